@@ -1,0 +1,1 @@
+#include "pipeline/mp_params.h"

@@ -1,0 +1,217 @@
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct CountJob
+{
+    std::atomic<int>* hits;      // per row (or column)
+    std::atomic<int>* tasks;
+    std::mutex* lock;
+    std::vector<std::pair<int, int>>* spans;
+};
+
+void CountRows(TaskFuncParams t)
+{
+    auto* job = static_cast<CountJob*>(t.job);
+    for (int y = t.y0; y < t.y1; ++y)
+        job->hits[y].fetch_add(1);
+    job->tasks->fetch_add(1);
+    if (job->spans) {
+        std::lock_guard<std::mutex> g(*job->lock);
+        job->spans->emplace_back(t.y0, t.y1);
+    }
+}
+
+void CountColumns(TaskFuncParams t)
+{
+    auto* job = static_cast<CountJob*>(t.job);
+    for (int x = t.x0; x < t.x1; ++x)
+        job->hits[x].fetch_add(1);
+    job->tasks->fetch_add(1);
+}
+
+void Nothing(TaskFuncParams) {}
+
+class TaskPool : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        MP_UI_SetCalcAbort(0);
+        MP_InitThreadCount(8);
+    }
+};
+
+TEST_F(TaskPool, SinglePassSkipsEmptyBands)
+{
+    MP_InitThreadCount(8);
+    std::vector<std::atomic<int>> hits(5);
+    std::atomic<int> tasks{0};
+    std::mutex m;
+    std::vector<std::pair<int, int>> spans;
+    CountJob job{hits.data(), &tasks, &m, &spans};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(CountRows, &tmpl, 5);
+    EXPECT_EQ(tasks.load(), 5);
+    for (auto& [a, b] : spans)
+        EXPECT_EQ(b - a, 1);
+    // Band ends of 5 rows over 8 bands: 0, 1, 1, 2, 3, 3, 4, 5.
+    const int expected[] = {0, 1, 1, 2, 3, 3, 4, 5};
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(MP_BandEnd(i, 5, 8), expected[i - 1]) << i;
+}
+
+TEST_F(TaskPool, OperatorPassCounts)
+{
+    EXPECT_EQ(MP_CalcOperatorPassCount(1000, 64), 1);
+    EXPECT_EQ(MP_CalcOperatorPassCount(3000, 4), 11);
+    EXPECT_EQ(MP_CalcOperatorPassCount(0, 4), 1);
+    EXPECT_EQ(MP_CalcOperatorPassCount(770, 1), 12);
+    // Each pass starts where the previous one ended and the last ends at H.
+    for (int h : {770, 3000, 3074}) {
+        const int p = MP_CalcOperatorPassCount(h, 1);
+        EXPECT_EQ(MP_PassStart(0, p, h), 0);
+        EXPECT_EQ(MP_PassStart(p, p, h), h);
+        for (int j = 0; j < p; ++j)
+            EXPECT_LT(MP_PassStart(j, p, h), MP_PassStart(j + 1, p, h));
+    }
+}
+
+// Every row (and column) is written exactly once, whatever the thread count
+// and height, including heights that do not divide evenly.
+TEST_F(TaskPool, EveryRowExactlyOnce)
+{
+    for (int threads : {1, 3, 8, 64}) {
+        MP_InitThreadCount(threads);
+        for (int h : {1, 63, 385, 1000, 3074}) {
+            for (int mode = 0; mode < 3; ++mode) {
+                std::vector<std::atomic<int>> hits(h);
+                std::atomic<int> tasks{0};
+                CountJob job{hits.data(), &tasks, nullptr, nullptr};
+                TaskFuncParams tmpl{};
+                tmpl.job = &job;
+                if (mode == 0)
+                    MP_MT_RunBands(CountRows, &tmpl, h);
+                else if (mode == 1)
+                    MP_MT_RunOperatorPasses(CountRows, &tmpl, h);
+                else
+                    MP_MT_RunColumnBands(CountColumns, &tmpl, h);
+                for (int y = 0; y < h; ++y)
+                    ASSERT_EQ(hits[y].load(), 1) << "threads " << threads << " h " << h << " mode " << mode << " row " << y;
+                EXPECT_LE(tasks.load(), mode == 1 ? threads * MP_CalcOperatorPassCount(h, threads) : threads);
+            }
+        }
+    }
+}
+
+TEST_F(TaskPool, OperatorPassesReportProgress)
+{
+    MP_InitThreadCount(4);
+    std::vector<float> seen;
+    std::vector<std::atomic<int>> hits(3000);
+    std::atomic<int> tasks{0};
+    CountJob job{hits.data(), &tasks, nullptr, nullptr};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunOperatorPasses(
+        CountRows, &tmpl, 3000,
+        [](float f, void* ctx) { static_cast<std::vector<float>*>(ctx)->push_back(f); }, &seen);
+    ASSERT_EQ(seen.size(), 11u);
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GT(seen[i], seen[i - 1]);
+    EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+}
+
+TEST_F(TaskPool, ListGrowsByDoublingAndKeepsCapacity)
+{
+    TaskFuncParams p{};
+    for (int i = 0; i < 300; ++i)
+        MP_MT_RunTask(Nothing, &p);
+    EXPECT_EQ(MP_MT_GetTaskListCount(0), 300);
+    EXPECT_EQ(MP_MT_GetTaskListCapacity(0), 512);
+    MP_MT_WaitForTasks();
+    EXPECT_EQ(MP_MT_GetTaskListCount(0), 0);
+    EXPECT_EQ(MP_MT_GetTaskListCapacity(0), 512);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(MP_MT_RunTaskInGroup(Nothing, &p, 1999), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_GetTaskListCount(1999), 3);
+    MP_MT_WaitForGroup(1999);
+    EXPECT_EQ(MP_MT_GetTaskListCount(1999), 0);
+}
+
+TEST_F(TaskPool, GroupOutOfRangeQueuesNothing)
+{
+    TaskFuncParams p{};
+    EXPECT_EQ(MP_MT_RunTaskInGroup(Nothing, &p, -1), MP_BADSIZE);
+    EXPECT_EQ(MP_MT_RunTaskInGroup(Nothing, &p, 2000), MP_BADSIZE);
+    MP_MT_WaitForGroup(2000);  // harmless
+    EXPECT_EQ(MP_MT_GetTaskListCount(2000), -1);
+}
+
+TEST_F(TaskPool, AbortQueuesNothing)
+{
+    std::vector<std::atomic<int>> hits(100);
+    std::atomic<int> tasks{0};
+    CountJob job{hits.data(), &tasks, nullptr, nullptr};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_UI_SetCalcAbort(1);
+    MP_MT_RunTask(CountRows, &tmpl);
+    EXPECT_EQ(MP_MT_GetTaskListCount(0), 0);
+    MP_MT_RunBands(CountRows, &tmpl, 100);
+    MP_MT_RunOperatorPasses(CountRows, &tmpl, 100);
+    MP_MT_WaitForTasks();
+    EXPECT_EQ(tasks.load(), 0);
+    MP_UI_SetCalcAbort(0);
+}
+
+// Drivers called from two threads at once (loader and GUI thread) each get
+// their own task list and their own rows.
+TEST_F(TaskPool, ConcurrentCallersStaySeparate)
+{
+    MP_InitThreadCount(8);
+    constexpr int kH = 2000, kRounds = 20;
+    auto worker = [](std::atomic<int>* hits, std::atomic<int>* tasks, int group) {
+        CountJob job{hits, tasks, nullptr, nullptr};
+        TaskFuncParams tmpl{};
+        tmpl.job = &job;
+        for (int r = 0; r < kRounds; ++r)
+            MP_MT_RunBands(CountRows, &tmpl, kH, 0, group);
+    };
+    std::vector<std::atomic<int>> a(kH), b(kH), c(kH);
+    std::atomic<int> ta{0}, tb{0}, tc{0};
+    std::thread t1(worker, a.data(), &ta, -1);
+    std::thread t2(worker, b.data(), &tb, -1);
+    std::thread t3(worker, c.data(), &tc, 7);
+    t1.join();
+    t2.join();
+    t3.join();
+    for (int y = 0; y < kH; ++y) {
+        ASSERT_EQ(a[y].load(), kRounds);
+        ASSERT_EQ(b[y].load(), kRounds);
+        ASSERT_EQ(c[y].load(), kRounds);
+    }
+}
+
+TEST(EngineTimer, ElapsedIsSmallAndNonNegative)
+{
+    const double stamp = MP_GetTimestamp();
+    const double ms = MP_GetElapsedMs(stamp);
+    EXPECT_GE(ms, 0.0);
+    EXPECT_LT(ms, 1000.0);
+    MP_StartTimer();
+    EXPECT_GE(MP_GetTimerElapsedMs(), 0.0);
+}
+
+} // namespace
