@@ -1,13 +1,34 @@
+#include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
+#include <QRect>
+#include <QScreen>
 #include <QThread>
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    MP_InitSettings(QThread::idealThreadCount(), 0, 0);
+    QApplication app(argc, argv);
+
+    int screenWidth = 0, screenHeight = 0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect g = screen->geometry();
+        screenWidth = g.right() - g.left() + 1;
+        screenHeight = g.bottom() - g.top() + 1;
+    }
+    const QByteArray textures =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/textures/").toLocal8Bit();
+    MP_UI_Init(textures.constData(), QThread::idealThreadCount(), screenWidth, screenHeight);
+
     std::printf("Setting IdealThreadCount: %d\n", MP_GetThreadCount());
+    std::printf("Screen: %d x %d\n", MP_GetScreenWidth(), MP_GetScreenHeight());
+    float total = 0.0f, available = 0.0f;
+    MP_GetSystemMemoryMB(&total, &available);
+    std::printf("RAM Available %8.2f MB of %8.2f MB \r\n", double(available), double(total));
+
+    MP_UI_Release();
     return 0;
 }

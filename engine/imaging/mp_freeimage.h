@@ -1,0 +1,27 @@
+#pragma once
+// Banded row converters between FreeImage bitmaps (scanlines bottom-up) and
+// the engine's top-down buffers. Buffer row r is scanline height - 1 - r.
+
+#include <FreeImage.h>
+
+// 48-bit RGB bitmap (FIT_RGB16) to RGB48: a plain row copy. FIT_RGBA16 drops
+// alpha and FIT_UINT16 grey is expanded to (v, v, v); other types: nothing.
+void MP_MT_CopyFIBitmapRGB16(int width, int height, FIBITMAP* bitmap, int pitch,
+                             unsigned short* dst);
+// 24/32-bit BGR(A) bitmap to RGB48, each byte shifted left by 8 (255 -> 65280);
+// alpha is ignored, an 8-bit grey bitmap gives (v << 8) in all channels, other
+// pixel sizes leave the buffer untouched. pitch is not used.
+void MP_MT_ConvertFIBitmap8ToRGB48(int width, int height, FIBITMAP* bitmap, int pitch,
+                                   unsigned short* dst);
+// Float RGB bitmap (FIT_RGBF; FIT_RGBAF without alpha, FIT_FLOAT as grey) to
+// RGB48, stretched over the bitmap's own minimum..maximum and shaped by the
+// display gamma plus a range-dependent addition. Negative and non-finite
+// components are set to 0 in the bitmap itself.
+void MP_MT_ConvertFIBitmapRGBFToRGB48(int width, int height, FIBITMAP* bitmap, int pitch,
+                                      unsigned short* dst);
+// RGB48 to a float RGB bitmap (FIT_RGBF or FIT_RGBAF): (v / 65535)^gamma.
+void MP_MT_ConvertRGB48ToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
+                                      const unsigned short* src);
+// Float RGB buffer to a float RGB bitmap (FIT_RGBF or FIT_RGBAF): x^gamma.
+void MP_MT_ConvertFloatRGBToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
+                                         const float* src);

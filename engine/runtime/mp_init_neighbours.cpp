@@ -1,0 +1,348 @@
+#include "engine/runtime/mp_init_neighbours.h"
+
+#include "engine/imaging/mp_samplers.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+#include "pipeline/mp_params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#define MP_WEAK __attribute__((weak))
+
+// ---- Alignment and stack fusion ----------------------------------------------
+
+MP_WEAK int MP_zoom_table[256];
+MP_WEAK MP_StencilMatchParams g_StencilMatchParams = {0, 0.0f, 0.0f, 0.0f};
+MP_WEAK int g_iAlignScrollFlag = 0;
+MP_WEAK float g_fMergeValue = 0.0f;
+
+namespace {
+int g_alignQuality = 1;
+}
+
+MP_WEAK void MP_UI_SetAlignQuality(int quality)
+{
+    g_alignQuality = (quality >= 0 && quality <= 4) ? quality : 1;
+    std::printf("Align Quality: %d\n", g_alignQuality);
+}
+
+MP_WEAK int MP_GetAlignQuality()
+{
+    return g_alignQuality;
+}
+
+MP_WEAK void MP_UI_CalcZoomTable(int type)
+{
+    const float pi = 3.1415927f;
+    for (int i = 0; i < 256; ++i) {
+        const float f = float(i) / 255.0f;
+        const float d = f - 0.5f;
+        const float s = d > 0.0f ? 1.0f : (d < 0.0f ? -1.0f : 0.0f);
+        const float a = 2.0f * std::fabs(d);
+        float w;
+        switch (type) {
+        case 1: w = f; break;
+        case 2: w = (s * sqrtf(a) + 1.0f) * 0.5f; break;
+        case 3: w = (s * powf(a, 0.333f) + 1.0f) * 0.5f; break;
+        case 4: w = (sinf(d * pi) + 1.0f) * 0.5f; break;
+        case 5: w = (sinf(s * sqrtf(a) * 0.5f * pi) + 1.0f) * 0.5f; break;
+        case 6: w = (sinf(s * powf(a, 0.333f) * 0.5f * pi) + 1.0f) * 0.5f; break;
+        default: w = 0.0f; break;
+        }
+        w = std::clamp(w, 0.0f, 1.0f);
+        MP_zoom_table[i] = int(w * 16384.0f);
+    }
+    if (MP_GetDebugOutput() == 1)
+        std::printf("MP_UI_CalcZoomTable: %d\r\n", type);
+}
+
+// ---- Sharpening -----------------------------------------------------------------
+
+MP_WEAK int g_iSharpenConstA = 0;
+MP_WEAK int g_iSharpenConstB = 0;
+
+// ---- Neural network store --------------------------------------------------------
+
+MP_WEAK MP_NNSlot g_NNStore[MP_NN_SLOTS];
+
+namespace {
+float* g_nnBuffer = nullptr;
+unsigned long long g_nnBufferSize = 0;
+}
+
+MP_WEAK void MP_NN_ClearAIBuffers()
+{
+    std::memset(g_NNStore, 0, sizeof(g_NNStore));
+}
+
+MP_WEAK void MP_NN_FreeAIBuffer(int slot)
+{
+    if (slot < 0 || slot >= MP_NN_SLOTS)
+        return;
+    for (float*& w : g_NNStore[slot].weights)
+        std::free(w);
+    std::memset(&g_NNStore[slot], 0, sizeof(MP_NNSlot));
+}
+
+MP_WEAK float* MP_NN_GetBuffer(unsigned long long bytes)
+{
+    if (bytes > g_nnBufferSize || !g_nnBuffer) {
+        float* grown = static_cast<float*>(std::realloc(g_nnBuffer, size_t(bytes)));
+        if (!grown)
+            return nullptr;
+        g_nnBuffer = grown;
+        g_nnBufferSize = bytes;
+    }
+    return g_nnBuffer;
+}
+
+MP_WEAK unsigned long long MP_NN_GetBufferSize()
+{
+    return g_nnBufferSize;
+}
+
+MP_WEAK void MP_NN_ClearBuffer()
+{
+    if (MP_GetLivePreviewMode() == 1)
+        return;
+    std::free(g_nnBuffer);
+    g_nnBuffer = nullptr;
+    g_nnBufferSize = 0;
+}
+
+// ---- Editing-tool engine -----------------------------------------------------------
+
+namespace {
+constexpr size_t kHSVEntries = size_t(MP_CM_HSV_STEPS) * MP_CM_HSV_STEPS * MP_CM_HSV_STEPS;
+unsigned short g_hsvTable[kHSVEntries * 3];
+
+float* g_autoAdapt[3] = {nullptr, nullptr, nullptr};
+unsigned long long g_autoAdaptSize[3] = {0, 0, 0};
+int g_autoAdaptValid = 0;
+
+unsigned short* g_createMask[2] = {nullptr, nullptr};
+unsigned long long g_createMaskSize = 0;
+int g_createMaskIndex = -1;
+} // namespace
+
+MP_WEAK void MP_CM_CreateHSVTable()
+{
+    const float step = 1.0f / 127.0f;
+    unsigned short* out = g_hsvTable;
+    for (int ri = 0; ri < MP_CM_HSV_STEPS; ++ri)
+        for (int gi = 0; gi < MP_CM_HSV_STEPS; ++gi)
+            for (int bi = 0; bi < MP_CM_HSV_STEPS; ++bi, out += 3) {
+                float h, s, v;
+                MP_RGBtoHSV(float(ri) * step, float(gi) * step, float(bi) * step, &h, &s, &v);
+                out[0] = (unsigned short)(int(h * 65535.0f));
+                out[1] = (unsigned short)(int(s * 65535.0f));
+                out[2] = (unsigned short)(int(v * 65535.0f));
+            }
+}
+
+MP_WEAK const unsigned short* MP_CM_GetHSVTable()
+{
+    return g_hsvTable;
+}
+
+MP_WEAK float* MP_GetAutoAdaptBuffer(int index, unsigned long long bytes)
+{
+    if (index < 0 || index > 2)
+        return nullptr;
+    if (bytes > g_autoAdaptSize[index] || !g_autoAdapt[index]) {
+        float* grown = static_cast<float*>(std::realloc(g_autoAdapt[index], size_t(bytes)));
+        if (!grown)
+            return nullptr;
+        g_autoAdapt[index] = grown;
+        g_autoAdaptSize[index] = bytes;
+    }
+    g_autoAdaptValid = 1;
+    return g_autoAdapt[index];
+}
+
+MP_WEAK int MP_GetAutoAdaptValid()
+{
+    return g_autoAdaptValid;
+}
+
+MP_WEAK void MP_FreeAutoAdaptBuffer()
+{
+    for (int i = 0; i < 3; ++i) {
+        std::free(g_autoAdapt[i]);
+        g_autoAdapt[i] = nullptr;
+        g_autoAdaptSize[i] = 0;
+    }
+    g_autoAdaptValid = 0;
+}
+
+MP_WEAK unsigned short* MP_GetCreateMaskBuffer(int which, unsigned long long bytes, int index)
+{
+    if (which < 0 || which > 1)
+        return nullptr;
+    if (bytes > g_createMaskSize || !g_createMask[which]) {
+        for (unsigned short*& b : g_createMask) {
+            unsigned short* grown = static_cast<unsigned short*>(std::realloc(b, size_t(bytes)));
+            if (!grown)
+                return nullptr;
+            b = grown;
+        }
+        g_createMaskSize = bytes;
+    }
+    g_createMaskIndex = index;
+    return g_createMask[which];
+}
+
+MP_WEAK unsigned long long MP_GetCreateMaskBufferSize()
+{
+    return g_createMaskSize;
+}
+
+MP_WEAK int MP_GetCreateMaskBufferIndex()
+{
+    return g_createMaskIndex;
+}
+
+MP_WEAK void MP_UI_ReleaseCreateMaskBuffer()
+{
+    for (unsigned short*& b : g_createMask) {
+        std::free(b);
+        b = nullptr;
+    }
+    g_createMaskSize = 0;
+    g_createMaskIndex = -1;
+    if (MP_GetDebugOutput() == 1)
+        std::printf("MP ---> MP_UI_ReleaseCreateMaskBuffer \r\n");
+}
+
+// ---- Creative operators --------------------------------------------------------------
+
+namespace {
+
+struct MandelbrotJob
+{
+    unsigned short* dst;
+    int width;
+    int maxiter;
+    int alias;
+    float cxMin, cyMin, pixelWidth, pixelHeight;
+    float offset, spread, twirl;
+    float cb[3];
+};
+
+void MandelbrotTask(TaskFuncParams t)
+{
+    const MandelbrotJob* job = static_cast<const MandelbrotJob*>(t.job);
+    const int alias = job->alias;
+    const float inv = 1.0f / float(alias);
+    const float d[3] = {job->spread * job->twirl, job->spread, job->spread * (2.0f - job->twirl)};
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned short* out = job->dst + size_t(y) * size_t(job->width) * 3;
+        for (int x = 0; x < job->width; ++x, out += 3) {
+            float sum[3] = {0.0f, 0.0f, 0.0f};
+            for (int yy = 0; yy < alias; ++yy) {
+                float cy = job->cyMin + (float(y) + float(yy) * inv) * job->pixelHeight;
+                if (std::fabs(cy) < job->pixelHeight * 0.5f)
+                    cy = 0.0f;
+                for (int xx = 0; xx < alias; ++xx) {
+                    const float cx = job->cxMin + (float(x) + float(xx) * inv) * job->pixelWidth;
+                    float zx = 0.0f, zy = 0.0f, cycx = 1.0f, cycy = 1.0f;
+                    int cycleAdd = 1, cycleCount = 0, iter = 0;
+                    while (iter < job->maxiter && zx * zx + zy * zy < 4.0f) {
+                        const float nzy = 2.0f * zx * zy + cy;
+                        const float nzx = zx * zx - zy * zy + cx;
+                        zx = nzx;
+                        zy = nzy;
+                        if (std::fabs(zx - cycx) < 0.00000001f && std::fabs(zy - cycy) < 0.00000001f) {
+                            iter = job->maxiter + 1;
+                            break;
+                        }
+                        if (++cycleCount == cycleAdd) {
+                            cycleCount = 0;
+                            ++cycleAdd;
+                            cycx = zx;
+                            cycy = zy;
+                        }
+                        ++iter;
+                    }
+                    if (iter < job->maxiter) {
+                        for (int c = 0; c < 3; ++c) {
+                            float w = fmodf(float(iter) / d[c] + job->offset, 2.0f);
+                            if (w > 1.0f)
+                                w = 2.0f - w;
+                            sum[c] += job->cb[c] * (1.0f - w);
+                        }
+                    }
+                }
+            }
+            const float n = float(alias * alias);
+            for (int c = 0; c < 3; ++c)
+                out[c] = (unsigned short)(int(std::clamp(sum[c] / n, 0.0f, 1.0f) * 65535.0f));
+        }
+    }
+}
+
+} // namespace
+
+MP_WEAK int MP_calcPixelMandelbrot(int width, int height, unsigned short* /*src*/, unsigned short* dst,
+                                   int /*srcBytesPerPixel*/, int /*dstBytesPerPixel*/, MP_Params* params)
+{
+    if (!dst || !params || width <= 0 || height <= 0)
+        return 0;
+    const float(*p)[MP_MAX_PARAMETERSETS] = params->p;
+    MandelbrotJob job{};
+    job.dst = dst;
+    job.width = width;
+    job.maxiter = int(p[0][0] * 9984.0f + 16.0f);
+    const float s1 = p[1][0];
+    const float zoom = (s1 * s1 * s1 * 649900.0f + 100.0f) / 100.0f;
+    job.offset = p[2][0] * 2.0f;
+    job.spread = powf(p[3][0], 1.5f) * 1024.0f + 64.0f;
+    job.twirl = p[4][0] * 1.6f + 0.2f;
+    job.alias = std::max(1, int(p[5][0] * 9.0f + 1.0f + 0.001f));
+    const float a = float(width) / float(height);
+    const float px = p[6][0] * 3.3f - 2.3f;
+    const float py = p[6][1] * 3.3f / a - 1.65f / a;
+    const float colr = p[7][2] + 0.001f, colg = p[7][3] + 0.001f, colb = p[7][4] + 0.001f;
+    job.cxMin = px - 1.65f / zoom;
+    const float cxMax = px + 1.65f / zoom;
+    job.cyMin = py - 1.65f / a / zoom;
+    const float cyMax = py + 1.65f / a / zoom;
+    job.pixelWidth = (cxMax - job.cxMin) / float(width);
+    job.pixelHeight = (cyMax - job.cyMin) / float(height);
+    float v = std::max(colr, std::max(colg, colb));
+    if (!(v > 0.0f))
+        v = 0.001f;
+    job.cb[0] = colr / v;
+    job.cb[1] = colg / v;
+    job.cb[2] = colb / v;
+
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    tmpl.params = params;
+    const int bands = MP_MT_GetBandCount();
+    for (int pass = 0; pass < 8; ++pass) {
+        const int first = MP_BandEnd(pass, height, 8);
+        const int end = MP_BandEnd(pass + 1, height, 8);
+        TaskFuncParams band = tmpl;
+        band.task_count = bands;
+        int start = first;
+        for (int j = 1; j <= bands; ++j) {
+            const int stop = first + MP_BandEnd(j, end - first, bands);
+            if (stop > start) {
+                band.y0 = start;
+                band.y1 = stop;
+                band.task_index = j - 1;
+                MP_MT_RunTask(MandelbrotTask, &band);
+            }
+            start = stop;
+        }
+        MP_MT_WaitForTasks();
+    }
+    params->geometry_needed = 0;
+    return 0;
+}

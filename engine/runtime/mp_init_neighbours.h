@@ -1,0 +1,83 @@
+#pragma once
+// Services of other subsystems that engine start-up and release call. Each is
+// a small working version, defined weak so that the owning subsystem's own
+// definition replaces it when that is linked in.
+
+#include "engine/runtime/mp_defs.h"
+
+struct MP_Params;
+
+// ---- Alignment and stack fusion ----------------------------------------------
+
+// Quality preset 0..4 (any other value acts as 1); logs "Align Quality: %d".
+void MP_UI_SetAlignQuality(int quality);
+int MP_GetAlignQuality();
+
+// Rebuilds the zoom weight table (MP_zoom_table) for curve type 1..6; any
+// other type clears it. Logs "MP_UI_CalcZoomTable: %d" while debug output is on.
+void MP_UI_CalcZoomTable(int type);
+
+struct MP_StencilMatchParams
+{
+    int patchSize;
+    float threshold;
+    float weight;
+    float falloff;
+};
+extern MP_StencilMatchParams g_StencilMatchParams;
+extern int g_iAlignScrollFlag;
+extern float g_fMergeValue;
+
+// ---- Sharpening -----------------------------------------------------------------
+
+extern int g_iSharpenConstA;
+extern int g_iSharpenConstB;
+
+// ---- Neural network store (256 slots) --------------------------------------------
+
+#define MP_NN_SLOTS 256
+#define MP_NN_MATRICES 4
+
+struct MP_NNSlot
+{
+    int flag;
+    float description[8];
+    float* weights[MP_NN_MATRICES];  // malloc'ed matrices, null when none
+};
+extern MP_NNSlot g_NNStore[MP_NN_SLOTS];
+
+// Zeroes every slot without freeing anything.
+void MP_NN_ClearAIBuffers();
+// Frees the slot's four matrices and clears it; other indices do nothing.
+void MP_NN_FreeAIBuffer(int slot);
+// The network scratch buffer (grows only); null when it cannot be allocated.
+float* MP_NN_GetBuffer(unsigned long long bytes);
+unsigned long long MP_NN_GetBufferSize();
+// Frees the scratch buffer unless live preview is on.
+void MP_NN_ClearBuffer();
+
+// ---- Editing-tool engine -----------------------------------------------------------
+
+#define MP_CM_HSV_STEPS 128
+// Entry (ri * 128 + gi) * 128 + bi holds hue, saturation, value (x 65535) of
+// the colour (ri, gi, bi) / 127.
+void MP_CM_CreateHSVTable();
+const unsigned short* MP_CM_GetHSVTable();
+
+// Auto-adapt buffers of the selective painter's effect calculation.
+float* MP_GetAutoAdaptBuffer(int index, unsigned long long bytes);  // index 0..2
+int MP_GetAutoAdaptValid();
+void MP_FreeAutoAdaptBuffer();
+
+// Mask-creation buffers: two blocks, their size and index.
+unsigned short* MP_GetCreateMaskBuffer(int which, unsigned long long bytes, int index);  // which 0/1
+unsigned long long MP_GetCreateMaskBufferSize();
+int MP_GetCreateMaskBufferIndex();
+void MP_UI_ReleaseCreateMaskBuffer();
+
+// ---- Creative operators --------------------------------------------------------------
+
+// Renders the Mandelbrot set into dst (RGB48) from parameter rows 0..7 of the
+// record in 8 passes of row bands; src is not read. Returns 0.
+int MP_calcPixelMandelbrot(int width, int height, unsigned short* src, unsigned short* dst,
+                           int srcBytesPerPixel, int dstBytesPerPixel, MP_Params* params);

@@ -1,0 +1,147 @@
+#include "foundation/data_buffer_batch.h"
+
+#include "foundation/helper_exceptions.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtConcurrent/QtConcurrentMap>
+#include <atomic>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+FDataBufferBatchIO s_pfnSave = nullptr;
+FDataBufferBatchIO s_pfnLoad = nullptr;
+
+qint64 BufferBytes(int width, int height, int pixelSize)
+{
+    return static_cast<qint64>(pixelSize) * static_cast<qint64>(width) * static_cast<qint64>(height);
+}
+
+bool WriteOne(const QString& name, const unsigned char* data, qint64 bytes)
+{
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    qint64 done = 0;
+    while (done < bytes) {
+        const qint64 n = file.write(reinterpret_cast<const char*>(data) + done, bytes - done);
+        if (n <= 0) {
+            file.cancelWriting();
+            break;
+        }
+        done += n;
+    }
+    return file.commit();
+}
+
+bool ReadOne(const QString& name, unsigned char* data, qint64 bytes)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes)
+        return false;
+    qint64 done = 0;
+    while (done < bytes) {
+        const qint64 n = file.read(reinterpret_cast<char*>(data) + done, bytes - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+template <typename F>
+int RunJobs(int count, QString names[], unsigned char* buffers[], int widths[], int heights[], int pixelSizes[],
+            F job)
+{
+    if (names == nullptr || buffers == nullptr || widths == nullptr || heights == nullptr || pixelSizes == nullptr)
+        return -2;
+    std::vector<int> indices(static_cast<std::size_t>(count > 0 ? count : 0));
+    std::iota(indices.begin(), indices.end(), 0);
+    std::atomic<int> failures{0};
+    QtConcurrent::blockingMap(indices, [&](int i) {
+        if (buffers[i] == nullptr)
+            return;
+        const qint64 bytes = BufferBytes(widths[i], heights[i], pixelSizes[i]);
+        if (bytes < 0 || !job(names[i], buffers[i], bytes))
+            failures.fetch_add(1);
+    });
+    return failures.load() == 0 ? 0 : 1;
+}
+
+} // namespace
+
+void SetDataBufferBatchHandlers(FDataBufferBatchIO save, FDataBufferBatchIO load)
+{
+    s_pfnSave = save;
+    s_pfnLoad = load;
+}
+
+int WriteDataBufferFiles(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                         int pixelSizes[])
+{
+    return RunJobs(count, names, buffers, widths, heights, pixelSizes, WriteOne);
+}
+
+int ReadDataBufferFiles(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                        int pixelSizes[])
+{
+    return RunJobs(count, names, buffers, widths, heights, pixelSizes, ReadOne);
+}
+
+void SDataBufferBatch::Append(const QString& name, unsigned char* buffer, int width, int height, int pixelSize)
+{
+    m_Names.append(name);
+    m_Buffers.append(buffer);
+    m_Widths.append(width);
+    m_Heights.append(height);
+    m_PixelSizes.append(pixelSize);
+}
+
+void SDataBufferBatch::Clear()
+{
+    // resize(0) keeps the allocated room.
+    m_Names.resize(0);
+    m_Buffers.resize(0);
+    m_Widths.resize(0);
+    m_Heights.resize(0);
+    m_PixelSizes.resize(0);
+}
+
+namespace {
+void CheckBatch(const SDataBufferBatch& batch)
+{
+    const qsizetype n = batch.m_Names.size();
+    if (n < 1 || batch.m_Buffers.size() != n || batch.m_Widths.size() != n || batch.m_Heights.size() != n
+        || batch.m_PixelSizes.size() != n)
+        throw Helper::CExceptionIOFailure();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (batch.m_Buffers[i] != nullptr
+            && (batch.m_Widths[i] < 0 || batch.m_Heights[i] < 0 || batch.m_PixelSizes[i] < 0))
+            throw Helper::CExceptionIOFailure();
+    }
+}
+} // namespace
+
+int SDataBufferBatch::Save()
+{
+    CheckBatch(*this);
+    FDataBufferBatchIO io = s_pfnSave != nullptr ? s_pfnSave : &WriteDataBufferFiles;
+    if (io(static_cast<int>(m_Names.size()), m_Names.data(), m_Buffers.data(), m_Widths.data(), m_Heights.data(),
+           m_PixelSizes.data())
+        != 0)
+        throw Helper::CExceptionIOFailure();
+    return 0;
+}
+
+int SDataBufferBatch::Load()
+{
+    CheckBatch(*this);
+    FDataBufferBatchIO io = s_pfnLoad != nullptr ? s_pfnLoad : &ReadDataBufferFiles;
+    if (io(static_cast<int>(m_Names.size()), m_Names.data(), m_Buffers.data(), m_Widths.data(), m_Heights.data(),
+           m_PixelSizes.data())
+        != 0)
+        throw Helper::CExceptionIOFailure();
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// File, folder and timing helpers.
+
+#include <QString>
+
+namespace Helper {
+
+bool FileExists(const QString& path);
+// Exists and is larger than 0 bytes.
+bool FileHasContent(const QString& path);
+inline bool IsNonEmptyFile(const QString& path) { return FileHasContent(path); }
+// False for an empty path or a missing file, else whether it was deleted.
+bool RemoveFile(const QString& path);
+
+// The user's roaming application-data folder (XDG_CONFIG_HOME, else
+// ~/.config); not created. Null when the platform cannot name it.
+QString GetAppDataFolder();
+// The same with the system's separators.
+QString GetAppDataPath();
+
+// Name of the per-user folder below the home folder.
+inline const char* UserFolderName() { return "Tarvo 6 Pro"; }
+// The per-user folder with a trailing "/": the home folder (or the folder
+// named by HOME_FOR_TESTS when set) + "/Tarvo 6 Pro/". Not created.
+QString GetUserFolder();
+
+// Sleeps, then processes the calling thread's pending events once when asked.
+void SleepAndProcessEvents(int milliseconds, bool processEvents);
+inline void SleepMs(int milliseconds, bool processEvents) { SleepAndProcessEvents(milliseconds, processEvents); }
+
+// Copies a file or a whole folder tree. An existing destination file is
+// replaced only with overwrite, and only once the new copy is complete.
+bool CopyRecursively(const QString& source, const QString& destination, bool overwrite, bool createParents);
+
+} // namespace Helper

@@ -1,0 +1,74 @@
+#include "pipeline/mp_dispatch_cpu.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "pipeline/mp_kernel_table.h"
+
+
+namespace {
+
+// Rows run by this thread's last dispatch (the first few kept).
+constexpr int kTraceRows = 16;
+struct DispatchTrace
+{
+    int count = 0;
+    int rows[kTraceRows] = {};
+};
+thread_local DispatchTrace t_trace;
+
+}  // namespace
+
+int MP_DriverNotBuilt(const char* driverName)
+{
+    MP_KernelLogOnce(MP_LOG_NOTBUILT, driverName);
+    return MP_NOTBUILT;
+}
+
+int MP_ExecuteKernelCPU(const char* name, int width, int height, unsigned short* src,
+                        unsigned short* dst, int srcBytesPerPixel, int dstBytesPerPixel,
+                        MP_Params* params, int progressStep, float progressOffset,
+                        float progressScale)
+{
+    g_iKernelProgressStep = progressStep;
+    g_fKernelProgressOffset = progressOffset;
+    g_fKernelProgressScale = progressScale;
+    t_trace.count = 0;
+
+    if (!src || !dst)
+        return MP_ZEROPOINTER;
+    if (!name)  // not allowed; treated like a name that matches nothing
+        return MP_SUCCESS;
+
+    const int n = int(std::strlen(name));
+    int result = MP_SUCCESS;
+    if (n > 0)
+    {
+        for (int i = 0; i < MP_KERNEL_DISPATCH_COUNT; ++i)
+        {
+            const MP_KernelRecord& rec = g_MP_KernelTable[i];
+            if (!MP_KernelNameMatches(name, n, rec.name))
+                continue;
+            if (rec.passDriver)
+                result = rec.passDriver(rec.passes, width, height, src, dst, srcBytesPerPixel,
+                                        dstBytesPerPixel, params);
+            else
+                result = rec.driver(width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel,
+                                    params);
+            if (t_trace.count < kTraceRows)
+                t_trace.rows[t_trace.count] = i;
+            ++t_trace.count;
+        }
+    }
+    if (t_trace.count == 0)
+        MP_KernelLogOnce(MP_LOG_UNKNOWN_KERNEL, name);
+    return result;
+}
+
+int MP_GetLastDispatchedRows(int* rows, int maxRows)
+{
+    if (rows)
+        for (int i = 0; i < maxRows && i < t_trace.count && i < kTraceRows; ++i)
+            rows[i] = t_trace.rows[i];
+    return t_trace.count;
+}

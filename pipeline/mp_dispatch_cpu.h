@@ -1,0 +1,23 @@
+#pragma once
+// CPU operator dispatcher: turns a kernel name into calls of its driver(s).
+
+#include "engine/runtime/mp_kernel_progress.h"
+#include "pipeline/mp_kernels.h"
+
+// Runs every table entry whose name begins with name (an empty name runs none),
+// in table order, and returns the last driver's result; 0 when nothing matched
+// (the unknown name is logged once), MP_ZEROPOINTER for a null source or
+// destination (no driver runs, the progress context is set all the same).
+// name must not be null. Safe to call from several threads at once as long as
+// the drivers are.
+int MP_ExecuteKernelCPU(const char* name, int width, int height, unsigned short* src,
+                        unsigned short* dst, int srcBytesPerPixel, int dstBytesPerPixel,
+                        MP_Params* params, int progressStep, float progressOffset,
+                        float progressScale);
+
+// The table rows the calling thread's last MP_ExecuteKernelCPU ran, in order:
+// returns how many drivers ran and writes up to maxRows of their row indices.
+int MP_GetLastDispatchedRows(int* rows, int maxRows);
+
+#define MP_LOG_UNKNOWN_KERNEL "MP_ExecuteKernelCPU: unknown kernel name"
+#define MP_LOG_NOTBUILT "Operator driver not built yet"

@@ -1,1 +1,0 @@
-#include "pipeline/mp_params.h"

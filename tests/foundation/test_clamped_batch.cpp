@@ -1,0 +1,184 @@
+#include "foundation/clamped.h"
+#include "foundation/data_buffer_batch.h"
+#include "foundation/helper_exceptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Helper;
+
+TEST(Clamped, FloatClampsIntoItsRange)
+{
+    CClampedFloat v;
+    EXPECT_EQ(v.Get(), 0.0f);
+    EXPECT_EQ(v.GetMin(), 0.0f);
+    EXPECT_EQ(v.GetMax(), 1.0f);
+    EXPECT_EQ(v.Set(1.5f), 1.0f);
+    EXPECT_EQ(v.Set(-0.2f), 0.0f);
+    EXPECT_EQ(v.Set(0.3f), 0.3f);
+    EXPECT_EQ(CClampedFloat(7.0f).Get(), 1.0f);
+
+    // Reversed bounds.
+    v.SetRange(1.0f, 0.0f);
+    EXPECT_EQ(v.Set(2.0f), 1.0f);
+    EXPECT_EQ(v.Set(-1.0f), 0.0f);
+    EXPECT_EQ(v.Set(0.25f), 0.25f);
+
+    // A new range clamps the stored value again.
+    v.Set(0.9f);
+    v.SetRange(0.0f, 0.5f);
+    EXPECT_EQ(v.Get(), 0.5f);
+}
+
+TEST(Clamped, PointsAndRectangles)
+{
+    const CClampedPointF p(-3.0f, 0.75f);
+    EXPECT_EQ(p.ToPointF(), QPointF(0.0, 0.75));
+
+    CClampedRectF r;
+    EXPECT_EQ(r.ToRectF(), QRectF(0, 0, 0, 0));
+    r.Set(-1.0f, 0.25f, 2.0f, 0.5f);
+    EXPECT_EQ(r.Left(), 0.0f);
+    EXPECT_EQ(r.Top(), 0.25f);
+    EXPECT_EQ(r.Right(), 1.0f);
+    EXPECT_EQ(r.Bottom(), 0.5f);
+
+    CClampedRect ir;
+    ir.SetRange(QRect(0, 0, 1000, 1000));
+    ir.Set(10, 20, 109, 219);
+    EXPECT_EQ(ir.GetRect().width(), 100);
+    EXPECT_EQ(ir.GetRect().height(), 200);
+    ir.Set(-5, 20, 5000, 219);
+    EXPECT_EQ(ir.GetRect(), QRect(QPoint(0, 20), QPoint(999, 219)));
+}
+
+namespace {
+
+struct BatchFixture : testing::Test
+{
+    QTemporaryDir dir;
+    std::vector<unsigned short> mask = std::vector<unsigned short>(5 * 4);
+    std::vector<unsigned short> image = std::vector<unsigned short>(3 * 2 * 3);
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        for (size_t i = 0; i < mask.size(); ++i)
+            mask[i] = static_cast<unsigned short>(1000 + i);
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = static_cast<unsigned short>(60000 - i);
+    }
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    unsigned char* Bytes(std::vector<unsigned short>& v) { return reinterpret_cast<unsigned char*>(v.data()); }
+
+    void Fill(SDataBufferBatch& batch)
+    {
+        batch.Append(Path("mask.dat"), Bytes(mask), 5, 4, 2);
+        batch.Append(Path("skipped.dat"), nullptr, 5, 4, 2);
+        batch.Append(Path("image.dat"), Bytes(image), 3, 2, 6);
+    }
+};
+
+} // namespace
+
+TEST_F(BatchFixture, SaveAndLoadRoundTrip)
+{
+    SDataBufferBatch batch;
+    Fill(batch);
+    EXPECT_EQ(batch.Save(), 0);
+    EXPECT_EQ(QFileInfo(Path("mask.dat")).size(), 5 * 4 * 2);
+    EXPECT_EQ(QFileInfo(Path("image.dat")).size(), 3 * 2 * 6);
+    EXPECT_FALSE(QFile::exists(Path("skipped.dat")));
+
+    const auto maskCopy = mask;
+    const auto imageCopy = image;
+    std::fill(mask.begin(), mask.end(), 0);
+    std::fill(image.begin(), image.end(), 0);
+    EXPECT_EQ(batch.Load(), 0);
+    EXPECT_EQ(mask, maskCopy);
+    EXPECT_EQ(image, imageCopy);
+
+    batch.Clear();
+    EXPECT_EQ(batch.m_Names.size(), 0);
+    EXPECT_EQ(batch.m_PixelSizes.size(), 0);
+    EXPECT_THROW(batch.Save(), CExceptionIOFailure);
+}
+
+TEST_F(BatchFixture, InconsistentBatchThrowsBeforeAnyFileIsTouched)
+{
+    SDataBufferBatch batch;
+    Fill(batch);
+    batch.m_Widths.removeLast();  // three names, two widths
+    EXPECT_THROW(batch.Save(), CExceptionIOFailure);
+    EXPECT_THROW(batch.Load(), CExceptionIOFailure);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    SDataBufferBatch negative;
+    Fill(negative);
+    negative.m_Heights[2] = -1;
+    EXPECT_THROW(negative.Save(), CExceptionIOFailure);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    SDataBufferBatch empty;
+    EXPECT_THROW(empty.Load(), CExceptionIOFailure);
+}
+
+TEST_F(BatchFixture, ReadFailuresThrow)
+{
+    SDataBufferBatch batch;
+    Fill(batch);
+    // Missing files.
+    EXPECT_THROW(batch.Load(), CExceptionIOFailure);
+
+    // A file of the wrong size must not be read into (or past) the buffer.
+    ASSERT_EQ(batch.Save(), 0);
+    QFile shortFile(Path("image.dat"));
+    ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    shortFile.write("abc");
+    shortFile.close();
+    EXPECT_THROW(batch.Load(), CExceptionIOFailure);
+}
+
+TEST_F(BatchFixture, WriteFailureThrows)
+{
+    SDataBufferBatch batch;
+    batch.Append(dir.filePath("no_such_folder/mask.dat"), Bytes(mask), 5, 4, 2);
+    EXPECT_THROW(batch.Save(), CExceptionIOFailure);
+}
+
+namespace {
+int s_iHandlerCalls = 0;
+int FailingHandler(int count, QString*, unsigned char**, int*, int*, int*)
+{
+    s_iHandlerCalls += count;
+    return 1;
+}
+} // namespace
+
+TEST_F(BatchFixture, InstalledHandlerDoesTheWorkAndItsErrorThrows)
+{
+    SDataBufferBatch batch;
+    Fill(batch);
+    SetDataBufferBatchHandlers(FailingHandler, FailingHandler);
+    EXPECT_THROW(batch.Save(), CExceptionIOFailure);
+    EXPECT_THROW(batch.Load(), CExceptionIOFailure);
+    SetDataBufferBatchHandlers(nullptr, nullptr);
+    EXPECT_EQ(s_iHandlerCalls, 6);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(batch.Save(), 0);
+}
+
+TEST(DataBufferBatch, KeepsRoomFor256EntriesInline)
+{
+    SDataBufferBatch batch;
+    const auto* before = batch.m_Widths.constData();
+    for (int i = 0; i < 256; ++i)
+        batch.Append(QString::number(i), nullptr, 1, 1, 2);
+    EXPECT_EQ(batch.m_Widths.constData(), before);
+    batch.Clear();
+    EXPECT_EQ(batch.m_Widths.constData(), before);
+}

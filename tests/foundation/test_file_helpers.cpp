@@ -1,0 +1,150 @@
+#include "foundation/file_helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Helper;
+
+namespace {
+
+bool WriteText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+}
+
+QByteArray ReadText(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct CopyFixture : testing::Test
+{
+    QTemporaryDir tmp;
+    QString src, dst;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        src = tmp.filePath("src");
+        dst = tmp.filePath("dst");
+        ASSERT_TRUE(QDir().mkpath(src + "/sub/deeper"));
+        ASSERT_TRUE(WriteText(src + "/a.ini", "new a"));
+        ASSERT_TRUE(WriteText(src + "/.hidden", "hidden"));
+        ASSERT_TRUE(WriteText(src + "/sub/b.txt", "new b"));
+        ASSERT_TRUE(WriteText(src + "/sub/deeper/c.txt", "new c"));
+    }
+};
+
+} // namespace
+
+TEST(FileHelpers, ExistenceContentAndRemoval)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString empty = tmp.filePath("empty"), full = tmp.filePath("full");
+    ASSERT_TRUE(WriteText(empty, ""));
+    ASSERT_TRUE(WriteText(full, "x"));
+    EXPECT_FALSE(FileExists(""));
+    EXPECT_TRUE(FileExists(empty));
+    EXPECT_FALSE(FileHasContent(empty));
+    EXPECT_TRUE(FileHasContent(full));
+    EXPECT_FALSE(FileHasContent(tmp.filePath("missing")));
+    EXPECT_FALSE(RemoveFile(tmp.filePath("missing")));
+    EXPECT_FALSE(RemoveFile(""));
+    EXPECT_TRUE(RemoveFile(full));
+    EXPECT_FALSE(FileExists(full));
+}
+
+TEST(FileHelpers, FoldersFollowTheEnvironment)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QByteArray old = qgetenv("HOME_FOR_TESTS");
+    qputenv("HOME_FOR_TESTS", tmp.path().toUtf8());
+    EXPECT_EQ(GetUserFolder(), tmp.path() + "/Tarvo 6 Pro/");
+    if (old.isEmpty())
+        qunsetenv("HOME_FOR_TESTS");
+    else
+        qputenv("HOME_FOR_TESTS", old);
+
+    QStandardPaths::setTestModeEnabled(true);
+    const QString appData = GetAppDataFolder();
+    EXPECT_FALSE(appData.isEmpty());
+    EXPECT_EQ(appData, QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    EXPECT_EQ(GetAppDataPath(), QDir::toNativeSeparators(appData));
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST_F(CopyFixture, CopiesWholeTreeWithHiddenEntries)
+{
+    ASSERT_TRUE(CopyRecursively(src, dst, true, false));
+    EXPECT_EQ(ReadText(dst + "/a.ini"), "new a");
+    EXPECT_EQ(ReadText(dst + "/.hidden"), "hidden");
+    EXPECT_EQ(ReadText(dst + "/sub/deeper/c.txt"), "new c");
+}
+
+TEST_F(CopyFixture, ExistingFilesStayWithoutOverwriteAndAreReplacedWithIt)
+{
+    ASSERT_TRUE(QDir().mkpath(dst + "/sub"));
+    ASSERT_TRUE(WriteText(dst + "/a.ini", "old a"));
+    ASSERT_TRUE(WriteText(dst + "/sub/b.txt", "old b"));
+    ASSERT_TRUE(WriteText(dst + "/mine.txt", "mine"));
+
+    EXPECT_TRUE(CopyRecursively(src, dst, false, false));
+    EXPECT_EQ(ReadText(dst + "/a.ini"), "old a");
+    EXPECT_EQ(ReadText(dst + "/sub/b.txt"), "old b");
+    EXPECT_EQ(ReadText(dst + "/sub/deeper/c.txt"), "new c");
+
+    EXPECT_TRUE(CopyRecursively(src, dst, true, false));
+    EXPECT_EQ(ReadText(dst + "/a.ini"), "new a");
+    EXPECT_EQ(ReadText(dst + "/sub/b.txt"), "new b");
+    EXPECT_EQ(ReadText(dst + "/mine.txt"), "mine");
+}
+
+TEST_F(CopyFixture, ParentsAreCreatedOnlyWhenAsked)
+{
+    const QString nested = tmp.filePath("x/y/dst");
+    EXPECT_FALSE(CopyRecursively(src, nested, false, false));
+    EXPECT_FALSE(QDir(tmp.filePath("x")).exists());
+    EXPECT_TRUE(CopyRecursively(src, nested, false, true));
+    EXPECT_EQ(ReadText(nested + "/sub/b.txt"), "new b");
+}
+
+TEST_F(CopyFixture, BadArgumentsAndSelfNesting)
+{
+    EXPECT_FALSE(CopyRecursively("", dst, true, true));
+    EXPECT_FALSE(CopyRecursively(src, "", true, true));
+    EXPECT_FALSE(CopyRecursively(tmp.filePath("missing"), dst, true, true));
+    // A copy into the source's own subtree would never end.
+    EXPECT_FALSE(CopyRecursively(src, src + "/sub/copy", true, true));
+    EXPECT_FALSE(QDir(src + "/sub/copy").exists());
+}
+
+TEST_F(CopyFixture, FileCopyAndInPlaceOverwrite)
+{
+    EXPECT_TRUE(CopyRecursively(src + "/a.ini", tmp.filePath("single.ini"), false, false));
+    EXPECT_EQ(ReadText(tmp.filePath("single.ini")), "new a");
+    // Overwriting a file with itself keeps its contents.
+    EXPECT_TRUE(CopyRecursively(src + "/a.ini", src + "/a.ini", true, false));
+    EXPECT_EQ(ReadText(src + "/a.ini"), "new a");
+}
+
+TEST_F(CopyFixture, FailedOverwriteKeepsTheOldFile)
+{
+    // /proc/self/mem opens but fails to read at offset 0.
+    QFile probe("/proc/self/mem");
+    char c;
+    if (!probe.open(QIODevice::ReadOnly) || probe.read(&c, 1) >= 0)
+        GTEST_SKIP() << "no unreadable file to copy from on this system";
+    probe.close();
+    const QString target = tmp.filePath("keep.ini");
+    ASSERT_TRUE(WriteText(target, "precious"));
+    EXPECT_FALSE(CopyRecursively("/proc/self/mem", target, true, false));
+    EXPECT_EQ(ReadText(target), "precious");
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
