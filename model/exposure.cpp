@@ -1,0 +1,442 @@
+#include "model/exposure.h"
+
+#include "model/exposure_services.h"
+
+#include "engine/imaging/mp_resample.h"
+#include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+#include "pipeline/mp_dispatch_cpu.h"
+#include "pipeline/mp_params.h"
+
+#include <FreeImage.h>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+size_t PixelCount(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    return size_t(uint32_t(width) * uint32_t(height));
+}
+
+// Frees *p and allocates count elements in its place; false when that fails
+// (the pointer is then null).
+template <typename T>
+bool Reallocate(T*& p, size_t count)
+{
+    std::free(p);
+    p = count ? static_cast<T*>(std::malloc(count * sizeof(T))) : nullptr;
+    return p != nullptr;
+}
+
+template <typename T>
+void Release(T*& p)
+{
+    std::free(p);
+    p = nullptr;
+}
+
+// Re-exposes an RGB48 image from the exposure value in p[0][0] to the one in
+// p[1][0] (source and destination may be one buffer).
+int RunReExpose(MP_Params* params, int width, int height, uint16_t* src, uint16_t* dst)
+{
+    return MP_ExecuteKernelCPU("MP_calcPixelReExposePicture", width, height, src, dst, 6, 6,
+                               params, -1, 0.0f, 0.0f);
+}
+
+void CalcPreviewSize(int width, int height, float megapixels, int* pw, int* ph)
+{
+    float fw = 0.0f, fh = 0.0f;
+    MP_CalcPreviewSize(float(width), float(height), megapixels, &fw, &fh, nullptr);
+    *pw = int(fw);
+    *ph = int(fh);
+}
+
+// Loads an image file through FreeImage: format by signature, else by
+// extension. Null on failure.
+FIBITMAP* LoadBitmapFromFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
+    if (fif == FIF_UNKNOWN)
+        fif = FreeImage_GetFIFFromFilename(name.constData());
+    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif))
+        return nullptr;
+    return FreeImage_Load(fif, name.constData(), 0);
+}
+
+}  // namespace
+
+// ---- IExposure ------------------------------------------------------------------
+
+int IExposure::s_iExposureCount = 0;
+uint8_t* IExposure::s_pDisplayBuffer = nullptr;
+uint8_t IExposure::s_aBorderColor[3] = {0, 0, 0};
+QMutex IExposure::s_DisplayBufferMutex;
+size_t IExposure::s_nDisplayBufferSize = 0;
+
+IExposure::IExposure()
+{
+    QMutexLocker lock(&s_DisplayBufferMutex);
+    ++s_iExposureCount;
+}
+
+IExposure::~IExposure()
+{
+    Release(m_pImage);
+    Release(m_pPreview);
+    QMutexLocker lock(&s_DisplayBufferMutex);
+    if (--s_iExposureCount == 0) {
+        Release(s_pDisplayBuffer);
+        s_nDisplayBufferSize = 0;
+    }
+}
+
+bool IExposure::EnsureDisplayBufferLocked(size_t bytes)
+{
+    if (s_pDisplayBuffer && s_nDisplayBufferSize >= bytes)
+        return true;
+    uint8_t* p = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
+    if (!p)
+        return false;
+    std::free(s_pDisplayBuffer);
+    s_pDisplayBuffer = p;
+    s_nDisplayBufferSize = bytes;
+    return true;
+}
+
+IExposure::CDisplayBufferLock::CDisplayBufferLock(int width, int height)
+{
+    s_DisplayBufferMutex.lock();
+    if (EnsureDisplayBufferLocked(4 * PixelCount(width, height)))
+        m_pData = s_pDisplayBuffer;
+}
+
+IExposure::CDisplayBufferLock::~CDisplayBufferLock()
+{
+    s_DisplayBufferMutex.unlock();
+}
+
+bool IExposure::ReplaceDisplayBuffer(int width, int height)
+{
+    const size_t bytes = 4 * PixelCount(width, height);
+    QMutexLocker lock(&s_DisplayBufferMutex);
+    uint8_t* p = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
+    if (!p)
+        return false;
+    std::free(s_pDisplayBuffer);
+    s_pDisplayBuffer = p;
+    s_nDisplayBufferSize = bytes;
+    return true;
+}
+
+size_t IExposure::DisplayBufferSize()
+{
+    QMutexLocker lock(&s_DisplayBufferMutex);
+    return s_pDisplayBuffer ? s_nDisplayBufferSize : 0;
+}
+
+bool IExposure::Allocate()
+{
+    const size_t full = PixelCount(m_iWidth, m_iHeight);
+    const size_t preview = PixelCount(m_iPreviewWidth, m_iPreviewHeight);
+    if (!full || !preview)
+        return false;
+    if (!Reallocate(m_pImage, full * 3) || !Reallocate(m_pPreview, preview * 3)) {
+        ReportExposureOutOfMemory();
+        return false;
+    }
+    {
+        QMutexLocker lock(&s_DisplayBufferMutex);
+        if (!s_pDisplayBuffer && !EnsureDisplayBufferLocked(4 * full)) {
+            lock.unlock();
+            ReportExposureOutOfMemory();
+            return false;
+        }
+    }
+    ClearWeightMaps();
+    return true;
+}
+
+void IExposure::ClearWeightMaps()
+{
+}
+
+void ReportExposureOutOfMemory()
+{
+    ExposureServices::AddProgressText(
+        0, QCoreApplication::translate("IExposure",
+                                       "Es steht nicht genügend Arbeitsspeicher zur Verfügung."),
+        2);
+}
+
+// ---- CExposure --------------------------------------------------------------------
+
+CExposure::CExposure() = default;
+
+CExposure::~CExposure()
+{
+    Release(m_pWeight);
+    Release(m_pManualWeight);
+    Release(m_pWeightPreview);
+    Release(m_pManualWeightPreview);
+}
+
+void CExposure::FreeImageBuffers()
+{
+    Release(m_pImage);
+    Release(m_pPreview);
+    Release(m_pWeight);
+    Release(m_pWeightPreview);
+}
+
+bool CExposure::Allocate()
+{
+    const size_t full = PixelCount(m_iWidth, m_iHeight);
+    const size_t preview = PixelCount(m_iPreviewWidth, m_iPreviewHeight);
+    if (!full || !preview)
+        return false;
+    bool ok = Reallocate(m_pWeight, full);
+    if (ok && !m_pManualWeight)
+        ok = Reallocate(m_pManualWeight, full);
+    if (ok)
+        ok = Reallocate(m_pWeightPreview, preview);
+    if (ok && !m_pManualWeightPreview)
+        ok = Reallocate(m_pManualWeightPreview, preview);
+    if (!ok) {
+        ReportExposureOutOfMemory();
+        return false;
+    }
+    return IExposure::Allocate();
+}
+
+void CExposure::ClearWeightMaps()
+{
+    if (m_bManualWeightsCleared)
+        return;
+    if (m_pManualWeight)
+        std::memset(m_pManualWeight, 0, PixelCount(m_iWidth, m_iHeight) * sizeof(int16_t));
+    if (m_pManualWeightPreview)
+        std::memset(m_pManualWeightPreview, 0,
+                    PixelCount(m_iPreviewWidth, m_iPreviewHeight) * sizeof(int16_t));
+    m_bManualWeightsCleared = true;
+}
+
+bool CExposure::SetSource(const QString& path, FIBITMAP* bitmap)
+{
+    if (!bitmap) {
+        ExposureServices::AddProgressText(
+            1,
+            FileNameFromPath(path) + ": " +
+                QCoreApplication::translate("IExposure", "Datei konnte nicht geladen werden."),
+            2);
+        return false;
+    }
+    m_strFilePath = path;
+    m_strFileName = FileNameFromPath(path);
+    m_iWidth = int(FreeImage_GetWidth(bitmap));
+    m_iHeight = int(FreeImage_GetHeight(bitmap));
+    CalcPreviewSize(m_iWidth, m_iHeight, MP_GetPreviewMegapixels(), &m_iPreviewWidth,
+                    &m_iPreviewHeight);
+    return true;
+}
+
+bool CExposure::Prepare(FIBITMAP* bitmap, float previewLuminance)
+{
+    const double stamp = MP_GetTimestamp();
+    if (!Allocate()) {
+        if (bitmap)
+            FreeImage_Unload(bitmap);
+        return false;
+    }
+    if (!Convert(bitmap, previewLuminance))
+        return false;
+    m_fAvgLuminance = MP_UI_GetAverageLuminance(float(m_iWidth), float(m_iHeight), m_pImage);
+    std::printf("%11.4f ms - Prepare Exposure \r\n", MP_GetElapsedMs(stamp));
+    std::fflush(stdout);
+    return true;
+}
+
+float CExposure::SetExposureValue(float ev)
+{
+    auto params = std::make_unique<MP_Params>();
+    std::memset(params.get(), 0, sizeof(MP_Params));
+    params->p[0][0] = m_fExposureValue;
+    params->p[1][0] = ev;
+    if (m_pPreview)
+        RunReExpose(params.get(), m_iPreviewWidth, m_iPreviewHeight, m_pPreview, m_pPreview);
+    if (m_pImage)
+        RunReExpose(params.get(), m_iWidth, m_iHeight, m_pImage, m_pImage);
+    m_fExposureValue = ev;
+    m_fAvgLuminance = MP_UI_GetAverageLuminance(float(m_iWidth), float(m_iHeight), m_pImage);
+    return m_fAvgLuminance;
+}
+
+bool CExposure::Regenerate(CExposure* source, float ev)
+{
+    if (!source) {
+        if (m_strFilePath.isEmpty())
+            return false;
+        m_bSynthetic = false;
+        return ReloadExposureImage(this);
+    }
+
+    if (!m_pImage) {
+        m_iWidth = source->m_iWidth;
+        m_iHeight = source->m_iHeight;
+        m_iPreviewWidth = source->m_iPreviewWidth;
+        m_iPreviewHeight = source->m_iPreviewHeight;
+        if (!Allocate())
+            return false;
+    }
+    const bool preview = ExposureServices::PreviewMode();
+    const int w = preview ? m_iPreviewWidth : m_iWidth;
+    const int h = preview ? m_iPreviewHeight : m_iHeight;
+    uint16_t* src = preview ? source->m_pPreview : source->m_pImage;
+    uint16_t* dst = preview ? m_pPreview : m_pImage;
+    // Both images are read and written at this exposure's working size.
+    if (!src || !dst || w != (preview ? source->m_iPreviewWidth : source->m_iWidth) ||
+        h != (preview ? source->m_iPreviewHeight : source->m_iHeight))
+        return false;
+
+    m_bSynthetic = true;
+    m_fExposureValue = ev < 0.0f ? 0.5f : ev;
+    m_bBuiltInPreviewMode = preview;
+
+    auto params = std::make_unique<MP_Params>();
+    std::memset(params.get(), 0, sizeof(MP_Params));
+    MP_GetLuminanceWeights(&params->lumr, &params->lumg, &params->lumb);
+    params->p[0][0] = 0.5f;
+    params->p[1][0] = m_fExposureValue;
+    RunReExpose(params.get(), w, h, src, dst);
+
+    m_fAvgLuminance = MP_UI_GetAverageLuminance(float(w), float(h), dst);
+    return true;
+}
+
+bool ReloadExposureImage(CExposure* exposure)
+{
+    if (!exposure)
+        return false;
+    ExposureServices::PlanProgressStep(1, 0);
+    ExposureServices::SetProgressTitle(
+        QCoreApplication::translate("ProgressWindowTitle", "Ladevorgang"));
+
+    FIBITMAP* bitmap = LoadBitmapFromFile(exposure->m_strFilePath);
+    const float previewLuminance = -1.0f;
+
+    if (!bitmap) {
+        ExposureServices::AddProgressText(
+            1,
+            exposure->m_strFileName + ": " +
+                QCoreApplication::translate("IExposure",
+                                            "Die Bilddatei konnte nicht neu geladen werden"),
+            2);
+        return false;
+    }
+    if (int(FreeImage_GetWidth(bitmap)) != exposure->m_iWidth ||
+        int(FreeImage_GetHeight(bitmap)) != exposure->m_iHeight) {
+        ExposureServices::AddProgressText(
+            1,
+            exposure->m_strFileName + ": " +
+                QCoreApplication::translate(
+                    "IExposure", "Die neu geladene Bilddatei hat nicht die passene Auflösung"),
+            2);
+        FreeImage_Unload(bitmap);
+        return false;
+    }
+    exposure->m_bExifLoaded = false;
+    if (!exposure->Convert(bitmap, previewLuminance))
+        return false;
+    exposure->m_fAvgLuminance = MP_UI_GetAverageLuminance(
+        float(exposure->m_iWidth), float(exposure->m_iHeight), exposure->m_pImage);
+    std::printf("%11.4f ms MP_UI_GetAverageLuminance\n", MP_GetTimerElapsedMs());
+    std::fflush(stdout);
+    exposure->m_fExposureValue = 0.5f;
+    return true;
+}
+
+QString FileNameFromPath(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')),
+                                   path.lastIndexOf(QLatin1Char('/')));
+    return path.mid(cut + 1);
+}
+
+// ---- CExposureBatch ---------------------------------------------------------------
+
+bool CExposureBatch::Allocate()
+{
+    const size_t full = PixelCount(m_iWidth, m_iHeight);
+    const size_t preview = PixelCount(m_iPreviewWidth, m_iPreviewHeight);
+    if (!full || !preview)
+        return false;
+    bool ok;
+    if (ExposureServices::PreviewMode()) {
+        ok = Reallocate(m_pWeightPreview, preview);
+        if (ok && !m_pManualWeightPreview)
+            ok = Reallocate(m_pManualWeightPreview, preview);
+    } else {
+        ok = Reallocate(m_pWeight, full);
+        if (ok && !m_pManualWeight)
+            ok = Reallocate(m_pManualWeight, full);
+    }
+    if (!ok) {
+        ReportExposureOutOfMemory();
+        return false;
+    }
+    return IExposure::Allocate();
+}
+
+void CExposureBatch::ClearWeightMaps()
+{
+    if (ExposureServices::PreviewMode()) {
+        const size_t n = PixelCount(m_iPreviewWidth, m_iPreviewHeight);
+        if (m_pWeightPreview)
+            std::memset(m_pWeightPreview, 0, n * sizeof(uint16_t));
+        if (m_pManualWeightPreview)
+            std::memset(m_pManualWeightPreview, 0, n * sizeof(int16_t));
+    } else {
+        const size_t n = PixelCount(m_iWidth, m_iHeight);
+        if (m_pWeight)
+            std::memset(m_pWeight, 0, n * sizeof(uint16_t));
+        if (m_pManualWeight)
+            std::memset(m_pManualWeight, 0, n * sizeof(int16_t));
+    }
+}
+
+bool CExposureBatch::SetSource(const QString& path, FIBITMAP* bitmap)
+{
+    if (!bitmap)
+        return false;
+    m_strFilePath = path;
+    m_strFileName = FileNameFromPath(path);
+    m_iWidth = int(FreeImage_GetWidth(bitmap));
+    m_iHeight = int(FreeImage_GetHeight(bitmap));
+    CalcPreviewSize(m_iWidth, m_iHeight, 0.1f, &m_iPreviewWidth, &m_iPreviewHeight);
+    return true;
+}
+
+bool CExposureBatch::Prepare(FIBITMAP* bitmap, float previewLuminance)
+{
+    if (!Convert(bitmap, previewLuminance))
+        return false;
+    // Only the preview holds the picture in preview mode, only the full image otherwise.
+    if (m_pImage)
+        m_fAvgLuminance = MP_UI_GetAverageLuminance(float(m_iWidth), float(m_iHeight), m_pImage);
+    else
+        m_fAvgLuminance =
+            MP_UI_GetAverageLuminance(float(m_iPreviewWidth), float(m_iPreviewHeight), m_pPreview);
+    return true;
+}

@@ -1,0 +1,326 @@
+#include "model/exposure.h"
+#include "model/exposure_services.h"
+
+#include "engine/imaging/mp_resample.h"
+#include "engine/runtime/mp_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Pixel (x, y) of the test pictures, top-down, per channel.
+uint16_t TestValue(int x, int y, int c, int seed)
+{
+    return uint16_t((x * 131 + y * 977 + c * 20011 + seed * 7919) & 0xFFFF);
+}
+
+// Writes a 16-bit RGB TIFF whose values come from TestValue.
+bool WriteTiff(const QString& path, int w, int h, int seed)
+{
+    FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, w, h);
+    if (!bmp)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        FIRGB16* line = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bmp, h - 1 - y));
+        for (int x = 0; x < w; ++x) {
+            line[x].red = TestValue(x, y, 0, seed);
+            line[x].green = TestValue(x, y, 1, seed);
+            line[x].blue = TestValue(x, y, 2, seed);
+        }
+    }
+    const bool ok = FreeImage_Save(FIF_TIFF, bmp, QFile::encodeName(path).constData(), TIFF_NONE);
+    FreeImage_Unload(bmp);
+    return ok;
+}
+
+FIBITMAP* Load(const QString& path)
+{
+    return FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+}
+
+std::vector<uint16_t> Copy(const uint16_t* p, size_t n)
+{
+    return p ? std::vector<uint16_t>(p, p + n) : std::vector<uint16_t>();
+}
+
+std::vector<int16_t> Copy(const int16_t* p, size_t n)
+{
+    return p ? std::vector<int16_t>(p, p + n) : std::vector<int16_t>();
+}
+
+class Exposure : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { FreeImage_Initialise(FALSE); }
+    static void TearDownTestSuite() { FreeImage_DeInitialise(); }
+
+    void SetUp() override
+    {
+        MP_InitSettings(8, 0, 0);
+        ExposureServices::SetPreviewMode(false);
+        ASSERT_TRUE(m_dir.isValid());
+    }
+    void TearDown() override { ExposureServices::SetPreviewMode(true); }
+
+    QString PathOf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    // An exposure prepared from a freshly written file, as the series loads it.
+    std::unique_ptr<CExposure> LoadExposure(const QString& path, int w, int h, int seed)
+    {
+        if (!WriteTiff(path, w, h, seed))
+            return nullptr;
+        auto e = std::make_unique<CExposure>();
+        FIBITMAP* bmp = Load(path);
+        if (!e->SetSource(path, bmp) || !e->Prepare(bmp, -1.0f))
+            return nullptr;
+        return e;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(Exposure, PrepareConvertsTheFileIntoFullAndPreviewBuffers)
+{
+    MP_UI_SetPreviewMegapixels(0.1f);
+    const int w = 500, h = 300;
+    auto e = LoadExposure(PathOf("frame_01.tif"), w, h, 1);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->m_iWidth, w);
+    EXPECT_EQ(e->m_iHeight, h);
+    EXPECT_EQ(e->GetFileName(), QStringLiteral("frame_01.tif"));
+    EXPECT_EQ(e->GetFilePath(), PathOf("frame_01.tif"));
+
+    float pw = 0, ph = 0;
+    MP_CalcPreviewSize(w, h, 0.1f, &pw, &ph, nullptr);
+    EXPECT_EQ(e->m_iPreviewWidth, int(pw));
+    EXPECT_EQ(e->m_iPreviewHeight, int(ph));
+    EXPECT_LT(e->m_iPreviewWidth, w);
+
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                wrong += e->m_pImage[(size_t(y) * w + x) * 3 + c] != TestValue(x, y, c, 1);
+    EXPECT_EQ(wrong, 0);
+
+    const int n = e->m_iPreviewWidth * e->m_iPreviewHeight;
+    EXPECT_EQ(Copy(e->m_pManualWeight, size_t(w) * h), std::vector<int16_t>(size_t(w) * h, 0));
+    EXPECT_EQ(Copy(e->m_pManualWeightPreview, n), std::vector<int16_t>(n, 0));
+    EXPECT_NE(e->m_pWeight, nullptr);
+    EXPECT_NE(e->m_pWeightPreview, nullptr);
+    EXPECT_GT(e->m_fAvgLuminance, 0.0f);
+    EXPECT_GE(IExposure::DisplayBufferSize(), size_t(4) * w * h);
+}
+
+TEST_F(Exposure, AllocatingAgainKeepsTheManualMaps)
+{
+    auto e = LoadExposure(PathOf("a.tif"), 64, 48, 2);
+    ASSERT_TRUE(e);
+    const size_t n = 64 * 48, np = size_t(e->m_iPreviewWidth) * e->m_iPreviewHeight;
+    for (size_t i = 0; i < n; ++i)
+        e->m_pManualWeight[i] = int16_t(i % 2 ? -1200 : 3000);
+    for (size_t i = 0; i < np; ++i)
+        e->m_pManualWeightPreview[i] = int16_t(-77);
+    const int16_t* manual = e->m_pManualWeight;
+
+    ASSERT_TRUE(e->Allocate());
+    e->ClearWeightMaps();
+    EXPECT_EQ(e->m_pManualWeight, manual);
+    EXPECT_EQ(e->m_pManualWeight[0], 3000);
+    EXPECT_EQ(e->m_pManualWeight[n - 1], -1200);
+    EXPECT_EQ(Copy(e->m_pManualWeightPreview, np), std::vector<int16_t>(np, -77));
+}
+
+TEST_F(Exposure, ReloadReplacesTheImageAndKeepsThePaintedWeights)
+{
+    const QString path = PathOf("reload.tif");
+    auto e = LoadExposure(path, 40, 30, 3);
+    ASSERT_TRUE(e);
+    e->m_pManualWeight[5] = 1234;
+    e->m_bSynthetic = true;
+    e->m_fExposureValue = 0.8f;
+    ASSERT_TRUE(WriteTiff(path, 40, 30, 4));
+
+    ASSERT_TRUE(e->Regenerate(nullptr, 0.0f));
+    EXPECT_FALSE(e->m_bSynthetic);
+    EXPECT_FLOAT_EQ(e->m_fExposureValue, 0.5f);
+    EXPECT_EQ(e->m_pManualWeight[5], 1234);
+    EXPECT_EQ(e->m_pImage[3 * (7 * 40 + 9) + 1], TestValue(9, 7, 1, 4));
+}
+
+TEST_F(Exposure, ReloadOfAnotherSizeIsRefusedAndChangesNothing)
+{
+    const QString path = PathOf("size.tif");
+    const int w = 41, h = 29;
+    struct Case { int w, h; };
+    const Case cases[] = {{w + 1, h}, {w - 1, h}, {w, h + 1}, {w, h - 1}};
+    auto e = LoadExposure(path, w, h, 5);
+    ASSERT_TRUE(e);
+    e->m_bExifLoaded = true;
+    e->m_fExposureValue = 0.7f;
+    const int pw = e->m_iPreviewWidth, ph = e->m_iPreviewHeight;
+    const auto image = Copy(e->m_pImage, size_t(w) * h * 3);
+    const auto preview = Copy(e->m_pPreview, size_t(pw) * ph * 3);
+    const uint16_t* imagePtr = e->m_pImage;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteTiff(path, c.w, c.h, 6));
+        EXPECT_FALSE(ReloadExposureImage(e.get())) << c.w << "x" << c.h;
+        EXPECT_EQ(e->m_iWidth, w);
+        EXPECT_EQ(e->m_iHeight, h);
+        EXPECT_EQ(e->m_iPreviewWidth, pw);
+        EXPECT_EQ(e->m_iPreviewHeight, ph);
+        EXPECT_EQ(e->m_pImage, imagePtr);
+        EXPECT_EQ(Copy(e->m_pImage, size_t(w) * h * 3), image);
+        EXPECT_EQ(Copy(e->m_pPreview, size_t(pw) * ph * 3), preview);
+        EXPECT_TRUE(e->m_bExifLoaded);
+        EXPECT_FLOAT_EQ(e->m_fExposureValue, 0.7f);
+    }
+    QFile::remove(path);
+    EXPECT_FALSE(ReloadExposureImage(e.get()));
+    EXPECT_EQ(Copy(e->m_pImage, size_t(w) * h * 3), image);
+}
+
+TEST_F(Exposure, RegenerateWithoutSourceNeedsAFilePath)
+{
+    CExposure e;
+    EXPECT_FALSE(e.Regenerate(nullptr, 0.5f));
+    EXPECT_FALSE(ReloadExposureImage(nullptr));
+}
+
+TEST_F(Exposure, SyntheticCopyTakesTheSourceSizeAndExposureValue)
+{
+    struct Case { float ev; float expected; bool preview; };
+    const Case cases[] = {{-0.3f, 0.5f, false}, {0.8f, 0.8f, true}, {0.0f, 0.0f, false}};
+    auto master = LoadExposure(PathOf("master.tif"), 32, 24, 7);
+    ASSERT_TRUE(master);
+    for (const Case& c : cases) {
+        ExposureServices::SetPreviewMode(c.preview);
+        CExposure synthetic;
+        ASSERT_TRUE(synthetic.Regenerate(master.get(), c.ev));
+        EXPECT_TRUE(synthetic.m_bSynthetic);
+        EXPECT_FLOAT_EQ(synthetic.m_fExposureValue, c.expected);
+        EXPECT_EQ(synthetic.m_bBuiltInPreviewMode, c.preview);
+        EXPECT_EQ(synthetic.m_iWidth, 32);
+        EXPECT_EQ(synthetic.m_iHeight, 24);
+        EXPECT_EQ(synthetic.m_iPreviewWidth, master->m_iPreviewWidth);
+        EXPECT_NE(synthetic.m_pManualWeight, nullptr);
+    }
+}
+
+TEST_F(Exposure, SyntheticCopyRefusesASourceOfAnotherSize)
+{
+    auto master = LoadExposure(PathOf("m.tif"), 32, 24, 8);
+    auto other = LoadExposure(PathOf("o.tif"), 30, 24, 9);
+    ASSERT_TRUE(master && other);
+    EXPECT_FALSE(other->Regenerate(master.get(), 0.6f));
+    EXPECT_FALSE(other->m_bSynthetic);
+    EXPECT_EQ(other->m_iWidth, 30);
+}
+
+TEST_F(Exposure, NullBitmapIsRefused)
+{
+    CExposure e;
+    EXPECT_FALSE(e.SetSource(PathOf("missing.tif"), nullptr));
+    EXPECT_TRUE(e.m_strFilePath.isEmpty());
+    CExposureBatch b;
+    EXPECT_FALSE(b.SetSource(PathOf("missing.tif"), nullptr));
+    EXPECT_EQ(b.m_iWidth, -1);
+}
+
+TEST_F(Exposure, FileNameFromPathAcceptsBothSeparators)
+{
+    struct Case { const char* path; const char* name; };
+    const Case cases[] = {
+        {"a\\b/c.jpg", "c.jpg"},
+        {"a/b\\c.jpg", "c.jpg"},
+        {"C:\\Fotos\\Serie 1\\IMG_0001.CR2", "IMG_0001.CR2"},
+        {"/home/user/pics/x.tif", "x.tif"},
+        {"plain.png", "plain.png"},
+        {"folder/", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileNameFromPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.name))
+            << c.path;
+}
+
+TEST_F(Exposure, BatchExposureKeepsOnlyTheMapsOfTheWorkingSize)
+{
+    const QString path = PathOf("batch.tif");
+    ASSERT_TRUE(WriteTiff(path, 600, 520, 10));
+    for (bool preview : {true, false}) {
+        ExposureServices::SetPreviewMode(preview);
+        CExposureBatch b;
+        FIBITMAP* bmp = Load(path);
+        ASSERT_TRUE(b.SetSource(path, bmp));
+        EXPECT_LE(b.m_iPreviewWidth * b.m_iPreviewHeight, 100000);
+        ASSERT_TRUE(b.Prepare(bmp, -1.0f));
+        FreeImage_Unload(bmp);   // the batch window owns its bitmaps
+        EXPECT_EQ(b.m_pWeight != nullptr, !preview);
+        EXPECT_EQ(b.m_pManualWeight != nullptr, !preview);
+        EXPECT_EQ(b.m_pWeightPreview != nullptr, preview);
+        EXPECT_EQ(b.m_pManualWeightPreview != nullptr, preview);
+        EXPECT_EQ(b.m_pImage != nullptr, !preview);
+        EXPECT_GT(b.m_fAvgLuminance, 0.0f);
+    }
+}
+
+TEST_F(Exposure, BatchExposureNarrowerThan500IsRefused)
+{
+    const QString path = PathOf("narrow.tif");
+    ASSERT_TRUE(WriteTiff(path, 499, 800, 11));
+    CExposureBatch b;
+    FIBITMAP* bmp = Load(path);
+    ASSERT_TRUE(b.SetSource(path, bmp));
+    EXPECT_FALSE(b.Prepare(bmp, -1.0f));
+    FreeImage_Unload(bmp);
+}
+
+TEST_F(Exposure, DisplayBufferGrowsForLargerImagesAndGoesWithTheLastExposure)
+{
+    const int before = IExposure::s_iExposureCount;
+    {
+        auto small = LoadExposure(PathOf("small.tif"), 20, 10, 12);
+        auto large = LoadExposure(PathOf("large.tif"), 90, 70, 13);
+        ASSERT_TRUE(small && large);
+        EXPECT_EQ(IExposure::s_iExposureCount, before + 2);
+
+        // Renderers on several threads, each asking for its own size, write
+        // their whole image into the shared buffer.
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int i = 0; i < 8; ++i) {
+            const int w = 40 + 30 * i, h = 20 + 25 * i;
+            threads.emplace_back(QThread::create([w, h] {
+                for (int k = 0; k < 20; ++k) {
+                    IExposure::CDisplayBufferLock lock(w, h);
+                    ASSERT_NE(lock.Data(), nullptr);
+                    ASSERT_EQ(IExposure::s_pDisplayBuffer, lock.Data());
+                    std::fill(lock.Data(), lock.Data() + size_t(4) * w * h, uint8_t(k));
+                }
+            }));
+        }
+        for (auto& t : threads)
+            t->start();
+        for (auto& t : threads)
+            t->wait();
+        EXPECT_GE(IExposure::DisplayBufferSize(), size_t(4) * (40 + 30 * 7) * (20 + 25 * 7));
+
+        EXPECT_TRUE(IExposure::ReplaceDisplayBuffer(15, 10));
+        EXPECT_EQ(IExposure::DisplayBufferSize(), size_t(4) * 15 * 10);
+    }
+    EXPECT_EQ(IExposure::s_iExposureCount, before);
+    if (before == 0) {
+        EXPECT_EQ(IExposure::s_pDisplayBuffer, nullptr);
+        EXPECT_EQ(IExposure::DisplayBufferSize(), 0u);
+    }
+}
+
+}  // namespace
