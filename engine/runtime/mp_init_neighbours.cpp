@@ -16,7 +16,6 @@
 
 // ---- Alignment and stack fusion ----------------------------------------------
 
-MP_WEAK int MP_zoom_table[256];
 MP_WEAK MP_StencilMatchParams g_StencilMatchParams = {0, 0.0f, 0.0f, 0.0f};
 MP_WEAK int g_iAlignScrollFlag = 0;
 MP_WEAK float g_fMergeValue = 0.0f;

@@ -1,0 +1,311 @@
+// Zoom alignment: scale and centre search on the threshold bitmaps, then a
+// separable zoom warp.
+#include "engine/align/mp_align.h"
+#include "engine/align/mp_align_internal.h"
+#include "engine/imaging/mp_samplers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace mp_align;
+
+namespace {
+
+constexpr int kMaxTableColumns = 29999;
+constexpr int kLargeSide = 30000;
+
+struct ZoomEdges
+{
+    float x0, x1, y0, y1;  // source coordinates of the destination edges 0, w, 0, h
+};
+
+ZoomEdges Edges(int w, int h, float s, float cx, float cy)
+{
+    return ZoomEdges{(0.0f - cx) * s + cx, (float(w) - cx) * s + cx, (0.0f - cy) * s + cy,
+                     (float(h) - cy) * s + cy};
+}
+
+// trunc(v) for v > -1, else -1 (outside on the low side either way).
+// The measure takes the nearest sample, TruncIndex(v + 0.5): the warp
+// interpolates at the exact point, so a truncated index would favour
+// transforms half a pixel off.
+inline int TruncIndex(float v)
+{
+    if (!(v > -1.0f))
+        return -1;
+    if (v >= 1073741824.0f)
+        return 1073741824;
+    return int(v);
+}
+
+struct ZoomJob
+{
+    int curve, w, h;
+    ZoomEdges e;
+    uint16_t* dst;
+    const uint16_t* src;
+    const MP_ZoomColumn* columns;
+};
+
+void ZoomTask(TaskFuncParams t)
+{
+    const ZoomJob* job = static_cast<const ZoomJob*>(t.job);
+    const ZoomEdges& e = job->e;
+    MP_ZoomRowsRGB48(job->curve, job->w, job->h, t.y0, t.y1, e.x0, e.y0, e.x1, e.y0, e.x0, e.y1, e.x1, e.y1, job->dst,
+                     job->src, job->columns);
+}
+
+inline int Alternate(int i)
+{
+    return (i & 1) ? -((i + 1) >> 1) : (i >> 1);
+}
+
+// Order -1, +1, -2, +2, ... for i = 0, 1, 2, ...
+inline int AlternateSigned(int i)
+{
+    const int v = i / 2 + 1;
+    return (i & 1) ? v : -v;
+}
+
+} // namespace
+
+float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const uint8_t* image, int w, int h,
+                                 float s, float cx, float cy, float bound)
+{
+    if (!master || !image || w <= 0 || h <= 0)
+        return 0.0f;
+    const bool centred = MP_Abs(float(w) / 2.0f - cx) < 0.001f && MP_Abs(float(h) / 2.0f - cy) < 0.001f;
+    const int rate = centred ? MP_align_zoom_centerabtastrate : MP_align_zoom_abtastrate;
+    const int cs = rate > 0 && w / rate > 1 ? w / rate : 1;
+    const int rs = rate > 0 && h / rate > 1 ? h / rate : 1;
+    const ZoomEdges e = Edges(w, h, s, cx, cy);
+    const float colStep = float(cs) * (e.x1 - e.x0) / float(w);
+
+    if (w >= kLargeSide || h >= kLargeSide || !columnTable) {
+        long long matches = 0, compared = 0;
+        for (int y = 0; y < h; y += rs) {
+            const int sy = TruncIndex(e.y0 + float(y) * (e.y1 - e.y0) / float(h) + 0.5f);
+            if (sy < 0 || sy > h - 1)
+                continue;
+            const uint8_t* m = master + Pixels(w, y);
+            const uint8_t* im = image + Pixels(w, sy);
+            float sx = e.x0;
+            for (int x = 0; x < w; x += cs, sx += colStep) {
+                const int c = TruncIndex(sx + 0.5f);
+                if (c < 0 || c > w - 1)
+                    continue;
+                matches += m[x] == im[c];
+                ++compared;
+            }
+        }
+        return compared > 0 ? float(matches) / float(compared) : 0.0f;
+    }
+
+    const int u = int(float(rate) * float(MP_align_zoom_border_percent) / 100.0f);
+    const int bx = u * cs, by = u * rs;
+    // sampled columns: from the first whose source column reaches bx, up to the
+    // first whose source column reaches w - bx
+    int first = -1, count = 0;
+    {
+        float sx = e.x0;
+        for (int x = 0; x < w; x += cs, sx += colStep) {
+            const int c = TruncIndex(sx + 0.5f);
+            if (first < 0) {
+                if (c < bx)
+                    continue;
+                first = x;
+            }
+            if (c >= w - bx)
+                break;
+            columnTable[count++] = c;
+        }
+    }
+    long long rows = 0;
+    for (int y = 0; y < h; y += rs) {
+        const int sy = TruncIndex(e.y0 + float(y) * (e.y1 - e.y0) / float(h) + 0.5f);
+        rows += sy >= by && sy <= h - by - 1;
+    }
+    const long long g = rows * count;
+    if (g <= 0)
+        return 0.0f;
+    const long long limit = bound > 0.0f ? (long long)((1.0f - bound) * float(g)) : g;
+    long long matches = 0, misses = 0;
+    for (int y = 0; y < h; y += rs) {
+        const int sy = TruncIndex(e.y0 + float(y) * (e.y1 - e.y0) / float(h) + 0.5f);
+        if (sy < by || sy > h - by - 1)
+            continue;
+        const uint8_t* m = master + Pixels(w, y) + first;
+        const uint8_t* im = image + Pixels(w, sy);
+        long long rowMatches = 0;
+        for (int i = 0; i < count; ++i)
+            rowMatches += m[size_t(i) * size_t(cs)] == im[columnTable[i]];
+        matches += rowMatches;
+        misses += count - rowMatches;
+        if (misses > limit)
+            break;
+    }
+    return float(matches) / float(g);
+}
+
+void MP_ZoomRowsRGB48(int curve, int w, int h, int rowBegin, int rowEnd, float TLx, float TLy, float TRx,
+                      float /*TRy*/, float /*BLx*/, float BLy, float /*BRx*/, float /*BRy*/, uint16_t* dst,
+                      const uint16_t* src, const void* columns)
+{
+    if (!dst || !src || w <= 0 || h <= 0)
+        return;
+    rowBegin = Clamp(rowBegin, 0, h);
+    rowEnd = Clamp(rowEnd, 0, h);
+    const float step = (TRx - TLx) / float(w);
+    // nearest pixels are taken at the rounded position
+    const float bias = curve >= 1 ? 0.0f : 0.5f;
+    const int cFirst = TruncIndex(TLx + bias);
+    const int cLast = TruncIndex(TLx + float(w - 1) * step + bias);
+    const bool inside = cFirst >= 0 && cFirst <= w - 1 && cLast >= 0 && cLast <= w - 1;
+    const MP_ZoomColumn* table = static_cast<const MP_ZoomColumn*>(columns);
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const float t = float(y) / float(h);
+        const float sy = TLy * (1.0f - t) + BLy * t;
+        const int row = TruncIndex(sy + bias);
+        if (row < 0 || row > h - 1)
+            continue;
+        uint16_t* out = dst + Pixels(w, y) * 3;
+        if (curve >= 1) {
+            if (table) {
+                if (inside)
+                    MP_ZoomRowRGB16TableClamp(TLx, step, sy, w, h, src, out, table);
+                else
+                    MP_ZoomRowRGB16TableSkip(TLx, step, sy, w, h, src, out, table);
+            } else {
+                if (inside)
+                    MP_ZoomRowRGB16Clamp(TLx, step, sy, w, h, src, out);
+                else
+                    MP_ZoomRowRGB16Skip(TLx, step, sy, w, h, src, out);
+            }
+            continue;
+        }
+        const uint16_t* line = src + Pixels(w, row) * 3;
+        float sx = TLx + bias;
+        for (int x = 0; x < w; ++x, sx += step) {
+            int c;
+            if (inside) {
+                c = Clamp(int(sx), 0, w - 1);  // float steps may drift past the end by a hair
+            } else {
+                c = TruncIndex(sx);
+                if (c < 0 || c > w - 1)
+                    continue;
+            }
+            const uint16_t* p = line + size_t(c) * 3;
+            out[size_t(x) * 3] = p[0];
+            out[size_t(x) * 3 + 1] = p[1];
+            out[size_t(x) * 3 + 2] = p[2];
+        }
+    }
+}
+
+int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48, uint16_t* image, int w, int h,
+                 int curve, float /*quality*/, float /*reservedA*/, float /*reservedB*/, float* before, float* after,
+                 int* x0, int* y0, int* x1, int* y1, const uint8_t* masterBitmap)
+{
+    const double stamp = MP_GetTimestamp();
+    if (!image || !masterRGB48)
+        return MP_ALIGN_NULLPOINTER;
+    if (w <= 0 || h <= 0 || !before || !after || !x0 || !y0 || !x1 || !y1)
+        return MP_BADSIZE;
+
+    PassBlocks blocks;
+    int result = PassBegin(group, work, image, w, h, masterBitmap, false, blocks, before);
+    if (result == MP_ALIGN_OK) {
+        const uint8_t* img = blocks.bitmap;
+        int columns[kMaxTableColumns];
+        const float mcx = float(w) / 2.0f, mcy = float(h) / 2.0f;
+        auto measure = [&](float s, float cx, float cy, float bound) {
+            return MP_CalcZoomedMTBCongruence(columns, masterBitmap, img, w, h, s, cx, cy, bound);
+        };
+        float best = measure(1.0f, mcx, mcy, 0.0f);
+        float bestS = 1.0f, bestCx = mcx, bestCy = mcy;
+
+        int side = 0;  // -1 smaller scales only, +1 larger only, 0 both
+        if (MP_align_zoom_predict_direction) {
+            const float a = measure(0.99f, mcx, mcy, 0.0f) + measure(0.98f, mcx, mcy, 0.0f);
+            const float b = measure(1.01f, mcx, mcy, 0.0f) + measure(1.02f, mcx, mcy, 0.0f);
+            if (a > b && MP_Abs(a - b) >= 0.005f)
+                side = -1;
+            else if (b > a && MP_Abs(a - b) >= 0.005f)
+                side = 1;
+        }
+
+        const int k = std::max(0, MP_align_zoom_centersteps);
+        const int n = std::max(1, MP_align_zoom_steps);
+        const float r = MP_align_zoom_percent * std::pow(MP_align_zoom_pass_factor, float(std::max(1, pass) - 1));
+        for (int iy = 0; iy <= 2 * k; ++iy) {
+            const float cy = mcy + float(Alternate(iy)) / float(k + 1) * float(h) * MP_align_zoom_centerspan / 2.0f;
+            for (int ix = 0; ix <= 2 * k; ++ix) {
+                const float cx =
+                    mcx + float(Alternate(ix)) / float(k + 1) * float(w) * MP_align_zoom_centerspan / 2.0f;
+                for (int j = 0; j < 2 * n; ++j) {
+                    const int I = AlternateSigned(j);
+                    if ((side < 0 && I < 0) || (side > 0 && I > 0))
+                        continue;
+                    const float s = 1.0f - r * float(I) / float(n);
+                    const float L = measure(s, cx, cy, best);
+                    if (L > best) {
+                        best = L;
+                        bestS = s;
+                        bestCx = cx;
+                        bestCy = cy;
+                    }
+                }
+            }
+        }
+        const float sc = bestS;
+        for (int j = 0; j < 2 * (n - 1); ++j) {
+            const int C = AlternateSigned(j);
+            const float s = sc - r * float(C) / float(n * n);
+            const float L = measure(s, bestCx, bestCy, best);
+            if (L > best) {
+                best = L;
+                bestS = s;
+            }
+        }
+
+        if (MP_Abs(bestS - 1.0f) <= 1e-4f) {
+            result = MP_ALIGN_NOIMPROVEMENT;
+        } else {
+            const ZoomEdges e = Edges(w, h, bestS, bestCx, bestCy);
+            if (bestS > 1.0f)
+                MP_MT_CopyRGB48InGroup(MP_GetThreadCount(), group, w, h, image, blocks.copy);
+            MP_ZoomColumn* table = nullptr;
+            if (curve >= 1) {
+                table = static_cast<MP_ZoomColumn*>(std::malloc(sizeof(MP_ZoomColumn) * size_t(w)));
+                if (table)
+                    MP_ZoomPrepareColumns(e.x0, (e.x1 - e.x0) / float(w), w, table);
+            }
+            if (bestS < 1.0f) {
+                // rows whose source falls outside would keep stale content: start from the image
+                const int firstRow = TruncIndex(e.y0), lastRow = TruncIndex(e.y0 + float(h - 1) * (e.y1 - e.y0) / float(h));
+                if (firstRow < 0 || lastRow > h - 1)
+                    MP_MT_CopyRGB48InGroup(MP_GetThreadCount(), group, w, h, image, blocks.copy);
+            }
+            ZoomJob job{curve, w, h, e, blocks.copy, image, table};
+            TaskFuncParams t{};
+            t.job = &job;
+            RunRows(ZoomTask, t, h, group);
+            std::free(table);
+            result = PassFinish(group, image, w, h, masterBitmap, blocks, *before, after);
+            if (result == MP_ALIGN_OK && bestS > 1.0f) {
+                *x0 = int(-e.x0);
+                *x1 = w - int(e.x1 - float(w));
+                *y0 = int(-e.y0);
+                *y1 = h - int(e.y1 - float(h));
+            }
+        }
+    }
+    blocks.Release();
+    if (MP_GetDebugOutput() == 1)
+        std::printf("AlignZoom   %f -> %f | Time:%9.2f ms \r\n", double(*before), double(*after),
+                    MP_GetElapsedMs(stamp));
+    return result;
+}
