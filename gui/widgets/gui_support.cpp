@@ -1,0 +1,53 @@
+#include "gui/widgets/gui_support.h"
+
+#include "gui/widgets/neighbour_mainwindow.h"
+
+#include <QFile>
+#include <cstdio>
+
+// Q_INIT_RESOURCE must be used at global namespace scope.
+static void RegisterWidgetResources()
+{
+    Q_INIT_RESOURCE(widgets);
+}
+
+namespace GUI {
+
+void LogLine(const QString& line)
+{
+    const QByteArray text = line.toLocal8Bit();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void InitWidgetResources()
+{
+    static const bool s_bDone = [] {
+        RegisterWidgetResources();
+        return true;
+    }();
+    (void)s_bDone;
+}
+
+QIcon ThemeIcon(const QString& name)
+{
+    InitWidgetResources();
+    if (name.isEmpty())
+        return QIcon();
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    const QString own = QStringLiteral(":/widgets/icons/") + name + QStringLiteral(".png");
+    if (QFile::exists(own))
+        return QIcon(own);
+    return QIcon();
+}
+
+QString ResolveStyleSheet(const QString& sheet)
+{
+    if (g_pMainWindow == nullptr)
+        return sheet;
+    return g_pMainWindow->resolveStyleSheet(sheet, 2147483647);
+}
+
+} // namespace GUI

@@ -1,0 +1,24 @@
+#pragma once
+// Small services shared by the widget library: diagnostic lines, the program's
+// icons and the resolution of style sheets through the main window.
+
+#include <QIcon>
+#include <QString>
+
+namespace GUI {
+
+// Writes one diagnostic line (plus newline) to the standard output stream.
+void LogLine(const QString& line);
+
+// Registers the library's embedded resources; safe to call more than once.
+void InitWidgetResources();
+
+// The icon of the current icon theme, else the library's own drawing of it,
+// else a null icon.
+QIcon ThemeIcon(const QString& name);
+
+// The sheet with its style tokens resolved by the main window; unchanged while
+// there is no main window.
+QString ResolveStyleSheet(const QString& sheet);
+
+} // namespace GUI

@@ -1,0 +1,66 @@
+#pragma once
+// Helpers for tests that run modal dialogs: the next modal widget is answered
+// from the event loop, and a watchdog closes any modal left open so a test
+// fails instead of hanging.
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace TestSupport {
+
+// Calls action with the next active modal widget once one appears (polled
+// from the event loop). Gives up after giveUpMs.
+inline void AnswerNextModal(std::function<void(QWidget*)> action, int giveUpMs = 5000)
+{
+    auto* timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, clock, action, giveUpMs]() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        } else if (clock->elapsed() > giveUpMs) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(5);
+}
+
+// While alive, closes every modal widget still open after limitMs and
+// remembers that it had to.
+class CModalWatchdog
+{
+public:
+    explicit CModalWatchdog(int limitMs = 10000)
+    {
+        m_Timer.setSingleShot(false);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this]() {
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                m_bFired = true;
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->done(-1);
+                else
+                    modal->close();
+                if (QApplication::activeModalWidget() == modal)
+                    break;
+            }
+        });
+        m_Timer.start(limitMs);
+    }
+    bool Fired() const { return m_bFired; }
+
+private:
+    QTimer m_Timer;
+    bool m_bFired = false;
+};
+
+} // namespace TestSupport
