@@ -1,0 +1,716 @@
+#include "engine/display/mp_render.h"
+
+#include "engine/imaging/mp_samplers.h"
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_shapes.h"
+#include "engine/runtime/mp_tasks.h"
+#include "pipeline/mp_params.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+inline unsigned int Opaque(int r, int g, int b)
+{
+    return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
+}
+
+inline unsigned int BackgroundPixel()
+{
+    return 0xFF000000u | (MP_GetBackgroundColor() & 0xFFFFFFu);
+}
+
+inline int ClampInt(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// Float to int with truncation, limited to lo..hi (NaN gives lo).
+inline int TruncClamp(float v, int lo, int hi)
+{
+    if (!(v >= float(lo)))
+        return lo;
+    if (v >= float(hi))
+        return hi;
+    return int(v);
+}
+
+// Fills everything outside the fitted rectangle with the background colour.
+void FillFrame(unsigned int* target, int W, int H, const MP_FitRect& r)
+{
+    const unsigned int bg = BackgroundPixel();
+    for (int y = 0; y < H; ++y) {
+        unsigned int* row = target + size_t(y) * W;
+        if (y < r.top || y >= r.bottom) {
+            for (int x = 0; x < W; ++x)
+                row[x] = bg;
+        } else {
+            for (int x = 0; x < r.left; ++x)
+                row[x] = bg;
+            for (int x = r.right; x < W; ++x)
+                row[x] = bg;
+        }
+    }
+}
+
+// Runs `func` over the rows top..bottom-1 in engine-thread-count bands.
+void RunFittedBands(TaskFunc func, void* job, const MP_FitRect& r)
+{
+    TaskFuncParams tmpl{};
+    tmpl.job = job;
+    const int fh = r.bottom - r.top;
+    const int bands = MP_MT_GetBandCount();
+    int start = r.top;
+    for (int i = 1; i <= bands; ++i) {
+        const int end = r.top + MP_BandEnd(i, fh, bands);
+        if (end > start) {
+            TaskFuncParams t = tmpl;
+            t.y0 = start;
+            t.y1 = end;
+            t.task_index = i - 1;
+            t.task_count = bands;
+            MP_MT_RunTask(func, &t);
+        }
+        start = end;
+    }
+    MP_MT_WaitForTasks();
+}
+
+// ---- Plain conversions -----------------------------------------------------------
+
+struct ConvertJob
+{
+    const unsigned short* src;
+    void* dst;
+    int width;
+    int srcStride;
+};
+
+void ConvertARGBBand(TaskFuncParams t)
+{
+    const ConvertJob* job = static_cast<const ConvertJob*>(t.job);
+    const size_t w = size_t(job->width);
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* __restrict s = job->src + size_t(y) * w * 3;
+        unsigned int* __restrict d = static_cast<unsigned int*>(job->dst) + size_t(y) * w;
+        for (size_t x = 0; x < w; ++x) {
+            const unsigned int r = s[3 * x] >> 8;
+            const unsigned int g = s[3 * x + 1] >> 8;
+            const unsigned int b = s[3 * x + 2] >> 8;
+            d[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+void ConvertRGB24Band(TaskFuncParams t)
+{
+    const ConvertJob* job = static_cast<const ConvertJob*>(t.job);
+    const size_t w = size_t(job->width);
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* s = job->src + size_t(y) * size_t(job->srcStride) * 3;
+        unsigned char* d = static_cast<unsigned char*>(job->dst) + size_t(y) * w * 3;
+        for (size_t i = 0; i < w * 3; ++i)
+            d[i] = static_cast<unsigned char>(s[i] >> 8);
+    }
+}
+
+// ---- Image slot --------------------------------------------------------------------
+
+struct SlotJob
+{
+    unsigned int* target;
+    int viewWidth;
+    MP_FitRect rect;
+    const void* data;
+    int width;
+    int height;
+    int rgb24;
+    int id;
+};
+
+void SlotBand(TaskFuncParams t)
+{
+    const SlotJob* job = static_cast<const SlotJob*>(t.job);
+    const MP_FitRect& r = job->rect;
+    const float fw1 = float(r.right - r.left + 1);
+    const float fh1 = float(r.bottom - r.top + 1);
+    const int w = job->width, h = job->height;
+    const unsigned char* p8 = static_cast<const unsigned char*>(job->data);
+    const unsigned short* p16 = static_cast<const unsigned short*>(job->data);
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned int* row = job->target + size_t(y) * job->viewWidth;
+        const float sy = float(y - r.top) * float(h) / fh1;
+        for (int x = r.left; x < r.right; ++x) {
+            const float sx = float(x - r.left) * float(w) / fw1;
+            int R, G, B;
+            if (job->id == 0) {
+                const int g = job->rgb24 ? MP_BilinearGreen8Clamp(sx, sy, w, h, p8)
+                                         : MP_BilinearGreen16ClampInt(sx, sy, w, h, p16);
+                const int v = ClampInt(g >> 8, 0, 255);
+                row[x] = Opaque(v, v, v);
+                continue;
+            }
+            if (job->rgb24)
+                MP_NearestRGB8ClampInt(sx, sy, w, h, p8, &R, &G, &B);
+            else
+                MP_NearestRGB16ClampInt(sx, sy, w, h, p16, &R, &G, &B);
+            switch (job->id) {
+            case 1:
+                if (R > 65279 && G == 0 && B > 65279) {
+                    const int v = ((x & 8) != 0) != ((y & 8) != 0) ? 79 : 47;
+                    row[x] = Opaque(v, v, v);
+                } else {
+                    row[x] = Opaque(R >> 8, G >> 8, B >> 8);
+                }
+                break;
+            case 2:
+                row[x] = Opaque((R + 32767) >> 9, (G + 32767) >> 9, (B + 32767) >> 9);
+                break;
+            case 3: {
+                const int v = (R + G) >> 9;
+                row[x] = Opaque(v, v, v);
+                break;
+            }
+            default:
+                row[x] = Opaque(R >> 8, G >> 8, B >> 8);
+                break;
+            }
+        }
+    }
+}
+
+// ---- Crop preview --------------------------------------------------------------------
+
+struct CropJob
+{
+    unsigned int* target;
+    int viewWidth;
+    MP_FitRect rect;
+    const unsigned short* image;
+    int width;
+    int height;
+    int a, b, c, d;
+};
+
+void CropBand(TaskFuncParams t)
+{
+    const CropJob* job = static_cast<const CropJob*>(t.job);
+    const MP_FitRect& r = job->rect;
+    const float fw = float(r.right - r.left), fh = float(r.bottom - r.top);
+    const int w = job->width, h = job->height;
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned int* row = job->target + size_t(y) * job->viewWidth;
+        const int sy = TruncClamp(float(y - r.top) / fh * float(h), 0, h - 1);
+        const unsigned short* src = job->image + size_t(sy) * w * 3;
+        const bool rowInside = y > job->c && y < job->d;
+        for (int x = r.left; x < r.right; ++x) {
+            const int sx = TruncClamp(float(x - r.left) / fw * float(w), 0, w - 1);
+            const unsigned short* p = src + size_t(sx) * 3;
+            const int R8 = p[0] >> 8, G8 = p[1] >> 8, B8 = p[2] >> 8;
+            if (rowInside && x > job->a && x < job->b) {
+                row[x] = Opaque(R8, G8, B8);
+            } else {
+                const int g = (((R8 + B8 + 2 * G8) >> 2) + 32) >> 1;
+                row[x] = Opaque(g, g, g);
+            }
+        }
+    }
+}
+
+// Rounding half away from zero.
+inline int RoundHalfAway(float v)
+{
+    return v >= 0.0f ? int(v + 0.5f) : int(v - 0.5f);
+}
+
+// ---- Geometry preview ----------------------------------------------------------------
+
+struct GeometryJob
+{
+    unsigned int* target;
+    int viewWidth;
+    MP_FitRect rect;
+    const unsigned short* image;
+    int width;
+    int height;
+    int overlay;
+    int shapes;
+    int v;
+    const MP_Params* params;
+};
+
+void GeometryBand(TaskFuncParams t)
+{
+    const GeometryJob* job = static_cast<const GeometryJob*>(t.job);
+    const MP_FitRect& r = job->rect;
+    const float fw1 = float(r.right - r.left + 1), fh1 = float(r.bottom - r.top + 1);
+    const int fw = r.right - r.left, fh = r.bottom - r.top;
+    const int w = job->width, h = job->height;
+    const int v = job->v;
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned int* row = job->target + size_t(y) * job->viewWidth;
+        const float sy = float(y - r.top) * float(h) / fh1;
+        for (int x = r.left; x < r.right; ++x) {
+            const float sx = float(x - r.left) * float(w) / fw1;
+            int c[3];
+            MP_BilinearRGB16ClampInt(sx, sy, w, h, job->image, &c[0], &c[1], &c[2]);
+            if (!job->overlay) {
+                row[x] = Opaque(c[0] >> 8, c[1] >> 8, c[2] >> 8);
+            } else if (job->shapes) {
+                const float p = MP_calcGeometryMethodOpacity(x - r.left, y - r.top, fw, fh, 0, job->params);
+                const int s = int(p * 65535.0f);
+                for (int& k : c)
+                    k = ((256 - v) * k + v * s) >> 17;
+                row[x] = Opaque(c[0], c[1], c[2]);
+            } else {
+                for (int& k : c)
+                    k = ((256 - v) * k) >> 17;
+                row[x] = Opaque(c[0], c[1], c[2]);
+            }
+        }
+    }
+}
+
+// ---- Exposure with weight overlays ----------------------------------------------------
+
+struct ExposureJob
+{
+    int viewWidth, viewHeight, viewStride, width, height;
+    float x0, y0, x1, y1;
+    const unsigned short* image;
+    const unsigned short* w[3];
+    const short* o[3];
+    const int16_t* curve;
+    unsigned int* target;
+    int A;
+    int showLimits;
+};
+
+void ExposureRows(const ExposureJob* job, int y0, int y1)
+{
+    const int A = job->A, N = 16384 - A;
+    const float fy = (job->y1 - job->y0) / float(job->viewHeight);
+    const float fx = (job->x1 - job->x0) / float(job->viewWidth);
+    const int w = job->width;
+    for (int j = y0; j < y1; ++j) {
+        const float syf = std::fmin(float(job->height - 1), job->y0 + float(j) * fy);
+        const int sy = TruncClamp(syf, 0, job->height - 1);
+        unsigned int* row = job->target + size_t(j) * job->viewStride;
+        for (int i = 0; i < job->viewWidth; ++i) {
+            const int sx = TruncClamp(job->x0 + float(i) * fx, 0, w - 1);
+            const size_t idx = size_t(sy) * w + sx;
+            const unsigned short* p = job->image + idx * 3;
+            const int64_t W1 = MP_EffectiveWeight(job->w[0], job->o[0], job->curve, idx);
+            const int64_t W2 = MP_EffectiveWeight(job->w[1], job->o[1], job->curve, idx);
+            const int64_t W3 = MP_EffectiveWeight(job->w[2], job->o[2], job->curve, idx);
+            int64_t r, g, b;
+            if (job->showLimits) {
+                const int L = (p[0] + 2 * p[1] + p[2]) >> 2;
+                int cr, cg, cb;
+                if (L < 8192) {
+                    cr = L >> 5;
+                    cg = 0;
+                    cb = 255;
+                } else if (L < 57344) {
+                    cr = cg = cb = L >> 8;
+                } else {
+                    cr = 255;
+                    cg = 255 - ((L >> 5) & 255);
+                    cb = 0;
+                }
+                r = (int64_t(N) * cr * 256 + A * W1) >> 22;
+                g = (int64_t(N) * cg * 256 + A * W2) >> 22;
+                b = (int64_t(N) * cb * 256 + A * W3) >> 22;
+            } else {
+                r = (int64_t(N) * p[0] + A * W1) >> 22;
+                g = (int64_t(N) * p[1] + A * W2) >> 22;
+                b = (int64_t(N) * p[2] + A * W3) >> 22;
+            }
+            row[i] = Opaque(int(r), int(g), int(b));
+        }
+    }
+}
+
+void ExposureBand(TaskFuncParams t)
+{
+    ExposureRows(static_cast<const ExposureJob*>(t.job), t.y0, t.y1);
+}
+
+// ---- Text shadows ----------------------------------------------------------------------
+
+struct ShadowJob
+{
+    unsigned short* image;
+    const unsigned short* mask;
+    int imageWidth, maskWidth, maskHeight;
+    int c0, c1, clipLeft, clipTop;
+    int first;
+};
+
+void ShadowBand(TaskFuncParams t)
+{
+    const ShadowJob* job = static_cast<const ShadowJob*>(t.job);
+    const int mw = job->maskWidth, mh = job->maskHeight;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const int my = y - job->clipTop;
+        if (my < 0 || my >= mh)
+            continue;
+        const int wy0 = my - 5 > 0 ? my - 5 : 0;
+        const int wy1 = my + 5 < mh - 1 ? my + 5 : mh - 1;
+        for (int x = job->c0; x < job->c1; ++x) {
+            const int mx = x - job->clipLeft;
+            if (mx < 0 || mx >= mw || job->mask[(size_t(my) * mw + mx) * 3] != 0)
+                continue;
+            const int wx0 = mx - 5 > 0 ? mx - 5 : 0;
+            const int wx1 = mx + 5 < mw - 1 ? mx + 5 : mw - 1;
+            int n = 0;
+            for (int yy = wy0; yy <= wy1; ++yy) {
+                const unsigned short* m = job->mask + size_t(yy) * mw * 3;
+                for (int xx = wx0; xx <= wx1; ++xx)
+                    n += m[xx * 3] != 0;
+            }
+            const int a = (wy1 - wy0 + 1) * (wx1 - wx0 + 1);
+            if (a <= 0 || n == 0)
+                continue;
+            const int f = int(float(a - n) / float(a) * 256.0f);
+            unsigned short* p = job->image + (size_t(y) * job->imageWidth + x) * 3;
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<unsigned short>((p[c] * f) >> 8);
+        }
+    }
+}
+
+} // namespace
+
+// ---- Fit rule ----------------------------------------------------------------------------
+
+MP_FitRect MP_CalcFitRectPixels(int W, int H, int w, int h)
+{
+    MP_FitRect r{0, 0, 0, 0};
+    if (W <= 0 || H <= 0 || w <= 0 || h <= 0)
+        return r;
+    const float mf = float(w) * float(H) / float(h);
+    const int m = mf >= 2147483520.0f ? 2147483647 : int(mf);
+    if (m > W) {
+        const int t = int(float(W) * float(h) / float(w));
+        r.top = (H - t) / 2;
+        r.bottom = r.top + t;
+        r.left = 0;
+        r.right = W;
+    } else {
+        const int d = (W - m) / 2;
+        r.left = d > 0 ? d : 0;
+        r.right = d + m;
+        r.top = 0;
+        r.bottom = H;
+    }
+    r.left = ClampInt(r.left, 0, W);
+    r.right = ClampInt(r.right, 0, W);
+    r.top = ClampInt(r.top, 0, H);
+    r.bottom = ClampInt(r.bottom, 0, H);
+    return r;
+}
+
+int MP_UI_CalcFitRect(int W, int H, int w, int h, float* left, float* top, float* right, float* bottom)
+{
+    if (W <= 0 || H <= 0 || w <= 0 || h <= 0) {
+        for (float* o : {left, top, right, bottom})
+            if (o)
+                *o = 0.0f;
+        return 0;
+    }
+    const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
+    if (left)
+        *left = float(r.left) / float(W);
+    if (top)
+        *top = float(r.top) / float(H);
+    if (right)
+        *right = float(r.right) / float(W);
+    if (bottom)
+        *bottom = float(r.bottom) / float(H);
+    return 1;
+}
+
+int MP_UI_CalcFitRectF(int W, int H, int w, int h, float* left, float* top, float* right, float* bottom)
+{
+    if (W <= 0 || H <= 0 || w <= 0 || h <= 0) {
+        for (float* o : {left, top, right, bottom})
+            if (o)
+                *o = 0.0f;
+        return 0;
+    }
+    const float fW = float(W), fH = float(H);
+    const float l = float(w) * fH / float(h);
+    float L, T, R, B;
+    if (fW >= l) {
+        L = (fW - l) * 0.5f;
+        R = L + l;
+        T = 0.0f;
+        B = fH;
+    } else {
+        const float t = fW * float(h) / float(w);
+        R = fW;
+        L = 0.0f;
+        T = (fH - t) * 0.5f;
+        B = T + t;
+    }
+    L = L < 0.0f ? 0.0f : L;
+    T = T < 0.0f ? 0.0f : T;
+    R = R < 0.0f ? 0.0f : R;
+    B = B < 0.0f ? 0.0f : B;
+    if (left)
+        *left = std::fmin(fW, L) / fW;
+    if (top)
+        *top = std::fmin(fH, T) / fH;
+    if (right)
+        *right = std::fmin(fW, R) / fW;
+    if (bottom)
+        *bottom = std::fmin(fH, B) / fH;
+    return 1;
+}
+
+// ---- Display gamma -------------------------------------------------------------------------
+
+const int32_t* MP_UpdateDisplayGammaTable()
+{
+    thread_local std::unique_ptr<int32_t[]> table;
+    if (!table)
+        table.reset(new int32_t[MP_DISPLAY_GAMMA_SIZE]);
+    const float g = MP_GetGamma();
+    for (int k = 0; k < MP_DISPLAY_GAMMA_SIZE; ++k)
+        table[k] = int32_t(powf(float(k) / 65535.0f, g) * 65535.0f);
+    return table.get();
+}
+
+// ---- Conversions -----------------------------------------------------------------------------
+
+void MP_MT_ConvertRGB48ToARGB32(int width, int height, const unsigned short* source, unsigned int* target)
+{
+    if (!source || !target || width <= 0 || height <= 0)
+        return;
+    ConvertJob job{source, target, width, width};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(ConvertARGBBand, &tmpl, height, MP_MT_GetBandCount());
+}
+
+int MP_CalcRGB24BandCount(int width, int height, int threads)
+{
+    int n = threads > 0 ? threads : 1;
+    const int64_t pixels = int64_t(width) * height;
+    if (pixels < 250000)
+        n = n < 8 ? n : 8;
+    else if (pixels < 1000000)
+        n = n < 16 ? n : 16;
+    else if (pixels < 1500000)
+        n = n < 32 ? n : 32;
+    return n;
+}
+
+void MP_MT_ConvertRGB48ToRGB24(int width, int height, int sourceStride, int sourceHeight,
+                               const unsigned short* source, unsigned char* target)
+{
+    (void)sourceHeight;
+    if (!source || !target || width <= 0 || height <= 0)
+        return;
+    ConvertJob job{source, target, width, sourceStride};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(ConvertRGB24Band, &tmpl, height, MP_CalcRGB24BandCount(width, height, MP_GetThreadCount()));
+}
+
+// ---- Fitted renderers ------------------------------------------------------------------------
+
+int MP_UI_RenderImageSlotARGB(int W, int H, unsigned int* target, int slot)
+{
+    if (!target || slot < 0 || slot >= MP_IMAGE_SLOTS || W <= 0 || H <= 0)
+        return 0;
+    const void* data = MP_GetImageSlotData(slot);
+    const int w = MP_GetImageSlotWidth(slot), h = MP_GetImageSlotHeight(slot);
+    if (!data || w <= 0 || h <= 0)
+        return 0;
+    SlotJob job{target, W, MP_CalcFitRectPixels(W, H, w, h), data, w, h,
+                MP_GetImageSlotBytesPerPixel(slot) == 3 ? 1 : 0, MP_GetImageSlotId(slot)};
+    FillFrame(target, W, H, job.rect);
+    if (job.id >= 0 && job.id <= 4)
+        RunFittedBands(SlotBand, &job, job.rect);
+    return 1;
+}
+
+int MP_UI_RenderCropPreview(int W, int H, unsigned int* target, int w, int h, const unsigned short* image,
+                            float cropLeft, float cropTop, float cropRight, float cropBottom, float* outLeft,
+                            float* outTop, float* outRight, float* outBottom)
+{
+    if (!target || !image) {
+        for (float* o : {outLeft, outTop, outRight, outBottom})
+            if (o)
+                *o = -1.0f;
+        return 0;
+    }
+    const bool render = !(outLeft && outTop && outRight);
+    const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
+    const int fw = r.right - r.left, fh = r.bottom - r.top;
+    if (render && W > 0 && H > 0) {
+        const unsigned int bg = BackgroundPixel();
+        for (size_t i = 0, n = size_t(W) * H; i < n; ++i)
+            target[i] = bg;
+    }
+    if (render && fw > 0 && fh > 0) {
+        CropJob job{target, W, r, image, w, h, 0, 0, 0, 0};
+        job.a = r.left + RoundHalfAway(float(fw - 1) * cropLeft) - (cropLeft >= 0.5f ? 1 : 0);
+        job.b = r.left + RoundHalfAway(float(fw - 1) * cropRight) + (cropRight <= 0.5f ? 1 : 0);
+        job.c = r.top + RoundHalfAway(float(fh - 1) * cropTop) - (cropTop >= 0.5f ? 1 : 0);
+        job.d = r.top + RoundHalfAway(float(fh - 1) * cropBottom) + (cropBottom <= 0.5f ? 1 : 0);
+        RunFittedBands(CropBand, &job, r);
+    }
+    const float fW = W > 0 ? float(W) : 1.0f, fH = H > 0 ? float(H) : 1.0f;
+    if (outLeft)
+        *outLeft = float(r.left) / fW;
+    if (outTop)
+        *outTop = float(r.top) / fH;
+    if (outRight)
+        *outRight = float(r.right) / fW;
+    if (outBottom)
+        *outBottom = float(r.bottom) / fH;
+    return 1;
+}
+
+int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h, const unsigned short* image,
+                                const float* shapeData, int shapeCount, float opacity)
+{
+    if (MP_GetCalculationRunning() || !target || !image || W <= 0 || H <= 0)
+        return 0;
+    const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
+    FillFrame(target, W, H, r);
+    const int fw = r.right - r.left, fh = r.bottom - r.top;
+    if (fw <= 0 || fh <= 0)
+        return 1;
+    // The record is large; it lives on the heap, zeroed.
+    std::unique_ptr<MP_Params> params(new MP_Params{});
+    if (shapeData && shapeCount > 0) {
+        const int cap = MP_MAX_PARAMETER * MP_MAX_PARAMETERSETS;
+        std::memcpy(&params->p[0][0], shapeData, sizeof(float) * size_t(shapeCount < cap ? shapeCount : cap));
+    }
+    MP_calcGeometryPrepare(fw, fh, 0, params.get());
+    const float op = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
+    GeometryJob job{target, W, r, image, w, h, shapeData ? 1 : 0, params->geometry_needed != 0 ? 1 : 0,
+                    int(op * 256.0f), params.get()};
+    RunFittedBands(GeometryBand, &job, r);
+    return 1;
+}
+
+// ---- Weight maps --------------------------------------------------------------------------------
+
+void MP_UI_RenderWeightMapARGB(float viewWidth, float viewHeight, float viewStride, float sourceStride, float x0,
+                               float y0, float x1, float y1, const unsigned short* weights, const short* offsets,
+                               unsigned int* target)
+{
+    const int W = int(viewWidth), H = int(viewHeight);
+    if (!weights || !target || W <= 0 || H <= 0)
+        return;
+    const int stride = int(viewStride), sstride = int(sourceStride);
+    const int16_t* curve = offsets ? MP_GetContrastCurveTable() : nullptr;
+    const int X0 = int(x0 * 16384.0f);
+    const int DX = int((x1 - x0) / viewWidth * 16384.0f);
+    for (int j = 0; j < H; ++j) {
+        const int sy = TruncClamp(y0 + float(j) * (y1 - y0) / viewHeight, 0, 2147483647);
+        unsigned int* row = target + size_t(j) * stride;
+        const size_t base = size_t(sy) * sstride;
+        for (int i = 0; i < W; ++i) {
+            int sx = int((int64_t(X0) + int64_t(i) * DX) >> 14);
+            sx = sx < 0 ? 0 : sx;
+            const int v = ClampInt(MP_EffectiveWeight(weights, offsets, curve, base + sx) >> 8, 0, 255);
+            row[i] = Opaque(v, v, v);
+        }
+    }
+}
+
+void MP_UI_RenderExposureWeightsARGB(int viewWidth, int viewHeight, int viewStride, int imageWidth,
+                                     int imageHeight, float x0, float y0, float x1, float y1,
+                                     const unsigned short* image, float strength, const unsigned short* weights1,
+                                     const unsigned short* weights2, const unsigned short* weights3,
+                                     const short* offsets1, const short* offsets2, const short* offsets3,
+                                     unsigned int* target, int gammaFlag)
+{
+    (void)gammaFlag;  // the colours of this view never pass through the display gamma
+    if (!target || !image || viewWidth <= 0 || viewHeight <= 0 || imageWidth <= 0 || imageHeight <= 0)
+        return;
+    ExposureJob job{};
+    job.viewWidth = viewWidth;
+    job.viewHeight = viewHeight;
+    job.viewStride = viewStride;
+    job.width = imageWidth;
+    job.height = imageHeight;
+    job.x0 = x0;
+    job.y0 = y0;
+    job.x1 = x1;
+    job.y1 = y1;
+    job.image = image;
+    job.w[0] = weights1;
+    job.w[1] = weights2;
+    job.w[2] = weights3;
+    job.o[0] = offsets1;
+    job.o[1] = offsets2;
+    job.o[2] = offsets3;
+    job.curve = MP_GetContrastCurveTable();
+    job.target = target;
+    job.A = int(strength * 16384.0f);
+    job.A = ClampInt(job.A, 0, 16384);
+    job.showLimits = MP_GetShowLimits() ? 1 : 0;
+    if (job.showLimits) {
+        ExposureRows(&job, 0, viewHeight);
+        return;
+    }
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(ExposureBand, &tmpl, viewHeight, MP_MT_GetBandCount());
+}
+
+// ---- Text shadows ------------------------------------------------------------------------------
+
+void MP_MT_PaintTextShadows(unsigned short* image, const unsigned short* mask, int imageWidth, int maskWidth,
+                            int maskHeight, int textLeft, int textRight, int textTop, int textBottom, int clipLeft,
+                            int clipRight, int clipTop, int clipBottom)
+{
+    if (!image || !mask || imageWidth <= 0 || maskWidth <= 0 || maskHeight <= 0)
+        return;
+    const int radius = 5;
+    ShadowJob job{};
+    job.image = image;
+    job.mask = mask;
+    job.imageWidth = imageWidth;
+    job.maskWidth = maskWidth;
+    job.maskHeight = maskHeight;
+    job.clipLeft = clipLeft;
+    job.clipTop = clipTop;
+    job.c0 = std::min(clipRight, std::max(clipLeft, textLeft - radius));
+    job.c1 = std::min(clipRight, std::max(clipLeft, textRight + radius));
+    job.c0 = std::max(job.c0, 0);
+    job.c1 = std::min(job.c1, imageWidth);
+    int r0 = std::max(clipTop, textTop - radius);
+    r0 = std::min(r0, clipBottom);
+    const int r1 = std::min(clipBottom, std::max(clipTop, textBottom + radius));
+    if (r1 <= r0 || job.c1 <= job.c0)
+        return;
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    const int bands = MP_MT_GetBandCount();
+    int start = r0;
+    for (int i = 1; i <= bands; ++i) {
+        const int end = r0 + MP_BandEnd(i, r1 - r0, bands);
+        if (end > start) {
+            TaskFuncParams t = tmpl;
+            t.y0 = start;
+            t.y1 = end;
+            t.task_index = i - 1;
+            t.task_count = bands;
+            MP_MT_RunTask(ShadowBand, &t);
+        }
+        start = end;
+    }
+    MP_MT_WaitForTasks();
+}
