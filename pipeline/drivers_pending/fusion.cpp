@@ -1,32 +1,12 @@
-// Fusion weight operators and their blur: drivers not built yet. Replaced as a whole by the family's own
-// sources; the dispatcher and the trait tables do not change.
+// Gradient-energy and windowed fusion weight operators: drivers not built yet. Replaced by the
+// family's own sources; the dispatcher and the trait tables do not change.
 #include "pipeline/drivers_pending/mp_pending.h"
 
-MP_PENDING_DRIVER(MP_calcPixelHDRaverage)
-MP_PENDING_DRIVER(MP_calcPixelFastHDRentropy)
-MP_PENDING_DRIVER(MP_calcPixelFastHDRdistance)
-MP_PENDING_DRIVER(MP_calcPixelFastHDRrgrbgb)
 MP_PENDING_DRIVER(MP_calcPixelHDRlumentropy)
 MP_PENDING_DRIVER(MP_calcPixelHDRlumrgb)
 MP_PENDING_DRIVER(MP_calcPixelHDRlinear)
 MP_PENDING_DRIVER(MP_calcPixelHDRloglinear)
 MP_PENDING_DRIVER(MP_calcPixelHDRquadriclinear)
 MP_PENDING_DRIVER(MP_calcPixelHDRsatlig)
-MP_PENDING_DRIVER(MP_calcPixelFastHDRabsdist)
 MP_PENDING_DRIVER(MP_calcPixelHDRdetail)
 MP_PENDING_DRIVER(MP_calcPixelHDRrgbdetail)
-MP_PENDING_DRIVER(MP_calcPixelFastHDRrgbabsdist)
-MP_PENDING_DRIVER(MP_calcPixelFastHDRmaxentropy)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackpsflum)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackpsfrgb)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstacklin)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstacklum)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackrgb)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackvar)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackmse)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackmce)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackpyramidmse)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackpyramidmce)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackpyramidrgb)
-MP_PENDING_DRIVER(MP_calcPixelHDRfocusstackpyramidvar)
-MP_PENDING_DRIVER(MP_calcPixelHDRlinBlurHorVer)

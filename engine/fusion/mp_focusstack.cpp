@@ -1,0 +1,627 @@
+#include "engine/fusion/mp_focusstack.h"
+
+#include "engine/imaging/mp_resample.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr float kInv65535 = 1.0f / 65535.0f;
+constexpr int kDiffCentre = 65535;          // entry of difference 0 in the psf table
+constexpr int kDiffEntries = 2 * 65535 + 1;
+
+enum EMember
+{
+    eM_PSFLUM,
+    eM_PSFRGB,
+    eM_LIN,
+    eM_LUM
+};
+
+// Values every member derives from its rows and the image size.
+struct SFocusSetup
+{
+    float megapixels;
+    float scale;
+    int workW, workH;
+    int r0;       // base radius
+    int radius;   // window radius R
+    int grid;     // sparse grid half-extent g
+    int gridStep; // sparse grid step t
+    float omega;
+};
+
+SFocusSetup MakeSetup(int width, int height, const MP_Params* p)
+{
+    SFocusSetup s;
+    s.megapixels = float(width) * float(height) / 1000000.0f;
+    s.scale = MP_CalcFocusStackScale(p->p[1][0]);
+    s.workW = MP_Max(1, int(float(width) * s.scale));
+    s.workH = MP_Max(1, int(float(height) * s.scale));
+    s.r0 = MP_CalcFusionBaseRadius(p);
+    s.radius = MP_CalcFusionKernelRadius(p, nullptr);
+    s.grid = MP_Max(1, s.r0);
+    s.gridStep = MP_Max(1, int(MP_Pow(float(s.grid), 0.4f)));
+    const float w2 = 2.0f * p->p[2][0];
+    s.omega = w2 * w2 * w2;
+    return s;
+}
+
+float SizeFactor(float megapixels, float exponent)
+{
+    return megapixels > 1.0f ? MP_Pow(megapixels, exponent) : 1.0f;
+}
+
+float MeasureTheta(int kind, float p3, float megapixels)
+{
+    static const float k[4] = {0.14f, 0.27f, 0.40f, 0.72f};
+    return p3 * 0.5f * k[kind & 3] / SizeFactor(megapixels, 0.08f);
+}
+
+inline unsigned short EncodeMeasure(float m, const SFusionWeightJob* job)
+{
+    return MP_EncodeFusionWeight(m * job->omega - job->theta);
+}
+
+TaskFuncParams MakeTemplate(SFusionWeightJob* job, MP_Params* params)
+{
+    TaskFuncParams t;
+    std::memset(&t, 0, sizeof(t));
+    t.params = params;
+    t.job = job;
+    return t;
+}
+
+// ---- Stages --------------------------------------------------------------------------------
+
+void PsfTableBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    float* centre = job->tableA + kDiffCentre;
+    for (int i = t.y0; i < t.y1; ++i) {
+        const float v = MP_Pow(float(i) * kInv65535, job->gamma);
+        centre[i] = v;
+        centre[-i] = v;
+    }
+}
+
+// Luminance map of the working image; with job->prefix set also its row prefix sums.
+void LuminanceBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    const int W = job->width;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* s = job->src + size_t(y) * W * 3;
+        unsigned short* l = job->lum + size_t(y) * W;
+        for (int x = 0; x < W; ++x, s += 3)
+            l[x] = static_cast<unsigned short>(MP_FusionLuminanceIndex(s, job->wr, job->wg, job->wb));
+        if (job->prefix) {
+            double* p = job->prefix + size_t(y) * (W + 1);
+            p[0] = 0.0;
+            for (int x = 0; x < W; ++x)
+                p[x + 1] = p[x] + double(l[x]);
+        }
+    }
+}
+
+// Range of grid indices j (offset -g + j t, at most g) whose offset o keeps
+// lo <= o <= hi. Returns false when the range is empty.
+inline bool GridRange(int lo, int hi, int g, int t, int* j0, int* j1)
+{
+    const int jLast = (2 * g) / t;
+    const int a = lo + g;
+    const int b = hi + g;
+    if (b < 0)
+        return false;
+    *j0 = a <= 0 ? 0 : (a + t - 1) / t;
+    *j1 = MP_Min(b / t, jLast);
+    return *j0 <= *j1;
+}
+
+template <bool kRgb>
+void PsfMeasureBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    const int W = job->width, H = job->height;
+    const int g = job->grid, st = job->gridStep;
+    const float* pt = job->tableA + kDiffCentre;
+    static const int dirs[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned short* out = job->dst + size_t(y) * W;
+        for (int x = 0; x < W; ++x) {
+            float sum = 0.0f;
+            int n = 0;
+            for (int d = 0; d < 4; ++d) {
+                const int dx = dirs[d][0], dy = dirs[d][1];
+                int jy0, jy1, jx0, jx1;
+                if (!GridRange(-y + MP_Max(0, -dy), H - 1 - y - MP_Max(0, dy), g, st, &jy0, &jy1))
+                    continue;
+                if (!GridRange(-x + MP_Max(0, -dx), W - 1 - x - MP_Max(0, dx), g, st, &jx0, &jx1))
+                    continue;
+                for (int jy = jy0; jy <= jy1; ++jy) {
+                    const int yy = y - g + jy * st;
+                    for (int jx = jx0; jx <= jx1; ++jx) {
+                        const int xx = x - g + jx * st;
+                        if (kRgb) {
+                            const unsigned short* a = job->src + (size_t(yy) * W + xx) * 3;
+                            const unsigned short* b = job->src + (size_t(yy + dy) * W + xx + dx) * 3;
+                            sum += pt[int(a[0]) - int(b[0])];
+                            sum += pt[int(a[1]) - int(b[1])];
+                            sum += pt[int(a[2]) - int(b[2])];
+                            n += 3;
+                        } else {
+                            const int a = job->lum[size_t(yy) * W + xx];
+                            const int b = job->lum[size_t(yy + dy) * W + xx + dx];
+                            sum += pt[a - b];
+                            n += 1;
+                        }
+                    }
+                }
+            }
+            out[x] = EncodeMeasure(sum / float(MP_Max(1, n)), job);
+        }
+    }
+}
+
+// lin: |n L - sum of L| / (65535 n) over the window, from the row prefix sums.
+void LinWindowBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    const int W = job->width, H = job->height, R = job->radius;
+    const int16_t* lx = t.params->lx + MP_MAX_KERNEL_HEIGHT;
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned short* out = job->dst + size_t(y) * W;
+        const int ky0 = MP_Max(-R, -y), ky1 = MP_Min(R, H - 1 - y);
+        for (int x = 0; x < W; ++x) {
+            double sum = 0.0;
+            int64_t n = 0;
+            for (int ky = ky0; ky <= ky1; ++ky) {
+                const int h = lx[ky];
+                const int x0 = MP_Max(x - h, 0), x1 = MP_Min(x + h, W - 1);
+                const double* p = job->prefix + size_t(y + ky) * (W + 1);
+                sum += p[x1 + 1] - p[x0];
+                n += x1 - x0 + 1;
+            }
+            const double c = double(job->lum[size_t(y) * W + x]);
+            const float m = float(std::fabs(double(n) * c - sum) / (65535.0 * double(n)));
+            out[x] = EncodeMeasure(m, job);
+        }
+    }
+}
+
+// lum: mean of |L(p) - L(q)| over the window.
+void LumWindowBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    const int W = job->width, H = job->height, R = job->radius;
+    const int16_t* lx = t.params->lx + MP_MAX_KERNEL_HEIGHT;
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned short* out = job->dst + size_t(y) * W;
+        const int ky0 = MP_Max(-R, -y), ky1 = MP_Min(R, H - 1 - y);
+        for (int x = 0; x < W; ++x) {
+            const int c = job->lum[size_t(y) * W + x];
+            uint64_t sum = 0;
+            int64_t n = 0;
+            for (int ky = ky0; ky <= ky1; ++ky) {
+                const int h = lx[ky];
+                const int x0 = MP_Max(x - h, 0), x1 = MP_Min(x + h, W - 1);
+                const unsigned short* row = job->lum + size_t(y + ky) * W;
+                uint32_t rs = 0;
+                for (int xx = x0; xx <= x1; ++xx)
+                    rs += uint32_t(std::abs(c - int(row[xx])));
+                sum += rs;
+                n += x1 - x0 + 1;
+            }
+            const float m = float(double(sum) / (65535.0 * double(n)));
+            out[x] = EncodeMeasure(m, job);
+        }
+    }
+}
+
+// Per-pixel four-neighbour measure, stored as row prefix sums.
+void NeighbourMeasureBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    const int W = job->width, H = job->height;
+    const unsigned short* img = job->src;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* rowC = img + size_t(y) * W * 3;
+        const unsigned short* rowU = img + size_t(MP_Max(y - 1, 0)) * W * 3;
+        const unsigned short* rowD = img + size_t(MP_Min(y + 1, H - 1)) * W * 3;
+        double* pre = job->prefix + size_t(y) * (W + 1);
+        pre[0] = 0.0;
+        for (int x = 0; x < W; ++x) {
+            const unsigned short* p = rowC + size_t(x) * 3;
+            const unsigned short* q[4] = {rowU + size_t(x) * 3, rowD + size_t(x) * 3,
+                                          rowC + size_t(MP_Max(x - 1, 0)) * 3,
+                                          rowC + size_t(MP_Min(x + 1, W - 1)) * 3};
+            float m = 0.0f;
+            switch (job->kind) {
+            case eFSM_MCE: {
+                const int sp = int(p[0]) + int(p[1]) + int(p[2]);
+                float acc = 0.0f;
+                for (int k = 0; k < 4; ++k) {
+                    const int sq = int(q[k][0]) + int(q[k][1]) + int(q[k][2]);
+                    const float e = float(std::abs(sq - sp)) * kInv65535 * 0.33333f;
+                    acc += e * e * e;
+                }
+                m = std::sqrt(0.25f * acc);
+                break;
+            }
+            case eFSM_MSE: {
+                float acc = 0.0f;
+                for (int k = 0; k < 4; ++k)
+                    for (int c = 0; c < 3; ++c) {
+                        const float d = float(int(q[k][c]) - int(p[c])) / 65535.0f;
+                        acc += d * d;
+                    }
+                m = std::sqrt(acc / 12.0f);
+                break;
+            }
+            case eFSM_VAR: {
+                int acc = 0;
+                for (int k = 0; k < 4; ++k)
+                    for (int c = 0; c < 3; ++c)
+                        acc += std::abs(int(q[k][c]) - int(p[c]));
+                m = float(acc) * kInv65535 / 12.0f;
+                break;
+            }
+            default: {
+                int l[5];
+                l[0] = int(MP_FusionLuminanceIndex(p, job->wr, job->wg, job->wb));
+                for (int k = 0; k < 4; ++k)
+                    l[k + 1] = int(MP_FusionLuminanceIndex(q[k], job->wr, job->wg, job->wb));
+                const int f = (l[0] + l[1] + l[2] + l[3] + l[4]) / 5;
+                int acc = 0;
+                for (int k = 0; k < 5; ++k)
+                    acc += std::abs(l[k] - f);
+                m = float(acc) * kInv65535 / 5.0f;
+                break;
+            }
+            }
+            pre[x + 1] = pre[x] + double(m);
+        }
+    }
+}
+
+// Window mean of the measure, from the row prefix sums.
+void MeasureWindowBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    const int W = job->width, H = job->height, R = job->radius;
+    const int16_t* lx = t.params->lx + MP_MAX_KERNEL_HEIGHT;
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned short* out = job->dst + size_t(y) * W;
+        const int ky0 = MP_Max(-R, -y), ky1 = MP_Min(R, H - 1 - y);
+        for (int x = 0; x < W; ++x) {
+            double sum = 0.0;
+            int n = 0;
+            for (int ky = ky0; ky <= ky1; ++ky) {
+                const int h = lx[ky];
+                const int x0 = MP_Max(x - h, 0), x1 = MP_Min(x + h, W - 1);
+                const double* p = job->prefix + size_t(y + ky) * (W + 1);
+                sum += p[x1 + 1] - p[x0];
+                n += x1 - x0 + 1;
+            }
+            out[x] = EncodeMeasure(float(sum / double(n)), job);
+        }
+    }
+}
+
+void AccumulateBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    const size_t w = size_t(job->width);
+    const size_t first = size_t(t.y0) * w, end = size_t(t.y1) * w;
+    for (size_t i = first; i < end; ++i)
+        job->acc[i] += job->dst[i];
+}
+
+void AverageLevelsBand(TaskFuncParams t)
+{
+    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
+    const size_t w = size_t(job->width);
+    const size_t first = size_t(t.y0) * w, end = size_t(t.y1) * w;
+    for (size_t i = first; i < end; ++i)
+        job->dst[i] = static_cast<unsigned short>(job->acc[i] / 3u);
+}
+
+// ---- Drivers ---------------------------------------------------------------------------------
+
+int CheckArgs(int width, int height, const unsigned short* src, const unsigned short* dst,
+              const MP_Params* params)
+{
+    if (!src || !dst || !params)
+        return MP_ZEROPOINTER;
+    if (width <= 0 || height <= 0)
+        return MP_BADSIZE;
+    return MP_SUCCESS;
+}
+
+// Sparse-grid and luminance-window members.
+int RunWindowMember(EMember member, int width, int height, const unsigned short* src,
+                    unsigned short* dst, MP_Params* params)
+{
+    const int rc = CheckArgs(width, height, src, dst, params);
+    if (rc != MP_SUCCESS)
+        return rc;
+    const SFocusSetup su = MakeSetup(width, height, params);
+    const size_t wp = size_t(su.workW), hp = size_t(su.workH);
+    const bool psf = member == eM_PSFLUM || member == eM_PSFRGB;
+    const bool needLum = member != eM_PSFRGB;
+    const bool needPrefix = member == eM_LIN;
+
+    // Scratch: psf table, then prefix sums, then the luminance map.
+    const size_t tableBytes = psf ? size_t(kDiffEntries + 1) * sizeof(float) : 0;
+    const size_t prefixBytes = needPrefix ? (wp + 1) * hp * sizeof(double) : 0;
+    const size_t lumBytes = needLum ? wp * hp * sizeof(unsigned short) : 0;
+    unsigned char* scratch = nullptr;
+    if (tableBytes + prefixBytes + lumBytes > 0) {
+        scratch = reinterpret_cast<unsigned char*>(MP_GetBuffer(tableBytes + prefixBytes + lumBytes));
+        if (!scratch)
+            return MP_OUTOFMEMORY;
+    }
+    unsigned char* own = nullptr;
+    if (su.scale != 1.0f) {
+        own = static_cast<unsigned char*>(std::malloc(wp * hp * 8));
+        if (!own)
+            return MP_OUTOFMEMORY;
+    }
+
+    SFusionWeightJob job;
+    std::memset(&job, 0, sizeof(job));
+    job.width = su.workW;
+    job.height = su.workH;
+    job.radius = su.radius;
+    job.grid = su.grid;
+    job.gridStep = su.gridStep;
+    job.omega = su.omega;
+    const float p3 = params->p[3][0];
+    switch (member) {
+    case eM_PSFLUM:
+    case eM_PSFRGB: job.theta = 0.13f * MP_Pow(p3, 1.8f); break;
+    case eM_LIN: job.theta = 0.13f * p3; break;
+    case eM_LUM: job.theta = 0.29f * p3 / SizeFactor(su.megapixels, 0.01f); break;
+    }
+    job.gamma = member == eM_PSFLUM ? 1.5f : 1.25f;
+    MP_GetFusionLuminanceWeights(params, 16384, &job.wr, &job.wg, &job.wb);
+    job.tableA = psf ? reinterpret_cast<float*>(scratch) : nullptr;
+    job.prefix = needPrefix ? reinterpret_cast<double*>(scratch + tableBytes) : nullptr;
+    job.lum = needLum ? reinterpret_cast<unsigned short*>(scratch + tableBytes + prefixBytes) : nullptr;
+    if (own) {
+        job.src = reinterpret_cast<unsigned short*>(own);
+        job.dst = reinterpret_cast<unsigned short*>(own + wp * hp * 6);
+        MP_MT_ResampleRegion(float(wp), float(hp), float(wp), float(width), float(height), 0.0f,
+                             0.0f, float(width), float(height), src, const_cast<unsigned short*>(job.src));
+    } else {
+        job.src = src;
+        job.dst = dst;
+    }
+
+    const TaskFuncParams tmpl = MakeTemplate(&job, params);
+    if (psf)
+        MP_MT_RunBands(PsfTableBand, &tmpl, 65536, MP_GetThreadCount());
+    if (needLum)
+        MP_MT_RunBands(LuminanceBand, &tmpl, su.workH);
+    switch (member) {
+    case eM_PSFLUM: MP_MT_RunBands(PsfMeasureBand<false>, &tmpl, su.workH); break;
+    case eM_PSFRGB: MP_MT_RunBands(PsfMeasureBand<true>, &tmpl, su.workH); break;
+    case eM_LIN: MP_MT_RunOperatorPasses(LinWindowBand, &tmpl, su.workH); break;
+    case eM_LUM: MP_MT_RunOperatorPasses(LumWindowBand, &tmpl, su.workH); break;
+    }
+    if (own) {
+        MP_MT_ResampleRegionBilinear(float(width), float(height), float(width), float(wp), float(hp),
+                                     0.0f, 0.0f, float(wp), float(hp), job.dst, dst);
+        std::free(own);
+    }
+    return MP_SUCCESS;
+}
+
+} // namespace
+
+float MP_CalcFocusStackScale(float p1)
+{
+    return MP_ClampF(MP_Pow((p1 * 9.0f + 1.0f) * 0.1f, 0.6f), 0.05f, 1.0f);
+}
+
+int MP_MT_CalcFocusStackMeasure(EFocusStackMeasure kind, int width, int height,
+                                const unsigned short* src, unsigned short* dst, int, int,
+                                MP_Params* params)
+{
+    const int rc = CheckArgs(width, height, src, dst, params);
+    if (rc != MP_SUCCESS)
+        return rc;
+    const SFocusSetup su = MakeSetup(width, height, params);
+    const size_t wp = size_t(su.workW), hp = size_t(su.workH);
+    double* prefix = reinterpret_cast<double*>(MP_GetBuffer((wp + 1) * hp * sizeof(double)));
+    if (!prefix)
+        return MP_OUTOFMEMORY;
+    unsigned char* own = nullptr;
+    if (su.scale != 1.0f) {
+        own = static_cast<unsigned char*>(std::malloc(wp * hp * 8));
+        if (!own)
+            return MP_OUTOFMEMORY;
+    }
+    SFusionWeightJob job;
+    std::memset(&job, 0, sizeof(job));
+    job.width = su.workW;
+    job.height = su.workH;
+    job.radius = su.radius;
+    job.kind = int(kind) & 3;
+    job.omega = su.omega;
+    job.theta = MeasureTheta(job.kind, params->p[3][0], su.megapixels);
+    job.prefix = prefix;
+    MP_GetFusionLuminanceWeights(params, 16384, &job.wr, &job.wg, &job.wb);
+    if (own) {
+        unsigned short* copy = reinterpret_cast<unsigned short*>(own);
+        MP_MT_ResampleRegion(float(wp), float(hp), float(wp), float(width), float(height), 0.0f,
+                             0.0f, float(width), float(height), src, copy);
+        job.src = copy;
+        job.dst = reinterpret_cast<unsigned short*>(own + wp * hp * 6);
+    } else {
+        job.src = src;
+        job.dst = dst;
+    }
+    const TaskFuncParams tmpl = MakeTemplate(&job, params);
+    MP_MT_RunBands(NeighbourMeasureBand, &tmpl, su.workH);
+    MP_MT_RunBands(MeasureWindowBand, &tmpl, su.workH);
+    if (own) {
+        MP_MT_ResampleRegionBilinear(float(width), float(height), float(width), float(wp), float(hp),
+                                     0.0f, 0.0f, float(wp), float(hp), job.dst, dst);
+        std::free(own);
+    }
+    return MP_SUCCESS;
+}
+
+int MP_MT_CalcFocusStackPyramid(EFocusStackMeasure kind, int width, int height,
+                                const unsigned short* src, unsigned short* dst, int, int,
+                                MP_Params* params)
+{
+    const int rc = CheckArgs(width, height, src, dst, params);
+    if (rc != MP_SUCCESS)
+        return rc;
+    const SFocusSetup su = MakeSetup(width, height, params);
+    const size_t wp = size_t(su.workW), hp = size_t(su.workH);
+    const size_t pixels = size_t(width) * size_t(height);
+    double* prefix = reinterpret_cast<double*>(MP_GetBuffer((wp + 1) * hp * sizeof(double)));
+    if (!prefix)
+        return MP_OUTOFMEMORY;
+    unsigned char* own = static_cast<unsigned char*>(std::malloc(wp * hp * 8));
+    unsigned* acc = static_cast<unsigned*>(std::calloc(pixels, sizeof(unsigned)));
+    if (!own || !acc) {
+        std::free(own);
+        std::free(acc);
+        return MP_OUTOFMEMORY;
+    }
+    unsigned short* copy = reinterpret_cast<unsigned short*>(own);
+    unsigned short* map = reinterpret_cast<unsigned short*>(own + wp * hp * 6);
+
+    SFusionWeightJob job;
+    std::memset(&job, 0, sizeof(job));
+    job.radius = su.radius;
+    job.kind = int(kind) & 3;
+    job.omega = su.omega;
+    job.theta = MeasureTheta(job.kind, params->p[3][0], su.megapixels);
+    job.prefix = prefix;
+    job.acc = acc;
+    MP_GetFusionLuminanceWeights(params, 16384, &job.wr, &job.wg, &job.wb);
+
+    float scale = su.scale;
+    for (int level = 0; level < 3; ++level, scale *= 0.5f) {
+        const int lw = MP_Max(1, int(float(width) * scale));
+        const int lh = MP_Max(1, int(float(height) * scale));
+        const bool direct = scale == 1.0f;
+        job.width = lw;
+        job.height = lh;
+        if (direct) {
+            job.src = src;
+            job.dst = dst;
+        } else {
+            MP_MT_ResampleRegion(float(lw), float(lh), float(lw), float(width), float(height), 0.0f,
+                                 0.0f, float(width), float(height), src, copy);
+            job.src = copy;
+            job.dst = map;
+        }
+        TaskFuncParams tmpl = MakeTemplate(&job, params);
+        MP_MT_RunBands(NeighbourMeasureBand, &tmpl, lh);
+        MP_MT_RunOperatorPasses(MeasureWindowBand, &tmpl, lh);
+        if (!direct)
+            MP_MT_ResampleRegionBilinear(float(width), float(height), float(width), float(lw),
+                                         float(lh), 0.0f, 0.0f, float(lw), float(lh), map, dst);
+        // Accumulate over the full-size destination.
+        job.width = width;
+        job.height = height;
+        job.dst = dst;
+        tmpl = MakeTemplate(&job, params);
+        MP_MT_RunBands(AccumulateBand, &tmpl, height);
+    }
+    job.width = width;
+    job.height = height;
+    job.dst = dst;
+    const TaskFuncParams tmpl = MakeTemplate(&job, params);
+    MP_MT_RunBands(AverageLevelsBand, &tmpl, height);
+    std::free(own);
+    std::free(acc);
+    return MP_SUCCESS;
+}
+
+// ---- The twelve members -------------------------------------------------------------------
+
+int MP_calcPixelHDRfocusstackpsflum(int w, int h, unsigned short* s, unsigned short* d, int, int,
+                                    MP_Params* p)
+{
+    return RunWindowMember(eM_PSFLUM, w, h, s, d, p);
+}
+
+int MP_calcPixelHDRfocusstackpsfrgb(int w, int h, unsigned short* s, unsigned short* d, int, int,
+                                    MP_Params* p)
+{
+    return RunWindowMember(eM_PSFRGB, w, h, s, d, p);
+}
+
+int MP_calcPixelHDRfocusstacklin(int w, int h, unsigned short* s, unsigned short* d, int, int,
+                                 MP_Params* p)
+{
+    return RunWindowMember(eM_LIN, w, h, s, d, p);
+}
+
+int MP_calcPixelHDRfocusstacklum(int w, int h, unsigned short* s, unsigned short* d, int, int,
+                                 MP_Params* p)
+{
+    return RunWindowMember(eM_LUM, w, h, s, d, p);
+}
+
+int MP_calcPixelHDRfocusstackmce(int w, int h, unsigned short* s, unsigned short* d, int a, int b,
+                                 MP_Params* p)
+{
+    return MP_MT_CalcFocusStackMeasure(eFSM_MCE, w, h, s, d, a, b, p);
+}
+
+int MP_calcPixelHDRfocusstackmse(int w, int h, unsigned short* s, unsigned short* d, int a, int b,
+                                 MP_Params* p)
+{
+    return MP_MT_CalcFocusStackMeasure(eFSM_MSE, w, h, s, d, a, b, p);
+}
+
+int MP_calcPixelHDRfocusstackvar(int w, int h, unsigned short* s, unsigned short* d, int a, int b,
+                                 MP_Params* p)
+{
+    return MP_MT_CalcFocusStackMeasure(eFSM_VAR, w, h, s, d, a, b, p);
+}
+
+int MP_calcPixelHDRfocusstackrgb(int w, int h, unsigned short* s, unsigned short* d, int a, int b,
+                                 MP_Params* p)
+{
+    return MP_MT_CalcFocusStackMeasure(eFSM_RGB, w, h, s, d, a, b, p);
+}
+
+int MP_calcPixelHDRfocusstackpyramidmce(int w, int h, unsigned short* s, unsigned short* d, int a,
+                                        int b, MP_Params* p)
+{
+    return MP_MT_CalcFocusStackPyramid(eFSM_MCE, w, h, s, d, a, b, p);
+}
+
+int MP_calcPixelHDRfocusstackpyramidmse(int w, int h, unsigned short* s, unsigned short* d, int a,
+                                        int b, MP_Params* p)
+{
+    return MP_MT_CalcFocusStackPyramid(eFSM_MSE, w, h, s, d, a, b, p);
+}
+
+int MP_calcPixelHDRfocusstackpyramidvar(int w, int h, unsigned short* s, unsigned short* d, int a,
+                                        int b, MP_Params* p)
+{
+    return MP_MT_CalcFocusStackPyramid(eFSM_VAR, w, h, s, d, a, b, p);
+}
+
+int MP_calcPixelHDRfocusstackpyramidrgb(int w, int h, unsigned short* s, unsigned short* d, int a,
+                                        int b, MP_Params* p)
+{
+    return MP_MT_CalcFocusStackPyramid(eFSM_RGB, w, h, s, d, a, b, p);
+}
