@@ -1,0 +1,370 @@
+#include "foundation/progress.h"
+
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMutexLocker>
+#include <QWidget>
+#include <algorithm>
+#include <atomic>
+#include <iostream>
+
+HDRProgressThread* g_pProgressThread = nullptr;
+
+namespace {
+
+// Guards g_pProgressThread, the active thread's plan and the repaint stamp.
+QMutex s_StateLock;
+// Timer stamp of the last repaint request; negative: none yet.
+double s_dLastRepaint = -1.0;
+
+std::atomic<ProgressWindowFactory> s_WindowFactory{ nullptr };
+std::atomic<ProgressOptionQuery> s_OptionQuery{ nullptr };
+
+const char* const c_szWindowStyle = "QWidget { background-color: #STYLE_BACKGROUND; }";
+
+int ProgressOption()
+{
+    const ProgressOptionQuery query = s_OptionQuery.load();
+    return query != nullptr ? query() : -1;
+}
+
+bool InGuiThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+// Lets the GUI thread repaint while a calculation blocks it; other threads
+// leave the event processing to the GUI thread.
+void ProcessEventsWithoutInput()
+{
+    if (InGuiThread())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void RegisterProgressTypes()
+{
+    static const bool s_bDone = [] {
+        qRegisterMetaType<SMessage>("SMessage");
+        qRegisterMetaType<f32>("f32");
+        return true;
+    }();
+    (void)s_bDone;
+}
+
+} // namespace
+
+void SetProgressWindowFactory(ProgressWindowFactory factory)
+{
+    s_WindowFactory.store(factory);
+}
+
+void SetProgressOptionQuery(ProgressOptionQuery query)
+{
+    s_OptionQuery.store(query);
+}
+
+bool IsProgressEnabled()
+{
+    return ProgressOption() != 0;
+}
+
+float GetProgressStepWeight(unsigned step)
+{
+    switch (step) {
+    case 3:
+    case 12:
+    case 32:
+        return 0.5f;
+    case 33:
+        return 1.5f;
+    case 34:
+        return 4.0f;
+    case 35:
+    case 36:
+        return 0.25f;
+    case 39:
+    case 41:
+        return 0.1f;
+    case 42:
+        return 0.001f;
+    case 43:
+        return 0.01f;
+    case 46:
+        return 2.0f;
+    default:
+        return 1.0f;
+    }
+}
+
+// ---- HDRProgressThread --------------------------------------------------------
+
+HDRProgressThread::HDRProgressThread(int plannedSteps, int showDelayMs)
+{
+    const int option = ProgressOption();
+    if (option == 0)
+        return;
+    // The window and the event processing belong to the GUI thread.
+    if (QCoreApplication::instance() != nullptr && !InGuiThread())
+        return;
+    {
+        QMutexLocker lock(&s_StateLock);
+        if (g_pProgressThread != nullptr)
+            return;
+        g_pProgressThread = this;
+        m_bActive = true;
+        m_iPlannedSteps = plannedSteps;
+        m_bFrozen = false;
+        m_bFinished = false;
+        m_bWaitForContinue = false;
+        m_iShowDelayMs = showDelayMs;
+        if (option == 1)
+            m_iShowDelayMs = 500;
+        else if (option == 2)
+            m_iShowDelayMs = 1000;
+    }
+
+    RegisterProgressTypes();
+    if (const ProgressWindowFactory factory = s_WindowFactory.load())
+        m_pWindow = factory(tr("Fortschritt"), QString::fromLatin1(c_szWindowStyle));
+
+    if (m_pWindow != nullptr) {
+        QWidget* w = m_pWindow->progressWidget();
+        connect(this, SIGNAL(showWindow()), w, SLOT(show()), Qt::QueuedConnection);
+        connect(this, SIGNAL(repaintWindow()), w, SLOT(update()), Qt::QueuedConnection);
+        connect(this, SIGNAL(sendMessage(SMessage,f32)), w, SLOT(receiveMessage(SMessage,f32)),
+                Qt::QueuedConnection);
+        connect(this, SIGNAL(updateWindowTitle(QString)), w, SLOT(updateWindowTitle(QString)),
+                Qt::QueuedConnection);
+        if (QObject* button = m_pWindow->continueButton())
+            connect(button, SIGNAL(clicked()), this, SLOT(continueClicked()), Qt::QueuedConnection);
+    }
+
+    if (m_iShowDelayMs <= 0) {
+        emit showWindow();
+        emit repaintWindow();
+        ProcessEventsWithoutInput();
+    }
+    start(QThread::InheritPriority);
+}
+
+HDRProgressThread::~HDRProgressThread()
+{
+    // A started thread is always finished and waited for, whatever the progress
+    // option says by now: destroying a running QThread would abort the program.
+    if (!m_bActive)
+        return;
+    finish();
+    {
+        QMutexLocker lock(&s_StateLock);
+        g_pProgressThread = nullptr;
+    }
+    const double stamp = MP_GetTimestamp();
+    delete m_pWindow;
+    m_pWindow = nullptr;
+    if (MP_GetDebugOutput() != 0)
+        std::cout << "ProgressBar->hide(): " << MP_GetElapsedMs(stamp) << " ms" << std::endl;
+}
+
+float HDRProgressThread::overallLocked() const
+{
+    float weighted = 0.0f, weights = 0.0f;
+    for (const auto& [step, fraction] : m_Plan) {
+        const float w = GetProgressStepWeight(step);
+        weighted += w * fraction;
+        weights += w;
+    }
+    const int unplanned = m_iPlannedSteps - int(m_Plan.size());
+    if (unplanned > 0)
+        weights += float(unplanned);
+    return std::clamp(weighted / std::max(0.001f, weights), 0.0f, 1.0f);
+}
+
+float HDRProgressThread::overallProgress() const
+{
+    QMutexLocker lock(&s_StateLock);
+    return overallLocked();
+}
+
+bool HDRProgressThread::isWaitingForContinue() const
+{
+    QMutexLocker lock(&m_Mutex);
+    return m_bWaitForContinue;
+}
+
+void HDRProgressThread::run()
+{
+    if (!m_bActive)
+        return;
+    {
+        QMutexLocker lock(&m_Mutex);
+        if (m_bFinished && !m_bWaitForContinue)
+            return;
+        // The calculation's end or an error wakes the wait early.
+        const QDeadlineTimer deadline(std::max(0, m_iShowDelayMs));
+        while (!m_bFinished && !deadline.hasExpired())
+            m_Condition.wait(&m_Mutex, deadline);
+        // A calculation that ended within the delay never shows the window.
+        if (m_bFinished && !m_bWaitForContinue)
+            return;
+    }
+    if (m_pWindow != nullptr)
+        emit showWindow();
+
+    QMutexLocker lock(&m_Mutex);
+    while (!m_bFinished)
+        m_Condition.wait(&m_Mutex, 250);
+    while (m_bWaitForContinue)
+        m_Condition.wait(&m_Mutex, 250);
+}
+
+void HDRProgressThread::finish()
+{
+    if (!m_bActive)
+        return;
+    // Deliver the messages that other threads queued, so the window knows
+    // every level before the end is decided.
+    ProcessEventsWithoutInput();
+
+    bool error = false;
+    {
+        QMutexLocker lock(&m_Mutex);
+        if (!m_bFinished) {
+            m_bFinished = true;
+            error = m_pWindow != nullptr && m_pWindow->highestLevel() >= 2;
+            m_bWaitForContinue = error;
+        }
+        m_Condition.wakeAll();
+    }
+    // Outside the lock: the prompt posts a message, which processes events.
+    if (error)
+        m_pWindow->showErrorPrompt();
+
+    if (error && InGuiThread()) {
+        // Let the user read the log and press continue.
+        while (isRunning()) {
+            {
+                QMutexLocker lock(&m_Mutex);
+                if (m_bWaitForContinue)
+                    m_Condition.wait(&m_Mutex, 50);
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    }
+    wait();
+}
+
+void HDRProgressThread::continueClicked()
+{
+    QMutexLocker lock(&m_Mutex);
+    m_bWaitForContinue = false;
+    m_Condition.wakeAll();
+}
+
+// ---- SMessage ---------------------------------------------------------------
+
+void SMessage::Post() const
+{
+    if (!IsProgressEnabled())
+        return;
+    {
+        QMutexLocker lock(&s_StateLock);
+        HDRProgressThread* t = g_pProgressThread;
+        if (t == nullptr)
+            return;
+        auto it = std::find_if(t->m_Plan.begin(), t->m_Plan.end(),
+                               [this](const auto& entry) { return entry.first == step; });
+        // Messages of unplanned steps are dropped, texts included.
+        if (it == t->m_Plan.end())
+            return;
+        // A step's fraction never decreases; -1 carries text only.
+        if (fraction >= 0.0f && fraction >= it->second)
+            it->second = fraction;
+        const float overall = t->overallLocked();
+        // The window's connections are queued, so emitting under the lock
+        // only posts events.
+        emit t->sendMessage(*this, overall);
+        if (s_dLastRepaint < 0.0 || MP_GetElapsedMs(s_dLastRepaint) >= double(MP_GetProgressBarUpdateDelayTime())) {
+            emit t->repaintWindow();
+            s_dLastRepaint = MP_GetTimestamp();
+        }
+    }
+    ProcessEventsWithoutInput();
+}
+
+// ---- Progress functions -----------------------------------------------------
+
+void SetProgressTitle(const QString& title)
+{
+    if (!IsProgressEnabled())
+        return;
+    QMutexLocker lock(&s_StateLock);
+    if (HDRProgressThread* t = g_pProgressThread) {
+        emit t->updateWindowTitle(title);
+        emit t->repaintWindow();
+    }
+}
+
+void PlanProgressStep(int step, bool freeze)
+{
+    if (!IsProgressEnabled() || step < 0)
+        return;
+    QMutexLocker lock(&s_StateLock);
+    HDRProgressThread* t = g_pProgressThread;
+    if (t == nullptr || t->m_bFrozen)
+        return;
+    const quint32 id = quint32(step);
+    const bool planned = std::any_of(t->m_Plan.begin(), t->m_Plan.end(),
+                                     [id](const auto& entry) { return entry.first == id; });
+    if (!planned)
+        t->m_Plan.emplace_back(id, 0.0f);
+    t->m_bFrozen = freeze;
+}
+
+void PostProgressMessage(unsigned step, const QString& text, int level, float fraction)
+{
+    if (!IsProgressEnabled())
+        return;
+    if (MP_GetLivePreviewMode() != 0 && (step < 39 || step > 43))
+        return;
+    SMessage message;
+    message.step = step;
+    message.text = text;
+    message.level = level;
+    message.fraction = fraction;
+    message.Post();
+}
+
+void SetProgressOfStep(unsigned step, float fraction)
+{
+    PostProgressMessage(step, QString(), 0, fraction);
+}
+
+void SetProgress(int step, float fraction)
+{
+    MP_UI_SetProgress(fraction);
+    if (step >= 0)
+        SetProgressOfStep(unsigned(step), fraction);
+}
+
+void AddProgressText(unsigned step, const QString& text, int level)
+{
+    PostProgressMessage(step, text, level, -1.0f);
+}
+
+void FinishProgress()
+{
+    if (!IsProgressEnabled() || !InGuiThread())
+        return;
+    HDRProgressThread* t = nullptr;
+    {
+        QMutexLocker lock(&s_StateLock);
+        t = g_pProgressThread;
+    }
+    if (t != nullptr)
+        t->finish();
+}
