@@ -1,5 +1,7 @@
 #include "foundation/progress.h"
 
+#include "engine/runtime/mp_kernel_progress.h"
+
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
@@ -342,6 +344,11 @@ void PostProgressMessage(unsigned step, const QString& text, int level, float fr
 void SetProgressOfStep(unsigned step, float fraction)
 {
     PostProgressMessage(step, QString(), 0, fraction);
+}
+
+void InstallEngineProgressHook()
+{
+    MP_SetProgressHook(&SetProgress);
 }
 
 void SetProgress(int step, float fraction)

@@ -135,6 +135,9 @@ void PlanProgressStep(int step, bool freeze = false);
 void SetProgressOfStep(unsigned step, float fraction);
 // Raises the engine's progress fraction, always; reports the step when step >= 0.
 void SetProgress(int step, float fraction);
+// Routes the engine's progress reports (operator passes, long drivers) to
+// SetProgress; start-up calls it once.
+void InstallEngineProgressHook();
 void AddProgressText(unsigned step, const QString& text, int level = 0);
 // The common gate: outside live-preview mode (or for steps 39..43) posts the
 // message to the active thread.

@@ -1,38 +1,33 @@
 #include "model/exposure_services.h"
 
-#include <atomic>
-#include <cstdio>
+#include "foundation/app_state.h"
+#include "foundation/progress.h"
 
 namespace ExposureServices {
 
-namespace {
-std::atomic<bool> s_bPreviewMode{true};
-}
-
 bool PreviewMode()
 {
-    return s_bPreviewMode.load(std::memory_order_relaxed);
+    return g_Options.m_bPreviewMode;
 }
 
 void SetPreviewMode(bool on)
 {
-    s_bPreviewMode.store(on, std::memory_order_relaxed);
+    g_Options.m_bPreviewMode = on;
 }
 
 void AddProgressText(unsigned step, const QString& text, int level)
 {
-    std::printf("Progress %u [%d]: %s\n", step, level, text.toUtf8().constData());
-    std::fflush(stdout);
+    ::AddProgressText(step, text, level);
 }
 
-void PlanProgressStep(int, int)
+void PlanProgressStep(int step, int freeze)
 {
+    ::PlanProgressStep(step, freeze != 0);
 }
 
 void SetProgressTitle(const QString& title)
 {
-    std::printf("Progress title: %s\n", title.toUtf8().constData());
-    std::fflush(stdout);
+    ::SetProgressTitle(title);
 }
 
 }  // namespace ExposureServices

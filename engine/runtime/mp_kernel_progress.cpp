@@ -1,5 +1,8 @@
 #include "engine/runtime/mp_kernel_progress.h"
 
+#include "engine/runtime/mp_settings.h"
+
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -11,6 +14,8 @@ thread_local float g_fKernelProgressOffset = 0.0f;
 thread_local float g_fKernelProgressScale = 1.0f;
 
 namespace {
+
+std::atomic<MP_ProgressHook> g_progressHook{nullptr};
 
 std::mutex g_logMutex;
 std::set<std::pair<std::string, std::string>>& loggedNames()
@@ -40,4 +45,22 @@ int MP_KernelLogSeen(const char* what, const char* name)
 {
     std::lock_guard<std::mutex> lock(g_logMutex);
     return loggedNames().count({what ? what : "", name ? name : ""}) ? 1 : 0;
+}
+
+void MP_SetProgressHook(MP_ProgressHook hook)
+{
+    g_progressHook.store(hook);
+}
+
+void MP_ReportProgress(int step, float fraction)
+{
+    if (MP_ProgressHook hook = g_progressHook.load())
+        hook(step, fraction);
+    else
+        MP_UI_SetProgress(fraction);
+}
+
+void MP_ReportKernelProgress(float fraction)
+{
+    MP_ReportProgress(g_iKernelProgressStep, MP_GetKernelProgressValue(fraction));
 }

@@ -1,5 +1,6 @@
 #include "engine/runtime/mp_tasks.h"
 
+#include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_settings.h"
 
 #include <QFuture>
@@ -182,8 +183,11 @@ void MP_MT_RunOperatorPasses(TaskFunc func, const TaskFuncParams* tmpl, int h,
         const int start = MP_PassStart(j, passes, h);
         const int end = MP_PassStart(j + 1, passes, h);
         RunSpans(func, tmpl, start, end, bands, -1, false);
+        const float done = float(end) / float(h);
         if (progress)
-            progress(float(end) / float(h), ctx);
+            progress(done, ctx);
+        else
+            MP_ReportKernelProgress(done);
     }
 }
 

@@ -61,7 +61,8 @@ void MP_MT_RunColumnBands(TaskFunc func, const TaskFuncParams* tmpl, int w, int 
 
 // Operator driver passes: P passes of about 64 rows per thread, each cut into
 // MP_MT_GetBandCount() bands; after each pass the driver waits and calls
-// progress(rows done / h, ctx) when given.
+// progress(rows done / h, ctx) when given, else reports rows done / h on the
+// running operator's progress step (MP_ReportKernelProgress).
 typedef void (*MP_PassProgressFunc)(float fraction, void* ctx);
 void MP_MT_RunOperatorPasses(TaskFunc func, const TaskFuncParams* tmpl, int h,
                              MP_PassProgressFunc progress = nullptr, void* ctx = nullptr);

@@ -1,5 +1,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
+#include "engine/runtime/mp_kernel_progress.h"
+#include "engine/runtime/mp_tasks.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -169,6 +171,36 @@ TEST_F(ProgressTest, EngineReportRaisesEngineFraction)
     ASSERT_EQ(rec.count(), 1u);
     EXPECT_FLOAT_EQ(rec.messages[0].fraction, 0.6f);
     EXPECT_FLOAT_EQ(MP_GetProgress(), 0.6f);
+}
+
+namespace {
+void EmptyBand(TaskFuncParams) {}
+}
+
+// An operator driver's passes reach the progress window through the engine
+// hook, on the step and range the dispatcher set for that operator.
+TEST_F(ProgressTest, OperatorPassesReportThroughEngineHook)
+{
+    HDRProgressThread thread(1, 60000);
+    SRecorder rec(&thread);
+    PlanProgressStep(9, false);
+    InstallEngineProgressHook();
+    MP_InitThreadCount(4);
+    g_iKernelProgressStep = 9;
+    g_fKernelProgressOffset = 0.5f;
+    g_fKernelProgressScale = 0.5f;
+    TaskFuncParams tmpl{};
+    MP_MT_RunOperatorPasses(EmptyBand, &tmpl, 3000);  // 11 passes
+    MP_SetProgressHook(nullptr);
+    g_iKernelProgressStep = -1;
+    g_fKernelProgressOffset = 0.0f;
+    g_fKernelProgressScale = 1.0f;
+    ASSERT_EQ(rec.count(), 11u);
+    EXPECT_GT(rec.messages.front().fraction, 0.5f);
+    for (size_t i = 1; i < rec.messages.size(); ++i)
+        EXPECT_GT(rec.messages[i].fraction, rec.messages[i - 1].fraction);
+    EXPECT_FLOAT_EQ(rec.messages.back().fraction, 1.0f);
+    EXPECT_FLOAT_EQ(MP_GetProgress(), 1.0f);
 }
 
 TEST_F(ProgressTest, SecondThreadStaysPassive)
