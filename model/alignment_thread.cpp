@@ -2,10 +2,140 @@
 
 #include "model/exposure.h"
 
+#include "engine/align/mp_align.h"
 #include "engine/imaging/mp_blur.h"
 #include "engine/imaging/mp_resample.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_kernels.h"
+
+#include <algorithm>
+#include <mutex>
+
+// ---- Alignment passes ----------------------------------------------------------
+
+namespace {
+
+// Task lists exist for groups below MP_MAX_GROUPS only; a larger number would
+// leave the band work of a pass undone, so such a job uses its own thread's list.
+int AlignmentGroup(int group)
+{
+    return group >= MP_MAX_GROUPS ? 0 : group;
+}
+
+// Lists 1.. are shared by the whole process and are not safe for two callers
+// at once: workers that were handed the same group take turns.
+std::mutex g_groupLocks[MP_MAX_GROUPS];
+
+std::unique_lock<std::mutex> LockGroup(int group)
+{
+    if (group > 0 && group < MP_MAX_GROUPS)
+        return std::unique_lock<std::mutex>(g_groupLocks[group]);
+    return std::unique_lock<std::mutex>();
+}
+
+struct SRect
+{
+    int x0, y0, x1, y1;
+};
+
+int AlignShift(CAlignmentThread& t, int group, SRect& r)
+{
+    return MP_AlignScroll(group, t.m_pBuffer, t.m_pImageA, t.m_pImageB, t.m_iWidth, t.m_iHeight, t.m_fQuality,
+                          t.m_fRadius, &t.m_fBefore, &t.m_fAfter, &r.x0, &r.y0, &r.x1, &r.y1,
+                          t.m_pReferenceBitmap);
+}
+
+int AlignRotate(CAlignmentThread& t, int group, SRect& r)
+{
+    return MP_AlignRotate(t.m_iPass, group, t.m_pBuffer, t.m_pImageA, t.m_pImageB, t.m_iWidth, t.m_iHeight,
+                          t.m_iCurve, t.m_fQuality, 0.1f, t.m_fThreshold, &t.m_fBefore, &t.m_fAfter, &r.x0, &r.y0,
+                          &r.x1, &r.y1, t.m_pReferenceBitmap);
+}
+
+int AlignZoom(CAlignmentThread& t, int group, SRect& r)
+{
+    return MP_AlignZoom(t.m_iPass, group, t.m_pBuffer, t.m_pImageA, t.m_pImageB, t.m_iWidth, t.m_iHeight,
+                        t.m_iCurve, t.m_fQuality, 0.1f, t.m_fThreshold, &t.m_fBefore, &t.m_fAfter, &r.x0, &r.y0,
+                        &r.x1, &r.y1, t.m_pReferenceBitmap);
+}
+
+// Shift, shift again unless the first found nothing better, rotation, zoom.
+// A frame the first shift cannot work on at all (no memory, missing buffers,
+// too little structure) goes no further. Every accepted pass moves edge pixels
+// in from outside: the margins of the accepted passes add up, and the frame
+// counts as aligned when any pass rewrote it (a later "already aligned" or
+// "no improvement" does not undo that).
+int AlignFrame(CAlignmentThread& t, int group)
+{
+    const int w = t.m_iWidth, h = t.m_iHeight;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool rewritten = false;
+    auto run = [&](int (*pass)(CAlignmentThread&, int, SRect&)) {
+        SRect r{0, 0, w, h};
+        const int result = pass(t, group, r);
+        if (result == MP_ALIGN_OK) {
+            rewritten = true;
+            left += std::max(0, r.x0);
+            top += std::max(0, r.y0);
+            right += std::max(0, w - r.x1);
+            bottom += std::max(0, h - r.y1);
+        }
+        return result;
+    };
+    int result = run(AlignShift);
+    if (result != MP_ALIGN_OK && result != MP_ALIGN_ALIGNED && result != MP_ALIGN_NOIMPROVEMENT)
+        return result;   // the rectangle stays as preset
+    if (result != MP_ALIGN_NOIMPROVEMENT)
+        run(AlignShift);
+    run(AlignRotate);
+    result = run(AlignZoom);
+    if (rewritten && (result == MP_ALIGN_ALIGNED || result == MP_ALIGN_NOIMPROVEMENT))
+        result = MP_ALIGN_OK;
+
+    t.m_iX0 = std::min(left, w);
+    t.m_iY0 = std::min(top, h);
+    t.m_iX1 = std::max(t.m_iX0, w - right);
+    t.m_iY1 = std::max(t.m_iY0, h - bottom);
+    return result;
+}
+
+// Group lock held, every pass with the worker's own fields.
+int RunAlignmentJob(CAlignmentThread& t)
+{
+    const int group = AlignmentGroup(t.m_iGroup);
+    const std::unique_lock<std::mutex> lock = LockGroup(group);
+    SRect r{t.m_iX0, t.m_iY0, t.m_iX1, t.m_iY1};
+    int result = 0;
+    switch (t.m_iJob) {
+    case eJOB_ALIGN_SHIFT:
+        result = AlignShift(t, group, r);
+        break;
+    case eJOB_ALIGN_ROTATE:
+        result = AlignRotate(t, group, r);
+        break;
+    case eJOB_ALIGN_ZOOM:
+        result = AlignZoom(t, group, r);
+        break;
+    case eJOB_ALIGN_FRAME:
+        return AlignFrame(t, group);
+    case eJOB_ALIGN_DETAIL:
+        return MP_AlignDetail(group, t.m_pBuffer, t.m_pImageA, t.m_pImageB, t.m_iWidth, t.m_iHeight, t.m_iCurve,
+                              t.m_fQuality, t.m_fRadius, t.m_iCellSize, t.m_fThreshold, &t.m_fBefore,
+                              &t.m_fAfter, t.m_pReferenceBitmap);
+    case eJOB_ALIGN_MICRO:
+        return MP_AlignMikro(group, t.m_pBuffer, t.m_pImageA, t.m_pImageB, t.m_iWidth, t.m_iHeight, t.m_iCurve,
+                             &t.m_fBefore, &t.m_fAfter, t.m_pReferenceBitmap);
+    default:
+        return 0;
+    }
+    t.m_iX0 = r.x0;
+    t.m_iY0 = r.y0;
+    t.m_iX1 = r.x1;
+    t.m_iY1 = r.y1;
+    return result;
+}
+
+} // namespace
 
 // ---- CAlignmentThread ---------------------------------------------------------
 
@@ -42,26 +172,15 @@ void CAlignmentThread::run()
 {
     switch (m_iJob) {
     case eJOB_ALIGN_SHIFT:
-        PresetValidRectangle();
-        m_iResult = MP_DriverNotBuilt("MP_AlignScroll");
-        break;
-    case eJOB_ALIGN_DETAIL:
-        m_iResult = MP_DriverNotBuilt("MP_AlignDetail");
-        break;
-    case eJOB_ALIGN_MICRO:
-        m_iResult = MP_DriverNotBuilt("MP_AlignMikro");
-        break;
     case eJOB_ALIGN_ROTATE:
-        PresetValidRectangle();
-        m_iResult = MP_DriverNotBuilt("MP_AlignRotate");
-        break;
     case eJOB_ALIGN_ZOOM:
-        PresetValidRectangle();
-        m_iResult = MP_DriverNotBuilt("MP_AlignZoom");
-        break;
     case eJOB_ALIGN_FRAME:
         PresetValidRectangle();
-        m_iResult = MP_DriverNotBuilt("MP_AlignScroll");
+        m_iResult = RunAlignmentJob(*this);
+        break;
+    case eJOB_ALIGN_DETAIL:
+    case eJOB_ALIGN_MICRO:
+        m_iResult = RunAlignmentJob(*this);
         break;
 
     case eJOB_CROP:
