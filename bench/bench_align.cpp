@@ -2,17 +2,26 @@
 // (bench-data align/ set: 16-bit TIFFs and truth.json) and micro-benchmarks of
 // the threshold-bitmap building blocks against a memcpy of the same bytes.
 //
-// The data-set check aligns frames 1..n-1 to frame 0 the way a series does
-// (zoom, shift and rotation passes repeated while they gain, then detail and
-// micro), all frames at once with one task group each, and reports:
+// The data-set check aligns frames 1..n-1 to frame 0 the way a series does:
+// rounds of zoom, shift, rotation, detail and micro passes (detail and micro
+// from a chosen round on), each pass run for all frames at once with one task
+// group each, at least two rounds and more while the summed average gain
+// exceeds MP_align_min_pass_improvement, and after each round all frames
+// cropped to the intersection of the valid rectangles. It reports:
+//  - the congruence a frame warped by the true motion would reach;
 //  - the time of the whole run;
-//  - the point error against truth.json over a 16-pixel grid (RMS, max),
-//    read back from a second run on frames whose red and blue channels encode
-//    the frame coordinates (luminance from green only);
-//  - the PSNR of the aligned green channel against frame 0 where all frames
-//    hold real content.
-// Usage: bench_align [--data DIR] [benchmark options]; DIR defaults to
+//  - the point error against truth.json over a 16-pixel grid (RMS, max, and
+//    the rotation, scale and translation left over), read back from a second
+//    run on frames whose red and blue channels encode the frame coordinates
+//    (luminance from green only), inside the kept rectangle where the frame
+//    holds content;
+//  - the PSNR of the aligned green channel against frame 0 there.
+// Usage: bench_align [--data DIR] [--quality 0..4] [--mtb 2|4|6] [--curve 0..6]
+//   [--radius R] [--accuracy A] [--detail-from N (0: no detail/micro)]
+//   [--rounds N] [--crop 0|1] [benchmark options]; DIR defaults to
 // $TARVO_BENCH_DATA or /tmp/bench-data/1mp, its align/ folder is used.
+// TARVO_ALIGN_TRACE=1 prints the point error after every pass and crop;
+// TARVO_ALIGN_POINT=x,y also follows one reference point.
 
 #include "engine/align/mp_align.h"
 #include "engine/runtime/mp_maths.h"
@@ -93,68 +102,6 @@ Image CoordFrame(const Image& f)
     return c;
 }
 
-struct PassLog
-{
-    int globalPasses = 0;
-    int accepted = 0;
-    int detail = 0, micro = 0;
-};
-
-// The series' pass sequence for one frame.
-PassLog AlignFrame(int group, const Image& master, const std::vector<uint8_t>& masterBitmap, Image& img)
-{
-    const int w = img.w, h = img.h;
-    std::vector<uint8_t> work(size_t(8) * w * h);
-    PassLog log;
-    int rect[4];
-    float before, after;
-    for (int pass = 1; pass <= MP_align_max_passes; ++pass) {
-        float gain = 0.0f;
-        int rc = MP_AlignZoom(pass, group, work.data(), master.rgb.data(), img.rgb.data(), w, h, 1, 0.1f, 0.1f, 0.9f,
-                              &before, &after, &rect[0], &rect[1], &rect[2], &rect[3], masterBitmap.data());
-        if (rc == MP_ALIGN_OK) {
-            gain += after - before;
-            ++log.accepted;
-        }
-        rc = MP_AlignScroll(group, work.data(), master.rgb.data(), img.rgb.data(), w, h, 0.1f, 1.0f, &before, &after,
-                            &rect[0], &rect[1], &rect[2], &rect[3], masterBitmap.data());
-        if (rc == MP_ALIGN_OK) {
-            gain += after - before;
-            ++log.accepted;
-        }
-        rc = MP_AlignRotate(pass, group, work.data(), master.rgb.data(), img.rgb.data(), w, h, 1, 0.1f, 0.1f, 0.9f,
-                            &before, &after, &rect[0], &rect[1], &rect[2], &rect[3], masterBitmap.data());
-        if (rc == MP_ALIGN_OK) {
-            gain += after - before;
-            ++log.accepted;
-        }
-        log.globalPasses = pass;
-        if (gain < MP_align_min_pass_improvement || rc == MP_ALIGN_NOINFORMATION)
-            break;
-    }
-    log.detail = MP_AlignDetail(group, work.data(), master.rgb.data(), img.rgb.data(), w, h, 1, 0.5f, 0.5f, 64, 0.9f,
-                                &before, &after, masterBitmap.data());
-    log.micro = MP_AlignMikro(group, work.data(), master.rgb.data(), img.rgb.data(), w, h, 1, &before, &after,
-                              masterBitmap.data());
-    return log;
-}
-
-double AlignAll(const Image& master, std::vector<Image>& frames, std::vector<PassLog>& logs)
-{
-    const int w = master.w, h = master.h;
-    std::vector<uint8_t> bm(size_t(w) * h), temp(bm.size());
-    const auto t0 = std::chrono::steady_clock::now();
-    MP_CreateMTB(0, master.rgb.data(), bm.data(), w, h, nullptr, nullptr, nullptr);
-    MP_BlurByteMap(0, 2, w, h, bm.data(), temp.data());
-    logs.assign(frames.size(), PassLog{});
-    std::vector<std::thread> threads;
-    for (size_t i = 1; i < frames.size(); ++i)
-        threads.emplace_back([&, i] { logs[i] = AlignFrame(int(i), master, bm, frames[i]); });
-    for (auto& t : threads)
-        t.join();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // Frame point of reference point (x, y): inverse of H.
 void FramePoint(const double H[3][3], double x, double y, double& fx, double& fy)
 {
@@ -165,7 +112,331 @@ void FramePoint(const double H[3][3], double x, double y, double& fx, double& fy
     fy = (-c * u + a * v) / det;
 }
 
-int RunDataSet(const std::string& dir)
+// Settings of one alignment run (the series' arguments).
+struct RunOptions
+{
+    int curve = 1;
+    float radius = 1.0f;    // search radius argument (0.2..1)
+    float accuracy = 0.5f;  // accuracy argument (0.2..1)
+    int detailFrom = 3;     // first round with detail and micro passes (0: never)
+    int maxRounds = 0;      // 0: MP_align_max_passes
+    bool crop = true;       // crop to the valid rectangle after each round
+};
+
+// The frames of one run: frame 0 is the master; all are cropped alike, the
+// crop's offset in the original frame is (ox, oy).
+struct Series
+{
+    std::vector<Image> frames;
+    int ox = 0, oy = 0;
+};
+
+struct RunLog
+{
+    int rounds = 0;
+    std::vector<int> accepted;                    // per frame
+    std::vector<std::vector<int>> detail, micro;  // per frame, per round that ran the pass
+};
+
+// Point-error trace of the coordinate run after every pass (TARVO_ALIGN_TRACE).
+bool g_trace = false;
+const std::vector<struct Truth>* g_truth = nullptr;
+
+void Crop(Image& img, int x0, int y0, int x1, int y1)
+{
+    Image c;
+    c.w = x1 - x0;
+    c.h = y1 - y0;
+    c.rgb.resize(size_t(c.w) * c.h * 3);
+    for (int y = 0; y < c.h; ++y)
+        std::memcpy(&c.rgb[size_t(y) * c.w * 3], &img.rgb[(size_t(y + y0) * img.w + x0) * 3], size_t(c.w) * 6);
+    img = std::move(c);
+}
+
+enum PassKind { kZoom, kScroll, kRotate, kDetail, kMikro, kKinds };
+const char* const kKindNames[kKinds + 1] = {"zoom", "shift", "rotate", "detail", "micro", "crop"};
+
+
+void TracePass(const Series& series, size_t i, int kind, int round, int rc, float before, float after);
+
+double AlignSeries(Series& series, const RunOptions& opt, RunLog& log)
+{
+    std::vector<Image>& frames = series.frames;
+    const size_t count = frames.size();
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::vector<uint8_t>> work(count);
+    for (size_t i = 1; i < count; ++i)
+        work[i].resize(size_t(8) * frames[i].w * frames[i].h);
+    std::vector<char> excluded(count, 0);
+    log = RunLog{};
+    log.accepted.assign(count, 0);
+    log.detail.assign(count, {});
+    log.micro.assign(count, {});
+    const int maxRounds = opt.maxRounds > 0 ? opt.maxRounds : MP_align_max_passes;
+    const int minRounds = maxRounds > 1 ? 2 : 1;
+    bool detailDone = false, mikroDone = false;
+    float lastSum = 1.0f;
+    for (int round = 1;; ++round) {
+        if (round - 1 >= minRounds && (round - 1 >= maxRounds || lastSum <= MP_align_min_pass_improvement))
+            break;
+        const int w = frames[0].w, h = frames[0].h;
+        std::vector<uint8_t> bm(size_t(w) * h), temp(bm.size());
+        MP_CreateMTB(-1, frames[0].rgb.data(), bm.data(), w, h, nullptr, nullptr, nullptr);
+        MP_BlurByteMap(-1, 2, w, h, bm.data(), temp.data());
+        int rx0 = 0, ry0 = 0, rx1 = w, ry1 = h;
+        lastSum = 0.0f;
+        for (int kind = 0; kind < kKinds; ++kind) {
+            if (kind >= kDetail && (opt.detailFrom <= 0 || round < opt.detailFrom ||
+                                    (kind == kDetail ? detailDone : mikroDone)))
+                continue;
+            struct Job
+            {
+                int rc = 1;
+                float before = 0.0f, after = 0.0f;
+                int rect[4];
+            };
+            std::vector<Job> jobs(count);
+            std::vector<std::thread> threads;
+            for (size_t i = 1; i < count; ++i) {
+                if (excluded[i])
+                    continue;
+                threads.emplace_back([&, i, kind, round] {
+                    Job& j = jobs[i];
+                    Image& img = frames[i];
+                    const int g = int(i);
+                    j.rect[0] = j.rect[1] = 0;
+                    j.rect[2] = w;
+                    j.rect[3] = h;
+                    const Image& m = frames[0];
+                    switch (kind) {
+                    case kZoom:
+                        j.rc = MP_AlignZoom(round, g, work[i].data(), m.rgb.data(), img.rgb.data(), w, h, opt.curve,
+                                            opt.accuracy, 0.1f, 0.9f, &j.before, &j.after, &j.rect[0], &j.rect[1],
+                                            &j.rect[2], &j.rect[3], bm.data());
+                        break;
+                    case kScroll:
+                        j.rc = MP_AlignScroll(g, work[i].data(), m.rgb.data(), img.rgb.data(), w, h, opt.accuracy,
+                                              opt.radius, &j.before, &j.after, &j.rect[0], &j.rect[1], &j.rect[2],
+                                              &j.rect[3], bm.data());
+                        break;
+                    case kRotate:
+                        j.rc = MP_AlignRotate(round, g, work[i].data(), m.rgb.data(), img.rgb.data(), w, h,
+                                              opt.curve, opt.accuracy, 0.1f, 0.9f, &j.before, &j.after, &j.rect[0],
+                                              &j.rect[1], &j.rect[2], &j.rect[3], bm.data());
+                        break;
+                    case kDetail:
+                        j.rc = MP_AlignDetail(g, work[i].data(), m.rgb.data(), img.rgb.data(), w, h, opt.curve,
+                                              opt.accuracy, opt.radius, 64, 0.9f, &j.before, &j.after, bm.data());
+                        break;
+                    default:
+                        j.rc = MP_AlignMikro(g, work[i].data(), m.rgb.data(), img.rgb.data(), w, h, opt.curve,
+                                             &j.before, &j.after, bm.data());
+                        break;
+                    }
+                });
+            }
+            for (auto& t : threads)
+                t.join();
+            if (kind == kDetail)
+                detailDone = true;
+            if (kind == kMikro)
+                mikroDone = true;
+            float gain = 0.0f;
+            int eligible = 0;
+            for (size_t i = 1; i < count; ++i) {
+                if (excluded[i])
+                    continue;
+                ++eligible;
+                const Job& j = jobs[i];
+                if (kind <= kRotate) {
+                    rx0 = std::max(rx0, j.rect[0]);
+                    ry0 = std::max(ry0, j.rect[1]);
+                    rx1 = std::min(rx1, j.rect[2]);
+                    ry1 = std::min(ry1, j.rect[3]);
+                }
+                if (j.rc == MP_ALIGN_OK) {
+                    gain += j.after - j.before;
+                    ++log.accepted[i];
+                    if (kind == kDetail)
+                        detailDone = false;
+                    if (kind == kMikro)
+                        mikroDone = false;
+                }
+                if (j.rc == MP_ALIGN_NOINFORMATION || (kind >= kDetail && j.rc == MP_ALIGN_ALIGNED))
+                    excluded[i] = 1;
+                if (kind == kDetail)
+                    log.detail[i].push_back(j.rc);
+                if (kind == kMikro)
+                    log.micro[i].push_back(j.rc);
+                if (g_trace) {
+                    TracePass(series, i, kind, round, j.rc, j.before, j.after);
+                    if (kind <= kRotate)
+                        std::printf("    [%zu] rect %d %d %d %d\n", i, j.rect[0], j.rect[1], j.rect[2], j.rect[3]);
+                }
+            }
+            lastSum += eligible > 0 ? gain / float(eligible) : 0.0f;
+        }
+        log.rounds = round;
+        if (opt.crop && (rx0 > 0 || ry0 > 0 || rx1 < w || ry1 < h)) {
+            // the series keeps at least 500 pixels per side
+            for (int k = 0; k < 1000 && (rx1 - rx0 < 500 || ry1 - ry0 < 500); ++k) {
+                if (rx1 - rx0 < 500) {
+                    --rx0;
+                    ++rx1;
+                }
+                if (ry1 - ry0 < 500) {
+                    --ry0;
+                    ++ry1;
+                }
+                rx0 = std::max(rx0, 0);
+                ry0 = std::max(ry0, 0);
+                rx1 = std::min(rx1, w);
+                ry1 = std::min(ry1, h);
+            }
+            if (rx1 > rx0 && ry1 > ry0) {
+                for (Image& f : frames)
+                    Crop(f, rx0, ry0, rx1, ry1);
+                series.ox += rx0;
+                series.oy += ry0;
+                if (g_trace)
+                    for (size_t i = 1; i < count; ++i)
+                        TracePass(series, i, kKinds, round, 0, 0.0f, 0.0f);
+            }
+        }
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Point error of frame i of the coordinate run at the reference grid points
+// (step 16) that lie inside the kept part and where frame i holds content.
+struct ErrorStats
+{
+    double sq = 0.0, max = 0.0, sx = 0.0, sy = 0.0;
+    long n = 0;
+    int maxX = 0, maxY = 0;
+    // sums for a least-squares fit e = t + A (p - centre)
+    double su = 0, sv = 0, suu = 0, svv = 0, suv = 0, sue[2] = {0, 0}, sve[2] = {0, 0};
+
+    // residual rotation (degrees), scale - 1 and translation of the error field
+    void Fit(double& rotDeg, double& scale, double& tx, double& ty) const
+    {
+        const double N = double(n > 0 ? n : 1);
+        const double mu = su / N, mv = sv / N;
+        const double cuu = suu / N - mu * mu, cvv = svv / N - mv * mv, cuv = suv / N - mu * mv;
+        const double det = cuu * cvv - cuv * cuv;
+        double A[2][2] = {{0, 0}, {0, 0}};
+        const double me[2] = {sx / N, sy / N};
+        if (det > 1e-9)
+            for (int k = 0; k < 2; ++k) {
+                const double cue = sue[k] / N - mu * me[k], cve = sve[k] / N - mv * me[k];
+                A[k][0] = (cvv * cue - cuv * cve) / det;
+                A[k][1] = (cuu * cve - cuv * cue) / det;
+            }
+        rotDeg = (A[1][0] - A[0][1]) / 2.0 * 180.0 / 3.14159265358979;
+        scale = (A[0][0] + A[1][1]) / 2.0;
+        tx = me[0] - A[0][0] * mu - A[0][1] * mv;
+        ty = me[1] - A[1][0] * mu - A[1][1] * mv;
+    }
+};
+
+ErrorStats PointErrors(const Series& series, size_t i, const double H[3][3], int W, int H0, int margin)
+{
+    ErrorStats e;
+    const Image& img = series.frames[i];
+    for (int y = 0; y < H0; y += 16)
+        for (int x = 0; x < W; x += 16) {
+            const int lx = x - series.ox, ly = y - series.oy;
+            if (lx < margin || ly < margin || lx >= img.w - margin || ly >= img.h - margin)
+                continue;
+            double fx, fy;
+            FramePoint(H, x, y, fx, fy);
+            if (fx < 4 || fy < 4 || fx > W - 5 || fy > H0 - 5)
+                continue;
+            const uint16_t* p = &img.rgb[(size_t(ly) * img.w + lx) * 3];
+            const double ex = p[0] / kCoordScale - fx, ey = p[2] / kCoordScale - fy;
+            const double e2 = ex * ex + ey * ey;
+            e.sq += e2;
+            e.sx += ex;
+            e.sy += ey;
+            const double u = x - W / 2.0, v = y - H0 / 2.0;
+            e.su += u;
+            e.sv += v;
+            e.suu += u * u;
+            e.svv += v * v;
+            e.suv += u * v;
+            e.sue[0] += u * ex;
+            e.sue[1] += u * ey;
+            e.sve[0] += v * ex;
+            e.sve[1] += v * ey;
+            if (std::sqrt(e2) > e.max) {
+                e.max = std::sqrt(e2);
+                e.maxX = x;
+                e.maxY = y;
+            }
+            ++e.n;
+        }
+    return e;
+}
+
+int g_fullW = 0, g_fullH = 0;
+
+void TracePass(const Series& series, size_t i, int kind, int round, int rc, float before, float after)
+{
+    if (!g_truth || i >= g_truth->size())
+        return;
+    const ErrorStats e = PointErrors(series, i, (*g_truth)[i].H, g_fullW, g_fullH, 0);
+    const double n = double(std::max(1L, e.n));
+    if (const char* pt = std::getenv("TARVO_ALIGN_POINT")) {
+        int px = 0, py = 0;
+        if (std::sscanf(pt, "%d,%d", &px, &py) == 2) {
+            const Image& img = series.frames[i];
+            const int lx = px - series.ox, ly = py - series.oy;
+            double fx, fy;
+            FramePoint((*g_truth)[i].H, px, py, fx, fy);
+            if (lx >= 0 && ly >= 0 && lx < img.w && ly < img.h) {
+                const uint16_t* p = &img.rgb[(size_t(ly) * img.w + lx) * 3];
+                std::printf("    [%zu] point (%d,%d) local (%d,%d) of %dx%d holds (%.2f, %.2f), truth (%.2f, %.2f)\n", i, px,
+                            py, lx, ly, img.w, img.h, p[0] / kCoordScale, p[2] / kCoordScale, fx, fy);
+            }
+        }
+    }
+    std::printf("    [%zu] round %d %-6s rc %2d  %.4f -> %.4f  RMS %.3f max %.3f at (%d,%d) mean (%.3f, %.3f)\n", i,
+                round, kKindNames[kind], rc, double(before), double(after), std::sqrt(e.sq / n), e.max, e.maxX,
+                e.maxY, e.sx / n, e.sy / n);
+}
+
+std::string Codes(const std::vector<int>& v)
+{
+    std::string s;
+    for (int c : v) {
+        if (!s.empty())
+            s += ',';
+        s += std::to_string(c);
+    }
+    return s.empty() ? "-" : s;
+}
+
+RunOptions ParseOptions(const std::vector<std::string>& args)
+{
+    RunOptions o;
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "--radius")
+            o.radius = std::stof(args[i + 1]);
+        else if (args[i] == "--accuracy")
+            o.accuracy = std::stof(args[i + 1]);
+        else if (args[i] == "--detail-from")
+            o.detailFrom = std::stoi(args[i + 1]);
+        else if (args[i] == "--rounds")
+            o.maxRounds = std::stoi(args[i + 1]);
+        else if (args[i] == "--curve")
+            o.curve = std::stoi(args[i + 1]);
+        else if (args[i] == "--crop")
+            o.crop = std::stoi(args[i + 1]) != 0;
+    }
+    return o;
+}
+
+int RunDataSet(const std::string& dir, const RunOptions& opt)
 {
     QFile jf(QString::fromStdString(dir + "/truth.json"));
     if (!jf.open(QIODevice::ReadOnly)) {
@@ -194,77 +465,115 @@ int RunDataSet(const std::string& dir)
             return 0;
         }
     const int w = frames[0].w, h = frames[0].h;
-    std::printf("Alignment of %zu frames of %d x %d to frame 0, quality %d, %d-level bitmaps, %d threads\n",
-                frames.size() - 1, w, h, MP_GetAlignQuality(), MP_GetAlignMTBSize(), MP_GetThreadCount());
+    g_fullW = w;
+    g_fullH = h;
+    std::printf("Alignment of %zu frames of %d x %d to frame 0: quality %d, %d-level bitmaps, curve %d, radius %.2f, "
+                "accuracy %.2f, detail and micro from round %d, %s, %d threads\n",
+                frames.size() - 1, w, h, MP_GetAlignQuality(), MP_GetAlignMTBSize(), opt.curve, double(opt.radius),
+                double(opt.accuracy), opt.detailFrom, opt.crop ? "cropped after each round" : "no crop",
+                MP_GetThreadCount());
+
+    // congruence that a frame warped by the true motion reaches (bilinear resampling)
+    {
+        std::vector<uint8_t> mb(size_t(w) * h), ib(mb.size()), temp(mb.size());
+        MP_CreateMTB(-1, frames[0].rgb.data(), mb.data(), w, h, nullptr, nullptr, nullptr);
+        MP_BlurByteMap(-1, 2, w, h, mb.data(), temp.data());
+        std::printf("  congruence of the truth-aligned frames:");
+        for (size_t i = 1; i < frames.size(); ++i) {
+            Image ideal = frames[0];
+            const Image& f = frames[i];
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    double fx, fy;
+                    FramePoint(truth[i].H, x, y, fx, fy);
+                    fx = std::min(std::max(fx, 0.0), w - 1.001);
+                    fy = std::min(std::max(fy, 0.0), h - 1.001);
+                    const int ix = int(fx), iy = int(fy);
+                    const double ax = fx - ix, ay = fy - iy;
+                    for (int c = 0; c < 3; ++c) {
+                        auto at = [&](int xx, int yy) { return double(f.rgb[(size_t(yy) * w + xx) * 3 + c]); };
+                        const double v = (at(ix, iy) * (1 - ax) + at(ix + 1, iy) * ax) * (1 - ay) +
+                                         (at(ix, iy + 1) * (1 - ax) + at(ix + 1, iy + 1) * ax) * ay;
+                        ideal.rgb[(size_t(y) * w + x) * 3 + c] = uint16_t(std::lround(v));
+                    }
+                }
+            MP_CreateMTB(-1, ideal.rgb.data(), ib.data(), w, h, nullptr, nullptr, nullptr);
+            MP_BlurByteMap(-1, 2, w, h, ib.data(), temp.data());
+            std::printf(" %.4f", double(MP_CalcMTBCongruence(mb.data(), ib.data(), w, h)));
+        }
+        std::printf("\n");
+    }
 
     // 1. the real frames, engine luminance
-    std::vector<Image> real = frames;
-    std::vector<PassLog> logs;
-    const double ms = AlignAll(real[0], real, logs);
-    std::printf("  time (all frames at once): %.1f ms\n", ms);
+    Series real{frames, 0, 0};
+    RunLog realLog;
+    const double ms = AlignSeries(real, opt, realLog);
+    std::printf("  time (all frames, %d rounds): %.1f ms; kept %d x %d at (%d, %d)\n", realLog.rounds, ms,
+                real.frames[0].w, real.frames[0].h, real.ox, real.oy);
 
     // 2. coordinate-encoded frames, luminance from green
     float lr, lg, lb;
     MP_GetLuminanceWeights(&lr, &lg, &lb);
     MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
-    std::vector<Image> coord;
+    Series coord;
     for (const Image& f : frames)
-        coord.push_back(CoordFrame(f));
-    const double msCoord = AlignAll(coord[0], coord, logs);
+        coord.frames.push_back(CoordFrame(f));
+    g_trace = std::getenv("TARVO_ALIGN_TRACE") != nullptr;
+    g_truth = &truth;
+    RunLog log;
+    const double msCoord = AlignSeries(coord, opt, log);
+    g_trace = false;
     MP_UI_SetLuminanceWeights(lr, lg, lb);
-
-    // the region where every frame holds real content (4-pixel margin)
-    std::vector<uint8_t> common(size_t(w) * h, 1);
-    for (size_t i = 1; i < frames.size(); ++i)
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                double fx, fy;
-                FramePoint(truth[i].H, x, y, fx, fy);
-                if (fx < 4 || fy < 4 || fx > w - 5 || fy > h - 5)
-                    common[size_t(y) * w + x] = 0;
-            }
 
     double allSq = 0.0, allMax = 0.0;
     long allN = 0;
     for (size_t i = 1; i < frames.size(); ++i) {
-        double sq = 0.0, mx = 0.0, sqBefore = 0.0;
-        long n = 0;
+        const ErrorStats e = PointErrors(coord, i, truth[i].H, w, h, 0);
+        double sqBefore = 0.0;
+        long nb = 0;
         for (int y = 0; y < h; y += 16)
             for (int x = 0; x < w; x += 16) {
-                if (!common[size_t(y) * w + x])
-                    continue;
                 double fx, fy;
                 FramePoint(truth[i].H, x, y, fx, fy);
-                const uint16_t* p = &coord[i].rgb[(size_t(y) * w + x) * 3];
-                const double ex = p[0] / kCoordScale - fx, ey = p[2] / kCoordScale - fy;
-                const double e2 = ex * ex + ey * ey;
-                sq += e2;
-                mx = std::max(mx, std::sqrt(e2));
+                if (fx < 4 || fy < 4 || fx > w - 5 || fy > h - 5)
+                    continue;
                 sqBefore += (fx - x) * (fx - x) + (fy - y) * (fy - y);
-                ++n;
+                ++nb;
             }
-        // PSNR of green (16-bit) against frame 0 in the common region
+        // PSNR of green (16-bit) against frame 0 where the kept real frame holds content of frame i
+        const Image& ri = real.frames[i];
         double se = 0.0;
         long m = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (common[size_t(y) * w + x]) {
-                    const double d = double(real[i].rgb[(size_t(y) * w + x) * 3 + 1]) -
-                                     double(frames[0].rgb[(size_t(y) * w + x) * 3 + 1]);
-                    se += d * d;
-                    ++m;
-                }
-        const double psnr = 10.0 * std::log10(65535.0 * 65535.0 / std::max(1e-9, se / double(m)));
-        std::printf("  %s: point error RMS %.3f px, max %.3f px (before %.2f px RMS); PSNR green %.2f dB; "
-                    "%d global passes, %d accepted, detail %d, micro %d\n",
-                    truth[i].file.c_str(), std::sqrt(sq / double(n)), mx, std::sqrt(sqBefore / double(n)), psnr,
-                    logs[i].globalPasses, logs[i].accepted, logs[i].detail, logs[i].micro);
-        allSq += sq;
-        allMax = std::max(allMax, mx);
-        allN += n;
+        for (int ly = 0; ly < ri.h; ++ly)
+            for (int lx = 0; lx < ri.w; ++lx) {
+                const int x = lx + real.ox, y = ly + real.oy;
+                double fx, fy;
+                FramePoint(truth[i].H, x, y, fx, fy);
+                if (fx < 4 || fy < 4 || fx > w - 5 || fy > h - 5)
+                    continue;
+                const double d = double(ri.rgb[(size_t(ly) * ri.w + lx) * 3 + 1]) -
+                                 double(frames[0].rgb[(size_t(y) * w + x) * 3 + 1]);
+                se += d * d;
+                ++m;
+            }
+        const double psnr = 10.0 * std::log10(65535.0 * 65535.0 / std::max(1e-9, se / double(std::max(1L, m))));
+        std::printf("  %s: point error RMS %.3f px, max %.3f px at (%d, %d), mean (%.3f, %.3f) (before %.2f px RMS, "
+                    "%ld points); PSNR green %.2f dB; %d accepted, detail %s, micro %s\n",
+                    truth[i].file.c_str(), std::sqrt(e.sq / double(std::max(1L, e.n))), e.max, e.maxX, e.maxY,
+                    e.sx / double(std::max(1L, e.n)), e.sy / double(std::max(1L, e.n)),
+                    std::sqrt(sqBefore / double(std::max(1L, nb))), e.n, psnr, log.accepted[i],
+                    Codes(log.detail[i]).c_str(), Codes(log.micro[i]).c_str());
+        double fr, fs, ftx, fty;
+        e.Fit(fr, fs, ftx, fty);
+        std::printf("    residual: rotation %.4f deg, scale %+.2e, translation (%.3f, %.3f) px at the centre\n", fr, fs,
+                    ftx, fty);
+        allSq += e.sq;
+        allMax = std::max(allMax, e.max);
+        allN += e.n;
     }
-    std::printf("  all frames: point error RMS %.3f px, max %.3f px (coordinate run %.1f ms)\n",
-                std::sqrt(allSq / double(allN)), allMax, msCoord);
+    std::printf("  all frames: point error RMS %.3f px, max %.3f px (coordinate run %.1f ms, %d rounds, kept %d x %d)\n",
+                std::sqrt(allSq / double(std::max(1L, allN))), allMax, msCoord, log.rounds, coord.frames[0].w,
+                coord.frames[0].h);
 
     if (std::system("command -v align_image_stack > /dev/null 2>&1") == 0) {
         std::string cmd = "cd /tmp && align_image_stack -f 2 -m -p /tmp/bench_align_ais.pto";
@@ -348,9 +657,6 @@ int main(int argc, char** argv)
     MP_InitSettings(QThread::idealThreadCount(), 0, 0);
     MP_InitLuminanceWeights();
     MP_UI_SetDebugOutput(0);
-    MP_UI_SetAlignMTBSize(6);
-    MP_UI_SetAlignQuality(1);
-    MP_UI_CalcZoomTable(1);
     FreeImage_Initialise(FALSE);
 
     std::string dir;
@@ -358,14 +664,31 @@ int main(int argc, char** argv)
         dir = env;
     else
         dir = "/tmp/bench-data/1mp";
+    int quality = 1, levels = 6;
+    std::vector<std::string> runArgs;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--data") == 0 && hasValue) {
             dir = argv[++i];
-        else
+        } else if (std::strcmp(argv[i], "--quality") == 0 && hasValue) {
+            quality = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--mtb") == 0 && hasValue) {
+            levels = std::atoi(argv[++i]);
+        } else if (hasValue && (std::strcmp(argv[i], "--radius") == 0 || std::strcmp(argv[i], "--accuracy") == 0 ||
+                                std::strcmp(argv[i], "--detail-from") == 0 || std::strcmp(argv[i], "--rounds") == 0 ||
+                                std::strcmp(argv[i], "--curve") == 0 || std::strcmp(argv[i], "--crop") == 0)) {
+            runArgs.push_back(argv[i]);
+            runArgs.push_back(argv[++i]);
+        } else {
             rest.push_back(argv[i]);
+        }
     }
-    RunDataSet(dir + "/align");
+    const RunOptions opt = ParseOptions(runArgs);
+    MP_UI_SetAlignMTBSize(levels);
+    MP_UI_SetAlignQuality(quality);
+    MP_UI_CalcZoomTable(opt.curve);
+    RunDataSet(dir + "/align", opt);
 
     int n = int(rest.size());
     benchmark::Initialize(&n, rest.data());

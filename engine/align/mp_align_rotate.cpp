@@ -215,7 +215,10 @@ int MP_AlignRotate(int /*pass*/, int group, uint8_t* work, const uint16_t* maste
             RunRows(RotateTask, t, h, group);
             result = PassFinish(group, image, w, h, masterBitmap, blocks, *before, after);
             if (result == MP_ALIGN_OK) {
-                const Corners& c = job.k;
+                // Where the image's corners land in the result: c + R(-theta)(corner - c).
+                // (The corner sources themselves bound the rectangle only for a
+                // rotation about the image centre.)
+                const Corners c = RotationCorners(w, h, -bestAngle, bestCx, bestCy);
                 *x0 = std::max(0, int(std::max(c.TLx, c.BLx)));
                 *x1 = std::min(w, int(std::min(c.TRx, c.BRx)));
                 *y0 = std::max(0, int(std::max(c.TLy, c.TRy)));

@@ -20,46 +20,6 @@ MP_WEAK MP_StencilMatchParams g_StencilMatchParams = {0, 0.0f, 0.0f, 0.0f};
 MP_WEAK int g_iAlignScrollFlag = 0;
 MP_WEAK float g_fMergeValue = 0.0f;
 
-namespace {
-int g_alignQuality = 1;
-}
-
-MP_WEAK void MP_UI_SetAlignQuality(int quality)
-{
-    g_alignQuality = (quality >= 0 && quality <= 4) ? quality : 1;
-    std::printf("Align Quality: %d\n", g_alignQuality);
-}
-
-MP_WEAK int MP_GetAlignQuality()
-{
-    return g_alignQuality;
-}
-
-MP_WEAK void MP_UI_CalcZoomTable(int type)
-{
-    const float pi = 3.1415927f;
-    for (int i = 0; i < 256; ++i) {
-        const float f = float(i) / 255.0f;
-        const float d = f - 0.5f;
-        const float s = d > 0.0f ? 1.0f : (d < 0.0f ? -1.0f : 0.0f);
-        const float a = 2.0f * std::fabs(d);
-        float w;
-        switch (type) {
-        case 1: w = f; break;
-        case 2: w = (s * sqrtf(a) + 1.0f) * 0.5f; break;
-        case 3: w = (s * powf(a, 0.333f) + 1.0f) * 0.5f; break;
-        case 4: w = (sinf(d * pi) + 1.0f) * 0.5f; break;
-        case 5: w = (sinf(s * sqrtf(a) * 0.5f * pi) + 1.0f) * 0.5f; break;
-        case 6: w = (sinf(s * powf(a, 0.333f) * 0.5f * pi) + 1.0f) * 0.5f; break;
-        default: w = 0.0f; break;
-        }
-        w = std::clamp(w, 0.0f, 1.0f);
-        MP_zoom_table[i] = int(w * 16384.0f);
-    }
-    if (MP_GetDebugOutput() == 1)
-        std::printf("MP_UI_CalcZoomTable: %d\r\n", type);
-}
-
 // ---- Sharpening -----------------------------------------------------------------
 
 MP_WEAK int g_iSharpenConstA = 0;

@@ -7,15 +7,11 @@
 
 struct MP_Params;
 
+#include "engine/align/mp_align_settings.h"
+
 // ---- Alignment and stack fusion ----------------------------------------------
 
-// Quality preset 0..4 (any other value acts as 1); logs "Align Quality: %d".
-void MP_UI_SetAlignQuality(int quality);
-int MP_GetAlignQuality();
-
-// Rebuilds the zoom weight table (MP_zoom_table) for curve type 1..6; any
-// other type clears it. Logs "MP_UI_CalcZoomTable: %d" while debug output is on.
-void MP_UI_CalcZoomTable(int type);
+// Alignment quality and the zoom table: engine/align/mp_align_settings.h.
 
 struct MP_StencilMatchParams
 {

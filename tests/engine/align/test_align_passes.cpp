@@ -219,6 +219,53 @@ TEST_F(AlignPassTest, RotationOfOneDegreeIsRecovered)
     }
 }
 
+// A turn about a point far from the image centre: every pixel inside the
+// returned rectangle must hold turned content, none of the unturned pixels kept
+// where the source lies outside the image.
+TEST_F(AlignPassTest, RotationRectangleHoldsOnlyTurnedContent)
+{
+    MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
+    const int w = 256, h = 256;
+    const float angle = 1.8f * 3.1415927f / 180.0f;
+    const auto master = CoordImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    struct Case
+    {
+        float cx, cy, angle;
+    };
+    // centres on the search grid (k = 2: steps of w / 6 from the centre)
+    const Case cases[] = {{w / 2.0f + w / 3.0f, h / 2.0f + h / 3.0f, angle},
+                          {w / 2.0f - w / 3.0f, h / 2.0f + h / 6.0f, -angle}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "centre " << c.cx << "," << c.cy << " angle " << c.angle);
+        auto image = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
+            RotateMap(x, y, sx, sy, c.angle, c.cx, c.cy);
+        });
+        float before, after;
+        Rect r{0, 0, w, h};
+        ASSERT_EQ(MP_AlignRotate(1, 4, nullptr, master.data(), image.data(), w, h, 1, 0.1f, 0.1f, 0.9f, &before,
+                                 &after, &r.x0, &r.y0, &r.x1, &r.y1, bm.data()),
+                  MP_ALIGN_OK);
+        // the rectangle loses at most the largest corner movement (about 9.5 pixels) per side
+        EXPECT_GT(r.x1 - r.x0, w - 20);
+        EXPECT_GT(r.y1 - r.y0, h - 20);
+        double worst = 0.0;
+        int wx = 0, wy = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                const uint16_t* p = &image[(size_t(y) * w + x) * 3];
+                const double e = std::hypot(p[0] / 100.0 - x, p[2] / 100.0 - y);
+                if (e > worst) {
+                    worst = e;
+                    wx = x;
+                    wy = y;
+                }
+            }
+        EXPECT_LT(worst, 1.5) << "at " << wx << "," << wy << " in " << r.x0 << "," << r.y0 << " - " << r.x1 << ","
+                              << r.y1;
+    }
+}
+
 TEST_F(AlignPassTest, RotationSearchWithoutAGainIsRejected)
 {
     // the master with its left part replaced: every turn loses more on the
