@@ -1,5 +1,6 @@
 #include "engine/display/mp_plots.h"
 
+#include "engine/display/mp_display_common.h"
 #include "engine/imaging/mp_resample.h"
 #include "engine/imaging/mp_spline.h"
 #include "engine/runtime/mp_colortemp.h"
@@ -18,29 +19,14 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-inline unsigned int Opaque(int r, int g, int b)
-{
-    return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
-}
-
 inline unsigned int Grey(int v)
 {
-    return Opaque(v, v, v);
-}
-
-// Float to int with truncation, limited to lo..hi (NaN gives lo).
-inline int TruncClamp(float v, int lo, int hi)
-{
-    if (!(v >= float(lo)))
-        return lo;
-    if (v >= float(hi))
-        return hi;
-    return int(v);
+    return MP_OpaquePixel(v, v, v);
 }
 
 inline int To8(float v)
 {
-    return TruncClamp(255.0f * v, 0, 255);
+    return MP_TruncClamp(255.0f * v, 0, 255);
 }
 
 void Fill(unsigned int* target, int width, int height, int stride, unsigned int value)
@@ -60,7 +46,7 @@ void StepLine(int w, int h, float x0, float y0, float x1, float y1, int maxPoint
     float len = sqrtf(dx * dx + dy * dy);
     if (!(len > 0.0f))
         len = 1.0f;
-    int n = TruncClamp(len, 0, 1 << 24);
+    int n = MP_TruncClamp(len, 0, 1 << 24);
     if (maxPoints >= 0 && n > maxPoints)
         n = maxPoints;
     for (int i = 0; i < n; ++i) {
@@ -146,13 +132,13 @@ void Crosshair(unsigned short* buf, int W, int H, float px, float py)
 {
     MP_DrawLineRGB48(buf, W, H, px, py - 8.0f, px, py + 8.0f, 65535, 65535, 65535);
     MP_DrawLineRGB48(buf, W, H, px - 8.0f, py, px + 8.0f, py, 65535, 65535, 65535);
-    MP_DrawMarkerRGB48(TruncClamp(px, -1073741824, 1073741824), TruncClamp(py, -1073741824, 1073741824), W, H, W,
+    MP_DrawMarkerRGB48(MP_TruncClamp(px, -1073741824, 1073741824), MP_TruncClamp(py, -1073741824, 1073741824), W, H, W,
                        MP_GetMarkerSize(), buf);
 }
 
 void Marker(unsigned short* buf, int W, int H, float px, float py)
 {
-    MP_DrawMarkerRGB48(TruncClamp(px, -1073741824, 1073741824), TruncClamp(py, -1073741824, 1073741824), W, H, W,
+    MP_DrawMarkerRGB48(MP_TruncClamp(px, -1073741824, 1073741824), MP_TruncClamp(py, -1073741824, 1073741824), W, H, W,
                        MP_GetMarkerSize(), buf);
 }
 
@@ -165,7 +151,7 @@ int MP_DrawLineARGB(unsigned int* target, int stride, int width, int height, flo
 {
     if (!target)
         return MP_ZEROPOINTER;
-    const unsigned int c = Opaque(red & 255, green & 255, blue & 255);
+    const unsigned int c = MP_OpaquePixel(red & 255, green & 255, blue & 255);
     StepLine(width, height, x0, y0, x1, y1, std::max(0, height),
              [&](int x, int y) { target[size_t(y) * stride + x] = c; });
     return 0;
@@ -191,7 +177,7 @@ int MP_BlendLineRGB48(unsigned short* buffer, int width, int height, float x0, f
     StepLine(width, height, x0, y0, x1, y1, -1, [&](int x, int y) {
         unsigned short* p = buffer + (size_t(y) * width + x) * 3;
         for (int c = 0; c < 3; ++c)
-            p[c] = static_cast<unsigned short>(TruncClamp(float(p[c]) * k + float(v[c]) * opacity, 0, 65535));
+            p[c] = static_cast<unsigned short>(MP_TruncClamp(float(p[c]) * k + float(v[c]) * opacity, 0, 65535));
     });
     return 0;
 }
@@ -206,7 +192,7 @@ int MP_DrawThickLineRGB48(unsigned short* buffer, int width, int height, float x
     float len = sqrtf(dx * dx + dy * dy);
     if (!(len > 0.0f))
         len = 1.0f;
-    const int n = TruncClamp(len, 0, 1 << 24);
+    const int n = MP_TruncClamp(len, 0, 1 << 24);
     for (int i = 0; i < n; ++i) {
         const float fx = x0 + (float(i) + 0.5f) * dx / len;
         const float fy = y0 + (float(i) + 0.5f) * dy / len;
@@ -272,13 +258,13 @@ void MP_DrawGridRGB48(unsigned short* buffer, int width, int height, int stride,
     if (!buffer || width <= 0 || height <= 0 || n <= 0)
         return;
     for (int i = 0; i <= n; ++i) {
-        const int y = TruncClamp(float(height - 1) - float(i) * float(height - 1) / float(n), 0, height - 1);
+        const int y = MP_TruncClamp(float(height - 1) - float(i) * float(height - 1) / float(n), 0, height - 1);
         const bool edge = y == 0 || y == height - 1;
         for (int x = 0; x < width; x += 2)
             GridPixel(buffer + (size_t(y) * stride + x) * 3, edge);
     }
     for (int i = 0; i <= n; ++i) {
-        const int x = TruncClamp(float(i) * float(width - 1) / float(n), 0, width - 1);
+        const int x = MP_TruncClamp(float(i) * float(width - 1) / float(n), 0, width - 1);
         const bool edge = x == 0 || x == width - 1;
         for (int y = 0; y < height; y += 2)
             GridPixel(buffer + (size_t(y) * stride + x) * 3, edge);
@@ -298,7 +284,7 @@ int MP_DrawSplineCurveRGB48(unsigned short* buffer, int W, int H, int stride, co
         const float y = MP_cubicSpline(t, pt[0], pt[2], pt[4], pt[6], pt[8], pt[10], pt[1], pt[3], pt[5], pt[7],
                                        pt[9], pt[11], 0);
         const int c = std::clamp(i / 3, 0, W - 1);
-        const int r = std::clamp(H - TruncClamp(float(H) * y, -H - 2, 2 * H + 2), 0, H - 1);
+        const int r = std::clamp(H - MP_TruncClamp(float(H) * y, -H - 2, 2 * H + 2), 0, H - 1);
         int col[3];
         if (y >= 0.0f && y <= 1.0f) {
             col[0] = col[1] = col[2] = 52000;
@@ -339,8 +325,8 @@ int MP_DrawSplineCurveRGB48(unsigned short* buffer, int W, int H, int stride, co
         }
     }
     for (int k = 0; k < 6; ++k)
-        MP_BlendMarkerRGB48(TruncClamp(float(W) * pt[2 * k], -1073741824, 1073741824),
-                            H - TruncClamp(float(H) * pt[2 * k + 1], -1073741824, 1073741824), W, H, stride,
+        MP_BlendMarkerRGB48(MP_TruncClamp(float(W) * pt[2 * k], -1073741824, 1073741824),
+                            H - MP_TruncClamp(float(H) * pt[2 * k + 1], -1073741824, 1073741824), W, H, stride,
                             MP_GetMarkerSize(), buffer, 0.5f);
     return 0;
 }
@@ -397,7 +383,7 @@ int MP_UI_RenderHistogram(const unsigned short* image, unsigned int* target, int
                 br = int(float(W) * float(p[0]) / 65536.0f);
                 bg = int(float(W) * float(p[1]) / 65536.0f);
                 bb = int(float(W) * float(p[2]) / 65536.0f);
-                bl = TruncClamp(float(W) * (float(p[0]) * lr + float(p[1]) * lg + float(p[2]) * lb) / 65536.0f, 0,
+                bl = MP_TruncClamp(float(W) * (float(p[0]) * lr + float(p[1]) * lg + float(p[2]) * lb) / 65536.0f, 0,
                                 W - 1);
             }
             ++R[std::clamp(br, 0, W - 1)];
@@ -437,11 +423,11 @@ int MP_UI_RenderHistogram(const unsigned short* image, unsigned int* target, int
         int top[4];
         int minTop = H;
         for (int k = 0; k < 4; ++k) {
-            top[k] = on[k] ? H - TruncClamp(float(hist[k][i]) / fPeak * fH, 0, 1 << 30) : H;
+            top[k] = on[k] ? H - MP_TruncClamp(float(hist[k][i]) / fPeak * fH, 0, 1 << 30) : H;
             if (on[k])
                 minTop = std::min(minTop, top[k]);
         }
-        const int o = TruncClamp(float(i) / float(W) * 255.0f, 0, 255);
+        const int o = MP_TruncClamp(float(i) / float(W) * 255.0f, 0, 255);
         const int lumTop = std::max(0, top[3]);
         for (int y = std::max(0, minTop); y < lumTop; ++y) {
             unsigned int* p = target + size_t(y) * stride + i;
@@ -449,7 +435,7 @@ int MP_UI_RenderHistogram(const unsigned short* image, unsigned int* target, int
             for (int k = 0; k < 3; ++k)
                 if (on[k] && y >= top[k])
                     c[k] = std::min(255, c[k] + o);
-            *p = Opaque(c[0], c[1], c[2]);
+            *p = MP_OpaquePixel(c[0], c[1], c[2]);
         }
         if (on[3])
             for (int y = lumTop; y < H; ++y)
@@ -461,8 +447,8 @@ int MP_UI_RenderHistogram(const unsigned short* image, unsigned int* target, int
         for (int k = 0; k < 4; ++k) {
             if (!on[k])
                 continue;
-            const float ya = fH - float(TruncClamp(float(hist[k][i]) / fPeak * fH - 0.9f, -1, 1 << 30));
-            const float yb = fH - float(TruncClamp(float(hist[k][i + 1]) / fPeak * fH - 0.9f, -1, 1 << 30));
+            const float ya = fH - float(MP_TruncClamp(float(hist[k][i]) / fPeak * fH - 0.9f, -1, 1 << 30));
+            const float yb = fH - float(MP_TruncClamp(float(hist[k][i + 1]) / fPeak * fH - 0.9f, -1, 1 << 30));
             MP_DrawLineARGB(target, stride, W, H, float(i), ya, float(i + 1), yb, colors[k][0], colors[k][1],
                             colors[k][2]);
         }
@@ -485,10 +471,10 @@ int MP_UI_RenderSigmoidCurve(unsigned int* target, int W, int H, int stride, flo
     Fill(target, W, H, stride, 0xFF000000u | (MP_GetBackgroundColor() & 0xFFFFFFu));
     const unsigned int gc = 0xFF808080u;
     for (int i = 0; i <= 4; ++i) {
-        const int y = TruncClamp(float(H - 1) - float(i) * float(H - 1) * 0.25f, 0, H - 1);
+        const int y = MP_TruncClamp(float(H - 1) - float(i) * float(H - 1) * 0.25f, 0, H - 1);
         for (int x = 0; x < W; x += 2)
             target[size_t(y) * stride + x] = gc;
-        const int x = TruncClamp(float(i) * float(W - 1) * 0.25f, 0, W - 1);
+        const int x = MP_TruncClamp(float(i) * float(W - 1) * 0.25f, 0, W - 1);
         for (int yy = 0; yy < H; yy += 2)
             target[size_t(yy) * stride + x] = gc;
     }
@@ -500,8 +486,8 @@ int MP_UI_RenderSigmoidCurve(unsigned int* target, int W, int H, int stride, flo
     for (int i = 0; i < W; ++i) {
         const float x = W > 1 ? float(i) / float(W - 1) : 0.0f;
         const float y = (1.0f / (expf(-(10.0f * x - 5.0f) * b) * h + 1.0f) - g) / f;
-        const int m = std::clamp(H - TruncClamp(y * float(H), -1, H + 1), 0, H);
-        const unsigned int v = Grey(TruncClamp(float(i) / float(W) * 255.0f, 0, 255));
+        const int m = std::clamp(H - MP_TruncClamp(y * float(H), -1, H + 1), 0, H);
+        const unsigned int v = Grey(MP_TruncClamp(float(i) / float(W) * 255.0f, 0, 255));
         for (int yy = m; yy < H; ++yy)
             target[size_t(yy) * stride + i] = v;
     }
@@ -520,7 +506,7 @@ int MP_UI_RenderKernelShape(unsigned int* target, int W, int H, int stride, floa
     for (int i = 0; i < H; ++i) {
         const float q = std::fabs(float(i) - hh) / hh;
         const float e = powf(1.0f - powf(q, 2.0f / k), k / 2.0f);
-        const int d = TruncClamp(float(hw) * e, 0, hw);
+        const int d = MP_TruncClamp(float(hw) * e, 0, hw);
         for (int x = hw - d; x < hw + d; ++x)
             target[size_t(i) * stride + x] = 0xFFFFFFFFu;
     }
@@ -541,8 +527,8 @@ int MP_UI_RenderPowerCurve(unsigned int* target, int W, int H, int stride, float
     Fill(target, W, H, stride, 0xFF2E2E2Eu);
     for (int i = 0; i < W; ++i) {
         const float x = float(i) / float(W);
-        const int y0 = TruncClamp((1.0f - powf(x, p)) * float(H), 0, H);
-        const unsigned int v = Grey(TruncClamp(x * 255.0f, 0, 255));
+        const int y0 = MP_TruncClamp((1.0f - powf(x, p)) * float(H), 0, H);
+        const unsigned int v = Grey(MP_TruncClamp(x * 255.0f, 0, 255));
         for (int y = y0; y < H; ++y)
             target[size_t(y) * stride + i] = v;
     }
@@ -557,7 +543,7 @@ int MP_UI_RenderColorWheel(unsigned int* target, int W, int H, int stride)
         for (int j = 0; j < W; ++j) {
             float r, g, b;
             MP_ColorWheelToRGB(float(j) / float(W), float(i) / float(H), &r, &g, &b);
-            target[size_t(i) * stride + j] = Opaque(To8(r), To8(g), To8(b));
+            target[size_t(i) * stride + j] = MP_OpaquePixel(To8(r), To8(g), To8(b));
         }
     return 0;
 }
@@ -580,7 +566,7 @@ float MP_UI_RenderTemperatureBar(unsigned int* target, int W, int H, int stride,
     if (!target)
         return float(MP_ZEROPOINTER);
     if (W > 0 && H > 0) {
-        const int k = std::min(W - 1, TruncClamp(float(W) * q, -4, W));
+        const int k = std::min(W - 1, MP_TruncClamp(float(W) * q, -4, W));
         for (int j = 0; j < W; ++j) {
             float v[3];
             GetRGBFromTemperatur(t0 + float(j) / float(W) * (t1 - t0), &v[0], &v[1], &v[2]);
@@ -592,7 +578,7 @@ float MP_UI_RenderTemperatureBar(unsigned int* target, int W, int H, int stride,
                 else if (j == k + 1 || j == k + 2)
                     c = (c + 0.3f) / 2.0f;
             }
-            const unsigned int px = Opaque(To8(v[0]), To8(v[1]), To8(v[2]));
+            const unsigned int px = MP_OpaquePixel(To8(v[0]), To8(v[1]), To8(v[2]));
             for (int y = 0; y < H; ++y)
                 target[size_t(y) * stride + j] = px;
         }
@@ -609,7 +595,7 @@ unsigned int MP_UI_RenderStyleColorField(unsigned int* target, int W, int H, int
         for (int k = 0; k < W; ++k) {
             float v[3];
             StyleColor(k, j, W, H, bright, v);
-            target[size_t(j) * stride + k] = Opaque(To8(v[0]), To8(v[1]), To8(v[2]));
+            target[size_t(j) * stride + k] = MP_OpaquePixel(To8(v[0]), To8(v[1]), To8(v[2]));
         }
     const float fx = float(W) * x, fy = float(H) * y;
     if (!(fx >= 0.0f && fx < float(W) && fy >= 0.0f && fy < float(H)))
@@ -766,7 +752,7 @@ int MP_UI_RenderPositionPicker(int iw, int ih, const unsigned short* image, int 
             unsigned short* q = buf + i * 3;
             const int L = std::clamp(int((int64_t(wr) * q[0] + int64_t(wg) * q[1] + int64_t(wb) * q[2]) >> 14), 0,
                                      65535);
-            const int N = TruncClamp((table[L >> 8] * 0.9f + float(L) / 65535.0f * 0.1f) * 32767.0f, 0, 65535);
+            const int N = MP_TruncClamp((table[L >> 8] * 0.9f + float(L) / 65535.0f * 0.1f) * 32767.0f, 0, 65535);
             Set48(q, N, N, N);
         }
         // gradient bar in the bottom 12 rows
@@ -799,9 +785,9 @@ int MP_UI_RenderPositionPicker(int iw, int ih, const unsigned short* image, int 
         if (const unsigned short* wheel = MP_GetColorWheelImage())
             MP_ResampleRegion(fW, fH, fW, float(MP_COLORWHEEL_IMAGE_SIZE), float(MP_COLORWHEEL_IMAGE_SIZE), 0.0f,
                               0.0f, float(MP_COLORWHEEL_IMAGE_SIZE), float(MP_COLORWHEEL_IMAGE_SIZE), wheel, buf);
-        const int cr = TruncClamp(control[2] * 65535.0f, 0, 65535);
-        const int cg = TruncClamp(control[3] * 65535.0f, 0, 65535);
-        const int cb = TruncClamp(control[4] * 65535.0f, 0, 65535);
+        const int cr = MP_TruncClamp(control[2] * 65535.0f, 0, 65535);
+        const int cg = MP_TruncClamp(control[3] * 65535.0f, 0, 65535);
+        const int cb = MP_TruncClamp(control[4] * 65535.0f, 0, 65535);
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x) {
                 const int dx = std::min(x, W - x), dy = std::min(y, H - y);
@@ -813,7 +799,7 @@ int MP_UI_RenderPositionPicker(int iw, int ih, const unsigned short* image, int 
 
     for (size_t i = 0; i < pixels; ++i) {
         const unsigned short* q = buf + i * 3;
-        target[i] = Opaque(q[0] >> 8, q[1] >> 8, q[2] >> 8);
+        target[i] = MP_OpaquePixel(q[0] >> 8, q[1] >> 8, q[2] >> 8);
     }
     return 0;
 }

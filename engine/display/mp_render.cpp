@@ -1,5 +1,6 @@
 #include "engine/display/mp_render.h"
 
+#include "engine/display/mp_display_common.h"
 #include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
@@ -14,48 +15,11 @@
 
 namespace {
 
-inline unsigned int Opaque(int r, int g, int b)
-{
-    return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
-}
-
-inline unsigned int BackgroundPixel()
-{
-    return 0xFF000000u | (MP_GetBackgroundColor() & 0xFFFFFFu);
-}
-
 inline int ClampInt(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// Float to int with truncation, limited to lo..hi (NaN gives lo).
-inline int TruncClamp(float v, int lo, int hi)
-{
-    if (!(v >= float(lo)))
-        return lo;
-    if (v >= float(hi))
-        return hi;
-    return int(v);
-}
-
-// Fills everything outside the fitted rectangle with the background colour.
-void FillFrame(unsigned int* target, int W, int H, const MP_FitRect& r)
-{
-    const unsigned int bg = BackgroundPixel();
-    for (int y = 0; y < H; ++y) {
-        unsigned int* row = target + size_t(y) * W;
-        if (y < r.top || y >= r.bottom) {
-            for (int x = 0; x < W; ++x)
-                row[x] = bg;
-        } else {
-            for (int x = 0; x < r.left; ++x)
-                row[x] = bg;
-            for (int x = r.right; x < W; ++x)
-                row[x] = bg;
-        }
-    }
-}
 
 // Runs `func` over the rows top..bottom-1 in engine-thread-count bands.
 void RunFittedBands(TaskFunc func, void* job, const MP_FitRect& r)
@@ -151,7 +115,7 @@ void SlotBand(TaskFuncParams t)
                 const int g = job->rgb24 ? MP_BilinearGreen8Clamp(sx, sy, w, h, p8)
                                          : MP_BilinearGreen16ClampInt(sx, sy, w, h, p16);
                 const int v = ClampInt(g >> 8, 0, 255);
-                row[x] = Opaque(v, v, v);
+                row[x] = MP_OpaquePixel(v, v, v);
                 continue;
             }
             if (job->rgb24)
@@ -162,21 +126,21 @@ void SlotBand(TaskFuncParams t)
             case 1:
                 if (R > 65279 && G == 0 && B > 65279) {
                     const int v = ((x & 8) != 0) != ((y & 8) != 0) ? 79 : 47;
-                    row[x] = Opaque(v, v, v);
+                    row[x] = MP_OpaquePixel(v, v, v);
                 } else {
-                    row[x] = Opaque(R >> 8, G >> 8, B >> 8);
+                    row[x] = MP_OpaquePixel(R >> 8, G >> 8, B >> 8);
                 }
                 break;
             case 2:
-                row[x] = Opaque((R + 32767) >> 9, (G + 32767) >> 9, (B + 32767) >> 9);
+                row[x] = MP_OpaquePixel((R + 32767) >> 9, (G + 32767) >> 9, (B + 32767) >> 9);
                 break;
             case 3: {
                 const int v = (R + G) >> 9;
-                row[x] = Opaque(v, v, v);
+                row[x] = MP_OpaquePixel(v, v, v);
                 break;
             }
             default:
-                row[x] = Opaque(R >> 8, G >> 8, B >> 8);
+                row[x] = MP_OpaquePixel(R >> 8, G >> 8, B >> 8);
                 break;
             }
         }
@@ -204,18 +168,18 @@ void CropBand(TaskFuncParams t)
     const int w = job->width, h = job->height;
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned int* row = job->target + size_t(y) * job->viewWidth;
-        const int sy = TruncClamp(float(y - r.top) / fh * float(h), 0, h - 1);
+        const int sy = MP_TruncClamp(float(y - r.top) / fh * float(h), 0, h - 1);
         const unsigned short* src = job->image + size_t(sy) * w * 3;
         const bool rowInside = y > job->c && y < job->d;
         for (int x = r.left; x < r.right; ++x) {
-            const int sx = TruncClamp(float(x - r.left) / fw * float(w), 0, w - 1);
+            const int sx = MP_TruncClamp(float(x - r.left) / fw * float(w), 0, w - 1);
             const unsigned short* p = src + size_t(sx) * 3;
             const int R8 = p[0] >> 8, G8 = p[1] >> 8, B8 = p[2] >> 8;
             if (rowInside && x > job->a && x < job->b) {
-                row[x] = Opaque(R8, G8, B8);
+                row[x] = MP_OpaquePixel(R8, G8, B8);
             } else {
                 const int g = (((R8 + B8 + 2 * G8) >> 2) + 32) >> 1;
-                row[x] = Opaque(g, g, g);
+                row[x] = MP_OpaquePixel(g, g, g);
             }
         }
     }
@@ -259,17 +223,17 @@ void GeometryBand(TaskFuncParams t)
             int c[3];
             MP_BilinearRGB16ClampInt(sx, sy, w, h, job->image, &c[0], &c[1], &c[2]);
             if (!job->overlay) {
-                row[x] = Opaque(c[0] >> 8, c[1] >> 8, c[2] >> 8);
+                row[x] = MP_OpaquePixel(c[0] >> 8, c[1] >> 8, c[2] >> 8);
             } else if (job->shapes) {
                 const float p = MP_calcGeometryMethodOpacity(x - r.left, y - r.top, fw, fh, 0, job->params);
                 const int s = int(p * 65535.0f);
                 for (int& k : c)
                     k = ((256 - v) * k + v * s) >> 17;
-                row[x] = Opaque(c[0], c[1], c[2]);
+                row[x] = MP_OpaquePixel(c[0], c[1], c[2]);
             } else {
                 for (int& k : c)
                     k = ((256 - v) * k) >> 17;
-                row[x] = Opaque(c[0], c[1], c[2]);
+                row[x] = MP_OpaquePixel(c[0], c[1], c[2]);
             }
         }
     }
@@ -298,10 +262,10 @@ void ExposureRows(const ExposureJob* job, int y0, int y1)
     const int w = job->width;
     for (int j = y0; j < y1; ++j) {
         const float syf = std::fmin(float(job->height - 1), job->y0 + float(j) * fy);
-        const int sy = TruncClamp(syf, 0, job->height - 1);
+        const int sy = MP_TruncClamp(syf, 0, job->height - 1);
         unsigned int* row = job->target + size_t(j) * job->viewStride;
         for (int i = 0; i < job->viewWidth; ++i) {
-            const int sx = TruncClamp(job->x0 + float(i) * fx, 0, w - 1);
+            const int sx = MP_TruncClamp(job->x0 + float(i) * fx, 0, w - 1);
             const size_t idx = size_t(sy) * w + sx;
             const unsigned short* p = job->image + idx * 3;
             const int64_t W1 = MP_EffectiveWeight(job->w[0], job->o[0], job->curve, idx);
@@ -330,7 +294,7 @@ void ExposureRows(const ExposureJob* job, int y0, int y1)
                 g = (int64_t(N) * p[1] + A * W2) >> 22;
                 b = (int64_t(N) * p[2] + A * W3) >> 22;
             }
-            row[i] = Opaque(int(r), int(g), int(b));
+            row[i] = MP_OpaquePixel(int(r), int(g), int(b));
         }
     }
 }
@@ -535,7 +499,7 @@ int MP_UI_RenderImageSlotARGB(int W, int H, unsigned int* target, int slot)
         return 0;
     SlotJob job{target, W, MP_CalcFitRectPixels(W, H, w, h), data, w, h,
                 MP_GetImageSlotBytesPerPixel(slot) == 3 ? 1 : 0, MP_GetImageSlotId(slot)};
-    FillFrame(target, W, H, job.rect);
+    MP_FillOutsideFitRect(target, W, H, job.rect);
     if (job.id >= 0 && job.id <= 4)
         RunFittedBands(SlotBand, &job, job.rect);
     return 1;
@@ -555,7 +519,7 @@ int MP_UI_RenderCropPreview(int W, int H, unsigned int* target, int w, int h, co
     const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
     const int fw = r.right - r.left, fh = r.bottom - r.top;
     if (render && W > 0 && H > 0) {
-        const unsigned int bg = BackgroundPixel();
+        const unsigned int bg = MP_BackgroundPixel();
         for (size_t i = 0, n = size_t(W) * H; i < n; ++i)
             target[i] = bg;
     }
@@ -585,7 +549,7 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     if (MP_GetCalculationRunning() || !target || !image || W <= 0 || H <= 0)
         return 0;
     const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
-    FillFrame(target, W, H, r);
+    MP_FillOutsideFitRect(target, W, H, r);
     const int fw = r.right - r.left, fh = r.bottom - r.top;
     if (fw <= 0 || fh <= 0)
         return 1;
@@ -617,14 +581,14 @@ void MP_UI_RenderWeightMapARGB(float viewWidth, float viewHeight, float viewStri
     const int X0 = int(x0 * 16384.0f);
     const int DX = int((x1 - x0) / viewWidth * 16384.0f);
     for (int j = 0; j < H; ++j) {
-        const int sy = TruncClamp(y0 + float(j) * (y1 - y0) / viewHeight, 0, 2147483647);
+        const int sy = MP_TruncClamp(y0 + float(j) * (y1 - y0) / viewHeight, 0, 2147483647);
         unsigned int* row = target + size_t(j) * stride;
         const size_t base = size_t(sy) * sstride;
         for (int i = 0; i < W; ++i) {
             int sx = int((int64_t(X0) + int64_t(i) * DX) >> 14);
             sx = sx < 0 ? 0 : sx;
             const int v = ClampInt(MP_EffectiveWeight(weights, offsets, curve, base + sx) >> 8, 0, 255);
-            row[i] = Opaque(v, v, v);
+            row[i] = MP_OpaquePixel(v, v, v);
         }
     }
 }
@@ -713,4 +677,21 @@ void MP_MT_PaintTextShadows(unsigned short* image, const unsigned short* mask, i
         start = end;
     }
     MP_MT_WaitForTasks();
+}
+
+void MP_FillOutsideFitRect(unsigned int* target, int W, int H, const MP_FitRect& r)
+{
+    const unsigned int bg = MP_BackgroundPixel();
+    for (int y = 0; y < H; ++y) {
+        unsigned int* row = target + size_t(y) * W;
+        if (y < r.top || y >= r.bottom) {
+            for (int x = 0; x < W; ++x)
+                row[x] = bg;
+        } else {
+            for (int x = 0; x < r.left; ++x)
+                row[x] = bg;
+            for (int x = r.right; x < W; ++x)
+                row[x] = bg;
+        }
+    }
 }

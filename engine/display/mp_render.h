@@ -25,6 +25,9 @@ struct MP_FitRect
 // side gives the empty rectangle (0, 0, 0, 0).
 MP_FitRect MP_CalcFitRectPixels(int viewWidth, int viewHeight, int imageWidth, int imageHeight);
 
+// Fills everything of a W x H view outside r with the background colour.
+void MP_FillOutsideFitRect(unsigned int* target, int W, int H, const MP_FitRect& r);
+
 // Rebuilds the calling thread's display gamma table from MP_GetGamma():
 // entry k = trunc((k / 65535)^g * 65535). The table stays valid on this
 // thread until its next rebuild; band tasks of the caller may read it.

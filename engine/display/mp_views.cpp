@@ -1,5 +1,6 @@
 #include "engine/display/mp_views.h"
 
+#include "engine/display/mp_display_common.h"
 #include "engine/display/mp_render.h"
 #include "engine/imaging/mp_resample.h"
 #include "engine/imaging/mp_samplers.h"
@@ -17,26 +18,6 @@ namespace {
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
-
-inline unsigned int Opaque(int r, int g, int b)
-{
-    return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
-}
-
-inline unsigned int BackgroundPixel()
-{
-    return 0xFF000000u | (MP_GetBackgroundColor() & 0xFFFFFFu);
-}
-
-// Float to int with truncation, limited to lo..hi (NaN gives lo).
-inline int TruncClamp(float v, int lo, int hi)
-{
-    if (!(v >= float(lo)))
-        return lo;
-    if (v >= float(hi))
-        return hi;
-    return int(v);
-}
 
 // Queues func over rows [first, first + rows) in engine-thread-count bands and waits.
 void RunOffsetBands(TaskFunc func, void* job, int first, int rows)
@@ -95,11 +76,11 @@ void SplitBand(TaskFuncParams t)
     const int w = job->width, h = job->height;
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned int* row = job->target + size_t(y) * job->viewWidth;
-        const int sy = TruncClamp(float(y - r.top) / fh * float(h), 0, h - 1);
+        const int sy = MP_TruncClamp(float(y - r.top) / fh * float(h), 0, h - 1);
         const int split = job->splits[y];
         for (int x = r.left; x < r.right; ++x) {
             const int side = x < split ? 0 : 1;
-            const int sx = TruncClamp(float(x - r.left) * xs, 0, w - 1);
+            const int sx = MP_TruncClamp(float(x - r.left) * xs, 0, w - 1);
             const unsigned short* p = job->image[side] + (size_t(sy) * w + sx) * 3;
             int c[3];
             if (job->gamma[side]) {
@@ -116,10 +97,10 @@ void SplitBand(TaskFuncParams t)
                         k = 255 - k;
             }
             if (job->color) {
-                row[x] = Opaque(c[0], c[1], c[2]);
+                row[x] = MP_OpaquePixel(c[0], c[1], c[2]);
             } else {
                 const int g = (c[0] + c[1] + c[2]) / 3;
-                row[x] = Opaque(g, g, g);
+                row[x] = MP_OpaquePixel(g, g, g);
             }
         }
     }
@@ -150,10 +131,10 @@ void SequenceBand(TaskFuncParams tp)
     const float xs = float(job->width) / float(job->viewWidth);
     const int half = job->viewWidth / 2;
     for (int v = tp.y0; v < tp.y1; ++v) {
-        const int sy = TruncClamp(float(v) / float(job->viewHeight) * float(job->height), 0, job->height - 1);
+        const int sy = MP_TruncClamp(float(v) / float(job->viewHeight) * float(job->height), 0, job->height - 1);
         unsigned int* row = job->target + size_t(v) * job->viewWidth;
         for (int j = 0; j < job->viewWidth; ++j) {
-            const int sx = TruncClamp(float(j) * xs, 0, job->width - 1);
+            const int sx = MP_TruncClamp(float(j) * xs, 0, job->width - 1);
             const size_t idx = size_t(sy) * job->width + sx;
             const unsigned short* pa = job->a + idx * 3;
             const unsigned short* pb = job->b + idx * 3;
@@ -175,7 +156,7 @@ void SequenceBand(TaskFuncParams tp)
                     out[k] = I > 0xFFFFFF ? 255 : int(I >> 16);
                 }
             }
-            row[j] = Opaque(out[0], out[1], out[2]);
+            row[j] = MP_OpaquePixel(out[0], out[1], out[2]);
         }
     }
 }
@@ -225,15 +206,15 @@ void CompareBand(TaskFuncParams t)
                     G = s[1];
                     B = s[2];
                 } else {
-                    const int sx = TruncClamp(ow * x, 0, d->originalWidth - 1);
-                    const int sy = TruncClamp(oh * y, 0, d->originalHeight - 1);
+                    const int sx = MP_TruncClamp(ow * x, 0, d->originalWidth - 1);
+                    const int sy = MP_TruncClamp(oh * y, 0, d->originalHeight - 1);
                     const unsigned short* p = d->original + (size_t(sy) * d->originalWidth + sx) * 3;
                     R = p[0];
                     G = p[1];
                     B = p[2];
                 }
             }
-            row[k] = Opaque(R >> 8, G >> 8, B >> 8);
+            row[k] = MP_OpaquePixel(R >> 8, G >> 8, B >> 8);
         }
     }
 }
@@ -271,7 +252,7 @@ inline void ProjectPanorama(const PanoramaJob& j, float x, float y, float* u, fl
 
 inline unsigned int PanoramaPixel(const unsigned short* p)
 {
-    return Opaque(p[0] >> 8, p[1] >> 8, p[2] >> 8);
+    return MP_OpaquePixel(p[0] >> 8, p[1] >> 8, p[2] >> 8);
 }
 
 void PanoramaBand(TaskFuncParams t)
@@ -304,8 +285,8 @@ void PanoramaBand(TaskFuncParams t)
                     for (int i = 0; i < tw; ++i) {
                         const float uu = u[0] + float(k) * duy + float(i) * dux;
                         const float vv = v[0] + float(k) * dvy + float(i) * dvx;
-                        const int sx = TruncClamp(uu, 0, j.pw - 1);
-                        const int sy = TruncClamp(vv, 0, j.ph - 1);
+                        const int sx = MP_TruncClamp(uu, 0, j.pw - 1);
+                        const int sy = MP_TruncClamp(vv, 0, j.ph - 1);
                         row[i] = PanoramaPixel(j.pano + (size_t(sy) * j.pw + sx) * 3);
                     }
                 }
@@ -445,19 +426,7 @@ int MP_UI_RenderSplitCompare(int W, int H, unsigned int* target, int w, int h, c
         std::swap(y1, y2);
     }
     const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
-    const unsigned int bg = BackgroundPixel();
-    for (int y = 0; y < H; ++y) {
-        unsigned int* row = target + size_t(y) * W;
-        if (y < r.top || y >= r.bottom) {
-            for (int x = 0; x < W; ++x)
-                row[x] = bg;
-        } else {
-            for (int x = 0; x < r.left; ++x)
-                row[x] = bg;
-            for (int x = r.right; x < W; ++x)
-                row[x] = bg;
-        }
-    }
+    MP_FillOutsideFitRect(target, W, H, r);
     const int fw = r.right - r.left, fh = r.bottom - r.top;
     if (fw <= 0 || fh <= 0) {
         std::free(splits);
@@ -481,7 +450,7 @@ int MP_UI_RenderSplitCompare(int W, int H, unsigned int* target, int w, int h, c
         const float s = D > 0 ? 1.0f / float(D) : 1.0f;
         for (int y = r.top; y < r.bottom; ++y) {
             const float t = float(y - r.top - k1) * s;
-            splits[y] = TruncClamp((1.0f - t) * M + t * P, r.left, r.right - 1);
+            splits[y] = MP_TruncClamp((1.0f - t) * M + t * P, r.left, r.right - 1);
         }
     }
     SplitJob job{};
@@ -528,7 +497,7 @@ int MP_UI_RenderLuminanceSelectBar(int width, int height, unsigned int* target, 
         for (int j = 0; j < height; ++j) {
             const int pj = ((phase + j) % 6 + 6) % 6;
             const int v = (m1 == pj || m2 == pj) ? hl : f;
-            target[size_t(j) * width + i] = Opaque(v, v, v);
+            target[size_t(j) * width + i] = MP_OpaquePixel(v, v, v);
         }
     }
     return 1;
@@ -676,7 +645,7 @@ int MP_UI_RenderEmptyMagnifier(unsigned int* target, int width, int height, int 
         return MP_ZEROPOINTER;
     if (width <= 0 || height <= 0)
         return MP_SUCCESS;
-    const unsigned int bg = BackgroundPixel();
+    const unsigned int bg = MP_BackgroundPixel();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             target[size_t(y) * stride + x] = bg;
@@ -691,16 +660,16 @@ int MP_UI_RenderMagnifier(unsigned int* target, int W, int H, int stride, float 
         return MP_ZEROPOINTER;
     if (W < 2 || H < 2)
         return MP_SUCCESS;
-    int R = std::min(h - H, std::max(0, TruncClamp(float(h) * cy - float(H) * 0.5f, -2147483647, 2147483647)));
+    int R = std::min(h - H, std::max(0, MP_TruncClamp(float(h) * cy - float(H) * 0.5f, -2147483647, 2147483647)));
     if (h < H)
         R = (h - H) / 2;
     int C;
     if (layout == 1) {
-        C = std::min(w - W / 2, std::max(0, TruncClamp(float(w) * cx - float(W) * 0.25f, -2147483647, 2147483647)));
+        C = std::min(w - W / 2, std::max(0, MP_TruncClamp(float(w) * cx - float(W) * 0.25f, -2147483647, 2147483647)));
         if (w < W / 2)
             C = (w - W) / 4;
     } else {
-        C = std::min(w - W, std::max(0, TruncClamp(float(w) * cx - float(W) * 0.5f, -2147483647, 2147483647)));
+        C = std::min(w - W, std::max(0, MP_TruncClamp(float(w) * cx - float(W) * 0.5f, -2147483647, 2147483647)));
         if (w < W)
             C = (w - W) / 2;
     }
@@ -717,7 +686,7 @@ int MP_UI_RenderMagnifier(unsigned int* target, int W, int H, int stride, float 
                 continue;
             }
             const unsigned short* p = img + (size_t(sy) * w + sx) * 3;
-            row[x] = Opaque(p[0] >> 8, p[1] >> 8, p[2] >> 8);
+            row[x] = MP_OpaquePixel(p[0] >> 8, p[1] >> 8, p[2] >> 8);
         }
     }
     for (int y = 0; y < H; ++y) {
