@@ -3,6 +3,7 @@
 #include "model/exposure.h"
 
 #include "engine/align/mp_align.h"
+#include "engine/fusion/mp_stack_merge.h"
 #include "engine/imaging/mp_blur.h"
 #include "engine/imaging/mp_resample.h"
 #include "engine/runtime/mp_settings.h"
@@ -223,14 +224,19 @@ void CAlignmentThread::run()
         else
             m_iResult = MP_DriverNotBuilt("MP_BlurGrey16HorVer");
         break;
+    // Merge stripes: every worker owns rows m_iRowBegin .. m_iRowEnd - 1 of the
+    // shared stack record. The record's fusion statistics are shared by all
+    // fusion stripes of a pass: the caller resets them (MP_ResetFusionStatistics)
+    // before adding the first stripe of each pass. A stack without a result
+    // buffer or without a complete slot gets the engine's code, nothing written.
     case eJOB_FUSE_STRIPE:
-        m_iResult = MP_DriverNotBuilt("MP_FuseStackRows");
+        m_iResult = MP_FuseStackRows(m_pStack, m_iRowBegin, m_iRowEnd);
         break;
     case eJOB_NORMALIZE_STRIPE:
-        m_iResult = MP_DriverNotBuilt("MP_NormalizeWeightRows");
+        m_iResult = MP_NormalizeWeightRows(m_pStack, m_iRowBegin, m_iRowEnd, m_bFlag);
         break;
     case eJOB_DEPTH_STRIPE:
-        m_iResult = MP_DriverNotBuilt("MP_CreateDepthMapRows");
+        m_iResult = MP_CreateDepthMapRows(m_pStack, m_iRowBegin, m_iRowEnd, m_bFlag);
         break;
     case eJOB_DEGHOST:
         m_iResult = MP_DriverNotBuilt("MP_CalcDeGhostWeights");
