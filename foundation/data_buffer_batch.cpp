@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <atomic>
 #include <numeric>
@@ -53,20 +54,28 @@ bool ReadOne(const QString& name, unsigned char* data, qint64 bytes)
 
 template <typename F>
 int RunJobs(int count, QString names[], unsigned char* buffers[], int widths[], int heights[], int pixelSizes[],
-            F job)
+            int maxParallel, F job)
 {
     if (names == nullptr || buffers == nullptr || widths == nullptr || heights == nullptr || pixelSizes == nullptr)
         return -2;
     std::vector<int> indices(static_cast<std::size_t>(count > 0 ? count : 0));
     std::iota(indices.begin(), indices.end(), 0);
     std::atomic<int> failures{0};
-    QtConcurrent::blockingMap(indices, [&](int i) {
+    auto run = [&](int i) {
         if (buffers[i] == nullptr)
             return;
         const qint64 bytes = BufferBytes(widths[i], heights[i], pixelSizes[i]);
         if (bytes < 0 || !job(names[i], buffers[i], bytes))
             failures.fetch_add(1);
-    });
+    };
+    if (maxParallel > 0) {
+        // At most maxParallel buffers in flight at once.
+        QThreadPool pool;
+        pool.setMaxThreadCount(maxParallel);
+        QtConcurrent::blockingMap(&pool, indices, run);
+    } else {
+        QtConcurrent::blockingMap(indices, run);
+    }
     return failures.load() == 0 ? 0 : 1;
 }
 
@@ -81,13 +90,25 @@ void SetDataBufferBatchHandlers(FDataBufferBatchIO save, FDataBufferBatchIO load
 int WriteDataBufferFiles(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
                          int pixelSizes[])
 {
-    return RunJobs(count, names, buffers, widths, heights, pixelSizes, WriteOne);
+    return RunJobs(count, names, buffers, widths, heights, pixelSizes, 0, WriteOne);
 }
 
 int ReadDataBufferFiles(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
                         int pixelSizes[])
 {
-    return RunJobs(count, names, buffers, widths, heights, pixelSizes, ReadOne);
+    return RunJobs(count, names, buffers, widths, heights, pixelSizes, 0, ReadOne);
+}
+
+int WriteDataBufferFilesLimited(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                                int pixelSizes[], int maxParallel)
+{
+    return RunJobs(count, names, buffers, widths, heights, pixelSizes, maxParallel, WriteOne);
+}
+
+int ReadDataBufferFilesLimited(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                               int pixelSizes[], int maxParallel)
+{
+    return RunJobs(count, names, buffers, widths, heights, pixelSizes, maxParallel, ReadOne);
 }
 
 void SDataBufferBatch::Append(const QString& name, unsigned char* buffer, int width, int height, int pixelSize)

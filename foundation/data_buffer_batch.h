@@ -45,3 +45,9 @@ int WriteDataBufferFiles(int count, QString names[], unsigned char* buffers[], i
                          int pixelSizes[]);
 int ReadDataBufferFiles(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
                         int pixelSizes[]);
+// The same with at most maxParallel buffers in flight (0: as many as the
+// global pool runs).
+int WriteDataBufferFilesLimited(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                                int pixelSizes[], int maxParallel);
+int ReadDataBufferFilesLimited(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                               int pixelSizes[], int maxParallel);

@@ -187,7 +187,7 @@ void DrawShadowedCircle(QPainter& painter, const QPoint& centre, int radius, int
         if (d != 0) {
             if (radius > 0)
                 painter.drawEllipse(SquareAround(centre.x() + 1, centre.y() + 1, radius, radius));
-        } else {
+        } else if (radius > 0) {
             painter.drawEllipse(SquareAround(centre.x(), centre.y(), radius, radius));
         }
     });

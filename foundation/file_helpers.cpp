@@ -113,8 +113,17 @@ bool CopyTree(const QString& source, const QString& destination, bool overwrite,
     }
     if (src.isSymLink() && src.isDir()) {
         // A linked folder is copied as a link, never followed.
-        if (QFileInfo(destination).isSymLink() || QFileInfo::exists(destination))
-            return !overwrite;
+        const QFileInfo dst(destination);
+        if (dst.isSymLink()) {
+            // An existing link is replaced with overwrite, else kept.
+            if (!overwrite)
+                return true;
+            if (!QFile::remove(destination))
+                return false;
+        } else if (dst.exists()) {
+            // A real entry in its place is never replaced by a link.
+            return true;
+        }
         return QFile::link(src.symLinkTarget(), destination);
     }
     if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {

@@ -158,6 +158,8 @@ const QString g_TransferWindowTypeNames[kTransferWindowTypeCount] = {
 
 const QColor g_DefaultElementColor(0, 0, 0, 255);
 
+QSize g_PipelineStaticImageSizes[kPipelineStaticImageCount] = {QSize(-1, -1), QSize(-1, -1)};
+
 QVector<IProject*> g_vecProjectParts;
 
 QVarLengthArray<int, 256> g_OperatorOrder;

@@ -5,6 +5,7 @@
 // Helper::TranslateParts for the composite crop keys).
 
 #include <QColor>
+#include <QSize>
 #include <QString>
 #include <QVarLengthArray>
 #include <QVector>
@@ -43,6 +44,11 @@ inline const char* TransferWindowTypeContext() { return "SelectivePainterTransfe
 
 // Default colour of the widget library's colour element: opaque black.
 extern const QColor g_DefaultElementColor;
+
+// Sizes of the post-processing pipeline's two static image buffers; -1 x -1
+// (invalid) until the pipeline sizes them.
+constexpr int kPipelineStaticImageCount = 2;
+extern QSize g_PipelineStaticImageSizes[kPipelineStaticImageCount];
 
 // Project participants in registration order (filled by IProject).
 extern QVector<IProject*> g_vecProjectParts;

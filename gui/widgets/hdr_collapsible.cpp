@@ -118,10 +118,12 @@ void HDRCollapsible::setOpened(bool open)
 {
     if (!m_bCollapsible)
         return;
-    for (QWidget* widget : m_CollapsibleWidgets)
-        widget->setVisible(open);
+    for (const QPointer<QWidget>& widget : m_CollapsibleWidgets)
+        if (widget != nullptr)
+            widget->setVisible(open);
     for (qsizetype i = 0; i < m_CollapsibleLayouts.size(); ++i)
-        m_CollapsibleLayouts[i]->setContentsMargins(open ? m_LayoutMargins[i] : QMargins(0, 0, 0, 0));
+        if (m_CollapsibleLayouts[i] != nullptr)
+            m_CollapsibleLayouts[i]->setContentsMargins(open ? m_LayoutMargins[i] : QMargins(0, 0, 0, 0));
     m_bOpened = open;
     updateArrow();
     m_pMainLayout->setContentsMargins(11, 2, 11, open ? 11 : 2);

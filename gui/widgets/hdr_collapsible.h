@@ -4,13 +4,14 @@
 // also marks settings that differ from their defaults.
 
 #include <QGroupBox>
+#include <QLayout>
 #include <QMargins>
+#include <QPointer>
 #include <QString>
 #include <QVarLengthArray>
 #include <QWidget>
 
 class QLabel;
-class QLayout;
 class QVBoxLayout;
 
 class HDRCollapsibleHeader : public QWidget
@@ -81,7 +82,8 @@ private:
     bool m_bChanged = false;
     bool m_bCollapsible = true;
     bool m_bRememberedOpen = true;
-    QVarLengthArray<QWidget*, 256> m_CollapsibleWidgets;
-    QVarLengthArray<QLayout*, 256> m_CollapsibleLayouts;
+    // Guarded: an owner may delete a widget or layout it handed over.
+    QVarLengthArray<QPointer<QWidget>, 256> m_CollapsibleWidgets;
+    QVarLengthArray<QPointer<QLayout>, 256> m_CollapsibleLayouts;
     QVarLengthArray<QMargins, 256> m_LayoutMargins;
 };

@@ -1,9 +1,13 @@
 #include "gui/widgets/neighbour_mainwindow.h"
 
+#include "engine/runtime/mp_memory.h"
+#include "foundation/data_buffer_batch.h"
+#include "gui/widgets/gui_support.h"
 #include "gui/widgets/neighbour_infodock.h"
 
 #include <QAction>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -40,6 +44,36 @@ QString ColorText(unsigned rgb, int steps)
         .arg(b, 2, 16, QLatin1Char('0'));
 }
 
+using FBatchMember = int (HDRMainWindow::*)(int, QString[], unsigned char*[], int[], int[], int[]);
+
+template <FBatchMember member, FDataBufferBatchIO fallback>
+int BatchThroughMainWindow(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                           int pixelSizes[])
+{
+    if (g_pMainWindow == nullptr)
+        return fallback(count, names, buffers, widths, heights, pixelSizes);
+    return (g_pMainWindow->*member)(count, names, buffers, widths, heights, pixelSizes);
+}
+
+using FBatchFiles = int (*)(int, QString[], unsigned char*[], int[], int[], int[], int);
+
+int RunBatchJobs(const char* name, FBatchFiles files, int count, QString names[], unsigned char* buffers[],
+                 int widths[], int heights[], int pixelSizes[])
+{
+    QElapsedTimer timer;
+    timer.start();
+    int result = -2;
+    if (names != nullptr && buffers != nullptr && widths != nullptr && heights != nullptr && pixelSizes != nullptr) {
+        const int parallel = count > 0 ? MP_GetMaxParallelBuffers(unsigned(qMax(widths[0], 0)),
+                                                                   unsigned(qMax(heights[0], 0)), 6)
+                                       : 1;
+        result = files(count, names, buffers, widths, heights, pixelSizes, qMax(parallel, 1));
+    }
+    GUI::LogLine(QString::fromLatin1(name) + QStringLiteral(" - Error:") + QString::number(result)
+                 + QStringLiteral(" - Time: ") + QString::number(timer.elapsed()) + QStringLiteral(" ms"));
+    return result;
+}
+
 } // namespace
 
 HDRMainWindow::HDRMainWindow(QWidget* parent)
@@ -53,12 +87,16 @@ HDRMainWindow::HDRMainWindow(QWidget* parent)
     addDockWidget(Qt::RightDockWidgetArea, infoDock);
     g_pInfoDock = infoDock;
     g_pMainWindow = this;
+    SetDataBufferBatchHandlers(&BatchThroughMainWindow<&HDRMainWindow::MT_SaveDataBuffer, &WriteDataBufferFiles>,
+                               &BatchThroughMainWindow<&HDRMainWindow::MT_LoadDataBuffer, &ReadDataBufferFiles>);
 }
 
 HDRMainWindow::~HDRMainWindow()
 {
-    if (g_pMainWindow == this)
+    if (g_pMainWindow == this) {
         g_pMainWindow = nullptr;
+        SetDataBufferBatchHandlers(nullptr, nullptr);
+    }
     g_pInfoDock = nullptr;
 }
 
@@ -127,4 +165,20 @@ void HDRMainWindow::showInfoClickedExternal(bool bShow)
     const bool blocked = m_pHelpAction->blockSignals(true);
     m_pHelpAction->setChecked(bShow);
     m_pHelpAction->blockSignals(blocked);
+}
+
+int HDRMainWindow::MT_SaveDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[],
+                                     int heights[], int pixelSizes[])
+{
+    return RunBatchJobs("MT_SaveDataBuffer", &WriteDataBufferFilesLimited, count, names, buffers, widths, heights,
+                        pixelSizes);
+}
+
+// Read failures (missing or wrongly sized files) are reported like write
+// failures, so that a batch never counts stale buffers as loaded.
+int HDRMainWindow::MT_LoadDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[],
+                                     int heights[], int pixelSizes[])
+{
+    return RunBatchJobs("MT_LoadDataBuffer", &ReadDataBufferFilesLimited, count, names, buffers, widths, heights,
+                        pixelSizes);
 }

@@ -32,6 +32,16 @@ public:
     // dock when help is enabled and on, else hides it.
     void setHelpFromDialog(bool on);
 
+    // Writes (reads) every buffer whose pointer is not null, pixel size x
+    // width x height bytes, as parallel jobs, as many at once as
+    // MP_GetMaxParallelBuffers(first width, first height, 6) allows. 0 when
+    // every job succeeded, non-zero when any failed, -2 for a null array.
+    // SDataBufferBatch saves and loads through these while the window exists.
+    int MT_SaveDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                          int pixelSizes[]);
+    int MT_LoadDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                          int pixelSizes[]);
+
     QAction* m_pHelpAction = nullptr;
 
 private slots:

@@ -1,7 +1,9 @@
 #include "foundation/file_helpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -147,4 +149,28 @@ TEST_F(CopyFixture, FailedOverwriteKeepsTheOldFile)
     EXPECT_FALSE(CopyRecursively("/proc/self/mem", target, true, false));
     EXPECT_EQ(ReadText(target), "precious");
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(CopyFixture, LinkedFolderIsCopiedAsLinkAgainAndAgain)
+{
+    const QString target = tmp.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(target, src + "/linked"));
+    // Start-up copies with overwrite on every run: the second run must succeed too.
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(CopyRecursively(src, dst, true, false)) << "run " << run;
+        EXPECT_TRUE(QFileInfo(dst + "/linked").isSymLink());
+        EXPECT_EQ(QFileInfo(dst + "/linked").symLinkTarget(), target);
+    }
+    EXPECT_TRUE(CopyRecursively(src, dst, false, false));
+}
+
+TEST(FileHelpers, SleepProcessesPendingEventsOnlyWhenAsked)
+{
+    bool ran = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    SleepAndProcessEvents(1, false);
+    EXPECT_FALSE(ran);
+    SleepAndProcessEvents(1, true);
+    EXPECT_TRUE(ran);
 }

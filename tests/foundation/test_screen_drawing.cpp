@@ -4,6 +4,8 @@
 #include "engine/runtime/mp_settings.h"
 
 #include <QPainter>
+#include <QPixmap>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -156,4 +158,121 @@ TEST(Drawing, ConvertImageToGrey)
     EXPECT_EQ(image.pixel(1, 0), qRgba(167, 167, 167, 255));
     QImage null;
     EXPECT_FALSE(GUI::ConvertImageToGrey(null));
+}
+
+namespace {
+
+// Bounding box of the pixels that differ from transparent (null when none).
+QRect PaintedBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != 0u)
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+template <typename F>
+QImage Draw(F draw)
+{
+    QImage image(40, 40, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::green, 1));
+    draw(p);
+    p.end();
+    return image;
+}
+
+} // namespace
+
+TEST(Drawing, FiguresWithoutSizeDrawNothing)
+{
+    const QPoint c(20, 20);
+    const QPoint tri[3] = {QPoint(1, 1), QPoint(9, 1), QPoint(5, 9)};
+    const std::function<void(QPainter&)> cases[] = {
+        [&](QPainter& p) { GUI::DrawCircle(p, c, 0); },
+        [&](QPainter& p) { GUI::DrawCircleF(p, QPointF(c), -1.0f); },
+        [&](QPainter& p) { GUI::DrawEllipse(p, c, 0, 5); },
+        [&](QPainter& p) { GUI::DrawEllipse(p, c, 5, -1); },
+        [&](QPainter& p) { GUI::DrawArc(p, c, 0, 0, 360); },
+        [&](QPainter& p) { GUI::DrawArcF(p, QPointF(c), 0.0f, 0.0f, 360.0f); },
+        [&](QPainter& p) { GUI::DrawPolygon(p, tri, 0); },
+        [&](QPainter& p) { GUI::DrawShadowedCircle(p, c, 0, 2); },
+        [&](QPainter& p) { GUI::DrawShadowedArc(p, c, -3, 0, 360, 2); },
+        [&](QPainter& p) { GUI::DrawRectOutline(p, QRect(QPoint(10, 10), QPoint(5, 20)), Qt::red); },
+    };
+    int i = 0;
+    for (const auto& draw : cases)
+        EXPECT_TRUE(PaintedBox(Draw(draw)).isNull()) << "case " << i++;
+}
+
+TEST(Drawing, CirclesArcsAndPolygons)
+{
+    const QPoint c(20, 20);
+    // The circle's square starts at (x - r, y - r); the centre stays empty.
+    QImage circle = Draw([&](QPainter& p) { GUI::DrawCircle(p, c, 5); });
+    EXPECT_EQ(PaintedBox(circle).topLeft(), QPoint(15, 15));
+    EXPECT_EQ(circle.pixel(20, 20), 0u);
+
+    QImage ellipse = Draw([&](QPainter& p) { GUI::DrawEllipse(p, c, 8, 3); });
+    EXPECT_EQ(PaintedBox(ellipse).topLeft(), QPoint(12, 17));
+
+    // A quarter arc from 0 degrees (right) counter-clockwise stays in the
+    // upper right quadrant.
+    QImage arc = Draw([&](QPainter& p) { GUI::DrawArc(p, c, 6, 0, 90); });
+    const QRect arcBox = PaintedBox(arc);
+    EXPECT_GE(arcBox.left(), 20);
+    EXPECT_LE(arcBox.bottom(), 20);
+    EXPECT_FALSE(arcBox.isNull());
+
+    const QPoint tri[3] = {QPoint(2, 2), QPoint(12, 2), QPoint(7, 12)};
+    QImage polygon = Draw([&](QPainter& p) { GUI::DrawPolygon(p, tri, 3); });
+    EXPECT_EQ(PaintedBox(polygon).topLeft(), QPoint(2, 2));
+}
+
+TEST(Drawing, CrossesAndTheirShadows)
+{
+    const QRgb green = QColor(Qt::green).rgba();
+    const QRgb shadow = qRgba(46, 46, 46, 255);
+    // The centre is rounded to (20, 20).
+    QImage x = Draw([](QPainter& p) { GUI::DrawCross(p, QPointF(20.4, 19.6), 6.0f); });
+    EXPECT_EQ(x.pixel(17, 17), green);
+    EXPECT_EQ(x.pixel(23, 17), green);
+    EXPECT_EQ(x.pixel(20, 17), 0u);
+
+    QImage plus = Draw([](QPainter& p) { GUI::DrawUprightCross(p, QPointF(20.4, 19.6), 6.0f); });
+    EXPECT_EQ(plus.pixel(17, 20), green);
+    EXPECT_EQ(plus.pixel(20, 23), green);
+    EXPECT_EQ(plus.pixel(17, 17), 0u);
+
+    QImage sx = Draw([](QPainter& p) { GUI::DrawShadowedDiagonalCross(p, QPointF(20, 20), 6.0f, 1); });
+    EXPECT_EQ(sx.pixel(24, 24), shadow);
+    EXPECT_EQ(sx.pixel(23, 23), green);
+
+    QImage splus = Draw([](QPainter& p) { GUI::DrawShadowedCross(p, QPointF(20, 20), 6.0f, 1); });
+    EXPECT_EQ(splus.pixel(24, 21), shadow);
+    EXPECT_EQ(splus.pixel(23, 20), green);
+
+    QImage scircle = Draw([](QPainter& p) { GUI::DrawShadowedCircle(p, QPoint(20, 20), 5, 1); });
+    EXPECT_EQ(PaintedBox(scircle).topLeft(), QPoint(15, 15));
+    EXPECT_EQ(scircle.pixel(15, 20), green);
+    // The shadow reaches one pixel further right and down than the circle.
+    const QImage plain = Draw([](QPainter& p) { GUI::DrawCircle(p, QPoint(20, 20), 5); });
+    EXPECT_EQ(PaintedBox(scircle).bottomRight() - PaintedBox(plain).bottomRight(), QPoint(1, 1));
+}
+
+TEST(Drawing, ButtonAndPixmapTests)
+{
+    EXPECT_TRUE(GUI::IsLeftButton(Qt::LeftButton));
+    EXPECT_FALSE(GUI::IsLeftButton(Qt::RightButton));
+    EXPECT_TRUE(GUI::IsRightButton(Qt::RightButton));
+    EXPECT_TRUE(GUI::IsLeftButtonHeld(Qt::LeftButton | Qt::RightButton));
+    EXPECT_FALSE(GUI::IsLeftButtonHeld(Qt::RightButton));
+    const QPixmap null;
+    const QPixmap filled(4, 4);
+    EXPECT_FALSE(GUI::IsValidPixmap(nullptr));
+    EXPECT_FALSE(GUI::IsValidPixmap(&null));
+    EXPECT_TRUE(GUI::IsValidPixmap(&filled));
 }

@@ -101,3 +101,15 @@ TEST(StaticTables, CompositeKeysTranslatePieceByPiece)
     EXPECT_EQ(Helper::TranslateParts(CropAspectPresetContext(), g_CropAspectPresetKeys[71], g_strSpaceMarker, " "),
               QString("ItemDesc_Aspect_Monitor 16:25 (hoch)"));
 }
+
+TEST(StaticTables, ObjectsStartEmptyOrInvalid)
+{
+    for (const QSize& size : g_PipelineStaticImageSizes) {
+        EXPECT_EQ(size, QSize(-1, -1));
+        EXPECT_FALSE(size.isValid());
+    }
+    EXPECT_TRUE(g_vecProjectParts.isEmpty());
+    EXPECT_TRUE(g_OperatorOrder.isEmpty());
+    EXPECT_GE(g_OperatorOrder.capacity(), 256);
+    EXPECT_FALSE(g_StartupLog.is_open());
+}

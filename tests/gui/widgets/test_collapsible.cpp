@@ -213,3 +213,19 @@ TEST(Collapsible, ManyCollapsibleWidgets)
     for (QWidget* w : widgets)
         ASSERT_FALSE(w->isHidden());
 }
+
+TEST(Collapsible, DeletedContentsAreSkipped)
+{
+    SBoxWithContents s;
+    HDRCollapsible& box = *s.box;
+    // The owner replaces parts of the box's contents.
+    delete s.folding;
+    delete s.inRow;
+    delete s.row;
+    box.setOpened(false);
+    EXPECT_FALSE(box.IsOpened());
+    EXPECT_TRUE(s.staying->isVisible());
+    box.setOpened(true);
+    EXPECT_TRUE(box.IsOpened());
+    EXPECT_EQ(s.fixedRow->contentsMargins(), QMargins(1, 2, 3, 4));
+}
