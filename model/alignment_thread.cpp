@@ -334,3 +334,35 @@ void CAlignmentThreadPool::Run()
                 t->wait();
     }
 }
+
+// ---- Merge stripes ----------------------------------------------------------------
+
+int MergeStripeEnd(int k, int count, int height)
+{
+    if (count <= 0 || height <= 0 || k <= 0)
+        return 0;
+    if (k >= count)
+        return height;
+    return int(std::min<int64_t>(height, int64_t(k) * height / count));
+}
+
+int AddMergeStripes(CAlignmentThreadPool& pool, int job, SExposureStack* stack, int height,
+                    int count, int first, int last, int flag)
+{
+    int added = 0;
+    first = std::max(first, 1);
+    last = std::min(last, count);
+    for (int k = first; k <= last; ++k) {
+        const int begin = MergeStripeEnd(k - 1, count, height);
+        const int end = MergeStripeEnd(k, count, height);
+        if (end <= begin)
+            continue;
+        CAlignmentThread* t = pool.AddThread(job);
+        t->m_pStack = stack;
+        t->m_iRowBegin = begin;
+        t->m_iRowEnd = end;
+        t->m_bFlag = flag;
+        ++added;
+    }
+    return added;
+}

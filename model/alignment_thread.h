@@ -136,3 +136,15 @@ public:
     int m_iMaxParallel;
     QVector<CAlignmentThread*> m_vThreads;
 };
+
+// Row stripes of the stack jobs (7, 8 and 27): stripe k (1-based) of count
+// ends at min(height, k * height / count), in integer arithmetic, and begins
+// where stripe k - 1 ends; stripe count ends at height. Jobs 8 and 27 use 64
+// stripes; job 7 runs two halves of 64 stripes of 128, the second half after
+// the first has finished.
+int MergeStripeEnd(int k, int count, int height);
+// Adds one worker of the job per non-empty stripe first .. last of count over
+// height rows, with m_pStack, m_iRowBegin, m_iRowEnd and m_bFlag filled;
+// returns how many were added.
+int AddMergeStripes(CAlignmentThreadPool& pool, int job, SExposureStack* stack, int height,
+                    int count, int first, int last, int flag);

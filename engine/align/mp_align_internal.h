@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the alignment sources (not part of the public interface).
 
+#include "engine/runtime/mp_defs.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_tasks.h"
@@ -10,13 +11,20 @@
 
 namespace mp_align {
 
+// True when band work of `group` runs in the calling thread: a negative group,
+// or one beyond the task pool's lists (which would queue nothing).
+inline bool DirectGroup(int group)
+{
+    return group < 0 || group >= MP_MAX_GROUPS;
+}
+
 // Runs func over rows 0..h-1: in MP_GetThreadCount() bands of the group and
-// waits, or in one call in this thread for a negative group.
+// waits, or in one call in this thread for a direct group.
 inline void RunRows(TaskFunc func, TaskFuncParams tmpl, int h, int group)
 {
     if (h <= 0)
         return;
-    if (group < 0) {
+    if (DirectGroup(group)) {
         tmpl.y0 = 0;
         tmpl.y1 = h;
         tmpl.task_index = 0;

@@ -98,7 +98,7 @@ void MP_MT_CopyRGB48InGroup(int threads, int group, int w, int h, const uint16_t
 {
     if (!src || !dst || w <= 0 || h <= 0 || src == dst)
         return;
-    if (group < 0) {
+    if (DirectGroup(group)) {
         std::memcpy(dst, src, Pixels(w, h) * 6);
         return;
     }

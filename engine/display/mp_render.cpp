@@ -257,15 +257,17 @@ struct ExposureJob
 void ExposureRows(const ExposureJob* job, int y0, int y1)
 {
     const int A = job->A, N = 16384 - A;
-    const float fy = (job->y1 - job->y0) / float(job->viewHeight);
-    const float fx = (job->x1 - job->x0) / float(job->viewWidth);
+    // i * (x1 - x0) / view width, multiplied first: a precomputed step can miss
+    // exact source columns (11 * 26 / 22 = 13, but 11 * (26 / 22) < 13)
+    const float dy = job->y1 - job->y0, vh = float(job->viewHeight);
+    const float dx = job->x1 - job->x0, vw = float(job->viewWidth);
     const int w = job->width;
     for (int j = y0; j < y1; ++j) {
-        const float syf = std::fmin(float(job->height - 1), job->y0 + float(j) * fy);
+        const float syf = std::fmin(float(job->height - 1), job->y0 + float(j) * dy / vh);
         const int sy = MP_TruncClamp(syf, 0, job->height - 1);
         unsigned int* row = job->target + size_t(j) * job->viewStride;
         for (int i = 0; i < job->viewWidth; ++i) {
-            const int sx = MP_TruncClamp(job->x0 + float(i) * fx, 0, w - 1);
+            const int sx = MP_TruncClamp(job->x0 + float(i) * dx / vw, 0, w - 1);
             const size_t idx = size_t(sy) * w + sx;
             const unsigned short* p = job->image + idx * 3;
             const int64_t W1 = MP_EffectiveWeight(job->w[0], job->o[0], job->curve, idx);
@@ -321,7 +323,7 @@ void ShadowBand(TaskFuncParams t)
     const int mw = job->maskWidth, mh = job->maskHeight;
     for (int y = t.y0; y < t.y1; ++y) {
         const int my = y - job->clipTop;
-        if (my < 0 || my >= mh)
+        if (y < 0 || my < 0 || my >= mh)
             continue;
         const int wy0 = my - 5 > 0 ? my - 5 : 0;
         const int wy1 = my + 5 < mh - 1 ? my + 5 : mh - 1;

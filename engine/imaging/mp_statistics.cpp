@@ -439,7 +439,8 @@ float MP_UI_EstimateContrast(int width, int height, const unsigned short* image,
         return 0.0f;
     const float budget = megapixels * 1000000.0f;
     float w = float(width), h = float(height);
-    while (budget < w * h) {
+    // stop once w * h underflows to 0: a budget of 0 or less would never be met
+    while (budget < w * h && w * h > 0.0f) {
         w = w * 0.95f;
         h = h * 0.95f;
     }

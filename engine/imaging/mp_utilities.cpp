@@ -1,5 +1,7 @@
 #include "engine/imaging/mp_utilities.h"
 
+#include "engine/imaging/mp_samplers.h"
+
 #include "engine/runtime/mp_defs.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
@@ -130,62 +132,6 @@ void BlendTask(TaskFuncParams t)
 
 // ---------------------------------------------------------------- warp
 
-inline float SampleScale(int v)
-{
-    return float(v) * MP_INV65535;
-}
-
-// Clamped bilinear sample, 14-bit weights (vertical mix first).
-inline void BilinearClamp(float x, float y, int w, int h, const u16* img, float out[3])
-{
-    const int ix = int(x), iy = int(y);
-    const int x0 = std::clamp(ix, 0, w - 1), y0 = std::clamp(iy, 0, h - 1);
-    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-    const int wx = int((x - float(ix)) * 16384.0f);
-    const int wy = int((y - float(iy)) * 16384.0f);
-    const u16* p00 = img + (size_t(y0) * size_t(w) + size_t(x0)) * 3;
-    const u16* p01 = img + (size_t(y1) * size_t(w) + size_t(x0)) * 3;
-    const u16* p10 = img + (size_t(y0) * size_t(w) + size_t(x1)) * 3;
-    const u16* p11 = img + (size_t(y1) * size_t(w) + size_t(x1)) * 3;
-    for (int c = 0; c < 3; ++c) {
-        const int a = (p00[c] * (16384 - wy) + p01[c] * wy) >> 14;
-        const int b = (p10[c] * (16384 - wy) + p11[c] * wy) >> 14;
-        out[c] = SampleScale((a * (16384 - wx) + b * wx) >> 14);
-    }
-}
-
-// Wrap-around bilinear sample: the image repeats beyond its edges.
-inline void BilinearWrap(float x, float y, int w, int h, const u16* img, float out[3])
-{
-    const float fw = float(w), fh = float(h);
-    if (x < 0.0f || x >= fw) {
-        x = fmodf(x, fw);
-        if (x < 0.0f)
-            x += fw;
-    }
-    if (y < 0.0f || y >= fh) {
-        y = fmodf(y, fh);
-        if (y < 0.0f)
-            y += fh;
-    }
-    int x0 = int(x), y0 = int(y);
-    if (x0 >= w) x0 = w - 1;  // x just below w rounds up
-    if (y0 >= h) y0 = h - 1;
-    const int x1 = (x0 + 1 >= w) ? 0 : x0 + 1;
-    const int y1 = (y0 + 1 >= h) ? 0 : y0 + 1;
-    const int wx = int((x - float(int(x))) * 16384.0f);
-    const int wy = int((y - float(int(y))) * 16384.0f);
-    const u16* p00 = img + (size_t(y0) * size_t(w) + size_t(x0)) * 3;
-    const u16* p01 = img + (size_t(y1) * size_t(w) + size_t(x0)) * 3;
-    const u16* p10 = img + (size_t(y0) * size_t(w) + size_t(x1)) * 3;
-    const u16* p11 = img + (size_t(y1) * size_t(w) + size_t(x1)) * 3;
-    for (int c = 0; c < 3; ++c) {
-        const int a = (p00[c] * (16384 - wy) + p01[c] * wy) >> 14;
-        const int b = (p10[c] * (16384 - wy) + p11[c] * wy) >> 14;
-        out[c] = SampleScale((a * (16384 - wx) + b * wx) >> 14);
-    }
-}
-
 constexpr int kSineEntries = 65536;
 
 struct SineJob
@@ -226,21 +172,21 @@ void WarpTask(TaskFuncParams t)
             const float theta = atan2f(dy, dx);
             const float rp = r * job->invZoom * 0.9995f;
             const float angle = (theta + job->phi + rp * job->tau) * 10430.378f;
-            float sample[3] = {0.0f, 0.0f, 0.0f};
+            MP_RGBFloat sample{0.0f, 0.0f, 0.0f};
             if (std::isfinite(angle) && std::isfinite(rp) && std::fabs(angle) < 9.0e18f) {
                 const int k = int(int64_t(angle) & 0xFFFF);
                 const float sx = job->cx - rp * S[k];
                 const float sy = rp * S[(k + 16384) & 0xFFFF] + job->cy;
                 if (job->tile) {
                     if (std::isfinite(sx) && std::isfinite(sy))
-                        BilinearWrap(sx, sy, w, h, job->src, sample);
+                        sample = MP_BilinearRGB16Wrap(sx, sy, w, h, job->src);
                 } else if (sx >= 0.0f && sx < fw && sy >= 0.0f && sy < fh) {
-                    BilinearClamp(sx, sy, w, h, job->src, sample);
+                    sample = MP_BilinearRGB16Clamp(sx, sy, w, h, job->src);
                 }
             }
-            out[0] = u16(int(sample[0] * 65535.0f));
-            out[1] = u16(int(sample[1] * 65535.0f));
-            out[2] = u16(int(sample[2] * 65535.0f));
+            out[0] = u16(int(sample.r * 65535.0f));
+            out[1] = u16(int(sample.g * 65535.0f));
+            out[2] = u16(int(sample.b * 65535.0f));
         }
     }
 }

@@ -15,8 +15,7 @@ inline float Clamp255(float v)
 
 inline float WeightOf(float component)
 {
-    const double n = double(component) / 255.0;
-    return float(n * n);
+    return float(std::pow(double(component) / 255.0, double(MP_WB_EXPONENT)));
 }
 
 } // namespace
@@ -81,9 +80,9 @@ void MP_GetWhiteValue(float temperature, float width, float height, const unsign
     if (temperature < 0.0f) {
         float mr = 0.0f, mg = 0.0f, mb = 0.0f;
         MP_GetWhiteValueFromPicture(width, height, rgb48, &mr, &mg, &mb);
-        if (r) *r = powf(mr, 2.0f);
-        if (g) *g = powf(mg, 2.0f);
-        if (b) *b = powf(mb, 2.0f);
+        if (r) *r = powf(mr, MP_WB_EXPONENT);
+        if (g) *g = powf(mg, MP_WB_EXPONENT);
+        if (b) *b = powf(mb, MP_WB_EXPONENT);
         return;
     }
     GetRGBFromTemperatur(temperature, r, g, b);

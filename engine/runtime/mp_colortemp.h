@@ -6,7 +6,10 @@
 // radius 0.5 about the centre, white in the middle, black on the rim, hue 0
 // (red) at the top and growing clockwise (y grows downwards).
 
-// White-balance weights (each (component / 255)^2) for a temperature in kelvin.
+// Exponent of the white-balance weights (the device code uses the same).
+#define MP_WB_EXPONENT 2.0f
+
+// White-balance weights (each (component / 255)^MP_WB_EXPONENT) for a temperature in kelvin.
 // Null outputs are skipped. Temperatures below 1 K are treated as 1 K.
 void GetRGBFromTemperatur(float temperature, float* r, float* g, float* b);
 

@@ -15,9 +15,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
+
+std::atomic<HDRRadiusCaptionSink> s_RadiusCaptionSink{ nullptr };
 
 double EngineClockMs()
 {
@@ -298,6 +301,11 @@ void HDRSlider::setTimeSource(HDRTimeSource source)
     m_pSlider->setTimeSource(std::move(source));
 }
 
+void HDRSlider::setRadiusCaptionSink(HDRRadiusCaptionSink sink)
+{
+    s_RadiusCaptionSink.store(sink);
+}
+
 void HDRSlider::setTitle(const QString& title)
 {
     m_sTitle = title;
@@ -534,6 +542,8 @@ void HDRSlider::paintEvent(QPaintEvent* event)
             m_pSlider->blockSignals(sliderBlocked);
             blockSignals(selfBlocked);
         }
+        if (const HDRRadiusCaptionSink sink = s_RadiusCaptionSink.load())
+            sink(m_sTitle);
         MP_UI_SetDisplayRadius(float(minimum()) + valueRel() * float(maximum() - minimum()));
     }
     QAbstractSlider::paintEvent(event);

@@ -20,6 +20,10 @@ class CSpinBox;
 // Milliseconds on a monotonic clock.
 using HDRTimeSource = std::function<double()>;
 
+// Receives the title of a radius slider each time it is painted: the image
+// preview shows it as the caption of its radius display.
+using HDRRadiusCaptionSink = void (*)(const QString& caption);
+
 // The visible slider: jumps to a released position off the handle, throttles
 // key presses and takes the wheel only with focus.
 class _QSlider : public QSlider
@@ -94,6 +98,10 @@ public:
     // Replaces the engine clock of the double press and the key throttle
     // (for tests); an empty function restores it.
     void setTimeSource(HDRTimeSource source);
+
+    // The image preview registers where radius sliders send their title; null
+    // removes it.
+    static void setRadiusCaptionSink(HDRRadiusCaptionSink sink);
 
     // Set by the owner: the value is a radius in image pixels.
     bool m_bIsRadius = false;

@@ -271,3 +271,44 @@ TEST_F(AlignmentThreadPool, CropJobsCutTheExposure)
 }
 
 }  // namespace
+
+// The stack jobs' stripes cover every row exactly once, in order, and the
+// last stripe ends at the full height; empty stripes get no worker.
+TEST_F(AlignmentThreadPool, MergeStripesCoverEveryRowOnce)
+{
+    struct Case { int height, count, first, last; };
+    const Case cases[] = {
+        {1, 64, 1, 64}, {63, 64, 1, 64}, {64, 64, 1, 64}, {65, 64, 1, 64},
+        {3001, 64, 1, 64}, {2147483, 64, 1, 64},
+        {129, 128, 1, 64}, {129, 128, 65, 128}, {999, 128, 1, 64}, {999, 128, 65, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << " rows, stripes " << c.first << ".." << c.last
+                                        << " of " << c.count);
+        CAlignmentThreadPool pool;
+        const int added = AddMergeStripes(pool, eJOB_NORMALIZE_STRIPE, nullptr, c.height, c.count,
+                                          c.first, c.last, 1);
+        ASSERT_EQ(added, pool.m_vThreads.size());
+        EXPECT_LE(added, c.last - c.first + 1);
+        const int begin = MergeStripeEnd(c.first - 1, c.count, c.height);
+        const int end = MergeStripeEnd(c.last, c.count, c.height);
+        int row = begin;
+        for (const CAlignmentThread* t : pool.m_vThreads) {
+            EXPECT_EQ(t->m_iJob, eJOB_NORMALIZE_STRIPE);
+            EXPECT_EQ(t->m_bFlag, 1);
+            EXPECT_EQ(t->m_iRowBegin, row);
+            EXPECT_GT(t->m_iRowEnd, t->m_iRowBegin);
+            row = t->m_iRowEnd;
+        }
+        EXPECT_EQ(row, end);
+        if (c.last == c.count) {
+            EXPECT_EQ(end, c.height);
+        }
+        if (c.height >= c.count) {
+            EXPECT_EQ(added, c.last - c.first + 1);
+        }
+    }
+    // The two halves of the fusion stripes meet in the middle.
+    EXPECT_EQ(MergeStripeEnd(64, 128, 999), 499);
+    EXPECT_EQ(MergeStripeEnd(0, 64, 999), 0);
+}

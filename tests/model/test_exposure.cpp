@@ -2,6 +2,7 @@
 #include "model/exposure_services.h"
 
 #include "engine/imaging/mp_resample.h"
+#include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_settings.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +321,34 @@ TEST_F(Exposure, DisplayBufferGrowsForLargerImagesAndGoesWithTheLastExposure)
     if (before == 0) {
         EXPECT_EQ(IExposure::s_pDisplayBuffer, nullptr);
         EXPECT_EQ(IExposure::DisplayBufferSize(), 0u);
+    }
+}
+
+TEST_F(Exposure, LargerSecondExposureDoesNotGrowTheDisplayBuffer)
+{
+    if (IExposure::s_iExposureCount != 0)
+        GTEST_SKIP() << "another exposure holds the display buffer";
+    auto first = LoadExposure(PathOf("first.tif"), 20, 10, 14);
+    ASSERT_TRUE(first);
+    const uint8_t* buffer = IExposure::s_pDisplayBuffer;
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(IExposure::DisplayBufferSize(), size_t(4) * 20 * 10);
+    auto second = LoadExposure(PathOf("second.tif"), 90, 70, 15);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(IExposure::s_pDisplayBuffer, buffer);
+    EXPECT_EQ(IExposure::DisplayBufferSize(), size_t(4) * 20 * 10);
+}
+
+TEST_F(Exposure, SetExposureValueStoresTheValueAndMeasuresTheFullImage)
+{
+    auto e = LoadExposure(PathOf("ev.tif"), 48, 32, 16);
+    ASSERT_TRUE(e);
+    for (float ev : {0.7f, 0.2f, 0.5f}) {
+        e->m_fAvgLuminance = -1.0f;
+        const float got = e->SetExposureValue(ev);
+        EXPECT_FLOAT_EQ(e->m_fExposureValue, ev);
+        EXPECT_EQ(got, e->m_fAvgLuminance);
+        EXPECT_EQ(got, MP_UI_GetAverageLuminance(48.0f, 32.0f, e->m_pImage));
     }
 }
 

@@ -288,6 +288,27 @@ TEST_F(AlignPassTest, RotationSearchWithoutAGainIsRejected)
     EXPECT_EQ(r.x1, w);
 }
 
+TEST_F(AlignPassTest, ZoomSearchWithoutAGainIsRejected)
+{
+    // as for the rotation: a partly foreign image that no scale improves
+    const int w = 160, h = 120;
+    const auto master = GreyImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    auto image = master;
+    const auto other = GreyImage(w, h, Identity, 7);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&other[size_t(y) * w * 3], 60 * 3, &image[size_t(y) * w * 3]);
+    const auto copy = image;
+    float before, after;
+    Rect r{0, 0, w, h};
+    EXPECT_EQ(MP_AlignZoom(1, 3, nullptr, master.data(), image.data(), w, h, 1, 0, 0, 0, &before, &after, &r.x0,
+                           &r.y0, &r.x1, &r.y1, bm.data()),
+              MP_ALIGN_NOIMPROVEMENT);
+    EXPECT_EQ(image, copy);
+    EXPECT_EQ(r.x0, 0);
+    EXPECT_EQ(r.y1, h);
+}
+
 TEST_F(AlignPassTest, ZoomOfTwoPercentIsRecovered)
 {
     MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);

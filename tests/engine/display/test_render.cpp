@@ -426,6 +426,20 @@ TEST_F(RenderTest, ExposureWeights)
             }
         }
     }
+
+    // 26 columns over a view of 22: view column 11 lies exactly on source column 13
+    {
+        const int sw = 26, vw = 22;
+        Buf ramp(size_t(sw) * 3);
+        for (int x = 0; x < sw; ++x)
+            ramp[size_t(x) * 3] = ramp[size_t(x) * 3 + 1] = ramp[size_t(x) * 3 + 2] = static_cast<unsigned short>(x << 8);
+        Pix out(vw, 0);
+        MP_UI_RenderExposureWeightsARGB(vw, 1, vw, sw, 1, 0, 0, float(sw), 1, ramp.data(), 0.0f, nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr, out.data(), 0);
+        EXPECT_EQ(out[11], Argb(13, 13, 13));
+        for (int i = 0; i < vw; ++i)
+            EXPECT_EQ(out[size_t(i)] & 255u, unsigned(i * sw / vw)) << i;
+    }
 }
 
 TEST_F(RenderTest, TextShadows)
@@ -455,6 +469,22 @@ TEST_F(RenderTest, TextShadows)
     // five columns beyond the block is darkened, six is not
     EXPECT_LT(img[(size_t(7) * w + 19) * 3], 40000);
     EXPECT_EQ(img[(size_t(7) * w + 20) * 3], 40000);
+
+    // a clip rectangle reaching above and left of the image: only image pixels change
+    {
+        Buf guarded(size_t(w) * (h + 6) * 3, 40000);
+        unsigned short* image = guarded.data() + size_t(w) * 3 * 3;  // three guard rows each side
+        Buf m(size_t(w + 3) * (h + 3) * 3, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                m[(size_t(y) * (w + 3) + x) * 3] = 1;  // glyphs at image rows/columns -3..0
+        MP_MT_PaintTextShadows(image, m.data(), w, w + 3, h + 3, -3, 1, -3, 1, -3, w, -3, h);
+        for (size_t i = 0; i < size_t(w) * 3 * 3; ++i) {
+            ASSERT_EQ(guarded[i], 40000) << i;
+            ASSERT_EQ(guarded[guarded.size() - 1 - i], 40000) << i;
+        }
+        EXPECT_LT(image[(size_t(2) * w + 2) * 3], 40000);  // near the glyphs: darkened
+    }
 }
 
 TEST_F(RenderTest, DisplayGammaTable)

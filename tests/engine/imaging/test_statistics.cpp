@@ -80,6 +80,29 @@ TEST_F(Statistics, DeNoiseOfASingleBrightPixel)
     }
 }
 
+// One bright pixel: every sample whose 3 x 3 window holds it adds |U|; the
+// sharpness divisor counts the step-3 grid whatever step is passed.
+TEST_F(Statistics, SharpenAndContrastOfASingleBrightPixel)
+{
+    const int w = 32, h = 32;
+    const double C = 3.0 * 65535;
+    const double unit = std::sqrt(1.5707963705062866) * 0.33333 / 65535.0;
+    Buf img = Uniform(w, h, 0, 0, 0);
+    for (int k = 0; k < 3; ++k)
+        img[(size_t(5) * w + 5) * 3 + k] = 65535;
+    const double div3 = double((w - 2) / 3 - 2) * ((h - 2) / 3 - 2) * 6;
+    // step 1 samples the centre (8C) and its eight neighbours (C each)
+    EXPECT_NEAR(MP_UI_EstimateSharpen(w, h, 1, img.data()), unit * 16 * C / div3, 1e-5 * unit * 16 * C / div3);
+    // step 3 (grid rows and columns 1, 4, 7, ...): only the neighbour (4, 4)
+    EXPECT_NEAR(MP_UI_EstimateSharpen(w, h, 3, img.data()), unit * C / div3, 1e-5 * unit * C / div3);
+    // contrast at full size: the noise mask over every inner pixel (4C + 4 * 2C + 4 * C)
+    const double divC = double(w - 4) * (h - 4) * 6;
+    EXPECT_NEAR(MP_UI_EstimateContrast(w, h, img.data(), 1.0f), unit * 16 * C / divC, 1e-5 * unit * 16 * C / divC);
+    // a budget of 0 or less shrinks the image to nothing and returns (no endless loop)
+    EXPECT_EQ(MP_UI_EstimateContrast(w, h, img.data(), 0.0f), 0.0f);
+    EXPECT_EQ(MP_UI_EstimateContrast(w, h, img.data(), -1.0f), 0.0f);
+}
+
 TEST_F(Statistics, ColourAndBrightnessOfUniformImages)
 {
     const int w = 90, h = 60;
@@ -211,6 +234,24 @@ TEST_F(Statistics, ErodeGrey16)
     EXPECT_EQ(MP_MT_ErodeGrey16(1, 2, 2, nullptr), MP_ZEROPOINTER);
     EXPECT_EQ(MP_MT_ErodeGrey16(1, 0, 2, map.data()), MP_NORESOLUTION);
     EXPECT_EQ(MP_MT_ErodeGrey16(1, 2, -1, map.data()), MP_NORESOLUTION);
+}
+
+// Detail around one bright green value: D from the three-value sums of the
+// rows above, at and below, against the sum of the row above.
+TEST_F(Statistics, WeightedDetailOfOneBrightValue)
+{
+    const int w = 8, h = 6;
+    Buf img = Uniform(w, h, 0, 0, 0);
+    img[(size_t(3) * w + 4) * 3 + 1] = 4096;  // green of pixel (4, 3)
+    Buf weights(size_t(w) * h, 0);
+    weights[size_t(3) * w + 4] = 100;  // weight only at (4, 3)
+    // at (4, 3): J = 0 (row 2); T_y(k - 1), T_y(k + 1) hold the value: D = 2 * 4096
+    // the largest D is 5 * 4096 at (4, 4), where J itself holds it and the five
+    // sums of rows 4 and 5 do not
+    const double count = double((w - 2)) * h;  // step 1: columns 1 .. w - 2, every row
+    const double want = double(std::sqrt(std::sqrt(std::sqrt(2.0f * 4096.0f)))) * 100.0 /
+                        double(std::sqrt(std::sqrt(std::sqrt(5.0f * 4096.0f)))) / count;
+    EXPECT_NEAR(MP_MT_CalcWeightedDetail(img.data(), weights.data(), w, h), want, want * 1e-6);
 }
 
 // Rows are sampled every q-th row from row 0; q grows to 2 at one megapixel.

@@ -406,4 +406,40 @@ TEST_F(Colmap, BlurSmoothsAnEdge)
     EXPECT_EQ(MP_TMcalcColmap(1.0f, src.data(), map.data(), 0, H), MP_BADSIZE);
 }
 
+TEST_F(Colmap, DetailGuardKeepsTheSharpMapAtEdges)
+{
+    // bright red left half, dark blue right half: a luminance edge, so the
+    // detail map is high along it and zero in the flat areas
+    const int W = 80, H = 40;
+    std::vector<unsigned short> src(W * H * 3);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            unsigned short* p = &src[(y * W + x) * 3];
+            p[0] = x < W / 2 ? 60000 : 0;
+            p[1] = x < W / 2 ? 1000 : 0;
+            p[2] = x < W / 2 ? 1000 : 20000;
+        }
+    auto build = [&](int flags) {
+        MP_UI_SetLuminancePerPixelFlags(flags);
+        std::vector<unsigned short> map(W * H * 3, 0);
+        EXPECT_EQ(MP_TMcalcColmap(4.0f, src.data(), map.data(), W, H), MP_SUCCESS);
+        return map;
+    };
+    const std::vector<unsigned short> sharp = build(0x0200);   // normalisation only
+    const std::vector<unsigned short> plain = build(0x2221);   // blurred
+    const std::vector<unsigned short> guard = build(0x22221);  // blurred, detail guard 0.05
+    const int row = 20 * W;
+    const int edge = W / 2 - 1;  // last red column
+    const int red = (row + edge) * 3;
+    // the plain blur pulls the edge column half-way towards blue; the guard
+    // keeps it close to the unblurred value
+    EXPECT_LT(plain[red], sharp[red] - 5000);
+    EXPECT_GT(guard[red], plain[red] + 3000);
+    EXPECT_LE(guard[red], sharp[red]);
+    // far from the edge the detail map is 0, so the guarded map is the blurred one
+    for (int x : {0, 5, W - 6, W - 1})
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(guard[(row + x) * 3 + k], plain[(row + x) * 3 + k], 1) << x << " " << k;
+}
+
 }  // namespace

@@ -247,13 +247,30 @@ TEST(ControlsHDRSlider, DisabledFieldHidesItsNumber)
     EXPECT_EQ(spy.count(), 0);
 }
 
+namespace {
+
+QStringList g_RadiusCaptions;
+
+void RecordRadiusCaption(const QString& caption)
+{
+    g_RadiusCaptions << caption;
+}
+
+} // namespace
+
 TEST(ControlsHDRSlider, RadiusSliderFollowsTheKernelMultiplier)
 {
+    g_RadiusCaptions.clear();
+    HDRSlider::setRadiusCaptionSink(&RecordRadiusCaption);
     const float oldMultiplier = MP_GetUnitKernelMultiplier();
     MP_UI_SetUnitKernelMultiplier(1.0f);
     SFixture f(MakeSlider(0, 100));
     f.slider->setDefaultValue(50);
     f.slider->setValueSilently(25);
+    // Only radius sliders hand their title to the preview.
+    f.slider->repaint();
+    EXPECT_TRUE(g_RadiusCaptions.isEmpty());
+    f.slider->setTitle("Brush radius");
     f.slider->m_bIsRadius = true;
     QSignalSpy spy(f.slider, &HDRSlider::valueUpdated);
     f.slider->repaint();
@@ -262,6 +279,9 @@ TEST(ControlsHDRSlider, RadiusSliderFollowsTheKernelMultiplier)
     EXPECT_EQ(f.slider->defaultValue(), 100);
     EXPECT_NEAR(f.slider->value(), 50, 1);
     EXPECT_FLOAT_EQ(MP_GetDisplayRadius(), float(f.slider->value()));
+    ASSERT_FALSE(g_RadiusCaptions.isEmpty());
+    EXPECT_EQ(g_RadiusCaptions.last(), "Brush radius");
     EXPECT_EQ(spy.count(), 0);
+    HDRSlider::setRadiusCaptionSink(nullptr);
     MP_UI_SetUnitKernelMultiplier(oldMultiplier);
 }

@@ -147,6 +147,45 @@ TEST(ControlsOpacitySlider, QuantisedStepUp)
     EXPECT_EQ(slider.value(), 6);
 }
 
+TEST(ControlsOpacitySlider, FastStepsAndThrottledKeys)
+{
+    auto* slider = new GUI::COpacitySlider(0, 1000);
+    slider->setFixedWidth(300);
+    slider->setSingleStep(3);
+    SWindow window(slider);
+    ASSERT_TRUE(window.active);
+    slider->setFocus();
+    slider->SetValue(100, true);
+
+    // Shift alone multiplies the step only with fast steps on.
+    QTest::keyClick(slider, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(slider->value(), 103);
+    slider->SetFastSteps(true);
+    QTest::keyClick(slider, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(slider->value(), 133);
+    QTest::keyClick(slider, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(slider->value(), 103);
+    QTest::keyClick(slider, Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(slider->value(), 106);
+    // Arrow keys are never throttled.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(slider->value(), 115);
+
+    // Other keys: one press until the key timer has run out (the Shift and
+    // Control presses above started it). The timer only runs out while events
+    // are processed, so the End right after Home is dropped however slow the
+    // machine is.
+    QTest::qWait(150);
+    QTest::keyClick(slider, Qt::Key_Home);
+    EXPECT_EQ(slider->value(), 0);
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_EQ(slider->value(), 0);
+    QTest::qWait(150);
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_EQ(slider->value(), 1000);
+}
+
 TEST(ControlsOpacitySlider, HandleStyleWhileMarked)
 {
     GUI::COpacitySlider slider(0, 100);
