@@ -1,6 +1,7 @@
 // Band pool throughput: an invert pass over a 24-megapixel RGB48 buffer on all
 // cores against a single-threaded memcpy of the same bytes, and the cost of a
-// pass that does no work.
+// pass that does no work. BM_PoolVsMemcpy times all three interleaved in one
+// run and reports the speed ratio and the empty pass's share explicitly.
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
@@ -8,6 +9,9 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -88,8 +92,62 @@ void BM_EmptyPass(benchmark::State& state)
         MP_MT_RunBands(EmptyBand, &tmpl, kH);
 }
 
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+double SecondsOf(void (*fn)(void*), void* ctx)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn(ctx);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Memcpy, pooled invert and empty pass, interleaved per iteration so that a
+// load change on the machine hits all three alike; medians are reported.
+void BM_PoolVsMemcpy(benchmark::State& state)
+{
+    constexpr int kEmptyRepeat = 20;   // one empty pass is too short to time alone
+    InvertJob job{Src().data(), Dst().data(), kW};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    std::vector<double> copyS, poolS, emptyS;
+    for (auto _ : state) {
+        copyS.push_back(SecondsOf([](void*) {
+            std::memcpy(Dst().data(), Src().data(), Src().size() * 2);
+            benchmark::ClobberMemory();
+        }, nullptr));
+        poolS.push_back(SecondsOf([](void* c) {
+            MP_MT_RunBands(InvertBand, static_cast<TaskFuncParams*>(c), kH);
+            benchmark::ClobberMemory();
+        }, &tmpl));
+        emptyS.push_back(SecondsOf([](void*) {
+            TaskFuncParams none{};
+            for (int i = 0; i < kEmptyRepeat; ++i)
+                MP_MT_RunBands(EmptyBand, &none, kH);
+        }, nullptr) / kEmptyRepeat);
+    }
+    const double copy = Median(copyS), pool = Median(poolS), empty = Median(emptyS);
+    const double ratio = copy / pool;                 // > 1: the pooled pass beats memcpy
+    const double emptyPct = 100.0 * empty / pool;     // must stay below 1 %
+    state.counters["memcpy_MP/s"] = 24.0 / copy;
+    state.counters["pooled_MP/s"] = 24.0 / pool;
+    state.counters["pooled_vs_memcpy"] = ratio;
+    state.counters["empty_us"] = empty * 1e6;
+    state.counters["empty_share_%"] = emptyPct;
+    std::printf("pool vs memcpy (24 MP RGB48, %d threads, medians of %zu): memcpy %.1f MP/s, pooled invert "
+                "%.1f MP/s, ratio %.2f (%s); empty pass %.1f us = %.3f %% of the pooled pass (%s)\n",
+                MP_GetThreadCount(), poolS.size(), 24.0 / copy, 24.0 / pool, ratio,
+                ratio > 1.0 ? "pooled faster" : "POOLED SLOWER", empty * 1e6, emptyPct,
+                emptyPct < 1.0 ? "under 1 %" : "OVER 1 %");
+}
+
 } // namespace
 
+BENCHMARK(BM_PoolVsMemcpy)->Iterations(21)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Memcpy24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InvertPooled24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InvertOperatorPasses24MP)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,14 +3,19 @@
 // device (structure Params of the kernel source), so field order, widths and
 // offsets are fixed: every offset is checked below.
 
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_settings.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #define MP_MAX_PARAMETER 11
 #define MP_MAX_PARAMETERSETS 256
 #define MP_MAX_KERNEL_HEIGHT 500
 #define MP_MAX_GEOMETRY_SETS 32
 #define MP_SPLINE_SEGMENTS 7
+#define MP_GEOMETRY_SET_VALUES 8   // direction, x radius, y radius, hardness, exponent, strength, centre x, centre y
 
 struct MP_Params
 {
@@ -95,3 +100,55 @@ static_assert(offsetof(MP_Params, depthmapheight) == 13760);
 static_assert(offsetof(MP_Params, depthmap) == 13768);
 static_assert(sizeof(MP_Params) == 13776);
 static_assert(MP_PARAMS_DEVICE_SIZE <= sizeof(MP_Params));
+
+// Zeroes the whole record (rows of an earlier operator must not leak into the
+// next one) and fills the preamble every producer starts with.
+inline void MP_InitParams(MP_Params* p, int fullWidth, int fullHeight, int width, int height)
+{
+    if (!p)
+        return;
+    std::memset(p, 0, sizeof(MP_Params));
+    p->previewscalingfactor = MP_CalcScaleRatio(fullWidth, fullHeight, width, height);
+    MP_GetLuminanceWeights(&p->lumr, &p->lumg, &p->lumb);
+    p->kernel_exponent = MP_GetKernelExponent();
+    p->loopstep = MP_GetLoopstep();
+}
+
+// Slots the kernels must evaluate for a shape row of MP_MAX_GEOMETRY_SETS
+// slots: 1 + the highest slot whose direction is not 0 (NaN counts as set),
+// 0 when all directions are 0 or there is no shape row.
+inline int MP_CalcGeometryNeeded(const float* shapeRow)
+{
+    if (!shapeRow)
+        return 0;
+    for (int k = MP_MAX_GEOMETRY_SETS - 1; k >= 0; --k)
+        if (!(shapeRow[k * MP_GEOMETRY_SET_VALUES] == 0.0f))
+            return k + 1;
+    return 0;
+}
+
+// Single black RGB48 pixel that stands in for a missing depth map.
+inline unsigned short* MP_GetBlackDepthPixel()
+{
+    static unsigned short pixel[3] = {0, 0, 0};
+    return pixel;
+}
+
+// Points the record at the series' depth map, or at the black 1 x 1 map when
+// there is none (null map or a side of 0 or less).
+inline void MP_SetParamsDepthMap(MP_Params* p, unsigned short* map, int width, int height)
+{
+    if (!p)
+        return;
+    if (!map || width <= 0 || height <= 0) {
+        unsigned short* black = MP_GetBlackDepthPixel();
+        black[0] = black[1] = black[2] = 0;
+        p->depthmap = black;
+        p->depthmapwidth = 1;
+        p->depthmapheight = 1;
+        return;
+    }
+    p->depthmap = map;
+    p->depthmapwidth = width;
+    p->depthmapheight = height;
+}

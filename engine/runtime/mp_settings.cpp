@@ -205,9 +205,9 @@ void MP_InitSettings(int idealThreads, int screenWidth, int screenHeight)
     g_tmIterFloats[1] = 1.0f;
     MP_UI_ResetProgress();
 
+    // written whatever the debug output setting
     g_progressBarUpdateDelayTime = 250;
-    if (g_debugOutput == 1)
-        std::printf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", g_progressBarUpdateDelayTime);
+    std::printf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", g_progressBarUpdateDelayTime);
 }
 
 // ---- Calculation resources -------------------------------------------------
