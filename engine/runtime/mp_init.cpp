@@ -91,7 +91,6 @@ int MP_UI_Init(const char* texturesPath, int idealThreadCount, int screenWidth, 
     g_fMergeValue = 0.0f;
     g_iSharpenConstA = 50;
     g_iSharpenConstB = 93;
-    std::printf("MP_UI_SetVideoResolutionModulo(%d) \r\n", 2);
 
     g_StencilMatchParams.patchSize = 5;
     g_StencilMatchParams.threshold = 0.75f;

@@ -207,6 +207,7 @@ void MP_InitSettings(int idealThreads, int screenWidth, int screenHeight)
 
     // written whatever the debug output setting
     g_progressBarUpdateDelayTime = 250;
+    std::printf("MP_UI_SetVideoResolutionModulo(%d) \r\n", 2);
     std::printf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", g_progressBarUpdateDelayTime);
 }
 

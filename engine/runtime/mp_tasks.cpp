@@ -143,9 +143,11 @@ static void RunSpans(TaskFunc func, const TaskFuncParams* tmpl, int first, int e
         return;
     if (bands <= 0)
         bands = MP_MT_GetBandCount();
-    FutureList* list = group < 0 ? &t_ungroupedList : ListFor(group);
+    // A group outside the lists runs on the calling thread's own list rather
+    // than dropping the work.
+    FutureList* list = ListFor(group);
     if (!list)
-        return;
+        list = &t_ungroupedList;
     TaskFuncParams p = *tmpl;
     p.task_count = bands;
     int start = first;

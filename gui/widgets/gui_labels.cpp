@@ -1,5 +1,7 @@
 #include "gui/widgets/gui_labels.h"
 
+#include "gui/widgets/global_state.h"
+
 #include "foundation/drawing.h"
 #include "foundation/helper_math.h"
 
@@ -105,6 +107,11 @@ QPointF iCBaseLabel::ToRelativePos(const QPoint& position) const
     const float x = std::clamp(float(position.x()) / float(width), 0.0f, 1.0f);
     const float y = std::clamp(float(position.y()) / float(height), 0.0f, 1.0f);
     return QPointF(x, y);
+}
+
+QColor iCBaseLabel::GetBackgroundColor()
+{
+    return GUI::GetBackgroundColor();
 }
 
 } // namespace GUI

@@ -57,6 +57,9 @@ public:
     // As CBaseLabel::ToRelativePos, in single precision.
     QPointF ToRelativePos(const QPoint& position) const;
 
+    // The background colour of the program's style (GUI::GetBackgroundColor).
+    static QColor GetBackgroundColor();
+
 private:
     int m_iBorder = 0;
 };

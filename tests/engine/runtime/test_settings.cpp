@@ -39,6 +39,9 @@ TEST_F(SettingsTest, InitAppliesDefaultsAndLogsDelay)
     const std::string log = ::testing::internal::GetCapturedStdout();
 
     EXPECT_NE(log.find("MP_UI_SetProgressBarUpdateDelayTime(250) "), std::string::npos) << log;
+    const size_t modulo = log.find("MP_UI_SetVideoResolutionModulo(2) ");
+    ASSERT_NE(modulo, std::string::npos) << log;
+    EXPECT_LT(modulo, log.find("MP_UI_SetProgressBarUpdateDelayTime(250) "));
     EXPECT_NE(log.find("MP_UI_SetAlignMTBSize: 6"), std::string::npos) << log;
     EXPECT_EQ(MP_GetThreadCount(), 12);
     EXPECT_EQ(MP_GetScreenWidth(), 2560);

@@ -159,6 +159,20 @@ TEST_F(TaskPool, GroupOutOfRangeQueuesNothing)
     EXPECT_EQ(MP_MT_GetTaskListCount(2000), -1);
 }
 
+TEST_F(TaskPool, BandsOfAnUnknownGroupStillRun)
+{
+    for (int group : {-1, 0, 5, 1999, 2000, 2500}) {
+        std::vector<std::atomic<int>> hits(97);
+        std::atomic<int> tasks{0};
+        CountJob job{hits.data(), &tasks, nullptr, nullptr};
+        TaskFuncParams tmpl{};
+        tmpl.job = &job;
+        MP_MT_RunBands(CountRows, &tmpl, 97, 0, group);
+        for (int y = 0; y < 97; ++y)
+            ASSERT_EQ(hits[y].load(), 1) << "group " << group << " row " << y;
+    }
+}
+
 TEST_F(TaskPool, AbortQueuesNothing)
 {
     std::vector<std::atomic<int>> hits(100);
