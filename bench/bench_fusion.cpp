@@ -1,15 +1,30 @@
-// Focus stacking end to end on the benchmark data (focus/frame_*.tif with a
-// known all-sharp truth.tif): every focus-stack weight operator builds the
-// maps, the maps are normalised winner-take-all, smoothed and fused. Quality
-// (PSNR/SSIM against the truth, via metrics.py) and wall time are printed
-// beside enfuse on the same frames when enfuse is installed. Afterwards Google
-// Benchmark times each weight operator on one frame against a memcpy of the
-// same bytes.
+// Fusion end to end on the benchmark data, files to files, beside enfuse in
+// the same run:
+//  - focus stack (focus/frame_*.tif, truth.tif): every focus-stack weight
+//    operator builds the maps, winner-take-all normalisation, smoothing of the
+//    maps, fusion; PSNR/SSIM against the truth. enfuse runs with
+//    --exposure-weight=0 --saturation-weight=0 --contrast-weight=1 --hard-mask;
+//  - exposure bracket (bracket/ev_*.tif, reference.tif): every point weight
+//    operator, sum normalisation, smoothing, fusion; metrics.py exposure
+//    (tone-invariant SSIM, clipped and crushed share). enfuse runs with its
+//    defaults.
+// Each of our rows is timed from reading the TIFFs to the written result
+// (uncompressed 16-bit TIFF, as enfuse writes it), as enfuse is. Frames load
+// on one thread each, the weight operators run their bands on the engine
+// pool, and the normalisation and fusion stripes and the map blurs run side
+// by side on worker threads, as the series' job pool does.
+// Afterwards Google Benchmark times each weight operator on one frame against
+// a memcpy of the same bytes.
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --preset 1mp --out /tmp/bench-data/1mp
-// (or TARVO_BENCH_DATA=<folder holding focus/>).
+// (or TARVO_BENCH_DATA=<folder holding focus/ and bracket/>, e.g. /tmp/bench-data/12mp).
+// TARVO_BENCH_SKIP_ENFUSE=1 leaves the peer out; TARVO_BENCH_ONLY=focus|exposure
+// runs one table; TARVO_BENCH_SWEEP=1 adds rows over the sliders left to the user.
 #include "engine/fusion/mp_focusstack.h"
+#include "engine/fusion/mp_fusion_weights.h"
 #include "engine/fusion/mp_stack_merge.h"
+#include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
@@ -19,53 +34,138 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-struct Operator
+using Image = std::vector<unsigned short>;
+
+// ---- Configurations ---------------------------------------------------------------------
+
+struct FocusConfig
 {
-    const char* name;
+    std::string name;
     MP_KernelDriverFn* fn;
-    float halo;   // p[1][0]: working scale
+    float radius;    // p[0][0]
+    float halo;      // p[1][0]: working scale
+    float weight;    // p[2][0]: omega = (2 p)^3
+    float contrast;  // p[3][0]: threshold
+    float smooth;    // p[4][0]: smoothing of the maps
 };
 
-const Operator kOperators[] = {
-    {"psflum", MP_calcPixelHDRfocusstackpsflum, 0.0f},
-    {"psfrgb", MP_calcPixelHDRfocusstackpsfrgb, 0.0f},
-    {"lin", MP_calcPixelHDRfocusstacklin, 0.0f},
-    {"lum", MP_calcPixelHDRfocusstacklum, 0.0f},
-    {"mce", MP_calcPixelHDRfocusstackmce, 0.0f},
-    {"mse", MP_calcPixelHDRfocusstackmse, 0.0f},
-    {"var", MP_calcPixelHDRfocusstackvar, 0.0f},
-    {"rgb", MP_calcPixelHDRfocusstackrgb, 0.0f},
-    {"pyramidmce", MP_calcPixelHDRfocusstackpyramidmce, 0.5f},
-    {"pyramidmse", MP_calcPixelHDRfocusstackpyramidmse, 0.5f},
-    {"pyramidvar", MP_calcPixelHDRfocusstackpyramidvar, 0.5f},
-    {"pyramidrgb", MP_calcPixelHDRfocusstackpyramidrgb, 0.5f},
+std::vector<FocusConfig> g_focusConfigs = {
+    {"psflum", MP_calcPixelHDRfocusstackpsflum, 0.1f, 0.0f, 0.5f, 0.05f, 0.1f},
+    {"psfrgb", MP_calcPixelHDRfocusstackpsfrgb, 0.1f, 0.0f, 0.5f, 0.05f, 0.1f},
+    {"lin", MP_calcPixelHDRfocusstacklin, 0.1f, 0.0f, 0.5f, 0.05f, 0.1f},
+    {"lum", MP_calcPixelHDRfocusstacklum, 0.1f, 0.0f, 0.5f, 0.05f, 0.1f},
+    {"mce", MP_calcPixelHDRfocusstackmce, 0.1f, 0.0f, 0.5f, 0.05f, 0.1f},
+    {"mse", MP_calcPixelHDRfocusstackmse, 0.1f, 0.0f, 0.5f, 0.05f, 0.1f},
+    {"var", MP_calcPixelHDRfocusstackvar, 0.1f, 0.0f, 0.5f, 0.05f, 0.1f},
+    {"rgb", MP_calcPixelHDRfocusstackrgb, 0.1f, 0.0f, 0.5f, 0.05f, 0.1f},
+    {"pyramidmce", MP_calcPixelHDRfocusstackpyramidmce, 0.1f, 0.5f, 0.5f, 0.05f, 0.1f},
+    {"pyramidmse", MP_calcPixelHDRfocusstackpyramidmse, 0.1f, 0.5f, 0.5f, 0.05f, 0.1f},
+    {"pyramidvar", MP_calcPixelHDRfocusstackpyramidvar, 0.1f, 0.5f, 0.5f, 0.05f, 0.1f},
+    {"pyramidrgb", MP_calcPixelHDRfocusstackpyramidrgb, 0.1f, 0.5f, 0.5f, 0.05f, 0.1f},
+    // Best of sweeps at 1 MP and 12 MP: larger radius, more smoothing, no threshold.
+    {"psfrgb r0.4 s0.2", MP_calcPixelHDRfocusstackpsfrgb, 0.4f, 0.0f, 0.5f, 0.05f, 0.2f},
+    {"psfrgb r0.8 s0.3 c0", MP_calcPixelHDRfocusstackpsfrgb, 0.8f, 0.0f, 0.5f, 0.0f, 0.3f},
 };
 
-struct Frames
+struct ExposureConfig
 {
-    int w = 0, h = 0;
-    std::vector<std::vector<unsigned short>> images;
-    QString dir;
-    QStringList paths;
+    std::string name;
+    MP_KernelDriverFn* fn;
+    float contrast;     // p[1][0]: exponent bp
+    float target;       // p[3][0]: day/night target delta
+    float smooth;       // p[4][0] before the operator's smoothing share
+    float share;        // smoothing share of the operator
+    float globalWeight; // per image; p[2][0] = g * 0.75 + 0.25
+    float sigmoid;      // "Kompression"
 };
 
-Frames g_frames;
+std::vector<ExposureConfig> g_exposureConfigs = {
+    {"average", MP_calcPixelHDRaverage, 0.5f, 0.5f, 0.1f, 0.0f, 1.0f, 0.5f},
+    {"entropy", MP_calcPixelFastHDRentropy, 0.5f, 0.5f, 0.1f, 0.0f, 1.0f, 0.5f},
+    {"maxentropy", MP_calcPixelFastHDRmaxentropy, 0.5f, 0.5f, 0.1f, 0.0f, 1.0f, 0.5f},
+    {"absdist", MP_calcPixelFastHDRabsdist, 0.5f, 0.5f, 0.1f, 0.0f, 1.0f, 0.5f},
+    {"rgbabsdist", MP_calcPixelFastHDRrgbabsdist, 0.5f, 0.5f, 0.1f, 0.0f, 1.0f, 0.5f},
+    {"distance", MP_calcPixelFastHDRdistance, 0.5f, 0.5f, 0.1f, 0.0f, 1.0f, 0.5f},
+    {"rgrbgb", MP_calcPixelFastHDRrgrbgb, 0.5f, 0.5f, 0.1f, 0.07f, 1.0f, 0.5f},
+    // Best weighting member of a sweep at 1 MP: a brighter day/night target.
+    {"absdist t0.85", MP_calcPixelFastHDRabsdist, 0.5f, 0.85f, 0.1f, 0.0f, 1.0f, 0.5f},
+    {"distance s0.03", MP_calcPixelFastHDRdistance, 0.5f, 0.5f, 0.03f, 0.0f, 1.0f, 0.5f},
+};
 
-bool LoadRGB48(const QString& path, std::vector<unsigned short>& out, int& w, int& h)
+// Where the time of the last files-to-files run went.
+struct Phases
+{
+    double load = 0.0, maps = 0.0, merge = 0.0, save = 0.0;
+} g_phases;
+
+double Lap(QElapsedTimer& t)
+{
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    return ms;
+}
+
+// Optional sweep over the slider values left to the user (TARVO_BENCH_SWEEP=1).
+std::string Label(const char* op, const char* a, float va, const char* b, float vb, const char* c, float vc)
+{
+    char buf[96];
+    std::snprintf(buf, sizeof(buf), "%s %s%g %s%g %s%g", op, a, double(va), b, double(vb), c, double(vc));
+    return buf;
+}
+
+// First rows of the tables (the sweep runs only its own rows).
+size_t g_firstFocusRow = 0, g_firstExposureRow = 0;
+
+void AddSweeps()
+{
+    g_firstFocusRow = g_focusConfigs.size();
+    g_firstExposureRow = g_exposureConfigs.size();
+    const FocusConfig psf = g_focusConfigs[1];
+    for (float radius : {0.8f, 1.2f})
+        for (float smooth : {0.1f, 0.3f})
+            for (float contrast : {0.0f, 0.1f}) {
+                FocusConfig c = psf;
+                c.name = Label("psfrgb", "r", radius, "s", smooth, "c", contrast);
+                c.radius = radius;
+                c.smooth = smooth;
+                c.contrast = contrast;
+                g_focusConfigs.push_back(c);
+            }
+    const ExposureConfig base[] = {g_exposureConfigs[1], g_exposureConfigs[2], g_exposureConfigs[3],
+                                   g_exposureConfigs[5]};
+    for (const ExposureConfig& b : base)
+        for (float gw : {0.0f, 0.33f})
+            for (float target : {0.5f, 0.85f}) {
+                ExposureConfig c = b;
+                c.name = Label(b.name.c_str(), "g", gw, "t", target, "s", c.smooth);
+                c.globalWeight = gw;
+                c.target = target;
+                g_exposureConfigs.push_back(c);
+            }
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+bool LoadRGB48(const QString& path, Image& out, int& w, int& h)
 {
     const QByteArray p = QFile::encodeName(path);
     FIBITMAP* bmp = FreeImage_Load(FreeImage_GetFileType(p.constData(), 0), p.constData(), 0);
@@ -83,181 +183,503 @@ bool LoadRGB48(const QString& path, std::vector<unsigned short>& out, int& w, in
     out.resize(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y) {
         const FIRGB16* line = reinterpret_cast<const FIRGB16*>(FreeImage_GetScanLine(bmp, h - 1 - y));
+        unsigned short* o = out.data() + size_t(y) * w * 3;
         for (int x = 0; x < w; ++x) {
-            out[(size_t(y) * w + x) * 3] = line[x].red;
-            out[(size_t(y) * w + x) * 3 + 1] = line[x].green;
-            out[(size_t(y) * w + x) * 3 + 2] = line[x].blue;
+            o[3 * x] = line[x].red;
+            o[3 * x + 1] = line[x].green;
+            o[3 * x + 2] = line[x].blue;
         }
     }
     FreeImage_Unload(bmp);
     return true;
 }
 
-bool SaveRGB48(const QString& path, const std::vector<unsigned short>& img, int w, int h)
+bool SaveRGB48(const QString& path, const Image& img, int w, int h)
 {
     FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, w, h);
     if (!bmp)
         return false;
     for (int y = 0; y < h; ++y) {
         FIRGB16* line = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bmp, h - 1 - y));
+        const unsigned short* s = img.data() + size_t(y) * w * 3;
         for (int x = 0; x < w; ++x) {
-            line[x].red = img[(size_t(y) * w + x) * 3];
-            line[x].green = img[(size_t(y) * w + x) * 3 + 1];
-            line[x].blue = img[(size_t(y) * w + x) * 3 + 2];
+            line[x].red = s[3 * x];
+            line[x].green = s[3 * x + 1];
+            line[x].blue = s[3 * x + 2];
         }
     }
-    const bool ok = FreeImage_Save(FIF_TIFF, bmp, QFile::encodeName(path).constData(), TIFF_DEFAULT);
+    const bool ok = FreeImage_Save(FIF_TIFF, bmp, QFile::encodeName(path).constData(), TIFF_NONE);
     FreeImage_Unload(bmp);
     return ok;
 }
 
-bool LoadFrames(const QString& root)
+// Runs fn(0) .. fn(count - 1) on up to `threads` worker threads.
+template <class F>
+void RunParallel(int count, int threads, F fn)
+{
+    threads = std::max(1, std::min(count, threads));
+    std::atomic<int> next{0};
+    std::vector<std::thread> pool;
+    pool.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (int k = next++; k < count; k = next++)
+                fn(k);
+        });
+    for (std::thread& t : pool)
+        t.join();
+}
+
+int Workers()
+{
+    return std::max(1, MP_GetThreadCount());
+}
+
+// Frames loaded in parallel; false when one is missing or the sizes differ.
+bool LoadSet(const QStringList& paths, std::vector<Image>& images, int& w, int& h)
+{
+    const int n = int(paths.size());
+    images.assign(size_t(n), Image());
+    std::vector<int> ws(size_t(n), 0), hs(size_t(n), 0);
+    std::vector<char> ok(size_t(n), 0);
+    RunParallel(n, n, [&](int i) { ok[size_t(i)] = LoadRGB48(paths[i], images[size_t(i)], ws[size_t(i)], hs[size_t(i)]); });
+    for (int i = 0; i < n; ++i)
+        if (!ok[size_t(i)] || ws[size_t(i)] != ws[0] || hs[size_t(i)] != hs[0])
+            return false;
+    w = ws[0];
+    h = hs[0];
+    return n > 0;
+}
+
+struct DataSet
+{
+    QString dir;
+    QStringList frames;
+    QString truth;
+    int w = 0, h = 0;
+    Image first;   // frame kept for the operator timings
+};
+
+DataSet g_focus, g_bracket;
+
+bool FindFocus(const QString& root)
 {
     QDir dir(root + "/focus");
     const QStringList names = dir.entryList({"frame_*.tif"}, QDir::Files, QDir::Name);
     if (names.isEmpty() || !dir.exists("truth.tif"))
         return false;
-    g_frames.dir = dir.absolutePath();
-    for (const QString& n : names) {
-        std::vector<unsigned short> img;
-        int w = 0, h = 0;
-        if (!LoadRGB48(dir.absoluteFilePath(n), img, w, h))
-            return false;
-        if (g_frames.images.empty()) {
-            g_frames.w = w;
-            g_frames.h = h;
-        } else if (w != g_frames.w || h != g_frames.h) {
-            return false;
-        }
-        g_frames.images.push_back(std::move(img));
-        g_frames.paths << dir.absoluteFilePath(n);
-    }
-    return true;
+    g_focus.dir = dir.absolutePath();
+    for (const QString& n : names)
+        g_focus.frames << dir.absoluteFilePath(n);
+    g_focus.truth = dir.absoluteFilePath("truth.tif");
+    return LoadRGB48(g_focus.frames[0], g_focus.first, g_focus.w, g_focus.h);
 }
 
-std::unique_ptr<MP_Params> MakeParams(const Operator& op)
+bool FindBracket(const QString& root)
+{
+    QDir dir(root + "/bracket");
+    // Series order, darkest first.
+    const QStringList names = {"ev_m2.tif", "ev_m1.tif", "ev_0.tif", "ev_p1.tif", "ev_p2.tif"};
+    for (const QString& n : names)
+        if (!dir.exists(n))
+            return false;
+    if (!dir.exists("reference.tif"))
+        return false;
+    g_bracket.dir = dir.absolutePath();
+    for (const QString& n : names)
+        g_bracket.frames << dir.absoluteFilePath(n);
+    g_bracket.truth = dir.absoluteFilePath("reference.tif");
+    return LoadRGB48(g_bracket.frames[2], g_bracket.first, g_bracket.w, g_bracket.h);
+}
+
+// ---- Parameters -----------------------------------------------------------------------------
+
+void BaseParams(MP_Params* p)
+{
+    std::memset(p, 0, sizeof(MP_Params));
+    p->loopstep = MP_GetLoopstep();
+    MP_GetLuminanceWeights(&p->lumr, &p->lumg, &p->lumb);
+    if (!(p->lumr + p->lumg + p->lumb > 0.0f)) {
+        p->lumr = 0.2125f;
+        p->lumg = 0.7154f;
+        p->lumb = 0.0721f;
+    }
+    p->previewscalingfactor = 1.0f;
+    p->kernel_exponent = MP_GetKernelExponent();
+    p->unit_kernel_multiplier = MP_GetUnitKernelMultiplier();
+    p->cpu_loopstep_mulitplier = 17.5f;
+}
+
+std::unique_ptr<MP_Params> FocusParams(const FocusConfig& c)
 {
     auto p = std::make_unique<MP_Params>();
-    std::memset(p.get(), 0, sizeof(MP_Params));
-    p->loopstep = MP_GetLoopstep();
-    p->lumr = 0.2125f;
-    p->lumg = 0.7154f;
-    p->lumb = 0.0721f;
-    p->previewscalingfactor = 1.0f;
-    p->kernel_exponent = 2.0f;
-    p->unit_kernel_multiplier = 1.0f;
-    p->cpu_loopstep_mulitplier = 17.5f;
-    p->p[0][0] = 0.1f;      // radius 5
-    p->p[1][0] = op.halo;
-    p->p[2][0] = 0.5f;      // omega 1
-    p->p[3][0] = 0.05f;     // contrast threshold
-    p->p[4][0] = 0.1f;      // smoothing of the maps
-    const int r = std::max(1, int(float(int(p->p[0][0] * 50.0f)) * p->unit_kernel_multiplier));
+    BaseParams(p.get());
+    p->p[0][0] = c.radius;
+    p->p[1][0] = c.halo;
+    p->p[2][0] = c.weight;
+    p->p[3][0] = c.contrast;
+    p->p[4][0] = c.smooth;
+    const int r = std::max(1, int(float(int(c.radius * 50.0f)) * p->unit_kernel_multiplier));
     MP_calcKernelWidths(r, p.get());
     return p;
 }
 
-// Maps, winner-take-all normalisation, smoothing and fusion in 64 stripes.
-void FocusStack(const Operator& op, std::vector<unsigned short>& result)
+// Smoothing of the maps: the series' radius rule and pass count (blur mode 1).
+void SmoothMaps(std::vector<unsigned short*>& maps, int W, int H, float smooth, float factor)
 {
-    const int W = g_frames.w, H = g_frames.h, n = int(g_frames.images.size());
-    auto p = MakeParams(op);
-    std::vector<std::vector<unsigned short>> maps(n, std::vector<unsigned short>(size_t(W) * H));
-    std::vector<std::vector<short>> manual(n, std::vector<short>(size_t(W) * H, 0));
-    auto stack = std::make_unique<SExposureStack>();
-    MP_InitExposureStack(stack.get());
-    stack->iWidth = W;
-    stack->iHeight = H;
-    result.assign(size_t(W) * H * 3, 0);
-    stack->pResult = result.data();
-    for (int i = 0; i < n; ++i) {
-        op.fn(W, H, g_frames.images[i].data(), maps[i].data(), 6, 2, p.get());
-        stack->apImages[i] = g_frames.images[i].data();
-        stack->apWeightMaps[i] = maps[i].data();
-        stack->apManualWeightMaps[i] = manual[i].data();
-    }
-    MP_UI_SetFocusStackMode(1);
-    for (int k = 1; k <= 64; ++k)
-        MP_NormalizeWeightRows(stack.get(), MP_BandEnd(k - 1, H, 64), MP_BandEnd(k, H, 64), 0);
-    const float radius = std::max(0.0f, std::floor(float(std::min(W, H)) * std::pow(p->p[4][0], 0.75f) * 0.48f - 1.0f)) * 0.2f;
+    const float base = std::max(0.0f, std::floor(float(std::min(W, H)) * std::pow(smooth, 0.75f) * 0.48f - 1.0f));
+    const float radius = base * factor;
     MP_Params blur;
     std::memset(&blur, 0, sizeof(blur));
     blur.p[0][0] = radius;
     blur.p[1][0] = std::max(1.0f, std::min(2.0f, radius));
-    for (int i = 0; i < n; ++i)
-        MP_calcPixelHDRlinBlurHorVer(W, H, maps[i].data(), maps[i].data(), 2, 2, &blur);
-    MP_ResetFusionStatistics(stack.get());
-    for (int k = 1; k <= 64; ++k)
-        MP_FuseStackRows(stack.get(), MP_BandEnd(k - 1, H, 64), MP_BandEnd(k, H, 64));
+    // One job per map, side by side.
+    RunParallel(int(maps.size()), Workers(), [&](int i) {
+        MP_calcPixelHDRlinBlurHorVer(W, H, maps[size_t(i)], maps[size_t(i)], 2, 2, &blur);
+    });
 }
 
-QString Metrics(const QString& result)
+// Normalisation in 64 stripes, then the smoothing, then fusion in two halves of 64 stripes.
+void MergeStack(SExposureStack* stack, std::vector<unsigned short*>& maps, float smooth, float factor)
+{
+    const int W = stack->iWidth, H = stack->iHeight;
+    RunParallel(64, Workers(), [&](int k) {
+        MP_NormalizeWeightRows(stack, MP_BandEnd(k, H, 64), MP_BandEnd(k + 1, H, 64), 0);
+    });
+    SmoothMaps(maps, W, H, smooth, factor);
+    MP_ResetFusionStatistics(stack);
+    for (int half = 0; half < 2; ++half) {
+        RunParallel(64, Workers(), [&](int k) {
+            const int b = half * 64 + k;
+            MP_FuseStackRows(stack, MP_BandEnd(b, H, 128), MP_BandEnd(b + 1, H, 128));
+        });
+    }
+}
+
+struct StackBuffers
+{
+    std::vector<Image> images;
+    std::vector<std::vector<unsigned short>> maps;
+    std::vector<std::vector<short>> manual;
+    std::vector<unsigned short*> mapPtrs;
+    Image result;
+    std::unique_ptr<SExposureStack> stack;
+
+    void Init(int W, int H)
+    {
+        const size_t n = images.size();
+        maps.assign(n, std::vector<unsigned short>(size_t(W) * H));
+        manual.assign(n, std::vector<short>(size_t(W) * H, 0));
+        result.assign(size_t(W) * H * 3, 0);
+        stack = std::make_unique<SExposureStack>();
+        MP_InitExposureStack(stack.get());
+        stack->iWidth = W;
+        stack->iHeight = H;
+        stack->pResult = result.data();
+        mapPtrs.clear();
+        for (size_t i = 0; i < n; ++i) {
+            stack->apImages[i] = images[i].data();
+            stack->apWeightMaps[i] = maps[i].data();
+            stack->apManualWeightMaps[i] = manual[i].data();
+            mapPtrs.push_back(maps[i].data());
+        }
+    }
+};
+
+// Files to files: read the frames, maps, merge, write `out`. Returns false on a file error.
+bool FocusStackFiles(const FocusConfig& c, const QString& out)
+{
+    QElapsedTimer t;
+    t.start();
+    StackBuffers b;
+    int W = 0, H = 0;
+    if (!LoadSet(g_focus.frames, b.images, W, H))
+        return false;
+    b.Init(W, H);
+    g_phases.load = Lap(t);
+    auto p = FocusParams(c);
+    for (size_t i = 0; i < b.images.size(); ++i)
+        c.fn(W, H, b.images[i].data(), b.maps[i].data(), 6, 2, p.get());
+    g_phases.maps = Lap(t);
+    MP_UI_SetFocusStackMode(1);
+    MergeStack(b.stack.get(), b.mapPtrs, c.smooth, 0.2f);
+    g_phases.merge = Lap(t);
+    const bool ok = SaveRGB48(out, b.result, W, H);
+    g_phases.save = Lap(t);
+    return ok;
+}
+
+bool ExposureFuseFiles(const ExposureConfig& c, const QString& out)
+{
+    QElapsedTimer t;
+    t.start();
+    StackBuffers b;
+    int W = 0, H = 0;
+    if (!LoadSet(g_bracket.frames, b.images, W, H))
+        return false;
+    b.Init(W, H);
+    g_phases.load = Lap(t);
+    const int n = int(b.images.size());
+    std::vector<float> lum(static_cast<size_t>(n), 0.0f);
+    RunParallel(n, n, [&](int i) { lum[size_t(i)] = MP_UI_GetAverageLuminance(float(W), float(H), b.images[size_t(i)].data()); });
+    const float master = lum[size_t(n / 2)];   // the middle exposure is the master
+    const float smooth = (1.0f - c.share) * c.smooth + c.share;
+    MP_Params p;
+    BaseParams(&p);
+    p.p[1][0] = c.contrast;
+    p.p[3][0] = c.target;
+    p.p[4][0] = smooth;
+    for (int i = 0; i < n; ++i) {
+        p.p[2][0] = c.globalWeight * 0.75f + 0.25f;
+        p.p[5][0] = std::max(0.1f, master / ((lum[size_t(i)] + 1.0f) * 0.5f));
+        c.fn(W, H, b.images[size_t(i)].data(), b.maps[size_t(i)].data(), 6, 2, &p);
+    }
+    g_phases.maps = Lap(t);
+    MP_UI_SetFocusStackMode(0);
+    b.stack->fSigmoid = c.sigmoid;
+    MergeStack(b.stack.get(), b.mapPtrs, smooth, 1.5f);
+    g_phases.merge = Lap(t);
+    const bool ok = SaveRGB48(out, b.result, W, H);
+    g_phases.save = Lap(t);
+    return ok;
+}
+
+// ---- Scores and the table --------------------------------------------------------------------
+
+QJsonObject Metrics(const char* mode, const QString& result, const QString& truth)
 {
     QProcess proc;
-    proc.start("/usr/bin/python3", {"/work/shared/bench-data/metrics.py", "fidelity", result,
-                                    g_frames.dir + "/truth.tif"});
-    if (!proc.waitForFinished(120000))
-        return "metrics timed out";
-    return QString::fromUtf8(proc.readAllStandardOutput()).trimmed();
+    proc.start("/usr/bin/python3", {"/work/shared/bench-data/metrics.py", mode, result, truth});
+    if (!proc.waitForFinished(600000))
+        return {};
+    return QJsonDocument::fromJson(proc.readAllStandardOutput()).object();
 }
 
-void QualityTable()
+struct Row
+{
+    QString name;
+    Phases phases;
+    double ms = -1.0;
+    QJsonObject m;
+};
+
+// Runs per row (TARVO_BENCH_REPEAT, default 1); the fastest run is reported,
+// for enfuse as for ours, because the machine may be shared.
+int Repeats()
+{
+    return std::max(1, qEnvironmentVariableIntValue("TARVO_BENCH_REPEAT"));
+}
+
+// TARVO_BENCH_ROWS=name,name,... limits our rows to those names.
+bool RowWanted(const std::string& name)
+{
+    const QString rows = qEnvironmentVariable("TARVO_BENCH_ROWS");
+    return rows.isEmpty() || rows.split(',').contains(QString::fromStdString(name));
+}
+
+// Runs enfuse on the set; ms < 0 when it is missing or failed.
+Row RunEnfuse(const QStringList& extra, const QStringList& frames, const QString& out, const char* name)
+{
+    Row row;
+    row.name = name;
+    const QString enfuse = QStandardPaths::findExecutable("enfuse");
+    if (enfuse.isEmpty() || qEnvironmentVariableIntValue("TARVO_BENCH_SKIP_ENFUSE") == 1)
+        return row;
+    QStringList args = extra;
+    args << "--depth=16" << "-o" << out << frames;
+    for (int rep = 0; rep < Repeats(); ++rep) {
+        QProcess proc;
+        QElapsedTimer t;
+        t.start();
+        proc.start(enfuse, args);
+        const bool ok = proc.waitForFinished(1800000) && proc.exitStatus() == QProcess::NormalExit &&
+                        proc.exitCode() == 0;
+        if (!ok) {
+            std::printf("enfuse failed: %s\n", proc.readAllStandardError().constData());
+            row.ms = -1.0;
+            return row;
+        }
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        row.ms = row.ms < 0.0 ? ms : std::min(row.ms, ms);
+    }
+    return row;
+}
+
+double Num(const QJsonObject& o, const char* key)
+{
+    return o.value(key).toDouble(std::nan(""));
+}
+
+void FocusTable()
 {
     const QString out = QDir::tempPath() + "/tarvo-bench-fusion";
     QDir().mkpath(out);
-    std::printf("Focus stack of %d frames, %d x %d, %d threads\n", int(g_frames.images.size()),
-                g_frames.w, g_frames.h, MP_GetThreadCount());
-    for (const Operator& op : kOperators) {
-        std::vector<unsigned short> result;
-        QElapsedTimer t;
-        t.start();
-        FocusStack(op, result);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        const QString path = out + "/tarvo_" + op.name + ".tif";
-        SaveRGB48(path, result, g_frames.w, g_frames.h);
-        std::printf("tarvo %-11s %9.1f ms  %s\n", op.name, ms, qPrintable(Metrics(path)));
+    std::printf("\nFocus stack, %d frames of %d x %d, files to files, %d threads, best of %d\n",
+                int(g_focus.frames.size()), g_focus.w, g_focus.h, MP_GetThreadCount(), Repeats());
+    std::fflush(stdout);
+    Row peer = RunEnfuse({"--exposure-weight=0", "--saturation-weight=0", "--contrast-weight=1", "--hard-mask"},
+                         g_focus.frames, out + "/enfuse_focus.tif", "enfuse");
+    if (peer.ms >= 0.0)
+        peer.m = Metrics("fidelity", out + "/enfuse_focus.tif", g_focus.truth);
+    std::vector<Row> rows;
+    for (size_t i = g_firstFocusRow; i < g_focusConfigs.size(); ++i) {
+        const FocusConfig& c = g_focusConfigs[i];
+        Row row;
+        row.name = QString::fromStdString(c.name);
+        const QString path = out + "/tarvo_focus_" + QString::fromStdString(c.name) + ".tif";
+        if (!RowWanted(c.name))
+            continue;
+        bool ok = true;
+        for (int rep = 0; rep < Repeats() && ok; ++rep) {
+            QElapsedTimer t;
+            t.start();
+            ok = FocusStackFiles(c, path);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (ok && (row.ms < 0.0 || ms < row.ms)) {
+                row.ms = ms;
+                row.phases = g_phases;
+            }
+        }
+        if (!ok) {
+            std::printf("%-12s file error\n", c.name.c_str());
+            continue;
+        }
+        row.m = Metrics("fidelity", path, g_focus.truth);
+        rows.push_back(row);
+        std::printf("  tarvo %-24s %9.1f ms (read %.0f, maps %.0f, merge %.0f, write %.0f)  PSNR %7.3f dB  SSIM %.5f\n",
+                    c.name.c_str(), row.ms, row.phases.load, row.phases.maps, row.phases.merge, row.phases.save,
+                    Num(row.m, "psnr_db"), Num(row.m, "ssim_rgb"));
         std::fflush(stdout);
     }
-    const QString enfuse = QStandardPaths::findExecutable("enfuse");
-    if (enfuse.isEmpty()) {
-        std::printf("enfuse not installed (apt-get install -y enfuse): no peer row\n");
-        return;
+    std::printf("%-30s %10s %9s %10s %9s\n", "focus", "time ms", "/enfuse", "PSNR dB", "SSIM");
+    if (peer.ms >= 0.0)
+        std::printf("%-30s %10.1f %9.3f %10.3f %9.5f\n", "enfuse contrast", peer.ms, 1.0,
+                    Num(peer.m, "psnr_db"), Num(peer.m, "ssim_rgb"));
+    else
+        std::printf("enfuse not run (apt-get install -y enfuse): no peer row\n");
+    const Row* best = nullptr;
+    for (const Row& r : rows) {
+        std::printf("tarvo %-24s %10.1f %9.3f %10.3f %9.5f\n", qPrintable(r.name), r.ms,
+                    peer.ms > 0.0 ? r.ms / peer.ms : std::nan(""), Num(r.m, "psnr_db"), Num(r.m, "ssim_rgb"));
+        if (!best || Num(r.m, "psnr_db") > Num(best->m, "psnr_db"))
+            best = &r;
     }
-    const QString path = out + "/enfuse.tif";
-    QStringList args = {"--exposure-weight=0", "--saturation-weight=0", "--contrast-weight=1",
-                        "--hard-mask", "--depth=16", "-o", path};
-    args << g_frames.paths;
-    QProcess proc;
-    QElapsedTimer t;
-    t.start();
-    proc.start(enfuse, args);
-    const bool ok = proc.waitForFinished(600000) && proc.exitCode() == 0;
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    if (!ok) {
-        std::printf("enfuse failed: %s\n", proc.readAllStandardError().constData());
-        return;
+    if (best && peer.ms > 0.0) {
+        const bool fast = best->ms <= 0.25 * peer.ms;
+        const bool sharp = Num(best->m, "psnr_db") >= Num(peer.m, "psnr_db") &&
+                           Num(best->m, "ssim_rgb") >= Num(peer.m, "ssim_rgb");
+        std::printf("goal focus (best %s): time ratio %.3f %s 0.25, quality %s enfuse\n",
+                    qPrintable(best->name), best->ms / peer.ms, fast ? "<=" : ">",
+                    sharp ? "reaches" : "falls short of");
     }
-    std::printf("enfuse %-10s %9.1f ms  %s\n", "contrast", ms, qPrintable(Metrics(path)));
+    std::fflush(stdout);
+}
+
+void ExposureTable()
+{
+    const QString out = QDir::tempPath() + "/tarvo-bench-fusion";
+    QDir().mkpath(out);
+    std::printf("\nExposure fusion, %d frames of %d x %d, files to files, %d threads, best of %d\n",
+                int(g_bracket.frames.size()), g_bracket.w, g_bracket.h, MP_GetThreadCount(), Repeats());
+    std::fflush(stdout);
+    Row peer = RunEnfuse({}, g_bracket.frames, out + "/enfuse_exposure.tif", "enfuse");
+    if (peer.ms >= 0.0)
+        peer.m = Metrics("exposure", out + "/enfuse_exposure.tif", g_bracket.truth);
+    std::vector<Row> rows;
+    for (size_t i = g_firstExposureRow; i < g_exposureConfigs.size(); ++i) {
+        const ExposureConfig& c = g_exposureConfigs[i];
+        Row row;
+        row.name = QString::fromStdString(c.name);
+        const QString path = out + "/tarvo_exposure_" + QString::fromStdString(c.name) + ".tif";
+        if (!RowWanted(c.name))
+            continue;
+        bool ok = true;
+        for (int rep = 0; rep < Repeats() && ok; ++rep) {
+            QElapsedTimer t;
+            t.start();
+            ok = ExposureFuseFiles(c, path);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (ok && (row.ms < 0.0 || ms < row.ms)) {
+                row.ms = ms;
+                row.phases = g_phases;
+            }
+        }
+        if (!ok) {
+            std::printf("%-12s file error\n", c.name.c_str());
+            continue;
+        }
+        row.m = Metrics("exposure", path, g_bracket.truth);
+        rows.push_back(row);
+        std::printf("  tarvo %-24s %9.1f ms (read %.0f, maps %.0f, merge %.0f, write %.0f)  tiSSIM %.5f  clipped %.5f  crushed %.5f\n",
+                    c.name.c_str(), row.ms, row.phases.load, row.phases.maps, row.phases.merge, row.phases.save, Num(row.m, "ssim_luma_histmatched"), Num(row.m, "clipped_highlights_frac"),
+                    Num(row.m, "crushed_shadows_frac"));
+        std::fflush(stdout);
+    }
+    std::printf("%-30s %10s %9s %9s %9s %9s %9s %9s\n", "exposure", "time ms", "/enfuse", "tiSSIM",
+                "clipped", "crushed", "PSNR dB", "meanY");
+    auto print = [&](const char* label, const Row& r) {
+        std::printf("%-30s %10.1f %9.3f %9.5f %9.5f %9.5f %9.3f %9.4f\n", label, r.ms,
+                    peer.ms > 0.0 ? r.ms / peer.ms : std::nan(""), Num(r.m, "ssim_luma_histmatched"),
+                    Num(r.m, "clipped_highlights_frac"), Num(r.m, "crushed_shadows_frac"),
+                    Num(r.m, "psnr_db"), Num(r.m, "mean_luma"));
+    };
+    if (peer.ms >= 0.0)
+        print("enfuse defaults", peer);
+    else
+        std::printf("enfuse not run (apt-get install -y enfuse): no peer row\n");
+    const Row* best = nullptr;
+    for (const Row& r : rows) {
+        print(qPrintable("tarvo " + r.name), r);
+        if (!best || Num(r.m, "ssim_luma_histmatched") > Num(best->m, "ssim_luma_histmatched"))
+            best = &r;
+    }
+    if (best && peer.ms > 0.0) {
+        const bool fast = best->ms <= 0.25 * peer.ms;
+        const bool ssim = Num(best->m, "ssim_luma_histmatched") >= Num(peer.m, "ssim_luma_histmatched");
+        const bool clip = Num(best->m, "clipped_highlights_frac") <= Num(peer.m, "clipped_highlights_frac") &&
+                          Num(best->m, "crushed_shadows_frac") <= Num(peer.m, "crushed_shadows_frac");
+        std::printf("goal exposure (best %s): time ratio %.3f %s 0.25, tiSSIM %s enfuse, clipped/crushed %s\n",
+                    qPrintable(best->name), best->ms / peer.ms, fast ? "<=" : ">",
+                    ssim ? "reaches" : "falls short of", clip ? "no more than enfuse" : "more than enfuse");
+    }
+    std::fflush(stdout);
 }
 
 // ---- Per-operator timing on one frame ------------------------------------------------------
 
-void BM_MemcpyFrame(benchmark::State& state)
+void BM_MemcpyFrame(benchmark::State& state, const DataSet* set)
 {
-    const auto& src = g_frames.images[0];
-    std::vector<unsigned short> dst(src.size());
+    const Image& src = set->first;
+    Image dst(src.size());
     for (auto _ : state) {
         std::memcpy(dst.data(), src.data(), src.size() * 2);
         benchmark::ClobberMemory();
     }
 }
 
-void BM_WeightOperator(benchmark::State& state, const Operator* op)
+void BM_FocusOperator(benchmark::State& state, const FocusConfig* c)
 {
-    auto p = MakeParams(*op);
-    std::vector<unsigned short> map(size_t(g_frames.w) * g_frames.h);
+    auto p = FocusParams(*c);
+    Image& src = g_focus.first;
+    std::vector<unsigned short> map(size_t(g_focus.w) * g_focus.h);
     for (auto _ : state) {
-        op->fn(g_frames.w, g_frames.h, g_frames.images[0].data(), map.data(), 6, 2, p.get());
+        c->fn(g_focus.w, g_focus.h, src.data(), map.data(), 6, 2, p.get());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ExposureOperator(benchmark::State& state, const ExposureConfig* c)
+{
+    MP_Params p;
+    BaseParams(&p);
+    p.p[1][0] = c->contrast;
+    p.p[2][0] = c->globalWeight * 0.75f + 0.25f;
+    p.p[3][0] = c->target;
+    p.p[5][0] = 0.5f;
+    Image& src = g_bracket.first;
+    std::vector<unsigned short> map(size_t(g_bracket.w) * g_bracket.h);
+    for (auto _ : state) {
+        c->fn(g_bracket.w, g_bracket.h, src.data(), map.data(), 6, 2, &p);
         benchmark::ClobberMemory();
     }
 }
@@ -268,21 +690,40 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     MP_InitSettings(QThread::idealThreadCount(), 0, 0);
-    QString root = qEnvironmentVariable("TARVO_BENCH_DATA", "/tmp/bench-data/1mp");
-    if (!LoadFrames(root)) {
-        std::printf("No focus-stack data under %s/focus. Create it with\n"
+    const QString root = qEnvironmentVariable("TARVO_BENCH_DATA", "/tmp/bench-data/1mp");
+    const bool focus = FindFocus(root);
+    const bool bracket = FindBracket(root);
+    if (!focus && !bracket) {
+        std::printf("No benchmark data under %s (focus/, bracket/). Create it with\n"
                     "  /usr/bin/python3 /work/shared/bench-data/make_data.py --preset 1mp --out "
                     "/tmp/bench-data/1mp\n(or set TARVO_BENCH_DATA).\n",
                     qPrintable(root));
         return 0;
     }
-    QualityTable();
-    benchmark::RegisterBenchmark("BM_MemcpyFrame", BM_MemcpyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-    for (const Operator& op : kOperators)
-        benchmark::RegisterBenchmark((std::string("BM_WeightOperator/") + op.name).c_str(),
-                                     BM_WeightOperator, &op)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    const size_t focusBase = 12, exposureBase = 7;   // one timing per operator
+    if (qEnvironmentVariableIntValue("TARVO_BENCH_SWEEP") == 1)
+        AddSweeps();
+    const QString only = qEnvironmentVariable("TARVO_BENCH_ONLY");
+    if (focus && only != "exposure")
+        FocusTable();
+    if (bracket && only != "focus")
+        ExposureTable();
+    if (focus) {
+        benchmark::RegisterBenchmark("BM_MemcpyFrame/focus", BM_MemcpyFrame, &g_focus)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+        for (size_t i = 0; i < focusBase; ++i)
+            benchmark::RegisterBenchmark((std::string("BM_FocusOperator/") + g_focusConfigs[i].name).c_str(),
+                                         BM_FocusOperator, &g_focusConfigs[i])
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
+    if (bracket) {
+        benchmark::RegisterBenchmark("BM_MemcpyFrame/bracket", BM_MemcpyFrame, &g_bracket)
+            ->Unit(benchmark::kMillisecond)->UseRealTime();
+        for (size_t i = 0; i < exposureBase; ++i)
+            benchmark::RegisterBenchmark((std::string("BM_ExposureOperator/") + g_exposureConfigs[i].name).c_str(),
+                                         BM_ExposureOperator, &g_exposureConfigs[i])
+                ->Unit(benchmark::kMillisecond)->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
