@@ -1,5 +1,6 @@
 #include "engine/fusion/mp_focusstack.h"
 
+#include "engine/fusion/mp_fusion_internal.h"
 #include "engine/imaging/mp_resample.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
@@ -68,15 +69,6 @@ float MeasureTheta(int kind, float p3, float megapixels)
 inline unsigned short EncodeMeasure(float m, const SFusionWeightJob* job)
 {
     return MP_EncodeFusionWeight(m * job->omega - job->theta);
-}
-
-TaskFuncParams MakeTemplate(SFusionWeightJob* job, MP_Params* params)
-{
-    TaskFuncParams t;
-    std::memset(&t, 0, sizeof(t));
-    t.params = params;
-    t.job = job;
-    return t;
 }
 
 // ---- Stages --------------------------------------------------------------------------------
@@ -170,8 +162,10 @@ void PsfMeasureBand(TaskFuncParams t)
     }
 }
 
-// lin: |n L - sum of L| / (65535 n) over the window, from the row prefix sums.
-void LinWindowBand(TaskFuncParams t)
+// Window mean from the row prefix sums: kLin gives lin's |n L - sum of L| / (65535 n),
+// else the mean of the neighbour measure.
+template <bool kLin>
+void PrefixWindowBand(TaskFuncParams t)
 {
     const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
     const int W = job->width, H = job->height, R = job->radius;
@@ -189,8 +183,13 @@ void LinWindowBand(TaskFuncParams t)
                 sum += p[x1 + 1] - p[x0];
                 n += x1 - x0 + 1;
             }
-            const double c = double(job->lum[size_t(y) * W + x]);
-            const float m = float(std::fabs(double(n) * c - sum) / (65535.0 * double(n)));
+            float m;
+            if (kLin) {
+                const double c = double(job->lum[size_t(y) * W + x]);
+                m = float(std::fabs(double(n) * c - sum) / (65535.0 * double(n)));
+            } else {
+                m = float(sum / double(n));
+            }
             out[x] = EncodeMeasure(m, job);
         }
     }
@@ -291,30 +290,6 @@ void NeighbourMeasureBand(TaskFuncParams t)
     }
 }
 
-// Window mean of the measure, from the row prefix sums.
-void MeasureWindowBand(TaskFuncParams t)
-{
-    const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
-    const int W = job->width, H = job->height, R = job->radius;
-    const int16_t* lx = t.params->lx + MP_MAX_KERNEL_HEIGHT;
-    for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = job->dst + size_t(y) * W;
-        const int ky0 = MP_Max(-R, -y), ky1 = MP_Min(R, H - 1 - y);
-        for (int x = 0; x < W; ++x) {
-            double sum = 0.0;
-            int n = 0;
-            for (int ky = ky0; ky <= ky1; ++ky) {
-                const int h = lx[ky];
-                const int x0 = MP_Max(x - h, 0), x1 = MP_Min(x + h, W - 1);
-                const double* p = job->prefix + size_t(y + ky) * (W + 1);
-                sum += p[x1 + 1] - p[x0];
-                n += x1 - x0 + 1;
-            }
-            out[x] = EncodeMeasure(float(sum / double(n)), job);
-        }
-    }
-}
-
 void AccumulateBand(TaskFuncParams t)
 {
     const SFusionWeightJob* job = static_cast<const SFusionWeightJob*>(t.job);
@@ -335,21 +310,77 @@ void AverageLevelsBand(TaskFuncParams t)
 
 // ---- Drivers ---------------------------------------------------------------------------------
 
-int CheckArgs(int width, int height, const unsigned short* src, const unsigned short* dst,
-              const MP_Params* params)
+// Working image of scale s < 1: the source resampled to w x h into copy (RGB48),
+// the stages then write map; at s = 1 they read the source and write the
+// destination directly.
+void SetWorkImage(SFusionWeightJob* job, bool resample, int w, int h, int width, int height,
+                  const unsigned short* src, unsigned short* dst, unsigned short* copy,
+                  unsigned short* map)
 {
-    if (!src || !dst || !params)
-        return MP_ZEROPOINTER;
-    if (width <= 0 || height <= 0)
-        return MP_BADSIZE;
-    return MP_SUCCESS;
+    job->width = w;
+    job->height = h;
+    if (resample) {
+        MP_MT_ResampleRegion(float(w), float(h), float(w), float(width), float(height), 0.0f, 0.0f,
+                             float(width), float(height), src, copy);
+        job->src = copy;
+        job->dst = map;
+    } else {
+        job->src = src;
+        job->dst = dst;
+    }
+}
+
+// Brings the working map back to full size (bilinear) when the image was resampled.
+void FinishWorkImage(const SFusionWeightJob* job, bool resample, int width, int height,
+                     unsigned short* dst)
+{
+    if (resample)
+        MP_MT_ResampleRegionBilinear(float(width), float(height), float(width), float(job->width),
+                                     float(job->height), 0.0f, 0.0f, float(job->width),
+                                     float(job->height), job->dst, dst);
+}
+
+// Own block of a working image (RGB copy, 6 bytes a pixel, then the map, 2 bytes).
+inline unsigned short* OwnCopy(unsigned char* own)
+{
+    return reinterpret_cast<unsigned short*>(own);
+}
+
+inline unsigned short* OwnMap(unsigned char* own, size_t pixels)
+{
+    return own ? reinterpret_cast<unsigned short*>(own + pixels * 6) : nullptr;
+}
+
+// Own block of the working image when s < 1 (null at s = 1); false when it cannot be had.
+bool AllocWorkBlock(const SFocusSetup& su, unsigned char** own)
+{
+    *own = nullptr;
+    if (su.scale == 1.0f)
+        return true;
+    *own = static_cast<unsigned char*>(std::malloc(size_t(su.workW) * size_t(su.workH) * 8));
+    return *own != nullptr;
+}
+
+// Job block of a single-scale member: the setup's values, the luminance weights
+// and the working image (own block from AllocWorkBlock).
+void InitFocusJob(SFusionWeightJob* job, const SFocusSetup& su, unsigned char* own, int width,
+                  int height, const unsigned short* src, unsigned short* dst, const MP_Params* params)
+{
+    std::memset(job, 0, sizeof(*job));
+    job->radius = su.radius;
+    job->grid = su.grid;
+    job->gridStep = su.gridStep;
+    job->omega = su.omega;
+    MP_GetFusionLuminanceWeights(params, 16384, &job->wr, &job->wg, &job->wb);
+    SetWorkImage(job, own != nullptr, su.workW, su.workH, width, height, src, dst, OwnCopy(own),
+                 OwnMap(own, size_t(su.workW) * size_t(su.workH)));
 }
 
 // Sparse-grid and luminance-window members.
 int RunWindowMember(EMember member, int width, int height, const unsigned short* src,
                     unsigned short* dst, MP_Params* params)
 {
-    const int rc = CheckArgs(width, height, src, dst, params);
+    const int rc = mpfusion::CheckMemberArgs(width, height, src, dst, params);
     if (rc != MP_SUCCESS)
         return rc;
     const SFocusSetup su = MakeSetup(width, height, params);
@@ -368,21 +399,12 @@ int RunWindowMember(EMember member, int width, int height, const unsigned short*
         if (!scratch)
             return MP_OUTOFMEMORY;
     }
-    unsigned char* own = nullptr;
-    if (su.scale != 1.0f) {
-        own = static_cast<unsigned char*>(std::malloc(wp * hp * 8));
-        if (!own)
-            return MP_OUTOFMEMORY;
-    }
+    unsigned char* own;
+    if (!AllocWorkBlock(su, &own))
+        return MP_OUTOFMEMORY;
 
     SFusionWeightJob job;
-    std::memset(&job, 0, sizeof(job));
-    job.width = su.workW;
-    job.height = su.workH;
-    job.radius = su.radius;
-    job.grid = su.grid;
-    job.gridStep = su.gridStep;
-    job.omega = su.omega;
+    InitFocusJob(&job, su, own, width, height, src, dst, params);
     const float p3 = params->p[3][0];
     switch (member) {
     case eM_PSFLUM:
@@ -391,21 +413,11 @@ int RunWindowMember(EMember member, int width, int height, const unsigned short*
     case eM_LUM: job.theta = 0.29f * p3 / SizeFactor(su.megapixels, 0.01f); break;
     }
     job.gamma = member == eM_PSFLUM ? 1.5f : 1.25f;
-    MP_GetFusionLuminanceWeights(params, 16384, &job.wr, &job.wg, &job.wb);
     job.tableA = psf ? reinterpret_cast<float*>(scratch) : nullptr;
     job.prefix = needPrefix ? reinterpret_cast<double*>(scratch + tableBytes) : nullptr;
     job.lum = needLum ? reinterpret_cast<unsigned short*>(scratch + tableBytes + prefixBytes) : nullptr;
-    if (own) {
-        job.src = reinterpret_cast<unsigned short*>(own);
-        job.dst = reinterpret_cast<unsigned short*>(own + wp * hp * 6);
-        MP_MT_ResampleRegion(float(wp), float(hp), float(wp), float(width), float(height), 0.0f,
-                             0.0f, float(width), float(height), src, const_cast<unsigned short*>(job.src));
-    } else {
-        job.src = src;
-        job.dst = dst;
-    }
 
-    const TaskFuncParams tmpl = MakeTemplate(&job, params);
+    const TaskFuncParams tmpl = mpfusion::TaskTemplate(&job, params);
     if (psf)
         MP_MT_RunBands(PsfTableBand, &tmpl, 65536, MP_GetThreadCount());
     if (needLum)
@@ -413,14 +425,11 @@ int RunWindowMember(EMember member, int width, int height, const unsigned short*
     switch (member) {
     case eM_PSFLUM: MP_MT_RunBands(PsfMeasureBand<false>, &tmpl, su.workH); break;
     case eM_PSFRGB: MP_MT_RunBands(PsfMeasureBand<true>, &tmpl, su.workH); break;
-    case eM_LIN: MP_MT_RunOperatorPasses(LinWindowBand, &tmpl, su.workH); break;
-    case eM_LUM: MP_MT_RunOperatorPasses(LumWindowBand, &tmpl, su.workH); break;
+    case eM_LIN: mpfusion::RunWeightPasses(PrefixWindowBand<true>, &tmpl, su.workH); break;
+    case eM_LUM: mpfusion::RunWeightPasses(LumWindowBand, &tmpl, su.workH); break;
     }
-    if (own) {
-        MP_MT_ResampleRegionBilinear(float(width), float(height), float(width), float(wp), float(hp),
-                                     0.0f, 0.0f, float(wp), float(hp), job.dst, dst);
-        std::free(own);
-    }
+    FinishWorkImage(&job, own != nullptr, width, height, dst);
+    std::free(own);
     return MP_SUCCESS;
 }
 
@@ -435,7 +444,7 @@ int MP_MT_CalcFocusStackMeasure(EFocusStackMeasure kind, int width, int height,
                                 const unsigned short* src, unsigned short* dst, int, int,
                                 MP_Params* params)
 {
-    const int rc = CheckArgs(width, height, src, dst, params);
+    const int rc = mpfusion::CheckMemberArgs(width, height, src, dst, params);
     if (rc != MP_SUCCESS)
         return rc;
     const SFocusSetup su = MakeSetup(width, height, params);
@@ -443,40 +452,19 @@ int MP_MT_CalcFocusStackMeasure(EFocusStackMeasure kind, int width, int height,
     double* prefix = reinterpret_cast<double*>(MP_GetBuffer((wp + 1) * hp * sizeof(double)));
     if (!prefix)
         return MP_OUTOFMEMORY;
-    unsigned char* own = nullptr;
-    if (su.scale != 1.0f) {
-        own = static_cast<unsigned char*>(std::malloc(wp * hp * 8));
-        if (!own)
-            return MP_OUTOFMEMORY;
-    }
+    unsigned char* own;
+    if (!AllocWorkBlock(su, &own))
+        return MP_OUTOFMEMORY;
     SFusionWeightJob job;
-    std::memset(&job, 0, sizeof(job));
-    job.width = su.workW;
-    job.height = su.workH;
-    job.radius = su.radius;
+    InitFocusJob(&job, su, own, width, height, src, dst, params);
     job.kind = int(kind) & 3;
-    job.omega = su.omega;
     job.theta = MeasureTheta(job.kind, params->p[3][0], su.megapixels);
     job.prefix = prefix;
-    MP_GetFusionLuminanceWeights(params, 16384, &job.wr, &job.wg, &job.wb);
-    if (own) {
-        unsigned short* copy = reinterpret_cast<unsigned short*>(own);
-        MP_MT_ResampleRegion(float(wp), float(hp), float(wp), float(width), float(height), 0.0f,
-                             0.0f, float(width), float(height), src, copy);
-        job.src = copy;
-        job.dst = reinterpret_cast<unsigned short*>(own + wp * hp * 6);
-    } else {
-        job.src = src;
-        job.dst = dst;
-    }
-    const TaskFuncParams tmpl = MakeTemplate(&job, params);
+    const TaskFuncParams tmpl = mpfusion::TaskTemplate(&job, params);
     MP_MT_RunBands(NeighbourMeasureBand, &tmpl, su.workH);
-    MP_MT_RunBands(MeasureWindowBand, &tmpl, su.workH);
-    if (own) {
-        MP_MT_ResampleRegionBilinear(float(width), float(height), float(width), float(wp), float(hp),
-                                     0.0f, 0.0f, float(wp), float(hp), job.dst, dst);
-        std::free(own);
-    }
+    MP_MT_RunBands(PrefixWindowBand<false>, &tmpl, su.workH);
+    FinishWorkImage(&job, own != nullptr, width, height, dst);
+    std::free(own);
     return MP_SUCCESS;
 }
 
@@ -484,7 +472,7 @@ int MP_MT_CalcFocusStackPyramid(EFocusStackMeasure kind, int width, int height,
                                 const unsigned short* src, unsigned short* dst, int, int,
                                 MP_Params* params)
 {
-    const int rc = CheckArgs(width, height, src, dst, params);
+    const int rc = mpfusion::CheckMemberArgs(width, height, src, dst, params);
     if (rc != MP_SUCCESS)
         return rc;
     const SFocusSetup su = MakeSetup(width, height, params);
@@ -500,8 +488,8 @@ int MP_MT_CalcFocusStackPyramid(EFocusStackMeasure kind, int width, int height,
         std::free(acc);
         return MP_OUTOFMEMORY;
     }
-    unsigned short* copy = reinterpret_cast<unsigned short*>(own);
-    unsigned short* map = reinterpret_cast<unsigned short*>(own + wp * hp * 6);
+    unsigned short* copy = OwnCopy(own);
+    unsigned short* map = OwnMap(own, wp * hp);
 
     SFusionWeightJob job;
     std::memset(&job, 0, sizeof(job));
@@ -517,35 +505,23 @@ int MP_MT_CalcFocusStackPyramid(EFocusStackMeasure kind, int width, int height,
     for (int level = 0; level < 3; ++level, scale *= 0.5f) {
         const int lw = MP_Max(1, int(float(width) * scale));
         const int lh = MP_Max(1, int(float(height) * scale));
-        const bool direct = scale == 1.0f;
-        job.width = lw;
-        job.height = lh;
-        if (direct) {
-            job.src = src;
-            job.dst = dst;
-        } else {
-            MP_MT_ResampleRegion(float(lw), float(lh), float(lw), float(width), float(height), 0.0f,
-                                 0.0f, float(width), float(height), src, copy);
-            job.src = copy;
-            job.dst = map;
-        }
-        TaskFuncParams tmpl = MakeTemplate(&job, params);
+        const bool resample = scale != 1.0f;
+        SetWorkImage(&job, resample, lw, lh, width, height, src, dst, copy, map);
+        TaskFuncParams tmpl = mpfusion::TaskTemplate(&job, params);
         MP_MT_RunBands(NeighbourMeasureBand, &tmpl, lh);
-        MP_MT_RunOperatorPasses(MeasureWindowBand, &tmpl, lh);
-        if (!direct)
-            MP_MT_ResampleRegionBilinear(float(width), float(height), float(width), float(lw),
-                                         float(lh), 0.0f, 0.0f, float(lw), float(lh), map, dst);
+        mpfusion::RunWeightPasses(PrefixWindowBand<false>, &tmpl, lh);
+        FinishWorkImage(&job, resample, width, height, dst);
         // Accumulate over the full-size destination.
         job.width = width;
         job.height = height;
         job.dst = dst;
-        tmpl = MakeTemplate(&job, params);
+        tmpl = mpfusion::TaskTemplate(&job, params);
         MP_MT_RunBands(AccumulateBand, &tmpl, height);
     }
     job.width = width;
     job.height = height;
     job.dst = dst;
-    const TaskFuncParams tmpl = MakeTemplate(&job, params);
+    const TaskFuncParams tmpl = mpfusion::TaskTemplate(&job, params);
     MP_MT_RunBands(AverageLevelsBand, &tmpl, height);
     std::free(own);
     std::free(acc);

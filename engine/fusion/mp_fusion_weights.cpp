@@ -1,5 +1,6 @@
 #include "engine/fusion/mp_fusion_weights.h"
 
+#include "engine/fusion/mp_fusion_internal.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_operator_shared.h"
@@ -17,15 +18,6 @@ namespace {
 
 constexpr int kTableSize = 65536;
 constexpr float kInv65535 = 1.0f / 65535.0f;
-
-TaskFuncParams MakeTemplate(SFusionWeightJob* job, MP_Params* params)
-{
-    TaskFuncParams t;
-    std::memset(&t, 0, sizeof(t));
-    t.params = params;
-    t.job = job;
-    return t;
-}
 
 // Table stage: one band per engine thread over the 65536 indices.
 void RunTableStage(TaskFunc fn, const TaskFuncParams* tmpl)
@@ -161,16 +153,20 @@ void RgrbgbWeightBand(TaskFuncParams t)
     }
 }
 
-// Shared body of the five lookup members.
-int RunLookupMember(int width, int height, const unsigned short* src, unsigned short* dst,
-                    MP_Params* params, TaskFunc tableFn, bool maxChannel)
+// Shared body of the table members: tables in the calling thread's scratch,
+// table stage, then the weight stage. floatTables: two float tables (A, C),
+// else one encoded 16-bit table.
+int RunTableMember(int width, int height, const unsigned short* src, unsigned short* dst,
+                   MP_Params* params, bool floatTables, int lumScale, TaskFunc tableFn,
+                   TaskFunc weightFn)
 {
-    if (!src || !dst || !params)
-        return MP_ZEROPOINTER;
-    if (width <= 0 || height <= 0)
-        return MP_BADSIZE;
-    unsigned short* table = MP_GetBuffer(uint64_t(kTableSize) * sizeof(unsigned short));
-    if (!table)
+    const int rc = mpfusion::CheckMemberArgs(width, height, src, dst, params);
+    if (rc != MP_SUCCESS)
+        return rc;
+    const uint64_t bytes = floatTables ? uint64_t(2) * kTableSize * sizeof(float)
+                                       : uint64_t(kTableSize) * sizeof(unsigned short);
+    unsigned short* scratch = MP_GetBuffer(bytes);
+    if (!scratch)
         return MP_OUTOFMEMORY;
     SFusionWeightJob job;
     std::memset(&job, 0, sizeof(job));
@@ -178,13 +174,26 @@ int RunLookupMember(int width, int height, const unsigned short* src, unsigned s
     job.height = height;
     job.src = src;
     job.dst = dst;
-    job.table16 = table;
+    if (floatTables) {
+        job.tableA = reinterpret_cast<float*>(scratch);
+        job.tableC = job.tableA + kTableSize;
+    } else {
+        job.table16 = scratch;
+    }
     FillJobSliders(&job, params);
-    MP_GetFusionLuminanceWeights(params, 16383, &job.wr, &job.wg, &job.wb);
-    const TaskFuncParams tmpl = MakeTemplate(&job, params);
+    MP_GetFusionLuminanceWeights(params, lumScale, &job.wr, &job.wg, &job.wb);
+    const TaskFuncParams tmpl = mpfusion::TaskTemplate(&job, params);
     RunTableStage(tableFn, &tmpl);
-    MP_MT_RunOperatorPasses(maxChannel ? LookupMaxChannelBand : LookupLuminanceBand, &tmpl, height);
+    mpfusion::RunWeightPasses(weightFn, &tmpl, height);
     return MP_SUCCESS;
+}
+
+// The five members with one encoded table, read at L (s = 16383) or max(R, G, B).
+int RunLookupMember(int width, int height, const unsigned short* src, unsigned short* dst,
+                    MP_Params* params, TaskFunc tableFn, bool maxChannel)
+{
+    return RunTableMember(width, height, src, dst, params, false, 16383, tableFn,
+                          maxChannel ? LookupMaxChannelBand : LookupLuminanceBand);
 }
 
 // ---- Linear box blur -----------------------------------------------------------------
@@ -269,19 +278,19 @@ int MP_FillSpatialKernel(int radius)
 int MP_calcPixelHDRaverage(int width, int height, unsigned short* src, unsigned short* dst, int,
                            int, MP_Params* params)
 {
+    // The image is not read: only the destination must be there.
+    const int rc = mpfusion::CheckMemberArgs(width, height, dst, dst, params);
+    if (rc != MP_SUCCESS)
+        return rc;
     (void)src;
-    if (!dst || !params)
-        return MP_ZEROPOINTER;
-    if (width <= 0 || height <= 0)
-        return MP_BADSIZE;
     SFusionWeightJob job;
     std::memset(&job, 0, sizeof(job));
     job.width = width;
     job.height = height;
     job.dst = dst;
     job.averageWeight = MP_EncodeFusionWeight(params->p[2][0]);
-    const TaskFuncParams tmpl = MakeTemplate(&job, params);
-    MP_MT_RunOperatorPasses(AverageFillBand, &tmpl, height);
+    const TaskFuncParams tmpl = mpfusion::TaskTemplate(&job, params);
+    mpfusion::RunWeightPasses(AverageFillBand, &tmpl, height);
     return MP_SUCCESS;
 }
 
@@ -318,27 +327,8 @@ int MP_calcPixelFastHDRdistance(int width, int height, unsigned short* src, unsi
 int MP_calcPixelFastHDRrgrbgb(int width, int height, unsigned short* src, unsigned short* dst, int,
                               int, MP_Params* params)
 {
-    if (!src || !dst || !params)
-        return MP_ZEROPOINTER;
-    if (width <= 0 || height <= 0)
-        return MP_BADSIZE;
-    float* tables = reinterpret_cast<float*>(MP_GetBuffer(uint64_t(2) * kTableSize * sizeof(float)));
-    if (!tables)
-        return MP_OUTOFMEMORY;
-    SFusionWeightJob job;
-    std::memset(&job, 0, sizeof(job));
-    job.width = width;
-    job.height = height;
-    job.src = src;
-    job.dst = dst;
-    job.tableA = tables;
-    job.tableC = tables + kTableSize;
-    FillJobSliders(&job, params);
-    MP_GetFusionLuminanceWeights(params, 16384, &job.wr, &job.wg, &job.wb);
-    const TaskFuncParams tmpl = MakeTemplate(&job, params);
-    RunTableStage(TableRgrbgbBand, &tmpl);
-    MP_MT_RunOperatorPasses(RgrbgbWeightBand, &tmpl, height);
-    return MP_SUCCESS;
+    return RunTableMember(width, height, src, dst, params, true, 16384, TableRgrbgbBand,
+                          RgrbgbWeightBand);
 }
 
 // ---- Linear box blur of a map ----------------------------------------------------------
@@ -346,10 +336,9 @@ int MP_calcPixelFastHDRrgrbgb(int width, int height, unsigned short* src, unsign
 int MP_calcPixelHDRlinBlurHorVer(int width, int height, unsigned short* src, unsigned short* dst,
                                  int, int bytesPerPixel, MP_Params* params)
 {
-    if (!src || !dst || !params)
-        return MP_ZEROPOINTER;
-    if (width <= 0 || height <= 0)
-        return MP_BADSIZE;
+    const int rc = mpfusion::CheckMemberArgs(width, height, src, dst, params);
+    if (rc != MP_SUCCESS)
+        return rc;
     const size_t pixels = size_t(width) * size_t(height);
     const size_t tmpBytes = size_t(bytesPerPixel > 2 ? bytesPerPixel : 2) * pixels;
     unsigned short* tmp = static_cast<unsigned short*>(std::malloc(tmpBytes));

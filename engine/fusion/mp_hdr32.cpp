@@ -1,17 +1,41 @@
 #include "engine/fusion/mp_hdr32.h"
 
+#include "engine/fusion/mp_fusion_internal.h"
+#include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 
 #include <FreeImage.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+
+namespace {
+
+std::atomic<float> g_hdr32WeightingMode{MP_HDR32_WEIGHT_DARKER};
+
+} // namespace
+
+void MP_UI_SetHDR32WeightingMode(float mode)
+{
+    // NaN counts as 0.
+    g_hdr32WeightingMode.store(mode > 0.0f ? (mode < 31.0f ? mode : 31.0f) : 0.0f);
+}
+
+float MP_GetHDR32WeightingMode()
+{
+    return g_hdr32WeightingMode.load();
+}
+
+int MP_CreateHDR32Image(SExposureStack* stack, int firstRow, int endRow, int progressStep)
+{
+    return MP_CreateHDR32Image(stack, firstRow, endRow, progressStep, MP_GetHDR32WeightingMode());
+}
 
 int MP_CreateHDR32Image(SExposureStack* stack, int firstRow, int endRow, int progressStep,
                         float weightingMode)
 {
-    (void)progressStep;
     if (!stack || !stack->pOutputBitmap)
         return MP_ZEROPOINTER;
     const int W = stack->iWidth, H = stack->iHeight;
@@ -19,17 +43,11 @@ int MP_CreateHDR32Image(SExposureStack* stack, int firstRow, int endRow, int pro
     if (W <= 0 || H <= 0 || FreeImage_GetImageType(bmp) != FIT_RGBF ||
         int(FreeImage_GetWidth(bmp)) != W || int(FreeImage_GetHeight(bmp)) != H)
         return MP_BADSIZE;
-    int slots[MP_STACK_SLOTS];
-    int n = 0;
-    for (int i = 0; i < MP_STACK_SLOTS; ++i)
-        if (stack->apImages[i] && stack->apWeightMaps[i] && stack->apManualWeightMaps[i])
-            slots[n++] = i;
-    if (n == 0)
-        return MP_ZEROPOINTER;
-    firstRow = MP_Max(firstRow, 0);
-    endRow = MP_Min(endRow, H);
-    if (firstRow >= endRow)
-        return MP_SUCCESS;
+    const int* slots;
+    int n;
+    const int rc = mpfusion::BeginStackStripe(stack, &firstRow, &endRow, &slots, &n);
+    if (rc != MP_SUCCESS || n == 0)
+        return rc;
 
     float* g = static_cast<float*>(std::malloc(size_t(n + 1) * W * sizeof(float)));
     if (!g)
@@ -53,7 +71,7 @@ int MP_CreateHDR32Image(SExposureStack* stack, int firstRow, int endRow, int pro
             const short* m = stack->apManualWeightMaps[slots[i]] + off;
             float* gi = g + size_t(i) * W;
             for (int x = 0; x < W; ++x) {
-                float v = float(int(b[x]) + 2 * int(curve[int(m[x]) + 32768])) / 65535.0f;
+                float v = float(mpfusion::CorrectedWeight(b[x], m[x], curve)) / 65535.0f;
                 if (v < minWeight)
                     v = minWeight;
                 gi[x] = v;
@@ -101,10 +119,10 @@ int MP_CreateHDR32Image(SExposureStack* stack, int firstRow, int endRow, int pro
             line[x].blue = y[2];
         }
         if ((r & 127) == 0)
-            MP_UI_SetProgress(0.4f * float(r) / float(H));
+            MP_ReportProgress(progressStep, 0.4f * float(r) / float(H));
     }
     std::free(g);
-    MP_UI_SetProgress(0.25f);
+    MP_ReportProgress(progressStep, 0.25f);
 
     // Stretch to the darkest and brightest mean; a uniform image only gets the power curve.
     const bool stretch = t > u;
@@ -118,8 +136,8 @@ int MP_CreateHDR32Image(SExposureStack* stack, int firstRow, int endRow, int pro
             line[x].blue = MP_Pow(MP_MaxF(0.0f, (line[x].blue - base) * scale), gamma);
         }
         if ((r & 127) == 0)
-            MP_UI_SetProgress(0.4f + 0.4f * float(r) / float(H));
+            MP_ReportProgress(progressStep, 0.4f + 0.4f * float(r) / float(H));
     }
-    MP_UI_SetProgress(0.8f);
+    MP_ReportProgress(progressStep, 0.8f);
     return MP_SUCCESS;
 }

@@ -1,5 +1,6 @@
 #include "engine/fusion/mp_stack_merge.h"
 
+#include "engine/fusion/mp_fusion_internal.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
@@ -42,16 +43,6 @@ bool ClampRows(const SExposureStack* st, int* first, int* end)
     *first = MP_Max(*first, 0);
     *end = MP_Min(*end, st->iHeight);
     return *first < *end;
-}
-
-// Slots whose image, weight map and manual weight map are all set.
-int CompleteSlots(const SExposureStack* st, int* slots)
-{
-    int n = 0;
-    for (int i = 0; i < MP_STACK_SLOTS; ++i)
-        if (st->apImages[i] && st->apWeightMaps[i] && st->apManualWeightMaps[i])
-            slots[n++] = i;
-    return n;
 }
 
 struct SFusionStats
@@ -247,14 +238,11 @@ int MP_FuseStackRows(SExposureStack* stack, int firstRow, int endRow)
 {
     if (!stack || !stack->pResult)
         return MP_ZEROPOINTER;
-    if (stack->iWidth <= 0 || stack->iHeight <= 0)
-        return MP_BADSIZE;
-    static thread_local int slots[MP_STACK_SLOTS];
-    const int n = CompleteSlots(stack, slots);
-    if (n == 0)
-        return MP_ZEROPOINTER;
-    if (!ClampRows(stack, &firstRow, &endRow))
-        return MP_SUCCESS;
+    const int* slots;
+    int n;
+    const int rc = mpfusion::BeginStackStripe(stack, &firstRow, &endRow, &slots, &n);
+    if (rc != MP_SUCCESS || n == 0)
+        return rc;
     const int W = stack->iWidth;
     uint32_t* w = static_cast<uint32_t*>(std::malloc(size_t(n + 1) * W * sizeof(uint32_t)));
     uint64_t* acc = static_cast<uint64_t*>(std::malloc(size_t(3) * W * sizeof(uint64_t)));
@@ -276,7 +264,7 @@ int MP_FuseStackRows(SExposureStack* stack, int firstRow, int endRow)
             const short* c = stack->apManualWeightMaps[slots[i]] + off;
             uint32_t* wi = w + size_t(i) * W;
             for (int x = 0; x < W; ++x) {
-                int v = int(b[x]) + 2 * int(curve[int(c[x]) + 32768]);
+                int v = mpfusion::CorrectedWeight(b[x], c[x], curve);
                 if (v < 32)
                     v = 32;
                 wi[x] = uint32_t(v);
@@ -366,9 +354,7 @@ int MP_MT_CombineFusionPasses(unsigned short* const* passes, unsigned short* res
         if (!passes[p])
             return MP_ZEROPOINTER;
     SCombineJob job{passes, result, width, height, passCount};
-    TaskFuncParams tmpl;
-    std::memset(&tmpl, 0, sizeof(tmpl));
-    tmpl.job = &job;
+    const TaskFuncParams tmpl = mpfusion::TaskTemplate(&job, nullptr);
     MP_MT_RunBands(CombineBand, &tmpl, height, MP_GetThreadCount());
     return MP_SUCCESS;
 }
@@ -379,14 +365,11 @@ int MP_CreateDepthMapRows(SExposureStack* stack, int firstRow, int endRow, int f
 {
     if (!stack || !stack->pResult || !stack->pDepthMap)
         return MP_ZEROPOINTER;
-    if (stack->iWidth <= 0 || stack->iHeight <= 0)
-        return MP_BADSIZE;
-    static thread_local int slots[MP_STACK_SLOTS];
-    const int n = CompleteSlots(stack, slots);
-    if (n == 0)
-        return MP_ZEROPOINTER;
-    if (!ClampRows(stack, &firstRow, &endRow))
-        return MP_SUCCESS;
+    const int* slots;
+    int n;
+    const int rc = mpfusion::BeginStackStripe(stack, &firstRow, &endRow, &slots, &n);
+    if (rc != MP_SUCCESS || n == 0)
+        return rc;
     const int W = stack->iWidth;
     int* best = static_cast<int*>(std::malloc(size_t(2) * W * sizeof(int)));
     if (!best)

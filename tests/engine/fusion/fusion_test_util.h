@@ -2,6 +2,7 @@
 // Small helpers shared by the fusion tests: parameter records, test images and
 // a thread-count guard.
 
+#include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_params.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace fusiontest {
@@ -89,6 +91,23 @@ struct ThreadCountGuard
 {
     int saved = MP_GetThreadCount();
     ~ThreadCountGuard() { MP_InitThreadCount(saved); }
+};
+
+// Collects the engine's progress reports (step, fraction) while in scope.
+struct ProgressCapture
+{
+    static std::vector<std::pair<int, float>>& Reports()
+    {
+        static std::vector<std::pair<int, float>> r;
+        return r;
+    }
+    static void Hook(int step, float fraction) { Reports().emplace_back(step, fraction); }
+    ProgressCapture()
+    {
+        Reports().clear();
+        MP_SetProgressHook(Hook);
+    }
+    ~ProgressCapture() { MP_SetProgressHook(nullptr); }
 };
 
 } // namespace fusiontest

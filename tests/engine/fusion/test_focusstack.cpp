@@ -162,6 +162,29 @@ TEST(FocusStackMembers, ThresholdCutsWeakContrast)
     }
 }
 
+TEST(FocusStackMembers, ReportNoProgressAndWriteNothingWhileAborted)
+{
+    const int w = 40, h = 300;
+    std::vector<unsigned short> img = Texture(w, h);
+    for (float p1 : {1.0f, 0.0f}) {
+        auto p = MakeParams(0.04f, p1, 0.5f, 0.1f);
+        for (const Member& m : kMembers) {
+            {
+                ProgressCapture capture;
+                RunMember(m.fn, img, w, h, p.get());
+                EXPECT_TRUE(ProgressCapture::Reports().empty()) << m.name;
+            }
+            std::vector<unsigned short> out(size_t(w) * h, 7);
+            MP_UI_SetCalcAbort(1);
+            const int rc = m.fn(w, h, img.data(), out.data(), 6, 2, p.get());
+            MP_UI_SetCalcAbort(0);
+            EXPECT_EQ(rc, 0) << m.name;
+            EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](unsigned short v) { return v == 7; }))
+                << m.name << " p1 " << p1;
+        }
+    }
+}
+
 TEST(FocusStackMembers, NullBuffersAreRefused)
 {
     auto p = MakeParams();

@@ -109,6 +109,22 @@ TEST(FusionWeightPointMembers, ZeroExposureWeightGivesOnes)
     }
 }
 
+TEST(FusionWeightPointMembers, ReportNoProgressOfTheirOwn)
+{
+    // Several passes (300 rows on one thread), each of which used to report.
+    ThreadCountGuard threads;
+    MP_InitThreadCount(1);
+    std::vector<unsigned short> img = Noise(8, 300);
+    auto p = MakeParams();
+    for (const Member& m : kPointMembers) {
+        ProgressCapture capture;
+        std::vector<unsigned short> out(8 * 300, 0);
+        ASSERT_EQ(m.fn(8, 300, img.data(), out.data(), 6, 2, p.get()), 0);
+        EXPECT_TRUE(ProgressCapture::Reports().empty()) << m.name;
+        EXPECT_EQ(std::count(out.begin(), out.end(), 0), 0) << m.name;
+    }
+}
+
 TEST(FusionWeightPointMembers, EntropyIgnoresBlackAndWhite)
 {
     auto p = MakeParams(0.04f, 1.0f, 0.5f, 1.0f);   // delta 1, gamma 1, omega 1

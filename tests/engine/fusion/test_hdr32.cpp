@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -152,4 +153,55 @@ TEST(HDR32Image, RefusesBitmapsThatDoNotFit)
             const_cast<FIRGBF&>(empty.At(x, y)).red = 7.0f;
     EXPECT_EQ(MP_CreateHDR32Image(&empty.rec, 0, 3, 4, MP_HDR32_WEIGHT_PLAIN), MP_ZEROPOINTER);
     EXPECT_EQ(empty.At(0, 0).red, 7.0f);
+}
+
+TEST(HDR32Image, ReportsProgressOnTheCallersStep)
+{
+    Stack s(3, 300);
+    s.Add(Noise(3, 300, 5), 900);
+    ProgressCapture capture;
+    ASSERT_EQ(MP_CreateHDR32Image(&s.rec, 0, 300, 4, MP_HDR32_WEIGHT_PLAIN), 0);
+    const auto& r = ProgressCapture::Reports();
+    // Rows 0, 128 and 256 of each pass, the mark between the passes and the end.
+    const float want[] = {0.0f, 0.4f * 128 / 300, 0.4f * 256 / 300, 0.25f,
+                          0.4f, 0.4f + 0.4f * 128 / 300, 0.4f + 0.4f * 256 / 300, 0.8f};
+    ASSERT_EQ(r.size(), std::size(want));
+    for (size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(r[i].first, 4);
+        EXPECT_FLOAT_EQ(r[i].second, want[i]) << i;
+    }
+}
+
+TEST(HDR32Image, EngineWeightingModeStartsDarkerAndIsClamped)
+{
+    // Nothing in this program sets the mode before this test.
+    EXPECT_EQ(MP_GetHDR32WeightingMode(), MP_HDR32_WEIGHT_DARKER);
+    const float saved = MP_GetHDR32WeightingMode();
+    const struct { float in, out; } cases[] = {{-2.0f, 0.0f}, {std::nanf(""), 0.0f}, {0.5f, 0.5f},
+                                               {40.0f, 31.0f}};
+    for (const auto& c : cases) {
+        MP_UI_SetHDR32WeightingMode(c.in);
+        EXPECT_EQ(MP_GetHDR32WeightingMode(), c.out) << c.in;
+    }
+
+    // The four-argument form follows the engine mode.
+    std::vector<unsigned short> a = Flat(2, 1, 16384, 16384, 16384);
+    std::vector<unsigned short> b = a;
+    for (int c = 0; c < 3; ++c) {
+        a[c] = 0;
+        b[c] = 65535;
+    }
+    for (float mode : {MP_HDR32_WEIGHT_PLAIN, MP_HDR32_WEIGHT_DARKER}) {
+        Stack engine(2, 1), given(2, 1);
+        for (Stack* s : {&engine, &given}) {
+            s->Add(a, 3000);
+            s->Add(b, 3000);
+        }
+        MP_UI_SetHDR32WeightingMode(mode);
+        ASSERT_EQ(MP_CreateHDR32Image(&engine.rec, 0, 1, 4), 0);
+        ASSERT_EQ(MP_CreateHDR32Image(&given.rec, 0, 1, 4, mode), 0);
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(engine.At(x, 0).red, given.At(x, 0).red) << mode;
+    }
+    MP_UI_SetHDR32WeightingMode(saved);
 }
