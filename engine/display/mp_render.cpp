@@ -26,22 +26,7 @@ void RunFittedBands(TaskFunc func, void* job, const MP_FitRect& r)
 {
     TaskFuncParams tmpl{};
     tmpl.job = job;
-    const int fh = r.bottom - r.top;
-    const int bands = MP_MT_GetBandCount();
-    int start = r.top;
-    for (int i = 1; i <= bands; ++i) {
-        const int end = r.top + MP_BandEnd(i, fh, bands);
-        if (end > start) {
-            TaskFuncParams t = tmpl;
-            t.y0 = start;
-            t.y1 = end;
-            t.task_index = i - 1;
-            t.task_count = bands;
-            MP_MT_RunTask(func, &t);
-        }
-        start = end;
-    }
-    MP_MT_WaitForTasks();
+    MP_MT_RunRowRange(func, &tmpl, r.top, r.bottom);
 }
 
 // ---- Plain conversions -----------------------------------------------------------
@@ -664,21 +649,7 @@ void MP_MT_PaintTextShadows(unsigned short* image, const unsigned short* mask, i
         return;
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    const int bands = MP_MT_GetBandCount();
-    int start = r0;
-    for (int i = 1; i <= bands; ++i) {
-        const int end = r0 + MP_BandEnd(i, r1 - r0, bands);
-        if (end > start) {
-            TaskFuncParams t = tmpl;
-            t.y0 = start;
-            t.y1 = end;
-            t.task_index = i - 1;
-            t.task_count = bands;
-            MP_MT_RunTask(ShadowBand, &t);
-        }
-        start = end;
-    }
-    MP_MT_WaitForTasks();
+    MP_MT_RunRowRange(ShadowBand, &tmpl, r0, r1);
 }
 
 void MP_FillOutsideFitRect(unsigned int* target, int W, int H, const MP_FitRect& r)

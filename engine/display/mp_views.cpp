@@ -19,27 +19,12 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
 
-// Queues func over rows [first, first + rows) in engine-thread-count bands and waits.
+// Runs func over rows [first, first + rows) in engine-thread-count bands and waits.
 void RunOffsetBands(TaskFunc func, void* job, int first, int rows)
 {
-    if (rows <= 0)
-        return;
-    const int bands = MP_MT_GetBandCount();
-    int start = first;
-    for (int i = 1; i <= bands; ++i) {
-        const int end = first + MP_BandEnd(i, rows, bands);
-        if (end > start) {
-            TaskFuncParams t{};
-            t.job = job;
-            t.y0 = start;
-            t.y1 = end;
-            t.task_index = i - 1;
-            t.task_count = bands;
-            MP_MT_RunTask(func, &t);
-        }
-        start = end;
-    }
-    MP_MT_WaitForTasks();
+    TaskFuncParams tmpl{};
+    tmpl.job = job;
+    MP_MT_RunRowRange(func, &tmpl, first, first + rows);
 }
 
 // The calling thread's view selection table.

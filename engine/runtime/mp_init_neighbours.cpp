@@ -283,25 +283,8 @@ MP_WEAK int MP_calcPixelMandelbrot(int width, int height, unsigned short* /*src*
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     tmpl.params = params;
-    const int bands = MP_MT_GetBandCount();
-    for (int pass = 0; pass < 8; ++pass) {
-        const int first = MP_BandEnd(pass, height, 8);
-        const int end = MP_BandEnd(pass + 1, height, 8);
-        TaskFuncParams band = tmpl;
-        band.task_count = bands;
-        int start = first;
-        for (int j = 1; j <= bands; ++j) {
-            const int stop = first + MP_BandEnd(j, end - first, bands);
-            if (stop > start) {
-                band.y0 = start;
-                band.y1 = stop;
-                band.task_index = j - 1;
-                MP_MT_RunTask(MandelbrotTask, &band);
-            }
-            start = stop;
-        }
-        MP_MT_WaitForTasks();
-    }
+    for (int pass = 0; pass < 8; ++pass)
+        MP_MT_RunRowRange(MandelbrotTask, &tmpl, MP_BandEnd(pass, height, 8), MP_BandEnd(pass + 1, height, 8));
     params->geometry_needed = 0;
     return 0;
 }

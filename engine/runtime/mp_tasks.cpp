@@ -169,6 +169,11 @@ void MP_MT_RunBands(TaskFunc func, const TaskFuncParams* tmpl, int h, int bands,
     RunSpans(func, tmpl, 0, h, bands, group, false);
 }
 
+void MP_MT_RunRowRange(TaskFunc func, const TaskFuncParams* tmpl, int first, int end, int bands, int group)
+{
+    RunSpans(func, tmpl, first, end, bands, group, false);
+}
+
 void MP_MT_RunColumnBands(TaskFunc func, const TaskFuncParams* tmpl, int w, int bands, int group)
 {
     RunSpans(func, tmpl, 0, w, bands, group, true);

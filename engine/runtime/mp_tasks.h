@@ -56,6 +56,9 @@ int MP_PassStart(int j, int passes, int h);
 // band count), setting y0/y1/task_index/task_count in a copy of the template,
 // then wait. A group outside 1..1999 uses the calling thread's list.
 void MP_MT_RunBands(TaskFunc func, const TaskFuncParams* tmpl, int h, int bands = 0, int group = -1);
+// The same over the rows [first, end).
+void MP_MT_RunRowRange(TaskFunc func, const TaskFuncParams* tmpl, int first, int end, int bands = 0,
+                       int group = -1);
 // The same over columns [0, w): x0/x1 set, y0/y1 kept from the template.
 void MP_MT_RunColumnBands(TaskFunc func, const TaskFuncParams* tmpl, int w, int bands = 0, int group = -1);
 
