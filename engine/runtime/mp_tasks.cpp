@@ -8,8 +8,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -136,6 +139,154 @@ int MP_PassStart(int j, int passes, int h)
     return MP_BandEnd(j, h, passes);
 }
 
+namespace {
+
+// The band runner: engine worker threads that stay awake for a moment after
+// each batch, so the back-to-back passes of a driver do not pay a thread
+// wake-up per band (a pass of empty bands costs a few microseconds instead of
+// one wake-up per band). It runs one batch at a time and the calling thread
+// takes bands too; a second caller on another thread, and any call made from
+// inside a band, take the thread-pool path instead.
+class BandRunner
+{
+public:
+    static BandRunner& Instance()
+    {
+        static BandRunner runner;
+        return runner;
+    }
+
+    bool TryRun(TaskFunc func, const TaskFuncParams& tmpl, int first, int end, int bands, bool columns)
+    {
+        if (t_inBand || bands > 0xFFFF)
+            return false;
+        std::unique_lock<std::mutex> lock(m_dispatch, std::try_to_lock);
+        if (!lock.owns_lock())
+            return false;
+        StartWorkers();
+        m_func = func;
+        m_tmpl = tmpl;
+        m_tmpl.task_count = bands;
+        m_first = first;
+        m_end = end;
+        m_columns = columns;
+        m_pending.store(bands, std::memory_order_relaxed);
+        const uint32_t batch = m_generation.load(std::memory_order_relaxed) + 1;
+        m_next.store((uint64_t(batch & 0xFFFF) << 48) | (uint64_t(bands) << 32), std::memory_order_release);
+        m_generation.store(batch, std::memory_order_release);
+        m_generation.notify_all();
+
+        t_inBand = true;
+        while (RunOne()) {
+        }
+        t_inBand = false;
+        for (int spins = 0; m_pending.load(std::memory_order_acquire) > 0; ++spins)
+            if (spins > 1000)
+                std::this_thread::yield();
+        return true;
+    }
+
+private:
+    BandRunner() = default;
+
+    ~BandRunner()
+    {
+        m_stop.store(true);
+        m_generation.fetch_add(1, std::memory_order_release);
+        m_generation.notify_all();
+        for (std::thread& t : m_workers)
+            t.join();
+    }
+
+    void StartWorkers()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        const int cores = int(std::thread::hardware_concurrency());
+        const int workers = std::clamp(cores, 1, MP_MAX_THREADS) - 1;
+        for (int i = 0; i < workers; ++i)
+            m_workers.emplace_back([this] { WorkerLoop(); });
+    }
+
+    // Takes the next band of the batch and runs it; false when none is left.
+    // The claim word holds the batch number, the batch's band count and the
+    // next band, and a band is claimed by compare-exchange on the whole word:
+    // a thread still holding the word of a finished batch can never claim a
+    // band of the next one, and the fields are read only after the claim.
+    bool RunOne()
+    {
+        uint64_t v = m_next.load(std::memory_order_acquire);
+        for (;;) {
+            if (uint32_t(v) >= uint32_t((v >> 32) & 0xFFFF))
+                return false;
+            if (m_next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+                break;
+        }
+        const int i = int(uint32_t(v));
+        const int bands = int((v >> 32) & 0xFFFF);
+        const int start = m_first + MP_BandEnd(i, m_end - m_first, bands);
+        const int stop = m_first + MP_BandEnd(i + 1, m_end - m_first, bands);
+        if (stop > start && MP_GetCalcAbort() != 1) {
+            TaskFuncParams p = m_tmpl;
+            if (m_columns) { p.x0 = start; p.x1 = stop; }
+            else { p.y0 = start; p.y1 = stop; }
+            p.task_index = i;
+            m_func(p);
+        }
+        m_pending.fetch_sub(1, std::memory_order_acq_rel);
+        return true;
+    }
+
+    void WorkerLoop()
+    {
+        t_inBand = true;
+        uint32_t seen = m_generation.load(std::memory_order_acquire);
+        for (;;) {
+            uint32_t g;
+            timespec t0;
+            clock_gettime(CLOCK_MONOTONIC, &t0);
+            for (int spins = 0; (g = m_generation.load(std::memory_order_acquire)) == seen; ++spins) {
+                if ((spins & 63) == 63) {
+                    timespec t1;
+                    clock_gettime(CLOCK_MONOTONIC, &t1);
+                    const long us = (t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000L;
+                    if (us > kSpinMicroseconds) {
+                        m_generation.wait(seen, std::memory_order_acquire);
+                        clock_gettime(CLOCK_MONOTONIC, &t0);
+                    }
+                }
+            }
+            seen = g;
+            if (m_stop.load())
+                return;
+            while (RunOne()) {
+            }
+        }
+    }
+
+    static constexpr long kSpinMicroseconds = 200;
+    static thread_local bool t_inBand;
+
+    std::mutex m_dispatch;
+    std::vector<std::thread> m_workers;
+    bool m_started = false;
+    std::atomic<uint32_t> m_generation{0};
+    std::atomic<uint64_t> m_next{0};  // batch (16 bits), bands (16 bits), next band (32 bits)
+    std::atomic<int> m_pending{0};
+    std::atomic<bool> m_stop{false};
+
+    TaskFunc m_func = nullptr;
+    TaskFuncParams m_tmpl{};
+    int m_first = 0;
+    int m_end = 0;
+    bool m_columns = false;
+};
+
+thread_local bool BandRunner::t_inBand = false;
+
+} // namespace
+
 static void RunSpans(TaskFunc func, const TaskFuncParams* tmpl, int first, int end, int bands,
                      int group, bool columns)
 {
@@ -143,6 +294,10 @@ static void RunSpans(TaskFunc func, const TaskFuncParams* tmpl, int first, int e
         return;
     if (bands <= 0)
         bands = MP_MT_GetBandCount();
+    if (MP_GetCalcAbort() == 1)
+        return;
+    if (BandRunner::Instance().TryRun(func, *tmpl, first, end, bands, columns))
+        return;
     // A group outside the lists runs on the calling thread's own list rather
     // than dropping the work.
     FutureList* list = ListFor(group);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -157,6 +158,76 @@ TEST_F(TaskPool, GroupOutOfRangeQueuesNothing)
     EXPECT_EQ(MP_MT_RunTaskInGroup(Nothing, &p, 2000), MP_BADSIZE);
     MP_MT_WaitForGroup(2000);  // harmless
     EXPECT_EQ(MP_MT_GetTaskListCount(2000), -1);
+}
+
+// Back-to-back passes with changing band counts: a thread still busy with the
+// end of one pass must never run a band of the next one twice or with the old
+// pass's rows.
+TEST_F(TaskPool, BackToBackPassesWithChangingBandsRunEachRowOnce)
+{
+    MP_InitThreadCount(8);
+    std::atomic<int> bad{0};
+    auto passes = [&bad](int seed) {
+        for (int round = 0; round < 1000; ++round) {
+            const int h = 1 + (round * 37 + seed) % 211;
+            const int bands = 1 + (round * 13 + seed) % 70;
+            std::vector<std::atomic<int>> hits(h);
+            std::atomic<int> tasks{0};
+            CountJob job{hits.data(), &tasks, nullptr, nullptr};
+            TaskFuncParams tmpl{};
+            tmpl.job = &job;
+            MP_MT_RunBands(CountRows, &tmpl, h, bands);
+            for (int y = 0; y < h; ++y)
+                if (hits[y].load() != 1)
+                    bad.fetch_add(1);
+            if (tasks.load() != std::min(h, bands))
+                bad.fetch_add(1);
+        }
+    };
+    // a second driver on another thread at the same time
+    std::thread other(passes, 5);
+    passes(0);
+    other.join();
+    EXPECT_EQ(bad.load(), 0);
+}
+
+namespace {
+struct NestedJob
+{
+    std::atomic<int>* hits;  // rows x 16 cells
+};
+
+void NestedCells(TaskFuncParams t)
+{
+    auto* row = static_cast<std::atomic<int>*>(t.job);
+    for (int x = t.x0; x < t.x1; ++x)
+        row[x].fetch_add(1);
+}
+
+void NestedRows(TaskFuncParams t)
+{
+    auto* job = static_cast<NestedJob*>(t.job);
+    for (int y = t.y0; y < t.y1; ++y) {
+        TaskFuncParams inner{};
+        inner.job = job->hits + y * 16;
+        MP_MT_RunColumnBands(NestedCells, &inner, 16, 4);
+    }
+}
+} // namespace
+
+// A band that itself runs a banded driver (an operator calling a blur) must
+// neither deadlock nor lose work.
+TEST_F(TaskPool, DriversInsideBandsRunToTheEnd)
+{
+    MP_InitThreadCount(8);
+    constexpr int kRows = 64;
+    std::vector<std::atomic<int>> hits(kRows * 16);
+    NestedJob job{hits.data()};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(NestedRows, &tmpl, kRows);
+    for (int i = 0; i < kRows * 16; ++i)
+        ASSERT_EQ(hits[i].load(), 1) << i;
 }
 
 TEST_F(TaskPool, BandsOfAnUnknownGroupStillRun)
