@@ -7,7 +7,8 @@ namespace Helper {
 QColor MaximizeBrightness(const QColor& color)
 {
     QColor result = color;
-    if (color.spec() != QColor::Rgb)
+    // only plain RGB colours are changed (QColor equality includes the colour model)
+    if (!color.isValid() || color != color.toRgb())
         return result;
     const double r = color.redF(), g = color.greenF(), b = color.blueF();
     const double largest = std::max({ r, g, b });

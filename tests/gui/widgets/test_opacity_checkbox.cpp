@@ -214,6 +214,5 @@ TEST(Colors, MaximizeBrightness)
     }
     // HSV colours come back unchanged.
     const QColor hsv = QColor::fromHsv(120, 200, 40);
-    EXPECT_EQ(Helper::MaximizeBrightness(hsv), hsv);
-    EXPECT_EQ(Helper::MaximizeBrightness(hsv).spec(), QColor::Hsv);
+    EXPECT_EQ(Helper::MaximizeBrightness(hsv), hsv);  // equality includes the colour model
 }
