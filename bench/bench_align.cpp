@@ -15,7 +15,9 @@
 //    run on frames whose red and blue channels encode the frame coordinates
 //    (luminance from green only), inside the kept rectangle where the frame
 //    holds content;
-//  - the PSNR of the aligned green channel against frame 0 there.
+//  - the PSNR of the aligned green channel against frame 0 there;
+//  - with hugin-tools installed, the times of align_image_stack -f 2 -m
+//    (estimate) and -f 2 -m -a (estimate and remap) on the same files.
 // Usage: bench_align [--data DIR] [--quality 0..4] [--mtb 2|4|6] [--curve 0..6]
 //   [--radius R] [--accuracy A] [--detail-from N (0: no detail/micro)]
 //   [--rounds N] [--crop 0|1] [benchmark options]; DIR defaults to
@@ -88,6 +90,35 @@ struct Truth
 };
 
 constexpr float kCoordScale = 50.0f;
+// The code rises 50 per pixel to 65535 and falls again (a triangle wave, so
+// resampling never mixes the two ends of the range): period 2621.4 pixels.
+constexpr double kCoordHalf = 65535.0 / kCoordScale;
+
+uint16_t CoordCode(int v)
+{
+    const double t = std::fmod(v * double(kCoordScale), 2.0 * 65535.0);
+    return uint16_t(std::lround(t <= 65535.0 ? t : 2.0 * 65535.0 - t));
+}
+
+// Frame coordinate held by code c nearest the expected coordinate; false
+// within 2 pixels of a fold of the wave, where the read-back is ambiguous.
+bool DecodeCoord(uint16_t c, double expected, double& out)
+{
+    const double m = std::fmod(expected, kCoordHalf);
+    if (expected >= kCoordHalf - 2.0 && (m < 2.0 || m > kCoordHalf - 2.0))
+        return false;
+    const double v = c / double(kCoordScale), period = 2.0 * kCoordHalf;
+    const double k0 = std::floor(expected / period);
+    double best = v, bestDist = 1e300;
+    for (double k = k0 - 1.0; k <= k0 + 1.0; k += 1.0)
+        for (const double cand : {k * period + v, (k + 1.0) * period - v})
+            if (std::fabs(cand - expected) < bestDist) {
+                bestDist = std::fabs(cand - expected);
+                best = cand;
+            }
+    out = best;
+    return true;
+}
 
 // Red and blue encode the frame coordinates, green keeps the picture.
 Image CoordFrame(const Image& f)
@@ -96,8 +127,8 @@ Image CoordFrame(const Image& f)
     for (int y = 0; y < f.h; ++y)
         for (int x = 0; x < f.w; ++x) {
             uint16_t* p = &c.rgb[(size_t(y) * f.w + x) * 3];
-            p[0] = uint16_t(std::lround(x * kCoordScale));
-            p[2] = uint16_t(std::lround(y * kCoordScale));
+            p[0] = CoordCode(x);
+            p[2] = CoordCode(y);
         }
     return c;
 }
@@ -353,7 +384,10 @@ ErrorStats PointErrors(const Series& series, size_t i, const double H[3][3], int
             if (fx < 4 || fy < 4 || fx > W - 5 || fy > H0 - 5)
                 continue;
             const uint16_t* p = &img.rgb[(size_t(ly) * img.w + lx) * 3];
-            const double ex = p[0] / kCoordScale - fx, ey = p[2] / kCoordScale - fy;
+            double cx, cy;
+            if (!DecodeCoord(p[0], fx, cx) || !DecodeCoord(p[2], fy, cy))
+                continue;
+            const double ex = cx - fx, ey = cy - fy;
             const double e2 = ex * ex + ey * ey;
             e.sq += e2;
             e.sx += ex;
@@ -395,8 +429,11 @@ void TracePass(const Series& series, size_t i, int kind, int round, int rc, floa
             FramePoint((*g_truth)[i].H, px, py, fx, fy);
             if (lx >= 0 && ly >= 0 && lx < img.w && ly < img.h) {
                 const uint16_t* p = &img.rgb[(size_t(ly) * img.w + lx) * 3];
+                double cx = -1.0, cy = -1.0;
+                DecodeCoord(p[0], fx, cx);
+                DecodeCoord(p[2], fy, cy);
                 std::printf("    [%zu] point (%d,%d) local (%d,%d) of %dx%d holds (%.2f, %.2f), truth (%.2f, %.2f)\n", i, px,
-                            py, lx, ly, img.w, img.h, p[0] / kCoordScale, p[2] / kCoordScale, fx, fy);
+                            py, lx, ly, img.w, img.h, cx, cy, fx, fy);
             }
         }
     }
@@ -585,6 +622,21 @@ int RunDataSet(const std::string& dir, const RunOptions& opt)
         const double aisMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         std::printf("  align_image_stack -f 2 -m (estimate only, same frames): %.1f ms%s\n", aisMs,
                     rc == 0 ? "" : " (failed)");
+
+        // the same estimate followed by remapping all frames to TIFFs
+        const std::string outDir = "/tmp/bench_align_ais_remap";
+        std::string remap = "rm -rf " + outDir + " && mkdir -p " + outDir + " && cd " + outDir +
+                            " && align_image_stack -f 2 -m -a " + outDir + "/aligned_";
+        for (const Truth& t : truth)
+            remap += " '" + dir + "/" + t.file + "'";
+        remap += " > /dev/null 2>&1";
+        const auto t1 = std::chrono::steady_clock::now();
+        const int rcRemap = std::system(remap.c_str());
+        const double remapMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+        std::system(("rm -rf " + outDir).c_str());
+        std::printf("  align_image_stack -f 2 -m -a (estimate and remap to TIFFs): %.1f ms%s\n", remapMs,
+                    rcRemap == 0 ? "" : " (failed)");
+        std::printf("  ratios: ours / estimate %.3f, ours / (estimate and remap) %.3f\n", ms / aisMs, ms / remapMs);
     }
     return 0;
 }

@@ -438,10 +438,8 @@ struct RadiusSchedule
 // Intermediate images are large and touched once per pass: on Linux they are
 // 2 MB aligned and marked for huge pages, which keeps the page faults of a
 // fresh block from dominating a blur.
-template <typename T>
-T* AllocPixels(int w, int h, int ch)
+void* AllocRaw(size_t bytes)
 {
-    const size_t bytes = size_t(w) * size_t(h) * size_t(ch) * sizeof(T);
 #if defined(__linux__)
     constexpr size_t kHuge = size_t(2) << 20;
     if (bytes >= kHuge) {
@@ -449,11 +447,66 @@ T* AllocPixels(int w, int h, int ch)
         void* p = std::aligned_alloc(kHuge, rounded);
         if (p)
             madvise(p, rounded, MADV_HUGEPAGE);
-        return static_cast<T*>(p);
+        return p;
     }
 #endif
-    return static_cast<T*>(std::malloc(bytes));
+    return std::malloc(bytes);
 }
+
+// Each calling thread keeps its largest RGB48 intermediate block: faulting in
+// a fresh 48 MB block costs about a tenth of a 24 MP blur. The other kinds
+// showed no gain and allocate per call.
+struct KeptBlock
+{
+    void* p = nullptr;
+    size_t bytes = 0;
+    bool busy = false;
+    ~KeptBlock() { std::free(p); }
+};
+thread_local KeptBlock t_kept;
+
+// An intermediate image of w * h * ch values of T: with keep, the thread's
+// kept block unless that one is in use (a nested call), else a block of its own.
+template <typename T>
+class Pixels
+{
+public:
+    Pixels(int w, int h, int ch, bool keep = false)
+    {
+        const size_t bytes = size_t(w) * size_t(h) * size_t(ch) * sizeof(T);
+        if (bytes == 0)
+            return;
+        KeptBlock& k = t_kept;
+        if (keep && !k.busy) {
+            if (k.bytes < bytes) {
+                std::free(k.p);
+                k.p = AllocRaw(bytes);
+                k.bytes = k.p ? bytes : 0;
+            }
+            if (k.p) {
+                k.busy = true;
+                kept_ = true;
+                p_ = static_cast<T*>(k.p);
+                return;
+            }
+        }
+        p_ = static_cast<T*>(AllocRaw(bytes));
+    }
+    ~Pixels()
+    {
+        if (kept_)
+            t_kept.busy = false;
+        else
+            std::free(p_);
+    }
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+    T* get() const { return p_; }
+
+private:
+    T* p_ = nullptr;
+    bool kept_ = false;
+};
 
 // Runs P row+column passes. laterReadsDst: passes after the first read dst
 // instead of src. tmp is the intermediate (w * h * CH of T).
@@ -550,13 +603,11 @@ int BlurRGB48Full(int radius, int passes, int w, int h, const unsigned short* sr
             std::memcpy(dst, src, size_t(w) * h * 6);
         return MP_SUCCESS;
     }
-    unsigned short* tmp = ownTemp ? AllocPixels<unsigned short>(w, h, 3) : temp;
+    Pixels<unsigned short> block(ownTemp ? w : 0, h, 3, true);
+    unsigned short* tmp = ownTemp ? block.get() : temp;
     if (!tmp)
         return MP_OUTOFMEMORY;
-    const int rc = BlurRGB48(kFloor, radius, passes, w, h, src, dst, tmp, true);
-    if (ownTemp)
-        std::free(tmp);
-    return rc;
+    return BlurRGB48(kFloor, radius, passes, w, h, src, dst, tmp, true);
 }
 
 // ---- Ping-pong member --------------------------------------------------------------
@@ -617,12 +668,12 @@ int MP_MT_BlurUnsignedShortBufferKernelSize(int radius, int passes, int width, i
         return MP_ZEROPOINTER;
     if (!AnyPass(kCeilRemainder, radius, passes))
         return MP_SUCCESS;
-    unsigned short* tmp = AllocPixels<unsigned short>(width, height, 1);
+    Pixels<unsigned short> block(width, height, 1);
+    unsigned short* tmp = block.get();
     if (!tmp)
         return MP_OUTOFMEMORY;
     const int rc = BlurGrey16(kCeilRemainder, radius, passes, width, height, src, dst, tmp, false,
                               false);
-    std::free(tmp);
     return rc;
 }
 
@@ -710,11 +761,11 @@ int MP_MT_BlurShortBuffer(int radius, int passes, int width, int height, const s
         return MP_ZEROPOINTER;
     if (!AnyPass(kFloor, radius, passes))
         return MP_SUCCESS;
-    short* tmp = AllocPixels<short>(width, height, 1);
+    Pixels<short> block(width, height, 1);
+    short* tmp = block.get();
     if (!tmp)
         return MP_OUTOFMEMORY;
     const int rc = BlurSigned16(kFloor, radius, passes, width, height, src, dst, tmp, false);
-    std::free(tmp);
     return rc;
 }
 
@@ -747,13 +798,13 @@ int MP_BlurShortBufferWrap(int width, int height, const short* src, short* dst, 
     if (!(q >= 1.0f))  // also rejects NaN
         return MP_SUCCESS;
     const int r = q >= 2147483647.0f ? 2147483647 : int(q);
-    short* tmp = AllocPixels<short>(width, height, 1);
+    Pixels<short> block(width, height, 1);
+    short* tmp = block.get();
     if (!tmp)
         return MP_OUTOFMEMORY;
     // the same radius for every pass: the floor rule with total r * passes
     const int rc = BlurSigned16(kFloor, int(std::min<int64_t>(int64_t(r) * passes, 2147483647)),
                                 passes, width, height, src, dst, tmp, true);
-    std::free(tmp);
     return rc;
 }
 
@@ -771,12 +822,12 @@ int MP_BlurGrey16Params(int width, int height, const unsigned short* src, unsign
     const int passes = pf >= 2147483647.0f ? 2147483647 : int(pf);
     if (!AnyPass(kPlusOneRemainder, total, passes))
         return MP_SUCCESS;
-    unsigned short* tmp = AllocPixels<unsigned short>(width, height, 1);
+    Pixels<unsigned short> block(width, height, 1);
+    unsigned short* tmp = block.get();
     if (!tmp)
         return MP_OUTOFMEMORY;
     const int rc = BlurGrey16(kPlusOneRemainder, total, passes, width, height, src, dst, tmp,
                               false, true);
-    std::free(tmp);
     return rc;
 }
 
@@ -804,19 +855,17 @@ int MP_MT_BlurRGB48BufferHorizontal(int radius, int width, int height, const uns
         return MP_SUCCESS;
     const int r = std::min(radius, width - 1);
     // the running sums read ahead of what they write: in place needs a copy
-    unsigned short* copy = nullptr;
+    Pixels<unsigned short> copy(src == dst ? width : 0, height, 3, true);
     if (src == dst) {
-        copy = AllocPixels<unsigned short>(width, height, 3);
-        if (!copy)
+        if (!copy.get())
             return MP_OUTOFMEMORY;
-        std::memcpy(copy, src, size_t(width) * height * 6);
-        src = copy;
+        std::memcpy(copy.get(), src, size_t(width) * height * 6);
+        src = copy.get();
     }
     if (NeedsWideSums(width, 65535, 0xFFFFFFFFull))
         RunRowPhase(KindRGB48<uint64_t>(2 * r + 1), src, dst, width, height, r, false);
     else
         RunRowPhase(KindRGB48<uint32_t>(2 * r + 1), src, dst, width, height, r, false);
-    std::free(copy);
     return MP_SUCCESS;
 }
 
@@ -835,15 +884,14 @@ int MP_MT_BlurRGB48BufferVertical(int radius, int width, int height, const unsig
     if (!acc)
         return MP_OUTOFMEMORY;
     // the running sums read ahead of what they write: in place needs a copy
-    unsigned short* copy = nullptr;
+    Pixels<unsigned short> copy(src == dst ? width : 0, height, 3, true);
     if (src == dst) {
-        copy = AllocPixels<unsigned short>(width, height, 3);
-        if (!copy) {
+        if (!copy.get()) {
             std::free(acc);
             return MP_OUTOFMEMORY;
         }
-        std::memcpy(copy, src, size_t(width) * height * 6);
-        src = copy;
+        std::memcpy(copy.get(), src, size_t(width) * height * 6);
+        src = copy.get();
     }
     if (wide)
         RunColPhase(KindRGB48<uint64_t>(2 * r + 1), src, dst, static_cast<uint64_t*>(acc), width,
@@ -852,7 +900,6 @@ int MP_MT_BlurRGB48BufferVertical(int radius, int width, int height, const unsig
         RunColPhase(KindRGB48<uint32_t>(2 * r + 1), src, dst, static_cast<uint32_t*>(acc), width,
                     height, r, false);
     std::free(acc);
-    std::free(copy);
     return MP_SUCCESS;
 }
 
@@ -865,7 +912,8 @@ int MP_MT_BlurRGB48BufferChannels02(int radius, int passes, int width, int heigh
         return MP_ZEROPOINTER;
     if (!AnyPass(kFloor, radius, passes))
         return MP_SUCCESS;
-    unsigned short* tmp = AllocPixels<unsigned short>(width, height, 3);
+    Pixels<unsigned short> block(width, height, 3, true);
+    unsigned short* tmp = block.get();
     if (!tmp)
         return MP_OUTOFMEMORY;
     const bool wide = NeedsWideSums(width, 65535, 0xFFFFFFFFull);
@@ -873,7 +921,6 @@ int MP_MT_BlurRGB48BufferChannels02(int radius, int passes, int width, int heigh
                                                          src, dst, tmp, false, false)
                         : RunPasses<KindRGB02<uint32_t>>(kFloor, radius, passes, width, height,
                                                          src, dst, tmp, false, false);
-    std::free(tmp);
     return rc;
 }
 
@@ -902,12 +949,12 @@ int MP_BlurFloatBuffer(int radius, int passes, int width, int height, const floa
         return MP_ZEROPOINTER;
     if (!AnyPass(kFloor, radius, passes))
         return MP_SUCCESS;
-    float* tmp = AllocPixels<float>(width, height, 1);
+    Pixels<float> block(width, height, 1);
+    float* tmp = block.get();
     if (!tmp)
         return MP_OUTOFMEMORY;
     const int rc = RunPasses<KindFloat>(kFloor, radius, passes, width, height, src, dst, tmp, false,
                                         false);
-    std::free(tmp);
     return rc;
 }
 
@@ -920,11 +967,11 @@ int MP_MT_BlurFloatRGBBuffer(int radius, int passes, int width, int height, cons
         return MP_ZEROPOINTER;
     if (!AnyPass(kFloor, radius, passes))
         return MP_SUCCESS;
-    float* tmp = AllocPixels<float>(width, height, 3);
+    Pixels<float> block(width, height, 3);
+    float* tmp = block.get();
     if (!tmp)
         return MP_OUTOFMEMORY;
     const int rc = RunPasses<KindFloatRGB>(kFloor, radius, passes, width, height, src, dst, tmp,
                                            false, false);
-    std::free(tmp);
     return rc;
 }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -173,8 +174,8 @@ public:
         m_pending.store(bands, std::memory_order_relaxed);
         const uint32_t batch = m_generation.load(std::memory_order_relaxed) + 1;
         m_next.store((uint64_t(batch & 0xFFFF) << 48) | (uint64_t(bands) << 32), std::memory_order_release);
-        m_generation.store(batch, std::memory_order_release);
-        m_generation.notify_all();
+        m_generation.store(batch, std::memory_order_seq_cst);
+        WakeSleepers();
 
         t_inBand = true;
         while (RunOne()) {
@@ -192,8 +193,11 @@ private:
     ~BandRunner()
     {
         m_stop.store(true);
-        m_generation.fetch_add(1, std::memory_order_release);
-        m_generation.notify_all();
+        m_generation.fetch_add(1, std::memory_order_seq_cst);
+        {
+            std::lock_guard<std::mutex> sleep(m_sleepMutex);
+            m_wake.notify_all();
+        }
         for (std::thread& t : m_workers)
             t.join();
     }
@@ -238,6 +242,28 @@ private:
         return true;
     }
 
+    // A worker that found no batch for a while sleeps until the next one. The
+    // sleeper count and the batch number are both sequentially consistent, so
+    // either the caller sees the sleeper and wakes it, or the sleeper sees the
+    // new batch before it waits.
+    void Sleep(uint32_t seen)
+    {
+        std::unique_lock<std::mutex> sleep(m_sleepMutex);
+        m_sleepers.fetch_add(1, std::memory_order_seq_cst);
+        m_wake.wait(sleep, [&] {
+            return m_generation.load(std::memory_order_seq_cst) != seen || m_stop.load();
+        });
+        m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+    }
+
+    void WakeSleepers()
+    {
+        if (m_sleepers.load(std::memory_order_seq_cst) == 0)
+            return;
+        std::lock_guard<std::mutex> sleep(m_sleepMutex);
+        m_wake.notify_all();
+    }
+
     void WorkerLoop()
     {
         t_inBand = true;
@@ -252,7 +278,7 @@ private:
                     clock_gettime(CLOCK_MONOTONIC, &t1);
                     const long us = (t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000L;
                     if (us > kSpinMicroseconds) {
-                        m_generation.wait(seen, std::memory_order_acquire);
+                        Sleep(seen);
                         clock_gettime(CLOCK_MONOTONIC, &t0);
                     }
                 }
@@ -275,6 +301,9 @@ private:
     std::atomic<uint64_t> m_next{0};  // batch (16 bits), bands (16 bits), next band (32 bits)
     std::atomic<int> m_pending{0};
     std::atomic<bool> m_stop{false};
+    std::mutex m_sleepMutex;
+    std::condition_variable m_wake;
+    std::atomic<int> m_sleepers{0};
 
     TaskFunc m_func = nullptr;
     TaskFuncParams m_tmpl{};

@@ -1,4 +1,5 @@
 #include "engine/display/mp_plots.h"
+#include "tests/support/test_images.h"
 
 #include "engine/runtime/mp_colortemp.h"
 #include "engine/runtime/mp_maths.h"
@@ -26,15 +27,7 @@ unsigned int Grey(int v)
     return Argb(v, v, v);
 }
 
-Buf RandomRGB48(int w, int h, uint32_t seed)
-{
-    Buf v(size_t(w) * h * 3);
-    for (auto& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<unsigned short>(seed >> 16);
-    }
-    return v;
-}
+using TestImages::RandomRGB48;
 
 class PlotsTest : public ::testing::Test
 {

@@ -1,4 +1,5 @@
 #include "engine/display/mp_render.h"
+#include "tests/support/test_images.h"
 
 #include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_memory.h"
@@ -18,15 +19,7 @@ namespace {
 using Buf = std::vector<unsigned short>;
 using Pix = std::vector<unsigned int>;
 
-Buf RandomRGB48(int w, int h, uint32_t seed)
-{
-    Buf v(size_t(w) * h * 3);
-    for (auto& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<unsigned short>(seed >> 16);
-    }
-    return v;
-}
+using TestImages::RandomRGB48;
 
 unsigned int Argb(int r, int g, int b)
 {

@@ -1,4 +1,5 @@
 #include "engine/display/mp_views.h"
+#include "tests/support/test_images.h"
 
 #include "engine/display/mp_render.h"
 #include "engine/imaging/mp_samplers.h"
@@ -17,15 +18,7 @@ namespace {
 using Buf = std::vector<unsigned short>;
 using Pix = std::vector<unsigned int>;
 
-Buf RandomRGB48(int w, int h, uint32_t seed)
-{
-    Buf v(size_t(w) * h * 3);
-    for (auto& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<unsigned short>(seed >> 16);
-    }
-    return v;
-}
+using TestImages::RandomRGB48;
 
 Buf Uniform(int w, int h, int r, int g, int b)
 {

@@ -1,4 +1,5 @@
 #include "engine/imaging/mp_resample.h"
+#include "tests/support/test_images.h"
 
 #include "engine/runtime/mp_settings.h"
 
@@ -12,15 +13,7 @@ namespace {
 
 using Buf = std::vector<unsigned short>;
 
-Buf RandomRGB48(int w, int h, uint32_t seed)
-{
-    Buf v(size_t(w) * h * 3);
-    for (auto& x : v) {
-        seed = seed * 1664525u + 1013904223u;
-        x = static_cast<unsigned short>(seed >> 16);
-    }
-    return v;
-}
+using TestImages::RandomRGB48;
 
 // Whole-image scaling of a w x h RGB48 image to W x H with one resampler.
 using Resampler = void (*)(float, float, float, float, float, float, float, float, float,
