@@ -16,13 +16,6 @@
 
 namespace {
 
-// Task lists exist for groups below MP_MAX_GROUPS only; a larger number would
-// leave the band work of a pass undone, so such a job uses its own thread's list.
-int AlignmentGroup(int group)
-{
-    return group >= MP_MAX_GROUPS ? 0 : group;
-}
-
 // Lists 1.. are shared by the whole process and are not safe for two callers
 // at once: workers that were handed the same group take turns.
 std::mutex g_groupLocks[MP_MAX_GROUPS];
@@ -103,7 +96,7 @@ int AlignFrame(CAlignmentThread& t, int group)
 // Group lock held, every pass with the worker's own fields.
 int RunAlignmentJob(CAlignmentThread& t)
 {
-    const int group = AlignmentGroup(t.m_iGroup);
+    const int group = t.m_iGroup;
     const std::unique_lock<std::mutex> lock = LockGroup(group);
     SRect r{t.m_iX0, t.m_iY0, t.m_iX1, t.m_iY1};
     int result = 0;

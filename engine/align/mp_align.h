@@ -6,8 +6,9 @@
 //
 // Common arguments:
 //  - group: task group (0..1999, normally the image index) of all band work;
-//    passes with different groups may run at once; a negative group (or one
-//    of 2000 and above) does all the work in the calling thread.
+//    passes with different groups may run at once; a negative group does all
+//    the work in the calling thread, and a group of 2000 and above runs its
+//    bands on the calling thread's own task list.
 //  - work: null, or 8 * w * h bytes of the caller: bitmap, blur temporary and
 //    an RGB48 working copy; with null the pass allocates and frees them.
 //  - masterRGB48: only tested for null.
@@ -46,8 +47,8 @@ int MP_AlignScroll(int group, uint8_t* work, const uint16_t* masterRGB48, uint16
 // dst(x, y) = src(clamp(x + dx), clamp(y + dy)) for rows rowBegin..rowEnd-1.
 void MP_ShiftRGB48(int dx, int dy, int w, int h, int rowBegin, int rowEnd, uint16_t* dst, const uint16_t* src);
 
-// Copies an RGB48 image: one memcpy for a negative group (or one of 2000 and
-// above), else `threads` row bands of the group.
+// Copies an RGB48 image: one memcpy for a negative group, else `threads` row
+// bands of the group.
 void MP_MT_CopyRGB48InGroup(int threads, int group, int w, int h, const uint16_t* src, uint16_t* dst);
 
 // ---- Detail and micro (local mesh warp) --------------------------------------

@@ -11,11 +11,11 @@
 
 namespace mp_align {
 
-// True when band work of `group` runs in the calling thread: a negative group,
-// or one beyond the task pool's lists (which would queue nothing).
+// True when band work of `group` runs in one call in the calling thread (a
+// negative group). Groups past the task lists run on the caller's own list.
 inline bool DirectGroup(int group)
 {
-    return group < 0 || group >= MP_MAX_GROUPS;
+    return group < 0;
 }
 
 // Runs func over rows 0..h-1: in MP_GetThreadCount() bands of the group and

@@ -6,8 +6,8 @@
 //
 // Group arguments: band work of a call is queued into the task group `group`
 // (0..1999) and waited for there, so calls with different groups may run at
-// once; a negative group (or one of 2000 and above) does all the work in
-// the calling thread. Job blocks live on the caller's stack.
+// once; a negative group does all the work in the calling thread. Job blocks
+// live on the caller's stack.
 
 #include "engine/runtime/mp_defs.h"
 
