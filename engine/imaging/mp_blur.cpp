@@ -658,23 +658,39 @@ int MP_CalcBlurPassRadius(int rule, int radius, int passes, int k)
     return std::max(r, 0);
 }
 
+namespace {
+
+// The shared front of the entry points that bring their own temporary:
+// nothing for an empty image or no effective pass, -2 for a null buffer, -1
+// when the temporary cannot be had; otherwise run(tmp).
+template <class T, class Run>
+int WithOwnTemp(int rule, int radius, int passes, int w, int h, const void* src, const void* dst,
+                int channels, bool keep, Run run)
+{
+    if (w <= 0 || h <= 0)
+        return MP_SUCCESS;
+    if (!src || !dst)
+        return MP_ZEROPOINTER;
+    if (!AnyPass(rule, radius, passes))
+        return MP_SUCCESS;
+    Pixels<T> block(w, h, channels, keep);
+    T* tmp = block.get();
+    if (!tmp)
+        return MP_OUTOFMEMORY;
+    return run(tmp);
+}
+
+} // namespace
+
 int MP_MT_BlurUnsignedShortBufferKernelSize(int radius, int passes, int width, int height,
                                             const unsigned short* src, unsigned short* dst, int,
                                             int)
 {
-    if (width <= 0 || height <= 0)
-        return MP_SUCCESS;
-    if (!src || !dst)
-        return MP_ZEROPOINTER;
-    if (!AnyPass(kCeilRemainder, radius, passes))
-        return MP_SUCCESS;
-    Pixels<unsigned short> block(width, height, 1);
-    unsigned short* tmp = block.get();
-    if (!tmp)
-        return MP_OUTOFMEMORY;
-    const int rc = BlurGrey16(kCeilRemainder, radius, passes, width, height, src, dst, tmp, false,
-                              false);
-    return rc;
+    return WithOwnTemp<unsigned short>(kCeilRemainder, radius, passes, width, height, src, dst, 1, false,
+                                       [&](unsigned short* tmp) {
+                                           return BlurGrey16(kCeilRemainder, radius, passes, width,
+                                                             height, src, dst, tmp, false, false);
+                                       });
 }
 
 int MP_MT_BlurUnsignedShortBufferWithTemp(int radius, int passes, int width, int height,
@@ -755,18 +771,9 @@ int MP_MT_BlurUnsignedShortBufferPingPong(int radius, int passes, int width, int
 int MP_MT_BlurShortBuffer(int radius, int passes, int width, int height, const short* src,
                           short* dst, int, int)
 {
-    if (width <= 0 || height <= 0)
-        return MP_SUCCESS;
-    if (!src || !dst)
-        return MP_ZEROPOINTER;
-    if (!AnyPass(kFloor, radius, passes))
-        return MP_SUCCESS;
-    Pixels<short> block(width, height, 1);
-    short* tmp = block.get();
-    if (!tmp)
-        return MP_OUTOFMEMORY;
-    const int rc = BlurSigned16(kFloor, radius, passes, width, height, src, dst, tmp, false);
-    return rc;
+    return WithOwnTemp<short>(kFloor, radius, passes, width, height, src, dst, 1, false, [&](short* tmp) {
+        return BlurSigned16(kFloor, radius, passes, width, height, src, dst, tmp, false);
+    });
 }
 
 int MP_MT_BlurShortBufferWithTemp(int radius, int passes, int width, int height, const short* src,
@@ -906,22 +913,16 @@ int MP_MT_BlurRGB48BufferVertical(int radius, int width, int height, const unsig
 int MP_MT_BlurRGB48BufferChannels02(int radius, int passes, int width, int height,
                                     const unsigned short* src, unsigned short* dst, int, int)
 {
-    if (width <= 0 || height <= 0)
-        return MP_SUCCESS;
-    if (!src || !dst)
-        return MP_ZEROPOINTER;
-    if (!AnyPass(kFloor, radius, passes))
-        return MP_SUCCESS;
-    Pixels<unsigned short> block(width, height, 3, true);
-    unsigned short* tmp = block.get();
-    if (!tmp)
-        return MP_OUTOFMEMORY;
     const bool wide = NeedsWideSums(width, 65535, 0xFFFFFFFFull);
-    const int rc = wide ? RunPasses<KindRGB02<uint64_t>>(kFloor, radius, passes, width, height,
-                                                         src, dst, tmp, false, false)
-                        : RunPasses<KindRGB02<uint32_t>>(kFloor, radius, passes, width, height,
-                                                         src, dst, tmp, false, false);
-    return rc;
+    return WithOwnTemp<unsigned short>(kFloor, radius, passes, width, height, src, dst, 3, true,
+                                       [&](unsigned short* tmp) {
+                                           return wide ? RunPasses<KindRGB02<uint64_t>>(
+                                                             kFloor, radius, passes, width, height,
+                                                             src, dst, tmp, false, false)
+                                                       : RunPasses<KindRGB02<uint32_t>>(
+                                                             kFloor, radius, passes, width, height,
+                                                             src, dst, tmp, false, false);
+                                       });
 }
 
 int MP_MT_BlurByteBufferWithTemp(int radius, int passes, int width, int height,
@@ -943,35 +944,16 @@ int MP_MT_BlurByteBufferWithTemp(int radius, int passes, int width, int height,
 int MP_BlurFloatBuffer(int radius, int passes, int width, int height, const float* src, float* dst,
                        int, int)
 {
-    if (width <= 0 || height <= 0)
-        return MP_SUCCESS;
-    if (!src || !dst)
-        return MP_ZEROPOINTER;
-    if (!AnyPass(kFloor, radius, passes))
-        return MP_SUCCESS;
-    Pixels<float> block(width, height, 1);
-    float* tmp = block.get();
-    if (!tmp)
-        return MP_OUTOFMEMORY;
-    const int rc = RunPasses<KindFloat>(kFloor, radius, passes, width, height, src, dst, tmp, false,
-                                        false);
-    return rc;
+    return WithOwnTemp<float>(kFloor, radius, passes, width, height, src, dst, 1, false, [&](float* tmp) {
+        return RunPasses<KindFloat>(kFloor, radius, passes, width, height, src, dst, tmp, false, false);
+    });
 }
 
 int MP_MT_BlurFloatRGBBuffer(int radius, int passes, int width, int height, const float* src,
                              float* dst, int, int)
 {
-    if (width <= 0 || height <= 0)
-        return MP_SUCCESS;
-    if (!src || !dst)
-        return MP_ZEROPOINTER;
-    if (!AnyPass(kFloor, radius, passes))
-        return MP_SUCCESS;
-    Pixels<float> block(width, height, 3);
-    float* tmp = block.get();
-    if (!tmp)
-        return MP_OUTOFMEMORY;
-    const int rc = RunPasses<KindFloatRGB>(kFloor, radius, passes, width, height, src, dst, tmp,
-                                           false, false);
-    return rc;
+    return WithOwnTemp<float>(kFloor, radius, passes, width, height, src, dst, 3, false, [&](float* tmp) {
+        return RunPasses<KindFloatRGB>(kFloor, radius, passes, width, height, src, dst, tmp, false,
+                                       false);
+    });
 }

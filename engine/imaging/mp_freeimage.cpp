@@ -265,10 +265,14 @@ void MP_MT_ConvertFIBitmapRGBFToRGB48(int width, int height, FIBITMAP* bitmap, i
     RunJob(ConvertFloatTask, &job, MP_MT_GetBandCount());
 }
 
-void MP_MT_ConvertRGB48ToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
-                                      const unsigned short* src)
+namespace {
+
+// Writes a 16-bit or float RGB source into an RGBF/RGBAF bitmap with the
+// display gamma; other bitmaps are left alone.
+void WriteFloatBitmap(int width, int height, FIBITMAP* bitmap, const unsigned short* src16,
+                      const float* srcF, TaskFunc task)
 {
-    if (!bitmap || !src || width <= 0 || height <= 0)
+    if (!bitmap || (!src16 && !srcF) || width <= 0 || height <= 0)
         return;
     const int cpp = WritableFloatComponents(bitmap);
     if (cpp == 0)
@@ -277,26 +281,25 @@ void MP_MT_ConvertRGB48ToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
     job.bitmap = bitmap;
     job.width = width;
     job.height = height;
-    job.src16 = src;
+    job.src16 = src16;
+    job.srcF = srcF;
     job.components = cpp;
     job.exponent = MP_GetGamma();
-    RunJob(WriteRGB48Task, &job, MP_MT_GetBandCount());
+    RunJob(task, &job, MP_MT_GetBandCount());
+}
+
+} // namespace
+
+void MP_MT_ConvertRGB48ToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
+                                      const unsigned short* src)
+{
+    if (src)
+        WriteFloatBitmap(width, height, bitmap, src, nullptr, WriteRGB48Task);
 }
 
 void MP_MT_ConvertFloatRGBToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
                                          const float* src)
 {
-    if (!bitmap || !src || width <= 0 || height <= 0)
-        return;
-    const int cpp = WritableFloatComponents(bitmap);
-    if (cpp == 0)
-        return;
-    BitmapJob job{};
-    job.bitmap = bitmap;
-    job.width = width;
-    job.height = height;
-    job.srcF = src;
-    job.components = cpp;
-    job.exponent = MP_GetGamma();
-    RunJob(WriteFloatTask, &job, MP_MT_GetBandCount());
+    if (src)
+        WriteFloatBitmap(width, height, bitmap, nullptr, src, WriteFloatTask);
 }
