@@ -4,7 +4,7 @@
 // (the smallest unit of work any operator does).
 #include "pipeline/mp_dispatch_cpu.h"
 #include "pipeline/mp_kernel_traits.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 #include <benchmark/benchmark.h>
 

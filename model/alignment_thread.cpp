@@ -7,7 +7,7 @@
 #include "engine/imaging/mp_blur.h"
 #include "engine/imaging/mp_resample.h"
 #include "engine/runtime/mp_settings.h"
-#include "pipeline/mp_kernels.h"
+#include "engine/operators/mp_kernels.h"
 
 #include <algorithm>
 #include <mutex>

@@ -2,7 +2,7 @@
 // CPU operator dispatcher: turns a kernel name into calls of its driver(s).
 
 #include "engine/runtime/mp_kernel_progress.h"
-#include "pipeline/mp_kernels.h"
+#include "engine/operators/mp_kernels.h"
 
 // Runs every table entry whose name begins with name (an empty name runs none),
 // in table order, and returns the last driver's result; 0 when nothing matched

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "pipeline/mp_kernels.h"
+#include "engine/operators/mp_kernels.h"
 
 // How a record's radius follows from p0 (= p[0][0]) and s (= previewscalingfactor),
 // in single precision, truncated.

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 // 0 when the operator's setting in params leaves the image unchanged, else 1.
 int MP_IsKernelActive(const char* name, const MP_Params* params);

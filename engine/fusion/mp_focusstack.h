@@ -2,7 +2,7 @@
 // Focus-stack weight operators: twelve members of the fusion weight family
 // that rate each pixel of one image by its local contrast. They share the
 // contract of engine/fusion/mp_fusion_weights.h (driver form of
-// pipeline/mp_kernels.h, weights encoded 1..65535, 0 or -1 returned).
+// engine/operators/mp_kernels.h, weights encoded 1..65535, 0 or -1 returned).
 //
 // Rows read: p[0][0] radius, p[1][0] working scale, p[2][0] weight factor
 // omega = (2 p)^3, p[3][0] contrast threshold. The radius is at most 500.
@@ -37,4 +37,4 @@ inline int MP_MT_CalcFocusStackMeasurePyramid(EFocusStackMeasure kind, int width
 
 // The twelve members (MP_calcPixelHDRfocusstack psflum, psfrgb, lin, lum, mce,
 // mse, var, rgb, pyramidmce, pyramidmse, pyramidvar, pyramidrgb) are declared
-// in pipeline/mp_kernels.h.
+// in engine/operators/mp_kernels.h.

@@ -5,15 +5,15 @@
 // Weight encoding: a weight w in 0..1 is stored as trunc(clamp(w) * 65534 + 1),
 // so a map runs from 1 (no weight) to 65535 (full weight) and never holds 0.
 //
-// Members have the driver form of pipeline/mp_kernels.h: (width, height,
+// Members have the driver form of engine/operators/mp_kernels.h: (width, height,
 // source RGB48, destination map, int, int, MP_Params*) and return 0, or -1
 // when their working memory cannot be had (destination untouched). Each call
 // keeps its job block on the caller's stack and its tables in the calling
 // thread's scratch block, so calls from different threads do not interfere.
 
 #include "engine/runtime/mp_defs.h"
-#include "pipeline/mp_kernels.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_kernels.h"
+#include "engine/operators/mp_params.h"
 
 // ---- Job block ------------------------------------------------------------------
 
@@ -94,7 +94,7 @@ int MP_FillSpatialKernel(int radius);
 // ---- Point members ------------------------------------------------------------------
 // MP_calcPixelHDRaverage, MP_calcPixelFastHDRentropy, MP_calcPixelFastHDRmaxentropy,
 // MP_calcPixelFastHDRabsdist, MP_calcPixelFastHDRrgbabsdist, MP_calcPixelFastHDRdistance,
-// MP_calcPixelFastHDRrgrbgb: declared in pipeline/mp_kernels.h.
+// MP_calcPixelFastHDRrgrbgb: declared in engine/operators/mp_kernels.h.
 //
 // MP_calcPixelHDRlinBlurHorVer (also declared there) smooths a 16-bit map with
 // p[1][0] passes of box means of radius trunc(p[0][0] / p[1][0]), rows first,

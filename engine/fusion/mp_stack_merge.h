@@ -7,7 +7,7 @@
 // stripes of one kind may run at once on worker threads.
 
 #include "engine/runtime/mp_defs.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 struct FIBITMAP;
 

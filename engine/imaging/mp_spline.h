@@ -8,7 +8,7 @@
 // operators.
 
 #include "engine/runtime/mp_tasks.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 #define MP_SPLINE_TABLE_SIZE 65536
 #define MP_SPLINE_FIRST_KNOT (-0.01f)

@@ -9,7 +9,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
 #include "engine/runtime/mp_tasks.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 #include <cmath>
 #include <cstdio>

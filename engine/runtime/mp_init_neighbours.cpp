@@ -4,7 +4,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 #include <climits>
 #include <cmath>

@@ -3,7 +3,7 @@
 // loopstep of a neighbourhood scan and the fixed OpenCL pack factor of the
 // high-definition denoise and sharpen kernels.
 
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 // Fills params->lx (half-width per row offset, index 500 + y) and
 // params->lx_max for a kernel of the given radius and params->kernel_exponent.

@@ -4,7 +4,7 @@
 // 65536-entry curve tables, and the per-pixel luminance colour map.
 
 #include "engine/runtime/mp_defs.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Placeholder drivers: the destination stays untouched, the name is logged
 // once, and the caller gets MP_NOTBUILT.
 
-#include "pipeline/mp_kernels.h"
+#include "engine/operators/mp_kernels.h"
 
 #define MP_PENDING_DRIVER(fn)                                                         \
     int fn(int, int, unsigned short*, unsigned short*, int, int, MP_Params*)          \

@@ -2,8 +2,8 @@
 
 #include "engine/fusion/mp_stack_merge.h"
 #include "engine/runtime/mp_settings.h"
-#include "pipeline/mp_kernels.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_kernels.h"
+#include "engine/operators/mp_params.h"
 
 #include <gtest/gtest.h>
 

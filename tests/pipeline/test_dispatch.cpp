@@ -12,7 +12,7 @@
 
 #include "pipeline/mp_kernel_table.h"
 #include "pipeline/mp_kernel_traits.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 namespace {
 

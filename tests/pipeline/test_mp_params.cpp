@@ -1,4 +1,4 @@
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 #include <gtest/gtest.h>
 

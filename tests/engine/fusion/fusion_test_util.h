@@ -5,7 +5,7 @@
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_settings.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "engine/imaging/mp_blur.h"
 
 #include "engine/runtime/mp_settings.h"
-#include "pipeline/mp_params.h"
+#include "engine/operators/mp_params.h"
 
 #include <gtest/gtest.h>
 
