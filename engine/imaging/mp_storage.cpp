@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 const uint8_t g_aZigZag8x8[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
@@ -226,13 +227,27 @@ void Interleave(unsigned short* pixels, unsigned short* planes, int width, int h
     MP_MT_RunBands(InterleaveBand, &tmpl, height);
 }
 
-int CheckArguments(const unsigned short* image, int width, int height, int mode)
+struct SFree
 {
+    void operator()(unsigned short* p) const { std::free(p); }
+};
+using ScratchPtr = std::unique_ptr<unsigned short, SFree>;
+
+// Checks the arguments and allocates a scratch of the image's size; null
+// with the engine's code in *result when either fails.
+ScratchPtr BeginTransform(const unsigned short* image, int width, int height, int mode, int* result)
+{
+    *result = MP_SUCCESS;
     if (!image)
-        return MP_ZEROPOINTER;
-    if (width < 1 || height < 1 || mode != MP_STORAGE_MODE_DCT)
-        return MP_BADSIZE;
-    return MP_SUCCESS;
+        *result = MP_ZEROPOINTER;
+    else if (width < 1 || height < 1 || mode != MP_STORAGE_MODE_DCT)
+        *result = MP_BADSIZE;
+    if (*result != MP_SUCCESS)
+        return nullptr;
+    ScratchPtr scratch(static_cast<unsigned short*>(std::malloc(size_t(width) * size_t(height) * 6)));
+    if (!scratch)
+        *result = MP_OUTOFMEMORY;
+    return scratch;
 }
 
 }  // namespace
@@ -249,13 +264,12 @@ void MP_InverseDCT8x8(const unsigned short* source, unsigned short* destination,
 
 int MP_EncodeBufferForStorage(unsigned short* image, int width, int height, int mode)
 {
-    const int check = CheckArguments(image, width, height, mode);
-    if (check != MP_SUCCESS)
-        return check;
+    int result = MP_SUCCESS;
+    const ScratchPtr buffer = BeginTransform(image, width, height, mode, &result);
+    if (!buffer)
+        return result;
+    unsigned short* scratch = buffer.get();
     const size_t plane = size_t(width) * size_t(height);
-    unsigned short* scratch = static_cast<unsigned short*>(std::malloc(plane * 3 * sizeof(unsigned short)));
-    if (!scratch)
-        return MP_OUTOFMEMORY;
     // planes into the scratch and over the image, blocks transformed into the image
     Interleave(image, scratch, width, height, false);
     std::memcpy(image, scratch, plane * 3 * sizeof(unsigned short));
@@ -264,25 +278,22 @@ int MP_EncodeBufferForStorage(unsigned short* image, int width, int height, int 
     for (int c = 0; c < 3; ++c)
         GroupPlane(image + c * plane, scratch + c * plane, width, height, false);
     std::memcpy(image, scratch, plane * 3 * sizeof(unsigned short));
-    std::free(scratch);
     return MP_SUCCESS;
 }
 
 int MP_DecodeBufferFromStorage(unsigned short* image, int width, int height, int mode)
 {
-    const int check = CheckArguments(image, width, height, mode);
-    if (check != MP_SUCCESS)
-        return check;
+    int result = MP_SUCCESS;
+    const ScratchPtr buffer = BeginTransform(image, width, height, mode, &result);
+    if (!buffer)
+        return result;
+    unsigned short* scratch = buffer.get();
     const size_t plane = size_t(width) * size_t(height);
-    unsigned short* scratch = static_cast<unsigned short*>(std::malloc(plane * 3 * sizeof(unsigned short)));
-    if (!scratch)
-        return MP_OUTOFMEMORY;
     for (int c = 0; c < 3; ++c)
         GroupPlane(scratch + c * plane, image + c * plane, width, height, true);
     std::memcpy(image, scratch, plane * 3 * sizeof(unsigned short));
     for (int c = 0; c < 3; ++c)
         MP_InverseDCT8x8(image + c * plane, scratch + c * plane, width, height);
     Interleave(image, scratch, width, height, true);
-    std::free(scratch);
     return MP_SUCCESS;
 }

@@ -4,6 +4,8 @@
 
 #include "engine/runtime/mp_settings.h"
 
+#include "support/test_exposures.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -27,12 +29,8 @@ void Fill(uint16_t* image, int w, int h, const uint16_t* rgb)
 
 std::unique_ptr<CExposure> MakeExposure(int w, int h, int pw, int ph)
 {
-    auto e = std::make_unique<CExposure>();
-    e->m_iWidth = w;
-    e->m_iHeight = h;
-    e->m_iPreviewWidth = pw;
-    e->m_iPreviewHeight = ph;
-    if (!e->Allocate())
+    auto e = TestExposures::Allocated(w, h, pw, ph);
+    if (!e)
         return nullptr;
     Fill(e->m_pImage, w, h, kFull);
     Fill(e->m_pPreview, pw, ph, kPreview);

@@ -6,6 +6,7 @@
 #include "engine/runtime/mp_settings.h"
 
 #include "../support/test_images.h"
+#include "support/test_exposures.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,8 @@ constexpr int kW = 67, kH = 45;
 
 std::unique_ptr<CExposure> MakeExposure(uint32_t seed)
 {
-    auto e = std::make_unique<CExposure>();
-    e->m_iWidth = kW;
-    e->m_iHeight = kH;
-    e->m_iPreviewWidth = 17;
-    e->m_iPreviewHeight = 11;
-    if (!e->Allocate())
+    auto e = TestExposures::Allocated(kW, kH, 17, 11);
+    if (!e)
         return nullptr;
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
@@ -187,22 +184,21 @@ TEST_F(SideFileJobs, DataBufferJobsAndChunkWriter)
     const QString path = PathOf(QStringLiteral("layer.dat"));
 
     CAlignmentThreadPool pool;
-    CAlignmentThread* save = pool.AddThread(eJOB_SAVE_BUFFER);
-    save->m_pBuffer = data.data();
-    save->m_iWidth = w;
-    save->m_iHeight = h;
-    save->m_iBytesPerPixel = bpp;
-    save->m_strFilePath = path;
+    auto addBufferJob = [&](int job, uint8_t* buffer, int width) {
+        CAlignmentThread* t = pool.AddThread(job);
+        t->m_pBuffer = buffer;
+        t->m_iWidth = width;
+        t->m_iHeight = h;
+        t->m_iBytesPerPixel = bpp;
+        t->m_strFilePath = path;
+        return t;
+    };
+    CAlignmentThread* save = addBufferJob(eJOB_SAVE_BUFFER, data.data(), w);
     pool.Run();
     ASSERT_EQ(save->m_iResult, 0);
 
     std::vector<uint8_t> back(data.size(), 0);
-    CAlignmentThread* load = pool.AddThread(eJOB_LOAD_BUFFER);
-    load->m_pBuffer = back.data();
-    load->m_iWidth = w;
-    load->m_iHeight = h;
-    load->m_iBytesPerPixel = bpp;
-    load->m_strFilePath = path;
+    CAlignmentThread* load = addBufferJob(eJOB_LOAD_BUFFER, back.data(), w);
     pool.Run();
     EXPECT_EQ(load->m_iResult, 0);
     EXPECT_EQ(back, data);
@@ -231,12 +227,7 @@ TEST_F(SideFileJobs, DataBufferJobsAndChunkWriter)
 
     // a load into a buffer larger than the stored one fails
     std::vector<uint8_t> larger(data.size() + bpp * h, 0);
-    CAlignmentThread* wrong = pool.AddThread(eJOB_LOAD_BUFFER);
-    wrong->m_pBuffer = larger.data();
-    wrong->m_iWidth = w + 1;
-    wrong->m_iHeight = h;
-    wrong->m_iBytesPerPixel = bpp;
-    wrong->m_strFilePath = path;
+    CAlignmentThread* wrong = addBufferJob(eJOB_LOAD_BUFFER, larger.data(), w + 1);
     pool.Run();
     EXPECT_EQ(wrong->m_iResult, 1);
     EXPECT_FALSE(wrong->m_strError.isEmpty());
