@@ -183,12 +183,10 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return Fail(error, Tr("Die Datei %1 fehlt oder kann nicht gelesen werden.").arg(path));
-        const QByteArray bytes = file.readAll();
-        file.close();
 
         SBufferFileHeader h;
         uint64_t stored = 0;
-        if (!DecodeHeader(bytes, &h, &stored))
+        if (!DecodeHeader(file.read(kBufferFileHeaderSize), &h, &stored))
             return Fail(error, Tr("Die Datei %1 ist keine Pufferdatei oder beschädigt.").arg(path));
         if (i == 0)
             first = h;
@@ -196,10 +194,15 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
             h.compressed != first.compressed || h.encoding != first.encoding || h.chunkOffset != offset ||
             h.chunkLength > size - offset || h.chunkLength == 0 || i >= h.chunkCount)
             return Fail(error, Tr("Die Datei %1 gehört nicht zu diesem Bild oder Puffer.").arg(path));
-        if (stored != uint64_t(bytes.size() - kBufferFileHeaderSize))
+        // the payload is read only when the file holds exactly what the header says
+        if (uint64_t(file.size()) != kBufferFileHeaderSize + stored)
             return Fail(error, Tr("Die Datei %1 ist unvollständig.").arg(path));
+        const QByteArray bytes = file.read(qint64(stored));
+        file.close();
+        if (uint64_t(bytes.size()) != stored)
+            return Fail(error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
 
-        const char* payload = bytes.constData() + kBufferFileHeaderSize;
+        const char* payload = bytes.constData();
         if (h.compressed) {
             // qCompress format: big-endian length, then the zlib stream
             if (stored < 4 || qFromBigEndian<uint32_t>(payload) != h.chunkLength)
