@@ -1,15 +1,22 @@
 #include "model/alignment_thread.h"
 
+#include "model/buffer_files.h"
 #include "model/exposure.h"
+#include "model/image_files.h"
 
 #include "engine/align/mp_align.h"
 #include "engine/fusion/mp_stack_merge.h"
 #include "engine/imaging/mp_blur.h"
 #include "engine/imaging/mp_resample.h"
+#include "engine/imaging/mp_storage.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/operators/mp_kernels.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 // ---- Alignment passes ----------------------------------------------------------
@@ -133,6 +140,17 @@ int RunAlignmentJob(CAlignmentThread& t)
 
 // ---- CAlignmentThread ---------------------------------------------------------
 
+namespace {
+
+QString WriteErrorText(const QString& path)
+{
+    return QCoreApplication::translate("BufferFiles", "Eine Datei konnte nicht geschrieben werden") +
+           QStringLiteral(": ") + path;
+}
+
+}  // namespace
+
+
 CAlignmentThread::CAlignmentThread() = default;
 
 CAlignmentThread::~CAlignmentThread() = default;
@@ -244,24 +262,102 @@ void CAlignmentThread::run()
         m_iResult = MP_DriverNotBuilt("MP_StampWeightBrush");
         break;
     case eJOB_SAVE_EXPOSURE:
-    case eJOB_SAVE_BUFFER:
-        m_iResult |= MP_DriverNotBuilt("SaveBufferFiles");
-        break;
-    case eJOB_WRITE_CHUNK:
-        m_iResult |= MP_DriverNotBuilt("WriteBufferFile");
+        m_iResult |= SaveExposure();
         break;
     case eJOB_LOAD_EXPOSURE:
+        m_iResult = LoadExposure();
+        break;
+    case eJOB_WRITE_CHUNK:
+        m_iResult |= WriteBufferFile(m_pBuffer, m_iChunkOffset, m_iChunkLength, m_strFilePath, m_BufferHeader);
+        break;
+    case eJOB_SAVE_BUFFER:
+        m_iResult |= SaveBufferFiles(m_pBuffer, DataBufferSize(), m_strFilePath);
+        if (m_iResult)
+            m_strError = WriteErrorText(m_strFilePath);
+        break;
     case eJOB_LOAD_BUFFER:
-        m_iResult = MP_DriverNotBuilt("LoadBufferFiles");
+        m_iResult = LoadBufferFiles(m_pBuffer, DataBufferSize(), m_strFilePath, nullptr, &m_strError);
         break;
-    case eJOB_LOAD_BITMAP:
-        m_pBitmap = nullptr;
+    case eJOB_LOAD_BITMAP: {
+        const QString path = m_strFilePath;
         m_fPreviewLuminance = -1.0f;
-        m_iResult = MP_DriverNotBuilt("HDRMainWindow::LoadImageToFiBitmap");
+        m_pBitmap = LoadImageToFiBitmap(path, &m_fPreviewLuminance);
         break;
+    }
     default:
         break;
     }
+}
+
+// ---- Side files -------------------------------------------------------------------
+
+uint64_t CAlignmentThread::DataBufferSize() const
+{
+    if (m_iBytesPerPixel <= 0 || m_iWidth <= 0 || m_iHeight <= 0)
+        return 0;
+    return uint64_t(m_iBytesPerPixel) * uint64_t(m_iHeight) * uint64_t(m_iWidth);
+}
+
+// The image is encoded on a copy: the live image stays as it is. Without
+// memory for the copy (or the transform) it is written untransformed, which
+// the header records.
+int CAlignmentThread::SaveExposure()
+{
+    CExposure* e = m_pExposure;
+    if (!e || e->m_iWidth <= 0 || e->m_iHeight <= 0)
+        return 1;
+    const uint64_t pixels = uint64_t(e->m_iWidth) * uint64_t(e->m_iHeight);
+    int result = 0;
+    if (!e->m_bSynthetic) {
+        if (!e->m_pImage) {
+            result |= 1;
+        } else {
+            const uint8_t* data = reinterpret_cast<const uint8_t*>(e->m_pImage);
+            uint16_t* copy = nullptr;
+            int encoding = 0;
+            if (MP_GetBufferCompression()) {
+                copy = static_cast<uint16_t*>(std::malloc(pixels * 6));
+                if (copy) {
+                    std::memcpy(copy, e->m_pImage, pixels * 6);
+                    if (MP_EncodeBufferForStorage(copy, e->m_iWidth, e->m_iHeight, MP_STORAGE_MODE_DCT) ==
+                        MP_SUCCESS) {
+                        data = reinterpret_cast<const uint8_t*>(copy);
+                        encoding = MP_STORAGE_MODE_DCT;
+                    }
+                }
+            }
+            result |= SaveBufferFiles(data, pixels * 6, m_strImagePath, encoding);
+            std::free(copy);
+        }
+    }
+    result |= e->m_pManualWeight
+                  ? SaveBufferFiles(reinterpret_cast<const uint8_t*>(e->m_pManualWeight), pixels * 2, m_strWeightPath)
+                  : 1;
+    if (result)
+        m_strError = WriteErrorText(e->m_strFileName);
+    return result;
+}
+
+int CAlignmentThread::LoadExposure()
+{
+    CExposure* e = m_pExposure;
+    if (!e || e->m_iWidth <= 0 || e->m_iHeight <= 0)
+        return 1;
+    const uint64_t pixels = uint64_t(e->m_iWidth) * uint64_t(e->m_iHeight);
+    if (!e->m_bSynthetic) {
+        int encoding = 0;
+        if (LoadBufferFiles(reinterpret_cast<uint8_t*>(e->m_pImage), pixels * 6, m_strImagePath, &encoding,
+                            &m_strError))
+            return 1;
+        if (encoding == MP_STORAGE_MODE_DCT &&
+            MP_DecodeBufferFromStorage(e->m_pImage, e->m_iWidth, e->m_iHeight, encoding) != MP_SUCCESS) {
+            m_strError = QCoreApplication::translate("IExposure",
+                                                     "Es steht nicht genügend Arbeitsspeicher zur Verfügung.");
+            return 1;
+        }
+    }
+    return LoadBufferFiles(reinterpret_cast<uint8_t*>(e->m_pManualWeight), pixels * 2, m_strWeightPath, nullptr,
+                           &m_strError);
 }
 
 // ---- CAlignmentThreadPool -----------------------------------------------------

@@ -3,6 +3,8 @@
 // job, runs it once on its own QThread and keeps its outputs until the pool is
 // destroyed. Run() blocks the calling thread until all workers have finished.
 
+#include "model/buffer_files.h"
+
 #include <QString>
 #include <QThread>
 #include <QVector>
@@ -63,8 +65,8 @@ public:
     uint16_t* m_pImageB = nullptr;
     uint16_t* m_pImageC = nullptr;
     uint16_t* m_pImageD = nullptr;
-    int m_iChunkOffset = 0;
-    int m_iChunkLength = 0;
+    uint64_t m_iChunkOffset = 0;      // 64-bit: a buffer can exceed 2 GB
+    uint64_t m_iChunkLength = 0;
     int m_iWidth = 0;
     int m_iHeight = 0;
     int m_iValue1 = 0;
@@ -108,6 +110,11 @@ public:
     FIBITMAP* m_pBitmap = nullptr;
     QString m_strFilePath;
     int m_iBytesPerPixel = 0;
+    // Job 18: the header of the chunk it writes (buffer size, chunk index and
+    // count, compression, encoding).
+    SBufferFileHeader m_BufferHeader;
+    // Side-file jobs (16, 17, 32, 33): why a file could not be written or read.
+    QString m_strError;
 
 protected:
     void run() override;
@@ -117,6 +124,9 @@ private:
     bool m_bRanInline = false;   // run on the pool's thread because no thread could start
     void PresetValidRectangle();
     void RebuildPreviews(bool image, bool weights);
+    int SaveExposure();
+    int LoadExposure();
+    uint64_t DataBufferSize() const;   // bytes of jobs 32 and 33
 };
 
 class CAlignmentThreadPool

@@ -1,6 +1,7 @@
 #include "model/exposure.h"
 
 #include "model/exposure_services.h"
+#include "model/image_files.h"
 
 #include "engine/imaging/mp_resample.h"
 #include "engine/imaging/mp_utilities.h"
@@ -61,19 +62,6 @@ void CalcPreviewSize(int width, int height, float megapixels, int* pw, int* ph)
     MP_CalcPreviewSize(float(width), float(height), megapixels, &fw, &fh, nullptr);
     *pw = int(fw);
     *ph = int(fh);
-}
-
-// Loads an image file through FreeImage: format by signature, else by
-// extension. Null on failure.
-FIBITMAP* LoadBitmapFromFile(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
-    if (fif == FIF_UNKNOWN)
-        fif = FreeImage_GetFIFFromFilename(name.constData());
-    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif))
-        return nullptr;
-    return FreeImage_Load(fif, name.constData(), 0);
 }
 
 }  // namespace
@@ -333,8 +321,8 @@ bool ReloadExposureImage(CExposure* exposure)
     ExposureServices::SetProgressTitle(
         QCoreApplication::translate("ProgressWindowTitle", "Ladevorgang"));
 
-    FIBITMAP* bitmap = LoadBitmapFromFile(exposure->m_strFilePath);
-    const float previewLuminance = -1.0f;
+    float previewLuminance = -1.0f;
+    FIBITMAP* bitmap = LoadImageToFiBitmap(exposure->m_strFilePath, &previewLuminance);
 
     if (!bitmap) {
         ExposureServices::AddProgressText(

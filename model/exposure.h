@@ -15,12 +15,15 @@
 
 #include <QMap>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 
 struct FIBITMAP;
+class CExposure;
+class QPixmap;
 
 class IExposure
 {
@@ -67,6 +70,12 @@ public:
         uint8_t* m_pData = nullptr;
     };
 
+    // Image of maxW x maxH at most blended with the weights of three
+    // exposures (any may be null) as red, green and blue
+    // (exposure_pixmaps.cpp).
+    QPixmap GetWeightColorPixmap(int maxW, int maxH, float blend, CExposure* e1, CExposure* e2,
+                                 CExposure* e3);
+
     // Replaces the display buffer by one of 4 * width * height bytes (the
     // series after a crop). False when that cannot be allocated.
     static bool ReplaceDisplayBuffer(int width, int height);
@@ -102,6 +111,27 @@ public:
 
     QString GetFileName() const { return m_strFileName; }
     QString GetFilePath() const { return m_strFilePath; }
+    QString GetMake() const { return m_strMake; }
+    QString GetModel() const { return m_strModel; }
+
+    // Metadata (exposure_metadata.cpp). GetExifMaps: section titles and
+    // HTML tables by metadata model number, read from the file on first use.
+    QPair<QMap<int, QString>, QMap<int, QString>> GetExifMaps();
+    void LoadExif();
+    void ReadMetadata(FIBITMAP* bitmap);
+    void ReadMetadataModel(FIBITMAP* bitmap, const QString& title, int model);
+    // Stores the non-empty arguments; the references in upper case.
+    void SetGPSData(const QString& latRef, const QString& lonRef, const QString& lat, const QString& lon);
+    // Decimal degrees ("%.8f") without sign, or empty.
+    QString GetGPSLatitude() const;
+    QString GetGPSLongitude() const;
+
+    // Pixmaps of the working-size image (exposure_pixmaps.cpp); a box of
+    // zero or less in both sides means the working size.
+    QPixmap GetPixmap(int maxW, int maxH);
+    QPixmap GetWeightMapPixmap(int maxW, int maxH);
+    QPixmap GetHistogramPixmap(int boxW, int boxH, bool luminance, bool red, bool green, bool blue,
+                               bool cumulative);
 
     // Re-exposes preview and full image from m_fExposureValue to ev; returns
     // the new average luminance.
@@ -126,7 +156,7 @@ public:
     bool m_bExifLoaded = false;
     float m_fAvgLuminance = 0.0f;
     float m_fGlobalWeight = 1.0f;
-    int m_iCaptureTime = -1;
+    int64_t m_iCaptureTime = -1;   // 64-bit: seconds from 1980 pass 2^31 in 2048
     int m_iISO = -1;
     int m_iDpiX = 0;
     int m_iDpiY = 0;

@@ -16,4 +16,24 @@ void AddProgressText(unsigned step, const QString& text, int level);
 void PlanProgressStep(int step, int freeze);
 void SetProgressTitle(const QString& title);
 
+// Settings of windows that are not part of the model. Each keeps the value
+// last set here (the windows set them; the defaults stand until then).
+// Options window, "HDR-Gamma in der Bildanzeige" (off by default).
+bool DisplayGammaOption();
+void SetDisplayGammaOption(bool on);
+// RAW development window: "RAW Skalierung Spinbox" in per cent of the pixel
+// count (10..900, 100 by default) and the index of "RAW Skalierung Methode"
+// (0 "1st order BSpline", 1 "bilinear" (default), 2 "cubic bspline",
+// 3 "cubic", 4 "O-Spline", 5 "sinc filter").
+int RawScalingPercent();
+void SetRawScalingPercent(int percent);
+int RawScalingMethod();
+void SetRawScalingMethod(int index);
+// The program runs as a host application's filter plug-in (off).
+bool FilterPluginMode();
+void SetFilterPluginMode(bool on);
+// Fusion dock, "Tiefenkarte invertieren" ("OperatorDock/DepthInverted", off).
+bool DepthInverted();
+void SetDepthInverted(bool on);
+
 }  // namespace ExposureServices

@@ -1,0 +1,64 @@
+#pragma once
+// Side files of pixel buffers: one logical buffer of N bytes is stored as one
+// or more chunk files (the base path, then the base path with 1, 2, ...
+// appended), each compressed with qCompress while the engine's buffer
+// compression is on. Every chunk file starts with a header that names the
+// whole buffer (size, chunk count, compression, storage encoding) and the
+// chunk's place in it, so reading never depends on today's options and a
+// short, missing or foreign file is refused instead of read as garbage.
+//
+// Files are written to a temporary name and renamed when complete, so a full
+// disk never leaves a truncated side file under the real name.
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+// Largest chunk: 0x6FFFFFFF bytes.
+constexpr uint64_t kMaxBufferChunk = 0x6FFFFFFFull;
+// Bytes of the header in front of every chunk file.
+constexpr int kBufferFileHeaderSize = 48;
+
+// What a chunk file's header says about its buffer.
+struct SBufferFileHeader
+{
+    uint64_t totalSize = 0;     // bytes of the whole buffer
+    uint32_t chunkCount = 0;
+    uint32_t chunkIndex = 0;
+    uint64_t chunkOffset = 0;   // place of this chunk in the buffer
+    uint64_t chunkLength = 0;   // its bytes before compression
+    bool compressed = false;    // payload passed through qCompress
+    int encoding = 0;           // 0 raw bytes, 8 the storage transform of RGB48 images
+};
+
+// Path of chunk i: the base path, with the decimal i appended when i > 0.
+QString BufferChunkPath(const QString& basePath, int index);
+
+// Chunk lengths of a buffer. Parallel: d = min(threads, 8) chunks of
+// max(1, trunc((d - 1 + N) / d)) bytes; sequential: one chunk. Every chunk is
+// at most kMaxBufferChunk bytes. No chunks for N = 0.
+QVector<uint64_t> PlanBufferChunks(uint64_t size, int threads, bool parallel);
+
+// Writes bytes offset .. offset + length - 1 of data as chunk file path with
+// the header (its offset and length are set here); compressed at the engine's
+// compression level when header.compressed is set. Returns 0, or 1 when the
+// file cannot be written completely (nothing is left under the path then).
+int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const QString& path,
+                    SBufferFileHeader header);
+
+// Writes the buffer as chunk files, compressed while the engine's buffer
+// compression is on; encoding is recorded for the reader. In parallel mode
+// (the engine's multithread-compression flag) the chunks are written by job
+// 18 workers of a pool of its own. Returns 0 when every chunk was written,
+// else 1. N = 0 writes nothing and returns 1 in sequential mode, 0 in
+// parallel mode.
+int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath, int encoding = 0);
+
+// Reads a buffer written by SaveBufferFiles into destination (size bytes).
+// Returns 0 when every byte arrived; 1 when a chunk file is missing, short,
+// damaged or belongs to a buffer of another size, with a message in *error.
+// Never writes past destination + size. *encoding receives the recorded
+// storage encoding.
+int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath, int* encoding = nullptr,
+                    QString* error = nullptr);

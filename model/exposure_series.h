@@ -1,0 +1,102 @@
+#pragma once
+// The exposure series: the loaded exposures and the fused result (held in
+// the IExposure base). This holds the series' smaller operations: the depth
+// map of a fusion run, the rescaling of loaded photographs, the memory
+// reserve, the calculation-state snapshot, accessors and the border
+// measurement of aligned images. Loading, alignment, fusion and projects
+// come with the rest of the series.
+
+#include "model/exposure.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+
+struct FIBITMAP;
+struct SExposureStack;
+
+constexpr int kSeriesMaxExposures = 2000;
+
+// Inputs of the last result computation.
+struct SCalcState
+{
+    CExposure* apExposures[kSeriesMaxExposures];
+    float afLuminance[kSeriesMaxExposures];
+    float afWeight[kSeriesMaxExposures];
+    uint8_t abActive[kSeriesMaxExposures];
+    uint8_t abMaster[kSeriesMaxExposures];
+    uint8_t abSynthetic[kSeriesMaxExposures];
+    float afExposureValue[kSeriesMaxExposures];
+    QString strOperator;
+    float afParams[11][256];
+};
+
+class CExposureSeries : public IExposure
+{
+public:
+    CExposureSeries();
+    ~CExposureSeries() override;
+
+    // Depth map of a fusion run: one channel in 64 row stripes (job 27),
+    // inverted when the fusion dock says so.
+    void CreateDepthMap(SExposureStack* stack);
+    // Blurs the depth map by strength, spreads it to three channels and
+    // stretches and shapes it for the 3D operators.
+    void PrepareDepthMap(float strength);
+
+    // Rescales a freshly loaded photograph to the working size chosen in the
+    // RAW development window (times factor when factor > 0), or to
+    // width x height when both are positive. Returns the bitmap itself or its
+    // rescaled replacement (the given one is then unloaded); null gives null.
+    FIBITMAP* RescaleLoadedBitmap(FIBITMAP* bitmap, float factor, int width, int height);
+
+    // Memory reserve held while exposures are created: acquiring allocates
+    // the block when absent and counts a holder (false when the block cannot
+    // be had); releasing returns the remaining count and frees the block
+    // with the last holder. On systems that overcommit memory an untouched
+    // block holds nothing, so the reserve is advisory there.
+    bool AcquireMemoryReserve();
+    int ReleaseMemoryReserve();
+
+    void ClearCalcState();
+    // Frees the full-size result while the application preview mode is on.
+    void ReleaseFullBuffer();
+    int GetActiveCount() const;
+    QString GetFusionOperator() const { return m_strFusionOperator; }
+
+    // Border measurement of an aligned image: for each side the number of
+    // one-percent bands (plus one) from the edge that stay without detail,
+    // at most its limit. Any result pointer may be null; all results are 0
+    // when working memory is missing.
+    static void MeasureBorders(float x, int w, int h, const uint16_t* image, int leftLimit, int rightLimit,
+                               int topLimit, int bottomLimit, int* left, int* right, int* top, int* bottom);
+
+    QVector<CExposure*> m_vExposures;   // owned, in series order
+    QString m_strFusionOperator;
+
+    int m_iDepthWidth = 0;
+    int m_iDepthHeight = 0;
+    int64_t m_iDepthCapacity = 0;       // pixels
+    uint16_t* m_pDepthMap = nullptr;    // capacity * 3 values
+
+    void* m_pMemoryReserve = nullptr;
+    int m_iMemoryReserveCount = 0;
+    static constexpr size_t kMemoryReserveBytes = 168000000;
+
+    SCalcState* m_pCalcState = nullptr;
+};
+
+// Target size of RescaleLoadedBitmap for a bitmap of bw x bh (the steps
+// before the rescale itself).
+void CalcRescaleTarget(int bw, int bh, int percent, float factor, int width, int height, float* tw, float* th);
+
+// Size of the copy that MeasureBorders measures on: w x h shrunk in steps of
+// 1 % until it holds at most one megapixel (at most 1000 steps).
+void CalcBorderMeasureSize(int w, int h, int* rw, int* rh);
+// Detail multiplier of MeasureBorders for the copy's mean luminance 0..1:
+// 1 in 0.25..0.75, rising to 2 towards black and white.
+float BorderDetailMultiplier(float meanLuminance);
+
+// Sort predicate of result-file names and effect lists: a.toLower() < b.toLower().
+bool CaseInsensitiveLessThan(const QString& a, const QString& b);

@@ -1,0 +1,37 @@
+#include "model/image_files.h"
+
+#include <FreeImage.h>
+#include <QFile>
+
+#define TK_WEAK __attribute__((weak))
+
+TK_WEAK int FreeImageGetFileType(const QString& path, int size)
+{
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(QFile::encodeName(path).constData(), size);
+    return fif == FIF_UNKNOWN ? -1 : int(fif);
+}
+
+TK_WEAK int FreeImageGetFIFFromFilename(const QString& path)
+{
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(QFile::encodeName(path).constData());
+    return fif == FIF_UNKNOWN ? -1 : int(fif);
+}
+
+TK_WEAK FIBITMAP* FreeImageLoad(int format, const QString& path, int flags)
+{
+    if (format < 0)
+        return nullptr;
+    return FreeImage_Load(FREE_IMAGE_FORMAT(format), QFile::encodeName(path).constData(), flags);
+}
+
+TK_WEAK FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
+{
+    if (previewLuminance)
+        *previewLuminance = -1.0f;
+    int fif = FreeImageGetFileType(path, 0);
+    if (fif < 0)
+        fif = FreeImageGetFIFFromFilename(path);
+    if (fif < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(fif)))
+        return nullptr;
+    return FreeImageLoad(fif, path, 0);
+}
