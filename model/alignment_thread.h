@@ -117,6 +117,7 @@ private:
     bool m_bRanInline = false;   // run on the pool's thread because no thread could start
     void PresetValidRectangle();
     void RebuildPreviews(bool image, bool weights);
+    void RunBrush();
 };
 
 class CAlignmentThreadPool
