@@ -311,10 +311,10 @@ int MP_CalcDeGhostWeights(int previewWidth, int previewHeight, int fullWidth, in
                     const float P = MP_CalcDeGhostGradientWeight(gradientFlags, power, minimum, fxc, fy,
                                                                  fw, fh);
                     const float R = 66.0f * A * P;
-                    MP_StampWeightBrushShape(BrushTypeCircle, pw, ph, cx + shift * float(pw), cy,
+                    MP_StampWeightBrushShape(MP_BRUSH_CIRCLE, pw, ph, cx + shift * float(pw), cy,
                                              previewMap, R, s);
                     if (full)
-                        MP_StampWeightBrushShape(BrushTypeCircle, fw, fh, fxc, fy, fullMap, R / scale, s);
+                        MP_StampWeightBrushShape(MP_BRUSH_CIRCLE, fw, fh, fxc, fy, fullMap, R / scale, s);
                 }
             }
         }

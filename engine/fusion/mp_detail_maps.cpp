@@ -121,51 +121,22 @@ struct SRun
     int start, length;
 };
 
-// Greedy runs over sorted values with thresholds k x 208 x V, k = 1..V; the
-// first step whose best run holds two values decides.
-SRun ConsensusRun(const int* s, int n, int V)
+// Greedy runs over values sorted by channel 0 with thresholds k x 208 x V,
+// k = 1..V: a run grows while the spread of every channel stays below the
+// threshold, ties go to the smaller spread of channel 0, then to the lower run;
+// the first step whose best run holds two values decides.
+template <int C>
+SRun ConsensusRun(const int* const* ch, int n, int V)
 {
     for (int k = 1; k <= V; ++k) {
         const int thr = k * 208 * V;
         int bestLen = 1, bestStart = 0, bestSpread = 0;
-        int start = 0, len = 1, mn = s[0], mx = s[0];
-        for (int j = 1; j < n; ++j) {
-            mn = s[j] < mn ? s[j] : mn;
-            mx = s[j] > mx ? s[j] : mx;
-            if (mx - mn < thr) {
-                ++len;
-                const int spread = mx - mn;
-                if (len > bestLen || (len == bestLen && spread < bestSpread)) {
-                    bestLen = len;
-                    bestStart = start;
-                    bestSpread = spread;
-                }
-            } else {
-                start = j;
-                len = 1;
-                mn = mx = s[j];
-            }
-        }
-        if (bestLen >= 2)
-            return SRun{bestStart, bestLen};
-    }
-    return SRun{0, 1};
-}
-
-// RGBMedian: runs in L order that grow while the spreads of L, R, G and B all stay
-// below the threshold; ties go by the spread of L.
-SRun ConsensusRunRGB(const int* l, const int* r, const int* g, const int* b, int n, int V)
-{
-    const int* ch[4] = {l, r, g, b};
-    for (int k = 1; k <= V; ++k) {
-        const int thr = k * 208 * V;
-        int bestLen = 1, bestStart = 0, bestSpread = 0;
-        int start = 0, len = 1, mn[4], mx[4];
-        for (int c = 0; c < 4; ++c)
+        int start = 0, len = 1, mn[C], mx[C];
+        for (int c = 0; c < C; ++c)
             mn[c] = mx[c] = ch[c][0];
         for (int j = 1; j < n; ++j) {
             bool inside = true;
-            for (int c = 0; c < 4; ++c) {
+            for (int c = 0; c < C; ++c) {
                 mn[c] = ch[c][j] < mn[c] ? ch[c][j] : mn[c];
                 mx[c] = ch[c][j] > mx[c] ? ch[c][j] : mx[c];
                 inside = inside && mx[c] - mn[c] < thr;
@@ -181,7 +152,7 @@ SRun ConsensusRunRGB(const int* l, const int* r, const int* g, const int* b, int
             } else {
                 start = j;
                 len = 1;
-                for (int c = 0; c < 4; ++c)
+                for (int c = 0; c < C; ++c)
                     mn[c] = mx[c] = ch[c][j];
             }
         }
@@ -189,6 +160,11 @@ SRun ConsensusRunRGB(const int* l, const int* r, const int* g, const int* b, int
             return SRun{bestStart, bestLen};
     }
     return SRun{0, 1};
+}
+
+SRun ConsensusRun(const int* s, int n, int V)
+{
+    return ConsensusRun<1>(&s, n, V);
 }
 
 // CreateLUM distance: ((v - edge) >> 4)^2 >> 8, at most 65535.
@@ -325,7 +301,8 @@ void DecidePixel(const SDetailJob& j, const SWork& wk, int y, int x)
         }
         int* comp[4] = {idx, wk.extra[0], wk.extra[1], wk.extra[2]};
         MP_QuickSortByKey(keys, comp, 4, 0, N - 1);
-        const SRun run = ConsensusRunRGB(keys, wk.extra[0], wk.extra[1], wk.extra[2], N, j.v);
+        const int* channels[4] = {keys, wk.extra[0], wk.extra[1], wk.extra[2]};
+        const SRun run = ConsensusRun<4>(channels, N, j.v);
         for (int n = 0; n < N; ++n)
             MapRow(j, n, y)[x] = 0;
         for (int p = run.start; p < run.start + run.length; ++p)

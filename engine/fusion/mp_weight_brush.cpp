@@ -100,7 +100,7 @@ struct Brush
 
 bool MakeBrush(int shape, float x, float y, float radius, Brush* b)
 {
-    if (shape < BrushTypeCircle || shape > BrushTypeStab2)
+    if (shape < MP_BRUSH_CIRCLE || shape > MP_BRUSH_BAR_VERTICAL)
         return false;
     if (!(radius >= 1.0f) || !(radius < kMaxRadius))
         return false;
@@ -121,43 +121,43 @@ bool RowExtent(const Brush& b, int64_t dy, int64_t* lo, int64_t* hi)
     const int64_t q = r / 2;
     int64_t m = r;
     switch (b.shape) {
-    case BrushTypeCircle:
+    case MP_BRUSH_CIRCLE:
         if (ady > r)
             return false;
         m = int64_t(std::floor(std::sqrt(double(r * r - dy * dy))));
         break;
-    case BrushTypeSquareSoft:
-    case BrushTypeSquareHard:
+    case MP_BRUSH_SQUARE_SOFT:
+    case MP_BRUSH_SQUARE_HARD:
         if (ady > r)
             return false;
         break;
-    case BrushTypeRaute:
+    case MP_BRUSH_DIAMOND:
         m = r - ady - 1;
         break;
-    case BrushTypeBlock1:
+    case MP_BRUSH_BLOCK_WIDE:
         if (ady > r / 2)
             return false;
         break;
-    case BrushTypeBlock2:
+    case MP_BRUSH_BLOCK_TALL:
         if (ady > r)
             return false;
         m = r / 2;
         break;
-    case BrushTypeDreieck1:
+    case MP_BRUSH_TRIANGLE_UP:
         if (dy < -q || dy >= q)
             return false;
         m = q + dy;
         break;
-    case BrushTypeDreieck2:
+    case MP_BRUSH_TRIANGLE_DOWN:
         if (dy < -q || dy >= q)
             return false;
         m = q - dy;
         break;
-    case BrushTypeStab1:
+    case MP_BRUSH_BAR_HORIZONTAL:
         if (ady > r / 8)
             return false;
         break;
-    case BrushTypeStab2:
+    case MP_BRUSH_BAR_VERTICAL:
         if (ady > r)
             return false;
         m = r / 8;
@@ -183,13 +183,13 @@ inline float Ramp(const Brush& b, int64_t dx, int64_t dy, int kx, int ky)
 float StampAmount(const Brush& b, int64_t dx, int64_t dy)
 {
     switch (b.shape) {
-    case BrushTypeSquareSoft: return Ramp(b, dx, dy, 1, 1);
-    case BrushTypeRaute:
+    case MP_BRUSH_SQUARE_SOFT: return Ramp(b, dx, dy, 1, 1);
+    case MP_BRUSH_DIAMOND:
         return 0.5f * (1.0f - float((dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy)) / float(b.r));
-    case BrushTypeBlock1: return Ramp(b, dx, dy, 1, 2);
-    case BrushTypeBlock2: return Ramp(b, dx, dy, 2, 1);
-    case BrushTypeStab1: return Ramp(b, dx, dy, 1, 8);
-    case BrushTypeStab2: return Ramp(b, dx, dy, 8, 1);
+    case MP_BRUSH_BLOCK_WIDE: return Ramp(b, dx, dy, 1, 2);
+    case MP_BRUSH_BLOCK_TALL: return Ramp(b, dx, dy, 2, 1);
+    case MP_BRUSH_BAR_HORIZONTAL: return Ramp(b, dx, dy, 1, 8);
+    case MP_BRUSH_BAR_VERTICAL: return Ramp(b, dx, dy, 8, 1);
     default: return 0.25f;   // hard square and the two triangles
     }
 }
@@ -198,12 +198,12 @@ float StampAmount(const Brush& b, int64_t dx, int64_t dy)
 float SmoothWeight(const Brush& b, int64_t dx, int64_t dy)
 {
     switch (b.shape) {
-    case BrushTypeRaute: return StampAmount(b, dx, dy);
-    case BrushTypeSquareSoft:
-    case BrushTypeBlock1:
-    case BrushTypeBlock2:
-    case BrushTypeStab1:
-    case BrushTypeStab2: return 0.5f * StampAmount(b, dx, dy);
+    case MP_BRUSH_DIAMOND: return StampAmount(b, dx, dy);
+    case MP_BRUSH_SQUARE_SOFT:
+    case MP_BRUSH_BLOCK_WIDE:
+    case MP_BRUSH_BLOCK_TALL:
+    case MP_BRUSH_BAR_HORIZONTAL:
+    case MP_BRUSH_BAR_VERTICAL: return 0.5f * StampAmount(b, dx, dy);
     default: return 0.5f;
     }
 }
@@ -259,7 +259,7 @@ void MP_StampWeightBrushShape(int shape, int width, int height, float x, float y
         return;
     strength = strength < -1.0f ? -1.0f : (strength > 1.0f ? 1.0f : strength);
     const size_t w = size_t(width);
-    if (shape == BrushTypeCircle) {
+    if (shape == MP_BRUSH_CIRCLE) {
         const float factor = strength / (b.rf * b.rf) * 32767.0f;
         const int64_t r2 = b.r * b.r;
         ForEachPixel(b, width, height, [&](int row, int col, int64_t dx, int64_t dy) {
@@ -324,7 +324,7 @@ void MP_SmoothWeightBrush(int width, int height, float x, float y, int16_t* map,
         const float inv = 1.0f / (b.rf * b.rf);
         const int64_t r2 = b.r * b.r;
         ForEachPixel(b, width, height, [&](int row, int col, int64_t dx, int64_t dy) {
-            const float a = b.shape == BrushTypeCircle ? float(r2 - dx * dx - dy * dy) * inv
+            const float a = b.shape == MP_BRUSH_CIRCLE ? float(r2 - dx * dx - dy * dy) * inv
                                                        : SmoothWeight(b, dx, dy);
             int16_t& v = map[size_t(row) * size_t(width) + size_t(col)];
             const int16_t blurred = patch[size_t(row - oy) * size_t(n) + size_t(col - ox)];

@@ -6,6 +6,7 @@
 // Everything here runs in the calling thread and writes only the map it is
 // given, so calls on different maps may run at once.
 
+#include "engine/display/mp_brush.h"
 #include "engine/runtime/mp_defs.h"
 
 #include <cstdint>
@@ -21,20 +22,9 @@ struct MP_Params;
 int MP_BlurGrey16HorVer(int width, int height, const int16_t* src, int16_t* dst, int reserved,
                         int bytesPerSample, const MP_Params* params);
 
-// Brush shapes, selected by the weight-brush type setting (MP_UI_SetBrushType).
-enum EWeightBrushType
-{
-    BrushTypeCircle = 0,
-    BrushTypeSquareSoft = 1,
-    BrushTypeSquareHard = 2,
-    BrushTypeRaute = 3,
-    BrushTypeBlock1 = 4,
-    BrushTypeBlock2 = 5,
-    BrushTypeDreieck1 = 6,
-    BrushTypeDreieck2 = 7,
-    BrushTypeStab1 = 8,
-    BrushTypeStab2 = 9
-};
+// Brush shapes: MP_BrushType of engine/display/mp_brush.h (circle, soft and
+// hard square, diamond, wide and tall block, two triangles, two bars), the
+// weight-brush type setting (MP_UI_SetBrushType).
 
 // The brush centre (x, y) is truncated towards zero and may lie outside the
 // map; the radius is in map pixels, a radius below 1 touches nothing, and so

@@ -96,7 +96,7 @@ TEST_F(DeGhostTest, AFullyDifferentBlockStampsOneCircleIntoBothMaps)
     const Image master = Stripes(w, h);
     const Image moved = FlipBlock(master, w, 16, 16);
     const std::vector<uint8_t> ref = Reference(master, w, h);
-    MP_UI_SetBrushType(BrushTypeSquareHard);   // de-ghosting always stamps circles
+    MP_UI_SetBrushType(MP_BRUSH_SQUARE_HARD);   // de-ghosting always stamps circles
     MP_UI_SetPreviewScalingFactor(0.0f);       // the sizes give the scale, not this setting
     Map pm(size_t(w) * h, 0), fm(size_t(4) * w * h, 0);
     ASSERT_EQ(MP_CalcDeGhostWeights(w, h, 2 * w, 2 * h, moved.data(), ref.data(), pm.data(),
@@ -105,11 +105,11 @@ TEST_F(DeGhostTest, AFullyDifferentBlockStampsOneCircleIntoBothMaps)
     EXPECT_EQ(pm[24 * w + 24], -32767);
     // One stamp only: no smaller block inside the ghost is stamped again.
     Map ep(pm.size(), 0), ef(fm.size(), 0);
-    MP_StampWeightBrushShape(BrushTypeCircle, w, h, 24.0f, 24.0f, ep.data(), 66.0f, -1.0f);
-    MP_StampWeightBrushShape(BrushTypeCircle, 2 * w, 2 * h, 48.0f, 48.0f, ef.data(), 132.0f, -1.0f);
+    MP_StampWeightBrushShape(MP_BRUSH_CIRCLE, w, h, 24.0f, 24.0f, ep.data(), 66.0f, -1.0f);
+    MP_StampWeightBrushShape(MP_BRUSH_CIRCLE, 2 * w, 2 * h, 48.0f, 48.0f, ef.data(), 132.0f, -1.0f);
     EXPECT_EQ(pm, ep);
     EXPECT_EQ(fm, ef);
-    EXPECT_EQ(MP_GetBrushType(), int(BrushTypeSquareHard));
+    EXPECT_EQ(MP_GetBrushType(), int(MP_BRUSH_SQUARE_HARD));
 }
 
 TEST_F(DeGhostTest, ARatioExactlyAtMinErrorIsNotAGhost)

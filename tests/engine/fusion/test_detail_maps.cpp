@@ -240,10 +240,11 @@ TEST_F(DetailMapTest, AMovingObjectInOneOfFiveFramesIsExcluded)
             for (int x = 0; x < w; ++x) {
                 // The object itself is never taken from frame 2; beyond the
                 // window's reach frame 2 agrees with the rest.
-                if (x >= 14 && x < 34 && y >= 10 && y < 26)
+                if (x >= 14 && x < 34 && y >= 10 && y < 26) {
                     ASSERT_EQ(st.At(2, x, y), 0) << x << "," << y;
-                else if (x < 12 || x >= 36 || y < 8 || y >= 28)
+                } else if (x < 12 || x >= 36 || y < 8 || y >= 28) {
                     ASSERT_EQ(st.At(2, x, y), 65535) << x << "," << y;
+                }
                 for (int n : {0, 1, 3, 4})
                     ASSERT_EQ(st.At(n, x, y), 65535);
             }
@@ -317,8 +318,9 @@ TEST(DetailSort, SortsKeysWithTheirCompanions)
         int* comp[2] = {idx.data(), extra.data()};
         MP_QuickSortByKey(keys.data(), comp, 2, 0, n - 1);
         for (int i = 0; i < n; ++i) {
-            if (i > 0)
+            if (i > 0) {
                 ASSERT_LE(keys[size_t(i - 1)], keys[size_t(i)]);
+            }
             ASSERT_EQ(original[size_t(idx[size_t(i)])], keys[size_t(i)]);
             ASSERT_EQ(extra[size_t(i)], keys[size_t(i)] * 3 + 1);
         }

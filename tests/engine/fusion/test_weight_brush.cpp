@@ -117,7 +117,7 @@ TEST_F(WeightBrushTest, HardSquareAddsAQuarterOverTheWholeSquare)
 {
     const int w = 30, h = 25;
     Map m(size_t(w) * h, 0);
-    MP_UI_SetBrushType(BrushTypeSquareHard);
+    MP_UI_SetBrushType(MP_BRUSH_SQUARE_HARD);
     MP_StampWeightBrush(w, h, 12.7f, 10.2f, m.data(), 5.0f, 1.0f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -155,7 +155,7 @@ TEST_F(WeightBrushTest, StampsSaturateAtPlusMinus32767)
 
     // A map that already holds -32768 comes back inside the limits.
     Map o(size_t(w) * h, int16_t(-32768));
-    MP_UI_SetBrushType(BrushTypeSquareHard);
+    MP_UI_SetBrushType(MP_BRUSH_SQUARE_HARD);
     MP_StampWeightBrush(w, h, 10.0f, 10.0f, o.data(), 2.0f, -1.0f);
     EXPECT_EQ(At(o, w, 10, 10), -32767);
     EXPECT_EQ(At(o, w, 0, 0), -32768);   // outside the brush, untouched
@@ -165,7 +165,7 @@ TEST_F(WeightBrushTest, TrianglesAndDegenerateCallsFollowTheShapeTable)
 {
     const int w = 30, h = 30;
     Map m(size_t(w) * h, 0);
-    MP_UI_SetBrushType(BrushTypeDreieck1);
+    MP_UI_SetBrushType(MP_BRUSH_TRIANGLE_UP);
     MP_StampWeightBrush(w, h, 15.0f, 15.0f, m.data(), 10.0f, 1.0f);
     for (int y = 0; y < h; ++y) {
         int count = 0, lo = w, hi = -1;
@@ -175,12 +175,10 @@ TEST_F(WeightBrushTest, TrianglesAndDegenerateCallsFollowTheShapeTable)
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
             }
-        if (y < 10 || y > 19)
-            EXPECT_EQ(count, 0) << y;
-        else
-            EXPECT_EQ(count, 2 * (y - 10) + 1) << y;
-        if (y == 10)
+        EXPECT_EQ(count, y < 10 || y > 19 ? 0 : 2 * (y - 10) + 1) << y;
+        if (y == 10) {
             EXPECT_EQ(lo, 15);
+        }
         if (y == 19) {
             EXPECT_EQ(lo, 6);
             EXPECT_EQ(hi, 24);
@@ -193,7 +191,7 @@ TEST_F(WeightBrushTest, TrianglesAndDegenerateCallsFollowTheShapeTable)
     MP_StampWeightBrush(w, h, 15.0f, 15.0f, m.data(), 10.0f, 1.0f);
     MP_FlattenWeightBrush(w, h, 15.0f, 15.0f, m.data(), 10.0f);
     MP_SmoothWeightBrush(w, h, 15.0f, 15.0f, m.data(), 10.0f);
-    MP_UI_SetBrushType(BrushTypeSquareHard);
+    MP_UI_SetBrushType(MP_BRUSH_SQUARE_HARD);
     MP_StampWeightBrush(w, h, 15.0f, 15.0f, m.data(), 0.5f, 1.0f);
     MP_StampWeightBrush(w, h, -12.0f, 15.0f, m.data(), 10.0f, 1.0f);
     MP_StampWeightBrush(w, h, 15.0f, 15.0f, nullptr, 10.0f, 1.0f);
@@ -204,7 +202,7 @@ TEST_F(WeightBrushTest, FlattenClearsTheShapeUpToTheMapEdge)
 {
     const int w = 12, h = 10;
     Map m(size_t(w) * h, 777);
-    MP_UI_SetBrushType(BrushTypeRaute);
+    MP_UI_SetBrushType(MP_BRUSH_DIAMOND);
     MP_FlattenWeightBrush(w, h, 11.0f, 9.0f, m.data(), 4.0f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
