@@ -52,19 +52,10 @@ struct DetailStack
 
 Image Grey(int w, int h, uint16_t v)
 {
-    return Image(size_t(w) * h * 3, v);
+    return fusiontest::Flat(w, h, v, v, v);
 }
 
-Image Colour(int w, int h, uint16_t r, uint16_t g, uint16_t b)
-{
-    Image img(size_t(w) * h * 3);
-    for (size_t i = 0; i < img.size(); i += 3) {
-        img[i] = r;
-        img[i + 1] = g;
-        img[i + 2] = b;
-    }
-    return img;
-}
+using fusiontest::Flat;
 
 class DetailMapTest : public ::testing::Test
 {
@@ -131,7 +122,7 @@ TEST_F(DetailMapTest, EveryMemberOnOneImage)
         {"MP_calcPixelDetailCreateSaturationMaximum", 65535},
     }};
     for (const auto& [name, expected] : members) {
-        DetailStack st(10, 7, {Colour(10, 7, 30000, 12000, 5000)});
+        DetailStack st(10, 7, {Flat(10, 7, 30000, 12000, 5000)});
         EXPECT_TRUE(MP_IsDetailMapName(name));
         ASSERT_EQ(MP_CalcDetailMapByName(name, st.rec.get(), 1, 0.2f, 0.5f, 0.3f, 3, 0.0f, 0.0f), 0)
             << name;
@@ -188,12 +179,12 @@ TEST_F(DetailMapTest, RGBMedianBreaksRunsOnAnyChannel)
 {
     const int w = 6, h = 5;
     // Equal L (R + G + B), but the third image's red lies far from the others.
-    DetailStack rgb(w, h, {Colour(w, h, 30000, 30000, 30000), Colour(w, h, 30000, 30000, 30000),
-                           Colour(w, h, 40000, 25000, 25000)});
+    DetailStack rgb(w, h, {Flat(w, h, 30000, 30000, 30000), Flat(w, h, 30000, 30000, 30000),
+                           Flat(w, h, 40000, 25000, 25000)});
     ASSERT_EQ(MP_MT_CalcDetailRGBMedian(rgb.rec.get(), 2, 1, 3, 0.0f, 3, 0, 0), 0);
     EXPECT_TRUE(rgb.All(0, 65535) && rgb.All(1, 65535) && rgb.All(2, 0));
-    DetailStack lum(w, h, {Colour(w, h, 30000, 30000, 30000), Colour(w, h, 30000, 30000, 30000),
-                           Colour(w, h, 40000, 25000, 25000)});
+    DetailStack lum(w, h, {Flat(w, h, 30000, 30000, 30000), Flat(w, h, 30000, 30000, 30000),
+                           Flat(w, h, 40000, 25000, 25000)});
     ASSERT_EQ(MP_MT_CalcDetailMedian(lum.rec.get(), 2, 1, 3, 0.0f, 3, 0, 0), 0);
     EXPECT_TRUE(lum.All(2, 65535));
     ASSERT_EQ(MP_MT_CalcDetailMultiMedian(lum.rec.get(), 2, 1, 3, 0.0f, 3, 0, 0), 0);
