@@ -236,6 +236,25 @@ void BM_DeGhostMember(benchmark::State& state, const Member* m)
                                                 benchmark::Counter::kIsRate);
 }
 
+// One block de-ghosting run of the moving frame against the master (bitmap,
+// blocks and stamps), on a fresh map each time.
+void BM_DeGhostBlocks(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    const size_t px = size_t(kW) * kH;
+    std::vector<unsigned char> reference(px);
+    MP_CreateReferenceMTBLocal(s.frames[0].data(), reference.data(), kW, kH, nullptr, nullptr);
+    std::vector<short> map(px);
+    for (auto _ : state) {
+        std::fill(map.begin(), map.end(), short(0));
+        benchmark::DoNotOptimize(MP_CalcDeGhostWeights(kW, kH, kW, kH, s.frames[kMoving].data(),
+                                                       reference.data(), map.data(), nullptr, 0.5f,
+                                                       0.5f, 0.0f, 0));
+    }
+    state.counters["MP/s"] = benchmark::Counter(double(px) / 1e6 * double(state.iterations()),
+                                                benchmark::Counter::kIsRate);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -255,6 +274,7 @@ int main(int argc, char** argv)
                                      BM_DeGhostMember, &m)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_DeGhostBlocks", BM_DeGhostBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
