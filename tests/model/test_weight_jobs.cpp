@@ -10,6 +10,7 @@
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_params.h"
+#include "../engine/fusion/fusion_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,10 @@ protected:
     }
 };
 
+// Blur records: p[0][0] total radius, p[1][0] passes.
 std::unique_ptr<MP_Params> Params(float radius, float passes)
 {
-    auto p = std::make_unique<MP_Params>();
-    std::memset(p.get(), 0, sizeof(MP_Params));
-    p->p[0][0] = radius;
-    p->p[1][0] = passes;
-    return p;
+    return fusiontest::MakeParams(radius, passes);
 }
 
 Map Texture(int w, int h)

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_params.h"
+#include "fusion_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,10 @@ namespace {
 
 using Map = std::vector<int16_t>;
 
+// Blur records: p[0][0] total radius, p[1][0] passes.
 std::unique_ptr<MP_Params> BlurParams(float radius, float passes)
 {
-    auto p = std::make_unique<MP_Params>();
-    std::memset(p.get(), 0, sizeof(MP_Params));
-    p->p[0][0] = radius;
-    p->p[1][0] = passes;
-    return p;
+    return fusiontest::MakeParams(radius, passes);
 }
 
 class WeightBrushTest : public ::testing::Test
