@@ -5,7 +5,10 @@
 #include "model/image_files.h"
 
 #include "engine/align/mp_align.h"
+#include "engine/fusion/mp_deghost.h"
+#include "engine/fusion/mp_exposure_match.h"
 #include "engine/fusion/mp_stack_merge.h"
+#include "engine/fusion/mp_weight_brush.h"
 #include "engine/imaging/mp_blur.h"
 #include "engine/imaging/mp_resample.h"
 #include "engine/imaging/mp_storage.h"
@@ -178,6 +181,22 @@ void CAlignmentThread::RebuildPreviews(bool image, bool weights)
                                   e->m_pManualWeightPreview);
 }
 
+// Jobs 13 and 14 on the full-size map; panorama sources repeat the brush one
+// map width to the left and right so that it continues across the edge.
+void CAlignmentThread::RunBrush()
+{
+    const bool panorama = MP_GetPanoramaSource() == 1;
+    const float offsets[3] = {0.0f, -float(m_iWidth), float(m_iWidth)};
+    for (int i = 0; i < (panorama ? 3 : 1); ++i) {
+        const float x = m_fBrushX + offsets[i];
+        if (m_iJob == eJOB_SMOOTH_BRUSH)
+            MP_SmoothWeightBrush(m_iWidth, m_iHeight, x, m_fBrushY, m_pWeightMap, m_fBrushRadius);
+        else
+            MP_StampWeightBrush(m_iWidth, m_iHeight, x, m_fBrushY, m_pWeightMap, m_fBrushRadius,
+                                m_fBrushStrength);
+    }
+}
+
 // Routines of areas that are not built yet report MP_NOTBUILT (logged once per
 // routine name) and leave their outputs as they are.
 void CAlignmentThread::run()
@@ -230,10 +249,11 @@ void CAlignmentThread::run()
         break;
     case eJOB_BLUR_MANUAL_WEIGHTS:
         if (MP_GetPanoramaSource() == 1)
-            m_iResult = MP_BlurShortBufferWrap(m_iWidth, m_iHeight, m_pWeightMap, m_pWeightMap, 2,
-                                               2, m_pParams);
+            m_iResult = MP_BlurGrey16Wrap(m_iWidth, m_iHeight, m_pWeightMap, m_pWeightMap, 2, 2,
+                                          m_pParams);
         else
-            m_iResult = MP_DriverNotBuilt("MP_BlurGrey16HorVer");
+            m_iResult = MP_BlurGrey16HorVer(m_iWidth, m_iHeight, m_pWeightMap, m_pWeightMap, 2, 2,
+                                            m_pParams);
         break;
     // Merge stripes: every worker owns rows m_iRowBegin .. m_iRowEnd - 1 of the
     // shared stack record. The record's fusion statistics are shared by all
@@ -250,16 +270,22 @@ void CAlignmentThread::run()
         m_iResult = MP_CreateDepthMapRows(m_pStack, m_iRowBegin, m_iRowEnd, m_bFlag);
         break;
     case eJOB_DEGHOST:
-        m_iResult = MP_DriverNotBuilt("MP_CalcDeGhostWeights");
+        m_iResult = MP_CalcDeGhostWeights(m_iValue1, m_iValue2, m_iWidth, m_iHeight, m_pImageB,
+                                          m_pReferenceBitmap, m_pWeightMapPreview, m_pWeightMap,
+                                          m_fStrength, m_fGradient, m_fGradientMinimum,
+                                          m_iGradientFlags);
         break;
+    // The full image is m_pImageA; the preview is m_pImageC (m_pImageD names
+    // the same buffer for callers that fill it instead).
     case eJOB_MATCH_EXPOSURE:
-        m_iResult = MP_DriverNotBuilt("MP_MatchExposureLuminance");
+        m_iResult = MP_MatchExposureLuminance(m_iWidth, m_iHeight, m_iValue1, m_iValue2,
+                                              m_fLuminance, m_fTargetLuminance,
+                                              m_pImageA ? m_pImageA : m_pImageB,
+                                              m_pImageC ? m_pImageC : m_pImageD);
         break;
     case eJOB_SMOOTH_BRUSH:
-        m_iResult = MP_DriverNotBuilt("MP_SmoothWeightBrush");
-        break;
     case eJOB_STAMP_BRUSH:
-        m_iResult = MP_DriverNotBuilt("MP_StampWeightBrush");
+        RunBrush();
         break;
     case eJOB_SAVE_EXPOSURE:
         m_iResult |= SaveExposure();

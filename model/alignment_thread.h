@@ -127,6 +127,7 @@ private:
     int SaveExposure();
     int LoadExposure();
     uint64_t DataBufferSize() const;   // bytes of jobs 32 and 33
+    void RunBrush();
 };
 
 class CAlignmentThreadPool

@@ -333,6 +333,16 @@ int MP_calcPixelFastHDRrgrbgb(int width, int height, unsigned short* src, unsign
 
 // ---- Linear box blur of a map ----------------------------------------------------------
 
+namespace {
+
+// Window mean rounded to nearest in 64 bits, so that small weights never become 0.
+inline unsigned short BoxMean(uint32_t sum, uint32_t t)
+{
+    return static_cast<unsigned short>((uint64_t(sum) * t + 32768u) >> 16);
+}
+
+} // namespace
+
 int MP_calcPixelHDRlinBlurHorVer(int width, int height, unsigned short* src, unsigned short* dst,
                                  int, int bytesPerPixel, MP_Params* params)
 {
@@ -375,7 +385,7 @@ int MP_calcPixelHDRlinBlurHorVer(int width, int height, unsigned short* src, uns
                 for (int x = 0; x < W; ++x) {
                     sum += s[WrapIndex(x + r, W)];
                     sum -= s[WrapIndex(x - r, W)];
-                    o[x] = static_cast<unsigned short>((t * (sum >> 8)) >> 8);
+                    o[x] = BoxMean(sum, t);
                 }
             } else {
                 for (int k = -r; k < r; ++k)
@@ -383,7 +393,7 @@ int MP_calcPixelHDRlinBlurHorVer(int width, int height, unsigned short* src, uns
                 for (int x = 0; x < W; ++x) {
                     sum += s[ClampIndex(x + r, W)];
                     sum -= s[ClampIndex(x - r, W)];
-                    o[x] = static_cast<unsigned short>((t * (sum >> 8)) >> 8);
+                    o[x] = BoxMean(sum, t);
                 }
             }
         }
@@ -402,7 +412,7 @@ int MP_calcPixelHDRlinBlurHorVer(int width, int height, unsigned short* src, uns
             for (int x = 0; x < W; ++x) {
                 cols[x] += add[x];
                 cols[x] -= sub[x];
-                o[x] = static_cast<unsigned short>((t * (cols[x] >> 8)) >> 8);
+                o[x] = BoxMean(cols[x], t);
             }
         }
     }

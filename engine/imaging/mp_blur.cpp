@@ -790,8 +790,8 @@ int MP_MT_BlurShortBufferWithTemp(int radius, int passes, int width, int height,
     return BlurSigned16(kFloor, radius, passes, width, height, src, dst, temp, false);
 }
 
-int MP_BlurShortBufferWrap(int width, int height, const short* src, short* dst, int, int,
-                           const MP_Params* params)
+int MP_BlurGrey16Wrap(int width, int height, const short* src, short* dst, int, int,
+                      const MP_Params* params)
 {
     if (width <= 0 || height <= 0)
         return MP_SUCCESS;

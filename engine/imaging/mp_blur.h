@@ -42,8 +42,10 @@ int MP_MT_BlurShortBuffer(int radius, int passes, int width, int height, const s
 int MP_MT_BlurShortBufferWithTemp(int radius, int passes, int width, int height, const short* src,
                                   short* dst, int srcPixelSize, int pixelSize, short* temp);
 // Wrap-around (panorama) members: p[0][0] total radius, p[1][0] pass count.
-int MP_BlurShortBufferWrap(int width, int height, const short* src, short* dst, int srcPixelSize,
-                           int pixelSize, const MP_Params* params);
+// MP_BlurGrey16Wrap: signed16, both axes wrap around (the panorama twin of the
+// weight-map blur MP_BlurGrey16HorVer).
+int MP_BlurGrey16Wrap(int width, int height, const short* src, short* dst, int srcPixelSize,
+                      int pixelSize, const MP_Params* params);
 int MP_BlurGrey16Params(int width, int height, const unsigned short* src, unsigned short* dst,
                         int srcPixelSize, int pixelSize, const MP_Params* params);
 // RGB48, 24-bit reciprocal clamped to 65535; radius R / P; later passes read

@@ -279,6 +279,10 @@ private:
                     const long us = (t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000L;
                     if (us > kSpinMicroseconds) {
                         Sleep(seen);
+                        // A worker that first ran after the runner was told to
+                        // stop saw the last batch number already: leave here.
+                        if (m_stop.load())
+                            return;
                         clock_gettime(CLOCK_MONOTONIC, &t0);
                     }
                 }

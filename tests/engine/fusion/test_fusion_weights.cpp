@@ -237,7 +237,7 @@ std::vector<unsigned short> ReferencePass(const std::vector<unsigned short>& in,
                                           int r, bool wrap)
 {
     const uint32_t t = 65536u / uint32_t(2 * r);
-    auto mean = [t](uint32_t u) { return static_cast<unsigned short>((t * (u >> 8)) >> 8); };
+    auto mean = [t](uint32_t u) { return static_cast<unsigned short>((uint64_t(u) * t + 32768u) >> 16); };
     std::vector<unsigned short> tmp(in.size()), out(in.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -278,12 +278,17 @@ TEST(FusionLinBlur, MatchesDirectBoxSumsWithAndWithoutWrap)
     }
 }
 
-TEST(FusionLinBlur, ConstantMapLosesOnlyFixedPointRounding)
+// Means are rounded on the whole sum: a constant map stays constant (the low
+// 8 bits of the sum used to be dropped, turning 65535 into 65408 and small
+// weights into 0).
+TEST(FusionLinBlur, ConstantMapStaysConstant)
 {
-    std::vector<unsigned short> map(6 * 5, 65535);
-    ASSERT_EQ(Blur(map, map, 6, 5, 1.0f, 1.0f), 0);
-    for (unsigned short v : map)
-        EXPECT_EQ(v, 65408);
+    for (unsigned short c : {65535, 1000, 100, 1}) {
+        std::vector<unsigned short> map(6 * 5, c);
+        ASSERT_EQ(Blur(map, map, 6, 5, 1.0f, 1.0f), 0);
+        for (unsigned short v : map)
+            EXPECT_EQ(v, c);
+    }
 }
 
 TEST(FusionLinBlur, PanoramaJoinsLeftAndRightEdges)

@@ -181,7 +181,7 @@ std::vector<Member> Members()
         {"ShortWrap", Px::S16, Split::FloatQuotient, Recip16, true, 0, false,
          [](int R, int P, int w, int h, void* b) {
              auto p = Params(float(R), float(P));
-             return MP_BlurShortBufferWrap(w, h, (short*)b, (short*)b, 2, 2, p.get());
+             return MP_BlurGrey16Wrap(w, h, (short*)b, (short*)b, 2, 2, p.get());
          }},
         {"Grey16Params", Px::U16, Split::PlusOneRemainder, Recip16, true, 0, false,
          [](int R, int P, int w, int h, void* b) {
