@@ -125,6 +125,8 @@ std::vector<ExposureConfig> g_exposureConfigs = {
     // Best weighting member of a sweep at 1 MP: a brighter day/night target.
     {"absdist t0.85", MP_calcPixelFastHDRabsdist, 0.5f, 0.85f, 0.1f, 0.0f, 1.0f, 0.5f, true},
     {"distance s0.03", MP_calcPixelFastHDRdistance, 0.5f, 0.5f, 0.03f, 0.0f, 1.0f, 0.5f, true},
+    // Best MEF-SSIM of a sweep at 1 MP: low contrast exponent, little smoothing, less compression.
+    {"rgrbgb c0.1 s0.03 k0.3", MP_calcPixelFastHDRrgrbgb, 0.1f, 0.5f, 0.03f, 0.07f, 1.0f, 0.3f, true},
 };
 
 // Where the time of the last files-to-files run went.
@@ -161,6 +163,19 @@ void AddSweeps()
                 c.contrast = contrast;
                 c.tuned = true;
                 g_focusConfigs.push_back(c);
+            }
+    // the colour-difference member over its contrast, smoothing and compression sliders
+    const ExposureConfig rgrbgb = g_exposureConfigs[6];
+    for (float contrast : {0.1f, 0.2f, 0.3f, 0.5f, 0.7f})
+        for (float smooth : {0.01f, 0.03f, 0.1f, 0.2f})
+            for (float sigmoid : {0.1f, 0.2f, 0.3f, 0.5f}) {
+                ExposureConfig c = rgrbgb;
+                c.name = Label("rgrbgb", "c", contrast, "s", smooth, "k", sigmoid);
+                c.contrast = contrast;
+                c.smooth = smooth;
+                c.sigmoid = sigmoid;
+                c.tuned = true;
+                g_exposureConfigs.push_back(c);
             }
     const ExposureConfig base[] = {g_exposureConfigs[1], g_exposureConfigs[2], g_exposureConfigs[3],
                                    g_exposureConfigs[5]};
