@@ -1,3 +1,4 @@
+#include "engine/imaging/mp_freeimage.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     float total = 0.0f, available = 0.0f;
     MP_GetSystemMemoryMB(&total, &available);
     std::printf("RAM Available %8.2f MB of %8.2f MB \r\n", double(available), double(total));
+    MP_InstallFreeImageMessageHandler();
 
     MP_UI_Release();
     CGlobalState::Release();

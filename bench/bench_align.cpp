@@ -7,17 +7,24 @@
 // from a chosen round on), each pass run for all frames at once with one task
 // group each, at least two rounds and more while the summed average gain
 // exceeds MP_align_min_pass_improvement, and after each round all frames
-// cropped to the intersection of the valid rectangles. It reports:
+// cropped to the intersection of the valid rectangles. The frames' red and
+// blue channels encode their own coordinates and the luminance comes from
+// green (the picture), so the run that is timed is also the one whose result
+// is scored. It reports:
 //  - the congruence a frame warped by the true motion would reach;
 //  - the time of the whole run;
 //  - the point error against truth.json over a 16-pixel grid (RMS, max, and
-//    the rotation, scale and translation left over), read back from a second
-//    run on frames whose red and blue channels encode the frame coordinates
-//    (luminance from green only), inside the kept rectangle where the frame
-//    holds content;
+//    the rotation, scale and translation left over), read back from the
+//    aligned frames inside the kept rectangle where the frame holds content;
 //  - the PSNR of the aligned green channel against frame 0 there;
-//  - with hugin-tools installed, the times of align_image_stack -f 2 -m
-//    (estimate) and -f 2 -m -a (estimate and remap) on the same files.
+//  - the peer align_image_stack (hugin-tools): -f 2 -m (estimate) and
+//    -f 2 -m -a (estimate and remap), each timed and its own project file
+//    scored with metrics.py align (the same point-error measure over a grid).
+// Goal, at default parameters: a point error RMS no larger than the peer's
+// and a time no longer than the peer's estimate-and-remap run (which, like
+// ours, ends with aligned pixels). The program exits non-zero when its data
+// or the peer is missing or the goal misses. Temporary files go to a private
+// folder that is removed at the end.
 // Usage: bench_align [--data DIR] [--quality 0..4] [--mtb 2|4|6] [--curve 0..6]
 //   [--radius R] [--accuracy A] [--detail-from N (0: no detail/micro)]
 //   [--rounds N] [--crop 0|1] [benchmark options]; DIR defaults to
@@ -26,11 +33,16 @@
 // TARVO_ALIGN_POINT=x,y also follows one reference point.
 
 #include "engine/align/mp_align.h"
+#include "engine/imaging/mp_freeimage.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -481,7 +493,7 @@ int RunDataSet(const std::string& dir, const RunOptions& opt)
                     "  make one with: /usr/bin/python3 /work/shared/bench-data/make_data.py --preset 1mp "
                     "--out /tmp/bench-data/1mp\n",
                     dir.c_str());
-        return 0;
+        return 1;
     }
     const QJsonObject root = QJsonDocument::fromJson(jf.readAll()).object();
     std::vector<Truth> truth;
@@ -499,7 +511,7 @@ int RunDataSet(const std::string& dir, const RunOptions& opt)
     for (size_t i = 0; i < truth.size(); ++i)
         if (!LoadTiff(dir + "/" + truth[i].file, frames[i])) {
             std::printf("bench_align: cannot read %s\n", truth[i].file.c_str());
-            return 0;
+            return 1;
         }
     const int w = frames[0].w, h = frames[0].h;
     g_fullW = w;
@@ -541,14 +553,7 @@ int RunDataSet(const std::string& dir, const RunOptions& opt)
         std::printf("\n");
     }
 
-    // 1. the real frames, engine luminance
-    Series real{frames, 0, 0};
-    RunLog realLog;
-    const double ms = AlignSeries(real, opt, realLog);
-    std::printf("  time (all frames, %d rounds): %.1f ms; kept %d x %d at (%d, %d)\n", realLog.rounds, ms,
-                real.frames[0].w, real.frames[0].h, real.ox, real.oy);
-
-    // 2. coordinate-encoded frames, luminance from green
+    // one run, timed and scored: coordinate-encoded frames, luminance from green
     float lr, lg, lb;
     MP_GetLuminanceWeights(&lr, &lg, &lb);
     MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
@@ -558,9 +563,12 @@ int RunDataSet(const std::string& dir, const RunOptions& opt)
     g_trace = std::getenv("TARVO_ALIGN_TRACE") != nullptr;
     g_truth = &truth;
     RunLog log;
-    const double msCoord = AlignSeries(coord, opt, log);
+    const double ms = AlignSeries(coord, opt, log);
     g_trace = false;
     MP_UI_SetLuminanceWeights(lr, lg, lb);
+    const Series& real = coord;
+    std::printf("  time (all frames, %d rounds): %.1f ms; kept %d x %d at (%d, %d)\n", log.rounds, ms,
+                coord.frames[0].w, coord.frames[0].h, coord.ox, coord.oy);
 
     double allSq = 0.0, allMax = 0.0;
     long allN = 0;
@@ -608,37 +616,66 @@ int RunDataSet(const std::string& dir, const RunOptions& opt)
         allMax = std::max(allMax, e.max);
         allN += e.n;
     }
-    std::printf("  all frames: point error RMS %.3f px, max %.3f px (coordinate run %.1f ms, %d rounds, kept %d x %d)\n",
-                std::sqrt(allSq / double(std::max(1L, allN))), allMax, msCoord, log.rounds, coord.frames[0].w,
-                coord.frames[0].h);
+    const double ourRms = std::sqrt(allSq / double(std::max(1L, allN)));
+    std::printf("  all frames: point error RMS %.3f px, max %.3f px (%.1f ms, %d rounds, kept %d x %d)\n", ourRms,
+                allMax, ms, log.rounds, coord.frames[0].w, coord.frames[0].h);
 
-    if (std::system("command -v align_image_stack > /dev/null 2>&1") == 0) {
-        std::string cmd = "cd /tmp && align_image_stack -f 2 -m -p /tmp/bench_align_ais.pto";
-        for (const Truth& t : truth)
-            cmd += " '" + dir + "/" + t.file + "'";
-        cmd += " > /dev/null 2>&1";
-        const auto t0 = std::chrono::steady_clock::now();
-        const int rc = std::system(cmd.c_str());
-        const double aisMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::printf("  align_image_stack -f 2 -m (estimate only, same frames): %.1f ms%s\n", aisMs,
-                    rc == 0 ? "" : " (failed)");
-
-        // the same estimate followed by remapping all frames to TIFFs
-        const std::string outDir = "/tmp/bench_align_ais_remap";
-        std::string remap = "rm -rf " + outDir + " && mkdir -p " + outDir + " && cd " + outDir +
-                            " && align_image_stack -f 2 -m -a " + outDir + "/aligned_";
-        for (const Truth& t : truth)
-            remap += " '" + dir + "/" + t.file + "'";
-        remap += " > /dev/null 2>&1";
-        const auto t1 = std::chrono::steady_clock::now();
-        const int rcRemap = std::system(remap.c_str());
-        const double remapMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
-        std::system(("rm -rf " + outDir).c_str());
-        std::printf("  align_image_stack -f 2 -m -a (estimate and remap to TIFFs): %.1f ms%s\n", remapMs,
-                    rcRemap == 0 ? "" : " (failed)");
-        std::printf("  ratios: ours / estimate %.3f, ours / (estimate and remap) %.3f\n", ms / aisMs, ms / remapMs);
+    // the peer, each run timed and its own project file scored
+    const QString ais = QStandardPaths::findExecutable("align_image_stack");
+    if (ais.isEmpty() || QStandardPaths::findExecutable("pano_trafo").isEmpty()) {
+        std::printf("  the peer align_image_stack (hugin-tools) is missing: apt-get install -y hugin-tools\n");
+        return 1;
     }
-    return 0;
+    QTemporaryDir tmp(QDir::tempPath() + "/tarvo-bench-align-XXXXXX");
+    if (!tmp.isValid()) {
+        std::printf("  no private temporary folder\n");
+        return 1;
+    }
+    struct PeerRun
+    {
+        const char* label;
+        bool remap;
+        double ms = -1.0;
+        double rms = std::nan(""), max = std::nan("");
+    };
+    PeerRun peers[] = {{"-f 2 -m (estimate only)", false}, {"-f 2 -m -a (estimate and remap to TIFFs)", true}};
+    for (PeerRun& peer : peers) {
+        const QString pto = tmp.filePath(peer.remap ? "remap.pto" : "estimate.pto");
+        QStringList args{"-f", "2", "-m", "-p", pto};
+        if (peer.remap)
+            args << "-a" << tmp.filePath("aligned_");
+        for (const Truth& t : truth)
+            args << QString::fromStdString(dir + "/" + t.file);
+        QProcess proc;
+        proc.setWorkingDirectory(tmp.path());
+        const auto t0 = std::chrono::steady_clock::now();
+        proc.start(ais, args);
+        const bool ok = proc.waitForFinished(1800000) && proc.exitStatus() == QProcess::NormalExit &&
+                        proc.exitCode() == 0;
+        peer.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (!ok) {
+            std::printf("  align_image_stack %s failed\n", peer.label);
+            continue;
+        }
+        QProcess score;
+        score.start("/usr/bin/python3", {"/work/shared/bench-data/metrics.py", "align", pto,
+                                         QString::fromStdString(dir + "/truth.json")});
+        if (score.waitForFinished(600000)) {
+            const QJsonObject m = QJsonDocument::fromJson(score.readAllStandardOutput()).object();
+            peer.rms = m.value("rms_err_px_all").toDouble(std::nan(""));
+            peer.max = m.value("max_err_px_all").toDouble(std::nan(""));
+        }
+        std::printf("  align_image_stack %s: %.1f ms, point error RMS %.3f px, max %.3f px\n", peer.label, peer.ms,
+                    peer.rms, peer.max);
+    }
+    std::printf("  ratios: ours / estimate %.3f, ours / (estimate and remap) %.3f\n", ms / peers[0].ms,
+                ms / peers[1].ms);
+    const PeerRun& ref = peers[1];
+    const bool accurate = ourRms <= ref.rms, fast = ms <= ref.ms;
+    std::printf("goal alignment (default parameters): point error RMS %.3f %s %.3f px, time %.1f %s %.1f ms: %s\n",
+                ourRms, accurate ? "<=" : ">", ref.rms, ms, fast ? "<=" : ">", ref.ms,
+                accurate && fast ? "REACHED" : "MISSED");
+    return accurate && fast ? 0 : 1;
 }
 
 // ---- micro-benchmarks on a synthetic 12-megapixel image ------------------------
@@ -710,6 +747,7 @@ int main(int argc, char** argv)
     MP_InitLuminanceWeights();
     MP_UI_SetDebugOutput(0);
     FreeImage_Initialise(FALSE);
+    MP_InstallFreeImageMessageHandler();
 
     std::string dir;
     if (const char* env = std::getenv("TARVO_BENCH_DATA"))
@@ -740,12 +778,12 @@ int main(int argc, char** argv)
     MP_UI_SetAlignMTBSize(levels);
     MP_UI_SetAlignQuality(quality);
     MP_UI_CalcZoomTable(opt.curve);
-    RunDataSet(dir + "/align", opt);
+    const int rc = RunDataSet(dir + "/align", opt);
 
     int n = int(rest.size());
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     FreeImage_DeInitialise();
-    return 0;
+    return rc;
 }

@@ -9,20 +9,33 @@
 //    (tone-invariant SSIM, clipped and crushed share). enfuse runs with its
 //    defaults.
 // Each of our rows is timed from reading the TIFFs to the written result
-// (uncompressed 16-bit TIFF, as enfuse writes it), as enfuse is. Frames load
+// (uncompressed 16-bit TIFF, as enfuse writes it), as enfuse is, and the
+// reading and the fusing (maps and merge) are reported apart; each row is
+// scored on the file of its fastest timed run. The exposure rows also get
+// MEF-SSIM (metrics.py mef) against the five frames, as enfuse does. Frames load
 // on one thread each, the weight operators run their bands on the engine
 // pool, and the normalisation and fusion stripes and the map blurs run side
 // by side on worker threads, as the series' job pool does.
 // Afterwards Google Benchmark times each weight operator on one frame against
 // a memcpy of the same bytes.
 //
+// Goals, judged on the operators at their default parameters (rows marked
+// "tuned" use other slider values the user can set and are reported beside):
+// an operator at most 0.25 of enfuse's time with at least enfuse's quality
+// (focus: PSNR and SSIM; exposure: tone-invariant SSIM, no more clipping or
+// crushing). MEF-SSIM: at least enfuse's score with any operator and slider
+// values the user can set, tuned rows included. The program exits non-zero
+// when its data or enfuse is missing or a goal line misses.
+//
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --preset 1mp --out /tmp/bench-data/1mp
 // (or TARVO_BENCH_DATA=<folder holding focus/ and bracket/>, e.g. /tmp/bench-data/12mp).
-// TARVO_BENCH_SKIP_ENFUSE=1 leaves the peer out; TARVO_BENCH_ONLY=focus|exposure
-// runs one table; TARVO_BENCH_SWEEP=1 adds rows over the sliders left to the user.
+// TARVO_BENCH_ONLY=focus|exposure runs one table; TARVO_BENCH_SWEEP=1 adds
+// tuned rows over the sliders left to the user. Results are written to a
+// private temporary folder, removed at the end (TARVO_BENCH_KEEP=1 keeps it).
 #include "engine/fusion/mp_focusstack.h"
 #include "engine/fusion/mp_fusion_weights.h"
 #include "engine/fusion/mp_stack_merge.h"
+#include "engine/imaging/mp_freeimage.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_operator_shared.h"
@@ -38,6 +51,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
@@ -66,6 +80,7 @@ struct FocusConfig
     float weight;    // p[2][0]: omega = (2 p)^3
     float contrast;  // p[3][0]: threshold
     float smooth;    // p[4][0]: smoothing of the maps
+    bool tuned = false;  // slider values other than the operator's defaults
 };
 
 std::vector<FocusConfig> g_focusConfigs = {
@@ -82,8 +97,8 @@ std::vector<FocusConfig> g_focusConfigs = {
     {"pyramidvar", MP_calcPixelHDRfocusstackpyramidvar, 0.1f, 0.5f, 0.5f, 0.05f, 0.1f},
     {"pyramidrgb", MP_calcPixelHDRfocusstackpyramidrgb, 0.1f, 0.5f, 0.5f, 0.05f, 0.1f},
     // Best of sweeps at 1 MP and 12 MP: larger radius, more smoothing, no threshold.
-    {"psfrgb r0.4 s0.2", MP_calcPixelHDRfocusstackpsfrgb, 0.4f, 0.0f, 0.5f, 0.05f, 0.2f},
-    {"psfrgb r0.8 s0.3 c0", MP_calcPixelHDRfocusstackpsfrgb, 0.8f, 0.0f, 0.5f, 0.0f, 0.3f},
+    {"psfrgb r0.4 s0.2", MP_calcPixelHDRfocusstackpsfrgb, 0.4f, 0.0f, 0.5f, 0.05f, 0.2f, true},
+    {"psfrgb r0.8 s0.3 c0", MP_calcPixelHDRfocusstackpsfrgb, 0.8f, 0.0f, 0.5f, 0.0f, 0.3f, true},
 };
 
 struct ExposureConfig
@@ -96,6 +111,7 @@ struct ExposureConfig
     float share;        // smoothing share of the operator
     float globalWeight; // per image; p[2][0] = g * 0.75 + 0.25
     float sigmoid;      // "Kompression"
+    bool tuned = false;
 };
 
 std::vector<ExposureConfig> g_exposureConfigs = {
@@ -107,8 +123,10 @@ std::vector<ExposureConfig> g_exposureConfigs = {
     {"distance", MP_calcPixelFastHDRdistance, 0.5f, 0.5f, 0.1f, 0.0f, 1.0f, 0.5f},
     {"rgrbgb", MP_calcPixelFastHDRrgrbgb, 0.5f, 0.5f, 0.1f, 0.07f, 1.0f, 0.5f},
     // Best weighting member of a sweep at 1 MP: a brighter day/night target.
-    {"absdist t0.85", MP_calcPixelFastHDRabsdist, 0.5f, 0.85f, 0.1f, 0.0f, 1.0f, 0.5f},
-    {"distance s0.03", MP_calcPixelFastHDRdistance, 0.5f, 0.5f, 0.03f, 0.0f, 1.0f, 0.5f},
+    {"absdist t0.85", MP_calcPixelFastHDRabsdist, 0.5f, 0.85f, 0.1f, 0.0f, 1.0f, 0.5f, true},
+    {"distance s0.03", MP_calcPixelFastHDRdistance, 0.5f, 0.5f, 0.03f, 0.0f, 1.0f, 0.5f, true},
+    // Best MEF-SSIM of a sweep at 1 MP: low contrast exponent, little smoothing, less compression.
+    {"rgrbgb c0.1 s0.03 k0.3", MP_calcPixelFastHDRrgrbgb, 0.1f, 0.5f, 0.03f, 0.07f, 1.0f, 0.3f, true},
 };
 
 // Where the time of the last files-to-files run went.
@@ -132,13 +150,8 @@ std::string Label(const char* op, const char* a, float va, const char* b, float 
     return buf;
 }
 
-// First rows of the tables (the sweep runs only its own rows).
-size_t g_firstFocusRow = 0, g_firstExposureRow = 0;
-
 void AddSweeps()
 {
-    g_firstFocusRow = g_focusConfigs.size();
-    g_firstExposureRow = g_exposureConfigs.size();
     const FocusConfig psf = g_focusConfigs[1];
     for (float radius : {0.8f, 1.2f})
         for (float smooth : {0.1f, 0.3f})
@@ -148,7 +161,21 @@ void AddSweeps()
                 c.radius = radius;
                 c.smooth = smooth;
                 c.contrast = contrast;
+                c.tuned = true;
                 g_focusConfigs.push_back(c);
+            }
+    // the colour-difference member over its contrast, smoothing and compression sliders
+    const ExposureConfig rgrbgb = g_exposureConfigs[6];
+    for (float contrast : {0.1f, 0.2f, 0.3f, 0.5f, 0.7f})
+        for (float smooth : {0.01f, 0.03f, 0.1f, 0.2f})
+            for (float sigmoid : {0.1f, 0.2f, 0.3f, 0.5f}) {
+                ExposureConfig c = rgrbgb;
+                c.name = Label("rgrbgb", "c", contrast, "s", smooth, "k", sigmoid);
+                c.contrast = contrast;
+                c.smooth = smooth;
+                c.sigmoid = sigmoid;
+                c.tuned = true;
+                g_exposureConfigs.push_back(c);
             }
     const ExposureConfig base[] = {g_exposureConfigs[1], g_exposureConfigs[2], g_exposureConfigs[3],
                                    g_exposureConfigs[5]};
@@ -159,6 +186,7 @@ void AddSweeps()
                 c.name = Label(b.name.c_str(), "g", gw, "t", target, "s", c.smooth);
                 c.globalWeight = gw;
                 c.target = target;
+                c.tuned = true;
                 g_exposureConfigs.push_back(c);
             }
 }
@@ -446,10 +474,14 @@ bool ExposureFuseFiles(const ExposureConfig& c, const QString& out)
 
 // ---- Scores and the table --------------------------------------------------------------------
 
-QJsonObject Metrics(const char* mode, const QString& result, const QString& truth)
+// Private folder for the results of this run.
+QString g_outDir;
+
+// metrics.py with the given arguments; an empty object when it fails.
+QJsonObject Metrics(const QStringList& args)
 {
     QProcess proc;
-    proc.start("/usr/bin/python3", {"/work/shared/bench-data/metrics.py", mode, result, truth});
+    proc.start("/usr/bin/python3", QStringList{"/work/shared/bench-data/metrics.py"} + args);
     if (!proc.waitForFinished(600000))
         return {};
     return QJsonDocument::fromJson(proc.readAllStandardOutput()).object();
@@ -458,9 +490,11 @@ QJsonObject Metrics(const char* mode, const QString& result, const QString& trut
 struct Row
 {
     QString name;
+    bool tuned = false;
     Phases phases;
     double ms = -1.0;
-    QJsonObject m;
+    QJsonObject m;      // fidelity or exposure scores
+    double mef = std::nan("");
 };
 
 // Runs per row (TARVO_BENCH_REPEAT, default 1); the fastest run is reported,
@@ -477,17 +511,23 @@ bool RowWanted(const std::string& name)
     return rows.isEmpty() || rows.split(',').contains(QString::fromStdString(name));
 }
 
-// Runs enfuse on the set; ms < 0 when it is missing or failed.
-Row RunEnfuse(const QStringList& extra, const QStringList& frames, const QString& out, const char* name)
+bool HaveEnfuse()
+{
+    return !QStandardPaths::findExecutable("enfuse").isEmpty();
+}
+
+// Runs enfuse on the set, each repetition into its own file; `out` becomes
+// the file of the fastest run. ms < 0 when it failed.
+Row RunEnfuse(const QStringList& extra, const QStringList& frames, QString& out, const char* name)
 {
     Row row;
     row.name = name;
     const QString enfuse = QStandardPaths::findExecutable("enfuse");
-    if (enfuse.isEmpty() || qEnvironmentVariableIntValue("TARVO_BENCH_SKIP_ENFUSE") == 1)
-        return row;
-    QStringList args = extra;
-    args << "--depth=16" << "-o" << out << frames;
+    const QString base = out;
     for (int rep = 0; rep < Repeats(); ++rep) {
+        const QString path = base + QString(".%1.tif").arg(rep);
+        QStringList args = extra;
+        args << "--depth=16" << "-o" << path << frames;
         QProcess proc;
         QElapsedTimer t;
         t.start();
@@ -500,9 +540,33 @@ Row RunEnfuse(const QStringList& extra, const QStringList& frames, const QString
             return row;
         }
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        row.ms = row.ms < 0.0 ? ms : std::min(row.ms, ms);
+        if (row.ms < 0.0 || ms < row.ms) {
+            row.ms = ms;
+            out = path;
+        }
     }
     return row;
+}
+
+// Our row: every repetition into its own file; `path` becomes the file of
+// the fastest run, which is the one scored.
+template <class Run>
+bool TimeRow(Row& row, const QString& base, QString& path, Run run)
+{
+    for (int rep = 0; rep < Repeats(); ++rep) {
+        const QString file = base + QString(".%1.tif").arg(rep);
+        QElapsedTimer t;
+        t.start();
+        if (!run(file))
+            return false;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (row.ms < 0.0 || ms < row.ms) {
+            row.ms = ms;
+            row.phases = g_phases;
+            path = file;
+        }
+    }
+    return true;
 }
 
 double Num(const QJsonObject& o, const char* key)
@@ -510,139 +574,161 @@ double Num(const QJsonObject& o, const char* key)
     return o.value(key).toDouble(std::nan(""));
 }
 
-void FocusTable()
+double FuseMs(const Row& r)
 {
-    const QString out = QDir::tempPath() + "/tarvo-bench-fusion";
-    QDir().mkpath(out);
+    return r.phases.maps + r.phases.merge;
+}
+
+// Returns false when the goal line misses.
+bool FocusTable()
+{
     std::printf("\nFocus stack, %d frames of %d x %d, files to files, %d threads, best of %d\n",
                 int(g_focus.frames.size()), g_focus.w, g_focus.h, MP_GetThreadCount(), Repeats());
     std::fflush(stdout);
+    QString peerFile = g_outDir + "/enfuse_focus";
     Row peer = RunEnfuse({"--exposure-weight=0", "--saturation-weight=0", "--contrast-weight=1", "--hard-mask"},
-                         g_focus.frames, out + "/enfuse_focus.tif", "enfuse");
+                         g_focus.frames, peerFile, "enfuse");
     if (peer.ms >= 0.0)
-        peer.m = Metrics("fidelity", out + "/enfuse_focus.tif", g_focus.truth);
+        peer.m = Metrics({"fidelity", peerFile, g_focus.truth});
     std::vector<Row> rows;
-    for (size_t i = g_firstFocusRow; i < g_focusConfigs.size(); ++i) {
-        const FocusConfig& c = g_focusConfigs[i];
-        Row row;
-        row.name = QString::fromStdString(c.name);
-        const QString path = out + "/tarvo_focus_" + QString::fromStdString(c.name) + ".tif";
+    for (const FocusConfig& c : g_focusConfigs) {
         if (!RowWanted(c.name))
             continue;
-        bool ok = true;
-        for (int rep = 0; rep < Repeats() && ok; ++rep) {
-            QElapsedTimer t;
-            t.start();
-            ok = FocusStackFiles(c, path);
-            const double ms = double(t.nsecsElapsed()) / 1e6;
-            if (ok && (row.ms < 0.0 || ms < row.ms)) {
-                row.ms = ms;
-                row.phases = g_phases;
-            }
-        }
-        if (!ok) {
+        Row row;
+        row.name = QString::fromStdString(c.name);
+        row.tuned = c.tuned;
+        QString path;
+        if (!TimeRow(row, g_outDir + "/tarvo_focus_" + QString::fromStdString(c.name).replace(' ', '_'), path,
+                     [&](const QString& f) { return FocusStackFiles(c, f); })) {
             std::printf("%-12s file error\n", c.name.c_str());
             continue;
         }
-        row.m = Metrics("fidelity", path, g_focus.truth);
+        row.m = Metrics({"fidelity", path, g_focus.truth});
         rows.push_back(row);
         std::printf("  tarvo %-24s %9.1f ms (read %.0f, maps %.0f, merge %.0f, write %.0f)  PSNR %7.3f dB  SSIM %.5f\n",
                     c.name.c_str(), row.ms, row.phases.load, row.phases.maps, row.phases.merge, row.phases.save,
                     Num(row.m, "psnr_db"), Num(row.m, "ssim_rgb"));
         std::fflush(stdout);
     }
-    std::printf("%-30s %10s %9s %10s %9s\n", "focus", "time ms", "/enfuse", "PSNR dB", "SSIM");
-    if (peer.ms >= 0.0)
-        std::printf("%-30s %10.1f %9.3f %10.3f %9.5f\n", "enfuse contrast", peer.ms, 1.0,
-                    Num(peer.m, "psnr_db"), Num(peer.m, "ssim_rgb"));
-    else
-        std::printf("enfuse not run (apt-get install -y enfuse): no peer row\n");
+    std::printf("%-30s %10s %9s %9s %9s %10s %9s\n", "focus", "time ms", "read ms", "fuse ms", "/enfuse",
+                "PSNR dB", "SSIM");
+    std::printf("%-30s %10.1f %9s %9s %9.3f %10.3f %9.5f\n", "enfuse contrast", peer.ms, "-", "-", 1.0,
+                Num(peer.m, "psnr_db"), Num(peer.m, "ssim_rgb"));
+    bool reached = false;
     const Row* best = nullptr;
     for (const Row& r : rows) {
-        std::printf("tarvo %-24s %10.1f %9.3f %10.3f %9.5f\n", qPrintable(r.name), r.ms,
-                    peer.ms > 0.0 ? r.ms / peer.ms : std::nan(""), Num(r.m, "psnr_db"), Num(r.m, "ssim_rgb"));
+        const QString label = "tarvo " + r.name + (r.tuned ? " (tuned)" : "");
+        std::printf("%-30s %10.1f %9.1f %9.1f %9.3f %10.3f %9.5f\n", qPrintable(label), r.ms, r.phases.load, FuseMs(r),
+                    r.ms / peer.ms, Num(r.m, "psnr_db"), Num(r.m, "ssim_rgb"));
+        if (r.tuned)
+            continue;
+        const bool fast = r.ms <= 0.25 * peer.ms;
+        const bool sharp = Num(r.m, "psnr_db") >= Num(peer.m, "psnr_db") &&
+                           Num(r.m, "ssim_rgb") >= Num(peer.m, "ssim_rgb");
+        reached = reached || (fast && sharp);
         if (!best || Num(r.m, "psnr_db") > Num(best->m, "psnr_db"))
             best = &r;
     }
-    if (best && peer.ms > 0.0) {
-        const bool fast = best->ms <= 0.25 * peer.ms;
-        const bool sharp = Num(best->m, "psnr_db") >= Num(peer.m, "psnr_db") &&
-                           Num(best->m, "ssim_rgb") >= Num(peer.m, "ssim_rgb");
-        std::printf("goal focus (best %s): time ratio %.3f %s 0.25, quality %s enfuse\n",
-                    qPrintable(best->name), best->ms / peer.ms, fast ? "<=" : ">",
-                    sharp ? "reaches" : "falls short of");
+    if (best) {
+        std::printf("goal focus (default parameters, best %s): time ratio %.3f %s 0.25, quality %s enfuse: %s\n",
+                    qPrintable(best->name), best->ms / peer.ms, best->ms <= 0.25 * peer.ms ? "<=" : ">",
+                    Num(best->m, "psnr_db") >= Num(peer.m, "psnr_db") &&
+                            Num(best->m, "ssim_rgb") >= Num(peer.m, "ssim_rgb")
+                        ? "reaches"
+                        : "falls short of",
+                    reached ? "REACHED" : "MISSED");
+    } else {
+        std::printf("goal focus: no row at default parameters: MISSED\n");
     }
     std::fflush(stdout);
+    return reached;
 }
 
-void ExposureTable()
+// Returns false when a goal line misses.
+bool ExposureTable()
 {
-    const QString out = QDir::tempPath() + "/tarvo-bench-fusion";
-    QDir().mkpath(out);
     std::printf("\nExposure fusion, %d frames of %d x %d, files to files, %d threads, best of %d\n",
                 int(g_bracket.frames.size()), g_bracket.w, g_bracket.h, MP_GetThreadCount(), Repeats());
     std::fflush(stdout);
-    Row peer = RunEnfuse({}, g_bracket.frames, out + "/enfuse_exposure.tif", "enfuse");
-    if (peer.ms >= 0.0)
-        peer.m = Metrics("exposure", out + "/enfuse_exposure.tif", g_bracket.truth);
+    auto mefOf = [](const QString& file) {
+        return Num(Metrics(QStringList{"mef", file} + g_bracket.frames), "mef_ssim");
+    };
+    QString peerFile = g_outDir + "/enfuse_exposure";
+    Row peer = RunEnfuse({}, g_bracket.frames, peerFile, "enfuse");
+    if (peer.ms >= 0.0) {
+        peer.m = Metrics({"exposure", peerFile, g_bracket.truth});
+        peer.mef = mefOf(peerFile);
+    }
     std::vector<Row> rows;
-    for (size_t i = g_firstExposureRow; i < g_exposureConfigs.size(); ++i) {
-        const ExposureConfig& c = g_exposureConfigs[i];
-        Row row;
-        row.name = QString::fromStdString(c.name);
-        const QString path = out + "/tarvo_exposure_" + QString::fromStdString(c.name) + ".tif";
+    for (const ExposureConfig& c : g_exposureConfigs) {
         if (!RowWanted(c.name))
             continue;
-        bool ok = true;
-        for (int rep = 0; rep < Repeats() && ok; ++rep) {
-            QElapsedTimer t;
-            t.start();
-            ok = ExposureFuseFiles(c, path);
-            const double ms = double(t.nsecsElapsed()) / 1e6;
-            if (ok && (row.ms < 0.0 || ms < row.ms)) {
-                row.ms = ms;
-                row.phases = g_phases;
-            }
-        }
-        if (!ok) {
+        Row row;
+        row.name = QString::fromStdString(c.name);
+        row.tuned = c.tuned;
+        QString path;
+        if (!TimeRow(row, g_outDir + "/tarvo_exposure_" + QString::fromStdString(c.name).replace(' ', '_'), path,
+                     [&](const QString& f) { return ExposureFuseFiles(c, f); })) {
             std::printf("%-12s file error\n", c.name.c_str());
             continue;
         }
-        row.m = Metrics("exposure", path, g_bracket.truth);
+        row.m = Metrics({"exposure", path, g_bracket.truth});
+        row.mef = mefOf(path);
         rows.push_back(row);
-        std::printf("  tarvo %-24s %9.1f ms (read %.0f, maps %.0f, merge %.0f, write %.0f)  tiSSIM %.5f  clipped %.5f  crushed %.5f\n",
-                    c.name.c_str(), row.ms, row.phases.load, row.phases.maps, row.phases.merge, row.phases.save, Num(row.m, "ssim_luma_histmatched"), Num(row.m, "clipped_highlights_frac"),
-                    Num(row.m, "crushed_shadows_frac"));
+        std::printf("  tarvo %-24s %9.1f ms (read %.0f, maps %.0f, merge %.0f, write %.0f)  tiSSIM %.5f  MEF-SSIM %.5f\n",
+                    c.name.c_str(), row.ms, row.phases.load, row.phases.maps, row.phases.merge, row.phases.save,
+                    Num(row.m, "ssim_luma_histmatched"), row.mef);
         std::fflush(stdout);
     }
-    std::printf("%-30s %10s %9s %9s %9s %9s %9s %9s\n", "exposure", "time ms", "/enfuse", "tiSSIM",
-                "clipped", "crushed", "PSNR dB", "meanY");
-    auto print = [&](const char* label, const Row& r) {
-        std::printf("%-30s %10.1f %9.3f %9.5f %9.5f %9.5f %9.3f %9.4f\n", label, r.ms,
-                    peer.ms > 0.0 ? r.ms / peer.ms : std::nan(""), Num(r.m, "ssim_luma_histmatched"),
-                    Num(r.m, "clipped_highlights_frac"), Num(r.m, "crushed_shadows_frac"),
-                    Num(r.m, "psnr_db"), Num(r.m, "mean_luma"));
+    std::printf("%-30s %10s %9s %9s %9s %9s %9s %9s %9s %9s\n", "exposure", "time ms", "read ms", "fuse ms",
+                "/enfuse", "MEF-SSIM", "tiSSIM", "clipped", "crushed", "PSNR dB");
+    auto print = [&](const QString& label, const Row& r, bool ours) {
+        char read[16] = "-", fuse[16] = "-";
+        if (ours) {
+            std::snprintf(read, sizeof(read), "%.1f", r.phases.load);
+            std::snprintf(fuse, sizeof(fuse), "%.1f", FuseMs(r));
+        }
+        std::printf("%-30s %10.1f %9s %9s %9.3f %9.5f %9.5f %9.5f %9.5f %9.3f\n", qPrintable(label), r.ms, read, fuse,
+                    r.ms / peer.ms, r.mef, Num(r.m, "ssim_luma_histmatched"), Num(r.m, "clipped_highlights_frac"),
+                    Num(r.m, "crushed_shadows_frac"), Num(r.m, "psnr_db"));
     };
-    if (peer.ms >= 0.0)
-        print("enfuse defaults", peer);
-    else
-        std::printf("enfuse not run (apt-get install -y enfuse): no peer row\n");
+    print("enfuse defaults", peer, false);
+    bool reached = false;
     const Row* best = nullptr;
+    const Row* bestMef = nullptr;
     for (const Row& r : rows) {
-        print(qPrintable("tarvo " + r.name), r);
+        print("tarvo " + r.name + (r.tuned ? " (tuned)" : ""), r, true);
+        if (!bestMef || r.mef > bestMef->mef)
+            bestMef = &r;
+        if (r.tuned)
+            continue;
+        const bool fast = r.ms <= 0.25 * peer.ms;
+        const bool ssim = Num(r.m, "ssim_luma_histmatched") >= Num(peer.m, "ssim_luma_histmatched");
+        const bool clip = Num(r.m, "clipped_highlights_frac") <= Num(peer.m, "clipped_highlights_frac") &&
+                          Num(r.m, "crushed_shadows_frac") <= Num(peer.m, "crushed_shadows_frac");
+        reached = reached || (fast && ssim && clip);
         if (!best || Num(r.m, "ssim_luma_histmatched") > Num(best->m, "ssim_luma_histmatched"))
             best = &r;
     }
-    if (best && peer.ms > 0.0) {
-        const bool fast = best->ms <= 0.25 * peer.ms;
-        const bool ssim = Num(best->m, "ssim_luma_histmatched") >= Num(peer.m, "ssim_luma_histmatched");
+    if (best) {
         const bool clip = Num(best->m, "clipped_highlights_frac") <= Num(peer.m, "clipped_highlights_frac") &&
                           Num(best->m, "crushed_shadows_frac") <= Num(peer.m, "crushed_shadows_frac");
-        std::printf("goal exposure (best %s): time ratio %.3f %s 0.25, tiSSIM %s enfuse, clipped/crushed %s\n",
-                    qPrintable(best->name), best->ms / peer.ms, fast ? "<=" : ">",
-                    ssim ? "reaches" : "falls short of", clip ? "no more than enfuse" : "more than enfuse");
+        std::printf("goal exposure (default parameters, best %s): time ratio %.3f %s 0.25, tiSSIM %s enfuse, "
+                    "clipped/crushed %s: %s\n",
+                    qPrintable(best->name), best->ms / peer.ms, best->ms <= 0.25 * peer.ms ? "<=" : ">",
+                    Num(best->m, "ssim_luma_histmatched") >= Num(peer.m, "ssim_luma_histmatched") ? "reaches"
+                                                                                                  : "falls short of",
+                    clip ? "no more than enfuse" : "more than enfuse", reached ? "REACHED" : "MISSED");
+    } else {
+        std::printf("goal exposure: no row at default parameters: MISSED\n");
     }
+    const bool mefReached = bestMef && bestMef->mef >= peer.mef;
+    if (bestMef)
+        std::printf("goal MEF-SSIM (any user setting, best %s%s): %.5f vs enfuse %.5f: %s\n",
+                    qPrintable(bestMef->name), bestMef->tuned ? ", tuned" : "", bestMef->mef, peer.mef,
+                    mefReached ? "REACHED" : "MISSED");
     std::fflush(stdout);
+    return reached && mefReached;
 }
 
 // ---- Per-operator timing on one frame ------------------------------------------------------
@@ -690,24 +776,38 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     MP_InitSettings(QThread::idealThreadCount(), 0, 0);
+    MP_InstallFreeImageMessageHandler();
     const QString root = qEnvironmentVariable("TARVO_BENCH_DATA", "/tmp/bench-data/1mp");
-    const bool focus = FindFocus(root);
-    const bool bracket = FindBracket(root);
-    if (!focus && !bracket) {
-        std::printf("No benchmark data under %s (focus/, bracket/). Create it with\n"
+    const QString only = qEnvironmentVariable("TARVO_BENCH_ONLY");
+    const bool wantFocus = only != "exposure", wantBracket = only != "focus";
+    const bool focus = wantFocus && FindFocus(root);
+    const bool bracket = wantBracket && FindBracket(root);
+    if ((wantFocus && !focus) || (wantBracket && !bracket)) {
+        std::printf("Benchmark data missing under %s (%s%s). Create it with\n"
                     "  /usr/bin/python3 /work/shared/bench-data/make_data.py --preset 1mp --out "
                     "/tmp/bench-data/1mp\n(or set TARVO_BENCH_DATA).\n",
-                    qPrintable(root));
-        return 0;
+                    qPrintable(root), wantFocus && !focus ? "focus/ " : "", wantBracket && !bracket ? "bracket/" : "");
+        return 1;
     }
+    if (!HaveEnfuse()) {
+        std::printf("The peer enfuse is missing (apt-get install -y enfuse): the goals cannot be judged.\n");
+        return 1;
+    }
+    QTemporaryDir outDir(QDir::tempPath() + "/tarvo-bench-fusion-XXXXXX");
+    if (!outDir.isValid()) {
+        std::printf("No private temporary folder: %s\n", qPrintable(outDir.errorString()));
+        return 1;
+    }
+    outDir.setAutoRemove(qEnvironmentVariableIntValue("TARVO_BENCH_KEEP") != 1);
+    g_outDir = outDir.path();
     const size_t focusBase = 12, exposureBase = 7;   // one timing per operator
     if (qEnvironmentVariableIntValue("TARVO_BENCH_SWEEP") == 1)
         AddSweeps();
-    const QString only = qEnvironmentVariable("TARVO_BENCH_ONLY");
-    if (focus && only != "exposure")
-        FocusTable();
-    if (bracket && only != "focus")
-        ExposureTable();
+    bool goals = true;
+    if (focus)
+        goals = FocusTable() && goals;
+    if (bracket)
+        goals = ExposureTable() && goals;
     if (focus) {
         benchmark::RegisterBenchmark("BM_MemcpyFrame/focus", BM_MemcpyFrame, &g_focus)
             ->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -727,5 +827,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    if (!goals)
+        std::printf("A goal line missed.\n");
+    return goals ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 // cores against a single-threaded memcpy of the same bytes, and the cost of a
 // pass that does no work. BM_PoolVsMemcpy times all three interleaved in one
 // run and reports the speed ratio and the empty pass's share explicitly.
+// Goals: the pooled pass beats the memcpy and an empty pass costs under 1 %
+// of it; the program exits non-zero when either misses.
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
@@ -92,6 +94,9 @@ void BM_EmptyPass(benchmark::State& state)
         MP_MT_RunBands(EmptyBand, &tmpl, kH);
 }
 
+// Goal lines of the last BM_PoolVsMemcpy run; false until it ran.
+bool g_poolFaster = false, g_emptyCheap = false;
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -138,6 +143,8 @@ void BM_PoolVsMemcpy(benchmark::State& state)
     state.counters["pooled_vs_memcpy"] = ratio;
     state.counters["empty_us"] = empty * 1e6;
     state.counters["empty_share_%"] = emptyPct;
+    g_poolFaster = ratio > 1.0;
+    g_emptyCheap = emptyPct < 1.0;
     std::printf("pool vs memcpy (24 MP RGB48, %d threads, medians of %zu): memcpy %.1f MP/s, pooled invert "
                 "%.1f MP/s, ratio %.2f (%s); empty pass %.1f us = %.3f %% of the pooled pass (%s)\n",
                 MP_GetThreadCount(), poolS.size(), 24.0 / copy, 24.0 / pool, ratio,
@@ -162,5 +169,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // a filter that leaves the pool-versus-memcpy run out judges nothing
+    if (!g_poolFaster || !g_emptyCheap) {
+        std::printf("goal missed or not run: pooled pass %s memcpy, empty pass %s 1 %% of it\n",
+                    g_poolFaster ? "beats" : "does not beat", g_emptyCheap ? "under" : "not under");
+        return 1;
+    }
     return 0;
 }

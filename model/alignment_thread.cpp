@@ -63,22 +63,19 @@ int AlignZoom(CAlignmentThread& t, int group, SRect& r)
                         &r.x1, &r.y1, t.m_pReferenceBitmap);
 }
 
-// Shift, shift again unless the first found nothing better, rotation, zoom.
-// A frame the first shift cannot work on at all (no memory, missing buffers,
-// too little structure) goes no further. Every accepted pass moves edge pixels
-// in from outside: the margins of the accepted passes add up, and the frame
-// counts as aligned when any pass rewrote it (a later "already aligned" or
-// "no improvement" does not undo that).
+// Shift, shift again unless the first found nothing better, rotation, zoom;
+// the job's result is the zoom pass's. A pass that fails (no memory, missing
+// buffers, too little structure) leaves the image untouched and checks its
+// own inputs, so the later passes still run safely. Every accepted pass moves
+// edge pixels in from outside: the margins of the accepted passes add up.
 int AlignFrame(CAlignmentThread& t, int group)
 {
     const int w = t.m_iWidth, h = t.m_iHeight;
     int left = 0, top = 0, right = 0, bottom = 0;
-    bool rewritten = false;
     auto run = [&](int (*pass)(CAlignmentThread&, int, SRect&)) {
         SRect r{0, 0, w, h};
         const int result = pass(t, group, r);
         if (result == MP_ALIGN_OK) {
-            rewritten = true;
             left += std::max(0, r.x0);
             top += std::max(0, r.y0);
             right += std::max(0, w - r.x1);
@@ -86,15 +83,10 @@ int AlignFrame(CAlignmentThread& t, int group)
         }
         return result;
     };
-    int result = run(AlignShift);
-    if (result != MP_ALIGN_OK && result != MP_ALIGN_ALIGNED && result != MP_ALIGN_NOIMPROVEMENT)
-        return result;   // the rectangle stays as preset
-    if (result != MP_ALIGN_NOIMPROVEMENT)
+    if (run(AlignShift) != MP_ALIGN_NOIMPROVEMENT)
         run(AlignShift);
     run(AlignRotate);
-    result = run(AlignZoom);
-    if (rewritten && (result == MP_ALIGN_ALIGNED || result == MP_ALIGN_NOIMPROVEMENT))
-        result = MP_ALIGN_OK;
+    const int result = run(AlignZoom);
 
     t.m_iX0 = std::min(left, w);
     t.m_iY0 = std::min(top, h);

@@ -262,10 +262,24 @@ float CExposure::SetExposureValue(float ev)
     std::memset(params.get(), 0, sizeof(MP_Params));
     params->p[0][0] = m_fExposureValue;
     params->p[1][0] = ev;
-    if (m_pPreview)
-        RunReExpose(params.get(), m_iPreviewWidth, m_iPreviewHeight, m_pPreview, m_pPreview);
-    if (m_pImage)
-        RunReExpose(params.get(), m_iWidth, m_iHeight, m_pImage, m_pImage);
+    // The preview is re-exposed into a copy and taken over only when the full
+    // image succeeded too, so a failure leaves both images as they were.
+    const size_t previewValues =
+        m_pPreview ? PixelCount(m_iPreviewWidth, m_iPreviewHeight) * 3 : 0;
+    std::unique_ptr<uint16_t, decltype(&std::free)> preview(
+        previewValues ? static_cast<uint16_t*>(std::malloc(previewValues * sizeof(uint16_t)))
+                      : nullptr,
+        &std::free);
+    if (previewValues && !preview)
+        return -1.0f;
+    if (preview && RunReExpose(params.get(), m_iPreviewWidth, m_iPreviewHeight, m_pPreview,
+                               preview.get()) != MP_SUCCESS)
+        return -1.0f;
+    if (m_pImage &&
+        RunReExpose(params.get(), m_iWidth, m_iHeight, m_pImage, m_pImage) != MP_SUCCESS)
+        return -1.0f;
+    if (preview)
+        std::memcpy(m_pPreview, preview.get(), previewValues * sizeof(uint16_t));
     m_fExposureValue = ev;
     m_fAvgLuminance = MP_UI_GetAverageLuminance(float(m_iWidth), float(m_iHeight), m_pImage);
     return m_fAvgLuminance;
@@ -280,13 +294,33 @@ bool CExposure::Regenerate(CExposure* source, float ev)
         return ReloadExposureImage(this);
     }
 
-    if (!m_pImage) {
+    // What a failed re-exposure has to give back when this call allocated.
+    const bool fresh = !m_pImage;
+    const int oldSize[4] = {m_iWidth, m_iHeight, m_iPreviewWidth, m_iPreviewHeight};
+    const bool hadManual = m_pManualWeight, hadManualPreview = m_pManualWeightPreview;
+    const bool manualCleared = m_bManualWeightsCleared;
+    auto undo = [&] {
+        if (fresh) {
+            FreeImageBuffers();
+            if (!hadManual)
+                Release(m_pManualWeight);
+            if (!hadManualPreview)
+                Release(m_pManualWeightPreview);
+            m_bManualWeightsCleared = manualCleared;
+            m_iWidth = oldSize[0];
+            m_iHeight = oldSize[1];
+            m_iPreviewWidth = oldSize[2];
+            m_iPreviewHeight = oldSize[3];
+        }
+        return false;
+    };
+    if (fresh) {
         m_iWidth = source->m_iWidth;
         m_iHeight = source->m_iHeight;
         m_iPreviewWidth = source->m_iPreviewWidth;
         m_iPreviewHeight = source->m_iPreviewHeight;
         if (!Allocate())
-            return false;
+            return undo();
     }
     const bool preview = ExposureServices::PreviewMode();
     const int w = preview ? m_iPreviewWidth : m_iWidth;
@@ -296,19 +330,20 @@ bool CExposure::Regenerate(CExposure* source, float ev)
     // Both images are read and written at this exposure's working size.
     if (!src || !dst || w != (preview ? source->m_iPreviewWidth : source->m_iWidth) ||
         h != (preview ? source->m_iPreviewHeight : source->m_iHeight))
-        return false;
+        return undo();
 
-    m_bSynthetic = true;
-    m_fExposureValue = ev < 0.0f ? 0.5f : ev;
-    m_bBuiltInPreviewMode = preview;
-
+    const float value = ev < 0.0f ? 0.5f : ev;
     auto params = std::make_unique<MP_Params>();
     std::memset(params.get(), 0, sizeof(MP_Params));
     MP_GetLuminanceWeights(&params->lumr, &params->lumg, &params->lumb);
     params->p[0][0] = 0.5f;
-    params->p[1][0] = m_fExposureValue;
-    RunReExpose(params.get(), w, h, src, dst);
+    params->p[1][0] = value;
+    if (RunReExpose(params.get(), w, h, src, dst) != MP_SUCCESS)
+        return undo();
 
+    m_bSynthetic = true;
+    m_fExposureValue = value;
+    m_bBuiltInPreviewMode = preview;
     m_fAvgLuminance = MP_UI_GetAverageLuminance(float(w), float(h), dst);
     return true;
 }

@@ -134,10 +134,12 @@ public:
                                bool cumulative);
 
     // Re-exposes preview and full image from m_fExposureValue to ev; returns
-    // the new average luminance.
+    // the new average luminance, or -1 (nothing changed) when the re-exposure
+    // fails.
     float SetExposureValue(float ev);
     // With a source: this exposure becomes a synthetic copy of the source
-    // re-exposed to ev (0.5 when ev < 0). Without: reloads the file.
+    // re-exposed to ev (0.5 when ev < 0); a failed re-exposure returns false
+    // and leaves the exposure as it was. Without: reloads the file.
     bool Regenerate(CExposure* source, float ev);
 
     // Geometry (exposure_transform.cpp): the full and preview images and

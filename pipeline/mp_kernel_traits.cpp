@@ -30,17 +30,23 @@ const char* const kSpeedKeys[MP_KERNEL_SPEED_FLAG_COUNT] = {
 
 std::atomic<uint32_t> g_speedFlags[MP_KERNEL_SPEED_FLAG_COUNT];
 
-// Value of the last matching record that carries the field (has(rec)); a
-// record whose name equals the given name counts after all others, so a full
-// name that begins another record's name still gets its own row.
-template <class T, class Has, class Get>
-T LookupLast(const char* name, T fallback, Has has, Get get)
+// Table position of record i: its dispatcher row, doubled so that a record
+// can be placed between two others.
+int DispatcherPosition(int i) { return 2 * i; }
+
+// Value of the last matching record, by position, that carries the field
+// (has(rec)); a record whose name equals the given name counts after all
+// others, so a full name that begins another record's name still gets its own
+// row.
+template <class T, class Has, class Get, class Pos = int (*)(int)>
+T LookupLast(const char* name, T fallback, Has has, Get get, Pos position = DispatcherPosition)
 {
     if (!name)
         return fallback;
     const int n = int(std::strlen(name));
     T result = fallback;
     bool exact = false;
+    int last = -1;
     for (int i = 0; i < g_MP_KernelTableSize; ++i)
     {
         const MP_KernelRecord& rec = g_MP_KernelTable[i];
@@ -51,12 +57,28 @@ T LookupLast(const char* name, T fallback, Has has, Get get)
             result = get(rec);
             exact = true;
         }
-        else if (!exact)
+        else if (!exact && position(i) > last)
         {
             result = get(rec);
+            last = position(i);
         }
     }
     return result;
+}
+
+int RecordIndex(const char* name)
+{
+    const MP_KernelRecord* rec = MP_FindKernelRecord(name);
+    return rec ? int(rec - g_MP_KernelTable) : -1;
+}
+
+// Shape rows: "MP_calcPixelNeonLights" stands before "MP_calcPixelNeonLight",
+// so that a shortened name matching both gets the shorter name's row.
+int ShapePosition(int i)
+{
+    static const int lights = RecordIndex("MP_calcPixelNeonLights");
+    static const int light = RecordIndex("MP_calcPixelNeonLight");
+    return i == lights && light >= 0 ? 2 * light - 1 : 2 * i;
 }
 
 // 1 when any matching record has one of the flags.
@@ -215,7 +237,7 @@ int MP_GetKernelGeometrySet(const char* name)
 {
     return LookupLast(
         name, -1, [](const MP_KernelRecord& r) { return r.shapeSet >= 0; },
-        [](const MP_KernelRecord& r) { return int(r.shapeSet); });
+        [](const MP_KernelRecord& r) { return int(r.shapeSet); }, ShapePosition);
 }
 
 int MP_GetKernelImportance(const char* name)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 float g_afSpatialKernel[MP_SPATIAL_KERNEL_SIDE * MP_SPATIAL_KERNEL_SIDE];
 
@@ -156,30 +157,29 @@ void RgrbgbWeightBand(TaskFuncParams t)
 // Shared body of the table members: tables in the calling thread's scratch,
 // table stage, then the weight stage. floatTables: two float tables (A, C),
 // else one encoded 16-bit table.
+// The table stage fills `tables` (the float tables A and C) when given, else
+// an encoded table at the start of the scratch block.
 int RunTableMember(int width, int height, const unsigned short* src, unsigned short* dst,
-                   MP_Params* params, bool floatTables, int lumScale, TaskFunc tableFn,
+                   MP_Params* params, float* tables, int lumScale, TaskFunc tableFn,
                    TaskFunc weightFn)
 {
     const int rc = mpfusion::CheckMemberArgs(width, height, src, dst, params);
     if (rc != MP_SUCCESS)
         return rc;
-    const uint64_t bytes = floatTables ? uint64_t(2) * kTableSize * sizeof(float)
-                                       : uint64_t(kTableSize) * sizeof(unsigned short);
-    unsigned short* scratch = MP_GetBuffer(bytes);
-    if (!scratch)
-        return MP_OUTOFMEMORY;
     SFusionWeightJob job;
     std::memset(&job, 0, sizeof(job));
+    if (tables) {
+        job.tableA = tables;
+        job.tableC = tables + kTableSize;
+    } else {
+        job.table16 = MP_GetBuffer(uint64_t(kTableSize) * sizeof(unsigned short));
+        if (!job.table16)
+            return MP_OUTOFMEMORY;
+    }
     job.width = width;
     job.height = height;
     job.src = src;
     job.dst = dst;
-    if (floatTables) {
-        job.tableA = reinterpret_cast<float*>(scratch);
-        job.tableC = job.tableA + kTableSize;
-    } else {
-        job.table16 = scratch;
-    }
     FillJobSliders(&job, params);
     MP_GetFusionLuminanceWeights(params, lumScale, &job.wr, &job.wg, &job.wb);
     const TaskFuncParams tmpl = mpfusion::TaskTemplate(&job, params);
@@ -192,7 +192,7 @@ int RunTableMember(int width, int height, const unsigned short* src, unsigned sh
 int RunLookupMember(int width, int height, const unsigned short* src, unsigned short* dst,
                     MP_Params* params, TaskFunc tableFn, bool maxChannel)
 {
-    return RunTableMember(width, height, src, dst, params, false, 16383, tableFn,
+    return RunTableMember(width, height, src, dst, params, nullptr, 16383, tableFn,
                           maxChannel ? LookupMaxChannelBand : LookupLuminanceBand);
 }
 
@@ -327,7 +327,12 @@ int MP_calcPixelFastHDRdistance(int width, int height, unsigned short* src, unsi
 int MP_calcPixelFastHDRrgrbgb(int width, int height, unsigned short* src, unsigned short* dst, int,
                               int, MP_Params* params)
 {
-    return RunTableMember(width, height, src, dst, params, true, 16384, TableRgrbgbBand,
+    // Its tables live in static storage, so it never fails for memory; one
+    // call at a time fills and reads them.
+    static float tables[2 * kTableSize];
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> hold(lock);
+    return RunTableMember(width, height, src, dst, params, tables, 16384, TableRgrbgbBand,
                           RgrbgbWeightBand);
 }
 

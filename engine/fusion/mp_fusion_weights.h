@@ -10,6 +10,8 @@
 // when their working memory cannot be had (destination untouched). Each call
 // keeps its job block on the caller's stack and its tables in the calling
 // thread's scratch block, so calls from different threads do not interfere.
+// MP_calcPixelFastHDRrgrbgb keeps its two float tables in static storage
+// (calls take turns) and cannot fail for memory.
 
 #include "engine/runtime/mp_defs.h"
 #include "engine/operators/mp_kernels.h"

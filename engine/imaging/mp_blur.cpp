@@ -612,21 +612,23 @@ int BlurRGB48Full(int radius, int passes, int w, int h, const unsigned short* sr
 
 // ---- Ping-pong member --------------------------------------------------------------
 
+template <typename A>
 struct PingPongJob
 {
-    KindU16<uint32_t> kind;
+    KindU16<A> kind;
     unsigned short* first;   // row phase: source; column phase: buffer holding the rows
     unsigned short* second;  // row phase: scratch; column phase: dst or scratch
-    uint32_t* acc;
+    A* acc;
     int width;
     int height;
     int radius;
     int passes;
 };
 
+template <typename A>
 void PingPongRowTask(TaskFuncParams t)
 {
-    const PingPongJob* job = static_cast<const PingPongJob*>(t.job);
+    const PingPongJob<A>* job = static_cast<const PingPongJob<A>*>(t.job);
     for (int k = 0; k < job->passes; ++k) {
         const unsigned short* in = (k & 1) ? job->second : job->first;
         unsigned short* out = (k & 1) ? job->first : job->second;
@@ -634,15 +636,43 @@ void PingPongRowTask(TaskFuncParams t)
     }
 }
 
+template <typename A>
 void PingPongColTask(TaskFuncParams t)
 {
-    const PingPongJob* job = static_cast<const PingPongJob*>(t.job);
+    const PingPongJob<A>* job = static_cast<const PingPongJob<A>*>(t.job);
     for (int k = 0; k < job->passes; ++k) {
         const unsigned short* in = (k & 1) ? job->second : job->first;
         unsigned short* out = (k & 1) ? job->first : job->second;
         ColPassClamp(job->kind, in, out, job->acc, job->width, job->height, t.x0, t.x1,
                      job->radius);
     }
+}
+
+// All row passes inside each row band, then all column passes inside each
+// column band; A is the width of the running sums.
+template <typename A>
+int RunPingPong(int r, int passes, int width, int height, unsigned short* src, unsigned short* dst,
+                unsigned short* scratch)
+{
+    A* acc = static_cast<A*>(std::malloc(size_t(width) * sizeof(A)));
+    if (!acc)
+        return MP_OUTOFMEMORY;
+    const bool odd = (passes & 1) != 0;
+    PingPongJob<A> job{KindU16<A>(2 * r + 1), src, scratch, acc, width, height, r, passes};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(PingPongRowTask<A>, &tmpl, height);
+
+    job.first = odd ? scratch : src;
+    job.second = odd ? dst : scratch;
+    tmpl.y0 = 0;
+    tmpl.y1 = height;
+    MP_MT_RunColumnBands(PingPongColTask<A>, &tmpl, width);
+    std::free(acc);
+    // An even count ends in the source; hand the result to a distinct destination.
+    if (!odd && src != dst)
+        std::memcpy(dst, src, size_t(width) * height * 2);
+    return MP_SUCCESS;
 }
 
 } // namespace
@@ -736,36 +766,13 @@ int MP_MT_BlurUnsignedShortBufferPingPong(int radius, int passes, int width, int
     if (r <= 0)
         return MP_SUCCESS;
     r = std::min(r, width - 1);
-    if (NeedsWideSums(width, 65535, 0xFFFFFFFFull)) {
-        // Very wide images: the plain passes with 64-bit sums give the same result.
-        unsigned short* tmp = MP_GetBuffer(uint64_t(width) * uint64_t(height) * 2);
-        if (!tmp)
-            return MP_OUTOFMEMORY;
-        return BlurGrey16(kFloor, radius, passes, width, height, src, dst, tmp, true, false);
-    }
     unsigned short* scratch = MP_GetBuffer(uint64_t(width) * uint64_t(height) * 2);
     if (!scratch)
         return MP_OUTOFMEMORY;
-    uint32_t* acc = static_cast<uint32_t*>(std::malloc(size_t(width) * sizeof(uint32_t)));
-    if (!acc)
-        return MP_OUTOFMEMORY;
-
-    const bool odd = (passes & 1) != 0;
-    PingPongJob job{KindU16<uint32_t>(2 * r + 1), src, scratch, acc, width, height, r, passes};
-    TaskFuncParams tmpl{};
-    tmpl.job = &job;
-    MP_MT_RunBands(PingPongRowTask, &tmpl, height);
-
-    job.first = odd ? scratch : src;
-    job.second = odd ? dst : scratch;
-    tmpl.y0 = 0;
-    tmpl.y1 = height;
-    MP_MT_RunColumnBands(PingPongColTask, &tmpl, width);
-    std::free(acc);
-    // An even count ends in the source; hand the result to a distinct destination.
-    if (!odd && src != dst)
-        std::memcpy(dst, src, size_t(width) * height * 2);
-    return MP_SUCCESS;
+    // Very wide rows need 64-bit sums; the order of the passes stays the same.
+    if (NeedsWideSums(width, 65535, 0xFFFFFFFFull))
+        return RunPingPong<uint64_t>(r, passes, width, height, src, dst, scratch);
+    return RunPingPong<uint32_t>(r, passes, width, height, src, dst, scratch);
 }
 
 int MP_MT_BlurShortBuffer(int radius, int passes, int width, int height, const short* src,

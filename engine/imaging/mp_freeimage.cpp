@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -302,4 +305,57 @@ void MP_MT_ConvertFloatRGBToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap
 {
     if (src)
         WriteFloatBitmap(width, height, bitmap, nullptr, src, WriteFloatTask);
+}
+
+// ---- Messages ------------------------------------------------------------------
+
+namespace {
+
+const char kUnknownTagNoise[] = "TIFFFieldWithTag: Internal error, unknown tag";
+
+// libtiff's handler type and setters, found at run time in the libtiff that
+// FreeImage loaded (no libtiff headers are needed).
+typedef void (*TiffHandler)(const char* module, const char* fmt, va_list ap);
+typedef TiffHandler (*TiffSetHandler)(TiffHandler);
+
+void RouteTiffMessage(const char* module, const char* fmt, va_list ap)
+{
+    char text[1024];
+    int n = 0;
+    if (module && *module)
+        n = std::snprintf(text, sizeof(text), "%s: ", module);
+    if (n < 0 || n >= int(sizeof(text)))
+        n = 0;
+    std::vsnprintf(text + n, sizeof(text) - size_t(n), fmt ? fmt : "", ap);
+    FreeImageOutputMessage(FIF_TIFF, text);
+}
+
+void SetTiffHandler(const char* setter)
+{
+    if (void* sym = dlsym(RTLD_DEFAULT, setter))
+        reinterpret_cast<TiffSetHandler>(sym)(RouteTiffMessage);
+}
+
+} // namespace
+
+void FreeImageOutputMessage(FREE_IMAGE_FORMAT format, const char* message)
+{
+    if (!message || std::strstr(message, kUnknownTagNoise))
+        return;
+    // One write per message, so messages of parallel loads do not interleave.
+    char text[1400];
+    const char* name = format != FIF_UNKNOWN ? FreeImage_GetFormatFromFIF(format) : nullptr;
+    if (name)
+        std::snprintf(text, sizeof(text), "\n*** %s Format\n%s\n ***\n", name, message);
+    else
+        std::snprintf(text, sizeof(text), "\n*** %s\n ***\n", message);
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
+void MP_InstallFreeImageMessageHandler()
+{
+    FreeImage_SetOutputMessage(FreeImageOutputMessage);
+    SetTiffHandler("TIFFSetErrorHandler");
+    SetTiffHandler("TIFFSetWarningHandler");
 }

@@ -25,3 +25,16 @@ void MP_MT_ConvertRGB48ToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
 // Float RGB buffer to a float RGB bitmap (FIT_RGBF or FIT_RGBAF): x^gamma.
 void MP_MT_ConvertFloatRGBToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
                                          const float* src);
+
+// ---- Messages ------------------------------------------------------------------
+
+// FreeImage's message callback: writes "\n*** ", "<format name> Format\n"
+// (unless the format is FIF_UNKNOWN), "<message>\n" and " ***\n" to the
+// standard output. The reader's known noise ("TIFFFieldWithTag: Internal
+// error, unknown tag", libtiff asking for tags it does not register while
+// FreeImage reads a TIFF's metadata) is dropped.
+void FreeImageOutputMessage(FREE_IMAGE_FORMAT format, const char* message);
+// Installs FreeImageOutputMessage with FreeImage and routes libtiff's error
+// and warning messages (which libtiff otherwise prints to the standard error
+// on its own) through it as TIFF messages. Safe to call more than once.
+void MP_InstallFreeImageMessageHandler();

@@ -347,6 +347,35 @@ void Weights(float& lr, float& lg, float& lb)
 
 // ==================================================================== drivers
 
+int MP_CalcCopyBandCount(long long pixels)
+{
+    static const int64_t limits[] = {60000, 125000, 250000, 500000, 1000000, 1500000};
+    static const int counts[] = {2, 4, 8, 12, 16, 32};
+    return BandsByPixels(pixels, limits, counts, 6);
+}
+
+int MP_CalcExpansionBandCount(long long pixels)
+{
+    static const int64_t limits[] = {250000, 500000, 1000000, 1500000};
+    static const int counts[] = {8, 12, 16, 32};
+    return BandsByPixels(pixels, limits, counts, 4);
+}
+
+int MP_CalcExtremaBandCount(float pixels)
+{
+    // one result slot per band: at most MP_MAX_THREADS (64)
+    const int threads = std::min(ThreadCount(), MP_MAX_THREADS);
+    if (pixels < 125000.0f)
+        return 1;
+    if (pixels < 250000.0f)
+        return std::min(threads, 2);
+    if (pixels < 500000.0f)
+        return std::min(threads, 4);
+    if (pixels < 1000000.0f)
+        return std::min(threads, 8);
+    return threads;
+}
+
 void MP_MT_MirrorHorizontalRGB48(unsigned short* image, int width, int height)
 {
     if (!image || width <= 0 || height <= 0)
@@ -371,9 +400,7 @@ void MP_MT_CopyRGB48(const unsigned short* src, unsigned short* dst, int width, 
 {
     if (!src || !dst || width <= 0 || height <= 0)
         return;
-    static const int64_t limits[] = {60000, 125000, 250000, 500000, 1000000, 1500000};
-    static const int counts[] = {2, 4, 8, 12, 16, 32};
-    const int bands = BandsByPixels(int64_t(width) * height, limits, counts, 6);
+    const int bands = MP_CalcCopyBandCount(int64_t(width) * height);
     ImageJob job{src, dst, width, height};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
@@ -384,9 +411,7 @@ void MP_MT_Grey16ToRGB48(const unsigned short* src, unsigned short* dst, int wid
 {
     if (!src || !dst || width <= 0 || height <= 0)
         return;
-    static const int64_t limits[] = {250000, 500000, 1000000, 1500000};
-    static const int counts[] = {8, 12, 16, 32};
-    const int bands = BandsByPixels(int64_t(width) * height, limits, counts, 4);
+    const int bands = MP_CalcExpansionBandCount(int64_t(width) * height);
     ImageJob job{src, dst, width, height};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
@@ -608,13 +633,7 @@ void MP_MT_CalcLuminanceMinMax(float width, float height, const unsigned short* 
         MP_CalcLuminanceMinMax(width, height, nullptr, minimum, maximum);
         return;
     }
-    const int threads = std::min(ThreadCount(), MP_MAX_THREADS);
-    const float pixels = width * height;
-    int bands = threads;
-    if (pixels < 125000.0f) bands = 1;
-    else if (pixels < 250000.0f) bands = std::min(threads, 2);
-    else if (pixels < 500000.0f) bands = std::min(threads, 4);
-    else if (pixels < 1000000.0f) bands = std::min(threads, 8);
+    const int bands = MP_CalcExtremaBandCount(width * height);
 
     // bands that receive no row keep these neutral slot values
     float mins[MP_MAX_THREADS], maxs[MP_MAX_THREADS];

@@ -11,6 +11,12 @@ void MP_MT_MirrorHorizontalRGB48(unsigned short* image, int width, int height);
 void MP_MT_FlipVerticalRGB48(unsigned short* image, int width, int height);
 void MP_MT_CopyRGB48(const unsigned short* src, unsigned short* dst, int width, int height);
 void MP_MT_Grey16ToRGB48(const unsigned short* src, unsigned short* dst, int width, int height);
+// Row bands of the copy, the grey expansion and the luminance extrema for an
+// image of `pixels` pixels at the engine's thread count: small images get
+// fewer bands.
+int MP_CalcCopyBandCount(long long pixels);
+int MP_CalcExpansionBandCount(long long pixels);
+int MP_CalcExtremaBandCount(float pixels);
 // image = base + (image - base) * amount, per channel, clamped to 0..65535.
 void MP_MT_BlendRGB48(const unsigned short* base, unsigned short* image, int width, int height,
                       float amount);

@@ -187,9 +187,10 @@ void FreePipelineLocked()
 
 void MP_AllocPipelineBuffers(int width, int height, int fillMask)
 {
-    if (width <= 0 || height <= 0)
-        return;
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    // A side <= 0 asks for no pixels: buffers held are kept (and refilled).
+    const bool empty = width <= 0 || height <= 0;
+    const std::uint64_t pixels =
+        empty ? 0 : static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     std::size_t imageBytes = 0, mapBytes = 0;
     const bool sizeOk = BlockBytes(pixels, 3, 2, &imageBytes) && BlockBytes(pixels, 2, 1, &mapBytes);
     std::lock_guard<std::mutex> lock(g_pipelineMutex);
@@ -200,7 +201,7 @@ void MP_AllocPipelineBuffers(int width, int height, int fillMask)
         return;
     }
     FreePipelineLocked();
-    if (!sizeOk)
+    if (empty || !sizeOk)
         return;
     g_pipeImage = static_cast<unsigned short*>(std::malloc(imageBytes));
     g_pipeMask = static_cast<unsigned short*>(std::malloc(mapBytes));

@@ -44,8 +44,9 @@ std::uint64_t MP_GetBufferSize();
 
 // Image copy (RGB48), operator mask and mask work map (grey16) of w * h.
 // Keeps larger existing buffers (refilling the mask with 0xFFFF when fill is
-// set); a new allocation always fills the mask with 0xFFFF. Sizes <= 0 are
-// ignored. On failure all three are null and the recorded size 0.
+// set); a new allocation always fills the mask with 0xFFFF. A side <= 0 asks
+// for no pixels: buffers held are kept, none are made. On failure all three
+// are null and the recorded size 0.
 void MP_AllocPipelineBuffers(int width, int height, int fillMask);
 unsigned short* MP_GetPipelineImageBuffer();
 unsigned short* MP_GetPipelineMaskBuffer();

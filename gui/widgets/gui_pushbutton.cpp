@@ -99,9 +99,15 @@ bool CPushButton::event(QEvent* event)
             ApplyMainWindowStyle();
         break;
     case QEvent::Wheel:
-        if (m_bWheelPassThrough && !isEnabled()) {
-            // QWidget's handler ignores the event, so it travels on to the parent.
-            wheelEvent(static_cast<QWheelEvent*>(event));
+        if (!isEnabled()) {
+            if (m_bWheelPassThrough) {
+                // QWidget's handler ignores the event, so it travels on to the parent.
+                wheelEvent(static_cast<QWheelEvent*>(event));
+            } else {
+                // Qt 6 hands a disabled widget's wheel on by itself; without
+                // pass-through the button keeps it.
+                event->accept();
+            }
             return true;
         }
         break;

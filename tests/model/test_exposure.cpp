@@ -4,6 +4,8 @@
 #include "engine/imaging/mp_resample.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_settings.h"
+#include "pipeline/mp_dispatch_cpu.h"
+#include "engine/operators/mp_params.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,27 @@ std::vector<uint16_t> Copy(const uint16_t* p, size_t n)
 std::vector<int16_t> Copy(const int16_t* p, size_t n)
 {
     return p ? std::vector<int16_t>(p, p + n) : std::vector<int16_t>();
+}
+
+// The re-exposure operator run on its own: its result code and the image it
+// makes from a copy of src (from value `from` to value `to`).
+struct ReExposed
+{
+    int code;
+    std::vector<uint16_t> pixels;
+};
+ReExposed ReExpose(const uint16_t* src, int w, int h, float from, float to, bool lumWeights)
+{
+    MP_Params params{};
+    if (lumWeights)
+        MP_GetLuminanceWeights(&params.lumr, &params.lumg, &params.lumb);
+    params.p[0][0] = from;
+    params.p[1][0] = to;
+    ReExposed r{0, Copy(src, size_t(w) * h * 3)};
+    std::vector<uint16_t> in = r.pixels;
+    r.code = MP_ExecuteKernelCPU("MP_calcPixelReExposePicture", w, h, in.data(), r.pixels.data(),
+                                 6, 6, &params, -1, 0.0f, 0.0f);
+    return r;
 }
 
 class Exposure : public ::testing::Test
@@ -196,6 +219,8 @@ TEST_F(Exposure, RegenerateWithoutSourceNeedsAFilePath)
     EXPECT_FALSE(ReloadExposureImage(nullptr));
 }
 
+// A synthetic copy holds what the re-exposure operator makes of the source;
+// when the operator fails, the call fails and the exposure stays empty.
 TEST_F(Exposure, SyntheticCopyTakesTheSourceSizeAndExposureValue)
 {
     struct Case { float ev; float expected; bool preview; };
@@ -203,9 +228,25 @@ TEST_F(Exposure, SyntheticCopyTakesTheSourceSizeAndExposureValue)
     auto master = LoadExposure(PathOf("master.tif"), 32, 24, 7);
     ASSERT_TRUE(master);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.ev);
         ExposureServices::SetPreviewMode(c.preview);
+        const int w = c.preview ? master->m_iPreviewWidth : 32;
+        const int h = c.preview ? master->m_iPreviewHeight : 24;
+        const ReExposed want = ReExpose(c.preview ? master->m_pPreview : master->m_pImage, w, h,
+                                        0.5f, c.expected, true);
         CExposure synthetic;
-        ASSERT_TRUE(synthetic.Regenerate(master.get(), c.ev));
+        const bool ok = synthetic.Regenerate(master.get(), c.ev);
+        EXPECT_EQ(ok, want.code == 0);
+        if (want.code != 0) {
+            EXPECT_FALSE(synthetic.m_bSynthetic);
+            EXPECT_FLOAT_EQ(synthetic.m_fExposureValue, 0.5f);
+            EXPECT_EQ(synthetic.m_iWidth, -1);
+            EXPECT_EQ(synthetic.m_iPreviewWidth, -1);
+            EXPECT_EQ(synthetic.m_pImage, nullptr);
+            EXPECT_EQ(synthetic.m_pPreview, nullptr);
+            EXPECT_EQ(synthetic.m_pManualWeight, nullptr);
+            continue;
+        }
         EXPECT_TRUE(synthetic.m_bSynthetic);
         EXPECT_FLOAT_EQ(synthetic.m_fExposureValue, c.expected);
         EXPECT_EQ(synthetic.m_bBuiltInPreviewMode, c.preview);
@@ -213,7 +254,29 @@ TEST_F(Exposure, SyntheticCopyTakesTheSourceSizeAndExposureValue)
         EXPECT_EQ(synthetic.m_iHeight, 24);
         EXPECT_EQ(synthetic.m_iPreviewWidth, master->m_iPreviewWidth);
         EXPECT_NE(synthetic.m_pManualWeight, nullptr);
+        EXPECT_EQ(Copy(c.preview ? synthetic.m_pPreview : synthetic.m_pImage, size_t(w) * h * 3),
+                  want.pixels);
     }
+}
+
+// An exposure that already holds an image keeps it, and its flags, when the
+// re-exposure fails.
+TEST_F(Exposure, FailedRegenerateLeavesAnExistingExposureAlone)
+{
+    auto master = LoadExposure(PathOf("master.tif"), 32, 24, 7);
+    auto other = LoadExposure(PathOf("other.tif"), 32, 24, 11);
+    ASSERT_TRUE(master && other);
+    const ReExposed want = ReExpose(master->m_pImage, 32, 24, 0.5f, 0.7f, true);
+    if (want.code == 0)
+        GTEST_SKIP() << "the re-exposure operator succeeds here";
+    other->m_fExposureValue = 0.3f;
+    other->m_fAvgLuminance = 0.25f;
+    const auto image = Copy(other->m_pImage, size_t(32) * 24 * 3);
+    EXPECT_FALSE(other->Regenerate(master.get(), 0.7f));
+    EXPECT_FALSE(other->m_bSynthetic);
+    EXPECT_FLOAT_EQ(other->m_fExposureValue, 0.3f);
+    EXPECT_FLOAT_EQ(other->m_fAvgLuminance, 0.25f);
+    EXPECT_EQ(Copy(other->m_pImage, image.size()), image);
 }
 
 TEST_F(Exposure, SyntheticCopyRefusesASourceOfAnotherSize)
@@ -339,14 +402,33 @@ TEST_F(Exposure, LargerSecondExposureDoesNotGrowTheDisplayBuffer)
     EXPECT_EQ(IExposure::DisplayBufferSize(), size_t(4) * 20 * 10);
 }
 
+// Re-exposing gives both images what the operator makes of them and stores
+// the value; when the operator fails, -1 comes back and nothing changes.
 TEST_F(Exposure, SetExposureValueStoresTheValueAndMeasuresTheFullImage)
 {
     auto e = LoadExposure(PathOf("ev.tif"), 48, 32, 16);
     ASSERT_TRUE(e);
+    const int pw = e->m_iPreviewWidth, ph = e->m_iPreviewHeight;
     for (float ev : {0.7f, 0.2f, 0.5f}) {
-        e->m_fAvgLuminance = -1.0f;
+        SCOPED_TRACE(ev);
+        const float before = e->m_fExposureValue;
+        const ReExposed full = ReExpose(e->m_pImage, 48, 32, before, ev, false);
+        const ReExposed preview = ReExpose(e->m_pPreview, pw, ph, before, ev, false);
+        const auto image = Copy(e->m_pImage, size_t(48) * 32 * 3);
+        const auto small = Copy(e->m_pPreview, size_t(pw) * ph * 3);
+        e->m_fAvgLuminance = 0.125f;
         const float got = e->SetExposureValue(ev);
+        if (full.code != 0 || preview.code != 0) {
+            EXPECT_EQ(got, -1.0f);
+            EXPECT_FLOAT_EQ(e->m_fExposureValue, before);
+            EXPECT_FLOAT_EQ(e->m_fAvgLuminance, 0.125f);
+            EXPECT_EQ(Copy(e->m_pImage, image.size()), image);
+            EXPECT_EQ(Copy(e->m_pPreview, small.size()), small);
+            continue;
+        }
         EXPECT_FLOAT_EQ(e->m_fExposureValue, ev);
+        EXPECT_EQ(Copy(e->m_pImage, image.size()), full.pixels);
+        EXPECT_EQ(Copy(e->m_pPreview, small.size()), preview.pixels);
         EXPECT_EQ(got, e->m_fAvgLuminance);
         EXPECT_EQ(got, MP_UI_GetAverageLuminance(48.0f, 32.0f, e->m_pImage));
     }

@@ -196,6 +196,9 @@ TEST(KernelTraits, SplineShapeAndImportance)
         {"MaskDetail", -1, 6, 1},
         {"NeonLight", 7, 5, 3},
         {"NeonLights", 7, 9, 3},
+        // shortened: the shape table holds NeonLights before NeonLight
+        {"NeonLigh", 7, 5, 3},
+        {"Neon", 7, 5, 3},
         {"Retinex", 5, 7, 1},
         {"TMiterAIU03", 5, 7, 3},
         {"ManualRGBpoint", -1, 7, 2},

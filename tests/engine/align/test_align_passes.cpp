@@ -402,6 +402,30 @@ TEST_F(AlignPassTest, MeshWarpHalvesTheEndPointError)
     }
 }
 
+// The node search and the warp run in row bands of the group; the result is
+// the one the calling thread alone gives (a negative group).
+TEST_F(AlignPassTest, MeshWarpInBandsGivesTheCallingThreadsResult)
+{
+    const int w = 200, h = 150;
+    const auto master = CoordImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    const auto input = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
+        sx = x - 2.0f * std::sin(3.1415927f * y / h);
+        sy = y + 1.5f * std::sin(3.1415927f * x / w);
+    });
+    auto alone = input, banded = input;
+    float b0 = 0, a0 = 0, b1 = 0, a1 = 0;
+    const int r0 = MP_AlignDetail(-1, nullptr, master.data(), alone.data(), w, h, 1, 0.2f, 1.0f, 24, 0.9f, &b0,
+                                  &a0, bm.data());
+    const int r1 = MP_AlignDetail(3, nullptr, master.data(), banded.data(), w, h, 1, 0.2f, 1.0f, 24, 0.9f, &b1,
+                                  &a1, bm.data());
+    ASSERT_EQ(r0, MP_ALIGN_OK);
+    EXPECT_EQ(r1, r0);
+    EXPECT_EQ(b1, b0);
+    EXPECT_EQ(a1, a0);
+    EXPECT_EQ(banded, alone);
+}
+
 TEST_F(AlignPassTest, MeshOfTwoByTwoNodesMovesNothing)
 {
     const int w = 64, h = 48;

@@ -327,6 +327,107 @@ TEST_F(PlotsTest, TemperatureBarAndStyleField)
     EXPECT_EQ(y, 0.5f);
 }
 
+// A curve that dips below 0 and rises above 1: its colour there is blue or
+// orange, pinned to the bottom or top row, and the tint kinds halve the two
+// channels other than their own.
+TEST_F(PlotsTest, SplineCurveColoursOutsideTheRangeAndTints)
+{
+    const int W = 150, H = 60;
+    const float pts[12] = {0.0f, 0.5f, 0.2f, -0.4f, 0.4f, 0.5f, 0.6f, 1.4f, 0.8f, 0.5f, 1.0f, 0.5f};
+    struct Tint { int kind; int halve[3]; };
+    const Tint tints[] = {{0, {0, 0, 0}}, {1, {0, 1, 1}}, {2, {1, 0, 1}}, {3, {1, 1, 0}}, {4, {0, 0, 0}},
+                          {5, {0, 1, 1}}, {6, {1, 0, 1}}, {7, {1, 1, 0}}};
+    for (const Tint& t : tints) {
+        SCOPED_TRACE(t.kind);
+        Buf buf(size_t(W) * H * 3, 0);
+        ASSERT_EQ(MP_DrawSplineCurveRGB48(buf.data(), W, H, W, pts, t.kind), 0);
+        auto colour = [&](int r, int g, int b) {
+            return std::vector<int>{r >> t.halve[0], g >> t.halve[1], b >> t.halve[2]};
+        };
+        auto countInRow = [&](int row, const std::vector<int>& c) {
+            int n = 0;
+            for (int x = 0; x < W; ++x) {
+                const unsigned short* p = &buf[(size_t(row) * W + x) * 3];
+                n += p[0] == c[0] && p[1] == c[1] && p[2] == c[2];
+            }
+            return n;
+        };
+        EXPECT_GT(countInRow(H - 1, colour(16000, 16000, 52000)), 5);   // below 0
+        EXPECT_GT(countInRow(0, colour(52000, 22000, 16000)), 5);       // above 1
+        int inside = 0;
+        for (int row = 1; row < H - 1; ++row)
+            inside += countInRow(row, colour(52000, 52000, 52000));
+        EXPECT_GT(inside, 20);
+        // the clamped rows hold no in-range colour where the curve is outside
+        EXPECT_EQ(countInRow(H - 1, colour(52000, 22000, 16000)), 0);
+    }
+}
+
+// Line, triangle and image modes of the picker.
+TEST_F(PlotsTest, PositionPickerLineTriangleAndImage)
+{
+    const int W = 120, H = 80;
+    Pix view(size_t(W) * H, 0);
+    const unsigned int line = Grey(52000 >> 8), marker = Grey(0x3F);
+    auto count = [&](unsigned int v) { return int(std::count(view.begin(), view.end(), v)); };
+    auto picker = [&](const float* control, int image, int lineFlag, int triangle, const unsigned short* img = nullptr,
+                      int iw = 0, int ih = 0) {
+        return MP_UI_RenderPositionPicker(iw, ih, img, W, H, view.data(), control, 0, 0, 0, 0, image, 0, lineFlag,
+                                          triangle, 0, 0, 0, 0, 0);
+    };
+
+    // line through two points, drawn across the whole view, three pixels thick
+    const float two[4] = {0.25f, 0.5f, 0.75f, 0.5f};
+    ASSERT_EQ(picker(two, 0, 1, 0), 0);
+    for (int x : {0, 5, W / 2, W - 6, W - 1})
+        for (int y : {39, 40, 41})
+            EXPECT_EQ(view[size_t(y) * W + x], line) << x << "," << y;
+    EXPECT_NE(view[size_t(44) * W + 60], line);
+    EXPECT_GT(count(marker), 0);
+    // two equal points: only the markers
+    const float same[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    ASSERT_EQ(picker(same, 0, 1, 0), 0);
+    EXPECT_EQ(count(line), 0);
+    EXPECT_GT(count(marker), 0);
+
+    // triangle: one-pixel edges between the three points, markers on them
+    const float tri[6] = {0.1f, 0.1f, 0.9f, 0.1f, 0.5f, 0.9f};
+    ASSERT_EQ(picker(tri, 0, 0, 1), 0);
+    for (int x = 20; x <= 100; x += 10)
+        EXPECT_EQ(view[size_t(8) * W + x], line) << x;
+    EXPECT_NE(view[size_t(7) * W + 60], line);
+    EXPECT_NE(view[size_t(9) * W + 60], line);
+    int left = 0, right = 0;
+    for (int x = 0; x < W; ++x) {
+        const bool on = view[size_t(40) * W + x] == line;
+        left += on && x < W / 2;
+        right += on && x >= W / 2;
+    }
+    EXPECT_GE(left, 1);
+    EXPECT_GE(right, 1);
+    EXPECT_EQ(view[size_t(40) * W + 60], 0xFF000000u);   // inside stays clear
+    EXPECT_GT(count(marker), 0);
+
+    // image: resampled over the whole view (left half red, right half blue)
+    const int iw = 240, ih = 160;
+    Buf img(size_t(iw) * ih * 3, 0);
+    for (int y = 0; y < ih; ++y)
+        for (int x = 0; x < iw; ++x) {
+            unsigned short* p = &img[(size_t(y) * iw + x) * 3];
+            p[0] = x < iw / 2 ? 0xC000 : 0x1000;
+            p[1] = 0x4000;
+            p[2] = x < iw / 2 ? 0x1000 : 0xC000;
+        }
+    ASSERT_EQ(picker(nullptr, 1, 0, 0, img.data(), iw, ih), 0);
+    EXPECT_EQ(view[size_t(10) * W + 10], Argb(0xC0, 0x40, 0x10));
+    EXPECT_EQ(view[size_t(70) * W + 110], Argb(0x10, 0x40, 0xC0));
+    EXPECT_EQ(count(Argb(0xC0, 0x40, 0x10)), W * H / 2);   // an exact halving
+    EXPECT_EQ(count(Argb(0x10, 0x40, 0xC0)), W * H / 2);
+    // without an image the view stays clear
+    ASSERT_EQ(picker(nullptr, 1, 0, 0), 0);
+    EXPECT_EQ(count(0xFF000000u), W * H);
+}
+
 TEST_F(PlotsTest, PositionPicker)
 {
     const int W = 120, H = 80;

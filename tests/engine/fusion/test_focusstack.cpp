@@ -1,4 +1,5 @@
 #include "engine/fusion/mp_focusstack.h"
+#include "engine/imaging/mp_resample.h"
 
 #include "engine/runtime/mp_settings.h"
 #include "fusion_test_util.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 #include <vector>
 
 using namespace fusiontest;
@@ -233,3 +235,212 @@ TEST(FocusStackMembers, VarianceIsTheWindowMeanOfNeighbourDifferences)
             ASSERT_NEAR(out[size_t(y) * w + x], int(v * 65534.0f + 1.0f), 1) << x << "," << y;
         }
 }
+
+namespace {
+
+// Worked values of the single-scale members at working scale 1 (p1 = 1) on a
+// small image (below one megapixel: no size factor), straight from the
+// measures' definitions, in double precision.
+struct Worked
+{
+    int w, h;
+    const std::vector<unsigned short>& img;
+    const MP_Params& p;
+
+    int Px(int x, int y, int c) const
+    {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        return int(img[(size_t(y) * w + x) * 3 + c]);
+    }
+    int Lum(int x, int y) const
+    {
+        const int wr = int(p.lumr * 16384.0f), wg = int(p.lumg * 16384.0f), wb = int(p.lumb * 16384.0f);
+        return (Px(x, y, 0) * wr + Px(x, y, 1) * wg + Px(x, y, 2) * wb) >> 14;
+    }
+    // Mean of f over the window of (x, y): rows -R..R, half-widths lx, clipped.
+    template <class F>
+    double WindowMean(int x, int y, int R, F f) const
+    {
+        double sum = 0.0;
+        int n = 0;
+        for (int ky = std::max(-R, -y); ky <= std::min(R, h - 1 - y); ++ky) {
+            const int hw = p.lx[500 + ky];
+            for (int kx = std::max(-hw, -x); kx <= std::min(hw, w - 1 - x); ++kx) {
+                sum += f(x + kx, y + ky);
+                ++n;
+            }
+        }
+        return sum / n;
+    }
+    // Per-pixel measure of the four direct neighbours.
+    double Neighbour(const char* kind, int x, int y) const
+    {
+        const int nb[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        const std::string k = kind;
+        double acc = 0.0;
+        if (k == "rgb") {
+            int l[5] = {Lum(x, y), 0, 0, 0, 0}, total = l[0];
+            for (int i = 0; i < 4; ++i)
+                total += (l[i + 1] = Lum(x + nb[i][0], y + nb[i][1]));
+            const int F = total / 5;
+            for (int v : l)
+                acc += std::abs(v - F);
+            return acc / 65535.0 / 5.0;
+        }
+        for (const auto& d : nb) {
+            if (k == "mce") {
+                int sq = 0, sp = 0;
+                for (int c = 0; c < 3; ++c) {
+                    sq += Px(x + d[0], y + d[1], c);
+                    sp += Px(x, y, c);
+                }
+                const double e = std::abs(sq - sp) / 65535.0 * 0.33333;
+                acc += e * e * e;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                const double diff = Px(x + d[0], y + d[1], c) - Px(x, y, c);
+                acc += k == "mse" ? (diff / 65535.0) * (diff / 65535.0) : std::fabs(diff);
+            }
+        }
+        if (k == "mce")
+            return std::sqrt(0.25 * acc);
+        if (k == "mse")
+            return std::sqrt(acc / 12.0);
+        return acc / 65535.0 / 12.0;   // var
+    }
+    // Sparse grid of offsets -g, -g + t, ... <= g over the four directions.
+    double SparseGrid(bool rgb, int x, int y, int g, int t) const
+    {
+        const double gamma = rgb ? 1.25 : 1.5;
+        const int dirs[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+        double sum = 0.0;
+        int n = 0;
+        for (const auto& d : dirs)
+            for (int ky = -g; ky <= g; ky += t) {
+                const int ya = y + ky, yb = ya + d[1];
+                if (ya < 0 || ya >= h || yb < 0 || yb >= h)
+                    continue;
+                for (int kx = -g; kx <= g; kx += t) {
+                    const int xa = x + kx, xb = xa + d[0];
+                    if (xa < 0 || xa >= w || xb < 0 || xb >= w)
+                        continue;
+                    if (rgb) {
+                        for (int c = 0; c < 3; ++c)
+                            sum += std::pow(std::abs(Px(xa, ya, c) - Px(xb, yb, c)) / 65535.0, gamma);
+                        n += 3;
+                    } else {
+                        sum += std::pow(std::abs(Lum(xa, ya) - Lum(xb, yb)) / 65535.0, gamma);
+                        n += 1;
+                    }
+                }
+            }
+        return sum / std::max(1, n);
+    }
+};
+
+TEST(FocusStackMembers, WorkedValuesOfTheSingleScaleMembers)
+{
+    const int w = 31, h = 23;
+    std::vector<unsigned short> img = Noise(w, h, 9090);
+    // neighbour and window members: R = 5; sparse grid: g = 20, t = 3
+    struct Case { const char* name; MP_KernelDriverFn* fn; float p0, p3, thetaFactor; bool psfTheta; };
+    const Case cases[] = {
+        {"mce", MP_calcPixelHDRfocusstackmce, 0.1f, 0.3f, 0.5f * 0.14f, false},
+        {"mse", MP_calcPixelHDRfocusstackmse, 0.1f, 0.3f, 0.5f * 0.27f, false},
+        {"rgb", MP_calcPixelHDRfocusstackrgb, 0.1f, 0.3f, 0.5f * 0.72f, false},
+        {"var", MP_calcPixelHDRfocusstackvar, 0.1f, 0.3f, 0.5f * 0.40f, false},
+        {"lin", MP_calcPixelHDRfocusstacklin, 0.1f, 0.3f, 0.13f, false},
+        {"lum", MP_calcPixelHDRfocusstacklum, 0.1f, 0.3f, 0.29f, false},
+        {"psflum", MP_calcPixelHDRfocusstackpsflum, 0.4f, 0.3f, 0.13f, true},
+        {"psfrgb", MP_calcPixelHDRfocusstackpsfrgb, 0.4f, 0.3f, 0.13f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = MakeParams(c.p0, 1.0f, 0.55f, c.p3);
+        ASSERT_EQ(p->loopstep, 1);
+        const std::string name = c.name;
+        std::vector<unsigned short> out = RunMember(c.fn, img, w, h, p.get());
+        const Worked ref{w, h, img, *p};
+        const double omega = std::pow(2.0 * 0.55, 3.0);
+        const double theta = c.psfTheta ? c.thetaFactor * std::pow(double(c.p3), 1.8) : c.thetaFactor * c.p3;
+        const int R0 = int(c.p0 * 50.0f), R = R0;   // loop step 1 + R0 / 17 = 1
+        const int g = std::max(1, R0), t = std::max(1, int(std::pow(double(g), 0.4)));
+        int unsaturated = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                double m = 0.0;
+                if (name == "lin") {
+                    const int L = ref.Lum(x, y);
+                    m = std::fabs(ref.WindowMean(x, y, R, [&](int qx, int qy) { return double(L - ref.Lum(qx, qy)); })) /
+                        65535.0;
+                } else if (name == "lum") {
+                    const int L = ref.Lum(x, y);
+                    m = ref.WindowMean(x, y, R, [&](int qx, int qy) { return std::fabs(double(L - ref.Lum(qx, qy))); }) /
+                        65535.0;
+                } else if (name == "psflum" || name == "psfrgb") {
+                    m = ref.SparseGrid(name == "psfrgb", x, y, g, t);
+                } else {
+                    m = ref.WindowMean(x, y, R, [&](int qx, int qy) { return ref.Neighbour(c.name, qx, qy); });
+                }
+                const double v = std::clamp(m * omega - theta, 0.0, 1.0);
+                unsaturated += v > 0.01 && v < 0.99;
+                ASSERT_NEAR(out[size_t(y) * w + x], int(v * 65534.0 + 1.0), 2) << x << "," << y;
+            }
+        EXPECT_GT(unsaturated, w * h / 2);   // the values are not all clamped
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A pyramid member is the mean of its single-scale member at scales 1, 1/2
+// and 1/4: the smaller levels measured on the resampled image with the same
+// radius and stretched back bilinearly, the three maps added and divided by 3.
+TEST(FocusStackMembers, PyramidIsTheMeanOfThreeLevels)
+{
+    const int w = 44, h = 36;
+    std::vector<unsigned short> img = Noise(w, h, 5151);
+    struct Case { const char* name; MP_KernelDriverFn* pyramid; MP_KernelDriverFn* single; };
+    const Case cases[] = {
+        {"pyramidmce", MP_calcPixelHDRfocusstackpyramidmce, MP_calcPixelHDRfocusstackmce},
+        {"pyramidmse", MP_calcPixelHDRfocusstackpyramidmse, MP_calcPixelHDRfocusstackmse},
+        {"pyramidvar", MP_calcPixelHDRfocusstackpyramidvar, MP_calcPixelHDRfocusstackvar},
+        {"pyramidrgb", MP_calcPixelHDRfocusstackpyramidrgb, MP_calcPixelHDRfocusstackrgb},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = MakeParams(0.06f, 1.0f, 0.55f, 0.2f);   // scale 1, R = 3
+        std::vector<unsigned short> out = RunMember(c.pyramid, img, w, h, p.get());
+        std::vector<uint32_t> sum(size_t(w) * h, 0);
+        for (int level = 0; level < 3; ++level) {
+            const int lw = w >> level, lh = h >> level;
+            std::vector<unsigned short> small(size_t(lw) * lh * 3);
+            if (level == 0)
+                small = img;
+            else
+                MP_MT_ResampleRegion(float(lw), float(lh), float(lw), float(w), float(h), 0.0f, 0.0f, float(w),
+                                     float(h), img.data(), small.data());
+            std::vector<unsigned short> map = RunMember(c.single, small, lw, lh, p.get());
+            std::vector<unsigned short> full(size_t(w) * h);
+            if (level == 0)
+                full = map;
+            else
+                MP_MT_ResampleRegionBilinear(float(w), float(h), float(w), float(lw), float(lh), 0.0f, 0.0f,
+                                             float(lw), float(lh), map.data(), full.data());
+            for (size_t i = 0; i < sum.size(); ++i)
+                sum[i] += full[i];
+        }
+        int differ = 0;
+        for (size_t i = 0; i < sum.size(); ++i)
+            differ += std::abs(int(out[i]) - int(sum[i] / 3)) > 1;
+        EXPECT_EQ(differ, 0);
+        // the coarse levels matter: the plain single-scale map differs
+        std::vector<unsigned short> single = RunMember(c.single, img, w, h, p.get());
+        EXPECT_NE(single, out);
+    }
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "engine/fusion/mp_fusion_weights.h"
 
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "fusion_test_util.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 using namespace fusiontest;
@@ -184,6 +186,50 @@ TEST(FusionWeightPointMembers, ColourDifferencesNeedColour)
     const unsigned k2 = (65535u * wr) >> 14;
     const float want = std::pow(k1 / 65535.0f, 0.001f) * (1.0f - k2 / 65535.0f);
     EXPECT_NEAR(OnePixel(MP_calcPixelFastHDRrgrbgb, 65535, 0, 0, p.get()), Enc(want), 2);
+}
+
+// The colour-difference member keeps its tables outside the scratch block:
+// it neither grows nor overwrites it, and calls from several threads take
+// turns with the same results as one after another.
+TEST(FusionWeightPointMembers, ColourDifferenceMemberNeedsNoScratch)
+{
+    auto p = MakeParams(0.04f, 0.3f, 0.6f, 0.4f);
+    const int w = 37, h = 23;
+    std::vector<unsigned short> img(size_t(w) * h * 3);
+    for (size_t i = 0; i < img.size(); ++i)
+        img[i] = static_cast<unsigned short>((i * 7919u) & 0xFFFF);
+    std::vector<unsigned short> want(size_t(w) * h, 0);
+    ASSERT_EQ(MP_calcPixelFastHDRrgrbgb(w, h, img.data(), want.data(), 6, 2, p.get()), 0);
+
+    MP_ClearBuffer();
+    ASSERT_EQ(MP_GetBufferSize(), 0u);
+    std::vector<unsigned short> out(want.size(), 0);
+    ASSERT_EQ(MP_calcPixelFastHDRrgrbgb(w, h, img.data(), out.data(), 6, 2, p.get()), 0);
+    EXPECT_EQ(MP_GetBufferSize(), 0u);
+    EXPECT_EQ(out, want);
+
+    unsigned short* scratch = MP_GetBuffer(1 << 20);
+    ASSERT_NE(scratch, nullptr);
+    std::fill(scratch, scratch + (1 << 19), 4321);
+    ASSERT_EQ(MP_calcPixelFastHDRrgrbgb(w, h, img.data(), out.data(), 6, 2, p.get()), 0);
+    EXPECT_TRUE(std::all_of(scratch, scratch + (1 << 19), [](unsigned short v) { return v == 4321; }));
+
+    // another setting on other threads at the same time
+    auto q = MakeParams(0.04f, 0.8f, 0.2f, 0.9f);
+    std::vector<unsigned short> wantQ(want.size(), 0);
+    ASSERT_EQ(MP_calcPixelFastHDRrgrbgb(w, h, img.data(), wantQ.data(), 6, 2, q.get()), 0);
+    std::vector<std::vector<unsigned short>> results(8, std::vector<unsigned short>(want.size()));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 20; ++k)
+                MP_calcPixelFastHDRrgrbgb(w, h, img.data(), results[size_t(t)].data(), 6, 2,
+                                          (t & 1) ? q.get() : p.get());
+        });
+    for (auto& th : threads)
+        th.join();
+    for (int t = 0; t < 8; ++t)
+        EXPECT_EQ(results[size_t(t)], (t & 1) ? wantQ : want) << t;
 }
 
 TEST(FusionWeightKernel, RadiusIsBoundedByTheSpatialKernel)

@@ -558,6 +558,31 @@ TEST(Blur, PingPongEndsInTheDestination)
     }
 }
 
+// Rows past 32768 pixels need 64-bit sums; the passes keep their order
+// (all row passes, then all column passes) and their values.
+TEST(Blur, PingPongOnVeryWideRowsKeepsItsOrder)
+{
+    const Member* pp = nullptr;
+    const std::vector<Member> members = Members();
+    for (const Member& m : members)
+        if (std::string(m.name) == "PingPong")
+            pp = &m;
+    ASSERT_NE(pp, nullptr);
+    const int w = 33000, h = 7;
+    for (int P : {2, 3}) {
+        SCOPED_TRACE(P);
+        TestImage img(Px::U16, w, h, 33);
+        const std::vector<double> expect = Expected(*pp, img, 6 * P, P);
+        TestImage out = img;
+        ASSERT_EQ(pp->run(6 * P, P, w, h, out.bytes.data()), MP_SUCCESS);
+        size_t bad = 0;
+        for (size_t i = 0; i < expect.size(); ++i)
+            if (out.Load(i) != expect[i] && bad++ < 3)
+                ADD_FAILURE() << "element " << i << " got " << out.Load(i) << " expected " << expect[i];
+        EXPECT_EQ(bad, 0u);
+    }
+}
+
 TEST(Blur, Channels02LeavesChannel1OfTheDestination)
 {
     const int w = 11, h = 8;

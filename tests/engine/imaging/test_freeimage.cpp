@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -254,6 +258,80 @@ TEST_F(FreeImageConversion, ReadersAndWritersIgnoreOtherTypes)
     MP_MT_ConvertRGB48ToFIBitmapRGBF(2, 2, bmp24, out.data());  // no float bitmap: nothing
     FreeImage_Unload(rgb16);
     FreeImage_Unload(bmp24);
+}
+
+} // namespace
+
+namespace {
+
+// Everything the process writes to its standard output and error while fn runs.
+template <class F>
+std::string CaptureOutput(F fn)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::FILE* tmp = std::tmpfile();
+    const int out = dup(1), err = dup(2);
+    dup2(fileno(tmp), 1);
+    dup2(fileno(tmp), 2);
+    fn();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(out, 1);
+    dup2(err, 2);
+    close(out);
+    close(err);
+    std::string text;
+    std::rewind(tmp);
+    char buf[4096];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof(buf), tmp)) > 0)
+        text.append(buf, n);
+    std::fclose(tmp);
+    return text;
+}
+
+// Reading a 16-bit TIFF makes libtiff complain about every metadata tag
+// FreeImage asks for; with the handler that noise is gone while a real
+// error (a file that is no TIFF) still comes through as a TIFF message.
+TEST_F(FreeImageConversion, MessagesDropTheTagNoiseAndKeepRealErrors)
+{
+    FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, 8, 4);
+    const QByteArray good = QFile::encodeName(File("frame.tif"));
+    ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bmp, good.constData(), TIFF_NONE));
+    FreeImage_Unload(bmp);
+    QFile bad(File("broken.tif"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("II*\0this is not a picture");
+    bad.close();
+    const QByteArray badName = QFile::encodeName(bad.fileName());
+
+    auto readBoth = [&] {
+        FIBITMAP* a = FreeImage_Load(FIF_TIFF, good.constData(), 0);
+        EXPECT_NE(a, nullptr);
+        FreeImage_Unload(a);
+        FIBITMAP* b = FreeImage_Load(FIF_TIFF, badName.constData(), 0);
+        EXPECT_EQ(b, nullptr);
+        if (b)
+            FreeImage_Unload(b);
+    };
+    // without the handler libtiff prints the noise itself (the case to mend)
+    const std::string before = CaptureOutput(readBoth);
+    EXPECT_NE(before.find("unknown tag"), std::string::npos) << before;
+
+    MP_InstallFreeImageMessageHandler();
+    const std::string after = CaptureOutput(readBoth);
+    EXPECT_EQ(after.find("unknown tag"), std::string::npos) << after;
+    EXPECT_NE(after.find("\n*** TIFF Format\n"), std::string::npos) << after;
+    EXPECT_NE(after.find(" ***\n"), std::string::npos) << after;
+
+    // the callback itself: format line only for a known format
+    const std::string direct = CaptureOutput([] {
+        FreeImageOutputMessage(FIF_PNG, "real trouble");
+        FreeImageOutputMessage(FIF_UNKNOWN, "no format");
+        FreeImageOutputMessage(FIF_TIFF, "TIFFFieldWithTag: Internal error, unknown tag 0x829a.");
+    });
+    EXPECT_EQ(direct, "\n*** PNG Format\nreal trouble\n ***\n\n*** no format\n ***\n");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -255,6 +256,86 @@ TEST_F(Utilities, AverageLuminance)
     EXPECT_EQ(MP_UI_GetAverageLuminance(3.0f, 9.0f, img.data()), 0.5f);
     EXPECT_EQ(MP_UI_GetAverageLuminance(9.0f, 2.0f, img.data()), 0.5f);
     EXPECT_EQ(MP_UI_GetAverageLuminance(9.0f, 9.0f, nullptr), 0.0f);
+}
+
+// Small images get fewer bands; the count never exceeds the thread count,
+// and the extrema never more than 64 (one result slot per band).
+TEST_F(Utilities, BandCountRules)
+{
+    struct Case { long long pixels; int threads; int copy, expansion, extrema; };
+    const Case cases[] = {
+        {1, 16, 2, 8, 1},
+        {59999, 16, 2, 8, 1},
+        {60000, 16, 4, 8, 1},
+        {124999, 16, 4, 8, 1},
+        {125000, 16, 8, 8, 2},
+        {249999, 16, 8, 8, 2},
+        {250000, 16, 12, 12, 4},
+        {499999, 16, 12, 12, 4},
+        {500000, 16, 16, 16, 8},
+        {999999, 16, 16, 16, 8},
+        {1000000, 16, 16, 16, 16},
+        {1499999, 40, 32, 32, 40},
+        {1500000, 40, 40, 40, 40},
+        {1500000, 3, 3, 3, 3},
+        {200000, 3, 3, 3, 2},
+        {30000000, 64, 64, 64, 64},
+        {100000, 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        MP_InitThreadCount(c.threads);
+        SCOPED_TRACE(std::to_string(c.pixels) + " pixels, " + std::to_string(c.threads) + " threads");
+        EXPECT_EQ(MP_CalcCopyBandCount(c.pixels), c.copy);
+        EXPECT_EQ(MP_CalcExpansionBandCount(c.pixels), c.expansion);
+        EXPECT_EQ(MP_CalcExtremaBandCount(float(c.pixels)), c.extrema);
+    }
+}
+
+// Samples are every 4th pixel along each strip row (from column 0) and each
+// strip column (from row 0); where a row strip and a column strip cross, a
+// pixel counts twice. A random picture makes every other choice visible.
+TEST_F(Utilities, BorderColourSamplesEveryFourthPixelAndCountsCrossingsTwice)
+{
+    const int w = 103, h = 77;   // 3 strip rows top and bottom, 4 strip columns left and right
+    std::mt19937 rng(5);
+    std::vector<unsigned int> px(size_t(w) * h);
+    for (auto& p : px)
+        p = 0xFF000000u | (rng() & 0xFFFFFFu);
+    int64_t sum[3] = {0, 0, 0}, count = 0;
+    auto add = [&](int x, int y) {
+        const unsigned int p = px[size_t(y) * w + x];
+        sum[0] += (p >> 16) & 0xFF;
+        sum[1] += (p >> 8) & 0xFF;
+        sum[2] += p & 0xFF;
+        ++count;
+    };
+    for (int s = 0; s < 3; ++s)
+        for (int x = 0; x < w; x += 4) {
+            add(x, s);
+            add(x, h - 1 - s);
+        }
+    for (int s = 0; s < 4; ++s)
+        for (int y = 0; y < h; y += 4) {
+            add(s, y);
+            add(w - 1 - s, y);
+        }
+    ASSERT_EQ(count, 3 * 2 * 26 + 4 * 2 * 20);
+    unsigned char r = 0, g = 0, b = 0;
+    MP_CalcBorderColorRGBA8(w, h, px.data(), &r, &g, &b);
+    EXPECT_EQ(r, sum[0] / count);
+    EXPECT_EQ(g, sum[1] / count);
+    EXPECT_EQ(b, sum[2] / count);
+
+    // dark where the samples fall, bright everywhere else: a black result
+    std::vector<unsigned int> comb(size_t(w) * h, 0xFFFFFFFFu);
+    for (int s = 0; s < 3; ++s)
+        for (int x = 0; x < w; x += 4)
+            comb[size_t(s) * w + x] = comb[size_t(h - 1 - s) * w + x] = 0xFF000000u;
+    for (int s = 0; s < 4; ++s)
+        for (int y = 0; y < h; y += 4)
+            comb[size_t(y) * w + s] = comb[size_t(y) * w + (w - 1 - s)] = 0xFF000000u;
+    MP_CalcBorderColorRGBA8(w, h, comb.data(), &r, &g, &b);
+    EXPECT_EQ(r, 0);
 }
 
 TEST_F(Utilities, BorderColourReadsOnlyTheStrips)

@@ -147,6 +147,64 @@ TEST(Blend, AllMethodsStayInRange)
             }
 }
 
+// The blend-mode list as the dock offers it: method and label, in order.
+TEST(Blend, MethodListOrderAndLabels)
+{
+    struct Item { int method; const char* label; };
+    const Item list[] = {
+        {0, "Blendmode Normal"}, {1, "Blendmode Aufhellen"},
+        {2, "Blendmode Abdunkeln"}, {4, "Blendmode Durchschnitt"},
+        {45, "Blendmode Addieren"}, {46, "Blendmode begrenzt Addieren"},
+        {47, "Blendmode Differenz Addieren"}, {3, "Blendmode Multiplizieren"},
+        {5, "Blendmode Länge"}, {6, "Blendmode Doppelte Stärke"},
+        {26, "Blendmode Kubisch"}, {27, "Blendmode Euklidisch"},
+        {30, "Blendmode Überblenden"}, {7, "Blendmode Differenz"},
+        {8, "Blendmode Negation"}, {10, "Blendmode Ausschluss"},
+        {31, "Blendmode Invers Addieren"}, {9, "Blendmode Negativ Multiplizieren"},
+        {12, "Blendmode Weiches Licht"}, {13, "Blendmode Hartes Licht"},
+        {18, "Blendmode Lineares Licht"}, {19, "Blendmode Strahlendes Licht"},
+        {20, "Blendmode Lichtpunkt"}, {14, "Blendmode Farbig abwedeln"},
+        {15, "Blendmode Farbig nachbelichten"}, {16, "Blendmode Linear abwedeln"},
+        {17, "Blendmode Linear nachbelichten"}, {22, "Blendmode Reflektieren"},
+        {23, "Blendmode Leuchten"}, {28, "Blendmode Farbe expandieren"},
+        {29, "Blendmode Farbe komprimieren"}, {21, "Blendmode Harte Mischung"},
+        {11, "Blendmode Quadratische Division"}, {24, "Blendmode Phoenix"},
+        {25, "Blendmode Division"}, {43, "Blendmode tiefe Schatten"},
+        {32, "Blendmode Schatten dominieren"}, {82, "Blendmode Schatten/Midtone dominieren"},
+        {33, "Blendmode Mitteltöne dominieren"}, {83, "Blendmode Midtone/Lichter dominieren"},
+        {34, "Blendmode Lichter dominieren"}, {44, "Blendmode helle Lichter"},
+        {84, "Blendmode tiefe Schatten schuetzen"}, {85, "Blendmode Schatten schuetzen"},
+        {86, "Blendmode Mitteltoene schuetzen"}, {87, "Blendmode Lichter schuetzen"},
+        {88, "Blendmode helle Lichter schuetzen"}, {35, "Blendmode Graustufen dominieren"},
+        {36, "Blendmode Farben dominieren"}, {37, "Blendmode Rotkanal"},
+        {38, "Blendmode Grünkanal"}, {39, "Blendmode Blaukanal"},
+        {40, "Blendmode kein Rotkanal"}, {41, "Blendmode kein Grünkanal"},
+        {42, "Blendmode kein Blaukanal"}, {89, "Blendmode Rot-Blau Differenz tauschen"},
+        {90, "Blendmode Rot-Gruen Differenz tauschen"}, {91, "Blendmode Gruen-Blau Differenz tauschen"},
+        {50, "Blendmode HSV Farbton"}, {51, "Blendmode HSV Sättigung"},
+        {52, "Blendmode HSV Farbe"}, {53, "Blendmode HSV Luminanz"},
+        {54, "Blendmode HSV Geometrisch"}, {55, "Blendmode HSV Minimum Luminanz"},
+        {56, "Blendmode HSV Maximum Luminanz"}, {57, "Blendmode HSV Minimum Farbe"},
+        {58, "Blendmode HSV Maximum Farbe"}, {60, "Blendmode HSL Farbton"},
+        {61, "Blendmode HSL Sättigung"}, {62, "Blendmode HSL Farbe"},
+        {63, "Blendmode HSL Luminanz"}, {64, "Blendmode HSL Geometrisch"},
+        {65, "Blendmode HSL Minimum Luminanz"}, {66, "Blendmode HSL Maximum Luminanz"},
+        {67, "Blendmode HSL Minimum Farbe"}, {68, "Blendmode HSL Maximum Farbe"},
+        {71, "Blendmode Neutralgrau erhalten"}, {69, "Blendmode Luminanzdifferenz begrenzen"},
+        {70, "Blendmode Sättigungsdifferenz begrenzen"}, {72, "Blendmode RGB Differenz begrenzen"},
+        {73, "Blendmode Rot Differenz begrenzen"}, {74, "Blendmode Grün Differenz begrenzen"},
+        {75, "Blendmode Blau Differenz begrenzen"}, {76, "Blendmode Warme Töne schützen"},
+        {77, "Blendmode Nur warme Töne"}, {78, "Blendmode Kühle Töne schützen"},
+        {79, "Blendmode Nur Kühle Töne"}, {80, "Blendmode Organisches Grün schützen"},
+        {81, "Blendmode Nur Organisches Grün"},
+    };
+    ASSERT_EQ(MP_LAYER_METHOD_LIST_COUNT, int(sizeof(list) / sizeof(list[0])));
+    for (int i = 0; i < MP_LAYER_METHOD_LIST_COUNT; ++i) {
+        EXPECT_EQ(MP_LAYER_METHOD_LIST_ORDER[i], list[i].method) << "position " << i;
+        EXPECT_STREQ(MP_GetLayerMethodLabel(list[i].method), list[i].label) << list[i].method;
+    }
+}
+
 TEST(Blend, MethodListCoversEveryMethodOnce)
 {
     std::set<int> seen;

@@ -132,11 +132,19 @@ TEST_F(MemoryTest, PipelineBuffersKeepReallocAndFill)
     EXPECT_EQ(MP_GetPipelineMaskBuffer(), mask);
     EXPECT_TRUE(AllEqual(mask, 10000, 0xFFFF));
 
-    // sizes <= 0 are ignored
-    MP_AllocPipelineBuffers(0, 10, 1);
-    MP_AllocPipelineBuffers(-5, -5, 0);
-    EXPECT_EQ(MP_GetPipelineImageBuffer(), img);
-    EXPECT_EQ(MP_GetPipelineBufferWidth(), 200);
+    // sizes <= 0 ask for no pixels: kept, and the mask refilled only with fill
+    struct Small { int w, h, fill; unsigned short mask; };
+    const Small small[] = {{0, 10, 1, 0xFFFF}, {-5, -5, 0, 0}, {10, -1, 1, 0xFFFF}, {-3, 0, 0, 0}};
+    for (const Small& c : small) {
+        std::memset(mask, 0, 10000 * 2);
+        MP_AllocPipelineBuffers(c.w, c.h, c.fill);
+        EXPECT_EQ(MP_GetPipelineImageBuffer(), img) << c.w << "x" << c.h;
+        EXPECT_EQ(MP_GetPipelineMaskBuffer(), mask);
+        EXPECT_EQ(MP_GetPipelineBufferWidth(), 200);
+        EXPECT_EQ(MP_GetPipelineBufferHeight(), 50);
+        EXPECT_TRUE(AllEqual(mask, 10000, c.mask)) << c.w << "x" << c.h;
+    }
+    std::memset(mask, 0xFF, 10000 * 2);
 
     // larger: new allocation, mask filled whatever fill says
     MP_AllocPipelineBuffers(300, 300, 0);
@@ -171,6 +179,9 @@ TEST_F(MemoryTest, PipelineBuffersFailureLeavesNone)
         EXPECT_EQ(MP_GetPipelineBufferWidth(), 0);
         EXPECT_EQ(MP_GetPipelineBufferHeight(), 0);
     }
+    MP_AllocPipelineBuffers(0, 4, 1);  // nothing held, nothing made
+    EXPECT_EQ(MP_GetPipelineMaskBuffer(), nullptr);
+    EXPECT_EQ(MP_GetPipelineBufferWidth(), 0);
     MP_AllocPipelineBuffers(4, 4, 0);
     EXPECT_NE(MP_GetPipelineImageBuffer(), nullptr);
 }

@@ -2,10 +2,12 @@
 
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/neighbour_mainwindow.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -14,6 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -83,6 +88,101 @@ TEST(ControlsPushButton, FrameAndHover)
     QApplication::sendEvent(&button, &out);
     EXPECT_EQ(enter.count(), 1);
     EXPECT_EQ(leave.count(), 1);
+}
+
+// Style-sheet changes the button receives.
+class StyleChanges : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::StyleChange)
+            ++count;
+        return false;
+    }
+};
+
+TEST(ControlsPushButton, TagStartsAtTheSmallestIntAndFrameIsSetOnce)
+{
+    GUI::CPushButton button("x");
+    EXPECT_EQ(button.GetTag(), INT_MIN);
+    button.SetTag(12);
+    EXPECT_EQ(button.GetTag(), 12);
+
+    button.show();   // a shown button is restyled at every sheet it is given
+    StyleChanges changes;
+    button.installEventFilter(&changes);
+    button.ShowFrame(true);
+    button.ShowFrame(true);   // the same sheet again: not set a second time
+    EXPECT_EQ(changes.count, 1);
+    button.ShowFrame(false);
+    button.ShowFrame(false);
+    EXPECT_EQ(changes.count, 2);
+    EXPECT_TRUE(button.styleSheet().isEmpty());
+}
+
+// The main window's style by kind of button, applied again at every show and
+// enable change after another sheet replaced it.
+TEST(ControlsPushButton, MainWindowStyleIsKeptAcrossShowAndEnable)
+{
+    HDRMainWindow window;
+    QPushButton greenRef, checkRef;
+    checkRef.setCheckable(true);
+    window.setGreenButtonStyle(&greenRef);
+    window.setCheckableButtonStyle(&checkRef);
+    ASSERT_NE(greenRef.styleSheet(), checkRef.styleSheet());
+    for (bool checkable : {false, true}) {
+        SCOPED_TRACE(checkable);
+        const QString want = checkable ? checkRef.styleSheet() : greenRef.styleSheet();
+        GUI::CPushButton button("x");
+        button.setCheckable(checkable);
+        button.ApplyMainWindowStyle();
+        EXPECT_EQ(button.styleSheet(), want);
+        button.ShowFrame(true);
+        EXPECT_NE(button.styleSheet(), want);
+        button.setEnabled(false);
+        EXPECT_EQ(button.styleSheet(), want);
+        button.ShowFrame(true);
+        button.show();
+        EXPECT_EQ(button.styleSheet(), want);
+    }
+    // a plain button keeps its frame across enable changes
+    GUI::CPushButton plain("y");
+    plain.ShowFrame(true);
+    const QString frame = plain.styleSheet();
+    plain.setEnabled(false);
+    EXPECT_EQ(plain.styleSheet(), frame);
+}
+
+// Largest alpha the button paints onto a transparent image.
+int PaintedAlpha(QWidget& w)
+{
+    QImage image(w.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            most = std::max(most, qAlpha(image.pixel(x, y)));
+    return most;
+}
+
+TEST(ControlsPushButton, OpacityButtonPaintsWithItsOpacity)
+{
+    GUI::COpacityPushButton button;
+    button.setText("Opacity");
+    button.resize(120, 30);
+    EXPECT_EQ(button.GetOpacity(), 1.0f);
+    const int full = PaintedAlpha(button);
+    ASSERT_GT(full, 200);
+    button.SetOpacity(0.5f);
+    // overlapping strokes of the style add up, so half opacity covers more than half
+    const int half = PaintedAlpha(button);
+    EXPECT_GT(half, full / 3);
+    EXPECT_LT(half, full - 32);
+    button.SetOpacity(0.0f);
+    EXPECT_EQ(PaintedAlpha(button), 0);
 }
 
 TEST(ControlsPushButton, ContextMenuReport)

@@ -167,18 +167,29 @@ TEST(ControlsWheel, FocusSwitchesTheWheelPolicy)
     }
 }
 
-TEST(ControlsWheel, DisabledButtonPassesTheWheelOn)
+// A disabled button hands the wheel on to the scroll area only when it was
+// built with pass-through; without it the wheel stops at the button.
+TEST(ControlsWheel, DisabledButtonPassesTheWheelOnOnlyWithPassThrough)
 {
-    QScrollArea area;
-    area.resize(300, 200);
-    auto* content = new QWidget;
-    content->setFixedSize(260, 3000);
-    auto* button = new GUI::CPushButton("Open", content, true);
-    button->move(10, 10);
-    button->setEnabled(false);
-    area.setWidget(content);
-    area.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-    EXPECT_NE(SendWheel(button, -120), button);
-    EXPECT_GT(area.verticalScrollBar()->value(), 0);
+    for (bool passThrough : {true, false}) {
+        SCOPED_TRACE(passThrough);
+        QScrollArea area;
+        area.resize(300, 200);
+        auto* content = new QWidget;
+        content->setFixedSize(260, 3000);
+        auto* button = new GUI::CPushButton("Open", content, passThrough);
+        button->move(10, 10);
+        button->setEnabled(false);
+        area.setWidget(content);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        QWidget* taker = SendWheel(button, -120);
+        if (passThrough) {
+            EXPECT_NE(taker, button);
+            EXPECT_GT(area.verticalScrollBar()->value(), 0);
+        } else {
+            EXPECT_EQ(taker, button);
+            EXPECT_EQ(area.verticalScrollBar()->value(), 0);
+        }
+    }
 }
