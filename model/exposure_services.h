@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace ExposureServices {
 
 // True while the program works on preview-size buffers (true at start).
@@ -15,5 +17,22 @@ void SetPreviewMode(bool on);
 void AddProgressText(unsigned step, const QString& text, int level);
 void PlanProgressStep(int step, int freeze);
 void SetProgressTitle(const QString& title);
+
+// Master dark and flat frames of the main window (RGB48, owned by the main
+// window, which sets them when it loads or drops a master frame): null and
+// size 0 x 0 when none is held.
+const uint16_t* GetDarkFrame(int* width, int* height);
+const uint16_t* GetFlatFrame(int* width, int* height);
+void SetDarkFrame(const uint16_t* frame, int width, int height);
+void SetFlatFrame(const uint16_t* frame, int width, int height);
+
+// Options window: the check box "SCA (Smart Colorspace Adaption) verwenden"
+// (off until the window reports it) and HDROptionsWindow::applyLuminanceWeights,
+// which the window installs; without one the engine weights stay as they are.
+bool SmartColorspaceAdaption();
+void SetSmartColorspaceAdaption(bool on);
+typedef void (*ApplyLuminanceWeightsFunc)();
+void SetApplyLuminanceWeights(ApplyLuminanceWeightsFunc func);
+void ApplyLuminanceWeights();
 
 }  // namespace ExposureServices
