@@ -85,6 +85,35 @@ inline float Kernel(const SWindowJob* j, int kx, int ky)
     return j->kernel[size_t(ky + r) * size_t(j->kside) + size_t(kx + r)];
 }
 
+// Visits every pixel of the task's rows: f(index, its source pixel).
+template <typename F>
+inline void ForBandPixels(const TaskFuncParams& t, F&& f)
+{
+    const SWindowJob* j = Job(t);
+    const size_t w = size_t(j->base.width);
+    for (size_t i = size_t(t.y0) * w; i < size_t(t.y1) * w; ++i)
+        f(i, j->base.src + 3 * i);
+}
+
+// Weight stage frame: stores weight(x, y, index) for every pixel of the task's rows.
+template <typename F>
+inline void ForBandWeights(const TaskFuncParams& t, F&& weight)
+{
+    const SWindowJob* j = Job(t);
+    const int W = j->base.width;
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned short* out = j->base.dst + size_t(y) * size_t(W);
+        for (int x = 0; x < W; ++x)
+            out[x] = weight(x, y, size_t(y) * size_t(W) + size_t(x));
+    }
+}
+
+// Luminance index limited to the 16-bit tables.
+inline unsigned LumIndex(const SFusionWeightJob& b, const unsigned short* s)
+{
+    return MP_Min(MP_FusionLuminanceIndex(s, b.wr, b.wg, b.wb), 65535u);
+}
+
 // Visits the window samples of (x, y): rows from the clamped top in steps of
 // step, each row from its clamped left end in steps of step.
 template <typename F>
@@ -301,37 +330,33 @@ void DetailWeightBand(TaskFuncParams t)
     const SFusionWeightJob& b = j->base;
     const int W = b.width, H = b.height, r = b.radius;
     const float* E = j->energy;
-    for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = b.dst + size_t(y) * size_t(W);
-        for (int x = 0; x < W; ++x) {
-            const size_t p = size_t(y) * size_t(W) + size_t(x);
-            float sum = 0.0f;
-            if (r == 1) {
-                size_t n[4];
-                Neighbours(x, y, W, H, n);
-                sum = E[n[0]] + E[n[2]] + E[p] + E[n[1]] + E[n[3]];
-            } else {
-                const int ky1 = MP_Min(r, H - 1 - y);
-                for (int ky = MP_Max(-r, -y); ky <= ky1; ++ky) {
-                    const int h = j->lx[ky];
-                    const int x0 = MP_Max(-h, -x) + x, x1 = MP_Min(h, W - 1 - x) + x;
-                    const size_t row = size_t(y + ky) * size_t(W);
-                    int xx = x0;
-                    if (x1 - x0 + 1 > 8) {
-                        const float* s4 = j->four + row;
-                        for (; xx + 3 <= x1; xx += 4)
-                            sum += s4[xx];
-                    }
-                    for (; xx <= x1; ++xx)
-                        sum += E[row + size_t(xx)];
+    ForBandWeights(t, [&](int x, int y, size_t p) {
+        float sum = 0.0f;
+        if (r == 1) {
+            size_t n[4];
+            Neighbours(x, y, W, H, n);
+            sum = E[n[0]] + E[n[2]] + E[p] + E[n[1]] + E[n[3]];
+        } else {
+            const int ky1 = MP_Min(r, H - 1 - y);
+            for (int ky = MP_Max(-r, -y); ky <= ky1; ++ky) {
+                const int h = j->lx[ky];
+                const int x0 = MP_Max(-h, -x) + x, x1 = MP_Min(h, W - 1 - x) + x;
+                const size_t row = size_t(y + ky) * size_t(W);
+                int xx = x0;
+                if (x1 - x0 + 1 > 8) {
+                    const float* s4 = j->four + row;
+                    for (; xx + 3 <= x1; xx += 4)
+                        sum += s4[xx];
                 }
+                for (; xx <= x1; ++xx)
+                    sum += E[row + size_t(xx)];
             }
-            const unsigned short* s = b.src + 3 * p;
-            const unsigned m = ((unsigned(s[0]) + s[1] + s[2]) * 5461u) >> 14;
-            const float v = std::sqrt(sum / 65535.0f / 65535.0f) * j->f0[m];
-            out[x] = MP_EncodeFusionWeight(v);
         }
-    }
+        const unsigned short* s = b.src + 3 * p;
+        const unsigned m = ((unsigned(s[0]) + s[1] + s[2]) * 5461u) >> 14;
+        const float v = std::sqrt(sum / 65535.0f / 65535.0f) * j->f0[m];
+        return MP_EncodeFusionWeight(v);
+    });
 }
 
 int RunDetail(int width, int height, unsigned short* src, unsigned short* dst, MP_Params* params,
@@ -368,10 +393,9 @@ void LinearMapBand(TaskFuncParams t)
 {
     const SWindowJob* j = Job(t);
     const SFusionWeightJob& b = j->base;
-    const size_t w = size_t(b.width);
-    for (size_t i = size_t(t.y0) * w; i < size_t(t.y1) * w; ++i)
-        j->m16[i] = static_cast<unsigned short>(
-            MP_Min(MP_FusionLuminanceIndex(b.src + 3 * i, b.wr, b.wg, b.wb), 65535u));
+    ForBandPixels(t, [&](size_t i, const unsigned short* s) {
+        j->m16[i] = static_cast<unsigned short>(LumIndex(b, s));
+    });
 }
 
 void LinearTablesBand(TaskFuncParams t)
@@ -397,32 +421,28 @@ void LinearWeightBand(TaskFuncParams t)
     const int W = b.width, H = b.height;
     const int32_t* Tl = j->i0;
     const int32_t* Tp = j->i1;
-    for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = b.dst + size_t(y) * size_t(W);
-        for (int x = 0; x < W; ++x) {
-            const size_t p = size_t(y) * size_t(W) + size_t(x);
-            const int32_t c = Tl[j->m16[p]];
-            float v;
-            if (b.radius == 1) {
-                size_t n[4];
-                Neighbours(x, y, W, H, n);
-                int64_t s4 = 0;
-                for (int k = 0; k < 4; ++k)
-                    s4 += Tp[Tl[j->m16[n[k]]] - c];
-                v = float(s4) / 16383.0f * j->f0[j->m16[p]];
-            } else {
-                int64_t s = 0;
-                int count = 0;
-                ForWindow(j, x, y, b.step, [&](int, int, size_t i) {
-                    s += Tp[Tl[j->m16[i]] - c];
-                    ++count;
-                });
-                v = (1.0f - MP_Abs(b.delta - float(c) * kInv65535)) * (float(s) / 65535.0f) /
-                    float(count) * b.omega;
-            }
-            out[x] = MP_EncodeFusionWeight(v);
+    ForBandWeights(t, [&](int x, int y, size_t p) {
+        const int32_t c = Tl[j->m16[p]];
+        float v;
+        if (b.radius == 1) {
+            size_t n[4];
+            Neighbours(x, y, W, H, n);
+            int64_t s4 = 0;
+            for (int k = 0; k < 4; ++k)
+                s4 += Tp[Tl[j->m16[n[k]]] - c];
+            v = float(s4) / 16383.0f * j->f0[j->m16[p]];
+        } else {
+            int64_t s = 0;
+            int count = 0;
+            ForWindow(j, x, y, b.step, [&](int, int, size_t i) {
+                s += Tp[Tl[j->m16[i]] - c];
+                ++count;
+            });
+            v = (1.0f - MP_Abs(b.delta - float(c) * kInv65535)) * (float(s) / 65535.0f) /
+                float(count) * b.omega;
         }
-    }
+        return MP_EncodeFusionWeight(v);
+    });
 }
 
 // ==================================================================== loglinear
@@ -456,12 +476,11 @@ void LogMapBand(TaskFuncParams t)
 {
     const SWindowJob* j = Job(t);
     const SFusionWeightJob& b = j->base;
-    const size_t w = size_t(b.width);
-    for (size_t i = size_t(t.y0) * w; i < size_t(t.y1) * w; ++i) {
-        const unsigned l = MP_FusionLuminanceIndex(b.src + 3 * i, b.wr, b.wg, b.wb) & 65535u;
+    ForBandPixels(t, [&](size_t i, const unsigned short* s) {
+        const unsigned l = MP_FusionLuminanceIndex(s, b.wr, b.wg, b.wb) & 65535u;
         j->lp[i].a = j->f0[l];
         j->lp[i].b = j->f1[l];
-    }
+    });
 }
 
 // Index of a log difference into the 524288-entry table, saturated at its end.
@@ -476,36 +495,32 @@ void LogWeightBand(TaskFuncParams t)
     const SWindowJob* j = Job(t);
     const SFusionWeightJob& b = j->base;
     const int W = b.width, H = b.height;
-    for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = b.dst + size_t(y) * size_t(W);
-        for (int x = 0; x < W; ++x) {
-            const size_t p = size_t(y) * size_t(W) + size_t(x);
-            const float a0 = j->lp[p].a, b0 = j->lp[p].b;
-            float v;
-            if (b.radius == 1) {
-                size_t n[4];
-                Neighbours(x, y, W, H, n);
-                float su = 0.0f, st = 0.0f;
-                for (int k = 0; k < 4; ++k) {
-                    const float q = MP_Abs(j->lp[n[k]].b - b0);
-                    const float u = 1.0f / (q + 0.001f);
-                    su += u;
-                    st += u * j->q[LogIndex(q)];
-                }
-                v = st / su * (1.0f - MP_MaxF(0.0f, b.delta - a0)) * b.omega * 150.0f;
-            } else {
-                float sw = 0.0f, s = 0.0f;
-                ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
-                    const float e = j->lp[i].b - b0;
-                    const float u = Kernel(j, kx, ky) / (MP_Abs(e) + 0.001f);
-                    sw += u;
-                    s += u * j->q[LogIndex(e)];
-                });
-                v = (1.0f - MP_Abs(b.delta - a0)) * s / sw * b.omega * 150.0f;
+    ForBandWeights(t, [&](int x, int y, size_t p) {
+        const float a0 = j->lp[p].a, b0 = j->lp[p].b;
+        float v;
+        if (b.radius == 1) {
+            size_t n[4];
+            Neighbours(x, y, W, H, n);
+            float su = 0.0f, st = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                const float q = MP_Abs(j->lp[n[k]].b - b0);
+                const float u = 1.0f / (q + 0.001f);
+                su += u;
+                st += u * j->q[LogIndex(q)];
             }
-            out[x] = MP_EncodeFusionWeight(Root4(v));
+            v = st / su * (1.0f - MP_MaxF(0.0f, b.delta - a0)) * b.omega * 150.0f;
+        } else {
+            float sw = 0.0f, s = 0.0f;
+            ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
+                const float e = j->lp[i].b - b0;
+                const float u = Kernel(j, kx, ky) / (MP_Abs(e) + 0.001f);
+                sw += u;
+                s += u * j->q[LogIndex(e)];
+            });
+            v = (1.0f - MP_Abs(b.delta - a0)) * s / sw * b.omega * 150.0f;
         }
-    }
+        return MP_EncodeFusionWeight(Root4(v));
+    });
 }
 
 // ==================================================================== quadriclinear
@@ -546,11 +561,10 @@ void CurvedMapBand(TaskFuncParams t)
 {
     const SWindowJob* j = Job(t);
     const SFusionWeightJob& b = j->base;
-    const size_t w = size_t(b.width);
-    for (size_t i = size_t(t.y0) * w; i < size_t(t.y1) * w; ++i) {
-        const unsigned l = MP_Min(MP_FusionLuminanceIndex(b.src + 3 * i, b.wr, b.wg, b.wb), 65535u);
+    ForBandPixels(t, [&](size_t i, const unsigned short* s) {
+        const unsigned l = LumIndex(b, s);
         j->m16[i] = static_cast<unsigned short>(MP_Clamp(j->i0[l], 0, 65535));
-    }
+    });
 }
 
 void QuadricWeightBand(TaskFuncParams t)
@@ -558,37 +572,33 @@ void QuadricWeightBand(TaskFuncParams t)
     const SWindowJob* j = Job(t);
     const SFusionWeightJob& b = j->base;
     const int W = b.width, H = b.height;
-    for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = b.dst + size_t(y) * size_t(W);
-        for (int x = 0; x < W; ++x) {
-            const size_t p = size_t(y) * size_t(W) + size_t(x);
-            const int v0 = j->m16[p];
-            float v;
-            if (b.radius == 1) {
-                size_t n[4];
-                Neighbours(x, y, W, H, n);
-                float su = 0.0f, sw = 0.0f;
-                for (int k = 0; k < 4; ++k) {
-                    const int e = v0 - int(j->m16[n[k]]);
-                    su += j->ti[e];
-                    sw += j->tw[e];
-                }
-                v = j->f0[v0] / su * sw;
-            } else {
-                // Mean of |e|^bp weighted by G / (|e| + 0.001), as on the
-                // radius-1 path: Tw already carries the inverse difference.
-                float sw = 0.0f, s = 0.0f;
-                ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
-                    const int e = v0 - int(j->m16[i]);
-                    const float g = Kernel(j, kx, ky);
-                    sw += g * j->ti[e];
-                    s += g * j->tw[e];
-                });
-                v = s * j->f0[v0] / sw;
+    ForBandWeights(t, [&](int x, int y, size_t p) {
+        const int v0 = j->m16[p];
+        float v;
+        if (b.radius == 1) {
+            size_t n[4];
+            Neighbours(x, y, W, H, n);
+            float su = 0.0f, sw = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                const int e = v0 - int(j->m16[n[k]]);
+                su += j->ti[e];
+                sw += j->tw[e];
             }
-            out[x] = MP_EncodeFusionWeight(Root8(v));
+            v = j->f0[v0] / su * sw;
+        } else {
+            // Mean of |e|^bp weighted by G / (|e| + 0.001), as on the
+            // radius-1 path: Tw already carries the inverse difference.
+            float sw = 0.0f, s = 0.0f;
+            ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
+                const int e = v0 - int(j->m16[i]);
+                const float g = Kernel(j, kx, ky);
+                sw += g * j->ti[e];
+                s += g * j->tw[e];
+            });
+            v = s * j->f0[v0] / sw;
         }
-    }
+        return MP_EncodeFusionWeight(Root8(v));
+    });
 }
 
 // Signed tables are addressed by the difference d through a pointer to their
@@ -659,14 +669,12 @@ void LumRgbMapBand(TaskFuncParams t)
 {
     const SWindowJob* j = Job(t);
     const SFusionWeightJob& b = j->base;
-    const size_t w = size_t(b.width);
-    for (size_t i = size_t(t.y0) * w; i < size_t(t.y1) * w; ++i) {
-        const unsigned short* s = b.src + 3 * i;
-        const int y = int(MP_Min(MP_FusionLuminanceIndex(s, b.wr, b.wg, b.wb), 65535u));
+    ForBandPixels(t, [&](size_t i, const unsigned short* s) {
+        const int y = int(LumIndex(b, s));
         j->lc[i].y = y;
         j->lc[i].c =
             float((std::abs(int(s[0]) - y) + std::abs(int(s[1]) - y) + std::abs(int(s[2]) - y)) >> 2);
-    }
+    });
 }
 
 void LumRgbTablesBand(TaskFuncParams t)
@@ -691,41 +699,37 @@ void LumRgbWeightBand(TaskFuncParams t)
     const SWindowJob* j = Job(t);
     const SFusionWeightJob& b = j->base;
     const int W = b.width, H = b.height;
-    for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = b.dst + size_t(y) * size_t(W);
-        for (int x = 0; x < W; ++x) {
-            const size_t p = size_t(y) * size_t(W) + size_t(x);
-            const int y0 = j->lc[p].y;
-            float v;
-            if (b.radius == 1) {
-                size_t n[4];
-                Neighbours(x, y, W, H, n);
-                const float a = j->ti[y0];
-                float su = 0.0f, s = 0.0f;
-                for (int k = 0; k < 4; ++k) {
-                    const float u = j->ti[y0 - j->lc[n[k]].y];
-                    su += u;
-                    s += u * j->f0[RatioIndex(a * j->lc[n[k]].c)];
-                }
-                v = j->f1[y0] / su * s;
-            } else {
-                const unsigned short* s0 = b.src + 3 * p;
-                const float l0 = float(s0[0]) * kInv65535 * j->lumr +
-                                 float(s0[1]) * kInv65535 * j->lumg +
-                                 float(s0[2]) * kInv65535 * j->lumb;
-                const float inv = 1.0f / (l0 + 0.001f);
-                const int yl = MP_Clamp(int(l0 * 65535.0f), 0, 65535);
-                float sw = 0.0f, s = 0.0f;
-                ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
-                    const float u = j->ti[yl - j->lc[i].y] * Kernel(j, kx, ky);
-                    sw += u;
-                    s += u * j->f0[RatioIndex(j->lc[i].c * inv)];
-                });
-                v = (1.0f - MP_Abs(b.delta - l0)) * s / sw * b.omega;
+    ForBandWeights(t, [&](int x, int y, size_t p) {
+        const int y0 = j->lc[p].y;
+        float v;
+        if (b.radius == 1) {
+            size_t n[4];
+            Neighbours(x, y, W, H, n);
+            const float a = j->ti[y0];
+            float su = 0.0f, s = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                const float u = j->ti[y0 - j->lc[n[k]].y];
+                su += u;
+                s += u * j->f0[RatioIndex(a * j->lc[n[k]].c)];
             }
-            out[x] = MP_EncodeFusionWeight(v);
+            v = j->f1[y0] / su * s;
+        } else {
+            const unsigned short* s0 = b.src + 3 * p;
+            const float l0 = float(s0[0]) * kInv65535 * j->lumr +
+                             float(s0[1]) * kInv65535 * j->lumg +
+                             float(s0[2]) * kInv65535 * j->lumb;
+            const float inv = 1.0f / (l0 + 0.001f);
+            const int yl = MP_Clamp(int(l0 * 65535.0f), 0, 65535);
+            float sw = 0.0f, s = 0.0f;
+            ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
+                const float u = j->ti[yl - j->lc[i].y] * Kernel(j, kx, ky);
+                sw += u;
+                s += u * j->f0[RatioIndex(j->lc[i].c * inv)];
+            });
+            v = (1.0f - MP_Abs(b.delta - l0)) * s / sw * b.omega;
         }
-    }
+        return MP_EncodeFusionWeight(v);
+    });
 }
 
 // ==================================================================== satlig
@@ -734,16 +738,14 @@ void SatLigMapBand(TaskFuncParams t)
 {
     const SWindowJob* j = Job(t);
     const SFusionWeightJob& b = j->base;
-    const size_t w = size_t(b.width);
-    for (size_t i = size_t(t.y0) * w; i < size_t(t.y1) * w; ++i) {
-        const unsigned short* s = b.src + 3 * i;
+    ForBandPixels(t, [&](size_t i, const unsigned short* s) {
         const int mx = MP_Max(MP_Max(int(s[0]), int(s[1])), int(s[2]));
         const int mn = MP_Min(MP_Min(int(s[0]), int(s[1])), int(s[2]));
         j->vs[i].v = mx;
         j->vs[i].s = mx > 0 ? int32_t(float(mn) / float(mx) * 65535.0f) : 0;
         j->m16[i] = static_cast<unsigned short>(
-            MP_Min(MP_FusionLuminanceIndex(s, b.wr, b.wg, b.wb), 65535u));
-    }
+            LumIndex(b, s));
+    });
 }
 
 void SatLigTablesBand(TaskFuncParams t)
@@ -760,39 +762,35 @@ void SatLigWeightBand(TaskFuncParams t)
     const SWindowJob* j = Job(t);
     const SFusionWeightJob& b = j->base;
     const int W = b.width, H = b.height;
-    for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = b.dst + size_t(y) * size_t(W);
-        for (int x = 0; x < W; ++x) {
-            const size_t p = size_t(y) * size_t(W) + size_t(x);
-            const int y0 = j->m16[p];
-            const SValueSat c = j->vs[p];
-            auto term = [&](size_t i) {
-                return j->tw[j->vs[i].s - c.s] + j->tw[j->vs[i].v - c.v];
-            };
-            float v;
-            if (b.radius == 1) {
-                size_t n[4];
-                Neighbours(x, y, W, H, n);
-                float su = 0.0f, s = 0.0f;
-                for (int k = 0; k < 4; ++k) {
-                    const float u = j->ti[y0 - int(j->m16[n[k]])];
-                    su += u;
-                    s += u * term(n[k]);
-                }
-                const float g1 = Kernel(j, 1, 0), g0 = Kernel(j, 0, 0);
-                v = g1 * s * j->f0[y0] / (g1 * su + j->ti[0] * g0);
-            } else {
-                float sw = 0.0f, s = 0.0f;
-                ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
-                    const float u = j->ti[y0 - int(j->m16[i])] * Kernel(j, kx, ky);
-                    sw += u;
-                    s += u * term(i);
-                });
-                v = s * j->f0[y0] / sw;
+    ForBandWeights(t, [&](int x, int y, size_t p) {
+        const int y0 = j->m16[p];
+        const SValueSat c = j->vs[p];
+        auto term = [&](size_t i) {
+            return j->tw[j->vs[i].s - c.s] + j->tw[j->vs[i].v - c.v];
+        };
+        float v;
+        if (b.radius == 1) {
+            size_t n[4];
+            Neighbours(x, y, W, H, n);
+            float su = 0.0f, s = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                const float u = j->ti[y0 - int(j->m16[n[k]])];
+                su += u;
+                s += u * term(n[k]);
             }
-            out[x] = MP_EncodeFusionWeight(std::sqrt(MP_ClampF(v, 0.0f, 1.0f)));
+            const float g1 = Kernel(j, 1, 0), g0 = Kernel(j, 0, 0);
+            v = g1 * s * j->f0[y0] / (g1 * su + j->ti[0] * g0);
+        } else {
+            float sw = 0.0f, s = 0.0f;
+            ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
+                const float u = j->ti[y0 - int(j->m16[i])] * Kernel(j, kx, ky);
+                sw += u;
+                s += u * term(i);
+            });
+            v = s * j->f0[y0] / sw;
         }
-    }
+        return MP_EncodeFusionWeight(std::sqrt(MP_ClampF(v, 0.0f, 1.0f)));
+    });
 }
 
 // ==================================================================== lumentropy
@@ -823,42 +821,38 @@ void EntropyWeightBand(TaskFuncParams t)
     const SFusionWeightJob& b = j->base;
     const int W = b.width, H = b.height;
     const int target = int(b.delta * 65535.0f);
-    for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = b.dst + size_t(y) * size_t(W);
-        for (int x = 0; x < W; ++x) {
-            const size_t p = size_t(y) * size_t(W) + size_t(x);
-            const int v0 = j->m16[p];
-            float v;
-            if (b.radius == 1) {
-                size_t n[4];
-                Neighbours(x, y, W, H, n);
-                const float u0 = Kernel(j, 0, 0) * j->ti[0];
-                const float g1 = Kernel(j, 1, 0);
-                float su = 0.0f, s = 0.0f;
-                for (int k = 0; k < 4; ++k) {
-                    const int vn = j->m16[n[k]];
-                    const int e = v0 - vn;
-                    const float u = j->ti[e];
-                    su += u;
-                    s += u * j->f1[EntropyIndex(j->f0[vn] + j->tz[e])];
-                }
-                const float sw = u0 + g1 * su;
-                const float st = u0 * j->f1[EntropyIndex(j->f0[v0])] + g1 * s;
-                v = st * j->f2[v0] / sw;
-            } else {
-                float sw = 0.0f, s = 0.0f;
-                ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
-                    const int vn = j->m16[i];
-                    const int e = v0 - vn;
-                    const float u = Kernel(j, kx, ky) * j->ti[e];
-                    sw += u;
-                    s += u * j->f1[EntropyIndex(j->f0[vn] + j->tz[e])];
-                });
-                v = (1.0f - float(std::abs(target - v0)) / 65535.0f) * s / sw * b.omega;
+    ForBandWeights(t, [&](int x, int y, size_t p) {
+        const int v0 = j->m16[p];
+        float v;
+        if (b.radius == 1) {
+            size_t n[4];
+            Neighbours(x, y, W, H, n);
+            const float u0 = Kernel(j, 0, 0) * j->ti[0];
+            const float g1 = Kernel(j, 1, 0);
+            float su = 0.0f, s = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                const int vn = j->m16[n[k]];
+                const int e = v0 - vn;
+                const float u = j->ti[e];
+                su += u;
+                s += u * j->f1[EntropyIndex(j->f0[vn] + j->tz[e])];
             }
-            out[x] = MP_EncodeFusionWeight(v);
+            const float sw = u0 + g1 * su;
+            const float st = u0 * j->f1[EntropyIndex(j->f0[v0])] + g1 * s;
+            v = st * j->f2[v0] / sw;
+        } else {
+            float sw = 0.0f, s = 0.0f;
+            ForWindow(j, x, y, b.step, [&](int kx, int ky, size_t i) {
+                const int vn = j->m16[i];
+                const int e = v0 - vn;
+                const float u = Kernel(j, kx, ky) * j->ti[e];
+                sw += u;
+                s += u * j->f1[EntropyIndex(j->f0[vn] + j->tz[e])];
+            });
+            v = (1.0f - float(std::abs(target - v0)) / 65535.0f) * s / sw * b.omega;
         }
-    }
+        return MP_EncodeFusionWeight(v);
+    });
 }
 
 // member 0 lumrgb, 1 satlig, 2 lumentropy.
