@@ -582,8 +582,9 @@ TEST_F(ExposureConvert, DarkAndFlatFramesOfTheImageSize)
     for (int i = 0; i < w * h * 3; ++i) {
         const int px = i / 3, x = px % w, y = px / w;
         const bool cross = (std::abs(x - 7) + std::abs(y - 5)) <= 1 && i % 3 == 0;
-        if (!cross)
+        if (!cross) {
             ASSERT_EQ(calibrated->m_pImage[i], plain[i]) << x << "," << y;
+        }
     }
     EXPECT_NE(calibrated->m_pImage[3 * (5 * w + 7)], plain[3 * (5 * w + 7)]);
 }

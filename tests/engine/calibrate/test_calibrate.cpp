@@ -83,9 +83,10 @@ TEST(CalibrateDark, SingleHotPixelIsRemoved)
     EXPECT_NEAR(At(img, w, hx, hy, 0), 1000, 5);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (x != hx || y != hy)
+            if (x != hx || y != hy) {
                 for (int c = 0; c < 3; ++c)
                     EXPECT_EQ(At(img, w, x, y, c), before[(size_t(y) * w + x) * 3 + c]);
+            }
 }
 
 // Two passes are one pass applied twice (the flags come from the dark frame
