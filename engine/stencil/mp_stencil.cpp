@@ -291,6 +291,11 @@ int MP_StencilFindBestMatch(float quality, int count, int index, const float* ds
     const int n = MP_Clamp(MP_stencil_circles, 2, MP_STENCIL_MAX_CIRCLES);
     const float minSide = float(MP_Min(width, height));
     const float R = radius[index] * float(MP_Min(ww, wh));
+    // No centre lets the circle fit: nothing to search (and no pattern to build).
+    if (!std::isfinite(R) || 2 * Extent(R, ww, wh) >= MP_Min(ww, wh)) {
+        SetNoMatch(srcXOut, srcYOut);
+        return -3;
+    }
     const float o = MP_MaxF(1.0f, MP_stencil_spoke_density * kTwoPi * R);
     const int spokes = o >= 1e6f ? 1000000 : int(o);
 
@@ -299,7 +304,7 @@ int MP_StencilFindBestMatch(float quality, int count, int index, const float* ds
     std::unique_ptr<SSample, decltype(&std::free)> pattern(
         static_cast<SSample*>(std::malloc(size_t(spokes) * size_t(n) * sizeof(SSample))), &std::free);
     auto job = std::make_unique<SSearchJob>();
-    if (!mask || !pattern || !job || !std::isfinite(R)) {
+    if (!mask || !pattern || !job) {
         SetNoMatch(srcXOut, srcYOut);
         return MP_OUTOFMEMORY;
     }
