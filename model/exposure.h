@@ -106,8 +106,18 @@ public:
     // average luminance. previewLuminance: the camera preview's average
     // luminance 0..1, or -1 when none was measured.
     virtual bool Prepare(FIBITMAP* bitmap, float previewLuminance);
-    // Converts the bitmap into the buffers; takes the bitmap over.
+    // Converts the bitmap into the buffers and applies the RAW import
+    // corrections chosen in the RAW development window; takes the bitmap
+    // over. False (with the load message) for a bitmap that cannot be
+    // converted.
     virtual bool Convert(FIBITMAP* bitmap, float previewLuminance);
+    // Camera-display luminance adaptation and the automatic colour
+    // normalisation and optimisation of the RAW development window.
+    void AdaptRawLuminance(float previewLuminance);
+    // Shadow/light balance of the full image by amount.
+    void BalanceShadowLight(float amount);
+    // Highlight recovery: black/white point, two light/shadow passes, black/white point.
+    void ExtractHighlightDetails();
 
     QString GetFileName() const { return m_strFileName; }
     QString GetFilePath() const { return m_strFilePath; }
@@ -219,5 +229,14 @@ QString FileNameFromPath(const QString& path);
 // Posts the out-of-memory message of the exposures to the progress log.
 void ReportExposureOutOfMemory();
 
-// Any supported FreeImage bitmap into width * height top-down RGB48 pixels.
-void ConvertFIBitmapToRGB48(FIBITMAP* bitmap, uint16_t* out, bool parallel);
+// Any FreeImage bitmap into width * height top-down RGB48 pixels (types
+// without a direct path are converted through FreeImage first), then sets
+// the engine's luminance weights (from the image with the options window's
+// SCA, else from the options window). False, with out untouched, when the
+// bitmap has no pixels or cannot be converted.
+bool ConvertFIBitmapToRGB48(FIBITMAP* bitmap, uint16_t* out, bool parallel);
+
+// The white-balance temperature as the conversion hands it to the engine:
+// 1000..16500 K mirrored about 1000 + 0.35385185 * 15500 K (1000 and 16500
+// swap); other values unchanged.
+float MirrorWhiteBalanceTemperature(float kelvin);

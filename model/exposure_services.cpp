@@ -2,6 +2,7 @@
 
 #include "foundation/app_state.h"
 #include "foundation/progress.h"
+#include "gui/raw/hdr_raw_development_window.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,11 +11,78 @@ namespace ExposureServices {
 
 namespace {
 std::atomic<bool> g_displayGamma{false};
-std::atomic<int> g_rawScalingPercent{100};
-std::atomic<int> g_rawScalingMethod{1};
 std::atomic<bool> g_filterPlugin{false};
 std::atomic<bool> g_depthInverted{false};
+
+struct SFrame
+{
+    const uint16_t* data = nullptr;
+    int width = 0;
+    int height = 0;
+};
+SFrame s_Dark, s_Flat;
+std::atomic<bool> s_bSmartColorspace{false};
+std::atomic<ApplyLuminanceWeightsFunc> s_pApplyLuminanceWeights{nullptr};
+
+const uint16_t* GetFrame(const SFrame& f, int* width, int* height)
+{
+    if (width)
+        *width = f.data ? f.width : 0;
+    if (height)
+        *height = f.data ? f.height : 0;
+    return f.data;
+}
+
+void SetFrame(SFrame& f, const uint16_t* frame, int width, int height)
+{
+    const bool ok = frame && width > 0 && height > 0;
+    f.data = ok ? frame : nullptr;
+    f.width = ok ? width : 0;
+    f.height = ok ? height : 0;
+}
+
 }  // namespace
+
+const uint16_t* GetDarkFrame(int* width, int* height)
+{
+    return GetFrame(s_Dark, width, height);
+}
+
+const uint16_t* GetFlatFrame(int* width, int* height)
+{
+    return GetFrame(s_Flat, width, height);
+}
+
+void SetDarkFrame(const uint16_t* frame, int width, int height)
+{
+    SetFrame(s_Dark, frame, width, height);
+}
+
+void SetFlatFrame(const uint16_t* frame, int width, int height)
+{
+    SetFrame(s_Flat, frame, width, height);
+}
+
+bool SmartColorspaceAdaption()
+{
+    return s_bSmartColorspace.load();
+}
+
+void SetSmartColorspaceAdaption(bool on)
+{
+    s_bSmartColorspace.store(on);
+}
+
+void SetApplyLuminanceWeights(ApplyLuminanceWeightsFunc func)
+{
+    s_pApplyLuminanceWeights.store(func);
+}
+
+void ApplyLuminanceWeights()
+{
+    if (ApplyLuminanceWeightsFunc f = s_pApplyLuminanceWeights.load())
+        f();
+}
 
 bool PreviewMode()
 {
@@ -53,22 +121,12 @@ void SetDisplayGammaOption(bool on)
 
 int RawScalingPercent()
 {
-    return g_rawScalingPercent;
-}
-
-void SetRawScalingPercent(int percent)
-{
-    g_rawScalingPercent = std::clamp(percent, 10, 900);
+    return g_pRawDevelopmentWindow ? g_pRawDevelopmentWindow->getScalingPercent() : 100;
 }
 
 int RawScalingMethod()
 {
-    return g_rawScalingMethod;
-}
-
-void SetRawScalingMethod(int index)
-{
-    g_rawScalingMethod = index;
+    return g_pRawDevelopmentWindow ? g_pRawDevelopmentWindow->getScalingMethod() : 1;
 }
 
 bool FilterPluginMode()

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 namespace ExposureServices {
 
 // True while the program works on preview-size buffers (true at start).
@@ -22,18 +24,32 @@ void SetProgressTitle(const QString& title);
 bool DisplayGammaOption();
 void SetDisplayGammaOption(bool on);
 // RAW development window: "RAW Skalierung Spinbox" in per cent of the pixel
-// count (10..900, 100 by default) and the index of "RAW Skalierung Methode"
-// (0 "1st order BSpline", 1 "bilinear" (default), 2 "cubic bspline",
-// 3 "cubic", 4 "O-Spline", 5 "sinc filter").
+// count and the index of "RAW Skalierung Methode", as the window holds them;
+// 100 % and "bilinear" while there is no window.
 int RawScalingPercent();
-void SetRawScalingPercent(int percent);
 int RawScalingMethod();
-void SetRawScalingMethod(int index);
 // The program runs as a host application's filter plug-in (off).
 bool FilterPluginMode();
 void SetFilterPluginMode(bool on);
 // Fusion dock, "Tiefenkarte invertieren" ("OperatorDock/DepthInverted", off).
 bool DepthInverted();
 void SetDepthInverted(bool on);
+
+// Master dark and flat frames of the main window (RGB48, owned by the main
+// window, which sets them when it loads or drops a master frame): null and
+// size 0 x 0 when none is held.
+const uint16_t* GetDarkFrame(int* width, int* height);
+const uint16_t* GetFlatFrame(int* width, int* height);
+void SetDarkFrame(const uint16_t* frame, int width, int height);
+void SetFlatFrame(const uint16_t* frame, int width, int height);
+
+// Options window: the check box "SCA (Smart Colorspace Adaption) verwenden"
+// (off until the window reports it) and HDROptionsWindow::applyLuminanceWeights,
+// which the window installs; without one the engine weights stay as they are.
+bool SmartColorspaceAdaption();
+void SetSmartColorspaceAdaption(bool on);
+typedef void (*ApplyLuminanceWeightsFunc)();
+void SetApplyLuminanceWeights(ApplyLuminanceWeightsFunc func);
+void ApplyLuminanceWeights();
 
 }  // namespace ExposureServices

@@ -1,5 +1,6 @@
 #include "pipeline/mp_dispatch_cpu.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,9 @@ struct DispatchTrace
 };
 thread_local DispatchTrace t_trace;
 
+std::atomic<MP_DispatchObserver> g_observer{nullptr};
+std::atomic<void*> g_observerCtx{nullptr};
+
 }  // namespace
 
 int MP_DriverNotBuilt(const char* driverName)
@@ -25,11 +29,20 @@ int MP_DriverNotBuilt(const char* driverName)
     return MP_NOTBUILT;
 }
 
+void MP_SetDispatchObserver(MP_DispatchObserver observer, void* ctx)
+{
+    g_observer.store(nullptr);
+    g_observerCtx.store(ctx);
+    g_observer.store(observer);
+}
+
 int MP_ExecuteKernelCPU(const char* name, int width, int height, unsigned short* src,
                         unsigned short* dst, int srcBytesPerPixel, int dstBytesPerPixel,
                         MP_Params* params, int progressStep, float progressOffset,
                         float progressScale)
 {
+    if (const MP_DispatchObserver observer = g_observer.load())
+        observer(name, width, height, params, g_observerCtx.load());
     g_iKernelProgressStep = progressStep;
     g_fKernelProgressOffset = progressOffset;
     g_fKernelProgressScale = progressScale;

@@ -19,5 +19,12 @@ int MP_ExecuteKernelCPU(const char* name, int width, int height, unsigned short*
 // returns how many drivers ran and writes up to maxRows of their row indices.
 int MP_GetLastDispatchedRows(int* rows, int maxRows);
 
+// Observer of every MP_ExecuteKernelCPU call (name, size and parameter
+// record as the drivers receive them), called on the calling thread before
+// any driver runs; null removes it. For diagnostics and tests.
+typedef void (*MP_DispatchObserver)(const char* name, int width, int height,
+                                    const MP_Params* params, void* ctx);
+void MP_SetDispatchObserver(MP_DispatchObserver observer, void* ctx);
+
 #define MP_LOG_UNKNOWN_KERNEL "MP_ExecuteKernelCPU: unknown kernel name"
 #define MP_LOG_NOTBUILT "Operator driver not built yet"

@@ -1,4 +1,5 @@
 #include "model/exposure_series.h"
+#include "gui/raw/hdr_raw_development_window.h"
 #include "model/exposure_services.h"
 
 #include "engine/fusion/mp_stack_merge.h"
@@ -25,15 +26,12 @@ protected:
     {
         MP_InitSettings(8, 0, 0);
         ExposureServices::SetPreviewMode(false);
-        ExposureServices::SetRawScalingPercent(100);
-        ExposureServices::SetRawScalingMethod(1);
         ExposureServices::SetFilterPluginMode(false);
         ExposureServices::SetDepthInverted(false);
     }
     void TearDown() override
     {
         ExposureServices::SetPreviewMode(true);
-        ExposureServices::SetRawScalingPercent(100);
         ExposureServices::SetDepthInverted(false);
     }
 };
@@ -180,7 +178,8 @@ TEST_F(ExposureSeries, RescaledBitmapKeepsItsMetadata)
     EXPECT_EQ(series.RescaleLoadedBitmap(same, -1.0f, -1, -1), same);   // 100 %
     FreeImage_Unload(same);
 
-    ExposureServices::SetRawScalingPercent(10);
+    HDRRAWDevelopmentWindow raw;
+    raw.setScalingPercent(10);
     FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, 1200, 800);
     ASSERT_NE(bitmap, nullptr);
     FITAG* tag = FreeImage_CreateTag();

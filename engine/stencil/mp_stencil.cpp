@@ -1,0 +1,458 @@
+#include "engine/stencil/mp_stencil.h"
+
+#include "engine/display/mp_colordirection.h"
+#include "engine/imaging/mp_blur.h"
+#include "engine/imaging/mp_resample.h"
+#include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_defs.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+#include "engine/operators/mp_kernels.h"
+#include "engine/operators/mp_params.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+int MP_stencil_circles = 5;
+float MP_stencil_outer_ratio = 1.0f;
+float MP_stencil_inner_ratio = 0.75f;
+float MP_stencil_spoke_density = 0.25f;
+
+// Automatic levels of the colour family; this stand-in leaves the image as
+// it is until that operator is linked in.
+__attribute__((weak)) int MP_calcPixelautomaticbwpoint(int, int, unsigned short*, unsigned short*,
+                                                       int, int, MP_Params*)
+{
+    return MP_NOTBUILT;
+}
+
+namespace {
+
+typedef unsigned short u16;
+constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr int kMaxTasks = 64;
+
+inline bool InUnit(float v)
+{
+    return v >= 0.0f && v <= 1.0f;   // NaN fails
+}
+
+// Extent of a circle of radius r pixels, limited so that loops stay bounded.
+inline int Extent(float r, int width, int height)
+{
+    const float lim = 2.0f * float(MP_Max(width, height)) + 2.0f;
+    return r >= lim ? int(lim) : (r > 0.0f ? int(r) : 0);
+}
+
+struct SSample
+{
+    int dx, dy;
+};
+
+struct SSearchJob
+{
+    int width, height;      // working size
+    const u16* image;
+    const unsigned char* mask;
+    const SSample* pattern; // spokes x circles
+    int spokes, circles;
+    int radius;             // trunc(R)
+    int cx, cy;             // destination centre
+    uint64_t bound;         // starting best sum
+    int tasks;
+    // per-task results
+    int found[kMaxTasks];
+    float bestX[kMaxTasks], bestY[kMaxTasks], bestErr[kMaxTasks];
+};
+
+inline uint64_t SampleError(const u16* p, const u16* q)
+{
+    const unsigned a = MP_color_direction_table[((p[0] >> 11) << 10) | ((p[1] >> 11) << 5) | (p[2] >> 11)];
+    const unsigned b = MP_color_direction_table[((q[0] >> 11) << 10) | ((q[1] >> 11) << 5) | (q[2] >> 11)];
+    const int dir = std::abs(int((a >> 16) & 255u) - int((b >> 16) & 255u)) +
+                    std::abs(int((a >> 8) & 255u) - int((b >> 8) & 255u)) +
+                    std::abs(int(a & 255u) - int(b & 255u));
+    return uint64_t(std::abs(int(p[0]) - int(q[0])) + std::abs(int(p[1]) - int(q[1])) +
+                    std::abs(int(p[2]) - int(q[2]))) +
+           256u * uint64_t(dir);
+}
+
+void SearchTask(TaskFuncParams t)
+{
+    SSearchJob* job = static_cast<SSearchJob*>(t.job);
+    const int k = t.y0;
+    const int W = job->width, H = job->height, R = job->radius;
+    const int n = job->circles;
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < W && y < H; };
+    uint64_t best = job->bound;
+    int bx = -1, by = -1;
+    uint64_t bestN = 0;
+    for (int y = R; y + R < H; ++y) {
+        const unsigned char* mrow = job->mask + size_t(y) * size_t(W);
+        int x = k;
+        if (x < R)
+            x += ((R - x + job->tasks - 1) / job->tasks) * job->tasks;
+        for (; x + R < W; x += job->tasks) {
+            if (mrow[x])
+                continue;
+            uint64_t e = 0, count = 0;
+            bool abandoned = false;
+            for (int s = 0; s < job->spokes; ++s) {
+                const SSample* sp = job->pattern + size_t(s) * size_t(n);
+                if (!inside(job->cx + sp[0].dx, job->cy + sp[0].dy) ||
+                    !inside(x + sp[0].dx, y + sp[0].dy))
+                    continue;
+                for (int c = 0; c < n; ++c) {
+                    const int px = job->cx + sp[c].dx, py = job->cy + sp[c].dy;
+                    const int qx = x + sp[c].dx, qy = y + sp[c].dy;
+                    if (!inside(px, py) || !inside(qx, qy))
+                        continue;
+                    e += SampleError(job->image + 3 * (size_t(py) * W + size_t(px)),
+                                     job->image + 3 * (size_t(qy) * W + size_t(qx)));
+                    ++count;
+                }
+                if (e >= best) {
+                    abandoned = true;
+                    break;
+                }
+            }
+            if (abandoned || count == 0 || e >= best)
+                continue;
+            best = e;
+            bx = x;
+            by = y;
+            bestN = count;
+        }
+    }
+    job->found[k] = bx >= 0;
+    if (bx >= 0) {
+        job->bestX[k] = float(bx) / float(W);
+        job->bestY[k] = float(by) / float(H);
+        job->bestErr[k] = float(double(best) * (1.0 / 65535.0) / 3.0 / double(bestN));
+    }
+}
+
+void SetNoMatch(float* x, float* y)
+{
+    *x = -1.0f;
+    *y = -1.0f;
+}
+
+// ---- variation view -----------------------------------------------------------------
+
+struct SVariationJob
+{
+    int width, height;
+    const u16* src;
+    u16* dst;
+    u16* grey;
+    float* table;
+    float gammaExp;
+    int blend;
+};
+
+void HalfLumBand(TaskFuncParams t)
+{
+    const SVariationJob* j = static_cast<const SVariationJob*>(t.job);
+    const size_t w = size_t(j->width);
+    for (size_t i = size_t(t.y0) * w; i < size_t(t.y1) * w; ++i) {
+        const u16* p = j->src + 3 * i;
+        j->grey[i] = u16((unsigned(p[0]) + 2u * p[1] + p[2]) >> 3);
+    }
+}
+
+void GammaTableBand(TaskFuncParams t)
+{
+    const SVariationJob* j = static_cast<const SVariationJob*>(t.job);
+    for (int i = t.y0; i < t.y1; ++i)
+        j->table[i] = MP_Pow(float(i) / 65535.0f, j->gammaExp) * 65535.0f;
+}
+
+void VariationBand(TaskFuncParams t)
+{
+    const SVariationJob* j = static_cast<const SVariationJob*>(t.job);
+    const int W = j->width, H = j->height, b = j->blend;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const int ys[3] = {MP_Max(y - 1, 0), y, MP_Min(y + 1, H - 1)};
+        for (int x = 0; x < W; ++x) {
+            const int xs[3] = {MP_Max(x - 1, 0), x, MP_Min(x + 1, W - 1)};
+            const float c = j->grey[size_t(y) * W + size_t(x)];
+            float sum = 0.0f;
+            for (int a = 0; a < 3; ++a)
+                for (int d = 0; d < 3; ++d) {
+                    const float v = float(j->grey[size_t(ys[a]) * W + size_t(xs[d])]) - c;
+                    sum += v * v;
+                }
+            const float g = std::sqrt(sum * 1.1642243e-10f);
+            const int idx = MP_Clamp(int(g * 65535.0f), 0, 65535);
+            const int v = int(j->table[idx]);
+            const size_t o = 3 * (size_t(y) * W + size_t(x));
+            for (int ch = 0; ch < 3; ++ch)
+                j->dst[o + ch] = u16((int(j->src[o + ch]) * (256 - b) + v * b) >> 8);
+        }
+    }
+}
+
+}  // namespace
+
+void MP_UI_SetStencilQuality(int preset)
+{
+    struct SPreset
+    {
+        int circles;
+        float outer, density;
+    };
+    SPreset p;
+    if (preset <= 0 || preset == 100)
+        p = {3, 1.0f, 0.2f};
+    else if (preset == 1)
+        p = {5, 1.0f, 0.25f};
+    else if (preset == 2)
+        p = {7, 1.0f, 0.3f};
+    else if (preset == 3)
+        p = {9, 1.1f, 0.35f};
+    else if (preset == 4)
+        p = {11, 1.2f, 0.4f};
+    else if (preset == 99)
+        p = {2, 1.0f, 0.1f};
+    else
+        return;
+    MP_stencil_circles = p.circles;
+    MP_stencil_outer_ratio = p.outer;
+    MP_stencil_spoke_density = p.density;
+    MP_stencil_inner_ratio = 0.75f;
+}
+
+int MP_StencilMarkCircle(float x, float y, float radius, int width, int height, unsigned char* mask)
+{
+    if (!mask)
+        return MP_ZEROPOINTER;
+    if (width <= 0 || height <= 0 || !std::isfinite(x) || !std::isfinite(y) ||
+        !std::isfinite(radius))
+        return MP_SUCCESS;
+    float rm = float(MP_Min(width, height)) * radius;
+    const int e = Extent(rm, width, height);
+    if (!(rm > 0.0f))
+        rm = 0.001f;
+    const float cxf = float(width) * x, cyf = float(height) * y;
+    // Centres far outside the image mark nothing.
+    if (MP_Abs(cxf) > 4.0f * float(width) + float(e) || MP_Abs(cyf) > 4.0f * float(height) + float(e))
+        return MP_SUCCESS;
+    const int cx = int(cxf), cy = int(cyf);
+    const float r2 = rm * rm;
+    for (int ky = MP_Max(-e, -cy); ky <= e && cy + ky < height; ++ky)
+        for (int kx = MP_Max(-e, -cx); kx <= e && cx + kx < width; ++kx)
+            if (float(kx * kx + ky * ky) < r2)
+                mask[size_t(cy + ky) * size_t(width) + size_t(cx + kx)] = 1;
+    return MP_SUCCESS;
+}
+
+int MP_StencilFindBestMatch(float quality, int count, int index, const float* dstX,
+                            const float* dstY, const float* radius, int width, int height,
+                            const unsigned short* image, float* srcXOut, float* srcYOut)
+{
+    if (!dstX || !dstY || !radius || !image || !srcXOut || !srcYOut)
+        return MP_ZEROPOINTER;
+    if (index < 0 || index >= count || width <= 0 || height <= 0 || !InUnit(dstX[index]) ||
+        !InUnit(dstY[index])) {
+        SetNoMatch(srcXOut, srcYOut);
+        return -3;
+    }
+    const double stamp = MP_GetTimestamp();
+
+    // Working size: shrink by 1 % steps to the pixel budget of quality.
+    int ww = width, wh = height;
+    std::unique_ptr<u16, decltype(&std::free)> reduced(nullptr, &std::free);
+    const u16* work = image;
+    if (quality < 1.0f) {
+        float fw = float(width), fh = float(height);
+        const float budget = (quality * 0.9f + 0.1f) * float(width) * float(height);
+        while (fw * fh > budget && fw >= 1.0f && fh >= 1.0f) {
+            fw *= 0.99f;
+            fh *= 0.99f;
+        }
+        ww = MP_Max(1, int(fw));
+        wh = MP_Max(1, int(fh));
+        reduced.reset(static_cast<u16*>(std::malloc(size_t(ww) * size_t(wh) * 6)));
+        if (!reduced) {
+            SetNoMatch(srcXOut, srcYOut);
+            return MP_OUTOFMEMORY;
+        }
+        MP_MT_ResampleRegion(float(ww), float(wh), float(ww), float(width), float(height), 0.0f,
+                             0.0f, float(width), float(height), image, reduced.get());
+        work = reduced.get();
+    }
+
+    const int n = MP_Clamp(MP_stencil_circles, 2, MP_STENCIL_MAX_CIRCLES);
+    const float minSide = float(MP_Min(width, height));
+    const float R = radius[index] * float(MP_Min(ww, wh));
+    // No centre lets the circle fit: nothing to search (and no pattern to build).
+    if (!std::isfinite(R) || 2 * Extent(R, ww, wh) >= MP_Min(ww, wh)) {
+        SetNoMatch(srcXOut, srcYOut);
+        return -3;
+    }
+    const float o = MP_MaxF(1.0f, MP_stencil_spoke_density * kTwoPi * R);
+    const int spokes = o >= 1e6f ? 1000000 : int(o);
+
+    std::unique_ptr<unsigned char, decltype(&std::free)> mask(
+        static_cast<unsigned char*>(std::calloc(size_t(ww) * size_t(wh), 1)), &std::free);
+    std::unique_ptr<SSample, decltype(&std::free)> pattern(
+        static_cast<SSample*>(std::malloc(size_t(spokes) * size_t(n) * sizeof(SSample))), &std::free);
+    auto job = std::make_unique<SSearchJob>();
+    if (!mask || !pattern || !job) {
+        SetNoMatch(srcXOut, srcYOut);
+        return MP_OUTOFMEMORY;
+    }
+    for (int i = 0; i < count; ++i)
+        MP_StencilMarkCircle(dstX[i], dstY[i], radius[i] + radius[index] + 1.0f / minSide, ww, wh,
+                             mask.get());
+    for (int s = 0; s < spokes; ++s) {
+        const float angle = float(s) * kTwoPi / o;
+        for (int c = 0; c < n; ++c) {
+            const float a = R * (MP_stencil_outer_ratio * float(n - 1 - c) +
+                                 MP_stencil_inner_ratio * float(c)) /
+                            float(n - 1);
+            pattern.get()[size_t(s) * n + c] = {int(a * std::sin(angle)), int(a * std::cos(angle))};
+        }
+    }
+
+    job->width = ww;
+    job->height = wh;
+    job->image = work;
+    job->mask = mask.get();
+    job->pattern = pattern.get();
+    job->spokes = spokes;
+    job->circles = n;
+    job->radius = Extent(R, ww, wh);
+    job->cx = int(float(ww) * dstX[index]);
+    job->cy = int(float(wh) * dstY[index]);
+    // n x o x 3 x 65535 in 64 bits
+    job->bound = uint64_t(double(n) * double(o) * 3.0 * 65535.0);
+    job->tasks = MP_Clamp(MP_GetThreadCount(), 1, kMaxTasks);
+    TaskFuncParams tmpl{};
+    tmpl.job = job.get();
+    MP_MT_RunBands(SearchTask, &tmpl, job->tasks, job->tasks);
+
+    int best = -1;
+    for (int k = 0; k < job->tasks; ++k)
+        if (job->found[k] && (best < 0 || job->bestErr[k] < job->bestErr[best]))
+            best = k;
+    if (MP_GetDebugOutput())
+        std::printf("%6.2f ms - MP_StencilFindBestMatch - r=%5.3f - ME: %8.6f - Circle: %d \n",
+                    MP_GetElapsedMs(stamp), double(radius[index]),
+                    best >= 0 ? double(job->bestErr[best]) : -1.0, n);
+    if (best < 0) {
+        SetNoMatch(srcXOut, srcYOut);
+        return -3;
+    }
+    *srcXOut = job->bestX[best];
+    *srcYOut = job->bestY[best];
+    return MP_SUCCESS;
+}
+
+int MP_StencilApplyOne(float dstX, float dstY, float radius, float srcX, float srcY, int width,
+                       int height, unsigned short* destination, const unsigned short* source)
+{
+    if (!destination || !source)
+        return MP_ZEROPOINTER;
+    if (width <= 0 || height <= 0 || !std::isfinite(dstX) || !std::isfinite(dstY) ||
+        !std::isfinite(srcX) || !std::isfinite(srcY) || !std::isfinite(radius))
+        return MP_SUCCESS;
+    float rp = float(MP_Min(width, height)) * radius;
+    const int e = Extent(rp, width, height);
+    if (!(rp > 0.0f))
+        rp = 0.001f;
+    const float lim = 4.0f * float(MP_Max(width, height));
+    if (MP_Abs(dstX) * width > lim || MP_Abs(dstY) * height > lim || MP_Abs(srcX) * width > lim ||
+        MP_Abs(srcY) * height > lim)
+        return MP_SUCCESS;
+    const int dx = int(float(width) * dstX), dy = int(float(height) * dstY);
+    const int sx = int(float(width) * srcX), sy = int(float(height) * srcY);
+    const float r2 = rp * rp;
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+    for (int ky = -e; ky <= e; ++ky) {
+        for (int kx = -e; kx <= e; ++kx) {
+            if (!inside(dx + kx, dy + ky) || !inside(sx + kx, sy + ky))
+                continue;
+            const float d2 = float(kx * kx + ky * ky);
+            if (!(d2 < r2))
+                continue;
+            const float f = d2 / r2;
+            const int J = int((1.0f - f * f) * 4096.0f);
+            u16* d = destination + 3 * (size_t(dy + ky) * width + size_t(dx + kx));
+            const u16* s = source + 3 * (size_t(sy + ky) * width + size_t(sx + kx));
+            for (int c = 0; c < 3; ++c)
+                d[c] = u16((J * int(s[c]) + (4096 - J) * int(d[c])) >> 12);
+        }
+    }
+    return MP_SUCCESS;
+}
+
+void MP_StencilApplyAll(int count, const float* dstX, const float* dstY, const float* radius,
+                        const float* srcX, const float* srcY, int width, int height,
+                        unsigned short* destination, const unsigned short* source)
+{
+    if (!dstX || !dstY || !radius || !srcX || !srcY)
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (!InUnit(dstX[i]) || !InUnit(dstY[i]) || !InUnit(srcX[i]) || !InUnit(srcY[i]))
+            continue;
+        MP_StencilApplyOne(dstX[i], dstY[i], radius[i], srcX[i], srcY[i], width, height,
+                           destination, source);
+    }
+}
+
+void MP_StencilShowVariation(float intensity, int width, int height, const unsigned short* source,
+                             unsigned short* destination)
+{
+    if (!source || !destination || width <= 0 || height <= 0)
+        return;
+    const size_t pixels = size_t(width) * size_t(height);
+    u16* grey = static_cast<u16*>(std::malloc(pixels * 2));
+    float* table = static_cast<float*>(std::malloc(65536 * sizeof(float)));
+    auto params = std::make_unique<MP_Params>();
+    if (!grey || !table) {
+        std::free(grey);
+        std::free(table);
+        return;
+    }
+    SVariationJob job{};
+    job.width = width;
+    job.height = height;
+    job.src = source;
+    job.dst = destination;
+    job.grey = grey;
+    job.table = table;
+    job.gammaExp = 2.0f * (0.8f - 0.5f * intensity);
+    job.blend = int(256.0f * (0.96f + 0.04f * intensity));
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    const int threads = MP_Max(1, MP_GetThreadCount());
+    MP_MT_RunBands(HalfLumBand, &tmpl, height, threads);
+
+    std::memset(params.get(), 0, sizeof(MP_Params));
+    params->p[0][0] = 6.0f;
+    params->p[1][0] = 2.0f;
+    MP_BlurGrey16Params(width, height, grey, grey, 2, 2, params.get());
+
+    MP_MT_RunBands(GammaTableBand, &tmpl, 65536, threads);
+    MP_MT_RunBands(VariationBand, &tmpl, height, threads);
+
+    std::memset(params.get(), 0, sizeof(MP_Params));
+    params->loopstep = MP_GetLoopstep();
+    MP_GetLuminanceWeights(&params->lumr, &params->lumg, &params->lumb);
+    params->kernel_exponent = MP_GetKernelExponent();
+    params->previewscalingfactor = 1.0f;
+    MP_CalcLuminanceMinMax(float(width), float(height), destination, &params->lummin,
+                           &params->lummax);
+    params->p[0][0] = 0.0f;
+    params->p[0][1] = 100.0f;
+    MP_calcPixelautomaticbwpoint(width, height, destination, destination, 6, 6, params.get());
+    std::free(grey);
+    std::free(table);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The RAW development window as far as the exposure conversion reads it: the
+// import corrections chosen by the user. Until the window itself is built,
+// this class holds their state with the window's defaults (every correction
+// off, quality "hoch", "Schärfe" at the middle, sRGB, 5500 K, 100 % size).
+// One instance at a time is reachable through g_pRawDevelopmentWindow; with
+// none, callers treat every correction as off.
+
+#include <QString>
+
+class HDRRAWDevelopmentWindow
+{
+public:
+    // Group boxes that can be switched on or off.
+    enum EGroup
+    {
+        eGROUP_DENOISE,        // "Entrauschen"
+        eGROUP_EXPOSURE,       // "Optimierung der Belichtung"
+        eGROUP_WHITEBALANCE,   // "Weißabgleich"
+        eGROUP_COLORSPACE,     // "Farbraum"
+        eGROUP_ALIGNMENT,      // "Ausrichtung"
+        eGROUP_COUNT
+    };
+    // Check boxes.
+    enum ECheck
+    {
+        eCHECK_DENOISE_DARK_MORE,     // "dunkle Bilder stärker entrauschen"
+        eCHECK_HOTPIXEL,              // "Hotpixel korrigieren"
+        eCHECK_DARK_AREA_COLOR,       // "dunkle Bereiche farblich optimieren"
+        eCHECK_HIGHLIGHT_DETAILS,     // "Details in Lichtern extrahieren"
+        eCHECK_AUTO_COLOR_NORMALISE,  // "automatische Farb-Normalisierung"
+        eCHECK_AUTO_OPTIMISE,         // "automatische Optimieren"
+        eCHECK_CAMERA_DISPLAY,        // "Kameradislay Anpassung"
+        eCHECK_ALIGN_SHIFT,           // "Verschiebung korrigieren"
+        eCHECK_ALIGN_ROTATION,        // "Kamerarotation korrigieren"
+        eCHECK_ALIGN_ZOOM,            // "Kamerazoom korrigieren"
+        eCHECK_ALIGN_MOTION,          // "Bewegung/ Scherung/ Drehung korrigieren"
+        eCHECK_ALIGN_MICRO,           // "Mikrodetails korrigieren"
+        eCHECK_COUNT
+    };
+
+    HDRRAWDevelopmentWindow();
+    ~HDRRAWDevelopmentWindow();
+    HDRRAWDevelopmentWindow(const HDRRAWDevelopmentWindow&) = delete;
+    HDRRAWDevelopmentWindow& operator=(const HDRRAWDevelopmentWindow&) = delete;
+
+    bool isGroupChecked(EGroup group) const;
+    void setGroupChecked(EGroup group, bool on);
+    bool isChecked(ECheck box) const;
+    void setChecked(ECheck box, bool on);
+
+    // Slider "Schärfe" as a fraction of its range (HDRSlider::valueRel).
+    float getSharpnessRel() const { return m_fSharpness; }
+    void setSharpnessRel(float v);
+    // Current index of the colour-space list, 0..23.
+    int getColorSpaceIndex() const { return m_iColorSpace; }
+    void setColorSpaceIndex(int index);
+    // Colour temperature of the white balance in kelvin, 1000..16500.
+    float getColorTemperature() const { return m_fTemperature; }
+    void setColorTemperature(float kelvin);
+    // 0 "Qualität normal", 1 "Qualität hoch", 2 "Qualität ultra".
+    int getDenoiseQuality() const { return m_iDenoiseQuality; }
+    void setDenoiseQuality(int quality);
+    // Working size of loaded photographs in per cent of the pixel count (10..900).
+    int getScalingPercent() const { return m_iScalingPercent; }
+    void setScalingPercent(int percent);
+    // Rescaling filter: index into "1st order BSpline", "bilinear",
+    // "cubic bspline", "cubic", "O-Spline", "sinc filter".
+    int getScalingMethod() const { return m_iScalingMethod; }
+    void setScalingMethod(int index);
+    // De-ghost slider "Intensität" as a fraction (0..2).
+    float getDeGhostIntensity() const { return m_fDeGhost; }
+    void setDeGhostIntensity(float v);
+
+    // Whether any of the alignment corrections is chosen (with the group on).
+    bool alignmentWanted() const;
+
+    // Item text of the colour-space list ("Colorspace sRGB" ...).
+    static QString ColorSpaceItemText(int index);
+    static constexpr int kColorSpaceCount = 24;
+
+private:
+    bool m_abGroups[eGROUP_COUNT] = {};
+    bool m_abChecks[eCHECK_COUNT] = {};
+    float m_fSharpness = 0.5f;
+    int m_iColorSpace = 0;
+    float m_fTemperature = 5500.0f;
+    int m_iDenoiseQuality = 1;
+    int m_iScalingPercent = 100;
+    int m_iScalingMethod = 1;   // "bilinear"
+    float m_fDeGhost = 1.0f;
+};
+
+extern HDRRAWDevelopmentWindow* g_pRawDevelopmentWindow;
