@@ -104,6 +104,9 @@ OpenCLManager::OpenCLManager()
 
 OpenCLManager::~OpenCLManager()
 {
+    // A chain left on the device.
+    if (clReleaseMemObject)
+        releaseKeptImages();
     if (cpu_program) {
         err = clReleaseProgram(cpu_program);
         checkErr(err, "clReleaseProgram");
@@ -179,6 +182,7 @@ bool OpenCLManager::resolveEntryPoints()
         return false;
     OPENCL_MANAGER_ENTRY_POINTS(OPENCL_MANAGER_RESOLVE)
 #undef OPENCL_MANAGER_RESOLVE
+    releaseEvent = reinterpret_cast<decltype(releaseEvent)>(library.resolve("clReleaseEvent"));
     return true;
 }
 

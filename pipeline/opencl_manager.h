@@ -11,6 +11,10 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <cstdint>
+
+#include "pipeline/mp_params.h"
+
 // The 22 entry points, in the order they are resolved.
 #define OPENCL_MANAGER_ENTRY_POINTS(X)                                                                        \
     X(clGetPlatformIDs) X(clGetPlatformInfo) X(clGetDeviceIDs) X(clGetDeviceInfo) X(clCreateContext)         \
@@ -52,6 +56,38 @@ public:
     // embedded kernel source ":/kernels/MP_calc.cl", in Latin-1.
     QByteArray kernelSource();
 
+    // Runs an operator by its kernel name: on the CPU, through OpenCL on the
+    // whole image, or in 500-row OpenCL stripes, and on any OpenCL failure
+    // through the CPU dispatcher, so the result is always the operator's.
+    // uploadInput / readOutput false let a chain of whole-image OpenCL runs
+    // keep the image on the device; a run that cannot continue on the device
+    // first fetches the kept image into source.
+    int executeKernel(const char* name, int width, int height, unsigned short* source, unsigned short* destination,
+                      int sourceBytesPerPixel, int destinationBytesPerPixel, MP_Params* params, int progressStep,
+                      float progressOffset, float progressScale, bool uploadInput = true, bool readOutput = true);
+    int executeKernelWhole(const char* name, int width, int height, unsigned short* source,
+                           unsigned short* destination, int sourceBytesPerPixel, int destinationBytesPerPixel,
+                           MP_Params* params, int progressStep, float progressOffset, float progressScale,
+                           bool uploadInput, bool readOutput);
+    // Enqueues kernel over rows first .. first + rows - 1 in packs of at most
+    // pixelsPerPack work items; 0, or -6 when an OpenCL call failed.
+    int runKernelPacks(cl_kernel kernel, int firstRow, int width, int rows, int pixelsPerPack,
+                       cl_command_queue queue, int progressStep, float progressOffset, float progressScale);
+    void calcKernelShape(int radius, MP_Params* params);
+    void calcPixelPerKernelPack();
+
+    // The kernel speed table "kernel.ini" in the user folder.
+    bool loadKernelSpeeds();
+    void saveKernelSpeeds();
+    void compareKernelSpeeds();
+    // Times one kernel on the CPU and through OpenCL: 1 forces the CPU.
+    int compareKernelSpeed(const char* name, int width, int height, unsigned short* source,
+                           unsigned short* destination, int sourceBytesPerPixel, int destinationBytesPerPixel,
+                           MP_Params* params, bool uploadInput, bool readOutput, double transferMs);
+    // The choice of compareKernelSpeed: the CPU when (cpu + transfer) / opencl < 0.98.
+    static bool isCpuFaster(double cpuMs, double transferMs, double openclMs);
+    static QString kernelSpeedsPath();
+
     // Status of the most recent OpenCL call.
     cl_int err = 0;
     cl_context cpu_context = nullptr;
@@ -66,6 +102,11 @@ public:
     int output_index = 1;
     QVarLengthArray<cl_event, 256> write_events;
     QVarLengthArray<cl_event, 256> kernel_events;
+    // Where a chain's current image lives: true while image_buffers[input_index]
+    // holds it (kept by a run that did not read its output back).
+    bool image_on_device = false;
+    int image_mode = 0;                        // calculation mode of the kept pair
+    uint64_t image_buffer_bytes[2] = {0, 0};   // sizes of the kept pair
     QString device_opencl_version;
     QLibrary library;
 
@@ -74,6 +115,29 @@ public:
 #undef OPENCL_MANAGER_DECLARE
 
 private:
+    // Copies the kept image into host (when the kept input has that size) and
+    // drops the pair: the next run starts from the host image.
+    bool fetchKeptImage(unsigned short* host, uint64_t bytes);
+    void releaseKeptImages();
+    void releaseEvents();
+    int runStripes(const char* name, int width, int height, const unsigned short* source,
+                   unsigned short* destination, int sourceBytesPerPixel, int destinationBytesPerPixel,
+                   MP_Params* params, int footprint, int progressStep, float progressOffset, float progressScale);
+    cl_device_id deviceOfMode(int mode);
+    // Non-blocking transfers: uploads add their event to write_events, read-backs
+    // wait for kernel_events. False (reported) when the call failed.
+    bool enqueueUpload(cl_command_queue queue, cl_mem buffer, uint64_t bytes, const void* host);
+    bool enqueueReadBack(cl_command_queue queue, cl_mem buffer, uint64_t offset, uint64_t bytes, void* host);
+    bool flushAndFinish(cl_command_queue queue);
+    // The CPU dispatcher with the footprint of the CPU run.
+    int runOnCpu(const char* name, int width, int height, unsigned short* source, unsigned short* destination,
+                 int sourceBytesPerPixel, int destinationBytesPerPixel, MP_Params* params, int progressStep,
+                 float progressOffset, float progressScale);
+
+    // Not among the resolved entry points: events are released when the
+    // runtime offers it.
+    decltype(&::clReleaseEvent) releaseEvent = nullptr;
+
     OpenCLManager();
     ~OpenCLManager();
     OpenCLManager(const OpenCLManager&) = delete;

@@ -40,6 +40,13 @@ bool StartOpenCL(const QString& checkProgram, int timeoutMs)
                 MP_UI_SetCalcMode(MP_CALCMODE_OPENCL_GPU);
                 MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
                 ready = manager->init(MP_CALCMODE_OPENCL_GPU) == 0;
+                if (ready) {
+                    if (!manager->loadKernelSpeeds()) {
+                        manager->compareKernelSpeeds();
+                        manager->saveKernelSpeeds();
+                    }
+                    manager->calcPixelPerKernelPack();
+                }
             }
         }
     }

@@ -21,6 +21,7 @@
 #include "engine/runtime/mp_shapes.h"
 #include "pipeline/mp_params.h"
 #include "pipeline/opencl_manager.h"
+#include "tests/support/opencl_device.h"
 #include "tests/support/test_images.h"
 
 namespace {
@@ -43,28 +44,10 @@ protected:
 
     static void SetUpTestSuite()
     {
-        OpenCLManager::releaseInstance();
-        m = OpenCLManager::getInstance();
-        testing::internal::CaptureStdout();
-        const bool ok = m->loadLibrary() && m->setMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) == 0 &&
-                        m->init(MP_CALCMODE_OPENCL_CPU) == 0;
-        const std::string log = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(ok) << log;
-
-        const QByteArray source = m->kernelSource() + kHelperKernels;
-        const char* strings[1] = {source.constData()};
-        cl_int err = 0;
-        helpers = m->clCreateProgramWithSource(m->cpu_context, 1, strings, nullptr, &err);
-        ASSERT_EQ(err, CL_SUCCESS);
-        cl_platform_id platform = nullptr;
-        cl_device_id device = nullptr;
-        m->clGetPlatformIDs(1, &platform, nullptr);
-        m->clGetDeviceIDs(platform, CL_DEVICE_TYPE_CPU, 1, &device, nullptr);
-        testing::internal::CaptureStdout();
-        const bool built = m->checkBuildErr(m->clBuildProgram(helpers, 1, &device, "-cl-mad-enable", nullptr, nullptr),
-                                            "clBuildProgram", device, helpers);
-        const std::string buildLog = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(built) << buildLog;
+        m = TestOpenCL::StartCpuDevice();
+        ASSERT_NE(m, nullptr);
+        helpers = TestOpenCL::Build(m, m->kernelSource() + kHelperKernels);
+        ASSERT_NE(helpers, nullptr);
     }
 
     static void TearDownTestSuite()
@@ -193,14 +176,7 @@ const char* const OpenCLKernels::kHelperKernels =
 // spline row, shape row and footprint radius (-1: none).
 MP_Params Record(int w, int h, int splineRow, int blendRow, int shapeRow, int radius)
 {
-    MP_Params p;
-    std::memset(&p, 0, sizeof(p));
-    p.loopstep = 1;
-    p.lumr = 0.299f;
-    p.lumg = 0.587f;
-    p.lumb = 0.114f;
-    p.previewscalingfactor = 1.0f;
-    p.kernel_exponent = 1.0f;
+    MP_Params p = TestOpenCL::Record();
     p.unit_kernel_multiplier = 1.0f;
     p.gpu_loopstep_mulitplier = p.cpu_loopstep_mulitplier = 0.5f * 17.5f;
     p.width = w;
