@@ -58,6 +58,34 @@ void SelectMode(const char* name, uint64_t pixels, double need)
         MP_UI_SetCalcMode(MP_GetCalcForceMode());
 }
 
+// Subtracting shapes in slots 28..31 of a shape row that remove the
+// operator's effect everywhere but in a window around the point (x, y).
+void WritePointOfInterestShapes(float* row, float x, float y, float size, bool panorama)
+{
+    const float l = 1.0f + 0.1f * (1.3f * size + 0.2f);
+    auto shape = [row](int slot, float xRadius, float cx, float cy) {
+        float* v = row + slot * MP_GEOMETRY_SET_VALUES;
+        const float values[MP_GEOMETRY_SET_VALUES] = {2.0f, xRadius, 1.0f, 1.0f, 1.0f, 1.0f, cx, cy};
+        std::memcpy(v, values, sizeof(values));
+    };
+    shape(28, 1.0f, x, y + l);
+    shape(29, 1.0f, x, y - l);
+    if (!panorama) {
+        shape(30, 1.0f, x + l, y);
+        shape(31, 1.0f, x - l, y);
+        return;
+    }
+    // Shapes wrap around: strips from the image edges to the window.
+    if (x + (l - 1.0f) < 1.0f) {
+        const float w = 1.0f - (x + (l - 1.0f));
+        shape(30, w * 1.001f * 0.5f, 1.0f - w * 0.5f, y);
+    }
+    if (x - (l - 1.0f) > 0.0f) {
+        const float w = x - (l - 1.0f);
+        shape(31, w * 1.001f * 0.5f, w * 0.5f, y);
+    }
+}
+
 }  // namespace
 
 void OpenCLManager::calcKernelShape(int radius, MP_Params* params)
@@ -492,8 +520,14 @@ int OpenCLManager::executeKernel(const char* name, int width, int height, unsign
 
     params->geometry_needed = 0;
     const int shapeRow = MP_GetKernelGeometrySet(name);
-    if (shapeRow >= 0)
+    if (shapeRow >= 0) {
+        int enabled = 0;
+        float x = 0.0f, y = 0.0f, size = 0.0f;
+        MP_GetPointOfInterest(&enabled, &x, &y, &size);
+        if (MP_GetApplyPointOfInterest() == 1 && enabled == 1)
+            WritePointOfInterestShapes(params->p[shapeRow], x, y, size, MP_GetPanoramaMode() != 0);
         params->geometry_needed = MP_CalcGeometryNeeded(params->p[shapeRow]);
+    }
     const int splineRow = MP_GetKernelSplineSet(name);
     if (splineRow >= 0) {
         const float* s = params->p[splineRow];

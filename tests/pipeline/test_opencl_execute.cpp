@@ -342,6 +342,44 @@ TEST_F(OpenCLExecute, PixelCountsBeyond32BitsStayOnTheCpu)
     EXPECT_EQ(MP_GetCalcMode(), MP_CALCMODE_CPU);
 }
 
+TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
+{
+    // Point (0.5, 0.5), size 0: l = 1 + 0.1 * 0.2 = 1.02, four subtracting shapes 1.02 away.
+    MP_UI_SetCalcForceMode(MP_CALCMODE_CPU);
+    MP_UI_SetPointOfInterest(1, 0.5f, 0.5f, 0.0f);
+    Image img = Grey(8, 8, 1000);
+    MP_Params p = Record();
+    p.p[0][0] = 0.01f;
+    p.p[4][3 * 8] = 1.0f;  // an operator shape of its own in slot 3
+    MP_UI_SetApplyPointOfInterest(0);
+    m->executeKernel("MP_calcPixelDeNoiseBanding", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    EXPECT_EQ(p.geometry_needed, 4);
+    EXPECT_EQ(p.p[4][28 * 8], 0.0f);
+
+    MP_UI_SetApplyPointOfInterest(1);
+    m->executeKernel("MP_calcPixelDeNoiseBanding", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    EXPECT_EQ(p.geometry_needed, 32);
+    const float centres[4][2] = {{0.5f, 1.52f}, {0.5f, -0.52f}, {1.52f, 0.5f}, {-0.52f, 0.5f}};
+    for (int k = 0; k < 4; ++k) {
+        const float* s = &p.p[4][(28 + k) * 8];
+        SCOPED_TRACE(28 + k);
+        EXPECT_EQ(s[0], 2.0f);
+        EXPECT_EQ(s[1], 1.0f);
+        EXPECT_EQ(s[2], 1.0f);
+        EXPECT_FLOAT_EQ(s[6], centres[k][0]);
+        EXPECT_FLOAT_EQ(s[7], centres[k][1]);
+    }
+    // Panorama: strips from the edges to the window, 0.48 wide.
+    MP_UI_SetPanoramaMode(1);
+    m->executeKernel("MP_calcPixelDeNoiseBanding", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    MP_UI_SetPanoramaMode(0);
+    EXPECT_FLOAT_EQ(p.p[4][30 * 8 + 1], 0.48f * 1.001f * 0.5f);
+    EXPECT_FLOAT_EQ(p.p[4][30 * 8 + 6], 1.0f - 0.24f);
+    EXPECT_FLOAT_EQ(p.p[4][31 * 8 + 6], 0.24f);
+    MP_UI_SetApplyPointOfInterest(0);
+    MP_UI_SetPointOfInterest(0, 0.5f, 0.5f, 0.1f);
+}
+
 // ---- Kernel speed table ------------------------------------------------------
 
 class KernelSpeeds : public OpenCLExecute
