@@ -6,6 +6,8 @@
 #include "foundation/progress.h"
 #include "gui/widgets/global_state.h"
 #include "gui/widgets/hdr_progresswindow.h"
+#include "pipeline/opencl_manager.h"
+#include "pipeline/opencl_startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,8 +44,13 @@ int main(int argc, char** argv)
     MP_GetSystemMemoryMB(&total, &available);
     std::printf("RAM Available %8.2f MB of %8.2f MB \r\n", double(available), double(total));
     MP_InstallFreeImageMessageHandler();
+    std::fflush(stdout);
+
+    // OpenCL only when the check program, run in its own process, allows it.
+    StartOpenCL(QCoreApplication::applicationDirPath() + "/tarvo-openclcheck", 20000);
 
     MP_UI_Release();
+    OpenCLManager::releaseInstance();
     CGlobalState::Release();
     app.removeTranslator(&g_Options.m_Translator);
     CAppState::Release();

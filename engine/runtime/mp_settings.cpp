@@ -35,6 +35,7 @@ int g_videoFrameNumber = 0;
 float g_videoFrameRate = 0.0f;
 float g_videoDuration = 0.0f;
 int g_poiEnabled = 0;
+int g_applyPoi = 0;
 float g_poiX = 0.5f;
 float g_poiY = 0.5f;
 float g_poiSize = 0.1f;
@@ -144,6 +145,7 @@ void MP_InitSettings(int idealThreads, int screenWidth, int screenHeight)
     g_videoFrameRate = 30.0f;
     g_videoDuration = 0.0f;
     g_poiEnabled = 0;
+    g_applyPoi = 0;
     g_poiX = 0.5f;
     g_poiY = 0.5f;
     g_poiSize = 0.1f;
@@ -301,6 +303,8 @@ void MP_GetPointOfInterest(int* enabled, float* x, float* y, float* size)
     if (y) *y = g_poiY;
     if (size) *size = g_poiSize;
 }
+void MP_UI_SetApplyPointOfInterest(int on) { g_applyPoi = on; }
+int MP_GetApplyPointOfInterest() { return g_applyPoi; }
 void MP_UI_SetPostProcessingMainImage(int on) { g_postProcessingMainImage = on; }
 int MP_GetPostProcessingMainImage() { return g_postProcessingMainImage; }
 

@@ -63,6 +63,9 @@ float MP_GetVideoPosition();
 void MP_UI_SetPointOfInterest(int enabled, float x, float y, float size);
 // Each pointer may be null.
 void MP_GetPointOfInterest(int* enabled, float* x, float* y, float* size);
+// 1 while a full post-processing run lets operators apply the point of interest.
+void MP_UI_SetApplyPointOfInterest(int on);
+int MP_GetApplyPointOfInterest();
 void MP_UI_SetPostProcessingMainImage(int on);
 int MP_GetPostProcessingMainImage();
 
