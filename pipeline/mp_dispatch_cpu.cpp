@@ -19,12 +19,6 @@ thread_local DispatchTrace t_trace;
 
 }  // namespace
 
-int MP_DriverNotBuilt(const char* driverName)
-{
-    MP_KernelLogOnce(MP_LOG_NOTBUILT, driverName);
-    return MP_NOTBUILT;
-}
-
 int MP_ExecuteKernelCPU(const char* name, int width, int height, unsigned short* src,
                         unsigned short* dst, int srcBytesPerPixel, int dstBytesPerPixel,
                         MP_Params* params, int progressStep, float progressOffset,

@@ -20,4 +20,3 @@ int MP_ExecuteKernelCPU(const char* name, int width, int height, unsigned short*
 int MP_GetLastDispatchedRows(int* rows, int maxRows);
 
 #define MP_LOG_UNKNOWN_KERNEL "MP_ExecuteKernelCPU: unknown kernel name"
-#define MP_LOG_NOTBUILT "Operator driver not built yet"

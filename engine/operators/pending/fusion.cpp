@@ -1,6 +1,6 @@
 // Gradient-energy and windowed fusion weight operators: drivers not built yet. Replaced by the
 // family's own sources; the dispatcher and the trait tables do not change.
-#include "pipeline/drivers_pending/mp_pending.h"
+#include "engine/operators/pending/mp_pending.h"
 
 MP_PENDING_DRIVER(MP_calcPixelHDRlumentropy)
 MP_PENDING_DRIVER(MP_calcPixelHDRlumrgb)
