@@ -4,32 +4,8 @@
 
 using namespace TMLocal;
 
-int MP_calcPixelTMintense(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                          MP_Params* params)
-{
-    return MP_TMRunMember<TMIntense>(width, height, src, dst, params);
-}
-
-int MP_calcPixelTMgradlum(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                          MP_Params* params)
-{
-    return MP_TMRunMember<TMGradLum>(width, height, src, dst, params);
-}
-
-int MP_calcPixelTMconstgradlum(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                               MP_Params* params)
-{
-    return MP_TMRunMember<TMConstGradLum>(width, height, src, dst, params);
-}
-
-int MP_calcPixelTMsigmoid(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                          MP_Params* params)
-{
-    return MP_TMRunMember<TMSigmoid>(width, height, src, dst, params);
-}
-
-int MP_calcPixelTMlummeangrad(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                              MP_Params* params)
-{
-    return MP_TMRunMember<TMLumMeanGrad>(width, height, src, dst, params);
-}
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMintense, TMIntense)
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMgradlum, TMGradLum)
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMconstgradlum, TMConstGradLum)
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMsigmoid, TMSigmoid)
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMlummeangrad, TMLumMeanGrad)

@@ -111,6 +111,31 @@ inline unsigned short MP_TMStore(float v)
     return static_cast<unsigned short>(v * 65535.0f);
 }
 
+inline void MP_TMLoadPixel(float c[3], const unsigned short* px)
+{
+    c[0] = px[0] * MP_INV65535;
+    c[1] = px[1] * MP_INV65535;
+    c[2] = px[2] * MP_INV65535;
+}
+
+inline void MP_TMStorePixel(unsigned short* px, const float c[3])
+{
+    px[0] = MP_TMStore(c[0]);
+    px[1] = MP_TMStore(c[1]);
+    px[2] = MP_TMStore(c[2]);
+}
+
+// The whole chain of pixel (x, y) from its statistics into the target.
+template <class Member>
+inline void MP_TMChainPixel(const STMLocalJob& job, int x, int y, const STMStats& st)
+{
+    const size_t i = size_t(y) * job.width + x;
+    float c0[3], out[3];
+    MP_TMLoadPixel(c0, job.source + i * 3);
+    MP_TMChain<Member>(job, job.lum[i], c0, st, out);
+    MP_TMStorePixel(job.target + i * 3, out);
+}
+
 // ---- Neighbourhood statistics ------------------------------------------------------------
 
 template <int Gather>
@@ -206,6 +231,27 @@ inline STMStats MP_TMKernelStats(const STMLocalJob& job, int x, int y, const int
 int* MP_TMAllocWrapTable(const STMLocalJob& job);
 void MP_TMFreeWrapTable(int* table);
 
+// A band's column table, held for the band: none outside panorama mode; when
+// it cannot be had the run is marked failed and the band does nothing.
+struct STMBandWrap
+{
+    int* table = nullptr;
+    bool ok = true;
+    explicit STMBandWrap(const STMLocalJob& job)
+    {
+        if (job.panorama) {
+            table = MP_TMAllocWrapTable(job);
+            if (!table) {
+                ok = false;
+                g_TMLocalJob.failed.store(1);
+            }
+        }
+    }
+    ~STMBandWrap() { MP_TMFreeWrapTable(table); }
+    STMBandWrap(const STMBandWrap&) = delete;
+    STMBandWrap& operator=(const STMBandWrap&) = delete;
+};
+
 // ---- Workers ------------------------------------------------------------------------------
 
 // Kernel worker (r > 1, no masking).
@@ -213,30 +259,13 @@ template <class Member>
 void MP_TMKernelWorker(TaskFuncParams t)
 {
     const STMLocalJob& job = *static_cast<const STMLocalJob*>(t.job);
-    int* wrap = nullptr;
-    if (job.panorama) {
-        wrap = MP_TMAllocWrapTable(job);
-        if (!wrap) {
-            g_TMLocalJob.failed.store(1);
-            return;
-        }
-    }
-    const int w = job.width;
-    for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* srow = job.source + size_t(y) * w * 3;
-        unsigned short* drow = job.target + size_t(y) * w * 3;
-        for (int x = 0; x < w; ++x) {
-            const STMStats st = MP_TMKernelStats<Member::kGather>(job, x, y, wrap);
-            const float c0[3] = {srow[3 * x] * MP_INV65535, srow[3 * x + 1] * MP_INV65535,
-                                 srow[3 * x + 2] * MP_INV65535};
-            float out[3];
-            MP_TMChain<Member>(job, job.lum[size_t(y) * w + x], c0, st, out);
-            drow[3 * x] = MP_TMStore(out[0]);
-            drow[3 * x + 1] = MP_TMStore(out[1]);
-            drow[3 * x + 2] = MP_TMStore(out[2]);
-        }
-    }
-    MP_TMFreeWrapTable(wrap);
+    const STMBandWrap band(job);
+    if (!band.ok)
+        return;
+    const int* wrap = band.table;
+    for (int y = t.y0; y < t.y1; ++y)
+        for (int x = 0; x < job.width; ++x)
+            MP_TMChainPixel<Member>(job, x, y, MP_TMKernelStats<Member::kGather>(job, x, y, wrap));
     g_TMLocalJob.rowsDone.fetch_add(t.y1 - t.y0);
 }
 
@@ -255,8 +284,6 @@ void MP_TM3x3Worker(TaskFuncParams t)
     const float wk[3][3] = {{wd, we, wd}, {we, wc, we}, {wd, we, wd}};
     for (int y = t.y0; y < t.y1; ++y) {
         const int rows[3] = {y > 0 ? y - 1 : 0, y, y < h - 1 ? y + 1 : h - 1};
-        const unsigned short* srow = job.source + size_t(y) * w * 3;
-        unsigned short* drow = job.target + size_t(y) * w * 3;
         for (int x = 0; x < w; ++x) {
             int left = x - 1, right = x + 1;
             if (left < 0)
@@ -270,14 +297,7 @@ void MP_TM3x3Worker(TaskFuncParams t)
                 for (int i = 0; i < 3; ++i)
                     acc.Add(job, job.lum[base + cols[i]], wk[j][i], job.source + (base + cols[i]) * 3);
             }
-            const STMStats st = acc.Finish();
-            const float c0[3] = {srow[3 * x] * MP_INV65535, srow[3 * x + 1] * MP_INV65535,
-                                 srow[3 * x + 2] * MP_INV65535};
-            float out[3];
-            MP_TMChain<Member>(job, job.lum[size_t(y) * w + x], c0, st, out);
-            drow[3 * x] = MP_TMStore(out[0]);
-            drow[3 * x + 1] = MP_TMStore(out[1]);
-            drow[3 * x + 2] = MP_TMStore(out[2]);
+            MP_TMChainPixel<Member>(job, x, y, acc.Finish());
         }
     }
     g_TMLocalJob.rowsDone.fetch_add(t.y1 - t.y0);
@@ -290,40 +310,32 @@ template <class Member>
 void MP_TMMaskedWorker(TaskFuncParams t)
 {
     const STMLocalJob& job = *static_cast<const STMLocalJob*>(t.job);
-    int* wrap = nullptr;
-    if (job.panorama) {
-        wrap = MP_TMAllocWrapTable(job);
-        if (!wrap) {
-            g_TMLocalJob.failed.store(1);
-            return;
-        }
-    }
+    const STMBandWrap band(job);
+    if (!band.ok)
+        return;
+    const int* wrap = band.table;
     const int w = job.width, h = job.height;
     const MP_Params* params = job.params;
     for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* srow = job.source + size_t(y) * w * 3;
-        unsigned short* drow = job.target + size_t(y) * w * 3;
         for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * w + x;
             const float o = params->geometry_needed ? MP_calcGeometryMethodOpacity(x, y, w, h, 7, params) : 1.0f;
-            const float c0[3] = {srow[3 * x] * MP_INV65535, srow[3 * x + 1] * MP_INV65535,
-                                 srow[3 * x + 2] * MP_INV65535};
+            float c0[3];
+            MP_TMLoadPixel(c0, job.source + i * 3);
             float out[3] = {c0[0], c0[1], c0[2]};
             if (o > 0.0f) {
                 const STMStats st = MP_TMKernelStats<Member::kGather>(job, x, y, wrap);
                 float chain[3];
-                MP_TMChain<Member>(job, job.lum[size_t(y) * w + x], c0, st, chain);
+                MP_TMChain<Member>(job, job.lum[i], c0, st, chain);
                 MP_calcLayerMethodOpacity(out, c0, chain, job.layertype, job.layeropa);
                 if (o < 1.0f) {
                     float effect[3] = {out[0], out[1], out[2]};
                     MP_calcGeometryMethodBlend(out, c0, effect, o);
                 }
             }
-            drow[3 * x] = MP_TMStore(out[0]);
-            drow[3 * x + 1] = MP_TMStore(out[1]);
-            drow[3 * x + 2] = MP_TMStore(out[2]);
+            MP_TMStorePixel(job.target + i * 3, out);
         }
     }
-    MP_TMFreeWrapTable(wrap);
     g_TMLocalJob.rowsDone.fetch_add(t.y1 - t.y0);
 }
 
@@ -352,3 +364,10 @@ inline int MP_TMRunMember(int width, int height, const unsigned short* source, u
         return MP_ZEROPOINTER;
     return MP_TMRunLocal(width, height, source, destination, params, Member::Strength(params), info);
 }
+
+// The driver entry of a member.
+#define MP_TM_LOCAL_MEMBER(fn, Member)                                                            \
+    int fn(int width, int height, unsigned short* src, unsigned short* dst, int, int, MP_Params* params) \
+    {                                                                                             \
+        return MP_TMRunMember<Member>(width, height, src, dst, params);                           \
+    }

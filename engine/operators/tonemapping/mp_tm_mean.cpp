@@ -4,32 +4,8 @@
 
 using namespace TMLocal;
 
-int MP_calcPixelTMmeandiff(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                           MP_Params* params)
-{
-    return MP_TMRunMember<TMMeanDiff>(width, height, src, dst, params);
-}
-
-int MP_calcPixelTMmeanlog(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                          MP_Params* params)
-{
-    return MP_TMRunMember<TMMeanLog>(width, height, src, dst, params);
-}
-
-int MP_calcPixelTMmeanlin(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                          MP_Params* params)
-{
-    return MP_TMRunMember<TMMeanLin>(width, height, src, dst, params);
-}
-
-int MP_calcPixelTMmeanexp(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                          MP_Params* params)
-{
-    return MP_TMRunMember<TMMeanExp>(width, height, src, dst, params);
-}
-
-int MP_calcPixelTMfattal(int width, int height, unsigned short* src, unsigned short* dst, int, int,
-                         MP_Params* params)
-{
-    return MP_TMRunMember<TMFattal>(width, height, src, dst, params);
-}
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMmeandiff, TMMeanDiff)
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMmeanlog, TMMeanLog)
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMmeanlin, TMMeanLin)
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMmeanexp, TMMeanExp)
+MP_TM_LOCAL_MEMBER(MP_calcPixelTMfattal, TMFattal)

@@ -9,6 +9,13 @@
 
 namespace TMLocal {
 
+// ce = cb * k, one factor for the three channels.
+inline void ScaleColour(float ce[3], const float cb[3], float k)
+{
+    for (int c = 0; c < 3; ++c)
+        ce[c] = cb[c] * k;
+}
+
 // Strength of the members other than meandiff: never 0.
 inline float StrengthPlus(const MP_Params* p)
 {
@@ -43,8 +50,7 @@ struct TMMeanLog
     static void Stage(const STMLocalJob& job, const float cb[3], float, int, const STMStats& st, float ce[3])
     {
         const float q = job.memberTable[MP_TMTableIndex(st.lumsum)];
-        for (int c = 0; c < 3; ++c)
-            ce[c] = cb[c] * q;
+        ScaleColour(ce, cb, q);
     }
 };
 
@@ -62,8 +68,7 @@ struct TMMeanLin
         m = m > 0.0f ? (m < 1.0f ? m : 1.0f) : 0.0f;
         const float len = std::sqrt(cb[0] * cb[0] + cb[1] * cb[1] + cb[2] * cb[2] + 0.001f);
         const float q = (lum0 + 1.0f) * s / (len * (m + 1.0f)) + (1.0f - s);
-        for (int c = 0; c < 3; ++c)
-            ce[c] = cb[c] * q;
+        ScaleColour(ce, cb, q);
     }
 };
 
@@ -78,8 +83,7 @@ struct TMMeanExp
     {
         const float v = job.strength * 0.999f;
         const float q = st.lumsum > 0.0f ? std::pow((v + lum0) * 0.75f / st.lumsum, 1.5f * v) : 1.0f;
-        for (int c = 0; c < 3; ++c)
-            ce[c] = cb[c] * q;
+        ScaleColour(ce, cb, q);
     }
 };
 
@@ -95,8 +99,7 @@ struct TMFattal
         const float s = job.strength;
         const float g = st.lumsum > 0.0f ? std::pow(st.lumsum / s, st.lumdist + 0.05f) * s / st.lumsum : 0.0f;
         const float q = (1.0f - s) + s * g;
-        for (int c = 0; c < 3; ++c)
-            ce[c] = cb[c] * q;
+        ScaleColour(ce, cb, q);
     }
 };
 
@@ -133,8 +136,7 @@ struct TMGradLum : TMGradientBase
         const float v = st.lumsum / (lum0 + 0.01f) * st.lumdist;
         const float n = std::sqrt(cb[0] * cb[0] + cb[1] * cb[1] + cb[2] * cb[2] + 0.001f);
         const float k = v / n + ((1.0f - tm) + 0.75f * tm / (lum0 + 0.01f)) * (1.0f - v);
-        for (int c = 0; c < 3; ++c)
-            ce[c] = cb[c] * k;
+        ScaleColour(ce, cb, k);
     }
 };
 
@@ -148,8 +150,7 @@ struct TMConstGradLum : TMGradientBase
         const float s = job.strength;
         const float g = std::sqrt(std::sqrt(st.lumdist));
         const float k = (1.0f - s) + s * (g + (1.0f - g) * 0.75f / (st.lumsum + 0.01f));
-        for (int c = 0; c < 3; ++c)
-            ce[c] = cb[c] * k;
+        ScaleColour(ce, cb, k);
     }
 };
 
@@ -166,8 +167,7 @@ struct TMSigmoid : TMGradientBase
         const float n = std::sqrt(cb[0] * cb[0] + cb[1] * cb[1] + cb[2] * cb[2] + 0.001f);
         const float x = 16.0f * st.lumdiff - (8.0f * g_fLog2Table[L16] - 4.0f);
         const float k = (1.0f - s) + s * 0.5f * (1.0f + 1.0f / n) * lum0 * (1.0f + std::exp(x));
-        for (int c = 0; c < 3; ++c)
-            ce[c] = cb[c] * k;
+        ScaleColour(ce, cb, k);
     }
 };
 
@@ -184,8 +184,7 @@ struct TMLumMeanGrad : TMGradientBase
         const float base = 1.0f / (st.lumsum + 0.01f);
         const float f = st.lumdiff >= 0.0f ? base + m : base - m;
         const float k = (1.0f - s) + s * f;
-        for (int c = 0; c < 3; ++c)
-            ce[c] = cb[c] * k;
+        ScaleColour(ce, cb, k);
     }
 };
 
