@@ -200,6 +200,7 @@ void BM_Memcpy(benchmark::State& state)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
     const QString root = qEnvironmentVariable("TARVO_BENCH_DATA", "/tmp/bench-data/tm24");
     const QString input = root + "/source/reference.tif";

@@ -223,6 +223,10 @@ inline STMStats MP_TMKernelStats(const STMLocalJob& job, int x, int y, const int
                 acc.Add(job, lrow[x + kx], wrow[kx], crow + size_t(x + kx) * 3);
         }
     }
+    // A kernel whose rows all miss the grid (an image narrower than the step)
+    // falls back to the pixel itself rather than dividing by zero.
+    if (!(acc.lumd > 0.0f))
+        acc.Add(job, acc.L16, 1.0f, src + (size_t(y) * w + x) * 3);
     return acc.Finish();
 }
 
