@@ -23,12 +23,6 @@ std::atomic<void*> g_observerCtx{nullptr};
 
 }  // namespace
 
-int MP_DriverNotBuilt(const char* driverName)
-{
-    MP_KernelLogOnce(MP_LOG_NOTBUILT, driverName);
-    return MP_NOTBUILT;
-}
-
 void MP_SetDispatchObserver(MP_DispatchObserver observer, void* ctx)
 {
     g_observer.store(nullptr);

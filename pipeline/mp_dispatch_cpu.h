@@ -27,4 +27,3 @@ typedef void (*MP_DispatchObserver)(const char* name, int width, int height,
 void MP_SetDispatchObserver(MP_DispatchObserver observer, void* ctx);
 
 #define MP_LOG_UNKNOWN_KERNEL "MP_ExecuteKernelCPU: unknown kernel name"
-#define MP_LOG_NOTBUILT "Operator driver not built yet"

@@ -4,8 +4,9 @@
 // returns MP_SUCCESS or a negative engine code. Source and destination may be
 // the same buffer; bytes per pixel are 6 (16-bit RGB) or 2 (16-bit map).
 //
-// Families that are not built yet live in pipeline/drivers_pending/<family>.cpp:
-// their drivers leave the destination untouched and return MP_NOTBUILT.
+// Families that are not built yet live in engine/operators/pending/<family>.cpp:
+// their drivers leave the destination untouched and return MP_NOTBUILT. Built
+// families live in engine/operators/<family>/.
 
 #include "engine/runtime/mp_defs.h"
 
@@ -13,6 +14,11 @@ struct MP_Params;
 
 // Result of a driver whose family is not built yet.
 #define MP_NOTBUILT (-50)
+// Result of a driver that stopped because the calculation was aborted; the
+// destination is left as it was.
+#define MP_CALCABORTED (-51)
+// Log line of MP_DriverNotBuilt (once per driver name).
+#define MP_LOG_NOTBUILT "Operator driver not built yet"
 
 typedef int MP_KernelDriverFn(int width, int height, unsigned short* src, unsigned short* dst,
                               int srcBytesPerPixel, int dstBytesPerPixel, MP_Params* params);
@@ -26,7 +32,7 @@ typedef MP_KernelPassDriverFn* MP_KernelPassDriver;
 // Body of every not-yet-built driver: logs the name once and returns MP_NOTBUILT.
 int MP_DriverNotBuilt(const char* driverName);
 
-// ---- Fusion weight operators and their blur (drivers_pending/fusion.cpp until built) ----
+// ---- Fusion weight operators and their blur (pending/fusion.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelHDRaverage;
 MP_KernelDriverFn MP_calcPixelFastHDRentropy;
 MP_KernelDriverFn MP_calcPixelFastHDRdistance;
@@ -56,7 +62,8 @@ MP_KernelDriverFn MP_calcPixelHDRfocusstackpyramidrgb;
 MP_KernelDriverFn MP_calcPixelHDRfocusstackpyramidvar;
 MP_KernelDriverFn MP_calcPixelHDRlinBlurHorVer;
 
-// ---- Tone mapping and looks (drivers_pending/tonemapping.cpp until built) ----
+// ---- Tone mapping and looks (local tone mapping in tonemapping/, the rest in
+//      pending/tonemapping.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelTMmeandiff;
 MP_KernelDriverFn MP_calcPixelTMmeanlog;
 MP_KernelDriverFn MP_calcPixelTMmeanlin;
@@ -117,7 +124,7 @@ MP_KernelDriverFn MP_calcPixelSinCity;
 MP_KernelDriverFn MP_calcPixelInvSinCity;
 MP_KernelDriverFn MP_calcPixelpercentbwpoint;
 
-// ---- Sharpening, contrast and enhancement (drivers_pending/enhance.cpp until built) ----
+// ---- Sharpening, contrast and enhancement (pending/enhance.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelCombinedPrePass;
 MP_KernelDriverFn MP_calcPixelRAWGeometry;
 MP_KernelDriverFn MP_calcPixelEnhance;
@@ -152,7 +159,7 @@ MP_KernelDriverFn MP_calcPixelErode;
 MP_KernelDriverFn MP_calcPixelDilate;
 MP_KernelDriverFn MP_calcPixelDoppler;
 
-// ---- Noise reduction (drivers_pending/denoise.cpp until built) ----
+// ---- Noise reduction (pending/denoise.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelDeNoiseAIQ1;
 MP_KernelDriverFn MP_calcPixelDeNoiseAIQ2;
 MP_KernelDriverFn MP_calcPixelDeNoiseAIQ3;
@@ -187,7 +194,7 @@ MP_KernelDriverFn MP_calcPixelMaskHDLumSharpen;
 MP_KernelDriverFn MP_calcPixelUHDLumSharpen;
 MP_KernelDriverFn MP_calcPixelU2HDLumSharpen;
 
-// ---- Colour, smoothing and blur (drivers_pending/color.cpp until built) ----
+// ---- Colour, smoothing and blur (pending/color.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelOriginalBlend;
 MP_KernelDriverFn MP_calcPixelSyntheticExposePicture;
 MP_KernelDriverFn MP_calcPixelReExposePicture;
@@ -236,7 +243,7 @@ MP_KernelDriverFn MP_calcPixelColorSpaceConversion;
 MP_KernelDriverFn MP_calcPixelLuminanceContrast;
 MP_KernelDriverFn MP_calcPixelRedEyes;
 
-// ---- Neural-network operators (drivers_pending/ai.cpp until built) ----
+// ---- Neural-network operators (pending/ai.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelAIJpgArtifacts;
 MP_KernelDriverFn MP_calcPixelAIDayToNight;
 MP_KernelDriverFn MP_calcPixelAIOptimize;
@@ -266,7 +273,7 @@ MP_KernelDriverFn MP_calcPixelAIMDSharpen;
 MP_KernelDriverFn MP_calcPixelAIHDR01;
 MP_KernelDriverFn MP_calcPixelAIHDR02;
 
-// ---- Structure, scene, light and grain (drivers_pending/structure.cpp until built) ----
+// ---- Structure, scene, light and grain (pending/structure.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelDaytime;
 MP_KernelDriverFn MP_calcPixelYeartime;
 MP_KernelDriverFn MP_calcPixelAddGrain;
@@ -328,7 +335,7 @@ MP_KernelDriverFn MP_calcPixelSnow;
 MP_KernelDriverFn MP_calcPixelRegenbogen;
 MP_KernelDriverFn MP_calcPixelPolarLight;
 
-// ---- Creative, painting and style (drivers_pending/creative.cpp until built) ----
+// ---- Creative, painting and style (pending/creative.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelOilpaint;
 MP_KernelDriverFn MP_calcPixelLightPaint;
 MP_KernelDriverFn MP_calcPixelComicPaint;
@@ -382,7 +389,7 @@ MP_KernelDriverFn MP_calcPixelFotoMosaik;
 MP_KernelDriverFn MP_calcPixelThemeMosaik;
 MP_KernelDriverFn MP_calcPixelStyleCross;
 
-// ---- Geometry, 3D and masks (drivers_pending/geometry.cpp until built) ----
+// ---- Geometry, 3D and masks (pending/geometry.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelMaskRemove;
 MP_KernelDriverFn MP_calcPixelMaskDetail;
 MP_KernelDriverFn MP_calcPixelMaskNonDetail;

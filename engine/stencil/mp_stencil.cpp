@@ -23,14 +23,6 @@ float MP_stencil_outer_ratio = 1.0f;
 float MP_stencil_inner_ratio = 0.75f;
 float MP_stencil_spoke_density = 0.25f;
 
-// Automatic levels of the colour family; this stand-in leaves the image as
-// it is until that operator is linked in.
-__attribute__((weak)) int MP_calcPixelautomaticbwpoint(int, int, unsigned short*, unsigned short*,
-                                                       int, int, MP_Params*)
-{
-    return MP_NOTBUILT;
-}
-
 namespace {
 
 typedef unsigned short u16;

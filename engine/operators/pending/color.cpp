@@ -1,6 +1,6 @@
 // Colour, smoothing and blur: drivers not built yet. Replaced as a whole by the family's own
 // sources; the dispatcher and the trait tables do not change.
-#include "pipeline/drivers_pending/mp_pending.h"
+#include "engine/operators/pending/mp_pending.h"
 
 MP_PENDING_DRIVER(MP_calcPixelOriginalBlend)
 MP_PENDING_DRIVER(MP_calcPixelSyntheticExposePicture)

@@ -1,17 +1,8 @@
-// Tone mapping and looks: drivers not built yet. Replaced as a whole by the family's own
-// sources; the dispatcher and the trait tables do not change.
-#include "pipeline/drivers_pending/mp_pending.h"
+// Tone mapping and looks past the local tone-mapping family: drivers not built
+// yet. Replaced by the family's own sources; the dispatcher and the trait tables
+// do not change.
+#include "engine/operators/pending/mp_pending.h"
 
-MP_PENDING_DRIVER(MP_calcPixelTMmeandiff)
-MP_PENDING_DRIVER(MP_calcPixelTMmeanlog)
-MP_PENDING_DRIVER(MP_calcPixelTMmeanlin)
-MP_PENDING_DRIVER(MP_calcPixelTMmeanexp)
-MP_PENDING_DRIVER(MP_calcPixelTMfattal)
-MP_PENDING_DRIVER(MP_calcPixelTMgradlum)
-MP_PENDING_DRIVER(MP_calcPixelTMconstgradlum)
-MP_PENDING_DRIVER(MP_calcPixelTMsigmoid)
-MP_PENDING_DRIVER(MP_calcPixelTMlummeangrad)
-MP_PENDING_DRIVER(MP_calcPixelTMintense)
 MP_PENDING_DRIVER(MP_calcPixelTMitercontrast)
 MP_PENDING_DRIVER(MP_calcPixelTMiterbrillance)
 MP_PENDING_DRIVER(MP_calcPixelTMiterAI01)
