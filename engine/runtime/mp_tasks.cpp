@@ -164,7 +164,11 @@ public:
         std::unique_lock<std::mutex> lock(m_dispatch, std::try_to_lock);
         if (!lock.owns_lock())
             return false;
-        StartWorkers();
+        // The thread setting bounds the pass: the caller and threads - 1
+        // workers (never more than the cores), read afresh for every pass.
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int helpers = std::min({MP_GetThreadCount(), cores, MP_MAX_THREADS, bands}) - 1;
+        StartWorkers(helpers);
         m_func = func;
         m_tmpl = tmpl;
         m_tmpl.task_count = bands;
@@ -173,17 +177,22 @@ public:
         m_columns = columns;
         m_pending.store(bands, std::memory_order_relaxed);
         const uint32_t batch = m_generation.load(std::memory_order_relaxed) + 1;
-        m_next.store((uint64_t(batch & 0xFFFF) << 48) | (uint64_t(bands) << 32), std::memory_order_release);
+        m_next.store((uint64_t(batch & 0xFFFF) << 48) | (uint64_t(bands) << 32) | (uint64_t(helpers) << 16),
+                     std::memory_order_release);
         m_generation.store(batch, std::memory_order_seq_cst);
-        WakeSleepers();
+        if (helpers > 0)
+            WakeSleepers();
 
         t_inBand = true;
-        while (RunOne()) {
+        while (RunOne(-1)) {
         }
         t_inBand = false;
-        for (int spins = 0; m_pending.load(std::memory_order_acquire) > 0; ++spins)
-            if (spins > 1000)
+        for (int spins = 0; m_pending.load(std::memory_order_acquire) > 0;) {
+            if (spins < 1000)
+                ++spins;
+            else
                 std::this_thread::yield();
+        }
         return true;
     }
 
@@ -192,7 +201,7 @@ private:
 
     ~BandRunner()
     {
-        m_stop.store(true);
+        m_stop.store(true, std::memory_order_seq_cst);
         m_generation.fetch_add(1, std::memory_order_seq_cst);
         {
             std::lock_guard<std::mutex> sleep(m_sleepMutex);
@@ -202,32 +211,33 @@ private:
             t.join();
     }
 
-    void StartWorkers()
+    // Workers are started when a pass first needs them and stay until exit.
+    void StartWorkers(int needed)
     {
-        if (m_started)
-            return;
-        m_started = true;
-        const int cores = int(std::thread::hardware_concurrency());
-        const int workers = std::clamp(cores, 1, MP_MAX_THREADS) - 1;
-        for (int i = 0; i < workers; ++i)
-            m_workers.emplace_back([this] { WorkerLoop(); });
+        while (int(m_workers.size()) < needed) {
+            const int index = int(m_workers.size());
+            const uint32_t seen = m_generation.load(std::memory_order_relaxed);
+            m_workers.emplace_back([this, index, seen] { WorkerLoop(index, seen); });
+        }
     }
 
-    // Takes the next band of the batch and runs it; false when none is left.
-    // The claim word holds the batch number, the batch's band count and the
-    // next band, and a band is claimed by compare-exchange on the whole word:
-    // a thread still holding the word of a finished batch can never claim a
-    // band of the next one, and the fields are read only after the claim.
-    bool RunOne()
+    // Takes the next band of the batch and runs it; false when none is left
+    // or the worker takes no part in this batch (worker -1 is the caller).
+    // The claim word holds the batch number, its band count, how many
+    // workers take part and the next band; a band is claimed by
+    // compare-exchange on the whole word, so a thread still holding the word
+    // of a finished batch can never claim a band of the next one, and the
+    // fields are read only after the claim.
+    bool RunOne(int worker)
     {
         uint64_t v = m_next.load(std::memory_order_acquire);
         for (;;) {
-            if (uint32_t(v) >= uint32_t((v >> 32) & 0xFFFF))
+            if ((v & 0xFFFF) >= ((v >> 32) & 0xFFFF) || worker >= int((v >> 16) & 0xFFFF))
                 return false;
             if (m_next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel, std::memory_order_acquire))
                 break;
         }
-        const int i = int(uint32_t(v));
+        const int i = int(v & 0xFFFF);
         const int bands = int((v >> 32) & 0xFFFF);
         const int start = m_first + MP_BandEnd(i, m_end - m_first, bands);
         const int stop = m_first + MP_BandEnd(i + 1, m_end - m_first, bands);
@@ -242,10 +252,10 @@ private:
         return true;
     }
 
-    // A worker that found no batch for a while sleeps until the next one. The
-    // sleeper count and the batch number are both sequentially consistent, so
-    // either the caller sees the sleeper and wakes it, or the sleeper sees the
-    // new batch before it waits.
+    // A worker that found no batch for a while sleeps until the next one or
+    // the stop. The sleeper count and the batch number are both sequentially
+    // consistent, so either the caller sees the sleeper and wakes it, or the
+    // sleeper sees the new batch before it waits.
     void Sleep(uint32_t seen)
     {
         std::unique_lock<std::mutex> sleep(m_sleepMutex);
@@ -264,29 +274,36 @@ private:
         m_wake.notify_all();
     }
 
-    void WorkerLoop()
+    // Waits for a batch after `seen`: spins for a moment after a batch it
+    // took part in, else sleeps at once. The stop flag is checked on every
+    // turn, so a worker that starts only after the final bump still leaves.
+    void WorkerLoop(int index, uint32_t seen)
     {
         t_inBand = true;
-        uint32_t seen = m_generation.load(std::memory_order_acquire);
+        bool spin = false;
         for (;;) {
-            uint32_t g;
             timespec t0;
             clock_gettime(CLOCK_MONOTONIC, &t0);
-            for (int spins = 0; (g = m_generation.load(std::memory_order_acquire)) == seen; ++spins) {
+            for (unsigned spins = 0;; ++spins) {
+                if (m_stop.load(std::memory_order_acquire))
+                    return;
+                if (m_generation.load(std::memory_order_acquire) != seen)
+                    break;
+                if (!spin) {
+                    Sleep(seen);
+                    continue;
+                }
                 if ((spins & 63) == 63) {
                     timespec t1;
                     clock_gettime(CLOCK_MONOTONIC, &t1);
                     const long us = (t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000L;
-                    if (us > kSpinMicroseconds) {
-                        Sleep(seen);
-                        clock_gettime(CLOCK_MONOTONIC, &t0);
-                    }
+                    if (us > kSpinMicroseconds)
+                        spin = false;
                 }
             }
-            seen = g;
-            if (m_stop.load())
-                return;
-            while (RunOne()) {
+            seen = m_generation.load(std::memory_order_acquire);
+            spin = index < int((m_next.load(std::memory_order_acquire) >> 16) & 0xFFFF);
+            while (RunOne(index)) {
             }
         }
     }
@@ -296,9 +313,9 @@ private:
 
     std::mutex m_dispatch;
     std::vector<std::thread> m_workers;
-    bool m_started = false;
     std::atomic<uint32_t> m_generation{0};
-    std::atomic<uint64_t> m_next{0};  // batch (16 bits), bands (16 bits), next band (32 bits)
+    // batch (16 bits), bands (16 bits), workers taking part (16 bits), next band (16 bits)
+    std::atomic<uint64_t> m_next{0};
     std::atomic<int> m_pending{0};
     std::atomic<bool> m_stop{false};
     std::mutex m_sleepMutex;
