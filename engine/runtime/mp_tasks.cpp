@@ -70,7 +70,10 @@ double NowNs()
     return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-double g_timerStart = NowNs();
+// Timers are per calling thread (two threads resampling at once each time
+// their own call); a thread that never started one times from program start.
+const double g_programStart = NowNs();
+thread_local double t_timerStart = -1.0;
 
 } // namespace
 
@@ -401,12 +404,12 @@ void MP_MT_RunOperatorPasses(TaskFunc func, const TaskFuncParams* tmpl, int h,
 
 void MP_StartTimer()
 {
-    g_timerStart = NowNs();
+    t_timerStart = NowNs();
 }
 
 double MP_GetTimerElapsedMs()
 {
-    return (NowNs() - g_timerStart) / 1e6;
+    return (NowNs() - (t_timerStart < 0.0 ? g_programStart : t_timerStart)) / 1e6;
 }
 
 double MP_GetTimestamp()

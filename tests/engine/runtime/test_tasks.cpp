@@ -371,4 +371,25 @@ TEST(EngineTimer, ElapsedIsSmallAndNonNegative)
     EXPECT_GE(MP_GetTimerElapsedMs(), 0.0);
 }
 
+// Each thread times from its own start: a second thread starting its timer
+// halfway must not shorten the first thread's reading.
+TEST(EngineTimer, EachThreadKeepsItsOwnStart)
+{
+    std::atomic<bool> started{false};
+    double firstMs = 0.0;
+    std::thread first([&] {
+        MP_StartTimer();
+        started.store(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        firstMs = MP_GetTimerElapsedMs();
+    });
+    while (!started.load())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    MP_StartTimer();
+    first.join();
+    EXPECT_GE(firstMs, 80.0);
+    EXPECT_LT(MP_GetTimerElapsedMs(), 1000.0);
+}
+
 } // namespace
