@@ -166,12 +166,23 @@ TEST_F(AlignmentThreadPool, CodesWithoutAJobFinishWithResultZero)
     EXPECT_EQ(std::vector<uint16_t>(exposure->m_pImage, exposure->m_pImage + 6 * 4 * 3), before);
 }
 
+// Each job has its own exposure: jobs of one run work in parallel.
 TEST_F(AlignmentThreadPool, SecondRunStartsOnlyNewWorkers)
 {
-    auto exposure = MakeExposure(10, 6, 5, 3, 3);
+    constexpr int kW = 10, kH = 6;
+    auto pixels = [](const CExposure& e) {
+        return std::vector<uint16_t>(e.m_pImage, e.m_pImage + kW * kH * 3);
+    };
+    std::vector<std::unique_ptr<CExposure>> exposures;
+    std::vector<std::vector<uint16_t>> originals;
+    for (int i = 0; i < 4; ++i) {
+        exposures.push_back(MakeExposure(kW, kH, 5, 3, 3 + i));
+        ASSERT_TRUE(exposures.back());
+        originals.push_back(pixels(*exposures.back()));
+    }
     CAlignmentThreadPool pool;
     for (int i = 0; i < 3; ++i)
-        pool.AddThread(eJOB_MIRROR)->m_pExposure = exposure.get();
+        pool.AddThread(eJOB_MIRROR)->m_pExposure = exposures[i].get();
     std::atomic<int> starts{0};
     auto watch = [&starts](CAlignmentThread* t) {
         QObject::connect(t, &QThread::started, [&starts] { ++starts; });
@@ -180,18 +191,26 @@ TEST_F(AlignmentThreadPool, SecondRunStartsOnlyNewWorkers)
         watch(t);
     pool.Run();
     EXPECT_EQ(starts.load(), 3);
-    const std::vector<uint16_t> mirrored(exposure->m_pImage, exposure->m_pImage + 10 * 6 * 3);
+    std::vector<std::vector<uint16_t>> mirrored;
+    for (int i = 0; i < 3; ++i) {
+        mirrored.push_back(pixels(*exposures[i]));
+        EXPECT_NE(mirrored[i], originals[i]) << i;
+    }
 
-    pool.Run();   // nothing new: the exposure is not mirrored a fourth time
+    pool.Run();   // nothing new: no exposure is mirrored back
     EXPECT_EQ(starts.load(), 3);
-    EXPECT_EQ(std::vector<uint16_t>(exposure->m_pImage, exposure->m_pImage + 10 * 6 * 3), mirrored);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pixels(*exposures[i]), mirrored[i]) << i;
 
     CAlignmentThread* added = pool.AddThread(eJOB_MIRROR);
-    added->m_pExposure = exposure.get();
+    added->m_pExposure = exposures[3].get();
     watch(added);
     pool.Run();
     EXPECT_EQ(starts.load(), 4);
     EXPECT_TRUE(added->isFinished());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pixels(*exposures[i]), mirrored[i]) << i;
+    EXPECT_NE(pixels(*exposures[3]), originals[3]);
 }
 
 TEST_F(AlignmentThreadPool, RotationJobsOfTwoPoolsCancelOut)
