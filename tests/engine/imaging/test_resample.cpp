@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -260,6 +262,26 @@ TEST(Resample, PreviewSizeOfNoImageIsZero)
         EXPECT_EQ(f, 0.0f) << s[0] << " x " << s[1] << " @ " << s[2];
     }
     EXPECT_EQ(MP_GetPreviewScalingFactor(), 1.0f);
+}
+
+// Two threads resampling at once (a loader and the display) each get the
+// single-threaded result; run under the thread sanitizer this also covers
+// the front ends' timer.
+TEST(Resample, TwoThreadsResamplingMatchOneThread)
+{
+    const Buf a = RandomRGB48(300, 200, 11), b = RandomRGB48(257, 190, 12);
+    const Buf wantA = ScaleFrontEnd(false, a, 300, 200, 97, 61);   // area
+    const Buf wantB = ScaleFrontEnd(false, b, 257, 190, 181, 150); // bilinear
+    int badA = 0, badB = 0;
+    auto run = [](const Buf& src, int w, int h, int W, int H, const Buf& want, int* bad) {
+        for (int round = 0; round < 60; ++round)
+            *bad += ScaleFrontEnd(true, src, w, h, W, H) != want;
+    };
+    std::thread other(run, std::cref(b), 257, 190, 181, 150, std::cref(wantB), &badB);
+    run(a, 300, 200, 97, 61, wantA, &badA);
+    other.join();
+    EXPECT_EQ(badA, 0);
+    EXPECT_EQ(badB, 0);
 }
 
 TEST(Resample, PreviewSize)
