@@ -2,6 +2,7 @@
 
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tsan.h"
 
 #include <QFuture>
 #include <QThreadPool>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,7 @@ struct FutureList
     {
         for (QFuture<void>& f : futures)
             f.waitForFinished();
+        MP_TSAN_ACQUIRE(this);  // the finished tasks' writes
         futures.clear();  // capacity kept
     }
 };
@@ -55,12 +58,23 @@ FutureList* ListFor(int group)
     return &g_groupLists[group];
 }
 
+// A task of a list: tells the thread sanitizer of the hand-offs Qt makes
+// (queue to task, task to the list's wait); plain call otherwise.
+void RunListed(TaskFunc func, TaskFuncParams params, [[maybe_unused]] const FutureList* list)
+{
+    MP_TSAN_ACQUIRE(list);
+    func(params);
+    MP_TSAN_RELEASE(list);
+}
+
 void Queue(FutureList& list, TaskFunc func, const TaskFuncParams* params)
 {
     if (MP_GetCalcAbort() == 1)
         return;
     TaskFuncParams copy = *params;
-    list.Append(QtConcurrent::run(QThreadPool::globalInstance(), func, copy));
+    MP_TSAN_RELEASE(&list);
+    list.Append(QtConcurrent::run(QThreadPool::globalInstance(), RunListed, func, copy,
+                                  static_cast<const FutureList*>(&list)));
 }
 
 double NowNs()
@@ -170,8 +184,7 @@ public:
         // The thread setting bounds the pass: the caller and threads - 1
         // workers (never more than the cores), read afresh for every pass.
         const int cores = std::max(1, int(std::thread::hardware_concurrency()));
-        const int helpers = std::min({MP_GetThreadCount(), cores, MP_MAX_THREADS, bands}) - 1;
-        StartWorkers(helpers);
+        const int helpers = StartWorkers(std::min({MP_GetThreadCount(), cores, MP_MAX_THREADS, bands}) - 1);
         m_func = func;
         m_tmpl = tmpl;
         m_tmpl.task_count = bands;
@@ -215,13 +228,19 @@ private:
     }
 
     // Workers are started when a pass first needs them and stay until exit.
-    void StartWorkers(int needed)
+    // Returns how many there are for the pass (fewer when the system refuses
+    // a thread).
+    int StartWorkers(int needed)
     {
-        while (int(m_workers.size()) < needed) {
-            const int index = int(m_workers.size());
-            const uint32_t seen = m_generation.load(std::memory_order_relaxed);
-            m_workers.emplace_back([this, index, seen] { WorkerLoop(index, seen); });
+        try {
+            while (int(m_workers.size()) < needed) {
+                const int index = int(m_workers.size());
+                const uint32_t seen = m_generation.load(std::memory_order_relaxed);
+                m_workers.emplace_back([this, index, seen] { WorkerLoop(index, seen); });
+            }
+        } catch (const std::system_error&) {
         }
+        return std::min(needed, int(m_workers.size()));
     }
 
     // Takes the next band of the batch and runs it; false when none is left

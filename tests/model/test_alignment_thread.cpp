@@ -23,13 +23,19 @@ struct SJobTrace
     std::atomic<int> clock{0};
     std::atomic<int> running{0};
     std::atomic<int> peak{0};
-    std::vector<int> started;
-    std::vector<int> finished;
+    // written on the worker threads: atomics, so the test's reads need no
+    // ordering of Qt's
+    std::vector<std::atomic<int>> started;
+    std::vector<std::atomic<int>> finished;
 
     void Watch(CAlignmentThreadPool& pool)
     {
-        started.assign(pool.m_vThreads.size(), -1);
-        finished.assign(pool.m_vThreads.size(), -1);
+        started = std::vector<std::atomic<int>>(size_t(pool.m_vThreads.size()));
+        finished = std::vector<std::atomic<int>>(size_t(pool.m_vThreads.size()));
+        for (size_t i = 0; i < started.size(); ++i) {
+            started[i] = -1;
+            finished[i] = -1;
+        }
         for (int i = 0; i < pool.m_vThreads.size(); ++i) {
             CAlignmentThread* t = pool.m_vThreads[i];
             QObject::connect(t, &QThread::started, [this, i] {
@@ -114,11 +120,11 @@ TEST_F(AlignmentThreadPool, HundredJobsRunInWavesOfSixtyFour)
     int firstStartSecondWave = 1 << 30;
     for (int i = 0; i < 100; ++i) {
         ASSERT_TRUE(pool.m_vThreads[i]->isFinished()) << i;
-        ASSERT_GE(trace.started[i], 0) << i;
+        ASSERT_GE(trace.started[i].load(), 0) << i;
         if (i < 64)
-            lastFinishFirstWave = std::max(lastFinishFirstWave, trace.finished[i]);
+            lastFinishFirstWave = std::max(lastFinishFirstWave, trace.finished[i].load());
         else
-            firstStartSecondWave = std::min(firstStartSecondWave, trace.started[i]);
+            firstStartSecondWave = std::min(firstStartSecondWave, trace.started[i].load());
         EXPECT_EQ(pool.m_vThreads[i]->m_iIndex, i);
         EXPECT_EQ(exposures[i]->m_iWidth, 30);
         EXPECT_EQ(exposures[i]->m_iHeight, 40);
@@ -142,9 +148,9 @@ TEST_F(AlignmentThreadPool, OneAtATimeRunsStrictlyInOrder)
     pool.Run();
     EXPECT_EQ(trace.peak.load(), 1);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_LT(trace.started[i], trace.finished[i]) << i;
+        EXPECT_LT(trace.started[i].load(), trace.finished[i].load()) << i;
         if (i > 0) {
-            EXPECT_LT(trace.finished[i - 1], trace.started[i]) << i;
+            EXPECT_LT(trace.finished[i - 1].load(), trace.started[i].load()) << i;
         }
     }
 }
