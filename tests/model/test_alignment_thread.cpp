@@ -121,6 +121,7 @@ TEST_F(AlignmentThreadPool, HundredJobsRunInWavesOfSixtyFour)
     for (int i = 0; i < 100; ++i) {
         ASSERT_TRUE(pool.m_vThreads[i]->isFinished()) << i;
         ASSERT_GE(trace.started[i].load(), 0) << i;
+        ASSERT_GT(trace.finished[i].load(), trace.started[i].load()) << i;
         if (i < 64)
             lastFinishFirstWave = std::max(lastFinishFirstWave, trace.finished[i].load());
         else
