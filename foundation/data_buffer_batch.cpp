@@ -2,22 +2,40 @@
 
 #include "foundation/helper_exceptions.h"
 
+#include "engine/runtime/mp_defs.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <numeric>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 FDataBufferBatchIO s_pfnSave = nullptr;
 FDataBufferBatchIO s_pfnLoad = nullptr;
 
+// Largest pixel the batches carry: four floats.
+constexpr int kMaxPixelSize = 16;
+
+// pixelSize * width * height in 64 bits; -1 for a negative value, a pixel
+// size above kMaxPixelSize or a size past the engine's pixel limit.
 qint64 BufferBytes(int width, int height, int pixelSize)
 {
-    return static_cast<qint64>(pixelSize) * static_cast<qint64>(width) * static_cast<qint64>(height);
+    if (width < 0 || height < 0 || pixelSize < 0 || pixelSize > kMaxPixelSize)
+        return -1;
+    if (width == 0 || height == 0 || pixelSize == 0)
+        return 0;
+    const long long pixels = MP_PixelCount(width, height);
+    return pixels > 0 ? qint64(pixels) * pixelSize : -1;
 }
 
 bool WriteOne(const QString& name, const unsigned char* data, qint64 bytes)
@@ -37,19 +55,28 @@ bool WriteOne(const QString& name, const unsigned char* data, qint64 bytes)
     return file.commit();
 }
 
+// Reads a regular file of exactly `bytes` bytes. The file is opened without
+// blocking and checked before any read: a FIFO, device or folder at the path
+// fails at once instead of waiting for a writer.
 bool ReadOne(const QString& name, unsigned char* data, qint64 bytes)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes)
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes;
     qint64 done = 0;
-    while (done < bytes) {
-        const qint64 n = file.read(reinterpret_cast<char*>(data) + done, bytes - done);
-        if (n <= 0)
-            return false;
-        done += n;
+    while (ok && done < bytes) {
+        const ssize_t n = ::read(fd, data + done, size_t(std::min<qint64>(bytes - done, qint64(1) << 30)));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            ok = false;
     }
-    return true;
+    ::close(fd);
+    return ok;
 }
 
 template <typename F>
@@ -139,7 +166,7 @@ void CheckBatch(const SDataBufferBatch& batch)
         throw Helper::CExceptionIOFailure();
     for (qsizetype i = 0; i < n; ++i) {
         if (batch.m_Buffers[i] != nullptr
-            && (batch.m_Widths[i] < 0 || batch.m_Heights[i] < 0 || batch.m_PixelSizes[i] < 0))
+            && BufferBytes(batch.m_Widths[i], batch.m_Heights[i], batch.m_PixelSizes[i]) < 0)
             throw Helper::CExceptionIOFailure();
     }
 }

@@ -31,16 +31,19 @@ struct SDataBufferBatch
     // Sets all five arrays to length 0, keeping their room.
     void Clear();
     // Both return 0 or throw Helper::CExceptionIOFailure: for an empty batch,
-    // arrays of different lengths or a negative size (before any file is
+    // arrays of different lengths, a negative size, a pixel size above 16 or
+    // a width x height past the engine's pixel limit (before any file is
     // touched), and for any failed write or read (missing or wrongly sized
-    // file). Files already written or read stay as they are.
+    // file, or anything but a regular file at the path). Files already
+    // written or read stay as they are.
     int Save();
     int Load();
 };
 
 // The batch's own file work, also usable by the installed handlers: raw bytes,
 // every buffer one job on the global thread pool. A write replaces a file only
-// once it is complete; a read needs a file of exactly the buffer's size.
+// once it is complete; a read needs a regular file of exactly the buffer's
+// size and never waits on a FIFO.
 int WriteDataBufferFiles(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
                          int pixelSizes[]);
 int ReadDataBufferFiles(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],

@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <unistd.h>
+
 namespace Helper {
 
 bool FileExists(const QString& path)
@@ -91,60 +93,128 @@ bool ReplaceFile(const QString& source, const QString& destination)
     return true;
 }
 
+// What a copy meets: a folder, a symbolic link (copied as a link when it
+// points at a folder or at nothing usable), a regular file, or anything else
+// (FIFO, socket, device), which is skipped.
+enum class EntryKind { Folder, FolderLink, BrokenLink, File, Other };
+
+EntryKind KindOf(const QFileInfo& info)
+{
+    if (info.isSymLink()) {
+        // QFileInfo follows the link: a loop or a missing target is neither.
+        if (info.isDir())
+            return EntryKind::FolderLink;
+        return info.isFile() ? EntryKind::File : EntryKind::BrokenLink;
+    }
+    if (info.isDir())
+        return EntryKind::Folder;
+    return info.isFile() ? EntryKind::File : EntryKind::Other;
+}
+
+// Recreates the link at destination (an existing link is replaced only with
+// overwrite; a real entry in its place is never replaced by a link).
+bool CopyLink(const QFileInfo& src, const QString& destination, bool overwrite)
+{
+    const QFileInfo dst(destination);
+    if (dst.isSymLink()) {
+        if (!overwrite)
+            return true;
+        if (!QFile::remove(destination))
+            return false;
+    } else if (dst.exists()) {
+        return true;
+    }
+    // the link's own text: symLinkTarget() is empty for a missing target
+    const QByteArray target = QFile::encodeName(src.filePath());
+    char text[4096];
+    const ssize_t n = ::readlink(target.constData(), text, sizeof text - 1);
+    if (n <= 0)
+        return false;
+    return ::symlink(QByteArray(text, int(n)).constData(), QFile::encodeName(destination).constData()) == 0;
+}
+
+// Copies one entry; a bad entry is reported and counted, and the copy goes
+// on with the next one. False when anything failed.
 bool CopyTree(const QString& source, const QString& destination, bool overwrite, bool createParents)
 {
     const QFileInfo src(source);
-    if (src.isDir() && !src.isSymLink()) {
+    switch (KindOf(src)) {
+    case EntryKind::Folder: {
         QFileInfo dst(destination);
         if (createParents && !dst.exists())
             QDir().mkpath(dst.absolutePath());
         if (!dst.isDir()) {
-            if (!QDir(dst.absolutePath()).mkdir(dst.fileName()))
+            if (!QDir(dst.absolutePath()).mkdir(dst.fileName())) {
+                qWarning("Copy: folder %s could not be created", qUtf8Printable(destination));
                 return false;
+            }
         }
         const QFileInfoList entries = QDir(source).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        for (const QFileInfo& entry : entries) {
-            if (!CopyTree(entry.filePath(), destination + QLatin1Char('/') + entry.fileName(), overwrite,
-                          createParents))
-                return false;
-        }
-        return true;
+        bool ok = true;
+        for (const QFileInfo& entry : entries)
+            ok = CopyTree(entry.filePath(), destination + QLatin1Char('/') + entry.fileName(), overwrite,
+                          createParents) && ok;
+        return ok;
     }
-    if (src.isSymLink() && src.isDir()) {
-        // A linked folder is copied as a link, never followed.
-        const QFileInfo dst(destination);
-        if (dst.isSymLink()) {
-            // An existing link is replaced with overwrite, else kept.
-            if (!overwrite)
-                return true;
-            if (!QFile::remove(destination))
-                return false;
-        } else if (dst.exists()) {
-            // A real entry in its place is never replaced by a link.
+    case EntryKind::FolderLink:
+    case EntryKind::BrokenLink:
+        // Linked folders and links to nothing are copied as links, never followed.
+        if (CopyLink(src, destination, overwrite))
             return true;
-        }
-        return QFile::link(src.symLinkTarget(), destination);
-    }
-    if (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) {
-        if (!overwrite)
+        qWarning("Copy: link %s could not be copied", qUtf8Printable(source));
+        return false;
+    case EntryKind::File:
+        if ((QFileInfo::exists(destination) || QFileInfo(destination).isSymLink()) && !overwrite)
             return true;
-        return ReplaceFile(source, destination);
+        if (ReplaceFile(source, destination))
+            return true;
+        qWarning("Copy: file %s could not be copied", qUtf8Printable(source));
+        return false;
+    case EntryKind::Other:
+        break;
     }
-    return QFile::copy(source, destination);
+    qWarning("Copy: %s is no file, folder or link and was skipped", qUtf8Printable(source));
+    return false;
+}
+
+// The canonical form of a path that may not exist yet: its nearest existing
+// ancestor resolved (links included), the rest appended.
+QString CanonicalPlannedPath(const QString& path)
+{
+    QString head = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList tail;
+    while (!QFileInfo::exists(head)) {
+        const QFileInfo info(head);
+        if (info.isSymLink())
+            break;  // a dangling link: nothing below it can be resolved
+        tail.prepend(info.fileName());
+        const QString parent = info.absolutePath();
+        if (parent == head)
+            break;
+        head = parent;
+    }
+    const QString canonical = QFileInfo(head).canonicalFilePath();
+    QString out = canonical.isEmpty() ? head : canonical;
+    for (const QString& part : tail)
+        out += QLatin1Char('/') + part;
+    return QDir::cleanPath(out);
 }
 
 } // namespace
 
 bool CopyRecursively(const QString& source, const QString& destination, bool overwrite, bool createParents)
 {
-    if (source.isEmpty() || destination.isEmpty() || !QFileInfo::exists(source))
+    if (source.isEmpty() || destination.isEmpty())
         return false;
     const QFileInfo src(source);
+    if (!src.exists() && !src.isSymLink())
+        return false;
     if (src.isDir()) {
-        // A destination inside the source would copy itself without end.
+        // A destination inside the source (also through a link) would copy
+        // itself without end: both sides are compared in canonical form.
         const QString srcPath = src.canonicalFilePath();
-        const QString dstPath = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
+        const QString dstPath = CanonicalPlannedPath(destination);
         if (dstPath == srcPath || dstPath.startsWith(srcPath + QLatin1Char('/')))
             return false;
     }

@@ -29,7 +29,12 @@ void SleepAndProcessEvents(int milliseconds, bool processEvents);
 inline void SleepMs(int milliseconds, bool processEvents) { SleepAndProcessEvents(milliseconds, processEvents); }
 
 // Copies a file or a whole folder tree. An existing destination file is
-// replaced only with overwrite, and only once the new copy is complete.
+// replaced only with overwrite, and only once the new copy is complete; files
+// are read to their end (files of /proc report a size of 0). Symbolic links to
+// folders or to nothing (dangling, looping) are copied as links; FIFOs,
+// sockets and devices are skipped with a warning. A bad entry does not stop
+// the copy: the rest is copied and the result is false. A destination inside
+// the source, also through a link, gives false before anything is copied.
 bool CopyRecursively(const QString& source, const QString& destination, bool overwrite, bool createParents);
 
 } // namespace Helper

@@ -14,6 +14,7 @@
 #include "engine/imaging/mp_storage.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/operators/mp_kernels.h"
+#include "engine/runtime/mp_tsan.h"
 
 #include <QCoreApplication>
 
@@ -193,6 +194,13 @@ void CAlignmentThread::RunBrush()
 // routine name) and leave their outputs as they are.
 void CAlignmentThread::run()
 {
+    // the job's results, for the pool's wait (thread-sanitizer builds)
+    struct SReleaseAtEnd
+    {
+        const CAlignmentThread* t;
+        ~SReleaseAtEnd() { MP_TSAN_RELEASE(t); }
+    } releaseAtEnd{this};
+    (void)releaseAtEnd;
     switch (m_iJob) {
     case eJOB_ALIGN_SHIFT:
     case eJOB_ALIGN_ROTATE:
@@ -436,9 +444,11 @@ void CAlignmentThreadPool::Run()
             if (++started >= maxParallel)
                 break;
         }
-        for (CAlignmentThread* t : m_vThreads)
+        for (CAlignmentThread* t : m_vThreads) {
             if (t->isRunning())
                 t->wait();
+            MP_TSAN_ACQUIRE(t);
+        }
     }
 }
 

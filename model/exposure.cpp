@@ -24,13 +24,6 @@
 
 namespace {
 
-size_t PixelCount(int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        return 0;
-    return size_t(uint32_t(width) * uint32_t(height));
-}
-
 // Frees *p and allocates count elements in its place; false when that fails
 // (the pointer is then null).
 template <typename T>
@@ -62,6 +55,12 @@ void CalcPreviewSize(int width, int height, float megapixels, int* pw, int* ph)
     MP_CalcPreviewSize(float(width), float(height), megapixels, &fw, &fh, nullptr);
     *pw = int(fw);
     *ph = int(fh);
+}
+
+// True when the bitmap's size is an image the engine can hold.
+bool BitmapFits(FIBITMAP* bitmap)
+{
+    return MP_PixelCount(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap)) > 0;
 }
 
 }  // namespace
@@ -107,7 +106,8 @@ bool IExposure::EnsureDisplayBufferLocked(size_t bytes)
 IExposure::CDisplayBufferLock::CDisplayBufferLock(int width, int height)
 {
     s_DisplayBufferMutex.lock();
-    if (EnsureDisplayBufferLocked(4 * PixelCount(width, height)))
+    const size_t pixels = MP_PixelCount(width, height);
+    if (pixels && EnsureDisplayBufferLocked(4 * pixels))
         m_pData = s_pDisplayBuffer;
 }
 
@@ -118,7 +118,9 @@ IExposure::CDisplayBufferLock::~CDisplayBufferLock()
 
 bool IExposure::ReplaceDisplayBuffer(int width, int height)
 {
-    const size_t bytes = 4 * PixelCount(width, height);
+    const size_t bytes = 4 * MP_PixelCount(width, height);
+    if (!bytes)
+        return false;
     QMutexLocker lock(&s_DisplayBufferMutex);
     uint8_t* p = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
     if (!p)
@@ -137,8 +139,8 @@ size_t IExposure::DisplayBufferSize()
 
 bool IExposure::Allocate()
 {
-    const size_t full = PixelCount(m_iWidth, m_iHeight);
-    const size_t preview = PixelCount(m_iPreviewWidth, m_iPreviewHeight);
+    const size_t full = MP_PixelCount(m_iWidth, m_iHeight);
+    const size_t preview = MP_PixelCount(m_iPreviewWidth, m_iPreviewHeight);
     if (!full || !preview)
         return false;
     if (!Reallocate(m_pImage, full * 3) || !Reallocate(m_pPreview, preview * 3)) {
@@ -191,8 +193,8 @@ void CExposure::FreeImageBuffers()
 
 bool CExposure::Allocate()
 {
-    const size_t full = PixelCount(m_iWidth, m_iHeight);
-    const size_t preview = PixelCount(m_iPreviewWidth, m_iPreviewHeight);
+    const size_t full = MP_PixelCount(m_iWidth, m_iHeight);
+    const size_t preview = MP_PixelCount(m_iPreviewWidth, m_iPreviewHeight);
     if (!full || !preview)
         return false;
     bool ok = Reallocate(m_pWeight, full);
@@ -214,16 +216,17 @@ void CExposure::ClearWeightMaps()
     if (m_bManualWeightsCleared)
         return;
     if (m_pManualWeight)
-        std::memset(m_pManualWeight, 0, PixelCount(m_iWidth, m_iHeight) * sizeof(int16_t));
+        std::memset(m_pManualWeight, 0, MP_PixelCount(m_iWidth, m_iHeight) * sizeof(int16_t));
     if (m_pManualWeightPreview)
         std::memset(m_pManualWeightPreview, 0,
-                    PixelCount(m_iPreviewWidth, m_iPreviewHeight) * sizeof(int16_t));
+                    MP_PixelCount(m_iPreviewWidth, m_iPreviewHeight) * sizeof(int16_t));
     m_bManualWeightsCleared = true;
 }
 
 bool CExposure::SetSource(const QString& path, FIBITMAP* bitmap)
 {
-    if (!bitmap) {
+    // A bitmap past the engine's pixel limit is refused like an unreadable file.
+    if (!bitmap || !BitmapFits(bitmap)) {
         ExposureServices::AddProgressText(
             1,
             FileNameFromPath(path) + ": " +
@@ -265,7 +268,7 @@ float CExposure::SetExposureValue(float ev)
     // The preview is re-exposed into a copy and taken over only when the full
     // image succeeded too, so a failure leaves both images as they were.
     const size_t previewValues =
-        m_pPreview ? PixelCount(m_iPreviewWidth, m_iPreviewHeight) * 3 : 0;
+        m_pPreview ? MP_PixelCount(m_iPreviewWidth, m_iPreviewHeight) * 3 : 0;
     std::unique_ptr<uint16_t, decltype(&std::free)> preview(
         previewValues ? static_cast<uint16_t*>(std::malloc(previewValues * sizeof(uint16_t)))
                       : nullptr,
@@ -401,8 +404,8 @@ QString FileNameFromPath(const QString& path)
 
 bool CExposureBatch::Allocate()
 {
-    const size_t full = PixelCount(m_iWidth, m_iHeight);
-    const size_t preview = PixelCount(m_iPreviewWidth, m_iPreviewHeight);
+    const size_t full = MP_PixelCount(m_iWidth, m_iHeight);
+    const size_t preview = MP_PixelCount(m_iPreviewWidth, m_iPreviewHeight);
     if (!full || !preview)
         return false;
     bool ok;
@@ -425,13 +428,13 @@ bool CExposureBatch::Allocate()
 void CExposureBatch::ClearWeightMaps()
 {
     if (ExposureServices::PreviewMode()) {
-        const size_t n = PixelCount(m_iPreviewWidth, m_iPreviewHeight);
+        const size_t n = MP_PixelCount(m_iPreviewWidth, m_iPreviewHeight);
         if (m_pWeightPreview)
             std::memset(m_pWeightPreview, 0, n * sizeof(uint16_t));
         if (m_pManualWeightPreview)
             std::memset(m_pManualWeightPreview, 0, n * sizeof(int16_t));
     } else {
-        const size_t n = PixelCount(m_iWidth, m_iHeight);
+        const size_t n = MP_PixelCount(m_iWidth, m_iHeight);
         if (m_pWeight)
             std::memset(m_pWeight, 0, n * sizeof(uint16_t));
         if (m_pManualWeight)
@@ -441,7 +444,7 @@ void CExposureBatch::ClearWeightMaps()
 
 bool CExposureBatch::SetSource(const QString& path, FIBITMAP* bitmap)
 {
-    if (!bitmap)
+    if (!bitmap || !BitmapFits(bitmap))
         return false;
     m_strFilePath = path;
     m_strFileName = FileNameFromPath(path);

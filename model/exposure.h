@@ -56,7 +56,8 @@ public:
 
     // Holds the display buffer lock for its lifetime and makes sure the buffer
     // has room for width * height ARGB32 pixels. Data() is null when the
-    // buffer could not be grown (the old buffer is then kept).
+    // buffer could not be grown (the old buffer is then kept) and for a size
+    // that is no image or lies past the engine's pixel limit.
     class CDisplayBufferLock
     {
     public:
@@ -77,7 +78,8 @@ public:
                                  CExposure* e3);
 
     // Replaces the display buffer by one of 4 * width * height bytes (the
-    // series after a crop). False when that cannot be allocated.
+    // series after a crop). False when that cannot be allocated or the size is
+    // no image or lies past the engine's pixel limit.
     static bool ReplaceDisplayBuffer(int width, int height);
     // Current capacity of the display buffer in bytes (0 when there is none).
     static size_t DisplayBufferSize();

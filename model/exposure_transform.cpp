@@ -14,13 +14,6 @@
 
 namespace {
 
-size_t PixelCount(int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        return 0;
-    return size_t(uint32_t(width) * uint32_t(height));
-}
-
 void CalcPreviewSize(int width, int height, int* pw, int* ph)
 {
     float fw = 0.0f, fh = 0.0f;
@@ -36,7 +29,7 @@ bool ReallocatePreviews(uint16_t*& preview, uint16_t*& weight, int16_t*& manual,
     std::free(preview);
     std::free(weight);
     std::free(manual);
-    const size_t n = PixelCount(pw, ph);
+    const size_t n = MP_PixelCount(pw, ph);
     preview = static_cast<uint16_t*>(std::malloc(n * 6));
     weight = static_cast<uint16_t*>(std::malloc(n * 2));
     manual = static_cast<int16_t*>(std::malloc(n * 2));
@@ -87,7 +80,7 @@ void RotateBuffer(void* buffer, int width, int height, int channels, bool left, 
 {
     if (!buffer || width <= 0 || height <= 0)
         return;
-    std::memcpy(scratch, buffer, PixelCount(width, height) * size_t(channels) * 2);
+    std::memcpy(scratch, buffer, MP_PixelCount(width, height) * size_t(channels) * 2);
     SRotateJob job{static_cast<const uint16_t*>(scratch), static_cast<uint16_t*>(buffer), width,
                    height, channels, left};
     TaskFuncParams tmpl{};
@@ -142,7 +135,7 @@ void CExposure::Crop(int x0, int y0, int x1, int y1, bool rebuildPreviews)
 
     int pw = 0, ph = 0;
     CalcPreviewSize(W, H, &pw, &ph);
-    const bool grows = PixelCount(pw, ph) > PixelCount(m_iPreviewWidth, m_iPreviewHeight);
+    const bool grows = MP_PixelCount(pw, ph) > MP_PixelCount(m_iPreviewWidth, m_iPreviewHeight);
     m_iPreviewWidth = pw;
     m_iPreviewHeight = ph;
     if (grows &&
@@ -150,7 +143,7 @@ void CExposure::Crop(int x0, int y0, int x1, int y1, bool rebuildPreviews)
         return;
 
     if (m_pManualWeightPreview)
-        std::memset(m_pManualWeightPreview, 0, PixelCount(pw, ph) * 2);
+        std::memset(m_pManualWeightPreview, 0, MP_PixelCount(pw, ph) * 2);
     if (rebuildPreviews) {
         MP_ResampleRegion(float(pw), float(ph), float(pw), float(W), float(H), 0.0f, 0.0f,
                           float(W), float(H), m_pImage, m_pPreview);
@@ -163,8 +156,8 @@ void CExposure::RotateLeft()
 {
     if (MP_GetCalcAbort())
         return;
-    const size_t pixels = std::max(PixelCount(m_iWidth, m_iHeight),
-                                   PixelCount(m_iPreviewWidth, m_iPreviewHeight));
+    const size_t pixels = std::max(MP_PixelCount(m_iWidth, m_iHeight),
+                                   MP_PixelCount(m_iPreviewWidth, m_iPreviewHeight));
     void* scratch = std::malloc(std::max<size_t>(pixels * 6, 1));
     if (!scratch)
         return;
@@ -181,8 +174,8 @@ void CExposure::RotateRight()
 {
     if (MP_GetCalcAbort())
         return;
-    const size_t pixels = std::max(PixelCount(m_iWidth, m_iHeight),
-                                   PixelCount(m_iPreviewWidth, m_iPreviewHeight));
+    const size_t pixels = std::max(MP_PixelCount(m_iWidth, m_iHeight),
+                                   MP_PixelCount(m_iPreviewWidth, m_iPreviewHeight));
     void* scratch = std::malloc(std::max<size_t>(pixels * 6, 1));
     if (!scratch)
         return;
@@ -226,5 +219,5 @@ void CExposure::ResetPreviewBuffers()
     m_iPreviewWidth = pw;
     m_iPreviewHeight = ph;
     if (ReallocatePreviews(m_pPreview, m_pWeightPreview, m_pManualWeightPreview, pw, ph))
-        std::memset(m_pManualWeightPreview, 0, PixelCount(pw, ph) * 2);
+        std::memset(m_pManualWeightPreview, 0, MP_PixelCount(pw, ph) * 2);
 }

@@ -277,6 +277,10 @@ int MP_AlignDetail(int group, uint8_t* work, const uint16_t* masterRGB48, uint16
         return MP_ALIGN_NULLPOINTER;
     if (w <= 0 || h <= 0 || !before || !after)
         return MP_BADSIZE;
+    // Quality, radius and threshold that are not numbers are refused; past
+    // their range they are clamped below.
+    if (std::isnan(quality) || std::isnan(radius) || std::isnan(threshold))
+        return MP_BADSIZE;
 
     PassBlocks blocks;
     int result = PassBegin(group, work, image, w, h, masterBitmap, false, blocks, before);
@@ -285,10 +289,10 @@ int MP_AlignDetail(int group, uint8_t* work, const uint16_t* masterRGB48, uint16
         return result;
     }
 
-    int D = 4 + int(0.005f * float(w + h) * radius);
-    D = D < 0 ? 0 : D;
-    int W = 10 + int(54.0f * quality);
-    W = Clamp(W, 0, kMaxWindow);
+    // the search distance never exceeds the image, the window its maximum
+    const float reach = float(w) + float(h);
+    const int D = 4 + int(std::clamp(0.005f * reach * radius, -4.0f, reach));
+    const int W = 10 + int(std::clamp(54.0f * quality, -10.0f, float(kMaxWindow - 10)));
     const float maxThr = 1.0f - 1.0f / 8388608.0f;
     const float thr = threshold < 0.8f ? 0.8f : (threshold > maxThr ? maxThr : threshold);
     const long long cell = cellSize > 1 ? (long long)cellSize * cellSize : 1;

@@ -112,6 +112,9 @@ void MP_ShiftRGB48(int dx, int dy, int w, int h, int rowBegin, int rowEnd, uint1
 {
     if (!src || !dst || w <= 0 || h <= 0)
         return;
+    // a shift past the size reads only edge pixels, as one of exactly the size
+    dx = Clamp(dx, -w, w);
+    dy = Clamp(dy, -h, h);
     rowBegin = Clamp(rowBegin, 0, h);
     rowEnd = Clamp(rowEnd, 0, h);
     // destination columns [a, b) read source columns a + dx .. b - 1 + dx inside the row

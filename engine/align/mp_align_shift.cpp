@@ -2,6 +2,8 @@
 #include "engine/align/mp_align.h"
 #include "engine/align/mp_align_internal.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 using namespace mp_align;
@@ -117,12 +119,14 @@ int MP_AlignScroll(int group, uint8_t* work, const uint16_t* masterRGB48, uint16
                    float /*quality*/, float radius, float* before, float* after, int* x0, int* y0, int* x1, int* y1,
                    const uint8_t* masterBitmap)
 {
-    const int R = int(float(w + h) * 0.5f * MP_align_scroll_radius * radius);
     const double stamp = MP_GetTimestamp();
     if (!image || !masterRGB48)
         return MP_ALIGN_NULLPOINTER;
-    if (w <= 0 || h <= 0 || !before || !after || !x0 || !y0 || !x1 || !y1)
+    // a radius that is not a number is refused; the reach never exceeds the image
+    if (w <= 0 || h <= 0 || !before || !after || !x0 || !y0 || !x1 || !y1 || std::isnan(radius))
         return MP_BADSIZE;
+    const float reach = float(w) + float(h);
+    const int R = int(std::clamp(reach * 0.5f * MP_align_scroll_radius * radius, -reach, reach));
     *x0 = 0;
     *y0 = 0;
     *x1 = w;

@@ -478,18 +478,26 @@ void MP_MT_ConvertRGB48ToRGB24(int width, int height, int sourceStride, int sour
 
 int MP_UI_RenderImageSlotARGB(int W, int H, unsigned int* target, int slot)
 {
-    if (!target || slot < 0 || slot >= MP_IMAGE_SLOTS || W <= 0 || H <= 0)
+    if (!target || W <= 0 || H <= 0)
         return 0;
-    const void* data = MP_GetImageSlotData(slot);
-    const int w = MP_GetImageSlotWidth(slot), h = MP_GetImageSlotHeight(slot);
-    if (!data || w <= 0 || h <= 0)
+    // The slot stays held for the whole render: another thread replacing it
+    // waits instead of freeing the block under the bands.
+    MP_ImageSlotView view;
+    if (!MP_HoldImageSlot(slot, &view))
         return 0;
-    SlotJob job{target, W, MP_CalcFitRectPixels(W, H, w, h), data, w, h,
-                MP_GetImageSlotBytesPerPixel(slot) == 3 ? 1 : 0, MP_GetImageSlotId(slot)};
-    MP_FillOutsideFitRect(target, W, H, job.rect);
-    if (job.id >= 0 && job.id <= 4)
-        RunFittedBands(SlotBand, &job, job.rect);
-    return 1;
+    // Only RGB24 (3 bytes) and RGB48 (6 bytes) slots can be shown.
+    const int bpp = view.bytesPerPixel;
+    int drawn = 0;
+    if (view.data && view.width > 0 && view.height > 0 && (bpp == 3 || bpp == 6)) {
+        SlotJob job{target, W, MP_CalcFitRectPixels(W, H, view.width, view.height), view.data,
+                    view.width, view.height, bpp == 3 ? 1 : 0, view.id};
+        MP_FillOutsideFitRect(target, W, H, job.rect);
+        if (job.id >= 0 && job.id <= 4)
+            RunFittedBands(SlotBand, &job, job.rect);
+        drawn = 1;
+    }
+    MP_ReleaseImageSlot(slot);
+    return drawn;
 }
 
 int MP_UI_RenderCropPreview(int W, int H, unsigned int* target, int w, int h, const unsigned short* image,

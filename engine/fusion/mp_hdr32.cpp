@@ -38,6 +38,8 @@ int MP_CreateHDR32Image(SExposureStack* stack, int firstRow, int endRow, int pro
 {
     if (!stack || !stack->pOutputBitmap)
         return MP_ZEROPOINTER;
+    if (!std::isfinite(stack->fSigmoid))
+        return MP_BADSIZE;
     const int W = stack->iWidth, H = stack->iHeight;
     FIBITMAP* bmp = stack->pOutputBitmap;
     if (W <= 0 || H <= 0 || FreeImage_GetImageType(bmp) != FIT_RGBF ||

@@ -22,8 +22,9 @@ float MP_GetHDR32WeightingMode();
 // Progress goes to step progressStep (MP_ReportProgress): 0.4 row / H every 128th
 // row of the first pass, 0.25, then 0.4 + 0.4 row / H in the second pass, 0.8.
 // Returns 0; MP_ZEROPOINTER without a record, bitmap or complete slot;
-// MP_BADSIZE when the bitmap is not RGBF of the record's size; MP_OUTOFMEMORY
-// when the row memory cannot be had (bitmap untouched).
+// MP_BADSIZE when the bitmap is not RGBF of the record's size or the sigmoid is
+// not finite; MP_OUTOFMEMORY when the row memory cannot be had (bitmap
+// untouched).
 int MP_CreateHDR32Image(SExposureStack* stack, int firstRow, int endRow, int progressStep,
                         float weightingMode);
 // The same with the engine weighting mode (MP_GetHDR32WeightingMode).

@@ -238,6 +238,9 @@ int MP_FuseStackRows(SExposureStack* stack, int firstRow, int endRow)
 {
     if (!stack || !stack->pResult)
         return MP_ZEROPOINTER;
+    // a compression that is not a number would give a black result
+    if (!std::isfinite(stack->fSigmoid))
+        return MP_BADSIZE;
     const int* slots;
     int n;
     const int rc = mpfusion::BeginStackStripe(stack, &firstRow, &endRow, &slots, &n);

@@ -57,7 +57,8 @@ int MP_GetFocusStackMode();
 // ---- Stripe routines (jobs 8, 7 and 27) ----------------------------------------------------
 // Each returns 0 when it wrote its rows, MP_ZEROPOINTER when the record, its
 // result (fusion) or depth map (depth map) is missing or no slot is complete,
-// MP_OUTOFMEMORY when its row memory cannot be had, MP_BADSIZE for a size <= 0.
+// MP_OUTOFMEMORY when its row memory cannot be had, MP_BADSIZE for a size <= 0
+// (and, for the fusion, a sigmoid that is not finite).
 // Rows are limited to 0..height.
 
 // Normalises rows of every set weight map: to a sum of about 65536 per pixel,

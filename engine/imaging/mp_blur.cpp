@@ -547,6 +547,18 @@ bool AnyPass(int rule, int total, int passes)
     return sched.q > 0;
 }
 
+// Pass counts past the limit are refused: each pass sweeps the whole image.
+bool TooManyPasses(int passes)
+{
+    return passes > MP_MAX_BLUR_PASSES;
+}
+
+// The same for a pass count given as a float (not a number is refused too).
+bool TooManyPasses(float passes)
+{
+    return !(passes <= float(MP_MAX_BLUR_PASSES));
+}
+
 // Sums of up to 2 * width - 1 samples of maxValue must fit 32 bits, else 64.
 bool NeedsWideSums(int w, uint64_t maxValue, uint64_t limit)
 {
@@ -598,6 +610,8 @@ int BlurRGB48Full(int radius, int passes, int w, int h, const unsigned short* sr
         return MP_OUTOFMEMORY;
     if (!src || !dst)
         return MP_ZEROPOINTER;
+    if (TooManyPasses(passes))
+        return MP_BADSIZE;
     if (!AnyPass(kFloor, radius, passes)) {
         if (src != dst)
             std::memcpy(dst, src, size_t(w) * h * 6);
@@ -691,8 +705,8 @@ int MP_CalcBlurPassRadius(int rule, int radius, int passes, int k)
 namespace {
 
 // The shared front of the entry points that bring their own temporary:
-// nothing for an empty image or no effective pass, -2 for a null buffer, -1
-// when the temporary cannot be had; otherwise run(tmp).
+// nothing for an empty image or no effective pass, -2 for a null buffer, -99
+// for too many passes, -1 when the temporary cannot be had; otherwise run(tmp).
 template <class T, class Run>
 int WithOwnTemp(int rule, int radius, int passes, int w, int h, const void* src, const void* dst,
                 int channels, bool keep, Run run)
@@ -701,6 +715,8 @@ int WithOwnTemp(int rule, int radius, int passes, int w, int h, const void* src,
         return MP_SUCCESS;
     if (!src || !dst)
         return MP_ZEROPOINTER;
+    if (TooManyPasses(passes))
+        return MP_BADSIZE;
     if (!AnyPass(rule, radius, passes))
         return MP_SUCCESS;
     Pixels<T> block(w, h, channels, keep);
@@ -733,6 +749,8 @@ int MP_MT_BlurUnsignedShortBufferWithTemp(int radius, int passes, int width, int
         return MP_SUCCESS;
     if (!src || !dst)
         return MP_ZEROPOINTER;
+    if (TooManyPasses(passes))
+        return MP_BADSIZE;
     if (!AnyPass(kFloor, radius, passes))
         return MP_SUCCESS;
     return BlurGrey16(kFloor, radius, passes, width, height, src, dst, temp, false, false);
@@ -745,6 +763,8 @@ int MP_MT_BlurUnsignedShortBufferScratch(int radius, int passes, int width, int 
         return MP_SUCCESS;
     if (!src || !dst)
         return MP_ZEROPOINTER;
+    if (TooManyPasses(passes))
+        return MP_BADSIZE;
     if (!AnyPass(kCeilAtLeastOne, radius, passes))
         return MP_SUCCESS;
     unsigned short* tmp = MP_GetBuffer(uint64_t(width) * uint64_t(height) * 2);
@@ -760,6 +780,8 @@ int MP_MT_BlurUnsignedShortBufferPingPong(int radius, int passes, int width, int
         return MP_SUCCESS;
     if (!src || !dst)
         return MP_ZEROPOINTER;
+    if (TooManyPasses(passes))
+        return MP_BADSIZE;
     if (passes < 1)
         return MP_SUCCESS;
     int r = radius / passes;
@@ -792,6 +814,8 @@ int MP_MT_BlurShortBufferWithTemp(int radius, int passes, int width, int height,
         return MP_SUCCESS;
     if (!src || !dst)
         return MP_ZEROPOINTER;
+    if (TooManyPasses(passes))
+        return MP_BADSIZE;
     if (!AnyPass(kFloor, radius, passes))
         return MP_SUCCESS;
     return BlurSigned16(kFloor, radius, passes, width, height, src, dst, temp, false);
@@ -805,6 +829,8 @@ int MP_BlurGrey16Wrap(int width, int height, const short* src, short* dst, int, 
     if (!src || !dst || !params)
         return MP_ZEROPOINTER;
     const float pf = params->p[1][0];
+    if (TooManyPasses(pf))
+        return MP_BADSIZE;
     const int passes = int(pf);
     if (passes <= 0)
         return MP_SUCCESS;
@@ -830,10 +856,12 @@ int MP_BlurGrey16Params(int width, int height, const unsigned short* src, unsign
     if (!src || !dst || !params)
         return MP_ZEROPOINTER;
     const float rf = params->p[0][0], pf = params->p[1][0];
+    if (TooManyPasses(pf))
+        return MP_BADSIZE;
     if (!(rf >= 1.0f) || !(pf >= 1.0f))
         return MP_SUCCESS;
     const int total = rf >= 2147483647.0f ? 2147483646 : int(rf);
-    const int passes = pf >= 2147483647.0f ? 2147483647 : int(pf);
+    const int passes = int(pf);
     if (!AnyPass(kPlusOneRemainder, total, passes))
         return MP_SUCCESS;
     Pixels<unsigned short> block(width, height, 1);
@@ -942,6 +970,8 @@ int MP_MT_BlurByteBufferWithTemp(int radius, int passes, int width, int height,
         return MP_SUCCESS;
     if (!src || !dst)
         return MP_ZEROPOINTER;
+    if (TooManyPasses(passes))
+        return MP_BADSIZE;
     if (!AnyPass(kCeilRemainder, radius, passes))
         return MP_SUCCESS;
     return RunPasses<KindByte>(kCeilRemainder, radius, passes, width, height, src, dst, temp,

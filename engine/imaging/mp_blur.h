@@ -9,7 +9,9 @@
 // Return codes: MP_SUCCESS (also when nothing was done), MP_OUTOFMEMORY (an
 // allocation failed or a caller-given intermediate buffer is null), and
 // MP_BADSIZE (width or height <= 0) for the four RGB48 members, MP_ZEROPOINTER
-// for a null source or destination.
+// for a null source or destination. Every multi-pass member refuses a pass
+// count above MP_MAX_BLUR_PASSES (or, given as a float, one that is not a
+// number) with MP_BADSIZE, leaving the destination untouched.
 //
 // The caller-given intermediate buffers hold width * height pixels of the
 // member's pixel kind. Drivers wait for their tasks before returning and keep
@@ -18,6 +20,10 @@
 #include "engine/runtime/mp_defs.h"
 
 struct MP_Params;
+
+// More passes than any caller asks for (the Gaussian blur runs four); each
+// pass sweeps the whole image.
+#define MP_MAX_BLUR_PASSES 100
 
 // grey16, own intermediate; radii ceil(R / P) while the remainder lasts; every pass reads src.
 int MP_MT_BlurUnsignedShortBufferKernelSize(int radius, int passes, int width, int height,

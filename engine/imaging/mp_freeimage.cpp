@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +31,21 @@ struct BitmapJob
     float maximum;
     float exponent;
 };
+
+// The caller's width and height lie within the bitmap, and a pitch, when the
+// reader steps by one, covers width pixels of `bytes` bytes and stays within
+// the bitmap's own scanline length.
+bool FitsBitmap(FIBITMAP* bmp, int width, int height)
+{
+    return width > 0 && height > 0 && unsigned(width) <= FreeImage_GetWidth(bmp) &&
+           unsigned(height) <= FreeImage_GetHeight(bmp);
+}
+
+bool FitsBitmap(FIBITMAP* bmp, int width, int height, int pitch, int bytes)
+{
+    return FitsBitmap(bmp, width, height) && pitch >= 0 &&
+           int64_t(width) * bytes <= int64_t(pitch) && unsigned(pitch) <= FreeImage_GetPitch(bmp);
+}
 
 inline int ThreadCount()
 {
@@ -195,6 +211,8 @@ void MP_MT_CopyFIBitmapRGB16(int width, int height, FIBITMAP* bitmap, int pitch,
     case FIT_UINT16: components = 1; break;
     default: return;
     }
+    if (!FitsBitmap(bitmap, width, height, pitch, components * 2))
+        return;
     BitmapJob job{};
     job.bitmap = bitmap;
     job.width = width;
@@ -213,7 +231,7 @@ void MP_MT_ConvertFIBitmap8ToRGB48(int width, int height, FIBITMAP* bitmap, int 
     if (FreeImage_GetImageType(bitmap) != FIT_BITMAP || FreeImage_GetWidth(bitmap) == 0)
         return;
     const unsigned bpp = FreeImage_GetBPP(bitmap);
-    if (bpp != 8 && bpp != 24 && bpp != 32)
+    if ((bpp != 8 && bpp != 24 && bpp != 32) || !FitsBitmap(bitmap, width, height))
         return;
     BitmapJob job{};
     job.bitmap = bitmap;
@@ -227,14 +245,15 @@ void MP_MT_ConvertFIBitmap8ToRGB48(int width, int height, FIBITMAP* bitmap, int 
 void MP_MT_ConvertFIBitmapRGBFToRGB48(int width, int height, FIBITMAP* bitmap, int pitch,
                                       unsigned short* dst)
 {
-    if (!bitmap || !dst || width <= 0)
+    if (!bitmap || !dst)
         return;
     const int cpp = FloatComponents(bitmap);
-    if (cpp == 0)
+    if (cpp == 0 || !FitsBitmap(bitmap, width, height, pitch, cpp * 4))
         return;
     const int used = cpp == 4 ? 3 : cpp;  // alpha takes no part
     BYTE* bits = FreeImage_GetBits(bitmap);
-    float mn = 1e8f, mx = 0.0f;
+    // the stretch runs from the bitmap's own darkest to its brightest value
+    float mn = HUGE_VALF, mx = 0.0f;
     for (int r = 0; r < height; ++r) {
         float* line = reinterpret_cast<float*>(bits + size_t(r) * size_t(pitch));
         for (int x = 0; x < width; ++x, line += cpp) {
@@ -252,8 +271,6 @@ void MP_MT_ConvertFIBitmapRGBFToRGB48(int width, int height, FIBITMAP* bitmap, i
     const float range = mx - mn;
     const float add = range > 1.0f ? logf(logf(range) + 1.0f) : 0.0f;
     std::printf("Min: %f | Max: %f -> add: %f\r\n", double(mn), double(mx), double(add));
-    if (height <= 0)
-        return;
 
     BitmapJob job{};
     job.bitmap = bitmap;
@@ -278,7 +295,7 @@ void WriteFloatBitmap(int width, int height, FIBITMAP* bitmap, const unsigned sh
     if (!bitmap || (!src16 && !srcF) || width <= 0 || height <= 0)
         return;
     const int cpp = WritableFloatComponents(bitmap);
-    if (cpp == 0)
+    if (cpp == 0 || !FitsBitmap(bitmap, width, height))
         return;
     BitmapJob job{};
     job.bitmap = bitmap;

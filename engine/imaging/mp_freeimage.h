@@ -1,6 +1,9 @@
 #pragma once
 // Banded row converters between FreeImage bitmaps (scanlines bottom-up) and
 // the engine's top-down buffers. Buffer row r is scanline height - 1 - r.
+// Every converter checks width and height against the bitmap, and a pitch it
+// steps by against the pixel size and the bitmap's own pitch; what does not
+// fit leaves buffer and bitmap untouched.
 
 #include <FreeImage.h>
 

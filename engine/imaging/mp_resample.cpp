@@ -23,26 +23,39 @@ struct Region
     float sx = 0, sy = 0;
 };
 
-// False when nothing may be done: null buffers, an empty target or source.
-bool MakeRegion(float W, float H, float S, float sw, float sh, float x0, float y0, float x1,
-                float y1, const void* src, const void* dst, Region* r)
+enum RegionCheck { kRegionEmpty, kRegionRefused, kRegionOk };
+
+// kRegionEmpty for null buffers or an empty target or source (nothing to
+// do); kRegionRefused for values that do not describe buffers the engine can
+// hold: not finite, a stride below the width, a target, stride or source
+// beyond the engine's pixel limit, a rectangle corner beyond it.
+RegionCheck MakeRegion(float W, float H, float S, float sw, float sh, float x0, float y0, float x1,
+                       float y1, const void* src, const void* dst, Region* r)
 {
-    if (!src || !dst || !(W > 0.0f) || !(H > 0.0f))
-        return false;
+    if (!src || !dst)
+        return kRegionEmpty;
+    const float limit = float(MP_MAX_PIXELS);
+    for (float v : {W, H, S, sw, sh, x0, y0, x1, y1})
+        if (!(std::fabs(v) <= limit))
+            return kRegionRefused;
+    if (!(W > 0.0f) || !(H > 0.0f))
+        return kRegionEmpty;
     r->W = int(W);
     r->H = int(H);
-    r->S = int(S);
+    r->S = S >= 0.0f ? int(S) : -1;
     r->sw = sw >= 1.0f ? int(sw) : 0;
     r->sh = sh >= 1.0f ? int(sh) : 0;
     if (r->W <= 0 || r->H <= 0 || r->sw <= 0 || r->sh <= 0)
-        return false;
+        return kRegionEmpty;
+    if (r->S < r->W || !MP_PixelCount(r->S, r->H) || !MP_PixelCount(r->sw, r->sh))
+        return kRegionRefused;
     r->x0 = x0;
     r->y0 = y0;
     r->x1 = x1;
     r->y1 = y1;
     r->sx = (x1 - x0) / W;
     r->sy = (y1 - y0) / H;
-    return true;
+    return kRegionOk;
 }
 
 inline int Clamp(int v, int lo, int hi)
@@ -282,8 +295,9 @@ int Resample(float W, float H, float S, float sw, float sh, float x0, float y0, 
 {
     MP_StartTimer();
     Region rg;
-    if (!MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg))
-        return MP_SUCCESS;
+    const RegionCheck check = MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg);
+    if (check != kRegionOk)
+        return check == kRegionRefused ? MP_BADSIZE : MP_SUCCESS;
     if (x1 - x0 == W && y1 - y0 == H)
         CopyRegion(rg, src, dst);
     else if (rg.sx < 2.0f || rg.sy < 2.0f)
@@ -405,6 +419,18 @@ inline BoxSpan MakeBoxSpan(int i, float scale, float origin, int half, int size)
 void MP_CalcPreviewSize(float width, float height, float megapixels, float* outWidth,
                         float* outHeight, float* factor)
 {
+    // No image (a side not above 0, or not finite) or no finite budget: 0 x 0
+    // with factor 0, and the engine's preview scaling factor is left alone.
+    if (!(width > 0.0f) || !(height > 0.0f) || !std::isfinite(width) || !std::isfinite(height) ||
+        !std::isfinite(megapixels)) {
+        if (outWidth)
+            *outWidth = 0.0f;
+        if (outHeight)
+            *outHeight = 0.0f;
+        if (factor)
+            *factor = 0.0f;
+        return;
+    }
     const float budget = megapixels * 1000000.0f;
     float w = width, h = height, f = 1.0f;
     while (w * h > budget && f >= 0.0002f) {
@@ -412,7 +438,7 @@ void MP_CalcPreviewSize(float width, float height, float megapixels, float* outW
         h = f * height;
         f = f - 0.0001f;
     }
-    const float scale = width != 0.0f ? w / width : 1.0f;
+    const float scale = w / width;
     if (outWidth)
         *outWidth = float(Trunc(w));
     if (outHeight)
@@ -438,7 +464,7 @@ void MP_CopyRegionRGB48(float W, float H, float S, float sw, float sh, float x0,
                         float x1, float y1, const unsigned short* src, unsigned short* dst)
 {
     Region rg;
-    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg))
+    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) == kRegionOk)
         CopyRegion(rg, src, dst);
 }
 
@@ -447,7 +473,7 @@ void MP_ResampleRegionBilinearRGB48(float W, float H, float S, float sw, float s
                                     unsigned short* dst)
 {
     Region rg;
-    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg))
+    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) == kRegionOk)
         RunBilinear(rg, src, dst, 3, false);
 }
 
@@ -456,7 +482,7 @@ void MP_MT_ResampleRegionBilinearRGB48(float W, float H, float S, float sw, floa
                                        unsigned short* dst)
 {
     Region rg;
-    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg))
+    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) == kRegionOk)
         RunBilinear(rg, src, dst, 3, true);
 }
 
@@ -464,7 +490,7 @@ void MP_ResampleRegionAreaRGB48(float W, float H, float S, float sw, float sh, f
                                 float x1, float y1, const unsigned short* src, unsigned short* dst)
 {
     Region rg;
-    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg))
+    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) == kRegionOk)
         RunArea(rg, src, dst, false);
 }
 
@@ -473,7 +499,7 @@ void MP_MT_ResampleRegionAreaRGB48(float W, float H, float S, float sw, float sh
                                    unsigned short* dst)
 {
     Region rg;
-    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg))
+    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) == kRegionOk)
         RunArea(rg, src, dst, true);
 }
 
@@ -482,7 +508,7 @@ void MP_MT_ResampleRegionBilinear(float W, float H, float S, float sw, float sh,
                                   unsigned short* dst)
 {
     Region rg;
-    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg))
+    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) == kRegionOk)
         RunBilinear(rg, src, dst, 1, true);
 }
 
@@ -490,7 +516,7 @@ void MP_ResampleRegionCentered(float W, float H, float S, float sw, float sh, fl
                                float x1, float y1, const short* src, short* dst)
 {
     Region rg;
-    if (!MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg))
+    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) != kRegionOk)
         return;
     const int hx = Trunc(rg.sx * 0.5f), hy = Trunc(rg.sy * 0.5f);
     std::vector<BoxSpan> cols(size_t(rg.W));
@@ -519,7 +545,7 @@ void MP_RenderRegionToARGB32(float W, float H, float S, float sw, float sh, floa
                              int gammaFlag)
 {
     Region rg;
-    if (!MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg))
+    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) != kRegionOk)
         return;
     std::vector<int> cols(size_t(rg.W));
     const int64_t X0 = Trunc(rg.x0 * 16384.0f);

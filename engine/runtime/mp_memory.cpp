@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 
 namespace {
 
@@ -345,6 +346,9 @@ void MP_ConvertRGB48ToGrey16(const unsigned short* rgb48, unsigned short* grey16
 namespace {
 
 std::mutex g_slotMutex;
+// Per slot: readers that hold the slot for a whole render share it; freeing
+// and re-allocating wait for them (taken before g_slotMutex).
+std::shared_mutex g_slotHolds[MP_IMAGE_SLOTS];
 void* g_slotData[MP_IMAGE_SLOTS] = {};
 int g_slotWidth[MP_IMAGE_SLOTS];
 int g_slotHeight[MP_IMAGE_SLOTS];
@@ -389,6 +393,7 @@ void MP_UI_AllocImageSlot(int index, int width, int height, int bytesPerPixel, i
 {
     if (!SlotInRange(index))
         return;
+    std::unique_lock<std::shared_mutex> hold(g_slotHolds[index]);
     std::lock_guard<std::mutex> lock(g_slotMutex);
     FreeSlotLocked(index);
     if (width <= 0 || height <= 0 || bytesPerPixel <= 0)
@@ -411,6 +416,7 @@ void MP_UI_SetImageSlot(int index, int width, int height, void* data, int bytesP
 {
     if (!SlotInRange(index))
         return;
+    std::unique_lock<std::shared_mutex> hold(g_slotHolds[index]);
     std::lock_guard<std::mutex> lock(g_slotMutex);
     if (g_slotData[index] && g_slotData[index] != data)
         std::free(g_slotData[index]);
@@ -424,14 +430,16 @@ void MP_FreeImageSlot(int index)
 {
     if (!SlotInRange(index))
         return;
+    std::unique_lock<std::shared_mutex> hold(g_slotHolds[index]);
     std::lock_guard<std::mutex> lock(g_slotMutex);
     FreeSlotLocked(index);
 }
 
 void MP_FreeAllImageSlots()
 {
-    std::lock_guard<std::mutex> lock(g_slotMutex);
     for (int i = 0; i < MP_IMAGE_SLOTS; ++i) {
+        std::unique_lock<std::shared_mutex> hold(g_slotHolds[i]);
+        std::lock_guard<std::mutex> lock(g_slotMutex);
         std::free(g_slotData[i]);
         g_slotData[i] = nullptr;
         g_slotWidth[i] = g_slotHeight[i] = -1;
@@ -444,6 +452,27 @@ void* MP_GetImageSlotData(int index)
         return nullptr;
     std::lock_guard<std::mutex> lock(g_slotMutex);
     return g_slotData[index];
+}
+
+bool MP_HoldImageSlot(int index, MP_ImageSlotView* view)
+{
+    if (!SlotInRange(index) || !view)
+        return false;
+    g_slotHolds[index].lock_shared();
+    std::lock_guard<std::mutex> lock(g_slotMutex);
+    const bool full = g_slotData[index] != nullptr;
+    view->data = g_slotData[index];
+    view->width = full ? g_slotWidth[index] : -1;
+    view->height = full ? g_slotHeight[index] : -1;
+    view->bytesPerPixel = full ? g_slotBpp[index] : 0;
+    view->id = g_slotId[index];
+    return true;
+}
+
+void MP_ReleaseImageSlot(int index)
+{
+    if (SlotInRange(index))
+        g_slotHolds[index].unlock_shared();
 }
 
 int MP_GetImageSlotWidth(int index)

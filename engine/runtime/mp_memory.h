@@ -92,6 +92,21 @@ void MP_UI_SetImageSlot(int index, int width, int height, void* data, int bytesP
 void MP_FreeImageSlot(int index);
 void MP_FreeAllImageSlots();
 void* MP_GetImageSlotData(int index);
+// A slot read under a hold: while held, the slot is neither freed nor
+// re-allocated (those calls wait), so its block stays valid for a whole
+// render. data is null for an empty slot.
+struct MP_ImageSlotView
+{
+    const void* data;
+    int width;
+    int height;
+    int bytesPerPixel;
+    int id;
+};
+// Takes a shared hold on the slot and fills *view; false (no hold) for an
+// index out of range or a null view. Every true is paired with a release.
+bool MP_HoldImageSlot(int index, MP_ImageSlotView* view);
+void MP_ReleaseImageSlot(int index);
 int MP_GetImageSlotWidth(int index);
 int MP_GetImageSlotHeight(int index);
 int MP_GetImageSlotBytesPerPixel(int index);

@@ -321,10 +321,16 @@ float MP_GetPreviewScalingFactor() { return g_previewScalingFactor; }
 
 void MP_UI_LimitImageSize(int width, int height, int* outWidth, int* outHeight)
 {
+    // A side below 1 is no image: 0 x 0, the reduction factor kept.
+    if (width <= 0 || height <= 0) {
+        if (outWidth) *outWidth = 0;
+        if (outHeight) *outHeight = 0;
+        return;
+    }
     const bool doubling = width >= 500 || height >= 500;
     int factor = doubling ? 1 : g_imageReductionFactor.load(std::memory_order_relaxed);
     while (width > 32767 || height > 32767 ||
-           static_cast<double>(width) * static_cast<double>(height) > 536870911.0) {
+           static_cast<double>(width) * static_cast<double>(height) > double(MP_MAX_PIXELS)) {
         width /= 2;
         height /= 2;
         if (doubling)

@@ -81,7 +81,8 @@ void MP_UI_SetPreviewScalingFactor(float f);   // clamped to 0..1
 float MP_GetPreviewScalingFactor();
 // Halves w and h until both fit 32767 and w * h <= 536870911; a call with a
 // side of 500 or more resets the reduction factor to 1 and doubles it per
-// halving, smaller calls keep the factor. Null out pointers are skipped.
+// halving, smaller calls keep the factor. A side below 1 gives 0 x 0 and keeps
+// the factor. Null out pointers are skipped.
 void MP_UI_LimitImageSize(int width, int height, int* outWidth, int* outHeight);
 int MP_GetImageReductionFactor();
 void MP_UI_SetGamma(float gamma);   // clamped to 0.01..9.99

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tsan.h"
 
 #include <QFuture>
 #include <QThreadPool>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,7 @@ struct FutureList
     {
         for (QFuture<void>& f : futures)
             f.waitForFinished();
+        MP_TSAN_ACQUIRE(this);  // the finished tasks' writes
         futures.clear();  // capacity kept
     }
 };
@@ -55,12 +58,23 @@ FutureList* ListFor(int group)
     return &g_groupLists[group];
 }
 
+// A task of a list: tells the thread sanitizer of the hand-offs Qt makes
+// (queue to task, task to the list's wait); plain call otherwise.
+void RunListed(TaskFunc func, TaskFuncParams params, [[maybe_unused]] const FutureList* list)
+{
+    MP_TSAN_ACQUIRE(list);
+    func(params);
+    MP_TSAN_RELEASE(list);
+}
+
 void Queue(FutureList& list, TaskFunc func, const TaskFuncParams* params)
 {
     if (MP_GetCalcAbort() == 1)
         return;
     TaskFuncParams copy = *params;
-    list.Append(QtConcurrent::run(QThreadPool::globalInstance(), func, copy));
+    MP_TSAN_RELEASE(&list);
+    list.Append(QtConcurrent::run(QThreadPool::globalInstance(), RunListed, func, copy,
+                                  static_cast<const FutureList*>(&list)));
 }
 
 double NowNs()
@@ -70,7 +84,10 @@ double NowNs()
     return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-double g_timerStart = NowNs();
+// Timers are per calling thread (two threads resampling at once each time
+// their own call); a thread that never started one times from program start.
+const double g_programStart = NowNs();
+thread_local double t_timerStart = -1.0;
 
 } // namespace
 
@@ -164,7 +181,10 @@ public:
         std::unique_lock<std::mutex> lock(m_dispatch, std::try_to_lock);
         if (!lock.owns_lock())
             return false;
-        StartWorkers();
+        // The thread setting bounds the pass: the caller and threads - 1
+        // workers (never more than the cores), read afresh for every pass.
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int helpers = StartWorkers(std::min({MP_GetThreadCount(), cores, MP_MAX_THREADS, bands}) - 1);
         m_func = func;
         m_tmpl = tmpl;
         m_tmpl.task_count = bands;
@@ -173,17 +193,22 @@ public:
         m_columns = columns;
         m_pending.store(bands, std::memory_order_relaxed);
         const uint32_t batch = m_generation.load(std::memory_order_relaxed) + 1;
-        m_next.store((uint64_t(batch & 0xFFFF) << 48) | (uint64_t(bands) << 32), std::memory_order_release);
+        m_next.store((uint64_t(batch & 0xFFFF) << 48) | (uint64_t(bands) << 32) | (uint64_t(helpers) << 16),
+                     std::memory_order_release);
         m_generation.store(batch, std::memory_order_seq_cst);
-        WakeSleepers();
+        if (helpers > 0)
+            WakeSleepers();
 
         t_inBand = true;
-        while (RunOne()) {
+        while (RunOne(-1)) {
         }
         t_inBand = false;
-        for (int spins = 0; m_pending.load(std::memory_order_acquire) > 0; ++spins)
-            if (spins > 1000)
+        for (int spins = 0; m_pending.load(std::memory_order_acquire) > 0;) {
+            if (spins < 1000)
+                ++spins;
+            else
                 std::this_thread::yield();
+        }
         return true;
     }
 
@@ -192,7 +217,7 @@ private:
 
     ~BandRunner()
     {
-        m_stop.store(true);
+        m_stop.store(true, std::memory_order_seq_cst);
         m_generation.fetch_add(1, std::memory_order_seq_cst);
         {
             std::lock_guard<std::mutex> sleep(m_sleepMutex);
@@ -202,32 +227,39 @@ private:
             t.join();
     }
 
-    void StartWorkers()
+    // Workers are started when a pass first needs them and stay until exit.
+    // Returns how many there are for the pass (fewer when the system refuses
+    // a thread).
+    int StartWorkers(int needed)
     {
-        if (m_started)
-            return;
-        m_started = true;
-        const int cores = int(std::thread::hardware_concurrency());
-        const int workers = std::clamp(cores, 1, MP_MAX_THREADS) - 1;
-        for (int i = 0; i < workers; ++i)
-            m_workers.emplace_back([this] { WorkerLoop(); });
+        try {
+            while (int(m_workers.size()) < needed) {
+                const int index = int(m_workers.size());
+                const uint32_t seen = m_generation.load(std::memory_order_relaxed);
+                m_workers.emplace_back([this, index, seen] { WorkerLoop(index, seen); });
+            }
+        } catch (const std::system_error&) {
+        }
+        return std::min(needed, int(m_workers.size()));
     }
 
-    // Takes the next band of the batch and runs it; false when none is left.
-    // The claim word holds the batch number, the batch's band count and the
-    // next band, and a band is claimed by compare-exchange on the whole word:
-    // a thread still holding the word of a finished batch can never claim a
-    // band of the next one, and the fields are read only after the claim.
-    bool RunOne()
+    // Takes the next band of the batch and runs it; false when none is left
+    // or the worker takes no part in this batch (worker -1 is the caller).
+    // The claim word holds the batch number, its band count, how many
+    // workers take part and the next band; a band is claimed by
+    // compare-exchange on the whole word, so a thread still holding the word
+    // of a finished batch can never claim a band of the next one, and the
+    // fields are read only after the claim.
+    bool RunOne(int worker)
     {
         uint64_t v = m_next.load(std::memory_order_acquire);
         for (;;) {
-            if (uint32_t(v) >= uint32_t((v >> 32) & 0xFFFF))
+            if ((v & 0xFFFF) >= ((v >> 32) & 0xFFFF) || worker >= int((v >> 16) & 0xFFFF))
                 return false;
             if (m_next.compare_exchange_weak(v, v + 1, std::memory_order_acq_rel, std::memory_order_acquire))
                 break;
         }
-        const int i = int(uint32_t(v));
+        const int i = int(v & 0xFFFF);
         const int bands = int((v >> 32) & 0xFFFF);
         const int start = m_first + MP_BandEnd(i, m_end - m_first, bands);
         const int stop = m_first + MP_BandEnd(i + 1, m_end - m_first, bands);
@@ -242,10 +274,10 @@ private:
         return true;
     }
 
-    // A worker that found no batch for a while sleeps until the next one. The
-    // sleeper count and the batch number are both sequentially consistent, so
-    // either the caller sees the sleeper and wakes it, or the sleeper sees the
-    // new batch before it waits.
+    // A worker that found no batch for a while sleeps until the next one or
+    // the stop. The sleeper count and the batch number are both sequentially
+    // consistent, so either the caller sees the sleeper and wakes it, or the
+    // sleeper sees the new batch before it waits.
     void Sleep(uint32_t seen)
     {
         std::unique_lock<std::mutex> sleep(m_sleepMutex);
@@ -264,33 +296,36 @@ private:
         m_wake.notify_all();
     }
 
-    void WorkerLoop()
+    // Waits for a batch after `seen`: spins for a moment after a batch it
+    // took part in, else sleeps at once. The stop flag is checked on every
+    // turn, so a worker that starts only after the final bump still leaves.
+    void WorkerLoop(int index, uint32_t seen)
     {
         t_inBand = true;
-        uint32_t seen = m_generation.load(std::memory_order_acquire);
+        bool spin = false;
         for (;;) {
-            uint32_t g;
             timespec t0;
             clock_gettime(CLOCK_MONOTONIC, &t0);
-            for (int spins = 0; (g = m_generation.load(std::memory_order_acquire)) == seen; ++spins) {
+            for (unsigned spins = 0;; ++spins) {
+                if (m_stop.load(std::memory_order_acquire))
+                    return;
+                if (m_generation.load(std::memory_order_acquire) != seen)
+                    break;
+                if (!spin) {
+                    Sleep(seen);
+                    continue;
+                }
                 if ((spins & 63) == 63) {
                     timespec t1;
                     clock_gettime(CLOCK_MONOTONIC, &t1);
                     const long us = (t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000L;
-                    if (us > kSpinMicroseconds) {
-                        Sleep(seen);
-                        // A worker that first ran after the runner was told to
-                        // stop saw the last batch number already: leave here.
-                        if (m_stop.load())
-                            return;
-                        clock_gettime(CLOCK_MONOTONIC, &t0);
-                    }
+                    if (us > kSpinMicroseconds)
+                        spin = false;
                 }
             }
-            seen = g;
-            if (m_stop.load())
-                return;
-            while (RunOne()) {
+            seen = m_generation.load(std::memory_order_acquire);
+            spin = index < int((m_next.load(std::memory_order_acquire) >> 16) & 0xFFFF);
+            while (RunOne(index)) {
             }
         }
     }
@@ -300,9 +335,9 @@ private:
 
     std::mutex m_dispatch;
     std::vector<std::thread> m_workers;
-    bool m_started = false;
     std::atomic<uint32_t> m_generation{0};
-    std::atomic<uint64_t> m_next{0};  // batch (16 bits), bands (16 bits), next band (32 bits)
+    // batch (16 bits), bands (16 bits), workers taking part (16 bits), next band (16 bits)
+    std::atomic<uint64_t> m_next{0};
     std::atomic<int> m_pending{0};
     std::atomic<bool> m_stop{false};
     std::mutex m_sleepMutex;
@@ -388,12 +423,12 @@ void MP_MT_RunOperatorPasses(TaskFunc func, const TaskFuncParams* tmpl, int h,
 
 void MP_StartTimer()
 {
-    g_timerStart = NowNs();
+    t_timerStart = NowNs();
 }
 
 double MP_GetTimerElapsedMs()
 {
-    return (NowNs() - g_timerStart) / 1e6;
+    return (NowNs() - (t_timerStart < 0.0 ? g_programStart : t_timerStart)) / 1e6;
 }
 
 double MP_GetTimestamp()

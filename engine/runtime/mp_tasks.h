@@ -70,7 +70,7 @@ typedef void (*MP_PassProgressFunc)(float fraction, void* ctx);
 void MP_MT_RunOperatorPasses(TaskFunc func, const TaskFuncParams* tmpl, int h,
                              MP_PassProgressFunc progress = nullptr, void* ctx = nullptr);
 
-// Timers (monotonic clock).
+// Timers (monotonic clock). The start stamp is the calling thread's own.
 void MP_StartTimer();
 double MP_GetTimerElapsedMs();
 double MP_GetTimestamp();

@@ -7,7 +7,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+#include <future>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Helper;
 
@@ -170,6 +177,48 @@ TEST_F(BatchFixture, InstalledHandlerDoesTheWorkAndItsErrorThrows)
     EXPECT_EQ(s_iHandlerCalls, 6);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(batch.Save(), 0);
+}
+
+// Sizes whose byte count passes the engine's pixel limit (or overflows 64
+// bits) throw before any file is touched.
+TEST_F(BatchFixture, HugeSizesThrowBeforeAnyFileIsTouched)
+{
+    struct Size { int w, h, pixelSize; };
+    const Size sizes[] = {{65536, 65537, 6}, {INT_MAX, INT_MAX, INT_MAX}, {23171, 23171, 2}, {5, 4, 17}};
+    for (const Size& z : sizes) {
+        SDataBufferBatch batch;
+        batch.Append(Path("mask.dat"), Bytes(mask), 5, 4, 2);
+        batch.Append(Path("huge.dat"), Bytes(image), z.w, z.h, z.pixelSize);
+        EXPECT_THROW(batch.Save(), CExceptionIOFailure) << z.w << " x " << z.h << " x " << z.pixelSize;
+        EXPECT_THROW(batch.Load(), CExceptionIOFailure) << z.w << " x " << z.h << " x " << z.pixelSize;
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+// A FIFO at the path fails the read at once instead of waiting for a writer.
+TEST_F(BatchFixture, FifoAtThePathFailsWithoutWaiting)
+{
+    const QString fifo = Path("mask.dat");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    SDataBufferBatch batch;
+    batch.Append(fifo, Bytes(mask), 5, 4, 2);
+    auto load = std::async(std::launch::async, [&] {
+        try {
+            batch.Load();
+        } catch (const CExceptionIOFailure&) {
+            return true;
+        }
+        return false;
+    });
+    const bool waited = load.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+    if (waited) {
+        // release the blocked reader
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    EXPECT_FALSE(waited);
+    EXPECT_TRUE(load.get());
 }
 
 TEST(DataBufferBatch, KeepsRoomFor256EntriesInline)

@@ -8,6 +8,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Helper;
 
 namespace {
@@ -163,6 +170,71 @@ TEST_F(CopyFixture, LinkedFolderIsCopiedAsLinkAgainAndAgain)
         EXPECT_EQ(QFileInfo(dst + "/linked").symLinkTarget(), target);
     }
     EXPECT_TRUE(CopyRecursively(src, dst, false, false));
+}
+
+// Runs the copy on another thread; a copy still blocked after 20 s (on the
+// FIFO at fifoPath) is released by opening the FIFO for writing.
+bool CopyWithin20s(const QString& source, const QString& destination, const QString& fifoPath, bool* blocked)
+{
+    auto copy = std::async(std::launch::async, [&] { return CopyRecursively(source, destination, true, false); });
+    *blocked = copy.wait_for(std::chrono::seconds(20)) != std::future_status::ready;
+    if (*blocked) {
+        const int fd = ::open(QFile::encodeName(fifoPath).constData(), O_WRONLY);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return copy.get();
+}
+
+TEST_F(CopyFixture, DestinationInsideTheSourceThroughALinkIsRefused)
+{
+    ASSERT_TRUE(QFile::link(src, tmp.filePath("via")));
+    EXPECT_FALSE(CopyRecursively(src, tmp.filePath("via/sub/copy"), true, true));
+    EXPECT_FALSE(QFileInfo::exists(src + "/sub/copy"));
+    EXPECT_FALSE(CopyRecursively(src, tmp.filePath("via"), true, true));
+}
+
+// Links to nothing are copied as links; the rest of the tree is copied too.
+TEST_F(CopyFixture, DanglingAndLoopingLinksAreCopiedAsLinks)
+{
+    ASSERT_TRUE(QFile::link(tmp.filePath("gone"), src + "/dangling"));
+    ASSERT_EQ(::symlink("loop", QFile::encodeName(src + "/sub/loop").constData()), 0);
+    EXPECT_TRUE(CopyRecursively(src, dst, true, false));
+    EXPECT_EQ(ReadText(dst + "/a.ini"), "new a");
+    EXPECT_EQ(ReadText(dst + "/sub/deeper/c.txt"), "new c");
+    for (const char* link : {"/dangling", "/sub/loop"}) {
+        EXPECT_TRUE(QFileInfo(dst + link).isSymLink()) << link;
+        char a[512] = {}, b[512] = {};
+        ASSERT_GT(::readlink(QFile::encodeName(src + link).constData(), a, sizeof a - 1), 0);
+        ASSERT_GT(::readlink(QFile::encodeName(dst + link).constData(), b, sizeof b - 1), 0);
+        EXPECT_STREQ(a, b) << link;
+    }
+}
+
+// A FIFO is skipped (the copy never waits on it), everything else is copied
+// and the result tells that something was left out.
+TEST_F(CopyFixture, FifoIsSkippedAndTheRestCopied)
+{
+    const QString fifo = src + "/sub/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    bool blocked = false;
+    EXPECT_FALSE(CopyWithin20s(src, dst, fifo, &blocked));
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(ReadText(dst + "/a.ini"), "new a");
+    EXPECT_EQ(ReadText(dst + "/sub/b.txt"), "new b");
+    EXPECT_EQ(ReadText(dst + "/sub/deeper/c.txt"), "new c");
+    EXPECT_FALSE(QFileInfo(dst + "/sub/pipe").exists() || QFileInfo(dst + "/sub/pipe").isSymLink());
+    // a FIFO as the source itself
+    EXPECT_FALSE(CopyWithin20s(fifo, tmp.filePath("pipe_copy"), fifo, &blocked));
+    EXPECT_FALSE(blocked);
+}
+
+// A file of /proc reports a size of 0 but has content: the copy holds it.
+TEST_F(CopyFixture, ProcFileIsCopiedWithItsContent)
+{
+    const QString target = tmp.filePath("status.txt");
+    ASSERT_TRUE(CopyRecursively("/proc/self/status", target, false, false));
+    EXPECT_TRUE(ReadText(target).startsWith("Name:"));
 }
 
 TEST(FileHelpers, SleepProcessesPendingEventsOnlyWhenAsked)

@@ -23,13 +23,19 @@ struct SJobTrace
     std::atomic<int> clock{0};
     std::atomic<int> running{0};
     std::atomic<int> peak{0};
-    std::vector<int> started;
-    std::vector<int> finished;
+    // written on the worker threads: atomics, so the test's reads need no
+    // ordering of Qt's
+    std::vector<std::atomic<int>> started;
+    std::vector<std::atomic<int>> finished;
 
     void Watch(CAlignmentThreadPool& pool)
     {
-        started.assign(pool.m_vThreads.size(), -1);
-        finished.assign(pool.m_vThreads.size(), -1);
+        started = std::vector<std::atomic<int>>(size_t(pool.m_vThreads.size()));
+        finished = std::vector<std::atomic<int>>(size_t(pool.m_vThreads.size()));
+        for (size_t i = 0; i < started.size(); ++i) {
+            started[i] = -1;
+            finished[i] = -1;
+        }
         for (int i = 0; i < pool.m_vThreads.size(); ++i) {
             CAlignmentThread* t = pool.m_vThreads[i];
             QObject::connect(t, &QThread::started, [this, i] {
@@ -114,11 +120,12 @@ TEST_F(AlignmentThreadPool, HundredJobsRunInWavesOfSixtyFour)
     int firstStartSecondWave = 1 << 30;
     for (int i = 0; i < 100; ++i) {
         ASSERT_TRUE(pool.m_vThreads[i]->isFinished()) << i;
-        ASSERT_GE(trace.started[i], 0) << i;
+        ASSERT_GE(trace.started[i].load(), 0) << i;
+        ASSERT_GT(trace.finished[i].load(), trace.started[i].load()) << i;
         if (i < 64)
-            lastFinishFirstWave = std::max(lastFinishFirstWave, trace.finished[i]);
+            lastFinishFirstWave = std::max(lastFinishFirstWave, trace.finished[i].load());
         else
-            firstStartSecondWave = std::min(firstStartSecondWave, trace.started[i]);
+            firstStartSecondWave = std::min(firstStartSecondWave, trace.started[i].load());
         EXPECT_EQ(pool.m_vThreads[i]->m_iIndex, i);
         EXPECT_EQ(exposures[i]->m_iWidth, 30);
         EXPECT_EQ(exposures[i]->m_iHeight, 40);
@@ -142,9 +149,9 @@ TEST_F(AlignmentThreadPool, OneAtATimeRunsStrictlyInOrder)
     pool.Run();
     EXPECT_EQ(trace.peak.load(), 1);
     for (int i = 0; i < 12; ++i) {
-        EXPECT_LT(trace.started[i], trace.finished[i]) << i;
+        EXPECT_LT(trace.started[i].load(), trace.finished[i].load()) << i;
         if (i > 0) {
-            EXPECT_LT(trace.finished[i - 1], trace.started[i]) << i;
+            EXPECT_LT(trace.finished[i - 1].load(), trace.started[i].load()) << i;
         }
     }
 }
@@ -166,12 +173,23 @@ TEST_F(AlignmentThreadPool, CodesWithoutAJobFinishWithResultZero)
     EXPECT_EQ(std::vector<uint16_t>(exposure->m_pImage, exposure->m_pImage + 6 * 4 * 3), before);
 }
 
+// Each job has its own exposure: jobs of one run work in parallel.
 TEST_F(AlignmentThreadPool, SecondRunStartsOnlyNewWorkers)
 {
-    auto exposure = MakeExposure(10, 6, 5, 3, 3);
+    constexpr int kW = 10, kH = 6;
+    auto pixels = [](const CExposure& e) {
+        return std::vector<uint16_t>(e.m_pImage, e.m_pImage + kW * kH * 3);
+    };
+    std::vector<std::unique_ptr<CExposure>> exposures;
+    std::vector<std::vector<uint16_t>> originals;
+    for (int i = 0; i < 4; ++i) {
+        exposures.push_back(MakeExposure(kW, kH, 5, 3, 3 + i));
+        ASSERT_TRUE(exposures.back());
+        originals.push_back(pixels(*exposures.back()));
+    }
     CAlignmentThreadPool pool;
     for (int i = 0; i < 3; ++i)
-        pool.AddThread(eJOB_MIRROR)->m_pExposure = exposure.get();
+        pool.AddThread(eJOB_MIRROR)->m_pExposure = exposures[i].get();
     std::atomic<int> starts{0};
     auto watch = [&starts](CAlignmentThread* t) {
         QObject::connect(t, &QThread::started, [&starts] { ++starts; });
@@ -180,18 +198,26 @@ TEST_F(AlignmentThreadPool, SecondRunStartsOnlyNewWorkers)
         watch(t);
     pool.Run();
     EXPECT_EQ(starts.load(), 3);
-    const std::vector<uint16_t> mirrored(exposure->m_pImage, exposure->m_pImage + 10 * 6 * 3);
+    std::vector<std::vector<uint16_t>> mirrored;
+    for (int i = 0; i < 3; ++i) {
+        mirrored.push_back(pixels(*exposures[i]));
+        EXPECT_NE(mirrored[i], originals[i]) << i;
+    }
 
-    pool.Run();   // nothing new: the exposure is not mirrored a fourth time
+    pool.Run();   // nothing new: no exposure is mirrored back
     EXPECT_EQ(starts.load(), 3);
-    EXPECT_EQ(std::vector<uint16_t>(exposure->m_pImage, exposure->m_pImage + 10 * 6 * 3), mirrored);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pixels(*exposures[i]), mirrored[i]) << i;
 
     CAlignmentThread* added = pool.AddThread(eJOB_MIRROR);
-    added->m_pExposure = exposure.get();
+    added->m_pExposure = exposures[3].get();
     watch(added);
     pool.Run();
     EXPECT_EQ(starts.load(), 4);
     EXPECT_TRUE(added->isFinished());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pixels(*exposures[i]), mirrored[i]) << i;
+    EXPECT_NE(pixels(*exposures[3]), originals[3]);
 }
 
 TEST_F(AlignmentThreadPool, RotationJobsOfTwoPoolsCancelOut)

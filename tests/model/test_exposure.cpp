@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,29 @@ bool WriteTiff(const QString& path, int w, int h, int seed)
     const bool ok = FreeImage_Save(FIF_TIFF, bmp, QFile::encodeName(path).constData(), TIFF_NONE);
     FreeImage_Unload(bmp);
     return ok;
+}
+
+// Writes a grey 8-bit TIFF whose header claims w x h pixels (one byte of data).
+bool WriteTiffHeader(const QString& path, uint32_t w, uint32_t h)
+{
+    QByteArray d("II*\0", 4);
+    auto u16 = [&d](uint32_t v) { d.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
+    const uint32_t entries = 9, data = 8 + 2 + entries * 12 + 4;
+    u32(8);
+    u16(entries);
+    const uint32_t tags[][3] = {{256, 4, w}, {257, 4, h}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                                {273, 4, data}, {277, 3, 1}, {278, 4, h}, {279, 4, 1}};
+    for (const auto& t : tags) {
+        u16(t[0]);
+        u16(t[1]);
+        u32(1);
+        u32(t[2]);
+    }
+    u32(0);
+    d.append('\0');
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(d) == d.size();
 }
 
 FIBITMAP* Load(const QString& path)
@@ -431,6 +455,49 @@ TEST_F(Exposure, SetExposureValueStoresTheValueAndMeasuresTheFullImage)
         EXPECT_EQ(Copy(e->m_pPreview, small.size()), preview.pixels);
         EXPECT_EQ(got, e->m_fAvgLuminance);
         EXPECT_EQ(got, MP_UI_GetAverageLuminance(48.0f, 32.0f, e->m_pImage));
+    }
+}
+
+// Sizes whose pixel count wraps in 32 bits or passes the engine's pixel limit
+// are refused: no buffer comes out too small.
+TEST_F(Exposure, SizesPastThePixelLimitAreRefused)
+{
+    struct Size { int w, h; };
+    const Size sizes[] = {{65536, 65537}, {65536, 65536}, {INT_MAX, 2}, {23171, 23171},
+                          {-1, 500}, {0, 0}, {INT_MIN, -3}};
+    for (const Size& s : sizes) {
+        for (bool batch : {false, true}) {
+            std::unique_ptr<CExposure> e = batch ? std::make_unique<CExposureBatch>()
+                                                 : std::make_unique<CExposure>();
+            e->m_iWidth = s.w;
+            e->m_iHeight = s.h;
+            e->m_iPreviewWidth = 10;
+            e->m_iPreviewHeight = 10;
+            EXPECT_FALSE(e->Allocate()) << s.w << " x " << s.h;
+            EXPECT_EQ(e->m_pImage, nullptr);
+        }
+        {
+            IExposure::CDisplayBufferLock lock(s.w, s.h);
+            EXPECT_EQ(lock.Data(), nullptr) << s.w << " x " << s.h;
+        }
+        EXPECT_FALSE(IExposure::ReplaceDisplayBuffer(s.w, s.h)) << s.w << " x " << s.h;
+    }
+
+    // A file whose header claims 65536 x 65537 pixels is refused before any
+    // buffer is made; the largest square within the limit still passes.
+    const QString path = PathOf("huge.tif");
+    for (const Size& s : {Size{65536, 65537}, Size{23170, 23170}}) {
+        ASSERT_TRUE(WriteTiffHeader(path, s.w, s.h));
+        FIBITMAP* header =
+            FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), FIF_LOAD_NOPIXELS);
+        ASSERT_NE(header, nullptr);
+        ASSERT_EQ(int(FreeImage_GetWidth(header)), s.w);
+        const bool fits = s.w == 23170;
+        CExposure e;
+        EXPECT_EQ(e.SetSource(path, header), fits);
+        CExposureBatch b;
+        EXPECT_EQ(b.SetSource(path, header), fits);
+        FreeImage_Unload(header);
     }
 }
 

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -184,6 +186,60 @@ TEST_F(AlignPassTest, FailureCodesLeaveTheImageUntouched)
     EXPECT_EQ(MP_AlignDetail(1, nullptr, master.data(), image.data(), w, h, 1, 1, 1, 64, 0.9f, &before, &after,
                              bm.data()),
               MP_ALIGN_ALIGNED);
+}
+
+// Parameters that are not numbers are refused with the image untouched; past
+// their range they are clamped and the pass runs.
+TEST_F(AlignPassTest, NonFiniteParametersAreRefusedOrClamped)
+{
+    const int w = 128, h = 96;
+    const auto master = GreyImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    const auto shifted = GreyImage(w, h, [](float x, float y, float& sx, float& sy) {
+        sx = x - 3.0f;
+        sy = y + 2.0f;
+    });
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        float quality, radius, threshold;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"NaN threshold", 0.2f, 1.0f, nan, true},   {"NaN quality", nan, 1.0f, 0.9f, true},
+        {"NaN radius", 0.2f, nan, 0.9f, true},      {"infinite radius", 0.2f, inf, 0.9f, false},
+        {"infinite quality", -inf, 1.0f, 0.9f, false}, {"threshold +inf", 0.2f, 1.0f, inf, false},
+        {"threshold -inf", 0.2f, 1.0f, -inf, false}, {"radius 1e30", 0.2f, 1e30f, 0.9f, false},
+        {"quality -1e30", -1e30f, 1.0f, 0.9f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = shifted;
+        float before = -1, after = -1;
+        const int rc = MP_AlignDetail(1, nullptr, master.data(), image.data(), w, h, 1, c.quality, c.radius, 32,
+                                      c.threshold, &before, &after, bm.data());
+        if (c.refused) {
+            EXPECT_EQ(rc, MP_BADSIZE);
+            EXPECT_EQ(image, shifted);
+        } else {
+            EXPECT_NE(rc, MP_BADSIZE);
+        }
+    }
+    for (float radius : {nan, 1e30f, -1e30f, inf}) {
+        auto image = shifted;
+        float before = -1, after = -1;
+        Rect r;
+        const int rc = MP_AlignScroll(1, nullptr, master.data(), image.data(), w, h, 0, radius, &before, &after,
+                                      &r.x0, &r.y0, &r.x1, &r.y1, bm.data());
+        if (std::isnan(radius)) {
+            EXPECT_EQ(rc, MP_BADSIZE);
+            EXPECT_EQ(image, shifted);
+        } else {
+            EXPECT_NE(rc, MP_BADSIZE) << radius;
+        }
+    }
 }
 
 TEST_F(AlignPassTest, RotationOfOneDegreeIsRecovered)
@@ -514,14 +570,18 @@ TEST(AlignShift, ShiftAndCopyOperations)
     std::vector<uint16_t> src(size_t(w) * h * 3), dst(src.size());
     for (size_t i = 0; i < src.size(); ++i)
         src[i] = uint16_t(i);
-    const int shifts[][2] = {{2, 1}, {-3, -2}, {0, 0}, {9, -9}, {-9, 4}};
+    // shifts far past the size read only edge pixels, without overflow
+    const int shifts[][2] = {{2, 1},       {-3, -2},        {0, 0},          {9, -9},
+                             {-9, 4},      {INT_MIN, 0},    {INT_MAX, 0},    {0, INT_MIN},
+                             {0, INT_MAX}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}};
     for (const auto& s : shifts) {
         std::fill(dst.begin(), dst.end(), 0xFFFF);
         MP_ShiftRGB48(s[0], s[1], w, h, 0, h, dst.data(), src.data());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < 3; ++c) {
-                    const int sx = std::clamp(x + s[0], 0, w - 1), sy = std::clamp(y + s[1], 0, h - 1);
+                    const int sx = int(std::clamp<long long>(x + (long long)s[0], 0, w - 1));
+                    const int sy = int(std::clamp<long long>(y + (long long)s[1], 0, h - 1));
                     ASSERT_EQ(dst[(size_t(y) * w + x) * 3 + c], src[(size_t(sy) * w + sx) * 3 + c])
                         << s[0] << "," << s[1] << " at " << x << "," << y;
                 }

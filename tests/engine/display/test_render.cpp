@@ -9,9 +9,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -218,6 +221,56 @@ TEST_F(RenderTest, ImageSlotDisplays)
         EXPECT_EQ(MP_UI_RenderImageSlotARGB(4, 4, untouched.data(), index), 0);
     EXPECT_EQ(MP_UI_RenderImageSlotARGB(4, 4, nullptr, slot), 0);
     EXPECT_EQ(untouched, Pix(16, 7u));
+    MP_FreeImageSlot(slot);
+}
+
+// Slots of other depths than RGB24 and RGB48 are refused: nothing is read
+// past the slot, nothing is drawn, not even the frame.
+TEST_F(RenderTest, ImageSlotOfAnotherDepthIsRefused)
+{
+    const int slot = 19;
+    for (int bpp : {1, 2, 4, 8}) {
+        MP_UI_AllocImageSlot(slot, 5, 4, bpp, 4);
+        ASSERT_NE(MP_GetImageSlotData(slot), nullptr);
+        std::memset(MP_GetImageSlotData(slot), 0x7F, size_t(5) * 4 * bpp);
+        Pix view(size_t(16) * 12, 7u);
+        EXPECT_EQ(MP_UI_RenderImageSlotARGB(16, 12, view.data(), slot), 0) << bpp;
+        EXPECT_EQ(view, Pix(size_t(16) * 12, 7u)) << bpp;
+    }
+    MP_FreeImageSlot(slot);
+}
+
+// One thread renders a slot while another keeps replacing its block: each
+// render shows one whole block (uniform grey), never freed memory.
+TEST_F(RenderTest, ImageSlotReplacedDuringRenders)
+{
+    const int slot = 21, w = 640, h = 400, W = 320, H = 200;
+    auto block = [&](unsigned char v) {
+        auto* p = static_cast<unsigned short*>(std::malloc(size_t(w) * h * 6));
+        for (size_t i = 0; i < size_t(w) * h * 3; ++i)
+            p[i] = static_cast<unsigned short>(v << 8);
+        return p;
+    };
+    MP_UI_AllocImageSlot(slot, 1, 1, 6, 4);  // id 4: plain colours
+    MP_UI_SetImageSlot(slot, w, h, block(10), 6);
+    std::atomic<bool> done{false};
+    std::thread replacer([&] {
+        for (int round = 0; !done.load() && round < 2000; ++round)
+            MP_UI_SetImageSlot(slot, w, h, block(static_cast<unsigned char>(10 + round % 200)), 6);
+    });
+    int mixed = 0;
+    Pix view(size_t(W) * H);
+    const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
+    for (int render = 0; render < 150; ++render) {
+        ASSERT_EQ(MP_UI_RenderImageSlotARGB(W, H, view.data(), slot), 1);
+        const unsigned int first = view[size_t(r.top) * W + r.left];
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                mixed += view[size_t(y) * W + x] != first;
+    }
+    done.store(true);
+    replacer.join();
+    EXPECT_EQ(mixed, 0);
     MP_FreeImageSlot(slot);
 }
 

@@ -155,6 +155,21 @@ TEST(HDR32Image, RefusesBitmapsThatDoNotFit)
     EXPECT_EQ(empty.At(0, 0).red, 7.0f);
 }
 
+TEST(HDR32Image, NonFiniteSigmoidIsRefused)
+{
+    for (float sig : {std::nanf(""), INFINITY, -INFINITY}) {
+        Stack s(4, 3);
+        s.rec.fSigmoid = sig;
+        s.Add(Flat(4, 3, 100, 200, 300), 500);
+        s.Add(Flat(4, 3, 900, 800, 700), 500);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                const_cast<FIRGBF&>(s.At(x, y)).red = 7.0f;
+        EXPECT_EQ(MP_CreateHDR32Image(&s.rec, 0, 3, 4, MP_HDR32_WEIGHT_PLAIN), MP_BADSIZE) << sig;
+        EXPECT_EQ(s.At(2, 1).red, 7.0f) << sig;
+    }
+}
+
 TEST(HDR32Image, ReportsProgressOnTheCallersStep)
 {
     Stack s(3, 300);

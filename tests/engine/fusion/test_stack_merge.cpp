@@ -177,6 +177,21 @@ TEST(StackFuse, NoCompleteSlotOrNoResultWritesNothing)
     EXPECT_EQ(MP_FuseStackRows(nullptr, 0, 3), MP_ZEROPOINTER);
 }
 
+// A sigmoid that is not a number is refused, never fused into a black result.
+TEST(StackFuse, NonFiniteSigmoidIsRefused)
+{
+    for (float sig : {std::nanf(""), INFINITY, -INFINITY}) {
+        Stack s(3, 2);
+        s.rec->fSigmoid = sig;
+        s.Add(20000, 30000);
+        s.Add(40000, 30000);
+        std::fill(s.result.begin(), s.result.end(), 777);
+        EXPECT_EQ(MP_FuseStackRows(s.rec.get(), 0, 2), MP_BADSIZE) << sig;
+        for (unsigned short v : s.result)
+            ASSERT_EQ(v, 777) << sig;
+    }
+}
+
 TEST(StackFuse, StatisticsOfConcurrentStripesEqualOneStripe)
 {
     const int w = 16, h = 64;

@@ -615,3 +615,56 @@ TEST(Blur, SinglePassMembersWorkInPlace)
 }
 
 } // namespace
+
+// A pass count past the limit is refused at once, the destination untouched;
+// the limit itself still runs.
+TEST(BlurPasses, PassCountsPastTheLimitAreRefused)
+{
+    const int w = 6, h = 4;
+    const size_t n = size_t(w) * h;
+    for (int passes : {1000000000, MP_MAX_BLUR_PASSES + 1, MP_MAX_BLUR_PASSES}) {
+        const bool refused = passes > MP_MAX_BLUR_PASSES;
+        const int want = refused ? MP_BADSIZE : MP_SUCCESS;
+        // radius = passes: every rule gives each pass a radius of 1
+        const int R = passes;
+        std::vector<unsigned short> g16(n, 1000), g16out(n, 7), g16tmp(n), rgb(n * 3, 1000), rgbout(n * 3, 7),
+            rgbtmp(n * 3);
+        std::vector<short> s16(n, 100), s16out(n, 7), s16tmp(n);
+        std::vector<unsigned char> b8(n, 10), b8out(n, 7), b8tmp(n);
+        std::vector<float> f(n * 3, 0.5f), fout(n * 3, 7.0f);
+        SCOPED_TRACE(passes);
+        EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(R, passes, w, h, g16.data(), g16out.data(), 2, 2), want);
+        EXPECT_EQ(MP_MT_BlurUnsignedShortBufferWithTemp(R, passes, w, h, g16.data(), g16out.data(), 2, 2,
+                                                        g16tmp.data()), want);
+        EXPECT_EQ(MP_MT_BlurUnsignedShortBufferScratch(R, passes, w, h, g16.data(), g16out.data(), 2, 2), want);
+        EXPECT_EQ(MP_MT_BlurUnsignedShortBufferPingPong(R, passes, w, h, g16.data(), g16out.data(), 2, 2), want);
+        EXPECT_EQ(MP_MT_BlurShortBuffer(R, passes, w, h, s16.data(), s16out.data(), 2, 2), want);
+        EXPECT_EQ(MP_MT_BlurShortBufferWithTemp(R, passes, w, h, s16.data(), s16out.data(), 2, 2, s16tmp.data()),
+                  want);
+        EXPECT_EQ(MP_MT_BlurRGB48Buffer(R, passes, w, h, rgb.data(), rgbout.data(), 6, 6), want);
+        EXPECT_EQ(MP_MT_BlurRGB48BufferWithTemp(R, passes, w, h, rgb.data(), rgbout.data(), 6, 6, rgbtmp.data()),
+                  want);
+        EXPECT_EQ(MP_MT_BlurRGB48BufferChannels02(R, passes, w, h, rgb.data(), rgbout.data(), 6, 6), want);
+        EXPECT_EQ(MP_MT_BlurByteBufferWithTemp(R, passes, w, h, b8.data(), b8out.data(), 1, 1, b8tmp.data()), want);
+        EXPECT_EQ(MP_BlurFloatBuffer(R, passes, w, h, f.data(), fout.data(), 4, 4), want);
+        EXPECT_EQ(MP_MT_BlurFloatRGBBuffer(R, passes, w, h, f.data(), fout.data(), 12, 12), want);
+        auto params = Params(float(R), float(passes));
+        EXPECT_EQ(MP_BlurGrey16Wrap(w, h, s16.data(), s16out.data(), 2, 2, params.get()), want);
+        EXPECT_EQ(MP_BlurGrey16Params(w, h, g16.data(), g16out.data(), 2, 2, params.get()), want);
+        if (refused) {
+            EXPECT_EQ(g16out, std::vector<unsigned short>(n, 7));
+            EXPECT_EQ(s16out, std::vector<short>(n, 7));
+            EXPECT_EQ(rgbout, std::vector<unsigned short>(n * 3, 7));
+            EXPECT_EQ(b8out, std::vector<unsigned char>(n, 7));
+            EXPECT_EQ(fout, std::vector<float>(n * 3, 7.0f));
+        }
+    }
+    // a pass count that is not a number
+    std::vector<short> s16(24, 100), s16out(24, 7);
+    std::vector<unsigned short> g16(24, 1000), g16out(24, 7);
+    auto params = Params(4.0f, std::nanf(""));
+    EXPECT_EQ(MP_BlurGrey16Wrap(6, 4, s16.data(), s16out.data(), 2, 2, params.get()), MP_BADSIZE);
+    EXPECT_EQ(MP_BlurGrey16Params(6, 4, g16.data(), g16out.data(), 2, 2, params.get()), MP_BADSIZE);
+    EXPECT_EQ(s16out, std::vector<short>(24, 7));
+    EXPECT_EQ(g16out, std::vector<unsigned short>(24, 7));
+}

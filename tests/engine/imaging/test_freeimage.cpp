@@ -5,8 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -192,6 +195,79 @@ TEST_F(FreeImageConversion, FloatReaderMapsNegativeAndNonFiniteValuesToZero)
         EXPECT_EQ(line[i], 0.0f) << i;  // repaired in the bitmap itself
     FreeImage_Unload(bmp);
     EXPECT_EQ(out, (Image{0, 0, 0, 0, 32767, 65535}));
+}
+
+// The stretch starts at the bitmap's own darkest value, however high it lies.
+TEST_F(FreeImageConversion, FloatReaderStretchesFromItsOwnMinimum)
+{
+    MP_UI_SetGamma(1.0f);
+    FIBITMAP* bmp = FloatBitmap(FIT_FLOAT, 2, 1, {2e8f, 3e8f});
+    Image out(6, 1);
+    MP_MT_ConvertFIBitmapRGBFToRGB48(2, 1, bmp, FreeImage_GetPitch(bmp), out.data());
+    FreeImage_Unload(bmp);
+    EXPECT_EQ(out, (Image{0, 0, 0, 65535, 65535, 65535}));
+}
+
+// Width, height and pitch beyond the bitmap are refused by every converter:
+// nothing is read past the bitmap, nothing written to buffer or bitmap.
+TEST_F(FreeImageConversion, SizesBeyondTheBitmapAreRefused)
+{
+    const int w = 8, h = 6;
+    struct Case
+    {
+        const char* what;
+        int width, height, pitchDelta;  // pitch = bitmap pitch + delta
+        bool pitchNegative;
+    };
+    const Case cases[] = {
+        {"one column more", w + 1, h, 0, false},  {"one row more", w, h + 1, 0, false},
+        {"INT_MAX rows", w, INT_MAX, 0, false},   {"INT_MAX columns", INT_MAX, h, 0, false},
+        {"pitch too large", w, h, 64, false},     {"pitch too small", w, h, -1000, false},
+        {"negative pitch", w, h, 0, true},        {"no rows", w, 0, 0, false},
+        {"negative width", -1, h, 0, false},
+    };
+    struct Bitmap
+    {
+        FREE_IMAGE_TYPE type;
+        int bpp;
+    };
+    const Bitmap bitmaps[] = {{FIT_RGB16, 48}, {FIT_BITMAP, 24}, {FIT_RGBF, 96}, {FIT_RGBAF, 128}};
+    for (const Bitmap& b : bitmaps) {
+        FIBITMAP* bmp = FreeImage_AllocateT(b.type, w, h, b.bpp);
+        ASSERT_NE(bmp, nullptr);
+        const size_t bytes = size_t(FreeImage_GetPitch(bmp)) * h;
+        std::memset(FreeImage_GetBits(bmp), 0x3C, bytes);
+        const std::vector<BYTE> before(FreeImage_GetBits(bmp), FreeImage_GetBits(bmp) + bytes);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", bpp " + std::to_string(b.bpp));
+            const int pitch = c.pitchNegative ? -int(FreeImage_GetPitch(bmp))
+                                              : int(FreeImage_GetPitch(bmp)) + c.pitchDelta;
+            // room for the claimed rows, capped: nothing may be written at all
+            const size_t room = size_t(std::min(std::max(c.width, 1), 64)) * std::min(std::max(c.height, 1), 64) * 3;
+            Image out(room, 0x1234);
+            const std::vector<unsigned short> src(room, 0x4321);
+            const std::vector<float> srcF(room, 0.5f);
+            // the 8-bit reader and the writers take no pitch
+            const bool pitchCase = c.pitchDelta != 0 || c.pitchNegative;
+            switch (b.type) {
+            case FIT_RGB16: MP_MT_CopyFIBitmapRGB16(c.width, c.height, bmp, pitch, out.data()); break;
+            case FIT_BITMAP:
+                if (!pitchCase)
+                    MP_MT_ConvertFIBitmap8ToRGB48(c.width, c.height, bmp, pitch, out.data());
+                break;
+            default:
+                MP_MT_ConvertFIBitmapRGBFToRGB48(c.width, c.height, bmp, pitch, out.data());
+                if (!pitchCase) {
+                    MP_MT_ConvertRGB48ToFIBitmapRGBF(c.width, c.height, bmp, src.data());
+                    MP_MT_ConvertFloatRGBToFIBitmapRGBF(c.width, c.height, bmp, srcF.data());
+                }
+                break;
+            }
+            EXPECT_EQ(out, Image(room, 0x1234));
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), FreeImage_GetBits(bmp)));
+        }
+        FreeImage_Unload(bmp);
+    }
 }
 
 TEST_F(FreeImageConversion, FloatReaderUniformAndGreyBitmaps)

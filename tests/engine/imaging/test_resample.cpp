@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -189,6 +192,96 @@ TEST(Resample, NothingIsWrittenForEmptyTargetsOrNullBuffers)
     EXPECT_EQ(MP_ResampleRegion(4, -1, 4, 8, 8, 0, 0, 8, 8, src.data(), dst.data()), 0);
     EXPECT_EQ(MP_ResampleRegion(4, 4, 4, 8, 8, 0, 0, 8, 8, nullptr, dst.data()), 0);
     EXPECT_EQ(dst, Buf(8 * 8 * 3, 9));
+}
+
+// Values that describe no buffer the engine can hold are refused: nothing is
+// written, not even before or after the target, and the front ends answer
+// MP_BADSIZE. Every resampler and the renderer take the same checks.
+TEST(Resample, HostileRegionsAreRefused)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* what;
+        float W, H, S, sw, sh, x0, y0, x1, y1;
+    };
+    const Case cases[] = {
+        {"negative stride", 4, 4, -4, 8, 8, 0, 0, 8, 8},
+        {"stride below the width", 4, 4, 3, 8, 8, 0, 0, 8, 8},
+        {"huge stride", 4, 4, 1e12f, 8, 8, 0, 0, 8, 8},
+        {"stride past the pixel limit", 4, 4, 2e8f, 8, 8, 0, 0, 8, 8},
+        {"NaN stride", 4, 4, nan, 8, 8, 0, 0, 8, 8},
+        {"width 2e9", 2e9f, 1, 2e9f, 8, 8, 0, 0, 8, 8},
+        {"infinite height", 4, inf, 4, 8, 8, 0, 0, 8, 8},
+        {"NaN width", nan, 4, 4, 8, 8, 0, 0, 8, 8},
+        {"source 65536 x 65537", 4, 4, 4, 65536, 65537, 0, 0, 8, 8},
+        {"source width 1e30", 4, 4, 4, 1e30f, 8, 0, 0, 8, 8},
+        {"NaN source height", 4, 4, 4, 8, nan, 0, 0, 8, 8},
+        {"rectangle -1e30..1e30", 4, 4, 4, 8, 8, -1e30f, -1e30f, 1e30f, 1e30f},
+        {"rectangle 1e30 wide", 4, 4, 4, 8, 8, 0, 0, 1e30f, 8},
+        {"NaN corner", 4, 4, 4, 8, 8, nan, 0, 8, 8},
+        {"infinite corner", 4, 4, 4, 8, 8, 0, 0, 8, -inf},
+    };
+    const Buf src = RandomRGB48(8, 8, 3);
+    const std::vector<short> src16(src.begin(), src.end());
+    constexpr size_t kGuard = 4096, kBody = 4 * 4 * 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Buf dst(kGuard * 2 + kBody, 0x5A5A);
+        unsigned short* t = dst.data() + kGuard;
+        EXPECT_EQ(MP_ResampleRegion(c.W, c.H, c.S, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, src.data(), t),
+                  MP_BADSIZE);
+        EXPECT_EQ(MP_MT_ResampleRegion(c.W, c.H, c.S, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, src.data(), t),
+                  MP_BADSIZE);
+        for (Resampler f : {MP_CopyRegionRGB48, MP_ResampleRegionBilinearRGB48, MP_MT_ResampleRegionBilinearRGB48,
+                            MP_ResampleRegionAreaRGB48, MP_MT_ResampleRegionAreaRGB48, MP_MT_ResampleRegionBilinear})
+            f(c.W, c.H, c.S, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, src.data(), t);
+        MP_ResampleRegionCentered(c.W, c.H, c.S, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, src16.data(),
+                                  reinterpret_cast<short*>(t));
+        MP_RenderRegionToARGB32(c.W, c.H, c.S, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, src.data(),
+                                reinterpret_cast<unsigned int*>(t), 0);
+        EXPECT_EQ(dst, Buf(kGuard * 2 + kBody, 0x5A5A));
+    }
+}
+
+// Sizes that are no image give no preview and leave the scaling factor alone.
+TEST(Resample, PreviewSizeOfNoImageIsZero)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    MP_CalcPreviewSize(4000, 3000, 12, nullptr, nullptr, nullptr);
+    ASSERT_EQ(MP_GetPreviewScalingFactor(), 1.0f);
+    const float sizes[][3] = {{-1000, -1000, 0.1f}, {0, 3000, 1}, {4000, -1, 1}, {nan, 3000, 1},
+                              {4000, nan, 1},       {inf, 3000, 1}, {4000, 3000, nan}, {4000, 3000, inf}};
+    for (const auto& s : sizes) {
+        float w = -7, h = -7, f = -7;
+        MP_CalcPreviewSize(s[0], s[1], s[2], &w, &h, &f);
+        EXPECT_EQ(w, 0.0f) << s[0] << " x " << s[1] << " @ " << s[2];
+        EXPECT_EQ(h, 0.0f) << s[0] << " x " << s[1] << " @ " << s[2];
+        EXPECT_EQ(f, 0.0f) << s[0] << " x " << s[1] << " @ " << s[2];
+    }
+    EXPECT_EQ(MP_GetPreviewScalingFactor(), 1.0f);
+}
+
+// Two threads resampling at once (a loader and the display) each get the
+// single-threaded result; run under the thread sanitizer this also covers
+// the front ends' timer.
+TEST(Resample, TwoThreadsResamplingMatchOneThread)
+{
+    const Buf a = RandomRGB48(300, 200, 11), b = RandomRGB48(257, 190, 12);
+    const Buf wantA = ScaleFrontEnd(false, a, 300, 200, 97, 61);   // area
+    const Buf wantB = ScaleFrontEnd(false, b, 257, 190, 181, 150); // bilinear
+    int badA = 0, badB = 0;
+    auto run = [](const Buf& src, int w, int h, int W, int H, const Buf& want, int* bad) {
+        for (int round = 0; round < 60; ++round)
+            *bad += ScaleFrontEnd(true, src, w, h, W, H) != want;
+    };
+    std::thread other(run, std::cref(b), 257, 190, 181, 150, std::cref(wantB), &badB);
+    run(a, 300, 200, 97, 61, wantA, &badA);
+    other.join();
+    EXPECT_EQ(badA, 0);
+    EXPECT_EQ(badB, 0);
 }
 
 TEST(Resample, PreviewSize)

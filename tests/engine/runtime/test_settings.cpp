@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -186,6 +187,26 @@ TEST_F(SettingsTest, LimitImageSizeSequence)
     }
     MP_UI_LimitImageSize(70000, 40000, nullptr, nullptr);
     EXPECT_EQ(MP_GetImageReductionFactor(), 4);
+}
+
+// A side below 1 is no image: 0 x 0, and the reduction factor stays.
+TEST_F(SettingsTest, LimitImageSizeRefusesNegativeSizes)
+{
+    MP_UI_LimitImageSize(70000, 40000, nullptr, nullptr);
+    ASSERT_EQ(MP_GetImageReductionFactor(), 4);
+    const int sizes[][2] = {{-1, 500}, {600, -1}, {0, 0}, {-40000, -70000}, {INT_MIN, INT_MIN}};
+    for (const auto& s : sizes) {
+        int ow = -5, oh = -5;
+        MP_UI_LimitImageSize(s[0], s[1], &ow, &oh);
+        EXPECT_EQ(ow, 0) << s[0] << "x" << s[1];
+        EXPECT_EQ(oh, 0) << s[0] << "x" << s[1];
+        EXPECT_EQ(MP_GetImageReductionFactor(), 4) << s[0] << "x" << s[1];
+    }
+    int ow = 0, oh = 0;
+    MP_UI_LimitImageSize(INT_MAX, INT_MAX, &ow, &oh);
+    EXPECT_LE(ow, 32767);
+    EXPECT_LE(oh, 32767);
+    EXPECT_GT(ow, 0);
 }
 
 TEST_F(SettingsTest, ProgressKeepsMaximum)

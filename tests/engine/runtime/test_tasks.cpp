@@ -1,11 +1,15 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
+#include <QProcess>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -289,6 +293,74 @@ TEST_F(TaskPool, ConcurrentCallersStaySeparate)
     }
 }
 
+namespace {
+struct ThreadJob
+{
+    std::mutex* lock;
+    std::set<std::thread::id>* ids;
+};
+
+void NoteThread(TaskFuncParams t)
+{
+    auto* job = static_cast<ThreadJob*>(t.job);
+    {
+        std::lock_guard<std::mutex> g(*job->lock);
+        job->ids->insert(std::this_thread::get_id());
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+}
+
+// Threads that ran bands during twenty passes of 32 bands each.
+size_t ThreadsOfTwentyPasses()
+{
+    std::mutex m;
+    std::set<std::thread::id> ids;
+    ThreadJob job{&m, &ids};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    for (int pass = 0; pass < 20; ++pass)
+        MP_MT_RunBands(NoteThread, &tmpl, 256, 32);
+    return ids.size();
+}
+} // namespace
+
+// The thread setting bounds the threads of a pass, also below the core count,
+// and a new setting holds from the next pass on.
+TEST_F(TaskPool, ThreadSettingBoundsThePass)
+{
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    for (int threads : {1, 2, 3, 1, 8, 2}) {
+        MP_InitThreadCount(threads);
+        const size_t used = ThreadsOfTwentyPasses();
+        EXPECT_LE(used, std::min(size_t(threads), cores)) << threads << " threads";
+        EXPECT_GE(used, 1u);
+    }
+}
+
+// A process that runs one band pass and returns from main must exit, however
+// its band workers stand at that moment.
+TEST(BandRunnerExit, ShortLivedProcessesAlwaysExit)
+{
+    int hung = 0, failed = 0;
+    for (int run = 0; run < 200; ++run) {
+        QProcess p;
+        p.start(QStringLiteral(TARVO_BAND_PASS_EXIT), {QString::number(run % 2 ? 8 : 4)});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        if (!p.waitForFinished(20000)) {
+            ++hung;
+            p.kill();
+            p.waitForFinished(5000);
+            if (hung == 3)
+                break;
+            continue;
+        }
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            ++failed;
+    }
+    EXPECT_EQ(hung, 0);
+    EXPECT_EQ(failed, 0);
+}
+
 TEST(EngineTimer, ElapsedIsSmallAndNonNegative)
 {
     const double stamp = MP_GetTimestamp();
@@ -297,6 +369,27 @@ TEST(EngineTimer, ElapsedIsSmallAndNonNegative)
     EXPECT_LT(ms, 1000.0);
     MP_StartTimer();
     EXPECT_GE(MP_GetTimerElapsedMs(), 0.0);
+}
+
+// Each thread times from its own start: a second thread starting its timer
+// halfway must not shorten the first thread's reading.
+TEST(EngineTimer, EachThreadKeepsItsOwnStart)
+{
+    std::atomic<bool> started{false};
+    double firstMs = 0.0;
+    std::thread first([&] {
+        MP_StartTimer();
+        started.store(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        firstMs = MP_GetTimerElapsedMs();
+    });
+    while (!started.load())
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    MP_StartTimer();
+    first.join();
+    EXPECT_GE(firstMs, 80.0);
+    EXPECT_LT(MP_GetTimerElapsedMs(), 1000.0);
 }
 
 } // namespace
