@@ -1,6 +1,7 @@
 #include "model/exposure_series.h"
 
 #include "model/alignment_thread.h"
+#include "model/buffer_files.h"
 #include "model/exposure_services.h"
 
 #include "engine/fusion/mp_stack_merge.h"
@@ -15,6 +16,11 @@
 #include "engine/operators/mp_params.h"
 
 #include <FreeImage.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -53,16 +59,260 @@ FREE_IMAGE_FILTER RescaleFilter(int index)
 
 // ---- Series -------------------------------------------------------------------------
 
-CExposureSeries::CExposureSeries() : m_pCalcState(new SCalcState()) {}
+CExposureSeries* g_pExposureSeries = nullptr;
+
+CExposureSeries::CExposureSeries() : m_pCalcState(new SCalcState())
+{
+    m_vExposures.reserve(kSeriesMaxExposures);
+    g_pExposureSeries = this;
+}
 
 CExposureSeries::~CExposureSeries()
 {
     for (CExposure* e : m_vExposures)
         delete e;
     m_vExposures.clear();
+    m_pMaster = nullptr;
     std::free(m_pDepthMap);
+    m_pDepthMap = nullptr;
     std::free(m_pMemoryReserve);
     delete m_pCalcState;
+    g_pExposureSeries = nullptr;
+}
+
+// ---- Exposure list ---------------------------------------------------------------------
+
+bool CExposureSeries::AddExposure(SExp& exp)
+{
+    if (IsFull()) {
+        ExposureServices::AddProgressText(
+            0, QCoreApplication::translate("CExposureSeries", "Die maximale Anzahl ladbarer Bilddateien ist erreicht."), 1);
+        return true;
+    }
+    auto exposure = std::make_unique<CExposure>();
+    if (!exposure->SetSource(exp.strFilePath, exp.pBitmap))
+        return IsFull();
+    // A refused image is dropped with its bitmap.
+    auto drop = [&] {
+        FreeImage_Unload(exp.pBitmap);
+        exp.pBitmap = nullptr;
+        return IsFull();
+    };
+    if (m_vExposures.isEmpty()) {
+        if (exposure->m_iWidth < 500 || exposure->m_iHeight < 500) {
+            ExposureServices::AddProgressText(
+                1, exposure->GetFileName() + QStringLiteral(": ") +
+                       QCoreApplication::translate("CExposureSeries", "Die geladene Bilddatei hat eine zu geringe Auflösung."),
+                2);
+            return drop();
+        }
+        m_iWidth = exposure->m_iWidth;
+        m_iHeight = exposure->m_iHeight;
+        m_iPreviewWidth = exposure->m_iPreviewWidth;
+        m_iPreviewHeight = exposure->m_iPreviewHeight;
+    } else {
+        if (MP_GetDebugOutput()) {
+            const QString line = QStringLiteral("  Size Match (Series - New Image): %1,%2 - %3,%4")
+                                     .arg(m_iWidth).arg(m_iHeight).arg(exposure->m_iWidth).arg(exposure->m_iHeight);
+            Log(line.toUtf8().constData());
+        }
+        if (exposure->m_iWidth != m_iWidth || exposure->m_iHeight != m_iHeight) {
+            ExposureServices::AddProgressText(
+                1, exposure->GetFileName() + QStringLiteral(": ") +
+                       QCoreApplication::translate("CExposureSeries", "Die geladene Bilddatei hat nicht die passene Auflösung."),
+                2);
+            return drop();
+        }
+    }
+    // Prepare takes the bitmap over, also when it fails.
+    FIBITMAP* bitmap = exp.pBitmap;
+    exp.pBitmap = nullptr;
+    // A failed Prepare has posted its own message (out of memory or load).
+    if (!exposure->Prepare(bitmap, exp.fPreviewLum))
+        return IsFull();
+    m_vExposures.append(exposure.release());
+    return IsFull();
+}
+
+void CExposureSeries::AppendExposure(CExposure* exposure)
+{
+    if (!exposure)
+        return;
+    if (m_vExposures.isEmpty()) {
+        m_iWidth = exposure->m_iWidth;
+        m_iHeight = exposure->m_iHeight;
+        m_iPreviewWidth = exposure->m_iPreviewWidth;
+        m_iPreviewHeight = exposure->m_iPreviewHeight;
+    }
+    if (!IsFull())
+        m_vExposures.append(exposure);
+}
+
+void CExposureSeries::RemoveExposure(CExposure* exposure, bool deleteIt, bool force)
+{
+    if (!exposure || (!force && exposure == m_pMaster))
+        return;
+    const qsizetype i = m_vExposures.indexOf(exposure);
+    if (i < 0)
+        return;
+    if (exposure == m_pMaster)
+        m_pMaster = nullptr;
+    if (deleteIt)
+        delete exposure;
+    m_vExposures.remove(i);
+    // The fusion run is started by the caller (the main window recalculates
+    // when the calculation state changed).
+    if (!m_vExposures.isEmpty())
+        SelectMiddleMaster();
+}
+
+void CExposureSeries::SwapExposures(int i, int j)
+{
+    if (i == j || i < 0 || j < 0 || i >= m_vExposures.size() || j >= m_vExposures.size())
+        return;
+    std::swap(m_vExposures[i], m_vExposures[j]);
+}
+
+bool CExposureSeries::ToggleSyntheticExposure(CExposure* exposure, float value, bool append, bool /*recalc*/)
+{
+    if (!exposure) {
+        if (IsFull())
+            return true;
+        if (!AcquireMemoryReserve()) {
+            ReportExposureOutOfMemory();
+            ReleaseMemoryReserve();
+            return false;
+        }
+        auto created = std::make_unique<CExposure>();
+        const bool ok = m_pMaster && created->Regenerate(m_pMaster, value);
+        ReleaseMemoryReserve();
+        if (!ok)
+            return IsFull();
+        if (append)
+            m_vExposures.append(created.release());
+        else
+            m_vExposures.prepend(created.release());
+        return IsFull();
+    }
+    if (exposure == m_pMaster)
+        return IsFull();
+    if (m_vExposures.lastIndexOf(exposure) < 0)
+        return IsFull();
+    bool ok;
+    if (exposure->m_bSynthetic) {
+        ok = exposure->Regenerate(nullptr, -1.0f);
+        if (ok)
+            SelectMiddleMaster();
+    } else {
+        ok = m_pMaster && exposure->Regenerate(m_pMaster, -1.0f);
+    }
+    if (!ok)
+        RemoveExposure(exposure, true, false);
+    return IsFull();
+}
+
+void CExposureSeries::UpdateSyntheticExposures()
+{
+    for (CExposure* e : m_vExposures)
+        if (e->m_bSynthetic && (m_pMaster || !e->m_strFilePath.isEmpty()))
+            e->Regenerate(m_pMaster, e->m_fExposureValue);
+}
+
+void CExposureSeries::SelectMiddleMaster()
+{
+    QVector<CExposure*> candidates;
+    for (CExposure* e : m_vExposures) {
+        e->m_bMaster = false;
+        if (!e->m_bSynthetic)
+            candidates.append(e);
+    }
+    m_pMaster = candidates.isEmpty() ? nullptr : candidates[candidates.size() / 2];
+    if (m_pMaster)
+        m_pMaster->m_bMaster = true;
+}
+
+void CExposureSeries::ResamplePreviews()
+{
+    for (CExposure* e : m_vExposures)
+        if (e->m_pImage && e->m_pPreview)
+            MP_MT_ResampleRegion(float(m_iWidth), float(m_iHeight), 1.0f, float(m_iPreviewWidth),
+                                 float(m_iPreviewHeight), 0.0f, 0.0f, float(m_iWidth), float(m_iHeight),
+                                 e->m_pImage, e->m_pPreview);
+}
+
+namespace {
+
+CExposure* ClampedExposure(const QVector<CExposure*>& list, int index)
+{
+    if (list.isEmpty())
+        return nullptr;
+    return list[std::clamp<qsizetype>(index, 0, list.size() - 1)];
+}
+
+}  // namespace
+
+uint16_t* CExposureSeries::GetExposureBuffer(int index) const
+{
+    CExposure* e = ClampedExposure(m_vExposures, index);
+    return !e ? nullptr : ExposureServices::PreviewMode() ? e->m_pPreview : e->m_pImage;
+}
+
+uint16_t* CExposureSeries::GetExposureFusionWeightMap(int index) const
+{
+    CExposure* e = ClampedExposure(m_vExposures, index);
+    return !e ? nullptr : ExposureServices::PreviewMode() ? e->m_pWeightPreview : e->m_pWeight;
+}
+
+int16_t* CExposureSeries::GetExposureWeightMap(int index) const
+{
+    CExposure* e = ClampedExposure(m_vExposures, index);
+    return !e ? nullptr : ExposureServices::PreviewMode() ? e->m_pManualWeightPreview : e->m_pManualWeight;
+}
+
+QString CExposureSeries::GetExposureFileName(int index) const
+{
+    CExposure* e = ClampedExposure(m_vExposures, index);
+    return e ? e->GetFileName() : QString();
+}
+
+// ---- Calculation state -----------------------------------------------------------------
+
+void SCalcState::Capture(const CExposureSeries& series)
+{
+    const int n = int(std::min<qsizetype>(series.m_vExposures.size(), kSeriesMaxExposures));
+    for (int i = 0; i < n; ++i) {
+        const CExposure* e = series.m_vExposures[i];
+        apExposures[i] = const_cast<CExposure*>(e);
+        afLuminance[i] = e->m_fAvgLuminance;
+        afWeight[i] = e->m_fGlobalWeight;
+        abActive[i] = e->m_bActive;
+        abMaster[i] = e->m_bMaster;
+        abSynthetic[i] = e->m_bSynthetic;
+        afExposureValue[i] = e->m_fExposureValue;
+    }
+    iCount = n;
+    strOperator = series.m_strFusionOperator;
+    std::memcpy(afParams, series.m_fParams, sizeof(afParams));
+}
+
+bool SCalcState::Equals(const CExposureSeries* series) const
+{
+    if (!series || series->m_vExposures.size() != iCount)
+        return false;
+    for (int i = 0; i < iCount; ++i) {
+        const CExposure* e = series->m_vExposures[i];
+        if (apExposures[i] != e || !(afLuminance[i] == e->m_fAvgLuminance) || !(afWeight[i] == e->m_fGlobalWeight) ||
+            !(afExposureValue[i] == e->m_fExposureValue) || abActive[i] != uint8_t(e->m_bActive) ||
+            abMaster[i] != uint8_t(e->m_bMaster) || abSynthetic[i] != uint8_t(e->m_bSynthetic))
+            return false;
+    }
+    if (strOperator != series->m_strFusionOperator)
+        return false;
+    for (int r = 0; r < 11; ++r)
+        for (int c = 0; c < 256; ++c)
+            if (!(afParams[r][c] == series->m_fParams[r][c]))
+                return false;
+    return true;
 }
 
 void CExposureSeries::ClearCalcState()
@@ -77,6 +327,7 @@ void CExposureSeries::ClearCalcState()
     std::fill(std::begin(s.afExposureValue), std::end(s.afExposureValue), 0.0f);
     s.strOperator.clear();
     std::memset(s.afParams, 0, sizeof(s.afParams));
+    s.iCount = 0;
 }
 
 void CExposureSeries::ReleaseFullBuffer()
@@ -366,4 +617,236 @@ void CExposureSeries::MeasureBorders(float x, int w, int h, const uint16_t* imag
         *top = t;
     if (bottom)
         *bottom = b;
+}
+
+// ---- Project part ----------------------------------------------------------------------
+
+namespace {
+
+QString SeriesText(const char* text)
+{
+    return QCoreApplication::translate("CExposureSeries", text);
+}
+
+QString SideFilePath(const QString& folder, const char* pattern, int index)
+{
+    return folder + QDir::separator() + QString::asprintf(pattern, index);
+}
+
+QString ExposureGroup(int index)
+{
+    return QString::asprintf("Exposure%04i/", index);
+}
+
+// Removes a side file with every chunk file after it.
+void RemoveSideFile(const QString& basePath)
+{
+    QFile::remove(basePath);
+    for (int i = 1; QFile::exists(BufferChunkPath(basePath, i)); ++i)
+        QFile::remove(BufferChunkPath(basePath, i));
+}
+
+QString Counter(int i, int count)
+{
+    return QStringLiteral(" ... %1/%2").arg(i).arg(count);
+}
+
+// Sides within the engine's limits (32767 a side, 536870911 pixels).
+bool ValidSeriesSize(int w, int h)
+{
+    return w > 0 && h > 0 && w <= 32767 && h <= 32767 && int64_t(w) * h <= 536870911;
+}
+
+}  // namespace
+
+void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder)
+{
+    constexpr unsigned kStep = 9;
+    ExposureServices::AddProgressText(kStep, SeriesText("Speichere Projektdatei."), 0);
+    const int count = int(m_vExposures.size());
+    settings->setValue(QStringLiteral("ExposureSeries/Size"), unsigned(count));
+    settings->setValue(QStringLiteral("ExposureSeries/Width"), unsigned(std::max(0, m_iWidth)));
+    settings->setValue(QStringLiteral("ExposureSeries/Height"), unsigned(std::max(0, m_iHeight)));
+    settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), unsigned(std::max(0, m_iPreviewWidth)));
+    settings->setValue(QStringLiteral("ExposureSeries/HeightPrev"), unsigned(std::max(0, m_iPreviewHeight)));
+    settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), MP_GetPreviewScalingFactor());
+
+    const double stamp = MP_GetTimestamp();
+    Log("_____________________________________________________________");
+    Log("Save Project");
+    MP_ClearBuffer();
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(m_iWidth, m_iHeight, 14));
+
+    // New files are written under temporary names and renamed when complete;
+    // stale files of the last save are removed only after every write
+    // succeeded, so a failed save keeps the last good project's files.
+    CAlignmentThreadPool pool;
+    for (int i = 0; i < count; ++i) {
+        CExposure* e = m_vExposures[i];
+        const QString group = ExposureGroup(i);
+        settings->setValue(group + QStringLiteral("FileName"), e->m_strFileName);
+        settings->setValue(group + QStringLiteral("FilePath"), e->m_strFilePath);
+        settings->setValue(group + QStringLiteral("Active"), e->m_bActive);
+        settings->setValue(group + QStringLiteral("Master"), e->m_bMaster);
+        settings->setValue(group + QStringLiteral("Dark"), e->m_bDark);
+        settings->setValue(group + QStringLiteral("Flat"), e->m_bFlat);
+        settings->setValue(group + QStringLiteral("Synthetic"), e->m_bSynthetic);
+        settings->setValue(group + QStringLiteral("GlobalWeight"), e->m_fGlobalWeight);
+        settings->setValue(group + QStringLiteral("ExposureValue"), e->m_fExposureValue);
+        settings->setValue(group + QStringLiteral("AvgLuminance"), e->m_fAvgLuminance);
+        CAlignmentThread* t = pool.AddThread(eJOB_SAVE_EXPOSURE);
+        t->m_pExposure = e;
+        t->m_strImagePath = SideFilePath(dataFolder, "CMap%04i.dat", i);
+        t->m_strWeightPath = SideFilePath(dataFolder, "MWMap%04i.dat", i);
+        ExposureServices::PostProgress(kStep, SeriesText("Belichtungsreihenbild wird komprimiert") + Counter(i + 1, count),
+                                       0, float(i + 1) * 0.75f / float(count));
+    }
+    ExposureServices::AddProgressText(kStep, SeriesText("Bitte Geduld"), 1);
+    pool.Run();
+
+    bool failed = false;
+    for (CAlignmentThread* t : pool.m_vThreads) {
+        if (!t->m_iResult)
+            continue;
+        failed = true;
+        ExposureServices::AddProgressText(
+            kStep, SeriesText("Dateifehler:") + QStringLiteral(" ") + SeriesText("Eine Datei konnte nicht geschrieben werden"),
+            2);
+    }
+    if (!failed) {
+        for (int i = 0; i < kSeriesMaxExposures; ++i) {
+            // A synthetic exposure has no image file.
+            if (i >= count || m_vExposures[i]->m_bSynthetic)
+                RemoveSideFile(SideFilePath(dataFolder, "CMap%04i.dat", i));
+            if (i >= count)
+                RemoveSideFile(SideFilePath(dataFolder, "MWMap%04i.dat", i));
+        }
+        ExposureServices::AddProgressText(kStep, SeriesText("Projekt gespeichert"), 0);
+    }
+    std::printf("%11.4f ms Save Project time\n", MP_GetElapsedMs(stamp));
+    std::fflush(stdout);
+}
+
+void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder)
+{
+    constexpr unsigned kStep = 10;
+    ExposureServices::AddProgressText(kStep, SeriesText("Lade Projektdatei."), 0);
+    const unsigned storedCount = settings->value(QStringLiteral("ExposureSeries/Size")).toUInt();
+    const int count = int(std::min<unsigned>(storedCount, unsigned(kSeriesMaxExposures)));
+    const int width = settings->value(QStringLiteral("ExposureSeries/Width")).toInt();
+    const int height = settings->value(QStringLiteral("ExposureSeries/Height")).toInt();
+    const int previewWidth = settings->value(QStringLiteral("ExposureSeries/WidthPrev")).toInt();
+    const int previewHeight = settings->value(QStringLiteral("ExposureSeries/HeightPrev")).toInt();
+
+    // Everything is built on the side and taken over only when complete, so
+    // a failed load leaves the series as it was.
+    QVector<CExposure*> loaded;
+    auto fail = [&] {
+        for (CExposure* e : loaded)
+            delete e;
+        ExposureServices::AddProgressText(kStep, SeriesText("Projekt could not be loaded"), 2);
+    };
+    if (count <= 0)
+        return;
+    if (!ValidSeriesSize(width, height) || !ValidSeriesSize(previewWidth, previewHeight) ||
+        previewWidth > width || previewHeight > height ||
+        (!m_vExposures.isEmpty() && (width != m_iWidth || height != m_iHeight || previewWidth != m_iPreviewWidth ||
+                                     previewHeight != m_iPreviewHeight))) {
+        fail();
+        return;
+    }
+    MP_UI_SetPreviewScalingFactor(settings->value(QStringLiteral("ExposureSeries/ScalingFactor")).toFloat());
+
+    double stamp = MP_GetTimestamp();
+    Log("_____________________________________________________________");
+    Log("Load Project");
+    MP_ClearBuffer();
+
+    loaded.reserve(count);
+    CExposure* master = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const QString group = ExposureGroup(i);
+        auto e = std::make_unique<CExposure>();
+        e->m_strFileName = settings->value(group + QStringLiteral("FileName")).toString();
+        e->m_strFilePath = settings->value(group + QStringLiteral("FilePath")).toString();
+        e->m_bActive = settings->value(group + QStringLiteral("Active")).toBool();
+        e->m_bMaster = settings->value(group + QStringLiteral("Master")).toBool();
+        e->m_bDark = settings->value(group + QStringLiteral("Dark")).toBool();
+        e->m_bFlat = settings->value(group + QStringLiteral("Flat")).toBool();
+        e->m_bSynthetic = settings->value(group + QStringLiteral("Synthetic")).toBool();
+        e->m_fGlobalWeight = settings->value(group + QStringLiteral("GlobalWeight")).toFloat();
+        e->m_fExposureValue = settings->value(group + QStringLiteral("ExposureValue")).toFloat();
+        e->m_fAvgLuminance = settings->value(group + QStringLiteral("AvgLuminance")).toFloat();
+        e->m_iWidth = width;
+        e->m_iHeight = height;
+        e->m_iPreviewWidth = previewWidth;
+        e->m_iPreviewHeight = previewHeight;
+        if (!e->Allocate()) {
+            fail();
+            return;
+        }
+        e->ClearWeightMaps();
+        if (e->m_bMaster)
+            master = e.get();
+        loaded.append(e.release());
+    }
+
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(width, height, 14));
+    {
+        CAlignmentThreadPool pool;
+        for (int i = 0; i < count; ++i) {
+            CAlignmentThread* t = pool.AddThread(eJOB_LOAD_EXPOSURE);
+            t->m_pExposure = loaded[i];
+            t->m_strImagePath = SideFilePath(dataFolder, "CMap%04i.dat", i);
+            t->m_strWeightPath = SideFilePath(dataFolder, "MWMap%04i.dat", i);
+            ExposureServices::PostProgress(kStep,
+                                           SeriesText("Belichtungsreihenbild wird dekomprimiert") + Counter(i + 1, count),
+                                           0, float(i + 1) * 0.8f / float(count));
+        }
+        ExposureServices::AddProgressText(kStep, SeriesText("Bitte Geduld"), 1);
+        pool.Run();
+        for (CAlignmentThread* t : pool.m_vThreads) {
+            if (t->m_iResult) {
+                if (!t->m_strError.isEmpty())
+                    ExposureServices::AddProgressText(kStep, t->m_strError, 2);
+                fail();
+                return;
+            }
+        }
+    }
+
+    ExposureServices::PostProgress(kStep, SeriesText("Erzeuge Previewbilder"), 0, 0.8f);
+    std::printf("%11.4f ms time for Load\n", MP_GetElapsedMs(stamp));
+    stamp = MP_GetTimestamp();
+    {
+        CAlignmentThreadPool pool;
+        for (CExposure* e : loaded)
+            pool.AddThread(eJOB_REBUILD_PREVIEWS_LOADED)->m_pExposure = e;
+        pool.Run();
+    }
+
+    // Take the loaded exposures over.
+    if (m_vExposures.isEmpty()) {
+        m_iWidth = width;
+        m_iHeight = height;
+        m_iPreviewWidth = previewWidth;
+        m_iPreviewHeight = previewHeight;
+    }
+    const qsizetype room = kSeriesMaxExposures - m_vExposures.size();
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        if (i < room)
+            m_vExposures.append(loaded[i]);
+        else
+            delete loaded[i];
+    }
+    if (master && m_vExposures.contains(master))
+        m_pMaster = master;
+
+    ExposureServices::PostProgress(kStep, SeriesText("Erzeuge synthetische Bilder"), 0, 0.92f);
+    UpdateSyntheticExposures();
+    ExposureServices::PostProgress(kStep, SeriesText("Projekt geladen"), 0, 1.0f);
+    std::printf("%11.4f ms Zoom Previews\n", MP_GetElapsedMs(stamp));
+    std::fflush(stdout);
 }

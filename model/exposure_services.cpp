@@ -99,6 +99,11 @@ void AddProgressText(unsigned step, const QString& text, int level)
     ::AddProgressText(step, text, level);
 }
 
+void PostProgress(unsigned step, const QString& text, int level, float fraction)
+{
+    ::PostProgressMessage(step, text, level, fraction);
+}
+
 void PlanProgressStep(int step, int freeze)
 {
     ::PlanProgressStep(step, freeze != 0);

@@ -15,6 +15,8 @@ void SetPreviewMode(bool on);
 
 // Progress log: a line with level 0 normal, 1 warning, 2 error.
 void AddProgressText(unsigned step, const QString& text, int level);
+// A progress line that also moves the step's fraction (0..1).
+void PostProgress(unsigned step, const QString& text, int level, float fraction);
 void PlanProgressStep(int step, int freeze);
 void SetProgressTitle(const QString& title);
 
