@@ -669,7 +669,7 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
     settings->setValue(QStringLiteral("ExposureSeries/Height"), unsigned(std::max(0, m_iHeight)));
     settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), unsigned(std::max(0, m_iPreviewWidth)));
     settings->setValue(QStringLiteral("ExposureSeries/HeightPrev"), unsigned(std::max(0, m_iPreviewHeight)));
-    settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), MP_GetPreviewScalingFactor());
+    settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), double(MP_GetPreviewScalingFactor()));
 
     const double stamp = MP_GetTimestamp();
     Log("_____________________________________________________________");
@@ -692,9 +692,9 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
         settings->setValue(group + QStringLiteral("Dark"), e->m_bDark);
         settings->setValue(group + QStringLiteral("Flat"), e->m_bFlat);
         settings->setValue(group + QStringLiteral("Synthetic"), e->m_bSynthetic);
-        settings->setValue(group + QStringLiteral("GlobalWeight"), e->m_fGlobalWeight);
-        settings->setValue(group + QStringLiteral("ExposureValue"), e->m_fExposureValue);
-        settings->setValue(group + QStringLiteral("AvgLuminance"), e->m_fAvgLuminance);
+        settings->setValue(group + QStringLiteral("GlobalWeight"), double(e->m_fGlobalWeight));
+        settings->setValue(group + QStringLiteral("ExposureValue"), double(e->m_fExposureValue));
+        settings->setValue(group + QStringLiteral("AvgLuminance"), double(e->m_fAvgLuminance));
         CAlignmentThread* t = pool.AddThread(eJOB_SAVE_EXPOSURE);
         t->m_pExposure = e;
         t->m_strImagePath = SideFilePath(dataFolder, "CMap%04i.dat", i);
