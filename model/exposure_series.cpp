@@ -7,12 +7,14 @@
 #include "engine/fusion/mp_stack_merge.h"
 #include "engine/imaging/mp_blur.h"
 #include "engine/imaging/mp_resample.h"
+#include "engine/imaging/mp_statistics.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "pipeline/mp_dispatch_cpu.h"
+#include "pipeline/opencl_manager.h"
 #include "engine/operators/mp_params.h"
 
 #include <FreeImage.h>
@@ -849,4 +851,196 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     ExposureServices::PostProgress(kStep, SeriesText("Projekt geladen"), 0, 1.0f);
     std::printf("%11.4f ms Zoom Previews\n", MP_GetElapsedMs(stamp));
     std::fflush(stdout);
+}
+
+// ---- Transforms and previews -----------------------------------------------------------
+
+namespace {
+
+// Runs one job per exposure on a pool of its own.
+void RunPerExposure(const QVector<CExposure*>& list, int job, int x0 = 0, int y0 = 0, int x1 = 0, int y1 = 0)
+{
+    CAlignmentThreadPool pool;
+    for (CExposure* e : list) {
+        CAlignmentThread* t = pool.AddThread(job);
+        t->m_pExposure = e;
+        t->m_iX0 = x0;
+        t->m_iY0 = y0;
+        t->m_iX1 = x1;
+        t->m_iY1 = y1;
+    }
+    pool.Run();
+}
+
+void SeriesPreviewSize(int w, int h, int* pw, int* ph)
+{
+    float fw = 0.0f, fh = 0.0f;
+    MP_CalcPreviewSize(float(w), float(h), MP_GetPreviewMegapixels(), &fw, &fh, nullptr);
+    *pw = int(fw);
+    *ph = int(fh);
+}
+
+// Frees buffer and allocates pixels * 6 bytes in its place (null on failure).
+void ReplaceRGB48(uint16_t*& buffer, int w, int h)
+{
+    std::free(buffer);
+    buffer = nullptr;
+    if (w > 0 && h > 0)
+        buffer = static_cast<uint16_t*>(std::malloc(size_t(w) * size_t(h) * 6));
+}
+
+}  // namespace
+
+int CExposureSeries::Resize(int left, int top, int right, int bottom, bool rebuildPreviews)
+{
+    const double stamp = MP_GetTimestamp();
+    MP_ClearBuffer();
+    RunPerExposure(m_vExposures, rebuildPreviews ? eJOB_CROP_REBUILD : eJOB_CROP, left, top, right, bottom);
+    const int w = right - left, h = bottom - top;
+    for (const CExposure* e : m_vExposures)
+        if (e->m_iWidth != w || e->m_iHeight != h)
+            return 1;
+    if (w <= 0 || h <= 0)
+        return 1;
+    m_iWidth = w;
+    m_iHeight = h;
+    if (m_pImage)
+        ReplaceRGB48(m_pImage, w, h);
+    if (!ReplaceDisplayBuffer(w, h))
+        ReportExposureOutOfMemory();
+    SeriesPreviewSize(w, h, &m_iPreviewWidth, &m_iPreviewHeight);
+    if (m_pPreview)
+        ReplaceRGB48(m_pPreview, m_iPreviewWidth, m_iPreviewHeight);
+    if (MP_GetDebugOutput())
+        std::printf("CExposureSeries::Resize: %f ms\n", MP_GetElapsedMs(stamp));
+    return 0;
+}
+
+int CExposureSeries::Mirror()
+{
+    const double stamp = MP_GetTimestamp();
+    MP_ClearBuffer();
+    RunPerExposure(m_vExposures, eJOB_MIRROR);
+    std::printf("%11.4f ms Mirror\n", MP_GetElapsedMs(stamp));
+    return 0;
+}
+
+int CExposureSeries::Flip()
+{
+    const double stamp = MP_GetTimestamp();
+    MP_ClearBuffer();
+    RunPerExposure(m_vExposures, eJOB_FLIP);
+    std::printf("%11.4f ms Flip\n", MP_GetElapsedMs(stamp));
+    return 0;
+}
+
+namespace {
+
+// A rotation of every exposure; when one could not turn (no memory for its
+// working copy) the others are turned back and the series stays as it was.
+int RotateSeries(CExposureSeries& s, bool left)
+{
+    const double stamp = MP_GetTimestamp();
+    MP_ClearBuffer();
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(s.m_iWidth + 20, s.m_iHeight + 20, 6));
+    RunPerExposure(s.m_vExposures, left ? eJOB_ROTATE_LEFT : eJOB_ROTATE_RIGHT);
+    QVector<CExposure*> turned;
+    for (CExposure* e : s.m_vExposures)
+        if (e->m_iWidth == s.m_iHeight && e->m_iHeight == s.m_iWidth)
+            turned.append(e);
+    if (turned.size() != s.m_vExposures.size()) {
+        RunPerExposure(turned, left ? eJOB_ROTATE_RIGHT : eJOB_ROTATE_LEFT);
+        ReportExposureOutOfMemory();
+        return 1;
+    }
+    std::swap(s.m_iWidth, s.m_iHeight);
+    std::swap(s.m_iPreviewWidth, s.m_iPreviewHeight);
+    std::printf(left ? "%11.4f ms RotateLeft\n" : "%11.4f ms RotateRight\n", MP_GetElapsedMs(stamp));
+    return 0;
+}
+
+}  // namespace
+
+int CExposureSeries::RotateLeft() { return RotateSeries(*this, true); }
+int CExposureSeries::RotateRight() { return RotateSeries(*this, false); }
+
+void CExposureSeries::ReallocatePreviews()
+{
+    MP_ClearBuffer();
+    for (CExposure* e : m_vExposures)
+        e->ResetPreviewBuffers();
+    SeriesPreviewSize(m_iWidth, m_iHeight, &m_iPreviewWidth, &m_iPreviewHeight);
+    if (m_pPreview)
+        ReplaceRGB48(m_pPreview, m_iPreviewWidth, m_iPreviewHeight);
+}
+
+void CExposureSeries::UpdatePreviews()
+{
+    for (const CExposure* e : m_vExposures)
+        if (!e->m_pImage)
+            return;
+    const int pw = m_iPreviewWidth, ph = m_iPreviewHeight, w = m_iWidth, h = m_iHeight;
+    const float scaling = MP_GetPreviewScalingFactor();
+    int aw = 0, ah = 0;
+    ExposureServices::PreviewAreaSize(&aw, &ah);
+    const int mode = MP_GetPreviewSizeMode();
+    if (mode >= 1 && aw > 150 && ah > 150 && w > 0 && h > 0) {
+        float fw = float(w), fh = float(h);
+        do {
+            fw *= 0.999f;
+            fh *= 0.999f;
+        } while (int(fw) >= aw - 10 || int(fh) >= ah - 10);
+        const float budget = float(int(fh / float(mode))) * float(int(fw / float(mode))) / 1000000.0f;
+        MP_UI_SetPreviewMegapixels(std::clamp(budget, 0.3f, 8.3f));
+        std::printf("%d,%d -> %d,%d\n", aw, ah, int(fw), int(fh));
+    }
+    int npw = 0, nph = 0;
+    SeriesPreviewSize(w, h, &npw, &nph);
+    MP_UI_SetPreviewScalingFactor(scaling);
+    if (npw == pw && nph == ph)
+        return;
+    Log("_____________________________________________________________");
+    std::printf("Previews neu erzeugen: %d,%d -> %d,%d\n", pw, ph, npw, nph);
+    const double stamp = MP_GetTimestamp();
+    ReallocatePreviews();
+
+    MP_Params params{};
+    uint16_t* master = nullptr;
+    for (CExposure* e : m_vExposures)
+        if (e->m_bMaster)
+            master = e->m_pImage;
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(w, h, 0));
+    OpenCLManager* cl = OpenCLManager::getInstance();
+    CAlignmentThreadPool pool;
+    for (CExposure* e : m_vExposures) {
+        if (e->m_bSynthetic && master && e->m_pImage != master) {
+            params.p[0][0] = 0.5f;
+            params.p[1][0] = e->m_fExposureValue;
+            if (cl)
+                cl->executeKernel("MP_calcPixelReExposePicture", w, h, master, e->m_pImage, 6, 6, &params, -1, 0.0f,
+                                  0.0f, true, true);
+        }
+        pool.AddThread(eJOB_REBUILD_PREVIEWS)->m_pExposure = e;
+    }
+    pool.Run();
+    std::printf("%11.4f ms build Preview exposure\n", MP_GetElapsedMs(stamp));
+    std::fflush(stdout);
+}
+
+void CExposureSeries::CreateLuminanceRGBFromMaster()
+{
+    uint16_t* master = nullptr;
+    for (CExposure* e : m_vExposures)
+        if (e->m_bMaster)
+            master = e->m_pImage;
+    if (ExposureServices::SmartColorspaceAdaption() && master) {
+        const double stamp = MP_GetTimestamp();
+        MP_UI_CalcAutoLuminanceWeights(master, m_iWidth, m_iHeight, 1);
+        if (MP_GetDebugOutput())
+            std::printf("%11.4f ms CreateLuminanceRGBFromMaster\n", MP_GetElapsedMs(stamp));
+    } else {
+        ExposureServices::ApplyLuminanceWeights();
+    }
 }

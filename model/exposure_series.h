@@ -95,6 +95,23 @@ public:
     void SaveCalcState() { m_pCalcState->Capture(*this); }
     bool HasCalcStateChanged() const { return !m_pCalcState->Equals(this); }
 
+    // Geometry of the whole series, one pool job per exposure. The series'
+    // sizes change only when every exposure changed: a rotation that failed
+    // for one exposure is undone on the others. 0 on success, 1 when nothing
+    // changed because an exposure could not be transformed.
+    int Resize(int left, int top, int right, int bottom, bool rebuildPreviews);
+    int Mirror();
+    int Flip();
+    int RotateLeft();
+    int RotateRight();
+    // New preview buffers for every exposure and the result at the current budget.
+    void ReallocatePreviews();
+    // Fits the preview budget to the central preview area and rebuilds every
+    // preview when the preview size changed.
+    void UpdatePreviews();
+    // Engine luminance weights from the master (SCA on) or the options window.
+    void CreateLuminanceRGBFromMaster();
+
     void SaveProject(QSettings* settings, const QString& dataFolder) override;
     void LoadProject(QSettings* settings, const QString& dataFolder) override;
 

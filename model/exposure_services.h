@@ -13,6 +13,11 @@ namespace ExposureServices {
 bool PreviewMode();
 void SetPreviewMode(bool on);
 
+// Size of the scroll area that shows the central preview (0 x 0 while there
+// is none); the preview window sets it.
+void PreviewAreaSize(int* width, int* height);
+void SetPreviewAreaSize(int width, int height);
+
 // Progress log: a line with level 0 normal, 1 warning, 2 error.
 void AddProgressText(unsigned step, const QString& text, int level);
 // A progress line that also moves the step's fraction (0..1).
