@@ -4,6 +4,7 @@
 #include "model/buffer_files.h"
 #include "model/exposure_services.h"
 
+#include "engine/align/mp_mtb.h"
 #include "engine/fusion/mp_stack_merge.h"
 #include "engine/imaging/mp_blur.h"
 #include "engine/imaging/mp_resample.h"
@@ -1043,4 +1044,120 @@ void CExposureSeries::CreateLuminanceRGBFromMaster()
     } else {
         ExposureServices::ApplyLuminanceWeights();
     }
+}
+
+// ---- Similarity and camera name ------------------------------------------------------
+
+namespace {
+
+QString FileSuffix(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+const char* const kCameraMakers[30] = {
+    "Canon", "Fujifilm", "Leica", "Nikon", "Olympus", "Panasonic", "Pentax", "Ricoh", "Samsung", "Sigma",
+    "Sony", "Apple", "Asus", "BenQ", "Casio", "Epson", "Hewlett Packard", "HTC", "JVC", "Kodak",
+    "Konica", "Kyocera", "LG Electronics", "Maxell", "Medion", "Minolta", "Motorola", "Sanyo", "Sony Ericsson", "Toshiba"};
+
+}  // namespace
+
+float CExposureSeries::GetSimilarity(CExposure* candidate)
+{
+    if (!candidate || m_vExposures.isEmpty() || candidate->m_iWidth != m_iWidth || candidate->m_iHeight != m_iHeight)
+        return 0.0f;
+    if (FileSuffix(candidate->GetFileName()) != FileSuffix(m_vExposures[0]->GetFileName()))
+        return 0.0f;
+
+    float h = 1.0f;
+    if (candidate->m_iCaptureTime >= 0 && m_vExposures.size() > 2) {
+        int64_t lo = -1, hi = -1;
+        for (const CExposure* e : m_vExposures) {
+            if (e->m_iCaptureTime < 0)
+                continue;
+            lo = lo < 0 ? e->m_iCaptureTime : std::min(lo, e->m_iCaptureTime);
+            hi = std::max(hi, e->m_iCaptureTime);
+        }
+        const int64_t t = candidate->m_iCaptureTime;
+        if (lo >= 0 && t < lo)
+            h = 1.0f - float(lo - t) / 1200.0f;
+        else if (hi >= 0 && t > hi)
+            h = 1.0f - float(t - hi) / 1200.0f;
+        h = std::max(h, 0.0f);
+    }
+
+    const int pw = m_iPreviewWidth, ph = m_iPreviewHeight;
+    if (pw <= 0 || ph <= 0 || !candidate->m_pPreview || candidate->m_iPreviewWidth != pw ||
+        candidate->m_iPreviewHeight != ph)
+        return 0.0f;
+    const size_t n = size_t(pw) * size_t(ph);
+    std::unique_ptr<uint8_t, decltype(&std::free)> a(static_cast<uint8_t*>(std::malloc(n)), &std::free);
+    std::unique_ptr<uint8_t, decltype(&std::free)> b(static_cast<uint8_t*>(std::malloc(n)), &std::free);
+    std::unique_ptr<uint8_t, decltype(&std::free)> c(static_cast<uint8_t*>(std::malloc(n)), &std::free);
+    if (!a || !b || !c)
+        return 0.0f;
+    const int mtbSize = MP_GetAlignMTBSize();
+    MP_UI_SetAlignMTBSize(4);
+    MP_CreateMTB(0, candidate->m_pPreview, a.get(), pw, ph, nullptr, nullptr, nullptr);
+    const int count = int(m_vExposures.size());
+    const int step = std::max(1, int(std::sqrt(double(count))));
+    double sum = 0.0;
+    int samples = 0;
+    for (int i = 0; i < count; i += step) {
+        const CExposure* e = m_vExposures[i];
+        if (e->m_pPreview && e->m_iPreviewWidth == pw && e->m_iPreviewHeight == ph)
+            sum += MP_CompareWithMTB(0, a.get(), b.get(), c.get(), e->m_pPreview, pw, ph);
+        ++samples;
+    }
+    MP_UI_SetAlignMTBSize(mtbSize);
+    return float(sum / double(std::max(1, samples)) * std::sqrt(double(h)));
+}
+
+QString CExposureSeries::GetCameraText(bool withIso) const
+{
+    QString text;
+    for (const CExposure* e : m_vExposures) {
+        if (!e->m_bMaster)
+            continue;
+        QString model = e->GetModel().trimmed();
+        QString make = e->GetMake().trimmed();
+        for (const char* m : kCameraMakers)
+            if (make.contains(QLatin1String(m), Qt::CaseInsensitive))
+                make = QLatin1String(m);
+        for (const char* m : kCameraMakers)
+            if (model.contains(QLatin1String(m), Qt::CaseInsensitive))
+                make.clear();
+        model = model.left(25);
+        make = make.left(20);
+        if (make.size() > 1)
+            text += make + QLatin1Char(' ');
+        if (model.size() > 1) {
+            text += model;
+            if (withIso && e->m_iISO > 0)
+                text += QStringLiteral(" - ISO ") + QString::asprintf("%d", e->m_iISO);
+        }
+        for (const char* m : kCameraMakers) {
+            const QString upper = QString::fromLatin1(m).toUpper();
+            if (text.contains(upper))
+                text.replace(upper, QLatin1String(m));
+        }
+    }
+    return text;
+}
+
+QString CExposureSeries::GetCameraName(bool fileSafe) const
+{
+    QString name = GetCameraText(true);
+    if (name.isEmpty())
+        return QStringLiteral("Unknown");
+    if (fileSafe) {
+        static const QString allowed =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-+()_ ");
+        for (QChar& ch : name)
+            if (!allowed.contains(ch))
+                ch = QLatin1Char('_');
+        name = name.trimmed();
+    }
+    return name;
 }

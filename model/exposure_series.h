@@ -112,6 +112,17 @@ public:
     // Engine luminance weights from the master (SCA on) or the options window.
     void CreateLuminanceRGBFromMaster();
 
+    // How well the candidate belongs to the series, 0..1: 0 for another size
+    // or file suffix; else the mean agreement of its preview's bitmap with
+    // sampled previews, times the square root of a time factor that falls to
+    // 0 over 1200 s outside the series' capture times.
+    float GetSimilarity(CExposure* candidate);
+    // Make and model of the master ("Nikon D850 - ISO 100" with ISO).
+    QString GetCameraText(bool withIso) const;
+    // The camera text with ISO, "Unknown" when empty; fileSafe keeps only
+    // letters, digits and "-+()_ ".
+    QString GetCameraName(bool fileSafe) const;
+
     void SaveProject(QSettings* settings, const QString& dataFolder) override;
     void LoadProject(QSettings* settings, const QString& dataFolder) override;
 
