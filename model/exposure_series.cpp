@@ -917,23 +917,24 @@ int CExposureSeries::Resize(int left, int top, int right, int bottom, bool rebui
     return 0;
 }
 
-int CExposureSeries::Mirror()
+namespace {
+
+// Mirror or flip of every exposure; the sizes stay.
+int MirrorSeries(CExposureSeries& s, int job, const char* logLine)
 {
     const double stamp = MP_GetTimestamp();
     MP_ClearBuffer();
-    RunPerExposure(m_vExposures, eJOB_MIRROR);
-    std::printf("%11.4f ms Mirror\n", MP_GetElapsedMs(stamp));
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(s.m_iWidth + 20, s.m_iHeight + 20, 6));
+    RunPerExposure(s.m_vExposures, job);
+    std::printf(logLine, MP_GetElapsedMs(stamp));
     return 0;
 }
 
-int CExposureSeries::Flip()
-{
-    const double stamp = MP_GetTimestamp();
-    MP_ClearBuffer();
-    RunPerExposure(m_vExposures, eJOB_FLIP);
-    std::printf("%11.4f ms Flip\n", MP_GetElapsedMs(stamp));
-    return 0;
-}
+}  // namespace
+
+int CExposureSeries::Mirror() { return MirrorSeries(*this, eJOB_MIRROR, "%11.4f ms Mirror\n"); }
+int CExposureSeries::Flip() { return MirrorSeries(*this, eJOB_FLIP, "%11.4f ms Flip\n"); }
 
 namespace {
 

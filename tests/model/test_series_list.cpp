@@ -8,6 +8,7 @@
 #include "pipeline/mp_dispatch_cpu.h"
 
 #include "support/progress_recorder.h"
+#include "support/reexpose_recorder.h"
 #include "support/test_exposures.h"
 
 #include <gtest/gtest.h>
@@ -44,19 +45,6 @@ SExp Entry(const QString& name, FIBITMAP* bitmap)
     e.pBitmap = bitmap;
     return e;
 }
-
-// Target values of the re-exposure runs seen at the dispatcher.
-struct ReExposeRecorder
-{
-    std::vector<float> targets;
-    ReExposeRecorder() { MP_SetDispatchObserver(Record, this); }
-    ~ReExposeRecorder() { MP_SetDispatchObserver(nullptr, nullptr); }
-    static void Record(const char* name, int, int, const MP_Params* params, void* ctx)
-    {
-        if (params && name && std::strcmp(name, "MP_calcPixelReExposePicture") == 0)
-            static_cast<ReExposeRecorder*>(ctx)->targets.push_back(params->p[1][0]);
-    }
-};
 
 // Whether the re-exposure operator is built in this program.
 bool ReExposeWorks()

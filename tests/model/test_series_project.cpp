@@ -7,6 +7,7 @@
 #include "pipeline/mp_dispatch_cpu.h"
 
 #include "support/progress_recorder.h"
+#include "support/reexpose_recorder.h"
 #include "support/test_exposures.h"
 
 #include <gtest/gtest.h>
@@ -35,19 +36,6 @@ std::vector<int16_t> Weights(const CExposure& e)
 {
     return std::vector<int16_t>(e.m_pManualWeight, e.m_pManualWeight + size_t(kW) * kH);
 }
-
-// Target values of the re-exposure runs seen at the dispatcher.
-struct ReExposeRecorder
-{
-    std::vector<float> targets;
-    ReExposeRecorder() { MP_SetDispatchObserver(Record, this); }
-    ~ReExposeRecorder() { MP_SetDispatchObserver(nullptr, nullptr); }
-    static void Record(const char* name, int, int, const MP_Params* params, void* ctx)
-    {
-        if (params && name && std::strcmp(name, "MP_calcPixelReExposePicture") == 0)
-            static_cast<ReExposeRecorder*>(ctx)->targets.push_back(params->p[1][0]);
-    }
-};
 
 void Rewrite(QFile& f, const QByteArray& bytes)
 {
