@@ -1,20 +1,29 @@
 #include "model/exposure_series.h"
 
 #include "model/alignment_thread.h"
+#include "model/buffer_files.h"
 #include "model/exposure_services.h"
 
+#include "engine/align/mp_mtb.h"
 #include "engine/fusion/mp_stack_merge.h"
 #include "engine/imaging/mp_blur.h"
 #include "engine/imaging/mp_resample.h"
+#include "engine/imaging/mp_statistics.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "pipeline/mp_dispatch_cpu.h"
+#include "pipeline/opencl_manager.h"
 #include "engine/operators/mp_params.h"
 
 #include <FreeImage.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -53,16 +62,260 @@ FREE_IMAGE_FILTER RescaleFilter(int index)
 
 // ---- Series -------------------------------------------------------------------------
 
-CExposureSeries::CExposureSeries() : m_pCalcState(new SCalcState()) {}
+CExposureSeries* g_pExposureSeries = nullptr;
+
+CExposureSeries::CExposureSeries() : m_pCalcState(new SCalcState())
+{
+    m_vExposures.reserve(kSeriesMaxExposures);
+    g_pExposureSeries = this;
+}
 
 CExposureSeries::~CExposureSeries()
 {
     for (CExposure* e : m_vExposures)
         delete e;
     m_vExposures.clear();
+    m_pMaster = nullptr;
     std::free(m_pDepthMap);
+    m_pDepthMap = nullptr;
     std::free(m_pMemoryReserve);
     delete m_pCalcState;
+    g_pExposureSeries = nullptr;
+}
+
+// ---- Exposure list ---------------------------------------------------------------------
+
+bool CExposureSeries::AddExposure(SExp& exp)
+{
+    if (IsFull()) {
+        ExposureServices::AddProgressText(
+            0, QCoreApplication::translate("CExposureSeries", "Die maximale Anzahl ladbarer Bilddateien ist erreicht."), 1);
+        return true;
+    }
+    auto exposure = std::make_unique<CExposure>();
+    if (!exposure->SetSource(exp.strFilePath, exp.pBitmap))
+        return IsFull();
+    // A refused image is dropped with its bitmap.
+    auto drop = [&] {
+        FreeImage_Unload(exp.pBitmap);
+        exp.pBitmap = nullptr;
+        return IsFull();
+    };
+    if (m_vExposures.isEmpty()) {
+        if (exposure->m_iWidth < 500 || exposure->m_iHeight < 500) {
+            ExposureServices::AddProgressText(
+                1, exposure->GetFileName() + QStringLiteral(": ") +
+                       QCoreApplication::translate("CExposureSeries", "Die geladene Bilddatei hat eine zu geringe Auflösung."),
+                2);
+            return drop();
+        }
+        m_iWidth = exposure->m_iWidth;
+        m_iHeight = exposure->m_iHeight;
+        m_iPreviewWidth = exposure->m_iPreviewWidth;
+        m_iPreviewHeight = exposure->m_iPreviewHeight;
+    } else {
+        if (MP_GetDebugOutput()) {
+            const QString line = QStringLiteral("  Size Match (Series - New Image): %1,%2 - %3,%4")
+                                     .arg(m_iWidth).arg(m_iHeight).arg(exposure->m_iWidth).arg(exposure->m_iHeight);
+            Log(line.toUtf8().constData());
+        }
+        if (exposure->m_iWidth != m_iWidth || exposure->m_iHeight != m_iHeight) {
+            ExposureServices::AddProgressText(
+                1, exposure->GetFileName() + QStringLiteral(": ") +
+                       QCoreApplication::translate("CExposureSeries", "Die geladene Bilddatei hat nicht die passene Auflösung."),
+                2);
+            return drop();
+        }
+    }
+    // Prepare takes the bitmap over, also when it fails.
+    FIBITMAP* bitmap = exp.pBitmap;
+    exp.pBitmap = nullptr;
+    // A failed Prepare has posted its own message (out of memory or load).
+    if (!exposure->Prepare(bitmap, exp.fPreviewLum))
+        return IsFull();
+    m_vExposures.append(exposure.release());
+    return IsFull();
+}
+
+void CExposureSeries::AppendExposure(CExposure* exposure)
+{
+    if (!exposure)
+        return;
+    if (m_vExposures.isEmpty()) {
+        m_iWidth = exposure->m_iWidth;
+        m_iHeight = exposure->m_iHeight;
+        m_iPreviewWidth = exposure->m_iPreviewWidth;
+        m_iPreviewHeight = exposure->m_iPreviewHeight;
+    }
+    if (!IsFull())
+        m_vExposures.append(exposure);
+}
+
+void CExposureSeries::RemoveExposure(CExposure* exposure, bool deleteIt, bool force)
+{
+    if (!exposure || (!force && exposure == m_pMaster))
+        return;
+    const qsizetype i = m_vExposures.indexOf(exposure);
+    if (i < 0)
+        return;
+    if (exposure == m_pMaster)
+        m_pMaster = nullptr;
+    if (deleteIt)
+        delete exposure;
+    m_vExposures.remove(i);
+    // The fusion run is started by the caller (the main window recalculates
+    // when the calculation state changed).
+    if (!m_vExposures.isEmpty())
+        SelectMiddleMaster();
+}
+
+void CExposureSeries::SwapExposures(int i, int j)
+{
+    if (i == j || i < 0 || j < 0 || i >= m_vExposures.size() || j >= m_vExposures.size())
+        return;
+    std::swap(m_vExposures[i], m_vExposures[j]);
+}
+
+bool CExposureSeries::ToggleSyntheticExposure(CExposure* exposure, float value, bool append, bool /*recalc*/)
+{
+    if (!exposure) {
+        if (IsFull())
+            return true;
+        if (!AcquireMemoryReserve()) {
+            ReportExposureOutOfMemory();
+            ReleaseMemoryReserve();
+            return false;
+        }
+        auto created = std::make_unique<CExposure>();
+        const bool ok = m_pMaster && created->Regenerate(m_pMaster, value);
+        ReleaseMemoryReserve();
+        if (!ok)
+            return IsFull();
+        if (append)
+            m_vExposures.append(created.release());
+        else
+            m_vExposures.prepend(created.release());
+        return IsFull();
+    }
+    if (exposure == m_pMaster)
+        return IsFull();
+    if (m_vExposures.lastIndexOf(exposure) < 0)
+        return IsFull();
+    bool ok;
+    if (exposure->m_bSynthetic) {
+        ok = exposure->Regenerate(nullptr, -1.0f);
+        if (ok)
+            SelectMiddleMaster();
+    } else {
+        ok = m_pMaster && exposure->Regenerate(m_pMaster, -1.0f);
+    }
+    if (!ok)
+        RemoveExposure(exposure, true, false);
+    return IsFull();
+}
+
+void CExposureSeries::UpdateSyntheticExposures()
+{
+    for (CExposure* e : m_vExposures)
+        if (e->m_bSynthetic && (m_pMaster || !e->m_strFilePath.isEmpty()))
+            e->Regenerate(m_pMaster, e->m_fExposureValue);
+}
+
+void CExposureSeries::SelectMiddleMaster()
+{
+    QVector<CExposure*> candidates;
+    for (CExposure* e : m_vExposures) {
+        e->m_bMaster = false;
+        if (!e->m_bSynthetic)
+            candidates.append(e);
+    }
+    m_pMaster = candidates.isEmpty() ? nullptr : candidates[candidates.size() / 2];
+    if (m_pMaster)
+        m_pMaster->m_bMaster = true;
+}
+
+void CExposureSeries::ResamplePreviews()
+{
+    for (CExposure* e : m_vExposures)
+        if (e->m_pImage && e->m_pPreview)
+            MP_MT_ResampleRegion(float(m_iWidth), float(m_iHeight), 1.0f, float(m_iPreviewWidth),
+                                 float(m_iPreviewHeight), 0.0f, 0.0f, float(m_iWidth), float(m_iHeight),
+                                 e->m_pImage, e->m_pPreview);
+}
+
+namespace {
+
+CExposure* ClampedExposure(const QVector<CExposure*>& list, int index)
+{
+    if (list.isEmpty())
+        return nullptr;
+    return list[std::clamp<qsizetype>(index, 0, list.size() - 1)];
+}
+
+}  // namespace
+
+uint16_t* CExposureSeries::GetExposureBuffer(int index) const
+{
+    CExposure* e = ClampedExposure(m_vExposures, index);
+    return !e ? nullptr : ExposureServices::PreviewMode() ? e->m_pPreview : e->m_pImage;
+}
+
+uint16_t* CExposureSeries::GetExposureFusionWeightMap(int index) const
+{
+    CExposure* e = ClampedExposure(m_vExposures, index);
+    return !e ? nullptr : ExposureServices::PreviewMode() ? e->m_pWeightPreview : e->m_pWeight;
+}
+
+int16_t* CExposureSeries::GetExposureWeightMap(int index) const
+{
+    CExposure* e = ClampedExposure(m_vExposures, index);
+    return !e ? nullptr : ExposureServices::PreviewMode() ? e->m_pManualWeightPreview : e->m_pManualWeight;
+}
+
+QString CExposureSeries::GetExposureFileName(int index) const
+{
+    CExposure* e = ClampedExposure(m_vExposures, index);
+    return e ? e->GetFileName() : QString();
+}
+
+// ---- Calculation state -----------------------------------------------------------------
+
+void SCalcState::Capture(const CExposureSeries& series)
+{
+    const int n = int(std::min<qsizetype>(series.m_vExposures.size(), kSeriesMaxExposures));
+    for (int i = 0; i < n; ++i) {
+        const CExposure* e = series.m_vExposures[i];
+        apExposures[i] = const_cast<CExposure*>(e);
+        afLuminance[i] = e->m_fAvgLuminance;
+        afWeight[i] = e->m_fGlobalWeight;
+        abActive[i] = e->m_bActive;
+        abMaster[i] = e->m_bMaster;
+        abSynthetic[i] = e->m_bSynthetic;
+        afExposureValue[i] = e->m_fExposureValue;
+    }
+    iCount = n;
+    strOperator = series.m_strFusionOperator;
+    std::memcpy(afParams, series.m_fParams, sizeof(afParams));
+}
+
+bool SCalcState::Equals(const CExposureSeries* series) const
+{
+    if (!series || series->m_vExposures.size() != iCount)
+        return false;
+    for (int i = 0; i < iCount; ++i) {
+        const CExposure* e = series->m_vExposures[i];
+        if (apExposures[i] != e || !(afLuminance[i] == e->m_fAvgLuminance) || !(afWeight[i] == e->m_fGlobalWeight) ||
+            !(afExposureValue[i] == e->m_fExposureValue) || abActive[i] != uint8_t(e->m_bActive) ||
+            abMaster[i] != uint8_t(e->m_bMaster) || abSynthetic[i] != uint8_t(e->m_bSynthetic))
+            return false;
+    }
+    if (strOperator != series->m_strFusionOperator)
+        return false;
+    for (int r = 0; r < 11; ++r)
+        for (int c = 0; c < 256; ++c)
+            if (!(afParams[r][c] == series->m_fParams[r][c]))
+                return false;
+    return true;
 }
 
 void CExposureSeries::ClearCalcState()
@@ -77,6 +330,7 @@ void CExposureSeries::ClearCalcState()
     std::fill(std::begin(s.afExposureValue), std::end(s.afExposureValue), 0.0f);
     s.strOperator.clear();
     std::memset(s.afParams, 0, sizeof(s.afParams));
+    s.iCount = 0;
 }
 
 void CExposureSeries::ReleaseFullBuffer()
@@ -366,4 +620,545 @@ void CExposureSeries::MeasureBorders(float x, int w, int h, const uint16_t* imag
         *top = t;
     if (bottom)
         *bottom = b;
+}
+
+// ---- Project part ----------------------------------------------------------------------
+
+namespace {
+
+QString SeriesText(const char* text)
+{
+    return QCoreApplication::translate("CExposureSeries", text);
+}
+
+QString SideFilePath(const QString& folder, const char* pattern, int index)
+{
+    return folder + QDir::separator() + QString::asprintf(pattern, index);
+}
+
+QString ExposureGroup(int index)
+{
+    return QString::asprintf("Exposure%04i/", index);
+}
+
+// Removes a side file with every chunk file after it.
+void RemoveSideFile(const QString& basePath)
+{
+    QFile::remove(basePath);
+    for (int i = 1; QFile::exists(BufferChunkPath(basePath, i)); ++i)
+        QFile::remove(BufferChunkPath(basePath, i));
+}
+
+QString Counter(int i, int count)
+{
+    return QStringLiteral(" ... %1/%2").arg(i).arg(count);
+}
+
+// Sides within the engine's limits (32767 a side, 536870911 pixels).
+bool ValidSeriesSize(int w, int h)
+{
+    return w > 0 && h > 0 && w <= 32767 && h <= 32767 && int64_t(w) * h <= 536870911;
+}
+
+}  // namespace
+
+void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder)
+{
+    constexpr unsigned kStep = 9;
+    ExposureServices::AddProgressText(kStep, SeriesText("Speichere Projektdatei."), 0);
+    const int count = int(m_vExposures.size());
+    settings->setValue(QStringLiteral("ExposureSeries/Size"), unsigned(count));
+    settings->setValue(QStringLiteral("ExposureSeries/Width"), unsigned(std::max(0, m_iWidth)));
+    settings->setValue(QStringLiteral("ExposureSeries/Height"), unsigned(std::max(0, m_iHeight)));
+    settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), unsigned(std::max(0, m_iPreviewWidth)));
+    settings->setValue(QStringLiteral("ExposureSeries/HeightPrev"), unsigned(std::max(0, m_iPreviewHeight)));
+    settings->setValue(QStringLiteral("ExposureSeries/ScalingFactor"), double(MP_GetPreviewScalingFactor()));
+
+    const double stamp = MP_GetTimestamp();
+    Log("_____________________________________________________________");
+    Log("Save Project");
+    MP_ClearBuffer();
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(m_iWidth, m_iHeight, 14));
+
+    // New files are written under temporary names and renamed when complete;
+    // stale files of the last save are removed only after every write
+    // succeeded, so a failed save keeps the last good project's files.
+    CAlignmentThreadPool pool;
+    for (int i = 0; i < count; ++i) {
+        CExposure* e = m_vExposures[i];
+        const QString group = ExposureGroup(i);
+        settings->setValue(group + QStringLiteral("FileName"), e->m_strFileName);
+        settings->setValue(group + QStringLiteral("FilePath"), e->m_strFilePath);
+        settings->setValue(group + QStringLiteral("Active"), e->m_bActive);
+        settings->setValue(group + QStringLiteral("Master"), e->m_bMaster);
+        settings->setValue(group + QStringLiteral("Dark"), e->m_bDark);
+        settings->setValue(group + QStringLiteral("Flat"), e->m_bFlat);
+        settings->setValue(group + QStringLiteral("Synthetic"), e->m_bSynthetic);
+        settings->setValue(group + QStringLiteral("GlobalWeight"), double(e->m_fGlobalWeight));
+        settings->setValue(group + QStringLiteral("ExposureValue"), double(e->m_fExposureValue));
+        settings->setValue(group + QStringLiteral("AvgLuminance"), double(e->m_fAvgLuminance));
+        CAlignmentThread* t = pool.AddThread(eJOB_SAVE_EXPOSURE);
+        t->m_pExposure = e;
+        t->m_strImagePath = SideFilePath(dataFolder, "CMap%04i.dat", i);
+        t->m_strWeightPath = SideFilePath(dataFolder, "MWMap%04i.dat", i);
+        ExposureServices::PostProgress(kStep, SeriesText("Belichtungsreihenbild wird komprimiert") + Counter(i + 1, count),
+                                       0, float(i + 1) * 0.75f / float(count));
+    }
+    ExposureServices::AddProgressText(kStep, SeriesText("Bitte Geduld"), 1);
+    pool.Run();
+
+    bool failed = false;
+    for (CAlignmentThread* t : pool.m_vThreads) {
+        if (!t->m_iResult)
+            continue;
+        failed = true;
+        ExposureServices::AddProgressText(
+            kStep, SeriesText("Dateifehler:") + QStringLiteral(" ") + SeriesText("Eine Datei konnte nicht geschrieben werden"),
+            2);
+    }
+    if (!failed) {
+        for (int i = 0; i < kSeriesMaxExposures; ++i) {
+            // A synthetic exposure has no image file.
+            if (i >= count || m_vExposures[i]->m_bSynthetic)
+                RemoveSideFile(SideFilePath(dataFolder, "CMap%04i.dat", i));
+            if (i >= count)
+                RemoveSideFile(SideFilePath(dataFolder, "MWMap%04i.dat", i));
+        }
+        ExposureServices::AddProgressText(kStep, SeriesText("Projekt gespeichert"), 0);
+    }
+    std::printf("%11.4f ms Save Project time\n", MP_GetElapsedMs(stamp));
+    std::fflush(stdout);
+}
+
+void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder)
+{
+    constexpr unsigned kStep = 10;
+    ExposureServices::AddProgressText(kStep, SeriesText("Lade Projektdatei."), 0);
+    const unsigned storedCount = settings->value(QStringLiteral("ExposureSeries/Size")).toUInt();
+    const int count = int(std::min<unsigned>(storedCount, unsigned(kSeriesMaxExposures)));
+    const int width = settings->value(QStringLiteral("ExposureSeries/Width")).toInt();
+    const int height = settings->value(QStringLiteral("ExposureSeries/Height")).toInt();
+    const int previewWidth = settings->value(QStringLiteral("ExposureSeries/WidthPrev")).toInt();
+    const int previewHeight = settings->value(QStringLiteral("ExposureSeries/HeightPrev")).toInt();
+
+    // Everything is built on the side and taken over only when complete, so
+    // a failed load leaves the series as it was.
+    QVector<CExposure*> loaded;
+    auto fail = [&] {
+        for (CExposure* e : loaded)
+            delete e;
+        ExposureServices::AddProgressText(kStep, SeriesText("Projekt could not be loaded"), 2);
+    };
+    if (count <= 0)
+        return;
+    if (!ValidSeriesSize(width, height) || !ValidSeriesSize(previewWidth, previewHeight) ||
+        previewWidth > width || previewHeight > height ||
+        (!m_vExposures.isEmpty() && (width != m_iWidth || height != m_iHeight || previewWidth != m_iPreviewWidth ||
+                                     previewHeight != m_iPreviewHeight))) {
+        fail();
+        return;
+    }
+    MP_UI_SetPreviewScalingFactor(settings->value(QStringLiteral("ExposureSeries/ScalingFactor")).toFloat());
+
+    double stamp = MP_GetTimestamp();
+    Log("_____________________________________________________________");
+    Log("Load Project");
+    MP_ClearBuffer();
+
+    loaded.reserve(count);
+    CExposure* master = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const QString group = ExposureGroup(i);
+        auto e = std::make_unique<CExposure>();
+        e->m_strFileName = settings->value(group + QStringLiteral("FileName")).toString();
+        e->m_strFilePath = settings->value(group + QStringLiteral("FilePath")).toString();
+        e->m_bActive = settings->value(group + QStringLiteral("Active")).toBool();
+        e->m_bMaster = settings->value(group + QStringLiteral("Master")).toBool();
+        e->m_bDark = settings->value(group + QStringLiteral("Dark")).toBool();
+        e->m_bFlat = settings->value(group + QStringLiteral("Flat")).toBool();
+        e->m_bSynthetic = settings->value(group + QStringLiteral("Synthetic")).toBool();
+        e->m_fGlobalWeight = settings->value(group + QStringLiteral("GlobalWeight")).toFloat();
+        e->m_fExposureValue = settings->value(group + QStringLiteral("ExposureValue")).toFloat();
+        e->m_fAvgLuminance = settings->value(group + QStringLiteral("AvgLuminance")).toFloat();
+        e->m_iWidth = width;
+        e->m_iHeight = height;
+        e->m_iPreviewWidth = previewWidth;
+        e->m_iPreviewHeight = previewHeight;
+        if (!e->Allocate()) {
+            fail();
+            return;
+        }
+        e->ClearWeightMaps();
+        if (e->m_bMaster)
+            master = e.get();
+        loaded.append(e.release());
+    }
+
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(width, height, 14));
+    {
+        CAlignmentThreadPool pool;
+        for (int i = 0; i < count; ++i) {
+            CAlignmentThread* t = pool.AddThread(eJOB_LOAD_EXPOSURE);
+            t->m_pExposure = loaded[i];
+            t->m_strImagePath = SideFilePath(dataFolder, "CMap%04i.dat", i);
+            t->m_strWeightPath = SideFilePath(dataFolder, "MWMap%04i.dat", i);
+            ExposureServices::PostProgress(kStep,
+                                           SeriesText("Belichtungsreihenbild wird dekomprimiert") + Counter(i + 1, count),
+                                           0, float(i + 1) * 0.8f / float(count));
+        }
+        ExposureServices::AddProgressText(kStep, SeriesText("Bitte Geduld"), 1);
+        pool.Run();
+        for (CAlignmentThread* t : pool.m_vThreads) {
+            if (t->m_iResult) {
+                if (!t->m_strError.isEmpty())
+                    ExposureServices::AddProgressText(kStep, t->m_strError, 2);
+                fail();
+                return;
+            }
+        }
+    }
+
+    ExposureServices::PostProgress(kStep, SeriesText("Erzeuge Previewbilder"), 0, 0.8f);
+    std::printf("%11.4f ms time for Load\n", MP_GetElapsedMs(stamp));
+    stamp = MP_GetTimestamp();
+    {
+        CAlignmentThreadPool pool;
+        for (CExposure* e : loaded)
+            pool.AddThread(eJOB_REBUILD_PREVIEWS_LOADED)->m_pExposure = e;
+        pool.Run();
+    }
+
+    // Take the loaded exposures over.
+    if (m_vExposures.isEmpty()) {
+        m_iWidth = width;
+        m_iHeight = height;
+        m_iPreviewWidth = previewWidth;
+        m_iPreviewHeight = previewHeight;
+    }
+    const qsizetype room = kSeriesMaxExposures - m_vExposures.size();
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        if (i < room)
+            m_vExposures.append(loaded[i]);
+        else
+            delete loaded[i];
+    }
+    if (master && m_vExposures.contains(master))
+        m_pMaster = master;
+
+    ExposureServices::PostProgress(kStep, SeriesText("Erzeuge synthetische Bilder"), 0, 0.92f);
+    UpdateSyntheticExposures();
+    ExposureServices::PostProgress(kStep, SeriesText("Projekt geladen"), 0, 1.0f);
+    std::printf("%11.4f ms Zoom Previews\n", MP_GetElapsedMs(stamp));
+    std::fflush(stdout);
+}
+
+// ---- Transforms and previews -----------------------------------------------------------
+
+namespace {
+
+// Runs one job per exposure on a pool of its own.
+void RunPerExposure(const QVector<CExposure*>& list, int job, int x0 = 0, int y0 = 0, int x1 = 0, int y1 = 0)
+{
+    CAlignmentThreadPool pool;
+    for (CExposure* e : list) {
+        CAlignmentThread* t = pool.AddThread(job);
+        t->m_pExposure = e;
+        t->m_iX0 = x0;
+        t->m_iY0 = y0;
+        t->m_iX1 = x1;
+        t->m_iY1 = y1;
+    }
+    pool.Run();
+}
+
+void SeriesPreviewSize(int w, int h, int* pw, int* ph)
+{
+    float fw = 0.0f, fh = 0.0f;
+    MP_CalcPreviewSize(float(w), float(h), MP_GetPreviewMegapixels(), &fw, &fh, nullptr);
+    *pw = int(fw);
+    *ph = int(fh);
+}
+
+// Frees buffer and allocates pixels * 6 bytes in its place (null on failure).
+void ReplaceRGB48(uint16_t*& buffer, int w, int h)
+{
+    std::free(buffer);
+    buffer = nullptr;
+    if (w > 0 && h > 0)
+        buffer = static_cast<uint16_t*>(std::malloc(size_t(w) * size_t(h) * 6));
+}
+
+}  // namespace
+
+int CExposureSeries::Resize(int left, int top, int right, int bottom, bool rebuildPreviews)
+{
+    const double stamp = MP_GetTimestamp();
+    MP_ClearBuffer();
+    RunPerExposure(m_vExposures, rebuildPreviews ? eJOB_CROP_REBUILD : eJOB_CROP, left, top, right, bottom);
+    const int w = right - left, h = bottom - top;
+    for (const CExposure* e : m_vExposures)
+        if (e->m_iWidth != w || e->m_iHeight != h)
+            return 1;
+    if (w <= 0 || h <= 0)
+        return 1;
+    m_iWidth = w;
+    m_iHeight = h;
+    if (m_pImage)
+        ReplaceRGB48(m_pImage, w, h);
+    if (!ReplaceDisplayBuffer(w, h))
+        ReportExposureOutOfMemory();
+    SeriesPreviewSize(w, h, &m_iPreviewWidth, &m_iPreviewHeight);
+    if (m_pPreview)
+        ReplaceRGB48(m_pPreview, m_iPreviewWidth, m_iPreviewHeight);
+    if (MP_GetDebugOutput())
+        std::printf("CExposureSeries::Resize: %f ms\n", MP_GetElapsedMs(stamp));
+    return 0;
+}
+
+namespace {
+
+// Mirror or flip of every exposure; the sizes stay.
+int MirrorSeries(CExposureSeries& s, int job, const char* logLine)
+{
+    const double stamp = MP_GetTimestamp();
+    MP_ClearBuffer();
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(s.m_iWidth + 20, s.m_iHeight + 20, 6));
+    RunPerExposure(s.m_vExposures, job);
+    std::printf(logLine, MP_GetElapsedMs(stamp));
+    return 0;
+}
+
+}  // namespace
+
+int CExposureSeries::Mirror() { return MirrorSeries(*this, eJOB_MIRROR, "%11.4f ms Mirror\n"); }
+int CExposureSeries::Flip() { return MirrorSeries(*this, eJOB_FLIP, "%11.4f ms Flip\n"); }
+
+namespace {
+
+// A rotation of every exposure; when one could not turn (no memory for its
+// working copy) the others are turned back and the series stays as it was.
+int RotateSeries(CExposureSeries& s, bool left)
+{
+    const double stamp = MP_GetTimestamp();
+    MP_ClearBuffer();
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(s.m_iWidth + 20, s.m_iHeight + 20, 6));
+    RunPerExposure(s.m_vExposures, left ? eJOB_ROTATE_LEFT : eJOB_ROTATE_RIGHT);
+    QVector<CExposure*> turned;
+    for (CExposure* e : s.m_vExposures)
+        if (e->m_iWidth == s.m_iHeight && e->m_iHeight == s.m_iWidth)
+            turned.append(e);
+    if (turned.size() != s.m_vExposures.size()) {
+        RunPerExposure(turned, left ? eJOB_ROTATE_RIGHT : eJOB_ROTATE_LEFT);
+        ReportExposureOutOfMemory();
+        return 1;
+    }
+    std::swap(s.m_iWidth, s.m_iHeight);
+    std::swap(s.m_iPreviewWidth, s.m_iPreviewHeight);
+    std::printf(left ? "%11.4f ms RotateLeft\n" : "%11.4f ms RotateRight\n", MP_GetElapsedMs(stamp));
+    return 0;
+}
+
+}  // namespace
+
+int CExposureSeries::RotateLeft() { return RotateSeries(*this, true); }
+int CExposureSeries::RotateRight() { return RotateSeries(*this, false); }
+
+void CExposureSeries::ReallocatePreviews()
+{
+    MP_ClearBuffer();
+    for (CExposure* e : m_vExposures)
+        e->ResetPreviewBuffers();
+    SeriesPreviewSize(m_iWidth, m_iHeight, &m_iPreviewWidth, &m_iPreviewHeight);
+    if (m_pPreview)
+        ReplaceRGB48(m_pPreview, m_iPreviewWidth, m_iPreviewHeight);
+}
+
+void CExposureSeries::UpdatePreviews()
+{
+    for (const CExposure* e : m_vExposures)
+        if (!e->m_pImage)
+            return;
+    const int pw = m_iPreviewWidth, ph = m_iPreviewHeight, w = m_iWidth, h = m_iHeight;
+    const float scaling = MP_GetPreviewScalingFactor();
+    int aw = 0, ah = 0;
+    ExposureServices::PreviewAreaSize(&aw, &ah);
+    const int mode = MP_GetPreviewSizeMode();
+    if (mode >= 1 && aw > 150 && ah > 150 && w > 0 && h > 0) {
+        float fw = float(w), fh = float(h);
+        do {
+            fw *= 0.999f;
+            fh *= 0.999f;
+        } while (int(fw) >= aw - 10 || int(fh) >= ah - 10);
+        const float budget = float(int(fh / float(mode))) * float(int(fw / float(mode))) / 1000000.0f;
+        MP_UI_SetPreviewMegapixels(std::clamp(budget, 0.3f, 8.3f));
+        std::printf("%d,%d -> %d,%d\n", aw, ah, int(fw), int(fh));
+    }
+    int npw = 0, nph = 0;
+    SeriesPreviewSize(w, h, &npw, &nph);
+    MP_UI_SetPreviewScalingFactor(scaling);
+    if (npw == pw && nph == ph)
+        return;
+    Log("_____________________________________________________________");
+    std::printf("Previews neu erzeugen: %d,%d -> %d,%d\n", pw, ph, npw, nph);
+    const double stamp = MP_GetTimestamp();
+    ReallocatePreviews();
+
+    MP_Params params{};
+    uint16_t* master = nullptr;
+    for (CExposure* e : m_vExposures)
+        if (e->m_bMaster)
+            master = e->m_pImage;
+    if (MP_GetDebugOutput())
+        std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(w, h, 0));
+    OpenCLManager* cl = OpenCLManager::getInstance();
+    CAlignmentThreadPool pool;
+    for (CExposure* e : m_vExposures) {
+        if (e->m_bSynthetic && master && e->m_pImage != master) {
+            params.p[0][0] = 0.5f;
+            params.p[1][0] = e->m_fExposureValue;
+            if (cl)
+                cl->executeKernel("MP_calcPixelReExposePicture", w, h, master, e->m_pImage, 6, 6, &params, -1, 0.0f,
+                                  0.0f, true, true);
+        }
+        pool.AddThread(eJOB_REBUILD_PREVIEWS)->m_pExposure = e;
+    }
+    pool.Run();
+    std::printf("%11.4f ms build Preview exposure\n", MP_GetElapsedMs(stamp));
+    std::fflush(stdout);
+}
+
+void CExposureSeries::CreateLuminanceRGBFromMaster()
+{
+    uint16_t* master = nullptr;
+    for (CExposure* e : m_vExposures)
+        if (e->m_bMaster)
+            master = e->m_pImage;
+    if (ExposureServices::SmartColorspaceAdaption() && master) {
+        const double stamp = MP_GetTimestamp();
+        MP_UI_CalcAutoLuminanceWeights(master, m_iWidth, m_iHeight, 1);
+        if (MP_GetDebugOutput())
+            std::printf("%11.4f ms CreateLuminanceRGBFromMaster\n", MP_GetElapsedMs(stamp));
+    } else {
+        ExposureServices::ApplyLuminanceWeights();
+    }
+}
+
+// ---- Similarity and camera name ------------------------------------------------------
+
+namespace {
+
+QString FileSuffix(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+const char* const kCameraMakers[30] = {
+    "Canon", "Fujifilm", "Leica", "Nikon", "Olympus", "Panasonic", "Pentax", "Ricoh", "Samsung", "Sigma",
+    "Sony", "Apple", "Asus", "BenQ", "Casio", "Epson", "Hewlett Packard", "HTC", "JVC", "Kodak",
+    "Konica", "Kyocera", "LG Electronics", "Maxell", "Medion", "Minolta", "Motorola", "Sanyo", "Sony Ericsson", "Toshiba"};
+
+}  // namespace
+
+float CExposureSeries::GetSimilarity(CExposure* candidate)
+{
+    if (!candidate || m_vExposures.isEmpty() || candidate->m_iWidth != m_iWidth || candidate->m_iHeight != m_iHeight)
+        return 0.0f;
+    if (FileSuffix(candidate->GetFileName()) != FileSuffix(m_vExposures[0]->GetFileName()))
+        return 0.0f;
+
+    float h = 1.0f;
+    if (candidate->m_iCaptureTime >= 0 && m_vExposures.size() > 2) {
+        int64_t lo = -1, hi = -1;
+        for (const CExposure* e : m_vExposures) {
+            if (e->m_iCaptureTime < 0)
+                continue;
+            lo = lo < 0 ? e->m_iCaptureTime : std::min(lo, e->m_iCaptureTime);
+            hi = std::max(hi, e->m_iCaptureTime);
+        }
+        const int64_t t = candidate->m_iCaptureTime;
+        if (lo >= 0 && t < lo)
+            h = 1.0f - float(lo - t) / 1200.0f;
+        else if (hi >= 0 && t > hi)
+            h = 1.0f - float(t - hi) / 1200.0f;
+        h = std::max(h, 0.0f);
+    }
+
+    const int pw = m_iPreviewWidth, ph = m_iPreviewHeight;
+    if (pw <= 0 || ph <= 0 || !candidate->m_pPreview || candidate->m_iPreviewWidth != pw ||
+        candidate->m_iPreviewHeight != ph)
+        return 0.0f;
+    const size_t n = size_t(pw) * size_t(ph);
+    std::unique_ptr<uint8_t, decltype(&std::free)> a(static_cast<uint8_t*>(std::malloc(n)), &std::free);
+    std::unique_ptr<uint8_t, decltype(&std::free)> b(static_cast<uint8_t*>(std::malloc(n)), &std::free);
+    std::unique_ptr<uint8_t, decltype(&std::free)> c(static_cast<uint8_t*>(std::malloc(n)), &std::free);
+    if (!a || !b || !c)
+        return 0.0f;
+    const int mtbSize = MP_GetAlignMTBSize();
+    MP_UI_SetAlignMTBSize(4);
+    MP_CreateMTB(0, candidate->m_pPreview, a.get(), pw, ph, nullptr, nullptr, nullptr);
+    const int count = int(m_vExposures.size());
+    const int step = std::max(1, int(std::sqrt(double(count))));
+    double sum = 0.0;
+    int samples = 0;
+    for (int i = 0; i < count; i += step) {
+        const CExposure* e = m_vExposures[i];
+        if (e->m_pPreview && e->m_iPreviewWidth == pw && e->m_iPreviewHeight == ph)
+            sum += MP_CompareWithMTB(0, a.get(), b.get(), c.get(), e->m_pPreview, pw, ph);
+        ++samples;
+    }
+    MP_UI_SetAlignMTBSize(mtbSize);
+    return float(sum / double(std::max(1, samples)) * std::sqrt(double(h)));
+}
+
+QString CExposureSeries::GetCameraText(bool withIso) const
+{
+    QString text;
+    for (const CExposure* e : m_vExposures) {
+        if (!e->m_bMaster)
+            continue;
+        QString model = e->GetModel().trimmed();
+        QString make = e->GetMake().trimmed();
+        for (const char* m : kCameraMakers)
+            if (make.contains(QLatin1String(m), Qt::CaseInsensitive))
+                make = QLatin1String(m);
+        for (const char* m : kCameraMakers)
+            if (model.contains(QLatin1String(m), Qt::CaseInsensitive))
+                make.clear();
+        model = model.left(25);
+        make = make.left(20);
+        if (make.size() > 1)
+            text += make + QLatin1Char(' ');
+        if (model.size() > 1) {
+            text += model;
+            if (withIso && e->m_iISO > 0)
+                text += QStringLiteral(" - ISO ") + QString::asprintf("%d", e->m_iISO);
+        }
+        for (const char* m : kCameraMakers) {
+            const QString upper = QString::fromLatin1(m).toUpper();
+            if (text.contains(upper))
+                text.replace(upper, QLatin1String(m));
+        }
+    }
+    return text;
+}
+
+QString CExposureSeries::GetCameraName(bool fileSafe) const
+{
+    QString name = GetCameraText(true);
+    if (name.isEmpty())
+        return QStringLiteral("Unknown");
+    if (fileSafe) {
+        static const QString allowed =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-+()_ ");
+        for (QChar& ch : name)
+            if (!allowed.contains(ch))
+                ch = QLatin1Char('_');
+        name = name.trimmed();
+    }
+    return name;
 }

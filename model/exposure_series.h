@@ -7,6 +7,7 @@
 // come with the rest of the series.
 
 #include "model/exposure.h"
+#include "model/project.h"
 
 #include <QString>
 #include <QVector>
@@ -15,6 +16,7 @@
 
 struct FIBITMAP;
 struct SExposureStack;
+class CExposureSeries;
 
 constexpr int kSeriesMaxExposures = 2000;
 
@@ -30,13 +32,99 @@ struct SCalcState
     float afExposureValue[kSeriesMaxExposures];
     QString strOperator;
     float afParams[11][256];
+    // Exposures in the list when captured: removing the last exposure
+    // changes the state even though every kept slot still matches.
+    int iCount;
+
+    // Slots of the series' current list, its operator and parameters.
+    void Capture(const CExposureSeries& series);
+    // True when the series' current inputs match the snapshot (exact float
+    // equality); false for a null series.
+    bool Equals(const CExposureSeries* series) const;
 };
 
-class CExposureSeries : public IExposure
+// One image to load.
+struct SExp
+{
+    QString strFilePath;
+    FIBITMAP* pBitmap = nullptr;   // null until loaded, or when loading failed
+    float fPreviewLum = -1.0f;     // camera preview's average luminance, -1 when not measured
+};
+typedef QVector<SExp> VecSExp;
+
+// The series the engine-side readers work on: set by every new series,
+// cleared by the destructor of any series.
+extern CExposureSeries* g_pExposureSeries;
+
+class CExposureSeries : public IExposure, public IProject
 {
 public:
     CExposureSeries();
     ~CExposureSeries() override;
+
+    // Turns a loaded bitmap into an exposure of the series (the first fixes
+    // the series' size, at least 500 x 500). Returns true when the list holds
+    // the maximum number of exposures afterwards.
+    bool AddExposure(SExp& exp);
+    // Appends a prepared exposure without a size check; dropped silently
+    // (still owned by the caller) when the list is full.
+    void AppendExposure(CExposure* exposure);
+    // Takes the exposure out of the list (deleting it when deleteIt); the
+    // master only with force.
+    void RemoveExposure(CExposure* exposure, bool deleteIt, bool force);
+    void SwapExposures(int i, int j);
+    // Null: adds a synthetic exposure re-exposed from the master (at the end
+    // when append, else first). Else toggles the exposure between its file
+    // image and a synthetic one. Returns whether the list is full.
+    bool ToggleSyntheticExposure(CExposure* exposure, float value, bool append, bool recalc);
+    // Re-exposes every synthetic exposure from the master at its own value.
+    void UpdateSyntheticExposures();
+    // Master: the middle one of the non-synthetic exposures (by list order).
+    void SelectMiddleMaster();
+    // Resamples every full-size image into its preview.
+    void ResamplePreviews();
+
+    // By clamped index: preview-size objects in preview mode, else full size.
+    uint16_t* GetExposureBuffer(int index) const;
+    uint16_t* GetExposureFusionWeightMap(int index) const;
+    int16_t* GetExposureWeightMap(int index) const;
+    QString GetExposureFileName(int index) const;
+    QString GetOperatorName() const { return m_strFusionOperator; }
+    bool IsFull() const { return m_vExposures.size() >= kSeriesMaxExposures; }
+
+    void SaveCalcState() { m_pCalcState->Capture(*this); }
+    bool HasCalcStateChanged() const { return !m_pCalcState->Equals(this); }
+
+    // Geometry of the whole series, one pool job per exposure. The series'
+    // sizes change only when every exposure changed: a rotation that failed
+    // for one exposure is undone on the others. 0 on success, 1 when nothing
+    // changed because an exposure could not be transformed.
+    int Resize(int left, int top, int right, int bottom, bool rebuildPreviews);
+    int Mirror();
+    int Flip();
+    int RotateLeft();
+    int RotateRight();
+    // New preview buffers for every exposure and the result at the current budget.
+    void ReallocatePreviews();
+    // Fits the preview budget to the central preview area and rebuilds every
+    // preview when the preview size changed.
+    void UpdatePreviews();
+    // Engine luminance weights from the master (SCA on) or the options window.
+    void CreateLuminanceRGBFromMaster();
+
+    // How well the candidate belongs to the series, 0..1: 0 for another size
+    // or file suffix; else the mean agreement of its preview's bitmap with
+    // sampled previews, times the square root of a time factor that falls to
+    // 0 over 1200 s outside the series' capture times.
+    float GetSimilarity(CExposure* candidate);
+    // Make and model of the master ("Nikon D850 - ISO 100" with ISO).
+    QString GetCameraText(bool withIso) const;
+    // The camera text with ISO, "Unknown" when empty; fileSafe keeps only
+    // letters, digits and "-+()_ ".
+    QString GetCameraName(bool fileSafe) const;
+
+    void SaveProject(QSettings* settings, const QString& dataFolder) override;
+    void LoadProject(QSettings* settings, const QString& dataFolder) override;
 
     // Depth map of a fusion run: one channel in 64 row stripes (job 27),
     // inverted when the fusion dock says so.
@@ -73,7 +161,10 @@ public:
                                int topLimit, int bottomLimit, int* left, int* right, int* top, int* bottom);
 
     QVector<CExposure*> m_vExposures;   // owned, in series order
+    CExposure* m_pMaster = nullptr;     // one of m_vExposures, never synthetic
     QString m_strFusionOperator;
+    float m_fParams[11][256] = {};
+    float m_fDynamicRange = 1.0f;
 
     int m_iDepthWidth = 0;
     int m_iDepthHeight = 0;

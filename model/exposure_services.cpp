@@ -99,6 +99,30 @@ void AddProgressText(unsigned step, const QString& text, int level)
     ::AddProgressText(step, text, level);
 }
 
+namespace {
+int s_iPreviewAreaWidth = 0;
+int s_iPreviewAreaHeight = 0;
+}  // namespace
+
+void PreviewAreaSize(int* width, int* height)
+{
+    if (width)
+        *width = s_iPreviewAreaWidth;
+    if (height)
+        *height = s_iPreviewAreaHeight;
+}
+
+void SetPreviewAreaSize(int width, int height)
+{
+    s_iPreviewAreaWidth = width;
+    s_iPreviewAreaHeight = height;
+}
+
+void PostProgress(unsigned step, const QString& text, int level, float fraction)
+{
+    ::PostProgressMessage(step, text, level, fraction);
+}
+
 void PlanProgressStep(int step, int freeze)
 {
     ::PlanProgressStep(step, freeze != 0);

@@ -13,8 +13,15 @@ namespace ExposureServices {
 bool PreviewMode();
 void SetPreviewMode(bool on);
 
+// Size of the scroll area that shows the central preview (0 x 0 while there
+// is none); the preview window sets it.
+void PreviewAreaSize(int* width, int* height);
+void SetPreviewAreaSize(int width, int height);
+
 // Progress log: a line with level 0 normal, 1 warning, 2 error.
 void AddProgressText(unsigned step, const QString& text, int level);
+// A progress line that also moves the step's fraction (0..1).
+void PostProgress(unsigned step, const QString& text, int level, float fraction);
 void PlanProgressStep(int step, int freeze);
 void SetProgressTitle(const QString& title);
 

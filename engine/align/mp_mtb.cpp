@@ -357,6 +357,19 @@ void MP_CreateBlurredMTB(int group, const uint16_t* rgb48, uint8_t* bitmap, uint
         MP_MT_BlurByteMap2(group, w, h, bitmap, temp);
 }
 
+float MP_CompareWithMTB(int group, const uint8_t* reference, uint8_t* scratch, uint8_t* work,
+                        const uint16_t* rgb48, int w, int h)
+{
+    if (!reference || !scratch || !work || !rgb48 || w <= 0 || h <= 0)
+        return 0.0f;
+    MP_CreateBlurredMTB(group, rgb48, work, scratch, w, h, nullptr, nullptr, nullptr);
+    const uint64_t n = Pixels(w, h);
+    uint64_t equal = 0;
+    for (uint64_t i = 0; i < n; ++i)
+        equal += reference[i] == work[i];
+    return float(double(equal) / double(n));
+}
+
 float MP_CalcMTBCongruence(const uint8_t* a, const uint8_t* b, int w, int h)
 {
     if (!a || !b || w <= 0 || h <= 0)

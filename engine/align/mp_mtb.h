@@ -54,6 +54,12 @@ void MP_MT_CalcMTBCongruence180(const uint8_t* a, const uint8_t* b, int w, int h
 float MP_CalcMTBSimilarity(int group, const uint8_t* reference, uint8_t* temp, uint8_t* bitmap,
                            const uint16_t* rgb48, int w, int h);
 
+// Fraction 0..1 of pixels in which reference equals the image's blurred
+// bitmap (built into work, scratch as the blur's temporary); 0 for missing
+// maps or an empty size.
+float MP_CompareWithMTB(int group, const uint8_t* reference, uint8_t* scratch, uint8_t* work,
+                        const uint16_t* rgb48, int w, int h);
+
 // Builds the image's bitmap and blurs it with radius 2 (MP_BlurByteMapBox
 // when w or h is below 5, else MP_MT_BlurByteMap2), as every pass does.
 void MP_CreateBlurredMTB(int group, const uint16_t* rgb48, uint8_t* bitmap, uint8_t* temp, int w, int h,

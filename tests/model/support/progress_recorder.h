@@ -1,0 +1,52 @@
+#pragma once
+// Collects the progress lines that model code posts while it lives: starts
+// an active progress thread with the given steps planned.
+
+#include "foundation/progress.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QStringList>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class CProgressRecorder
+{
+public:
+    explicit CProgressRecorder(std::initializer_list<int> steps) : m_Thread(1, 600000)
+    {
+        QObject::connect(&m_Thread, &HDRProgressThread::sendMessage, &m_Context,
+                         [this](SMessage m, f32) {
+                             QMutexLocker l(&m_Lock);
+                             m_Messages.push_back(m);
+                         },
+                         Qt::DirectConnection);
+        for (int s : steps)
+            PlanProgressStep(s, false);
+    }
+    // Texts posted at the level (any level when -1).
+    QStringList Texts(int level = -1)
+    {
+        QMutexLocker l(&m_Lock);
+        QStringList out;
+        for (const SMessage& m : m_Messages)
+            if (level < 0 || m.level == level)
+                out << m.text;
+        return out;
+    }
+    bool Contains(const QString& text, int level = -1) { return Texts(level).contains(text); }
+    void Clear()
+    {
+        QMutexLocker l(&m_Lock);
+        m_Messages.clear();
+    }
+
+private:
+    HDRProgressThread m_Thread;
+    QObject m_Context;
+    QMutex m_Lock;
+    std::vector<SMessage> m_Messages;
+};
