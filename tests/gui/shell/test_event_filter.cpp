@@ -3,6 +3,8 @@
 #include "engine/runtime/mp_settings.h"
 
 #include <QKeyEvent>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QTimerEvent>
 #include <gtest/gtest.h>
@@ -36,6 +38,45 @@ TEST(CalculationEventFilter, SwallowsUserInputOnly)
     EXPECT_FALSE(HDRApplication::deliverDuringCalculation(&esc));
     EXPECT_EQ(MP_GetCancelRequest(), 1);
     MP_UI_SetCancelRequest(0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FatalErrorHandling, ExceptionFromAnEventHandlerEndsTheLoopWithZero)
+{
+    struct SCase
+    {
+        const char* argument;
+        const char* message;
+        bool errorLine;
+    };
+    for (const SCase& c : { SCase{ "bad_alloc", "Ein schwerwiegender Speicherfehler ist aufgetreten", true },
+                            SCase{ "other", "Ein schwerwiegender Fehler ist aufgetreten", false } }) {
+        SCOPED_TRACE(c.argument);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", home.path());
+        env.insert("TMPDIR", home.path());
+        env.remove("HOME_FOR_TESTS");
+        probe.setProcessEnvironment(env);
+        probe.start(NOTIFY_PROBE_PATH, { c.argument });
+        ASSERT_TRUE(probe.waitForFinished(30000));
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(probe.exitCode(), 0);
+        const QByteArray out = probe.readAllStandardOutput();
+        const QString err = QString::fromLocal8Bit(probe.readAllStandardError());
+        EXPECT_TRUE(out.contains("Box: shown")) << out.toStdString();
+        EXPECT_TRUE(out.contains("Exit: 0"));
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
+        // Nothing could be saved, so the recovery sentence is left out.
+        EXPECT_FALSE(err.contains("Projektdatei wurde gespeichert"));
+        EXPECT_EQ(err.contains("Error std::bad_alloc sending event"), c.errorLine);
+    }
 }
 
 } // namespace
