@@ -135,6 +135,7 @@ int main(int argc, char** argv)
         const QString programFolder = QCoreApplication::applicationDirPath();
         const QString userFolder = Helper::GetUserFolder();
         const bool installerRun = argc > 1 && std::string(argv[1]) == "-InitializeAndExit";
+        bool pluginCopied = false;
         if (argc <= 1 || installerRun) {
             QDir().mkpath(userFolder);
             QSettings plugin(userFolder + QStringLiteral("plugin.ini"), QSettings::IniFormat);
@@ -149,6 +150,7 @@ int main(int argc, char** argv)
             if (!appData.isEmpty() && QFileInfo(source).isDir() && QFileInfo(host).isDir()) {
                 QDir().mkpath(host + QStringLiteral("/Modules"));
                 Helper::CopyRecursively(source, host + QStringLiteral("/Modules"), true, false);
+                pluginCopied = true;
             }
         }
         if (installerRun) {
@@ -168,6 +170,8 @@ int main(int argc, char** argv)
         OpenStartupLog();
         Log("Programm-ID: " + key.toLatin1().toStdString());
         Log("Programm-Version: 6.13.4017");
+        if (argc <= 1 && !pluginCopied)
+            Log("Host plug-in folder not found: nothing copied");
 
         if (app.isRunning()) {
             const QString text = CommandLineText(argc, argv);

@@ -33,6 +33,7 @@ int main(int argc, char** argv)
 {
     const bool badAlloc = argc > 1 && QByteArray(argv[1]) == "bad_alloc";
     HDRApplication app(argc, argv, QStringLiteral("tarvo-notify-probe-%1").arg(QCoreApplication::applicationPid()));
+    std::printf("First: %d SendMessage: %d\n", app.isRunning() ? 0 : 1, app.sendMessage(QStringLiteral("x")) ? 1 : 0);
     CThrowingObject thrower(badAlloc);
     thrower.setObjectName(QStringLiteral("thrower"));
     QTimer closer;

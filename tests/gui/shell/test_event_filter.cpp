@@ -72,6 +72,8 @@ TEST(FatalErrorHandling, ExceptionFromAnEventHandlerEndsTheLoopWithZero)
         const QString err = QString::fromLocal8Bit(probe.readAllStandardError());
         EXPECT_TRUE(out.contains("Box: shown")) << out.toStdString();
         EXPECT_TRUE(out.contains("Exit: 0"));
+        // sendMessage is for second instances only.
+        EXPECT_TRUE(out.contains("First: 1 SendMessage: 0"));
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.message))) << err.toStdString();
         // Nothing could be saved, so the recovery sentence is left out.
         EXPECT_FALSE(err.contains("Projektdatei wurde gespeichert"));

@@ -44,6 +44,7 @@ TEST_F(StartupTest, NormalStartLogsIntoTheFileAndTimesOnStandardOutput)
     EXPECT_TRUE(log.contains("Programm-ID: GQADQ_CWJNTE_6_3_SRK7N664"));
     EXPECT_TRUE(log.contains("siErrorFlag: "));
     EXPECT_TRUE(log.contains("Starting..."));
+    EXPECT_TRUE(log.contains("Host plug-in folder not found: nothing copied"));
     EXPECT_FALSE(log.contains("Startup-Time"));
     EXPECT_EQ(QSettings(userFolder() + "plugin.ini", QSettings::IniFormat).value("MaxImages").toInt(), 2000);
 }
