@@ -82,3 +82,25 @@ TEST(FatalErrorHandling, ExceptionFromAnEventHandlerEndsTheLoopWithZero)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CalculationEventFilter, RealtimePreviewSwallowsClicksButServesTimersAndQueuedCalls)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home.path());
+    env.insert("TMPDIR", home.path());
+    env.remove("HOME_FOR_TESTS");
+    probe.setProcessEnvironment(env);
+    probe.start(NOTIFY_PROBE_PATH, { "filter" });
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QByteArray out = probe.readAllStandardOutput();
+    EXPECT_TRUE(out.contains("Clicks: 0 Keys: 1 Cancel: 1 Timer: 1 Queued: 1")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Clicks without preview: 1")) << out.toStdString();
+}
+
+} // namespace
