@@ -56,6 +56,7 @@ int g_showHeatmap = 0;
 int g_radiusDisplay = 0;
 float g_displayRadius = 1.0f;
 int g_markerSize = 0;
+int g_deGhostRunning = 0;
 int g_realtimePreview = 0;
 int g_browserMode = 0;
 float g_browserProgress = 0.0f;
@@ -161,6 +162,7 @@ void MP_InitSettings(int idealThreads, int screenWidth, int screenHeight)
     g_radiusDisplay = 0;
     g_markerSize = 4;
     g_realtimePreview = 0;
+    g_deGhostRunning = 0;
     g_browserMode = 0;
     g_browserProgress = 0.0f;
     g_browserElapsedTime = 0.0f;
@@ -358,6 +360,8 @@ void MP_UI_SetDisplayRadius(float r) { g_displayRadius = r; }
 float MP_GetDisplayRadius() { return g_displayRadius; }
 void MP_UI_SetMarkerSize(int size) { g_markerSize = size; }
 int MP_GetMarkerSize() { return g_markerSize; }
+void MP_UI_SetDeGhostRunning(int on) { g_deGhostRunning = on; }
+int MP_GetDeGhostRunning() { return g_deGhostRunning; }
 void MP_UI_SetRealtimePreview(int on) { g_realtimePreview = on; }
 int MP_GetRealtimePreview() { return g_realtimePreview; }
 void MP_UI_SetBrowserMode(int mode) { g_browserMode = mode; }

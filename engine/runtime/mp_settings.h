@@ -101,6 +101,9 @@ void MP_UI_SetDisplayRadius(float r);
 float MP_GetDisplayRadius();
 void MP_UI_SetMarkerSize(int size);
 int MP_GetMarkerSize();
+// Set while a de-ghosting pass runs; the application's event filter reads it.
+void MP_UI_SetDeGhostRunning(int on);
+int MP_GetDeGhostRunning();
 void MP_UI_SetRealtimePreview(int on);
 int MP_GetRealtimePreview();
 void MP_UI_SetBrowserMode(int mode);

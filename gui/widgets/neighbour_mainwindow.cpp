@@ -2,10 +2,13 @@
 
 #include "engine/runtime/mp_memory.h"
 #include "foundation/data_buffer_batch.h"
+#include "foundation/file_helpers.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/neighbour_infodock.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <iostream>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -86,9 +89,19 @@ HDRMainWindow::HDRMainWindow(QWidget* parent)
     auto* infoDock = new HDRInfoDockWidget(tr("Informationen"), this);
     addDockWidget(Qt::RightDockWidgetArea, infoDock);
     g_pInfoDock = infoDock;
+    m_strUserDataPath = Helper::GetUserFolder();
     g_pMainWindow = this;
     SetDataBufferBatchHandlers(&BatchThroughMainWindow<&HDRMainWindow::MT_SaveDataBuffer, &WriteDataBufferFiles>,
                                &BatchThroughMainWindow<&HDRMainWindow::MT_LoadDataBuffer, &ReadDataBufferFiles>);
+}
+
+HDRMainWindow::HDRMainWindow(int gpuUnavailable, const QString& startPaths, const QString& windowsVersion,
+                             QWidget* parent)
+    : HDRMainWindow(parent)
+{
+    m_iGpuUnavailable = gpuUnavailable;
+    m_strWindowsVersion = windowsVersion;
+    openPaths(startPaths, true);
 }
 
 HDRMainWindow::~HDRMainWindow()
@@ -181,4 +194,48 @@ int HDRMainWindow::MT_LoadDataBuffer(int count, QString names[], unsigned char* 
 {
     return RunBatchJobs("MT_LoadDataBuffer", &ReadDataBufferFilesLimited, count, names, buffers, widths, heights,
                         pixelSizes);
+}
+
+namespace {
+
+// Extensions of the images, series and projects the program opens.
+const char* const c_OpenableSuffixes[] = { "jpg",  "jpeg", "tif", "tiff", "png", "webp", "jp2",  "ppm",
+                                           "pfm",  "hdr",  "exr", "bmp",  "dng", "cr2",  "cr3",  "nef",
+                                           "arw",  "orf",  "rw2", "raf",  "pef", "srw",  "tarvoProject" };
+
+bool IsOpenableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return false;
+    const QString suffix = info.suffix();
+    for (const char* known : c_OpenableSuffixes)
+        if (suffix.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void HDRMainWindow::openPaths(const QString& paths, bool /*atStart*/)
+{
+    for (const QString& path : paths.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (IsOpenableFile(path)) {
+            m_lstOpenedPaths.append(path);
+            std::cout << "Open: " << path.toUtf8().constData() << std::endl;
+        } else {
+            std::cout << "Not opened: " << path.toUtf8().constData() << std::endl;
+        }
+    }
+}
+
+bool HDRMainWindow::saveProjectTo(const QString& /*path*/)
+{
+    return false;
+}
+
+void HDRMainWindow::receiveMessage(const QString& message)
+{
+    std::cout << "Message received: " << message.toUtf8().constData() << std::endl;
+    openPaths(message, false);
 }

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QPushButton;
@@ -17,7 +18,22 @@ public:
     // Sets g_pMainWindow; builds the help action and the main information dock
     // (g_pInfoDock).
     explicit HDRMainWindow(QWidget* parent = nullptr);
+    // The start-up form: -1 in gpuUnavailable when only the CPU computes, the
+    // command line to open and the operating-system label.
+    HDRMainWindow(int gpuUnavailable, const QString& startPaths, const QString& windowsVersion,
+                  QWidget* parent = nullptr);
     ~HDRMainWindow() override;
+
+    // The user folder, always ending in "/".
+    QString getUserDataPath() const { return m_strUserDataPath; }
+
+    // Opens the blank-separated paths. Only existing files of a known type are
+    // taken (a second start's message may come from any local process);
+    // nothing is executed. The taken paths are logged and kept in
+    // m_lstOpenedPaths until the file handling opens them.
+    void openPaths(const QString& paths, bool atStart);
+    // Saves nothing while there is no project to save.
+    bool saveProjectTo(const QString& path);
 
     // The sheet with every STYLE_ token replaced by the current style's value:
     // colours as six hex digits without "#", radii as numbers, font sizes in px.
@@ -43,6 +59,14 @@ public:
                           int pixelSizes[]);
 
     QAction* m_pHelpAction = nullptr;
+    QString m_strUserDataPath;
+    int m_iGpuUnavailable = 0;
+    QString m_strWindowsVersion;
+    QStringList m_lstOpenedPaths;
+
+public slots:
+    // Logs "Message received: " with the text and opens what it names.
+    void receiveMessage(const QString& message);
 
 private slots:
     void showInfoClickedExternal(bool bShow);

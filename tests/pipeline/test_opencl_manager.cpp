@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -348,6 +350,39 @@ TEST_F(OpenCLManagerTest, StartUpWithoutGpuLeavesEverythingOnTheCpu)
     EXPECT_EQ(MP_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU), 0.0);
     EXPECT_EQ(MP_GetCalcForceMode(), MP_CALCMODE_CPU);
     EXPECT_EQ(MP_GetCalcMode(), MP_CALCMODE_CPU);
+}
+
+TEST_F(OpenCLManagerTest, StartUpLogsTheCheckResult)
+{
+    // A missing program is -2; one that never answers is killed after the
+    // limit and counts as -1.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString hanging = dir.path() + "/hanging-check";
+    {
+        QFile script(hanging);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 60\n");
+    }
+    QFile::setPermissions(hanging, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct SCase
+    {
+        QString program;
+        const char* result;
+    };
+    for (const SCase& c : { SCase{ "/nonexistent/tarvo-openclcheck", "OpenCLCheck.exe = -2" },
+                            SCase{ hanging, "OpenCLCheck.exe = -1" } }) {
+        testing::internal::CaptureStdout();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(StartOpenCL(c.program, 1000));
+        EXPECT_LT(clock.elapsed(), 10000);
+        const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(HasLine(lines, c.result)) << c.result;
+        EXPECT_TRUE(HasLine(lines, "siErrorFlag: -1"));
+        EXPECT_TRUE(HasLine(lines, "OpenCL init failed"));
+        EXPECT_EQ(MP_GetCalcForceMode(), MP_CALCMODE_CPU);
+    }
 }
 
 TEST_F(OpenCLManagerTest, StartUpSkipsOpenCLWhenTheCheckFails)

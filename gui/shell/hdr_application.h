@@ -1,0 +1,54 @@
+#pragma once
+// The program's application object: one running instance (a shared block the
+// first instance polls), the event filter during long previews, and the last
+// line of defence against exceptions from event handlers.
+
+#include <QApplication>
+#include <QSharedMemory>
+#include <QString>
+#include <QStringList>
+
+class HDRApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    // Size of the single-instance block: marker, UTF-8 command line, NUL.
+    static constexpr int c_iBlockSize = 4096;
+
+    HDRApplication(int& argc, char** argv, const QString& key);
+    ~HDRApplication() override;
+
+    bool isRunning() const { return m_bRunning; }
+    // Second instance only: writes "1", the UTF-8 text and a NUL into the
+    // block (cut at its end). False on a first instance.
+    bool sendMessage(const QString& text);
+
+    // Whether the running calculations let the event through: false swallows
+    // it. Esc during a calculation raises the cancel request and is consumed.
+    static bool deliverDuringCalculation(QEvent* event);
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* object, QEvent* e) override;
+    bool notify(QObject* receiver, QEvent* e) override;
+
+    QString m_strOpenFile;
+    bool m_bRunning = false;
+    QSharedMemory m_SharedMemory;
+    QString m_strOperatingSystem;
+
+signals:
+    void messageAvailable(QString message);
+
+public slots:
+    void checkForMessage();
+
+private:
+    // Takes over from a crashed instance whose block outlived it.
+    bool ownerAlive() const;
+    void writeLockFile() const;
+    void showFatalError(const QString& message, const QString& errorLine);
+
+    QStringList m_lstHeldMessages; // polled before anyone listened
+    bool m_bOwnsLockFile = false;
+};

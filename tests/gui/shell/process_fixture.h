@@ -1,0 +1,116 @@
+#pragma once
+// Runs the built program as real processes with a temporary home folder.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSharedMemory>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class ProgramProcessTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Home.isValid());
+        QDir(m_Home.path()).mkpath(QStringLiteral("tmp"));
+        m_Program = QStringLiteral(TARVO_PATH);
+    }
+
+    void TearDown() override
+    {
+        for (auto& p : m_Running) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+        m_Running.clear();
+        // A killed instance leaves its block; detaching the last attachment removes it.
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmpDir().toLocal8Bit());
+        {
+            QSharedMemory block(QStringLiteral("GQADQ_CWJNTE_6_3_SRK7N664"));
+            if (block.attach())
+                block.detach();
+        }
+        qputenv("TMPDIR", saved);
+    }
+
+    QString tmpDir() const { return m_Home.path() + QStringLiteral("/tmp"); }
+    QString userFolder() const { return m_Home.path() + QStringLiteral("/Tarvo 6 Pro/"); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_Home.path());
+        env.insert(QStringLiteral("TMPDIR"), tmpDir());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmpDir());
+        env.remove(QStringLiteral("HOME_FOR_TESTS"));
+        env.remove(QStringLiteral("XDG_DATA_HOME"));
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        return env;
+    }
+
+    std::unique_ptr<QProcess> makeProcess(const QStringList& arguments) const
+    {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(environment());
+        p->setProgram(m_Program);
+        p->setArguments(arguments);
+        return p;
+    }
+
+    // Runs to its end; the exit code, -100 when it did not end in time.
+    int run(const QStringList& arguments, QByteArray* output = nullptr)
+    {
+        auto p = makeProcess(arguments);
+        p->start();
+        if (!p->waitForFinished(60000)) {
+            p->kill();
+            p->waitForFinished();
+            return -100;
+        }
+        if (output != nullptr)
+            *output = p->readAllStandardOutput();
+        return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -101;
+    }
+
+    // Starts an instance and waits until its start-up is complete.
+    QProcess* start(const QStringList& arguments = {})
+    {
+        auto p = makeProcess(arguments);
+        p->start();
+        QProcess* raw = p.get();
+        m_Running.push_back(std::move(p));
+        waitForOutput(raw, "Startup-Time: ");
+        return raw;
+    }
+
+    // Reads the process's output until it holds text (or 60 s pass).
+    bool waitForOutput(QProcess* p, const QByteArray& text)
+    {
+        QByteArray& seen = m_Seen[p];
+        for (int i = 0; i < 600 && !seen.contains(text); ++i) {
+            p->waitForReadyRead(100);
+            seen += p->readAllStandardOutput();
+        }
+        return seen.contains(text);
+    }
+    QByteArray seen(QProcess* p) { return m_Seen[p]; }
+
+    QByteArray readFile(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_Home;
+    QString m_Program;
+    std::vector<std::unique_ptr<QProcess>> m_Running;
+    std::map<QProcess*, QByteArray> m_Seen;
+};

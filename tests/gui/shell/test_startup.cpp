@@ -1,0 +1,173 @@
+#include "process_fixture.h"
+
+#include <QFileInfo>
+
+#include <csignal>
+#include <map>
+
+namespace {
+
+using StartupTest = ProgramProcessTest;
+
+TEST_F(StartupTest, InstallerRunsWriteTheirFilesAndExit)
+{
+    struct SCase
+    {
+        QStringList arguments;
+        QString locale; // empty: no language.ini
+    };
+    const SCase cases[] = {
+        { { "-InitializeAndExit", "-Lang_FR" }, "fr_FR" },
+        { { "-InitializeAndExit", "-Lang_PL" }, "pl_PL" },
+        { { "-InitializeAndExit", "-Lang_XX" }, "" },
+        { { "-InitializeAndExit" }, "" },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QDir(userFolder()).removeRecursively();
+        EXPECT_EQ(run(c.arguments), 0);
+        EXPECT_EQ(QSettings(userFolder() + "plugin.ini", QSettings::IniFormat).value("MaxImages").toInt(), 2000);
+        EXPECT_EQ(QFileInfo::exists(userFolder() + "language.ini"), !c.locale.isEmpty());
+        if (!c.locale.isEmpty())
+            EXPECT_EQ(QSettings(userFolder() + "language.ini", QSettings::IniFormat).value("locale").toString(),
+                      c.locale);
+        EXPECT_FALSE(QFileInfo::exists(userFolder() + "startup.log"));
+        EXPECT_TRUE(QFileInfo::exists(m_Home.path() + "/ProjectData/Tarvo 6 Pro.ini"));
+    }
+}
+
+TEST_F(StartupTest, NormalStartLogsIntoTheFileAndTimesOnStandardOutput)
+{
+    QProcess* first = start();
+    ASSERT_TRUE(seen(first).contains("Startup-Time: "));
+    const QByteArray log = readFile(userFolder() + "startup.log");
+    EXPECT_TRUE(log.contains("Programm-ID: GQADQ_CWJNTE_6_3_SRK7N664"));
+    EXPECT_TRUE(log.contains("siErrorFlag: "));
+    EXPECT_TRUE(log.contains("Starting..."));
+    EXPECT_TRUE(log.contains("Host plug-in folder not found: nothing copied"));
+    EXPECT_FALSE(log.contains("Startup-Time"));
+    EXPECT_EQ(QSettings(userFolder() + "plugin.ini", QSettings::IniFormat).value("MaxImages").toInt(), 2000);
+}
+
+TEST_F(StartupTest, LanguageSwitchFirstIsAnOrdinaryArgument)
+{
+    start({ "-Lang_DE" });
+    EXPECT_TRUE(readFile(userFolder() + "startup.log").contains("Argc: 2 Argv: -Lang_DE"));
+    EXPECT_FALSE(QFileInfo::exists(userFolder() + "plugin.ini"));
+}
+
+TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
+{
+    QProcess* first = start();
+    const QString image = m_Home.path() + QStringLiteral("/Bilder_äöü_ß.jpg");
+    {
+        QFile f(image);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    struct SCase
+    {
+        QStringList arguments;
+        QByteArray received;
+    };
+    const SCase cases[] = {
+        { { image, "b.jpg" }, "Message received: " + (image + " b.jpg").toUtf8() + "\n" },
+        { {}, "Message received: \n" },
+    };
+    for (const SCase& c : cases) {
+        QByteArray output;
+        EXPECT_EQ(run(c.arguments, &output), 0);
+        EXPECT_TRUE(waitForOutput(first, c.received)) << seen(first).toStdString();
+        const QByteArray log = readFile(userFolder() + "startup.log");
+        EXPECT_TRUE(log.contains("Application already running: terminating"));
+        EXPECT_TRUE(log.contains("SendMessage: " + c.arguments.join(' ').toUtf8()));
+    }
+    // Only the existing image is taken; the missing one is not.
+    EXPECT_TRUE(seen(first).contains("Open: " + image.toUtf8()));
+    EXPECT_TRUE(seen(first).contains("Not opened: b.jpg"));
+
+    // The marker is back at "0": a third start's message arrives as well.
+    EXPECT_EQ(run({ "third.jpg" }), 0);
+    EXPECT_TRUE(waitForOutput(first, "Message received: third.jpg"));
+}
+
+TEST_F(StartupTest, AHardKilledInstanceDoesNotBlockTheNextStart)
+{
+    QProcess* first = start();
+    ::kill(pid_t(first->processId()), SIGKILL);
+    first->waitForFinished(5000);
+
+    QProcess* next = start();
+    EXPECT_TRUE(seen(next).contains("Startup-Time: "));
+    EXPECT_FALSE(readFile(userFolder() + "startup.log").contains("already running"));
+    // And the new one is the first instance that later starts talk to.
+    EXPECT_EQ(run({ "x.jpg" }), 0);
+    EXPECT_TRUE(waitForOutput(next, "Message received: x.jpg"));
+}
+
+// A copy of the program in its own folder: no check program beside it.
+class CopiedProgramTest : public ProgramProcessTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramProcessTest::SetUp();
+        m_Folder = m_Home.path() + QStringLiteral("/program folder");
+        QDir().mkpath(m_Folder + "/settings");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TARVO_PATH), m_Folder + "/tarvo"));
+        m_Program = m_Folder + "/tarvo";
+    }
+    QString m_Folder;
+};
+
+TEST_F(CopiedProgramTest, MissingCheckProgramLeavesTheCpuOnly)
+{
+    start();
+    const QByteArray log = readFile(userFolder() + "startup.log");
+    EXPECT_TRUE(log.contains("OpenCLCheck.exe = -2\n"));
+    EXPECT_TRUE(log.contains("siErrorFlag: -1\n"));
+    EXPECT_TRUE(log.contains("OpenCL init failed\n"));
+    EXPECT_TRUE(log.contains("call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)\n"));
+}
+
+TEST_F(CopiedProgramTest, FamilyFileNamesTheRunningProgram)
+{
+    for (const char* name : { "OpenCLCheck.exe", "unins000.exe", "zzz.exe" }) {
+        QFile f(m_Folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString family = m_Home.path() + "/ProjectData/Tarvo 6 Pro.ini";
+    QDir().mkpath(m_Home.path() + "/ProjectData");
+    QSettings(family, QSettings::IniFormat).setValue("Display_Name", "stale");
+    EXPECT_EQ(run({ "-InitializeAndExit" }), 0);
+    QSettings written(family, QSettings::IniFormat);
+    EXPECT_EQ(written.value("Display_Name").toString(), "tarvo");
+    EXPECT_EQ(written.value("Application").toString(), m_Folder + "/tarvo");
+    EXPECT_EQ(written.value("Path").toString(), m_Folder);
+    EXPECT_EQ(written.value("Version_Build").toInt(), 4017);
+    EXPECT_EQ(written.value("Version_Major").toInt(), 6);
+}
+
+TEST_F(CopiedProgramTest, PartnerPageOpensAtTheFirstTwoStartsAndOnlyOnTheWeb)
+{
+    struct SCase
+    {
+        const char* page;
+        bool opens;
+    };
+    for (const SCase& c : { SCase{ "https://example.invalid/partner", true }, SCase{ "file:///etc/passwd", false } }) {
+        SCOPED_TRACE(c.page);
+        QFile::remove(userFolder() + "oem.ini");
+        QSettings(m_Folder + "/settings/link_tarvo.ini", QSettings::IniFormat).setValue("openbrowserpage", c.page);
+        for (int startNo = 1; startNo <= 3; ++startNo) {
+            QProcess* p = start({ "-Lang_DE" });
+            const QByteArray log = readFile(userFolder() + "startup.log");
+            EXPECT_EQ(log.contains("Opening partner page: "), c.opens && startNo <= 2) << startNo;
+            EXPECT_EQ(QSettings(userFolder() + "oem.ini", QSettings::IniFormat).value("loaded").toInt(), startNo);
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+}
+
+} // namespace
