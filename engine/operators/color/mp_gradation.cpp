@@ -214,6 +214,13 @@ void PassProgress(float fraction, void* ctx)
         MP_ReportKernelProgress(fraction);
 }
 
+// Multi-pass run of the composing task when composition can change the
+// result, else of the direct task.
+void RunComposedOrDirect(TaskFunc compose, TaskFunc direct, MP_Params* params, int height)
+{
+    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(g_OperatorJob, params) ? compose : direct, params, height);
+}
+
 bool Valid(int width, int height, const unsigned short* source, const unsigned short* dest, const MP_Params* params)
 {
     return width > 0 && height > 0 && source && dest && params;
@@ -410,9 +417,7 @@ int RunChannelGradation(int width, int height, unsigned short* source, unsigned 
                        true};
     FillCurves(fill);
     g_OperatorJob.table = table;
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(g_OperatorJob, params) ? ChannelGainComposeTask
-                                                                               : ChannelGainDirectTask,
-                            params, height);
+    RunComposedOrDirect(ChannelGainComposeTask, ChannelGainDirectTask, params, height);
     return 0;
 }
 
@@ -652,8 +657,7 @@ int MP_calcPixelAdjustLuminance(int width, int height, unsigned short* source, u
     SOperatorJob& job = g_OperatorJob;
     job.table = table;
     job.colmap = perPixel ? colmap : nullptr;
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(job, params) ? GainComposeTask : AdjustDirectTask, params,
-                            height);
+    RunComposedOrDirect(GainComposeTask, AdjustDirectTask, params, height);
     job.colmap = nullptr;
     std::free(colmap);
     return 0;
@@ -692,9 +696,7 @@ int MP_calcPixelNegative(int width, int height, unsigned short* source, unsigned
         return 0;
     MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 0, 1);
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(g_OperatorJob, params) ? NegativeComposeTask
-                                                                               : NegativeDirectTask,
-                            params, height);
+    RunComposedOrDirect(NegativeComposeTask, NegativeDirectTask, params, height);
     return 0;
 }
 
@@ -713,8 +715,7 @@ int MP_calcPixelSepia(int width, int height, unsigned short* source, unsigned sh
     for (int c = 0; c < 3; ++c)
         job.tonecolor[c] = col[c] - mu + 1.0f;
     job.table = g_afCurveTable;
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(job, params) ? SepiaComposeTask : SepiaDirectTask, params,
-                            height);
+    RunComposedOrDirect(SepiaComposeTask, SepiaDirectTask, params, height);
     return 0;
 }
 
@@ -730,9 +731,7 @@ int MP_calcPixelGammaColor(int width, int height, unsigned short* source, unsign
         tables.a[c] = g_OperatorJob.channelexponent[c] = (1.0f - params->p[c][0]) * 1.99f + 0.005f;
     const int threads = MP_GetThreadCount();
     FillChannelTables(tables, threads < 1 ? 1 : threads);
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(g_OperatorJob, params) ? ChannelTableComposeTask
-                                                                               : ChannelTableDirectTask,
-                            params, height);
+    RunComposedOrDirect(ChannelTableComposeTask, ChannelTableDirectTask, params, height);
     return 0;
 }
 
@@ -751,9 +750,7 @@ int MP_calcPixelSigmoidColor(int width, int height, unsigned short* source, unsi
         tables.b[c] = params->p[2 * c + 1][0] * 3.0f + 1.0f;
     }
     FillChannelTables(tables, TableRanges());
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(g_OperatorJob, params) ? ChannelTableComposeTask
-                                                                               : ChannelTableDirectTask,
-                            params, height);
+    RunComposedOrDirect(ChannelTableComposeTask, ChannelTableDirectTask, params, height);
     return 0;
 }
 
@@ -790,8 +787,6 @@ int MP_calcPixelColorExchange(int width, int height, unsigned short* source, uns
     BeginJob(width, height, source, dest, params, 3, 4);
     for (int c = 0; c < 3; ++c)
         g_OperatorJob.exchangeamount[c] = params->p[c][0];
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(g_OperatorJob, params) ? ExchangeComposeTask
-                                                                               : ExchangeDirectTask,
-                            params, height);
+    RunComposedOrDirect(ExchangeComposeTask, ExchangeDirectTask, params, height);
     return 0;
 }
