@@ -1,0 +1,792 @@
+// Gradation curves and the per-pixel colour operators that share their
+// machinery: job record, composing and direct band tasks, composition step,
+// single- and multi-pass schedules.
+
+#include "engine/operators/color/mp_operator_job.h"
+
+#include "engine/imaging/mp_spline.h"
+#include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_blend.h"
+#include "engine/runtime/mp_kernel_progress.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_shapes.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+SOperatorJob g_OperatorJob;
+
+namespace {
+
+constexpr float kInv32767 = 3.0518509e-05f;
+
+inline int ClampIndex(int v)
+{
+    return v < 0 ? 0 : (v > 65535 ? 65535 : v);
+}
+
+// Luminance index of normalised values; the per-pixel weights when given.
+// Weights summing above 1 would run past the table: clamped to 65535.
+inline int LumIndex(const float s[3], const unsigned short* cm, const MP_Params* p)
+{
+    const float l = cm ? (float(cm[0]) * kInv32767) * s[0] + (float(cm[1]) * kInv32767) * s[1] +
+                             (float(cm[2]) * kInv32767) * s[2]
+                       : s[0] * p->lumr + s[1] * p->lumg + s[2] * p->lumb;
+    return ClampIndex(int(l * 65535.0f));
+}
+
+// The same sum on the 16-bit values.
+inline int LumIndex16(const unsigned short* in, const MP_Params* p)
+{
+    return ClampIndex(int(float(in[0]) * p->lumr + float(in[1]) * p->lumg + float(in[2]) * p->lumb));
+}
+
+inline void Store(unsigned short* out, const float v[3])
+{
+    out[0] = static_cast<unsigned short>(int(v[0] * 65535.0f));
+    out[1] = static_cast<unsigned short>(int(v[1] * 65535.0f));
+    out[2] = static_cast<unsigned short>(int(v[2] * 65535.0f));
+}
+
+// Composing task over the band: effect(s, e, pixel index) computes the effect
+// of normalised source s; geometry, layer method, opacity, clamp and store follow.
+template <class Effect>
+inline void ComposeRows(const TaskFuncParams& t, Effect effect)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const MP_Params* params = t.params;
+    const int w = job.width, h = job.height;
+    const bool geometry = params->geometry_needed != 0;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const size_t row = size_t(y) * size_t(w) * 3;
+        for (int x = 0; x < w; ++x) {
+            const size_t i = row + size_t(x) * 3;
+            const unsigned short* in = job.source + i;
+            const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535,
+                                float(in[2]) * MP_INV65535};
+            const float m = geometry ? MP_calcGeometryMethodOpacity(x, y, w, h, job.geometryrow, params) : 1.0f;
+            if (m <= 0.0f) {
+                Store(job.dest + i, s);
+                continue;
+            }
+            float e[3];
+            effect(s, e, i);
+            float out[3];
+            MP_calcLayerMethodOpacity(out, s, e, job.layertype, job.layeropa);
+            if (geometry) {
+                float blend[3];
+                MP_calcGeometryMethodBlend(blend, s, out, m);
+                Store(job.dest + i, blend);
+            } else {
+                Store(job.dest + i, out);
+            }
+        }
+    }
+}
+
+// Direct task over the band: pixel(in, out) on the 16-bit values.
+template <class Pixel>
+inline void DirectRows(const TaskFuncParams& t, Pixel pixel)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const size_t first = size_t(t.y0) * size_t(job.width) * 3;
+    const size_t end = size_t(t.y1) * size_t(job.width) * 3;
+    for (size_t i = first; i < end; i += 3)
+        pixel(job.source + i, job.dest + i);
+}
+
+inline unsigned short Sat16(float v)
+{
+    return static_cast<unsigned short>(v < 65535.0f ? (v > 0.0f ? int(v) : 0) : 65535);
+}
+
+// ---- Table fills ------------------------------------------------------------
+
+// Up to three curves of six points each, filled over the band's entries and
+// optionally turned into gains curve(t) / t.
+struct STableFillJob
+{
+    const float* points[3];
+    float* tables[3];
+    int count;
+    bool gain;
+};
+
+void CurveFillTask(TaskFuncParams t)
+{
+    const STableFillJob& job = *static_cast<const STableFillJob*>(t.job);
+    for (int k = 0; k < job.count; ++k) {
+        const float* c = job.points[k];
+        float* table = job.tables[k];
+        MP_cubicSplineFillTable(t.y0, t.y1, table, c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5], c[7],
+                                c[9], c[11]);
+        if (!job.gain)
+            continue;
+        for (int i = t.y0; i < t.y1; ++i)
+            table[i] = i == 0 ? 0.0f : table[i] / (float(i) * MP_INV65535);
+    }
+}
+
+int TableRanges()
+{
+    const int n = MP_GetThreadCount();
+    return n < 1 ? 1 : (n > 16 ? 16 : n);
+}
+
+void FillCurves(const STableFillJob& job)
+{
+    TaskFuncParams t{};
+    t.job = const_cast<STableFillJob*>(&job);
+    MP_MT_RunBands(CurveFillTask, &t, MP_CURVE_TABLE_SIZE, TableRanges());
+}
+
+// Per-level table of three channel functions: kind 0 power, 1 sigmoid, 2 the
+// balance's ints (16-bit results in g_aiCurveTables).
+struct SChannelTableJob
+{
+    float a[3];
+    float b[3];
+    int kind;
+};
+
+inline float Sigmoid(float t)
+{
+    return 1.0f / (1.0f + std::exp(-t));
+}
+
+void ChannelTableTask(TaskFuncParams t)
+{
+    const SChannelTableJob& job = *static_cast<const SChannelTableJob*>(t.job);
+    float* tables[3] = {g_afCurveTable, g_afCurveTable2, g_afCurveTable3};
+    for (int c = 0; c < 3; ++c) {
+        const float g = job.a[c];
+        if (job.kind == 1) {
+            const float s = job.b[c];
+            const float lo = Sigmoid(-s), span = Sigmoid(s) - Sigmoid(-s);
+            for (int i = t.y0; i < t.y1; ++i) {
+                const float v = float(i) * MP_INV65535;
+                tables[c][i] = (Sigmoid(s * (2.0f * std::pow(v, g) - 1.0f)) - lo) / span;
+            }
+        } else if (job.kind == 2) {
+            for (int i = t.y0; i < t.y1; ++i)
+                g_aiCurveTables[c][i] = int(std::pow(float(i) * MP_INV65535, g) * 65535.0f);
+        } else {
+            for (int i = t.y0; i < t.y1; ++i)
+                tables[c][i] = std::pow(float(i) * MP_INV65535, g);
+        }
+    }
+}
+
+void FillChannelTables(const SChannelTableJob& job, int ranges)
+{
+    TaskFuncParams t{};
+    t.job = const_cast<SChannelTableJob*>(&job);
+    MP_MT_RunBands(ChannelTableTask, &t, MP_CURVE_TABLE_SIZE, ranges);
+}
+
+// ---- Driver helpers -----------------------------------------------------------
+
+// Reads the layer-effect row, prepares the shape row and resets the job.
+void BeginJob(int width, int height, const unsigned short* source, unsigned short* dest, MP_Params* params,
+              int layerRow, int geometryRow)
+{
+    SOperatorJob& job = g_OperatorJob;
+    std::memset(&job, 0, sizeof job);
+    job.width = width;
+    job.height = height;
+    job.source = source;
+    job.dest = dest;
+    job.layertype = int(params->p[layerRow][0]);
+    job.layeropa = params->p[layerRow][1] * 0.01f;
+    job.geometryrow = geometryRow;
+    MP_calcGeometryPrepare(width, height, geometryRow, params);
+}
+
+void PassProgress(float fraction, void* ctx)
+{
+    int& pass = *static_cast<int*>(ctx);
+    if (pass++ % 8 == 0)
+        MP_ReportKernelProgress(fraction);
+}
+
+// Multi-pass run of the composing task when composition can change the
+// result, else of the direct task.
+void RunComposedOrDirect(TaskFunc compose, TaskFunc direct, MP_Params* params, int height)
+{
+    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(g_OperatorJob, params) ? compose : direct, params, height);
+}
+
+bool Valid(int width, int height, const unsigned short* source, const unsigned short* dest, const MP_Params* params)
+{
+    return width > 0 && height > 0 && source && dest && params;
+}
+
+unsigned short* AllocColmap(int width, int height)
+{
+    return static_cast<unsigned short*>(std::malloc(size_t(width) * size_t(height) * 3 * sizeof(unsigned short)));
+}
+
+// ---- Luminance gain tasks -------------------------------------------------------
+
+void GainComposeTask(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const float* gain = job.table;
+    const unsigned short* cm = job.colmap;
+    const MP_Params* p = t.params;
+    ComposeRows(t, [&](const float s[3], float e[3], size_t i) {
+        const float g = gain[LumIndex(s, cm ? cm + i : nullptr, p)];
+        for (int c = 0; c < 3; ++c)
+            e[c] = MP_MinF(g * s[c], 1.0f);
+    });
+}
+
+void GainDirectTask(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const float* gain = job.table;
+    const MP_Params* p = t.params;
+    if (job.colmap) {
+        // Per-pixel weights work on the normalised values.
+        const unsigned short* cm = job.colmap;
+        const unsigned short* src = job.source;
+        DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+            const size_t i = size_t(in - src);
+            const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535,
+                                float(in[2]) * MP_INV65535};
+            const float g = gain[LumIndex(s, cm + i, p)];
+            for (int c = 0; c < 3; ++c)
+                out[c] = Sat16(g * float(in[c]));
+        });
+        return;
+    }
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        const float g = gain[LumIndex16(in, p)];
+        const float r = g * float(in[0]), gg = g * float(in[1]), b = g * float(in[2]);
+        out[0] = Sat16(r);
+        out[1] = Sat16(gg);
+        out[2] = Sat16(b);
+    });
+}
+
+// The tonal adjustment's direct task works on normalised values.
+void AdjustDirectTask(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const float* gain = job.table;
+    const unsigned short* cm = job.colmap;
+    const unsigned short* src = job.source;
+    const MP_Params* p = t.params;
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
+        const float g = gain[LumIndex(s, cm ? cm + size_t(in - src) : nullptr, p)];
+        float e[3];
+        for (int c = 0; c < 3; ++c)
+            e[c] = MP_MinF(g * s[c], 1.0f);
+        Store(out, e);
+    });
+}
+
+template <bool HSL>
+void LightnessComposeTask(TaskFuncParams t)
+{
+    const float* curve = static_cast<const SOperatorJob*>(t.job)->table;
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) {
+        float h, sat, l;
+        if (HSL)
+            MP_RGBtoHSL(s[0], s[1], s[2], &h, &sat, &l);
+        else
+            MP_RGBtoHSV(s[0], s[1], s[2], &h, &sat, &l);
+        l = curve[int(MP_ClampF(l, 0.0f, 1.0f) * 65535.0f)];
+        if (HSL)
+            MP_HSLtoRGB(h, sat, l, &e[0], &e[1], &e[2]);
+        else
+            MP_HSVtoRGB(h, sat, l, &e[0], &e[1], &e[2]);
+    });
+}
+
+template <bool HSL>
+void LightnessDirectTask(TaskFuncParams t)
+{
+    const float* curve = static_cast<const SOperatorJob*>(t.job)->table;
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        float h, sat, l, r, g, b;
+        if (HSL)
+            MP_RGBtoHSL(float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535, &h,
+                        &sat, &l);
+        else
+            MP_RGBtoHSV(float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535, &h,
+                        &sat, &l);
+        l = curve[int(MP_ClampF(l, 0.0f, 1.0f) * 65535.0f)];
+        if (HSL)
+            MP_HSLtoRGB(h, sat, l, &r, &g, &b);
+        else
+            MP_HSVtoRGB(h, sat, l, &r, &g, &b);
+        out[0] = Sat16(r * 65535.0f);
+        out[1] = Sat16(g * 65535.0f);
+        out[2] = Sat16(b * 65535.0f);
+    });
+}
+
+// Shared driver of the two luminance gradations.
+int RunLuminanceGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
+                          const float points[12], bool logarithmic)
+{
+    float* table = g_afCurveTable;
+    if (logarithmic) {
+        table = reinterpret_cast<float*>(MP_GetBuffer(MP_CURVE_TABLE_SIZE * sizeof(float)));
+        if (!table)
+            return -1;
+    }
+    const bool perPixel = MP_GetLuminancePerPixelFlags() > 0;
+    unsigned short* colmap = (perPixel || logarithmic) ? AllocColmap(width, height) : nullptr;
+    if (logarithmic && !colmap)
+        return -1;
+    if (perPixel && colmap)
+        MP_TMcalcColmap(0.25f, source, colmap, width, height);
+
+    BeginJob(width, height, source, dest, params, 1, 2);
+    STableFillJob fill{{points}, {table}, 1, true};
+    FillCurves(fill);
+
+    SOperatorJob& job = g_OperatorJob;
+    job.table = table;
+    job.colmap = perPixel ? colmap : nullptr;
+    const TaskFunc task = MP_OperatorNeedsComposition(job, params) ? GainComposeTask : GainDirectTask;
+    if (logarithmic)
+        MP_RunOperatorMultiPass(task, params, height);
+    else
+        MP_RunOperatorSinglePass(task, params, width, height);
+    job.colmap = nullptr;
+    std::free(colmap);
+    return 0;
+}
+
+template <bool HSL>
+int RunLightnessGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
+{
+    BeginJob(width, height, source, dest, params, 1, 2);
+    STableFillJob fill{{params->p[0]}, {g_afCurveTable}, 1, false};
+    FillCurves(fill);
+    g_OperatorJob.table = g_afCurveTable;
+    const TaskFunc task = MP_OperatorNeedsComposition(g_OperatorJob, params) ? LightnessComposeTask<HSL>
+                                                                             : LightnessDirectTask<HSL>;
+    MP_RunOperatorSinglePass(task, params, width, height);
+    return 0;
+}
+
+// ---- Channel gradations -----------------------------------------------------------
+
+void ChannelGainComposeTask(TaskFuncParams t)
+{
+    const float* gain = static_cast<const SOperatorJob*>(t.job)->table;
+    const MP_Params* p = t.params;
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) {
+        const int k = LumIndex(s, nullptr, p);
+        for (int c = 0; c < 3; ++c)
+            e[c] = MP_MinF(gain[c * MP_CURVE_TABLE_SIZE + k] * s[c], 1.0f);
+    });
+}
+
+void ChannelGainDirectTask(TaskFuncParams t)
+{
+    const float* gain = static_cast<const SOperatorJob*>(t.job)->table;
+    const MP_Params* p = t.params;
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        const int k = LumIndex16(in, p);
+        for (int c = 0; c < 3; ++c)
+            out[c] = Sat16(gain[c * MP_CURVE_TABLE_SIZE + k] * float(in[c]));
+    });
+}
+
+int RunChannelGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
+                        const float points[3][12])
+{
+    auto* table = reinterpret_cast<float*>(MP_GetBuffer(3 * MP_CURVE_TABLE_SIZE * sizeof(float)));
+    if (!table)
+        return -1;
+    BeginJob(width, height, source, dest, params, 3, 4);
+    STableFillJob fill{{points[0], points[1], points[2]},
+                       {table, table + MP_CURVE_TABLE_SIZE, table + 2 * MP_CURVE_TABLE_SIZE},
+                       3,
+                       true};
+    FillCurves(fill);
+    g_OperatorJob.table = table;
+    RunComposedOrDirect(ChannelGainComposeTask, ChannelGainDirectTask, params, height);
+    return 0;
+}
+
+// ---- Per-pixel colour operators -----------------------------------------------------
+
+void NegativeComposeTask(TaskFuncParams t)
+{
+    ComposeRows(t, [](const float s[3], float e[3], size_t) {
+        for (int c = 0; c < 3; ++c)
+            e[c] = 1.0f - s[c];
+    });
+}
+
+void NegativeDirectTask(TaskFuncParams t)
+{
+    DirectRows(t, [](const unsigned short* in, unsigned short* out) {
+        out[0] = static_cast<unsigned short>(65535 - in[0]);
+        out[1] = static_cast<unsigned short>(65535 - in[1]);
+        out[2] = static_cast<unsigned short>(65535 - in[2]);
+    });
+}
+
+void SepiaComposeTask(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const float* curve = job.table;
+    const float* k = job.tonecolor;
+    const MP_Params* p = t.params;
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) {
+        const float y = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        const float w = curve[ClampIndex(int(y * 65535.0f))];
+        for (int c = 0; c < 3; ++c)
+            e[c] = (1.0f - w) * s[c] + y * w * k[c];
+    });
+}
+
+void SepiaDirectTask(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const float* curve = job.table;
+    const MP_Params* p = t.params;
+    const int64_t wr = int(p->lumr * 16384.0f), wg = int(p->lumg * 16384.0f), wb = int(p->lumb * 16384.0f);
+    const int64_t k[3] = {int(job.tonecolor[0] * 16383.0f), int(job.tonecolor[1] * 16383.0f),
+                          int(job.tonecolor[2] * 16383.0f)};
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        int64_t y = (in[0] * wr + in[1] * wg + in[2] * wb) >> 14;
+        y = y < 0 ? 0 : (y > 65535 ? 65535 : y);
+        const int64_t q = int(curve[y] * 16384.0f);
+        for (int c = 0; c < 3; ++c) {
+            const int64_t v = (in[c] * (16384 - q) + q * ((k[c] * y) >> 14)) >> 14;
+            out[c] = static_cast<unsigned short>(v >= 65535 ? 65535 : (v < 0 ? 0 : v));
+        }
+    });
+}
+
+// Float tables g_afCurveTable..3 indexed by each channel's own value.
+void ChannelTableComposeTask(TaskFuncParams t)
+{
+    ComposeRows(t, [&](const float s[3], float e[3], size_t i) {
+        const unsigned short* in = static_cast<const SOperatorJob*>(t.job)->source + i;
+        e[0] = g_afCurveTable[in[0]];
+        e[1] = g_afCurveTable2[in[1]];
+        e[2] = g_afCurveTable3[in[2]];
+        (void)s;
+    });
+}
+
+void ChannelTableDirectTask(TaskFuncParams t)
+{
+    DirectRows(t, [](const unsigned short* in, unsigned short* out) {
+        out[0] = Sat16(g_afCurveTable[in[0]] * 65535.0f);
+        out[1] = Sat16(g_afCurveTable2[in[1]] * 65535.0f);
+        out[2] = Sat16(g_afCurveTable3[in[2]] * 65535.0f);
+    });
+}
+
+void BalanceDirectTask(TaskFuncParams t)
+{
+    DirectRows(t, [](const unsigned short* in, unsigned short* out) {
+        out[0] = static_cast<unsigned short>(g_aiCurveTables[0][in[0]]);
+        out[1] = static_cast<unsigned short>(g_aiCurveTables[1][in[1]]);
+        out[2] = static_cast<unsigned short>(g_aiCurveTables[2][in[2]]);
+    });
+}
+
+inline void Exchange(const float a[3], float& r, float& g, float& b)
+{
+    const float r1 = (1.0f - a[0]) * r + a[0] * g;
+    const float g1 = (1.0f - a[0]) * g + a[0] * r;
+    const float r2 = (1.0f - a[1]) * r1 + a[1] * b;
+    const float b1 = (1.0f - a[1]) * b + a[1] * r1;
+    const float g2 = (1.0f - a[2]) * g1 + a[2] * b1;
+    const float b2 = (1.0f - a[2]) * b1 + a[2] * g1;
+    r = r2;
+    g = g2;
+    b = b2;
+}
+
+void ExchangeComposeTask(TaskFuncParams t)
+{
+    const float* a = static_cast<const SOperatorJob*>(t.job)->exchangeamount;
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) {
+        e[0] = s[0];
+        e[1] = s[1];
+        e[2] = s[2];
+        Exchange(a, e[0], e[1], e[2]);
+    });
+}
+
+void ExchangeDirectTask(TaskFuncParams t)
+{
+    const float* a = static_cast<const SOperatorJob*>(t.job)->exchangeamount;
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        float r = in[0], g = in[1], b = in[2];
+        Exchange(a, r, g, b);
+        out[0] = Sat16(r);
+        out[1] = Sat16(g);
+        out[2] = Sat16(b);
+    });
+}
+
+}  // namespace
+
+// ---- Shared machinery ------------------------------------------------------------------
+
+void MP_ComposeEffectTask(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const unsigned short* effect = job.effect;
+    ComposeRows(t, [&](const float[3], float e[3], size_t i) {
+        e[0] = float(effect[i]) * MP_INV65535;
+        e[1] = float(effect[i + 1]) * MP_INV65535;
+        e[2] = float(effect[i + 2]) * MP_INV65535;
+    });
+}
+
+int MP_OperatorSinglePassBands(int width, int height)
+{
+    int n = MP_MT_GetBandCount();
+    const int64_t pixels = int64_t(width) * int64_t(height);
+    const int cap = pixels < 125000 ? 2 : (pixels < 250000 ? 4 : (pixels < 500000 ? 8 : n));
+    n = n < cap ? n : cap;
+    return n < 1 ? 1 : n;
+}
+
+void MP_RunOperatorSinglePass(TaskFunc func, MP_Params* params, int width, int height)
+{
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    MP_MT_RunBands(func, &t, height, MP_OperatorSinglePassBands(width, height));
+    MP_ReportKernelProgress(1.0f);
+}
+
+void MP_RunOperatorMultiPass(TaskFunc func, MP_Params* params, int height)
+{
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    int pass = 0;
+    MP_MT_RunOperatorPasses(func, &t, height, PassProgress, &pass);
+}
+
+// ---- Drivers ---------------------------------------------------------------------------
+
+int MP_calcPixelGradationLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                  MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    return RunLuminanceGradation(width, height, source, dest, params, params->p[0], false);
+}
+
+int MP_calcPixelLogGradationLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                     MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    // Squared on a copy: a second run on the same record gives the same result.
+    float points[12];
+    for (int i = 0; i < 12; ++i)
+        points[i] = params->p[0][i] * params->p[0][i];
+    return RunLuminanceGradation(width, height, source, dest, params, points, true);
+}
+
+int MP_calcPixelGradationHSLLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                     MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    return RunLightnessGradation<true>(width, height, source, dest, params);
+}
+
+int MP_calcPixelGradationHSVLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                     MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    return RunLightnessGradation<false>(width, height, source, dest, params);
+}
+
+int MP_calcPixelAdjustLuminance(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    auto* table = reinterpret_cast<float*>(MP_GetBuffer(MP_CURVE_TABLE_SIZE * sizeof(float)));
+    unsigned short* colmap = table ? AllocColmap(width, height) : nullptr;
+    if (!colmap)
+        return -1;
+    const bool perPixel = MP_GetLuminancePerPixelFlags() > 0;
+    if (perPixel)
+        MP_TMcalcColmap(0.25f, source, colmap, width, height);
+    BeginJob(width, height, source, dest, params, 8, 9);
+
+    float x[10], y[10];
+    x[0] = 0.0f;
+    y[0] = 0.0f;
+    for (int i = 1; i <= 8; ++i) {
+        x[i] = float(i) / 9.0f;
+        y[i] = params->p[i - 1][0];
+    }
+    x[9] = 1.0f;
+    y[9] = 1.0f;
+    // 65535 steps write the 65536 entries 0..65535.
+    static_assert(MP_CURVE_TABLE_SIZE == 65535 + 1);
+    MP_CalcCubicSplineTable(0.0f, 1.0f, MP_CURVE_TABLE_SIZE - 1, table, 10, x, y);
+    table[0] = 0.0f;
+    for (int i = 1; i < MP_CURVE_TABLE_SIZE; ++i)
+        table[i] /= float(i) * MP_INV65535;
+
+    SOperatorJob& job = g_OperatorJob;
+    job.table = table;
+    job.colmap = perPixel ? colmap : nullptr;
+    RunComposedOrDirect(GainComposeTask, AdjustDirectTask, params, height);
+    job.colmap = nullptr;
+    std::free(colmap);
+    return 0;
+}
+
+int MP_calcPixelColorGradation(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                               MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    float points[3][12];
+    for (int k = 0; k < 3; ++k)
+        std::memcpy(points[k], params->p[k], sizeof points[k]);
+    return RunChannelGradation(width, height, source, dest, params, points);
+}
+
+int MP_calcPixelLogColorGradation(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                  MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    // Squared on a copy: a second run on the same record gives the same result.
+    float points[3][12];
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 12; ++i)
+            points[k][i] = params->p[k][i] * params->p[k][i];
+    return RunChannelGradation(width, height, source, dest, params, points);
+}
+
+int MP_calcPixelNegative(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                         MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    BeginJob(width, height, source, dest, params, 0, 1);
+    RunComposedOrDirect(NegativeComposeTask, NegativeDirectTask, params, height);
+    return 0;
+}
+
+int MP_calcPixelSepia(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                      MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    BeginJob(width, height, source, dest, params, 2, 3);
+    STableFillJob fill{{params->p[0]}, {g_afCurveTable}, 1, false};
+    FillCurves(fill);
+    SOperatorJob& job = g_OperatorJob;
+    const float* col = params->p[1] + 2;
+    const float mu = (col[0] + col[1] + col[2]) / 3.0f;
+    for (int c = 0; c < 3; ++c)
+        job.tonecolor[c] = col[c] - mu + 1.0f;
+    job.table = g_afCurveTable;
+    RunComposedOrDirect(SepiaComposeTask, SepiaDirectTask, params, height);
+    return 0;
+}
+
+int MP_calcPixelGammaColor(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                           MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    BeginJob(width, height, source, dest, params, 3, 4);
+    SChannelTableJob tables{};
+    for (int c = 0; c < 3; ++c)
+        tables.a[c] = g_OperatorJob.channelexponent[c] = (1.0f - params->p[c][0]) * 1.99f + 0.005f;
+    const int threads = MP_GetThreadCount();
+    FillChannelTables(tables, threads < 1 ? 1 : threads);
+    RunComposedOrDirect(ChannelTableComposeTask, ChannelTableDirectTask, params, height);
+    return 0;
+}
+
+int MP_calcPixelSigmoidColor(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                             MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    BeginJob(width, height, source, dest, params, 6, 7);
+    // The curve depends on the channel value alone: tabulated per level.
+    SChannelTableJob tables{};
+    tables.kind = 1;
+    for (int c = 0; c < 3; ++c) {
+        tables.a[c] = g_OperatorJob.channelexponent[c] = (1.0f - params->p[2 * c][0]) + 0.5f;
+        tables.b[c] = params->p[2 * c + 1][0] * 3.0f + 1.0f;
+    }
+    FillChannelTables(tables, TableRanges());
+    RunComposedOrDirect(ChannelTableComposeTask, ChannelTableDirectTask, params, height);
+    return 0;
+}
+
+int MP_calcPixelColorBalance(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                             MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    BeginJob(width, height, source, dest, params, 3, 4);
+    float eps[3], d[3];
+    for (int c = 0; c < 3; ++c) {
+        eps[c] = (1.0f - params->p[c][0]) * 1.99f + 0.005f;
+        d[c] = std::fabs(1.0f - eps[c]);
+    }
+    SChannelTableJob tables{};
+    for (int c = 0; c < 3; ++c) {
+        const float g = eps[c] - (d[(c + 1) % 3] + d[(c + 2) % 3]) * 0.5f;
+        tables.a[c] = g_OperatorJob.channelexponent[c] = MP_ClampF(g, 0.0f, 4.0f);
+    }
+    const bool compose = MP_OperatorNeedsComposition(g_OperatorJob, params);
+    tables.kind = compose ? 0 : 2;
+    FillChannelTables(tables, TableRanges());
+    MP_RunOperatorMultiPass(compose ? ChannelTableComposeTask : BalanceDirectTask, params, height);
+    return 0;
+}
+
+int MP_calcPixelColorExchange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                              MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    BeginJob(width, height, source, dest, params, 3, 4);
+    for (int c = 0; c < 3; ++c)
+        g_OperatorJob.exchangeamount[c] = params->p[c][0];
+    RunComposedOrDirect(ExchangeComposeTask, ExchangeDirectTask, params, height);
+    return 0;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The job record of the gradation and colour operators, their composing and
+// direct band tasks, the composition step and the two band schedules. One
+// record for the whole family (later members use the fields they need), so
+// every file that includes this header sees the same layout.
+
+#include "engine/operators/mp_kernels.h"
+#include "engine/operators/mp_operator_tables.h"
+#include "engine/operators/mp_params.h"
+#include "engine/runtime/mp_tasks.h"
+
+struct SOperatorJob
+{
+    int width;
+    int height;
+    int kernelsize;
+    float toneamount;
+    float curveexponent;
+    float curvescale;
+    float tonecolor[3];
+    float channelexponent[3];
+    float lightx;
+    float lighty;
+    float lightz;
+    float lightexponent;
+    float colorweight[8];
+    float contrasty[6];
+    float colorkeep;
+    float layeropa;
+    float exchangeamount[3];
+    int layertype;
+    const unsigned short* source;
+    unsigned short* dest;
+    const unsigned short* effect;
+    const unsigned short* colmap;
+    unsigned short* lummap16;
+    float* table;
+    float* lummap;
+    int geometryrow;  // parameter row of the prepared shapes
+};
+
+// The family's one record; drivers hold the operator lock while they fill it.
+extern SOperatorJob g_OperatorJob;
+
+// Composing task when a layer method, an opacity below 1 or shapes are in use.
+inline bool MP_OperatorNeedsComposition(const SOperatorJob& job, const MP_Params* params)
+{
+    return job.layertype > 0 || job.layeropa < 1.0f || params->geometry_needed != 0;
+}
+
+// Band task: composes the effect image of the job over the source (layer
+// method, opacity, clamp, shapes of job.geometryrow) into the destination.
+void MP_ComposeEffectTask(TaskFuncParams t);
+
+// Single pass: N = band count, capped at 2, 4, 8 below 125,000, 250,000 and
+// 500,000 pixels; progress once at the end.
+int MP_OperatorSinglePassBands(int width, int height);
+void MP_RunOperatorSinglePass(TaskFunc func, MP_Params* params, int width, int height);
+// Passes of about 64 rows per thread; progress after passes divisible by 8.
+void MP_RunOperatorMultiPass(TaskFunc func, MP_Params* params, int height);
