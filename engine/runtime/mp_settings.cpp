@@ -46,7 +46,8 @@ int g_screenWidth = 0;
 int g_screenHeight = 0;
 float g_previewMegapixels = 1.0f;
 int g_previewSizeMode = 0;
-float g_previewScalingFactor = 1.0f;
+// Written by every preview-size computation, also from parallel crop jobs.
+std::atomic<float> g_previewScalingFactor{1.0f};
 std::atomic<int> g_imageReductionFactor{1};
 float g_gamma = 1.0f;
 int g_exposureEditMode = 0;
@@ -318,8 +319,8 @@ void MP_UI_SetPreviewMegapixels(float mp) { g_previewMegapixels = ClampF(mp, 0.1
 float MP_GetPreviewMegapixels() { return g_previewMegapixels; }
 void MP_UI_SetPreviewSizeMode(int mode) { g_previewSizeMode = mode; }
 int MP_GetPreviewSizeMode() { return g_previewSizeMode; }
-void MP_UI_SetPreviewScalingFactor(float f) { g_previewScalingFactor = ClampF(f, 0.0f, 1.0f); }
-float MP_GetPreviewScalingFactor() { return g_previewScalingFactor; }
+void MP_UI_SetPreviewScalingFactor(float f) { g_previewScalingFactor.store(ClampF(f, 0.0f, 1.0f), std::memory_order_relaxed); }
+float MP_GetPreviewScalingFactor() { return g_previewScalingFactor.load(std::memory_order_relaxed); }
 
 void MP_UI_LimitImageSize(int width, int height, int* outWidth, int* outHeight)
 {

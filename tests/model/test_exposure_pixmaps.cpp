@@ -6,6 +6,7 @@
 
 #include "support/test_exposures.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -173,11 +174,11 @@ TEST_F(ExposurePixmaps, PixmapsAreMadeOnTheGuiThreadOnly)
     auto e = MakeExposure(64, 48, 32, 24);
     ASSERT_TRUE(e);
     EXPECT_FALSE(e->GetPixmap(32, 24).isNull());
-    bool nullOnWorker = false;
+    std::atomic<bool> nullOnWorker{false};
     std::unique_ptr<QThread> worker(QThread::create([&] { nullOnWorker = e->GetPixmap(32, 24).isNull(); }));
     worker->start();
     worker->wait();
-    EXPECT_TRUE(nullOnWorker);
+    EXPECT_TRUE(nullOnWorker.load());
 }
 
 } // namespace
