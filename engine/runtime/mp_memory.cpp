@@ -7,6 +7,7 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +121,45 @@ int MP_GetMaxParallelBuffers(unsigned width, unsigned height, unsigned bytesPerP
     return MP_CalcMaxParallelBuffers(width, height, bytesPerPixel, avail);
 }
 
+// ---- Allocation wrapper --------------------------------------------------------------
+
+namespace {
+
+// Requests left until the one that fails; 0 when the hook is off.
+std::atomic<int> g_allocFailCountdown{0};
+
+} // namespace
+
+void MP_SetAllocFailAt(int n)
+{
+    g_allocFailCountdown.store(n > 0 ? n : 0);
+}
+
+bool MP_AllocRequestFails()
+{
+    int left = g_allocFailCountdown.load();
+    while (left > 0) {
+        if (g_allocFailCountdown.compare_exchange_weak(left, left - 1))
+            return left == 1;
+    }
+    return false;
+}
+
+void* MP_Alloc(std::uint64_t bytes)
+{
+    if (MP_AllocRequestFails())
+        return nullptr;
+    std::size_t n = 0;
+    if (bytes == 0 || !BlockBytes(bytes, 1, 1, &n))
+        return nullptr;
+    return std::malloc(n);
+}
+
+void MP_Free(void* block)
+{
+    std::free(block);
+}
+
 // ---- Scratch buffer ----------------------------------------------------------------
 
 namespace {
@@ -137,6 +177,8 @@ thread_local ScratchBuffer t_scratch;
 
 unsigned short* MP_GetBuffer(std::uint64_t bytes)
 {
+    if (MP_AllocRequestFails())
+        return nullptr;
     ScratchBuffer& s = t_scratch;
     if (bytes <= s.size)
         return s.data;

@@ -29,11 +29,28 @@ int MP_GetMaxParallelBuffers(unsigned width, unsigned height, unsigned bytesPerP
 int MP_CalcMaxParallelBuffers(unsigned width, unsigned height, unsigned bytesPerPixel,
                               std::uint64_t availableBytes);
 
+// ---- Allocation wrapper -------------------------------------------------------
+// Operator memory goes through these two calls, and MP_GetBuffer asks them too,
+// so one test hook can make any request fail (Linux overcommits: a real
+// malloc failure cannot be provoked).
+
+// bytes of memory, or null for 0 bytes, a size beyond size_t, a failed
+// allocation or a request the test hook fails. Free with MP_Free.
+void* MP_Alloc(std::uint64_t bytes);
+void MP_Free(void* block);
+// Test hook: the n-th request from now on (1 = the next one) fails, counting
+// MP_Alloc calls and MP_GetBuffer calls; n <= 0 disarms the hook.
+void MP_SetAllocFailAt(int n);
+// True when the hook fails this request (used by MP_Alloc and MP_GetBuffer).
+bool MP_AllocRequestFails();
+
 // ---- Scratch buffer (one per calling thread) --------------------------------
 
 // The calling thread's scratch block with at least `bytes` bytes (grows only,
 // content not kept). Null when the allocation fails; the failed size is not
-// recorded, so a later smaller request can still succeed.
+// recorded, so a later smaller request can still succeed. Every call is one
+// request of the allocation hook; a failed request returns null and keeps the
+// block.
 unsigned short* MP_GetBuffer(std::uint64_t bytes);
 // Frees the calling thread's block unless live preview is on.
 void MP_ClearBuffer();

@@ -78,6 +78,38 @@ TEST_F(MemoryTest, ScratchBufferSmallerRequestAfterFailure)
     std::memset(p, 0, 4096);
 }
 
+TEST_F(MemoryTest, AllocHookFailsExactlyTheNthRequest)
+{
+    // Requests of both calls count; the block kept by the scratch buffer
+    // survives a failed request.
+    unsigned short* block = MP_GetBuffer(64);
+    ASSERT_NE(block, nullptr);
+    MP_SetAllocFailAt(3);
+    void* a = MP_Alloc(16);
+    EXPECT_NE(a, nullptr);
+    EXPECT_EQ(MP_GetBuffer(64), block);
+    EXPECT_EQ(MP_Alloc(16), nullptr);
+    EXPECT_EQ(MP_GetBufferSize(), 64u);
+    void* b = MP_Alloc(16);
+    EXPECT_NE(b, nullptr);
+    MP_Free(a);
+    MP_Free(b);
+
+    MP_SetAllocFailAt(1);
+    EXPECT_EQ(MP_GetBuffer(32), nullptr);
+    EXPECT_EQ(MP_GetBuffer(32), block);
+
+    MP_SetAllocFailAt(2);
+    MP_SetAllocFailAt(0);
+    for (int i = 0; i < 3; ++i) {
+        void* c = MP_Alloc(8);
+        EXPECT_NE(c, nullptr);
+        MP_Free(c);
+    }
+    EXPECT_EQ(MP_Alloc(0), nullptr);
+    EXPECT_EQ(MP_Alloc(kHuge), nullptr);
+}
+
 TEST_F(MemoryTest, ScratchBufferIsPerThread)
 {
     unsigned short* mine = MP_GetBuffer(1000);
