@@ -8,6 +8,8 @@ float g_afCurveTable[MP_CURVE_TABLE_SIZE];
 float g_afCurveTable2[MP_CURVE_TABLE_SIZE];
 float g_afCurveTable3[MP_CURVE_TABLE_SIZE];
 int g_aiCurveTables[3][MP_CURVE_TABLE_SIZE];
+float g_afDifferencePower[MP_DIFFERENCE_TABLE_SIZE];
+float g_afDifferenceReciprocal[MP_DIFFERENCE_TABLE_SIZE];
 float g_afKernelWeight[MP_KERNEL_WEIGHT_SIZE];
 float g_afKernelWeightAbs[MP_KERNEL_WEIGHT_SIZE];
 float g_afSpatialWeightTable[(2 * MP_SPATIAL_WEIGHT_ROWS + 1) * MP_SPATIAL_WEIGHT_PITCH];

@@ -34,6 +34,19 @@ extern float g_afSpatialWeightTable[(2 * MP_SPATIAL_WEIGHT_ROWS + 1) * MP_SPATIA
 inline float (&g_afExpTable)[MP_LOOKUP_SIZE] = MP_negexp_table;
 inline float (&g_fLog2Table)[MP_LOOKUP_SIZE] = MP_log2_table;
 
+// The frame's tables under their operator names: the mask curve, the
+// operator's own curve and its reciprocal share the three curve tables.
+inline float (&MP_MaskCurveTable)[MP_CURVE_TABLE_SIZE] = g_afCurveTable3;
+inline float (&MP_OperatorTable)[MP_CURVE_TABLE_SIZE] = g_afCurveTable2;
+inline float (&MP_ReciprocalTable)[MP_CURVE_TABLE_SIZE] = g_afCurveTable;
+// Tables of a signed luminance difference d = -65535..65535: entry d at
+// MP_DifferencePowerTable[d] and MP_DifferenceReciprocalTable[d].
+#define MP_DIFFERENCE_TABLE_SIZE (2 * (MP_CURVE_TABLE_SIZE - 1) + 1)
+extern float g_afDifferencePower[MP_DIFFERENCE_TABLE_SIZE];
+extern float g_afDifferenceReciprocal[MP_DIFFERENCE_TABLE_SIZE];
+inline float* const MP_DifferencePowerTable = g_afDifferencePower + (MP_CURVE_TABLE_SIZE - 1);
+inline float* const MP_DifferenceReciprocalTable = g_afDifferenceReciprocal + (MP_CURVE_TABLE_SIZE - 1);
+
 // Row ky (-500..500) of the spatial-weight table, pointing at column 0.
 inline float* MP_SpatialWeightRow(int ky)
 {

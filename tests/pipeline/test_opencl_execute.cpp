@@ -255,8 +255,8 @@ TEST_F(OpenCLExecute, DeviceChainUploadsOnceAndReadsBackOnce)
 
 TEST_F(OpenCLExecute, HostSideRunInAChainFirstFetchesTheDeviceImage)
 {
-    // The middle pass runs on the CPU (a CPU-only operator whose driver is not built and leaves
-    // the image alone): it must see the first pass's result, and the last pass continues from it.
+    // The middle pass runs on the CPU (a CPU-only operator that leaves a flat image as it is):
+    // it must see the first pass's result, and the last pass continues from it.
     const int w = 16, h = 8;
     Image img = Grey(w, h, 52428);
     MP_Params p = Darken();
@@ -268,7 +268,7 @@ TEST_F(OpenCLExecute, HostSideRunInAChainFirstFetchesTheDeviceImage)
     ASSERT_TRUE(MP_IsKernelCPUOnly("MP_calcPixelSharpen"));
     const int cpu = m->executeKernel("MP_calcPixelSharpen", w, h, img.data(), img.data(), 6, 6, &sharpen, -1, 0.0f,
                                      1.0f, false, false);
-    EXPECT_EQ(cpu, MP_NOTBUILT);
+    EXPECT_EQ(cpu, 0);
     for (unsigned short v : img)
         ASSERT_NEAR(v, 37898, 2);
     EXPECT_FALSE(m->image_on_device);

@@ -37,6 +37,15 @@ struct SOperatorJob
     float* table;
     float* lummap;
     int geometryrow;  // parameter row of the prepared shapes
+    // Enhance and denoise operators (engine/operators/frame/mp_frame.h)
+    float strength;
+    float weight;       // neighbourhood weight
+    float brightness;
+    float contrast;
+    float exponent;     // power-table exponent
+    float tableconstant;  // constant c of the reciprocal tables
+    int maskrow;        // mask-curve row of the spline-table task
+    int tablekind;      // further tables of the spline-table task (EFrameTables)
 };
 
 // The family's one record; drivers hold the operator lock while they fill it.

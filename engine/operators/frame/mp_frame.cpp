@@ -1,0 +1,196 @@
+#include "engine/operators/frame/mp_frame.h"
+
+#include "engine/imaging/mp_spline.h"
+#include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_kernel_progress.h"
+#include "engine/runtime/mp_operator_shared.h"
+#include "engine/runtime/mp_settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+int MP_FrameCheckCall(int width, int height, const unsigned short* source, const unsigned short* dest,
+                      const MP_Params* params)
+{
+    if (!source || !dest || !params)
+        return MP_ZEROPOINTER;
+    if (MP_PixelCount(width, height) == 0)
+        return MP_BADSIZE;
+    return MP_SUCCESS;
+}
+
+void MP_FrameBeginJob(int width, int height, const unsigned short* source, unsigned short* dest,
+                      MP_Params* params, int blendRow, int geometryRow)
+{
+    MP_OperatorJob& job = g_OperatorJob;
+    std::memset(static_cast<void*>(&job), 0, sizeof job);
+    job.width = width;
+    job.height = height;
+    job.source = source;
+    job.dest = dest;
+    job.layeropa = 1.0f;
+    if (blendRow >= 0) {
+        const float mode = params->p[blendRow][0];
+        job.layertype = mode > 0.0f ? static_cast<int>(mode < 1000.0f ? mode : 1000.0f) : 0;
+        const float opacity = params->p[blendRow][1];
+        job.layeropa = opacity > 0.0f ? (opacity < 100.0f ? opacity * 0.01f : 1.0f) : 0.0f;
+    }
+    job.geometryrow = geometryRow;
+    MP_calcGeometryPrepare(width, height, geometryRow, params);
+}
+
+// ---- Tables --------------------------------------------------------------------------
+
+int MP_OperatorTableRanges()
+{
+    return std::clamp(MP_GetThreadCount(), 1, 16);
+}
+
+void MP_RunTableTask(TaskFunc func, MP_Params* params)
+{
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    MP_MT_RunBands(func, &t, MP_CURVE_TABLE_SIZE, MP_OperatorTableRanges());
+}
+
+void MP_MT_SplineTableTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const float* c = t.params->p[job.maskrow];
+    MP_cubicSplineFillTable(t.y0, t.y1, MP_MaskCurveTable, c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5],
+                            c[7], c[9], c[11]);
+    const float e = job.exponent, k = job.tableconstant;
+    switch (job.tablekind) {
+    case eFT_DIFFERENCE:
+    case eFT_DIFFERENCE_RECIPROCAL:
+        for (int i = t.y0; i < t.y1; ++i) {
+            const float v = static_cast<float>(i) * MP_INV65535;
+            const float r = 1.0f / (v + k);
+            MP_DifferenceReciprocalTable[i] = MP_DifferenceReciprocalTable[-i] = r;
+            if (job.tablekind == eFT_DIFFERENCE)
+                MP_DifferencePowerTable[i] = MP_DifferencePowerTable[-i] = std::pow(v, e);
+        }
+        break;
+    case eFT_RECIPROCAL:
+        for (int i = t.y0; i < t.y1; ++i)
+            MP_ReciprocalTable[i] = 1.0f / (static_cast<float>(i) * MP_INV65535 + k);
+        break;
+    default:
+        break;
+    }
+}
+
+void MP_MT_PowerTableTask(TaskFuncParams t)
+{
+    const float e = static_cast<const MP_OperatorJob*>(t.job)->exponent;
+    for (int i = t.y0; i < t.y1; ++i)
+        MP_OperatorTable[i] = std::pow(static_cast<float>(i) * MP_INV65535, e);
+}
+
+// ---- Luminance plane ---------------------------------------------------------------
+
+namespace {
+
+inline unsigned short Clamp16(int64_t v)
+{
+    return static_cast<unsigned short>(v < 0 ? 0 : (v > 65535 ? 65535 : v));
+}
+
+// 14-bit weight of a luminance factor; factors beyond -4..4 (or NaN) are limited.
+inline int64_t Weight14(float f)
+{
+    const float v = f > -4.0f ? (f < 4.0f ? f : 4.0f) : (f <= -4.0f ? -4.0f : 0.0f);
+    return static_cast<int64_t>(static_cast<int>(v * 16384.0f));
+}
+
+}  // namespace
+
+void MP_MT_LuminancePlaneTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const MP_Params* p = t.params;
+    const int64_t wr = Weight14(p->lumr), wg = Weight14(p->lumg), wb = Weight14(p->lumb);
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const unsigned short* s = job.source + first * 3;
+    for (std::size_t i = first; i < end; ++i, s += 3)
+        job.lummap16[i] = Clamp16((wr * s[0] + wg * s[1] + wb * s[2]) >> 14);
+}
+
+void MP_MT_LuminancePlanePerPixelTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    if (!job.colmap || MP_GetLuminancePerPixelFlags() <= 0) {
+        MP_MT_LuminancePlaneTask(t);
+        return;
+    }
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const unsigned short* s = job.source + first * 3;
+    const unsigned short* w = job.colmap + first * 3;
+    for (std::size_t i = first; i < end; ++i, s += 3, w += 3)
+        job.lummap16[i] = Clamp16((int64_t(w[0]) * s[0] + int64_t(w[1]) * s[1] + int64_t(w[2]) * s[2]) >> 15);
+}
+
+void MP_RunLuminancePlane(TaskFunc func, MP_Params* params, int height)
+{
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    MP_MT_RunBands(func, &t, height);
+}
+
+// ---- Passes --------------------------------------------------------------------------
+
+int MP_CalcHDPassCount(int width, int height, int threads)
+{
+    const double side = std::sqrt(static_cast<double>(width) * static_cast<double>(height));
+    const int p = static_cast<int>(side / (static_cast<double>(std::max(1, threads)) * 64.0));
+    return std::max(1, p);
+}
+
+void MP_RunOperatorHDPasses(TaskFunc func, MP_Params* params, int width, int height)
+{
+    if (!func || width <= 0 || height <= 0)
+        return;
+    const int n = MP_MT_GetBandCount();
+    const int passes = MP_CalcHDPassCount(width, height, MP_GetThreadCount());
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    t.x1 = width;
+    t.task_count = n;
+    for (int k = 0; k < passes; ++k) {
+        t.y0 = MP_PassStart(k, passes, height);
+        t.y1 = MP_PassStart(k + 1, passes, height);
+        for (int l = 0; l < n && l < width; ++l) {
+            t.x0 = l;
+            t.task_index = l;
+            MP_MT_RunTask(func, &t);
+        }
+        MP_MT_WaitForTasks();
+        MP_ReportKernelProgress(static_cast<float>(k + 1) / static_cast<float>(passes));
+    }
+}
+
+int MP_FrameCopyScratch(const unsigned short* scratch, unsigned short* dest, int width, int height)
+{
+    if (MP_GetCalcAbort() == 1 || !scratch || !dest || scratch == dest)
+        return 0;
+    MP_MT_CopyRGB48(scratch, dest, width, height);
+    return 1;
+}
+
+// ---- Footprint walk ----------------------------------------------------------------
+
+MP_Footprint MP_calcFootprint(int rawRadius, const MP_Params* params)
+{
+    MP_Footprint f;
+    f.step = std::max(1, MP_calcLoopstep(params->loopstep, rawRadius, params));
+    f.radius = rawRadius - rawRadius % f.step;
+    if (f.radius < 1)
+        f.radius = 1;
+    return f;
+}

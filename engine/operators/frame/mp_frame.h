@@ -1,0 +1,202 @@
+#pragma once
+// The frame of the enhance and denoise operators: the entry check, slider and
+// table-index guards, the luminance plane and table tasks, the blend chain of
+// a blending worker, the HD pass form, the footprint walk and the scratch copy.
+// Drivers fill g_OperatorJob (MP_OperatorJob) under the operator lock and run
+// their passes with MP_RunOperatorMultiPass.
+
+#include "engine/operators/color/mp_operator_job.h"
+#include "engine/runtime/mp_blend.h"
+#include "engine/runtime/mp_shapes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// One record per module; this module's is g_OperatorJob.
+using MP_OperatorJob = SOperatorJob;
+
+// ---- Entry and guards ------------------------------------------------------------
+
+// MP_SUCCESS, MP_ZEROPOINTER for a null image or record, MP_BADSIZE for a
+// side <= 0 or more pixels than the engine takes. Drivers return its result
+// before touching anything.
+int MP_FrameCheckCall(int width, int height, const unsigned short* source, const unsigned short* dest,
+                      const MP_Params* params);
+
+// Clears g_OperatorJob and fills size, images, blend mode (int)p[b][0] and
+// opacity p[b][1] * 0.01 (limited to 0..1) of blend row b (none for b < 0),
+// then prepares the shapes of the geometry row.
+void MP_FrameBeginJob(int width, int height, const unsigned short* source, unsigned short* dest,
+                      MP_Params* params, int blendRow, int geometryRow);
+
+// Slider value p[row][index] limited to 0..1 (NaN reads as 0): presets,
+// projects and RAW files can hold anything.
+inline float MP_SliderValue(const MP_Params* params, int row, int index = 0)
+{
+    const float v = params->p[row][index];
+    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+}
+
+// Index of a 65536-entry table from a float, limited to the table (NaN 0).
+inline int MP_TableIndex(float v)
+{
+    return v > 0.0f ? (v < 65535.0f ? static_cast<int>(v) : 65535) : 0;
+}
+
+// Unit value back to 16 bits, truncated; the caller keeps v within 0..1.
+inline unsigned short MP_UnitStore(float v)
+{
+    return static_cast<unsigned short>(static_cast<int>(v * 65535.0f));
+}
+
+inline void MP_UnitLoad(float out[3], const unsigned short* px)
+{
+    out[0] = static_cast<float>(px[0]) * MP_INV65535;
+    out[1] = static_cast<float>(px[1]) * MP_INV65535;
+    out[2] = static_cast<float>(px[2]) * MP_INV65535;
+}
+
+// ---- Tables --------------------------------------------------------------------------
+
+// Further tables that MP_MT_SplineTableTask fills beside the mask curve.
+enum EFrameTables
+{
+    eFT_MASK = 0,           // the mask curve only
+    eFT_DIFFERENCE,         // difference power (exponent) and reciprocal (tableconstant)
+    eFT_DIFFERENCE_RECIPROCAL,
+    eFT_RECIPROCAL,         // MP_ReciprocalTable = 1 / (i/65535 + tableconstant)
+};
+
+// Table tasks run over 0..65536 in min(16, threads) ranges.
+int MP_OperatorTableRanges();
+// Runs func over the table index range 0..65536 with g_OperatorJob; waits.
+void MP_RunTableTask(TaskFunc func, MP_Params* params);
+
+// Mask curve of row job.maskrow into MP_MaskCurveTable over [y0, y1), then
+// the tables job.tablekind names.
+void MP_MT_SplineTableTask(TaskFuncParams t);
+// MP_OperatorTable[i] = powf(i / 65535, job.exponent) over [y0, y1).
+void MP_MT_PowerTableTask(TaskFuncParams t);
+
+// ---- Luminance plane ---------------------------------------------------------------
+
+// Rows [y0, y1) of job.lummap16 from job.source: (wr R + wg G + wb B) >> 14
+// with the weights truncated to 14 bits, limited to 0..65535.
+void MP_MT_LuminancePlaneTask(TaskFuncParams t);
+// The same with the per-pixel weights of job.colmap ((wR R + wG G + wB B) >> 15)
+// when job.colmap is set and the per-pixel flags are positive.
+void MP_MT_LuminancePlanePerPixelTask(TaskFuncParams t);
+// Builds the job's plane in N bands of one batch.
+void MP_RunLuminancePlane(TaskFunc func, MP_Params* params, int height);
+
+// ---- Blend chain -------------------------------------------------------------------
+
+// The blending worker over the band: for each pixel g = geometry opacity
+// (1 without shapes; g <= 0 stores the source and skips the effect),
+// effect(x, y, S, F) computes F and returns the mask value m (1 when the mask
+// is already inside F), then F = m F + (1 - m) S, layer method, opacity,
+// clamp, D = (1 - g) S + g F, stored truncated. An effect that returns a
+// negative m stores F as it stands (F = 0 for an undefined result).
+template <class Effect>
+inline void MP_FrameBlendRows(const TaskFuncParams& t, Effect effect)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const MP_Params* params = t.params;
+    const int w = job.width, h = job.height;
+    const bool geometry = params->geometry_needed != 0;
+    for (int y = t.y0; y < t.y1; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                   static_cast<std::size_t>(x)) * 3;
+            unsigned short* out = job.dest + i;
+            float S[3];
+            MP_UnitLoad(S, job.source + i);
+            const float g = geometry ? MP_calcGeometryMethodOpacity(x, y, w, h, job.geometryrow, params) : 1.0f;
+            if (g <= 0.0f) {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = MP_UnitStore(S[c]);
+                continue;
+            }
+            float F[3];
+            const float m = effect(x, y, S, F);
+            if (m < 0.0f) {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = MP_UnitStore(F[c]);
+                continue;
+            }
+            for (int c = 0; c < 3; ++c)
+                F[c] = m * F[c] + (1.0f - m) * S[c];
+            float D[3];
+            MP_calcLayerMethodOpacity(D, S, F, job.layertype, job.layeropa);
+            for (int c = 0; c < 3; ++c)
+                out[c] = MP_UnitStore((1.0f - g) * S[c] + g * D[c]);
+        }
+    }
+}
+
+// ---- Passes --------------------------------------------------------------------------
+
+// Passes of the HD operators: P = max(1, (int)(sqrt(W H) / (T 64))); pass k
+// covers rows [k H / P, (k + 1) H / P); each of its N tasks gets those rows and
+// the columns l, l + N, ... (x0 = l, x1 = W, task_count = N as column step);
+// progress after every pass.
+int MP_CalcHDPassCount(int width, int height, int threads);
+void MP_RunOperatorHDPasses(TaskFunc func, MP_Params* params, int width, int height);
+
+// Copies a scratch result into the destination in bands, unless the run was
+// aborted (the scratch then holds stale rows and the destination, often the
+// source itself, stays as it is). Returns 1 when it copied.
+int MP_FrameCopyScratch(const unsigned short* scratch, unsigned short* dest, int width, int height);
+
+// ---- Footprint walk ----------------------------------------------------------------
+
+// Step k = loopstep + r0 / (int)cpu_loopstep_mulitplier and radius
+// r = r0 - r0 mod k (at least 1) of a footprint operator of raw radius r0.
+struct MP_Footprint
+{
+    int radius;
+    int step;
+};
+MP_Footprint MP_calcFootprint(int rawRadius, const MP_Params* params);
+
+// Visits the footprint of pixel (x, y): rows -r.. on the step grid, cut at the
+// image, the half-width of row ky from lx[500 + ky]; columns cut at the image,
+// or wrapped (non-negative remainder) in panorama mode. visit(column, row) for
+// every visited offset; returns how many were visited.
+template <class Visit>
+inline int MP_FootprintWalk(int x, int y, int width, int height, MP_Footprint f, const int16_t* lx, bool panorama,
+                            Visit visit)
+{
+    const int r = f.radius, k = f.step;
+    int ky0 = -r;
+    if (!panorama) {
+        while (y + ky0 < 0)
+            ky0 += k;
+    } else if (y - r < 0) {
+        ky0 = -y;
+    }
+    const int ky1 = r < height - 1 - y ? r : height - 1 - y;
+    int n = 0;
+    for (int ky = ky0; ky <= ky1; ky += k) {
+        const int hw = lx[MP_MAX_KERNEL_HEIGHT + ky];
+        if (panorama) {
+            for (int kx = -hw; kx <= hw; kx += k) {
+                int cx = (x + kx) % width;
+                if (cx < 0)
+                    cx += width;
+                visit(cx, y + ky);
+                ++n;
+            }
+            continue;
+        }
+        int kx0 = -hw;
+        while (x + kx0 < 0)
+            kx0 += k;
+        const int kx1 = hw < width - 1 - x ? hw : width - 1 - x;
+        for (int kx = kx0; kx <= kx1; kx += k) {
+            visit(x + kx, y + ky);
+            ++n;
+        }
+    }
+    return n;
+}
