@@ -6,18 +6,50 @@
 
 namespace {
 
+// Result of one channel x under mask value m, on the unit scale.
+inline float BasicToolsChannel(const MP_OperatorJob& job, float m, float x)
+{
+    float y = ((m * job.brightness + x - 0.5f) * job.contrast + 0.5f) * m + (1.0f - m) * x;
+    y = y > 0.0f ? (y < 1.0f ? y : 1.0f) : 0.0f;
+    const float z = MP_OperatorTable[static_cast<int>(y * 65535.0f)];
+    return m * z + (1.0f - m) * x;
+}
+
 // F of one pixel on the unit scale (the mask value is inside F).
 inline void BasicToolsPixel(const MP_OperatorJob& job, const MP_Params* p, const float S[3], float F[3])
 {
     const float m = MP_MaskCurveTable[MP_TableIndex((p->lumr * S[0] + p->lumg * S[1] + p->lumb * S[2]) * 65535.0f)];
-    const float B = job.brightness, C = job.contrast;
-    for (int c = 0; c < 3; ++c) {
-        const float x = S[c];
-        float y = ((m * B + x - 0.5f) * C + 0.5f) * m + (1.0f - m) * x;
-        y = y > 0.0f ? (y < 1.0f ? y : 1.0f) : 0.0f;
-        const float z = MP_OperatorTable[static_cast<int>(y * 65535.0f)];
-        F[c] = m * z + (1.0f - m) * x;
-    }
+    for (int c = 0; c < 3; ++c)
+        F[c] = BasicToolsChannel(job, m, S[c]);
+}
+
+// With the mask curve at 1 everywhere a channel's result depends on its own
+// value only: the stored result of every 16-bit value, the same bits as the
+// per-pixel formula.
+unsigned short g_basicToolsCurve[MP_CURVE_TABLE_SIZE];
+
+void BasicToolsCurveTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    for (int i = t.y0; i < t.y1; ++i)
+        g_basicToolsCurve[i] = MP_UnitStore(BasicToolsChannel(job, 1.0f, static_cast<float>(i) * MP_INV65535));
+}
+
+void BasicToolsCurveRowsTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width) * 3;
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width) * 3;
+    for (std::size_t i = first; i < end; ++i)
+        job.dest[i] = g_basicToolsCurve[job.source[i]];
+}
+
+bool MaskIsOne()
+{
+    for (float m : MP_MaskCurveTable)
+        if (m != 1.0f)
+            return false;
+    return true;
 }
 
 void BasicToolsTask(TaskFuncParams t)
@@ -67,7 +99,13 @@ int MP_calcPixelBasicTools(int width, int height, unsigned short* source, unsign
     job.maskrow = 3;
     MP_RunTableTask(MP_MT_PowerTableTask, params);
     MP_RunTableTask(MP_MT_SplineTableTask, params);
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(job, params) ? BasicToolsBlendTask : BasicToolsTask, params,
-                            height);
+    TaskFunc task = BasicToolsTask;
+    if (MP_OperatorNeedsComposition(job, params)) {
+        task = BasicToolsBlendTask;
+    } else if (MaskIsOne()) {
+        MP_RunTableTask(BasicToolsCurveTask, params);
+        task = BasicToolsCurveRowsTask;
+    }
+    MP_RunOperatorMultiPass(task, params, height);
     return 0;
 }

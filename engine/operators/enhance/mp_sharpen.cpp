@@ -32,6 +32,33 @@ inline void WindowRange(const unsigned short* plane, int x, int y, int w, int h,
     }
 }
 
+// Row y of the plane with each pixel's window extremes: pixel(x, Y, mn, mx).
+// Keeps the extremes of three columns as it moves along the row.
+template <class Pixel>
+inline void WindowRow(const unsigned short* plane, int y, int w, int h, bool panorama, Pixel pixel)
+{
+    const std::size_t pitch = static_cast<std::size_t>(w);
+    const unsigned short* up = plane + static_cast<std::size_t>(y > 0 ? y - 1 : 0) * pitch;
+    const unsigned short* mid = plane + static_cast<std::size_t>(y) * pitch;
+    const unsigned short* down = plane + static_cast<std::size_t>(y + 1 < h ? y + 1 : h - 1) * pitch;
+    auto column = [&](int x, int& lo, int& hi) {
+        const int a = up[x], b = mid[x], c = down[x];
+        lo = std::min(a, std::min(b, c));
+        hi = std::max(a, std::max(b, c));
+    };
+    int lmn, lmx, cmn, cmx, rmn, rmx;
+    column(panorama ? w - 1 : 0, lmn, lmx);
+    column(0, cmn, cmx);
+    for (int x = 0; x < w; ++x) {
+        column(x + 1 < w ? x + 1 : (panorama ? 0 : w - 1), rmn, rmx);
+        pixel(x, mid[x], std::min(lmn, std::min(cmn, rmn)), std::max(lmx, std::max(cmx, rmx)));
+        lmn = cmn;
+        lmx = cmx;
+        cmn = rmn;
+        cmx = rmx;
+    }
+}
+
 // ---- Sharpen ----------------------------------------------------------------------------
 
 // Gain of a pixel of plane value Y; false where it is undefined (Y = 0 in a
@@ -59,26 +86,23 @@ void SharpenTask(TaskFuncParams t)
     const bool panorama = MP_GetPanoramaMode() != 0;
     const float s = job.strength;
     for (int y = t.y0; y < t.y1; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = row + static_cast<std::size_t>(x);
-            const unsigned short* in = job.source + i * 3;
-            unsigned short* out = job.dest + i * 3;
-            const int Y = job.lummap16[i];
-            int mn, mx;
-            WindowRange(job.lummap16, x, y, w, h, panorama, mn, mx);
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+        const unsigned short* in = job.source + row;
+        unsigned short* out = job.dest + row;
+        WindowRow(job.lummap16, y, w, h, panorama, [&](int x, int Y, int mn, int mx) {
+            const std::size_t i = static_cast<std::size_t>(x) * 3;
             float gain;
             if (!SharpenGain(Y, mn, mx, s, gain)) {
-                out[0] = out[1] = out[2] = 0;
-                continue;
+                out[i] = out[i + 1] = out[i + 2] = 0;
+                return;
             }
             const float m = MP_MaskCurveTable[Y];
             for (int c = 0; c < 3; ++c) {
-                const float S = static_cast<float>(in[c]) * MP_INV65535;
+                const float S = static_cast<float>(in[i + c]) * MP_INV65535;
                 const float d = (1.0f - m) * S + m * (gain * S);
-                out[c] = MP_UnitStore(d > 0.0f ? (d < 1.0f ? d : 1.0f) : 0.0f);
+                out[i + c] = MP_UnitStore(d > 0.0f ? (d < 1.0f ? d : 1.0f) : 0.0f);
             }
-        }
+        });
     }
 }
 
@@ -124,7 +148,6 @@ inline void SubSharpenPixel(const MP_OperatorJob& job, int weight, int Yc, int m
         out[c] = std::min(65535.0f, static_cast<float>(in[c]) * gain);
 }
 
-template <bool Geometry>
 void SubSharpenTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
@@ -132,27 +155,43 @@ void SubSharpenTask(TaskFuncParams t)
     const bool panorama = MP_GetPanoramaMode() != 0;
     const int weight = static_cast<int>(job.weight * 16384.0f);
     for (int y = t.y0; y < t.y1; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+        const unsigned short* in = job.source + row;
+        unsigned short* out = job.dest + row;
+        WindowRow(job.lummap16, y, w, h, panorama, [&](int x, int Y, int mn, int mx) {
+            const std::size_t i = static_cast<std::size_t>(x) * 3;
+            float c1[3];
+            SubSharpenPixel(job, weight, Y, mn, mx, in + i, c1);
+            for (int c = 0; c < 3; ++c)
+                out[i + c] = static_cast<unsigned short>(static_cast<int>(c1[c]));
+        });
+    }
+}
+
+void SubSharpenGeometryTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const int w = job.width, h = job.height;
+    const bool panorama = MP_GetPanoramaMode() != 0;
+    const int weight = static_cast<int>(job.weight * 16384.0f);
+    for (int y = t.y0; y < t.y1; ++y) {
         for (int x = 0; x < w; ++x) {
-            const std::size_t i = row + static_cast<std::size_t>(x);
-            const unsigned short* in = job.source + i * 3;
-            unsigned short* out = job.dest + i * 3;
-            float g = 1.0f;
-            if (Geometry) {
-                g = MP_calcGeometryMethodOpacity(x, y, w, h, job.geometryrow, t.params);
-                if (g <= 0.0f) {
-                    out[0] = in[0];
-                    out[1] = in[1];
-                    out[2] = in[2];
-                    continue;
-                }
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x) * 3;
+            const unsigned short* in = job.source + i;
+            unsigned short* out = job.dest + i;
+            const float g = MP_calcGeometryMethodOpacity(x, y, w, h, job.geometryrow, t.params);
+            if (g <= 0.0f) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                continue;
             }
             int mn, mx;
             WindowRange(job.lummap16, x, y, w, h, panorama, mn, mx);
             float c1[3];
-            SubSharpenPixel(job, weight, job.lummap16[i], mn, mx, in, c1);
+            SubSharpenPixel(job, weight, job.lummap16[i / 3], mn, mx, in, c1);
             for (int c = 0; c < 3; ++c) {
-                const float v = Geometry && g < 1.0f ? (1.0f - g) * static_cast<float>(in[c]) + g * c1[c] : c1[c];
+                const float v = g < 1.0f ? (1.0f - g) * static_cast<float>(in[c]) + g * c1[c] : c1[c];
                 out[c] = static_cast<unsigned short>(static_cast<int>(v));
             }
         }
@@ -199,7 +238,7 @@ int MP_calcPixelSubSharpen(int width, int height, unsigned short* source, unsign
     MP_RunLuminancePlane(MP_MT_LuminancePlaneTask, params, height);
     job.strength = MP_SliderValue(params, 0);
     job.weight = MP_SliderValue(params, 1);
-    MP_RunOperatorMultiPass(params->geometry_needed != 0 ? SubSharpenTask<true> : SubSharpenTask<false>, params,
+    MP_RunOperatorMultiPass(params->geometry_needed != 0 ? SubSharpenGeometryTask : SubSharpenTask, params,
                             height);
     return 0;
 }

@@ -182,6 +182,32 @@ TEST_F(Enhance, ThreadCountsAndInPlaceGiveTheSameBytes)
     }
 }
 
+TEST_F(Enhance, BlendingWorkerAtFullEffectEqualsThePlainWorker)
+{
+    // Layer method 48 keeps the effect; a subtracting shape far off the image
+    // leaves the geometry opacity at 1 everywhere: the blending and geometry
+    // workers must give the plain worker's bytes, mask curve 1 or not.
+    const int w = 37, h = 23;
+    const Image src = fusiontest::Noise(w, h, 15);
+    const float offImage[8] = {2, 0.1f, 0.1f, 1, 0.5f, 1, 3.0f, 3.0f};
+    for (const SOp* op : {&kSharpen, &kSubSharpen, &kBasicTools}) {
+        for (float lowMask : {1.0f, 0.3f}) {
+            auto p = Params(*op);
+            SetSliders(p.get(), *op, 0.9f, 0.7f, 0.35f);
+            if (op->maskRow >= 0)
+                SetCurve(p.get(), op->maskRow, lowMask, 1.0f);
+            const Image plain = RunOp(*op, w, h, src, *p);
+            if (op->blendRow >= 0) {
+                p->p[op->blendRow][0] = float(kKeepMethod);
+                EXPECT_EQ(RunOp(*op, w, h, src, *p), plain) << op->name << " mask " << lowMask;
+                p->p[op->blendRow][0] = 0.0f;
+            }
+            std::memcpy(&p->p[op->geometryRow][0], offImage, sizeof offImage);
+            EXPECT_EQ(RunOp(*op, w, h, src, *p), plain) << op->name << " shapes, mask " << lowMask;
+        }
+    }
+}
+
 TEST_F(Enhance, MaskCurveZeroReturnsTheSourceAfterTheRoundTrip)
 {
     const int w = 40, h = 30;
