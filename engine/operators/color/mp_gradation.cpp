@@ -3,6 +3,7 @@
 // single- and multi-pass schedules.
 
 #include "engine/operators/color/mp_operator_job.h"
+#include "engine/operators/frame/mp_frame.h"
 
 #include "engine/imaging/mp_spline.h"
 #include "engine/imaging/mp_utilities.h"
@@ -54,39 +55,16 @@ inline void Store(unsigned short* out, const float v[3])
 }
 
 // Composing task over the band: effect(s, e, pixel index) computes the effect
-// of normalised source s; geometry, layer method, opacity, clamp and store follow.
+// of normalised source s; the frame's blend chain does geometry, layer
+// method, opacity, clamp and store.
 template <class Effect>
 inline void ComposeRows(const TaskFuncParams& t, Effect effect)
 {
-    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
-    const MP_Params* params = t.params;
-    const int w = job.width, h = job.height;
-    const bool geometry = params->geometry_needed != 0;
-    for (int y = t.y0; y < t.y1; ++y) {
-        const size_t row = size_t(y) * size_t(w) * 3;
-        for (int x = 0; x < w; ++x) {
-            const size_t i = row + size_t(x) * 3;
-            const unsigned short* in = job.source + i;
-            const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535,
-                                float(in[2]) * MP_INV65535};
-            const float m = geometry ? MP_calcGeometryMethodOpacity(x, y, w, h, job.geometryrow, params) : 1.0f;
-            if (m <= 0.0f) {
-                Store(job.dest + i, s);
-                continue;
-            }
-            float e[3];
-            effect(s, e, i);
-            float out[3];
-            MP_calcLayerMethodOpacity(out, s, e, job.layertype, job.layeropa);
-            if (geometry) {
-                float blend[3];
-                MP_calcGeometryMethodBlend(blend, s, out, m);
-                Store(job.dest + i, blend);
-            } else {
-                Store(job.dest + i, out);
-            }
-        }
-    }
+    const size_t w = size_t(static_cast<const SOperatorJob*>(t.job)->width);
+    MP_FrameBlendRows(t, [&](int x, int y, const float s[3], float e[3]) {
+        effect(s, e, (size_t(y) * w + size_t(x)) * 3);
+        return 1.0f;
+    });
 }
 
 // Direct task over the band: pixel(in, out) on the 16-bit values.
