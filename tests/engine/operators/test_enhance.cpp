@@ -317,18 +317,25 @@ TEST_F(Enhance, SharpenStretchFadesBelowOneTwentiethOfTheRange)
 
 TEST_F(Enhance, SharpenZeroLuminanceInAnUnevenWindowGivesBlack)
 {
-    // Plane value 0 with a bright neighbour: 0/0, stored as 0 by both workers.
+    // Plane value 0 with a bright neighbour: 0/0, stored as 0 by both workers,
+    // also under a half-strength shape (an undefined gain mixed with the
+    // source would leave (1 - g) * 3 there).
     Image img = Grey(3, 3, 20000);
     SetPixel(img, 3, 1, 1, 3, 0, 0);
-    for (int method : {0, kKeepMethod}) {
+    const float halfShape[8] = {1, 0.45f, 0.45f, 1, 0.5f, 0.5f, 0.5f, 0.5f};
+    for (int variant : {0, 1, 2}) {
         auto p = Params(kSharpen);
+        const int method = variant == 1 ? kKeepMethod : 0;
         p->p[2][0] = float(method);
         p->p[2][1] = method ? 60.0f : 100.0f;
+        if (variant == 2)
+            std::memcpy(&p->p[3][0], halfShape, sizeof halfShape);
         const Image out = RunOp(kSharpen, 3, 3, img, *p);
         EXPECT_EQ(At(out, 3, 1, 1, 0), 0);
         EXPECT_EQ(At(out, 3, 1, 1, 1), 0);
         EXPECT_EQ(At(out, 3, 1, 1, 2), 0);
-        EXPECT_NE(At(out, 3, 0, 0), RoundTrip(20000));
+        if (variant < 2)
+            EXPECT_NE(At(out, 3, 0, 0), RoundTrip(20000));
     }
 }
 
