@@ -4,6 +4,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_tsan.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -47,6 +48,30 @@ void ProcessEventsWithoutInput()
     if (InGuiThread())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+// The progress thread's own mutex, paired with its wait condition. The wait
+// unlocks and relocks the mutex inside Qt, out of the thread sanitizer's
+// sight, after which it no longer orders the lock holders by the mutex: every
+// hand-over through it is marked instead (lock, unlock and both ends of a wait).
+class CMarkedLock
+{
+public:
+    explicit CMarkedLock(QMutex& mutex) : m_Lock(&mutex) { MP_TSAN_ACQUIRE(&mutex); }
+    ~CMarkedLock() { MP_TSAN_RELEASE(m_Lock.mutex()); }
+    CMarkedLock(const CMarkedLock&) = delete;
+    CMarkedLock& operator=(const CMarkedLock&) = delete;
+
+    void Wait(QWaitCondition& condition, QDeadlineTimer deadline)
+    {
+        QMutex* mutex = m_Lock.mutex();
+        MP_TSAN_RELEASE(mutex);
+        condition.wait(mutex, deadline);
+        MP_TSAN_ACQUIRE(mutex);
+    }
+
+private:
+    QMutexLocker<QMutex> m_Lock;
+};
 
 void RegisterProgressTypes()
 {
@@ -194,22 +219,30 @@ float HDRProgressThread::overallProgress() const
 
 bool HDRProgressThread::isWaitingForContinue() const
 {
-    QMutexLocker lock(&m_Mutex);
+    CMarkedLock lock(m_Mutex);
     return m_bWaitForContinue;
 }
 
 void HDRProgressThread::run()
 {
+    waitForFinish();
+    // Everything the thread did, for the end of finish() (thread-sanitizer
+    // builds: QThread::wait is invisible to it).
+    MP_TSAN_RELEASE(this);
+}
+
+void HDRProgressThread::waitForFinish()
+{
     if (!m_bActive)
         return;
     {
-        QMutexLocker lock(&m_Mutex);
+        CMarkedLock lock(m_Mutex);
         if (m_bFinished && !m_bWaitForContinue)
             return;
         // The calculation's end or an error wakes the wait early.
         const QDeadlineTimer deadline(std::max(0, m_iShowDelayMs));
         while (!m_bFinished && !deadline.hasExpired())
-            m_Condition.wait(&m_Mutex, deadline);
+            lock.Wait(m_Condition, deadline);
         // A calculation that ended within the delay never shows the window.
         if (m_bFinished && !m_bWaitForContinue)
             return;
@@ -217,11 +250,11 @@ void HDRProgressThread::run()
     if (m_pWindow != nullptr)
         emit showWindow();
 
-    QMutexLocker lock(&m_Mutex);
+    CMarkedLock lock(m_Mutex);
     while (!m_bFinished)
-        m_Condition.wait(&m_Mutex, 250);
+        lock.Wait(m_Condition, QDeadlineTimer(250));
     while (m_bWaitForContinue)
-        m_Condition.wait(&m_Mutex, 250);
+        lock.Wait(m_Condition, QDeadlineTimer(250));
 }
 
 void HDRProgressThread::finish()
@@ -234,7 +267,7 @@ void HDRProgressThread::finish()
 
     bool error = false;
     {
-        QMutexLocker lock(&m_Mutex);
+        CMarkedLock lock(m_Mutex);
         if (!m_bFinished) {
             m_bFinished = true;
             error = m_pWindow != nullptr && m_pWindow->highestLevel() >= 2;
@@ -250,19 +283,20 @@ void HDRProgressThread::finish()
         // Let the user read the log and press continue.
         while (isRunning()) {
             {
-                QMutexLocker lock(&m_Mutex);
+                CMarkedLock lock(m_Mutex);
                 if (m_bWaitForContinue)
-                    m_Condition.wait(&m_Mutex, 50);
+                    lock.Wait(m_Condition, QDeadlineTimer(50));
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
     }
     wait();
+    MP_TSAN_ACQUIRE(this);
 }
 
 void HDRProgressThread::continueClicked()
 {
-    QMutexLocker lock(&m_Mutex);
+    CMarkedLock lock(m_Mutex);
     m_bWaitForContinue = false;
     m_Condition.wakeAll();
 }

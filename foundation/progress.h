@@ -107,6 +107,10 @@ private:
     friend struct SMessage;
     friend void PlanProgressStep(int step, bool freeze);
 
+    // Body of run: waits for the show delay, then for the end of the
+    // calculation and, after an error, for the continue button.
+    void waitForFinish();
+
     // Plan access; the caller holds the module's state lock.
     float overallLocked() const;
 

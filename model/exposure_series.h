@@ -16,6 +16,7 @@
 
 struct FIBITMAP;
 struct SExposureStack;
+struct SRawModuleValueBlock;
 class CExposureSeries;
 
 constexpr int kSeriesMaxExposures = 2000;
@@ -111,6 +112,16 @@ public:
     void UpdatePreviews();
     // Engine luminance weights from the master (SCA on) or the options window.
     void CreateLuminanceRGBFromMaster();
+
+    // RAW geometry of a RAW adjustment carried over to every painted weight
+    // map and its preview; nothing for a neutral geometry.
+    void ApplyRawGeometryToWeightMaps(SRawModuleValueBlock values);
+    // True when a geometry value lies 0.0001 or more from its neutral 0.5.
+    static bool HasRawGeometry(const SRawModuleValueBlock& values);
+    // The RAW geometry on one signed map of width x height through the work
+    // image (RGB48 of the same size); a map entirely 0 is left alone.
+    static void ApplyRawGeometryToMap(const SRawModuleValueBlock& values, int width, int height, int16_t* map,
+                                      uint16_t* work);
 
     // How well the candidate belongs to the series, 0..1: 0 for another size
     // or file suffix; else the mean agreement of its preview's bitmap with

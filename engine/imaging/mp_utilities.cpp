@@ -35,6 +35,7 @@ struct ImageJob
     u16* dst;
     int width;
     int height;
+    u16 flip = 0;   // XOR-ed into every value: 0x8000 turns signed into offset values and back
 };
 
 void MirrorTask(TaskFuncParams t)
@@ -84,11 +85,23 @@ void Grey16Task(TaskFuncParams t)
         const u16* s = job->src + w * size_t(y);
         u16* d = job->dst + w * 3 * size_t(y);
         for (size_t x = 0; x < w; ++x) {
-            const u16 v = s[x];
+            const u16 v = u16(s[x] ^ job->flip);
             d[3 * x] = v;
             d[3 * x + 1] = v;
             d[3 * x + 2] = v;
         }
+    }
+}
+
+void FirstChannelTask(TaskFuncParams t)
+{
+    const ImageJob* job = static_cast<const ImageJob*>(t.job);
+    const size_t w = size_t(job->width);
+    for (int y = t.y0; y < t.y1; ++y) {
+        const u16* s = job->src + w * 3 * size_t(y);
+        u16* d = job->dst + w * size_t(y);
+        for (size_t x = 0; x < w; ++x)
+            d[x] = u16(s[3 * x] ^ job->flip);
     }
 }
 
@@ -416,6 +429,28 @@ void MP_MT_Grey16ToRGB48(const unsigned short* src, unsigned short* dst, int wid
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     MP_MT_RunBands(Grey16Task, &tmpl, height, bands);
+}
+
+void MP_MT_Signed16ToRGB48(const short* src, unsigned short* dst, int width, int height)
+{
+    if (!src || !dst || width <= 0 || height <= 0)
+        return;
+    const int bands = MP_CalcExpansionBandCount(int64_t(width) * height);
+    ImageJob job{reinterpret_cast<const u16*>(src), dst, width, height, 0x8000};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(Grey16Task, &tmpl, height, bands);
+}
+
+void MP_MT_RGB48ToSigned16(const unsigned short* src, short* dst, int width, int height)
+{
+    if (!src || !dst || width <= 0 || height <= 0)
+        return;
+    const int bands = MP_CalcExpansionBandCount(int64_t(width) * height);
+    ImageJob job{src, reinterpret_cast<u16*>(dst), width, height, 0x8000};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(FirstChannelTask, &tmpl, height, bands);
 }
 
 void MP_MT_BlendRGB48(const unsigned short* base, unsigned short* image, int width, int height,

@@ -11,6 +11,10 @@ void MP_MT_MirrorHorizontalRGB48(unsigned short* image, int width, int height);
 void MP_MT_FlipVerticalRGB48(unsigned short* image, int width, int height);
 void MP_MT_CopyRGB48(const unsigned short* src, unsigned short* dst, int width, int height);
 void MP_MT_Grey16ToRGB48(const unsigned short* src, unsigned short* dst, int width, int height);
+// Signed 16-bit map (weight maps) into all three channels, offset by 32768,
+// and the first channel back with the offset removed.
+void MP_MT_Signed16ToRGB48(const short* src, unsigned short* dst, int width, int height);
+void MP_MT_RGB48ToSigned16(const unsigned short* src, short* dst, int width, int height);
 // Row bands of the copy, the grey expansion and the luminance extrema for an
 // image of `pixels` pixels at the engine's thread count: small images get
 // fewer bands.

@@ -141,6 +141,29 @@ TEST_F(Utilities, CopyAndGreyExpansion)
     MP_MT_Grey16ToRGB48(grey.data(), nullptr, w, h);
 }
 
+TEST_F(Utilities, SignedMapsRoundTripThroughOffsetChannels)
+{
+    const int w = 257, h = 131;
+    std::vector<short> map(size_t(w) * h);
+    const short ends[] = {-32768, -1, 0, 1, 32767};
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i] = i < 5 ? ends[i] : static_cast<short>(int(i * 37 % 65536) - 32768);
+    Image rgb(map.size() * 3, 7);
+    MP_MT_Signed16ToRGB48(map.data(), rgb.data(), w, h);
+    for (size_t i = 0; i < map.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(rgb[3 * i + c], map[i] + 32768) << i;
+
+    // Only the first channel comes back.
+    for (size_t i = 0; i < map.size(); ++i)
+        rgb[3 * i + 1] = rgb[3 * i + 2] = 12345;
+    std::vector<short> back(map.size(), 99);
+    MP_MT_RGB48ToSigned16(rgb.data(), back.data(), w, h);
+    EXPECT_EQ(back, map);
+    MP_MT_Signed16ToRGB48(nullptr, rgb.data(), w, h);  // nothing happens
+    MP_MT_RGB48ToSigned16(rgb.data(), nullptr, w, h);
+}
+
 TEST_F(Utilities, BandedMeansEqualSingleThreadedOnes)
 {
     float lr, lg, lb;

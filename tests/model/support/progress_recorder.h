@@ -38,6 +38,16 @@ public:
         return out;
     }
     bool Contains(const QString& text, int level = -1) { return Texts(level).contains(text); }
+    // Fractions posted for the step, in order (text-only messages left out).
+    std::vector<float> Fractions(quint32 step)
+    {
+        QMutexLocker l(&m_Lock);
+        std::vector<float> out;
+        for (const SMessage& m : m_Messages)
+            if (m.step == step && m.fraction >= 0.0f)
+                out.push_back(m.fraction);
+        return out;
+    }
     void Clear()
     {
         QMutexLocker l(&m_Lock);
