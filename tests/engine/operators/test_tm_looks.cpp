@@ -503,6 +503,38 @@ TEST_F(LooksTest, SpectraLeaveBlackAndWhiteLightness)
     }
 }
 
+// Luminance weights summing above 1 take a bright pixel past the last level:
+// its index is clamped to 65535, not wrapped onto a dark level.
+TEST_F(LooksTest, LuminanceIndexIsClampedNotWrapped)
+{
+    const Image img = {40000, 40000, 40000};
+    const float lastOnly[6] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    for (int method : {0, kKeepMethod}) {
+        // Bleach bypass: the mask is 1 only at the last level; desaturation 1
+        // gives the (saturated) luminance of the contrasted colour.
+        auto p = Params(3, method);
+        p->lumr = p->lumg = p->lumb = 0.6f;
+        p->p[0][0] = 0.25f, p->p[1][0] = 1.0f;
+        SetCurve(p.get(), 2, lastOnly);
+        EXPECT_EQ(RunOp(MP_calcPixelBleachBypass, 1, 1, img, p.get()), (Image{65535, 65535, 65535})) << method;
+
+        // Sin City far from its tone: the grey curve at the last level.
+        p = Params(2, method);
+        p->lumr = p->lumg = p->lumb = 0.6f;
+        SetCurve(p.get(), 0, lastOnly);
+        p->p[1][2] = 1.0f;
+        const Image out = RunOp(MP_calcPixelSinCity, 1, 1, img, p.get());
+        EXPECT_GT(out[0], 50000) << method;  // a wrapped index reads near 0
+
+        // Percentile: the histogram level is clamped too.
+        p = Params(3, method);
+        p->lumr = p->lumg = p->lumb = 0.6f;
+        p->p[1][0] = 0.5f, p->p[2][0] = 1.0f;
+        RunOp(MP_calcPixelpercentbwpoint, 1, 1, img, p.get());
+        EXPECT_EQ(g_OperatorJob.contrasty[2] * 65536.0f, 65535.0f);
+    }
+}
+
 // ---- Shared behaviour ------------------------------------------------------------------------------------
 
 TEST_F(LooksTest, InPlaceAndThreadCounts)
