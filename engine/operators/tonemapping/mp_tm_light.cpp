@@ -261,23 +261,34 @@ bool Overlaps(const void* a, const void* b, size_t bytes)
     return pa < pb + bytes && pb < pa + bytes;
 }
 
-// Scratch of the run: the maps and, in panorama mode, the column table, in the
-// thread's scratch block (or a block of its own when the caller's images live
-// there). Null when it cannot be had; nothing is written then.
+// Widest column offset the footprint reaches: max(r, lx_max), within the tables.
+int Reach(int r, const MP_Params* params)
+{
+    const int reach = params->lx_max > r ? params->lx_max : r;
+    return reach > MP_KERNEL_WEIGHT_RADIUS ? MP_KERNEL_WEIGHT_RADIUS : reach;
+}
+
+// Scratch of the run: the maps (mapBytes per pixel) and, in panorama mode,
+// the column table, in the thread's scratch block (or a block of its own when
+// the caller's images live there). Null when it cannot be had; nothing is
+// written then.
 struct SLightScratch
 {
     unsigned char* block = nullptr;
     void* own = nullptr;
     int* wrap = nullptr;
+    int reach;
 
     SLightScratch(int width, int height, const unsigned short* source, const unsigned short* dest,
-                  uint64_t mapBytes, int reach, bool panorama)
+                  const MP_Params* params, int r, int mapBytes)
+        : reach(Reach(r, params))
     {
         const uint64_t pixels = uint64_t(MP_PixelCount(width, height));
         if (pixels == 0)
             return;
+        const bool panorama = MP_GetPanoramaMode() != 0;
         const uint64_t imageBytes = pixels * 6;
-        const uint64_t wrapOffset = (mapBytes + 7) & ~uint64_t(7);
+        const uint64_t wrapOffset = (pixels * uint64_t(mapBytes) + 7) & ~uint64_t(7);
         const uint64_t bytes = wrapOffset + (panorama ? (uint64_t(width) + 2 * uint64_t(reach)) * sizeof(int) : 0);
         block = reinterpret_cast<unsigned char*>(MP_GetBuffer(bytes));
         if (block && (Overlaps(block, source, imageBytes) || Overlaps(block, dest, imageBytes)))
@@ -299,13 +310,6 @@ struct SLightScratch
 bool Valid(int width, int height, const unsigned short* source, const unsigned short* dest, const MP_Params* params)
 {
     return width > 0 && height > 0 && source && dest && params;
-}
-
-// Widest column offset the footprint reaches: max(r, lx_max), within the tables.
-int Reach(int r, const MP_Params* params)
-{
-    const int reach = params->lx_max > r ? params->lx_max : r;
-    return reach > MP_KERNEL_WEIGHT_RADIUS ? MP_KERNEL_WEIGHT_RADIUS : reach;
 }
 
 // Kernel radius from a slider fraction times the given span, at least 1,
@@ -346,13 +350,28 @@ void RunRows(TaskFunc task, MP_Params* params, int height, int bands)
     MP_MT_RunBands(task, &t, height, bands);
 }
 
+// Resets the job for a run: kernel radius r, the light from the position
+// row (offsets from the centre times spread, height z), the luminance map at
+// the start of the scratch.
+void BeginLight(const SLightScratch& scratch, int width, int height, unsigned short* source, unsigned short* dest,
+                MP_Params* params, int layerRow, int r, const float* position, float spread, float z)
+{
+    MP_BeginOperatorJob(width, height, source, dest, params, layerRow, layerRow + 1);
+    SOperatorJob& job = g_OperatorJob;
+    job.kernelsize = r;
+    job.lightx = (position[0] - 0.5f) * spread;
+    job.lighty = (position[1] - 0.5f) * spread;
+    job.lightz = z;
+    job.lummap = reinterpret_cast<float*>(scratch.block);
+}
+
 // The run after the tables: composing or direct task, progress after every pass.
 template <int Mode>
-void RunLight(MP_Params* params, int height, const int* wrap, int reach)
+void RunLight(MP_Params* params, int height, const SLightScratch& scratch)
 {
     s_Frame.lx = params->lx + MP_MAX_KERNEL_HEIGHT;
-    s_Frame.wrap = wrap;
-    s_Frame.reach = reach;
+    s_Frame.wrap = scratch.wrap;
+    s_Frame.reach = scratch.reach;
     const TaskFunc task =
         MP_OperatorNeedsComposition(g_OperatorJob, params) ? LightComposeTask<Mode> : LightDirectTask<Mode>;
     MP_RunOperatorMultiPass(task, params, height, 1);
@@ -392,25 +411,15 @@ int MP_calcPixelLightTuner(int width, int height, unsigned short* source, unsign
         return 0;
     MP_OperatorLock lock;
     const int r = KernelRadius(params->p[0][0] * 50.0f, params);
-    const int reach = Reach(r, params);
-    const bool panorama = MP_GetPanoramaMode() != 0;
-    SLightScratch scratch(width, height, source, dest, uint64_t(width) * uint64_t(height) * sizeof(float), reach,
-                          panorama);
+    SLightScratch scratch(width, height, source, dest, params, r, sizeof(float));
     if (!scratch.block)
         return -1;
-    MP_BeginOperatorJob(width, height, source, dest, params, 3, 4);
-    SOperatorJob& job = g_OperatorJob;
-    job.kernelsize = r;
-    job.lightexponent = params->p[1][0] * 2.0f + 0.001f;
-    job.lightx = (params->p[2][0] - 0.5f) * 0.5f;
-    job.lighty = (params->p[2][1] - 0.5f) * 0.5f;
-    job.lightz = 0.1f;
-    job.lummap = reinterpret_cast<float*>(scratch.block);
-
+    BeginLight(scratch, width, height, source, dest, params, 3, r, params->p[2], 0.5f, 0.1f);
+    g_OperatorJob.lightexponent = params->p[1][0] * 2.0f + 0.001f;
     RunRows(MP_LuminanceFloatMapTask, params, height, MP_MT_GetBandCount());
-    FillGaussWeights(r, reach, false);
+    FillGaussWeights(r, scratch.reach, false);
     RunRows(MP_PowerCurveTableTask, params, MP_CURVE_TABLE_SIZE, MP_GetThreadCount());
-    RunLight<eLM_TUNER>(params, height, scratch.wrap, reach);
+    RunLight<eLM_TUNER>(params, height, scratch);
     return 0;
 }
 
@@ -421,24 +430,16 @@ int MP_calcPixelSoftRelief(int width, int height, unsigned short* source, unsign
         return 0;
     MP_OperatorLock lock;
     const int r = KernelRadius(params->p[0][0] * 50.0f, params);
-    const int reach = Reach(r, params);
-    const bool panorama = MP_GetPanoramaMode() != 0;
-    const uint64_t pixels = uint64_t(width) * uint64_t(height);
-    SLightScratch scratch(width, height, source, dest, pixels * 6, reach, panorama);
+    SLightScratch scratch(width, height, source, dest, params, r, sizeof(float) + sizeof(unsigned short));
     if (!scratch.block)
         return -1;
-    MP_BeginOperatorJob(width, height, source, dest, params, 6, 7);
+    BeginLight(scratch, width, height, source, dest, params, 6, r, params->p[4], 0.95f, 0.1f);
     SOperatorJob& job = g_OperatorJob;
-    job.kernelsize = r;
     job.lightexponent = params->p[1][0] * 1.5f + 0.001f;
     job.toneamount = params->p[3][0];
-    job.lightx = (params->p[4][0] - 0.5f) * 0.95f;
-    job.lighty = (params->p[4][1] - 0.5f) * 0.95f;
-    job.lightz = 0.1f;
     for (int c = 0; c < 3; ++c)
         job.tonecolor[c] = params->p[5][2 + c];
-    job.lummap = reinterpret_cast<float*>(scratch.block);
-    job.lummap16 = reinterpret_cast<unsigned short*>(scratch.block + pixels * sizeof(float));
+    job.lummap16 = reinterpret_cast<unsigned short*>(scratch.block + uint64_t(width) * uint64_t(height) * sizeof(float));
 
     const int bands = MP_MT_GetBandCount();
     RunRows(Luminance16Task, params, height, bands);
@@ -454,10 +455,11 @@ int MP_calcPixelSoftRelief(int width, int height, unsigned short* source, unsign
     }
     RunRows(Luminance16ToFloatTask, params, height, bands);
 
-    FillKernelWeights(reach, [&](int k) { return MP_Sign(float(k)) * float(r) / float((k < 0 ? -k : k) + 1); });
+    FillKernelWeights(scratch.reach,
+                      [&](int k) { return MP_Sign(float(k)) * float(r) / float((k < 0 ? -k : k) + 1); });
     const int threads = MP_GetThreadCount();
     RunRows(MP_PowerCurveTableTask, params, MP_CURVE_TABLE_SIZE, threads > 16 ? 16 : threads);
-    RunLight<eLM_RELIEF>(params, height, scratch.wrap, reach);
+    RunLight<eLM_RELIEF>(params, height, scratch);
     return 0;
 }
 
@@ -468,25 +470,15 @@ int MP_calcPixelAddReflector(int width, int height, unsigned short* source, unsi
         return 0;
     MP_OperatorLock lock;
     const int r = KernelRadius(25.0f, params);
-    const int reach = Reach(r, params);
-    const bool panorama = MP_GetPanoramaMode() != 0;
-    SLightScratch scratch(width, height, source, dest, uint64_t(width) * uint64_t(height) * sizeof(float), reach,
-                          panorama);
+    SLightScratch scratch(width, height, source, dest, params, r, sizeof(float));
     if (!scratch.block)
         return -1;
-    MP_BeginOperatorJob(width, height, source, dest, params, 2, 3);
-    SOperatorJob& job = g_OperatorJob;
-    job.kernelsize = r;
-    job.lightexponent = 4.001f;
-    job.lightx = (params->p[0][0] - 0.5f) * 0.5f;
-    job.lighty = (params->p[0][1] - 0.5f) * 0.5f;
-    job.lightz = 0.15f;
+    BeginLight(scratch, width, height, source, dest, params, 2, r, params->p[0], 0.5f, 0.15f);
+    g_OperatorJob.lightexponent = 4.001f;
     for (int c = 0; c < 3; ++c)
-        job.tonecolor[c] = params->p[1][2 + c];
-    job.lummap = reinterpret_cast<float*>(scratch.block);
-
+        g_OperatorJob.tonecolor[c] = params->p[1][2 + c];
     RunRows(MP_LuminanceFloatMapTask, params, height, MP_MT_GetBandCount());
-    FillGaussWeights(r, reach, true);
-    RunLight<eLM_REFLECTOR>(params, height, scratch.wrap, reach);
+    FillGaussWeights(r, scratch.reach, true);
+    RunLight<eLM_REFLECTOR>(params, height, scratch);
     return 0;
 }

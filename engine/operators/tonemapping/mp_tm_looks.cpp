@@ -9,6 +9,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -91,6 +92,32 @@ void PercentileDirectTask(TaskFuncParams t)
         for (int c = 0; c < 3; ++c)
             out[c] = static_cast<unsigned short>(int(MP_ClampF(s[c] * g, 0.0f, 1.0f) * 65535.0f));
     });
+}
+
+// Luminance histogram in 14-bit fixed point: each band counts its rows on its
+// own stack and adds them into the driver's counters.
+struct SHistogramJob
+{
+    const unsigned short* source;
+    int width;
+    int64_t w[3];
+    uint32_t* counts;
+};
+
+void HistogramTask(TaskFuncParams t)
+{
+    const SHistogramJob& job = *static_cast<const SHistogramJob*>(t.job);
+    uint32_t counts[MP_CURVE_TABLE_SIZE];
+    std::memset(counts, 0, sizeof counts);
+    const size_t first = size_t(t.y0) * size_t(job.width), end = size_t(t.y1) * size_t(job.width);
+    for (size_t i = first; i < end; ++i) {
+        const unsigned short* px = job.source + i * 3;
+        const int64_t l = (job.w[0] * px[0] + job.w[1] * px[1] + job.w[2] * px[2]) >> 14;
+        ++counts[l < 0 ? 0 : (l > 65535 ? 65535 : l)];
+    }
+    for (int i = 0; i < MP_CURVE_TABLE_SIZE; ++i)
+        if (counts[i])
+            std::atomic_ref<uint32_t>(job.counts[i]).fetch_add(counts[i], std::memory_order_relaxed);
 }
 
 // First level whose cumulative count reaches the threshold, else the fallback.
@@ -283,34 +310,42 @@ constexpr float kExtendedDirections[8][3] = {{1, 0.25f, 0.01f}, {1, 0.75f, 0.01f
                                              {1, 0.01f, 0.75f}, {1, 0.05f, 0.25f}};
 constexpr int kPaletteExponents[8] = {4, 12, 12, 3, 7, 2, 12, 12};
 
-// Reference directions and exponents of one band.
+// Reference directions and exponents of one band; references whose weight
+// is 0 add nothing and are left out.
 struct SColourWeights
 {
     float dir[8][3];
+    float k[8];
     int exponent[8];
-    const float* k;
+    int count = 0;
 
-    SColourWeights(int kind, const SOperatorJob& job) : k(job.colorweight)
+    SColourWeights(int kind, const SOperatorJob& job)
     {
         const float(*src)[3] = kind == eCK_EXTENDED ? kExtendedDirections : kPaletteDirections;
         for (int j = 0; j < 8; ++j) {
+            if (job.colorweight[j] == 0.0f)
+                continue;
             for (int c = 0; c < 3; ++c)
-                dir[j][c] = src[j][c];
-            MP_Normalize3(dir[j]);
-            exponent[j] = kind == eCK_PALETTE ? kPaletteExponents[j] : 7;
+                dir[count][c] = src[j][c];
+            MP_Normalize3(dir[count]);
+            k[count] = job.colorweight[j];
+            exponent[count] = kind == eCK_PALETTE ? kPaletteExponents[j] : 7;
+            ++count;
         }
     }
 
     // I = sum of k_j * a_j^n_j over the references.
     float Weight(const float s[3]) const
     {
+        if (count == 0)
+            return 0.0f;
         float u[3] = {s[0] + 0.001f, s[1] + 0.001f, s[2] + 0.001f};
         const float n = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
         u[0] /= n;
         u[1] /= n;
         u[2] /= n;
         float sum = 0.0f;
-        for (int j = 0; j < 8; ++j) {
+        for (int j = 0; j < count; ++j) {
             const float a = 1.0f - (std::fabs(u[0] - dir[j][0]) + std::fabs(u[1] - dir[j][1]) +
                                     std::fabs(u[2] - dir[j][2])) *
                                        0.3333f;
@@ -430,19 +465,19 @@ int MP_calcPixelpercentbwpoint(int width, int height, unsigned short* source, un
     MP_OperatorLock lock;
     MP_BeginOperatorJob(width, height, source, dest, params, 3, 4);
 
-    // Luminance histogram in 14-bit fixed point, made cumulative.
+    // Luminance histogram (weights times 16383), made cumulative.
     uint32_t counts[MP_CURVE_TABLE_SIZE];
     std::memset(counts, 0, sizeof counts);
-    const int64_t wr = int(params->lumr * 16383.0f), wg = int(params->lumg * 16383.0f),
-                  wb = int(params->lumb * 16383.0f);
-    const size_t n = size_t(width) * size_t(height);
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned short* px = source + i * 3;
-        const int64_t l = (wr * px[0] + wg * px[1] + wb * px[2]) >> 14;
-        ++counts[l < 0 ? 0 : (l > 65535 ? 65535 : l)];
-    }
+    SHistogramJob histogram{source, width,
+                            {int(params->lumr * 16383.0f), int(params->lumg * 16383.0f),
+                             int(params->lumb * 16383.0f)},
+                            counts};
+    TaskFuncParams ht{};
+    ht.job = &histogram;
+    MP_MT_RunBands(HistogramTask, &ht, height, MP_MT_GetBandCount());
     for (int i = 1; i < MP_CURVE_TABLE_SIZE; ++i)
         counts[i] += counts[i - 1];
+    const size_t n = size_t(width) * size_t(height);
 
     const float fs = 0.33f * std::pow(params->p[0][0], 4.0f);
     const float fm = 0.33f * (1.0f - params->p[1][0]) + 0.335f;
