@@ -9,6 +9,7 @@
 //  - light tuner, soft relief and photo reflector at radius 5, 25 and 50:
 //    ms per megapixel and the ratio to the memcpy (no peer does these).
 // Exits 1 when the data or the peer is missing or a goal is missed.
+// TARVO_BENCH_RELIGHT_ONLY=<part of a name> times only those relighting operators.
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>)
@@ -35,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -176,13 +178,22 @@ int main(int argc, char** argv)
         std::printf("%-28s %10.1f %10.2f %10.2f %8s\n", name + 12, ms, copy, ms / copy, met ? "met" : "MISSED");
     }
 
-    std::printf("\n%-28s %8s %10s %10s %10s\n", "relighting", "radius", "ms", "ms / MP", "x memcpy");
+    std::printf("\n%-28s %8s %10s %10s %10s %10s\n", "relighting", "radius", "ms", "ms / MP", "x memcpy",
+                "CPU s");
+    const QByteArray only = qgetenv("TARVO_BENCH_RELIGHT_ONLY");
     for (const char* name : {"MP_calcPixelLightTuner", "MP_calcPixelSoftRelief", "MP_calcPixelAddReflector"})
         for (int r : {5, 25, 50}) {
+            if (!only.isEmpty() && !QByteArray(name).contains(only))
+                continue;
+            const std::clock_t cpu = std::clock();
             const double ms = RunMs(name, dst, r, 1);
+            const double cpuS = double(std::clock() - cpu) / CLOCKS_PER_SEC;
             const double copy = MemcpyMs(dst);
-            std::printf("%-28s %8d %10.1f %10.2f %10.1f\n", name + 12, r, ms, ms / mp, ms / copy);
+            std::printf("%-28s %8d %10.1f %10.2f %10.1f %10.1f\n", name + 12, r, ms, ms / mp, ms / copy, cpuS);
         }
+
+    if (!only.isEmpty())
+        return 0;  // relighting figures only
 
     // White balance files to files beside ImageMagick's colour matrix.
     const QString work = QDir::tempPath() + "/tarvo-bench-looks";

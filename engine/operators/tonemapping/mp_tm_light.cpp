@@ -33,7 +33,14 @@ struct SLightFrame
     const int16_t* lx;  // half-width of kernel row j at lx[j]
     const int* wrap;    // null outside panorama mode
     int reach;          // widest column offset read (weights filled up to it)
+    // Column sums: rows[k] = last row |j| <= r whose half-width reaches |k|
+    // (-1: none). Set when the footprint narrows away from its centre row,
+    // as the pipeline's footprints do; else the sums run sample by sample.
+    bool columnSums;
+    int rows[MP_KERNEL_WEIGHT_RADIUS + 1];
 };
+
+int s_iFootprintForm = 0;  // 0 by size, 1 sample by sample, 2 running sums
 
 enum ELightMode { eLM_TUNER, eLM_RELIEF, eLM_REFLECTOR };
 
@@ -47,7 +54,8 @@ inline float Lum(const float c[3], const MP_Params* p)
 // Footprint slope of pixel (x, y) from the float luminance map: rows cut at
 // the top and bottom, columns cut at the border or wrapped. The sums are
 // divided by their absolute weights (times scale) where those are positive.
-inline void FootprintSlope(const SOperatorJob& job, int x, int y, float lum0, float scale, float& gx, float& gy)
+// Sample by sample: O(r^2) per pixel.
+inline void DirectSlope(const SOperatorJob& job, int x, int y, float lum0, float scale, float& gx, float& gy)
 {
     const SLightFrame& f = s_Frame;
     const int w = job.width, h = job.height, r = job.kernelsize;
@@ -91,6 +99,109 @@ inline void FootprintSlope(const SOperatorJob& job, int x, int y, float lum0, fl
 }
 
 // Table index of |a| (at most 1 but for rounding; NaN takes the last entry).
+// Running sums of the integer luminance over the rows a band's footprints
+// reach: per column down the rows, per row along the columns. Unsigned sums
+// wrap, so a difference of two is exact whatever the band's first row.
+struct SBandSums
+{
+    uint32_t* column = nullptr;  // (rows + 1) x width
+    uint32_t* row = nullptr;     // rows x (width + 1)
+    int first = 0;               // image row of entry 0
+    int width = 0;
+    float scale = 0.0f;          // map value of one integer step
+
+    SBandSums(const SOperatorJob& job, int y0, int y1)
+    {
+        if (!s_Frame.columnSums || s_Frame.wrap)
+            return;
+        const int r = job.kernelsize;
+        first = y0 - r < 0 ? 0 : y0 - r;
+        const int last = y1 + r > job.height ? job.height : y1 + r;
+        width = job.width;
+        const size_t rows = size_t(last - first), w = size_t(width);
+        void* block = std::malloc(((rows + 1) * w + rows * (w + 1)) * sizeof(uint32_t));
+        if (!block)
+            return;  // sample by sample instead
+        column = static_cast<uint32_t*>(block);
+        row = column + (rows + 1) * w;
+        scale = job.lummap16 ? 3.0517578e-05f : MP_INV65535;
+        std::memset(column, 0, w * sizeof(uint32_t));
+        for (size_t i = 0; i < rows; ++i) {
+            const size_t at = (size_t(first) + i) * w;
+            uint32_t* c0 = column + i * w;
+            uint32_t* c1 = c0 + w;
+            uint32_t* rp = row + i * (w + 1);
+            rp[0] = 0;
+            for (size_t x = 0; x < w; ++x) {
+                const uint32_t v = job.lummap16 ? job.lummap16[at + x] : uint32_t(job.lummap[at + x] * 65535.0f + 0.5f);
+                c1[x] = c0[x] + v;
+                rp[x + 1] = rp[x] + v;
+            }
+        }
+    }
+    ~SBandSums() { std::free(column); }
+    SBandSums(const SBandSums&) = delete;
+    SBandSums& operator=(const SBandSums&) = delete;
+};
+
+// The same slope from the band's running sums: O(r) per pixel. Equal to the
+// sample-by-sample form up to float rounding.
+inline void SummedSlope(const SOperatorJob& job, const SBandSums& b, int x, int y, float lum0, float scale, float& gx,
+                        float& gy)
+{
+    const SLightFrame& f = s_Frame;
+    const int w = job.width, h = job.height, r = job.kernelsize;
+    const float* W = g_afKernelWeight + MP_KERNEL_WEIGHT_RADIUS;
+    const float* A = g_afKernelWeightAbs + MP_KERNEL_WEIGHT_RADIUS;
+    const int j0 = y - r < 0 ? -y : -r;
+    const int j1 = y + r < h - 1 ? r : h - 1 - y;
+    // Columns: each column offset kx covers the rows |j| <= rows[|kx|].
+    int l0 = f.lx[0];
+    l0 = l0 < 0 ? 0 : (l0 > f.reach ? f.reach : l0);
+    const int ka = -l0 < -x ? -x : -l0;
+    const int kb = l0 < w - 1 - x ? l0 : w - 1 - x;
+    float weighted = 0.0f, sumW = 0.0f, ax = 0.0f;
+    for (int kx = ka; kx <= kb; ++kx) {
+        const int m = f.rows[kx < 0 ? -kx : kx];
+        if (m < 0)
+            continue;
+        const int ja = -m < j0 ? j0 : -m;
+        const int jb = m < j1 ? m : j1;
+        const size_t c = size_t(x + kx);
+        const uint32_t sum = b.column[size_t(y + jb + 1 - b.first) * size_t(w) + c] -
+                             b.column[size_t(y + ja - b.first) * size_t(w) + c];
+        const float n = float(jb - ja + 1);
+        weighted += W[kx] * float(sum);
+        sumW += W[kx] * n;
+        ax += A[kx] * n;
+    }
+    const float sx = lum0 * sumW - b.scale * weighted;
+    // Rows: each row's sum along its clipped columns.
+    float sy = 0.0f, ay = 0.0f;
+    for (int j = j0; j <= j1; ++j) {
+        int l = f.lx[j];
+        l = l < 0 ? 0 : (l > f.reach ? f.reach : l);
+        const int k0 = -l < -x ? -x : -l;
+        const int k1 = l < w - 1 - x ? l : w - 1 - x;
+        const uint32_t* rp = b.row + size_t(y + j - b.first) * size_t(w + 1);
+        const uint32_t sum = rp[x + k1 + 1] - rp[x + k0];
+        const int n = k1 - k0 + 1;
+        sy += (float(n) * lum0 - b.scale * float(sum)) * W[j];
+        ay += float(n) * A[j];
+    }
+    gx = ax > 0.0f ? sx * scale / ax : sx;
+    gy = ay > 0.0f ? sy * scale / ay : sy;
+}
+
+inline void FootprintSlope(const SOperatorJob& job, const SBandSums& b, int x, int y, float lum0, float scale,
+                           float& gx, float& gy)
+{
+    if (b.column)
+        SummedSlope(job, b, x, y, lum0, scale, gx, gy);
+    else
+        DirectSlope(job, x, y, lum0, scale, gx, gy);
+}
+
 inline int AngleIndex(float a)
 {
     const float f = std::fabs(a) * 65535.0f;
@@ -104,10 +215,10 @@ inline float LightLength(const SOperatorJob& job)
 
 // ---- Light tuner --------------------------------------------------------------------------------
 
-inline float TunerGain(const SOperatorJob& job, int x, int y, float light)
+inline float TunerGain(const SOperatorJob& job, const SBandSums& b, int x, int y, float light)
 {
     float gx, gy;
-    FootprintSlope(job, x, y, job.lummap[size_t(y) * size_t(job.width) + size_t(x)], 1.0f, gx, gy);
+    FootprintSlope(job, b, x, y, job.lummap[size_t(y) * size_t(job.width) + size_t(x)], 1.0f, gx, gy);
     const float angle =
         (gx * job.lightx + gy * job.lighty + job.lightz) / (std::sqrt(gx * gx + gy * gy + 1.0f) * light);
     return g_afCurveTable[AngleIndex(angle)];
@@ -138,11 +249,11 @@ inline void ToneStep(const float base[3], const float tint[3], float amount, con
     l = Lum(base, p) / (Lum(u, p) + 0.001f) * amount;
 }
 
-inline void ReliefPixel(const SOperatorJob& job, const MP_Params* p, int x, int y, const float c[3], float light,
-                        float e[3])
+inline void ReliefPixel(const SOperatorJob& job, const SBandSums& b, const MP_Params* p, int x, int y,
+                        const float c[3], float light, float e[3])
 {
     float gx, gy;
-    FootprintSlope(job, x, y, Lum(c, p), 40.0f, gx, gy);
+    FootprintSlope(job, b, x, y, Lum(c, p), 40.0f, gx, gy);
     const float cosA =
         (gx * job.lightx + gy * job.lighty + job.lightz) / (std::sqrt(gx * gx + gy * gy + 1.0f) * light);
     const float shade = g_afCurveTable[AngleIndex(cosA)];
@@ -158,11 +269,12 @@ inline void ReliefPixel(const SOperatorJob& job, const MP_Params* p, int x, int 
 
 // ---- Photo reflector -------------------------------------------------------------------------------
 
-inline void ReflectorPixel(const SOperatorJob& job, int x, int y, const float c[3], float light, float e[3])
+inline void ReflectorPixel(const SOperatorJob& job, const SBandSums& b, int x, int y, const float c[3], float light,
+                           float e[3])
 {
     const float y0 = job.lummap[size_t(y) * size_t(job.width) + size_t(x)];
     float gx, gy;
-    FootprintSlope(job, x, y, y0, 1.0f, gx, gy);
+    FootprintSlope(job, b, x, y, y0, 1.0f, gx, gy);
     const float cosA = (gx * job.lightx + gy * job.lighty + 0.125f * job.lightz) /
                        (std::sqrt(gx * gx + gy * gy + 0.015625f) * light);
     const float k = MP_Pow(std::fabs(cosA), 4.001f) * (4.001f * 0.5f + 1.0f) * y0 * 0.95f * light;
@@ -175,18 +287,18 @@ inline void ReflectorPixel(const SOperatorJob& job, int x, int y, const float c[
 // ---- Tasks -------------------------------------------------------------------------------------------
 
 template <int Mode>
-inline void LightEffect(const SOperatorJob& job, const MP_Params* p, int x, int y, const float c[3], float light,
-                        float e[3])
+inline void LightEffect(const SOperatorJob& job, const SBandSums& b, const MP_Params* p, int x, int y,
+                        const float c[3], float light, float e[3])
 {
     if (Mode == eLM_TUNER) {
-        const float a = TunerGain(job, x, y, light);
+        const float a = TunerGain(job, b, x, y, light);
         e[0] = a * c[0];
         e[1] = a * c[1];
         e[2] = a * c[2];
     } else if (Mode == eLM_RELIEF) {
-        ReliefPixel(job, p, x, y, c, light, e);
+        ReliefPixel(job, b, p, x, y, c, light, e);
     } else {
-        ReflectorPixel(job, x, y, c, light, e);
+        ReflectorPixel(job, b, x, y, c, light, e);
     }
 }
 
@@ -197,9 +309,10 @@ void LightComposeTask(TaskFuncParams t)
     const MP_Params* p = t.params;
     const float light = LightLength(job);
     const size_t w = size_t(job.width);
+    const SBandSums sums(job, t.y0, t.y1);
     ComposeRows(t, [&](const float s[3], float e[3], size_t i) {
         const size_t px = i / 3;
-        LightEffect<Mode>(job, p, int(px % w), int(px / w), s, light, e);
+        LightEffect<Mode>(job, sums, p, int(px % w), int(px / w), s, light, e);
     });
 }
 
@@ -209,6 +322,7 @@ void LightDirectTask(TaskFuncParams t)
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const MP_Params* p = t.params;
     const float light = LightLength(job);
+    const SBandSums sums(job, t.y0, t.y1);
     for (int y = t.y0; y < t.y1; ++y) {
         const size_t row = size_t(y) * size_t(job.width) * 3;
         for (int x = 0; x < job.width; ++x) {
@@ -216,7 +330,7 @@ void LightDirectTask(TaskFuncParams t)
             unsigned short* out = job.dest + row + size_t(x) * 3;
             if (Mode == eLM_TUNER) {
                 // On the 16-bit values, saturating.
-                const float a = TunerGain(job, x, y, light);
+                const float a = TunerGain(job, sums, x, y, light);
                 out[0] = Sat16(a * float(in[0]));
                 out[1] = Sat16(a * float(in[1]));
                 out[2] = Sat16(a * float(in[2]));
@@ -224,7 +338,7 @@ void LightDirectTask(TaskFuncParams t)
             }
             const float c[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
             float e[3];
-            LightEffect<Mode>(job, p, x, y, c, light, e);
+            LightEffect<Mode>(job, sums, p, x, y, c, light, e);
             for (int k = 0; k < 3; ++k)
                 e[k] = MP_ClampF(e[k], 0.0f, 1.0f);
             Store(out, e);
@@ -369,9 +483,32 @@ void BeginLight(const SLightScratch& scratch, int width, int height, unsigned sh
 template <int Mode>
 void RunLight(MP_Params* params, int height, const SLightScratch& scratch)
 {
-    s_Frame.lx = params->lx + MP_MAX_KERNEL_HEIGHT;
-    s_Frame.wrap = scratch.wrap;
-    s_Frame.reach = scratch.reach;
+    SLightFrame& f = s_Frame;
+    f.lx = params->lx + MP_MAX_KERNEL_HEIGHT;
+    f.wrap = scratch.wrap;
+    f.reach = scratch.reach;
+    // Column sums need rows whose half-widths (as read) are symmetric and
+    // narrow away from the centre row.
+    const int r = g_OperatorJob.kernelsize;
+    auto width = [&](int j) {
+        const int l = f.lx[j];
+        return l < 0 ? 0 : (l > f.reach ? f.reach : l);
+    };
+    bool narrowing = true;
+    int64_t samples = 2 * width(0) + 1;
+    for (int j = 1; j <= r; ++j) {
+        narrowing = narrowing && width(j) == width(-j) && width(j) <= width(j - 1);
+        samples += 2 * (2 * width(j) + 1);
+    }
+    // The running sums cost some 2(2r + 1) reads with poorer locality: they
+    // pay off for footprints of many samples.
+    const bool many = samples > 16 * (2 * int64_t(r) + 1);
+    f.columnSums = narrowing && (s_iFootprintForm == 2 || (s_iFootprintForm == 0 && many));
+    for (int k = 0; k <= f.reach; ++k) {
+        f.rows[k] = -1;
+        for (int j = 0; j <= r && width(j) >= k; ++j)
+            f.rows[k] = j;
+    }
     const TaskFunc task =
         MP_OperatorNeedsComposition(g_OperatorJob, params) ? LightComposeTask<Mode> : LightDirectTask<Mode>;
     MP_RunOperatorMultiPass(task, params, height, 1);
@@ -379,6 +516,11 @@ void RunLight(MP_Params* params, int height, const SLightScratch& scratch)
 }
 
 }  // namespace
+
+void MP_SetLightFootprintForm(int form)
+{
+    s_iFootprintForm = form;
+}
 
 // ---- Shared band tasks -----------------------------------------------------------------------------------
 

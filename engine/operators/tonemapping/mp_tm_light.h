@@ -15,3 +15,9 @@ void MP_LuminanceFloatMapTask(TaskFuncParams t);
 // The same tasks under the names the creative operators use.
 inline void (&MP_FillLightPowerTableBand)(TaskFuncParams) = MP_PowerCurveTableTask;
 inline void (&MP_FillLuminanceMapBand)(TaskFuncParams) = MP_LuminanceFloatMapTask;
+
+// Form of the footprint sums, for comparisons: 0 chosen by the footprint's
+// size (the default), 1 sample by sample (O(r^2) per pixel), 2 running sums
+// (O(r) per pixel; footprints that do not narrow away from the centre row
+// always run sample by sample).
+void MP_SetLightFootprintForm(int form);

@@ -1,4 +1,5 @@
 #include "engine/operators/color/mp_operator_job.h"
+#include "engine/operators/tonemapping/mp_tm_light.h"
 
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_settings.h"
@@ -106,6 +107,7 @@ protected:
     {
         MP_InitThreadCount(8);
         MP_UI_SetPanoramaMode(0);
+        MP_SetLightFootprintForm(0);
     }
 };
 
@@ -285,6 +287,8 @@ TEST_F(LightTest, InPlaceAndThreadCounts)
     for (Op op : {kTuner, kRelief, kReflector})
         for (int panorama : {0, 1})
             for (int method : {0, kKeepMethod}) {
+                // Both forms of the footprint sums.
+                MP_SetLightFootprintForm(method == 0 ? 1 : 2);
                 MP_UI_SetPanoramaMode(panorama);
                 auto p = LightParams(op, 0.14f, op == kReflector ? 25 : 7, method);
                 MP_InitThreadCount(8);
@@ -299,6 +303,34 @@ TEST_F(LightTest, InPlaceAndThreadCounts)
                     EXPECT_EQ(RunOp(kOps[op], w, h, img, *p), ref) << kOps[op].name << " " << threads;
                 }
             }
+}
+
+// The running-sum footprint (O(r) per pixel) equals the sample-by-sample
+// one within float rounding, at the borders too, with a radius that differs
+// from the footprint's.
+TEST_F(LightTest, SummedFootprintEqualsTheDirectOne)
+{
+    const int w = 83, h = 71;
+    const Image img = Hill(w, h);
+    struct Case { Op op; float p0; int footprint; };
+    const Case cases[] = {{kTuner, 0.1f, 5},   {kTuner, 0.2f, 10},   {kTuner, 0.5f, 24},  {kRelief, 0.1f, 5},
+                          {kRelief, 0.36f, 18}, {kReflector, 0.0f, 25}, {kReflector, 0.0f, 12}};
+    for (const Case& c : cases)
+        for (int method : {0, kKeepMethod}) {
+            auto p = LightParams(c.op, c.p0, c.footprint, method);
+            MP_SetLightFootprintForm(1);
+            const Image direct = RunOp(kOps[c.op], w, h, img, *p);
+            MP_SetLightFootprintForm(2);
+            const Image summed = RunOp(kOps[c.op], w, h, img, *p);
+            MP_SetLightFootprintForm(0);
+            int worst = 0, differ = 0;
+            for (size_t i = 0; i < img.size(); ++i) {
+                worst = std::max(worst, std::abs(int(direct[i]) - int(summed[i])));
+                differ += direct[i] != img[i];
+            }
+            EXPECT_LE(worst, 2) << kOps[c.op].name << " " << c.footprint;
+            EXPECT_GT(differ, int(img.size() / 2)) << kOps[c.op].name;
+        }
 }
 
 TEST_F(LightTest, MemoryThatCannotBeHadLeavesTheDestination)
