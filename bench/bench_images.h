@@ -5,8 +5,11 @@
 
 #include <FreeImage.h>
 #include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
 #include <QString>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +45,24 @@ inline bool SaveRGB48(const QString& path, const Image& img, int w, int h)
     const bool ok = FreeImage_Save(FIF_TIFF, bmp, QFile::encodeName(path).constData(), TIFF_NONE);
     FreeImage_Unload(bmp);
     return ok;
+}
+
+// The 24-megapixel benchmark photograph (TARVO_BENCH_DATA or
+// /tmp/bench-data/tm24, source/reference.tif); prints how to make it when it
+// is missing. The path goes to *path when given.
+inline bool LoadBenchPhoto(Image& out, int& w, int& h, QString* path = nullptr)
+{
+    const QString root = qEnvironmentVariable("TARVO_BENCH_DATA", "/tmp/bench-data/tm24");
+    const QString input = root + "/source/reference.tif";
+    if (path)
+        *path = input;
+    if (QFileInfo::exists(input) && LoadRGB48(input, out, w, h))
+        return true;
+    std::printf("No benchmark image %s. Create it with\n"
+                "  /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000 "
+                "--only bracket --out /tmp/bench-data/tm24\n(or set TARVO_BENCH_DATA).\n",
+                qPrintable(input));
+    return false;
 }
 
 }  // namespace benchimages

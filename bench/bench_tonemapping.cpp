@@ -175,15 +175,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
-    const QString root = qEnvironmentVariable("TARVO_BENCH_DATA", "/tmp/bench-data/tm24");
-    const QString input = root + "/source/reference.tif";
-    if (!QFileInfo::exists(input) || !LoadRGB48(input, g_src, g_w, g_h)) {
-        std::printf("No benchmark image %s. Create it with\n"
-                    "  /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000 "
-                    "--only bracket --out /tmp/bench-data/tm24\n(or set TARVO_BENCH_DATA).\n",
-                    qPrintable(input));
+    QString input;
+    if (!benchimages::LoadBenchPhoto(g_src, g_w, g_h, &input))
         return 1;
-    }
     const int threads = MP_GetThreadCount();
     std::printf("Image %d x %d (%.1f MP), %d threads\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);
 
