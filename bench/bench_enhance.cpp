@@ -19,7 +19,7 @@
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>;
 //       only source/reference.tif is read)
 // Peers: apt-get install libvips-tools python3-opencv.
-#include "bench/bench_rgb48.h"
+#include "bench/bench_images.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_settings.h"
@@ -47,7 +47,9 @@
 
 namespace {
 
-using Image = std::vector<unsigned short>;
+using benchimages::Image;
+using benchimages::LoadRGB48;
+using benchimages::SaveRGB48;
 
 Image g_src;
 int g_w = 0, g_h = 0;
@@ -214,7 +216,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
     QString input;
-    if (!LoadBenchPhoto(g_src, g_w, g_h, &input))
+    if (!benchimages::LoadBenchPhoto(g_src, g_w, g_h, &input))
         return 1;
     const int threads = MP_GetThreadCount();
     std::printf("Image %d x %d (%.1f MP), %d threads by default\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);

@@ -15,7 +15,7 @@
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>)
 // Peer: apt-get install luminance-hdr. Google Benchmark then times the radius
 // sweep and the memcpy again.
-#include "bench/bench_rgb48.h"
+#include "bench/bench_images.h"
 #include "engine/imaging/mp_freeimage.h"
 #include "engine/operators/mp_kernels.h"
 #include "engine/operators/mp_params.h"
@@ -47,7 +47,9 @@
 
 namespace {
 
-using Image = std::vector<unsigned short>;
+using benchimages::Image;
+using benchimages::LoadRGB48;
+using benchimages::SaveRGB48;
 
 Image g_src;
 int g_w = 0, g_h = 0;
@@ -174,7 +176,7 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
     QString input;
-    if (!LoadBenchPhoto(g_src, g_w, g_h, &input))
+    if (!benchimages::LoadBenchPhoto(g_src, g_w, g_h, &input))
         return 1;
     const int threads = MP_GetThreadCount();
     std::printf("Image %d x %d (%.1f MP), %d threads\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);

@@ -65,5 +65,11 @@ void MP_ComposeEffectTask(TaskFuncParams t);
 // 500,000 pixels; progress once at the end.
 int MP_OperatorSinglePassBands(int width, int height);
 void MP_RunOperatorSinglePass(TaskFunc func, MP_Params* params, int width, int height);
-// Passes of about 64 rows per thread; progress after passes divisible by 8.
-void MP_RunOperatorMultiPass(TaskFunc func, MP_Params* params, int height);
+// Passes of about 64 rows per thread; progress after the passes whose index
+// is divisible by progressEvery.
+void MP_RunOperatorMultiPass(TaskFunc func, MP_Params* params, int height, int progressEvery = 8);
+
+// Resets the record for a run: size, images, layer method and opacity of
+// layerRow, shapes of geometryRow prepared.
+void MP_BeginOperatorJob(int width, int height, const unsigned short* source, unsigned short* dest,
+                         MP_Params* params, int layerRow, int geometryRow);

@@ -1,18 +1,23 @@
 #pragma once
-// 16-bit RGB TIFF files of the benches: load any FreeImage file as RGB48
-// (8-bit files widened), save RGB48 as an uncompressed 16-bit TIFF.
+// 16-bit RGB TIFF reading and writing shared by the benches.
+
 #include "engine/imaging/mp_freeimage.h"
 
 #include <FreeImage.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <QString>
 
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-inline bool LoadRGB48(const QString& path, std::vector<unsigned short>& out, int& w, int& h)
+namespace benchimages {
+
+using Image = std::vector<unsigned short>;
+
+inline bool LoadRGB48(const QString& path, Image& out, int& w, int& h)
 {
     const QByteArray p = QFile::encodeName(path);
     FIBITMAP* bmp = FreeImage_Load(FreeImage_GetFileType(p.constData(), 0), p.constData(), 0);
@@ -30,7 +35,7 @@ inline bool LoadRGB48(const QString& path, std::vector<unsigned short>& out, int
     return true;
 }
 
-inline bool SaveRGB48(const QString& path, const std::vector<unsigned short>& img, int w, int h)
+inline bool SaveRGB48(const QString& path, const Image& img, int w, int h)
 {
     FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, w, h);
     if (!bmp)
@@ -42,18 +47,22 @@ inline bool SaveRGB48(const QString& path, const std::vector<unsigned short>& im
     return ok;
 }
 
-// The benchmark photograph (source/reference.tif under TARVO_BENCH_DATA,
-// else /tmp/bench-data/tm24); prints how to make it and returns false when
-// it is missing. *path receives the file's path.
-inline bool LoadBenchPhoto(std::vector<unsigned short>& out, int& w, int& h, QString* path)
+// The 24-megapixel benchmark photograph (TARVO_BENCH_DATA or
+// /tmp/bench-data/tm24, source/reference.tif); prints how to make it when it
+// is missing. The path goes to *path when given.
+inline bool LoadBenchPhoto(Image& out, int& w, int& h, QString* path = nullptr)
 {
     const QString root = qEnvironmentVariable("TARVO_BENCH_DATA", "/tmp/bench-data/tm24");
-    *path = root + "/source/reference.tif";
-    if (QFileInfo::exists(*path) && LoadRGB48(*path, out, w, h))
+    const QString input = root + "/source/reference.tif";
+    if (path)
+        *path = input;
+    if (QFileInfo::exists(input) && LoadRGB48(input, out, w, h))
         return true;
     std::printf("No benchmark image %s. Create it with\n"
                 "  /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000 "
                 "--only bracket --out /tmp/bench-data/tm24\n(or set TARVO_BENCH_DATA).\n",
-                qPrintable(*path));
+                qPrintable(input));
     return false;
 }
+
+}  // namespace benchimages

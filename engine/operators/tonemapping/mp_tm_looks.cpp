@@ -1,0 +1,559 @@
+// Per-pixel looks on the gradation family's machinery: percentile black and
+// white point, manual white balance, bleach bypass, Sin City and its inverse,
+// colour palette and the two colour spectra.
+
+#include "engine/operators/color/mp_operator_job.h"
+#include "engine/operators/color/mp_operator_rows.h"
+
+#include "engine/imaging/mp_spline.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_settings.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+using namespace oprows;
+
+namespace {
+
+bool Valid(int width, int height, const unsigned short* source, const unsigned short* dest, const MP_Params* params)
+{
+    return width > 0 && height > 0 && source && dest && params;
+}
+
+// One band task per range of the 65536 table entries, thread count ranges.
+void FillTable(TaskFunc task, MP_Params* params)
+{
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    const int n = MP_GetThreadCount();
+    MP_MT_RunBands(task, &t, MP_CURVE_TABLE_SIZE, n < 1 ? 1 : n);
+}
+
+void RunComposedOrDirect(TaskFunc compose, TaskFunc direct, MP_Params* params, int height, int progressEvery)
+{
+    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(g_OperatorJob, params) ? compose : direct, params, height,
+                            progressEvery);
+}
+
+inline void FillCurve(float* table, const float* c, int first, int end)
+{
+    MP_cubicSplineFillTable(first, end, table, c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5], c[7], c[9],
+                            c[11]);
+}
+
+inline unsigned short Unit16(float v)
+{
+    return Sat16(v * 65535.0f);
+}
+
+// ---- Percentile black and white point ----------------------------------------------------
+
+// The levels black, mid and white travel in contrasty[0..2].
+inline float PercentileGain(float y, const float* level)
+{
+    const float black = level[0], mid = level[1], white = level[2];
+    if (y >= white) {
+        const float t = 1.0f - (y - white + 1.0f);
+        return ((1.0f - t * t) * 0.5f + 0.5f) / (y + 0.001f);
+    }
+    if (y >= mid) {
+        const float t = 1.0f - (y - mid) / (white - mid + 0.001f);
+        return ((1.0f - t * t) * 0.5f + 0.5f) / (y + 0.001f);
+    }
+    if (y >= black) {
+        const float t = (y - black) / (mid - black + 0.001f);
+        return t * t * 0.5f / (y + 0.001f);
+    }
+    return 0.0f;
+}
+
+void PercentileComposeTask(TaskFuncParams t)
+{
+    const float* level = static_cast<const SOperatorJob*>(t.job)->contrasty;
+    const MP_Params* p = t.params;
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) {
+        const float g = PercentileGain(s[0] * p->lumr + s[1] * p->lumg + s[2] * p->lumb, level);
+        for (int c = 0; c < 3; ++c)
+            e[c] = s[c] * g;
+    });
+}
+
+void PercentileDirectTask(TaskFuncParams t)
+{
+    const float* level = static_cast<const SOperatorJob*>(t.job)->contrasty;
+    const MP_Params* p = t.params;
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
+        const float g = PercentileGain(s[0] * p->lumr + s[1] * p->lumg + s[2] * p->lumb, level);
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<unsigned short>(int(MP_ClampF(s[c] * g, 0.0f, 1.0f) * 65535.0f));
+    });
+}
+
+// Luminance histogram in 14-bit fixed point: each band counts its rows on its
+// own stack and adds them into the driver's counters.
+struct SHistogramJob
+{
+    const unsigned short* source;
+    int width;
+    int64_t w[3];
+    uint32_t* counts;
+};
+
+void HistogramTask(TaskFuncParams t)
+{
+    const SHistogramJob& job = *static_cast<const SHistogramJob*>(t.job);
+    uint32_t counts[MP_CURVE_TABLE_SIZE];
+    std::memset(counts, 0, sizeof counts);
+    const size_t first = size_t(t.y0) * size_t(job.width), end = size_t(t.y1) * size_t(job.width);
+    for (size_t i = first; i < end; ++i) {
+        const unsigned short* px = job.source + i * 3;
+        const int64_t l = (job.w[0] * px[0] + job.w[1] * px[1] + job.w[2] * px[2]) >> 14;
+        ++counts[l < 0 ? 0 : (l > 65535 ? 65535 : l)];
+    }
+    for (int i = 0; i < MP_CURVE_TABLE_SIZE; ++i)
+        if (counts[i])
+            std::atomic_ref<uint32_t>(job.counts[i]).fetch_add(counts[i], std::memory_order_relaxed);
+}
+
+// First level whose cumulative count reaches the threshold, else the fallback.
+int PercentileLevel(const uint32_t* cumulative, uint32_t threshold, int fallback)
+{
+    for (int i = 0; i < MP_CURVE_TABLE_SIZE; ++i)
+        if (cumulative[i] >= threshold)
+            return i;
+    return fallback;
+}
+
+// ---- Manual white balance ----------------------------------------------------------------
+
+// Gains from the picked colour; the composing task divides the sum by 3, the
+// direct task multiplies it by 0.33333.
+inline void WhiteBalanceGains(const float col[3], bool divide, float g[3])
+{
+    const float sum = col[0] + col[1] + col[2];
+    const float m = (divide ? sum / 3.0f : sum * 0.33333f) + 1.0f;
+    for (int c = 0; c < 3; ++c)
+        g[c] = (m - col[c]) * (m - col[c]);
+}
+
+void WhiteBalanceComposeTask(TaskFuncParams t)
+{
+    float g[3];
+    WhiteBalanceGains(static_cast<const SOperatorJob*>(t.job)->tonecolor, true, g);
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) {
+        for (int c = 0; c < 3; ++c)
+            e[c] = s[c] * g[c];
+    });
+}
+
+void WhiteBalanceDirectTask(TaskFuncParams t)
+{
+    float g[3];
+    WhiteBalanceGains(static_cast<const SOperatorJob*>(t.job)->tonecolor, false, g);
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<unsigned short>(
+                int(MP_ClampF(float(in[c]) * MP_INV65535 * g[c], 0.0f, 1.0f) * 65535.0f));
+    });
+}
+
+// ---- Bleach bypass -------------------------------------------------------------------------
+
+void BleachTableTask(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const float* k = job.contrasty;
+    MP_cubicSplineFillTable(t.y0, t.y1, g_afCurveTable, MP_SPLINE_FIRST_KNOT, 0.2f, 0.4f, 0.6f, 0.8f,
+                            MP_SPLINE_LAST_KNOT, k[0], k[1], k[2], k[3], k[4], k[5]);
+    for (int i = t.y0; i < t.y1; ++i)
+        g_afCurveTable[i] /= float(i == 0 ? 1 : i) * MP_INV65535;
+    FillCurve(g_afCurveTable2, t.params->p[2], t.y0, t.y1);
+}
+
+void BleachComposeTask(TaskFuncParams t)
+{
+    const float keep = static_cast<const SOperatorJob*>(t.job)->colorkeep;
+    const MP_Params* p = t.params;
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) {
+        const int i = LumIndex(s, nullptr, p);
+        const float g = g_afCurveTable[i], w = g_afCurveTable2[i];
+        float c1[3];
+        for (int c = 0; c < 3; ++c)
+            c1[c] = MP_MinF(g * s[c], 1.0f);
+        const float f = (c1[0] * p->lumr + c1[1] * p->lumg + c1[2] * p->lumb) * (1.0f - keep);
+        for (int c = 0; c < 3; ++c)
+            e[c] = (1.0f - w) * s[c] + w * (c1[c] * keep + f);
+    });
+}
+
+void BleachDirectTask(TaskFuncParams t)
+{
+    const float keep = static_cast<const SOperatorJob*>(t.job)->colorkeep;
+    const MP_Params* p = t.params;
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        const int i = LumIndex16(in, p);
+        const float g = g_afCurveTable[i], w = g_afCurveTable2[i];
+        float c1[3];
+        for (int c = 0; c < 3; ++c)
+            c1[c] = MP_MinF(g * float(in[c]), 65535.0f);
+        const float f = (c1[0] * p->lumr + c1[1] * p->lumg + c1[2] * p->lumb) * (1.0f - keep);
+        for (int c = 0; c < 3; ++c)
+            out[c] = Sat16((1.0f - w) * float(in[c]) + w * (c1[c] * keep + f));
+    });
+}
+
+// ---- Sin City --------------------------------------------------------------------------------
+
+void SinCityTableTask(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    FillCurve(g_afCurveTable, t.params->p[0], t.y0, t.y1);
+    for (int i = t.y0; i < t.y1; ++i)
+        g_afCurveTable2[i] =
+            std::pow(std::log(1.0f + float(i) * MP_INV65535), job.curveexponent) * job.curvescale;
+}
+
+// The look of normalised colour s: boosted colour k and grey value y mixed
+// by the distance of its direction from the tone direction.
+template <bool Inverse>
+inline void SinCityPixel(const float s[3], const float tone[3], const MP_Params* p, float e[3])
+{
+    const float u[3] = {s[0] + 0.001f, s[1] + 0.001f, s[2] + 0.001f};
+    const float n = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const float d = (std::fabs(tone[0] - u[0] / n) + std::fabs(tone[1] - u[1] / n) + std::fabs(tone[2] - u[2] / n)) *
+                    0.333333f;
+    const float cr = g_afCurveTable2[ClampIndex(int(s[0] * 65535.0f))];
+    const float cg = g_afCurveTable2[ClampIndex(int(s[1] * 65535.0f))];
+    const float cb = g_afCurveTable2[ClampIndex(int(s[2] * 65535.0f))];
+    const float sum = cr + cg + cb;
+    const float m = sum > 0.0f ? (s[0] + s[1] + s[2]) / sum : 1.0f;
+    const float k[3] = {MP_MinF(cr * m, 1.0f), MP_MinF(cg * m, 1.0f), MP_MinF(cb * m, 1.0f)};
+    const float y = g_afCurveTable[LumIndex(s, nullptr, p)];
+    float wk, wy;
+    if (Inverse) {
+        const float kk = MP_MaxF(0.0f, d * 1.2f - 0.2f);
+        const float q = (1.0f - kk) * (1.0f - kk);
+        wy = q * q;
+        wk = 1.0f - wy;
+    } else {
+        const float q = (1.0f - d) * (1.0f - d);
+        wk = q * q * (q * q);
+        wy = 1.0f - wk;
+    }
+    for (int c = 0; c < 3; ++c)
+        e[c] = wk * k[c] + wy * y;
+}
+
+inline void ToneDirection(const SOperatorJob& job, float tone[3])
+{
+    tone[0] = job.tonecolor[0] + 0.001f;
+    tone[1] = job.tonecolor[1] + 0.001f;
+    tone[2] = job.tonecolor[2] + 0.001f;
+    MP_Normalize3(tone);
+}
+
+template <bool Inverse>
+void SinCityComposeTask(TaskFuncParams t)
+{
+    float tone[3];
+    ToneDirection(*static_cast<const SOperatorJob*>(t.job), tone);
+    const MP_Params* p = t.params;
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) { SinCityPixel<Inverse>(s, tone, p, e); });
+}
+
+template <bool Inverse>
+void SinCityDirectTask(TaskFuncParams t)
+{
+    float tone[3];
+    ToneDirection(*static_cast<const SOperatorJob*>(t.job), tone);
+    const MP_Params* p = t.params;
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
+        float e[3];
+        SinCityPixel<Inverse>(s, tone, p, e);
+        Store(out, e);
+    });
+}
+
+template <bool Inverse>
+int RunSinCity(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    MP_BeginOperatorJob(width, height, source, dest, params, 2, 3);
+    SOperatorJob& job = g_OperatorJob;
+    job.curveexponent = 3.0f;
+    const double ln2 = std::log(2.0);
+    job.curvescale = 1.0f / float(ln2 * ln2 * ln2);
+    for (int c = 0; c < 3; ++c)
+        job.tonecolor[c] = params->p[1][2 + c];
+    FillTable(SinCityTableTask, params);
+    RunComposedOrDirect(SinCityComposeTask<Inverse>, SinCityDirectTask<Inverse>, params, height, 8);
+    return 0;
+}
+
+// ---- Colour palette and spectra -----------------------------------------------------------------
+
+enum EColourKind { eCK_PALETTE, eCK_SPECTRUM, eCK_EXTENDED };
+
+constexpr float kPaletteDirections[8][3] = {{1, 0.01f, 0.01f}, {1, 0.5f, 0.01f}, {1, 1, 0.01f},
+                                            {0.01f, 1, 0.01f}, {0.01f, 1, 1},    {0.01f, 0.01f, 1},
+                                            {1, 0.01f, 1},     {1, 0.05f, 0.5f}};
+constexpr float kExtendedDirections[8][3] = {{1, 0.25f, 0.01f}, {1, 0.75f, 0.01f}, {0.5f, 1, 0.01f},
+                                             {0.01f, 1, 0.5f},  {0.01f, 0.5f, 1},  {0.51f, 0.01f, 1},
+                                             {1, 0.01f, 0.75f}, {1, 0.05f, 0.25f}};
+constexpr int kPaletteExponents[8] = {4, 12, 12, 3, 7, 2, 12, 12};
+
+// Reference directions and exponents of one band; references whose weight
+// is 0 add nothing and are left out.
+struct SColourWeights
+{
+    float dir[8][3];
+    float k[8];
+    int exponent[8];
+    int count = 0;
+
+    SColourWeights(int kind, const SOperatorJob& job)
+    {
+        const float(*src)[3] = kind == eCK_EXTENDED ? kExtendedDirections : kPaletteDirections;
+        for (int j = 0; j < 8; ++j) {
+            if (job.colorweight[j] == 0.0f)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                dir[count][c] = src[j][c];
+            MP_Normalize3(dir[count]);
+            k[count] = job.colorweight[j];
+            exponent[count] = kind == eCK_PALETTE ? kPaletteExponents[j] : 7;
+            ++count;
+        }
+    }
+
+    // I = sum of k_j * a_j^n_j over the references.
+    float Weight(const float s[3]) const
+    {
+        if (count == 0)
+            return 0.0f;
+        float u[3] = {s[0] + 0.001f, s[1] + 0.001f, s[2] + 0.001f};
+        const float n = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        u[0] /= n;
+        u[1] /= n;
+        u[2] /= n;
+        float sum = 0.0f;
+        for (int j = 0; j < count; ++j) {
+            const float a = 1.0f - (std::fabs(u[0] - dir[j][0]) + std::fabs(u[1] - dir[j][1]) +
+                                    std::fabs(u[2] - dir[j][2])) *
+                                       0.3333f;
+            float pw = a;
+            for (int i = 1; i < exponent[j]; ++i)
+                pw *= a;
+            sum += k[j] * pw;
+        }
+        return sum;
+    }
+};
+
+inline float ClampSaturation(float v)
+{
+    return v > 1.0f ? 1.0f : (v < 0.001f ? 0.001f : v);
+}
+
+inline void PalettePixel(const float s[3], float weight, float e[3])
+{
+    const float v = MP_MaxF(MP_MaxF(s[0], s[1]), s[2]);
+    if (!(v > 0.0f)) {
+        e[0] = e[1] = e[2] = 0.0f;
+        return;
+    }
+    float delta = v - MP_MinF(MP_MinF(s[0], s[1]), s[2]);
+    if (delta <= 0.0f)
+        delta = 0.001f;
+    const float sat = delta / v;
+    float h;
+    if (s[0] == v)
+        h = (s[1] - s[2]) / delta;
+    else if (s[1] == v)
+        h = (s[2] - s[0]) / delta + 2.0f;
+    else
+        h = (s[0] - s[1]) / delta + 4.0f;
+    h *= 60.0f;
+    if (h < 0.0f)
+        h += 360.0f;
+    const float s1 = ClampSaturation(sat + std::sqrt(sat) * weight);
+    const float h6 = h / 60.0f;
+    const int i = int(std::floor(h6));
+    const float f = h6 - float(i);
+    const float p = (1.0f - s1) * v, q = (1.0f - f * s1) * v, tt = (1.0f - (1.0f - f) * s1) * v;
+    switch (i) {
+    case 0: e[0] = v; e[1] = tt; e[2] = p; break;
+    case 1: e[0] = q; e[1] = v; e[2] = p; break;
+    case 2: e[0] = p; e[1] = v; e[2] = tt; break;
+    case 3: e[0] = p; e[1] = q; e[2] = v; break;
+    case 4: e[0] = tt; e[1] = p; e[2] = v; break;
+    case 5: e[0] = v; e[1] = p; e[2] = q; break;
+    default: e[0] = s[0]; e[1] = s[1]; e[2] = s[2]; break;
+    }
+}
+
+inline void SpectrumPixel(const float s[3], float weight, float e[3])
+{
+    float h, sat, l;
+    MP_RGBtoHSL(s[0], s[1], s[2], &h, &sat, &l);
+    const float s1 = ClampSaturation(sat + std::sqrt(sat) * weight);
+    const float d2 = (std::fabs(l - 0.5f) * 2.0f) * (std::fabs(l - 0.5f) * 2.0f);
+    const float l1 = ClampSaturation(l + (1.0f - d2 * d2) * weight * -0.5f);
+    MP_HSLtoRGB(h, s1, l1, &e[0], &e[1], &e[2]);
+}
+
+template <int Kind>
+inline void ColourPixel(const SColourWeights& cw, const float s[3], float e[3])
+{
+    if (Kind == eCK_PALETTE)
+        PalettePixel(s, cw.Weight(s), e);
+    else
+        SpectrumPixel(s, cw.Weight(s), e);
+}
+
+template <int Kind>
+void ColourComposeTask(TaskFuncParams t)
+{
+    const SColourWeights cw(Kind, *static_cast<const SOperatorJob*>(t.job));
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) { ColourPixel<Kind>(cw, s, e); });
+}
+
+template <int Kind>
+void ColourDirectTask(TaskFuncParams t)
+{
+    const SColourWeights cw(Kind, *static_cast<const SOperatorJob*>(t.job));
+    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
+        const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
+        float e[3];
+        ColourPixel<Kind>(cw, s, e);
+        out[0] = Unit16(e[0]);
+        out[1] = Unit16(e[1]);
+        out[2] = Unit16(e[2]);
+    });
+}
+
+template <int Kind>
+int RunColourWeights(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    MP_BeginOperatorJob(width, height, source, dest, params, 8, 9);
+    for (int j = 0; j < 8; ++j)
+        g_OperatorJob.colorweight[j] = params->p[j][0] * 2.0f - 1.0f;
+    RunComposedOrDirect(ColourComposeTask<Kind>, ColourDirectTask<Kind>, params, height, 4);
+    return 0;
+}
+
+}  // namespace
+
+// ---- Drivers ---------------------------------------------------------------------------------------
+
+int MP_calcPixelpercentbwpoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                               MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    MP_BeginOperatorJob(width, height, source, dest, params, 3, 4);
+
+    // Luminance histogram (weights times 16383), made cumulative.
+    uint32_t counts[MP_CURVE_TABLE_SIZE];
+    std::memset(counts, 0, sizeof counts);
+    SHistogramJob histogram{source, width,
+                            {int(params->lumr * 16383.0f), int(params->lumg * 16383.0f),
+                             int(params->lumb * 16383.0f)},
+                            counts};
+    TaskFuncParams ht{};
+    ht.job = &histogram;
+    MP_MT_RunBands(HistogramTask, &ht, height, MP_MT_GetBandCount());
+    for (int i = 1; i < MP_CURVE_TABLE_SIZE; ++i)
+        counts[i] += counts[i - 1];
+    const size_t n = size_t(width) * size_t(height);
+
+    const float fs = 0.33f * std::pow(params->p[0][0], 4.0f);
+    const float fm = 0.33f * (1.0f - params->p[1][0]) + 0.335f;
+    const float fh = 0.33f * std::pow(params->p[2][0], 0.25f) + 0.67f;
+    const float u = float(n);
+    float* level = g_OperatorJob.contrasty;
+    level[0] = float(PercentileLevel(counts, uint32_t(int(u * fs)), 0)) / 65536.0f;
+    level[1] = float(PercentileLevel(counts, uint32_t(int(u * fm)), 32767)) / 65536.0f;
+    level[2] = float(PercentileLevel(counts, uint32_t(int(u * fh)), 65535)) / 65536.0f;
+
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    const TaskFunc task =
+        MP_OperatorNeedsComposition(g_OperatorJob, params) ? PercentileComposeTask : PercentileDirectTask;
+    MP_MT_RunBands(task, &t, height, MP_MT_GetBandCount());
+    return 0;
+}
+
+int MP_calcPixelWhitebalance(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                             MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    MP_BeginOperatorJob(width, height, source, dest, params, 1, 2);
+    for (int c = 0; c < 3; ++c)
+        g_OperatorJob.tonecolor[c] = params->p[0][2 + c];
+    RunComposedOrDirect(WhiteBalanceComposeTask, WhiteBalanceDirectTask, params, height, 8);
+    return 0;
+}
+
+int MP_calcPixelBleachBypass(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                             MP_Params* params)
+{
+    if (!Valid(width, height, source, dest, params))
+        return 0;
+    MP_OperatorLock lock;
+    const float s = params->p[0][0], d = params->p[1][0];
+    const float a = MP_Pow(0.2f, 1.0f + s), b = MP_Pow(0.4f, 1.0f + s);
+    MP_BeginOperatorJob(width, height, source, dest, params, 3, 4);
+    SOperatorJob& job = g_OperatorJob;
+    const float points[6] = {0.0f, a, b, 1.0f - b, 1.0f - a, 1.0f};
+    std::memcpy(job.contrasty, points, sizeof points);
+    FillTable(BleachTableTask, params);
+    job.colorkeep = 1.0f - d;
+    RunComposedOrDirect(BleachComposeTask, BleachDirectTask, params, height, 4);
+    return 0;
+}
+
+int MP_calcPixelSinCity(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                        MP_Params* params)
+{
+    return RunSinCity<false>(width, height, source, dest, params);
+}
+
+int MP_calcPixelInvSinCity(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                           MP_Params* params)
+{
+    return RunSinCity<true>(width, height, source, dest, params);
+}
+
+int MP_calcPixelColorPalette(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                             MP_Params* params)
+{
+    return RunColourWeights<eCK_PALETTE>(width, height, source, dest, params);
+}
+
+int MP_calcPixelColorSpectrum(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                              MP_Params* params)
+{
+    return RunColourWeights<eCK_SPECTRUM>(width, height, source, dest, params);
+}
+
+int MP_calcPixelExtendedColorSpectrum(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                      MP_Params* params)
+{
+    return RunColourWeights<eCK_EXTENDED>(width, height, source, dest, params);
+}
