@@ -1,0 +1,59 @@
+#include "gui/tools/tool_windows.h"
+
+#include "gui/widgets/hdr_dockwidget.h"
+
+CGeometryPainter::CGeometryPainter(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+CStencilPainter::CStencilPainter(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+CCropWindow::CCropWindow(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+CSRCompareWindow::CSRCompareWindow(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+CSequencePlayer::CSequencePlayer(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+CSelectivePainter::CSelectivePainter(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+CColorModule::CColorModule(QWidget* parent)
+    : QDialog(parent)
+{
+}
+
+CCompareDockWidget::CCompareDockWidget(QWidget* parent, Qt::WindowFlags flags)
+    : QDockWidget(parent, flags)
+{
+}
+
+void ApplyCompareDockSize(QDockWidget* dock, bool adjust)
+{
+    if (dock == nullptr)
+        return;
+    // The same size as a main dock's width.
+    const int side = HDRDockWidget::DockWidth();
+    if (dock->isFloating()) {
+        dock->setMinimumSize(side, side);
+        dock->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (adjust)
+            dock->adjustSize();
+    } else {
+        dock->setFixedSize(side, side);
+    }
+}
