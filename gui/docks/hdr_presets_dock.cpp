@@ -20,13 +20,3 @@ HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWi
     , m_pPresetsDock(presetsDock)
 {
 }
-
-HDRGradientWindow::HDRGradientWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-HDRGrainDefaultWindow::HDRGrainDefaultWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}

@@ -43,16 +43,12 @@ private:
 
 class HDRGradientWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRGradientWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class HDRGrainDefaultWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRGrainDefaultWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };

@@ -24,13 +24,3 @@ HDRHistoryView::HDRHistoryView(QWidget* parent)
     : QDialog(parent)
 {
 }
-
-HDRPanoramaView::HDRPanoramaView(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-CTextureSelector::CTextureSelector(QWidget* parent)
-    : QDialog(parent)
-{
-}

@@ -81,16 +81,12 @@ private:
 
 class HDRPanoramaView : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRPanoramaView(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class CTextureSelector : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit CTextureSelector(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };

@@ -6,10 +6,8 @@
 
 class HDRRawformatWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRRawformatWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class CRawModule : public QDialog

@@ -826,6 +826,22 @@ void HDRMainWindow::setHelpFromDialog(bool on)
         g_pInfoDock->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
 }
 
+// The tool-bar and the menu action are one command: the sender's state is
+// copied to the other and decides whether the histogram dock shows.
+void HDRMainWindow::showHistogramClicked()
+{
+    QAction* source = qobject_cast<QAction*>(sender());
+    if (source == showHistogramAct || source == showHistogramMenuAct) {
+        QAction* other = source == showHistogramAct ? showHistogramMenuAct : showHistogramAct;
+        other->setChecked(source->isChecked());
+        m_pHistogramDock->setVisible(source->isChecked());
+    }
+    if (m_pHistogramDock->isVisible()) {
+        countStatistic(QStringLiteral("m_iHistogramViewed"), 1);
+        onUsageEvent(QStringLiteral("0208_Histogram"));
+    }
+}
+
 void HDRMainWindow::frameColorClicked(bool on)
 {
     frameColorAct->setText(on ? tr("Rahmenfarbe: Ambient") : tr("Rahmenfarbe: Graukarte"));

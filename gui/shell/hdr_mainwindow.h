@@ -416,7 +416,7 @@ public slots:
     void rawformat() {}
     void showInfoClicked();
     void showExifClicked() {}
-    void showHistogramClicked() {}
+    void showHistogramClicked();
     void showFullscreenClicked() {}
     void styleSheetActClicked() {}
     void frameColorClicked(bool on);

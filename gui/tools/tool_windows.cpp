@@ -2,37 +2,7 @@
 
 #include "gui/widgets/hdr_dockwidget.h"
 
-CGeometryPainter::CGeometryPainter(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-CStencilPainter::CStencilPainter(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-CCropWindow::CCropWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-CSRCompareWindow::CSRCompareWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
 CSequencePlayer::CSequencePlayer(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-CSelectivePainter::CSelectivePainter(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-CColorModule::CColorModule(QWidget* parent)
     : QDialog(parent)
 {
 }

@@ -9,34 +9,26 @@
 
 class CGeometryPainter : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit CGeometryPainter(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class CStencilPainter : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit CStencilPainter(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class CCropWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit CCropWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class CSRCompareWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit CSRCompareWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class CSequencePlayer : public QDialog
@@ -51,18 +43,14 @@ public:
 
 class CSelectivePainter : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit CSelectivePainter(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class CColorModule : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit CColorModule(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class CCompareDockWidget : public QDockWidget

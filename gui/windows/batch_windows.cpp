@@ -7,13 +7,3 @@ HDRBatchWindow::HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorD
     , m_pPresetsDock(presetsDock)
 {
 }
-
-HDRBenchmarkWindow::HDRBenchmarkWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-HDRAlgorithmBrowser::HDRAlgorithmBrowser(QWidget* parent)
-    : QDialog(parent)
-{
-}

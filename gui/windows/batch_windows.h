@@ -24,16 +24,12 @@ private:
 
 class HDRBenchmarkWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRBenchmarkWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class HDRAlgorithmBrowser : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRAlgorithmBrowser(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };

@@ -25,28 +25,3 @@ HDRWelcomeWindow::HDRWelcomeWindow(const QString& startText, const QString& user
     , m_strUserFolder(userFolder)
 {
 }
-
-HDRAboutWindow::HDRAboutWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-HDRShortcutWindow::HDRShortcutWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-HDRTMStyleWindow::HDRTMStyleWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-HDRStyleSelectWindow::HDRStyleSelectWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}
-
-HDRStatisticWindow::HDRStatisticWindow(QWidget* parent)
-    : QDialog(parent)
-{
-}

@@ -36,40 +36,30 @@ private:
 
 class HDRAboutWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRAboutWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class HDRShortcutWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRShortcutWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class HDRTMStyleWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRTMStyleWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class HDRStyleSelectWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRStyleSelectWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };
 
 class HDRStatisticWindow : public QDialog
 {
-    Q_OBJECT
-
 public:
-    explicit HDRStatisticWindow(QWidget* parent = nullptr);
+    using QDialog::QDialog;
 };

@@ -462,6 +462,27 @@ TEST_F(MainWindowShared, ExampleActionsShareOneSlotAndFrameColourReportsToggles)
     EXPECT_FALSE(w().m_pImagePreview->frameColorOn());
 }
 
+TEST_F(MainWindowShared, HistogramActionPairKeepsOneState)
+{
+    w().show();
+    w().showHistogramAct->setEnabled(true);
+    w().showHistogramMenuAct->setEnabled(true);
+    SEventRecorder recorder;
+    for (QAction* source : { w().showHistogramAct, w().showHistogramMenuAct }) {
+        QAction* other = source == w().showHistogramAct ? w().showHistogramMenuAct : w().showHistogramAct;
+        source->trigger(); // a click toggles, then reports
+        EXPECT_TRUE(other->isChecked());
+        EXPECT_TRUE(w().m_pHistogramDock->isVisible());
+        source->trigger();
+        EXPECT_FALSE(other->isChecked());
+        EXPECT_FALSE(w().m_pHistogramDock->isVisible());
+    }
+    EXPECT_EQ(recorder.events, (QStringList{ "0208_Histogram", "0208_Histogram" }));
+    w().showHistogramAct->setEnabled(false);
+    w().showHistogramMenuAct->setEnabled(false);
+    w().hide();
+}
+
 TEST_F(MainWindowShared, MenusInOrder)
 {
     using M = HDRMainWindow;
