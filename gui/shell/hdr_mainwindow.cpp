@@ -477,6 +477,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
 HDRMainWindow::~HDRMainWindow()
 {
     releaseScratchImages();
+    sendResultImageToAct->setMenu(static_cast<QMenu*>(nullptr));
     delete sendResultImageToMenu;
     sendResultImageToMenu = nullptr;
     delete m_pExposureSeries;

@@ -226,7 +226,8 @@ void HDRMainWindow::createActions()
     for (int i = 0; i < 7; ++i) {
         const QByteArray icon = "StyleSheet" + QByteArray::number(i + 1);
         QAction*& action = this->*c_StyleActs[i];
-        action = makeAction(icon.constData(), tr("StyleSheet %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
+        const QByteArray text = "StyleSheet " + QByteArray::number(i + 1);
+        action = makeAction(icon.constData(), tr(text.constData()), &HDRMainWindow::styleSheetActClicked);
         action->setCheckable(true);
     }
     styleSheetFreeAct = makeAction("StyleSheetFree", tr("StyleSheet free"), &HDRMainWindow::styleSheetActClicked);
@@ -234,7 +235,8 @@ void HDRMainWindow::createActions()
     for (int i = 0; i < 5; ++i) {
         const QByteArray icon = "FontSize" + QByteArray::number(i + 1);
         QAction*& action = this->*c_FontSizeActs[i];
-        action = makeAction(icon.constData(), tr("Fontsize %1").arg(i + 1), &HDRMainWindow::styleSheetActClicked);
+        const QByteArray text = "Fontsize " + QByteArray::number(i + 1);
+        action = makeAction(icon.constData(), tr(text.constData()), &HDRMainWindow::styleSheetActClicked);
         action->setCheckable(true);
     }
     frameColorAct = new QAction(ThemeIcon("FrameColor"), QString(), this);
