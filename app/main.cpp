@@ -10,7 +10,7 @@
 #include "gui/shell/registration.h"
 #include "gui/widgets/global_state.h"
 #include "gui/widgets/hdr_progresswindow.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 #include "pipeline/opencl_manager.h"
 #include "pipeline/opencl_startup.h"
 

@@ -44,6 +44,7 @@ int g_postProcessingMainImage = 0;
 // Image size, preview and display
 int g_screenWidth = 0;
 int g_screenHeight = 0;
+int g_panelResetOption = 0;
 float g_previewMegapixels = 1.0f;
 int g_previewSizeMode = 0;
 // Written by every preview-size computation, also from parallel crop jobs.
@@ -315,6 +316,8 @@ int MP_GetPostProcessingMainImage() { return g_postProcessingMainImage; }
 
 int MP_GetScreenWidth() { return g_screenWidth; }
 int MP_GetScreenHeight() { return g_screenHeight; }
+void MP_SetPanelResetOption(int option) { g_panelResetOption = option; }
+int MP_GetPanelResetOption() { return g_panelResetOption; }
 void MP_UI_SetPreviewMegapixels(float mp) { g_previewMegapixels = ClampF(mp, 0.1f, HUGE_VALF); }
 float MP_GetPreviewMegapixels() { return g_previewMegapixels; }
 void MP_UI_SetPreviewSizeMode(int mode) { g_previewSizeMode = mode; }

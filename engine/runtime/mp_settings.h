@@ -100,6 +100,9 @@ int MP_GetRadiusDisplay();
 void MP_UI_SetDisplayRadius(float r);
 float MP_GetDisplayRadius();
 void MP_UI_SetMarkerSize(int size);
+// Check state the post-processing dock uses when a panel is reset (start 0).
+void MP_SetPanelResetOption(int option);
+int MP_GetPanelResetOption();
 int MP_GetMarkerSize();
 // Set while a de-ghosting pass runs; the application's event filter reads it.
 void MP_UI_SetDeGhostRunning(int on);

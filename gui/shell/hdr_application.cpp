@@ -2,7 +2,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_helpers.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QDebug>
 #include <QDir>

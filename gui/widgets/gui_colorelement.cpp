@@ -4,7 +4,7 @@
 #include "foundation/static_tables.h"
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/gui_support.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

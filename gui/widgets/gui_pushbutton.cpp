@@ -1,7 +1,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 
 #include "gui/widgets/gui_support.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QContextMenuEvent>
 #include <QEvent>

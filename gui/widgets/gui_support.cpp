@@ -1,6 +1,6 @@
 #include "gui/widgets/gui_support.h"
 
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QFile>
 #include <cstdio>

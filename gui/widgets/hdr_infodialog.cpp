@@ -2,7 +2,7 @@
 
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/neighbour_infodock.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "foundation/screen.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 
 #include <QApplication>

@@ -22,7 +22,20 @@ public:
 
     void infoText(QString& text) override;
 
+    // The size lock and the start-page mark are kept for the full dock.
+    void setSizeLocked(bool locked) { m_bSizeLocked = locked; }
+    bool isSizeLocked() const { return m_bSizeLocked; }
+    void setStartDock(bool start) { m_bStartDock = start; }
+    bool isStartDock() const { return m_bStartDock; }
+
     QTextBrowser* m_pTextBrowser = nullptr;
+
+signals:
+    void closeClicked();
+
+private:
+    bool m_bSizeLocked = false;
+    bool m_bStartDock = false;
 };
 
 extern HDRInfoDockWidget* g_pInfoDock;

@@ -1,8 +1,13 @@
 #include "gui/widgets/neighbour_optionswindow.h"
 
+#include "gui/widgets/gui_combobox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 HDROptionsWindow* g_pOptionsWindow = nullptr;
@@ -22,6 +27,30 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     column->addWidget(m_pAutoSafeBoxCheckBox);
     column->addWidget(m_pAutoInfoBoxCheckBox);
     column->addWidget(m_pProgressBarComboBox);
+
+    for (QLineEdit*& edit : m_pDefaultPathLineEdit) {
+        edit = new QLineEdit(this);
+        column->addWidget(edit);
+    }
+    m_strExternalEditorName[0] = tr("Bildbearbeiter");
+    m_strExternalEditorName[1] = tr("Bildbearbeiter CS6");
+    m_strExternalEditorName[2] = tr("Bildbearbeiter LR4");
+    m_strExternalEditorName[3] = tr("Bildbearbeiter ELE11");
+    for (int i = 4; i < c_iEditorCount; ++i)
+        m_strExternalEditorName[i] = QStringLiteral("---");
+    for (QLineEdit*& edit : m_pExternalEditorPathLineEdit) {
+        edit = new QLineEdit(this);
+        column->addWidget(edit);
+    }
+    m_pExportPrefixLineEdit = new QLineEdit(this);
+    m_pExportSuffixLineEdit = new QLineEdit(QStringLiteral("TARVO"), this);
+    column->addWidget(m_pExportPrefixLineEdit);
+    column->addWidget(m_pExportSuffixLineEdit);
+    m_pUndoMaxAmount = new GUI::CComboBox(this);
+    m_pUndoMaxAmount->addItems({ tr("1"), tr("5"), tr("10"), tr("20"), tr("50"), tr("beliebig") });
+    m_pUndoMaxAmount->setCurrentIndex(5);
+    column->addWidget(m_pUndoMaxAmount);
+
     m_pMainLayout->addLayout(column);
     g_pOptionsWindow = this;
 }
@@ -30,4 +59,28 @@ HDROptionsWindow::~HDROptionsWindow()
 {
     if (g_pOptionsWindow == this)
         g_pOptionsWindow = nullptr;
+}
+
+QString HDROptionsWindow::getDefaultPath(int field) const
+{
+    if (field < 0 || field >= PATH_COUNT)
+        return QDir::currentPath();
+    const QString text = m_pDefaultPathLineEdit[field]->text();
+    return QDir(text).exists() ? text : QDir::currentPath();
+}
+
+QString HDROptionsWindow::getEditorPath(int editor) const
+{
+    if (editor < 0 || editor >= c_iEditorCount)
+        return QString();
+    const QString text = m_pExternalEditorPathLineEdit[editor]->text();
+    if (!QFileInfo::exists(text) || !text.right(4).toLower().endsWith(QLatin1String(".exe")))
+        return QString();
+    return text;
+}
+
+void HDROptionsWindow::selectEditor(int index)
+{
+    if (index >= 0 && index < c_iEditorCount)
+        m_iSelectedExternalEditor = index;
 }

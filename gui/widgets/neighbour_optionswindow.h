@@ -1,25 +1,71 @@
 #pragma once
-// Interim options window: only the controls that the widget library reads.
-// The options window replaces this file with the full window.
+// Interim options window: only the controls that the widget library and the
+// main window read, with the options' defaults. The options window replaces
+// this file with the full window.
 
 #include "gui/widgets/hdr_infodialog.h"
 
+#include <QString>
+
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
+
+namespace GUI {
+class CComboBox;
+}
 
 class HDROptionsWindow : public HDRInfoDialog
 {
     Q_OBJECT
 
 public:
+    // Indices of the default-folder fields.
+    enum EPath
+    {
+        PATH_PROJECTS = 0,
+        PATH_SERIES = 1,
+        PATH_SINGLE = 2,
+        PATH_RESULTVIDEOS = 3,
+        PATH_PRESETS = 4,
+        PATH_COUNT = 5
+    };
+    static constexpr int c_iEditorCount = 12;
+
     // Sets g_pOptionsWindow. Both automatic-dialog boxes start checked, the
-    // progress option at "ProgressBar Immer".
+    // progress option at "ProgressBar Immer", the undo amount at "beliebig",
+    // the folders and editor paths empty, the suffix "TARVO", editor 0 chosen.
     explicit HDROptionsWindow(QWidget* parent = nullptr);
     ~HDROptionsWindow() override;
+
+    // The text of a default-folder field, or the current directory when that
+    // folder does not exist (an empty field gives an empty text).
+    QString getDefaultPath(int field) const;
+    // The editor's program path: empty unless the file exists and ends in ".exe".
+    QString getEditorPath(int editor) const;
+    // Checks editor 0..11 and remembers it; other values are ignored.
+    void selectEditor(int index);
+
+    // Implemented beside the main window.
+    QString getSingleImagesPath() const;
+    QString getPresetsPath() const;
+    QString getSelectedEditorPath() const;
+    QString getEditorName(int index) const;
+    QString getFileNamePrefix() const;
+    QString getFileNameSuffix() const;
+    // 1, 5, 10, 20, 50 or 134217727 by the undo-amount entry; 1 for any other.
+    int getMaxUndoPoints() const;
 
     QCheckBox* m_pAutoSafeBoxCheckBox = nullptr;
     QCheckBox* m_pAutoInfoBoxCheckBox = nullptr;
     QComboBox* m_pProgressBarComboBox = nullptr;
+    QLineEdit* m_pDefaultPathLineEdit[PATH_COUNT] = {};
+    QString m_strExternalEditorName[c_iEditorCount];
+    QLineEdit* m_pExternalEditorPathLineEdit[c_iEditorCount] = {};
+    int m_iSelectedExternalEditor = 0;
+    QLineEdit* m_pExportPrefixLineEdit = nullptr;
+    QLineEdit* m_pExportSuffixLineEdit = nullptr;
+    GUI::CComboBox* m_pUndoMaxAmount = nullptr;
 };
 
 extern HDROptionsWindow* g_pOptionsWindow;

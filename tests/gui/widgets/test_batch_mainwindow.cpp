@@ -1,6 +1,6 @@
 #include "foundation/data_buffer_batch.h"
 #include "foundation/helper_exceptions.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,7 +39,7 @@ struct BatchThroughWindow : testing::Test
 
 TEST_F(BatchThroughWindow, SaveAndLoadRunThroughTheMainWindowAndAreLogged)
 {
-    auto window = std::make_unique<HDRMainWindow>();
+    auto window = std::make_unique<HDRMainWindow>(0, QString(), QString());
     SDataBufferBatch batch;
     Fill(batch);
 
@@ -73,7 +73,7 @@ TEST_F(BatchThroughWindow, SaveAndLoadRunThroughTheMainWindowAndAreLogged)
 
 TEST_F(BatchThroughWindow, NullArraysGiveMinusTwo)
 {
-    HDRMainWindow window;
+    HDRMainWindow window{ 0, QString(), QString() };
     QString name = tmp.filePath("x.raw");
     int size = 1;
     testing::internal::CaptureStdout();
@@ -87,7 +87,7 @@ TEST_F(BatchThroughWindow, NullArraysGiveMinusTwo)
 TEST_F(BatchThroughWindow, WithoutTheWindowTheBatchStillWorksSilently)
 {
     {
-        HDRMainWindow window;
+        HDRMainWindow window{ 0, QString(), QString() };
     }
     SDataBufferBatch batch;
     Fill(batch);

@@ -2,7 +2,7 @@
 
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -126,7 +126,7 @@ TEST(ControlsPushButton, TagStartsAtTheSmallestIntAndFrameIsSetOnce)
 // enable change after another sheet replaced it.
 TEST(ControlsPushButton, MainWindowStyleIsKeptAcrossShowAndEnable)
 {
-    HDRMainWindow window;
+    HDRMainWindow window{ 0, QString(), QString() };
     QPushButton greenRef, checkRef;
     checkRef.setCheckable(true);
     window.setGreenButtonStyle(&greenRef);

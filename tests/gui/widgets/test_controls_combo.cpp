@@ -4,7 +4,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_hidecapsule.h"
 #include "gui/widgets/gui_spinbox.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
@@ -93,7 +93,7 @@ TEST(ControlsCombo, BlockedArrowKeysChangeNothing)
 
 TEST(ControlsCombo, HighlightsTheCurrentItem)
 {
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     SComboWindow w;
     w.combo->setCurrentIndex(2);
     w.combo->setCurrentIndex(4);
@@ -150,7 +150,7 @@ TEST(ControlsColorElement, ColourFieldIsBlackWhileDisabled)
     GUI::CColorElement noWindow(GUI::CColorElement::eMODE_FIELD_ONLY, true);
     EXPECT_EQ(noWindow.GetColorFieldLabel(), nullptr);
 
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     GUI::CColorElement bare(GUI::CColorElement::eMODE_FIELD_ONLY, QSize(0, 0));
     EXPECT_EQ(bare.GetColorFieldLabel(), nullptr);
     EXPECT_EQ(bare.GetComponent(0), nullptr);

@@ -1,5 +1,5 @@
 #include "gui/widgets/global_state.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -230,7 +230,7 @@ TEST(StyleHelpers, ColoursAndBorderFrame)
                 ASSERT_EQ(image.pixelColor(x, y), white) << x << "," << y;
     }
 
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     auto tokenColour = [&](const char* token) {
         return QColor(QStringLiteral("#") + mainWindow.resolveStyleSheet(QString::fromLatin1(token), 0));
     };

@@ -2,7 +2,7 @@
 #include "gui/widgets/gui_frames.h"
 #include "gui/widgets/gui_labels.h"
 #include "gui/widgets/gui_scrollarea.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -153,7 +153,7 @@ TEST(Frames, ObjectNamesAndFrameStyle)
 
 TEST(Frames, LocalFrameSetsItsStyleOnlyWhenItChanges)
 {
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     GUI::CLocalSectionFrame frame;
     CStyleChangeCounter counter(&frame);
     frame.show();
@@ -169,7 +169,7 @@ TEST(Frames, LocalFrameSetsItsStyleOnlyWhenItChanges)
 
 TEST(Frames, BorderedScrollAreaSetsItsStyleAtEveryShow)
 {
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     GUI::CScrollArea bordered(nullptr, true);
     GUI::CScrollArea plain(nullptr, false);
     CStyleChangeCounter counter(&bordered);

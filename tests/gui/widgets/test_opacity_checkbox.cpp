@@ -2,7 +2,7 @@
 #include "gui/widgets/gui_colors.h"
 #include "gui/widgets/gui_frames.h"
 #include "gui/widgets/gui_opacity.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -182,7 +182,7 @@ TEST(Line, StyledThroughTheMainWindowOnShow)
     EXPECT_EQ(bare.frameShadow(), QFrame::Plain);
     EXPECT_EQ(bare.objectName(), "CLine");
 
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     GUI::CLine line;
     EXPECT_TRUE(line.styleSheet().isEmpty());
     line.show();

@@ -2,7 +2,7 @@
 #include "foundation/progress.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_progresswindow.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 
 #include <QApplication>
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(g_pProgressThread, nullptr); }
 
-    HDRMainWindow m_MainWindow;
+    HDRMainWindow m_MainWindow{ 0, QString(), QString() };
 };
 
 SMessage Message(int level, const QString& text, float fraction = -1.0f)

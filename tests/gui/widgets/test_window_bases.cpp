@@ -2,7 +2,7 @@
 #include "gui/widgets/hdr_dockwidget.h"
 #include "gui/widgets/hdr_infodialog.h"
 #include "gui/widgets/neighbour_infodock.h"
-#include "gui/widgets/neighbour_mainwindow.h"
+#include "gui/shell/hdr_mainwindow.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QAction>
@@ -106,7 +106,7 @@ TEST_F(WindowBasesTest, DockLayoutAndFeatures)
 
 TEST_F(WindowBasesTest, SetActiveMarksTheTitleOnceAndSendsHelp)
 {
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     ASSERT_NE(g_pInfoDock, nullptr);
     CTestDock dock("Presets", "<b>Hilfe zu Presets</b>");
 
@@ -146,7 +146,7 @@ TEST_F(WindowBasesTest, InfoDialogFlagsAndPlainWindow)
 
 TEST_F(WindowBasesTest, InfoDialogWithHelpOffHidesBrowserAndDock)
 {
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     mainWindow.setGeometry(100, 50, 1200, 800);
     mainWindow.show();
     g_pInfoDock->show();
@@ -183,8 +183,10 @@ TEST_F(WindowBasesTest, InfoDialogWithHelpOffHidesBrowserAndDock)
 
 TEST_F(WindowBasesTest, InfoDialogMirrorsAndReturnsTheHelpMode)
 {
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     mainWindow.show();
+    // The help action is enabled once a project is open.
+    mainWindow.m_pHelpAction->setEnabled(true);
     mainWindow.m_pHelpAction->setChecked(true);
     g_pInfoDock->setInfoText("<p>Hilfetext des Docks</p>");
     g_pInfoDock->show();
@@ -228,11 +230,16 @@ TEST_F(WindowBasesTest, InfoDialogMirrorsAndReturnsTheHelpMode)
     EXPECT_TRUE(browserVisible);
     EXPECT_TRUE(mainWindow.m_pHelpAction->isChecked());
     EXPECT_TRUE(g_pInfoDock->isVisible());
+
+    // With nothing loaded the help action is disabled: the dock stays hidden.
+    mainWindow.m_pHelpAction->setEnabled(false);
+    mainWindow.setHelpFromDialog(true);
+    EXPECT_FALSE(g_pInfoDock->isVisible());
 }
 
 TEST_F(WindowBasesTest, InfoAreaIsBuiltOnce)
 {
-    HDRMainWindow mainWindow;
+    HDRMainWindow mainWindow{ 0, QString(), QString() };
     CHelpWindow window(&mainWindow);
     QTextBrowser* browser = window.infoBrowser();
     window.createInfoArea();

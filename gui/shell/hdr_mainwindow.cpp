@@ -1,0 +1,920 @@
+#include "gui/shell/hdr_mainwindow.h"
+
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+#include "foundation/app_paths.h"
+#include "foundation/cursors.h"
+#include "foundation/data_buffer_batch.h"
+#include "foundation/file_helpers.h"
+#include "foundation/screen.h"
+#include "gui/docks/hdr_image_preview.h"
+#include "gui/docks/hdr_operator_dock.h"
+#include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/docks/hdr_presets_dock.h"
+#include "gui/docks/hdr_view_docks.h"
+#include "gui/raw/hdr_raw_development_window.h"
+#include "gui/raw/raw_windows.h"
+#include "gui/shell/file_downloader.h"
+#include "gui/tools/tool_windows.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "gui/widgets/neighbour_infodock.h"
+#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/batch_windows.h"
+#include "gui/windows/info_windows.h"
+#include "model/exposure_series.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QToolBar>
+#include <QUrl>
+
+#include <cstdlib>
+#include <iostream>
+
+// Q_INIT_RESOURCE must be used at global namespace scope.
+static void InitSilkIcons()
+{
+    Q_INIT_RESOURCE(silk);
+}
+
+HDRMainWindow* g_pMainWindow = nullptr;
+int g_iPresetsRefreshHold = 0;
+
+namespace {
+
+HDRMainWindow::FUsageEventSink g_UsageEventSink;
+
+const char* const c_ProjectExtension = ".tarvoProject";
+const char* const c_ProjectDataExtension = ".tarvodata";
+
+void LogLine(const QString& line)
+{
+    std::cout << line.toUtf8().constData() << std::endl;
+}
+
+// Runs a construction step and writes its whole milliseconds and name.
+template <typename F>
+void Timed(const char* name, F&& step)
+{
+    const double stamp = MP_GetTimestamp();
+    step();
+    std::cout << qint64(MP_GetElapsedMs(stamp)) << " ms - " << name << std::endl;
+}
+
+bool IsLargeQuestionScreen()
+{
+    return MP_GetScreenWidth() > 3263 || MP_GetScreenHeight() > 1835;
+}
+
+// The product and edition names come from the translation files; without
+// them the program's own names stand in.
+QString ProductName()
+{
+    const QString name = QCoreApplication::translate("Program", "Program", "VERSION_NAME_NEUTRAL TARVO");
+    return name == QLatin1String("Program") ? QStringLiteral("Tarvo Korrel") : name;
+}
+
+QString EditionName()
+{
+    const QString name = QCoreApplication::translate("Program", "Program", "TARVO VERSION_PRO");
+    return name == QLatin1String("Program") ? QStringLiteral("6 Pro") : name;
+}
+
+QString LinkSettingsPath()
+{
+    return Helper::GetSettingsFolder() + QStringLiteral("link_tarvo.ini");
+}
+
+// Extensions of the images, series and projects the program opens.
+const char* const c_OpenableSuffixes[] = { "jpg", "jpeg", "tif", "tiff", "png", "webp", "jp2", "ppm",
+                                           "pfm", "hdr",  "exr", "bmp",  "dng", "cr2",  "cr3", "nef",
+                                           "arw", "orf",  "rw2", "raf",  "pef", "srw",  "tarvoProject" };
+
+bool IsOpenableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return false;
+    const QString suffix = info.suffix();
+    for (const char* known : c_OpenableSuffixes)
+        if (suffix.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+struct SStyleToken
+{
+    const char* szName;
+    bool bColor;
+    unsigned uValue; // 0xRRGGBB for colours, else the number
+    const char* szUnit;
+};
+
+// The default (dark) interface style.
+const SStyleToken c_StyleTokens[] = {
+    { "BACKGROUND", true, 0x353535, "" },    { "BORDERCOLOR", true, 0x1e1e1e, "" },
+    { "SELECTCOLOR", true, 0x4f7ea8, "" },   { "MAINCOLOR", true, 0x6f8f6f, "" },
+    { "TEXTCOLOR", true, 0xd2d2d2, "" },     { "BOXCOLOR", true, 0x414141, "" },
+    { "PROBARTEXTCOL", true, 0xffffff, "" }, { "BORDERRADIUS", false, 3, "" },
+    { "FONTSIZE", false, 12, "px" },         { "FONTSIZEHEADLINE", false, 13, "px" },
+};
+
+const int c_iColorStep = 8;
+
+QString ColorText(unsigned rgb, int steps)
+{
+    auto channel = [steps](unsigned v) { return qBound(0, int(v) + steps * c_iColorStep, 255); };
+    const int r = channel((rgb >> 16) & 0xff), g = channel((rgb >> 8) & 0xff), b = channel(rgb & 0xff);
+    return QStringLiteral("%1%2%3")
+        .arg(r, 2, 16, QLatin1Char('0'))
+        .arg(g, 2, 16, QLatin1Char('0'))
+        .arg(b, 2, 16, QLatin1Char('0'));
+}
+
+using FBatchMember = int (HDRMainWindow::*)(int, QString[], unsigned char*[], int[], int[], int[]);
+
+template <FBatchMember member, FDataBufferBatchIO fallback>
+int BatchThroughMainWindow(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                           int pixelSizes[])
+{
+    if (g_pMainWindow == nullptr)
+        return fallback(count, names, buffers, widths, heights, pixelSizes);
+    return (g_pMainWindow->*member)(count, names, buffers, widths, heights, pixelSizes);
+}
+
+using FBatchFiles = int (*)(int, QString[], unsigned char*[], int[], int[], int[], int);
+
+int RunBatchJobs(const char* name, FBatchFiles files, int count, QString names[], unsigned char* buffers[],
+                 int widths[], int heights[], int pixelSizes[])
+{
+    const double stamp = MP_GetTimestamp();
+    int result = -2;
+    if (names != nullptr && buffers != nullptr && widths != nullptr && heights != nullptr && pixelSizes != nullptr) {
+        const int parallel = count > 0 ? MP_GetMaxParallelBuffers(unsigned(qMax(widths[0], 0)),
+                                                                   unsigned(qMax(heights[0], 0)), 6)
+                                       : 1;
+        result = files(count, names, buffers, widths, heights, pixelSizes, qMax(parallel, 1));
+    }
+    LogLine(QString::fromLatin1(name) + QStringLiteral(" - Error:") + QString::number(result) +
+            QStringLiteral(" - Time: ") + QString::number(qint64(MP_GetElapsedMs(stamp))) + QStringLiteral(" ms"));
+    return result;
+}
+
+} // namespace
+
+// ---- Presets-refresh hold ---------------------------------------------------------
+
+void BeginPresetsRefreshHold()
+{
+    if (g_iPresetsRefreshHold == 0 && g_pPresetsDock != nullptr)
+        g_pPresetsDock->previewTimer()->stop();
+    ++g_iPresetsRefreshHold;
+}
+
+void ReleasePresetsRefreshHold()
+{
+    if (g_iPresetsRefreshHold > 0)
+        --g_iPresetsRefreshHold;
+    if (g_iPresetsRefreshHold == 0 && g_pPresetsDock != nullptr)
+        g_pPresetsDock->previewTimer()->start(20);
+}
+
+// ---- Construction -------------------------------------------------------------------
+
+HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString windowsVersion)
+    : QMainWindow(nullptr)
+{
+    // 1. Base and members.
+    InitSilkIcons();
+    setDockOptions(QMainWindow::DockOptions());
+    setMinimumSize(1360, 750);
+    m_iGpuUnavailable = gpuUnavailable;
+    m_strWindowsVersion = windowsVersion;
+    const double initStamp = MP_GetTimestamp();
+    g_pMainWindow = this;
+    SetDataBufferBatchHandlers(&BatchThroughMainWindow<&HDRMainWindow::MT_SaveDataBuffer, &WriteDataBufferFiles>,
+                               &BatchThroughMainWindow<&HDRMainWindow::MT_LoadDataBuffer, &ReadDataBufferFiles>);
+    m_strUserDataPath = Helper::GetUserFolder();
+    QDir().mkpath(m_strUserDataPath);
+    m_strHomePath = qEnvironmentVariable("HOME_FOR_TESTS");
+    if (m_strHomePath.isEmpty())
+        m_strHomePath = QDir::homePath();
+    MP_SetPanelResetOption(0);
+    const QString underscores(61, QLatin1Char('_'));
+    LogLine(underscores);
+    LogLine(QStringLiteral("GetProgramID(): ") + GetProgramID());
+    LogLine(underscores);
+
+    // 2.-3. Product family, link settings and add-ons.
+    Timed("LoadAllProductSeriesIniInformation", [this] { LoadAllProductSeriesIniInformation(); });
+    Timed("LoadAllLinkIniInformation", [this] { LoadAllLinkIniInformation(); });
+    Timed("AddonLoadAllInformation", [this] { AddonLoadAllInformation(); });
+
+    // 4. Cursors and the thread-safe pixmap request.
+    CreateMouseCursors();
+    connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this, &HDRMainWindow::CreatePixmapThreadSafeSlot,
+            Qt::AutoConnection);
+
+    // 5. Usage counters and start time.
+    Timed("Create m_pHDRStatistic", [this] {
+        m_pHDRStatistic = std::make_unique<HDRStatistic>(m_strUserDataPath);
+        countStatistic(QStringLiteral("m_iProgramStarted"), 1);
+        onUsageEvent(QStringLiteral("0001_Start"));
+        onUsageEvent(QStringLiteral("0014_StartWIN"));
+        recordStartTime();
+    });
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        onUsageEvent(screenWidthEvent(screen->geometry().width()));
+
+    // 6.-8. Style, options window, actions, menus and tool bars.
+    Timed("setStyleSheetFromCSS", [this] {
+        setStyleSheetFromCSS();
+        QIcon::setThemeName(QStringLiteral("silk"));
+    });
+    Timed("createOptionsWindow", [this] {
+        m_pOptionsWindow = new HDROptionsWindow(this);
+        m_pOptionsWindow->setObjectName(QStringLiteral("options_window"));
+    });
+    Timed("createToolBars", [this] {
+        createActions();
+        createPaintActions();
+        createMenus();
+        createAddonMenuActions();
+        updateFontMenuTitle();
+        createToolBars();
+        createPaintToolBar();
+        setContextMenuPolicy(Qt::NoContextMenu);
+    });
+
+    // 9.-17. Docks, each hidden unless said otherwise.
+    Timed("createExposureDock", [this] {
+        m_pExposureSeriesDock = new HDRExposureDockWidget(tr("Belichtungsreihe"), this);
+        m_pExposureSeriesDock->setObjectName(QStringLiteral("m_pExposureSeriesDock"));
+        m_pExposureSeriesDock->hide();
+        connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+        connect(m_pExposureSeriesDock, &HDRExposureDockWidget::weightColorSelected, this,
+                &HDRMainWindow::weightColorSelected);
+    });
+    Timed("createHDROperatorDock", [this] {
+        m_pHDROperatorDock = new HDROperatorDockWidget(tr("Focus-Stacking Algorithmen"), this);
+        m_pHDROperatorDock->setObjectName(QStringLiteral("m_pHDROperatorDock"));
+        m_pHDROperatorDock->hide();
+        connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+    });
+    Timed("createExifDock", [this] {
+        m_pExifDock = new HDRExifDockwidget(tr("Exif-Informationen"), this);
+        m_pExifDock->setObjectName(QStringLiteral("m_pExifDock"));
+        m_pExifDock->hide();
+        connect(m_pExifDock, &HDRExifDockwidget::closeClicked, this, &HDRMainWindow::exifDockClosed);
+    });
+    Timed("createHistogramDock", [this] {
+        m_pHistogramDock = new HDRHistogramDockWidget(tr("HDR-Histogramm"), this);
+        m_pHistogramDock->setObjectName(QStringLiteral("m_pHistogramDock"));
+        m_pHistogramDock->hide();
+        connect(m_pHistogramDock, &HDRHistogramDockWidget::updateHistogram, this, &HDRMainWindow::updateHistogram);
+        connect(m_pHistogramDock, &HDRHistogramDockWidget::showHistogram, this, &HDRMainWindow::showHistogram);
+        connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, this, &HDRMainWindow::histogramDockClosed);
+    });
+    Timed("createPostProcessingDock", [this] {
+        m_pPostProcessingDockWidget = new HDRPostProcessingDockWidget(tr("Expertenmodus"), this);
+        m_pPostProcessingDockWidget->setObjectName(QStringLiteral("m_pPostProcessingDockWidget"));
+        m_pPostProcessingDockWidget->hide();
+        m_pPostProcessingDockWidget->setUserDataPath(m_strUserDataPath);
+        m_pPostProcessingDockWidget->restoreGroupStates();
+    });
+    Timed("createPresetDock", [this] {
+        m_pPresetsDockWidget = new HDRPresetsDockWidget(tr("Voreinstellungen"), this);
+        m_pPresetsDockWidget->setObjectName(QStringLiteral("m_pPresetsDockWidget"));
+        m_pPresetsDockWidget->hide();
+        connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+        connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, this,
+                &HDRMainWindow::presetCombineClicked);
+    });
+    connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+    connect(m_pPostProcessingDockWidget, &HDRPostProcessingDockWidget::updateCurrentPostProcessing, this,
+            &HDRMainWindow::updateCurrentPostProcessing, Qt::DirectConnection);
+    Timed("createStartScreen", [this] {
+        m_strStartPageText = tr("Tarvo Korrel Start");
+        m_strStartPageText.replace(QStringLiteral("startup.png"), QStringLiteral("tarvo") + QStringLiteral("startuppro.png"),
+                                   Qt::CaseInsensitive);
+        m_strStartPageText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_strHomepageURL, Qt::CaseInsensitive);
+        m_pWelcomeWindow = new HDRWelcomeWindow(m_strStartPageText, m_strUserDataPath, this);
+        m_pWelcomeWindow->setObjectName(QStringLiteral("m_pWelcomeWindow"));
+        updateStartPageHtml();
+    });
+    Timed("createInfoDock", [this] {
+        m_pInfoDockWidget = new HDRInfoDockWidget(tr("Informationen"), this);
+        m_pInfoDockWidget->setObjectName(QStringLiteral("m_pInfoDockWidget"));
+        m_pInfoDockWidget->hide();
+        connect(m_pInfoDockWidget, &HDRInfoDockWidget::closeClicked, this, &HDRMainWindow::infoDockClosed);
+        g_pInfoDock = m_pInfoDockWidget;
+    });
+    Timed("createInfoDockStart", [this] {
+        m_pInfoDockWidgetStart = new HDRInfoDockWidget(QString(), this);
+        m_pInfoDockWidgetStart->setObjectName(QStringLiteral("m_pInfoDockWidgetStart"));
+        m_pInfoDockWidgetStart->setStartDock(true);
+        m_pInfoDockWidgetStart->setTitleBarWidget(new QWidget());
+        m_pInfoDockWidgetStart->setSizeLocked(false);
+    });
+
+    // 18. Tool windows.
+    Timed("createRAWDevelopmentWindow", [this] { m_pRAWDevelopmentWindow = std::make_unique<HDRRAWDevelopmentWindow>(); });
+    auto toolWindow = [this](const char* step, auto*& member, const char* objectName) {
+        Timed(step, [&] {
+            member = new std::remove_reference_t<decltype(*member)>(this);
+            member->setObjectName(QString::fromLatin1(objectName));
+        });
+    };
+    toolWindow("createAboutWindow", m_pAboutWindow, "about_window");
+    toolWindow("createShortcutWindow", m_pShortcutWindow, "shortcut_window");
+    toolWindow("createRawformatWindow", m_pRawformatWindow, "Rawformat window");
+    toolWindow("createTMStyleWindow", m_pTMStyleWindow, "tmstyle_window");
+    toolWindow("createGrainDefaulWindow", m_pGrainDefaultWindow, "graindefault_window");
+    toolWindow("createGradientWindow", m_pGradientWindow, "gradient_window");
+    toolWindow("createStyleSelectWindow", m_pStyleSelectWindow, "styleseelect_window");
+    toolWindow("createPanoramaWindow", m_pPanoramaView, "panorama_window");
+    toolWindow("createHistoryWindow", m_pHistoryView, "history_window");
+    toolWindow("createAlgorithmBrowserWindow", m_pAlgorithmBrowser, "HDRalgorithmbrowser");
+    toolWindow("createGeometyPainterWindow", m_pGeometryPainter, "geometry_painter_window");
+    toolWindow("createStencilPainterWindow", m_pStencilPainter, "stencil_painter_window");
+    toolWindow("createSequencePlayerWindow", m_pSequencePlayer, "sequence_player_window");
+
+    // 19.-20. Compare and timeline docks.
+    Timed("createCompareDock", [this] {
+        m_pCompareDock = new CCompareDockWidget(this);
+        m_pCompareDock->setObjectName(QStringLiteral("compare_window"));
+        m_pCompareDock->hide();
+        connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this, &HDRMainWindow::OnCompareWindowClosed);
+    });
+    Timed("createTimelineDock", [this] {
+        m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this);
+        m_pTimelineDock->setObjectName(QStringLiteral("timeline_window"));
+        m_pTimelineDock->hide();
+        connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this, &HDRMainWindow::OnTimelineWindowClosed);
+    });
+
+    // 21.-22. Editing tools, statistics, benchmark, crop, batch and preset combining.
+    toolWindow("createRAWModule", m_pRawModule, "raw_adjust_window");
+    toolWindow("createSelectivePainter", m_pSelectivePainter, "selective_painter_window");
+    toolWindow("createColorModule", m_pColorModule, "color_adjust_window");
+    m_pSRCompareWindow = new CSRCompareWindow(this);
+    m_pSRCompareWindow->setObjectName(QStringLiteral("super_resolution_compare_window"));
+    toolWindow("createTextureSelector", m_pTextureSelector, "texture_selector_window");
+    toolWindow("createStatisticWindow", m_pStatisticWindow, "statistic_window");
+    toolWindow("createBenchmarkWindow", m_pBenchmarkWindow, "benchmark_window");
+    toolWindow("createCropWindow", m_pCropWindow, "crop_window");
+    Timed("createBatchWindow", [this] {
+        m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget);
+        m_pBatchWindow->setObjectName(QStringLiteral("batch_window"));
+    });
+    Timed("createPresetCombineWindow", [this] {
+        m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget);
+        m_pPresetCombineWindow->setObjectName(QStringLiteral("preset_combine_window"));
+    });
+
+    // 23. Model catalogue.
+    BuildModelCatalogue();
+
+    // 24. The central preview.
+    Timed("createImagePreview", [this] {
+        m_pImagePreview = new HDRImagePreview(this, toolBarImage, toolBarPaint);
+        setCentralWidget(m_pImagePreview);
+        m_pImagePreview->hide();
+        toolBarImage->hide();
+        toolBarPaint->adjustSize();
+        HDRImagePreview* p = m_pImagePreview;
+        connect(p, &HDRImagePreview::showLimitsClicked, this, &HDRMainWindow::showLimitsClicked);
+        connect(p, &HDRImagePreview::showHeatmapClicked, this, &HDRMainWindow::showHeatmapClicked);
+        connect(p, &HDRImagePreview::geometryClicked, this, &HDRMainWindow::geometryClicked);
+        connect(p, &HDRImagePreview::alignScrollClicked, this, &HDRMainWindow::alignScrollClicked);
+        connect(p, &HDRImagePreview::alignRotateClicked, this, &HDRMainWindow::alignRotateClicked);
+        connect(p, &HDRImagePreview::alignZoomClicked, this, &HDRMainWindow::alignZoomClicked);
+        connect(p, &HDRImagePreview::alignDetailClicked, this, &HDRMainWindow::alignDetailClicked);
+        connect(p, &HDRImagePreview::alignMikroClicked, this, &HDRMainWindow::alignMikroClicked);
+        connect(p, &HDRImagePreview::weightSliderUpdated, this, &HDRMainWindow::weightSliderUpdated);
+        connect(p, &HDRImagePreview::brushOpacitySliderUpdated, this, &HDRMainWindow::brushOpacitySliderUpdated);
+        connect(p, &HDRImagePreview::brushSliderUpdated, this, &HDRMainWindow::brushSliderUpdated);
+        connect(frameColorAct, &QAction::toggled, p, &HDRImagePreview::updateFrameColor);
+    });
+
+    // 25.-27. Shortcuts, file filters, title and drops.
+    Timed("createShortCuts", [this] { createShortCuts(); });
+    buildFileFilters();
+    refreshWindowTitle();
+    setAcceptDrops(true);
+
+    // 28.-31. Default placement (not counted as a user's reset), saved
+    // layout, picker radius and the start page.
+    restoreDefaultWindowState();
+    countStatistic(QStringLiteral("m_iWindowsResetted"), -1);
+    restoreWindowLayout();
+    MP_UI_SetMarkerSize(pickerHandleRadius(MP_GetScreenWidth(), MP_GetScreenHeight()));
+    m_pInfoDockWidget->setInfoText(m_strStartPageText);
+    m_pInfoDockWidgetStart->setInfoText(m_strStartPageText);
+
+    // 32.
+    std::cout << qint64(MP_GetElapsedMs(initStamp)) << " ms - MainWindow Init" << std::endl;
+    m_dInitDoneTime = MP_GetTimestamp();
+
+    // 33.-35. Crash recovery and start paths. The recovery project is removed
+    // once it was offered, unless it was accepted and failed to load: then it
+    // stays for the next start.
+    const QString recoveryProject = m_strUserDataPath + QStringLiteral("Recover") + QLatin1String(c_ProjectExtension);
+    const QString recoveryData = m_strUserDataPath + QStringLiteral("Recover") + QLatin1String(c_ProjectDataExtension);
+    bool asked = false, accepted = false;
+    if (startPaths.isEmpty() && QFileInfo::exists(recoveryProject)) {
+        asked = true;
+        HDRMessageBox box(this, QMessageBox::Question, tr("Automatisch gespeichertes Projekt"),
+                          tr("Es wurde ein automatisch gespeichertes Projekt gefunden. Wollen Sie dieses einladen?"),
+                          tr("Ja"), tr("Nein"));
+        box.setYesDefault();
+        box.setStyleSheet(IsLargeQuestionScreen() ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")
+                                                  : QStringLiteral("QPushButton{min-width:80px; min-height: 20px}"));
+        box.exec();
+        accepted = box.isYesClicked();
+    }
+    // The user folder's name holds blanks: the recovery project is opened as
+    // one path, not split like a command line.
+    const bool opened = accepted ? openPathList({ recoveryProject }, true) : openPaths(startPaths, true);
+    refreshWindowTitle();
+    if (asked && QFileInfo::exists(recoveryProject)) {
+        if (accepted && !opened) {
+            LogLine(QStringLiteral("Recovery project not loaded, kept: ") + recoveryProject);
+            HDRMessageBox notice(this, QMessageBox::Warning, tr("Automatisch gespeichertes Projekt"),
+                                 tr("Das automatisch gespeicherte Projekt konnte nicht geladen werden. Es bleibt "
+                                    "erhalten und wird beim nächsten Start erneut angeboten."),
+                                 QString(), tr("Ok"));
+            notice.exec();
+        } else {
+            QFile::remove(recoveryProject);
+            QDir(recoveryData).removeRecursively();
+        }
+    }
+    if (accepted && opened) {
+        m_strProjectPath.clear();
+        saveProjectAct->setEnabled(true);
+        refreshWindowTitle();
+    }
+
+    // 36.-38. Downloads, GPU event, application event filter.
+    startDownloads();
+    onUsageEvent(gpuUnavailable != 0 ? QStringLiteral("0013_GPU_NotAvailable") : QStringLiteral("0012_GPU_Available"));
+    qApp->installEventFilter(this);
+}
+
+HDRMainWindow::~HDRMainWindow()
+{
+    releaseScratchImages();
+    sendResultImageToAct->setMenu(static_cast<QMenu*>(nullptr));
+    delete sendResultImageToMenu;
+    sendResultImageToMenu = nullptr;
+    delete m_pExposureSeries;
+    m_pExposureSeries = nullptr;
+    for (SAddonInfo& addon : m_aAddons)
+        addon = SAddonInfo();
+    // The globals would dangle once the children are gone.
+    if (g_pMainWindow == this) {
+        g_pMainWindow = nullptr;
+        SetDataBufferBatchHandlers(nullptr, nullptr);
+    }
+    if (g_pInfoDock == m_pInfoDockWidget)
+        g_pInfoDock = nullptr;
+}
+
+QString HDRMainWindow::GetProgramID()
+{
+    return QString::asprintf("%03d%02d%04d", 3, 6, 300) + QLatin1Char('_') +
+           QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+void HDRMainWindow::onUsageEvent(const QString& key)
+{
+    if (g_UsageEventSink)
+        g_UsageEventSink(key);
+}
+
+void HDRMainWindow::setUsageEventSink(FUsageEventSink sink)
+{
+    g_UsageEventSink = std::move(sink);
+}
+
+void HDRMainWindow::countStatistic(const QString& counterName, int value)
+{
+    if (m_pHDRStatistic)
+        m_pHDRStatistic->count(counterName, value);
+}
+
+QString HDRMainWindow::startTimeEvent(qint64 diffSeconds)
+{
+    struct SStep
+    {
+        qint64 iBelow;
+        const char* szEvent;
+    };
+    static const SStep c_Steps[] = {
+        { 1, "0003_StartFirstTime" },        { 3600, "0004_StartIn001Hours" },
+        { 21600, "0005_StartIn006Hours" },   { 86400, "0006_StartIn001Days" },
+        { 604800, "0007_StartIn007Days" },   { 2592000, "0008_StartIn030Days" },
+        { 7776000, "0009_StartIn090Days" },  { 31536000, "0010_StartIn365Days" },
+    };
+    for (const SStep& step : c_Steps)
+        if (diffSeconds < step.iBelow)
+            return QString::fromLatin1(step.szEvent);
+    return QStringLiteral("0011_StartInMoreDays");
+}
+
+QString HDRMainWindow::screenWidthEvent(int width)
+{
+    static const int c_Limits[] = { 1024, 1280, 1600, 1920, 2560, 3840, 5120, 7680 };
+    for (int i = 0; i < 8; ++i)
+        if (width <= c_Limits[i])
+            return QStringLiteral("00%1_HResolution_%2").arg(21 + i).arg(c_Limits[i]);
+    return QStringLiteral("0029_HResolution_more");
+}
+
+int HDRMainWindow::pickerHandleRadius(int width, int height)
+{
+    if (width > 3263 || height > 1835)
+        return 9;
+    if (width > 2175 || height > 1223)
+        return 7;
+    return 5;
+}
+
+void HDRMainWindow::recordStartTime()
+{
+    QSettings file(m_strUserDataPath + QStringLiteral("starttime.ini"), QSettings::IniFormat);
+    const quint64 now = quint64(QDateTime::currentSecsSinceEpoch());
+    const quint64 last = file.value(QStringLiteral("StartTime"), now).toULongLong();
+    const quint64 diff = last < now ? now - last : 0;
+    LogLine(QStringLiteral("Start at Current Time: ") + QString::number(now));
+    LogLine(QStringLiteral("Start at Last Time   : ") + QString::number(last));
+    LogLine(QStringLiteral("Start at Difference  : ") + QString::number(diff));
+    file.setValue(QStringLiteral("StartTime"), now);
+    file.sync();
+    onUsageEvent(startTimeEvent(qint64(diff)));
+}
+
+void HDRMainWindow::LoadAllProductSeriesIniInformation()
+{
+    m_lstProductNames.clear();
+    m_lstSiblingApplications.clear();
+    const QString own = QStringLiteral("Tarvo") + QStringLiteral(" 6 Pro");
+    const QFileInfoList files = QDir(m_strHomePath + QStringLiteral("/ProjectData"))
+                                    .entryInfoList({ QStringLiteral("*.ini") }, QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        const QString name = file.completeBaseName();
+        m_lstProductNames.append(name);
+        if (name != own)
+            m_lstSiblingApplications.append(name);
+    }
+}
+
+void HDRMainWindow::LoadAllLinkIniInformation()
+{
+    const QString caption = QSettings(LinkSettingsPath(), QSettings::IniFormat).value(QStringLiteral("captiontext")).toString();
+    m_strCaptionText = caption.isEmpty() ? QString() : QStringLiteral(" - ") + caption;
+    m_strHomepageURL = tr("HomepageURL NEUTRAL");
+}
+
+void HDRMainWindow::AddonLoadAllInformation()
+{
+    m_lstAddonNames.clear();
+    m_lstAddonMenuNames.clear();
+    RemoveUnusedAddonFiles();
+    LogLine(QStringLiteral("Loading Addons..."));
+}
+
+void HDRMainWindow::buildFileFilters()
+{
+    const QString all = tr("Alle Dateien") + QStringLiteral(" (*.*)");
+    m_strVideoFileFilter = all + QStringLiteral(";;MPEG (*.mpg *.mpeg *.mp4 *.mp2 *.mpe *.mts)"
+                                                ";;WMV (*.wmv);;ASF (*.asf);;WebM (*.webm *.vp8 *.vp9);;AVI (*.avi)"
+                                                ";;FLV (*.flv);;DivX (*.divx);;Quicktime (*.mov);;Matroska (*.mkv)"
+                                                ";;MXF (*.mxf)");
+    m_strImageFileFilter =
+        all + QStringLiteral(";;JPEG (*.jpeg *.jpg *.jp2 *.jif);;TIFF (*.tif *.tiff *.tif32)"
+                             ";;Jpeg-XR (*.jxr *.hdp *.wdp);;WEBP (*.webp);;BMP (*.bmp);;PNG (*.png);;PSD (*.psd)"
+                             ";;PCX (*.pcx);;TARGA (*.tga);;Open EXR (*.exr);;Radiance RGBE (*.hdr)"
+                             ";;Portable Floatmap (*.pfm);;Digital Negative (*.dng);;Canon RAW (*.cr2 *.cr3 *.crw)"
+                             ";;Fuji RAW (*.raf);;Hasselblad RAW (*.fff *.3fr);;Leica RAW (*.rwl)"
+                             ";;Kodak RAW (*.kdc *.dcr);;Mamiya Leaf RAW (*.iiq);;Minolta RAW (*.mrw)"
+                             ";;Nikon RAW (*.nef *.nrw *.nrf);;Olympus RAW (*.orf);;Panasonic RAW (*.rw2 *.raw *.rwl)"
+                             ";;Pentax RAW (*.pef);;Sigma RAW (*.x3f);;Samsung RAW (*.srw)"
+                             ";;Sony RAW (*.sr2 *.srf *.arw);;Photo CD (*.pcd);;Portable Pixmap (*.ppm)"
+                             ";;others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)");
+    m_strSave32FileFilter = QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 *.tif)"
+                                           ";;Portable Floatmap 32-Bit (*.pfm)");
+    m_strSaveFileFilter = QStringLiteral("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;Webp 8-Bit (*.webp)"
+                                         ";;TIFF 16-Bit (*.tiff);;PNG 16-Bit (*.png);;PPM 16-Bit (*.ppm)"
+                                         ";;Jpeg 16-Bit (*.jp2);;") +
+                          m_strSave32FileFilter;
+    m_strProjectFileFilter = tr("Tarvo-Korrel Projektdatei") + QStringLiteral("(*") +
+                             QLatin1String(c_ProjectExtension) + QStringLiteral(")");
+    m_strProjectSaveFileFilter = m_strProjectFileFilter;
+}
+
+// The downloads run only when the link settings name a web server
+// ("downloadserver"); no address is built in.
+void HDRMainWindow::startDownloads()
+{
+    QString server = QSettings(LinkSettingsPath(), QSettings::IniFormat).value(QStringLiteral("downloadserver")).toString();
+    server.remove(QLatin1Char('#'));
+    const QUrl base(server);
+    const QString scheme = base.scheme().toLower();
+    if (server.isEmpty() || !base.isValid() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        LogLine(QStringLiteral("No download server configured: nothing fetched"));
+        return;
+    }
+    const QString version = server + QStringLiteral("/products/int/versions") + QStringLiteral(".ini");
+    m_pVersionDownloader = new FileDownloader(QUrl(version), this);
+    LogLine(QStringLiteral("Starting Download: ") + version);
+    connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedVersionText);
+
+    QString stat = server + QStringLiteral("/products/int/") + ProductName() + QLatin1Char(' ') + EditionName() +
+                   QStringLiteral("_Windows") + QStringLiteral(" 64-Bit") + QStringLiteral(".txt");
+    stat.remove(QLatin1Char('#'));
+    stat.remove(QStringLiteral("& "));
+    m_pStatDownloader = new FileDownloader(QUrl(stat), this);
+    LogLine(QStringLiteral("Starting Download: ") + stat);
+    connect(m_pStatDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedStatText);
+}
+
+// ---- Default window state ---------------------------------------------------------
+
+void HDRMainWindow::restoreDefaultWindowState()
+{
+    countStatistic(QStringLiteral("m_iWindowsResetted"), 1);
+
+    toolBar->setVisible(true);
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    addToolBar(Qt::TopToolBarArea, toolBarImage);
+
+    auto place = [this](QDockWidget* dock, Qt::DockWidgetArea area, bool floating) {
+        addDockWidget(area, dock);
+        dock->setFloating(floating);
+    };
+    place(m_pHDROperatorDock, Qt::RightDockWidgetArea, false);
+    place(m_pExposureSeriesDock, Qt::LeftDockWidgetArea, false);
+    place(m_pPresetsDockWidget, Qt::LeftDockWidgetArea, false);
+    place(m_pPostProcessingDockWidget, Qt::RightDockWidgetArea, false);
+    place(m_pExifDock, Qt::LeftDockWidgetArea, true);
+    m_pExifDock->setVisible(showExifAct->isChecked());
+    m_pExifDock->resize(m_pExifDock->minimumSize());
+    place(m_pHistogramDock, Qt::LeftDockWidgetArea, true);
+    m_pHistogramDock->setVisible(showHistogramAct->isChecked());
+    place(m_pInfoDockWidget, Qt::BottomDockWidgetArea, false);
+    showInfoAct->setChecked(false);
+    m_pInfoDockWidget->hide();
+    m_pInfoDockWidget->setSizeLocked(m_pExposureSeries != nullptr);
+    place(m_pInfoDockWidgetStart, Qt::TopDockWidgetArea, false);
+    m_pInfoDockWidgetStart->setVisible(!showInfoAct->isEnabled());
+
+    if (frameColorAct->isChecked())
+        frameColorAct->toggle();
+    if (m_pImagePreview != nullptr)
+        m_pImagePreview->additionalButton()->setChecked(false);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect full = screen->geometry();
+        resize(int(full.width() * 0.8), int(full.height() * 0.8));
+        const QRect available = screen->availableGeometry();
+        const QRect frame = frameGeometry();
+        move(available.x() + (available.width() - frame.width()) / 2,
+             available.y() + (available.height() - frame.height()) / 2);
+    }
+
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, toolBarPaint);
+
+    m_pExifDock->move(x() + width() - m_pExifDock->width() - 40, y() + 120);
+    m_pHistogramDock->move(x() + width() - m_pHistogramDock->width() - 40, y() + 170 + m_pExifDock->height());
+
+    place(m_pCompareDock, Qt::LeftDockWidgetArea, true);
+    m_pCompareDock->setVisible(compareWindowAct->isChecked());
+    m_pCompareDock->move(x() + 40, y() + 120);
+    ApplyCompareDockSize(m_pCompareDock, true);
+    place(m_pTimelineDock, Qt::BottomDockWidgetArea, false);
+    m_pTimelineDock->setVisible(timelineWindowAct->isChecked());
+    m_pTimelineDock->move(x() + 40, y() + 120);
+    tabifyDockWidget(m_pInfoDockWidget, m_pTimelineDock);
+}
+
+// ---- Opening ------------------------------------------------------------------------
+
+bool HDRMainWindow::openPaths(const QString& paths, bool atStart)
+{
+    return openPathList(paths.split(QLatin1Char(' '), Qt::SkipEmptyParts), atStart);
+}
+
+bool HDRMainWindow::openPathList(const QStringList& paths, bool /*atStart*/)
+{
+    bool all = true;
+    for (const QString& path : paths) {
+        bool opened = IsOpenableFile(path);
+        if (opened && path.endsWith(QLatin1String(c_ProjectExtension), Qt::CaseInsensitive))
+            opened = openProjectFile(path);
+        else if (opened)
+            m_lstOpenedPaths.append(path);
+        LogLine((opened ? QStringLiteral("Open: ") : QStringLiteral("Not opened: ")) + path);
+        all = all && opened;
+    }
+    return all;
+}
+
+// Until the project reader exists a project counts as loaded when it reads as
+// a settings file with at least one key.
+bool HDRMainWindow::openProjectFile(const QString& path)
+{
+    QSettings project(path, QSettings::IniFormat);
+    if (project.status() != QSettings::NoError || project.allKeys().isEmpty())
+        return false;
+    m_lstOpenedPaths.append(path);
+    m_strProjectPath = path;
+    return true;
+}
+
+void HDRMainWindow::exampleProject()
+{
+    const int number = sender() == example2Act ? 2 : 1;
+    const QString path = Helper::GetAppFolder() + QStringLiteral("/examples/") + QStringLiteral("tarvo/") +
+                         QString::number(number) + QLatin1String(c_ProjectExtension);
+    LogLine(QStringLiteral("exampleProject: ") + path);
+    m_bExampleProjectLoaded = openProjectFile(path);
+}
+
+bool HDRMainWindow::saveProjectTo(const QString& /*path*/)
+{
+    // The project writer is not there yet: nothing is saved.
+    return false;
+}
+
+void HDRMainWindow::receiveMessage(const QString& message)
+{
+    LogLine(QStringLiteral("Message received: ") + message);
+    openPaths(message, false);
+}
+
+void HDRMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() != nullptr && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void HDRMainWindow::releaseScratchImages()
+{
+    for (SScratchImage* image : { &m_ScratchA, &m_ScratchB }) {
+        std::free(image->pPixels);
+        *image = SScratchImage();
+    }
+}
+
+void HDRMainWindow::refreshWindowTitle()
+{
+    if (MP_GetBatchMode() != 0)
+        return;
+    QString title = ProductName() + QLatin1Char(' ') + EditionName() + QLatin1Char(' ') + QStringLiteral("(") +
+                    tr("64-Bit") + QStringLiteral(")") + QStringLiteral(" - ") + QStringLiteral("V6.13.04017") +
+                    m_strCaptionText;
+    if (m_bVideoLoaded && !m_strVideoFilePath.isEmpty())
+        title += QStringLiteral(" - ") + m_strVideoFilePath;
+    else if (!m_strProjectPath.isEmpty())
+        title += QStringLiteral(" - ") + (saveProjectAct->isEnabled() ? QStringLiteral("*") : QString()) +
+                 m_strProjectPath;
+    for (int pass = 0; pass < 5; ++pass)
+        title.replace(QStringLiteral("  "), QStringLiteral(" "));
+    setWindowTitle(title);
+}
+
+// ---- Small slots ----------------------------------------------------------------------
+
+void HDRMainWindow::exit()
+{
+    LogLine(QStringLiteral("HDRMainWindow::exit()"));
+    close();
+}
+
+void HDRMainWindow::showInfoClicked()
+{
+    if (m_pInfoDockWidget != nullptr)
+        m_pInfoDockWidget->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
+}
+
+void HDRMainWindow::showInfoClickedExternal(bool bShow)
+{
+    const bool blocked = showInfoAct->blockSignals(true);
+    showInfoAct->setChecked(bShow);
+    showInfoAct->blockSignals(blocked);
+}
+
+void HDRMainWindow::setHelpFromDialog(bool on)
+{
+    showInfoClickedExternal(on);
+    if (g_pInfoDock != nullptr)
+        g_pInfoDock->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
+}
+
+// The tool-bar and the menu action are one command: the sender's state is
+// copied to the other and decides whether the histogram dock shows.
+void HDRMainWindow::showHistogramClicked()
+{
+    QAction* source = qobject_cast<QAction*>(sender());
+    if (source == showHistogramAct || source == showHistogramMenuAct) {
+        QAction* other = source == showHistogramAct ? showHistogramMenuAct : showHistogramAct;
+        other->setChecked(source->isChecked());
+        m_pHistogramDock->setVisible(source->isChecked());
+    }
+    if (m_pHistogramDock->isVisible()) {
+        countStatistic(QStringLiteral("m_iHistogramViewed"), 1);
+        onUsageEvent(QStringLiteral("0208_Histogram"));
+    }
+}
+
+void HDRMainWindow::frameColorClicked(bool on)
+{
+    frameColorAct->setText(on ? tr("Rahmenfarbe: Ambient") : tr("Rahmenfarbe: Graukarte"));
+}
+
+// ---- Style services ---------------------------------------------------------------------
+
+QString HDRMainWindow::resolveStyleSheet(QString sheet, int /*unused*/) const
+{
+    static const QRegularExpression s_Token(QStringLiteral("STYLE_([A-Z]+)([+-][0-9]+)?"));
+    QString result;
+    qsizetype last = 0;
+    auto it = s_Token.globalMatch(sheet);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1);
+        const int offset = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+        const SStyleToken* found = nullptr;
+        for (const SStyleToken& t : c_StyleTokens)
+            if (name == QLatin1String(t.szName))
+                found = &t;
+        result += sheet.mid(last, m.capturedStart() - last);
+        if (found == nullptr)
+            result += m.captured(0);
+        else if (found->bColor)
+            result += ColorText(found->uValue, offset);
+        else
+            result += QString::number(int(found->uValue) + offset) + QLatin1String(found->szUnit);
+        last = m.capturedEnd();
+    }
+    result += sheet.mid(last);
+    return result;
+}
+
+void HDRMainWindow::setGreenButtonStyle(QPushButton* button)
+{
+    if (button == nullptr)
+        return;
+    button->setStyleSheet(resolveStyleSheet(
+        QStringLiteral("QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6f9f6f, stop:1 #4f7f4f);"
+                       " border: 1px solid #STYLE_BORDERCOLOR; border-radius: STYLE_BORDERRADIUSpx; }"
+                       " QPushButton:disabled { background: #STYLE_BACKGROUND+2; color: #STYLE_TEXTCOLOR-6; }"
+                       " QPushButton:hover { background: #7faf7f; }"
+                       " QPushButton:pressed { background: #3f6f3f; }"),
+        2147483647));
+}
+
+void HDRMainWindow::setCheckableButtonStyle(QPushButton* button)
+{
+    if (button == nullptr)
+        return;
+    button->setStyleSheet(resolveStyleSheet(
+        QStringLiteral("QPushButton { background: #6f8f6f; border: 1px solid #STYLE_BORDERCOLOR; }"
+                       " QPushButton:hover { background: #STYLE_MAINCOLOR+2; }"
+                       " QPushButton:checked { background: #STYLE_MAINCOLOR-2; }"),
+        2147483647));
+}
+
+// ---- Parallel data-buffer transfer -------------------------------------------------------
+
+int HDRMainWindow::MT_SaveDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[],
+                                     int heights[], int pixelSizes[])
+{
+    return RunBatchJobs("MT_SaveDataBuffer", &WriteDataBufferFilesLimited, count, names, buffers, widths, heights,
+                        pixelSizes);
+}
+
+// Read failures (missing or wrongly sized files) are reported like write
+// failures, so that a batch never counts stale buffers as loaded.
+int HDRMainWindow::MT_LoadDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[],
+                                     int heights[], int pixelSizes[])
+{
+    return RunBatchJobs("MT_LoadDataBuffer", &ReadDataBufferFilesLimited, count, names, buffers, widths, heights,
+                        pixelSizes);
+}

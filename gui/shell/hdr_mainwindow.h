@@ -1,0 +1,498 @@
+#pragma once
+// The one main window: builds every dock, tool window, action, menu and tool
+// bar in a fixed order (later steps find earlier objects through the global
+// pointers), offers the crash-recovery project once, records the start time
+// and tears everything down again. Commands whose subsystems are not built
+// yet are members that do nothing.
+
+#include <QMainWindow>
+#include <QMutex>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWaitCondition>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QWidgetAction;
+
+class CExposure;
+class CExposureSeries;
+class CPostProcessing;
+class CColorModule;
+class CCompareDockWidget;
+class CCropWindow;
+class CGeometryPainter;
+class CRawModule;
+class CSRCompareWindow;
+class CSelectivePainter;
+class CSequencePlayer;
+class CStencilPainter;
+class CTextureSelector;
+class FileDownloader;
+class HDRAboutWindow;
+class HDRAlgorithmBrowser;
+class HDRBatchWindow;
+class HDRBenchmarkWindow;
+class HDRExifDockwidget;
+class HDRExposureDockWidget;
+class HDRGradientWindow;
+class HDRGrainDefaultWindow;
+class HDRHistogramDockWidget;
+class HDRHistoryView;
+class HDRImagePreview;
+class HDRInfoDockWidget;
+class HDROperatorDockWidget;
+class HDROptionsWindow;
+class HDRPanoramaView;
+class HDRPostProcessingDockWidget;
+class HDRPresetCombineWindow;
+class HDRPresetsDockWidget;
+class HDRRAWDevelopmentWindow;
+class HDRRawformatWindow;
+class HDRShortcutWindow;
+class HDRStatistic;
+class HDRStatisticWindow;
+class HDRStyleSelectWindow;
+class HDRTMStyleWindow;
+class HDRTimelineDockWidget;
+class HDRWelcomeWindow;
+
+namespace GUI {
+class CComboBox;
+class CPushButton;
+} // namespace GUI
+
+// One installed add-on.
+struct SAddonInfo
+{
+    bool bAccepted = false;
+    QString strName, strFile, strVersion, strMenuText, strDescription, strFolder;
+};
+
+class HDRMainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int c_iAddonCount = 128;
+    static constexpr int c_iFontFamilyCount = 100;
+    static constexpr int c_iEditorActionCount = 12;
+
+    // gpuUnavailable: non-zero when OpenCL could not start; startPaths: the
+    // command line joined by blanks; windowsVersion: the system's label.
+    HDRMainWindow(int gpuUnavailable, QString startPaths, QString windowsVersion);
+    ~HDRMainWindow() override;
+
+    // Nine digits of the product numbers, "_" and the time in ms since the epoch.
+    static QString GetProgramID();
+
+    // Usage-event hook: does nothing. Tests may watch the events through a sink.
+    void onUsageEvent(const QString& key);
+    using FUsageEventSink = std::function<void(const QString&)>;
+    static void setUsageEventSink(FUsageEventSink sink);
+
+    // The usage event of a start that follows the last one by diffSeconds.
+    static QString startTimeEvent(qint64 diffSeconds);
+    // The usage event of the default screen's width.
+    static QString screenWidthEvent(int width);
+    // The picker handle radius for a screen: 9, 7 or 5 pixels.
+    static int pickerHandleRadius(int width, int height);
+    // The families a font menu lists: wanted and not refused by name (case
+    // ignored), in the given order, at most 99.
+    static QStringList filterFontFamilies(const QStringList& families);
+
+    // The user folder, always ending in "/".
+    QString getUserDataPath() const { return m_strUserDataPath; }
+
+    // Opens the blank-separated paths; true when everything named was opened.
+    // Only existing files of a known type are taken (a second start's message
+    // may come from any local process); a project file must also load.
+    bool openPaths(const QString& paths, bool atStart);
+    bool openPathList(const QStringList& paths, bool atStart);
+    // Saves nothing while there is no project to save.
+    bool saveProjectTo(const QString& path);
+
+    // The style services of the widget library: every STYLE_ token replaced
+    // by the current style's value (colours as six hex digits without "#",
+    // radii as numbers, font sizes in px; "+n"/"-n" lightens or darkens a
+    // colour by n steps, or adds to a number). Unknown tokens stay.
+    QString resolveStyleSheet(QString sheet, int unused) const;
+    void setGreenButtonStyle(QPushButton* button);
+    void setCheckableButtonStyle(QPushButton* button);
+
+    // Sets the help action to on with its signals blocked, then shows the info
+    // dock when help is enabled and on, else hides it.
+    void setHelpFromDialog(bool on);
+
+    // Writes (reads) every buffer whose pointer is not null, as parallel jobs,
+    // as many at once as MP_GetMaxParallelBuffers allows. 0 when every job
+    // succeeded, non-zero when any failed, -2 for a null array.
+    int MT_SaveDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                          int pixelSizes[]);
+    int MT_LoadDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                          int pixelSizes[]);
+
+    void rebuildToolBar(bool projectMode);
+    void restoreSelectedSibling();
+    void refreshWindowTitle();
+    void releaseScratchImages();
+
+    // ---- Members other parts rely on -------------------------------------------
+    CExposureSeries* m_pExposureSeries = nullptr;
+    CPostProcessing* m_pCurrentPostProcessing = nullptr;
+
+    HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
+    HDROperatorDockWidget* m_pHDROperatorDock = nullptr;
+    HDRExifDockwidget* m_pExifDock = nullptr;
+    HDRHistogramDockWidget* m_pHistogramDock = nullptr;
+    HDRPresetsDockWidget* m_pPresetsDockWidget = nullptr;
+    HDRPostProcessingDockWidget* m_pPostProcessingDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidgetStart = nullptr;
+    CCompareDockWidget* m_pCompareDock = nullptr;
+    HDRTimelineDockWidget* m_pTimelineDock = nullptr;
+
+    HDROptionsWindow* m_pOptionsWindow = nullptr;
+    std::unique_ptr<HDRRAWDevelopmentWindow> m_pRAWDevelopmentWindow;
+    HDRWelcomeWindow* m_pWelcomeWindow = nullptr;
+    HDRAboutWindow* m_pAboutWindow = nullptr;
+    HDRShortcutWindow* m_pShortcutWindow = nullptr;
+    HDRRawformatWindow* m_pRawformatWindow = nullptr;
+    HDRTMStyleWindow* m_pTMStyleWindow = nullptr;
+    HDRGrainDefaultWindow* m_pGrainDefaultWindow = nullptr;
+    HDRGradientWindow* m_pGradientWindow = nullptr;
+    HDRStyleSelectWindow* m_pStyleSelectWindow = nullptr;
+    HDRPanoramaView* m_pPanoramaView = nullptr;
+    HDRHistoryView* m_pHistoryView = nullptr;
+    HDRAlgorithmBrowser* m_pAlgorithmBrowser = nullptr;
+    CGeometryPainter* m_pGeometryPainter = nullptr;
+    CStencilPainter* m_pStencilPainter = nullptr;
+    CSequencePlayer* m_pSequencePlayer = nullptr;
+    CRawModule* m_pRawModule = nullptr;
+    CSelectivePainter* m_pSelectivePainter = nullptr;
+    CColorModule* m_pColorModule = nullptr;
+    CSRCompareWindow* m_pSRCompareWindow = nullptr;
+    CTextureSelector* m_pTextureSelector = nullptr;
+    HDRStatisticWindow* m_pStatisticWindow = nullptr;
+    HDRBenchmarkWindow* m_pBenchmarkWindow = nullptr;
+    CCropWindow* m_pCropWindow = nullptr;
+    HDRBatchWindow* m_pBatchWindow = nullptr;
+    HDRPresetCombineWindow* m_pPresetCombineWindow = nullptr;
+    HDRImagePreview* m_pImagePreview = nullptr;
+    std::unique_ptr<HDRStatistic> m_pHDRStatistic;
+
+    CExposure* m_pShownExposure = nullptr;
+    bool m_bShowExposureColour = false;
+
+    QString m_strProjectPath;
+    QString m_strUserDataPath;
+    QString m_strHomePath;
+    QString m_strWindowsVersion;
+    QString m_strCaptionText;
+    QString m_strHomepageURL;
+    QString m_strVideoManualURL;
+    QString m_strNewsletterURL;
+    QString m_strNewsText;
+    QString m_strStartPageText;
+    QString m_strVideoFileFilter;
+    QString m_strImageFileFilter;
+    QString m_strSaveFileFilter;
+    QString m_strSave32FileFilter;
+    QString m_strProjectFileFilter;
+    QString m_strProjectSaveFileFilter;
+    QString m_strVideoFilePath;
+    QStringList m_lstOpenedPaths;
+    // Sibling applications of the product family, and the other products.
+    QStringList m_lstSiblingApplications;
+    QStringList m_lstProductNames;
+    QStringList m_lstAddonNames;
+    QStringList m_lstAddonMenuNames;
+
+    int m_iGpuUnavailable = 0;
+    int m_iUndoLevel = -1;
+    int m_iMaxUndoLevel = -1;
+    int m_iSaveMode = 8;
+    int m_iChangeCount = 0;
+    bool m_bFitToScreenPending = true;
+    bool m_bExampleProjectLoaded = false;
+    bool m_bVideoLoaded = false;
+    double m_dInitDoneTime = 0.0;
+    QRect m_rectNormalGeometry;
+    bool m_bWasMaximized = false;
+    bool m_abVisibleBeforeFullScreen[11] = {};
+
+    void* m_pPixmapJob = nullptr;
+    QMutex m_PixmapMutex;
+    QWaitCondition m_PixmapWaitCondition;
+    bool m_bPixmapJobDone = false;
+
+    SAddonInfo m_aAddons[c_iAddonCount];
+    FileDownloader* m_pVersionDownloader = nullptr;
+    FileDownloader* m_pStatDownloader = nullptr;
+
+    int m_iStyleCode = 0;
+    int m_iStyleColor = 0;
+    bool m_bStyleBorder = false;
+    int m_iStyleFontSize = 0;
+    QString m_strStyleFontFamily;
+
+    struct SScratchImage
+    {
+        unsigned short* pPixels = nullptr;
+        int iWidth = 0;
+        int iHeight = 0;
+    };
+    SScratchImage m_ScratchA, m_ScratchB;
+
+    // ---- Actions, widgets, menus and tool bars --------------------------------
+    GUI::CPushButton* logoButton = nullptr;
+    QAction* newProjectAct = nullptr;
+    QAction* openProjectAct = nullptr;
+    QAction* example1Act = nullptr;
+    QAction* example2Act = nullptr;
+    QAction* saveProjectAct = nullptr;
+    QAction* saveProjectAsAct = nullptr;
+    QAction* loadExposureLatitudeAct = nullptr;
+    QAction* loadVideoExposureLatitudeAct = nullptr;
+    QAction* exposureSeriesBrowseAct = nullptr;
+    QAction* historyShowAct = nullptr;
+    QAction* saveResultImageAct = nullptr;
+    QAction* printResultImageAct = nullptr;
+    QAction* clipboardResultImageAct = nullptr;
+    QAction* sendResultImageToKorrelAct = nullptr;
+    GUI::CComboBox* sendToKorrelComboBox = nullptr;
+    QAction* sendResultImageToAct = nullptr;
+    QMenu* sendResultImageToMenu = nullptr;
+    QAction* sendResultImageToNo1Act = nullptr;
+    QAction* sendResultImageToNo2Act = nullptr;
+    QAction* sendResultImageToNo3Act = nullptr;
+    QAction* sendResultImageToNo4Act = nullptr;
+    QAction* sendResultImageToNo5Act = nullptr;
+    QAction* sendResultImageToNo6Act = nullptr;
+    QAction* sendResultImageToNo7Act = nullptr;
+    QAction* sendResultImageToNo8Act = nullptr;
+    QAction* sendResultImageToNo9Act = nullptr;
+    QAction* sendResultImageToNo10Act = nullptr;
+    QAction* sendResultImageToNo11Act = nullptr;
+    QAction* sendResultImageToNo12Act = nullptr;
+    QAction* exportExposureSeriesAct = nullptr;
+    QAction* createExposureSeriesAct = nullptr;
+    QAction* setUndoAct = nullptr;
+    QAction* getUndoAct = nullptr;
+    QAction* timelineWindowAct = nullptr;
+    QAction* sequencePlayerAct = nullptr;
+    QAction* panoramaViewAct = nullptr;
+    QAction* compareWindowAct = nullptr;
+    QAction* exitAct = nullptr;
+    QAction* rawModuleAct = nullptr;
+    QAction* editExposureLatitudeAct = nullptr;
+    QAction* editWeightMapsAct = nullptr;
+    QAction* postProcessingAct = nullptr;
+    QAction* rawDevelopmentAct = nullptr;
+    QAction* restoreDefaultWindowStateAct = nullptr;
+    QAction* propertiesAct = nullptr;
+    QAction* resetInterfaceSettingsAct = nullptr;
+    QAction* resetGfxCalcSettingsAct = nullptr;
+    QAction* batchProcessingAct = nullptr;
+    QAction* homepageAct = nullptr;
+    QAction* videomanualAct = nullptr;
+    QAction* newsletterAct = nullptr;
+    QAction* updateCheckAct = nullptr;
+    QAction* aboutAct = nullptr;
+    QAction* shortcutAct = nullptr;
+    QAction* rawformatAct = nullptr;
+    QAction* showInfoAct = nullptr;
+    QAction* showExifAct = nullptr;
+    QAction* showHistogramAct = nullptr;
+    QAction* showFullscreenAct = nullptr;
+    QAction* showHistogramMenuAct = nullptr;
+    QAction* styleSheet1Act = nullptr;
+    QAction* styleSheet2Act = nullptr;
+    QAction* styleSheet3Act = nullptr;
+    QAction* styleSheet4Act = nullptr;
+    QAction* styleSheet5Act = nullptr;
+    QAction* styleSheet6Act = nullptr;
+    QAction* styleSheet7Act = nullptr;
+    QAction* styleSheetFreeAct = nullptr;
+    QAction* fontSize1Act = nullptr;
+    QAction* fontSize2Act = nullptr;
+    QAction* fontSize3Act = nullptr;
+    QAction* fontSize4Act = nullptr;
+    QAction* fontSize5Act = nullptr;
+    QAction* frameColorAct = nullptr;
+    QAction* importAddonAct = nullptr;
+    QAction* removeAddonAct = nullptr;
+    QAction* infoAddonAct = nullptr;
+    // The widget library's help action is the information-window action.
+    QAction*& m_pHelpAction = showInfoAct;
+
+    QMenu* fileMenu = nullptr;
+    QMenu* projectMenu = nullptr;
+    QMenu* editMenu = nullptr;
+    QMenu* viewMenu = nullptr;
+    QMenu* styleMenu = nullptr;
+    QMenu* fontFamilyMenu = nullptr;
+    QMenu* fontSizeMenu = nullptr;
+    QMenu* extrasMenu = nullptr;
+    QMenu* resetMenu = nullptr;
+    QMenu* addonMenu = nullptr;
+    QMenu* infoMenu = nullptr;
+    QAction* fontFamilyActs[c_iFontFamilyCount] = {};
+    QString fontFamilyNames[c_iFontFamilyCount];
+
+    QToolBar* toolBar = nullptr;
+    // The tool-bar entries of the logo button and the sibling combo box.
+    QWidgetAction* m_pLogoButtonAction = nullptr;
+    QWidgetAction* m_pSendToKorrelAction = nullptr;
+    QToolBar* toolBarImage = nullptr;
+    QToolBar* toolBarPaint = nullptr;
+
+signals:
+    void CreatePixmapThreadSafeSignal();
+
+public slots:
+    void receiveMessage(const QString& message);
+    void restoreDefaultWindowState();
+
+    // Commands (their subsystems fill them in).
+    void newProjectFromAction() {}
+    void openProjectFromAction() {}
+    void exampleProject();
+    void saveProject() {}
+    void saveProjectAs() {}
+    void loadExposureLatitudeFromAction() {}
+    void loadVideoExposureLatitudeFromAction() {}
+    void exposureSeriesBrowse() {}
+    void historyShow() {}
+    void saveResultImage() {}
+    void printResultImage() {}
+    void clipboardResultImage() {}
+    void sendResultImageToKorrel() {}
+    void sendResultImageToAction() {}
+    void sendResultImageToNo1Action() { sendResultImageToNoAction(1); }
+    void sendResultImageToNo2Action() { sendResultImageToNoAction(2); }
+    void sendResultImageToNo3Action() { sendResultImageToNoAction(3); }
+    void sendResultImageToNo4Action() { sendResultImageToNoAction(4); }
+    void sendResultImageToNo5Action() { sendResultImageToNoAction(5); }
+    void sendResultImageToNo6Action() { sendResultImageToNoAction(6); }
+    void sendResultImageToNo7Action() { sendResultImageToNoAction(7); }
+    void sendResultImageToNo8Action() { sendResultImageToNoAction(8); }
+    void sendResultImageToNo9Action() { sendResultImageToNoAction(9); }
+    void sendResultImageToNo10Action() { sendResultImageToNoAction(10); }
+    void sendResultImageToNo11Action() { sendResultImageToNoAction(11); }
+    void sendResultImageToNo12Action() { sendResultImageToNoAction(12); }
+    void exportExposureSeries() {}
+    void createExposureSeries() {}
+    void setUndo() {}
+    void getUndo() {}
+    void OnTimelineWindowAct() {}
+    void sequencePlayer() {}
+    void panoramaView() {}
+    void OnCompareWindowAct() {}
+    void exit();
+    void rawModule() {}
+    void editExposureLatitude() {}
+    void editWeightMapsAction() {}
+    void postProcessing() {}
+    void rawDevelopmentActionClicked() {}
+    void resetWindowState() { restoreDefaultWindowState(); }
+    void properties() {}
+    void resetInterfaceSettings() {}
+    void resetGfxCalcSettings() {}
+    void batchProcessing() {}
+    void homepage() {}
+    void videomanual() {}
+    void newsletter() {}
+    void updateCheckOnMenu() {}
+    void about() {}
+    void shortcut() {}
+    void rawformat() {}
+    void showInfoClicked();
+    void showExifClicked() {}
+    void showHistogramClicked();
+    void showFullscreenClicked() {}
+    void styleSheetActClicked() {}
+    void frameColorClicked(bool on);
+    void importAddonClicked() {}
+    void removeAddonClicked() {}
+    void infoAddonClicked() {}
+    void orlenbachLogo() {}
+    void SelectedKorrelComboBoxChanged(int index);
+
+    // Dock, preview and download signals.
+    void dockVisibilityChanged(bool) {}
+    void weightColorSelected() {}
+    void exifDockClosed() {}
+    void histogramDockClosed() {}
+    void updateHistogram() {}
+    void showHistogram() {}
+    void presetCombineClicked() {}
+    void updateCurrentPostProcessing() {}
+    void infoDockClosed() {}
+    void OnCompareWindowClosed() {}
+    void OnTimelineWindowClosed() {}
+    void showLimitsClicked() {}
+    void showHeatmapClicked() {}
+    void geometryClicked() {}
+    void alignScrollClicked() {}
+    void alignRotateClicked() {}
+    void alignZoomClicked() {}
+    void alignDetailClicked() {}
+    void alignMikroClicked() {}
+    void weightSliderUpdated() {}
+    void brushOpacitySliderUpdated() {}
+    void brushSliderUpdated() {}
+    void getDownloadedVersionText() {}
+    void getDownloadedStatText() {}
+    void CreatePixmapThreadSafeSlot() {}
+
+private slots:
+    void showInfoClickedExternal(bool bShow);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+
+private:
+    void countStatistic(const QString& counterName, int value);
+    void recordStartTime();
+    void createActions();
+    void createPaintActions() {}
+    void createMenus();
+    void createAddonMenuActions() {}
+    void createToolBars();
+    void createPaintToolBar();
+    void createShortCuts() {}
+    void setStyleSheetFromCSS() {}
+    void updateStyleMenu() {}
+    void updateFontSizeMenu() {}
+    void updateFontMenuTitle() {}
+    void updateSendToMenuStyle() {}
+    void updateStartPageHtml() {}
+    void restoreWindowLayout() {}
+    void buildFileFilters();
+    void LoadAllProductSeriesIniInformation();
+    void LoadAllLinkIniInformation();
+    void AddonLoadAllInformation();
+    void RemoveUnusedAddonFiles() {}
+    void BuildModelCatalogue() {}
+    void startDownloads();
+    void sendResultImageToNoAction(int) {}
+    // Loads a project file; false until the project reader accepts it.
+    bool openProjectFile(const QString& path);
+
+    QAction* makeAction(const char* icon, const QString& text, void (HDRMainWindow::*slot)());
+};
+
+extern HDRMainWindow* g_pMainWindow;
+
+// Presets-refresh hold: nested pauses of the presets dock's preview refresh.
+extern int g_iPresetsRefreshHold;
+void BeginPresetsRefreshHold();
+void ReleasePresetsRefreshHold();

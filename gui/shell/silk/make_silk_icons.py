@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Draws the icon theme "silk" of the main window's actions, menus and buttons.
+
+Standard library only. Every icon is a 16 x 16 PNG: a rounded tile in a colour
+of its own (taken from the icon name) with a light glyph whose shape groups
+the commands (files, views, styles, tools, help). Writes "16x16/<name>.png",
+"index.theme" and the resource file "../silk.qrc". Run from any folder.
+"""
+import math
+import os
+import struct
+import zlib
+import hashlib
+
+SIZE = 16
+SUB = 4
+
+NAMES = """About AddonImport AddonInfo AddonRemove BelichtungsreiheErzeugen Clipboard CompareWindow
+ErgebnisbildDrucken Example1 Example2 FontFamilyMenu FontFamilyMenu_Entry FontFamilyMenu_Reset FontMenu
+FontSize1 FontSize2 FontSize3 FontSize4 FontSize5 FrameColor Geometrie GlobalReset GlobalReset_Calc
+GlobalReset_Interface HideInterface History NeutralLogo Newsletter ProgramQuit RAWadjust RawFormatWindow
+ResetWindowPositions SequencePlayer ShortCutWindow StyleMenu StyleSheet1 StyleSheet2 StyleSheet3 StyleSheet4
+StyleSheet5 StyleSheet6 StyleSheet7 StyleSheetFree Timeline UndoLaden UndoSpeichern UpdateCheck VideoInSequenz
+VideoManual Web batch batchbrowser editExposureLatitude editWeightMaps exportExposureSeries help histogramm
+loadExposureLatitude menuProject newProject openProject panorama postProcessing properties rawdevelopment
+saveProject saveProjectAs saveResultImage sendResultImageToKorrel sendResultImageTo_menu showExifInfo""".split()
+
+
+def colour(name):
+    h = hashlib.md5(name.encode()).digest()
+    hue = h[0] / 255.0
+    r, g, b = [0.35 + 0.45 * (0.5 + 0.5 * math.cos(2 * math.pi * (hue + k / 3.0))) for k in range(3)]
+    return (r * 255, g * 255, b * 255)
+
+
+def inside_tile(x, y):
+    r = 3.0
+    cx = min(max(x, r + 0.5), SIZE - r - 0.5)
+    cy = min(max(y, r + 0.5), SIZE - r - 0.5)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= r * r and 0.5 <= x <= SIZE - 0.5 and 0.5 <= y <= SIZE - 0.5
+
+
+def glyph(name):
+    """A coverage test for the light glyph, chosen by the kind of command."""
+    low = name.lower()
+    if "style" in low or "font" in low or "frame" in low:
+        return lambda x, y: abs(x - 8) + abs(y - 8) <= 4.5
+    if "save" in low or "load" in low or "open" in low or "project" in low or "export" in low:
+        return lambda x, y: 4.5 <= x <= 11.5 and 4.5 <= y <= 11.5 and not (6 <= x <= 10 and 6 <= y <= 8)
+    if "help" in low or "about" in low or "info" in low or "web" in low or "news" in low or "update" in low:
+        return lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= 16 and (x - 8) ** 2 + (y - 8) ** 2 >= 4
+    if "undo" in low or "history" in low or "timeline" in low or "reset" in low:
+        return lambda x, y: 4.5 <= y <= 11.5 and abs(x - 8) <= (y - 4) * 0.6
+    return lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= 12
+
+
+def render(name):
+    base = colour(name)
+    shape = glyph(name)
+    rows = []
+    for py in range(SIZE):
+        line = bytearray(b"\x00")
+        for px in range(SIZE):
+            tile = mark = 0
+            for sy in range(SUB):
+                for sx in range(SUB):
+                    x = px + (sx + 0.5) / SUB
+                    y = py + (sy + 0.5) / SUB
+                    if inside_tile(x, y):
+                        tile += 1
+                        if shape(x, y):
+                            mark += 1
+            n = SUB * SUB
+            a = tile / n
+            m = mark / max(tile, 1)
+            rgb = [c * (1 - m) + 245 * m for c in base]
+            line += bytes([int(round(v)) for v in rgb] + [int(round(a * 255))])
+        rows.append(bytes(line))
+    raw = b"".join(rows)
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = os.path.join(here, "16x16")
+    os.makedirs(folder, exist_ok=True)
+    for name in NAMES:
+        with open(os.path.join(folder, name + ".png"), "wb") as f:
+            f.write(render(name))
+    with open(os.path.join(here, "index.theme"), "w") as f:
+        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16\n\n"
+                "[16x16]\nSize=16\n")
+    lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/icons/silk">',
+             '    <file alias="index.theme">silk/index.theme</file>']
+    for name in NAMES:
+        lines.append('    <file alias="16x16/%s.png">silk/16x16/%s.png</file>' % (name, name))
+    lines += ['</qresource>', '</RCC>', '']
+    with open(os.path.join(here, "..", "silk.qrc"), "w") as f:
+        f.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,70 @@
+#pragma once
+// The retouch, geometry, crop, comparison, selective-painter and colour tool
+// windows as far as the main window builds them. Each is an empty modal
+// dialog until its tool is built; the compare dock carries its close signal
+// and its size rule.
+
+#include <QDialog>
+#include <QDockWidget>
+
+class CGeometryPainter : public QDialog
+{
+public:
+    using QDialog::QDialog;
+};
+
+class CStencilPainter : public QDialog
+{
+public:
+    using QDialog::QDialog;
+};
+
+class CCropWindow : public QDialog
+{
+public:
+    using QDialog::QDialog;
+};
+
+class CSRCompareWindow : public QDialog
+{
+public:
+    using QDialog::QDialog;
+};
+
+class CSequencePlayer : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CSequencePlayer(QWidget* parent = nullptr);
+    // No series is played yet.
+    bool HasSequence() const { return false; }
+};
+
+class CSelectivePainter : public QDialog
+{
+public:
+    using QDialog::QDialog;
+};
+
+class CColorModule : public QDialog
+{
+public:
+    using QDialog::QDialog;
+};
+
+class CCompareDockWidget : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CCompareDockWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+
+signals:
+    void SigClosed();
+};
+
+// Floating: minimum 282 plus the screen-class size (80, 150 or 250) in each
+// direction, maximum unlimited, then fitted to its content when asked.
+// Docked: fixed at that size.
+void ApplyCompareDockSize(QDockWidget* dock, bool adjust);

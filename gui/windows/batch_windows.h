@@ -1,0 +1,35 @@
+#pragma once
+// The batch window, the benchmark window and the variant browser as far as
+// the main window builds them: empty modal dialogs until batch processing is
+// built. The batch window keeps the docks it is handed.
+
+#include <QDialog>
+
+class HDROperatorDockWidget;
+class HDRPresetsDockWidget;
+
+class HDRBatchWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorDock, HDRPresetsDockWidget* presetsDock);
+    HDROperatorDockWidget* operatorDock() const { return m_pOperatorDock; }
+    HDRPresetsDockWidget* presetsDock() const { return m_pPresetsDock; }
+
+private:
+    HDROperatorDockWidget* m_pOperatorDock;
+    HDRPresetsDockWidget* m_pPresetsDock;
+};
+
+class HDRBenchmarkWindow : public QDialog
+{
+public:
+    using QDialog::QDialog;
+};
+
+class HDRAlgorithmBrowser : public QDialog
+{
+public:
+    using QDialog::QDialog;
+};
