@@ -310,23 +310,11 @@ BENCHMARK(BM_BlurByteMap2)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    MP_InitSettings(QThread::idealThreadCount(), 0, 0);
-    MP_InitLuminanceWeights();
-    MP_UI_SetDebugOutput(0);
-    FreeImage_Initialise(FALSE);
-    MP_InstallFreeImageMessageHandler();
-
-    BenchArgs args = ParseBenchArgs(argc, argv);
+    BenchArgs args = StartBench(argc, argv);
     const RunOptions& opt = args.opt;
     MP_UI_SetAlignMTBSize(args.levels);
     MP_UI_SetAlignQuality(args.quality);
     MP_UI_CalcZoomTable(opt.curve);
     const int rc = RunDataSet(args.dir + "/align", opt);
-
-    int n = int(args.rest.size());
-    benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FreeImage_DeInitialise();
-    return rc;
+    return FinishBench(args, rc);
 }

@@ -14,6 +14,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
@@ -478,6 +480,30 @@ BenchArgs ParseBenchArgs(int argc, char** argv)
     }
     a.opt = ParseOptions(runArgs);
     return a;
+}
+
+// Starts the engine and FreeImage for a bench (the caller owns the
+// QCoreApplication) and reads the command line.
+BenchArgs StartBench(int argc, char** argv)
+{
+    MP_InitSettings(QThread::idealThreadCount(), 0, 0);
+    MP_InitLuminanceWeights();
+    MP_UI_SetDebugOutput(0);
+    FreeImage_Initialise(FALSE);
+    MP_InstallFreeImageMessageHandler();
+    return ParseBenchArgs(argc, argv);
+}
+
+// Runs the Google Benchmark cases named on the command line, ends FreeImage
+// and passes the data-set result through.
+int FinishBench(BenchArgs& args, int rc)
+{
+    int n = int(args.rest.size());
+    benchmark::Initialize(&n, args.rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FreeImage_DeInitialise();
+    return rc;
 }
 
 // Reads truth.json and the frames of an align/ data set; false (with a

@@ -207,23 +207,11 @@ BENCHMARK(BM_SeriesAlignNoPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    MP_InitSettings(QThread::idealThreadCount(), 0, 0);
-    MP_InitLuminanceWeights();
-    MP_UI_SetDebugOutput(0);
-    FreeImage_Initialise(FALSE);
-    MP_InstallFreeImageMessageHandler();
+    BenchArgs args = StartBench(argc, argv);
     ExposureServices::SetPreviewMode(false);
     HDRRAWDevelopmentWindow raw;
-
-    BenchArgs args = ParseBenchArgs(argc, argv);
     raw.setAlignQuality(args.quality);
     MP_UI_SetAlignMTBSize(args.levels);
     const int rc = RunSeriesDataSet(args.dir + "/align", args.opt, raw);
-
-    int n = int(args.rest.size());
-    benchmark::Initialize(&n, args.rest.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    FreeImage_DeInitialise();
-    return rc;
+    return FinishBench(args, rc);
 }
