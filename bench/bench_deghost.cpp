@@ -15,6 +15,7 @@
 // p3 = 0 (S = 0). Goals: residue <= 0.02, wrongly rejected <= 0.01. The
 // program exits 1 when a goal misses.
 #include "engine/fusion/mp_deghost.h"
+#include "engine/runtime/mp_shapes.h"
 #include "engine/fusion/mp_detail_maps.h"
 #include "engine/fusion/mp_stack_merge.h"
 #include "engine/runtime/mp_settings.h"
@@ -190,9 +191,9 @@ bool ScoreBlocks()
         found += rc == 1;
     }
     // The merge's per-frame weight: computed weight (equal here) plus twice the
-    // manual weight through the manual weight curve, at least 32; a plain
+    // manual weight through the painted-weight table, at least 32; a plain
     // weighted mean, without the merge's output curve.
-    const short* curve = MP_GetManualWeightCurve();
+    const short* curve = MP_GetContrastCurveTable();
     std::vector<unsigned short> result(px * 3, 0);
     for (size_t i = 0; i < px; ++i) {
         double wsum = 0.0, acc[3] = {0, 0, 0};

@@ -151,21 +151,34 @@ void CExposureSeries::AppendExposure(CExposure* exposure)
         m_vExposures.append(exposure);
 }
 
-void CExposureSeries::RemoveExposure(CExposure* exposure, bool deleteIt, bool force)
+bool CExposureSeries::TakeOutExposure(CExposure* exposure, bool deleteIt, bool force)
 {
     if (!exposure || (!force && exposure == m_pMaster))
-        return;
+        return false;
     const qsizetype i = m_vExposures.indexOf(exposure);
     if (i < 0)
-        return;
+        return false;
+    // Forget the master before the object goes: choosing the next master
+    // clears the old one's flag.
     if (exposure == m_pMaster)
         m_pMaster = nullptr;
+    m_vExposures.remove(i);
     if (deleteIt)
         delete exposure;
-    m_vExposures.remove(i);
+    return true;
+}
+
+void CExposureSeries::RemoveExposure(CExposure* exposure, bool deleteIt, bool force)
+{
     // The fusion run is started by the caller (the main window recalculates
     // when the calculation state changed).
-    if (!m_vExposures.isEmpty())
+    if (TakeOutExposure(exposure, deleteIt, force) && !m_vExposures.isEmpty())
+        SelectMiddleMaster();
+}
+
+void CExposureSeries::RemoveExposureWithoutCalc(CExposure* exposure, bool deleteIt, bool force)
+{
+    if (TakeOutExposure(exposure, deleteIt, force) && force && !m_vExposures.isEmpty())
         SelectMiddleMaster();
 }
 
@@ -225,13 +238,29 @@ void CExposureSeries::SelectMiddleMaster()
 {
     QVector<CExposure*> candidates;
     for (CExposure* e : m_vExposures) {
+        if (e->m_bSynthetic)
+            continue;
         e->m_bMaster = false;
-        if (!e->m_bSynthetic)
-            candidates.append(e);
+        candidates.append(e);
     }
-    m_pMaster = candidates.isEmpty() ? nullptr : candidates[candidates.size() / 2];
-    if (m_pMaster)
-        m_pMaster->m_bMaster = true;
+    if (candidates.isEmpty())
+        return;
+    const int k = int(candidates.size() / 2);
+    CExposure* chosen = candidates[k];
+    if (MP_GetDebugOutput()) {
+        std::printf("Masterindex: %d (%d) - Lum: %f\n", k, int(candidates.size()), double(chosen->m_fAvgLuminance));
+        std::fflush(stdout);
+    }
+    CExposure* previous = m_pMaster;
+    if (previous)
+        previous->m_bMaster = false;
+    m_pMaster = chosen;
+    chosen->m_bMaster = true;
+    if (chosen != previous) {
+        UpdateSyntheticExposures();
+        if (!chosen->m_bExifLoaded)
+            chosen->LoadExif();
+    }
 }
 
 void CExposureSeries::ResamplePreviews()

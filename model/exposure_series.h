@@ -17,6 +17,7 @@
 struct FIBITMAP;
 struct SExposureStack;
 struct SRawModuleValueBlock;
+struct SRawModuleData;
 class CExposureSeries;
 
 constexpr int kSeriesMaxExposures = 2000;
@@ -80,8 +81,12 @@ public:
     bool ToggleSyntheticExposure(CExposure* exposure, float value, bool append, bool recalc);
     // Re-exposes every synthetic exposure from the master at its own value.
     void UpdateSyntheticExposures();
-    // Master: the middle one of the non-synthetic exposures (by list order).
+    // Master: the middle one of the non-synthetic exposures (by list order);
+    // a new master refreshes the synthetic exposures and loads its EXIF data.
     void SelectMiddleMaster();
+    // Takes the exposure out of the list (the master only with force); with
+    // force a new middle master is chosen. No fusion run follows.
+    void RemoveExposureWithoutCalc(CExposure* exposure, bool deleteIt, bool force);
     // Resamples every full-size image into its preview.
     void ResamplePreviews();
 
@@ -94,7 +99,9 @@ public:
     bool IsFull() const { return m_vExposures.size() >= kSeriesMaxExposures; }
 
     void SaveCalcState() { m_pCalcState->Capture(*this); }
-    bool HasCalcStateChanged() const { return !m_pCalcState->Equals(this); }
+    // Whether the inputs differ from the last saved state; clear empties the
+    // saved state after the comparison.
+    bool HasCalcStateChanged(bool clear = false);
 
     // Geometry of the whole series, one pool job per exposure. The series'
     // sizes change only when every exposure changed: a rotation that failed
@@ -122,6 +129,56 @@ public:
     // image (RGB48 of the same size); a map entirely 0 is left alone.
     static void ApplyRawGeometryToMap(const SRawModuleValueBlock& values, int width, int height, int16_t* map,
                                       uint16_t* work);
+
+    // Weight presets (exposure_series_weights.cpp): index 1..8 runs one of
+    // the eight methods, which set every exposure's global weight; any other
+    // index changes nothing.
+    void CalcGlobalHDRWeights(int preset);
+    void CalcWeightsEqual();
+    void CalcWeightsLuminance();
+    void CalcWeightsCongruence();
+    void CalcWeightsLuminanceCongruence();
+    void CalcWeightsMasterDominant();
+    void CalcWeightsDarkDominant();
+    void CalcWeightsMidtoneDominant();
+    void CalcWeightsBrightDominant();
+    // Writes negative painted weight where an exposure shows what the master
+    // does not, then smooths those maps; adds to the maps' content.
+    void DeGhost(float strength, float gradientSize, float gradientFloor, int gradientFlags);
+    // Zeroes every exposure's painted weight maps (full and preview size).
+    void ClearWeightMaps() override;
+    // Border widths without detail, in percent of each side's extent, shared
+    // by the master and the exposures a quarter and three quarters down the
+    // list; each result is trunc(bound * factor) - 5, at least 0. Null result
+    // pointers are skipped.
+    void FindUnusedAreas(float sensitivity, float leftFactor, float rightFactor, float topFactor,
+                         float bottomFactor, int* left, int* right, int* top, int* bottom);
+
+    // Aligns the exposures to the master (exposure_series_align.cpp): rounds
+    // of zoom, shift, rotation, detail and micro passes on the job pool, the
+    // series cropped to what every aligned image still covers, previews
+    // rebuilt at the end.
+    void Align(int firstDetailRound, bool scroll, bool rotate, bool zoom, bool detail, bool mikro,
+               float radius, float accuracy, bool autoCrop, int interpolation, bool genetic,
+               CExposure* only, bool initialCropAllowed);
+
+    // Preparation after loading by the RAW development window's options
+    // (exposure_series_prepare.cpp): luminance weights, alignment, exposure
+    // optimisation and de-ghosting.
+    void PrepareSeries(CExposure* only, bool cropFirst);
+    // Gamma-corrects the exposures towards the master's mean luminance.
+    void OptimizeLatitude();
+    // Applies a RAW adjustment record to every ordinary exposure, the
+    // selective painter's masks and the painted weight maps.
+    void CalcRAWAdjust(const SRawModuleData& record);
+    // Default name of the result: the exposures' base names joined by "_",
+    // their common prefix left out after the first.
+    QString GetResultFileName(int maxLength, bool markSingle) const;
+
+    // RAW module services (provided with the RAW adjust module).
+    void CalcRAWAdjustOnBuffer(const SRawModuleData& record, int w, int h, uint16_t* source, uint16_t* target,
+                               int step, float offset, float scale, float divisor);
+    void CalcRAWAdjustSelectivePainterMasks(const SRawModuleData& record);
 
     // How well the candidate belongs to the series, 0..1: 0 for another size
     // or file suffix; else the mean agreement of its preview's bitmap with
@@ -159,6 +216,8 @@ public:
     int ReleaseMemoryReserve();
 
     void ClearCalcState();
+    // Allocates the series' own images; the exposures' painted maps stay.
+    bool Allocate() override;
     // Frees the full-size result while the application preview mode is on.
     void ReleaseFullBuffer();
     int GetActiveCount() const;
@@ -187,6 +246,12 @@ public:
     static constexpr size_t kMemoryReserveBytes = 168000000;
 
     SCalcState* m_pCalcState = nullptr;
+
+private:
+    // Takes the exposure out of the list; false when it stays (the master
+    // without force, or not in the list).
+    bool TakeOutExposure(CExposure* exposure, bool deleteIt, bool force);
+    bool m_bAllocating = false;
 };
 
 // Target size of RescaleLoadedBitmap for a bitmap of bw x bh (the steps
@@ -199,6 +264,20 @@ void CalcBorderMeasureSize(int w, int h, int* rw, int* rh);
 // Detail multiplier of MeasureBorders for the copy's mean luminance 0..1:
 // 1 in 0.25..0.75, rising to 2 towards black and white.
 float BorderDetailMultiplier(float meanLuminance);
+
+// Relative slider value of "Suchradius" or "Genauigkeit" as the alignment
+// takes it: below 0.5 it becomes 0.2 + 0.6 * v, so the least is 0.2.
+float AlignSliderValue(float v);
+
+// Widens a crop rectangle of a w x h series symmetrically, one pixel a side
+// and step, clamped to the image, until it is 500 pixels wide and high (at
+// most 1000 steps); returns the number of steps.
+int WidenCropRectangle(int w, int h, int* x0, int* y0, int* x1, int* y1);
+// Adds the border strips that an alignment pass left without content (its
+// valid rectangle x0, y0, x1, y1 in a w x h image) to margins (left, top,
+// right, bottom). A later pass moves the strips of the earlier ones, so the
+// margins of the passes of one round add up.
+void AddPassMargins(int w, int h, int x0, int y0, int x1, int y1, int margins[4]);
 
 // Sort predicate of result-file names and effect lists: a.toLower() < b.toLower().
 bool CaseInsensitiveLessThan(const QString& a, const QString& b);

@@ -133,6 +133,25 @@ void SetProgressTitle(const QString& title)
     ::SetProgressTitle(title);
 }
 
+void SetProgressOfStep(unsigned step, float fraction)
+{
+    ::SetProgressOfStep(step, fraction);
+}
+
+namespace {
+QString s_strHostApplication;
+}  // namespace
+
+QString HostApplicationName()
+{
+    return s_strHostApplication;
+}
+
+void SetHostApplicationName(const QString& name)
+{
+    s_strHostApplication = name;
+}
+
 bool DisplayGammaOption()
 {
     return g_displayGamma;

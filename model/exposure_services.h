@@ -24,6 +24,7 @@ void AddProgressText(unsigned step, const QString& text, int level);
 void PostProgress(unsigned step, const QString& text, int level, float fraction);
 void PlanProgressStep(int step, int freeze);
 void SetProgressTitle(const QString& title);
+void SetProgressOfStep(unsigned step, float fraction);
 
 // Settings of windows that are not part of the model. Each keeps the value
 // last set here (the windows set them; the defaults stand until then).
@@ -58,5 +59,10 @@ void SetSmartColorspaceAdaption(bool on);
 typedef void (*ApplyLuminanceWeightsFunc)();
 void SetApplyLuminanceWeights(ApplyLuminanceWeightsFunc func);
 void ApplyLuminanceWeights();
+
+// Main window: the name of the host application that started the program
+// ("Lightroom" and the like), empty when started on its own.
+QString HostApplicationName();
+void SetHostApplicationName(const QString& name);
 
 }  // namespace ExposureServices

@@ -4,6 +4,7 @@
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_shapes.h"
 
 #include <FreeImage.h>
 
@@ -55,7 +56,7 @@ int MP_CreateHDR32Image(SExposureStack* stack, int firstRow, int endRow, int pro
     if (!g)
         return MP_OUTOFMEMORY;
     float* q = g + size_t(n) * W;
-    const short* curve = MP_GetManualWeightCurve();
+    const short* curve = MP_GetContrastCurveTable();
     const float s = stack->fSigmoid;
     const float c = MP_Abs(s - 0.5f) * 2.0f * 0.7f + 0.1f;
     const float k = 1.732f - 1.722f * s;

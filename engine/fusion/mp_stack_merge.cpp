@@ -3,6 +3,7 @@
 #include "engine/fusion/mp_fusion_internal.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_shapes.h"
 #include "engine/runtime/mp_tasks.h"
 
 #include <atomic>
@@ -14,28 +15,8 @@
 
 namespace {
 
-short g_manualCurve[65536];
 std::atomic<int> g_focusStackMode{0};
 std::mutex g_statsMutex;
-
-void BuildManualCurve(float s)
-{
-    const float p = 2.0f * s;
-    for (int i = 0; i < 65536; ++i) {
-        const float b = float(i - 32768) / 32768.0f;
-        float v;
-        if (p < 1.0f)
-            v = MP_Sign(b) * MP_Pow(MP_Abs(b), 0.5f * p + 0.5f) * p * 32767.0f;
-        else
-            v = MP_ClampF(b * p, -1.0f, 1.0f) * 32767.0f;
-        g_manualCurve[i] = static_cast<short>(v);
-    }
-}
-
-struct CurveInit
-{
-    CurveInit() { BuildManualCurve(0.5f); }
-} g_curveInit;
 
 // Rows limited to the image; false when nothing is left.
 bool ClampRows(const SExposureStack* st, int* first, int* end)
@@ -138,16 +119,6 @@ void MP_InitExposureStack(SExposureStack* stack)
     std::memset(stack, 0, sizeof(*stack));
     stack->fSigmoid = 0.5f;
     MP_ResetFusionStatistics(stack);
-}
-
-const short* MP_GetManualWeightCurve()
-{
-    return g_manualCurve;
-}
-
-void MP_UpdateManualWeightCurve(float s)
-{
-    BuildManualCurve(s);
 }
 
 void MP_UI_SetFocusStackMode(int on)
@@ -255,7 +226,7 @@ int MP_FuseStackRows(SExposureStack* stack, int firstRow, int endRow)
         return MP_OUTOFMEMORY;
     }
     uint32_t* factor = w + size_t(n) * W;   // 2^31 / sum per pixel
-    const short* curve = MP_GetManualWeightCurve();
+    const short* curve = MP_GetContrastCurveTable();
     const SCurve cv = MakeCurve(stack->fSigmoid);
     SFusionStats stats;
     for (int y = firstRow; y < endRow; ++y) {

@@ -1,7 +1,8 @@
 #pragma once
 // Stack merge: weight normalisation, fusion into the 16-bit result, dynamic
 // range, combination of several fusion passes and the depth map; plus the
-// engine state they read (manual weight curve, focus-stack flag).
+// focus-stack flag they read. Painted weights enter through the painted-weight
+// table (MP_UI_SetPaintedWeightIntensity).
 //
 // The stripe routines work on rows first .. end-1 of the record's maps, so
 // stripes of one kind may run at once on worker threads.
@@ -41,14 +42,6 @@ struct SExposureStack
 void MP_InitExposureStack(SExposureStack* stack);
 
 // ---- Engine state read by the merge -----------------------------------------------------
-
-// Manual weight curve: 65536 signed values, entry m + 32768 for a manual weight m.
-// Before the first update it holds the curve of a 100 % slider (s = 0.5).
-const short* MP_GetManualWeightCurve();
-// Rebuilds the curve from the de-ghost intensity s (0..1, 100 % = 0.5):
-// b = (i - 32768) / 32768, p = 2 s; entry = trunc(sign(b) |b|^(0.5 p + 0.5) p 32767)
-// when p < 1, else trunc(clamp(b p, -1, 1) 32767).
-void MP_UpdateManualWeightCurve(float s);
 
 // Focus-stack flag: winner-take-all normalisation when set.
 void MP_UI_SetFocusStackMode(int on);

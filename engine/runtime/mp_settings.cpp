@@ -97,6 +97,7 @@ int g_hdrBlurMode = 0;
 float g_optimizeLatitudeExponent = 1.7f;
 int g_alignMTBSize = 0;
 int g_deGhostLocalMTB = 0;
+int g_alignGenetic = 0;
 int g_deGhostLocalMethod = 0;
 int g_brushType = 0;
 int g_panoramaSource = 0;
@@ -197,6 +198,7 @@ void MP_InitSettings(int idealThreads, int screenWidth, int screenHeight)
     g_historyRecording = 1;
 
     // fusion and alignment
+    g_alignGenetic = 0;
     g_deGhostLocalMTB = 1;
     g_deGhostLocalMethod = 0;
     g_brushType = 0;
@@ -461,6 +463,8 @@ void MP_UI_SetAlignMTBSize(int size)
         std::printf("MP_UI_SetAlignMTBSize: %d\r\n", g_alignMTBSize);
 }
 int MP_GetAlignMTBSize() { return g_alignMTBSize; }
+void MP_UI_SetAlignGenetic(int on) { g_alignGenetic = on != 0 ? 1 : 0; }
+int MP_GetAlignGenetic() { return g_alignGenetic; }
 void MP_UI_SetDeGhostLocalMTB(int on) { g_deGhostLocalMTB = on; }
 int MP_GetDeGhostLocalMTB() { return g_deGhostLocalMTB; }
 void MP_UI_SetDeGhostLocalMethod(int method)

@@ -179,6 +179,9 @@ float MP_GetOptimizeLatitudeExponent();
 // 2 and 6 are stored as given, anything else as 4; logs while debug output is on.
 void MP_UI_SetAlignMTBSize(int size);
 int MP_GetAlignMTBSize();
+// Genetic alignment: several rounds of passes (0 at start).
+void MP_UI_SetAlignGenetic(int on);
+int MP_GetAlignGenetic();
 void MP_UI_SetDeGhostLocalMTB(int on);
 int MP_GetDeGhostLocalMTB();
 void MP_UI_SetDeGhostLocalMethod(int method);

@@ -368,6 +368,30 @@ void MP_UpdateContrastCurveTable(float k)
     RunTable(ContrastBand, &job);
 }
 
+void MP_UI_SetPaintedWeightIntensity(float x)
+{
+    MP_UpdateContrastCurveTable(x);
+}
+
+namespace {
+
+// The curve of a 100 % intensity slider until the first update, built on the
+// loading thread (no band tasks before main).
+struct SContrastCurveInit
+{
+    SContrastCurveInit()
+    {
+        CurveJob job{1.0f, 0.0f};
+        TaskFuncParams t{};
+        t.job = &job;
+        t.y0 = 0;
+        t.y1 = 65536;
+        ContrastBand(t);
+    }
+} s_contrastCurveInit;
+
+}  // namespace
+
 const float* MP_GetInversePowerTable() { return s_inversePowerTable; }
 const float* MP_GetPowerTable() { return s_powerTable; }
 const int16_t* MP_GetContrastCurveTable() { return s_contrastCurveTable; }

@@ -124,8 +124,11 @@ void MP_UpdateInversePowerTable(float a, float b);
 // x^(s * 0.999 + 1.001); rebuilt when s changed.
 void MP_UpdatePowerTable(float s);
 // Signed contrast curve for painted weight offsets (index offset + 32768);
-// rebuilt on every call.
+// rebuilt on every call. It holds the curve of k = 0.5 until the first call.
 void MP_UpdateContrastCurveTable(float k);
+// The same table as the fusion reads it: x is the painted-weight intensity
+// slider as a fraction (100 % = 0.5).
+void MP_UI_SetPaintedWeightIntensity(float x);
 const float* MP_GetInversePowerTable();
 const float* MP_GetPowerTable();
 const int16_t* MP_GetContrastCurveTable();

@@ -6,6 +6,10 @@ HDRRAWDevelopmentWindow* g_pRawDevelopmentWindow = nullptr;
 
 HDRRAWDevelopmentWindow::HDRRAWDevelopmentWindow()
 {
+    m_abChecks[eCHECK_ALIGN_AUTOCROP] = true;
+    m_abChecks[eCHECK_ALIGN_GENETIC] = true;
+    m_abChecks[eCHECK_OPTIMIZE_EXPOSURE] = true;
+    m_abChecks[eCHECK_DEGHOST_LOCAL] = true;
     g_pRawDevelopmentWindow = this;
 }
 
@@ -71,6 +75,41 @@ void HDRRAWDevelopmentWindow::setScalingMethod(int index)
 void HDRRAWDevelopmentWindow::setDeGhostIntensity(float v)
 {
     m_fDeGhost = std::clamp(v, 0.0f, 2.0f);
+}
+
+void HDRRAWDevelopmentWindow::setAlignQuality(int quality)
+{
+    m_iAlignQuality = std::clamp(quality, 0, 4);
+}
+
+void HDRRAWDevelopmentWindow::setAlignRadiusRel(float v)
+{
+    m_fAlignRadius = std::clamp(v, 0.0f, 1.0f);
+}
+
+void HDRRAWDevelopmentWindow::setAlignAccuracyRel(float v)
+{
+    m_fAlignAccuracy = std::clamp(v, 0.0f, 1.0f);
+}
+
+void HDRRAWDevelopmentWindow::setAlignInterpolation(int index)
+{
+    m_iAlignInterpolation = std::clamp(index, 0, 6);
+}
+
+void HDRRAWDevelopmentWindow::setDeGhostSharpnessRel(float v)
+{
+    m_fDeGhostSharpness = std::clamp(v, 0.0f, 1.0f);
+}
+
+void HDRRAWDevelopmentWindow::setDeGhostGradientRel(float v)
+{
+    m_fDeGhostGradient = std::clamp(v, 0.0f, 1.0f);
+}
+
+void HDRRAWDevelopmentWindow::setDeGhostGradientMinimumRel(float v)
+{
+    m_fDeGhostGradientMinimum = std::clamp(v, 0.0f, 1.0f);
 }
 
 bool HDRRAWDevelopmentWindow::alignmentWanted() const

@@ -19,6 +19,7 @@ public:
         eGROUP_WHITEBALANCE,   // "Weißabgleich"
         eGROUP_COLORSPACE,     // "Farbraum"
         eGROUP_ALIGNMENT,      // "Ausrichtung"
+        eGROUP_DEGHOST,        // "Geisterbildkorrektur"
         eGROUP_COUNT
     };
     // Check boxes.
@@ -36,6 +37,10 @@ public:
         eCHECK_ALIGN_ZOOM,            // "Kamerazoom korrigieren"
         eCHECK_ALIGN_MOTION,          // "Bewegung/ Scherung/ Drehung korrigieren"
         eCHECK_ALIGN_MICRO,           // "Mikrodetails korrigieren"
+        eCHECK_ALIGN_AUTOCROP,        // "automatischer Zuschnitt" (checked)
+        eCHECK_ALIGN_GENETIC,         // "genetischen Algorithmus verwenden" (checked)
+        eCHECK_OPTIMIZE_EXPOSURE,     // "Belichtung optimieren Tarvo" (checked)
+        eCHECK_DEGHOST_LOCAL,         // "use local MTB" (checked)
         eCHECK_COUNT
     };
 
@@ -72,6 +77,27 @@ public:
     float getDeGhostIntensity() const { return m_fDeGhost; }
     void setDeGhostIntensity(float v);
 
+    // Alignment quality 0 "Qualität schnell" .. 4 "Qualität ultra PLUS" (2).
+    int getAlignQuality() const { return m_iAlignQuality; }
+    void setAlignQuality(int quality);
+    // Sliders "Suchradius" (0..100 at 50) and "Genauigkeit" (1..100 at 50)
+    // as HDRSlider::valueRel gives them.
+    float getAlignRadiusRel() const { return m_fAlignRadius; }
+    void setAlignRadiusRel(float v);
+    float getAlignAccuracyRel() const { return m_fAlignAccuracy; }
+    void setAlignAccuracyRel(float v);
+    // Index of "Interpolation:", 0 "Interpolation keine" .. 6 (6).
+    int getAlignInterpolation() const { return m_iAlignInterpolation; }
+    void setAlignInterpolation(int index);
+    // De-ghost sliders "Schärfe" (1..100 at 50), "Gradientengröße" (1..100
+    // at 50) and "Gradientenuntergrenze" (0..100 at 0) as relative values.
+    float getDeGhostSharpnessRel() const { return m_fDeGhostSharpness; }
+    void setDeGhostSharpnessRel(float v);
+    float getDeGhostGradientRel() const { return m_fDeGhostGradient; }
+    void setDeGhostGradientRel(float v);
+    float getDeGhostGradientMinimumRel() const { return m_fDeGhostGradientMinimum; }
+    void setDeGhostGradientMinimumRel(float v);
+
     // Whether any of the alignment corrections is chosen (with the group on).
     bool alignmentWanted() const;
 
@@ -89,6 +115,13 @@ private:
     int m_iScalingPercent = 100;
     int m_iScalingMethod = 1;   // "bilinear"
     float m_fDeGhost = 1.0f;
+    int m_iAlignQuality = 2;
+    float m_fAlignRadius = 0.5f;              // 50 of 0..100
+    float m_fAlignAccuracy = 49.0f / 99.0f;   // 50 of 1..100
+    int m_iAlignInterpolation = 6;
+    float m_fDeGhostSharpness = 49.0f / 99.0f;
+    float m_fDeGhostGradient = 49.0f / 99.0f;
+    float m_fDeGhostGradientMinimum = 0.0f;
 };
 
 extern HDRRAWDevelopmentWindow* g_pRawDevelopmentWindow;

@@ -1,4 +1,5 @@
 #include "engine/fusion/mp_stack_merge.h"
+#include "engine/runtime/mp_shapes.h"
 
 #include "engine/runtime/mp_settings.h"
 #include "fusion_test_util.h"
@@ -307,15 +308,15 @@ TEST(StackDepthMap, IndexOfTheStrongestImageAsGrey)
 
 TEST(StackManualCurve, IdentityAtFullIntensityAndShrinksBelow)
 {
-    MP_UpdateManualWeightCurve(0.5f);
-    const short* t = MP_GetManualWeightCurve();
+    MP_UI_SetPaintedWeightIntensity(0.5f);
+    const short* t = MP_GetContrastCurveTable();
     EXPECT_EQ(t[32768], 0);
     EXPECT_EQ(t[32768 + 16384], 16383);
     EXPECT_EQ(t[0], -32767);
-    MP_UpdateManualWeightCurve(0.25f);
+    MP_UI_SetPaintedWeightIntensity(0.25f);
     EXPECT_NEAR(t[32768 + 16384], std::pow(0.5, 0.75) * 0.5 * 32767, 1);   // |b|^(0.5p+0.5) p
     EXPECT_NEAR(t[32768 - 16384], -std::pow(0.5, 0.75) * 0.5 * 32767, 1);
-    MP_UpdateManualWeightCurve(1.0f);
+    MP_UI_SetPaintedWeightIntensity(1.0f);
     EXPECT_EQ(t[32768 + 16384], 32767);   // doubled and clamped
-    MP_UpdateManualWeightCurve(0.5f);
+    MP_UI_SetPaintedWeightIntensity(0.5f);
 }
