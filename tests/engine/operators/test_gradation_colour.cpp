@@ -2,6 +2,7 @@
 
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_shapes.h"
 #include "tests/engine/fusion/fusion_test_util.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,64 @@ TEST_F(GradationTest, OpacityZeroReturnsTheSourceThroughTheConversion)
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_TRUE(out[i] == img[i] || out[i] + 1 == img[i]) << i << ": " << out[i] << " vs " << img[i];
     }
+}
+
+// Shapes in the row after the layer control: where no shape reaches (opacity
+// 0) the destination holds the source through the conversion (a value may be
+// 1 lower); elsewhere the effect without shapes blended by the shape opacity.
+TEST_F(GradationTest, OutsideEveryShapeGivesTheSource)
+{
+    const int w = 41, h = 29;
+    const Image img = Noise(w, h, 63);
+    const float ys[6] = {0.02f, 0.3f, 0.45f, 0.7f, 0.85f, 0.97f};
+    struct Case { MP_KernelDriverFn* fn; int layerRow; };
+    const Case cases[] = {{MP_calcPixelGradationLagrange, 1},  {MP_calcPixelLogGradationLagrange, 1},
+                          {MP_calcPixelGradationHSLLagrange, 1}, {MP_calcPixelGradationHSVLagrange, 1},
+                          {MP_calcPixelAdjustLuminance, 8},     {MP_calcPixelColorGradation, 3},
+                          {MP_calcPixelLogColorGradation, 3},   {MP_calcPixelNegative, 0},
+                          {MP_calcPixelSepia, 2},               {MP_calcPixelGammaColor, 3},
+                          {MP_calcPixelSigmoidColor, 6},        {MP_calcPixelColorBalance, 3},
+                          {MP_calcPixelColorExchange, 3}};
+    // direction, x and y radius, hardness, shape, strength, centre x and y
+    const float adding[8] = {1.0f, 0.3f, 0.3f, 1.0f, 0.5f, 1.0f, 0.5f, 0.5f};
+    const float subtracting[8] = {2.0f, 0.3f, 0.3f, 1.0f, 0.5f, 1.0f, 0.5f, 0.5f};
+    for (const Case& c : cases)
+        for (const float* shape : {adding, subtracting}) {
+            auto p = Params(c.layerRow);
+            for (int r = 0; r < c.layerRow && r < 3; ++r)
+                SetCurve(p.get(), r, ys);
+            if (c.fn == MP_calcPixelSepia)
+                p->p[1][2] = 0.9f, p->p[1][3] = 0.8f, p->p[1][4] = 0.6f;
+            if (c.fn == MP_calcPixelAdjustLuminance || c.fn == MP_calcPixelSigmoidColor ||
+                c.fn == MP_calcPixelColorBalance || c.fn == MP_calcPixelColorExchange ||
+                c.fn == MP_calcPixelGammaColor)
+                for (int r = 0; r < c.layerRow; ++r)
+                    p->p[r][0] = 0.1f + 0.1f * float(r);
+            p->p[c.layerRow][0] = float(kKeepMethod);  // both runs in the composing task
+            const Image plain = RunOp(c.fn, w, h, img, p.get());
+            const int row = c.layerRow + 1;
+            std::memcpy(p->p[row], shape, sizeof adding);
+            const Image out = RunOp(c.fn, w, h, img, p.get());
+            ASSERT_GT(p->geometry_needed, 0);
+            int outside = 0, full = 0;  // pixels outside, and mostly inside with an effect
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float m = MP_calcGeometryMethodOpacity(x, y, w, h, row, p.get());
+                    const size_t i = (size_t(y) * w + x) * 3;
+                    for (int k = 0; k < 3; ++k) {
+                        if (m <= 0.0f)
+                            ASSERT_TRUE(out[i + k] == img[i + k] || out[i + k] + 1 == img[i + k])
+                                << x << "," << y << ": " << out[i + k] << " vs " << img[i + k];
+                        else
+                            ASSERT_NEAR(out[i + k], m * plain[i + k] + (1.0f - m) * img[i + k], 2)
+                                << int(&c - cases) << " " << x << "," << y << " m " << m;
+                    }
+                    outside += m <= 0.0f;
+                    full += m > 0.5f && plain[i] != img[i];
+                }
+            EXPECT_GT(outside, 0);
+            EXPECT_GT(full, 0);
+        }
 }
 
 // Weights summing above 1 must not wrap a bright pixel onto a dark gain.
