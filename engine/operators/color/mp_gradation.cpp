@@ -451,32 +451,44 @@ void LightnessDirectTask(TaskFuncParams t)
     });
 }
 
-// Shared driver of the two luminance gradations.
-int RunLuminanceGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
-                          const float points[12], bool logarithmic)
+// Curve points of rows 0 .. Rows - 1; the logarithmic variants square them on
+// a copy, so that a second run on the same record gives the same result.
+template <bool Logarithmic, int Rows>
+void CopyPoints(const MP_Params* params, float points[Rows][12])
 {
+    for (int k = 0; k < Rows; ++k)
+        for (int i = 0; i < 12; ++i)
+            points[k][i] = Logarithmic ? params->p[k][i] * params->p[k][i] : params->p[k][i];
+}
+
+// Shared driver of the two luminance gradations.
+template <bool Logarithmic>
+int LuminanceGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
+{
+    float points[1][12];
+    CopyPoints<Logarithmic, 1>(params, points);
     float* table = g_afCurveTable;
-    if (logarithmic) {
+    if (Logarithmic) {
         table = reinterpret_cast<float*>(MP_GetBuffer(MP_CURVE_TABLE_SIZE * sizeof(float)));
         if (!table)
             return -1;
     }
     const bool perPixel = MP_GetLuminancePerPixelFlags() > 0;
-    unsigned short* colmap = (perPixel || logarithmic) ? AllocColmap(width, height) : nullptr;
-    if (logarithmic && !colmap)
+    unsigned short* colmap = (perPixel || Logarithmic) ? AllocColmap(width, height) : nullptr;
+    if (Logarithmic && !colmap)
         return -1;
     if (perPixel && colmap)
         MP_TMcalcColmap(0.25f, source, colmap, width, height);
 
     BeginJob(width, height, source, dest, params, 1, 2);
-    STableFillJob fill{{points}, {table}, 1, true};
+    STableFillJob fill{{points[0]}, {table}, 1, true};
     FillCurves(fill);
 
     SOperatorJob& job = g_OperatorJob;
     job.table = table;
     job.colmap = perPixel ? colmap : nullptr;
     const TaskFunc task = MP_OperatorNeedsComposition(job, params) ? GainComposeTask : GainDirectTask;
-    if (logarithmic)
+    if (Logarithmic)
         MP_RunOperatorMultiPass(task, params, height);
     else
         MP_RunOperatorSinglePass(task, params, width, height);
@@ -486,7 +498,7 @@ int RunLuminanceGradation(int width, int height, unsigned short* source, unsigne
 }
 
 template <bool HSL>
-int RunLightnessGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
+int LightnessGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
     BeginJob(width, height, source, dest, params, 1, 2);
     STableFillJob fill{{params->p[0]}, {g_afCurveTable}, 1, false};
@@ -523,9 +535,11 @@ void ChannelGainDirectTask(TaskFuncParams t)
     });
 }
 
-int RunChannelGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
-                        const float points[3][12])
+template <bool Logarithmic>
+int ChannelGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
+    float points[3][12];
+    CopyPoints<Logarithmic, 3>(params, points);
     auto* table = reinterpret_cast<float*>(MP_GetBuffer(3 * MP_CURVE_TABLE_SIZE * sizeof(float)));
     if (!table)
         return -1;
@@ -698,52 +712,10 @@ void MP_RunOperatorMultiPass(TaskFunc func, MP_Params* params, int height)
 
 // ---- Drivers ---------------------------------------------------------------------------
 
-int MP_calcPixelGradationLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                  MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    return RunLuminanceGradation(width, height, source, dest, params, params->p[0], false);
-}
+namespace {
 
-int MP_calcPixelLogGradationLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                     MP_Params* params)
+int AdjustLuminance(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    // Squared on a copy: a second run on the same record gives the same result.
-    float points[12];
-    for (int i = 0; i < 12; ++i)
-        points[i] = params->p[0][i] * params->p[0][i];
-    return RunLuminanceGradation(width, height, source, dest, params, points, true);
-}
-
-int MP_calcPixelGradationHSLLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                     MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    return RunLightnessGradation<true>(width, height, source, dest, params);
-}
-
-int MP_calcPixelGradationHSVLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                     MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    return RunLightnessGradation<false>(width, height, source, dest, params);
-}
-
-int MP_calcPixelAdjustLuminance(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     auto* table = reinterpret_cast<float*>(MP_GetBuffer(MP_CURVE_TABLE_SIZE * sizeof(float)));
     unsigned short* colmap = table ? AllocColmap(width, height) : nullptr;
     if (!colmap)
@@ -778,49 +750,15 @@ int MP_calcPixelAdjustLuminance(int width, int height, unsigned short* source, u
     return 0;
 }
 
-int MP_calcPixelColorGradation(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                               MP_Params* params)
+int Negative(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    float points[3][12];
-    for (int k = 0; k < 3; ++k)
-        std::memcpy(points[k], params->p[k], sizeof points[k]);
-    return RunChannelGradation(width, height, source, dest, params, points);
-}
-
-int MP_calcPixelLogColorGradation(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                  MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    // Squared on a copy: a second run on the same record gives the same result.
-    float points[3][12];
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 12; ++i)
-            points[k][i] = params->p[k][i] * params->p[k][i];
-    return RunChannelGradation(width, height, source, dest, params, points);
-}
-
-int MP_calcPixelNegative(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                         MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 0, 1);
     RunComposedOrDirect(NegativeComposeTask, NegativeDirectTask, params, height);
     return 0;
 }
 
-int MP_calcPixelSepia(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                      MP_Params* params)
+int Sepia(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 2, 3);
     STableFillJob fill{{params->p[0]}, {g_afCurveTable}, 1, false};
     FillCurves(fill);
@@ -834,12 +772,8 @@ int MP_calcPixelSepia(int width, int height, unsigned short* source, unsigned sh
     return 0;
 }
 
-int MP_calcPixelGammaColor(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                           MP_Params* params)
+int GammaColor(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 3, 4);
     SChannelTableJob tables{};
     for (int c = 0; c < 3; ++c)
@@ -849,12 +783,8 @@ int MP_calcPixelGammaColor(int width, int height, unsigned short* source, unsign
     return 0;
 }
 
-int MP_calcPixelSigmoidColor(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                             MP_Params* params)
+int SigmoidColor(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 6, 7);
     // The curve depends on the channel value alone: tabulated per level.
     SChannelTableJob tables{};
@@ -867,12 +797,8 @@ int MP_calcPixelSigmoidColor(int width, int height, unsigned short* source, unsi
     return 0;
 }
 
-int MP_calcPixelColorBalance(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                             MP_Params* params)
+int ColorBalance(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 3, 4);
     float eps[3], d[3];
     for (int c = 0; c < 3; ++c) {
@@ -888,15 +814,37 @@ int MP_calcPixelColorBalance(int width, int height, unsigned short* source, unsi
     return 0;
 }
 
-int MP_calcPixelColorExchange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                              MP_Params* params)
+int ColorExchange(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 3, 4);
     for (int c = 0; c < 3; ++c)
         g_OperatorJob.exchangeamount[c] = params->p[c][0];
     RunComposedOrDirect(ExchangeComposeTask, ExchangeDirectTask, params, height);
     return 0;
 }
+
+}  // namespace
+
+// The driver entry: bad arguments do nothing; the body runs under the operator lock.
+#define MP_GRADATION_DRIVER(fn, body)                                                                   \
+    int fn(int width, int height, unsigned short* source, unsigned short* dest, int, int, MP_Params* params) \
+    {                                                                                                   \
+        if (!Valid(width, height, source, dest, params))                                                \
+            return 0;                                                                                   \
+        MP_OperatorLock lock;                                                                           \
+        return body(width, height, source, dest, params);                                               \
+    }
+
+MP_GRADATION_DRIVER(MP_calcPixelGradationLagrange, LuminanceGradation<false>)
+MP_GRADATION_DRIVER(MP_calcPixelLogGradationLagrange, LuminanceGradation<true>)
+MP_GRADATION_DRIVER(MP_calcPixelGradationHSLLagrange, LightnessGradation<true>)
+MP_GRADATION_DRIVER(MP_calcPixelGradationHSVLagrange, LightnessGradation<false>)
+MP_GRADATION_DRIVER(MP_calcPixelAdjustLuminance, AdjustLuminance)
+MP_GRADATION_DRIVER(MP_calcPixelColorGradation, ChannelGradation<false>)
+MP_GRADATION_DRIVER(MP_calcPixelLogColorGradation, ChannelGradation<true>)
+MP_GRADATION_DRIVER(MP_calcPixelNegative, Negative)
+MP_GRADATION_DRIVER(MP_calcPixelSepia, Sepia)
+MP_GRADATION_DRIVER(MP_calcPixelGammaColor, GammaColor)
+MP_GRADATION_DRIVER(MP_calcPixelSigmoidColor, SigmoidColor)
+MP_GRADATION_DRIVER(MP_calcPixelColorBalance, ColorBalance)
+MP_GRADATION_DRIVER(MP_calcPixelColorExchange, ColorExchange)
