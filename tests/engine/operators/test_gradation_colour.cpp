@@ -235,6 +235,23 @@ TEST_F(GradationTest, OutsideEveryShapeGivesTheSource)
         }
 }
 
+// Missing buffers, a missing record or an empty size: 0, nothing written.
+TEST_F(GradationTest, BadArgumentsDoNothing)
+{
+    const int w = 5, h = 4;
+    Image src = Noise(w, h, 2);
+    for (const OpCase& c : kOperators) {
+        auto p = EffectParams(c);
+        Image dst(src.size(), 7);
+        EXPECT_EQ(c.fn(w, h, nullptr, dst.data(), 0, 0, p.get()), 0);
+        EXPECT_EQ(c.fn(w, h, src.data(), nullptr, 0, 0, p.get()), 0);
+        EXPECT_EQ(c.fn(w, h, src.data(), dst.data(), 0, 0, nullptr), 0);
+        EXPECT_EQ(c.fn(0, h, src.data(), dst.data(), 0, 0, p.get()), 0);
+        EXPECT_EQ(c.fn(w, -1, src.data(), dst.data(), 0, 0, p.get()), 0);
+        EXPECT_EQ(dst, Image(src.size(), 7)) << int(&c - kOperators);
+    }
+}
+
 // Weights summing above 1 must not wrap a bright pixel onto a dark gain.
 TEST_F(GradationTest, LuminanceIndexIsClampedNotWrapped)
 {
