@@ -1,13 +1,15 @@
 #pragma once
-// 16-bit RGB TIFF reading and writing shared by the benches.
-
+// 16-bit RGB images to and from files for the bench programs (FreeImage).
 #include "engine/imaging/mp_freeimage.h"
+#include "engine/runtime/mp_init.h"
 
 #include <FreeImage.h>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QtGlobal>
 #include <QString>
+#include <QThread>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,7 @@ namespace benchimages {
 
 using Image = std::vector<unsigned short>;
 
+// Any file FreeImage reads as RGB48, rows top to bottom.
 inline bool LoadRGB48(const QString& path, Image& out, int& w, int& h)
 {
     const QByteArray p = QFile::encodeName(path);
@@ -35,6 +38,7 @@ inline bool LoadRGB48(const QString& path, Image& out, int& w, int& h)
     return true;
 }
 
+// Uncompressed 16-bit RGB TIFF.
 inline bool SaveRGB48(const QString& path, const Image& img, int w, int h)
 {
     FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, w, h);
@@ -47,22 +51,55 @@ inline bool SaveRGB48(const QString& path, const Image& img, int w, int h)
     return ok;
 }
 
-// The 24-megapixel benchmark photograph (TARVO_BENCH_DATA or
-// /tmp/bench-data/tm24, source/reference.tif); prints how to make it when it
-// is missing. The path goes to *path when given.
-inline bool LoadBenchPhoto(Image& out, int& w, int& h, QString* path = nullptr)
+// The 24-megapixel photograph of the bench data (TARVO_BENCH_DATA, default
+// /tmp/bench-data/tm24): false, with how to make it, when it is missing.
+// The path goes to *path when given.
+inline bool LoadBenchPhoto(Image& img, int& w, int& h, QString* path = nullptr)
 {
-    const QString root = qEnvironmentVariable("TARVO_BENCH_DATA", "/tmp/bench-data/tm24");
-    const QString input = root + "/source/reference.tif";
+    const QString input = qEnvironmentVariable("TARVO_BENCH_DATA", "/tmp/bench-data/tm24") + "/source/reference.tif";
     if (path)
         *path = input;
-    if (QFileInfo::exists(input) && LoadRGB48(input, out, w, h))
+    if (QFileInfo::exists(input) && LoadRGB48(input, img, w, h))
         return true;
     std::printf("No benchmark image %s. Create it with\n"
                 "  /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000 "
                 "--only bracket --out /tmp/bench-data/tm24\n(or set TARVO_BENCH_DATA).\n",
                 qPrintable(input));
     return false;
+}
+
+// Line-buffered output, the engine on every core, the photograph loaded.
+inline bool StartPhotoBench(QString& input, Image& img, int& w, int& h)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
+    return LoadBenchPhoto(img, w, h, &input);
+}
+
+// Google Benchmark counter: ns per 16-bit sample of the manual iteration time.
+inline void CountNsPerSample(benchmark::State& state, size_t samples)
+{
+    state.counters["ns/sample"] = benchmark::Counter(double(samples), benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+}
+
+// A single-threaded copy of src into dst, in ms.
+inline double MemcpyMs(const Image& src, Image& dst)
+{
+    QElapsedTimer t;
+    t.start();
+    std::memcpy(dst.data(), src.data(), src.size() * 2);
+    benchmark::ClobberMemory();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Google Benchmark: the copy of *src, registered with &image.
+inline void BM_Memcpy(benchmark::State& state, const Image* src)
+{
+    Image dst(src->size());
+    for (auto _ : state)
+        state.SetIterationTime(MemcpyMs(*src, dst) / 1000.0);
+    CountNsPerSample(state, src->size());
 }
 
 }  // namespace benchimages

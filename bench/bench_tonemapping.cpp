@@ -100,11 +100,7 @@ double RunMs(const char* name, float p0, Image& dst)
 
 double MemcpyMs(Image& dst)
 {
-    QElapsedTimer t;
-    t.start();
-    std::memcpy(dst.data(), g_src.data(), g_src.size() * 2);
-    benchmark::ClobberMemory();
-    return double(t.nsecsElapsed()) / 1e6;
+    return benchimages::MemcpyMs(g_src, dst);
 }
 
 double NsPerSample(double ms)
@@ -153,19 +149,7 @@ void BM_Fattal(benchmark::State& state)
         const double ms = RunMs("MP_calcPixelTMfattal", p0, dst);
         state.SetIterationTime(ms / 1000.0);
     }
-    state.counters["ns/sample"] = benchmark::Counter(double(g_src.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                benchmark::Counter::kInvert);
-}
-
-void BM_Memcpy(benchmark::State& state)
-{
-    Image dst(g_src.size());
-    for (auto _ : state) {
-        const double ms = MemcpyMs(dst);
-        state.SetIterationTime(ms / 1000.0);
-    }
-    state.counters["ns/sample"] = benchmark::Counter(double(g_src.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                benchmark::Counter::kInvert);
+    benchimages::CountNsPerSample(state, g_src.size());
 }
 
 }  // namespace
@@ -173,10 +157,8 @@ void BM_Memcpy(benchmark::State& state)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
     QString input;
-    if (!benchimages::LoadBenchPhoto(g_src, g_w, g_h, &input))
+    if (!benchimages::StartPhotoBench(input, g_src, g_w, g_h))
         return 1;
     const int threads = MP_GetThreadCount();
     std::printf("Image %d x %d (%.1f MP), %d threads\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);
@@ -256,7 +238,7 @@ int main(int argc, char** argv)
     for (int r : {1, 16, 62, 250})
         benchmark::RegisterBenchmark("BM_Fattal", BM_Fattal)->Arg(r)->UseManualTime()->Iterations(2)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Memcpy", BM_Memcpy)->UseManualTime()->Iterations(5)
+    benchmark::RegisterBenchmark("BM_Memcpy", benchimages::BM_Memcpy, &g_src)->UseManualTime()->Iterations(5)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

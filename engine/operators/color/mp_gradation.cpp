@@ -3,8 +3,8 @@
 // single- and multi-pass schedules.
 
 #include "engine/operators/color/mp_operator_job.h"
-#include "engine/operators/frame/mp_frame.h"
 #include "engine/operators/color/mp_operator_rows.h"
+#include "engine/operators/frame/mp_frame.h"
 
 #include "engine/imaging/mp_spline.h"
 #include "engine/imaging/mp_utilities.h"
@@ -21,11 +21,133 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 SOperatorJob g_OperatorJob;
 
 namespace {
 
 using namespace oprows;
+
+// Four floats or ints; the direct tasks below run on four pixels at a time in
+// channel planes, the same operations in the same order as on one pixel.
+using Vec4 = float __attribute__((vector_size(16)));
+using Vec4i = int __attribute__((vector_size(16)));
+
+inline float Clamp16(float v)
+{
+    v = v > 0.0f ? v : 0.0f;
+    return v < 65535.0f ? v : 65535.0f;
+}
+
+inline Vec4 Clamp16(Vec4 v)
+{
+    const Vec4 zero{}, top = zero + 65535.0f;
+    v = v > zero ? v : zero;
+    return v < top ? v : top;
+}
+
+inline int Truncate(float v)
+{
+    return int(v);
+}
+
+inline Vec4i Truncate(Vec4 v)
+{
+    return __builtin_convertvector(v, Vec4i);
+}
+
+inline float Lookup(const float* table, int k)
+{
+    return table[k];
+}
+
+inline Vec4 Lookup(const float* table, Vec4i k)
+{
+    return Vec4{table[k[0]], table[k[1]], table[k[2]], table[k[3]]};
+}
+
+// Luminance index of 16-bit values, clamped to 0..65535.
+template <class T>
+inline auto LumIndex16(T r, T g, T b, const MP_Params* p)
+{
+    return Truncate(Clamp16(r * p->lumr + g * p->lumg + b * p->lumb));
+}
+
+#if defined(__SSE2__)
+// Eight pixels per step: kernel(r, g, b) on two groups of four in planes,
+// results stored through Sat16. Returns the pixels done (n rounded down to 8).
+template <class Kernel>
+inline size_t PlanarPixels8(const unsigned short* in, unsigned short* out, size_t n, Kernel& kernel)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    size_t done = 0;
+    for (; done + 8 <= n; done += 8) {
+        const auto* src = reinterpret_cast<const __m128i*>(in + 3 * done);
+        __m128 f[6];
+        for (int i = 0; i < 3; ++i) {
+            const __m128i q = _mm_loadu_si128(src + i);
+            f[2 * i] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(q, zero));
+            f[2 * i + 1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(q, zero));
+        }
+        __m128i v[6];
+        for (int h = 0; h < 2; ++h) {
+            // r0 g0 b0 r1 | g1 b1 r2 g2 | b2 r3 g3 b3 into planes.
+            const __m128 a = f[3 * h], b = f[3 * h + 1], c = f[3 * h + 2];
+            const __m128 bc = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 0, 3, 2));
+            Vec4 x = Vec4(_mm_shuffle_ps(a, bc, _MM_SHUFFLE(3, 0, 3, 0)));
+            Vec4 y = Vec4(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                         _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+            Vec4 z = Vec4(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                         _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0)));
+            kernel(x, y, z);
+            const __m128 px = __m128(Clamp16(x)), py = __m128(Clamp16(y)), pz = __m128(Clamp16(z));
+            // And back to r g b order.
+            const __m128 o0 = _mm_shuffle_ps(_mm_unpacklo_ps(px, py), _mm_shuffle_ps(pz, px, _MM_SHUFFLE(1, 1, 0, 0)),
+                                             _MM_SHUFFLE(2, 0, 1, 0));
+            const __m128 o1 = _mm_shuffle_ps(_mm_shuffle_ps(py, pz, _MM_SHUFFLE(1, 1, 1, 1)),
+                                             _mm_shuffle_ps(px, py, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0));
+            const __m128 o2 = _mm_shuffle_ps(_mm_shuffle_ps(pz, px, _MM_SHUFFLE(3, 3, 2, 2)),
+                                             _mm_shuffle_ps(py, pz, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+            v[3 * h] = _mm_sub_epi32(_mm_cvttps_epi32(o0), bias);
+            v[3 * h + 1] = _mm_sub_epi32(_mm_cvttps_epi32(o1), bias);
+            v[3 * h + 2] = _mm_sub_epi32(_mm_cvttps_epi32(o2), bias);
+        }
+        // 0..65535 biased into the signed range packs without saturating.
+        auto* dst = reinterpret_cast<__m128i*>(out + 3 * done);
+        for (int i = 0; i < 3; ++i)
+            _mm_storeu_si128(dst + i, _mm_xor_si128(_mm_packs_epi32(v[2 * i], v[2 * i + 1]), flip));
+    }
+    return done;
+}
+#endif
+
+// Direct task over the band in channel planes: kernel(r, g, b) turns the
+// 16-bit values (as floats, four pixels or one) into results stored through Sat16.
+template <class Kernel>
+inline void PlanarRows(const TaskFuncParams& t, Kernel kernel)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const size_t first = size_t(t.y0) * size_t(job.width);
+    const size_t n = size_t(t.y1) * size_t(job.width) - first;
+    const unsigned short* in = job.source + 3 * first;
+    unsigned short* out = job.dest + 3 * first;
+    size_t done = 0;
+#if defined(__SSE2__)
+    done = PlanarPixels8(in, out, n, kernel);
+#endif
+    for (size_t i = 3 * done; i < 3 * n; i += 3) {
+        float r = in[i], g = in[i + 1], b = in[i + 2];
+        kernel(r, g, b);
+        out[i] = Sat16(r);
+        out[i + 1] = Sat16(g);
+        out[i + 2] = Sat16(b);
+    }
+}
 
 // ---- Table fills ------------------------------------------------------------
 
@@ -67,13 +189,14 @@ void FillCurves(const STableFillJob& job)
     MP_MT_RunBands(CurveFillTask, &t, MP_CURVE_TABLE_SIZE, TableRanges());
 }
 
-// Per-level table of three channel functions: kind 0 power, 1 sigmoid, 2 the
-// balance's ints (16-bit results in g_aiCurveTables).
+// Per-level tables of three channel functions: kind 0 power, 1 sigmoid; as
+// floats in g_afCurveTable..3, or as 16-bit results in g_aiCurveTables.
 struct SChannelTableJob
 {
     float a[3];
     float b[3];
     int kind;
+    bool levels;
 };
 
 inline float Sigmoid(float t)
@@ -87,19 +210,16 @@ void ChannelTableTask(TaskFuncParams t)
     float* tables[3] = {g_afCurveTable, g_afCurveTable2, g_afCurveTable3};
     for (int c = 0; c < 3; ++c) {
         const float g = job.a[c];
-        if (job.kind == 1) {
-            const float s = job.b[c];
-            const float lo = Sigmoid(-s), span = Sigmoid(s) - Sigmoid(-s);
-            for (int i = t.y0; i < t.y1; ++i) {
-                const float v = float(i) * MP_INV65535;
-                tables[c][i] = (Sigmoid(s * (2.0f * std::pow(v, g) - 1.0f)) - lo) / span;
-            }
-        } else if (job.kind == 2) {
-            for (int i = t.y0; i < t.y1; ++i)
-                g_aiCurveTables[c][i] = int(std::pow(float(i) * MP_INV65535, g) * 65535.0f);
-        } else {
-            for (int i = t.y0; i < t.y1; ++i)
-                tables[c][i] = std::pow(float(i) * MP_INV65535, g);
+        const float s = job.b[c];
+        const float lo = Sigmoid(-s), span = Sigmoid(s) - Sigmoid(-s);
+        for (int i = t.y0; i < t.y1; ++i) {
+            const float v = float(i) * MP_INV65535;
+            const float r = job.kind == 1 ? (Sigmoid(s * (2.0f * std::pow(v, g) - 1.0f)) - lo) / span
+                                          : std::pow(v, g);
+            if (job.levels)
+                g_aiCurveTables[c][i] = Sat16(r * 65535.0f);
+            else
+                tables[c][i] = r;
         }
     }
 }
@@ -194,12 +314,12 @@ void GainDirectTask(TaskFuncParams t)
         });
         return;
     }
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const float g = gain[LumIndex16(in, p)];
-        const float r = g * float(in[0]), gg = g * float(in[1]), b = g * float(in[2]);
-        out[0] = Sat16(r);
-        out[1] = Sat16(gg);
-        out[2] = Sat16(b);
+    PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        const auto k = LumIndex16(r, g, b, p);
+        const auto f = Lookup(gain, k);
+        r = f * r;
+        g = f * g;
+        b = f * b;
     });
 }
 
@@ -262,32 +382,44 @@ void LightnessDirectTask(TaskFuncParams t)
     });
 }
 
-// Shared driver of the two luminance gradations.
-int RunLuminanceGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
-                          const float points[12], bool logarithmic)
+// Curve points of rows 0 .. Rows - 1; the logarithmic variants square them on
+// a copy, so that a second run on the same record gives the same result.
+template <bool Logarithmic, int Rows>
+void CopyPoints(const MP_Params* params, float points[Rows][12])
 {
+    for (int k = 0; k < Rows; ++k)
+        for (int i = 0; i < 12; ++i)
+            points[k][i] = Logarithmic ? params->p[k][i] * params->p[k][i] : params->p[k][i];
+}
+
+// Shared driver of the two luminance gradations.
+template <bool Logarithmic>
+int LuminanceGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
+{
+    float points[1][12];
+    CopyPoints<Logarithmic, 1>(params, points);
     float* table = g_afCurveTable;
-    if (logarithmic) {
+    if (Logarithmic) {
         table = reinterpret_cast<float*>(MP_GetBuffer(MP_CURVE_TABLE_SIZE * sizeof(float)));
         if (!table)
             return -1;
     }
     const bool perPixel = MP_GetLuminancePerPixelFlags() > 0;
-    unsigned short* colmap = (perPixel || logarithmic) ? AllocColmap(width, height) : nullptr;
-    if (logarithmic && !colmap)
+    unsigned short* colmap = (perPixel || Logarithmic) ? AllocColmap(width, height) : nullptr;
+    if (Logarithmic && !colmap)
         return -1;
     if (perPixel && colmap)
         MP_TMcalcColmap(0.25f, source, colmap, width, height);
 
     BeginJob(width, height, source, dest, params, 1, 2);
-    STableFillJob fill{{points}, {table}, 1, true};
+    STableFillJob fill{{points[0]}, {table}, 1, true};
     FillCurves(fill);
 
     SOperatorJob& job = g_OperatorJob;
     job.table = table;
     job.colmap = perPixel ? colmap : nullptr;
     const TaskFunc task = MP_OperatorNeedsComposition(job, params) ? GainComposeTask : GainDirectTask;
-    if (logarithmic)
+    if (Logarithmic)
         MP_RunOperatorMultiPass(task, params, height);
     else
         MP_RunOperatorSinglePass(task, params, width, height);
@@ -297,7 +429,7 @@ int RunLuminanceGradation(int width, int height, unsigned short* source, unsigne
 }
 
 template <bool HSL>
-int RunLightnessGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
+int LightnessGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
     BeginJob(width, height, source, dest, params, 1, 2);
     STableFillJob fill{{params->p[0]}, {g_afCurveTable}, 1, false};
@@ -326,16 +458,19 @@ void ChannelGainDirectTask(TaskFuncParams t)
 {
     const float* gain = static_cast<const SOperatorJob*>(t.job)->table;
     const MP_Params* p = t.params;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const int k = LumIndex16(in, p);
-        for (int c = 0; c < 3; ++c)
-            out[c] = Sat16(gain[c * MP_CURVE_TABLE_SIZE + k] * float(in[c]));
+    PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        const auto k = LumIndex16(r, g, b, p);
+        r = Lookup(gain, k) * r;
+        g = Lookup(gain + MP_CURVE_TABLE_SIZE, k) * g;
+        b = Lookup(gain + 2 * MP_CURVE_TABLE_SIZE, k) * b;
     });
 }
 
-int RunChannelGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
-                        const float points[3][12])
+template <bool Logarithmic>
+int ChannelGradation(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
+    float points[3][12];
+    CopyPoints<Logarithmic, 3>(params, points);
     auto* table = reinterpret_cast<float*>(MP_GetBuffer(3 * MP_CURVE_TABLE_SIZE * sizeof(float)));
     if (!table)
         return -1;
@@ -414,16 +549,8 @@ void ChannelTableComposeTask(TaskFuncParams t)
     });
 }
 
-void ChannelTableDirectTask(TaskFuncParams t)
-{
-    DirectRows(t, [](const unsigned short* in, unsigned short* out) {
-        out[0] = Sat16(g_afCurveTable[in[0]] * 65535.0f);
-        out[1] = Sat16(g_afCurveTable2[in[1]] * 65535.0f);
-        out[2] = Sat16(g_afCurveTable3[in[2]] * 65535.0f);
-    });
-}
-
-void BalanceDirectTask(TaskFuncParams t)
+// 16-bit results per level in g_aiCurveTables.
+void LevelTableDirectTask(TaskFuncParams t)
 {
     DirectRows(t, [](const unsigned short* in, unsigned short* out) {
         out[0] = static_cast<unsigned short>(g_aiCurveTables[0][in[0]]);
@@ -432,14 +559,24 @@ void BalanceDirectTask(TaskFuncParams t)
     });
 }
 
-inline void Exchange(const float a[3], float& r, float& g, float& b)
+// Fills the channel tables the chosen task reads and runs it.
+void RunChannelTables(SChannelTableJob& tables, int ranges, MP_Params* params, int height)
 {
-    const float r1 = (1.0f - a[0]) * r + a[0] * g;
-    const float g1 = (1.0f - a[0]) * g + a[0] * r;
-    const float r2 = (1.0f - a[1]) * r1 + a[1] * b;
-    const float b1 = (1.0f - a[1]) * b + a[1] * r1;
-    const float g2 = (1.0f - a[2]) * g1 + a[2] * b1;
-    const float b2 = (1.0f - a[2]) * b1 + a[2] * g1;
+    const bool compose = MP_OperatorNeedsComposition(g_OperatorJob, params);
+    tables.levels = !compose;
+    FillChannelTables(tables, ranges);
+    MP_RunOperatorMultiPass(compose ? ChannelTableComposeTask : LevelTableDirectTask, params, height);
+}
+
+template <class T>
+inline void Exchange(const float a[3], T& r, T& g, T& b)
+{
+    const T r1 = (1.0f - a[0]) * r + a[0] * g;
+    const T g1 = (1.0f - a[0]) * g + a[0] * r;
+    const T r2 = (1.0f - a[1]) * r1 + a[1] * b;
+    const T b1 = (1.0f - a[1]) * b + a[1] * r1;
+    const T g2 = (1.0f - a[2]) * g1 + a[2] * b1;
+    const T b2 = (1.0f - a[2]) * b1 + a[2] * g1;
     r = r2;
     g = g2;
     b = b2;
@@ -459,13 +596,7 @@ void ExchangeComposeTask(TaskFuncParams t)
 void ExchangeDirectTask(TaskFuncParams t)
 {
     const float* a = static_cast<const SOperatorJob*>(t.job)->exchangeamount;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        float r = in[0], g = in[1], b = in[2];
-        Exchange(a, r, g, b);
-        out[0] = Sat16(r);
-        out[1] = Sat16(g);
-        out[2] = Sat16(b);
-    });
+    PlanarRows(t, [&](auto& r, auto& g, auto& b) { Exchange(a, r, g, b); });
 }
 
 }  // namespace
@@ -518,52 +649,10 @@ void MP_BeginOperatorJob(int width, int height, const unsigned short* source, un
 
 // ---- Drivers ---------------------------------------------------------------------------
 
-int MP_calcPixelGradationLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                  MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    return RunLuminanceGradation(width, height, source, dest, params, params->p[0], false);
-}
+namespace {
 
-int MP_calcPixelLogGradationLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                     MP_Params* params)
+int AdjustLuminance(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    // Squared on a copy: a second run on the same record gives the same result.
-    float points[12];
-    for (int i = 0; i < 12; ++i)
-        points[i] = params->p[0][i] * params->p[0][i];
-    return RunLuminanceGradation(width, height, source, dest, params, points, true);
-}
-
-int MP_calcPixelGradationHSLLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                     MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    return RunLightnessGradation<true>(width, height, source, dest, params);
-}
-
-int MP_calcPixelGradationHSVLagrange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                     MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    return RunLightnessGradation<false>(width, height, source, dest, params);
-}
-
-int MP_calcPixelAdjustLuminance(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     auto* table = reinterpret_cast<float*>(MP_GetBuffer(MP_CURVE_TABLE_SIZE * sizeof(float)));
     unsigned short* colmap = table ? AllocColmap(width, height) : nullptr;
     if (!colmap)
@@ -598,49 +687,15 @@ int MP_calcPixelAdjustLuminance(int width, int height, unsigned short* source, u
     return 0;
 }
 
-int MP_calcPixelColorGradation(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                               MP_Params* params)
+int Negative(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    float points[3][12];
-    for (int k = 0; k < 3; ++k)
-        std::memcpy(points[k], params->p[k], sizeof points[k]);
-    return RunChannelGradation(width, height, source, dest, params, points);
-}
-
-int MP_calcPixelLogColorGradation(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                  MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
-    // Squared on a copy: a second run on the same record gives the same result.
-    float points[3][12];
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < 12; ++i)
-            points[k][i] = params->p[k][i] * params->p[k][i];
-    return RunChannelGradation(width, height, source, dest, params, points);
-}
-
-int MP_calcPixelNegative(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                         MP_Params* params)
-{
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 0, 1);
     RunComposedOrDirect(NegativeComposeTask, NegativeDirectTask, params, height);
     return 0;
 }
 
-int MP_calcPixelSepia(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                      MP_Params* params)
+int Sepia(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 2, 3);
     STableFillJob fill{{params->p[0]}, {g_afCurveTable}, 1, false};
     FillCurves(fill);
@@ -654,28 +709,19 @@ int MP_calcPixelSepia(int width, int height, unsigned short* source, unsigned sh
     return 0;
 }
 
-int MP_calcPixelGammaColor(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                           MP_Params* params)
+int GammaColor(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 3, 4);
     SChannelTableJob tables{};
     for (int c = 0; c < 3; ++c)
         tables.a[c] = g_OperatorJob.channelexponent[c] = (1.0f - params->p[c][0]) * 1.99f + 0.005f;
     const int threads = MP_GetThreadCount();
-    FillChannelTables(tables, threads < 1 ? 1 : threads);
-    RunComposedOrDirect(ChannelTableComposeTask, ChannelTableDirectTask, params, height);
+    RunChannelTables(tables, threads < 1 ? 1 : threads, params, height);
     return 0;
 }
 
-int MP_calcPixelSigmoidColor(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                             MP_Params* params)
+int SigmoidColor(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 6, 7);
     // The curve depends on the channel value alone: tabulated per level.
     SChannelTableJob tables{};
@@ -684,17 +730,12 @@ int MP_calcPixelSigmoidColor(int width, int height, unsigned short* source, unsi
         tables.a[c] = g_OperatorJob.channelexponent[c] = (1.0f - params->p[2 * c][0]) + 0.5f;
         tables.b[c] = params->p[2 * c + 1][0] * 3.0f + 1.0f;
     }
-    FillChannelTables(tables, TableRanges());
-    RunComposedOrDirect(ChannelTableComposeTask, ChannelTableDirectTask, params, height);
+    RunChannelTables(tables, TableRanges(), params, height);
     return 0;
 }
 
-int MP_calcPixelColorBalance(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                             MP_Params* params)
+int ColorBalance(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 3, 4);
     float eps[3], d[3];
     for (int c = 0; c < 3; ++c) {
@@ -706,22 +747,41 @@ int MP_calcPixelColorBalance(int width, int height, unsigned short* source, unsi
         const float g = eps[c] - (d[(c + 1) % 3] + d[(c + 2) % 3]) * 0.5f;
         tables.a[c] = g_OperatorJob.channelexponent[c] = MP_ClampF(g, 0.0f, 4.0f);
     }
-    const bool compose = MP_OperatorNeedsComposition(g_OperatorJob, params);
-    tables.kind = compose ? 0 : 2;
-    FillChannelTables(tables, TableRanges());
-    MP_RunOperatorMultiPass(compose ? ChannelTableComposeTask : BalanceDirectTask, params, height);
+    RunChannelTables(tables, TableRanges(), params, height);
     return 0;
 }
 
-int MP_calcPixelColorExchange(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                              MP_Params* params)
+int ColorExchange(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    if (!Valid(width, height, source, dest, params))
-        return 0;
-    MP_OperatorLock lock;
     BeginJob(width, height, source, dest, params, 3, 4);
     for (int c = 0; c < 3; ++c)
         g_OperatorJob.exchangeamount[c] = params->p[c][0];
     RunComposedOrDirect(ExchangeComposeTask, ExchangeDirectTask, params, height);
     return 0;
 }
+
+}  // namespace
+
+// The driver entry: bad arguments do nothing; the body runs under the operator lock.
+#define MP_GRADATION_DRIVER(fn, body)                                                                   \
+    int fn(int width, int height, unsigned short* source, unsigned short* dest, int, int, MP_Params* params) \
+    {                                                                                                   \
+        if (!Valid(width, height, source, dest, params))                                                \
+            return 0;                                                                                   \
+        MP_OperatorLock lock;                                                                           \
+        return body(width, height, source, dest, params);                                               \
+    }
+
+MP_GRADATION_DRIVER(MP_calcPixelGradationLagrange, LuminanceGradation<false>)
+MP_GRADATION_DRIVER(MP_calcPixelLogGradationLagrange, LuminanceGradation<true>)
+MP_GRADATION_DRIVER(MP_calcPixelGradationHSLLagrange, LightnessGradation<true>)
+MP_GRADATION_DRIVER(MP_calcPixelGradationHSVLagrange, LightnessGradation<false>)
+MP_GRADATION_DRIVER(MP_calcPixelAdjustLuminance, AdjustLuminance)
+MP_GRADATION_DRIVER(MP_calcPixelColorGradation, ChannelGradation<false>)
+MP_GRADATION_DRIVER(MP_calcPixelLogColorGradation, ChannelGradation<true>)
+MP_GRADATION_DRIVER(MP_calcPixelNegative, Negative)
+MP_GRADATION_DRIVER(MP_calcPixelSepia, Sepia)
+MP_GRADATION_DRIVER(MP_calcPixelGammaColor, GammaColor)
+MP_GRADATION_DRIVER(MP_calcPixelSigmoidColor, SigmoidColor)
+MP_GRADATION_DRIVER(MP_calcPixelColorBalance, ColorBalance)
+MP_GRADATION_DRIVER(MP_calcPixelColorExchange, ColorExchange)

@@ -66,9 +66,12 @@ inline void DirectRows(const TaskFuncParams& t, Pixel pixel)
         pixel(job.source + i, job.dest + i);
 }
 
+// v clamped to 0..65535 and truncated; branch-free so that loops of it vectorise.
 inline unsigned short Sat16(float v)
 {
-    return static_cast<unsigned short>(v < 65535.0f ? (v > 0.0f ? int(v) : 0) : 65535);
+    v = v > 0.0f ? v : 0.0f;
+    v = v < 65535.0f ? v : 65535.0f;
+    return static_cast<unsigned short>(int(v));
 }
 
 }  // namespace oprows

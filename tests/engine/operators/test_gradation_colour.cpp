@@ -2,6 +2,7 @@
 
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_shapes.h"
 #include "tests/engine/fusion/fusion_test_util.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,39 @@ Image Greys(int* w)
         img.insert(img.end(), {(unsigned short)v, (unsigned short)v, (unsigned short)v});
     *w = int(img.size() / 3);
     return img;
+}
+
+struct OpCase
+{
+    MP_KernelDriverFn* fn;
+    int layerRow;
+};
+
+// Every operator of the family with its layer row.
+const OpCase kOperators[] = {{MP_calcPixelGradationLagrange, 1},  {MP_calcPixelLogGradationLagrange, 1},
+                             {MP_calcPixelGradationHSLLagrange, 1}, {MP_calcPixelGradationHSVLagrange, 1},
+                             {MP_calcPixelAdjustLuminance, 8},     {MP_calcPixelColorGradation, 3},
+                             {MP_calcPixelLogColorGradation, 3},   {MP_calcPixelNegative, 0},
+                             {MP_calcPixelSepia, 2},               {MP_calcPixelGammaColor, 3},
+                             {MP_calcPixelSigmoidColor, 6},        {MP_calcPixelColorBalance, 3},
+                             {MP_calcPixelColorExchange, 3}};
+
+// A record with a visible effect for the operator: curves in the rows below the
+// layer row (at most 3), sliders 0.1, 0.2 .. where the rows are sliders, and
+// sepia's tone colour.
+std::unique_ptr<MP_Params> EffectParams(const OpCase& c)
+{
+    auto p = Params(c.layerRow);
+    const float ys[6] = {0.02f, 0.3f, 0.45f, 0.7f, 0.85f, 0.97f};
+    for (int r = 0; r < c.layerRow && r < 3; ++r)
+        SetCurve(p.get(), r, ys);
+    if (c.fn == MP_calcPixelSepia)
+        p->p[1][2] = 0.9f, p->p[1][3] = 0.8f, p->p[1][4] = 0.6f;
+    if (c.fn == MP_calcPixelAdjustLuminance || c.fn == MP_calcPixelSigmoidColor || c.fn == MP_calcPixelColorBalance ||
+        c.fn == MP_calcPixelColorExchange || c.fn == MP_calcPixelGammaColor)
+        for (int r = 0; r < c.layerRow; ++r)
+            p->p[r][0] = 0.1f + 0.1f * float(r);
+    return p;
 }
 
 // Layer method 48 keeps the effect: the composing task with an unchanged result.
@@ -147,11 +181,10 @@ TEST_F(GradationTest, OpacityZeroReturnsTheSourceThroughTheConversion)
 {
     const int w = 17, h = 9;
     const Image img = Noise(w, h, 8);
-    struct Case { MP_KernelDriverFn* fn; int layerRow; };
-    const Case cases[] = {{MP_calcPixelGradationLagrange, 1}, {MP_calcPixelGradationHSLLagrange, 1},
+    const OpCase cases[] = {{MP_calcPixelGradationLagrange, 1}, {MP_calcPixelGradationHSLLagrange, 1},
                           {MP_calcPixelColorGradation, 3},    {MP_calcPixelNegative, 0},
                           {MP_calcPixelGammaColor, 3},        {MP_calcPixelColorExchange, 3}};
-    for (const Case& c : cases) {
+    for (const OpCase& c : cases) {
         auto p = Params(c.layerRow);
         SetFlatCurve(p.get(), 0, 0.9f);
         p->p[0][0] = 1.0f;
@@ -159,6 +192,63 @@ TEST_F(GradationTest, OpacityZeroReturnsTheSourceThroughTheConversion)
         const Image out = RunOp(c.fn, w, h, img, p.get());
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_TRUE(out[i] == img[i] || out[i] + 1 == img[i]) << i << ": " << out[i] << " vs " << img[i];
+    }
+}
+
+// Shapes in the row after the layer control: where no shape reaches (opacity
+// 0) the destination holds the source through the conversion (a value may be
+// 1 lower); elsewhere the effect without shapes blended by the shape opacity.
+TEST_F(GradationTest, OutsideEveryShapeGivesTheSource)
+{
+    const int w = 41, h = 29;
+    const Image img = Noise(w, h, 63);
+    // direction, x and y radius, hardness, shape, strength, centre x and y
+    const float adding[8] = {1.0f, 0.3f, 0.3f, 1.0f, 0.5f, 1.0f, 0.5f, 0.5f};
+    const float subtracting[8] = {2.0f, 0.3f, 0.3f, 1.0f, 0.5f, 1.0f, 0.5f, 0.5f};
+    for (const OpCase& c : kOperators)
+        for (const float* shape : {adding, subtracting}) {
+            auto p = EffectParams(c);
+            p->p[c.layerRow][0] = float(kKeepMethod);  // both runs in the composing task
+            const Image plain = RunOp(c.fn, w, h, img, p.get());
+            const int row = c.layerRow + 1;
+            std::memcpy(p->p[row], shape, sizeof adding);
+            const Image out = RunOp(c.fn, w, h, img, p.get());
+            ASSERT_GT(p->geometry_needed, 0);
+            int outside = 0, full = 0;  // pixels outside, and mostly inside with an effect
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float m = MP_calcGeometryMethodOpacity(x, y, w, h, row, p.get());
+                    const size_t i = (size_t(y) * w + x) * 3;
+                    for (int k = 0; k < 3; ++k) {
+                        if (m <= 0.0f)
+                            ASSERT_TRUE(out[i + k] == img[i + k] || out[i + k] + 1 == img[i + k])
+                                << x << "," << y << ": " << out[i + k] << " vs " << img[i + k];
+                        else
+                            ASSERT_NEAR(out[i + k], m * plain[i + k] + (1.0f - m) * img[i + k], 2)
+                                << int(&c - kOperators) << " " << x << "," << y << " m " << m;
+                    }
+                    outside += m <= 0.0f;
+                    full += m > 0.5f && plain[i] != img[i];
+                }
+            EXPECT_GT(outside, 0);
+            EXPECT_GT(full, 0);
+        }
+}
+
+// Missing buffers, a missing record or an empty size: 0, nothing written.
+TEST_F(GradationTest, BadArgumentsDoNothing)
+{
+    const int w = 5, h = 4;
+    Image src = Noise(w, h, 2);
+    for (const OpCase& c : kOperators) {
+        auto p = EffectParams(c);
+        Image dst(src.size(), 7);
+        EXPECT_EQ(c.fn(w, h, nullptr, dst.data(), 0, 0, p.get()), 0);
+        EXPECT_EQ(c.fn(w, h, src.data(), nullptr, 0, 0, p.get()), 0);
+        EXPECT_EQ(c.fn(w, h, src.data(), dst.data(), 0, 0, nullptr), 0);
+        EXPECT_EQ(c.fn(0, h, src.data(), dst.data(), 0, 0, p.get()), 0);
+        EXPECT_EQ(c.fn(w, -1, src.data(), dst.data(), 0, 0, p.get()), 0);
+        EXPECT_EQ(dst, Image(src.size(), 7)) << int(&c - kOperators);
     }
 }
 
@@ -464,23 +554,9 @@ TEST_F(GradationTest, SchedulesAndThreadCounts)
 
     const int w = 53, h = 47;
     const Image img = Noise(w, h, 101);
-    const float ys[6] = {0.02f, 0.3f, 0.45f, 0.7f, 0.85f, 0.97f};
-    struct Case { MP_KernelDriverFn* fn; int layerRow; };
-    const Case cases[] = {{MP_calcPixelGradationLagrange, 1}, {MP_calcPixelLogGradationLagrange, 1},
-                          {MP_calcPixelGradationHSLLagrange, 1}, {MP_calcPixelAdjustLuminance, 8},
-                          {MP_calcPixelColorGradation, 3},   {MP_calcPixelSepia, 2},
-                          {MP_calcPixelGammaColor, 3},       {MP_calcPixelSigmoidColor, 6},
-                          {MP_calcPixelColorBalance, 3},     {MP_calcPixelColorExchange, 3},
-                          {MP_calcPixelNegative, 0}};
-    for (const Case& c : cases)
+    for (const OpCase& c : kOperators)
         for (float opacity : {100.0f, 70.0f}) {
-            auto p = Params(c.layerRow);
-            for (int r = 0; r < c.layerRow && r < 3; ++r)
-                SetCurve(p.get(), r, ys);
-            if (c.fn == MP_calcPixelAdjustLuminance || c.fn == MP_calcPixelSigmoidColor ||
-                c.fn == MP_calcPixelColorBalance || c.fn == MP_calcPixelColorExchange)
-                for (int r = 0; r < c.layerRow; ++r)
-                    p->p[r][0] = 0.1f + 0.1f * float(r);
+            auto p = EffectParams(c);
             p->p[c.layerRow][1] = opacity;
             MP_InitThreadCount(8);
             const Image ref = RunOp(c.fn, w, h, img, p.get());
