@@ -277,7 +277,7 @@ bool Valid(int width, int height, const unsigned short* source, const unsigned s
 
 unsigned short* AllocColmap(int width, int height)
 {
-    return static_cast<unsigned short*>(std::malloc(size_t(width) * size_t(height) * 3 * sizeof(unsigned short)));
+    return static_cast<unsigned short*>(MP_Alloc(std::uint64_t(width) * std::uint64_t(height) * 3 * sizeof(unsigned short)));
 }
 
 // ---- Luminance gain tasks -------------------------------------------------------
@@ -424,7 +424,7 @@ int LuminanceGradation(int width, int height, unsigned short* source, unsigned s
     else
         MP_RunOperatorSinglePass(task, params, width, height);
     job.colmap = nullptr;
-    std::free(colmap);
+    MP_Free(colmap);
     return 0;
 }
 
@@ -683,7 +683,7 @@ int AdjustLuminance(int width, int height, unsigned short* source, unsigned shor
     job.colmap = perPixel ? colmap : nullptr;
     RunComposedOrDirect(GainComposeTask, AdjustDirectTask, params, height);
     job.colmap = nullptr;
-    std::free(colmap);
+    MP_Free(colmap);
     return 0;
 }
 

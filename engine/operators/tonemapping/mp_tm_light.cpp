@@ -406,7 +406,7 @@ struct SLightScratch
         const uint64_t bytes = wrapOffset + (panorama ? (uint64_t(width) + 2 * uint64_t(reach)) * sizeof(int) : 0);
         block = reinterpret_cast<unsigned char*>(MP_GetBuffer(bytes));
         if (block && (Overlaps(block, source, imageBytes) || Overlaps(block, dest, imageBytes)))
-            block = static_cast<unsigned char*>(own = std::malloc(bytes));
+            block = static_cast<unsigned char*>(own = MP_Alloc(bytes));
         if (!block || !panorama)
             return;
         // Column x + kx, for -reach <= x + kx < width + reach, modulo the width.
@@ -416,7 +416,7 @@ struct SLightScratch
             wrap[j] = int(c < 0 ? c + width : c);
         }
     }
-    ~SLightScratch() { std::free(own); }
+    ~SLightScratch() { MP_Free(own); }
     SLightScratch(const SLightScratch&) = delete;
     SLightScratch& operator=(const SLightScratch&) = delete;
 };

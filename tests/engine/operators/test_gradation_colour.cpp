@@ -1,6 +1,7 @@
 #include "engine/operators/color/mp_operator_job.h"
 
 #include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
 #include "tests/engine/fusion/fusion_test_util.h"
@@ -249,6 +250,29 @@ TEST_F(GradationTest, BadArgumentsDoNothing)
         EXPECT_EQ(c.fn(0, h, src.data(), dst.data(), 0, 0, p.get()), 0);
         EXPECT_EQ(c.fn(w, -1, src.data(), dst.data(), 0, 0, p.get()), 0);
         EXPECT_EQ(dst, Image(src.size(), 7)) << int(&c - kOperators);
+    }
+}
+
+// Operators that need a table or weight buffer of their own: every refused
+// request gives -1 and leaves the destination as it was.
+TEST_F(GradationTest, NoBufferMemoryLeavesTheDestination)
+{
+    const int w = 6, h = 5;
+    const Image src = Noise(w, h, 3);
+    for (const OpCase& c : kOperators) {
+        if (c.fn != MP_calcPixelLogGradationLagrange && c.fn != MP_calcPixelAdjustLuminance &&
+            c.fn != MP_calcPixelColorGradation && c.fn != MP_calcPixelLogColorGradation)
+            continue;
+        auto p = EffectParams(c);
+        const Image done = RunOp(c.fn, w, h, src, p.get());
+        ASSERT_NE(done, Image(src.size(), 7));
+        const int requests = (c.fn == MP_calcPixelLogGradationLagrange || c.fn == MP_calcPixelAdjustLuminance) ? 2 : 1;
+        for (int n = 1; n <= requests; ++n) {
+            MP_SetAllocFailAt(n);
+            EXPECT_EQ(RunOp(c.fn, w, h, src, p.get(), -1), Image(src.size(), 7)) << int(&c - kOperators) << " " << n;
+            MP_SetAllocFailAt(0);
+        }
+        EXPECT_EQ(RunOp(c.fn, w, h, src, p.get()), done) << int(&c - kOperators);
     }
 }
 
