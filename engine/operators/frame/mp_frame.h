@@ -69,8 +69,9 @@ enum EFrameTables
 
 // Table tasks run over 0..65536 in min(16, threads) ranges.
 int MP_OperatorTableRanges();
-// Runs func over the table index range 0..65536 with g_OperatorJob; waits.
-void MP_RunTableTask(TaskFunc func, MP_Params* params);
+// Runs func over the table index range 0..65536 with g_OperatorJob in the
+// given number of ranges (<= 0: MP_OperatorTableRanges()); waits.
+void MP_RunTableTask(TaskFunc func, MP_Params* params, int ranges = 0);
 
 // Mask curve of row job.maskrow into MP_MaskCurveTable over [y0, y1), then
 // the tables job.tablekind names.
@@ -86,6 +87,8 @@ void MP_MT_LuminancePlaneTask(TaskFuncParams t);
 // The same with the per-pixel weights of job.colmap ((wR R + wG G + wB B) >> 15)
 // when job.colmap is set and the per-pixel flags are positive.
 void MP_MT_LuminancePlanePerPixelTask(TaskFuncParams t);
+// The same band worker under the colour operators' name.
+inline constexpr TaskFunc MP_LuminancePlaneBand = MP_MT_LuminancePlaneTask;
 // Builds the job's plane in N bands of one batch.
 void MP_RunLuminancePlane(TaskFunc func, MP_Params* params, int height);
 
@@ -135,6 +138,14 @@ inline void MP_FrameBlendRows(const TaskFuncParams& t, Effect effect)
 }
 
 // ---- Passes --------------------------------------------------------------------------
+
+// Single pass of a pointwise driver: thread count bands over all rows, one
+// wait, no progress.
+void MP_RunPointPass(TaskFunc func, MP_Params* params, int height);
+
+// MP_CALCABORTED while the abort flag is set (tasks then start nothing and
+// the result would be incomplete), else MP_SUCCESS.
+int MP_FrameAbortCode();
 
 // Passes of the HD operators: P = max(1, (int)(sqrt(W H) / (T 64))); pass k
 // covers rows [k H / P, (k + 1) H / P); each of its N tasks gets those rows and
