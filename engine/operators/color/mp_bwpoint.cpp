@@ -55,8 +55,7 @@ void SetLevels(MP_OperatorJob& job, float lo, float hi)
 void ApplyRGBTablesBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width) * 3;
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width) * 3;
+    const auto [first, end] = MP_BandValues(t, job.width);
     const unsigned short* tab = job.table16;
     for (std::size_t i = first; i < end; i += 3) {
         job.dest[i] = tab[job.source[i]];
@@ -100,8 +99,7 @@ void MP_FillStretchTable(TaskFuncParams t)
 void MP_ApplyTableBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width) * 3;
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width) * 3;
+    const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; ++i)
         job.dest[i] = job.table16[job.source[i]];
 }
@@ -109,8 +107,7 @@ void MP_ApplyTableBand(TaskFuncParams t)
 void MP_ApplyTableHalfBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width) * 3;
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width) * 3;
+    const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; ++i) {
         const unsigned v = job.source[i];
         job.dest[i] = static_cast<unsigned short>((job.table16[v] + v) >> 1);
@@ -120,12 +117,10 @@ void MP_ApplyTableHalfBand(TaskFuncParams t)
 int MP_calcPixelbwpoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                         MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    if (MP_FrameAbortCode() != MP_SUCCESS)
-        return MP_CALCABORTED;
     auto* table = static_cast<unsigned short*>(MP_Alloc(kTableBytes));
     if (!table)
         return -1;
@@ -142,12 +137,10 @@ int MP_calcPixelbwpoint(int width, int height, unsigned short* source, unsigned 
 int MP_calcHalfBWPoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                        MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    if (MP_FrameAbortCode() != MP_SUCCESS)
-        return MP_CALCABORTED;
     unsigned short* table = MP_GetBuffer(kTableBytes);
     if (!table)
         return -1;
@@ -165,12 +158,10 @@ int MP_calcHalfBWPoint(int width, int height, unsigned short* source, unsigned s
 int MP_calcPixelmanualbwpoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                               MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    if (MP_FrameAbortCode() != MP_SUCCESS)
-        return MP_CALCABORTED;
     unsigned short* table = MP_GetBuffer(kTableBytes);
     if (!table)
         return -1;
@@ -186,12 +177,10 @@ int MP_calcPixelmanualbwpoint(int width, int height, unsigned short* source, uns
 int MP_calcPixelautomaticbwpoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                  MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    if (MP_FrameAbortCode() != MP_SUCCESS)
-        return MP_CALCABORTED;
     unsigned short* table = MP_GetBuffer(kTableBytes);
     if (!table)
         return -1;
@@ -206,12 +195,10 @@ int MP_calcPixelautomaticbwpoint(int width, int height, unsigned short* source, 
 int MP_calcPixelManualRGBpoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    if (MP_FrameAbortCode() != MP_SUCCESS)
-        return MP_CALCABORTED;
     unsigned short* tables = MP_GetBuffer(3 * kTableBytes);
     if (!tables)
         return -1;

@@ -28,8 +28,7 @@ void MP_ColorSpaceConversionBand(TaskFuncParams t)
         a[i] = Coefficient(t.params->p[3][i]);
         b[i] = Coefficient(t.params->p[4][i]);
     }
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width) * 3;
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width) * 3;
+    const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; i += 3) {
         const int64_t r = job.source[i], g = job.source[i + 1], bl = job.source[i + 2];
         int64_t m[3];
@@ -45,12 +44,10 @@ void MP_ColorSpaceConversionBand(TaskFuncParams t)
 int MP_calcPixelColorSpaceConversion(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                      MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    if (MP_FrameAbortCode() != MP_SUCCESS)
-        return MP_CALCABORTED;
     MP_FrameBeginJob(width, height, source, dest, params, -1, -1);
     TaskFuncParams t{};
     t.params = params;

@@ -29,8 +29,7 @@ void SyntheticExposeRows(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
     const float lift = Brighten ? job.strength * 0.5f : -(job.strength * 0.125f);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width) * 3;
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width) * 3;
+    const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; i += 3) {
         float c[3];
         MP_UnitLoad(c, job.source + i);
@@ -51,8 +50,7 @@ void ReExposeTable(TaskFuncParams t)
 void ReExposeRows(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width) * 3;
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width) * 3;
+    const auto [first, end] = MP_BandValues(t, job.width);
     const unsigned short* table = job.table16;
     for (std::size_t i = first; i < end; ++i)
         job.dest[i] = table[job.source[i]];
@@ -80,12 +78,10 @@ float MP_ReExposeExponent(float p0, float p1)
 int MP_calcPixelSyntheticExposePicture(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                        MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    if (MP_FrameAbortCode() != MP_SUCCESS)
-        return MP_CALCABORTED;
     MP_FrameBeginJob(width, height, source, dest, params, -1, -1);
     MP_OperatorJob& job = g_OperatorJob;
     const float v = MP_SliderValue(params, 0);
@@ -100,12 +96,10 @@ int MP_calcPixelSyntheticExposePicture(int width, int height, unsigned short* so
 int MP_calcPixelReExposePicture(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                 MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    if (MP_FrameAbortCode() != MP_SUCCESS)
-        return MP_CALCABORTED;
     auto* table = static_cast<unsigned short*>(MP_Alloc(MP_CURVE_TABLE_SIZE * sizeof(unsigned short)));
     if (!table)
         return -1;

@@ -20,6 +20,13 @@ int MP_FrameCheckCall(int width, int height, const unsigned short* source, const
     return MP_SUCCESS;
 }
 
+int MP_FrameCheckRun(int width, int height, const unsigned short* source, const unsigned short* dest,
+                     const MP_Params* params)
+{
+    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    return check != MP_SUCCESS ? check : MP_FrameAbortCode();
+}
+
 void MP_FrameBeginJob(int width, int height, const unsigned short* source, unsigned short* dest,
                       MP_Params* params, int blendRow, int geometryRow)
 {

@@ -23,6 +23,24 @@ using MP_OperatorJob = SOperatorJob;
 int MP_FrameCheckCall(int width, int height, const unsigned short* source, const unsigned short* dest,
                       const MP_Params* params);
 
+// MP_FrameCheckCall, then MP_CALCABORTED while the abort flag is set (the
+// tasks would start nothing): a pointwise driver returns anything but
+// MP_SUCCESS before it touches the destination.
+int MP_FrameCheckRun(int width, int height, const unsigned short* source, const unsigned short* dest,
+                     const MP_Params* params);
+
+// First and end value index of the rows [y0, y1) of an RGB48 image.
+struct MP_ValueSpan
+{
+    std::size_t first;
+    std::size_t end;
+};
+inline MP_ValueSpan MP_BandValues(const TaskFuncParams& t, int width)
+{
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    return {static_cast<std::size_t>(t.y0) * row, static_cast<std::size_t>(t.y1) * row};
+}
+
 // Clears g_OperatorJob and fills size, images, blend mode (int)p[b][0] and
 // opacity p[b][1] * 0.01 (limited to 0..1) of blend row b (none for b < 0),
 // then prepares the shapes of the geometry row.
