@@ -45,10 +45,14 @@ float WhiteLevel(const MP_Params* p, int row)
     return MP_SliderValue(p, row) * 0.499f + 0.501f;
 }
 
-void SetLevels(MP_OperatorJob& job, float lo, float hi)
+// Starts a stretch run: the job with the table and the levels lo .. hi.
+void BeginStretch(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
+                  int blendRow, int geometryRow, unsigned short* table, float lo, float hi)
 {
-    job.level[0] = lo;
-    job.level[1] = hi;
+    MP_FrameBeginJob(width, height, source, dest, params, blendRow, geometryRow);
+    g_OperatorJob.table16 = table;
+    g_OperatorJob.level[0] = lo;
+    g_OperatorJob.level[1] = hi;
 }
 
 // Plain worker of the RGB point: each channel through its own table.
@@ -124,10 +128,7 @@ int MP_calcPixelbwpoint(int width, int height, unsigned short* source, unsigned 
     auto* table = static_cast<unsigned short*>(MP_Alloc(kTableBytes));
     if (!table)
         return -1;
-    MP_FrameBeginJob(width, height, source, dest, params, -1, -1);
-    MP_OperatorJob& job = g_OperatorJob;
-    job.table16 = table;
-    SetLevels(job, params->lummin, params->lummax);
+    BeginStretch(width, height, source, dest, params, -1, -1, table, params->lummin, params->lummax);
     MP_RunTableTask(MP_FillStretchTable, params);
     MP_RunPointPass(MP_ApplyTableBand, params, height);
     MP_Free(table);
@@ -144,10 +145,7 @@ int MP_calcHalfBWPoint(int width, int height, unsigned short* source, unsigned s
     unsigned short* table = MP_GetBuffer(kTableBytes);
     if (!table)
         return -1;
-    MP_FrameBeginJob(width, height, source, dest, params, -1, -1);
-    MP_OperatorJob& job = g_OperatorJob;
-    job.table16 = table;
-    SetLevels(job, params->lummin, params->lummax);
+    BeginStretch(width, height, source, dest, params, -1, -1, table, params->lummin, params->lummax);
     MP_RunTableTask(MP_FillStretchTable, params);
     MP_RunPointPass(MP_ApplyTableHalfBand, params, height);
     return MP_FrameAbortCode();
@@ -165,10 +163,7 @@ int MP_calcPixelmanualbwpoint(int width, int height, unsigned short* source, uns
     unsigned short* table = MP_GetBuffer(kTableBytes);
     if (!table)
         return -1;
-    MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
-    MP_OperatorJob& job = g_OperatorJob;
-    job.table16 = table;
-    SetLevels(job, BlackLevel(params, 0), WhiteLevel(params, 1));
+    BeginStretch(width, height, source, dest, params, 2, 3, table, BlackLevel(params, 0), WhiteLevel(params, 1));
     RunStretch(params, height);
     MP_ReportKernelProgress(1.0f);
     return MP_FrameAbortCode();
@@ -184,10 +179,7 @@ int MP_calcPixelautomaticbwpoint(int width, int height, unsigned short* source, 
     unsigned short* table = MP_GetBuffer(kTableBytes);
     if (!table)
         return -1;
-    MP_FrameBeginJob(width, height, source, dest, params, 0, 1);
-    MP_OperatorJob& job = g_OperatorJob;
-    job.table16 = table;
-    SetLevels(job, params->lummin, params->lummax);
+    BeginStretch(width, height, source, dest, params, 0, 1, table, params->lummin, params->lummax);
     RunStretch(params, height);
     return MP_FrameAbortCode();
 }
@@ -202,12 +194,13 @@ int MP_calcPixelManualRGBpoint(int width, int height, unsigned short* source, un
     unsigned short* tables = MP_GetBuffer(3 * kTableBytes);
     if (!tables)
         return -1;
-    MP_FrameBeginJob(width, height, source, dest, params, 6, 7);
+    BeginStretch(width, height, source, dest, params, 6, 7, tables, 0.0f, 0.0f);
     MP_OperatorJob& job = g_OperatorJob;
     job.tablekind = eSF_UNIT_SCALE;
     for (int c = 0; c < 3; ++c) {
         job.table16 = tables + static_cast<std::size_t>(c) * MP_CURVE_TABLE_SIZE;
-        SetLevels(job, BlackLevel(params, 2 * c), WhiteLevel(params, 2 * c + 1));
+        job.level[0] = BlackLevel(params, 2 * c);
+        job.level[1] = WhiteLevel(params, 2 * c + 1);
         MP_RunTableTask(MP_FillStretchTable, params, MP_GetThreadCount());
     }
     job.table16 = tables;
