@@ -22,6 +22,12 @@ void MP_ApplyTableHalfBand(TaskFuncParams t);
 // one wanted (p1): ((1.5 - p1) / (1.5 - p0))^1.3 in the driver's floats.
 float MP_ReExposeExponent(float p0, float p1);
 
+// Table tasks: the power table (exponent e - 1) of the synthetic exposure,
+// the 16-bit re-exposure table of job.table16 (exponent job.exponent).
+void MP_SyntheticExposeTable(TaskFuncParams t);
+void MP_ReExposeTable(TaskFuncParams t);
+// Rows [y0, y1): every value through job.table16.
+void MP_ReExposeBand(TaskFuncParams t);
 // Band workers of the synthetic exposure.
 void MP_SyntheticExposeBrightenBand(TaskFuncParams t);
 void MP_SyntheticExposeDarkenBand(TaskFuncParams t);

@@ -15,12 +15,16 @@ inline float Clamp01(float v)
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 }
 
-void SyntheticExposeTable(TaskFuncParams t)
+}  // namespace
+
+void MP_SyntheticExposeTable(TaskFuncParams t)
 {
     const float e = static_cast<const MP_OperatorJob*>(t.job)->exponent;
     for (int i = t.y0; i < t.y1; ++i)
         MP_OperatorTable[i] = powf(static_cast<float>(i) * MP_INV65535, e - 1.0f);
 }
+
+namespace {
 
 // Brighten adds s/2 after the curve, darken takes s/8 away.
 template <bool Brighten>
@@ -40,14 +44,16 @@ void SyntheticExposeRows(TaskFuncParams t)
     }
 }
 
-void ReExposeTable(TaskFuncParams t)
+}  // namespace
+
+void MP_ReExposeTable(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     for (int i = t.y0; i < t.y1; ++i)
         job.table16[i] = MP_UnitStore(Clamp01(powf(static_cast<float>(i) * MP_INV65535, job.exponent)));
 }
 
-void ReExposeRows(TaskFuncParams t)
+void MP_ReExposeBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const auto [first, end] = MP_BandValues(t, job.width);
@@ -55,8 +61,6 @@ void ReExposeRows(TaskFuncParams t)
     for (std::size_t i = first; i < end; ++i)
         job.dest[i] = table[job.source[i]];
 }
-
-}  // namespace
 
 void MP_SyntheticExposeBrightenBand(TaskFuncParams t)
 {
@@ -88,7 +92,7 @@ int MP_calcPixelSyntheticExposePicture(int width, int height, unsigned short* so
     const bool brighten = v > 0.5f;
     job.strength = brighten ? (v - 0.5f) * 2.0f : (0.5f - v) * 2.0f;
     job.exponent = brighten ? 1.0f / (job.strength * 2.0f + 1.0f) : job.strength * 2.0f + 1.0f;
-    MP_RunTableTask(SyntheticExposeTable, params, MP_GetThreadCount());
+    MP_RunTableTask(MP_SyntheticExposeTable, params, MP_GetThreadCount());
     MP_RunPointPass(brighten ? MP_SyntheticExposeBrightenBand : MP_SyntheticExposeDarkenBand, params, height);
     return MP_FrameAbortCode();
 }
@@ -107,8 +111,8 @@ int MP_calcPixelReExposePicture(int width, int height, unsigned short* source, u
     MP_OperatorJob& job = g_OperatorJob;
     job.exponent = MP_ReExposeExponent(MP_SliderValue(params, 0), MP_SliderValue(params, 1));
     job.table16 = table;
-    MP_RunTableTask(ReExposeTable, params, MP_GetThreadCount());
-    MP_RunPointPass(ReExposeRows, params, height);
+    MP_RunTableTask(MP_ReExposeTable, params, MP_GetThreadCount());
+    MP_RunPointPass(MP_ReExposeBand, params, height);
     MP_Free(table);
     return MP_FrameAbortCode();
 }
