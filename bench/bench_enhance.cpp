@@ -20,6 +20,7 @@
 //       only source/reference.tif is read)
 // Peers: apt-get install libvips-tools python3-opencv.
 #include "bench/bench_images.h"
+#include "bench/bench_tools.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_settings.h"
@@ -108,19 +109,6 @@ double BestRunMs(const char* name, Image& dst, int runs)
     return best;
 }
 
-double MemcpyMs(Image& dst, int runs)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        std::memcpy(dst.data(), g_src.data(), g_src.size() * 2);
-        benchmark::ClobberMemory();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
 double Psnr(const Image& a, const Image& b)
 {
     double sum = 0.0;
@@ -129,42 +117,6 @@ double Psnr(const Image& a, const Image& b)
         sum += d * d;
     }
     return 10.0 * std::log10(double(a.size()) / std::max(sum, 1e-30));
-}
-
-// Runs a program; its time in ms, or -1 when it fails.
-double RunProgram(const QString& program, const QStringList& args, int threads, QString* output = nullptr)
-{
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VIPS_CONCURRENCY", QString::number(threads));
-    env.insert("OMP_NUM_THREADS", QString::number(threads));
-    proc.setProcessEnvironment(env);
-    proc.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer t;
-    t.start();
-    proc.start(program, args);
-    const bool done = proc.waitForFinished(600000);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    const QByteArray out = proc.readAll();
-    if (output)
-        *output = QString::fromUtf8(out);
-    if (!done || proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
-        std::printf("%s failed (exit %d):\n%s\n", qPrintable(program), proc.exitCode(), out.right(600).constData());
-        return -1.0;
-    }
-    return ms;
-}
-
-double BestProgramMs(const QString& program, const QStringList& args, int threads, int runs)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const double ms = RunProgram(program, args, threads);
-        if (ms < 0.0)
-            return -1.0;
-        best = std::min(best, ms);
-    }
-    return best;
 }
 
 // Blur with sigma 1 and the OpenCV unsharp mask, 16-bit TIFF in and out.
@@ -205,7 +157,7 @@ void BM_Memcpy(benchmark::State& state)
 {
     Image dst(g_src.size());
     for (auto _ : state)
-        state.SetIterationTime(MemcpyMs(dst, 1) / 1000.0);
+        state.SetIterationTime(MemcpyMs(g_src, dst, 1) / 1000.0);
 }
 
 }  // namespace
@@ -223,7 +175,7 @@ int main(int argc, char** argv)
 
     // ---- Speed against the memcpy floor ----
     Image dst(g_src.size());
-    const double copyMs = MemcpyMs(dst, 5);
+    const double copyMs = MemcpyMs(g_src, dst, 5);
     std::printf("single-threaded memcpy: %.1f ms\n\n", copyMs);
     std::printf("%-12s %8s %10s %10s\n", "driver", "threads", "ms", "x memcpy");
     double atDefault[3] = {0.0, 0.0, 0.0};

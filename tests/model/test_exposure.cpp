@@ -3,6 +3,7 @@
 
 #include "engine/imaging/mp_resample.h"
 #include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "engine/operators/mp_params.h"
@@ -116,7 +117,11 @@ protected:
         ExposureServices::SetPreviewMode(false);
         ASSERT_TRUE(m_dir.isValid());
     }
-    void TearDown() override { ExposureServices::SetPreviewMode(true); }
+    void TearDown() override
+    {
+        MP_SetAllocFailAt(0);
+        ExposureServices::SetPreviewMode(true);
+    }
 
     QString PathOf(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
@@ -258,19 +263,21 @@ TEST_F(Exposure, SyntheticCopyTakesTheSourceSizeAndExposureValue)
         const int h = c.preview ? master->m_iPreviewHeight : 24;
         const ReExposed want = ReExpose(c.preview ? master->m_pPreview : master->m_pImage, w, h,
                                         0.5f, c.expected, true);
+        ASSERT_EQ(want.code, 0);
+        // The operator failing (its table is the first request): the exposure stays empty.
+        CExposure failed;
+        MP_SetAllocFailAt(1);
+        EXPECT_FALSE(failed.Regenerate(master.get(), c.ev));
+        MP_SetAllocFailAt(0);
+        EXPECT_FALSE(failed.m_bSynthetic);
+        EXPECT_FLOAT_EQ(failed.m_fExposureValue, 0.5f);
+        EXPECT_EQ(failed.m_iWidth, -1);
+        EXPECT_EQ(failed.m_iPreviewWidth, -1);
+        EXPECT_EQ(failed.m_pImage, nullptr);
+        EXPECT_EQ(failed.m_pPreview, nullptr);
+        EXPECT_EQ(failed.m_pManualWeight, nullptr);
         CExposure synthetic;
-        const bool ok = synthetic.Regenerate(master.get(), c.ev);
-        EXPECT_EQ(ok, want.code == 0);
-        if (want.code != 0) {
-            EXPECT_FALSE(synthetic.m_bSynthetic);
-            EXPECT_FLOAT_EQ(synthetic.m_fExposureValue, 0.5f);
-            EXPECT_EQ(synthetic.m_iWidth, -1);
-            EXPECT_EQ(synthetic.m_iPreviewWidth, -1);
-            EXPECT_EQ(synthetic.m_pImage, nullptr);
-            EXPECT_EQ(synthetic.m_pPreview, nullptr);
-            EXPECT_EQ(synthetic.m_pManualWeight, nullptr);
-            continue;
-        }
+        EXPECT_TRUE(synthetic.Regenerate(master.get(), c.ev));
         EXPECT_TRUE(synthetic.m_bSynthetic);
         EXPECT_FLOAT_EQ(synthetic.m_fExposureValue, c.expected);
         EXPECT_EQ(synthetic.m_bBuiltInPreviewMode, c.preview);
@@ -290,13 +297,12 @@ TEST_F(Exposure, FailedRegenerateLeavesAnExistingExposureAlone)
     auto master = LoadExposure(PathOf("master.tif"), 32, 24, 7);
     auto other = LoadExposure(PathOf("other.tif"), 32, 24, 11);
     ASSERT_TRUE(master && other);
-    const ReExposed want = ReExpose(master->m_pImage, 32, 24, 0.5f, 0.7f, true);
-    if (want.code == 0)
-        GTEST_SKIP() << "the re-exposure operator succeeds here";
     other->m_fExposureValue = 0.3f;
     other->m_fAvgLuminance = 0.25f;
     const auto image = Copy(other->m_pImage, size_t(32) * 24 * 3);
+    MP_SetAllocFailAt(1);
     EXPECT_FALSE(other->Regenerate(master.get(), 0.7f));
+    MP_SetAllocFailAt(0);
     EXPECT_FALSE(other->m_bSynthetic);
     EXPECT_FLOAT_EQ(other->m_fExposureValue, 0.3f);
     EXPECT_FLOAT_EQ(other->m_fAvgLuminance, 0.25f);
@@ -441,15 +447,19 @@ TEST_F(Exposure, SetExposureValueStoresTheValueAndMeasuresTheFullImage)
         const auto image = Copy(e->m_pImage, size_t(48) * 32 * 3);
         const auto small = Copy(e->m_pPreview, size_t(pw) * ph * 3);
         e->m_fAvgLuminance = 0.125f;
-        const float got = e->SetExposureValue(ev);
-        if (full.code != 0 || preview.code != 0) {
-            EXPECT_EQ(got, -1.0f);
+        ASSERT_EQ(full.code, 0);
+        ASSERT_EQ(preview.code, 0);
+        // The operator failing on the preview, then on the full image: nothing changes.
+        for (int failAt : {1, 2}) {
+            MP_SetAllocFailAt(failAt);
+            EXPECT_EQ(e->SetExposureValue(ev), -1.0f);
+            MP_SetAllocFailAt(0);
             EXPECT_FLOAT_EQ(e->m_fExposureValue, before);
             EXPECT_FLOAT_EQ(e->m_fAvgLuminance, 0.125f);
             EXPECT_EQ(Copy(e->m_pImage, image.size()), image);
             EXPECT_EQ(Copy(e->m_pPreview, small.size()), small);
-            continue;
         }
+        const float got = e->SetExposureValue(ev);
         EXPECT_FLOAT_EQ(e->m_fExposureValue, ev);
         EXPECT_EQ(Copy(e->m_pImage, image.size()), full.pixels);
         EXPECT_EQ(Copy(e->m_pPreview, small.size()), preview.pixels);

@@ -12,6 +12,8 @@
 #include "pipeline/mp_dispatch_cpu.h"
 #include "engine/operators/mp_params.h"
 
+#include "engine/operators/mp_kernels.h"
+
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
@@ -496,14 +498,10 @@ TEST_F(ExposureConvert, CameraDisplayAdaptation)
     raw.setChecked(RawWin::eCHECK_AUTO_OPTIMISE, true);
     // Re-exposure runs on the preview, then on the full image unless the
     // preview run failed (nothing changes then).
-    uint16_t probe[3] = {1000, 1000, 1000};
-    MP_Params probeParams{};
-    const bool reExposeWorks = MP_ExecuteKernelCPU("MP_calcPixelReExposePicture", 1, 1, probe, probe,
-                                                   6, 6, &probeParams, -1, 0.0f, 0.0f) == 0;
     Runs().clear();
     auto e = Convert(0.8f);
     ASSERT_NE(e, nullptr);
-    std::vector<std::string> expected(reExposeWorks ? 2 : 1, "MP_calcPixelReExposePicture");
+    std::vector<std::string> expected(2, "MP_calcPixelReExposePicture");
     expected.push_back("MP_calcPixelBalanceShadowLight");
     expected.push_back("MP_calcPixelWeighedBW");
     ASSERT_EQ(Names(), expected);
@@ -527,7 +525,8 @@ TEST_F(ExposureConvert, HighlightDetailsNeedRawDevelopment)
     raw.setGroupChecked(RawWin::eGROUP_EXPOSURE, true);
     raw.setChecked(RawWin::eCHECK_HIGHLIGHT_DETAILS, true);
     MP_UI_SetRawDevelopmentAllowed(0);
-    ASSERT_NE(Convert(), nullptr);
+    auto plain = Convert();
+    ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(Runs().empty());
     MP_UI_SetRawDevelopmentAllowed(1);
     auto e = Convert();
@@ -535,7 +534,14 @@ TEST_F(ExposureConvert, HighlightDetailsNeedRawDevelopment)
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(Names(), (std::vector<std::string>{"MP_calcPixelbwpoint", "MP_calcPixelLightShadow",
                                                  "MP_calcPixelLightShadow", "MP_calcPixelbwpoint"}));
-    const float mean = MP_CalcMeanLuminance(float(e->m_iWidth), float(e->m_iHeight), e->m_pImage);
+    // The light-and-shadow pass sees the image after the first black and white point.
+    const int w = plain->m_iWidth, h = plain->m_iHeight;
+    std::vector<uint16_t> stretched(plain->m_pImage, plain->m_pImage + size_t(w) * h * 3);
+    MP_Params levels{};
+    levels.lummin = Runs()[0].lummin;
+    levels.lummax = Runs()[0].lummax;
+    ASSERT_EQ(MP_calcPixelbwpoint(w, h, stretched.data(), stretched.data(), 6, 6, &levels), 0);
+    const float mean = MP_CalcMeanLuminance(float(w), float(h), stretched.data());
     EXPECT_FLOAT_EQ(Runs()[1].p[2][0], 0.5f - 0.5f * mean);
     EXPECT_EQ(Runs()[1].p[4][1], 100.0f);
     EXPECT_GT(Runs()[0].lummax, Runs()[0].lummin);

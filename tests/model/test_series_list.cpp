@@ -227,6 +227,7 @@ TEST_F(SeriesList, SyntheticExposures)
     Fill(s, 3);
     CExposure* master = s.m_pMaster;
     const bool works = ReExposeWorks();
+    ASSERT_TRUE(works);
     ReExposeRecorder rec;
 
     // New synthetic exposure in front of the list, re-exposed from the master to 0.5.

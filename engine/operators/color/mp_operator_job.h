@@ -46,6 +46,9 @@ struct SOperatorJob
     float tableconstant;  // constant c of the reciprocal tables
     int maskrow;        // mask-curve row of the spline-table task
     int tablekind;      // further tables of the spline-table task (EFrameTables)
+    // Colour operators
+    unsigned short* table16;  // 65536-entry 16-bit table (three for the RGB point)
+    float level[2];           // black and white level of the stretch table
 };
 
 // The family's one record; drivers hold the operator lock while they fill it.

@@ -20,6 +20,13 @@ int MP_FrameCheckCall(int width, int height, const unsigned short* source, const
     return MP_SUCCESS;
 }
 
+int MP_FrameCheckRun(int width, int height, const unsigned short* source, const unsigned short* dest,
+                     const MP_Params* params)
+{
+    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    return check != MP_SUCCESS ? check : MP_FrameAbortCode();
+}
+
 void MP_FrameBeginJob(int width, int height, const unsigned short* source, unsigned short* dest,
                       MP_Params* params, int blendRow, int geometryRow)
 {
@@ -47,12 +54,12 @@ int MP_OperatorTableRanges()
     return std::clamp(MP_GetThreadCount(), 1, 16);
 }
 
-void MP_RunTableTask(TaskFunc func, MP_Params* params)
+void MP_RunTableTask(TaskFunc func, MP_Params* params, int ranges)
 {
     TaskFuncParams t{};
     t.params = params;
     t.job = &g_OperatorJob;
-    MP_MT_RunBands(func, &t, MP_CURVE_TABLE_SIZE, MP_OperatorTableRanges());
+    MP_MT_RunBands(func, &t, MP_CURVE_TABLE_SIZE, ranges > 0 ? ranges : MP_OperatorTableRanges());
 }
 
 void MP_MT_SplineTableTask(TaskFuncParams t)
@@ -143,6 +150,19 @@ void MP_RunLuminancePlane(TaskFunc func, MP_Params* params, int height)
 }
 
 // ---- Passes --------------------------------------------------------------------------
+
+void MP_RunPointPass(TaskFunc func, MP_Params* params, int height)
+{
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    MP_MT_RunBands(func, &t, height, MP_MT_GetBandCount());
+}
+
+int MP_FrameAbortCode()
+{
+    return MP_GetCalcAbort() == 1 ? MP_CALCABORTED : MP_SUCCESS;
+}
 
 int MP_CalcHDPassCount(int width, int height, int threads)
 {

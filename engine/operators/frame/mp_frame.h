@@ -23,6 +23,24 @@ using MP_OperatorJob = SOperatorJob;
 int MP_FrameCheckCall(int width, int height, const unsigned short* source, const unsigned short* dest,
                       const MP_Params* params);
 
+// MP_FrameCheckCall, then MP_CALCABORTED while the abort flag is set (the
+// tasks would start nothing): a pointwise driver returns anything but
+// MP_SUCCESS before it touches the destination.
+int MP_FrameCheckRun(int width, int height, const unsigned short* source, const unsigned short* dest,
+                     const MP_Params* params);
+
+// First and end value index of the rows [y0, y1) of an RGB48 image.
+struct MP_ValueSpan
+{
+    std::size_t first;
+    std::size_t end;
+};
+inline MP_ValueSpan MP_BandValues(const TaskFuncParams& t, int width)
+{
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    return {static_cast<std::size_t>(t.y0) * row, static_cast<std::size_t>(t.y1) * row};
+}
+
 // Clears g_OperatorJob and fills size, images, blend mode (int)p[b][0] and
 // opacity p[b][1] * 0.01 (limited to 0..1) of blend row b (none for b < 0),
 // then prepares the shapes of the geometry row.
@@ -69,8 +87,9 @@ enum EFrameTables
 
 // Table tasks run over 0..65536 in min(16, threads) ranges.
 int MP_OperatorTableRanges();
-// Runs func over the table index range 0..65536 with g_OperatorJob; waits.
-void MP_RunTableTask(TaskFunc func, MP_Params* params);
+// Runs func over the table index range 0..65536 with g_OperatorJob in the
+// given number of ranges (<= 0: MP_OperatorTableRanges()); waits.
+void MP_RunTableTask(TaskFunc func, MP_Params* params, int ranges = 0);
 
 // Mask curve of row job.maskrow into MP_MaskCurveTable over [y0, y1), then
 // the tables job.tablekind names.
@@ -86,6 +105,8 @@ void MP_MT_LuminancePlaneTask(TaskFuncParams t);
 // The same with the per-pixel weights of job.colmap ((wR R + wG G + wB B) >> 15)
 // when job.colmap is set and the per-pixel flags are positive.
 void MP_MT_LuminancePlanePerPixelTask(TaskFuncParams t);
+// The same band worker under the colour operators' name.
+inline constexpr TaskFunc MP_LuminancePlaneBand = MP_MT_LuminancePlaneTask;
 // Builds the job's plane in N bands of one batch.
 void MP_RunLuminancePlane(TaskFunc func, MP_Params* params, int height);
 
@@ -135,6 +156,14 @@ inline void MP_FrameBlendRows(const TaskFuncParams& t, Effect effect)
 }
 
 // ---- Passes --------------------------------------------------------------------------
+
+// Single pass of a pointwise driver: thread count bands over all rows, one
+// wait, no progress.
+void MP_RunPointPass(TaskFunc func, MP_Params* params, int height);
+
+// MP_CALCABORTED while the abort flag is set (tasks then start nothing and
+// the result would be incomplete), else MP_SUCCESS.
+int MP_FrameAbortCode();
 
 // Passes of the HD operators: P = max(1, (int)(sqrt(W H) / (T 64))); pass k
 // covers rows [k H / P, (k + 1) H / P); each of its N tasks gets those rows and

@@ -317,3 +317,51 @@ TEST_F(OperatorFrame, FootprintStepRadiusAndWalk)
     EXPECT_EQ(MP_FootprintWalk(0, 0, 10, 8, f, p->lx, true, visit), 6);
     EXPECT_EQ(seen, (std::set<std::pair<int, int>>{{8, 0}, {0, 0}, {2, 0}, {8, 2}, {0, 2}, {2, 2}}));
 }
+
+TEST_F(OperatorFrame, PointPassCoversEveryRowOnceWithoutProgress)
+{
+    MP_SetProgressHook(RecordProgress);
+    g_iKernelProgressStep = 5;
+    auto p = Params();
+    for (int h : {1, 63, 385, 1000}) {
+        for (int threads : {1, 3, 8}) {
+            MP_InitThreadCount(threads);
+            SBandLog log(h);
+            g_log = &log;
+            MP_RunPointPass(LogRowsTask, p.get(), h);
+            for (int y = 0; y < h; ++y)
+                ASSERT_EQ(log.rows[size_t(y)].load(), 1) << "H " << h << " threads " << threads << " row " << y;
+            EXPECT_EQ(log.empty.load(), 0);
+            EXPECT_EQ(log.bands.load(), std::min(h, threads)) << h << " " << threads;
+        }
+    }
+    g_log = nullptr;
+    EXPECT_TRUE(g_reports.empty());
+}
+
+TEST_F(OperatorFrame, TableRangesFollowTheGivenCount)
+{
+    auto p = Params();
+    for (int ranges : {1, 3, 20}) {
+        std::vector<std::atomic<int>> hits(MP_CURVE_TABLE_SIZE);
+        g_tableHits = &hits;
+        g_tableTasks = 0;
+        MP_RunTableTask(CountTableTask, p.get(), ranges);
+        EXPECT_EQ(g_tableTasks.load(), ranges);
+        for (int i = 0; i < MP_CURVE_TABLE_SIZE; ++i)
+            ASSERT_EQ(hits[size_t(i)].load(), 1) << ranges << " entry " << i;
+    }
+    g_tableHits = nullptr;
+}
+
+TEST_F(OperatorFrame, RunCheckAddsTheAbortCode)
+{
+    auto p = Params();
+    unsigned short px[3] = {1, 2, 3};
+    EXPECT_EQ(MP_FrameCheckRun(1, 1, px, px, p.get()), MP_SUCCESS);
+    EXPECT_EQ(MP_FrameCheckRun(1, 1, nullptr, px, p.get()), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_FrameCheckRun(0, 1, px, px, p.get()), MP_BADSIZE);
+    MP_UI_SetCalcAbort(1);
+    EXPECT_EQ(MP_FrameCheckRun(1, 1, px, px, p.get()), MP_CALCABORTED);
+    EXPECT_EQ(MP_FrameCheckRun(1, 1, px, nullptr, p.get()), MP_ZEROPOINTER);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Timing helpers of the benches: the single-threaded memcpy floor and peer
+// programs run with a given thread count.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+// Best of `runs` single-threaded copies of src into dst, in ms.
+inline double MemcpyMs(const std::vector<unsigned short>& src, std::vector<unsigned short>& dst, int runs)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        std::memcpy(dst.data(), src.data(), src.size() * 2);
+        benchmark::ClobberMemory();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+// Runs a program; its time in ms, or -1 when it fails.
+inline double RunProgram(const QString& program, const QStringList& args, int threads, QString* output = nullptr)
+{
+    QProcess proc;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VIPS_CONCURRENCY", QString::number(threads));
+    env.insert("OMP_NUM_THREADS", QString::number(threads));
+    proc.setProcessEnvironment(env);
+    proc.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer t;
+    t.start();
+    proc.start(program, args);
+    const bool done = proc.waitForFinished(600000);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const QByteArray out = proc.readAll();
+    if (output)
+        *output = QString::fromUtf8(out);
+    if (!done || proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
+        std::printf("%s failed (exit %d):\n%s\n", qPrintable(program), proc.exitCode(), out.right(600).constData());
+        return -1.0;
+    }
+    return ms;
+}
+
+inline double BestProgramMs(const QString& program, const QStringList& args, int threads, int runs)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const double ms = RunProgram(program, args, threads);
+        if (ms < 0.0)
+            return -1.0;
+        best = std::min(best, ms);
+    }
+    return best;
+}
+
