@@ -337,19 +337,67 @@ void SinCityComposeTask(TaskFuncParams t)
     });
 }
 
+// SinCityPixel over pixels [first, end) in runs: the normalised colours, their
+// colour curve and the lengths of the offset colours, the square roots (not
+// vectorised: errno), then the look.
+template <bool Inverse>
+MP_LOOKS_VECTOR_LOOP void SinCityPixels(const unsigned short* in, unsigned short* out, size_t first, size_t end,
+                                        const float tone[3], const float lum[3])
+{
+    constexpr size_t kRun = 256;
+    float unit[3][kRun], curve[3][kRun], length[kRun];
+    const float t0 = tone[0], t1 = tone[1], t2 = tone[2], lr = lum[0], lg = lum[1], lb = lum[2];
+    for (size_t run = first; run < end; run += kRun) {
+        const size_t n = end - run < kRun ? end - run : kRun;
+        const unsigned short* src = in + 3 * run;
+        unsigned short* dst = out + 3 * run;
+        for (size_t j = 0; j < n; ++j) {
+            float u[3];
+            for (int c = 0; c < 3; ++c) {
+                const int level = src[3 * j + c];
+                unit[c][j] = float(level) * MP_INV65535;
+                curve[c][j] = g_afCurveTable3[level];
+                u[c] = unit[c][j] + 0.001f;
+            }
+            length[j] = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+        }
+        for (size_t j = 0; j < n; ++j)
+            length[j] = __builtin_sqrtf(length[j]);
+        for (size_t j = 0; j < n; ++j) {
+            const float s[3] = {unit[0][j], unit[1][j], unit[2][j]};
+            const float u[3] = {s[0] + 0.001f, s[1] + 0.001f, s[2] + 0.001f};
+            const float len = length[j];
+            const float d = (__builtin_fabsf(t0 - u[0] / len) + __builtin_fabsf(t1 - u[1] / len) +
+                             __builtin_fabsf(t2 - u[2] / len)) *
+                            0.333333f;
+            const float cr = curve[0][j], cg = curve[1][j], cb = curve[2][j];
+            const float sum = cr + cg + cb;
+            const float ratio = (s[0] + s[1] + s[2]) / sum;
+            const float m = sum > 0.0f ? ratio : 1.0f;
+            const float k[3] = {cr * m, cg * m, cb * m};
+            const int l = int((s[0] * lr + s[1] * lg + s[2] * lb) * 65535.0f);
+            const float y = g_afCurveTable[l < 0 ? 0 : (l > 65535 ? 65535 : l)];
+            const float x = d * 1.2f - 0.2f;
+            const float kk = 0.0f >= x ? 0.0f : x;
+            const float qi = (1.0f - kk) * (1.0f - kk), q = (1.0f - d) * (1.0f - d);
+            const float wyi = qi * qi, wk = q * q * (q * q);
+            const float wkUsed = Inverse ? 1.0f - wyi : wk, wyUsed = Inverse ? wyi : 1.0f - wk;
+            for (int c = 0; c < 3; ++c) {
+                const float kc = k[c] <= 1.0f ? k[c] : 1.0f;
+                dst[3 * j + c] = static_cast<unsigned short>(int((wkUsed * kc + wyUsed * y) * 65535.0f));
+            }
+        }
+    }
+}
+
 template <bool Inverse>
 void SinCityDirectTask(TaskFuncParams t)
 {
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     float tone[3];
-    ToneDirection(*static_cast<const SOperatorJob*>(t.job), tone);
-    const MP_Params* p = t.params;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
-        const float c[3] = {g_afCurveTable3[in[0]], g_afCurveTable3[in[1]], g_afCurveTable3[in[2]]};
-        float e[3];
-        SinCityPixel<Inverse>(s, c, tone, p, e);
-        Store(out, e);
-    });
+    ToneDirection(job, tone);
+    const float lum[3] = {t.params->lumr, t.params->lumg, t.params->lumb};
+    SinCityPixels<Inverse>(job.source, job.dest, BandFirst(t), BandEnd(t), tone, lum);
 }
 
 template <bool Inverse>
@@ -495,10 +543,58 @@ void ColourComposeTask(TaskFuncParams t)
     ComposeRows(t, [&](const float s[3], float e[3], size_t) { ColourPixel<Kind>(cw, s, e); });
 }
 
+// PalettePixel at weight 0 (no reference weighted) over pixels [first, end),
+// stored as the direct task stores.
+MP_LOOKS_VECTOR_LOOP void PaletteUnweightedPixels(const unsigned short* in, unsigned short* out, size_t first,
+                                                  size_t end)
+{
+    for (size_t k = first; k < end; ++k) {
+        const float s[3] = {float(in[3 * k]) * MP_INV65535, float(in[3 * k + 1]) * MP_INV65535,
+                            float(in[3 * k + 2]) * MP_INV65535};
+        const float max01 = s[0] >= s[1] ? s[0] : s[1], min01 = s[0] <= s[1] ? s[0] : s[1];
+        const float v = max01 >= s[2] ? max01 : s[2], lowest = min01 <= s[2] ? min01 : s[2];
+        const float spread = v - lowest;
+        const float delta = spread <= 0.0f ? 0.001f : spread;
+        const float sat = delta / v;
+        const bool redMax = s[0] == v, greenMax = !redMax & (s[1] == v);
+        const float numOther = greenMax ? s[2] - s[0] : s[0] - s[1];
+        const float num = redMax ? s[1] - s[2] : numOther;
+        const float h0 = num / delta;
+        float h = redMax ? h0 : h0 + (greenMax ? 2.0f : 4.0f);
+        h *= 60.0f;
+        h = h < 0.0f ? h + 360.0f : h;
+        // ClampSaturation(sat + 0) in two-way selects (the vectoriser takes no others).
+        const float sw = sat + 0.0f;
+        const float raised = sw < 0.001f ? 0.001f : sw;
+        const float s1 = sw > 1.0f ? 1.0f : raised;
+        const float h6 = h / 60.0f;
+        const int i = int(h6);
+        const float f = h6 - float(i);
+        const float p = (1.0f - s1) * v, q = (1.0f - f * s1) * v, tt = (1.0f - (1.0f - f) * s1) * v;
+        const float a0 = i == 4 ? tt : p, b0 = i == 1 ? q : a0;
+        const float a1 = i == 3 ? q : p, b1 = i == 0 ? tt : a1;
+        const float a2 = i == 5 ? q : p, b2 = i == 2 ? tt : a2;
+        const float e[3] = {(i == 0) | (i == 5) ? v : b0, (i == 1) | (i == 2) ? v : b1,
+                            (i == 3) | (i == 4) ? v : b2};
+        const bool black = !(v > 0.0f);
+        for (int c = 0; c < 3; ++c) {
+            const float picked = i > 5 ? s[c] : e[c];
+            const float o = (black ? 0.0f : picked) * 65535.0f;
+            const int low = o > 0.0f ? int(o) : 0;
+            out[3 * k + c] = static_cast<unsigned short>(o < 65535.0f ? low : 65535);
+        }
+    }
+}
+
 template <int Kind>
 void ColourDirectTask(TaskFuncParams t)
 {
     const SColourWeights cw(Kind, *static_cast<const SOperatorJob*>(t.job));
+    if (Kind == eCK_PALETTE && cw.count == 0) {
+        const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+        PaletteUnweightedPixels(job.source, job.dest, BandFirst(t), BandEnd(t));
+        return;
+    }
     DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
         const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
         float e[3];
