@@ -82,16 +82,54 @@ void PercentileComposeTask(TaskFuncParams t)
     });
 }
 
+// First and end pixel of a direct task's band.
+inline size_t BandFirst(const TaskFuncParams& t)
+{
+    return size_t(t.y0) * size_t(static_cast<const SOperatorJob*>(t.job)->width);
+}
+
+inline size_t BandEnd(const TaskFuncParams& t)
+{
+    return size_t(t.y1) * size_t(static_cast<const SOperatorJob*>(t.job)->width);
+}
+
+// The direct pixel loops below are written for the vectoriser (selects, no
+// calls) and built for AVX2 beside the baseline; the operations and their
+// order are those of the scalar forms, so every lane rounds alike. No trapping
+// maths lets selects replace branches (no rounding changes); the helpers of
+// other options would not inline, so clamps are spelt out.
+#define MP_LOOKS_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+
+// PercentileGain with the same operations, chosen by selects.
+MP_LOOKS_VECTOR_LOOP void PercentilePixels(const unsigned short* in, unsigned short* out, size_t first, size_t end,
+                                           float lr, float lg, float lb, const float level[3])
+{
+    const float black = level[0], mid = level[1], white = level[2];
+    const float spanHigh = white - mid + 0.001f, spanLow = mid - black + 0.001f;
+    for (size_t k = first; k < end; ++k) {
+        const float s[3] = {float(in[3 * k]) * MP_INV65535, float(in[3 * k + 1]) * MP_INV65535,
+                            float(in[3 * k + 2]) * MP_INV65535};
+        const float y = s[0] * lr + s[1] * lg + s[2] * lb;
+        const bool top = y >= white, high = top | (y >= mid);
+        const float tw = 1.0f - (y - white + 1.0f), tm = 1.0f - (y - mid) / spanHigh;
+        const float th = top ? tw : tm;
+        const float tl = (y - black) / spanLow;
+        const float hi = (1.0f - th * th) * 0.5f + 0.5f, lo = tl * tl * 0.5f;
+        const float q = (high ? hi : lo) / (y + 0.001f);
+        const float g = high | (y >= black) ? q : 0.0f;
+        for (int c = 0; c < 3; ++c) {
+            const float v = s[c] * g;
+            const float clamped = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+            out[3 * k + c] = static_cast<unsigned short>(int(clamped * 65535.0f));
+        }
+    }
+}
+
 void PercentileDirectTask(TaskFuncParams t)
 {
-    const float* level = static_cast<const SOperatorJob*>(t.job)->contrasty;
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
-        const float g = PercentileGain(s[0] * p->lumr + s[1] * p->lumg + s[2] * p->lumb, level);
-        for (int c = 0; c < 3; ++c)
-            out[c] = static_cast<unsigned short>(int(MP_ClampF(s[c] * g, 0.0f, 1.0f) * 65535.0f));
-    });
+    PercentilePixels(job.source, job.dest, BandFirst(t), BandEnd(t), p->lumr, p->lumg, p->lumb, job.contrasty);
 }
 
 // Luminance histogram in 14-bit fixed point: each band counts its rows on its
@@ -151,14 +189,22 @@ void WhiteBalanceComposeTask(TaskFuncParams t)
     });
 }
 
-void WhiteBalanceDirectTask(TaskFuncParams t)
+// Result of each 16-bit level per channel in g_aiCurveTables.
+void WhiteBalanceTableTask(TaskFuncParams t)
 {
     float g[3];
     WhiteBalanceGains(static_cast<const SOperatorJob*>(t.job)->tonecolor, false, g);
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        for (int c = 0; c < 3; ++c)
-            out[c] = static_cast<unsigned short>(
-                int(MP_ClampF(float(in[c]) * MP_INV65535 * g[c], 0.0f, 1.0f) * 65535.0f));
+    for (int c = 0; c < 3; ++c)
+        for (int i = t.y0; i < t.y1; ++i)
+            g_aiCurveTables[c][i] = int(MP_ClampF(float(i) * MP_INV65535 * g[c], 0.0f, 1.0f) * 65535.0f);
+}
+
+void WhiteBalanceDirectTask(TaskFuncParams t)
+{
+    DirectRows(t, [](const unsigned short* in, unsigned short* out) {
+        out[0] = static_cast<unsigned short>(g_aiCurveTables[0][in[0]]);
+        out[1] = static_cast<unsigned short>(g_aiCurveTables[1][in[1]]);
+        out[2] = static_cast<unsigned short>(g_aiCurveTables[2][in[2]]);
     });
 }
 
@@ -191,45 +237,65 @@ void BleachComposeTask(TaskFuncParams t)
     });
 }
 
-void BleachDirectTask(TaskFuncParams t)
+MP_LOOKS_VECTOR_LOOP void BleachPixels(const unsigned short* in, unsigned short* out, size_t first, size_t end,
+                                       float lr, float lg, float lb, float keep)
 {
-    const float keep = static_cast<const SOperatorJob*>(t.job)->colorkeep;
-    const MP_Params* p = t.params;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const int i = LumIndex16(in, p);
+    const float drop = 1.0f - keep;
+    for (size_t k = first; k < end; ++k) {
+        const float v[3] = {float(in[3 * k]), float(in[3 * k + 1]), float(in[3 * k + 2])};
+        const int l = int(v[0] * lr + v[1] * lg + v[2] * lb);
+        const int i = l < 0 ? 0 : (l > 65535 ? 65535 : l);
         const float g = g_afCurveTable[i], w = g_afCurveTable2[i];
         float c1[3];
-        for (int c = 0; c < 3; ++c)
-            c1[c] = MP_MinF(g * float(in[c]), 65535.0f);
-        const float f = (c1[0] * p->lumr + c1[1] * p->lumg + c1[2] * p->lumb) * (1.0f - keep);
-        for (int c = 0; c < 3; ++c)
-            out[c] = Sat16((1.0f - w) * float(in[c]) + w * (c1[c] * keep + f));
-    });
+        for (int c = 0; c < 3; ++c) {
+            const float a = g * v[c];
+            c1[c] = a <= 65535.0f ? a : 65535.0f;
+        }
+        const float f = (c1[0] * lr + c1[1] * lg + c1[2] * lb) * drop;
+        for (int c = 0; c < 3; ++c) {
+            const float o = (1.0f - w) * v[c] + w * (c1[c] * keep + f);
+            out[3 * k + c] = static_cast<unsigned short>(o < 65535.0f ? (o > 0.0f ? int(o) : 0) : 65535);
+        }
+    }
+}
+
+void BleachDirectTask(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const MP_Params* p = t.params;
+    BleachPixels(job.source, job.dest, BandFirst(t), BandEnd(t), p->lumr, p->lumg, p->lumb, job.colorkeep);
 }
 
 // ---- Sin City --------------------------------------------------------------------------------
 
+inline float SinCityColourCurve(int i, const SOperatorJob& job)
+{
+    return std::pow(std::log(1.0f + float(i) * MP_INV65535), job.curveexponent) * job.curvescale;
+}
+
+// Luminance curve, colour curve and, in g_afCurveTable3, the colour curve
+// read by each 16-bit level through its normalised value.
 void SinCityTableTask(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     FillCurve(g_afCurveTable, t.params->p[0], t.y0, t.y1);
-    for (int i = t.y0; i < t.y1; ++i)
-        g_afCurveTable2[i] =
-            std::pow(std::log(1.0f + float(i) * MP_INV65535), job.curveexponent) * job.curvescale;
+    for (int i = t.y0; i < t.y1; ++i) {
+        g_afCurveTable2[i] = SinCityColourCurve(i, job);
+        g_afCurveTable3[i] = SinCityColourCurve(ClampIndex(int(float(i) * MP_INV65535 * 65535.0f)), job);
+    }
 }
 
 // The look of normalised colour s: boosted colour k and grey value y mixed
 // by the distance of its direction from the tone direction.
+// The colour curve at each channel: c[k] = g_afCurveTable2[s[k] * 65535].
 template <bool Inverse>
-inline void SinCityPixel(const float s[3], const float tone[3], const MP_Params* p, float e[3])
+inline void SinCityPixel(const float s[3], const float c[3], const float tone[3], const MP_Params* p, float e[3])
 {
     const float u[3] = {s[0] + 0.001f, s[1] + 0.001f, s[2] + 0.001f};
     const float n = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
     const float d = (std::fabs(tone[0] - u[0] / n) + std::fabs(tone[1] - u[1] / n) + std::fabs(tone[2] - u[2] / n)) *
                     0.333333f;
-    const float cr = g_afCurveTable2[ClampIndex(int(s[0] * 65535.0f))];
-    const float cg = g_afCurveTable2[ClampIndex(int(s[1] * 65535.0f))];
-    const float cb = g_afCurveTable2[ClampIndex(int(s[2] * 65535.0f))];
+    const float cr = c[0], cg = c[1], cb = c[2];
     const float sum = cr + cg + cb;
     const float m = sum > 0.0f ? (s[0] + s[1] + s[2]) / sum : 1.0f;
     const float k[3] = {MP_MinF(cr * m, 1.0f), MP_MinF(cg * m, 1.0f), MP_MinF(cb * m, 1.0f)};
@@ -263,21 +329,75 @@ void SinCityComposeTask(TaskFuncParams t)
     float tone[3];
     ToneDirection(*static_cast<const SOperatorJob*>(t.job), tone);
     const MP_Params* p = t.params;
-    ComposeRows(t, [&](const float s[3], float e[3], size_t) { SinCityPixel<Inverse>(s, tone, p, e); });
+    ComposeRows(t, [&](const float s[3], float e[3], size_t) {
+        const float c[3] = {g_afCurveTable2[ClampIndex(int(s[0] * 65535.0f))],
+                            g_afCurveTable2[ClampIndex(int(s[1] * 65535.0f))],
+                            g_afCurveTable2[ClampIndex(int(s[2] * 65535.0f))]};
+        SinCityPixel<Inverse>(s, c, tone, p, e);
+    });
+}
+
+// SinCityPixel over pixels [first, end) in runs: the normalised colours, their
+// colour curve and the lengths of the offset colours, the square roots (not
+// vectorised: errno), then the look.
+template <bool Inverse>
+MP_LOOKS_VECTOR_LOOP void SinCityPixels(const unsigned short* in, unsigned short* out, size_t first, size_t end,
+                                        const float tone[3], const float lum[3])
+{
+    constexpr size_t kRun = 256;
+    float unit[3][kRun], curve[3][kRun], length[kRun];
+    const float t0 = tone[0], t1 = tone[1], t2 = tone[2], lr = lum[0], lg = lum[1], lb = lum[2];
+    for (size_t run = first; run < end; run += kRun) {
+        const size_t n = end - run < kRun ? end - run : kRun;
+        const unsigned short* src = in + 3 * run;
+        unsigned short* dst = out + 3 * run;
+        for (size_t j = 0; j < n; ++j) {
+            float u[3];
+            for (int c = 0; c < 3; ++c) {
+                const int level = src[3 * j + c];
+                unit[c][j] = float(level) * MP_INV65535;
+                curve[c][j] = g_afCurveTable3[level];
+                u[c] = unit[c][j] + 0.001f;
+            }
+            length[j] = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+        }
+        for (size_t j = 0; j < n; ++j)
+            length[j] = __builtin_sqrtf(length[j]);
+        for (size_t j = 0; j < n; ++j) {
+            const float s[3] = {unit[0][j], unit[1][j], unit[2][j]};
+            const float u[3] = {s[0] + 0.001f, s[1] + 0.001f, s[2] + 0.001f};
+            const float len = length[j];
+            const float d = (__builtin_fabsf(t0 - u[0] / len) + __builtin_fabsf(t1 - u[1] / len) +
+                             __builtin_fabsf(t2 - u[2] / len)) *
+                            0.333333f;
+            const float cr = curve[0][j], cg = curve[1][j], cb = curve[2][j];
+            const float sum = cr + cg + cb;
+            const float ratio = (s[0] + s[1] + s[2]) / sum;
+            const float m = sum > 0.0f ? ratio : 1.0f;
+            const float k[3] = {cr * m, cg * m, cb * m};
+            const int l = int((s[0] * lr + s[1] * lg + s[2] * lb) * 65535.0f);
+            const float y = g_afCurveTable[l < 0 ? 0 : (l > 65535 ? 65535 : l)];
+            const float x = d * 1.2f - 0.2f;
+            const float kk = 0.0f >= x ? 0.0f : x;
+            const float qi = (1.0f - kk) * (1.0f - kk), q = (1.0f - d) * (1.0f - d);
+            const float wyi = qi * qi, wk = q * q * (q * q);
+            const float wkUsed = Inverse ? 1.0f - wyi : wk, wyUsed = Inverse ? wyi : 1.0f - wk;
+            for (int c = 0; c < 3; ++c) {
+                const float kc = k[c] <= 1.0f ? k[c] : 1.0f;
+                dst[3 * j + c] = static_cast<unsigned short>(int((wkUsed * kc + wyUsed * y) * 65535.0f));
+            }
+        }
+    }
 }
 
 template <bool Inverse>
 void SinCityDirectTask(TaskFuncParams t)
 {
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     float tone[3];
-    ToneDirection(*static_cast<const SOperatorJob*>(t.job), tone);
-    const MP_Params* p = t.params;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
-        float e[3];
-        SinCityPixel<Inverse>(s, tone, p, e);
-        Store(out, e);
-    });
+    ToneDirection(job, tone);
+    const float lum[3] = {t.params->lumr, t.params->lumg, t.params->lumb};
+    SinCityPixels<Inverse>(job.source, job.dest, BandFirst(t), BandEnd(t), tone, lum);
 }
 
 template <bool Inverse>
@@ -374,30 +494,27 @@ inline void PalettePixel(const float s[3], float weight, float e[3])
     if (delta <= 0.0f)
         delta = 0.001f;
     const float sat = delta / v;
-    float h;
-    if (s[0] == v)
-        h = (s[1] - s[2]) / delta;
-    else if (s[1] == v)
-        h = (s[2] - s[0]) / delta + 2.0f;
-    else
-        h = (s[0] - s[1]) / delta + 4.0f;
+    // Hue sector and components by selects: hues of a photograph change from
+    // pixel to pixel and branches on them would mispredict.
+    const bool redMax = s[0] == v, greenMax = !redMax && s[1] == v;
+    const float num = redMax ? s[1] - s[2] : (greenMax ? s[2] - s[0] : s[0] - s[1]);
+    const float h0 = num / delta;
+    float h = redMax ? h0 : h0 + (greenMax ? 2.0f : 4.0f);
     h *= 60.0f;
-    if (h < 0.0f)
-        h += 360.0f;
-    const float s1 = ClampSaturation(sat + std::sqrt(sat) * weight);
+    h = h < 0.0f ? h + 360.0f : h;
+    const float s1 = ClampSaturation(sat + (weight == 0.0f ? 0.0f : std::sqrt(sat) * weight));
     const float h6 = h / 60.0f;
-    const int i = int(std::floor(h6));
+    // h6 >= 0 here (delta > 0, h >= 0), so truncation is the floor.
+    const int i = int(h6);
     const float f = h6 - float(i);
     const float p = (1.0f - s1) * v, q = (1.0f - f * s1) * v, tt = (1.0f - (1.0f - f) * s1) * v;
-    switch (i) {
-    case 0: e[0] = v; e[1] = tt; e[2] = p; break;
-    case 1: e[0] = q; e[1] = v; e[2] = p; break;
-    case 2: e[0] = p; e[1] = v; e[2] = tt; break;
-    case 3: e[0] = p; e[1] = q; e[2] = v; break;
-    case 4: e[0] = tt; e[1] = p; e[2] = v; break;
-    case 5: e[0] = v; e[1] = p; e[2] = q; break;
-    default: e[0] = s[0]; e[1] = s[1]; e[2] = s[2]; break;
+    if (i > 5) {
+        e[0] = s[0], e[1] = s[1], e[2] = s[2];
+        return;
     }
+    e[0] = i == 0 || i == 5 ? v : (i == 1 ? q : (i == 4 ? tt : p));
+    e[1] = i == 1 || i == 2 ? v : (i == 0 ? tt : (i == 3 ? q : p));
+    e[2] = i == 3 || i == 4 ? v : (i == 2 ? tt : (i == 5 ? q : p));
 }
 
 inline void SpectrumPixel(const float s[3], float weight, float e[3])
@@ -426,10 +543,58 @@ void ColourComposeTask(TaskFuncParams t)
     ComposeRows(t, [&](const float s[3], float e[3], size_t) { ColourPixel<Kind>(cw, s, e); });
 }
 
+// PalettePixel at weight 0 (no reference weighted) over pixels [first, end),
+// stored as the direct task stores.
+MP_LOOKS_VECTOR_LOOP void PaletteUnweightedPixels(const unsigned short* in, unsigned short* out, size_t first,
+                                                  size_t end)
+{
+    for (size_t k = first; k < end; ++k) {
+        const float s[3] = {float(in[3 * k]) * MP_INV65535, float(in[3 * k + 1]) * MP_INV65535,
+                            float(in[3 * k + 2]) * MP_INV65535};
+        const float max01 = s[0] >= s[1] ? s[0] : s[1], min01 = s[0] <= s[1] ? s[0] : s[1];
+        const float v = max01 >= s[2] ? max01 : s[2], lowest = min01 <= s[2] ? min01 : s[2];
+        const float spread = v - lowest;
+        const float delta = spread <= 0.0f ? 0.001f : spread;
+        const float sat = delta / v;
+        const bool redMax = s[0] == v, greenMax = !redMax & (s[1] == v);
+        const float numOther = greenMax ? s[2] - s[0] : s[0] - s[1];
+        const float num = redMax ? s[1] - s[2] : numOther;
+        const float h0 = num / delta;
+        float h = redMax ? h0 : h0 + (greenMax ? 2.0f : 4.0f);
+        h *= 60.0f;
+        h = h < 0.0f ? h + 360.0f : h;
+        // ClampSaturation(sat + 0) in two-way selects (the vectoriser takes no others).
+        const float sw = sat + 0.0f;
+        const float raised = sw < 0.001f ? 0.001f : sw;
+        const float s1 = sw > 1.0f ? 1.0f : raised;
+        const float h6 = h / 60.0f;
+        const int i = int(h6);
+        const float f = h6 - float(i);
+        const float p = (1.0f - s1) * v, q = (1.0f - f * s1) * v, tt = (1.0f - (1.0f - f) * s1) * v;
+        const float a0 = i == 4 ? tt : p, b0 = i == 1 ? q : a0;
+        const float a1 = i == 3 ? q : p, b1 = i == 0 ? tt : a1;
+        const float a2 = i == 5 ? q : p, b2 = i == 2 ? tt : a2;
+        const float e[3] = {(i == 0) | (i == 5) ? v : b0, (i == 1) | (i == 2) ? v : b1,
+                            (i == 3) | (i == 4) ? v : b2};
+        const bool black = !(v > 0.0f);
+        for (int c = 0; c < 3; ++c) {
+            const float picked = i > 5 ? s[c] : e[c];
+            const float o = (black ? 0.0f : picked) * 65535.0f;
+            const int low = o > 0.0f ? int(o) : 0;
+            out[3 * k + c] = static_cast<unsigned short>(o < 65535.0f ? low : 65535);
+        }
+    }
+}
+
 template <int Kind>
 void ColourDirectTask(TaskFuncParams t)
 {
     const SColourWeights cw(Kind, *static_cast<const SOperatorJob*>(t.job));
+    if (Kind == eCK_PALETTE && cw.count == 0) {
+        const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+        PaletteUnweightedPixels(job.source, job.dest, BandFirst(t), BandEnd(t));
+        return;
+    }
     DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
         const float s[3] = {float(in[0]) * MP_INV65535, float(in[1]) * MP_INV65535, float(in[2]) * MP_INV65535};
         float e[3];
@@ -506,6 +671,8 @@ int MP_calcPixelWhitebalance(int width, int height, unsigned short* source, unsi
     MP_BeginOperatorJob(width, height, source, dest, params, 1, 2);
     for (int c = 0; c < 3; ++c)
         g_OperatorJob.tonecolor[c] = params->p[0][2 + c];
+    if (!MP_OperatorNeedsComposition(g_OperatorJob, params))
+        MP_RunTableTask(WhiteBalanceTableTask, params);
     RunComposedOrDirect(WhiteBalanceComposeTask, WhiteBalanceDirectTask, params, height, 8);
     return 0;
 }
