@@ -98,7 +98,13 @@ inline size_t BandEnd(const TaskFuncParams& t)
 // order are those of the scalar forms, so every lane rounds alike. No trapping
 // maths lets selects replace branches (no rounding changes); the helpers of
 // other options would not inline, so clamps are spelt out.
+// ThreadSanitizer's runtime is not up when ifunc resolvers run at load time,
+// so its builds keep the baseline copy only.
+#if defined(__SANITIZE_THREAD__)
+#define MP_LOOKS_VECTOR_LOOP __attribute__((optimize("no-trapping-math")))
+#else
 #define MP_LOOKS_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+#endif
 
 // PercentileGain with the same operations, chosen by selects.
 MP_LOOKS_VECTOR_LOOP void PercentilePixels(const unsigned short* in, unsigned short* out, size_t first, size_t end,
