@@ -118,6 +118,27 @@ void MP_ApplyTableHalfBand(TaskFuncParams t)
     }
 }
 
+namespace {
+
+// Entry check, operator lock and the scratch table of the point drivers; -1
+// without the table, else the frame's abort code after body(table).
+template <class Body>
+int ScratchTableDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
+                       std::size_t bytes, Body body)
+{
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
+    if (check != MP_SUCCESS)
+        return check;
+    MP_OperatorLock lock;
+    unsigned short* table = MP_GetBuffer(bytes);
+    if (!table)
+        return -1;
+    body(table);
+    return MP_FrameAbortCode();
+}
+
+}  // namespace
+
 int MP_calcPixelbwpoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                         MP_Params* params)
 {
@@ -138,17 +159,11 @@ int MP_calcPixelbwpoint(int width, int height, unsigned short* source, unsigned 
 int MP_calcHalfBWPoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                        MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    unsigned short* table = MP_GetBuffer(kTableBytes);
-    if (!table)
-        return -1;
-    BeginStretch(width, height, source, dest, params, -1, -1, table, params->lummin, params->lummax);
-    MP_RunTableTask(MP_FillStretchTable, params);
-    MP_RunPointPass(MP_ApplyTableHalfBand, params, height);
-    return MP_FrameAbortCode();
+    return ScratchTableDriver(width, height, source, dest, params, kTableBytes, [&](unsigned short* table) {
+        BeginStretch(width, height, source, dest, params, -1, -1, table, params->lummin, params->lummax);
+        MP_RunTableTask(MP_FillStretchTable, params);
+        MP_RunPointPass(MP_ApplyTableHalfBand, params, height);
+    });
 }
 
 // The manual and RGB points keep their slider levels in the job record: the
@@ -156,55 +171,37 @@ int MP_calcHalfBWPoint(int width, int height, unsigned short* source, unsigned s
 int MP_calcPixelmanualbwpoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                               MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    unsigned short* table = MP_GetBuffer(kTableBytes);
-    if (!table)
-        return -1;
-    BeginStretch(width, height, source, dest, params, 2, 3, table, BlackLevel(params, 0), WhiteLevel(params, 1));
-    RunStretch(params, height);
-    MP_ReportKernelProgress(1.0f);
-    return MP_FrameAbortCode();
+    return ScratchTableDriver(width, height, source, dest, params, kTableBytes, [&](unsigned short* table) {
+        BeginStretch(width, height, source, dest, params, 2, 3, table, BlackLevel(params, 0), WhiteLevel(params, 1));
+        RunStretch(params, height);
+        MP_ReportKernelProgress(1.0f);
+    });
 }
 
 int MP_calcPixelautomaticbwpoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                  MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    unsigned short* table = MP_GetBuffer(kTableBytes);
-    if (!table)
-        return -1;
-    BeginStretch(width, height, source, dest, params, 0, 1, table, params->lummin, params->lummax);
-    RunStretch(params, height);
-    return MP_FrameAbortCode();
+    return ScratchTableDriver(width, height, source, dest, params, kTableBytes, [&](unsigned short* table) {
+        BeginStretch(width, height, source, dest, params, 0, 1, table, params->lummin, params->lummax);
+        RunStretch(params, height);
+    });
 }
 
 int MP_calcPixelManualRGBpoint(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    unsigned short* tables = MP_GetBuffer(3 * kTableBytes);
-    if (!tables)
-        return -1;
-    BeginStretch(width, height, source, dest, params, 6, 7, tables, 0.0f, 0.0f);
-    MP_OperatorJob& job = g_OperatorJob;
-    job.tablekind = eSF_UNIT_SCALE;
-    for (int c = 0; c < 3; ++c) {
-        job.table16 = tables + static_cast<std::size_t>(c) * MP_CURVE_TABLE_SIZE;
-        job.level[0] = BlackLevel(params, 2 * c);
-        job.level[1] = WhiteLevel(params, 2 * c + 1);
-        MP_RunTableTask(MP_FillStretchTable, params, MP_GetThreadCount());
-    }
-    job.table16 = tables;
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    MP_RunPointPass(full ? StretchBlendBand<MP_CURVE_TABLE_SIZE> : ApplyRGBTablesBand, params, height);
-    return MP_FrameAbortCode();
+    return ScratchTableDriver(width, height, source, dest, params, 3 * kTableBytes, [&](unsigned short* tables) {
+        BeginStretch(width, height, source, dest, params, 6, 7, tables, 0.0f, 0.0f);
+        MP_OperatorJob& job = g_OperatorJob;
+        job.tablekind = eSF_UNIT_SCALE;
+        for (int c = 0; c < 3; ++c) {
+            job.table16 = tables + static_cast<std::size_t>(c) * MP_CURVE_TABLE_SIZE;
+            job.level[0] = BlackLevel(params, 2 * c);
+            job.level[1] = WhiteLevel(params, 2 * c + 1);
+            MP_RunTableTask(MP_FillStretchTable, params, MP_GetThreadCount());
+        }
+        job.table16 = tables;
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        MP_RunPointPass(full ? StretchBlendBand<MP_CURVE_TABLE_SIZE> : ApplyRGBTablesBand, params, height);
+    });
 }
