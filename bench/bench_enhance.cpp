@@ -153,29 +153,20 @@ void BM_Driver(benchmark::State& state)
     state.SetLabel(d.label);
 }
 
-void BM_Memcpy(benchmark::State& state)
-{
-    Image dst(g_src.size());
-    for (auto _ : state)
-        state.SetIterationTime(MemcpyMs(g_src, dst, 1) / 1000.0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
     QString input;
-    if (!benchimages::LoadBenchPhoto(g_src, g_w, g_h, &input))
+    if (!benchimages::StartPhotoBench(input, g_src, g_w, g_h))
         return 1;
     const int threads = MP_GetThreadCount();
     std::printf("Image %d x %d (%.1f MP), %d threads by default\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);
 
     // ---- Speed against the memcpy floor ----
     Image dst(g_src.size());
-    const double copyMs = MemcpyMs(g_src, dst, 5);
+    const double copyMs = benchimages::MemcpyMs(g_src, dst, 5);
     std::printf("single-threaded memcpy: %.1f ms\n\n", copyMs);
     std::printf("%-12s %8s %10s %10s\n", "driver", "threads", "ms", "x memcpy");
     double atDefault[3] = {0.0, 0.0, 0.0};
@@ -276,7 +267,7 @@ int main(int argc, char** argv)
     for (int d = 0; d < 3; ++d)
         benchmark::RegisterBenchmark("BM_Driver", BM_Driver)->Arg(d)->UseManualTime()->Iterations(3)
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Memcpy", BM_Memcpy)->UseManualTime()->Iterations(5)
+    benchmark::RegisterBenchmark("BM_Memcpy", benchimages::BM_Memcpy, &g_src)->UseManualTime()->Iterations(5)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -83,14 +84,18 @@ inline void CountNsPerSample(benchmark::State& state, size_t samples)
                                                                           benchmark::Counter::kInvert);
 }
 
-// A single-threaded copy of src into dst, in ms.
-inline double MemcpyMs(const Image& src, Image& dst)
+// Best of `runs` single-threaded copies of src into dst, in ms.
+inline double MemcpyMs(const Image& src, Image& dst, int runs = 1)
 {
-    QElapsedTimer t;
-    t.start();
-    std::memcpy(dst.data(), src.data(), src.size() * 2);
-    benchmark::ClobberMemory();
-    return double(t.nsecsElapsed()) / 1e6;
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        std::memcpy(dst.data(), src.data(), src.size() * 2);
+        benchmark::ClobberMemory();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
 }
 
 // Google Benchmark: the copy of *src, registered with &image.

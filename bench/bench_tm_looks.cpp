@@ -116,17 +116,10 @@ double RunMs(const char* name, Image& dst, int radius = 25, int runs = 3)
     return best;
 }
 
+// Best of three single-threaded copies of the photo.
 double MemcpyMs(Image& dst)
 {
-    double best = 1e30;
-    for (int k = 0; k < 3; ++k) {
-        QElapsedTimer t;
-        t.start();
-        std::memcpy(dst.data(), g_src.data(), g_src.size() * 2);
-        benchmark::ClobberMemory();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
+    return benchimages::MemcpyMs(g_src, dst, 3);
 }
 
 // Mean absolute difference of two 16-bit images, in levels.
@@ -152,10 +145,8 @@ void BM_Operator(benchmark::State& state, const char* name)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
     QString input;
-    if (!benchimages::LoadBenchPhoto(g_src, g_w, g_h, &input))
+    if (!benchimages::StartPhotoBench(input, g_src, g_w, g_h))
         return 1;
     const int threads = MP_GetThreadCount();
     const double mp = g_w * double(g_h) / 1e6;

@@ -1,6 +1,6 @@
 #pragma once
-// Timing helpers of the benches: the single-threaded memcpy floor and peer
-// programs run with a given thread count.
+// Timing of the benches' peer programs, run with a given thread count
+// (the memcpy floor is in bench_images.h).
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -12,20 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-// Best of `runs` single-threaded copies of src into dst, in ms.
-inline double MemcpyMs(const std::vector<unsigned short>& src, std::vector<unsigned short>& dst, int runs)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        std::memcpy(dst.data(), src.data(), src.size() * 2);
-        benchmark::ClobberMemory();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 // Runs a program; its time in ms, or -1 when it fails.
 inline double RunProgram(const QString& program, const QStringList& args, int threads, QString* output = nullptr)
