@@ -7,7 +7,9 @@
 //    mixer) beside the channel mixer, ImageMagick -negate beside the negative and
 //    -sigmoidal-contrast beside the channel gamma. A peer's work is its run less
 //    its own plain copy of the file (vips copy, convert in out), which reads and
-//    writes the same;
+//    writes the same; vips maplut and recomb, whose file runs hide the operation
+//    inside the copy, are instead driven buffer to buffer on our own pixels
+//    through the vips library (bench_vips_memory.h) when it loads;
 //  - each operator files to files (FreeImage reading, the operator, writing an
 //    uncompressed 16-bit TIFF), reported apart, beside the peers' whole runs.
 // Goals, at default parameters: every operator within 3x the memcpy floor, and
@@ -21,6 +23,7 @@
 // machine may be shared. Google Benchmark then times the operators and the
 // memcpy again.
 #include "bench/bench_images.h"
+#include "bench/bench_vips_memory.h"
 #include "engine/operators/mp_kernels.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_init.h"
@@ -298,12 +301,31 @@ int main(int argc, char** argv)
         if (peerMs[k] < 0.0)
             return 1;
     }
-    // Work: the run less the same tool's plain copy.
+    // Work: the run less the same tool's plain copy; for vips maplut and recomb
+    // the operation buffer to buffer on our own pixels, where the library loads
+    // (its file runs stream the operation inside the copy).
+    std::vector<double> memoryMs(std::size(kPeers), -1.0);
+    if (benchvips::Available()) {
+        std::vector<unsigned short> lut(65536);
+        for (int i = 0; i < 65536; ++i)
+            lut[size_t(i)] = static_cast<unsigned short>(std::lround(std::pow(i / 65535.0, 0.8) * 65535.0));
+        const double mixer[9] = {0.8, 0.2, 0, 0.2, 0.8, 0, 0, 0, 1};
+        memoryMs[size_t(FindPeer("maplut") - kPeers)] =
+            benchvips::MaplutMs(g_src, g_w, g_h, lut, g_threads, Repeats());
+        memoryMs[size_t(FindPeer("recomb") - kPeers)] =
+            benchvips::RecombMs(g_src, g_w, g_h, mixer, g_threads, Repeats());
+    } else {
+        std::printf("libvips.so.42 not loadable: vips work measured from its file runs\n");
+    }
     auto work = [&](const Peer& peer) {
-        return peerMs[size_t(&peer - kPeers)] - peerMs[size_t(FindPeer(peer.vips ? "vcopy" : "icopy") - kPeers)];
+        const size_t k = size_t(&peer - kPeers);
+        if (memoryMs[k] >= 0.0)
+            return memoryMs[k];
+        return peerMs[k] - peerMs[size_t(FindPeer(peer.vips ? "vcopy" : "icopy") - kPeers)];
     };
     for (const Peer& peer : kPeers)
-        std::printf("%-28s %9.0f %9.0f\n", peer.label, peerMs[size_t(&peer - kPeers)], work(peer));
+        std::printf("%-28s %9.0f %9.1f%s\n", peer.label, peerMs[size_t(&peer - kPeers)], work(peer),
+                    memoryMs[size_t(&peer - kPeers)] >= 0.0 ? "  (in memory)" : "");
 
     std::printf("\n%-18s %9s %9s %9s %9s  %s\n", "files to files", "read ms", "op ms", "write ms", "total ms",
                 "goal: op in memory <= peer's work");
