@@ -18,6 +18,7 @@ struct FIBITMAP;
 struct SExposureStack;
 struct SRawModuleValueBlock;
 struct SRawModuleData;
+struct MP_Params;
 class CExposureSeries;
 
 constexpr int kSeriesMaxExposures = 2000;
@@ -175,9 +176,38 @@ public:
     // their common prefix left out after the first.
     QString GetResultFileName(int maxLength, bool markSingle) const;
 
-    // RAW module services (provided with the RAW adjust module).
+    // RAW adjustment of one RGB48 buffer of w x h (exposure_series_raw_adjust.cpp):
+    // source is copied into target (unless the same), then every operator
+    // whose value leaves its neutral setting runs in place on target, in a
+    // fixed order, protected by the record's protect mask. Progress on step,
+    // spread over offset .. offset + scale; divisor is not used. Changes
+    // engine-wide settings while it runs: never two calls at once.
     void CalcRAWAdjustOnBuffer(const SRawModuleData& record, int w, int h, uint16_t* source, uint16_t* target,
                                int step, float offset, float scale, float divisor);
+    // True when a lens or rotation value lies 0.0001, or another geometry
+    // value 0.001, or more from its neutral 0.5 (auto-fit alone never counts).
+    static bool IsRAWGeometryNeeded(const SRawModuleValueBlock& values);
+    // The RAW geometry operator's rows 0..9 of the record; other rows untouched.
+    static void SetRAWGeometryRows(const SRawModuleValueBlock& values, MP_Params* params);
+    // Size of the RAW module's live preview: width and height shrunk together
+    // by 0.999 steps until the height is at most 120 or the width at most 160
+    // (the last step undone); writes the truncated sizes where not null and
+    // returns the height.
+    static float CalcRAWPreviewSize(unsigned width, unsigned height, int* outWidth, int* outHeight);
+    // Protect mask of preset id 1..121 (exposure_series_protect_masks.cpp):
+    // keeps a copy of buffer in the pipeline image buffer and builds the
+    // pipeline mask (0 protected, 65535 open) with one or two mask operators;
+    // with show set they draw the mask over buffer. Nothing for id < 1; no
+    // operator, an open mask, for ids above 121. Returns 0.
+    static int CreateMaskFromPreset(uint16_t* buffer, int width, int height, int fullWidth, int fullHeight,
+                                    int show, int preset, float softness);
+    // The RAW geometry on one selective-painter mask (mode 1: grey16 map,
+    // work an RGB48 buffer of the same size) or layer image (mode 3: RGB48,
+    // changed in place; pass it as map and work). Nothing for a null map.
+    void ApplyRAWGeometryToMask(const SRawModuleValueBlock& values, int width, int height, uint16_t* map,
+                                uint16_t* work, int mode);
+    // Carries the RAW geometry over to every mask and layer image of the
+    // main window's selective painter; nothing when the geometry is neutral.
     void CalcRAWAdjustSelectivePainterMasks(const SRawModuleData& record);
 
     // How well the candidate belongs to the series, 0..1: 0 for another size

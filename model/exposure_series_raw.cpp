@@ -33,21 +33,7 @@ constexpr unsigned kRawProgressStep = 22;
 void SetRawGeometryParams(const Block& v, int width, int height, MP_Params* p)
 {
     MP_InitParams(p, width, height, width, height);
-    p->p[0][0] = v.GetValue(Block::eDISTORTION_LENS);
-    p->p[1][0] = v.GetValue(Block::eDISTORTION_VERTICAL);
-    p->p[2][0] = v.GetValue(Block::eDISTORTION_HORIZONTAL);
-    p->p[3][0] = v.GetValue(Block::eDISTORTION_ROTATE);
-    p->p[4][0] = v.GetValue(Block::eDISTORTION_ZOOM) - 0.5f;
-    p->p[5][0] = v.GetValue(Block::eDISTORTION_ASPECT);
-    p->p[6][0] = v.GetValue(Block::eDISTORTION_SCROLLH);
-    p->p[6][1] = v.GetValue(Block::eDISTORTION_SCROLLV);
-    p->p[7][0] = 0.5f;
-    p->p[7][1] = 0.5f;
-    p->p[8][0] = v.GetFlag(Block::eDISTORTION_AUTOFIT) ? 1.0f : 0.0f;
-    p->p[9][0] = 1.0f - v.GetValue(Block::eDISTORTION_TRAPEZH);
-    p->p[9][1] = 1.0f - v.GetValue(Block::eDISTORTION_TRAPEZV);
-    p->p[9][2] = 1.0f - v.GetValue(Block::eDISTORTION_STRETCHV);
-    p->p[9][3] = 1.0f - v.GetValue(Block::eDISTORTION_STRETCHH);
+    CExposureSeries::SetRAWGeometryRows(v, p);
 }
 
 // Switches the engine's log lines off for its lifetime.
@@ -64,6 +50,25 @@ private:
 };
 
 } // namespace
+
+void CExposureSeries::SetRAWGeometryRows(const SRawModuleValueBlock& v, MP_Params* p)
+{
+    p->p[0][0] = v.GetValue(Block::eDISTORTION_LENS);
+    p->p[1][0] = v.GetValue(Block::eDISTORTION_VERTICAL);
+    p->p[2][0] = v.GetValue(Block::eDISTORTION_HORIZONTAL);
+    p->p[3][0] = v.GetValue(Block::eDISTORTION_ROTATE);
+    p->p[4][0] = v.GetValue(Block::eDISTORTION_ZOOM) - 0.5f;
+    p->p[5][0] = v.GetValue(Block::eDISTORTION_ASPECT);
+    p->p[6][0] = v.GetValue(Block::eDISTORTION_SCROLLH);
+    p->p[6][1] = v.GetValue(Block::eDISTORTION_SCROLLV);
+    p->p[7][0] = 0.5f;
+    p->p[7][1] = 0.5f;
+    p->p[8][0] = v.GetFlag(Block::eDISTORTION_AUTOFIT) ? 1.0f : 0.0f;
+    p->p[9][0] = 1.0f - v.GetValue(Block::eDISTORTION_TRAPEZH);
+    p->p[9][1] = 1.0f - v.GetValue(Block::eDISTORTION_TRAPEZV);
+    p->p[9][2] = 1.0f - v.GetValue(Block::eDISTORTION_STRETCHV);
+    p->p[9][3] = 1.0f - v.GetValue(Block::eDISTORTION_STRETCHH);
+}
 
 bool CExposureSeries::HasRawGeometry(const SRawModuleValueBlock& values)
 {

@@ -84,6 +84,32 @@ void ApplyLuminanceWeights()
         f();
 }
 
+namespace {
+std::atomic<bool> s_bLuminanceAuto{false};
+std::atomic<PainterDataFunc> s_pPainterData{nullptr};
+}  // namespace
+
+bool LuminanceAutoOption()
+{
+    return s_bLuminanceAuto.load();
+}
+
+void SetLuminanceAutoOption(bool on)
+{
+    s_bLuminanceAuto.store(on);
+}
+
+void SetPainterDataProvider(PainterDataFunc func)
+{
+    s_pPainterData.store(func);
+}
+
+const SSePa_PainterData* PainterData()
+{
+    const PainterDataFunc f = s_pPainterData.load();
+    return f ? f() : nullptr;
+}
+
 bool PreviewMode()
 {
     return g_Options.m_bPreviewMode;

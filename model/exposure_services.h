@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct SSePa_PainterData;
+
 namespace ExposureServices {
 
 // True while the program works on preview-size buffers (true at start).
@@ -60,6 +62,15 @@ typedef void (*ApplyLuminanceWeightsFunc)();
 void SetApplyLuminanceWeights(ApplyLuminanceWeightsFunc func);
 void ApplyLuminanceWeights();
 
+// Options window: the check box stored under "luminance/auto" (luminance
+// weights derived from each image; off until the window reports it).
+bool LuminanceAutoOption();
+void SetLuminanceAutoOption(bool on);
+// Main window: the engine record of its selective painter, through a
+// provider the main window installs; null without one or without a painter.
+typedef const SSePa_PainterData* (*PainterDataFunc)();
+void SetPainterDataProvider(PainterDataFunc func);
+const SSePa_PainterData* PainterData();
 // Main window: the name of the host application that started the program
 // ("Lightroom" and the like), empty when started on its own.
 QString HostApplicationName();

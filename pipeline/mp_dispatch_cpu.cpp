@@ -30,6 +30,16 @@ void MP_SetDispatchObserver(MP_DispatchObserver observer, void* ctx)
     g_observer.store(observer);
 }
 
+int MP_CallDriver(const char* name, MP_KernelDriverFn* driver, int width, int height, unsigned short* src,
+                  unsigned short* dst, int srcBytesPerPixel, int dstBytesPerPixel, MP_Params* params)
+{
+    if (const MP_DispatchObserver observer = g_observer.load())
+        observer(name, width, height, params, g_observerCtx.load());
+    if (!driver)
+        return MP_ZEROPOINTER;
+    return driver(width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel, params);
+}
+
 int MP_ExecuteKernelCPU(const char* name, int width, int height, unsigned short* src,
                         unsigned short* dst, int srcBytesPerPixel, int dstBytesPerPixel,
                         MP_Params* params, int progressStep, float progressOffset,

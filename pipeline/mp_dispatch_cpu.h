@@ -26,4 +26,9 @@ typedef void (*MP_DispatchObserver)(const char* name, int width, int height,
                                     const MP_Params* params, void* ctx);
 void MP_SetDispatchObserver(MP_DispatchObserver observer, void* ctx);
 
+// A driver called directly rather than by kernel name (name only labels it
+// for the observer); returns the driver's result, MP_ZEROPOINTER without one.
+int MP_CallDriver(const char* name, MP_KernelDriverFn* driver, int width, int height, unsigned short* src,
+                  unsigned short* dst, int srcBytesPerPixel, int dstBytesPerPixel, MP_Params* params);
+
 #define MP_LOG_UNKNOWN_KERNEL "MP_ExecuteKernelCPU: unknown kernel name"

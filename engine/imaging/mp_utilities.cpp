@@ -453,6 +453,17 @@ void MP_MT_RGB48ToSigned16(const unsigned short* src, short* dst, int width, int
     MP_MT_RunBands(FirstChannelTask, &tmpl, height, bands);
 }
 
+void MP_MT_RGB48ToGrey16(const unsigned short* src, unsigned short* dst, int width, int height)
+{
+    if (!src || !dst || width <= 0 || height <= 0)
+        return;
+    const int bands = MP_CalcExpansionBandCount(int64_t(width) * height);
+    ImageJob job{src, dst, width, height};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(FirstChannelTask, &tmpl, height, bands);
+}
+
 void MP_MT_BlendRGB48(const unsigned short* base, unsigned short* image, int width, int height,
                       float amount)
 {

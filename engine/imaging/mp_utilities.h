@@ -11,6 +11,8 @@ void MP_MT_MirrorHorizontalRGB48(unsigned short* image, int width, int height);
 void MP_MT_FlipVerticalRGB48(unsigned short* image, int width, int height);
 void MP_MT_CopyRGB48(const unsigned short* src, unsigned short* dst, int width, int height);
 void MP_MT_Grey16ToRGB48(const unsigned short* src, unsigned short* dst, int width, int height);
+// The first channel of an RGB48 image as a grey16 map.
+void MP_MT_RGB48ToGrey16(const unsigned short* src, unsigned short* dst, int width, int height);
 // Signed 16-bit map (weight maps) into all three channels, offset by 32768,
 // and the first channel back with the offset removed.
 void MP_MT_Signed16ToRGB48(const short* src, unsigned short* dst, int width, int height);

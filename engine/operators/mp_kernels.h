@@ -411,6 +411,10 @@ MP_KernelDriverFn MP_calcPixelMaskSkin;
 MP_KernelDriverFn MP_calcPixelMaskProtectSkin;
 MP_KernelDriverFn MP_calcPixelMaskSky;
 MP_KernelDriverFn MP_calcPixelMaskGrass;
+// Detail and exponential vignette masks lifted by a level (row 5) before
+// they are combined; no kernel name, called by the protect-mask presets.
+MP_KernelDriverFn MP_MaskDetailLevel;
+MP_KernelDriverFn MP_MaskExpVignetteLevel;
 MP_KernelDriverFn MP_calcPixelMaskArtifacts;
 MP_KernelDriverFn MP_calcPixelMaskAIDepthmap;
 MP_KernelDriverFn MP_calcPixelMaskAISky;

@@ -23,6 +23,7 @@
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
 #include "model/exposure_series.h"
+#include "model/exposure_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +56,13 @@ int g_iPresetsRefreshHold = 0;
 namespace {
 
 HDRMainWindow::FUsageEventSink g_UsageEventSink;
+
+// The series reaches the selective painter's record through this.
+const SSePa_PainterData* MainWindowPainterData()
+{
+    return g_pMainWindow && g_pMainWindow->m_pSelectivePainter ? g_pMainWindow->m_pSelectivePainter->GetPainterData()
+                                                               : nullptr;
+}
 
 const char* const c_ProjectExtension = ".tarvoProject";
 const char* const c_ProjectDataExtension = ".tarvodata";
@@ -206,6 +214,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     g_pMainWindow = this;
     SetDataBufferBatchHandlers(&BatchThroughMainWindow<&HDRMainWindow::MT_SaveDataBuffer, &WriteDataBufferFiles>,
                                &BatchThroughMainWindow<&HDRMainWindow::MT_LoadDataBuffer, &ReadDataBufferFiles>);
+    ExposureServices::SetPainterDataProvider(&MainWindowPainterData);
     m_strUserDataPath = Helper::GetUserFolder();
     QDir().mkpath(m_strUserDataPath);
     m_strHomePath = qEnvironmentVariable("HOME_FOR_TESTS");
@@ -488,6 +497,7 @@ HDRMainWindow::~HDRMainWindow()
     if (g_pMainWindow == this) {
         g_pMainWindow = nullptr;
         SetDataBufferBatchHandlers(nullptr, nullptr);
+        ExposureServices::SetPainterDataProvider(nullptr);
     }
     if (g_pInfoDock == m_pInfoDockWidget)
         g_pInfoDock = nullptr;

@@ -4,6 +4,8 @@
 // dialog until its tool is built; the compare dock carries its close signal
 // and its size rule.
 
+#include "engine/editing/mp_painter_data.h"
+
 #include <QDialog>
 #include <QDockWidget>
 
@@ -45,6 +47,11 @@ class CSelectivePainter : public QDialog
 {
 public:
     using QDialog::QDialog;
+    // The painter's engine record (no layers painted yet).
+    const SSePa_PainterData* GetPainterData() const { return &m_PainterData; }
+
+private:
+    SSePa_PainterData m_PainterData;
 };
 
 class CColorModule : public QDialog
