@@ -420,48 +420,41 @@ void MP_MT_CopyRGB48(const unsigned short* src, unsigned short* dst, int width, 
     MP_MT_RunBands(CopyTask, &tmpl, height, bands);
 }
 
-void MP_MT_Grey16ToRGB48(const unsigned short* src, unsigned short* dst, int width, int height)
+namespace {
+
+// Grey expansion or first-channel extraction in the expansion's bands; flip
+// is XOR-ed into every value.
+void RunExpansion(TaskFunc task, const u16* src, u16* dst, int width, int height, u16 flip)
 {
     if (!src || !dst || width <= 0 || height <= 0)
         return;
     const int bands = MP_CalcExpansionBandCount(int64_t(width) * height);
-    ImageJob job{src, dst, width, height};
+    ImageJob job{src, dst, width, height, flip};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(Grey16Task, &tmpl, height, bands);
+    MP_MT_RunBands(task, &tmpl, height, bands);
+}
+
+}  // namespace
+
+void MP_MT_Grey16ToRGB48(const unsigned short* src, unsigned short* dst, int width, int height)
+{
+    RunExpansion(Grey16Task, src, dst, width, height, 0);
 }
 
 void MP_MT_Signed16ToRGB48(const short* src, unsigned short* dst, int width, int height)
 {
-    if (!src || !dst || width <= 0 || height <= 0)
-        return;
-    const int bands = MP_CalcExpansionBandCount(int64_t(width) * height);
-    ImageJob job{reinterpret_cast<const u16*>(src), dst, width, height, 0x8000};
-    TaskFuncParams tmpl{};
-    tmpl.job = &job;
-    MP_MT_RunBands(Grey16Task, &tmpl, height, bands);
+    RunExpansion(Grey16Task, reinterpret_cast<const u16*>(src), dst, width, height, 0x8000);
 }
 
 void MP_MT_RGB48ToSigned16(const unsigned short* src, short* dst, int width, int height)
 {
-    if (!src || !dst || width <= 0 || height <= 0)
-        return;
-    const int bands = MP_CalcExpansionBandCount(int64_t(width) * height);
-    ImageJob job{src, reinterpret_cast<u16*>(dst), width, height, 0x8000};
-    TaskFuncParams tmpl{};
-    tmpl.job = &job;
-    MP_MT_RunBands(FirstChannelTask, &tmpl, height, bands);
+    RunExpansion(FirstChannelTask, src, reinterpret_cast<u16*>(dst), width, height, 0x8000);
 }
 
 void MP_MT_RGB48ToGrey16(const unsigned short* src, unsigned short* dst, int width, int height)
 {
-    if (!src || !dst || width <= 0 || height <= 0)
-        return;
-    const int bands = MP_CalcExpansionBandCount(int64_t(width) * height);
-    ImageJob job{src, dst, width, height};
-    TaskFuncParams tmpl{};
-    tmpl.job = &job;
-    MP_MT_RunBands(FirstChannelTask, &tmpl, height, bands);
+    RunExpansion(FirstChannelTask, src, dst, width, height, 0);
 }
 
 void MP_MT_BlendRGB48(const unsigned short* base, unsigned short* image, int width, int height,
