@@ -25,13 +25,37 @@ std::uint64_t ImageBytes(int width, int height)
     return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6u;
 }
 
-// Second stage of a two-stage driver on the full path: source and the
-// intermediate image through the blend chain into the destination.
-void FinishLayer(const unsigned short* intermediate, unsigned short* dest, MP_Params* params, int height)
+// Full path of the two-stage drivers in one stage: the first stage's 16-bit
+// result of each value, read back as the second stage would read it from the
+// intermediate image, through the blend chain. The same bytes without
+// writing and reading the intermediate image.
+template <class Stage>
+void FinishRows(const TaskFuncParams& t, Stage stage)
 {
-    g_OperatorJob.effect = intermediate;
-    g_OperatorJob.dest = dest;
-    MP_RunOperatorQuietPasses(MP_LayerFinishBand, params, height);
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
+        const unsigned short* s = job.source + (static_cast<std::size_t>(y) * w + x) * 3;
+        for (int c = 0; c < 3; ++c)
+            F[c] = static_cast<float>(stage(c, s[c])) * MP_INV65535;
+        return 1.0f;
+    });
+}
+
+inline unsigned short StretchValue(const MP_OperatorJob& job, int c, unsigned short v)
+{
+    return MP_UnitStore(MP_Clamp01((static_cast<float>(v) * MP_INV65535 - job.stretchlow[c]) * job.stretchscale[c]));
+}
+
+void WeighedRGBFinishBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    FinishRows(t, [&](int c, unsigned short v) { return StretchValue(job, c, v); });
+}
+
+void RGBTransformFinishBand(TaskFuncParams t)
+{
+    FinishRows(t, [](int c, unsigned short v) { return g_aiCurveTables[c][v]; });
 }
 
 }  // namespace
@@ -147,13 +171,10 @@ void MP_FlattenMixBand(TaskFuncParams t)
 void MP_WeighedRGBStretchBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const float lo[3] = {job.stretchlow[0], job.stretchlow[1], job.stretchlow[2]};
-    const float k[3] = {job.stretchscale[0], job.stretchscale[1], job.stretchscale[2]};
     const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; i += 3)
         for (int c = 0; c < 3; ++c)
-            job.dest[i + c] =
-                MP_UnitStore(MP_Clamp01((static_cast<float>(job.source[i + c]) * MP_INV65535 - lo[c]) * k[c]));
+            job.dest[i + c] = StretchValue(job, c, job.source[i + c]);
 }
 
 namespace {
@@ -202,6 +223,8 @@ int MP_calcPixelWeighedRGB(int width, int height, unsigned short* source, unsign
         return check;
     MP_OperatorLock lock;
     const int bands = MP_MT_GetBandCount();
+    // The intermediate image of the two-stage form is still taken (the full
+    // path no longer writes it): without room for it the run fails.
     auto* image = static_cast<unsigned short*>(MP_Alloc(ImageBytes(width, height)));
     auto* hist = static_cast<unsigned int*>(
         image ? MP_Alloc(static_cast<std::uint64_t>(bands) * 3 * MP_CURVE_TABLE_SIZE * sizeof(unsigned int)) : nullptr);
@@ -228,12 +251,14 @@ int MP_calcPixelWeighedRGB(int width, int height, unsigned short* source, unsign
     MP_Free(hist);
     job.histograms = nullptr;
     // The channels' histograms come from the untouched source, so the three
-    // stretches run in one pass; the plain path writes the destination itself.
-    job.dest = full ? image : dest;
-    MP_RunPointPass(MP_WeighedRGBStretchBand, params, height);
-    MP_ReportKernelProgress(0.5f);
-    if (full)
-        FinishLayer(image, dest, params, height);
+    // stretches run in one pass, straight into the destination.
+    if (full) {
+        MP_ReportKernelProgress(0.5f);
+        MP_RunOperatorQuietPasses(WeighedRGBFinishBand, params, height);
+    } else {
+        MP_RunPointPass(MP_WeighedRGBStretchBand, params, height);
+        MP_ReportKernelProgress(0.5f);
+    }
     MP_ReportKernelProgress(1.0f);
     MP_Free(image);
     return MP_FrameAbortCode();
@@ -272,6 +297,7 @@ int MP_calcPixelRGBTransform(int width, int height, unsigned short* source, unsi
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
+    // Taken as for the two-stage form, also on the plain path (see WeighedRGB).
     auto* image = static_cast<unsigned short*>(MP_Alloc(ImageBytes(width, height)));
     if (!image) {
         MP_ReportKernelProgress(1.0f);
@@ -289,10 +315,7 @@ int MP_calcPixelRGBTransform(int width, int height, unsigned short* source, unsi
     }
     MP_RunTableTask(MP_RGBTransformTable, params);
     const bool full = MP_OperatorNeedsComposition(job, params);
-    job.dest = full ? image : dest;
-    MP_RunOperatorMultiPass(MP_RGBTransformBand, params, height);
-    if (full)
-        FinishLayer(image, dest, params, height);
+    MP_RunOperatorMultiPass(full ? RGBTransformFinishBand : MP_RGBTransformBand, params, height);
     MP_ReportKernelProgress(1.0f);
     MP_Free(image);
     return MP_FrameAbortCode();

@@ -562,6 +562,12 @@ TEST_F(ColorTone, LightShadowClipsKeepRatiosAndFollowThePerPixelLuminance)
         differ += std::abs(int(fixed[i]) - int(flagged[i])) > 4;
     EXPECT_GT(differ, int(src.size()) / 10);
 
+    // Flags without a colour-map step: the copy holds the fixed weights.
+    MP_UI_SetLuminancePerPixelFlags(1);
+    const Image plainFlags = RunOp("MP_calcPixelLightShadow", src, w, h, p.get());
+    for (size_t i = 0; i < src.size(); ++i)
+        ASSERT_NEAR(plainFlags[i], fixed[i], 2) << i;
+
     // Without the copy: -1 and nothing written.
     MP_UI_SetLuminancePerPixelFlags(1);
     MP_SetAllocFailAt(1);
