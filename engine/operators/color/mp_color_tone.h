@@ -27,56 +27,42 @@ void MP_RunOperatorQuietPasses(TaskFunc func, MP_Params* params, int height);
 
 // H in degrees 0..360, S and V 0..1 of a normalised colour. A colour without
 // chroma (max = min) has H = 0 and S = 0: users keep S at 0 for it, so greys
-// stay grey whatever the saturation shift.
+// stay grey whatever the saturation shift. Branch-free.
 inline void MP_HSVSplit(const float c[3], float& H, float& S, float& V)
 {
     const float r = c[0], g = c[1], b = c[2];
     const float mx = r > g ? (r > b ? r : b) : (g > b ? g : b);
     const float mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
     const float d = mx - mn;
+    const bool chroma = (mx > 0.0f) & (d > 0.0f);
+    const float dd = chroma ? d : 1.0f, md = chroma ? mx : 1.0f;
+    const float hr = (g - b) / dd, hg = (b - r) / dd + 2.0f, hb = (r - g) / dd + 4.0f;
+    const float h = (mx == r ? hr : (mx == g ? hg : hb)) * 60.0f;
+    H = chroma ? (h < 0.0f ? h + 360.0f : h) : 0.0f;
+    S = chroma ? d / md : 0.0f;
     V = mx;
-    if (!(mx > 0.0f) || !(d > 0.0f)) {
-        H = 0.0f;
-        S = 0.0f;
-        return;
-    }
-    float h;
-    if (mx == r)
-        h = (g - b) / d;
-    else if (mx == g)
-        h = (b - r) / d + 2.0f;
-    else
-        h = (r - g) / d + 4.0f;
-    h *= 60.0f;
-    H = h < 0.0f ? h + 360.0f : h;
-    S = d / mx;
 }
 
 // A shifted saturation limited to 0.001..1; a colour without chroma stays at 0.
 inline float MP_HSVSaturation(float S, float shifted)
 {
-    if (!(S > 0.0f))
-        return 0.0f;
-    return shifted > 0.001f ? (shifted < 1.0f ? shifted : 1.0f) : 0.001f;
+    const float s = shifted > 0.001f ? (shifted < 1.0f ? shifted : 1.0f) : 0.001f;
+    return S > 0.0f ? s : 0.0f;
 }
 
-// (H in degrees, 0..720, S, V) back to RGB.
+// (H in degrees 0..720, S, V) back to RGB. Branch-free.
 inline void MP_HSVRebuild(float H, float S, float V, float out[3])
 {
-    const float h = (H >= 360.0f ? H - 360.0f : H) * (1.0f / 60.0f);
-    int i = static_cast<int>(std::floor(h));
+    float h = (H >= 360.0f ? H - 360.0f : H) * (1.0f / 60.0f);
+    h = h > 0.0f ? h : 0.0f;
+    int i = static_cast<int>(h);
     const float f = h - static_cast<float>(i);
-    if (i >= 6)
-        i -= 6;
+    i = i >= 6 ? i - 6 : i;
     const float P = V * (1.0f - S), Q = V * (1.0f - S * f), T = V * (1.0f - S * (1.0f - f));
-    switch (i) {
-    case 1: out[0] = Q; out[1] = V; out[2] = P; break;
-    case 2: out[0] = P; out[1] = V; out[2] = T; break;
-    case 3: out[0] = P; out[1] = Q; out[2] = V; break;
-    case 4: out[0] = T; out[1] = P; out[2] = V; break;
-    case 5: out[0] = V; out[1] = P; out[2] = Q; break;
-    default: out[0] = V; out[1] = T; out[2] = P; break;
-    }
+    // Sectors 0..5: (V, T, P), (Q, V, P), (P, V, T), (P, Q, V), (T, P, V), (V, P, Q).
+    out[0] = i == 1 ? Q : ((i == 2) | (i == 3) ? P : (i == 4 ? T : V));
+    out[1] = (i == 1) | (i == 2) ? V : (i == 3 ? Q : ((i == 4) | (i == 5) ? P : T));
+    out[2] = i == 2 ? T : ((i == 3) | (i == 4) ? V : (i == 5 ? Q : P));
 }
 
 // ---- Reusable band tasks -----------------------------------------------------------

@@ -8,32 +8,56 @@
 
 namespace {
 
-inline float WrapHue(float h)
+// Shifts and weights one band reads.
+struct SShift
 {
-    h = h < 0.0f ? h + 360.0f : h;
-    return h >= 360.0f ? h - 360.0f : h;
+    float lr, lg, lb;  // luminance weights of the mask
+    float h, s, v;     // hue (turns), saturation, value
+};
+
+inline SShift Shifts(const MP_OperatorJob& job, const MP_Params* p)
+{
+    return {p->lumr, p->lumg, p->lumb, job.hsvshift[0], job.hsvshift[1], job.hsvshift[2]};
 }
 
 // Shifted colour F of source S; returns the mask weight.
 template <bool RYB>
-inline float HSLPixel(const MP_OperatorJob& job, const MP_Params* p, const float S[3], float F[3])
+inline float HSLPixel(const SShift& k, const float S[3], float F[3])
 {
-    const float w = MP_MaskCurveTable[MP_TableIndex((p->lumg * S[1] + p->lumr * S[0] + p->lumb * S[2]) * 65535.0f)];
+    const float w = MP_MaskCurveTable[MP_TableIndex((k.lg * S[1] + k.lr * S[0] + k.lb * S[2]) * 65535.0f)];
     float H, Sat, V;
     MP_HSVSplit(S, H, Sat, V);
-    const float v = MP_Clamp01(V + job.hsvshift[2]);
-    const float s = MP_HSVSaturation(Sat, Sat + job.hsvshift[1]);
+    const float v0 = V + k.v;
+    const float v = v0 > 0.0f ? (v0 < 1.0f ? v0 : 1.0f) : 0.0f;
+    const float s = MP_HSVSaturation(Sat, Sat + k.s);
     float h;
-    if (RYB) {
-        float c = MP_HueRGBtoRYB(H) + 360.0f * job.hsvshift[0];
+    if constexpr (RYB) {
+        float c = MP_HueRGBtoRYB(H) + 360.0f * k.h;
         c = c < 0.0f ? c + 360.0f : c;
         h = MP_HueRYBtoRGB(c >= 360.0f ? c - 360.0f : c);
     } else {
-        h = H + 360.0f * job.hsvshift[0];
+        h = H + 360.0f * k.h;
         h = h < 0.0f ? h + 360.0f : h;
     }
     MP_HSVRebuild(h, s, v, F);
     return w;
+}
+
+// Plain rows: (1 - w) S + w F, clamped and stored.
+template <bool RYB>
+inline void HSLPixels(const unsigned short* in, unsigned short* out, std::size_t first, std::size_t end,
+                          SShift k)
+{
+    for (std::size_t i = first; i < end; i += 3) {
+        const float S[3] = {float(in[i]) * MP_INV65535, float(in[i + 1]) * MP_INV65535, float(in[i + 2]) * MP_INV65535};
+        float F[3];
+        const float w = HSLPixel<RYB>(k, S, F);
+        for (int c = 0; c < 3; ++c) {
+            const float x = w * F[c] + (1.0f - w) * S[c];
+            const float y = x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;
+            out[i + c] = static_cast<unsigned short>(int(y * 65535.0f));
+        }
+    }
 }
 
 template <bool RYB>
@@ -41,70 +65,83 @@ void HSLPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const auto [first, end] = MP_BandValues(t, job.width);
-    for (std::size_t i = first; i < end; i += 3) {
-        float S[3], F[3];
-        MP_UnitLoad(S, job.source + i);
-        const float w = HSLPixel<RYB>(job, t.params, S, F);
-        for (int c = 0; c < 3; ++c)
-            job.dest[i + c] = MP_UnitStore(MP_Clamp01(w * F[c] + (1.0f - w) * S[c]));
-    }
+    HSLPixels<RYB>(job.source, job.dest, first, end, Shifts(job, t.params));
 }
 
 template <bool RYB>
 void HSLFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) { return HSLPixel<RYB>(job, t.params, S, F); });
+    const SShift k = Shifts(job, t.params);
+    MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) { return HSLPixel<RYB>(k, S, F); });
 }
 
-// Reference colour split once per band.
-struct SReference
+// The reference colour's split and the job's values of the hue correction.
+struct SAdjust
 {
     float H, S, V;
+    float h, s, v, tolerance;
 };
 
-inline SReference Reference(const MP_OperatorJob& job)
+inline SAdjust Adjust(const MP_OperatorJob& job)
 {
-    SReference r;
-    MP_HSVSplit(job.refcolor, r.H, r.S, r.V);
-    return r;
+    SAdjust a;
+    MP_HSVSplit(job.refcolor, a.H, a.S, a.V);
+    a.h = job.hsvshift[0];
+    a.s = job.hsvshift[1];
+    a.v = job.hsvshift[2];
+    a.tolerance = job.tolerance;
+    return a;
 }
 
-inline void AdjustPixel(const MP_OperatorJob& job, const SReference& ref, const float S[3], float F[3])
+inline void AdjustPixel(const SAdjust& a, const float S[3], float F[3])
 {
     float H, Sat, V;
     MP_HSVSplit(S, H, Sat, V);
-    float d = std::fabs(ref.H - H);
-    d = d < 360.0f - d ? d : 360.0f - d;
-    const float T = job.tolerance;
+    const float d0 = a.H - H;
+    const float d1 = d0 < 0.0f ? -d0 : d0;
+    const float d = d1 < 360.0f - d1 ? d1 : 360.0f - d1;
+    const float T = a.tolerance;
     const float open = 1.0f - d / 360.0f - T;
-    const float w = (open > 0.0f ? open : 0.0f) / (1.0f - T) * (1.0f - std::fabs(ref.S - Sat)) *
-                    (1.0f - std::fabs(ref.V - V));
-    const float v = MP_Clamp01(V + w * job.hsvshift[2] * 0.25f);
-    const float s = MP_HSVSaturation(Sat, Sat + w * job.hsvshift[1] * Sat * 2.0f);
-    MP_HSVRebuild(WrapHue(H + w * job.hsvshift[0] * 360.0f), s, v, F);
+    const float ds = a.S - Sat, dv = a.V - V;
+    const float w = (open > 0.0f ? open : 0.0f) / (1.0f - T) * (1.0f - (ds < 0.0f ? -ds : ds)) *
+                    (1.0f - (dv < 0.0f ? -dv : dv));
+    const float v0 = V + w * a.v * 0.25f;
+    const float v = v0 > 0.0f ? (v0 < 1.0f ? v0 : 1.0f) : 0.0f;
+    const float s = MP_HSVSaturation(Sat, Sat + w * a.s * Sat * 2.0f);
+    float h = H + w * a.h * 360.0f;
+    h = h < 0.0f ? h + 360.0f : h;
+    h = h >= 360.0f ? h - 360.0f : h;
+    MP_HSVRebuild(h, s, v, F);
+}
+
+void AdjustPixels(const unsigned short* in, unsigned short* out, std::size_t first,
+                  std::size_t end, SAdjust a)
+{
+    for (std::size_t i = first; i < end; i += 3) {
+        const float S[3] = {float(in[i]) * MP_INV65535, float(in[i + 1]) * MP_INV65535, float(in[i + 2]) * MP_INV65535};
+        float F[3];
+        AdjustPixel(a, S, F);
+        for (int c = 0; c < 3; ++c) {
+            const float y = F[c] > 0.0f ? (F[c] < 1.0f ? F[c] : 1.0f) : 0.0f;
+            out[i + c] = static_cast<unsigned short>(int(y * 65535.0f));
+        }
+    }
 }
 
 void AdjustHSLPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const SReference ref = Reference(job);
     const auto [first, end] = MP_BandValues(t, job.width);
-    for (std::size_t i = first; i < end; i += 3) {
-        float S[3], F[3];
-        MP_UnitLoad(S, job.source + i);
-        AdjustPixel(job, ref, S, F);
-        for (int c = 0; c < 3; ++c)
-            job.dest[i + c] = MP_UnitStore(MP_Clamp01(F[c]));
-    }
+    AdjustPixels(job.source, job.dest, first, end, Adjust(job));
 }
 
 void AdjustHSLFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const SReference ref = Reference(job);
+    const SAdjust a = Adjust(job);
     MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) {
-        AdjustPixel(job, ref, S, F);
+        AdjustPixel(a, S, F);
         return 1.0f;
     });
 }

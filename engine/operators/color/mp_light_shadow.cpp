@@ -32,19 +32,16 @@ inline float Luminance(const float c[3], const unsigned short* weights, const MP
 }
 
 // Clips (when Clip) and the two curves on c scaled by `unit` (1 or 65535);
-// L is the luminance on the unit scale 0..1.
+// L is the luminance on the unit scale 0..1. Branch-free.
 template <bool Clip>
-inline void LightShadowCurves(const MP_OperatorJob& job, float L, float unit, const float in[3], float out[3])
+inline void LightShadowCurves(float white, float black, float L, float unit, const float in[3], float out[3])
 {
     float c[3] = {in[0], in[1], in[2]};
-    if (Clip) {
-        if (L > job.clipwhite) {
-            const float k = job.clipwhite / L;
-            for (float& v : c)
-                v *= k;
-        }
-        if (L < job.clipblack)
-            c[0] = c[1] = c[2] = 0.0f;
+    if constexpr (Clip) {
+        const float k = L > white ? white / L : 1.0f;
+        const bool drop = L < black;
+        for (float& v : c)
+            v = drop ? 0.0f : (L > white ? v * k : v);
     }
     const float wh = L * L, ws = (1.0f - L) * 0.5f;
     const float toIndex = 65535.0f / unit;
@@ -54,20 +51,36 @@ inline void LightShadowCurves(const MP_OperatorJob& job, float L, float unit, co
     }
 }
 
+// Plain rows on the 0..65535 scale; weights the per-pixel copy or null.
+template <bool Clip, bool PerPixel>
+inline void LightShadowPixels(const unsigned short* in, unsigned short* out, const unsigned short* weights,
+                                  std::size_t first, std::size_t end, float lr, float lg, float lb, float white,
+                                  float black)
+{
+    for (std::size_t i = first; i < end; i += 3) {
+        const float c[3] = {static_cast<float>(in[i]), static_cast<float>(in[i + 1]), static_cast<float>(in[i + 2])};
+        const float l = PerPixel ? (static_cast<float>(weights[i]) * c[0] + static_cast<float>(weights[i + 1]) * c[1] +
+                                    static_cast<float>(weights[i + 2]) * c[2]) * kInv32767
+                                 : lr * c[0] + lg * c[1] + lb * c[2];
+        float r[3];
+        LightShadowCurves<Clip>(white, black, l / 65535.0f, 65535.0f, c, r);
+        for (int k = 0; k < 3; ++k)
+            out[i + k] = oprows::Sat16(r[k]);
+    }
+}
+
 template <bool Clip>
 void LightShadowPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const MP_Params* p = t.params;
     const auto [first, end] = MP_BandValues(t, job.width);
-    for (std::size_t i = first; i < end; i += 3) {
-        const float c[3] = {static_cast<float>(job.source[i]), static_cast<float>(job.source[i + 1]),
-                            static_cast<float>(job.source[i + 2])};
-        const float L = Luminance(c, job.colmap ? job.colmap + i : nullptr, t.params) / 65535.0f;
-        float r[3];
-        LightShadowCurves<Clip>(job, L, 65535.0f, c, r);
-        for (int k = 0; k < 3; ++k)
-            job.dest[i + k] = oprows::Sat16(r[k]);
-    }
+    if (job.colmap)
+        LightShadowPixels<Clip, true>(job.source, job.dest, job.colmap, first, end, p->lumr, p->lumg, p->lumb,
+                                      job.clipwhite, job.clipblack);
+    else
+        LightShadowPixels<Clip, false>(job.source, job.dest, nullptr, first, end, p->lumr, p->lumg, p->lumb,
+                                       job.clipwhite, job.clipblack);
 }
 
 template <bool Clip>
@@ -77,7 +90,7 @@ void LightShadowFullBand(TaskFuncParams t)
     const std::size_t w = static_cast<std::size_t>(job.width);
     MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
         const unsigned short* cm = job.colmap ? job.colmap + (static_cast<std::size_t>(y) * w + x) * 3 : nullptr;
-        LightShadowCurves<Clip>(job, Luminance(S, cm, t.params), 1.0f, S, F);
+        LightShadowCurves<Clip>(job.clipwhite, job.clipblack, Luminance(S, cm, t.params), 1.0f, S, F);
         return 1.0f;
     });
 }

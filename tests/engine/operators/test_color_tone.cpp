@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -189,8 +190,9 @@ TEST_F(ColorTone, RGBTransformFollowsItsChannelSliders)
                 const int want = c.out.empty() ? RGBTransformReference(c.in[i], c.black, c.gamma, c.white) : c.out[i];
                 EXPECT_NEAR(out[3 * i + ch], want, 1) << c.black << "/" << c.gamma << "/" << c.white << " v " << c.in[i];
                 for (int o = 0; o < 3; ++o) {
-                    if (o != ch)
+                    if (o != ch) {
                         EXPECT_NEAR(out[3 * i + o], c.in[i], 1);
+                    }
                 }
             }
         }
@@ -751,15 +753,17 @@ TEST_F(ColorTone, BalanceRGBAtDefaultsUsesTheRawShadowAndHighlightColours)
 
 // ---- Every driver ------------------------------------------------------------------------
 
-TEST_F(ColorTone, ThreadCountsAndInPlaceGiveTheSameBytes)
+struct SDriverCase
 {
-    struct SCase
-    {
-        const char* name;
-        std::function<std::unique_ptr<MP_Params>()> make;
-        int layerRow;
-    };
-    const SCase cases[] = {
+    const char* name;
+    std::function<std::unique_ptr<MP_Params>()> make;
+    int layerRow;
+};
+
+// Every driver with sliders away from their defaults.
+const std::vector<SDriverCase>& DriverCases()
+{
+    static const std::vector<SDriverCase> cases = {
         {"MP_calcPixelRGBTransform", [] {
              auto p = RGBTransformParams();
              p->p[0][0] = 0.1f;
@@ -792,10 +796,43 @@ TEST_F(ColorTone, ThreadCountsAndInPlaceGiveTheSameBytes)
         {"MP_calcPixelBalanceShadowLight", [] { return SliderParams({0.8f, 0.6f}); }, 2},
         {"MP_calcPixelBalanceRGBShadowLight", [] { return SliderParams({0.8f, 0.6f, 0.2f, 0.9f, 0.5f, 0.5f}); }, 6},
     };
+    return cases;
+}
+
+// Blend method 48 keeps the effect: the full path gives the plain path's
+// bytes, up to a few codes where the two paths convert differently (the
+// two-stage drivers read their first stage back from 16 bits, light and
+// shadow's plain path works on the 0..65535 scale).
+TEST_F(ColorTone, FullPathWithAKeepingBlendGivesThePlainBytes)
+{
+    const std::vector<std::string> looser = {"MP_calcPixelRGBTransform", "MP_calcPixelWeighedRGB",
+                                             "MP_calcPixelLightShadow"};
+    const int w = 61, h = 37;
+    Image src = fusiontest::Noise(w, h, 31);
+    for (int i = 0; i < 20; ++i)  // greys, black and white among the noise
+        src[3 * i] = src[3 * i + 1] = src[3 * i + 2] = static_cast<unsigned short>(i * 65535 / 19);
+    for (const SDriverCase& c : DriverCases()) {
+        auto p = c.make();
+        const Image plain = RunOp(c.name, src, w, h, p.get());
+        p->p[c.layerRow][0] = 48.0f;
+        const Image full = RunOp(c.name, src, w, h, p.get());
+        if (std::find(looser.begin(), looser.end(), c.name) == looser.end()) {
+            EXPECT_EQ(full, plain) << c.name;
+            continue;
+        }
+        // Light and shadow's curves are indexed on either scale: steep curves move a few codes.
+        const int tolerance = std::string(c.name) == "MP_calcPixelLightShadow" ? 3 : 1;
+        for (size_t i = 0; i < src.size(); ++i)
+            ASSERT_NEAR(full[i], plain[i], tolerance) << c.name << " " << i;
+    }
+}
+
+TEST_F(ColorTone, ThreadCountsAndInPlaceGiveTheSameBytes)
+{
     const int w = 23;
     for (int h : {3, 700}) {
         const Image src = fusiontest::Noise(w, h, uint32_t(h));
-        for (const SCase& c : cases)
+        for (const SDriverCase& c : DriverCases())
             for (int mode : {0, 1}) {  // plain path, then full path with a layer method
                 auto p = c.make();
                 if (mode) {
