@@ -20,6 +20,20 @@ inline float MP_Clamp01(float v)
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 }
 
+// A driver's run: the frame's entry check, the operator lock, then body();
+// body's result when not 0 (-1 for a missing buffer), else the frame's abort code.
+template <class Body>
+int MP_RunColorDriver(int width, int height, const unsigned short* source, const unsigned short* dest,
+                      const MP_Params* params, Body body)
+{
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
+    if (check != MP_SUCCESS)
+        return check;
+    MP_OperatorLock lock;
+    const int result = body();
+    return result != 0 ? result : MP_FrameAbortCode();
+}
+
 // Multi-pass run of func over g_OperatorJob without progress reports.
 void MP_RunOperatorQuietPasses(TaskFunc func, MP_Params* params, int height);
 

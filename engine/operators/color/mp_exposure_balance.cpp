@@ -91,48 +91,46 @@ void MP_ExposureValueCurveBand(TaskFuncParams t)
 int MP_calcPixelExposureValue(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                               MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    auto* image = reinterpret_cast<float*>(MP_GetBuffer(pixels * 3u * sizeof(float)));
-    if (!image)
-        return -1;
-    MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
-    MP_OperatorJob& job = g_OperatorJob;
-    const float x = (MP_SliderValue(params, 0) - 0.5f) * 2.0f;
-    const float y = (MP_SliderValue(params, 1) - 0.5f) * 2.0f;
-    const float e = (y * 0.1f + x) / 1.1f, a = std::fabs(e);
-    job.curveexp[0] = e >= 0.0f ? 5.5f * a + 1.0f : 1.0f / (3.75f * a + 1.0f);
-    job.curveexp[1] = 1.0f / (MP_Sign(e) * 0.5f * a * a + 1.0f);
-    MP_RunTableTask(MP_ExposureValueTable, params, MP_GetThreadCount());
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    if (e >= 0.0f) {
-        if (!full)
-            MP_RunTableTask(ExposureCurve16Table, params, MP_GetThreadCount());
-        MP_RunOperatorMultiPass(full ? ExposureCurveFullBand : ExposureCurve16Band, params, height);
-        return MP_FrameAbortCode();
-    }
-    job.floatimage = image;
-    MP_RunOperatorMultiPass(MP_ExposureValueCurveBand, params, height);
-    float lo = 1e9f, hi = 0.0f;
-    for (std::uint64_t i = 0; i < pixels; ++i) {
-        const float* v = image + i * 3;
-        const float mean = (v[0] + v[1] + v[2]) / 3.0f;
-        lo = mean < lo ? mean : lo;
-        hi = mean > hi ? mean : hi;
-    }
-    lo = lo < 0.0f ? 0.0f : lo;
-    hi = hi > 1.0f ? 1.0f : hi;
-    if (lo >= hi)
-        hi = lo + 0.001f;
-    job.strength = a * 0.1f;
-    job.level[0] = lo;
-    job.level[1] = hi;
-    MP_RunOperatorQuietPasses(full ? ExposureValueFullBand : ExposureValuePlainBand, params, height);
-    job.floatimage = nullptr;
-    return MP_FrameAbortCode();
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        auto* image = reinterpret_cast<float*>(MP_GetBuffer(pixels * 3u * sizeof(float)));
+        if (!image)
+            return -1;
+        MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
+        MP_OperatorJob& job = g_OperatorJob;
+        const float x = (MP_SliderValue(params, 0) - 0.5f) * 2.0f;
+        const float y = (MP_SliderValue(params, 1) - 0.5f) * 2.0f;
+        const float e = (y * 0.1f + x) / 1.1f, a = std::fabs(e);
+        job.curveexp[0] = e >= 0.0f ? 5.5f * a + 1.0f : 1.0f / (3.75f * a + 1.0f);
+        job.curveexp[1] = 1.0f / (MP_Sign(e) * 0.5f * a * a + 1.0f);
+        MP_RunTableTask(MP_ExposureValueTable, params, MP_GetThreadCount());
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        if (e >= 0.0f) {
+            if (!full)
+                MP_RunTableTask(ExposureCurve16Table, params, MP_GetThreadCount());
+            MP_RunOperatorMultiPass(full ? ExposureCurveFullBand : ExposureCurve16Band, params, height);
+            return 0;
+        }
+        job.floatimage = image;
+        MP_RunOperatorMultiPass(MP_ExposureValueCurveBand, params, height);
+        float lo = 1e9f, hi = 0.0f;
+        for (std::uint64_t i = 0; i < pixels; ++i) {
+            const float* v = image + i * 3;
+            const float mean = (v[0] + v[1] + v[2]) / 3.0f;
+            lo = mean < lo ? mean : lo;
+            hi = mean > hi ? mean : hi;
+        }
+        lo = lo < 0.0f ? 0.0f : lo;
+        hi = hi > 1.0f ? 1.0f : hi;
+        if (lo >= hi)
+            hi = lo + 0.001f;
+        job.strength = a * 0.1f;
+        job.level[0] = lo;
+        job.level[1] = hi;
+        MP_RunOperatorQuietPasses(full ? ExposureValueFullBand : ExposureValuePlainBand, params, height);
+        job.floatimage = nullptr;
+        return 0;
+    });
 }
 
 // ---- Shadow/light balance ---------------------------------------------------------
@@ -239,48 +237,46 @@ SBalanceMeasure MeasureBalance(const unsigned short* src, int width, int height,
 template <bool RGB>
 int RunBalance(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    auto* hist = static_cast<unsigned int*>(MP_Alloc(MP_CURVE_TABLE_SIZE * sizeof(unsigned int)));
-    if (!hist)
-        return -1;
-    float cs[3], ch[3];
-    for (int c = 0; c < 3; ++c) {
-        cs[c] = 2.0f * MP_SliderValue(params, RGB ? 2 * c : 0);
-        ch[c] = 2.0f * MP_SliderValue(params, RGB ? 2 * c + 1 : 1);
-    }
-    const SBalanceMeasure m = MeasureBalance(source, width, height, std::max({cs[0], cs[1], cs[2]}),
-                                             std::max({ch[0], ch[1], ch[2]}), hist);
-    MP_Free(hist);
-    float bc[3], wc[3];
-    if (RGB) {
-        std::copy(m.shadow, m.shadow + 3, bc);
-        std::copy(m.light, m.light + 3, wc);
-    } else {
-        const float d = MP_ClampF(std::max({m.shadow[0], m.shadow[1], m.shadow[2]}), 0.001f, 0.999f);
-        const float q = MP_ClampF(std::min({m.light[0], m.light[1], m.light[2]}), 0.001f, 0.999f);
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        auto* hist = static_cast<unsigned int*>(MP_Alloc(MP_CURVE_TABLE_SIZE * sizeof(unsigned int)));
+        if (!hist)
+            return -1;
+        float cs[3], ch[3];
         for (int c = 0; c < 3; ++c) {
-            bc[c] = 1.0f - std::pow(1.0f - m.shadow[c], 1.0f - d);
-            wc[c] = std::pow(m.light[c], q);
+            cs[c] = 2.0f * MP_SliderValue(params, RGB ? 2 * c : 0);
+            ch[c] = 2.0f * MP_SliderValue(params, RGB ? 2 * c + 1 : 1);
         }
-    }
-    MP_FrameBeginJob(width, height, source, dest, params, RGB ? 6 : 2, RGB ? 7 : 3);
-    MP_OperatorJob& job = g_OperatorJob;
-    for (int c = 0; c < 3; ++c) {
-        const float ks = std::min(1.0f, cs[c]), kh = std::min(1.0f, ch[c]);
-        const float black = ks * bc[c];
-        float white = kh * wc[c] + (1.0f - kh);
-        if (white <= black)
-            white = black + 0.001f;
-        job.rgbblack[c] = black;
-        job.rgbwhite[c] = white;
-    }
-    MP_RunTableTask(BalanceTables, params);
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    MP_RunOperatorMultiPass(full ? BalanceFullBand : MP_BalancePlainBand, params, height);
-    return MP_FrameAbortCode();
+        const SBalanceMeasure m = MeasureBalance(source, width, height, std::max({cs[0], cs[1], cs[2]}),
+                                                 std::max({ch[0], ch[1], ch[2]}), hist);
+        MP_Free(hist);
+        float bc[3], wc[3];
+        if (RGB) {
+            std::copy(m.shadow, m.shadow + 3, bc);
+            std::copy(m.light, m.light + 3, wc);
+        } else {
+            const float d = MP_ClampF(std::max({m.shadow[0], m.shadow[1], m.shadow[2]}), 0.001f, 0.999f);
+            const float q = MP_ClampF(std::min({m.light[0], m.light[1], m.light[2]}), 0.001f, 0.999f);
+            for (int c = 0; c < 3; ++c) {
+                bc[c] = 1.0f - std::pow(1.0f - m.shadow[c], 1.0f - d);
+                wc[c] = std::pow(m.light[c], q);
+            }
+        }
+        MP_FrameBeginJob(width, height, source, dest, params, RGB ? 6 : 2, RGB ? 7 : 3);
+        MP_OperatorJob& job = g_OperatorJob;
+        for (int c = 0; c < 3; ++c) {
+            const float ks = std::min(1.0f, cs[c]), kh = std::min(1.0f, ch[c]);
+            const float black = ks * bc[c];
+            float white = kh * wc[c] + (1.0f - kh);
+            if (white <= black)
+                white = black + 0.001f;
+            job.rgbblack[c] = black;
+            job.rgbwhite[c] = white;
+        }
+        MP_RunTableTask(BalanceTables, params);
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        MP_RunOperatorMultiPass(full ? BalanceFullBand : MP_BalancePlainBand, params, height);
+        return 0;
+    });
 }
 
 }  // namespace

@@ -157,17 +157,15 @@ void StoreShifts(MP_OperatorJob& job, const MP_Params* params)
 template <bool RYB>
 int RunHSL(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
-    MP_RunTableTask(MP_FillMaskTableRow3, params, MP_GetThreadCount());
-    MP_OperatorJob& job = g_OperatorJob;
-    StoreShifts(job, params);
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    MP_RunOperatorMultiPass(full ? HSLFullBand<RYB> : HSLPlainBand<RYB>, params, height);
-    return MP_FrameAbortCode();
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
+        MP_RunTableTask(MP_FillMaskTableRow3, params, MP_GetThreadCount());
+        MP_OperatorJob& job = g_OperatorJob;
+        StoreShifts(job, params);
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        MP_RunOperatorMultiPass(full ? HSLFullBand<RYB> : HSLPlainBand<RYB>, params, height);
+        return 0;
+    });
 }
 
 }  // namespace
@@ -193,17 +191,15 @@ int MP_calcPixelRYBHSL(int width, int height, unsigned short* source, unsigned s
 int MP_calcPixelAdjustHSL(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                           MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    MP_FrameBeginJob(width, height, source, dest, params, 5, 6);
-    MP_OperatorJob& job = g_OperatorJob;
-    StoreShifts(job, params);
-    job.tolerance = std::pow(MP_SliderValue(params, 3), 0.1f) * 0.4f + 0.55f;
-    for (int c = 0; c < 3; ++c)
-        job.refcolor[c] = MP_SliderValue(params, 4, 2 + c);
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    MP_RunOperatorMultiPass(full ? AdjustHSLFullBand : AdjustHSLPlainBand, params, height);
-    return MP_FrameAbortCode();
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        MP_FrameBeginJob(width, height, source, dest, params, 5, 6);
+        MP_OperatorJob& job = g_OperatorJob;
+        StoreShifts(job, params);
+        job.tolerance = std::pow(MP_SliderValue(params, 3), 0.1f) * 0.4f + 0.55f;
+        for (int c = 0; c < 3; ++c)
+            job.refcolor[c] = MP_SliderValue(params, 4, 2 + c);
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        MP_RunOperatorMultiPass(full ? AdjustHSLFullBand : AdjustHSLPlainBand, params, height);
+        return 0;
+    });
 }

@@ -156,29 +156,27 @@ void MP_LightShadowTables16(TaskFuncParams t)
 int MP_calcPixelLightShadow(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                             MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    unsigned short* copy = nullptr;
-    if (MP_GetLuminancePerPixelFlags() > 0) {
-        copy = static_cast<unsigned short*>(MP_Alloc(CopyBytes(width, height)));
-        if (!copy)
-            return -1;
-        FillPrefilter(source, copy, width, height, params);
-    }
-    MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
-    MP_OperatorJob& job = g_OperatorJob;
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    job.clipwhite = MP_SliderValue(params, 0) * 0.5f + 0.5f;
-    job.clipblack = MP_SliderValue(params, 1) * 0.5f;
-    StoreLightShadowExponents(job, params);
-    job.colmap = copy;
-    MP_RunTableTask(full ? MP_LightShadowTables : MP_LightShadowTables16, params);
-    MP_RunOperatorMultiPass(full ? LightShadowFullBand<true> : LightShadowPlainBand<true>, params, height);
-    job.colmap = nullptr;
-    MP_Free(copy);
-    return MP_FrameAbortCode();
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        unsigned short* copy = nullptr;
+        if (MP_GetLuminancePerPixelFlags() > 0) {
+            copy = static_cast<unsigned short*>(MP_Alloc(CopyBytes(width, height)));
+            if (!copy)
+                return -1;
+            FillPrefilter(source, copy, width, height, params);
+        }
+        MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
+        MP_OperatorJob& job = g_OperatorJob;
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        job.clipwhite = MP_SliderValue(params, 0) * 0.5f + 0.5f;
+        job.clipblack = MP_SliderValue(params, 1) * 0.5f;
+        StoreLightShadowExponents(job, params);
+        job.colmap = copy;
+        MP_RunTableTask(full ? MP_LightShadowTables : MP_LightShadowTables16, params);
+        MP_RunOperatorMultiPass(full ? LightShadowFullBand<true> : LightShadowPlainBand<true>, params, height);
+        job.colmap = nullptr;
+        MP_Free(copy);
+        return 0;
+    });
 }
 
 int MP_calcLightShadowTMStep(int width, int height, unsigned short* source, unsigned short* dest, int, int,
@@ -186,23 +184,21 @@ int MP_calcLightShadowTMStep(int width, int height, unsigned short* source, unsi
 {
     if (!auxPlane || !filterCopy)
         return -1;
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    const bool perPixel = MP_GetLuminancePerPixelFlags() > 0;
-    if (perPixel)
-        FillPrefilter(source, filterCopy, width, height, params);
-    MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
-    MP_OperatorJob& job = g_OperatorJob;
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    StoreLightShadowExponents(job, params);
-    job.colmap = perPixel ? filterCopy : nullptr;
-    MP_RunTableTask(full ? MP_LightShadowTables : MP_LightShadowTables16, params);
-    MP_RunPointPass(full ? LightShadowFullBand<false> : LightShadowPlainBand<false>, params, height);
-    MP_ReportKernelProgress(1.0f);
-    job.colmap = nullptr;
-    return MP_FrameAbortCode();
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        const bool perPixel = MP_GetLuminancePerPixelFlags() > 0;
+        if (perPixel)
+            FillPrefilter(source, filterCopy, width, height, params);
+        MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
+        MP_OperatorJob& job = g_OperatorJob;
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        StoreLightShadowExponents(job, params);
+        job.colmap = perPixel ? filterCopy : nullptr;
+        MP_RunTableTask(full ? MP_LightShadowTables : MP_LightShadowTables16, params);
+        MP_RunPointPass(full ? LightShadowFullBand<false> : LightShadowPlainBand<false>, params, height);
+        MP_ReportKernelProgress(1.0f);
+        job.colmap = nullptr;
+        return 0;
+    });
 }
 
 // ---- Colour light and shadow ---------------------------------------------------------
@@ -289,16 +285,14 @@ void ColorLightShadowFullBand(TaskFuncParams t)
 int MP_calcPixelColorLightShadow(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                  MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
-    MP_OperatorJob& job = g_OperatorJob;
-    job.curveexp[0] = ColorExponent(MP_SliderValue(params, 0));
-    job.curveexp[1] = ColorExponent(MP_SliderValue(params, 1));
-    MP_RunTableTask(MP_ColorLightShadowTables, params);
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    MP_RunOperatorMultiPass(full ? ColorLightShadowFullBand : ColorLightShadowPlainBand, params, height);
-    return MP_FrameAbortCode();
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
+        MP_OperatorJob& job = g_OperatorJob;
+        job.curveexp[0] = ColorExponent(MP_SliderValue(params, 0));
+        job.curveexp[1] = ColorExponent(MP_SliderValue(params, 1));
+        MP_RunTableTask(MP_ColorLightShadowTables, params);
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        MP_RunOperatorMultiPass(full ? ColorLightShadowFullBand : ColorLightShadowPlainBand, params, height);
+        return 0;
+    });
 }

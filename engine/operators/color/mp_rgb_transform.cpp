@@ -218,50 +218,48 @@ void StretchLevels(const unsigned int* hist, float inverseCount, float e, float&
 int MP_calcPixelWeighedRGB(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                            MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    const int bands = MP_MT_GetBandCount();
-    // The intermediate image of the two-stage form is still taken (the full
-    // path no longer writes it): without room for it the run fails.
-    auto* image = static_cast<unsigned short*>(MP_Alloc(ImageBytes(width, height)));
-    auto* hist = static_cast<unsigned int*>(
-        image ? MP_Alloc(static_cast<std::uint64_t>(bands) * 3 * MP_CURVE_TABLE_SIZE * sizeof(unsigned int)) : nullptr);
-    if (!hist) {
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        const int bands = MP_MT_GetBandCount();
+        // The intermediate image of the two-stage form is still taken (the full
+        // path no longer writes it): without room for it the run fails.
+        auto* image = static_cast<unsigned short*>(MP_Alloc(ImageBytes(width, height)));
+        auto* hist = static_cast<unsigned int*>(
+            image ? MP_Alloc(static_cast<std::uint64_t>(bands) * 3 * MP_CURVE_TABLE_SIZE * sizeof(unsigned int)) : nullptr);
+        if (!hist) {
+            MP_Free(image);
+            return -1;
+        }
+        std::memset(hist, 0, static_cast<std::size_t>(bands) * 3 * MP_CURVE_TABLE_SIZE * sizeof(unsigned int));
+        MP_FrameBeginJob(width, height, source, dest, params, 3, 4);
+        MP_OperatorJob& job = g_OperatorJob;
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        job.histograms = hist;
+        MP_RunPointPass(ChannelHistogramsBand, params, height);
+        // The bands' histograms summed into the first.
+        for (int b = 1; b < bands; ++b)
+            for (std::size_t k = 0; k < 3 * MP_CURVE_TABLE_SIZE; ++k)
+                hist[k] += hist[static_cast<std::size_t>(b) * 3 * MP_CURVE_TABLE_SIZE + k];
+        const float inverseCount = 1.0f / (static_cast<float>(width) * static_cast<float>(height));
+        for (int c = 0; c < 3; ++c) {
+            const float e = std::pow(MP_SliderValue(params, c), 1.5f) * 0.25f + 0.0001f;
+            StretchLevels(hist + static_cast<std::size_t>(c) * MP_CURVE_TABLE_SIZE, inverseCount, e, job.stretchlow[c],
+                          job.stretchscale[c]);
+        }
+        MP_Free(hist);
+        job.histograms = nullptr;
+        // The channels' histograms come from the untouched source, so the three
+        // stretches run in one pass, straight into the destination.
+        if (full) {
+            MP_ReportKernelProgress(0.5f);
+            MP_RunOperatorQuietPasses(WeighedRGBFinishBand, params, height);
+        } else {
+            MP_RunPointPass(MP_WeighedRGBStretchBand, params, height);
+            MP_ReportKernelProgress(0.5f);
+        }
+        MP_ReportKernelProgress(1.0f);
         MP_Free(image);
-        return -1;
-    }
-    std::memset(hist, 0, static_cast<std::size_t>(bands) * 3 * MP_CURVE_TABLE_SIZE * sizeof(unsigned int));
-    MP_FrameBeginJob(width, height, source, dest, params, 3, 4);
-    MP_OperatorJob& job = g_OperatorJob;
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    job.histograms = hist;
-    MP_RunPointPass(ChannelHistogramsBand, params, height);
-    // The bands' histograms summed into the first.
-    for (int b = 1; b < bands; ++b)
-        for (std::size_t k = 0; k < 3 * MP_CURVE_TABLE_SIZE; ++k)
-            hist[k] += hist[static_cast<std::size_t>(b) * 3 * MP_CURVE_TABLE_SIZE + k];
-    const float inverseCount = 1.0f / (static_cast<float>(width) * static_cast<float>(height));
-    for (int c = 0; c < 3; ++c) {
-        const float e = std::pow(MP_SliderValue(params, c), 1.5f) * 0.25f + 0.0001f;
-        StretchLevels(hist + static_cast<std::size_t>(c) * MP_CURVE_TABLE_SIZE, inverseCount, e, job.stretchlow[c],
-                      job.stretchscale[c]);
-    }
-    MP_Free(hist);
-    job.histograms = nullptr;
-    // The channels' histograms come from the untouched source, so the three
-    // stretches run in one pass, straight into the destination.
-    if (full) {
-        MP_ReportKernelProgress(0.5f);
-        MP_RunOperatorQuietPasses(WeighedRGBFinishBand, params, height);
-    } else {
-        MP_RunPointPass(MP_WeighedRGBStretchBand, params, height);
-        MP_ReportKernelProgress(0.5f);
-    }
-    MP_ReportKernelProgress(1.0f);
-    MP_Free(image);
-    return MP_FrameAbortCode();
+        return 0;
+    });
 }
 
 // ---- RGB transform -----------------------------------------------------------------
@@ -293,30 +291,28 @@ void MP_RGBTransformBand(TaskFuncParams t)
 int MP_calcPixelRGBTransform(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                              MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    // Taken as for the two-stage form, also on the plain path (see WeighedRGB).
-    auto* image = static_cast<unsigned short*>(MP_Alloc(ImageBytes(width, height)));
-    if (!image) {
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        // Taken as for the two-stage form, also on the plain path (see WeighedRGB).
+        auto* image = static_cast<unsigned short*>(MP_Alloc(ImageBytes(width, height)));
+        if (!image) {
+            MP_ReportKernelProgress(1.0f);
+            return -1;
+        }
+        MP_FrameBeginJob(width, height, source, dest, params, 9, 10);
+        MP_OperatorJob& job = g_OperatorJob;
+        for (int c = 0; c < 3; ++c) {
+            const float white = MP_SliderValue(params, 3 * c + 2) * 0.999f + 0.001f;
+            const float black = MP_SliderValue(params, 3 * c) * 0.999f;
+            const float u = 1.0f - 2.0f * MP_SliderValue(params, 3 * c + 1);
+            job.rgbwhite[c] = white;
+            job.rgbblack[c] = black > white ? white - 0.001f : black;
+            job.rgbgamma[c] = 1.0f + 0.99f * MP_Sign(u) * std::pow(std::fabs(u), 1.5f);
+        }
+        MP_RunTableTask(MP_RGBTransformTable, params);
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        MP_RunOperatorMultiPass(full ? RGBTransformFinishBand : MP_RGBTransformBand, params, height);
         MP_ReportKernelProgress(1.0f);
-        return -1;
-    }
-    MP_FrameBeginJob(width, height, source, dest, params, 9, 10);
-    MP_OperatorJob& job = g_OperatorJob;
-    for (int c = 0; c < 3; ++c) {
-        const float white = MP_SliderValue(params, 3 * c + 2) * 0.999f + 0.001f;
-        const float black = MP_SliderValue(params, 3 * c) * 0.999f;
-        const float u = 1.0f - 2.0f * MP_SliderValue(params, 3 * c + 1);
-        job.rgbwhite[c] = white;
-        job.rgbblack[c] = black > white ? white - 0.001f : black;
-        job.rgbgamma[c] = 1.0f + 0.99f * MP_Sign(u) * std::pow(std::fabs(u), 1.5f);
-    }
-    MP_RunTableTask(MP_RGBTransformTable, params);
-    const bool full = MP_OperatorNeedsComposition(job, params);
-    MP_RunOperatorMultiPass(full ? RGBTransformFinishBand : MP_RGBTransformBand, params, height);
-    MP_ReportKernelProgress(1.0f);
-    MP_Free(image);
-    return MP_FrameAbortCode();
+        MP_Free(image);
+        return 0;
+    });
 }
