@@ -50,8 +50,9 @@ inline void MP_HSVSplit(const float c[3], float& H, float& S, float& V)
     const float d = mx - mn;
     const bool chroma = (mx > 0.0f) & (d > 0.0f);
     const float dd = chroma ? d : 1.0f, md = chroma ? mx : 1.0f;
-    const float hr = (g - b) / dd, hg = (b - r) / dd + 2.0f, hb = (r - g) / dd + 4.0f;
-    const float h = (mx == r ? hr : (mx == g ? hg : hb)) * 60.0f;
+    // Sector offset 0, 2 or 4 of the largest channel (x + 0 is x).
+    const float num = mx == r ? g - b : (mx == g ? b - r : r - g);
+    const float h = (num / dd + (mx == r ? 0.0f : (mx == g ? 2.0f : 4.0f))) * 60.0f;
     H = chroma ? (h < 0.0f ? h + 360.0f : h) : 0.0f;
     S = chroma ? d / md : 0.0f;
     V = mx;
@@ -111,9 +112,10 @@ extern int32_t MP_FlattenTable[MP_CURVE_TABLE_SIZE];
 // job.lummap16 the mean-grey plane, job.exponent the power.
 void MP_FlattenMixBand(TaskFuncParams t);
 
-// Weighted channels: every channel c of source through its stretch
-// (v - job.stretchlow[c]) * job.stretchscale[c] into dest.
-void MP_WeighedRGBStretchBand(TaskFuncParams t);
+// Weighted channels: MP_WeighedRGBStretchTable fills g_aiCurveTables[c] with
+// the stretch (v - job.stretchlow[c]) * job.stretchscale[c] of every value,
+// MP_WeighedRGBStretchBand puts source through them into dest.
+void MP_WeighedRGBStretchTable(TaskFuncParams t);
 
 // Per-channel RGB transform: each value through g_aiCurveTables[c] (filled
 // by MP_RGBTransformTable from job.rgbblack/rgbwhite/rgbgamma; the band reads
@@ -152,6 +154,7 @@ void MP_ExposureValueTable(TaskFuncParams t);
 void MP_ExposureValueCurveBand(TaskFuncParams t);
 // Each channel through g_aiCurveTables[c] (low 16 bits), as the RGB transform.
 inline constexpr TaskFunc MP_BalancePlainBand = MP_RGBTransformBand;
+inline constexpr TaskFunc MP_WeighedRGBStretchBand = MP_RGBTransformBand;
 // Sample step of the balance measurement by the shorter side: 1 up to 500
 // pixels, 2 up to 1000, 3 up to 1500, else 4.
 int MP_BalanceSampleStep(int width, int height);

@@ -25,37 +25,20 @@ std::uint64_t ImageBytes(int width, int height)
     return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6u;
 }
 
-// Full path of the two-stage drivers in one stage: the first stage's 16-bit
-// result of each value, read back as the second stage would read it from the
-// intermediate image, through the blend chain. The same bytes without
-// writing and reading the intermediate image.
-template <class Stage>
-void FinishRows(const TaskFuncParams& t, Stage stage)
+// Full path of the two-stage drivers in one stage: each channel's 16-bit
+// first-stage result from its g_aiCurveTables table, read back as the second
+// stage would read it from the intermediate image, through the blend chain.
+// The same bytes without writing and reading the intermediate image.
+void CurveTablesFinishBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const std::size_t w = static_cast<std::size_t>(job.width);
     MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
         const unsigned short* s = job.source + (static_cast<std::size_t>(y) * w + x) * 3;
         for (int c = 0; c < 3; ++c)
-            F[c] = static_cast<float>(stage(c, s[c])) * MP_INV65535;
+            F[c] = static_cast<float>(g_aiCurveTables[c][s[c]]) * MP_INV65535;
         return 1.0f;
     });
-}
-
-inline unsigned short StretchValue(const MP_OperatorJob& job, int c, unsigned short v)
-{
-    return MP_UnitStore(MP_Clamp01((static_cast<float>(v) * MP_INV65535 - job.stretchlow[c]) * job.stretchscale[c]));
-}
-
-void WeighedRGBFinishBand(TaskFuncParams t)
-{
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    FinishRows(t, [&](int c, unsigned short v) { return StretchValue(job, c, v); });
-}
-
-void RGBTransformFinishBand(TaskFuncParams t)
-{
-    FinishRows(t, [](int c, unsigned short v) { return g_aiCurveTables[c][v]; });
 }
 
 }  // namespace
@@ -168,13 +151,14 @@ void MP_FlattenMixBand(TaskFuncParams t)
 
 // ---- Weighted channels -----------------------------------------------------------
 
-void MP_WeighedRGBStretchBand(TaskFuncParams t)
+void MP_WeighedRGBStretchTable(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const auto [first, end] = MP_BandValues(t, job.width);
-    for (std::size_t i = first; i < end; i += 3)
-        for (int c = 0; c < 3; ++c)
-            job.dest[i + c] = StretchValue(job, c, job.source[i + c]);
+    for (int c = 0; c < 3; ++c) {
+        const float lo = job.stretchlow[c], k = job.stretchscale[c];
+        for (int i = t.y0; i < t.y1; ++i)
+            g_aiCurveTables[c][i] = MP_UnitStore(MP_Clamp01((static_cast<float>(i) * MP_INV65535 - lo) * k));
+    }
 }
 
 namespace {
@@ -249,9 +233,10 @@ int MP_calcPixelWeighedRGB(int width, int height, unsigned short* source, unsign
         job.histograms = nullptr;
         // The channels' histograms come from the untouched source, so the three
         // stretches run in one pass, straight into the destination.
+        MP_RunTableTask(MP_WeighedRGBStretchTable, params);
         if (full) {
             MP_ReportKernelProgress(0.5f);
-            MP_RunOperatorQuietPasses(WeighedRGBFinishBand, params, height);
+            MP_RunOperatorQuietPasses(CurveTablesFinishBand, params, height);
         } else {
             MP_RunPointPass(MP_WeighedRGBStretchBand, params, height);
             MP_ReportKernelProgress(0.5f);
@@ -310,7 +295,7 @@ int MP_calcPixelRGBTransform(int width, int height, unsigned short* source, unsi
         }
         MP_RunTableTask(MP_RGBTransformTable, params);
         const bool full = MP_OperatorNeedsComposition(job, params);
-        MP_RunOperatorMultiPass(full ? RGBTransformFinishBand : MP_RGBTransformBand, params, height);
+        MP_RunOperatorMultiPass(full ? CurveTablesFinishBand : MP_RGBTransformBand, params, height);
         MP_ReportKernelProgress(1.0f);
         MP_Free(image);
         return 0;
