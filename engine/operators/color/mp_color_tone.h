@@ -15,7 +15,7 @@
 #include <cstdint>
 
 // v limited to 0..1 (NaN 0).
-inline float MP_Clamp01(float v)
+inline float MP_ClampUnit(float v)
 {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 }

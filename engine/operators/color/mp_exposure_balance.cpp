@@ -27,7 +27,7 @@ void ExposureValuePlainBand(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; ++i)
-        job.dest[i] = MP_UnitStore(MP_Clamp01(Stretch(job, job.floatimage[i])));
+        job.dest[i] = MP_UnitStore(MP_ClampUnit(Stretch(job, job.floatimage[i])));
 }
 
 void ExposureValueFullBand(TaskFuncParams t)
@@ -47,7 +47,7 @@ void ExposureValueFullBand(TaskFuncParams t)
 void ExposureCurve16Table(TaskFuncParams t)
 {
     for (int i = t.y0; i < t.y1; ++i)
-        g_aiCurveTables[0][i] = MP_UnitStore(MP_Clamp01(MP_OperatorTable[i]));
+        g_aiCurveTables[0][i] = MP_UnitStore(MP_ClampUnit(MP_OperatorTable[i]));
 }
 
 void ExposureCurve16Band(TaskFuncParams t)
@@ -149,7 +149,7 @@ void BalanceTables(TaskFuncParams t)
     for (int c = 0; c < 3; ++c) {
         const float b = job.rgbblack[c], d = job.rgbwhite[c] - job.rgbblack[c];
         for (int i = t.y0; i < t.y1; ++i)
-            g_aiCurveTables[c][i] = MP_UnitStore(MP_Clamp01((static_cast<float>(i) * MP_INV65535 - b) / d));
+            g_aiCurveTables[c][i] = MP_UnitStore(MP_ClampUnit((static_cast<float>(i) * MP_INV65535 - b) / d));
     }
 }
 

@@ -18,7 +18,7 @@ constexpr float kInv32767 = 1.0f / 32767.0f;
 // A luminance weight on the scale 32767 = 1, limited to 0..1.
 inline unsigned short WeightWord(float w)
 {
-    return static_cast<unsigned short>(MP_Clamp01(w) * 32767.0f);
+    return static_cast<unsigned short>(MP_ClampUnit(w) * 32767.0f);
 }
 
 // Luminance of c (scale 0..1 or 0..65535) by the parameter weights, or by the
@@ -103,8 +103,8 @@ void LightShadowTableRange(const TaskFuncParams& t)
     const float scale = Scaled ? 65535.0f : 1.0f;
     for (int i = t.y0; i < t.y1; ++i) {
         const float x = static_cast<float>(i) * MP_INV65535;
-        MP_OperatorTable[i] = MP_Clamp01(std::pow(x, a2)) * scale;
-        MP_MaskCurveTable[i] = MP_Clamp01(std::pow(0.999f * x + 0.001f, s)) * scale;
+        MP_OperatorTable[i] = MP_ClampUnit(std::pow(x, a2)) * scale;
+        MP_MaskCurveTable[i] = MP_ClampUnit(std::pow(0.999f * x + 0.001f, s)) * scale;
     }
 }
 
@@ -264,7 +264,7 @@ void ColorLightShadowPlainBand(TaskFuncParams t)
         float F[3];
         ColorLightShadowPixel(job.source + i, wt, F);
         for (int k = 0; k < 3; ++k)
-            job.dest[i + k] = MP_UnitStore(MP_Clamp01(F[k]));
+            job.dest[i + k] = MP_UnitStore(MP_ClampUnit(F[k]));
     }
 }
 

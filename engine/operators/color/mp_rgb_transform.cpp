@@ -83,11 +83,11 @@ void MP_PastelBand(TaskFuncParams t)
         float c[3], H, S, V;
         MP_UnitLoad(c, job.source + i);
         MP_HSVSplit(c, H, S, V);
-        const float v = MP_Clamp01(std::pow(V, exponent));
+        const float v = MP_ClampUnit(std::pow(V, exponent));
         const float s = MP_HSVSaturation(S, S * 0.25f * m + (1.0f - m) * S);
         MP_HSVRebuild(H, s, v, c);
         for (int k = 0; k < 3; ++k)
-            job.dest[i + k] = MP_UnitStore(MP_Clamp01(c[k]));
+            job.dest[i + k] = MP_UnitStore(MP_ClampUnit(c[k]));
     }
 }
 
@@ -113,7 +113,7 @@ void MP_FlatnessPlanesBand(TaskFuncParams t)
                 }
             const int n = (y1 - y0 + 1) * (x1 - x0 + 1);
             const float dev = static_cast<float>(sum / 3) / static_cast<float>(n) / 65535.0f;
-            const float f = 1.0f - MP_Clamp01(2.0f * std::sqrt(MP_Clamp01((dev - 0.025f) / 0.975f)));
+            const float f = 1.0f - MP_ClampUnit(2.0f * std::sqrt(MP_ClampUnit((dev - 0.025f) / 0.975f)));
             const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x;
             job.dest[i] = MP_UnitStore(f);
             job.lummap16[i] = static_cast<unsigned short>(s / 3);
@@ -126,7 +126,7 @@ void MP_FillFlattenTable(float target, float strength, float width)
     const float d = 0.1f + 0.15f * width;
     for (int i = 0; i < MP_CURVE_TABLE_SIZE; ++i) {
         const float dist = std::fabs(target - static_cast<float>(i) * MP_INV65535);
-        const float r = MP_Clamp01(std::sqrt(1.0f - (dist < d ? dist : d) / d));
+        const float r = MP_ClampUnit(std::sqrt(1.0f - (dist < d ? dist : d) / d));
         MP_FlattenTable[i] = static_cast<int32_t>(r * 16383.0f * strength);
     }
 }
@@ -157,7 +157,7 @@ void MP_WeighedRGBStretchTable(TaskFuncParams t)
     for (int c = 0; c < 3; ++c) {
         const float lo = job.stretchlow[c], k = job.stretchscale[c];
         for (int i = t.y0; i < t.y1; ++i)
-            g_aiCurveTables[c][i] = MP_UnitStore(MP_Clamp01((static_cast<float>(i) * MP_INV65535 - lo) * k));
+            g_aiCurveTables[c][i] = MP_UnitStore(MP_ClampUnit((static_cast<float>(i) * MP_INV65535 - lo) * k));
     }
 }
 
@@ -256,7 +256,7 @@ void MP_RGBTransformTable(TaskFuncParams t)
         const float b = 0.975f * job.rgbblack[c];
         const float d = job.rgbwhite[c] - b, g = job.rgbgamma[c];
         for (int i = t.y0; i < t.y1; ++i) {
-            const float n = MP_Clamp01((static_cast<float>(i) * MP_INV65535 - b) / d);
+            const float n = MP_ClampUnit((static_cast<float>(i) * MP_INV65535 - b) / d);
             g_aiCurveTables[c][i] = static_cast<int>(65535.0f * std::pow(n, g));
         }
     }
