@@ -49,6 +49,20 @@ struct SOperatorJob
     // Colour operators
     unsigned short* table16;  // 65536-entry 16-bit table (three for the RGB point)
     float level[2];           // black and white level of the stretch table
+    // Channel transforms, hue and light operators (mp_color_tone.h)
+    float rgbblack[3];        // per-channel black point 0..1
+    float rgbwhite[3];        // per-channel white point 0..1
+    float rgbgamma[3];        // per-channel exponent
+    float stretchlow[3];      // weighted channels: per-channel stretch
+    float stretchscale[3];
+    unsigned int* histograms; // MP_ChannelHistogramBand: one 65536-entry histogram per task
+    float hsvshift[3];        // hue (turns), saturation and value shifts
+    float tolerance;          // hue correction window
+    float refcolor[3];        // hue correction reference colour 0..1
+    float clipwhite;          // light and shadow clips
+    float clipblack;
+    float curveexp[2];        // highlight and shadow exponents
+    float* floatimage;        // three floats per pixel (exposure image)
 };
 
 // The family's one record; drivers hold the operator lock while they fill it.

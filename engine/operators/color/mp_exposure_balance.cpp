@@ -1,0 +1,294 @@
+// Exposure value (a multiplier-and-gamma curve per channel, partly stretched
+// back to its own range when darkening) and the shadow/light balance (black
+// and white points from the colours of the darkest and brightest samples).
+
+#include "engine/operators/color/mp_color_tone.h"
+#include "engine/runtime/mp_kernel_progress.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// ---- Exposure value ----------------------------------------------------------------
+
+// Stretch of an exposure value v: (v - lo) h / (hi - lo) + v (1 - h).
+inline float Stretch(const MP_OperatorJob& job, float v)
+{
+    const float h = job.strength, lo = job.level[0], hi = job.level[1];
+    return (v - lo) * h / (hi - lo) + v * (1.0f - h);
+}
+
+void ExposureValuePlainBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const auto [first, end] = MP_BandValues(t, job.width);
+    for (std::size_t i = first; i < end; ++i)
+        job.dest[i] = MP_UnitStore(MP_ClampUnit(Stretch(job, job.floatimage[i])));
+}
+
+void ExposureValueFullBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
+        const float* v = job.floatimage + (static_cast<std::size_t>(y) * w + x) * 3;
+        for (int c = 0; c < 3; ++c)
+            F[c] = Stretch(job, v[c]);
+        return 1.0f;
+    });
+}
+
+// Without darkening the stretch is v itself: the curve straight from the
+// power table, as 16 bits (plain path) or through the blend chain.
+void ExposureCurve16Table(TaskFuncParams t)
+{
+    for (int i = t.y0; i < t.y1; ++i)
+        g_aiCurveTables[0][i] = MP_UnitStore(MP_ClampUnit(MP_OperatorTable[i]));
+}
+
+void ExposureCurve16Band(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const auto [first, end] = MP_BandValues(t, job.width);
+    for (std::size_t i = first; i < end; ++i)
+        job.dest[i] = static_cast<unsigned short>(g_aiCurveTables[0][job.source[i]]);
+}
+
+void ExposureCurveFullBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
+        const unsigned short* s = job.source + (static_cast<std::size_t>(y) * w + x) * 3;
+        for (int c = 0; c < 3; ++c)
+            F[c] = MP_OperatorTable[s[c]];
+        return 1.0f;
+    });
+}
+
+}  // namespace
+
+void MP_ExposureValueTable(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const float m = job.curveexp[0], g = job.curveexp[1];
+    for (int i = t.y0; i < t.y1; ++i)
+        MP_OperatorTable[i] = powf(static_cast<float>(i) * MP_INV65535 * m, g);
+}
+
+void MP_ExposureValueCurveBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const auto [first, end] = MP_BandValues(t, job.width);
+    for (std::size_t i = first; i < end; ++i)
+        job.floatimage[i] = MP_OperatorTable[job.source[i]];
+}
+
+int MP_calcPixelExposureValue(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                              MP_Params* params)
+{
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        auto* image = reinterpret_cast<float*>(MP_GetBuffer(pixels * 3u * sizeof(float)));
+        if (!image)
+            return -1;
+        MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
+        MP_OperatorJob& job = g_OperatorJob;
+        const float x = (MP_SliderValue(params, 0) - 0.5f) * 2.0f;
+        const float y = (MP_SliderValue(params, 1) - 0.5f) * 2.0f;
+        const float e = (y * 0.1f + x) / 1.1f, a = std::fabs(e);
+        job.curveexp[0] = e >= 0.0f ? 5.5f * a + 1.0f : 1.0f / (3.75f * a + 1.0f);
+        job.curveexp[1] = 1.0f / (MP_Sign(e) * 0.5f * a * a + 1.0f);
+        MP_RunTableTask(MP_ExposureValueTable, params, MP_GetThreadCount());
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        if (e >= 0.0f) {
+            if (!full)
+                MP_RunTableTask(ExposureCurve16Table, params, MP_GetThreadCount());
+            MP_RunOperatorMultiPass(full ? ExposureCurveFullBand : ExposureCurve16Band, params, height);
+            return 0;
+        }
+        job.floatimage = image;
+        MP_RunOperatorMultiPass(MP_ExposureValueCurveBand, params, height);
+        float lo = 1e9f, hi = 0.0f;
+        for (std::uint64_t i = 0; i < pixels; ++i) {
+            const float* v = image + i * 3;
+            const float mean = (v[0] + v[1] + v[2]) / 3.0f;
+            lo = mean < lo ? mean : lo;
+            hi = mean > hi ? mean : hi;
+        }
+        lo = lo < 0.0f ? 0.0f : lo;
+        hi = hi > 1.0f ? 1.0f : hi;
+        if (lo >= hi)
+            hi = lo + 0.001f;
+        job.strength = a * 0.1f;
+        job.level[0] = lo;
+        job.level[1] = hi;
+        MP_RunOperatorQuietPasses(full ? ExposureValueFullBand : ExposureValuePlainBand, params, height);
+        job.floatimage = nullptr;
+        return 0;
+    });
+}
+
+// ---- Shadow/light balance ---------------------------------------------------------
+
+int MP_BalanceSampleStep(int width, int height)
+{
+    const int side = std::min(width, height);
+    return side <= 500 ? 1 : (side <= 1000 ? 2 : (side <= 1500 ? 3 : 4));
+}
+
+namespace {
+
+void BalanceTables(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    for (int c = 0; c < 3; ++c) {
+        const float b = job.rgbblack[c], d = job.rgbwhite[c] - job.rgbblack[c];
+        for (int i = t.y0; i < t.y1; ++i)
+            g_aiCurveTables[c][i] = MP_UnitStore(MP_ClampUnit((static_cast<float>(i) * MP_INV65535 - b) / d));
+    }
+}
+
+void BalanceFullBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) {
+        for (int c = 0; c < 3; ++c)
+            F[c] = (S[c] - job.rgbblack[c]) / (job.rgbwhite[c] - job.rgbblack[c]);
+        return 1.0f;
+    });
+}
+
+// Colour averages (0..1) of the shadow and the highlight samples.
+struct SBalanceMeasure
+{
+    float shadow[3];
+    float light[3];
+};
+
+// Samples every step-th pixel of every step-th row: histogram of the channel
+// means, shadow and highlight levels, then the averages of the samples at or
+// beyond them. hist holds 65536 counters.
+SBalanceMeasure MeasureBalance(const unsigned short* src, int width, int height, float cs, float ch,
+                               unsigned int* hist)
+{
+    const int f = MP_BalanceSampleStep(width, height);
+    std::memset(hist, 0, MP_CURVE_TABLE_SIZE * sizeof(unsigned int));
+    auto each = [&](auto visit) {
+        for (int y = 0; y < height; y += f)
+            for (int x = 0; x < width; x += f)
+                visit(src + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3);
+    };
+    each([&](const unsigned short* p) {
+        const float m = static_cast<float>(p[0] + p[1] + p[2]) * 0.33333f;
+        ++hist[static_cast<int>(m < 65535.0f ? m : 65535.0f)];
+    });
+    const int64_t n = static_cast<int64_t>((height + f - 1) / f) * ((width + f - 1) / f);
+    const int64_t vb = static_cast<int64_t>(cs * 0.0025f * static_cast<float>(n));
+    const int64_t vw = static_cast<int64_t>((1.0f - ch * 0.0025f) * static_cast<float>(n));
+    int kb = 0;
+    if (vb > 0) {
+        kb = 65535;
+        int64_t run = 0;
+        for (int k = 0; k < MP_CURVE_TABLE_SIZE; ++k) {
+            run += hist[k];
+            if (run >= vb) {
+                kb = k;
+                break;
+            }
+        }
+    }
+    int kw = 0;
+    int64_t below = n;
+    for (int k = 65535; k >= 0; --k) {
+        below -= hist[k];
+        if (below <= vw) {
+            kw = k;
+            break;
+        }
+    }
+    const float shadowLevel = static_cast<float>(kb) / 65535.0f, lightLevel = static_cast<float>(kw) / 65535.0f;
+    double sums[2][3] = {};
+    int64_t counts[2] = {};
+    each([&](const unsigned short* p) {
+        const float m = static_cast<float>(p[0] + p[1] + p[2]) / 65535.0f * 0.33333f;
+        for (int g = 0; g < 2; ++g) {
+            if (g == 0 ? m <= shadowLevel : m >= lightLevel) {
+                ++counts[g];
+                for (int c = 0; c < 3; ++c)
+                    sums[g][c] += static_cast<double>(p[c]) / 65535.0;
+            }
+        }
+    });
+    SBalanceMeasure r;
+    for (int c = 0; c < 3; ++c) {
+        r.shadow[c] = counts[0] > 0 ? static_cast<float>(sums[0][c] / static_cast<double>(counts[0])) : 0.0f;
+        r.light[c] = counts[1] > 0 ? static_cast<float>(sums[1][c] / static_cast<double>(counts[1])) : 1.0f;
+    }
+    return r;
+}
+
+// Strengths (twice the sliders) cs[c], ch[c]; RGB keeps the raw averages as
+// levels, the mono balance bends them towards the extremes.
+template <bool RGB>
+int RunBalance(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
+{
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        auto* hist = static_cast<unsigned int*>(MP_Alloc(MP_CURVE_TABLE_SIZE * sizeof(unsigned int)));
+        if (!hist)
+            return -1;
+        float cs[3], ch[3];
+        for (int c = 0; c < 3; ++c) {
+            cs[c] = 2.0f * MP_SliderValue(params, RGB ? 2 * c : 0);
+            ch[c] = 2.0f * MP_SliderValue(params, RGB ? 2 * c + 1 : 1);
+        }
+        const SBalanceMeasure m = MeasureBalance(source, width, height, std::max({cs[0], cs[1], cs[2]}),
+                                                 std::max({ch[0], ch[1], ch[2]}), hist);
+        MP_Free(hist);
+        float bc[3], wc[3];
+        if (RGB) {
+            std::copy(m.shadow, m.shadow + 3, bc);
+            std::copy(m.light, m.light + 3, wc);
+        } else {
+            const float d = MP_ClampF(std::max({m.shadow[0], m.shadow[1], m.shadow[2]}), 0.001f, 0.999f);
+            const float q = MP_ClampF(std::min({m.light[0], m.light[1], m.light[2]}), 0.001f, 0.999f);
+            for (int c = 0; c < 3; ++c) {
+                bc[c] = 1.0f - std::pow(1.0f - m.shadow[c], 1.0f - d);
+                wc[c] = std::pow(m.light[c], q);
+            }
+        }
+        MP_FrameBeginJob(width, height, source, dest, params, RGB ? 6 : 2, RGB ? 7 : 3);
+        MP_OperatorJob& job = g_OperatorJob;
+        for (int c = 0; c < 3; ++c) {
+            const float ks = std::min(1.0f, cs[c]), kh = std::min(1.0f, ch[c]);
+            const float black = ks * bc[c];
+            float white = kh * wc[c] + (1.0f - kh);
+            if (white <= black)
+                white = black + 0.001f;
+            job.rgbblack[c] = black;
+            job.rgbwhite[c] = white;
+        }
+        MP_RunTableTask(BalanceTables, params);
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        MP_RunOperatorMultiPass(full ? BalanceFullBand : MP_BalancePlainBand, params, height);
+        return 0;
+    });
+}
+
+}  // namespace
+
+int MP_calcPixelBalanceShadowLight(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                   MP_Params* params)
+{
+    return RunBalance<false>(width, height, source, dest, params);
+}
+
+int MP_calcPixelBalanceRGBShadowLight(int width, int height, unsigned short* source, unsigned short* dest, int,
+                                      int, MP_Params* params)
+{
+    return RunBalance<true>(width, height, source, dest, params);
+}

@@ -1,0 +1,298 @@
+// Light and shadow: luminance clips, then a highlight curve weighted by the
+// squared luminance and a shadow curve weighted by half the distance from
+// white; its clip-free step of the iterative tone mapping; and colour light
+// and shadow (log-power curves that keep R + G + B).
+
+#include "engine/operators/color/mp_color_tone.h"
+#include "engine/operators/color/mp_operator_rows.h"
+#include "engine/runtime/mp_kernel_progress.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_shapes.h"
+
+namespace {
+
+constexpr float kInv32767 = 1.0f / 32767.0f;
+
+// A luminance weight on the scale 32767 = 1, limited to 0..1.
+inline unsigned short WeightWord(float w)
+{
+    return static_cast<unsigned short>(MP_ClampUnit(w) * 32767.0f);
+}
+
+// Luminance of c (scale 0..1 or 0..65535) by the parameter weights, or by the
+// pre-filter copy's per-pixel weights (32767 = 1) when given.
+inline float Luminance(const float c[3], const unsigned short* weights, const MP_Params* p)
+{
+    if (weights)
+        return (static_cast<float>(weights[0]) * c[0] + static_cast<float>(weights[1]) * c[1] +
+                static_cast<float>(weights[2]) * c[2]) * kInv32767;
+    return p->lumr * c[0] + p->lumg * c[1] + p->lumb * c[2];
+}
+
+// Clips (when Clip) and the two curves on c scaled by `unit` (1 or 65535);
+// L is the luminance on the unit scale 0..1. Branch-free.
+template <bool Clip>
+inline void LightShadowCurves(float white, float black, float L, float unit, const float in[3], float out[3])
+{
+    float c[3] = {in[0], in[1], in[2]};
+    if constexpr (Clip) {
+        const float k = L > white ? white / L : 1.0f;
+        const bool drop = L < black;
+        for (float& v : c)
+            v = drop ? 0.0f : (L > white ? v * k : v);
+    }
+    const float wh = L * L, ws = (1.0f - L) * 0.5f;
+    const float toIndex = 65535.0f / unit;
+    for (int k = 0; k < 3; ++k) {
+        const float c1 = wh * MP_OperatorTable[MP_TableIndex(c[k] * toIndex)] + (1.0f - wh) * c[k];
+        out[k] = ws * MP_MaskCurveTable[MP_TableIndex(c1 * toIndex)] + (1.0f - ws) * c1;
+    }
+}
+
+// Plain rows on the 0..65535 scale; weights the per-pixel copy or null.
+template <bool Clip, bool PerPixel>
+inline void LightShadowPixels(const unsigned short* in, unsigned short* out, const unsigned short* weights,
+                                  std::size_t first, std::size_t end, float lr, float lg, float lb, float white,
+                                  float black)
+{
+    for (std::size_t i = first; i < end; i += 3) {
+        const float c[3] = {static_cast<float>(in[i]), static_cast<float>(in[i + 1]), static_cast<float>(in[i + 2])};
+        const float l = PerPixel ? (static_cast<float>(weights[i]) * c[0] + static_cast<float>(weights[i + 1]) * c[1] +
+                                    static_cast<float>(weights[i + 2]) * c[2]) * kInv32767
+                                 : lr * c[0] + lg * c[1] + lb * c[2];
+        float r[3];
+        LightShadowCurves<Clip>(white, black, l / 65535.0f, 65535.0f, c, r);
+        for (int k = 0; k < 3; ++k)
+            out[i + k] = oprows::Sat16(r[k]);
+    }
+}
+
+template <bool Clip>
+void LightShadowPlainBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const MP_Params* p = t.params;
+    const auto [first, end] = MP_BandValues(t, job.width);
+    if (job.colmap)
+        LightShadowPixels<Clip, true>(job.source, job.dest, job.colmap, first, end, p->lumr, p->lumg, p->lumb,
+                                      job.clipwhite, job.clipblack);
+    else
+        LightShadowPixels<Clip, false>(job.source, job.dest, nullptr, first, end, p->lumr, p->lumg, p->lumb,
+                                       job.clipwhite, job.clipblack);
+}
+
+template <bool Clip>
+void LightShadowFullBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        const unsigned short* cm = job.colmap ? job.colmap + (static_cast<std::size_t>(y) * w + x) * 3 : nullptr;
+        LightShadowCurves<Clip>(job.clipwhite, job.clipblack, Luminance(S, cm, t.params), 1.0f, S, F);
+        return 1.0f;
+    });
+}
+
+template <bool Scaled>
+void LightShadowTableRange(const TaskFuncParams& t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const float a2 = job.curveexp[0] * job.curveexp[0], s = job.curveexp[1];
+    const float scale = Scaled ? 65535.0f : 1.0f;
+    for (int i = t.y0; i < t.y1; ++i) {
+        const float x = static_cast<float>(i) * MP_INV65535;
+        MP_OperatorTable[i] = MP_ClampUnit(std::pow(x, a2)) * scale;
+        MP_MaskCurveTable[i] = MP_ClampUnit(std::pow(0.999f * x + 0.001f, s)) * scale;
+    }
+}
+
+// Exponents of rows 2 and 3: (1 - p) 1.9 + 0.05.
+void StoreLightShadowExponents(MP_OperatorJob& job, const MP_Params* params)
+{
+    job.curveexp[0] = (1.0f - MP_SliderValue(params, 2)) * 1.9f + 0.05f;
+    job.curveexp[1] = (1.0f - MP_SliderValue(params, 3)) * 1.9f + 0.05f;
+}
+
+// Rows [y0, y1) of job.dest: the fixed weights on the scale 32767 = 1.
+void FixedWeightsBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const MP_Params* p = t.params;
+    const unsigned short w[3] = {WeightWord(p->lumr), WeightWord(p->lumg), WeightWord(p->lumb)};
+    const auto [first, end] = MP_BandValues(t, job.width);
+    for (std::size_t i = first; i < end; ++i)
+        job.dest[i] = w[i % 3];
+}
+
+// The pre-filter copy: flags without a colour-map step leave the map as it
+// is, so it starts from the fixed weights.
+void FillPrefilter(const unsigned short* source, unsigned short* copy, int width, int height, MP_Params* params)
+{
+    g_OperatorJob.width = width;
+    g_OperatorJob.dest = copy;
+    MP_RunPointPass(FixedWeightsBand, params, height);
+    MP_TMcalcColmap(0.25f, source, copy, width, height);
+}
+
+std::uint64_t CopyBytes(int width, int height)
+{
+    return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6u;
+}
+
+}  // namespace
+
+void MP_LightShadowTables(TaskFuncParams t)
+{
+    LightShadowTableRange<false>(t);
+}
+
+void MP_LightShadowTables16(TaskFuncParams t)
+{
+    LightShadowTableRange<true>(t);
+}
+
+int MP_calcPixelLightShadow(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                            MP_Params* params)
+{
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        unsigned short* copy = nullptr;
+        if (MP_GetLuminancePerPixelFlags() > 0) {
+            copy = static_cast<unsigned short*>(MP_Alloc(CopyBytes(width, height)));
+            if (!copy)
+                return -1;
+            FillPrefilter(source, copy, width, height, params);
+        }
+        MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
+        MP_OperatorJob& job = g_OperatorJob;
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        job.clipwhite = MP_SliderValue(params, 0) * 0.5f + 0.5f;
+        job.clipblack = MP_SliderValue(params, 1) * 0.5f;
+        StoreLightShadowExponents(job, params);
+        job.colmap = copy;
+        MP_RunTableTask(full ? MP_LightShadowTables : MP_LightShadowTables16, params);
+        MP_RunOperatorMultiPass(full ? LightShadowFullBand<true> : LightShadowPlainBand<true>, params, height);
+        job.colmap = nullptr;
+        MP_Free(copy);
+        return 0;
+    });
+}
+
+int MP_calcLightShadowTMStep(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                             MP_Params* params, unsigned short* auxPlane, unsigned short* filterCopy)
+{
+    if (!auxPlane || !filterCopy)
+        return -1;
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        const bool perPixel = MP_GetLuminancePerPixelFlags() > 0;
+        if (perPixel)
+            FillPrefilter(source, filterCopy, width, height, params);
+        MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
+        MP_OperatorJob& job = g_OperatorJob;
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        StoreLightShadowExponents(job, params);
+        job.colmap = perPixel ? filterCopy : nullptr;
+        MP_RunTableTask(full ? MP_LightShadowTables : MP_LightShadowTables16, params);
+        MP_RunPointPass(full ? LightShadowFullBand<false> : LightShadowPlainBand<false>, params, height);
+        MP_ReportKernelProgress(1.0f);
+        job.colmap = nullptr;
+        return 0;
+    });
+}
+
+// ---- Colour light and shadow ---------------------------------------------------------
+
+void MP_ColorLightShadowTables(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const float ph = job.curveexp[0], ps = job.curveexp[1];
+    const double ln2 = std::log(2.0);
+    const float nh = static_cast<float>(std::pow(ln2, static_cast<double>(ph)));
+    const float ns = static_cast<float>(std::pow(ln2, static_cast<double>(ps)));
+    for (int i = t.y0; i < t.y1; ++i) {
+        const float l = logf(1.0f + static_cast<float>(i) * MP_INV65535);
+        MP_OperatorTable[i] = powf(l, ph) / nh;
+        MP_MaskCurveTable[i] = powf(l, ps) / ns;
+    }
+}
+
+namespace {
+
+// Exponent of a colour light-and-shadow slider.
+float ColorExponent(float v)
+{
+    float f = v * 0.99f + 0.01f;
+    if (f < 0.5f)
+        f *= 0.25f;
+    if (f >= 0.5f)
+        f -= 0.375f;
+    return f * 10.0f;
+}
+
+// Result F (unclamped) of the 16-bit pixel px with 14-bit luminance weights.
+inline void ColorLightShadowPixel(const unsigned short* px, const int64_t wt[3], float F[3])
+{
+    const int64_t l16 = (px[0] * wt[0] + px[1] * wt[1] + px[2] * wt[2]) >> 14;
+    const float l = static_cast<float>(l16) / 65535.0f;
+    const bool shadow = l16 < 32767;
+    const float* T = shadow ? MP_MaskCurveTable : MP_OperatorTable;
+    const float w = shadow ? (0.5f - l) * 2.0f : (l - 0.5f) * 2.0f;
+    float c[3];
+    MP_UnitLoad(c, px);
+    const float sum = c[0] + c[1] + c[2];
+    const float tsum = T[px[0]] + T[px[1]] + T[px[2]];
+    const float k = (tsum > 0.0f ? sum / tsum : 1.0f) * w;
+    for (int i = 0; i < 3; ++i)
+        F[i] = (1.0f - w) * c[i] + T[px[i]] * k;
+}
+
+inline void Weights14(const MP_Params* p, int64_t wt[3])
+{
+    wt[0] = static_cast<int64_t>(static_cast<int>(MP_ClampF(p->lumr, -4.0f, 4.0f) * 16384.0f));
+    wt[1] = static_cast<int64_t>(static_cast<int>(MP_ClampF(p->lumg, -4.0f, 4.0f) * 16384.0f));
+    wt[2] = static_cast<int64_t>(static_cast<int>(MP_ClampF(p->lumb, -4.0f, 4.0f) * 16384.0f));
+}
+
+void ColorLightShadowPlainBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    int64_t wt[3];
+    Weights14(t.params, wt);
+    const auto [first, end] = MP_BandValues(t, job.width);
+    for (std::size_t i = first; i < end; i += 3) {
+        float F[3];
+        ColorLightShadowPixel(job.source + i, wt, F);
+        for (int k = 0; k < 3; ++k)
+            job.dest[i + k] = MP_UnitStore(MP_ClampUnit(F[k]));
+    }
+}
+
+void ColorLightShadowFullBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    int64_t wt[3];
+    Weights14(t.params, wt);
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
+        ColorLightShadowPixel(job.source + (static_cast<std::size_t>(y) * w + x) * 3, wt, F);
+        return 1.0f;
+    });
+}
+
+}  // namespace
+
+int MP_calcPixelColorLightShadow(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                 MP_Params* params)
+{
+    return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
+        MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
+        MP_OperatorJob& job = g_OperatorJob;
+        job.curveexp[0] = ColorExponent(MP_SliderValue(params, 0));
+        job.curveexp[1] = ColorExponent(MP_SliderValue(params, 1));
+        MP_RunTableTask(MP_ColorLightShadowTables, params);
+        const bool full = MP_OperatorNeedsComposition(job, params);
+        MP_RunOperatorMultiPass(full ? ColorLightShadowFullBand : ColorLightShadowPlainBand, params, height);
+        return 0;
+    });
+}
