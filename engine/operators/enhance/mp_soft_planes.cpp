@@ -1,0 +1,343 @@
+// Soft contour, intense glow and edge light: the soft-contrast gain against a
+// blurred plane other than the luminance (the 7 x 7 brighter/darker balance,
+// each colour channel, a plane that holds four values along the edges). All
+// three read the source and write the destination pixel by pixel, so they may
+// run in place.
+
+#include "engine/operators/enhance/mp_soft.h"
+
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+
+#include <algorithm>
+
+namespace {
+
+// The frame's start of the three drivers: job, tables of the mask row, the
+// strength and the first plane.
+void BeginPlaneRun(int width, int height, const unsigned short* source, unsigned short* dest, MP_Params* params,
+                   int blendRow, int maskRow, int tableRanges, float strength, short* plane)
+{
+    MP_FrameBeginJob(width, height, source, dest, params, blendRow, blendRow + 1);
+    MP_OperatorJob& job = g_OperatorJob;
+    job.maskrow = maskRow;
+    MP_RunTableTask(MP_MT_SplineTableTask, params, tableRanges);
+    job.strength = strength;
+    job.lummap16 = reinterpret_cast<unsigned short*>(plane);
+}
+
+void RunPlaneTask(TaskFunc func, MP_Params* params, int height, int bands = 0)
+{
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    MP_MT_RunBands(func, &t, height, bands);
+}
+
+// Result (1 - A) x + A min(g x, 1) of one channel.
+inline float MaskedGainChannel(float x, float g, float A)
+{
+    const float F = g * x;
+    return (1.0f - A) * x + A * (F < 1.0f ? F : 1.0f);
+}
+
+// ---- Soft contour ----------------------------------------------------------------------------
+
+// Grey (R + 2G + B) >> 2 of rows [y0, y1) into the plane after the contour plane.
+void ContourGreyTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+    unsigned short* grey = job.lummap16 + pixels;
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const unsigned short* s = job.source + first * 3;
+    for (std::size_t i = first; i < end; ++i, s += 3)
+        grey[i] = static_cast<unsigned short>((s[0] + 2 * s[1] + s[2]) >> 2);
+}
+
+inline float ContourGrey(const float S[3])
+{
+    return (S[0] + 2.0f * S[1] + S[2]) * 0.25f;
+}
+
+}  // namespace
+
+// The summed difference of the centre grey q to its n neighbours in the 7 x 7
+// window (cut at the image) is n q - (window sum - q); only the sign of its
+// truncated mean counts: brighter when sum >= n, darker when sum <= -n.
+void MP_MT_SoftContourPlaneTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const int w = job.width, h = job.height;
+    const std::size_t pitch = static_cast<std::size_t>(w);
+    const unsigned short* grey = job.lummap16 + pitch * static_cast<std::size_t>(h);
+    short* plane = reinterpret_cast<short*>(job.lummap16);
+    const bool invert = job.strength < 0.0f;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const int r0 = std::max(0, y - 3), r1 = std::min(y + 3, h - 1);
+        const int rows = r1 - r0 + 1;
+        const unsigned short* top = grey + pitch * static_cast<std::size_t>(r0);
+        auto column = [&](int x) {
+            int v = 0;
+            for (int r = 0; r < rows; ++r)
+                v += top[pitch * static_cast<std::size_t>(r) + static_cast<std::size_t>(x)];
+            return v;
+        };
+        int ring[8];
+        int sum = 0;
+        for (int x = 0; x <= std::min(3, w - 1); ++x) {
+            ring[x & 7] = column(x);
+            sum += ring[x & 7];
+        }
+        const unsigned short* centre = grey + pitch * static_cast<std::size_t>(y);
+        short* out = plane + pitch * static_cast<std::size_t>(y);
+        for (int x = 0; x < w; ++x) {
+            const int cols = std::min(x + 3, w - 1) - std::max(0, x - 3) + 1;
+            const int cells = rows * cols;
+            const int n = cells - 1;
+            const int diff = cells * static_cast<int>(centre[x]) - sum;
+            const int d = n > 0 ? (diff >= n ? 16383 : (diff <= -n ? -16383 : 0)) : 0;
+            out[x] = static_cast<short>(invert ? 16383 - d : 16384 + d);
+            if (x + 4 < w) {
+                ring[(x + 4) & 7] = column(x + 4);
+                sum += ring[(x + 4) & 7];
+            }
+            if (x - 3 >= 0)
+                sum -= ring[(x - 3) & 7];
+        }
+    }
+}
+
+void MP_MT_SoftContourTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const float c = std::fabs(job.strength);
+    MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
+        float S[3];
+        MP_UnitLoad(S, in);
+        const float Y = ContourGrey(S);
+        const float A = MP_MaskCurveTable[MP_SoftMaskIndex(Y)];
+        const float g = MP_SoftContrastGain(Y, MP_SoftPlaneValue(job, i), c);
+        for (int k = 0; k < 3; ++k)
+            out[k] = MP_UnitStore(MaskedGainChannel(S[k], g, A));
+    });
+}
+
+void MP_MT_SoftContourBlendTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const float c = std::fabs(job.strength);
+    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        const float Y = ContourGrey(S);
+        const float g = MP_SoftContrastGain(Y, MP_SoftPlaneValue(job, MP_SoftPixel(job, x, y)), c);
+        for (int k = 0; k < 3; ++k)
+            F[k] = std::min(g * S[k], 1.0f);
+        return MP_MaskCurveTable[MP_SoftMaskIndex(Y)];
+    });
+}
+
+int MP_calcPixelSoftContour(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                            MP_Params* params)
+{
+    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    if (check != MP_SUCCESS)
+        return check;
+    MP_OperatorLock lock;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    // The contour plane, then the grey values, later the blur's temporary.
+    auto* plane = static_cast<short*>(MP_Alloc(pixels * 4));
+    if (!plane)
+        return -1;
+    BeginPlaneRun(width, height, source, dest, params, 3, 2, MP_GetThreadCount(),
+                  6.0f * MP_SliderValue(params, 1) - 3.0f, plane);
+    RunPlaneTask(ContourGreyTask, params, height);
+    RunPlaneTask(MP_MT_SoftContourPlaneTask, params, height);
+    const int radius = MP_SoftRadius(width, height, 0.05f * MP_SliderValue(params, 0) + 0.05f);
+    int rc = MP_SoftBlurPlane(plane, plane + pixels, width, height, static_cast<float>(radius),
+                              MP_GetPanoramaMode() != 0) == MP_SUCCESS
+                 ? 0
+                 : -1;
+    if (rc == 0)
+        MP_SoftRunWorker(MP_MT_SoftContourTask, MP_MT_SoftContourBlendTask, params, height);
+    MP_Free(plane);
+    return rc;
+}
+
+// ---- Intense glow ---------------------------------------------------------------------------
+
+// Planes R >> 1, G >> 1, B >> 1 one after the other (32767 - v for a negative strength).
+void MP_MT_SoftRGBPlanesTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+    short* planes = reinterpret_cast<short*>(job.lummap16);
+    const bool invert = job.strength < 0.0f;
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const unsigned short* s = job.source + first * 3;
+    for (std::size_t i = first; i < end; ++i, s += 3)
+        for (std::size_t k = 0; k < 3; ++k) {
+            const int v = s[k] >> 1;
+            planes[k * pixels + i] = static_cast<short>(invert ? 32767 - v : v);
+        }
+}
+
+namespace {
+
+// Result of pixel i with unit colour S: each channel against its own plane.
+inline void GlowPixel(const MP_OperatorJob& job, std::size_t i, const float S[3], float F[3], bool masked)
+{
+    const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+    const float c = std::fabs(job.strength);
+    const float A = masked ? MP_MaskCurveTable[MP_SoftMaskIndex((S[0] + S[1] + S[2]) * 0.3333f)] : 1.0f;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const float g = MP_SoftContrastGain(S[k], MP_SoftPlaneValue(job, i, k * pixels), c);
+        F[k] = MaskedGainChannel(S[k], g, A);
+    }
+}
+
+}  // namespace
+
+void MP_MT_SoftRGBContrastTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
+        float S[3], F[3];
+        MP_UnitLoad(S, in);
+        GlowPixel(job, i, S, F, true);
+        for (int k = 0; k < 3; ++k)
+            out[k] = MP_UnitStore(F[k]);
+    });
+}
+
+void MP_MT_SoftRGBContrastBlendTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        GlowPixel(job, MP_SoftPixel(job, x, y), S, F, false);
+        return MP_MaskCurveTable[MP_SoftMaskIndex((S[0] + S[1] + S[2]) * 0.3333f)];
+    });
+}
+
+int MP_calcPixelSoftRGBContrast(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                MP_Params* params)
+{
+    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    if (check != MP_SUCCESS)
+        return check;
+    MP_OperatorLock lock;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    // R, G and B planes and the blur's temporary.
+    auto* planes = reinterpret_cast<short*>(MP_GetBuffer(pixels * 8));
+    if (!planes)
+        return -1;
+    BeginPlaneRun(width, height, source, dest, params, 3, 2, 0, 2.0f * MP_SliderValue(params, 1), planes);
+    RunPlaneTask(MP_MT_SoftRGBPlanesTask, params, height);
+    const int radius = MP_SoftRadius(width, height, 0.025f * MP_SliderValue(params, 0) + 0.005f);
+    const bool wrap = MP_GetPanoramaMode() != 0;
+    for (std::uint64_t k = 0; k < 3; ++k)
+        if (MP_SoftBlurPlane(planes + k * pixels, planes + 3 * pixels, width, height, static_cast<float>(radius),
+                             wrap) != MP_SUCCESS)
+            return -1;
+    MP_SoftRunWorker(MP_MT_SoftRGBContrastTask, MP_MT_SoftRGBContrastBlendTask, params, height);
+    return 0;
+}
+
+// ---- Edge light ------------------------------------------------------------------------------
+
+namespace {
+
+// What the border-plane task reads: the plane and the four 15-bit edge
+// values left, right, top, bottom.
+struct SBorderPlane
+{
+    short* plane;
+    int width;
+    int height;
+    short edge[4];
+};
+
+inline float EdgeGrey(const float S[3])
+{
+    return (S[0] + S[1] + S[2]) * 0.33333f;
+}
+
+}  // namespace
+
+// Rows [y0, y1) of the border plane (job: SBorderPlane): row 0 the top value,
+// row H - 1 the bottom value, other rows the left value in column 0, the
+// right value in column W - 1 and 16384 between.
+void MP_MT_BorderlightPlaneTask(TaskFuncParams t)
+{
+    const SBorderPlane& b = *static_cast<const SBorderPlane*>(t.job);
+    const std::size_t pitch = static_cast<std::size_t>(b.width);
+    for (int y = t.y0; y < t.y1; ++y) {
+        short* row = b.plane + pitch * static_cast<std::size_t>(y);
+        if (y == 0 || y == b.height - 1) {
+            std::fill(row, row + pitch, y == 0 ? b.edge[2] : b.edge[3]);
+            continue;
+        }
+        std::fill(row, row + pitch, static_cast<short>(16384));
+        row[0] = b.edge[0];
+        row[pitch - 1] = b.edge[1];
+    }
+}
+
+void MP_MT_SoftBorderlightTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const float c = std::fabs(job.strength);
+    MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
+        float S[3];
+        MP_UnitLoad(S, in);
+        const float Y = EdgeGrey(S);
+        const float A = MP_MaskCurveTable[MP_SoftMaskIndex(Y)];
+        const float g = MP_SoftContrastGain(Y, MP_SoftPlaneValue(job, i), c);
+        MP_SoftScaleStore((1.0f - A) + A * g, in, out);
+    });
+}
+
+void MP_MT_SoftBorderlightBlendTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const float c = std::fabs(job.strength);
+    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        const float Y = EdgeGrey(S);
+        const float g = MP_SoftContrastGain(Y, MP_SoftPlaneValue(job, MP_SoftPixel(job, x, y)), c);
+        for (int k = 0; k < 3; ++k)
+            F[k] = std::min(g * S[k], 1.0f);
+        return MP_MaskCurveTable[MP_SoftMaskIndex(Y)];
+    });
+}
+
+int MP_calcPixelSoftBorderlight(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                MP_Params* params)
+{
+    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    if (check != MP_SUCCESS)
+        return check;
+    MP_OperatorLock lock;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    // The border plane and the blur's temporary.
+    auto* plane = reinterpret_cast<short*>(MP_GetBuffer(pixels * 4));
+    if (!plane)
+        return -1;
+    const float s = 8.0f * MP_SliderValue(params, 1) - 4.0f;
+    BeginPlaneRun(width, height, source, dest, params, 7, 6, 0, s, plane);
+    SBorderPlane border{plane, width, height, {}};
+    for (int k = 0; k < 4; ++k) {
+        const int v = static_cast<int>((1.0f - MP_SliderValue(params, 2 + k)) * 32767.0f);
+        border.edge[k] = static_cast<short>(s < 0.0f ? 32767 - v : v);
+    }
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &border;
+    MP_MT_RunBands(MP_MT_BorderlightPlaneTask, &t, height, 1);
+    // Never wraps: the edges hold their own values.
+    const int radius = MP_SoftRadius(width, height, 0.25f * MP_SliderValue(params, 0) + 0.05f);
+    if (MP_SoftBlurPlane(plane, plane + pixels, width, height, static_cast<float>(radius), false) != MP_SUCCESS)
+        return -1;
+    MP_SoftRunWorker(MP_MT_SoftBorderlightTask, MP_MT_SoftBorderlightBlendTask, params, height);
+    return 0;
+}
