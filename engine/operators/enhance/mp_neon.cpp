@@ -7,54 +7,73 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Closeness a = (max(0, 1 - dmax - 0.4) / 0.6)^4 of rows [y0, y1) of the
-// source to the direction of job.tonecolor, as (int)(a * 32767).
+// Closeness a = (max(0, 1 - dmax - 0.4) / 0.6)^4 of pixels [first, end) to
+// the unit direction n, as (int)(a * 32767).
+// Closeness a = (max(0, 1 - dmax - 0.4) / 0.6)^4 of pixels [first, end) to
+// the unit direction n, as (int)(a * 32767). The square root vectorises
+// because this file is built without errno from maths functions.
+MP_VECTOR_LOOP void NeonPlanePixels(const unsigned short* in, short* plane, std::size_t first, std::size_t end,
+                                    float n0, float n1, float n2)
+{
+    for (std::size_t k = first; k < end; ++k) {
+        const float c0 = float(in[3 * k]) * MP_INV65535 + 0.001f, c1 = float(in[3 * k + 1]) * MP_INV65535 + 0.001f,
+                    c2 = float(in[3 * k + 2]) * MP_INV65535 + 0.001f;
+        const float len = __builtin_sqrtf(c0 * c0 + c1 * c1 + c2 * c2);
+        const float d0 = __builtin_fabsf(n0 - c0 / len), d1 = __builtin_fabsf(n1 - c1 / len),
+                    d2 = __builtin_fabsf(n2 - c2 / len);
+        const float m01 = d0 > d1 ? d0 : d1;
+        const float dmax = m01 > d2 ? m01 : d2;
+        const float r = 1.0f - dmax - 0.4f;
+        const float a1 = (r > 0.0f ? r : 0.0f) / 0.6f;
+        const float a2 = a1 * a1;
+        const float a = a2 * a2;
+        plane[k] = static_cast<short>(int((a < 1.0f ? a : 1.0f) * 32767.0f));
+    }
+}
+
 void NeonPlaneTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     float n[3] = {job.tonecolor[0] + 0.001f, job.tonecolor[1] + 0.001f, job.tonecolor[2] + 0.001f};
     MP_Normalize3(n);
-    short* plane = reinterpret_cast<short*>(job.lummap16);
     const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
     const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
-    const unsigned short* s = job.source + first * 3;
-    for (std::size_t i = first; i < end; ++i, s += 3) {
-        float c[3];
-        MP_UnitLoad(c, s);
-        for (float& v : c)
-            v += 0.001f;
-        const float len = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
-        float dmax = 0.0f;
-        for (int k = 0; k < 3; ++k)
-            dmax = std::max(dmax, std::fabs(n[k] - c[k] / len));
-        float a = std::max(0.0f, 1.0f - dmax - 0.4f) / 0.6f;
-        a = a * a;
-        a = a * a;
-        plane[i] = static_cast<short>(static_cast<int>(std::min(a, 1.0f) * 32767.0f));
-    }
+    NeonPlanePixels(job.source, reinterpret_cast<short*>(job.lummap16), first, end, n[0], n[1], n[2]);
 }
 
 // 1 / 32767 as the glow's float constant.
 constexpr float kGlowUnit = 3.0518509e-05f;
 
+// The plain worker: min(1, u col + curve[X]) with u = Q k / 32767.
+MP_VECTOR_LOOP void NeonPixels(const unsigned short* in, unsigned short* out, const short* plane, std::size_t first,
+                               std::size_t end, float k, float col0, float col1, float col2, const float* curve)
+{
+    const float col[3] = {col0, col1, col2};
+    for (std::size_t i = first; i < end; ++i) {
+        const float u = float(plane[i]) * k * kGlowUnit;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const float v = u * col[c] + curve[in[3 * i + c]];
+            out[3 * i + c] = static_cast<unsigned short>(int((v < 1.0f ? v : 1.0f) * 65535.0f));
+        }
+    }
+}
 
 }  // namespace
 
 void MP_MT_NeonLightTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const short* plane = reinterpret_cast<const short*>(job.lummap16);
-    MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
-        const float u = static_cast<float>(plane[i]) * job.strength * kGlowUnit;
-        for (int c = 0; c < 3; ++c)
-            out[c] = MP_UnitStore(std::min(1.0f, u * job.tonecolor[c] + MP_OperatorTable[in[c]]));
-    });
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    NeonPixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), first, end, job.strength,
+               job.tonecolor[0], job.tonecolor[1], job.tonecolor[2], MP_OperatorTable);
 }
 
 void MP_MT_NeonLightBlendTask(TaskFuncParams t)

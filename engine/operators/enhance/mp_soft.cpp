@@ -10,6 +10,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,17 @@ inline std::int64_t Weight14(float f)
     return static_cast<std::int64_t>(static_cast<int>(v * 16384.0f));
 }
 
+// The plane of pixels [first, end) with weights whose sum stays below
+// 32768: the 32-bit sums cannot overflow and stay at most 32767 after the shift.
+MP_VECTOR_LOOP void LuminancePlanePixels(const unsigned short* in, short* plane, std::size_t first, std::size_t end,
+                                         int kr, int kg, int kb, int invert)
+{
+    for (std::size_t k = first; k < end; ++k) {
+        const int v = (kg * int(in[3 * k + 1]) + kb * int(in[3 * k + 2]) + kr * int(in[3 * k])) >> 15;
+        plane[k] = static_cast<short>(invert ? 32767 - v : v);
+    }
+}
+
 // 15-bit luminance of rows [y0, y1) into the plane, inverted when asked.
 void SoftPlaneRows(const TaskFuncParams& t, bool invert)
 {
@@ -99,6 +111,10 @@ void SoftPlaneRows(const TaskFuncParams& t, bool invert)
         return;
     }
     const std::int64_t kr = Weight14(t.params->lumr), kg = Weight14(t.params->lumg), kb = Weight14(t.params->lumb);
+    if (kr >= 0 && kg >= 0 && kb >= 0 && kr + kg + kb <= 32767) {
+        LuminancePlanePixels(job.source, plane, first, end, int(kr), int(kg), int(kb), invert ? 1 : 0);
+        return;
+    }
     for (std::size_t i = first; i < end; ++i, s += 3)
         store(i, (kg * s[1] + kb * s[2] + kr * s[0]) >> 15);
 }
@@ -134,10 +150,83 @@ inline float SoftGain(const MP_OperatorJob& job, const MP_Params* p, std::size_t
     return Detail ? SoftDetailGain(L, B, job.strength) : MP_SoftContrastGain(L, B, std::fabs(job.strength));
 }
 
+// Direct loops of the plain workers with the fixed weights (the forms of
+// MP_SoftLuminance, MP_SoftMaskIndex, MP_SoftContrastGain and
+// MP_SoftScaleStore spelt out).
+}  // namespace
+
+MP_VECTOR_LOOP void MP_SoftScalePixels(const unsigned short* in, unsigned short* out, const short* plane,
+                                    std::size_t first, std::size_t end, float lr, float lg, float lb, float third,
+                                    float c, const float* mask)
+{
+    for (std::size_t k = first; k < end; ++k) {
+        const float s0 = float(in[3 * k]) * MP_INV65535, s1 = float(in[3 * k + 1]) * MP_INV65535,
+                    s2 = float(in[3 * k + 2]) * MP_INV65535;
+        // One of the two terms is 0 (an exact + 0); neither is negative.
+        const float Y = (lr * s0 + lg * s1 + lb * s2) + third * ((s0 + s1 + s2) * 0.33333f);
+        const float B = float(plane[k]) * MP_INV32767;
+        const float O = Y < 0.5f ? 2.0f * Y * B : 1.0f - 2.0f * (1.0f - Y) * (1.0f - B);
+        const float q = (1.0f - c) + c * O / (Y + 0.001f);
+        const float g = q < 0.0f ? 0.0f : q;
+        const float A = mask[unsigned(int(Y * 65535.0f)) & 0xFFFFu];
+        const float f = (1.0f - A) + A * g;
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+            const float v = f * float(in[3 * k + ch]);
+            const float hi = v < 65535.0f ? v : 65535.0f;
+            out[3 * k + ch] = static_cast<unsigned short>(int(hi > 0.0f ? hi : 0.0f));
+        }
+    }
+}
+
+namespace {
+
+// The square root vectorises because this file is built without errno
+// from maths functions (engine/CMakeLists.txt); its results are the same.
+MP_VECTOR_LOOP void SoftDetailPixels(const unsigned short* in, unsigned short* out, const short* plane,
+                                     std::size_t first, std::size_t end, float lr, float lg, float lb, float s,
+                                     const float* mask)
+{
+    for (std::size_t k = first; k < end; ++k) {
+        const float s0 = float(in[3 * k]) * MP_INV65535, s1 = float(in[3 * k + 1]) * MP_INV65535,
+                    s2 = float(in[3 * k + 2]) * MP_INV65535;
+        const float L = lr * s0 + lg * s1 + lb * s2;
+        const float B = float(plane[k]) * MP_INV32767;
+        const float g = (1.0f - s) + s * __builtin_sqrtf(L / (B + 0.001f));
+        const float A = mask[unsigned(int(L * 65535.0f)) & 0xFFFFu];
+        const float f = (1.0f - A) + A * g;
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+            const float v = f * float(in[3 * k + ch]);
+            const float hi = v < 65535.0f ? v : 65535.0f;
+            out[3 * k + ch] = static_cast<unsigned short>(int(hi > 0.0f ? hi : 0.0f));
+        }
+    }
+}
+
+// Whether the fixed weights keep a pixel's luminance within 0..12, where the
+// direct loops need neither the clamp at 0 nor a guard of the table index.
+bool DirectWeights(const MP_Params* p)
+{
+    auto small = [](float w) { return w >= 0.0f && w <= 4.0f; };
+    return small(p->lumr) && small(p->lumg) && small(p->lumb);
+}
+
 template <bool Detail>
 void SoftPlainTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    if (!job.colmap && DirectWeights(t.params)) {
+        const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+        const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+        const short* plane = reinterpret_cast<const short*>(job.lummap16);
+        const MP_Params* p = t.params;
+        if (Detail)
+            SoftDetailPixels(job.source, job.dest, plane, first, end, p->lumr, p->lumg, p->lumb, job.strength,
+                             MP_MaskCurveTable);
+        else
+            MP_SoftScalePixels(job.source, job.dest, plane, first, end, p->lumr, p->lumg, p->lumb, 0.0f,
+                            std::fabs(job.strength), MP_MaskCurveTable);
+        return;
+    }
     MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
         float S[3], A;
         MP_UnitLoad(S, in);
@@ -309,12 +398,41 @@ inline float ClarityGain(const MP_OperatorJob& job, const MP_Params* p, std::siz
     return MP_SoftContrastGain(MP_SoftLuminance(job, p, i, S), MP_SoftPlaneValue(job, i), std::fabs(job.strength));
 }
 
+// The plain clarity worker with the fixed weights, spelt out.
+MP_VECTOR_LOOP void ClarityPixels(const unsigned short* in, unsigned short* out, const short* plane,
+                                  std::size_t first, std::size_t end, float lr, float lg, float lb, float c, float mu)
+{
+    for (std::size_t k = first; k < end; ++k) {
+        const float s0 = float(in[3 * k]) * MP_INV65535, s1 = float(in[3 * k + 1]) * MP_INV65535,
+                    s2 = float(in[3 * k + 2]) * MP_INV65535;
+        const float Y = lr * s0 + lg * s1 + lb * s2;
+        const float B = float(plane[k]) * MP_INV32767;
+        const float O = Y < 0.5f ? 2.0f * Y * B : 1.0f - 2.0f * (1.0f - Y) * (1.0f - B);
+        const float q = (1.0f - c) + c * O / (Y + 0.001f);
+        const float g = q < 0.0f ? 0.0f : q;
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+            const float X = float(in[3 * k + ch]);
+            const float gx = g * X;
+            out[3 * k + ch] =
+                static_cast<unsigned short>(int((1.0f - mu) * X + mu * X * (gx < 65535.0f ? gx : 65535.0f) / 65535.0f));
+        }
+    }
+}
+
 }  // namespace
 
 void MP_MT_SoftAstroDetailTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const float mu = job.weight;
+    if (!job.colmap && DirectWeights(t.params)) {
+        const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+        const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+        const MP_Params* p = t.params;
+        ClarityPixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), first, end, p->lumr,
+                      p->lumg, p->lumb, std::fabs(job.strength), mu);
+        return;
+    }
     MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
         float S[3];
         MP_UnitLoad(S, in);

@@ -137,6 +137,13 @@ inline void MP_SoftScaleStore(float f, const unsigned short* in, unsigned short*
     }
 }
 
+// The plain soft-contrast worker over pixels [first, end) with the fixed
+// weights (lr, lg, lb), or the grey third (R + G + B) * 0.33333 with the
+// weights 0 and third 1 (edge light): f = (1 - A) + A g, each channel
+// (int)(f X) limited to 0..65535.
+void MP_SoftScalePixels(const unsigned short* in, unsigned short* out, const short* plane, std::size_t first,
+                        std::size_t end, float lr, float lg, float lb, float third, float c, const float* mask);
+
 // Rows of a plain worker: pixel(i, in, out) for each pixel i of the band.
 template <class Pixel>
 inline void MP_SoftPlainRows(const TaskFuncParams& t, Pixel pixel)

@@ -8,6 +8,7 @@
 
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 
@@ -65,63 +66,77 @@ inline float ContourGrey(const float S[3])
 
 // The summed difference of the centre grey q to its n neighbours in the 7 x 7
 // window (cut at the image) is n q - (window sum - q); only the sign of its
-// truncated mean counts: brighter when sum >= n, darker when sum <= -n.
+// truncated mean counts: brighter when sum >= n, darker when sum <= -n. Each
+// band sums the window's rows per column into its own row of W + 1 ints
+// after the grey values (task index), then keeps prefix sums of that row.
 void MP_MT_SoftContourPlaneTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const int w = job.width, h = job.height;
     const std::size_t pitch = static_cast<std::size_t>(w);
     const unsigned short* grey = job.lummap16 + pitch * static_cast<std::size_t>(h);
+    int* sums = reinterpret_cast<int*>(job.lummap16 + 2 * pitch * static_cast<std::size_t>(h)) +
+                static_cast<std::size_t>(t.task_index) * (pitch + 1);
     short* plane = reinterpret_cast<short*>(job.lummap16);
     const bool invert = job.strength < 0.0f;
     for (int y = t.y0; y < t.y1; ++y) {
         const int r0 = std::max(0, y - 3), r1 = std::min(y + 3, h - 1);
         const int rows = r1 - r0 + 1;
-        const unsigned short* top = grey + pitch * static_cast<std::size_t>(r0);
-        auto column = [&](int x) {
-            int v = 0;
-            for (int r = 0; r < rows; ++r)
-                v += top[pitch * static_cast<std::size_t>(r) + static_cast<std::size_t>(x)];
-            return v;
-        };
-        int ring[8];
-        int sum = 0;
-        for (int x = 0; x <= std::min(3, w - 1); ++x) {
-            ring[x & 7] = column(x);
-            sum += ring[x & 7];
+        // sums[x + 1] = column sum at x, then prefix sums: sums[x] = columns 0..x-1.
+        std::fill(sums, sums + pitch + 1, 0);
+        for (int r = r0; r <= r1; ++r) {
+            const unsigned short* g = grey + pitch * static_cast<std::size_t>(r);
+            for (std::size_t x = 0; x < pitch; ++x)
+                sums[x + 1] += g[x];
         }
+        for (std::size_t x = 0; x < pitch; ++x)
+            sums[x + 1] += sums[x];
         const unsigned short* centre = grey + pitch * static_cast<std::size_t>(y);
         short* out = plane + pitch * static_cast<std::size_t>(y);
         for (int x = 0; x < w; ++x) {
-            const int cols = std::min(x + 3, w - 1) - std::max(0, x - 3) + 1;
-            const int cells = rows * cols;
+            const int x0 = std::max(0, x - 3), x1 = std::min(x + 3, w - 1);
+            const int cells = rows * (x1 - x0 + 1);
             const int n = cells - 1;
-            const int diff = cells * static_cast<int>(centre[x]) - sum;
+            const int diff = cells * static_cast<int>(centre[x]) - (sums[x1 + 1] - sums[x0]);
             const int d = n > 0 ? (diff >= n ? 16383 : (diff <= -n ? -16383 : 0)) : 0;
             out[x] = static_cast<short>(invert ? 16383 - d : 16384 + d);
-            if (x + 4 < w) {
-                ring[(x + 4) & 7] = column(x + 4);
-                sum += ring[(x + 4) & 7];
-            }
-            if (x - 3 >= 0)
-                sum -= ring[(x - 3) & 7];
         }
     }
 }
 
+namespace {
+
+// The plain contour worker, the helpers spelt out.
+MP_VECTOR_LOOP void ContourPixels(const unsigned short* in, unsigned short* out, const short* plane,
+                                  std::size_t first, std::size_t end, float c, const float* mask)
+{
+    for (std::size_t k = first; k < end; ++k) {
+        const float s0 = float(in[3 * k]) * MP_INV65535, s1 = float(in[3 * k + 1]) * MP_INV65535,
+                    s2 = float(in[3 * k + 2]) * MP_INV65535;
+        const float Y = (s0 + 2.0f * s1 + s2) * 0.25f;
+        const float B = float(plane[k]) * MP_INV32767;
+        const float O = Y < 0.5f ? 2.0f * Y * B : 1.0f - 2.0f * (1.0f - Y) * (1.0f - B);
+        const float q = (1.0f - c) + c * O / (Y + 0.001f);
+        const float g = q < 0.0f ? 0.0f : q;
+        const float A = mask[unsigned(int(Y * 65535.0f)) & 0xFFFFu];
+        const float S[3] = {s0, s1, s2};
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+            const float F = g * S[ch];
+            const float r = (1.0f - A) * S[ch] + A * (F < 1.0f ? F : 1.0f);
+            out[3 * k + ch] = static_cast<unsigned short>(int(r * 65535.0f));
+        }
+    }
+}
+
+}  // namespace
+
 void MP_MT_SoftContourTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const float c = std::fabs(job.strength);
-    MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
-        float S[3];
-        MP_UnitLoad(S, in);
-        const float Y = ContourGrey(S);
-        const float A = MP_MaskCurveTable[MP_SoftMaskIndex(Y)];
-        const float g = MP_SoftContrastGain(Y, MP_SoftPlaneValue(job, i), c);
-        for (int k = 0; k < 3; ++k)
-            out[k] = MP_UnitStore(MaskedGainChannel(S[k], g, A));
-    });
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    ContourPixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), first, end,
+                  std::fabs(job.strength), MP_MaskCurveTable);
 }
 
 void MP_MT_SoftContourBlendTask(TaskFuncParams t)
@@ -145,14 +160,17 @@ int MP_calcPixelSoftContour(int width, int height, unsigned short* source, unsig
         return check;
     MP_OperatorLock lock;
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    // The contour plane, then the grey values, later the blur's temporary.
-    auto* plane = static_cast<short*>(MP_Alloc(pixels * 4));
+    // The contour plane, then the grey values (later the blur's temporary),
+    // then a row of column sums for each band.
+    const int bands = MP_MT_GetBandCount();
+    const std::uint64_t sumBytes = static_cast<std::uint64_t>(bands) * (static_cast<std::uint64_t>(width) + 1) * 4;
+    auto* plane = static_cast<short*>(MP_Alloc(pixels * 4 + sumBytes));
     if (!plane)
         return -1;
     BeginPlaneRun(width, height, source, dest, params, 3, 2, MP_GetThreadCount(),
                   6.0f * MP_SliderValue(params, 1) - 3.0f, plane);
     RunPlaneTask(ContourGreyTask, params, height);
-    RunPlaneTask(MP_MT_SoftContourPlaneTask, params, height);
+    RunPlaneTask(MP_MT_SoftContourPlaneTask, params, height, bands);
     const int radius = MP_SoftRadius(width, height, 0.05f * MP_SliderValue(params, 0) + 0.05f);
     int rc = MP_SoftBlurPlane(plane, plane + pixels, width, height, static_cast<float>(radius),
                               MP_GetPanoramaMode() != 0) == MP_SUCCESS
@@ -199,16 +217,40 @@ inline void GlowPixel(const MP_OperatorJob& job, std::size_t i, const float S[3]
 
 }  // namespace
 
+namespace {
+
+// The plain glow worker, the helpers spelt out: planes R, G, B one after the
+// other, `pixels` values apart.
+MP_VECTOR_LOOP void GlowPixels(const unsigned short* in, unsigned short* out, const short* planes,
+                               std::size_t pixels, std::size_t first, std::size_t end, float c, const float* mask)
+{
+    for (std::size_t k = first; k < end; ++k) {
+        const float S[3] = {float(in[3 * k]) * MP_INV65535, float(in[3 * k + 1]) * MP_INV65535,
+                            float(in[3 * k + 2]) * MP_INV65535};
+        const float A = mask[unsigned(int((S[0] + S[1] + S[2]) * 0.3333f * 65535.0f)) & 0xFFFFu];
+        for (std::size_t ch = 0; ch < 3; ++ch) {
+            const float Y = S[ch];
+            const float B = float(planes[ch * pixels + k]) * MP_INV32767;
+            const float O = Y < 0.5f ? 2.0f * Y * B : 1.0f - 2.0f * (1.0f - Y) * (1.0f - B);
+            const float q = (1.0f - c) + c * O / (Y + 0.001f);
+            const float g = q < 0.0f ? 0.0f : q;
+            const float F = g * Y;
+            const float r = (1.0f - A) * Y + A * (F < 1.0f ? F : 1.0f);
+            out[3 * k + ch] = static_cast<unsigned short>(int(r * 65535.0f));
+        }
+    }
+}
+
+}  // namespace
+
 void MP_MT_SoftRGBContrastTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
-        float S[3], F[3];
-        MP_UnitLoad(S, in);
-        GlowPixel(job, i, S, F, true);
-        for (int k = 0; k < 3; ++k)
-            out[k] = MP_UnitStore(F[k]);
-    });
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+    GlowPixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), pixels, first, end,
+               std::fabs(job.strength), MP_MaskCurveTable);
 }
 
 void MP_MT_SoftRGBContrastBlendTask(TaskFuncParams t)
@@ -287,15 +329,10 @@ void MP_MT_BorderlightPlaneTask(TaskFuncParams t)
 void MP_MT_SoftBorderlightTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const float c = std::fabs(job.strength);
-    MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
-        float S[3];
-        MP_UnitLoad(S, in);
-        const float Y = EdgeGrey(S);
-        const float A = MP_MaskCurveTable[MP_SoftMaskIndex(Y)];
-        const float g = MP_SoftContrastGain(Y, MP_SoftPlaneValue(job, i), c);
-        MP_SoftScaleStore((1.0f - A) + A * g, in, out);
-    });
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    MP_SoftScalePixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), first, end, 0.0f, 0.0f,
+                       0.0f, 1.0f, std::fabs(job.strength), MP_MaskCurveTable);
 }
 
 void MP_MT_SoftBorderlightBlendTask(TaskFuncParams t)
