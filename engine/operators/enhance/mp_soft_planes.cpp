@@ -35,13 +35,6 @@ void RunPlaneTask(TaskFunc func, MP_Params* params, int height, int bands = 0)
     MP_MT_RunBands(func, &t, height, bands);
 }
 
-// Result (1 - A) x + A min(g x, 1) of one channel.
-inline float MaskedGainChannel(float x, float g, float A)
-{
-    const float F = g * x;
-    return (1.0f - A) * x + A * (F < 1.0f ? F : 1.0f);
-}
-
 // ---- Soft contour ----------------------------------------------------------------------------
 
 // Grey (R + 2G + B) >> 2 of rows [y0, y1) into the plane after the contour plane.
@@ -161,10 +154,11 @@ int MP_calcPixelSoftContour(int width, int height, unsigned short* source, unsig
     MP_OperatorLock lock;
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     // The contour plane, then the grey values (later the blur's temporary),
-    // then a row of column sums for each band.
+    // then a row of column sums for each band: the kept scratch block, since
+    // first touches of a fresh block cost more than the whole plane.
     const int bands = MP_MT_GetBandCount();
     const std::uint64_t sumBytes = static_cast<std::uint64_t>(bands) * (static_cast<std::uint64_t>(width) + 1) * 4;
-    auto* plane = static_cast<short*>(MP_Alloc(pixels * 4 + sumBytes));
+    auto* plane = reinterpret_cast<short*>(MP_GetBuffer(pixels * 4 + sumBytes));
     if (!plane)
         return -1;
     BeginPlaneRun(width, height, source, dest, params, 3, 2, MP_GetThreadCount(),
@@ -172,14 +166,11 @@ int MP_calcPixelSoftContour(int width, int height, unsigned short* source, unsig
     RunPlaneTask(ContourGreyTask, params, height);
     RunPlaneTask(MP_MT_SoftContourPlaneTask, params, height, bands);
     const int radius = MP_SoftRadius(width, height, 0.05f * MP_SliderValue(params, 0) + 0.05f);
-    int rc = MP_SoftBlurPlane(plane, plane + pixels, width, height, static_cast<float>(radius),
-                              MP_GetPanoramaMode() != 0) == MP_SUCCESS
-                 ? 0
-                 : -1;
-    if (rc == 0)
-        MP_SoftRunWorker(MP_MT_SoftContourTask, MP_MT_SoftContourBlendTask, params, height);
-    MP_Free(plane);
-    return rc;
+    if (MP_SoftBlurPlane(plane, plane + pixels, width, height, static_cast<float>(radius),
+                         MP_GetPanoramaMode() != 0) != MP_SUCCESS)
+        return -1;
+    MP_SoftRunWorker(MP_MT_SoftContourTask, MP_MT_SoftContourBlendTask, params, height);
+    return 0;
 }
 
 // ---- Intense glow ---------------------------------------------------------------------------
@@ -200,22 +191,6 @@ void MP_MT_SoftRGBPlanesTask(TaskFuncParams t)
             planes[k * pixels + i] = static_cast<short>(invert ? 32767 - v : v);
         }
 }
-
-namespace {
-
-// Result of pixel i with unit colour S: each channel against its own plane.
-inline void GlowPixel(const MP_OperatorJob& job, std::size_t i, const float S[3], float F[3], bool masked)
-{
-    const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
-    const float c = std::fabs(job.strength);
-    const float A = masked ? MP_MaskCurveTable[MP_SoftMaskIndex((S[0] + S[1] + S[2]) * 0.3333f)] : 1.0f;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const float g = MP_SoftContrastGain(S[k], MP_SoftPlaneValue(job, i, k * pixels), c);
-        F[k] = MaskedGainChannel(S[k], g, A);
-    }
-}
-
-}  // namespace
 
 namespace {
 
@@ -256,8 +231,12 @@ void MP_MT_SoftRGBContrastTask(TaskFuncParams t)
 void MP_MT_SoftRGBContrastBlendTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
+    const float c = std::fabs(job.strength);
     MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        GlowPixel(job, MP_SoftPixel(job, x, y), S, F, false);
+        const std::size_t i = MP_SoftPixel(job, x, y);
+        for (std::size_t k = 0; k < 3; ++k)
+            F[k] = std::min(MP_SoftContrastGain(S[k], MP_SoftPlaneValue(job, i, k * pixels), c) * S[k], 1.0f);
         return MP_MaskCurveTable[MP_SoftMaskIndex((S[0] + S[1] + S[2]) * 0.3333f)];
     });
 }
