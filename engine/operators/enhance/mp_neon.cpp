@@ -43,8 +43,7 @@ void NeonPlaneTask(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     float n[3] = {job.tonecolor[0] + 0.001f, job.tonecolor[1] + 0.001f, job.tonecolor[2] + 0.001f};
     MP_Normalize3(n);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const auto [first, end] = MP_SoftBandPixels(t);
     NeonPlanePixels(job.source, reinterpret_cast<short*>(job.lummap16), first, end, n[0], n[1], n[2]);
 }
 
@@ -70,8 +69,7 @@ MP_VECTOR_LOOP void NeonPixels(const unsigned short* in, unsigned short* out, co
 void MP_MT_NeonLightTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const auto [first, end] = MP_SoftBandPixels(t);
     NeonPixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), first, end, job.strength,
                job.tonecolor[0], job.tonecolor[1], job.tonecolor[2], MP_OperatorTable);
 }
@@ -95,11 +93,11 @@ int MP_calcPixelNeonLight(int width, int height, unsigned short* source, unsigne
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     // The glow plane and the blur's temporary.
-    auto* plane = reinterpret_cast<short*>(MP_GetBuffer(pixels * 4));
+    short* plane = MP_SoftScratch(width, height, 2);
     if (!plane)
         return -1;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
     MP_OperatorJob& job = g_OperatorJob;
     const float darken = MP_SliderValue(params, 2);

@@ -50,6 +50,12 @@ unsigned short* MP_SoftAllocWeights(float strength, const unsigned short* image,
     return weights;
 }
 
+short* MP_SoftScratch(int width, int height, int planes, std::uint64_t extra)
+{
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    return reinterpret_cast<short*>(MP_GetBuffer(pixels * 2 * static_cast<std::uint64_t>(planes) + extra));
+}
+
 namespace {
 
 void NoProgress(float, void*) {}
@@ -95,8 +101,7 @@ MP_VECTOR_LOOP void LuminancePlanePixels(const unsigned short* in, short* plane,
 void SoftPlaneRows(const TaskFuncParams& t, bool invert)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const auto [first, end] = MP_SoftBandPixels(t);
     short* plane = reinterpret_cast<short*>(job.lummap16);
     const unsigned short* s = job.source + first * 3;
     auto store = [&](std::size_t i, std::int64_t v) {
@@ -215,8 +220,7 @@ void SoftPlainTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     if (!job.colmap && DirectWeights(t.params)) {
-        const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-        const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+        const auto [first, end] = MP_SoftBandPixels(t);
         const short* plane = reinterpret_cast<const short*>(job.lummap16);
         const MP_Params* p = t.params;
         if (Detail)
@@ -224,7 +228,7 @@ void SoftPlainTask(TaskFuncParams t)
                              MP_MaskCurveTable);
         else
             MP_SoftScalePixels(job.source, job.dest, plane, first, end, p->lumr, p->lumg, p->lumb, 0.0f,
-                            std::fabs(job.strength), MP_MaskCurveTable);
+                               std::fabs(job.strength), MP_MaskCurveTable);
         return;
     }
     MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
@@ -333,12 +337,12 @@ int SoftDriver(const SSoftRun& run, int width, int height, unsigned short* sourc
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    const std::uint64_t planeValues = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    auto* plane = reinterpret_cast<short*>(MP_GetBuffer(planeValues * 4));
+    short* plane = MP_SoftScratch(width, height, 2);
     if (!plane) {
         MP_ReportKernelProgress(1.0f);
         return -1;
     }
+    const std::size_t planeValues = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     unsigned short* weights = MP_SoftAllocWeights(MP_SoftRadiusSlider(params, 0), source, width, height);
     const int rc = RunSoft(run, width, height, source, dest, params, plane, plane + planeValues, weights);
     MP_Free(weights);
@@ -426,11 +430,10 @@ void MP_MT_SoftAstroDetailTask(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const float mu = job.weight;
     if (!job.colmap && DirectWeights(t.params)) {
-        const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-        const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+        const MP_SoftSpan band = MP_SoftBandPixels(t);
         const MP_Params* p = t.params;
-        ClarityPixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), first, end, p->lumr,
-                      p->lumg, p->lumb, std::fabs(job.strength), mu);
+        ClarityPixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), band.first, band.end,
+                      p->lumr, p->lumg, p->lumb, std::fabs(job.strength), mu);
         return;
     }
     MP_SoftPlainRows(t, [&](std::size_t i, const unsigned short* in, unsigned short* out) {
@@ -470,9 +473,9 @@ int MP_calcPixelSoftAstroDetail(int width, int height, unsigned short* source, u
     const float v = MP_SliderValue(params, 0);
     const float mu = std::pow(v, 0.75f);
     const float e = std::pow(MP_SliderValue(params, 1), 1.7f);
-    const std::uint64_t planeValues = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     // The plane and the blur's temporary in one block.
-    auto* plane = reinterpret_cast<short*>(MP_GetBuffer(planeValues * 4));
+    short* plane = MP_SoftScratch(width, height, 2);
+    const std::size_t planeValues = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (!plane) {
         MP_ReportKernelProgress(1.0f);
         return -1;

@@ -144,16 +144,32 @@ inline void MP_SoftScaleStore(float f, const unsigned short* in, unsigned short*
 void MP_SoftScalePixels(const unsigned short* in, unsigned short* out, const short* plane, std::size_t first,
                         std::size_t end, float lr, float lg, float lb, float third, float c, const float* mask);
 
+// First and end pixel of a band's rows.
+struct MP_SoftSpan
+{
+    std::size_t first;
+    std::size_t end;
+};
+inline MP_SoftSpan MP_SoftBandPixels(const TaskFuncParams& t)
+{
+    const std::size_t w = static_cast<std::size_t>(static_cast<const MP_OperatorJob*>(t.job)->width);
+    return {static_cast<std::size_t>(t.y0) * w, static_cast<std::size_t>(t.y1) * w};
+}
+
 // Rows of a plain worker: pixel(i, in, out) for each pixel i of the band.
 template <class Pixel>
 inline void MP_SoftPlainRows(const TaskFuncParams& t, Pixel pixel)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const auto [first, end] = MP_SoftBandPixels(t);
     for (std::size_t i = first; i < end; ++i)
         pixel(i, job.source + i * 3, job.dest + i * 3);
 }
+
+// The family's scratch: `planes` planes of width x height 16-bit values and
+// `extra` bytes after them in the kept scratch block (null when it cannot
+// be had).
+short* MP_SoftScratch(int width, int height, int planes, std::uint64_t extra = 0);
 
 // Plane value of pixel i on the unit scale.
 inline float MP_SoftPlaneValue(const MP_OperatorJob& job, std::size_t i, std::size_t planeOffset = 0)
@@ -165,6 +181,24 @@ inline float MP_SoftPlaneValue(const MP_OperatorJob& job, std::size_t i, std::si
 inline std::size_t MP_SoftPixel(const MP_OperatorJob& job, int x, int y)
 {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(job.width) + static_cast<std::size_t>(x);
+}
+
+// Blending worker of a member with one gain per pixel from a grey value Y =
+// grey(S): F = min(g x, 1) against the plane, mask value at Y.
+template <class Grey>
+inline void MP_SoftGreyBlendRows(const TaskFuncParams& t, Grey grey)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const float c = job.strength < 0.0f ? -job.strength : job.strength;
+    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        const float Y = grey(S);
+        const float g = MP_SoftContrastGain(Y, MP_SoftPlaneValue(job, MP_SoftPixel(job, x, y)), c);
+        for (int k = 0; k < 3; ++k) {
+            const float v = g * S[k];
+            F[k] = v < 1.0f ? v : 1.0f;
+        }
+        return MP_MaskCurveTable[MP_SoftMaskIndex(Y)];
+    });
 }
 
 // The drivers' worker passes: about 64 rows per thread, progress after

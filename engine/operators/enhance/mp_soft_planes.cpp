@@ -43,8 +43,7 @@ void ContourGreyTask(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
     unsigned short* grey = job.lummap16 + pixels;
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const auto [first, end] = MP_SoftBandPixels(t);
     const unsigned short* s = job.source + first * 3;
     for (std::size_t i = first; i < end; ++i, s += 3)
         grey[i] = static_cast<unsigned short>((s[0] + 2 * s[1] + s[2]) >> 2);
@@ -126,23 +125,14 @@ MP_VECTOR_LOOP void ContourPixels(const unsigned short* in, unsigned short* out,
 void MP_MT_SoftContourTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const auto [first, end] = MP_SoftBandPixels(t);
     ContourPixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), first, end,
                   std::fabs(job.strength), MP_MaskCurveTable);
 }
 
 void MP_MT_SoftContourBlendTask(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const float c = std::fabs(job.strength);
-    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        const float Y = ContourGrey(S);
-        const float g = MP_SoftContrastGain(Y, MP_SoftPlaneValue(job, MP_SoftPixel(job, x, y)), c);
-        for (int k = 0; k < 3; ++k)
-            F[k] = std::min(g * S[k], 1.0f);
-        return MP_MaskCurveTable[MP_SoftMaskIndex(Y)];
-    });
+    MP_SoftGreyBlendRows(t, ContourGrey);
 }
 
 int MP_calcPixelSoftContour(int width, int height, unsigned short* source, unsigned short* dest, int, int,
@@ -152,15 +142,15 @@ int MP_calcPixelSoftContour(int width, int height, unsigned short* source, unsig
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     // The contour plane, then the grey values (later the blur's temporary),
     // then a row of column sums for each band: the kept scratch block, since
     // first touches of a fresh block cost more than the whole plane.
     const int bands = MP_MT_GetBandCount();
     const std::uint64_t sumBytes = static_cast<std::uint64_t>(bands) * (static_cast<std::uint64_t>(width) + 1) * 4;
-    auto* plane = reinterpret_cast<short*>(MP_GetBuffer(pixels * 4 + sumBytes));
+    short* plane = MP_SoftScratch(width, height, 2, sumBytes);
     if (!plane)
         return -1;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     BeginPlaneRun(width, height, source, dest, params, 3, 2, MP_GetThreadCount(),
                   6.0f * MP_SliderValue(params, 1) - 3.0f, plane);
     RunPlaneTask(ContourGreyTask, params, height);
@@ -182,8 +172,7 @@ void MP_MT_SoftRGBPlanesTask(TaskFuncParams t)
     const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
     short* planes = reinterpret_cast<short*>(job.lummap16);
     const bool invert = job.strength < 0.0f;
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const auto [first, end] = MP_SoftBandPixels(t);
     const unsigned short* s = job.source + first * 3;
     for (std::size_t i = first; i < end; ++i, s += 3)
         for (std::size_t k = 0; k < 3; ++k) {
@@ -221,8 +210,7 @@ MP_VECTOR_LOOP void GlowPixels(const unsigned short* in, unsigned short* out, co
 void MP_MT_SoftRGBContrastTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const auto [first, end] = MP_SoftBandPixels(t);
     const std::size_t pixels = static_cast<std::size_t>(job.width) * static_cast<std::size_t>(job.height);
     GlowPixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), pixels, first, end,
                std::fabs(job.strength), MP_MaskCurveTable);
@@ -248,16 +236,16 @@ int MP_calcPixelSoftRGBContrast(int width, int height, unsigned short* source, u
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     // R, G and B planes and the blur's temporary.
-    auto* planes = reinterpret_cast<short*>(MP_GetBuffer(pixels * 8));
+    short* planes = MP_SoftScratch(width, height, 4);
     if (!planes)
         return -1;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     BeginPlaneRun(width, height, source, dest, params, 3, 2, 0, 2.0f * MP_SliderValue(params, 1), planes);
     RunPlaneTask(MP_MT_SoftRGBPlanesTask, params, height);
     const int radius = MP_SoftRadius(width, height, 0.025f * MP_SliderValue(params, 0) + 0.005f);
     const bool wrap = MP_GetPanoramaMode() != 0;
-    for (std::uint64_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < 3; ++k)
         if (MP_SoftBlurPlane(planes + k * pixels, planes + 3 * pixels, width, height, static_cast<float>(radius),
                              wrap) != MP_SUCCESS)
             return -1;
@@ -308,23 +296,14 @@ void MP_MT_BorderlightPlaneTask(TaskFuncParams t)
 void MP_MT_SoftBorderlightTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const auto [first, end] = MP_SoftBandPixels(t);
     MP_SoftScalePixels(job.source, job.dest, reinterpret_cast<const short*>(job.lummap16), first, end, 0.0f, 0.0f,
                        0.0f, 1.0f, std::fabs(job.strength), MP_MaskCurveTable);
 }
 
 void MP_MT_SoftBorderlightBlendTask(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const float c = std::fabs(job.strength);
-    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        const float Y = EdgeGrey(S);
-        const float g = MP_SoftContrastGain(Y, MP_SoftPlaneValue(job, MP_SoftPixel(job, x, y)), c);
-        for (int k = 0; k < 3; ++k)
-            F[k] = std::min(g * S[k], 1.0f);
-        return MP_MaskCurveTable[MP_SoftMaskIndex(Y)];
-    });
+    MP_SoftGreyBlendRows(t, EdgeGrey);
 }
 
 int MP_calcPixelSoftBorderlight(int width, int height, unsigned short* source, unsigned short* dest, int, int,
@@ -334,11 +313,11 @@ int MP_calcPixelSoftBorderlight(int width, int height, unsigned short* source, u
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     // The border plane and the blur's temporary.
-    auto* plane = reinterpret_cast<short*>(MP_GetBuffer(pixels * 4));
+    short* plane = MP_SoftScratch(width, height, 2);
     if (!plane)
         return -1;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const float s = 8.0f * MP_SliderValue(params, 1) - 4.0f;
     BeginPlaneRun(width, height, source, dest, params, 7, 6, 0, s, plane);
     SBorderPlane border{plane, width, height, {}};

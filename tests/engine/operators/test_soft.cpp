@@ -1,11 +1,7 @@
 #include "engine/operators/enhance/mp_soft.h"
 
-#include "engine/runtime/mp_init.h"
-#include "engine/runtime/mp_kernel_progress.h"
-#include "engine/runtime/mp_memory.h"
-#include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
-#include "tests/engine/fusion/fusion_test_util.h"
+#include "tests/engine/operators/operator_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +13,11 @@
 
 namespace {
 
-using Image = std::vector<unsigned short>;
+using optest::At;
+using optest::Grey;
+using optest::Image;
+using optest::SetCurve;
+using optest::SetPixel;
 
 constexpr int kKeepMethod = 48;  // layer method that keeps the effect
 
@@ -39,14 +39,6 @@ const SOp kGlow{"MP_calcPixelSoftRGBContrast", 2, 3, 4, {0.5f, 0.5f}};
 const SOp kEdge{"MP_calcPixelSoftBorderlight", 6, 7, 8, {0.75f, 0.05f, 0.25f, 0.25f, 0.25f, 0.25f}};
 const SOp kNeon{"MP_calcPixelNeonLight", -1, 4, 5, {0.5f, 0.5f, 0.1f}};
 const SOp* const kAll[] = {&kContrast, &kDetail, &kClarity, &kContour, &kGlow, &kEdge, &kNeon};
-
-void SetCurve(MP_Params* p, int row, float y0, float y1)
-{
-    for (int i = 0; i < 6; ++i) {
-        p->p[row][2 * i] = 0.2f * float(i);
-        p->p[row][2 * i + 1] = y0 + (y1 - y0) * 0.2f * float(i);
-    }
-}
 
 std::unique_ptr<MP_Params> Params(const SOp& op)
 {
@@ -95,24 +87,6 @@ Image RunInPlace(const SOp& op, int w, int h, const Image& src, const MP_Params&
     return img;
 }
 
-Image Grey(int w, int h, unsigned short v)
-{
-    return fusiontest::Flat(w, h, v, v, v);
-}
-
-void SetPixel(Image& img, int w, int x, int y, unsigned short r, unsigned short g, unsigned short b)
-{
-    unsigned short* px = &img[(size_t(y) * size_t(w) + size_t(x)) * 3];
-    px[0] = r;
-    px[1] = g;
-    px[2] = b;
-}
-
-unsigned short At(const Image& img, int w, int x, int y, int c = 0)
-{
-    return img[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)];
-}
-
 int MaxDiff(const Image& a, const Image& b)
 {
     int d = 0;
@@ -128,20 +102,8 @@ double Gain(double Y, double B, double c)
     return std::max(0.0, (1 - c) + c * O / (Y + 0.001));
 }
 
-class Soft : public ::testing::Test
+class Soft : public optest::OperatorTest
 {
-protected:
-    static void SetUpTestSuite() { MP_UI_Init(nullptr, 8, 800, 600); }
-    void SetUp() override { MP_InitThreadCount(8); }
-    void TearDown() override
-    {
-        MP_SetAllocFailAt(0);
-        MP_UI_SetCalcAbort(0);
-        MP_UI_SetPanoramaMode(0);
-        MP_UI_SetLuminancePerPixelFlags(0);
-        MP_SetProgressHook(nullptr);
-        MP_InitThreadCount(8);
-    }
 };
 
 }  // namespace
