@@ -2,6 +2,7 @@
 // 16-bit RGB images to and from files for the bench programs (FreeImage).
 #include "engine/imaging/mp_freeimage.h"
 #include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_settings.h"
 
 #include <FreeImage.h>
 #include <QElapsedTimer>
@@ -96,6 +97,16 @@ inline double MemcpyMs(const Image& src, Image& dst, int runs = 1)
         best = std::min(best, double(t.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// The image line of a photo bench and its single-threaded memcpy floor
+// (best of 5, into dst), printed; returns the floor in ms.
+inline double PrintImageAndMemcpyFloor(const Image& img, int w, int h, Image& dst)
+{
+    std::printf("Image %d x %d (%.1f MP), %d threads by default\n\n", w, h, w * double(h) / 1e6, MP_GetThreadCount());
+    const double copyMs = MemcpyMs(img, dst, 5);
+    std::printf("single-threaded memcpy: %.1f ms\n\n", copyMs);
+    return copyMs;
 }
 
 // Google Benchmark: the copy of *src, registered with &image.

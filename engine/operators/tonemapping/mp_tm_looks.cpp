@@ -8,6 +8,7 @@
 #include "engine/imaging/mp_spline.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <atomic>
 #include <cmath>
@@ -93,18 +94,8 @@ inline size_t BandEnd(const TaskFuncParams& t)
     return size_t(t.y1) * size_t(static_cast<const SOperatorJob*>(t.job)->width);
 }
 
-// The direct pixel loops below are written for the vectoriser (selects, no
-// calls) and built for AVX2 beside the baseline; the operations and their
-// order are those of the scalar forms, so every lane rounds alike. No trapping
-// maths lets selects replace branches (no rounding changes); the helpers of
-// other options would not inline, so clamps are spelt out.
-// ThreadSanitizer's runtime is not up when ifunc resolvers run at load time,
-// so its builds keep the baseline copy only.
-#if defined(__SANITIZE_THREAD__)
-#define MP_LOOKS_VECTOR_LOOP __attribute__((optimize("no-trapping-math")))
-#else
-#define MP_LOOKS_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
-#endif
+// The direct pixel loops below are written for the vectoriser (mp_vector_loop.h).
+#define MP_LOOKS_VECTOR_LOOP MP_VECTOR_LOOP
 
 // PercentileGain with the same operations, chosen by selects.
 MP_LOOKS_VECTOR_LOOP void PercentilePixels(const unsigned short* in, unsigned short* out, size_t first, size_t end,

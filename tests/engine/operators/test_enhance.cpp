@@ -1,11 +1,8 @@
 #include "engine/operators/enhance/mp_enhance.h"
 #include "engine/operators/frame/mp_frame.h"
 
-#include "engine/runtime/mp_init.h"
-#include "engine/runtime/mp_memory.h"
-#include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
-#include "tests/engine/fusion/fusion_test_util.h"
+#include "tests/engine/operators/operator_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +15,11 @@
 
 namespace {
 
-using Image = std::vector<unsigned short>;
+using optest::At;
+using optest::Grey;
+using optest::Image;
+using optest::SetCurve;
+using optest::SetPixel;
 
 // Layer method 48 keeps the effect: the blending worker with the plain result.
 constexpr int kKeepMethod = 48;
@@ -35,14 +36,6 @@ struct SOp
 const SOp kSharpen{"MP_calcPixelSharpen", 1, 2, 3, 1};
 const SOp kSubSharpen{"MP_calcPixelSubSharpen", -1, -1, 2, 2};
 const SOp kBasicTools{"MP_calcPixelBasicTools", 3, 4, 5, 3};
-
-void SetCurve(MP_Params* p, int row, float y0, float y1)
-{
-    for (int i = 0; i < 6; ++i) {
-        p->p[row][2 * i] = 0.2f * float(i);
-        p->p[row][2 * i + 1] = y0 + (y1 - y0) * 0.2f * float(i);
-    }
-}
 
 // Defaults: sliders at 0.5, mask curve 1, full opacity, no shapes.
 std::unique_ptr<MP_Params> Params(const SOp& op)
@@ -118,36 +111,8 @@ int Plane(int r, int g, int b)
     return (4898 * r + 9617 * g + 1867 * b) >> 14;
 }
 
-Image Grey(int w, int h, unsigned short v)
+class Enhance : public optest::OperatorTest
 {
-    return fusiontest::Flat(w, h, v, v, v);
-}
-
-void SetPixel(Image& img, int w, int x, int y, unsigned short r, unsigned short g, unsigned short b)
-{
-    unsigned short* px = &img[(size_t(y) * size_t(w) + size_t(x)) * 3];
-    px[0] = r;
-    px[1] = g;
-    px[2] = b;
-}
-
-unsigned short At(const Image& img, int w, int x, int y, int c = 0)
-{
-    return img[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)];
-}
-
-class Enhance : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { MP_UI_Init(nullptr, 8, 800, 600); }
-    void SetUp() override { MP_InitThreadCount(8); }
-    void TearDown() override
-    {
-        MP_SetAllocFailAt(0);
-        MP_UI_SetCalcAbort(0);
-        MP_UI_SetPanoramaMode(0);
-        MP_InitThreadCount(8);
-    }
 };
 
 }  // namespace

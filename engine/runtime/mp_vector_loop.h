@@ -1,0 +1,14 @@
+#pragma once
+// Attribute of the direct pixel loops written for the vectoriser (selects,
+// no calls): built for AVX2 beside the baseline. The operations and their
+// order are those of the scalar forms, so every lane rounds alike. No
+// trapping maths lets selects replace branches (no rounding changes); helpers
+// compiled with other options would not inline, so loops spell out their
+// clamps. ThreadSanitizer's runtime is not up when ifunc resolvers run at
+// load time, so its builds keep the baseline copy only.
+
+#if defined(__SANITIZE_THREAD__)
+#define MP_VECTOR_LOOP __attribute__((optimize("no-trapping-math")))
+#else
+#define MP_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+#endif
