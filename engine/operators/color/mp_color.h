@@ -37,33 +37,6 @@ void MP_ColorSpaceConversionBand(TaskFuncParams t);
 // ---- Tone and tint operators: greyscale, colour filter, intensity family,
 // original blend, colour mix and temperature, grey ink, red eyes, harmony ----
 
-// Saturation and hue in degrees of one colour: chroma = max - min (0.001 when
-// not above 0), S = chroma / max, hue from the largest channel (red wins a
-// tie, then green), plus 360 when negative; S = H = 0 when max is not above 0.
-inline void MP_HueSaturationDegrees(float r, float g, float b, float* saturation, float* hue)
-{
-    const float mx = r > g ? (r > b ? r : b) : (g > b ? g : b);
-    const float mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
-    float chroma = mx - mn;
-    if (!(chroma > 0.0f))
-        chroma = 0.001f;
-    if (!(mx > 0.0f)) {
-        *saturation = 0.0f;
-        *hue = 0.0f;
-        return;
-    }
-    *saturation = chroma / mx;
-    float h;
-    if (mx == r)
-        h = (g - b) / chroma;
-    else if (mx == g)
-        h = (b - r) / chroma + 2.0f;
-    else
-        h = (r - g) / chroma + 4.0f;
-    h *= 60.0f;
-    *hue = h < 0.0f ? h + 360.0f : h;
-}
-
 void MP_GreyscaleFullBand(TaskFuncParams t);
 void MP_GreyscalePlainBand(TaskFuncParams t);
 void MP_ColorFilterFullBand(TaskFuncParams t);

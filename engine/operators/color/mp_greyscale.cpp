@@ -8,45 +8,38 @@
 namespace {
 
 using oprows::ComposeRows;
-using oprows::DirectRows;
-using oprows::Sat16;
 
 // Grey of one colour (raw values): its mean times the weight of its hue,
 // interpolated between the six sector centres; greys keep their mean.
-inline float GreyOf(float r, float g, float b, const float w[6])
+template <class T>
+inline T GreyOf(T r, T g, T b, const float w[6])
 {
-    float s, h;
-    MP_HueSaturationDegrees(r, g, b, &s, &h);
-    const float mean = (r + g + b) * 0.3333f;
-    float W;
-    if (h < 60.0f)
-        W = (60.0f - h) * w[0] + h * w[1];
-    else if (h < 120.0f)
-        W = (120.0f - h) * w[1] + (h - 60.0f) * w[2];
-    else if (h < 180.0f)
-        W = (180.0f - h) * w[2] + (h - 120.0f) * w[3];
-    else if (h < 240.0f)
-        W = (240.0f - h) * w[3] + (h - 180.0f) * w[4];
-    else if (h < 300.0f)
-        W = (300.0f - h) * w[4] + (h - 240.0f) * w[5];
-    else
-        W = (360.0f - h) * w[5] + (h - 300.0f) * w[0];
+    T s, h;
+    oprows::HueSaturation(r, g, b, s, h);
+    const T mean = (r + g + b) * 0.3333f;
+    const T W = h < 60.0f    ? (60.0f - h) * w[0] + h * w[1]
+                : h < 120.0f ? (120.0f - h) * w[1] + (h - 60.0f) * w[2]
+                : h < 180.0f ? (180.0f - h) * w[2] + (h - 120.0f) * w[3]
+                : h < 240.0f ? (240.0f - h) * w[3] + (h - 180.0f) * w[4]
+                : h < 300.0f ? (300.0f - h) * w[4] + (h - 240.0f) * w[5]
+                             : (360.0f - h) * w[5] + (h - 300.0f) * w[0];
     return (W * s * (1.0f / 60.0f) + (1.0f - s)) * mean;
 }
 
 // Filtered colour: the colour rescaled to the brightness o behind the filter
 // (o at most top, the mean at least floor), desaturated by 1 - keep.
-inline void FilterColor(const float in[3], float out[3], const MP_OperatorJob& job, float top, float floor)
+template <class T>
+inline void FilterColor(T& r, T& g, T& b, const MP_OperatorJob& job, float top, float floor)
 {
     const float* f = job.colorweight;
-    float o = (in[1] * f[1] + in[0] * f[0] + in[2] * f[2]) * f[3];
-    o = o < top ? o : top;
-    float mean = (in[0] + in[1] + in[2]) * 0.33333f;
-    mean = mean > floor ? mean : floor;
+    const T o = oprows::Min((g * f[1] + r * f[0] + b * f[2]) * f[3], T{} + top);
+    const T mean = oprows::Max((r + g + b) * 0.33333f, T{} + floor);
     const float k = job.colorkeep;
-    const float u = o / mean * k;
-    for (int c = 0; c < 3; ++c)
-        out[c] = u * in[c] + (1.0f - k) * o;
+    const T u = o / mean * k;
+    const T lift = (1.0f - k) * o;
+    r = u * r + lift;
+    g = u * g + lift;
+    b = u * b + lift;
 }
 
 // Filter colours red, yellow, green, cyan, blue, magenta.
@@ -60,10 +53,7 @@ constexpr float kFilterColors[6][3] = {
 void MP_GreyscalePlainBand(TaskFuncParams t)
 {
     const float* w = static_cast<const MP_OperatorJob*>(t.job)->colorweight;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const unsigned short g = Sat16(GreyOf(in[0], in[1], in[2], w));
-        out[0] = out[1] = out[2] = g;
-    });
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) { r = g = b = GreyOf(r, g, b, w); });
 }
 
 void MP_GreyscaleFullBand(TaskFuncParams t)
@@ -71,29 +61,26 @@ void MP_GreyscaleFullBand(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     ComposeRows(t, [&](const float[3], float e[3], std::size_t i) {
         const unsigned short* in = job.source + i;
-        e[0] = e[1] = e[2] = MP_ClampF(GreyOf(in[0], in[1], in[2], job.colorweight) * MP_INV65535, 0.0f, 1.0f);
+        const float grey = GreyOf(float(in[0]), float(in[1]), float(in[2]), job.colorweight);
+        e[0] = e[1] = e[2] = MP_ClampF(grey * MP_INV65535, 0.0f, 1.0f);
     });
 }
 
 void MP_ColorFilterPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const float v[3] = {float(in[0]), float(in[1]), float(in[2])};
-        float r[3];
-        FilterColor(v, r, job, 65535.0f, 0.001f);
-        for (int c = 0; c < 3; ++c)
-            out[c] = Sat16(r[c]);
-    });
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) { FilterColor(r, g, b, job, 65535.0f, 0.001f); });
 }
 
 void MP_ColorFilterFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     ComposeRows(t, [&](const float s[3], float e[3], std::size_t) {
-        FilterColor(s, e, job, 1.0f, 0.001f);
-        for (int c = 0; c < 3; ++c)
-            e[c] = MP_ClampF(e[c], 0.0f, 1.0f);
+        float r = s[0], g = s[1], b = s[2];
+        FilterColor(r, g, b, job, 1.0f, 0.001f);
+        e[0] = MP_ClampF(r, 0.0f, 1.0f);
+        e[1] = MP_ClampF(g, 0.0f, 1.0f);
+        e[2] = MP_ClampF(b, 0.0f, 1.0f);
     });
 }
 

@@ -8,22 +8,23 @@
 #include "engine/runtime/mp_settings.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
-using oprows::DirectRows;
 
 // Lifted input: never 0, at most 1.
-inline float Lift(unsigned short c)
+template <class T>
+inline T Lift(T c)
 {
-    return static_cast<float>(c) * MP_INV65535 * 0.999f + 0.001f;
+    return c * MP_INV65535 * 0.999f + 0.001f;
 }
 
 inline void LiftLoad(float out[3], const unsigned short* px)
 {
-    out[0] = Lift(px[0]);
-    out[1] = Lift(px[1]);
-    out[2] = Lift(px[2]);
+    out[0] = Lift(static_cast<float>(px[0]));
+    out[1] = Lift(static_cast<float>(px[1]));
+    out[2] = Lift(static_cast<float>(px[2]));
 }
 
 inline void FillMaskRow1(int first, int end, const MP_Params* params)
@@ -34,34 +35,35 @@ inline void FillMaskRow1(int first, int end, const MP_Params* params)
 }
 
 // Intensity result I of the lifted colour s, the mask inside.
-inline void Intensity(const float s[3], float I[3], const MP_Params* p)
+template <class T>
+inline void Intensity(const T s[3], T I[3], const MP_Params* p)
 {
-    const float T[3] = {MP_OperatorTable[MP_TableIndex(s[0] * 65535.0f)],
-                        MP_OperatorTable[MP_TableIndex(s[1] * 65535.0f)],
-                        MP_OperatorTable[MP_TableIndex(s[2] * 65535.0f)]};
-    const float ts = T[0] + T[1] + T[2];
-    const float q = ts > 0.0f ? (s[0] + s[1] + s[2]) / ts : 1.0f;
-    const float l = p->lumg * s[1] + p->lumr * s[0] + p->lumb * s[2];
-    const float w = MP_MaskCurveTable[MP_TableIndex(l * 65535.0f)];
-    for (int c = 0; c < 3; ++c) {
-        const float v = T[c] * q;
-        I[c] = (1.0f - w) * s[c] + w * (v < 1.0f ? v : 1.0f);
-    }
+    using namespace oprows;
+    const T P[3] = {TableAt(MP_OperatorTable, s[0] * 65535.0f), TableAt(MP_OperatorTable, s[1] * 65535.0f),
+                    TableAt(MP_OperatorTable, s[2] * 65535.0f)};
+    const T ts = P[0] + P[1] + P[2];
+    const T one = T{} + 1.0f;
+    const T q = ts > 0.0f ? (s[0] + s[1] + s[2]) / ts : one;
+    const T w = TableAt(MP_MaskCurveTable, (p->lumg * s[1] + p->lumr * s[0] + p->lumb * s[2]) * 65535.0f);
+    for (int c = 0; c < 3; ++c)
+        I[c] = (1.0f - w) * s[c] + w * Min(P[c] * q, one);
 }
 
 // Weight A of the vibrance at slider v: less on saturated colours and on skin
 // hues; the smart form scales it by the saturation once more.
-template <bool Smart>
-inline float VibranceWeight(const float s[3], float v)
+template <bool Smart, class T>
+inline T VibranceWeight(const T s[3], float v)
 {
-    float sat, hue;
-    MP_HueSaturationDegrees(s[0], s[1], s[2], &sat, &hue);
-    const float h = hue >= 30.0f ? static_cast<float>(std::fabs(210.0 - static_cast<double>(hue)) / 180.0)
-                                 : (hue + 150.0f) / 180.0f;
-    float a = v >= 0.5f ? 1.0f - (std::sqrt(h) + sat) * 0.5f : 1.0f - (sat * 0.6f * sat + v * 0.4f);
-    if (Smart)
-        a *= v >= 0.5f ? 1.0f - sat : sat;
-    return a;
+    T sat, hue;
+    oprows::HueSaturation(s[0], s[1], s[2], sat, hue);
+    const T d = 210.0f - hue;
+    const T h = hue >= 30.0f ? (d < 0.0f ? -d : d) / 180.0f : (hue + 150.0f) / 180.0f;
+    if (v >= 0.5f) {
+        const T a = 1.0f - (oprows::Sqrt(h) + sat) * 0.5f;
+        return Smart ? a * (1.0f - sat) : a;
+    }
+    const T a = 1.0f - (sat * 0.6f * sat + v * 0.4f);
+    return Smart ? a * sat : a;
 }
 
 template <bool Vibrance, bool Smart>
@@ -69,18 +71,21 @@ void IntensityPlain(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        float s[3], I[3];
-        LiftLoad(s, in);
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        using T = std::decay_t<decltype(r)>;
+        const T s[3] = {Lift(r), Lift(g), Lift(b)};
+        T I[3];
         Intensity(s, I, p);
         if (!Vibrance) {
-            for (int c = 0; c < 3; ++c)
-                out[c] = static_cast<unsigned short>(static_cast<int>(I[c] * 65535.0f));
+            r = I[0] * 65535.0f;
+            g = I[1] * 65535.0f;
+            b = I[2] * 65535.0f;
             return;
         }
-        const float a = VibranceWeight<Smart>(s, job.strength) * 65535.0f;
-        for (int c = 0; c < 3; ++c)
-            out[c] = static_cast<unsigned short>(static_cast<int>(I[c] * a + (65535.0f - a) * s[c]));
+        const T a = VibranceWeight<Smart>(s, job.strength) * 65535.0f;
+        r = I[0] * a + (65535.0f - a) * s[0];
+        g = I[1] * a + (65535.0f - a) * s[1];
+        b = I[2] * a + (65535.0f - a) * s[2];
     });
 }
 

@@ -8,11 +8,11 @@
 #include "engine/runtime/mp_settings.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
 using oprows::ComposeRows;
-using oprows::DirectRows;
 
 // ---- Colour mix ----------------------------------------------------------------
 
@@ -32,23 +32,28 @@ SMix MixOf(const MP_OperatorJob& job, const MP_Params* p)
     return m;
 }
 
-inline void Mix(const float s[3], float out[3], const SMix& m, float a, const MP_Params* p)
+// The mix of one colour in units (r, g, b in place), clamped to 0..1.
+template <class T>
+inline void Mix(T& r, T& g, T& b, const SMix& m, float a, const MP_Params* p)
 {
-    const float l = (p->lumg * s[1] + p->lumr * s[0] + p->lumb * s[2]) * m.gain;
-    for (int c = 0; c < 3; ++c)
-        out[c] = MP_ClampF((1.0f - a) * s[c] + l * m.c[c], 0.0f, 1.0f);
+    const T l = (p->lumg * g + p->lumr * r + p->lumb * b) * m.gain;
+    const T zero = T{} + 0.0f, one = T{} + 1.0f;
+    r = oprows::Min(oprows::Max((1.0f - a) * r + l * m.c[0], zero), one);
+    g = oprows::Min(oprows::Max((1.0f - a) * g + l * m.c[1], zero), one);
+    b = oprows::Min(oprows::Max((1.0f - a) * b + l * m.c[2], zero), one);
 }
 
 // ---- Colour temperature -----------------------------------------------------------
 
-inline float Temperature(float s, unsigned short c16, const float* curve, float w)
+// Channel curves under the mask of the colour (r, g, b) in units; c16 the
+// 16-bit values as floats.
+template <class T>
+inline void Temperature(T& r, T& g, T& b, T r16, T g16, T b16, const MP_Params* p)
 {
-    return (1.0f - w) * s + w * curve[c16];
-}
-
-inline float TemperatureWeight(const float s[3], const MP_Params* p)
-{
-    return MP_TemperatureMaskTable[MP_TableIndex((p->lumg * s[1] + p->lumr * s[0] + p->lumb * s[2]) * 65535.0f)];
+    const T w = oprows::TableAt(MP_TemperatureMaskTable, (p->lumg * g + p->lumr * r + p->lumb * b) * 65535.0f);
+    r = (1.0f - w) * r + w * oprows::TableAt(MP_OperatorTable, r16);
+    g = (1.0f - w) * g + w * oprows::TableAt(MP_MaskCurveTable, g16);
+    b = (1.0f - w) * b + w * oprows::TableAt(MP_ReciprocalTable, b16);
 }
 
 // Unbalanced exponents of the temperature slider; neutral at 5777 K.
@@ -70,17 +75,14 @@ void TemperatureExponents(float v, float e[3])
 
 // Red pulled toward the mean of green and blue once red / mean exceeds q;
 // floor is 0.001 in the worker's units.
-inline float RedEye(float r, float g, float b, float q)
+template <class T>
+inline T RedEye(T r, T g, T b, float q)
 {
-    float mean = (g + b) * 0.5f;
-    if (mean <= 0.0f)
-        mean = 0.001f;
-    const float ratio = r / mean;
-    if (!(ratio > q))
-        return r;
-    const float k = (ratio - q) * 0.75f;
-    const float t = k < 1.0f ? k : 1.0f;
-    return (1.0f - t) * r + t * mean;
+    T mean = (g + b) * 0.5f;
+    mean = mean <= 0.0f ? T{} + 0.001f : mean;
+    const T ratio = r / mean;
+    const T t = oprows::Min((ratio - q) * 0.75f, T{} + 1.0f);
+    return ratio > q ? (1.0f - t) * r + t * mean : r;
 }
 
 }  // namespace
@@ -89,13 +91,14 @@ void MP_ColorMixPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const SMix m = MixOf(job, t.params);
-    const float a = job.strength;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        float s[3], r[3];
-        MP_UnitLoad(s, in);
-        Mix(s, r, m, a, t.params);
-        for (int c = 0; c < 3; ++c)
-            out[c] = MP_UnitStore(r[c]);
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        r = r * MP_INV65535;
+        g = g * MP_INV65535;
+        b = b * MP_INV65535;
+        Mix(r, g, b, m, job.strength, t.params);
+        r = r * 65535.0f;
+        g = g * 65535.0f;
+        b = b * 65535.0f;
     });
 }
 
@@ -103,7 +106,12 @@ void MP_ColorMixFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const SMix m = MixOf(job, t.params);
-    ComposeRows(t, [&](const float s[3], float e[3], std::size_t) { Mix(s, e, m, job.strength, t.params); });
+    ComposeRows(t, [&](const float s[3], float e[3], std::size_t) {
+        e[0] = s[0];
+        e[1] = s[1];
+        e[2] = s[2];
+        Mix(e[0], e[1], e[2], m, job.strength, t.params);
+    });
 }
 
 void MP_ColorTemperatureMaskTable(TaskFuncParams t)
@@ -126,13 +134,16 @@ void MP_FillChannelPowerTables(TaskFuncParams t)
 
 void MP_ColorTemperaturePlainBand(TaskFuncParams t)
 {
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        float s[3];
-        MP_UnitLoad(s, in);
-        const float w = TemperatureWeight(s, t.params);
-        out[0] = MP_UnitStore(Temperature(s[0], in[0], MP_OperatorTable, w));
-        out[1] = MP_UnitStore(Temperature(s[1], in[1], MP_MaskCurveTable, w));
-        out[2] = MP_UnitStore(Temperature(s[2], in[2], MP_ReciprocalTable, w));
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        using T = std::decay_t<decltype(r)>;
+        const T r16 = r, g16 = g, b16 = b;
+        r = r * MP_INV65535;
+        g = g * MP_INV65535;
+        b = b * MP_INV65535;
+        Temperature(r, g, b, r16, g16, b16, t.params);
+        r = r * 65535.0f;
+        g = g * 65535.0f;
+        b = b * 65535.0f;
     });
 }
 
@@ -141,10 +152,10 @@ void MP_ColorTemperatureFullBand(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     ComposeRows(t, [&](const float s[3], float e[3], std::size_t i) {
         const unsigned short* in = job.source + i;
-        const float w = TemperatureWeight(s, t.params);
-        e[0] = Temperature(s[0], in[0], MP_OperatorTable, w);
-        e[1] = Temperature(s[1], in[1], MP_MaskCurveTable, w);
-        e[2] = Temperature(s[2], in[2], MP_ReciprocalTable, w);
+        e[0] = s[0];
+        e[1] = s[1];
+        e[2] = s[2];
+        Temperature(e[0], e[1], e[2], float(in[0]), float(in[1]), float(in[2]), t.params);
     });
 }
 
@@ -152,14 +163,13 @@ void MP_ColorTintPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    const int64_t wr = static_cast<int>(p->lumr * 16384.0f), wg = static_cast<int>(p->lumg * 16384.0f),
-                  wb = static_cast<int>(p->lumb * 16384.0f);
+    const unsigned w[3] = {oprows::Weight14(p->lumr), oprows::Weight14(p->lumg), oprows::Weight14(p->lumb)};
     const float c = job.strength;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const int64_t l = (in[0] * wr + in[1] * wg + in[2] * wb) >> 14;
-        const float cw = c * MP_MaskCurveTable[l < 0 ? 0 : (l > 65535 ? 65535 : l)];
-        for (int k = 0; k < 3; ++k)
-            out[k] = oprows::Sat16(float(in[k]) * (1.0f - cw) + 65535.0f * cw);
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        const auto cw = c * oprows::Lookup(MP_MaskCurveTable, oprows::LumIndex14(r, g, b, w));
+        r = r * (1.0f - cw) + 65535.0f * cw;
+        g = g * (1.0f - cw) + 65535.0f * cw;
+        b = b * (1.0f - cw) + 65535.0f * cw;
     });
 }
 
@@ -178,12 +188,7 @@ void MP_ColorTintFullBand(TaskFuncParams t)
 void MP_RedEyesPlainBand(TaskFuncParams t)
 {
     const float q = static_cast<const MP_OperatorJob*>(t.job)->strength;
-    DirectRows(t, [&](const unsigned short* in, unsigned short* out) {
-        const unsigned short g = in[1], b = in[2];
-        out[0] = oprows::Sat16(RedEye(in[0], g, b, q));
-        out[1] = g;
-        out[2] = b;
-    });
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) { r = RedEye(r, g, b, q); });
 }
 
 void MP_RedEyesFullBand(TaskFuncParams t)
