@@ -321,14 +321,6 @@ double RunMs(const SOp& op, float opacity, Image& dst)
     return ms;
 }
 
-double BestRunMs(const SOp& op, float opacity, Image& dst, int runs)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i)
-        best = std::min(best, RunMs(op, opacity, dst));
-    return best;
-}
-
 // Largest difference of the plain result from the truncated reference over
 // every 7th pixel.
 int MaxError(const SOp& op, const Image& out)
@@ -397,22 +389,21 @@ int main(int argc, char** argv)
                 "error codes");
     bool speed = true, accuracy = true;
     for (const SOp& op : kOps) {
-        const double plain = BestRunMs(op, 100.0f, dst, 3);
+        const double plain = benchimages::BestMs(3, [&] { return RunMs(op, 100.0f, dst); });
         const int error = MaxError(op, dst);
-        const double full = BestRunMs(op, 99.0f, dst, 3);
+        const double full = benchimages::BestMs(3, [&] { return RunMs(op, 99.0f, dst); });
         speed = speed && plain <= 3.0 * copyMs && full <= 3.0 * copyMs;
         accuracy = accuracy && error <= 1;
         std::printf("%-14s %10.1f %9.2f %10.1f %9.2f %12d\n", op.label, plain, plain / copyMs, full, full / copyMs,
                     error);
     }
     std::vector<float> lut(size_t(kLutPoints) * kLutPoints * kLutPoints * 3);
-    double lutMs = 1e30;
-    for (int i = 0; i < 5; ++i) {
+    const double lutMs = benchimages::BestMs(5, [&] {
         QElapsedTimer t;
         t.start();
         MP_ColorHarmonicBuildLUT(palette.data(), 50, 50, lut.data(), kLutPoints);
-        lutMs = std::min(lutMs, double(t.nsecsElapsed()) / 1e6);
-    }
+        return double(t.nsecsElapsed()) / 1e6;
+    });
     std::printf("\nharmony LUT build (17 points, 50 x 50 palette): %.2f ms\n", lutMs);
     std::printf("\nGoal (every driver within 3x the memcpy, plain and full): %s\n", speed ? "met" : "MISSED");
     std::printf("Goal (plain results within 1 code of double precision): %s\n\n", accuracy ? "met" : "MISSED");
