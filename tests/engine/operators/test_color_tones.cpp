@@ -4,6 +4,7 @@
 #include "engine/operators/frame/mp_frame.h"
 
 #include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_init_neighbours.h"
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
@@ -450,7 +451,10 @@ TEST_F(ColorTones, HarmonyTypOnePicksTheLastPaletteOfEachSet)
         EXPECT_EQ(RunInPlace(c.name, src, w, h, p.get()), src) << c.name << ": only the palette before is there";
         EXPECT_EQ(RunOp(c.name, src, w, h, p.get()), Image(src.size(), 7)) << c.name;
         SetPalette(c.last, palette);
-        EXPECT_NE(RunOp(c.name, src, w, h, p.get()), src) << c.name;
+        const Image out = RunOp(c.name, src, w, h, p.get());
+        EXPECT_NE(out, src) << c.name;
+        if (c.last == 979)
+            EXPECT_EQ(out, RunOp("MP_calcPixelColorHarmonic", src, w, h, p.get())) << c.name;
         MP_FreeAllImageSlots();
     }
 }
@@ -497,6 +501,40 @@ TEST_F(ColorTones, HarmonyLutOfOneColourAndOfGreyPalettes)
     MP_SetAllocFailAt(1);
     EXPECT_EQ(MP_ColorHarmonicBuildLUT(two.data(), 50, 50, untouched.data(), n), -1);
     EXPECT_EQ(untouched, std::vector<float>(lut.size(), -1.0f));
+}
+
+TEST_F(ColorTones, LutLookupInterpolatesAndTheAdjustmentBlendsByIntensity)
+{
+    const int n = 17;
+    std::vector<float> identity(size_t(n) * n * n * 3), inverse(identity.size()), out(identity.size());
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const size_t e = (size_t(i) + n * (size_t(j) + n * size_t(k))) * 3;
+                const float g[3] = {i / 16.0f, j / 16.0f, k / 16.0f};
+                for (int c = 0; c < 3; ++c) {
+                    identity[e + c] = g[c];
+                    inverse[e + c] = 1.0f - g[c];
+                }
+            }
+    const int w = 31, h = 9;
+    const Image src = fusiontest::Noise(w, h, 51);
+    Image img = src;
+    MP_calcLUTtoImage(w, h, n, identity.data(), 0, img.data());
+    ExpectNear(img, src, 1, "identity LUT");
+    img = src;
+    MP_calcLUTtoImage(w, h, n, inverse.data(), 0, img.data());
+    for (size_t i = 0; i < src.size(); ++i)
+        ASSERT_NEAR(img[i], 65535 - src[i], 1) << i;
+    // Intensity 0 gives the identity, 1 the input LUT, 0.5 half way.
+    for (float intensity : {0.0f, 0.5f, 1.0f}) {
+        const float v = 0.5f, t = 0.35385185f;
+        MP_calcLUTtoLUTCalc(n, inverse.data(), out.data(), intensity, v, v, v, 0, 1, 0, v, v, v, v, v, t, v, v, v,
+                            v, v, t, v, v, v, v, v, t, v, v, 1, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v,
+                            v, v, v, v, v, v, 0, 0, 0, 0, 0, 0, 0);
+        for (size_t e = 0; e < out.size(); ++e)
+            ASSERT_NEAR(out[e], identity[e] + intensity * (inverse[e] - identity[e]), 1e-6f) << intensity;
+    }
 }
 
 TEST_F(ColorTones, HarmonyWithoutPaletteOrMemoryLeavesTheImage)
