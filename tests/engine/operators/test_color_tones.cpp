@@ -186,7 +186,7 @@ TEST_F(ColorTones, ColorFilterNeutralGreyAndHueWrap)
     for (size_t i = 0; i < src.size(); i += 3) {
         // Intensität 0: the mean is kept up to 1/3 against 0.33333.
         for (int c = 0; c < 3; ++c)
-            ASSERT_NEAR(kept[i + c], src[i + c], 1 + src[i + c] / 50000) << i;
+            ASSERT_NEAR(kept[i + c], src[i + c], 1) << i;
     }
     EXPECT_EQ(kept[0] + kept[1] + kept[2], 0);
 
