@@ -109,11 +109,9 @@ int Harmony(int width, int height, unsigned short* source, unsigned short* dest,
     if (lut2 && full)
         copy = static_cast<unsigned short*>(MP_Alloc(MP_PixelCount(width, height) * 6));
     int built = -1;
-    if (lut2 && (copy || !full)) {
-        MP_ReportKernelProgress(0.01f);
+    if (lut2 && (copy || !full))
         built = MP_ColorHarmonicBuildLUT(static_cast<const unsigned short*>(palette.data), palette.width,
                                          palette.height, lut1, kLutPoints);
-    }
     MP_ReleaseImageSlot(slot);
     if (built != 0) {
         MP_Free(copy);
@@ -121,6 +119,8 @@ int Harmony(int width, int height, unsigned short* source, unsigned short* dest,
         MP_Free(lut1);
         return -1;
     }
+    // Progress only once the run can no longer fail.
+    MP_ReportKernelProgress(0.01f);
     MP_ReportKernelProgress(0.1f);
     const float n5 = 0.5f, t0 = kNeutralTemperature;
     MP_calcLUTtoLUTCalc(kLutPoints, lut1, lut2, I, brightness, contrast, saturation, 0.0f, 1.0f, 0.0f,  //

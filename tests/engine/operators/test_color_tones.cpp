@@ -554,9 +554,12 @@ TEST_F(ColorTones, HarmonyWithoutPaletteOrMemoryLeavesTheImage)
         if (fail == 4)
             p->p[7][1] = 50.0f;
         MP_SetAllocFailAt(fail == 4 ? 3 : fail);
-        const Image out = RunOp("MP_calcPixelColorHarmonic", src, w, h, p.get(), -1);
+        Image in = src, out(src.size(), 7);
+        EXPECT_EQ(MP_ExecuteKernelCPU("MP_calcPixelColorHarmonic", w, h, in.data(), out.data(), 6, 6, p.get(), 3,
+                                      0.0f, 1.0f), -1);
         EXPECT_EQ(out, Image(src.size(), 7)) << fail;
     }
+    EXPECT_TRUE(g_progress.empty()) << "progress on a failed run";
     MP_SetAllocFailAt(0);
     g_progress.clear();
     EXPECT_NE(RunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get(), 3), src);
