@@ -109,6 +109,16 @@ inline double PrintImageAndMemcpyFloor(const Image& img, int w, int h, Image& ds
     return copyMs;
 }
 
+// Best of `runs` calls of run(), each returning its time in ms.
+template <class Run>
+inline double BestMs(int runs, Run run)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, run());
+    return best;
+}
+
 // Google Benchmark: the copy of *src, registered with &image.
 inline void BM_Memcpy(benchmark::State& state, const Image* src)
 {

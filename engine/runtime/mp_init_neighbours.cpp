@@ -1,6 +1,7 @@
 #include "engine/runtime/mp_init_neighbours.h"
 
 #include "engine/imaging/mp_samplers.h"
+#include "engine/runtime/mp_blend.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
@@ -176,6 +177,94 @@ MP_WEAK void MP_UI_ReleaseCreateMaskBuffer()
     g_createMaskIndex = -1;
     if (MP_GetDebugOutput() == 1)
         std::printf("MP ---> MP_UI_ReleaseCreateMaskBuffer \r\n");
+}
+
+namespace {
+
+struct SLutImageJob
+{
+    int width;
+    int n;
+    int layerMode;
+    const float* lut;
+    unsigned short* image;
+};
+
+void LutImageRows(TaskFuncParams t)
+{
+    const SLutImageJob& job = *static_cast<const SLutImageJob*>(t.job);
+    const int n = job.n, top = n - 1;
+    const size_t stride[3] = {1, size_t(n), size_t(n) * size_t(n)};
+    const float scale = float(top);
+    unsigned short* px = job.image + size_t(t.y0) * size_t(job.width) * 3;
+    unsigned short* end = job.image + size_t(t.y1) * size_t(job.width) * 3;
+    for (; px < end; px += 3) {
+        size_t base = 0;
+        float f[3];
+        size_t up[3];
+        float in[3];
+        for (int c = 0; c < 3; ++c) {
+            in[c] = float(px[c]) * MP_INV65535;
+            const float g = scale * in[c];
+            int lo = int(g);
+            lo = lo < top ? lo : top;
+            f[c] = g - float(lo);
+            up[c] = lo + 1 <= top ? stride[c] : 0;
+            base += size_t(lo) * stride[c];
+        }
+        float out[3];
+        for (int c = 0; c < 3; ++c) {
+            const float* l = job.lut + c;
+            auto at = [&](size_t o) { return l[(base + o) * 3]; };
+            const float c00 = at(0) + f[0] * (at(up[0]) - at(0));
+            const float c10 = at(up[1]) + f[0] * (at(up[1] + up[0]) - at(up[1]));
+            const float c01 = at(up[2]) + f[0] * (at(up[2] + up[0]) - at(up[2]));
+            const float c11 = at(up[2] + up[1]) + f[0] * (at(up[2] + up[1] + up[0]) - at(up[2] + up[1]));
+            const float c0 = c00 + f[1] * (c10 - c00);
+            const float c1 = c01 + f[1] * (c11 - c01);
+            out[c] = c0 + f[2] * (c1 - c0);
+        }
+        if (job.layerMode > 0)
+            MP_calcLayerMethod(out, in, out, job.layerMode);
+        for (int c = 0; c < 3; ++c) {
+            const float v = out[c] > 0.0f ? (out[c] < 1.0f ? out[c] : 1.0f) : 0.0f;
+            px[c] = (unsigned short)(int(v * 65535.0f));
+        }
+    }
+}
+
+}  // namespace
+
+MP_WEAK void MP_calcLUTtoImage(int width, int height, int n, const float* lut, int layerMode, unsigned short* image)
+{
+    if (width <= 0 || height <= 0 || n < 2 || !lut || !image)
+        return;
+    SLutImageJob job{width, n, layerMode, lut, image};
+    TaskFuncParams t{};
+    t.job = &job;
+    MP_MT_RunBands(LutImageRows, &t, height);
+}
+
+MP_WEAK void MP_calcLUTtoLUTCalc(int n, const float* in, float* out, float intensity, float, float, float,
+                                 float, float, float, float, float, float, float, float, float, float, float,
+                                 float, float, float, float, float, float, float, float, float, float, float,
+                                 float, int, float, float, float, float, float, float, float, float, float,
+                                 float, float, float, float, float, float, float, float, float, float, float,
+                                 float, float, float, float, float, float, float, float, float, float, float)
+{
+    if (n < 2 || !in || !out)
+        return;
+    const float step = 1.0f / float(n - 1);
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const size_t e = (size_t(i) + size_t(n) * (size_t(j) + size_t(n) * size_t(k))) * 3;
+                const float grid[3] = {float(i) * step, float(j) * step, float(k) * step};
+                for (int c = 0; c < 3; ++c) {
+                    const float v = grid[c] + intensity * (in[e + c] - grid[c]);
+                    out[e + c] = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+                }
+            }
 }
 
 // ---- Creative operators --------------------------------------------------------------

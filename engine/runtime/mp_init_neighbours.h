@@ -71,6 +71,30 @@ unsigned long long MP_GetCreateMaskBufferSize();
 int MP_GetCreateMaskBufferIndex();
 void MP_UI_ReleaseCreateMaskBuffer();
 
+// 3D LUTs of n^3 RGB floats, entry i + n j + n^2 k for the colour
+// (i, j, k) / (n - 1). Replaces every pixel of the RGB48 image in place by
+// the trilinear LUT value at its colour (clamped, truncated); a layer mode
+// above 0 first combines it with the pixel. Row bands, waited for.
+void MP_calcLUTtoImage(int width, int height, int n, const float* lut, int layerMode, unsigned short* image);
+// Fills the output LUT from the input LUT with the adjustments; this version
+// applies the intensity alone (0 the identity LUT, 1 the input LUT), every
+// entry clamped to 0..1.
+void MP_calcLUTtoLUTCalc(int n, const float* in, float* out, float intensity, float brightness, float contrast,
+                         float saturation, float compression, float whitePoint, float blackPoint,
+                         float balanceBlack, float balanceWhite, float balanceRed, float balanceGreen,
+                         float balanceBlue, float balanceTemperature, float balanceHue, float balanceRYBHue,
+                         float shadowRed, float shadowGreen, float shadowBlue, float shadowTemperature,
+                         float shadowHue, float shadowRYBHue, float lightRed, float lightGreen, float lightBlue,
+                         float lightTemperature, float lightHue, float lightRYBHue, int toneColorSpace,
+                         float redHue, float redSaturation, float redBrightness, float redContrast,
+                         float yellowHue, float yellowSaturation, float yellowBrightness, float yellowContrast,
+                         float greenHue, float greenSaturation, float greenBrightness, float greenContrast,
+                         float cyanHue, float cyanSaturation, float cyanBrightness, float cyanContrast,
+                         float blueHue, float blueSaturation, float blueBrightness, float blueContrast,
+                         float purpleHue, float purpleSaturation, float purpleBrightness, float purpleContrast,
+                         float protectLights, float protectMidtones, float protectShadows,
+                         float protectSaturation, float protectSkin, float protectSky, float protectOrganic);
+
 // ---- Creative operators --------------------------------------------------------------
 
 // Renders the Mandelbrot set into dst (RGB48) from parameter rows 0..7 of the

@@ -33,3 +33,49 @@ void MP_SyntheticExposeBrightenBand(TaskFuncParams t);
 void MP_SyntheticExposeDarkenBand(TaskFuncParams t);
 // Rows [y0, y1) of the colour space conversion (matrices in rows 3 and 4).
 void MP_ColorSpaceConversionBand(TaskFuncParams t);
+
+// ---- Tone and tint operators: greyscale, colour filter, intensity family,
+// original blend, colour mix and temperature, grey ink, red eyes, harmony ----
+
+void MP_GreyscaleFullBand(TaskFuncParams t);
+void MP_GreyscalePlainBand(TaskFuncParams t);
+void MP_ColorFilterFullBand(TaskFuncParams t);
+void MP_ColorFilterPlainBand(TaskFuncParams t);
+
+// Intensity family: power table (log2(1 + x))^curveexponent * curvescale in
+// MP_OperatorTable and the row-1 mask curve in MP_MaskCurveTable.
+void MP_ColorIntensityTables(TaskFuncParams t);
+// Mask curve of parameter row 1 into MP_MaskCurveTable.
+void MP_FillMaskTableRow1(TaskFuncParams t);
+void MP_ColorIntensityFullBand(TaskFuncParams t);
+void MP_ColorIntensityPlainBand(TaskFuncParams t);
+void MP_ColorVibranceFullBand(TaskFuncParams t);
+void MP_ColorVibrancePlainBand(TaskFuncParams t);
+void MP_SmartColorVibranceFullBand(TaskFuncParams t);
+void MP_SmartColorVibrancePlainBand(TaskFuncParams t);
+void MP_OriginalBlendFullBand(TaskFuncParams t);
+void MP_OriginalBlendPlainBand(TaskFuncParams t);
+
+void MP_ColorMixFullBand(TaskFuncParams t);
+void MP_ColorMixPlainBand(TaskFuncParams t);
+// Mask curve of row 1 into the first 65536 entries of MP_TemperatureMaskTable.
+void MP_ColorTemperatureMaskTable(TaskFuncParams t);
+// powf(i / 65535, channelexponent[c]) into MP_OperatorTable (red),
+// MP_MaskCurveTable (green) and MP_ReciprocalTable (blue).
+void MP_FillChannelPowerTables(TaskFuncParams t);
+void MP_ColorTemperatureFullBand(TaskFuncParams t);
+void MP_ColorTemperaturePlainBand(TaskFuncParams t);
+inline float* const MP_TemperatureMaskTable = g_afDifferencePower;
+
+void MP_ColorTintFullBand(TaskFuncParams t);
+void MP_ColorTintPlainBand(TaskFuncParams t);
+void MP_RedEyesFullBand(TaskFuncParams t);
+void MP_RedEyesPlainBand(TaskFuncParams t);
+
+// Colour-harmony LUT of n^3 RGB floats (red index fastest, n = 2..64) from an
+// RGB48 palette: channel quantiles, gamma by the median, fade to luma by the
+// palette's smoothed hue profile. 0, or -1 with the LUT unwritten for a null
+// palette or LUT, an empty palette, a bad n or histograms that cannot be had.
+int MP_ColorHarmonicBuildLUT(const unsigned short* palette, int width, int height, float* lut, int n);
+// Rows [y0, y1): job.source blended with the LUT-mapped job.effect into job.dest.
+void MP_ColorHarmonicFullBand(TaskFuncParams t);

@@ -118,8 +118,10 @@ void MP_RunLuminancePlane(TaskFunc func, MP_Params* params, int height);
 // is already inside F), then F = m F + (1 - m) S, layer method, opacity,
 // clamp, D = (1 - g) S + g F, stored truncated. An effect that returns a
 // negative m stores F as it stands (F = 0 for an undefined result).
-template <class Effect>
-inline void MP_FrameBlendRows(const TaskFuncParams& t, Effect effect)
+// load(S, pixel) reads the unprocessed colour S (MP_FrameBlendRows: the
+// source in units; lifted operators read their own form).
+template <class Load, class Effect>
+inline void MP_FrameBlendRowsFrom(const TaskFuncParams& t, Load load, Effect effect)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* params = t.params;
@@ -131,7 +133,7 @@ inline void MP_FrameBlendRows(const TaskFuncParams& t, Effect effect)
                                    static_cast<std::size_t>(x)) * 3;
             unsigned short* out = job.dest + i;
             float S[3];
-            MP_UnitLoad(S, job.source + i);
+            load(S, job.source + i);
             const float g = geometry ? MP_calcGeometryMethodOpacity(x, y, w, h, job.geometryrow, params) : 1.0f;
             if (g <= 0.0f) {
                 for (int c = 0; c < 3; ++c)
@@ -153,6 +155,12 @@ inline void MP_FrameBlendRows(const TaskFuncParams& t, Effect effect)
                 out[c] = MP_UnitStore((1.0f - g) * S[c] + g * D[c]);
         }
     }
+}
+
+template <class Effect>
+inline void MP_FrameBlendRows(const TaskFuncParams& t, Effect effect)
+{
+    MP_FrameBlendRowsFrom(t, MP_UnitLoad, effect);
 }
 
 // ---- Passes --------------------------------------------------------------------------
