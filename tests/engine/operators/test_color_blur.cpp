@@ -507,6 +507,13 @@ TEST_F(ColorBlur, ZeroLengthLineAndShortLinesKeepTheImageUpToTheGlow)
     Image box(src.size());
     ASSERT_EQ(MP_MT_BlurRGB48BufferHorizontal(2, w, h, src.data(), box.data()), 0);
     EXPECT_LE(MaxDiff(RunOp("MP_calcPixelHorBlur", src, w, h, p.get()), box), 1);
+    // With glow: (1 - g) b + g min(1, 0.707 (b^2 + c^2)).
+    p->p[0][0] = 0.5f;
+    const Image glow = RunOp("MP_calcPixelHorBlur", src, w, h, p.get());
+    for (size_t i = 0; i < src.size(); ++i) {
+        const float c = float(src[i]) * MP_INV65535, b = float(box[i]) * MP_INV65535;
+        ASSERT_NEAR(glow[i], (0.5f * b + 0.5f * std::min(1.0f, 0.707f * (b * b + c * c))) * 65535.0f, 1.5f) << i;
+    }
 }
 
 TEST_F(ColorBlur, MaskZeroStrengthZeroAndFlatAreasLeaveTheImage)
