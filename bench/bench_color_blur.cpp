@@ -1,7 +1,7 @@
 // Blur, glow and lens operators of the colour family on the benchmark
 // photograph (24 MP RGB48), in one run:
 //  - Gaussian smoothing, horizontal and vertical blur, aura and luminance
-//    contrast at per-pass radius 1, 10 and 100 (best of three each);
+//    contrast at per-pass radius 1, 10 and 100 (best of three rounds over the radii);
 //  - Gaussian smoothing at its default (r = 96, four box passes of 24) beside
 //    `vips gaussblur` (its compute share: the time minus a `vips copy`) and
 //    OpenCV GaussianBlur on the 16-bit image at the matched sigma
@@ -82,7 +82,7 @@ double BestMs(const std::function<void()>& fn, int runs)
     return best;
 }
 
-double DriverMs(const char* name, MP_Params* p, Image& dst, int runs = 3)
+double DriverMs(const char* name, MP_Params* p, Image& dst, int runs = 1)
 {
     return BestMs(
         [&] {
@@ -108,16 +108,6 @@ struct SSweep
     const char* label;
     std::function<double(int)> run;  // ms at per-pass radius k
 };
-
-double Psnr(const Image& a, const Image& b)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const double d = (double(a[i]) - double(b[i])) / 65535.0;
-        sum += d * d;
-    }
-    return 10.0 * std::log10(double(a.size()) / std::max(sum, 1e-30));
-}
 
 // OpenCV: GaussianBlur of the 16-bit image timed in the process; the float
 // Gaussian as reference for the PSNR of both results.
@@ -199,10 +189,12 @@ int main(int argc, char** argv)
     bool sweepGoal = true;
     std::printf("%-20s %12s %12s %12s %10s\n", "per-pass radius", "1 (ms)", "10 (ms)", "100 (ms)", "max/min");
     for (const SSweep& s : sweeps) {
-        double ms[3];
-        int i = 0;
-        for (int k : {1, 10, 100})
-            ms[i++] = s.run(k);
+        // Rounds over the three radii, best of each: load on the machine hits all alike.
+        double ms[3] = {1e30, 1e30, 1e30};
+        const int radii[3] = {1, 10, 100};
+        for (int round = 0; round < 3; ++round)
+            for (int i = 0; i < 3; ++i)
+                ms[i] = std::min(ms[i], s.run(radii[i]));
         const double spread = *std::max_element(ms, ms + 3) / *std::min_element(ms, ms + 3);
         sweepGoal = sweepGoal && spread <= 1.2;
         std::printf("%-20s %12.1f %12.1f %12.1f %10.2f\n", s.label, ms[0], ms[1], ms[2], spread);
@@ -244,6 +236,9 @@ int main(int argc, char** argv)
         p->p[2][0] = 0.7f;
         p->p[4][0] = p->p[4][1] = 0.5f;
         report("ChromaticZoom", DriverMs("MP_calcPixelChromaticZoom", p.get(), dst, 5));
+        MP_InitThreadCount(1);
+        std::printf("%-36s %10.1f (one thread)\n", "ChromaticZoom", DriverMs("MP_calcPixelChromaticZoom", p.get(), dst, 2));
+        MP_InitThreadCount(threads);
     }
     {
         auto p = BaseParams();
@@ -267,6 +262,9 @@ int main(int argc, char** argv)
     const int r = MP_GaussSmoothRadius(g_w, g_h, 0.1f), k = r / 4;
     const double sigma = std::sqrt(4.0 * k * (k + 1) / 3.0);
     const double oursMs = DriverMs("MP_calcPixelGaussSmooth", gauss.get(), dst, 5);
+    MP_InitThreadCount(1);
+    const double oursOneMs = DriverMs("MP_calcPixelGaussSmooth", gauss.get(), dst, 2);
+    MP_InitThreadCount(threads);
     const QString vips = QStandardPaths::findExecutable("vips");
     const QString python = QFileInfo::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString();
     if (vips.isEmpty() || python.isEmpty()) {
@@ -304,6 +302,7 @@ int main(int argc, char** argv)
     std::printf("\nGaussian smoothing at the default: r = %d (4 passes of %d), sigma %.2f\n", r, k, sigma);
     std::printf("%-40s %10s %12s\n", "", "ms", "PSNR vs float");
     std::printf("%-40s %10.1f %12.2f\n", "GaussSmooth (in memory)", oursMs, cv.value("psnr_ours").toDouble(-1.0));
+    std::printf("%-40s %10.1f\n", "GaussSmooth, one thread", oursOneMs);
     std::printf("%-40s %10.1f %12.2f\n", "OpenCV GaussianBlur 16-bit (in process)", cvMs,
                 cv.value("psnr_opencv").toDouble(-1.0));
     std::printf("%-40s %10.1f\n", "vips gaussblur .v -> .v", vipsMs);
@@ -312,7 +311,7 @@ int main(int argc, char** argv)
                 vipsLoaded ? "(see below)" : "-");
     if (vipsLoaded) {
         // The float reference is OpenCV's; vips against ours for scale.
-        std::printf("%-40s %10s %12.2f\n", "vips gaussblur vs GaussSmooth", "", Psnr(vipsImg, dst));
+        std::printf("%-40s %10s %12.2f\n", "vips gaussblur vs GaussSmooth", "", benchimages::Psnr(vipsImg, dst));
     }
     const bool gaussGoal = cvMs > 0.0 && oursMs <= cvMs && oursMs <= vipsComputeMs;
 

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -96,6 +97,17 @@ inline double MemcpyMs(const Image& src, Image& dst, int runs = 1)
         best = std::min(best, double(t.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// PSNR in dB of two images of the same size, on the 16-bit scale.
+inline double Psnr(const Image& a, const Image& b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const double d = (double(a[i]) - double(b[i])) / 65535.0;
+        sum += d * d;
+    }
+    return 10.0 * std::log10(double(a.size()) / std::max(sum, 1e-30));
 }
 
 // Google Benchmark: the copy of *src, registered with &image.

@@ -38,12 +38,15 @@ struct SChromaticZoom
         invDiagonal = 1.0f / std::sqrt(w * w + h * h);
     }
 
-    // The three channel values of pixel (x, y) of the job's source, 0..1.
+    // The three channel values of pixel (x, y) of src, 0..1: each channel
+    // sampled bilinearly (the clamped samplers' arithmetic; a position inside
+    // the image needs no clamp but the last column and row), 0 outside.
     void Sample(int x, int y, int width, int height, const unsigned short* src, float out[3]) const
     {
         const float dx = static_cast<float>(x) - cx, dy = static_cast<float>(y) - cy;
         const float d = std::sqrt(dx * dx + dy * dy) * invDiagonal;
         const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const std::size_t row = static_cast<std::size_t>(width) * 3;
         for (int c = 0; c < 3; ++c) {
             const float u = 1.0f + d * k[c];
             const float xs = u * dx * invZoom + cx, ys = u * dy * invZoom + cy;
@@ -51,9 +54,14 @@ struct SChromaticZoom
                 out[c] = 0.0f;
                 continue;
             }
-            out[c] = c == 0 ? MP_BilinearRed16Clamp(xs, ys, width, height, src)
-                            : (c == 1 ? MP_BilinearGreen16Clamp(xs, ys, width, height, src)
-                                      : MP_BilinearBlue16Clamp(xs, ys, width, height, src));
+            const int x0 = static_cast<int>(xs), y0 = static_cast<int>(ys);
+            const int wx = MP_SamplerWeight14(xs - static_cast<float>(x0));
+            const int wy = MP_SamplerWeight14(ys - static_cast<float>(y0));
+            const unsigned short* p00 = src + static_cast<std::size_t>(y0) * row + static_cast<std::size_t>(x0) * 3 + c;
+            const std::size_t right = x0 + 1 < width ? 3 : 0;
+            const std::size_t down = y0 + 1 < height ? row : 0;
+            const int v = MP_SamplerMix16(p00[0], p00[down], p00[right], p00[right + down], wx, wy);
+            out[c] = static_cast<float>(v) * MP_INV65535;
         }
     }
 };
@@ -88,16 +96,6 @@ void MP_ChromaticZoomFullBand(TaskFuncParams t)
 int MP_calcPixelChromaticZoom(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                               MP_Params* params)
 {
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    unsigned short* result = MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
-    if (!result)
-        return MP_OUTOFMEMORY;
-    MP_FrameBeginJob(width, height, source, result, params, 5, 6);
-    const bool full = MP_OperatorNeedsComposition(g_OperatorJob, params);
-    MP_RunOperatorMultiPass(full ? MP_ChromaticZoomFullBand : MP_ChromaticZoomPlainBand, params, height, 8);
-    MP_FrameCopyScratch(result, dest, width, height);
-    return MP_FrameAbortCode();
+    return MP_RunScratchDriver(width, height, source, dest, params, {5, 6, 0, 0.0f, nullptr, 0, 8},
+                               MP_ChromaticZoomPlainBand, MP_ChromaticZoomFullBand);
 }

@@ -23,6 +23,25 @@ inline void MP_RunQuietPasses(TaskFunc func, MP_Params* params, int height)
     MP_MT_RunOperatorPasses(func, &t, height, [](float, void*) {}, nullptr);
 }
 
+// A driver that reads neighbours of its pixels: entry check, operator lock,
+// the scratch result image (width * height RGB48; -1 without it), the job
+// over the layer and shape rows with maskRow and exponent, the tables (when
+// given, in tableRanges ranges), the passes of the plain band worker or, when
+// the blend chain can change the result or there is no plain one, the full
+// one (progress after every progressEvery-th pass), the copy into dest.
+struct MP_ScratchRun
+{
+    int layerRow;
+    int geometryRow;
+    int maskRow;
+    float exponent;
+    TaskFunc tables;
+    int tableRanges;
+    int progressEvery;
+};
+int MP_RunScratchDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
+                        const MP_ScratchRun& run, TaskFunc plain, TaskFunc full);
+
 // ---- Tables ------------------------------------------------------------------------
 
 // MP_OperatorTable[i] = (i / 65535)^job.exponent over [y0, y1).

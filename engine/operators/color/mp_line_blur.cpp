@@ -117,29 +117,6 @@ inline void DirBlurPixel(const SLineSamples& line, const MP_OperatorJob& job, co
         out[c] = MP_UnitClamp(GlowMix(s[c], b[c], g, m));
 }
 
-// Runs the line or radial band worker into the scratch result image, copies
-// it to dest.
-int RunIntoScratch(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
-                   int layerRow, int geometryRow, TaskFunc plain, TaskFunc full, TaskFunc tables, int tableRanges,
-                   int maskRow, float exponent)
-{
-    const int check = MP_FrameCheckRun(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    unsigned short* result = MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
-    if (!result)
-        return MP_OUTOFMEMORY;
-    MP_FrameBeginJob(width, height, source, result, params, layerRow, geometryRow);
-    g_OperatorJob.maskrow = maskRow;
-    g_OperatorJob.exponent = exponent;
-    MP_RunTableTask(tables, params, tableRanges);
-    const bool compose = full && MP_OperatorNeedsComposition(g_OperatorJob, params);
-    MP_RunOperatorMultiPass(compose || !plain ? full : plain, params, height, 1);
-    MP_FrameCopyScratch(result, dest, width, height);
-    return MP_FrameAbortCode();
-}
-
 // Mask curve of row 2, then Q[i] = (i / 65535)^0.65 for the sharpening.
 void DirSharpenTables(TaskFuncParams t)
 {
@@ -261,6 +238,27 @@ inline void FullRows(const TaskFuncParams& t, Pixel pixel)
 
 }  // namespace
 
+int MP_RunScratchDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
+                        const MP_ScratchRun& run, TaskFunc plain, TaskFunc fullBand)
+{
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
+    if (check != MP_SUCCESS)
+        return check;
+    MP_OperatorLock lock;
+    unsigned short* result = MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
+    if (!result)
+        return MP_OUTOFMEMORY;
+    MP_FrameBeginJob(width, height, source, result, params, run.layerRow, run.geometryRow);
+    g_OperatorJob.maskrow = run.maskRow;
+    g_OperatorJob.exponent = run.exponent;
+    if (run.tables)
+        MP_RunTableTask(run.tables, params, run.tableRanges);
+    const bool full = !plain || MP_OperatorNeedsComposition(g_OperatorJob, params);
+    MP_RunOperatorMultiPass(full ? fullBand : plain, params, height, run.progressEvery);
+    MP_FrameCopyScratch(result, dest, width, height);
+    return MP_FrameAbortCode();
+}
+
 void MP_FillSineTable(TaskFuncParams t)
 {
     for (int i = t.y0; i < t.y1; ++i)
@@ -311,15 +309,15 @@ void MP_DirSharpenBand(TaskFuncParams t)
 int MP_calcPixelDirBlur(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                         MP_Params* params)
 {
-    return RunIntoScratch(width, height, source, dest, params, 3, 4, MP_DirBlurPlainBand, MP_DirBlurFullBand,
-                          MP_MT_SplineTableTask, MP_OperatorTableRanges(), 2, 0.0f);
+    return MP_RunScratchDriver(width, height, source, dest, params, {3, 4, 2, 0.0f, MP_MT_SplineTableTask,
+                               MP_OperatorTableRanges(), 1}, MP_DirBlurPlainBand, MP_DirBlurFullBand);
 }
 
 int MP_calcPixelDirSharpen(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                            MP_Params* params)
 {
-    return RunIntoScratch(width, height, source, dest, params, 3, 4, nullptr, MP_DirSharpenBand, DirSharpenTables,
-                          MP_GetThreadCount(), 2, 0.65f);
+    return MP_RunScratchDriver(width, height, source, dest, params,
+                               {3, 4, 2, 0.65f, DirSharpenTables, MP_GetThreadCount(), 1}, nullptr, MP_DirSharpenBand);
 }
 
 // ---- Horizontal and vertical blur ------------------------------------------------------
@@ -385,6 +383,7 @@ void MP_RadialBlurFullBand(TaskFuncParams t)
 int MP_calcPixelRadialBlur(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                            MP_Params* params)
 {
-    return RunIntoScratch(width, height, source, dest, params, 2, 3, MP_RadialBlurPlainBand, MP_RadialBlurFullBand,
-                          MP_FillSineTable, MP_OperatorTableRanges(), 0, 0.0f);
+    return MP_RunScratchDriver(width, height, source, dest, params,
+                               {2, 3, 0, 0.0f, MP_FillSineTable, MP_OperatorTableRanges(), 1}, MP_RadialBlurPlainBand,
+                               MP_RadialBlurFullBand);
 }
