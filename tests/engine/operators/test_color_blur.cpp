@@ -11,6 +11,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "tests/engine/fusion/fusion_test_util.h"
+#include "tests/engine/operators/color_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +24,10 @@
 
 namespace {
 
-using Image = std::vector<unsigned short>;
-
-std::unique_ptr<MP_Params> Params()
-{
-    auto p = std::make_unique<MP_Params>();
-    std::memset(p.get(), 0, sizeof(MP_Params));
-    p->lumr = 0.299f;
-    p->lumg = 0.587f;
-    p->lumb = 0.114f;
-    p->previewscalingfactor = 1.0f;
-    return p;
-}
+using colortest::Image;
+using colortest::Params;
+using colortest::RunInPlace;
+using colortest::RunOp;
 
 // Mask curve row: y at every point.
 void SetMask(MP_Params* p, int row, float y)
@@ -59,22 +52,6 @@ void SetLine(MP_Params* p, int row, float x1, float y1, float x2, float y2)
     p->p[row][1] = y1;
     p->p[row][2] = x2;
     p->p[row][3] = y2;
-}
-
-Image RunOp(const char* name, const Image& src, int w, int h, MP_Params* p, int expect = 0)
-{
-    Image out(src.size(), 7);
-    Image in = src;
-    EXPECT_EQ(MP_ExecuteKernelCPU(name, w, h, in.data(), out.data(), 6, 6, p, -1, 0.0f, 0.0f), expect) << name;
-    EXPECT_EQ(in, src) << name;
-    return out;
-}
-
-Image RunInPlace(const char* name, const Image& src, int w, int h, MP_Params* p)
-{
-    Image img = src;
-    EXPECT_EQ(MP_ExecuteKernelCPU(name, w, h, img.data(), img.data(), 6, 6, p, -1, 0.0f, 0.0f), 0) << name;
-    return img;
 }
 
 // The float round trip of the frame's workers.
@@ -130,18 +107,7 @@ protected:
         MP_InitThreadCount(8);
         g_progress.clear();
     }
-    void TearDown() override
-    {
-        MP_SetProgressHook(nullptr);
-        g_iKernelProgressStep = -1;
-        g_fKernelProgressOffset = 0.0f;
-        g_fKernelProgressScale = 1.0f;
-        MP_SetAllocFailAt(0);
-        MP_UI_SetCalcAbort(0);
-        MP_UI_SetPanoramaMode(0);
-        MP_UI_SetLuminancePerPixelFlags(0);
-        MP_InitThreadCount(8);
-    }
+    void TearDown() override { colortest::ResetEngineState(); }
 
     // Progress values of one run (step 3, offset 0, scale 1).
     std::vector<float> Progress(const char* name, const Image& src, int w, int h, MP_Params* p, int expect = 0)
