@@ -65,6 +65,8 @@ int MP_CalcGaussAuraWithBuffers(int passes, int width, int height, unsigned shor
     std::unique_ptr<MP_Params> points(new (std::nothrow) MP_Params);
     if (!points)
         return MP_OUTOFMEMORY;
+    // The shapes as the caller gave them, before their preparation.
+    std::memcpy(static_cast<void*>(points.get()), params, sizeof(MP_Params));
     const int r = MP_GaussSmoothRadius(width, height, MP_SliderValue(params, 0));
     if (MP_MT_BlurRGB48BufferWithTemp(r, passes, width, height, source, effect, 6, 6, temporary) != MP_SUCCESS)
         return MP_OUTOFMEMORY;
@@ -81,10 +83,11 @@ int MP_CalcGaussAuraWithBuffers(int passes, int width, int height, unsigned shor
     if (MP_GetCalcAbort() == 1)
         return MP_CALCABORTED;
 
-    std::memcpy(static_cast<void*>(points.get()), params, sizeof(MP_Params));
+    float shapes[MP_MAX_PARAMETERSETS];
+    std::memcpy(shapes, points->p[4], sizeof shapes);
     std::memset(points->p, 0, sizeof points->p);
     points->p[0][1] = 100.0f;
-    std::memcpy(points->p[1], params->p[4], sizeof points->p[1]);
+    std::memcpy(points->p[1], shapes, sizeof shapes);
     MP_MT_CalcLuminanceMinMax(static_cast<float>(width), static_cast<float>(height), effect, &points->lummin,
                               &points->lummax);
     return MP_calcPixelautomaticbwpoint(width, height, effect, dest, sourceBytesPerPixel, destBytesPerPixel,

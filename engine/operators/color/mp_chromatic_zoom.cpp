@@ -38,31 +38,36 @@ struct SChromaticZoom
         invDiagonal = 1.0f / std::sqrt(w * w + h * h);
     }
 
-    // The three channel values of pixel (x, y) of src, 0..1: each channel
-    // sampled bilinearly (the clamped samplers' arithmetic; a position inside
-    // the image needs no clamp but the last column and row), 0 outside.
+    // Channel C of the pixel at offset (dx, dy) from the centre, at relative
+    // distance d, sampled bilinearly from src (the clamped samplers'
+    // arithmetic: inside the image only the last column and row need a
+    // guard); 0 outside the image.
+    template <int C>
+    inline float Channel(float dx, float dy, float d, int width, int height, const unsigned short* src) const
+    {
+        const float u = 1.0f + d * k[C];
+        const float xs = u * dx * invZoom + cx, ys = u * dy * invZoom + cy;
+        if (!(xs >= 0.0f && xs < static_cast<float>(width) && ys >= 0.0f && ys < static_cast<float>(height)))
+            return 0.0f;
+        const int x0 = static_cast<int>(xs), y0 = static_cast<int>(ys);
+        const int wx = MP_SamplerWeight14(xs - static_cast<float>(x0));
+        const int wy = MP_SamplerWeight14(ys - static_cast<float>(y0));
+        const std::size_t row = static_cast<std::size_t>(width) * 3;
+        const unsigned short* p00 = src + static_cast<std::size_t>(y0) * row + static_cast<std::size_t>(x0) * 3 + C;
+        const std::size_t right = x0 + 1 < width ? 3 : 0;
+        const std::size_t down = y0 + 1 < height ? row : 0;
+        return static_cast<float>(MP_SamplerMix16(p00[0], p00[down], p00[right], p00[right + down], wx, wy)) *
+               MP_INV65535;
+    }
+
+    // The three channel values of pixel (x, y) of src, 0..1.
     void Sample(int x, int y, int width, int height, const unsigned short* src, float out[3]) const
     {
         const float dx = static_cast<float>(x) - cx, dy = static_cast<float>(y) - cy;
         const float d = std::sqrt(dx * dx + dy * dy) * invDiagonal;
-        const float w = static_cast<float>(width), h = static_cast<float>(height);
-        const std::size_t row = static_cast<std::size_t>(width) * 3;
-        for (int c = 0; c < 3; ++c) {
-            const float u = 1.0f + d * k[c];
-            const float xs = u * dx * invZoom + cx, ys = u * dy * invZoom + cy;
-            if (!(xs >= 0.0f && xs < w && ys >= 0.0f && ys < h)) {
-                out[c] = 0.0f;
-                continue;
-            }
-            const int x0 = static_cast<int>(xs), y0 = static_cast<int>(ys);
-            const int wx = MP_SamplerWeight14(xs - static_cast<float>(x0));
-            const int wy = MP_SamplerWeight14(ys - static_cast<float>(y0));
-            const unsigned short* p00 = src + static_cast<std::size_t>(y0) * row + static_cast<std::size_t>(x0) * 3 + c;
-            const std::size_t right = x0 + 1 < width ? 3 : 0;
-            const std::size_t down = y0 + 1 < height ? row : 0;
-            const int v = MP_SamplerMix16(p00[0], p00[down], p00[right], p00[right + down], wx, wy);
-            out[c] = static_cast<float>(v) * MP_INV65535;
-        }
+        out[0] = Channel<0>(dx, dy, d, width, height, src);
+        out[1] = Channel<1>(dx, dy, d, width, height, src);
+        out[2] = Channel<2>(dx, dy, d, width, height, src);
     }
 };
 
