@@ -380,6 +380,13 @@ TEST_F(ColorBlur, LuminanceContrastStrengthAndBlack)
                              p.get());
     for (unsigned short v : grey)
         ASSERT_NEAR(v, 0.75 * 65535, 120);
+    // Flat 0.2: the inverted surroundings (0.8) give the overlay 0.32, the gain
+    // 2 * 0.32 / 0.201 - 1, and the screen of 0.2 * gain with 0.2.
+    const Image dark = RunOp("MP_calcPixelLuminanceContrast", fusiontest::Flat(w, h, 13107, 13107, 13107), w, h,
+                             p.get());
+    const double gain = 2.0 * 0.32 / 0.201 - 1.0;
+    for (unsigned short v : dark)
+        ASSERT_NEAR(v, (1.0 - (1.0 - 0.2 * gain) * 0.8) * 65535.0, 150);
     // Black stays black.
     EXPECT_EQ(RunOp("MP_calcPixelLuminanceContrast", fusiontest::Flat(w, h, 0, 0, 0), w, h, p.get()),
               Image(size_t(w) * h * 3, 0));
