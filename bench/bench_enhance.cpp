@@ -109,16 +109,6 @@ double BestRunMs(const char* name, Image& dst, int runs)
     return best;
 }
 
-double Psnr(const Image& a, const Image& b)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const double d = (double(a[i]) - double(b[i])) / 65535.0;
-        sum += d * d;
-    }
-    return 10.0 * std::log10(double(a.size()) / std::max(sum, 1e-30));
-}
-
 // Blur with sigma 1 and the OpenCV unsharp mask, 16-bit TIFF in and out.
 const char* const kOpenCVScript = R"(
 import sys, cv2, numpy as np
@@ -230,7 +220,7 @@ int main(int argc, char** argv)
     for (int i = 0; i <= 20; ++i) {
         const float s = 0.05f * float(i);
         RunMs("MP_calcPixelSharpen", blur, sharp, s);
-        const double psnr = Psnr(sharp, g_src);
+        const double psnr = benchimages::Psnr(sharp, g_src);
         std::printf("%s %.2f: %.2f", i % 5 == 0 ? "\n " : ",", s, psnr);
         if (psnr > bestPsnr) {
             bestPsnr = psnr;

@@ -7,6 +7,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "tests/engine/fusion/fusion_test_util.h"
+#include "tests/engine/operators/color_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,10 @@
 
 namespace {
 
-using Image = std::vector<unsigned short>;
-
-std::unique_ptr<MP_Params> Params()
-{
-    auto p = std::make_unique<MP_Params>();
-    std::memset(p.get(), 0, sizeof(MP_Params));
-    p->lumr = 0.299f;
-    p->lumg = 0.587f;
-    p->lumb = 0.114f;
-    return p;
-}
+using colortest::Image;
+using colortest::Params;
+using colortest::RunInPlace;
+using colortest::RunOp;
 
 // One pixel per value, grey.
 Image GreyRow(const std::vector<unsigned short>& values)
@@ -34,22 +28,6 @@ Image GreyRow(const std::vector<unsigned short>& values)
     Image img;
     for (unsigned short v : values)
         img.insert(img.end(), {v, v, v});
-    return img;
-}
-
-Image RunOp(const char* name, const Image& src, int w, int h, MP_Params* p, int expect = 0)
-{
-    Image out(src.size(), 7);
-    Image in = src;
-    EXPECT_EQ(MP_ExecuteKernelCPU(name, w, h, in.data(), out.data(), 6, 6, p, -1, 0.0f, 0.0f), expect) << name;
-    EXPECT_EQ(in, src) << name;
-    return out;
-}
-
-Image RunInPlace(const char* name, const Image& src, int w, int h, MP_Params* p)
-{
-    Image img = src;
-    EXPECT_EQ(MP_ExecuteKernelCPU(name, w, h, img.data(), img.data(), 6, 6, p, -1, 0.0f, 0.0f), 0) << name;
     return img;
 }
 
