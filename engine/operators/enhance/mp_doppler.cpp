@@ -134,13 +134,10 @@ int MP_calcPixelDoppler(int width, int height, unsigned short* source, unsigned 
     MP_OperatorLock lock;
     const float quality = MP_SliderValue(params, 0), sharpness = MP_SliderValue(params, 1);
     const int r = static_cast<int>(9.0f * quality + 1.01f);
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    auto* plane = static_cast<unsigned short*>(MP_Alloc(pixels * 2));
-    unsigned short* result = plane ? MP_GetBuffer(pixels * 6) : nullptr;
-    if (!result) {
-        MP_Free(plane);
+    unsigned short* result = MP_ScratchImages(width, height, 4);
+    if (!result)
         return -1;
-    }
+    unsigned short* plane = result + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     MP_FrameBeginJob(width, height, source, result, params, 3, 4);
     MP_OperatorJob& job = g_OperatorJob;
     job.lummap16 = plane;
@@ -153,6 +150,5 @@ int MP_calcPixelDoppler(int width, int height, unsigned short* source, unsigned 
     MP_RunShortPasses(MP_OperatorNeedsComposition(job, params) ? MP_MT_DopplerBlendTask : MP_MT_DopplerTask, params,
                       height, r > 4 ? 4 : 8);
     MP_FrameCopyScratch(result, dest, width, height);
-    MP_Free(plane);
     return MP_FrameAbortCode();
 }

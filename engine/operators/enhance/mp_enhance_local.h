@@ -10,6 +10,14 @@
 // is divisible by progressEvery; none when progressEvery <= 0.
 int MP_ShortPassCount(int height, int threads);
 void MP_RunShortPasses(TaskFunc func, MP_Params* params, int height, int progressEvery);
+// The frame's passes of about 64 rows per thread over g_OperatorJob with the
+// given progress report (null: none).
+void MP_RunFramePasses(TaskFunc func, MP_Params* params, int height, MP_PassProgressFunc progress);
+
+// The calling thread's kept scratch block with room for `samples` 16-bit
+// values per pixel (null when it cannot be had): drivers carve their images
+// and planes from it, since fresh blocks cost a page fault per 4 KB on every run.
+unsigned short* MP_ScratchImages(int width, int height, int samples);
 
 // One step of erosion or dilation, job.source (working image) into job.dest,
 // at strength job.strength with the 3 x 3 weights in job.table.

@@ -226,23 +226,16 @@ int MP_calcPixelRemoveArtifacts(int width, int height, unsigned short* source, u
     const float gamma = (1.0f - MP_SliderValue(params, 0)) * 8.0f + 1.0f;
     const int n = static_cast<int>(8.0f * MP_SliderValue(params, 1) + 1.0f);
     const float levels = MP_RemoveArtifactsLevels(MP_SliderValue(params, 2));
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    auto* filtered = static_cast<unsigned short*>(MP_Alloc(pixels * 6));
-    auto* flatness = static_cast<unsigned short*>(MP_Alloc(pixels * 2));
-    if (!filtered || !flatness) {
-        MP_Free(filtered);
-        MP_Free(flatness);
+    unsigned short* filtered = MP_ScratchImages(width, height, 4);
+    if (!filtered)
         return -1;
-    }
+    unsigned short* flatness = filtered + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     MP_FrameBeginJob(width, height, source, filtered, params, 3, 4);
     MP_OperatorJob& job = g_OperatorJob;
     job.lummap16 = flatness;
     job.kernelsize = n;
     job.exponent = gamma;
-    TaskFuncParams t{};
-    t.params = params;
-    t.job = &job;
-    MP_MT_RunOperatorPasses(MP_MT_RemoveArtifactsFilterTask, &t, height, ReportStageOne);
+    MP_RunFramePasses(MP_MT_RemoveArtifactsFilterTask, params, height, ReportStageOne);
 
     if (MP_GetCalcAbort() != 1) {
         SDiffusion d = DiffusionOf(job, params, filtered, levels);
@@ -253,8 +246,6 @@ int MP_calcPixelRemoveArtifacts(int width, int height, unsigned short* source, u
         d.progressStart = 0.7f;
         Diffuse(d, [&](std::size_t i, int) { return static_cast<int>(flatness[i / 3]); });
     }
-    MP_Free(filtered);
-    MP_Free(flatness);
     return MP_FrameAbortCode();
 }
 
@@ -266,8 +257,7 @@ int MP_calcPixelDitherFS(int width, int height, unsigned short* source, unsigned
         return check;
     MP_OperatorLock lock;
     const float levels = MP_DitherFSLevels(MP_SliderValue(params, 0));
-    unsigned short* work =
-        MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
+    unsigned short* work = MP_ScratchImages(width, height, 3);
     if (!work)
         return -1;
     MP_FrameBeginJob(width, height, source, dest, params, 1, 2);

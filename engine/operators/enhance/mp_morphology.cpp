@@ -35,59 +35,82 @@ void MP_RunShortPasses(TaskFunc func, MP_Params* params, int height, int progres
     }
 }
 
+static void NoProgress(float, void*) {}
+
+void MP_RunFramePasses(TaskFunc func, MP_Params* params, int height, MP_PassProgressFunc progress)
+{
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    MP_MT_RunOperatorPasses(func, &t, height, progress ? progress : NoProgress);
+}
+
+unsigned short* MP_ScratchImages(int width, int height, int samples)
+{
+    return MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) *
+                        static_cast<std::uint64_t>(samples) * 2);
+}
+
 namespace {
 
 // One step over the band. A window pixel takes part when its plane value is
-// below (erosion) or above (dilation) the pixel's float luminance; pixels
-// that do not take part add a weight of 0, which leaves the sums as they are.
-template <bool Erode>
-void StepRows(const TaskFuncParams& t)
+// below (erosion) or above (dilation) the pixel's float luminance. The loop
+// has no branches: a pixel that does not take part, a row above or below the
+// image and a column beyond an edge outside panorama mode all add a weight of
+// 0 (read from the centre row or the edge column), which leaves the sums as
+// they are.
+void StepRows(const TaskFuncParams& t, int sign)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
+    const float lr = p->lumr, lg = p->lumg, lb = p->lumb;
     const int w = job.width, h = job.height;
     const bool panorama = MP_GetPanoramaMode() != 0;
-    const float* wt = job.table;
+    const int wrapLeft = panorama ? w - 1 : 0, wrapRight = panorama ? 0 : w - 1;
+    const float edgeWeight = panorama ? 1.0f : 0.0f;
     const float strength = job.strength, keep = 1.0f - job.strength;
     const std::size_t pitch = static_cast<std::size_t>(w);
     for (int y = t.y0; y < t.y1; ++y) {
-        const int rows[3] = {y - 1, y, y + 1 < h ? y + 1 : -1};
+        const std::size_t rows[3] = {static_cast<std::size_t>(y > 0 ? y - 1 : y) * pitch,
+                                     static_cast<std::size_t>(y) * pitch,
+                                     static_cast<std::size_t>(y + 1 < h ? y + 1 : y) * pitch};
+        float wt[9];
+        for (int k = 0; k < 9; ++k)
+            wt[k] = (k < 3 && y == 0) || (k >= 6 && y + 1 == h) ? 0.0f : job.table[k];
+        const unsigned short* centre = job.source + rows[1] * 3;
+        unsigned short* out = job.dest + rows[1] * 3;
         for (int x = 0; x < w; ++x) {
-            const int cols[3] = {x > 0 ? x - 1 : (panorama ? w - 1 : -1), x,
-                                 x + 1 < w ? x + 1 : (panorama ? 0 : -1)};
-            const unsigned short* px = job.source + (static_cast<std::size_t>(y) * pitch + x) * 3;
+            const int cols[3] = {x > 0 ? x - 1 : wrapLeft, x, x + 1 < w ? x + 1 : wrapRight};
+            const float colWeight[3] = {x > 0 ? 1.0f : edgeWeight, 1.0f, x + 1 < w ? 1.0f : edgeWeight};
+            const unsigned short* px = centre + static_cast<std::size_t>(x) * 3;
             const float R = px[0], G = px[1], B = px[2];
-            const int Y = static_cast<int>(p->lumr * R + p->lumg * G + p->lumb * B);
+            const int Y = static_cast<int>(lr * R + lg * G + lb * B);
             float sw = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
             for (int j = 0; j < 3; ++j) {
-                if (rows[j] < 0)
-                    continue;
-                const std::size_t row = static_cast<std::size_t>(rows[j]) * pitch;
                 for (int i = 0; i < 3; ++i) {
-                    if (cols[i] < 0)
-                        continue;
-                    const int v = job.lummap16[row + cols[i]];
-                    const float m = (Erode ? v < Y : v > Y) ? wt[j * 3 + i] : 0.0f;
-                    const unsigned short* n = job.source + (row + cols[i]) * 3;
+                    const std::size_t at = rows[j] + static_cast<std::size_t>(cols[i]);
+                    const int v = job.lummap16[at];
+                    const float m = (Y - v) * sign > 0 ? wt[j * 3 + i] * colWeight[i] : 0.0f;
+                    const unsigned short* n = job.source + at * 3;
                     sw += m;
                     sr += static_cast<float>(n[0]) * m;
                     sg += static_cast<float>(n[1]) * m;
                     sb += static_cast<float>(n[2]) * m;
                 }
             }
-            unsigned short* out = job.dest + (static_cast<std::size_t>(y) * pitch + x) * 3;
+            unsigned short* o = out + static_cast<std::size_t>(x) * 3;
             if (!(sw > 0.0f)) {
-                out[0] = px[0];
-                out[1] = px[1];
-                out[2] = px[2];
+                o[0] = px[0];
+                o[1] = px[1];
+                o[2] = px[2];
                 continue;
             }
-            const float c = MP_MaskCurveTable[MP_TableIndex(static_cast<float>(Y))];
+            const float c = MP_MaskCurveTable[Y < 0 ? 0 : (Y > 65535 ? 65535 : Y)];
             const float mean[3] = {sr / sw, sg / sw, sb / sw};
             const float in[3] = {R, G, B};
             for (int k = 0; k < 3; ++k) {
                 const float v = ((1.0f - c) * in[k] + c * mean[k]) * strength + keep * in[k];
-                out[k] = static_cast<unsigned short>(static_cast<int>(std::min(v, 65535.0f)));
+                o[k] = static_cast<unsigned short>(static_cast<int>(v < 65535.0f ? v : 65535.0f));
             }
         }
     }
@@ -111,15 +134,12 @@ int Morphology(int width, int height, unsigned short* source, unsigned short* de
         for (int dx = -1; dx <= 1; ++dx)
             weights[(dy + 1) * 3 + dx + 1] = std::exp(-k * static_cast<float>(dx * dx + dy * dy)) * MP_INV65535;
 
-    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    auto* plane = static_cast<unsigned short*>(MP_Alloc(pixels * 2));
-    auto* work = static_cast<unsigned short*>(MP_Alloc(pixels * 6));
-    unsigned short* result = MP_GetBuffer(pixels * 6);
-    if (!plane || !work || !result) {
-        MP_Free(plane);
-        MP_Free(work);
+    unsigned short* result = MP_ScratchImages(width, height, 7);
+    if (!result)
         return -1;
-    }
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    unsigned short* work = result + pixels * 3;
+    unsigned short* plane = result + pixels * 6;
     MP_FrameBeginJob(width, height, work, result, params, 3, 4);
     MP_OperatorJob& job = g_OperatorJob;
     job.maskrow = 2;
@@ -149,15 +169,10 @@ int Morphology(int width, int height, unsigned short* source, unsigned short* de
         job.source = source;
         job.dest = dest;
         job.effect = in;
-        TaskFuncParams t{};
-        t.params = params;
-        t.job = &job;
-        MP_MT_RunOperatorPasses(MP_MT_MorphologyBlendTask, &t, height, [](float, void*) {});
+        MP_RunFramePasses(MP_MT_MorphologyBlendTask, params, height, nullptr);
     } else {
         MP_FrameCopyScratch(in, dest, width, height);
     }
-    MP_Free(plane);
-    MP_Free(work);
     return MP_FrameAbortCode();
 }
 
@@ -165,12 +180,12 @@ int Morphology(int width, int height, unsigned short* source, unsigned short* de
 
 void MP_MT_ErodeStepTask(TaskFuncParams t)
 {
-    StepRows<true>(t);
+    StepRows(t, 1);
 }
 
 void MP_MT_DilateStepTask(TaskFuncParams t)
 {
-    StepRows<false>(t);
+    StepRows(t, -1);
 }
 
 void MP_MT_MorphologyBlendTask(TaskFuncParams t)
