@@ -13,6 +13,9 @@
 
 namespace {
 
+typedef float V4 __attribute__((vector_size(16)));
+typedef int I4 __attribute__((vector_size(16)));
+
 constexpr int kMaxRadius = 20;
 constexpr int kKernelSide = 2 * kMaxRadius + 1;
 
@@ -54,7 +57,9 @@ inline void WindowMean(const MP_OperatorJob& job, const SKernel& kernel, bool pa
     const int x0 = panorama ? x - r : std::max(0, x - r);
     const int x1 = panorama ? x + r : std::min(x + r, w - 1);
     const float yc = static_cast<float>(Yc);
-    float sr = 0.0f, sg = 0.0f, sb = 0.0f, s = 0.0f;
+    // Lanes: the weighted channel sums and the weight sum, each added in the
+    // same order as four separate sums.
+    V4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
     for (int yy = y0; yy <= y1; ++yy) {
         const std::size_t row = static_cast<std::size_t>(yy) * static_cast<std::size_t>(w);
         const unsigned short* plane = job.lummap16 + row;
@@ -68,12 +73,11 @@ inline void WindowMean(const MP_OperatorJob& job, const SKernel& kernel, bool pa
             }
             const float wt = std::fabs(static_cast<float>(plane[cx]) - yc) * k[xx];
             const unsigned short* n = img + static_cast<std::size_t>(cx) * 3;
-            sr += static_cast<float>(n[0]) * wt;
-            sg += static_cast<float>(n[1]) * wt;
-            sb += static_cast<float>(n[2]) * wt;
-            s += wt;
+            const I4 values = {n[0], n[1], n[2], 1};
+            sum += __builtin_convertvector(values, V4) * wt;
         }
     }
+    const float sr = sum[0], sg = sum[1], sb = sum[2], s = sum[3];
     if (s > 0.0f) {
         M[0] = sr * MP_INV65535 / s;
         M[1] = sg * MP_INV65535 / s;

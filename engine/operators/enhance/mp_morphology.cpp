@@ -53,6 +53,9 @@ unsigned short* MP_ScratchImages(int width, int height, int samples)
 
 namespace {
 
+typedef float V4 __attribute__((vector_size(16)));
+typedef int I4 __attribute__((vector_size(16)));
+
 // One step over the band. A window pixel takes part when its plane value is
 // below (erosion) or above (dilation) the pixel's float luminance. The loop
 // has no branches: a pixel that does not take part, a row above or below the
@@ -85,19 +88,20 @@ void StepRows(const TaskFuncParams& t, int sign)
             const unsigned short* px = centre + static_cast<std::size_t>(x) * 3;
             const float R = px[0], G = px[1], B = px[2];
             const int Y = static_cast<int>(lr * R + lg * G + lb * B);
-            float sw = 0.0f, sr = 0.0f, sg = 0.0f, sb = 0.0f;
+            // Lanes: the weight sum and the three weighted channel sums, each
+            // added in the same order as four separate sums.
+            V4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
             for (int j = 0; j < 3; ++j) {
                 for (int i = 0; i < 3; ++i) {
                     const std::size_t at = rows[j] + static_cast<std::size_t>(cols[i]);
                     const int v = job.lummap16[at];
                     const float m = (Y - v) * sign > 0 ? wt[j * 3 + i] * colWeight[i] : 0.0f;
                     const unsigned short* n = job.source + at * 3;
-                    sw += m;
-                    sr += static_cast<float>(n[0]) * m;
-                    sg += static_cast<float>(n[1]) * m;
-                    sb += static_cast<float>(n[2]) * m;
+                    const I4 values = {1, n[0], n[1], n[2]};
+                    sum += __builtin_convertvector(values, V4) * m;
                 }
             }
+            const float sw = sum[0], sr = sum[1], sg = sum[2], sb = sum[3];
             unsigned short* o = out + static_cast<std::size_t>(x) * 3;
             if (!(sw > 0.0f)) {
                 o[0] = px[0];
