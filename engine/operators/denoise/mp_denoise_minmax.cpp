@@ -11,6 +11,7 @@
 #include "engine/runtime/mp_settings.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -110,6 +111,87 @@ void MinMaxTask(TaskFuncParams t)
     }
 }
 
+// Rows with the mask curve at 1 everywhere (the fusion run and the
+// local-contrast pre-pass): the gain of a whole row in loops built for the
+// vectoriser, then one multiply per channel. The same operations in the same
+// order as MinMaxGain, so the bytes equal those of MinMaxTask.
+#if defined(__SANITIZE_THREAD__)
+#define MP_MINMAX_VECTOR_LOOP __attribute__((optimize("no-trapping-math")))
+#else
+#define MP_MINMAX_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+#endif
+
+// Column extremes and sums of the three rows: entry x + 1 for column x.
+MP_MINMAX_VECTOR_LOOP void ColumnStats(const unsigned short* up, const unsigned short* mid,
+                                       const unsigned short* down, int w, unsigned short* mn, unsigned short* mx,
+                                       int* sum)
+{
+    for (int x = 0; x < w; ++x) {
+        const unsigned short a = up[x], b = mid[x], c = down[x];
+        const unsigned short lo = a < b ? a : b, hi = a < b ? b : a;
+        mn[x + 1] = lo < c ? lo : c;
+        mx[x + 1] = hi < c ? c : hi;
+        sum[x + 1] = int(a) + int(b) + int(c);
+    }
+}
+
+MP_MINMAX_VECTOR_LOOP void RowGains(const unsigned short* mid, const unsigned short* mn, const unsigned short* mx,
+                                    const int* sum, int w, float t, float k, float* gain)
+{
+    for (int x = 0; x < w; ++x) {
+        const unsigned short a = mn[x] < mn[x + 1] ? mn[x] : mn[x + 1];
+        const unsigned short lo = a < mn[x + 2] ? a : mn[x + 2];
+        const unsigned short b = mx[x] < mx[x + 1] ? mx[x + 1] : mx[x];
+        const unsigned short hi = b < mx[x + 2] ? mx[x + 2] : b;
+        const int c = mid[x];
+        float X = static_cast<float>(int(hi) - int(lo)) * MP_INV65535 * k;
+        X = X < 1.0f ? X : 1.0f;
+        const float r = 0.111111f / (static_cast<float>(c) + 0.001f);
+        const float g = (1.0f - t) + t * (static_cast<float>(sum[x] + sum[x + 1] + sum[x + 2]) * r * (1.0f - X) + X);
+        gain[x] = (c > 0) & (hi > lo) ? g : 1.0f;
+    }
+}
+
+void MinMaxFlatMaskTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const int w = job.width, h = job.height;
+    const bool panorama = MP_GetPanoramaMode() != 0;
+    const SMinMaxGain g = GainConstants(job.strength);
+    const std::size_t pitch = static_cast<std::size_t>(w);
+    // One block per band for the column statistics and gains of a row.
+    std::vector<unsigned short> extremes(2 * (pitch + 2));
+    std::vector<int> sums(pitch + 2);
+    std::vector<float> gains(pitch);
+    unsigned short* mn = extremes.data();
+    unsigned short* mx = mn + pitch + 2;
+    const std::size_t left = static_cast<std::size_t>(LeftColumn(0, w, panorama)) + 1;
+    const std::size_t right = static_cast<std::size_t>(RightColumn(w - 1, w, panorama)) + 1;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* mid = Row(job.lummap16, y, h, pitch);
+        ColumnStats(Row(job.lummap16, y - 1, h, pitch), mid, Row(job.lummap16, y + 1, h, pitch), w, mn, mx,
+                    sums.data());
+        mn[0] = mn[left];
+        mx[0] = mx[left];
+        sums[0] = sums[left];
+        mn[pitch + 1] = mn[right];
+        mx[pitch + 1] = mx[right];
+        sums[pitch + 1] = sums[right];
+        RowGains(mid, mn, mx, sums.data(), w, g.t, g.k, gains.data());
+        const std::size_t row = static_cast<std::size_t>(y) * pitch * 3;
+        const unsigned short* in = job.source + row;
+        unsigned short* out = job.dest + row;
+        for (std::size_t x = 0; x < pitch; ++x) {
+            const float G = gains[x];
+            for (std::size_t ch = 0; ch < 3; ++ch) {
+                const float v = static_cast<float>(in[3 * x + ch]) * G;
+                out[3 * x + ch] =
+                    static_cast<unsigned short>(static_cast<int>(v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f));
+            }
+        }
+    }
+}
+
 void MinMaxBlendTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
@@ -148,7 +230,10 @@ int MP_calcPixelDeNoiseMinMax(int width, int height, unsigned short* source, uns
     MP_RunLuminancePlane(MP_MT_LuminancePlaneTask, params, height);
     MP_RunTableTask(MinMaxTableTask, params);
     job.strength = 0.99f * std::pow(MP_SliderValue(params, 0), 0.25f);
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(job, params) ? MinMaxBlendTask : MinMaxTask, params, height);
+    TaskFunc task = MP_MaskCurveIsOne() ? MinMaxFlatMaskTask : MinMaxTask;
+    if (MP_OperatorNeedsComposition(job, params))
+        task = MinMaxBlendTask;
+    MP_RunOperatorMultiPass(task, params, height);
     job.lummap16 = nullptr;
     MP_Free(plane);
     return 0;

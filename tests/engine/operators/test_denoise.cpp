@@ -229,17 +229,22 @@ TEST_F(Denoise, BlendingWorkerAtFullEffectMatchesThePlainWorker)
     const Image src = fusiontest::Noise(w, h, 15);
     const float offImage[8] = {2, 0.1f, 0.1f, 1, 0.5f, 1, 3.0f, 3.0f};
     for (const SOp* op : kAll) {
-        auto p = Params(*op, 0.9f, 0.7f, 0.35f);
-        if (op->maskRow >= 0)
-            SetCurve(p.get(), op->maskRow, 0.3f, 1.0f);
-        const Image plain = RunOp(*op, w, h, src, *p);
-        if (op->blendRow >= 0) {
-            p->p[op->blendRow][0] = float(kKeepMethod);
-            EXPECT_LE(MaxDiff(RunOp(*op, w, h, src, *p), plain), 1) << op->name;
-            p->p[op->blendRow][0] = 0.0f;
+        for (float lowMask : {1.0f, 0.3f}) {
+            for (int panorama : {0, 1}) {
+                auto p = Params(*op, 0.9f, 0.7f, 0.35f);
+                if (op->maskRow >= 0)
+                    SetCurve(p.get(), op->maskRow, lowMask, 1.0f);
+                MP_UI_SetPanoramaMode(panorama);
+                const Image plain = RunOp(*op, w, h, src, *p);
+                if (op->blendRow >= 0) {
+                    p->p[op->blendRow][0] = float(kKeepMethod);
+                    EXPECT_LE(MaxDiff(RunOp(*op, w, h, src, *p), plain), 1) << op->name << " mask " << lowMask;
+                    p->p[op->blendRow][0] = 0.0f;
+                }
+                std::memcpy(&p->p[op->geometryRow][0], offImage, sizeof offImage);
+                EXPECT_LE(MaxDiff(RunOp(*op, w, h, src, *p), plain), 1) << op->name << " shapes, mask " << lowMask;
+            }
         }
-        std::memcpy(&p->p[op->geometryRow][0], offImage, sizeof offImage);
-        EXPECT_LE(MaxDiff(RunOp(*op, w, h, src, *p), plain), 1) << op->name << " shapes";
     }
 }
 
