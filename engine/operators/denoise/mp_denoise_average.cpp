@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -114,6 +115,115 @@ void AverageTask(TaskFuncParams t)
                 out[i + ch] = MP_UnitStore(F[ch] > 0.0f ? (F[ch] < 1.0f ? F[ch] : 1.0f) : 0.0f);
             l = c;
             c = r;
+        }
+    }
+}
+
+// Rows in loops built for the vectoriser (the table reads become gathers on
+// AVX2), with the operations and the order of AveragePixel, so the bytes are
+// those of AverageTask. Used when the luminance sums fit 32 bits.
+#if defined(__SANITIZE_THREAD__)
+#define MP_AVERAGE_VECTOR_LOOP __attribute__((optimize("no-trapping-math")))
+#else
+#define MP_AVERAGE_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
+#endif
+
+// Luminance of each pixel of a row: entry x + 1 for column x.
+MP_AVERAGE_VECTOR_LOOP void RowLuminance(const unsigned short* row, int w, int wr, int wg, int wb, int* lum)
+{
+    for (int x = 0; x < w; ++x)
+        lum[x + 1] = (wr * row[3 * x] + wg * row[3 * x + 1] + wb * row[3 * x + 2]) >> 14;
+}
+
+// Centre luminance index of each pixel, from its unit values.
+MP_AVERAGE_VECTOR_LOOP void RowCentre(const unsigned short* row, int w, float lr, float lg, float lb, int* Yc)
+{
+    for (int x = 0; x < w; ++x) {
+        const float v = (lr * (static_cast<float>(row[3 * x]) * MP_INV65535) +
+                         lg * (static_cast<float>(row[3 * x + 1]) * MP_INV65535) +
+                         lb * (static_cast<float>(row[3 * x + 2]) * MP_INV65535)) *
+                        65535.0f;
+        Yc[x] = v > 0.0f ? (v < 65535.0f ? static_cast<int>(v) : 65535) : 0;
+    }
+}
+
+inline int AbsDiff16(int a, int b)
+{
+    const int d = a - b;
+    return (d < 0 ? -d : d) & 0xFFFF;
+}
+
+// k = (sum of the eight difference weights) / 9 and the mask value of each pixel.
+MP_AVERAGE_VECTOR_LOOP void RowWeights(const int* Yc, const int* l0, const int* l1, const int* l2, int w,
+                                       const float* table, const float* mask, float* k, float* m)
+{
+    for (int x = 0; x < w; ++x) {
+        const int c = Yc[x];
+        float a = 0.0f;
+        a += table[AbsDiff16(c, l0[x])];
+        a += table[AbsDiff16(c, l0[x + 1])];
+        a += table[AbsDiff16(c, l0[x + 2])];
+        a += table[AbsDiff16(c, l1[x])];
+        a += table[AbsDiff16(c, l1[x + 2])];
+        a += table[AbsDiff16(c, l2[x])];
+        a += table[AbsDiff16(c, l2[x + 1])];
+        a += table[AbsDiff16(c, l2[x + 2])];
+        k[x] = a * 0.11111111f;
+        m[x] = mask[c];
+    }
+}
+
+// Channel sums of the three rows per sample: entry i + 3 for sample i.
+MP_AVERAGE_VECTOR_LOOP void ColumnSums(const unsigned short* up, const unsigned short* mid, const unsigned short* down,
+                                       std::size_t samples, int* sum)
+{
+    for (std::size_t i = 0; i < samples; ++i)
+        sum[i + 3] = int(up[i]) + int(mid[i]) + int(down[i]);
+}
+
+void AverageRowsTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const int w = job.width, h = job.height;
+    const bool panorama = MP_GetPanoramaMode() != 0;
+    const SWeights wt = Weights(t.params);
+    const MP_Params* p = t.params;
+    const std::size_t n = static_cast<std::size_t>(w), pitch = n * 3;
+    // One block per band: three luminance rows, centre indices, weights, sums.
+    std::vector<int> ints(3 * (n + 2) + n + pitch + 6);
+    std::vector<float> floats(2 * n);
+    int* lum[3] = {ints.data(), ints.data() + (n + 2), ints.data() + 2 * (n + 2)};
+    int* Yc = ints.data() + 3 * (n + 2);
+    int* sum = Yc + n;
+    float* k = floats.data();
+    float* m = k + n;
+    const std::size_t left = static_cast<std::size_t>(LeftColumn(0, w, panorama));
+    const std::size_t right = static_cast<std::size_t>(RightColumn(w - 1, w, panorama));
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* const rows[3] = {Row(job.source, y - 1, h, pitch), Row(job.source, y, h, pitch),
+                                               Row(job.source, y + 1, h, pitch)};
+        for (int r = 0; r < 3; ++r) {
+            RowLuminance(rows[r], w, int(wt.r), int(wt.g), int(wt.b), lum[r]);
+            lum[r][0] = lum[r][left + 1];
+            lum[r][n + 1] = lum[r][right + 1];
+        }
+        RowCentre(rows[1], w, p->lumr, p->lumg, p->lumb, Yc);
+        RowWeights(Yc, lum[0], lum[1], lum[2], w, MP_OperatorTable, MP_MaskCurveTable, k, m);
+        ColumnSums(rows[0], rows[1], rows[2], pitch, sum);
+        for (int ch = 0; ch < 3; ++ch) {
+            sum[ch] = sum[3 * left + 3 + ch];
+            sum[pitch + 3 + ch] = sum[3 * right + 3 + ch];
+        }
+        unsigned short* out = job.dest + static_cast<std::size_t>(y) * pitch;
+        for (std::size_t x = 0; x < n; ++x) {
+            const float mean = (1.0f - k[x]) * kNinthUnit;
+            for (std::size_t ch = 0; ch < 3; ++ch) {
+                const std::size_t i = 3 * x + ch;
+                const float S = static_cast<float>(rows[1][i]) * MP_INV65535;
+                const float A = static_cast<float>(sum[i] + sum[i + 3] + sum[i + 6]) * mean + k[x] * S;
+                const float F = (1.0f - m[x]) * S + m[x] * A;
+                out[i] = MP_UnitStore(F > 0.0f ? (F < 1.0f ? F : 1.0f) : 0.0f);
+            }
         }
     }
 }
@@ -235,8 +345,13 @@ int MP_calcPixelDeNoiseAverage(int width, int height, unsigned short* source, un
     job.maskrow = 1;
     job.exponent = MP_SliderValue(params, 0) + 0.005f;
     MP_RunTableTask(AverageTableTask, params, MP_GetThreadCount());
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(job, params) ? DeNoiseAverageBlendTask : AverageTask, params,
-                            height, 4);
+    // The row loops keep the luminance sums in 32 bits.
+    const SWeights wt = Weights(params);
+    const bool narrow = std::abs(wt.r) + std::abs(wt.g) + std::abs(wt.b) <= 32767;
+    TaskFunc task = narrow ? AverageRowsTask : AverageTask;
+    if (MP_OperatorNeedsComposition(job, params))
+        task = DeNoiseAverageBlendTask;
+    MP_RunOperatorMultiPass(task, params, height, 4);
     MP_FrameCopyScratch(scratch, dest, width, height);
     return 0;
 }

@@ -442,15 +442,16 @@ TEST_F(Denoise, MedianWeightZeroReturnsTheSource)
 namespace {
 
 // The average denoise in double precision, mask curve 1.
-Image AverageReference(const Image& src, int w, int h, float v, bool panorama)
+Image AverageReference(const Image& src, int w, int h, float v, bool panorama, float lr = 0.299f, float lg = 0.587f,
+                       float lb = 0.114f)
 {
-    const int wr = int(0.299f * 16383), wg = int(0.587f * 16383), wb = int(0.114f * 16383);
+    const long wr = int(lr * 16383), wg = int(lg * 16383), wb = int(lb * 16383);
     Image out(src.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const unsigned short* c = &src[(size_t(y) * w + x) * 3];
-            const int Yc = int((0.299f * (c[0] / 65535.0f) + 0.587f * (c[1] / 65535.0f) + 0.114f * (c[2] / 65535.0f)) *
-                               65535.0f);
+            const float lum = (lr * (c[0] / 65535.0f) + lg * (c[1] / 65535.0f) + lb * (c[2] / 65535.0f)) * 65535.0f;
+            const long Yc = std::clamp(int(lum), 0, 65535);
             double a = 0, sum[3] = {0, 0, 0};
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -459,7 +460,7 @@ Image AverageReference(const Image& src, int w, int h, float v, bool panorama)
                     for (int ch = 0; ch < 3; ++ch)
                         sum[ch] += n[ch];
                     if (dx || dy)
-                        a += std::pow(std::abs(Yc - ((wr * n[0] + wg * n[1] + wb * n[2]) >> 14)) / 65535.0, v + 0.005);
+                        a += std::pow((std::abs(Yc - ((wr * n[0] + wg * n[1] + wb * n[2]) >> 14)) & 0xFFFF) / 65535.0, v + 0.005);
                 }
             const double k = a / 9;
             for (int ch = 0; ch < 3; ++ch) {
@@ -529,6 +530,16 @@ TEST_F(Denoise, AverageMatchesItsFormulaWithEdgesRepeatedOrWrapped)
             EXPECT_LE(MaxDiff(out, ref), 1) << "panorama " << panorama << " v " << v;
             EXPECT_GT(MaxDiff(out, src), 50);
         }
+    }
+    // Luminance weights whose sums need more than 32 bits.
+    {
+        Image bright = src;
+        for (auto& v : bright)
+            v = static_cast<unsigned short>(v + 28000);
+        auto p = Params(kAverage, 0.3f);
+        p->lumr = p->lumg = p->lumb = 0.9f;
+        const Image ref = AverageReference(bright, w, h, 0.3f, false, 0.9f, 0.9f, 0.9f);
+        EXPECT_LE(MaxDiff(RunOp(kAverage, w, h, bright, *p), ref), 1);
     }
     // A flat image comes back at most one unit lower.
     const Image flat = fusiontest::Flat(w, h, 50000, 1234, 30001);
