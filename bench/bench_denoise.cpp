@@ -49,6 +49,7 @@ namespace {
 
 using benchimages::Image;
 using benchimages::LoadRGB48;
+using benchimages::Psnr;
 using benchimages::SaveRGB48;
 
 struct SDriver
@@ -109,16 +110,6 @@ double BestRunMs(const SDriver& d, Image& dst, int runs)
     for (int i = 0; i < runs; ++i)
         best = std::min(best, RunMs(d, g_noisy, dst, g_w, g_h));
     return best;
-}
-
-double Psnr(const Image& a, const Image& b)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const double d = (double(a[i]) - double(b[i])) / 65535.0;
-        sum += d * d;
-    }
-    return 10.0 * std::log10(double(a.size()) / std::max(sum, 1e-30));
 }
 
 // ---- Synthetic noise (seeded) ----
@@ -218,22 +209,7 @@ cv2.imwrite(bil_out, best[4]); res['bil_color'] = best[1]; res['bil_space'] = be
 print(json.dumps(res))
 )";
 
-struct SScore
-{
-    double psnr = -1.0;
-    double ssim = -1.0;
-};
-
-SScore Fidelity(const QString& python, const QString& result, const QString& truth)
-{
-    QString out;
-    if (RunProgram(python, {"/work/shared/bench-data/metrics.py", "fidelity", result, truth}, 1, &out) < 0.0)
-        return {};
-    const QJsonObject o = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
-    return {o.value("psnr_db").toDouble(-1.0), o.value("ssim_rgb").toDouble(-1.0)};
-}
-
-void PrintScore(const std::string& label, const SScore& s, const std::string& note = {})
+void PrintScore(const std::string& label, const SFidelity& s, const std::string& note = {})
 {
     std::printf("  %-44s %8.2f %8.4f  %s\n", label.c_str(), s.psnr, s.ssim, note.c_str());
 }

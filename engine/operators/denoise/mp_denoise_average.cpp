@@ -336,8 +336,7 @@ int MP_calcPixelDeNoiseAverage(int width, int height, unsigned short* source, un
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    unsigned short* scratch =
-        MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
+    unsigned short* scratch = denoise::ScratchImage(width, height);
     if (!scratch)
         return -1;
     MP_FrameBeginJob(width, height, source, scratch, params, 2, 3);
@@ -364,8 +363,7 @@ int MP_calcPixelSubDeNoiseAverage(int width, int height, unsigned short* source,
         return check;
     MP_OperatorLock lock;
     MP_FrameBeginJob(width, height, source, nullptr, params, -1, 2);
-    unsigned short* scratch =
-        MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
+    unsigned short* scratch = denoise::ScratchImage(width, height);
     if (!scratch)
         return -1;
     MP_OperatorJob& job = g_OperatorJob;

@@ -113,7 +113,7 @@ int MP_calcPixelDeNoiseGapfill(int width, int height, unsigned short* source, un
         return check;
     MP_OperatorLock lock;
     const std::uint64_t size = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6;
-    unsigned short* work[2] = {MP_GetBuffer(size), nullptr};
+    unsigned short* work[2] = {denoise::ScratchImage(width, height), nullptr};
     if (work[0])
         work[1] = static_cast<unsigned short*>(MP_Alloc(size));
     if (!work[0] || !work[1])

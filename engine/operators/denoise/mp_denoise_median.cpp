@@ -103,9 +103,7 @@ int MP_calcPixelDeNoiseMedian(int width, int height, unsigned short* source, uns
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    // An RGB48 scratch image whatever pixel size the caller names.
-    unsigned short* scratch =
-        MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
+    unsigned short* scratch = denoise::ScratchImage(width, height);
     if (!scratch)
         return -1;
     MP_FrameBeginJob(width, height, source, scratch, params, 2, 3);

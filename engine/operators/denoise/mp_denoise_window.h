@@ -3,10 +3,20 @@
 // the image, columns x - 1 and x + 1 clamped, or wrapped in panorama mode, and
 // the exact median of nine 16-bit values.
 
+#include "engine/runtime/mp_memory.h"
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace denoise {
+
+// The RGB48 scratch image of a driver (the shared scratch block), whatever
+// pixel size the caller names; null when it cannot be had.
+inline unsigned short* ScratchImage(int width, int height)
+{
+    return MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
+}
 
 // Start of row y of an image of `pitch` values per row, clamped to 0..h-1.
 template <class T>

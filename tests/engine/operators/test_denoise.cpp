@@ -7,7 +7,7 @@
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
-#include "tests/engine/fusion/fusion_test_util.h"
+#include "tests/engine/operators/operator_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,7 @@
 
 namespace {
 
-using Image = std::vector<unsigned short>;
-
-// Layer method 48 keeps the effect: the blending worker with the plain result.
-constexpr int kKeepMethod = 48;
+using namespace optest;
 
 struct SOp
 {
@@ -41,14 +38,6 @@ const SOp kAverage{"MP_calcPixelDeNoiseAverage", 1, 2, 3, 1, 1};
 const SOp kSubAverage{"MP_calcPixelSubDeNoiseAverage", -1, -1, 2, 2, 1};
 const SOp kGapfill{"MP_calcPixelDeNoiseGapfill", 3, 4, 5, 3, 2};
 const SOp* const kAll[] = {&kMinMax, &kMedian, &kAverage, &kSubAverage, &kGapfill};
-
-void SetCurve(MP_Params* p, int row, float y0, float y1)
-{
-    for (int i = 0; i < 6; ++i) {
-        p->p[row][2 * i] = 0.2f * float(i);
-        p->p[row][2 * i + 1] = y0 + (y1 - y0) * 0.2f * float(i);
-    }
-}
 
 std::unique_ptr<MP_Params> Params(const SOp& op, float s0 = 0.5f, float s1 = 0.5f, float s2 = 0.5f)
 {
@@ -67,42 +56,14 @@ std::unique_ptr<MP_Params> Params(const SOp& op, float s0 = 0.5f, float s1 = 0.5
     return p;
 }
 
-void AddCentreShape(MP_Params* p, int row)
-{
-    const float set[8] = {1, 0.3f, 0.3f, 1, 0.5f, 1, 0.5f, 0.5f};
-    std::memcpy(&p->p[row][0], set, sizeof set);
-}
-
 Image RunOp(const SOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0)
 {
-    Image in = src;
-    Image out(src.size(), 7);
-    MP_Params p = params;
-    EXPECT_EQ(MP_ExecuteKernelCPU(op.name, w, h, in.data(), out.data(), 6, 6, &p, -1, 0.0f, 0.0f), expect)
-        << op.name;
-    EXPECT_EQ(in, src);
-    return out;
+    return optest::RunOp(op.name, w, h, src, params, expect);
 }
 
 Image RunInPlace(const SOp& op, int w, int h, const Image& src, const MP_Params& params)
 {
-    Image img = src;
-    MP_Params p = params;
-    EXPECT_EQ(MP_ExecuteKernelCPU(op.name, w, h, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 0.0f), 0);
-    return img;
-}
-
-unsigned short RoundTrip(unsigned short v)
-{
-    return static_cast<unsigned short>(static_cast<int>(float(v) * (1.0f / 65535.0f) * 65535.0f));
-}
-
-Image RoundTrip(const Image& img)
-{
-    Image out(img.size());
-    for (size_t i = 0; i < img.size(); ++i)
-        out[i] = RoundTrip(img[i]);
-    return out;
+    return optest::RunInPlace(op.name, w, h, src, params);
 }
 
 int MaxDiff(const Image& a, const Image& b)
@@ -124,24 +85,6 @@ std::pair<int, int> Drift(const Image& src, const Image& out)
     return {up, down};
 }
 
-Image Grey(int w, int h, unsigned short v)
-{
-    return fusiontest::Flat(w, h, v, v, v);
-}
-
-void SetPixel(Image& img, int w, int x, int y, unsigned short r, unsigned short g, unsigned short b)
-{
-    unsigned short* px = &img[(size_t(y) * size_t(w) + size_t(x)) * 3];
-    px[0] = r;
-    px[1] = g;
-    px[2] = b;
-}
-
-unsigned short At(const Image& img, int w, int x, int y, int c = 0)
-{
-    return img[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)];
-}
-
 int Clamp(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
@@ -152,19 +95,7 @@ int Wrap(int v, int n)
     return ((v % n) + n) % n;
 }
 
-class Denoise : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { MP_UI_Init(nullptr, 8, 800, 600); }
-    void SetUp() override { MP_InitThreadCount(8); }
-    void TearDown() override
-    {
-        MP_SetAllocFailAt(0);
-        MP_UI_SetCalcAbort(0);
-        MP_UI_SetPanoramaMode(0);
-        MP_InitThreadCount(8);
-    }
-};
+using Denoise = OperatorTest;
 
 }  // namespace
 
@@ -267,11 +198,6 @@ TEST_F(Denoise, GeometryOpacityZeroKeepsThePixel)
 // ---- Min-max -----------------------------------------------------------------------------
 
 namespace {
-
-int Plane(int r, int g, int b)
-{
-    return (4898 * r + 9617 * g + 1867 * b) >> 14;
-}
 
 // Gain of the centre of a 3 x 3 grey image whose centre plane value is c and
 // whose other eight are e, at slider v.

@@ -5,7 +5,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
-#include "tests/engine/fusion/fusion_test_util.h"
+#include "tests/engine/operators/operator_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,7 @@
 
 namespace {
 
-using Image = std::vector<unsigned short>;
-
-// Layer method 48 keeps the effect: the blending worker with the plain result.
-constexpr int kKeepMethod = 48;
+using namespace optest;
 
 // Where each operator keeps its rows; -1 where it has none.
 struct SOp
@@ -35,14 +32,6 @@ struct SOp
 const SOp kSharpen{"MP_calcPixelSharpen", 1, 2, 3, 1};
 const SOp kSubSharpen{"MP_calcPixelSubSharpen", -1, -1, 2, 2};
 const SOp kBasicTools{"MP_calcPixelBasicTools", 3, 4, 5, 3};
-
-void SetCurve(MP_Params* p, int row, float y0, float y1)
-{
-    for (int i = 0; i < 6; ++i) {
-        p->p[row][2 * i] = 0.2f * float(i);
-        p->p[row][2 * i + 1] = y0 + (y1 - y0) * 0.2f * float(i);
-    }
-}
 
 // Defaults: sliders at 0.5, mask curve 1, full opacity, no shapes.
 std::unique_ptr<MP_Params> Params(const SOp& op)
@@ -71,84 +60,17 @@ void SetSliders(MP_Params* p, const SOp& op, float s0, float s1 = 0.5f, float s2
         p->p[r][0] = v[r];
 }
 
-// One adding shape around the image centre: opacity 0 at the corners.
-void AddCentreShape(MP_Params* p, int row)
-{
-    const float set[8] = {1, 0.3f, 0.3f, 1, 0.5f, 1, 0.5f, 0.5f};
-    std::memcpy(&p->p[row][0], set, sizeof set);
-}
-
-// Runs the operator through the dispatcher on a copy of params (the
-// geometry row is rewritten) into a fresh destination filled with 7.
 Image RunOp(const SOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0)
 {
-    Image in = src;
-    Image out(src.size(), 7);
-    MP_Params p = params;
-    EXPECT_EQ(MP_ExecuteKernelCPU(op.name, w, h, in.data(), out.data(), 6, 6, &p, -1, 0.0f, 0.0f), expect)
-        << op.name;
-    EXPECT_EQ(in, src);
-    return out;
+    return optest::RunOp(op.name, w, h, src, params, expect);
 }
 
 Image RunInPlace(const SOp& op, int w, int h, const Image& src, const MP_Params& params)
 {
-    Image img = src;
-    MP_Params p = params;
-    EXPECT_EQ(MP_ExecuteKernelCPU(op.name, w, h, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 0.0f), 0);
-    return img;
+    return optest::RunInPlace(op.name, w, h, src, params);
 }
 
-unsigned short RoundTrip(unsigned short v)
-{
-    return static_cast<unsigned short>(static_cast<int>(float(v) * (1.0f / 65535.0f) * 65535.0f));
-}
-
-Image RoundTrip(const Image& img)
-{
-    Image out(img.size());
-    for (size_t i = 0; i < img.size(); ++i)
-        out[i] = RoundTrip(img[i]);
-    return out;
-}
-
-// Plane value of a pixel with the 14-bit weights 4898, 9617, 1867.
-int Plane(int r, int g, int b)
-{
-    return (4898 * r + 9617 * g + 1867 * b) >> 14;
-}
-
-Image Grey(int w, int h, unsigned short v)
-{
-    return fusiontest::Flat(w, h, v, v, v);
-}
-
-void SetPixel(Image& img, int w, int x, int y, unsigned short r, unsigned short g, unsigned short b)
-{
-    unsigned short* px = &img[(size_t(y) * size_t(w) + size_t(x)) * 3];
-    px[0] = r;
-    px[1] = g;
-    px[2] = b;
-}
-
-unsigned short At(const Image& img, int w, int x, int y, int c = 0)
-{
-    return img[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)];
-}
-
-class Enhance : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite() { MP_UI_Init(nullptr, 8, 800, 600); }
-    void SetUp() override { MP_InitThreadCount(8); }
-    void TearDown() override
-    {
-        MP_SetAllocFailAt(0);
-        MP_UI_SetCalcAbort(0);
-        MP_UI_SetPanoramaMode(0);
-        MP_InitThreadCount(8);
-    }
-};
+using Enhance = OperatorTest;
 
 }  // namespace
 
@@ -334,8 +256,9 @@ TEST_F(Enhance, SharpenZeroLuminanceInAnUnevenWindowGivesBlack)
         EXPECT_EQ(At(out, 3, 1, 1, 0), 0);
         EXPECT_EQ(At(out, 3, 1, 1, 1), 0);
         EXPECT_EQ(At(out, 3, 1, 1, 2), 0);
-        if (variant < 2)
+        if (variant < 2) {
             EXPECT_NE(At(out, 3, 0, 0), RoundTrip(20000));
+        }
     }
 }
 
