@@ -3,18 +3,18 @@
 // noise of known sigma, in one run:
 //  - speed: each driver at its defaults through the dispatcher on the 24 MP
 //    photo (Gaussian noise, sigma 5 %) at 1, 2, 4 and 8 threads, beside a
-//    single-threaded memcpy of the image and `vips median` (3 x 3, vips' own
-//    format in and out; a `vips copy` of the same files shows what of that
+//    single-threaded memcpy of the image and `vips rank 3 3 4` (its 3 x 3 median, vips'
+//    own format in and out; a `vips copy` of the same files shows what of that
 //    time is reading and writing);
 //  - quality: a 2048 x 1536 crop with Gaussian noise per channel (sigma 2, 5
 //    and 10 % of full scale), Poisson-Gaussian noise (gain and read noise
 //    below) and 0.5 % salt and pepper; each catalogue operator at its default
 //    and at its best first slider (swept in steps of 0.05 by PSNR), beside
 //    OpenCV's fastNlMeansDenoisingColored (8-bit copy, h swept),
-//    bilateralFilter (sigmas swept) and `vips median` 3 x 3 on the same
+//    bilateralFilter (sigmas swept) and the vips median (rank 3 3 4) on the same
 //    input; PSNR and SSIM against the clean crop (metrics.py fidelity).
 // Goals at default parameters (the engine's thread count): median at least as
-// fast as `vips median`'s compute share (its time minus the `vips copy`);
+// fast as the vips median's compute share (its time minus the `vips copy`);
 // min-max and average within 3x the memcpy. Quality is reported, not judged.
 // Exits 1 when the data or a peer is missing or a goal is missed.
 //
@@ -65,7 +65,7 @@ const SDriver kDrivers[] = {{"MP_calcPixelDeNoiseMinMax", "MinMax", 1, {0.5f, 0,
                             {"MP_calcPixelSubDeNoiseAverage", "SubAverage", -1, {0.5f, 0.5f, 0}},
                             {"MP_calcPixelDeNoiseGapfill", "Gapfill", 3, {0.25f, 0.3f, 0.0f}}};
 constexpr int kDriverCount = 5;
-constexpr int kMinMax = 0, kMedian = 1, kAverage = 2, kSubAverage = 3;
+constexpr int kMinMax = 0, kMedian = 1, kAverage = 2, kSubAverage = 3, kGapfill = 4;
 
 Image g_noisy;
 int g_w = 0, g_h = 0;
@@ -244,13 +244,15 @@ int main(int argc, char** argv)
     std::printf("%-12s %8s %10s %10s\n", "driver", "threads", "ms", "x memcpy");
     double atDefault[kDriverCount] = {};
     for (int d = 0; d < kDriverCount; ++d) {
+        // Gap fill has no goal and takes seconds: one run each.
+        const int runs = d == kGapfill ? 1 : 3;
         for (int t : {1, 2, 4, 8}) {
             MP_InitThreadCount(t);
-            const double ms = BestRunMs(kDrivers[d], dst, 3);
+            const double ms = BestRunMs(kDrivers[d], dst, runs);
             std::printf("%-12s %8d %10.1f %10.2f\n", kDrivers[d].label, t, ms, ms / copyMs);
         }
         MP_InitThreadCount(threads);
-        atDefault[d] = BestRunMs(kDrivers[d], dst, 5);
+        atDefault[d] = BestRunMs(kDrivers[d], dst, d == kGapfill ? 1 : 5);
         std::printf("%-12s %8s %10.1f %10.2f\n", kDrivers[d].label, "default", atDefault[d], atDefault[d] / copyMs);
     }
     const bool memcpyGoal = atDefault[kMinMax] <= 3.0 * copyMs && atDefault[kAverage] <= 3.0 * copyMs;
@@ -268,14 +270,15 @@ int main(int argc, char** argv)
     if (!SaveRGB48(work + "/noisy24.tif", g_noisy, g_w, g_h) ||
         RunProgram(vips, {"copy", work + "/noisy24.tif", work + "/noisy24.v"}, threads) < 0.0)
         return 1;
+    // vips' median is its rank filter at the middle of nine.
     const double vipsMedianMs =
-        BestProgramMs(vips, {"median", work + "/noisy24.v", work + "/vips_median.v", "3"}, threads, 3);
+        BestProgramMs(vips, {"rank", work + "/noisy24.v", work + "/vips_median.v", "3", "3", "4"}, threads, 3);
     const double vipsCopyMs = BestProgramMs(vips, {"copy", work + "/noisy24.v", work + "/vips_copy.v"}, threads, 3);
     if (vipsMedianMs < 0.0 || vipsCopyMs < 0.0)
         return 1;
     const double vipsComputeMs = std::max(1.0, vipsMedianMs - vipsCopyMs);
     std::printf("\n%-40s %10s\n", "speed against vips (default threads)", "ms");
-    std::printf("%-40s %10.1f\n", "vips median 3 .v -> .v", vipsMedianMs);
+    std::printf("%-40s %10.1f\n", "vips rank 3 3 4 (median) .v -> .v", vipsMedianMs);
     std::printf("%-40s %10.1f\n", "vips copy .v -> .v (reading and writing)", vipsCopyMs);
     std::printf("%-40s %10.1f\n", "vips median compute (difference)", vipsComputeMs);
     std::printf("%-40s %10.1f\n", "Median (in memory)", atDefault[kMedian]);
@@ -330,10 +333,10 @@ int main(int argc, char** argv)
             std::snprintf(label, sizeof label, "%s, best first slider %.2f", kDrivers[d].label, best);
             PrintScore(label, Fidelity(python, base + "_best.tif", truth));
         }
-        const double vm = RunProgram(vips, {"median", noisyPath, base + "_vips.tif", "3"}, threads);
+        const double vm = RunProgram(vips, {"rank", noisyPath, base + "_vips.tif", "3", "3", "4"}, threads);
         if (vm < 0.0)
             return 1;
-        PrintScore("vips median 3", Fidelity(python, base + "_vips.tif", truth), std::to_string(int(vm)) + " ms");
+        PrintScore("vips median (rank 3 3 4)", Fidelity(python, base + "_vips.tif", truth), std::to_string(int(vm)) + " ms");
         QString json;
         if (RunProgram(python, {work + "/peers.py", noisyPath, truth, base + "_nlm.tif", base + "_bil.tif"}, threads,
                        &json) < 0.0)

@@ -209,6 +209,25 @@ void MinMaxBlendTask(TaskFuncParams t)
     });
 }
 
+// The driver's own luminance plane (not the scratch block, which the
+// local-contrast family hands in as the destination). Kept from run to run
+// and grown only: a fresh block would cost its page faults on every run.
+// Each run is one request of the allocation hook; callers hold the operator lock.
+unsigned short* MinMaxPlane(std::uint64_t bytes)
+{
+    static unsigned short* s_plane = nullptr;
+    static std::uint64_t s_bytes = 0;
+    if (bytes <= s_bytes)
+        return MP_AllocRequestFails() ? nullptr : s_plane;
+    auto* plane = static_cast<unsigned short*>(MP_Alloc(bytes));
+    if (!plane)
+        return nullptr;
+    MP_Free(s_plane);
+    s_plane = plane;
+    s_bytes = bytes;
+    return plane;
+}
+
 }  // namespace
 
 int MP_calcPixelDeNoiseMinMax(int width, int height, unsigned short* source, unsigned short* dest, int, int,
@@ -218,9 +237,7 @@ int MP_calcPixelDeNoiseMinMax(int width, int height, unsigned short* source, uns
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    // Its own plane: the local-contrast family runs it into the scratch block.
-    auto* plane = static_cast<unsigned short*>(
-        MP_Alloc(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 2));
+    unsigned short* plane = MinMaxPlane(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 2);
     if (!plane)
         return -1;
     MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
@@ -235,6 +252,5 @@ int MP_calcPixelDeNoiseMinMax(int width, int height, unsigned short* source, uns
         task = MinMaxBlendTask;
     MP_RunOperatorMultiPass(task, params, height);
     job.lummap16 = nullptr;
-    MP_Free(plane);
     return 0;
 }
