@@ -336,7 +336,8 @@ int main(int argc, char** argv)
         const double vm = RunProgram(vips, {"rank", noisyPath, base + "_vips.tif", "3", "3", "4"}, threads);
         if (vm < 0.0)
             return 1;
-        PrintScore("vips median (rank 3 3 4)", Fidelity(python, base + "_vips.tif", truth), std::to_string(int(vm)) + " ms");
+        PrintScore("vips median (rank 3 3 4)", Fidelity(python, base + "_vips.tif", truth),
+                   std::to_string(int(vm)) + " ms");
         QString json;
         if (RunProgram(python, {work + "/peers.py", noisyPath, truth, base + "_nlm.tif", base + "_bil.tif"}, threads,
                        &json) < 0.0)

@@ -276,11 +276,6 @@ inline void SubAveragePixel(const MP_OperatorJob& job, const SWeights& wt, int u
         out[ch] = static_cast<float>(sum[ch]) * q + static_cast<float>(S[ch]) * p;
 }
 
-inline unsigned short Store16(float v)
-{
-    return static_cast<unsigned short>(static_cast<int>(v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f));
-}
-
 template <bool Geometry>
 void SubAverageTask(TaskFuncParams t)
 {
@@ -304,7 +299,7 @@ void SubAverageTask(TaskFuncParams t)
             float v[3];
             SubAveragePixel(job, wt, u, x, y, panorama, v);
             for (int c = 0; c < 3; ++c)
-                out[c] = Store16(g < 1.0f ? (1.0f - g) * static_cast<float>(in[c]) + g * v[c] : v[c]);
+                out[c] = denoise::Store16(g < 1.0f ? (1.0f - g) * static_cast<float>(in[c]) + g * v[c] : v[c]);
         }
     }
 }

@@ -103,7 +103,7 @@ void MinMaxTask(TaskFuncParams t)
             const std::size_t i = static_cast<std::size_t>(x) * 3;
             for (int ch = 0; ch < 3; ++ch) {
                 const float v = static_cast<float>(in[i + ch]) * G;
-                out[i + ch] = static_cast<unsigned short>(static_cast<int>(v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f));
+                out[i + ch] = denoise::Store16(v);
             }
             l = c;
             c = r;
@@ -185,8 +185,7 @@ void MinMaxFlatMaskTask(TaskFuncParams t)
             const float G = gains[x];
             for (std::size_t ch = 0; ch < 3; ++ch) {
                 const float v = static_cast<float>(in[3 * x + ch]) * G;
-                out[3 * x + ch] =
-                    static_cast<unsigned short>(static_cast<int>(v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f));
+                out[3 * x + ch] = denoise::Store16(v);
             }
         }
     }

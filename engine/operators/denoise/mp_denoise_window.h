@@ -18,6 +18,12 @@ inline unsigned short* ScratchImage(int width, int height)
     return MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
 }
 
+// A 16-bit value from a float on the 16-bit scale: limited, truncated.
+inline unsigned short Store16(float v)
+{
+    return static_cast<unsigned short>(static_cast<int>(v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f));
+}
+
 // Start of row y of an image of `pitch` values per row, clamped to 0..h-1.
 template <class T>
 inline T* Row(T* image, int y, int h, std::size_t pitch)

@@ -385,8 +385,9 @@ Image AverageReference(const Image& src, int w, int h, float v, bool panorama, f
                     const unsigned short* n = &src[(size_t(Clamp(y + dy, 0, h - 1)) * w + xx) * 3];
                     for (int ch = 0; ch < 3; ++ch)
                         sum[ch] += n[ch];
+                    const long Yn = (wr * n[0] + wg * n[1] + wb * n[2]) >> 14;
                     if (dx || dy)
-                        a += std::pow((std::abs(Yc - ((wr * n[0] + wg * n[1] + wb * n[2]) >> 14)) & 0xFFFF) / 65535.0, v + 0.005);
+                        a += std::pow((std::abs(Yc - Yn) & 0xFFFF) / 65535.0, v + 0.005);
                 }
             const double k = a / 9;
             for (int ch = 0; ch < 3; ++ch) {
