@@ -50,6 +50,7 @@ namespace {
 
 using benchimages::Image;
 using benchimages::LoadRGB48;
+using benchimages::Psnr;
 using benchimages::SaveRGB48;
 
 Image g_src;
@@ -118,21 +119,6 @@ blur = cv2.GaussianBlur(img, (0, 0), 1.0, borderType=cv2.BORDER_REFLECT)
 out = blur if mode == 'blur' else img + (img - blur)
 cv2.imwrite(dst, np.clip(np.rint(out), 0, 65535).astype(np.uint16))
 )";
-
-struct SScore
-{
-    double psnr = -1.0;
-    double ssim = -1.0;
-};
-
-SScore Fidelity(const QString& python, const QString& result, const QString& truth)
-{
-    QString out;
-    if (RunProgram(python, {"/work/shared/bench-data/metrics.py", "fidelity", result, truth}, 1, &out) < 0.0)
-        return {};
-    const QJsonObject o = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
-    return {o.value("psnr_db").toDouble(-1.0), o.value("ssim_rgb").toDouble(-1.0)};
-}
 
 void BM_Driver(benchmark::State& state)
 {
@@ -245,7 +231,7 @@ int main(int argc, char** argv)
         {"vips sharpen --sigma 1", work + "/vips_sigma1.tif"},
         {"OpenCV unsharp mask (sigma 1, amount 1)", work + "/opencv.tif"}};
     for (const auto& r : rows) {
-        const SScore s = Fidelity(python, r.second, input);
+        const SFidelity s = Fidelity(python, r.second, input);
         std::printf("%-40s %10.2f %10.4f\n", r.first.c_str(), s.psnr, s.ssim);
     }
 

@@ -79,6 +79,17 @@ inline bool StartPhotoBench(QString& input, Image& img, int& w, int& h)
     return LoadBenchPhoto(img, w, h, &input);
 }
 
+// PSNR in dB of two images of the same size, values scaled to 0..1.
+inline double Psnr(const Image& a, const Image& b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const double d = (double(a[i]) - double(b[i])) / 65535.0;
+        sum += d * d;
+    }
+    return 10.0 * std::log10(double(a.size()) / std::max(sum, 1e-30));
+}
+
 // Google Benchmark counter: ns per 16-bit sample of the manual iteration time.
 inline void CountNsPerSample(benchmark::State& state, size_t samples)
 {

@@ -2,6 +2,8 @@
 // Timing of the benches' peer programs, run with a given thread count
 // (the memcpy floor is in bench_images.h).
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -49,3 +51,19 @@ inline double BestProgramMs(const QString& program, const QStringList& args, int
     return best;
 }
 
+struct SFidelity
+{
+    double psnr = -1.0;
+    double ssim = -1.0;
+};
+
+// PSNR and SSIM of a result file against the truth file by the bench data's
+// metrics.py (-1 when it fails).
+inline SFidelity Fidelity(const QString& python, const QString& result, const QString& truth)
+{
+    QString out;
+    if (RunProgram(python, {"/work/shared/bench-data/metrics.py", "fidelity", result, truth}, 1, &out) < 0.0)
+        return {};
+    const QJsonObject o = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
+    return {o.value("psnr_db").toDouble(-1.0), o.value("ssim_rgb").toDouble(-1.0)};
+}

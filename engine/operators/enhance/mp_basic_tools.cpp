@@ -44,14 +44,6 @@ void BasicToolsCurveRowsTask(TaskFuncParams t)
         job.dest[i] = g_basicToolsCurve[job.source[i]];
 }
 
-bool MaskIsOne()
-{
-    for (float m : MP_MaskCurveTable)
-        if (m != 1.0f)
-            return false;
-    return true;
-}
-
 void BasicToolsTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
@@ -102,7 +94,7 @@ int MP_calcPixelBasicTools(int width, int height, unsigned short* source, unsign
     TaskFunc task = BasicToolsTask;
     if (MP_OperatorNeedsComposition(job, params)) {
         task = BasicToolsBlendTask;
-    } else if (MaskIsOne()) {
+    } else if (MP_MaskCurveIsOne()) {
         MP_RunTableTask(BasicToolsCurveTask, params);
         task = BasicToolsCurveRowsTask;
     }

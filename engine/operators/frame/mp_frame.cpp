@@ -96,6 +96,14 @@ void MP_MT_PowerTableTask(TaskFuncParams t)
         MP_OperatorTable[i] = std::pow(static_cast<float>(i) * MP_INV65535, e);
 }
 
+bool MP_MaskCurveIsOne()
+{
+    for (float m : MP_MaskCurveTable)
+        if (m != 1.0f)
+            return false;
+    return true;
+}
+
 // ---- Luminance plane ---------------------------------------------------------------
 
 namespace {

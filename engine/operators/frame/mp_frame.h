@@ -96,6 +96,9 @@ void MP_RunTableTask(TaskFunc func, MP_Params* params, int ranges = 0);
 void MP_MT_SplineTableTask(TaskFuncParams t);
 // MP_OperatorTable[i] = powf(i / 65535, job.exponent) over [y0, y1).
 void MP_MT_PowerTableTask(TaskFuncParams t);
+// True when every entry of MP_MaskCurveTable is 1 (the mask mix then
+// changes nothing and a driver may take a path without it).
+bool MP_MaskCurveIsOne();
 
 // ---- Luminance plane ---------------------------------------------------------------
 

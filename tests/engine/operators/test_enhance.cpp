@@ -15,14 +15,7 @@
 
 namespace {
 
-using optest::At;
-using optest::Grey;
-using optest::Image;
-using optest::SetCurve;
-using optest::SetPixel;
-
-// Layer method 48 keeps the effect: the blending worker with the plain result.
-constexpr int kKeepMethod = 48;
+using namespace optest;
 
 // Where each operator keeps its rows; -1 where it has none.
 struct SOp
@@ -64,56 +57,17 @@ void SetSliders(MP_Params* p, const SOp& op, float s0, float s1 = 0.5f, float s2
         p->p[r][0] = v[r];
 }
 
-// One adding shape around the image centre: opacity 0 at the corners.
-void AddCentreShape(MP_Params* p, int row)
-{
-    const float set[8] = {1, 0.3f, 0.3f, 1, 0.5f, 1, 0.5f, 0.5f};
-    std::memcpy(&p->p[row][0], set, sizeof set);
-}
-
-// Runs the operator through the dispatcher on a copy of params (the
-// geometry row is rewritten) into a fresh destination filled with 7.
 Image RunOp(const SOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0)
 {
-    Image in = src;
-    Image out(src.size(), 7);
-    MP_Params p = params;
-    EXPECT_EQ(MP_ExecuteKernelCPU(op.name, w, h, in.data(), out.data(), 6, 6, &p, -1, 0.0f, 0.0f), expect)
-        << op.name;
-    EXPECT_EQ(in, src);
-    return out;
+    return optest::RunOp(op.name, w, h, src, params, expect);
 }
 
 Image RunInPlace(const SOp& op, int w, int h, const Image& src, const MP_Params& params)
 {
-    Image img = src;
-    MP_Params p = params;
-    EXPECT_EQ(MP_ExecuteKernelCPU(op.name, w, h, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 0.0f), 0);
-    return img;
+    return optest::RunInPlace(op.name, w, h, src, params);
 }
 
-unsigned short RoundTrip(unsigned short v)
-{
-    return static_cast<unsigned short>(static_cast<int>(float(v) * (1.0f / 65535.0f) * 65535.0f));
-}
-
-Image RoundTrip(const Image& img)
-{
-    Image out(img.size());
-    for (size_t i = 0; i < img.size(); ++i)
-        out[i] = RoundTrip(img[i]);
-    return out;
-}
-
-// Plane value of a pixel with the 14-bit weights 4898, 9617, 1867.
-int Plane(int r, int g, int b)
-{
-    return (4898 * r + 9617 * g + 1867 * b) >> 14;
-}
-
-class Enhance : public optest::OperatorTest
-{
-};
+using Enhance = OperatorTest;
 
 }  // namespace
 
@@ -299,8 +253,9 @@ TEST_F(Enhance, SharpenZeroLuminanceInAnUnevenWindowGivesBlack)
         EXPECT_EQ(At(out, 3, 1, 1, 0), 0);
         EXPECT_EQ(At(out, 3, 1, 1, 1), 0);
         EXPECT_EQ(At(out, 3, 1, 1, 2), 0);
-        if (variant < 2)
+        if (variant < 2) {
             EXPECT_NE(At(out, 3, 0, 0), RoundTrip(20000));
+        }
     }
 }
 

@@ -1,0 +1,370 @@
+// The 3 x 3 denoise operators (min-max, median, average, the chain's light
+// averaging pass, gap fill) on the benchmark photograph with seeded synthetic
+// noise of known sigma, in one run:
+//  - speed: each driver at its defaults through the dispatcher on the 24 MP
+//    photo (Gaussian noise, sigma 5 %) at 1, 2, 4 and 8 threads, beside a
+//    single-threaded memcpy of the image and `vips rank 3 3 4` (its 3 x 3 median, vips'
+//    own format in and out; a `vips copy` of the same files shows what of that
+//    time is reading and writing);
+//  - quality: a 2048 x 1536 crop with Gaussian noise per channel (sigma 2, 5
+//    and 10 % of full scale), Poisson-Gaussian noise (gain and read noise
+//    below) and 0.5 % salt and pepper; each catalogue operator at its default
+//    and at its best first slider (swept in steps of 0.05 by PSNR), beside
+//    OpenCV's fastNlMeansDenoisingColored (8-bit copy, h swept),
+//    bilateralFilter (sigmas swept) and the vips median (rank 3 3 4) on the same
+//    input; PSNR and SSIM against the clean crop (metrics.py fidelity).
+// Goals at default parameters (the engine's thread count): median at least as
+// fast as the vips median's compute share (its time minus the `vips copy`);
+// min-max and average within 3x the memcpy. Quality is reported, not judged.
+// Exits 1 when the data or a peer is missing or a goal is missed.
+//
+// Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
+//       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>;
+//       only source/reference.tif is read)
+// Peers: apt-get install libvips-tools python3-opencv.
+#include "bench/bench_images.h"
+#include "bench/bench_tools.h"
+#include "engine/operators/mp_params.h"
+#include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_settings.h"
+#include "pipeline/mp_dispatch_cpu.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using benchimages::Image;
+using benchimages::LoadRGB48;
+using benchimages::Psnr;
+using benchimages::SaveRGB48;
+
+struct SDriver
+{
+    const char* name;
+    const char* label;
+    int maskRow;  // mask-curve row, -1 without (the blend row follows it)
+    float defaults[3];
+};
+const SDriver kDrivers[] = {{"MP_calcPixelDeNoiseMinMax", "MinMax", 1, {0.5f, 0, 0}},
+                            {"MP_calcPixelDeNoiseMedian", "Median", 1, {0.5f, 0, 0}},
+                            {"MP_calcPixelDeNoiseAverage", "Average", 1, {0.1f, 0, 0}},
+                            {"MP_calcPixelSubDeNoiseAverage", "SubAverage", -1, {0.5f, 0.5f, 0}},
+                            {"MP_calcPixelDeNoiseGapfill", "Gapfill", 3, {0.25f, 0.3f, 0.0f}}};
+constexpr int kDriverCount = 5;
+constexpr int kMinMax = 0, kMedian = 1, kAverage = 2, kSubAverage = 3, kGapfill = 4;
+
+Image g_noisy;
+int g_w = 0, g_h = 0;
+
+// The catalogue's defaults, the first slider at `first` (< 0: its default).
+std::unique_ptr<MP_Params> MakeParams(const SDriver& d, int w, int h, float first)
+{
+    auto p = std::make_unique<MP_Params>();
+    MP_InitParams(p.get(), w, h, w, h);
+    const int sliders = d.maskRow < 0 ? 2 : d.maskRow;
+    for (int r = 0; r < sliders; ++r)
+        p->p[r][0] = d.defaults[r];
+    if (first >= 0.0f)
+        p->p[0][0] = first;
+    if (d.maskRow >= 0) {
+        for (int i = 0; i < 6; ++i) {
+            p->p[d.maskRow][2 * i] = 0.2f * float(i);
+            p->p[d.maskRow][2 * i + 1] = 1.0f;
+        }
+        p->p[d.maskRow + 1][0] = 0.0f;
+        p->p[d.maskRow + 1][1] = 100.0f;
+    }
+    return p;
+}
+
+double RunMs(const SDriver& d, const Image& src, Image& dst, int w, int h, float first = -1.0f)
+{
+    auto p = MakeParams(d, w, h, first);
+    QElapsedTimer t;
+    t.start();
+    const int rc = MP_ExecuteKernelCPU(d.name, w, h, const_cast<unsigned short*>(src.data()), dst.data(), 6, 6,
+                                       p.get(), -1, 0.0f, 1.0f);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (rc != MP_SUCCESS)
+        std::printf("%s returned %d\n", d.name, rc);
+    return ms;
+}
+
+double BestRunMs(const SDriver& d, Image& dst, int runs)
+{
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, RunMs(d, g_noisy, dst, g_w, g_h));
+    return best;
+}
+
+// ---- Synthetic noise (seeded) ----
+
+enum ENoise
+{
+    eGAUSS2,
+    eGAUSS5,
+    eGAUSS10,
+    ePOISSON,
+    eSALTPEPPER
+};
+const char* const kNoiseNames[] = {"Gaussian sigma 2 %", "Gaussian sigma 5 %", "Gaussian sigma 10 %",
+                                   "Poisson-Gaussian", "salt and pepper 0.5 %"};
+const char* const kNoiseFiles[] = {"gauss2", "gauss5", "gauss10", "poisson", "saltpepper"};
+// Poisson-Gaussian: full scale is kFullWell electrons, read noise kReadNoise electrons.
+constexpr double kFullWell = 1000.0;
+constexpr double kReadNoise = 5.0;
+
+unsigned short Clip16(double v)
+{
+    return static_cast<unsigned short>(std::lround(std::clamp(v, 0.0, 65535.0)));
+}
+
+Image AddNoise(const Image& clean, ENoise kind, unsigned seed)
+{
+    std::mt19937_64 rng(seed);
+    Image out(clean.size());
+    if (kind == eSALTPEPPER) {
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        for (size_t i = 0; i < clean.size(); i += 3) {
+            const double r = u(rng);
+            for (int c = 0; c < 3; ++c)
+                out[i + c] = r < 0.0025 ? 0 : (r < 0.005 ? 65535 : clean[i + c]);
+        }
+        return out;
+    }
+    std::normal_distribution<double> g(0.0, 1.0);
+    if (kind == ePOISSON) {
+        const double gain = 65535.0 / kFullWell;
+        for (size_t i = 0; i < clean.size(); ++i) {
+            std::poisson_distribution<int> photons(std::max(1e-9, double(clean[i]) / gain));
+            out[i] = Clip16((double(photons(rng)) + kReadNoise * g(rng)) * gain);
+        }
+        return out;
+    }
+    const double sigma = 65535.0 * (kind == eGAUSS2 ? 0.02 : (kind == eGAUSS5 ? 0.05 : 0.10));
+    for (size_t i = 0; i < clean.size(); ++i)
+        out[i] = Clip16(double(clean[i]) + sigma * g(rng));
+    return out;
+}
+
+Image Crop(const Image& src, int w, int x0, int y0, int cw, int ch)
+{
+    Image out(size_t(cw) * ch * 3);
+    for (int y = 0; y < ch; ++y)
+        std::copy_n(src.begin() + (size_t(y0 + y) * w + x0) * 3, size_t(cw) * 3, out.begin() + size_t(y) * cw * 3);
+    return out;
+}
+
+// ---- Peers ----
+
+// fastNlMeansDenoisingColored on an 8-bit copy (h swept) and bilateralFilter
+// on float (sigmas swept), best of each by PSNR against the clean image,
+// written as 16-bit TIFF; prints one JSON line with the choices and times.
+const char* const kOpenCVScript = R"(
+import sys, time, json, cv2, numpy as np
+noisy_path, clean_path, nlm_out, bil_out = sys.argv[1:5]
+noisy = cv2.imread(noisy_path, cv2.IMREAD_UNCHANGED)
+clean = cv2.imread(clean_path, cv2.IMREAD_UNCHANGED).astype(np.float64)
+def psnr(a):
+    d = (a.astype(np.float64) - clean) / 65535.0
+    return 10 * np.log10(1.0 / max(np.mean(d * d), 1e-30))
+res = {}
+n8 = np.clip(np.rint(noisy / 257.0), 0, 255).astype(np.uint8)
+best = None
+for h in (3, 6, 10, 15, 22, 30):
+    t = time.time()
+    out = cv2.fastNlMeansDenoisingColored(n8, None, h, h, 7, 21).astype(np.uint16) * 257
+    ms = (time.time() - t) * 1000
+    p = psnr(out)
+    if best is None or p > best[0]:
+        best = (p, h, ms, out)
+cv2.imwrite(nlm_out, best[3]); res['nlm_h'] = best[1]; res['nlm_ms'] = best[2]
+f = noisy.astype(np.float32)
+best = None
+for sc in (0.02, 0.05, 0.1, 0.2):
+    for ss in (1.0, 2.0, 3.0):
+        t = time.time()
+        out = cv2.bilateralFilter(f, 0, sc * 65535.0, ss)
+        ms = (time.time() - t) * 1000
+        o16 = np.clip(np.rint(out), 0, 65535).astype(np.uint16)
+        p = psnr(o16)
+        if best is None or p > best[0]:
+            best = (p, sc, ss, ms, o16)
+cv2.imwrite(bil_out, best[4]); res['bil_color'] = best[1]; res['bil_space'] = best[2]; res['bil_ms'] = best[3]
+print(json.dumps(res))
+)";
+
+void PrintScore(const std::string& label, const SFidelity& s, const std::string& note = {})
+{
+    std::printf("  %-44s %8.2f %8.4f  %s\n", label.c_str(), s.psnr, s.ssim, note.c_str());
+}
+
+void BM_Driver(benchmark::State& state)
+{
+    const SDriver& d = kDrivers[state.range(0)];
+    Image dst(g_noisy.size());
+    for (auto _ : state)
+        state.SetIterationTime(RunMs(d, g_noisy, dst, g_w, g_h) / 1000.0);
+    state.SetLabel(d.label);
+    benchimages::CountNsPerSample(state, g_noisy.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString input;
+    Image clean;
+    if (!benchimages::StartPhotoBench(input, clean, g_w, g_h))
+        return 1;
+    const int threads = MP_GetThreadCount();
+    std::printf("Image %d x %d (%.1f MP), %d threads by default\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);
+    g_noisy = AddNoise(clean, eGAUSS5, 1);
+
+    // ---- Speed against the memcpy floor ----
+    Image dst(g_noisy.size());
+    const double copyMs = benchimages::MemcpyMs(g_noisy, dst, 5);
+    std::printf("single-threaded memcpy: %.1f ms\n\n", copyMs);
+    std::printf("%-12s %8s %10s %10s\n", "driver", "threads", "ms", "x memcpy");
+    double atDefault[kDriverCount] = {};
+    for (int d = 0; d < kDriverCount; ++d) {
+        // Gap fill has no goal and takes seconds: one run each.
+        const int runs = d == kGapfill ? 1 : 3;
+        for (int t : {1, 2, 4, 8}) {
+            MP_InitThreadCount(t);
+            const double ms = BestRunMs(kDrivers[d], dst, runs);
+            std::printf("%-12s %8d %10.1f %10.2f\n", kDrivers[d].label, t, ms, ms / copyMs);
+        }
+        MP_InitThreadCount(threads);
+        atDefault[d] = BestRunMs(kDrivers[d], dst, d == kGapfill ? 1 : 5);
+        std::printf("%-12s %8s %10.1f %10.2f\n", kDrivers[d].label, "default", atDefault[d], atDefault[d] / copyMs);
+    }
+    const bool memcpyGoal = atDefault[kMinMax] <= 3.0 * copyMs && atDefault[kAverage] <= 3.0 * copyMs;
+
+    // ---- vips median ----
+    const QString vips = QStandardPaths::findExecutable("vips");
+    const QString python = QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString();
+    if (vips.isEmpty() || python.isEmpty()) {
+        std::printf("\nvips or /usr/bin/python3 not found (apt-get install libvips-tools python3-opencv): "
+                    "no peer, goals not judged\n");
+        return 1;
+    }
+    const QString work = QDir::tempPath() + "/tarvo-bench-denoise";
+    QDir().mkpath(work);
+    if (!SaveRGB48(work + "/noisy24.tif", g_noisy, g_w, g_h) ||
+        RunProgram(vips, {"copy", work + "/noisy24.tif", work + "/noisy24.v"}, threads) < 0.0)
+        return 1;
+    // vips' median is its rank filter at the middle of nine.
+    const double vipsMedianMs =
+        BestProgramMs(vips, {"rank", work + "/noisy24.v", work + "/vips_median.v", "3", "3", "4"}, threads, 3);
+    const double vipsCopyMs = BestProgramMs(vips, {"copy", work + "/noisy24.v", work + "/vips_copy.v"}, threads, 3);
+    if (vipsMedianMs < 0.0 || vipsCopyMs < 0.0)
+        return 1;
+    const double vipsComputeMs = std::max(1.0, vipsMedianMs - vipsCopyMs);
+    std::printf("\n%-40s %10s\n", "speed against vips (default threads)", "ms");
+    std::printf("%-40s %10.1f\n", "vips rank 3 3 4 (median) .v -> .v", vipsMedianMs);
+    std::printf("%-40s %10.1f\n", "vips copy .v -> .v (reading and writing)", vipsCopyMs);
+    std::printf("%-40s %10.1f\n", "vips median compute (difference)", vipsComputeMs);
+    std::printf("%-40s %10.1f\n", "Median (in memory)", atDefault[kMedian]);
+    const bool medianGoal = atDefault[kMedian] <= vipsComputeMs;
+
+    // ---- Quality on the crop ----
+    const int cw = std::min(2048, g_w), ch = std::min(1536, g_h);
+    const Image cleanCrop = Crop(clean, g_w, (g_w - cw) / 2, (g_h - ch) / 2, cw, ch);
+    const QString truth = work + "/clean.tif";
+    if (!SaveRGB48(truth, cleanCrop, cw, ch))
+        return 1;
+    {
+        QFile f(work + "/peers.py");
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(kOpenCVScript);
+    }
+    std::printf("\nQuality on a %d x %d crop (PSNR dB, SSIM against the clean crop; Poisson-Gaussian: full scale "
+                "%.0f e-, read noise %.0f e-)\n",
+                cw, ch, kFullWell, kReadNoise);
+    Image out(cleanCrop.size());
+    for (int k = 0; k <= eSALTPEPPER; ++k) {
+        const ENoise kind = static_cast<ENoise>(k);
+        const Image noisy = AddNoise(cleanCrop, kind, 100 + unsigned(k));
+        const QString base = work + "/" + kNoiseFiles[k];
+        const QString noisyPath = base + "_noisy.tif";
+        if (!SaveRGB48(noisyPath, noisy, cw, ch))
+            return 1;
+        std::printf("\n%s\n  %-44s %8s %8s\n", kNoiseNames[k], "", "PSNR", "SSIM");
+        PrintScore("noisy input", Fidelity(python, noisyPath, truth));
+        for (int d = 0; d < kDriverCount; ++d) {
+            if (d == kSubAverage)
+                continue;  // the chain's pass, no slider of its own
+            float best = 0.0f;
+            double bestPsnr = -1.0;
+            for (int i = 0; i <= 20; ++i) {
+                const float s = 0.05f * float(i);
+                RunMs(kDrivers[d], noisy, out, cw, ch, s);
+                const double p = Psnr(out, cleanCrop);
+                if (p > bestPsnr) {
+                    bestPsnr = p;
+                    best = s;
+                }
+            }
+            const double ms = RunMs(kDrivers[d], noisy, out, cw, ch);
+            SaveRGB48(base + "_default.tif", out, cw, ch);
+            PrintScore(std::string(kDrivers[d].label) + ", default", Fidelity(python, base + "_default.tif", truth),
+                       std::to_string(int(ms)) + " ms");
+            RunMs(kDrivers[d], noisy, out, cw, ch, best);
+            SaveRGB48(base + "_best.tif", out, cw, ch);
+            char label[64];
+            std::snprintf(label, sizeof label, "%s, best first slider %.2f", kDrivers[d].label, best);
+            PrintScore(label, Fidelity(python, base + "_best.tif", truth));
+        }
+        const double vm = RunProgram(vips, {"rank", noisyPath, base + "_vips.tif", "3", "3", "4"}, threads);
+        if (vm < 0.0)
+            return 1;
+        PrintScore("vips median (rank 3 3 4)", Fidelity(python, base + "_vips.tif", truth),
+                   std::to_string(int(vm)) + " ms");
+        QString json;
+        if (RunProgram(python, {work + "/peers.py", noisyPath, truth, base + "_nlm.tif", base + "_bil.tif"}, threads,
+                       &json) < 0.0)
+            return 1;
+        const QJsonObject o = QJsonDocument::fromJson(json.trimmed().section('\n', -1).toUtf8()).object();
+        char label[96];
+        std::snprintf(label, sizeof label, "OpenCV fastNlMeans (8-bit), best h %d", o.value("nlm_h").toInt());
+        PrintScore(label, Fidelity(python, base + "_nlm.tif", truth),
+                   std::to_string(int(o.value("nlm_ms").toDouble())) + " ms");
+        std::snprintf(label, sizeof label, "OpenCV bilateral, best %.2f / %.0f px", o.value("bil_color").toDouble(),
+                      o.value("bil_space").toDouble());
+        PrintScore(label, Fidelity(python, base + "_bil.tif", truth),
+                   std::to_string(int(o.value("bil_ms").toDouble())) + " ms");
+    }
+
+    std::printf("\nGoal (MinMax and Average within 3x the memcpy): %s (%.2fx, %.2fx)\n", memcpyGoal ? "met" : "MISSED",
+                atDefault[kMinMax] / copyMs, atDefault[kAverage] / copyMs);
+    std::printf("Goal (Median at least as fast as vips median's compute): %s (%.2fx)\n\n",
+                medianGoal ? "met" : "MISSED", vipsComputeMs / atDefault[kMedian]);
+
+    for (int d = 0; d < kDriverCount; ++d)
+        benchmark::RegisterBenchmark("BM_Driver", BM_Driver)->Arg(d)->UseManualTime()->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Memcpy", benchimages::BM_Memcpy, &g_noisy)->UseManualTime()->Iterations(5)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return memcpyGoal && medianGoal ? 0 : 1;
+}
