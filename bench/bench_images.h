@@ -131,17 +131,6 @@ inline double BestMs(int runs, Run run)
     return best;
 }
 
-// PSNR in dB of two images of the same size, on the 16-bit scale.
-inline double Psnr(const Image& a, const Image& b)
-{
-    double sum = 0.0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const double d = (double(a[i]) - double(b[i])) / 65535.0;
-        sum += d * d;
-    }
-    return 10.0 * std::log10(double(a.size()) / std::max(sum, 1e-30));
-}
-
 // Google Benchmark: the copy of *src, registered with &image.
 inline void BM_Memcpy(benchmark::State& state, const Image* src)
 {
