@@ -25,46 +25,44 @@ QString SeriesText(const char* text)
     return QCoreApplication::translate("CExposureSeries", text);
 }
 
+struct SEventLimit
+{
+    double limit;
+    const char* event;
+};
+
+// The event of the first limit the value does not exceed, else the last one.
+template <size_t N>
+const char* EventByLimit(const SEventLimit (&table)[N], const char* beyond, double value)
+{
+    for (const SEventLimit& l : table)
+        if (value <= l.limit)
+            return l.event;
+    return beyond;
+}
+
 // Usage event of the number of files in a load.
 QByteArray AmountEvent(int n)
 {
-    if (n <= 1)
-        return "0171_ImageAmount001";
-    if (n <= 10)
+    if (n > 1 && n <= 10)
         return QByteArray("0") + QByteArray::number(170 + n) + "_ImageAmount" +
                QByteArray::number(n).rightJustified(3, '0');
-    struct SLimit
-    {
-        int limit;
-        const char* event;
-    };
-    static const SLimit kLimits[] = {{15, "0181_ImageAmount015"},  {20, "0182_ImageAmount020"},
-                                     {30, "0183_ImageAmount030"},  {50, "0184_ImageAmount050"},
-                                     {100, "0185_ImageAmount100"}, {200, "0186_ImageAmount200"},
-                                     {500, "0187_ImageAmount500"}};
-    for (const SLimit& l : kLimits)
-        if (n <= l.limit)
-            return l.event;
-    return "0188_ImageAmountMore";
+    static const SEventLimit kLimits[] = {{1, "0171_ImageAmount001"},   {15, "0181_ImageAmount015"},
+                                          {20, "0182_ImageAmount020"},  {30, "0183_ImageAmount030"},
+                                          {50, "0184_ImageAmount050"},  {100, "0185_ImageAmount100"},
+                                          {200, "0186_ImageAmount200"}, {500, "0187_ImageAmount500"}};
+    return EventByLimit(kLimits, "0188_ImageAmountMore", n);
 }
 
 // Usage event of the series' size in megapixels.
 const char* SizeEvent(double mp)
 {
-    struct SLimit
-    {
-        double limit;
-        const char* event;
-    };
-    static const SLimit kLimits[] = {{1, "0151_ImageSizeTo001MP"},   {5, "0152_ImageSizeTo005MP"},
-                                     {10, "0153_ImageSizeTo010MP"},  {15, "0154_ImageSizeTo015MP"},
-                                     {20, "0155_ImageSizeTo020MP"},  {30, "0156_ImageSizeTo030MP"},
-                                     {50, "0157_ImageSizeTo050MP"},  {100, "0158_ImageSizeTo100MP"},
-                                     {200, "0159_ImageSizeTo200MP"}, {500, "0160_ImageSizeTo500MP"}};
-    for (const SLimit& l : kLimits)
-        if (mp <= l.limit)
-            return l.event;
-    return "0161_ImageSizeMoreMP";
+    static const SEventLimit kLimits[] = {{1, "0151_ImageSizeTo001MP"},   {5, "0152_ImageSizeTo005MP"},
+                                          {10, "0153_ImageSizeTo010MP"},  {15, "0154_ImageSizeTo015MP"},
+                                          {20, "0155_ImageSizeTo020MP"},  {30, "0156_ImageSizeTo030MP"},
+                                          {50, "0157_ImageSizeTo050MP"},  {100, "0158_ImageSizeTo100MP"},
+                                          {200, "0159_ImageSizeTo200MP"}, {500, "0160_ImageSizeTo500MP"}};
+    return EventByLimit(kLimits, "0161_ImageSizeMoreMP", mp);
 }
 
 // Width and height of the file's header scaled by the RAW development

@@ -69,6 +69,11 @@ void FakeMemory(float* total, float* available)
     *total = 16000.0f;
     *available = g_fAvailableMB;
 }
+QStringList g_Events;
+void RecordEvent(const char* event)
+{
+    g_Events << QString::fromLatin1(event);
+}
 int g_iQuestions = 0;
 int g_iAnswer = -1;
 int Answer()
@@ -128,7 +133,10 @@ TEST_F(SeriesLoad, GoodFilesOfEveryKindLoadComputeAndChooseTheMiddleMaster)
     VecSExp list = GoodFiles(3);
     CProgressRecorder progress({1, 2, 3});
     m_Series.m_strFusionOperator = QStringLiteral("MP_calcPixelFastHDRentropy");
+    g_Events.clear();
+    LoadServices::SetUsageEvent(RecordEvent);
     m_Series.LoadImages(list);
+    EXPECT_EQ(g_Events, (QStringList{"0173_ImageAmount003", "0151_ImageSizeTo001MP"}));
     EXPECT_EQ(LoadedNames(), (QStringList{"img0.jpg", "img1.png", "img2.tif"}));
     EXPECT_EQ(m_Series.m_iWidth, kW);
     EXPECT_EQ(m_Series.m_iHeight, kH);
