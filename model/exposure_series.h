@@ -277,6 +277,12 @@ private:
     // Takes the exposure out of the list; false when it stays (the master
     // without force, or not in the list).
     bool TakeOutExposure(CExposure* exposure, bool deleteIt, bool force);
+    // The checks of AddExposure: a new exposure (the caller's) whose source
+    // is the entry's bitmap, still to be prepared, or null when refused (the
+    // bitmap dropped with its message). pending exposures admitted before
+    // count as listed. *full: refused because the list was full before it
+    // (the bitmap stays in the entry).
+    CExposure* AdmitExposure(SExp& exp, int pending, bool* full);
     bool m_bAllocating = false;
 };
 

@@ -13,10 +13,15 @@
 #include <FreeImage.h>
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -86,6 +91,43 @@ void ScaledHeaderSize(const QString& path, int* sw, int* sh)
     }
 }
 
+// An admitted exposure waiting for its conversion.
+struct SPending
+{
+    std::unique_ptr<CExposure> exposure;   // null after a failed conversion
+    FIBITMAP* bitmap;                      // taken over by the conversion
+    float previewLum;
+};
+
+// Converts the admitted exposures, side by side on worker threads when the
+// conversion touches nothing shared, else one after another here.
+void PreparePending(std::vector<SPending>& pending)
+{
+    const int n = int(pending.size());
+    auto prepare = [&](int i) {
+        SPending& p = pending[size_t(i)];
+        if (!p.exposure->Prepare(p.bitmap, p.previewLum))
+            p.exposure.reset();   // it has posted its own message
+        p.bitmap = nullptr;
+    };
+    const int threads = std::min(n, std::min(16, QThread::idealThreadCount()));
+    if (threads <= 1 || !CExposure::ConvertIsSelfContained()) {
+        for (int i = 0; i < n; ++i)
+            prepare(i);
+        return;
+    }
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    workers.reserve(size_t(threads));
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (int i = next++; i < n; i = next++)
+                prepare(i);
+        });
+    for (std::thread& w : workers)
+        w.join();
+}
+
 }  // namespace
 
 void CExposureSeries::LoadImages(VecSExp& list)
@@ -142,6 +184,7 @@ void CExposureSeries::LoadImages(VecSExp& list)
     ExposureServices::SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildvorbereitung"));
     int W = -1, H = -1, k = 0, m = 0;
     bool full = false;
+    std::vector<SPending> pending;
     a = 0.0f;
     for (SExp& e : list) {
         if (SkipLoadEntry(&a, c))
@@ -179,18 +222,27 @@ void CExposureSeries::LoadImages(VecSExp& list)
         e.pBitmap = bitmap;
         e.fPreviewLum = k < loader.m_vecPreviewLum.size() ? loader.m_vecPreviewLum[k] : -1.0f;
         ++k;
-        if (AddExposure(e)) {
-            // Refused because the series was full before it.
-            if (e.pBitmap) {
-                FreeImage_Unload(e.pBitmap);
-                e.pBitmap = nullptr;
-            }
+        bool wasFull = false;
+        if (CExposure* admitted = AdmitExposure(e, int(pending.size()), &wasFull)) {
+            pending.push_back({std::unique_ptr<CExposure>(admitted), e.pBitmap, e.fPreviewLum});
+            e.pBitmap = nullptr;   // the exposure takes it over
+        }
+        if (wasFull && e.pBitmap) {
+            // refused because the series was full before it
+            FreeImage_Unload(e.pBitmap);
+            e.pBitmap = nullptr;
+        }
+        if (wasFull || m_vExposures.size() + qsizetype(pending.size()) >= kSeriesMaxExposures) {
             ExposureServices::AddProgressText(2, SeriesText("Die maximale Anzahl ladbarer Bilddateien ist erreicht."),
                                               1);
             full = true;
             break;
         }
     }
+    PreparePending(pending);
+    for (SPending& p : pending)
+        if (p.exposure)
+            m_vExposures.append(p.exposure.release());
     if (full) {
         bool leftOver = false;
         for (qsizetype i = k; i < loader.m_vecBitmaps.size(); ++i) {

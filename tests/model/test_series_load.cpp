@@ -140,6 +140,14 @@ TEST_F(SeriesLoad, GoodFilesOfEveryKindLoadComputeAndChooseTheMiddleMaster)
     EXPECT_EQ(LoadedNames(), (QStringList{"img0.jpg", "img1.png", "img2.tif"}));
     EXPECT_EQ(m_Series.m_iWidth, kW);
     EXPECT_EQ(m_Series.m_iHeight, kH);
+    // the 16-bit TIFF's pixels arrive unchanged (rows top-down), whichever thread converted them
+    const uint16_t* tif = m_Series.m_vExposures[2]->m_pImage;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kW - 1, 0}, std::pair{17, kH - 1}, std::pair{300, 250}}) {
+        const uint16_t want = uint16_t(float(x + (kH - 1 - y)) / float(kW + kH) * 65535.0f);
+        EXPECT_EQ(tif[(size_t(y) * kW + x) * 3 + 1], want) << x << "," << y;
+    }
+    for (const CExposure* e : m_Series.m_vExposures)
+        EXPECT_GT(e->m_fAvgLuminance, 0.1f);
     ASSERT_NE(m_Series.m_pMaster, nullptr);
     EXPECT_EQ(m_Series.m_pMaster->GetFileName(), "img1.png");
     // the first fusion run has made the full-size result
