@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_tsan.h"
 #include "gui/raw/hdr_raw_development_window.h"
 
 #include <FreeImage.h>
@@ -89,6 +90,13 @@ void EstimateLoadMemory(int n, int scaledW, int scaledH, float availableMB, floa
 CLoadThread::CLoadThread(const QString& path, bool load) : m_strFilePath(path), m_bLoad(load) {}
 
 void CLoadThread::run()
+{
+    Load();
+    // the results are read by the thread that waited for this one
+    MP_TSAN_RELEASE(this);
+}
+
+void CLoadThread::Load()
 {
     const int format = ReadableImageFormat(m_strFilePath);
     if (format < 0) {
@@ -180,7 +188,9 @@ void CImageLoader::Run()
                 0);
             t->start(QThread::InheritPriority);
         }
-        m_vecThreads[oldest++]->wait();
+        CLoadThread* t = m_vecThreads[oldest++];
+        t->wait();
+        MP_TSAN_ACQUIRE(t);
         ReportProgress();
     }
     for (const CLoadThread* t : m_vecThreads) {

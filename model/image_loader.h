@@ -23,6 +23,9 @@ public:
 
 protected:
     void run() override;
+
+private:
+    void Load();
 };
 
 class CImageLoader
