@@ -261,7 +261,8 @@ void CAlignmentThread::run()
     // before adding the first stripe of each pass. A stack without a result
     // buffer or without a complete slot gets the engine's code, nothing written.
     case eJOB_FUSE_STRIPE:
-        m_iResult = MP_FuseStackRows(m_pStack, m_iRowBegin, m_iRowEnd);
+        m_iResult = m_pFusionMarks ? MP_FuseStackRowsMarked(m_pStack, m_iRowBegin, m_iRowEnd, m_pFusionMarks)
+                                   : MP_FuseStackRows(m_pStack, m_iRowBegin, m_iRowEnd);
         break;
     case eJOB_NORMALIZE_STRIPE:
         m_iResult = MP_NormalizeWeightRows(m_pStack, m_iRowBegin, m_iRowEnd, m_bFlag);

@@ -14,6 +14,7 @@
 struct FIBITMAP;
 struct MP_Params;
 struct SExposureStack;
+struct MP_FusionMarks;
 class CExposure;
 
 // Job codes. A code not listed here is not an error: the worker finishes at
@@ -86,6 +87,9 @@ public:
     int m_iGroup = -1;
     MP_Params* m_pParams = nullptr;
     SExposureStack* m_pStack = nullptr;
+    // Job 7: where the stripe's curve extremes go; null merges them into the
+    // record at once.
+    MP_FusionMarks* m_pFusionMarks = nullptr;
     int m_iRowBegin = 0;
     int m_iRowEnd = 0;
     int16_t* m_pWeightMap = nullptr;

@@ -113,6 +113,11 @@ public:
     // over. False (with the load message) for a bitmap that cannot be
     // converted.
     virtual bool Convert(FIBITMAP* bitmap, float previewLuminance);
+    // True when Convert works on the exposure's own buffers only (no RAW
+    // development step runs an operator or switches an engine setting, no
+    // dark or flat frame is held): conversions of several exposures may then
+    // run at once on worker threads.
+    static bool ConvertIsSelfContained();
     // Camera-display luminance adaptation and the automatic colour
     // normalisation and optimisation of the RAW development window.
     void AdaptRawLuminance(float previewLuminance);

@@ -396,9 +396,19 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
     return true;
 }
 
+bool CExposure::ConvertIsSelfContained()
+{
+    if (ExposureServices::GetDarkFrame(nullptr, nullptr) || ExposureServices::GetFlatFrame(nullptr, nullptr))
+        return false;
+    return !Group(RawWin::eGROUP_DENOISE) && !Group(RawWin::eGROUP_EXPOSURE) && !Group(RawWin::eGROUP_WHITEBALANCE) &&
+           !Group(RawWin::eGROUP_COLORSPACE) && !Checked(RawWin::eCHECK_AUTO_COLOR_NORMALISE) &&
+           !Checked(RawWin::eCHECK_CAMERA_DISPLAY);
+}
+
 void CExposure::AdaptRawLuminance(float previewLuminance)
 {
-    if (!m_pImage)
+    // Nothing to adapt: the engine settings stay untouched.
+    if (!m_pImage || !(Checked(RawWin::eCHECK_CAMERA_DISPLAY) || Checked(RawWin::eCHECK_AUTO_COLOR_NORMALISE)))
         return;
     // Every operator of this step on the CPU, and quietly.
     const int forceMode = MP_GetCalcForceMode();

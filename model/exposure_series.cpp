@@ -85,23 +85,25 @@ CExposureSeries::~CExposureSeries()
 
 // ---- Exposure list ---------------------------------------------------------------------
 
-bool CExposureSeries::AddExposure(SExp& exp)
+CExposure* CExposureSeries::AdmitExposure(SExp& exp, int pending, bool* full)
 {
-    if (IsFull()) {
+    *full = false;
+    if (m_vExposures.size() + pending >= kSeriesMaxExposures) {
         ExposureServices::AddProgressText(
             0, QCoreApplication::translate("CExposureSeries", "Die maximale Anzahl ladbarer Bilddateien ist erreicht."), 1);
-        return true;
+        *full = true;
+        return nullptr;
     }
     auto exposure = std::make_unique<CExposure>();
     if (!exposure->SetSource(exp.strFilePath, exp.pBitmap))
-        return IsFull();
+        return nullptr;
     // A refused image is dropped with its bitmap.
-    auto drop = [&] {
+    auto drop = [&]() -> CExposure* {
         FreeImage_Unload(exp.pBitmap);
         exp.pBitmap = nullptr;
-        return IsFull();
+        return nullptr;
     };
-    if (m_vExposures.isEmpty()) {
+    if (m_vExposures.size() + pending == 0) {
         if (exposure->m_iWidth < 500 || exposure->m_iHeight < 500) {
             ExposureServices::AddProgressText(
                 1, exposure->GetFileName() + QStringLiteral(": ") +
@@ -127,6 +129,17 @@ bool CExposureSeries::AddExposure(SExp& exp)
             return drop();
         }
     }
+    return exposure.release();
+}
+
+bool CExposureSeries::AddExposure(SExp& exp)
+{
+    bool full = false;
+    std::unique_ptr<CExposure> exposure(AdmitExposure(exp, 0, &full));
+    if (full)
+        return true;
+    if (!exposure)
+        return IsFull();
     // Prepare takes the bitmap over, also when it fails.
     FIBITMAP* bitmap = exp.pBitmap;
     exp.pBitmap = nullptr;

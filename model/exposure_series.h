@@ -46,6 +46,17 @@ struct SCalcState
     bool Equals(const CExposureSeries* series) const;
 };
 
+// Results of the operators a fusion run calls on its result (0, or the
+// operator's negative code; MP_NOTBUILT while its family is missing), of
+// the last pass of the last run; 1 when the operator did not run.
+struct SFusionOperatorResults
+{
+    int iDeNoise = 1;
+    int iWeighedBW = 1;
+    int iHalfWeighedBW = 1;
+    int iSharpen = 1;
+};
+
 // One image to load.
 struct SExp
 {
@@ -224,6 +235,20 @@ public:
     void SaveProject(QSettings* settings, const QString& dataFolder) override;
     void LoadProject(QSettings* settings, const QString& dataFolder) override;
 
+    // Fusion run (exposure_series_fusion.cpp): weights, normalisation,
+    // smoothing and fusion of the active exposures into the series' image,
+    // at preview size and then full size (only the preview in preview mode,
+    // only full size with fullSizeOnly). Unforced, it compares the inputs
+    // with the calculation state and clears that state; false when they were
+    // unchanged, when no exposure is active or when the result images
+    // cannot be allocated (the previous result is kept and the reason
+    // posted); true after a computation.
+    bool CalcHDR(bool force, bool fullSizeOnly);
+    // Loads the files of the list into the series (exposure_series_load.cpp):
+    // memory estimate, parallel decoding, common size, master, preparation
+    // and the first fusion run.
+    void LoadImages(VecSExp& list);
+
     // Depth map of a fusion run: one channel in 64 row stripes (job 27),
     // inverted when the fusion dock says so.
     void CreateDepthMap(SExposureStack* stack);
@@ -265,6 +290,7 @@ public:
     QString m_strFusionOperator;
     float m_fParams[11][256] = {};
     float m_fDynamicRange = 1.0f;
+    SFusionOperatorResults m_FusionResults;
 
     int m_iDepthWidth = 0;
     int m_iDepthHeight = 0;
@@ -281,6 +307,12 @@ private:
     // Takes the exposure out of the list; false when it stays (the master
     // without force, or not in the list).
     bool TakeOutExposure(CExposure* exposure, bool deleteIt, bool force);
+    // The checks of AddExposure: a new exposure (the caller's) whose source
+    // is the entry's bitmap, still to be prepared, or null when refused (the
+    // bitmap dropped with its message). pending exposures admitted before
+    // count as listed. *full: refused because the list was full before it
+    // (the bitmap stays in the entry).
+    CExposure* AdmitExposure(SExp& exp, int pending, bool* full);
     bool m_bAllocating = false;
 };
 

@@ -35,3 +35,8 @@ TK_WEAK FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminan
         return nullptr;
     return FreeImageLoad(fif, path, 0);
 }
+
+TK_WEAK FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap)
+{
+    return bitmap;
+}

@@ -18,3 +18,7 @@ FIBITMAP* FreeImageLoad(int format, const QString& path, int flags);
 // *previewLuminance (no camera preview is measured here). Null on failure.
 // Safe to call from worker threads.
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance);
+// The main window's rotation of a loaded bitmap by its EXIF orientation:
+// returns the rotated bitmap (unloading the given one) or the bitmap itself.
+// Safe to call from worker threads, each on its own bitmap.
+FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap);

@@ -205,8 +205,49 @@ void MP_ResetFusionStatistics(SExposureStack* stack)
     stack->fFusionRunnerUp = 1e10f;
 }
 
+void MP_ResetFusionMarks(MP_FusionMarks* marks)
+{
+    if (!marks)
+        return;
+    const SFusionStats none;
+    marks->fMax = none.fMax;
+    marks->fMin = none.fMin;
+    marks->fRunnerUp = none.fRunner;
+}
+
+void MP_MergeFusionMarks(SExposureStack* stack, const MP_FusionMarks* marks)
+{
+    if (!stack || !marks)
+        return;
+    // Fold the stripe's extremes into the pass statistics by the same rule.
+    std::lock_guard<std::mutex> lock(g_statsMutex);
+    SFusionStats all;
+    all.fMax = stack->fFusionMax;
+    all.fMin = stack->fFusionMin;
+    all.fRunner = stack->fFusionRunnerUp;
+    if (marks->fMax > all.fMax)
+        all.fMax = marks->fMax;
+    if (marks->fMin < 1e10f)
+        all.AddLow(marks->fMin);
+    if (marks->fRunnerUp < 1e10f)
+        all.AddLow(marks->fRunnerUp);
+    stack->fFusionMax = all.fMax;
+    stack->fFusionMin = all.fMin;
+    stack->fFusionRunnerUp = all.fRunner;
+}
+
 int MP_FuseStackRows(SExposureStack* stack, int firstRow, int endRow)
 {
+    MP_FusionMarks marks;
+    const int rc = MP_FuseStackRowsMarked(stack, firstRow, endRow, &marks);
+    if (rc == MP_SUCCESS)
+        MP_MergeFusionMarks(stack, &marks);
+    return rc;
+}
+
+int MP_FuseStackRowsMarked(SExposureStack* stack, int firstRow, int endRow, MP_FusionMarks* marks)
+{
+    MP_ResetFusionMarks(marks);
     if (!stack || !stack->pResult)
         return MP_ZEROPOINTER;
     // a compression that is not a number would give a black result
@@ -269,22 +310,10 @@ int MP_FuseStackRows(SExposureStack* stack, int firstRow, int endRow)
     }
     std::free(w);
     std::free(acc);
-    {
-        // Fold this stripe's extremes into the pass statistics by the same rule.
-        std::lock_guard<std::mutex> lock(g_statsMutex);
-        SFusionStats all;
-        all.fMax = stack->fFusionMax;
-        all.fMin = stack->fFusionMin;
-        all.fRunner = stack->fFusionRunnerUp;
-        if (stats.fMax > all.fMax)
-            all.fMax = stats.fMax;
-        if (stats.fMin < 1e10f)
-            all.AddLow(stats.fMin);
-        if (stats.fRunner < 1e10f)
-            all.AddLow(stats.fRunner);
-        stack->fFusionMax = all.fMax;
-        stack->fFusionMin = all.fMin;
-        stack->fFusionRunnerUp = all.fRunner;
+    if (marks) {
+        marks->fMax = stats.fMax;
+        marks->fMin = stats.fMin;
+        marks->fRunnerUp = stats.fRunner;
     }
     return MP_SUCCESS;
 }

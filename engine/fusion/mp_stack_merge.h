@@ -68,6 +68,22 @@ int MP_FuseStackRows(SExposureStack* stack, int firstRow, int endRow);
 // Sets the fusion statistics to maximum 1e-8, minimum 1e10, runner-up 1e10.
 void MP_ResetFusionStatistics(SExposureStack* stack);
 
+// Curve extremes of one fusion stripe, kept apart from the record so that
+// stripes running at once share nothing; merged in stripe order afterwards.
+struct MP_FusionMarks
+{
+    float fMax;
+    float fMin;
+    float fRunnerUp;
+};
+// Maximum 1e-8, minimum 1e10, runner-up 1e10.
+void MP_ResetFusionMarks(MP_FusionMarks* marks);
+// MP_FuseStackRows with the stripe's extremes written to marks (reset first)
+// instead of the record's statistics; marks may be null.
+int MP_FuseStackRowsMarked(SExposureStack* stack, int firstRow, int endRow, MP_FusionMarks* marks);
+// Folds a stripe's extremes into the record's statistics.
+void MP_MergeFusionMarks(SExposureStack* stack, const MP_FusionMarks* marks);
+
 // Dynamic range of the last fusion, c / b; 1.0 when the statistics hold no
 // range (uniform result, nothing fused). outB / outC may be null.
 double MP_GetFusionDynamicRange(const SExposureStack* stack, float* outB, float* outC);

@@ -222,6 +222,41 @@ TEST(StackFuse, StatisticsOfConcurrentStripesEqualOneStripe)
     EXPECT_GT(range, 1.0);
 }
 
+TEST(StackFuse, MarkedStripesMergedInOrderDoNotDependOnWhichEndsFirst)
+{
+    const int w = 16, h = 64, n = 16;
+    std::vector<unsigned short> imgA = Noise(w, h, 7), imgB = Noise(w, h, 8);
+    auto build = [&](Stack& s) {
+        s.Add(imgA, 30000);
+        s.Add(imgB, 10000);
+        MP_ResetFusionStatistics(s.rec.get());
+    };
+    Stack serial(w, h), concurrent(w, h);
+    build(serial);
+    build(concurrent);
+    // one after another through the record
+    for (int k = 0; k < n; ++k)
+        ASSERT_EQ(MP_FuseStackRows(serial.rec.get(), k * 4, k * 4 + 4), 0);
+    // at once, in reverse start order, each into its own marks
+    std::vector<MP_FusionMarks> marks(n);
+    std::vector<std::thread> threads;
+    for (int k = n - 1; k >= 0; --k)
+        threads.emplace_back([&, k] { MP_FuseStackRowsMarked(concurrent.rec.get(), k * 4, k * 4 + 4, &marks[k]); });
+    for (auto& t : threads)
+        t.join();
+    // the marked stripes leave the record's statistics alone
+    EXPECT_EQ(concurrent.rec->fFusionMax, 1e-8f);
+    EXPECT_EQ(concurrent.rec->fFusionMin, 1e10f);
+    for (const MP_FusionMarks& m : marks)
+        MP_MergeFusionMarks(concurrent.rec.get(), &m);
+    EXPECT_EQ(concurrent.result, serial.result);
+    EXPECT_EQ(concurrent.rec->fFusionMax, serial.rec->fFusionMax);
+    EXPECT_EQ(concurrent.rec->fFusionMin, serial.rec->fFusionMin);
+    EXPECT_EQ(concurrent.rec->fFusionRunnerUp, serial.rec->fFusionRunnerUp);
+    EXPECT_EQ(MP_GetFusionDynamicRange(concurrent.rec.get(), nullptr, nullptr),
+              MP_GetFusionDynamicRange(serial.rec.get(), nullptr, nullptr));
+}
+
 TEST(StackDynamicRange, UniformOrEmptyStatisticsGiveOne)
 {
     Stack s(3, 3);

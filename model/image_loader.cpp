@@ -1,0 +1,263 @@
+#include "model/image_loader.h"
+
+#include "model/exposure.h"
+#include "model/exposure_services.h"
+#include "model/image_files.h"
+
+#include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_tsan.h"
+#include "gui/raw/hdr_raw_development_window.h"
+
+#include <FreeImage.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QString LoaderText(const char* text)
+{
+    return QCoreApplication::translate("CImageLoader", text);
+}
+
+// Average luminance of a RAW file's embedded camera preview; -1 when there is none.
+float PreviewLuminance(const QString& path, int format)
+{
+    FIBITMAP* preview = FreeImageLoad(format, path, RAW_PREVIEW);
+    if (!preview)
+        return -1.0f;
+    FIBITMAP* rgb = FreeImage_ConvertToRGB16(preview);
+    FreeImage_Unload(preview);
+    if (!rgb)
+        return -1.0f;
+    const int w = int(FreeImage_GetWidth(rgb)), h = int(FreeImage_GetHeight(rgb));
+    float lum = -1.0f;
+    if (w > 0 && h > 0) {
+        std::vector<uint16_t> block(size_t(w) * size_t(h) * 3);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(block.data() + size_t(y) * w * 3, FreeImage_GetScanLine(rgb, y), size_t(w) * 6);
+        lum = MP_UI_GetAverageLuminance(float(w), float(h), block.data());
+    }
+    FreeImage_Unload(rgb);
+    return lum;
+}
+
+}  // namespace
+
+int ReadableImageFormat(const QString& path)
+{
+    int format = FreeImageGetFileType(path, 0);
+    if (format < 0)
+        format = FreeImageGetFIFFromFilename(path);
+    if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
+        return -1;
+    return format;
+}
+
+bool SkipLoadEntry(float* accumulator, float c)
+{
+    *accumulator += c;
+    if (*accumulator >= 1.0f) {
+        *accumulator -= 1.0f;
+        return true;
+    }
+    return false;
+}
+
+void EstimateLoadMemory(int n, int scaledW, int scaledH, float availableMB, float* needMB, int* skip, float* g)
+{
+    const double P = double(scaledW) * double(scaledH) / 1048576.0;
+    const double need = 11.0 * n * P + 11.0 * n * 0.95367431640625 + 5.0 * std::min(n, 64) * P;
+    *needMB = float(need);
+    *skip = 0;
+    *g = 0.0f;
+    if (need > double(availableMB) && need > 0.0) {
+        const double r = double(availableMB) / need;
+        *skip = n - int(double(n) * r);
+        *g = float(double(n) - double(n) * r);
+    }
+}
+
+// ---- CLoadThread ---------------------------------------------------------------------------
+
+CLoadThread::CLoadThread(const QString& path, bool load) : m_strFilePath(path), m_bLoad(load) {}
+
+void CLoadThread::run()
+{
+    Load();
+    // the results are read by the thread that waited for this one
+    MP_TSAN_RELEASE(this);
+}
+
+void CLoadThread::Load()
+{
+    const int format = ReadableImageFormat(m_strFilePath);
+    if (format < 0) {
+        ExposureServices::AddProgressText(
+            1, FileNameFromPath(m_strFilePath) + QStringLiteral(": ") +
+                   QCoreApplication::translate("CLoadThread", "Datei ist kein Bild"),
+            2);
+        return;
+    }
+    m_bReadable = true;
+    if (!m_bLoad)
+        return;
+    const double stamp = MP_GetTimestamp();
+    FIBITMAP* bitmap = nullptr;
+    if (format == FIF_JPEG) {
+        bitmap = FreeImageLoad(format, m_strFilePath, JPEG_ACCURATE | JPEG_EXIFROTATE);
+    } else if (format == FIF_RAW) {
+        if (g_pRawDevelopmentWindow &&
+            g_pRawDevelopmentWindow->isChecked(HDRRAWDevelopmentWindow::eCHECK_CAMERA_DISPLAY)) {
+            const double previewStamp = MP_GetTimestamp();
+            m_fPreviewLum = PreviewLuminance(m_strFilePath, format);
+            if (MP_GetDebugOutput())
+                std::printf("%8.2f ms PrvLumLoad: %s - PrevLum:%f \n", MP_GetElapsedMs(previewStamp),
+                            m_strFilePath.toLocal8Bit().constData(), double(m_fPreviewLum));
+        }
+        bitmap = FreeImageLoad(format, m_strFilePath, RAW_DEFAULT);
+    } else {
+        bitmap = FreeImageLoad(format, m_strFilePath, 0);
+    }
+    if (MP_GetDebugOutput())
+        std::printf("%8.2f ms       Load: %s\n", MP_GetElapsedMs(stamp), m_strFilePath.toLocal8Bit().constData());
+    m_pBitmap = bitmap ? RotateByExifOrientation(bitmap) : nullptr;
+}
+
+// ---- CImageLoader --------------------------------------------------------------------------
+
+CImageLoader::CImageLoader() : m_iMaxParallel(std::min(16, QThread::idealThreadCount())) {}
+
+CImageLoader::~CImageLoader()
+{
+    DeleteThreads();
+}
+
+void CImageLoader::Add(const QString& path, bool load)
+{
+    m_vecThreads.append(new CLoadThread(path, load));
+}
+
+bool CImageLoader::HasWaitingThreads() const
+{
+    return std::any_of(m_vecThreads.begin(), m_vecThreads.end(),
+                       [](const CLoadThread* t) { return t && !t->isRunning() && !t->isFinished(); });
+}
+
+void CImageLoader::ReportProgress()
+{
+    if (m_vecThreads.isEmpty())
+        return;
+    const auto done = std::count_if(m_vecThreads.begin(), m_vecThreads.end(),
+                                    [](const CLoadThread* t) { return !t || t->isFinished(); });
+    ExposureServices::SetProgressOfStep(1, float(done) / float(m_vecThreads.size()));
+}
+
+void CImageLoader::DeleteThreads()
+{
+    for (CLoadThread* t : m_vecThreads) {
+        if (t)
+            t->wait();
+        delete t;
+    }
+    m_vecThreads.clear();
+}
+
+void CImageLoader::Run()
+{
+    ExposureServices::PlanProgressStep(1, 0);
+    ExposureServices::AddProgressText(1, LoaderText("Ladevorgang"), 0);
+    ExposureServices::SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Bilder laden"));
+    // A window of at most m_iMaxParallel threads: the next file starts as soon
+    // as the oldest running one has finished.
+    const int limit = m_iMaxParallel > 0 ? m_iMaxParallel : int(m_vecThreads.size());
+    qsizetype next = 0, oldest = 0;
+    while (oldest < m_vecThreads.size()) {
+        while (next < m_vecThreads.size() && next - oldest < limit) {
+            CLoadThread* t = m_vecThreads[next++];
+            ExposureServices::AddProgressText(
+                1, LoaderText(t->m_bLoad ? "Lade Bild" : "Prüfe Datei") + QStringLiteral(": ") +
+                       FileNameFromPath(t->m_strFilePath),
+                0);
+            t->start(QThread::InheritPriority);
+        }
+        CLoadThread* t = m_vecThreads[oldest++];
+        t->wait();
+        MP_TSAN_ACQUIRE(t);
+        ReportProgress();
+    }
+    for (const CLoadThread* t : m_vecThreads) {
+        m_vecBitmaps.append(t->m_pBitmap);
+        m_vecPreviewLum.append(t->m_fPreviewLum);
+        m_vecReadable.append(t->m_bReadable);
+    }
+    DeleteThreads();
+}
+
+// ---- Services ------------------------------------------------------------------------------
+
+namespace LoadServices {
+
+namespace {
+
+struct SHooks
+{
+    MemoryQuestionFunc pQuestion = nullptr;
+    int iBatchChoice = 0;
+    SystemMemoryFunc pMemory = nullptr;
+    UsageEventFunc pUsage = nullptr;
+    LargestImageFunc pLargest = nullptr;
+    ClearFramesFunc pClearFrames = nullptr;
+};
+SHooks s;
+
+}  // namespace
+
+void SetMemoryQuestion(MemoryQuestionFunc func) { s.pQuestion = func; }
+int AskMemoryQuestion() { return s.pQuestion ? s.pQuestion() : -1; }
+int BatchMemoryChoice() { return s.iBatchChoice; }
+void SetBatchMemoryChoice(int choice) { s.iBatchChoice = choice; }
+void SetSystemMemory(SystemMemoryFunc func) { s.pMemory = func; }
+
+void SystemMemory(float* total, float* available)
+{
+    if (s.pMemory)
+        s.pMemory(total, available);
+    else
+        MP_GetSystemMemoryMB(total, available);
+}
+
+void SetUsageEvent(UsageEventFunc func) { s.pUsage = func; }
+
+void UsageEvent(const char* event)
+{
+    if (s.pUsage)
+        s.pUsage(event);
+}
+
+void SetLargestImage(LargestImageFunc func) { s.pLargest = func; }
+
+void LargestImage(long long pixels)
+{
+    if (s.pLargest)
+        s.pLargest(pixels);
+}
+
+void SetClearCalibrationFrames(ClearFramesFunc func) { s.pClearFrames = func; }
+
+void ClearCalibrationFrames()
+{
+    if (s.pClearFrames)
+        s.pClearFrames();
+}
+
+void Reset() { s = SHooks(); }
+
+}  // namespace LoadServices

@@ -1,0 +1,292 @@
+#include "model/exposure_series.h"
+#include "model/exposure_services.h"
+#include "model/fusion_services.h"
+#include "model/image_loader.h"
+
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_settings.h"
+
+#include "support/progress_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 600, kH = 500;
+
+enum EKind
+{
+    eJPEG,
+    ePNG16,
+    eTIFF16
+};
+
+// Writes a photograph-like file of w x h: a diagonal ramp scaled by brightness.
+bool WriteImage(const QString& path, EKind kind, int w, int h, float brightness)
+{
+    const bool deep = kind != eJPEG;
+    FIBITMAP* bmp = deep ? FreeImage_AllocateT(FIT_RGB16, w, h) : FreeImage_Allocate(w, h, 24);
+    if (!bmp)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        BYTE* line = FreeImage_GetScanLine(bmp, y);
+        for (int x = 0; x < w; ++x) {
+            const float v = std::min(1.0f, brightness * float(x + y) / float(w + h));
+            if (deep) {
+                FIRGB16* p = reinterpret_cast<FIRGB16*>(line) + x;
+                p->red = p->green = p->blue = uint16_t(v * 65535.0f);
+            } else {
+                line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = BYTE(v * 255.0f);
+            }
+        }
+    }
+    const QByteArray name = QFile::encodeName(path);
+    const bool ok = kind == eJPEG    ? FreeImage_Save(FIF_JPEG, bmp, name.constData(), JPEG_QUALITYGOOD)
+                    : kind == ePNG16 ? FreeImage_Save(FIF_PNG, bmp, name.constData(), PNG_DEFAULT)
+                                     : FreeImage_Save(FIF_TIFF, bmp, name.constData(), TIFF_NONE);
+    FreeImage_Unload(bmp);
+    return ok;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+float g_fAvailableMB = 0.0f;
+void FakeMemory(float* total, float* available)
+{
+    *total = 16000.0f;
+    *available = g_fAvailableMB;
+}
+QStringList g_Events;
+void RecordEvent(const char* event)
+{
+    g_Events << QString::fromLatin1(event);
+}
+int g_iQuestions = 0;
+int g_iAnswer = -1;
+int Answer()
+{
+    ++g_iQuestions;
+    return g_iAnswer;
+}
+
+class SeriesLoad : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { FreeImage_Initialise(FALSE); }
+    static void TearDownTestSuite() { FreeImage_DeInitialise(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Dir.isValid());
+        MP_InitSettings(4, 0, 0);
+        MP_UI_SetLuminanceWeights(1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
+        ExposureServices::SetPreviewMode(false);
+        FusionServices::Reset();
+        LoadServices::Reset();
+        g_iQuestions = 0;
+        g_iAnswer = -1;
+    }
+    void TearDown() override
+    {
+        LoadServices::Reset();
+        ExposureServices::SetPreviewMode(true);
+    }
+    QString Path(const QString& name) const { return m_Dir.filePath(name); }
+    // n good files cycling through JPEG, 16-bit PNG and 16-bit TIFF.
+    VecSExp GoodFiles(int n)
+    {
+        VecSExp list;
+        for (int i = 0; i < n; ++i) {
+            const EKind kind = EKind(i % 3);
+            const QString name = QStringLiteral("img%1.%2").arg(i).arg(kind == eJPEG ? "jpg" : kind == ePNG16 ? "png" : "tif");
+            EXPECT_TRUE(WriteImage(Path(name), kind, kW, kH, 0.5f + 0.25f * float(i % 3)));
+            list.append(SExp{Path(name)});
+        }
+        return list;
+    }
+    QStringList LoadedNames() const
+    {
+        QStringList names;
+        for (const CExposure* e : m_Series.m_vExposures)
+            names << e->GetFileName();
+        return names;
+    }
+
+    QTemporaryDir m_Dir;
+    CExposureSeries m_Series;
+};
+
+TEST_F(SeriesLoad, GoodFilesOfEveryKindLoadComputeAndChooseTheMiddleMaster)
+{
+    VecSExp list = GoodFiles(3);
+    CProgressRecorder progress({1, 2, 3});
+    m_Series.m_strFusionOperator = QStringLiteral("MP_calcPixelFastHDRentropy");
+    g_Events.clear();
+    LoadServices::SetUsageEvent(RecordEvent);
+    m_Series.LoadImages(list);
+    EXPECT_EQ(g_Events, (QStringList{"0173_ImageAmount003", "0151_ImageSizeTo001MP"}));
+    EXPECT_EQ(LoadedNames(), (QStringList{"img0.jpg", "img1.png", "img2.tif"}));
+    EXPECT_EQ(m_Series.m_iWidth, kW);
+    EXPECT_EQ(m_Series.m_iHeight, kH);
+    // the 16-bit TIFF's pixels arrive unchanged (rows top-down), whichever thread converted them
+    const uint16_t* tif = m_Series.m_vExposures[2]->m_pImage;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kW - 1, 0}, std::pair{17, kH - 1}, std::pair{300, 250}}) {
+        const uint16_t want = uint16_t(float(x + (kH - 1 - y)) / float(kW + kH) * 65535.0f);
+        EXPECT_EQ(tif[(size_t(y) * kW + x) * 3 + 1], want) << x << "," << y;
+    }
+    for (const CExposure* e : m_Series.m_vExposures)
+        EXPECT_GT(e->m_fAvgLuminance, 0.1f);
+    ASSERT_NE(m_Series.m_pMaster, nullptr);
+    EXPECT_EQ(m_Series.m_pMaster->GetFileName(), "img1.png");
+    // the first fusion run has made the full-size result
+    ASSERT_NE(m_Series.m_pImage, nullptr);
+    const uint16_t* r = m_Series.m_pImage;
+    EXPECT_LT(r[(size_t(kH / 4) * kW + kW / 4) * 3], r[(size_t(kH * 3 / 4) * kW + kW * 3 / 4) * 3]);
+    EXPECT_TRUE(progress.Contains(QStringLiteral("Berechne HDR-Bild")));
+    EXPECT_EQ(m_Series.m_iMemoryReserveCount, 0);
+    EXPECT_EQ(g_iQuestions, 0);
+    for (const SExp& e : list)
+        EXPECT_EQ(e.pBitmap, nullptr);   // every bitmap taken over
+}
+
+TEST_F(SeriesLoad, BrokenFilesAmongGoodOnesAreReportedAndLeaveTheRestLoaded)
+{
+    VecSExp good = GoodFiles(3);
+    ASSERT_TRUE(WriteBytes(Path("notes.txt"), "not an image at all"));
+    ASSERT_TRUE(WriteBytes(Path("empty.png"), QByteArray()));
+    QFile png(good[1].strFilePath);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(WriteBytes(Path("cut.png"), png.read(png.size() / 3)));
+    ASSERT_TRUE(WriteBytes(Path("garbage.jpg"), QByteArray(4096, '\x5a')));
+    VecSExp list = {good[0], SExp{Path("notes.txt")}, SExp{Path("empty.png")}, good[1], SExp{Path("cut.png")},
+                    SExp{Path("garbage.jpg")}, SExp{QString()}, good[2]};
+    CProgressRecorder progress({1, 2, 3});
+    m_Series.LoadImages(list);
+    EXPECT_EQ(LoadedNames(), (QStringList{"img0.jpg", "img1.png", "img2.tif"}));
+    EXPECT_TRUE(progress.Contains(QStringLiteral("notes.txt: Datei ist kein Bild"), 2));
+    EXPECT_TRUE(progress.Contains(QStringLiteral("empty.png: Datei konnte nicht geladen werden."), 2));
+    EXPECT_TRUE(progress.Contains(QStringLiteral("cut.png: Datei konnte nicht geladen werden."), 2));
+    EXPECT_TRUE(progress.Contains(QStringLiteral("garbage.jpg: Datei konnte nicht geladen werden."), 2));
+    ASSERT_NE(m_Series.m_pImage, nullptr);
+}
+
+TEST_F(SeriesLoad, SkipFractionOfOneHalfLoadsEveryOtherFile)
+{
+    VecSExp list = GoodFiles(6);
+    // twice the memory the load needs is missing
+    float need = 0.0f, g = 0.0f;
+    int skip = 0;
+    EstimateLoadMemory(6, kW, kH, 1e9f, &need, &skip, &g);
+    g_fAvailableMB = need * 0.5001f;
+    LoadServices::SetSystemMemory(FakeMemory);
+    LoadServices::SetMemoryQuestion(Answer);
+    g_iAnswer = 1;
+    m_Series.LoadImages(list);
+    EXPECT_EQ(g_iQuestions, 1);
+    EXPECT_EQ(LoadedNames(), (QStringList{"img0.jpg", "img2.tif", "img4.png"}));
+
+    // the same shortage loads everything when the question is closed
+    CExposureSeries other;
+    g_iAnswer = -1;
+    other.LoadImages(list);
+    EXPECT_EQ(other.m_vExposures.size(), 6);
+}
+
+TEST(SeriesLoadArithmetic, MemoryEstimateAndSkippingRule)
+{
+    float need = 0.0f, g = 0.0f;
+    int s = 0;
+    // 8 files of one megapixel (1048576 pixels)
+    EstimateLoadMemory(8, 1024, 1024, 1e6f, &need, &s, &g);
+    EXPECT_FLOAT_EQ(need, 11.0f * 8 + 11.0f * 8 * 0.95367431640625f + 5.0f * 8);
+    EXPECT_EQ(s, 0);
+    EstimateLoadMemory(8, 1024, 1024, need * 0.25f, &need, &s, &g);
+    EXPECT_EQ(s, 6);
+    EXPECT_FLOAT_EQ(g, 6.0f);
+
+    const std::pair<float, std::vector<bool>> cases[] = {
+        {0.0f, {false, false, false, false}},
+        {0.5f, {false, true, false, true}},
+        {0.99f, {false, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        float a = 0.0f;
+        std::vector<bool> skipped;
+        for (size_t i = 0; i < c.second.size(); ++i)
+            skipped.push_back(SkipLoadEntry(&a, c.first));
+        EXPECT_EQ(skipped, c.second) << c.first;
+    }
+}
+
+// 1998 inactive exposures of the series' size without buffers.
+void FillWithPlaceholders(CExposureSeries& series)
+{
+    for (int i = 0; i < kSeriesMaxExposures - 2; ++i) {
+        auto* e = new CExposure();
+        e->m_iWidth = e->m_iPreviewWidth = kW;
+        e->m_iHeight = e->m_iPreviewHeight = kH;
+        e->m_bActive = false;
+        series.AppendExposure(e);
+    }
+}
+
+TEST_F(SeriesLoad, AFullSeriesTakesWhatFitsReportsBothTextsAndReleasesTheRest)
+{
+    FillWithPlaceholders(m_Series);
+    VecSExp list = GoodFiles(7);
+    CProgressRecorder progress({1, 2, 3});
+    m_Series.LoadImages(list);
+    EXPECT_EQ(m_Series.m_vExposures.size(), kSeriesMaxExposures);
+    EXPECT_EQ(m_Series.m_vExposures.back()->GetFileName(), "img1.png");
+    EXPECT_TRUE(progress.Contains(QStringLiteral("Die maximale Anzahl ladbarer Bilddateien ist erreicht."), 1));
+    EXPECT_TRUE(progress.Contains(QStringLiteral("Es konnten nicht alle Bilder geladen werden."), 2));
+    for (const SExp& e : list)
+        EXPECT_EQ(e.pBitmap, nullptr);
+
+    // exactly filling the series posts the maximum text only
+    CExposureSeries exact;
+    FillWithPlaceholders(exact);
+    VecSExp two = {list[0], list[1]};
+    progress.Clear();
+    exact.LoadImages(two);
+    EXPECT_EQ(exact.m_vExposures.size(), kSeriesMaxExposures);
+    EXPECT_TRUE(progress.Contains(QStringLiteral("Die maximale Anzahl ladbarer Bilddateien ist erreicht."), 1));
+    EXPECT_FALSE(progress.Contains(QStringLiteral("Es konnten nicht alle Bilder geladen werden.")));
+}
+
+TEST_F(SeriesLoad, CheckModeTellsReadableFilesWithoutLoadingThem)
+{
+    VecSExp good = GoodFiles(2);
+    ASSERT_TRUE(WriteBytes(Path("notes.txt"), "plain text"));
+    CProgressRecorder progress({1});
+    CImageLoader loader;
+    loader.m_iMaxParallel = 1;
+    loader.Add(good[0].strFilePath, false);
+    loader.Add(Path("notes.txt"), false);
+    loader.Add(good[1].strFilePath, true);
+    loader.Run();
+    EXPECT_TRUE(loader.m_vecThreads.isEmpty());
+    EXPECT_EQ(loader.m_vecReadable, (QVector<bool>{true, false, true}));
+    ASSERT_EQ(loader.m_vecBitmaps.size(), 3);
+    EXPECT_EQ(loader.m_vecBitmaps[0], nullptr);   // checked only: no bitmap, no marker
+    EXPECT_EQ(loader.m_vecBitmaps[1], nullptr);
+    ASSERT_NE(loader.m_vecBitmaps[2], nullptr);
+    EXPECT_EQ(int(FreeImage_GetWidth(loader.m_vecBitmaps[2])), kW);
+    FreeImage_Unload(loader.m_vecBitmaps[2]);
+    EXPECT_TRUE(progress.Contains(QStringLiteral("notes.txt: Datei ist kein Bild"), 2));
+    EXPECT_TRUE(progress.Contains(QStringLiteral("Prüfe Datei: notes.txt"), 0));
+}
+
+}  // namespace
