@@ -297,14 +297,20 @@ TEST_F(SeriesFusion, FinishingOperatorsRecordTheirCodesAndLeaveTheFusedImage)
     ASSERT_TRUE(m_Series.CalcHDR(true, true));
     EXPECT_EQ(m_Series.m_FusionResults.iDeNoise, 1);   // below 0.005: not run
 
-    m_Series.m_fParams[2][0] = 0.5f;
+    // The black and white point operators are not built: their codes are
+    // recorded and the fused image does not depend on them.
+    m_Series.m_fParams[2][0] = 0.0f;
     FusionServices::SetWeighedBlackWhite(true);
     ASSERT_TRUE(m_Series.CalcHDR(true, true));
-    EXPECT_EQ(m_Series.m_FusionResults.iDeNoise, MP_NOTBUILT);
     EXPECT_EQ(m_Series.m_FusionResults.iWeighedBW, MP_NOTBUILT);
     EXPECT_EQ(m_Series.m_FusionResults.iHalfWeighedBW, MP_NOTBUILT);
-    EXPECT_EQ(OperatorCalls("MP_calcPixelDeNoiseMinMax").size(), 2u);
     EXPECT_EQ(std::vector<uint16_t>(m_Series.m_pImage, m_Series.m_pImage + plain.size()), plain);
+
+    // The min-max denoise runs twice and records its success.
+    m_Series.m_fParams[2][0] = 0.5f;
+    ASSERT_TRUE(m_Series.CalcHDR(true, true));
+    EXPECT_EQ(m_Series.m_FusionResults.iDeNoise, MP_SUCCESS);
+    EXPECT_EQ(OperatorCalls("MP_calcPixelDeNoiseMinMax").size(), 2u);
 }
 
 TEST_F(SeriesFusion, FocusStackingSharpensTheResult)
