@@ -67,7 +67,10 @@ int PassBegin(int group, uint8_t* work, const uint16_t* image, int w, int h, con
               bool flatTest, PassBlocks& blocks, float* before);
 // Bitmap of the working copy, congruence after and the acceptance rule;
 // copies the working copy into the image on success. Returns 0 or -5.
+// searchGain: the pass's own measure, which samples the image unresampled,
+// gained enough; it stands in for the gain of the after value, which the
+// resampling's blur holds back on sub-pixel corrections.
 int PassFinish(int group, uint16_t* image, int w, int h, const uint8_t* masterBitmap, PassBlocks& blocks,
-               float before, float* after);
+               float before, float* after, bool searchGain = false);
 
 } // namespace mp_align

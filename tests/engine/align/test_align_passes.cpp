@@ -275,6 +275,48 @@ TEST_F(AlignPassTest, RotationOfOneDegreeIsRecovered)
     }
 }
 
+// Turns too small for the angle grid and offsets below a pixel: the pass
+// fits them below the grid step and half a pixel, so no point stays as far
+// off as it started; a misfit that moves no corner by a quarter pixel is not
+// worth the blur of a resampling and leaves the image as it is.
+TEST_F(AlignPassTest, SubPixelTurnsAndOffsetsAreRecovered)
+{
+    MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
+    const int w = 640, h = 480;
+    const float deg = 3.1415927f / 180.0f;
+    struct Case
+    {
+        float angle, tx, ty;
+        int code;
+    };
+    const Case cases[] = {{0.05f * deg, 0.0f, 0.0f, MP_ALIGN_OK},
+                          {-0.08f * deg, 0.0f, 0.0f, MP_ALIGN_OK},
+                          {0.03f * deg, 0.4f, -0.3f, MP_ALIGN_OK},
+                          {0.01f * deg, 0.1f, 0.0f, MP_ALIGN_NOIMPROVEMENT}};
+    const auto master = CoordImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle / deg << " offset " << c.tx << "," << c.ty);
+        auto image = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
+            RotateMap(x - c.tx, y - c.ty, sx, sy, c.angle, w / 2.0f, h / 2.0f);
+        });
+        const auto copy = image;
+        const PointError e0 = CoordError(image, w, h, 8);
+        float before, after;
+        Rect r{0, 0, w, h};
+        ASSERT_EQ(MP_AlignRotate(1, 3, nullptr, master.data(), image.data(), w, h, 1, 0.1f, 0.1f, 0.9f, &before,
+                                 &after, &r.x0, &r.y0, &r.x1, &r.y1, bm.data()),
+                  c.code);
+        if (c.code != MP_ALIGN_OK) {
+            EXPECT_EQ(image, copy);
+            continue;
+        }
+        const PointError e1 = CoordError(image, w, h, 8);
+        EXPECT_LT(e1.max, 0.2) << e0.max;
+        EXPECT_LT(e1.mean, 0.2 * e0.mean) << e0.mean;
+    }
+}
+
 // A turn about a point far from the image centre: every pixel inside the
 // returned rectangle must hold turned content, none of the unturned pixels kept
 // where the source lies outside the image.
