@@ -16,14 +16,6 @@ constexpr float kPi = 3.1415927f;
 // refinement: steps per finest grid step, most steps per scan
 constexpr float kRefineSteps = 5.0f;
 constexpr int kRefineMaxCount = 20;
-// sub-pixel fit: rounds, least movement (pixels) for a fit on its own
-constexpr int kFitRounds = 3;
-constexpr float kFitLeast = 0.25f;
-
-struct Corners
-{
-    float TLx, TLy, TRx, TRy, BLx, BLy, BRx, BRy;
-};
 
 // Source point c + R(theta)(P - c) of P.
 inline void RotatePoint(float x, float y, float c, float s, float cx, float cy, float& sx, float& sy)
@@ -78,113 +70,7 @@ inline int Alternate(int i)
 float RotatedCongruence(const uint8_t* master, const uint8_t* image, int w, int h, float theta, float cx, float cy,
                         float bound, int rate, float tx = 0.0f, float ty = 0.0f)
 {
-    const int cs = rate > 0 && w / rate > 1 ? w / rate : 1;
-    const int rs = rate > 0 && h / rate > 1 ? h / rate : 1;
-    const long long C = (w + cs - 1) / cs;
-    const long long Rn = (h + rs - 1) / rs;
-    const long long J = C * Rn;
-    const Corners k = RotationCorners(w, h, theta, cx, cy, tx, ty);
-    const float fw = float(w), fh = float(h);
-    const float stepX = float(cs) * (k.TRx - k.TLx) / fw;
-    const float stepY = float(cs) * (k.TRy - k.TLy) / fw;
-    const long long need = bound > 0.0f ? (long long)(float(J) * bound) : 0;
-    const bool skip = MP_align_rotate_singleskip != 0 && bound > 0.0f;
-    long long matches = 0;
-    long long unsampled = C * (Rn + 2);
-    for (int y = 0; y < h; y += rs) {
-        const float t = float(y) / fh;
-        float sx = k.TLx * (1.0f - t) + k.BLx * t;
-        float sy = k.TLy * (1.0f - t) + k.BLy * t;
-        const uint8_t* m = master + Pixels(w, y);
-        // nearest sample (the warp interpolates at the exact point, so a
-        // truncated index would favour transforms half a pixel off)
-        for (int x = 0; x < w; x += cs, sx += stepX, sy += stepY) {
-            const float rx = sx + 0.5f, ry = sy + 0.5f;
-            if (!(rx >= 0.0f && rx < fw && ry >= 0.0f && ry < fh))
-                continue;
-            matches += m[x] == image[Pixels(w, int(ry)) + size_t(int(rx))];
-        }
-        unsampled -= C;
-        if (skip && unsampled + matches < need)
-            break;
-    }
-    return float(matches) / float(J > 1 ? J : 1);
-}
-
-// Matches of one part of the sample grid with the image at the nearest
-// source pixel and at its four neighbours (n[0] the pixel, n[1] left, n[2]
-// right, n[3] above, n[4] below), with the sums of the rounding residuals
-// (nearest pixel minus exact source point) and of the sample positions.
-struct PartMatches
-{
-    long long n[5] = {0, 0, 0, 0, 0};
-    long long count = 0;
-    double ex = 0.0, ey = 0.0, x = 0.0, y = 0.0;
-};
-
-// One pass over the samples whose five pixels lie inside the image, sorted
-// into the quadrants about the image centre: 0 top left, 1 top right, 2
-// bottom left, 3 bottom right.
-void QuadrantMatches(const uint8_t* master, const uint8_t* image, int w, int h, const Corners& k, int rate,
-                     PartMatches q[4])
-{
-    const int cs = rate > 0 && w / rate > 1 ? w / rate : 1;
-    const int rs = rate > 0 && h / rate > 1 ? h / rate : 1;
-    const float fw = float(w), fh = float(h);
-    const float stepX = float(cs) * (k.TRx - k.TLx) / fw;
-    const float stepY = float(cs) * (k.TRy - k.TLy) / fw;
-    for (int i = 0; i < 4; ++i)
-        q[i] = PartMatches{};
-    for (int y = 0; y < h; y += rs) {
-        const float t = float(y) / fh;
-        float sx = k.TLx * (1.0f - t) + k.BLx * t;
-        float sy = k.TLy * (1.0f - t) + k.BLy * t;
-        const uint8_t* m = master + Pixels(w, y);
-        const int lower = 2 * y >= h ? 2 : 0;
-        for (int x = 0; x < w; x += cs, sx += stepX, sy += stepY) {
-            const float rx = sx + 0.5f, ry = sy + 0.5f;
-            if (!(rx >= 1.0f && rx < fw - 1.0f && ry >= 1.0f && ry < fh - 1.0f))
-                continue;
-            const int ix = int(rx), iy = int(ry);
-            const uint8_t* p = image + Pixels(w, iy) + size_t(ix);
-            const uint8_t v = m[x];
-            PartMatches& part = q[lower + (2 * x >= w ? 1 : 0)];
-            part.n[0] += v == p[0];
-            part.n[1] += v == p[-1];
-            part.n[2] += v == p[1];
-            part.n[3] += v == p[-ptrdiff_t(w)];
-            part.n[4] += v == p[w];
-            ++part.count;
-            part.ex += double(ix) - double(sx);
-            part.ey += double(iy) - double(sy);
-            part.x += double(x);
-            part.y += double(y);
-        }
-    }
-}
-
-// Offset of the peak from the middle of three measures one step apart, in
-// steps (-0.5..0.5): the fit of a symmetric peak with straight flanks, which
-// the nearest-sample measure of the blurred bitmaps follows closely.
-double PeakOffset(long long below, long long middle, long long above)
-{
-    const long long low = std::min(below, above);
-    if (middle <= low)
-        return 0.0;
-    return std::clamp(double(above - below) / (2.0 * double(middle - low)), -0.5, 0.5);
-}
-
-// Offset (pixels, along x or y) at which the content of two quadrants
-// matches best, measured from the exact source points: the peak of their
-// matches one pixel either side, plus the mean rounding residual.
-double PartOffset(const PartMatches& a, const PartMatches& b, bool vertical)
-{
-    const int lo = vertical ? 3 : 1, hi = vertical ? 4 : 2;
-    const long long count = a.count + b.count;
-    if (count <= 0)
-        return 0.0;
-    const double e = vertical ? a.ey + b.ey : a.ex + b.ex;
-    return PeakOffset(a.n[lo] + b.n[lo], a.n[0] + b.n[0], a.n[hi] + b.n[hi]) + e / double(count);
+    return CornerCongruence(master, image, w, h, RotationCorners(w, h, theta, cx, cy, tx, ty), rate, bound);
 }
 
 // Rigid motion of the rotation pass: angle and centre, plus an offset of
@@ -194,39 +80,20 @@ struct Rigid
     float theta, cx, cy, tx, ty;
 };
 
-// Sub-pixel fit of a rigid motion: the nearest-sample measure cannot tell
-// turns that move no sample by half a pixel nor offsets below half a pixel.
-// The offset of best match is fitted in each half of the image (left and
-// right along y, top and bottom along x) from the matches one pixel either
-// side of the nearest source pixels; their mean moves the offset and their
-// difference over the distance between the halves turns the angle.
+// Sub-pixel fit of the rigid motion: the offsets of best match in the left
+// and right halves (along y) and the top and bottom halves (along x) differ
+// by the turn still missing; their mean is the offset still missing.
 Rigid FitRigid(const uint8_t* master, const uint8_t* image, int w, int h, Rigid r, int rate)
 {
     for (int round = 0; round < kFitRounds; ++round) {
-        PartMatches q[4];
-        QuadrantMatches(master, image, w, h, RotationCorners(w, h, r.theta, r.cx, r.cy, r.tx, r.ty), rate, q);
-        auto mean = [](const PartMatches& a, const PartMatches& b, bool vertical) {
-            const long long count = a.count + b.count;
-            return count > 0 ? (vertical ? a.y + b.y : a.x + b.x) / double(count) : 0.0;
-        };
-        const double left = PartOffset(q[0], q[2], true), right = PartOffset(q[1], q[3], true);
-        const double top = PartOffset(q[0], q[1], false), bottom = PartOffset(q[2], q[3], false);
-        const double spanX = mean(q[1], q[3], false) - mean(q[0], q[2], false);
-        const double spanY = mean(q[2], q[3], true) - mean(q[0], q[1], true);
-        if (!(spanX > 1.0) || !(spanY > 1.0))
+        HalfOffsets o;
+        if (!FitOffsets(master, image, w, h, RotationCorners(w, h, r.theta, r.cx, r.cy, r.tx, r.ty), rate, o))
             break;
-        // an offset o(P) = t + a (-(y - cy), x - cx) of the source points
-        const double a = ((right - left) - (bottom - top)) / (spanX + spanY);
-        const long long all = q[0].count + q[1].count + q[2].count + q[3].count;
-        const double mx = (q[0].x + q[1].x + q[2].x + q[3].x) / double(std::max(1LL, all));
-        const double my = (q[0].y + q[1].y + q[2].y + q[3].y) / double(std::max(1LL, all));
-        const double ox = (top * double(q[0].count + q[1].count) + bottom * double(q[2].count + q[3].count)) /
-                          double(std::max(1LL, all));
-        const double oy = (left * double(q[0].count + q[2].count) + right * double(q[1].count + q[3].count)) /
-                          double(std::max(1LL, all));
+        // the source points move by t + a (-(y - cy), x - cx)
+        const double a = ((o.right[1] - o.left[1]) - (o.bottom[0] - o.top[0])) / (o.spanX + o.spanY);
         r.theta += float(a);
-        r.tx += float(ox + a * (my - double(r.cy)));
-        r.ty += float(oy - a * (mx - double(r.cx)));
+        r.tx += float(o.all[0] + a * (o.meanY - double(r.cy)));
+        r.ty += float(o.all[1] - a * (o.meanX - double(r.cx)));
     }
     return r;
 }
@@ -384,13 +251,8 @@ int MP_AlignRotate(int /*pass*/, int group, uint8_t* work, const uint16_t* maste
         // congruence after the warp cannot judge it: resampling blurs the
         // image, which costs more than a sub-pixel gain wins.)
         const Rigid fit = FitRigid(masterBitmap, img, w, h, Rigid{bestAngle, bestCx, bestCy, 0.0f, 0.0f}, rate);
-        const Corners still = RotationCorners(w, h, 0.0f, bestCx, bestCy);
-        const Corners moved = RotationCorners(w, h, fit.theta, fit.cx, fit.cy, fit.tx, fit.ty);
-        const float move = std::max({MP_Abs(moved.TLx - still.TLx), MP_Abs(moved.TLy - still.TLy),
-                                     MP_Abs(moved.TRx - still.TRx), MP_Abs(moved.TRy - still.TRy),
-                                     MP_Abs(moved.BLx - still.BLx), MP_Abs(moved.BLy - still.BLy),
-                                     MP_Abs(moved.BRx - still.BRx), MP_Abs(moved.BRy - still.BRy)});
-        const bool subPixel = move >= kFitLeast;
+        const bool subPixel = CornerMove(RotationCorners(w, h, 0.0f, bestCx, bestCy),
+                                         RotationCorners(w, h, fit.theta, fit.cx, fit.cy, fit.tx, fit.ty)) >= kFitLeast;
         bool fitGain = false;
         float tx = 0.0f, ty = 0.0f;
         if (subPixel) {
