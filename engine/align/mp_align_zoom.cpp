@@ -325,10 +325,12 @@ int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48
             std::free(table);
             result = PassFinish(group, image, w, h, masterBitmap, blocks, *before, after, fitGain);
             if (result == MP_ALIGN_OK && (fitS > 1.0f || outside)) {
-                *x0 = e.x0 < 0.0f ? int(-e.x0) : 0;
-                *x1 = e.x1 > float(w) ? w - int(e.x1 - float(w)) : w;
-                *y0 = e.y0 < 0.0f ? int(-e.y0) : 0;
-                *y1 = e.y1 > float(h) ? h - int(e.y1 - float(h)) : h;
+                // whole pixels of overhang rounded up: a column whose source
+                // lies partly outside kept the image's own pixels
+                *x0 = e.x0 < 0.0f ? int(std::ceil(-e.x0)) : 0;
+                *x1 = e.x1 > float(w) ? w - int(std::ceil(e.x1 - float(w))) : w;
+                *y0 = e.y0 < 0.0f ? int(std::ceil(-e.y0)) : 0;
+                *y1 = e.y1 > float(h) ? h - int(std::ceil(e.y1 - float(h))) : h;
             }
         }
     }

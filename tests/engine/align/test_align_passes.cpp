@@ -428,11 +428,19 @@ TEST_F(AlignPassTest, ZoomOfTwoPercentIsRecovered)
     const PointError e1 = CoordError(image, w, h, 16);
     EXPECT_LT(e1.mean, 0.15 * e0.mean) << e0.mean << " -> " << e1.mean;
     EXPECT_LT(e1.max, 0.4);
-    // scale about 1.02: the overhang trunc(c * (s - 1)) is lost at every side
+    // scale about 1.02: the overhang c * (s - 1) is lost at every side, and
+    // no column or row inside holds an edge pixel taken for a source outside
     EXPECT_NEAR(r.x0, 2, 1);
     EXPECT_NEAR(r.y0, 2, 1);
     EXPECT_NEAR(w - r.x1, 2, 1);
     EXPECT_NEAR(h - r.y1, 2, 1);
+    double worst = 0.0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const uint16_t* p = &image[(size_t(y) * w + x) * 3];
+            worst = std::max(worst, std::hypot(p[0] / 100.0 - x, p[2] / 100.0 - y));
+        }
+    EXPECT_LT(worst, 0.4);
 
     // and a shrunk image (scale below 1) keeps the rectangle as given
     auto small = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
@@ -448,6 +456,34 @@ TEST_F(AlignPassTest, ZoomOfTwoPercentIsRecovered)
     EXPECT_LT(CoordError(small, w, h, 16).mean, 0.1 * s0.mean + 0.38);
     EXPECT_EQ(r.x0, 0);
     EXPECT_EQ(r.x1, w);
+}
+
+// Scales between the search steps, too small for the plain congruence to
+// pay for the resampling: the fitted scale leaves no point a fifth of a
+// pixel off.
+TEST_F(AlignPassTest, SubPixelZoomsAreRecovered)
+{
+    MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
+    const int w = 640, h = 480;
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    const auto master = CoordImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    for (const float scale : {1.0015f, 0.9982f}) {
+        SCOPED_TRACE(scale);
+        auto image = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
+            sx = cx + (x - cx) / scale;
+            sy = cy + (y - cy) / scale;
+        });
+        const PointError e0 = CoordError(image, w, h, 8);
+        float before, after;
+        Rect r{0, 0, w, h};
+        ASSERT_EQ(MP_AlignZoom(1, 5, nullptr, master.data(), image.data(), w, h, 1, 0.1f, 0.1f, 0.9f, &before,
+                               &after, &r.x0, &r.y0, &r.x1, &r.y1, bm.data()),
+                  MP_ALIGN_OK);
+        const PointError e1 = CoordError(image, w, h, 8);
+        EXPECT_LT(e1.max, 0.2) << e0.max;
+        EXPECT_LT(e1.mean, 0.25 * e0.mean) << e0.mean;
+    }
 }
 
 TEST_F(AlignPassTest, ZoomMeasureBorderAndWideImages)
