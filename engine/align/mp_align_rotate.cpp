@@ -253,21 +253,15 @@ int MP_AlignRotate(int /*pass*/, int group, uint8_t* work, const uint16_t* maste
         const Rigid fit = FitRigid(masterBitmap, img, w, h, Rigid{bestAngle, bestCx, bestCy, 0.0f, 0.0f}, rate);
         const bool subPixel = CornerMove(RotationCorners(w, h, 0.0f, bestCx, bestCy),
                                          RotationCorners(w, h, fit.theta, fit.cx, fit.cy, fit.tx, fit.ty)) >= kFitLeast;
-        bool fitGain = false;
-        float tx = 0.0f, ty = 0.0f;
-        if (subPixel) {
-            const float identity = RotatedCongruence(masterBitmap, img, w, h, 0.0f, bestCx, bestCy, 0.0f, rate);
-            const float fitted =
-                RotatedCongruence(masterBitmap, img, w, h, fit.theta, fit.cx, fit.cy, 0.0f, rate, fit.tx, fit.ty);
-            fitGain = fitted + MP_align_minimum_improvement >= identity;
-            bestAngle = fit.theta;
-            tx = fit.tx;
-            ty = fit.ty;
-        }
-
         if (!subPixel) {
             result = MP_ALIGN_NOIMPROVEMENT;
         } else {
+            const float identity = RotatedCongruence(masterBitmap, img, w, h, 0.0f, bestCx, bestCy, 0.0f, rate);
+            const float fitted =
+                RotatedCongruence(masterBitmap, img, w, h, fit.theta, fit.cx, fit.cy, 0.0f, rate, fit.tx, fit.ty);
+            const bool fitGain = fitted + MP_align_minimum_improvement >= identity;
+            bestAngle = fit.theta;
+            const float tx = fit.tx, ty = fit.ty;
             MP_MT_CopyRGB48InGroup(MP_GetThreadCount(), group, w, h, image, blocks.copy);
             RotateJob job{RotationCorners(w, h, bestAngle, bestCx, bestCy, tx, ty), curve, w, h, blocks.copy, image};
             TaskFuncParams t{};

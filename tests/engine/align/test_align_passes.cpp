@@ -57,6 +57,16 @@ void RotateMap(float x, float y, float& sx, float& sy, float angle, float cx, fl
     sy = cy + (x - cx) * s + (y - cy) * c;
 }
 
+// Coordinate image of the master enlarged by `scale` about the image centre.
+std::vector<uint16_t> ZoomedImage(int w, int h, float scale)
+{
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    return CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
+        sx = cx + (x - cx) / scale;
+        sy = cy + (y - cy) / scale;
+    });
+}
+
 } // namespace
 
 TEST_F(AlignPassTest, ShiftFindsTheOffsetExactly)
@@ -415,10 +425,7 @@ TEST_F(AlignPassTest, ZoomOfTwoPercentIsRecovered)
     const auto master = CoordImage(w, h, Identity);
     const auto bm = MasterBitmap(master, w, h);
     // the master enlarged by 2 % about the centre
-    auto image = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
-        sx = cx + (x - cx) / 1.02f;
-        sy = cy + (y - cy) / 1.02f;
-    });
+    auto image = ZoomedImage(w, h, 1.02f);
     const PointError e0 = CoordError(image, w, h, 16);
     float before, after;
     Rect r{0, 0, w, h};
@@ -465,15 +472,11 @@ TEST_F(AlignPassTest, SubPixelZoomsAreRecovered)
 {
     MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
     const int w = 640, h = 480;
-    const float cx = w / 2.0f, cy = h / 2.0f;
     const auto master = CoordImage(w, h, Identity);
     const auto bm = MasterBitmap(master, w, h);
     for (const float scale : {1.0015f, 0.9982f}) {
         SCOPED_TRACE(scale);
-        auto image = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
-            sx = cx + (x - cx) / scale;
-            sy = cy + (y - cy) / scale;
-        });
+        auto image = ZoomedImage(w, h, scale);
         const PointError e0 = CoordError(image, w, h, 8);
         float before, after;
         Rect r{0, 0, w, h};
