@@ -17,6 +17,8 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -193,7 +195,10 @@ double AlignSeries(Series& series, const RunOptions& opt, RunLog& log)
         std::vector<uint8_t> bm(size_t(w) * h), temp(bm.size());
         MP_CreateMTB(-1, frames[0].rgb.data(), bm.data(), w, h, nullptr, nullptr, nullptr);
         MP_BlurByteMap(-1, 2, w, h, bm.data(), temp.data());
-        int rx0 = 0, ry0 = 0, rx1 = w, ry1 = h;
+        // border margins of every frame, added up over the geometric passes of
+        // the round (each pass's strip of edge rows is moved on by the passes
+        // after it), as the series does
+        std::vector<std::array<int, 4>> margins(count, std::array<int, 4>{0, 0, 0, 0});
         lastSum = 0.0f;
         for (int kind = 0; kind < kKinds; ++kind) {
             if (kind >= kDetail && (opt.detailFrom <= 0 || round < opt.detailFrom ||
@@ -259,10 +264,10 @@ double AlignSeries(Series& series, const RunOptions& opt, RunLog& log)
                 ++eligible;
                 const Job& j = jobs[i];
                 if (kind <= kRotate) {
-                    rx0 = std::max(rx0, j.rect[0]);
-                    ry0 = std::max(ry0, j.rect[1]);
-                    rx1 = std::min(rx1, j.rect[2]);
-                    ry1 = std::min(ry1, j.rect[3]);
+                    margins[i][0] += std::clamp(j.rect[0], 0, w);
+                    margins[i][1] += std::clamp(j.rect[1], 0, h);
+                    margins[i][2] += std::clamp(w - j.rect[2], 0, w);
+                    margins[i][3] += std::clamp(h - j.rect[3], 0, h);
                 }
                 if (j.rc == MP_ALIGN_OK) {
                     gain += j.after - j.before;
@@ -287,6 +292,13 @@ double AlignSeries(Series& series, const RunOptions& opt, RunLog& log)
             lastSum += eligible > 0 ? gain / float(eligible) : 0.0f;
         }
         log.rounds = round;
+        int rx0 = 0, ry0 = 0, rx1 = w, ry1 = h;
+        for (const auto& m : margins) {
+            rx0 = std::max(rx0, m[0]);
+            ry0 = std::max(ry0, m[1]);
+            rx1 = std::min(rx1, w - m[2]);
+            ry1 = std::min(ry1, h - m[3]);
+        }
         if (opt.crop && (rx0 > 0 || ry0 > 0 || rx1 < w || ry1 < h)) {
             // the series keeps at least 500 pixels per side
             for (int k = 0; k < 1000 && (rx1 - rx0 < 500 || ry1 - ry0 < 500); ++k) {

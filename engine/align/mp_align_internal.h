@@ -67,7 +67,47 @@ int PassBegin(int group, uint8_t* work, const uint16_t* image, int w, int h, con
               bool flatTest, PassBlocks& blocks, float* before);
 // Bitmap of the working copy, congruence after and the acceptance rule;
 // copies the working copy into the image on success. Returns 0 or -5.
+// searchGain: the pass's own measure, which samples the image unresampled,
+// gained enough; it stands in for the gain of the after value, which the
+// resampling's blur holds back on sub-pixel corrections.
 int PassFinish(int group, uint16_t* image, int w, int h, const uint8_t* masterBitmap, PassBlocks& blocks,
-               float before, float* after);
+               float before, float* after, bool searchGain = false);
+
+// Source points of the destination corners (0, 0), (w, 0), (0, h), (w, h);
+// the rotation and zoom measures and warps interpolate between them.
+struct Corners
+{
+    float TLx, TLy, TRx, TRy, BLx, BLy, BRx, BRy;
+};
+
+// Fraction of samples (rate per image side) on which the master matches the
+// image at the nearest pixel to the corner-interpolated source point; samples
+// whose source lies outside count as mismatches. bound > 0 gives up early
+// once that fraction is out of reach (MP_align_rotate_singleskip).
+float CornerCongruence(const uint8_t* master, const uint8_t* image, int w, int h, const Corners& k, int rate,
+                       float bound);
+
+// Sub-pixel fit of where the content matches best: offsets (x, y) of the
+// source points at which the image matches the master best in the left,
+// right, top and bottom halves and over the whole image, fitted from the
+// matches at the nearest source pixel and one pixel either side; the
+// distances between the halves' mean sample positions and the mean position.
+// The nearest-sample measure cannot tell turns or zooms that move no sample
+// by half a pixel, nor offsets below half a pixel; the fit can.
+struct HalfOffsets
+{
+    double left[2], right[2], top[2], bottom[2], all[2];
+    double spanX, spanY, meanX, meanY;
+};
+bool FitOffsets(const uint8_t* master, const uint8_t* image, int w, int h, const Corners& k, int rate,
+                HalfOffsets& out);
+
+// Largest movement of a corner source between two transforms.
+float CornerMove(const Corners& a, const Corners& b);
+
+// Sub-pixel fit rounds of the rotation and zoom passes, and the least corner
+// movement (pixels) worth a resampling.
+constexpr int kFitRounds = 3;
+constexpr float kFitLeast = 0.25f;
 
 } // namespace mp_align

@@ -62,11 +62,11 @@ int PassBegin(int group, uint8_t* work, const uint16_t* image, int w, int h, con
 }
 
 int PassFinish(int group, uint16_t* image, int w, int h, const uint8_t* masterBitmap, PassBlocks& blocks,
-               float before, float* after)
+               float before, float* after, bool searchGain)
 {
     MP_CreateBlurredMTB(group, blocks.copy, blocks.bitmap, blocks.temp, w, h, nullptr, nullptr, nullptr);
     *after = MP_CalcMTBCongruence(masterBitmap, blocks.bitmap, w, h);
-    if (*after > before + MP_align_minimum_improvement && *after >= MP_def_pic_min_equality) {
+    if ((searchGain || *after > before + MP_align_minimum_improvement) && *after >= MP_def_pic_min_equality) {
         MP_MT_CopyRGB48InGroup(MP_GetThreadCount(), group, w, h, blocks.copy, image);
         return MP_ALIGN_OK;
     }

@@ -13,11 +13,9 @@ using namespace mp_align;
 namespace {
 
 constexpr float kPi = 3.1415927f;
-
-struct Corners
-{
-    float TLx, TLy, TRx, TRy, BLx, BLy, BRx, BRy;
-};
+// refinement: steps per finest grid step, most steps per scan
+constexpr float kRefineSteps = 5.0f;
+constexpr int kRefineMaxCount = 20;
 
 // Source point c + R(theta)(P - c) of P.
 inline void RotatePoint(float x, float y, float c, float s, float cx, float cy, float& sx, float& sy)
@@ -26,7 +24,8 @@ inline void RotatePoint(float x, float y, float c, float s, float cx, float cy, 
     sy = cy + (x - cx) * s + (y - cy) * c;
 }
 
-Corners RotationCorners(int w, int h, float theta, float cx, float cy)
+// Corner sources of the rotation, moved on by (tx, ty).
+Corners RotationCorners(int w, int h, float theta, float cx, float cy, float tx = 0.0f, float ty = 0.0f)
 {
     const float c = std::cos(theta), s = std::sin(theta);
     Corners k;
@@ -34,7 +33,15 @@ Corners RotationCorners(int w, int h, float theta, float cx, float cy)
     RotatePoint(float(w), 0.0f, c, s, cx, cy, k.TRx, k.TRy);
     RotatePoint(0.0f, float(h), c, s, cx, cy, k.BLx, k.BLy);
     RotatePoint(float(w), float(h), c, s, cx, cy, k.BRx, k.BRy);
+    k.TLx += tx, k.TRx += tx, k.BLx += tx, k.BRx += tx;
+    k.TLy += ty, k.TRy += ty, k.BLy += ty, k.BRy += ty;
     return k;
+}
+
+// Where a source point lands in the result: c + R(-theta)(S - t - c).
+void Destination(float sx, float sy, float theta, float cx, float cy, float tx, float ty, float& x, float& y)
+{
+    RotatePoint(sx - tx, sy - ty, std::cos(theta), -std::sin(theta), cx, cy, x, y);
 }
 
 struct RotateJob
@@ -59,6 +66,38 @@ inline int Alternate(int i)
     return (i & 1) ? -((i + 1) >> 1) : (i >> 1);
 }
 
+// The rotation measure at a given sample rate (samples per image side).
+float RotatedCongruence(const uint8_t* master, const uint8_t* image, int w, int h, float theta, float cx, float cy,
+                        float bound, int rate, float tx = 0.0f, float ty = 0.0f)
+{
+    return CornerCongruence(master, image, w, h, RotationCorners(w, h, theta, cx, cy, tx, ty), rate, bound);
+}
+
+// Rigid motion of the rotation pass: angle and centre, plus an offset of
+// the source points.
+struct Rigid
+{
+    float theta, cx, cy, tx, ty;
+};
+
+// Sub-pixel fit of the rigid motion: the offsets of best match in the left
+// and right halves (along y) and the top and bottom halves (along x) differ
+// by the turn still missing; their mean is the offset still missing.
+Rigid FitRigid(const uint8_t* master, const uint8_t* image, int w, int h, Rigid r, int rate)
+{
+    for (int round = 0; round < kFitRounds; ++round) {
+        HalfOffsets o;
+        if (!FitOffsets(master, image, w, h, RotationCorners(w, h, r.theta, r.cx, r.cy, r.tx, r.ty), rate, o))
+            break;
+        // the source points move by t + a (-(y - cy), x - cx)
+        const double a = ((o.right[1] - o.left[1]) - (o.bottom[0] - o.top[0])) / (o.spanX + o.spanY);
+        r.theta += float(a);
+        r.tx += float(o.all[0] + a * (o.meanY - double(r.cy)));
+        r.ty += float(o.all[1] - a * (o.meanX - double(r.cx)));
+    }
+    return r;
+}
+
 } // namespace
 
 float MP_CalcRotatedMTBCongruence(const uint8_t* master, const uint8_t* image, int w, int h, float theta, float cx,
@@ -67,38 +106,8 @@ float MP_CalcRotatedMTBCongruence(const uint8_t* master, const uint8_t* image, i
     if (!master || !image || w <= 0 || h <= 0)
         return 0.0f;
     const bool centred = MP_Abs(float(w) / 2.0f - cx) < 0.001f && MP_Abs(float(h) / 2.0f - cy) < 0.001f;
-    const int rate = centred ? MP_align_rotate_centerabtastrate : MP_align_rotate_abtastrate;
-    const int cs = rate > 0 && w / rate > 1 ? w / rate : 1;
-    const int rs = rate > 0 && h / rate > 1 ? h / rate : 1;
-    const long long C = (w + cs - 1) / cs;
-    const long long Rn = (h + rs - 1) / rs;
-    const long long J = C * Rn;
-    const Corners k = RotationCorners(w, h, theta, cx, cy);
-    const float fw = float(w), fh = float(h);
-    const float stepX = float(cs) * (k.TRx - k.TLx) / fw;
-    const float stepY = float(cs) * (k.TRy - k.TLy) / fw;
-    const long long need = bound > 0.0f ? (long long)(float(J) * bound) : 0;
-    const bool skip = MP_align_rotate_singleskip != 0 && bound > 0.0f;
-    long long matches = 0;
-    long long unsampled = C * (Rn + 2);
-    for (int y = 0; y < h; y += rs) {
-        const float t = float(y) / fh;
-        float sx = k.TLx * (1.0f - t) + k.BLx * t;
-        float sy = k.TLy * (1.0f - t) + k.BLy * t;
-        const uint8_t* m = master + Pixels(w, y);
-        // nearest sample (the warp interpolates at the exact point, so a
-        // truncated index would favour transforms half a pixel off)
-        for (int x = 0; x < w; x += cs, sx += stepX, sy += stepY) {
-            const float rx = sx + 0.5f, ry = sy + 0.5f;
-            if (!(rx >= 0.0f && rx < fw && ry >= 0.0f && ry < fh))
-                continue;
-            matches += m[x] == image[Pixels(w, int(ry)) + size_t(int(rx))];
-        }
-        unsampled -= C;
-        if (skip && unsampled + matches < need)
-            break;
-    }
-    return float(matches) / float(J > 1 ? J : 1);
+    return RotatedCongruence(master, image, w, h, theta, cx, cy, bound,
+                             centred ? MP_align_rotate_centerabtastrate : MP_align_rotate_abtastrate);
 }
 
 void MP_RotateRowsRGB48(int curve, int w, int h, int rowBegin, int rowEnd, float TLx, float TLy, float TRx,
@@ -205,24 +214,73 @@ int MP_AlignRotate(int /*pass*/, int group, uint8_t* work, const uint16_t* maste
             }
         }
 
-        if (MP_Abs(bestAngle * 180.0f / kPi) <= 1e-4f) {
+        const int rate = std::max(MP_align_rotate_centerabtastrate, MP_align_rotate_abtastrate);
+        // Refinement: the grid leaves up to half its spacing (0.025 degrees next
+        // to 0 at quality 1, a pixel at the corners of a large image), so
+        // scan between the grid angles next to the best one, at the dense
+        // rate about the best centre, and take the middle of the best run.
+        {
+            const float unit = scale / float(s) / float(s);
+            const int ib = int(float(s) * std::sqrt(MP_Abs(bestAngle) / scale) + 0.5f);
+            const float sign = bestAngle < 0.0f ? -1.0f : 1.0f;
+            const float lo = sign * float((ib - 1) * std::abs(ib - 1)) * unit;
+            const float hi = sign * float((ib + 1) * (ib + 1)) * unit;
+            const float span = MP_Abs(hi - lo);
+            const float step = std::max(unit / kRefineSteps, span / kRefineMaxCount);
+            const int n = std::min(kRefineMaxCount, int(span / step + 0.5f));
+            const float from = std::min(lo, hi);
+            float top = -1.0f;
+            int first = -1, last = -1;
+            for (int j = 0; j <= n; ++j) {
+                const float theta = from + float(j) * step;
+                const float K = RotatedCongruence(masterBitmap, img, w, h, theta, bestCx, bestCy, 0.0f, rate);
+                if (K > top) {
+                    top = K;
+                    first = last = j;
+                } else if (K == top && last == j - 1) {
+                    last = j;
+                }
+            }
+            const float centre = RotatedCongruence(masterBitmap, img, w, h, bestAngle, bestCx, bestCy, 0.0f, rate);
+            if (first >= 0 && top > centre)
+                bestAngle = from + float(first + last) * 0.5f * step;
+        }
+
+        // Sub-pixel fit of the best turn; taken when it moves some corner by
+        // a quarter pixel and the measure does not lose by it. (The plain
+        // congruence after the warp cannot judge it: resampling blurs the
+        // image, which costs more than a sub-pixel gain wins.)
+        const Rigid fit = FitRigid(masterBitmap, img, w, h, Rigid{bestAngle, bestCx, bestCy, 0.0f, 0.0f}, rate);
+        const bool subPixel = CornerMove(RotationCorners(w, h, 0.0f, bestCx, bestCy),
+                                         RotationCorners(w, h, fit.theta, fit.cx, fit.cy, fit.tx, fit.ty)) >= kFitLeast;
+        if (!subPixel) {
             result = MP_ALIGN_NOIMPROVEMENT;
         } else {
+            const float identity = RotatedCongruence(masterBitmap, img, w, h, 0.0f, bestCx, bestCy, 0.0f, rate);
+            const float fitted =
+                RotatedCongruence(masterBitmap, img, w, h, fit.theta, fit.cx, fit.cy, 0.0f, rate, fit.tx, fit.ty);
+            const bool fitGain = fitted + MP_align_minimum_improvement >= identity;
+            bestAngle = fit.theta;
+            const float tx = fit.tx, ty = fit.ty;
             MP_MT_CopyRGB48InGroup(MP_GetThreadCount(), group, w, h, image, blocks.copy);
-            RotateJob job{RotationCorners(w, h, bestAngle, bestCx, bestCy), curve, w, h, blocks.copy, image};
+            RotateJob job{RotationCorners(w, h, bestAngle, bestCx, bestCy, tx, ty), curve, w, h, blocks.copy, image};
             TaskFuncParams t{};
             t.job = &job;
             RunRows(RotateTask, t, h, group);
-            result = PassFinish(group, image, w, h, masterBitmap, blocks, *before, after);
+            result = PassFinish(group, image, w, h, masterBitmap, blocks, *before, after, fitGain);
             if (result == MP_ALIGN_OK) {
-                // Where the image's corners land in the result: c + R(-theta)(corner - c).
-                // (The corner sources themselves bound the rectangle only for a
-                // rotation about the image centre.)
-                const Corners c = RotationCorners(w, h, -bestAngle, bestCx, bestCy);
-                *x0 = std::max(0, int(std::max(c.TLx, c.BLx)));
-                *x1 = std::min(w, int(std::min(c.TRx, c.BRx)));
-                *y0 = std::max(0, int(std::max(c.TLy, c.TRy)));
-                *y1 = std::min(h, int(std::min(c.BLy, c.BRy)));
+                // Where the image's corners land in the result. (The corner
+                // sources themselves bound the rectangle only for a rotation
+                // about the image centre.)
+                float px[4], py[4];
+                const float cornersX[4] = {0.0f, float(w), 0.0f, float(w)};
+                const float cornersY[4] = {0.0f, 0.0f, float(h), float(h)};
+                for (int i = 0; i < 4; ++i)
+                    Destination(cornersX[i], cornersY[i], bestAngle, bestCx, bestCy, tx, ty, px[i], py[i]);
+                *x0 = std::max(0, int(std::ceil(std::max(px[0], px[2]))));
+                *x1 = std::min(w, int(std::min(px[1], px[3])));
+                *y0 = std::max(0, int(std::ceil(std::max(py[0], py[1]))));
+                *y1 = std::min(h, int(std::min(py[2], py[3])));
             }
         }
     }

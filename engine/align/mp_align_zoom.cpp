@@ -28,6 +28,11 @@ ZoomEdges Edges(int w, int h, float s, float cx, float cy)
                      (float(h) - cy) * s + cy};
 }
 
+Corners EdgeCorners(const ZoomEdges& e)
+{
+    return Corners{e.x0, e.y0, e.x1, e.y0, e.x0, e.y1, e.x1, e.y1};
+}
+
 // trunc(v) for v > -1, else -1 (outside on the low side either way).
 // The measure takes the nearest sample, TruncIndex(v + 0.5): the warp
 // interpolates at the exact point, so a truncated index would favour
@@ -68,6 +73,21 @@ inline int AlternateSigned(int i)
 {
     const int v = i / 2 + 1;
     return (i & 1) ? v : -v;
+}
+
+// Sub-pixel fit of the scale about the zoom's centre: the offsets of best
+// match in the left and right halves (along x) and the top and bottom halves
+// (along y) differ by the scale still missing. Offsets are left to the shift
+// and rotation passes.
+float FitScale(const uint8_t* master, const uint8_t* image, int w, int h, float s, float cx, float cy, int rate)
+{
+    for (int round = 0; round < kFitRounds; ++round) {
+        HalfOffsets o;
+        if (!FitOffsets(master, image, w, h, EdgeCorners(Edges(w, h, s, cx, cy)), rate, o))
+            break;
+        s += float(((o.right[0] - o.left[0]) + (o.bottom[1] - o.top[1])) / (o.spanX + o.spanY));
+    }
+    return s;
 }
 
 } // namespace
@@ -271,11 +291,26 @@ int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48
             }
         }
 
-        if (MP_Abs(bestS - 1.0f) <= 1e-4f) {
+        // Sub-pixel fit of the best zoom; taken when it moves some corner by a
+        // quarter pixel and the measure does not lose by it (as in the
+        // rotation pass: the plain congruence after the warp pays for the
+        // resampling's blur).
+        const int rate = std::max(MP_align_zoom_centerabtastrate, MP_align_zoom_abtastrate);
+        const float fitS = FitScale(masterBitmap, img, w, h, bestS, bestCx, bestCy, rate);
+        const ZoomEdges e = Edges(w, h, fitS, bestCx, bestCy);
+        const Corners still = EdgeCorners(Edges(w, h, 1.0f, mcx, mcy));
+        if (CornerMove(still, EdgeCorners(e)) < kFitLeast) {
             result = MP_ALIGN_NOIMPROVEMENT;
         } else {
-            const ZoomEdges e = Edges(w, h, bestS, bestCx, bestCy);
-            if (bestS > 1.0f)
+            const bool fitGain = CornerCongruence(masterBitmap, img, w, h, EdgeCorners(e), rate, 0.0f) +
+                                     MP_align_minimum_improvement >=
+                                 CornerCongruence(masterBitmap, img, w, h, still, rate, 0.0f);
+            // destination pixels whose source lies outside keep the image's own
+            const int firstRow = TruncIndex(e.y0), lastRow = TruncIndex(e.y0 + float(h - 1) * (e.y1 - e.y0) / float(h));
+            const int firstColumn = TruncIndex(e.x0),
+                      lastColumn = TruncIndex(e.x0 + float(w - 1) * (e.x1 - e.x0) / float(w));
+            const bool outside = firstRow < 0 || lastRow > h - 1 || firstColumn < 0 || lastColumn > w - 1;
+            if (fitS > 1.0f || outside)
                 MP_MT_CopyRGB48InGroup(MP_GetThreadCount(), group, w, h, image, blocks.copy);
             MP_ZoomColumn* table = nullptr;
             if (curve >= 1) {
@@ -283,23 +318,19 @@ int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48
                 if (table)
                     MP_ZoomPrepareColumns(e.x0, (e.x1 - e.x0) / float(w), w, table);
             }
-            if (bestS < 1.0f) {
-                // rows whose source falls outside would keep stale content: start from the image
-                const int firstRow = TruncIndex(e.y0), lastRow = TruncIndex(e.y0 + float(h - 1) * (e.y1 - e.y0) / float(h));
-                if (firstRow < 0 || lastRow > h - 1)
-                    MP_MT_CopyRGB48InGroup(MP_GetThreadCount(), group, w, h, image, blocks.copy);
-            }
             ZoomJob job{curve, w, h, e, blocks.copy, image, table};
             TaskFuncParams t{};
             t.job = &job;
             RunRows(ZoomTask, t, h, group);
             std::free(table);
-            result = PassFinish(group, image, w, h, masterBitmap, blocks, *before, after);
-            if (result == MP_ALIGN_OK && bestS > 1.0f) {
-                *x0 = int(-e.x0);
-                *x1 = w - int(e.x1 - float(w));
-                *y0 = int(-e.y0);
-                *y1 = h - int(e.y1 - float(h));
+            result = PassFinish(group, image, w, h, masterBitmap, blocks, *before, after, fitGain);
+            if (result == MP_ALIGN_OK && (fitS > 1.0f || outside)) {
+                // whole pixels of overhang rounded up: a column whose source
+                // lies partly outside kept the image's own pixels
+                *x0 = e.x0 < 0.0f ? int(std::ceil(-e.x0)) : 0;
+                *x1 = e.x1 > float(w) ? w - int(std::ceil(e.x1 - float(w))) : w;
+                *y0 = e.y0 < 0.0f ? int(std::ceil(-e.y0)) : 0;
+                *y1 = e.y1 > float(h) ? h - int(std::ceil(e.y1 - float(h))) : h;
             }
         }
     }

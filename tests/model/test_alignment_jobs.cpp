@@ -461,8 +461,9 @@ TEST_F(AlignmentJobs, RotationZoomDetailAndMicroJobs)
     EXPECT_LT(r.y1, kH);
     EXPECT_LT(r.x0, 8);
     EXPECT_GT(r.x1, kW - 8);
-    // scale about 1.02 about the centre: trunc(128 * 0.02) is lost at every side
-    EXPECT_EQ(out[1].rect, (SRect{2, 2, kW - 2, kH - 2}));
+    // scale about 1.02 about the centre: the overhang 128 * 0.02, rounded up
+    // to whole pixels, is lost at every side
+    EXPECT_EQ(out[1].rect, (SRect{3, 3, kW - 3, kH - 3}));
 }
 
 // The frame job: shift, shift again, rotation and zoom in one worker.

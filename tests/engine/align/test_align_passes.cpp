@@ -57,6 +57,16 @@ void RotateMap(float x, float y, float& sx, float& sy, float angle, float cx, fl
     sy = cy + (x - cx) * s + (y - cy) * c;
 }
 
+// Coordinate image of the master enlarged by `scale` about the image centre.
+std::vector<uint16_t> ZoomedImage(int w, int h, float scale)
+{
+    const float cx = w / 2.0f, cy = h / 2.0f;
+    return CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
+        sx = cx + (x - cx) / scale;
+        sy = cy + (y - cy) / scale;
+    });
+}
+
 } // namespace
 
 TEST_F(AlignPassTest, ShiftFindsTheOffsetExactly)
@@ -275,6 +285,48 @@ TEST_F(AlignPassTest, RotationOfOneDegreeIsRecovered)
     }
 }
 
+// Turns too small for the angle grid and offsets below a pixel: the pass
+// fits them below the grid step and half a pixel, so no point stays as far
+// off as it started; a misfit that moves no corner by a quarter pixel is not
+// worth the blur of a resampling and leaves the image as it is.
+TEST_F(AlignPassTest, SubPixelTurnsAndOffsetsAreRecovered)
+{
+    MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
+    const int w = 640, h = 480;
+    const float deg = 3.1415927f / 180.0f;
+    struct Case
+    {
+        float angle, tx, ty;
+        int code;
+    };
+    const Case cases[] = {{0.05f * deg, 0.0f, 0.0f, MP_ALIGN_OK},
+                          {-0.08f * deg, 0.0f, 0.0f, MP_ALIGN_OK},
+                          {0.03f * deg, 0.4f, -0.3f, MP_ALIGN_OK},
+                          {0.01f * deg, 0.1f, 0.0f, MP_ALIGN_NOIMPROVEMENT}};
+    const auto master = CoordImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "angle " << c.angle / deg << " offset " << c.tx << "," << c.ty);
+        auto image = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
+            RotateMap(x - c.tx, y - c.ty, sx, sy, c.angle, w / 2.0f, h / 2.0f);
+        });
+        const auto copy = image;
+        const PointError e0 = CoordError(image, w, h, 8);
+        float before, after;
+        Rect r{0, 0, w, h};
+        ASSERT_EQ(MP_AlignRotate(1, 3, nullptr, master.data(), image.data(), w, h, 1, 0.1f, 0.1f, 0.9f, &before,
+                                 &after, &r.x0, &r.y0, &r.x1, &r.y1, bm.data()),
+                  c.code);
+        if (c.code != MP_ALIGN_OK) {
+            EXPECT_EQ(image, copy);
+            continue;
+        }
+        const PointError e1 = CoordError(image, w, h, 8);
+        EXPECT_LT(e1.max, 0.2) << e0.max;
+        EXPECT_LT(e1.mean, 0.2 * e0.mean) << e0.mean;
+    }
+}
+
 // A turn about a point far from the image centre: every pixel inside the
 // returned rectangle must hold turned content, none of the unturned pixels kept
 // where the source lies outside the image.
@@ -373,10 +425,7 @@ TEST_F(AlignPassTest, ZoomOfTwoPercentIsRecovered)
     const auto master = CoordImage(w, h, Identity);
     const auto bm = MasterBitmap(master, w, h);
     // the master enlarged by 2 % about the centre
-    auto image = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
-        sx = cx + (x - cx) / 1.02f;
-        sy = cy + (y - cy) / 1.02f;
-    });
+    auto image = ZoomedImage(w, h, 1.02f);
     const PointError e0 = CoordError(image, w, h, 16);
     float before, after;
     Rect r{0, 0, w, h};
@@ -386,11 +435,19 @@ TEST_F(AlignPassTest, ZoomOfTwoPercentIsRecovered)
     const PointError e1 = CoordError(image, w, h, 16);
     EXPECT_LT(e1.mean, 0.15 * e0.mean) << e0.mean << " -> " << e1.mean;
     EXPECT_LT(e1.max, 0.4);
-    // scale about 1.02: the overhang trunc(c * (s - 1)) is lost at every side
+    // scale about 1.02: the overhang c * (s - 1) is lost at every side, and
+    // no column or row inside holds an edge pixel taken for a source outside
     EXPECT_NEAR(r.x0, 2, 1);
     EXPECT_NEAR(r.y0, 2, 1);
     EXPECT_NEAR(w - r.x1, 2, 1);
     EXPECT_NEAR(h - r.y1, 2, 1);
+    double worst = 0.0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const uint16_t* p = &image[(size_t(y) * w + x) * 3];
+            worst = std::max(worst, std::hypot(p[0] / 100.0 - x, p[2] / 100.0 - y));
+        }
+    EXPECT_LT(worst, 0.4);
 
     // and a shrunk image (scale below 1) keeps the rectangle as given
     auto small = CoordImage(w, h, [&](float x, float y, float& sx, float& sy) {
@@ -406,6 +463,30 @@ TEST_F(AlignPassTest, ZoomOfTwoPercentIsRecovered)
     EXPECT_LT(CoordError(small, w, h, 16).mean, 0.1 * s0.mean + 0.38);
     EXPECT_EQ(r.x0, 0);
     EXPECT_EQ(r.x1, w);
+}
+
+// Scales between the search steps, too small for the plain congruence to
+// pay for the resampling: the fitted scale leaves no point a fifth of a
+// pixel off.
+TEST_F(AlignPassTest, SubPixelZoomsAreRecovered)
+{
+    MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
+    const int w = 640, h = 480;
+    const auto master = CoordImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    for (const float scale : {1.0015f, 0.9982f}) {
+        SCOPED_TRACE(scale);
+        auto image = ZoomedImage(w, h, scale);
+        const PointError e0 = CoordError(image, w, h, 8);
+        float before, after;
+        Rect r{0, 0, w, h};
+        ASSERT_EQ(MP_AlignZoom(1, 5, nullptr, master.data(), image.data(), w, h, 1, 0.1f, 0.1f, 0.9f, &before,
+                               &after, &r.x0, &r.y0, &r.x1, &r.y1, bm.data()),
+                  MP_ALIGN_OK);
+        const PointError e1 = CoordError(image, w, h, 8);
+        EXPECT_LT(e1.max, 0.2) << e0.max;
+        EXPECT_LT(e1.mean, 0.25 * e0.mean) << e0.mean;
+    }
 }
 
 TEST_F(AlignPassTest, ZoomMeasureBorderAndWideImages)
