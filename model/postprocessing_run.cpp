@@ -46,7 +46,7 @@ void Log(const char* text)
 void LogTime(double start, const char* what)
 {
     if (MP_GetDebugOutput()) {
-        std::printf("%11.4f ms %s\n", MP_GetTimestamp() - start, what);
+        std::printf("%11.4f ms %s\n", MP_GetElapsedMs(start), what);
         std::fflush(stdout);
     }
 }
@@ -110,8 +110,8 @@ bool SetPostProcessingImage(const uint16_t* source, int sourceWidth, int sourceH
     if (w == sourceWidth && h == sourceHeight)
         MP_MT_CopyRGB48(source, slot.pPixels, w, h);
     else
-        MP_MT_ResampleRegion(float(sourceWidth), float(sourceHeight), float(sourceWidth), float(w), float(h), 0.0f,
-                             0.0f, float(sourceWidth), float(sourceHeight), source, slot.pPixels);
+        MP_MT_ResampleRegion(float(w), float(h), float(w), float(sourceWidth), float(sourceHeight), 0.0f, 0.0f,
+                             float(sourceWidth), float(sourceHeight), source, slot.pPixels);
     slot.iWidth = w;
     slot.iHeight = h;
     return true;
