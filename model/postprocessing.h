@@ -91,6 +91,11 @@ public:
     void ProcessColorTones(int fullWidth, int fullHeight, bool preview, uint16_t* image, int w, int h, int type,
                            float intensity, float saturation);
     void ProcessMicroStructure(int fullWidth, int fullHeight, bool preview, uint16_t* image, int w, int h);
+    // The optimisation assistant's stages; the run passes skip = false.
+    void OptimizerDeNoise(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h);
+    void OptimizerGamma(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h);
+    // Style number of an optimisation type (combo box index).
+    static int OptimizerStyle(int typeIndex);
 
     std::vector<SPostProcessingOperator> m_vecOperators;
     QString m_strDisplayName;

@@ -8,6 +8,15 @@
 
 #include <cstdint>
 
+enum EOptimizer
+{
+    eOPT_DENOISE = 0,
+    eOPT_GAMMA = 1,
+    eOPT_CONTRAST = 2,
+    eOPT_COLOR = 3,
+    eOPT_SHARPEN = 4,
+};
+
 class IPostProcessingDock
 {
 public:
@@ -44,7 +53,9 @@ public:
     virtual void getVirtualDetailValues(float values[8]) const;
     virtual int virtualDetailProtectPreset() const { return 0; }
 
-    // Optimisation assistant (index 0 DeNoise, 1 Gamma, 2 Contrast, 3 Color,
+    // Optimisation assistant ("OptimizerDeNoiseChecked" ... and the trends,
+    // m_pOptimizeOpacitySlider, "OptimizeType", m_pOptimizeProtectComboBox;
+    // index 0 DeNoise, 1 Gamma, 2 Contrast, 3 Color,
     // 4 Sharpen).
     virtual bool isOptimizerChecked(int optimizer) const { (void)optimizer; return false; }
     virtual float optimizerTrend(int optimizer) const { (void)optimizer; return 0.0f; }

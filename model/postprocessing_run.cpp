@@ -210,10 +210,18 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     else
         ExposureServices::ApplyLuminanceWeights();
 
+    if (full && !m_bShowStructure) {
+        OptimizerDeNoise(fullWidth, fullHeight, false, image, w, h);
+        ExposureServices::SetProgressOfStep(12, 1.0f);
+    }
     if (MP_GetFilmTypePost() == 0) {
         if (full)
             Log("Process Filmtype (Pre) --------------------------------------------");
         ProcessFilmType(fullWidth, fullHeight, preview, image, w, h);
+    }
+    if (full && !m_bShowStructure) {
+        OptimizerGamma(fullWidth, fullHeight, false, image, w, h);
+        ExposureServices::SetProgressOfStep(13, 1.0f);
     }
     ImageCopy intensityCopy;
     if (blendIntensity)

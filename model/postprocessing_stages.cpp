@@ -1,8 +1,11 @@
 #include "model/postprocessing.h"
 
+#include "engine/imaging/mp_statistics.h"
+#include "engine/imaging/mp_utilities.h"
 #include "engine/operators/masks/mp_mask_toolkit.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "model/postprocessing_dock.h"
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -284,4 +288,252 @@ void CPostProcessing::ProcessMicroStructure(int fullWidth, int fullHeight, bool 
     }
     BlendMask(masked, image, w, h);
     ExposureServices::SetProgressOfStep(44, 1.0f);
+}
+
+// ---- optimisation assistant ---------------------------------------------------
+
+namespace {
+
+float Clamp01(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+void FlatSpline(float* row, float y)
+{
+    const float ys[6] = {y, y, y, y, y, y};
+    Spline(row, ys);
+}
+
+void HandEstimate(IPostProcessingDock* dock, int optimizer, float value)
+{
+    if (!MP_GetBatchMode())
+        dock->setOptimizerEstimate(optimizer, value);
+}
+
+}  // namespace
+
+int CPostProcessing::OptimizerStyle(int typeIndex)
+{
+    static const int kStyles[12] = {0, 10, 11, 3, 2, 1, 4, 5, 8, 6, 7, 9};
+    return typeIndex >= 0 && typeIndex < 12 ? kStyles[typeIndex] : 0;
+}
+
+void CPostProcessing::OptimizerDeNoise(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h)
+{
+    IPostProcessingDock* dock = PostProcessingServices::Dock();
+    if (skip || !dock || MP_GetRealtimePreview() == 1 || MP_GetBrowserMode() != 0 ||
+        !dock->isOptimizerChecked(eOPT_DENOISE)) {
+        ExposureServices::SetProgressOfStep(12, 1.0f);
+        return;
+    }
+    const bool masked = BuildMask(m_pExposureSeries, image, w, h, fullWidth, fullHeight, dock->optimizerProtectPreset());
+    const float t = dock->optimizeOpacity();
+    if (MP_GetDebugOutput() && MP_GetRealtimePreview() != 1)
+        std::printf("Optimizer DeNoise -------------------------------------------------\n");
+    auto record = std::make_unique<MP_Params>();
+    MP_Params* p = record.get();
+    MP_InitParams(p, fullWidth, fullHeight, w, h);
+    const float s = p->previewscalingfactor;
+    const float e = MP_UI_EstimateDeNoise(w, h, image, 2);
+    const float g = MP_UI_EstimateGamma(w, h, image);
+    const float a = Clamp01(std::sqrt(e) * std::sqrt(s));
+    const float auto_ = std::sqrt(std::pow(Clamp01(a * std::pow(g, 0.25f)), 2.1f));
+    HandEstimate(dock, eOPT_DENOISE, auto_);
+    const float L = std::pow(Clamp01(dock->optimizerTrend(eOPT_DENOISE) + auto_), 2.0f);
+    p->p[0][0] = L;
+    p->p[1][0] = 0.112f;
+    FlatSpline(p->p[2], t);
+    Layer(p->p[3]);
+    Run("MP_calcPixelDeNoiseLumHD", image, w, h, p, 12, 0.0f, 1.0f);
+    ClearRows(p);
+    p->p[0][0] = 0.05f;
+    p->p[1][0] = std::pow(L, 0.25f);
+    FlatSpline(p->p[2], t);
+    Layer(p->p[3]);
+    Run("MP_calcPixelColorClouds", image, w, h, p, 12, 0.0f, 1.0f);
+    BlendMask(masked, image, w, h);
+    ExposureServices::SetProgressOfStep(12, 1.0f);
+}
+
+void CPostProcessing::OptimizerGamma(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h)
+{
+    IPostProcessingDock* dock = PostProcessingServices::Dock();
+    if (!dock) {
+        ExposureServices::SetProgressOfStep(13, 1.0f);
+        return;
+    }
+    const float t = dock->optimizeOpacity(), e = 100.0f * t;
+    const int style = OptimizerStyle(dock->optimizeType());
+    const bool Gon = dock->isOptimizerChecked(eOPT_GAMMA), Con = dock->isOptimizerChecked(eOPT_CONTRAST);
+    const bool Kon = dock->isOptimizerChecked(eOPT_COLOR);
+    const bool sharpenChecked = dock->isOptimizerChecked(eOPT_SHARPEN);
+    const bool Son = !skip && MP_GetRealtimePreview() != 1 && sharpenChecked;
+    const float l = (Gon ? 0.1f : 0.0f) + (Con ? 0.2f : 0.0f) + (Kon ? 0.1f : 0.0f) + (sharpenChecked ? 0.6f : 0.0f);
+    const bool any = Gon || Con || Kon || Son;
+    const bool masked =
+        any && BuildMask(m_pExposureSeries, image, w, h, fullWidth, fullHeight, dock->optimizerProtectPreset());
+    auto record = std::make_unique<MP_Params>();
+    MP_Params* p = record.get();
+    MP_InitParams(p, fullWidth, fullHeight, w, h);
+    const float s = p->previewscalingfactor;
+    auto fresh = [&] {
+        MP_InitParams(p, fullWidth, fullHeight, w, h);
+    };
+    auto log = [](const char* text) {
+        if (MP_GetDebugOutput() && MP_GetRealtimePreview() != 1)
+            std::printf("%s\n", text);
+    };
+    float o = 0.0f;
+    if (Gon) {
+        log("Optimizer Gamma ---------------------------------------------------");
+        MP_CalcLuminanceMinMax(float(w), float(h), image, &p->lummin, &p->lummax);
+        Layer(p->p[0], e);
+        Run("MP_calcPixelautomaticbwpoint", image, w, h, p);
+        const float F = Clamp01(1.0f - MP_UI_EstimateGamma(w, h, image));
+        HandEstimate(dock, eOPT_GAMMA, F);
+        const float g = Clamp01(dock->optimizerTrend(eOPT_GAMMA) + F);
+        float b = std::pow(g * 0.4f + 0.3f, 1.07f);
+        switch (style) {
+        case 1: case 10: b = std::pow(b, 1.1f); break;
+        case 2: b = std::pow(b, 0.75f); break;
+        case 5: case 8: b = std::pow(b, 0.9f); break;
+        case 6: b = std::pow(b, 0.4f); break;
+        case 7: b = std::pow(b, 2.09f); break;
+        case 9: b = std::pow(b, 1.8f); break;
+        case 11: b = std::pow(b, 0.95f); break;
+        default: break;
+        }
+        const float share = 0.1f / l;
+        fresh();
+        if (b >= 0.5f) {
+            p->p[0][0] = 0.5f;
+            p->p[1][0] = 0.5f;
+            p->p[2][0] = b;
+            const float y[6] = {0, 0.8f * t, t, t, 0.8f * t, 0};
+            Spline(p->p[3], y);
+            Layer(p->p[4]);
+            Run("MP_calcPixelBasicTools", image, w, h, p, 13, 0.0f, share);
+        } else {
+            p->p[0][0] = (b - 0.5f) * 2.0f + 0.5f;
+            p->p[1][0] = 0.0f;
+            Layer(p->p[2], e);
+            Run("MP_calcPixelDynamicLuminance", image, w, h, p, 13, 0.0f, share);
+        }
+        float H = 0.0f, A = 0.0f;
+        bool lightShadow = true;
+        switch (style) {
+        case 2: H = 0.5f - 0.4f * g; A = 0.5f - 0.1f * g; break;
+        case 4: H = 0.5f + 0.1f * g; A = 0.5f - 0.1f * g; break;
+        case 6: H = 0.5f + 0.25f * g; A = 0.5f; break;
+        case 7: case 9: H = 0.5f; A = 0.5f - 0.4f * g; break;
+        default: lightShadow = false; break;
+        }
+        if (lightShadow) {
+            fresh();
+            p->p[0][0] = 1.0f;
+            p->p[1][0] = 0.0f;
+            p->p[2][0] = H;
+            p->p[3][0] = A;
+            Layer(p->p[4], e);
+            Run("MP_calcPixelLightShadow", image, w, h, p, 13, 0.0f, share);
+        }
+        o = share;
+    }
+    if (Con) {
+        log("Optimizer Contrast ------------------------------------------------");
+        const float est = Clamp01(10.0f * MP_UI_EstimateContrast(w, h, image, 0.4f));
+        const float F = std::pow(std::pow(1.0f - std::sqrt(est), 0.85f), 2.0f) * 0.7f + 0.15f;
+        HandEstimate(dock, eOPT_CONTRAST, F);
+        const float c = Clamp01(dock->optimizerTrend(eOPT_CONTRAST) + F);
+        const float z = std::min(float(w) * float(h) / (s * s) / 1000000.0f / 18.0f, 1.0f);
+        const float A[6] = {0, 0.69f * t, 0.95f * t, 0.95f * t, 0.69f * t, 0};
+        const float B[6] = {t, 0.9f * t, 0.65f * t, 0.35f * t, 0.1f * t, 0};
+        const float share = 0.2f / l;
+        auto pass = [&](const char* kernel, float radius, float strength, const float* y) {
+            fresh();
+            p->p[0][0] = radius;
+            p->p[1][0] = strength;
+            Spline(p->p[2], y);
+            Layer(p->p[3]);
+            Run(kernel, image, w, h, p, 13, o, share);
+        };
+        const char* LC = "MP_calcPixelLocalContrast";
+        const char* SD = "MP_calcPixelSoftDetail";
+        switch (style) {
+        case 0: case 8: pass(LC, 0.8f * z + 0.2f, std::pow(c, 1.4f), A); break;
+        case 10: pass(LC, 0.8f * z + 0.2f, std::pow(c, 1.1f), A); break;
+        case 11: pass(LC, 0.8f * z + 0.2f, std::pow(c, 1.3f), A); break;
+        case 1: pass(SD, 0.5f, std::pow(c, 0.333f), B); break;
+        case 2:
+            pass(LC, 0.6f * z + 0.15f, c, A);
+            pass(SD, 0.5f, std::pow(c, 0.333f) * 0.25f + 0.5f, B);
+            break;
+        case 3: pass(LC, 0.1f * z + 0.1f, 0.25f * c, A); break;
+        case 4:
+            pass(LC, 0.8f * z + 0.2f, std::pow(c, 1.4f), A);
+            pass(SD, 0.5f, std::pow(c, 0.333f), B);
+            break;
+        case 5: pass(LC, 0.6f * z + 0.2f, 0.4f * std::pow(c, 1.5f), A); break;
+        case 6: pass(LC, 0.2f * z + 0.1f, 0.4f * std::pow(c, 1.5f), A); break;
+        case 7: pass(LC, 0.8f * z + 0.2f, 0.4f * std::pow(c, 1.5f), A); break;
+        case 9: pass(LC, 0.8f * z + 0.2f, 0.4f * std::pow(c, 1.2f), A); break;
+        default: break;
+        }
+        o += share;
+    }
+    if (Kon) {
+        log("Optimizer Color ---------------------------------------------------");
+        const float F = std::pow(std::clamp(MP_UI_EstimateColor(w, h, image), 0.01f, 0.99f), 0.55f);
+        HandEstimate(dock, eOPT_COLOR, 1.0f - F);
+        float b = Clamp01(1.0f - F + dock->optimizerTrend(eOPT_COLOR)) * 0.6f + 0.2f;
+        switch (style) {
+        case 1: b = std::pow(b, 0.9f); break;
+        case 2: b = std::pow(b, 1.1f); break;
+        case 3: b = std::pow(b, 1.2f); break;
+        case 4: b = std::pow(b, 0.83f); break;
+        case 5: b = std::pow(b, 2.0f); break;
+        case 6: b = std::pow(b, 2.5f) * 0.5f; break;
+        case 7: b = std::pow(b, 1.5f); break;
+        case 8: b = std::pow(b, 0.65f); break;
+        case 9: b = std::pow(b, 0.75f); break;
+        default: break;
+        }
+        const float share = 0.1f / l;
+        fresh();
+        p->p[0][0] = b;
+        FlatSpline(p->p[1], t);
+        Layer(p->p[2]);
+        Run("MP_calcPixelColorVibrance", image, w, h, p, 13, o, share);
+        if (style == 10 || style == 11) {
+            fresh();
+            p->p[0][0] = style == 10 ? 0.35385185f - 0.2f * b : 0.35385185f + 0.4f * b;
+            FlatSpline(p->p[1], t);
+            Layer(p->p[2]);
+            if (style == 10)
+                Run("MP_calcPixelColorTemperature", image, w, h, p, 13, o, share);
+            else
+                Run("MP_calcPixelColorTemperature", image, w, h, p);
+        }
+        o += share;
+    }
+    if (Son) {
+        if (MP_GetDebugOutput())
+            std::printf("Optimizer Sharpen -------------------------------------------------\n");
+        const float F = std::pow(Clamp01(1.0f - MP_UI_EstimateSharpen(w, h, 3, image) / 0.04f), 0.65f);
+        HandEstimate(dock, eOPT_SHARPEN, F);
+        fresh();
+        p->p[0][0] = Clamp01(F + dock->optimizerTrend(eOPT_SHARPEN));
+        p->p[1][0] = 0.112f;
+        p->p[2][0] = 0.75f;
+        p->p[3][0] = 0.1f;
+        p->p[4][0] = 0.5f;
+        FlatSpline(p->p[7], t);
+        Layer(p->p[8]);
+        Run("MP_calcPixelMaskHDLumSharpen", image, w, h, p, 13, o, 0.6f / l);
+    }
+    if (any)
+        BlendMask(masked, image, w, h);
+    std::fflush(stdout);
+    ExposureServices::SetProgressOfStep(13, 1.0f);
 }

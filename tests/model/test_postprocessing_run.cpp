@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -29,7 +30,18 @@ struct RunDock : IPostProcessingDock
     uint32_t detailCategories = 0;
     float detail[8] = {0.6f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
 
+    bool checked[5] = {};
+    float trend[5] = {};
+    float opacity = 1.0f;
+    int type = 0;
+    std::vector<std::pair<int, float>> estimates;
+
     bool isKernelInCatalogue(const QString&) const override { return true; }
+    bool isOptimizerChecked(int o) const override { return checked[o]; }
+    float optimizerTrend(int o) const override { return trend[o]; }
+    float optimizeOpacity() const override { return opacity; }
+    int optimizeType() const override { return type; }
+    void setOptimizerEstimate(int o, float v) override { estimates.push_back({o, v}); }
     float intensityValue() const override { return intensity; }
     int currentFilmType() const override { return filmType; }
     float filmTypeIntensity() const override { return filmIntensity; }
@@ -328,6 +340,73 @@ TEST_F(Run, PanoramaModeIsOffForSmallImagesAndRestored)
     MP_UI_SetPanoramaMode(0);
 }
 
+TEST_F(Run, OptimizerDeNoiseAddsTheTrendToTheEstimate)
+{
+    m_Dock.checked[eOPT_DENOISE] = true;
+    m_Dock.trend[eOPT_DENOISE] = 0.1f;
+    m_Dock.opacity = 0.7f;
+    CPostProcessing pp;
+    {
+        RunRecorder rec;
+        Process(pp);
+        ASSERT_EQ(rec.Names(), (std::vector<std::string>{"MP_calcPixelDeNoiseLumHD", "MP_calcPixelColorClouds"}));
+        ASSERT_EQ(m_Dock.estimates.size(), 1u);
+        const float h = m_Dock.estimates[0].second;
+        const float L = std::pow(std::clamp(h + 0.1f, 0.0f, 1.0f), 2.0f);
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(0), L);
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(1), 0.112f);
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(2, 5), 0.7f);
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(0), 0.05f);
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(1), std::pow(L, 0.25f));
+    }
+    // Preview runs, browser mode and structure display leave it out; batch
+    // mode runs it without telling the dock.
+    for (int c = 0; c < 3; ++c) {
+        RunRecorder rec;
+        MP_UI_SetBrowserMode(c == 1);
+        pp.m_bShowStructure = c == 2;
+        Process(pp, c == 0);
+        EXPECT_TRUE(rec.runs.empty()) << c;
+    }
+    MP_UI_SetBrowserMode(0);
+    pp.m_bShowStructure = false;
+    m_Dock.estimates.clear();
+    MP_UI_SetBatchMode(1);
+    RunRecorder rec;
+    Process(pp);
+    MP_UI_SetBatchMode(0);
+    EXPECT_EQ(rec.runs.size(), 2u);
+    EXPECT_TRUE(m_Dock.estimates.empty());
+}
+
+TEST_F(Run, OptimizerHighKeyRaisesTheToneAndOpensTheLights)
+{
+    m_Dock.checked[eOPT_GAMMA] = m_Dock.checked[eOPT_CONTRAST] = true;
+    m_Dock.trend[eOPT_GAMMA] = 0.3f;
+    m_Dock.type = 9;  // "High Key"
+    EXPECT_EQ(CPostProcessing::OptimizerStyle(9), 6);
+    EXPECT_EQ(CPostProcessing::OptimizerStyle(12), 0);
+    CPostProcessing pp;
+    RunRecorder rec;
+    Process(pp);
+    ASSERT_EQ(m_Dock.estimates.size(), 2u);
+    const float g = std::clamp(0.3f + m_Dock.estimates[0].second, 0.0f, 1.0f);
+    const float b = std::pow(std::pow(g * 0.4f + 0.3f, 1.07f), 0.4f);
+    const std::vector<std::string> names = rec.Names();
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], "MP_calcPixelautomaticbwpoint");
+    EXPECT_EQ(names[1], b >= 0.5f ? "MP_calcPixelBasicTools" : "MP_calcPixelDynamicLuminance");
+    if (b >= 0.5f) {
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(2), b);
+    }
+    EXPECT_EQ(names[2], "MP_calcPixelLightShadow");
+    EXPECT_FLOAT_EQ(rec.runs[2].Row(2), 0.5f + 0.25f * g);
+    EXPECT_FLOAT_EQ(rec.runs[2].Row(3), 0.5f);
+    EXPECT_EQ(names[3], "MP_calcPixelLocalContrast");
+    const float z = float(kW) * float(kH) / 1000000.0f / 18.0f;
+    EXPECT_FLOAT_EQ(rec.runs[3].Row(0), 0.2f * z + 0.1f);
+}
+
 TEST(WorkingImages, PreviewSizeFitsTheSourceAndBuffersAreKept)
 {
     struct SCase
@@ -342,8 +421,9 @@ TEST(WorkingImages, PreviewSizeFitsTheSourceAndBuffersAreKept)
         ASSERT_TRUE(SetPostProcessingImage(src.data(), c.srcW, c.srcH, c.boxW, c.boxH, true));
         EXPECT_EQ(g_pPostProcessingPreviewImage.iWidth, c.w);
         EXPECT_EQ(g_pPostProcessingPreviewImage.iHeight, c.h);
-        if (c.w == c.srcW)
+        if (c.w == c.srcW) {
             EXPECT_TRUE(std::equal(src.begin(), src.end(), g_pPostProcessingPreviewImage.pPixels));
+        }
     }
     std::vector<uint16_t> src(60 * 40 * 3, 7);
     ASSERT_TRUE(SetPostProcessingImage(src.data(), 60, 40, 0, 0, false));
