@@ -6,6 +6,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "model/exposure_services.h"
 #include "pipeline/mp_dispatch_cpu.h"
+#include "pipeline/mp_kernel_traits.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +406,88 @@ TEST_F(Run, OptimizerHighKeyRaisesTheToneAndOpensTheLights)
     EXPECT_EQ(names[3], "MP_calcPixelLocalContrast");
     const float z = float(kW) * float(kH) / 1000000.0f / 18.0f;
     EXPECT_FLOAT_EQ(rec.runs[3].Row(0), 0.2f * z + 0.1f);
+}
+
+TEST_F(Run, ToneMappingAddsSubRoundsByThe3dLevel)
+{
+    MP_UI_SetTM3dLevel(2);
+    MP_UI_SetTonemappingMultipleMode(0);
+    SPostProcessingOperator op = Op("MP_calcPixelTMmeandiff", {{0, 0.3f}, {1, 0.6f}, {3, 0.2f}, {4, 0.4f}});
+    CPostProcessing pp;
+    pp.m_vecOperators = {op};
+    RunRecorder rec;
+    Process(pp);
+    MP_UI_SetTM3dLevel(0);
+    ASSERT_EQ(rec.Names(), (std::vector<std::string>{"MP_calcPixelTMmeandiff", "MP_calcPixelSubSharpen",
+                                                     "MP_calcPixelSubDeNoiseAverage", "MP_calcPixelSubSharpen",
+                                                     "MP_calcPixelSubDeNoiseAverage", "MP_calcPixelSubSharpen"}));
+    const float steps[] = {1 / 3.4f, 1 / 3.4f, 2 / 3.4f, 2 / 3.4f, 2 / 3.4f};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(rec.runs[size_t(i) + 1].Row(1), steps[i], 1e-6f) << i;
+        EXPECT_FLOAT_EQ(rec.runs[size_t(i) + 1].Row(0), 0.4f) << "max of rows 3 and 4";
+    }
+}
+
+TEST_F(Run, IteratedDeNoiseRoundsFollowSharpness)
+{
+    struct SCase
+    {
+        float sharpness;
+        bool preview;
+        size_t rounds;
+    };
+    for (const SCase& c : {SCase{1.0f, false, 200}, SCase{0.5f, false, 180}, SCase{0.0f, false, 1},
+                           SCase{1.0f, true, 1}}) {
+        CPostProcessing pp;
+        pp.m_vecOperators = {Op("MP_calcPixelDeNoiseLumIterHD", {{0, c.sharpness}, {1, 0.8f}, {2, 1.0f}})};
+        RunRecorder rec;
+        Process(pp, c.preview);
+        ASSERT_EQ(rec.runs.size(), c.rounds) << c.sharpness;
+        if (c.rounds > 1) {
+            EXPECT_FLOAT_EQ(rec.runs[1].Row(0), c.sharpness * 0.9659f);
+            EXPECT_FLOAT_EQ(rec.runs[1].Row(1), 0.4f);
+        }
+    }
+}
+
+TEST_F(Run, HdDeNoiseKeepsChannelBlendModesInItsFirstPass)
+{
+    for (float mode : {38.0f, 5.0f}) {
+        CPostProcessing pp;
+        pp.m_vecOperators = {Op("MP_calcPixelDeNoiseLumHD", {{0, 0.6f}, {1, 0.5f}, {3, mode}})};
+        pp.m_vecOperators[0].vecParameters[3].pfValues[1] = 100.0f;
+        RunRecorder rec;
+        Process(pp);
+        ASSERT_EQ(rec.runs.size(), 2u);
+        EXPECT_EQ(rec.runs[0].Row(3), mode == 38.0f ? 38.0f : 0.0f);
+        EXPECT_EQ(rec.runs[1].Row(3), mode);
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(0), 0.6f * 0.33333f);
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(1), 0.25f);
+    }
+}
+
+TEST(PostProcessingSteps, NeighbouringStepsOnTheCpu)
+{
+    // ColorClouds runs on OpenCL, Sharpen only on the CPU.
+    ASSERT_EQ(MP_IsKernelCPUOnly("MP_calcPixelColorClouds"), 0);
+    ASSERT_EQ(MP_IsKernelCPUOnly("MP_calcPixelSharpen"), 1);
+    CPostProcessing pp;
+    pp.m_vecOperators = {Op("MP_calcPixelColorClouds", {{0, 0.5f}, {1, 0.5f}}), Op("MP_calcPixelSharpen", {{0, 0.5f}}),
+                         Op("MP_calcPixelSharpen", {{0, 0.5f}}), Op("MP_calcPixelColorClouds", {{0, 0.5f}, {1, 0.5f}}),
+                         Op("MP_calcPixelSharpen")};
+    pp.m_vecOperators[2].bActive = false;
+    EXPECT_TRUE(pp.IsPreviousStepOnCPU(0)) << "nothing before";
+    EXPECT_FALSE(pp.IsPreviousStepOnCPU(1));
+    EXPECT_TRUE(pp.IsPreviousStepOnCPU(3)) << "the switched-off entry is passed over";
+    EXPECT_TRUE(pp.IsNextStepOnCPU(0));
+    EXPECT_FALSE(pp.IsNextStepOnCPU(1)) << "the switched-off entry is passed over";
+    EXPECT_TRUE(pp.IsNextStepOnCPU(3)) << "an ineffective entry decides nothing";
+    // A black point pass or a smoothing pre-pass decides for its entry.
+    pp.m_vecOperators[3].bCalcBW = true;
+    EXPECT_TRUE(pp.IsPreviousStepOnCPU(4));
+    EXPECT_FALSE(pp.IsNextStepOnCPU(1));
+    pp.m_vecOperators[3].iprecalcSmooth = 1;
+    EXPECT_TRUE(pp.IsNextStepOnCPU(1));
 }
 
 TEST(WorkingImages, PreviewSizeFitsTheSourceAndBuffersAreKept)
