@@ -94,6 +94,8 @@ public:
     // The optimisation assistant's stages; the run passes skip = false.
     void OptimizerDeNoise(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h);
     void OptimizerGamma(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h);
+    // Natural and fractal grain (full runs).
+    void ProcessGrain(int fullWidth, int fullHeight, uint16_t* image, int w, int h);
     // Style number of an optimisation type (combo box index).
     static int OptimizerStyle(int typeIndex);
 

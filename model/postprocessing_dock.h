@@ -65,6 +65,24 @@ public:
     // setDenoiseEstimate ... setSharpenEstimate by index.
     virtual void setOptimizerEstimate(int optimizer, float value) { (void)optimizer; (void)value; }
 
+    // Grain: rounds = m_pGrainQualityComboBox index + 1; colour space 0 RGB,
+    // 1 HSV, 2 HSL; slider values relative 0..1.
+    virtual int grainQualityIndex() const { return 0; }
+    virtual int getGrainColorSpace() const { return 0; }
+    virtual bool isGrainAnalogActive() const { return false; }
+    virtual int grainAnalogProtectPreset() const { return 0; }
+    virtual float getGrainAnalogForm() const { return 0.0f; }
+    virtual float grainAnalogISO() const { return 0.0f; }
+    virtual float grainAnalogSize() const { return 0.0f; }
+    virtual float grainAnalogRandomValue() const { return 0.0f; }
+    // The last checked of m_pGrainAnalogMaskButton2 .. 4, else 1.
+    virtual int grainAnalogMaskButton() const { return 1; }
+    virtual bool isGrainFractalActive() const { return false; }
+    virtual int grainFractalProtectPreset() const { return 0; }
+    virtual float grainFractalISO() const { return 0.0f; }
+    virtual float grainFractalIteration() const { return 0.0f; }
+    virtual float grainFractalRandomValue() const { return 0.0f; }
+
     // 3D LUT panel.
     virtual bool isLUTActive() const { return false; }
 };

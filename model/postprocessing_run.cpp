@@ -263,6 +263,8 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
         ProcessColorTones(fullWidth, fullHeight, preview, image, w, h, toneType, dock->getColorTonesOpacity(),
                           dock->getColorTonesSaturation());
     ProcessMicroStructure(fullWidth, fullHeight, preview, image, w, h);
+    if (full)
+        ProcessGrain(fullWidth, fullHeight, image, w, h);
     kept.reset();
 
     if (full)

@@ -537,3 +537,54 @@ void CPostProcessing::OptimizerGamma(int fullWidth, int fullHeight, bool skip, u
     std::fflush(stdout);
     ExposureServices::SetProgressOfStep(13, 1.0f);
 }
+
+void CPostProcessing::ProcessGrain(int fullWidth, int fullHeight, uint16_t* image, int w, int h)
+{
+    const IPostProcessingDock* dock = PostProcessingServices::Dock();
+    if (!dock)
+        return;
+    const int R = std::max(dock->grainQualityIndex(), 0) + 1;
+    const int c = std::clamp(dock->getGrainColorSpace(), 0, 2);
+    auto record = std::make_unique<MP_Params>();
+    MP_Params* p = record.get();
+    if (dock->isGrainAnalogActive()) {
+        static const char* const kKernels[3] = {"MP_calcPixelAnalogGrain", "MP_calcPixelAnalogHSVGrain",
+                                                "MP_calcPixelAnalogHSLGrain"};
+        static const float kMasks[4][6] = {{1, 1, 1, 1, 1, 1},
+                                           {0, 0.05f, 0.15f, 0.4f, 0.85f, 1},
+                                           {1, 0.85f, 0.4f, 0.15f, 0.05f, 0},
+                                           {1, 0.7f, 0.1f, 0.1f, 0.7f, 1}};
+        const int button = std::clamp(dock->grainAnalogMaskButton(), 1, 4);
+        const bool masked =
+            BuildMask(m_pExposureSeries, image, w, h, fullWidth, fullHeight, dock->grainAnalogProtectPreset());
+        for (int r = 0; r < R; ++r) {
+            MP_InitParams(p, fullWidth, fullHeight, w, h);
+            p->p[0][0] = dock->getGrainAnalogForm() / 17.0f + 0.000001f;
+            p->p[1][0] = dock->grainAnalogISO() / float(R);
+            p->p[2][0] = dock->grainAnalogSize();
+            p->p[3][0] = 17.0f * float(r) + dock->grainAnalogRandomValue();
+            Spline(p->p[4], kMasks[button - 1]);
+            Color(p->p[5], 1, 1, 1);
+            Layer(p->p[6], 100.0f / float(r + 1));
+            Run(kKernels[c], image, w, h, p, 5, 0.25f + 0.25f * float(r) / float(R), 0.25f / float(R));
+        }
+        BlendMask(masked, image, w, h);
+    }
+    if (dock->isGrainFractalActive()) {
+        static const char* const kKernels[3] = {"MP_calcPixelFractalGrain", "MP_calcPixelFractalHSVGrain",
+                                                "MP_calcPixelFractalHSLGrain"};
+        const float ones[6] = {1, 1, 1, 1, 1, 1};
+        const bool masked =
+            BuildMask(m_pExposureSeries, image, w, h, fullWidth, fullHeight, dock->grainFractalProtectPreset());
+        for (int r = 0; r < R; ++r) {
+            MP_InitParams(p, fullWidth, fullHeight, w, h);
+            p->p[0][0] = dock->grainFractalISO() / float(R);
+            p->p[1][0] = 13.0f * float(r) + dock->grainFractalRandomValue();
+            p->p[2][0] = dock->grainFractalIteration();
+            Spline(p->p[3], ones);
+            Layer(p->p[4], 100.0f / float(r + 1));
+            Run(kKernels[c], image, w, h, p, 5, 0.25f + 0.25f * float(r) / float(R), 0.25f / float(R));
+        }
+        BlendMask(masked, image, w, h);
+    }
+}

@@ -37,7 +37,22 @@ struct RunDock : IPostProcessingDock
     int type = 0;
     std::vector<std::pair<int, float>> estimates;
 
+    int grainRounds = 1, grainSpace = 0, grainMask = 1;
+    bool analog = false, fractal = false;
+
     bool isKernelInCatalogue(const QString&) const override { return true; }
+    int grainQualityIndex() const override { return grainRounds - 1; }
+    int getGrainColorSpace() const override { return grainSpace; }
+    bool isGrainAnalogActive() const override { return analog; }
+    float getGrainAnalogForm() const override { return 6.0f; }
+    float grainAnalogISO() const override { return 0.6f; }
+    float grainAnalogSize() const override { return 0.3f; }
+    float grainAnalogRandomValue() const override { return 2.0f; }
+    int grainAnalogMaskButton() const override { return grainMask; }
+    bool isGrainFractalActive() const override { return fractal; }
+    float grainFractalISO() const override { return 0.9f; }
+    float grainFractalIteration() const override { return 0.4f; }
+    float grainFractalRandomValue() const override { return 1.0f; }
     bool isOptimizerChecked(int o) const override { return checked[o]; }
     float optimizerTrend(int o) const override { return trend[o]; }
     float optimizeOpacity() const override { return opacity; }
@@ -463,6 +478,38 @@ TEST_F(Run, HdDeNoiseKeepsChannelBlendModesInItsFirstPass)
         EXPECT_EQ(rec.runs[1].Row(3), mode);
         EXPECT_FLOAT_EQ(rec.runs[1].Row(0), 0.6f * 0.33333f);
         EXPECT_FLOAT_EQ(rec.runs[1].Row(1), 0.25f);
+    }
+}
+
+TEST_F(Run, GrainRoundsAverageIndependentLayersInFullRunsOnly)
+{
+    m_Dock.analog = m_Dock.fractal = true;
+    m_Dock.grainRounds = 3;
+    m_Dock.grainSpace = 1;
+    m_Dock.grainMask = 3;  // shadows
+    CPostProcessing pp;
+    {
+        RunRecorder rec;
+        Process(pp, true);
+        EXPECT_TRUE(rec.runs.empty());
+    }
+    RunRecorder rec;
+    Process(pp);
+    ASSERT_EQ(rec.runs.size(), 6u);
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const RunRecorder::SRun& a = rec.runs[size_t(r)];
+        const RunRecorder::SRun& f = rec.runs[size_t(r) + 3];
+        EXPECT_EQ(a.name, "MP_calcPixelAnalogHSVGrain");
+        EXPECT_EQ(f.name, "MP_calcPixelFractalHSVGrain");
+        EXPECT_FLOAT_EQ(a.Row(0), 6.0f / 17.0f + 0.000001f);
+        EXPECT_FLOAT_EQ(a.Row(1), 0.2f);
+        EXPECT_FLOAT_EQ(a.Row(3), 17.0f * float(r) + 2.0f);
+        EXPECT_FLOAT_EQ(a.Row(4, 3), 0.85f);
+        EXPECT_FLOAT_EQ(a.Row(6, 1), 100.0f / float(r + 1));
+        EXPECT_FLOAT_EQ(f.Row(0), 0.3f);
+        EXPECT_FLOAT_EQ(f.Row(1), 13.0f * float(r) + 1.0f);
+        EXPECT_FLOAT_EQ(f.Row(4, 1), 100.0f / float(r + 1));
     }
 }
 
