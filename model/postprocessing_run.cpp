@@ -27,6 +27,8 @@
 #include <memory>
 #include <new>
 
+#include <sys/mman.h>
+
 SPostProcessingImage g_pPostProcessingImage;
 SPostProcessingImage g_pPostProcessingPreviewImage;
 
@@ -57,10 +59,25 @@ struct FreeDeleter
 };
 using ImageCopy = std::unique_ptr<uint16_t, FreeDeleter>;
 
-// A copy of image, or null when memory is short.
+// A copy of image, or null when memory is short. Large copies ask for huge
+// pages: a fresh block faulted in 4 KiB pages by every band costs many times
+// the copy itself.
 ImageCopy CopyImage(const uint16_t* image, int w, int h)
 {
-    ImageCopy copy(static_cast<uint16_t*>(std::malloc(size_t(w) * size_t(h) * 6)));
+    const size_t bytes = size_t(w) * size_t(h) * 6;
+    constexpr size_t kHuge = size_t(2) << 20;
+    void* block = nullptr;
+    if (bytes >= kHuge) {
+        if (posix_memalign(&block, kHuge, bytes) != 0)
+            block = nullptr;
+#ifdef MADV_HUGEPAGE
+        if (block)
+            madvise(block, bytes, MADV_HUGEPAGE);
+#endif
+    } else {
+        block = std::malloc(bytes);
+    }
+    ImageCopy copy(static_cast<uint16_t*>(block));
     if (copy)
         MP_MT_CopyRGB48(image, copy.get(), w, h);
     return copy;

@@ -3,6 +3,7 @@
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_tasks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,10 +23,12 @@ void BlendTask(TaskFuncParams t)
     const size_t row = size_t(job->width) * 3;
     const size_t first = row * size_t(t.y0), end = row * size_t(t.y1);
     const float f = job->factor;
+    const unsigned short* __restrict copy = job->copy;
+    unsigned short* __restrict out = job->processed;
     for (size_t i = first; i < end; ++i) {
-        const float c = float(job->copy[i]);
-        const float v = c + f * (float(job->processed[i]) - c) + 0.5f;
-        job->processed[i] = v <= 0.0f ? 0 : v >= 65535.0f ? 65535 : static_cast<unsigned short>(v);
+        const float c = float(copy[i]);
+        const float v = c + f * (float(out[i]) - c) + 0.5f;
+        out[i] = static_cast<unsigned short>(static_cast<int>(std::min(std::max(v, 0.0f), 65535.0f)));
     }
 }
 
