@@ -345,21 +345,24 @@ const char* CPostProcessing::StepKernel(const SPostProcessingOperator& op, bool 
 
 bool CPostProcessing::IsPreviousStepOnCPU(int index) const
 {
-    for (int i = std::min(index, int(m_vecOperators.size())) - 1; i >= 0; --i) {
-        if (!m_vecOperators[size_t(i)].bActive)
-            continue;
-        if (const char* kernel = StepKernel(m_vecOperators[size_t(i)], true))
-            return MP_IsKernelCPUOnly(kernel) == 1;
-    }
-    return true;
+    return IsNeighbourStepOnCPU(index, -1);
 }
 
 bool CPostProcessing::IsNextStepOnCPU(int index) const
 {
-    for (int i = std::max(index + 1, 0); i < int(m_vecOperators.size()); ++i) {
-        if (!m_vecOperators[size_t(i)].bActive)
+    return IsNeighbourStepOnCPU(index, 1);
+}
+
+bool CPostProcessing::IsNeighbourStepOnCPU(int index, int direction) const
+{
+    const int count = int(m_vecOperators.size());
+    int i = index + direction;
+    i = direction < 0 ? std::min(i, count - 1) : std::max(i, 0);
+    for (; i >= 0 && i < count; i += direction) {
+        const SPostProcessingOperator& op = m_vecOperators[size_t(i)];
+        if (!op.bActive)
             continue;
-        if (const char* kernel = StepKernel(m_vecOperators[size_t(i)], false))
+        if (const char* kernel = StepKernel(op, direction < 0))
             return MP_IsKernelCPUOnly(kernel) == 1;
     }
     return true;

@@ -125,6 +125,8 @@ public:
 private:
     // The operator's pass for the CPU test of its neighbours, or null.
     static const char* StepKernel(const SPostProcessingOperator& op, bool previous);
+    // The nearest deciding switched-on entry before (-1) or after (1) index.
+    bool IsNeighbourStepOnCPU(int index, int direction) const;
     struct SRunState;
     void RunOperator(SRunState& run, int index);
     void RunToneMapping(SRunState& run, MP_Params* p, const char* name, float offset, float share, bool upload,
