@@ -375,7 +375,8 @@ uint32_t CPostProcessing::GetOperatorMarker(int index) const
     uint32_t marker = 0xFFFF;
     for (const SParameterBlock& block : m_vecOperators[size_t(index)].vecParameters) {
         if (block.eType == eCOMBO) {
-            const int m = int(block.pfValues[0]);
+            const float v = block.pfValues[0];
+            const int m = v > -1.0f && v < 1000.0f ? int(v) : 1;
             marker = m == 37 ? 2 : m == 38 ? 3 : m == 39 ? 4 : m == 0 ? 0 : 1;
         } else if (block.eType == eGEO) {
             for (int set = 0; set < MP_MAX_GEOMETRY_SETS; ++set)

@@ -83,6 +83,9 @@ public:
     virtual float grainFractalIteration() const { return 0.0f; }
     virtual float grainFractalRandomValue() const { return 0.0f; }
 
+    // The SCA display toggle next to the SCA combo box.
+    virtual bool isSCADisplayActive() const { return false; }
+
     // 3D LUT panel.
     virtual bool isLUTActive() const { return false; }
 };

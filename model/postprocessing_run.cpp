@@ -8,6 +8,8 @@
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_shapes.h"
+#include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_tasks.h"
 #include "model/exposure_pixmaps.h"
 #include "model/exposure_series.h"
@@ -98,6 +100,29 @@ bool CPUOnly(const char* name)
 bool IsChannelBlend(float mode)
 {
     return mode >= 37.0f && mode <= 42.0f;
+}
+
+// The view of the colour-space adaption in place of the image: the colour map
+// doubled with per-pixel luminance weights, else the flat weights.
+void ShowColorspaceAdaption(uint16_t* image, int w, int h)
+{
+    ImageCopy scratch(static_cast<uint16_t*>(std::malloc(size_t(w) * size_t(h) * 6)));
+    if (!scratch)
+        return;
+    float lum[3];
+    MP_GetLuminanceWeights(&lum[0], &lum[1], &lum[2]);
+    const size_t samples = size_t(w) * size_t(h) * 3;
+    if (MP_GetLuminancePerPixelFlags() > 0) {
+        MP_TMcalcColmap(1.0f, image, scratch.get(), w, h);
+        for (size_t i = 0; i < samples; ++i)
+            image[i] = uint16_t(std::min(2 * int(scratch.get()[i]), 65535));
+        return;
+    }
+    uint16_t flat[3];
+    for (int c = 0; c < 3; ++c)
+        flat[c] = uint16_t(std::lround(std::clamp(lum[c], 0.0f, 1.0f) * 65535.0f));
+    for (size_t i = 0; i < samples; ++i)
+        image[i] = flat[i % 3];
 }
 
 }  // namespace
@@ -283,6 +308,8 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     if (full)
         ProcessGrain(fullWidth, fullHeight, image, w, h);
     kept.reset();
+    if (dock && dock->isSCADisplayActive())
+        ShowColorspaceAdaption(image, w, h);
 
     if (full)
         m_bModified = false;
@@ -457,7 +484,8 @@ void CPostProcessing::RunDeNoisePasses(SRunState& run, MP_Params* p, const char*
     const bool lum = std::strstr(N, "DeNoiseLum") == N + std::strlen("MP_calcPixel");
     if (!std::strcmp(N, "MP_calcPixelDeNoiseLumIterHD")) {
         const float a = saved->p[0][0], b = saved->p[1][0];
-        const int m = int(saved->p[2][0] * 199.0f + 1.0f);
+        const float iterations = saved->p[2][0] * 199.0f + 1.0f;
+        const int m = !(iterations >= 1.0f) ? 1 : int(std::min(iterations, 200.0f));
         int u = 1;
         for (int j = 1; j <= m; ++j)
             if (a * std::pow(0.9659f, float(j - 1)) > 0.001f)

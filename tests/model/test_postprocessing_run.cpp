@@ -3,6 +3,7 @@
 
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "model/exposure_services.h"
 #include "pipeline/mp_dispatch_cpu.h"
@@ -40,6 +41,8 @@ struct RunDock : IPostProcessingDock
     int grainRounds = 1, grainSpace = 0, grainMask = 1;
     bool analog = false, fractal = false;
 
+    bool sca = false;
+    bool isSCADisplayActive() const override { return sca; }
     bool isKernelInCatalogue(const QString&) const override { return true; }
     int grainQualityIndex() const override { return grainRounds - 1; }
     int getGrainColorSpace() const override { return grainSpace; }
@@ -511,6 +514,20 @@ TEST_F(Run, GrainRoundsAverageIndependentLayersInFullRunsOnly)
         EXPECT_FLOAT_EQ(f.Row(1), 13.0f * float(r) + 1.0f);
         EXPECT_FLOAT_EQ(f.Row(4, 1), 100.0f / float(r + 1));
     }
+}
+
+TEST_F(Run, TheScaDisplayShowsTheLuminanceWeights)
+{
+    m_Dock.sca = true;
+    MP_UI_SetLuminancePerPixelFlags(0);
+    CPostProcessing pp;
+    pp.m_vecOperators = {Brighten(0.8f)};
+    const std::vector<uint16_t> out = Process(pp, true);  // previews too
+    float lum[3];
+    MP_GetLuminanceWeights(&lum[0], &lum[1], &lum[2]);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(out[i], uint16_t(std::lround(lum[i % 3] * 65535.0f))) << i;
+    ASSERT_NE(lum[0], lum[1]);
 }
 
 TEST(PostProcessingSteps, NeighbouringStepsOnTheCpu)
