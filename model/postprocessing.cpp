@@ -399,6 +399,17 @@ void CPostProcessing::SetExposureSeries(CExposureSeries* series)
 
 namespace {
 IPostProcessingDock* g_pDock = nullptr;
+PostProcessingServices::StencilStrokesFunc g_pStencilStrokes = nullptr;
+}  // namespace
+
+void PostProcessingServices::SetStencilStrokeProvider(StencilStrokesFunc func)
+{
+    g_pStencilStrokes = func;
+}
+
+PostProcessingServices::SStencilStrokes PostProcessingServices::StencilStrokes()
+{
+    return g_pStencilStrokes ? g_pStencilStrokes() : SStencilStrokes{};
 }
 
 IPostProcessingDock* PostProcessingServices::Dock()

@@ -98,6 +98,22 @@ void SetDock(IPostProcessingDock* dock);
 
 // normalizeColorTone: each channel raised to e + 0.01, divided by the
 // vector's length (at least 0.001).
+// The stencil painter's strokes, all relative to the image: count and, per
+// stroke, source x and y, destination x and y and radius. The painter
+// installs a provider; without one there are no strokes.
+struct SStencilStrokes
+{
+    int count = 0;
+    const float* srcX = nullptr;
+    const float* srcY = nullptr;
+    const float* dstX = nullptr;
+    const float* dstY = nullptr;
+    const float* radius = nullptr;
+};
+typedef SStencilStrokes (*StencilStrokesFunc)();
+void SetStencilStrokeProvider(StencilStrokesFunc func);
+SStencilStrokes StencilStrokes();
+
 void NormalizeColorTone(float r, float g, float b, float e, float* outR, float* outG, float* outB);
 // The tone colour at relative hue h on the six-colour wheel and the colour
 // at the opposite hue.

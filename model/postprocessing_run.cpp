@@ -11,6 +11,7 @@
 #include "engine/runtime/mp_shapes.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/stencil/mp_stencil.h"
 #include "model/exposure_pixmaps.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
@@ -307,6 +308,14 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     ProcessMicroStructure(fullWidth, fullHeight, preview, image, w, h);
     if (full)
         ProcessGrain(fullWidth, fullHeight, image, w, h);
+    if (MP_GetStencilActive()) {
+        const double t = MP_GetTimestamp();
+        const PostProcessingServices::SStencilStrokes strokes = PostProcessingServices::StencilStrokes();
+        if (strokes.count > 0 && strokes.srcX && strokes.srcY && strokes.dstX && strokes.dstY && strokes.radius)
+            MP_StencilApplyAll(strokes.count, strokes.dstX, strokes.dstY, strokes.radius, strokes.srcX, strokes.srcY,
+                               w, h, image, image);
+        LogTime(t, "StencilPainter()");
+    }
     kept.reset();
     if (dock && dock->isSCADisplayActive())
         ShowColorspaceAdaption(image, w, h);

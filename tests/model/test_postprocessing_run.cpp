@@ -5,6 +5,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/stencil/mp_stencil.h"
 #include "model/exposure_services.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "pipeline/mp_kernel_traits.h"
@@ -528,6 +529,31 @@ TEST_F(Run, TheScaDisplayShowsTheLuminanceWeights)
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_EQ(out[i], uint16_t(std::lround(lum[i % 3] * 65535.0f))) << i;
     ASSERT_NE(lum[0], lum[1]);
+}
+
+TEST_F(Run, StencilStrokesApplyInPreviewRunsToo)
+{
+    static const float srcX[] = {0.2f}, srcY[] = {0.3f}, dstX[] = {0.7f}, dstY[] = {0.6f}, radius[] = {0.2f};
+    PostProcessingServices::SetStencilStrokeProvider([] {
+        PostProcessingServices::SStencilStrokes s;
+        s.count = 1;
+        s.srcX = srcX;
+        s.srcY = srcY;
+        s.dstX = dstX;
+        s.dstY = dstY;
+        s.radius = radius;
+        return s;
+    });
+    std::vector<uint16_t> expect = m_Source;
+    MP_StencilApplyAll(1, dstX, dstY, radius, srcX, srcY, kW, kH, expect.data(), expect.data());
+    ASSERT_NE(expect, m_Source);
+    CPostProcessing pp;
+    MP_UI_SetStencilActive(0);
+    EXPECT_EQ(Process(pp, true), m_Source);
+    MP_UI_SetStencilActive(1);
+    EXPECT_EQ(Process(pp, true), expect);
+    MP_UI_SetStencilActive(0);
+    PostProcessingServices::SetStencilStrokeProvider(nullptr);
 }
 
 TEST(PostProcessingSteps, NeighbouringStepsOnTheCpu)
