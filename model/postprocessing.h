@@ -1,0 +1,158 @@
+#pragma once
+// One post-processing setting: the user's operator stack with its parameter
+// values, the header of the preset it came from, copies of the dock-wide
+// settings every preset shares, and the run that applies it to the working
+// image. Presets are INI files in Qt's settings format (Load / Save).
+
+#include <QPixmap>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class CExposureSeries;
+struct MP_Params;
+
+enum EParameterType : int32_t
+{
+    eSLIDER = 0,
+    ePOS = 1,
+    eSPLINE = 2,
+    eCOLOR = 3,
+    eLINE = 4,
+    eCOMBO = 5,
+    eGEO = 6,
+};
+
+struct SParameterBlock
+{
+    int32_t eType = eSLIDER;
+    float pfValues[256] = {};
+};
+
+struct SPostProcessingOperator
+{
+    QString strKernel;
+    uint32_t uiKernelHash = 0;
+    QString strName;
+    int eType = 0;
+    bool bActive = false;
+    int iprecalcSmooth = 0;
+    bool bReadBWPoint = false;
+    bool bCalcBW = false;
+    bool bCalcGradation = false;
+    std::vector<SParameterBlock> vecParameters;
+};
+
+class CPostProcessing
+{
+public:
+    CPostProcessing();
+    virtual ~CPostProcessing();
+
+    void SetDisplayName(const QString& name) { m_strDisplayName = name; }
+    void SetCategory(const QString& category) { m_strCategory = category; }
+    void SetFileName(const QString& path) { m_strFileName = path; }
+    void SetGreyScaleColor(float value) { m_fGreyScaleColor = value; }
+    void SetGreyScaleIntensity(float value) { m_fGreyScaleIntensity = value; }
+    void SetFilmType(int type) { m_iFilmType = type; }
+    void SetStructureSettings(int type, float amount, float classAmount1, float classAmount2, float classAmount3,
+                              float classAmount4, bool showStructure, uint32_t classColor1, uint32_t classColor2,
+                              uint32_t classColor3, uint32_t classColor4);
+
+    QString GetDisplayName() const;
+    QString GetCategoryDisplayName() const;
+    static QString GetParameterKey(int index);
+
+    // Reads m_strFileName. False when an operator had to be skipped (kernel
+    // unknown to the dock's catalogue) or the file is missing or unreadable.
+    bool Load();
+    // Writes m_strFileName through a temporary file renamed over it; false
+    // when the file could not be written (the old file is then untouched).
+    bool Save(bool asUser);
+    bool SaveAs(const QString& path, bool asUser);
+    // Appends the file's operators; the header stays as it is.
+    bool AppendFromFile(const QString& path);
+
+    static bool IsOperatorEffective(const SPostProcessingOperator& op);
+    bool IsPreviousStepOnCPU(int index) const;
+    bool IsNextStepOnCPU(int index) const;
+    uint32_t GetOperatorMarker(int index) const;
+
+    void SetExposureSeries(CExposureSeries* series);
+
+    // The whole chain over the main (or, with preview, the preview) working
+    // image, in place.
+    void Process(int fullWidth, int fullHeight, bool preview);
+
+    // Stages of the run, in place on image (w x h RGB48).
+    void ReadFilmTypeSettings();
+    void ProcessFilmType(int fullWidth, int fullHeight, bool preview, uint16_t* image, int w, int h);
+    void ProcessColorTones(int fullWidth, int fullHeight, bool preview, uint16_t* image, int w, int h, int type,
+                           float intensity, float saturation);
+    void ProcessMicroStructure(int fullWidth, int fullHeight, bool preview, uint16_t* image, int w, int h);
+    // The optimisation assistant's stages; the run passes skip = false.
+    void OptimizerDeNoise(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h);
+    void OptimizerGamma(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h);
+    // Natural and fractal grain (full runs).
+    void ProcessGrain(int fullWidth, int fullHeight, uint16_t* image, int w, int h);
+    // Style number of an optimisation type (combo box index).
+    static int OptimizerStyle(int typeIndex);
+
+    std::vector<SPostProcessingOperator> m_vecOperators;
+    QString m_strDisplayName;
+    QString m_strCategory;
+    QString m_strFileName;
+    bool m_bAppendOnLoad = false;
+    bool m_bForceUpdate = false;
+    bool m_bModified = false;
+    bool m_bSharedSettingsModified = false;
+    uint32_t m_uiTimeStamp = 0;
+    float m_fGreyScaleColor = 0.0f;
+    float m_fGreyScaleIntensity = 0.0f;
+    int m_iStructureType = 0;
+    float m_fStructureAmount = 0.0f;
+    float m_afStructureClassAmount[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    uint32_t m_auiStructureClassColor[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    bool m_bShowStructure = false;
+    int m_iFilmType = 0;
+    float m_fFilmTypeIntensity = 0.0f;
+    float m_fFilmTypeGraining = 0.0f;
+    CExposureSeries* m_pExposureSeries = nullptr;
+    QString m_strSearchTagDisplay;
+    QString m_strSearchTag;
+
+private:
+    // The operator's pass for the CPU test of its neighbours, or null.
+    static const char* StepKernel(const SPostProcessingOperator& op, bool previous);
+    // The nearest deciding switched-on entry before (-1) or after (1) index.
+    bool IsNeighbourStepOnCPU(int index, int direction) const;
+    struct SRunState;
+    void RunOperator(SRunState& run, int index);
+    void RunToneMapping(SRunState& run, MP_Params* p, const char* name, float offset, float share, bool upload,
+                        bool read);
+    void RunDeNoisePasses(SRunState& run, MP_Params* p, const char* name, float offset, float share, bool upload,
+                          bool read);
+};
+
+// The two working images of the run (RGB48, exactly width x height x 6 bytes).
+struct SPostProcessingImage
+{
+    uint16_t* pPixels = nullptr;
+    int iWidth = 0;
+    int iHeight = 0;
+};
+extern SPostProcessingImage g_pPostProcessingImage;
+extern SPostProcessingImage g_pPostProcessingPreviewImage;
+
+// Fills the main or preview slot from source, fitted into the requested box
+// (the source's size when the box is empty or larger). False, with the slot
+// empty and an error posted on the progress log, when memory is short.
+bool SetPostProcessingImage(const uint16_t* source, int sourceWidth, int sourceHeight, int requestedWidth,
+                            int requestedHeight, bool preview);
+void ReleasePostProcessingImages();
+uint16_t* GetPostProcessingImage();
+void GetPostProcessingImageSize(int* width, int* height);
+QPixmap CreatePostProcessingPixmap(bool measureBorder, bool preview);
+// Display border colour shared with the image preview.
+void GetDisplayBorderColor(unsigned char* r, unsigned char* g, unsigned char* b);

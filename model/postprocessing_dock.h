@@ -1,0 +1,122 @@
+#pragma once
+// What the post-processing run reads of the post-processing dock. The dock
+// implements this interface and installs itself; without one the run sees
+// no dock: every kernel counts as known, no film type is read and every
+// dock-driven stage keeps its default (off, intensity 0.5).
+
+#include <QString>
+
+#include <cstdint>
+
+enum EOptimizer
+{
+    eOPT_DENOISE = 0,
+    eOPT_GAMMA = 1,
+    eOPT_CONTRAST = 2,
+    eOPT_COLOR = 3,
+    eOPT_SHARPEN = 4,
+};
+
+class IPostProcessingDock
+{
+public:
+    virtual ~IPostProcessingDock() = default;
+
+    // Catalogue: the kernel names of all operators the dock's catalogue
+    // reader loaded (exact, case-sensitive).
+    virtual bool isKernelInCatalogue(const QString& kernel) const = 0;
+
+    // "PPIntensity" as a relative value 0..1.
+    virtual float intensityValue() const { return 0.5f; }
+    // "SelectivePainterOptimize".
+    virtual bool isSelectivePainterOptimize() const { return false; }
+
+    // Film type: item data of the film-type combo box, the sliders
+    // "FilmTypIntensitySlider" and "FilmTypGrainingSlider".
+    virtual int currentFilmType() const { return 0; }
+    virtual float filmTypeIntensity() const { return 0.0f; }
+    virtual float filmTypeGraining() const { return 0.0f; }
+    // The 25 values of a film-type record, null for an id without one.
+    virtual const float* filmTypeRecord(int id) const { (void)id; return nullptr; }
+
+    // Colour tones.
+    virtual int getColorTonesType() const { return 0; }
+    virtual float getColorTonesOpacity() const { return 0.0f; }
+    virtual float getColorTonesSaturation() const { return 0.0f; }
+    virtual void getColorTonesColors(float* r, float* g, float* b, float* cr, float* cg, float* cb) const;
+    virtual int colorTonesProtectPreset() const { return 0; }
+
+    // Virtual detail (micro-structure).
+    virtual bool isVirtualDetailActive() const { return false; }
+    virtual uint32_t getVirtualDetailCategories() const { return 0; }
+    // strength, grey, red, yellow, green, cyan, blue, purple
+    virtual void getVirtualDetailValues(float values[8]) const;
+    virtual int virtualDetailProtectPreset() const { return 0; }
+
+    // Optimisation assistant ("OptimizerDeNoiseChecked" ... and the trends,
+    // m_pOptimizeOpacitySlider, "OptimizeType", m_pOptimizeProtectComboBox;
+    // index 0 DeNoise, 1 Gamma, 2 Contrast, 3 Color,
+    // 4 Sharpen).
+    virtual bool isOptimizerChecked(int optimizer) const { (void)optimizer; return false; }
+    virtual float optimizerTrend(int optimizer) const { (void)optimizer; return 0.0f; }
+    virtual float optimizeOpacity() const { return 1.0f; }
+    virtual int optimizeType() const { return 0; }
+    virtual int optimizerProtectPreset() const { return 0; }
+    // setDenoiseEstimate ... setSharpenEstimate by index.
+    virtual void setOptimizerEstimate(int optimizer, float value) { (void)optimizer; (void)value; }
+
+    // Grain: rounds = m_pGrainQualityComboBox index + 1; colour space 0 RGB,
+    // 1 HSV, 2 HSL; slider values relative 0..1.
+    virtual int grainQualityIndex() const { return 0; }
+    virtual int getGrainColorSpace() const { return 0; }
+    virtual bool isGrainAnalogActive() const { return false; }
+    virtual int grainAnalogProtectPreset() const { return 0; }
+    virtual float getGrainAnalogForm() const { return 0.0f; }
+    virtual float grainAnalogISO() const { return 0.0f; }
+    virtual float grainAnalogSize() const { return 0.0f; }
+    virtual float grainAnalogRandomValue() const { return 0.0f; }
+    // The last checked of m_pGrainAnalogMaskButton2 .. 4, else 1.
+    virtual int grainAnalogMaskButton() const { return 1; }
+    virtual bool isGrainFractalActive() const { return false; }
+    virtual int grainFractalProtectPreset() const { return 0; }
+    virtual float grainFractalISO() const { return 0.0f; }
+    virtual float grainFractalIteration() const { return 0.0f; }
+    virtual float grainFractalRandomValue() const { return 0.0f; }
+
+    // The SCA display toggle next to the SCA combo box.
+    virtual bool isSCADisplayActive() const { return false; }
+
+    // 3D LUT panel.
+    virtual bool isLUTActive() const { return false; }
+};
+
+namespace PostProcessingServices {
+
+// The dock the run reads, or null (no dock).
+IPostProcessingDock* Dock();
+void SetDock(IPostProcessingDock* dock);
+
+// normalizeColorTone: each channel raised to e + 0.01, divided by the
+// vector's length (at least 0.001).
+// The stencil painter's strokes, all relative to the image: count and, per
+// stroke, source x and y, destination x and y and radius. The painter
+// installs a provider; without one there are no strokes.
+struct SStencilStrokes
+{
+    int count = 0;
+    const float* srcX = nullptr;
+    const float* srcY = nullptr;
+    const float* dstX = nullptr;
+    const float* dstY = nullptr;
+    const float* radius = nullptr;
+};
+typedef SStencilStrokes (*StencilStrokesFunc)();
+void SetStencilStrokeProvider(StencilStrokesFunc func);
+SStencilStrokes StencilStrokes();
+
+void NormalizeColorTone(float r, float g, float b, float e, float* outR, float* outG, float* outB);
+// The tone colour at relative hue h on the six-colour wheel and the colour
+// at the opposite hue.
+void ColorTonesColorsAt(float h, float* r, float* g, float* b, float* cr, float* cg, float* cb);
+
+}  // namespace PostProcessingServices

@@ -1,0 +1,270 @@
+#include "model/postprocessing.h"
+#include "model/postprocessing_dock.h"
+#include "model/shared_services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// A dock whose catalogue holds the listed kernels.
+struct CatalogueDock : IPostProcessingDock
+{
+    QStringList known;
+    bool isKernelInCatalogue(const QString& kernel) const override { return known.contains(kernel); }
+};
+
+SPostProcessingOperator Operator(const QString& kernel, std::initializer_list<SParameterBlock> blocks)
+{
+    SPostProcessingOperator op;
+    op.strKernel = kernel;
+    op.bActive = true;
+    op.vecParameters = blocks;
+    return op;
+}
+
+SParameterBlock Block(int kind, std::initializer_list<float> values)
+{
+    SParameterBlock b;
+    b.eType = kind;
+    int i = 0;
+    for (float v : values)
+        b.pfValues[i++] = v;
+    return b;
+}
+
+class Presets : public ::testing::Test
+{
+protected:
+    QString Path(const QString& name) const { return m_Dir.filePath(name); }
+    void Write(const QString& name, const QString& text)
+    {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    }
+    QTemporaryDir m_Dir;
+};
+
+TEST_F(Presets, ValuesAreStoredAsThousandthsAndReadBack)
+{
+    struct SCase
+    {
+        float value;
+        bool hasKey;
+        unsigned stored;
+        float readBack;
+    };
+    const SCase cases[] = {
+        {0.65f, true, 650, 0.65f},    {0.58f, true, 580, 0.58f},         {0.0004f, true, 0, 0.0f},
+        {-0.3f, true, 0, 0.0f},       {5e6f, true, 4294967295u, 4294967.295f}, {1.0f, true, 1000, 1.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.value);
+        CPostProcessing pp;
+        // value at index 1 behind a zero at index 0: the zero gets no key.
+        pp.m_vecOperators.push_back(Operator("MP_calcPixelSharpen", {Block(ePOS, {0.0f, c.value}), Block(eGEO, {})}));
+        pp.SetFileName(Path("v.ini"));
+        ASSERT_TRUE(pp.Save(false));
+        {
+            QSettings s(Path("v.ini"), QSettings::IniFormat);
+            s.beginGroup("Operator_000000/Parameter_0");
+            EXPECT_EQ(s.beginReadArray("pfValues"), 2);
+            s.setArrayIndex(0);
+            EXPECT_FALSE(s.contains("uiValue"));
+            s.setArrayIndex(1);
+            EXPECT_EQ(s.contains("uiValue"), c.hasKey);
+            EXPECT_EQ(s.value("uiValue").toUInt(), c.stored);
+            s.endArray();
+            s.endGroup();
+            s.beginGroup("Operator_000000/Parameter_1");
+            EXPECT_EQ(s.beginReadArray("pfValues"), 0) << "an all-zero block stores an empty array";
+            s.endArray();
+        }
+        CPostProcessing back;
+        back.SetFileName(Path("v.ini"));
+        ASSERT_TRUE(back.Load());
+        ASSERT_EQ(back.m_vecOperators.size(), 1u);
+        const SPostProcessingOperator& op = back.m_vecOperators[0];
+        ASSERT_EQ(op.vecParameters.size(), 2u);
+        EXPECT_EQ(op.vecParameters[0].eType, ePOS);
+        EXPECT_FLOAT_EQ(op.vecParameters[0].pfValues[1], c.readBack);
+        EXPECT_EQ(op.vecParameters[1].eType, eGEO);
+        for (float v : op.vecParameters[1].pfValues)
+            ASSERT_EQ(v, 0.0f);
+        EXPECT_EQ(op.uiKernelHash, uint32_t(qHash(QString("MP_calcPixelSharpen"))));
+        EXPECT_TRUE(op.bActive);
+    }
+}
+
+TEST_F(Presets, HeaderAndFlagsRoundTrip)
+{
+    CPostProcessing pp;
+    pp.SetDisplayName("Abend");
+    pp.SetCategory("Landschaft");
+    pp.m_strSearchTag = "warm";
+    pp.m_uiTimeStamp = 1234567;
+    SPostProcessingOperator op = Operator("MP_calcPixelBasicTools", {Block(eSLIDER, {0.8f}), Block(eGEO, {})});
+    op.eType = 3;
+    op.iprecalcSmooth = 2;
+    op.bReadBWPoint = true;
+    op.bCalcBW = true;
+    op.bCalcGradation = true;
+    pp.m_vecOperators = {op, Operator("MP_calcPixelSharpen", {Block(eGEO, {})})};
+    pp.m_vecOperators[1].bActive = false;
+    ASSERT_TRUE(pp.SaveAs(Path("h.ini"), false));
+    EXPECT_TRUE(pp.m_strFileName.isEmpty()) << "SaveAs keeps the file name";
+
+    CPostProcessing back;
+    back.SetFileName(Path("h.ini"));
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.m_strDisplayName, "Abend");
+    EXPECT_EQ(back.m_strCategory, "Landschaft");
+    EXPECT_EQ(back.m_strSearchTag, "warm");
+    EXPECT_EQ(back.m_uiTimeStamp, 1234567u);
+    ASSERT_EQ(back.m_vecOperators.size(), 2u);
+    const SPostProcessingOperator& a = back.m_vecOperators[0];
+    EXPECT_EQ(a.eType, 3);
+    EXPECT_EQ(a.iprecalcSmooth, 2);
+    EXPECT_TRUE(a.bReadBWPoint && a.bCalcBW && a.bCalcGradation && a.bActive);
+    EXPECT_FALSE(back.m_vecOperators[1].bActive);
+    QSettings s(Path("h.ini"), QSettings::IniFormat);
+    EXPECT_EQ(s.value("VersionMajor").toInt(), 6);
+    EXPECT_EQ(s.value("VersionMinor").toInt(), 13);
+    EXPECT_EQ(s.value("VersionBuild").toInt(), 4017);
+    EXPECT_EQ(s.value("VersionFamily").toInt(), 3);
+}
+
+TEST_F(Presets, SavingAsUserWritesUserAndTheTimeAndChangesNothingInMemory)
+{
+    CPostProcessing pp;
+    pp.SetCategory("Landschaft");
+    pp.m_uiTimeStamp = 77;
+    const uint32_t before = GetUtcTimeStamp();
+    ASSERT_TRUE(pp.SaveAs(Path("u.ini"), true));
+    QSettings s(Path("u.ini"), QSettings::IniFormat);
+    EXPECT_EQ(s.value("Category").toString(), "user");
+    EXPECT_GE(s.value("TimeStamp").toUInt(), before);
+    EXPECT_LE(s.value("TimeStamp").toUInt(), GetUtcTimeStamp());
+    EXPECT_EQ(pp.m_strCategory, "Landschaft");
+    EXPECT_EQ(pp.m_uiTimeStamp, 77u);
+
+    pp.SetCategory("user");  // already a user preset: its own time stays
+    ASSERT_TRUE(pp.SaveAs(Path("u2.ini"), true));
+    QSettings s2(Path("u2.ini"), QSettings::IniFormat);
+    EXPECT_EQ(s2.value("TimeStamp").toUInt(), 77u);
+}
+
+TEST_F(Presets, DamagedAndForeignFilesLoadWhatFollowsWithoutAGap)
+{
+    Write("gap.ini",
+          "[General]\nDisplayName=G\nsearchtag=Tag\n"
+          "[Operator_000000]\nKernel=MP_calcPixelSharpen\nbActive=true\n"
+          "Parameter_0\\eType=0\nParameter_0\\pfValues\\size=5\n"
+          "Parameter_0\\pfValues\\1\\uiValue=250\nParameter_0\\pfValues\\2\\uiValue=900\n"
+          "Parameter_1\\eType=17\nParameter_1\\pfValues\\size=1\nParameter_1\\pfValues\\1\\uiValue=5\n"
+          "Parameter_2\\eType=6\nParameter_2\\pfValues\\size=400\nParameter_2\\pfValues\\300\\uiValue=5\n"
+          "Parameter_4\\eType=0\n"
+          "[Operator_000002]\nKernel=MP_calcPixelSharpen\n");
+    CPostProcessing pp;
+    pp.SetFileName(Path("gap.ini"));
+    EXPECT_TRUE(pp.Load());
+    EXPECT_EQ(pp.m_strSearchTag, "Tag") << "keys are found without regard to case";
+    ASSERT_EQ(pp.m_vecOperators.size(), 1u) << "a gap at Operator_000001 ends the stack";
+    const auto& blocks = pp.m_vecOperators[0].vecParameters;
+    // The slider reads one value, the unknown kind is dropped, the shape
+    // block stops at 256 values, Parameter_4 after the gap is not read.
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].eType, eSLIDER);
+    EXPECT_FLOAT_EQ(blocks[0].pfValues[0], 0.25f);
+    EXPECT_EQ(blocks[0].pfValues[1], 0.0f);
+    EXPECT_EQ(blocks[1].eType, eGEO);
+
+    Write("bare.ini", "[Operator_000000]\nKernel=MP_calcPixelSharpen\n");
+    pp.SetFileName(Path("bare.ini"));
+    EXPECT_TRUE(pp.Load());
+    ASSERT_EQ(pp.m_vecOperators.size(), 1u);
+    ASSERT_EQ(pp.m_vecOperators[0].vecParameters.size(), 1u) << "a missing shape block is added";
+    EXPECT_EQ(pp.m_vecOperators[0].vecParameters[0].eType, eGEO);
+}
+
+TEST_F(Presets, UnknownKernelsAndMissingFilesReportFailure)
+{
+    Write("k.ini",
+          "[General]\nDisplayName=K\n[Operator_000000]\nKernel=MP_calcPixelAddOnEffect\n"
+          "[Operator_000001]\nKernel=MP_calcPixelSharpen\n");
+    CatalogueDock dock;
+    dock.known = {"MP_calcPixelSharpen"};
+    PostProcessingServices::SetDock(&dock);
+    CPostProcessing pp;
+    pp.SetFileName(Path("k.ini"));
+    EXPECT_FALSE(pp.Load());
+    ASSERT_EQ(pp.m_vecOperators.size(), 1u);
+    EXPECT_EQ(pp.m_vecOperators[0].strKernel, "MP_calcPixelSharpen");
+
+    // Appending keeps the header and the stack.
+    pp.SetDisplayName("Mine");
+    EXPECT_FALSE(pp.AppendFromFile(Path("k.ini")));
+    EXPECT_EQ(pp.m_vecOperators.size(), 2u);
+    EXPECT_EQ(pp.m_strDisplayName, "Mine");
+    EXPECT_EQ(pp.m_strFileName, Path("k.ini"));
+    PostProcessingServices::SetDock(nullptr);
+
+    pp.SetFileName(Path("missing.ini"));
+    EXPECT_FALSE(pp.Load());
+    EXPECT_TRUE(pp.m_vecOperators.empty());
+    EXPECT_TRUE(pp.m_strDisplayName.isEmpty());
+}
+
+TEST_F(Presets, AFailedSaveReportsItAndLeavesTheOldFile)
+{
+    CPostProcessing pp;
+    pp.SetDisplayName("Old");
+    ASSERT_TRUE(pp.SaveAs(Path("keep.ini"), false));
+    pp.SetDisplayName("New");
+    // The temporary file cannot be written: a folder stands in its place.
+    ASSERT_TRUE(QDir(m_Dir.path()).mkdir("keep.ini.tmp"));
+    EXPECT_FALSE(pp.SaveAs(Path("keep.ini"), false));
+    ASSERT_TRUE(QDir(m_Dir.path()).rmdir("keep.ini.tmp"));
+    // A folder where the file should go: the rename fails, the folder stays.
+    ASSERT_TRUE(QDir(m_Dir.path()).mkdir("blocked.ini"));
+    QFile(Path("blocked.ini/inner")).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(pp.SaveAs(Path("blocked.ini"), false));
+    EXPECT_FALSE(QFile::exists(Path("blocked.ini.tmp")));
+    CPostProcessing back;
+    back.SetFileName(Path("keep.ini"));
+    ASSERT_TRUE(back.Load());
+    EXPECT_EQ(back.m_strDisplayName, "Old");
+}
+
+TEST(PostProcessingSetting, ParameterKeysAndMarkers)
+{
+    const std::pair<int, const char*> keys[] = {{0, "Parameter_0"}, {9, "Parameter_9"}, {10, "Parameter_a"},
+                                                {15, "Parameter_f"}, {16, ""},           {-1, ""}};
+    for (const auto& [index, key] : keys)
+        EXPECT_EQ(CPostProcessing::GetParameterKey(index), QString(key)) << index;
+
+    CPostProcessing pp;
+    SParameterBlock shapes = Block(eGEO, {});
+    shapes.pfValues[8 * 3] = 1.0f;  // set 3 has a direction
+    pp.m_vecOperators = {Operator("A", {Block(eCOMBO, {38, 100}), shapes}), Operator("B", {Block(eCOMBO, {0, 100})}),
+                         Operator("C", {Block(eCOMBO, {5, 100}), Block(eGEO, {})}), Operator("D", {})};
+    EXPECT_EQ(pp.GetOperatorMarker(0), 0x83u);
+    EXPECT_EQ(pp.GetOperatorMarker(1), 0u);
+    EXPECT_EQ(pp.GetOperatorMarker(2), 1u);
+    EXPECT_EQ(pp.GetOperatorMarker(3), 0xFFFFu);
+    EXPECT_EQ(pp.GetOperatorMarker(4), 0xFFFFu);
+
+    pp.SetDisplayName("Name");
+    EXPECT_EQ(pp.GetCategoryDisplayName(), "Name");
+    pp.SetCategory("Cat");
+    EXPECT_EQ(pp.GetCategoryDisplayName(), "Cat Name");
+}
+
+}  // namespace

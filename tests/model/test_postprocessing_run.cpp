@@ -1,0 +1,617 @@
+#include "model/postprocessing.h"
+#include "model/postprocessing_dock.h"
+
+#include "engine/operators/mp_params.h"
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/stencil/mp_stencil.h"
+#include "model/exposure_services.h"
+#include "pipeline/mp_dispatch_cpu.h"
+#include "pipeline/mp_kernel_traits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The dock controls the run reads, set by each test.
+struct RunDock : IPostProcessingDock
+{
+    float intensity = 0.5f;
+    int filmType = 0;
+    float filmIntensity = 0.0f, filmGraining = 0.0f;
+    std::vector<float> filmTable = std::vector<float>(512 * 25, 0.0f);
+    mutable int filmLookups = 0;
+    int toneType = 0;
+    float toneOpacity = 0.0f, toneSaturation = 0.0f;
+    uint32_t detailCategories = 0;
+    float detail[8] = {0.6f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+
+    bool checked[5] = {};
+    float trend[5] = {};
+    float opacity = 1.0f;
+    int type = 0;
+    std::vector<std::pair<int, float>> estimates;
+
+    int grainRounds = 1, grainSpace = 0, grainMask = 1;
+    bool analog = false, fractal = false;
+
+    bool sca = false;
+    bool isSCADisplayActive() const override { return sca; }
+    bool isKernelInCatalogue(const QString&) const override { return true; }
+    int grainQualityIndex() const override { return grainRounds - 1; }
+    int getGrainColorSpace() const override { return grainSpace; }
+    bool isGrainAnalogActive() const override { return analog; }
+    float getGrainAnalogForm() const override { return 6.0f; }
+    float grainAnalogISO() const override { return 0.6f; }
+    float grainAnalogSize() const override { return 0.3f; }
+    float grainAnalogRandomValue() const override { return 2.0f; }
+    int grainAnalogMaskButton() const override { return grainMask; }
+    bool isGrainFractalActive() const override { return fractal; }
+    float grainFractalISO() const override { return 0.9f; }
+    float grainFractalIteration() const override { return 0.4f; }
+    float grainFractalRandomValue() const override { return 1.0f; }
+    bool isOptimizerChecked(int o) const override { return checked[o]; }
+    float optimizerTrend(int o) const override { return trend[o]; }
+    float optimizeOpacity() const override { return opacity; }
+    int optimizeType() const override { return type; }
+    void setOptimizerEstimate(int o, float v) override { estimates.push_back({o, v}); }
+    float intensityValue() const override { return intensity; }
+    int currentFilmType() const override { return filmType; }
+    float filmTypeIntensity() const override { return filmIntensity; }
+    float filmTypeGraining() const override { return filmGraining; }
+    // Unchecked like the dock's table: the run must not ask outside it.
+    const float* filmTypeRecord(int id) const override
+    {
+        ++filmLookups;
+        return &filmTable[size_t(id) * 25];
+    }
+    int getColorTonesType() const override { return toneType; }
+    float getColorTonesOpacity() const override { return toneOpacity; }
+    float getColorTonesSaturation() const override { return toneSaturation; }
+    bool isVirtualDetailActive() const override { return detailCategories != 0; }
+    uint32_t getVirtualDetailCategories() const override { return detailCategories; }
+    void getVirtualDetailValues(float v[8]) const override { std::memcpy(v, detail, sizeof(detail)); }
+};
+
+// Every operator run at the dispatcher, with its rows; a mask operator's run
+// writes a mask that closes the left half of the image.
+struct RunRecorder
+{
+    struct SRun
+    {
+        std::string name;
+        std::vector<float> rows;
+        float Row(int r, int k = 0) const { return rows[size_t(r) * 256 + size_t(k)]; }
+    };
+    std::vector<SRun> runs;
+    RunRecorder() { MP_SetDispatchObserver(Record, this); }
+    ~RunRecorder() { MP_SetDispatchObserver(nullptr, nullptr); }
+    static void Record(const char* name, int w, int h, const MP_Params* p, void* ctx)
+    {
+        SRun run{name, {}};
+        run.rows.assign(&p->p[0][0], &p->p[0][0] + 11 * 256);
+        static_cast<RunRecorder*>(ctx)->runs.push_back(run);
+        if (std::string(name) == "MP_calcPixelMaskLuminance" && MP_GetPipelineMaskBuffer())
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    MP_GetPipelineMaskBuffer()[size_t(y) * w + x] = x < w / 2 ? 0 : 65535;
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> out;
+        for (const SRun& r : runs)
+            out.push_back(r.name);
+        return out;
+    }
+};
+
+SPostProcessingOperator Op(const char* kernel, std::vector<std::pair<int, float>> values = {})
+{
+    SPostProcessingOperator op;
+    op.strKernel = kernel;
+    op.bActive = true;
+    op.vecParameters.resize(6);
+    for (auto& [row, v] : values)
+        op.vecParameters[size_t(row)].pfValues[0] = v;
+    return op;
+}
+
+// Brightness operator with its full luminance spline and a normal layer.
+SPostProcessingOperator Brighten(float brightness)
+{
+    SPostProcessingOperator op = Op("MP_calcPixelBasicTools", {{0, brightness}, {1, 0.5f}, {2, 0.5f}});
+    const float spline[12] = {0, 1, 0.2f, 1, 0.4f, 1, 0.6f, 1, 0.8f, 1, 1, 1};
+    std::memcpy(op.vecParameters[3].pfValues, spline, sizeof(spline));
+    op.vecParameters[4].pfValues[1] = 100.0f;
+    return op;
+}
+
+class Run : public ::testing::Test
+{
+protected:
+    static constexpr int kW = 40, kH = 30;
+    void SetUp() override
+    {
+        MP_InitSettings(4, 0, 0);
+        MP_UI_SetFilmTypePost(0);
+        PostProcessingServices::SetDock(&m_Dock);
+        m_Source.resize(size_t(kW) * kH * 3);
+        for (size_t i = 0; i < m_Source.size(); ++i)
+            m_Source[i] = uint16_t(4000 + (i * 2654435761u >> 20) % 26000);
+    }
+    void TearDown() override
+    {
+        PostProcessingServices::SetDock(nullptr);
+        ReleasePostProcessingImages();
+        MP_FreePipelineBuffers(1);
+    }
+    // The setting run over the source on the main slot; the result.
+    std::vector<uint16_t> Process(CPostProcessing& pp, bool preview = false)
+    {
+        EXPECT_TRUE(SetPostProcessingImage(m_Source.data(), kW, kH, 0, 0, preview));
+        pp.Process(kW, kH, preview);
+        const SPostProcessingImage& slot = preview ? g_pPostProcessingPreviewImage : g_pPostProcessingImage;
+        return std::vector<uint16_t>(slot.pPixels, slot.pPixels + m_Source.size());
+    }
+    std::vector<uint16_t> Alone(const SPostProcessingOperator& op)
+    {
+        CPostProcessing pp;
+        pp.m_vecOperators = {op};
+        return Process(pp);
+    }
+    RunDock m_Dock;
+    std::vector<uint16_t> m_Source;
+};
+
+TEST_F(Run, MaskOperatorsLimitTheOperatorsUpToTheirRemoval)
+{
+    CPostProcessing pp;
+    pp.m_vecOperators = {Op("MP_calcPixelMaskLuminance"), Brighten(0.6f), Brighten(0.6f),
+                         Op("MP_calcPixelMaskRemove"), Brighten(0.6f)};
+    pp.m_vecOperators.push_back(Brighten(0.9f));
+    pp.m_vecOperators.back().bActive = false;  // passed over
+    RunRecorder rec;
+    const std::vector<uint16_t> out = Process(pp);
+    EXPECT_EQ(rec.Names(), (std::vector<std::string>{"MP_calcPixelMaskLuminance", "MP_calcPixelBasicTools",
+                                                     "MP_calcPixelBasicTools", "MP_calcPixelMaskRemove",
+                                                     "MP_calcPixelBasicTools"}));
+    const std::vector<uint16_t> last = Alone(Brighten(0.6f));
+    size_t leftSame = 0, rightDiffer = 0, left = 0, right = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = (size_t(y) * kW + x) * 3 + c;
+                if (x < kW / 2) {
+                    ++left;
+                    leftSame += out[i] == last[i];
+                } else {
+                    ++right;
+                    rightDiffer += out[i] != last[i];
+                }
+            }
+    // Left of the mask only the operator after the removal acted.
+    EXPECT_EQ(leftSame, left);
+    EXPECT_GT(rightDiffer, right / 2);
+    EXPECT_EQ(MP_GetCalcForceMode(), 0) << "the force mode is restored";
+    EXPECT_EQ(MP_GetPipelineImageBuffer(), nullptr);
+}
+
+TEST_F(Run, IntensityBlendsAgainstTheImageBeforeTheStack)
+{
+    const std::vector<uint16_t> plain = Alone(Brighten(0.8f));
+    ASSERT_NE(plain, m_Source);
+    struct SCase
+    {
+        float slider;
+        float factor;  // 1: the stack's result as it is
+    };
+    for (const SCase& c : {SCase{0.502f, 1.004f}, SCase{0.5009f, 1.0f}, SCase{0.25f, 0.5f}, SCase{0.0f, 0.0f}}) {
+        SCOPED_TRACE(c.slider);
+        m_Dock.intensity = c.slider;
+        const std::vector<uint16_t> out = Alone(Brighten(0.8f));
+        for (size_t i = 0; i < out.size(); ++i) {
+            const float expect = float(m_Source[i]) + c.factor * (float(plain[i]) - float(m_Source[i]));
+            ASSERT_LE(std::fabs(float(out[i]) - std::min(65535.0f, expect)), 0.5f) << i;
+        }
+    }
+    // A preview run never blends.
+    m_Dock.intensity = 0.0f;
+    CPostProcessing pp;
+    pp.m_vecOperators = {Brighten(0.8f)};
+    EXPECT_EQ(Process(pp, true), plain);
+}
+
+TEST_F(Run, StagesRunInTheirOrderAndPreviewsLeaveOutMicroStructure)
+{
+    m_Dock.filmType = 3;
+    m_Dock.filmIntensity = 1.0f;
+    float* film = &m_Dock.filmTable[3 * 25];
+    const float neutral[25] = {0, 0.5f, 0.5f, 0, 0.8f, 0.36f, 0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f,
+                               0.5f, 0.5f, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    std::memcpy(film, neutral, sizeof(neutral));  // only the saturation differs
+    m_Dock.toneType = 6;
+    m_Dock.toneOpacity = 0.5f;
+    m_Dock.detailCategories = 0x81;  // categories 1 and 8
+    CPostProcessing pp;
+    pp.m_vecOperators = {Brighten(0.8f)};
+    const std::vector<std::string> stages = {"MP_calcPixelSepia", "MP_calcPixelSepia",
+                                             "MP_calcPixelAddMicroStructure", "MP_calcPixelAddMicroStructure"};
+    struct SCase
+    {
+        int post;
+        bool preview;
+        std::vector<std::string> names;
+    };
+    const SCase cases[] = {
+        {0, false, {"MP_calcPixelColorIntensity", "MP_calcPixelBasicTools"}},
+        {1, false, {"MP_calcPixelBasicTools", "MP_calcPixelColorIntensity"}},
+        {0, true, {"MP_calcPixelColorIntensity", "MP_calcPixelBasicTools"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.post * 2 + c.preview);
+        MP_UI_SetFilmTypePost(c.post);
+        RunRecorder rec;
+        Process(pp, c.preview);
+        std::vector<std::string> expect = c.names;
+        expect.insert(expect.end(), stages.begin(), stages.begin() + (c.preview ? 2 : 4));
+        EXPECT_EQ(rec.Names(), expect);
+        EXPECT_EQ(pp.m_iFilmType, 3) << "the film type comes from the dock";
+        if (!c.preview) {
+            EXPECT_FLOAT_EQ(rec.runs[4].Row(0), 0.0f);
+            EXPECT_FLOAT_EQ(rec.runs[5].Row(0), 49.0f / 55.0f);
+            EXPECT_FLOAT_EQ(rec.runs[5].Row(1), 0.6f);
+            EXPECT_FLOAT_EQ(rec.runs[5].Row(9, 1), 100.0f);
+        }
+    }
+}
+
+TEST_F(Run, ColorTonesSplitTheRangeBetweenTheTwoColours)
+{
+    m_Dock.toneType = 6;
+    m_Dock.toneOpacity = 0.5f;
+    m_Dock.toneSaturation = 1.0f;
+    CPostProcessing pp;
+    RunRecorder rec;
+    Process(pp);
+    ASSERT_EQ(rec.Names(), (std::vector<std::string>{"MP_calcPixelSepia", "MP_calcPixelSepia"}));
+    const float first[6] = {0.5f, 0.3f, 0.1f, 0.025f, 0.01f, 0.0f};
+    const float second[6] = {0.0f, 0.025f, 0.05f, 0.15f, 0.4f, 0.5f};
+    float a[3], b[3];
+    m_Dock.getColorTonesColors(&a[0], &a[1], &a[2], &b[0], &b[1], &b[2]);
+    PostProcessingServices::NormalizeColorTone(a[0], a[1], a[2], 1.0f, &a[0], &a[1], &a[2]);
+    PostProcessingServices::NormalizeColorTone(b[0], b[1], b[2], 1.0f, &b[0], &b[1], &b[2]);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(0, 2 * i + 1), first[i]) << i;
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(0, 2 * i + 1), second[i]) << i;
+    }
+    EXPECT_FLOAT_EQ(rec.runs[0].Row(0, 10), 1.0f);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(1, 2 + c), b[c]) << "dark end in the opposite colour";
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(1, 2 + c), a[c]);
+    }
+    EXPECT_GT(b[1], b[0]) << "red's opposite is cyan";
+    EXPECT_FLOAT_EQ(rec.runs[1].Row(2, 1), 100.0f);
+}
+
+TEST_F(Run, FilmTypeIdsOutsideTheTableMeanNone)
+{
+    m_Dock.filmIntensity = 1.0f;
+    for (int id : {0, -4, 512, 100000}) {
+        m_Dock.filmType = id;
+        m_Dock.filmLookups = 0;
+        CPostProcessing pp;
+        RunRecorder rec;
+        Process(pp);
+        EXPECT_TRUE(rec.runs.empty()) << id;
+        EXPECT_EQ(m_Dock.filmLookups, 0) << id;
+    }
+    m_Dock.filmType = 511;
+    m_Dock.filmTable[511 * 25 + 24] = 1.0f;  // all neutral but the black point
+    m_Dock.filmTable[511 * 25 + 23] = 0.1f;
+    for (int i : {1, 2, 4, 8, 9, 10, 11, 12, 13, 14, 15})
+        m_Dock.filmTable[511 * 25 + i] = 0.5f;
+    m_Dock.filmTable[511 * 25 + 5] = 0.36f;
+    m_Dock.filmIntensity = 0.0f;  // the black and white point are not faded
+    CPostProcessing pp;
+    RunRecorder rec;
+    Process(pp);
+    ASSERT_EQ(rec.Names(), std::vector<std::string>{"MP_calcPixelmanualbwpoint"});
+    EXPECT_FLOAT_EQ(rec.runs[0].Row(0), 0.1f);
+    EXPECT_FLOAT_EQ(rec.runs[0].Row(1), 1.0f);
+}
+
+TEST_F(Run, OperatorsWithMoreBlocksThanRowsAndEmptyStacksRunSafely)
+{
+    SPostProcessingOperator op = Brighten(0.8f);
+    op.vecParameters.resize(16);
+    op.vecParameters[15].pfValues[0] = 1.0f;
+    CPostProcessing pp;
+    pp.m_vecOperators = {op};
+    pp.m_bModified = true;
+    EXPECT_EQ(Process(pp), Alone(Brighten(0.8f)));
+    EXPECT_FALSE(pp.m_bModified) << "a full run clears the modified mark";
+
+    CPostProcessing none;
+    none.m_bModified = true;
+    EXPECT_EQ(Process(none, true), m_Source);
+    EXPECT_TRUE(none.m_bModified);
+}
+
+TEST_F(Run, PanoramaModeIsOffForSmallImagesAndRestored)
+{
+    MP_UI_SetPanoramaMode(1);
+    int seen = -1;
+    MP_SetDispatchObserver([](const char*, int, int, const MP_Params*, void* ctx) {
+        *static_cast<int*>(ctx) = MP_GetPanoramaMode();
+    }, &seen);
+    CPostProcessing pp;
+    pp.m_vecOperators = {Brighten(0.8f)};
+    Process(pp);
+    MP_SetDispatchObserver(nullptr, nullptr);
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(MP_GetPanoramaMode(), 1);
+    MP_UI_SetPanoramaMode(0);
+}
+
+TEST_F(Run, OptimizerDeNoiseAddsTheTrendToTheEstimate)
+{
+    m_Dock.checked[eOPT_DENOISE] = true;
+    m_Dock.trend[eOPT_DENOISE] = 0.1f;
+    m_Dock.opacity = 0.7f;
+    CPostProcessing pp;
+    {
+        RunRecorder rec;
+        Process(pp);
+        ASSERT_EQ(rec.Names(), (std::vector<std::string>{"MP_calcPixelDeNoiseLumHD", "MP_calcPixelColorClouds"}));
+        ASSERT_EQ(m_Dock.estimates.size(), 1u);
+        const float h = m_Dock.estimates[0].second;
+        const float L = std::pow(std::clamp(h + 0.1f, 0.0f, 1.0f), 2.0f);
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(0), L);
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(1), 0.112f);
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(2, 5), 0.7f);
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(0), 0.05f);
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(1), std::pow(L, 0.25f));
+    }
+    // Preview runs, browser mode and structure display leave it out; batch
+    // mode runs it without telling the dock.
+    for (int c = 0; c < 3; ++c) {
+        RunRecorder rec;
+        MP_UI_SetBrowserMode(c == 1);
+        pp.m_bShowStructure = c == 2;
+        Process(pp, c == 0);
+        EXPECT_TRUE(rec.runs.empty()) << c;
+    }
+    MP_UI_SetBrowserMode(0);
+    pp.m_bShowStructure = false;
+    m_Dock.estimates.clear();
+    MP_UI_SetBatchMode(1);
+    RunRecorder rec;
+    Process(pp);
+    MP_UI_SetBatchMode(0);
+    EXPECT_EQ(rec.runs.size(), 2u);
+    EXPECT_TRUE(m_Dock.estimates.empty());
+}
+
+TEST_F(Run, OptimizerHighKeyRaisesTheToneAndOpensTheLights)
+{
+    m_Dock.checked[eOPT_GAMMA] = m_Dock.checked[eOPT_CONTRAST] = true;
+    m_Dock.trend[eOPT_GAMMA] = 0.3f;
+    m_Dock.type = 9;  // "High Key"
+    EXPECT_EQ(CPostProcessing::OptimizerStyle(9), 6);
+    EXPECT_EQ(CPostProcessing::OptimizerStyle(12), 0);
+    CPostProcessing pp;
+    RunRecorder rec;
+    Process(pp);
+    ASSERT_EQ(m_Dock.estimates.size(), 2u);
+    const float g = std::clamp(0.3f + m_Dock.estimates[0].second, 0.0f, 1.0f);
+    const float b = std::pow(std::pow(g * 0.4f + 0.3f, 1.07f), 0.4f);
+    const std::vector<std::string> names = rec.Names();
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], "MP_calcPixelautomaticbwpoint");
+    EXPECT_EQ(names[1], b >= 0.5f ? "MP_calcPixelBasicTools" : "MP_calcPixelDynamicLuminance");
+    if (b >= 0.5f) {
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(2), b);
+    }
+    EXPECT_EQ(names[2], "MP_calcPixelLightShadow");
+    EXPECT_FLOAT_EQ(rec.runs[2].Row(2), 0.5f + 0.25f * g);
+    EXPECT_FLOAT_EQ(rec.runs[2].Row(3), 0.5f);
+    EXPECT_EQ(names[3], "MP_calcPixelLocalContrast");
+    const float z = float(kW) * float(kH) / 1000000.0f / 18.0f;
+    EXPECT_FLOAT_EQ(rec.runs[3].Row(0), 0.2f * z + 0.1f);
+}
+
+TEST_F(Run, ToneMappingAddsSubRoundsByThe3dLevel)
+{
+    MP_UI_SetTM3dLevel(2);
+    MP_UI_SetTonemappingMultipleMode(0);
+    SPostProcessingOperator op = Op("MP_calcPixelTMmeandiff", {{0, 0.3f}, {1, 0.6f}, {3, 0.2f}, {4, 0.4f}});
+    CPostProcessing pp;
+    pp.m_vecOperators = {op};
+    RunRecorder rec;
+    Process(pp);
+    MP_UI_SetTM3dLevel(0);
+    ASSERT_EQ(rec.Names(), (std::vector<std::string>{"MP_calcPixelTMmeandiff", "MP_calcPixelSubSharpen",
+                                                     "MP_calcPixelSubDeNoiseAverage", "MP_calcPixelSubSharpen",
+                                                     "MP_calcPixelSubDeNoiseAverage", "MP_calcPixelSubSharpen"}));
+    const float steps[] = {1 / 3.4f, 1 / 3.4f, 2 / 3.4f, 2 / 3.4f, 2 / 3.4f};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(rec.runs[size_t(i) + 1].Row(1), steps[i], 1e-6f) << i;
+        EXPECT_FLOAT_EQ(rec.runs[size_t(i) + 1].Row(0), 0.4f) << "max of rows 3 and 4";
+    }
+}
+
+TEST_F(Run, IteratedDeNoiseRoundsFollowSharpness)
+{
+    struct SCase
+    {
+        float sharpness;
+        bool preview;
+        size_t rounds;
+    };
+    for (const SCase& c : {SCase{1.0f, false, 200}, SCase{0.5f, false, 180}, SCase{0.0f, false, 1},
+                           SCase{1.0f, true, 1}}) {
+        CPostProcessing pp;
+        pp.m_vecOperators = {Op("MP_calcPixelDeNoiseLumIterHD", {{0, c.sharpness}, {1, 0.8f}, {2, 1.0f}})};
+        RunRecorder rec;
+        Process(pp, c.preview);
+        ASSERT_EQ(rec.runs.size(), c.rounds) << c.sharpness;
+        if (c.rounds > 1) {
+            EXPECT_FLOAT_EQ(rec.runs[1].Row(0), c.sharpness * 0.9659f);
+            EXPECT_FLOAT_EQ(rec.runs[1].Row(1), 0.4f);
+        }
+    }
+}
+
+TEST_F(Run, HdDeNoiseKeepsChannelBlendModesInItsFirstPass)
+{
+    for (float mode : {38.0f, 5.0f}) {
+        CPostProcessing pp;
+        pp.m_vecOperators = {Op("MP_calcPixelDeNoiseLumHD", {{0, 0.6f}, {1, 0.5f}, {3, mode}})};
+        pp.m_vecOperators[0].vecParameters[3].pfValues[1] = 100.0f;
+        RunRecorder rec;
+        Process(pp);
+        ASSERT_EQ(rec.runs.size(), 2u);
+        EXPECT_EQ(rec.runs[0].Row(3), mode == 38.0f ? 38.0f : 0.0f);
+        EXPECT_EQ(rec.runs[1].Row(3), mode);
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(0), 0.6f * 0.33333f);
+        EXPECT_FLOAT_EQ(rec.runs[1].Row(1), 0.25f);
+    }
+}
+
+TEST_F(Run, GrainRoundsAverageIndependentLayersInFullRunsOnly)
+{
+    m_Dock.analog = m_Dock.fractal = true;
+    m_Dock.grainRounds = 3;
+    m_Dock.grainSpace = 1;
+    m_Dock.grainMask = 3;  // shadows
+    CPostProcessing pp;
+    {
+        RunRecorder rec;
+        Process(pp, true);
+        EXPECT_TRUE(rec.runs.empty());
+    }
+    RunRecorder rec;
+    Process(pp);
+    ASSERT_EQ(rec.runs.size(), 6u);
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        const RunRecorder::SRun& a = rec.runs[size_t(r)];
+        const RunRecorder::SRun& f = rec.runs[size_t(r) + 3];
+        EXPECT_EQ(a.name, "MP_calcPixelAnalogHSVGrain");
+        EXPECT_EQ(f.name, "MP_calcPixelFractalHSVGrain");
+        EXPECT_FLOAT_EQ(a.Row(0), 6.0f / 17.0f + 0.000001f);
+        EXPECT_FLOAT_EQ(a.Row(1), 0.2f);
+        EXPECT_FLOAT_EQ(a.Row(3), 17.0f * float(r) + 2.0f);
+        EXPECT_FLOAT_EQ(a.Row(4, 3), 0.85f);
+        EXPECT_FLOAT_EQ(a.Row(6, 1), 100.0f / float(r + 1));
+        EXPECT_FLOAT_EQ(f.Row(0), 0.3f);
+        EXPECT_FLOAT_EQ(f.Row(1), 13.0f * float(r) + 1.0f);
+        EXPECT_FLOAT_EQ(f.Row(4, 1), 100.0f / float(r + 1));
+    }
+}
+
+TEST_F(Run, TheScaDisplayShowsTheLuminanceWeights)
+{
+    m_Dock.sca = true;
+    MP_UI_SetLuminancePerPixelFlags(0);
+    CPostProcessing pp;
+    pp.m_vecOperators = {Brighten(0.8f)};
+    const std::vector<uint16_t> out = Process(pp, true);  // previews too
+    float lum[3];
+    MP_GetLuminanceWeights(&lum[0], &lum[1], &lum[2]);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_EQ(out[i], uint16_t(std::lround(lum[i % 3] * 65535.0f))) << i;
+    ASSERT_NE(lum[0], lum[1]);
+}
+
+TEST_F(Run, StencilStrokesApplyInPreviewRunsToo)
+{
+    static const float srcX[] = {0.2f}, srcY[] = {0.3f}, dstX[] = {0.7f}, dstY[] = {0.6f}, radius[] = {0.2f};
+    PostProcessingServices::SetStencilStrokeProvider([] {
+        PostProcessingServices::SStencilStrokes s;
+        s.count = 1;
+        s.srcX = srcX;
+        s.srcY = srcY;
+        s.dstX = dstX;
+        s.dstY = dstY;
+        s.radius = radius;
+        return s;
+    });
+    std::vector<uint16_t> expect = m_Source;
+    MP_StencilApplyAll(1, dstX, dstY, radius, srcX, srcY, kW, kH, expect.data(), expect.data());
+    ASSERT_NE(expect, m_Source);
+    CPostProcessing pp;
+    MP_UI_SetStencilActive(0);
+    EXPECT_EQ(Process(pp, true), m_Source);
+    MP_UI_SetStencilActive(1);
+    EXPECT_EQ(Process(pp, true), expect);
+    MP_UI_SetStencilActive(0);
+    PostProcessingServices::SetStencilStrokeProvider(nullptr);
+}
+
+TEST(PostProcessingSteps, NeighbouringStepsOnTheCpu)
+{
+    // ColorClouds runs on OpenCL, Sharpen only on the CPU.
+    ASSERT_EQ(MP_IsKernelCPUOnly("MP_calcPixelColorClouds"), 0);
+    ASSERT_EQ(MP_IsKernelCPUOnly("MP_calcPixelSharpen"), 1);
+    CPostProcessing pp;
+    pp.m_vecOperators = {Op("MP_calcPixelColorClouds", {{0, 0.5f}, {1, 0.5f}}), Op("MP_calcPixelSharpen", {{0, 0.5f}}),
+                         Op("MP_calcPixelSharpen", {{0, 0.5f}}), Op("MP_calcPixelColorClouds", {{0, 0.5f}, {1, 0.5f}}),
+                         Op("MP_calcPixelSharpen")};
+    pp.m_vecOperators[2].bActive = false;
+    EXPECT_TRUE(pp.IsPreviousStepOnCPU(0)) << "nothing before";
+    EXPECT_FALSE(pp.IsPreviousStepOnCPU(1));
+    EXPECT_TRUE(pp.IsPreviousStepOnCPU(3)) << "the switched-off entry is passed over";
+    EXPECT_TRUE(pp.IsNextStepOnCPU(0));
+    EXPECT_FALSE(pp.IsNextStepOnCPU(1)) << "the switched-off entry is passed over";
+    EXPECT_TRUE(pp.IsNextStepOnCPU(3)) << "an ineffective entry decides nothing";
+    // A black point pass or a smoothing pre-pass decides for its entry.
+    pp.m_vecOperators[3].bCalcBW = true;
+    EXPECT_TRUE(pp.IsPreviousStepOnCPU(4));
+    EXPECT_FALSE(pp.IsNextStepOnCPU(1));
+    pp.m_vecOperators[3].iprecalcSmooth = 1;
+    EXPECT_TRUE(pp.IsNextStepOnCPU(1));
+}
+
+TEST(WorkingImages, PreviewSizeFitsTheSourceAndBuffersAreKept)
+{
+    struct SCase
+    {
+        int srcW, srcH, boxW, boxH, w, h;
+    };
+    const SCase cases[] = {{6000, 4000, 300, 300, 300, 200}, {60, 40, 0, 0, 60, 40}, {60, 40, 100, 100, 60, 40}};
+    for (const SCase& c : cases) {
+        std::vector<uint16_t> src(size_t(c.srcW) * c.srcH * 3);
+        for (size_t i = 0; i < src.size(); i += 997)
+            src[i] = uint16_t(i);
+        ASSERT_TRUE(SetPostProcessingImage(src.data(), c.srcW, c.srcH, c.boxW, c.boxH, true));
+        EXPECT_EQ(g_pPostProcessingPreviewImage.iWidth, c.w);
+        EXPECT_EQ(g_pPostProcessingPreviewImage.iHeight, c.h);
+        if (c.w == c.srcW) {
+            EXPECT_TRUE(std::equal(src.begin(), src.end(), g_pPostProcessingPreviewImage.pPixels));
+        }
+    }
+    std::vector<uint16_t> src(60 * 40 * 3, 7);
+    ASSERT_TRUE(SetPostProcessingImage(src.data(), 60, 40, 0, 0, false));
+    uint16_t* first = GetPostProcessingImage();
+    ASSERT_TRUE(SetPostProcessingImage(src.data(), 60, 40, 0, 0, false));
+    EXPECT_EQ(GetPostProcessingImage(), first);
+    int w = 0, h = 0;
+    GetPostProcessingImageSize(&w, &h);
+    EXPECT_EQ(w * 1000 + h, 60040);
+    CreatePostProcessingPixmap(false, false);
+    unsigned char r, g, b;
+    GetDisplayBorderColor(&r, &g, &b);
+    EXPECT_EQ(r + g * 256 + b * 65536, 46 * (1 + 256 + 65536));
+    ReleasePostProcessingImages();
+    EXPECT_EQ(GetPostProcessingImage(), nullptr);
+}
+
+}  // namespace
