@@ -168,12 +168,10 @@ int main(int argc, char** argv)
     if (!benchimages::StartPhotoBench(input, g_src, g_w, g_h))
         return 1;
     const int threads = MP_GetThreadCount();
-    std::printf("Image %d x %d (%.1f MP), %d threads by default\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);
 
     // ---- Speed against the memcpy floor, accuracy ----
     Image dst(g_src.size());
-    const double copyMs = benchimages::MemcpyMs(g_src, dst, 5);
-    std::printf("single-threaded memcpy: %.1f ms\n\n", copyMs);
+    const double copyMs = benchimages::PrintImageAndMemcpyFloor(g_src, g_w, g_h, dst);
     std::printf("%-12s %8s %10s %10s\n", "driver", "threads", "ms", "x memcpy");
     double atDefault[3] = {0.0, 0.0, 0.0};
     int error[3] = {0, 0, 0};

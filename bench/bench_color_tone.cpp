@@ -243,11 +243,8 @@ int main(int argc, char** argv)
     if (!benchimages::StartPhotoBench(input, g_src, g_w, g_h))
         return 1;
     const int threads = MP_GetThreadCount();
-    std::printf("Image %d x %d (%.1f MP), %d threads by default\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);
-
     Image dst(g_src.size());
-    const double copyMs = benchimages::MemcpyMs(g_src, dst, 5);
-    std::printf("single-threaded memcpy: %.1f ms\n\n", copyMs);
+    const double copyMs = benchimages::PrintImageAndMemcpyFloor(g_src, g_w, g_h, dst);
     std::printf("%-18s %6s %8s %10s %10s %8s\n", "driver", "path", "threads", "ms", "x memcpy", "error");
     bool speedGoal = true, accuracyGoal = true;
     for (int d = 0; d < kDriverCount; ++d) {

@@ -146,12 +146,10 @@ int main(int argc, char** argv)
         return 1;
     const int threads = MP_GetThreadCount();
     MP_SetProgressHook(RecordProgress);
-    std::printf("Image %d x %d (%.1f MP), %d threads by default\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);
 
     // ---- Speed against the memcpy floor ----
     Image dst(g_src.size());
-    const double copyMs = benchimages::MemcpyMs(g_src, dst, 5);
-    std::printf("single-threaded memcpy: %.1f ms\n\n", copyMs);
+    const double copyMs = benchimages::PrintImageAndMemcpyFloor(g_src, g_w, g_h, dst);
     std::printf("%-16s %-8s %8s %10s %10s %12s\n", "driver", "setting", "threads", "ms", "x memcpy", "sequential");
     double stageOne[2] = {0.0, 0.0};  // artefact reduction's filter stage at 1 and 8 threads, defaults
     for (int i = 0; i < int(std::size(kDrivers)); ++i) {
