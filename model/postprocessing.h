@@ -96,6 +96,11 @@ public:
     void OptimizerGamma(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h);
     // Natural and fractal grain (full runs).
     void ProcessGrain(int fullWidth, int fullHeight, uint16_t* image, int w, int h);
+    // The 3D LUT panel's adjusted table applied to image (preview runs too):
+    // nothing when skip is set, the panel is off, an editor window is open or
+    // there is no LUT; the adjusted table is recomputed from the loaded one
+    // unless a live preview is past its first video frame.
+    void ProcessLUT(bool skip, bool preview, int w, int h, uint16_t* image);
     // Style number of an optimisation type (combo box index).
     static int OptimizerStyle(int typeIndex);
 

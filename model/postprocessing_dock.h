@@ -17,6 +17,23 @@ enum EOptimizer
     eOPT_SHARPEN = 4,
 };
 
+// The LUT panel's sliders, in the order the LUT adjustment takes them: the
+// first 27, then the colour-space index, then the remaining 31.
+#define TARVO_LUT_SLIDERS_A(X)                                                                              \
+    X(Intensity) X(Brightness) X(Contrast) X(Saturation) X(Compression) X(Whitepoint) X(Blackpoint)         \
+    X(BalanceShadows) X(BalanceLights) X(BalanceRed) X(BalanceGreen) X(BalanceBlue) X(BalanceColortemp)     \
+    X(BalanceHue) X(BalanceRybHue) X(BalanceShadowRed) X(BalanceShadowGreen) X(BalanceShadowBlue)           \
+    X(BalanceShadowColortemp) X(BalanceShadowHue) X(BalanceShadowRybHue) X(BalanceLightRed)                 \
+    X(BalanceLightGreen) X(BalanceLightBlue) X(BalanceLightColortemp) X(BalanceLightHue) X(BalanceLightRybHue)
+#define TARVO_LUT_SLIDERS_B(X)                                                                              \
+    X(ColortoneRed) X(ColortoneRedS) X(ColortoneRedV) X(ColortoneRedC) X(ColortoneYellow) X(ColortoneYellowS) \
+    X(ColortoneYellowV) X(ColortoneYellowC) X(ColortoneGreen) X(ColortoneGreenS) X(ColortoneGreenV)         \
+    X(ColortoneGreenC) X(ColortoneCyan) X(ColortoneCyanS) X(ColortoneCyanV) X(ColortoneCyanC)               \
+    X(ColortoneBlue) X(ColortoneBlueS) X(ColortoneBlueV) X(ColortoneBlueC) X(ColortonePurple)               \
+    X(ColortonePurpleS) X(ColortonePurpleV) X(ColortonePurpleC) X(ProtectLights) X(ProtectMidtones)         \
+    X(ProtectShadows) X(ProtectSaturation) X(ProtectSkin) X(ProtectSky) X(ProtectOrganic)
+#define TARVO_LUT_SLIDERS(X) TARVO_LUT_SLIDERS_A(X) TARVO_LUT_SLIDERS_B(X)
+
 class IPostProcessingDock
 {
 public:
@@ -86,8 +103,18 @@ public:
     // The SCA display toggle next to the SCA combo box.
     virtual bool isSCADisplayActive() const { return false; }
 
-    // 3D LUT panel.
+    // 3D LUT panel: the grid size (0 = no LUT), the loaded and the adjusted
+    // table (size^3 RGB triples), the layer method and the panel's controls.
     virtual bool isLUTActive() const { return false; }
+    virtual int getLUTSize() const { return 0; }
+    virtual float* getLUTTable() const { return nullptr; }
+    virtual float* getLUTCalcTable() const { return nullptr; }
+    virtual int getLUTLayerMethod() const { return 0; }
+    virtual int getLUTColortoneColorspace() const { return 0; }
+#define TARVO_LUT_SLIDER(name) \
+    virtual float getLUT##name() const { return 0.0f; }
+    TARVO_LUT_SLIDERS(TARVO_LUT_SLIDER)
+#undef TARVO_LUT_SLIDER
 };
 
 namespace PostProcessingServices {

@@ -316,6 +316,7 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
                                w, h, image, image);
         LogTime(t, "StencilPainter()");
     }
+    ProcessLUT(false, preview, w, h, image);
     kept.reset();
     if (dock && dock->isSCADisplayActive())
         ShowColorspaceAdaption(image, w, h);

@@ -4,6 +4,7 @@
 #include "engine/imaging/mp_utilities.h"
 #include "engine/operators/masks/mp_mask_toolkit.h"
 #include "engine/operators/mp_params.h"
+#include "engine/runtime/mp_init_neighbours.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "model/exposure_series.h"
@@ -587,4 +588,24 @@ void CPostProcessing::ProcessGrain(int fullWidth, int fullHeight, uint16_t* imag
         }
         BlendMask(masked, image, w, h);
     }
+}
+
+void CPostProcessing::ProcessLUT(bool skip, bool, int w, int h, uint16_t* image)
+{
+    const IPostProcessingDock* dock = PostProcessingServices::Dock();
+    if (skip || !dock || !image || !dock->isLUTActive() || MP_GetEditorWindowOpen())
+        return;
+    const int size = dock->getLUTSize();
+    float* table = dock->getLUTTable();
+    float* adjusted = dock->getLUTCalcTable();
+    if (size <= 0 || !table || !adjusted)
+        return;
+    // A live preview past the first video frame keeps the adjusted table.
+    if (MP_GetLivePreviewMode() == 0 || (MP_GetLivePreviewMode() == 1 && MP_GetVideoFrameNumber() == 0)) {
+#define TARVO_LUT_VALUE(name) , dock->getLUT##name()
+        MP_calcLUTtoLUTCalc(size, table, adjusted TARVO_LUT_SLIDERS_A(TARVO_LUT_VALUE),
+                            dock->getLUTColortoneColorspace() TARVO_LUT_SLIDERS_B(TARVO_LUT_VALUE));
+#undef TARVO_LUT_VALUE
+    }
+    MP_calcLUTtoImage(w, h, size, adjusted, dock->getLUTLayerMethod(), image);
 }

@@ -44,6 +44,16 @@ struct RunDock : IPostProcessingDock
 
     bool sca = false;
     bool isSCADisplayActive() const override { return sca; }
+
+    bool lut = false;
+    int lutSize = 0;
+    float lutIntensity = 1.0f;
+    mutable std::vector<float> lutTable, lutCalc;
+    bool isLUTActive() const override { return lut; }
+    int getLUTSize() const override { return lutSize; }
+    float* getLUTTable() const override { return lutTable.empty() ? nullptr : lutTable.data(); }
+    float* getLUTCalcTable() const override { return lutCalc.empty() ? nullptr : lutCalc.data(); }
+    float getLUTIntensity() const override { return lutIntensity; }
     bool isKernelInCatalogue(const QString&) const override { return true; }
     int grainQualityIndex() const override { return grainRounds - 1; }
     int getGrainColorSpace() const override { return grainSpace; }
@@ -612,6 +622,46 @@ TEST(WorkingImages, PreviewSizeFitsTheSourceAndBuffersAreKept)
     EXPECT_EQ(r + g * 256 + b * 65536, 46 * (1 + 256 + 65536));
     ReleasePostProcessingImages();
     EXPECT_EQ(GetPostProcessingImage(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Run, TheLutPanelAppliesItsAdjustedTableInPreviewRunsToo)
+{
+    // A 2-grid LUT that inverts every channel.
+    m_Dock.lutSize = 2;
+    m_Dock.lutTable.assign(8 * 3, 0.0f);
+    for (int e = 0; e < 8; ++e)
+        for (int c = 0; c < 3; ++c)
+            m_Dock.lutTable[size_t(e) * 3 + c] = (e >> c) & 1 ? 0.0f : 1.0f;
+    m_Dock.lutCalc.assign(8 * 3, 0.5f);
+    CPostProcessing pp;
+    EXPECT_EQ(Process(pp, true), m_Source) << "panel off";
+    m_Dock.lut = true;
+    const std::vector<uint16_t> inverted = Process(pp, true);
+    for (size_t i = 0; i < inverted.size(); ++i)
+        ASSERT_NEAR(int(inverted[i]), 65535 - int(m_Source[i]), 2) << i;
+    // Intensity 0 adjusts the table back to the identity.
+    m_Dock.lutIntensity = 0.0f;
+    const std::vector<uint16_t> same = Process(pp, false);
+    for (size_t i = 0; i < same.size(); ++i)
+        ASSERT_NEAR(int(same[i]), int(m_Source[i]), 2) << i;
+    // A live preview past its first video frame keeps the adjusted table.
+    m_Dock.lutIntensity = 1.0f;
+    MP_UI_SetLivePreviewMode(1);
+    MP_UI_SetVideoFrameNumber(3);
+    const std::vector<uint16_t> kept = Process(pp, true);
+    MP_UI_SetLivePreviewMode(0);
+    MP_UI_SetVideoFrameNumber(0);
+    EXPECT_EQ(kept, same);
+    // No LUT, or an editor window open: nothing happens.
+    MP_UI_SetEditorWindowOpen(1);
+    EXPECT_EQ(Process(pp, true), m_Source);
+    MP_UI_SetEditorWindowOpen(0);
+    m_Dock.lutSize = 0;
+    EXPECT_EQ(Process(pp, true), m_Source);
 }
 
 }  // namespace
