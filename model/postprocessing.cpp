@@ -412,6 +412,20 @@ PostProcessingServices::SStencilStrokes PostProcessingServices::StencilStrokes()
     return g_pStencilStrokes ? g_pStencilStrokes() : SStencilStrokes{};
 }
 
+namespace {
+PostProcessingServices::ColorModuleParametersFunc g_pColorModule = nullptr;
+}  // namespace
+
+void PostProcessingServices::SetColorModuleProvider(ColorModuleParametersFunc func)
+{
+    g_pColorModule = func;
+}
+
+const SCMEffectsParams* PostProcessingServices::ColorModuleParameters()
+{
+    return g_pColorModule ? g_pColorModule() : nullptr;
+}
+
 IPostProcessingDock* PostProcessingServices::Dock()
 {
     return g_pDock;

@@ -96,6 +96,11 @@ public:
     void OptimizerGamma(int fullWidth, int fullHeight, bool skip, uint16_t* image, int w, int h);
     // Natural and fractal grain (full runs).
     void ProcessGrain(int fullWidth, int fullHeight, uint16_t* image, int w, int h);
+    // The selective painter's layers on image (the whole image; the fusion
+    // result as reference) and the colour module's layers on image; nothing
+    // without a painter or colour module.
+    void ProcessSelectivePainter(uint16_t* image, int w, int h);
+    void ProcessColorModule(uint16_t* image, int w, int h);
     // The 3D LUT panel's adjusted table applied to image (preview runs too):
     // nothing when skip is set, the panel is off, an editor window is open or
     // there is no LUT; the adjusted table is recomputed from the loaded one

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct SCMEffectsParams;
+
 enum EOptimizer
 {
     eOPT_DENOISE = 0,
@@ -100,6 +102,14 @@ public:
     virtual float grainFractalIteration() const { return 0.0f; }
     virtual float grainFractalRandomValue() const { return 0.0f; }
 
+    // The selective painter's ambient-light controls (off by default).
+    virtual void getSPAmbientLight(int* active, int* mode, int* subMode, float* intensity, float* softness,
+                                   float* colour, float* shadow, float* midtone, float* light) const
+    {
+        *active = *mode = *subMode = 0;
+        *intensity = *softness = *colour = *shadow = *midtone = *light = 0.0f;
+    }
+
     // The SCA display toggle next to the SCA combo box.
     virtual bool isSCADisplayActive() const { return false; }
 
@@ -118,6 +128,12 @@ public:
 };
 
 namespace PostProcessingServices {
+
+// The colour module's engine record, through a provider the main window
+// installs; null without one or without a colour module.
+typedef const SCMEffectsParams* (*ColorModuleParametersFunc)();
+void SetColorModuleProvider(ColorModuleParametersFunc func);
+const SCMEffectsParams* ColorModuleParameters();
 
 // The dock the run reads, or null (no dock).
 IPostProcessingDock* Dock();

@@ -296,6 +296,10 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     if (full)
         ExposureServices::SetProgressOfStep(5, 1.0f);
 
+    const bool painter = full && !MP_GetBatchMode() && MP_GetSelectivePainterActive();
+    const bool painterEarly = dock && dock->isSelectivePainterOptimize();
+    if (painter && painterEarly)
+        ProcessSelectivePainter(image, w, h);
     if (MP_GetFilmTypePost() != 0) {
         if (full)
             Log("Process Filmtype (Post) -------------------------------------------");
@@ -308,6 +312,8 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     ProcessMicroStructure(fullWidth, fullHeight, preview, image, w, h);
     if (full)
         ProcessGrain(fullWidth, fullHeight, image, w, h);
+    if (painter && !painterEarly)
+        ProcessSelectivePainter(image, w, h);
     if (MP_GetStencilActive()) {
         const double t = MP_GetTimestamp();
         const PostProcessingServices::SStencilStrokes strokes = PostProcessingServices::StencilStrokes();
@@ -316,6 +322,8 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
                                w, h, image, image);
         LogTime(t, "StencilPainter()");
     }
+    if (full && !MP_GetBatchMode() && MP_GetColorModuleActive())
+        ProcessColorModule(image, w, h);
     ProcessLUT(false, preview, w, h, image);
     kept.reset();
     if (dock && dock->isSCADisplayActive())

@@ -1,5 +1,7 @@
 #include "model/postprocessing.h"
 
+#include "engine/editing/mp_color_module_data.h"
+#include "engine/editing/mp_painter_data.h"
 #include "engine/imaging/mp_statistics.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/operators/masks/mp_mask_toolkit.h"
@@ -7,6 +9,7 @@
 #include "engine/runtime/mp_init_neighbours.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "model/postprocessing_dock.h"
@@ -608,4 +611,45 @@ void CPostProcessing::ProcessLUT(bool skip, bool, int w, int h, uint16_t* image)
 #undef TARVO_LUT_VALUE
     }
     MP_calcLUTtoImage(w, h, size, adjusted, dock->getLUTLayerMethod(), image);
+}
+
+void CPostProcessing::ProcessSelectivePainter(uint16_t* image, int w, int h)
+{
+    const double stamp = MP_GetTimestamp();
+    if (const IPostProcessingDock* dock = PostProcessingServices::Dock()) {
+        int active, mode, subMode;
+        float intensity, softness, colour, shadow, midtone, light;
+        dock->getSPAmbientLight(&active, &mode, &subMode, &intensity, &softness, &colour, &shadow, &midtone, &light);
+        MP_UI_SetSPAmbientLight(active, mode, subMode, intensity, softness, colour, shadow, midtone, light);
+    }
+    const SSePa_PainterData* painter = ExposureServices::PainterData();
+    if (!painter || !image)
+        return;
+    SSePa_PainterData data = *painter;
+    data.iAreaX = -1;  // the whole image
+    data.iAreaY = -1;
+    data.uiWidth = unsigned(w);
+    data.uiHeight = unsigned(h);
+    data.pReference = m_pExposureSeries ? m_pExposureSeries->m_pImage : nullptr;
+    data.pSource = image;
+    data.pResult = image;
+    MP_UI_CalcSPEffects(&data, 55);
+    if (MP_GetDebugOutput())
+        std::printf("%11.4f ms SelectivePainter()\n", MP_GetElapsedMs(stamp));
+}
+
+void CPostProcessing::ProcessColorModule(uint16_t* image, int w, int h)
+{
+    const double stamp = MP_GetTimestamp();
+    const SCMEffectsParams* module = PostProcessingServices::ColorModuleParameters();
+    if (!module || !image)
+        return;
+    SCMEffectsParams params = *module;
+    params.width = w;
+    params.height = h;
+    params.source = image;
+    params.destination = image;
+    MP_UI_CalcCMEffects(&params);
+    if (MP_GetDebugOutput())
+        std::printf("%11.4f ms ColorModule()\n", MP_GetElapsedMs(stamp));
 }

@@ -1,5 +1,7 @@
 #include "engine/runtime/mp_init_neighbours.h"
 
+#include "engine/editing/mp_color_module_data.h"
+#include "engine/editing/mp_painter_data.h"
 #include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_blend.h"
 #include "engine/runtime/mp_maths.h"
@@ -234,6 +236,30 @@ void LutImageRows(TaskFuncParams t)
 }
 
 }  // namespace
+
+namespace {
+struct SAmbientLight
+{
+    int active, mode, subMode;
+    float intensity, softness, colour, shadow, midtone, light;
+} s_AmbientLight = {};
+}  // namespace
+
+MP_WEAK void MP_UI_SetSPAmbientLight(int active, int mode, int subMode, float intensity, float softness,
+                                     float colour, float shadow, float midtone, float light)
+{
+    s_AmbientLight = {active, mode, subMode, intensity, softness, colour, shadow, midtone, light};
+}
+
+MP_WEAK int MP_UI_CalcSPEffects(SSePa_PainterData* data, int)
+{
+    return data && data->pResult ? 0 : -2;
+}
+
+MP_WEAK int MP_UI_CalcCMEffects(SCMEffectsParams* params)
+{
+    return params && params->source && params->destination ? 0 : -2;
+}
 
 MP_WEAK void MP_calcLUTtoImage(int width, int height, int n, const float* lut, int layerMode, unsigned short* image)
 {

@@ -71,6 +71,18 @@ unsigned long long MP_GetCreateMaskBufferSize();
 int MP_GetCreateMaskBufferIndex();
 void MP_UI_ReleaseCreateMaskBuffer();
 
+struct SSePa_PainterData;
+struct SCMEffectsParams;
+// The selective painter's ambient light for its effect calculation, the
+// painter's layers applied to the record's result image (all mask types but
+// Texture; 55 is the caller's layer count), and the colour module's layers.
+// Stand-ins until the editing-tool engine is built: the ambient light is
+// kept, the layers are not applied yet. 0, or -2 for a null record or image.
+void MP_UI_SetSPAmbientLight(int active, int mode, int subMode, float intensity, float softness, float colour,
+                             float shadow, float midtone, float light);
+int MP_UI_CalcSPEffects(SSePa_PainterData* data, int layers);
+int MP_UI_CalcCMEffects(SCMEffectsParams* params);
+
 // 3D LUTs of n^3 RGB floats, entry i + n j + n^2 k for the colour
 // (i, j, k) / (n - 1). Replaces every pixel of the RGB48 image in place by
 // the trilinear LUT value at its colour (clamped, truncated); a layer mode

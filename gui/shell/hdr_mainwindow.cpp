@@ -24,6 +24,7 @@
 #include "gui/windows/info_windows.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
+#include "model/postprocessing_dock.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,13 @@ int g_iPresetsRefreshHold = 0;
 namespace {
 
 HDRMainWindow::FUsageEventSink g_UsageEventSink;
+
+// The post-processing run reaches the colour module's record through this.
+const SCMEffectsParams* MainWindowColorModule()
+{
+    return g_pMainWindow && g_pMainWindow->m_pColorModule ? g_pMainWindow->m_pColorModule->GetCMParameters()
+                                                          : nullptr;
+}
 
 // The series reaches the selective painter's record through this.
 const SSePa_PainterData* MainWindowPainterData()
@@ -215,6 +223,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     SetDataBufferBatchHandlers(&BatchThroughMainWindow<&HDRMainWindow::MT_SaveDataBuffer, &WriteDataBufferFiles>,
                                &BatchThroughMainWindow<&HDRMainWindow::MT_LoadDataBuffer, &ReadDataBufferFiles>);
     ExposureServices::SetPainterDataProvider(&MainWindowPainterData);
+    PostProcessingServices::SetColorModuleProvider(&MainWindowColorModule);
     m_strUserDataPath = Helper::GetUserFolder();
     QDir().mkpath(m_strUserDataPath);
     m_strHomePath = qEnvironmentVariable("HOME_FOR_TESTS");
@@ -498,6 +507,7 @@ HDRMainWindow::~HDRMainWindow()
         g_pMainWindow = nullptr;
         SetDataBufferBatchHandlers(nullptr, nullptr);
         ExposureServices::SetPainterDataProvider(nullptr);
+        PostProcessingServices::SetColorModuleProvider(nullptr);
     }
     if (g_pInfoDock == m_pInfoDockWidget)
         g_pInfoDock = nullptr;

@@ -4,6 +4,7 @@
 // dialog until its tool is built; the compare dock carries its close signal
 // and its size rule.
 
+#include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_painter_data.h"
 
 #include <QDialog>
@@ -58,6 +59,11 @@ class CColorModule : public QDialog
 {
 public:
     using QDialog::QDialog;
+    // The colour module's engine record (no colour layers yet).
+    const SCMEffectsParams* GetCMParameters() const { return &m_CMParameters; }
+
+private:
+    SCMEffectsParams m_CMParameters;
 };
 
 class CCompareDockWidget : public QDockWidget

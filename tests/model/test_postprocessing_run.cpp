@@ -10,6 +10,11 @@
 #include "pipeline/mp_dispatch_cpu.h"
 #include "pipeline/mp_kernel_traits.h"
 
+#include "engine/editing/mp_color_module_data.h"
+#include "engine/editing/mp_painter_data.h"
+#include "engine/runtime/mp_init_neighbours.h"
+#include "model/exposure_services.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,6 +49,22 @@ struct RunDock : IPostProcessingDock
 
     bool sca = false;
     bool isSCADisplayActive() const override { return sca; }
+
+    bool painterEarly = false;
+    bool isSelectivePainterOptimize() const override { return painterEarly; }
+    void getSPAmbientLight(int* active, int* mode, int* subMode, float* intensity, float* softness, float* colour,
+                           float* shadow, float* midtone, float* light) const override
+    {
+        *active = 1;
+        *mode = 2;
+        *subMode = 3;
+        *intensity = 0.4f;
+        *softness = 0.5f;
+        *colour = -0.2f;
+        *shadow = 0.1f;
+        *midtone = 0.2f;
+        *light = 0.3f;
+    }
 
     bool lut = false;
     int lutSize = 0;
@@ -662,6 +683,142 @@ TEST_F(Run, TheLutPanelAppliesItsAdjustedTableInPreviewRunsToo)
     MP_UI_SetEditorWindowOpen(0);
     m_Dock.lutSize = 0;
     EXPECT_EQ(Process(pp, true), m_Source);
+}
+
+}  // namespace
+
+// The editing-tool engine's entry points as the run calls them (these
+// definitions take the place of the engine's stand-ins in this program).
+struct SEditingCalls
+{
+    std::vector<SSePa_PainterData> painter;
+    std::vector<int> painterLayers;
+    std::vector<SCMEffectsParams> colour;
+    std::vector<float> ambient;
+    int dispatchedBefore = -1;
+} g_Editing;
+const RunRecorder* g_pRecorder = nullptr;  // the dispatcher runs so far
+
+int MP_UI_CalcSPEffects(SSePa_PainterData* data, int layers)
+{
+    g_Editing.dispatchedBefore = g_pRecorder ? int(g_pRecorder->runs.size()) : -1;
+    g_Editing.painter.push_back(*data);
+    g_Editing.painterLayers.push_back(layers);
+    return 0;
+}
+
+int MP_UI_CalcCMEffects(SCMEffectsParams* params)
+{
+    g_Editing.colour.push_back(*params);
+    return 0;
+}
+
+void MP_UI_SetSPAmbientLight(int active, int mode, int subMode, float intensity, float softness, float colour,
+                             float shadow, float midtone, float light)
+{
+    g_Editing.ambient = {float(active), float(mode), float(subMode), intensity, softness, colour, shadow, midtone,
+                         light};
+}
+
+namespace {
+
+SSePa_PainterData g_Painter;
+const SSePa_PainterData* TestPainter()
+{
+    return &g_Painter;
+}
+SCMEffectsParams g_ColorModule;
+const SCMEffectsParams* TestColorModule()
+{
+    return &g_ColorModule;
+}
+
+TEST_F(Run, SelectivePainterAndColourModuleWorkOnTheWholeWorkingImageInFullRuns)
+{
+    unsigned short mask[4] = {};
+    g_Painter = SSePa_PainterData();
+    g_Painter.iAreaX = 7;
+    g_Painter.uiMaskWidth = 2;
+    g_Painter.pStdMask[3] = mask;
+    g_ColorModule = SCMEffectsParams();
+    g_ColorModule.active[4] = 1;
+    g_ColorModule.dstHue[4] = 0.25f;
+    ExposureServices::SetPainterDataProvider(&TestPainter);
+    PostProcessingServices::SetColorModuleProvider(&TestColorModule);
+    g_Editing = SEditingCalls();
+    CPostProcessing pp;
+
+    // Switched off, in a preview run or in batch mode: not called.
+    Process(pp);
+    MP_UI_SetSelectivePainterActive(1);
+    MP_UI_SetColorModuleActive(1);
+    Process(pp, true);
+    MP_UI_SetBatchMode(1);
+    Process(pp);
+    MP_UI_SetBatchMode(0);
+    EXPECT_TRUE(g_Editing.painter.empty());
+    EXPECT_TRUE(g_Editing.colour.empty());
+
+    Process(pp);
+    const uint16_t* image = g_pPostProcessingImage.pPixels;
+    ASSERT_EQ(g_Editing.painter.size(), 1u);
+    const SSePa_PainterData& d = g_Editing.painter[0];
+    EXPECT_EQ(d.iAreaX, -1);
+    EXPECT_EQ(d.iAreaY, -1);
+    EXPECT_EQ(d.uiWidth, unsigned(kW));
+    EXPECT_EQ(d.uiHeight, unsigned(kH));
+    EXPECT_EQ(d.pSource, image);
+    EXPECT_EQ(d.pResult, image);
+    EXPECT_EQ(d.pStdMask[3], mask) << "the painter's layers are handed on";
+    EXPECT_EQ(g_Editing.painterLayers[0], 55);
+    EXPECT_EQ(g_Editing.ambient, (std::vector<float>{1, 2, 3, 0.4f, 0.5f, -0.2f, 0.1f, 0.2f, 0.3f}));
+    EXPECT_EQ(g_Painter.iAreaX, 7) << "the painter's own record is not changed";
+    ASSERT_EQ(g_Editing.colour.size(), 1u);
+    const SCMEffectsParams& c = g_Editing.colour[0];
+    EXPECT_EQ(c.width, kW);
+    EXPECT_EQ(c.height, kH);
+    EXPECT_EQ(c.source, image);
+    EXPECT_EQ(c.destination, image);
+    EXPECT_EQ(c.active[4], 1);
+    EXPECT_FLOAT_EQ(c.dstHue[4], 0.25f);
+
+    // Without a painter or colour module nothing is called.
+    ExposureServices::SetPainterDataProvider(nullptr);
+    PostProcessingServices::SetColorModuleProvider(nullptr);
+    Process(pp);
+    EXPECT_EQ(g_Editing.painter.size(), 1u);
+    EXPECT_EQ(g_Editing.colour.size(), 1u);
+    MP_UI_SetSelectivePainterActive(0);
+    MP_UI_SetColorModuleActive(0);
+}
+
+TEST_F(Run, TheSelectivePainterRunsBeforeTheFilmTypeOnlyWhenItOptimizes)
+{
+    // Film type after the stack: its passes are seen at the dispatcher.
+    m_Dock.filmType = 3;
+    m_Dock.filmIntensity = 1.0f;
+    m_Dock.filmTable[size_t(3) * 25 + 0] = 0.1f;
+    MP_UI_SetFilmTypePost(1);
+    ExposureServices::SetPainterDataProvider(&TestPainter);
+    MP_UI_SetSelectivePainterActive(1);
+    CPostProcessing pp;
+    for (bool early : {true, false}) {
+        m_Dock.painterEarly = early;
+        g_Editing = SEditingCalls();
+        RunRecorder rec;
+        g_pRecorder = &rec;
+        Process(pp);
+        g_pRecorder = nullptr;
+        ASSERT_EQ(g_Editing.painter.size(), 1u);
+        ASSERT_FALSE(rec.runs.empty());
+        if (early)
+            EXPECT_EQ(g_Editing.dispatchedBefore, 0);
+        else
+            EXPECT_EQ(g_Editing.dispatchedBefore, int(rec.runs.size()));
+    }
+    MP_UI_SetSelectivePainterActive(0);
+    MP_UI_SetFilmTypePost(0);
+    ExposureServices::SetPainterDataProvider(nullptr);
 }
 
 }  // namespace
