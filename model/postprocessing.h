@@ -101,6 +101,13 @@ public:
     // without a painter or colour module.
     void ProcessSelectivePainter(uint16_t* image, int w, int h);
     void ProcessColorModule(uint16_t* image, int w, int h);
+    // The current trained network on image through the network panel's
+    // protect mask (full runs; nothing without a network or with the panel
+    // off), then the network's progress step reset.
+    void ProcessNetwork(int fullWidth, int fullHeight, uint16_t* image, int w, int h);
+    // Focus-peaking marks (blue) into image while the dock shows them and no
+    // tool window is open; the dock's preview is refreshed outside batch mode.
+    void ProcessFocusPeaking(uint16_t* image, int w, int h);
     // The 3D LUT panel's adjusted table applied to image (preview runs too):
     // nothing when skip is set, the panel is off, an editor window is open or
     // there is no LUT; the adjusted table is recomputed from the loaded one

@@ -113,6 +113,18 @@ public:
     // The SCA display toggle next to the SCA combo box.
     virtual bool isSCADisplayActive() const { return false; }
 
+    // Trained-network panel: its activate button, the intensity slider
+    // (relative, default 1) and the item data of m_pNNProtectComboBox.
+    virtual bool isNNActive() const { return false; }
+    virtual float getNNIntensity() const { return 1.0f; }
+    virtual int nnProtectPreset() const { return 0; }
+
+    // Focus peaking: m_pFocusPeakingButton, m_pFocusPeakingValueSlider
+    // (relative, default 0.25) and the dock's preview of the marks.
+    virtual bool isFocusPeakingActive() const { return false; }
+    virtual float getFocusPeakingValue() const { return 0.25f; }
+    virtual void updateFocusPeakingPreview() {}
+
     // 3D LUT panel: the grid size (0 = no LUT), the loaded and the adjusted
     // table (size^3 RGB triples), the layer method and the panel's controls.
     virtual bool isLUTActive() const { return false; }

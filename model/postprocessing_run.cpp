@@ -314,6 +314,8 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
         ProcessGrain(fullWidth, fullHeight, image, w, h);
     if (painter && !painterEarly)
         ProcessSelectivePainter(image, w, h);
+    if (full)
+        ProcessNetwork(fullWidth, fullHeight, image, w, h);
     if (MP_GetStencilActive()) {
         const double t = MP_GetTimestamp();
         const PostProcessingServices::SStencilStrokes strokes = PostProcessingServices::StencilStrokes();
@@ -325,6 +327,8 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     if (full && !MP_GetBatchMode() && MP_GetColorModuleActive())
         ProcessColorModule(image, w, h);
     ProcessLUT(false, preview, w, h, image);
+    if (full)
+        ProcessFocusPeaking(image, w, h);
     kept.reset();
     if (dock && dock->isSCADisplayActive())
         ShowColorspaceAdaption(image, w, h);

@@ -1,6 +1,7 @@
 #include "model/postprocessing.h"
 
 #include "engine/editing/mp_color_module_data.h"
+#include "engine/editing/mp_focus_peaking.h"
 #include "engine/editing/mp_painter_data.h"
 #include "engine/imaging/mp_statistics.h"
 #include "engine/imaging/mp_utilities.h"
@@ -652,4 +653,35 @@ void CPostProcessing::ProcessColorModule(uint16_t* image, int w, int h)
     MP_UI_CalcCMEffects(&params);
     if (MP_GetDebugOutput())
         std::printf("%11.4f ms ColorModule()\n", MP_GetElapsedMs(stamp));
+}
+
+void CPostProcessing::ProcessNetwork(int fullWidth, int fullHeight, uint16_t* image, int w, int h)
+{
+    const IPostProcessingDock* dock = PostProcessingServices::Dock();
+    if (image && dock && MP_NN_GetNeuronCount() > 0 && dock->isNNActive()) {
+        const double stamp = MP_GetTimestamp();
+        const bool masked = BuildMask(m_pExposureSeries, image, w, h, fullWidth, fullHeight, dock->nnProtectPreset());
+        if (auto* copy = static_cast<uint16_t*>(MP_Alloc(uint64_t(MP_PixelCount(w, h)) * 6))) {
+            MP_MT_CopyRGB48(image, copy, w, h);
+            MP_NN_ApplyCurrentNetwork(copy, image, w, h, dock->getNNIntensity(), 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f,
+                                      1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 49, 0.0f, 1.0f);
+            MP_Free(copy);
+        }
+        BlendMask(masked, image, w, h);
+        if (MP_GetDebugOutput())
+            std::printf("%11.4f ms NetworkToImage()\n", MP_GetElapsedMs(stamp));
+    }
+    ExposureServices::SetProgressOfStep(49, 0.0f);
+}
+
+void CPostProcessing::ProcessFocusPeaking(uint16_t* image, int w, int h)
+{
+    IPostProcessingDock* dock = PostProcessingServices::Dock();
+    if (!image || !dock || MP_GetToolWindowOpen() != 0 || !dock->isFocusPeakingActive())
+        return;
+    if (!MP_GetBatchMode())
+        dock->updateFocusPeakingPreview();
+    const float value = dock->getFocusPeakingValue();
+    const int threshold = !(value > 0.0f) ? 0 : value >= 1.0f ? 65535 : int(value * 65535.0f);
+    MP_UI_DrawFocusPeaking(w, h, image, 0, 0, 255, threshold);
 }

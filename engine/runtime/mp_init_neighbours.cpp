@@ -3,6 +3,7 @@
 #include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_painter_data.h"
 #include "engine/imaging/mp_samplers.h"
+#include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_blend.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
@@ -66,6 +67,19 @@ MP_WEAK float* MP_NN_GetBuffer(unsigned long long bytes)
 MP_WEAK unsigned long long MP_NN_GetBufferSize()
 {
     return g_nnBufferSize;
+}
+
+MP_WEAK int MP_NN_GetNeuronCount()
+{
+    return 0;
+}
+
+MP_WEAK void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, int width, int height, float,
+                                       float, float, float, float, float, float, float, float, float, float, float,
+                                       float, int, float, float)
+{
+    if (src && dst && src != dst && width > 0 && height > 0)
+        MP_MT_CopyRGB48(src, dst, width, height);
 }
 
 MP_WEAK void MP_NN_ClearBuffer()

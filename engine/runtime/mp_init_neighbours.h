@@ -49,6 +49,16 @@ void MP_NN_FreeAIBuffer(int slot);
 // The network scratch buffer (grows only); null when it cannot be allocated.
 float* MP_NN_GetBuffer(unsigned long long bytes);
 unsigned long long MP_NN_GetBufferSize();
+// The current (trained or loaded) network: its non-input neurons, 0 when
+// there is none, and its application to src (RGB48) into dst, mixed by
+// strength and the luminance curve through (x[i], y[i]), with progress on
+// the given step. Stand-ins until the network engine is built: there is no
+// network and applying copies src into dst.
+int MP_NN_GetNeuronCount();
+void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, int width, int height, float strength,
+                               float x0, float x1, float x2, float x3, float x4, float x5, float y0, float y1,
+                               float y2, float y3, float y4, float y5, int progressStep, float progressOffset,
+                               float progressSpan);
 // Frees the scratch buffer unless live preview is on.
 void MP_NN_ClearBuffer();
 

@@ -1,6 +1,7 @@
 #include "model/postprocessing.h"
 #include "model/postprocessing_dock.h"
 
+#include "engine/operators/masks/mp_mask_toolkit.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_maths.h"
@@ -13,7 +14,7 @@
 #include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_painter_data.h"
 #include "engine/runtime/mp_init_neighbours.h"
-#include "model/exposure_services.h"
+#include "model/exposure_series.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,20 @@ struct RunDock : IPostProcessingDock
 
     bool sca = false;
     bool isSCADisplayActive() const override { return sca; }
+
+    bool nn = false;
+    float nnIntensity = 1.0f;
+    int nnProtect = 0;
+    bool isNNActive() const override { return nn; }
+    float getNNIntensity() const override { return nnIntensity; }
+    int nnProtectPreset() const override { return nnProtect; }
+
+    bool peaking = false;
+    float peakingValue = 0.25f;
+    int peakingPreviews = 0;
+    bool isFocusPeakingActive() const override { return peaking; }
+    float getFocusPeakingValue() const override { return peakingValue; }
+    void updateFocusPeakingPreview() override { ++peakingPreviews; }
 
     bool painterEarly = false;
     bool isSelectivePainterOptimize() const override { return painterEarly; }
@@ -819,6 +834,190 @@ TEST_F(Run, TheSelectivePainterRunsBeforeTheFilmTypeOnlyWhenItOptimizes)
     MP_UI_SetSelectivePainterActive(0);
     MP_UI_SetFilmTypePost(0);
     ExposureServices::SetPainterDataProvider(nullptr);
+}
+
+}  // namespace
+
+// The network engine's entry points as the run calls them: a network of
+// g_Network.neurons neurons that inverts its source.
+struct SNetworkCalls
+{
+    int neurons = 0;
+    struct SCall
+    {
+        std::vector<uint16_t> source;
+        const unsigned short* src;
+        unsigned short* dst;
+        int w, h;
+        float strength;
+        std::vector<float> curve;  // x0..x5, y0..y5
+        int step;
+        float offset, span;
+        std::vector<uint16_t> mask;  // the pipeline mask during the call
+    };
+    std::vector<SCall> calls;
+} g_Network;
+
+int MP_NN_GetNeuronCount()
+{
+    return g_Network.neurons;
+}
+
+void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, int width, int height, float strength,
+                               float x0, float x1, float x2, float x3, float x4, float x5, float y0, float y1,
+                               float y2, float y3, float y4, float y5, int progressStep, float progressOffset,
+                               float progressSpan)
+{
+    const size_t n = size_t(width) * size_t(height);
+    SNetworkCalls::SCall call{std::vector<uint16_t>(src, src + n * 3), src, dst, width, height, strength,
+                              {x0, x1, x2, x3, x4, x5, y0, y1, y2, y3, y4, y5}, progressStep, progressOffset,
+                              progressSpan, {}};
+    if (const uint16_t* mask = MP_GetPipelineMaskBuffer())
+        call.mask.assign(mask, mask + n);
+    g_Network.calls.push_back(call);
+    for (size_t i = 0; i < n * 3; ++i)
+        dst[i] = uint16_t(65535 - src[i]);
+}
+
+namespace {
+
+std::vector<uint16_t> Inverted(const std::vector<uint16_t>& image)
+{
+    std::vector<uint16_t> out(image.size());
+    for (size_t i = 0; i < image.size(); ++i)
+        out[i] = uint16_t(65535 - image[i]);
+    return out;
+}
+
+TEST_F(Run, TheNetworkRunsOnACopyInFullRunsWithThePanelOnAndANetwork)
+{
+    CPostProcessing pp;
+    pp.m_vecOperators = {Brighten(0.7f)};
+    const std::vector<uint16_t> stack = Alone(Brighten(0.7f));
+    struct SCase
+    {
+        int neurons;
+        bool active;
+        bool preview;
+    };
+    for (const SCase& c : {SCase{0, true, false}, SCase{5, false, false}, SCase{5, true, true}}) {
+        g_Network = SNetworkCalls();
+        g_Network.neurons = c.neurons;
+        m_Dock.nn = c.active;
+        Process(pp, c.preview);
+        EXPECT_TRUE(g_Network.calls.empty()) << c.neurons << c.active << c.preview;
+    }
+    g_Network = SNetworkCalls();
+    g_Network.neurons = 5;
+    m_Dock.nn = true;
+    m_Dock.nnIntensity = 0.35f;
+    const std::vector<uint16_t> out = Process(pp);
+    ASSERT_EQ(g_Network.calls.size(), 1u);
+    const SNetworkCalls::SCall& call = g_Network.calls[0];
+    EXPECT_EQ(call.dst, g_pPostProcessingImage.pPixels);
+    EXPECT_NE(call.src, call.dst);
+    EXPECT_EQ(call.source, stack) << "the source is a copy of the stack's result";
+    EXPECT_EQ(call.w, kW);
+    EXPECT_EQ(call.h, kH);
+    EXPECT_FLOAT_EQ(call.strength, 0.35f);
+    EXPECT_EQ(call.curve, (std::vector<float>{0, 0.2f, 0.4f, 0.6f, 0.8f, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(call.step, 49);
+    EXPECT_FLOAT_EQ(call.offset, 0.0f);
+    EXPECT_FLOAT_EQ(call.span, 1.0f);
+    EXPECT_TRUE(call.mask.empty());
+    EXPECT_EQ(out, Inverted(stack));
+    m_Dock.nn = false;
+}
+
+TEST_F(Run, TheNetworkIsLimitedByItsProtectMaskOnlyWithAPreset)
+{
+    // The mask drivers are not built: the gradient preset's run closes the
+    // left half of the image here.
+    MP_SetDispatchObserver([](const char* name, int w, int h, const MP_Params*, void*) {
+        if (std::string(name) == "MP_calcPixelMaskGradient" && MP_GetPipelineMaskBuffer())
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    MP_GetPipelineMaskBuffer()[size_t(y) * w + x] = uint16_t(x < w / 2 ? 0 : 40000);
+    }, nullptr);
+    CExposureSeries series;
+    g_Network = SNetworkCalls();
+    g_Network.neurons = 5;
+    m_Dock.nn = true;
+    CPostProcessing pp;
+    struct SCase
+    {
+        int preset;
+        bool series;
+        bool masked;
+    };
+    for (const SCase& c : {SCase{44, true, true}, SCase{0, true, false}, SCase{44, false, false}}) {
+        SCOPED_TRACE(c.preset * 2 + c.series);
+        pp.SetExposureSeries(c.series ? &series : nullptr);
+        m_Dock.nnProtect = c.preset;
+        g_Network.calls.clear();
+        const std::vector<uint16_t> out = Process(pp);
+        ASSERT_EQ(g_Network.calls.size(), 1u);
+        const std::vector<uint16_t>& mask = g_Network.calls[0].mask;
+        EXPECT_EQ(MP_GetPipelineImageBuffer(), nullptr) << "the pipeline buffers are freed";
+        if (!c.masked) {
+            EXPECT_TRUE(mask.empty());
+            EXPECT_EQ(out, Inverted(m_Source));
+            continue;
+        }
+        ASSERT_EQ(mask.size(), size_t(kW) * kH);
+        const auto [lo, hi] = std::minmax_element(mask.begin(), mask.end());
+        ASSERT_LT(*lo, *hi) << "a mask that weighs the pixels differently";
+        std::vector<uint16_t> expect = Inverted(m_Source);
+        std::vector<uint16_t> before = m_Source;
+        MP_MT_BlendRGB48ByGrey16Mask(kW, kH, before.data(), expect.data(), const_cast<uint16_t*>(mask.data()));
+        EXPECT_EQ(out, expect);
+    }
+    MP_SetDispatchObserver(nullptr, nullptr);
+    pp.SetExposureSeries(nullptr);
+    m_Dock.nn = false;
+    m_Dock.nnProtect = 0;
+}
+
+TEST_F(Run, FocusPeakingMarksAtTheTruncatedThresholdInFullRunsWithoutAToolWindow)
+{
+    // A flat grey image with one brighter pixel: it and its eight neighbours
+    // differ by 16383 = trunc(0.25 x 65535), one short of the rounded value.
+    std::fill(m_Source.begin(), m_Source.end(), uint16_t(20000));
+    const int cx = 10, cy = 12;
+    for (int c = 0; c < 3; ++c)
+        m_Source[(size_t(cy) * kW + cx) * 3 + c] = 36383;
+    m_Dock.peaking = true;
+    CPostProcessing pp;
+    const std::vector<uint16_t> out = Process(pp);
+    EXPECT_EQ(m_Dock.peakingPreviews, 1);
+    size_t marked = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint16_t* px = &out[(size_t(y) * kW + x) * 3];
+            const bool near = std::abs(x - cx) <= 1 && std::abs(y - cy) <= 1;
+            if (near) {
+                EXPECT_GT(px[2], px[0]) << x << "," << y << " is marked blue";
+                marked += px[2] > px[0];
+            } else {
+                ASSERT_EQ(px[0], 20000) << x << "," << y;
+                ASSERT_EQ(px[2], 20000) << x << "," << y;
+            }
+        }
+    EXPECT_EQ(marked, 9u);
+
+    // Batch mode marks without refreshing the dock's preview; a tool window,
+    // the button off or a preview run leave the image unmarked.
+    MP_UI_SetBatchMode(1);
+    EXPECT_EQ(Process(pp), out);
+    MP_UI_SetBatchMode(0);
+    EXPECT_EQ(m_Dock.peakingPreviews, 1);
+    MP_UI_SetToolWindowOpen(1);
+    EXPECT_EQ(Process(pp), m_Source);
+    MP_UI_SetToolWindowOpen(0);
+    EXPECT_EQ(Process(pp, true), m_Source);
+    m_Dock.peaking = false;
+    EXPECT_EQ(Process(pp), m_Source);
+    EXPECT_EQ(m_Dock.peakingPreviews, 1);
 }
 
 }  // namespace
