@@ -20,6 +20,7 @@
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>)
 // Runtime: PoCL (apt-get install pocl-opencl-icd).
 #include "bench/bench_images.h"
+#include "bench/bench_pp_dock.h"
 
 #include "engine/imaging/mp_utilities.h"
 #include "engine/operators/mp_params.h"
@@ -46,13 +47,7 @@ namespace {
 benchimages::Image g_src;
 int g_w = 0, g_h = 0;
 
-struct BenchDock : IPostProcessingDock
-{
-    float intensity = 0.5f;
-    bool isKernelInCatalogue(const QString&) const override { return true; }
-    float intensityValue() const override { return intensity; }
-};
-BenchDock g_dock;
+benchpp::BenchDock g_dock;
 
 const char* const kColorSpace = "MP_calcPixelColorSpaceConversion";
 const char* const kSynthetic = "MP_calcPixelSyntheticExposePicture";

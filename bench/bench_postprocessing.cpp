@@ -10,6 +10,7 @@
 // OpenCL chaining on and off) is judged once enough operator families with
 // OpenCL twins exist.
 #include "bench/bench_images.h"
+#include "bench/bench_pp_dock.h"
 
 #include "model/postprocessing.h"
 #include "model/postprocessing_dock.h"
@@ -24,13 +25,7 @@ namespace {
 benchimages::Image g_src;
 int g_w = 0, g_h = 0;
 
-struct BenchDock : IPostProcessingDock
-{
-    float intensity = 0.5f;
-    bool isKernelInCatalogue(const QString&) const override { return true; }
-    float intensityValue() const override { return intensity; }
-};
-BenchDock g_dock;
+benchpp::BenchDock g_dock;
 
 // Ten operators at their identity values.
 CPostProcessing Chain(bool keepInput)
