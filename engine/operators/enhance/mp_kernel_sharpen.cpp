@@ -710,6 +710,15 @@ SMultiScale ReadMultiScale(const MP_Params* params, int kmax)
     return m;
 }
 
+// Copies the source into the kept copy and, out of place, into the destination.
+void KeepInput(unsigned short* kept, const unsigned short* source, unsigned short* dest, int width, int height)
+{
+    MP_MT_CopyRGB48(source, kept, width, height);
+    if (dest != source)
+        MP_MT_CopyRGB48(source, dest, width, height);
+    MP_ReportKernelProgress(0.0f);
+}
+
 // Estimates and shapes the kernel of half-size w from the job's planes.
 int EstimateLevel(const SMultiScale& m, int w, int threads)
 {
@@ -783,7 +792,7 @@ void MP_MT_CalcGrey16NeighbourDifference(int bands, int width, int height, const
 int MP_calcPixelKernelSharpen(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                               MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
@@ -804,10 +813,7 @@ int MP_calcPixelKernelSharpen(int width, int height, unsigned short* source, uns
     s_Job.strength = m.strength;
     s_Job.artefact = m.artefact;
     BuildNoiseTable(m.noise, threads);
-    MP_MT_CopyRGB48(source, kept, width, height);
-    if (dest != source)
-        MP_MT_CopyRGB48(source, dest, width, height);
-    MP_ReportKernelProgress(0.0f);
+    KeepInput(kept, source, dest, width, height);
 
     const float levels = static_cast<float>(std::max(1, m.series.distinct));
     int prev = -1, j = 0;
@@ -841,7 +847,7 @@ int MP_calcPixelKernelSharpen(int width, int height, unsigned short* source, uns
     }
     RunFinalBlend(width, height, kept, dest, params, saved, 7, 8);
     MP_Free(colmap);
-    return 0;
+    return MP_FrameAbortCode();
 }
 
 // ---- Kernel RGB sharpen and the fused-result sharpening -------------------------------
@@ -911,71 +917,49 @@ void RunChannelLevels(const SMultiScale& m, int c, int width, int height, unsign
     }
 }
 
-// The common start of the per-channel drivers; false when memory is short.
-bool BeginChannelDriver(SKernelStores& st, int width, int height, unsigned short* source, unsigned short* dest,
-                        const SMultiScale& m)
+void MaskBlendFinal(int width, int height, unsigned short* kept, unsigned short* dest, MP_Params* params,
+                    const MP_Params& saved);
+
+// The per-channel drivers: fused selects the fused-result form (noise table
+// kept while its weight is unchanged, the detail mix at the end).
+int RunChannelDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
+                     bool fused)
 {
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
+    if (check != MP_SUCCESS)
+        return check;
+    MP_OperatorLock lock;
+    const int kmax = KernelLimit();
+    const SMultiScale m = ReadMultiScale(params, kmax);
+    const MP_Params saved = *params;
+    SKernelStores st;
     if (!st.Take(width, height))
-        return false;
+        return -1;
     BeginKernelJob(st, width, height, source, dest);
     s_Job.strength = m.strength;
     s_Job.artefact = m.artefact;
-    return true;
-}
-
-}  // namespace
-
-int MP_calcPixelKernelRGBSharpen(int width, int height, unsigned short* source, unsigned short* dest, int, int,
-                                 MP_Params* params)
-{
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    const int kmax = KernelLimit();
-    const SMultiScale m = ReadMultiScale(params, kmax);
-    const MP_Params saved = *params;
-    SKernelStores st;
-    if (!BeginChannelDriver(st, width, height, source, dest, m))
-        return -1;
-    BuildNoiseTable(m.noise, MP_GetThreadCount());
-    MP_MT_CopyRGB48(source, st.work, width, height);
-    if (dest != source)
-        MP_MT_CopyRGB48(source, dest, width, height);
-    MP_ReportKernelProgress(0.0f);
-    for (int c = 0; c < 3; ++c)
-        RunChannelLevels(m, c, width, height, source, dest, params, saved, kmax, false);
-    RunFinalBlend(width, height, st.work, dest, params, saved, 7, 8);
-    return 0;
-}
-
-int MP_calcPixelKernelRGBSharpen_SR_maskblend(int width, int height, unsigned short* source, unsigned short* dest,
-                                              int, int, MP_Params* params)
-{
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
-    if (check != MP_SUCCESS)
-        return check;
-    MP_OperatorLock lock;
-    const int kmax = KernelLimit();
-    const SMultiScale m = ReadMultiScale(params, kmax);
-    const MP_Params saved = *params;
-    SKernelStores st;
-    if (!BeginChannelDriver(st, width, height, source, dest, m))
-        return -1;
     const int threads = MP_GetThreadCount();
     // An unordered comparison (NaN record) counts as different.
-    if (!(m.noise == s_fNoiseValue))
+    if (!fused)
+        BuildNoiseTable(m.noise, threads);
+    else if (!(m.noise == s_fNoiseValue))
         BuildNoiseTable(m.noise, std::min(16, threads));
-    unsigned short* kept = st.work;
-    MP_MT_CopyRGB48(source, kept, width, height);
-    if (dest != source)
-        MP_MT_CopyRGB48(source, dest, width, height);
-    MP_ReportKernelProgress(0.0f);
+    KeepInput(st.work, source, dest, width, height);
     for (int c = 0; c < 3; ++c)
-        RunChannelLevels(m, c, width, height, source, dest, params, saved, kmax, true);
+        RunChannelLevels(m, c, width, height, source, dest, params, saved, kmax, fused);
+    if (fused)
+        MaskBlendFinal(width, height, st.work, dest, params, saved);
+    else
+        RunFinalBlend(width, height, st.work, dest, params, saved, 7, 8);
+    return MP_FrameAbortCode();
+}
 
-    // Final stage: mix the sharpened image with the kept copy by the detail
-    // of the kept copy's luminance.
+// Final stage of the fused-result form: mix the sharpened image with the kept
+// copy by the detail of the kept copy's luminance.
+void MaskBlendFinal(int width, int height, unsigned short* kept, unsigned short* dest, MP_Params* params,
+                    const MP_Params& saved)
+{
+    const int threads = MP_GetThreadCount();
     *params = saved;
     MP_calcGeometryPrepare(width, height, 8, params);
     s_MaskLayer.method = LayerMethod(params, 7);
@@ -999,7 +983,20 @@ int MP_calcPixelKernelRGBSharpen_SR_maskblend(int width, int height, unsigned sh
     t.job = &s_Job;
     t.params = params;
     MP_MT_RunBands(mix, &t, height, threads);
-    return 0;
+}
+
+}  // namespace
+
+int MP_calcPixelKernelRGBSharpen(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                                 MP_Params* params)
+{
+    return RunChannelDriver(width, height, source, dest, params, false);
+}
+
+int MP_calcPixelKernelRGBSharpen_SR_maskblend(int width, int height, unsigned short* source, unsigned short* dest,
+                                              int, int, MP_Params* params)
+{
+    return RunChannelDriver(width, height, source, dest, params, true);
 }
 
 // ---- Local kernel sharpen ---------------------------------------------------------------
@@ -1142,7 +1139,7 @@ int EvenDown(int v)
 int MP_calcPixelLocalKernelSharpen(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                    MP_Params* params)
 {
-    const int check = MP_FrameCheckCall(width, height, source, dest, params);
+    const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
@@ -1160,9 +1157,7 @@ int MP_calcPixelLocalKernelSharpen(int width, int height, unsigned short* source
                         dest,   work + pixels * 4};
     unsigned short* plane = work + pixels * 3;
     unsigned short* detail = work + pixels * 4;
-    MP_MT_CopyRGB48(source, work, width, height);
-    if (dest != source)
-        MP_MT_CopyRGB48(source, dest, width, height);
+    KeepInput(work, source, dest, width, height);
     BuildNoiseTable(MP_SliderValue(params, 3), std::min(16, threads));
     unsigned short* colmap = nullptr;
     if (MP_GetLuminancePerPixelFlags() > 0) {
@@ -1213,5 +1208,5 @@ int MP_calcPixelLocalKernelSharpen(int width, int height, unsigned short* source
     }
     RunFinalBlend(width, height, work, dest, params, saved, 4, 5);
     MP_Free(colmap);
-    return 0;
+    return MP_FrameAbortCode();
 }

@@ -3,6 +3,7 @@
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_mask_services.h"
 
+#include "tests/engine/operators/color_test_util.h"
 #include "tests/engine/operators/operator_test_util.h"
 
 #include <gtest/gtest.h>
@@ -30,22 +31,11 @@ const SDriver kFused{"SR_maskblend", MP_calcPixelKernelRGBSharpen_SR_maskblend, 
 const SDriver kLocal{"LocalKernelSharpen", MP_calcPixelLocalKernelSharpen, 1, 4};
 const SDriver* const kAll[] = {&kLum, &kRGB, &kFused, &kLocal};
 
-std::unique_ptr<MP_Params> Base()
-{
-    auto p = std::make_unique<MP_Params>();
-    std::memset(p.get(), 0, sizeof(MP_Params));
-    p->lumr = 0.299f;
-    p->lumg = 0.587f;
-    p->lumb = 0.114f;
-    p->previewscalingfactor = 1.0f;
-    return p;
-}
-
 // Catalogue defaults of the multi-scale drivers; the fused-result caller's
 // settings for the fused driver; a small radius for the local one.
 std::unique_ptr<MP_Params> Defaults(const SDriver& d)
 {
-    auto p = Base();
+    auto p = colortest::Params();
     if (&d == &kLocal) {
         const float v[4] = {0.1f, 0.5f, 0.75f, 0.5f};
         for (int r = 0; r < 4; ++r)
@@ -202,12 +192,15 @@ TEST_F(KernelSharpen, SharpensADefocusedImage)
     }
 }
 
-TEST_F(KernelSharpen, MissingMemoryReturnsMinusOneAndWritesNothing)
+TEST_F(KernelSharpen, MissingMemoryOrAbortWritesNothing)
 {
     const int w = 40, h = 30;
     const Image src = Scene(w, h);
     for (const SDriver* d : kAll) {
         const auto p = Defaults(*d);
+        MP_UI_SetCalcAbort(1);
+        EXPECT_EQ(Drive(*d, w, h, src, *p, false, MP_CALCABORTED), Image(src.size(), 7)) << d->name;
+        MP_UI_SetCalcAbort(0);
         for (int n = 1; n <= d->allocations; ++n) {
             MP_SetAllocFailAt(n);
             EXPECT_EQ(Drive(*d, w, h, src, *p, false, -1), Image(src.size(), 7)) << d->name << " request " << n;
