@@ -1097,33 +1097,22 @@ void LocalKernelSharpenTask(TaskFuncParams t)
     const bool shapes = t.params->geometry_needed != 0;
     float wt[kLocalSide][kLocalSide][3];
     for (int y = t.y0; y < t.y1; y += 2) {
+        const int by = y & ~1;
+        const int rows = y + 1 < t.y1 ? 2 : 1;
+        bool valid = false;
         for (int x = t.x0; x < t.x1; ++x) {
-            bool valid = false;
-            const int bx = x & ~1, by = y & ~1;
-            const int rows = y + 1 < t.y1 ? 2 : 1;
-            // Both pixels of column x; the odd column reuses its block's weights.
+            // An even column starts a block; the odd one reuses its weights.
+            if ((x & 1) == 0 || x == t.x0)
+                valid = false;
             for (int k = 0; k < rows; ++k) {
                 const int yy = y + k;
                 if (shapes && !(MP_calcGeometryMethodOpacity(x, yy, job.width, job.height, 5, t.params) > 0.0f))
                     continue;
                 if (!valid) {
-                    LocalWeights(job, bx, by, wt);
+                    LocalWeights(job, x & ~1, by, wt);
                     valid = true;
                 }
                 LocalPixel(job, x, yy, wt);
-            }
-            if ((x & 1) == 0 && x + 1 < t.x1) {
-                ++x;
-                for (int k = 0; k < rows; ++k) {
-                    const int yy = y + k;
-                    if (shapes && !(MP_calcGeometryMethodOpacity(x, yy, job.width, job.height, 5, t.params) > 0.0f))
-                        continue;
-                    if (!valid) {
-                        LocalWeights(job, bx, by, wt);
-                        valid = true;
-                    }
-                    LocalPixel(job, x, yy, wt);
-                }
             }
         }
     }
