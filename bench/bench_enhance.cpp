@@ -9,10 +9,15 @@
 //    Sharpen at the default and at the best Staerke, by `vips sharpen` (at its
 //    defaults and with sigma 1) and by
 //    an OpenCV unsharp mask (sigma 1, amount 1), PSNR and SSIM against the
-//    clean photo (metrics.py fidelity).
+//    clean photo (metrics.py fidelity);
+//  - shake reduction: a centre crop blurred by a 9-pixel line (shake) and by
+//    a Gaussian of sigma 1 px, the kernel sharpen drivers and the fused-result
+//    sharpening at their defaults and at the best of a small sweep, beside
+//    `vips sharpen` and an OpenCV unsharp mask at their best swept settings.
 // Goals at default parameters (the engine's thread count): BasicTools within
 // 3x the memcpy; Sharpen and SubSharpen in memory at least as fast as the
-// compute share of `vips sharpen` (its time minus the `vips copy`). Exits 1
+// compute share of `vips sharpen` (its time minus the `vips copy`); on the
+// shaken crop the shake reduction at its best beats both peers' best PSNR. Exits 1
 // when the data or a peer is missing or a goal is missed.
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
@@ -21,6 +26,7 @@
 // Peers: apt-get install libvips-tools python3-opencv.
 #include "bench/bench_images.h"
 #include "bench/bench_tools.h"
+#include "engine/operators/mp_kernels.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_settings.h"
@@ -129,6 +135,240 @@ void BM_Driver(benchmark::State& state)
     state.SetLabel(d.label);
 }
 
+// ---- Shake reduction -----------------------------------------------------------------
+// A centre crop of the photo (shake reduction estimates kernels at several
+// scales, so the sweeps run on a crop), blurred by a 9-pixel horizontal line
+// (camera shake) and by a Gaussian of sigma 1 px; each operator at its
+// defaults and at its best setting of a small sweep, beside `vips sharpen`
+// and an OpenCV unsharp mask with their best settings of a sweep.
+
+struct SCrop
+{
+    Image clean;
+    int w = 0, h = 0;
+};
+
+SCrop CentreCrop(int cw, int ch)
+{
+    SCrop c;
+    c.w = std::min(cw, g_w);
+    c.h = std::min(ch, g_h);
+    const int x0 = (g_w - c.w) / 2, y0 = (g_h - c.h) / 2;
+    c.clean.resize(size_t(c.w) * c.h * 3);
+    for (int y = 0; y < c.h; ++y)
+        std::memcpy(&c.clean[size_t(y) * c.w * 3], &g_src[(size_t(y + y0) * g_w + x0) * 3], size_t(c.w) * 6);
+    return c;
+}
+
+// Separable blur with the given taps (odd count), edges clamped; rows only
+// when vertical is false.
+Image Blur(const Image& img, int w, int h, const std::vector<float>& taps, bool vertical)
+{
+    const int r = int(taps.size()) / 2;
+    Image tmp(img.size()), out(img.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                float s = 0.0f;
+                for (int k = -r; k <= r; ++k)
+                    s += taps[size_t(k + r)] * float(img[(size_t(y) * w + std::clamp(x + k, 0, w - 1)) * 3 + c]);
+                tmp[(size_t(y) * w + x) * 3 + c] = static_cast<unsigned short>(std::lround(std::clamp(s, 0.0f, 65535.0f)));
+            }
+    if (!vertical)
+        return tmp;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                float s = 0.0f;
+                for (int k = -r; k <= r; ++k)
+                    s += taps[size_t(k + r)] * float(tmp[(size_t(std::clamp(y + k, 0, h - 1)) * w + x) * 3 + c]);
+                out[(size_t(y) * w + x) * 3 + c] = static_cast<unsigned short>(std::lround(std::clamp(s, 0.0f, 65535.0f)));
+            }
+    return out;
+}
+
+struct SShakeOp
+{
+    const char* label;
+    MP_KernelDriverFn* fn;
+    int layerRow;
+    float defaults[7];
+};
+// Catalogue defaults; the fused-result sharpening with its caller's settings;
+// the local kernel sharpen (no catalogue entry) at radius 2, strength 0.5.
+const SShakeOp kShakeOps[] = {
+    {"KernelSharpen", MP_calcPixelKernelSharpen, 7, {0.5f, 0.0f, 0.5f, 0.499f, 0.4975f, 0.75f, 0.5f}},
+    {"KernelRGBSharpen", MP_calcPixelKernelRGBSharpen, 7, {0.5f, 0.0f, 0.5f, 0.499f, 0.4975f, 0.75f, 0.5f}},
+    {"fused-result sharpen", MP_calcPixelKernelRGBSharpen_SR_maskblend, 7, {0.2f, 0.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.6f}},
+    {"LocalKernelSharpen", MP_calcPixelLocalKernelSharpen, 4, {0.1f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f, 0.0f}}};
+
+// Runs op with its defaults, radius slider row 0 and strength slider (row 2,
+// row 1 for the local one) replaced when given (>= 0); returns ms.
+double RunShake(const SShakeOp& op, const SCrop& c, const Image& in, Image& out, float radius, float strength)
+{
+    auto p = std::make_unique<MP_Params>();
+    MP_InitParams(p.get(), c.w, c.h, c.w, c.h);
+    p->previewscalingfactor = 1.0f;
+    const int rows = op.layerRow;
+    for (int r = 0; r < rows; ++r)
+        p->p[r][0] = op.defaults[r];
+    p->p[op.layerRow][0] = 0.0f;
+    p->p[op.layerRow][1] = 100.0f;
+    if (radius >= 0.0f)
+        p->p[0][0] = radius;
+    if (strength >= 0.0f)
+        p->p[op.layerRow == 4 ? 1 : 2][0] = strength;
+    out = in;
+    QElapsedTimer t;
+    t.start();
+    op.fn(c.w, c.h, out.data(), out.data(), 6, 6, p.get());
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// OpenCV unsharp mask swept over sigma and amount; writes the best result
+// and prints its setting and PSNR.
+const char* const kUnsharpSweep = R"(
+import sys, cv2, numpy as np
+src, truth, dst = sys.argv[1:4]
+img = cv2.imread(src, cv2.IMREAD_UNCHANGED).astype(np.float32)
+ref = cv2.imread(truth, cv2.IMREAD_UNCHANGED).astype(np.float32)
+best = None
+for sigma in (0.5, 1.0, 1.5, 2.0, 3.0, 4.0):
+    blur = cv2.GaussianBlur(img, (0, 0), sigma, borderType=cv2.BORDER_REFLECT)
+    for amount in (0.25, 0.5, 1.0, 1.5, 2.0, 3.0, 4.0):
+        out = np.clip(np.rint(img + amount * (img - blur)), 0, 65535)
+        mse = np.mean(((out - ref) / 65535.0) ** 2)
+        psnr = 10 * np.log10(1.0 / max(mse, 1e-30))
+        if best is None or psnr > best[0]:
+            best = (psnr, sigma, amount, out)
+cv2.imwrite(dst, best[3].astype(np.uint16))
+print("sigma %.1f amount %.2f" % (best[1], best[2]))
+)";
+
+struct SShakeRow
+{
+    std::string label;
+    QString file;
+    double ms = -1.0;
+};
+
+// One blurred input: every row saved under work, then scored. Returns the
+// best PSNR of the shake reduction and of the peers.
+void ShakeInput(const char* name, const SCrop& c, const Image& blurred, const QString& vips, const QString& python,
+                const QString& work, int threads, double& ours, double& peers)
+{
+    const QString base = work + "/shake_" + name;
+    const QString in = base + "_input.tif", truth = work + "/shake_clean.tif";
+    SaveRGB48(in, blurred, c.w, c.h);
+    std::vector<SShakeRow> rows;
+    rows.push_back({std::string("blurred input (") + name + ")", in});
+    Image out;
+    ours = -1.0;
+    const float radii[] = {0.05f, 0.1f, 0.2f, 0.5f};
+    const float strengths[] = {0.25f, 0.5f, 0.75f, 1.0f};
+    for (const SShakeOp& op : kShakeOps) {
+        const double ms = RunShake(op, c, blurred, out, -1.0f, -1.0f);
+        const QString def = base + "_" + QString(op.label).replace(' ', '_') + "_default.tif";
+        SaveRGB48(def, out, c.w, c.h);
+        rows.push_back({std::string(op.label) + ", defaults", def, ms});
+        float bestR = 0.0f, bestS = 0.0f;
+        double bestP = -1.0, bestMs = 0.0;
+        for (float r : radii)
+            for (float s : strengths) {
+                // The local kernel sharpen's radius 0.5 (t = 8) is too slow for a sweep.
+                if (op.layerRow == 4 && r > 0.2f)
+                    continue;
+                const double t = RunShake(op, c, blurred, out, r, s);
+                const double p = Psnr(out, c.clean);
+                if (p > bestP) {
+                    bestP = p;
+                    bestR = r;
+                    bestS = s;
+                    bestMs = t;
+                }
+            }
+        RunShake(op, c, blurred, out, bestR, bestS);
+        const QString best = base + "_" + QString(op.label).replace(' ', '_') + "_best.tif";
+        SaveRGB48(best, out, c.w, c.h);
+        char label[96];
+        std::snprintf(label, sizeof label, "%s, best (radius %.2f, strength %.2f)", op.label, bestR, bestS);
+        rows.push_back({label, best, bestMs});
+        ours = std::max(ours, bestP);
+    }
+    // vips sharpen: sigma and the slope of the jagged part m2 swept.
+    peers = -1.0;
+    double bestP = -1.0;
+    QString bestArgs;
+    for (const char* sigma : {"0.5", "1", "1.5", "2", "3"})
+        for (const char* m2 : {"1", "3", "5", "10", "20"}) {
+            const QString f = base + "_vips_try.tif";
+            if (RunProgram(vips, {"sharpen", in, f, "--sigma", sigma, "--m2", m2}, threads) < 0.0)
+                continue;
+            Image v;
+            int vw = 0, vh = 0;
+            if (!LoadRGB48(f, v, vw, vh) || vw != c.w || vh != c.h)
+                continue;
+            const double p = Psnr(v, c.clean);
+            if (p > bestP) {
+                bestP = p;
+                bestArgs = QString("--sigma %1 --m2 %2").arg(sigma, m2);
+                QFile::remove(base + "_vips_best.tif");
+                QFile::copy(f, base + "_vips_best.tif");
+            }
+        }
+    if (bestP >= 0.0) {
+        rows.push_back({"vips sharpen, best (" + bestArgs.toStdString() + ")", base + "_vips_best.tif"});
+        peers = std::max(peers, bestP);
+    }
+    QString setting;
+    {
+        QFile f(work + "/unsharp_sweep.py");
+        if (f.open(QIODevice::WriteOnly))
+            f.write(kUnsharpSweep);
+    }
+    if (RunProgram(python, {work + "/unsharp_sweep.py", in, truth, base + "_opencv_best.tif"}, threads, &setting) >= 0.0) {
+        rows.push_back({"OpenCV unsharp mask, best (" + setting.trimmed().toStdString() + ")", base + "_opencv_best.tif"});
+        Image v;
+        int vw = 0, vh = 0;
+        if (LoadRGB48(base + "_opencv_best.tif", v, vw, vh) && vw == c.w && vh == c.h)
+            peers = std::max(peers, Psnr(v, c.clean));
+    }
+    std::printf("\n%-58s %9s %9s %9s\n", (std::string("shake reduction on the ") + name + " crop").c_str(), "PSNR dB",
+                "SSIM", "ms");
+    for (const SShakeRow& r : rows) {
+        const SFidelity s = Fidelity(python, r.file, truth);
+        if (r.ms >= 0.0)
+            std::printf("%-58s %9.2f %9.4f %9.1f\n", r.label.c_str(), s.psnr, s.ssim, r.ms);
+        else
+            std::printf("%-58s %9.2f %9.4f %9s\n", r.label.c_str(), s.psnr, s.ssim, "-");
+    }
+}
+
+// Returns whether the shake reduction at its best beats both peers' best
+// PSNR on the shaken input.
+bool ShakeReduction(const QString& vips, const QString& python, const QString& work, int threads)
+{
+    const SCrop c = CentreCrop(1200, 800);
+    SaveRGB48(work + "/shake_clean.tif", c.clean, c.w, c.h);
+    std::printf("\nShake reduction on a %d x %d centre crop, %d threads\n", c.w, c.h, threads);
+    const Image line = Blur(c.clean, c.w, c.h, std::vector<float>(9, 1.0f / 9.0f), false);
+    std::vector<float> gauss(9);
+    float sum = 0.0f;
+    for (int k = -4; k <= 4; ++k)
+        sum += gauss[size_t(k + 4)] = std::exp(-0.5f * float(k * k));
+    for (float& g : gauss)
+        g /= sum;
+    const Image soft = Blur(c.clean, c.w, c.h, gauss, true);
+    double oursShake = 0, peersShake = 0, oursGauss = 0, peersGauss = 0;
+    ShakeInput("shaken", c, line, vips, python, work, threads, oursShake, peersShake);
+    ShakeInput("gaussian", c, soft, vips, python, work, threads, oursGauss, peersGauss);
+    const bool met = oursShake > peersShake;
+    std::printf("\nGoal (shaken input: shake reduction at its best beats both peers' best PSNR): %s "
+                "(%.2f dB against %.2f dB; Gaussian input %.2f dB against %.2f dB)\n",
+                met ? "met" : "MISSED", oursShake, peersShake, oursGauss, peersGauss);
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -233,6 +473,8 @@ int main(int argc, char** argv)
         std::printf("%-40s %10.2f %10.4f\n", r.first.c_str(), s.psnr, s.ssim);
     }
 
+    const bool shakeGoal = ShakeReduction(vips, python, work, threads);
+
     std::printf("\nGoal (BasicTools within 3x the memcpy): %s (%.2fx)\n", basicGoal ? "met" : "MISSED",
                 atDefault[2] / copyMs);
     std::printf("Goal (Sharpen and SubSharpen at least as fast as vips sharpen's compute): %s (%.2fx, %.2fx)\n\n",
@@ -246,5 +488,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return basicGoal && sharpGoal ? 0 : 1;
+    return basicGoal && sharpGoal && shakeGoal ? 0 : 1;
 }

@@ -37,6 +37,8 @@
 #include "engine/fusion/mp_stack_merge.h"
 #include "engine/imaging/mp_freeimage.h"
 #include "engine/imaging/mp_utilities.h"
+#include "engine/operators/mp_kernels.h"
+#include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_settings.h"
@@ -644,6 +646,56 @@ bool FocusTable()
     return reached;
 }
 
+// The sharpening of the fused focus-stack result (the series runs it when the
+// fusion dock's sharpen button is on), timed on the fused image of the first
+// operator beside that fusion, with its caller's settings; scored before and
+// after against the truth. Reported only, no goal.
+void FusedSharpenRow()
+{
+    const FocusConfig& c = g_focusConfigs.front();
+    const QString fused = g_outDir + "/tarvo_fused_for_sharpen.tif";
+    if (!FocusStackFiles(c, fused))
+        return;
+    const double fuseMs = g_phases.maps + g_phases.merge;
+    Image result;
+    int W = 0, H = 0;
+    if (!LoadRGB48(fused, result, W, H))
+        return;
+    // The limits and the square-root table of the sharpening come with the engine start.
+    MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
+    MP_Params p;
+    BaseParams(&p);
+    std::memset(p.p, 0, sizeof(p.p));
+    p.previewscalingfactor = 1.0f;
+    const float rows[7] = {0.2f, 0.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.6f};
+    for (int r = 0; r < 7; ++r)
+        p.p[r][0] = rows[r];
+    p.p[7][1] = 100.0f;
+    double best = 1e30;
+    Image sharp;
+    for (int rep = 0; rep < std::max(3, Repeats()); ++rep) {
+        sharp = result;
+        MP_Params q = p;
+        QElapsedTimer t;
+        t.start();
+        MP_calcPixelKernelRGBSharpen_SR_maskblend(W, H, sharp.data(), sharp.data(), 6, 6, &q);
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    const QString out = g_outDir + "/tarvo_fused_sharpened.tif";
+    if (!SaveRGB48(out, sharp, W, H))
+        return;
+    const QJsonObject before = Metrics({"fidelity", fused, g_focus.truth});
+    const QJsonObject after = Metrics({"fidelity", out, g_focus.truth});
+    std::printf("\nFused-result sharpening (%s, %d x %d, %d threads)\n", c.name.c_str(), W, H, MP_GetThreadCount());
+    std::printf("%-30s %10s %10s %10s\n", "", "ms", "PSNR dB", "SSIM");
+    std::printf("%-30s %10.1f %10.3f %10.5f\n", "fusion (maps and merge)", fuseMs, Num(before, "psnr_db"),
+                Num(before, "ssim_rgb"));
+    std::printf("%-30s %10.1f %10.3f %10.5f\n", "fused-result sharpening", best, Num(after, "psnr_db"),
+                Num(after, "ssim_rgb"));
+    std::printf("sharpening / fusion time: %.2f\n", best / std::max(1e-3, fuseMs));
+    std::fflush(stdout);
+}
+
 // Returns false when a goal line misses.
 bool ExposureTable()
 {
@@ -806,6 +858,8 @@ int main(int argc, char** argv)
     bool goals = true;
     if (focus)
         goals = FocusTable() && goals;
+    if (focus)
+        FusedSharpenRow();
     if (bracket)
         goals = ExposureTable() && goals;
     if (focus) {

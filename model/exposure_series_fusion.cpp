@@ -34,10 +34,6 @@
 #include <memory>
 #include <vector>
 
-// Shake-reduction sharpen of the enhance family, called directly (it has no
-// kernel-table row); a placeholder stands in until the family builds it.
-MP_KernelDriverFn MP_calcPixelKernelRGBSharpen_SR_maskblend;
-
 namespace {
 
 constexpr unsigned kStep = 3;

@@ -147,6 +147,10 @@ MP_KernelDriverFn MP_calcPixelGradientSharpen;
 MP_KernelDriverFn MP_calcPixelKernelSharpen;
 MP_KernelDriverFn MP_calcPixelKernelRGBSharpen;
 MP_KernelDriverFn MP_calcPixelLocalKernelSharpen;
+// Sharpening of the fused focus-stack result: called by the series directly,
+// no kernel-table row (the dispatcher's prefix match would also run it for
+// MP_calcPixelKernelRGBSharpen).
+MP_KernelDriverFn MP_calcPixelKernelRGBSharpen_SR_maskblend;
 MP_KernelDriverFn MP_calcPixelSoftAstroDetail;
 MP_KernelDriverFn MP_calcPixelSoftContrast;
 MP_KernelDriverFn MP_calcPixelSoftDetail;

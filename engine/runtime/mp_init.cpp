@@ -18,6 +18,8 @@
 
 float MP_negexp_table[MP_LOOKUP_SIZE];
 float MP_sqrt_table[MP_LOOKUP_SIZE];
+int g_iKernelMaxRadius = 50;
+int g_iKernelSampleDivisor = 53;
 float MP_sqrt4_table[MP_LOOKUP_SIZE];
 float MP_log2_table[MP_LOOKUP_SIZE];
 
@@ -89,8 +91,8 @@ int MP_UI_Init(const char* texturesPath, int idealThreadCount, int screenWidth, 
 
     g_iAlignScrollFlag = 1;
     g_fMergeValue = 0.0f;
-    g_iSharpenConstA = 50;
-    g_iSharpenConstB = 93;
+    g_iKernelMaxRadius = 50;
+    g_iKernelSampleDivisor = 93;
 
     g_StencilMatchParams.patchSize = 5;
     g_StencilMatchParams.threshold = 0.75f;

@@ -13,6 +13,11 @@ extern float MP_sqrt_table[MP_LOOKUP_SIZE];    // sqrt(x)
 extern float MP_sqrt4_table[MP_LOOKUP_SIZE];   // fourth root of x
 extern float MP_log2_table[MP_LOOKUP_SIZE];    // log2(x + 1); entry 0 holds 0.001
 
+// Kernel sharpen limits: the largest kernel radius and the divisor of the
+// estimate's sampling step; set to 50 and 93 at start (50 and 53 before).
+extern int g_iKernelMaxRadius;
+extern int g_iKernelSampleDivisor;
+
 // Sets every engine default, builds the tables, clears the slot table and
 // the network store, and renders the colour-wheel and Mandelbrot images.
 // texturesPath: the textures folder as 8-bit text (may be null). The thread

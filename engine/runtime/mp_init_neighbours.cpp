@@ -24,11 +24,6 @@ MP_WEAK MP_StencilMatchParams g_StencilMatchParams = {0, 0.0f, 0.0f, 0.0f};
 MP_WEAK int g_iAlignScrollFlag = 0;
 MP_WEAK float g_fMergeValue = 0.0f;
 
-// ---- Sharpening -----------------------------------------------------------------
-
-MP_WEAK int g_iSharpenConstA = 0;
-MP_WEAK int g_iSharpenConstB = 0;
-
 // ---- Neural network store --------------------------------------------------------
 
 MP_WEAK MP_NNSlot g_NNStore[MP_NN_SLOTS];

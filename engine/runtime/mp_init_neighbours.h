@@ -24,11 +24,6 @@ extern MP_StencilMatchParams g_StencilMatchParams;
 extern int g_iAlignScrollFlag;
 extern float g_fMergeValue;
 
-// ---- Sharpening -----------------------------------------------------------------
-
-extern int g_iSharpenConstA;
-extern int g_iSharpenConstB;
-
 // ---- Neural network store (256 slots) --------------------------------------------
 
 #define MP_NN_SLOTS 256

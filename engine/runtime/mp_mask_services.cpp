@@ -207,6 +207,50 @@ int MP_MT_CalcGrey16DetailMap(float sensitivity, float, int, int, int bands, int
     return MP_SUCCESS;
 }
 
+namespace {
+unsigned short g_DetailRangeTable[65536];
+}
+
+int MP_MT_CalcGrey16DetailMapRange(float sensitivity, float lumWeight, int sign, int unused, int bands, int width,
+                                   int height, const unsigned short* source, unsigned short* destination,
+                                   const MP_Params* params)
+{
+    const int r = MP_MT_CalcGrey16DetailMap(sensitivity, lumWeight, sign, unused, bands, width, height, source,
+                                            destination, params);
+    if (r != MP_SUCCESS)
+        return r;
+    MinMaxJob job{};
+    job.map = destination;
+    job.width = width;
+    const int stripes = MP_MT_GetBandCount() < 64 ? MP_MT_GetBandCount() : 64;
+    for (int i = 0; i < stripes; ++i) {
+        job.mins[i] = INT_MAX;
+        job.maxs[i] = INT_MIN;
+    }
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(MinMaxBand, &tmpl, height, stripes);
+    int lo = INT_MAX, hi = INT_MIN;
+    for (int i = 0; i < stripes; ++i) {
+        lo = job.mins[i] < lo ? job.mins[i] : lo;
+        hi = job.maxs[i] > hi ? job.maxs[i] : hi;
+    }
+    for (int i = 0; i < 65536; ++i) {
+        int v = 65535;
+        if (hi > lo) {
+            v = int(int64_t(i - lo) * 16383 / (hi - lo)) * 4;
+            v = v < 0 ? 0 : (v > 65535 ? 65535 : v);
+        }
+        g_DetailRangeTable[i] = static_cast<unsigned short>(v);
+    }
+    return MP_SUCCESS;
+}
+
+const unsigned short* MP_MT_GetDetailRangeTable()
+{
+    return g_DetailRangeTable;
+}
+
 int MP_MT_NormalizeGrey16(unsigned short* map, int width, int height, const MP_Params*)
 {
     if (!map)

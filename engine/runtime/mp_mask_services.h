@@ -18,6 +18,16 @@ int MP_MT_CalcGrey16Luminance(const unsigned short* source, const unsigned short
 int MP_MT_CalcGrey16DetailMap(float sensitivity, float, int, int, int bands, int width, int height,
                               const unsigned short* source, unsigned short* destination, const MP_Params* params);
 
+// The detail map of MP_MT_CalcGrey16DetailMap, then the detail-range table of
+// its smallest value lo and largest hi: D[i] = clamp(trunc((i - lo) * 16383 /
+// (hi - lo)) * 4, 0, 65535), or 65535 everywhere for a flat map. The map
+// itself is not changed by the table.
+int MP_MT_CalcGrey16DetailMapRange(float sensitivity, float lumWeight, int sign, int unused, int bands, int width,
+                                   int height, const unsigned short* source, unsigned short* destination,
+                                   const MP_Params* params);
+// The shared 65536-entry detail-range table (the last one filled).
+const unsigned short* MP_MT_GetDetailRangeTable();
+
 // Stretches min..max of the map to 0..65535 in place; a flat map becomes 65535.
 int MP_MT_NormalizeGrey16(unsigned short* map, int width, int height, const MP_Params* params);
 

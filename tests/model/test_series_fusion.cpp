@@ -323,7 +323,7 @@ TEST_F(SeriesFusion, FocusStackingSharpensTheResult)
     FusionServices::SetFusionSharp(true);
     m_Calls.clear();
     ASSERT_TRUE(m_Series.CalcHDR(true, true));
-    EXPECT_EQ(m_Series.m_FusionResults.iSharpen, MP_NOTBUILT);   // the shake-reduction sharpen, called directly
+    EXPECT_EQ(m_Series.m_FusionResults.iSharpen, 0);   // the shake-reduction sharpen, called directly
     EXPECT_TRUE(OperatorCalls("MP_calcPixelSharpen").empty());
 }
 

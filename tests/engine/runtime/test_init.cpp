@@ -37,8 +37,8 @@ TEST(EngineInit, StoresDefaultsAndNeighbourSettings)
     MP_GetLuminanceWeights(&r, &g, &b);
     EXPECT_NEAR(r + g + b, 1.0f, 1e-6);
     EXPECT_NEAR(g, 0.3334f, 1e-4);
-    EXPECT_EQ(g_iSharpenConstA, 50);
-    EXPECT_EQ(g_iSharpenConstB, 93);
+    EXPECT_EQ(g_iKernelMaxRadius, 50);
+    EXPECT_EQ(g_iKernelSampleDivisor, 93);
     EXPECT_EQ(g_iAlignScrollFlag, 1);
     EXPECT_EQ(g_fMergeValue, 0.0f);
     EXPECT_EQ(g_StencilMatchParams.patchSize, 5);
