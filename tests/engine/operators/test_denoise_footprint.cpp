@@ -1,6 +1,7 @@
 // Variance, iterative, colour-cloud, colour and banding denoise.
 #include "engine/operators/mp_operator_tables.h"
 #include "engine/runtime/mp_operator_shared.h"
+#include "tests/engine/operators/color_test_util.h"
 #include "tests/engine/operators/operator_test_util.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,7 @@ const SOp* const kAll[] = {&kVariance, &kIterative, &kClouds, &kColor, &kBanding
 // the footprint of the operator's radius, mask curve 1, opacity 100.
 std::unique_ptr<MP_Params> Params(const SOp& op, float v0, float v1 = 0.5f, float v2 = 0.5f)
 {
-    auto p = std::make_unique<MP_Params>();
-    std::memset(p.get(), 0, sizeof(MP_Params));
-    p->lumr = 0.299f;
-    p->lumg = 0.587f;
-    p->lumb = 0.114f;
-    p->previewscalingfactor = 1.0f;
+    auto p = colortest::Params();
     p->unit_kernel_multiplier = 1.0f;
     p->loopstep = 1;
     p->cpu_loopstep_mulitplier = 17.5f;
