@@ -91,17 +91,22 @@ std::unique_ptr<MP_Params> MakeParams(const SDriver& d, int w, int h, float firs
     return p;
 }
 
-double RunMs(const SDriver& d, const Image& src, Image& dst, int w, int h, float first = -1.0f)
+// One run of a driver through the dispatcher, in milliseconds.
+double TimeKernelMs(const char* name, MP_Params* p, const Image& src, Image& dst, int w, int h)
 {
-    auto p = MakeParams(d, w, h, first);
     QElapsedTimer t;
     t.start();
-    const int rc = MP_ExecuteKernelCPU(d.name, w, h, const_cast<unsigned short*>(src.data()), dst.data(), 6, 6,
-                                       p.get(), -1, 0.0f, 1.0f);
+    const int rc = MP_ExecuteKernelCPU(name, w, h, const_cast<unsigned short*>(src.data()), dst.data(), 6, 6, p, -1,
+                                       0.0f, 1.0f);
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (rc != MP_SUCCESS)
-        std::printf("%s returned %d\n", d.name, rc);
+        std::printf("%s returned %d\n", name, rc);
     return ms;
+}
+
+double RunMs(const SDriver& d, const Image& src, Image& dst, int w, int h, float first = -1.0f)
+{
+    return TimeKernelMs(d.name, MakeParams(d, w, h, first).get(), src, dst, w, h);
 }
 
 double BestRunMs(const SDriver& d, Image& dst, int runs)
@@ -225,6 +230,9 @@ void BM_Driver(benchmark::State& state)
 }
 
 }  // namespace
+
+// Footprint denoise block (variance, iterative, colour clouds, colour, banding).
+bool RunFootprintDenoiseBench(const Image& clean, int w, int h, const QString& python, const QString& work);
 
 int main(int argc, char** argv)
 {
@@ -358,6 +366,8 @@ int main(int argc, char** argv)
     std::printf("Goal (Median at least as fast as vips median's compute): %s (%.2fx)\n\n",
                 medianGoal ? "met" : "MISSED", vipsComputeMs / atDefault[kMedian]);
 
+    const bool footprintGoals = RunFootprintDenoiseBench(clean, g_w, g_h, python, work);
+
     for (int d = 0; d < kDriverCount; ++d)
         benchmark::RegisterBenchmark("BM_Driver", BM_Driver)->Arg(d)->UseManualTime()->Iterations(3)
             ->Unit(benchmark::kMillisecond);
@@ -366,5 +376,295 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return memcpyGoal && medianGoal ? 0 : 1;
+    return memcpyGoal && medianGoal && footprintGoals ? 0 : 1;
+}
+
+// ---- Footprint denoise: variance, iterative, colour clouds, colour, banding ----
+// On a 1024 x 768 crop: variance and iterative on Gaussian (5 %) and
+// Poisson-Gaussian noise, colour clouds and colour denoise on per-channel
+// noise blurred at sigma 8 px (colour blotches), banding on a smooth 16-bit
+// gradient quantised to 8 bits. Each driver at its catalogue defaults and at
+// its best of a small grid of settings, with the runner's footprint and step,
+// beside OpenCV's bilateralFilter and fastNlMeansDenoisingColored (the peers
+// script above). Goals at default parameters: each driver at least as fast as
+// bilateralFilter over the same spatial extent (judged where that extent is
+// at most 65 px; beyond it the peer takes minutes), colour clouds and banding
+// within 1.5x their own time at a tenth of the radius. Worst cases (variance
+// h 50, banding r 500) are timed and reported.
+
+#include "engine/runtime/mp_operator_shared.h"
+#include "pipeline/mp_kernel_traits.h"
+
+#include <cstring>
+
+namespace {
+
+struct SFootprintDriver
+{
+    const char* name;
+    const char* label;
+    int sliders;
+    float defaults[3];
+};
+const SFootprintDriver kVarianceDrv{"MP_calcPixelDeNoiseVariance", "Variance", 2, {0.2f, 0.25f, 0}};
+const SFootprintDriver kIterativeDrv{"MP_calcPixelDeNoiseIterative", "Iterative", 3, {0.2f, 0.334f, 0.25f}};
+const SFootprintDriver kCloudsDrv{"MP_calcPixelColorClouds", "ColorClouds", 2, {0.5f, 0.5f, 0}};
+const SFootprintDriver kColorDrv{"MP_calcPixelDeNoiseColor", "Color", 2, {1.0f, 1.0f, 0}};
+const SFootprintDriver kBandingDrv{"MP_calcPixelDeNoiseBanding", "Banding", 2, {1.0f, 0.5f, 0}};
+
+// The operator runner's record: defaults with the given sliders, the step
+// multiplier and the footprint of the operator's radius.
+std::unique_ptr<MP_Params> FootprintParams(const SFootprintDriver& d, int w, int h, const float* sliders)
+{
+    auto p = std::make_unique<MP_Params>();
+    MP_InitParams(p.get(), w, h, w, h);
+    for (int r = 0; r < d.sliders; ++r)
+        p->p[r][0] = sliders ? sliders[r] : d.defaults[r];
+    const int mask = d.sliders;
+    for (int i = 0; i < 6; ++i) {
+        p->p[mask][2 * i] = 0.2f * float(i);
+        p->p[mask][2 * i + 1] = 1.0f;
+    }
+    p->p[mask + 1][1] = 100.0f;
+    p->unit_kernel_multiplier = MP_GetUnitKernelMultiplier();
+    p->cpu_loopstep_mulitplier = MP_GetKernelLoopstepFactor(d.name) * MP_GetSampleRate() * 17.5f;
+    MP_calcKernelWidths(std::max(1, int(float(MP_GetKernelRadius(d.name, p.get())) * p->unit_kernel_multiplier)),
+                        p.get());
+    return p;
+}
+
+double RunFootprintMs(const SFootprintDriver& d, const Image& src, Image& dst, int w, int h,
+                      const float* sliders = nullptr)
+{
+    return TimeKernelMs(d.name, FootprintParams(d, w, h, sliders).get(), src, dst, w, h);
+}
+
+double BestFootprintMs(const SFootprintDriver& d, const Image& src, int w, int h, const float* sliders, int runs)
+{
+    Image dst(src.size());
+    return benchimages::BestMs(runs, [&] { return RunFootprintMs(d, src, dst, w, h, sliders); });
+}
+
+int RunnerRadius(const SFootprintDriver& d, int w, int h, const float* sliders)
+{
+    return MP_GetKernelRadius(d.name, FootprintParams(d, w, h, sliders).get());
+}
+
+// Per-channel Gaussian noise blurred at sigma 8 px, scaled to sigma 4 % of full scale.
+Image ColourBlotches(const Image& clean, int w, int h, unsigned seed)
+{
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> g(0.0, 1.0);
+    std::vector<double> field(clean.size()), tmp(clean.size());
+    for (double& v : field)
+        v = g(rng);
+    const int r = 24;
+    std::vector<double> k(2 * r + 1);
+    for (int i = -r; i <= r; ++i)
+        k[size_t(i + r)] = std::exp(-double(i * i) / (2.0 * 64.0));
+    auto pass = [&](const std::vector<double>& in, std::vector<double>& out, bool rows) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    double s = 0.0, ws = 0.0;
+                    for (int i = -r; i <= r; ++i) {
+                        const int xx = rows ? x + i : x, yy = rows ? y : y + i;
+                        if (xx < 0 || xx >= w || yy < 0 || yy >= h)
+                            continue;
+                        s += k[size_t(i + r)] * in[(size_t(yy) * w + xx) * 3 + c];
+                        ws += k[size_t(i + r)];
+                    }
+                    out[(size_t(y) * w + x) * 3 + c] = s / ws;
+                }
+    };
+    pass(field, tmp, true);
+    pass(tmp, field, false);
+    double sq = 0.0;
+    for (double v : field)
+        sq += v * v;
+    const double scale = 0.04 * 65535.0 / std::sqrt(sq / double(field.size()));
+    Image out(clean.size());
+    for (size_t i = 0; i < clean.size(); ++i)
+        out[i] = Clip16(double(clean[i]) + field[i] * scale);
+    return out;
+}
+
+// A smooth 16-bit gradient and its 8-bit quantisation.
+void Gradient(int w, int h, Image& smooth, Image& quantised)
+{
+    smooth.assign(size_t(w) * h * 3, 0);
+    quantised.assign(smooth.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double u = double(x) / w, v = double(y) / h;
+            const double c[3] = {9000.0 + 30000.0 * u + 6000.0 * std::sin(3.1 * v), 14000.0 + 20000.0 * v,
+                                 30000.0 - 12000.0 * u + 4000.0 * std::cos(2.3 * u + v)};
+            for (int k = 0; k < 3; ++k) {
+                const size_t i = (size_t(y) * w + x) * 3 + k;
+                smooth[i] = Clip16(c[k]);
+                quantised[i] = Clip16(std::round(c[k] / 257.0) * 257.0);
+            }
+        }
+}
+
+const char* const kBilateralTimeScript = R"(
+import sys, time, cv2, numpy as np
+img = cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED).astype(np.float32)
+d = int(sys.argv[2])
+best = 1e30
+for _ in range(3):
+    t = time.time()
+    cv2.bilateralFilter(img, d, 0.1 * 65535.0, d / 2.0)
+    best = min(best, (time.time() - t) * 1000)
+print(best)
+)";
+
+// Best of the grid by PSNR against truth; returns the sliders.
+std::vector<float> BestSliders(const SFootprintDriver& d, const Image& noisy, const Image& truth, int w, int h,
+                               const std::vector<std::vector<float>>& grid)
+{
+    Image out(noisy.size());
+    double best = -1.0;
+    std::vector<float> chosen = grid.front();
+    for (const std::vector<float>& s : grid) {
+        RunFootprintMs(d, noisy, out, w, h, s.data());
+        const double q = Psnr(out, truth);
+        if (q > best) {
+            best = q;
+            chosen = s;
+        }
+    }
+    return chosen;
+}
+
+std::vector<std::vector<float>> Grid(const std::vector<float>& a, const std::vector<float>& b, float third = 0.0f)
+{
+    std::vector<std::vector<float>> g;
+    for (float x : a)
+        for (float y : b)
+            g.push_back({x, y, third});
+    return g;
+}
+
+}  // namespace
+
+bool RunFootprintDenoiseBench(const Image& clean, int w, int h, const QString& python, const QString& work)
+{
+    const int cw = std::min(1024, w), ch = std::min(768, h);
+    const Image crop = Crop(clean, w, (w - cw) / 2, (h - ch) / 2, cw, ch);
+    const int threads = MP_GetThreadCount();
+    std::printf("\nFootprint denoise on a %d x %d crop (%d threads; PSNR dB, SSIM against the clean input)\n", cw, ch,
+                threads);
+    {
+        QFile f(work + "/bilateral_time.py");
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(kBilateralTimeScript);
+    }
+    const QString truthCrop = work + "/fp_clean.tif";
+    if (!SaveRGB48(truthCrop, crop, cw, ch))
+        return false;
+    Image gradient, banded;
+    Gradient(cw, ch, gradient, banded);
+    const QString truthGradient = work + "/fp_gradient.tif";
+    if (!SaveRGB48(truthGradient, gradient, cw, ch))
+        return false;
+
+    struct SCase
+    {
+        const SFootprintDriver* d;
+        const char* input;
+        Image noisy;
+        const Image* truth;
+        QString truthPath;
+        std::vector<std::vector<float>> grid;
+    };
+    std::vector<SCase> cases;
+    const Image gauss = AddNoise(crop, eGAUSS5, 201), poisson = AddNoise(crop, ePOISSON, 202);
+    const Image blotches = ColourBlotches(crop, cw, ch, 203);
+    const auto varGrid = Grid({0.04f, 0.1f, 0.2f}, {0.1f, 0.25f, 0.5f, 1.0f});
+    std::vector<std::vector<float>> itGrid;
+    for (float n : {0.0f, 0.334f, 1.0f})
+        for (float s : {0.25f, 0.5f, 1.0f})
+            itGrid.push_back({0.1f, n, s});
+    for (const Image* in : {&gauss, &poisson}) {
+        const char* label = in == &gauss ? "Gaussian sigma 5 %" : "Poisson-Gaussian";
+        cases.push_back({&kVarianceDrv, label, *in, &crop, truthCrop, varGrid});
+        cases.push_back({&kIterativeDrv, label, *in, &crop, truthCrop, itGrid});
+    }
+    cases.push_back({&kCloudsDrv, "colour blotches", blotches, &crop, truthCrop,
+                     Grid({0.05f, 0.1f, 0.5f}, {0.25f, 0.5f, 0.75f, 1.0f})});
+    cases.push_back({&kColorDrv, "colour blotches", blotches, &crop, truthCrop, Grid({0.25f, 0.5f, 1.0f}, {0.5f, 1.0f})});
+    cases.push_back({&kBandingDrv, "8-bit banded gradient", banded, &gradient, truthGradient,
+                     Grid({0.1f, 0.5f, 1.0f}, {0.25f, 0.5f, 1.0f})});
+
+    bool goals = true;
+    Image out(crop.size());
+    const char* lastInput = "";
+    for (SCase& c : cases) {
+        const QString base = work + "/fp_" + c.d->label;
+        const QString noisyPath = base + "_noisy.tif";
+        if (!SaveRGB48(noisyPath, c.noisy, cw, ch))
+            return false;
+        if (std::strcmp(lastInput, c.input) != 0) {
+            lastInput = c.input;
+            std::printf("\n%s\n  %-44s %8s %8s\n", c.input, "", "PSNR", "SSIM");
+            PrintScore("input", Fidelity(python, noisyPath, c.truthPath));
+            QString json;
+            if (RunProgram(python, {work + "/peers.py", noisyPath, c.truthPath, base + "_nlm.tif", base + "_bil.tif"},
+                           threads, &json) < 0.0)
+                return false;
+            const QJsonObject o = QJsonDocument::fromJson(json.trimmed().section('\n', -1).toUtf8()).object();
+            char label[96];
+            std::snprintf(label, sizeof label, "OpenCV fastNlMeans (8-bit), best h %d", o.value("nlm_h").toInt());
+            PrintScore(label, Fidelity(python, base + "_nlm.tif", c.truthPath),
+                       std::to_string(int(o.value("nlm_ms").toDouble())) + " ms");
+            std::snprintf(label, sizeof label, "OpenCV bilateral, best %.2f / %.0f px", o.value("bil_color").toDouble(),
+                          o.value("bil_space").toDouble());
+            PrintScore(label, Fidelity(python, base + "_bil.tif", c.truthPath),
+                       std::to_string(int(o.value("bil_ms").toDouble())) + " ms");
+        }
+        const double ms = BestFootprintMs(*c.d, c.noisy, cw, ch, nullptr, 3);
+        RunFootprintMs(*c.d, c.noisy, out, cw, ch);
+        SaveRGB48(base + "_default.tif", out, cw, ch);
+        char label[96];
+        const int radius = RunnerRadius(*c.d, cw, ch, nullptr);
+        std::snprintf(label, sizeof label, "%s, default (radius %d)", c.d->label, radius);
+        PrintScore(label, Fidelity(python, base + "_default.tif", c.truthPath), std::to_string(int(ms)) + " ms");
+        const std::vector<float> best = BestSliders(*c.d, c.noisy, *c.truth, cw, ch, c.grid);
+        RunFootprintMs(*c.d, c.noisy, out, cw, ch, best.data());
+        SaveRGB48(base + "_best.tif", out, cw, ch);
+        std::snprintf(label, sizeof label, "%s, best %.3g / %.3g / %.3g", c.d->label, best[0], best[1], best[2]);
+        PrintScore(label, Fidelity(python, base + "_best.tif", c.truthPath));
+
+        // Speed goals at default parameters.
+        const int extent = 2 * radius + 1;
+        if (extent <= 65) {
+            QString text;
+            const double run = RunProgram(python, {work + "/bilateral_time.py", noisyPath, QString::number(extent)},
+                                          threads, &text);
+            const double bilMs = text.trimmed().section('\n', -1).toDouble();
+            const bool met = run >= 0.0 && ms <= bilMs;
+            goals = goals && met;
+            std::printf("  goal: %s %.1f ms, bilateralFilter d %d %.1f ms: %s\n", c.d->label, ms, extent, bilMs,
+                        met ? "met" : "MISSED");
+        }
+        if (c.d == &kCloudsDrv || c.d == &kBandingDrv) {
+            const float tenth[3] = {c.d->defaults[0] / 10.0f, c.d->defaults[1], 0.0f};
+            const double small = BestFootprintMs(*c.d, c.noisy, cw, ch, tenth, 3);
+            const bool met = ms <= 1.5 * small;
+            goals = goals && met;
+            std::printf("  goal: %s radius %d %.1f ms within 1.5x radius %d %.1f ms: %s (%.2fx)\n", c.d->label, radius,
+                        ms, RunnerRadius(*c.d, cw, ch, tenth), small, met ? "met" : "MISSED", ms / small);
+        }
+    }
+
+    std::printf("\nWorst cases (%d threads)\n", threads);
+    const float varWorst[3] = {1.0f, 0.25f, 0.0f}, bandWorst[3] = {1.0f, 0.5f, 0.0f};
+    std::printf("  Variance h %d: %.1f ms\n", RunnerRadius(kVarianceDrv, cw, ch, varWorst),
+                BestFootprintMs(kVarianceDrv, gauss, cw, ch, varWorst, 1));
+    std::printf("  Banding r %d: %.1f ms\n", RunnerRadius(kBandingDrv, cw, ch, bandWorst),
+                BestFootprintMs(kBandingDrv, banded, cw, ch, bandWorst, 1));
+    std::printf("Footprint denoise goals: %s\n", goals ? "met" : "MISSED");
+    return goals;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/runtime/mp_defs.h"
+#include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "pipeline/mp_kernel_traits.h"
@@ -279,23 +280,43 @@ TEST_F(OpenCLExecute, HostSideRunInAChainFirstFetchesTheDeviceImage)
 
 TEST_F(OpenCLExecute, KernelMissingFromTheProgramRunsItsCpuDriver)
 {
-    m->cpu_program = probes;  // has no ColorClouds
+    MP_UI_Init(nullptr, 8, 800, 600);  // the driver's weights come from the start-up tables
+    m->cpu_program = probes;           // has no ColorClouds
     const int w = 16, h = 8;
-    Image img = Grey(w, h, 52428);
+    Image src(size_t(w) * h * 3);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<unsigned short>(30000 + (i * 7919) % 600);
+    Image img = src;
     MP_Params p = Record();
     p.p[0][0] = 0.01f;
     p.p[1][0] = 0.5f;
+    for (int i = 0; i < 6; ++i) {
+        p.p[2][2 * i] = 0.2f * float(i);
+        p.p[2][2 * i + 1] = 1.0f;
+    }
+    p.p[3][1] = 100.0f;
     testing::internal::CaptureStdout();
     const int result = m->executeKernel("MP_calcPixelColorClouds", w, h, img.data(), img.data(), 6, 6, &p, -1, 0.0f,
                                         1.0f);
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("ERROR checkErr: clCreateKernel (-46)"), std::string::npos) << log;
-    // Today the driver is the not-built placeholder: its code, the image untouched.
-    EXPECT_EQ(result, MP_NOTBUILT);
-    EXPECT_EQ(img, Grey(w, h, 52428));
+    // The driver's bytes, with the record as the runner filled it.
+    EXPECT_EQ(result, 0);
+    auto driver = [&](const Image& in) {
+        Image copy = in, out(in.size(), 7);
+        MP_Params q = p;
+        EXPECT_EQ(MP_ExecuteKernelCPU("MP_calcPixelColorClouds", w, h, copy.data(), out.data(), 6, 6, &q, -1, 0.0f,
+                                      0.0f),
+                  0);
+        return out;
+    };
+    const Image expected = driver(src);
+    EXPECT_NE(expected, src);
+    EXPECT_EQ(img, expected);
     EXPECT_EQ(MP_GetCalcMode(), MP_CALCMODE_CPU);
 
     // A failed pass in the middle of a chain: the device image is fetched for the CPU.
+    img = Grey(w, h, 52428);
     m->cpu_program = built;
     MP_Params d = Darken();
     ASSERT_EQ(m->executeKernel("MP_calcPixelSyntheticExposePicture", w, h, img.data(), img.data(), 6, 6, &d, -1,
@@ -305,10 +326,11 @@ TEST_F(OpenCLExecute, KernelMissingFromTheProgramRunsItsCpuDriver)
     testing::internal::CaptureStdout();
     EXPECT_EQ(m->executeKernel("MP_calcPixelColorClouds", w, h, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f,
                                false, false),
-              MP_NOTBUILT);
+              0);
     testing::internal::GetCapturedStdout();
-    for (unsigned short v : img)
-        ASSERT_NEAR(v, 37898, 2);
+    const Image darkened = driver(Grey(w, h, 37898));
+    for (size_t i = 0; i < img.size(); ++i)
+        ASSERT_NEAR(img[i], darkened[i], 2);
 }
 
 TEST_F(OpenCLExecute, KeptBuffersFollowTheImageSize)
@@ -345,6 +367,8 @@ TEST_F(OpenCLExecute, PixelCountsBeyond32BitsStayOnTheCpu)
 TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
 {
     // Point (0.5, 0.5), size 0: l = 1 + 0.1 * 0.2 = 1.02, four subtracting shapes 1.02 away.
+    // The kernel runs no driver yet, so the record shows the shapes as handed on
+    // (a driver prepares them into its working form in place).
     MP_UI_SetCalcForceMode(MP_CALCMODE_CPU);
     MP_UI_SetPointOfInterest(1, 0.5f, 0.5f, 0.0f);
     Image img = Grey(8, 8, 1000);
@@ -352,12 +376,12 @@ TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
     p.p[0][0] = 0.01f;
     p.p[4][3 * 8] = 1.0f;  // an operator shape of its own in slot 3
     MP_UI_SetApplyPointOfInterest(0);
-    m->executeKernel("MP_calcPixelDeNoiseBanding", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    m->executeKernel("MP_calcPixelDeNoiseFlatten", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     EXPECT_EQ(p.geometry_needed, 4);
     EXPECT_EQ(p.p[4][28 * 8], 0.0f);
 
     MP_UI_SetApplyPointOfInterest(1);
-    m->executeKernel("MP_calcPixelDeNoiseBanding", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    m->executeKernel("MP_calcPixelDeNoiseFlatten", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     EXPECT_EQ(p.geometry_needed, 32);
     const float centres[4][2] = {{0.5f, 1.52f}, {0.5f, -0.52f}, {1.52f, 0.5f}, {-0.52f, 0.5f}};
     for (int k = 0; k < 4; ++k) {
@@ -371,7 +395,7 @@ TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
     }
     // Panorama: strips from the edges to the window, 0.48 wide.
     MP_UI_SetPanoramaMode(1);
-    m->executeKernel("MP_calcPixelDeNoiseBanding", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    m->executeKernel("MP_calcPixelDeNoiseFlatten", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     MP_UI_SetPanoramaMode(0);
     EXPECT_FLOAT_EQ(p.p[4][30 * 8 + 1], 0.48f * 1.001f * 0.5f);
     EXPECT_FLOAT_EQ(p.p[4][30 * 8 + 6], 1.0f - 0.24f);

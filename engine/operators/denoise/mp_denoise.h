@@ -12,3 +12,10 @@ void DeNoiseAverageBlendTask(TaskFuncParams t);
 
 // Gap fill: iteration count (int)(9v + 0.1) + 1 of slider v (0..1).
 int MP_DeNoiseGapfillIterations(float v);
+
+// Min-max passes of the iterative denoise: the table task (mask curve of
+// job.maskrow, gain reciprocals) and the plain workers at s = job.strength,
+// the second for a mask curve at 1 everywhere (the same bytes).
+void DeNoiseMinMaxTableTask(TaskFuncParams t);
+void DeNoiseMinMaxTask(TaskFuncParams t);
+void DeNoiseMinMaxFlatMaskTask(TaskFuncParams t);

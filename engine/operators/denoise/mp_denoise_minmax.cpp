@@ -253,3 +253,18 @@ int MP_calcPixelDeNoiseMinMax(int width, int height, unsigned short* source, uns
     job.lummap16 = nullptr;
     return 0;
 }
+
+void DeNoiseMinMaxTableTask(TaskFuncParams t)
+{
+    MinMaxTableTask(t);
+}
+
+void DeNoiseMinMaxTask(TaskFuncParams t)
+{
+    MinMaxTask(t);
+}
+
+void DeNoiseMinMaxFlatMaskTask(TaskFuncParams t)
+{
+    MinMaxFlatMaskTask(t);
+}
