@@ -241,6 +241,26 @@ inline float PatchDistance(const float* cand, const std::ptrdiff_t* off, const f
     return D;
 }
 
+template <int N>
+inline void PatchDistances8(const float* px, const int* offsets, const std::ptrdiff_t* off, const float* ref,
+                            const float* w, float* out)
+{
+    const float* c[8];
+    for (int k = 0; k < 8; ++k)
+        c[k] = px + offsets[k];
+    float D[8] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    for (int j = 0; j < N; ++j) {
+        const std::ptrdiff_t o = off[j];
+        const float rj = ref[j], wj = w[j];
+        for (int k = 0; k < 8; ++k) {
+            const float d = c[k][o] - rj;
+            D[k] += wj * (d * d);
+        }
+    }
+    for (int k = 0; k < 8; ++k)
+        out[k] = D[k];
+}
+
 template <int K, bool Blend, bool Sharpen>
 void LumTask(TaskFuncParams t)
 {
@@ -251,7 +271,9 @@ void LumTask(TaskFuncParams t)
     const hdwin::Patch patch = hdwin::MakePatch(K, job.a);
     const hdwin::CutPatch full = hdwin::Cut(patch, -K, K, -K, K);
     const bool fast = MP_HDFastPath() != 0;
+    // The task's block: candidate distances, then the candidates' plane offsets.
     float* cand = job.candidates + static_cast<std::size_t>(t.task_index) * job.candidatestride;
+    int* offsets = reinterpret_cast<int*>(cand + job.candidatestride / 2);
     const float* P = job.plane;
     const std::size_t W4 = static_cast<std::size_t>(W) * 4;
     std::ptrdiff_t fullOff[13];
@@ -259,6 +281,12 @@ void LumTask(TaskFuncParams t)
         fullOff[j] = static_cast<std::ptrdiff_t>(full.dy[j]) * static_cast<std::ptrdiff_t>(W4) + full.dx[j] * 4 + 3;
     const float* Wt = MP_OperatorTable;
     const int step = t.task_count > 0 ? t.task_count : 1;
+    int count = 0;
+    for (int sy = -L; sy <= L; ++sy) {
+        const int r = L - (sy < 0 ? -sy : sy);
+        for (int sx = -r; sx <= r; ++sx)
+            offsets[count++] = sy * static_cast<int>(W4) + sx * 4;
+    }
     for (int y = t.y0; y < t.y1; ++y) {
         for (int x = t.x0; x < t.x1; x += step) {
             const float* px = P + static_cast<std::size_t>(y) * W4 + static_cast<std::size_t>(x) * 4;
@@ -279,25 +307,20 @@ void LumTask(TaskFuncParams t)
                 float ref[13];
                 for (int j = 0; j < N; ++j)
                     ref[j] = px[fullOff[j]];
+                // Eight candidates at a time: eight independent sums, each in
+                // the patch order of the border path.
                 int n = 0;
-                for (int sy = -L; sy <= L; ++sy) {
-                    const int r = L - (sy < 0 ? -sy : sy);
-                    const float* row = px + static_cast<std::ptrdiff_t>(sy) * static_cast<std::ptrdiff_t>(W4);
-                    for (int sx = -r; sx <= r; ++sx)
-                        cand[n++] = PatchDistance<N>(row + sx * 4, fullOff, ref, full.w);
-                }
-                n = 0;
-                for (int sy = -L; sy <= L; ++sy) {
-                    const int r = L - (sy < 0 ? -sy : sy);
-                    const float* row = px + static_cast<std::ptrdiff_t>(sy) * static_cast<std::ptrdiff_t>(W4);
-                    for (int sx = -r; sx <= r; ++sx) {
-                        const float w = Wt[MP_TableIndex(cand[n++])];
-                        const float* c = row + sx * 4;
-                        sw += w;
-                        C[0] += w * c[0];
-                        C[1] += w * c[1];
-                        C[2] += w * c[2];
-                    }
+                for (; n + 8 <= count; n += 8)
+                    PatchDistances8<N>(px, offsets + n, fullOff, ref, full.w, cand + n);
+                for (; n < count; ++n)
+                    cand[n] = PatchDistance<N>(px + offsets[n], fullOff, ref, full.w);
+                for (n = 0; n < count; ++n) {
+                    const float w = Wt[MP_TableIndex(cand[n])];
+                    const float* c = px + offsets[n];
+                    sw += w;
+                    C[0] += w * c[0];
+                    C[1] += w * c[1];
+                    C[2] += w * c[2];
                 }
             } else {
                 const MP_HDWindowBounds b = MP_HDWindowAt(x, y, W, H, K, L);
@@ -386,7 +409,8 @@ public:
     bool Alloc(int L)
     {
         const int l = std::clamp(L, 0, 100);
-        stride = static_cast<std::size_t>(2 * l + 1) * static_cast<std::size_t>(2 * l + 1);
+        // Distances, then as many plane offsets.
+        stride = 2 * static_cast<std::size_t>(2 * l + 1) * static_cast<std::size_t>(2 * l + 1);
         data = static_cast<float*>(MP_Alloc(static_cast<std::uint64_t>(stride) * MP_MT_GetBandCount() * sizeof(float)));
         return data != nullptr;
     }

@@ -35,6 +35,26 @@ inline void AddCandidate(const float* c, const std::ptrdiff_t* off, const float 
     }
 }
 
+// Per-channel patch distances of four candidates at once (twelve independent
+// sums, each in the patch order of AddCandidate).
+template <int N>
+inline void Distances4(const float* px, const int* offsets, const std::ptrdiff_t* off, const float (*ref)[13],
+                       const float* w, float D[4][3])
+{
+    const float* c[4] = {px + offsets[0], px + offsets[1], px + offsets[2], px + offsets[3]};
+    for (int k = 0; k < 4; ++k)
+        D[k][0] = D[k][1] = D[k][2] = 0.0f;
+    for (int j = 0; j < N; ++j) {
+        const std::ptrdiff_t o = off[j];
+        const float wj = w[j];
+        for (int k = 0; k < 4; ++k)
+            for (int ch = 0; ch < 3; ++ch) {
+                const float d = c[k][o + ch] - ref[ch][j];
+                D[k][ch] += wj * (d * d);
+            }
+    }
+}
+
 template <int K, bool Blend, bool Sharpen>
 void ChromaTask(TaskFuncParams t)
 {
@@ -50,6 +70,14 @@ void ChromaTask(TaskFuncParams t)
         fullOff[j] = static_cast<std::ptrdiff_t>(full.dy[j]) * static_cast<std::ptrdiff_t>(W3) + full.dx[j] * 3;
     const float* E = MP_OperatorTable;
     const bool fast = MP_HDFastPath() != 0;
+    // Plane offsets of the interior window's candidates, in window order.
+    int offsets[2 * 50 * 50 + 2 * 50 + 1];
+    int count = 0;
+    for (int sy = -L; sy <= L && L <= 50; ++sy) {
+        const int r = L - (sy < 0 ? -sy : sy);
+        for (int sx = -r; sx <= r; ++sx)
+            offsets[count++] = sy * static_cast<int>(W3) + sx * 3;
+    }
     for (int y = t.y0; y < t.y1; ++y) {
         for (int x = 0; x < W; ++x) {
             const float* px = job.plane + static_cast<std::size_t>(y) * W3 + static_cast<std::size_t>(x) * 3;
@@ -67,16 +95,25 @@ void ChromaTask(TaskFuncParams t)
             }
             float Wc[3] = {0.0f, 0.0f, 0.0f}, Ac[3] = {0.0f, 0.0f, 0.0f};
             float ref[3][13];
-            if (fast && MP_HDInterior(x, y, W, H, K, L)) {
+            if (fast && count > 0 && MP_HDInterior(x, y, W, H, K, L)) {
                 for (int j = 0; j < N; ++j)
                     for (int ch = 0; ch < 3; ++ch)
                         ref[ch][j] = px[fullOff[j] + ch];
-                for (int sy = -L; sy <= L; ++sy) {
-                    const int r = L - (sy < 0 ? -sy : sy);
-                    const float* row = px + static_cast<std::ptrdiff_t>(sy) * static_cast<std::ptrdiff_t>(W3);
-                    for (int sx = -r; sx <= r; ++sx)
-                        AddCandidate<N>(row + sx * 3, fullOff, ref, full.w, N, E, Wc, Ac);
+                int n = 0;
+                for (; n + 4 <= count; n += 4) {
+                    float D[4][3];
+                    Distances4<N>(px, offsets + n, fullOff, ref, full.w, D);
+                    for (int k = 0; k < 4; ++k) {
+                        const float* c = px + offsets[n + k];
+                        for (int ch = 0; ch < 3; ++ch) {
+                            const float wc = E[MP_TableIndex(D[k][ch])];
+                            Wc[ch] += wc;
+                            Ac[ch] += wc * c[ch];
+                        }
+                    }
                 }
+                for (; n < count; ++n)
+                    AddCandidate<N>(px + offsets[n], fullOff, ref, full.w, N, E, Wc, Ac);
             } else {
                 const MP_HDWindowBounds b = MP_HDWindowAt(x, y, W, H, K, L);
                 const hdwin::CutPatch cp = hdwin::Cut(patch, b.kx0, b.kx1, b.ky0, b.ky1);
