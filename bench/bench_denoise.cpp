@@ -379,10 +379,10 @@ int main(int argc, char** argv)
 // photo (Gaussian 5 %) at 1, 2, 4, 8 and the default threads, and the worst
 // case (U2HD, quality 1) on a 384 x 384 crop, beside OpenCV's
 // fastNlMeansDenoisingColored at its defaults (h 3, 7, 21) on the 24 MP photo
-// (8-bit copy, its own threads). Quality on a 768 x 512 crop with Gaussian
+// (8-bit copy, its own threads). Quality on a 512 x 384 crop with Gaussian
 // 5 % and Poisson-Gaussian noise: each operator at its defaults and at its
-// best strength (0.1 .. 1 in steps of 0.1, quality 0, 0.5, 1; U2HD 0, 0.25,
-// 0.5), PSNR and SSIM,
+// best strength (0.2 .. 1 in steps of 0.2, quality 0 and 0.5; U2HD 0 and
+// 0.25), PSNR and SSIM,
 // beside fastNlMeansDenoisingColored (h swept) and, for the luminance
 // operators on a grey copy, fastNlMeansDenoising on 16-bit grey (NORM_L1, h
 // swept). Goal: the HD luminance and chroma denoise at defaults at least as
@@ -526,7 +526,7 @@ bool RunNonLocalMeansBlock(const Image& clean, int w, int h, const QString& work
     std::printf("%-28s %8s %10.1f\n", "OpenCV fastNlMeansColored", "own", cvMs);
 
     // ---- Quality ----
-    const int cw = std::min(768, w), ch = std::min(512, h);
+    const int cw = std::min(512, w), ch = std::min(384, h);
     const Image cleanCrop = Crop(clean, w, (w - cw) / 2, (h - ch) / 2, cw, ch);
     const Image cleanGrey = GreyCopy(cleanCrop);
     const QString truth = work + "/nlm_clean.tif", truthGrey = work + "/nlm_clean_grey.tif";
@@ -554,15 +554,15 @@ bool RunNonLocalMeansBlock(const Image& clean, int w, int h, const QString& work
                        std::to_string(int(ms)) + " ms");
             float bestS = 0.0f, bestQ = 0.0f;
             double bestPsnr = -1.0;
-            // U2HD's quality 1 (L 50) costs minutes a sweep: its sweep stops at L 25.
+            // Larger windows cost minutes a sweep: quality 0 and 0.5 (U2HD 0.25).
             const bool u2hd = std::string(op.label).find("U2HD") != std::string::npos;
-            for (float q : {0.0f, u2hd ? 0.25f : 0.5f, u2hd ? 0.5f : 1.0f})
-                for (int i = 1; i <= 10; ++i) {
-                    RunNlm(op, in, result, cw, ch, 0.1f * float(i), q);
+            for (float q : {0.0f, u2hd ? 0.25f : 0.5f})
+                for (int i = 1; i <= 5; ++i) {
+                    RunNlm(op, in, result, cw, ch, 0.2f * float(i), q);
                     const double p = Psnr(result, ref);
                     if (p > bestPsnr) {
                         bestPsnr = p;
-                        bestS = 0.1f * float(i);
+                        bestS = 0.2f * float(i);
                         bestQ = q;
                     }
                 }
