@@ -462,7 +462,7 @@ if mode == 'colour':
 else:
     g = noisy[:, :, 1].copy()
     for h in (500, 1000, 2000, 3000, 4500, 6500, 9000):
-        t = time.time(); o = cv2.fastNlMeansDenoising(g, None, [h], 7, 21, cv2.NORM_L1)
+        t = time.time(); o = cv2.fastNlMeansDenoising(g, h=[float(h)], templateWindowSize=7, searchWindowSize=21, normType=cv2.NORM_L1)
         ms = (time.time() - t) * 1000; out = cv2.merge([o, o, o]); p = psnr(out)
         if best is None or p > best[0]: best = (p, h, ms, out)
     cv2.imwrite(out_path, best[3])
@@ -552,8 +552,9 @@ bool RunNonLocalMeansBlock(const Image& clean, int w, int h, const QString& work
             SaveRGB48(base + "_" + op.label + "_default.tif", result, cw, ch);
             PrintScore(std::string(op.label) + ", default", Fidelity(python, base + "_" + op.label + "_default.tif", t),
                        std::to_string(int(ms)) + " ms");
-            float bestS = 0.0f, bestQ = 0.0f;
-            double bestPsnr = -1.0;
+            // The defaults stand in the sweep too.
+            float bestS = op.strength, bestQ = op.quality;
+            double bestPsnr = Psnr(result, ref);
             // Larger windows cost minutes a sweep: quality 0 and 0.5 (U2HD 0.25).
             const bool u2hd = std::string(op.label).find("U2HD") != std::string::npos;
             for (float q : {0.0f, u2hd ? 0.25f : 0.5f})
