@@ -54,34 +54,9 @@ MP_Params Params(float strength, float quality)
     return p;
 }
 
-class OpenCLDenoiseTwins : public ::testing::Test
+class OpenCLDenoiseTwins : public TestOpenCL::TwinFixture
 {
 protected:
-    static OpenCLManager* m;
-    static cl_program built;
-
-    static void SetUpTestSuite()
-    {
-        m = TestOpenCL::StartCpuDevice();
-        ASSERT_NE(m, nullptr);
-        built = m->cpu_program;
-    }
-    static void TearDownTestSuite()
-    {
-        if (m)
-            m->cpu_program = built;
-        OpenCLManager::releaseInstance();
-        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(m, nullptr);
-        m->cpu_program = built;
-        MP_UI_SetCalcForceMode(0);
-        for (int i = 0; i < MP_KERNEL_SPEED_FLAG_COUNT; ++i)
-            MP_SetKernelSpeedFlagAt(i, 0);
-    }
-    void TearDown() override { m->cpu_program = built; }
 
     static void Compare(const char* name, const MP_Params& params, const Image& src, int w, int h, Image* device,
                         Image* cpu, bool expectDevice = true)
@@ -97,9 +72,6 @@ protected:
         ASSERT_EQ(MP_ExecuteKernelCPU(name, w, h, in.data(), cpu->data(), 6, 6, &p, -1, 0.0f, 1.0f), 0) << name;
     }
 };
-
-OpenCLManager* OpenCLDenoiseTwins::m = nullptr;
-cl_program OpenCLDenoiseTwins::built = nullptr;
 
 }  // namespace
 

@@ -268,17 +268,16 @@ void LumTask(TaskFuncParams t)
     const MP_Params* params = t.params;
     const int W = job.width, H = job.height, L = job.L;
     constexpr int N = K == 1 ? 5 : 13;
-    const hdwin::Patch patch = hdwin::MakePatch(K, job.a);
-    const hdwin::CutPatch full = hdwin::Cut(patch, -K, K, -K, K);
     const bool fast = MP_HDFastPath() != 0;
     // The task's block: candidate distances, then the candidates' plane offsets.
     float* cand = job.candidates + static_cast<std::size_t>(t.task_index) * job.candidatestride;
     int* offsets = reinterpret_cast<int*>(cand + job.candidatestride / 2);
     const float* P = job.plane;
     const std::size_t W4 = static_cast<std::size_t>(W) * 4;
-    std::ptrdiff_t fullOff[13];
-    for (int j = 0; j < N; ++j)
-        fullOff[j] = static_cast<std::ptrdiff_t>(full.dy[j]) * static_cast<std::ptrdiff_t>(W4) + full.dx[j] * 4 + 3;
+    const hdwin::Patches pp = hdwin::MakePatches(K, job.a, static_cast<std::ptrdiff_t>(W4), 4, 3);
+    const hdwin::Patch& patch = pp.patch;
+    const hdwin::CutPatch& full = pp.full;
+    const std::ptrdiff_t* fullOff = pp.off;
     const float* Wt = MP_OperatorTable;
     const int step = t.task_count > 0 ? t.task_count : 1;
     int count = 0;

@@ -62,12 +62,11 @@ void ChromaTask(TaskFuncParams t)
     const MP_Params* params = t.params;
     const int W = job.width, H = job.height, L = job.L;
     constexpr int N = K == 1 ? 5 : 13;
-    const hdwin::Patch patch = hdwin::MakePatch(K, job.a);
-    const hdwin::CutPatch full = hdwin::Cut(patch, -K, K, -K, K);
     const std::size_t W3 = static_cast<std::size_t>(W) * 3;
-    std::ptrdiff_t fullOff[13];
-    for (int j = 0; j < N; ++j)
-        fullOff[j] = static_cast<std::ptrdiff_t>(full.dy[j]) * static_cast<std::ptrdiff_t>(W3) + full.dx[j] * 3;
+    const hdwin::Patches pp = hdwin::MakePatches(K, job.a, static_cast<std::ptrdiff_t>(W3), 3, 0);
+    const hdwin::Patch& patch = pp.patch;
+    const hdwin::CutPatch& full = pp.full;
+    const std::ptrdiff_t* fullOff = pp.off;
     const float* E = MP_OperatorTable;
     const bool fast = MP_HDFastPath() != 0;
     // Plane offsets of the interior window's candidates, in window order.

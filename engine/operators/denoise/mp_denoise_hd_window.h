@@ -5,6 +5,7 @@
 // candidate's patch stays inside the image.
 
 #include <cmath>
+#include <cstddef>
 
 namespace hdwin {
 
@@ -61,6 +62,25 @@ inline CutPatch Cut(const Patch& p, int kx0, int kx1, int ky0, int ky1)
     for (int j = 0; j < c.n; ++j)
         c.w[j] *= scale;
     return c;
+}
+
+// A task's patch of radius K, its uncut scaled weights and the plane offsets
+// of the uncut samples: pitch floats a row, stride floats a pixel, plus lane.
+struct Patches
+{
+    Patch patch;
+    CutPatch full;
+    std::ptrdiff_t off[13];
+};
+
+inline Patches MakePatches(int K, float a, std::ptrdiff_t pitch, int stride, int lane)
+{
+    Patches p;
+    p.patch = MakePatch(K, a);
+    p.full = Cut(p.patch, -K, K, -K, K);
+    for (int j = 0; j < p.full.n; ++j)
+        p.off[j] = static_cast<std::ptrdiff_t>(p.full.dy[j]) * pitch + p.full.dx[j] * stride + lane;
+    return p;
 }
 
 }  // namespace hdwin
