@@ -233,6 +233,8 @@ void BM_Driver(benchmark::State& state)
 
 // Footprint denoise block (variance, iterative, colour clouds, colour, banding).
 bool RunFootprintDenoiseBench(const Image& clean, int w, int h, const QString& python, const QString& work);
+// The non-local-means block (defined at the end of this file): true when its goal is met.
+bool RunNonLocalMeansBlock(const Image& clean, int w, int h, const QString& work, const QString& python);
 
 int main(int argc, char** argv)
 {
@@ -367,6 +369,7 @@ int main(int argc, char** argv)
                 medianGoal ? "met" : "MISSED", vipsComputeMs / atDefault[kMedian]);
 
     const bool footprintGoals = RunFootprintDenoiseBench(clean, g_w, g_h, python, work);
+    const bool nlmGoal = RunNonLocalMeansBlock(clean, g_w, g_h, work, python);
 
     for (int d = 0; d < kDriverCount; ++d)
         benchmark::RegisterBenchmark("BM_Driver", BM_Driver)->Arg(d)->UseManualTime()->Iterations(3)
@@ -376,7 +379,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return memcpyGoal && medianGoal && footprintGoals ? 0 : 1;
+    return memcpyGoal && medianGoal && footprintGoals && nlmGoal ? 0 : 1;
 }
 
 // ---- Footprint denoise: variance, iterative, colour clouds, colour, banding ----
@@ -667,4 +670,223 @@ bool RunFootprintDenoiseBench(const Image& clean, int w, int h, const QString& p
                 BestFootprintMs(kBandingDrv, banded, cw, ch, bandWorst, 1));
     std::printf("Footprint denoise goals: %s\n", goals ? "met" : "MISSED");
     return goals;
+}
+
+// ---- HD, UHD and U2HD non-local means: chroma and luminance denoise --------------------
+// Speed: the HD luminance and chroma denoise at their defaults on the 24 MP
+// photo (Gaussian 5 %) at 1, 2, 4, 8 and the default threads, and the worst
+// case (U2HD, quality 1) on a 384 x 384 crop, beside OpenCV's
+// fastNlMeansDenoisingColored at its defaults (h 3, 7, 21) on the 24 MP photo
+// (8-bit copy, its own threads). Quality on a 512 x 384 crop with Gaussian
+// 5 % and Poisson-Gaussian noise: each operator at its defaults and at its
+// best strength (0.2 .. 1 in steps of 0.2, quality 0 and 0.5; U2HD 0 and
+// 0.25), PSNR and SSIM,
+// beside fastNlMeansDenoisingColored (h swept) and, for the luminance
+// operators on a grey copy, fastNlMeansDenoising on 16-bit grey (NORM_L1, h
+// swept). Goal: the HD luminance and chroma denoise at defaults at least as
+// fast as fastNlMeansDenoisingColored at its defaults.
+
+namespace {
+
+struct SNlmOp
+{
+    const char* name;
+    const char* label;
+    float strength;
+    float quality;
+    bool luminance;
+};
+const SNlmOp kNlmOps[] = {{"MP_calcPixelDeNoiseLumHD", "LumHD", 0.3f, 0.223f, true},
+                          {"MP_calcPixelDeNoiseLumUHD", "LumUHD", 0.3f, 0.5f, true},
+                          {"MP_calcPixelDeNoiseLumU2HD", "LumU2HD", 0.3f, 0.195f, true},
+                          {"MP_calcPixelDeNoiseHD", "ChromaHD", 0.3f, 0.223f, false},
+                          {"MP_calcPixelDeNoiseUHD", "ChromaUHD", 0.3f, 0.5f, false},
+                          {"MP_calcPixelDeNoiseU2HD", "ChromaU2HD", 0.3f, 0.195f, false}};
+
+double RunNlm(const SNlmOp& op, const Image& src, Image& dst, int w, int h, float strength, float quality)
+{
+    auto p = std::make_unique<MP_Params>();
+    MP_InitParams(p.get(), w, h, w, h);
+    p->p[0][0] = strength;
+    p->p[1][0] = quality;
+    for (int i = 0; i < 6; ++i) {
+        p->p[2][2 * i] = 0.2f * float(i);
+        p->p[2][2 * i + 1] = 1.0f;
+    }
+    p->p[3][0] = 0.0f;
+    p->p[3][1] = 100.0f;
+    QElapsedTimer t;
+    t.start();
+    const int rc = MP_ExecuteKernelCPU(op.name, w, h, const_cast<unsigned short*>(src.data()), dst.data(), 6, 6,
+                                       p.get(), -1, 0.0f, 1.0f);
+    if (rc != MP_SUCCESS)
+        std::printf("%s returned %d\n", op.name, rc);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// R = G = B = channel 1 of the image.
+Image GreyCopy(const Image& img)
+{
+    Image out(img.size());
+    for (size_t i = 0; i < img.size(); i += 3)
+        out[i] = out[i + 1] = out[i + 2] = img[i + 1];
+    return out;
+}
+
+const char* const kNlmPeerScript = R"(
+import sys, time, json, cv2, numpy as np
+mode = sys.argv[1]
+if mode == 'speed':
+    n8 = np.clip(np.rint(cv2.imread(sys.argv[2], cv2.IMREAD_UNCHANGED) / 257.0), 0, 255).astype(np.uint8)
+    best = 1e30
+    for i in range(2):
+        t = time.time(); cv2.fastNlMeansDenoisingColored(n8, None, 3, 3, 7, 21); best = min(best, (time.time() - t) * 1000)
+    print(json.dumps({'ms': best}))
+    sys.exit(0)
+noisy_path, clean_path, out_path = sys.argv[2:5]
+noisy = cv2.imread(noisy_path, cv2.IMREAD_UNCHANGED)
+clean = cv2.imread(clean_path, cv2.IMREAD_UNCHANGED).astype(np.float64)
+def psnr(a):
+    d = (a.astype(np.float64) - clean) / 65535.0
+    return 10 * np.log10(1.0 / max(np.mean(d * d), 1e-30))
+best = None
+if mode == 'colour':
+    n8 = np.clip(np.rint(noisy / 257.0), 0, 255).astype(np.uint8)
+    for h in (3, 6, 10, 15, 22, 30):
+        t = time.time(); out = cv2.fastNlMeansDenoisingColored(n8, None, h, h, 7, 21).astype(np.uint16) * 257
+        ms = (time.time() - t) * 1000; p = psnr(out)
+        if best is None or p > best[0]: best = (p, h, ms, out)
+    cv2.imwrite(out_path, best[3])
+else:
+    g = noisy[:, :, 1].copy()
+    for h in (500, 1000, 2000, 3000, 4500, 6500, 9000):
+        t = time.time(); o = cv2.fastNlMeansDenoising(g, h=[float(h)], templateWindowSize=7, searchWindowSize=21, normType=cv2.NORM_L1)
+        ms = (time.time() - t) * 1000; out = cv2.merge([o, o, o]); p = psnr(out)
+        if best is None or p > best[0]: best = (p, h, ms, out)
+    cv2.imwrite(out_path, best[3])
+print(json.dumps({'h': best[1], 'ms': best[2]}))
+)";
+
+QJsonObject PeerJson(const QString& python, const QStringList& args, int threads)
+{
+    QString json;
+    if (RunProgram(python, args, threads, &json) < 0.0)
+        return {};
+    return QJsonDocument::fromJson(json.trimmed().section('\n', -1).toUtf8()).object();
+}
+
+}  // namespace
+
+bool RunNonLocalMeansBlock(const Image& clean, int w, int h, const QString& work, const QString& python)
+{
+    const int threads = MP_GetThreadCount();
+    {
+        QFile f(work + "/nlm_peers.py");
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(kNlmPeerScript);
+    }
+    std::printf("\n==== Non-local means: HD, UHD and U2HD chroma and luminance denoise ====\n");
+    // ---- Speed ----
+    const Image noisy = AddNoise(clean, eGAUSS5, 1);
+    Image out(noisy.size());
+    std::printf("%-28s %8s %10s\n", "operator (24 MP, defaults)", "threads", "ms");
+    double atDefault[2] = {};
+    const SNlmOp* hd[2] = {&kNlmOps[0], &kNlmOps[3]};
+    for (int k = 0; k < 2; ++k) {
+        for (int t : {1, 2, 4, 8, 0}) {
+            MP_InitThreadCount(t > 0 ? t : threads);
+            double ms = 1e30;
+            for (int r = 0; r < (t == 0 ? 3 : 1); ++r)
+                ms = std::min(ms, RunNlm(*hd[k], noisy, out, w, h, hd[k]->strength, hd[k]->quality));
+            if (t == 0)
+                atDefault[k] = ms;
+            std::printf("%-28s %8s %10.1f\n", hd[k]->label, t > 0 ? std::to_string(t).c_str() : "default", ms);
+        }
+    }
+    MP_InitThreadCount(threads);
+    const int sw = std::min(384, w), sh = std::min(384, h);
+    const Image small = Crop(noisy, w, (w - sw) / 2, (h - sh) / 2, sw, sh);
+    Image smallOut(small.size());
+    std::printf("%-28s %8s %10s\n", "worst case (384 x 384)", "threads", "ms");
+    for (const SNlmOp* op : {&kNlmOps[2], &kNlmOps[5]})
+        for (int t : {1, 2, 4, 8}) {
+            MP_InitThreadCount(t);
+            std::printf("%-28s %8d %10.1f\n", (std::string(op->label) + ", quality 1").c_str(), t,
+                        RunNlm(*op, small, smallOut, sw, sh, op->strength, 1.0f));
+        }
+    MP_InitThreadCount(threads);
+    if (!SaveRGB48(work + "/nlm_noisy24.tif", noisy, w, h))
+        return false;
+    const double cvMs = PeerJson(python, {work + "/nlm_peers.py", "speed", work + "/nlm_noisy24.tif"}, threads)
+                            .value("ms")
+                            .toDouble(-1.0);
+    std::printf("%-28s %8s %10.1f\n", "OpenCV fastNlMeansColored", "own", cvMs);
+
+    // ---- Quality ----
+    const int cw = std::min(512, w), ch = std::min(384, h);
+    const Image cleanCrop = Crop(clean, w, (w - cw) / 2, (h - ch) / 2, cw, ch);
+    const Image cleanGrey = GreyCopy(cleanCrop);
+    const QString truth = work + "/nlm_clean.tif", truthGrey = work + "/nlm_clean_grey.tif";
+    if (!SaveRGB48(truth, cleanCrop, cw, ch) || !SaveRGB48(truthGrey, cleanGrey, cw, ch))
+        return false;
+    Image result(cleanCrop.size());
+    for (ENoise kind : {eGAUSS5, ePOISSON}) {
+        const Image noisyCrop = AddNoise(cleanCrop, kind, 200 + unsigned(kind));
+        const Image noisyGrey = GreyCopy(noisyCrop);
+        const QString base = work + "/nlm_" + kNoiseFiles[kind];
+        if (!SaveRGB48(base + "_noisy.tif", noisyCrop, cw, ch) || !SaveRGB48(base + "_noisy_grey.tif", noisyGrey, cw, ch))
+            return false;
+        std::printf("\n%s, %d x %d crop (colour operators on the colour crop, luminance operators on its grey copy)\n"
+                    "  %-52s %8s %8s\n",
+                    kNoiseNames[kind], cw, ch, "", "PSNR", "SSIM");
+        PrintScore("noisy input (colour)", Fidelity(python, base + "_noisy.tif", truth));
+        PrintScore("noisy input (grey)", Fidelity(python, base + "_noisy_grey.tif", truthGrey));
+        for (const SNlmOp& op : kNlmOps) {
+            const Image& in = op.luminance ? noisyGrey : noisyCrop;
+            const Image& ref = op.luminance ? cleanGrey : cleanCrop;
+            const QString& t = op.luminance ? truthGrey : truth;
+            const double ms = RunNlm(op, in, result, cw, ch, op.strength, op.quality);
+            SaveRGB48(base + "_" + op.label + "_default.tif", result, cw, ch);
+            PrintScore(std::string(op.label) + ", default", Fidelity(python, base + "_" + op.label + "_default.tif", t),
+                       std::to_string(int(ms)) + " ms");
+            // The defaults stand in the sweep too.
+            float bestS = op.strength, bestQ = op.quality;
+            double bestPsnr = Psnr(result, ref);
+            // Larger windows cost minutes a sweep: quality 0 and 0.5 (U2HD 0.25).
+            const bool u2hd = std::string(op.label).find("U2HD") != std::string::npos;
+            for (float q : {0.0f, u2hd ? 0.25f : 0.5f})
+                for (int i = 1; i <= 5; ++i) {
+                    RunNlm(op, in, result, cw, ch, 0.2f * float(i), q);
+                    const double p = Psnr(result, ref);
+                    if (p > bestPsnr) {
+                        bestPsnr = p;
+                        bestS = 0.2f * float(i);
+                        bestQ = q;
+                    }
+                }
+            RunNlm(op, in, result, cw, ch, bestS, bestQ);
+            SaveRGB48(base + "_" + op.label + "_best.tif", result, cw, ch);
+            char label[80];
+            std::snprintf(label, sizeof label, "%s, best strength %.1f quality %.1f", op.label, bestS, bestQ);
+            PrintScore(label, Fidelity(python, base + "_" + op.label + "_best.tif", t));
+        }
+        const QJsonObject colour =
+            PeerJson(python, {work + "/nlm_peers.py", "colour", base + "_noisy.tif", truth, base + "_cvnlm.tif"}, threads);
+        char label[96];
+        std::snprintf(label, sizeof label, "OpenCV fastNlMeansColored (8-bit), best h %d", colour.value("h").toInt());
+        PrintScore(label, Fidelity(python, base + "_cvnlm.tif", truth),
+                   std::to_string(int(colour.value("ms").toDouble())) + " ms");
+        const QJsonObject grey = PeerJson(
+            python, {work + "/nlm_peers.py", "grey", base + "_noisy_grey.tif", truthGrey, base + "_cvnlm_grey.tif"},
+            threads);
+        std::snprintf(label, sizeof label, "OpenCV fastNlMeans 16-bit grey L1, best h %d", grey.value("h").toInt());
+        PrintScore(label, Fidelity(python, base + "_cvnlm_grey.tif", truthGrey),
+                   std::to_string(int(grey.value("ms").toDouble())) + " ms");
+    }
+    const bool goal = cvMs > 0.0 && atDefault[0] <= cvMs && atDefault[1] <= cvMs;
+    std::printf("\nGoal (LumHD and ChromaHD at defaults at least as fast as fastNlMeansDenoisingColored at its "
+                "defaults): %s (LumHD %.2fx, ChromaHD %.2fx)\n",
+                goal ? "met" : "MISSED", cvMs / std::max(1e-9, atDefault[0]), cvMs / std::max(1e-9, atDefault[1]));
+    return goal;
 }

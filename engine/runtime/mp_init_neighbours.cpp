@@ -412,3 +412,56 @@ MP_WEAK int MP_calcPixelMandelbrot(int width, int height, unsigned short* /*src*
     params->geometry_needed = 0;
     return 0;
 }
+
+// ---- Model store: network slots and the network runner ------------------------------
+
+MP_WEAK int MP_NN_IsAIBufferDefined(int)
+{
+    return 0;
+}
+
+#define MP_NN_SLOT_VALUE(name)  \
+    MP_WEAK int name(int)       \
+    {                           \
+        return 0;               \
+    }
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferSX)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferSY)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferSourceChannel)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferDY)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferDestChannel)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferS1)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferS2)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferS3)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferS4)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferSE)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferPosition)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferFourier)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferExtended)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferGridsize)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferAverages)
+MP_NN_SLOT_VALUE(MP_NN_GetAIBufferConvolutionBlurChannel)
+#undef MP_NN_SLOT_VALUE
+
+MP_WEAK unsigned long long MP_NN_GetAIBufferConvolutionBlur(int)
+{
+    return 0;
+}
+
+#define MP_NN_SLOT_MATRIX(name) \
+    MP_WEAK float* name(int)    \
+    {                           \
+        return nullptr;         \
+    }
+MP_NN_SLOT_MATRIX(MP_NN_GetAIBufferWeights1)
+MP_NN_SLOT_MATRIX(MP_NN_GetAIBufferWeights2)
+MP_NN_SLOT_MATRIX(MP_NN_GetAIBufferWeights3)
+MP_NN_SLOT_MATRIX(MP_NN_GetAIBufferWeights4)
+#undef MP_NN_SLOT_MATRIX
+
+MP_WEAK int MP_NN_ApplyNetworkRGB(const unsigned short*, unsigned short*, int, int, float, const float*, const float*,
+                                  float*, float*, float*, float*, int, int, int, int, int, int, int, int, int, int,
+                                  int, int, int, int, int, int, unsigned long long, int, int, float, float)
+{
+    return -1;
+}

@@ -118,3 +118,44 @@ void MP_calcLUTtoLUTCalc(int n, const float* in, float* out, float intensity, fl
 // record in 8 passes of row bands; src is not read. Returns 0.
 int MP_calcPixelMandelbrot(int width, int height, unsigned short* src, unsigned short* dst,
                            int srcBytesPerPixel, int dstBytesPerPixel, MP_Params* params);
+
+// ---- Model store: network slots and the network runner ------------------------------
+// Stand-ins until the neural-network subsystem loads its models: no slot
+// holds a network, every description value reads 0, every matrix null, and
+// the runner returns -1 without writing its destination.
+
+// 1 when slot 0..255 holds a network, else 0.
+int MP_NN_IsAIBufferDefined(int slot);
+int MP_NN_GetAIBufferSX(int slot);
+int MP_NN_GetAIBufferSY(int slot);
+int MP_NN_GetAIBufferSourceChannel(int slot);
+int MP_NN_GetAIBufferDY(int slot);
+int MP_NN_GetAIBufferDestChannel(int slot);
+int MP_NN_GetAIBufferS1(int slot);
+int MP_NN_GetAIBufferS2(int slot);
+int MP_NN_GetAIBufferS3(int slot);
+int MP_NN_GetAIBufferS4(int slot);
+int MP_NN_GetAIBufferSE(int slot);
+int MP_NN_GetAIBufferPosition(int slot);
+int MP_NN_GetAIBufferFourier(int slot);
+int MP_NN_GetAIBufferExtended(int slot);
+int MP_NN_GetAIBufferGridsize(int slot);
+int MP_NN_GetAIBufferAverages(int slot);
+int MP_NN_GetAIBufferConvolutionBlurChannel(int slot);
+unsigned long long MP_NN_GetAIBufferConvolutionBlur(int slot);
+float* MP_NN_GetAIBufferWeights1(int slot);
+float* MP_NN_GetAIBufferWeights2(int slot);
+float* MP_NN_GetAIBufferWeights3(int slot);
+float* MP_NN_GetAIBufferWeights4(int slot);
+
+// Runs a network over an RGB48 image into destination (see the model store):
+// each channel x 65535 clamp(output, 0, 1) + (1 - x) source with x =
+// intensity curve[(R + G + B) / 3]. 0, or negative when it wrote nothing.
+// It may grow the engine scratch block (MP_GetBuffer).
+int MP_NN_ApplyNetworkRGB(const unsigned short* source, unsigned short* destination, int width, int height,
+                          float intensity, const float curveX[6], const float curveY[6], float* weights1,
+                          float* weights2, float* weights3, float* weights4, int sx, int sy, int sourceChannels,
+                          int destPatchWidth, int destPatchHeight, int destChannels, int s1, int s2, int s3, int s4,
+                          int se, int position, int fourier, int gridSize, int averages, int hiddenScheme,
+                          unsigned long long features, int featureChannels, int progressStep, float progressOffset,
+                          float progressScale);

@@ -1,14 +1,24 @@
 #include "engine/runtime/mp_mask_services.h"
 
+#include "engine/imaging/mp_blur.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "engine/operators/mp_params.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace {
+
+struct ValueRange
+{
+    unsigned short* map;
+    int width;
+};
 
 struct LumJob
 {
@@ -44,50 +54,147 @@ void LumBand(TaskFuncParams t)
     }
 }
 
+// Bands of a map function for a capacity c: fewer for small images.
+int CappedBands(int c, int width, int height)
+{
+    const long long n = static_cast<long long>(width) * height;
+    const int cap = n < 250000 ? 8 : n < 500000 ? 12 : n < 1000000 ? 16 : n < 1500000 ? 32 : c;
+    return std::max(1, std::min(c, cap));
+}
+
 struct DetailJob
 {
     const unsigned short* src;
     unsigned short* dst;
     int width, height;
-    float gain;
+    float floor, exponent;  // f and e of the sensitivity
+    float lambda, sign;
+    float sensitivity;      // block grid: exponent (1 - s) 7 + 1
 };
+
+// (int)(lambda T) of the brightness term of centre value c.
+inline int BrightnessTerm(float lambda, int c)
+{
+    if (lambda > 0.0f)
+        return static_cast<int>(static_cast<float>(2 * std::max(0, c - 32768)) * lambda);
+    if (lambda < 0.0f)
+        return static_cast<int>(static_cast<float>(2 * std::min(32767, c) - 65534) * lambda);
+    return 0;
+}
+
+inline unsigned short FinishMapValue(const DetailJob& job, int value, int centre)
+{
+    value = std::min(value + BrightnessTerm(job.lambda, centre), 65535);
+    value = std::max(value, 0);
+    return static_cast<unsigned short>(job.sign < 0.0f ? 65535 - value : value);
+}
+
+// k = 65537 / 2^32, the float of 1 / 65535 the variance is scaled with.
+constexpr float kDetailK = 65537.0f / 4294967296.0f;
 
 void DetailBand(TaskFuncParams t)
 {
     const DetailJob* job = static_cast<const DetailJob*>(t.job);
     const int w = job->width, h = job->height;
+    const bool panorama = MP_GetPanoramaMode() != 0 && w > 1;
+    static const int kWeight[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+    auto finish = [&](float V, int centre) {
+        const int v = static_cast<int>(std::pow(V * (1.0f - job->floor) + job->floor, job->exponent) * 65535.0f);
+        return FinishMapValue(*job, v, centre);
+    };
     for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* rows[3];
-        for (int k = 0; k < 3; ++k) {
-            int yy = y + k - 1;
-            yy = yy < 0 ? 0 : (yy >= h ? h - 1 : yy);
-            rows[k] = job->src + size_t(yy) * w;
-        }
+        const unsigned short* up = job->src + size_t(y > 0 ? y - 1 : 0) * w;
+        const unsigned short* mid = job->src + size_t(y) * w;
+        const unsigned short* down = job->src + size_t(y + 1 < h ? y + 1 : h - 1) * w;
         unsigned short* d = job->dst + size_t(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const int xs[3] = {x > 0 ? x - 1 : 0, x, x + 1 < w ? x + 1 : w - 1};
-            float sum = 0.0f, sq = 0.0f;
-            for (int k = 0; k < 3; ++k)
-                for (int j = 0; j < 3; ++j) {
-                    const float v = rows[k][xs[j]];
-                    sum += v;
-                    sq += v * v;
+        for (int x = 1; x < w - 1; ++x) {
+            const int v[3][3] = {{up[x - 1], up[x], up[x + 1]},
+                                 {mid[x - 1], mid[x], mid[x + 1]},
+                                 {down[x - 1], down[x], down[x + 1]}};
+            int sum = 0;
+            for (const auto& row : v)
+                sum += row[0] + row[1] + row[2];
+            const float mu = static_cast<float>(sum) * 0.11111111f;
+            float S = 0.0f;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c) {
+                    const float e = mu - static_cast<float>(v[r][c]);
+                    S += static_cast<float>(kWeight[r][c]) * (e * e);
                 }
-            const float mean = sum / 9.0f;
-            float var = sq / 9.0f - mean * mean;
-            if (var < 0.0f)
-                var = 0.0f;
-            const float v = std::sqrt(var) * job->gain;
-            d[x] = static_cast<unsigned short>(v > 65535.0f ? 65535.0f : v);
+            d[x] = finish(S * kDetailK * kDetailK * 0.0625f, mid[x]);
+        }
+        // Edge columns: only the neighbours inside the image (columns wrap in panorama mode).
+        const int edges[2] = {0, w - 1};
+        for (int k = 0; k < (w > 1 ? 2 : 1); ++k) {
+            const int x = edges[k];
+            int vals[9], wts[9], n = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int yy = y + dy;
+                if (yy < 0 || yy >= h)
+                    continue;
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int xx = x + dx;
+                    if (xx < 0 || xx >= w) {
+                        if (!panorama)
+                            continue;
+                        xx = xx < 0 ? w - 1 : 0;
+                    }
+                    vals[n] = job->src[size_t(yy) * w + xx];
+                    wts[n] = kWeight[dy + 1][dx + 1];
+                    ++n;
+                }
+            }
+            int sum = 0, wsum = 0;
+            for (int i = 0; i < n; ++i) {
+                sum += vals[i];
+                wsum += wts[i];
+            }
+            const float mu = static_cast<float>(sum) / static_cast<float>(n);
+            float S = 0.0f;
+            for (int i = 0; i < n; ++i) {
+                const float e = mu - static_cast<float>(vals[i]);
+                S += static_cast<float>(wts[i]) * (e * e);
+            }
+            d[x] = finish(S * kDetailK * kDetailK / static_cast<float>(wsum), mid[x]);
         }
     }
+}
+
+void BlockGridBand(TaskFuncParams t)
+{
+    const DetailJob* job = static_cast<const DetailJob*>(t.job);
+    const int w = job->width;
+    const float norm = 1.0f / (3.5f * std::sqrt(2.0f));
+    int cell[8][8];
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i) {
+            const float dx = static_cast<float>(i) - 3.5f, dy = static_cast<float>(j) - 3.5f;
+            cell[j][i] = static_cast<int>(std::pow(std::sqrt(dx * dx + dy * dy) * norm, job->exponent) * 65535.0f);
+        }
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* s = job->src + size_t(y) * w;
+        unsigned short* d = job->dst + size_t(y) * w;
+        const int* row = cell[y & 7];
+        for (int x = 0; x < w; ++x)
+            d[x] = FinishMapValue(*job, row[x & 7], s[x]);
+    }
+}
+
+void InvertBand(TaskFuncParams t)
+{
+    const ValueRange* r = static_cast<const ValueRange*>(t.job);
+    unsigned short* p = r->map + size_t(t.y0) * r->width;
+    unsigned short* e = r->map + size_t(t.y1) * r->width;
+    for (; p < e; ++p)
+        *p = static_cast<unsigned short>(65535 - *p);
 }
 
 struct MinMaxJob
 {
     unsigned short* map;
     int width;
-    int lo, hi;       // stretch: map = (v - lo) * 65535 / (hi - lo)
+    int lo, hi;
+    const unsigned short* lut;  // stretch table of lo..hi
     int mins[MP_MAX_THREADS * 4];
     int maxs[MP_MAX_THREADS * 4];
 };
@@ -111,9 +218,8 @@ void StretchBand(TaskFuncParams t)
     const MinMaxJob* job = static_cast<const MinMaxJob*>(t.job);
     unsigned short* p = job->map + size_t(t.y0) * job->width;
     unsigned short* e = job->map + size_t(t.y1) * job->width;
-    const int range = job->hi - job->lo;
     for (; p < e; ++p)
-        *p = range <= 0 ? 65535 : static_cast<unsigned short>(int64_t(*p - job->lo) * 65535 / range);
+        *p = job->lut[*p];
 }
 
 struct BoxJob
@@ -193,17 +299,34 @@ int MP_MT_CalcGrey16Luminance(const unsigned short* source, const unsigned short
     return MP_SUCCESS;
 }
 
-int MP_MT_CalcGrey16DetailMap(float sensitivity, float, int, int, int bands, int width, int height,
+int MP_MT_CalcGrey16DetailMap(float sensitivity, float lambda, float sign, float, int bands, int width, int height,
                               const unsigned short* source, unsigned short* destination, const MP_Params*)
 {
     if (!source || !destination)
         return MP_ZEROPOINTER;
     if (width <= 0 || height <= 0)
         return MP_BADSIZE;
-    DetailJob job{source, destination, width, height, sensitivity * 4.0f};
+    const float s = sensitivity;
+    DetailJob job{source, destination, width, height, ((1.0f - s) * 0.99f + 0.01f) * 0.0001f,
+                  0.8f - std::sqrt(s) * 0.799f, lambda, sign, s};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(DetailBand, &tmpl, height, bands);
+    MP_MT_RunBands(DetailBand, &tmpl, height, CappedBands(std::max(1, bands), width, height));
+    return MP_SUCCESS;
+}
+
+int MP_MT_CalcGrey16BlockGridMap(float sensitivity, float lambda, float sign, int bands, int width, int height,
+                                 const unsigned short* source, unsigned short* destination, const MP_Params*)
+{
+    if (!source || !destination)
+        return MP_ZEROPOINTER;
+    if (width <= 0 || height <= 0)
+        return MP_BADSIZE;
+    DetailJob job{source, destination, width, height, 0.0f, (1.0f - sensitivity) * 7.0f + 1.0f, lambda, sign,
+                  sensitivity};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(BlockGridBand, &tmpl, height, CappedBands(std::max(1, bands), width, height));
     return MP_SUCCESS;
 }
 
@@ -260,24 +383,64 @@ int MP_MT_NormalizeGrey16(unsigned short* map, int width, int height, const MP_P
     MinMaxJob job{};
     job.map = map;
     job.width = width;
-    int bands = MP_MT_GetBandCount();
-    if (bands > MP_MAX_THREADS * 4)
-        bands = MP_MAX_THREADS * 4;
+    int bands = std::min(64, MP_GetThreadCount());
+    bands = CappedBands(bands, width, height);
     for (int i = 0; i < bands; ++i) {
-        job.mins[i] = INT_MAX;
-        job.maxs[i] = INT_MIN;
+        job.mins[i] = 65535;
+        job.maxs[i] = 0;
     }
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     MP_MT_RunBands(MinMaxBand, &tmpl, height, bands);
-    job.lo = INT_MAX;
-    job.hi = INT_MIN;
+    job.lo = 65535;
+    job.hi = 0;
     for (int i = 0; i < bands; ++i) {
         job.lo = job.mins[i] < job.lo ? job.mins[i] : job.lo;
         job.hi = job.maxs[i] > job.hi ? job.maxs[i] : job.hi;
     }
+    // A flat map keeps its values.
+    if (job.lo >= job.hi)
+        return MP_SUCCESS;
+    std::vector<unsigned short> lut(65536);
+    const int range = job.hi - job.lo;
+    for (int i = 0; i < 65536; ++i)
+        lut[size_t(i)] = static_cast<unsigned short>(std::clamp(((i - job.lo) * 16383 / range) * 4, 0, 65535));
+    job.lut = lut.data();
     MP_MT_RunBands(StretchBand, &tmpl, height, bands);
     return MP_SUCCESS;
+}
+
+int MP_MT_InvertGrey16(unsigned short* map, int width, int height, int flag, const MP_Params*)
+{
+    if (!map)
+        return MP_ZEROPOINTER;
+    if (width <= 0 || height <= 0)
+        return MP_BADSIZE;
+    if (flag == 0)
+        return MP_SUCCESS;
+    ValueRange job{map, width};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(InvertBand, &tmpl, height, CappedBands(MP_MT_GetBandCount(), width, height));
+    return MP_SUCCESS;
+}
+
+int MP_MT_BlurGrey16(unsigned short* map, int width, int height, float radius)
+{
+    if (!map)
+        return MP_ZEROPOINTER;
+    if (width <= 0 || height <= 0)
+        return MP_BADSIZE;
+    if (!(radius >= 1.0f))
+        return MP_SUCCESS;
+    const int passes = radius <= 1.0f ? 1 : 2;
+    if (MP_GetPanoramaMode() != 0) {
+        auto record = std::make_unique<MP_Params>();
+        record->p[0][0] = radius;
+        record->p[1][0] = static_cast<float>(passes);
+        return MP_BlurGrey16Params(width, height, map, map, 2, 2, record.get());
+    }
+    return MP_MT_BlurUnsignedShortBufferKernelSize(static_cast<int>(radius), passes, width, height, map, map, 2, 2);
 }
 
 int MP_MT_BlurGrey16WithBuffer(unsigned short* map, int width, int height, float radius, unsigned short* scratch)

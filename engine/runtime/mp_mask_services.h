@@ -13,9 +13,14 @@ struct MP_Params;
 int MP_MT_CalcGrey16Luminance(const unsigned short* source, const unsigned short* weights, unsigned short* destination,
                               int width, int height, const MP_Params* params);
 
-// Detail map: the standard deviation of the 3x3 neighbourhood (edges clamped)
-// times sensitivity * 4, clamped to 65535. The unnamed arguments are unused here.
-int MP_MT_CalcGrey16DetailMap(float sensitivity, float, int, int, int bands, int width, int height,
+// Detail map: weighted variance V of the 3x3 neighbourhood (weights 1 2 1 /
+// 2 4 2 / 1 2 1; inner columns repeat the edge row at the top and bottom,
+// the edge columns take only neighbours inside the image, wrapped across the
+// sides in panorama mode), value (int)((V (1 - f) + f)^e 65535) with
+// f = ((1 - s) 0.99 + 0.01) 0.0001 and e = 0.8 - 0.799 sqrt(s), plus
+// (int)(lambda T) of the brightness term T, at most 65535; 65535 - value when
+// sign < 0. Rows in the given band count (capped for small images).
+int MP_MT_CalcGrey16DetailMap(float sensitivity, float lambda, float sign, float, int bands, int width, int height,
                               const unsigned short* source, unsigned short* destination, const MP_Params* params);
 
 // The detail map of MP_MT_CalcGrey16DetailMap, then the detail-range table of
@@ -28,8 +33,22 @@ int MP_MT_CalcGrey16DetailMapRange(float sensitivity, float lumWeight, int sign,
 // The shared 65536-entry detail-range table (the last one filled).
 const unsigned short* MP_MT_GetDetailRangeTable();
 
-// Stretches min..max of the map to 0..65535 in place; a flat map becomes 65535.
+// 8 x 8 block-grid map: (sqrt(dx^2 + dy^2) / (3.5 sqrt 2))^e 65535 with
+// dx = x mod 8 - 3.5, dy = y mod 8 - 3.5, e = (1 - s) 7 + 1, then the
+// brightness term and sign of the detail map. Nothing for a null map.
+int MP_MT_CalcGrey16BlockGridMap(float sensitivity, float lambda, float sign, int bands, int width, int height,
+                                 const unsigned short* source, unsigned short* destination, const MP_Params* params);
+
+// Stretches min..max of the map to 0..65532 in place (((v - min) 16383 /
+// (max - min)) 4); a flat map keeps its values.
 int MP_MT_NormalizeGrey16(unsigned short* map, int width, int height, const MP_Params* params);
+
+// 65535 - v for every value when flag is not 0.
+int MP_MT_InvertGrey16(unsigned short* map, int width, int height, int flag, const MP_Params* params);
+
+// Box blur in place through the blur services: nothing below radius 1, one
+// pass up to 1, else two; both axes wrap in panorama mode.
+int MP_MT_BlurGrey16(unsigned short* map, int width, int height, float radius);
 
 // Box blur in place: one pass up to radius 1, two above; rows wrap in
 // panorama mode, columns clamp. Nothing for a radius below 1.

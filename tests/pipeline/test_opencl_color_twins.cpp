@@ -73,34 +73,9 @@ int Bound(const std::string& name)
     return name == "MP_calcPixelSyntheticExposePicture" ? 8 : 2;
 }
 
-class OpenCLColorTwins : public ::testing::Test
+class OpenCLColorTwins : public TestOpenCL::TwinFixture
 {
 protected:
-    static OpenCLManager* m;
-    static cl_program built;
-
-    static void SetUpTestSuite()
-    {
-        m = TestOpenCL::StartCpuDevice();
-        ASSERT_NE(m, nullptr);
-        built = m->cpu_program;
-    }
-    static void TearDownTestSuite()
-    {
-        if (m)
-            m->cpu_program = built;
-        OpenCLManager::releaseInstance();
-        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(m, nullptr);
-        m->cpu_program = built;
-        MP_UI_SetCalcForceMode(0);
-        for (int i = 0; i < MP_KERNEL_SPEED_FLAG_COUNT; ++i)
-            MP_SetKernelSpeedFlagAt(i, 0);
-    }
-    void TearDown() override { m->cpu_program = built; }
 
     // The twin over a sub-rectangle of a random image (its rows and columns
     // given), next to the CPU driver on the same rectangle.
@@ -121,9 +96,6 @@ protected:
             << name;
     }
 };
-
-OpenCLManager* OpenCLColorTwins::m = nullptr;
-cl_program OpenCLColorTwins::built = nullptr;
 
 }  // namespace
 

@@ -1,8 +1,9 @@
-// The OpenCL kernels of colour-cloud and banding removal on PoCL's CPU device
-// against their CPU drivers, through the operator runner: the same record,
-// random smooth images and rectangles cut from them.
+// The OpenCL kernels of the HD luminance denoise and sharpen on PoCL's CPU
+// device, against their CPU drivers.
 
 #include <gtest/gtest.h>
+
+#include <QByteArray>
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/mp_defs.h"
-#include "engine/runtime/mp_init.h"
+#include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "pipeline/mp_kernel_traits.h"
-#include "engine/operators/mp_params.h"
 #include "pipeline/opencl_manager.h"
 #include "tests/support/opencl_device.h"
 
@@ -24,81 +23,29 @@ namespace {
 
 using Image = std::vector<unsigned short>;
 
-class OpenCLDenoiseTwins : public ::testing::Test
-{
-protected:
-    static OpenCLManager* m;
+const char* const kTwins[] = {"MP_calcPixelDeNoiseLumHD", "MP_calcPixelHDLumSharpen"};
 
-    static void SetUpTestSuite()
-    {
-        MP_UI_Init(nullptr, 8, 800, 600);
-        m = TestOpenCL::StartCpuDevice();
-        ASSERT_NE(m, nullptr);
-    }
-
-    static void TearDownTestSuite()
-    {
-        OpenCLManager::releaseInstance();
-        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
-    }
-
-    void SetUp() override
-    {
-        MP_UI_SetCalcForceMode(0);
-        MP_UI_SetUnitKernelMultiplier(1.0f);
-        for (int i = 0; i < MP_KERNEL_SPEED_FLAG_COUNT; ++i)
-            MP_SetKernelSpeedFlagAt(i, 0);
-    }
-};
-
-OpenCLManager* OpenCLDenoiseTwins::m = nullptr;
-
-// Smooth colour waves with seeded noise.
-Image Smooth(int w, int h, unsigned seed)
+// A smooth pattern with noise of the given amplitude (amp 32767: plain noise).
+Image Textured(int w, int h, int amp, unsigned seed)
 {
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> phase(0.0, 6.28), freq(0.01, 0.05);
-    std::normal_distribution<double> noise(0.0, 1200.0);
-    double a[3], b[3], fx[3], fy[3];
-    for (int c = 0; c < 3; ++c) {
-        a[c] = phase(rng);
-        b[c] = phase(rng);
-        fx[c] = freq(rng);
-        fy[c] = freq(rng);
-    }
+    std::uniform_int_distribution<int> d(-amp, amp);
     Image img(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) {
-                const double v = 30000.0 + 12000.0 * std::sin(fx[c] * x + a[c]) + 9000.0 * std::cos(fy[c] * y + b[c]);
-                img[(size_t(y) * w + x) * 3 + c] =
-                    static_cast<unsigned short>(std::clamp(v + noise(rng), 0.0, 65535.0));
+                const float base = 32000.0f + 14000.0f * std::sin(float(x) * 0.35f + float(c)) * std::cos(float(y) * 0.25f);
+                img[(size_t(y) * w + x) * 3 + c] = static_cast<unsigned short>(std::clamp(int(base) + d(rng), 0, 65535));
             }
     return img;
 }
 
-Image Cut(const Image& img, int w, int x0, int y0, int cw, int ch)
-{
-    Image out(size_t(cw) * ch * 3);
-    for (int y = 0; y < ch; ++y)
-        std::copy_n(img.begin() + (size_t(y0 + y) * w + x0) * 3, size_t(cw) * 3, out.begin() + size_t(y) * cw * 3);
-    return out;
-}
-
-double MeanError(const Image& a, const Image& b)
-{
-    double s = 0.0;
-    for (size_t i = 0; i < a.size(); ++i)
-        s += std::abs(double(a[i]) - double(b[i]));
-    return s / double(a.size());
-}
-
-MP_Params Record(float radius, float strength)
+MP_Params Params(float strength, float quality)
 {
     MP_Params p = TestOpenCL::Record();
-    p.kernel_exponent = 2.0f;
-    p.p[0][0] = radius;
-    p.p[1][0] = strength;
+    p.previewscalingfactor = 1.0f;
+    p.p[0][0] = strength;
+    p.p[1][0] = quality;
     for (int i = 0; i < 6; ++i) {
         p.p[2][2 * i] = 0.2f * float(i);
         p.p[2][2 * i + 1] = 1.0f;
@@ -107,40 +54,94 @@ MP_Params Record(float radius, float strength)
     return p;
 }
 
+class OpenCLDenoiseTwins : public TestOpenCL::TwinFixture
+{
+protected:
+
+    static void Compare(const char* name, const MP_Params& params, const Image& src, int w, int h, Image* device,
+                        Image* cpu, bool expectDevice = true)
+    {
+        Image in = src;
+        *device = Image(src.size(), 7);
+        MP_Params p = params;
+        ASSERT_EQ(m->executeKernel(name, w, h, in.data(), device->data(), 6, 6, &p, -1, 0.0f, 1.0f), 0) << name;
+        EXPECT_EQ(MP_GetCalcMode(), expectDevice ? MP_CALCMODE_OPENCL_CPU : MP_CALCMODE_CPU) << name;
+        in = src;
+        *cpu = Image(src.size(), 7);
+        p = params;
+        ASSERT_EQ(MP_ExecuteKernelCPU(name, w, h, in.data(), cpu->data(), 6, 6, &p, -1, 0.0f, 1.0f), 0) << name;
+    }
+};
+
 }  // namespace
 
-TEST_F(OpenCLDenoiseTwins, KernelsFollowTheirDrivers)
+TEST_F(OpenCLDenoiseTwins, DenoiseKernelAgreesWithTheDriver)
 {
-    // The kernel's weights are of the same form (Gaussian of the footprint,
-    // reciprocal of the luminance distance, the detail gate of the mean
-    // distance) but not the same numbers, so the two agree within a mean
-    // error well below what either operator changes.
-    const int w = 72, h = 56;
-    for (const char* name : {"MP_calcPixelColorClouds", "MP_calcPixelDeNoiseBanding"}) {
-        for (unsigned seed : {1u, 2u, 3u}) {
-            const Image whole = Smooth(w, h, seed);
-            struct SRect
-            {
-                int x, y, w, h;
-            };
-            for (const SRect r : {SRect{0, 0, w, h}, SRect{9, 5, 37, 29}, SRect{40, 30, 31, 17}}) {
-                const Image src = Cut(whole, w, r.x, r.y, r.w, r.h);
-                MP_Params p = Record(0.02f + 0.01f * float(seed), 1.0f);
-                Image device = src;
-                testing::internal::CaptureStdout();
-                MP_UI_SetDebugOutput(1);
-                ASSERT_EQ(m->executeKernel(name, r.w, r.h, device.data(), device.data(), 6, 6, &p, -1, 0.0f, 1.0f),
-                          0);
-                MP_UI_SetDebugOutput(0);
-                const std::string log = testing::internal::GetCapturedStdout();
-                ASSERT_NE(log.find(std::string(name) + "/OCL_CPU"), std::string::npos) << log;
-                Image cpu = src, out(src.size(), 7);
-                MP_Params q = p;
-                ASSERT_EQ(MP_ExecuteKernelCPU(name, r.w, r.h, cpu.data(), out.data(), 6, 6, &q, -1, 0.0f, 0.0f), 0);
-                const double change = MeanError(out, src), error = MeanError(device, out);
-                EXPECT_GT(change, 100.0) << name << " " << seed;
-                EXPECT_LT(error, 0.2 * change) << name << " " << seed << " rect " << r.x << "," << r.y;
-            }
+    // The kernel evaluates exp per candidate where the driver looks its
+    // weight up in a table of the truncated distance: a mean difference of
+    // one or two codes, single pixels a few dozen apart.
+    struct SCase
+    {
+        int w, h, amp;
+        float strength, quality;
+    };
+    const SCase cases[] = {{64, 48, 1500, 0.5f, 0.223f}, {37, 11, 4000, 0.8f, 1.0f}, {1, 5, 1500, 0.5f, 0.0f},
+                           {23, 17, 32767, 0.3f, 0.445f}};
+    for (const SCase& c : cases) {
+        const Image src = Textured(c.w, c.h, c.amp, unsigned(c.w * 7 + c.h));
+        Image device, cpu;
+        Compare(kTwins[0], Params(c.strength, c.quality), src, c.w, c.h, &device, &cpu);
+        double sum = 0.0;
+        int worst = 0;
+        for (size_t i = 0; i < cpu.size(); ++i) {
+            const int d = std::abs(int(device[i]) - int(cpu[i]));
+            sum += d;
+            worst = std::max(worst, d);
         }
+        EXPECT_LT(sum / double(cpu.size()), 2.0) << c.w << "x" << c.h;
+        EXPECT_LE(worst, 64) << c.w << "x" << c.h;
+        EXPECT_NE(cpu, src) << c.w << "x" << c.h;
     }
+}
+
+TEST_F(OpenCLDenoiseTwins, SharpenKernelMovesTheSameWay)
+{
+    // The sharpen kernel has its own width (0.2 against 0.09) and overshoot
+    // (2 S - E against S + 1.2 (S - E)): both push every pixel away from its
+    // non-local mean, so where the driver raises a pixel the kernel does too.
+    const int w = 48, h = 36;
+    const Image src = Textured(w, h, 1500, 11);
+    Image device, cpu;
+    Compare(kTwins[1], Params(0.5f, 0.223f), src, w, h, &device, &cpu);
+    int agree = 0, moved = 0;
+    for (size_t i = 0; i < cpu.size(); ++i) {
+        const int dc = int(cpu[i]) - int(src[i]), dd = int(device[i]) - int(src[i]);
+        if (std::abs(dc) < 200)
+            continue;
+        ++moved;
+        agree += (dc > 0) == (dd > 0);
+    }
+    ASSERT_GT(moved, 100);
+    EXPECT_GT(agree, moved * 9 / 10);
+}
+
+TEST_F(OpenCLDenoiseTwins, AKernelMissingFromItsProgramFallsBackToTheDriversBytes)
+{
+    QByteArray source = m->kernelSource();
+    for (const char* name : kTwins)
+        source.replace(QByteArray(name) + "(", QByteArray(name) + "_missing(");
+    cl_program broken = TestOpenCL::Build(m, source);
+    ASSERT_NE(broken, nullptr);
+    m->cpu_program = broken;
+    const Image src = Textured(29, 13, 2000, 5);
+    for (const char* name : kTwins) {
+        Image device, cpu;
+        testing::internal::CaptureStdout();
+        Compare(name, Params(0.6f, 0.3f), src, 29, 13, &device, &cpu, false);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(device, cpu) << name;
+        EXPECT_NE(cpu, src) << name;
+    }
+    m->cpu_program = built;
+    m->clReleaseProgram(broken);
 }

@@ -12,6 +12,7 @@
 #include "engine/runtime/mp_defs.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/operators/mp_params.h"
+#include "pipeline/mp_kernel_traits.h"
 #include "pipeline/opencl_manager.h"
 
 namespace TestOpenCL {
@@ -64,5 +65,38 @@ inline MP_Params Record()
     p.kernel_exponent = 1.0f;
     return p;
 }
+
+// Fixture of the kernel-against-driver tests: one manager on the CPU device
+// for the suite, every kernel allowed on it, the built program put back
+// after each test (a test may swap in a broken one).
+class TwinFixture : public ::testing::Test
+{
+protected:
+    static inline OpenCLManager* m = nullptr;
+    static inline cl_program built = nullptr;
+
+    static void SetUpTestSuite()
+    {
+        m = StartCpuDevice();
+        ASSERT_NE(m, nullptr);
+        built = m->cpu_program;
+    }
+    static void TearDownTestSuite()
+    {
+        if (m)
+            m->cpu_program = built;
+        OpenCLManager::releaseInstance();
+        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(m, nullptr);
+        m->cpu_program = built;
+        MP_UI_SetCalcForceMode(0);
+        for (int i = 0; i < MP_KERNEL_SPEED_FLAG_COUNT; ++i)
+            MP_SetKernelSpeedFlagAt(i, 0);
+    }
+    void TearDown() override { m->cpu_program = built; }
+};
 
 }  // namespace TestOpenCL

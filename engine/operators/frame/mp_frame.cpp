@@ -189,24 +189,31 @@ int MP_CalcHDPassCount(int width, int height, int threads)
 
 void MP_RunOperatorHDPasses(TaskFunc func, MP_Params* params, int width, int height)
 {
+    MP_RunHDPasses(func, params, &g_OperatorJob, width, height, MP_CalcHDPassCount(width, height, MP_GetThreadCount()));
+}
+
+void MP_RunHDPasses(TaskFunc func, MP_Params* params, void* job, int width, int height, int passes)
+{
     if (!func || width <= 0 || height <= 0)
         return;
     const int n = MP_MT_GetBandCount();
-    const int passes = MP_CalcHDPassCount(width, height, MP_GetThreadCount());
+    passes = std::max(1, passes);
     TaskFuncParams t{};
     t.params = params;
-    t.job = &g_OperatorJob;
+    t.job = job;
     t.x1 = width;
     t.task_count = n;
     for (int k = 0; k < passes; ++k) {
         t.y0 = MP_PassStart(k, passes, height);
         t.y1 = MP_PassStart(k + 1, passes, height);
-        for (int l = 0; l < n && l < width; ++l) {
-            t.x0 = l;
-            t.task_index = l;
-            MP_MT_RunTask(func, &t);
+        if (t.y1 > t.y0) {
+            for (int l = 0; l < n && l < width; ++l) {
+                t.x0 = l;
+                t.task_index = l;
+                MP_MT_RunTask(func, &t);
+            }
+            MP_MT_WaitForTasks();
         }
-        MP_MT_WaitForTasks();
         MP_ReportKernelProgress(static_cast<float>(k + 1) / static_cast<float>(passes));
     }
 }

@@ -195,6 +195,8 @@ int MP_FrameAbortCode();
 // progress after every pass.
 int MP_CalcHDPassCount(int width, int height, int threads);
 void MP_RunOperatorHDPasses(TaskFunc func, MP_Params* params, int width, int height);
+// The same with another module's job record and a given pass count.
+void MP_RunHDPasses(TaskFunc func, MP_Params* params, void* job, int width, int height, int passes);
 
 // Copies a scratch result into the destination in bands, unless the run was
 // aborted (the scratch then holds stale rows and the destination, often the
