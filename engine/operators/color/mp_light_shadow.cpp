@@ -11,6 +11,8 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kInv32767 = 1.0f / 32767.0f;
@@ -31,8 +33,20 @@ inline float Luminance(const float c[3], const unsigned short* weights, const MP
     return p->lumr * c[0] + p->lumg * c[1] + p->lumb * c[2];
 }
 
+// Curve T at v on its index scale 0..65535, read between the two entries
+// around v: a truncated index would cost up to a code of the curve.
+inline float CurveAt(const float* T, float v)
+{
+    const float x = v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f;
+    const int i0 = static_cast<int>(x);
+    const int i = i0 < 65534 ? i0 : 65534;
+    const float f = x - static_cast<float>(i);
+    return T[i] + f * (T[i + 1] - T[i]);
+}
+
 // Clips (when Clip) and the two curves on c scaled by `unit` (1 or 65535);
-// L is the luminance on the unit scale 0..1. Branch-free.
+// L is the luminance on the unit scale 0..1. Each curve step is written as
+// c + w (T(c) - c), so an identity curve leaves c exactly. Branch-free.
 template <bool Clip>
 inline void LightShadowCurves(float white, float black, float L, float unit, const float in[3], float out[3])
 {
@@ -46,8 +60,8 @@ inline void LightShadowCurves(float white, float black, float L, float unit, con
     const float wh = L * L, ws = (1.0f - L) * 0.5f;
     const float toIndex = 65535.0f / unit;
     for (int k = 0; k < 3; ++k) {
-        const float c1 = wh * MP_OperatorTable[MP_TableIndex(c[k] * toIndex)] + (1.0f - wh) * c[k];
-        out[k] = ws * MP_MaskCurveTable[MP_TableIndex(c1 * toIndex)] + (1.0f - ws) * c1;
+        const float c1 = c[k] + wh * (CurveAt(MP_OperatorTable, c[k] * toIndex) - c[k]);
+        out[k] = c1 + ws * (CurveAt(MP_MaskCurveTable, c1 * toIndex) - c1);
     }
 }
 
@@ -100,11 +114,12 @@ void LightShadowTableRange(const TaskFuncParams& t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const float a2 = job.curveexp[0] * job.curveexp[0], s = job.curveexp[1];
-    const float scale = Scaled ? 65535.0f : 1.0f;
+    const double scale = Scaled ? 65535.0 : 1.0;
+    // Double precision, so that an identity curve holds every entry exactly.
     for (int i = t.y0; i < t.y1; ++i) {
-        const float x = static_cast<float>(i) * MP_INV65535;
-        MP_OperatorTable[i] = MP_ClampUnit(std::pow(x, a2)) * scale;
-        MP_MaskCurveTable[i] = MP_ClampUnit(std::pow(0.999f * x + 0.001f, s)) * scale;
+        const double x = static_cast<double>(i) / 65535.0;
+        MP_OperatorTable[i] = static_cast<float>(std::clamp(std::pow(x, double(a2)), 0.0, 1.0) * scale);
+        MP_MaskCurveTable[i] = static_cast<float>(std::clamp(std::pow(0.999 * x + 0.001, double(s)), 0.0, 1.0) * scale);
     }
 }
 
@@ -203,48 +218,57 @@ int MP_calcLightShadowTMStep(int width, int height, unsigned short* source, unsi
 
 // ---- Colour light and shadow ---------------------------------------------------------
 
+namespace {
+
+// Exponent of a colour light-and-shadow slider, in double precision (the
+// curves' rescaling magnifies a rounded exponent to a tenth of a code).
+double ColorExponent(float v)
+{
+    double f = double(v) * 0.99 + 0.01;
+    if (f < 0.5)
+        f *= 0.25;
+    if (f >= 0.5)
+        f -= 0.375;
+    return f * 10.0;
+}
+
+// Curves Th (0) and Ts (1) in double precision: the rescaling to R + G + B
+// cancels most of each value, and single precision loses up to a code there.
+double g_ColorCurves[2][65536];
+
+}  // namespace
+
 void MP_ColorLightShadowTables(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const float ph = job.curveexp[0], ps = job.curveexp[1];
+    const double ph = ColorExponent(MP_SliderValue(t.params, 0)), ps = ColorExponent(MP_SliderValue(t.params, 1));
     const double ln2 = std::log(2.0);
-    const float nh = static_cast<float>(std::pow(ln2, static_cast<double>(ph)));
-    const float ns = static_cast<float>(std::pow(ln2, static_cast<double>(ps)));
+    const double nh = std::pow(ln2, ph), ns = std::pow(ln2, ps);
     for (int i = t.y0; i < t.y1; ++i) {
-        const float l = logf(1.0f + static_cast<float>(i) * MP_INV65535);
-        MP_OperatorTable[i] = powf(l, ph) / nh;
-        MP_MaskCurveTable[i] = powf(l, ps) / ns;
+        const double l = std::log(1.0 + static_cast<double>(i) / 65535.0);
+        g_ColorCurves[0][i] = std::pow(l, ph) / nh;
+        g_ColorCurves[1][i] = std::pow(l, ps) / ns;
+        MP_OperatorTable[i] = static_cast<float>(g_ColorCurves[0][i]);
+        MP_MaskCurveTable[i] = static_cast<float>(g_ColorCurves[1][i]);
     }
 }
 
 namespace {
 
-// Exponent of a colour light-and-shadow slider.
-float ColorExponent(float v)
-{
-    float f = v * 0.99f + 0.01f;
-    if (f < 0.5f)
-        f *= 0.25f;
-    if (f >= 0.5f)
-        f -= 0.375f;
-    return f * 10.0f;
-}
-
-// Result F (unclamped) of the 16-bit pixel px with 14-bit luminance weights.
-inline void ColorLightShadowPixel(const unsigned short* px, const int64_t wt[3], float F[3])
+// Result F (unclamped, double precision) of the 16-bit pixel px with 14-bit
+// luminance weights.
+inline void ColorLightShadowPixel(const unsigned short* px, const int64_t wt[3], double F[3])
 {
     const int64_t l16 = (px[0] * wt[0] + px[1] * wt[1] + px[2] * wt[2]) >> 14;
-    const float l = static_cast<float>(l16) / 65535.0f;
+    const double l = static_cast<double>(l16) / 65535.0;
     const bool shadow = l16 < 32767;
-    const float* T = shadow ? MP_MaskCurveTable : MP_OperatorTable;
-    const float w = shadow ? (0.5f - l) * 2.0f : (l - 0.5f) * 2.0f;
-    float c[3];
-    MP_UnitLoad(c, px);
-    const float sum = c[0] + c[1] + c[2];
-    const float tsum = T[px[0]] + T[px[1]] + T[px[2]];
-    const float k = (tsum > 0.0f ? sum / tsum : 1.0f) * w;
+    const double* T = g_ColorCurves[shadow ? 1 : 0];
+    const double w = shadow ? (0.5 - l) * 2.0 : (l - 0.5) * 2.0;
+    const double c[3] = {px[0] / 65535.0, px[1] / 65535.0, px[2] / 65535.0};
+    const double sum = c[0] + c[1] + c[2];
+    const double tsum = T[px[0]] + T[px[1]] + T[px[2]];
+    const double k = (tsum > 0.0 ? sum / tsum : 1.0) * w;
     for (int i = 0; i < 3; ++i)
-        F[i] = (1.0f - w) * c[i] + T[px[i]] * k;
+        F[i] = (1.0 - w) * c[i] + T[px[i]] * k;
 }
 
 inline void Weights14(const MP_Params* p, int64_t wt[3])
@@ -261,10 +285,12 @@ void ColorLightShadowPlainBand(TaskFuncParams t)
     Weights14(t.params, wt);
     const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; i += 3) {
-        float F[3];
+        double F[3];
         ColorLightShadowPixel(job.source + i, wt, F);
-        for (int k = 0; k < 3; ++k)
-            job.dest[i + k] = MP_UnitStore(MP_ClampUnit(F[k]));
+        for (int k = 0; k < 3; ++k) {
+            const double v = F[k] > 0.0 ? (F[k] < 1.0 ? F[k] : 1.0) : 0.0;
+            job.dest[i + k] = static_cast<unsigned short>(static_cast<int>(v * 65535.0));
+        }
     }
 }
 
@@ -275,7 +301,10 @@ void ColorLightShadowFullBand(TaskFuncParams t)
     Weights14(t.params, wt);
     const std::size_t w = static_cast<std::size_t>(job.width);
     MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
-        ColorLightShadowPixel(job.source + (static_cast<std::size_t>(y) * w + x) * 3, wt, F);
+        double D[3];
+        ColorLightShadowPixel(job.source + (static_cast<std::size_t>(y) * w + x) * 3, wt, D);
+        for (int k = 0; k < 3; ++k)
+            F[k] = static_cast<float>(D[k]);
         return 1.0f;
     });
 }
@@ -288,8 +317,8 @@ int MP_calcPixelColorLightShadow(int width, int height, unsigned short* source, 
     return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
         MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
         MP_OperatorJob& job = g_OperatorJob;
-        job.curveexp[0] = ColorExponent(MP_SliderValue(params, 0));
-        job.curveexp[1] = ColorExponent(MP_SliderValue(params, 1));
+        job.curveexp[0] = static_cast<float>(ColorExponent(MP_SliderValue(params, 0)));
+        job.curveexp[1] = static_cast<float>(ColorExponent(MP_SliderValue(params, 1)));
         MP_RunTableTask(MP_ColorLightShadowTables, params);
         const bool full = MP_OperatorNeedsComposition(job, params);
         MP_RunOperatorMultiPass(full ? ColorLightShadowFullBand : ColorLightShadowPlainBand, params, height);
