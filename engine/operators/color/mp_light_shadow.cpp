@@ -5,6 +5,7 @@
 
 #include "engine/operators/color/mp_color_tone.h"
 #include "engine/operators/color/mp_operator_rows.h"
+#include "engine/operators/color/mp_planar_rows.h"
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime/mp_shapes.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -23,61 +25,62 @@ inline unsigned short WeightWord(float w)
     return static_cast<unsigned short>(MP_ClampUnit(w) * 32767.0f);
 }
 
-// Luminance of c (scale 0..1 or 0..65535) by the parameter weights, or by the
-// pre-filter copy's per-pixel weights (32767 = 1) when given.
-inline float Luminance(const float c[3], const unsigned short* weights, const MP_Params* p)
+// Luminance of c (scale 0..1 or 0..65535) by the pre-filter copy's
+// per-pixel weights (32767 = 1).
+inline float Luminance(const float c[3], const unsigned short* weights)
 {
-    if (weights)
-        return (static_cast<float>(weights[0]) * c[0] + static_cast<float>(weights[1]) * c[1] +
-                static_cast<float>(weights[2]) * c[2]) * kInv32767;
-    return p->lumr * c[0] + p->lumg * c[1] + p->lumb * c[2];
+    return (static_cast<float>(weights[0]) * c[0] + static_cast<float>(weights[1]) * c[1] +
+            static_cast<float>(weights[2]) * c[2]) * kInv32767;
 }
 
-// Curve T at v on its index scale 0..65535, read between the two entries
-// around v: a truncated index would cost up to a code of the curve.
-inline float CurveAt(const float* T, float v)
+// Curve T at v on its index scale 0..65535 (one value or four), read between
+// the two entries around v: a truncated index would cost up to a code.
+template <class V>
+inline V CurveAt(const float* T, V v)
 {
-    const float x = v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f;
-    const int i0 = static_cast<int>(x);
-    const int i = i0 < 65534 ? i0 : 65534;
-    const float f = x - static_cast<float>(i);
-    return T[i] + f * (T[i + 1] - T[i]);
+    using oprows::Lookup;
+    const V zero = V{} + 0.0f, top = zero + 65535.0f;
+    const V x = v > zero ? (v < top ? v : top) : zero;
+    const auto i0 = oprows::Truncate(x);
+    const auto last = decltype(i0){} + 65534;
+    const auto i = i0 < last ? i0 : last;
+    const V f = x - oprows::ToFloat(i);
+    const V lo = Lookup(T, i);
+    return lo + f * (Lookup(T, i + 1) - lo);
 }
 
 // Clips (when Clip) and the two curves on c scaled by `unit` (1 or 65535);
 // L is the luminance on the unit scale 0..1. Each curve step is written as
-// c + w (T(c) - c), so an identity curve leaves c exactly. Branch-free.
-template <bool Clip>
-inline void LightShadowCurves(float white, float black, float L, float unit, const float in[3], float out[3])
+// c + w (T(c) - c), so an identity curve leaves c exactly. Branch-free, for
+// one pixel or four (V = float or oprows::Vec4).
+template <bool Clip, class V>
+inline void LightShadowCurves(float white, float black, V L, float unit, const V in[3], V out[3])
 {
-    float c[3] = {in[0], in[1], in[2]};
+    V c[3] = {in[0], in[1], in[2]};
     if constexpr (Clip) {
-        const float k = L > white ? white / L : 1.0f;
-        const bool drop = L < black;
-        for (float& v : c)
-            v = drop ? 0.0f : (L > white ? v * k : v);
+        const V zero = V{} + 0.0f, one = zero + 1.0f, w = zero + white;
+        const V k = L > w ? white / L : one;
+        const auto drop = L < zero + black;
+        for (V& v : c)
+            v = drop ? zero : (L > w ? v * k : v);
     }
-    const float wh = L * L, ws = (1.0f - L) * 0.5f;
+    const V wh = L * L, ws = (1.0f - L) * 0.5f;
     const float toIndex = 65535.0f / unit;
     for (int k = 0; k < 3; ++k) {
-        const float c1 = c[k] + wh * (CurveAt(MP_OperatorTable, c[k] * toIndex) - c[k]);
+        const V c1 = c[k] + wh * (CurveAt(MP_OperatorTable, c[k] * toIndex) - c[k]);
         out[k] = c1 + ws * (CurveAt(MP_MaskCurveTable, c1 * toIndex) - c1);
     }
 }
 
-// Plain rows on the 0..65535 scale; weights the per-pixel copy or null.
-template <bool Clip, bool PerPixel>
-inline void LightShadowPixels(const unsigned short* in, unsigned short* out, const unsigned short* weights,
-                                  std::size_t first, std::size_t end, float lr, float lg, float lb, float white,
-                                  float black)
+// Plain rows on the 0..65535 scale with the per-pixel copy's weights.
+template <bool Clip>
+inline void LightShadowPerPixel(const unsigned short* in, unsigned short* out, const unsigned short* weights,
+                                std::size_t first, std::size_t end, float white, float black)
 {
     for (std::size_t i = first; i < end; i += 3) {
         const float c[3] = {static_cast<float>(in[i]), static_cast<float>(in[i + 1]), static_cast<float>(in[i + 2])};
-        const float l = PerPixel ? (static_cast<float>(weights[i]) * c[0] + static_cast<float>(weights[i + 1]) * c[1] +
-                                    static_cast<float>(weights[i + 2]) * c[2]) * kInv32767
-                                 : lr * c[0] + lg * c[1] + lb * c[2];
         float r[3];
-        LightShadowCurves<Clip>(white, black, l / 65535.0f, 65535.0f, c, r);
+        LightShadowCurves<Clip>(white, black, Luminance(c, weights + i) / 65535.0f, 65535.0f, c, r);
         for (int k = 0; k < 3; ++k)
             out[i + k] = oprows::Sat16(r[k]);
     }
@@ -88,24 +91,42 @@ void LightShadowPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    const auto [first, end] = MP_BandValues(t, job.width);
-    if (job.colmap)
-        LightShadowPixels<Clip, true>(job.source, job.dest, job.colmap, first, end, p->lumr, p->lumg, p->lumb,
-                                      job.clipwhite, job.clipblack);
-    else
-        LightShadowPixels<Clip, false>(job.source, job.dest, nullptr, first, end, p->lumr, p->lumg, p->lumb,
-                                       job.clipwhite, job.clipblack);
+    if (job.colmap) {
+        const auto [first, end] = MP_BandValues(t, job.width);
+        LightShadowPerPixel<Clip>(job.source, job.dest, job.colmap, first, end, job.clipwhite, job.clipblack);
+        return;
+    }
+    const float lr = p->lumr, lg = p->lumg, lb = p->lumb, white = job.clipwhite, black = job.clipblack;
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        using V = std::remove_reference_t<decltype(r)>;
+        const V c[3] = {r, g, b};
+        V o[3];
+        LightShadowCurves<Clip>(white, black, (lr * r + lg * g + lb * b) / 65535.0f, 65535.0f, c, o);
+        r = o[0];
+        g = o[1];
+        b = o[2];
+    });
 }
 
 template <bool Clip>
 void LightShadowFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t w = static_cast<std::size_t>(job.width);
-    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        const unsigned short* cm = job.colmap ? job.colmap + (static_cast<std::size_t>(y) * w + x) * 3 : nullptr;
-        LightShadowCurves<Clip>(job.clipwhite, job.clipblack, Luminance(S, cm, t.params), 1.0f, S, F);
-        return 1.0f;
+    if (job.colmap) {
+        const std::size_t w = static_cast<std::size_t>(job.width);
+        MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+            const unsigned short* cm = job.colmap + (static_cast<std::size_t>(y) * w + x) * 3;
+            LightShadowCurves<Clip>(job.clipwhite, job.clipblack, Luminance(S, cm), 1.0f, S, F);
+            return 1.0f;
+        });
+        return;
+    }
+    const MP_Params* p = t.params;
+    const float lr = p->lumr, lg = p->lumg, lb = p->lumb, white = job.clipwhite, black = job.clipblack;
+    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
+        LightShadowCurves<Clip>(white, black, V(lr * S[0] + lg * S[1] + lb * S[2]), 1.0f, S, F);
+        return V{} + 1.0f;
     });
 }
 

@@ -420,9 +420,10 @@ TEST_F(ColorTone, PastelKeepsGreysGreyAndStrengthZeroKeepsColours)
 
 // ---- Hue, saturation and value --------------------------------------------------------
 
-// The hue drivers run four pixels at a time: every pixel of an image gets the
-// bytes it gets alone (one pixel takes the single-pixel form), plain and full path.
-TEST_F(ColorTone, HueDriversGiveEachPixelItsSinglePixelBytes)
+// The hue and light-and-shadow drivers run four pixels at a time: every
+// pixel of an image gets the bytes it gets alone (one pixel takes the
+// single-pixel form), plain and full path.
+TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
 {
     const int w = 37, h = 11;
     Image src = fusiontest::Noise(w, h, 9);
@@ -430,23 +431,42 @@ TEST_F(ColorTone, HueDriversGiveEachPixelItsSinglePixelBytes)
         src[3 * i] = src[3 * i + 1] = src[3 * i + 2] = static_cast<unsigned short>(i * 5957);
     src[36] = 65535;
     src[37] = src[38] = 0;
-    const std::pair<const char*, int> drivers[] = {
-        {"MP_calcPixelHSL", 4}, {"MP_calcPixelRYBHSL", 4}, {"MP_calcPixelAdjustHSL", 5}};
-    for (const auto& [name, layerRow] : drivers)
+    struct SCase
+    {
+        const char* name;
+        int layerRow;
+        std::function<std::unique_ptr<MP_Params>()> make;
+    };
+    const SCase cases[] = {
+        {"MP_calcPixelHSL", 4, [] { return HSLParams(0.6f, 0.7f, 0.45f); }},
+        {"MP_calcPixelRYBHSL", 4, [] { return HSLParams(0.3f, 0.4f, 0.55f); }},
+        {"MP_calcPixelAdjustHSL", 5,
+         [] {
+             auto p = SliderParams({0.7f, 0.8f, 0.6f, 0.2f});
+             p->p[4][2] = 0.9f;
+             p->p[4][3] = 0.5f;
+             p->p[4][4] = 0.1f;
+             return p;
+         }},
+        {"MP_calcPixelLightShadow", 4,
+         [] {
+             auto p = LightShadowParams();
+             p->p[0][0] = 0.6f;
+             p->p[1][0] = 0.1f;
+             p->p[2][0] = 0.7f;
+             p->p[3][0] = 0.3f;
+             return p;
+         }},
+    };
+    for (const SCase& c : cases)
         for (float opacity : {100.0f, 99.0f}) {
-            auto p = std::string(name) == "MP_calcPixelAdjustHSL" ? SliderParams({0.7f, 0.8f, 0.6f, 0.2f})
-                                                                   : HSLParams(0.6f, 0.7f, 0.45f);
-            if (layerRow == 5) {
-                p->p[4][2] = 0.9f;
-                p->p[4][3] = 0.5f;
-                p->p[4][4] = 0.1f;
-            }
-            p->p[layerRow][1] = opacity;
-            const Image all = RunOp(name, src, w, h, p.get());
+            auto p = c.make();
+            p->p[c.layerRow][1] = opacity;
+            const Image all = RunOp(c.name, src, w, h, p.get());
             for (size_t i = 0; i < size_t(w) * h; i += 7) {
                 const Image one(src.begin() + 3 * i, src.begin() + 3 * i + 3);
-                ASSERT_EQ(RunOp(name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
-                    << name << " opacity " << opacity << " pixel " << i;
+                ASSERT_EQ(RunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
+                    << c.name << " opacity " << opacity << " pixel " << i;
             }
         }
 }
