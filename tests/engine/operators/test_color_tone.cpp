@@ -420,57 +420,6 @@ TEST_F(ColorTone, PastelKeepsGreysGreyAndStrengthZeroKeepsColours)
 
 // ---- Hue, saturation and value --------------------------------------------------------
 
-// The hue and light-and-shadow drivers run four pixels at a time: every
-// pixel of an image gets the bytes it gets alone (one pixel takes the
-// single-pixel form), plain and full path.
-TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
-{
-    const int w = 37, h = 11;
-    Image src = fusiontest::Noise(w, h, 9);
-    for (int i = 0; i < 12; ++i)  // greys and a pure red among the noise
-        src[3 * i] = src[3 * i + 1] = src[3 * i + 2] = static_cast<unsigned short>(i * 5957);
-    src[36] = 65535;
-    src[37] = src[38] = 0;
-    struct SCase
-    {
-        const char* name;
-        int layerRow;
-        std::function<std::unique_ptr<MP_Params>()> make;
-    };
-    const SCase cases[] = {
-        {"MP_calcPixelHSL", 4, [] { return HSLParams(0.6f, 0.7f, 0.45f); }},
-        {"MP_calcPixelRYBHSL", 4, [] { return HSLParams(0.3f, 0.4f, 0.55f); }},
-        {"MP_calcPixelAdjustHSL", 5,
-         [] {
-             auto p = SliderParams({0.7f, 0.8f, 0.6f, 0.2f});
-             p->p[4][2] = 0.9f;
-             p->p[4][3] = 0.5f;
-             p->p[4][4] = 0.1f;
-             return p;
-         }},
-        {"MP_calcPixelLightShadow", 4,
-         [] {
-             auto p = LightShadowParams();
-             p->p[0][0] = 0.6f;
-             p->p[1][0] = 0.1f;
-             p->p[2][0] = 0.7f;
-             p->p[3][0] = 0.3f;
-             return p;
-         }},
-    };
-    for (const SCase& c : cases)
-        for (float opacity : {100.0f, 99.0f}) {
-            auto p = c.make();
-            p->p[c.layerRow][1] = opacity;
-            const Image all = RunOp(c.name, src, w, h, p.get());
-            for (size_t i = 0; i < size_t(w) * h; i += 7) {
-                const Image one(src.begin() + 3 * i, src.begin() + 3 * i + 3);
-                ASSERT_EQ(RunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
-                    << c.name << " opacity " << opacity << " pixel " << i;
-            }
-        }
-}
-
 TEST_F(ColorTone, HSLShiftsHueSaturationAndValue)
 {
     struct SCase
@@ -926,6 +875,38 @@ TEST_F(ColorTone, FullPathWithAKeepingBlendGivesThePlainBytes)
         for (size_t i = 0; i < src.size(); ++i)
             ASSERT_NEAR(full[i], plain[i], 1) << c.name << " " << i;
     }
+}
+
+// The hue and light-and-shadow drivers run four pixels at a time: every
+// pixel of an image gets the bytes it gets alone (one pixel takes the
+// single-pixel form), plain and full path.
+TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
+{
+    const int w = 37, h = 11;
+    Image src = fusiontest::Noise(w, h, 9);
+    for (int i = 0; i < 12; ++i)  // greys and a pure red among the noise
+        src[3 * i] = src[3 * i + 1] = src[3 * i + 2] = static_cast<unsigned short>(i * 5957);
+    src[36] = 65535;
+    src[37] = src[38] = 0;
+    const std::vector<std::string> planar = {"MP_calcPixelHSL", "MP_calcPixelRYBHSL", "MP_calcPixelAdjustHSL",
+                                             "MP_calcPixelLightShadow"};
+    int checked = 0;
+    for (const SDriverCase& c : DriverCases()) {
+        if (std::find(planar.begin(), planar.end(), c.name) == planar.end())
+            continue;
+        ++checked;
+        for (float opacity : {100.0f, 99.0f}) {
+            auto p = c.make();
+            p->p[c.layerRow][1] = opacity;
+            const Image all = RunOp(c.name, src, w, h, p.get());
+            for (size_t i = 0; i < size_t(w) * h; i += 7) {
+                const Image one(src.begin() + 3 * i, src.begin() + 3 * i + 3);
+                ASSERT_EQ(RunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
+                    << c.name << " opacity " << opacity << " pixel " << i;
+            }
+        }
+    }
+    EXPECT_EQ(checked, int(planar.size()));
 }
 
 TEST_F(ColorTone, ThreadCountsAndInPlaceGiveTheSameBytes)
