@@ -223,7 +223,8 @@ inline void MP_FrameBlendRowsFrom(const TaskFuncParams& t, Load load, Effect eff
 template <class Effect>
 inline void MP_FrameBlendRows(const TaskFuncParams& t, Effect effect)
 {
-    MP_FrameBlendRowsFrom(t, MP_UnitLoad, effect);
+    // A lambda, not the function's address: the load inlines into the loop.
+    MP_FrameBlendRowsFrom(t, [](float out[3], const unsigned short* px) { MP_UnitLoad(out, px); }, effect);
 }
 
 // ---- Passes --------------------------------------------------------------------------
