@@ -76,7 +76,7 @@ struct SChromaticZoom
     }
 
     // Channel C of four pixels: the arithmetic of Channel lane by lane, the
-    // taps read one by one (lanes outside read pixel 0 and give 0).
+    // taps read one by one (lanes outside mix pixel 0 with weights 0 and give 0).
     template <int C>
     inline Vec4 Channel4(Vec4 dx, float dy, Vec4 d, int width, int height, const unsigned short* src) const
     {
@@ -86,8 +86,8 @@ struct SChromaticZoom
                              (ys < zero + static_cast<float>(height));
         const Vec4i x0 = inside ? oprows::Truncate(xs) : Vec4i{};
         const Vec4i y0 = inside ? oprows::Truncate(ys) : Vec4i{};
-        const Vec4i wx = oprows::Truncate((xs - oprows::ToFloat(x0)) * 16384.0f);
-        const Vec4i wy = oprows::Truncate((ys - oprows::ToFloat(y0)) * 16384.0f);
+        const Vec4i wx = inside ? oprows::Truncate((xs - oprows::ToFloat(x0)) * 16384.0f) : Vec4i{};
+        const Vec4i wy = inside ? oprows::Truncate((ys - oprows::ToFloat(y0)) * 16384.0f) : Vec4i{};
         const std::size_t row = static_cast<std::size_t>(width) * 3;
         Vec4i v00, v01, v10, v11;
         for (int j = 0; j < 4; ++j) {
