@@ -248,6 +248,8 @@ int main(int argc, char** argv)
     std::printf("%-18s %6s %8s %10s %10s %8s\n", "driver", "path", "threads", "ms", "x memcpy", "error");
     bool speedGoal = true, accuracyGoal = true;
     for (int d = 0; d < kDriverCount; ++d) {
+        if (!benchimages::BenchCaseSelected(kDrivers[d].label))
+            continue;
         for (int full = 0; full < 2; ++full) {
             const float opacity = full ? 99.0f : 100.0f;
             for (int t : {1, 8}) {

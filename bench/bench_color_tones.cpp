@@ -389,6 +389,8 @@ int main(int argc, char** argv)
                 "error codes");
     bool speed = true, accuracy = true;
     for (const SOp& op : kOps) {
+        if (!benchimages::BenchCaseSelected(op.label))
+            continue;
         const double plain = benchimages::BestMs(3, [&] { return RunMs(op, 100.0f, dst); });
         const int error = MaxError(op, dst);
         const double full = benchimages::BestMs(3, [&] { return RunMs(op, 99.0f, dst); });

@@ -121,6 +121,15 @@ inline double PrintImageAndMemcpyFloor(const Image& img, int w, int h, Image& ds
     return copyMs;
 }
 
+// Whether the summary table of a bench runs the case named label: every case
+// unless TARVO_BENCH_ONLY holds a comma-separated list of labels (a run of
+// one operator then skips the others' slow single-threaded timings).
+inline bool BenchCaseSelected(const char* label)
+{
+    const QString only = qEnvironmentVariable("TARVO_BENCH_ONLY");
+    return only.isEmpty() || only.split(',').contains(QString::fromUtf8(label));
+}
+
 // Best of `runs` calls of run(), each returning its time in ms.
 template <class Run>
 inline double BestMs(int runs, Run run)

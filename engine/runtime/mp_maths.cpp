@@ -76,35 +76,40 @@ constexpr float kWheelRYB[kWheelPoints] = {0,   15,  30,  45,  60,  75,  90,  10
                                            135, 150, 165, 180, 195, 210, 225, 240, 255,
                                            270, 285, 300, 315, 330, 345, 360};
 
-float MapHue(float x, const float* from, const float* to)
+// Segment k of a wheel for each whole degree n (from[k] <= n < from[k + 1]):
+// the points are whole degrees, so the degree's floor finds the segment.
+struct SWheelSegments
+{
+    unsigned char of[360] = {};
+    constexpr explicit SWheelSegments(const float* from)
+    {
+        for (int n = 0, k = 0; n < 360; ++n) {
+            while (from[k + 1] <= static_cast<float>(n))
+                ++k;
+            of[n] = static_cast<unsigned char>(k);
+        }
+    }
+};
+constexpr SWheelSegments kSegmentsRGB(kWheelRGB), kSegmentsRYB(kWheelRYB);
+
+inline float MapHue(float x, const float* from, const float* to, const SWheelSegments& segments)
 {
     if (!(x >= 0.0f && x < 360.0f))
         return x;
-    int first, last; // segments first..last-1 hold x
-    if (x < from[12]) {
-        if (x < from[6]) { first = 0; last = 6; }
-        else { first = 6; last = 12; }
-    } else {
-        if (x < from[18]) { first = 12; last = 18; }
-        else { first = 18; last = 24; }
-    }
-    for (int k = first; k < last; ++k) {
-        if (from[k] <= x && x < from[k + 1])
-            return to[k] + (x - from[k]) / (from[k + 1] - from[k]) * (to[k + 1] - to[k]);
-    }
-    return x;
+    const int k = segments.of[static_cast<int>(x)];
+    return to[k] + (x - from[k]) / (from[k + 1] - from[k]) * (to[k + 1] - to[k]);
 }
 
 } // namespace
 
 float MP_HueRGBtoRYB(float degrees)
 {
-    return MapHue(degrees, kWheelRGB, kWheelRYB);
+    return MapHue(degrees, kWheelRGB, kWheelRYB, kSegmentsRGB);
 }
 
 float MP_HueRYBtoRGB(float degrees)
 {
-    return MapHue(degrees, kWheelRYB, kWheelRGB);
+    return MapHue(degrees, kWheelRYB, kWheelRGB, kSegmentsRYB);
 }
 
 // ---------------------------------------------------------------------------

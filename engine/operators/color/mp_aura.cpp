@@ -7,6 +7,7 @@
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <cstdint>
 #include <cstring>
@@ -26,15 +27,29 @@ inline float Glow(float t, float blur, float c)
 
 }  // namespace
 
+namespace {
+
+// Glow on n values: the power table at the source, screened with the blur.
+MP_VECTOR_LOOP void GlowValues(const unsigned short* source, const unsigned short* effect, unsigned short* dest,
+                               std::size_t n, const float* table, float c)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const float t = table[source[i]];
+        const float b = static_cast<float>(effect[i]) * MP_INV65535;
+        float v = t + c * (1.0f - (1.0f - b) * (1.0f - t) - t);
+        v = v > 0.0f ? v : 0.0f;
+        v = v < 1.0f ? v : 1.0f;
+        dest[i] = static_cast<unsigned short>(static_cast<int>(v * 65535.0f));
+    }
+}
+
+}  // namespace
+
 void MP_GaussAuraPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const auto [first, end] = MP_BandValues(t, job.width);
-    const float c = job.strength;
-    for (std::size_t i = first; i < end; ++i) {
-        const float b = static_cast<float>(job.effect[i]) * MP_INV65535;
-        job.dest[i] = MP_UnitStore(Glow(MP_OperatorTable[job.source[i]], b, c));
-    }
+    GlowValues(job.source + first, job.effect + first, job.dest + first, end - first, MP_OperatorTable, job.strength);
 }
 
 void MP_GaussAuraFullBand(TaskFuncParams t)

@@ -2,6 +2,7 @@
 // its own factor, the whole image zoomed in when a channel is pushed outwards.
 
 #include "engine/operators/color/mp_color_blur.h"
+#include "engine/operators/color/mp_color_point.h"
 
 #include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_maths.h"
@@ -9,8 +10,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
+
+using oprows::Vec4;
+using oprows::Vec4i;
 
 // Coefficients in channel order (red from row 2, green row 0, blue row 1),
 // the reciprocal zoom and the centre in pixels.
@@ -69,6 +74,49 @@ struct SChromaticZoom
         out[1] = Channel<1>(dx, dy, d, width, height, src);
         out[2] = Channel<2>(dx, dy, d, width, height, src);
     }
+
+    // Channel C of four pixels: the arithmetic of Channel lane by lane, the
+    // taps read one by one (lanes outside mix pixel 0 with weights 0 and give 0).
+    template <int C>
+    inline Vec4 Channel4(Vec4 dx, float dy, Vec4 d, int width, int height, const unsigned short* src) const
+    {
+        const Vec4 zero{}, u = 1.0f + d * k[C];
+        const Vec4 xs = u * dx * invZoom + cx, ys = u * dy * invZoom + cy;
+        const Vec4i inside = (xs >= zero) & (xs < zero + static_cast<float>(width)) & (ys >= zero) &
+                             (ys < zero + static_cast<float>(height));
+        const Vec4i x0 = inside ? oprows::Truncate(xs) : Vec4i{};
+        const Vec4i y0 = inside ? oprows::Truncate(ys) : Vec4i{};
+        const Vec4i wx = inside ? oprows::Truncate((xs - oprows::ToFloat(x0)) * 16384.0f) : Vec4i{};
+        const Vec4i wy = inside ? oprows::Truncate((ys - oprows::ToFloat(y0)) * 16384.0f) : Vec4i{};
+        const std::size_t row = static_cast<std::size_t>(width) * 3;
+        Vec4i v00, v01, v10, v11;
+        for (int j = 0; j < 4; ++j) {
+            const unsigned short* p00 =
+                src + static_cast<std::size_t>(y0[j]) * row + static_cast<std::size_t>(x0[j]) * 3 + C;
+            const std::size_t right = x0[j] + 1 < width ? 3 : 0;
+            const std::size_t down = y0[j] + 1 < height ? row : 0;
+            v00[j] = p00[0];
+            v01[j] = p00[down];
+            v10[j] = p00[right];
+            v11[j] = p00[right + down];
+        }
+        const Vec4i one = Vec4i{} + 16384;
+        const Vec4i a = (v00 * (one - wy) + v01 * wy) >> 14;
+        const Vec4i b = (v10 * (one - wy) + v11 * wy) >> 14;
+        const Vec4 v = oprows::ToFloat((a * (one - wx) + b * wx) >> 14) * MP_INV65535;
+        return inside ? v : zero;
+    }
+
+    // The three channels of pixels x .. x + 3 of row y.
+    void Sample4(int x, int y, int width, int height, const unsigned short* src, Vec4 out[3]) const
+    {
+        const Vec4 dx = Vec4{float(x), float(x + 1), float(x + 2), float(x + 3)} - cx;
+        const float dy = static_cast<float>(y) - cy;
+        const Vec4 d = oprows::Sqrt(dx * dx + dy * dy) * invDiagonal;
+        out[0] = Channel4<0>(dx, dy, d, width, height, src);
+        out[1] = Channel4<1>(dx, dy, d, width, height, src);
+        out[2] = Channel4<2>(dx, dy, d, width, height, src);
+    }
 };
 
 }  // namespace
@@ -77,11 +125,20 @@ void MP_ChromaticZoomPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const SChromaticZoom zoom(t.params, job.width, job.height);
+    const int w = job.width;
     for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = job.dest + static_cast<std::size_t>(y) * static_cast<std::size_t>(job.width) * 3;
-        for (int x = 0; x < job.width; ++x, out += 3) {
+        unsigned short* out = job.dest + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+        int x = 0;
+        for (; x + 4 <= w; x += 4, out += 12) {
+            Vec4 v[3];
+            zoom.Sample4(x, y, w, job.height, job.source, v);
+            for (int j = 0; j < 4; ++j)
+                for (int c = 0; c < 3; ++c)
+                    out[3 * j + c] = MP_UnitStore(v[c][j]);
+        }
+        for (; x < w; ++x, out += 3) {
             float v[3];
-            zoom.Sample(x, y, job.width, job.height, job.source, v);
+            zoom.Sample(x, y, w, job.height, job.source, v);
             for (int c = 0; c < 3; ++c)
                 out[c] = MP_UnitStore(v[c]);
         }
@@ -92,9 +149,32 @@ void MP_ChromaticZoomFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const SChromaticZoom zoom(t.params, job.width, job.height);
-    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
-        zoom.Sample(x, y, job.width, job.height, job.source, F);
-        return 1.0f;
+    if (t.params->geometry_needed != 0 || !MP_LayerMethodKeepsEffect(job.layertype)) {
+        MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
+            zoom.Sample(x, y, job.width, job.height, job.source, F);
+            return 1.0f;
+        });
+        return;
+    }
+    MP_FrameBlendBlocks(t, [&](MP_FrameBlock& b, int x0, int y, int n, const unsigned short* in) {
+        int j = 0;
+        for (; j < n; ++j) {
+            for (int c = 0; c < 3; ++c)
+                b.S[c][j] = static_cast<float>(in[3 * j + c]) * MP_INV65535;
+            b.M[j] = 1.0f;
+        }
+        for (j = 0; j + 4 <= n; j += 4) {
+            Vec4 v[3];
+            zoom.Sample4(x0 + j, y, job.width, job.height, job.source, v);
+            for (int c = 0; c < 3; ++c)
+                std::memcpy(b.F[c] + j, &v[c], sizeof(Vec4));
+        }
+        for (; j < n; ++j) {
+            float v[3];
+            zoom.Sample(x0 + j, y, job.width, job.height, job.source, v);
+            for (int c = 0; c < 3; ++c)
+                b.F[c][j] = v[c];
+        }
     });
 }
 

@@ -9,6 +9,7 @@
 // job.effect throughout.
 
 #include "engine/operators/color/mp_operator_job.h"
+#include "engine/operators/color/mp_planar_rows.h"
 #include "engine/operators/frame/mp_frame.h"
 
 #include <cmath>
@@ -42,42 +43,58 @@ void MP_RunOperatorQuietPasses(TaskFunc func, MP_Params* params, int height);
 // H in degrees 0..360, S and V 0..1 of a normalised colour. A colour without
 // chroma (max = min) has H = 0 and S = 0: users keep S at 0 for it, so greys
 // stay grey whatever the saturation shift. Branch-free.
-inline void MP_HSVSplit(const float c[3], float& H, float& S, float& V)
+// Written once for a float or four (oprows::Vec4); the float forms below.
+template <class T>
+inline void MP_HSVSplitT(T r, T g, T b, T& H, T& S, T& V)
 {
-    const float r = c[0], g = c[1], b = c[2];
-    const float mx = r > g ? (r > b ? r : b) : (g > b ? g : b);
-    const float mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
-    const float d = mx - mn;
-    const bool chroma = (mx > 0.0f) & (d > 0.0f);
-    const float dd = chroma ? d : 1.0f, md = chroma ? mx : 1.0f;
+    const T zero = T{} + 0.0f, one = zero + 1.0f;
+    const T mx = r > g ? (r > b ? r : b) : (g > b ? g : b);
+    const T mn = r < g ? (r < b ? r : b) : (g < b ? g : b);
+    const T d = mx - mn;
+    const auto chroma = (mx > zero) & (d > zero);
+    const T dd = chroma ? d : one, md = chroma ? mx : one;
     // Sector offset 0, 2 or 4 of the largest channel (x + 0 is x).
-    const float num = mx == r ? g - b : (mx == g ? b - r : r - g);
-    const float h = (num / dd + (mx == r ? 0.0f : (mx == g ? 2.0f : 4.0f))) * 60.0f;
-    H = chroma ? (h < 0.0f ? h + 360.0f : h) : 0.0f;
-    S = chroma ? d / md : 0.0f;
+    const T num = mx == r ? g - b : (mx == g ? b - r : r - g);
+    const T h = (num / dd + (mx == r ? zero : (mx == g ? zero + 2.0f : zero + 4.0f))) * 60.0f;
+    H = chroma ? (h < zero ? h + 360.0f : h) : zero;
+    S = chroma ? d / md : zero;
     V = mx;
 }
 
-// A shifted saturation limited to 0.001..1; a colour without chroma stays at 0.
-inline float MP_HSVSaturation(float S, float shifted)
+inline void MP_HSVSplit(const float c[3], float& H, float& S, float& V)
 {
-    const float s = shifted > 0.001f ? (shifted < 1.0f ? shifted : 1.0f) : 0.001f;
-    return S > 0.0f ? s : 0.0f;
+    MP_HSVSplitT(c[0], c[1], c[2], H, S, V);
+}
+
+// A shifted saturation limited to 0.001..1; a colour without chroma stays at 0.
+template <class T>
+inline T MP_HSVSaturation(T S, T shifted)
+{
+    const T zero = T{} + 0.0f, low = zero + 0.001f, one = zero + 1.0f;
+    const T s = shifted > low ? (shifted < one ? shifted : one) : low;
+    return S > zero ? s : zero;
 }
 
 // (H in degrees 0..720, S, V) back to RGB. Branch-free.
+template <class T>
+inline void MP_HSVRebuildT(T H, T S, T V, T& r, T& g, T& b)
+{
+    const T zero = T{} + 0.0f;
+    T h = (H >= 360.0f ? H - 360.0f : H) * (1.0f / 60.0f);
+    h = h > zero ? h : zero;
+    auto i = oprows::Truncate(h);
+    const T f = h - oprows::ToFloat(i);
+    i = i >= 6 ? i - 6 : i;
+    const T P = V * (1.0f - S), Q = V * (1.0f - S * f), U = V * (1.0f - S * (1.0f - f));
+    // Sectors 0..5: (V, U, P), (Q, V, P), (P, V, U), (P, Q, V), (U, P, V), (V, P, Q).
+    r = i == 1 ? Q : ((i == 2) | (i == 3) ? P : (i == 4 ? U : V));
+    g = (i == 1) | (i == 2) ? V : (i == 3 ? Q : ((i == 4) | (i == 5) ? P : U));
+    b = i == 2 ? U : ((i == 3) | (i == 4) ? V : (i == 5 ? Q : P));
+}
+
 inline void MP_HSVRebuild(float H, float S, float V, float out[3])
 {
-    float h = (H >= 360.0f ? H - 360.0f : H) * (1.0f / 60.0f);
-    h = h > 0.0f ? h : 0.0f;
-    int i = static_cast<int>(h);
-    const float f = h - static_cast<float>(i);
-    i = i >= 6 ? i - 6 : i;
-    const float P = V * (1.0f - S), Q = V * (1.0f - S * f), T = V * (1.0f - S * (1.0f - f));
-    // Sectors 0..5: (V, T, P), (Q, V, P), (P, V, T), (P, Q, V), (T, P, V), (V, P, Q).
-    out[0] = i == 1 ? Q : ((i == 2) | (i == 3) ? P : (i == 4 ? T : V));
-    out[1] = (i == 1) | (i == 2) ? V : (i == 3 ? Q : ((i == 4) | (i == 5) ? P : T));
-    out[2] = i == 2 ? T : ((i == 3) | (i == 4) ? V : (i == 5 ? Q : P));
+    MP_HSVRebuildT(H, S, V, out[0], out[1], out[2]);
 }
 
 // ---- Reusable band tasks -----------------------------------------------------------
@@ -135,7 +152,8 @@ void MP_FillMaskTableRow3(TaskFuncParams t);
 // form scaled by 65535.
 void MP_LightShadowTables(TaskFuncParams t);
 void MP_LightShadowTables16(TaskFuncParams t);
-// (ln(1 + x) / ln 2)^Ph and ^Ps into MP_OperatorTable and MP_MaskCurveTable.
+// (ln(1 + x) / ln 2)^Ph and ^Ps into MP_OperatorTable and MP_MaskCurveTable,
+// and in double precision into the curves the colour light-and-shadow bands read.
 void MP_ColorLightShadowTables(TaskFuncParams t);
 
 // Light and shadow curves without the clips, one band pass; the step of the

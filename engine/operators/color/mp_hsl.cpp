@@ -3,8 +3,11 @@
 // reference colour.
 
 #include "engine/operators/color/mp_color_tone.h"
+#include "engine/operators/color/mp_color_point.h"
 #include "engine/imaging/mp_spline.h"
 #include "engine/runtime/mp_maths.h"
+
+#include <type_traits>
 
 namespace {
 
@@ -20,60 +23,63 @@ inline SShift Shifts(const MP_OperatorJob& job, const MP_Params* p)
     return {p->lumr, p->lumg, p->lumb, job.hsvshift[0], job.hsvshift[1], job.hsvshift[2]};
 }
 
-// Shifted colour F of source S; returns the mask weight.
-template <bool RYB>
-inline float HSLPixel(const SShift& k, const float S[3], float F[3])
+// Hue H (degrees) turned by h turns on the red-yellow-blue wheel.
+inline float RYBTurn(float H, float h)
 {
-    const float w = MP_MaskCurveTable[MP_TableIndex((k.lg * S[1] + k.lr * S[0] + k.lb * S[2]) * 65535.0f)];
-    float H, Sat, V;
-    MP_HSVSplit(S, H, Sat, V);
-    const float v0 = V + k.v;
-    const float v = v0 > 0.0f ? (v0 < 1.0f ? v0 : 1.0f) : 0.0f;
-    const float s = MP_HSVSaturation(Sat, Sat + k.s);
-    float h;
+    float c = MP_HueRGBtoRYB(H) + 360.0f * h;
+    c = c < 0.0f ? c + 360.0f : c;
+    return MP_HueRYBtoRGB(c >= 360.0f ? c - 360.0f : c);
+}
+
+inline oprows::Vec4 RYBTurn(oprows::Vec4 H, float h)
+{
+    return oprows::Vec4{RYBTurn(H[0], h), RYBTurn(H[1], h), RYBTurn(H[2], h), RYBTurn(H[3], h)};
+}
+
+// Shifted colour F of the normalised source S (one pixel or four); returns
+// the mask weight.
+template <bool RYB, class T>
+inline T HSLPixel(const SShift& k, const T S[3], T F[3])
+{
+    const T zero = T{} + 0.0f, one = zero + 1.0f;
+    const T w = oprows::TableAt(MP_MaskCurveTable, (k.lg * S[1] + k.lr * S[0] + k.lb * S[2]) * 65535.0f);
+    T H, Sat, V;
+    MP_HSVSplitT(S[0], S[1], S[2], H, Sat, V);
+    const T v0 = V + k.v;
+    const T v = v0 > zero ? (v0 < one ? v0 : one) : zero;
+    const T s = MP_HSVSaturation(Sat, Sat + k.s);
+    T h;
     if constexpr (RYB) {
-        float c = MP_HueRGBtoRYB(H) + 360.0f * k.h;
-        c = c < 0.0f ? c + 360.0f : c;
-        h = MP_HueRYBtoRGB(c >= 360.0f ? c - 360.0f : c);
+        h = RYBTurn(H, k.h);
     } else {
         h = H + 360.0f * k.h;
-        h = h < 0.0f ? h + 360.0f : h;
+        h = h < zero ? h + 360.0f : h;
     }
-    MP_HSVRebuild(h, s, v, F);
+    MP_HSVRebuildT(h, s, v, F[0], F[1], F[2]);
     return w;
 }
 
 // Plain rows: (1 - w) S + w F, clamped and stored.
 template <bool RYB>
-inline void HSLPixels(const unsigned short* in, unsigned short* out, std::size_t first, std::size_t end,
-                          SShift k)
-{
-    for (std::size_t i = first; i < end; i += 3) {
-        const float S[3] = {float(in[i]) * MP_INV65535, float(in[i + 1]) * MP_INV65535, float(in[i + 2]) * MP_INV65535};
-        float F[3];
-        const float w = HSLPixel<RYB>(k, S, F);
-        for (int c = 0; c < 3; ++c) {
-            const float x = w * F[c] + (1.0f - w) * S[c];
-            const float y = x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f;
-            out[i + c] = static_cast<unsigned short>(int(y * 65535.0f));
-        }
-    }
-}
-
-template <bool RYB>
 void HSLPlainBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const auto [first, end] = MP_BandValues(t, job.width);
-    HSLPixels<RYB>(job.source, job.dest, first, end, Shifts(job, t.params));
+    const SShift k = Shifts(*static_cast<const MP_OperatorJob*>(t.job), t.params);
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        using T = std::remove_reference_t<decltype(r)>;
+        const T S[3] = {r * MP_INV65535, g * MP_INV65535, b * MP_INV65535};
+        T F[3];
+        const T w = HSLPixel<RYB>(k, S, F);
+        r = (w * F[0] + (1.0f - w) * S[0]) * 65535.0f;
+        g = (w * F[1] + (1.0f - w) * S[1]) * 65535.0f;
+        b = (w * F[2] + (1.0f - w) * S[2]) * 65535.0f;
+    });
 }
 
 template <bool RYB>
 void HSLFullBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const SShift k = Shifts(job, t.params);
-    MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) { return HSLPixel<RYB>(k, S, F); });
+    const SShift k = Shifts(*static_cast<const MP_OperatorJob*>(t.job), t.params);
+    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) { return HSLPixel<RYB>(k, S, F); });
 }
 
 // The reference colour's split and the job's values of the hue correction.
@@ -94,55 +100,50 @@ inline SAdjust Adjust(const MP_OperatorJob& job)
     return a;
 }
 
-inline void AdjustPixel(const SAdjust& a, const float S[3], float F[3])
+template <class T>
+inline void AdjustPixel(const SAdjust& a, const T S[3], T F[3])
 {
-    float H, Sat, V;
-    MP_HSVSplit(S, H, Sat, V);
-    const float d0 = a.H - H;
-    const float d1 = d0 < 0.0f ? -d0 : d0;
-    const float d = d1 < 360.0f - d1 ? d1 : 360.0f - d1;
-    const float T = a.tolerance;
-    const float open = 1.0f - d / 360.0f - T;
-    const float ds = a.S - Sat, dv = a.V - V;
-    const float w = (open > 0.0f ? open : 0.0f) / (1.0f - T) * (1.0f - (ds < 0.0f ? -ds : ds)) *
-                    (1.0f - (dv < 0.0f ? -dv : dv));
-    const float v0 = V + w * a.v * 0.25f;
-    const float v = v0 > 0.0f ? (v0 < 1.0f ? v0 : 1.0f) : 0.0f;
-    const float s = MP_HSVSaturation(Sat, Sat + w * a.s * Sat * 2.0f);
-    float h = H + w * a.h * 360.0f;
-    h = h < 0.0f ? h + 360.0f : h;
-    h = h >= 360.0f ? h - 360.0f : h;
-    MP_HSVRebuild(h, s, v, F);
-}
-
-void AdjustPixels(const unsigned short* in, unsigned short* out, std::size_t first,
-                  std::size_t end, SAdjust a)
-{
-    for (std::size_t i = first; i < end; i += 3) {
-        const float S[3] = {float(in[i]) * MP_INV65535, float(in[i + 1]) * MP_INV65535, float(in[i + 2]) * MP_INV65535};
-        float F[3];
-        AdjustPixel(a, S, F);
-        for (int c = 0; c < 3; ++c) {
-            const float y = F[c] > 0.0f ? (F[c] < 1.0f ? F[c] : 1.0f) : 0.0f;
-            out[i + c] = static_cast<unsigned short>(int(y * 65535.0f));
-        }
-    }
+    const T zero = T{} + 0.0f, one = zero + 1.0f;
+    T H, Sat, V;
+    MP_HSVSplitT(S[0], S[1], S[2], H, Sat, V);
+    const T d0 = a.H - H;
+    const T d1 = d0 < zero ? -d0 : d0;
+    const T d = d1 < 360.0f - d1 ? d1 : 360.0f - d1;
+    const float tol = a.tolerance;
+    const T open = 1.0f - d / 360.0f - tol;
+    const T ds = a.S - Sat, dv = a.V - V;
+    const T w = (open > zero ? open : zero) / (1.0f - tol) * (1.0f - (ds < zero ? -ds : ds)) *
+                (1.0f - (dv < zero ? -dv : dv));
+    const T v0 = V + w * a.v * 0.25f;
+    const T v = v0 > zero ? (v0 < one ? v0 : one) : zero;
+    const T s = MP_HSVSaturation(Sat, Sat + w * a.s * Sat * 2.0f);
+    T h = H + w * a.h * 360.0f;
+    h = h < zero ? h + 360.0f : h;
+    h = h >= zero + 360.0f ? h - 360.0f : h;
+    MP_HSVRebuildT(h, s, v, F[0], F[1], F[2]);
 }
 
 void AdjustHSLPlainBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const auto [first, end] = MP_BandValues(t, job.width);
-    AdjustPixels(job.source, job.dest, first, end, Adjust(job));
+    const SAdjust a = Adjust(*static_cast<const MP_OperatorJob*>(t.job));
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        using T = std::remove_reference_t<decltype(r)>;
+        const T S[3] = {r * MP_INV65535, g * MP_INV65535, b * MP_INV65535};
+        T F[3];
+        AdjustPixel(a, S, F);
+        r = F[0] * 65535.0f;
+        g = F[1] * 65535.0f;
+        b = F[2] * 65535.0f;
+    });
 }
 
 void AdjustHSLFullBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const SAdjust a = Adjust(job);
-    MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) {
-        AdjustPixel(a, S, F);
-        return 1.0f;
+    const SAdjust a = Adjust(*static_cast<const MP_OperatorJob*>(t.job));
+    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+        using T = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
+        AdjustPixel<T>(a, S, F);
+        return T{} + 1.0f;
     });
 }
 

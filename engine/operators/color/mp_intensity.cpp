@@ -94,7 +94,8 @@ void IntensityFull(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    MP_FrameBlendRowsFrom(t, LiftLoad, [&](int, int, const float s[3], float F[3]) {
+    const auto load = [](float out[3], const unsigned short* px) { LiftLoad(out, px); };
+    MP_FrameBlendRowsFrom(t, load, [&](int, int, const float s[3], float F[3]) {
         Intensity(s, F, p);
         if (Vibrance) {
             const float a = VibranceWeight<Smart>(s, job.strength);

@@ -5,11 +5,15 @@
 
 #include "engine/operators/color/mp_color_tone.h"
 #include "engine/operators/color/mp_operator_rows.h"
+#include "engine/operators/color/mp_planar_rows.h"
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
+
+#include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -21,49 +25,62 @@ inline unsigned short WeightWord(float w)
     return static_cast<unsigned short>(MP_ClampUnit(w) * 32767.0f);
 }
 
-// Luminance of c (scale 0..1 or 0..65535) by the parameter weights, or by the
-// pre-filter copy's per-pixel weights (32767 = 1) when given.
-inline float Luminance(const float c[3], const unsigned short* weights, const MP_Params* p)
+// Luminance of c (scale 0..1 or 0..65535) by the pre-filter copy's
+// per-pixel weights (32767 = 1).
+inline float Luminance(const float c[3], const unsigned short* weights)
 {
-    if (weights)
-        return (static_cast<float>(weights[0]) * c[0] + static_cast<float>(weights[1]) * c[1] +
-                static_cast<float>(weights[2]) * c[2]) * kInv32767;
-    return p->lumr * c[0] + p->lumg * c[1] + p->lumb * c[2];
+    return (static_cast<float>(weights[0]) * c[0] + static_cast<float>(weights[1]) * c[1] +
+            static_cast<float>(weights[2]) * c[2]) * kInv32767;
+}
+
+// Curve T at v on its index scale 0..65535 (one value or four), read between
+// the two entries around v: a truncated index would cost up to a code.
+template <class V>
+inline V CurveAt(const float* T, V v)
+{
+    using oprows::Lookup;
+    const V zero = V{} + 0.0f, top = zero + 65535.0f;
+    const V x = v > zero ? (v < top ? v : top) : zero;
+    const auto i0 = oprows::Truncate(x);
+    const auto last = decltype(i0){} + 65534;
+    const auto i = i0 < last ? i0 : last;
+    const V f = x - oprows::ToFloat(i);
+    const V lo = Lookup(T, i);
+    return lo + f * (Lookup(T, i + 1) - lo);
 }
 
 // Clips (when Clip) and the two curves on c scaled by `unit` (1 or 65535);
-// L is the luminance on the unit scale 0..1. Branch-free.
-template <bool Clip>
-inline void LightShadowCurves(float white, float black, float L, float unit, const float in[3], float out[3])
+// L is the luminance on the unit scale 0..1. Each curve step is written as
+// c + w (T(c) - c), so an identity curve leaves c exactly. Branch-free, for
+// one pixel or four (V = float or oprows::Vec4).
+template <bool Clip, class V>
+inline void LightShadowCurves(float white, float black, V L, float unit, const V in[3], V out[3])
 {
-    float c[3] = {in[0], in[1], in[2]};
+    V c[3] = {in[0], in[1], in[2]};
     if constexpr (Clip) {
-        const float k = L > white ? white / L : 1.0f;
-        const bool drop = L < black;
-        for (float& v : c)
-            v = drop ? 0.0f : (L > white ? v * k : v);
+        const V zero = V{} + 0.0f, one = zero + 1.0f, w = zero + white;
+        const V k = L > w ? white / L : one;
+        const auto drop = L < zero + black;
+        for (V& v : c)
+            v = drop ? zero : (L > w ? v * k : v);
     }
-    const float wh = L * L, ws = (1.0f - L) * 0.5f;
+    const V wh = L * L, ws = (1.0f - L) * 0.5f;
     const float toIndex = 65535.0f / unit;
     for (int k = 0; k < 3; ++k) {
-        const float c1 = wh * MP_OperatorTable[MP_TableIndex(c[k] * toIndex)] + (1.0f - wh) * c[k];
-        out[k] = ws * MP_MaskCurveTable[MP_TableIndex(c1 * toIndex)] + (1.0f - ws) * c1;
+        const V c1 = c[k] + wh * (CurveAt(MP_OperatorTable, c[k] * toIndex) - c[k]);
+        out[k] = c1 + ws * (CurveAt(MP_MaskCurveTable, c1 * toIndex) - c1);
     }
 }
 
-// Plain rows on the 0..65535 scale; weights the per-pixel copy or null.
-template <bool Clip, bool PerPixel>
-inline void LightShadowPixels(const unsigned short* in, unsigned short* out, const unsigned short* weights,
-                                  std::size_t first, std::size_t end, float lr, float lg, float lb, float white,
-                                  float black)
+// Plain rows on the 0..65535 scale with the per-pixel copy's weights.
+template <bool Clip>
+inline void LightShadowPerPixel(const unsigned short* in, unsigned short* out, const unsigned short* weights,
+                                std::size_t first, std::size_t end, float white, float black)
 {
     for (std::size_t i = first; i < end; i += 3) {
         const float c[3] = {static_cast<float>(in[i]), static_cast<float>(in[i + 1]), static_cast<float>(in[i + 2])};
-        const float l = PerPixel ? (static_cast<float>(weights[i]) * c[0] + static_cast<float>(weights[i + 1]) * c[1] +
-                                    static_cast<float>(weights[i + 2]) * c[2]) * kInv32767
-                                 : lr * c[0] + lg * c[1] + lb * c[2];
         float r[3];
-        LightShadowCurves<Clip>(white, black, l / 65535.0f, 65535.0f, c, r);
+        LightShadowCurves<Clip>(white, black, Luminance(c, weights + i) / 65535.0f, 65535.0f, c, r);
         for (int k = 0; k < 3; ++k)
             out[i + k] = oprows::Sat16(r[k]);
     }
@@ -74,24 +91,42 @@ void LightShadowPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    const auto [first, end] = MP_BandValues(t, job.width);
-    if (job.colmap)
-        LightShadowPixels<Clip, true>(job.source, job.dest, job.colmap, first, end, p->lumr, p->lumg, p->lumb,
-                                      job.clipwhite, job.clipblack);
-    else
-        LightShadowPixels<Clip, false>(job.source, job.dest, nullptr, first, end, p->lumr, p->lumg, p->lumb,
-                                       job.clipwhite, job.clipblack);
+    if (job.colmap) {
+        const auto [first, end] = MP_BandValues(t, job.width);
+        LightShadowPerPixel<Clip>(job.source, job.dest, job.colmap, first, end, job.clipwhite, job.clipblack);
+        return;
+    }
+    const float lr = p->lumr, lg = p->lumg, lb = p->lumb, white = job.clipwhite, black = job.clipblack;
+    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+        using V = std::remove_reference_t<decltype(r)>;
+        const V c[3] = {r, g, b};
+        V o[3];
+        LightShadowCurves<Clip>(white, black, (lr * r + lg * g + lb * b) / 65535.0f, 65535.0f, c, o);
+        r = o[0];
+        g = o[1];
+        b = o[2];
+    });
 }
 
 template <bool Clip>
 void LightShadowFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t w = static_cast<std::size_t>(job.width);
-    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        const unsigned short* cm = job.colmap ? job.colmap + (static_cast<std::size_t>(y) * w + x) * 3 : nullptr;
-        LightShadowCurves<Clip>(job.clipwhite, job.clipblack, Luminance(S, cm, t.params), 1.0f, S, F);
-        return 1.0f;
+    if (job.colmap) {
+        const std::size_t w = static_cast<std::size_t>(job.width);
+        MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+            const unsigned short* cm = job.colmap + (static_cast<std::size_t>(y) * w + x) * 3;
+            LightShadowCurves<Clip>(job.clipwhite, job.clipblack, Luminance(S, cm), 1.0f, S, F);
+            return 1.0f;
+        });
+        return;
+    }
+    const MP_Params* p = t.params;
+    const float lr = p->lumr, lg = p->lumg, lb = p->lumb, white = job.clipwhite, black = job.clipblack;
+    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
+        LightShadowCurves<Clip>(white, black, V(lr * S[0] + lg * S[1] + lb * S[2]), 1.0f, S, F);
+        return V{} + 1.0f;
     });
 }
 
@@ -100,11 +135,12 @@ void LightShadowTableRange(const TaskFuncParams& t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const float a2 = job.curveexp[0] * job.curveexp[0], s = job.curveexp[1];
-    const float scale = Scaled ? 65535.0f : 1.0f;
+    const double scale = Scaled ? 65535.0 : 1.0;
+    // Double precision, so that an identity curve holds every entry exactly.
     for (int i = t.y0; i < t.y1; ++i) {
-        const float x = static_cast<float>(i) * MP_INV65535;
-        MP_OperatorTable[i] = MP_ClampUnit(std::pow(x, a2)) * scale;
-        MP_MaskCurveTable[i] = MP_ClampUnit(std::pow(0.999f * x + 0.001f, s)) * scale;
+        const double x = static_cast<double>(i) / 65535.0;
+        MP_OperatorTable[i] = static_cast<float>(std::clamp(std::pow(x, double(a2)), 0.0, 1.0) * scale);
+        MP_MaskCurveTable[i] = static_cast<float>(std::clamp(std::pow(0.999 * x + 0.001, double(s)), 0.0, 1.0) * scale);
     }
 }
 
@@ -203,48 +239,57 @@ int MP_calcLightShadowTMStep(int width, int height, unsigned short* source, unsi
 
 // ---- Colour light and shadow ---------------------------------------------------------
 
+namespace {
+
+// Exponent of a colour light-and-shadow slider, in double precision (the
+// curves' rescaling magnifies a rounded exponent to a tenth of a code).
+double ColorExponent(float v)
+{
+    double f = double(v) * 0.99 + 0.01;
+    if (f < 0.5)
+        f *= 0.25;
+    if (f >= 0.5)
+        f -= 0.375;
+    return f * 10.0;
+}
+
+// Curves Th (0) and Ts (1) in double precision: the rescaling to R + G + B
+// cancels most of each value, and single precision loses up to a code there.
+double g_ColorCurves[2][65536];
+
+}  // namespace
+
 void MP_ColorLightShadowTables(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const float ph = job.curveexp[0], ps = job.curveexp[1];
+    const double ph = ColorExponent(MP_SliderValue(t.params, 0)), ps = ColorExponent(MP_SliderValue(t.params, 1));
     const double ln2 = std::log(2.0);
-    const float nh = static_cast<float>(std::pow(ln2, static_cast<double>(ph)));
-    const float ns = static_cast<float>(std::pow(ln2, static_cast<double>(ps)));
+    const double nh = std::pow(ln2, ph), ns = std::pow(ln2, ps);
     for (int i = t.y0; i < t.y1; ++i) {
-        const float l = logf(1.0f + static_cast<float>(i) * MP_INV65535);
-        MP_OperatorTable[i] = powf(l, ph) / nh;
-        MP_MaskCurveTable[i] = powf(l, ps) / ns;
+        const double l = std::log(1.0 + static_cast<double>(i) / 65535.0);
+        g_ColorCurves[0][i] = std::pow(l, ph) / nh;
+        g_ColorCurves[1][i] = std::pow(l, ps) / ns;
+        MP_OperatorTable[i] = static_cast<float>(g_ColorCurves[0][i]);
+        MP_MaskCurveTable[i] = static_cast<float>(g_ColorCurves[1][i]);
     }
 }
 
 namespace {
 
-// Exponent of a colour light-and-shadow slider.
-float ColorExponent(float v)
-{
-    float f = v * 0.99f + 0.01f;
-    if (f < 0.5f)
-        f *= 0.25f;
-    if (f >= 0.5f)
-        f -= 0.375f;
-    return f * 10.0f;
-}
-
-// Result F (unclamped) of the 16-bit pixel px with 14-bit luminance weights.
-inline void ColorLightShadowPixel(const unsigned short* px, const int64_t wt[3], float F[3])
+// Result F (unclamped, double precision) of the 16-bit pixel px with 14-bit
+// luminance weights.
+inline void ColorLightShadowPixel(const unsigned short* px, const int64_t wt[3], double F[3])
 {
     const int64_t l16 = (px[0] * wt[0] + px[1] * wt[1] + px[2] * wt[2]) >> 14;
-    const float l = static_cast<float>(l16) / 65535.0f;
+    const double l = static_cast<double>(l16) / 65535.0;
     const bool shadow = l16 < 32767;
-    const float* T = shadow ? MP_MaskCurveTable : MP_OperatorTable;
-    const float w = shadow ? (0.5f - l) * 2.0f : (l - 0.5f) * 2.0f;
-    float c[3];
-    MP_UnitLoad(c, px);
-    const float sum = c[0] + c[1] + c[2];
-    const float tsum = T[px[0]] + T[px[1]] + T[px[2]];
-    const float k = (tsum > 0.0f ? sum / tsum : 1.0f) * w;
+    const double* T = g_ColorCurves[shadow ? 1 : 0];
+    const double w = shadow ? (0.5 - l) * 2.0 : (l - 0.5) * 2.0;
+    const double c[3] = {px[0] / 65535.0, px[1] / 65535.0, px[2] / 65535.0};
+    const double sum = c[0] + c[1] + c[2];
+    const double tsum = T[px[0]] + T[px[1]] + T[px[2]];
+    const double k = (tsum > 0.0 ? sum / tsum : 1.0) * w;
     for (int i = 0; i < 3; ++i)
-        F[i] = (1.0f - w) * c[i] + T[px[i]] * k;
+        F[i] = (1.0 - w) * c[i] + T[px[i]] * k;
 }
 
 inline void Weights14(const MP_Params* p, int64_t wt[3])
@@ -261,10 +306,12 @@ void ColorLightShadowPlainBand(TaskFuncParams t)
     Weights14(t.params, wt);
     const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; i += 3) {
-        float F[3];
+        double F[3];
         ColorLightShadowPixel(job.source + i, wt, F);
-        for (int k = 0; k < 3; ++k)
-            job.dest[i + k] = MP_UnitStore(MP_ClampUnit(F[k]));
+        for (int k = 0; k < 3; ++k) {
+            const double v = F[k] > 0.0 ? (F[k] < 1.0 ? F[k] : 1.0) : 0.0;
+            job.dest[i + k] = static_cast<unsigned short>(static_cast<int>(v * 65535.0));
+        }
     }
 }
 
@@ -275,7 +322,10 @@ void ColorLightShadowFullBand(TaskFuncParams t)
     Weights14(t.params, wt);
     const std::size_t w = static_cast<std::size_t>(job.width);
     MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
-        ColorLightShadowPixel(job.source + (static_cast<std::size_t>(y) * w + x) * 3, wt, F);
+        double D[3];
+        ColorLightShadowPixel(job.source + (static_cast<std::size_t>(y) * w + x) * 3, wt, D);
+        for (int k = 0; k < 3; ++k)
+            F[k] = static_cast<float>(D[k]);
         return 1.0f;
     });
 }
@@ -288,8 +338,8 @@ int MP_calcPixelColorLightShadow(int width, int height, unsigned short* source, 
     return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
         MP_FrameBeginJob(width, height, source, dest, params, 2, 3);
         MP_OperatorJob& job = g_OperatorJob;
-        job.curveexp[0] = ColorExponent(MP_SliderValue(params, 0));
-        job.curveexp[1] = ColorExponent(MP_SliderValue(params, 1));
+        job.curveexp[0] = static_cast<float>(ColorExponent(MP_SliderValue(params, 0)));
+        job.curveexp[1] = static_cast<float>(ColorExponent(MP_SliderValue(params, 1)));
         MP_RunTableTask(MP_ColorLightShadowTables, params);
         const bool full = MP_OperatorNeedsComposition(job, params);
         MP_RunOperatorMultiPass(full ? ColorLightShadowFullBand : ColorLightShadowPlainBand, params, height);

@@ -5,10 +5,9 @@
 // the vector and the scalar tail give identical results.
 
 #include "engine/operators/color/mp_operator_rows.h"
+#include "engine/runtime/mp_rgb_planes.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 namespace oprows {
 
@@ -38,6 +37,16 @@ inline int Truncate(float v)
 inline Vec4i Truncate(Vec4 v)
 {
     return __builtin_convertvector(v, Vec4i);
+}
+
+inline float ToFloat(int v)
+{
+    return static_cast<float>(v);
+}
+
+inline Vec4 ToFloat(Vec4i v)
+{
+    return __builtin_convertvector(v, Vec4);
 }
 
 inline float Lookup(const float* table, int k)
@@ -77,26 +86,14 @@ inline size_t PlanarPixels8(const unsigned short* in, unsigned short* out, size_
         }
         __m128i v[6];
         for (int h = 0; h < 2; ++h) {
-            // r0 g0 b0 r1 | g1 b1 r2 g2 | b2 r3 g3 b3 into planes.
-            const __m128 a = f[3 * h], b = f[3 * h + 1], c = f[3 * h + 2];
-            const __m128 bc = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 0, 3, 2));
-            Vec4 x = Vec4(_mm_shuffle_ps(a, bc, _MM_SHUFFLE(3, 0, 3, 0)));
-            Vec4 y = Vec4(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
-                                         _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
-            Vec4 z = Vec4(_mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
-                                         _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0)));
+            __m128 px, py, pz;
+            MP_RGBToPlanes4(f[3 * h], f[3 * h + 1], f[3 * h + 2], px, py, pz);
+            Vec4 x = Vec4(px), y = Vec4(py), z = Vec4(pz);
             kernel(x, y, z);
-            const __m128 px = __m128(Clamp16(x)), py = __m128(Clamp16(y)), pz = __m128(Clamp16(z));
-            // And back to r g b order.
-            const __m128 o0 = _mm_shuffle_ps(_mm_unpacklo_ps(px, py), _mm_shuffle_ps(pz, px, _MM_SHUFFLE(1, 1, 0, 0)),
-                                             _MM_SHUFFLE(2, 0, 1, 0));
-            const __m128 o1 = _mm_shuffle_ps(_mm_shuffle_ps(py, pz, _MM_SHUFFLE(1, 1, 1, 1)),
-                                             _mm_shuffle_ps(px, py, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0));
-            const __m128 o2 = _mm_shuffle_ps(_mm_shuffle_ps(pz, px, _MM_SHUFFLE(3, 3, 2, 2)),
-                                             _mm_shuffle_ps(py, pz, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
-            v[3 * h] = _mm_sub_epi32(_mm_cvttps_epi32(o0), bias);
-            v[3 * h + 1] = _mm_sub_epi32(_mm_cvttps_epi32(o1), bias);
-            v[3 * h + 2] = _mm_sub_epi32(_mm_cvttps_epi32(o2), bias);
+            __m128 o[3];
+            MP_PlanesToRGB4(__m128(Clamp16(x)), __m128(Clamp16(y)), __m128(Clamp16(z)), o);
+            for (int i = 0; i < 3; ++i)
+                v[3 * h + i] = _mm_sub_epi32(_mm_cvttps_epi32(o[i]), bias);
         }
         // 0..65535 biased into the signed range packs without saturating.
         auto* dst = reinterpret_cast<__m128i*>(out + 3 * done);
@@ -128,6 +125,43 @@ inline void PlanarRows(const TaskFuncParams& t, Kernel kernel)
         out[i + 1] = Sat16(g);
         out[i + 2] = Sat16(b);
     }
+}
+
+// Blending task over the band in channel planes: kernel(s, f) turns the
+// normalised source s (three planes of T, Vec4 or float) into the effect f
+// and returns the mask value, then the frame's blend chain. Without shapes
+// and with a method that keeps the effect it runs on four pixels at a time in
+// the chain's blocks, else per pixel through MP_FrameBlendRows.
+template <class Kernel>
+inline void PlanarBlendRows(const TaskFuncParams& t, Kernel kernel)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    if (t.params->geometry_needed != 0 || !MP_LayerMethodKeepsEffect(job.layertype)) {
+        MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) { return kernel(S, F); });
+        return;
+    }
+    MP_FrameBlendBlocks(t, [&](MP_FrameBlock& b, int, int, int n, const unsigned short* in) {
+        for (int j = 0; j < n; ++j)
+            for (int c = 0; c < 3; ++c)
+                b.S[c][j] = float(in[3 * j + c]) * MP_INV65535;
+        int j = 0;
+        for (; j + 4 <= n; j += 4) {
+            Vec4 s[3], f[3];
+            for (int c = 0; c < 3; ++c)
+                std::memcpy(&s[c], b.S[c] + j, sizeof(Vec4));
+            const Vec4 m = kernel(s, f);
+            for (int c = 0; c < 3; ++c)
+                std::memcpy(b.F[c] + j, &f[c], sizeof(Vec4));
+            std::memcpy(b.M + j, &m, sizeof(Vec4));
+        }
+        for (; j < n; ++j) {
+            const float s[3] = {b.S[0][j], b.S[1][j], b.S[2][j]};
+            float f[3];
+            b.M[j] = kernel(s, f);
+            for (int c = 0; c < 3; ++c)
+                b.F[c][j] = f[c];
+        }
+    });
 }
 
 }  // namespace oprows

@@ -4,6 +4,7 @@
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_operator_shared.h"
+#include "engine/runtime/mp_rgb_planes.h"
 #include "engine/runtime/mp_settings.h"
 
 #include <algorithm>
@@ -45,6 +46,65 @@ void MP_FrameBeginJob(int width, int height, const unsigned short* source, unsig
     }
     job.geometryrow = geometryRow;
     MP_calcGeometryPrepare(width, height, geometryRow, params);
+}
+
+// ---- Blend chain -------------------------------------------------------------------
+
+namespace {
+
+// One value of the blend tail; what the vector form does per lane.
+inline float BlendTailValue(float s, float f, float m, float k, float opacity, bool mix)
+{
+    if (m < 0.0f)
+        return f * 65535.0f;
+    float e = m * f + (1.0f - m) * s;
+    if (mix)
+        e = k * s + opacity * e;
+    e = e > 0.0f ? e : 0.0f;
+    e = e < 1.0f ? e : 1.0f;
+    return e * 65535.0f;
+}
+
+}  // namespace
+
+void MP_FrameBlendBlock(const MP_FrameBlock& b, int n, float opacity, unsigned short* out)
+{
+    const bool mix = opacity < 1.0f;
+    const float k = 1.0f - opacity;
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f), scale = _mm_set1_ps(65535.0f);
+    const __m128 vk = _mm_set1_ps(k), vo = _mm_set1_ps(opacity);
+    for (; j + 8 <= n; j += 8) {
+        __m128i v[6];
+        for (int h = 0; h < 2; ++h) {
+            const __m128 m = _mm_load_ps(b.M + j + 4 * h);
+            const __m128 keep = _mm_cmplt_ps(m, zero);
+            const __m128 m1 = _mm_sub_ps(one, m);
+            __m128 p[3];
+            for (int c = 0; c < 3; ++c) {
+                const __m128 s = _mm_load_ps(b.S[c] + j + 4 * h), f = _mm_load_ps(b.F[c] + j + 4 * h);
+                __m128 e = _mm_add_ps(_mm_mul_ps(m, f), _mm_mul_ps(m1, s));
+                if (mix)
+                    e = _mm_add_ps(_mm_mul_ps(vk, s), _mm_mul_ps(vo, e));
+                e = _mm_min_ps(_mm_max_ps(e, zero), one);
+                p[c] = _mm_mul_ps(_mm_or_ps(_mm_and_ps(keep, f), _mm_andnot_ps(keep, e)), scale);
+            }
+            __m128 o[3];
+            MP_PlanesToRGB4(p[0], p[1], p[2], o);
+            for (int i = 0; i < 3; ++i)
+                v[3 * h + i] = _mm_cvttps_epi32(o[i]);
+        }
+        auto* dst = reinterpret_cast<__m128i*>(out + 3 * j);
+        for (int i = 0; i < 3; ++i)
+            _mm_storeu_si128(dst + i, MP_PackLow16(v[2 * i], v[2 * i + 1]));
+    }
+#endif
+    for (; j < n; ++j)
+        for (int c = 0; c < 3; ++c)
+            out[3 * j + c] = static_cast<unsigned short>(
+                static_cast<int>(BlendTailValue(b.S[c][j], b.F[c][j], b.M[j], k, opacity, mix)));
 }
 
 // ---- Tables --------------------------------------------------------------------------

@@ -120,6 +120,52 @@ void MP_RunLuminancePlane(TaskFunc func, MP_Params* params, int height);
 
 // ---- Blend chain -------------------------------------------------------------------
 
+// Whether layer method `method` leaves the effect as it is (0, 48, 49, 59,
+// negative and unknown methods): the chain then only mixes by opacity.
+inline bool MP_LayerMethodKeepsEffect(int method)
+{
+    return method <= 0 || method == 48 || method == 49 || method == 59 || method >= MP_LAYER_METHOD_COUNT;
+}
+
+// Pixels per block of the blend chain's fast path.
+constexpr int MP_FRAME_BLOCK = 64;
+
+// Planes of one block: source S, effect F (MP_FRAME_BLOCK floats per
+// channel) and mask values M.
+struct MP_FrameBlock
+{
+    alignas(16) float S[3][MP_FRAME_BLOCK];
+    alignas(16) float F[3][MP_FRAME_BLOCK];
+    alignas(16) float M[MP_FRAME_BLOCK];
+};
+
+// The blend chain's tail on the first n pixels of a block, without shapes and
+// with a method that keeps the effect, stored to out (RGB48): m >= 0 gives
+// F = m F + (1 - m) S, the opacity mix when opacity < 1, clamp to 0..1;
+// m < 0 stores F as it stands. The same operations as the per-pixel chain.
+void MP_FrameBlendBlock(const MP_FrameBlock& b, int n, float opacity, unsigned short* out);
+
+// The band's rows in blocks of the chain's fast path: fill(b, x0, y, n, in)
+// fills the planes of the n pixels from (x0, y) (source pixels at in), then
+// the tail blends them into the destination. For a band without shapes whose
+// method keeps the effect (MP_LayerMethodKeepsEffect).
+template <class Fill>
+inline void MP_FrameBlendBlocks(const TaskFuncParams& t, Fill fill)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const int w = job.width;
+    MP_FrameBlock b;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+        for (int x0 = 0; x0 < w; x0 += MP_FRAME_BLOCK) {
+            const int n = w - x0 < MP_FRAME_BLOCK ? w - x0 : MP_FRAME_BLOCK;
+            const std::size_t at = row + static_cast<std::size_t>(x0) * 3;
+            fill(b, x0, y, n, job.source + at);
+            MP_FrameBlendBlock(b, n, job.layeropa, job.dest + at);
+        }
+    }
+}
+
 // The blending worker over the band: for each pixel g = geometry opacity
 // (1 without shapes; g <= 0 stores the source and skips the effect),
 // effect(x, y, S, F) computes F and returns the mask value m (1 when the mask
@@ -137,6 +183,20 @@ inline void MP_FrameBlendRect(const TaskFuncParams& t, int x0, int x1, Load load
     const MP_Params* params = t.params;
     const int w = job.width, h = job.height;
     const bool geometry = params->geometry_needed != 0;
+    if (!geometry && MP_LayerMethodKeepsEffect(job.layertype)) {
+        MP_FrameBlendBlocks(t, [&](MP_FrameBlock& b, int x0, int y, int n, const unsigned short* in) {
+            for (int j = 0; j < n; ++j) {
+                float S[3], F[3];
+                load(S, in + 3 * j);
+                b.M[j] = effect(x0 + j, y, S, F);
+                for (int c = 0; c < 3; ++c) {
+                    b.S[c][j] = S[c];
+                    b.F[c][j] = F[c];
+                }
+            }
+        });
+        return;
+    }
     for (int y = t.y0; y < t.y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
@@ -176,7 +236,8 @@ inline void MP_FrameBlendRowsFrom(const TaskFuncParams& t, Load load, Effect eff
 template <class Effect>
 inline void MP_FrameBlendRows(const TaskFuncParams& t, Effect effect)
 {
-    MP_FrameBlendRowsFrom(t, MP_UnitLoad, effect);
+    // A lambda, not the function's address: the load inlines into the loop.
+    MP_FrameBlendRowsFrom(t, [](float out[3], const unsigned short* px) { MP_UnitLoad(out, px); }, effect);
 }
 
 // ---- Passes --------------------------------------------------------------------------

@@ -451,6 +451,55 @@ TEST_F(ColorBlur, ChromaticZoomScalesChannelsAboutTheCentre)
     EXPECT_NEAR(At(corner, w, 10, 10, 0), 30000, 1);
 }
 
+// Every pixel as the samplers compute it one at a time (14-bit weights,
+// vertical then horizontal mix, 0 outside), on the plain path and through
+// the blend chain with a keeping method.
+TEST_F(ColorBlur, ChromaticZoomGivesTheSamplersBytesAtEveryPixel)
+{
+    const int w = 29, h = 17;
+    const Image src = fusiontest::Noise(w, h, 21);
+    auto p = Params();
+    const float sliders[3] = {0.2f, 1.0f, 0.9f};  // green, blue, red rows
+    for (int r = 0; r < 3; ++r)
+        p->p[r][0] = sliders[r];
+    p->p[4][0] = 0.4f;
+    p->p[4][1] = 0.6f;
+    p->p[5][1] = 100.0f;
+    // k per channel (red, green, blue) and the zoom of the one pushed outwards.
+    float k[3], v = 0.0f;
+    for (int c = 0; c < 3; ++c) {
+        const float d = sliders[(c + 2) % 3] - 0.5f;
+        k[c] = d * d * MP_Sign(d) * 2.0f * 0.05f;
+        if (d > 0.0f)
+            v = std::max(v, (2.0f * d) * (2.0f * d));
+    }
+    const float invZoom = 1.0f / (1.0f + 0.015f * v), cx = float(w) * 0.4f, cy = float(h) * 0.6f;
+    const float invDiagonal = 1.0f / std::sqrt(float(w) * float(w) + float(h) * float(h));
+    Image want(src.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float dx = float(x) - cx, dy = float(y) - cy;
+            const float d = std::sqrt(dx * dx + dy * dy) * invDiagonal;
+            for (int c = 0; c < 3; ++c) {
+                const float u = 1.0f + d * k[c];
+                const float xs = u * dx * invZoom + cx, ys = u * dy * invZoom + cy;
+                float value = 0.0f;
+                if (xs >= 0.0f && xs < float(w) && ys >= 0.0f && ys < float(h)) {
+                    const int x0 = int(xs), y0 = int(ys), x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+                    const int wx = int((xs - float(x0)) * 16384.0f), wy = int((ys - float(y0)) * 16384.0f);
+                    auto px = [&](int xx, int yy) { return int(src[(size_t(yy) * w + xx) * 3 + c]); };
+                    const int a = (px(x0, y0) * (16384 - wy) + px(x0, y1) * wy) >> 14;
+                    const int b = (px(x1, y0) * (16384 - wy) + px(x1, y1) * wy) >> 14;
+                    value = float((a * (16384 - wx) + b * wx) >> 14) * MP_INV65535;
+                }
+                want[(size_t(y) * w + x) * 3 + c] = MP_UnitStore(value);
+            }
+        }
+    EXPECT_EQ(RunOp("MP_calcPixelChromaticZoom", src, w, h, p.get()), want);
+    p->p[5][0] = 48.0f;
+    EXPECT_EQ(RunOp("MP_calcPixelChromaticZoom", src, w, h, p.get()), want);
+}
+
 // ---- Line and radial blurs -------------------------------------------------------------------
 
 TEST_F(ColorBlur, ZeroLengthLineAndShortLinesKeepTheImageUpToTheGlow)
@@ -608,6 +657,37 @@ TEST_F(ColorBlur, EffectMixAndBlendBands)
     MP_RunPointPass(MP_EffectBlendFullBand, p.get(), h);
     EXPECT_NEAR(out[0], 20000, 1);
     EXPECT_NEAR(out[2], 62767, 1);
+}
+
+// The mix and glow bands run many values per step: each value as the
+// formula gives it one at a time, in place over the effect as well.
+TEST_F(ColorBlur, MixAndGlowBandsGiveTheFormulaBytes)
+{
+    const int w = 37, h = 3;
+    const Image src = fusiontest::Noise(w, h, 2), eff = fusiontest::Noise(w, h, 3);
+    auto p = Params();
+    p->p[5][1] = 100.0f;
+    auto unit = [](unsigned short v) { return float(v) * MP_INV65535; };
+    auto store = [](float v) { return MP_UnitStore(v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f); };
+    for (bool inPlace : {false, true})
+        for (float a : {0.3f, 1.0f}) {
+            Image out = inPlace ? eff : Image(src.size(), 7), glow = out;
+            MP_OperatorLock lock;
+            MP_FrameBeginJob(w, h, src.data(), out.data(), p.get(), 5, 6);
+            g_OperatorJob.effect = inPlace ? out.data() : eff.data();
+            g_OperatorJob.strength = a;
+            MP_RunPointPass(MP_EffectMixBand, p.get(), h);
+            g_OperatorJob.dest = glow.data();
+            g_OperatorJob.effect = inPlace ? glow.data() : eff.data();
+            g_OperatorJob.exponent = 1.7f;
+            MP_RunTableTask(MP_FillPowerTable, p.get());
+            MP_RunPointPass(MP_GaussAuraPlainBand, p.get(), h);
+            for (size_t i = 0; i < src.size(); ++i) {
+                const float s = unit(src[i]), e = unit(eff[i]), t = MP_OperatorTable[src[i]];
+                ASSERT_EQ(out[i], store(a < 1.0f ? (1.0f - a) * s + a * e : e)) << i << " " << a;
+                ASSERT_EQ(glow[i], store(t + a * (1.0f - (1.0f - e) * (1.0f - t) - t))) << i << " " << a;
+            }
+        }
 }
 
 // ---- All drivers ------------------------------------------------------------------------------

@@ -576,6 +576,57 @@ TEST_F(ColorTone, LightShadowClipsKeepRatiosAndFollowThePerPixelLuminance)
     EXPECT_EQ(RunOp("MP_calcPixelLightShadow", src, w, h, p.get(), -1), Image(src.size(), 7));
 }
 
+// Both drivers at their defaults within 1 code of the same formulas in double
+// precision (continuous curves), on noise, greys and near-white colours.
+TEST_F(ColorTone, LightShadowDriversStayWithinACodeOfDoublePrecision)
+{
+    const int w = 160, h = 120;
+    Image src = fusiontest::Noise(w, h, 5);
+    for (int i = 0; i < 2000; ++i) {  // greys, then bright colours where the lift is a fraction of a code
+        const int k = 3 * i;
+        src[k] = static_cast<unsigned short>(i < 1000 ? i * 65 : 65535 - (i % 97));
+        src[k + 1] = static_cast<unsigned short>(i < 1000 ? i * 65 : 65535 - (i % 89) * 3);
+        src[k + 2] = static_cast<unsigned short>(i < 1000 ? i * 65 : 65535 - (i % 83) * 7);
+    }
+    const double lum[3] = {0.299f, 0.587f, 0.114f};
+    const int64_t w14[3] = {int(0.299f * 16384.0f), int(0.587f * 16384.0f), int(0.114f * 16384.0f)};
+    const double tn = std::pow(std::log(2.0), 1.3);
+    struct SCase
+    {
+        const char* name;
+        std::function<std::unique_ptr<MP_Params>()> make;
+        std::function<double(const unsigned short*, int)> reference;  // unit result of channel k
+    };
+    const SCase cases[] = {
+        {"MP_calcPixelLightShadow", [] { return LightShadowParams(); },
+         [&](const unsigned short* s, int k) {
+             const double l = (lum[0] * s[0] + lum[1] * s[1] + lum[2] * s[2]) / 65535.0, ws = (1.0 - l) * 0.5;
+             const double c = s[k] / 65535.0;  // H the identity, S = 0.999 x + 0.001
+             return ws * (0.999 * c + 0.001) + (1.0 - ws) * c;
+         }},
+        {"MP_calcPixelColorLightShadow", [] { return SliderParams({0.5f, 0.5f}); },
+         [&](const unsigned short* s, int k) {
+             const int64_t l16 = (s[0] * w14[0] + s[1] * w14[1] + s[2] * w14[2]) >> 14;
+             const double wt = l16 < 32767 ? (0.5 - l16 / 65535.0) * 2.0 : (l16 / 65535.0 - 0.5) * 2.0;
+             double t[3], ts = 0.0, sum = 0.0;
+             for (int i = 0; i < 3; ++i) {
+                 ts += t[i] = std::pow(std::log(1.0 + s[i] / 65535.0), 1.3) / tn;
+                 sum += s[i] / 65535.0;
+             }
+             const double r = (1.0 - wt) * s[k] / 65535.0 + t[k] * (ts > 0.0 ? sum / ts : 1.0) * wt;
+             return std::clamp(r, 0.0, 1.0);
+         }},
+    };
+    for (const SCase& c : cases) {
+        auto p = c.make();
+        const Image out = RunOp(c.name, src, w, h, p.get());
+        int beyond = 0;
+        for (size_t i = 0; i < src.size(); ++i)
+            beyond += std::fabs(out[i] - c.reference(&src[i - i % 3], int(i % 3)) * 65535.0) > 1.0 + 1e-6;
+        EXPECT_EQ(beyond, 0) << c.name;
+    }
+}
+
 TEST_F(ColorTone, LightShadowStepSkipsTheClipsAndNeedsItsBuffers)
 {
     const int w = 12, h = 5;
@@ -800,13 +851,14 @@ const std::vector<SDriverCase>& DriverCases()
 }
 
 // Blend method 48 keeps the effect: the full path gives the plain path's
-// bytes, up to a few codes where the two paths convert differently (the
+// bytes, up to a code where the two paths convert differently (the
 // two-stage drivers read their first stage back from 16 bits, light and
-// shadow's plain path works on the 0..65535 scale).
+// shadow's plain path works on the 0..65535 scale, colour light and shadow
+// hands its double-precision result to the chain as floats).
 TEST_F(ColorTone, FullPathWithAKeepingBlendGivesThePlainBytes)
 {
     const std::vector<std::string> looser = {"MP_calcPixelRGBTransform", "MP_calcPixelWeighedRGB",
-                                             "MP_calcPixelLightShadow"};
+                                             "MP_calcPixelLightShadow", "MP_calcPixelColorLightShadow"};
     const int w = 61, h = 37;
     Image src = fusiontest::Noise(w, h, 31);
     for (int i = 0; i < 20; ++i)  // greys, black and white among the noise
@@ -820,11 +872,41 @@ TEST_F(ColorTone, FullPathWithAKeepingBlendGivesThePlainBytes)
             EXPECT_EQ(full, plain) << c.name;
             continue;
         }
-        // Light and shadow's curves are indexed on either scale: steep curves move a few codes.
-        const int tolerance = std::string(c.name) == "MP_calcPixelLightShadow" ? 3 : 1;
         for (size_t i = 0; i < src.size(); ++i)
-            ASSERT_NEAR(full[i], plain[i], tolerance) << c.name << " " << i;
+            ASSERT_NEAR(full[i], plain[i], 1) << c.name << " " << i;
     }
+}
+
+// The hue and light-and-shadow drivers run four pixels at a time: every
+// pixel of an image gets the bytes it gets alone (one pixel takes the
+// single-pixel form), plain and full path.
+TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
+{
+    const int w = 37, h = 11;
+    Image src = fusiontest::Noise(w, h, 9);
+    for (int i = 0; i < 12; ++i)  // greys and a pure red among the noise
+        src[3 * i] = src[3 * i + 1] = src[3 * i + 2] = static_cast<unsigned short>(i * 5957);
+    src[36] = 65535;
+    src[37] = src[38] = 0;
+    const std::vector<std::string> planar = {"MP_calcPixelHSL", "MP_calcPixelRYBHSL", "MP_calcPixelAdjustHSL",
+                                             "MP_calcPixelLightShadow"};
+    int checked = 0;
+    for (const SDriverCase& c : DriverCases()) {
+        if (std::find(planar.begin(), planar.end(), c.name) == planar.end())
+            continue;
+        ++checked;
+        for (float opacity : {100.0f, 99.0f}) {
+            auto p = c.make();
+            p->p[c.layerRow][1] = opacity;
+            const Image all = RunOp(c.name, src, w, h, p.get());
+            for (size_t i = 0; i < size_t(w) * h; i += 7) {
+                const Image one(src.begin() + 3 * i, src.begin() + 3 * i + 3);
+                ASSERT_EQ(RunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
+                    << c.name << " opacity " << opacity << " pixel " << i;
+            }
+        }
+    }
+    EXPECT_EQ(checked, int(planar.size()));
 }
 
 TEST_F(ColorTone, ThreadCountsAndInPlaceGiveTheSameBytes)

@@ -365,3 +365,57 @@ TEST_F(OperatorFrame, RunCheckAddsTheAbortCode)
     EXPECT_EQ(MP_FrameCheckRun(1, 1, px, px, p.get()), MP_CALCABORTED);
     EXPECT_EQ(MP_FrameCheckRun(1, 1, px, nullptr, p.get()), MP_ZEROPOINTER);
 }
+
+// The blend chain's block tail gives the bytes of the per-pixel chain (mask
+// mix, opacity, clamp, shape weight 1, store), vector steps and tail alike.
+TEST_F(OperatorFrame, BlendBlockMatchesThePerPixelChain)
+{
+    MP_FrameBlock b;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (int j = 0; j < MP_FRAME_BLOCK; ++j) {
+        const float m[] = {1.0f, 0.0f, -1.0f, 0.37f};
+        b.M[j] = j < 8 ? m[j % 4] : next() * 1.4f - 0.2f;  // negative: F stored as it stands
+        for (int c = 0; c < 3; ++c) {
+            b.S[c][j] = float(int(next() * 65535.0f)) * MP_INV65535;
+            b.F[c][j] = b.M[j] < 0.0f ? next() : next() * 1.6f - 0.3f;  // effects beyond 0..1 get clamped
+        }
+    }
+    for (float opacity : {1.0f, 0.99f, 0.3f, 0.0f})
+        for (int n : {MP_FRAME_BLOCK, 13, 8, 3}) {
+            std::vector<unsigned short> out(size_t(3 * n), 7);
+            MP_FrameBlendBlock(b, n, opacity, out.data());
+            for (int j = 0; j < n; ++j) {
+                const float S[3] = {b.S[0][j], b.S[1][j], b.S[2][j]};
+                float F[3] = {b.F[0][j], b.F[1][j], b.F[2][j]}, D[3];
+                const float m = b.M[j], g = 1.0f;
+                for (int c = 0; c < 3; ++c)
+                    F[c] = m * F[c] + (1.0f - m) * S[c];
+                MP_calcLayerMethodOpacity(D, S, F, 0, opacity);
+                for (int c = 0; c < 3; ++c) {
+                    const unsigned short want =
+                        m < 0.0f ? MP_UnitStore(b.F[c][j]) : MP_UnitStore((1.0f - g) * S[c] + g * D[c]);
+                    ASSERT_EQ(out[size_t(3 * j + c)], want) << "opacity " << opacity << " n " << n << " pixel " << j;
+                }
+            }
+        }
+}
+
+// The methods the block tail skips are exactly those that leave the effect.
+TEST_F(OperatorFrame, MethodsThatKeepTheEffect)
+{
+    // Green, orange and blue bases: the hue-range methods act on one of them.
+    const float bases[3][3] = {{0.2f, 0.7f, 0.3f}, {0.7f, 0.45f, 0.2f}, {0.2f, 0.3f, 0.8f}};
+    for (int method = -2; method < MP_LAYER_METHOD_COUNT + 3; ++method) {
+        bool kept = true;
+        for (const float* B : bases) {
+            float E[3] = {0.9f, 0.1f, 0.6f}, out[3];
+            MP_calcLayerMethod(out, B, E, method);
+            kept = kept && out[0] == 0.9f && out[1] == 0.1f && out[2] == 0.6f;
+        }
+        EXPECT_EQ(MP_LayerMethodKeepsEffect(method), kept) << method;
+    }
+}
