@@ -2,8 +2,4 @@
 // sources; the dispatcher and the trait tables do not change.
 #include "engine/operators/pending/mp_pending.h"
 
-MP_PENDING_DRIVER(MP_calcPixelLocalWhitebalance)
-MP_PENDING_DRIVER(MP_calcPixelChromaticAberration)
-MP_PENDING_DRIVER(MP_calcPixelChannelSmooth)
 MP_PENDING_DRIVER(MP_calcPixelImageSmooth)
-MP_PENDING_DRIVER(MP_calcPixelVeilingGlare)
