@@ -62,23 +62,31 @@ void MP_RunTableTask(TaskFunc func, MP_Params* params, int ranges)
     MP_MT_RunBands(func, &t, MP_CURVE_TABLE_SIZE, ranges > 0 ? ranges : MP_OperatorTableRanges());
 }
 
+void MP_FillMaskCurveRange(int i0, int i1, const float* c)
+{
+    MP_cubicSplineFillTable(i0, i1, MP_MaskCurveTable, c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5], c[7],
+                            c[9], c[11]);
+}
+
+void MP_FillDifferenceTablesRange(int i0, int i1, float e, float c, bool power)
+{
+    for (int i = i0; i < i1; ++i) {
+        const float v = static_cast<float>(i) * MP_INV65535;
+        MP_DifferenceReciprocalTable[i] = MP_DifferenceReciprocalTable[-i] = 1.0f / (v + c);
+        if (power)
+            MP_DifferencePowerTable[i] = MP_DifferencePowerTable[-i] = std::pow(v, e);
+    }
+}
+
 void MP_MT_SplineTableTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const float* c = t.params->p[job.maskrow];
-    MP_cubicSplineFillTable(t.y0, t.y1, MP_MaskCurveTable, c[0], c[2], c[4], c[6], c[8], c[10], c[1], c[3], c[5],
-                            c[7], c[9], c[11]);
+    MP_FillMaskCurveRange(t.y0, t.y1, t.params->p[job.maskrow]);
     const float e = job.exponent, k = job.tableconstant;
     switch (job.tablekind) {
     case eFT_DIFFERENCE:
     case eFT_DIFFERENCE_RECIPROCAL:
-        for (int i = t.y0; i < t.y1; ++i) {
-            const float v = static_cast<float>(i) * MP_INV65535;
-            const float r = 1.0f / (v + k);
-            MP_DifferenceReciprocalTable[i] = MP_DifferenceReciprocalTable[-i] = r;
-            if (job.tablekind == eFT_DIFFERENCE)
-                MP_DifferencePowerTable[i] = MP_DifferencePowerTable[-i] = std::pow(v, e);
-        }
+        MP_FillDifferenceTablesRange(t.y0, t.y1, e, k, job.tablekind == eFT_DIFFERENCE);
         break;
     case eFT_RECIPROCAL:
         for (int i = t.y0; i < t.y1; ++i)

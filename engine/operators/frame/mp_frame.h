@@ -94,6 +94,11 @@ void MP_RunTableTask(TaskFunc func, MP_Params* params, int ranges = 0);
 // Mask curve of row job.maskrow into MP_MaskCurveTable over [y0, y1), then
 // the tables job.tablekind names.
 void MP_MT_SplineTableTask(TaskFuncParams t);
+// MP_MaskCurveTable over [i0, i1) from the six points of a mask-curve row.
+void MP_FillMaskCurveRange(int i0, int i1, const float* row);
+// For i in [i0, i1), at d = i and d = -i: MP_DifferenceReciprocalTable
+// = 1 / (i/65535 + c) and, with power, MP_DifferencePowerTable = powf(i/65535, e).
+void MP_FillDifferenceTablesRange(int i0, int i1, float e, float c, bool power);
 // MP_OperatorTable[i] = powf(i / 65535, job.exponent) over [y0, y1).
 void MP_MT_PowerTableTask(TaskFuncParams t);
 // True when every entry of MP_MaskCurveTable is 1 (the mask mix then
@@ -123,15 +128,17 @@ void MP_RunLuminancePlane(TaskFunc func, MP_Params* params, int height);
 // negative m stores F as it stands (F = 0 for an undefined result).
 // load(S, pixel) reads the unprocessed colour S (MP_FrameBlendRows: the
 // source in units; lifted operators read their own form).
+// MP_FrameBlendRect works on the columns [x0, x1) of the band's rows,
+// MP_FrameBlendRowsFrom on whole rows.
 template <class Load, class Effect>
-inline void MP_FrameBlendRowsFrom(const TaskFuncParams& t, Load load, Effect effect)
+inline void MP_FrameBlendRect(const TaskFuncParams& t, int x0, int x1, Load load, Effect effect)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* params = t.params;
     const int w = job.width, h = job.height;
     const bool geometry = params->geometry_needed != 0;
     for (int y = t.y0; y < t.y1; ++y) {
-        for (int x = 0; x < w; ++x) {
+        for (int x = x0; x < x1; ++x) {
             const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                    static_cast<std::size_t>(x)) * 3;
             unsigned short* out = job.dest + i;
@@ -158,6 +165,12 @@ inline void MP_FrameBlendRowsFrom(const TaskFuncParams& t, Load load, Effect eff
                 out[c] = MP_UnitStore((1.0f - g) * S[c] + g * D[c]);
         }
     }
+}
+
+template <class Load, class Effect>
+inline void MP_FrameBlendRowsFrom(const TaskFuncParams& t, Load load, Effect effect)
+{
+    MP_FrameBlendRect(t, 0, static_cast<const MP_OperatorJob*>(t.job)->width, load, effect);
 }
 
 template <class Effect>
