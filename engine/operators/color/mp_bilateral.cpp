@@ -1,5 +1,6 @@
 // Bilateral neighbourhood operators: local white balance, chromatic
-// aberration correction, channel smoothing and veiling glare removal. Each
+// aberration correction, channel and edge-preserving smoothing and veiling
+// glare removal. Each
 // builds the luminance plane, the radial weight table (out to the widest row
 // of the footprint) and its difference tables, then writes its bands into the
 // scratch image, which is copied to the destination unless the run was
@@ -7,6 +8,7 @@
 
 #include "engine/operators/color/mp_bilateral.h"
 #include "engine/operators/color/mp_color.h"
+#include "engine/operators/denoise/mp_image_smooth_tables.h"
 
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
@@ -50,9 +52,7 @@ inline void CopyPixel(const unsigned short* in, unsigned short* out)
 void FillDifferenceWeights(const TaskFuncParams& t)
 {
     const float k = static_cast<const MP_OperatorJob*>(t.job)->tableconstant;
-    for (int i = t.y0; i < t.y1; ++i)
-        MP_DifferenceReciprocalTable[i] = MP_DifferenceReciprocalTable[-i] =
-            1.0f / (static_cast<float>(i) * MP_INV65535 + k);
+    MP_FillDifferenceTablesRange(t.y0, t.y1, 0.0f, k, false);
 }
 
 // Raw radius of a footprint slider: (int)(p[0][0] * scale * preview * unit),
@@ -330,6 +330,74 @@ int MP_calcPixelChannelSmooth(int width, int height, unsigned short* source, uns
             job.amount[c] = amount[c];
         job.tableconstant = 0.05f;
     });
+}
+
+// ---- Edge-preserving smoothing ------------------------------------------------------
+
+namespace {
+
+// Sums of the footprint with the structure share: weights D2 * R, Q of the difference.
+template <bool Inner>
+inline SColourSums SmoothSums(const SWalk& w, const MP_OperatorJob& job, int x, int y)
+{
+    return ColourSums<Inner, true>(w, job.lummap16, job.source, MP_DifferenceReciprocalTable,
+                                   MP_DifferencePowerTable, x, y);
+}
+
+}  // namespace
+
+void MP_ImageSmoothPlainBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    bilateral::PlainRows(t, [&](const SWalk& w, int x, int y, auto inner) {
+        const std::size_t i = PixelIndex(w, x, y);
+        const SColourSums s = SmoothSums<decltype(inner)::value>(w, job, x, y);
+        const unsigned short* in = job.source + 3 * i;
+        unsigned short* out = job.dest + 3 * i;
+        if (!(s.w > 0.0f)) {
+            CopyPixel(in, out);
+            return;
+        }
+        const float k = MP_MaskCurveTable[job.lummap16[i]];
+        const float e = s.q / s.w;
+        const float keep = 1.0f - k + k * e;
+        const float mean = k * (1.0f - e);
+        out[0] = Store16(static_cast<float>(in[0]) * keep + mean * s.r / s.w);
+        out[1] = Store16(static_cast<float>(in[1]) * keep + mean * s.g / s.w);
+        out[2] = Store16(static_cast<float>(in[2]) * keep + mean * s.b / s.w);
+    });
+}
+
+void MP_ImageSmoothFullBand(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    bilateral::FullRows(t, [&](const SWalk& w, int x, int y, auto inner, const float S[3], float F[3]) {
+        const SColourSums s = SmoothSums<decltype(inner)::value>(w, job, x, y);
+        if (!(s.w > 0.0f)) {
+            F[0] = S[0], F[1] = S[1], F[2] = S[2];
+            return 1.0f;
+        }
+        const float e = s.q / s.w;
+        const float m[3] = {s.r / s.w * MP_INV65535, s.g / s.w * MP_INV65535, s.b / s.w * MP_INV65535};
+        for (int c = 0; c < 3; ++c)
+            F[c] = (1.0f - e) * m[c] + e * S[c];
+        return MP_MaskCurveTable[job.lummap16[PixelIndex(w, x, y)]];
+    });
+}
+
+int MP_calcPixelImageSmooth(int width, int height, unsigned short* source, unsigned short* dest, int, int,
+                            MP_Params* params)
+{
+    const int check = EntryCheck(width, height, source, dest, params);
+    if (check != MP_SUCCESS)
+        return check;
+    MP_OperatorLock lock;
+    const MP_Footprint f = MP_calcFootprint(RawRadius(params, 500.0f), params);
+    const float d = static_cast<float>(f.radius);
+    const SRun run{f, 65535.0f / (d * 2.0f * d), 3, 4, false, MP_ImageSmoothTables, MP_ImageSmoothPlainBand,
+                   MP_ImageSmoothFullBand};
+    const float s = (MP_SliderValue(params, 1) * 0.999f + 0.001f) * 2.0f;
+    return RunBilateral(width, height, source, dest, params, run, [&](MP_OperatorJob& job) { job.exponent = s; });
 }
 
 // ---- Veiling glare -------------------------------------------------------------------

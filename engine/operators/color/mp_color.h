@@ -92,6 +92,8 @@ void MP_LocalWhitebalanceTables(TaskFuncParams t);
 void MP_ChromaticAberrationWeightTable(TaskFuncParams t);
 void MP_ChannelSmoothWeightTable(TaskFuncParams t);
 // Mask curve of row 2, power (i / 65535)^(1 - s / 2) and 1 / (|d| / 65535 + 0.01).
+// The edge-preserving smoothing's tables: MP_ImageSmoothTables
+// (engine/operators/denoise/mp_image_smooth_tables.h).
 void MP_VeilingGlareTables(TaskFuncParams t);
 // The luminance plane task under the painting operators' name.
 void MP_MT_LuminancePlaneTask(TaskFuncParams t);
@@ -103,5 +105,7 @@ void MP_ChromaticAberrationFullBand(TaskFuncParams t);
 void MP_ChromaticAberrationPlainBand(TaskFuncParams t);
 void MP_ChannelSmoothFullBand(TaskFuncParams t);
 void MP_ChannelSmoothPlainBand(TaskFuncParams t);
+void MP_ImageSmoothFullBand(TaskFuncParams t);
+void MP_ImageSmoothPlainBand(TaskFuncParams t);
 void MP_VeilingGlareFullBand(TaskFuncParams t);
 void MP_VeilingGlarePlainBand(TaskFuncParams t);

@@ -1,5 +1,5 @@
 // Bilateral neighbourhood operators: local white balance, chromatic aberration,
-// channel smoothing, veiling glare. Plain workers against a per-sample
+// channel and edge-preserving smoothing, veiling glare. Plain workers against a per-sample
 // reference of their formulas; the operators' own cases; the frame's rules.
 #include "engine/operators/color/mp_color.h"
 #include "engine/operators/frame/mp_frame.h"
@@ -35,6 +35,7 @@ constexpr const char* kWhitebalance = "MP_calcPixelLocalWhitebalance";
 constexpr const char* kAberration = "MP_calcPixelChromaticAberration";
 constexpr const char* kChannelSmooth = "MP_calcPixelChannelSmooth";
 constexpr const char* kVeilingGlare = "MP_calcPixelVeilingGlare";
+constexpr const char* kImageSmooth = "MP_calcPixelImageSmooth";
 
 // Slider of the radius row for a radius of the operator's kernel (500 px or 30 px).
 float RadiusSlider(const char* name, int radius)
@@ -61,7 +62,7 @@ void Prepare(const char* name, MP_Params* p, float multiplier = 0.0f)
 int BlendRow(const char* name)
 {
     const std::string n = name;
-    return n == kChannelSmooth ? 4 : (n == kVeilingGlare ? 3 : 2);
+    return n == kChannelSmooth ? 4 : (n == kVeilingGlare || n == kImageSmooth ? 3 : 2);
 }
 
 void SetMask(MP_Params* p, int row, float y0, float y1)
@@ -83,7 +84,7 @@ std::unique_ptr<MP_Params> Record(const char* name, int radius, float multiplier
         p->p[2][0] = 0.6f;
         p->p[3][0] = 0.3f;
     }
-    if (n == kVeilingGlare)
+    if (n == kVeilingGlare || n == kImageSmooth)
         SetMask(p.get(), 2, 1.0f, 1.0f);
     p->p[BlendRow(name)][1] = 100.0f;
     Prepare(name, p.get(), multiplier);
@@ -209,7 +210,7 @@ Image Reference(const char* name, const Image& img, int w, int h, const MP_Param
     const std::string n = name;
     Image out(img.size());
     float mask[65536];
-    if (n == kVeilingGlare)
+    if (n == kVeilingGlare || n == kImageSmooth)
         MP_cubicSplineFillTable(0, 65536, mask, p.p[2][0], p.p[2][2], p.p[2][4], p.p[2][6], p.p[2][8], p.p[2][10],
                                 p.p[2][1], p.p[2][3], p.p[2][5], p.p[2][7], p.p[2][9], p.p[2][11]);
     for (int y = 0; y < h; ++y)
@@ -232,6 +233,20 @@ Image Reference(const char* name, const Image& img, int w, int h, const MP_Param
             }
             const float k = n == kWhitebalance ? 0.001f : (n == kVeilingGlare ? 0.01f : 0.05f);
             const SSums s = RefSums(r, img, x, y, k);
+            if (n == kImageSmooth && s.n > 0) {
+                const float ex = (p.p[1][0] * 0.999f + 0.001f) * 2.0f;
+                float sq = 0;
+                RefWalk(r, x, y, [&](int kx, int ky, int cx, int cy) {
+                    const int d = RefPlane(img, w, cx, cy) - l0;
+                    const float wt = RefRadial(r, kx, ky) * RefDifference(d, 0.05f);
+                    sq += wt * std::pow(float(std::abs(d)) * 1.5259022e-05f, ex);
+                });
+                const float e = sq / s.w, km = mask[l0];
+                const float sums[3] = {s.r, s.g, s.b};
+                for (int i = 0; i < 3; ++i)
+                    o[i] = Trunc16(float(c[i]) * (1.0f - km + km * e) + km * (1.0f - e) * sums[i] / s.w);
+                continue;
+            }
             const float m[3] = {s.r / s.w, s.g / s.w, s.b / s.w};
             if (s.n == 0) {
                 std::copy(c, c + 3, o);
@@ -301,7 +316,7 @@ protected:
     float m_unit = 0.5f;
 };
 
-const char* const kOperators[] = {kWhitebalance, kAberration, kChannelSmooth, kVeilingGlare};
+const char* const kOperators[] = {kWhitebalance, kAberration, kChannelSmooth, kVeilingGlare, kImageSmooth};
 
 }  // namespace
 
@@ -497,7 +512,7 @@ TEST_F(ColorBilateral, FootprintWithoutSamplesKeepsTheSource)
     // One column, step 15: most footprints miss the column entirely.
     const int w = 1, h = 40;
     const Image src = fusiontest::Noise(w, h, 17);
-    for (const char* name : {kChannelSmooth, kVeilingGlare, kWhitebalance}) {
+    for (const char* name : {kChannelSmooth, kVeilingGlare, kWhitebalance, kImageSmooth}) {
         auto p = Record(name, 250);
         p->p[1][0] = 1.0f;
         if (std::string(name) == kChannelSmooth)
@@ -506,6 +521,33 @@ TEST_F(ColorBilateral, FootprintWithoutSamplesKeepsTheSource)
         const Image out = RunOp(name, src, w, h, *p);
         EXPECT_EQ(out, Reference(name, src, w, h, *p)) << name;
     }
+}
+
+// ---- Edge-preserving smoothing -----------------------------------------------------------
+
+TEST_F(ColorBilateral, ImageSmoothFlatImageHardEdgeAndMask)
+{
+    const int w = 40, h = 20;
+    auto p = Record(kImageSmooth, 8);
+    p->p[1][0] = 1.0f;
+    // Flat: the Gaussian mean of the colour itself (float sums: one step at most).
+    const Image flat = fusiontest::Flat(w, h, 40000, 30000, 20000);
+    EXPECT_LE(MaxDiff(RunOp(kImageSmooth, flat, w, h, *p), flat), 1);
+    // A hard vertical edge: the pixels beside it keep most of their colour,
+    // against a flat-weighted mean that would take it halfway.
+    Image edge = fusiontest::Flat(w, h, 10000, 10000, 10000);
+    for (int y = 0; y < h; ++y)
+        for (int x = 20; x < w; ++x)
+            optest::SetPixel(edge, w, x, y, 50000, 50000, 50000);
+    const Image out = RunOp(kImageSmooth, edge, w, h, *p);
+    EXPECT_LT(optest::At(out, w, 19, 10), 10000 + 8000);
+    EXPECT_GT(optest::At(out, w, 20, 10), 50000 - 8000);
+    EXPECT_NEAR(optest::At(out, w, 5, 10), 10000, 1);
+    // Mask 0: the source; noise at full mask is smoothed.
+    const Image noise = fusiontest::Noise(w, h, 8);
+    EXPECT_GT(MaxDiff(RunOp(kImageSmooth, noise, w, h, *p), noise), 1000);
+    SetMask(p.get(), 2, 0.0f, 0.0f);
+    EXPECT_EQ(RunOp(kImageSmooth, noise, w, h, *p), noise);
 }
 
 // ---- Veiling glare -------------------------------------------------------------------------
