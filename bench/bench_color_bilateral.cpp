@@ -1,12 +1,14 @@
 // The bilateral neighbourhood colour operators (local white balance, chromatic
-// aberration, channel smoothing, veiling glare) on the 24-megapixel photograph,
+// aberration, channel and edge-preserving smoothing, veiling glare) on the
+// 24-megapixel photograph,
 // in one run with OpenCV's bilateralFilter (32-bit float, diameter 2r + 1,
 // sigmaSpace r, sigmaColor 10 % of full scale) on the same image (at radius
 // 100 timed on a 1200 x 800 crop and scaled by the pixel count: the whole
 // photograph takes longer than ten minutes):
 //  - speed: each operator at its defaults and at radius 1, 10 and 100 (the
 //    aberration, which visits every offset, at radius 1, 10, 20 and 30);
-//  - quality: channel smoothing (equal amounts) on the photograph with seeded
+//  - quality: channel smoothing (equal amounts) and edge-preserving smoothing
+//    (its sharpness slider at 0.25 and 1) on the photograph with seeded
 //    Gaussian noise of sigma 5 %, PSNR and SSIM against the clean photograph
 //    (metrics.py fidelity) beside bilateralFilter's best of three sigmaColor.
 // Goals: the step grid bounds the samples per pixel, so radius 100 stays
@@ -63,8 +65,10 @@ const SOperator kOperators[] = {
     {"MP_calcPixelChromaticAberration", "chromatic aberration", 30.0f, 2, -1, {0.4f, 0.5f, 0, 0}, {1, 10, 30}},
     {"MP_calcPixelChannelSmooth", "channel smoothing", 500.0f, 4, -1, {0.5f, 0.5f, 0.5f, 0.5f}, {1, 10, 100}},
     {"MP_calcPixelVeilingGlare", "veiling glare", 500.0f, 3, 2, {0.75f, 0.6f, 0, 0}, {1, 10, 100}},
+    {"MP_calcPixelImageSmooth", "edge-preserving smooth", 500.0f, 3, 2, {0.5f, 0.25f, 0, 0}, {1, 10, 100}},
 };
 constexpr int kChannelSmooth = 2;
+constexpr int kImageSmooth = 4;
 
 // The record as the pipeline fills it: catalogue defaults, or radius r (unit
 // kernel multiplier 1 so that the slider gives r); loopstep, multiplier and
@@ -268,6 +272,21 @@ int main(int argc, char** argv)
             char label[96];
             std::snprintf(label, sizeof label, "channel smoothing, %s, amounts %.1f",
                           radius ? "radius 10" : "default radius", amount);
+            score(label, path);
+        }
+    }
+    const SOperator& edge = kOperators[kImageSmooth];
+    for (int radius : {0, 10}) {
+        for (float sharpness : {0.25f, 1.0f}) {
+            MP_Params p = Record(edge, radius);
+            p.p[1][0] = sharpness;
+            if (RunMs(edge, p, noisy, dst, w, h) < 0.0)
+                return 1;
+            const QString path = work + "/edge.tif";
+            benchimages::SaveRGB48(path, dst, w, h);
+            char label[96];
+            std::snprintf(label, sizeof label, "edge-preserving smoothing, %s, sharpness %.2f",
+                          radius ? "radius 10" : "default radius", sharpness);
             score(label, path);
         }
     }
