@@ -48,6 +48,44 @@ inline void CopyPixel(const unsigned short* in, unsigned short* out)
     out[2] = in[2];
 }
 
+// Plain rows of an operator on the weighted colour sums (with the structure
+// sum when Structure): pixel(sums, in, out, pixel index) for every pixel whose
+// footprint holds samples; the others keep the source colour.
+template <bool Structure, class Pixel>
+void SumPlainRows(const TaskFuncParams& t, Pixel pixel)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    bilateral::PlainRows(t, [&](const SWalk& w, int x, int y, auto inner) {
+        const std::size_t i = PixelIndex(w, x, y);
+        const SColourSums s = ColourSums<decltype(inner)::value, Structure>(
+            w, job.lummap16, job.source, MP_DifferenceReciprocalTable, MP_DifferencePowerTable, x, y);
+        const unsigned short* in = job.source + 3 * i;
+        unsigned short* out = job.dest + 3 * i;
+        if (!(s.w > 0.0f)) {
+            CopyPixel(in, out);
+            return;
+        }
+        pixel(s, in, out, i);
+    });
+}
+
+// The full worker's counterpart: effect(sums, S, F, pixel index) returns the
+// mask value; a footprint without samples gives F = S.
+template <bool Structure, class Effect>
+void SumFullRows(const TaskFuncParams& t, Effect effect)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    bilateral::FullRows(t, [&](const SWalk& w, int x, int y, auto inner, const float S[3], float F[3]) {
+        const SColourSums s = ColourSums<decltype(inner)::value, Structure>(
+            w, job.lummap16, job.source, MP_DifferenceReciprocalTable, MP_DifferencePowerTable, x, y);
+        if (!(s.w > 0.0f)) {
+            F[0] = S[0], F[1] = S[1], F[2] = S[2];
+            return 1.0f;
+        }
+        return effect(s, S, F, PixelIndex(w, x, y));
+    });
+}
+
 // Entries d and -d of the difference table: 1 / (d / 65535 + job.tableconstant).
 void FillDifferenceWeights(const TaskFuncParams& t)
 {
@@ -138,19 +176,10 @@ void MP_LocalWhitebalanceTables(TaskFuncParams t)
 
 void MP_LocalWhitebalancePlainBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    bilateral::PlainRows(t, [&](const SWalk& w, int x, int y, auto inner) {
-        const std::size_t i = PixelIndex(w, x, y);
-        const SColourSums s = ColourSums<decltype(inner)::value>(w, job.lummap16, job.source,
-                                                                 MP_DifferenceReciprocalTable, nullptr, x, y);
-        const unsigned short* in = job.source + 3 * i;
-        unsigned short* out = job.dest + 3 * i;
-        if (!(s.w > 0.0f)) {
-            CopyPixel(in, out);
-            return;
-        }
+    const float strength = static_cast<const MP_OperatorJob*>(t.job)->strength;
+    SumPlainRows<false>(t, [&](const SColourSums& s, const unsigned short* in, unsigned short* out, std::size_t) {
         float gain[3];
-        WhiteBalanceGains(s, job.strength, gain);
+        WhiteBalanceGains(s, strength, gain);
         for (int c = 0; c < 3; ++c)
             out[c] = MP_UnitStore(Unit(static_cast<float>(in[c]) * MP_INV65535 * gain[c]));
     });
@@ -158,13 +187,10 @@ void MP_LocalWhitebalancePlainBand(TaskFuncParams t)
 
 void MP_LocalWhitebalanceFullBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    bilateral::FullRows(t, [&](const SWalk& w, int x, int y, auto inner, const float S[3], float F[3]) {
-        const SColourSums s = ColourSums<decltype(inner)::value>(w, job.lummap16, job.source,
-                                                                 MP_DifferenceReciprocalTable, nullptr, x, y);
-        float gain[3] = {1.0f, 1.0f, 1.0f};
-        if (s.w > 0.0f)
-            WhiteBalanceGains(s, job.strength, gain);
+    const float strength = static_cast<const MP_OperatorJob*>(t.job)->strength;
+    SumFullRows<false>(t, [&](const SColourSums& s, const float S[3], float F[3], std::size_t) {
+        float gain[3];
+        WhiteBalanceGains(s, strength, gain);
         for (int c = 0; c < 3; ++c)
             F[c] = S[c] * gain[c];
         return 1.0f;
@@ -278,16 +304,7 @@ void MP_ChannelSmoothWeightTable(TaskFuncParams t)
 void MP_ChannelSmoothPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    bilateral::PlainRows(t, [&](const SWalk& w, int x, int y, auto inner) {
-        const std::size_t i = PixelIndex(w, x, y);
-        const SColourSums s = ColourSums<decltype(inner)::value>(w, job.lummap16, job.source,
-                                                                 MP_DifferenceReciprocalTable, nullptr, x, y);
-        const unsigned short* in = job.source + 3 * i;
-        unsigned short* out = job.dest + 3 * i;
-        if (!(s.w > 0.0f)) {
-            CopyPixel(in, out);
-            return;
-        }
+    SumPlainRows<false>(t, [&](const SColourSums& s, const unsigned short* in, unsigned short* out, std::size_t) {
         const float m[3] = {s.r / s.w, s.g / s.w, s.b / s.w};
         for (int c = 0; c < 3; ++c) {
             const float a = job.amount[c];
@@ -299,13 +316,7 @@ void MP_ChannelSmoothPlainBand(TaskFuncParams t)
 void MP_ChannelSmoothFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    bilateral::FullRows(t, [&](const SWalk& w, int x, int y, auto inner, const float S[3], float F[3]) {
-        const SColourSums s = ColourSums<decltype(inner)::value>(w, job.lummap16, job.source,
-                                                                 MP_DifferenceReciprocalTable, nullptr, x, y);
-        if (!(s.w > 0.0f)) {
-            F[0] = S[0], F[1] = S[1], F[2] = S[2];
-            return 1.0f;
-        }
+    SumFullRows<false>(t, [&](const SColourSums& s, const float S[3], float F[3], std::size_t) {
         const float m[3] = {s.r / s.w, s.g / s.w, s.b / s.w};
         for (int c = 0; c < 3; ++c)
             F[c] = (1.0f - job.amount[c]) * S[c] + job.amount[c] * m[c] * MP_INV65535;
@@ -334,30 +345,10 @@ int MP_calcPixelChannelSmooth(int width, int height, unsigned short* source, uns
 
 // ---- Edge-preserving smoothing ------------------------------------------------------
 
-namespace {
-
-// Sums of the footprint with the structure share: weights D2 * R, Q of the difference.
-template <bool Inner>
-inline SColourSums SmoothSums(const SWalk& w, const MP_OperatorJob& job, int x, int y)
-{
-    return ColourSums<Inner, true>(w, job.lummap16, job.source, MP_DifferenceReciprocalTable,
-                                   MP_DifferencePowerTable, x, y);
-}
-
-}  // namespace
-
 void MP_ImageSmoothPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    bilateral::PlainRows(t, [&](const SWalk& w, int x, int y, auto inner) {
-        const std::size_t i = PixelIndex(w, x, y);
-        const SColourSums s = SmoothSums<decltype(inner)::value>(w, job, x, y);
-        const unsigned short* in = job.source + 3 * i;
-        unsigned short* out = job.dest + 3 * i;
-        if (!(s.w > 0.0f)) {
-            CopyPixel(in, out);
-            return;
-        }
+    SumPlainRows<true>(t, [&](const SColourSums& s, const unsigned short* in, unsigned short* out, std::size_t i) {
         const float k = MP_MaskCurveTable[job.lummap16[i]];
         const float e = s.q / s.w;
         const float keep = 1.0f - k + k * e;
@@ -371,17 +362,12 @@ void MP_ImageSmoothPlainBand(TaskFuncParams t)
 void MP_ImageSmoothFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    bilateral::FullRows(t, [&](const SWalk& w, int x, int y, auto inner, const float S[3], float F[3]) {
-        const SColourSums s = SmoothSums<decltype(inner)::value>(w, job, x, y);
-        if (!(s.w > 0.0f)) {
-            F[0] = S[0], F[1] = S[1], F[2] = S[2];
-            return 1.0f;
-        }
+    SumFullRows<true>(t, [&](const SColourSums& s, const float S[3], float F[3], std::size_t i) {
         const float e = s.q / s.w;
         const float m[3] = {s.r / s.w * MP_INV65535, s.g / s.w * MP_INV65535, s.b / s.w * MP_INV65535};
         for (int c = 0; c < 3; ++c)
             F[c] = (1.0f - e) * m[c] + e * S[c];
-        return MP_MaskCurveTable[job.lummap16[PixelIndex(w, x, y)]];
+        return MP_MaskCurveTable[job.lummap16[i]];
     });
 }
 
@@ -412,16 +398,7 @@ void MP_VeilingGlarePlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const float s = job.strength;
-    bilateral::PlainRows(t, [&](const SWalk& w, int x, int y, auto inner) {
-        const std::size_t i = PixelIndex(w, x, y);
-        const SColourSums sum = ColourSums<decltype(inner)::value>(w, job.lummap16, job.source,
-                                                                   MP_DifferenceReciprocalTable, nullptr, x, y);
-        const unsigned short* in = job.source + 3 * i;
-        unsigned short* out = job.dest + 3 * i;
-        if (!(sum.w > 0.0f)) {
-            CopyPixel(in, out);
-            return;
-        }
+    SumPlainRows<false>(t, [&](const SColourSums& sum, const unsigned short* in, unsigned short* out, std::size_t i) {
         const float m[3] = {sum.r / sum.w, sum.g / sum.w, sum.b / sum.w};
         const float l = MP_MaskCurveTable[job.lummap16[i]];
         for (int c = 0; c < 3; ++c) {
@@ -439,14 +416,7 @@ void MP_VeilingGlareFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const float s = job.strength;
-    bilateral::FullRows(t, [&](const SWalk& w, int x, int y, auto inner, const float S[3], float F[3]) {
-        const std::size_t i = PixelIndex(w, x, y);
-        const SColourSums sum = ColourSums<decltype(inner)::value>(w, job.lummap16, job.source,
-                                                                   MP_DifferenceReciprocalTable, nullptr, x, y);
-        if (!(sum.w > 0.0f)) {
-            F[0] = S[0], F[1] = S[1], F[2] = S[2];
-            return 1.0f;
-        }
+    SumFullRows<false>(t, [&](const SColourSums& sum, const float S[3], float F[3], std::size_t i) {
         const float m[3] = {sum.r / sum.w * MP_INV65535, sum.g / sum.w * MP_INV65535, sum.b / sum.w * MP_INV65535};
         for (int c = 0; c < 3; ++c) {
             const float f = S[c];
