@@ -79,3 +79,33 @@ void MP_RedEyesPlainBand(TaskFuncParams t);
 int MP_ColorHarmonicBuildLUT(const unsigned short* palette, int width, int height, float* lut, int n);
 // Rows [y0, y1): job.source blended with the LUT-mapped job.effect into job.dest.
 void MP_ColorHarmonicFullBand(TaskFuncParams t);
+
+// ---- Bilateral neighbourhood operators: local white balance, chromatic
+// aberration, channel and edge-preserving smoothing, veiling glare. Each
+// weighs a sparse footprint (mp_bilateral.h) by the radial weight table and a
+// table of the luminance difference, into the scratch image. ----
+
+// Table tasks over [y0, y1) of 0..65535: the square table (power table) and
+// the weights 1 / (|d| / 65535 + 0.001) of the difference table.
+void MP_LocalWhitebalanceTables(TaskFuncParams t);
+// 1 / (|d| / 65535 + 0.05) into the difference table.
+void MP_ChromaticAberrationWeightTable(TaskFuncParams t);
+void MP_ChannelSmoothWeightTable(TaskFuncParams t);
+// Mask curve of row 2, power (i / 65535)^(1 - s / 2) and 1 / (|d| / 65535 + 0.01).
+// The edge-preserving smoothing's tables: MP_ImageSmoothTables
+// (engine/operators/denoise/mp_image_smooth_tables.h).
+void MP_VeilingGlareTables(TaskFuncParams t);
+// The luminance plane task under the painting operators' name.
+void MP_MT_LuminancePlaneTask(TaskFuncParams t);
+inline constexpr TaskFunc MP_PaintLuminancePlaneBand = MP_MT_LuminancePlaneTask;
+
+void MP_LocalWhitebalanceFullBand(TaskFuncParams t);
+void MP_LocalWhitebalancePlainBand(TaskFuncParams t);
+void MP_ChromaticAberrationFullBand(TaskFuncParams t);
+void MP_ChromaticAberrationPlainBand(TaskFuncParams t);
+void MP_ChannelSmoothFullBand(TaskFuncParams t);
+void MP_ChannelSmoothPlainBand(TaskFuncParams t);
+void MP_ImageSmoothFullBand(TaskFuncParams t);
+void MP_ImageSmoothPlainBand(TaskFuncParams t);
+void MP_VeilingGlareFullBand(TaskFuncParams t);
+void MP_VeilingGlarePlainBand(TaskFuncParams t);

@@ -63,6 +63,10 @@ struct SOperatorJob
     float clipblack;
     float curveexp[2];        // highlight and shadow exponents
     float* floatimage;        // three floats per pixel (exposure image)
+    // Bilateral neighbourhood operators (mp_bilateral.h); radius in kernelsize
+    int step;                 // sampling step of the footprint grid
+    int reach;                // widest footprint half-width visited
+    float amount[3];          // channel smoothing amounts
 };
 
 // The family's one record; drivers hold the operator lock while they fill it.

@@ -1,9 +1,0 @@
-// Colour, smoothing and blur: drivers not built yet. Replaced as a whole by the family's own
-// sources; the dispatcher and the trait tables do not change.
-#include "engine/operators/pending/mp_pending.h"
-
-MP_PENDING_DRIVER(MP_calcPixelLocalWhitebalance)
-MP_PENDING_DRIVER(MP_calcPixelChromaticAberration)
-MP_PENDING_DRIVER(MP_calcPixelChannelSmooth)
-MP_PENDING_DRIVER(MP_calcPixelImageSmooth)
-MP_PENDING_DRIVER(MP_calcPixelVeilingGlare)
