@@ -12,3 +12,35 @@ void DeNoiseAverageBlendTask(TaskFuncParams t);
 
 // Gap fill: iteration count (int)(9v + 0.1) + 1 of slider v (0..1).
 int MP_DeNoiseGapfillIterations(float v);
+
+// ---- Footprint operators: flatten, detail recovery, hue and sky smoothing, image glow ----
+
+#include "engine/operators/frame/mp_frame.h"
+
+// Raw radius (int)(v * scale * previewscalingfactor * unit_kernel_multiplier)
+// of slider row `row`, limited to 0..500: the kernel-width and weight tables
+// end there, whatever a preset holds.
+int MP_DeNoiseFootprintRadius(const MP_Params* params, int row, float scale);
+
+// Detail recovery: step 4, radius r0 - r0 mod 4 (at least 1).
+MP_Footprint MP_DeNoiseRecoverFootprint(int rawRadius);
+
+void MP_MT_FlattenTablesTask(TaskFuncParams t);
+void MP_MT_FlattenBlendTask(TaskFuncParams t);
+void MP_MT_FlattenTask(TaskFuncParams t);
+
+void MP_MT_RecoverBlendTask(TaskFuncParams t);
+void MP_MT_RecoverTask(TaskFuncParams t);
+
+void MP_MT_HueSmoothTablesTask(TaskFuncParams t);
+void MP_MT_ColorSmoothTask(TaskFuncParams t);
+void MP_MT_SkySmoothTask(TaskFuncParams t);
+void MP_MT_HueSmoothBlendTask(TaskFuncParams t);
+
+// Image glow: plane of the job source, per-pixel colour-map weights when the
+// job has a colour map and the flags are positive, else the fixed weights.
+inline constexpr TaskFunc MP_MT_BloomLuminancePlaneTask = MP_MT_LuminancePlanePerPixelTask;
+void MP_MT_ImageBloomBlendTask(TaskFuncParams t);
+void MP_MT_ImageBloomTask(TaskFuncParams t);
+// Glow weights v - t of a temperature in kelvin, v = (tG + tR + tB) / 3 + 1.
+void MP_ImageBloomTint(float kelvin, float weights[3]);
