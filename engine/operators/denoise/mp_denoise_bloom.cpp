@@ -78,21 +78,9 @@ void MP_MT_ImageBloomTask(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const bool panorama = MP_GetPanoramaMode() != 0;
     const float* root = SqrtTable();
-    const std::size_t w = static_cast<std::size_t>(job.width);
-    for (int y = t.y0; y < t.y1; ++y) {
-        for (int x = 0; x < job.width; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 3;
-            float S[3], F[3];
-            MP_UnitLoad(S, job.source + i);
-            if (!BloomPixel(job, root, x, y, panorama, t.params, S, F)) {
-                for (int c = 0; c < 3; ++c)
-                    job.dest[i + c] = job.source[i + c];
-                continue;
-            }
-            for (int c = 0; c < 3; ++c)
-                job.dest[i + c] = MP_UnitStore(MP_ClampF(F[c], 0.0f, 1.0f));
-        }
-    }
+    MP_DeNoiseFootprintRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        return BloomPixel(job, root, x, y, panorama, t.params, S, F);
+    });
 }
 
 void MP_MT_ImageBloomBlendTask(TaskFuncParams t)
@@ -100,12 +88,8 @@ void MP_MT_ImageBloomBlendTask(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const bool panorama = MP_GetPanoramaMode() != 0;
     const float* root = SqrtTable();
-    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        if (!BloomPixel(job, root, x, y, panorama, t.params, S, F)) {
-            F[0] = S[0], F[1] = S[1], F[2] = S[2];
-            return -1.0f;
-        }
-        return 1.0f;  // the mask curve is inside F
+    MP_DeNoiseFootprintBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        return BloomPixel(job, root, x, y, panorama, t.params, S, F);
     });
 }
 

@@ -87,16 +87,14 @@ void MP_MT_FlattenBlendTask(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const bool panorama = MP_GetPanoramaMode() != 0;
     const MP_Params* p = t.params;
-    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+    MP_DeNoiseFootprintBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
         const float L0 = p->lumg * S[1] + p->lumr * S[0] + p->lumb * S[2];
         float f;
-        if (!FlattenFactor(job, x, y, MP_TableIndex(L0 * 65535.0f), L0, panorama, p, f)) {
-            F[0] = S[0], F[1] = S[1], F[2] = S[2];
-            return -1.0f;
-        }
+        if (!FlattenFactor(job, x, y, MP_TableIndex(L0 * 65535.0f), L0, panorama, p, f))
+            return false;
         for (int c = 0; c < 3; ++c)
-            F[c] = std::min(S[c] * f, 1.0f);
-        return 1.0f;  // the mask curve is inside f
+            F[c] = std::min(S[c] * f, 1.0f);  // the mask curve is inside f
+        return true;
     });
 }
 

@@ -68,20 +68,9 @@ void HueSmoothRows(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const bool panorama = MP_GetPanoramaMode() != 0;
-    const std::size_t w = static_cast<std::size_t>(job.width);
-    for (int y = t.y0; y < t.y1; ++y) {
-        for (int x = 0; x < job.width; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 3;
-            float S[3], F[3];
-            MP_UnitLoad(S, job.source + i);
-            if (!HuePixel<Index>(job, x, y, panorama, t.params, S, F)) {
-                job.dest[i] = job.source[i], job.dest[i + 1] = job.source[i + 1], job.dest[i + 2] = job.source[i + 2];
-                continue;
-            }
-            for (int c = 0; c < 3; ++c)
-                job.dest[i + c] = MP_UnitStore(MP_ClampF(F[c], 0.0f, 1.0f));
-        }
-    }
+    MP_DeNoiseFootprintRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        return HuePixel<Index>(job, x, y, panorama, t.params, S, F);
+    });
 }
 
 int HueSmooth(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params, TaskFunc plain)
@@ -144,12 +133,9 @@ void MP_MT_HueSmoothBlendTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const bool panorama = MP_GetPanoramaMode() != 0;
-    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        if (!HuePixel<EHueIndex::Colour>(job, x, y, panorama, t.params, S, F)) {
-            F[0] = S[0], F[1] = S[1], F[2] = S[2];
-            return -1.0f;
-        }
-        return 1.0f;  // the hue weight takes the mask curve's place
+    // The hue weight takes the mask curve's place.
+    MP_DeNoiseFootprintBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        return HuePixel<EHueIndex::Colour>(job, x, y, panorama, t.params, S, F);
     });
 }
 

@@ -64,32 +64,17 @@ void MP_MT_RecoverTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const bool panorama = MP_GetPanoramaMode() != 0;
-    const std::size_t w = static_cast<std::size_t>(job.width);
-    for (int y = t.y0; y < t.y1; ++y) {
-        for (int x = 0; x < job.width; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 3;
-            float W[3], out[3];
-            MP_UnitLoad(W, job.source + i);
-            if (!RecoverPixel(job, x, y, panorama, t.params, W, out)) {
-                std::copy_n(job.source + i, 3, job.dest + i);
-                continue;
-            }
-            for (int c = 0; c < 3; ++c)
-                job.dest[i + c] = MP_UnitStore(MP_ClampF(out[c], 0.0f, 1.0f));
-        }
-    }
+    MP_DeNoiseFootprintRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        return RecoverPixel(job, x, y, panorama, t.params, S, F);
+    });
 }
 
 void MP_MT_RecoverBlendTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const bool panorama = MP_GetPanoramaMode() != 0;
-    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        if (!RecoverPixel(job, x, y, panorama, t.params, S, F)) {
-            F[0] = S[0], F[1] = S[1], F[2] = S[2];
-            return -1.0f;
-        }
-        return 1.0f;  // the mask curve is inside F
+    MP_DeNoiseFootprintBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        return RecoverPixel(job, x, y, panorama, t.params, S, F);
     });
 }
 
