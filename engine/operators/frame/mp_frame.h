@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // One record per module; this module's is g_OperatorJob.
 using MP_OperatorJob = SOperatorJob;
@@ -277,8 +278,18 @@ MP_Footprint MP_calcFootprint(int rawRadius, const MP_Params* params);
 
 // Visits the footprint of pixel (x, y): rows -r.. on the step grid, cut at the
 // image, the half-width of row ky from lx[500 + ky]; columns cut at the image,
-// or wrapped (non-negative remainder) in panorama mode. visit(column, row) for
-// every visited offset; returns how many were visited.
+// or wrapped (non-negative remainder) in panorama mode. visit(column, row), or
+// visit(column, row, kx, ky) with the offset, for every visited offset;
+// returns how many were visited.
+template <class Visit>
+inline void MP_FootprintVisit(Visit& visit, int cx, int cy, int kx, int ky)
+{
+    if constexpr (std::is_invocable_v<Visit&, int, int, int, int>)
+        visit(cx, cy, kx, ky);
+    else
+        visit(cx, cy);
+}
+
 template <class Visit>
 inline int MP_FootprintWalk(int x, int y, int width, int height, MP_Footprint f, const int16_t* lx, bool panorama,
                             Visit visit)
@@ -300,7 +311,7 @@ inline int MP_FootprintWalk(int x, int y, int width, int height, MP_Footprint f,
                 int cx = (x + kx) % width;
                 if (cx < 0)
                     cx += width;
-                visit(cx, y + ky);
+                MP_FootprintVisit(visit, cx, y + ky, kx, ky);
                 ++n;
             }
             continue;
@@ -310,7 +321,7 @@ inline int MP_FootprintWalk(int x, int y, int width, int height, MP_Footprint f,
             kx0 += k;
         const int kx1 = hw < width - 1 - x ? hw : width - 1 - x;
         for (int kx = kx0; kx <= kx1; kx += k) {
-            visit(x + kx, y + ky);
+            MP_FootprintVisit(visit, x + kx, y + ky, kx, ky);
             ++n;
         }
     }
