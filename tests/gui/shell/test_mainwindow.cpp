@@ -410,7 +410,8 @@ TEST_F(MainWindowShared, ActionStatesAfterConstruction)
         { &M::rawDevelopmentAct, false, false, true },      { &M::showInfoAct, true, false, false },
         { &M::showExifAct, true, false, false },            { &M::showHistogramAct, true, false, false },
         { &M::showFullscreenAct, true, false, false },      { &M::showHistogramMenuAct, true, false, false },
-        { &M::styleSheet1Act, true, false, true },          { &M::styleSheetFreeAct, true, false, true },
+        // A first start shows the free style.
+        { &M::styleSheet1Act, true, false, true },          { &M::styleSheetFreeAct, true, true, true },
         { &M::fontSize5Act, true, false, true },
         // Starts checked; the default placement during construction switches it off.
         { &M::frameColorAct, true, false, false },
