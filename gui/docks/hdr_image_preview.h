@@ -46,6 +46,12 @@ public slots:
     // once the preview has one).
     void updateFrameColor(bool on) { m_bFrameColor = on; }
     void additionalButtonToggled(bool checked) { m_bAdditionalHidden = checked; }
+    // Zoom commands and the image swap; no image to zoom or swap yet.
+    void zoomInClicked() {}
+    void zoomOutClicked() {}
+    void fitToScreenClicked() {}
+    void actualSizeClicked() {}
+    void OnSwapImage(bool) {}
 
 private:
     QLabel* m_pLabel = nullptr;

@@ -13,6 +13,10 @@ public:
     HDROperatorDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~HDROperatorDockWidget() override;
     void infoText(QString& text) override { text.clear(); }
+    // Restyling hooks; no picture or buttons yet.
+    void redrawPreviewPicture() {}
+    void setTransparentBackground() {}
+    void setButtonStyles() {}
 
 signals:
     void operatorUpdated();

@@ -23,6 +23,12 @@ public:
     void restoreGroupStates() {}
     void setRadarToolTip(const QString& keyText) { m_strRadarKey = keyText; }
     QString radarToolTipKey() const { return m_strRadarKey; }
+    // No sections to restyle yet.
+    void SetDynamicStyleSheets() {}
+
+public slots:
+    // The magnifier lock; no magnifier yet.
+    void OnRadarLock() {}
 
 signals:
     void updateCurrentPostProcessing();

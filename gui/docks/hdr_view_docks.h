@@ -4,6 +4,7 @@
 // and connects them. Their contents come with the preview and information
 // docks; until then each is an empty dock or dialog with its signals.
 
+#include "foundation/shortcuts.h"
 #include "gui/widgets/hdr_dockwidget.h"
 
 #include <QDialog>
@@ -72,6 +73,12 @@ class HDRHistoryView : public QDialog
 
 public:
     explicit HDRHistoryView(QWidget* parent = nullptr);
+    // Takes its group of the shortcut file; its keys come with the viewer.
+    void setShortcuts(CShortcutManager* manager)
+    {
+        if (manager != nullptr)
+            manager->SetGroup(QStringLiteral("HistoryViewer"));
+    }
     // Empty until the viewer lets the user choose an entry.
     QString getSelectedPath() const { return m_strSelectedPath; }
 

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShortcut>
 #include <QSettings>
 #include <QToolBar>
 #include <QUrl>
@@ -128,35 +129,6 @@ bool IsOpenableFile(const QString& path)
         if (suffix.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return true;
     return false;
-}
-
-struct SStyleToken
-{
-    const char* szName;
-    bool bColor;
-    unsigned uValue; // 0xRRGGBB for colours, else the number
-    const char* szUnit;
-};
-
-// The default (dark) interface style.
-const SStyleToken c_StyleTokens[] = {
-    { "BACKGROUND", true, 0x353535, "" },    { "BORDERCOLOR", true, 0x1e1e1e, "" },
-    { "SELECTCOLOR", true, 0x4f7ea8, "" },   { "MAINCOLOR", true, 0x6f8f6f, "" },
-    { "TEXTCOLOR", true, 0xd2d2d2, "" },     { "BOXCOLOR", true, 0x414141, "" },
-    { "PROBARTEXTCOL", true, 0xffffff, "" }, { "BORDERRADIUS", false, 3, "" },
-    { "FONTSIZE", false, 12, "px" },         { "FONTSIZEHEADLINE", false, 13, "px" },
-};
-
-const int c_iColorStep = 8;
-
-QString ColorText(unsigned rgb, int steps)
-{
-    auto channel = [steps](unsigned v) { return qBound(0, int(v) + steps * c_iColorStep, 255); };
-    const int r = channel((rgb >> 16) & 0xff), g = channel((rgb >> 8) & 0xff), b = channel(rgb & 0xff);
-    return QStringLiteral("%1%2%3")
-        .arg(r, 2, 16, QLatin1Char('0'))
-        .arg(g, 2, 16, QLatin1Char('0'))
-        .arg(b, 2, 16, QLatin1Char('0'));
 }
 
 using FBatchMember = int (HDRMainWindow::*)(int, QString[], unsigned char*[], int[], int[], int[]);
@@ -258,6 +230,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
 
     // 6.-8. Style, options window, actions, menus and tool bars.
     Timed("setStyleSheetFromCSS", [this] {
+        readStyleSettings();
         setStyleSheetFromCSS();
         QIcon::setThemeName(QStringLiteral("silk"));
     });
@@ -429,6 +402,8 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
 
     // 25.-27. Shortcuts, file filters, title and drops.
     Timed("createShortCuts", [this] { createShortCuts(); });
+    if (m_pPostProcessingDockWidget != nullptr && magnifierLockShortcut != nullptr)
+        m_pPostProcessingDockWidget->setRadarToolTip(magnifierLockShortcut->key().toString(QKeySequence::PortableText));
     buildFileFilters();
     refreshWindowTitle();
     setAcceptDrops(true);
@@ -866,59 +841,6 @@ void HDRMainWindow::showHistogramClicked()
 void HDRMainWindow::frameColorClicked(bool on)
 {
     frameColorAct->setText(on ? tr("Rahmenfarbe: Ambient") : tr("Rahmenfarbe: Graukarte"));
-}
-
-// ---- Style services ---------------------------------------------------------------------
-
-QString HDRMainWindow::resolveStyleSheet(QString sheet, int /*unused*/) const
-{
-    static const QRegularExpression s_Token(QStringLiteral("STYLE_([A-Z]+)([+-][0-9]+)?"));
-    QString result;
-    qsizetype last = 0;
-    auto it = s_Token.globalMatch(sheet);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const QString name = m.captured(1);
-        const int offset = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
-        const SStyleToken* found = nullptr;
-        for (const SStyleToken& t : c_StyleTokens)
-            if (name == QLatin1String(t.szName))
-                found = &t;
-        result += sheet.mid(last, m.capturedStart() - last);
-        if (found == nullptr)
-            result += m.captured(0);
-        else if (found->bColor)
-            result += ColorText(found->uValue, offset);
-        else
-            result += QString::number(int(found->uValue) + offset) + QLatin1String(found->szUnit);
-        last = m.capturedEnd();
-    }
-    result += sheet.mid(last);
-    return result;
-}
-
-void HDRMainWindow::setGreenButtonStyle(QPushButton* button)
-{
-    if (button == nullptr)
-        return;
-    button->setStyleSheet(resolveStyleSheet(
-        QStringLiteral("QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #6f9f6f, stop:1 #4f7f4f);"
-                       " border: 1px solid #STYLE_BORDERCOLOR; border-radius: STYLE_BORDERRADIUSpx; }"
-                       " QPushButton:disabled { background: #STYLE_BACKGROUND+2; color: #STYLE_TEXTCOLOR-6; }"
-                       " QPushButton:hover { background: #7faf7f; }"
-                       " QPushButton:pressed { background: #3f6f3f; }"),
-        2147483647));
-}
-
-void HDRMainWindow::setCheckableButtonStyle(QPushButton* button)
-{
-    if (button == nullptr)
-        return;
-    button->setStyleSheet(resolveStyleSheet(
-        QStringLiteral("QPushButton { background: #6f8f6f; border: 1px solid #STYLE_BORDERCOLOR; }"
-                       " QPushButton:hover { background: #STYLE_MAINCOLOR+2; }"
-                       " QPushButton:checked { background: #STYLE_MAINCOLOR-2; }"),
-        2147483647));
 }
 
 // ---- Parallel data-buffer transfer -------------------------------------------------------

@@ -19,10 +19,12 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QToolBar;
 class QWidgetAction;
 
 class CExposure;
+class CShortcutManager;
 class CExposureSeries;
 class CPostProcessing;
 class CColorModule;
@@ -119,13 +121,82 @@ public:
     // Saves nothing while there is no project to save.
     bool saveProjectTo(const QString& path);
 
-    // The style services of the widget library: every STYLE_ token replaced
-    // by the current style's value (colours as six hex digits without "#",
-    // radii as numbers, font sizes in px; "+n"/"-n" lightens or darkens a
-    // colour by n steps, or adds to a number). Unknown tokens stay.
-    QString resolveStyleSheet(QString sheet, int unused) const;
+    // ---- Interface styles, window layout and keyboard shortcuts -----------------
+    // (hdr_mainwindow_style.cpp, hdr_mainwindow_layout.cpp,
+    // hdr_mainwindow_shortcuts.cpp)
+
+    // The template with every STYLE_ token replaced for the current style;
+    // also hands the engine its interface colours. The mask is not consulted.
+    QString resolveStyleSheet(QString sheet, int mask) const;
+    // The colour and corner-radius groups chosen by the mask bits replaced;
+    // bit 27 sets the engine interface colours.
+    QString replaceColorTokens(QString sheet, int red, int green, int blue, bool rounded, int mask) const;
+    // Each channel clamp(trunc(c * factor), 0, 255): six lower-case hex
+    // digits, or "r,g,b" in decimal.
+    static QString colorToHexString(int red, int green, int blue, float factor);
+    static QString colorToRgbString(int red, int green, int blue, float factor);
+    void setStyleSheetFromCSS();
+    void writeStyleSettings(int code, int color, bool rounded, int fontSize, const QString& family);
+    int styleCodeFromFolderSettings() const;
+    int styleColorFromFolderSettings() const;
+    bool styleBorderFromFolderSettings() const;
+    int styleFontSizeFromFolderSettings() const;
+    QString styleFontFamilyFromFolderSettings() const;
+    // The five readers copied into the style members.
+    void readStyleSettings();
+    void setRedButtonStyle(QPushButton* button);
     void setGreenButtonStyle(QPushButton* button);
     void setCheckableButtonStyle(QPushButton* button);
+    // Twelve channels: checked, hover, hover-and-checked, normal.
+    void setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR, int hoverG,
+                             int hoverB, int hoverCheckedR, int hoverCheckedG, int hoverCheckedB, int normalR,
+                             int normalG, int normalB);
+    void updateStyleMenu();
+    void updateFontMenuTitle();
+    void updateFontSizeMenu();
+    void updateSendToMenuStyle();
+
+    // "window.ini": true writes the layout, false restores it.
+    void saveOrRestoreWindowState(bool save);
+    void hideAllSubWindows();
+    void setCollapsibleState(const QString& name, bool open);
+    bool getCollapsibleState(const QString& name) const;
+    bool hasCollapsibleState(const QString& name) const;
+    // "lastsaveformat.ini"; folderOnly keeps the text before the last "/".
+    void writeLastSetting(const QString& value, const QString& key, bool folderOnly);
+    QString readLastSetting(const QString& key) const;
+    void writeLastFileFilter(const QString& filter);
+    QString readLastFileFilter() const;
+    void writeLastVideoFileFilter(const QString& filter);
+    QString readLastVideoFileFilter() const;
+
+    // Shortcuts from "shortcuts.ini" of the settings folder (read once).
+    void createShortCuts();
+    CShortcutManager* m_pShortcutManager = nullptr;
+    QShortcut* zoomInShortcut = nullptr;
+    QShortcut* zoomOutShortcut = nullptr;
+    QShortcut* zoomFitToScreenShortcut = nullptr;
+    QShortcut* zoomActualSizeShortcut = nullptr;
+    QShortcut* magnifierLockShortcut = nullptr;
+    // The weight-painting actions (null until the weight painting builds them).
+    QAction* paintColorRedAct = nullptr;
+    QAction* paintColorGreenAct = nullptr;
+    QAction* paintColorBlueAct = nullptr;
+    QAction* paintBrushAct = nullptr;
+    QAction* paintStampAct = nullptr;
+    QAction* paintSoftenAct = nullptr;
+    QAction* paintFlatAct = nullptr;
+    QAction* paintEraseAct = nullptr;
+    QAction* paintSizeMinusAct = nullptr;
+    QAction* paintSizePlusAct = nullptr;
+    QAction* paintFullEraseAct = nullptr;
+
+protected:
+    // Saves the layout once the close is accepted.
+    void closeEvent(QCloseEvent* event) override;
+
+public:
+    // ---- end of styles, layout and shortcuts -----------------------------------
 
     // Sets the help action to on with its signals blocked, then shows the info
     // dock when help is enabled and on, else hides it.
@@ -418,7 +489,7 @@ public slots:
     void showExifClicked() {}
     void showHistogramClicked();
     void showFullscreenClicked() {}
-    void styleSheetActClicked() {}
+    void styleSheetActClicked();
     void frameColorClicked(bool on);
     void importAddonClicked() {}
     void removeAddonClicked() {}
@@ -468,14 +539,8 @@ private:
     void createAddonMenuActions() {}
     void createToolBars();
     void createPaintToolBar();
-    void createShortCuts() {}
-    void setStyleSheetFromCSS() {}
-    void updateStyleMenu() {}
-    void updateFontSizeMenu() {}
-    void updateFontMenuTitle() {}
-    void updateSendToMenuStyle() {}
     void updateStartPageHtml() {}
-    void restoreWindowLayout() {}
+    void restoreWindowLayout();
     void buildFileFilters();
     void LoadAllProductSeriesIniInformation();
     void LoadAllLinkIniInformation();

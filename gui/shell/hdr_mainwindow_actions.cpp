@@ -1,6 +1,7 @@
 // The main window's actions, menus and tool bars.
 
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/shell/hdr_mainwindow_action_tables.h"
 
 #include "foundation/screen.h"
 #include "gui/widgets/gui_combobox.h"
@@ -58,15 +59,8 @@ const FSlot c_EditorSlots[HDRMainWindow::c_iEditorActionCount] = {
     &HDRMainWindow::sendResultImageToNo9Action,  &HDRMainWindow::sendResultImageToNo10Action,
     &HDRMainWindow::sendResultImageToNo11Action, &HDRMainWindow::sendResultImageToNo12Action,
 };
-const FActionMember c_StyleActs[7] = {
-    &HDRMainWindow::styleSheet1Act, &HDRMainWindow::styleSheet2Act, &HDRMainWindow::styleSheet3Act,
-    &HDRMainWindow::styleSheet4Act, &HDRMainWindow::styleSheet5Act, &HDRMainWindow::styleSheet6Act,
-    &HDRMainWindow::styleSheet7Act,
-};
-const FActionMember c_FontSizeActs[5] = {
-    &HDRMainWindow::fontSize1Act, &HDRMainWindow::fontSize2Act, &HDRMainWindow::fontSize3Act,
-    &HDRMainWindow::fontSize4Act, &HDRMainWindow::fontSize5Act,
-};
+using MainWindowTables::c_FontSizeActs;
+using MainWindowTables::c_StyleActs;
 
 // Initial state in the order checkable, checked, enabled.
 void SetState(QAction* action, bool checkable, bool checked, bool enabled)

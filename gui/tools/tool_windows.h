@@ -7,31 +7,45 @@
 #include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_painter_data.h"
 
+#include "foundation/shortcuts.h"
+
 #include <QDialog>
 #include <QDockWidget>
+
+// The tool windows take their group of the shortcut file; their own keys
+// come with the tools.
+inline void TakeShortcutGroup(CShortcutManager* manager, const char* group)
+{
+    if (manager != nullptr)
+        manager->SetGroup(QString::fromLatin1(group));
+}
 
 class CGeometryPainter : public QDialog
 {
 public:
     using QDialog::QDialog;
+    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "GeometryPainter"); }
 };
 
 class CStencilPainter : public QDialog
 {
 public:
     using QDialog::QDialog;
+    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "StencilPainter"); }
 };
 
 class CCropWindow : public QDialog
 {
 public:
     using QDialog::QDialog;
+    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "CropWindow"); }
 };
 
 class CSRCompareWindow : public QDialog
 {
 public:
     using QDialog::QDialog;
+    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "SRCompareWindow"); }
 };
 
 class CSequencePlayer : public QDialog
@@ -48,6 +62,7 @@ class CSelectivePainter : public QDialog
 {
 public:
     using QDialog::QDialog;
+    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "SelectivePainter"); }
     // The painter's engine record (no layers painted yet).
     const SSePa_PainterData* GetPainterData() const { return &m_PainterData; }
 
@@ -59,6 +74,7 @@ class CColorModule : public QDialog
 {
 public:
     using QDialog::QDialog;
+    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "ColorModule"); }
     // The colour module's engine record (no colour layers yet).
     const SCMEffectsParams* GetCMParameters() const { return &m_CMParameters; }
 
@@ -72,6 +88,8 @@ class CCompareDockWidget : public QDockWidget
 
 public:
     explicit CCompareDockWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    // Nothing to compare yet: never refreshed.
+    bool UpdateIfVisible() { return false; }
 
 signals:
     void SigClosed();

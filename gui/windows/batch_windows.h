@@ -3,6 +3,8 @@
 // the main window builds them: empty modal dialogs until batch processing is
 // built. The batch window keeps the docks it is handed.
 
+#include "foundation/shortcuts.h"
+
 #include <QDialog>
 
 class HDROperatorDockWidget;
@@ -32,4 +34,10 @@ class HDRAlgorithmBrowser : public QDialog
 {
 public:
     using QDialog::QDialog;
+    // Takes its group; no keys of its own yet.
+    void setShortcuts(CShortcutManager* manager)
+    {
+        if (manager != nullptr)
+            manager->SetGroup(QStringLiteral("HDRAlgorithmBrowser"));
+    }
 };

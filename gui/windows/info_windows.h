@@ -3,6 +3,8 @@
 // builds them. The counters are real (kept in "statistic.ini"); the windows
 // are empty modal dialogs until the information windows are built.
 
+#include "foundation/shortcuts.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -40,10 +42,20 @@ public:
     using QDialog::QDialog;
 };
 
+// Until the shortcut list is built it keeps the bindings handed out so far.
 class HDRShortcutWindow : public QDialog
 {
 public:
     using QDialog::QDialog;
+    void setShortcuts(CShortcutManager* manager)
+    {
+        if (manager != nullptr)
+            m_Groups = manager->GetGroups();
+    }
+    const std::vector<SShortcutGroup>& shortcutGroups() const { return m_Groups; }
+
+private:
+    std::vector<SShortcutGroup> m_Groups;
 };
 
 class HDRTMStyleWindow : public QDialog
@@ -52,10 +64,36 @@ public:
     using QDialog::QDialog;
 };
 
+// Stand-in of the style-selection window: holds the committed and the edited
+// colour and rounded flag; confirm commits the edited values, discard keeps
+// the committed ones.
 class HDRStyleSelectWindow : public QDialog
 {
 public:
     using QDialog::QDialog;
+    void setCurrentStyle(int color, bool rounded)
+    {
+        m_iCommittedColor = m_iEditedColor = color;
+        m_bCommittedRounded = m_bEditedRounded = rounded;
+    }
+    void setEditedStyle(int color, bool rounded)
+    {
+        m_iEditedColor = color;
+        m_bEditedRounded = rounded;
+    }
+    void confirm()
+    {
+        m_iCommittedColor = m_iEditedColor;
+        m_bCommittedRounded = m_bEditedRounded;
+        accept();
+    }
+    void discard() { reject(); }
+    int committedColor() const { return m_iCommittedColor; }
+    bool committedRounded() const { return m_bCommittedRounded; }
+
+private:
+    int m_iCommittedColor = 0, m_iEditedColor = 0;
+    bool m_bCommittedRounded = false, m_bEditedRounded = false;
 };
 
 class HDRStatisticWindow : public QDialog

@@ -15,6 +15,7 @@
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
+#include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QAction>
@@ -46,23 +47,7 @@ using TestSupport::CModalWatchdog;
 namespace {
 
 // A home folder of its own for each window built, restored afterwards.
-class CTestHome
-{
-public:
-    CTestHome()
-        : m_Saved(qgetenv("HOME_FOR_TESTS"))
-    {
-        qputenv("HOME_FOR_TESTS", m_Dir.path().toLocal8Bit());
-        QDir().mkpath(userFolder());
-    }
-    ~CTestHome() { qputenv("HOME_FOR_TESTS", m_Saved); }
-    QString path() const { return m_Dir.path(); }
-    QString userFolder() const { return m_Dir.path() + QStringLiteral("/Tarvo 6 Pro/"); }
-
-private:
-    QByteArray m_Saved;
-    QTemporaryDir m_Dir;
-};
+using CTestHome = TestSupport::CMainWindowHome;
 
 std::unique_ptr<HDRMainWindow> BuildWindow(const QString& startPaths = QString(), int gpuUnavailable = 0)
 {
@@ -410,7 +395,8 @@ TEST_F(MainWindowShared, ActionStatesAfterConstruction)
         { &M::rawDevelopmentAct, false, false, true },      { &M::showInfoAct, true, false, false },
         { &M::showExifAct, true, false, false },            { &M::showHistogramAct, true, false, false },
         { &M::showFullscreenAct, true, false, false },      { &M::showHistogramMenuAct, true, false, false },
-        { &M::styleSheet1Act, true, false, true },          { &M::styleSheetFreeAct, true, false, true },
+        // A first start shows the free style.
+        { &M::styleSheet1Act, true, false, true },          { &M::styleSheetFreeAct, true, true, true },
         { &M::fontSize5Act, true, false, true },
         // Starts checked; the default placement during construction switches it off.
         { &M::frameColorAct, true, false, false },

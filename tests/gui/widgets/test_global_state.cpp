@@ -239,6 +239,10 @@ TEST(StyleHelpers, ColoursAndBorderFrame)
     EXPECT_EQ(GUI::GetBackgroundColor(), tokenColour("STYLE_BACKGROUND"));
     EXPECT_EQ(GUI::GetBackgroundColorPlus2(), tokenColour("STYLE_BACKGROUND+2"));
     EXPECT_NE(GUI::GetBackgroundColor(), GUI::GetBackgroundColorPlus2());
+    // A first start draws the free style in 0x4F554F: x 0.40 and x 0.50.
+    EXPECT_EQ(GUI::GetBackgroundColor(), QColor(0x1f, 0x22, 0x1f));
+    EXPECT_EQ(GUI::GetBackgroundColorPlus2(), QColor(0x27, 0x2a, 0x27));
+    EXPECT_EQ(border, QColor(0x13, 0x15, 0x13));
     EXPECT_EQ(GUI::GetBackgroundColor().alpha(), 255);
 
     QPen after;

@@ -1,0 +1,46 @@
+#pragma once
+// A user folder of its own for each main window a test builds, and the
+// window built with its start-up log swallowed.
+
+#include "engine/runtime/mp_settings.h"
+#include "gui/shell/hdr_mainwindow.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace TestSupport {
+
+class CMainWindowHome
+{
+public:
+    CMainWindowHome()
+        : m_Saved(qgetenv("HOME_FOR_TESTS"))
+    {
+        qputenv("HOME_FOR_TESTS", m_Dir.path().toLocal8Bit());
+        QDir().mkpath(userFolder());
+    }
+    ~CMainWindowHome() { qputenv("HOME_FOR_TESTS", m_Saved); }
+    CMainWindowHome(const CMainWindowHome&) = delete;
+    CMainWindowHome& operator=(const CMainWindowHome&) = delete;
+    QString path() const { return m_Dir.path(); }
+    QString userFolder() const { return m_Dir.path() + QStringLiteral("/Tarvo 6 Pro/"); }
+
+private:
+    QByteArray m_Saved;
+    QTemporaryDir m_Dir;
+};
+
+// Built on a 1920 x 1080 screen unless the caller set another one.
+inline std::unique_ptr<HDRMainWindow> BuildQuietWindow()
+{
+    testing::internal::CaptureStdout();
+    auto window = std::make_unique<HDRMainWindow>(0, QString(), QStringLiteral("Windows (x64 Client)"));
+    testing::internal::GetCapturedStdout();
+    return window;
+}
+
+} // namespace TestSupport
