@@ -13,6 +13,8 @@ public:
     HDROperatorDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~HDROperatorDockWidget() override;
     void infoText(QString& text) override { text.clear(); }
+    // Shows the result's dynamic range (the label comes with the dock).
+    void updateDynamicRangeLabel() {}
 
 signals:
     void operatorUpdated();

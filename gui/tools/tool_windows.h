@@ -72,6 +72,8 @@ class CCompareDockWidget : public QDockWidget
 
 public:
     explicit CCompareDockWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    // Nothing to compare yet: never refreshed.
+    bool UpdateIfVisible() { return false; }
 
 signals:
     void SigClosed();

@@ -15,6 +15,7 @@
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
+#include "tests/gui/shell/mainwindow_home.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QAction>
@@ -44,25 +45,6 @@ using TestSupport::AnswerNextModal;
 using TestSupport::CModalWatchdog;
 
 namespace {
-
-// A home folder of its own for each window built, restored afterwards.
-class CTestHome
-{
-public:
-    CTestHome()
-        : m_Saved(qgetenv("HOME_FOR_TESTS"))
-    {
-        qputenv("HOME_FOR_TESTS", m_Dir.path().toLocal8Bit());
-        QDir().mkpath(userFolder());
-    }
-    ~CTestHome() { qputenv("HOME_FOR_TESTS", m_Saved); }
-    QString path() const { return m_Dir.path(); }
-    QString userFolder() const { return m_Dir.path() + QStringLiteral("/Tarvo 6 Pro/"); }
-
-private:
-    QByteArray m_Saved;
-    QTemporaryDir m_Dir;
-};
 
 std::unique_ptr<HDRMainWindow> BuildWindow(const QString& startPaths = QString(), int gpuUnavailable = 0)
 {
