@@ -34,6 +34,18 @@ CApplicationPixmapHost& ApplicationHost()
 
 std::atomic<CPixmapRequestHost*> g_pCurrentHost{nullptr};
 
+// QWaitCondition unlocks and relocks the mutex inside Qt, out of the thread
+// sanitizer's sight (sanitizer builds): the wait is marked as that unlock and
+// lock, with the marks QMutex itself makes.
+void WaitMarked(QWaitCondition& condition, QMutex* mutex, QDeadlineTimer deadline)
+{
+    QtTsan::mutexPreUnlock(mutex, 0u);
+    QtTsan::mutexPostUnlock(mutex, 0u);
+    condition.wait(mutex, deadline);
+    QtTsan::mutexPreLock(mutex, 0u);
+    QtTsan::mutexPostLock(mutex, 0u, 0);
+}
+
 // Counts the requests posted, so that a serving wait wakes at once.
 QMutex g_PostedMutex;
 QWaitCondition g_Posted;
@@ -50,7 +62,7 @@ void WaitForPosting(unsigned seen)
 {
     QMutexLocker lock(&g_PostedMutex);
     if (g_uPosted == seen)
-        g_Posted.wait(&g_PostedMutex, QDeadlineTimer(kServePeriodMs));
+        WaitMarked(g_Posted, &g_PostedMutex, QDeadlineTimer(kServePeriodMs));
 }
 
 // On the GUI thread: serves requests until done() (tried between serving).
@@ -120,7 +132,7 @@ void CPixmapRequestHost::requestPixmap(CThreadSafePixmap* request)
     QMutexLocker lock(&m_PixmapMutex);
     // The slot wakes the wait; the period only bounds a lost wake-up.
     while (!m_bPixmapJobDone)
-        m_PixmapWaitCondition.wait(&m_PixmapMutex, QDeadlineTimer(5));
+        WaitMarked(m_PixmapWaitCondition, &m_PixmapMutex, QDeadlineTimer(5));
     m_pPixmapJob = nullptr;
     MP_TSAN_ACQUIRE(request);
 }

@@ -4,6 +4,7 @@
 #include "model/threadsafe_pixmap.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tsan.h"
 
 #include "support/test_exposures.h"
 
@@ -177,9 +178,13 @@ TEST_F(ExposurePixmaps, AWorkerGetsItsPixmapFromTheGuiThread)
     const QPixmap mine = e->GetPixmap(32, 24);
     ASSERT_FALSE(mine.isNull());
     QPixmap theirs;
-    std::unique_ptr<QThread> worker(QThread::create([&] { theirs = e->GetPixmap(32, 24); }));
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        theirs = e->GetPixmap(32, 24);
+        MP_TSAN_RELEASE(&theirs);
+    }));
     worker->start();
     WaitServingPixmaps(worker.get());
+    MP_TSAN_ACQUIRE(&theirs);
     ASSERT_FALSE(theirs.isNull());
     EXPECT_EQ(theirs.size(), mine.size());
     EXPECT_EQ(Centre(theirs), Centre(mine));

@@ -4,6 +4,7 @@
 #include "model/threadsafe_pixmap.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tsan.h"
 
 #include "support/test_exposures.h"
 
@@ -88,7 +89,8 @@ QImage Flat(int w, int h, QRgb colour)
     return image;
 }
 
-// Runs the event loop until every thread has finished.
+// Runs the event loop until every thread has finished (each thread marks
+// its end on itself for the thread sanitizer: QThread::wait is invisible to it).
 void ServeUntilFinished(const std::vector<std::unique_ptr<QThread>>& threads)
 {
     for (;;) {
@@ -99,8 +101,10 @@ void ServeUntilFinished(const std::vector<std::unique_ptr<QThread>>& threads)
             break;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    for (const auto& t : threads)
+    for (const auto& t : threads) {
         t->wait();
+        MP_TSAN_ACQUIRE(t.get());
+    }
 }
 
 TEST(ThreadSafePixmap, OnTheGuiThreadConvertsAtOnceWithoutPosting)
@@ -183,6 +187,7 @@ TEST(ThreadSafePixmap, ConcurrentWorkersEachGetTheirOwnPicture)
                 const QImage image = Flat(2 + t, 3, qRgb(t * 30, i % 256, i / 256));
                 results[size_t(t)].push_back(CreatePixmapThreadSafe(&image).m_Pixmap);
             }
+            MP_TSAN_RELEASE(QThread::currentThread());
         }));
     CWatchdog watchdog(120);
     for (auto& t : threads)
@@ -218,6 +223,7 @@ protected:
         for (int i = 0; i < m_iRounds; ++i)
             if (!m_pSource->GetPixmap(40, 30).isNull())
                 ++m_iDrawn;
+        MP_TSAN_RELEASE(this);   // the pool's wait acquires it
     }
 
 private:
