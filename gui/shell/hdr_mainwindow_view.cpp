@@ -96,6 +96,43 @@ bool Visible(const QWidget* widget)
     return widget && widget->isVisible();
 }
 
+// The series blended with the weights of the exposures holding the weight
+// colours, by the preview's weight-blending slider (series, exposure dock
+// and preview exist).
+QPixmap WeightColourBlend(const HDRMainWindow& w)
+{
+    const HDRExposureDockWidget* dock = w.m_pExposureSeriesDock;
+    return w.m_pExposureSeries->GetWeightColorPixmap(-1, -1, w.m_pImagePreview->getWeightBlending(),
+                                                     dock->getWeightColorExposure(0), dock->getWeightColorExposure(1),
+                                                     dock->getWeightColorExposure(2));
+}
+
+// One exposure as colour image or weight map; the view already shown
+// returns to the result.
+void ShowExposureView(HDRMainWindow& w, CExposure* exposure, bool colour)
+{
+    if (!exposure)
+        return;
+    if (exposure == w.m_pShownExposure && w.m_bShowExposureColour == colour) {
+        w.showResultImage();
+    } else {
+        const QPixmap pixmap = colour ? exposure->GetPixmap(-1, -1) : exposure->GetWeightMapPixmap(-1, -1);
+        if (w.m_pImagePreview && !pixmap.isNull())
+            w.m_pImagePreview->setImage(pixmap);
+        if (w.m_pHistogramDock) {
+            const QLabel* label = w.m_pHistogramDock->pictureLabel();
+            w.updateHistogramDisplay(exposure, false, label->width(), label->height(), true);
+        }
+        w.m_pShownExposure = exposure;
+        w.m_bShowExposureColour = colour;
+        if (w.m_pExifDock)
+            w.m_pExifDock->setExposure(exposure);
+    }
+    if (w.m_pExposureSeries && w.m_pExposureSeriesDock)
+        w.m_pExposureSeriesDock->updateExposureList(w.m_pExposureSeries, true);
+    w.updateDockWidgets(1);
+}
+
 } // namespace
 
 void SetPixmapFromRGB48(QPixmap& pixmap, const unsigned short* pixels, int width, int height)
@@ -199,9 +236,7 @@ QPixmap HDRMainWindow::getCurrentViewPixmap()
     if (!m_pExposureSeries || !m_pExposureSeriesDock || !toolBarPaint || !m_pImagePreview)
         return QPixmap();
     if (toolBarPaint->isVisible())
-        return m_pExposureSeries->GetWeightColorPixmap(
-            -1, -1, m_pImagePreview->getWeightBlending(), m_pExposureSeriesDock->getWeightColorExposure(0),
-            m_pExposureSeriesDock->getWeightColorExposure(1), m_pExposureSeriesDock->getWeightColorExposure(2));
+        return WeightColourBlend(*this);
     return PixmapOf(InMode(*m_pExposureSeries));
 }
 
@@ -212,10 +247,7 @@ void HDRMainWindow::showResultImage()
     if (m_pExposureSeries) {
         QPixmap pixmap;
         if (Visible(toolBarPaint) && m_pExposureSeriesDock && m_pImagePreview)
-            pixmap = m_pExposureSeries->GetWeightColorPixmap(-1, -1, m_pImagePreview->getWeightBlending(),
-                                                             m_pExposureSeriesDock->getWeightColorExposure(0),
-                                                             m_pExposureSeriesDock->getWeightColorExposure(1),
-                                                             m_pExposureSeriesDock->getWeightColorExposure(2));
+            pixmap = WeightColourBlend(*this);
         else
             pixmap = PixmapOf(InMode(*m_pExposureSeries));
         if (m_pImagePreview && !pixmap.isNull())
@@ -236,50 +268,12 @@ void HDRMainWindow::showResultImage()
 
 void HDRMainWindow::displayExposureColour(CExposure* exposure)
 {
-    if (!exposure)
-        return;
-    if (exposure == m_pShownExposure && m_bShowExposureColour) {
-        showResultImage();
-    } else {
-        const QPixmap pixmap = exposure->GetPixmap(-1, -1);
-        if (m_pImagePreview && !pixmap.isNull())
-            m_pImagePreview->setImage(pixmap);
-        if (m_pHistogramDock) {
-            const QLabel* label = m_pHistogramDock->pictureLabel();
-            updateHistogramDisplay(exposure, false, label->width(), label->height(), true);
-        }
-        m_pShownExposure = exposure;
-        m_bShowExposureColour = true;
-        if (m_pExifDock)
-            m_pExifDock->setExposure(exposure);
-    }
-    if (m_pExposureSeries && m_pExposureSeriesDock)
-        m_pExposureSeriesDock->updateExposureList(m_pExposureSeries, true);
-    updateDockWidgets(1);
+    ShowExposureView(*this, exposure, true);
 }
 
 void HDRMainWindow::displayExposureWeightmap(CExposure* exposure)
 {
-    if (!exposure)
-        return;
-    if (exposure == m_pShownExposure && !m_bShowExposureColour) {
-        showResultImage();
-    } else {
-        const QPixmap pixmap = exposure->GetWeightMapPixmap(-1, -1);
-        if (m_pImagePreview && !pixmap.isNull())
-            m_pImagePreview->setImage(pixmap);
-        if (m_pHistogramDock) {
-            const QLabel* label = m_pHistogramDock->pictureLabel();
-            updateHistogramDisplay(exposure, false, label->width(), label->height(), true);
-        }
-        m_pShownExposure = exposure;
-        m_bShowExposureColour = false;
-        if (m_pExifDock)
-            m_pExifDock->setExposure(exposure);
-    }
-    if (m_pExposureSeries && m_pExposureSeriesDock)
-        m_pExposureSeriesDock->updateExposureList(m_pExposureSeries, true);
-    updateDockWidgets(1);
+    ShowExposureView(*this, exposure, false);
 }
 
 // The histogram of the exposure (the series' result when there is no

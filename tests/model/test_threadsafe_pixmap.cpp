@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -231,14 +232,21 @@ private:
     int m_iRounds;
 };
 
-TEST(ThreadSafePixmap, TheGuiThreadWaitingForAPoolServesItsJobs)
+// An 80 x 60 exposure of one grey, drawn at full size.
+std::unique_ptr<CExposure> FlatExposure(uint16_t grey)
 {
     MP_InitSettings(8, 0, 0);
     ExposureServices::SetPreviewMode(false);
     auto e = TestExposures::Allocated(80, 60, 40, 30);
+    if (e)
+        std::fill(e->m_pImage, e->m_pImage + size_t(80) * 60 * 3, grey);
+    return e;
+}
+
+TEST(ThreadSafePixmap, TheGuiThreadWaitingForAPoolServesItsJobs)
+{
+    auto e = FlatExposure(40000);
     ASSERT_TRUE(e);
-    for (size_t i = 0; i < size_t(80) * 60 * 3; ++i)
-        e->m_pImage[i] = 40000;
     CWatchdog watchdog(60);
     for (int round = 0; round < 5; ++round) {
         CAlignmentThreadPool pool;
@@ -258,12 +266,8 @@ TEST(ThreadSafePixmap, TheGuiThreadWaitingForAPoolServesItsJobs)
 // for its pixmap: taking the buffer serves that worker.
 TEST(ThreadSafePixmap, TheGuiThreadTakingTheDisplayBufferServesTheHolder)
 {
-    MP_InitSettings(8, 0, 0);
-    ExposureServices::SetPreviewMode(false);
-    auto e = TestExposures::Allocated(80, 60, 40, 30);
+    auto e = FlatExposure(20000);
     ASSERT_TRUE(e);
-    for (size_t i = 0; i < size_t(80) * 60 * 3; ++i)
-        e->m_pImage[i] = 20000;
     std::atomic<int> drawn{0};
     std::unique_ptr<QThread> worker(QThread::create([&] {
         for (int i = 0; i < 200; ++i)

@@ -6,20 +6,23 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
+#include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/neighbour_infodock.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "model/postprocessing.h"
+#include "model/project.h"
 #include "tests/gui/shell/mainwindow_home.h"
+#include "tests/model/support/test_bitmaps.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <FreeImage.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
-#include "gui/widgets/gui_combobox.h"
+#include <QSettings>
 #include <QCoreApplication>
 #include <QImage>
 #include <QThread>
@@ -33,23 +36,6 @@
 namespace {
 
 constexpr int kW = 600, kH = 500;
-
-// A w x h RGB16 photograph with a gradient of its own per seed.
-FIBITMAP* MakeBitmap(int w, int h, int seed)
-{
-    FIBITMAP* b = FreeImage_AllocateT(FIT_RGB16, w, h);
-    if (!b)
-        return nullptr;
-    for (int y = 0; y < h; ++y) {
-        FIRGB16* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(b, y));
-        for (int x = 0; x < w; ++x) {
-            row[x].red = uint16_t(x * 90 + seed);
-            row[x].green = uint16_t(y * 90 + seed);
-            row[x].blue = uint16_t((x + y) * 40 + seed);
-        }
-    }
-    return b;
-}
 
 // Compares pointer and size of a getter with what is expected.
 struct SGot
@@ -128,7 +114,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             SExp e;
             e.strFilePath = QStringLiteral("/photos/shot_%1.tif").arg(i + 1);
-            e.pBitmap = MakeBitmap(kW, kH, i * 3000);
+            e.pBitmap = TestBitmaps::Gradient(kW, kH, i * 3000);
             series->AddExposure(e);
         }
         series->SelectMiddleMaster();
@@ -479,6 +465,78 @@ TEST_F(MainWindowView, UndoStorageCleansOnlyWhenAskedYes)
     EXPECT_FALSE(w.timelineWindowAct->isChecked());
     w.syncTimelineAction();
     EXPECT_FALSE(w.timelineWindowAct->isChecked());
+}
+
+TEST_F(MainWindowView, SwapViewsAndTheWeightColourBlend)
+{
+    CExposureSeries* s = LoadSeries(3);
+    HDRMainWindow& w = window();
+    auto same = [](const QPixmap& a, const QPixmap& b) { return !a.isNull() && a.toImage() == b.toImage(); };
+    QPixmap master, result;
+    SetPixmapFromRGB48(master, s->m_pMaster->m_pImage, kW, kH);
+    SetPixmapFromRGB48(result, s->m_pImage, kW, kH);
+
+    // fusion view: the compare view is the master, the current view the result
+    EXPECT_TRUE(same(w.getResultCompareView(), master));
+    EXPECT_TRUE(same(w.getCurrentViewPixmap(), result));
+
+    // weight painting: the weight-colour blend of the coloured exposures
+    for (int c = 0; c < 3; ++c)
+        w.m_pExposureSeriesDock->setWeightColorExposure(c, s->m_vExposures[c]);
+    w.m_pImagePreview->setWeightBlending(0.25f);
+    w.toolBarPaint->show();
+    const QPixmap blend = s->GetWeightColorPixmap(-1, -1, 0.25f, s->m_vExposures[0], s->m_vExposures[1],
+                                                  s->m_vExposures[2]);
+    EXPECT_TRUE(same(w.getCurrentViewPixmap(), blend));
+    w.showResultImage();
+    EXPECT_TRUE(same(w.m_pImagePreview->image(), blend));
+    w.toolBarPaint->hide();
+
+    // post-processing view: the result to compare with, the chain's result shown
+    w.updateDockWidgets(4);
+    CPostProcessing setting;
+    w.m_pCurrentPostProcessing = &setting;
+    EXPECT_TRUE(same(w.getResultCompareView(), result));
+    EXPECT_TRUE(w.getCurrentViewPixmap().isNull());
+    SetChainResult(*s, kW / 2, kH / 2, false);
+    QPixmap chain;
+    SetPixmapFromRGB48(chain, g_pPostProcessingImage.pPixels, kW / 2, kH / 2);
+    EXPECT_TRUE(same(w.getCurrentViewPixmap(), chain));
+
+    // a pixmap is only replaced by existing pixels
+    QPixmap kept = chain;
+    SetPixmapFromRGB48(kept, nullptr, 10, 10);
+    SetPixmapFromRGB48(kept, s->m_pImage, 0, kH);
+    EXPECT_TRUE(same(kept, chain));
+}
+
+TEST_F(MainWindowView, HighlightsWaitForProjectLoading)
+{
+    HDRMainWindow& w = window();
+    auto active = [](const QDockWidget* d) { return d->windowTitle().startsWith(QStringLiteral(">> ")); };
+    w.updateDockWidgets(4);
+    g_bProjectLoading = true;
+    w.highlightPresetsDockWidget();
+    EXPECT_TRUE(active(w.m_pPostProcessingDockWidget));
+    g_bProjectLoading = false;
+    w.highlightPresetsDockWidget();
+    EXPECT_TRUE(active(w.m_pPresetsDockWidget));
+    w.highlightPostProcessingDockWidget();
+    EXPECT_TRUE(active(w.m_pPostProcessingDockWidget));
+    w.updateDockWidgets(1);
+    w.highlightPresetsDockWidget();
+    w.highlightPostProcessingDockWidget();
+    EXPECT_TRUE(active(w.m_pExposureSeriesDock));
+
+    // resetting the window state is counted and shows the welcome window again
+    QStringList events;
+    HDRMainWindow::setUsageEventSink([&events](const QString& key) { events.append(key); });
+    w.resetWindowState();
+    HDRMainWindow::setUsageEventSink(nullptr);
+    EXPECT_TRUE(events.contains(QStringLiteral("0511_ResetWindowPosition")));
+    EXPECT_TRUE(QSettings(w.getUserDataPath() + QStringLiteral("welcome.ini"), QSettings::IniFormat)
+                    .value(QStringLiteral("showAlways"))
+                    .toBool());
 }
 
 // While the main window exists, a worker's request goes through its signal
