@@ -20,7 +20,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QPixmap;
 class QPushButton;
 class QToolBar;
 class QWidgetAction;
