@@ -61,14 +61,14 @@ def glyph(name):
     if level:
         # the undo arrow above a bar of ten steps, filled up to the level; a
         # plus sign beside a full bar for more than ten
-        filled = 1.5 + 1.2 * min(level, 10)
+        filled = 2.0 + 1.2 * min(level, 10)
 
         def undo_with_bar(x, y):
-            if 2.5 <= y <= 8.5 and abs(x - 8) <= (y - 2) * 0.6:
+            if 2.0 <= y <= 7.5 and abs(x - 7) <= (y - 1.5) * 0.6:
                 return True
-            if 10.5 <= y <= 13.5 and 1.5 <= x <= filled:
+            if 9.5 <= y <= 12.5 and 2.0 <= x <= filled:
                 return True
-            return level > 10 and ((abs(x - 12.5) <= 0.7 and 2.5 <= y <= 7.5) or (abs(y - 5) <= 0.7 and 10 <= x <= 15))
+            return level > 10 and ((abs(x - 12.5) <= 0.6 and 2.0 <= y <= 7.0) or (abs(y - 4.5) <= 0.6 and 10 <= x <= 15))
         return undo_with_bar
     if "style" in low or "font" in low or "frame" in low:
         return lambda x, y: abs(x - 8) + abs(y - 8) <= 4.5
