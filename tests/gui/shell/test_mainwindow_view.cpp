@@ -322,12 +322,26 @@ TEST_F(MainWindowView, ExposureViewsToggleBackToTheResult)
     w.displayExposureWeightmap(e);
     EXPECT_EQ(w.m_pShownExposure, nullptr);
 
+    // the result view clears the dock's highlights; the selection is cleared
+    // only with a series
+    const int highlights = w.m_pExposureSeriesDock->highlightResetCount();
+    w.showResultImage();
+    EXPECT_EQ(w.m_pExposureSeriesDock->highlightResetCount(), highlights + 1);
+    const int selections = w.m_pExposureSeriesDock->selectionClearCount();
+    w.clearAllSelectedExposureStates();
+    EXPECT_EQ(w.m_pExposureSeriesDock->selectionClearCount(), selections + 1);
+
     // a null exposure changes nothing
     const QImage shown = w.m_pImagePreview->image().toImage();
     w.displayExposureColour(nullptr);
     w.displayExposureWeightmap(nullptr);
     EXPECT_EQ(w.m_pImagePreview->image().toImage(), shown);
     EXPECT_EQ(w.m_pExposureSeriesDock->listRefreshCount(), refreshes + 4);
+    CExposureSeries* series = w.m_pExposureSeries;
+    w.m_pExposureSeries = nullptr;
+    w.clearAllSelectedExposureStates();
+    EXPECT_EQ(w.m_pExposureSeriesDock->selectionClearCount(), selections + 1);
+    w.m_pExposureSeries = series;
 }
 
 TEST_F(MainWindowView, DockModes)
