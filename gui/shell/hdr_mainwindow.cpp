@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QIcon>
@@ -497,6 +498,10 @@ HDRMainWindow::~HDRMainWindow()
 {
     if (CPixmapRequestHost::Current() == this)
         CPixmapRequestHost::SetCurrent(nullptr);
+    // The docks hide while the window's widget part goes and would call the
+    // view slots of a window that is no longer whole.
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        dock->disconnect(this);
     releaseScratchImages();
     sendResultImageToAct->setMenu(static_cast<QMenu*>(nullptr));
     delete sendResultImageToMenu;
