@@ -1,4 +1,5 @@
 #include "model/alignment_thread.h"
+#include "model/threadsafe_pixmap.h"
 
 #include "model/buffer_files.h"
 #include "model/exposure.h"
@@ -445,9 +446,10 @@ void CAlignmentThreadPool::Run()
             if (++started >= maxParallel)
                 break;
         }
+        // a job may ask the waiting GUI thread for a pixmap
         for (CAlignmentThread* t : m_vThreads) {
             if (t->isRunning())
-                t->wait();
+                WaitServingPixmaps(t);
             MP_TSAN_ACQUIRE(t);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "model/exposure_services.h"
 #include "model/image_files.h"
+#include "model/threadsafe_pixmap.h"
 
 #include "engine/imaging/mp_resample.h"
 #include "engine/imaging/mp_utilities.h"
@@ -63,6 +64,30 @@ bool BitmapFits(FIBITMAP* bitmap)
     return MP_PixelCount(FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap)) > 0;
 }
 
+// The display buffer's lock. Its holder may be a worker waiting for a
+// pixmap, so the GUI thread serves pixmap requests while it waits for it.
+class CDisplayLock
+{
+public:
+    explicit CDisplayLock(QMutex* mutex)
+        : m_pMutex(mutex)
+    {
+        LockServingPixmaps(m_pMutex);
+    }
+    ~CDisplayLock() { unlock(); }
+    CDisplayLock(const CDisplayLock&) = delete;
+    CDisplayLock& operator=(const CDisplayLock&) = delete;
+    void unlock()
+    {
+        if (m_pMutex)
+            m_pMutex->unlock();
+        m_pMutex = nullptr;
+    }
+
+private:
+    QMutex* m_pMutex;
+};
+
 }  // namespace
 
 // ---- IExposure ------------------------------------------------------------------
@@ -75,7 +100,7 @@ size_t IExposure::s_nDisplayBufferSize = 0;
 
 IExposure::IExposure()
 {
-    QMutexLocker lock(&s_DisplayBufferMutex);
+    CDisplayLock lock(&s_DisplayBufferMutex);
     ++s_iExposureCount;
 }
 
@@ -83,7 +108,7 @@ IExposure::~IExposure()
 {
     Release(m_pImage);
     Release(m_pPreview);
-    QMutexLocker lock(&s_DisplayBufferMutex);
+    CDisplayLock lock(&s_DisplayBufferMutex);
     if (--s_iExposureCount == 0) {
         Release(s_pDisplayBuffer);
         s_nDisplayBufferSize = 0;
@@ -105,7 +130,7 @@ bool IExposure::EnsureDisplayBufferLocked(size_t bytes)
 
 IExposure::CDisplayBufferLock::CDisplayBufferLock(int width, int height)
 {
-    s_DisplayBufferMutex.lock();
+    LockServingPixmaps(&s_DisplayBufferMutex);
     const size_t pixels = MP_PixelCount(width, height);
     if (pixels && EnsureDisplayBufferLocked(4 * pixels))
         m_pData = s_pDisplayBuffer;
@@ -121,7 +146,7 @@ bool IExposure::ReplaceDisplayBuffer(int width, int height)
     const size_t bytes = 4 * MP_PixelCount(width, height);
     if (!bytes)
         return false;
-    QMutexLocker lock(&s_DisplayBufferMutex);
+    CDisplayLock lock(&s_DisplayBufferMutex);
     uint8_t* p = static_cast<uint8_t*>(std::malloc(bytes ? bytes : 1));
     if (!p)
         return false;
@@ -133,7 +158,7 @@ bool IExposure::ReplaceDisplayBuffer(int width, int height)
 
 size_t IExposure::DisplayBufferSize()
 {
-    QMutexLocker lock(&s_DisplayBufferMutex);
+    CDisplayLock lock(&s_DisplayBufferMutex);
     return s_pDisplayBuffer ? s_nDisplayBufferSize : 0;
 }
 
@@ -148,7 +173,7 @@ bool IExposure::Allocate()
         return false;
     }
     {
-        QMutexLocker lock(&s_DisplayBufferMutex);
+        CDisplayLock lock(&s_DisplayBufferMutex);
         if (!s_pDisplayBuffer && !EnsureDisplayBufferLocked(4 * full)) {
             lock.unlock();
             ReportExposureOutOfMemory();

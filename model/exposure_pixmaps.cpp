@@ -2,6 +2,7 @@
 
 #include "model/exposure.h"
 #include "model/exposure_services.h"
+#include "model/threadsafe_pixmap.h"
 
 #include "engine/display/mp_plots.h"
 #include "engine/display/mp_render.h"
@@ -50,7 +51,7 @@ QPixmap Build(int w, int h, EBorder border, Render render)
     else if (border == EBorder::Dark)
         c[0] = c[1] = c[2] = 46;
     const QImage image(lock.Data(), w, h, w * 4, QImage::Format_ARGB32);
-    return CreatePixmapThreadSafe(image);
+    return CreatePixmapThreadSafe(&image).m_Pixmap;
 }
 
 void LimitBox(int* w, int* h)

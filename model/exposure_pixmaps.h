@@ -1,7 +1,8 @@
 #pragma once
 // Exposure pixmaps: images, weight maps, weight colours and histograms drawn
 // by the engine's renderers into the exposures' shared display buffer and
-// turned into QPixmaps on the GUI thread. Boxes are in pixels; the builders
+// turned into QPixmaps on the GUI thread, from any thread
+// (model/threadsafe_pixmap.h). Boxes are in pixels; the builders
 // write the box they finally used back through boxW and boxH.
 
 #include <QPixmap>
@@ -9,7 +10,6 @@
 #include <cstdint>
 
 class CExposure;
-class QImage;
 
 // Fits the box (*w, *h) into a srcW x srcH source keeping its aspect; a box
 // larger than the source in either side, or no box, yields the source size
@@ -29,9 +29,3 @@ QPixmap CreateWeightColorPixmap(const uint16_t* source, int srcW, int srcH, int*
 // Histogram of the source in a box of at most the source size.
 QPixmap CreateHistogramPixmap(const uint16_t* source, int srcW, int srcH, int* boxW, int* boxH, bool luminance,
                               bool red, bool green, bool blue, bool cumulative);
-
-// The main window's conversion of a picture into a QPixmap on the GUI thread.
-// This version converts on the GUI thread and gives a null pixmap on any
-// other thread (or without a GUI application); the main window's own version
-// replaces it and waits for the GUI thread instead.
-QPixmap CreatePixmapThreadSafe(const QImage& image);

@@ -1,4 +1,5 @@
 #include "model/image_loader.h"
+#include "model/threadsafe_pixmap.h"
 
 #include "model/exposure.h"
 #include "model/exposure_services.h"
@@ -164,7 +165,7 @@ void CImageLoader::DeleteThreads()
 {
     for (CLoadThread* t : m_vecThreads) {
         if (t)
-            t->wait();
+            WaitServingPixmaps(t);
         delete t;
     }
     m_vecThreads.clear();
@@ -189,7 +190,7 @@ void CImageLoader::Run()
             t->start(QThread::InheritPriority);
         }
         CLoadThread* t = m_vecThreads[oldest++];
-        t->wait();
+        WaitServingPixmaps(t);
         MP_TSAN_ACQUIRE(t);
         ReportProgress();
     }

@@ -34,3 +34,17 @@ HDRImagePreview::~HDRImagePreview()
         g_pPreviewLabel = nullptr;
     }
 }
+
+void HDRImagePreview::setImage(const QPixmap& pixmap)
+{
+    m_Image = pixmap;
+    m_pLabel->setPixmap(pixmap);
+    m_bHistogramView = false;
+}
+
+void HDRImagePreview::setFitToScreen(bool on)
+{
+    if (on != m_bHistogramView)
+        fitToScreen();
+    m_bHistogramView = on;
+}

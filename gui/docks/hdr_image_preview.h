@@ -4,6 +4,7 @@
 // until then the preview holds an empty label, its button for the additional
 // functions in the image tool bar, its frame-colour state and its signals.
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +27,21 @@ public:
     bool frameColorOn() const { return m_bFrameColor; }
     void setRadiusCaption(const QString& text) { m_strRadiusCaption = text; }
     QString radiusCaption() const { return m_strRadiusCaption; }
+
+    // Shows a new picture in the label and leaves the histogram view.
+    void setImage(const QPixmap& pixmap);
+    QPixmap image() const { return m_Image; }
+    // Fits the picture to the view and checks the fit button.
+    void fitToScreen() { m_bFitChecked = true; }
+    bool isFitChecked() const { return m_bFitChecked; }
+    // Fits when on differs from the histogram-view flag, then stores it.
+    void setFitToScreen(bool on);
+    bool isHistogramView() const { return m_bHistogramView; }
+    // Relative position (0..1) of the weight-blending slider.
+    float getWeightBlending() const { return m_fWeightBlending; }
+    void setWeightBlending(float value) { m_fWeightBlending = value; }
+    void setStatusBarVisible(bool on) { m_bStatusBarVisible = on; }
+    bool isStatusBarVisible() const { return m_bStatusBarVisible; }
 
 signals:
     void showLimitsClicked();
@@ -59,6 +75,11 @@ private:
     QString m_strRadiusCaption;
     bool m_bFrameColor = false;
     bool m_bAdditionalHidden = false;
+    QPixmap m_Image;
+    bool m_bFitChecked = false;
+    bool m_bHistogramView = false;
+    float m_fWeightBlending = 0.5f;
+    bool m_bStatusBarVisible = true;
 };
 
 extern HDRImagePreview* g_pImagePreview;

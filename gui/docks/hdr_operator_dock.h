@@ -17,6 +17,8 @@ public:
     void redrawPreviewPicture() {}
     void setTransparentBackground() {}
     void setButtonStyles() {}
+    // Shows the result's dynamic range (the label comes with the dock).
+    void updateDynamicRangeLabel() {}
 
 signals:
     void operatorUpdated();

@@ -19,6 +19,8 @@ public:
     void infoText(QString& text) override { text.clear(); }
 
     QTimer* previewTimer() { return &m_PreviewTimer; }
+    // The preset tiles' label highlights (none yet).
+    void resetLabelHighlights() {}
 
 signals:
     void combineClicked();

@@ -1,5 +1,7 @@
 #include "gui/docks/hdr_view_docks.h"
 
+#include <QLabel>
+
 HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : HDRDockWidget(title, parent, flags)
 {
@@ -10,14 +12,50 @@ HDRExifDockwidget::HDRExifDockwidget(const QString& title, QWidget* parent, Qt::
 {
 }
 
+void HDRExposureDockWidget::updateExposureList(CExposureSeries*, bool)
+{
+    ++m_iListRefreshes;
+}
+
+CExposure* HDRExposureDockWidget::getWeightColorExposure(int colour) const
+{
+    return colour >= 0 && colour < 3 ? m_apWeightColor[colour] : nullptr;
+}
+
+void HDRExposureDockWidget::setWeightColorExposure(int colour, CExposure* exposure)
+{
+    if (colour >= 0 && colour < 3)
+        m_apWeightColor[colour] = exposure;
+}
+
 HDRHistogramDockWidget::HDRHistogramDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : HDRDockWidget(title, parent, flags)
 {
+    m_pPictureLabel = new QLabel(m_pContentWidget);
+    m_pPictureLabel->resize(256, 160);
+}
+
+void HDRHistogramDockWidget::setHistogramPixmap(const QPixmap& pixmap)
+{
+    m_Histogram = pixmap;
+    m_pPictureLabel->setPixmap(pixmap);
 }
 
 HDRTimelineDockWidget::HDRTimelineDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : QDockWidget(title, parent, flags)
 {
+}
+
+int HDRTimelineDockWidget::countUndoPointsToClean(int maxPoints, double /*minFreeSpace*/) const
+{
+    const int beyond = m_iEntryCount >= maxPoints ? m_iEntryCount - maxPoints + 1 : 0;
+    return beyond > 0 ? beyond : -1;
+}
+
+void HDRTimelineDockWidget::cleanUndoPoints(int /*maxPoints*/, double /*minFreeSpace*/, int count)
+{
+    if (count > 0)
+        setEntryCount(m_iEntryCount - count);
 }
 
 HDRHistoryView::HDRHistoryView(QWidget* parent)

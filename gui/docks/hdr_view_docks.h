@@ -9,9 +9,12 @@
 
 #include <QDialog>
 #include <QDockWidget>
+#include <QPixmap>
 #include <QString>
 
 class CExposure;
+class CExposureSeries;
+class QLabel;
 
 class HDRExposureDockWidget : public HDRDockWidget
 {
@@ -21,8 +24,26 @@ public:
     HDRExposureDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     void infoText(QString& text) override { text.clear(); }
 
+    // The exposure boxes come with the dock; until then these keep only what
+    // the main window can read back.
+    void updateExposureList(CExposureSeries* series, bool refreshOnly);
+    void ClearAllSelectedExposureDockStates(CExposureSeries*) { ++m_iSelectionClears; }
+    void resetLabelHighlights() { ++m_iHighlightResets; }
+    // The exposure carrying weight colour 0 red, 1 green or 2 blue, or null.
+    CExposure* getWeightColorExposure(int colour) const;
+    void setWeightColorExposure(int colour, CExposure* exposure);
+    int listRefreshCount() const { return m_iListRefreshes; }
+    int selectionClearCount() const { return m_iSelectionClears; }
+    int highlightResetCount() const { return m_iHighlightResets; }
+
 signals:
     void weightColorSelected();
+
+private:
+    CExposure* m_apWeightColor[3] = {};
+    int m_iListRefreshes = 0;
+    int m_iSelectionClears = 0;
+    int m_iHighlightResets = 0;
 };
 
 class HDRExifDockwidget : public HDRDockWidget
@@ -48,10 +69,27 @@ public:
                            Qt::WindowFlags flags = Qt::WindowFlags());
     void infoText(QString& text) override { text.clear(); }
 
+    // Display switches in their order: luminance, red, green, blue, cumulative.
+    bool displaySwitch(int index) const { return index >= 0 && index < 5 && m_abSwitches[index]; }
+    void setDisplaySwitch(int index, bool on)
+    {
+        if (index >= 0 && index < 5)
+            m_abSwitches[index] = on;
+    }
+    // The label the histogram is drawn for.
+    QLabel* pictureLabel() const { return m_pPictureLabel; }
+    void setHistogramPixmap(const QPixmap& pixmap);
+    QPixmap histogramPixmap() const { return m_Histogram; }
+
 signals:
     void updateHistogram();
     void showHistogram();
     void closeClicked();
+
+private:
+    bool m_abSwitches[5] = {true, true, true, true, false};
+    QLabel* m_pPictureLabel = nullptr;
+    QPixmap m_Histogram;
 };
 
 class HDRTimelineDockWidget : public QDockWidget
@@ -60,11 +98,21 @@ class HDRTimelineDockWidget : public QDockWidget
 
 public:
     HDRTimelineDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    // No undo entries are listed yet.
-    int getEntryCount() const { return 0; }
+    // The list comes with the dock; until then the undo writer's count of
+    // entries stands in for it.
+    int getEntryCount() const { return m_iEntryCount; }
+    void setEntryCount(int count) { m_iEntryCount = count < 0 ? 0 : count; }
+    // How many undo points must go: the entries beyond maxPoints - 1 once the
+    // maximum is reached; -1 when nothing needs cleaning. Free disk space is
+    // not measured until the entries have sizes.
+    int countUndoPointsToClean(int maxPoints, double minFreeSpace) const;
+    void cleanUndoPoints(int maxPoints, double minFreeSpace, int count);
 
 signals:
     void SigClosed();
+
+private:
+    int m_iEntryCount = 0;
 };
 
 class HDRHistoryView : public QDialog

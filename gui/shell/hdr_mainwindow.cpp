@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QIcon>
@@ -216,6 +217,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     CreateMouseCursors();
     connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this, &HDRMainWindow::CreatePixmapThreadSafeSlot,
             Qt::AutoConnection);
+    CPixmapRequestHost::SetCurrent(this);
 
     // 5. Usage counters and start time.
     Timed("Create m_pHDRStatistic", [this] {
@@ -469,6 +471,12 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
 
 HDRMainWindow::~HDRMainWindow()
 {
+    if (CPixmapRequestHost::Current() == this)
+        CPixmapRequestHost::SetCurrent(nullptr);
+    // The docks hide while the window's widget part goes and would call the
+    // view slots of a window that is no longer whole.
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        dock->disconnect(this);
     releaseScratchImages();
     sendResultImageToAct->setMenu(static_cast<QMenu*>(nullptr));
     delete sendResultImageToMenu;
@@ -784,11 +792,20 @@ void HDRMainWindow::refreshWindowTitle()
     QString title = ProductName() + QLatin1Char(' ') + EditionName() + QLatin1Char(' ') + QStringLiteral("(") +
                     tr("64-Bit") + QStringLiteral(")") + QStringLiteral(" - ") + QStringLiteral("V6.13.04017") +
                     m_strCaptionText;
-    if (m_bVideoLoaded && !m_strVideoFilePath.isEmpty())
+    if (ExposureServices::FilterPluginMode()) {
+        // a host application's filter: no path
+    } else if (m_bVideoLoaded && !m_strVideoFilePath.isEmpty()) {
         title += QStringLiteral(" - ") + m_strVideoFilePath;
-    else if (!m_strProjectPath.isEmpty())
+    } else if (!m_strProjectPath.isEmpty()) {
         title += QStringLiteral(" - ") + (saveProjectAct->isEnabled() ? QStringLiteral("*") : QString()) +
                  m_strProjectPath;
+    } else if (g_pExposureSeries != nullptr) {
+        title += QStringLiteral(" - ");
+        if (g_pExposureSeries->m_pMaster != nullptr)
+            title += g_pExposureSeries->m_pMaster->GetFilePath();
+        if (g_pExposureSeries->m_vExposures.size() > 1)
+            title += QStringLiteral(" (+%1)").arg(g_pExposureSeries->m_vExposures.size() - 1);
+    }
     for (int pass = 0; pass < 5; ++pass)
         title.replace(QStringLiteral("  "), QStringLiteral(" "));
     setWindowTitle(title);
@@ -817,9 +834,7 @@ void HDRMainWindow::showInfoClickedExternal(bool bShow)
 
 void HDRMainWindow::setHelpFromDialog(bool on)
 {
-    showInfoClickedExternal(on);
-    if (g_pInfoDock != nullptr)
-        g_pInfoDock->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
+    syncInfoAction(on);
 }
 
 // The tool-bar and the menu action are one command: the sender's state is

@@ -5,6 +5,8 @@
 // and tears everything down again. Commands whose subsystems are not built
 // yet are members that do nothing.
 
+#include "model/threadsafe_pixmap.h"
+
 #include <QMainWindow>
 #include <QMutex>
 #include <QRect>
@@ -78,7 +80,7 @@ struct SAddonInfo
     QString strName, strFile, strVersion, strMenuText, strDescription, strFolder;
 };
 
-class HDRMainWindow : public QMainWindow
+class HDRMainWindow : public QMainWindow, public CPixmapRequestHost
 {
     Q_OBJECT
 
@@ -299,11 +301,6 @@ public:
     bool m_bWasMaximized = false;
     bool m_abVisibleBeforeFullScreen[11] = {};
 
-    void* m_pPixmapJob = nullptr;
-    QMutex m_PixmapMutex;
-    QWaitCondition m_PixmapWaitCondition;
-    bool m_bPixmapJobDone = false;
-
     SAddonInfo m_aAddons[c_iAddonCount];
     FileDownloader* m_pVersionDownloader = nullptr;
     FileDownloader* m_pStatDownloader = nullptr;
@@ -428,6 +425,63 @@ public:
 signals:
     void CreatePixmapThreadSafeSignal();
 
+    // ---- View state, image access, title, undo indicator and pixmaps ----------
+    // (hdr_mainwindow_view.cpp and hdr_mainwindow_pixmap.cpp; GUI thread except
+    // the pixmap request, which any thread may make: requestPixmap)
+public:
+    // Borrowed 16-bit RGB pixels (owned by the series, an exposure or the
+    // post-processing chain) and their size; null and 0 x 0 without a source.
+    // The fusion result in the current mode (preview or full size).
+    unsigned short* getFusionResult(int* width, int* height);
+    // The fusion result, or while the exposure dock is hidden the
+    // post-processing result of the current mode at the series' size; null
+    // and 0 x 0 when the chain's result has another size.
+    unsigned short* getDisplayedImage(int* width, int* height);
+    // The post-processing result of the current mode at its own size, while
+    // the exposure dock is hidden and a post-processing setting is current.
+    unsigned short* getPostProcessedImage(int* width, int* height);
+    // The master's pixels in the current mode at the series' size.
+    unsigned short* getMasterImage(int* width, int* height);
+    unsigned short* getScratchImageA(int* width, int* height);
+    unsigned short* getScratchImageB(int* width, int* height);
+    // Milliseconds before a progress window may show: 0 without a series and
+    // for images above the preview megapixel budget, else 500.
+    int getProgressDelay() const;
+    // The swap views of the preview; null pixmaps when there is nothing to show.
+    QPixmap getResultCompareView();
+    QPixmap getCurrentViewPixmap();
+
+    // Dock modes: 0 none, 1 exposure, 2 operator, 3 presets, 4 post-processing.
+    void updateDockWidgets(int mode);
+    // The histogram of the exposure, or without one (fromResult) of the
+    // post-processing result, into the histogram dock or the preview.
+    void updateHistogramDisplay(CExposure* exposure, bool fromResult, int width, int height, bool intoDock);
+    void applyPendingFitToScreen();
+    void clearAllSelectedExposureStates();
+    // The information action's state from a dialog; shows or hides the dock.
+    void syncInfoAction(bool checked);
+    // -1 disables getUndoAct; the icon shows levels 0..9 and "more".
+    void setUndoLevel(int level);
+    void checkUndoStorage(bool ask);
+    void syncTimelineAction();
+
+public slots:
+    void showResultImage();
+    void displayExposureColour(CExposure* exposure);
+    void displayExposureWeightmap(CExposure* exposure);
+    void dockVisibilityChanged(bool visible);
+    void highlightPresetsDockWidget();
+    void highlightPostProcessingDockWidget();
+    void refreshCompareDock();
+    void showHistogram();
+    void resetWindowState();
+    // Serves the pending pixmap request (queued from requestPixmap).
+    void CreatePixmapThreadSafeSlot();
+
+protected:
+    void postPixmapRequest() override;
+    // ---- end of view state, image access, title, undo indicator and pixmaps ---
+
 public slots:
     void receiveMessage(const QString& message);
     void restoreDefaultWindowState();
@@ -473,7 +527,6 @@ public slots:
     void editWeightMapsAction() {}
     void postProcessing() {}
     void rawDevelopmentActionClicked() {}
-    void resetWindowState() { restoreDefaultWindowState(); }
     void properties() {}
     void resetInterfaceSettings() {}
     void resetGfxCalcSettings() {}
@@ -498,12 +551,10 @@ public slots:
     void SelectedKorrelComboBoxChanged(int index);
 
     // Dock, preview and download signals.
-    void dockVisibilityChanged(bool) {}
     void weightColorSelected() {}
     void exifDockClosed() {}
     void histogramDockClosed() {}
     void updateHistogram() {}
-    void showHistogram() {}
     void presetCombineClicked() {}
     void updateCurrentPostProcessing() {}
     void infoDockClosed() {}
@@ -522,7 +573,6 @@ public slots:
     void brushSliderUpdated() {}
     void getDownloadedVersionText() {}
     void getDownloadedStatText() {}
-    void CreatePixmapThreadSafeSlot() {}
 
 private slots:
     void showInfoClickedExternal(bool bShow);
@@ -561,3 +611,10 @@ extern HDRMainWindow* g_pMainWindow;
 extern int g_iPresetsRefreshHold;
 void BeginPresetsRefreshHold();
 void ReleasePresetsRefreshHold();
+
+// Replaces the pixmap by the pixels at their own size, when there are pixels
+// with positive sides; otherwise the pixmap stays.
+void SetPixmapFromRGB48(QPixmap& pixmap, const unsigned short* pixels, int width, int height);
+// Hover-preview size of the timeline entries: a third of the default screen
+// width, and three quarters of that high.
+void GetTimelinePreviewSize(int* width, int* height);

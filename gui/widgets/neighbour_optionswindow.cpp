@@ -3,6 +3,7 @@
 #include "gui/widgets/gui_combobox.h"
 
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -50,6 +51,13 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     m_pUndoMaxAmount->addItems({ tr("1"), tr("5"), tr("10"), tr("20"), tr("50"), tr("beliebig") });
     m_pUndoMaxAmount->setCurrentIndex(5);
     column->addWidget(m_pUndoMaxAmount);
+    m_pStatusBarCheckBox = new QCheckBox(tr("Statusleiste anzeigen"), this);
+    m_pStatusBarCheckBox->setChecked(true);
+    column->addWidget(m_pStatusBarCheckBox);
+    m_pUndoMinFreeSpace = new QDoubleSpinBox(this);
+    m_pUndoMinFreeSpace->setRange(0.0, 1000.0);
+    m_pUndoMinFreeSpace->setValue(1.0);
+    column->addWidget(m_pUndoMinFreeSpace);
 
     m_pMainLayout->addLayout(column);
     g_pOptionsWindow = this;

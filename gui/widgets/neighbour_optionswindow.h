@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLineEdit;
 
 namespace GUI {
@@ -66,6 +67,10 @@ public:
     QLineEdit* m_pExportPrefixLineEdit = nullptr;
     QLineEdit* m_pExportSuffixLineEdit = nullptr;
     GUI::CComboBox* m_pUndoMaxAmount = nullptr;
+    // "Statusleiste anzeigen" (checked) and the minimum free disk space for
+    // undo data in GB (1.0).
+    QCheckBox* m_pStatusBarCheckBox = nullptr;
+    QDoubleSpinBox* m_pUndoMinFreeSpace = nullptr;
 };
 
 extern HDROptionsWindow* g_pOptionsWindow;

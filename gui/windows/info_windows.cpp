@@ -25,3 +25,9 @@ HDRWelcomeWindow::HDRWelcomeWindow(const QString& startText, const QString& user
     , m_strUserFolder(userFolder)
 {
 }
+
+void HDRWelcomeWindow::resetShowAlways()
+{
+    QSettings settings(m_strUserFolder + QStringLiteral("welcome.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("showAlways"), true);
+}

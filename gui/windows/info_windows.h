@@ -30,6 +30,8 @@ class HDRWelcomeWindow : public QDialog
 public:
     HDRWelcomeWindow(const QString& startText, const QString& userFolder, QWidget* parent = nullptr);
     QString startText() const { return m_strStartText; }
+    // Turns showing the window at every start on again ("welcome.ini").
+    void resetShowAlways();
 
 private:
     QString m_strStartText;

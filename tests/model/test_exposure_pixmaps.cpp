@@ -1,8 +1,10 @@
 #include "model/exposure.h"
 #include "model/exposure_pixmaps.h"
 #include "model/exposure_services.h"
+#include "model/threadsafe_pixmap.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tsan.h"
 
 #include "support/test_exposures.h"
 
@@ -169,16 +171,23 @@ TEST_F(ExposurePixmaps, NoSourceOrNoBoxGivesANullPixmap)
     EXPECT_TRUE(empty.GetWeightMapPixmap(100, 100).isNull());
 }
 
-TEST_F(ExposurePixmaps, PixmapsAreMadeOnTheGuiThreadOnly)
+TEST_F(ExposurePixmaps, AWorkerGetsItsPixmapFromTheGuiThread)
 {
     auto e = MakeExposure(64, 48, 32, 24);
     ASSERT_TRUE(e);
-    EXPECT_FALSE(e->GetPixmap(32, 24).isNull());
-    std::atomic<bool> nullOnWorker{false};
-    std::unique_ptr<QThread> worker(QThread::create([&] { nullOnWorker = e->GetPixmap(32, 24).isNull(); }));
+    const QPixmap mine = e->GetPixmap(32, 24);
+    ASSERT_FALSE(mine.isNull());
+    QPixmap theirs;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        theirs = e->GetPixmap(32, 24);
+        MP_TSAN_RELEASE(&theirs);
+    }));
     worker->start();
-    worker->wait();
-    EXPECT_TRUE(nullOnWorker.load());
+    WaitServingPixmaps(worker.get());
+    MP_TSAN_ACQUIRE(&theirs);
+    ASSERT_FALSE(theirs.isNull());
+    EXPECT_EQ(theirs.size(), mine.size());
+    EXPECT_EQ(Centre(theirs), Centre(mine));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "support/progress_recorder.h"
 #include "support/reexpose_recorder.h"
+#include "support/test_bitmaps.h"
 #include "support/test_exposures.h"
 
 #include <gtest/gtest.h>
@@ -20,23 +21,6 @@
 #include <vector>
 
 namespace {
-
-// A w x h RGB16 bitmap with a gradient (so the luminance is not flat).
-FIBITMAP* MakeBitmap(int w, int h, int seed = 0)
-{
-    FIBITMAP* b = FreeImage_AllocateT(FIT_RGB16, w, h);
-    if (!b)
-        return nullptr;
-    for (int y = 0; y < h; ++y) {
-        FIRGB16* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(b, y));
-        for (int x = 0; x < w; ++x) {
-            row[x].red = uint16_t(x * 100 + seed);
-            row[x].green = uint16_t(y * 100 + seed);
-            row[x].blue = uint16_t((x + y) * 50 + seed);
-        }
-    }
-    return b;
-}
 
 SExp Entry(const QString& name, FIBITMAP* bitmap)
 {
@@ -111,7 +95,7 @@ TEST_F(SeriesList, FirstImageSizeRulesAndMismatchesAreRefused)
     // First image: below 500 on either side is refused.
     for (const SCase& c : {SCase{499, 600, false}, SCase{600, 499, false}, SCase{500, 500, true}}) {
         CExposureSeries s;
-        SExp e = Entry(QStringLiteral("a.tif"), MakeBitmap(c.w, c.h));
+        SExp e = Entry(QStringLiteral("a.tif"), TestBitmaps::Gradient(c.w, c.h));
         EXPECT_FALSE(s.AddExposure(e));
         EXPECT_EQ(s.m_vExposures.size(), c.added ? 1 : 0) << c.w << "x" << c.h;
         EXPECT_EQ(s.m_iWidth, c.added ? c.w : -1);
@@ -121,11 +105,11 @@ TEST_F(SeriesList, FirstImageSizeRulesAndMismatchesAreRefused)
     }
 
     CExposureSeries s;
-    SExp first = Entry(QStringLiteral("a.tif"), MakeBitmap(520, 510));
+    SExp first = Entry(QStringLiteral("a.tif"), TestBitmaps::Gradient(520, 510));
     s.AddExposure(first);
-    SExp other = Entry(QStringLiteral("b.tif"), MakeBitmap(510, 520));
+    SExp other = Entry(QStringLiteral("b.tif"), TestBitmaps::Gradient(510, 520));
     s.AddExposure(other);
-    SExp same = Entry(QStringLiteral("c.tif"), MakeBitmap(520, 510, 7));
+    SExp same = Entry(QStringLiteral("c.tif"), TestBitmaps::Gradient(520, 510, 7));
     s.AddExposure(same);
     ASSERT_EQ(s.m_vExposures.size(), 2);
     EXPECT_EQ(s.m_vExposures[1]->GetFileName(), QStringLiteral("c.tif"));
@@ -148,12 +132,12 @@ TEST_F(SeriesList, TheListHoldsAtMostTwoThousand)
         e->m_iWidth = e->m_iHeight = 500;
         s.AppendExposure(e);
     }
-    SExp last = Entry(QStringLiteral("last.tif"), MakeBitmap(500, 500));
+    SExp last = Entry(QStringLiteral("last.tif"), TestBitmaps::Gradient(500, 500));
     EXPECT_TRUE(s.AddExposure(last));
     EXPECT_EQ(s.m_vExposures.size(), kSeriesMaxExposures);
     EXPECT_FALSE(progress.Contains(QStringLiteral("Die maximale Anzahl ladbarer Bilddateien ist erreicht.")));
 
-    FIBITMAP* bitmap = MakeBitmap(500, 500);
+    FIBITMAP* bitmap = TestBitmaps::Gradient(500, 500);
     SExp more = Entry(QStringLiteral("more.tif"), bitmap);
     EXPECT_TRUE(s.AddExposure(more));
     EXPECT_EQ(s.m_vExposures.size(), kSeriesMaxExposures);

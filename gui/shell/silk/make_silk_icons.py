@@ -25,8 +25,22 @@ VideoManual Web batch batchbrowser editExposureLatitude editWeightMaps exportExp
 loadExposureLatitude menuProject newProject openProject panorama postProcessing properties rawdevelopment
 saveProject saveProjectAs saveResultImage sendResultImageToKorrel sendResultImageTo_menu showExifInfo""".split()
 
+# The undo indicator: "UndoLaden01" .. "UndoLaden10" for one to ten stored
+# undo levels, "UndoLaden10p" for more.
+NAMES += ["UndoLaden%02d" % n for n in range(1, 11)] + ["UndoLaden10p"]
+
+
+def undo_level(name):
+    """Number of filled steps (1..10, 11 for more) of an undo-indicator icon, else 0."""
+    m = name[len("UndoLaden"):] if name.startswith("UndoLaden") else ""
+    if m == "10p":
+        return 11
+    return int(m) if m.isdigit() else 0
+
 
 def colour(name):
+    if undo_level(name):
+        name = "UndoLaden"
     h = hashlib.md5(name.encode()).digest()
     hue = h[0] / 255.0
     r, g, b = [0.35 + 0.45 * (0.5 + 0.5 * math.cos(2 * math.pi * (hue + k / 3.0))) for k in range(3)]
@@ -43,6 +57,19 @@ def inside_tile(x, y):
 def glyph(name):
     """A coverage test for the light glyph, chosen by the kind of command."""
     low = name.lower()
+    level = undo_level(name)
+    if level:
+        # the undo arrow above a bar of ten steps, filled up to the level; a
+        # plus sign beside a full bar for more than ten
+        filled = 2.0 + 1.2 * min(level, 10)
+
+        def undo_with_bar(x, y):
+            if 2.0 <= y <= 7.5 and abs(x - 7) <= (y - 1.5) * 0.6:
+                return True
+            if 9.5 <= y <= 12.5 and 2.0 <= x <= filled:
+                return True
+            return level > 10 and ((abs(x - 12.5) <= 0.6 and 2.0 <= y <= 7.0) or (abs(y - 4.5) <= 0.6 and 10 <= x <= 15))
+        return undo_with_bar
     if "style" in low or "font" in low or "frame" in low:
         return lambda x, y: abs(x - 8) + abs(y - 8) <= 4.5
     if "save" in low or "load" in low or "open" in low or "project" in low or "export" in low:
