@@ -74,35 +74,14 @@ SDiff Difference(const Image& a, const Image& b)
     return {sum / double(a.size()), worst};
 }
 
-class OpenCLAberrationTwin : public ::testing::Test
+class OpenCLAberrationTwin : public TestOpenCL::TwinFixture
 {
 protected:
-    static OpenCLManager* m;
-    static cl_program built;
-
     static void SetUpTestSuite()
     {
         MP_UI_Init(nullptr, 8, 800, 600);  // the engine's tables
-        m = TestOpenCL::StartCpuDevice();
-        ASSERT_NE(m, nullptr);
-        built = m->cpu_program;
+        TwinFixture::SetUpTestSuite();
     }
-    static void TearDownTestSuite()
-    {
-        if (m)
-            m->cpu_program = built;
-        OpenCLManager::releaseInstance();
-        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(m, nullptr);
-        m->cpu_program = built;
-        MP_UI_SetCalcForceMode(0);
-        for (int i = 0; i < MP_KERNEL_SPEED_FLAG_COUNT; ++i)
-            MP_SetKernelSpeedFlagAt(i, 0);
-    }
-    void TearDown() override { m->cpu_program = built; }
 
     // executeKernel on the image, then the driver on a copy of the record as
     // executeKernel left it (footprint, multipliers, shapes prepared).
@@ -121,8 +100,6 @@ protected:
     }
 };
 
-OpenCLManager* OpenCLAberrationTwin::m = nullptr;
-cl_program OpenCLAberrationTwin::built = nullptr;
 
 }  // namespace
 
