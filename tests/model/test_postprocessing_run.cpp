@@ -13,6 +13,7 @@
 
 #include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_painter_data.h"
+#include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_init_neighbours.h"
 #include "model/exposure_series.h"
 
@@ -183,6 +184,8 @@ class Run : public ::testing::Test
 {
 protected:
     static constexpr int kW = 40, kH = 30;
+    // The engine's tables, built at start-up in the application.
+    static void SetUpTestSuite() { MP_UI_Init(nullptr, 4, 800, 600); }
     void SetUp() override
     {
         MP_InitSettings(4, 0, 0);
@@ -1021,3 +1024,56 @@ TEST_F(Run, FocusPeakingMarksAtTheTruncatedThresholdInFullRunsWithoutAToolWindow
 }
 
 }  // namespace
+
+namespace {
+
+// A footprint operator at raw radius 12 with strength s, full mask curve in
+// row 2 and a normal layer at 100 % in row 3.
+SPostProcessingOperator FootprintOp(const char* kernel, float s)
+{
+    SPostProcessingOperator op = Op(kernel, {{0, 12.0f / 50.0f}, {1, s}});
+    const float spline[12] = {0, 1, 0.2f, 1, 0.4f, 1, 0.6f, 1, 0.8f, 1, 1, 1};
+    std::memcpy(op.vecParameters[2].pfValues, spline, sizeof(spline));
+    op.vecParameters[3].pfValues[1] = 100.0f;
+    return op;
+}
+
+// Mean distance of the pixels' luminance from the source's.
+double LuminanceDistance(const std::vector<uint16_t>& img, const std::vector<uint16_t>& src)
+{
+    float l[3];
+    MP_GetLuminanceWeights(&l[0], &l[1], &l[2]);
+    double d = 0.0;
+    for (size_t i = 0; i < img.size(); i += 3) {
+        double a = 0.0, b = 0.0;
+        for (int c = 0; c < 3; ++c) {
+            a += l[c] * img[i + size_t(c)];
+            b += l[c] * src[i + size_t(c)];
+        }
+        d += std::fabs(a - b);
+    }
+    return d / double(img.size() / 3);
+}
+
+}  // namespace
+
+TEST_F(Run, DetailRecoveryPullsTheLuminanceBackToTheImageAsItEnteredTheRun)
+{
+    // Brightening moves every luminance away from the kept input; the
+    // recovery after it pulls the detailed (noisy) source's luminance back.
+    const std::vector<uint16_t> bright = Alone(Brighten(0.6f));
+    const double before = LuminanceDistance(bright, m_Source);
+    ASSERT_GT(before, 10000.0);
+    for (float strength : {1.0f, 0.0f}) {
+        CPostProcessing pp;
+        pp.m_vecOperators = {Brighten(0.6f), FootprintOp("MP_calcPixelDeNoiseRecover", strength)};
+        const std::vector<uint16_t> out = Process(pp);
+        if (strength == 0.0f) {
+            EXPECT_EQ(out, bright);
+            continue;
+        }
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_LE(out[i], bright[i]) << i;
+        EXPECT_LT(LuminanceDistance(out, m_Source), before * 0.9);
+    }
+}
