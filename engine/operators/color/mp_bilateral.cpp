@@ -97,8 +97,7 @@ void FillDifferenceWeights(const TaskFuncParams& t)
 // limited to the radial table.
 int RawRadius(const MP_Params* params, float scale)
 {
-    const float v = MP_SliderValue(params, 0) * scale * params->previewscalingfactor * params->unit_kernel_multiplier;
-    return v > 0.0f ? (v < float(MP_SPATIAL_WEIGHT_ROWS) ? static_cast<int>(v) : MP_SPATIAL_WEIGHT_ROWS) : 0;
+    return MP_FootprintRawRadius(MP_SliderValue(params, 0), scale, 1.0f, params);
 }
 
 struct SRun

@@ -98,7 +98,7 @@ int RunCloudsOrBanding(int width, int height, unsigned short* source, unsigned s
 {
     if (!params)
         return MP_ZEROPOINTER;
-    const MP_Footprint f = MP_calcFootprint(FootprintRadius(MP_SliderValue(params, 0), 500.0f, 1.0f, params), params);
+    const MP_Footprint f = MP_calcFootprint(MP_FootprintRawRadius(MP_SliderValue(params, 0), 500.0f, 1.0f, params), params);
     const float s = MP_SliderValue(params, 1);
     SFootprintRun run{};
     run.radius = f.radius;

@@ -66,7 +66,7 @@ int MP_calcPixelDeNoiseColor(int width, int height, unsigned short* source, unsi
 {
     if (!params)
         return MP_ZEROPOINTER;
-    int r = FootprintRadius(MP_SliderValue(params, 0), 50.0f, 3.0f, params);
+    int r = MP_FootprintRawRadius(MP_SliderValue(params, 0), 50.0f, 3.0f, params);
     r -= r % 4;
     SFootprintRun run{};
     run.radius = r < 1 ? 1 : r;

@@ -50,8 +50,7 @@ inline bool FlattenFactor(const MP_OperatorJob& job, int x, int y, int Y, float 
 
 int MP_DeNoiseFootprintRadius(const MP_Params* params, int row, float scale)
 {
-    const float v = params->p[row][0] * scale * params->previewscalingfactor * params->unit_kernel_multiplier;
-    return v > 0.0f ? (v < float(MP_MAX_KERNEL_HEIGHT) ? static_cast<int>(v) : MP_MAX_KERNEL_HEIGHT) : 0;
+    return MP_FootprintRawRadius(params->p[row][0], scale, 1.0f, params);
 }
 
 void MP_MT_FlattenTablesTask(TaskFuncParams t)

@@ -75,12 +75,6 @@ int RunFootprintDriver(int width, int height, unsigned short* source, unsigned s
     return 0;
 }
 
-int FootprintRadius(float v, float scale, float divisor, const MP_Params* params)
-{
-    const float r = v * scale / divisor * params->previewscalingfactor * params->unit_kernel_multiplier;
-    return r > 0.0f ? (r < float(MP_SPATIAL_WEIGHT_ROWS) ? static_cast<int>(r) : MP_SPATIAL_WEIGHT_ROWS) : 0;
-}
-
 int FootprintWeights(int radius, const MP_Params* params)
 {
     const float r = static_cast<float>(radius);

@@ -26,11 +26,6 @@ struct SFootprintJob
     const int16_t* lx;  // half-width of row ky at lx[ky] (the record's lx + 500)
 };
 
-// Radius of a slider: (int)(v * scale / divisor * previewscalingfactor *
-// unit_kernel_multiplier) in float, limited to 0..500 (presets may hold
-// factors above 1, and the weight table and lx end at 500).
-int FootprintRadius(float v, float scale, float divisor, const MP_Params* params);
-
 // Column table of a panorama task: entry x + kx + reach holds (x + kx) mod W,
 // the non-negative remainder, for |kx| <= reach; an image narrower than the
 // footprint wraps as often as it takes.

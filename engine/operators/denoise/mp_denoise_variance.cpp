@@ -69,7 +69,7 @@ int MP_calcPixelDeNoiseVariance(int width, int height, unsigned short* source, u
 {
     if (!params)
         return MP_ZEROPOINTER;
-    const int h = FootprintRadius(MP_SliderValue(params, 0), 50.0f, 1.0f, params);
+    const int h = MP_FootprintRawRadius(MP_SliderValue(params, 0), 50.0f, 1.0f, params);
     SFootprintRun run{};
     run.radius = h < 1 ? 1 : h;
     run.step = 1;

@@ -288,6 +288,12 @@ int MP_FrameCopyScratch(const unsigned short* scratch, unsigned short* dest, int
 
 // ---- Footprint walk ----------------------------------------------------------------
 
+int MP_FootprintRawRadius(float v, float scale, float divisor, const MP_Params* params)
+{
+    const float r = v * scale / divisor * params->previewscalingfactor * params->unit_kernel_multiplier;
+    return r > 0.0f ? (r < float(MP_MAX_KERNEL_HEIGHT) ? static_cast<int>(r) : MP_MAX_KERNEL_HEIGHT) : 0;
+}
+
 MP_Footprint MP_calcFootprint(int rawRadius, const MP_Params* params)
 {
     MP_Footprint f;

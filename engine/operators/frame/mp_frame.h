@@ -276,6 +276,11 @@ struct MP_Footprint
 };
 MP_Footprint MP_calcFootprint(int rawRadius, const MP_Params* params);
 
+// Raw radius (int)(v * scale / divisor * previewscalingfactor *
+// unit_kernel_multiplier) of slider value v, in float, limited to 0..500:
+// presets may hold factors above 1, and the weight tables and lx end at 500.
+int MP_FootprintRawRadius(float v, float scale, float divisor, const MP_Params* params);
+
 // Visits the footprint of pixel (x, y): rows -r.. on the step grid, cut at the
 // image, the half-width of row ky from lx[500 + ky]; columns cut at the image,
 // or wrapped (non-negative remainder) in panorama mode. visit(column, row), or
