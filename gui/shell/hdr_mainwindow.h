@@ -603,6 +603,23 @@ private:
     bool openProjectFile(const QString& path);
 
     QAction* makeAction(const char* icon, const QString& text, void (HDRMainWindow::*slot)());
+
+    // ---- filter-plug-in mode and menu command slots ----
+    // (hdr_mainwindow_plugin.cpp, hdr_mainwindow_menu_slots.cpp)
+public:
+    // Hand-off state: the plug-in type of the accepted hand-off file ("FILTER"
+    // is filter-plug-in mode) and the application that handed the images over.
+    QString m_strPluginType;
+    QString m_strImportApplication;
+
+    // True exactly when the plug-in type is "FILTER" (case-sensitive).
+    bool isFilterPluginMode() const;
+    QString getImportApplication() const;
+    // Stores the host application's name and logs it.
+    void setImportApplication(const QString& application, const QString& pluginType);
+    // The modal notice of a refused operation, types 0 to 5; others show nothing.
+    void showFilterPluginRestriction(int type);
+    // ---- end ----
 };
 
 extern HDRMainWindow* g_pMainWindow;
@@ -611,6 +628,16 @@ extern HDRMainWindow* g_pMainWindow;
 extern int g_iPresetsRefreshHold;
 void BeginPresetsRefreshHold();
 void ReleasePresetsRefreshHold();
+
+// Holds the presets refresh for its scope: released on every return path.
+class CPresetsRefreshHoldGuard
+{
+public:
+    CPresetsRefreshHoldGuard() { BeginPresetsRefreshHold(); }
+    ~CPresetsRefreshHoldGuard() { ReleasePresetsRefreshHold(); }
+    CPresetsRefreshHoldGuard(const CPresetsRefreshHoldGuard&) = delete;
+    CPresetsRefreshHoldGuard& operator=(const CPresetsRefreshHoldGuard&) = delete;
+};
 
 // Replaces the pixmap by the pixels at their own size, when there are pixels
 // with positive sides; otherwise the pixmap stays.
