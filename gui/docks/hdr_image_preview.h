@@ -66,7 +66,7 @@ public slots:
     void zoomInClicked() {}
     void zoomOutClicked() {}
     void fitToScreenClicked() {}
-    void actualSizeClicked() {}
+    void actualSizeClicked() { m_bFitChecked = false; }
     void OnSwapImage(bool) {}
 
 private:

@@ -541,7 +541,6 @@ public slots:
     void showInfoClicked();
     void showExifClicked() {}
     void showHistogramClicked();
-    void showFullscreenClicked() {}
     void styleSheetActClicked();
     void frameColorClicked(bool on);
     void importAddonClicked() {}
@@ -619,6 +618,11 @@ public:
     void setImportApplication(const QString& application, const QString& pluginType);
     // The modal notice of a refused operation, types 0 to 5; others show nothing.
     void showFilterPluginRestriction(int type);
+
+public slots:
+    // Checked: keeps the geometry and which of the docks and tool bars were
+    // visible, hides them and goes full screen; unchecked: brings all back.
+    void showFullscreenClicked();
     // ---- end ----
 };
 
