@@ -498,7 +498,6 @@ public slots:
     void historyShow() {}
     void saveResultImage() {}
     void printResultImage() {}
-    void clipboardResultImage() {}
     void sendResultImageToKorrel() {}
     void sendResultImageToAction() {}
     void sendResultImageToNo1Action() { sendResultImageToNoAction(1); }
@@ -517,10 +516,6 @@ public slots:
     void createExposureSeries() {}
     void setUndo() {}
     void getUndo() {}
-    void OnTimelineWindowAct() {}
-    void sequencePlayer() {}
-    void panoramaView() {}
-    void OnCompareWindowAct() {}
     void exit();
     void rawModule() {}
     void editExposureLatitude() {}
@@ -528,37 +523,21 @@ public slots:
     void postProcessing() {}
     void rawDevelopmentActionClicked() {}
     void properties() {}
-    void resetInterfaceSettings() {}
     void resetGfxCalcSettings() {}
     void batchProcessing() {}
-    void homepage() {}
-    void videomanual() {}
-    void newsletter() {}
-    void updateCheckOnMenu() {}
-    void about() {}
-    void shortcut() {}
-    void rawformat() {}
     void showInfoClicked();
-    void showExifClicked() {}
     void showHistogramClicked();
     void styleSheetActClicked();
     void frameColorClicked(bool on);
     void importAddonClicked() {}
     void removeAddonClicked() {}
     void infoAddonClicked() {}
-    void orlenbachLogo() {}
     void SelectedKorrelComboBoxChanged(int index);
 
     // Dock, preview and download signals.
     void weightColorSelected() {}
-    void exifDockClosed() {}
-    void histogramDockClosed() {}
     void updateHistogram() {}
-    void presetCombineClicked() {}
     void updateCurrentPostProcessing() {}
-    void infoDockClosed() {}
-    void OnCompareWindowClosed() {}
-    void OnTimelineWindowClosed() {}
     void showLimitsClicked() {}
     void showHeatmapClicked() {}
     void geometryClicked() {}
@@ -623,6 +602,43 @@ public slots:
     // Checked: keeps the geometry and which of the docks and tool bars were
     // visible, hides them and goes full screen; unchecked: brings all back.
     void showFullscreenClicked();
+
+    // Tool windows (modal); the sequence player and the panorama view pause
+    // the presets previews while post-processing is on.
+    void about();
+    void shortcut();
+    void rawformat();
+    void sequencePlayer();
+    void panoramaView();
+    // Runs the preset combining window with the presets refresh held.
+    void presetCombineClicked();
+    void updateCheckOnMenu();
+    // Web pages: only http and https addresses are opened.
+    void homepage();
+    void OpenHomepage();
+    void videomanual();
+    void newsletter();
+    // Docks shown and hidden by their actions; a closed dock unchecks its action.
+    void OnCompareWindowAct();
+    void OnCompareWindowClosed();
+    void OnTimelineWindowAct();
+    void OnTimelineWindowClosed();
+    void infoDockClosed();
+    void showExifClicked();
+    void exifDockClosed();
+    void histogramDockClosed();
+    // No news: the maker's web site; else the news as plain text.
+    void orlenbachLogo();
+    // The preview label's picture onto the clipboard.
+    void clipboardResultImage();
+    // Deletes "stylecode.ini" and restores the default style, font size and
+    // window layout (asked first while confirmations are on).
+    void resetInterfaceSettings();
+
+public:
+    // The version check's answer as asked from the menu; nothing until the
+    // online services show it.
+    void showUpdateInformation(bool /*fromMenu*/) {}
     // ---- end ----
 };
 

@@ -19,23 +19,9 @@ using TestSupport::CModalWatchdog;
 
 namespace {
 
-class FilterPluginMode : public ::testing::Test
+class FilterPluginMode : public TestSupport::CSharedMainWindowSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        MP_InitSettings(1, 1920, 1080);
-        s_pHome = new TestSupport::CMainWindowHome();
-        s_pWindow = TestSupport::BuildQuietWindow().release();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pWindow;
-        s_pWindow = nullptr;
-        delete s_pHome;
-        s_pHome = nullptr;
-        MP_InitSettings(1, 1920, 1080);
-    }
     void SetUp() override
     {
         ExposureServices::SetFilterPluginMode(false);
@@ -46,14 +32,7 @@ protected:
         w().m_strPluginType.clear();
         MP_InitSettings(1, 1920, 1080);
     }
-    HDRMainWindow& w() { return *s_pWindow; }
-
-    static HDRMainWindow* s_pWindow;
-    static TestSupport::CMainWindowHome* s_pHome;
 };
-
-HDRMainWindow* FilterPluginMode::s_pWindow = nullptr;
-TestSupport::CMainWindowHome* FilterPluginMode::s_pHome = nullptr;
 
 // What a notice showed, read while it is open and then closed with its button.
 struct SNotice
