@@ -151,6 +151,10 @@ TEST_F(MenuSlots, FullScreenHidesTheInterfaceAndLeavingBringsBackWhatWasThere)
             widgets[i]->setVisible(c.visible[i]);
         const bool exposureViewChecked = w().editExposureLatitudeAct->isChecked();
         ASSERT_EQ(exposureViewChecked, c.mode == 1);
+        QStringList titles; // the active dock's title is marked
+        for (size_t i = 0; i < 4; ++i)
+            titles << widgets[i]->windowTitle();
+        ASSERT_TRUE(titles.at(c.mode - 1).startsWith(QStringLiteral(">> "))) << titles.join('|').toStdString();
         for (size_t i = 0; i < widgets.size(); ++i)
             ASSERT_EQ(widgets[i]->isVisible(), c.visible[i]) << i;
         for (QAction* a : EightActions(w()))
@@ -181,6 +185,8 @@ TEST_F(MenuSlots, FullScreenHidesTheInterfaceAndLeavingBringsBackWhatWasThere)
         for (size_t i = 0; i < widgets.size(); ++i)
             EXPECT_EQ(widgets[i]->isVisible(), c.visible[i]) << i;
         // the view and its active dock are the ones from before
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(widgets[i]->windowTitle().toStdString(), titles.at(int(i)).toStdString()) << i;
         EXPECT_EQ(w().editExposureLatitudeAct->isChecked(), exposureViewChecked);
         EXPECT_EQ(w().postProcessingAct->isChecked(), c.mode == 4);
         for (QAction* a : EightActions(w()))
