@@ -12,6 +12,7 @@ namespace ExposureServices {
 namespace {
 std::atomic<bool> g_displayGamma{false};
 std::atomic<bool> g_filterPlugin{false};
+std::atomic<FilterPluginModeFunc> g_pFilterPluginProvider{nullptr};
 std::atomic<bool> g_depthInverted{false};
 
 struct SFrame
@@ -200,7 +201,13 @@ int RawScalingMethod()
 
 bool FilterPluginMode()
 {
-    return g_filterPlugin;
+    const FilterPluginModeFunc f = g_pFilterPluginProvider.load();
+    return g_filterPlugin || (f != nullptr && f());
+}
+
+void SetFilterPluginModeProvider(FilterPluginModeFunc func)
+{
+    g_pFilterPluginProvider.store(func);
 }
 
 void SetFilterPluginMode(bool on)

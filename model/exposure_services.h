@@ -38,9 +38,12 @@ void SetDisplayGammaOption(bool on);
 // 100 % and "bilinear" while there is no window.
 int RawScalingPercent();
 int RawScalingMethod();
-// The program runs as a host application's filter plug-in (off).
+// The program runs as a host application's filter plug-in (off): set here,
+// or answered by the main window's hand-off state through its provider.
 bool FilterPluginMode();
 void SetFilterPluginMode(bool on);
+typedef bool (*FilterPluginModeFunc)();
+void SetFilterPluginModeProvider(FilterPluginModeFunc func);
 // Fusion dock, "Tiefenkarte invertieren" ("OperatorDock/DepthInverted", off).
 bool DepthInverted();
 void SetDepthInverted(bool on);

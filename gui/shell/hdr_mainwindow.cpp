@@ -74,6 +74,12 @@ const SSePa_PainterData* MainWindowPainterData()
                                                                : nullptr;
 }
 
+// The series asks the hand-off state whether it works for a host's filter.
+bool MainWindowFilterPluginMode()
+{
+    return g_pMainWindow != nullptr && g_pMainWindow->isFilterPluginMode();
+}
+
 const char* const c_ProjectExtension = ".tarvoProject";
 const char* const c_ProjectDataExtension = ".tarvodata";
 
@@ -196,6 +202,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     SetDataBufferBatchHandlers(&BatchThroughMainWindow<&HDRMainWindow::MT_SaveDataBuffer, &WriteDataBufferFiles>,
                                &BatchThroughMainWindow<&HDRMainWindow::MT_LoadDataBuffer, &ReadDataBufferFiles>);
     ExposureServices::SetPainterDataProvider(&MainWindowPainterData);
+    ExposureServices::SetFilterPluginModeProvider(&MainWindowFilterPluginMode);
     PostProcessingServices::SetColorModuleProvider(&MainWindowColorModule);
     m_strUserDataPath = Helper::GetUserFolder();
     QDir().mkpath(m_strUserDataPath);
@@ -492,6 +499,7 @@ HDRMainWindow::~HDRMainWindow()
         g_pMainWindow = nullptr;
         SetDataBufferBatchHandlers(nullptr, nullptr);
         ExposureServices::SetPainterDataProvider(nullptr);
+        ExposureServices::SetFilterPluginModeProvider(nullptr);
         PostProcessingServices::SetColorModuleProvider(nullptr);
     }
     if (g_pInfoDock == m_pInfoDockWidget)

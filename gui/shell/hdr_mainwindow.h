@@ -586,7 +586,6 @@ public slots:
     void historyShow() {}
     void saveResultImage() {}
     void printResultImage() {}
-    void clipboardResultImage() {}
     void sendResultImageToKorrel() {}
     void sendResultImageToAction() {}
     void sendResultImageToNo1Action() { sendResultImageToNoAction(1); }
@@ -605,42 +604,21 @@ public slots:
     void createExposureSeries() {}
     void setUndo() {}
     void getUndo() {}
-    void OnTimelineWindowAct() {}
-    void sequencePlayer() {}
-    void panoramaView() {}
-    void OnCompareWindowAct() {}
     void exit();
     void rawModule() {}
     void editWeightMapsAction() {}
-    void resetInterfaceSettings() {}
     void batchProcessing() {}
-    void homepage() {}
-    void videomanual() {}
-    void newsletter() {}
-    void updateCheckOnMenu() {}
-    void about() {}
-    void shortcut() {}
-    void rawformat() {}
     void showInfoClicked();
-    void showExifClicked() {}
     void showHistogramClicked();
-    void showFullscreenClicked() {}
     void styleSheetActClicked();
     void frameColorClicked(bool on);
     void importAddonClicked() {}
     void removeAddonClicked() {}
     void infoAddonClicked() {}
-    void orlenbachLogo() {}
     void SelectedKorrelComboBoxChanged(int index);
 
     // Dock, preview and download signals.
     void weightColorSelected() {}
-    void exifDockClosed() {}
-    void histogramDockClosed() {}
-    void presetCombineClicked() {}
-    void infoDockClosed() {}
-    void OnCompareWindowClosed() {}
-    void OnTimelineWindowClosed() {}
     void weightSliderUpdated() {}
     void brushOpacitySliderUpdated() {}
     void brushSliderUpdated() {}
@@ -676,6 +654,65 @@ private:
     bool openProjectFile(const QString& path);
 
     QAction* makeAction(const char* icon, const QString& text, void (HDRMainWindow::*slot)());
+
+    // ---- filter-plug-in mode and menu command slots ----
+    // (hdr_mainwindow_plugin.cpp, hdr_mainwindow_menu_slots.cpp)
+public:
+    // Hand-off state: the plug-in type of the accepted hand-off file ("FILTER"
+    // is filter-plug-in mode) and the application that handed the images over.
+    QString m_strPluginType;
+    QString m_strImportApplication;
+
+    // True exactly when the plug-in type is "FILTER" (case-sensitive).
+    bool isFilterPluginMode() const;
+    QString getImportApplication() const;
+    // Stores the host application's name and logs it.
+    void setImportApplication(const QString& application, const QString& pluginType);
+    // The modal notice of a refused operation, types 0 to 5; others show nothing.
+    void showFilterPluginRestriction(int type);
+
+public slots:
+    // Checked: keeps the geometry and which of the docks and tool bars were
+    // visible, hides them and goes full screen; unchecked: brings all back.
+    void showFullscreenClicked();
+
+    // Tool windows (modal); the sequence player and the panorama view pause
+    // the presets previews while post-processing is on.
+    void about();
+    void shortcut();
+    void rawformat();
+    void sequencePlayer();
+    void panoramaView();
+    // Runs the preset combining window with the presets refresh held.
+    void presetCombineClicked();
+    void updateCheckOnMenu();
+    // Web pages: only http and https addresses are opened.
+    void homepage();
+    void OpenHomepage();
+    void videomanual();
+    void newsletter();
+    // Docks shown and hidden by their actions; a closed dock unchecks its action.
+    void OnCompareWindowAct();
+    void OnCompareWindowClosed();
+    void OnTimelineWindowAct();
+    void OnTimelineWindowClosed();
+    void infoDockClosed();
+    void showExifClicked();
+    void exifDockClosed();
+    void histogramDockClosed();
+    // No news: the maker's web site; else the news as plain text.
+    void orlenbachLogo();
+    // The preview label's picture onto the clipboard.
+    void clipboardResultImage();
+    // Deletes "stylecode.ini" and restores the default style, font size and
+    // window layout (asked first while confirmations are on).
+    void resetInterfaceSettings();
+
+public:
+    // The version check's answer as asked from the menu; nothing until the
+    // online services show it.
+    void showUpdateInformation(bool /*fromMenu*/) {}
+    // ---- end ----
 };
 
 extern HDRMainWindow* g_pMainWindow;
@@ -684,6 +721,16 @@ extern HDRMainWindow* g_pMainWindow;
 extern int g_iPresetsRefreshHold;
 void BeginPresetsRefreshHold();
 void ReleasePresetsRefreshHold();
+
+// Holds the presets refresh for its scope: released on every return path.
+class CPresetsRefreshHoldGuard
+{
+public:
+    CPresetsRefreshHoldGuard() { BeginPresetsRefreshHold(); }
+    ~CPresetsRefreshHoldGuard() { ReleasePresetsRefreshHold(); }
+    CPresetsRefreshHoldGuard(const CPresetsRefreshHoldGuard&) = delete;
+    CPresetsRefreshHoldGuard& operator=(const CPresetsRefreshHoldGuard&) = delete;
+};
 
 // Replaces the pixmap by the pixels at their own size, when there are pixels
 // with positive sides; otherwise the pixmap stays.

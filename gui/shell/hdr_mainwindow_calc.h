@@ -3,16 +3,6 @@
 
 #include "gui/shell/hdr_mainwindow.h"
 
-// The presets-refresh hold for one scope.
-class CPresetsRefreshHoldGuard
-{
-public:
-    CPresetsRefreshHoldGuard() { BeginPresetsRefreshHold(); }
-    ~CPresetsRefreshHoldGuard() { ReleasePresetsRefreshHold(); }
-    CPresetsRefreshHoldGuard(const CPresetsRefreshHoldGuard&) = delete;
-    CPresetsRefreshHoldGuard& operator=(const CPresetsRefreshHoldGuard&) = delete;
-};
-
 // Live-preview redraw spacing in units of 3 s: max(1, W x H / (3840 x 2160)),
 // in single precision.
 float ResultRedrawFactor(int width, int height);

@@ -3,7 +3,7 @@
 #include "gui/widgets/hdr_dockwidget.h"
 
 CSequencePlayer::CSequencePlayer(QWidget* parent)
-    : QDialog(parent)
+    : GUI::CDialog(parent)
 {
 }
 

@@ -8,6 +8,7 @@
 #include "engine/editing/mp_painter_data.h"
 
 #include "foundation/shortcuts.h"
+#include "gui/widgets/gui_dialog.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -70,7 +71,7 @@ public:
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "SRCompareWindow"); }
 };
 
-class CSequencePlayer : public QDialog
+class CSequencePlayer : public GUI::CDialog
 {
     Q_OBJECT
 

@@ -43,4 +43,29 @@ inline std::unique_ptr<HDRMainWindow> BuildQuietWindow()
     return window;
 }
 
+// A suite sharing one quiet main window, built on a 1920 x 1080 screen in a
+// user folder of its own.
+class CSharedMainWindowSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        MP_InitSettings(1, 1920, 1080);
+        s_pHome = new CMainWindowHome();
+        s_pWindow = BuildQuietWindow().release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pWindow;
+        s_pWindow = nullptr;
+        delete s_pHome;
+        s_pHome = nullptr;
+        MP_InitSettings(1, 1920, 1080);
+    }
+    HDRMainWindow& w() { return *s_pWindow; }
+
+    static inline HDRMainWindow* s_pWindow = nullptr;
+    static inline CMainWindowHome* s_pHome = nullptr;
+};
+
 } // namespace TestSupport
