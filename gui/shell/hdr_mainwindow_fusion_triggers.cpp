@@ -228,6 +228,11 @@ void HDRMainWindow::alignSinglePass(int pass)
                                             "0442_SingleAlignZoom", "0443_SingleAlignDetail"};
     static const char* const c_Counters[4] = {"m_iAlignScrollClicked", "m_iAlignRotateClicked",
                                               "m_iAlignZoomClicked", "m_iAlignDetailClicked"};
+    // Alignment may crop the image: refused in filter-plug-in mode.
+    if (isFilterPluginMode()) {
+        showFilterPluginRestriction(0);
+        return;
+    }
     if (!m_pExposureSeries || !m_pRAWDevelopmentWindow || pass < 0 || pass > 3)
         return;
     onUsageEvent(QString::fromLatin1(c_Events[pass]));

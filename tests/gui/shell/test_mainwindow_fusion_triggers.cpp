@@ -2,6 +2,8 @@
 
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "tests/gui/widgets/modal_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,6 +58,52 @@ TEST_F(MainWindowFusionTriggers, SingleAlignmentPassesLiftLowSliderPositions)
     EXPECT_FALSE(events.contains(QStringLiteral("0442_SingleAlignZoom")));
     HDRMainWindow::setUsageEventSink(nullptr);
     raw->setAlignRadiusRel(0.5f);
+}
+
+TEST_F(MainWindowFusionTriggers, AlignmentPassesInFilterPluginModeOnlyShowNoticeZero)
+{
+    HDRMainWindow& w = window();
+    CExposureSeries* series = MakeSeries(3);
+    const std::vector<uint16_t> before(series->m_pImage, series->m_pImage + size_t(kW) * kH * 3);
+    w.m_strPluginType = QStringLiteral("FILTER");
+    const TestSupport::CModalWatchdog watchdog;
+    int notices = 0;
+    for (void (HDRMainWindow::*pass)() : {&HDRMainWindow::alignScrollClicked, &HDRMainWindow::alignRotateClicked,
+                                          &HDRMainWindow::alignZoomClicked, &HDRMainWindow::alignDetailClicked}) {
+        QString text;
+        TestSupport::AnswerNextModal([&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                text = box->text();
+                ++notices;
+                box->done(0);
+            }
+        });
+        (w.*pass)();
+        EXPECT_EQ(text, QStringLiteral("Veränderungen an der Bildgröße können im Filter-Plugin-Modus nicht "
+                                       "ausgeführt werden."));
+    }
+    w.m_strPluginType.clear();
+    EXPECT_EQ(notices, 4);
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(Calls(kFusion), 0);
+    EXPECT_EQ(ProgressWindowsMade(), 0);
+    EXPECT_EQ(std::vector<uint16_t>(series->m_pImage, series->m_pImage + size_t(kW) * kH * 3), before);
+}
+
+TEST_F(MainWindowFusionTriggers, EscapeInFullScreenBringsTheInterfaceBack)
+{
+    HDRMainWindow& w = window();
+    ASSERT_TRUE(w.toolBar->isVisible());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    // not in full screen: the key passes
+    EXPECT_FALSE(w.eventFilter(w.m_pImagePreview, &escape));
+    w.showFullscreenAct->setChecked(true);
+    w.showFullscreenClicked();
+    ASSERT_FALSE(w.toolBar->isVisible());
+    EXPECT_TRUE(w.eventFilter(w.m_pImagePreview, &escape));
+    EXPECT_FALSE(w.showFullscreenAct->isChecked());
+    EXPECT_TRUE(w.toolBar->isVisible());
+    EXPECT_FALSE(w.isFullScreen());
 }
 
 TEST_F(MainWindowFusionTriggers, ResetOfTheCalculationSettingsRecomputesTheFusionOnlyInTheExposureView)
