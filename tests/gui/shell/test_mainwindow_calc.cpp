@@ -131,25 +131,52 @@ TEST_F(MainWindowCalc, RefreshInTheExposureViewLeavesTheResultUnchanged)
 {
     HDRMainWindow& w = window();
     CExposureSeries* series = MakeSeries(3);
+    // a setting stays current behind the exposure view
+    CPostProcessing setting;
+    setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
+    w.m_pCurrentPostProcessing = &setting;
+    ASSERT_TRUE(w.m_pExposureSeriesDock->isVisible());
     const std::vector<uint16_t> before(series->m_pImage, series->m_pImage + size_t(kW) * kH * 3);
     w.m_pImagePreview->setCalculationAborted(true);
     w.refreshClicked();
     EXPECT_EQ(Calls(kFusion) + Calls(kChain), 0);
     EXPECT_EQ(std::vector<uint16_t>(series->m_pImage, series->m_pImage + size_t(kW) * kH * 3), before);
     EXPECT_FALSE(w.m_pImagePreview->isCalculationAborted());
+
+    // in the post-processing view the chain runs once, forced, and the
+    // real-time mode is left as it was
+    g_Options.m_bRealTimeMode = false;
+    w.updateDockWidgets(3);
+    w.refreshClicked();
+    EXPECT_GT(Calls(kChain), 0);
+    EXPECT_EQ(Calls(kFusion), 0);
+    EXPECT_FALSE(g_Options.m_bRealTimeMode);
+    EXPECT_FALSE(setting.m_bForceUpdate);
 }
 
 TEST_F(MainWindowCalc, PostProcessingTriggeredWhileCheckedKeepsTheActionChecked)
 {
     HDRMainWindow& w = window();
     MakeSeries(3);
+    w.updateExposureDisplay(false, true, false);
+    ASSERT_TRUE(w.postProcessingAct->isEnabled());
     w.updateDockWidgets(3);
     ASSERT_TRUE(w.postProcessingAct->isChecked());
     w.updateDockWidgets(4);
+    const int radar = w.m_pPostProcessingDockWidget->radarUpdateCount();
     w.postProcessingAct->trigger();
     EXPECT_TRUE(w.postProcessingAct->isChecked());
     EXPECT_TRUE(w.m_pPresetsDockWidget->isVisible());
+    // nothing else: no progress, no chain, no magnifier redraw
     EXPECT_EQ(ProgressWindowsMade(), 0);
+    EXPECT_EQ(w.m_pPostProcessingDockWidget->radarUpdateCount(), radar);
+
+    // from the exposure view the presets take over in one progress window
+    w.updateDockWidgets(1);
+    w.postProcessingAct->trigger();
+    EXPECT_TRUE(w.postProcessingAct->isChecked());
+    EXPECT_TRUE(w.m_pPresetsDockWidget->isVisible());
+    EXPECT_EQ(ProgressWindowsMade(), 1);
 }
 
 TEST_F(MainWindowCalc, PreviewModeInThePostProcessingViewRecomputesFusionAndChainInOneProgressWindow)
