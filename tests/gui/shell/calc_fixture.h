@@ -88,10 +88,8 @@ protected:
         FreeImage_Initialise(FALSE);
         MP_UI_Init(nullptr, 4, 1920, 1080);
         s_pHome = new CMainWindowHome();
-        testing::internal::CaptureStdout();
-        s_pWindow = new HDRMainWindow(0, QString(), QStringLiteral("Windows (x64 Client)"));
+        s_pWindow = BuildQuietWindow().release();
         s_pWindow->show();
-        testing::internal::GetCapturedStdout();
     }
     static void TearDownTestSuite()
     {
