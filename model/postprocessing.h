@@ -121,7 +121,12 @@ public:
     QString m_strCategory;
     QString m_strFileName;
     bool m_bAppendOnLoad = false;
+    // Set by the post-processing dock when one of the setting's values
+    // changed (changed for every preset); the main window re-runs the chain
+    // only while m_bChanged or m_bForceUpdate is set.
+    bool m_bChanged = false;
     bool m_bForceUpdate = false;
+    bool m_bChangedForAllPresets = false;
     bool m_bModified = false;
     bool m_bSharedSettingsModified = false;
     uint32_t m_uiTimeStamp = 0;

@@ -1,5 +1,11 @@
 #include "gui/docks/hdr_image_preview.h"
 
+#include "engine/runtime/mp_settings.h"
+#include "gui/docks/hdr_operator_dock.h"
+#include "gui/shell/hdr_mainwindow.h"
+
+#include <QAction>
+
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -47,4 +53,32 @@ void HDRImagePreview::setFitToScreen(bool on)
     if (on != m_bHistogramView)
         fitToScreen();
     m_bHistogramView = on;
+}
+
+void HDRImagePreview::clearImage()
+{
+    m_Image = QPixmap();
+    m_pLabel->clear();
+    m_fWeightBlending = 0.5f;
+    m_bFitChecked = false;
+}
+
+void HDRImagePreview::calculationFinished(bool changed)
+{
+    HDRMainWindow* w = g_pMainWindow;
+    if (changed && w) {
+        if (w->saveProjectAct)
+            w->saveProjectAct->setEnabled(true);
+        ++w->m_iChangeCount;
+        w->refreshWindowTitle();
+    }
+    m_bCalculationAborted = false;
+}
+
+void HDRImagePreview::hideDepthMapButton()
+{
+    m_bDepthMapButton = false;
+    MP_UI_SetShowHeatmap(0);
+    if (g_pOperatorDock)
+        g_pOperatorDock->showDepthMapGroup(false);
 }

@@ -43,6 +43,25 @@ public:
     void setStatusBarVisible(bool on) { m_bStatusBarVisible = on; }
     bool isStatusBarVisible() const { return m_bStatusBarVisible; }
 
+    // Clears the picture, resets the weight slider and unchecks fit-to-screen.
+    void clearImage();
+    // changed: the project counts as changed (save-project action enabled,
+    // change counted, window title refreshed). Always clears the
+    // calculation-aborted flag.
+    void calculationFinished(bool changed);
+    void setCalculationAborted(bool on) { m_bCalculationAborted = on; }
+    bool isCalculationAborted() const { return m_bCalculationAborted; }
+    // The show-limits and depth-map buttons (they come with the preview's
+    // tool bar; until then only their shown state). Hiding the depth-map
+    // button switches the heat map off and hides the operator dock's
+    // depth-map group.
+    void hideShowLimitsButton() { m_bShowLimitsButton = false; }
+    void showShowLimitsButton() { m_bShowLimitsButton = true; }
+    bool isShowLimitsButtonShown() const { return m_bShowLimitsButton; }
+    void showDepthMapButton() { m_bDepthMapButton = true; }
+    void hideDepthMapButton();
+    bool isDepthMapButtonShown() const { return m_bDepthMapButton; }
+
 signals:
     void showLimitsClicked();
     void showHeatmapClicked();
@@ -80,6 +99,9 @@ private:
     bool m_bHistogramView = false;
     float m_fWeightBlending = 0.5f;
     bool m_bStatusBarVisible = true;
+    bool m_bCalculationAborted = false;
+    bool m_bShowLimitsButton = true;
+    bool m_bDepthMapButton = false;
 };
 
 extern HDRImagePreview* g_pImagePreview;

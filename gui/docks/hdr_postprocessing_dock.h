@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class CPostProcessing;
+
 class HDRPostProcessingDockWidget : public HDRDockWidget
 {
     Q_OBJECT
@@ -26,6 +28,23 @@ public:
     // No sections to restyle yet.
     void SetDynamicStyleSheets() {}
 
+    // Makes the setting the dock's current one (title "Expertenmodus: name").
+    void setPostProcessing(CPostProcessing* setting);
+    CPostProcessing* postProcessing() const { return m_pSetting; }
+    // The optimisers, virtual detail and network panel come with the dock:
+    // none is active yet.
+    bool isDenoiseOptimizerActive() const { return false; }
+    bool isToneOptimizerActive() const { return false; }
+    bool isVirtualDetailActive() const { return false; }
+    bool isNNActive() const { return false; }
+    // Redraws the magnifier view ((-1, -1) keeps its centre); no view yet.
+    void updateRadarImage(float, float) { ++m_iRadarUpdates; }
+    int radarUpdateCount() const { return m_iRadarUpdates; }
+    // Deletes "optimizer.ini" of the user folder; while the post-processing
+    // view is current it re-runs the chain for every preset and refreshes
+    // the preset previews.
+    void resetOptimizer();
+
 public slots:
     // The magnifier lock; no magnifier yet.
     void OnRadarLock() {}
@@ -34,6 +53,8 @@ signals:
     void updateCurrentPostProcessing();
 
 private:
+    CPostProcessing* m_pSetting = nullptr;
+    int m_iRadarUpdates = 0;
     QString m_strUserDataPath;
     QString m_strRadarKey;
 };

@@ -7,7 +7,52 @@
 #include "gui/widgets/hdr_dockwidget.h"
 
 #include <QDialog>
+#include <QGroupBox>
 #include <QTimer>
+#include <QVector>
+
+class CPostProcessing;
+class QLabel;
+class QPushButton;
+
+// One preset tile: its setting, the image label its preview fills, its reset
+// and save buttons (enabled after a change), the highlight of its label and
+// its calculated mark.
+class HDRPresetGroupBox : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    // withSave false: a tile without a save button.
+    HDRPresetGroupBox(CPostProcessing* setting, bool withSave, QWidget* parent = nullptr);
+
+    CPostProcessing* postProcessing() const { return m_pSetting; }
+    QLabel* imageLabel() const { return m_pImageLabel; }
+    QPushButton* resetButton() const { return m_pResetButton; }
+    QPushButton* saveButton() const { return m_pSaveButton; }
+    void setHighlighted(bool on) { m_bHighlighted = on; }
+    bool isHighlighted() const { return m_bHighlighted; }
+    void setCalculated(bool on) { m_bCalculated = on; }
+    bool isCalculated() const { return m_bCalculated; }
+    // Shows the freshly computed preview-size chain result in the label.
+    void updatePreviewImage();
+    int previewUpdateCount() const { return m_iPreviewUpdates; }
+
+public slots:
+    void labelClicked() { emit labelClicked(this); }
+
+signals:
+    void labelClicked(HDRPresetGroupBox* tile);
+
+private:
+    CPostProcessing* m_pSetting;
+    QLabel* m_pImageLabel;
+    QPushButton* m_pResetButton;
+    QPushButton* m_pSaveButton = nullptr;
+    bool m_bHighlighted = false;
+    bool m_bCalculated = false;
+    int m_iPreviewUpdates = 0;
+};
 
 class HDRPresetsDockWidget : public HDRDockWidget
 {
@@ -19,14 +64,34 @@ public:
     void infoText(QString& text) override { text.clear(); }
 
     QTimer* previewTimer() { return &m_PreviewTimer; }
-    // The preset tiles' label highlights (none yet).
+    // The preset tiles' label highlights.
     void resetLabelHighlights() {}
+
+    // The tiles come with the presets subsystem; until then the caller adds
+    // them (the dock owns them).
+    HDRPresetGroupBox* addPreset(CPostProcessing* setting, bool withSave = true);
+    const QVector<HDRPresetGroupBox*>& presets() const { return m_vTiles; }
+    // The first tile whose label is highlighted, or null.
+    HDRPresetGroupBox* getHighlightedPreset() const;
+    // Clears the tiles' calculated marks and emits updatePostProcessing for
+    // the highlighted tile (or every tile), then restarts the preview timer.
+    void refreshPresetPreviews(bool highlightedOnly);
+    // Stops the preview timer (no preview jobs run beside it yet).
+    void stopPreviewCalculation() { m_PreviewTimer.stop(); ++m_iPreviewStops; }
+    int previewStopCount() const { return m_iPreviewStops; }
+
+public slots:
+    void resetCalculatedStates();
 
 signals:
     void combineClicked();
+    void updatePostProcessing(CPostProcessing* setting, HDRPresetGroupBox* tile);
+    void updatePostProcessing(CPostProcessing* setting, HDRPresetGroupBox* tile, bool preview);
 
 private:
     QTimer m_PreviewTimer;
+    QVector<HDRPresetGroupBox*> m_vTiles;
+    int m_iPreviewStops = 0;
 };
 
 extern HDRPresetsDockWidget* g_pPresetsDock;

@@ -35,12 +35,19 @@ public:
     int listRefreshCount() const { return m_iListRefreshes; }
     int selectionClearCount() const { return m_iSelectionClears; }
     int highlightResetCount() const { return m_iHighlightResets; }
+    // The weight-preset combo box's entry, chosen without signals.
+    void ResetPresetToIndex(int index) { m_iWeightPreset = index; }
+    int weightPresetIndex() const { return m_iWeightPreset; }
 
 signals:
     void weightColorSelected();
+    void activateExposure(CExposure* exposure, bool active);
+    void globalWeightChanged(CExposure* exposure, float weight);
+    void synExposureValueChanged(CExposure* exposure, float value);
 
 private:
     CExposure* m_apWeightColor[3] = {};
+    int m_iWeightPreset = 0;
     int m_iListRefreshes = 0;
     int m_iSelectionClears = 0;
     int m_iHighlightResets = 0;

@@ -135,3 +135,34 @@ QString HDRRAWDevelopmentWindow::ColorSpaceItemText(int index)
         return QString();
     return QString::fromLatin1(kItems[index]);
 }
+
+int HDRRAWDevelopmentWindow::exec()
+{
+    m_bConfirmed = false;
+    ++m_iShown;
+    return m_bConfirmed ? 1 : 0;
+}
+
+void HDRRAWDevelopmentWindow::resetToDefaults()
+{
+    // A default window of its own, which must not stay the reachable one.
+    HDRRAWDevelopmentWindow* const reachable = g_pRawDevelopmentWindow;
+    const HDRRAWDevelopmentWindow defaults;
+    g_pRawDevelopmentWindow = reachable;
+    std::copy(std::begin(defaults.m_abGroups), std::end(defaults.m_abGroups), std::begin(m_abGroups));
+    std::copy(std::begin(defaults.m_abChecks), std::end(defaults.m_abChecks), std::begin(m_abChecks));
+    m_fSharpness = defaults.m_fSharpness;
+    m_iColorSpace = defaults.m_iColorSpace;
+    m_fTemperature = defaults.m_fTemperature;
+    m_iDenoiseQuality = defaults.m_iDenoiseQuality;
+    m_iScalingPercent = defaults.m_iScalingPercent;
+    m_iScalingMethod = defaults.m_iScalingMethod;
+    m_fDeGhost = defaults.m_fDeGhost;
+    m_iAlignQuality = defaults.m_iAlignQuality;
+    m_fAlignRadius = defaults.m_fAlignRadius;
+    m_fAlignAccuracy = defaults.m_fAlignAccuracy;
+    m_iAlignInterpolation = defaults.m_iAlignInterpolation;
+    m_fDeGhostSharpness = defaults.m_fDeGhostSharpness;
+    m_fDeGhostGradient = defaults.m_fDeGhostGradient;
+    m_fDeGhostGradientMinimum = defaults.m_fDeGhostGradientMinimum;
+}

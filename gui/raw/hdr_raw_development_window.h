@@ -101,6 +101,19 @@ public:
     // Whether any of the alignment corrections is chosen (with the group on).
     bool alignmentWanted() const;
 
+    // Check box "Fenster immer anzeigen" (off).
+    bool isAlwaysShown() const { return m_bAlwaysShow; }
+    void setAlwaysShown(bool on) { m_bAlwaysShow = on; }
+    // Shows the window modally; the confirmed flag is cleared on showing and
+    // set only by the confirm button. Until the window's controls exist
+    // nothing can confirm, so it closes unconfirmed.
+    int exec();
+    void confirmClicked() { m_bConfirmed = true; }
+    bool isConfirmed() const { return m_bConfirmed; }
+    int showCount() const { return m_iShown; }
+    // Every control back to its default (the shown flags stay).
+    void resetToDefaults();
+
     // Item text of the colour-space list ("Colorspace sRGB" ...).
     static QString ColorSpaceItemText(int index);
     static constexpr int kColorSpaceCount = 24;
@@ -122,6 +135,9 @@ private:
     float m_fDeGhostSharpness = 49.0f / 99.0f;
     float m_fDeGhostGradient = 49.0f / 99.0f;
     float m_fDeGhostGradientMinimum = 0.0f;
+    bool m_bAlwaysShow = false;
+    bool m_bConfirmed = false;
+    int m_iShown = 0;
 };
 
 extern HDRRAWDevelopmentWindow* g_pRawDevelopmentWindow;

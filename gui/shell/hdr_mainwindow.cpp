@@ -409,6 +409,8 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
         connect(frameColorAct, &QAction::toggled, p, &HDRImagePreview::updateFrameColor);
     });
 
+    connectCalculationTriggers();
+
     // 25.-27. Shortcuts, file filters, title and drops.
     Timed("createShortCuts", [this] { createShortCuts(); });
     if (m_pPostProcessingDockWidget != nullptr && magnifierLockShortcut != nullptr)
@@ -734,15 +736,21 @@ bool HDRMainWindow::openPaths(const QString& paths, bool atStart)
 bool HDRMainWindow::openPathList(const QStringList& paths, bool /*atStart*/)
 {
     bool all = true;
+    QStringList images;
     for (const QString& path : paths) {
         bool opened = IsOpenableFile(path);
-        if (opened && path.endsWith(QLatin1String(c_ProjectExtension), Qt::CaseInsensitive))
+        if (opened && path.endsWith(QLatin1String(c_ProjectExtension), Qt::CaseInsensitive)) {
             opened = openProjectFile(path);
-        else if (opened)
+        } else if (opened) {
             m_lstOpenedPaths.append(path);
+            images.append(path);
+        }
         LogLine((opened ? QStringLiteral("Open: ") : QStringLiteral("Not opened: ")) + path);
         all = all && opened;
     }
+    // The images named together form one series.
+    if (!images.isEmpty())
+        loadExposureLatitude(images, true);
     return all;
 }
 

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWaitCondition>
 
 #include <functional>
@@ -27,6 +28,9 @@ class QWidgetAction;
 
 class CExposure;
 class CShortcutManager;
+class HDRPresetGroupBox;
+struct SExp;
+struct SRawModuleValueBlock;
 class CExposureSeries;
 class CPostProcessing;
 class CColorModule;
@@ -422,6 +426,91 @@ public:
     QToolBar* toolBarImage = nullptr;
     QToolBar* toolBarPaint = nullptr;
 
+    // ---- calculation triggers, fusion triggers and loading ----
+    // (hdr_mainwindow_calc.cpp, hdr_mainwindow_fusion_triggers.cpp,
+    // hdr_mainwindow_loading.cpp; GUI thread, synchronous)
+public:
+    // Creates the series when there is none (after the RAW development
+    // window when it asks to be shown: false unless it was confirmed; the
+    // series is created all the same) and copies the operator dock's choice.
+    bool prepareExposureSeries();
+    void updateExposureDisplay(bool showSelectedExposure, bool redraw, bool refreshListOnly);
+    void recalculateSeries(bool redraw, bool fullSizeOnly);
+    // A copy of the RAW adjust module's 512-byte value block applied to the
+    // series, then the geometry recomputed.
+    void applyRawModuleData(const SRawModuleValueBlock* values);
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+    // Sorts the paths and loads the readable image files as a new series.
+    void loadExposureLatitude(QStringList paths, bool newProject);
+    // The series loader; false when nothing was loaded.
+    bool loadExposureLatitudeVecSExp(QVector<SExp>& list, bool newProject);
+    void enterProjectView();
+
+    // The clock (milliseconds) of the live-preview redraw throttle.
+    using FRedrawClock = std::function<double()>;
+    void setRedrawClock(FRedrawClock clock);
+    // Last redraw of the post-processed result by updateCurrentPostProcessing
+    // (redraw clock, ms); lets the first live-preview run redraw.
+    double m_dLastResultRedrawTime = -1.0e300;
+
+public slots:
+    void loadExposureLatitudeFromAction();
+    void updateCurrentPostProcessing();
+    void updatePostProcessing(CPostProcessing* setting, HDRPresetGroupBox* tile);
+    void updatePostProcessing(CPostProcessing* setting, HDRPresetGroupBox* tile, bool preview);
+    void previewModeToggled(bool on);
+    void realTimeModeToggled(bool on);
+    void refreshClicked();
+    void updateHistogram();
+    void editExposureLatitude();
+    void postProcessing();
+
+    void activateExposure(CExposure* exposure, bool active);
+    void globalWeightChanged(CExposure* exposure, float weight);
+    void synExposureValueChanged(CExposure* exposure, float value);
+    void operatorUpdated();
+    void operatorUpdatedForced();
+    void showLimitsClicked();
+    void showHeatmapClicked();
+    void geometryClicked();
+    void alignScrollClicked();
+    void alignRotateClicked();
+    void alignZoomClicked();
+    void alignDetailClicked();
+    void alignMikroClicked() {}
+    void rawDevelopmentActionClicked();
+    void properties();
+    void resetGfxCalcSettings();
+
+private:
+    void connectCalculationTriggers();
+    bool inExposureView() const;
+    bool inPostProcessingView() const;
+    // The fusion result of the current mode (null without one).
+    QPixmap ResultPixmap();
+    // Empties the snapshot (clear and compute) and runs the fusion.
+    bool clearAndCompute(bool forced, bool fullSizeOnly);
+    // The post-processing progress plan: its step count, then its steps,
+    // text and title on the active progress.
+    int postProcessingPlanSteps() const;
+    void planPostProcessingProgress();
+    // The chain of the setting over source (sw x sh) fitted into tw x th.
+    void runPostProcessing(CPostProcessing* setting, const unsigned short* source, int sw, int sh, int tw, int th,
+                           bool preview);
+    void redrawResultHistogram();
+    // Compare (or forced) fusion of full size only in a one-step progress window.
+    bool computeWithProgress(bool forced);
+    // The current setting's chain run with m_bForceUpdate set around it.
+    void forcedPostProcessingRun();
+    // Forced chain run, preset previews refreshed, nothing counted as changed.
+    void refreshPostProcessing();
+    // Without real-time mode the project only counts as changed.
+    bool realTimeOrMarkChanged();
+    void alignSinglePass(int pass);
+    FRedrawClock m_fnRedrawClock;
+    // ---- end ----
+
 signals:
     void CreatePixmapThreadSafeSignal();
 
@@ -492,7 +581,6 @@ public slots:
     void exampleProject();
     void saveProject() {}
     void saveProjectAs() {}
-    void loadExposureLatitudeFromAction() {}
     void loadVideoExposureLatitudeFromAction() {}
     void exposureSeriesBrowse() {}
     void historyShow() {}
@@ -518,12 +606,7 @@ public slots:
     void getUndo() {}
     void exit();
     void rawModule() {}
-    void editExposureLatitude() {}
     void editWeightMapsAction() {}
-    void postProcessing() {}
-    void rawDevelopmentActionClicked() {}
-    void properties() {}
-    void resetGfxCalcSettings() {}
     void batchProcessing() {}
     void showInfoClicked();
     void showHistogramClicked();
@@ -536,16 +619,6 @@ public slots:
 
     // Dock, preview and download signals.
     void weightColorSelected() {}
-    void updateHistogram() {}
-    void updateCurrentPostProcessing() {}
-    void showLimitsClicked() {}
-    void showHeatmapClicked() {}
-    void geometryClicked() {}
-    void alignScrollClicked() {}
-    void alignRotateClicked() {}
-    void alignZoomClicked() {}
-    void alignDetailClicked() {}
-    void alignMikroClicked() {}
     void weightSliderUpdated() {}
     void brushOpacitySliderUpdated() {}
     void brushSliderUpdated() {}

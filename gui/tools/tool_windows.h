@@ -26,6 +26,18 @@ class CGeometryPainter : public QDialog
 public:
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "GeometryPainter"); }
+    // Redraws the tool's image while its window is visible (no overlays yet).
+    bool refreshIfVisible()
+    {
+        if (!isVisible())
+            return false;
+        ++m_iRefreshes;
+        return true;
+    }
+    int refreshCount() const { return m_iRefreshes; }
+
+private:
+    int m_iRefreshes = 0;
 };
 
 class CStencilPainter : public QDialog
@@ -40,6 +52,16 @@ class CCropWindow : public QDialog
 public:
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "CropWindow"); }
+    // Resets the crop settings (no controls yet: counted).
+    void Reset(bool resetData, bool /*creation*/)
+    {
+        if (resetData)
+            ++m_iResets;
+    }
+    int resetCount() const { return m_iResets; }
+
+private:
+    int m_iResets = 0;
 };
 
 class CSRCompareWindow : public QDialog

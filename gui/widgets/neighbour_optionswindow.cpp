@@ -58,6 +58,9 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     m_pUndoMinFreeSpace->setRange(0.0, 1000.0);
     m_pUndoMinFreeSpace->setValue(1.0);
     column->addWidget(m_pUndoMinFreeSpace);
+    m_pToolTipsCheckBox = new QCheckBox(tr("ToolTips Aktivieren"), this);
+    m_pToolTipsCheckBox->setChecked(true);
+    column->addWidget(m_pToolTipsCheckBox);
 
     m_pMainLayout->addLayout(column);
     g_pOptionsWindow = this;
@@ -91,4 +94,10 @@ void HDROptionsWindow::selectEditor(int index)
 {
     if (index >= 0 && index < c_iEditorCount)
         m_iSelectedExternalEditor = index;
+}
+
+void HDROptionsWindow::showEvent(QShowEvent* event)
+{
+    m_bApplied = false;
+    HDRInfoDialog::showEvent(event);
 }

@@ -71,6 +71,24 @@ public:
     // undo data in GB (1.0).
     QCheckBox* m_pStatusBarCheckBox = nullptr;
     QDoubleSpinBox* m_pUndoMinFreeSpace = nullptr;
+    // "ToolTips Aktivieren" (checked).
+    QCheckBox* m_pToolTipsCheckBox = nullptr;
+
+    // The applied flag: set by the apply button, cleared whenever the window
+    // is shown.
+    bool wasApplied() const { return m_bApplied; }
+    void applyClicked() { m_bApplied = true; }
+    // The calculation settings back to their defaults, then applied (the
+    // settings themselves come with the options window).
+    void resetCalculationSettings() { ++m_iCalculationResets; }
+    int calculationResetCount() const { return m_iCalculationResets; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_bApplied = false;
+    int m_iCalculationResets = 0;
 };
 
 extern HDROptionsWindow* g_pOptionsWindow;
