@@ -291,3 +291,97 @@ int MP_calcLocalContrastWithBuffers(int width, int height, unsigned short* sourc
     MP_Free(lum);
     return result;
 }
+
+// ---- Masked local contrast ------------------------------------------------------------------
+
+namespace {
+
+struct SMaskDisplay
+{
+    const unsigned short* lum;
+    const unsigned short* detail;
+    int amount;  // V, 0..16384
+};
+SMaskDisplay g_MaskDisplay;
+
+}  // namespace
+
+// Mask display over the destination, in place: B = V ((trunc(M[lum] 16383) D) >> 14),
+// c' = (B + c (16384 - V)) >> 14, mixed with c by the shape opacity.
+void LocalContrastMaskDisplayTask(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const SMaskDisplay& m = g_MaskDisplay;
+    const bool shapes = t.params->geometry_needed != 0;
+    const int64_t keep = 16384 - m.amount;
+    for (int y = t.y0; y < t.y1; ++y)
+        for (int x = 0; x < job.width; ++x) {
+            const std::size_t i = PixelIndex(job.width, x, y);
+            const float o = shapes ? MP_calcGeometryMethodOpacity(x, y, job.width, job.height, job.geometryrow, t.params)
+                                   : 1.0f;
+            if (o <= 0.0f)
+                continue;
+            const int64_t mask = static_cast<int64_t>(MP_MaskCurveTable[m.lum[i]] * 16383.0f);
+            const int64_t B = m.amount * ((mask * m.detail[i]) >> 14);
+            unsigned short* px = job.dest + 3 * i;
+            for (int c = 0; c < 3; ++c) {
+                const float shown = static_cast<float>((B + px[c] * keep) >> 14);
+                const float v = o * shown + (1.0f - o) * static_cast<float>(px[c]);
+                px[c] = static_cast<unsigned short>(static_cast<int>(v));
+            }
+        }
+}
+
+int MP_calcPixelMaskLocalContrast(int width, int height, unsigned short* source, unsigned short* dest,
+                                  int sourceBytes, int destBytes, MP_Params* caller)
+{
+    const int check = MP_FrameCheckCall(width, height, source, dest, caller);
+    if (check != MP_SUCCESS)
+        return check;
+    MP_OperatorLock lock;
+    MP_Params params = *caller;
+    const SRun run = Setup(&params, 7, 8, 9, true);
+    const float sensitivity = MP_SliderValue(&params, 2);
+    const float blur = MP_SliderValue(&params, 3) * 50.0f * params.previewscalingfactor;
+    const float l = 2.0f * (MP_SliderValue(&params, 4) - 0.5f);
+    const float lumTerm = (l > 0.0f ? 1.0f : (l < 0.0f ? -1.0f : 0.0f)) * l * l;
+    const int invert = static_cast<int>(MP_SliderValue(&params, 5) + 0.4f);
+    const int show = static_cast<int>(MP_SliderValue(&params, 6) * 16384.0f);
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    auto* detail = static_cast<unsigned short*>(MP_Alloc(pixels * 2));
+    auto* denoised = detail ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
+    auto* weights = denoised && MP_GetLuminancePerPixelFlags() > 0
+                        ? static_cast<unsigned short*>(MP_Alloc(pixels * 6))
+                        : nullptr;
+    unsigned short* lum = nullptr;
+    int result = -1;
+    if (denoised && PrePass(width, height, source, denoised, sourceBytes, destBytes, &params, true) == 0) {
+        MP_ClearBuffer();
+        lum = static_cast<unsigned short*>(MP_Alloc(pixels * 2));
+        if (lum)
+            result = RunPasses(width, height, source, dest, &params, run, lum, detail, weights, denoised, [&] {
+                MP_Free(denoised);
+                denoised = nullptr;
+                if (MP_MT_CalcGrey16DetailMap(sensitivity, lumTerm, 1.0f, 0.0f, MP_GetThreadCount(), width, height,
+                                              lum, detail, &params) != MP_SUCCESS)
+                    return -1;
+                if (blur >= 0.001f) {
+                    MP_MT_NormalizeGrey16(detail, width, height, &params);
+                    if (MP_MT_BlurGrey16(detail, width, height, blur) != MP_SUCCESS)
+                        return -1;
+                }
+                MP_MT_NormalizeGrey16(detail, width, height, &params);
+                MP_MT_InvertGrey16(detail, width, height, invert, &params);
+                return 0;
+            });
+    }
+    if (result == 0 && show >= 3) {
+        g_MaskDisplay = {lum, detail, show};
+        MP_RunPointPass(LocalContrastMaskDisplayTask, &params, height);
+    }
+    MP_Free(denoised);
+    MP_Free(weights);
+    MP_Free(lum);
+    MP_Free(detail);
+    return result;
+}

@@ -45,6 +45,9 @@ void LocalContrastFastTask(TaskFuncParams t);
 // Floating-point push with the shapes of job.geometryrow, layer method and opacity.
 void LocalContrastBlendTask(TaskFuncParams t);
 
+// The masked variant's mask display over the destination rows [y0, y1).
+void LocalContrastMaskDisplayTask(TaskFuncParams t);
+
 void BalanceChromaTablesTask(TaskFuncParams t);
 void BalanceChromaFastTask(TaskFuncParams t);
 void BalanceChromaBlendTask(TaskFuncParams t);

@@ -4,13 +4,6 @@
 
 MP_PENDING_DRIVER(MP_calcPixelCombinedPrePass)
 MP_PENDING_DRIVER(MP_calcPixelRAWGeometry)
-MP_PENDING_DRIVER(MP_calcPixelEnhance)
-MP_PENDING_DRIVER(MP_calcPixelColorEnhance)
-MP_PENDING_DRIVER(MP_calcPixelArtworkEnhance)
-MP_PENDING_DRIVER(MP_calcPixelMaskLocalContrast)
-MP_PENDING_DRIVER(MP_calcPixelLocalContour)
-MP_PENDING_DRIVER(MP_calcPixelColorContrast)
-MP_PENDING_DRIVER(MP_calcPixelBalanceChroma)
 MP_PENDING_DRIVER(MP_calcPixelHighlightProtect)
 MP_PENDING_DRIVER(MP_calcPixelHighlightRecover)
 MP_PENDING_DRIVER(MP_calcPixelGradientHDSharpen)

@@ -247,4 +247,68 @@ TEST_F(LocalContrast, FrameRules)
     }
 }
 
+// ---- Masked local contrast ------------------------------------------------------------------
+
+constexpr const char* kMasked = "MP_calcPixelMaskLocalContrast";
+
+// Record of the masked operator: radius, strength, details, blur, luminance
+// term, invert, show; mask curve of row 7 at y; layer row 8.
+std::unique_ptr<MP_Params> MaskedRecord(int radius, float strength, float invert, float show, float y = 1.0f)
+{
+    auto p = bltest::Record(radius, 8, 7);
+    optest::SetCurve(p.get(), 7, y, y);
+    const float rows[6] = {strength, 0.5f, 0.2f, 0.5f, invert, show};
+    for (int k = 0; k < 6; ++k)
+        p->p[k + 1][0] = rows[k];
+    return p;
+}
+
+TEST_F(LocalContrast, MaskedShowsItsMaskOnlyWhenAsked)
+{
+    const int w = 70, h = 44;
+    const Image src = bltest::Picture(w, h, 12);
+    // Mask curve 0: the push does nothing, so without the display the source
+    // comes back as it was; the full display shows the masked map, which is 0.
+    EXPECT_EQ(bltest::Run(kMasked, src, w, h, *MaskedRecord(6, 0.8f, 0.0f, 0.0f, 0.0f)), src);
+    EXPECT_EQ(bltest::Run(kMasked, src, w, h, *MaskedRecord(6, 0.8f, 0.0f, 1.0f, 0.0f)), Image(src.size(), 0));
+    // Mask curve 1 at full display: the detail map as grey in every channel.
+    const Image shown = bltest::Run(kMasked, src, w, h, *MaskedRecord(6, 0.8f, 0.0f, 1.0f));
+    int lo = 65535, hi = 0;
+    for (size_t i = 0; i < shown.size(); i += 3) {
+        ASSERT_EQ(shown[i], shown[i + 1]);
+        ASSERT_EQ(shown[i], shown[i + 2]);
+        lo = std::min(lo, int(shown[i]));
+        hi = std::max(hi, int(shown[i]));
+    }
+    EXPECT_LT(lo, 2000);
+    EXPECT_GT(hi, 40000);
+    // Invert from 0.6 on: the shown map turns over.
+    const Image inverted = bltest::Run(kMasked, src, w, h, *MaskedRecord(6, 0.8f, 0.6f, 1.0f));
+    EXPECT_EQ(bltest::Run(kMasked, src, w, h, *MaskedRecord(6, 0.8f, 0.59f, 1.0f)), shown);
+    EXPECT_EQ(bltest::Run(kMasked, src, w, h, *MaskedRecord(6, 0.8f, 1.0f, 1.0f)), inverted);
+    double sum = 0;
+    for (size_t i = 0; i < shown.size(); i += 3)
+        sum += std::abs(int(shown[i]) + int(inverted[i]) - 65532);
+    EXPECT_LT(sum / double(shown.size() / 3), 8.0);
+    // Half display: between the pushed image and the map.
+    const Image pushed = bltest::Run(kMasked, src, w, h, *MaskedRecord(6, 0.8f, 0.0f, 0.0f));
+    const Image half = bltest::Run(kMasked, src, w, h, *MaskedRecord(6, 0.8f, 0.0f, 0.5f));
+    for (size_t i = 0; i < half.size(); ++i)
+        ASSERT_NEAR(half[i], (int(pushed[i]) + int(shown[i / 3 * 3])) / 2, 2) << i;
+}
+
+TEST_F(LocalContrast, MaskedFrameRules)
+{
+    const int w = 53;
+    for (int h : {21, 150}) {
+        const Image src = bltest::Picture(w, h, uint32_t(h) + 1);
+        for (float opacity : {100.0f, 60.0f}) {
+            auto p = MaskedRecord(6, 0.8f, 0.0f, 0.3f);
+            p->p[8][1] = opacity;
+            const Image out = bltest::CheckFrameRules(kMasked, src, w, h, *p, 4);
+            EXPECT_GT(bltest::MaxDiff(out, src), 1000);
+        }
+    }
+}
+
 }  // namespace
