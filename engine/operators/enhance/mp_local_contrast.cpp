@@ -126,6 +126,19 @@ int RunPasses(int width, int height, unsigned short* source, unsigned short* des
     return 0;
 }
 
+// From a radius of 0.001 on: the map stretched and box-blurred; then
+// stretched (again). -1 when the blur fails.
+int SmoothDetailMap(int width, int height, unsigned short* detail, float blur, const MP_Params* params)
+{
+    if (blur >= 0.001f) {
+        MP_MT_NormalizeGrey16(detail, width, height, params);
+        if (MP_MT_BlurGrey16(detail, width, height, blur) != MP_SUCCESS)
+            return -1;
+    }
+    MP_MT_NormalizeGrey16(detail, width, height, params);
+    return 0;
+}
+
 // Detail map of the plain operator: sensitivity 0.8, inverted for a negative
 // strength, stretched, blurred by 20 px (at full size) and stretched again.
 int PlainDetailMap(int width, int height, const unsigned short* lum, unsigned short* detail, const MP_Params* params,
@@ -134,14 +147,7 @@ int PlainDetailMap(int width, int height, const unsigned short* lum, unsigned sh
     if (MP_MT_CalcGrey16DetailMap(0.8f, 0.0f, strength, 0.0f, MP_GetThreadCount(), width, height, lum, detail,
                                   params) != MP_SUCCESS)
         return -1;
-    const float blur = 20.0f * params->previewscalingfactor;
-    if (blur >= 0.001f) {
-        MP_MT_NormalizeGrey16(detail, width, height, params);
-        if (MP_MT_BlurGrey16(detail, width, height, blur) != MP_SUCCESS)
-            return -1;
-    }
-    MP_MT_NormalizeGrey16(detail, width, height, params);
-    return 0;
+    return SmoothDetailMap(width, height, detail, 20.0f * params->previewscalingfactor, params);
 }
 
 }  // namespace
@@ -365,12 +371,8 @@ int MP_calcPixelMaskLocalContrast(int width, int height, unsigned short* source,
                 if (MP_MT_CalcGrey16DetailMap(sensitivity, lumTerm, 1.0f, 0.0f, MP_GetThreadCount(), width, height,
                                               lum, detail, &params) != MP_SUCCESS)
                     return -1;
-                if (blur >= 0.001f) {
-                    MP_MT_NormalizeGrey16(detail, width, height, &params);
-                    if (MP_MT_BlurGrey16(detail, width, height, blur) != MP_SUCCESS)
-                        return -1;
-                }
-                MP_MT_NormalizeGrey16(detail, width, height, &params);
+                if (SmoothDetailMap(width, height, detail, blur, &params) != 0)
+                    return -1;
                 MP_MT_InvertGrey16(detail, width, height, invert, &params);
                 return 0;
             });

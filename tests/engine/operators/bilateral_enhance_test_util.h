@@ -22,6 +22,27 @@ namespace bltest {
 
 using Image = std::vector<unsigned short>;
 
+// The engine fixture with every setting the tests change put back.
+class Fixture : public optest::OperatorTest
+{
+protected:
+    void TearDown() override
+    {
+        colortest::ResetEngineState();
+        optest::OperatorTest::TearDown();
+    }
+};
+
+// Luminance map of an image with the record's 14-bit weights.
+inline std::vector<int> Luminance(const Image& img, const MP_Params& p)
+{
+    const int64_t wr = int(p.lumr * 16384.0f), wg = int(p.lumg * 16384.0f), wb = int(p.lumb * 16384.0f);
+    std::vector<int> lum(img.size() / 3);
+    for (size_t i = 0; i < lum.size(); ++i)
+        lum[i] = int((wr * img[3 * i] + wg * img[3 * i + 1] + wb * img[3 * i + 2]) >> 14);
+    return lum;
+}
+
 // Record for a raw radius of a 500 px slider, grid step loopstep + r / 1000
 // (the multiplier keeps the step at loopstep), half-widths of that radius,
 // opacity 100 % in the layer row, mask curve 1 in the curve row (< 0: none).

@@ -12,15 +12,7 @@ using bltest::Image;
 
 constexpr const char* kChroma = "MP_calcPixelBalanceChroma";
 
-class BalanceChroma : public optest::OperatorTest
-{
-protected:
-    void TearDown() override
-    {
-        colortest::ResetEngineState();
-        optest::OperatorTest::TearDown();
-    }
-};
+using BalanceChroma = bltest::Fixture;
 
 std::unique_ptr<MP_Params> Record(float strength, float iterations = 0.49f)
 {

@@ -32,15 +32,7 @@ const SOp kOps[] = {
     {kEnhance, 4, 3, 2}, {kColorEnhance, 4, -1, 2}, {kArtwork, 2, -1, 1}, {kContour, 3, 2, 1}, {kContrast, 3, 2, 1},
 };
 
-class EdgeEnhance : public optest::OperatorTest
-{
-protected:
-    void TearDown() override
-    {
-        colortest::ResetEngineState();
-        optest::OperatorTest::TearDown();
-    }
-};
+using EdgeEnhance = bltest::Fixture;
 
 // Record with the operator's sliders 1.. (those beyond its slider rows are
 // ignored) and the white target for colour enhance.
@@ -56,15 +48,6 @@ std::unique_ptr<MP_Params> Record(const SOp& op, int radius, std::initializer_li
     return p;
 }
 
-std::vector<int> Luminance(const Image& img, const MP_Params& p)
-{
-    const int64_t wr = int(p.lumr * 16384.0f), wg = int(p.lumg * 16384.0f), wb = int(p.lumb * 16384.0f);
-    std::vector<int> lum(img.size() / 3);
-    for (size_t i = 0; i < lum.size(); ++i)
-        lum[i] = int((wr * img[3 * i] + wg * img[3 * i + 1] + wb * img[3 * i + 2]) >> 14);
-    return lum;
-}
-
 TEST_F(EdgeEnhance, EnhanceFollowsThePerSampleRule)
 {
     const int w = 41, h = 29;
@@ -74,7 +57,7 @@ TEST_F(EdgeEnhance, EnhanceFollowsThePerSampleRule)
             MP_UI_SetPanoramaMode(panorama ? 1 : 0);
             const auto p = Record(kOps[0], 6, {0.8f, 0.3f}, L);
             const Image out = bltest::Run(kEnhance, src, w, h, *p);
-            const std::vector<int> lum = Luminance(src, *p);
+            const std::vector<int> lum = bltest::Luminance(src, *p);
             const int k = 6;
             const float q = 65535.0f / (2.0f * k * k);
             int worst = 0;
@@ -205,7 +188,7 @@ TEST_F(EdgeEnhance, ColorContrastNeutralFormulaGreyAndPixelSize)
     const Image src = bltest::Picture(w, h, 6);
     const auto p = Record(kOps[4], 5, {0.25f});
     const Image out = bltest::Run(kContrast, src, w, h, *p);
-    const std::vector<int> lum = Luminance(src, *p);
+    const std::vector<int> lum = bltest::Luminance(src, *p);
     for (size_t i = 0; i < lum.size(); ++i) {
         const float g = float(lum[i]) * (1.0f / 65535.0f);
         for (int c = 0; c < 3; ++c) {

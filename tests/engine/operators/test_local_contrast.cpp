@@ -14,15 +14,7 @@ using bltest::Image;
 
 constexpr const char* kLocalContrast = "MP_calcPixelLocalContrast";
 
-class LocalContrast : public optest::OperatorTest
-{
-protected:
-    void TearDown() override
-    {
-        colortest::ResetEngineState();
-        optest::OperatorTest::TearDown();
-    }
-};
+using LocalContrast = bltest::Fixture;
 
 std::unique_ptr<MP_Params> Record(int radius, float strength, int loopstep = 1)
 {
@@ -31,20 +23,10 @@ std::unique_ptr<MP_Params> Record(int radius, float strength, int loopstep = 1)
     return p;
 }
 
-// Luminance map of an image with the record's 14-bit weights.
-std::vector<int> Luminance(const Image& img, const MP_Params& p)
-{
-    const int64_t wr = int(p.lumr * 16384.0f), wg = int(p.lumg * 16384.0f), wb = int(p.lumb * 16384.0f);
-    std::vector<int> lum(img.size() / 3);
-    for (size_t i = 0; i < lum.size(); ++i)
-        lum[i] = int((wr * img[3 * i] + wg * img[3 * i + 1] + wb * img[3 * i + 2]) >> 14);
-    return lum;
-}
-
 // Sum of absolute luminance steps between horizontal neighbours.
 double Roughness(const Image& img, int w, int h, const MP_Params& p)
 {
-    const std::vector<int> lum = Luminance(img, p);
+    const std::vector<int> lum = bltest::Luminance(img, p);
     double s = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 1; x < w; ++x)
@@ -89,7 +71,7 @@ TEST_F(LocalContrast, NeutralStrengthDarkensByTheDetailWeightAndLowDetailPassesU
         SBuffers b(size_t(w) * h);
         Image out(src.size(), 7);
         ASSERT_EQ(RunWithBuffers(src, out, w, h, *p, b), 0);
-        const std::vector<int> lum = Luminance(b.copy, *p);
+        const std::vector<int> lum = bltest::Luminance(b.copy, *p);
         int passed = 0, changed = 0;
         for (size_t i = 0; i < lum.size(); ++i) {
             const int D = b.detail[i];
@@ -178,7 +160,7 @@ TEST_F(LocalContrast, FastWorkerFollowsThePerSampleWalk)
             SBuffers b(size_t(w) * h);
             Image out(src.size(), 7);
             ASSERT_EQ(RunWithBuffers(src, out, w, h, *p, b), 0);
-            const std::vector<int> lum = Luminance(b.copy, *p);
+            const std::vector<int> lum = bltest::Luminance(b.copy, *p);
             const float S = MP_LocalContrastStrength(0.8f);
             const float q = 65535.0f / (2.0f * float(c.radius * c.radius));
             int worst = 0, changed = 0;
