@@ -19,6 +19,7 @@
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>)
 // Peer: apt-get install python3-opencv.
+#include "bench/bench_footprint.h"
 #include "bench/bench_images.h"
 #include "bench/bench_tools.h"
 #include "engine/operators/mp_params.h"
@@ -70,35 +71,9 @@ const SOperator kOperators[] = {
 constexpr int kChannelSmooth = 2;
 constexpr int kImageSmooth = 4;
 
-// The record as the pipeline fills it: catalogue defaults, or radius r (unit
-// kernel multiplier 1 so that the slider gives r); loopstep, multiplier and
-// footprint half-widths as before a driver call.
 MP_Params Record(const SOperator& op, int radius)
 {
-    MP_Params p;
-    std::memset(&p, 0, sizeof p);
-    MP_GetLuminanceWeights(&p.lumr, &p.lumg, &p.lumb);
-    p.previewscalingfactor = 1.0f;
-    for (int k = 0; k < 4; ++k)
-        p.p[k][0] = op.sliders[k];
-    if (op.maskRow >= 0)
-        for (int i = 0; i < 6; ++i) {
-            p.p[op.maskRow][2 * i] = 0.2f * float(i);
-            p.p[op.maskRow][2 * i + 1] = 1.0f;
-        }
-    p.p[op.blendRow][0] = 0.0f;
-    p.p[op.blendRow][1] = 100.0f;
-    p.unit_kernel_multiplier = MP_GetUnitKernelMultiplier();
-    if (radius > 0) {
-        p.p[0][0] = (float(radius) + 0.5f) / op.radiusScale;
-        p.unit_kernel_multiplier = 1.0f;
-    }
-    p.loopstep = MP_GetLoopstep();
-    p.kernel_exponent = MP_GetKernelExponent();
-    p.cpu_loopstep_mulitplier = MP_GetKernelLoopstepFactor(op.name) * MP_GetSampleRate() * 17.5f;
-    const int r = std::max(1, MP_GetKernelRadius(op.name, &p));
-    MP_calcKernelWidths(std::max(1, int(float(r) * p.unit_kernel_multiplier)), &p);
-    return p;
+    return benchfootprint::Record(op.name, op.sliders, 4, op.blendRow, op.maskRow, op.radiusScale, radius);
 }
 
 // Radius and step the driver derives from the record.
@@ -114,15 +89,9 @@ void Footprint(const SOperator& op, const MP_Params& p, int& radius, int& step)
     radius = std::max(1, raw - raw % step);
 }
 
-double RunMs(const SOperator& op, const MP_Params& proto, const Image& src, Image& dst, int w, int h)
+double RunMs(const SOperator& op, const MP_Params& p, const Image& src, Image& dst, int w, int h)
 {
-    MP_Params p = proto;
-    QElapsedTimer t;
-    t.start();
-    const int rc = MP_ExecuteKernelCPU(op.name, w, h, const_cast<unsigned short*>(src.data()), dst.data(), 6, 6, &p,
-                                       -1, 0.0f, 0.0f);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    return rc == 0 ? ms : -1.0;
+    return benchfootprint::RunMs(op.name, p, src, dst, w, h);
 }
 
 double BestMs(const SOperator& op, const MP_Params& p, const Image& src, Image& dst, int w, int h, int runs)
@@ -161,10 +130,7 @@ print(json.dumps(res))
 
 QJsonObject RunOpenCV(const QString& python, const QString& script, const QStringList& args, int threads)
 {
-    QString out;
-    if (RunProgram(python, QStringList{script} + args, threads, &out) < 0.0)
-        return {};
-    return QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
+    return benchfootprint::RunPython(python, script, args, threads);
 }
 
 Image AddGaussianNoise(const Image& clean, double sigma, unsigned seed)
@@ -195,12 +161,8 @@ int main(int argc, char** argv)
     const QString work = QDir::tempPath() + "/tarvo_bench_bilateral";
     QDir().mkpath(work);
     const QString script = work + "/peer.py";
-    {
-        QFile f(script);
-        if (!f.open(QIODevice::WriteOnly))
-            return 1;
-        f.write(kOpenCVScript);
-    }
+    if (!benchfootprint::WriteScript(script, kOpenCVScript))
+        return 1;
 
     // ---- Peer speed ----
     const QJsonObject bil = python.isEmpty() ? QJsonObject{} : RunOpenCV(python, script, {input, "speed", "1", "10", "100"}, threads);
