@@ -681,6 +681,8 @@ public slots:
     void about();
     void shortcut();
     void rawformat();
+    // Runs the RAW development window modally (series preparation, video loading).
+    void rawDevelopment();
     void sequencePlayer();
     void panoramaView();
     // Runs the preset combining window with the presets refresh held.

@@ -152,7 +152,7 @@ bool HDRMainWindow::prepareExposureSeries()
     if (!m_pExposureSeries) {
         HDRRAWDevelopmentWindow* raw = m_pRAWDevelopmentWindow.get();
         if (MP_GetRawDevelopmentAllowed() == 1 && raw && raw->isAlwaysShown()) {
-            raw->exec();
+            rawDevelopment();
             result = raw->isConfirmed();
         }
         if (m_pHDROperatorDock)

@@ -261,6 +261,11 @@ void HDRMainWindow::alignSinglePass(int pass)
 void HDRMainWindow::rawDevelopmentActionClicked()
 {
     onUsageEvent(QStringLiteral("0209_ImagePreparation"));
+    rawDevelopment();
+}
+
+void HDRMainWindow::rawDevelopment()
+{
     if (!m_pRAWDevelopmentWindow)
         return;
     m_pRAWDevelopmentWindow->exec();

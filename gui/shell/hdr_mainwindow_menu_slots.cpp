@@ -113,12 +113,12 @@ public:
         : m_Window(window)
     {
         if (active())
-            m_Window.m_pPresetsDockWidget->previewTimer()->stop();
+            m_Window.m_pPresetsDockWidget->stopPreviewCalculation();
     }
     ~CPresetPreviewPause()
     {
         if (active())
-            m_Window.m_pPresetsDockWidget->previewTimer()->start(20);
+            m_Window.m_pPresetsDockWidget->refreshPresetPreviews(true);
     }
     CPresetPreviewPause(const CPresetPreviewPause&) = delete;
     CPresetPreviewPause& operator=(const CPresetPreviewPause&) = delete;
