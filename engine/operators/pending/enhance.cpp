@@ -2,8 +2,6 @@
 // sources; the dispatcher and the trait tables do not change.
 #include "engine/operators/pending/mp_pending.h"
 
-MP_PENDING_DRIVER(MP_calcPixelCombinedPrePass)
-MP_PENDING_DRIVER(MP_calcPixelRAWGeometry)
 MP_PENDING_DRIVER(MP_calcPixelEnhance)
 MP_PENDING_DRIVER(MP_calcPixelColorEnhance)
 MP_PENDING_DRIVER(MP_calcPixelArtworkEnhance)
@@ -12,8 +10,5 @@ MP_PENDING_DRIVER(MP_calcPixelMaskLocalContrast)
 MP_PENDING_DRIVER(MP_calcPixelLocalContour)
 MP_PENDING_DRIVER(MP_calcPixelColorContrast)
 MP_PENDING_DRIVER(MP_calcPixelBalanceChroma)
-MP_PENDING_DRIVER(MP_calcPixelHighlightProtect)
-MP_PENDING_DRIVER(MP_calcPixelHighlightRecover)
 MP_PENDING_DRIVER(MP_calcPixelGradientHDSharpen)
 MP_PENDING_DRIVER(MP_calcPixelGradientSoften)
-MP_PENDING_DRIVER(MP_calcPixelGradientSharpen)
