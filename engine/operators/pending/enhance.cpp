@@ -5,7 +5,6 @@
 MP_PENDING_DRIVER(MP_calcPixelEnhance)
 MP_PENDING_DRIVER(MP_calcPixelColorEnhance)
 MP_PENDING_DRIVER(MP_calcPixelArtworkEnhance)
-MP_PENDING_DRIVER(MP_calcPixelLocalContrast)
 MP_PENDING_DRIVER(MP_calcPixelMaskLocalContrast)
 MP_PENDING_DRIVER(MP_calcPixelLocalContour)
 MP_PENDING_DRIVER(MP_calcPixelColorContrast)
