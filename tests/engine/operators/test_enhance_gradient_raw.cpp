@@ -2,6 +2,7 @@
 #include "engine/operators/enhance/mp_gradient.h"
 
 #include "engine/imaging/mp_samplers.h"
+#include "engine/runtime/mp_operator_shared.h"
 #include "tests/engine/operators/operator_test_util.h"
 
 #include <gtest/gtest.h>
@@ -158,8 +159,9 @@ TEST_F(EnhanceRaw, ThreadCountsInPlaceAndFailedAllocations)
             MP_InitThreadCount(threads);
             EXPECT_EQ(RunOp(c.name, w, h, c.src, *c.params), one) << c.name << " threads " << threads;
         }
-        if (std::strcmp(c.name, kProtect) != 0)  // its passes compound in place
+        if (std::strcmp(c.name, kProtect) != 0) {  // its passes compound in place
             EXPECT_EQ(RunInPlace(c.name, w, h, c.src, *c.params), one) << c.name;
+        }
         if (!c.allocates)
             continue;
         for (int failAt : {1, 2}) {
@@ -593,8 +595,9 @@ TEST_F(EnhanceRaw, ProtectPassesCompoundInPlaceOnly)
         for (int i = 0; i < (p0 == 0.0f ? 1 : 10); ++i)
             chained = RunOp(kProtect, w, h, chained, *p);
         EXPECT_EQ(RunInPlace(kProtect, w, h, src, *p), chained) << p0;
-        if (p0 != 0.0f)
+        if (p0 != 0.0f) {
             EXPECT_NE(chained, once);
+        }
     }
 }
 
@@ -678,4 +681,146 @@ TEST_F(EnhanceRaw, GradientSharpenSteepensAnEdgeInsideTheShapeOnly)
     EXPECT_EQ(At(shaped, w, 33, 0), RoundTrip(At(src, w, 33, 0)));
     EXPECT_EQ(At(shaped, w, 40, h - 1), RoundTrip(At(src, w, 40, h - 1)));
     EXPECT_LT(At(shaped, w, 33, 24), At(src, w, 33, 24));
+}
+
+// ---- Gradient sharpen and soften (local contrast by a gradient mask) ---------------------------
+
+namespace {
+
+const char* const kHDSharpen = "MP_calcPixelGradientHDSharpen";
+const char* const kSoften = "MP_calcPixelGradientSoften";
+
+// Catalogue defaults: radius 0.125, Konturen 0.5, Staerke 0.75, mask curve 1,
+// blend none at 100 %, no shapes; kernel widths for the radius as the
+// operator runner fills them.
+std::unique_ptr<MP_Params> HDDefaults()
+{
+    auto p = Blank();
+    p->p[0][0] = 0.125f;
+    p->p[1][0] = 0.5f;
+    p->p[2][0] = 0.75f;
+    p->p[3][0] = 0.223f;
+    SetCurve(p.get(), 4, 1.0f, 1.0f);
+    p->p[5][1] = 100.0f;
+    p->kernel_exponent = 2.0f;
+    p->cpu_loopstep_mulitplier = 1.0f;
+    MP_calcKernelWidths(6, p.get());
+    return p;
+}
+
+}  // namespace
+
+TEST_F(EnhanceRaw, GradientHDThreadCountsInPlaceAndFailures)
+{
+    const int w = 47, h = 90;
+    const Image src = fusiontest::Noise(w, h, 101);
+    for (const char* name : {kHDSharpen, kSoften})
+        for (int variant = 0; variant < 2; ++variant) {
+            auto p = HDDefaults();
+            if (variant == 1) {
+                p->p[5][0] = 3.0f;
+                p->p[5][1] = 70.0f;
+                AddCentreShape(p.get(), 6);
+            }
+            MP_InitThreadCount(1);
+            const Image one = RunOp(name, w, h, src, *p);
+            EXPECT_NE(one, src) << name;
+            for (int threads : {3, 8}) {
+                MP_InitThreadCount(threads);
+                EXPECT_EQ(RunOp(name, w, h, src, *p), one) << name << " threads " << threads;
+            }
+            EXPECT_EQ(RunInPlace(name, w, h, src, *p), one) << name;
+            // Requests 1..3 are the operator's own; 4 is the local contrast's.
+            for (int failAt : {1, 2, 3, 4}) {
+                MP_SetAllocFailAt(failAt);
+                const Image failed = RunOp(name, w, h, src, *p, -1);
+                MP_SetAllocFailAt(0);
+                EXPECT_EQ(failed, Image(src.size(), 7)) << name << " fail at " << failAt;
+            }
+        }
+}
+
+TEST_F(EnhanceRaw, GradientHDStrengthZeroReturnsTheSourceAndTheRecordComesBack)
+{
+    const int w = 33, h = 25;
+    const Image src = fusiontest::Noise(w, h, 111);
+    for (const char* name : {kHDSharpen, kSoften}) {
+        auto p = HDDefaults();
+        p->p[2][0] = 0.0f;
+        EXPECT_EQ(RunOp(name, w, h, src, *p), src) << name;
+        // The record is the caller's again, but for what the shapes of row 6 set.
+        p->p[2][0] = 0.75f;
+        MP_Params before = *p;
+        Image img = src;
+        ASSERT_EQ(MP_ExecuteKernelCPU(name, w, h, img.data(), img.data(), 6, 6, p.get(), -1, 0.0f, 0.0f), 0);
+        MP_calcGeometryPrepare(w, h, 6, &before);
+        EXPECT_EQ(std::memcmp(&before, p.get(), sizeof before), 0) << name;
+    }
+}
+
+TEST_F(EnhanceRaw, GradientHDMaskIsZeroOrFullOnAFlatPlane)
+{
+    const int w = 20, h = 14;
+    const Image flat = Grey(w, h, 30000);
+    std::vector<float> plane(size_t(w) * h, 30000.0f / 65535.0f);
+    auto p = HDDefaults();
+    struct Case
+    {
+        TaskFunc task;
+        float exponent;
+        unsigned short mask;
+    };
+    const Case cases[] = {{MP_MT_GradientMaskTask, 1.0f, 0}, {MP_MT_GradientSoftenMaskTask, 2.251f, 65535}};
+    for (const Case& c : cases) {
+        std::vector<unsigned short> mask(size_t(w) * h, 7);
+        MP_FrameBeginJob(w, h, flat.data(), nullptr, p.get(), -1, -1);
+        g_OperatorJob.exponent = c.exponent;
+        MP_RunTableTask(MP_MT_GradientPowerTableTask, p.get());
+        MP_FillGradientWeights(6, p->lx_max);
+        g_OperatorJob.kernelsize = 6;
+        g_OperatorJob.lummap = plane.data();
+        g_OperatorJob.table16 = mask.data();
+        TaskFuncParams t{};
+        t.y1 = h;
+        t.params = p.get();
+        t.job = &g_OperatorJob;
+        c.task(t);
+        EXPECT_EQ(mask, std::vector<unsigned short>(mask.size(), c.mask));
+    }
+    // Through the operator: the sharpen mask 0 leaves a flat picture as it is.
+    EXPECT_EQ(RunOp(kHDSharpen, w, h, flat, *p), flat);
+}
+
+TEST_F(EnhanceRaw, GradientHDWeightsCoverTheWholeFootprint)
+{
+    const int w = 24, h = 18;
+    const Image src = fusiontest::Noise(w, h, 121);
+    struct Case
+    {
+        float radius;    // slider
+        float preview;   // preview factor
+        int r;           // radius the weights are filled for
+        int widths;      // kernel widths the caller filled
+    };
+    // r = 1 gives ws(+-1) = +-0.5; the widths of radius 6 reach 7; a preset's
+    // radius beyond 500 is limited.
+    const Case cases[] = {{0.02f, 1.0f, 1, 1}, {0.125f, 1.0f, 6, 6}, {1.0f, 20.0f, 500, 6}};
+    for (const Case& c : cases) {
+        auto p = HDDefaults();
+        p->p[0][0] = c.radius;
+        p->previewscalingfactor = c.preview;
+        MP_calcKernelWidths(c.widths, p.get());
+        for (int i = -MP_KERNEL_WEIGHT_RADIUS; i <= MP_KERNEL_WEIGHT_RADIUS; ++i)
+            MP_GradientWeightTable.ws[i] = MP_GradientWeightTable.wa[i] = -99.0f;
+        RunOp(kHDSharpen, w, h, src, *p);
+        const int reach = std::max<int>(c.r, p->lx_max);
+        for (int i = -reach; i <= reach; ++i) {
+            const float ws = float((i > 0) - (i < 0)) * float(c.r) / float(std::abs(i) + 1);
+            ASSERT_FLOAT_EQ(MP_GradientWeightTable.ws[i], ws) << c.r << " at " << i;
+            ASSERT_FLOAT_EQ(MP_GradientWeightTable.wa[i], std::fabs(ws)) << c.r << " at " << i;
+        }
+        if (c.r == 1) {
+            EXPECT_EQ(MP_GradientWeightTable.ws[-1], -0.5f);
+        }
+    }
 }
