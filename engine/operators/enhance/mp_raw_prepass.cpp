@@ -54,12 +54,22 @@ void CombinedPrePassTask(TaskFuncParams t)
     const int w = job.width, h = job.height;
     const std::size_t pitch = static_cast<std::size_t>(w) * 3;
     const bool flatten = job.s >= 0.0f;
-    // Luminance of the window rows and the column statistics of a row.
-    std::vector<int> rows;
+    // Luminance of the window rows (a ring of three: rows y - 1, y and y + 1
+    // have different remainders) and the column statistics of a row.
+    std::vector<int> ring;
     std::vector<SColumn> cols;
+    auto lumRow = [&](int yy) { return ring.data() + static_cast<std::size_t>(yy % 3) * static_cast<std::size_t>(w); };
+    auto fillRow = [&](int yy) {
+        const unsigned short* r = job.source + static_cast<std::size_t>(yy) * pitch;
+        int* l = lumRow(yy);
+        for (int x = 0; x < w; ++x)
+            l[x] = Lum14(job, r + 3 * static_cast<std::size_t>(x));
+    };
     if (flatten) {
-        rows.resize(static_cast<std::size_t>(w) * 3);
+        ring.resize(static_cast<std::size_t>(w) * 3);
         cols.resize(static_cast<std::size_t>(w));
+        for (int yy = std::max(0, t.y0 - 1); yy <= std::min(h - 1, t.y0); ++yy)
+            fillRow(yy);
     }
     const float lr = job.lum[0], lg = job.lum[1], lb = job.lum[2];
     for (int y = t.y0; y < t.y1; ++y) {
@@ -67,20 +77,15 @@ void CombinedPrePassTask(TaskFuncParams t)
         unsigned short* out = job.work + static_cast<std::size_t>(y) * pitch;
         int nrows = 0;
         if (flatten) {
-            for (int dy = -1; dy <= 1; ++dy) {
-                const int yy = y + dy;
-                if (yy < 0 || yy >= h)
-                    continue;
-                const unsigned short* r = job.source + static_cast<std::size_t>(yy) * pitch;
-                int* l = rows.data() + static_cast<std::size_t>(nrows) * static_cast<std::size_t>(w);
-                for (int x = 0; x < w; ++x)
-                    l[x] = Lum14(job, r + 3 * static_cast<std::size_t>(x));
-                ++nrows;
-            }
+            if (y + 1 < h)
+                fillRow(y + 1);
+            const int* rows[3];
+            for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
+                rows[nrows++] = lumRow(yy);
             for (int x = 0; x < w; ++x) {
-                SColumn c{65536 * 4, -1, 0};
-                for (int k = 0; k < nrows; ++k) {
-                    const int v = rows[static_cast<std::size_t>(k) * static_cast<std::size_t>(w) + x];
+                SColumn c{rows[0][x], rows[0][x], rows[0][x]};
+                for (int k = 1; k < nrows; ++k) {
+                    const int v = rows[k][x];
                     c.lo = std::min(c.lo, v);
                     c.hi = std::max(c.hi, v);
                     c.sum += v;

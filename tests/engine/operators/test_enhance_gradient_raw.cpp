@@ -3,6 +3,7 @@
 
 #include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_operator_shared.h"
+#include "tests/engine/operators/color_test_util.h"
 #include "tests/engine/operators/operator_test_util.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,10 @@ const char* const kRecover = "MP_calcPixelHighlightRecover";
 const char* const kProtect = "MP_calcPixelHighlightProtect";
 const char* const kGradient = "MP_calcPixelGradientSharpen";
 
+// A zeroed record with the Rec. 601 weights and unit kernel factors.
 std::unique_ptr<MP_Params> Blank()
 {
-    auto p = std::make_unique<MP_Params>();
-    std::memset(p.get(), 0, sizeof(MP_Params));
-    p->lumr = 0.299f;
-    p->lumg = 0.587f;
-    p->lumb = 0.114f;
-    p->previewscalingfactor = 1.0f;
+    auto p = colortest::Params();
     p->unit_kernel_multiplier = 1.0f;
     return p;
 }
