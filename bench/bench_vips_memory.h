@@ -34,6 +34,8 @@ struct Api
     Image* (*new_matrix_from_array)(int, int, const double*, int) = nullptr;
     int (*maplut)(Image*, Image**, Image*, ...) = nullptr;
     int (*recomb)(Image*, Image**, Image*, ...) = nullptr;
+    int (*affine)(Image*, Image**, double, double, double, double, ...) = nullptr;
+    void* (*interpolate_new)(const char*) = nullptr;
     void* (*write_to_memory)(Image*, size_t*) = nullptr;
     void (*free)(void*) = nullptr;
     const char* (*error_buffer)() = nullptr;
@@ -55,7 +57,8 @@ inline const Api& Vips()
         a.ok = sym(a.init, "vips_init") && sym(a.concurrency_set, "vips_concurrency_set") &&
                sym(a.cache_set_max, "vips_cache_set_max") && sym(a.new_from_memory, "vips_image_new_from_memory") &&
                sym(a.new_matrix_from_array, "vips_image_new_matrix_from_array") && sym(a.maplut, "vips_maplut") &&
-               sym(a.recomb, "vips_recomb") && sym(a.write_to_memory, "vips_image_write_to_memory") && sym(a.free, "g_free") && sym(a.error_buffer, "vips_error_buffer") &&
+               sym(a.recomb, "vips_recomb") && sym(a.affine, "vips_affine") &&
+               sym(a.interpolate_new, "vips_interpolate_new") && sym(a.write_to_memory, "vips_image_write_to_memory") && sym(a.free, "g_free") && sym(a.error_buffer, "vips_error_buffer") &&
                sym(a.unref, "g_object_unref") && a.init("tarvo-bench") == 0;
         if (a.ok) {
             a.cache_set_max(0);  // every run computes again
@@ -133,6 +136,24 @@ inline double RecombMs(const std::vector<unsigned short>& rgb, int w, int h, con
     const double ms =
         RunMs(rgb, w, h, threads, runs, [&](void* in, void** out) { return v.recomb(in, out, matrix, nullptr) == 0; });
     v.unref(matrix);
+    return ms;
+}
+
+// vips affine with the matrix (a b; c d) and the bilinear interpolator, in ms
+// (< 0 on failure). The output is the bounding box of the transformed image.
+inline double AffineMs(const std::vector<unsigned short>& rgb, int w, int h, double a, double b, double c, double d,
+                       int threads, int runs)
+{
+    const Api& v = Vips();
+    if (!v.ok)
+        return -1.0;
+    void* bilinear = v.interpolate_new("bilinear");
+    if (!bilinear)
+        return -1.0;
+    const double ms = RunMs(rgb, w, h, threads, runs, [&](void* in, void** out) {
+        return v.affine(in, out, a, b, c, d, "interpolate", bilinear, nullptr) == 0;
+    });
+    v.unref(bilinear);
     return ms;
 }
 

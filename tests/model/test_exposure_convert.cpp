@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -482,8 +483,17 @@ TEST_F(ExposureConvert, PlainDenoiseAndDarkAreasGoIntoTheCombinedPass)
     auto e = Convert();
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(Names(), std::vector<std::string>{"MP_calcPixelCombinedPrePass"});
-    const SRun& r = Runs()[0];
-    const float lum = MP_UI_GetAverageLuminance(float(e->m_iWidth), float(e->m_iHeight), e->m_pImage);
+    const SRun r = Runs()[0];
+    // The luminance is measured on the decoded picture, before the pass
+    // changes it: the same file converted without corrections.
+    raw.setGroupChecked(RawWin::eGROUP_DENOISE, false);
+    raw.setGroupChecked(RawWin::eGROUP_EXPOSURE, false);
+    auto plain = Convert();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_TRUE(Runs().empty());
+    const size_t values = size_t(e->m_iWidth) * e->m_iHeight * 3;
+    EXPECT_FALSE(std::equal(e->m_pImage, e->m_pImage + values, plain->m_pImage));
+    const float lum = MP_UI_GetAverageLuminance(float(e->m_iWidth), float(e->m_iHeight), plain->m_pImage);
     const float s = std::sqrt(0.36f);
     EXPECT_NEAR(r.p[0][0], s + (1.0f - s) * (1.0f - lum), 1e-5f);
     EXPECT_EQ(r.p[1][0], 1.0f);

@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -582,7 +584,7 @@ TEST(PainterMaskGeometryTest, EveryMaskAndLayerImageGetsTheExposuresGeometry)
                 EXPECT_EQ(run.Row(r, k), image.runs[0].Row(r, k)) << r << "," << k;
     }
     EXPECT_EQ(MP_GetDebugOutput(), 1);
-    // The operator is still a placeholder: masks and image keep their values.
+    // The auto-fit keeps every border position inside: flat masks stay flat.
     EXPECT_EQ(effect, std::vector<uint16_t>(effect.size(), 1000));
     EXPECT_EQ(layerImage, std::vector<uint16_t>(layerImage.size(), 3000));
     // Progress from 0.7 to 0.9 over 46 items, then 0.9 once more.
@@ -595,6 +597,45 @@ TEST(PainterMaskGeometryTest, EveryMaskAndLayerImageGetsTheExposuresGeometry)
 
     ExposureServices::SetPainterDataProvider(nullptr);
     MP_UI_SetDebugOutput(0);
+}
+
+// Position of the largest value of a grey map (every `stride`-th value).
+std::pair<int, int> Peak(const std::vector<uint16_t>& m, int w, int stride)
+{
+    const size_t n = m.size() / size_t(stride);
+    size_t best = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (m[i * stride] > m[best * stride])
+            best = i;
+    return {int(best % size_t(w)), int(best / size_t(w))};
+}
+
+TEST(PainterMaskGeometryTest, APaintedDotFollowsTheRotatedImage)
+{
+    MP_InitSettings(4, 0, 0);
+    const int w = 40, h = 30;
+    std::vector<uint16_t> mask(size_t(w) * h, 0), image(size_t(w) * h * 3, 0);
+    for (int y = 6; y <= 8; ++y)
+        for (int x = 30; x <= 32; ++x) {
+            mask[size_t(y) * w + x] = y == 7 && x == 31 ? 60000 : 30000;
+            for (int c = 0; c < 3; ++c)
+                image[(size_t(y) * w + x) * 3 + c] = mask[size_t(y) * w + x];
+        }
+    g_Painter = SSePa_PainterData();
+    g_Painter.uiMaskWidth = w;
+    g_Painter.uiMaskHeight = h;
+    g_Painter.pStdMask[0] = mask.data();
+    ExposureServices::SetPainterDataProvider(&TestPainter);
+
+    CExposureSeries series;
+    D d = Neutral();
+    d.SetValue(D::eDISTORTION_ROTATE, 0.8f);
+    series.CalcRAWAdjustSelectivePainterMasks(d);
+    series.CalcRAWAdjustOnBuffer(d, w, h, image.data(), image.data(), -1, 0, 1, 1);
+    const auto moved = Peak(image, w, 3);
+    EXPECT_NE(moved, std::make_pair(31, 7));
+    EXPECT_EQ(Peak(mask, w, 1), moved);
+    ExposureServices::SetPainterDataProvider(nullptr);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -182,11 +184,14 @@ TEST_F(SeriesRawGeometry, EveryPaintedMapRunsWithTheGeometryRowsAndPreviewsFollo
     }
     EXPECT_EQ(MP_GetDebugOutput(), 1);
 
-    // The operator is still a placeholder: the maps keep their values, and
-    // every preview map is rebuilt from its full map (the unpainted one too).
+    // The painted maps are mapped, the unpainted one is left alone, and every
+    // preview map is rebuilt from its full map (the unpainted one too).
     for (int i = 0; i < 3; ++i) {
         const CExposure* e = m_Series.m_vExposures[i];
-        EXPECT_EQ(Map(e->m_pManualWeight, kW, kH), i == 1 ? std::vector<int16_t>(size_t(kW) * kH, 0) : maps[i == 0 ? 0 : 4]);
+        if (i == 1)
+            EXPECT_EQ(Map(e->m_pManualWeight, kW, kH), std::vector<int16_t>(size_t(kW) * kH, 0));
+        else
+            EXPECT_NE(Map(e->m_pManualWeight, kW, kH), maps[i == 0 ? 0 : 4]);
         if (!e->m_pManualWeightPreview)
             continue;
         std::vector<int16_t> expected(size_t(m_iPw) * m_iPh);
@@ -249,11 +254,50 @@ TEST(RawGeometryTest, AMapGoesThroughTheWorkImageWithAnOffset)
     CExposureSeries::ApplyRawGeometryToMap(d, w, h, map.data(), work.data());
     ASSERT_EQ(geometry.runs.size(), 1u);
     EXPECT_FLOAT_EQ(geometry.runs[0].rows[0][0], 0.2f);
-    for (size_t i = 0; i < map.size(); ++i)
-        for (int c = 0; c < 3; ++c)
-            ASSERT_EQ(work[3 * i + c], uint16_t(painted[i] + 32768)) << i;
-    // The placeholder operator leaves the work image as it was: the map too.
-    EXPECT_EQ(map, painted);
+    // The map comes back from the mapped work image: three equal channels
+    // less the offset.
+    EXPECT_NE(map, painted);
+    for (size_t i = 0; i < map.size(); ++i) {
+        ASSERT_EQ(work[3 * i], work[3 * i + 1]) << i;
+        ASSERT_EQ(work[3 * i], work[3 * i + 2]) << i;
+        ASSERT_EQ(map[i], int16_t(int(work[3 * i]) - 32768)) << i;
+    }
+}
+
+TEST_F(SeriesRawGeometry, APaintedDotInAWeightMapFollowsTheRotatedImage)
+{
+    D d = NeutralGeometry();
+    d.SetFlag(D::eDISTORTION_AUTOFIT, false);
+    d.SetValue(D::eDISTORTION_ROTATE, 0.8f);
+    CExposure* e = m_Series.m_vExposures[0];
+    std::vector<uint16_t> image(size_t(kW) * kH * 3, 0);
+    std::fill(e->m_pManualWeight, e->m_pManualWeight + size_t(kW) * kH, int16_t(0));
+    for (int y = 9; y <= 11; ++y)
+        for (int x = 70; x <= 72; ++x) {
+            const int v = y == 10 && x == 71 ? 30000 : 15000;
+            e->m_pManualWeight[size_t(y) * kW + x] = int16_t(v);
+            for (int c = 0; c < 3; ++c)
+                image[(size_t(y) * kW + x) * 3 + c] = uint16_t(v);
+        }
+    m_Series.ApplyRawGeometryToWeightMaps(d);
+
+    MP_Params p;
+    std::memset(&p, 0, sizeof p);
+    MP_InitParams(&p, kW, kH, kW, kH);
+    CExposureSeries::SetRAWGeometryRows(d, &p);
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelRAWGeometry", kW, kH, image.data(), image.data(), 6, 6, &p, -1, 0.0f,
+                                  0.0f),
+              0);
+    auto peak = [](auto get) {
+        int best = 0;
+        for (int i = 1; i < kW * kH; ++i)
+            if (get(i) > get(best))
+                best = i;
+        return std::make_pair(best % kW, best / kW);
+    };
+    const auto moved = peak([&](int i) { return int(image[3 * size_t(i)]); });
+    EXPECT_NE(moved, std::make_pair(71, 10));
+    EXPECT_EQ(peak([&](int i) { return int(e->m_pManualWeight[i]); }), moved);
 }
 
 } // namespace

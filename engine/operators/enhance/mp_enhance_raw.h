@@ -1,0 +1,30 @@
+#pragma once
+// RAW conversion operators: the inverse mapping of RAW geometry and its
+// auto-fit, for tests and callers that need the positions.
+
+#include "engine/operators/mp_params.h"
+
+// Constants of the inverse mapping for one image and parameter record.
+struct MP_RAWGeometry
+{
+    float width, height;
+    float L, u, f, g;       // lens distortion (L = 0.5: none)
+    bool lens;
+    float cx, cy;           // centre
+    float av, ah;           // vertical and horizontal keystone
+    float cosPhi, sinPhi;   // rotation
+    float scale;            // 0.9995 / zoom
+    float k[4];             // edge corrections
+    float aspect, sx, sy;
+};
+
+// Derived values of rows 0..9 at the given zoom (row 4 is not read).
+MP_RAWGeometry MP_RAWGeometrySetup(int width, int height, const MP_Params* params, float zoom);
+
+// Source position of output pixel (x, y); true when it lies inside the
+// source (X >= 0, Y >= 0, X < width - 1, Y < height - 1).
+bool MP_RAWGeometryMap(const MP_RAWGeometry& m, float x, float y, float& X, float& Y);
+
+// Zoom factor the auto-fit finds: the smallest tested zoom at which no border
+// pixel maps outside, 5.01 when even that one fails.
+float MP_RAWGeometryAutoFit(int width, int height, const MP_Params* params);
