@@ -200,11 +200,8 @@ void MP_ChromaticZoomFullBand(TaskFuncParams t)
     }
     SZoomBlock taps;
     MP_FrameBlendBlocks(t, [&](MP_FrameBlock& b, int x0, int y, int n, const unsigned short* in) {
-        for (int j = 0; j < n; ++j) {
-            for (int c = 0; c < 3; ++c)
-                b.S[c][j] = static_cast<float>(in[3 * j + c]) * MP_INV65535;
-            b.M[j] = 1.0f;
-        }
+        MP_FrameLoadPlanes(in, n, b.S);
+        std::fill(b.M, b.M + n, 1.0f);
         ZoomBlock(zoom, x0, y, n, job.width, job.height, job.source, taps, b);
     });
 }

@@ -702,6 +702,37 @@ TEST_F(ColorBlur, MixAndGlowBandsGiveTheFormulaBytes)
         }
 }
 
+// The blend band without shapes and with a keeping method: every value as
+// the chain gives it pixel by pixel (mask 1, method, opacity, clamp), at odd
+// widths and in place over the effect.
+TEST_F(ColorBlur, EffectBlendBandGivesTheChainBytes)
+{
+    const int w = 41, h = 5;
+    const Image src = fusiontest::Noise(w, h, 4), eff = fusiontest::Noise(w, h, 5);
+    auto p = Params();
+    for (float method : {0.0f, 48.0f})
+        for (float opacity : {100.0f, 70.0f, 3.0f})
+            for (bool inPlace : {false, true}) {
+                p->p[5][0] = method;
+                p->p[5][1] = opacity;
+                Image out = inPlace ? eff : Image(src.size(), 7);
+                MP_OperatorLock lock;
+                MP_FrameBeginJob(w, h, src.data(), out.data(), p.get(), 5, 6);
+                g_OperatorJob.effect = inPlace ? out.data() : eff.data();
+                MP_RunPointPass(MP_EffectBlendFullBand, p.get(), h);
+                for (size_t i = 0; i < src.size(); i += 3) {
+                    float S[3], F[3], D[3];
+                    MP_UnitLoad(S, &src[i]);
+                    MP_UnitLoad(F, &eff[i]);
+                    for (int c = 0; c < 3; ++c)
+                        F[c] = 1.0f * F[c] + (1.0f - 1.0f) * S[c];
+                    MP_calcLayerMethodOpacity(D, S, F, int(method), opacity * 0.01f);
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(out[i + c], MP_UnitStore(D[c])) << i << " " << opacity << " " << inPlace;
+                }
+            }
+}
+
 // ---- All drivers ------------------------------------------------------------------------------
 
 namespace {
