@@ -19,6 +19,8 @@
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>;
 //       only source/reference.tif is read)
 // Peers: apt-get install libvips-tools python3-opencv.
+// TARVO_BENCH_ONLY=<labels> runs only the named parts: sweep labels
+// (GaussSmooth, HorBlur, ...), LineBlurs, ChromaticZoom, GlowSteps, GaussPeers.
 #include "bench/bench_images.h"
 #include "bench/bench_tools.h"
 #include "engine/operators/color/mp_color_blur.h"
@@ -187,6 +189,8 @@ int main(int argc, char** argv)
     bool sweepGoal = true;
     std::printf("%-20s %12s %12s %12s %10s\n", "per-pass radius", "1 (ms)", "10 (ms)", "100 (ms)", "max/min");
     for (const SSweep& s : sweeps) {
+        if (!benchimages::BenchCaseSelected(s.label))
+            continue;
         // Rounds over the three radii, best of each: load on the machine hits all alike.
         double ms[3] = {1e30, 1e30, 1e30};
         const int radii[3] = {1, 10, 100};
@@ -201,6 +205,8 @@ int main(int argc, char** argv)
     // ---- Line and radial blurs by length ----
     std::printf("\n%-36s %10s\n", "line and radial blurs", "ms");
     for (int len : {4, 40, 400, 2000}) {
+        if (!benchimages::BenchCaseSelected("LineBlurs"))
+            break;
         auto p = BaseParams();
         p->p[0][0] = 0.8f;
         p->p[1][0] = 0.3f;
@@ -213,6 +219,8 @@ int main(int argc, char** argv)
                     DriverMs("MP_calcPixelDirSharpen", p.get(), dst, 1));
     }
     for (float length : {0.05f, 0.3f, 1.0f}) {
+        if (!benchimages::BenchCaseSelected("LineBlurs"))
+            break;
         auto p = BaseParams();
         p->p[0][0] = length;
         p->p[1][0] = 0.55f;
@@ -227,7 +235,7 @@ int main(int argc, char** argv)
         copyGoal = copyGoal && ms <= 3.0 * copyMs;
         std::printf("%-36s %10.1f %10.2f\n", label, ms, ms / copyMs);
     };
-    {
+    if (benchimages::BenchCaseSelected("ChromaticZoom")) {
         auto p = BaseParams();
         p->p[0][0] = 0.6f;
         p->p[1][0] = 0.45f;
@@ -238,7 +246,7 @@ int main(int argc, char** argv)
         std::printf("%-36s %10.1f (one thread)\n", "ChromaticZoom", DriverMs("MP_calcPixelChromaticZoom", p.get(), dst, 2));
         MP_InitThreadCount(threads);
     }
-    {
+    if (benchimages::BenchCaseSelected("GlowSteps")) {
         auto p = BaseParams();
         Image effect = g_src;
         MP_OperatorLock lock;
@@ -255,6 +263,12 @@ int main(int argc, char** argv)
     }
 
     // ---- Gaussian smoothing against vips and OpenCV ----
+    if (!benchimages::BenchCaseSelected("GaussPeers")) {
+        std::printf("\nGoal (each selected radius sweep within 1.2x): %s\n", sweepGoal ? "met" : "MISSED");
+        std::printf("Goal (selected chromatic zoom and glow steps within 3x the memcpy): %s\n\n",
+                    copyGoal ? "met" : "MISSED");
+        return sweepGoal && copyGoal ? 0 : 1;
+    }
     auto gauss = BaseParams();
     gauss->p[0][0] = 0.1f;
     const int r = MP_GaussSmoothRadius(g_w, g_h, 0.1f), k = r / 4;

@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 #include "engine/operators/mp_params.h"
 
 #include <algorithm>
@@ -201,47 +202,128 @@ struct SLutImageJob
     unsigned short* image;
 };
 
-void LutImageRows(TaskFuncParams t)
+// One pixel: the trilinear value at its colour, the layer mode, clamp, store.
+void LutPixel(const SLutImageJob& job, unsigned short* px)
 {
-    const SLutImageJob& job = *static_cast<const SLutImageJob*>(t.job);
     const int n = job.n, top = n - 1;
     const size_t stride[3] = {1, size_t(n), size_t(n) * size_t(n)};
     const float scale = float(top);
-    unsigned short* px = job.image + size_t(t.y0) * size_t(job.width) * 3;
-    unsigned short* end = job.image + size_t(t.y1) * size_t(job.width) * 3;
-    for (; px < end; px += 3) {
-        size_t base = 0;
-        float f[3];
-        size_t up[3];
-        float in[3];
-        for (int c = 0; c < 3; ++c) {
-            in[c] = float(px[c]) * MP_INV65535;
-            const float g = scale * in[c];
+    size_t base = 0;
+    float f[3];
+    size_t up[3];
+    float in[3];
+    for (int c = 0; c < 3; ++c) {
+        in[c] = float(px[c]) * MP_INV65535;
+        const float g = scale * in[c];
+        int lo = int(g);
+        lo = lo < top ? lo : top;
+        f[c] = g - float(lo);
+        up[c] = lo + 1 <= top ? stride[c] : 0;
+        base += size_t(lo) * stride[c];
+    }
+    float out[3];
+    for (int c = 0; c < 3; ++c) {
+        const float* l = job.lut + c;
+        auto at = [&](size_t o) { return l[(base + o) * 3]; };
+        const float c00 = at(0) + f[0] * (at(up[0]) - at(0));
+        const float c10 = at(up[1]) + f[0] * (at(up[1] + up[0]) - at(up[1]));
+        const float c01 = at(up[2]) + f[0] * (at(up[2] + up[0]) - at(up[2]));
+        const float c11 = at(up[2] + up[1]) + f[0] * (at(up[2] + up[1] + up[0]) - at(up[2] + up[1]));
+        const float c0 = c00 + f[1] * (c10 - c00);
+        const float c1 = c01 + f[1] * (c11 - c01);
+        out[c] = c0 + f[2] * (c1 - c0);
+    }
+    if (job.layerMode > 0)
+        MP_calcLayerMethod(out, in, out, job.layerMode);
+    for (int c = 0; c < 3; ++c) {
+        const float v = out[c] > 0.0f ? (out[c] < 1.0f ? out[c] : 1.0f) : 0.0f;
+        px[c] = (unsigned short)(int(v * 65535.0f));
+    }
+}
+
+// LutPixel on up to 64 pixels at once without a layer mode: indices and
+// weights, then the interpolation and store, written for the vectoriser
+// (the same operations per lane), the eight corners read in between.
+constexpr int kLutBlock = 64;
+
+struct SLutBlock
+{
+    alignas(32) float f[3][kLutBlock];
+    alignas(32) int up[3][kLutBlock];
+    alignas(32) int base[kLutBlock];
+    alignas(32) float v[8][3][kLutBlock];  // corner k: + up[0] for bit 0, up[1] bit 1, up[2] bit 2
+    alignas(32) int q[3][kLutBlock];
+};
+
+MP_VECTOR_LOOP void LutBlockIndices(const unsigned short* px, int count, int n, SLutBlock& b)
+{
+    const int top = n - 1;
+    const int stride[3] = {1, n, n * n};
+    const float scale = float(top);
+    for (int j = 0; j < count; ++j)
+        b.base[j] = 0;
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < count; ++j) {
+            const float g = scale * (float(px[3 * j + c]) * MP_INV65535);
             int lo = int(g);
             lo = lo < top ? lo : top;
-            f[c] = g - float(lo);
-            up[c] = lo + 1 <= top ? stride[c] : 0;
-            base += size_t(lo) * stride[c];
+            b.f[c][j] = g - float(lo);
+            b.up[c][j] = lo + 1 <= top ? stride[c] : 0;
+            b.base[j] += lo * stride[c];
         }
-        float out[3];
-        for (int c = 0; c < 3; ++c) {
-            const float* l = job.lut + c;
-            auto at = [&](size_t o) { return l[(base + o) * 3]; };
-            const float c00 = at(0) + f[0] * (at(up[0]) - at(0));
-            const float c10 = at(up[1]) + f[0] * (at(up[1] + up[0]) - at(up[1]));
-            const float c01 = at(up[2]) + f[0] * (at(up[2] + up[0]) - at(up[2]));
-            const float c11 = at(up[2] + up[1]) + f[0] * (at(up[2] + up[1] + up[0]) - at(up[2] + up[1]));
-            const float c0 = c00 + f[1] * (c10 - c00);
-            const float c1 = c01 + f[1] * (c11 - c01);
-            out[c] = c0 + f[2] * (c1 - c0);
+}
+
+MP_VECTOR_LOOP void LutBlockInterpolate(int count, SLutBlock& b)
+{
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < count; ++j) {
+            const float f0 = b.f[0][j], f1 = b.f[1][j], f2 = b.f[2][j];
+            const float c00 = b.v[0][c][j] + f0 * (b.v[1][c][j] - b.v[0][c][j]);
+            const float c10 = b.v[2][c][j] + f0 * (b.v[3][c][j] - b.v[2][c][j]);
+            const float c01 = b.v[4][c][j] + f0 * (b.v[5][c][j] - b.v[4][c][j]);
+            const float c11 = b.v[6][c][j] + f0 * (b.v[7][c][j] - b.v[6][c][j]);
+            const float c0 = c00 + f1 * (c10 - c00);
+            const float c1 = c01 + f1 * (c11 - c01);
+            const float out = c0 + f2 * (c1 - c0);
+            float v = out > 0.0f ? out : 0.0f;
+            v = v < 1.0f ? v : 1.0f;
+            b.q[c][j] = int(v * 65535.0f);
         }
-        if (job.layerMode > 0)
-            MP_calcLayerMethod(out, in, out, job.layerMode);
-        for (int c = 0; c < 3; ++c) {
-            const float v = out[c] > 0.0f ? (out[c] < 1.0f ? out[c] : 1.0f) : 0.0f;
-            px[c] = (unsigned short)(int(v * 65535.0f));
+}
+
+void LutBlock(const SLutImageJob& job, unsigned short* px, int count, SLutBlock& b)
+{
+    LutBlockIndices(px, count, job.n, b);
+    for (int j = 0; j < count; ++j) {
+        const float* l = job.lut + size_t(b.base[j]) * 3;
+        const size_t o[3] = {size_t(b.up[0][j]) * 3, size_t(b.up[1][j]) * 3, size_t(b.up[2][j]) * 3};
+        for (int k = 0; k < 8; ++k) {
+            const float* e = l + (k & 1 ? o[0] : 0) + (k & 2 ? o[1] : 0) + (k & 4 ? o[2] : 0);
+            b.v[k][0][j] = e[0];
+            b.v[k][1][j] = e[1];
+            b.v[k][2][j] = e[2];
         }
     }
+    LutBlockInterpolate(count, b);
+    for (int j = 0; j < count; ++j)
+        for (int c = 0; c < 3; ++c)
+            px[3 * j + c] = (unsigned short)b.q[c][j];
+}
+
+void LutImageRows(TaskFuncParams t)
+{
+    const SLutImageJob& job = *static_cast<const SLutImageJob*>(t.job);
+    unsigned short* px = job.image + size_t(t.y0) * size_t(job.width) * 3;
+    unsigned short* end = job.image + size_t(t.y1) * size_t(job.width) * 3;
+    // Blocks index the LUT in int: up to 1024 points a side.
+    if (job.layerMode <= 0 && job.n <= 1024) {
+        SLutBlock b;
+        for (; px < end; px += 3 * kLutBlock)
+            LutBlock(job, px, int(std::min<size_t>(kLutBlock, size_t(end - px) / 3)), b);
+        return;
+    }
+    for (; px < end; px += 3)
+        LutPixel(job, px);
 }
 
 }  // namespace

@@ -7,15 +7,15 @@
 #include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_vector_loop.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-
-using oprows::Vec4;
-using oprows::Vec4i;
 
 // Coefficients in channel order (red from row 2, green row 0, blue row 1),
 // the reciprocal zoom and the centre in pixels.
@@ -74,50 +74,98 @@ struct SChromaticZoom
         out[1] = Channel<1>(dx, dy, d, width, height, src);
         out[2] = Channel<2>(dx, dy, d, width, height, src);
     }
-
-    // Channel C of four pixels: the arithmetic of Channel lane by lane, the
-    // taps read one by one (lanes outside mix pixel 0 with weights 0 and give 0).
-    template <int C>
-    inline Vec4 Channel4(Vec4 dx, float dy, Vec4 d, int width, int height, const unsigned short* src) const
-    {
-        const Vec4 zero{}, u = 1.0f + d * k[C];
-        const Vec4 xs = u * dx * invZoom + cx, ys = u * dy * invZoom + cy;
-        const Vec4i inside = (xs >= zero) & (xs < zero + static_cast<float>(width)) & (ys >= zero) &
-                             (ys < zero + static_cast<float>(height));
-        const Vec4i x0 = inside ? oprows::Truncate(xs) : Vec4i{};
-        const Vec4i y0 = inside ? oprows::Truncate(ys) : Vec4i{};
-        const Vec4i wx = inside ? oprows::Truncate((xs - oprows::ToFloat(x0)) * 16384.0f) : Vec4i{};
-        const Vec4i wy = inside ? oprows::Truncate((ys - oprows::ToFloat(y0)) * 16384.0f) : Vec4i{};
-        const std::size_t row = static_cast<std::size_t>(width) * 3;
-        Vec4i v00, v01, v10, v11;
-        for (int j = 0; j < 4; ++j) {
-            const unsigned short* p00 =
-                src + static_cast<std::size_t>(y0[j]) * row + static_cast<std::size_t>(x0[j]) * 3 + C;
-            const std::size_t right = x0[j] + 1 < width ? 3 : 0;
-            const std::size_t down = y0[j] + 1 < height ? row : 0;
-            v00[j] = p00[0];
-            v01[j] = p00[down];
-            v10[j] = p00[right];
-            v11[j] = p00[right + down];
-        }
-        const Vec4i one = Vec4i{} + 16384;
-        const Vec4i a = (v00 * (one - wy) + v01 * wy) >> 14;
-        const Vec4i b = (v10 * (one - wy) + v11 * wy) >> 14;
-        const Vec4 v = oprows::ToFloat((a * (one - wx) + b * wx) >> 14) * MP_INV65535;
-        return inside ? v : zero;
-    }
-
-    // The three channels of pixels x .. x + 3 of row y.
-    void Sample4(int x, int y, int width, int height, const unsigned short* src, Vec4 out[3]) const
-    {
-        const Vec4 dx = Vec4{float(x), float(x + 1), float(x + 2), float(x + 3)} - cx;
-        const float dy = static_cast<float>(y) - cy;
-        const Vec4 d = oprows::Sqrt(dx * dx + dy * dy) * invDiagonal;
-        out[0] = Channel4<0>(dx, dy, d, width, height, src);
-        out[1] = Channel4<1>(dx, dy, d, width, height, src);
-        out[2] = Channel4<2>(dx, dy, d, width, height, src);
-    }
 };
+
+
+// Taps of one block of a row, per channel: the top-left tap's column and
+// row, the 14-bit weights and whether the sample lies inside (else all 0),
+// then the four tap values.
+struct SZoomBlock
+{
+    alignas(32) float dx[MP_FRAME_BLOCK];
+    alignas(32) float d[MP_FRAME_BLOCK];
+    alignas(32) int x0[3][MP_FRAME_BLOCK];
+    alignas(32) int y0[3][MP_FRAME_BLOCK];
+    alignas(32) int wx[3][MP_FRAME_BLOCK];
+    alignas(32) int wy[3][MP_FRAME_BLOCK];
+    alignas(32) int inside[3][MP_FRAME_BLOCK];
+    alignas(32) int v[4][3][MP_FRAME_BLOCK];
+};
+
+// The coordinates of Channel for pixels x .. x + n - 1 of row y, written for
+// the vectoriser (the same operations per lane; outside lanes read 0).
+MP_VECTOR_LOOP void ZoomCoordinates(const SChromaticZoom& z, int x, int y, int n, int width, int height,
+                                    SZoomBlock& b)
+{
+    const float dy = static_cast<float>(y) - z.cy, dy2 = dy * dy;
+    const float fw = static_cast<float>(width), fh = static_cast<float>(height);
+    for (int j = 0; j < n; ++j) {
+        const float dx = static_cast<float>(x + j) - z.cx;
+        b.dx[j] = dx;
+        b.d[j] = __builtin_sqrtf(dx * dx + dy2) * z.invDiagonal;
+    }
+    for (int c = 0; c < 3; ++c) {
+        const float k = z.k[c], invZoom = z.invZoom, cx = z.cx, cy = z.cy;
+        for (int j = 0; j < n; ++j) {
+            const float u = 1.0f + b.d[j] * k;
+            const float xs = u * b.dx[j] * invZoom + cx, ys = u * dy * invZoom + cy;
+            const bool in = xs >= 0.0f && xs < fw && ys >= 0.0f && ys < fh;
+            const float xc = in ? xs : 0.0f, yc = in ? ys : 0.0f;
+            const int xi = static_cast<int>(xc), yi = static_cast<int>(yc);
+            b.x0[c][j] = xi;
+            b.y0[c][j] = yi;
+            b.wx[c][j] = static_cast<int>((xc - static_cast<float>(xi)) * 16384.0f);
+            b.wy[c][j] = static_cast<int>((yc - static_cast<float>(yi)) * 16384.0f);
+            b.inside[c][j] = in ? -1 : 0;
+        }
+    }
+}
+
+// The bilinear mix of MP_SamplerMix16 on the gathered taps into the effect
+// planes, 0 outside.
+MP_VECTOR_LOOP void ZoomMix(const SZoomBlock& b, int n, MP_FrameBlock& out)
+{
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < n; ++j) {
+            const int wx = b.wx[c][j], wy = b.wy[c][j];
+            const int a = (b.v[0][c][j] * (16384 - wy) + b.v[1][c][j] * wy) >> 14;
+            const int e = (b.v[2][c][j] * (16384 - wy) + b.v[3][c][j] * wy) >> 14;
+            const float v = static_cast<float>((a * (16384 - wx) + e * wx) >> 14) * MP_INV65535;
+            out.F[c][j] = b.inside[c][j] ? v : 0.0f;
+        }
+}
+
+// The effect planes of pixels x .. x + n - 1 (n <= MP_FRAME_BLOCK) of row y:
+// coordinates and weights vectorised, the taps read in order, the mix vectorised.
+static_assert(std::endian::native == std::endian::little, "tap pairs are read as one little-endian word");
+
+void ZoomBlock(const SChromaticZoom& z, int x, int y, int n, int width, int height, const unsigned short* src,
+               SZoomBlock& b, MP_FrameBlock& out)
+{
+    ZoomCoordinates(z, x, y, n, width, height, b);
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < n; ++j) {
+            const int xi = b.x0[c][j], yi = b.y0[c][j];
+            const unsigned short* p00 =
+                src + static_cast<std::size_t>(yi) * row + static_cast<std::size_t>(xi) * 3 + c;
+            const std::size_t down = yi + 1 < height ? row : 0;
+            if (xi + 1 < width) {
+                // Both taps of a row in one read: this channel of the pixel and its right neighbour.
+                std::uint64_t top, bottom;
+                std::memcpy(&top, p00, sizeof top);
+                std::memcpy(&bottom, p00 + down, sizeof bottom);
+                b.v[0][c][j] = static_cast<int>(top & 0xffff);
+                b.v[1][c][j] = static_cast<int>(bottom & 0xffff);
+                b.v[2][c][j] = static_cast<int>(top >> 48);
+                b.v[3][c][j] = static_cast<int>(bottom >> 48);
+                continue;
+            }
+            b.v[0][c][j] = b.v[2][c][j] = p00[0];
+            b.v[1][c][j] = b.v[3][c][j] = p00[down];
+        }
+    ZoomMix(b, n, out);
+}
 
 }  // namespace
 
@@ -126,21 +174,15 @@ void MP_ChromaticZoomPlainBand(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const SChromaticZoom zoom(t.params, job.width, job.height);
     const int w = job.width;
+    SZoomBlock taps;
+    MP_FrameBlock b;
+    std::fill(b.M, b.M + MP_FRAME_BLOCK, -1.0f);  // the effect stored as it stands
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned short* out = job.dest + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-        int x = 0;
-        for (; x + 4 <= w; x += 4, out += 12) {
-            Vec4 v[3];
-            zoom.Sample4(x, y, w, job.height, job.source, v);
-            for (int j = 0; j < 4; ++j)
-                for (int c = 0; c < 3; ++c)
-                    out[3 * j + c] = MP_UnitStore(v[c][j]);
-        }
-        for (; x < w; ++x, out += 3) {
-            float v[3];
-            zoom.Sample(x, y, w, job.height, job.source, v);
-            for (int c = 0; c < 3; ++c)
-                out[c] = MP_UnitStore(v[c]);
+        for (int x = 0; x < w; x += MP_FRAME_BLOCK) {
+            const int n = w - x < MP_FRAME_BLOCK ? w - x : MP_FRAME_BLOCK;
+            ZoomBlock(zoom, x, y, n, w, job.height, job.source, taps, b);
+            MP_FrameBlendBlock(b, n, 1.0f, out + static_cast<std::size_t>(x) * 3);
         }
     }
 }
@@ -156,25 +198,11 @@ void MP_ChromaticZoomFullBand(TaskFuncParams t)
         });
         return;
     }
+    SZoomBlock taps;
     MP_FrameBlendBlocks(t, [&](MP_FrameBlock& b, int x0, int y, int n, const unsigned short* in) {
-        int j = 0;
-        for (; j < n; ++j) {
-            for (int c = 0; c < 3; ++c)
-                b.S[c][j] = static_cast<float>(in[3 * j + c]) * MP_INV65535;
-            b.M[j] = 1.0f;
-        }
-        for (j = 0; j + 4 <= n; j += 4) {
-            Vec4 v[3];
-            zoom.Sample4(x0 + j, y, job.width, job.height, job.source, v);
-            for (int c = 0; c < 3; ++c)
-                std::memcpy(b.F[c] + j, &v[c], sizeof(Vec4));
-        }
-        for (; j < n; ++j) {
-            float v[3];
-            zoom.Sample(x0 + j, y, job.width, job.height, job.source, v);
-            for (int c = 0; c < 3; ++c)
-                b.F[c][j] = v[c];
-        }
+        MP_FrameLoadPlanes(in, n, b.S);
+        std::fill(b.M, b.M + n, 1.0f);
+        ZoomBlock(zoom, x0, y, n, job.width, job.height, job.source, taps, b);
     });
 }
 

@@ -486,6 +486,12 @@ void MP_ComposeEffectTask(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const unsigned short* effect = job.effect;
+    if (t.params->geometry_needed == 0 && MP_LayerMethodKeepsEffect(job.layertype)) {
+        // Mask 1 and a keeping method: the chain is the opacity mix alone.
+        const auto [first, end] = MP_BandValues(t, job.width);
+        MP_FrameMixValues(job.source + first, effect + first, job.dest + first, end - first, job.layeropa);
+        return;
+    }
     ComposeRows(t, [&](const float[3], float e[3], size_t i) {
         e[0] = float(effect[i]) * MP_INV65535;
         e[1] = float(effect[i + 1]) * MP_INV65535;

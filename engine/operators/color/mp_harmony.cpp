@@ -103,13 +103,13 @@ int Harmony(int width, int height, unsigned short* source, unsigned short* dest,
     const std::uint64_t lutBytes = std::uint64_t(kLutPoints) * kLutPoints * kLutPoints * 3 * sizeof(float);
     auto* lut1 = static_cast<float*>(MP_Alloc(lutBytes));
     auto* lut2 = lut1 ? static_cast<float*>(MP_Alloc(lutBytes)) : nullptr;
-    // The blend needs the LUT-mapped image beside the source; the plain path
-    // maps the destination itself.
+    // The blend needs the LUT-mapped image beside the source: the destination
+    // holds it, or a copy when the destination is the source.
     unsigned short* copy = nullptr;
-    if (lut2 && full)
+    if (lut2 && full && dest == source)
         copy = static_cast<unsigned short*>(MP_Alloc(MP_PixelCount(width, height) * 6));
     int built = -1;
-    if (lut2 && (copy || !full))
+    if (lut2 && (copy || !full || dest != source))
         built = MP_ColorHarmonicBuildLUT(static_cast<const unsigned short*>(palette.data), palette.width,
                                          palette.height, lut1, kLutPoints);
     MP_ReleaseImageSlot(slot);
@@ -131,14 +131,14 @@ int Harmony(int width, int height, unsigned short* source, unsigned short* dest,
                         n5, n5, n5, n5, n5, n5, n5, n5, n5, n5, n5, n5,                               // tones
                         n5, n5, n5, n5, n5, n5, n5, n5, n5, n5, n5, n5,                               //
                         0.0f, 0.0f, 0.0f, 0.0f, protectSkin, protectSky, 0.0f);
-    unsigned short* target = full ? copy : dest;
+    unsigned short* target = copy ? copy : dest;
     if (target != source)
         MP_MT_CopyRGB48(source, target, width, height);
     MP_ReportKernelProgress(0.2f);
     MP_calcLUTtoImage(width, height, kLutPoints, lut2, 0, target);
     MP_ReportKernelProgress(0.6f);
     if (full) {
-        g_OperatorJob.effect = copy;
+        g_OperatorJob.effect = target;
         MP_RunPointPass(MP_ColorHarmonicFullBand, params, height);
     }
     MP_ReportKernelProgress(1.0f);

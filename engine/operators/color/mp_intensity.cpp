@@ -196,13 +196,13 @@ void MP_OriginalBlendFullBand(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
     const float d = job.strength;
-    oprows::ComposeRows(t, [&](const float D[3], float e[3], std::size_t i) {
-        const float l = p->lumg * D[1] + p->lumr * D[0] + p->lumb * D[2];
-        const float w = MP_MaskCurveTable[MP_TableIndex(l * 65535.0f)];
-        for (int c = 0; c < 3; ++c) {
-            const float o = float(job.effect[i + c]) * MP_INV65535;
-            e[c] = (1.0f - w) * D[c] + w * ((1.0f - d) * D[c] + d * o);
-        }
+    oprows::PlanarBlendRowsWith(t, job.effect, [&](const auto* D, const auto* O, auto* e) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(e)>>;
+        const V l = p->lumg * D[1] + p->lumr * D[0] + p->lumb * D[2];
+        const V w = oprows::TableAt(MP_MaskCurveTable, l * 65535.0f);
+        for (int c = 0; c < 3; ++c)
+            e[c] = (1.0f - w) * D[c] + w * ((1.0f - d) * D[c] + d * O[c]);
+        return V{} + 1.0f;
     });
 }
 

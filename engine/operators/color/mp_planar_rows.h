@@ -127,41 +127,59 @@ inline void PlanarRows(const TaskFuncParams& t, Kernel kernel)
     }
 }
 
-// Blending task over the band in channel planes: kernel(s, f) turns the
-// normalised source s (three planes of T, Vec4 or float) into the effect f
-// and returns the mask value, then the frame's blend chain. Without shapes
-// and with a method that keeps the effect it runs on four pixels at a time in
-// the chain's blocks, else per pixel through MP_FrameBlendRows.
+// Blending task over the band in channel planes: kernel(s, o, f) turns the
+// normalised source s (three planes of T, Vec4 or float) and the normalised
+// planes o of the RGB48 image `other` at the same pixels (unset when other is
+// null) into the effect f and returns the mask value, then the frame's blend
+// chain. Without shapes and with a method that keeps the effect it runs on
+// four pixels at a time in the chain's blocks, else per pixel through
+// MP_FrameBlendRows.
 template <class Kernel>
-inline void PlanarBlendRows(const TaskFuncParams& t, Kernel kernel)
+inline void PlanarBlendRowsWith(const TaskFuncParams& t, const unsigned short* other, Kernel kernel)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     if (t.params->geometry_needed != 0 || !MP_LayerMethodKeepsEffect(job.layertype)) {
-        MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) { return kernel(S, F); });
+        const size_t w = size_t(job.width);
+        MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+            float O[3] = {};
+            if (other)
+                MP_UnitLoad(O, other + (size_t(y) * w + size_t(x)) * 3);
+            return kernel(S, O, F);
+        });
         return;
     }
+    alignas(16) float O[3][MP_FRAME_BLOCK] = {};
     MP_FrameBlendBlocks(t, [&](MP_FrameBlock& b, int, int, int n, const unsigned short* in) {
-        for (int j = 0; j < n; ++j)
-            for (int c = 0; c < 3; ++c)
-                b.S[c][j] = float(in[3 * j + c]) * MP_INV65535;
+        MP_FrameLoadPlanes(in, n, b.S);
+        if (other)
+            MP_FrameLoadPlanes(other + (in - job.source), n, O);
         int j = 0;
         for (; j + 4 <= n; j += 4) {
-            Vec4 s[3], f[3];
-            for (int c = 0; c < 3; ++c)
+            Vec4 s[3], o[3], f[3];
+            for (int c = 0; c < 3; ++c) {
                 std::memcpy(&s[c], b.S[c] + j, sizeof(Vec4));
-            const Vec4 m = kernel(s, f);
+                std::memcpy(&o[c], O[c] + j, sizeof(Vec4));
+            }
+            const Vec4 m = kernel(s, o, f);
             for (int c = 0; c < 3; ++c)
                 std::memcpy(b.F[c] + j, &f[c], sizeof(Vec4));
             std::memcpy(b.M + j, &m, sizeof(Vec4));
         }
         for (; j < n; ++j) {
-            const float s[3] = {b.S[0][j], b.S[1][j], b.S[2][j]};
+            const float s[3] = {b.S[0][j], b.S[1][j], b.S[2][j]}, o[3] = {O[0][j], O[1][j], O[2][j]};
             float f[3];
-            b.M[j] = kernel(s, f);
+            b.M[j] = kernel(s, o, f);
             for (int c = 0; c < 3; ++c)
                 b.F[c][j] = f[c];
         }
     });
+}
+
+// The same with the source alone: kernel(s, f).
+template <class Kernel>
+inline void PlanarBlendRows(const TaskFuncParams& t, Kernel kernel)
+{
+    PlanarBlendRowsWith(t, nullptr, [&](const auto* S, const auto*, auto* F) { return kernel(S, F); });
 }
 
 }  // namespace oprows

@@ -8,7 +8,6 @@
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
-#include "engine/runtime/mp_vector_loop.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,31 +15,11 @@
 
 // ---- Effect bands -----------------------------------------------------------------
 
-namespace {
-
-// dest = clamp01((1 - a) source + a effect) on n values (a >= 1: the effect).
-MP_VECTOR_LOOP void EffectMixValues(const unsigned short* source, const unsigned short* effect, unsigned short* dest,
-                                    std::size_t n, float a)
-{
-    const bool mix = a < 1.0f;
-    const float k = 1.0f - a;
-    for (std::size_t i = 0; i < n; ++i) {
-        const float e = static_cast<float>(effect[i]) * MP_INV65535;
-        const float s = static_cast<float>(source[i]) * MP_INV65535;
-        float v = mix ? k * s + a * e : e;
-        v = v > 0.0f ? v : 0.0f;
-        v = v < 1.0f ? v : 1.0f;
-        dest[i] = static_cast<unsigned short>(static_cast<int>(v * 65535.0f));
-    }
-}
-
-}  // namespace
-
 void MP_EffectMixBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const auto [first, end] = MP_BandValues(t, job.width);
-    EffectMixValues(job.source + first, job.effect + first, job.dest + first, end - first, job.strength);
+    MP_FrameMixValues(job.source + first, job.effect + first, job.dest + first, end - first, job.strength);
 }
 
 void MP_CopyEffectBand(TaskFuncParams t)

@@ -149,13 +149,16 @@ void MP_ColorTemperaturePlainBand(TaskFuncParams t)
 
 void MP_ColorTemperatureFullBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    ComposeRows(t, [&](const float s[3], float e[3], std::size_t i) {
-        const unsigned short* in = job.source + i;
-        e[0] = s[0];
-        e[1] = s[1];
-        e[2] = s[2];
-        Temperature(e[0], e[1], e[2], float(in[0]), float(in[1]), float(in[2]), t.params);
+    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
+        // The 16-bit values back from the units (within 0.02 of them: exact).
+        V v16[3];
+        for (int c = 0; c < 3; ++c) {
+            v16[c] = oprows::ToFloat(oprows::Truncate(S[c] * 65535.0f + 0.5f));
+            F[c] = S[c];
+        }
+        Temperature(F[0], F[1], F[2], v16[0], v16[1], v16[2], t.params);
+        return V{} + 1.0f;
     });
 }
 
@@ -194,10 +197,12 @@ void MP_RedEyesPlainBand(TaskFuncParams t)
 void MP_RedEyesFullBand(TaskFuncParams t)
 {
     const float q = static_cast<const MP_OperatorJob*>(t.job)->strength;
-    ComposeRows(t, [&](const float s[3], float e[3], std::size_t) {
-        e[0] = RedEye(s[0], s[1], s[2], q);
-        e[1] = s[1];
-        e[2] = s[2];
+    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
+        F[0] = RedEye(S[0], S[1], S[2], q);
+        F[1] = S[1];
+        F[2] = S[2];
+        return V{} + 1.0f;
     });
 }
 

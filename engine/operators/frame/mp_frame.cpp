@@ -6,6 +6,7 @@
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_rgb_planes.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,6 +106,49 @@ void MP_FrameBlendBlock(const MP_FrameBlock& b, int n, float opacity, unsigned s
         for (int c = 0; c < 3; ++c)
             out[3 * j + c] = static_cast<unsigned short>(
                 static_cast<int>(BlendTailValue(b.S[c][j], b.F[c][j], b.M[j], k, opacity, mix)));
+}
+
+MP_VECTOR_LOOP void MP_FrameMixValues(const unsigned short* source, const unsigned short* effect,
+                                      unsigned short* dest, std::size_t n, float a)
+{
+    const bool mix = a < 1.0f;
+    const float k = 1.0f - a;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float e = static_cast<float>(effect[i]) * MP_INV65535;
+        const float s = static_cast<float>(source[i]) * MP_INV65535;
+        float v = mix ? k * s + a * e : e;
+        v = v > 0.0f ? v : 0.0f;
+        v = v < 1.0f ? v : 1.0f;
+        dest[i] = static_cast<unsigned short>(static_cast<int>(v * 65535.0f));
+    }
+}
+
+void MP_FrameLoadPlanes(const unsigned short* in, int n, float (*planes)[MP_FRAME_BLOCK])
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128 inv = _mm_set1_ps(MP_INV65535);
+    const __m128i zero = _mm_setzero_si128();
+    for (; j + 8 <= n; j += 8) {
+        const auto* src = reinterpret_cast<const __m128i*>(in + 3 * j);
+        __m128 f[6];
+        for (int i = 0; i < 3; ++i) {
+            const __m128i v = _mm_loadu_si128(src + i);
+            f[2 * i] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)), inv);
+            f[2 * i + 1] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, zero)), inv);
+        }
+        for (int h = 0; h < 2; ++h) {
+            __m128 x, y, z;
+            MP_RGBToPlanes4(f[3 * h], f[3 * h + 1], f[3 * h + 2], x, y, z);
+            _mm_store_ps(planes[0] + j + 4 * h, x);
+            _mm_store_ps(planes[1] + j + 4 * h, y);
+            _mm_store_ps(planes[2] + j + 4 * h, z);
+        }
+    }
+#endif
+    for (; j < n; ++j)
+        for (int c = 0; c < 3; ++c)
+            planes[c][j] = static_cast<float>(in[3 * j + c]) * MP_INV65535;
 }
 
 // ---- Tables --------------------------------------------------------------------------

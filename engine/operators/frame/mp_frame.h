@@ -146,6 +146,16 @@ struct MP_FrameBlock
 // m < 0 stores F as it stands. The same operations as the per-pixel chain.
 void MP_FrameBlendBlock(const MP_FrameBlock& b, int n, float opacity, unsigned short* out);
 
+// dest = clamp01((1 - a) source + a effect) on n values, a >= 1 the effect
+// clamped: the chain's tail with mask 1 and a method that keeps the effect at
+// opacity a, in the same operations.
+void MP_FrameMixValues(const unsigned short* source, const unsigned short* effect, unsigned short* dest,
+                       std::size_t n, float a);
+
+// Planes of n <= MP_FRAME_BLOCK RGB48 pixels in units: planes[c][j] =
+// in[3 j + c] * MP_INV65535, as MP_UnitLoad gives them.
+void MP_FrameLoadPlanes(const unsigned short* in, int n, float (*planes)[MP_FRAME_BLOCK]);
+
 // The band's rows in blocks of the chain's fast path: fill(b, x0, y, n, in)
 // fills the planes of the n pixels from (x0, y) (source pixels at in), then
 // the tail blends them into the destination. For a band without shapes whose

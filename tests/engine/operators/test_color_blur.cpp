@@ -453,51 +453,63 @@ TEST_F(ColorBlur, ChromaticZoomScalesChannelsAboutTheCentre)
 
 // Every pixel as the samplers compute it one at a time (14-bit weights,
 // vertical then horizontal mix, 0 outside), on the plain path and through
-// the blend chain with a keeping method.
+// the blend chain with a keeping method; the second case pulls every channel
+// towards a centre on the right edge, so the last column is sampled.
 TEST_F(ColorBlur, ChromaticZoomGivesTheSamplersBytesAtEveryPixel)
 {
-    const int w = 29, h = 17;
+    const int w = 141, h = 17;  // two full blocks of 64 and a tail
     const Image src = fusiontest::Noise(w, h, 21);
-    auto p = Params();
-    const float sliders[3] = {0.2f, 1.0f, 0.9f};  // green, blue, red rows
-    for (int r = 0; r < 3; ++r)
-        p->p[r][0] = sliders[r];
-    p->p[4][0] = 0.4f;
-    p->p[4][1] = 0.6f;
-    p->p[5][1] = 100.0f;
-    // k per channel (red, green, blue) and the zoom of the one pushed outwards.
-    float k[3], v = 0.0f;
-    for (int c = 0; c < 3; ++c) {
-        const float d = sliders[(c + 2) % 3] - 0.5f;
-        k[c] = d * d * MP_Sign(d) * 2.0f * 0.05f;
-        if (d > 0.0f)
-            v = std::max(v, (2.0f * d) * (2.0f * d));
-    }
-    const float invZoom = 1.0f / (1.0f + 0.015f * v), cx = float(w) * 0.4f, cy = float(h) * 0.6f;
-    const float invDiagonal = 1.0f / std::sqrt(float(w) * float(w) + float(h) * float(h));
-    Image want(src.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float dx = float(x) - cx, dy = float(y) - cy;
-            const float d = std::sqrt(dx * dx + dy * dy) * invDiagonal;
-            for (int c = 0; c < 3; ++c) {
-                const float u = 1.0f + d * k[c];
-                const float xs = u * dx * invZoom + cx, ys = u * dy * invZoom + cy;
-                float value = 0.0f;
-                if (xs >= 0.0f && xs < float(w) && ys >= 0.0f && ys < float(h)) {
-                    const int x0 = int(xs), y0 = int(ys), x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-                    const int wx = int((xs - float(x0)) * 16384.0f), wy = int((ys - float(y0)) * 16384.0f);
-                    auto px = [&](int xx, int yy) { return int(src[(size_t(yy) * w + xx) * 3 + c]); };
-                    const int a = (px(x0, y0) * (16384 - wy) + px(x0, y1) * wy) >> 14;
-                    const int b = (px(x1, y0) * (16384 - wy) + px(x1, y1) * wy) >> 14;
-                    value = float((a * (16384 - wx) + b * wx) >> 14) * MP_INV65535;
-                }
-                want[(size_t(y) * w + x) * 3 + c] = MP_UnitStore(value);
-            }
+    struct SCase
+    {
+        float sliders[3];  // green, blue, red rows
+        float centre[2];
+    };
+    const SCase cases[] = {{{0.2f, 1.0f, 0.9f}, {0.4f, 0.6f}}, {{0.3f, 0.1f, 0.45f}, {1.0f, 0.3f}}};
+    for (const SCase& cs : cases) {
+        auto p = Params();
+        for (int r = 0; r < 3; ++r)
+            p->p[r][0] = cs.sliders[r];
+        p->p[4][0] = cs.centre[0];
+        p->p[4][1] = cs.centre[1];
+        p->p[5][1] = 100.0f;
+        // k per channel (red, green, blue) and the zoom of the one pushed outwards.
+        float k[3], v = 0.0f;
+        for (int c = 0; c < 3; ++c) {
+            const float d = cs.sliders[(c + 2) % 3] - 0.5f;
+            k[c] = d * d * MP_Sign(d) * 2.0f * 0.05f;
+            if (d > 0.0f)
+                v = std::max(v, (2.0f * d) * (2.0f * d));
         }
-    EXPECT_EQ(RunOp("MP_calcPixelChromaticZoom", src, w, h, p.get()), want);
-    p->p[5][0] = 48.0f;
-    EXPECT_EQ(RunOp("MP_calcPixelChromaticZoom", src, w, h, p.get()), want);
+        const float invZoom = 1.0f / (1.0f + 0.015f * v), cx = float(w) * cs.centre[0], cy = float(h) * cs.centre[1];
+        const float invDiagonal = 1.0f / std::sqrt(float(w) * float(w) + float(h) * float(h));
+        Image want(src.size());
+        int lastColumn = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = float(x) - cx, dy = float(y) - cy;
+                const float d = std::sqrt(dx * dx + dy * dy) * invDiagonal;
+                for (int c = 0; c < 3; ++c) {
+                    const float u = 1.0f + d * k[c];
+                    const float xs = u * dx * invZoom + cx, ys = u * dy * invZoom + cy;
+                    float value = 0.0f;
+                    if (xs >= 0.0f && xs < float(w) && ys >= 0.0f && ys < float(h)) {
+                        const int x0 = int(xs), y0 = int(ys), x1 = std::min(x0 + 1, w - 1),
+                                  y1 = std::min(y0 + 1, h - 1);
+                        const int wx = int((xs - float(x0)) * 16384.0f), wy = int((ys - float(y0)) * 16384.0f);
+                        auto px = [&](int xx, int yy) { return int(src[(size_t(yy) * w + xx) * 3 + c]); };
+                        const int a = (px(x0, y0) * (16384 - wy) + px(x0, y1) * wy) >> 14;
+                        const int b = (px(x1, y0) * (16384 - wy) + px(x1, y1) * wy) >> 14;
+                        value = float((a * (16384 - wx) + b * wx) >> 14) * MP_INV65535;
+                        lastColumn += x0 == w - 1 && wy > 0;
+                    }
+                    want[(size_t(y) * w + x) * 3 + c] = MP_UnitStore(value);
+                }
+            }
+        EXPECT_EQ(lastColumn > 0, cs.centre[0] == 1.0f);
+        EXPECT_EQ(RunOp("MP_calcPixelChromaticZoom", src, w, h, p.get()), want);
+        p->p[5][0] = 48.0f;
+        EXPECT_EQ(RunOp("MP_calcPixelChromaticZoom", src, w, h, p.get()), want);
+    }
 }
 
 // ---- Line and radial blurs -------------------------------------------------------------------
@@ -688,6 +700,37 @@ TEST_F(ColorBlur, MixAndGlowBandsGiveTheFormulaBytes)
                 ASSERT_EQ(glow[i], store(t + a * (1.0f - (1.0f - e) * (1.0f - t) - t))) << i << " " << a;
             }
         }
+}
+
+// The blend band without shapes and with a keeping method: every value as
+// the chain gives it pixel by pixel (mask 1, method, opacity, clamp), at odd
+// widths and in place over the effect.
+TEST_F(ColorBlur, EffectBlendBandGivesTheChainBytes)
+{
+    const int w = 41, h = 5;
+    const Image src = fusiontest::Noise(w, h, 4), eff = fusiontest::Noise(w, h, 5);
+    auto p = Params();
+    for (float method : {0.0f, 48.0f})
+        for (float opacity : {100.0f, 70.0f, 3.0f})
+            for (bool inPlace : {false, true}) {
+                p->p[5][0] = method;
+                p->p[5][1] = opacity;
+                Image out = inPlace ? eff : Image(src.size(), 7);
+                MP_OperatorLock lock;
+                MP_FrameBeginJob(w, h, src.data(), out.data(), p.get(), 5, 6);
+                g_OperatorJob.effect = inPlace ? out.data() : eff.data();
+                MP_RunPointPass(MP_EffectBlendFullBand, p.get(), h);
+                for (size_t i = 0; i < src.size(); i += 3) {
+                    float S[3], F[3], D[3];
+                    MP_UnitLoad(S, &src[i]);
+                    MP_UnitLoad(F, &eff[i]);
+                    for (int c = 0; c < 3; ++c)
+                        F[c] = 1.0f * F[c] + (1.0f - 1.0f) * S[c];
+                    MP_calcLayerMethodOpacity(D, S, F, int(method), opacity * 0.01f);
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(out[i + c], MP_UnitStore(D[c])) << i << " " << opacity << " " << inPlace;
+                }
+            }
 }
 
 // ---- All drivers ------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -425,6 +426,60 @@ TEST_F(ColorTones, RedEyesPullDominantRedToTheMeanOfGreenAndBlue)
     }
 }
 
+// The full paths run four pixels at a time through the chain's blocks: every
+// pixel as the formula and the chain give it one at a time (mask 1, opacity
+// mix, clamp), at an odd width; the original blend mixes the image it is given
+// (the current one) with the source.
+TEST_F(ColorTones, RedEyesTemperatureAndOriginalBlendFullPathsGiveThePixelBytes)
+{
+    const int w = 37, h = 3;
+    Image src = fusiontest::Noise(w, h, 61);
+    src[0] = 65535, src[1] = src[2] = 0;  // red eyes in full
+    const Image original = fusiontest::Noise(w, h, 62);
+    const float opacity = 0.7f;
+    for (int op = 0; op < 3; ++op) {
+        const bool temperature = op == 1, blend = op == 2;
+        auto p = Params();
+        p->p[0][0] = temperature ? 0.7f : (blend ? 0.8f : 0.5f);
+        if (op > 0)
+            Curve(p.get(), 1, {0.2f, 1, 1, 1, 0.6f, 1});
+        p->p[op > 0 ? 2 : 1][1] = opacity * 100.0f;
+        Image out = src;
+        if (blend)
+            EXPECT_EQ(MP_ExecuteKernelCPU("MP_calcPixelOriginalBlend", w, h, const_cast<unsigned short*>(original.data()),
+                                          out.data(), 6, 6, p.get(), -1, 0.0f, 1.0f), 0);
+        else
+            out = RunOp(temperature ? "MP_calcPixelColorTemperature" : "MP_calcPixelRedEyes", src, w, h, p.get());
+        for (size_t i = 0; i < src.size(); i += 3) {
+            float S[3], F[3], D[3];
+            MP_UnitLoad(S, &src[i]);
+            std::copy(S, S + 3, F);
+            if (blend) {
+                const float l = p->lumg * S[1] + p->lumr * S[0] + p->lumb * S[2];
+                const float m = MP_MaskCurveTable[std::clamp(int(l * 65535.0f), 0, 65535)], d = 0.8f * 2.0f - 1.0f;
+                for (int c = 0; c < 3; ++c)
+                    F[c] = (1.0f - m) * S[c] + m * ((1.0f - d) * S[c] + d * (float(original[i + c]) * MP_INV65535));
+            } else if (temperature) {
+                auto at = [](const float* table, float v) { return table[std::clamp(int(v), 0, 65535)]; };
+                const float m = at(MP_TemperatureMaskTable, (p->lumg * S[1] + p->lumr * S[0] + p->lumb * S[2]) * 65535.0f);
+                const float* tables[3] = {MP_OperatorTable, MP_MaskCurveTable, MP_ReciprocalTable};
+                for (int c = 0; c < 3; ++c)
+                    F[c] = (1.0f - m) * S[c] + m * at(tables[c], float(src[i + c]));
+            } else {
+                float mean = (S[1] + S[2]) * 0.5f;
+                mean = mean <= 0.0f ? 0.001f : mean;
+                const float ratio = S[0] / mean, t = std::min((ratio - 2.5f) * 0.75f, 1.0f);
+                F[0] = ratio > 2.5f ? (1.0f - t) * S[0] + t * mean : S[0];
+            }
+            for (int c = 0; c < 3; ++c)
+                F[c] = 1.0f * F[c] + (1.0f - 1.0f) * S[c];
+            MP_calcLayerMethodOpacity(D, S, F, 0, opacity);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(out[i + c], MP_UnitStore(D[c])) << "operator " << op << " at " << i + c;
+        }
+    }
+}
+
 // ---- Colour harmony ---------------------------------------------------------------------
 
 TEST_F(ColorTones, HarmonyTypOnePicksTheLastPaletteOfEachSet)
@@ -537,6 +592,57 @@ TEST_F(ColorTones, LutLookupInterpolatesAndTheAdjustmentBlendsByIntensity)
     }
 }
 
+// The lookup runs many pixels per step: every pixel as the trilinear
+// formula gives it one at a time, on a LUT with values outside 0..1, at an
+// odd width (blocks and a tail), with 2 and 17 points a side and with a
+// layer mode.
+TEST_F(ColorTones, LutLookupGivesTheOnePixelBytes)
+{
+    const int w = 67, h = 5;
+    Image src = fusiontest::Noise(w, h, 52);
+    src[0] = src[1] = src[2] = 0;
+    src[3] = src[4] = src[5] = 65535;
+    for (int n : {2, 17})
+        for (int mode : {0, 3}) {
+            std::vector<float> lut(size_t(n) * n * n * 3);
+            unsigned state = 7u + unsigned(n);
+            for (float& v : lut) {
+                state = state * 1664525u + 1013904223u;
+                v = float(state >> 8) / float(1u << 24) * 1.4f - 0.2f;
+            }
+            Image img = src;
+            MP_calcLUTtoImage(w, h, n, lut.data(), mode, img.data());
+            const int top = n - 1;
+            for (size_t i = 0; i < src.size(); i += 3) {
+                float in[3], f[3], out[3];
+                size_t base = 0, up[3];
+                const size_t stride[3] = {1, size_t(n), size_t(n) * n};
+                for (int c = 0; c < 3; ++c) {
+                    in[c] = float(src[i + c]) * MP_INV65535;
+                    const float g = float(top) * in[c];
+                    const int lo = std::min(int(g), top);
+                    f[c] = g - float(lo);
+                    up[c] = lo + 1 <= top ? stride[c] : 0;
+                    base += size_t(lo) * stride[c];
+                }
+                for (int c = 0; c < 3; ++c) {
+                    auto at = [&](size_t o) { return lut[(base + o) * 3 + c]; };
+                    const float c00 = at(0) + f[0] * (at(up[0]) - at(0));
+                    const float c10 = at(up[1]) + f[0] * (at(up[1] + up[0]) - at(up[1]));
+                    const float c01 = at(up[2]) + f[0] * (at(up[2] + up[0]) - at(up[2]));
+                    const float c11 = at(up[2] + up[1]) + f[0] * (at(up[2] + up[1] + up[0]) - at(up[2] + up[1]));
+                    const float c0 = c00 + f[1] * (c10 - c00), c1 = c01 + f[1] * (c11 - c01);
+                    out[c] = c0 + f[2] * (c1 - c0);
+                }
+                if (mode > 0)
+                    MP_calcLayerMethod(out, in, out, mode);
+                for (int c = 0; c < 3; ++c)
+                    ASSERT_EQ(img[i + c], MP_UnitStore(std::clamp(out[c], 0.0f, 1.0f)))
+                        << "n " << n << " mode " << mode << " at " << i + c;
+            }
+        }
+}
+
 TEST_F(ColorTones, HarmonyWithoutPaletteOrMemoryLeavesTheImage)
 {
     const int w = 20, h = 6;
@@ -548,16 +654,19 @@ TEST_F(ColorTones, HarmonyWithoutPaletteOrMemoryLeavesTheImage)
     MP_SetProgressHook(RecordProgress);
     EXPECT_EQ(RunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get(), 3), src);
     EXPECT_TRUE(g_progress.empty());
-    // The plain path's allocations (two LUTs, histograms), then the full path's copy.
+    // The plain path's allocations (two LUTs, histograms), then the copy the
+    // full path takes in place (apart, the destination holds the mapped image).
     SetPalette(950 + int(0.5f * 29 + 0.05f), Palette({50000, 20000, 10000}, {10000, 30000, 50000}));
     for (int fail = 1; fail <= 4; ++fail) {
         if (fail == 4)
             p->p[7][1] = 50.0f;
         MP_SetAllocFailAt(fail == 4 ? 3 : fail);
         Image in = src, out(src.size(), 7);
-        EXPECT_EQ(MP_ExecuteKernelCPU("MP_calcPixelColorHarmonic", w, h, in.data(), out.data(), 6, 6, p.get(), 3,
-                                      0.0f, 1.0f), -1);
+        unsigned short* dest = fail == 4 ? in.data() : out.data();
+        EXPECT_EQ(MP_ExecuteKernelCPU("MP_calcPixelColorHarmonic", w, h, in.data(), dest, 6, 6, p.get(), 3, 0.0f,
+                                      1.0f), -1);
         EXPECT_EQ(out, Image(src.size(), 7)) << fail;
+        EXPECT_EQ(in, src) << fail;
     }
     EXPECT_TRUE(g_progress.empty()) << "progress on a failed run";
     MP_SetAllocFailAt(0);
