@@ -877,9 +877,10 @@ TEST_F(ColorTone, FullPathWithAKeepingBlendGivesThePlainBytes)
     }
 }
 
-// The hue and light-and-shadow drivers run four pixels at a time: every
-// pixel of an image gets the bytes it gets alone (one pixel takes the
-// single-pixel form), plain and full path.
+// The hue and light-and-shadow drivers run four pixels at a time, or eight
+// with AVX2: every pixel of an image gets the bytes it gets alone (one pixel
+// takes the single-pixel form), plain and full path, flat and shaped mask,
+// and the baseline rows give the AVX2 rows' bytes.
 TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
 {
     const int w = 37, h = 11;
@@ -888,6 +889,8 @@ TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
         src[3 * i] = src[3 * i + 1] = src[3 * i + 2] = static_cast<unsigned short>(i * 5957);
     src[36] = 65535;
     src[37] = src[38] = 0;
+    for (int i = 13; i < 20; ++i)  // hues around the wheel's points, one past 360 after the turn
+        src[3 * i] = 65535, src[3 * i + 1] = static_cast<unsigned short>(i * 3000), src[3 * i + 2] = 1000;
     const std::vector<std::string> planar = {"MP_calcPixelHSL", "MP_calcPixelRYBHSL", "MP_calcPixelAdjustHSL",
                                              "MP_calcPixelLightShadow"};
     int checked = 0;
@@ -895,16 +898,24 @@ TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
         if (std::find(planar.begin(), planar.end(), c.name) == planar.end())
             continue;
         ++checked;
-        for (float opacity : {100.0f, 99.0f}) {
-            auto p = c.make();
-            p->p[c.layerRow][1] = opacity;
-            const Image all = RunOp(c.name, src, w, h, p.get());
-            for (size_t i = 0; i < size_t(w) * h; i += 7) {
-                const Image one(src.begin() + 3 * i, src.begin() + 3 * i + 3);
-                ASSERT_EQ(RunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
-                    << c.name << " opacity " << opacity << " pixel " << i;
+        for (int shaped : {0, 1})
+            for (float opacity : {100.0f, 99.0f}) {
+                auto p = c.make();
+                p->p[c.layerRow][1] = opacity;
+                if (shaped)  // a mask curve that is not 1 everywhere (HSL's row 3)
+                    for (int i = 0; i < 6; ++i)
+                        p->p[3][2 * i + 1] = 0.2f + 0.15f * float(i % 4);
+                const Image all = RunOp(c.name, src, w, h, p.get());
+                g_ToneRowsAllowAVX2 = false;
+                const Image baseline = RunOp(c.name, src, w, h, p.get());
+                g_ToneRowsAllowAVX2 = true;
+                ASSERT_EQ(baseline, all) << c.name << " opacity " << opacity << " shaped " << shaped;
+                for (size_t i = 0; i < size_t(w) * h; i += 3) {
+                    const Image one(src.begin() + 3 * i, src.begin() + 3 * i + 3);
+                    ASSERT_EQ(RunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
+                        << c.name << " opacity " << opacity << " shaped " << shaped << " pixel " << i;
+                }
             }
-        }
     }
     EXPECT_EQ(checked, int(planar.size()));
 }
