@@ -50,6 +50,17 @@ inline Vec8 Lookup(const float* table, Vec8i k)
                 table[k[4]], table[k[5]], table[k[6]], table[k[7]]};
 }
 
+inline int Lookup(const int* table, int k)
+{
+    return table[k];
+}
+
+inline Vec8i Lookup(const int* table, Vec8i k)
+{
+    return Vec8i{table[k[0]], table[k[1]], table[k[2]], table[k[3]],
+                 table[k[4]], table[k[5]], table[k[6]], table[k[7]]};
+}
+
 inline Vec8 Clamp16(Vec8 v)
 {
     const Vec8 zero{}, top = zero + 65535.0f;
@@ -222,34 +233,82 @@ __attribute__((target("avx2"), flatten)) inline std::size_t PlanarPixelsAVX2(con
     return done;
 }
 
+// The blend chain's tail on eight pixels (no shapes, a method that keeps the
+// effect), as MP_FrameBlendBlock does it four at a time: m >= 0 gives
+// F = m F + (1 - m) S, the opacity mix when opacity < 1, clamp to 0..1;
+// m < 0 stores F as it stands; truncated, low 16 bits stored.
+inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], oprows::Vec8 m, float opacity,
+                       unsigned short* out)
+{
+    using oprows::Vec4;
+    using oprows::Vec8;
+    const bool mix = opacity < 1.0f;
+    const float k = 1.0f - opacity;
+    const Vec8 zero{}, one = zero + 1.0f;
+    const auto keep = m < zero;
+    const Vec8 m1 = one - m;
+    Vec8 p[3];
+    for (int c = 0; c < 3; ++c) {
+        Vec8 e = m * f[c] + m1 * s[c];
+        if (mix)
+            e = k * s[c] + opacity * e;
+        e = e > zero ? e : zero;
+        e = e < one ? e : one;
+        p[c] = (keep ? f[c] : e) * 65535.0f;
+    }
+    __m128i v[6];
+    for (int h = 0; h < 2; ++h) {
+        Vec4 q[3];
+        for (int c = 0; c < 3; ++c)
+            q[c] = h == 0 ? __builtin_shufflevector(p[c], p[c], 0, 1, 2, 3)
+                          : __builtin_shufflevector(p[c], p[c], 4, 5, 6, 7);
+        __m128 o[3];
+        MP_PlanesToRGB4(__m128(q[0]), __m128(q[1]), __m128(q[2]), o);
+        for (int i = 0; i < 3; ++i)
+            v[3 * h + i] = _mm_cvttps_epi32(o[i]);
+    }
+    auto* dst = reinterpret_cast<__m128i*>(out);
+    for (int i = 0; i < 3; ++i)
+        _mm_storeu_si128(dst + i, MP_PackLow16(v[2 * i], v[2 * i + 1]));
+}
+
+// The band's rows through kernel(v, s, f) (v the 16-bit values as floats, s
+// the normalised source; returns the mask value) and the chain's tail, eight
+// pixels per step; the last few through a block of the chain.
 template <class Kernel>
 __attribute__((target("avx2"), flatten)) inline void PlanarBlendRowsAVX2(const TaskFuncParams& t, Kernel& kernel)
 {
     using oprows::Vec8;
-    MP_FrameBlendBlocks(t, [&](MP_FrameBlock& b, int, int, int n, const unsigned short* in) {
-        int j = 0;
-        for (; j + 8 <= n; j += 8) {
-            Vec8 s[3], f[3];
-            oprows::LoadPlanes8(in + 3 * j, s);
-            for (int c = 0; c < 3; ++c) {
-                s[c] = s[c] * MP_INV65535;
-                std::memcpy(b.S[c] + j, &s[c], sizeof(Vec8));
-            }
-            const Vec8 m = kernel(s, f);
-            for (int c = 0; c < 3; ++c)
-                std::memcpy(b.F[c] + j, &f[c], sizeof(Vec8));
-            std::memcpy(b.M + j, &m, sizeof(Vec8));
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const std::size_t first = std::size_t(t.y0) * std::size_t(job.width);
+    const std::size_t n = std::size_t(t.y1) * std::size_t(job.width) - first;
+    const unsigned short* in = job.source + 3 * first;
+    unsigned short* out = job.dest + 3 * first;
+    std::size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        Vec8 v[3], s[3], f[3];
+        oprows::LoadPlanes8(in + 3 * j, v);
+        for (int c = 0; c < 3; ++c)
+            s[c] = v[c] * MP_INV65535;
+        const Vec8 m = kernel(v, s, f);
+        BlendTail8(s, f, m, job.layeropa, out + 3 * j);
+    }
+    if (j == n)
+        return;
+    MP_FrameBlock b;
+    const int rest = int(n - j);
+    for (int i = 0; i < rest; ++i) {
+        const unsigned short* px = in + 3 * (j + std::size_t(i));
+        const float v[3] = {float(px[0]), float(px[1]), float(px[2])};
+        float s[3], f[3];
+        MP_UnitLoad(s, px);
+        b.M[i] = kernel(v, s, f);
+        for (int c = 0; c < 3; ++c) {
+            b.S[c][i] = s[c];
+            b.F[c][i] = f[c];
         }
-        for (; j < n; ++j) {
-            float s[3], f[3];
-            MP_UnitLoad(s, in + 3 * j);
-            b.M[j] = kernel(s, f);
-            for (int c = 0; c < 3; ++c) {
-                b.S[c][j] = s[c];
-                b.F[c][j] = f[c];
-            }
-        }
-    });
+    }
+    MP_FrameBlendBlock(b, rest, job.layeropa, out + 3 * j);
 }
 
 }  // namespace tonerows
@@ -281,19 +340,50 @@ inline void MP_ToneRows(const TaskFuncParams& t, Kernel kernel)
     oprows::PlanarRows(t, kernel);
 }
 
+// Whether the band's blend chain takes the AVX2 blocks: AVX2, no shapes and
+// a method that keeps the effect.
+inline bool MP_ToneBlendBlocksAVX2(const TaskFuncParams& t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    return MP_ToneRowsAVX2() && t.params->geometry_needed == 0 && MP_LayerMethodKeepsEffect(job.layertype);
+}
+
 // oprows::PlanarBlendRows on eight pixels per step where the processor has
 // AVX2 (blocks of the chain's fast path); the same bytes.
 template <class Kernel>
 inline void MP_ToneBlendRows(const TaskFuncParams& t, Kernel kernel)
 {
 #if defined(__SSE2__)
-    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
-    if (MP_ToneRowsAVX2() && t.params->geometry_needed == 0 && MP_LayerMethodKeepsEffect(job.layertype)) {
-        tonerows::PlanarBlendRowsAVX2(t, kernel);
+    if (MP_ToneBlendBlocksAVX2(t)) {
+        auto withValues = [&](const auto*, const auto* S, auto* F) { return kernel(S, F); };
+        tonerows::PlanarBlendRowsAVX2(t, withValues);
         return;
     }
 #endif
     oprows::PlanarBlendRows(t, kernel);
+}
+
+// The blend chain over the band with an effect of the source's 16-bit
+// values: kernel(v, F) with v the values as floats (one pixel or eight),
+// returning the mask value. Eight pixels per step where the processor has
+// AVX2, else per pixel; the same bytes.
+template <class Kernel>
+inline void MP_ToneBlendRows16(const TaskFuncParams& t, Kernel kernel)
+{
+#if defined(__SSE2__)
+    if (MP_ToneBlendBlocksAVX2(t)) {
+        auto withValues = [&](const auto* v, const auto*, auto* F) { return kernel(v, F); };
+        tonerows::PlanarBlendRowsAVX2(t, withValues);
+        return;
+    }
+#endif
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
+        const unsigned short* px = job.source + (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 3;
+        const float v[3] = {float(px[0]), float(px[1]), float(px[2])};
+        return kernel(v, F);
+    });
 }
 
 // ---- Reusable band tasks -----------------------------------------------------------
