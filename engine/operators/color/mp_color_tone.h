@@ -88,6 +88,22 @@ inline void LoadPlanes8(const unsigned short* in, Vec8 p[3])
     p[2] = __builtin_shufflevector(Vec4(z[0]), Vec4(z[1]), 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
+// Planes of eight pixels back to the 24 values in RGB order, truncated to
+// ints, four per vector.
+inline void TruncateToRGB8(const Vec8 p[3], __m128i v[6])
+{
+    for (int h = 0; h < 2; ++h) {
+        Vec4 q[3];
+        for (int i = 0; i < 3; ++i)
+            q[i] = h == 0 ? __builtin_shufflevector(p[i], p[i], 0, 1, 2, 3)
+                          : __builtin_shufflevector(p[i], p[i], 4, 5, 6, 7);
+        __m128 rgb[3];
+        MP_PlanesToRGB4(__m128(q[0]), __m128(q[1]), __m128(q[2]), rgb);
+        for (int i = 0; i < 3; ++i)
+            v[3 * h + i] = _mm_cvttps_epi32(rgb[i]);
+    }
+}
+
 // Planes back to eight RGB48 pixels, each value clamped to 0..65535 and
 // truncated (as Sat16).
 inline void StorePlanes8(const Vec8 p[3], unsigned short* out)
@@ -98,20 +114,13 @@ inline void StorePlanes8(const Vec8 p[3], unsigned short* out)
     for (int i = 0; i < 3; ++i)
         c[i] = Clamp16(p[i]);
     __m128i v[6];
-    for (int h = 0; h < 2; ++h) {
-        Vec4 q[3];
-        for (int i = 0; i < 3; ++i)
-            q[i] = h == 0 ? __builtin_shufflevector(c[i], c[i], 0, 1, 2, 3)
-                          : __builtin_shufflevector(c[i], c[i], 4, 5, 6, 7);
-        __m128 rgb[3];
-        MP_PlanesToRGB4(__m128(q[0]), __m128(q[1]), __m128(q[2]), rgb);
-        for (int i = 0; i < 3; ++i)
-            v[3 * h + i] = _mm_sub_epi32(_mm_cvttps_epi32(rgb[i]), bias);
-    }
+    TruncateToRGB8(c, v);
     // 0..65535 biased into the signed range packs without saturating.
     auto* dst = reinterpret_cast<__m128i*>(out);
     for (int i = 0; i < 3; ++i)
-        _mm_storeu_si128(dst + i, _mm_xor_si128(_mm_packs_epi32(v[2 * i], v[2 * i + 1]), flip));
+        _mm_storeu_si128(dst + i, _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(v[2 * i], bias),
+                                                                _mm_sub_epi32(v[2 * i + 1], bias)),
+                                                flip));
 }
 #endif
 
@@ -237,10 +246,9 @@ __attribute__((target("avx2"), flatten)) inline std::size_t PlanarPixelsAVX2(con
 // effect), as MP_FrameBlendBlock does it four at a time: m >= 0 gives
 // F = m F + (1 - m) S, the opacity mix when opacity < 1, clamp to 0..1;
 // m < 0 stores F as it stands; truncated, low 16 bits stored.
-inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], oprows::Vec8 m, float opacity,
+inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], const oprows::Vec8& m, float opacity,
                        unsigned short* out)
 {
-    using oprows::Vec4;
     using oprows::Vec8;
     const bool mix = opacity < 1.0f;
     const float k = 1.0f - opacity;
@@ -257,16 +265,7 @@ inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], oprows:
         p[c] = (keep ? f[c] : e) * 65535.0f;
     }
     __m128i v[6];
-    for (int h = 0; h < 2; ++h) {
-        Vec4 q[3];
-        for (int c = 0; c < 3; ++c)
-            q[c] = h == 0 ? __builtin_shufflevector(p[c], p[c], 0, 1, 2, 3)
-                          : __builtin_shufflevector(p[c], p[c], 4, 5, 6, 7);
-        __m128 o[3];
-        MP_PlanesToRGB4(__m128(q[0]), __m128(q[1]), __m128(q[2]), o);
-        for (int i = 0; i < 3; ++i)
-            v[3 * h + i] = _mm_cvttps_epi32(o[i]);
-    }
+    oprows::TruncateToRGB8(p, v);
     auto* dst = reinterpret_cast<__m128i*>(out);
     for (int i = 0; i < 3; ++i)
         _mm_storeu_si128(dst + i, MP_PackLow16(v[2 * i], v[2 * i + 1]));
