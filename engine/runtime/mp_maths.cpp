@@ -1,4 +1,5 @@
 #include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_hue_wheel.h"
 
 #include <atomic>
 #include <cstdint>
@@ -76,40 +77,32 @@ constexpr float kWheelRYB[kWheelPoints] = {0,   15,  30,  45,  60,  75,  90,  10
                                            135, 150, 165, 180, 195, 210, 225, 240, 255,
                                            270, 285, 300, 315, 330, 345, 360};
 
-// Segment k of a wheel for each whole degree n (from[k] <= n < from[k + 1]):
-// the points are whole degrees, so the degree's floor finds the segment.
-struct SWheelSegments
+// The segment of each whole degree n (from[k] <= n < from[k + 1]): the points
+// are whole degrees, so the degree's floor finds the segment.
+constexpr MP_HueWheel MakeWheel(const float* from, const float* to)
 {
-    unsigned char of[360] = {};
-    constexpr explicit SWheelSegments(const float* from)
-    {
-        for (int n = 0, k = 0; n < 360; ++n) {
-            while (from[k + 1] <= static_cast<float>(n))
-                ++k;
-            of[n] = static_cast<unsigned char>(k);
-        }
+    MP_HueWheel w{};
+    for (int n = 0, k = 0; n < 360; ++n) {
+        while (from[k + 1] <= static_cast<float>(n))
+            ++k;
+        w.of[n] = {from[k], from[k + 1] - from[k], to[k], to[k + 1] - to[k]};
     }
-};
-constexpr SWheelSegments kSegmentsRGB(kWheelRGB), kSegmentsRYB(kWheelRYB);
-
-inline float MapHue(float x, const float* from, const float* to, const SWheelSegments& segments)
-{
-    if (!(x >= 0.0f && x < 360.0f))
-        return x;
-    const int k = segments.of[static_cast<int>(x)];
-    return to[k] + (x - from[k]) / (from[k + 1] - from[k]) * (to[k + 1] - to[k]);
+    return w;
 }
 
 } // namespace
 
+const MP_HueWheel MP_HueWheelRGBtoRYB = MakeWheel(kWheelRGB, kWheelRYB);
+const MP_HueWheel MP_HueWheelRYBtoRGB = MakeWheel(kWheelRYB, kWheelRGB);
+
 float MP_HueRGBtoRYB(float degrees)
 {
-    return MapHue(degrees, kWheelRGB, kWheelRYB, kSegmentsRGB);
+    return MP_MapHue(degrees, MP_HueWheelRGBtoRYB);
 }
 
 float MP_HueRYBtoRGB(float degrees)
 {
-    return MapHue(degrees, kWheelRYB, kWheelRGB, kSegmentsRYB);
+    return MP_MapHue(degrees, MP_HueWheelRYBtoRGB);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,8 +12,133 @@
 #include "engine/operators/color/mp_planar_rows.h"
 #include "engine/operators/frame/mp_frame.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// ---- Eight pixels per step (AVX2 behind runtime dispatch) ---------------------------
+//
+// The kernels written for a float or four (oprows::Vec4) also take eight
+// (oprows::Vec8): same operations in the same order per lane, so the AVX2 rows
+// give the bytes of the baseline rows. The helpers below are plain GCC vector
+// code; inlined into the AVX2 row functions they compile to 256-bit
+// instructions (sources that use them build with -Wno-psabi for GCC's note
+// on passing them by value; the warnings here are off for every includer).
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+namespace oprows {
+
+using Vec8 = float __attribute__((vector_size(32)));
+using Vec8i = int __attribute__((vector_size(32)));
+
+inline Vec8i Truncate(Vec8 v)
+{
+    return __builtin_convertvector(v, Vec8i);
+}
+
+inline Vec8 ToFloat(Vec8i v)
+{
+    return __builtin_convertvector(v, Vec8);
+}
+
+inline Vec8 Lookup(const float* table, Vec8i k)
+{
+    return Vec8{table[k[0]], table[k[1]], table[k[2]], table[k[3]],
+                table[k[4]], table[k[5]], table[k[6]], table[k[7]]};
+}
+
+inline int Lookup(const int* table, int k)
+{
+    return table[k];
+}
+
+inline Vec8i Lookup(const int* table, Vec8i k)
+{
+    return Vec8i{table[k[0]], table[k[1]], table[k[2]], table[k[3]],
+                 table[k[4]], table[k[5]], table[k[6]], table[k[7]]};
+}
+
+inline Vec8 Clamp16(Vec8 v)
+{
+    const Vec8 zero{}, top = zero + 65535.0f;
+    v = v > zero ? v : zero;
+    return v < top ? v : top;
+}
+
+#if defined(__SSE2__)
+// Eight RGB48 pixels into planes p[0..2] (red, green, blue) as floats.
+inline void LoadPlanes8(const unsigned short* in, Vec8 p[3])
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto* src = reinterpret_cast<const __m128i*>(in);
+    __m128 f[6];
+    for (int i = 0; i < 3; ++i) {
+        const __m128i q = _mm_loadu_si128(src + i);
+        f[2 * i] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(q, zero));
+        f[2 * i + 1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(q, zero));
+    }
+    __m128 x[2], y[2], z[2];
+    for (int h = 0; h < 2; ++h)
+        MP_RGBToPlanes4(f[3 * h], f[3 * h + 1], f[3 * h + 2], x[h], y[h], z[h]);
+    p[0] = __builtin_shufflevector(Vec4(x[0]), Vec4(x[1]), 0, 1, 2, 3, 4, 5, 6, 7);
+    p[1] = __builtin_shufflevector(Vec4(y[0]), Vec4(y[1]), 0, 1, 2, 3, 4, 5, 6, 7);
+    p[2] = __builtin_shufflevector(Vec4(z[0]), Vec4(z[1]), 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// Planes of eight pixels back to the 24 values in RGB order, truncated to
+// ints, four per vector.
+inline void TruncateToRGB8(const Vec8 p[3], __m128i v[6])
+{
+    for (int h = 0; h < 2; ++h) {
+        Vec4 q[3];
+        for (int i = 0; i < 3; ++i)
+            q[i] = h == 0 ? __builtin_shufflevector(p[i], p[i], 0, 1, 2, 3)
+                          : __builtin_shufflevector(p[i], p[i], 4, 5, 6, 7);
+        __m128 rgb[3];
+        MP_PlanesToRGB4(__m128(q[0]), __m128(q[1]), __m128(q[2]), rgb);
+        for (int i = 0; i < 3; ++i)
+            v[3 * h + i] = _mm_cvttps_epi32(rgb[i]);
+    }
+}
+
+// Planes back to eight RGB48 pixels, each value clamped to 0..65535 and
+// truncated (as Sat16).
+inline void StorePlanes8(const Vec8 p[3], unsigned short* out)
+{
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    Vec8 c[3];
+    for (int i = 0; i < 3; ++i)
+        c[i] = Clamp16(p[i]);
+    __m128i v[6];
+    TruncateToRGB8(c, v);
+    // 0..65535 biased into the signed range packs without saturating.
+    auto* dst = reinterpret_cast<__m128i*>(out);
+    for (int i = 0; i < 3; ++i)
+        _mm_storeu_si128(dst + i, _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(v[2 * i], bias),
+                                                                _mm_sub_epi32(v[2 * i + 1], bias)),
+                                                flip));
+}
+#endif
+
+}  // namespace oprows
+#pragma GCC diagnostic pop
+
+// Whether the AVX2 rows run: the processor has AVX2 and they are allowed
+// (tests turn them off to hold the baseline rows against them).
+inline std::atomic<bool> g_ToneRowsAllowAVX2{true};
+inline bool MP_ToneRowsAVX2()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && g_ToneRowsAllowAVX2.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
 
 // v limited to 0..1 (NaN 0).
 inline float MP_ClampUnit(float v)
@@ -95,6 +220,169 @@ inline void MP_HSVRebuildT(T H, T S, T V, T& r, T& g, T& b)
 inline void MP_HSVRebuild(float H, float S, float V, float out[3])
 {
     MP_HSVRebuildT(H, S, V, out[0], out[1], out[2]);
+}
+
+// ---- Rows on eight pixels per step -----------------------------------------------
+
+#if defined(__SSE2__)
+namespace tonerows {
+
+template <class Kernel>
+__attribute__((target("avx2"), flatten)) inline std::size_t PlanarPixelsAVX2(const unsigned short* in,
+                                                                             unsigned short* out, std::size_t n,
+                                                                             Kernel& kernel)
+{
+    std::size_t done = 0;
+    for (; done + 8 <= n; done += 8) {
+        oprows::Vec8 p[3];
+        oprows::LoadPlanes8(in + 3 * done, p);
+        kernel(p[0], p[1], p[2]);
+        oprows::StorePlanes8(p, out + 3 * done);
+    }
+    return done;
+}
+
+// The blend chain's tail on eight pixels (no shapes, a method that keeps the
+// effect), as MP_FrameBlendBlock does it four at a time: m >= 0 gives
+// F = m F + (1 - m) S, the opacity mix when opacity < 1, clamp to 0..1;
+// m < 0 stores F as it stands; truncated, low 16 bits stored.
+inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], const oprows::Vec8& m, float opacity,
+                       unsigned short* out)
+{
+    using oprows::Vec8;
+    const bool mix = opacity < 1.0f;
+    const float k = 1.0f - opacity;
+    const Vec8 zero{}, one = zero + 1.0f;
+    const auto keep = m < zero;
+    const Vec8 m1 = one - m;
+    Vec8 p[3];
+    for (int c = 0; c < 3; ++c) {
+        Vec8 e = m * f[c] + m1 * s[c];
+        if (mix)
+            e = k * s[c] + opacity * e;
+        e = e > zero ? e : zero;
+        e = e < one ? e : one;
+        p[c] = (keep ? f[c] : e) * 65535.0f;
+    }
+    __m128i v[6];
+    oprows::TruncateToRGB8(p, v);
+    auto* dst = reinterpret_cast<__m128i*>(out);
+    for (int i = 0; i < 3; ++i)
+        _mm_storeu_si128(dst + i, MP_PackLow16(v[2 * i], v[2 * i + 1]));
+}
+
+// The band's rows through kernel(v, s, f) (v the 16-bit values as floats, s
+// the normalised source; returns the mask value) and the chain's tail, eight
+// pixels per step; the last few through a block of the chain.
+template <class Kernel>
+__attribute__((target("avx2"), flatten)) inline void PlanarBlendRowsAVX2(const TaskFuncParams& t, Kernel& kernel)
+{
+    using oprows::Vec8;
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const std::size_t first = std::size_t(t.y0) * std::size_t(job.width);
+    const std::size_t n = std::size_t(t.y1) * std::size_t(job.width) - first;
+    const unsigned short* in = job.source + 3 * first;
+    unsigned short* out = job.dest + 3 * first;
+    std::size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        Vec8 v[3], s[3], f[3];
+        oprows::LoadPlanes8(in + 3 * j, v);
+        for (int c = 0; c < 3; ++c)
+            s[c] = v[c] * MP_INV65535;
+        const Vec8 m = kernel(v, s, f);
+        BlendTail8(s, f, m, job.layeropa, out + 3 * j);
+    }
+    if (j == n)
+        return;
+    MP_FrameBlock b;
+    const int rest = int(n - j);
+    for (int i = 0; i < rest; ++i) {
+        const unsigned short* px = in + 3 * (j + std::size_t(i));
+        const float v[3] = {float(px[0]), float(px[1]), float(px[2])};
+        float s[3], f[3];
+        MP_UnitLoad(s, px);
+        b.M[i] = kernel(v, s, f);
+        for (int c = 0; c < 3; ++c) {
+            b.S[c][i] = s[c];
+            b.F[c][i] = f[c];
+        }
+    }
+    MP_FrameBlendBlock(b, rest, job.layeropa, out + 3 * j);
+}
+
+}  // namespace tonerows
+#endif
+
+// oprows::PlanarRows on eight pixels per step where the processor has AVX2;
+// the same bytes.
+template <class Kernel>
+inline void MP_ToneRows(const TaskFuncParams& t, Kernel kernel)
+{
+#if defined(__SSE2__)
+    if (MP_ToneRowsAVX2()) {
+        const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+        const std::size_t first = std::size_t(t.y0) * std::size_t(job.width);
+        const std::size_t n = std::size_t(t.y1) * std::size_t(job.width) - first;
+        const unsigned short* in = job.source + 3 * first;
+        unsigned short* out = job.dest + 3 * first;
+        const std::size_t done = tonerows::PlanarPixelsAVX2(in, out, n, kernel);
+        for (std::size_t i = 3 * done; i < 3 * n; i += 3) {
+            float r = in[i], g = in[i + 1], b = in[i + 2];
+            kernel(r, g, b);
+            out[i] = oprows::Sat16(r);
+            out[i + 1] = oprows::Sat16(g);
+            out[i + 2] = oprows::Sat16(b);
+        }
+        return;
+    }
+#endif
+    oprows::PlanarRows(t, kernel);
+}
+
+// Whether the band's blend chain takes the AVX2 blocks: AVX2, no shapes and
+// a method that keeps the effect.
+inline bool MP_ToneBlendBlocksAVX2(const TaskFuncParams& t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    return MP_ToneRowsAVX2() && t.params->geometry_needed == 0 && MP_LayerMethodKeepsEffect(job.layertype);
+}
+
+// oprows::PlanarBlendRows on eight pixels per step where the processor has
+// AVX2 (blocks of the chain's fast path); the same bytes.
+template <class Kernel>
+inline void MP_ToneBlendRows(const TaskFuncParams& t, Kernel kernel)
+{
+#if defined(__SSE2__)
+    if (MP_ToneBlendBlocksAVX2(t)) {
+        auto withValues = [&](const auto*, const auto* S, auto* F) { return kernel(S, F); };
+        tonerows::PlanarBlendRowsAVX2(t, withValues);
+        return;
+    }
+#endif
+    oprows::PlanarBlendRows(t, kernel);
+}
+
+// The blend chain over the band with an effect of the source's 16-bit
+// values: kernel(v, F) with v the values as floats (one pixel or eight),
+// returning the mask value. Eight pixels per step where the processor has
+// AVX2, else per pixel; the same bytes.
+template <class Kernel>
+inline void MP_ToneBlendRows16(const TaskFuncParams& t, Kernel kernel)
+{
+#if defined(__SSE2__)
+    if (MP_ToneBlendBlocksAVX2(t)) {
+        auto withValues = [&](const auto* v, const auto*, auto* F) { return kernel(v, F); };
+        tonerows::PlanarBlendRowsAVX2(t, withValues);
+        return;
+    }
+#endif
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
+        const unsigned short* px = job.source + (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 3;
+        const float v[3] = {float(px[0]), float(px[1]), float(px[2])};
+        return kernel(v, F);
+    });
 }
 
 // ---- Reusable band tasks -----------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -60,13 +61,11 @@ void ExposureCurve16Band(TaskFuncParams t)
 
 void ExposureCurveFullBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t w = static_cast<std::size_t>(job.width);
-    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
-        const unsigned short* s = job.source + (static_cast<std::size_t>(y) * w + x) * 3;
+    MP_ToneBlendRows16(t, [](const auto* v, auto* F) {
+        using T = std::remove_pointer_t<decltype(F)>;
         for (int c = 0; c < 3; ++c)
-            F[c] = MP_OperatorTable[s[c]];
-        return 1.0f;
+            F[c] = oprows::Lookup(MP_OperatorTable, oprows::Truncate(v[c]));
+        return T{} + 1.0f;
     });
 }
 
@@ -156,10 +155,11 @@ void BalanceTables(TaskFuncParams t)
 void BalanceFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) {
+    MP_ToneBlendRows(t, [&](const auto* S, auto* F) {
+        using T = std::remove_pointer_t<decltype(F)>;
         for (int c = 0; c < 3; ++c)
             F[c] = (S[c] - job.rgbblack[c]) / (job.rgbwhite[c] - job.rgbblack[c]);
-        return 1.0f;
+        return T{} + 1.0f;
     });
 }
 

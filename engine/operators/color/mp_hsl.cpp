@@ -6,43 +6,101 @@
 #include "engine/operators/color/mp_color_point.h"
 #include "engine/imaging/mp_spline.h"
 #include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_hue_wheel.h"
 
+#include <cstring>
 #include <type_traits>
 
 namespace {
+
+// Whether the run's mask curve is 1 everywhere (set under the operator lock):
+// its weight is then 1 without the lookup.
+bool g_MaskOne = false;
 
 // Shifts and weights one band reads.
 struct SShift
 {
     float lr, lg, lb;  // luminance weights of the mask
     float h, s, v;     // hue (turns), saturation, value
+    bool maskOne;
 };
 
 inline SShift Shifts(const MP_OperatorJob& job, const MP_Params* p)
 {
-    return {p->lumr, p->lumg, p->lumb, job.hsvshift[0], job.hsvshift[1], job.hsvshift[2]};
+    return {p->lumr, p->lumg, p->lumb, job.hsvshift[0], job.hsvshift[1], job.hsvshift[2], g_MaskOne};
+}
+
+// Segments n of wheel w: one pixel's, four pixels' (one by one) and eight
+// pixels' (eight loads, then a transpose).
+inline void Segments(const MP_HueWheel& w, int n, float& from, float& span, float& to, float& rise)
+{
+    const MP_HueSegment& s = w.of[n];
+    from = s.from;
+    span = s.span;
+    to = s.to;
+    rise = s.rise;
+}
+
+inline void Segments(const MP_HueWheel& w, oprows::Vec4i n, oprows::Vec4& from, oprows::Vec4& span,
+                     oprows::Vec4& to, oprows::Vec4& rise)
+{
+    for (int l = 0; l < 4; ++l)
+        Segments(w, n[l], from[l], span[l], to[l], rise[l]);
+}
+
+inline void Segments(const MP_HueWheel& w, oprows::Vec8i n, oprows::Vec8& from, oprows::Vec8& span,
+                     oprows::Vec8& to, oprows::Vec8& rise)
+{
+    using oprows::Vec4;
+    using oprows::Vec8;
+    Vec4 q[8];
+    for (int l = 0; l < 8; ++l)
+        std::memcpy(&q[l], &w.of[n[l]], sizeof(Vec4));
+    // Rows l and l + 4 side by side, then a 4 x 4 transpose in each half.
+    Vec8 p[4];
+    for (int l = 0; l < 4; ++l)
+        p[l] = __builtin_shufflevector(q[l], q[l + 4], 0, 1, 2, 3, 4, 5, 6, 7);
+    const Vec8 t0 = __builtin_shufflevector(p[0], p[1], 0, 8, 1, 9, 4, 12, 5, 13);
+    const Vec8 t1 = __builtin_shufflevector(p[0], p[1], 2, 10, 3, 11, 6, 14, 7, 15);
+    const Vec8 t2 = __builtin_shufflevector(p[2], p[3], 0, 8, 1, 9, 4, 12, 5, 13);
+    const Vec8 t3 = __builtin_shufflevector(p[2], p[3], 2, 10, 3, 11, 6, 14, 7, 15);
+    from = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    span = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    to = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    rise = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
+// MP_MapHue on one hue or several.
+template <class T>
+inline T MapHue(T x, const MP_HueWheel& w)
+{
+    const T zero = T{} + 0.0f;
+    const auto inside = (x >= zero) & (x < zero + 360.0f);
+    T from, span, to, rise;
+    Segments(w, oprows::Truncate(inside ? x : zero), from, span, to, rise);
+    const T y = to + (x - from) / span * rise;
+    return inside ? y : x;
 }
 
 // Hue H (degrees) turned by h turns on the red-yellow-blue wheel.
-inline float RYBTurn(float H, float h)
+template <class T>
+inline T RYBTurn(T H, float h)
 {
-    float c = MP_HueRGBtoRYB(H) + 360.0f * h;
-    c = c < 0.0f ? c + 360.0f : c;
-    return MP_HueRYBtoRGB(c >= 360.0f ? c - 360.0f : c);
+    const T zero = T{} + 0.0f;
+    T c = MapHue(H, MP_HueWheelRGBtoRYB) + 360.0f * h;
+    c = c < zero ? c + 360.0f : c;
+    return MapHue(c >= zero + 360.0f ? c - 360.0f : c, MP_HueWheelRYBtoRGB);
 }
 
-inline oprows::Vec4 RYBTurn(oprows::Vec4 H, float h)
-{
-    return oprows::Vec4{RYBTurn(H[0], h), RYBTurn(H[1], h), RYBTurn(H[2], h), RYBTurn(H[3], h)};
-}
-
-// Shifted colour F of the normalised source S (one pixel or four); returns
+// Shifted colour F of the normalised source S (one pixel, four or eight); returns
 // the mask weight.
 template <bool RYB, class T>
 inline T HSLPixel(const SShift& k, const T S[3], T F[3])
 {
     const T zero = T{} + 0.0f, one = zero + 1.0f;
-    const T w = oprows::TableAt(MP_MaskCurveTable, (k.lg * S[1] + k.lr * S[0] + k.lb * S[2]) * 65535.0f);
+    const T w = k.maskOne ? one
+                          : oprows::Lookup(MP_MaskCurveTable, oprows::Truncate(oprows::Clamp16(
+                                                                  (k.lg * S[1] + k.lr * S[0] + k.lb * S[2]) * 65535.0f)));
     T H, Sat, V;
     MP_HSVSplitT(S[0], S[1], S[2], H, Sat, V);
     const T v0 = V + k.v;
@@ -64,7 +122,7 @@ template <bool RYB>
 void HSLPlainBand(TaskFuncParams t)
 {
     const SShift k = Shifts(*static_cast<const MP_OperatorJob*>(t.job), t.params);
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) {
         using T = std::remove_reference_t<decltype(r)>;
         const T S[3] = {r * MP_INV65535, g * MP_INV65535, b * MP_INV65535};
         T F[3];
@@ -79,7 +137,7 @@ template <bool RYB>
 void HSLFullBand(TaskFuncParams t)
 {
     const SShift k = Shifts(*static_cast<const MP_OperatorJob*>(t.job), t.params);
-    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) { return HSLPixel<RYB>(k, S, F); });
+    MP_ToneBlendRows(t, [&](const auto* S, auto* F) { return HSLPixel<RYB>(k, S, F); });
 }
 
 // The reference colour's split and the job's values of the hue correction.
@@ -126,7 +184,7 @@ inline void AdjustPixel(const SAdjust& a, const T S[3], T F[3])
 void AdjustHSLPlainBand(TaskFuncParams t)
 {
     const SAdjust a = Adjust(*static_cast<const MP_OperatorJob*>(t.job));
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) {
         using T = std::remove_reference_t<decltype(r)>;
         const T S[3] = {r * MP_INV65535, g * MP_INV65535, b * MP_INV65535};
         T F[3];
@@ -140,7 +198,7 @@ void AdjustHSLPlainBand(TaskFuncParams t)
 void AdjustHSLFullBand(TaskFuncParams t)
 {
     const SAdjust a = Adjust(*static_cast<const MP_OperatorJob*>(t.job));
-    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+    MP_ToneBlendRows(t, [&](const auto* S, auto* F) {
         using T = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
         AdjustPixel<T>(a, S, F);
         return T{} + 1.0f;
@@ -161,6 +219,7 @@ int RunHSL(int width, int height, unsigned short* source, unsigned short* dest, 
     return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
         MP_FrameBeginJob(width, height, source, dest, params, 4, 5);
         MP_RunTableTask(MP_FillMaskTableRow3, params, MP_GetThreadCount());
+        g_MaskOne = MP_MaskCurveIsOne();
         MP_OperatorJob& job = g_OperatorJob;
         StoreShifts(job, params);
         const bool full = MP_OperatorNeedsComposition(job, params);

@@ -33,26 +33,51 @@ inline float Luminance(const float c[3], const unsigned short* weights)
             static_cast<float>(weights[2]) * c[2]) * kInv32767;
 }
 
-// Curve T at v on its index scale 0..65535 (one value or four), read between
+// Entries i and i + 1 of T: one value, four (one by one) or eight (a pair
+// per load).
+template <class V, class I>
+inline void Entries(const float* T, I i, V& lo, V& hi)
+{
+    lo = oprows::Lookup(T, i);
+    hi = oprows::Lookup(T, i + 1);
+}
+
+#if defined(__SSE2__)
+inline void Entries(const float* T, oprows::Vec8i i, oprows::Vec8& lo, oprows::Vec8& hi)
+{
+    using oprows::Vec4;
+    Vec4 q[4];
+    for (int k = 0; k < 4; ++k) {
+        const __m128 a = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(T + i[2 * k]));
+        q[k] = Vec4(_mm_loadh_pi(a, reinterpret_cast<const __m64*>(T + i[2 * k + 1])));
+    }
+    const Vec4 lo0 = __builtin_shufflevector(q[0], q[1], 0, 2, 4, 6), hi0 = __builtin_shufflevector(q[0], q[1], 1, 3, 5, 7);
+    const Vec4 lo1 = __builtin_shufflevector(q[2], q[3], 0, 2, 4, 6), hi1 = __builtin_shufflevector(q[2], q[3], 1, 3, 5, 7);
+    lo = __builtin_shufflevector(lo0, lo1, 0, 1, 2, 3, 4, 5, 6, 7);
+    hi = __builtin_shufflevector(hi0, hi1, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+#endif
+
+// Curve T at v on its index scale 0..65535 (one value or several), read between
 // the two entries around v: a truncated index would cost up to a code.
 template <class V>
 inline V CurveAt(const float* T, V v)
 {
-    using oprows::Lookup;
     const V zero = V{} + 0.0f, top = zero + 65535.0f;
     const V x = v > zero ? (v < top ? v : top) : zero;
     const auto i0 = oprows::Truncate(x);
     const auto last = decltype(i0){} + 65534;
     const auto i = i0 < last ? i0 : last;
     const V f = x - oprows::ToFloat(i);
-    const V lo = Lookup(T, i);
-    return lo + f * (Lookup(T, i + 1) - lo);
+    V lo, hi;
+    Entries(T, i, lo, hi);
+    return lo + f * (hi - lo);
 }
 
 // Clips (when Clip) and the two curves on c scaled by `unit` (1 or 65535);
 // L is the luminance on the unit scale 0..1. Each curve step is written as
 // c + w (T(c) - c), so an identity curve leaves c exactly. Branch-free, for
-// one pixel or four (V = float or oprows::Vec4).
+// one pixel, four or eight (V = float, oprows::Vec4 or oprows::Vec8).
 template <bool Clip, class V>
 inline void LightShadowCurves(float white, float black, V L, float unit, const V in[3], V out[3])
 {
@@ -97,7 +122,7 @@ void LightShadowPlainBand(TaskFuncParams t)
         return;
     }
     const float lr = p->lumr, lg = p->lumg, lb = p->lumb, white = job.clipwhite, black = job.clipblack;
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) {
         using V = std::remove_reference_t<decltype(r)>;
         const V c[3] = {r, g, b};
         V o[3];
@@ -123,7 +148,7 @@ void LightShadowFullBand(TaskFuncParams t)
     }
     const MP_Params* p = t.params;
     const float lr = p->lumr, lg = p->lumg, lb = p->lumb, white = job.clipwhite, black = job.clipblack;
-    oprows::PlanarBlendRows(t, [&](const auto* S, auto* F) {
+    MP_ToneBlendRows(t, [&](const auto* S, auto* F) {
         using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
         LightShadowCurves<Clip>(white, black, V(lr * S[0] + lg * S[1] + lb * S[2]), 1.0f, S, F);
         return V{} + 1.0f;

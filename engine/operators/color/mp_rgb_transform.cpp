@@ -10,6 +10,7 @@
 #include "engine/runtime/mp_settings.h"
 
 #include <cstring>
+#include <type_traits>
 
 int32_t MP_FlattenTable[MP_CURVE_TABLE_SIZE];
 
@@ -31,13 +32,11 @@ std::uint64_t ImageBytes(int width, int height)
 // The same bytes without writing and reading the intermediate image.
 void CurveTablesFinishBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const std::size_t w = static_cast<std::size_t>(job.width);
-    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
-        const unsigned short* s = job.source + (static_cast<std::size_t>(y) * w + x) * 3;
+    MP_ToneBlendRows16(t, [](const auto* v, auto* F) {
+        using T = std::remove_pointer_t<decltype(F)>;
         for (int c = 0; c < 3; ++c)
-            F[c] = static_cast<float>(g_aiCurveTables[c][s[c]]) * MP_INV65535;
-        return 1.0f;
+            F[c] = oprows::ToFloat(oprows::Lookup(g_aiCurveTables[c], oprows::Truncate(v[c]))) * MP_INV65535;
+        return T{} + 1.0f;
     });
 }
 

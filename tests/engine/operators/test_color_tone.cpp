@@ -877,9 +877,10 @@ TEST_F(ColorTone, FullPathWithAKeepingBlendGivesThePlainBytes)
     }
 }
 
-// The hue and light-and-shadow drivers run four pixels at a time: every
-// pixel of an image gets the bytes it gets alone (one pixel takes the
-// single-pixel form), plain and full path.
+// The hue and light-and-shadow drivers run four pixels at a time, or eight
+// with AVX2: every pixel of an image gets the bytes it gets alone (one pixel
+// takes the single-pixel form), plain and full path, flat and shaped mask.
+// For every driver the baseline rows give the AVX2 rows' bytes.
 TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
 {
     const int w = 37, h = 11;
@@ -888,26 +889,66 @@ TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
         src[3 * i] = src[3 * i + 1] = src[3 * i + 2] = static_cast<unsigned short>(i * 5957);
     src[36] = 65535;
     src[37] = src[38] = 0;
+    for (int i = 13; i < 20; ++i)  // hues around the wheel's points, one past 360 after the turn
+        src[3 * i] = 65535, src[3 * i + 1] = static_cast<unsigned short>(i * 3000), src[3 * i + 2] = 1000;
     const std::vector<std::string> planar = {"MP_calcPixelHSL", "MP_calcPixelRYBHSL", "MP_calcPixelAdjustHSL",
                                              "MP_calcPixelLightShadow"};
     int checked = 0;
     for (const SDriverCase& c : DriverCases()) {
-        if (std::find(planar.begin(), planar.end(), c.name) == planar.end())
-            continue;
-        ++checked;
-        for (float opacity : {100.0f, 99.0f}) {
-            auto p = c.make();
-            p->p[c.layerRow][1] = opacity;
-            const Image all = RunOp(c.name, src, w, h, p.get());
-            for (size_t i = 0; i < size_t(w) * h; i += 7) {
-                const Image one(src.begin() + 3 * i, src.begin() + 3 * i + 3);
-                ASSERT_EQ(RunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
-                    << c.name << " opacity " << opacity << " pixel " << i;
+        const bool pointwise = std::find(planar.begin(), planar.end(), c.name) != planar.end();
+        checked += pointwise;
+        for (int shaped : {0, 1})
+            for (float opacity : {100.0f, 99.0f}) {
+                auto p = c.make();
+                p->p[c.layerRow][1] = opacity;
+                if (shaped && pointwise)  // a mask curve that is not 1 everywhere (HSL's row 3)
+                    for (int i = 0; i < 6; ++i)
+                        p->p[3][2 * i + 1] = 0.2f + 0.15f * float(i % 4);
+                const Image all = RunOp(c.name, src, w, h, p.get());
+                g_ToneRowsAllowAVX2 = false;
+                const Image baseline = RunOp(c.name, src, w, h, p.get());
+                g_ToneRowsAllowAVX2 = true;
+                ASSERT_EQ(baseline, all) << c.name << " opacity " << opacity << " shaped " << shaped;
+                for (size_t i = 0; pointwise && i < size_t(w) * h; i += 3) {
+                    const Image one(src.begin() + 3 * i, src.begin() + 3 * i + 3);
+                    ASSERT_EQ(RunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
+                        << c.name << " opacity " << opacity << " shaped " << shaped << " pixel " << i;
+                }
             }
-        }
     }
     EXPECT_EQ(checked, int(planar.size()));
 }
+
+#if defined(__SSE2__)
+// The eight-pixel tail of the blend chain stores the bytes of the chain's
+// block: mask values below 0, 0..1 and above, effects outside 0..1, with and
+// without the opacity mix.
+TEST_F(ColorTone, EightPixelBlendTailGivesTheChainBlockBytes)
+{
+    using oprows::Vec8;
+    MP_FrameBlock b{};
+    const float m[8] = {-0.5f, 0.0f, 0.25f, 0.5f, 1.0f, 1.5f, -2.0f, 0.75f};
+    for (int j = 0; j < 8; ++j) {
+        b.M[j] = m[j];
+        for (int c = 0; c < 3; ++c) {
+            b.S[c][j] = float((j * 7 + c * 3) % 11) / 10.0f;
+            b.F[c][j] = float((j * 5 + c * 13) % 17) / 8.0f - 0.6f;
+        }
+    }
+    Vec8 s[3], f[3], mv;
+    for (int c = 0; c < 3; ++c) {
+        std::memcpy(&s[c], b.S[c], sizeof(Vec8));
+        std::memcpy(&f[c], b.F[c], sizeof(Vec8));
+    }
+    std::memcpy(&mv, b.M, sizeof(Vec8));
+    for (float opacity : {1.0f, 0.99f, 0.3f}) {
+        Image chain(24), tail(24);
+        MP_FrameBlendBlock(b, 8, opacity, chain.data());
+        tonerows::BlendTail8(s, f, mv, opacity, tail.data());
+        EXPECT_EQ(tail, chain) << opacity;
+    }
+}
+#endif
 
 TEST_F(ColorTone, ThreadCountsAndInPlaceGiveTheSameBytes)
 {
