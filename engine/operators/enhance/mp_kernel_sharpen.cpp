@@ -1049,9 +1049,10 @@ void LocalWeights(const SLocalJob& job, int x, int y, float (*wt)[kLocalSide][3]
                     ++cnt;
                 }
             }
-            const float inv = 2.3283775e-10f / static_cast<float>(std::max(1, cnt));
+            // (D * (32769 / 2^47)) / c in this order: the reciprocal of c rounds otherwise.
+            const float count = static_cast<float>(std::max(1, cnt));
             for (int c = 0; c < 3; ++c)
-                out[c] = Pow16(1.0f - D[c] * inv);
+                out[c] = Pow16(1.0f - D[c] * 2.3283775e-10f / count);
         }
 }
 
