@@ -12,8 +12,10 @@
 //    clean photo (metrics.py fidelity);
 //  - shake reduction: a centre crop blurred by a 9-pixel line (shake) and by
 //    a Gaussian of sigma 1 px, the kernel sharpen drivers and the fused-result
-//    sharpening at their defaults and at the best of a small sweep, beside
-//    `vips sharpen` and an OpenCV unsharp mask at their best swept settings.
+//    sharpening at their defaults and at their best settings, beside
+//    `vips sharpen` and an OpenCV unsharp mask at theirs; the best settings
+//    of all come from one joint search of every slider (coarse grid, then
+//    coordinate refinement).
 // Goals at default parameters (the engine's thread count): BasicTools within
 // 3x the memcpy; Sharpen and SubSharpen in memory at least as fast as the
 // compute share of `vips sharpen` (its time minus the `vips copy`); on the
@@ -48,6 +50,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,8 +143,8 @@ void BM_Driver(benchmark::State& state)
 // A centre crop of the photo (shake reduction estimates kernels at several
 // scales, so the sweeps run on a crop), blurred by a 9-pixel horizontal line
 // (camera shake) and by a Gaussian of sigma 1 px; each operator at its
-// defaults and at its best setting of a small sweep, beside `vips sharpen`
-// and an OpenCV unsharp mask with their best settings of a sweep.
+// defaults and at its best settings, beside `vips sharpen` and an OpenCV
+// unsharp mask at theirs.
 
 struct SCrop
 {
@@ -187,11 +191,115 @@ Image Blur(const Image& img, int w, int h, const std::vector<float>& taps, bool 
     return out;
 }
 
+// ---- Slider search ---------------------------------------------------------------------
+// The best setting of an operator or a peer, every slider (0..1) searched
+// jointly: a coarse grid over some sliders, then coordinate refinement of
+// every slider in steps of 0.1, 0.05 and 0.02 (a slider with whole steps,
+// such as the local radius, moves by one), each move followed while the PSNR
+// rises. Our
+// operators and both peers go through the same search.
+
+struct SSlider
+{
+    float start;              // value where the grid leaves it
+    std::vector<float> grid;  // coarse grid values; empty: start only
+    float granularity = 0.0f; // smallest move that changes the setting
+    float high = 1.0f;        // upper limit (run time)
+};
+
+struct SBest
+{
+    std::vector<float> value;
+    double psnr = -1.0;
+    double ms = 0.0;
+    int evals = 0;
+    double searchMs = 0.0;
+};
+
+// PSNR of a setting (negative when the run failed) and its time in ms.
+using SScore = std::function<double(const std::vector<float>&, double&)>;
+
+SBest SearchSliders(const std::vector<SSlider>& sliders, const SScore& score)
+{
+    QElapsedTimer clock;
+    clock.start();
+    SBest best;
+    std::map<std::vector<long>, double> seen;
+    auto eval = [&](std::vector<float> v) {
+        std::vector<long> key;
+        for (size_t i = 0; i < v.size(); ++i) {
+            v[i] = std::clamp(v[i], 0.0f, sliders[i].high);
+            key.push_back(std::lround(double(v[i]) * 1e4));
+        }
+        if (seen.count(key))
+            return;
+        double ms = 0.0;
+        const double p = score(v, ms);
+        seen[key] = p;
+        ++best.evals;
+        if (p > best.psnr + 1e-6) {
+            best.psnr = p;
+            best.value = v;
+            best.ms = ms;
+        }
+    };
+    const size_t n = sliders.size();
+    std::vector<float> v(n);
+    std::function<void(size_t)> grid = [&](size_t i) {
+        if (i == n) {
+            eval(v);
+            return;
+        }
+        if (sliders[i].grid.empty()) {
+            v[i] = sliders[i].start;
+            grid(i + 1);
+        }
+        for (float g : sliders[i].grid) {
+            v[i] = g;
+            grid(i + 1);
+        }
+    };
+    grid(0);
+    for (float step : {0.1f, 0.05f, 0.02f})
+        for (int round = 0; round < 3 && best.psnr >= 0.0; ++round) {
+            const double before = best.psnr;
+            for (size_t i = 0; i < n; ++i) {
+                const float d = sliders[i].granularity > 0.0f ? sliders[i].granularity : step;
+                for (float dir : {-d, d})
+                    for (;;) {
+                        const double reached = best.psnr;
+                        std::vector<float> w = best.value;
+                        w[i] += dir;
+                        eval(w);
+                        if (!(best.psnr > reached))
+                            break;
+                    }
+            }
+            if (!(best.psnr > before))
+                break;
+        }
+    best.searchMs = double(clock.nsecsElapsed()) / 1e6;
+    return best;
+}
+
+std::string SettingText(const std::vector<float>& v)
+{
+    std::string s;
+    char b[16];
+    for (float x : v) {
+        std::snprintf(b, sizeof b, "%s%.2f", s.empty() ? "" : " ", double(x));
+        s += b;
+    }
+    return s;
+}
+
+// ---- Shake reduction operators ----------------------------------------------------------
+
 struct SShakeOp
 {
     const char* label;
     MP_KernelDriverFn* fn;
-    int layerRow;
+    int layerRow;              // layer row; the sliders are the rows before it
     float defaults[7];
 };
 // Catalogue defaults; the fused-result sharpening with its caller's settings;
@@ -202,22 +310,17 @@ const SShakeOp kShakeOps[] = {
     {"fused-result sharpen", MP_calcPixelKernelRGBSharpen_SR_maskblend, 7, {0.2f, 0.0f, 0.5f, 0.5f, 0.5f, 0.9f, 0.6f}},
     {"LocalKernelSharpen", MP_calcPixelLocalKernelSharpen, 4, {0.1f, 0.5f, 0.75f, 0.5f, 0.0f, 0.0f, 0.0f}}};
 
-// Runs op with its defaults, radius slider row 0 and strength slider (row 2,
-// row 1 for the local one) replaced when given (>= 0); returns ms.
-double RunShake(const SShakeOp& op, const SCrop& c, const Image& in, Image& out, float radius, float strength)
+// Runs op in place on a copy of in with the given sliders (its defaults when
+// empty), layer method 0 at 100 %; returns ms.
+double RunShake(const SShakeOp& op, const SCrop& c, const Image& in, Image& out, const std::vector<float>& sliders)
 {
     auto p = std::make_unique<MP_Params>();
     MP_InitParams(p.get(), c.w, c.h, c.w, c.h);
     p->previewscalingfactor = 1.0f;
-    const int rows = op.layerRow;
-    for (int r = 0; r < rows; ++r)
-        p->p[r][0] = op.defaults[r];
+    for (int r = 0; r < op.layerRow; ++r)
+        p->p[r][0] = sliders.empty() ? op.defaults[r] : sliders[size_t(r)];
     p->p[op.layerRow][0] = 0.0f;
     p->p[op.layerRow][1] = 100.0f;
-    if (radius >= 0.0f)
-        p->p[0][0] = radius;
-    if (strength >= 0.0f)
-        p->p[op.layerRow == 4 ? 1 : 2][0] = strength;
     out = in;
     QElapsedTimer t;
     t.start();
@@ -225,25 +328,82 @@ double RunShake(const SShakeOp& op, const SCrop& c, const Image& in, Image& out,
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// OpenCV unsharp mask swept over sigma and amount; writes the best result
-// and prints its setting and PSNR.
-const char* const kUnsharpSweep = R"(
+// The search space of op: every slider from its default; the grid covers the
+// largest radius (shake), the estimate type and the strength. The local
+// radius moves in whole steps of t (1/15) up to t = 5: its cost grows with
+// (2t + 1)^4.
+std::vector<SSlider> ShakeSliders(const SShakeOp& op)
+{
+    std::vector<SSlider> s;
+    for (int r = 0; r < op.layerRow; ++r)
+        s.push_back({op.defaults[r], {}});
+    if (op.layerRow == 4) {
+        s[0].grid = {0.0f, 1.0f / 15.0f, 2.0f / 15.0f, 3.0f / 15.0f};
+        s[0].granularity = 1.0f / 15.0f;
+        s[0].high = 4.0f / 15.0f;
+        s[1].grid = {0.5f, 1.0f};
+        s[3].grid = {0.0f, 1.0f};
+    } else {
+        s[0].grid = {0.02f, 0.05f, 0.1f, 0.2f};
+        s[1].grid = {0.0f, 1.0f};
+        s[2].grid = {0.1f, 0.3f};
+    }
+    return s;
+}
+
+// Peers as sliders of 0..1: vips sharpen's sigma 8u (at least 0.1), x1 10u,
+// y2 and y3 100u, m1 and m2 20u; OpenCV's unsharp mask sigma 8u (at least
+// 0.1), amount 4u and threshold 0.05u of the full range. Grids of 16 points
+// as ours: sigma by the slope m2 or the amount.
+std::vector<SSlider> VipsSliders()
+{
+    return {{0.0625f, {0.0625f, 0.125f, 0.25f, 0.375f}}, {0.2f, {}}, {0.1f, {}}, {0.2f, {}}, {0.0f, {}},
+            {0.15f, {0.05f, 0.15f, 0.5f, 1.0f}}};
+}
+
+QStringList VipsArgs(const std::vector<float>& u)
+{
+    auto num = [](double v) { return QString::number(v, 'g', 6); };
+    return {"--sigma", num(std::max(0.1, 8.0 * u[0])), "--x1", num(10.0 * u[1]), "--y2", num(100.0 * u[2]),
+            "--y3", num(100.0 * u[3]), "--m1", num(20.0 * u[4]), "--m2", num(20.0 * u[5])};
+}
+
+std::vector<SSlider> UnsharpSliders()
+{
+    return {{0.125f, {0.0625f, 0.125f, 0.25f, 0.5f}}, {0.25f, {0.0625f, 0.125f, 0.25f, 0.5f}}, {0.0f, {}}};
+}
+
+// OpenCV unsharp mask as a server: each line "u0 u1 u2" gives the PSNR of
+// that setting against the truth; "save u0 u1 u2 path" writes its result.
+const char* const kUnsharpServer = R"(
 import sys, cv2, numpy as np
-src, truth, dst = sys.argv[1:4]
+src, truth = sys.argv[1:3]
 img = cv2.imread(src, cv2.IMREAD_UNCHANGED).astype(np.float32)
 ref = cv2.imread(truth, cv2.IMREAD_UNCHANGED).astype(np.float32)
-best = None
-for sigma in (0.5, 1.0, 1.5, 2.0, 3.0, 4.0):
-    blur = cv2.GaussianBlur(img, (0, 0), sigma, borderType=cv2.BORDER_REFLECT)
-    for amount in (0.25, 0.5, 1.0, 1.5, 2.0, 3.0, 4.0):
-        out = np.clip(np.rint(img + amount * (img - blur)), 0, 65535)
-        mse = np.mean(((out - ref) / 65535.0) ** 2)
-        psnr = 10 * np.log10(1.0 / max(mse, 1e-30))
-        if best is None or psnr > best[0]:
-            best = (psnr, sigma, amount, out)
-cv2.imwrite(dst, best[3].astype(np.uint16))
-print("sigma %.1f amount %.2f" % (best[1], best[2]))
+def unsharp(u):
+    blur = cv2.GaussianBlur(img, (0, 0), max(0.1, 8 * u[0]), borderType=cv2.BORDER_REFLECT)
+    d = img - blur
+    d[np.abs(d) < 0.05 * u[2] * 65535] = 0
+    return np.clip(np.rint(img + 4 * u[1] * d), 0, 65535)
+print("ready", flush=True)
+for line in sys.stdin:
+    f = line.split()
+    if f and f[0] == "save":
+        cv2.imwrite(f[4], unsharp([float(x) for x in f[1:4]]).astype(np.uint16))
+        print("saved", flush=True)
+    elif len(f) == 3:
+        mse = np.mean(((unsharp([float(x) for x in f]) - ref) / 65535.0) ** 2)
+        print("%.6f" % (10 * np.log10(1.0 / max(mse, 1e-30))), flush=True)
 )";
+
+// One line of the server's answer (empty when it has gone).
+QString ServerLine(QProcess& proc)
+{
+    while (!proc.canReadLine())
+        if (!proc.waitForReadyRead(600000))
+            return {};
+    return QString::fromUtf8(proc.readLine()).trimmed();
+}
 
 struct SShakeRow
 {
@@ -262,76 +422,82 @@ void ShakeInput(const char* name, const SCrop& c, const Image& blurred, const QS
     SaveRGB48(in, blurred, c.w, c.h);
     std::vector<SShakeRow> rows;
     rows.push_back({std::string("blurred input (") + name + ")", in});
+    std::printf("\nBest settings on the %s crop (joint slider search):\n", name);
     Image out;
     ours = -1.0;
-    const float radii[] = {0.05f, 0.1f, 0.2f, 0.5f};
-    const float strengths[] = {0.25f, 0.5f, 0.75f, 1.0f};
     for (const SShakeOp& op : kShakeOps) {
-        const double ms = RunShake(op, c, blurred, out, -1.0f, -1.0f);
-        const QString def = base + "_" + QString(op.label).replace(' ', '_') + "_default.tif";
-        SaveRGB48(def, out, c.w, c.h);
-        rows.push_back({std::string(op.label) + ", defaults", def, ms});
-        float bestR = 0.0f, bestS = 0.0f;
-        double bestP = -1.0, bestMs = 0.0;
-        for (float r : radii)
-            for (float s : strengths) {
-                // The local kernel sharpen's radius 0.5 (t = 8) is too slow for a sweep.
-                if (op.layerRow == 4 && r > 0.2f)
-                    continue;
-                const double t = RunShake(op, c, blurred, out, r, s);
-                const double p = Psnr(out, c.clean);
-                if (p > bestP) {
-                    bestP = p;
-                    bestR = r;
-                    bestS = s;
-                    bestMs = t;
-                }
-            }
-        RunShake(op, c, blurred, out, bestR, bestS);
-        const QString best = base + "_" + QString(op.label).replace(' ', '_') + "_best.tif";
-        SaveRGB48(best, out, c.w, c.h);
-        char label[96];
-        std::snprintf(label, sizeof label, "%s, best (radius %.2f, strength %.2f)", op.label, bestR, bestS);
-        rows.push_back({label, best, bestMs});
-        ours = std::max(ours, bestP);
+        const double ms = RunShake(op, c, blurred, out, {});
+        const QString file = base + "_" + QString(op.label).replace(' ', '_');
+        SaveRGB48(file + "_default.tif", out, c.w, c.h);
+        rows.push_back({std::string(op.label) + ", defaults", file + "_default.tif", ms});
+        const SBest best = SearchSliders(ShakeSliders(op), [&](const std::vector<float>& v, double& t) {
+            t = RunShake(op, c, blurred, out, v);
+            return Psnr(out, c.clean);
+        });
+        RunShake(op, c, blurred, out, best.value);
+        SaveRGB48(file + "_best.tif", out, c.w, c.h);
+        rows.push_back({std::string(op.label) + ", best", file + "_best.tif", best.ms});
+        std::printf("  %-22s sliders %s: %.3f dB (%d runs, %.0f s)\n", op.label, SettingText(best.value).c_str(),
+                    best.psnr, best.evals, best.searchMs / 1000.0);
+        ours = std::max(ours, best.psnr);
     }
-    // vips sharpen: sigma and the slope of the jagged part m2 swept.
     peers = -1.0;
-    double bestP = -1.0;
-    QString bestArgs;
-    for (const char* sigma : {"0.5", "1", "1.5", "2", "3"})
-        for (const char* m2 : {"1", "3", "5", "10", "20"}) {
-            const QString f = base + "_vips_try.tif";
-            if (RunProgram(vips, {"sharpen", in, f, "--sigma", sigma, "--m2", m2}, threads) < 0.0)
-                continue;
-            Image v;
-            int vw = 0, vh = 0;
-            if (!LoadRGB48(f, v, vw, vh) || vw != c.w || vh != c.h)
-                continue;
-            const double p = Psnr(v, c.clean);
-            if (p > bestP) {
-                bestP = p;
-                bestArgs = QString("--sigma %1 --m2 %2").arg(sigma, m2);
-                QFile::remove(base + "_vips_best.tif");
-                QFile::copy(f, base + "_vips_best.tif");
-            }
-        }
-    if (bestP >= 0.0) {
-        rows.push_back({"vips sharpen, best (" + bestArgs.toStdString() + ")", base + "_vips_best.tif"});
-        peers = std::max(peers, bestP);
-    }
-    QString setting;
-    {
-        QFile f(work + "/unsharp_sweep.py");
-        if (f.open(QIODevice::WriteOnly))
-            f.write(kUnsharpSweep);
-    }
-    if (RunProgram(python, {work + "/unsharp_sweep.py", in, truth, base + "_opencv_best.tif"}, threads, &setting) >= 0.0) {
-        rows.push_back({"OpenCV unsharp mask, best (" + setting.trimmed().toStdString() + ")", base + "_opencv_best.tif"});
+    const QString vipsTry = base + "_vips_try.tif";
+    const SBest vb = SearchSliders(VipsSliders(), [&](const std::vector<float>& u, double& t) {
+        t = RunProgram(vips, QStringList{"sharpen", in, vipsTry} + VipsArgs(u), threads);
         Image v;
         int vw = 0, vh = 0;
-        if (LoadRGB48(base + "_opencv_best.tif", v, vw, vh) && vw == c.w && vh == c.h)
-            peers = std::max(peers, Psnr(v, c.clean));
+        if (t < 0.0 || !LoadRGB48(vipsTry, v, vw, vh) || vw != c.w || vh != c.h)
+            return -1.0;
+        return Psnr(v, c.clean);
+    });
+    if (vb.psnr >= 0.0 &&
+        RunProgram(vips, QStringList{"sharpen", in, base + "_vips_best.tif"} + VipsArgs(vb.value), threads) >= 0.0) {
+        const std::string args = VipsArgs(vb.value).join(' ').toStdString();
+        rows.push_back({"vips sharpen, best", base + "_vips_best.tif"});
+        std::printf("  %-22s %s: %.3f dB (%d runs, %.0f s)\n", "vips sharpen", args.c_str(), vb.psnr, vb.evals,
+                    vb.searchMs / 1000.0);
+        peers = std::max(peers, vb.psnr);
+    }
+    {
+        QFile f(work + "/unsharp_server.py");
+        if (f.open(QIODevice::WriteOnly))
+            f.write(kUnsharpServer);
+    }
+    QProcess server;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("OMP_NUM_THREADS", QString::number(threads));
+    server.setProcessEnvironment(env);
+    server.start(python, {work + "/unsharp_server.py", in, truth});
+    if (server.waitForStarted() && ServerLine(server) == "ready") {
+        auto line = [](const std::vector<float>& u) {
+            return QString("%1 %2 %3")
+                .arg(double(u[0]), 0, 'g', 6)
+                .arg(double(u[1]), 0, 'g', 6)
+                .arg(double(u[2]), 0, 'g', 6);
+        };
+        const SBest ob = SearchSliders(UnsharpSliders(), [&](const std::vector<float>& u, double& t) {
+            QElapsedTimer clock;
+            clock.start();
+            server.write((line(u) + "\n").toUtf8());
+            bool ok = false;
+            const double p = ServerLine(server).toDouble(&ok);
+            t = double(clock.nsecsElapsed()) / 1e6;
+            return ok ? p : -1.0;
+        });
+        const QString file = base + "_opencv_best.tif";
+        if (ob.psnr >= 0.0) {
+            server.write(("save " + line(ob.value) + " " + file + "\n").toUtf8());
+            if (ServerLine(server) == "saved") {
+                rows.push_back({"OpenCV unsharp mask, best", file});
+                std::printf("  %-22s sigma %.2f amount %.2f threshold %.4f: %.3f dB (%d runs, %.0f s)\n",
+                            "OpenCV unsharp mask", std::max(0.1, 8.0 * ob.value[0]), 4.0 * ob.value[1],
+                            0.05 * ob.value[2], ob.psnr, ob.evals, ob.searchMs / 1000.0);
+                peers = std::max(peers, ob.psnr);
+            }
+        }
+        server.closeWriteChannel();
+        server.waitForFinished();
     }
     std::printf("\n%-58s %9s %9s %9s\n", (std::string("shake reduction on the ") + name + " crop").c_str(), "PSNR dB",
                 "SSIM", "ms");

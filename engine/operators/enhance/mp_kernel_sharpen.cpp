@@ -198,9 +198,10 @@ void RunEstimate(SKernelSharpenJob& job, int threads)
 }
 
 // Normalise, window, threshold, cap and convert the estimated kernel; fills
-// the row extents and the sums of the apply workers. Returns the number of
-// kept entries.
-int ShapeKernel(SKernelSharpenJob& job, float gamma, float keep)
+// the row extents and the sums of the apply workers. The radial window of the
+// luminance form divides by 2w^2, the per-channel forms multiply by its
+// reciprocal (the two round differently). Returns the number of kept entries.
+int ShapeKernel(SKernelSharpenJob& job, float gamma, float keep, bool windowByDivision)
 {
     const int w = job.w;
     float lo = 1.0f, hi = 0.0f;
@@ -222,7 +223,8 @@ int ShapeKernel(SKernelSharpenJob& job, float gamma, float keep)
             // An entry of 0 lies below lo: held at 0 instead of a negative base.
             const float v = (k - lo) / range;
             k = v > 0.0f ? std::pow(v, gamma) : 0.0f;
-            const float P = static_cast<float>(dx * dx + dy * dy) * q;
+            const float d2 = static_cast<float>(dx * dx + dy * dy);
+            const float P = windowByDivision ? d2 / (2.0f * static_cast<float>(w * w)) : d2 * q;
             k *= 1.0f - P * P;
         }
     const float total = static_cast<float>((2 * w + 1) * (2 * w + 1));
@@ -720,13 +722,13 @@ void KeepInput(unsigned short* kept, const unsigned short* source, unsigned shor
 }
 
 // Estimates and shapes the kernel of half-size w from the job's planes.
-int EstimateLevel(const SMultiScale& m, int w, int threads)
+int EstimateLevel(const SMultiScale& m, int w, int threads, bool windowByDivision)
 {
     s_Job.w = w;
     s_Job.step = std::max(1, std::min(s_Job.width, s_Job.height) / std::max(1, g_iKernelSampleDivisor));
     s_Job.typ = m.typ;
     RunEstimate(s_Job, threads);
-    return ShapeKernel(s_Job, m.gamma, m.keep);
+    return ShapeKernel(s_Job, m.gamma, m.keep, windowByDivision);
 }
 
 }  // namespace
@@ -831,7 +833,7 @@ int MP_calcPixelKernelSharpen(int width, int height, unsigned short* source, uns
         MP_MT_CalcGrey16Luminance(source, colmap, const_cast<unsigned short*>(s_Job.plane), width, height, params);
         MP_MT_CalcGrey16DetailMap(0.5f, 0.0f, 1, 0, threads, width, height, s_Job.plane,
                                   const_cast<unsigned short*>(s_Job.detail), params);
-        const int keptEntries = EstimateLevel(m, w, threads);
+        const int keptEntries = EstimateLevel(m, w, threads, true);
         *params = saved;
         MP_calcGeometryPrepare(width, height, 8, params);
         if (keptEntries <= 1 && dest == source)
@@ -893,7 +895,7 @@ void RunChannelLevels(const SMultiScale& m, int c, int width, int height, unsign
                                                 s_Job.plane, detail);
         else
             MP_MT_CalcGrey16DetailMap(0.5f, 0.0f, 1, 0, threads, width, height, s_Job.plane, detail, params);
-        const int keptEntries = EstimateLevel(m, r, threads);
+        const int keptEntries = EstimateLevel(m, r, threads, false);
         *params = saved;
         MP_calcGeometryPrepare(width, height, 8, params);
         if (keptEntries <= 1 && dest == source)
@@ -1049,9 +1051,10 @@ void LocalWeights(const SLocalJob& job, int x, int y, float (*wt)[kLocalSide][3]
                     ++cnt;
                 }
             }
-            const float inv = 2.3283775e-10f / static_cast<float>(std::max(1, cnt));
+            // (D * (32769 / 2^47)) / c in this order: the reciprocal of c rounds otherwise.
+            const float count = static_cast<float>(std::max(1, cnt));
             for (int c = 0; c < 3; ++c)
-                out[c] = Pow16(1.0f - D[c] * inv);
+                out[c] = Pow16(1.0f - D[c] * 2.3283775e-10f / count);
         }
 }
 

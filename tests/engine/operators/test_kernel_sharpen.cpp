@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -361,5 +362,269 @@ TEST_F(KernelSharpen, ShapesRestorePixelsOutsideThem)
             EXPECT_NEAR(At(out, w, w - 1, h - 1, c), At(kept, w, w - 1, h - 1, c), slack) << d->name;
         }
         EXPECT_GT(MaxDiff(out, src), 100) << d->name;
+    }
+}
+
+// ---- Formula references ---------------------------------------------------------------------
+// Straight forms of the drivers' formulas on the noise-free path (noise 0 makes
+// every noise weight 1), in single precision like the drivers, for small
+// images: the estimate grid, the kernel shaping, the level chain and the
+// per-pixel gains must give the drivers' bytes.
+
+namespace {
+
+float Pow16f(float v)
+{
+    v *= v;
+    v *= v;
+    v *= v;
+    return v * v;
+}
+
+// Estimated and shaped integer kernel of half-size w, [dy + w][dx + w], from
+// the plane; divide: the radial window divides by 2w^2 instead of
+// multiplying by its reciprocal. kept: entries at or above the threshold.
+std::vector<int> RefKernel(const std::vector<int>& L, int W, int H, int w, float gamma, float keep, bool divide,
+                           int& kept)
+{
+    const int n = 2 * w + 1, s = std::max(1, std::min(W, H) / 93);
+    const int fy = H / 2 - w - 1, fx = W / 2 - w - 1;
+    const int ny = fy < 0 ? 0 : 2 * fy / s + 1, nx = fx < 0 ? 0 : 2 * fx / s + 1;
+    const float N = std::max(0.001f, float(nx) * float(ny));
+    std::vector<float> k(size_t(n) * n);
+    for (int dy = -w; dy <= w; ++dy)
+        for (int dx = -w; dx <= w; ++dx) {
+            float sum = 0.0f;
+            for (int j = 0; j < ny; ++j)
+                for (int i = 0; i < nx; ++i) {
+                    const int X = w + 1 + i * s, Y = w + 1 + j * s;
+                    const float d = float(L[size_t(Y + dy) * W + X + dx] - L[size_t(Y) * W + X]) * MP_INV65535;
+                    sum += d * d;
+                }
+            k[size_t(dy + w) * n + dx + w] = dx == 0 && dy == 0 ? 1.0f : 1.0f - std::sqrt(sum / N);
+        }
+    float lo = 1.0f, hi = 0.0f;
+    for (float v : k) {
+        if (v > 0.0f && v < lo)
+            lo = v;
+        hi = std::max(hi, v);
+    }
+    const float range = hi - lo > 0.0f ? hi - lo : 1.0f;
+    const float q = 1.0f / (2.0f * float(w) * float(w));
+    for (int dy = -w; dy <= w; ++dy)
+        for (int dx = -w; dx <= w; ++dx) {
+            float& v = k[size_t(dy + w) * n + dx + w];
+            const float b = (v - lo) / range;
+            v = b > 0.0f ? std::pow(b, gamma) : 0.0f;
+            const float P = divide ? float(dx * dx + dy * dy) / float(2 * w * w) : float(dx * dx + dy * dy) * q;
+            v *= 1.0f - P * P;
+        }
+    float F = 1.0f;
+    for (int rep = 0; rep < 200; ++rep) {
+        F *= 0.95f;
+        int count = 0;
+        for (float v : k)
+            count += v >= F;
+        if (float(count) / float(n * n) >= keep)
+            break;
+    }
+    kept = 0;
+    float gm = 0.0f;
+    for (int dy = 0; dy < n; ++dy) {
+        float rs = 0.0f;
+        for (int dx = 0; dx < n; ++dx) {
+            float& v = k[size_t(dy) * n + dx];
+            v = v < F ? 0.0f : v;
+            kept += v >= F;
+            rs += v * 255.0f;
+        }
+        gm = std::max(gm, rs);
+    }
+    const float cap = float(65535 - (2 * w - 1));
+    std::vector<int> ik(k.size());
+    for (size_t i = 0; i < k.size(); ++i)
+        ik[i] = int((gm > cap ? k[i] * (cap / gm) : k[i]) * 255.0f);
+    return ik;
+}
+
+// KernelSharpen (perChannel false) or KernelRGBSharpen in place at sliders s
+// with noise 0 and the luminance estimate (Typ 0).
+Image RefMultiScale(bool perChannel, const Image& src, int W, int H, const float s[7], const MP_Params& p)
+{
+    std::vector<float> series{49.0f * s[0] * p.previewscalingfactor + 1.0f};
+    const float e = s[3] * 0.6f + 0.2f;
+    while (series.back() * e >= 1.4f)
+        series.push_back(series.back() * e);
+    int D = 0, last = -1;
+    for (float u : series) {
+        D += int(u) >= 1 && int(u) != last;
+        last = int(u);
+    }
+    const float S = 15.0f * s[2] / float(D), A = s[5];
+    const float gamma = ((1.0f - s[1]) * 3.0f + 1.0f) * 0.5f + 1.0f, keep = s[4] * s[4] * 0.2f + 0.05f;
+    const int kr = int(p.lumr * 16384.0f), kg = int(p.lumg * 16384.0f), kb = int(p.lumb * 16384.0f);
+    Image img = src;
+    for (int c = 0; c < (perChannel ? 3 : 1); ++c) {
+        last = -1;
+        for (float u : series) {
+            const int r = int(u);
+            if (r == last)
+                continue;
+            last = r;
+            const int w = std::min({r, W / 4, H / 4});
+            std::vector<int> L(size_t(W) * H);
+            for (size_t i = 0; i < L.size(); ++i)
+                L[i] = perChannel ? img[3 * i + c]
+                                  : (kr * img[3 * i] + kg * img[3 * i + 1] + kb * img[3 * i + 2]) >> 14;
+            int kept = 0;
+            const std::vector<int> k = RefKernel(L, W, H, w, gamma, keep, !perChannel, kept);
+            if (kept <= 1)
+                continue;
+            const Image in = img;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    uint32_t C = 0;
+                    int M = 0;
+                    for (int dy = -w; dy <= w; ++dy)
+                        for (int dx = -w; dx <= w; ++dx) {
+                            const int wt = k[size_t(dy + w) * (2 * w + 1) + dx + w];
+                            if (wt > 0 && y + dy >= 0 && y + dy < H && x + dx >= 0 && x + dx < W) {
+                                C += uint32_t(wt) * uint32_t(L[size_t(y + dy) * W + x + dx]);
+                                M += wt;
+                            }
+                        }
+                    const float V = float(L[size_t(y) * W + x]);
+                    const float g = (1.0f - (float(C) / (float(M) * (V + 1.0f)) - 1.0f) * S) * 1.0f + 0.0f;
+                    const float a = Pow16f(1.0f - std::fabs(V * MP_INV65535 * (g - 1.0f))) * A + (1.0f - A);
+                    const float gain = std::max(0.0f, g * a + (1.0f - a));
+                    for (int ch = perChannel ? c : 0; ch <= (perChannel ? c : 2); ++ch) {
+                        const float v = float(in[(size_t(y) * W + x) * 3 + ch]) * gain;
+                        img[(size_t(y) * W + x) * 3 + ch] = v < 65535.0f ? static_cast<unsigned short>(int(v)) : 65535;
+                    }
+                }
+        }
+    }
+    return img;
+}
+
+// Noise shaken by a horizontal line of 2r + 1 pixels, edges clamped.
+Image Shaken(int w, int h, uint32_t seed, int r)
+{
+    const Image n = fusiontest::Noise(w, h, seed);
+    Image out(n.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                int s = 0;
+                for (int d = -r; d <= r; ++d)
+                    s += n[(size_t(y) * w + std::clamp(x + d, 0, w - 1)) * 3 + c];
+                out[(size_t(y) * w + x) * 3 + c] = static_cast<unsigned short>(s / (2 * r + 1));
+            }
+    return out;
+}
+
+// LocalKernelSharpen at radius t, strength S, artefact amount A and noise 0.
+Image RefLocal(const Image& I, int W, int H, int t, float S, float A)
+{
+    Image out = I;
+    const int r = std::max(1, t);
+    auto px = [&](int x, int y, int c) { return float(I[(size_t(y) * W + x) * 3 + c]); };
+    auto inside = [&](int x, int y) { return x >= 0 && x < W && y >= 0 && y < H; };
+    std::vector<float> wt;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int bx = x & ~1, by = y & ~1;
+            wt.assign(size_t(2 * t + 1) * (2 * t + 1) * 3, 0.0f);
+            for (int dy = -t; dy <= t; ++dy)
+                for (int dx = -t; dx <= t; ++dx) {
+                    if ((dx == 0 && dy == 0) || !inside(bx + dx, by + dy))
+                        continue;
+                    for (int c = 0; c < 3; ++c) {
+                        float D = 0.0f;
+                        int cnt = 0;
+                        for (int py = -r; py <= r; ++py)
+                            for (int qx = -r; qx <= r; ++qx)
+                                if (inside(bx + qx, by + py) && inside(bx + dx + qx, by + dy + py)) {
+                                    const float d = px(bx + qx, by + py, c) - px(bx + dx + qx, by + dy + py, c);
+                                    D += d * d;
+                                    ++cnt;
+                                }
+                        wt[(size_t(dy + t) * (2 * t + 1) + dx + t) * 3 + c] =
+                            Pow16f(1.0f - D * 2.3283775e-10f / float(std::max(1, cnt)));
+                    }
+                }
+            for (int c = 0; c < 3; ++c) {
+                float sum = 0.0f, W_ = 0.0f;
+                for (int dy = -t; dy <= t; ++dy)
+                    for (int dx = -t; dx <= t; ++dx)
+                        if (!(dx == 0 && dy == 0) && inside(x + dx, y + dy)) {
+                            const float w = wt[(size_t(dy + t) * (2 * t + 1) + dx + t) * 3 + c];
+                            sum += w * px(x + dx, y + dy, c);
+                            W_ += w;
+                        }
+                const float v = px(x, y, c);
+                const float g = (1.0f - (sum / (v * W_ + 1.0f) - 1.0f) * S) * 1.0f + 0.0f;
+                const float a = Pow16f(1.0f - std::fabs((g - 1.0f) * v * MP_INV65535)) * A + (1.0f - A);
+                const float o = (g * a + (1.0f - a)) * v;
+                out[(size_t(y) * W + x) * 3 + c] =
+                    o > 0.0f ? (o < 65535.0f ? static_cast<unsigned short>(int(o)) : 65535) : 0;
+            }
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(KernelSharpen, MultiScaleDriversFollowTheFormulas)
+{
+    struct Case
+    {
+        int w, h;
+        uint32_t seed;
+        float s[7];  // noise (row 6) 0, Typ (row 1) 0
+    };
+    // One level of half-size 3; levels 5, 2 and 1 chained in place; 8 and 2
+    // with every entry kept that passes.
+    const Case cases[] = {{44, 36, 3, {0.05f, 0.0f, 0.3f, 0.0f, 0.7f, 0.6f, 0.0f}},
+                          {44, 36, 4, {0.1f, 0.0f, 0.3f, 0.5f, 0.7f, 0.6f, 0.0f}},
+                          {45, 37, 9, {0.15f, 0.0f, 0.5f, 0.2f, 1.0f, 0.0f, 0.0f}}};
+    for (const Case& k : cases) {
+        // A horizontal shake: a kernel applied on its side gives other bytes.
+        const Image src = Shaken(k.w, k.h, k.seed, 2);
+        auto p = colortest::Params();
+        for (int r = 0; r < 7; ++r)
+            p->p[r][0] = k.s[r];
+        p->p[7][1] = 100.0f;
+        for (bool perChannel : {false, true}) {
+            const Image out = Drive(perChannel ? kRGB : kLum, k.w, k.h, src, *p, true);
+            EXPECT_GT(MaxDiff(out, src), 0) << k.seed;
+            EXPECT_EQ(MaxDiff(out, RefMultiScale(perChannel, src, k.w, k.h, k.s, *p)), 0)
+                << k.seed << " " << perChannel;
+        }
+    }
+}
+
+TEST_F(KernelSharpen, LocalFollowsTheFormulas)
+{
+    struct Case
+    {
+        int w, h;
+        uint32_t seed;
+        float radius, strength, artefact;
+    };
+    // Radius 1 and 2 (t = 2), odd sizes; seed 2 needs the weights' order of rounding.
+    const Case cases[] = {
+        {18, 16, 1, 0.0f, 0.8f, 0.6f}, {18, 16, 2, 0.07f, 1.0f, 0.0f}, {17, 15, 3, 0.07f, 1.0f, 0.5f}};
+    for (const Case& k : cases) {
+        const Image src = Scene(k.w, k.h, k.seed);
+        auto p = colortest::Params();
+        const float s[4] = {k.radius, k.strength, k.artefact, 0.0f};
+        for (int r = 0; r < 4; ++r)
+            p->p[r][0] = s[r];
+        p->p[4][1] = 100.0f;
+        const int t = MP_calcLocalKernelRadius(k.radius, 1.0f);
+        const Image out = Drive(kLocal, k.w, k.h, src, *p, true);
+        EXPECT_GT(MaxDiff(out, src), 0) << k.seed;
+        EXPECT_EQ(MaxDiff(out, RefLocal(src, k.w, k.h, t, k.strength, k.artefact)), 0) << k.seed;
     }
 }
