@@ -219,6 +219,25 @@ inline __m128i ColumnTriple(const int* s)
 }
 #endif
 
+// The row buffers of a band task: a block of ints and one of floats, kept by
+// each thread between tasks (a fresh block a task costs page faults), not cleared.
+struct SRowBlock
+{
+    int* ints;
+    float* floats;
+    SRowBlock(std::size_t intCount, std::size_t floatCount)
+    {
+        thread_local std::vector<int> t_ints;
+        thread_local std::vector<float> t_floats;
+        if (t_ints.size() < intCount)
+            t_ints.resize(intCount);
+        if (t_floats.size() < floatCount)
+            t_floats.resize(floatCount);
+        ints = t_ints.data();
+        floats = t_floats.data();
+    }
+};
+
 // The result of samples [i, i + 3n) of a row from the centre row, the channel
 // sums (entry i + 3 for sample i) and k, m of each pixel: the operations and
 // their order of AveragePixel, four pixels a step on SSE2.
@@ -269,13 +288,12 @@ void AverageRowsTask(TaskFuncParams t)
     const SWeights wt = Weights(t.params);
     const MP_Params* p = t.params;
     const std::size_t n = static_cast<std::size_t>(w), pitch = n * 3;
-    // One block per band: three luminance rows, centre indices, weights, sums.
-    std::vector<int> ints(3 * (n + 2) + n + pitch + 6);
-    std::vector<float> floats(2 * n);
-    int* lum[3] = {ints.data(), ints.data() + (n + 2), ints.data() + 2 * (n + 2)};
-    int* Yc = ints.data() + 3 * (n + 2);
+    // Three luminance rows, centre indices, weights, sums.
+    const SRowBlock block(3 * (n + 2) + n + pitch + 6, 2 * n);
+    int* lum[3] = {block.ints, block.ints + (n + 2), block.ints + 2 * (n + 2)};
+    int* Yc = block.ints + 3 * (n + 2);
     int* sum = Yc + n;
-    float* k = floats.data();
+    float* k = block.floats;
     float* m = k + n;
     const std::size_t left = static_cast<std::size_t>(LeftColumn(0, w, panorama));
     const std::size_t right = static_cast<std::size_t>(RightColumn(w - 1, w, panorama));
@@ -446,13 +464,15 @@ void SubAverageRowsTask(TaskFuncParams t)
     const std::size_t n = static_cast<std::size_t>(w), pitch = n * 3;
     // Column sums with one column either side: the wrapped columns in panorama
     // mode, else columns that add nothing (the side pixels count fewer samples).
-    std::vector<int> ints(2 * (n + 2) + 3 * (n + 2), 0);
-    std::vector<float> floats(2 * n);
-    int* hi = ints.data();
+    const SRowBlock block(2 * (n + 2) + 3 * (n + 2), 2 * n);
+    int* hi = block.ints;
     int* lo = hi + (n + 2);
     int* cs = lo + (n + 2);
-    float* q = floats.data();
+    float* q = block.floats;
     float* p = q + n;
+    hi[0] = hi[n + 1] = lo[0] = lo[n + 1] = 0;
+    std::fill_n(cs, 3, 0);
+    std::fill_n(cs + pitch + 3, 3, 0);
     for (int y = t.y0; y < t.y1; ++y) {
         int nr = 0;
         for (int dy = -1; dy <= 1; ++dy) {
