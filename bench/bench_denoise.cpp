@@ -13,6 +13,8 @@
 //    OpenCV's fastNlMeansDenoisingColored (8-bit copy, h swept),
 //    bilateralFilter (sigmas swept) and the vips median (rank 3 3 4) on the same
 //    input; PSNR and SSIM against the clean crop (metrics.py fidelity).
+// Further blocks below: the footprint denoise operators, the non-local means
+// and the flatten family (flatten, detail recovery, hue smoothing, image glow).
 // Goals at default parameters (the engine's thread count): median at least as
 // fast as the vips median's compute share (its time minus the `vips copy`);
 // min-max and average within 3x the memcpy. Quality is reported, not judged.
@@ -235,6 +237,8 @@ void BM_Driver(benchmark::State& state)
 bool RunFootprintDenoiseBench(const Image& clean, int w, int h, const QString& python, const QString& work);
 // The non-local-means block (defined at the end of this file): true when its goal is met.
 bool RunNonLocalMeansBlock(const Image& clean, int w, int h, const QString& work, const QString& python);
+// Flatten, detail recovery, hue smoothing and image glow: true when their goals are met.
+bool RunFlattenFamilyBench(const Image& clean, int w, int h, const QString& python, const QString& work);
 
 int main(int argc, char** argv)
 {
@@ -370,6 +374,7 @@ int main(int argc, char** argv)
 
     const bool footprintGoals = RunFootprintDenoiseBench(clean, g_w, g_h, python, work);
     const bool nlmGoal = RunNonLocalMeansBlock(clean, g_w, g_h, work, python);
+    const bool flattenGoals = RunFlattenFamilyBench(clean, g_w, g_h, python, work);
 
     for (int d = 0; d < kDriverCount; ++d)
         benchmark::RegisterBenchmark("BM_Driver", BM_Driver)->Arg(d)->UseManualTime()->Iterations(3)
@@ -379,7 +384,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return memcpyGoal && medianGoal && footprintGoals && nlmGoal ? 0 : 1;
+    return memcpyGoal && medianGoal && footprintGoals && nlmGoal && flattenGoals ? 0 : 1;
 }
 
 // ---- Footprint denoise: variance, iterative, colour clouds, colour, banding ----
@@ -391,7 +396,7 @@ int main(int argc, char** argv)
 // beside OpenCV's bilateralFilter and fastNlMeansDenoisingColored (the peers
 // script above). Goals at default parameters: each driver at least as fast as
 // bilateralFilter over the same spatial extent (judged where that extent is
-// at most 65 px; beyond it the peer takes minutes), colour clouds and banding
+// at most 101 px; beyond it the peer takes minutes), colour clouds and banding
 // within 1.5x their own time at a tenth of the radius. Worst cases (variance
 // h 50, banding r 500) are timed and reported.
 
@@ -399,6 +404,7 @@ int main(int argc, char** argv)
 #include "pipeline/mp_kernel_traits.h"
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -408,12 +414,14 @@ struct SFootprintDriver
     const char* label;
     int sliders;
     float defaults[3];
+    bool tenthGoal = false;         // judged within 1.5x its time at a tenth of the radius
+    const float* target = nullptr;  // target colour into p[2][2..4] (hue smoothing)
 };
 const SFootprintDriver kVarianceDrv{"MP_calcPixelDeNoiseVariance", "Variance", 2, {0.2f, 0.25f, 0}};
 const SFootprintDriver kIterativeDrv{"MP_calcPixelDeNoiseIterative", "Iterative", 3, {0.2f, 0.334f, 0.25f}};
-const SFootprintDriver kCloudsDrv{"MP_calcPixelColorClouds", "ColorClouds", 2, {0.5f, 0.5f, 0}};
+const SFootprintDriver kCloudsDrv{"MP_calcPixelColorClouds", "ColorClouds", 2, {0.5f, 0.5f, 0}, true};
 const SFootprintDriver kColorDrv{"MP_calcPixelDeNoiseColor", "Color", 2, {1.0f, 1.0f, 0}};
-const SFootprintDriver kBandingDrv{"MP_calcPixelDeNoiseBanding", "Banding", 2, {1.0f, 0.5f, 0}};
+const SFootprintDriver kBandingDrv{"MP_calcPixelDeNoiseBanding", "Banding", 2, {1.0f, 0.5f, 0}, true};
 
 // The operator runner's record: defaults with the given sliders, the step
 // multiplier and the footprint of the operator's radius.
@@ -429,6 +437,8 @@ std::unique_ptr<MP_Params> FootprintParams(const SFootprintDriver& d, int w, int
         p->p[mask][2 * i + 1] = 1.0f;
     }
     p->p[mask + 1][1] = 100.0f;
+    if (d.target)
+        std::copy_n(d.target, 3, &p->p[2][2]);
     p->unit_kernel_multiplier = MP_GetUnitKernelMultiplier();
     p->cpu_loopstep_mulitplier = MP_GetKernelLoopstepFactor(d.name) * MP_GetSampleRate() * 17.5f;
     MP_calcKernelWidths(std::max(1, int(float(MP_GetKernelRadius(d.name, p.get())) * p->unit_kernel_multiplier)),
@@ -436,16 +446,21 @@ std::unique_ptr<MP_Params> FootprintParams(const SFootprintDriver& d, int w, int
     return p;
 }
 
+// A driver that reads a kept input (detail recovery) gets it as src and
+// starts from a copy of `working` in dst (the chain's working image).
 double RunFootprintMs(const SFootprintDriver& d, const Image& src, Image& dst, int w, int h,
-                      const float* sliders = nullptr)
+                      const float* sliders = nullptr, const Image* working = nullptr)
 {
+    if (working)
+        dst = *working;
     return TimeKernelMs(d.name, FootprintParams(d, w, h, sliders).get(), src, dst, w, h);
 }
 
-double BestFootprintMs(const SFootprintDriver& d, const Image& src, int w, int h, const float* sliders, int runs)
+double BestFootprintMs(const SFootprintDriver& d, const Image& src, int w, int h, const float* sliders, int runs,
+                       const Image* working = nullptr)
 {
     Image dst(src.size());
-    return benchimages::BestMs(runs, [&] { return RunFootprintMs(d, src, dst, w, h, sliders); });
+    return benchimages::BestMs(runs, [&] { return RunFootprintMs(d, src, dst, w, h, sliders, working); });
 }
 
 int RunnerRadius(const SFootprintDriver& d, int w, int h, const float* sliders)
@@ -515,7 +530,7 @@ import sys, time, cv2, numpy as np
 img = cv2.imread(sys.argv[1], cv2.IMREAD_UNCHANGED).astype(np.float32)
 d = int(sys.argv[2])
 best = 1e30
-for _ in range(3):
+for _ in range(int(sys.argv[3])):
     t = time.time()
     cv2.bilateralFilter(img, d, 0.1 * 65535.0, d / 2.0)
     best = min(best, (time.time() - t) * 1000)
@@ -524,13 +539,13 @@ print(best)
 
 // Best of the grid by PSNR against truth; returns the sliders.
 std::vector<float> BestSliders(const SFootprintDriver& d, const Image& noisy, const Image& truth, int w, int h,
-                               const std::vector<std::vector<float>>& grid)
+                               const std::vector<std::vector<float>>& grid, const Image* working)
 {
     Image out(noisy.size());
     double best = -1.0;
     std::vector<float> chosen = grid.front();
     for (const std::vector<float>& s : grid) {
-        RunFootprintMs(d, noisy, out, w, h, s.data());
+        RunFootprintMs(d, noisy, out, w, h, s.data(), working);
         const double q = Psnr(out, truth);
         if (q > best) {
             best = q;
@@ -549,23 +564,146 @@ std::vector<std::vector<float>> Grid(const std::vector<float>& a, const std::vec
     return g;
 }
 
+// One quality-and-speed case of the footprint blocks: a driver on a noisy
+// crop (the driver's source), scored against its truth, with a grid of
+// settings for the best. A driver reading a kept input starts from working.
+struct SFootprintCase
+{
+    const SFootprintDriver* d;
+    const char* input;
+    Image noisy;
+    const Image* truth;
+    QString truthPath;
+    std::vector<std::vector<float>> grid;
+    const Image* working = nullptr;
+};
+
+// Where the footprint blocks run: crop size, folders, the peers' scripts
+// (written once) and the bilateralFilter times by extent (one peer run per
+// extent: beyond 65 px a call takes tens of seconds).
+struct SFootprintBench
+{
+    SFootprintBench(int width, int height, const QString& py, const QString& folder)
+        : w(width), h(height), python(py), work(folder)
+    {
+    }
+    int w, h;
+    QString python, work;
+    int threads = MP_GetThreadCount();
+    const char* lastInput = "";
+    std::map<int, double> bilateralMs;
+
+    bool WriteScripts() const
+    {
+        QFile f(work + "/bilateral_time.py");
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        f.write(kBilateralTimeScript);
+        return true;
+    }
+
+    // Best of a few runs of bilateralFilter over extent d (sigma space d / 2), -1 when it fails.
+    double BilateralMs(const QString& input, int d)
+    {
+        const auto known = bilateralMs.find(d);
+        if (known != bilateralMs.end())
+            return known->second;
+        QString text;
+        const QString runs = d <= 65 ? "3" : "1";
+        const double run =
+            RunProgram(python, {work + "/bilateral_time.py", input, QString::number(d), runs}, threads, &text);
+        return bilateralMs[d] = run < 0.0 ? -1.0 : text.trimmed().section('\n', -1).toDouble();
+    }
+};
+
+// A radius slider at a tenth of the default (other sliders at theirs).
+std::vector<float> TenthRadius(const SFootprintDriver& d)
+{
+    return {d.defaults[0] / 10.0f, d.defaults[1], d.defaults[2]};
+}
+
+// The near-flat goal: time at the default radius within 1.5x the time at a tenth of it.
+bool TenthRadiusGoal(const SFootprintDriver& d, const Image& in, int w, int h, double ms, const Image* working = nullptr)
+{
+    const std::vector<float> tenth = TenthRadius(d);
+    const double small = BestFootprintMs(d, in, w, h, tenth.data(), 3, working);
+    const bool met = ms <= 1.5 * small;
+    std::printf("  goal: %s radius %d %.1f ms within 1.5x radius %d %.1f ms: %s (%.2fx)\n", d.label,
+                RunnerRadius(d, w, h, nullptr), ms, RunnerRadius(d, w, h, tenth.data()), small, met ? "met" : "MISSED",
+                ms / small);
+    return met;
+}
+
+// Scores one case (its input's peers first when the input changes) and
+// judges its speed goals at defaults: at least as fast as bilateralFilter
+// over the same extent (where that extent is at most 101 px) and, for the
+// drivers marked so, the near-flat goal. False when a goal misses or a file
+// cannot be written.
+bool ScoreFootprintCase(SFootprintBench& b, const SFootprintCase& c)
+{
+    const int cw = b.w, ch = b.h;
+    const QString base = b.work + "/fp_" + c.d->label;
+    const QString noisyPath = base + "_noisy.tif";
+    if (!SaveRGB48(noisyPath, c.noisy, cw, ch))
+        return false;
+    if (std::strcmp(b.lastInput, c.input) != 0) {
+        b.lastInput = c.input;
+        std::printf("\n%s\n  %-44s %8s %8s\n", c.input, "", "PSNR", "SSIM");
+        PrintScore("input", Fidelity(b.python, noisyPath, c.truthPath));
+        QString json;
+        if (RunProgram(b.python, {b.work + "/peers.py", noisyPath, c.truthPath, base + "_nlm.tif", base + "_bil.tif"},
+                       b.threads, &json) < 0.0)
+            return false;
+        const QJsonObject o = QJsonDocument::fromJson(json.trimmed().section('\n', -1).toUtf8()).object();
+        char label[96];
+        std::snprintf(label, sizeof label, "OpenCV fastNlMeans (8-bit), best h %d", o.value("nlm_h").toInt());
+        PrintScore(label, Fidelity(b.python, base + "_nlm.tif", c.truthPath),
+                   std::to_string(int(o.value("nlm_ms").toDouble())) + " ms");
+        std::snprintf(label, sizeof label, "OpenCV bilateral, best %.2f / %.0f px", o.value("bil_color").toDouble(),
+                      o.value("bil_space").toDouble());
+        PrintScore(label, Fidelity(b.python, base + "_bil.tif", c.truthPath),
+                   std::to_string(int(o.value("bil_ms").toDouble())) + " ms");
+    }
+    Image out(c.noisy.size());
+    const double ms = BestFootprintMs(*c.d, c.noisy, cw, ch, nullptr, 3, c.working);
+    RunFootprintMs(*c.d, c.noisy, out, cw, ch, nullptr, c.working);
+    SaveRGB48(base + "_default.tif", out, cw, ch);
+    char label[96];
+    const int radius = RunnerRadius(*c.d, cw, ch, nullptr);
+    std::snprintf(label, sizeof label, "%s, default (radius %d)", c.d->label, radius);
+    PrintScore(label, Fidelity(b.python, base + "_default.tif", c.truthPath), std::to_string(int(ms)) + " ms");
+    const std::vector<float> best = BestSliders(*c.d, c.noisy, *c.truth, cw, ch, c.grid, c.working);
+    RunFootprintMs(*c.d, c.noisy, out, cw, ch, best.data(), c.working);
+    SaveRGB48(base + "_best.tif", out, cw, ch);
+    std::snprintf(label, sizeof label, "%s, best %.3g / %.3g / %.3g", c.d->label, best[0], best[1], best[2]);
+    PrintScore(label, Fidelity(b.python, base + "_best.tif", c.truthPath));
+
+    // Speed goals at default parameters.
+    bool goals = true;
+    const int extent = 2 * radius + 1;
+    if (extent <= 101) {
+        const double bilMs = b.BilateralMs(noisyPath, extent);
+        const bool met = bilMs >= 0.0 && ms <= bilMs;
+        goals = met;
+        std::printf("  goal: %s %.1f ms, bilateralFilter d %d %.1f ms: %s\n", c.d->label, ms, extent, bilMs,
+                    met ? "met" : "MISSED");
+    }
+    if (c.d->tenthGoal)
+        goals = TenthRadiusGoal(*c.d, c.noisy, cw, ch, ms, c.working) && goals;
+    return goals;
+}
+
 }  // namespace
 
 bool RunFootprintDenoiseBench(const Image& clean, int w, int h, const QString& python, const QString& work)
 {
     const int cw = std::min(1024, w), ch = std::min(768, h);
     const Image crop = Crop(clean, w, (w - cw) / 2, (h - ch) / 2, cw, ch);
-    const int threads = MP_GetThreadCount();
+    SFootprintBench bench(cw, ch, python, work);
     std::printf("\nFootprint denoise on a %d x %d crop (%d threads; PSNR dB, SSIM against the clean input)\n", cw, ch,
-                threads);
-    {
-        QFile f(work + "/bilateral_time.py");
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        f.write(kBilateralTimeScript);
-    }
+                bench.threads);
     const QString truthCrop = work + "/fp_clean.tif";
-    if (!SaveRGB48(truthCrop, crop, cw, ch))
+    if (!bench.WriteScripts() || !SaveRGB48(truthCrop, crop, cw, ch))
         return false;
     Image gradient, banded;
     Gradient(cw, ch, gradient, banded);
@@ -573,16 +711,7 @@ bool RunFootprintDenoiseBench(const Image& clean, int w, int h, const QString& p
     if (!SaveRGB48(truthGradient, gradient, cw, ch))
         return false;
 
-    struct SCase
-    {
-        const SFootprintDriver* d;
-        const char* input;
-        Image noisy;
-        const Image* truth;
-        QString truthPath;
-        std::vector<std::vector<float>> grid;
-    };
-    std::vector<SCase> cases;
+    std::vector<SFootprintCase> cases;
     const Image gauss = AddNoise(crop, eGAUSS5, 201), poisson = AddNoise(crop, ePOISSON, 202);
     const Image blotches = ColourBlotches(crop, cw, ch, 203);
     const auto varGrid = Grid({0.04f, 0.1f, 0.2f}, {0.1f, 0.25f, 0.5f, 1.0f});
@@ -602,67 +731,10 @@ bool RunFootprintDenoiseBench(const Image& clean, int w, int h, const QString& p
                      Grid({0.1f, 0.5f, 1.0f}, {0.25f, 0.5f, 1.0f})});
 
     bool goals = true;
-    Image out(crop.size());
-    const char* lastInput = "";
-    for (SCase& c : cases) {
-        const QString base = work + "/fp_" + c.d->label;
-        const QString noisyPath = base + "_noisy.tif";
-        if (!SaveRGB48(noisyPath, c.noisy, cw, ch))
-            return false;
-        if (std::strcmp(lastInput, c.input) != 0) {
-            lastInput = c.input;
-            std::printf("\n%s\n  %-44s %8s %8s\n", c.input, "", "PSNR", "SSIM");
-            PrintScore("input", Fidelity(python, noisyPath, c.truthPath));
-            QString json;
-            if (RunProgram(python, {work + "/peers.py", noisyPath, c.truthPath, base + "_nlm.tif", base + "_bil.tif"},
-                           threads, &json) < 0.0)
-                return false;
-            const QJsonObject o = QJsonDocument::fromJson(json.trimmed().section('\n', -1).toUtf8()).object();
-            char label[96];
-            std::snprintf(label, sizeof label, "OpenCV fastNlMeans (8-bit), best h %d", o.value("nlm_h").toInt());
-            PrintScore(label, Fidelity(python, base + "_nlm.tif", c.truthPath),
-                       std::to_string(int(o.value("nlm_ms").toDouble())) + " ms");
-            std::snprintf(label, sizeof label, "OpenCV bilateral, best %.2f / %.0f px", o.value("bil_color").toDouble(),
-                          o.value("bil_space").toDouble());
-            PrintScore(label, Fidelity(python, base + "_bil.tif", c.truthPath),
-                       std::to_string(int(o.value("bil_ms").toDouble())) + " ms");
-        }
-        const double ms = BestFootprintMs(*c.d, c.noisy, cw, ch, nullptr, 3);
-        RunFootprintMs(*c.d, c.noisy, out, cw, ch);
-        SaveRGB48(base + "_default.tif", out, cw, ch);
-        char label[96];
-        const int radius = RunnerRadius(*c.d, cw, ch, nullptr);
-        std::snprintf(label, sizeof label, "%s, default (radius %d)", c.d->label, radius);
-        PrintScore(label, Fidelity(python, base + "_default.tif", c.truthPath), std::to_string(int(ms)) + " ms");
-        const std::vector<float> best = BestSliders(*c.d, c.noisy, *c.truth, cw, ch, c.grid);
-        RunFootprintMs(*c.d, c.noisy, out, cw, ch, best.data());
-        SaveRGB48(base + "_best.tif", out, cw, ch);
-        std::snprintf(label, sizeof label, "%s, best %.3g / %.3g / %.3g", c.d->label, best[0], best[1], best[2]);
-        PrintScore(label, Fidelity(python, base + "_best.tif", c.truthPath));
+    for (const SFootprintCase& c : cases)
+        goals = ScoreFootprintCase(bench, c) && goals;
 
-        // Speed goals at default parameters.
-        const int extent = 2 * radius + 1;
-        if (extent <= 65) {
-            QString text;
-            const double run = RunProgram(python, {work + "/bilateral_time.py", noisyPath, QString::number(extent)},
-                                          threads, &text);
-            const double bilMs = text.trimmed().section('\n', -1).toDouble();
-            const bool met = run >= 0.0 && ms <= bilMs;
-            goals = goals && met;
-            std::printf("  goal: %s %.1f ms, bilateralFilter d %d %.1f ms: %s\n", c.d->label, ms, extent, bilMs,
-                        met ? "met" : "MISSED");
-        }
-        if (c.d == &kCloudsDrv || c.d == &kBandingDrv) {
-            const float tenth[3] = {c.d->defaults[0] / 10.0f, c.d->defaults[1], 0.0f};
-            const double small = BestFootprintMs(*c.d, c.noisy, cw, ch, tenth, 3);
-            const bool met = ms <= 1.5 * small;
-            goals = goals && met;
-            std::printf("  goal: %s radius %d %.1f ms within 1.5x radius %d %.1f ms: %s (%.2fx)\n", c.d->label, radius,
-                        ms, RunnerRadius(*c.d, cw, ch, tenth), small, met ? "met" : "MISSED", ms / small);
-        }
-    }
-
-    std::printf("\nWorst cases (%d threads)\n", threads);
+    std::printf("\nWorst cases (%d threads)\n", bench.threads);
     const float varWorst[3] = {1.0f, 0.25f, 0.0f}, bandWorst[3] = {1.0f, 0.5f, 0.0f};
     std::printf("  Variance h %d: %.1f ms\n", RunnerRadius(kVarianceDrv, cw, ch, varWorst),
                 BestFootprintMs(kVarianceDrv, gauss, cw, ch, varWorst, 1));
@@ -889,4 +961,101 @@ bool RunNonLocalMeansBlock(const Image& clean, int w, int h, const QString& work
                 "defaults): %s (LumHD %.2fx, ChromaHD %.2fx)\n",
                 goal ? "met" : "MISSED", cvMs / std::max(1e-9, atDefault[0]), cvMs / std::max(1e-9, atDefault[1]));
     return goal;
+}
+
+// ---- Flatten, detail recovery, hue smoothing and image glow ---------------------------
+// On the footprint block's crop with the 3 x 3 block's Gaussian (sigma 2, 5
+// and 10 %) and Poisson-Gaussian noise: flatten and hue smoothing on the
+// noisy crop, detail recovery on a strong HD luminance denoise of it (LumHD
+// strength 1) recovering from the noisy copy (the chain's kept input); each at
+// its defaults and at its best of a grid, PSNR and SSIM and time beside
+// OpenCV's bilateralFilter and fastNlMeansDenoisingColored. A radius sweep
+// of each on the Gaussian 5 % crop (the step grid: hue smoothing and glow near
+// flat, flatten with its 50 px slider below the grid's knee, detail recovery
+// on its fixed step 4), and image glow at its defaults on the 24 MP photo
+// against the single-threaded memcpy (reported). Goals at defaults: at least
+// as fast as bilateralFilter over the same extent (up to 101 px), hue
+// smoothing and image glow within 1.5x their time at a tenth of the radius.
+
+namespace {
+
+const float kWhite[3] = {1.0f, 1.0f, 1.0f};
+const SFootprintDriver kFlattenDrv{"MP_calcPixelDeNoiseFlatten", "Flatten", 2, {1.0f, 0.75f, 0}};
+const SFootprintDriver kRecoverDrv{"MP_calcPixelDeNoiseRecover", "Recover", 2, {1.0f, 0.5f, 0}};
+const SFootprintDriver kHueDrv{"MP_calcPixelColorSmooth", "HueSmooth", 2, {0.5f, 0.5f, 0}, false, kWhite};
+const SFootprintDriver kGlowDrv{"MP_calcPixelImageBloom", "Glow", 3, {0.5f, 0.5f, 0.387097f}, true};
+
+// Time of a driver at each radius slider value, the others at their defaults.
+void RadiusSweep(const SFootprintDriver& d, const Image& in, int w, int h, std::initializer_list<float> radii,
+                 const Image* working = nullptr)
+{
+    std::printf("  %-10s", d.label);
+    double first = 0.0;
+    for (float v : radii) {
+        const float s[3] = {v, d.defaults[1], d.defaults[2]};
+        const double ms = BestFootprintMs(d, in, w, h, s, 2, working);
+        first = first > 0.0 ? first : ms;
+        std::printf("  r %3d %7.1f ms (%.2fx)", RunnerRadius(d, w, h, s), ms, ms / first);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+bool RunFlattenFamilyBench(const Image& clean, int w, int h, const QString& python, const QString& work)
+{
+    const int cw = std::min(1024, w), ch = std::min(768, h);
+    const Image crop = Crop(clean, w, (w - cw) / 2, (h - ch) / 2, cw, ch);
+    SFootprintBench bench(cw, ch, python, work);
+    std::printf("\n==== Flatten, detail recovery, hue smoothing, image glow ====\n"
+                "On a %d x %d crop (%d threads; PSNR dB, SSIM against the clean input)\n",
+                cw, ch, bench.threads);
+    const QString truth = work + "/ff_clean.tif";
+    if (!bench.WriteScripts() || !SaveRGB48(truth, crop, cw, ch))
+        return false;
+
+    const SNlmOp& lumHD = kNlmOps[0];
+    const auto flattenGrid = Grid({0.2f, 0.5f, 1.0f}, {0.25f, 0.5f, 0.75f, 1.0f});
+    const auto recoverGrid = Grid({0.5f, 1.0f}, {0.1f, 0.25f, 0.5f, 0.75f, 1.0f});
+    const auto hueGrid = Grid({0.02f, 0.05f, 0.1f, 0.5f}, {0.1f, 0.25f, 0.5f, 1.0f});
+    // Inputs and the recovery's working images, kept for the cases.
+    std::vector<Image> denoised;
+    denoised.reserve(4);
+    std::vector<SFootprintCase> cases;
+    for (ENoise kind : {eGAUSS2, eGAUSS5, eGAUSS10, ePOISSON}) {
+        const Image noisy = AddNoise(crop, kind, 300 + unsigned(kind));
+        denoised.emplace_back(noisy.size());
+        RunNlm(lumHD, noisy, denoised.back(), cw, ch, 1.0f, lumHD.quality);
+        cases.push_back({&kFlattenDrv, kNoiseNames[kind], noisy, &crop, truth, flattenGrid});
+        cases.push_back({&kRecoverDrv, kNoiseNames[kind], noisy, &crop, truth, recoverGrid, &denoised.back()});
+        cases.push_back({&kHueDrv, kNoiseNames[kind], noisy, &crop, truth, hueGrid});
+    }
+    bool goals = true;
+    for (const SFootprintCase& c : cases) {
+        if (c.working) {
+            const QString path = work + "/ff_lumhd.tif";
+            SaveRGB48(path, *c.working, cw, ch);
+            PrintScore("LumHD strength 1 (recovery's working image)", Fidelity(python, path, truth));
+        }
+        goals = ScoreFootprintCase(bench, c) && goals;
+    }
+
+    // The near-flat goals of hue smoothing and image glow, then the sweeps, on the Gaussian 5 % crop.
+    const SFootprintCase& gauss5 = cases[3];
+    std::printf("\nRadius sweep on the %d x %d Gaussian 5 %% crop (time against the smallest radius)\n", cw, ch);
+    for (const SFootprintDriver* d : {&kHueDrv, &kGlowDrv})
+        goals = TenthRadiusGoal(*d, gauss5.noisy, cw, ch, BestFootprintMs(*d, gauss5.noisy, cw, ch, nullptr, 3)) && goals;
+    RadiusSweep(kFlattenDrv, gauss5.noisy, cw, ch, {0.1f, 0.2f, 0.5f, 1.0f});
+    RadiusSweep(kRecoverDrv, gauss5.noisy, cw, ch, {0.1f, 0.2f, 0.5f, 1.0f}, cases[4].working);
+    RadiusSweep(kHueDrv, gauss5.noisy, cw, ch, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f});
+    RadiusSweep(kGlowDrv, gauss5.noisy, cw, ch, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f});
+
+    // Image glow on the whole photo.
+    Image out(g_noisy.size());
+    const double copyMs = benchimages::MemcpyMs(g_noisy, out, 5);
+    const double glowMs = BestFootprintMs(kGlowDrv, g_noisy, w, h, nullptr, 3);
+    std::printf("\nImage glow at defaults (radius %d) on %d x %d: %.1f ms, %.2fx the single-threaded memcpy (%.1f ms)\n",
+                RunnerRadius(kGlowDrv, w, h, nullptr), w, h, glowMs, glowMs / copyMs, copyMs);
+    std::printf("Flatten family goals: %s\n", goals ? "met" : "MISSED");
+    return goals;
 }

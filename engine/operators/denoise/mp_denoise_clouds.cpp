@@ -49,7 +49,7 @@ void PlainTask(TaskFuncParams t)
     FootprintPlainRect(t, [&](int x, int y, const unsigned short* S, unsigned short* D, const int* wrap) {
         const int Y0 = PlaneAt(job, x, y);
         SFootprintSums s;
-        if (!JobSums<true>(job, wrap, x, y, Y0, ReciprocalOfDistance, s)) {
+        if (!JobSums<true, ReciprocalOfDistance>(job, wrap, x, y, Y0, s)) {
             D[0] = S[0], D[1] = S[1], D[2] = S[2];
             return;
         }
@@ -77,7 +77,7 @@ void BlendTask(TaskFuncParams t)
         const float L0 = p->lumr * S[0] + p->lumg * S[1] + p->lumb * S[2];
         const int Y0 = MP_TableIndex(L0 * 65535.0f);
         SFootprintSums s;
-        if (!JobSums<true>(job, wrap, x, y, Y0, ReciprocalOfDistance, s)) {
+        if (!JobSums<true, ReciprocalOfDistance>(job, wrap, x, y, Y0, s)) {
             F[0] = S[0], F[1] = S[1], F[2] = S[2];
             return -1.0f;
         }

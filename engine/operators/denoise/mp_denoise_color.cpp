@@ -22,7 +22,7 @@ void PlainTask(TaskFuncParams t)
     FootprintPlainRect(t, [&](int x, int y, const unsigned short* S, unsigned short* D, const int* wrap) {
         const int Y0 = PlaneAt(job, x, y);
         SFootprintSums sum;
-        if (!JobSums<false>(job, wrap, x, y, Y0, SignedReciprocal, sum)) {
+        if (!JobSums<false, SignedReciprocal>(job, wrap, x, y, Y0, sum)) {
             D[0] = S[0], D[1] = S[1], D[2] = S[2];
             return;
         }
@@ -42,7 +42,7 @@ void BlendTask(TaskFuncParams t)
     FootprintBlendRect(t, [&](int x, int y, const float S[3], float F[3], const int* wrap) {
         const int Y0 = PlaneAt(job, x, y);
         SFootprintSums sum;
-        if (!JobSums<false>(job, wrap, x, y, Y0, SignedReciprocal, sum)) {
+        if (!JobSums<false, SignedReciprocal>(job, wrap, x, y, Y0, sum)) {
             F[0] = S[0], F[1] = S[1], F[2] = S[2];
             return -1.0f;
         }

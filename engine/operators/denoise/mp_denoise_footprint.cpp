@@ -52,6 +52,7 @@ int RunFootprintDriver(int width, int height, unsigned short* source, unsigned s
     f.strength = run.strength;
     f.lx = params->lx + MP_MAX_KERNEL_HEIGHT;
     f.reach = FootprintWeights(run.radius, params);
+    PackFootprintWeights(f);
     job.kernelsize = run.radius;
     job.strength = run.strength;
     job.maskrow = 2;
@@ -73,6 +74,22 @@ int RunFootprintDriver(int width, int height, unsigned short* source, unsigned s
     job.lummap16 = nullptr;
     MP_Free(plane);
     return 0;
+}
+
+void PackFootprintWeights(SFootprintJob& f)
+{
+    static std::vector<float> packed;
+    const int r = f.radius, k = f.step;
+    f.pitch = 2 * f.reach / k + 1;
+    packed.assign(static_cast<std::size_t>(2 * r + 1) * static_cast<std::size_t>(f.pitch), 0.0f);
+    for (int ky = -r; ky <= r; ++ky) {
+        const int hw = f.lx[ky] < f.reach ? f.lx[ky] : f.reach;
+        const float* kw = MP_SpatialWeightRow(ky);
+        float* out = packed.data() + static_cast<std::size_t>(ky + r) * static_cast<std::size_t>(f.pitch);
+        for (int kx = -hw, j = 0; kx <= hw; kx += k, ++j)
+            out[j] = kw[kx];
+    }
+    f.weights = packed.data();
 }
 
 int FootprintWeights(int radius, const MP_Params* params)

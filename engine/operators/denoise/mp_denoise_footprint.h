@@ -24,6 +24,12 @@ struct SFootprintJob
     int reach;     // widest half-width of the rows -r..r, at most 501
     float strength;
     const int16_t* lx;  // half-width of row ky at lx[ky] (the record's lx + 500)
+    // The radial weights the walk reads, packed: row ky (-r..r) at
+    // weights + (ky + r) * pitch holds those of columns -hw, -hw + k, ...
+    // (every column a walk visits lies on that grid), so that a wide step
+    // reads consecutive floats.
+    const float* weights;
+    int pitch;
 };
 
 // Column table of a panorama task: entry x + kx + reach holds (x + kx) mod W,
@@ -66,13 +72,14 @@ inline int FootprintSums(const SFootprintJob& f, int width, int height, const un
     int n = 0;
     for (int ky = ky0; ky <= ky1; ky += k) {
         const int hw = f.lx[ky] < f.reach ? f.lx[ky] : f.reach;
-        const float* kw = MP_SpatialWeightRow(ky);
+        // Weight of column -hw + j k at kw[j].
+        const float* kw = f.weights + static_cast<std::size_t>(ky + r) * static_cast<std::size_t>(f.pitch);
         const std::size_t row = static_cast<std::size_t>(y + ky) * pitch;
         const unsigned short* prow = plane + row;
         const unsigned short* irow = image + row * 3;
-        auto sample = [&](int kx, std::size_t xx) {
+        auto sample = [&](int j, std::size_t xx) {
             float extra = 0.0f;
-            const float w = range(static_cast<int>(prow[xx]) - Y0, extra) * kw[kx];
+            const float w = range(static_cast<int>(prow[xx]) - Y0, extra) * kw[j];
             const unsigned short* px = irow + xx * 3;
             s.w += w;
             s.c[0] += static_cast<float>(px[0]) * w;
@@ -83,16 +90,16 @@ inline int FootprintSums(const SFootprintJob& f, int width, int height, const un
         };
         if (wrap) {
             const int* cols = wrap + f.reach + x;
-            for (int kx = -hw; kx <= hw; kx += k, ++n)
-                sample(kx, static_cast<std::size_t>(cols[kx]));
+            for (int kx = -hw, j = 0; kx <= hw; kx += k, ++j, ++n)
+                sample(j, static_cast<std::size_t>(cols[kx]));
             continue;
         }
-        int kx0 = -hw;
-        if (x + kx0 < 0)
-            kx0 += (-(x + kx0) + k - 1) / k * k;
+        int j = 0;
+        if (x - hw < 0)
+            j = (hw - x + k - 1) / k;
         const int kx1 = hw < width - 1 - x ? hw : width - 1 - x;
-        for (int kx = kx0; kx <= kx1; kx += k, ++n)
-            sample(kx, static_cast<std::size_t>(x + kx));
+        for (int kx = -hw + j * k; kx <= kx1; kx += k, ++j, ++n)
+            sample(j, static_cast<std::size_t>(x + kx));
     }
     return n;
 }
@@ -101,13 +108,14 @@ inline int FootprintSums(const SFootprintJob& f, int width, int height, const un
 extern SFootprintJob g_FootprintJob;
 
 // Sums of pixel (x, y) of the running job (its plane and source) with the
-// running footprint; false when the walk visits nothing (the pixel then
-// keeps its source value).
-template <bool Extra, class Range>
-inline bool JobSums(const MP_OperatorJob& job, const int* wrap, int x, int y, int Y0, Range range,
-                    SFootprintSums& s)
+// running footprint and the range function Range (a template argument, so
+// that it inlines into the walk); false when the walk visits nothing (the
+// pixel then keeps its source value).
+template <bool Extra, auto Range>
+inline bool JobSums(const MP_OperatorJob& job, const int* wrap, int x, int y, int Y0, SFootprintSums& s)
 {
-    FootprintSums<Extra>(g_FootprintJob, job.width, job.height, job.lummap16, job.source, wrap, x, y, Y0, range, s);
+    FootprintSums<Extra>(g_FootprintJob, job.width, job.height, job.lummap16, job.source, wrap, x, y, Y0,
+                         [](int d, float& extra) { return Range(d, extra); }, s);
     return s.w > 0.0f;
 }
 
@@ -185,5 +193,9 @@ int RunFootprintDriver(int width, int height, unsigned short* source, unsigned s
 // footprint's whole reach (the widest half-width of the rows -r..r and
 // lx_max, at least r, at most 501) and returns that reach.
 int FootprintWeights(int radius, const MP_Params* params);
+
+// Packs the radial weights of the walk of f (radius, step, reach and lx set)
+// into f.weights and f.pitch (a block of this module, kept between runs).
+void PackFootprintWeights(SFootprintJob& f);
 
 }  // namespace denoise

@@ -32,7 +32,7 @@ void PlainTask(TaskFuncParams t)
     FootprintPlainRect(t, [&](int x, int y, const unsigned short* S, unsigned short* D, const int* wrap) {
         const int Yc = PlaneAt(job, x, y);
         SFootprintSums s;
-        if (!JobSums<true>(job, wrap, x, y, Yc, PowerAndReciprocal, s)) {
+        if (!JobSums<true, PowerAndReciprocal>(job, wrap, x, y, Yc, s)) {
             D[0] = S[0], D[1] = S[1], D[2] = S[2];
             return;
         }
@@ -51,7 +51,7 @@ void BlendTask(TaskFuncParams t)
     FootprintBlendRect(t, [&](int x, int y, const float S[3], float F[3], const int* wrap) {
         const int Yc = PlaneAt(job, x, y);
         SFootprintSums s;
-        if (!JobSums<true>(job, wrap, x, y, Yc, PowerAndReciprocal, s)) {
+        if (!JobSums<true, PowerAndReciprocal>(job, wrap, x, y, Yc, s)) {
             F[0] = S[0], F[1] = S[1], F[2] = S[2];
             return -1.0f;
         }

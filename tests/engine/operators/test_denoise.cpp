@@ -504,6 +504,45 @@ TEST_F(Denoise, SubAverageTakesOnlyTheSamplesInsideTheCutSide)
     }
 }
 
+TEST_F(Denoise, AverageRowLoopsGiveThePerPixelWorkersBytes)
+{
+    // The row loops of a plain run (two images or in place) against the
+    // per-pixel workers: the blending worker at the layer method that keeps
+    // the effect for the average denoise, the shapes worker with a shape far
+    // off the image (geometry opacity 1) for the light pass. Odd widths, the
+    // sides of both edge rules, one and eight threads.
+    const float offImage[8] = {2, 0.1f, 0.1f, 1, 0.5f, 1, 3.0f, 3.0f};
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 7}, {7, 1}, {2, 5}, {37, 23}, {131, 70}};
+    for (const auto& [w, h] : sizes) {
+        const Image src = fusiontest::Noise(w, h, unsigned(w * 31 + h));
+        for (int panorama : {0, 1}) {
+            for (int threads : {1, 8}) {
+                MP_UI_SetPanoramaMode(panorama);
+                MP_InitThreadCount(threads);
+                const std::string at = std::to_string(w) + "x" + std::to_string(h) + " panorama " +
+                                       std::to_string(panorama) + " threads " + std::to_string(threads);
+                auto avg = Params(kAverage, 0.35f);
+                SetCurve(avg.get(), kAverage.maskRow, 0.3f, 1.0f);
+                const Image rows = RunOp(kAverage, w, h, src, *avg);
+                const Image inPlace = RunInPlace(kAverage, w, h, src, *avg);
+                avg->p[kAverage.blendRow][0] = float(kKeepMethod);
+                const Image perPixel = RunOp(kAverage, w, h, src, *avg);
+                EXPECT_EQ(rows, perPixel) << "average " << at;
+                EXPECT_EQ(inPlace, perPixel) << "average in place " << at;
+                for (const auto& fe : {std::pair{1.0f, 1.0f}, std::pair{0.6f, 0.3f}}) {
+                    auto sub = Params(kSubAverage, fe.first, fe.second);
+                    const Image subRows = RunOp(kSubAverage, w, h, src, *sub);
+                    const Image subInPlace = RunInPlace(kSubAverage, w, h, src, *sub);
+                    std::memcpy(&sub->p[kSubAverage.geometryRow][0], offImage, sizeof offImage);
+                    const Image subPerPixel = RunOp(kSubAverage, w, h, src, *sub);
+                    EXPECT_EQ(subRows, subPerPixel) << "light pass f " << fe.first << " " << at;
+                    EXPECT_EQ(subInPlace, subPerPixel) << "light pass in place f " << fe.first << " " << at;
+                }
+            }
+        }
+    }
+}
+
 // ---- Gap fill ----------------------------------------------------------------------------
 
 TEST_F(Denoise, GapfillIterationCountFromTheSlider)
