@@ -750,3 +750,75 @@ void MP_CalcCubicSplineTable(float a, float b, int steps, float* table, int n, c
         p += step;
     }
 }
+
+// ==================================================================== weighted contrast
+
+namespace {
+
+struct WeightedContrastJob
+{
+    const u16* rgb;
+    const u16* weight;
+    int width, height, step;
+    double* sums;       // per band: sum of S^(1/8) * weight
+    double* maxima;     // per band: largest S
+    long long* counts;  // per band: samples taken
+};
+
+inline int PixelSum(const u16* rgb, size_t index)
+{
+    return int(rgb[index * 3]) + int(rgb[index * 3 + 1]) + int(rgb[index * 3 + 2]);
+}
+
+void WeightedContrastTask(TaskFuncParams t)
+{
+    const WeightedContrastJob* job = static_cast<const WeightedContrastJob*>(t.job);
+    const int w = job->width, h = job->height, k = job->step;
+    double sum = 0.0, largest = 0.0;
+    long long count = 0;
+    const int first = ((t.y0 + k - 1) / k) * k;
+    for (int y = first; y < t.y1; y += k) {
+        const size_t rows[3] = {size_t(std::max(y - 1, 0)) * size_t(w), size_t(y) * size_t(w),
+                                size_t(std::min(y + 1, h - 1)) * size_t(w)};
+        const size_t row = size_t(y) * size_t(w);
+        for (int x = 1; x < w - 1; x += k) {
+            const int c = PixelSum(job->rgb, row + size_t(x));
+            int s = 0;
+            for (int r = 0; r < 3; ++r)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (r != 1 || dx != 0)
+                        s += std::abs(PixelSum(job->rgb, rows[r] + size_t(x + dx)) - c);
+            sum += std::pow(double(s), 0.125) * double(job->weight[row + size_t(x)]);
+            largest = std::max(largest, double(s));
+            ++count;
+        }
+    }
+    job->sums[t.task_index] = sum;
+    job->maxima[t.task_index] = largest;
+    job->counts[t.task_index] = count;
+}
+
+} // namespace
+
+double MP_MT_CalcWeightedContrast(const unsigned short* rgb, const unsigned short* weight, int w, int h)
+{
+    if (!rgb || !weight || w <= 0 || h <= 0)
+        return 0.0;
+    const long long pixels = (long long)w * h;
+    const int step = pixels < 1000000 ? 1 : pixels < 4000000 ? 2 : pixels < 9000000 ? 3
+                     : pixels < 16000000 ? 4 : 5;
+    const int bands = std::min(ThreadCount(), MP_MAX_THREADS);
+    double sums[MP_MAX_THREADS] = {}, maxima[MP_MAX_THREADS] = {};
+    long long counts[MP_MAX_THREADS] = {};
+    WeightedContrastJob job{rgb, weight, w, h, step, sums, maxima, counts};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(WeightedContrastTask, &tmpl, h, bands);
+    double total = 0.0;
+    long long samples = 0;
+    for (int i = 0; i < bands; ++i) {
+        total += sums[i] / std::pow(std::max(0.001, maxima[i]), 0.125);
+        samples += counts[i];
+    }
+    return total / double(std::max(1LL, samples));
+}

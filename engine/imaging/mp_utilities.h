@@ -41,6 +41,11 @@ void MP_CalcBorderColorRGBA8(int width, int height, const unsigned int* pixels,
 float MP_UI_GetAverageLuminance(float width, float height, const unsigned short* image);
 float MP_CalcMeanLuminance(float width, float height, const unsigned short* image);
 float MP_MT_CalcMeanLuminance(float width, float height, const unsigned short* image);
+// Mean over samples (every k-th row and column, x from 1 to w - 2, k from the
+// pixel count) of weight x S^(1/8), S the summed |R+G+B| difference to the 8
+// neighbours (rows clamped), each band divided by its largest S^(1/8);
+// on the weight's scale 0..65535.
+double MP_MT_CalcWeightedContrast(const unsigned short* rgb, const unsigned short* weight, int w, int h);
 // Always 1; each output may be null.
 int MP_MT_CalcMeanLuminanceRGB(float width, float height, const unsigned short* image,
                                float* lum, float* r, float* g, float* b);
