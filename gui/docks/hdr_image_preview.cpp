@@ -29,6 +29,11 @@ HDRImagePreview::HDRImagePreview(QWidget* mainWindow, QToolBar* imageToolBar, QT
         imageToolBar->addWidget(m_pAdditionalButton);
     else
         m_pAdditionalButton->setParent(this);
+    m_pPreviewModeButton = new QPushButton(this);
+    m_pPreviewModeButton->setCheckable(true);
+    m_pPreviewModeButton->setChecked(true);
+    m_pPreviewModeButton->hide();
+    connect(m_pPreviewModeButton, &QPushButton::toggled, this, &HDRImagePreview::previewModeToggled);
     g_pImagePreview = this;
     g_pPreviewLabel = m_pLabel;
 }

@@ -24,6 +24,8 @@ public:
 
     // Checkable "Zusatzfunktionen ein-/ausblenden" button of the image tool bar.
     QPushButton* additionalButton() const { return m_pAdditionalButton; }
+    // Checkable preview-mode button; toggling it emits previewModeToggled.
+    QPushButton* previewModeButton() const { return m_pPreviewModeButton; }
     bool frameColorOn() const { return m_bFrameColor; }
     void setRadiusCaption(const QString& text) { m_strRadiusCaption = text; }
     QString radiusCaption() const { return m_strRadiusCaption; }
@@ -91,6 +93,7 @@ public slots:
 private:
     QLabel* m_pLabel = nullptr;
     QPushButton* m_pAdditionalButton = nullptr;
+    QPushButton* m_pPreviewModeButton = nullptr;
     QString m_strRadiusCaption;
     bool m_bFrameColor = false;
     bool m_bAdditionalHidden = false;

@@ -38,6 +38,13 @@ public:
     // The weight-preset combo box's entry, chosen without signals.
     void ResetPresetToIndex(int index) { m_iWeightPreset = index; }
     int weightPresetIndex() const { return m_iWeightPreset; }
+    // Thresholds of the exposure-series analysis; each pointer may be null.
+    void GetAnalyseExposureValues(float* sharpness, float* shadow, float* light) const
+    {
+        if (sharpness) *sharpness = 0.25f;
+        if (shadow) *shadow = 0.02f;
+        if (light) *light = 0.9f;
+    }
 
 signals:
     void weightColorSelected();

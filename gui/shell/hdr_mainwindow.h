@@ -511,6 +511,30 @@ private:
     FRedrawClock m_fnRedrawClock;
     // ---- end ----
 
+    // ---- exposure-series analysis and significance check ----
+    // (hdr_mainwindow_analysis.cpp; GUI thread, synchronous; both return at
+    // once without a series)
+public:
+    // Flags too dark, too bright and less sharp images in a report and
+    // deactivates the flagged kind the user chooses.
+    void analyseExposureSeries();
+    // Sharpness of one image inside [x0, x1) x [y0, y1).
+    double calcRectSharpness(const quint16* rgb, const quint16* detail, int w, int h, int x0, int x1, int y0,
+                             int y1);
+    // Removes the images whose fusion weight stays below the significance
+    // threshold and offers to load the kept files again.
+    void removeUnusedExposures();
+    // Mean of the w * h values (0 without a map).
+    double calcMapMean(const quint16* map, int w, int h);
+
+private:
+    // Toggles the preview's preview-mode button from the current mode (or
+    // the mode itself without a preview).
+    void togglePreviewModeButton();
+    // Forced fusion of the current series and the redraw after a series tool.
+    void recomputeAfterSeriesTool();
+    // ---- end ----
+
 signals:
     void CreatePixmapThreadSafeSignal();
 
