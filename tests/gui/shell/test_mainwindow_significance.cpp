@@ -16,7 +16,8 @@ using TestSupport::CCalcWindowTest;
 class MainWindowSignificance : public CCalcWindowTest
 {
 protected:
-    // n textured 16-bit TIFF frames on disk, loaded as a new series.
+    // n textured 16-bit TIFF frames on disk, loaded as a new series, each
+    // with both weight maps at 20000 (well above the threshold).
     CExposureSeries* LoadFrames(int n)
     {
         EXPECT_TRUE(m_Dir.isValid());
@@ -34,8 +35,11 @@ protected:
         testing::internal::GetCapturedStdout();
         CExposureSeries* series = window().m_pExposureSeries;
         EXPECT_NE(series, nullptr);
-        if (series)
+        if (series) {
             EXPECT_EQ(series->m_vExposures.size(), n);
+            for (CExposure* e : series->m_vExposures)
+                SetWeights(e, 20000);
+        }
         return series;
     }
     // Both weight maps of the exposure set to value.
@@ -77,8 +81,6 @@ TEST_F(MainWindowSignificance, WeightBasedRemovesTheUnusedAndReloadsTheKeptFiles
     ASSERT_NE(series, nullptr);
     const int master = MasterIndex(series);
     ASSERT_EQ(master, 2);
-    for (CExposure* e : series->m_vExposures)
-        SetWeights(e, 20000);
     // unused: the master and frame 0; frame 4 is unused too but inactive
     SetWeights(series->m_vExposures[2], 0);
     SetWeights(series->m_vExposures[0], 0);
@@ -130,9 +132,12 @@ TEST_F(MainWindowSignificance, ContentBasedRemovesTheMasterAndChoosesANewOne)
     const int master = MasterIndex(series);
     ASSERT_GE(master, 0);
     const QString masterName = series->m_vExposures[master]->GetFileName();
-    for (CExposure* e : series->m_vExposures)
-        SetWeights(e, 20000);
     SetWeights(series->m_vExposures[master], 0);
+    // an inactive frame without weight is neither counted nor removed
+    const int inactive = master == 0 ? 3 : 0;
+    const QString inactiveName = series->m_vExposures[inactive]->GetFileName();
+    SetWeights(series->m_vExposures[inactive], 0);
+    series->m_vExposures[inactive]->m_bActive = false;
     g_Options.m_bPreviewMode = true;
     TestSupport::DispatchCounts().clear();
 
@@ -149,6 +154,7 @@ TEST_F(MainWindowSignificance, ContentBasedRemovesTheMasterAndChoosesANewOne)
     EXPECT_EQ(w.m_pExposureSeries, series);
     ASSERT_EQ(series->m_vExposures.size(), 3);
     EXPECT_FALSE(Names(series).contains(masterName));
+    EXPECT_TRUE(Names(series).contains(inactiveName));
     EXPECT_EQ(std::count_if(series->m_vExposures.begin(), series->m_vExposures.end(),
                             [](CExposure* e) { return e->m_bMaster; }),
               1);
@@ -161,8 +167,6 @@ TEST_F(MainWindowSignificance, CancelAndNothingFoundLeaveTheSeries)
     HDRMainWindow& w = window();
     CExposureSeries* series = LoadFrames(3);
     ASSERT_NE(series, nullptr);
-    for (CExposure* e : series->m_vExposures)
-        SetWeights(e, 20000);
     SetWeights(series->m_vExposures[0], 0);
     g_Options.m_bPreviewMode = false;
     const TestSupport::CModalWatchdog watchdog;
