@@ -631,6 +631,28 @@ TEST_F(EnhanceRaw, ProtectPassesCompoundInPlaceOnly)
     }
 }
 
+// A shape that subtracts nowhere sends every pixel through the per-pixel
+// chain at opacity 1: the block path without shapes gives the same bytes,
+// on an odd width with a partial block, white, black and luminance >= 1
+// pixels among the bright ones, at 1 and 8 threads.
+TEST_F(EnhanceRaw, ProtectBlocksMatchThePerPixelChain)
+{
+    const int w = 67, h = 11;
+    Image src = fusiontest::Noise(w, h, 73);
+    for (int x = 0; x < w; x += 5)
+        SetPixel(src, w, x, x % h, x % 2 ? 65535 : 0, x % 2 ? 65535 : 0, x % 3 ? 65535 : 0);
+    for (int threads : {1, 8}) {
+        MP_InitThreadCount(threads);
+        auto p = ProtectDefaults();
+        p->p[1][0] = 1.0f;
+        const Image blocks = RunOp(kProtect, w, h, src, *p);
+        const float nowhere[8] = {2, 0.01f, 0.01f, 1, 0.5f, 1, 5.0f, 5.0f};
+        std::memcpy(&p->p[4][0], nowhere, sizeof nowhere);
+        EXPECT_EQ(blocks, RunOp(kProtect, w, h, src, *p)) << threads << " threads";
+        EXPECT_NE(blocks, RoundTrip(src));
+    }
+}
+
 // ---- Adaptive (gradient) sharpen --------------------------------------------------------------
 
 TEST_F(EnhanceRaw, GradientSharpenMomentsUseTheClippedWindow)
