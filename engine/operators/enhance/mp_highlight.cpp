@@ -4,6 +4,7 @@
 // curve of themselves, 1 to 10 times).
 
 #include "engine/operators/color/mp_color_tone.h"
+#include "engine/operators/enhance/mp_enhance_raw.h"
 #include "engine/operators/frame/mp_frame.h"
 
 #include "engine/imaging/mp_blur.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include <emmintrin.h>
 
 namespace {
 
@@ -137,11 +137,6 @@ inline void ProtectPixel(const MP_Params* p, float b, const float S[3], float F[
         F[c] = (1.0f - a) * gain * S[c] + a * std::min(tc[c] * K, 1.0f);
 }
 
-inline __m128 Select(__m128 mask, __m128 a, __m128 b)
-{
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
 // ProtectPixel on the n pixels of a block (source planes in S), four at a
 // time in the same operations (same bytes); F gets the effect, M 1.
 void ProtectBlock(const MP_Params* p, float strength, MP_FrameBlock& blk, int n)
@@ -170,12 +165,12 @@ void ProtectBlock(const MP_Params* p, float strength, MP_FrameBlock& blk, int n)
                                         _mm_mul_ps(_mm_div_ps(b1, sum), B));
         const __m128 gain = _mm_add_ps(_mm_div_ps(_mm_mul_ps(wmean, h), A), _mm_sub_ps(one, h));
         const __m128 ts = _mm_add_ps(_mm_add_ps(tc[0], tc[1]), tc[2]);
-        const __m128 K = Select(_mm_cmpgt_ps(ts, zero), _mm_div_ps(_mm_add_ps(_mm_add_ps(R, G), B), ts), one);
+        const __m128 K = MP_RAWSelect(_mm_cmpgt_ps(ts, zero), _mm_div_ps(_mm_add_ps(_mm_add_ps(R, G), B), ts), one);
         const __m128 base = _mm_mul_ps(_mm_sub_ps(one, AAA), gain);
         for (int c = 0; c < 3; ++c) {
             // std::min(v, 1) is 1 < v ? 1 : v, as _mm_min_ps(1, v).
             const __m128 F = _mm_add_ps(_mm_mul_ps(base, S[c]), _mm_mul_ps(AAA, _mm_min_ps(one, _mm_mul_ps(tc[c], K))));
-            _mm_store_ps(blk.F[c] + j, Select(keep, S[c], F));
+            _mm_store_ps(blk.F[c] + j, MP_RAWSelect(keep, S[c], F));
         }
         _mm_store_ps(blk.M + j, one);
     }

@@ -41,6 +41,28 @@ bool MapSpanVectorises(const MP_RAWGeometry& m)
     return m.ah == 0.0f && (m.av == 0.0f || !m.lens);
 }
 
+// Edge correction k of the mapping along the axis of A (length LA), which
+// squeezes B (length LB): the scalar mapping's k0 (A = Q) and k1 (A = R).
+inline void EdgeSpan(float k, __m128 LA, __m128 LB, __m128& A, __m128& B)
+{
+    const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f);
+    __m128 S;
+    if (k < 0.0f) {
+        const __m128 nk = _mm_set1_ps(-k);
+        A = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_div_ps(two, _mm_sub_ps(two, _mm_div_ps(A, LA))), one), nk), LA),
+                       _mm_mul_ps(_mm_set1_ps(k + 1.0f), A));
+        S = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_div_ps(A, LA)), LB), _mm_set1_ps(0.25f)), nk);
+    } else if (k > 0.0f) {
+        const __m128 vk = _mm_set1_ps(k);
+        const __m128 t = _mm_sub_ps(_mm_div_ps(two, _mm_add_ps(_mm_div_ps(A, LA), one)), one);
+        A = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, t), vk), LA), _mm_mul_ps(_mm_set1_ps(1.0f - k), A));
+        S = _mm_div_ps(_mm_mul_ps(_mm_mul_ps(_mm_mul_ps(LB, _mm_set1_ps(0.25f)), vk), A), LA);
+    } else {
+        return;
+    }
+    B = _mm_add_ps(S, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(LB, _mm_mul_ps(two, S)), B), LB));
+}
+
 void MapSpan(const MP_RAWGeometry& m, int y, int x0, int n, float* X, float* Y)
 {
     const float W = m.width, H = m.height, cx = m.cx, cy = m.cy;
@@ -48,17 +70,12 @@ void MapSpan(const MP_RAWGeometry& m, int y, int x0, int n, float* X, float* Y)
     // Without lens y1 = y, so the vertical keystone is one value per row.
     const float Mv = m.av != 0.0f ? std::log(1.0f + m.av * (fy - cy) / H) : 0.0f;
     const __m128 vW = _mm_set1_ps(W), vH = _mm_set1_ps(H), vcx = _mm_set1_ps(cx), vcy = _mm_set1_ps(cy);
-    const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f), quarter = _mm_set1_ps(0.25f);
     const __m128 vMv = _mm_set1_ps(Mv), vMh = _mm_setzero_ps();
     const __m128 vfy = _mm_set1_ps(fy), halfW = _mm_set1_ps(W / 2.0f), halfH = _mm_set1_ps(H / 2.0f);
     const __m128 g = _mm_set1_ps(m.g), uu = _mm_set1_ps(m.u * m.u), u = _mm_set1_ps(m.u), f = _mm_set1_ps(m.f);
     const __m128 cosPhi = _mm_set1_ps(m.cosPhi), sinPhi = _mm_set1_ps(m.sinPhi), scale = _mm_set1_ps(m.scale);
     const __m128 aspect1 = _mm_set1_ps(m.aspect + 1.0f), shiftX = _mm_set1_ps(W * m.sx), shiftY = _mm_set1_ps(H * m.sy);
     const float k0 = m.k[0], k1 = m.k[1], k2 = m.k[2], k3 = m.k[3];
-    const __m128 vk0 = _mm_set1_ps(k0), vk1 = _mm_set1_ps(k1), nk0 = _mm_set1_ps(-k0), nk1 = _mm_set1_ps(-k1);
-    const __m128 k0p1 = _mm_set1_ps(k0 + 1.0f), k1p1 = _mm_set1_ps(k1 + 1.0f);
-    const __m128 omk0 = _mm_set1_ps(1.0f - k0), omk1 = _mm_set1_ps(1.0f - k1);
-    const __m128 W4nk0 = _mm_set1_ps(W * 0.25f), H4 = _mm_set1_ps(H * 0.25f);
     const __m128 e2 = _mm_set1_ps(1.0f - (-k2) * 0.5f), e3 = _mm_set1_ps(1.0f - (-k3) * 0.5f);
     const __m128 p2 = _mm_set1_ps(1.0f - k2 * 0.5f), p3 = _mm_set1_ps(1.0f - k3 * 0.5f);
     for (int i = 0; i < n; i += 4) {
@@ -78,38 +95,8 @@ void MapSpan(const MP_RAWGeometry& m, int y, int x0, int n, float* X, float* Y)
         const __m128 dx = _mm_sub_ps(_mm_sub_ps(x2, _mm_mul_ps(_mm_sub_ps(x2, vcx), vMh)), vcx);
         __m128 Q = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(dx, cosPhi), _mm_mul_ps(dy, sinPhi)), scale), vcy);
         __m128 R = _mm_sub_ps(vcx, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dy, cosPhi), _mm_mul_ps(dx, sinPhi)), scale));
-        if (k0 < 0.0f) {
-            Q = _mm_add_ps(
-                _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_div_ps(two, _mm_sub_ps(two, _mm_div_ps(Q, vH))), one), nk0), vH),
-                _mm_mul_ps(k0p1, Q));
-            const __m128 S = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_div_ps(Q, vH)), vW), quarter), nk0);
-            R = _mm_add_ps(S, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(vW, _mm_mul_ps(two, S)), R), vW));
-        } else if (k0 > 0.0f) {
-            Q = _mm_add_ps(
-                _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_sub_ps(_mm_div_ps(two, _mm_add_ps(_mm_div_ps(Q, vH), one)),
-                                                                 one)),
-                                      vk0),
-                           vH),
-                _mm_mul_ps(omk0, Q));
-            const __m128 S = _mm_div_ps(_mm_mul_ps(_mm_mul_ps(W4nk0, vk0), Q), vH);
-            R = _mm_add_ps(S, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(vW, _mm_mul_ps(two, S)), R), vW));
-        }
-        if (k1 < 0.0f) {
-            R = _mm_add_ps(
-                _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_div_ps(two, _mm_sub_ps(two, _mm_div_ps(R, vW))), one), nk1), vW),
-                _mm_mul_ps(k1p1, R));
-            const __m128 S = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_div_ps(R, vW)), vH), quarter), nk1);
-            Q = _mm_add_ps(S, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(vH, _mm_mul_ps(two, S)), Q), vH));
-        } else if (k1 > 0.0f) {
-            R = _mm_add_ps(
-                _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_sub_ps(_mm_div_ps(two, _mm_add_ps(_mm_div_ps(R, vW), one)),
-                                                                 one)),
-                                      vk1),
-                           vW),
-                _mm_mul_ps(omk1, R));
-            const __m128 S = _mm_div_ps(_mm_mul_ps(_mm_mul_ps(H4, vk1), R), vW);
-            Q = _mm_add_ps(S, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(vH, _mm_mul_ps(two, S)), Q), vH));
-        }
+        EdgeSpan(k0, vH, vW, Q, R);
+        EdgeSpan(k1, vW, vH, R, Q);
         if (k2 < 0.0f)
             Q = _mm_sub_ps(vH, _mm_mul_ps(e2, _mm_sub_ps(vH, Q)));
         if (k3 < 0.0f)

@@ -3,6 +3,7 @@
 // and two colour matrices in one pass. The result goes to the scratch buffer
 // and is copied to the destination, so the call may run in place.
 
+#include "engine/operators/enhance/mp_enhance_raw.h"
 #include "engine/operators/frame/mp_frame.h"
 
 #include "engine/runtime/mp_memory.h"
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <emmintrin.h>
 
 namespace {
 
@@ -61,18 +61,13 @@ struct SSpan
     alignas(16) int out[3][kSpan + 4];
 };
 
-inline __m128 Select(__m128 mask, __m128 a, __m128 b)
-{
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-
 // std::trunc: values of 2^23 and more (and NaN, infinities) are integral.
 inline __m128 Trunc(__m128 v)
 {
     const __m128 sign = _mm_set1_ps(-0.0f);
     const __m128 small = _mm_cmplt_ps(_mm_andnot_ps(sign, v), _mm_set1_ps(8388608.0f));
     const __m128 t = _mm_or_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(v)), _mm_and_ps(v, sign));
-    return Select(small, t, v);
+    return MP_RAWSelect(small, t, v);
 }
 
 // v > 0 ? (v < 65535 ? (int)v : 65535) : 0.
@@ -122,7 +117,7 @@ void ColourSpan(const SPrePassJob& job, SSpan& sp, int n)
             for (__m128& c : C) {
                 const __m128 f = _mm_add_ps(
                     _mm_mul_ps(q1, c), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(K, c), J), _mm_mul_ps(J1, c)), q));
-                c = Select(flat, f, c);
+                c = MP_RAWSelect(flat, f, c);
             }
         }
         const __m128 Y =
@@ -135,7 +130,7 @@ void ColourSpan(const SPrePassJob& job, SSpan& sp, int n)
             const __m128 E21 = _mm_sub_ps(one, E2);
             for (__m128& c : C) {
                 const __m128 f = _mm_add_ps(_mm_mul_ps(d1, c), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(E21, c), grey), d));
-                c = Select(dark, f, c);
+                c = MP_RAWSelect(dark, f, c);
             }
         }
         for (int c = 0; c < 3; ++c)
