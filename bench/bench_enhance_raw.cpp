@@ -18,6 +18,7 @@
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>;
 //       only source/reference.tif is read)
 // Peers: apt-get install libvips-tools python3-opencv.
+// TARVO_BENCH_ONLY=<label> (PrePass, RAWGeometry, ...) runs that driver only.
 #include "bench/bench_images.h"
 #include "bench/bench_tools.h"
 #include "bench/bench_vips_memory.h"
@@ -173,7 +174,12 @@ int main(int argc, char** argv)
     const double copyMs = benchimages::PrintImageAndMemcpyFloor(g_src, g_w, g_h, dst);
     std::printf("%-18s %8s %10s %10s\n", "driver", "threads", "ms", "x memcpy");
     double atDefault[eDRIVERS] = {};
+    // TARVO_BENCH_ONLY=<label>: that driver's rows only (and vips affine for
+    // RAWGeometry), goals not judged.
+    const QString only = qEnvironmentVariable("TARVO_BENCH_ONLY");
     for (int d = 0; d < eDRIVERS; ++d) {
+        if (!only.isEmpty() && only != kDrivers[d].label)
+            continue;
         for (int t : {1, 2, 4, 8}) {
             MP_InitThreadCount(t);
             const double ms = BestRunMs(EDriver(d), dst, 2);
@@ -187,6 +193,10 @@ int main(int argc, char** argv)
     const bool protectGoal = atDefault[ePROTECT] <= 3.0 * copyMs;
 
     // ---- RAW geometry beside vips affine ----
+    if (!only.isEmpty() && only != kDrivers[eGEOMETRY].label) {
+        std::printf("\nTARVO_BENCH_ONLY=%s: goals not judged\n", qPrintable(only));
+        return 1;
+    }
     if (!benchvips::Available()) {
         std::printf("\nlibvips.so.42 not found (apt-get install libvips-tools): no peer, goals not judged\n");
         return 1;
@@ -199,6 +209,10 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.1f\n", "vips affine, bilinear, in memory", affineMs);
     std::printf("%-44s %10.1f\n", "RAWGeometry, neutral rows (in memory)", atDefault[eGEOMETRY]);
     const bool geometryGoal = atDefault[eGEOMETRY] <= affineMs;
+    if (!only.isEmpty()) {
+        std::printf("\nTARVO_BENCH_ONLY=%s: goals not judged\n", qPrintable(only));
+        return 1;
+    }
 
     // ---- Quality on the blurred photo ----
     const QString vips = QStandardPaths::findExecutable("vips");

@@ -4,6 +4,8 @@
 
 #include "engine/operators/mp_params.h"
 
+#include <emmintrin.h>
+
 // Constants of the inverse mapping for one image and parameter record.
 struct MP_RAWGeometry
 {
@@ -28,3 +30,10 @@ bool MP_RAWGeometryMap(const MP_RAWGeometry& m, float x, float y, float& X, floa
 // Zoom factor the auto-fit finds: the smallest tested zoom at which no border
 // pixel maps outside, 5.01 when even that one fails.
 float MP_RAWGeometryAutoFit(int width, int height, const MP_Params* params);
+
+// Lanes of a where mask is set, of b elsewhere (the vector paths of these
+// operators).
+inline __m128 MP_RAWSelect(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}

@@ -4,6 +4,7 @@
 // curve of themselves, 1 to 10 times).
 
 #include "engine/operators/color/mp_color_tone.h"
+#include "engine/operators/enhance/mp_enhance_raw.h"
 #include "engine/operators/frame/mp_frame.h"
 
 #include "engine/imaging/mp_blur.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
 
 namespace {
 
@@ -135,10 +137,56 @@ inline void ProtectPixel(const MP_Params* p, float b, const float S[3], float F[
         F[c] = (1.0f - a) * gain * S[c] + a * std::min(tc[c] * K, 1.0f);
 }
 
+// ProtectPixel on the n pixels of a block (source planes in S), four at a
+// time in the same operations (same bytes); F gets the effect, M 1.
+void ProtectBlock(const MP_Params* p, float strength, MP_FrameBlock& blk, int n)
+{
+    const int n4 = (n + 3) & ~3;
+    for (int c = 0; c < 3; ++c)
+        for (int j = n; j < n4; ++j)
+            blk.S[c][j] = 0.0f;
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < n4; ++j)
+            blk.F[c][j] = MP_OperatorTable[MP_TableIndex(blk.S[c][j] * 65535.0f)];
+    const __m128 lumr = _mm_set1_ps(p->lumr), lumg = _mm_set1_ps(p->lumg), lumb = _mm_set1_ps(p->lumb);
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), b = _mm_set1_ps(strength);
+    for (int j = 0; j < n4; j += 4) {
+        const __m128 S[3] = {_mm_load_ps(blk.S[0] + j), _mm_load_ps(blk.S[1] + j), _mm_load_ps(blk.S[2] + j)};
+        const __m128 tc[3] = {_mm_load_ps(blk.F[0] + j), _mm_load_ps(blk.F[1] + j), _mm_load_ps(blk.F[2] + j)};
+        const __m128 R = S[0], G = S[1], B = S[2];
+        const __m128 A = _mm_add_ps(_mm_add_ps(_mm_mul_ps(lumr, R), _mm_mul_ps(lumg, G)), _mm_mul_ps(lumb, B));
+        const __m128 white = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(R, one), _mm_cmpeq_ps(G, one)), _mm_cmpeq_ps(B, one));
+        const __m128 keep = _mm_or_ps(_mm_or_ps(_mm_cmpngt_ps(A, zero), _mm_cmpge_ps(A, one)), white);
+        const __m128 AAA = _mm_mul_ps(_mm_mul_ps(A, A), A);
+        const __m128 h = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(b, A), A), A);
+        const __m128 r1 = _mm_sub_ps(one, R), g1 = _mm_sub_ps(one, G), b1 = _mm_sub_ps(one, B);
+        const __m128 sum = _mm_add_ps(_mm_add_ps(r1, g1), b1);
+        const __m128 wmean = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(r1, sum), R), _mm_mul_ps(_mm_div_ps(g1, sum), G)),
+                                        _mm_mul_ps(_mm_div_ps(b1, sum), B));
+        const __m128 gain = _mm_add_ps(_mm_div_ps(_mm_mul_ps(wmean, h), A), _mm_sub_ps(one, h));
+        const __m128 ts = _mm_add_ps(_mm_add_ps(tc[0], tc[1]), tc[2]);
+        const __m128 K = MP_RAWSelect(_mm_cmpgt_ps(ts, zero), _mm_div_ps(_mm_add_ps(_mm_add_ps(R, G), B), ts), one);
+        const __m128 base = _mm_mul_ps(_mm_sub_ps(one, AAA), gain);
+        for (int c = 0; c < 3; ++c) {
+            // std::min(v, 1) is 1 < v ? 1 : v, as _mm_min_ps(1, v).
+            const __m128 F = _mm_add_ps(_mm_mul_ps(base, S[c]), _mm_mul_ps(AAA, _mm_min_ps(one, _mm_mul_ps(tc[c], K))));
+            _mm_store_ps(blk.F[c] + j, MP_RAWSelect(keep, S[c], F));
+        }
+        _mm_store_ps(blk.M + j, one);
+    }
+}
+
 void HighlightProtectTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
+    if (p->geometry_needed == 0 && MP_LayerMethodKeepsEffect(job.layertype)) {
+        MP_FrameBlendBlocks(t, [&](MP_FrameBlock& b, int, int, int n, const unsigned short* in) {
+            MP_FrameLoadPlanes(in, n, b.S);
+            ProtectBlock(p, job.strength, b, n);
+        });
+        return;
+    }
     MP_FrameBlendRows(t, [&](int, int, const float S[3], float F[3]) {
         ProtectPixel(p, job.strength, S, F);
         return 1.0f;

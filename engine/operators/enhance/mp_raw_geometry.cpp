@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <emmintrin.h>
+
 namespace {
 
 constexpr int kMaxBorderTasks = 64;
@@ -29,23 +31,120 @@ struct SGeometryJob
     int counters[kMaxBorderTasks];
 };
 
+constexpr int kSpan = 64;
+
+// Row of the inverse mapping, four pixels at a time with the operations of
+// MP_RAWGeometryMap in the same order (same bytes). Needs a vertical keystone
+// that is constant along the row (no lens) or none, and no horizontal one.
+bool MapSpanVectorises(const MP_RAWGeometry& m)
+{
+    return m.ah == 0.0f && (m.av == 0.0f || !m.lens);
+}
+
+// Edge correction k of the mapping along the axis of A (length LA), which
+// squeezes B (length LB): the scalar mapping's k0 (A = Q) and k1 (A = R).
+inline void EdgeSpan(float k, __m128 LA, __m128 LB, __m128& A, __m128& B)
+{
+    const __m128 one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f);
+    __m128 S;
+    if (k < 0.0f) {
+        const __m128 nk = _mm_set1_ps(-k);
+        A = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_div_ps(two, _mm_sub_ps(two, _mm_div_ps(A, LA))), one), nk), LA),
+                       _mm_mul_ps(_mm_set1_ps(k + 1.0f), A));
+        S = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, _mm_div_ps(A, LA)), LB), _mm_set1_ps(0.25f)), nk);
+    } else if (k > 0.0f) {
+        const __m128 vk = _mm_set1_ps(k);
+        const __m128 t = _mm_sub_ps(_mm_div_ps(two, _mm_add_ps(_mm_div_ps(A, LA), one)), one);
+        A = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, t), vk), LA), _mm_mul_ps(_mm_set1_ps(1.0f - k), A));
+        S = _mm_div_ps(_mm_mul_ps(_mm_mul_ps(_mm_mul_ps(LB, _mm_set1_ps(0.25f)), vk), A), LA);
+    } else {
+        return;
+    }
+    B = _mm_add_ps(S, _mm_div_ps(_mm_mul_ps(_mm_sub_ps(LB, _mm_mul_ps(two, S)), B), LB));
+}
+
+void MapSpan(const MP_RAWGeometry& m, int y, int x0, int n, float* X, float* Y)
+{
+    const float W = m.width, H = m.height, cx = m.cx, cy = m.cy;
+    const float fy = static_cast<float>(y);
+    // Without lens y1 = y, so the vertical keystone is one value per row.
+    const float Mv = m.av != 0.0f ? std::log(1.0f + m.av * (fy - cy) / H) : 0.0f;
+    const __m128 vW = _mm_set1_ps(W), vH = _mm_set1_ps(H), vcx = _mm_set1_ps(cx), vcy = _mm_set1_ps(cy);
+    const __m128 vMv = _mm_set1_ps(Mv), vMh = _mm_setzero_ps();
+    const __m128 vfy = _mm_set1_ps(fy), halfW = _mm_set1_ps(W / 2.0f), halfH = _mm_set1_ps(H / 2.0f);
+    const __m128 g = _mm_set1_ps(m.g), uu = _mm_set1_ps(m.u * m.u), u = _mm_set1_ps(m.u), f = _mm_set1_ps(m.f);
+    const __m128 cosPhi = _mm_set1_ps(m.cosPhi), sinPhi = _mm_set1_ps(m.sinPhi), scale = _mm_set1_ps(m.scale);
+    const __m128 aspect1 = _mm_set1_ps(m.aspect + 1.0f), shiftX = _mm_set1_ps(W * m.sx), shiftY = _mm_set1_ps(H * m.sy);
+    const float k0 = m.k[0], k1 = m.k[1], k2 = m.k[2], k3 = m.k[3];
+    const __m128 e2 = _mm_set1_ps(1.0f - (-k2) * 0.5f), e3 = _mm_set1_ps(1.0f - (-k3) * 0.5f);
+    const __m128 p2 = _mm_set1_ps(1.0f - k2 * 0.5f), p3 = _mm_set1_ps(1.0f - k3 * 0.5f);
+    for (int i = 0; i < n; i += 4) {
+        const float xb = static_cast<float>(x0 + i);
+        const __m128 x = _mm_add_ps(_mm_set1_ps(xb), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
+        __m128 x1 = x, y1 = vfy;
+        if (m.lens) {
+            const __m128 ry = _mm_mul_ps(_mm_sub_ps(vfy, vcy), g), rx = _mm_mul_ps(_mm_sub_ps(x, vcx), g);
+            const __m128 N = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(ry, ry), uu), _mm_mul_ps(rx, rx)));
+            const __m128 s = _mm_mul_ps(m.L > 0.5f ? _mm_div_ps(u, N) : _mm_div_ps(N, u), f);
+            x1 = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(x, halfW), s), halfW);
+            y1 = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(vfy, halfH), s), halfH);
+        }
+        const __m128 x2 = _mm_sub_ps(x1, _mm_mul_ps(_mm_sub_ps(x1, vcx), vMv));
+        const __m128 y2 = _mm_sub_ps(y1, _mm_mul_ps(_mm_sub_ps(y1, vcy), vMv));
+        const __m128 dy = _mm_sub_ps(_mm_sub_ps(y2, _mm_mul_ps(_mm_sub_ps(y2, vcy), vMh)), vcy);
+        const __m128 dx = _mm_sub_ps(_mm_sub_ps(x2, _mm_mul_ps(_mm_sub_ps(x2, vcx), vMh)), vcx);
+        __m128 Q = _mm_add_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(dx, cosPhi), _mm_mul_ps(dy, sinPhi)), scale), vcy);
+        __m128 R = _mm_sub_ps(vcx, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(dy, cosPhi), _mm_mul_ps(dx, sinPhi)), scale));
+        EdgeSpan(k0, vH, vW, Q, R);
+        EdgeSpan(k1, vW, vH, R, Q);
+        if (k2 < 0.0f)
+            Q = _mm_sub_ps(vH, _mm_mul_ps(e2, _mm_sub_ps(vH, Q)));
+        if (k3 < 0.0f)
+            R = _mm_sub_ps(vW, _mm_mul_ps(e3, _mm_sub_ps(vW, R)));
+        if (k3 > 0.0f)
+            R = _mm_mul_ps(R, p3);
+        if (k2 > 0.0f)
+            Q = _mm_mul_ps(Q, p2);
+        _mm_storeu_ps(X + i, _mm_sub_ps(_mm_add_ps(_mm_div_ps(_mm_sub_ps(R, vcx), aspect1), vcx), shiftX));
+        _mm_storeu_ps(Y + i, _mm_sub_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(Q, vcy), aspect1), vcy), shiftY));
+    }
+}
+
 void RAWGeometryTask(TaskFuncParams t)
 {
     const SGeometryJob& job = *static_cast<const SGeometryJob*>(t.job);
-    const int w = job.width, h = job.height;
+    const int w = job.width;
+    const bool vectorised = MapSpanVectorises(job.map);
+    const float lastX = job.map.width - 1.0f, lastY = job.map.height - 1.0f;
+    const std::size_t stride = static_cast<std::size_t>(w) * 3;
+    alignas(16) float X[kSpan + 4], Y[kSpan + 4];
     for (int y = t.y0; y < t.y1; ++y) {
-        unsigned short* out = job.work + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-        for (int x = 0; x < w; ++x, out += 3) {
-            float X, Y;
-            if (!MP_RAWGeometryMap(job.map, static_cast<float>(x), static_cast<float>(y), X, Y)) {
-                out[0] = out[1] = out[2] = 0;
-                continue;
+        unsigned short* out = job.work + static_cast<std::size_t>(y) * stride;
+        for (int x0 = 0; x0 < w; x0 += kSpan) {
+            const int n = std::min(kSpan, w - x0);
+            if (vectorised) {
+                MapSpan(job.map, y, x0, n, X, Y);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    MP_RAWGeometryMap(job.map, static_cast<float>(x0 + i), static_cast<float>(y), X[i], Y[i]);
             }
-            int r, g, b;
-            MP_BilinearRGB16ClampInt(X, Y, w, h, job.source, &r, &g, &b);
-            out[0] = static_cast<unsigned short>(r);
-            out[1] = static_cast<unsigned short>(g);
-            out[2] = static_cast<unsigned short>(b);
+            for (int i = 0; i < n; ++i, out += 3) {
+                const float sx = X[i], sy = Y[i];
+                // The test of MP_RAWGeometryMap; inside it the clamped sampler's
+                // floor and clamps are plain truncation.
+                if (!(sx >= 0.0f && sy >= 0.0f && sx < lastX && sy < lastY)) {
+                    out[0] = out[1] = out[2] = 0;
+                    continue;
+                }
+                const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+                const int wx = MP_SamplerWeight14(sx - static_cast<float>(ix));
+                const int wy = MP_SamplerWeight14(sy - static_cast<float>(iy));
+                const unsigned short* p0 =
+                    job.source + static_cast<std::size_t>(iy) * stride + static_cast<std::size_t>(ix) * 3;
+                const unsigned short* p1 = p0 + stride;
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<unsigned short>(MP_SamplerMix16(p0[c], p1[c], p0[c + 3], p1[c + 3], wx, wy));
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 // and two colour matrices in one pass. The result goes to the scratch buffer
 // and is copied to the destination, so the call may run in place.
 
+#include "engine/operators/enhance/mp_enhance_raw.h"
 #include "engine/operators/frame/mp_frame.h"
 
 #include "engine/runtime/mp_memory.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
 
 namespace {
 
@@ -48,6 +50,98 @@ struct SColumn
     int sum;
 };
 
+constexpr int kSpan = 64;
+
+// Pixels of a row span as planes, their window statistics (range 0: no
+// flattening) and the results; padded to a multiple of four.
+struct SSpan
+{
+    alignas(16) float R[kSpan + 4], G[kSpan + 4], B[kSpan + 4];
+    alignas(16) int range[kSpan + 4], sum[kSpan + 4], n[kSpan + 4];
+    alignas(16) int out[3][kSpan + 4];
+};
+
+// std::trunc: values of 2^23 and more (and NaN, infinities) are integral.
+inline __m128 Trunc(__m128 v)
+{
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 small = _mm_cmplt_ps(_mm_andnot_ps(sign, v), _mm_set1_ps(8388608.0f));
+    const __m128 t = _mm_or_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(v)), _mm_and_ps(v, sign));
+    return MP_RAWSelect(small, t, v);
+}
+
+// v > 0 ? (v < 65535 ? (int)v : 65535) : 0.
+inline __m128i Store16(__m128 v)
+{
+    const __m128 top = _mm_set1_ps(65535.0f);
+    const __m128 below = _mm_cmplt_ps(v, top);
+    const __m128i t = _mm_cvttps_epi32(_mm_and_ps(below, v));
+    const __m128i r = _mm_or_si128(_mm_and_si128(_mm_castps_si128(below), t),
+                                   _mm_andnot_si128(_mm_castps_si128(below), _mm_set1_epi32(65535)));
+    return _mm_and_si128(r, _mm_castps_si128(_mm_cmpgt_ps(v, _mm_setzero_ps())));
+}
+
+inline __m128 Row3(const float* a, __m128 R, __m128 G, __m128 B)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(a[0]), R), _mm_mul_ps(_mm_set1_ps(a[1]), G)),
+                      _mm_mul_ps(_mm_set1_ps(a[2]), B));
+}
+
+// Flattening, desaturation, gains and matrices of the span, four pixels at a
+// time in the per-pixel operations' order (same bytes).
+void ColourSpan(const SPrePassJob& job, SSpan& sp, int n)
+{
+    const __m128 lr = _mm_set1_ps(job.lum[0]), lg = _mm_set1_ps(job.lum[1]), lb = _mm_set1_ps(job.lum[2]);
+    const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f), two = _mm_set1_ps(2.0f);
+    const __m128 full = _mm_set1_ps(65535.0f), inv = _mm_set1_ps(MP_INV65535);
+    const __m128 rangeScale = _mm_set1_ps((1.0f - job.s4) * 10.0f + 1.0f), eps = _mm_set1_ps(0.001f);
+    const __m128 q = _mm_set1_ps(job.sq), q1 = _mm_set1_ps(1.0f - job.sq);
+    const __m128 d = _mm_set1_ps(job.d), d1 = _mm_set1_ps(1.0f - job.d);
+    const __m128 gain[3] = {_mm_set1_ps(job.gain[0]), _mm_set1_ps(job.gain[1]), _mm_set1_ps(job.gain[2])};
+    for (int i = 0; i < n; i += 4) {
+        __m128 C[3] = {_mm_load_ps(sp.R + i), _mm_load_ps(sp.G + i), _mm_load_ps(sp.B + i)};
+        const __m128i range = _mm_load_si128(reinterpret_cast<const __m128i*>(sp.range + i));
+        const __m128 flat = _mm_castsi128_ps(_mm_cmpgt_epi32(range, _mm_setzero_si128()));
+        if (_mm_movemask_ps(flat) != 0) {
+            const __m128 Z = Trunc(_mm_mul_ps(
+                _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(C[1], lg), _mm_mul_ps(C[0], lr)), _mm_mul_ps(C[2], lb)),
+                           inv),
+                full));
+            const __m128 mean = _mm_div_ps(_mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(sp.sum + i))),
+                                           _mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(sp.n + i))));
+            // std::min(v, 1) is 1 < v ? 1 : v, as _mm_min_ps(1, v).
+            const __m128 J = _mm_sub_ps(
+                one, _mm_min_ps(one, _mm_div_ps(_mm_mul_ps(rangeScale, _mm_cvtepi32_ps(range)), full)));
+            const __m128 K = _mm_div_ps(_mm_div_ps(mean, full), _mm_add_ps(_mm_div_ps(Z, full), eps));
+            const __m128 J1 = _mm_sub_ps(one, J);
+            for (__m128& c : C) {
+                const __m128 f = _mm_add_ps(
+                    _mm_mul_ps(q1, c), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(K, c), J), _mm_mul_ps(J1, c)), q));
+                c = MP_RAWSelect(flat, f, c);
+            }
+        }
+        const __m128 Y =
+            _mm_div_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(C[1], lg), _mm_mul_ps(C[0], lr)), _mm_mul_ps(C[2], lb)), full);
+        const __m128 dark = _mm_cmplt_ps(Y, half);
+        if (_mm_movemask_ps(dark) != 0) {
+            const __m128 E = _mm_mul_ps(_mm_sub_ps(half, Y), two);
+            const __m128 E2 = _mm_mul_ps(E, E);
+            const __m128 grey = _mm_mul_ps(_mm_mul_ps(Y, E2), full);
+            const __m128 E21 = _mm_sub_ps(one, E2);
+            for (__m128& c : C) {
+                const __m128 f = _mm_add_ps(_mm_mul_ps(d1, c), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(E21, c), grey), d));
+                c = MP_RAWSelect(dark, f, c);
+            }
+        }
+        for (int c = 0; c < 3; ++c)
+            C[c] = _mm_mul_ps(C[c], gain[c]);
+        const __m128 R1 = Row3(job.m1, C[0], C[1], C[2]), G1 = Row3(job.m1 + 3, C[0], C[1], C[2]),
+                     B1 = Row3(job.m1 + 6, C[0], C[1], C[2]);
+        for (int c = 0; c < 3; ++c)
+            _mm_store_si128(reinterpret_cast<__m128i*>(sp.out[c] + i), Store16(Row3(job.m2 + 3 * c, R1, G1, B1)));
+    }
+}
+
 void CombinedPrePassTask(TaskFuncParams t)
 {
     const SPrePassJob& job = *static_cast<const SPrePassJob*>(t.job);
@@ -71,7 +165,6 @@ void CombinedPrePassTask(TaskFuncParams t)
         for (int yy = std::max(0, t.y0 - 1); yy <= std::min(h - 1, t.y0); ++yy)
             fillRow(yy);
     }
-    const float lr = job.lum[0], lg = job.lum[1], lb = job.lum[2];
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* in = job.source + static_cast<std::size_t>(y) * pitch;
         unsigned short* out = job.work + static_cast<std::size_t>(y) * pitch;
@@ -93,19 +186,28 @@ void CombinedPrePassTask(TaskFuncParams t)
                 cols[static_cast<std::size_t>(x)] = c;
             }
         }
-        for (int x = 0; x < w; ++x) {
-            const unsigned short* px = in + 3 * static_cast<std::size_t>(x);
-            float R = px[0], G = px[1], B = px[2];
-            if (flatten) {
-                const float Z = std::trunc((G * lg + R * lr + B * lb) * MP_INV65535 * 65535.0f);
+        for (int x0 = 0; x0 < w; x0 += kSpan) {
+            const int n = std::min(kSpan, w - x0);
+            SSpan sp;
+            for (int i = 0; i < n; ++i) {
+                const int x = x0 + i;
+                const unsigned short* px = in + 3 * static_cast<std::size_t>(x);
+                sp.R[i] = px[0];
+                sp.G[i] = px[1];
+                sp.B[i] = px[2];
+                sp.range[i] = 0;
+                sp.sum[i] = 0;
+                sp.n[i] = 1;
+                if (!flatten)
+                    continue;
                 int lo = cols[static_cast<std::size_t>(x)].lo, hi = cols[static_cast<std::size_t>(x)].hi;
-                int sum = cols[static_cast<std::size_t>(x)].sum, n = nrows;
+                int sum = cols[static_cast<std::size_t>(x)].sum, cnt = nrows;
                 auto add = [&](int xx) {
                     const SColumn& c = cols[static_cast<std::size_t>(xx)];
                     lo = std::min(lo, c.lo);
                     hi = std::max(hi, c.hi);
                     sum += c.sum;
-                    n += nrows;
+                    cnt += nrows;
                 };
                 if (x > 0)
                     add(x - 1);
@@ -115,40 +217,22 @@ void CombinedPrePassTask(TaskFuncParams t)
                     add(x + 1);
                 else if (job.panorama && w > 1)
                     add(0);
-                if (hi - lo > 0) {
-                    const float mean = static_cast<float>(sum) / static_cast<float>(n);
-                    const float J = 1.0f - std::min(((1.0f - job.s4) * 10.0f + 1.0f) *
-                                                        static_cast<float>(hi - lo) / 65535.0f,
-                                                    1.0f);
-                    const float K = (mean / 65535.0f) / (Z / 65535.0f + 0.001f);
-                    const float q = job.sq;
-                    R = (1.0f - q) * R + (K * R * J + (1.0f - J) * R) * q;
-                    G = (1.0f - q) * G + (K * G * J + (1.0f - J) * G) * q;
-                    B = (1.0f - q) * B + (K * B * J + (1.0f - J) * B) * q;
-                }
+                sp.range[i] = hi - lo;
+                sp.sum[i] = sum;
+                sp.n[i] = cnt;
             }
-            const float Y = (G * lg + R * lr + B * lb) / 65535.0f;
-            if (Y < 0.5f) {
-                const float E = (0.5f - Y) * 2.0f;
-                const float E2 = E * E, d = job.d;
-                const float grey = Y * E2 * 65535.0f;
-                R = (1.0f - d) * R + ((1.0f - E2) * R + grey) * d;
-                G = (1.0f - d) * G + ((1.0f - E2) * G + grey) * d;
-                B = (1.0f - d) * B + ((1.0f - E2) * B + grey) * d;
+            for (int i = n; i < ((n + 3) & ~3); ++i) {
+                sp.R[i] = sp.G[i] = sp.B[i] = 0.0f;
+                sp.range[i] = sp.sum[i] = 0;
+                sp.n[i] = 1;
             }
-            R *= job.gain[0];
-            G *= job.gain[1];
-            B *= job.gain[2];
-            const float* a = job.m1;
-            const float R1 = a[0] * R + a[1] * G + a[2] * B;
-            const float G1 = a[3] * R + a[4] * G + a[5] * B;
-            const float B1 = a[6] * R + a[7] * G + a[8] * B;
-            const float* b = job.m2;
-            const float v[3] = {b[0] * R1 + b[1] * G1 + b[2] * B1, b[3] * R1 + b[4] * G1 + b[5] * B1,
-                                b[6] * R1 + b[7] * G1 + b[8] * B1};
-            unsigned short* o = out + 3 * static_cast<std::size_t>(x);
-            for (int c = 0; c < 3; ++c)
-                o[c] = static_cast<unsigned short>(v[c] > 0.0f ? (v[c] < 65535.0f ? static_cast<int>(v[c]) : 65535) : 0);
+            ColourSpan(job, sp, n);
+            unsigned short* o = out + 3 * static_cast<std::size_t>(x0);
+            for (int i = 0; i < n; ++i, o += 3) {
+                o[0] = static_cast<unsigned short>(sp.out[0][i]);
+                o[1] = static_cast<unsigned short>(sp.out[1][i]);
+                o[2] = static_cast<unsigned short>(sp.out[2][i]);
+            }
         }
     }
 }

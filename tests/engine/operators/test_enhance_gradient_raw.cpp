@@ -420,6 +420,39 @@ TEST_F(EnhanceRaw, GeometryEveryRowAtEitherEndMapsAsTheMappingSays)
             }
 }
 
+// Rows mixed as a real correction does, on an odd width that spans several
+// row chunks, at 1 and 8 threads: the output is the mapping's own sample.
+TEST_F(EnhanceRaw, GeometryMixedRowsMatchTheMappingAtAnyThreadCount)
+{
+    const int w = 133, h = 37;
+    const Image src = fusiontest::Noise(w, h, 5);
+    struct Setting
+    {
+        int row, index;
+        float value;
+    };
+    const std::vector<std::vector<Setting>> cases = {
+        {{3, 0, 0.61f}},                                                        // rotation
+        {{0, 0, 0.3f}, {3, 0, 0.45f}, {9, 0, 0.2f}, {9, 1, 0.8f}},               // lens, edges
+        {{0, 0, 0.7f}, {1, 0, 0.35f}},                                          // lens, vertical keystone
+        {{1, 0, 0.65f}, {3, 0, 0.55f}, {5, 0, 0.6f}, {6, 0, 0.4f}, {9, 2, 0.3f}}, // keystone, aspect, shift
+        {{2, 0, 0.4f}, {7, 1, 0.45f}, {9, 3, 0.9f}, {9, 2, 0.7f}},               // horizontal keystone
+        {{0, 0, 0.55f}, {6, 1, 0.6f}, {9, 0, 0.7f}, {9, 1, 0.1f}, {9, 3, 0.2f}}};
+    for (size_t k = 0; k < cases.size(); ++k)
+        for (int threads : {1, 8}) {
+            MP_InitThreadCount(threads);
+            auto p = GeometryNeutral();
+            for (const Setting& s : cases[k])
+                p->p[s.row][s.index] = s.value;
+            const Image out = RunOp(kGeometry, w, h, src, *p);
+            ExpectMapped(out, src, w, h, *p, 1.0f, "mixed rows");
+            if (::testing::Test::HasFatalFailure()) {
+                ADD_FAILURE() << "case " << k << " at " << threads << " threads";
+                return;
+            }
+        }
+}
+
 TEST_F(EnhanceRaw, GeometryKeepsAnExpandedGreyMapGrey)
 {
     const int w = 50, h = 36;
@@ -595,6 +628,28 @@ TEST_F(EnhanceRaw, ProtectPassesCompoundInPlaceOnly)
         if (p0 != 0.0f) {
             EXPECT_NE(chained, once);
         }
+    }
+}
+
+// A shape that subtracts nowhere sends every pixel through the per-pixel
+// chain at opacity 1: the block path without shapes gives the same bytes,
+// on an odd width with a partial block, white, black and luminance >= 1
+// pixels among the bright ones, at 1 and 8 threads.
+TEST_F(EnhanceRaw, ProtectBlocksMatchThePerPixelChain)
+{
+    const int w = 67, h = 11;
+    Image src = fusiontest::Noise(w, h, 73);
+    for (int x = 0; x < w; x += 5)
+        SetPixel(src, w, x, x % h, x % 2 ? 65535 : 0, x % 2 ? 65535 : 0, x % 3 ? 65535 : 0);
+    for (int threads : {1, 8}) {
+        MP_InitThreadCount(threads);
+        auto p = ProtectDefaults();
+        p->p[1][0] = 1.0f;
+        const Image blocks = RunOp(kProtect, w, h, src, *p);
+        const float nowhere[8] = {2, 0.01f, 0.01f, 1, 0.5f, 1, 5.0f, 5.0f};
+        std::memcpy(&p->p[4][0], nowhere, sizeof nowhere);
+        EXPECT_EQ(blocks, RunOp(kProtect, w, h, src, *p)) << threads << " threads";
+        EXPECT_NE(blocks, RoundTrip(src));
     }
 }
 
