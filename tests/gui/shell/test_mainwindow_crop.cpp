@@ -177,6 +177,17 @@ TEST_F(MainWindowCrop, CancelledOrRefusedCropChangesNothing)
     EXPECT_EQ(series->m_iWidth, kW);
     EXPECT_TRUE(w.m_pSelectivePainter->operations().isEmpty());
     EXPECT_EQ(Calls(kFusion), 0);
+    EXPECT_FALSE(w.m_pPresetsDockWidget->previewTimer()->isActive());
+
+    // in the post-processing view the preset previews pause and resume
+    w.postProcessingAct->setChecked(true);
+    const int stops = w.m_pPresetsDockWidget->previewStopCount();
+    QMetaObject::invokeMethod(&w, "OnImageCrop");
+    w.postProcessingAct->setChecked(false);
+    EXPECT_EQ(w.m_pPresetsDockWidget->previewStopCount(), stops + 1);
+    EXPECT_TRUE(w.m_pPresetsDockWidget->previewTimer()->isActive());
+    w.m_pPresetsDockWidget->stopPreviewCalculation();
+    EXPECT_EQ(series->m_iWidth, kW);
 
     // filter-plug-in mode: notice 0, the crop window is not even shown
     answer.iResult = 0;
@@ -188,7 +199,7 @@ TEST_F(MainWindowCrop, CancelledOrRefusedCropChangesNothing)
     w.m_strPluginType.clear();
     EXPECT_EQ(text, QStringLiteral("Veränderungen an der Bildgröße können im Filter-Plugin-Modus nicht "
                                    "ausgeführt werden."));
-    EXPECT_EQ(w.m_pCropWindow->showCount(), shows + 1);
+    EXPECT_EQ(w.m_pCropWindow->showCount(), shows + 2);
     EXPECT_EQ(series->m_iWidth, kW);
     EXPECT_FALSE(watchdog.Fired());
 }
