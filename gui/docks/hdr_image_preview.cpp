@@ -1,5 +1,7 @@
 #include "gui/docks/hdr_image_preview.h"
 
+#include "gui/widgets/hdr_slider.h"
+
 #include "engine/runtime/mp_settings.h"
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -34,8 +36,26 @@ HDRImagePreview::HDRImagePreview(QWidget* mainWindow, QToolBar* imageToolBar, QT
     m_pPreviewModeButton->setChecked(true);
     m_pPreviewModeButton->hide();
     connect(m_pPreviewModeButton, &QPushButton::toggled, this, &HDRImagePreview::previewModeToggled);
+    m_pBrushSizeSlider = new HDRSlider(this, QString(), QString(), QString(), QString(), 0, 999, false);
+    m_pBrushSizeSlider->setValueRel(0.5f);
+    m_pBrushOpacitySlider = new HDRSlider(this, QString(), QString(), QString(), QString(), 0, 999, false);
+    m_pBrushOpacitySlider->setValueRel(0.5f);
+    m_pZoomSlider = new HDRSlider(this, QString(), QString(), QString(), QString(), 0, 999, false);
+    m_pZoomSlider->setValueRel(0.0f);
+    for (HDRSlider* slider : {m_pBrushSizeSlider, m_pBrushOpacitySlider, m_pZoomSlider})
+        slider->hide();
+    connect(m_pBrushSizeSlider, &QAbstractSlider::valueChanged, this, &HDRImagePreview::brushSliderUpdated);
+    connect(m_pBrushOpacitySlider, &QAbstractSlider::valueChanged, this,
+            &HDRImagePreview::brushOpacitySliderUpdated);
     g_pImagePreview = this;
     g_pPreviewLabel = m_pLabel;
+}
+
+void HDRImagePreview::setPaintMode(bool on, const QCursor& cursor, float size, float strength, int red, int green,
+                                   int blue)
+{
+    m_PaintMode = {on, cursor, size, strength, red, green, blue};
+    m_pLabel->setCursor(cursor);
 }
 
 HDRImagePreview::~HDRImagePreview()

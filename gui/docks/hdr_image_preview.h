@@ -4,6 +4,7 @@
 // until then the preview holds an empty label, its button for the additional
 // functions in the image tool bar, its frame-colour state and its signals.
 
+#include <QCursor>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,7 @@
 class QLabel;
 class QPushButton;
 class QToolBar;
+class HDRSlider;
 
 class HDRImagePreview : public QWidget
 {
@@ -61,8 +63,29 @@ public:
     void showShowLimitsButton() { m_bShowLimitsButton = true; }
     bool isShowLimitsButtonShown() const { return m_bShowLimitsButton; }
     void showDepthMapButton() { m_bDepthMapButton = true; }
+    void setPreviewModeButtonVisible(bool on) { m_bPreviewModeButton = on; }
+    bool isPreviewModeButtonVisible() const { return m_bPreviewModeButton; }
     void hideDepthMapButton();
     bool isDepthMapButtonShown() const { return m_bDepthMapButton; }
+
+    // The brush-size, brush-opacity and zoom sliders of the preview's tool
+    // bars (relative positions 0..1 drive the weight painting).
+    HDRSlider* brushSizeSlider() const { return m_pBrushSizeSlider; }
+    HDRSlider* brushOpacitySlider() const { return m_pBrushOpacitySlider; }
+    HDRSlider* zoomSlider() const { return m_pZoomSlider; }
+    // Painting on the label: off, or the brush outline of size (0.04..4.0),
+    // strength and overlay colour with the cursor; strokes are collected
+    // while on (the label's drawEnded signal).
+    struct SPaintMode
+    {
+        bool bOn = false;
+        QCursor cursor;
+        float fSize = 1.0f;
+        float fStrength = 1.0f;
+        int iRed = 0, iGreen = 0, iBlue = 0;
+    };
+    void setPaintMode(bool on, const QCursor& cursor, float size, float strength, int red, int green, int blue);
+    const SPaintMode& paintMode() const { return m_PaintMode; }
 
 signals:
     void showLimitsClicked();
@@ -105,6 +128,11 @@ private:
     bool m_bCalculationAborted = false;
     bool m_bShowLimitsButton = true;
     bool m_bDepthMapButton = false;
+    bool m_bPreviewModeButton = false;
+    HDRSlider* m_pBrushSizeSlider = nullptr;
+    HDRSlider* m_pBrushOpacitySlider = nullptr;
+    HDRSlider* m_pZoomSlider = nullptr;
+    SPaintMode m_PaintMode;
 };
 
 extern HDRImagePreview* g_pImagePreview;

@@ -32,6 +32,10 @@ public:
     // The exposure carrying weight colour 0 red, 1 green or 2 blue, or null.
     CExposure* getWeightColorExposure(int colour) const;
     void setWeightColorExposure(int colour, CExposure* exposure);
+    // Green on the active exposure nearest to the master (the master when
+    // active), red on the nearest active one before it, blue after it.
+    void assignDefaultWeightColors(const CExposureSeries* series);
+    void clearWeightColors();
     int listRefreshCount() const { return m_iListRefreshes; }
     int selectionClearCount() const { return m_iSelectionClears; }
     int highlightResetCount() const { return m_iHighlightResets; }

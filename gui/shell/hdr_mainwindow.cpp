@@ -265,7 +265,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
         m_pExposureSeriesDock->hide();
         connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
         connect(m_pExposureSeriesDock, &HDRExposureDockWidget::weightColorSelected, this,
-                &HDRMainWindow::weightColorSelected);
+                qOverload<>(&HDRMainWindow::weightColorSelected));
     });
     Timed("createHDROperatorDock", [this] {
         m_pHDROperatorDock = new HDROperatorDockWidget(tr("Focus-Stacking Algorithmen"), this);

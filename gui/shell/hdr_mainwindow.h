@@ -9,11 +9,15 @@
 
 #include <QMainWindow>
 #include <QMutex>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVector>
 #include <QWaitCondition>
+
+typedef float f32;
 
 #include <functional>
 #include <memory>
@@ -40,6 +44,7 @@ class CGeometryPainter;
 class CRawModule;
 class CSRCompareWindow;
 class CSelectivePainter;
+struct SCropData;
 class CSequencePlayer;
 class CStencilPainter;
 class CTextureSelector;
@@ -81,6 +86,7 @@ class CPushButton;
 struct SAddonInfo
 {
     bool bAccepted = false;
+    int iState = 0;   // 0: installed and usable
     QString strName, strFile, strVersion, strMenuText, strDescription, strFolder;
 };
 
@@ -630,7 +636,6 @@ public slots:
     void getUndo() {}
     void exit();
     void rawModule() {}
-    void editWeightMapsAction() {}
     void batchProcessing() {}
     void showInfoClicked();
     void showHistogramClicked();
@@ -642,10 +647,7 @@ public slots:
     void SelectedKorrelComboBoxChanged(int index);
 
     // Dock, preview and download signals.
-    void weightColorSelected() {}
     void weightSliderUpdated() {}
-    void brushOpacitySliderUpdated() {}
-    void brushSliderUpdated() {}
     void getDownloadedVersionText() {}
     void getDownloadedStatText() {}
 
@@ -659,9 +661,7 @@ private:
     void countStatistic(const QString& counterName, int value);
     void recordStartTime();
     void createActions();
-    void createPaintActions() {}
     void createMenus();
-    void createAddonMenuActions() {}
     void createToolBars();
     void createPaintToolBar();
     void updateStartPageHtml() {}
@@ -678,6 +678,86 @@ private:
     bool openProjectFile(const QString& path);
 
     QAction* makeAction(const char* icon, const QString& text, void (HDRMainWindow::*slot)());
+
+    // ---- series operations, weight painting and series crop ----
+    // (hdr_mainwindow_crop.cpp, hdr_mainwindow_series_ops.cpp; GUI thread)
+public:
+    // The crop data's rectangle in pixels of a w x h image: edges ordered,
+    // at least one pixel per side, the longer side shrunk about its centre
+    // to the aspect ratio. Null out pointers are skipped.
+    static void calcCropRect(const SCropData* data, int w, int h, int* x1, int* x2, int* y1, int* y2, int* width,
+                             int* height);
+    // The series' full size cropped by the data (a series is required).
+    void calcCropSize(const SCropData* data, int* width, int* height);
+
+    // Series operations: without a series they return at once.
+    void invertExposureOrder();
+    void setSkipImages(int n);
+    void activateAllExposures();
+    void applyDeGhostSettings(bool update);
+    void clearWeightMapsAndUpdate(bool update);
+    void updateOperatorIfSeries();
+
+    // Weight painting (hdr_mainwindow_weight_paint.cpp). The eleven actions
+    // with shortcuts are declared with the shortcuts above.
+    QAction* paintSizeSmallAct = nullptr;
+    QAction* paintSizeSmallMediumAct = nullptr;
+    QAction* paintSizeMediumAct = nullptr;
+    QAction* paintSizeMediumLargeAct = nullptr;
+    QAction* paintSizeLargeAct = nullptr;
+    QAction* paintFullDeGhostAct = nullptr;
+    QAction* paintPanoramaAct = nullptr;
+    // Sends the brush of the checked tool to the preview, or switches its
+    // painting off (paint false or no tool).
+    void updatePaintCursor(bool paint);
+
+public slots:
+    void paintColorSelect();
+    void paintBrush();
+    void paintSoften();
+    void paintFlat();
+    void paintErase();
+    void paintStamp();
+    void paintSizeSelect();
+    void paintSizePlusMinus();
+    void paintDeGhostFull();
+    void paintEraseFull();
+    void paintPanoramaClicked() {}
+    void brushSliderUpdated();
+    void brushOpacitySliderUpdated();
+    // A finished stroke: label pixels, brush diameter (full-size pixels) and strength.
+    void weightDrawEnded(QVarLengthArray<QPoint> points, f32 size, f32 strength);
+    void weightDrawQuit();
+    void editWeightMapsAction(bool enter);
+    void editWeightMapsAction();
+    void editWeightMaps(bool enter);
+    void editWeightMaps();
+    void weightColorSelected(bool startPaintMode);
+    void weightColorSelected();
+    // An add-on's menu entry (the add-ons run with their subsystem).
+    void menuAddonClicked() {}
+
+    // 0 as drawn, -9 enlarged to 500 pixels a side (or to the whole side of
+    // a smaller image), -2 without data or series ((0, 0)-(500, 500)).
+    qint32 CalcCropRectCoordsFromCropData(const SCropData* data, qint32* x1, qint32* x2, qint32* y1, qint32* y2);
+    void CropExposureSeriesFromCropData(const SCropData* data);
+    void Mirror();
+    void Flip();
+    void RotateLeft();
+    void RotateRight();
+
+private slots:
+    void OnImageCrop();
+
+private:
+    // The shared mirror, flip and rotate procedure.
+    struct SSeriesTransform;
+    void transformSeries(const SSeriesTransform& transform);
+    void createPaintActions();
+    void createAddonMenuActions();
+    // Asks the whole-series paint question; false when not confirmed.
+    bool confirmWeightMapQuestion(const QString& title, const QString& text);
+    // ---- end ----
 
     // ---- filter-plug-in mode and menu command slots ----
     // (hdr_mainwindow_plugin.cpp, hdr_mainwindow_menu_slots.cpp)

@@ -383,13 +383,6 @@ void HDRMainWindow::createToolBars()
     rebuildToolBar(false);
 }
 
-// The weight-painting tool bar; its actions come with the weight painting.
-void HDRMainWindow::createPaintToolBar()
-{
-    toolBarPaint = new QToolBar(tr("Gewichtungsmaps bearbeiten"), this);
-    toolBarPaint->setObjectName(QStringLiteral("toolBarPaint"));
-}
-
 void HDRMainWindow::rebuildToolBar(bool projectMode)
 {
     const QList<QAction*> previous = toolBar->actions();

@@ -12,6 +12,8 @@
 
 #include <QDialog>
 #include <QDockWidget>
+#include <QString>
+#include <QStringList>
 
 // The tool windows take their group of the shortcut file; their own keys
 // come with the tools.
@@ -47,10 +49,47 @@ public:
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "StencilPainter"); }
 };
 
+// The crop window's record: the rectangle relative to the image (0..1 of its
+// width and height), the aspect ratio (width / height, 0 or less is free),
+// the subtitle and the scaling request of a written image.
+struct SCropData
+{
+    float fLeft = 0.0f;
+    float fTop = 0.0f;
+    float fRight = 1.0f;
+    float fBottom = 1.0f;
+    float fAspectRatio = 0.0f;
+    QString strSubtitle;
+    bool bTextBand = false;
+    int iTargetWidth = 0;
+    int iTargetHeight = 0;
+    QString strFontFamily;
+    int iTextSizeClass = 0;
+    bool bTextAtBottom = false;
+};
+
+// What the crop window returns: 0 when accepted.
+struct SCropResult
+{
+    int iResult = 1;
+    SCropData data;
+};
+
 class CCropWindow : public QDialog
 {
 public:
     using QDialog::QDialog;
+    // Runs the window in a mode (1 = crop the series). No controls yet: it
+    // returns the answer set with setAnswer, cancelled when none was set.
+    SCropResult Show(int mode)
+    {
+        m_iLastMode = mode;
+        ++m_iShows;
+        return m_Answer;
+    }
+    void setAnswer(const SCropResult& answer) { m_Answer = answer; }
+    int showCount() const { return m_iShows; }
+    int lastMode() const { return m_iLastMode; }
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "CropWindow"); }
     // Resets the crop settings (no controls yet: counted).
     void Reset(bool resetData, bool /*creation*/)
@@ -62,6 +101,9 @@ public:
 
 private:
     int m_iResets = 0;
+    int m_iShows = 0;
+    int m_iLastMode = -1;
+    SCropResult m_Answer;
 };
 
 class CSRCompareWindow : public QDialog
@@ -89,8 +131,22 @@ public:
     // The painter's engine record (no layers painted yet).
     const SSePa_PainterData* GetPainterData() const { return &m_PainterData; }
 
+    // Geometry of the painter's masks and images (no layers yet: each call is
+    // recorded, e.g. "crop 10,20,510,620" or "mirror").
+    void CropBuffers(int left, int top, int right, int bottom)
+    {
+        m_lstOperations << QStringLiteral("crop %1,%2,%3,%4").arg(left).arg(top).arg(right).arg(bottom);
+    }
+    void Mirror() { m_lstOperations << QStringLiteral("mirror"); }
+    void Flip() { m_lstOperations << QStringLiteral("flip"); }
+    void RotateLeft() { m_lstOperations << QStringLiteral("rotateLeft"); }
+    void RotateRight() { m_lstOperations << QStringLiteral("rotateRight"); }
+    const QStringList& operations() const { return m_lstOperations; }
+    void clearOperations() { m_lstOperations.clear(); }
+
 private:
     SSePa_PainterData m_PainterData;
+    QStringList m_lstOperations;
 };
 
 class CColorModule : public QDialog

@@ -22,10 +22,12 @@
 #include "pipeline/mp_dispatch_cpu.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/model/support/test_bitmaps.h"
+#include "tests/gui/widgets/modal_helpers.h"
 
 #include <FreeImage.h>
 #include <QAction>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,19 @@ inline int& ProgressWindowsMade()
 {
     static int made = 0;
     return made;
+}
+
+// Closes the next message box, keeping its text and counting it.
+inline void AnswerNextMessageBox(QString* text, int* count = nullptr)
+{
+    AnswerNextModal([text, count](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            *text = box->text();
+            if (count)
+                ++*count;
+            box->done(0);
+        }
+    });
 }
 
 inline IProgressWindow* CountProgressWindow(const QString&, const QString&)

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -138,6 +139,9 @@ TEST_F(MenuSlots, FullScreenHidesTheInterfaceAndLeavingBringsBackWhatWasThere)
         enabledBefore[i] = EightActions(w())[i]->isEnabled();
     w().showFullscreenAct->setEnabled(true);
     for (const SCase& c : cases) {
+        // the paint tool bar is shown here without paint mode: keep it from
+        // entering or leaving paint mode on its own
+        const QSignalBlocker paintBar(w().toolBarPaint);
         w().showNormal();
         const QRect normal(60, 70, 1400, 800);
         w().setGeometry(normal);

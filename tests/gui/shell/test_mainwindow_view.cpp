@@ -500,6 +500,7 @@ TEST_F(MainWindowView, SwapViewsAndTheWeightColourBlend)
     for (int c = 0; c < 3; ++c)
         w.m_pExposureSeriesDock->setWeightColorExposure(c, s->m_vExposures[c]);
     w.m_pImagePreview->setWeightBlending(0.25f);
+    const QSignalBlocker paintBar(w.toolBarPaint);   // shown without entering paint mode
     w.toolBarPaint->show();
     const QPixmap blend = s->GetWeightColorPixmap(-1, -1, 0.25f, s->m_vExposures[0], s->m_vExposures[1],
                                                   s->m_vExposures[2]);
