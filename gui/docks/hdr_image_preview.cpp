@@ -107,3 +107,13 @@ void HDRImagePreview::hideDepthMapButton()
     if (g_pOperatorDock)
         g_pOperatorDock->showDepthMapGroup(false);
 }
+
+void HDRImagePreview::setPreviewModeButtonVisible(bool on)
+{
+    m_pPreviewModeButton->setHidden(!on);
+}
+
+bool HDRImagePreview::isPreviewModeButtonVisible() const
+{
+    return !m_pPreviewModeButton->isHidden();
+}

@@ -63,8 +63,8 @@ public:
     void showShowLimitsButton() { m_bShowLimitsButton = true; }
     bool isShowLimitsButtonShown() const { return m_bShowLimitsButton; }
     void showDepthMapButton() { m_bDepthMapButton = true; }
-    void setPreviewModeButtonVisible(bool on) { m_bPreviewModeButton = on; }
-    bool isPreviewModeButtonVisible() const { return m_bPreviewModeButton; }
+    void setPreviewModeButtonVisible(bool on);
+    bool isPreviewModeButtonVisible() const;
     void hideDepthMapButton();
     bool isDepthMapButtonShown() const { return m_bDepthMapButton; }
 
@@ -128,7 +128,6 @@ private:
     bool m_bCalculationAborted = false;
     bool m_bShowLimitsButton = true;
     bool m_bDepthMapButton = false;
-    bool m_bPreviewModeButton = false;
     HDRSlider* m_pBrushSizeSlider = nullptr;
     HDRSlider* m_pBrushOpacitySlider = nullptr;
     HDRSlider* m_pZoomSlider = nullptr;
