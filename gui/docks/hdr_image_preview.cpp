@@ -117,3 +117,13 @@ bool HDRImagePreview::isPreviewModeButtonVisible() const
 {
     return !m_pPreviewModeButton->isHidden();
 }
+
+void HDRImagePreview::saveViewState()
+{
+    m_iSavedZoom = m_pZoomSlider->value();
+}
+
+void HDRImagePreview::restoreViewState()
+{
+    m_pZoomSlider->setValue(m_iSavedZoom);
+}

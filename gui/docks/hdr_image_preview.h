@@ -73,6 +73,10 @@ public:
     HDRSlider* brushSizeSlider() const { return m_pBrushSizeSlider; }
     HDRSlider* brushOpacitySlider() const { return m_pBrushOpacitySlider; }
     HDRSlider* zoomSlider() const { return m_pZoomSlider; }
+    // Remembers (restores) the view: the zoom slider's position so far, the
+    // scroll bars come with the image view.
+    void saveViewState();
+    void restoreViewState();
     // Painting on the label: off, or the brush outline of size (0.04..4.0),
     // strength and overlay colour with the cursor; strokes are collected
     // while on (the label's drawEnded signal).
@@ -131,6 +135,7 @@ private:
     HDRSlider* m_pBrushSizeSlider = nullptr;
     HDRSlider* m_pBrushOpacitySlider = nullptr;
     HDRSlider* m_pZoomSlider = nullptr;
+    int m_iSavedZoom = 0;
     SPaintMode m_PaintMode;
 };
 

@@ -23,6 +23,7 @@ typedef float f32;
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -635,7 +636,6 @@ public slots:
     void setUndo() {}
     void getUndo() {}
     void exit();
-    void rawModule() {}
     void batchProcessing() {}
     void showInfoClicked();
     void showHistogramClicked();
@@ -757,6 +757,33 @@ private:
     void createAddonMenuActions();
     // Asks the whole-series paint question; false when not confirmed.
     bool confirmWeightMapQuestion(const QString& title, const QString& text);
+    // ---- end ----
+
+    // ---- RAW module and host export ----
+    // (hdr_mainwindow_raw_export.cpp; GUI thread)
+public slots:
+    // Runs the RAW adjust module modally; an undo point first when the
+    // options ask for it, the preview's view and the preset previews kept
+    // around it.
+    void rawModule();
+
+public:
+    // Sends the result at full size to the editor of the host application
+    // that handed the images over ("Photoshop", "Lightroom", "Photoshop
+    // Elements"); any other host: nothing.
+    void exportToImportApplication();
+    // Stand-ins until the undo points and the send-to service are built:
+    // each call is only recorded in m_lstPendingCalls, as "writeUndoPoint"
+    // and "sendResultImageTo <editor> <width>x<height>" (the result it
+    // would save).
+    void writeUndoPoint();
+    void sendResultImageTo();
+    QStringList m_lstPendingCalls;
+
+private:
+    // An undo point and the undo storage check (asking) when the option box
+    // is checked.
+    void writeOptionalUndoPoint(const QCheckBox* option);
     // ---- end ----
 
     // ---- filter-plug-in mode and menu command slots ----

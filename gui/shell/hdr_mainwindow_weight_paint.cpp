@@ -469,6 +469,8 @@ void HDRMainWindow::editWeightMaps(bool /*enter*/)
     if (from == toolBarPaint && toolBarPaint->isHidden())
         return;
     if (toolBarPaint->isHidden()) {
+        if (m_pOptionsWindow)
+            writeOptionalUndoPoint(m_pOptionsWindow->m_pAutoUndoHDRpaintCheckBox);
         countStatistic(QStringLiteral("m_iHDRPainterOpened"), 1);
         onUsageEvent(QStringLiteral("0301_WeightPainter"));
     }

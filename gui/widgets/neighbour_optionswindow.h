@@ -73,6 +73,10 @@ public:
     QDoubleSpinBox* m_pUndoMinFreeSpace = nullptr;
     // "ToolTips Aktivieren" (checked).
     QCheckBox* m_pToolTipsCheckBox = nullptr;
+    // The automatic undo points before the RAW development and before the
+    // weight painting (both unchecked).
+    QCheckBox* m_pAutoUndoRAWCheckBox = nullptr;
+    QCheckBox* m_pAutoUndoHDRpaintCheckBox = nullptr;
 
     // The applied flag: set by the apply button, cleared whenever the window
     // is shown.
