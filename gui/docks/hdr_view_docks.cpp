@@ -10,11 +10,6 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
 {
 }
 
-HDRExifDockwidget::HDRExifDockwidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : HDRDockWidget(title, parent, flags)
-{
-}
-
 void HDRExposureDockWidget::updateExposureList(CExposureSeries*, bool)
 {
     ++m_iListRefreshes;
@@ -62,19 +57,6 @@ void HDRExposureDockWidget::clearWeightColors()
 {
     for (CExposure*& exposure : m_apWeightColor)
         exposure = nullptr;
-}
-
-HDRHistogramDockWidget::HDRHistogramDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : HDRDockWidget(title, parent, flags)
-{
-    m_pPictureLabel = new QLabel(m_pContentWidget);
-    m_pPictureLabel->resize(256, 160);
-}
-
-void HDRHistogramDockWidget::setHistogramPixmap(const QPixmap& pixmap)
-{
-    m_Histogram = pixmap;
-    m_pPictureLabel->setPixmap(pixmap);
 }
 
 HDRTimelineDockWidget::HDRTimelineDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)

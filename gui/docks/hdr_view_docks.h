@@ -1,10 +1,13 @@
 #pragma once
-// The exposure list, EXIF, histogram and timeline docks, the history and
-// panorama viewers and the texture selector as far as the main window builds
-// and connects them. Their contents come with the preview and information
-// docks; until then each is an empty dock or dialog with its signals.
+// The exposure list and timeline docks, the history and panorama viewers and
+// the texture selector as far as the main window builds and connects them
+// (the EXIF and histogram docks have their own files). Their contents come
+// with the preview and information docks; until then each is an empty dock
+// or dialog with its signals.
 
 #include "foundation/shortcuts.h"
+#include "gui/docks/hdr_exif_dock.h"
+#include "gui/docks/hdr_histogram_dock.h"
 #include "gui/widgets/hdr_dockwidget.h"
 
 #include <QDialog>
@@ -62,52 +65,6 @@ private:
     int m_iListRefreshes = 0;
     int m_iSelectionClears = 0;
     int m_iHighlightResets = 0;
-};
-
-class HDRExifDockwidget : public HDRDockWidget
-{
-    Q_OBJECT
-
-public:
-    HDRExifDockwidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    void infoText(QString& text) override { text.clear(); }
-    // Nothing to show yet.
-    void setExposure(CExposure*) {}
-
-signals:
-    void closeClicked();
-};
-
-class HDRHistogramDockWidget : public HDRDockWidget
-{
-    Q_OBJECT
-
-public:
-    HDRHistogramDockWidget(const QString& title, QWidget* parent = nullptr,
-                           Qt::WindowFlags flags = Qt::WindowFlags());
-    void infoText(QString& text) override { text.clear(); }
-
-    // Display switches in their order: luminance, red, green, blue, cumulative.
-    bool displaySwitch(int index) const { return index >= 0 && index < 5 && m_abSwitches[index]; }
-    void setDisplaySwitch(int index, bool on)
-    {
-        if (index >= 0 && index < 5)
-            m_abSwitches[index] = on;
-    }
-    // The label the histogram is drawn for.
-    QLabel* pictureLabel() const { return m_pPictureLabel; }
-    void setHistogramPixmap(const QPixmap& pixmap);
-    QPixmap histogramPixmap() const { return m_Histogram; }
-
-signals:
-    void updateHistogram();
-    void showHistogram();
-    void closeClicked();
-
-private:
-    bool m_abSwitches[5] = {true, true, true, true, false};
-    QLabel* m_pPictureLabel = nullptr;
-    QPixmap m_Histogram;
 };
 
 class HDRTimelineDockWidget : public QDockWidget

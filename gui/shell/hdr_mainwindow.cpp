@@ -18,7 +18,7 @@
 #include "gui/shell/file_downloader.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
@@ -324,7 +324,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     Timed("createInfoDockStart", [this] {
         m_pInfoDockWidgetStart = new HDRInfoDockWidget(QString(), this);
         m_pInfoDockWidgetStart->setObjectName(QStringLiteral("m_pInfoDockWidgetStart"));
-        m_pInfoDockWidgetStart->setStartDock(true);
+        m_pInfoDockWidgetStart->setStartPageMode(true);
         m_pInfoDockWidgetStart->setTitleBarWidget(new QWidget());
         m_pInfoDockWidgetStart->setSizeLocked(false);
     });

@@ -13,7 +13,7 @@
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_dialog.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/windows/info_windows.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
