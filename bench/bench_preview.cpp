@@ -55,6 +55,19 @@ double BestMs(int runs, const std::function<void()>& f)
     return best;
 }
 
+// Counts the paint events a widget receives.
+class CPaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 struct SWindow
 {
     std::unique_ptr<QWidget> host;
@@ -78,6 +91,8 @@ int main(int argc, char** argv)
     win.host->show();
     QApplication::processEvents();
     _QPreviewLabel* label = win.preview->previewLabel();
+    CPaintCounter paints;
+    label->installEventFilter(&paints);
     QWidget* view = win.preview->scrollArea()->viewport();
     const size_t viewBytes = size_t(view->width()) * size_t(view->height()) * 4;
     std::vector<unsigned char> a(viewBytes, 1), b(viewBytes, 2);
@@ -102,7 +117,12 @@ int main(int argc, char** argv)
         for (int smooth : {1, 0}) {
             MP_UI_SetDisplayQuality(smooth);
             label->repaint();   // builds the scaled copy
+            const int before = paints.count;
             const double paintMs = BestMs(20, [&] { label->repaint(); });
+            if (paints.count - before != 20) {
+                std::printf("the label was not repainted (%d paints of 20)\n", paints.count - before);
+                return 1;
+            }
             // a zoom step and back: the copy is rebuilt at each repaint
             const int fit = win.preview->zoom();
             bool flip = false;
@@ -132,6 +152,7 @@ int main(int argc, char** argv)
         win.preview->setBrushMode(true, QCursor(), 1.0f, 1.0f, 255, 0, 0);
         label->repaint();
         int x = 400;
+        const int before = paints.count;
         const double hoverMs = BestMs(30, [&] {
             x = x == 400 ? 410 : 400;
             QMouseEvent move(QEvent::MouseMove, QPointF(x, 300), QPointF(label->mapToGlobal(QPoint(x, 300))),
@@ -139,6 +160,10 @@ int main(int argc, char** argv)
             QApplication::sendEvent(label, &move);
             QApplication::processEvents();
         });
+        if (paints.count - before != 30) {
+            std::printf("the hover stamp was not repainted (%d paints of 30)\n", paints.count - before);
+            return 1;
+        }
         const double fullMs = BestMs(10, [&] { label->repaint(); });
         std::printf("brush hover (stamp %.0f px): %.3f ms; full repaint in brush mode %.3f ms\n", label->stampSide(),
                     hoverMs, fullMs);

@@ -704,10 +704,9 @@ QString HDRImagePreview::frameStyleSheet() const
 void HDRImagePreview::updateFrameColor(bool bAmbient)
 {
     m_bAmbientFrame = bAmbient;
-    QString sheet = frameStyleSheet();
+    // The style tokens need the main window to resolve them.
     if (HDRMainWindow* w = mainWindow())
-        sheet = w->resolveStyleSheet(sheet, 0);
-    m_pScrollArea->setStyleSheet(sheet);
+        m_pScrollArea->setStyleSheet(w->resolveStyleSheet(frameStyleSheet(), 0));
 }
 
 void HDRImagePreview::setImage(const QPixmap& pixmap)
