@@ -4,6 +4,7 @@
 // rescale after a zoom change beside it; and one brush-hover repaint.
 // Goal: a repaint (once the scaled copy exists) within 3x the memcpy.
 
+#include "bench/bench_images.h"
 #include "engine/runtime/mp_settings.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/widgets/hdr_slider.h"
@@ -42,17 +43,15 @@ QPixmap Picture(int w, int h)
     return QPixmap::fromImage(image);
 }
 
-// Best time of runs calls, milliseconds.
+// Best time of runs calls of f, milliseconds.
 double BestMs(int runs, const std::function<void()>& f)
 {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
+    return benchimages::BestMs(runs, [&] {
         QElapsedTimer t;
         t.start();
         f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
+        return double(t.nsecsElapsed()) / 1e6;
+    });
 }
 
 // Counts the paint events a widget receives.
@@ -95,11 +94,9 @@ int main(int argc, char** argv)
     label->installEventFilter(&paints);
     QWidget* view = win.preview->scrollArea()->viewport();
     const size_t viewBytes = size_t(view->width()) * size_t(view->height()) * 4;
-    std::vector<unsigned char> a(viewBytes, 1), b(viewBytes, 2);
-    const double copyMs = BestMs(30, [&] {
-        std::memcpy(b.data(), a.data(), viewBytes);
-        benchmark::DoNotOptimize(b.data());
-    });
+    const benchimages::Image a(viewBytes / 2, 1);
+    benchimages::Image b(viewBytes / 2, 2);
+    const double copyMs = benchimages::MemcpyMs(a, b, 30);
     std::printf("view %d x %d, memcpy of its %zu bytes: %.3f ms (single thread)\n", view->width(), view->height(),
                 viewBytes, copyMs);
 
