@@ -629,6 +629,10 @@ void HDRImagePreview::cursorDrag(qint32 iDeltaX, qint32 iDeltaY, quint32 uiScrol
 {
     m_pScrollArea->horizontalScrollBar()->setValue(int(uiScrollStartX) + iDeltaX);
     m_pScrollArea->verticalScrollBar()->setValue(int(uiScrollStartY) + iDeltaY);
+    // Scrolling moves the painted label; what stays fixed in the view is
+    // painted again.
+    if (m_pPreviewLabel->viewOverlaysActive())
+        m_pPreviewLabel->update();
 }
 
 void HDRImagePreview::doubleClick()

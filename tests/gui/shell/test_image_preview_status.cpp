@@ -146,6 +146,11 @@ TEST_F(PreviewStatus, PositionInTheUnreducedFullImageColourRadarAndLeaving)
         EXPECT_EQ(text(2), QStringLiteral("Position"));
         EXPECT_EQ(dock.radarUpdateCount(), radar + 1);
     }
+    // the wheel moves the radar to the pointer as well
+    const int radar = dock.radarUpdateCount();
+    preview().setImage(CodedPicture(300, 200));
+    SendWheel(label(), QPoint(20, 10), 120);
+    EXPECT_EQ(dock.radarUpdateCount(), radar + 1);
     EXPECT_EQ(text(4), QStringLiteral("10"));
     EXPECT_EQ(text(5), QStringLiteral("200"));
     EXPECT_EQ(text(6), QStringLiteral("30"));
