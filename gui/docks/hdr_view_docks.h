@@ -82,12 +82,17 @@ public:
     // not measured until the entries have sizes.
     int countUndoPointsToClean(int maxPoints, double minFreeSpace) const;
     void cleanUndoPoints(int maxPoints, double minFreeSpace, int count);
+    // Removes the entries' highlights; the entries come with the dock, until
+    // then only the calls are counted.
+    void clearHighlights() { ++m_iHighlightClears; }
+    int highlightClearCount() const { return m_iHighlightClears; }
 
 signals:
     void SigClosed();
 
 private:
     int m_iEntryCount = 0;
+    int m_iHighlightClears = 0;
 };
 
 class HDRHistoryView : public QDialog

@@ -323,7 +323,7 @@ void HDRMainWindow::applyPendingFitToScreen()
     if (MP_GetBatchMode() != 0)
         return;
     if (m_bFitToScreenPending && m_pImagePreview) {
-        m_pImagePreview->fitToScreen();
+        m_pImagePreview->checkFitToScreen();
         m_bFitToScreenPending = false;
     }
 }

@@ -29,6 +29,26 @@ saveProject saveProjectAs saveResultImage sendResultImageToKorrel sendResultImag
 # undo levels, "UndoLaden10p" for more.
 NAMES += ["UndoLaden%02d" % n for n in range(1, 11)] + ["UndoLaden10p"]
 
+# The central preview's tool-bar buttons and brush shapes.
+NAMES += """PreviewMode PreviewMode_off DisplayQuality BorderPixel DepthMap Zoom1to1 ZoomFit2Screen ImageCrop
+Mirror Flip RotateLeft RotateRight AlignScroll AlignRotate AlignZoom MergeSliderZero MergeSliderRGB
+BrushTypeCircle BrushTypeSquareSoft BrushTypeSquareHard BrushTypeRaute BrushTypeBlock1 BrushTypeBlock2
+BrushTypeStab1 BrushTypeStab2 BrushTypeDreieck1 BrushTypeDreieck2""".split()
+
+# Brush-shape icons show their shape.
+BRUSH_SHAPES = {
+    "BrushTypeCircle": lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= 20,
+    "BrushTypeSquareSoft": lambda x, y: 4 <= x <= 12 and 4 <= y <= 12,
+    "BrushTypeSquareHard": lambda x, y: 3 <= x <= 13 and 3 <= y <= 13,
+    "BrushTypeRaute": lambda x, y: abs(x - 8) + abs(y - 8) <= 5.5,
+    "BrushTypeBlock1": lambda x, y: 2.5 <= x <= 13.5 and 5.5 <= y <= 10.5,
+    "BrushTypeBlock2": lambda x, y: 5.5 <= x <= 10.5 and 2.5 <= y <= 13.5,
+    "BrushTypeStab1": lambda x, y: 2.5 <= x <= 13.5 and 7 <= y <= 9,
+    "BrushTypeStab2": lambda x, y: 7 <= x <= 9 and 2.5 <= y <= 13.5,
+    "BrushTypeDreieck1": lambda x, y: 3.5 <= y <= 12.5 and abs(x - 8) <= (y - 3.5) * 0.6,
+    "BrushTypeDreieck2": lambda x, y: 3.5 <= y <= 12.5 and abs(x - 8) <= (12.5 - y) * 0.6,
+}
+
 
 def undo_level(name):
     """Number of filled steps (1..10, 11 for more) of an undo-indicator icon, else 0."""
@@ -57,6 +77,14 @@ def inside_tile(x, y):
 def glyph(name):
     """A coverage test for the light glyph, chosen by the kind of command."""
     low = name.lower()
+    if name in BRUSH_SHAPES:
+        return BRUSH_SHAPES[name]
+    if name.endswith("_off"):
+        return lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= 16 and abs(x - y) > 1.2
+    if "zoom" in low or "preview" in low:
+        return lambda x, y: 9 <= (x - 7) ** 2 + (y - 7) ** 2 <= 20 or (x >= 10 and y >= 10 and abs(x - y) <= 1.2)
+    if "rotate" in low or "mirror" in low or "flip" in low or "align" in low or "crop" in low:
+        return lambda x, y: (abs(y - 8) <= 1 and 3.5 <= x <= 12.5) or (abs(x - 12) + abs(y - 8) <= 3 and x <= 12.5)
     level = undo_level(name)
     if level:
         # the undo arrow above a bar of ten steps, filled up to the level; a

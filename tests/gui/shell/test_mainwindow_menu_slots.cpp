@@ -527,7 +527,7 @@ TEST_F(MenuSlots, ClipboardTakesThePreviewLabelsPicture)
     EXPECT_EQ(got, picture);
 
     // without the label nothing happens
-    QLabel* label = g_pPreviewLabel;
+    _QPreviewLabel* label = g_pPreviewLabel;
     g_pPreviewLabel = nullptr;
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     {

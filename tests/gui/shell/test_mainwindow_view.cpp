@@ -392,7 +392,8 @@ TEST_F(MainWindowView, HistogramAndFitToScreen)
     const QPixmap histogram = w.m_pImagePreview->image();
     EXPECT_FALSE(histogram.isNull());
     EXPECT_TRUE(w.m_pImagePreview->isHistogramView());
-    EXPECT_TRUE(w.m_pImagePreview->isFitChecked());
+    // a fit for this picture only: the fit button stays unchecked
+    EXPECT_FALSE(w.m_pImagePreview->isFitChecked());
     EXPECT_FALSE(w.showHistogramAct->icon().isNull());
 
     w.m_bFitToScreenPending = true;
@@ -402,6 +403,7 @@ TEST_F(MainWindowView, HistogramAndFitToScreen)
     MP_UI_SetBatchMode(0);
     w.applyPendingFitToScreen();
     EXPECT_FALSE(w.m_bFitToScreenPending);
+    EXPECT_TRUE(w.m_pImagePreview->isFitChecked());
 }
 
 TEST_F(MainWindowView, TimelinePreviewSizeAndInfoAction)
