@@ -617,7 +617,6 @@ public slots:
     void loadVideoExposureLatitudeFromAction() {}
     void exposureSeriesBrowse() {}
     void historyShow() {}
-    void saveResultImage() {}
     void printResultImage() {}
     void sendResultImageToKorrel() {}
     void sendResultImageToAction() {}
@@ -832,6 +831,11 @@ public slots:
     // Anpassung" is checked. *RAWPrvLum (when given) is -1 otherwise. The
     // caller owns the bitmap; null when the file cannot be read.
     FIBITMAP* LoadImageToFiBitmap(QString FilePath, float* RAWPrvLum);
+    // (hdr_mainwindow_result_save.cpp; GUI thread) Writes the displayed
+    // result to path, asking for a name when path is empty, with the series
+    // master's file as metadata source; false when nothing was written.
+    void saveResultImage();
+    bool saveResultImage(QString path);
 
 public:
     // One text tag (FIDT_ASCII) of the model; a tag of the same key is replaced.
