@@ -1,4 +1,5 @@
 #include "model/image_files.h"
+#include "model/image_loader.h"
 
 #include <FreeImage.h>
 #include <QFile>
@@ -35,10 +36,8 @@ TK_WEAK FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminan
 {
     if (previewLuminance)
         *previewLuminance = -1.0f;
-    int fif = FreeImageGetFileType(path, 0);
+    const int fif = ReadableImageFormat(path);
     if (fif < 0)
-        fif = FreeImageGetFIFFromFilename(path);
-    if (fif < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(fif)))
         return nullptr;
     return FreeImageLoad(fif, path, fif == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0);
 }

@@ -11,6 +11,7 @@
 #include "model/exposure.h"
 #include "model/exposure_series.h"
 #include "model/image_files.h"
+#include "model/image_loader.h"
 
 #include <FreeImage.h>
 
@@ -95,10 +96,8 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
 {
     if (previewLuminance)
         *previewLuminance = -1.0f;
-    int format = FreeImageGetFileType(path, 0);
+    const int format = ReadableImageFormat(path);
     if (format < 0)
-        format = FreeImageGetFIFFromFilename(path);
-    if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
         return nullptr;
     if (format == FIF_JPEG) {
         FIBITMAP* bitmap = FreeImageLoad(format, path, JPEG_ACCURATE | JPEG_EXIFROTATE);

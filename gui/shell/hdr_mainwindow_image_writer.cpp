@@ -22,6 +22,7 @@
 #include "model/exposure_series.h"
 #include "model/fusion_services.h"
 #include "model/image_files.h"
+#include "model/image_loader.h"
 
 #include <FreeImage.h>
 
@@ -442,10 +443,8 @@ bool HDRMainWindow::writeImageFile(const QString& FilePath, const unsigned short
     // The metadata source: never read for the formats that cannot carry it.
     FIBITMAP* source = nullptr;
     if (f->bMetadata && !MetadataFilePath.isEmpty()) {
-        int format = FreeImageGetFileType(MetadataFilePath, 0);
-        if (format < 0)
-            format = FreeImageGetFIFFromFilename(MetadataFilePath);
-        if (format >= 0 && FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
+        const int format = ReadableImageFormat(MetadataFilePath);
+        if (format >= 0)
             source = FreeImageLoad(format, MetadataFilePath, format == FIF_RAW ? RAW_PREVIEW : 0);
         if (source && MP_GetDebugOutput())
             std::printf("Load Master to CloneMetaData: %s\n", MetadataFilePath.toLocal8Bit().constData());
