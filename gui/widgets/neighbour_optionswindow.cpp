@@ -65,6 +65,7 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     m_pAutoUndoHDRpaintCheckBox = new QCheckBox(tr("automatischen Undo-Punkt vor dem HDR-Painter"), this);
     column->addWidget(m_pAutoUndoRAWCheckBox);
     column->addWidget(m_pAutoUndoHDRpaintCheckBox);
+    createFileFormatControls(column);
 
     m_pMainLayout->addLayout(column);
     g_pOptionsWindow = this;
