@@ -29,6 +29,9 @@ class QPushButton;
 class QShortcut;
 class QToolBar;
 class QWidgetAction;
+struct FIBITMAP;
+Q_DECLARE_OPAQUE_POINTER(FIBITMAP*)
+struct SProgramTags;
 
 class CExposure;
 class CShortcutManager;
@@ -818,6 +821,44 @@ public:
     // The version check's answer as asked from the menu; nothing until the
     // online services show it.
     void showUpdateInformation(bool /*fromMenu*/) {}
+    // ---- end ----
+
+    // ---- image files: reading, metadata, result writer, result saving ----
+    // (hdr_mainwindow_image_input.cpp; any thread except where noted)
+public slots:
+    // The one reader of image files: format by signature, else by extension;
+    // JPEG turned upright by its EXIF orientation; RAW developed in full, with
+    // the camera preview's average luminance in *RAWPrvLum while "Kameradislay
+    // Anpassung" is checked. *RAWPrvLum (when given) is -1 otherwise. The
+    // caller owns the bitmap; null when the file cannot be read.
+    FIBITMAP* LoadImageToFiBitmap(QString FilePath, float* RAWPrvLum);
+
+public:
+    // One text tag (FIDT_ASCII) of the model; a tag of the same key is replaced.
+    static void setMetadataStringTag(int model, FIBITMAP* bitmap, const char* key, const char* value);
+    // The IPTC tags "OriginatingProgram" and "ProgramVersion".
+    static void setProgramMetadata(FIBITMAP* bitmap);
+    // The source's ICC profile, flags included; nothing when either bitmap is null.
+    static void cloneICCProfile(FIBITMAP* source, FIBITMAP* destination);
+    // A bitmap about to be saved receives the source's metadata models that
+    // the image library writes soundly (EXIF is left to the file copy of
+    // the writer), the ICC profile, 300 dpi or the series master's
+    // resolution, and the program tags. Nothing when either bitmap is null.
+    // Reads the current series (GUI or batch thread).
+    void copyMetadataToOutput(FIBITMAP* source, FIBITMAP* destination);
+    // (unsigned)(dpi / 0.0254) dots per metre on both axes; nothing for null.
+    static void setBitmapResolution(FIBITMAP* bitmap, int dpi);
+    // Turns the bitmap upright by its EXIF orientation while "automatische
+    // Drehung" is checked and marks it upright (orientation 1); returns the
+    // bitmap to use from now on (the given one is unloaded when a turned copy
+    // replaces it).
+    static FIBITMAP* rotateByExifOrientation(FIBITMAP* bitmap);
+    // The dots per inch written as print resolution: the series master's,
+    // else 300.
+    int outputResolutionDpi() const;
+    // The texts of the IPTC program tags.
+    static SProgramTags programTags();
+
     // ---- end ----
 };
 
