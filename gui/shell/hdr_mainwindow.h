@@ -859,6 +859,31 @@ public:
     // The texts of the IPTC program tags.
     static SProgramTags programTags();
 
+    // (hdr_mainwindow_image_writer.cpp; GUI thread or the batch thread)
+    // The one writer of image files: the extension of FilePath selects format
+    // and bit depth (".tif", ".pn8", ".jpg", ".webp" 8 bits; ".tiff", ".png",
+    // ".jp2", ".ppm" 16 bits; ".hdr", ".exr", ".tif32", ".pfm" float). pImage
+    // (iWidth x iHeight RGB48) is cropped, subtitled and scaled by pCropData
+    // when given; iQuality 1..99 is the JPEG quality, other values take the
+    // options' slider; with bFusionResult the float formats take pFloatImage
+    // or the 32-bit fusion of the series. The file gets the metadata of
+    // MetadataFilePath. Written under a temporary name and renamed when
+    // complete; false (and a progress error on step 4) when nothing was
+    // written, an unknown extension included.
+    bool writeImageFile(const QString& FilePath, const unsigned short* pImage, int iQuality, bool bFusionResult,
+                        const float* pFloatImage, int iWidth, int iHeight, const QString& MetadataFilePath,
+                        SCropData* pCropData);
+    // Saves a caller-owned FIT_RGBF bitmap as ".hdr", ".exr", ".tif32" (LZW
+    // always) or ".pfm", without metadata; false for other names or a failure.
+    bool writeFloatImageFile(const QString& FilePath, int iWidth, int iHeight, FIBITMAP* pFloatBitmap);
+    // The FreeImage save flags of the file name's format from the options.
+    int imageSaveFlags(const QString& FilePath, int iQuality) const;
+
+private:
+    // The 32-bit fusion of the series' active exposures into the RGBF
+    // bitmap; false when the series' current size is not iWidth x iHeight or
+    // an image is missing.
+    bool fillHDR32FromSeries(FIBITMAP* bitmap, int iWidth, int iHeight);
     // ---- end ----
 };
 
