@@ -108,6 +108,28 @@ void HDRImagePreview::hideDepthMapButton()
         g_pOperatorDock->showDepthMapGroup(false);
 }
 
+bool HDRImagePreview::isDepthMapChecked() const
+{
+    return m_bDepthMapButton && MP_GetShowHeatmap() == 1;
+}
+
+void HDRImagePreview::clickDepthMapButton()
+{
+    MP_UI_SetShowHeatmap(MP_GetShowHeatmap() == 1 ? 0 : 1);
+    emit showHeatmapClicked();
+}
+
+void HDRImagePreview::saveViewState()
+{
+    m_fSavedZoom = m_pZoomSlider->valueRel();
+}
+
+void HDRImagePreview::restoreViewState()
+{
+    if (m_fSavedZoom >= 0.0f)
+        m_pZoomSlider->setValueRel(m_fSavedZoom);
+}
+
 void HDRImagePreview::setPreviewModeButtonVisible(bool on)
 {
     m_pPreviewModeButton->setHidden(!on);

@@ -67,6 +67,15 @@ public:
     bool isPreviewModeButtonVisible() const;
     void hideDepthMapButton();
     bool isDepthMapButtonShown() const { return m_bDepthMapButton; }
+    // The depth-map button is down while the depth view (heat map) shows; a
+    // click toggles that view and emits showHeatmapClicked.
+    bool isDepthMapChecked() const;
+    void clickDepthMapButton();
+
+    // Remember and restore the zoom slider position (the scroll bars come
+    // with the preview's scroll area).
+    void saveViewState();
+    void restoreViewState();
 
     // The brush-size, brush-opacity and zoom sliders of the preview's tool
     // bars (relative positions 0..1 drive the weight painting).
@@ -132,6 +141,7 @@ private:
     HDRSlider* m_pBrushOpacitySlider = nullptr;
     HDRSlider* m_pZoomSlider = nullptr;
     SPaintMode m_PaintMode;
+    float m_fSavedZoom = -1.0f;
 };
 
 extern HDRImagePreview* g_pImagePreview;
