@@ -485,6 +485,16 @@ void HDRImagePreview::hideDepthMapButton()
         g_pOperatorDock->showDepthMapGroup(false);
 }
 
+bool HDRImagePreview::isDepthMapChecked() const
+{
+    return m_pDepthMapButton->isChecked() && MP_GetShowHeatmap() == 1;
+}
+
+void HDRImagePreview::clickDepthMapButton()
+{
+    m_pDepthMapButton->click();
+}
+
 bool HDRImagePreview::isDepthMapButtonShown() const
 {
     return m_pDepthMapAction->isVisible();

@@ -69,6 +69,10 @@ public:
     void showDepthMapButton();
     void hideDepthMapButton();
     bool isDepthMapButtonShown() const;
+    // The depth-map button is down while the depth view (heat map) shows; a
+    // click toggles that view and emits showHeatmapClicked.
+    bool isDepthMapChecked() const;
+    void clickDepthMapButton();
     void setRealtimeText(const QString& text) { m_strRealtimeText = text; }
     QString getRealtimeText() const { return m_strRealtimeText; }
     void setRadiusTitle(const QString& text) { m_strRadiusTitle = text; }

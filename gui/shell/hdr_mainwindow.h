@@ -633,8 +633,6 @@ public slots:
     void sendResultImageToNo10Action() { sendResultImageToNoAction(10); }
     void sendResultImageToNo11Action() { sendResultImageToNoAction(11); }
     void sendResultImageToNo12Action() { sendResultImageToNoAction(12); }
-    void exportExposureSeries() {}
-    void createExposureSeries() {}
     void setUndo() {}
     void getUndo() {}
     void exit();
@@ -786,6 +784,65 @@ private:
     // An undo point and the undo storage check (asking) when the option box
     // is checked.
     void writeOptionalUndoPoint(const QCheckBox* option);
+    // ---- end ----
+
+    // ---- side image exports, synthetic series and series export ----
+    // (hdr_mainwindow_side_exports.cpp, hdr_mainwindow_series_export.cpp;
+    // GUI thread; every image file goes through the result writer's rules)
+public:
+    // "SourcePath" of the last host hand-off; empty after a normal start.
+    QString m_strHandOffSourcePath;
+    // Asks for the composing-image warning until it is accepted once.
+    static inline bool s_bComposingWarning = true;
+
+    // One exposure with its weight plus painted weight as alpha (bAlpha), as
+    // an uncompressed ".tif" (8-bit BGRA) or ".tiff" (16-bit RGBA) with the
+    // metadata of MetadataFilePath. False when nothing was written (posted on
+    // progress step 4).
+    bool writeExposureLayerFile(const QString& FilePath, const unsigned short* image,
+                                const unsigned short* weightMap, const short* paintedWeightMap, int width,
+                                int height, bool bAlpha, const QString& MetadataFilePath);
+    // These return before the dialog when there is nothing to save.
+    void saveDepthMapImage();
+    void saveFocusPeakingMask(int width, int height, const unsigned short* image);
+    void saveMaskImage(int width, int height, const short* mask);
+    // 0, or -8 when no file name was chosen.
+    int saveTextureImage(QString FilePath, int slot);
+    // 0; -8 when no file name was chosen; -99 when the warning was cancelled.
+    int saveComposingImage(QString FilePath, const unsigned short* image, int width, int height);
+    // Starts the program detached with the arguments; the result is ignored.
+    void startDetachedProcess(QString program, QStringList arguments);
+
+public slots:
+    // Empty path: the name is asked for.
+    void createExposureSeries(QString path);
+    void createExposureSeries();
+    void exportExposureSeries(QString path);
+    void exportExposureSeries();
+
+private:
+    QString resultFolder() const;
+    // "lastDialogPath", the result folder instead when set, and for a mask
+    // the hand-off folder before both.
+    QString exportStartFolder(bool handOff) const;
+    // The series' default result name, else the translated "MyImage".
+    QString exportBaseName() const;
+    // The save dialog at folder/name; a name without extension gets the
+    // chosen filter's. Remembers the folder unless a result folder is set.
+    QString askExportFileName(const QString& title, const QString& folder, const QString& name,
+                              const QString& filter, const QString& selectedFilter);
+    // A working image filled by fill and written through the result writer
+    // inside its own progress window (a message when it is missing).
+    void writeGreyExport(const QString& path, const QString& progressText, const QString& progressTitle,
+                         const std::function<void(unsigned short*)>& fill, int width, int height,
+                         const QString& metadataSource);
+    // Common preparation of both series commands.
+    void leaveSeriesEditModes();
+    // Saves the view state and leaves preview mode; true when it was left.
+    bool enterFullSizeForExport();
+    void leaveFullSizeAfterExport(bool toggled);
+    // The options' editor (picked when none is set) started with the files.
+    void openExternalEditor(const QStringList& files);
     // ---- end ----
 
     // ---- filter-plug-in mode and menu command slots ----

@@ -134,9 +134,9 @@ bool TryAllocate(std::vector<T>& buffer, size_t count)
     return true;
 }
 
-// Saves under a temporary name beside the target, copies the source's
-// metadata into it, then renames it over the target.
-bool SaveThroughTemporary(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString& target, int flags,
+} // namespace
+
+bool SaveThroughTemporary(int fif, FIBITMAP* bitmap, const QString& target, int flags,
                           const QString& metadataSource, const SProgramTags* tags)
 {
     const QFileInfo info(target);
@@ -160,6 +160,21 @@ bool SaveThroughTemporary(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap, const QString
     temporary.setAutoRemove(false);
     return true;
 }
+
+FIBITMAP* LoadMetadataSource(const QString& path)
+{
+    if (path.isEmpty())
+        return nullptr;
+    const int format = ReadableImageFormat(path);
+    FIBITMAP* source = nullptr;
+    if (format >= 0)
+        source = FreeImageLoad(format, path, format == FIF_RAW ? RAW_PREVIEW : 0);
+    if (source && MP_GetDebugOutput())
+        std::printf("Load Master to CloneMetaData: %s\n", path.toLocal8Bit().constData());
+    return source;
+}
+
+namespace {
 
 // The subtitle as a white mask in the crop image c (cw x ch x 3): painted at
 // a size the painter image allows, then sampled back.
@@ -441,14 +456,7 @@ bool HDRMainWindow::writeImageFile(const QString& FilePath, const unsigned short
     }
 
     // The metadata source: never read for the formats that cannot carry it.
-    FIBITMAP* source = nullptr;
-    if (f->bMetadata && !MetadataFilePath.isEmpty()) {
-        const int format = ReadableImageFormat(MetadataFilePath);
-        if (format >= 0)
-            source = FreeImageLoad(format, MetadataFilePath, format == FIF_RAW ? RAW_PREVIEW : 0);
-        if (source && MP_GetDebugOutput())
-            std::printf("Load Master to CloneMetaData: %s\n", MetadataFilePath.toLocal8Bit().constData());
-    }
+    FIBITMAP* source = f->bMetadata ? LoadMetadataSource(MetadataFilePath) : nullptr;
 
     FIBITMAP* bitmap = nullptr;
     if (f->iBits == 8)

@@ -17,3 +17,15 @@ struct SProgramTags
 // pixels upright (orientation 1) and writes the program tags. False, with
 // *error set, when either file cannot be read or target cannot be written.
 bool CopyFileMetadata(const QString& source, const QString& target, const SProgramTags& tags, QString* error);
+
+struct FIBITMAP;
+
+// Saves under a temporary name beside the target, copies the source's
+// metadata into it when tags are given, then renames it over the target.
+// fif is a FREE_IMAGE_FORMAT. False when nothing was written.
+bool SaveThroughTemporary(int fif, FIBITMAP* bitmap, const QString& target, int flags,
+                          const QString& metadataSource, const SProgramTags* tags);
+// The metadata source of a written file (format by signature, else by
+// extension; readable formats only; the embedded preview of a RAW file);
+// null for an empty path or an unreadable file.
+FIBITMAP* LoadMetadataSource(const QString& path);

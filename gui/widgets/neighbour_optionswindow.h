@@ -53,6 +53,11 @@ public:
     QString getSingleImagesPath() const;
     QString getPresetsPath() const;
     QString getSelectedEditorPath() const;
+    // The folder for saved results and videos: empty when its field is
+    // empty, the current directory when that folder does not exist.
+    QString getResultVideosPath() const;
+    // Lets the user choose the selected editor's program ("EXE (*.exe)").
+    void selectExternalClicked();
     QString getEditorName(int index) const;
     QString getFileNamePrefix() const;
     QString getFileNameSuffix() const;
