@@ -273,9 +273,15 @@ int MP_calcPixelAutoRGBTransform(int width, int height, unsigned short* source, 
             black[c] = static_cast<float>(FirstReaching(h, lowCount)) / 65535.0f;
             white[c] = static_cast<float>(FirstReaching(h, highCount)) / 65535.0f;
         }
+        // The last transform goes straight to the destination when no blend
+        // follows, and its medians (which nothing applies) are not measured.
+        MP_Params own = *params;
+        MP_calcGeometryPrepare(width, height, 3, &own);
+        const bool needed = MP_TMNeedsBlend(&own, 2);
         float J = 0.25f;
         int rc = MP_SUCCESS;
         for (int k = 0; k < N && rc == MP_SUCCESS; ++k) {
+            const bool last = k == N - 1;
             MP_Params step;
             MP_TMStepParams(step, params, 9, 10);
             for (int c = 0; c < 3; ++c) {
@@ -284,8 +290,9 @@ int MP_calcPixelAutoRGBTransform(int width, int height, unsigned short* source, 
                 step.p[3 * c + 2][0] = white[c];
             }
             range.Narrow(float(k) / float(N), 1.0f / float(N));
-            rc = MP_TMStep(MP_calcPixelRGBTransform, width, height, source, effect, &step);
-            if (rc != MP_SUCCESS)
+            rc = MP_TMStep(MP_calcPixelRGBTransform, width, height, source, last && !needed ? dest : effect,
+                           &step);
+            if (rc != MP_SUCCESS || last)
                 break;
             long long samples = 0;
             MP_TMTimedStep([&] {
@@ -303,7 +310,9 @@ int MP_calcPixelAutoRGBTransform(int width, int height, unsigned short* source, 
         if (rc != MP_SUCCESS)
             return rc;
         range.Narrow(1.0f, 0.0f);
-        MP_TMFinishEffect(width, height, source, effect, dest, params, 2, 3);
+        MP_calcGeometryPrepare(width, height, 3, params);
+        if (needed)
+            MP_TMFinalBlend(width, height, source, effect, dest, params, 2, 3);
         return MP_SUCCESS;
     });
 }
