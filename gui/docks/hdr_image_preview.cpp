@@ -117,3 +117,14 @@ bool HDRImagePreview::isPreviewModeButtonVisible() const
 {
     return !m_pPreviewModeButton->isHidden();
 }
+
+void HDRImagePreview::saveViewState()
+{
+    m_iSavedZoom = m_pZoomSlider->value();
+}
+
+void HDRImagePreview::restoreViewState()
+{
+    if (m_iSavedZoom >= 0)
+        m_pZoomSlider->setValue(m_iSavedZoom);
+}

@@ -73,6 +73,10 @@ public:
     HDRSlider* brushSizeSlider() const { return m_pBrushSizeSlider; }
     HDRSlider* brushOpacitySlider() const { return m_pBrushOpacitySlider; }
     HDRSlider* zoomSlider() const { return m_pZoomSlider; }
+    // Remember and restore the zoom slider's position (the scroll bars come
+    // with the full preview).
+    void saveViewState();
+    void restoreViewState();
     // Painting on the label: off, or the brush outline of size (0.04..4.0),
     // strength and overlay colour with the cursor; strokes are collected
     // while on (the label's drawEnded signal).
@@ -128,6 +132,7 @@ private:
     bool m_bCalculationAborted = false;
     bool m_bShowLimitsButton = true;
     bool m_bDepthMapButton = false;
+    int m_iSavedZoom = -1;
     HDRSlider* m_pBrushSizeSlider = nullptr;
     HDRSlider* m_pBrushOpacitySlider = nullptr;
     HDRSlider* m_pZoomSlider = nullptr;
