@@ -29,6 +29,9 @@ class QPushButton;
 class QShortcut;
 class QToolBar;
 class QWidgetAction;
+struct FIBITMAP;
+Q_DECLARE_OPAQUE_POINTER(FIBITMAP*)
+struct SProgramTags;
 
 class CExposure;
 class CShortcutManager;
@@ -606,7 +609,6 @@ public slots:
     void loadVideoExposureLatitudeFromAction() {}
     void exposureSeriesBrowse() {}
     void historyShow() {}
-    void saveResultImage() {}
     void sendResultImageToKorrel() {}
     void sendResultImageToAction() {}
     void sendResultImageToNo1Action() { sendResultImageToNoAction(1); }
@@ -898,6 +900,74 @@ private:
     QString textureDatabaseStartFolder() const;
     QString curveStartFolder() const;
     void rememberDialogFolder(const QString& chosen, const QString& optionFolder);
+    // ---- end ----
+
+    // ---- image files: reading, metadata, result writer, result saving ----
+    // (hdr_mainwindow_image_input.cpp; any thread except where noted)
+public slots:
+    // The one reader of image files: format by signature, else by extension;
+    // JPEG turned upright by its EXIF orientation; RAW developed in full, with
+    // the camera preview's average luminance in *RAWPrvLum while "Kameradislay
+    // Anpassung" is checked. *RAWPrvLum (when given) is -1 otherwise. The
+    // caller owns the bitmap; null when the file cannot be read.
+    FIBITMAP* LoadImageToFiBitmap(QString FilePath, float* RAWPrvLum);
+    // (hdr_mainwindow_result_save.cpp; GUI thread) Writes the displayed
+    // result to path, asking for a name when path is empty, with the series
+    // master's file as metadata source; false when nothing was written.
+    void saveResultImage();
+    bool saveResultImage(QString path);
+
+public:
+    // One text tag (FIDT_ASCII) of the model; a tag of the same key is replaced.
+    static void setMetadataStringTag(int model, FIBITMAP* bitmap, const char* key, const char* value);
+    // The IPTC tags "OriginatingProgram" and "ProgramVersion".
+    static void setProgramMetadata(FIBITMAP* bitmap);
+    // The source's ICC profile, flags included; nothing when either bitmap is null.
+    static void cloneICCProfile(FIBITMAP* source, FIBITMAP* destination);
+    // A bitmap about to be saved receives the source's metadata models that
+    // the image library writes soundly (EXIF is left to the file copy of
+    // the writer), the ICC profile, 300 dpi or the series master's
+    // resolution, and the program tags. Nothing when either bitmap is null.
+    // Reads the current series (GUI or batch thread).
+    void copyMetadataToOutput(FIBITMAP* source, FIBITMAP* destination);
+    // (unsigned)(dpi / 0.0254) dots per metre on both axes; nothing for null.
+    static void setBitmapResolution(FIBITMAP* bitmap, int dpi);
+    // Turns the bitmap upright by its EXIF orientation while "automatische
+    // Drehung" is checked and marks it upright (orientation 1); returns the
+    // bitmap to use from now on (the given one is unloaded when a turned copy
+    // replaces it).
+    static FIBITMAP* rotateByExifOrientation(FIBITMAP* bitmap);
+    // The dots per inch written as print resolution: the series master's,
+    // else 300.
+    int outputResolutionDpi() const;
+    // The texts of the IPTC program tags.
+    static SProgramTags programTags();
+
+    // (hdr_mainwindow_image_writer.cpp; GUI thread or the batch thread)
+    // The one writer of image files: the extension of FilePath selects format
+    // and bit depth (".tif", ".pn8", ".jpg", ".webp" 8 bits; ".tiff", ".png",
+    // ".jp2", ".ppm" 16 bits; ".hdr", ".exr", ".tif32", ".pfm" float). pImage
+    // (iWidth x iHeight RGB48) is cropped, subtitled and scaled by pCropData
+    // when given; iQuality 1..99 is the JPEG quality, other values take the
+    // options' slider; with bFusionResult the float formats take pFloatImage
+    // or the 32-bit fusion of the series. The file gets the metadata of
+    // MetadataFilePath. Written under a temporary name and renamed when
+    // complete; false (and a progress error on step 4) when nothing was
+    // written, an unknown extension included.
+    bool writeImageFile(const QString& FilePath, const unsigned short* pImage, int iQuality, bool bFusionResult,
+                        const float* pFloatImage, int iWidth, int iHeight, const QString& MetadataFilePath,
+                        SCropData* pCropData);
+    // Saves a caller-owned FIT_RGBF bitmap as ".hdr", ".exr", ".tif32" (LZW
+    // always) or ".pfm", without metadata; false for other names or a failure.
+    bool writeFloatImageFile(const QString& FilePath, int iWidth, int iHeight, FIBITMAP* pFloatBitmap);
+    // The FreeImage save flags of the file name's format from the options.
+    int imageSaveFlags(const QString& FilePath, int iQuality) const;
+
+private:
+    // The 32-bit fusion of the series' active exposures into the RGBF
+    // bitmap; false when the series' current size is not iWidth x iHeight or
+    // an image is missing.
+    bool fillHDR32FromSeries(FIBITMAP* bitmap, int iWidth, int iHeight);
     // ---- end ----
 };
 

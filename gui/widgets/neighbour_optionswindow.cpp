@@ -61,6 +61,7 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     m_pToolTipsCheckBox = new QCheckBox(tr("ToolTips Aktivieren"), this);
     m_pToolTipsCheckBox->setChecked(true);
     column->addWidget(m_pToolTipsCheckBox);
+    createFileFormatControls(column);
 
     m_pMainLayout->addLayout(column);
     g_pOptionsWindow = this;

@@ -11,6 +11,8 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QSlider;
+class QVBoxLayout;
 
 namespace GUI {
 class CComboBox;
@@ -83,8 +85,30 @@ public:
     void resetCalculationSettings() { ++m_iCalculationResets; }
     int calculationResetCount() const { return m_iCalculationResets; }
 
+    // ---- file formats of written images ----
+    // (neighbour_options_formats.cpp) TIFF compression "nicht komprimiert",
+    // "Packbits", "Deflate", "LZW" (LZW); PNG compression "nicht komprimiert",
+    // "png compress schnell", "png compress normal" (chosen), "png compress
+    // maximal"; "Interlaced" (off); JPEG "Qualität" 0..90 (85: quality 95),
+    // "Optimiertes Jpeg" (on), "Progressive Jpeg speichern" (off); WebP
+    // "Qualitaet" 0..99 (89: quality 90), "Verlustfreies Webp" (off).
+    QComboBox* m_pTiffCompressionComboBox = nullptr;
+    QComboBox* m_pPngCompressionComboBox = nullptr;
+    QCheckBox* m_pPngInterlacedCheckBox = nullptr;
+    QSlider* m_pJpegQualitySlider = nullptr;
+    QCheckBox* m_pJpegOptimizeCheckBox = nullptr;
+    QCheckBox* m_pJpegProgressiveCheckBox = nullptr;
+    QSlider* m_pWebpQualitySlider = nullptr;
+    QCheckBox* m_pWebpLosslessCheckBox = nullptr;
+    // A slider's position relative to its range, 0..1.
+    static float sliderRel(const QSlider* slider);
+    // ---- end ----
+
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void createFileFormatControls(QVBoxLayout* column);
 
 private:
     bool m_bApplied = false;

@@ -1,0 +1,19 @@
+#pragma once
+// Metadata copied from file to file (exiv2): FreeImage's writers keep pixels,
+// ICC profile, resolution and thumbnail, but lose EXIF (and PNG, WebP and
+// JPEG 2000 lose IPTC and XMP as well).
+
+#include <QString>
+
+struct SProgramTags
+{
+    QString strProgram;   // IPTC "OriginatingProgram"
+    QString strVersion;   // IPTC "ProgramVersion"
+};
+
+// Copies the EXIF (without the thumbnail, the image structure and the
+// resolution the written file already has), IPTC and XMP of source into
+// target, and the source's ICC profile when target has none; marks the
+// pixels upright (orientation 1) and writes the program tags. False, with
+// *error set, when either file cannot be read or target cannot be written.
+bool CopyFileMetadata(const QString& source, const QString& target, const SProgramTags& tags, QString* error);
