@@ -109,9 +109,16 @@ public:
     }
     // Empty until the viewer lets the user choose an entry.
     QString getSelectedPath() const { return m_strSelectedPath; }
+    // The remembered position of project (true) or image entries back to -1:
+    // the viewer opens at the newest entry of that kind.
+    void resetViewPosition(bool project) { (project ? m_iProjectPosition : m_iImagePosition) = -1; }
+    int viewPosition(bool project) const { return project ? m_iProjectPosition : m_iImagePosition; }
+    void setViewPosition(bool project, int position) { (project ? m_iProjectPosition : m_iImagePosition) = position; }
 
 private:
     QString m_strSelectedPath;
+    int m_iProjectPosition = -1;
+    int m_iImagePosition = -1;
 };
 
 class HDRPanoramaView : public QDialog

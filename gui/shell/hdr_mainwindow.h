@@ -218,14 +218,6 @@ public:
     // dock when help is enabled and on, else hides it.
     void setHelpFromDialog(bool on);
 
-    // Writes (reads) every buffer whose pointer is not null, as parallel jobs,
-    // as many at once as MP_GetMaxParallelBuffers allows. 0 when every job
-    // succeeded, non-zero when any failed, -2 for a null array.
-    int MT_SaveDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
-                          int pixelSizes[]);
-    int MT_LoadDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
-                          int pixelSizes[]);
-
     void rebuildToolBar(bool projectMode);
     void restoreSelectedSibling();
     void refreshWindowTitle();
@@ -618,7 +610,6 @@ public slots:
     void loadVideoExposureLatitudeFromAction() {}
     void exposureSeriesBrowse() {}
     void historyShow() {}
-    void printResultImage() {}
     void sendResultImageToKorrel() {}
     void sendResultImageToAction() {}
     void sendResultImageToNo1Action() { sendResultImageToNoAction(1); }
@@ -904,6 +895,95 @@ public:
     // The version check's answer as asked from the menu; nothing until the
     // online services show it.
     void showUpdateInformation(bool /*fromMenu*/) {}
+    // ---- end ----
+    // ---- history store, file services, printing and data-buffer transfer ----
+    // (hdr_mainwindow_history.cpp, hdr_mainwindow_file_services.cpp,
+    // hdr_mainwindow_print.cpp; GUI thread except the buffer jobs)
+public:
+    // History: entries "hist_%09d.ini" with thumbnails "image_%09d.png" in
+    // the user folder's "History/"; nothing is kept in memory.
+    QString getHistoryFolder() const;
+    // "Index" of "index.ini", 0 when missing.
+    int readHistoryIndex() const;
+    void writeHistoryIndex(unsigned index);
+    QString historyEntryPath(unsigned entry) const;
+    bool isHistoryProject(unsigned entry) const;
+    // Family 3, and the project file or every recorded image exists.
+    bool isHistoryFileValid(const QString& path) const;
+    bool isHistoryEntryValid(unsigned entry) const;
+    QString readHistoryDateTime(const QString& path) const;
+    int readHistoryImageCount(const QString& path) const;
+    int readHistoryDayNumber(const QString& path) const;
+    QString readHistoryCameraData(const QString& path) const;
+    int readHistoryWidth(const QString& path) const;
+    int readHistoryHeight(const QString& path) const;
+    QString readHistoryProjectPath(const QString& path) const;
+    QStringList readHistoryImagePaths(const QString& path) const;
+    // Appends the paths of valid entries, oldest first.
+    void CreateHistoryLists(QStringList* projects, QStringList* images, bool takeProjects, bool takeImages,
+                            bool showProgress);
+    // Records the current series (and the project path) unless batch mode is
+    // on or history recording is off.
+    void addHistoryEntry(bool isProject);
+    // Removes the entry files (not the thumbnails) of older equal entries.
+    void removeDuplicateHistoryEntries(unsigned entry);
+    // Keeps the newest 100 project and 250 image entries.
+    void CleanupHistoryEntries();
+    void clearHistory();
+
+    // File services for the tool windows.
+    // The hand-off source folder of the last host hand-off (empty otherwise).
+    QString m_strHandOffSourcePath;
+    // Fills the given pointers when the image can be read.
+    void getImageSize(QString path, int* width, int* height);
+    // 0 loaded (resampled when the file's size differs); -1 not readable,
+    // -2 no buffer, -7 a side below 1, -8 empty path.
+    int loadImageIntoBuffer(QString path, int width, int height, unsigned short* buffer, int* fileWidth,
+                            int* fileHeight, bool showProgress);
+    // The channel mean of the image resampled to width x height; codes as above.
+    int loadImageIntoMask(QString path, int width, int height, unsigned short* mask);
+    // Gradient 1..88 of the icon theme, blurred, into the mask: mode 0
+    // replaces, 1 takes the maximum, 2 the minimum.
+    void addGradientToMask(int gradient, unsigned short* mask, int width, int height, int mode);
+    // 0 written; -8 empty path; -1 the file could not be written (nothing is
+    // left under the path then).
+    int saveTextureDatabase(QString path);
+    QString askTextureDatabaseSaveName();
+    QString askTextureDatabaseOpenName();
+    QString askImageFileName();
+    QString askImageFileNameWithTitle(QString title);
+    QString askImageFileNameInFolder(QString folder, bool remember);
+    QString askCurveOpenName();
+    QString askCurveSaveName();
+    // The green channel of the series' depth map: 0 copied, -2 no buffer, no
+    // map or another size, -11 declined at the first call of the run.
+    int copyFusionDepthMap(int width, int height, unsigned short* out);
+    // Whether the next depth-map copy asks first (only the first of a run).
+    bool m_bAskDepthMapCopy = true;
+    // Slots 800..863: whether "textures/sp_%03d.dat" (slot - 800) exists in
+    // the user folder.
+    bool userTextureExists(int slot) const;
+
+    // Printing: the viewport into which an image of the given size is drawn.
+    static QRect printViewport(const QRect& viewport, const QSize& image);
+
+    // Parallel data-buffer transfer: one job 32 (save) or 33 (load) per
+    // buffer whose pointer is not null. 0 when every job succeeded, 1 when
+    // any failed, -2 for a null array.
+    int MT_SaveDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                          int pixelSizes[]);
+    int MT_LoadDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                          int pixelSizes[]);
+
+public slots:
+    void printResultImage();
+
+private:
+    QString runFileDialog(const QString& title, const QString& folder, const QString& filter, bool save);
+    QString imageDialogStartFolder() const;
+    QString textureDatabaseStartFolder() const;
+    QString curveStartFolder() const;
+    void rememberDialogFolder(const QString& chosen, const QString& optionFolder);
     // ---- end ----
 
     // ---- image files: reading, metadata, result writer, result saving ----

@@ -5,6 +5,9 @@ Standard library only. Every icon is a 16 x 16 PNG: a rounded tile in a colour
 of its own (taken from the icon name) with a light glyph whose shape groups
 the commands (files, views, styles, tools, help). Writes "16x16/<name>.png",
 "index.theme" and the resource file "../silk.qrc". Run from any folder.
+
+Also the 88 gradient shapes "Gradient01" .. "Gradient88" of the mask tools:
+80 x 80 RGB PNGs in "80x80/", grey, so the green channel is the gradient.
 """
 import math
 import os
@@ -142,6 +145,65 @@ def render(name):
             + chunk(b"IEND", b""))
 
 
+GRADIENT_SIZE = 80
+GRADIENTS = ["Gradient%02d" % n for n in range(1, 89)]
+
+
+def gradient_value(n, u, v):
+    """Brightness 0..1 of gradient n (1..88) at u, v in -1..1: eleven shapes,
+    each in eight directions."""
+    kind, d = divmod(n - 1, 8)
+    a = d * math.pi / 4
+    t = u * math.cos(a) + v * math.sin(a)            # along the direction
+    cx, cy = 0.5 * math.cos(a), 0.5 * math.sin(a)      # a point off the centre
+    r = math.hypot(u, v)
+    ro = math.hypot(u - cx, v - cy)
+    clamp = lambda x: min(max(x, 0.0), 1.0)
+    if kind == 0:
+        return clamp(0.5 + 0.5 * t)                    # linear
+    if kind == 1:
+        return clamp(1.0 - abs(t - 0.35))              # band beside the centre
+    if kind == 2:
+        return clamp(1.0 - ro / 1.2)                   # spot off the centre
+    if kind == 3:
+        return clamp(ro / 1.2)                         # hole off the centre
+    if kind == 4:
+        return clamp(0.5 + 2.0 * t)                    # steep edge
+    if kind == 5:
+        return clamp(t)                                # half
+    if kind == 6:
+        return 0.5 + 0.5 * math.cos(math.pi * (t + 1) * 1.5)   # stripes
+    if kind == 7:
+        return math.exp(-3.0 * ro * ro)                # soft spot
+    if kind == 8:
+        return clamp(1.0 - (r / 1.3) ** (1 + d * 0.5))  # vignette of growing hardness
+    if kind == 9:
+        s = -u * math.sin(a) + v * math.cos(a)
+        return clamp(1.0 - math.hypot(t, 2.0 * s))     # ellipse
+    return clamp(0.5 + 0.5 * t) * clamp(1.2 - r / 1.2)  # linear fading out
+
+
+def render_gradient(n):
+    size = GRADIENT_SIZE
+    rows = []
+    for py in range(size):
+        line = bytearray(b"\x00")
+        for px in range(size):
+            u = (px + 0.5) / size * 2 - 1
+            v = (py + 0.5) / size * 2 - 1
+            g = int(round(255 * gradient_value(n, u, v)))
+            line += bytes([g, g, g])
+        rows.append(bytes(line))
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
+            + chunk(b"IEND", b""))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = os.path.join(here, "16x16")
@@ -149,13 +211,20 @@ def main():
     for name in NAMES:
         with open(os.path.join(folder, name + ".png"), "wb") as f:
             f.write(render(name))
+    big = os.path.join(here, "80x80")
+    os.makedirs(big, exist_ok=True)
+    for n, name in enumerate(GRADIENTS, 1):
+        with open(os.path.join(big, name + ".png"), "wb") as f:
+            f.write(render_gradient(n))
     with open(os.path.join(here, "index.theme"), "w") as f:
-        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16\n\n"
-                "[16x16]\nSize=16\n")
+        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16,80x80\n\n"
+                "[16x16]\nSize=16\n\n[80x80]\nSize=80\n")
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/icons/silk">',
              '    <file alias="index.theme">silk/index.theme</file>']
     for name in NAMES:
         lines.append('    <file alias="16x16/%s.png">silk/16x16/%s.png</file>' % (name, name))
+    for name in GRADIENTS:
+        lines.append('    <file alias="80x80/%s.png">silk/80x80/%s.png</file>' % (name, name))
     lines += ['</qresource>', '</RCC>', '']
     with open(os.path.join(here, "..", "silk.qrc"), "w") as f:
         f.write("\n".join(lines))
