@@ -932,8 +932,6 @@ public:
     void clearHistory();
 
     // File services for the tool windows.
-    // The hand-off source folder of the last host hand-off (empty otherwise).
-    QString m_strHandOffSourcePath;
     // Fills the given pointers when the image can be read.
     void getImageSize(QString path, int* width, int* height);
     // 0 loaded (resampled when the file's size differs); -1 not readable,
