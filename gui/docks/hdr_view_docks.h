@@ -6,6 +6,7 @@
 
 #include "foundation/shortcuts.h"
 #include "gui/widgets/hdr_dockwidget.h"
+#include "gui/docks/hdr_texture_selector.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -158,8 +159,3 @@ public:
     using QDialog::QDialog;
 };
 
-class CTextureSelector : public QDialog
-{
-public:
-    using QDialog::QDialog;
-};
