@@ -48,6 +48,15 @@ QString WrapTip(const QString& text)
     return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
 }
 
+// Pair 0 the wheel position of the colour, pair 1 (red, green), pair 2 x blue.
+void WriteColor(float* table, int r, int g, int b)
+{
+    MP_RGBToColorWheel(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, &table[0], &table[1]);
+    table[2] = float(r) / 255.0f;
+    table[3] = float(g) / 255.0f;
+    table[4] = float(b) / 255.0f;
+}
+
 const char* const kHideArrows =
     "QSpinBox::up-button { width: 0px; height: 0px; } QSpinBox::down-button { width: 0px; height: 0px; }";
 
@@ -235,6 +244,25 @@ void HDRPositionPicker::showEvent(QShowEvent* event)
 
 // ---- Tables ----
 
+unsigned HDRPositionPicker::pairsInUse() const
+{
+    switch (m_iType) {
+    case eModePosition:
+    case eModeColor:
+        return 1;
+    case eModeLine:
+        return 2;
+    case eModeTriangle:
+        return 3;
+    case eModeCurve:
+        return 6;
+    case eModeGeometry:
+        return kPairs;
+    default:
+        return 0;
+    }
+}
+
 void HDRPositionPicker::setValue(float x, float y, unsigned index)
 {
     if (index >= kPairs)
@@ -323,27 +351,11 @@ void HDRPositionPicker::setPointQuad(float x0, float y0, float x1, float y1, flo
 
 void HDRPositionPicker::applyValues(bool repaint)
 {
-    unsigned pairs = 0;
-    switch (m_iType) {
-    case eModePosition:
-    case eModeColor:
-        pairs = 1;
-        break;
-    case eModeLine:
-        pairs = 2;
-        break;
-    case eModeTriangle:
-        pairs = 3;
-        break;
-    case eModeCurve:
+    if (m_iType == eModeCurve) {
         setSplinePreset(m_iSplineFamily, m_iSplinePreset);
         return;
-    case eModeGeometry:
-        pairs = kPairs;
-        break;
-    default:
-        break;
     }
+    const unsigned pairs = pairsInUse();
     for (unsigned i = 0; i < pairs; ++i)
         setPoint(m_afValues[2 * i], m_afValues[2 * i + 1], i);
     if (repaint)
@@ -416,10 +428,7 @@ void HDRPositionPicker::setColorPoint(int r, int g, int b)
 {
     if (m_iType != eModeColor)
         return;
-    MP_RGBToColorWheel(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, &m_afPoints[0], &m_afPoints[1]);
-    m_afPoints[2] = float(r) / 255.0f;
-    m_afPoints[3] = float(g) / 255.0f;
-    m_afPoints[4] = float(b) / 255.0f;
+    WriteColor(m_afPoints, r, g, b);
     setSpinValue(0, r);
     setSpinValue(1, g);
     setSpinValue(2, b);
@@ -429,10 +438,7 @@ void HDRPositionPicker::setColorValue(int r, int g, int b)
 {
     if (m_iType != eModeColor)
         return;
-    MP_RGBToColorWheel(float(r) / 255.0f, float(g) / 255.0f, float(b) / 255.0f, &m_afValues[0], &m_afValues[1]);
-    m_afValues[2] = float(r) / 255.0f;
-    m_afValues[3] = float(g) / 255.0f;
-    m_afValues[4] = float(b) / 255.0f;
+    WriteColor(m_afValues, r, g, b);
 }
 
 // ---- Mouse on the preview square ----
@@ -489,27 +495,7 @@ void HDRPositionPicker::mouseMove(f32 fx, f32 fy)
     m_iActivePoint = -1;
     if (m_pPreviewLabel == nullptr && m_iType != eModeGeometry)
         return;
-    unsigned pairs = 0;
-    switch (m_iType) {
-    case eModePosition:
-    case eModeColor:
-        pairs = 1;
-        break;
-    case eModeLine:
-        pairs = 2;
-        break;
-    case eModeTriangle:
-        pairs = 3;
-        break;
-    case eModeCurve:
-        pairs = 6;
-        break;
-    case eModeGeometry:
-        pairs = kPairs;
-        break;
-    default:
-        break;
-    }
+    const unsigned pairs = pairsInUse();
     const float m = float(MP_GetMarkerSize());
     const float w = m_pPreviewLabel ? float(m_pPreviewLabel->width()) : 1.0f;
     const float h = m_pPreviewLabel ? float(m_pPreviewLabel->height()) : 1.0f;
@@ -584,28 +570,27 @@ void HDRPositionPicker::spinboxEditingFinished()
 
 // ---- Picking on the central preview ----
 
-void HDRPositionPicker::pipetteButtonClicked()
+void HDRPositionPicker::pickButtonClicked(GUI::CPushButton* button, bool* underMouse)
 {
-    if (m_pPipetteButton == nullptr)
+    if (button == nullptr)
         return;
-    if (m_bPipetteUnderMouse) {
-        m_bPipetteUnderMouse = false;
-        m_pPipetteButton->setChecked(false);
-    } else if (m_pPipetteButton->isChecked()) {
+    // The click that ended the picking mode on this very button only cancels it.
+    if (*underMouse) {
+        *underMouse = false;
+        button->setChecked(false);
+    } else if (button->isChecked()) {
         CGlobalState::Install(this);
     }
 }
 
+void HDRPositionPicker::pipetteButtonClicked()
+{
+    pickButtonClicked(m_pPipetteButton, &m_bPipetteUnderMouse);
+}
+
 void HDRPositionPicker::OnPositionButtonClicked()
 {
-    if (m_pPositionButton == nullptr)
-        return;
-    if (m_bPositionUnderMouse) {
-        m_bPositionUnderMouse = false;
-        m_pPositionButton->setChecked(false);
-    } else if (m_pPositionButton->isChecked()) {
-        CGlobalState::Install(this);
-    }
+    pickButtonClicked(m_pPositionButton, &m_bPositionUnderMouse);
 }
 
 void HDRPositionPicker::Start()

@@ -133,6 +133,9 @@ protected:
 
 private:
     void initMode(int type);
+    // Pairs the handles and the value copy of the mode cover.
+    unsigned pairsInUse() const;
+    void pickButtonClicked(GUI::CPushButton* button, bool* underMouse);
     void buildCurveControls(QWidget* stackHost, class QVBoxLayout* outer, bool large);
     void setCombosCustom();
     void setSpinValue(int i, int value);
