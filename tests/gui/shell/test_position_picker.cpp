@@ -11,6 +11,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_spinbox.h"
+#include "model/exposure_series.h"
 
 #include <QApplication>
 #include <QFile>
@@ -501,4 +502,19 @@ TEST_F(PickerWindowTest, PositionPickTakesTheRelativePosition)
     QTest::keyClick(preview, Qt::Key_Escape);
     EXPECT_EQ(g_iGlobalPickKind, -1);
     EXPECT_FALSE(p.positionButton()->isChecked());
+}
+
+TEST_F(PickerTest, WithoutASeriesTheSquareIsFlatGrey)
+{
+    ASSERT_EQ(g_pExposureSeries, nullptr);
+    // (The curve mode shades its background by the curve.)
+    for (int mode : {Picker::eModePosition, Picker::eModeLine, Picker::eModeTriangle}) {
+        Picker p(mode, QStringLiteral("P"), nullptr, 0);
+        p.setPoint(0.9f, 0.9f, 0);
+        p.updatePreview();
+        const QImage shown = p.previewLabel()->pixmap().toImage();
+        ASSERT_EQ(shown.width(), p.previewLabel()->width()) << mode;
+        const QRgb c = shown.pixel(shown.width() / 8, shown.height() / 8 + 3);
+        EXPECT_EQ(c & 0xFFFFFF, 0x2E2E2Eu) << mode;
+    }
 }
