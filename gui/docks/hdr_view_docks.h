@@ -9,6 +9,7 @@
 #include "gui/docks/hdr_exif_dock.h"
 #include "gui/docks/hdr_histogram_dock.h"
 #include "gui/widgets/hdr_dockwidget.h"
+#include "gui/docks/hdr_texture_selector.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -127,8 +128,3 @@ public:
     using QDialog::QDialog;
 };
 
-class CTextureSelector : public QDialog
-{
-public:
-    using QDialog::QDialog;
-};
