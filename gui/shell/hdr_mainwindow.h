@@ -126,13 +126,6 @@ public:
     // ignored), in the given order, at most 99.
     static QStringList filterFontFamilies(const QStringList& families);
 
-    // ---- curve file dialogs ----
-    // The chosen curve file, empty when cancelled. Both start in the folder
-    // last used for curves, else the user folder.
-    QString askCurveOpenName();
-    QString askCurveSaveName();
-    // ---- end ----
-
     // The user folder, always ending in "/".
     QString getUserDataPath() const { return m_strUserDataPath; }
 
