@@ -36,7 +36,8 @@ QRect HDRMainWindow::printViewport(const QRect& viewport, const QSize& image)
 void HDRMainWindow::printResultImage()
 {
     onUsageEvent(QStringLiteral("0119_PrintResultImage"));
-    // The stand-in preview has no depth-map view to switch off.
+    if (m_pImagePreview && m_pImagePreview->isDepthMapChecked())
+        m_pImagePreview->clickDepthMapButton();
     const bool previewModeWasOn = g_Options.m_bPreviewMode;
     if (m_pImagePreview)
         m_pImagePreview->saveViewState();

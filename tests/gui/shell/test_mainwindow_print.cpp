@@ -125,6 +125,9 @@ TEST_F(PrintResult, ACancelledDialogPrintsNothingAndRestoresModeAndView)
     HDRMainWindow& w = window();
     HDRImagePreview* preview = w.m_pImagePreview;
     ASSERT_NE(preview, nullptr);
+    preview->showDepthMapButton();
+    preview->clickDepthMapButton();
+    ASSERT_TRUE(preview->isDepthMapChecked());
     preview->zoomSlider()->setValue(321);
     g_Options.m_bPreviewMode = true;
     w.postProcessingAct->setChecked(true);
@@ -132,9 +135,11 @@ TEST_F(PrintResult, ACancelledDialogPrintsNothingAndRestoresModeAndView)
     w.m_pPresetsDockWidget->previewTimer()->stop();
 
     bool previewModeInDialog = true;
-    TestSupport::AnswerNextModal([&previewModeInDialog](QWidget* modal) {
+    bool depthMapInDialog = true;
+    TestSupport::AnswerNextModal([&previewModeInDialog, &depthMapInDialog, preview](QWidget* modal) {
         if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
             previewModeInDialog = g_Options.m_bPreviewMode;
+            depthMapInDialog = preview->isDepthMapChecked();
             dialog->done(QDialog::Rejected);
         }
     });
@@ -142,6 +147,8 @@ TEST_F(PrintResult, ACancelledDialogPrintsNothingAndRestoresModeAndView)
     w.printResultImage();
 
     EXPECT_FALSE(previewModeInDialog) << "full size while printing";
+    EXPECT_FALSE(depthMapInDialog) << "the result, not the depth map, is printed";
+    EXPECT_FALSE(preview->isDepthMapChecked());
     EXPECT_TRUE(g_Options.m_bPreviewMode);
     EXPECT_EQ(preview->zoomSlider()->value(), 321);
     EXPECT_EQ(w.m_pPresetsDockWidget->previewStopCount(), stops + 1);
