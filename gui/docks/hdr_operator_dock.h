@@ -1,62 +1,232 @@
 #pragma once
-// The fusion operator dock as far as the main window builds and connects it.
-// Its operator list and parameters come with the fusion operator dock; until
-// then it is an empty dock that sets g_pOperatorDock and carries its signals.
+// The fusion operator dock: the fusion operator list read from the catalogue
+// ":/operators/HDROperators.xml" with one parameter page per operator, the
+// fusion method and scenario, the fusion sums, HDR presets and smoothing,
+// the black/white point method, the depth-map and dynamic-range groups and
+// the buttons that hand the result back to a host application. Every change
+// reaches the main window as one operatorUpdated() or operatorUpdatedForced().
 
 #include "gui/widgets/hdr_dockwidget.h"
+#include "model/project.h"
 
+#include <QListWidget>
 #include <QString>
 
-class HDROperatorDockWidget : public HDRDockWidget
+#include <functional>
+
+class HDRSlider;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class _QLabel;
+
+namespace GUI {
+class CComboBox;
+class CPushButton;
+}
+
+// The operator list: its context menu offers one entry, "zurücksetzen",
+// which reports the item under the mouse.
+class _QListWidgetWithContextMenu : public QListWidget
 {
     Q_OBJECT
 
 public:
-    HDROperatorDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    ~HDROperatorDockWidget() override;
-    void infoText(QString& text) override { text.clear(); }
-    // Restyling hooks; no picture or buttons yet.
-    void redrawPreviewPicture() {}
-    void setTransparentBackground() {}
-    void setButtonStyles() {}
-    // Shows the result's dynamic range (the label comes with the dock).
-    void updateDynamicRangeLabel() {}
+    explicit _QListWidgetWithContextMenu(QWidget* parent = nullptr);
 
-    // The kernel name of the current list entry. Until the list exists the
-    // entry is the dock's start choice, "Focus Stacking MCE".
-    QString& getSelectedOperatorName(QString& name) const;
-    // Zeroes the 11 x 256 block and writes each slider's relative position
-    // into element 0 of its row (start choice: rows 0, 1, 3, 4 at 0.5, 0, 0,
-    // 0.05).
-    void getOperatorParameters(float block[11][256]) const;
-    // Chooses another entry: its kernel name and its slider positions by row
-    // (a negative value marks a row without slider).
-    void setCurrentOperator(const QString& kernel, const float sliders[11]);
-    // Copies the RAW development window's de-ghosting values.
-    void SetDeGhostValuesFromRAWDevelopment();
-    float deGhostSharpnessRel() const { return m_afDeGhost[0]; }
-    // Shows the depth-map group and hides the dynamic-range group, or the reverse.
-    void showDepthMapGroup(bool on) { m_bDepthMapGroup = on; }
-    bool isDepthMapGroupShown() const { return m_bDepthMapGroup; }
+    QAction* m_pResetAction = nullptr;
+    QListWidgetItem* m_pContextItem = nullptr;
+
+signals:
+    void itemContextResetClicked(QListWidgetItem* item);
 
 public slots:
-    // The host-return buttons: all three send the result to the host that
-    // handed the images over.
+    void contextClick();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+};
+
+// One preset: the operator row (-1 none; truncated when used) and the
+// relative values of parameter slots 0..4.
+struct SHDRPreset
+{
+    float fRow;
+    float afValues[5];
+};
+constexpr int c_iHDRPresetCount = 38;
+extern const SHDRPreset g_HDRPresets[c_iHDRPresetCount];
+// The combo texts (translation keys) of the presets, in table order.
+extern const char* const g_HDRPresetKeys[c_iHDRPresetCount];
+
+class HDROperatorDockWidget : public HDRDockWidget, public IProject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int c_iSlots = 11;
+
+    HDROperatorDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~HDROperatorDockWidget() override;
+    void infoText(QString& text) override;
+    // The dock's project keys come with the fusion profiles.
+    void SaveProject(QSettings*, const QString&) override {}
+    void LoadProject(QSettings*, const QString&) override {}
+
+    // The catalogue the next dock reads (tests hand in their own files).
+    static void setCataloguePath(const QString& path);
+    static QString cataloguePath();
+
+    // ---- operator list and parameter pages ----
+    // Kernel name of the current item; empty without one.
+    QString getSelectedOperatorName() const;
+    // Zeroes the 11 x 256 block, then element 0 of each row whose slot of
+    // the current operator holds a slider gets its relative position.
+    void getOperatorParameters(float block[11][256]) const;
+    int getOperatorCount() const;
+    int getCurrentOperatorRow() const;
+    QString getOperatorName(int row) const;
+    QString getOperatorItemText(int row) const;
+    // Selects the row without running operatorSelected; emits nothing.
+    void setCurrentOperator(int row);
+    void resetOperators();
+    void resetOperatorParameters(int row);
+    void updateExportButtonStyles();
+    void updateParameterStackStyle();
+
+    // ---- fusion method, sums, presets, smoothing, black/white point ----
+    void updateHdrModeButtons();
+    void updateSmoothingGroup();
+    void updateFusionSharpIcon();
+    bool isPresetModified() const;
+    void resetHDRPreset();
+    void setBWChecked(bool checked);
+    void setWeightedBlackWhitePoint(bool checked) { setBWChecked(checked); }
+
+    // ---- depth map and dynamic range ----
+    void showDepthMapGroup(bool show);
+    bool isDepthMapGroupShown() const;
+    void updateSigmoidLabel();
+    void updateDynamicRangeLabel();
+    void optimizeDynamicRange(float power);
+    void resetSigmoidSlider();
+    void resetSigmoid() { resetSigmoidSlider(); }
+    void checkBWCheckBox();
+    // Where optimizeDynamicRange reads the fusion result (the main window's
+    // getFusionResult unless a test hands in its own).
+    using FFusionResult = std::function<unsigned short*(int* width, int* height)>;
+    void setFusionResultSource(FFusionResult source) { m_FusionResult = std::move(source); }
+
+    // ---- host export ----
+    void createExportButtons();
+    void setImportApplication(QString application, QString pluginType);
+
+    // ---- de-ghosting copy of the RAW development window ----
+    void SetDeGhostValuesFromRAWDevelopment();
+    float deGhostSharpnessRel() const { return m_afDeGhost[0]; }
+
+    // The fusion settings the series reads, handed to it at every change.
+    void publishFusionSettings() const;
+
+    _QListWidgetWithContextMenu* m_pOperatorListWidget = nullptr;
+    QGroupBox* m_pParameterGroupBox = nullptr;
+    QStackedWidget* m_pParameterStack = nullptr;
+    HDRSlider* (*m_ppParameterSliders)[c_iSlots] = nullptr;
+    unsigned m_iOperatorCount = 0;
+
+    QGroupBox* m_pHDRPresetGroupBox = nullptr;
+    GUI::CComboBox* m_pHDRPresetComboBox = nullptr;
+    QGroupBox* m_pSmoothingGroupBox = nullptr;
+    GUI::CComboBox* m_pSmoothingComboBox = nullptr;
+    QGroupBox* m_pBWGroupBox = nullptr;
+    QCheckBox* m_pBWCheckBox = nullptr;
+    QGroupBox* m_pHDRMethodGroupBox = nullptr;
+    GUI::CComboBox* m_pHDRFusionComboBox = nullptr;
+    GUI::CPushButton* m_pHDRMode1Button = nullptr;
+    GUI::CPushButton* m_pHDRMode2Button = nullptr;
+    QLabel* m_pHDRMetricLabel = nullptr;
+    GUI::CComboBox* m_pHDRMetricComboBox = nullptr;
+    QGroupBox* m_pHDRFusionSumGroupBox = nullptr;
+    GUI::CPushButton* m_pHDRFusionSumButton1 = nullptr;
+    GUI::CPushButton* m_pHDRFusionSumButton2 = nullptr;
+    GUI::CPushButton* m_pHDRFusionSumButton3 = nullptr;
+    GUI::CPushButton* m_pHDRFusionSumButtonSharpen = nullptr;
+
+    QGroupBox* m_pDepthMapGroupBox = nullptr;
+    GUI::CPushButton* m_pDepthMapInvertButton = nullptr;
+    HDRSlider* m_pDepthMapSmoothSlider = nullptr;
+    HDRSlider* m_pDepthMapErodeSlider = nullptr;
+    GUI::CPushButton* m_pDepthMapSaveButton = nullptr;
+    QGroupBox* m_pSigmoidGroupBox = nullptr;
+    HDRSlider* m_pSigmoidSlider = nullptr;
+    QPushButton* m_pSigmoidDarkButton = nullptr;
+    QPushButton* m_pSigmoidOptimalButton = nullptr;
+    QPushButton* m_pSigmoidBrightButton = nullptr;
+    _QLabel* m_pSigmoidLabel = nullptr;
+    QLabel* m_pDynamicRangeLabel = nullptr;
+
+    GUI::CPushButton* m_pExportLRButton = nullptr;
+    GUI::CPushButton* m_pExportPSButton = nullptr;
+    GUI::CPushButton* m_pExportPSEButton = nullptr;
+    GUI::CPushButton* m_pExportCancelButton = nullptr;
+
+public slots:
+    void hdrFusionButtonClicked();
+    void fusionMetricComboBoxIndexChanged(int index);
+    void fusionComboBoxIndexChanged(int index);
+    void comboBoxIndexChanged(int index);
+    void hdrFusionSumButtonClicked();
+
+private slots:
+    void operatorSelected(int row);
+    void parameterSliderValueChanged();
+    void depthmapSmoothSliderValueChanged() { emitForced(); }
+    void depthmapErodeSliderValueChanged() { emitForced(); }
+    void depthmapInvertButtonClicked();
+    void depthmapSaveButtonClicked();
+    void sigmoidSliderValueChanged();
+    void sigmoidDarkButtonClicked();
+    void sigmoidOptimalButtonClicked();
+    void sigmoidBrightButtonClicked();
+    void bwCheckBoxChanged() { emitForced(); }
+    void itemDoubleClicked(QListWidgetItem* item);
+    void listItemEntered(QListWidgetItem* item);
+    void smoothingSelected(int index);
     void exportLRButtonClicked() { exportToHost(); }
     void exportPSButtonClicked() { exportToHost(); }
     void exportPSEButtonClicked() { exportToHost(); }
+    void exportCancelButtonClicked();
 
 signals:
     void operatorUpdated();
     void operatorUpdatedForced();
 
 private:
+    void listOperators(const class QDomDocument& document);
+    void buildParameterPages(const class QDomDocument& document);
+    void createMethodGroup();
+    void createFusionSumGroup();
+    void createPresetGroup();
+    void createSmoothingGroup();
+    void createBWGroup();
+    void createDepthMapGroup();
+    void createDynamicRangeGroup();
+    // Steps 1, 2 and 4 of an operator change: the preset falls back to
+    // "custom" when it no longer matches, the smoothing group follows and
+    // operatorUpdated() goes out.
+    void operatorChanged();
+    HDRSlider* parameterSlider(int row, int slot) const;
+    void emitUpdated();
+    void emitForced();
+    void reportUsage(const char* key) const;
+    void countStatistic(const char* counter) const;
     void exportToHost();
 
-    QString m_strOperator = QStringLiteral("MP_calcPixelHDRfocusstackmce");
-    float m_afSliders[11] = {0.5f, 0.0f, -1.0f, 0.0f, 0.05f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     float m_afDeGhost[3] = {};
-    bool m_bDepthMapGroup = false;
+    FFusionResult m_FusionResult;
 };
 
 extern HDROperatorDockWidget* g_pOperatorDock;

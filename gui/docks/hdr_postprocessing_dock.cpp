@@ -1,10 +1,15 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
+#include "gui/widgets/gui_combobox.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "model/postprocessing.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QFile>
 
 HDRPostProcessingDockWidget* g_pPostProcessingDock = nullptr;
@@ -14,6 +19,32 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     : HDRDockWidget(title, parent, flags)
 {
     g_pPostProcessingDock = this;
+    InitializeHDRAlgorithmArea();
+}
+
+void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
+{
+    QWidget* area = new QWidget(m_pContentWidget);
+    m_pHDRFusionButton1 = new QPushButton(area);
+    m_pHDRFusionButton1->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode1"), QIcon()));
+    m_pHDRFusionButton1->setCheckable(true);
+    m_pHDRFusionButton2 = new QPushButton(area);
+    m_pHDRFusionButton2->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode2"), QIcon()));
+    m_pHDRFusionButton2->setCheckable(true);
+    m_pHDRFusionButton2->setChecked(true);
+    m_pHDRFusionMetricLabel = new QLabel(area);
+    m_pHDRFusionMetricComboBox = new QComboBox(area);
+    m_pHDRFusionMetricBrowserButton = new QPushButton(area);
+    if (g_pOperatorDock && g_pOperatorDock->m_pHDRMetricComboBox) {
+        m_pHDRFusionMetricLabel->setText(g_pOperatorDock->m_pHDRMetricLabel->text());
+        for (int i = 0; i < g_pOperatorDock->m_pHDRMetricComboBox->count(); ++i)
+            m_pHDRFusionMetricComboBox->addItem(g_pOperatorDock->m_pHDRMetricComboBox->itemText(i));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_pHDRFusionButton1), static_cast<QWidget*>(m_pHDRFusionButton2),
+                       static_cast<QWidget*>(m_pHDRFusionMetricLabel),
+                       static_cast<QWidget*>(m_pHDRFusionMetricComboBox),
+                       static_cast<QWidget*>(m_pHDRFusionMetricBrowserButton)})
+        w->hide();
 }
 
 HDRPostProcessingDockWidget::~HDRPostProcessingDockWidget()

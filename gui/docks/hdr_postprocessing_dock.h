@@ -8,6 +8,9 @@
 #include <QString>
 
 class CPostProcessing;
+class QComboBox;
+class QLabel;
+class QPushButton;
 
 class HDRPostProcessingDockWidget : public HDRDockWidget
 {
@@ -55,6 +58,18 @@ public slots:
     void exportLRButtonClicked() { exportToHost(); }
     void exportPSButtonClicked() { exportToHost(); }
     void exportPSEButtonClicked() { exportToHost(); }
+
+public:
+    // ---- fusion-algorithm mirror of the operator dock ----
+    // The method pair, scenario label, combo and browser button that follow
+    // the operator dock (hidden until it shows them; no handlers yet).
+    QPushButton* m_pHDRFusionButton1 = nullptr;
+    QPushButton* m_pHDRFusionButton2 = nullptr;
+    QLabel* m_pHDRFusionMetricLabel = nullptr;
+    QComboBox* m_pHDRFusionMetricComboBox = nullptr;
+    QPushButton* m_pHDRFusionMetricBrowserButton = nullptr;
+    void InitializeHDRAlgorithmArea();
+    // ---- end ----
 
 signals:
     void updateCurrentPostProcessing();

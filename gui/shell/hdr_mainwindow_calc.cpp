@@ -160,8 +160,7 @@ bool HDRMainWindow::prepareExposureSeries()
         m_pExposureSeries = new CExposureSeries();
     }
     if (m_pHDROperatorDock) {
-        QString name;
-        m_pExposureSeries->m_strFusionOperator = m_pHDROperatorDock->getSelectedOperatorName(name);
+        m_pExposureSeries->m_strFusionOperator = m_pHDROperatorDock->getSelectedOperatorName();
         m_pHDROperatorDock->getOperatorParameters(m_pExposureSeries->m_fParams);
     }
     return result;

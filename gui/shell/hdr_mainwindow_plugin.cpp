@@ -4,6 +4,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 
 #include "foundation/screen.h"
+#include "gui/docks/hdr_operator_dock.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "model/exposure_services.h"
 
@@ -21,9 +22,11 @@ QString HDRMainWindow::getImportApplication() const
 }
 
 // The docks learn the name and the type once their host controls exist.
-void HDRMainWindow::setImportApplication(const QString& application, const QString& /*pluginType*/)
+void HDRMainWindow::setImportApplication(const QString& application, const QString& pluginType)
 {
     m_strImportApplication = application;
+    if (m_pHDROperatorDock)
+        m_pHDROperatorDock->setImportApplication(application, pluginType);
     ExposureServices::SetHostApplicationName(application);
     std::cout << "Set ImportApplication: " << application.toUtf8().constData() << std::endl;
 }

@@ -507,9 +507,9 @@ void HDRMainWindow::styleSheetActClicked()
         m_pImagePreview->updateFrameColor(m_pImagePreview->frameColorOn());
     updateSendToMenuStyle();
     if (m_pHDROperatorDock != nullptr) {
-        m_pHDROperatorDock->redrawPreviewPicture();
-        m_pHDROperatorDock->setTransparentBackground();
-        m_pHDROperatorDock->setButtonStyles();
+        m_pHDROperatorDock->updateSigmoidLabel();
+        m_pHDROperatorDock->updateParameterStackStyle();
+        m_pHDROperatorDock->updateExportButtonStyles();
     }
     // The exposure display and the presets dock's highlighted tile follow
     // once the calculation triggers and the preset tiles exist.

@@ -38,6 +38,10 @@ Mirror Flip RotateLeft RotateRight AlignScroll AlignRotate AlignZoom MergeSlider
 BrushTypeCircle BrushTypeSquareSoft BrushTypeSquareHard BrushTypeRaute BrushTypeBlock1 BrushTypeBlock2
 BrushTypeStab1 BrushTypeStab2 BrushTypeDreieck1 BrushTypeDreieck2""".split()
 
+# The fusion operator dock's buttons and its list's context menu.
+NAMES += """HDRMode1 HDRMode2 FusionSum FusionSum2 FusionSum3 FusionSharp FusionSharpActive KontextMenuToDefault
+ExposureSeriesInvertOrder TiefenkarteSpeichern PluginSendTo PluginCancel""".split()
+
 # Brush-shape icons show their shape.
 BRUSH_SHAPES = {
     "BrushTypeCircle": lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= 20,

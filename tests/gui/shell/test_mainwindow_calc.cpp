@@ -2,6 +2,7 @@
 
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/shell/hdr_mainwindow_calc.h"
+#include "gui/widgets/hdr_slider.h"
 
 #include <QLabel>
 #include <QToolBar>
@@ -44,8 +45,8 @@ TEST_F(MainWindowCalc, OperatorUpdatedComputesOnlyForChangedInputsWhileTheForced
     EXPECT_EQ(ProgressWindowsMade(), 0);
 
     // a slider of the operator moved: computed and redrawn in one window
-    const float sliders[11] = {0.8f, 0.0f, -1.0f, 0.0f, 0.05f, -1, -1, -1, -1, -1, -1};
-    w.m_pHDROperatorDock->setCurrentOperator(QString::fromLatin1(kFusion), sliders);
+    ASSERT_EQ(w.m_pHDROperatorDock->getSelectedOperatorName(), QString::fromLatin1(kFusion));
+    w.m_pHDROperatorDock->m_ppParameterSliders[1][0]->setValueRel(0.8f);
     w.operatorUpdated();
     EXPECT_GT(Calls(kFusion), 0);
     EXPECT_NE(PreviewKey(), shown);
@@ -58,8 +59,7 @@ TEST_F(MainWindowCalc, OperatorUpdatedComputesOnlyForChangedInputsWhileTheForced
         EXPECT_GT(Calls(kFusion), 0) << run;
     }
     EXPECT_EQ(g_pProgressThread, nullptr);
-    const float defaults[11] = {0.5f, 0.0f, -1.0f, 0.0f, 0.05f, -1, -1, -1, -1, -1, -1};
-    w.m_pHDROperatorDock->setCurrentOperator(QString::fromLatin1(kFusion), defaults);
+    w.m_pHDROperatorDock->resetOperatorParameters(1);
 }
 
 TEST_F(MainWindowCalc, GlobalWeightKeepsThePresetOnlyWhenThePreviousWeightWasExactlyMinusOne)

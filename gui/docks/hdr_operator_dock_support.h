@@ -1,0 +1,34 @@
+#pragma once
+// Sizes and texts shared by the parts of the fusion operator dock.
+
+#include "foundation/screen.h"
+
+#include <QIcon>
+#include <QString>
+
+namespace OperatorDock {
+
+// The size step of the screen class: 250, 150 or 80.
+inline int Step()
+{
+    switch (GUI::GetScreenClass()) {
+    case GUI::eSCREEN_LARGE: return 250;
+    case GUI::eSCREEN_MEDIUM: return 150;
+    case GUI::eSCREEN_SMALL: break;
+    }
+    return 80;
+}
+// 1 on a large screen, else 0.
+inline int L() { return GUI::GetScreenClass() == GUI::eSCREEN_LARGE ? 1 : 0; }
+// 1 on a medium or large screen, else 0.
+inline int M() { return GUI::GetScreenClass() != GUI::eSCREEN_SMALL ? 1 : 0; }
+
+inline QString Wrapped(const QString& text)
+{
+    return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
+}
+
+// The program's own theme icon, an empty icon when the theme has none.
+inline QIcon ThemeIcon(const char* name) { return QIcon::fromTheme(QString::fromLatin1(name), QIcon()); }
+
+} // namespace OperatorDock
