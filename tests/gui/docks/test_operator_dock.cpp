@@ -12,10 +12,13 @@
 #include "gui/widgets/clickable_label.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/hdr_slider.h"
+#include "gui/docks/hdr_image_preview.h"
 #include "model/exposure_series.h"
 #include "model/fusion_services.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/gui/widgets/modal_helpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,6 +27,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+#include <QContextMenuEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -481,6 +487,85 @@ TEST_F(OperatorDock, ExportButtonsFollowTheHostApplication)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(!buttons[i]->isHidden(), c.shown[i]) << c.application << " " << i;
     }
+}
+
+TEST_F(OperatorDock, PreviewModeQuestionSwitchesOnlyForThePasses)
+{
+    HDROperatorDockWidget& d = dock();
+    QPushButton* previewButton = w().m_pImagePreview->previewModeButton();
+    for (const bool yes : {false, true}) {
+        previewButton->setChecked(false);
+        ASSERT_FALSE(g_Options.m_bPreviewMode);
+        std::vector<unsigned short> grey(16 * 3, 32768);
+        std::vector<bool> modes;
+        d.setFusionResultSource([&](int* width, int* height) {
+            modes.push_back(g_Options.m_bPreviewMode);
+            *width = 4;
+            *height = 4;
+            return grey.data();
+        });
+        QString title;
+        TestSupport::AnswerNextModal([yes, &title](QWidget* modal) {
+            auto* box = dynamic_cast<HDRMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            (yes ? box->yesButton() : box->noButton())->click();
+        });
+        d.m_pSigmoidOptimalButton->click();
+        EXPECT_EQ(title, QStringLiteral("HDR-Dynamik Optimierung"));
+        EXPECT_EQ(modes, std::vector<bool>(2, yes)) << yes;
+        EXPECT_FALSE(g_Options.m_bPreviewMode) << yes;
+    }
+    previewButton->setChecked(true);
+}
+
+TEST_F(OperatorDock, ListToolTipAndContextMenuOfTheOperatorList)
+{
+    HDROperatorDockWidget& d = dock();
+    _QListWidgetWithContextMenu* list = d.m_pOperatorListWidget;
+    emit list->itemEntered(list->item(2));
+    EXPECT_EQ(list->toolTip(), QStringLiteral("<H4><p>tooltip MP_calcPixelHDRfocusstackmse</p></H4><p></p>"));
+
+    // Below the last item: no menu, no item.
+    QSignalSpy updated(&d, &HDROperatorDockWidget::operatorUpdated);
+    list->m_pContextItem = list->item(0);
+    const QRect last = list->visualItemRect(list->item(12));
+    QContextMenuEvent empty(QContextMenuEvent::Mouse, QPoint(5, last.bottom() + 3), QPoint(0, 0));
+    QCoreApplication::sendEvent(list->viewport(), &empty);
+    EXPECT_EQ(list->m_pContextItem, nullptr);
+
+    // On an item: the menu's one entry resets that item's sliders.
+    d.m_ppParameterSliders[4][0]->setValueRel(0.9f);
+    bool shown = false;
+    QTimer::singleShot(50, [&shown, list]() {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = menu->actions().size() == 1 && menu->actions()[0] == list->m_pResetAction;
+            list->m_pResetAction->trigger();
+            menu->close();
+        }
+    });
+    QContextMenuEvent onItem(QContextMenuEvent::Mouse, list->visualItemRect(list->item(4)).center(), QPoint(0, 0));
+    QCoreApplication::sendEvent(list->viewport(), &onItem);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(list->m_pContextItem, list->item(4));
+    EXPECT_FLOAT_EQ(d.m_ppParameterSliders[4][0]->valueRel(), 0.5f);
+    EXPECT_EQ(updated.count(), 1);
+}
+
+TEST_F(OperatorDock, MethodAndScenarioWorkWithoutThePostProcessingDock)
+{
+    HDROperatorDockWidget& d = dock();
+    HDRPostProcessingDockWidget* post = g_pPostProcessingDock;
+    g_pPostProcessingDock = nullptr;
+    QSignalSpy forced(&d, &HDROperatorDockWidget::operatorUpdatedForced);
+    d.m_pHDRMode2Button->click();
+    d.m_pHDRMetricComboBox->setCurrentIndex(5);
+    d.m_pHDRMode1Button->click();
+    g_pPostProcessingDock = post;
+    EXPECT_EQ(forced.count(), 3);
+    EXPECT_TRUE(d.m_pHDRMode1Button->isChecked());
+    EXPECT_NE(post->m_pHDRFusionMetricComboBox->currentIndex(), 5);
+    d.m_pHDRMetricComboBox->setCurrentIndex(0);
 }
 
 TEST(OperatorDockCancel, CancelClearsAskToSaveAndClosesTheWindow)
