@@ -16,17 +16,6 @@ static void InitCatalogueResource()
     Q_INIT_RESOURCE(ppoperators);
 }
 
-const QColor g_categoryColors[9] = {
-    QColor(255, 127, 57, 28),  // tonemapping
-    QColor(248, 255, 57, 28),  // enhance
-    QColor(118, 255, 57, 28),  // geometry
-    QColor(57, 255, 211, 28),  // exposure
-    QColor(57, 99, 255, 28),   // color
-    QColor(187, 57, 255, 28),  // smooth
-    QColor(255, 57, 178, 28),  // artwork
-    QColor(128, 128, 128, 28), // mask
-    QColor(57, 178, 255, 28),  // ai
-};
 
 namespace {
 
@@ -83,15 +72,15 @@ SCatalogueParameter ReadParameter(const QDomElement& e, EParameterType type)
     p.iVersion = Integer(e, "version");
     p.bShown = Shown(e);
     p.strTooltip = Translated(e, "tooltip");
+    if (type != eCOMBO)
+        p.strName = Translated(e, "name");
     switch (type)
     {
     case eCOMBO:
         break;
     case eGEO:
-        p.strName = Translated(e, "name");
         break;
     case eSLIDER:
-        p.strName = Translated(e, "name");
         p.bIsRadius = Flag(e, "isradius");
         p.bHasTexture = Flag(e, "hastexture");
         p.strStyle = Translated(e, "style");
@@ -104,26 +93,22 @@ SCatalogueParameter ReadParameter(const QDomElement& e, EParameterType type)
         p.iGrating = Integer(e, "grating");
         break;
     case eLINE:
-        p.strName = Translated(e, "name");
         p.dX1 = Real(e, "x1");
         p.dY1 = Real(e, "y1");
         p.dX2 = Real(e, "x2");
         p.dY2 = Real(e, "y2");
         break;
     case ePOS:
-        p.strName = Translated(e, "name");
         p.uiMarkerType = Unsigned(e, "type");
         p.dX = Real(e, "x");
         p.dY = Real(e, "y");
         break;
     case eSPLINE:
-        p.strName = Translated(e, "name");
         p.uiCategory = Unsigned(e, "category");
         p.uiDefaultPreset = Unsigned(e, "default");
         p.uiColor = Unsigned(e, "color");
         break;
     case eCOLOR:
-        p.strName = Translated(e, "name");
         p.dRed = Real(e, "r");
         p.dGreen = Real(e, "g");
         p.dBlue = Real(e, "b");

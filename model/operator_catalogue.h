@@ -5,6 +5,7 @@
 // post-processing dock turns every accepted entry into a list item, a record
 // and a parameter page, in this order.
 
+#include "foundation/static_tables.h"
 #include "model/postprocessing.h"
 
 #include <QColor>
@@ -18,8 +19,9 @@
 
 class QDomDocument;
 
-// Background colours of the nine categories, by category number.
-extern const QColor g_categoryColors[9];
+// Background colours of the nine categories, by category number (the
+// foundation's table).
+inline const QColor* const g_categoryColors = g_CategoryColors;
 
 // One parameter element of an entry (the fields its kind reads; the others
 // keep their zero values).
