@@ -470,6 +470,43 @@ TEST(EmbeddedCatalogue, ListsEveryEntryInFileOrder)
     EXPECT_FALSE(kernels.contains(QStringLiteral("MP_calcPixelSigmoidColor")));
 }
 
+// Element counts of the file: what the accepted entries hold and which
+// elements are hidden.
+TEST(EmbeddedCatalogue, ElementCounts)
+{
+    QMap<QString, int> accepted;
+    QMap<QString, int> hidden;
+    QStringList textures;
+    int acceptedEntries = 0;
+    for (const QDomElement& e : EmbeddedEntries())
+    {
+        const bool isAccepted = e.attribute("version") == QLatin1String("0");
+        acceptedEntries += isAccepted;
+        int n = 0;
+        for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement(), ++n)
+        {
+            if (c.attribute("visible") == QLatin1String("0"))
+                ++hidden[c.tagName()];
+            else
+                EXPECT_EQ(c.attribute("visible"), QStringLiteral("1"));
+            if (!isAccepted)
+                continue;
+            ++accepted[c.tagName()];
+            if (c.attribute("hastexture") == QLatin1String("1"))
+                textures << e.attribute("name");
+        }
+        if (isAccepted)
+            EXPECT_LE(n, 10) << e.attribute("kernel").toStdString();
+    }
+    EXPECT_EQ(acceptedEntries, 114);
+    const QMap<QString, int> expectAccepted = {{"slider", 307}, {"combo", 114}, {"geometry", 114}, {"spline", 48},
+                                               {"position", 16}, {"color", 14},  {"line", 5}};
+    EXPECT_EQ(accepted, expectAccepted);
+    const QMap<QString, int> expectHidden = {{"slider", 36}, {"combo", 20}, {"geometry", 20}, {"spline", 2}};
+    EXPECT_EQ(hidden, expectHidden);
+    EXPECT_EQ(textures, (QStringList{"Analoges_Korn", "3D-DepthOfField"}));
+}
+
 TEST(EmbeddedCatalogue, FlagsOutsideTheDefaults)
 {
     const QMap<QString, QString> precalc = {{"MP_calcPixelColorPencilPaint", "95"},
