@@ -1,0 +1,70 @@
+#include "engine/operators/mp_params.h"
+#include "pipeline/mp_dispatch_cpu.h"
+#include "pipeline/mp_kernel_table.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Case
+{
+    const char* name;
+    int placeholder;
+};
+
+}  // namespace
+
+TEST(PlaceholderQuery, KnowsBuiltAndPendingKernels)
+{
+    const Case cases[] = {
+        {"MP_calcPixelTMfattal", 0},          // tone mapping, built
+        {"MP_calcPixelSharpen", 0},           // enhance, built
+        {"MP_calcPixelGaussAura", 0},         // built pass driver
+        {"MP_calcPixelDeNoiseMinMax", 0},     // denoise, built
+        {"MP_calcPixelNeonLight", 0},         // built, though its name also runs MP_calcPixelNeonLights
+        {"MP_calcPixelNeonLights", 1},        // pending
+        {"MP_calcPixelMaskRemove", 1},        // masks, pending
+        {"MP_calcPixelOilpaint", 1},          // creative, pending
+        {"MP_calcPixelAIDenoise", 1},         // neural networks, pending
+        {"MP_calcPixelAnalogGrain", 1},       // structure and grain, pending
+        {"MP_calcPixel3ddof", 1},             // 3D, pending
+        {"MP_calcPixelNotAnOperator", 0},     // no row
+        {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MP_IsKernelPlaceholder(c.name), c.placeholder) << c.name;
+    EXPECT_EQ(MP_IsKernelPlaceholder(nullptr), 0);
+}
+
+// Every name the query calls a placeholder is one the dispatcher answers with
+// MP_NOTBUILT from placeholders only, leaving the image as it was; and the
+// query itself runs nothing.
+TEST(PlaceholderQuery, AgreesWithTheDispatcher)
+{
+    std::vector<const char*> names;
+    for (int i = 0; i < MP_KERNEL_DISPATCH_COUNT; ++i)
+        if (MP_IsKernelPlaceholder(g_MP_KernelTable[i].name))
+            names.push_back(g_MP_KernelTable[i].name);
+    ASSERT_FALSE(names.empty());
+    for (const char* name : names)
+        EXPECT_FALSE(MP_KernelLogSeen(MP_LOG_NOTBUILT, name)) << name << ": the query ran the driver";
+
+    const int w = 4, h = 3;
+    for (const char* name : names)
+    {
+        std::vector<unsigned short> img(size_t(w) * h * 3, 12345);
+        const auto before = img;
+        auto params = std::make_unique<MP_Params>();
+        EXPECT_EQ(MP_ExecuteKernelCPU(name, w, h, img.data(), img.data(), 6, 6, params.get(), 0, 0, 1), MP_NOTBUILT)
+            << name;
+        int rows[16];
+        const int ran = MP_GetLastDispatchedRows(rows, 16);
+        ASSERT_GE(ran, 1) << name;
+        for (int r = 0; r < ran && r < 16; ++r)
+            EXPECT_TRUE(MP_KernelLogSeen(MP_LOG_NOTBUILT, g_MP_KernelTable[rows[r]].name)) << name;
+        EXPECT_EQ(img, before) << name;
+    }
+}
