@@ -78,6 +78,46 @@ void GatherLanes(const MP_OperatorJob& job, std::size_t row, int c, bool panoram
     }
 }
 
+// The walk of N pixels x .. x + N - 1 side by side: tap(lum, rgb, radial,
+// keep) for every offset on the grid that some lane's walk visits, with the
+// N lanes' luminance and RGB48 pixels and keep null, or, where a lane's
+// column is cut or wrapped, copies and keep -1 / 0 per lane.
+template <int N, class Tap>
+__attribute__((always_inline)) inline void WalkLanes(const MP_OperatorJob& job, int x, int y, bool panorama,
+                                                     const MP_Params* p, Tap&& tap)
+{
+    const int width = job.width;
+    const int k = g_Hue.step;
+    int ky0, ky1;
+    MP_FootprintRows(y, job.height, g_Hue, panorama, ky0, ky1);
+    for (int ky = ky0; ky <= ky1; ky += k) {
+        const int hw = p->lx[MP_MAX_KERNEL_HEIGHT + ky];
+        const float* radial = MP_SpatialWeightRow(ky);
+        const std::size_t row = static_cast<std::size_t>(y + ky) * static_cast<std::size_t>(width);
+        for (int kx = -hw; kx <= hw; kx += k) {
+            const int c = x + kx;
+            if (c >= 0 && c + N - 1 < width) {
+                tap(job.lummap16 + row + c, job.source + (row + c) * 3, radial[kx], nullptr);
+                continue;
+            }
+            if (!panorama && (c + N - 1 < 0 || c >= width))
+                continue;
+            unsigned short lum[N], rgb[3 * N];
+            alignas(32) int keep[N];
+            GatherLanes(job, row, c, panorama, N, lum, rgb, keep);
+            tap(lum, rgb, radial[kx], keep);
+        }
+    }
+}
+
+// Sums of lane j from the planes v (colour, weight, power).
+template <int N>
+void StoreLaneSums(const float (&v)[5][N], SHueSums* s)
+{
+    for (int j = 0; j < N; ++j)
+        s[j] = SHueSums{{v[0][j], v[1][j], v[2][j]}, v[3][j], v[4][j]};
+}
+
 // HueSumsPixel of pixels x .. x + 3 (x + 3 < width) side by side, each lane
 // in the per-pixel walk's order (same bytes). The four share the rows and
 // the column grid of the walk; a column a lane's walk cuts off (outside the
@@ -85,17 +125,16 @@ void GatherLanes(const MP_OperatorJob& job, std::size_t row, int c, bool panoram
 void HueSumsQuad(const MP_OperatorJob& job, int x, int y, bool panorama, const MP_Params* p, SHueSums s[4])
 {
     const unsigned short* plane = job.lummap16;
-    const int width = job.width;
-    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t w = static_cast<std::size_t>(job.width);
     const __m128i zero = _mm_setzero_si128();
     const __m128i Yc = _mm_unpacklo_epi16(
         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(plane + static_cast<std::size_t>(y) * w + x)), zero);
     __m128 sum0 = _mm_setzero_ps(), sum1 = _mm_setzero_ps(), sum2 = _mm_setzero_ps();
     __m128 sw = _mm_setzero_ps(), st = _mm_setzero_ps();
     const __m128 inv = _mm_set1_ps(MP_INV65535), one = _mm_set1_ps(1.0f), offset = _mm_set1_ps(kReciprocalOffset);
-    // One column of the four: luminance lum[0..3], pixels rgb[0..11], weights
-    // of the lanes kept by `keep`.
-    auto tap = [&](const unsigned short* lum, const unsigned short* rgb, float radial, __m128 keep) {
+    // One column of the four: luminance lum[0..3], pixels rgb[0..11], the
+    // weights of the lanes `keep` marks (all when null).
+    auto tap = [&](const unsigned short* lum, const unsigned short* rgb, float radial, const int* keep) {
         // |d|: both tables are even. The reciprocal is worked out as the
         // table task does (same bytes), the power read from the table's
         // upper half, which stays in cache where the whole table would not.
@@ -104,8 +143,9 @@ void HueSumsQuad(const MP_OperatorJob& job, int x, int y, bool panorama, const M
         const __m128i sign = _mm_srai_epi32(d, 31);
         const __m128i ad = _mm_sub_epi32(_mm_xor_si128(d, sign), sign);
         const __m128 v = _mm_mul_ps(_mm_cvtepi32_ps(ad), inv);
-        const __m128 wt =
-            _mm_and_ps(keep, _mm_mul_ps(_mm_set1_ps(radial), _mm_div_ps(one, _mm_add_ps(v, offset))));
+        __m128 wt = _mm_mul_ps(_mm_set1_ps(radial), _mm_div_ps(one, _mm_add_ps(v, offset)));
+        if (keep)
+            wt = _mm_and_ps(wt, _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(keep))));
         alignas(16) int a4[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(a4), ad);
         const __m128 pw = _mm_setr_ps(MP_DifferencePowerTable[a4[0]], MP_DifferencePowerTable[a4[1]],
@@ -126,37 +166,14 @@ void HueSumsQuad(const MP_OperatorJob& job, int x, int y, bool panorama, const M
         sw = _mm_add_ps(sw, wt);
         st = _mm_add_ps(st, _mm_mul_ps(wt, pw));
     };
-    const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    const int k = g_Hue.step;
-    int ky0, ky1;
-    MP_FootprintRows(y, job.height, g_Hue, panorama, ky0, ky1);
-    for (int ky = ky0; ky <= ky1; ky += k) {
-        const int hw = p->lx[MP_MAX_KERNEL_HEIGHT + ky];
-        const float* radial = MP_SpatialWeightRow(ky);
-        const std::size_t row = static_cast<std::size_t>(y + ky) * w;
-        for (int kx = -hw; kx <= hw; kx += k) {
-            const int c = x + kx;
-            if (c >= 0 && c + 3 < width) {
-                tap(plane + row + c, job.source + (row + c) * 3, radial[kx], all);
-                continue;
-            }
-            if (!panorama && (c + 3 < 0 || c >= width))
-                continue;
-            alignas(16) unsigned short lum[4];
-            unsigned short rgb[12];
-            alignas(16) int keep[4];
-            GatherLanes(job, row, c, panorama, 4, lum, rgb, keep);
-            tap(lum, rgb, radial[kx], _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(keep))));
-        }
-    }
+    WalkLanes<4>(job, x, y, panorama, p, tap);
     alignas(16) float v[5][4];
     _mm_store_ps(v[0], sum0);
     _mm_store_ps(v[1], sum1);
     _mm_store_ps(v[2], sum2);
     _mm_store_ps(v[3], sw);
     _mm_store_ps(v[4], st);
-    for (int j = 0; j < 4; ++j)
-        s[j] = SHueSums{{v[0][j], v[1][j], v[2][j]}, v[3][j], v[4][j]};
+    StoreLaneSums(v, s);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -165,8 +182,7 @@ __attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x
                                                 const MP_Params* p, SHueSums s[8])
 {
     const unsigned short* plane = job.lummap16;
-    const int width = job.width;
-    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t w = static_cast<std::size_t>(job.width);
     const __m256i Yc = _mm256_cvtepu16_epi32(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + static_cast<std::size_t>(y) * w + x)));
     __m256 sum0 = _mm256_setzero_ps(), sum1 = _mm256_setzero_ps(), sum2 = _mm256_setzero_ps();
@@ -182,13 +198,14 @@ __attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x
     const __m256i b0 = _mm256_setr_epi32(2, 5, 0, 0, 0, 0, 0, 0), b1 = _mm256_setr_epi32(0, 0, 0, 3, 6, 0, 0, 0);
     const __m256i b2 = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 4, 7);
     auto tap = [&](const unsigned short* lum, const unsigned short* rgb, float radial,
-                   __m256 keep) __attribute__((target("avx2"))) {
+                   const int* keep) __attribute__((target("avx2"))) {
         const __m256i d =
             _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lum))), Yc);
         const __m256i ad = _mm256_abs_epi32(d);
         const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(ad), inv);
-        const __m256 wt = _mm256_and_ps(
-            keep, _mm256_mul_ps(_mm256_set1_ps(radial), _mm256_div_ps(one, _mm256_add_ps(v, offset))));
+        __m256 wt = _mm256_mul_ps(_mm256_set1_ps(radial), _mm256_div_ps(one, _mm256_add_ps(v, offset)));
+        if (keep)
+            wt = _mm256_and_ps(wt, _mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(keep))));
         const __m256 pw = _mm256_i32gather_ps(MP_DifferencePowerTable, ad, 4);
         const __m256 c0 = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb))));
         const __m256 c1 =
@@ -210,36 +227,14 @@ __attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x
         sw = _mm256_add_ps(sw, wt);
         st = _mm256_add_ps(st, _mm256_mul_ps(wt, pw));
     };
-    const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
-    const int k = g_Hue.step;
-    int ky0, ky1;
-    MP_FootprintRows(y, job.height, g_Hue, panorama, ky0, ky1);
-    for (int ky = ky0; ky <= ky1; ky += k) {
-        const int hw = p->lx[MP_MAX_KERNEL_HEIGHT + ky];
-        const float* radial = MP_SpatialWeightRow(ky);
-        const std::size_t row = static_cast<std::size_t>(y + ky) * w;
-        for (int kx = -hw; kx <= hw; kx += k) {
-            const int c = x + kx;
-            if (c >= 0 && c + 7 < width) {
-                tap(plane + row + c, job.source + (row + c) * 3, radial[kx], all);
-                continue;
-            }
-            if (!panorama && (c + 7 < 0 || c >= width))
-                continue;
-            unsigned short lum[8], rgb[24];
-            alignas(32) int keep[8];
-            GatherLanes(job, row, c, panorama, 8, lum, rgb, keep);
-            tap(lum, rgb, radial[kx], _mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(keep))));
-        }
-    }
+    WalkLanes<8>(job, x, y, panorama, p, tap);
     alignas(32) float v[5][8];
     _mm256_store_ps(v[0], sum0);
     _mm256_store_ps(v[1], sum1);
     _mm256_store_ps(v[2], sum2);
     _mm256_store_ps(v[3], sw);
     _mm256_store_ps(v[4], st);
-    for (int j = 0; j < 8; ++j)
-        s[j] = SHueSums{{v[0][j], v[1][j], v[2][j]}, v[3][j], v[4][j]};
+    StoreLaneSums(v, s);
 }
 
 bool HueSumsAVX2()
