@@ -24,6 +24,8 @@
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>;
 //       only source/reference.tif is read)
 // Peers: apt-get install libvips-tools python3-opencv.
+// TARVO_BENCH_ONLY=NearFlat runs only the near-flat goals of hue smoothing and image glow
+// and their radius sweeps (goals not judged).
 #include "bench/bench_images.h"
 #include "bench/bench_tools.h"
 #include "engine/operators/mp_params.h"
@@ -239,6 +241,9 @@ bool RunFootprintDenoiseBench(const Image& clean, int w, int h, const QString& p
 bool RunNonLocalMeansBlock(const Image& clean, int w, int h, const QString& work, const QString& python);
 // Flatten, detail recovery, hue smoothing and image glow: true when their goals are met.
 bool RunFlattenFamilyBench(const Image& clean, int w, int h, const QString& python, const QString& work);
+// Their near-flat goals (hue smoothing, image glow) and radius sweeps on the
+// Gaussian 5 % crop: true when met.
+bool RunNearFlatBench(const Image& clean, int w, int h);
 
 int main(int argc, char** argv)
 {
@@ -250,6 +255,13 @@ int main(int argc, char** argv)
     const int threads = MP_GetThreadCount();
     std::printf("Image %d x %d (%.1f MP), %d threads by default\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);
     g_noisy = AddNoise(clean, eGAUSS5, 1);
+    // TARVO_BENCH_ONLY=NearFlat: the flatten family's near-flat goals and
+    // hue and glow radius sweeps only, goals not judged.
+    if (qEnvironmentVariable("TARVO_BENCH_ONLY") == "NearFlat") {
+        RunNearFlatBench(clean, g_w, g_h);
+        std::printf("\nTARVO_BENCH_ONLY=NearFlat: goals not judged\n");
+        return 1;
+    }
 
     // ---- Speed against the memcpy floor ----
     Image dst(g_noisy.size());
@@ -1000,7 +1012,26 @@ void RadiusSweep(const SFootprintDriver& d, const Image& in, int w, int h, std::
     std::printf("\n");
 }
 
+// Near-flat goals of hue smoothing and image glow on the crop, and their sweeps.
+bool NearFlatGoals(const Image& noisy, int cw, int ch)
+{
+    std::printf("\nRadius sweep on the %d x %d Gaussian 5 %% crop (time against the smallest radius)\n", cw, ch);
+    bool goals = true;
+    for (const SFootprintDriver* d : {&kHueDrv, &kGlowDrv})
+        goals = TenthRadiusGoal(*d, noisy, cw, ch, BestFootprintMs(*d, noisy, cw, ch, nullptr, 3)) && goals;
+    RadiusSweep(kHueDrv, noisy, cw, ch, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f});
+    RadiusSweep(kGlowDrv, noisy, cw, ch, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f});
+    return goals;
+}
+
 }  // namespace
+
+bool RunNearFlatBench(const Image& clean, int w, int h)
+{
+    const int cw = std::min(1024, w), ch = std::min(768, h);
+    const Image crop = Crop(clean, w, (w - cw) / 2, (h - ch) / 2, cw, ch);
+    return NearFlatGoals(AddNoise(crop, eGAUSS5, 300 + unsigned(eGAUSS5)), cw, ch);
+}
 
 bool RunFlattenFamilyBench(const Image& clean, int w, int h, const QString& python, const QString& work)
 {
@@ -1040,15 +1071,12 @@ bool RunFlattenFamilyBench(const Image& clean, int w, int h, const QString& pyth
         goals = ScoreFootprintCase(bench, c) && goals;
     }
 
-    // The near-flat goals of hue smoothing and image glow, then the sweeps, on the Gaussian 5 % crop.
+    // The near-flat goals of hue smoothing and image glow with their sweeps,
+    // then flatten's and recovery's sweeps, on the Gaussian 5 % crop.
     const SFootprintCase& gauss5 = cases[3];
-    std::printf("\nRadius sweep on the %d x %d Gaussian 5 %% crop (time against the smallest radius)\n", cw, ch);
-    for (const SFootprintDriver* d : {&kHueDrv, &kGlowDrv})
-        goals = TenthRadiusGoal(*d, gauss5.noisy, cw, ch, BestFootprintMs(*d, gauss5.noisy, cw, ch, nullptr, 3)) && goals;
+    goals = NearFlatGoals(gauss5.noisy, cw, ch) && goals;
     RadiusSweep(kFlattenDrv, gauss5.noisy, cw, ch, {0.1f, 0.2f, 0.5f, 1.0f});
     RadiusSweep(kRecoverDrv, gauss5.noisy, cw, ch, {0.1f, 0.2f, 0.5f, 1.0f}, cases[4].working);
-    RadiusSweep(kHueDrv, gauss5.noisy, cw, ch, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f});
-    RadiusSweep(kGlowDrv, gauss5.noisy, cw, ch, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f});
 
     // Image glow on the whole photo.
     Image out(g_noisy.size());

@@ -5,6 +5,8 @@
 
 #include "engine/runtime/mp_tasks.h"
 
+#include <atomic>
+
 // Blending worker of MP_calcPixelDeNoiseAverage (layer method, opacity and
 // shapes of row 3): rows [y0, y1) from the job's source into its destination,
 // with the difference table and mask curve filled by the driver.
@@ -71,6 +73,11 @@ void MP_MT_FlattenTask(TaskFuncParams t);
 
 void MP_MT_RecoverBlendTask(TaskFuncParams t);
 void MP_MT_RecoverTask(TaskFuncParams t);
+
+// Pixels worked side by side in hue and sky smoothing's footprint sums: 8
+// (AVX2 where the processor has it, else 4), 4 (SSE2) or 1 (the per-pixel
+// walk). All give the same bytes; tests hold them against each other.
+inline std::atomic<int> g_HueSmoothLanes{8};
 
 void MP_MT_HueSmoothTablesTask(TaskFuncParams t);
 void MP_MT_ColorSmoothTask(TaskFuncParams t);

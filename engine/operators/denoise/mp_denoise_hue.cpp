@@ -12,12 +12,19 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 
+#include <immintrin.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
 
 MP_Footprint g_Hue{1, 1};
+
+// Offset c of the range weights 1 / (|d| / 65535 + c).
+constexpr float kReciprocalOffset = 0.05f;
 
 enum class EHueIndex
 {
@@ -25,31 +32,271 @@ enum class EHueIndex
     Sky,     // (3 - delta) * 21845
 };
 
-// Result of pixel (x, y) of source S (unit scale) into F; false when the
-// walk visits nothing (the pixel is kept).
-template <EHueIndex Index>
-inline bool HuePixel(const MP_OperatorJob& job, int x, int y, bool panorama, const MP_Params* p, const float S[3],
-                     float F[3])
+// Bilateral sums of a pixel's footprint: weighted colour, weight and
+// weighted power of the luminance differences.
+struct SHueSums
+{
+    float sum[3];
+    float sw;
+    float st;
+};
+
+void HueSumsPixel(const MP_OperatorJob& job, int x, int y, bool panorama, const MP_Params* p, SHueSums& s)
 {
     const unsigned short* plane = job.lummap16;
     const std::size_t w = static_cast<std::size_t>(job.width);
     const int Yc = plane[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
-    float sum[3] = {0.0f, 0.0f, 0.0f}, sw = 0.0f, st = 0.0f;
+    s = SHueSums{{0.0f, 0.0f, 0.0f}, 0.0f, 0.0f};
     MP_FootprintWalk(x, y, job.width, job.height, g_Hue, p->lx, panorama, [&](int cx, int cy, int kx, int ky) {
         const std::size_t i = static_cast<std::size_t>(cy) * w + static_cast<std::size_t>(cx);
         const int d = plane[i] - Yc;
         const float wt = MP_RadialWeight(kx, ky) * MP_DifferenceReciprocalTable[d];
         const unsigned short* n = job.source + i * 3;
-        sum[0] += wt * static_cast<float>(n[0]);
-        sum[1] += wt * static_cast<float>(n[1]);
-        sum[2] += wt * static_cast<float>(n[2]);
-        sw += wt;
-        st += wt * MP_DifferencePowerTable[d];
+        s.sum[0] += wt * static_cast<float>(n[0]);
+        s.sum[1] += wt * static_cast<float>(n[1]);
+        s.sum[2] += wt * static_cast<float>(n[2]);
+        s.sw += wt;
+        s.st += wt * MP_DifferencePowerTable[d];
     });
+}
+
+// Columns c .. c + n - 1 of row `row` (the row's first pixel index), cut at
+// the image (lanes outside get keep 0 and a pixel at the edge) or wrapped.
+void GatherLanes(const MP_OperatorJob& job, std::size_t row, int c, bool panorama, int n, unsigned short* lum,
+                 unsigned short* rgb, int* keep)
+{
+    const int width = job.width;
+    for (int j = 0; j < n; ++j) {
+        int cj = c + j;
+        keep[j] = panorama || (cj >= 0 && cj < width) ? -1 : 0;
+        cj = panorama ? ((cj % width) + width) % width : std::clamp(cj, 0, width - 1);
+        const std::size_t i = row + static_cast<std::size_t>(cj);
+        lum[j] = job.lummap16[i];
+        rgb[3 * j] = job.source[3 * i];
+        rgb[3 * j + 1] = job.source[3 * i + 1];
+        rgb[3 * j + 2] = job.source[3 * i + 2];
+    }
+}
+
+// The walk of N pixels x .. x + N - 1 side by side: tap(lum, rgb, radial,
+// keep) for every offset on the grid that some lane's walk visits, with the
+// N lanes' luminance and RGB48 pixels and keep null, or, where a lane's
+// column is cut or wrapped, copies and keep -1 / 0 per lane.
+template <int N, class Tap>
+__attribute__((always_inline)) inline void WalkLanes(const MP_OperatorJob& job, int x, int y, bool panorama,
+                                                     const MP_Params* p, Tap&& tap)
+{
+    const int width = job.width;
+    const int k = g_Hue.step;
+    int ky0, ky1;
+    MP_FootprintRows(y, job.height, g_Hue, panorama, ky0, ky1);
+    for (int ky = ky0; ky <= ky1; ky += k) {
+        const int hw = p->lx[MP_MAX_KERNEL_HEIGHT + ky];
+        const float* radial = MP_SpatialWeightRow(ky);
+        const std::size_t row = static_cast<std::size_t>(y + ky) * static_cast<std::size_t>(width);
+        for (int kx = -hw; kx <= hw; kx += k) {
+            const int c = x + kx;
+            if (c >= 0 && c + N - 1 < width) {
+                tap(job.lummap16 + row + c, job.source + (row + c) * 3, radial[kx], nullptr);
+                continue;
+            }
+            if (!panorama && (c + N - 1 < 0 || c >= width))
+                continue;
+            unsigned short lum[N], rgb[3 * N];
+            alignas(32) int keep[N];
+            GatherLanes(job, row, c, panorama, N, lum, rgb, keep);
+            tap(lum, rgb, radial[kx], keep);
+        }
+    }
+}
+
+// Sums of lane j from the planes v (colour, weight, power).
+template <int N>
+void StoreLaneSums(const float (&v)[5][N], SHueSums* s)
+{
+    for (int j = 0; j < N; ++j)
+        s[j] = SHueSums{{v[0][j], v[1][j], v[2][j]}, v[3][j], v[4][j]};
+}
+
+// HueSumsPixel of pixels x .. x + 3 (x + 3 < width) side by side, each lane
+// in the per-pixel walk's order (same bytes). The four share the rows and
+// the column grid of the walk; a column a lane's walk cuts off (outside the
+// image) adds the weight 0 there, which leaves its sums as they are.
+void HueSumsQuad(const MP_OperatorJob& job, int x, int y, bool panorama, const MP_Params* p, SHueSums s[4])
+{
+    const unsigned short* plane = job.lummap16;
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i Yc = _mm_unpacklo_epi16(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(plane + static_cast<std::size_t>(y) * w + x)), zero);
+    __m128 sum0 = _mm_setzero_ps(), sum1 = _mm_setzero_ps(), sum2 = _mm_setzero_ps();
+    __m128 sw = _mm_setzero_ps(), st = _mm_setzero_ps();
+    const __m128 inv = _mm_set1_ps(MP_INV65535), one = _mm_set1_ps(1.0f), offset = _mm_set1_ps(kReciprocalOffset);
+    // One column of the four: luminance lum[0..3], pixels rgb[0..11], the
+    // weights of the lanes `keep` marks (all when null).
+    auto tap = [&](const unsigned short* lum, const unsigned short* rgb, float radial, const int* keep) {
+        // |d|: both tables are even. The reciprocal is worked out as the
+        // table task does (same bytes), the power read from the table's
+        // upper half, which stays in cache where the whole table would not.
+        const __m128i d =
+            _mm_sub_epi32(_mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lum)), zero), Yc);
+        const __m128i sign = _mm_srai_epi32(d, 31);
+        const __m128i ad = _mm_sub_epi32(_mm_xor_si128(d, sign), sign);
+        const __m128 v = _mm_mul_ps(_mm_cvtepi32_ps(ad), inv);
+        __m128 wt = _mm_mul_ps(_mm_set1_ps(radial), _mm_div_ps(one, _mm_add_ps(v, offset)));
+        if (keep)
+            wt = _mm_and_ps(wt, _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(keep))));
+        alignas(16) int a4[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(a4), ad);
+        const __m128 pw = _mm_setr_ps(MP_DifferencePowerTable[a4[0]], MP_DifferencePowerTable[a4[1]],
+                                      MP_DifferencePowerTable[a4[2]], MP_DifferencePowerTable[a4[3]]);
+        // Four RGB48 pixels: R0 G0 B0 R1 | G1 B1 R2 G2 | B2 R3 G3 B3.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rgb + 8));
+        const __m128 f0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(a, zero));
+        const __m128 f1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(a, zero));
+        const __m128 f2 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(b, zero));
+        const __m128 R = _mm_shuffle_ps(f0, _mm_shuffle_ps(f1, f2, _MM_SHUFFLE(1, 0, 2, 1)), _MM_SHUFFLE(3, 1, 3, 0));
+        const __m128 G = _mm_shuffle_ps(_mm_shuffle_ps(f0, f1, _MM_SHUFFLE(0, 0, 1, 1)),
+                                        _mm_shuffle_ps(f1, f2, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 B = _mm_shuffle_ps(_mm_shuffle_ps(f0, f1, _MM_SHUFFLE(1, 1, 2, 2)), f2, _MM_SHUFFLE(3, 0, 2, 0));
+        sum0 = _mm_add_ps(sum0, _mm_mul_ps(wt, R));
+        sum1 = _mm_add_ps(sum1, _mm_mul_ps(wt, G));
+        sum2 = _mm_add_ps(sum2, _mm_mul_ps(wt, B));
+        sw = _mm_add_ps(sw, wt);
+        st = _mm_add_ps(st, _mm_mul_ps(wt, pw));
+    };
+    WalkLanes<4>(job, x, y, panorama, p, tap);
+    alignas(16) float v[5][4];
+    _mm_store_ps(v[0], sum0);
+    _mm_store_ps(v[1], sum1);
+    _mm_store_ps(v[2], sum2);
+    _mm_store_ps(v[3], sw);
+    _mm_store_ps(v[4], st);
+    StoreLaneSums(v, s);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// HueSumsQuad with eight pixels x .. x + 7 (x + 7 < width) in AVX2 lanes.
+__attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x, int y, bool panorama,
+                                                const MP_Params* p, SHueSums s[8])
+{
+    const unsigned short* plane = job.lummap16;
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    const __m256i Yc = _mm256_cvtepu16_epi32(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + static_cast<std::size_t>(y) * w + x)));
+    __m256 sum0 = _mm256_setzero_ps(), sum1 = _mm256_setzero_ps(), sum2 = _mm256_setzero_ps();
+    __m256 sw = _mm256_setzero_ps(), st = _mm256_setzero_ps();
+    const __m256 inv = _mm256_set1_ps(MP_INV65535), one = _mm256_set1_ps(1.0f);
+    const __m256 offset = _mm256_set1_ps(kReciprocalOffset);
+    // Channel c of pixel j is value 3 j + c of the 24: chunk (3 j + c) / 8,
+    // place (3 j + c) mod 8. Places per chunk for each channel's lanes.
+    const __m256i r0 = _mm256_setr_epi32(0, 3, 6, 0, 0, 0, 0, 0), r1 = _mm256_setr_epi32(0, 0, 0, 1, 4, 7, 0, 0);
+    const __m256i r2 = _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 2, 5);
+    const __m256i g0 = _mm256_setr_epi32(1, 4, 7, 0, 0, 0, 0, 0), g1 = _mm256_setr_epi32(0, 0, 0, 2, 5, 0, 0, 0);
+    const __m256i g2 = _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 3, 6);
+    const __m256i b0 = _mm256_setr_epi32(2, 5, 0, 0, 0, 0, 0, 0), b1 = _mm256_setr_epi32(0, 0, 0, 3, 6, 0, 0, 0);
+    const __m256i b2 = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 4, 7);
+    auto tap = [&](const unsigned short* lum, const unsigned short* rgb, float radial,
+                   const int* keep) __attribute__((target("avx2"))) {
+        const __m256i d =
+            _mm256_sub_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lum))), Yc);
+        const __m256i ad = _mm256_abs_epi32(d);
+        const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(ad), inv);
+        __m256 wt = _mm256_mul_ps(_mm256_set1_ps(radial), _mm256_div_ps(one, _mm256_add_ps(v, offset)));
+        if (keep)
+            wt = _mm256_and_ps(wt, _mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(keep))));
+        const __m256 pw = _mm256_i32gather_ps(MP_DifferencePowerTable, ad, 4);
+        const __m256 c0 = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb))));
+        const __m256 c1 =
+            _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 8))));
+        const __m256 c2 =
+            _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 16))));
+        const __m256 R = _mm256_blend_ps(
+            _mm256_blend_ps(_mm256_permutevar8x32_ps(c0, r0), _mm256_permutevar8x32_ps(c1, r1), 0x38),
+            _mm256_permutevar8x32_ps(c2, r2), 0xC0);
+        const __m256 G = _mm256_blend_ps(
+            _mm256_blend_ps(_mm256_permutevar8x32_ps(c0, g0), _mm256_permutevar8x32_ps(c1, g1), 0x18),
+            _mm256_permutevar8x32_ps(c2, g2), 0xE0);
+        const __m256 B = _mm256_blend_ps(
+            _mm256_blend_ps(_mm256_permutevar8x32_ps(c0, b0), _mm256_permutevar8x32_ps(c1, b1), 0x1C),
+            _mm256_permutevar8x32_ps(c2, b2), 0xE0);
+        sum0 = _mm256_add_ps(sum0, _mm256_mul_ps(wt, R));
+        sum1 = _mm256_add_ps(sum1, _mm256_mul_ps(wt, G));
+        sum2 = _mm256_add_ps(sum2, _mm256_mul_ps(wt, B));
+        sw = _mm256_add_ps(sw, wt);
+        st = _mm256_add_ps(st, _mm256_mul_ps(wt, pw));
+    };
+    WalkLanes<8>(job, x, y, panorama, p, tap);
+    alignas(32) float v[5][8];
+    _mm256_store_ps(v[0], sum0);
+    _mm256_store_ps(v[1], sum1);
+    _mm256_store_ps(v[2], sum2);
+    _mm256_store_ps(v[3], sw);
+    _mm256_store_ps(v[4], st);
+    StoreLaneSums(v, s);
+}
+
+bool HueSumsAVX2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#else
+void HueSumsOct(const MP_OperatorJob&, int, int, bool, const MP_Params*, SHueSums*) {}
+bool HueSumsAVX2() { return false; }
+#endif
+
+// Sums of the pixels of a row as the band's workers ask for them (x rising),
+// g_HueSmoothLanes at a time; the pixels at the row's end that fill no
+// group one by one.
+class CHueRowSums
+{
+public:
+    CHueRowSums(const MP_OperatorJob& job, const MP_Params* p, bool panorama)
+        : m_job(job), m_params(p), m_panorama(panorama)
+    {
+        const int lanes = g_HueSmoothLanes.load(std::memory_order_relaxed);
+        m_lanes = lanes >= 8 && HueSumsAVX2() ? 8 : (lanes >= 4 ? 4 : 1);
+    }
+
+    const SHueSums& At(int x, int y)
+    {
+        if (y == m_y && x >= m_x && x < m_x + m_lanes)
+            return m_group[x - m_x];
+        if (m_lanes > 1 && x + m_lanes <= m_job.width) {
+            if (m_lanes == 8)
+                HueSumsOct(m_job, x, y, m_panorama, m_params, m_group);
+            else
+                HueSumsQuad(m_job, x, y, m_panorama, m_params, m_group);
+            m_x = x;
+            m_y = y;
+            return m_group[0];
+        }
+        HueSumsPixel(m_job, x, y, m_panorama, m_params, m_one);
+        return m_one;
+    }
+
+private:
+    const MP_OperatorJob& m_job;
+    const MP_Params* m_params;
+    bool m_panorama;
+    int m_lanes = 1;
+    int m_x = -1, m_y = -1;
+    SHueSums m_group[8];
+    SHueSums m_one;
+};
+
+// Result of pixel (x, y) of source S (unit scale) into F from its sums;
+// false when the walk visited nothing (the pixel is kept).
+template <EHueIndex Index>
+inline bool HuePixel(const MP_OperatorJob& job, const SHueSums& s, const float S[3], float F[3])
+{
+    const float sw = s.sw;
     if (!(sw > 0.0f))
         return false;
-    const float t = st / sw;
-    const float a0 = sum[0] + 0.001f, a1 = sum[1] + 0.001f, a2 = sum[2] + 0.001f;
+    const float t = s.st / sw;
+    const float a0 = s.sum[0] + 0.001f, a1 = s.sum[1] + 0.001f, a2 = s.sum[2] + 0.001f;
     const float scale = 1.0f / std::sqrt(a0 * a0 + a1 * a1 + a2 * a2);
     const float* tgt = job.tonecolor;
     const float delta = (std::fabs(tgt[0] - a0 * scale) + std::fabs(tgt[1] - a1 * scale)) + std::fabs(tgt[2] - a2 * scale);
@@ -57,7 +304,7 @@ inline bool HuePixel(const MP_OperatorJob& job, int x, int y, bool panorama, con
                                           : static_cast<int>((1.0f - delta * 0.33333f) * 65535.0f);
     const float h = MP_MaskCurveTable[i & 0xFFFF];
     for (int c = 0; c < 3; ++c) {
-        const float sm = (1.0f - t) * (sum[c] / sw) / 65535.0f + t * S[c];
+        const float sm = (1.0f - t) * (s.sum[c] / sw) / 65535.0f + t * S[c];
         F[c] = h * sm + (1.0f - h) * S[c];
     }
     return true;
@@ -67,9 +314,9 @@ template <EHueIndex Index>
 void HueSmoothRows(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const bool panorama = MP_GetPanoramaMode() != 0;
+    CHueRowSums sums(job, t.params, MP_GetPanoramaMode() != 0);
     MP_DeNoiseFootprintRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        return HuePixel<Index>(job, x, y, panorama, t.params, S, F);
+        return HuePixel<Index>(job, sums.At(x, y), S, F);
     });
 }
 
@@ -115,7 +362,7 @@ void MP_MT_HueSmoothTablesTask(TaskFuncParams t)
         const float v = static_cast<float>(i) * MP_INV65535;
         MP_DifferencePowerTable[i] = MP_DifferencePowerTable[-i] = std::pow(v, e);
         MP_MaskCurveTable[i] = std::pow(v, 24.0f);
-        MP_DifferenceReciprocalTable[i] = MP_DifferenceReciprocalTable[-i] = 1.0f / (v + 0.05f);
+        MP_DifferenceReciprocalTable[i] = MP_DifferenceReciprocalTable[-i] = 1.0f / (v + kReciprocalOffset);
     }
 }
 
@@ -132,10 +379,10 @@ void MP_MT_SkySmoothTask(TaskFuncParams t)
 void MP_MT_HueSmoothBlendTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    const bool panorama = MP_GetPanoramaMode() != 0;
+    CHueRowSums sums(job, t.params, MP_GetPanoramaMode() != 0);
     // The hue weight takes the mask curve's place.
     MP_DeNoiseFootprintBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        return HuePixel<EHueIndex::Colour>(job, x, y, panorama, t.params, S, F);
+        return HuePixel<EHueIndex::Colour>(job, sums.At(x, y), S, F);
     });
 }
 

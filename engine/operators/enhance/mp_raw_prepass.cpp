@@ -1,7 +1,8 @@
 // Combined pre-pass of a freshly decoded RAW photograph: flattening of
 // low-contrast 3 x 3 neighbourhoods, shadow desaturation, white-balance gains
 // and two colour matrices in one pass. The result goes to the scratch buffer
-// and is copied to the destination, so the call may run in place.
+// and is copied to the destination when the call runs in place; two images
+// take it directly.
 
 #include "engine/operators/enhance/mp_enhance_raw.h"
 #include "engine/operators/frame/mp_frame.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 
 namespace {
@@ -33,6 +33,7 @@ struct SPrePassJob
     bool panorama;
     const unsigned short* source;
     unsigned short* work;
+    int* rings;    // per band of a pass: luminance of three rows, then column statistics
 };
 
 // Weights beyond 0..1 come from records, not from the program: 64-bit sums.
@@ -51,6 +52,13 @@ struct SColumn
 };
 
 constexpr int kSpan = 64;
+
+// Ints of one band's rings: three luminance rows and a row of SColumn.
+inline std::size_t RingInts(int width)
+{
+    static_assert(sizeof(SColumn) == 3 * sizeof(int));
+    return static_cast<std::size_t>(width) * 6;
+}
 
 // Pixels of a row span as planes, their window statistics (range 0: no
 // flattening) and the results; padded to a multiple of four.
@@ -150,9 +158,9 @@ void CombinedPrePassTask(TaskFuncParams t)
     const bool flatten = job.s >= 0.0f;
     // Luminance of the window rows (a ring of three: rows y - 1, y and y + 1
     // have different remainders) and the column statistics of a row.
-    std::vector<int> ring;
-    std::vector<SColumn> cols;
-    auto lumRow = [&](int yy) { return ring.data() + static_cast<std::size_t>(yy % 3) * static_cast<std::size_t>(w); };
+    int* ring = job.rings + static_cast<std::size_t>(t.task_index) * RingInts(w);
+    auto* cols = reinterpret_cast<SColumn*>(ring + static_cast<std::size_t>(w) * 3);
+    auto lumRow = [&](int yy) { return ring + static_cast<std::size_t>(yy % 3) * static_cast<std::size_t>(w); };
     auto fillRow = [&](int yy) {
         const unsigned short* r = job.source + static_cast<std::size_t>(yy) * pitch;
         int* l = lumRow(yy);
@@ -160,8 +168,6 @@ void CombinedPrePassTask(TaskFuncParams t)
             l[x] = Lum14(job, r + 3 * static_cast<std::size_t>(x));
     };
     if (flatten) {
-        ring.resize(static_cast<std::size_t>(w) * 3);
-        cols.resize(static_cast<std::size_t>(w));
         for (int yy = std::max(0, t.y0 - 1); yy <= std::min(h - 1, t.y0); ++yy)
             fillRow(yy);
     }
@@ -246,10 +252,17 @@ int MP_calcPixelCombinedPrePass(int width, int height, unsigned short* source, u
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
+    // Rows y - 1 and y + 1 are read after other bands may have written
+    // theirs: in place the result goes to the scratch buffer first.
+    const bool inPlace = source == dest;
     const std::uint64_t bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6;
-    unsigned short* work = MP_GetBuffer(bytes);
-    if (!work)
+    const int bands = MP_MT_GetBandCount();
+    auto* rings = static_cast<int*>(MP_Alloc(static_cast<std::uint64_t>(bands) * RingInts(width) * sizeof(int)));
+    unsigned short* work = rings ? (inPlace ? MP_GetBuffer(bytes) : dest) : nullptr;
+    if (!work) {
+        MP_Free(rings);
         return -1;
+    }
     SPrePassJob job{};
     job.width = width;
     job.height = height;
@@ -278,10 +291,13 @@ int MP_calcPixelCombinedPrePass(int width, int height, unsigned short* source, u
     job.panorama = MP_GetPanoramaMode() != 0;
     job.source = source;
     job.work = work;
+    job.rings = rings;
     TaskFuncParams t{};
     t.params = params;
     t.job = &job;
     MP_MT_RunOperatorPasses(CombinedPrePassTask, &t, height, [](float, void*) {}, nullptr);
-    MP_FrameCopyScratch(work, dest, width, height);
+    if (inPlace)
+        MP_FrameCopyScratch(work, dest, width, height);
+    MP_Free(rings);
     return 0;
 }

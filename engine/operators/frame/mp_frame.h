@@ -305,19 +305,27 @@ inline void MP_FootprintVisit(Visit& visit, int cx, int cy, int kx, int ky)
         visit(cx, cy);
 }
 
+// The walk's first and last row offsets of pixel row y (rows ky0, ky0 + step, .. <= ky1).
+inline void MP_FootprintRows(int y, int height, MP_Footprint f, bool panorama, int& ky0, int& ky1)
+{
+    const int r = f.radius;
+    ky0 = -r;
+    if (!panorama) {
+        while (y + ky0 < 0)
+            ky0 += f.step;
+    } else if (y - r < 0) {
+        ky0 = -y;
+    }
+    ky1 = r < height - 1 - y ? r : height - 1 - y;
+}
+
 template <class Visit>
 inline int MP_FootprintWalk(int x, int y, int width, int height, MP_Footprint f, const int16_t* lx, bool panorama,
                             Visit visit)
 {
-    const int r = f.radius, k = f.step;
-    int ky0 = -r;
-    if (!panorama) {
-        while (y + ky0 < 0)
-            ky0 += k;
-    } else if (y - r < 0) {
-        ky0 = -y;
-    }
-    const int ky1 = r < height - 1 - y ? r : height - 1 - y;
+    const int k = f.step;
+    int ky0, ky1;
+    MP_FootprintRows(y, height, f, panorama, ky0, ky1);
     int n = 0;
     for (int ky = ky0; ky <= ky1; ky += k) {
         const int hw = lx[MP_MAX_KERNEL_HEIGHT + ky];

@@ -478,3 +478,39 @@ TEST_F(FootprintDenoise, ThreadsInPlaceAndMemory)
         }
     }
 }
+
+// The footprint sums of hue and sky smoothing eight (AVX2) and four (SSE2)
+// pixels side by side against the per-pixel walk: odd widths, footprints
+// wider than the image, plain and blending workers, panorama, 1 and 8 threads.
+TEST_F(FootprintDenoise, HueSmoothingLanesMatchThePixelWalk)
+{
+    for (int w : {37, 133}) {
+        const int h = 29;
+        Image src = fusiontest::Noise(w, h, uint32_t(w));
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = static_cast<unsigned short>(12000 + src[i] % 40000 + (i % 3) * 3000);
+        for (const char* name : {kColourSmooth, kSkySmooth}) {
+            for (int r0 : {6, 40}) {
+                for (int method : {0, kKeepMethod}) {
+                    auto p = HueRecord(r0, 0.6f, 0.39f, 0.5f, 0.74f);
+                    p->p[3][0] = float(method);
+                    for (int panorama : {0, 1}) {
+                        MP_UI_SetPanoramaMode(panorama);
+                        for (int threads : {1, 8}) {
+                            MP_InitThreadCount(threads);
+                            g_HueSmoothLanes = 1;
+                            const Image walk = RunOp(name, w, h, src, *p);
+                            for (int lanes : {4, 8}) {
+                                g_HueSmoothLanes = lanes;
+                                EXPECT_EQ(RunOp(name, w, h, src, *p), walk)
+                                    << name << " w " << w << " r0 " << r0 << " method " << method << " panorama "
+                                    << panorama << " T " << threads << " lanes " << lanes;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    g_HueSmoothLanes = 8;
+}
