@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -109,9 +110,12 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
     const QString boxTip = ExposureToolTip(tr("tooltip Belichtungsreihenbild an/aus"));
     // The boxes report to the main window's slots of the same names.
     HDRMainWindow* window = qobject_cast<HDRMainWindow*>(parentWidget());
+    // The boxes wait outside the window until a list needs them: a widget
+    // under the window's style sheet matches its rules as it is made and
+    // keeps them, seconds and some 500 MB for all 2000 boxes. A list update
+    // moves the boxes it uses into the content widget, in order.
     for (int i = 0; i < kGroupBoxCount; ++i) {
-        auto* box = new HDRExposureGroupBox(m_pContentWidget);
-        m_pContentLayout->addWidget(box);
+        auto* box = new HDRExposureGroupBox(nullptr);
         if (window) {
             connect(box, &HDRExposureGroupBox::activateExposure, window, &HDRMainWindow::activateExposure);
             connect(box, &HDRExposureGroupBox::syntheticExposure, window, &HDRMainWindow::syntheticExposure);
@@ -130,17 +134,17 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
         m_pExposureGroupBoxes[i] = box;
         box->setToolTip(boxTip);
     }
-    // Every new widget posts a polish request; the hidden boxes are polished
-    // when they are shown, and a queue of some 50000 requests would slow down
+    // Every new widget posts a polish request; the boxes are polished when
+    // they are shown, and a queue of some 50000 requests would slow down
     // every later deletion of a widget.
     QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
     LogStep(stamp, "HDRGroupBoxes");
 
     stamp = MP_GetTimestamp();
-    auto* spacer = new QWidget(this);
-    spacer->setFixedHeight(200);
-    spacer->setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
-    m_pContentLayout->addWidget(spacer);
+    m_pListEnd = new QWidget(this);
+    m_pListEnd->setFixedHeight(200);
+    m_pListEnd->setStyleSheet(QStringLiteral("QWidget { background: transparent; }"));
+    m_pContentLayout->addWidget(m_pListEnd);
     LogStep(stamp, "spacerItem");
 }
 
@@ -177,9 +181,21 @@ CExposureSeries* HDRExposureDockWidget::series() const
     return g_pMainWindow ? g_pMainWindow->m_pExposureSeries : nullptr;
 }
 
+void HDRExposureDockWidget::attachGroupBoxes(int count)
+{
+    count = std::min(count, kGroupBoxCount);
+    if (m_iAttachedGroupBoxes >= count)
+        return;
+    int at = m_pContentLayout->indexOf(m_pListEnd);
+    for (; m_iAttachedGroupBoxes < count; ++m_iAttachedGroupBoxes)
+        m_pContentLayout->insertWidget(at++, m_pExposureGroupBoxes[m_iAttachedGroupBoxes]);
+}
+
 void HDRExposureDockWidget::updateExposureList(CExposureSeries* series, bool refreshOnly)
 {
     const int count = series ? int(series->m_vExposures.size()) : 0;
+    if (series && (!refreshOnly || count > 0))
+        attachGroupBoxes(refreshOnly ? count : count + 1);
     if (refreshOnly) {
         if (!series)
             return;

@@ -92,8 +92,15 @@ private:
     void refreshWeightColorsWhileEditing();
     CExposureSeries* series() const;
 
+    // Moves the boxes below count into the content widget (in order).
+    void attachGroupBoxes(int count);
+
     HDRExposureGroupBox* m_pExposureGroupBoxes[kGroupBoxCount] = {};
     int m_iShownGroupBoxes = 0;
+    // Boxes 0 .. m_iAttachedGroupBoxes - 1 are in the content widget, the
+    // others wait outside the window.
+    int m_iAttachedGroupBoxes = 0;
+    QWidget* m_pListEnd = nullptr;
     GUI::CComboBox* m_pWeightPresetComboBox = nullptr;
 };
 

@@ -92,9 +92,19 @@ TEST_F(ExposureDock, TheBoxesExistFromTheStartAndAListCreatesNoWidgets)
     EXPECT_EQ(dock().groupBox(2000), nullptr);
     EXPECT_EQ(dock().indexOfGroupBox(&box(1234)), 1234);
     EXPECT_EQ(dock().indexOfGroupBox(&dock()), -1);
-    const qsizetype widgets = dock().findChildren<QWidget*>().size();
+    auto boxWidgets = [] {
+        qsizetype n = 0;
+        for (int i = 0; i < HDRExposureDockWidget::kGroupBoxCount; ++i)
+            n += box(i).findChildren<QWidget*>().size();
+        return n;
+    };
+    const qsizetype widgets = boxWidgets();
+    EXPECT_GT(widgets, 20 * 2000);
     Load(3);
-    EXPECT_EQ(dock().findChildren<QWidget*>().size(), widgets);
+    EXPECT_EQ(boxWidgets(), widgets);
+    // the boxes in use are in the dock, in order
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(dock().isAncestorOf(&box(i))) << i;
 }
 
 TEST_F(ExposureDock, ThreeImagesShowThreeBoxesAndTheAddEntry)
@@ -163,6 +173,8 @@ TEST_F(ExposureDock, NearlyFullSeriesHasNoAddEntry)
 {
     CExposureSeries* s = MakeSeries(1, false);
     CExposure* only = s->m_vExposures[0];
+    // Hidden, the dock lays nothing out for its nearly 2000 shown boxes.
+    dock().hide();
     struct SCase
     {
         int n, shown;
@@ -179,6 +191,8 @@ TEST_F(ExposureDock, NearlyFullSeriesHasNoAddEntry)
         EXPECT_EQ(box(1999).isHidden(), c.hidden1999);
     }
     s->m_vExposures.resize(1);
+    dock().updateExposureList(nullptr, false);
+    dock().show();
 }
 
 TEST_F(ExposureDock, ColourFieldClicksHandOutRedGreenBlue)
