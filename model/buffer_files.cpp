@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -126,6 +127,31 @@ int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const
     return file.commit() ? 0 : 1;
 }
 
+namespace {
+
+// Temporary name of a chunk while its buffer is being written.
+QString PendingChunkPath(const QString& basePath, int index)
+{
+    return BufferChunkPath(basePath, index) + QStringLiteral(".tmp");
+}
+
+// Renames every pending chunk over its final name once all were written;
+// after a failure removes them, so the chunks of the last good save stay.
+int CommitChunks(const QString& basePath, int count, int result)
+{
+    for (int i = 0; i < count; ++i) {
+        const QByteArray pending = QFile::encodeName(PendingChunkPath(basePath, i));
+        const QByteArray target = QFile::encodeName(BufferChunkPath(basePath, i));
+        if (result == 0 && std::rename(pending.constData(), target.constData()) != 0)
+            result = 1;
+        if (result != 0)
+            QFile::remove(PendingChunkPath(basePath, i));
+    }
+    return result;
+}
+
+}  // namespace
+
 int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath, int encoding)
 {
     const bool parallel = MP_GetMultithreadCompression() != 0;
@@ -144,12 +170,12 @@ int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath,
     int result = 0;
     uint64_t offset = 0;
     if (!parallel) {
-        for (int i = 0; i < chunks.size(); ++i) {
+        for (int i = 0; i < chunks.size() && result == 0; ++i) {
             header.chunkIndex = uint32_t(i);
-            result |= WriteBufferFile(data, offset, chunks[i], BufferChunkPath(basePath, i), header);
+            result |= WriteBufferFile(data, offset, chunks[i], PendingChunkPath(basePath, i), header);
             offset += chunks[i];
         }
-        return result;
+        return CommitChunks(basePath, int(chunks.size()), result);
     }
     CAlignmentThreadPool pool;
     for (int i = 0; i < chunks.size(); ++i) {
@@ -157,7 +183,7 @@ int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath,
         t->m_pBuffer = const_cast<uint8_t*>(data);
         t->m_iChunkOffset = offset;
         t->m_iChunkLength = chunks[i];
-        t->m_strFilePath = BufferChunkPath(basePath, i);
+        t->m_strFilePath = PendingChunkPath(basePath, i);
         t->m_BufferHeader = header;
         t->m_BufferHeader.chunkIndex = uint32_t(i);
         offset += chunks[i];
@@ -165,7 +191,7 @@ int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath,
     pool.Run();
     for (const CAlignmentThread* t : pool.m_vThreads)
         result |= t->m_iResult != 0 ? 1 : 0;
-    return result;
+    return CommitChunks(basePath, int(chunks.size()), result);
 }
 
 int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath, int* encoding,

@@ -7,8 +7,9 @@
 // chunk's place in it, so reading never depends on today's options and a
 // short, missing or foreign file is refused instead of read as garbage.
 //
-// Files are written to a temporary name and renamed when complete, so a full
-// disk never leaves a truncated side file under the real name.
+// A buffer's chunks are written under temporary names (the chunk path with
+// ".tmp" appended) and renamed only once every chunk is complete, so a failed
+// save never leaves a mix of new and old chunks under the real names.
 
 #include <QString>
 #include <QVector>

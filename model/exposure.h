@@ -142,6 +142,9 @@ public:
     // Decimal degrees ("%.8f") without sign, or empty.
     QString GetGPSLatitude() const;
     QString GetGPSLongitude() const;
+    // "N"/"S" and "E"/"W" as the file gave them (upper case), or empty.
+    QString GetGPSLatitudeRef() const { return m_strGPSLatitudeRef; }
+    QString GetGPSLongitudeRef() const { return m_strGPSLongitudeRef; }
 
     // Pixmaps of the working-size image (exposure_pixmaps.cpp); a box of
     // zero or less in both sides means the working size.

@@ -1,39 +1,45 @@
 #include "model/image_files.h"
+#include "model/image_loader.h"
 
 #include <FreeImage.h>
 #include <QFile>
 
 #define TK_WEAK __attribute__((weak))
 
-TK_WEAK int FreeImageGetFileType(const QString& path, int size)
+int FreeImageGetFileType(const QString& path, int size)
 {
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(QFile::encodeName(path).constData(), size);
     return fif == FIF_UNKNOWN ? -1 : int(fif);
 }
 
-TK_WEAK int FreeImageGetFIFFromFilename(const QString& path)
+int FreeImageGetFIFFromFilename(const QString& path)
 {
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(QFile::encodeName(path).constData());
     return fif == FIF_UNKNOWN ? -1 : int(fif);
 }
 
-TK_WEAK FIBITMAP* FreeImageLoad(int format, const QString& path, int flags)
+FIBITMAP* FreeImageLoad(int format, const QString& path, int flags)
 {
     if (format < 0)
         return nullptr;
     return FreeImage_Load(FREE_IMAGE_FORMAT(format), QFile::encodeName(path).constData(), flags);
 }
 
+int FreeImageSave(int format, FIBITMAP* bitmap, const QString& path, int flags)
+{
+    if (format < 0 || !bitmap)
+        return 0;
+    return FreeImage_Save(FREE_IMAGE_FORMAT(format), bitmap, QFile::encodeName(path).constData(), flags) ? 1 : 0;
+}
+
 TK_WEAK FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
 {
     if (previewLuminance)
         *previewLuminance = -1.0f;
-    int fif = FreeImageGetFileType(path, 0);
+    const int fif = ReadableImageFormat(path);
     if (fif < 0)
-        fif = FreeImageGetFIFFromFilename(path);
-    if (fif < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(fif)))
         return nullptr;
-    return FreeImageLoad(fif, path, 0);
+    return FreeImageLoad(fif, path, fif == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0);
 }
 
 TK_WEAK FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap)

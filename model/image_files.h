@@ -1,8 +1,10 @@
 #pragma once
 // Image-file services of the main window's file handling that the exposure
-// model uses: the FreeImage format of a file, loading through FreeImage with
-// a UTF-8 path, and the loading path of single images. Defined weak here: the
-// main window's own file handling replaces them when it is linked in.
+// model uses. The four FreeImage path wrappers are the real ones (FreeImage's
+// wide-character entry points are empty on Linux: the narrow ones get the
+// path in the file system's encoding). The loading path of single images and
+// the rotation by the EXIF orientation are defined weak here: the main
+// window's file handling replaces them when it is linked in.
 
 #include <QString>
 
@@ -14,9 +16,13 @@ int FreeImageGetFileType(const QString& path, int size = 0);
 int FreeImageGetFIFFromFilename(const QString& path);
 // FreeImage_Load of the format with the given flags; null on failure.
 FIBITMAP* FreeImageLoad(int format, const QString& path, int flags);
-// Loads an image file (format by signature, else by extension); writes -1 to
-// *previewLuminance (no camera preview is measured here). Null on failure.
-// Safe to call from worker threads.
+// FreeImage_Save of the bitmap in the format with the given flags; non-zero
+// on success.
+int FreeImageSave(int format, FIBITMAP* bitmap, const QString& path, int flags);
+// Loads an image file (format by signature, else by extension; JPEG turned
+// upright by its EXIF orientation); writes the RAW preview luminance, or -1,
+// to *previewLuminance when it is not null. Null on failure. Safe to call
+// from worker threads.
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance);
 // The main window's rotation of a loaded bitmap by its EXIF orientation:
 // returns the rotated bitmap (unloading the given one) or the bitmap itself.

@@ -28,28 +28,6 @@ QString LoaderText(const char* text)
     return QCoreApplication::translate("CImageLoader", text);
 }
 
-// Average luminance of a RAW file's embedded camera preview; -1 when there is none.
-float PreviewLuminance(const QString& path, int format)
-{
-    FIBITMAP* preview = FreeImageLoad(format, path, RAW_PREVIEW);
-    if (!preview)
-        return -1.0f;
-    FIBITMAP* rgb = FreeImage_ConvertToRGB16(preview);
-    FreeImage_Unload(preview);
-    if (!rgb)
-        return -1.0f;
-    const int w = int(FreeImage_GetWidth(rgb)), h = int(FreeImage_GetHeight(rgb));
-    float lum = -1.0f;
-    if (w > 0 && h > 0) {
-        std::vector<uint16_t> block(size_t(w) * size_t(h) * 3);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(block.data() + size_t(y) * w * 3, FreeImage_GetScanLine(rgb, y), size_t(w) * 6);
-        lum = MP_UI_GetAverageLuminance(float(w), float(h), block.data());
-    }
-    FreeImage_Unload(rgb);
-    return lum;
-}
-
 }  // namespace
 
 int ReadableImageFormat(const QString& path)
@@ -111,24 +89,10 @@ void CLoadThread::Load()
     if (!m_bLoad)
         return;
     const double stamp = MP_GetTimestamp();
-    FIBITMAP* bitmap = nullptr;
-    if (format == FIF_JPEG) {
-        bitmap = FreeImageLoad(format, m_strFilePath, JPEG_ACCURATE | JPEG_EXIFROTATE);
-    } else if (format == FIF_RAW) {
-        if (g_pRawDevelopmentWindow &&
-            g_pRawDevelopmentWindow->isChecked(HDRRAWDevelopmentWindow::eCHECK_CAMERA_DISPLAY)) {
-            const double previewStamp = MP_GetTimestamp();
-            m_fPreviewLum = PreviewLuminance(m_strFilePath, format);
-            if (MP_GetDebugOutput())
-                std::printf("%8.2f ms PrvLumLoad: %s - PrevLum:%f \n", MP_GetElapsedMs(previewStamp),
-                            m_strFilePath.toLocal8Bit().constData(), double(m_fPreviewLum));
-        }
-        bitmap = FreeImageLoad(format, m_strFilePath, RAW_DEFAULT);
-    } else {
-        bitmap = FreeImageLoad(format, m_strFilePath, 0);
-    }
+    FIBITMAP* bitmap = LoadImageToFiBitmap(m_strFilePath, &m_fPreviewLum);
     if (MP_GetDebugOutput())
-        std::printf("%8.2f ms       Load: %s\n", MP_GetElapsedMs(stamp), m_strFilePath.toLocal8Bit().constData());
+        std::printf("%8.2f ms       Load: %s - PrevLum:%f\n", MP_GetElapsedMs(stamp),
+                    m_strFilePath.toLocal8Bit().constData(), double(m_fPreviewLum));
     m_pBitmap = bitmap ? RotateByExifOrientation(bitmap) : nullptr;
 }
 

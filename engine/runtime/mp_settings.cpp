@@ -550,6 +550,12 @@ void MP_GetTMIterParameters(int* i0, float* f0, float* f1, float* f2, float* f3,
         if (out[i]) *out[i] = g_tmIterFloats[i];
 }
 
+void MP_GetTMiterSettings(int* iterations, float* multiplier, float* exponent)
+{
+    MP_GetTMIterParameters(iterations, multiplier, exponent, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr);
+}
+
 void MP_UI_SetProgress(float x)
 {
     x = ClampF(x, 0.0f, 1.0f);

@@ -222,6 +222,9 @@ int MP_GetProgressBarUpdateDelayTime();
 void MP_GetTMIterParameters(int* i0, float* f0, float* f1, float* f2, float* f3,
                             float* f4, float* f5, float* f6, float* f7, float* f8,
                             float* f9, float* f10, float* f11);
+// The iterative tone mapping's view of them: iteration count N (the int),
+// finishing multiplier M and exponent X (the first two floats).
+void MP_GetTMiterSettings(int* iterations, float* multiplier, float* exponent);
 // Clamps x to 0..1 and keeps the maximum until reset.
 void MP_UI_SetProgress(float x);
 float MP_GetProgress();

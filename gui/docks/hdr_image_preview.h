@@ -1,18 +1,28 @@
 #pragma once
-// The central preview as far as the main window builds and connects it. The
-// image label, zoom, brush and compare views come with the preview docks;
-// until then the preview holds an empty label, its button for the additional
-// functions in the image tool bar, its frame-colour state and its signals.
+// The main window's central preview: the current picture at an adjustable
+// zoom in a scrolling view, with the image tool bar's display, zoom and
+// geometry controls, the paint tool bar's brush and weight-blending controls
+// and the status row under the picture. GUI thread only.
+
+#include "gui/docks/hdr_preview_label.h"
 
 #include <QCursor>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+class QAction;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolBar;
 class HDRSlider;
+class HDRMainWindow;
+
+namespace GUI {
+class CComboBox;
+class CPushButton;
+}
 
 class HDRImagePreview : public QWidget
 {
@@ -20,72 +30,77 @@ class HDRImagePreview : public QWidget
 
 public:
     // Sets g_pImagePreview and g_pPreviewLabel; adds its controls to the
-    // image tool bar. Either tool bar may be null.
+    // two tool bars (either may be null: the controls then stay children of
+    // the preview). mainWindow is usually the HDRMainWindow, whose slots
+    // the controls are connected to.
     HDRImagePreview(QWidget* mainWindow, QToolBar* imageToolBar, QToolBar* paintToolBar);
     ~HDRImagePreview() override;
 
-    // Checkable "Zusatzfunktionen ein-/ausblenden" button of the image tool bar.
-    QPushButton* additionalButton() const { return m_pAdditionalButton; }
-    // Checkable preview-mode button; toggling it emits previewModeToggled.
-    QPushButton* previewModeButton() const { return m_pPreviewModeButton; }
-    bool frameColorOn() const { return m_bFrameColor; }
-    void setRadiusCaption(const QString& text) { m_strRadiusCaption = text; }
-    QString radiusCaption() const { return m_strRadiusCaption; }
-
-    // Shows a new picture in the label and leaves the histogram view.
+    // ---- Services ----
     void setImage(const QPixmap& pixmap);
-    QPixmap image() const { return m_Image; }
-    // Fits the picture to the view and checks the fit button.
-    void fitToScreen() { m_bFitChecked = true; }
-    bool isFitChecked() const { return m_bFitChecked; }
-    // Fits when on differs from the histogram-view flag, then stores it.
-    void setFitToScreen(bool on);
-    bool isHistogramView() const { return m_bHistogramView; }
-    // Relative position (0..1) of the weight-blending slider.
-    float getWeightBlending() const { return m_fWeightBlending; }
-    void setWeightBlending(float value) { m_fWeightBlending = value; }
-    void setStatusBarVisible(bool on) { m_bStatusBarVisible = on; }
-    bool isStatusBarVisible() const { return m_bStatusBarVisible; }
-
-    // Clears the picture, resets the weight slider and unchecks fit-to-screen.
+    // The pixmap shown (null when none).
+    QPixmap image() const;
     void clearImage();
-    // changed: the project counts as changed (save-project action enabled,
-    // change counted, window title refreshed). Always clears the
-    // calculation-aborted flag.
-    void calculationFinished(bool changed);
+    void calculationFinished(bool bChanged);
     void setCalculationAborted(bool on) { m_bCalculationAborted = on; }
     bool isCalculationAborted() const { return m_bCalculationAborted; }
-    // The show-limits and depth-map buttons (they come with the preview's
-    // tool bar; until then only their shown state). Hiding the depth-map
-    // button switches the heat map off and hides the operator dock's
-    // depth-map group.
-    void hideShowLimitsButton() { m_bShowLimitsButton = false; }
-    void showShowLimitsButton() { m_bShowLimitsButton = true; }
-    bool isShowLimitsButtonShown() const { return m_bShowLimitsButton; }
-    void showDepthMapButton() { m_bDepthMapButton = true; }
+    // Fits once for the picture now shown (the flag clears at setImage).
+    void setFitToScreen(bool b);
+    // Whether a fit was asked for the picture on screen.
+    bool isFitToScreen() const { return m_bFitToScreen; }
+    bool isHistogramView() const { return m_bFitToScreen; }
+    // Fits and checks the fit button (later resizes keep fitting).
+    void checkFitToScreen();
+    bool isFitChecked() const;
+    void saveViewState();
+    void restoreViewState();
+    void scrollToRelativePosition(float x, float y);
+    float getWeightBlending() const;
+    void setWeightBlending(float value);
+    float getBrushOpacity() const;
+    float getBrushSize() const;
+    void setBrushMode(bool bOn, const QCursor& cursor, float fSize, float fOpacity, int iRed, int iGreen, int iBlue);
     void setPreviewModeButtonVisible(bool on);
     bool isPreviewModeButtonVisible() const;
+    void resetControls();
+    void showShowLimitsButton();
+    void hideShowLimitsButton();
+    bool isShowLimitsButtonShown() const;
+    void showDepthMapButton();
     void hideDepthMapButton();
-    bool isDepthMapButtonShown() const { return m_bDepthMapButton; }
+    bool isDepthMapButtonShown() const;
+    // The depth-map button is down while the depth view (heat map) shows; a
+    // click toggles that view and emits showHeatmapClicked.
+    bool isDepthMapChecked() const;
+    void clickDepthMapButton();
+    void setRealtimeText(const QString& text) { m_strRealtimeText = text; }
+    QString getRealtimeText() const { return m_strRealtimeText; }
+    void setRadiusTitle(const QString& text) { m_strRadiusTitle = text; }
+    QString getRadiusTitle() const { return m_strRadiusTitle; }
+    void setStatusBarVisible(bool on);
+    bool isStatusBarVisible() const;
 
-    // The brush-size, brush-opacity and zoom sliders of the preview's tool
-    // bars (relative positions 0..1 drive the weight painting).
-    HDRSlider* brushSizeSlider() const { return m_pBrushSizeSlider; }
+    // The current zoom in percent.
+    int zoom() const;
+    bool frameColorOn() const { return m_bAmbientFrame; }
+    QString frameStyleSheet() const;
+
+    // Controls read by the main window and the tests.
+    QPushButton* additionalButton() const;
+    QPushButton* previewModeButton() const;
+    QPushButton* fitButton() const;
+    QPushButton* displayQualityButton() const;
+    HDRSlider* brushSizeSlider() const { return m_pBrushSlider; }
     HDRSlider* brushOpacitySlider() const { return m_pBrushOpacitySlider; }
     HDRSlider* zoomSlider() const { return m_pZoomSlider; }
-    // Painting on the label: off, or the brush outline of size (0.04..4.0),
-    // strength and overlay colour with the cursor; strokes are collected
-    // while on (the label's drawEnded signal).
-    struct SPaintMode
-    {
-        bool bOn = false;
-        QCursor cursor;
-        float fSize = 1.0f;
-        float fStrength = 1.0f;
-        int iRed = 0, iGreen = 0, iBlue = 0;
-    };
-    void setPaintMode(bool on, const QCursor& cursor, float size, float strength, int red, int green, int blue);
-    const SPaintMode& paintMode() const { return m_PaintMode; }
+    HDRSlider* weightSlider() const { return m_pWeightSlider; }
+    GUI::CComboBox* brushTypeComboBox() const { return m_pBrushTypeComboBox; }
+    _QScrollArea* scrollArea() const { return m_pScrollArea; }
+    _QPreviewLabel* previewLabel() const { return m_pPreviewLabel; }
+    QWidget* statusBarWidget() const { return m_pStatusBarWidget; }
+    // The status row's labels: file, camera, caption, position, red, green,
+    // blue, swatch.
+    QLabel* statusLabel(int index) const;
 
 signals:
     void showLimitsClicked();
@@ -99,40 +114,107 @@ signals:
     void weightSliderUpdated();
     void brushOpacitySliderUpdated();
     void brushSliderUpdated();
-    void previewModeToggled(bool on);
 
 public slots:
-    // Remembers the frame-colour state (the scroll area's style follows it
-    // once the preview has one).
-    void updateFrameColor(bool on) { m_bFrameColor = on; }
-    void additionalButtonToggled(bool checked) { m_bAdditionalHidden = checked; }
-    // Zoom commands and the image swap; no image to zoom or swap yet.
-    void zoomInClicked() {}
-    void zoomOutClicked() {}
-    void fitToScreenClicked() {}
-    void actualSizeClicked() { m_bFitChecked = false; }
-    void OnSwapImage(bool) {}
+    void zoomOutClicked();
+    void zoomInClicked();
+    void actualSizeClicked();
+    void fitToScreenClicked();
+    void fitToScreenResize();
+    void wheelZoom(qint32 iDelta, QPoint iPos);
+    void cursorDrag(qint32 iDeltaX, qint32 iDeltaY, quint32 uiScrollStartX, quint32 uiScrollStartY);
+    void doubleClick();
+    // The button's icon follows its state (the main window's slot of the
+    // same name switches the mode).
+    void previewModeToggled(bool bEnabled);
+    void sliderValueUpdated();
+    void resizeLabel(bool bKeepScrollBarPos);
+    void resizeLabel() { resizeLabel(true); }
+    void updateFrameColor(bool bAmbient);
+    void updateDisplayQuality();
+    void updateShowLimits();
+    void updateShowHeatmap();
+    void updateMirror();
+    void updateFlip();
+    void updateRotateLeft();
+    void updateRotateRight();
+    void updateAlignScroll() { emit alignScrollClicked(); }
+    void updateAlignRotate() { emit alignRotateClicked(); }
+    void updateAlignZoom() { emit alignZoomClicked(); }
+    void weightZeroClicked();
+    void weightFullClicked();
+    void brushTypeIndexChanged();
+    void weightSliderValueUpdated() { emit weightSliderUpdated(); }
+    void brushOpacitySliderValueUpdated() { emit brushOpacitySliderUpdated(); }
+    void brushSliderValueUpdated() { emit brushSliderUpdated(); }
+    void updateStatusBar(QPoint pos, QRgb rgb);
+    void clearStatusBar();
+    void additionalButtonToggled(bool bChecked);
+    void OnSwapImage(bool bSource);
 
 private:
-    QLabel* m_pLabel = nullptr;
-    QPushButton* m_pAdditionalButton = nullptr;
-    QPushButton* m_pPreviewModeButton = nullptr;
-    QString m_strRadiusCaption;
-    bool m_bFrameColor = false;
-    bool m_bAdditionalHidden = false;
-    QPixmap m_Image;
-    bool m_bFitChecked = false;
-    bool m_bHistogramView = false;
-    float m_fWeightBlending = 0.5f;
-    bool m_bStatusBarVisible = true;
+    GUI::CPushButton* makeButton(const char* icon, const char* toolTip, bool checkable);
+    QAction* addControl(QToolBar* bar, QWidget* widget);
+    QWidget* makeSpacer();
+    HDRSlider* makeSlider(const char* title, const char* left, const char* right, const char* unit, int minimum,
+                          int maximum, int step, const QString& stops, int largeWidth, int otherWidth);
+    void buildImageToolBar(QToolBar* bar);
+    void buildPaintToolBar(QToolBar* bar);
+    void buildStatusBar();
+    void setZoomSilently(int value);
+    HDRMainWindow* mainWindow() const;
+
+    GUI::CPushButton* m_pPreviewModeButton = nullptr;
+    QAction* m_pPreviewModeAction = nullptr;
     bool m_bCalculationAborted = false;
-    bool m_bShowLimitsButton = true;
-    bool m_bDepthMapButton = false;
-    HDRSlider* m_pBrushSizeSlider = nullptr;
-    HDRSlider* m_pBrushOpacitySlider = nullptr;
+    unsigned char m_FrameColor[3] = {46, 46, 46};
+    GUI::CPushButton* m_pDisplayQualityButton = nullptr;
+    QAction* m_pDisplayQualityAction = nullptr;
+    GUI::CPushButton* m_pBorderPixelButton = nullptr;
+    QAction* m_pBorderPixelAction = nullptr;
+    GUI::CPushButton* m_pDepthMapButton = nullptr;
+    QAction* m_pDepthMapAction = nullptr;
     HDRSlider* m_pZoomSlider = nullptr;
-    SPaintMode m_PaintMode;
+    GUI::CPushButton* m_pZoom1to1Button = nullptr;
+    GUI::CPushButton* m_pZoomFitButton = nullptr;
+    GUI::CPushButton* m_pAdditionalButton = nullptr;
+    QWidget* m_pAdditionalSpacer = nullptr;
+    QAction* m_pAdditionalSpacerAction = nullptr;
+    GUI::CPushButton* m_pMirrorButton = nullptr;
+    GUI::CPushButton* m_pFlipButton = nullptr;
+    GUI::CPushButton* m_pRotateLeftButton = nullptr;
+    GUI::CPushButton* m_pRotateRightButton = nullptr;
+    GUI::CPushButton* m_pAlignScrollButton = nullptr;
+    GUI::CPushButton* m_pAlignRotateButton = nullptr;
+    GUI::CPushButton* m_pAlignZoomButton = nullptr;
+    HDRSlider* m_pWeightSlider = nullptr;
+    GUI::CPushButton* m_pWeightZeroButton = nullptr;
+    GUI::CPushButton* m_pWeightFullButton = nullptr;
+    HDRSlider* m_pBrushOpacitySlider = nullptr;
+    GUI::CComboBox* m_pBrushTypeComboBox = nullptr;
+    HDRSlider* m_pBrushSlider = nullptr;
+    _QScrollArea* m_pScrollArea = nullptr;
+    _QPreviewLabel* m_pPreviewLabel = nullptr;
+    QSize m_ImageSize{-1, -1};
+    QWidget* m_pStatusBarWidget = nullptr;
+    bool m_bFitToScreen = false;
+    bool m_bAmbientFrame = false;
+    QLabel* m_pStatusFileLabel = nullptr;
+    QLabel* m_pStatusCameraLabel = nullptr;
+    QLabel* m_pStatusPositionCaption = nullptr;
+    QLabel* m_pStatusPositionLabel = nullptr;
+    QLabel* m_pStatusRedLabel = nullptr;
+    QLabel* m_pStatusGreenLabel = nullptr;
+    QLabel* m_pStatusBlueLabel = nullptr;
+    QLabel* m_pStatusColorLabel = nullptr;
+    float m_fViewZoom = 0.0f;
+    float m_fViewScrollX = 0.0f;
+    float m_fViewScrollY = 0.0f;
+    QString m_strRealtimeText;
+    QString m_strRadiusTitle;
+    // The stand-in's status-row switch before the row exists (tests read it).
+    bool m_bStatusBarVisible = true;
 };
 
 extern HDRImagePreview* g_pImagePreview;
-extern QLabel* g_pPreviewLabel;
+extern _QPreviewLabel* g_pPreviewLabel;

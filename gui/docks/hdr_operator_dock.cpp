@@ -1,6 +1,7 @@
 #include "gui/docks/hdr_operator_dock.h"
 
 #include "gui/raw/hdr_raw_development_window.h"
+#include "gui/shell/hdr_mainwindow.h"
 
 #include <cstring>
 
@@ -45,4 +46,10 @@ void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment()
     m_afDeGhost[0] = g_pRawDevelopmentWindow->getDeGhostSharpnessRel();
     m_afDeGhost[1] = g_pRawDevelopmentWindow->getDeGhostGradientRel();
     m_afDeGhost[2] = g_pRawDevelopmentWindow->getDeGhostGradientMinimumRel();
+}
+
+void HDROperatorDockWidget::exportToHost()
+{
+    if (g_pMainWindow)
+        g_pMainWindow->exportToImportApplication();
 }

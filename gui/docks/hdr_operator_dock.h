@@ -39,11 +39,20 @@ public:
     void showDepthMapGroup(bool on) { m_bDepthMapGroup = on; }
     bool isDepthMapGroupShown() const { return m_bDepthMapGroup; }
 
+public slots:
+    // The host-return buttons: all three send the result to the host that
+    // handed the images over.
+    void exportLRButtonClicked() { exportToHost(); }
+    void exportPSButtonClicked() { exportToHost(); }
+    void exportPSEButtonClicked() { exportToHost(); }
+
 signals:
     void operatorUpdated();
     void operatorUpdatedForced();
 
 private:
+    void exportToHost();
+
     QString m_strOperator = QStringLiteral("MP_calcPixelHDRfocusstackmce");
     float m_afSliders[11] = {0.5f, 0.0f, -1.0f, 0.0f, 0.05f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     float m_afDeGhost[3] = {};

@@ -43,3 +43,15 @@ void HDRPostProcessingDockWidget::resetOptimizer()
     if (g_pPresetsDock)
         g_pPresetsDock->refreshPresetPreviews(true);
 }
+
+void HDRPostProcessingDockWidget::rawOpenButtonClicked()
+{
+    if (g_pMainWindow)
+        g_pMainWindow->rawModule();
+}
+
+void HDRPostProcessingDockWidget::exportToHost()
+{
+    if (g_pMainWindow)
+        g_pMainWindow->exportToImportApplication();
+}

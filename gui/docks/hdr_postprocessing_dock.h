@@ -52,11 +52,20 @@ public:
 public slots:
     // The magnifier lock; no magnifier yet.
     void OnRadarLock() {}
+    // Opens the RAW adjust module.
+    void rawOpenButtonClicked();
+    // The host-return buttons: all three send the result to the host that
+    // handed the images over.
+    void exportLRButtonClicked() { exportToHost(); }
+    void exportPSButtonClicked() { exportToHost(); }
+    void exportPSEButtonClicked() { exportToHost(); }
 
 signals:
     void updateCurrentPostProcessing();
 
 private:
+    void exportToHost();
+
     CPostProcessing* m_pSetting = nullptr;
     int m_iRadarUpdates = 0;
     int m_iSelectivePainterOpens = 0;

@@ -2,24 +2,6 @@
 
 #include <QLabel>
 
-HDRExifDockwidget::HDRExifDockwidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : HDRDockWidget(title, parent, flags)
-{
-}
-
-HDRHistogramDockWidget::HDRHistogramDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : HDRDockWidget(title, parent, flags)
-{
-    m_pPictureLabel = new QLabel(m_pContentWidget);
-    m_pPictureLabel->resize(256, 160);
-}
-
-void HDRHistogramDockWidget::setHistogramPixmap(const QPixmap& pixmap)
-{
-    m_Histogram = pixmap;
-    m_pPictureLabel->setPixmap(pixmap);
-}
-
 HDRTimelineDockWidget::HDRTimelineDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : QDockWidget(title, parent, flags)
 {

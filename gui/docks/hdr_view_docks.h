@@ -1,10 +1,14 @@
 #pragma once
 // The exposure list dock (one box per image, hdr_exposure_dock.cpp), and the
-// EXIF, histogram and timeline docks, the history and panorama viewers and the
-// texture selector as far as the main window builds and connects them; those
-// are empty docks or dialogs with their signals until their contents come.
+// timeline dock, the history and panorama viewers and the texture selector as
+// far as the main window builds and connects them (the EXIF and histogram
+// docks have their own files); those are empty docks or dialogs with their
+// signals until their contents come.
 
 #include "foundation/shortcuts.h"
+#include "gui/docks/hdr_exif_dock.h"
+#include "gui/docks/hdr_histogram_dock.h"
+#include "gui/docks/hdr_texture_selector.h"
 #include "gui/widgets/hdr_dockwidget.h"
 #include "model/project.h"
 
@@ -104,52 +108,6 @@ private:
     GUI::CComboBox* m_pWeightPresetComboBox = nullptr;
 };
 
-class HDRExifDockwidget : public HDRDockWidget
-{
-    Q_OBJECT
-
-public:
-    HDRExifDockwidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    void infoText(QString& text) override { text.clear(); }
-    // Nothing to show yet.
-    void setExposure(CExposure*) {}
-
-signals:
-    void closeClicked();
-};
-
-class HDRHistogramDockWidget : public HDRDockWidget
-{
-    Q_OBJECT
-
-public:
-    HDRHistogramDockWidget(const QString& title, QWidget* parent = nullptr,
-                           Qt::WindowFlags flags = Qt::WindowFlags());
-    void infoText(QString& text) override { text.clear(); }
-
-    // Display switches in their order: luminance, red, green, blue, cumulative.
-    bool displaySwitch(int index) const { return index >= 0 && index < 5 && m_abSwitches[index]; }
-    void setDisplaySwitch(int index, bool on)
-    {
-        if (index >= 0 && index < 5)
-            m_abSwitches[index] = on;
-    }
-    // The label the histogram is drawn for.
-    QLabel* pictureLabel() const { return m_pPictureLabel; }
-    void setHistogramPixmap(const QPixmap& pixmap);
-    QPixmap histogramPixmap() const { return m_Histogram; }
-
-signals:
-    void updateHistogram();
-    void showHistogram();
-    void closeClicked();
-
-private:
-    bool m_abSwitches[5] = {true, true, true, true, false};
-    QLabel* m_pPictureLabel = nullptr;
-    QPixmap m_Histogram;
-};
-
 class HDRTimelineDockWidget : public QDockWidget
 {
     Q_OBJECT
@@ -165,12 +123,17 @@ public:
     // not measured until the entries have sizes.
     int countUndoPointsToClean(int maxPoints, double minFreeSpace) const;
     void cleanUndoPoints(int maxPoints, double minFreeSpace, int count);
+    // Removes the entries' highlights; the entries come with the dock, until
+    // then only the calls are counted.
+    void clearHighlights() { ++m_iHighlightClears; }
+    int highlightClearCount() const { return m_iHighlightClears; }
 
 signals:
     void SigClosed();
 
 private:
     int m_iEntryCount = 0;
+    int m_iHighlightClears = 0;
 };
 
 class HDRHistoryView : public QDialog
@@ -187,9 +150,16 @@ public:
     }
     // Empty until the viewer lets the user choose an entry.
     QString getSelectedPath() const { return m_strSelectedPath; }
+    // The remembered position of project (true) or image entries back to -1:
+    // the viewer opens at the newest entry of that kind.
+    void resetViewPosition(bool project) { (project ? m_iProjectPosition : m_iImagePosition) = -1; }
+    int viewPosition(bool project) const { return project ? m_iProjectPosition : m_iImagePosition; }
+    void setViewPosition(bool project, int position) { (project ? m_iProjectPosition : m_iImagePosition) = position; }
 
 private:
     QString m_strSelectedPath;
+    int m_iProjectPosition = -1;
+    int m_iImagePosition = -1;
 };
 
 class HDRPanoramaView : public QDialog
@@ -198,8 +168,3 @@ public:
     using QDialog::QDialog;
 };
 
-class CTextureSelector : public QDialog
-{
-public:
-    using QDialog::QDialog;
-};

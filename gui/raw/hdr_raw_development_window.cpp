@@ -10,6 +10,7 @@ HDRRAWDevelopmentWindow::HDRRAWDevelopmentWindow()
     m_abChecks[eCHECK_ALIGN_GENETIC] = true;
     m_abChecks[eCHECK_OPTIMIZE_EXPOSURE] = true;
     m_abChecks[eCHECK_DEGHOST_LOCAL] = true;
+    m_abChecks[eCHECK_AUTO_ROTATE] = true;
     g_pRawDevelopmentWindow = this;
 }
 

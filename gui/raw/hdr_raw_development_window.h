@@ -41,6 +41,7 @@ public:
         eCHECK_ALIGN_GENETIC,         // "genetischen Algorithmus verwenden" (checked)
         eCHECK_OPTIMIZE_EXPOSURE,     // "Belichtung optimieren Tarvo" (checked)
         eCHECK_DEGHOST_LOCAL,         // "use local MTB" (checked)
+        eCHECK_AUTO_ROTATE,           // "automatische Drehung" (checked)
         eCHECK_COUNT
     };
 

@@ -1,8 +1,11 @@
 #pragma once
 // The camera list window and the RAW adjust module as far as the main window
-// builds them: empty modal dialogs until their subsystems are built.
+// builds them: modal dialogs without controls until their subsystems are built.
 
 #include "foundation/shortcuts.h"
+#include "gui/raw/raw_module_data.h"
+#include "gui/shell/hdr_mainwindow.h"
+#include "model/exposure_series.h"
 
 #include <QDialog>
 
@@ -24,6 +27,22 @@ public:
         if (manager != nullptr)
             manager->SetGroup(QStringLiteral("RawModule"));
     }
-    // No series holds images the module could adjust yet.
-    bool showAndApply() { return false; }
+    // False without a series holding images. The dialog has no controls
+    // yet: accepted, it hands a copy of its value block (the record's start
+    // values unless changed through values()) to the main window.
+    bool showAndApply()
+    {
+        HDRMainWindow* const window = g_pMainWindow;
+        if (!window || !window->m_pExposureSeries || window->m_pExposureSeries->m_vExposures.isEmpty())
+            return false;
+        if (exec() != QDialog::Accepted)
+            return false;
+        const SRawModuleValueBlock values = m_Data;
+        window->applyRawModuleData(&values);
+        return true;
+    }
+    SRawModuleData& values() { return m_Data; }
+
+private:
+    SRawModuleData m_Data;
 };

@@ -18,7 +18,7 @@
 #include "gui/shell/file_downloader.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
@@ -147,24 +147,6 @@ int BatchThroughMainWindow(int count, QString names[], unsigned char* buffers[],
     if (g_pMainWindow == nullptr)
         return fallback(count, names, buffers, widths, heights, pixelSizes);
     return (g_pMainWindow->*member)(count, names, buffers, widths, heights, pixelSizes);
-}
-
-using FBatchFiles = int (*)(int, QString[], unsigned char*[], int[], int[], int[], int);
-
-int RunBatchJobs(const char* name, FBatchFiles files, int count, QString names[], unsigned char* buffers[],
-                 int widths[], int heights[], int pixelSizes[])
-{
-    const double stamp = MP_GetTimestamp();
-    int result = -2;
-    if (names != nullptr && buffers != nullptr && widths != nullptr && heights != nullptr && pixelSizes != nullptr) {
-        const int parallel = count > 0 ? MP_GetMaxParallelBuffers(unsigned(qMax(widths[0], 0)),
-                                                                   unsigned(qMax(heights[0], 0)), 6)
-                                       : 1;
-        result = files(count, names, buffers, widths, heights, pixelSizes, qMax(parallel, 1));
-    }
-    LogLine(QString::fromLatin1(name) + QStringLiteral(" - Error:") + QString::number(result) +
-            QStringLiteral(" - Time: ") + QString::number(qint64(MP_GetElapsedMs(stamp))) + QStringLiteral(" ms"));
-    return result;
 }
 
 } // namespace
@@ -324,7 +306,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     Timed("createInfoDockStart", [this] {
         m_pInfoDockWidgetStart = new HDRInfoDockWidget(QString(), this);
         m_pInfoDockWidgetStart->setObjectName(QStringLiteral("m_pInfoDockWidgetStart"));
-        m_pInfoDockWidgetStart->setStartDock(true);
+        m_pInfoDockWidgetStart->setStartPageMode(true);
         m_pInfoDockWidgetStart->setTitleBarWidget(new QWidget());
         m_pInfoDockWidgetStart->setSizeLocked(false);
     });
@@ -874,20 +856,3 @@ void HDRMainWindow::frameColorClicked(bool on)
     frameColorAct->setText(on ? tr("Rahmenfarbe: Ambient") : tr("Rahmenfarbe: Graukarte"));
 }
 
-// ---- Parallel data-buffer transfer -------------------------------------------------------
-
-int HDRMainWindow::MT_SaveDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[],
-                                     int heights[], int pixelSizes[])
-{
-    return RunBatchJobs("MT_SaveDataBuffer", &WriteDataBufferFilesLimited, count, names, buffers, widths, heights,
-                        pixelSizes);
-}
-
-// Read failures (missing or wrongly sized files) are reported like write
-// failures, so that a batch never counts stale buffers as loaded.
-int HDRMainWindow::MT_LoadDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[],
-                                     int heights[], int pixelSizes[])
-{
-    return RunBatchJobs("MT_LoadDataBuffer", &ReadDataBufferFilesLimited, count, names, buffers, widths, heights,
-                        pixelSizes);
-}

@@ -23,12 +23,16 @@ typedef float f32;
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QShortcut;
 class QToolBar;
 class QWidgetAction;
+struct FIBITMAP;
+Q_DECLARE_OPAQUE_POINTER(FIBITMAP*)
+struct SProgramTags;
 
 class CExposure;
 class CShortcutManager;
@@ -213,14 +217,6 @@ public:
     // Sets the help action to on with its signals blocked, then shows the info
     // dock when help is enabled and on, else hides it.
     void setHelpFromDialog(bool on);
-
-    // Writes (reads) every buffer whose pointer is not null, as parallel jobs,
-    // as many at once as MP_GetMaxParallelBuffers allows. 0 when every job
-    // succeeded, non-zero when any failed, -2 for a null array.
-    int MT_SaveDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
-                          int pixelSizes[]);
-    int MT_LoadDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
-                          int pixelSizes[]);
 
     void rebuildToolBar(bool projectMode);
     void restoreSelectedSibling();
@@ -614,8 +610,6 @@ public slots:
     void loadVideoExposureLatitudeFromAction() {}
     void exposureSeriesBrowse() {}
     void historyShow() {}
-    void saveResultImage() {}
-    void printResultImage() {}
     void sendResultImageToKorrel() {}
     void sendResultImageToAction() {}
     void sendResultImageToNo1Action() { sendResultImageToNoAction(1); }
@@ -630,12 +624,9 @@ public slots:
     void sendResultImageToNo10Action() { sendResultImageToNoAction(10); }
     void sendResultImageToNo11Action() { sendResultImageToNoAction(11); }
     void sendResultImageToNo12Action() { sendResultImageToNoAction(12); }
-    void exportExposureSeries() {}
-    void createExposureSeries() {}
     void setUndo() {}
     void getUndo() {}
     void exit();
-    void rawModule() {}
     void batchProcessing() {}
     void showInfoClicked();
     void showHistogramClicked();
@@ -771,6 +762,92 @@ public slots:
     void deleteExposure(CExposure*) {}
     // ---- end ----
 
+    // ---- RAW module and host export ----
+    // (hdr_mainwindow_raw_export.cpp; GUI thread)
+public slots:
+    // Runs the RAW adjust module modally; an undo point first when the
+    // options ask for it, the preview's view and the preset previews kept
+    // around it.
+    void rawModule();
+
+public:
+    // Sends the result at full size to the editor of the host application
+    // that handed the images over ("Photoshop", "Lightroom", "Photoshop
+    // Elements"); any other host: nothing.
+    void exportToImportApplication();
+    // Stand-ins until the undo points and the send-to service are built:
+    // each call is only recorded in m_lstPendingCalls, as "writeUndoPoint"
+    // and "sendResultImageTo <editor> <width>x<height>" (the result it
+    // would save).
+    void writeUndoPoint();
+    void sendResultImageTo();
+    QStringList m_lstPendingCalls;
+
+private:
+    // An undo point and the undo storage check (asking) when the option box
+    // is checked.
+    void writeOptionalUndoPoint(const QCheckBox* option);
+    // ---- end ----
+
+    // ---- side image exports, synthetic series and series export ----
+    // (hdr_mainwindow_side_exports.cpp, hdr_mainwindow_series_export.cpp;
+    // GUI thread; every image file goes through the result writer's rules)
+public:
+    // "SourcePath" of the last host hand-off; empty after a normal start.
+    QString m_strHandOffSourcePath;
+    // Asks for the composing-image warning until it is accepted once.
+    static inline bool s_bComposingWarning = true;
+
+    // One exposure with its weight plus painted weight as alpha (bAlpha), as
+    // an uncompressed ".tif" (8-bit BGRA) or ".tiff" (16-bit RGBA) with the
+    // metadata of MetadataFilePath. False when nothing was written (posted on
+    // progress step 4).
+    bool writeExposureLayerFile(const QString& FilePath, const unsigned short* image,
+                                const unsigned short* weightMap, const short* paintedWeightMap, int width,
+                                int height, bool bAlpha, const QString& MetadataFilePath);
+    // These return before the dialog when there is nothing to save.
+    void saveDepthMapImage();
+    void saveFocusPeakingMask(int width, int height, const unsigned short* image);
+    void saveMaskImage(int width, int height, const short* mask);
+    // 0, or -8 when no file name was chosen.
+    int saveTextureImage(QString FilePath, int slot);
+    // 0; -8 when no file name was chosen; -99 when the warning was cancelled.
+    int saveComposingImage(QString FilePath, const unsigned short* image, int width, int height);
+    // Starts the program detached with the arguments; the result is ignored.
+    void startDetachedProcess(QString program, QStringList arguments);
+
+public slots:
+    // Empty path: the name is asked for.
+    void createExposureSeries(QString path);
+    void createExposureSeries();
+    void exportExposureSeries(QString path);
+    void exportExposureSeries();
+
+private:
+    QString resultFolder() const;
+    // "lastDialogPath", the result folder instead when set, and for a mask
+    // the hand-off folder before both.
+    QString exportStartFolder(bool handOff) const;
+    // The series' default result name, else the translated "MyImage".
+    QString exportBaseName() const;
+    // The save dialog at folder/name; a name without extension gets the
+    // chosen filter's. Remembers the folder unless a result folder is set.
+    QString askExportFileName(const QString& title, const QString& folder, const QString& name,
+                              const QString& filter, const QString& selectedFilter);
+    // A working image filled by fill and written through the result writer
+    // inside its own progress window (a message when it is missing).
+    void writeGreyExport(const QString& path, const QString& progressText, const QString& progressTitle,
+                         const std::function<void(unsigned short*)>& fill, int width, int height,
+                         const QString& metadataSource);
+    // Common preparation of both series commands.
+    void leaveSeriesEditModes();
+    // Saves the view state and leaves preview mode; true when it was left.
+    bool enterFullSizeForExport();
+    void leaveFullSizeAfterExport(bool toggled);
+    // The options' editor (picked when none is set) started with the files.
+    void openExternalEditor(const QStringList& files);
+    // ---- end ----
+
     // ---- filter-plug-in mode and menu command slots ----
     // (hdr_mainwindow_plugin.cpp, hdr_mainwindow_menu_slots.cpp)
 public:
@@ -830,6 +907,161 @@ public:
     // The version check's answer as asked from the menu; nothing until the
     // online services show it.
     void showUpdateInformation(bool /*fromMenu*/) {}
+    // ---- end ----
+    // ---- history store, file services, printing and data-buffer transfer ----
+    // (hdr_mainwindow_history.cpp, hdr_mainwindow_file_services.cpp,
+    // hdr_mainwindow_print.cpp; GUI thread except the buffer jobs)
+public:
+    // History: entries "hist_%09d.ini" with thumbnails "image_%09d.png" in
+    // the user folder's "History/"; nothing is kept in memory.
+    QString getHistoryFolder() const;
+    // "Index" of "index.ini", 0 when missing.
+    int readHistoryIndex() const;
+    void writeHistoryIndex(unsigned index);
+    QString historyEntryPath(unsigned entry) const;
+    bool isHistoryProject(unsigned entry) const;
+    // Family 3, and the project file or every recorded image exists.
+    bool isHistoryFileValid(const QString& path) const;
+    bool isHistoryEntryValid(unsigned entry) const;
+    QString readHistoryDateTime(const QString& path) const;
+    int readHistoryImageCount(const QString& path) const;
+    int readHistoryDayNumber(const QString& path) const;
+    QString readHistoryCameraData(const QString& path) const;
+    int readHistoryWidth(const QString& path) const;
+    int readHistoryHeight(const QString& path) const;
+    QString readHistoryProjectPath(const QString& path) const;
+    QStringList readHistoryImagePaths(const QString& path) const;
+    // Appends the paths of valid entries, oldest first.
+    void CreateHistoryLists(QStringList* projects, QStringList* images, bool takeProjects, bool takeImages,
+                            bool showProgress);
+    // Records the current series (and the project path) unless batch mode is
+    // on or history recording is off.
+    void addHistoryEntry(bool isProject);
+    // Removes the entry files (not the thumbnails) of older equal entries.
+    void removeDuplicateHistoryEntries(unsigned entry);
+    // Keeps the newest 100 project and 250 image entries.
+    void CleanupHistoryEntries();
+    void clearHistory();
+
+    // File services for the tool windows.
+    // Fills the given pointers when the image can be read.
+    void getImageSize(QString path, int* width, int* height);
+    // 0 loaded (resampled when the file's size differs); -1 not readable,
+    // -2 no buffer, -7 a side below 1, -8 empty path.
+    int loadImageIntoBuffer(QString path, int width, int height, unsigned short* buffer, int* fileWidth,
+                            int* fileHeight, bool showProgress);
+    // The channel mean of the image resampled to width x height; codes as above.
+    int loadImageIntoMask(QString path, int width, int height, unsigned short* mask);
+    // Gradient 1..88 of the icon theme, blurred, into the mask: mode 0
+    // replaces, 1 takes the maximum, 2 the minimum.
+    void addGradientToMask(int gradient, unsigned short* mask, int width, int height, int mode);
+    // 0 written; -8 empty path; -1 the file could not be written (nothing is
+    // left under the path then).
+    int saveTextureDatabase(QString path);
+    QString askTextureDatabaseSaveName();
+    QString askTextureDatabaseOpenName();
+    QString askImageFileName();
+    QString askImageFileNameWithTitle(QString title);
+    QString askImageFileNameInFolder(QString folder, bool remember);
+    QString askCurveOpenName();
+    QString askCurveSaveName();
+    // The green channel of the series' depth map: 0 copied, -2 no buffer, no
+    // map or another size, -11 declined at the first call of the run.
+    int copyFusionDepthMap(int width, int height, unsigned short* out);
+    // Whether the next depth-map copy asks first (only the first of a run).
+    bool m_bAskDepthMapCopy = true;
+    // Slots 800..863: whether "textures/sp_%03d.dat" (slot - 800) exists in
+    // the user folder.
+    bool userTextureExists(int slot) const;
+
+    // Printing: the viewport into which an image of the given size is drawn.
+    static QRect printViewport(const QRect& viewport, const QSize& image);
+
+    // Parallel data-buffer transfer: one job 32 (save) or 33 (load) per
+    // buffer whose pointer is not null. 0 when every job succeeded, 1 when
+    // any failed, -2 for a null array.
+    int MT_SaveDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                          int pixelSizes[]);
+    int MT_LoadDataBuffer(int count, QString names[], unsigned char* buffers[], int widths[], int heights[],
+                          int pixelSizes[]);
+
+public slots:
+    void printResultImage();
+
+private:
+    QString runFileDialog(const QString& title, const QString& folder, const QString& filter, bool save);
+    QString imageDialogStartFolder() const;
+    QString textureDatabaseStartFolder() const;
+    QString curveStartFolder() const;
+    void rememberDialogFolder(const QString& chosen, const QString& optionFolder);
+    // ---- end ----
+
+    // ---- image files: reading, metadata, result writer, result saving ----
+    // (hdr_mainwindow_image_input.cpp; any thread except where noted)
+public slots:
+    // The one reader of image files: format by signature, else by extension;
+    // JPEG turned upright by its EXIF orientation; RAW developed in full, with
+    // the camera preview's average luminance in *RAWPrvLum while "Kameradislay
+    // Anpassung" is checked. *RAWPrvLum (when given) is -1 otherwise. The
+    // caller owns the bitmap; null when the file cannot be read.
+    FIBITMAP* LoadImageToFiBitmap(QString FilePath, float* RAWPrvLum);
+    // (hdr_mainwindow_result_save.cpp; GUI thread) Writes the displayed
+    // result to path, asking for a name when path is empty, with the series
+    // master's file as metadata source; false when nothing was written.
+    void saveResultImage();
+    bool saveResultImage(QString path);
+
+public:
+    // One text tag (FIDT_ASCII) of the model; a tag of the same key is replaced.
+    static void setMetadataStringTag(int model, FIBITMAP* bitmap, const char* key, const char* value);
+    // The IPTC tags "OriginatingProgram" and "ProgramVersion".
+    static void setProgramMetadata(FIBITMAP* bitmap);
+    // The source's ICC profile, flags included; nothing when either bitmap is null.
+    static void cloneICCProfile(FIBITMAP* source, FIBITMAP* destination);
+    // A bitmap about to be saved receives the source's metadata models that
+    // the image library writes soundly (EXIF is left to the file copy of
+    // the writer), the ICC profile, 300 dpi or the series master's
+    // resolution, and the program tags. Nothing when either bitmap is null.
+    // Reads the current series (GUI or batch thread).
+    void copyMetadataToOutput(FIBITMAP* source, FIBITMAP* destination);
+    // (unsigned)(dpi / 0.0254) dots per metre on both axes; nothing for null.
+    static void setBitmapResolution(FIBITMAP* bitmap, int dpi);
+    // Turns the bitmap upright by its EXIF orientation while "automatische
+    // Drehung" is checked and marks it upright (orientation 1); returns the
+    // bitmap to use from now on (the given one is unloaded when a turned copy
+    // replaces it).
+    static FIBITMAP* rotateByExifOrientation(FIBITMAP* bitmap);
+    // The dots per inch written as print resolution: the series master's,
+    // else 300.
+    int outputResolutionDpi() const;
+    // The texts of the IPTC program tags.
+    static SProgramTags programTags();
+
+    // (hdr_mainwindow_image_writer.cpp; GUI thread or the batch thread)
+    // The one writer of image files: the extension of FilePath selects format
+    // and bit depth (".tif", ".pn8", ".jpg", ".webp" 8 bits; ".tiff", ".png",
+    // ".jp2", ".ppm" 16 bits; ".hdr", ".exr", ".tif32", ".pfm" float). pImage
+    // (iWidth x iHeight RGB48) is cropped, subtitled and scaled by pCropData
+    // when given; iQuality 1..99 is the JPEG quality, other values take the
+    // options' slider; with bFusionResult the float formats take pFloatImage
+    // or the 32-bit fusion of the series. The file gets the metadata of
+    // MetadataFilePath. Written under a temporary name and renamed when
+    // complete; false (and a progress error on step 4) when nothing was
+    // written, an unknown extension included.
+    bool writeImageFile(const QString& FilePath, const unsigned short* pImage, int iQuality, bool bFusionResult,
+                        const float* pFloatImage, int iWidth, int iHeight, const QString& MetadataFilePath,
+                        SCropData* pCropData);
+    // Saves a caller-owned FIT_RGBF bitmap as ".hdr", ".exr", ".tif32" (LZW
+    // always) or ".pfm", without metadata; false for other names or a failure.
+    bool writeFloatImageFile(const QString& FilePath, int iWidth, int iHeight, FIBITMAP* pFloatBitmap);
+    // The FreeImage save flags of the file name's format from the options.
+    int imageSaveFlags(const QString& FilePath, int iQuality) const;
+
+private:
+    // The 32-bit fusion of the series' active exposures into the RGBF
+    // bitmap; false when the series' current size is not iWidth x iHeight or
+    // an image is missing.
+    bool fillHDR32FromSeries(FIBITMAP* bitmap, int iWidth, int iHeight);
     // ---- end ----
 };
 

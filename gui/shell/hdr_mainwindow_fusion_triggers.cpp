@@ -71,8 +71,6 @@ void HDRMainWindow::connectCalculationTriggers()
                 this, qOverload<CPostProcessing*, HDRPresetGroupBox*, bool>(&HDRMainWindow::updatePostProcessing),
                 Qt::DirectConnection);
     }
-    if (m_pImagePreview)
-        connect(m_pImagePreview, &HDRImagePreview::previewModeToggled, this, &HDRMainWindow::previewModeToggled);
 }
 
 // ---- Fusion inputs ----------------------------------------------------------------------

@@ -10,7 +10,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/tools/tool_windows.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 
 #include <QAction>
 #include <QCloseEvent>

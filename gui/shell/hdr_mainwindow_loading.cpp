@@ -8,7 +8,7 @@
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/tools/tool_windows.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "model/exposure_series.h"
 #include "model/image_files.h"
 

@@ -13,7 +13,7 @@
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_dialog.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/windows/info_windows.h"
 
 #include <QAction>
@@ -54,7 +54,7 @@ void HDRMainWindow::showFullscreenClicked()
         m_bWasMaximized = isMaximized();
         showFullScreen();
         if (m_pImagePreview != nullptr && !m_pImagePreview->isFitChecked())
-            m_pImagePreview->fitToScreen();
+            m_pImagePreview->checkFitToScreen();
         const auto widgets = FullScreenWidgets(*this);
         for (size_t i = 0; i < widgets.size(); ++i) {
             m_abVisibleBeforeFullScreen[i] = widgets[i] != nullptr && widgets[i]->isVisible();

@@ -14,7 +14,7 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "gui/windows/info_windows.h"
 #include "model/exposure_pixmaps.h"
@@ -323,7 +323,7 @@ void HDRMainWindow::applyPendingFitToScreen()
     if (MP_GetBatchMode() != 0)
         return;
     if (m_bFitToScreenPending && m_pImagePreview) {
-        m_pImagePreview->fitToScreen();
+        m_pImagePreview->checkFitToScreen();
         m_bFitToScreenPending = false;
     }
 }

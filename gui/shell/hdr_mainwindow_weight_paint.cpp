@@ -264,13 +264,13 @@ void HDRMainWindow::updatePaintCursor(bool paint)
     else if (IsChecked(paintEraseAct))
         cursor = &g_CursorDeGhost;
     if (!paint || !cursor) {
-        m_pImagePreview->setPaintMode(false, QCursor(), 1.0f, 1.0f, 0, 0, 0);
+        m_pImagePreview->setBrushMode(false, QCursor(), 1.0f, 1.0f, 0, 0, 0);
         return;
     }
     const float size = (m_pImagePreview->brushSizeSlider()->valueRel() * 0.99f + 0.01f) * 4.0f;
     const float strength = m_pImagePreview->brushOpacitySlider()->valueRel() * 1.9f + 0.1f;
-    m_pImagePreview->setPaintMode(true, *cursor, size, strength, IsChecked(paintColorRedAct) ? 255 : 0,
-                                  IsChecked(paintColorGreenAct) ? 255 : 0, IsChecked(paintColorBlueAct) ? 255 : 0);
+    m_pImagePreview->setBrushMode(true, *cursor, size, strength, IsChecked(paintColorRedAct) ? 255 : 0,
+                                   IsChecked(paintColorGreenAct) ? 255 : 0, IsChecked(paintColorBlueAct) ? 255 : 0);
 }
 
 // ---- Applying a stroke --------------------------------------------------------------------
@@ -469,6 +469,8 @@ void HDRMainWindow::editWeightMaps(bool /*enter*/)
     if (from == toolBarPaint && toolBarPaint->isHidden())
         return;
     if (toolBarPaint->isHidden()) {
+        if (m_pOptionsWindow)
+            writeOptionalUndoPoint(m_pOptionsWindow->m_pAutoUndoHDRpaintCheckBox);
         countStatistic(QStringLiteral("m_iHDRPainterOpened"), 1);
         onUsageEvent(QStringLiteral("0301_WeightPainter"));
     }

@@ -3,6 +3,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 
+#include <QFileDialog>
 #include <QLineEdit>
 
 QString HDROptionsWindow::getSingleImagesPath() const
@@ -18,6 +19,23 @@ QString HDROptionsWindow::getPresetsPath() const
 QString HDROptionsWindow::getSelectedEditorPath() const
 {
     return getEditorPath(m_iSelectedExternalEditor);
+}
+
+QString HDROptionsWindow::getResultVideosPath() const
+{
+    return getDefaultPath(PATH_RESULTVIDEOS);
+}
+
+void HDROptionsWindow::selectExternalClicked()
+{
+    const int index = m_iSelectedExternalEditor;
+    if (index < 0 || index >= c_iEditorCount || !m_pExternalEditorPathLineEdit[index])
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, tr("Programm auswählen"),
+                                                      m_pExternalEditorPathLineEdit[index]->text(),
+                                                      tr("EXE (*.exe)"));
+    if (!path.isEmpty())
+        m_pExternalEditorPathLineEdit[index]->setText(path);
 }
 
 QString HDROptionsWindow::getEditorName(int index) const

@@ -11,6 +11,7 @@
 #include "gui/widgets/gui_dialog.h"
 
 #include <QDialog>
+#include <QPainter>
 #include <QDockWidget>
 #include <QString>
 #include <QStringList>
@@ -91,6 +92,9 @@ public:
     int showCount() const { return m_iShows; }
     int lastMode() const { return m_iLastMode; }
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "CropWindow"); }
+    // The subtitle painter (crop_subtitle.cpp): the data's subtitle in white
+    // over a width x height device, without the grey text box.
+    static void PaintSubtitle(QPainter& painter, const SCropData& data, int width, int height);
     // Resets the crop settings (no controls yet: counted).
     void Reset(bool resetData, bool /*creation*/)
     {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -95,6 +96,10 @@ bool CGlobalState::IsActive()
 bool CGlobalState::eventFilter(QObject* watched, QEvent* event)
 {
     if (event == nullptr || !m_bFiltering || m_pReceiver == nullptr || !IsPickingEvent(event->type()))
+        return QObject::eventFilter(watched, event);
+    // A window hands its input on to the widget it is meant for; the receiver
+    // judges it there, not twice.
+    if (qobject_cast<QWindow*>(watched) != nullptr)
         return QObject::eventFilter(watched, event);
     CGlobalState* const outer = s_pDispatching;
     s_pDispatching = this;

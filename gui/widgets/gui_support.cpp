@@ -50,4 +50,9 @@ QString ResolveStyleSheet(const QString& sheet)
     return g_pMainWindow->resolveStyleSheet(sheet, 2147483647);
 }
 
+QString RichToolTip(const QString& text)
+{
+    return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
+}
+
 } // namespace GUI

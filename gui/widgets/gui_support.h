@@ -21,4 +21,7 @@ QIcon ThemeIcon(const QString& name);
 // there is no main window.
 QString ResolveStyleSheet(const QString& sheet);
 
+// A tool tip in the program's form: the text as a small heading.
+QString RichToolTip(const QString& text);
+
 } // namespace GUI

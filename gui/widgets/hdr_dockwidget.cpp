@@ -1,11 +1,13 @@
 #include "gui/widgets/hdr_dockwidget.h"
 
 #include "foundation/screen.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/widgets/hdr_infodock_base.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+HDRInfoDockBase* g_pInfoDock = nullptr;
 
 HDRDockWidget::HDRDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : QDockWidget(title, parent, flags)

@@ -1,7 +1,7 @@
 #include "gui/widgets/hdr_infodialog.h"
 
 #include "gui/widgets/gui_support.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/widgets/hdr_infodock_base.h"
 #include "gui/shell/hdr_mainwindow.h"
 
 #include <QAction>

@@ -500,7 +500,7 @@ void HDRSlider::spinboxUpdated()
 void HDRSlider::sliderClicked()
 {
     const double now = m_pSlider->now();
-    if (m_bHandlePressed && now - m_dLastHandlePress <= 200.0) {
+    if (m_bResetOnDoubleClick && m_bHandlePressed && now - m_dLastHandlePress <= 200.0) {
         setValueSilently(m_iDefaultValue);
         m_iLastReported = kNoneReported;
     }

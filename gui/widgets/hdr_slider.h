@@ -105,6 +105,10 @@ public:
 
     // Set by the owner: the value is a radius in image pixels.
     bool m_bIsRadius = false;
+    // Two quick presses on the handle return to the default value.
+    bool m_bResetOnDoubleClick = true;
+    // valueUpdated() also while the handle is dragged.
+    void setReportWhileDragging(bool on) { m_bTracking = on; }
 
 signals:
     void valueUpdated();

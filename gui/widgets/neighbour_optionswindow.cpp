@@ -61,6 +61,11 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     m_pToolTipsCheckBox = new QCheckBox(tr("ToolTips Aktivieren"), this);
     m_pToolTipsCheckBox->setChecked(true);
     column->addWidget(m_pToolTipsCheckBox);
+    m_pAutoUndoRAWCheckBox = new QCheckBox(tr("automatischen Undo-Punkt vor der RAW-Entwicklung"), this);
+    m_pAutoUndoHDRpaintCheckBox = new QCheckBox(tr("automatischen Undo-Punkt vor dem HDR-Painter"), this);
+    column->addWidget(m_pAutoUndoRAWCheckBox);
+    column->addWidget(m_pAutoUndoHDRpaintCheckBox);
+    createFileFormatControls(column);
 
     m_pMainLayout->addLayout(column);
     g_pOptionsWindow = this;

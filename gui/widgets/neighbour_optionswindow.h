@@ -11,6 +11,8 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QSlider;
+class QVBoxLayout;
 
 namespace GUI {
 class CComboBox;
@@ -51,6 +53,11 @@ public:
     QString getSingleImagesPath() const;
     QString getPresetsPath() const;
     QString getSelectedEditorPath() const;
+    // The folder for saved results and videos: empty when its field is
+    // empty, the current directory when that folder does not exist.
+    QString getResultVideosPath() const;
+    // Lets the user choose the selected editor's program ("EXE (*.exe)").
+    void selectExternalClicked();
     QString getEditorName(int index) const;
     QString getFileNamePrefix() const;
     QString getFileNameSuffix() const;
@@ -73,6 +80,10 @@ public:
     QDoubleSpinBox* m_pUndoMinFreeSpace = nullptr;
     // "ToolTips Aktivieren" (checked).
     QCheckBox* m_pToolTipsCheckBox = nullptr;
+    // The automatic undo points before the RAW development and before the
+    // weight painting (both unchecked).
+    QCheckBox* m_pAutoUndoRAWCheckBox = nullptr;
+    QCheckBox* m_pAutoUndoHDRpaintCheckBox = nullptr;
 
     // The applied flag: set by the apply button, cleared whenever the window
     // is shown.
@@ -83,8 +94,30 @@ public:
     void resetCalculationSettings() { ++m_iCalculationResets; }
     int calculationResetCount() const { return m_iCalculationResets; }
 
+    // ---- file formats of written images ----
+    // (neighbour_options_formats.cpp) TIFF compression "nicht komprimiert",
+    // "Packbits", "Deflate", "LZW" (LZW); PNG compression "nicht komprimiert",
+    // "png compress schnell", "png compress normal" (chosen), "png compress
+    // maximal"; "Interlaced" (off); JPEG "Qualität" 0..90 (85: quality 95),
+    // "Optimiertes Jpeg" (on), "Progressive Jpeg speichern" (off); WebP
+    // "Qualitaet" 0..99 (89: quality 90), "Verlustfreies Webp" (off).
+    QComboBox* m_pTiffCompressionComboBox = nullptr;
+    QComboBox* m_pPngCompressionComboBox = nullptr;
+    QCheckBox* m_pPngInterlacedCheckBox = nullptr;
+    QSlider* m_pJpegQualitySlider = nullptr;
+    QCheckBox* m_pJpegOptimizeCheckBox = nullptr;
+    QCheckBox* m_pJpegProgressiveCheckBox = nullptr;
+    QSlider* m_pWebpQualitySlider = nullptr;
+    QCheckBox* m_pWebpLosslessCheckBox = nullptr;
+    // A slider's position relative to its range, 0..1.
+    static float sliderRel(const QSlider* slider);
+    // ---- end ----
+
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void createFileFormatControls(QVBoxLayout* column);
 
 private:
     bool m_bApplied = false;

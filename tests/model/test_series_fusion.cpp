@@ -297,14 +297,22 @@ TEST_F(SeriesFusion, FinishingOperatorsRecordTheirCodesAndLeaveTheFusedImage)
     ASSERT_TRUE(m_Series.CalcHDR(true, true));
     EXPECT_EQ(m_Series.m_FusionResults.iDeNoise, 1);   // below 0.005: not run
 
-    // The black and white point operators are not built: their codes are
-    // recorded and the fused image does not depend on them.
+    // The weighted black and white points record their codes and stretch
+    // the fused image: the full point at spread 0, then the half point at 0.05.
     m_Series.m_fParams[2][0] = 0.0f;
     FusionServices::SetWeighedBlackWhite(true);
     ASSERT_TRUE(m_Series.CalcHDR(true, true));
-    EXPECT_EQ(m_Series.m_FusionResults.iWeighedBW, MP_NOTBUILT);
-    EXPECT_EQ(m_Series.m_FusionResults.iHalfWeighedBW, MP_NOTBUILT);
-    EXPECT_EQ(std::vector<uint16_t>(m_Series.m_pImage, m_Series.m_pImage + plain.size()), plain);
+    EXPECT_EQ(m_Series.m_FusionResults.iWeighedBW, MP_SUCCESS);
+    EXPECT_EQ(m_Series.m_FusionResults.iHalfWeighedBW, MP_SUCCESS);
+    std::vector<uint16_t> stretched = plain;
+    MP_Params bw;
+    std::memset(&bw, 0, sizeof bw);
+    bw.p[1][1] = 100.0f;
+    ASSERT_EQ(MP_calcPixelWeighedBW(kW, kH, stretched.data(), stretched.data(), 6, 6, &bw), MP_SUCCESS);
+    bw.p[0][0] = 0.05f;
+    ASSERT_EQ(MP_calcPixelHalfWeighedBW(kW, kH, stretched.data(), stretched.data(), 6, 6, &bw), MP_SUCCESS);
+    EXPECT_NE(stretched, plain);
+    EXPECT_EQ(std::vector<uint16_t>(m_Series.m_pImage, m_Series.m_pImage + plain.size()), stretched);
 
     // The min-max denoise runs twice and records its success.
     m_Series.m_fParams[2][0] = 0.5f;

@@ -3,6 +3,7 @@
 #include "engine/editing/mp_painter_data.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/operators/masks/mp_mask_toolkit.h"
+#include "engine/operators/mp_kernels.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
@@ -323,9 +324,19 @@ TEST_F(RawAdjust, BrillianceMeasuresTheImageAndBlendsTheResultBack)
     ASSERT_EQ(rec.Names(), std::vector<std::string>{"MP_calcPixelWeighedBW"});
     const float lavg = MP_UI_GetAverageLuminance(float(kW), float(kH), m_Source.data());
     EXPECT_FLOAT_EQ(rec.runs[0].Row(0), std::pow(lavg, 1.5f) * 0.25f);
-    // Whatever the operator did is blended back half way (k = sqrt(0.25)):
-    // with an operator that leaves the image, the image stays.
-    EXPECT_EQ(out, m_Source);
+    // The weighted black/white point at that spread, blended back half way
+    // (k = sqrt(0.25)).
+    std::vector<uint16_t> stretched = m_Source;
+    MP_Params bw;
+    std::memset(&bw, 0, sizeof bw);
+    bw.p[0][0] = std::pow(lavg, 1.5f) * 0.25f;
+    bw.p[1][1] = 100.0f;
+    ASSERT_EQ(MP_calcPixelWeighedBW(kW, kH, stretched.data(), stretched.data(), 6, 6, &bw), MP_SUCCESS);
+    std::vector<uint16_t> want(m_Source.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        want[i] = uint16_t((m_Source[i] * 8192 + stretched[i] * 8192) >> 14);
+    EXPECT_NE(want, m_Source);
+    EXPECT_EQ(out, want);
 }
 
 TEST_F(RawAdjust, AProtectMaskHoldsBackTheAdjustment)

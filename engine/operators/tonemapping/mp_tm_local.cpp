@@ -68,7 +68,7 @@ void MP_TMTablePassTask(TaskFuncParams t)
     }
 }
 
-void MP_TMPrepareTables(int scaleKind, int memberTable)
+void MP_TMPrepareKernel(int scaleKind)
 {
     STMLocalJob& job = g_TMLocalJob;
     const int r = job.radius;
@@ -85,7 +85,21 @@ void MP_TMPrepareTables(int scaleKind, int memberTable)
     const float scale = scaleKind == eTMS_GAUSS ? 65535.0f / (static_cast<float>(r) * 2.0f * static_cast<float>(r))
                                                 : 1.0f / rr;
     MP_TMcalcSpatialWeights(r, scale, job.columns);
+}
 
+void MP_TMPrepareChainTables()
+{
+    STMLocalJob& job = g_TMLocalJob;
+    MP_UpdatePowerTable(job.licomp);
+    MP_UpdateInversePowerTable(job.params->tmedgeprotectexp, job.params->tmedgeprotectmul);
+    job.powerTable = MP_GetPowerTable();
+    job.edgeTable = job.params->tmedgeprotectmul >= 0.001f ? MP_GetInversePowerTable() : nullptr;
+}
+
+void MP_TMPrepareTables(int scaleKind, int memberTable)
+{
+    STMLocalJob& job = g_TMLocalJob;
+    MP_TMPrepareKernel(scaleKind);
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     tmpl.params = job.params;
@@ -95,11 +109,23 @@ void MP_TMPrepareTables(int scaleKind, int memberTable)
     job.sqrtTable = g_afCurveTable2;
     job.gradTable = g_afCurveTable3;
     job.memberTable = s_afTMMemberTable;
+    MP_TMPrepareChainTables();
+}
 
-    MP_UpdatePowerTable(job.licomp);
-    MP_UpdateInversePowerTable(job.params->tmedgeprotectexp, job.params->tmedgeprotectmul);
-    job.powerTable = MP_GetPowerTable();
-    job.edgeTable = job.params->tmedgeprotectmul >= 0.001f ? MP_GetInversePowerTable() : nullptr;
+void MP_TMRadiusStep(const MP_Params* params, int* radius, int* step)
+{
+    // r a multiple of the step, at least 1.
+    const float rf = params->p[0][0] * 500.0f * params->previewscalingfactor * params->unit_kernel_multiplier;
+    int r = rf > 0.0f ? (rf < float(MP_MAX_TM_KERNELSIZE) ? static_cast<int>(rf) : MP_MAX_TM_KERNELSIZE) : 0;
+    int s = MP_calcLoopstep(params->loopstep, r, params);
+    if (s < 1)
+        s = 1;
+    if (r % s != 0)
+        r -= r % s;
+    if (r < 1)
+        r = 1;
+    *radius = r;
+    *step = s;
 }
 
 int* MP_TMAllocWrapTable(const STMLocalJob& job)
@@ -129,16 +155,8 @@ int MP_TMRunLocal(int width, int height, const unsigned short* source, unsigned 
         return MP_BADSIZE;
     MP_OperatorLock lock;
 
-    // Radius and step: r a multiple of the step, at least 1.
-    const float rf = params->p[0][0] * 500.0f * params->previewscalingfactor * params->unit_kernel_multiplier;
-    int r = rf > 0.0f ? (rf < float(MP_MAX_TM_KERNELSIZE) ? static_cast<int>(rf) : MP_MAX_TM_KERNELSIZE) : 0;
-    int s = MP_calcLoopstep(params->loopstep, r, params);
-    if (s < 1)
-        s = 1;
-    if (r % s != 0)
-        r -= r % s;
-    if (r < 1)
-        r = 1;
+    int r, s;
+    MP_TMRadiusStep(params, &r, &s);
 
     // The workers write into the thread's scratch block (or a block of their own
     // when the caller's images live there), copied to the destination at the end.

@@ -52,6 +52,7 @@ struct STMStats
     float lumdet;
     float lumdiff;
     float colora[3];
+    int mean16;   // the weighted mean in 16-bit units when a worker forms it so, else -1
 };
 
 // What a member's kernel loop gathers besides lumd, lumsum and lumdist.
@@ -82,6 +83,12 @@ enum ETMTable
 void MP_TMTablePassTask(TaskFuncParams t);
 // The tables and the spatial weights of the run; the job block must be filled.
 void MP_TMPrepareTables(int scaleKind, int memberTable);
+// Its parts: the kernel's column reach and spatial weights; the tone-compression
+// and edge-protection tables of the chain.
+void MP_TMPrepareKernel(int scaleKind);
+void MP_TMPrepareChainTables();
+// Radius r (a multiple of the step s, at least 1) and step of the record.
+void MP_TMRadiusStep(const MP_Params* params, int* radius, int* step);
 
 // ---- The chain around the tone stage ---------------------------------------------------
 
@@ -89,9 +96,9 @@ void MP_TMPrepareTables(int scaleKind, int memberTable);
 // stage, damping and dark compression, edge protection, gradation. c0 is the
 // source colour, out the unclamped result.
 template <class Member>
-inline void MP_TMChain(const STMLocalJob& job, int L16, const float c0[3], const STMStats& st, float out[3])
+inline void MP_TMChainLum(const STMLocalJob& job, int L16, float lum0, const float c0[3], const STMStats& st,
+                          float out[3])
 {
-    const float lum0 = static_cast<float>(L16) * MP_INV65535;
     float color0b[3];
     MP_calcTMtonecompression(color0b, c0, lum0, job.licomp, job.powerTable);
     float colore[3];
@@ -103,6 +110,13 @@ inline void MP_TMChain(const STMLocalJob& job, int L16, const float c0[3], const
     const float g = job.gradTable[L16];
     for (int c = 0; c < 3; ++c)
         out[c] = c0[c] + g * (c1[c] - c0[c]);
+}
+
+// The chain with lum0 = L16 / 65535 (the luminance map's value).
+template <class Member>
+inline void MP_TMChain(const STMLocalJob& job, int L16, const float c0[3], const STMStats& st, float out[3])
+{
+    MP_TMChainLum<Member>(job, L16, static_cast<float>(L16) * MP_INV65535, c0, st, out);
 }
 
 inline unsigned short MP_TMStore(float v)
@@ -182,6 +196,7 @@ struct STMAccumulator
         st.colora[0] = ch[0] * n;
         st.colora[1] = ch[1] * n;
         st.colora[2] = ch[2] * n;
+        st.mean16 = -1;
         return st;
     }
 };
@@ -190,13 +205,15 @@ struct STMAccumulator
 // first row inside the image; in panorama mode from max(-r, -y)), columns out
 // to lx[500 + ky] on the step grid, cut at the image border or, in panorama
 // mode, wrapped through the band's column table (index x + kx + columns).
+// The centre value of the differences is the luminance map's, or centre when
+// it is not negative.
 template <int Gather>
-inline STMStats MP_TMKernelStats(const STMLocalJob& job, int x, int y, const int* wrap)
+inline STMStats MP_TMKernelStats(const STMLocalJob& job, int x, int y, const int* wrap, int centre = -1)
 {
     const int w = job.width, h = job.height, r = job.radius, s = job.step;
     const unsigned short* lum = job.lum;
     const unsigned short* src = job.source;
-    STMAccumulator<Gather> acc(lum[size_t(y) * w + x], 0.01f);
+    STMAccumulator<Gather> acc(centre >= 0 ? centre : lum[size_t(y) * w + x], 0.01f);
     int y1 = -r;
     if (y + y1 < 0)
         y1 = wrap ? -y : -r + (r - y + s - 1) / s * s;

@@ -5,6 +5,9 @@ Standard library only. Every icon is a 16 x 16 PNG: a rounded tile in a colour
 of its own (taken from the icon name) with a light glyph whose shape groups
 the commands (files, views, styles, tools, help). Writes "16x16/<name>.png",
 "index.theme" and the resource file "../silk.qrc". Run from any folder.
+
+Also the 88 gradient shapes "Gradient01" .. "Gradient88" of the mask tools:
+80 x 80 RGB PNGs in "80x80/", grey, so the green channel is the gradient.
 """
 import math
 import os
@@ -53,6 +56,26 @@ EXPOSURE_DOCK = {
 }
 NAMES += list(EXPOSURE_DOCK)
 
+# The central preview's tool-bar buttons and brush shapes.
+NAMES += """PreviewMode PreviewMode_off DisplayQuality BorderPixel DepthMap Zoom1to1 ZoomFit2Screen ImageCrop
+Mirror Flip RotateLeft RotateRight AlignScroll AlignRotate AlignZoom MergeSliderZero MergeSliderRGB
+BrushTypeCircle BrushTypeSquareSoft BrushTypeSquareHard BrushTypeRaute BrushTypeBlock1 BrushTypeBlock2
+BrushTypeStab1 BrushTypeStab2 BrushTypeDreieck1 BrushTypeDreieck2""".split()
+
+# Brush-shape icons show their shape.
+BRUSH_SHAPES = {
+    "BrushTypeCircle": lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= 20,
+    "BrushTypeSquareSoft": lambda x, y: 4 <= x <= 12 and 4 <= y <= 12,
+    "BrushTypeSquareHard": lambda x, y: 3 <= x <= 13 and 3 <= y <= 13,
+    "BrushTypeRaute": lambda x, y: abs(x - 8) + abs(y - 8) <= 5.5,
+    "BrushTypeBlock1": lambda x, y: 2.5 <= x <= 13.5 and 5.5 <= y <= 10.5,
+    "BrushTypeBlock2": lambda x, y: 5.5 <= x <= 10.5 and 2.5 <= y <= 13.5,
+    "BrushTypeStab1": lambda x, y: 2.5 <= x <= 13.5 and 7 <= y <= 9,
+    "BrushTypeStab2": lambda x, y: 7 <= x <= 9 and 2.5 <= y <= 13.5,
+    "BrushTypeDreieck1": lambda x, y: 3.5 <= y <= 12.5 and abs(x - 8) <= (y - 3.5) * 0.6,
+    "BrushTypeDreieck2": lambda x, y: 3.5 <= y <= 12.5 and abs(x - 8) <= (12.5 - y) * 0.6,
+}
+
 
 def undo_level(name):
     """Number of filled steps (1..10, 11 for more) of an undo-indicator icon, else 0."""
@@ -83,6 +106,14 @@ def glyph(name):
     if name in EXPOSURE_DOCK:
         return EXPOSURE_DOCK[name]
     low = name.lower()
+    if name in BRUSH_SHAPES:
+        return BRUSH_SHAPES[name]
+    if name.endswith("_off"):
+        return lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= 16 and abs(x - y) > 1.2
+    if "zoom" in low or "preview" in low:
+        return lambda x, y: 9 <= (x - 7) ** 2 + (y - 7) ** 2 <= 20 or (x >= 10 and y >= 10 and abs(x - y) <= 1.2)
+    if "rotate" in low or "mirror" in low or "flip" in low or "align" in low or "crop" in low:
+        return lambda x, y: (abs(y - 8) <= 1 and 3.5 <= x <= 12.5) or (abs(x - 12) + abs(y - 8) <= 3 and x <= 12.5)
     level = undo_level(name)
     if level:
         # the undo arrow above a bar of ten steps, filled up to the level; a
@@ -140,6 +171,65 @@ def render(name):
             + chunk(b"IEND", b""))
 
 
+GRADIENT_SIZE = 80
+GRADIENTS = ["Gradient%02d" % n for n in range(1, 89)]
+
+
+def gradient_value(n, u, v):
+    """Brightness 0..1 of gradient n (1..88) at u, v in -1..1: eleven shapes,
+    each in eight directions."""
+    kind, d = divmod(n - 1, 8)
+    a = d * math.pi / 4
+    t = u * math.cos(a) + v * math.sin(a)            # along the direction
+    cx, cy = 0.5 * math.cos(a), 0.5 * math.sin(a)      # a point off the centre
+    r = math.hypot(u, v)
+    ro = math.hypot(u - cx, v - cy)
+    clamp = lambda x: min(max(x, 0.0), 1.0)
+    if kind == 0:
+        return clamp(0.5 + 0.5 * t)                    # linear
+    if kind == 1:
+        return clamp(1.0 - abs(t - 0.35))              # band beside the centre
+    if kind == 2:
+        return clamp(1.0 - ro / 1.2)                   # spot off the centre
+    if kind == 3:
+        return clamp(ro / 1.2)                         # hole off the centre
+    if kind == 4:
+        return clamp(0.5 + 2.0 * t)                    # steep edge
+    if kind == 5:
+        return clamp(t)                                # half
+    if kind == 6:
+        return 0.5 + 0.5 * math.cos(math.pi * (t + 1) * 1.5)   # stripes
+    if kind == 7:
+        return math.exp(-3.0 * ro * ro)                # soft spot
+    if kind == 8:
+        return clamp(1.0 - (r / 1.3) ** (1 + d * 0.5))  # vignette of growing hardness
+    if kind == 9:
+        s = -u * math.sin(a) + v * math.cos(a)
+        return clamp(1.0 - math.hypot(t, 2.0 * s))     # ellipse
+    return clamp(0.5 + 0.5 * t) * clamp(1.2 - r / 1.2)  # linear fading out
+
+
+def render_gradient(n):
+    size = GRADIENT_SIZE
+    rows = []
+    for py in range(size):
+        line = bytearray(b"\x00")
+        for px in range(size):
+            u = (px + 0.5) / size * 2 - 1
+            v = (py + 0.5) / size * 2 - 1
+            g = int(round(255 * gradient_value(n, u, v)))
+            line += bytes([g, g, g])
+        rows.append(bytes(line))
+
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
+            + chunk(b"IEND", b""))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = os.path.join(here, "16x16")
@@ -147,13 +237,20 @@ def main():
     for name in NAMES:
         with open(os.path.join(folder, name + ".png"), "wb") as f:
             f.write(render(name))
+    big = os.path.join(here, "80x80")
+    os.makedirs(big, exist_ok=True)
+    for n, name in enumerate(GRADIENTS, 1):
+        with open(os.path.join(big, name + ".png"), "wb") as f:
+            f.write(render_gradient(n))
     with open(os.path.join(here, "index.theme"), "w") as f:
-        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16\n\n"
-                "[16x16]\nSize=16\n")
+        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16,80x80\n\n"
+                "[16x16]\nSize=16\n\n[80x80]\nSize=80\n")
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/icons/silk">',
              '    <file alias="index.theme">silk/index.theme</file>']
     for name in NAMES:
         lines.append('    <file alias="16x16/%s.png">silk/16x16/%s.png</file>' % (name, name))
+    for name in GRADIENTS:
+        lines.append('    <file alias="80x80/%s.png">silk/80x80/%s.png</file>' % (name, name))
     lines += ['</qresource>', '</RCC>', '']
     with open(os.path.join(here, "..", "silk.qrc"), "w") as f:
         f.write("\n".join(lines))

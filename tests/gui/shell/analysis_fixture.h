@@ -68,6 +68,9 @@ class CBoxScript
 {
 public:
     explicit CBoxScript(QStringList answers) : m_Answers(std::move(answers)) { Arm(); }
+    ~CBoxScript() { *m_pAlive = false; }
+    CBoxScript(const CBoxScript&) = delete;
+    CBoxScript& operator=(const CBoxScript&) = delete;
     const std::vector<SBoxSeen>& seen() const { return m_Seen; }
 
 private:
@@ -75,10 +78,19 @@ private:
     {
         if (m_Answers.isEmpty())
             return;
-        AnswerNextModal([this](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            if (!box)
+        // Slow builds (sanitizers) show the progress window first: wait past
+        // it, and for longer than the default.
+        AnswerNextModal([this, alive = m_pAlive](QWidget* modal) {
+            if (!*alive)
                 return;
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box) {
+                QTimer::singleShot(20, qApp, [this, alive]() {
+                    if (*alive)
+                        Arm();
+                });
+                return;
+            }
             SBoxSeen seen{box->text(), box->informativeText(), {}};
             for (QAbstractButton* b : box->buttons())
                 seen.buttons << b->text();
@@ -95,8 +107,9 @@ private:
             else
                 box->done(-1);
             Arm();
-        });
+        }, 120000);
     }
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
     QStringList m_Answers;
     std::vector<SBoxSeen> m_Seen;
 };

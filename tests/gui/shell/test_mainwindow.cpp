@@ -11,7 +11,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"

@@ -294,7 +294,7 @@ TEST_F(MainWindowAnalysis, FlagsTheBlurredAndTheDarkFrameAndClearsTheSharpnessFl
     HDRMainWindow& w = window();
     CExposureSeries* series = MakeFrames("ssbsd");
     g_Options.m_bPreviewMode = true;
-    const TestSupport::CModalWatchdog watchdog;
+    const TestSupport::CModalWatchdog watchdog(120000);   // slow under sanitizers
     CBoxScript script({QStringLiteral("Belichtungsreihenanalyse: Unscharfe Bilder deaktivieren")});
     testing::internal::CaptureStdout();
     w.analyseExposureSeries();
@@ -330,7 +330,7 @@ TEST_F(MainWindowAnalysis, SyntheticFramesAreSkippedAndClosingChangesNothing)
     series->SwapExposures(0, 1);
     TestSupport::DispatchCounts().clear();
     g_Options.m_bPreviewMode = false;
-    const TestSupport::CModalWatchdog watchdog;
+    const TestSupport::CModalWatchdog watchdog(120000);   // slow under sanitizers
     CBoxScript script({QStringLiteral("Belichtungsreihenanalyse: Schließen")});
     testing::internal::CaptureStdout();
     w.analyseExposureSeries();
@@ -356,7 +356,7 @@ TEST_F(MainWindowAnalysis, OneActiveImageShowsOnlyItsTextButTheButtonsFollowTheC
     series->m_vExposures[0]->m_bActive = false;
     series->m_vExposures[2]->m_bActive = false;
     g_Options.m_bPreviewMode = false;
-    const TestSupport::CModalWatchdog watchdog;
+    const TestSupport::CModalWatchdog watchdog(120000);   // slow under sanitizers
     CBoxScript script({QStringLiteral("Belichtungsreihenanalyse; Belichtungsprobleme deaktivieren")});
     testing::internal::CaptureStdout();
     w.analyseExposureSeries();

@@ -9,7 +9,7 @@
 #include "gui/tools/tool_windows.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
@@ -527,7 +527,7 @@ TEST_F(MenuSlots, ClipboardTakesThePreviewLabelsPicture)
     EXPECT_EQ(got, picture);
 
     // without the label nothing happens
-    QLabel* label = g_pPreviewLabel;
+    _QPreviewLabel* label = g_pPreviewLabel;
     g_pPreviewLabel = nullptr;
     QApplication::clipboard()->setText(QStringLiteral("kept"));
     {

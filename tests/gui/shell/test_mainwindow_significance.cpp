@@ -93,7 +93,7 @@ TEST_F(MainWindowSignificance, WeightBasedRemovesTheUnusedAndReloadsTheKeptFiles
     g_Options.m_bPreviewMode = false;
 
     MP_UI_SetAskToSave(1);
-    const TestSupport::CModalWatchdog watchdog;
+    const TestSupport::CModalWatchdog watchdog(120000);   // slow under sanitizers
     CBoxScript script({QStringLiteral("Gewichtsbasiert"), QStringLiteral("Entfernen"), QStringLiteral("Neu Laden")});
     testing::internal::CaptureStdout();
     w.removeUnusedExposures();
@@ -141,7 +141,7 @@ TEST_F(MainWindowSignificance, ContentBasedRemovesTheMasterAndChoosesANewOne)
     g_Options.m_bPreviewMode = true;
     TestSupport::DispatchCounts().clear();
 
-    const TestSupport::CModalWatchdog watchdog;
+    const TestSupport::CModalWatchdog watchdog(120000);   // slow under sanitizers
     CBoxScript script({QStringLiteral("Inhaltsbasiert"), QStringLiteral("Entfernen"),
                        QStringLiteral("Nicht neu laden")});
     testing::internal::CaptureStdout();
@@ -169,7 +169,7 @@ TEST_F(MainWindowSignificance, CancelAndNothingFoundLeaveTheSeries)
     ASSERT_NE(series, nullptr);
     SetWeights(series->m_vExposures[0], 0);
     g_Options.m_bPreviewMode = false;
-    const TestSupport::CModalWatchdog watchdog;
+    const TestSupport::CModalWatchdog watchdog(120000);   // slow under sanitizers
     {
         CBoxScript script({QStringLiteral("Abbrechen")});
         testing::internal::CaptureStdout();

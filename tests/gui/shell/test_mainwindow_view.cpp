@@ -10,7 +10,7 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
@@ -398,7 +398,8 @@ TEST_F(MainWindowView, HistogramAndFitToScreen)
     const QPixmap histogram = w.m_pImagePreview->image();
     EXPECT_FALSE(histogram.isNull());
     EXPECT_TRUE(w.m_pImagePreview->isHistogramView());
-    EXPECT_TRUE(w.m_pImagePreview->isFitChecked());
+    // a fit for this picture only: the fit button stays unchecked
+    EXPECT_FALSE(w.m_pImagePreview->isFitChecked());
     EXPECT_FALSE(w.showHistogramAct->icon().isNull());
 
     w.m_bFitToScreenPending = true;
@@ -408,6 +409,7 @@ TEST_F(MainWindowView, HistogramAndFitToScreen)
     MP_UI_SetBatchMode(0);
     w.applyPendingFitToScreen();
     EXPECT_FALSE(w.m_bFitToScreenPending);
+    EXPECT_TRUE(w.m_pImagePreview->isFitChecked());
 }
 
 TEST_F(MainWindowView, TimelinePreviewSizeAndInfoAction)

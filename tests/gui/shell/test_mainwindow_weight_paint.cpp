@@ -182,7 +182,7 @@ TEST_F(MainWindowWeightPaint, ToolColourAndSizeRulesKeepTheActionsConsistent)
     EXPECT_FALSE(w.paintEraseAct->isChecked());
     EXPECT_TRUE(w.paintStampAct->isEnabled());
     EXPECT_FALSE(w.paintStampAct->isChecked());
-    EXPECT_TRUE(preview->paintMode().bOn);
+    EXPECT_TRUE(preview->previewLabel()->brushMode());
 
     // clicking the checked colour or size keeps it
     w.paintColorRedAct->trigger();
@@ -190,8 +190,8 @@ TEST_F(MainWindowWeightPaint, ToolColourAndSizeRulesKeepTheActionsConsistent)
     EXPECT_FALSE(w.paintColorRedAct->isChecked());
     w.paintColorBlueAct->trigger();
     EXPECT_TRUE(w.paintColorBlueAct->isChecked());
-    EXPECT_EQ(preview->paintMode().iBlue, 255);
-    EXPECT_EQ(preview->paintMode().iRed, 0);
+    EXPECT_EQ(qBlue(preview->previewLabel()->brushColor()), 255);
+    EXPECT_EQ(qRed(preview->previewLabel()->brushColor()), 0);
     ASSERT_TRUE(w.paintSizeMediumAct->isChecked());
     w.paintSizeMediumAct->trigger();
     EXPECT_TRUE(w.paintSizeMediumAct->isChecked());
@@ -203,9 +203,9 @@ TEST_F(MainWindowWeightPaint, ToolColourAndSizeRulesKeepTheActionsConsistent)
     w.paintBrushAct->trigger();
     EXPECT_FALSE(w.paintBrushAct->isChecked());
     EXPECT_FALSE(w.paintStampAct->isEnabled());
-    EXPECT_FALSE(preview->paintMode().bOn);
+    EXPECT_FALSE(preview->previewLabel()->brushMode());
 
-    // size steps of 25 / 999, stopping at the ends
+    // size steps of 25 / 999, stopping at the ends of 1..1000
     HDRSlider* size = preview->brushSizeSlider();
     struct SCase
     {
@@ -214,22 +214,22 @@ TEST_F(MainWindowWeightPaint, ToolColourAndSizeRulesKeepTheActionsConsistent)
     };
     for (const SCase& c : {SCase{&HDRMainWindow::paintSizeMinusAct, 500, 475},
                            SCase{&HDRMainWindow::paintSizePlusAct, 500, 525},
-                           SCase{&HDRMainWindow::paintSizeMinusAct, 10, 0},
-                           SCase{&HDRMainWindow::paintSizePlusAct, 990, 999}}) {
+                           SCase{&HDRMainWindow::paintSizeMinusAct, 10, 1},
+                           SCase{&HDRMainWindow::paintSizePlusAct, 990, 1000}}) {
         size->setValueSilently(c.from);
         (w.*c.step)->trigger();
         EXPECT_EQ(size->value(), c.to);
     }
     // the brush follows the sliders
     w.paintSoftenAct->trigger();
-    size->setValueSilently(999);
+    size->setValueSilently(1000);
     preview->brushOpacitySlider()->setValueSilently(0);
     w.brushSliderUpdated();
-    EXPECT_FLOAT_EQ(preview->paintMode().fSize, 4.0f);
-    EXPECT_FLOAT_EQ(preview->paintMode().fStrength, 0.1f);
+    EXPECT_FLOAT_EQ(preview->previewLabel()->brushSize(), 4.0f);
+    EXPECT_FLOAT_EQ(preview->previewLabel()->brushOpacity(), 0.1f);
     w.weightDrawQuit();
     EXPECT_FALSE(w.paintSoftenAct->isChecked());
-    EXPECT_FALSE(preview->paintMode().bOn);
+    EXPECT_FALSE(preview->previewLabel()->brushMode());
 }
 
 TEST_F(MainWindowWeightPaint, WholeSeriesButtonsAskEndUncheckedAndKeepMapsWhenDeclined)

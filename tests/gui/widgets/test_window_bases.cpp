@@ -1,7 +1,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "gui/widgets/hdr_dockwidget.h"
 #include "gui/widgets/hdr_infodialog.h"
-#include "gui/widgets/neighbour_infodock.h"
+#include "gui/docks/hdr_infodock.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
@@ -113,7 +113,8 @@ TEST_F(WindowBasesTest, SetActiveMarksTheTitleOnceAndSendsHelp)
     dock.setActive(true);
     dock.setActive(true);
     EXPECT_EQ(dock.windowTitle(), ">> Presets <<");
-    EXPECT_TRUE(g_pInfoDock->m_pTextBrowser->toPlainText().contains("Hilfe zu Presets"));
+    ASSERT_EQ(g_pInfoDock, mainWindow.m_pInfoDockWidget);
+    EXPECT_TRUE(mainWindow.m_pInfoDockWidget->m_pTextBrowser->toPlainText().contains("Hilfe zu Presets"));
     EXPECT_TRUE(g_pInfoDock->infoHtml().contains("Hilfe zu Presets"));
 
     dock.setActive(false);

@@ -1,0 +1,91 @@
+// The RAW adjust module run over the loaded series, and the result sent back
+// to the host application that handed the images over.
+
+#include "gui/shell/hdr_mainwindow.h"
+
+#include "engine/runtime/mp_memory.h"
+#include "foundation/app_state.h"
+#include "gui/docks/hdr_image_preview.h"
+#include "gui/docks/hdr_presets_dock.h"
+#include "gui/raw/raw_windows.h"
+#include "gui/widgets/neighbour_optionswindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+
+namespace {
+
+// The external editor of a host application: 1 Photoshop, 2 Lightroom,
+// 3 Photoshop Elements; -1 for any other name.
+int HostEditor(const QString& application)
+{
+    static const char* const hosts[] = {"Photoshop", "Lightroom", "Photoshop Elements"};
+    for (int i = 0; i < 3; ++i)
+        if (application == QLatin1String(hosts[i]))
+            return i + 1;
+    return -1;
+}
+
+} // namespace
+
+void HDRMainWindow::writeOptionalUndoPoint(const QCheckBox* option)
+{
+    if (!option || !option->isChecked())
+        return;
+    writeUndoPoint();
+    checkUndoStorage(true);
+}
+
+void HDRMainWindow::rawModule()
+{
+    if (m_pOptionsWindow)
+        writeOptionalUndoPoint(m_pOptionsWindow->m_pAutoUndoRAWCheckBox);
+    countStatistic(QStringLiteral("m_iRawWindowOpened"), 1);
+    onUsageEvent(QStringLiteral("0401_RawModule"));
+    MP_ClearBuffer();
+    if (m_pImagePreview)
+        m_pImagePreview->saveViewState();
+    const bool postProcessingOn = postProcessingAct && postProcessingAct->isChecked();
+    if (postProcessingOn && m_pPresetsDockWidget)
+        m_pPresetsDockWidget->stopPreviewCalculation();
+    if (m_pRawModule)
+        m_pRawModule->showAndApply();
+    if (m_pImagePreview)
+        m_pImagePreview->restoreViewState();
+    if (postProcessingOn && m_pPresetsDockWidget)
+        m_pPresetsDockWidget->refreshPresetPreviews(true);
+}
+
+void HDRMainWindow::exportToImportApplication()
+{
+    const int editor = HostEditor(getImportApplication());
+    if (editor < 0)
+        return;
+    const bool previewMode = g_Options.m_bPreviewMode;
+    if (m_pImagePreview)
+        m_pImagePreview->saveViewState();
+    if (previewMode)
+        togglePreviewModeButton();
+    if (m_pOptionsWindow)
+        m_pOptionsWindow->selectEditor(editor);
+    sendResultImageTo();
+    if (g_Options.m_bPreviewMode != previewMode)
+        togglePreviewModeButton();
+    if (m_pImagePreview)
+        m_pImagePreview->restoreViewState();
+}
+
+// ---- Stand-ins for the undo points and the send-to service ----------------------------
+
+void HDRMainWindow::writeUndoPoint()
+{
+    m_lstPendingCalls << QStringLiteral("writeUndoPoint");
+}
+
+void HDRMainWindow::sendResultImageTo()
+{
+    int width = 0, height = 0;
+    getFusionResult(&width, &height);
+    const int editor = m_pOptionsWindow ? m_pOptionsWindow->m_iSelectedExternalEditor : -1;
+    m_lstPendingCalls << QStringLiteral("sendResultImageTo %1 %2x%3").arg(editor).arg(width).arg(height);
+}

@@ -1,0 +1,477 @@
+// The result writer: every extension of the format table written and read
+// back (name, depth, sample type, pixels, metadata), the save options, and
+// failed saves that report and leave an earlier file as it was.
+
+#include "engine/runtime/mp_settings.h"
+#include "gui/shell/hdr_mainwindow.h"
+#include "gui/tools/tool_windows.h"
+#include "gui/widgets/neighbour_optionswindow.h"
+#include "tests/gui/shell/image_fixtures.h"
+#include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/model/support/progress_recorder.h"
+
+#include <FreeImage.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+using namespace ImageFixtures;
+
+namespace {
+
+constexpr int W = 48, H = 32;
+
+// High bytes a smooth gradient (lossy formats keep it), low bytes noise
+// (only the 16-bit formats keep them).
+std::vector<uint16_t> SourceImage()
+{
+    std::vector<uint16_t> img(size_t(W) * H * 3);
+    uint32_t seed = 12345;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c) {
+                seed = seed * 1664525u + 1013904223u;
+                const int high = c == 0 ? 40 + x * 3 : c == 1 ? 30 + y * 5 : 200 - x * 2;
+                img[(size_t(y) * W + x) * 3 + c] = uint16_t((high << 8) | (seed >> 24));
+            }
+    return img;
+}
+
+// Counts the times a file is opened while it lives.
+class COpenWatch
+{
+public:
+    explicit COpenWatch(const QString& path)
+    {
+        m_iFd = inotify_init1(IN_NONBLOCK);
+        inotify_add_watch(m_iFd, Local(path).c_str(), IN_OPEN);
+    }
+    ~COpenWatch() { close(m_iFd); }
+    int opens()
+    {
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        for (ssize_t len; (len = read(m_iFd, buf, sizeof(buf))) > 0;)
+            for (char* p = buf; p < buf + len; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+                ++n;
+        return n;
+    }
+
+private:
+    int m_iFd = -1;
+};
+
+class ImageWriter : public TestSupport::CSharedMainWindowSuite
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Dir.isValid());
+        m_strMaster = m_Dir.filePath(QStringLiteral("master.jpg"));
+        ASSERT_TRUE(WriteMasterJpeg(m_strMaster, 40, 30, [](int x, int y) {
+            return std::array<int, 3>{ 50 + x * 4, 60 + y * 4, 90 };
+        }));
+        o().m_pTiffCompressionComboBox->setCurrentIndex(3);
+        o().m_pPngCompressionComboBox->setCurrentIndex(2);
+        o().m_pJpegQualitySlider->setValue(85);
+        o().m_pWebpQualitySlider->setValue(89);
+        o().m_pWebpLosslessCheckBox->setChecked(false);
+    }
+    void TearDown() override { MP_UI_SetGamma(1.0f); }
+    HDROptionsWindow& o() { return *w().m_pOptionsWindow; }
+    QString file(const QString& name) const { return m_Dir.filePath(name); }
+
+    QTemporaryDir m_Dir;
+    QString m_strMaster;
+};
+
+struct SCase
+{
+    const char* ext;
+    const char* written;   // suffix of the file on disk
+    int bits;              // 8, 16 or 32
+    double tolerance;      // 0: exact
+    bool metadata;
+    bool resolution;       // the format keeps a print resolution FreeImage reads
+};
+
+const SCase c_Cases[] = {
+    { ".tif", ".tif", 8, 0, true, true },        { ".pn8", ".png", 8, 0, true, true },
+    { ".jpg", ".jpg", 8, 6, true, true },        { ".webp", ".webp", 8, 10, true, false },
+    { ".tiff", ".tiff", 16, 0, true, true },     { ".png", ".png", 16, 0, true, true },
+    { ".jp2", ".jp2", 16, 2600, true, false },   { ".ppm", ".ppm", 16, 0, false, false },
+    { ".hdr", ".hdr", 32, 0.03, false, false },  { ".exr", ".exr", 32, 1e-3, false, false },
+    { ".tif32", ".tif", 32, 0, true, true },     { ".pfm", ".pfm", 32, 0, false, false },
+};
+
+// Mean absolute difference of the read-back pixels from what the depth
+// keeps of the source (8 bits: the high byte; 16: the value; float:
+// (v / 65535)^gamma); *type receives the FreeImage type.
+double Difference(FIBITMAP* bmp, const std::vector<uint16_t>& src, int bits, float gamma, double* worst)
+{
+    double sum = 0.0;
+    *worst = 0.0;
+    for (int y = 0; y < H; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(bmp, H - 1 - y);
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const uint16_t v = src[(size_t(y) * W + x) * 3 + c];
+                double got = 0, want = 0;
+                if (bits == 8) {
+                    const int order[3] = { FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE };
+                    got = line[3 * x + order[c]];
+                    want = v >> 8;
+                } else if (bits == 16) {
+                    got = reinterpret_cast<const uint16_t*>(line)[3 * x + c];
+                    want = v;
+                } else {
+                    got = reinterpret_cast<const float*>(line)[3 * x + c];
+                    want = std::pow(double(float(v) / 65535.0f), double(gamma));
+                    if (want > 1e-3)
+                        got = (got - want) / want + want;   // relative for RGBE
+                }
+                const double d = std::fabs(got - want);
+                sum += d;
+                *worst = std::max(*worst, d);
+            }
+    }
+    return sum / (double(W) * H * 3);
+}
+
+TEST_F(ImageWriter, EveryExtensionOfTheTable)
+{
+    const auto src = SourceImage();
+    const float gamma = 2.2f;
+    MP_UI_SetGamma(gamma);
+    const QByteArray icc = MasterIccProfile();
+    for (const SCase& k : c_Cases) {
+        SCOPED_TRACE(k.ext);
+        const QString path = file(QStringLiteral("out") + QLatin1String(k.ext));
+        const QString written = file(QStringLiteral("out") + QLatin1String(k.written));
+        QFile::remove(written);
+        COpenWatch watch(m_strMaster);
+        ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, m_strMaster, nullptr));
+        EXPECT_EQ(watch.opens() > 0, k.metadata);
+        ASSERT_TRUE(QFile::exists(written));
+        if (QLatin1String(k.written) != QLatin1String(k.ext))
+            EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(QDir(m_Dir.path()).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".out")).isEmpty());
+
+        const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(Local(written).c_str(), 0);
+        FIBITMAP* bmp = FreeImage_Load(fif, Local(written).c_str(), 0);
+        ASSERT_NE(bmp, nullptr);
+        ASSERT_EQ(FreeImage_GetWidth(bmp), unsigned(W));
+        ASSERT_EQ(FreeImage_GetHeight(bmp), unsigned(H));
+        const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bmp);
+        if (k.bits == 8) {
+            ASSERT_EQ(type, FIT_BITMAP);
+            ASSERT_EQ(FreeImage_GetBPP(bmp), 24u);
+        } else {
+            ASSERT_EQ(type, k.bits == 16 ? FIT_RGB16 : FIT_RGBF);
+        }
+        double worst = 0.0;
+        const double mean = Difference(bmp, src, k.bits, gamma, &worst);
+        if (k.tolerance == 0.0) {
+            EXPECT_LE(worst, k.bits == 32 ? 1e-6 : 0.0);
+        } else {
+            EXPECT_LE(mean, k.tolerance);
+        }
+        if (k.resolution) {
+            EXPECT_EQ(FreeImage_GetDotsPerMeterX(bmp), 11811u);
+        }
+        FreeImage_Unload(bmp);
+
+        const SFileMetadata meta = ReadFileMetadata(written);
+        if (k.metadata) {
+            ASSERT_TRUE(meta.bOpened);
+            EXPECT_EQ(meta.icc, icc);
+            EXPECT_EQ(meta.get("Exif.Image.Make"), c_szMake);
+            EXPECT_EQ(meta.get("Exif.Image.Model"), c_szModel);
+            EXPECT_EQ(meta.get("Exif.Photo.DateTimeOriginal"), "2026:12:14 08:00:00");
+            EXPECT_EQ(meta.get("Exif.Image.Orientation"), "1");
+            EXPECT_NE(meta.get("Xmp.dc.title").find(c_szXmpTitle), std::string::npos);
+            // WebP has no place for IPTC.
+            if (QLatin1String(k.ext) != QLatin1String(".webp")) {
+                EXPECT_EQ(meta.get("Iptc.Application2.Program"), "VERSION_NAME_NEUTRAL TARVO");
+                EXPECT_EQ(meta.get("Iptc.Application2.ProgramVersion"), "TARVO VERSION_PRO V6.13.04017");
+            }
+        } else {
+            EXPECT_TRUE(meta.get("Exif.Image.Make").empty());
+            EXPECT_TRUE(meta.icc.isEmpty());
+        }
+    }
+}
+
+TEST_F(ImageWriter, PseudoExtensionsChangeOnlyTheFinalSuffix)
+{
+    const auto src = SourceImage();
+    const QString folder = file(QStringLiteral("a.pn8.tif32.dir"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(w().writeImageFile(folder + QStringLiteral("/b.pn8.PN8"), src.data(), 100, false, nullptr, W, H,
+                                   QString(), nullptr));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/b.pn8.png")));
+    ASSERT_TRUE(w().writeImageFile(folder + QStringLiteral("/c.tif32.TIF32"), src.data(), 100, false, nullptr, W,
+                                   H, QString(), nullptr));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/c.tif32.tif")));
+    // .PNG in capitals is the 16-bit PNG.
+    ASSERT_TRUE(w().writeImageFile(folder + QStringLiteral("/d.PNG"), src.data(), 100, false, nullptr, W, H,
+                                   QString(), nullptr));
+    FIBITMAP* bmp = FreeImage_Load(FIF_PNG, Local(folder + QStringLiteral("/d.PNG")).c_str(), 0);
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(FreeImage_GetImageType(bmp), FIT_RGB16);
+    FreeImage_Unload(bmp);
+}
+
+// The first luminance quantisation value of the main picture of a JPEG (the
+// segments walked from the start, so a thumbnail inside APP1 is passed over):
+// libjpeg's scaled table gives 80 at quality 10, 16 at 50 and 1 at 98.
+int FirstQuantValue(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray d = f.readAll();
+    for (int at = 2; at + 5 < d.size();) {
+        if (uchar(d[at]) != 0xFF)
+            return -1;
+        const int marker = uchar(d[at + 1]);
+        if (marker == 0xDB)
+            return uchar(d[at + 5]);
+        at += 2 + (uchar(d[at + 2]) << 8 | uchar(d[at + 3]));
+    }
+    return -1;
+}
+
+TEST_F(ImageWriter, QualityAndCompressionFromTheOptions)
+{
+    const auto src = SourceImage();
+    const QString jpg = file(QStringLiteral("q.jpg"));
+    struct SQ
+    {
+        int slider, quality, table;
+    };
+    for (const SQ& q : { SQ{ 0, 100, 80 }, SQ{ 0, 0, 80 }, SQ{ 0, 98, 1 }, SQ{ 40, 100, 16 }, SQ{ 90, 10, 80 } }) {
+        o().m_pJpegQualitySlider->setValue(q.slider);
+        ASSERT_TRUE(w().writeImageFile(jpg, src.data(), q.quality, false, nullptr, W, H, QString(), nullptr));
+        EXPECT_EQ(FirstQuantValue(jpg), q.table) << q.slider << " " << q.quality;
+    }
+    o().m_pJpegQualitySlider->setValue(0);
+    EXPECT_EQ(w().imageSaveFlags(jpg, 100) & 0x7F, 10);
+    o().m_pWebpQualitySlider->setValue(0);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("q.webp")), 100), 1);
+    o().m_pWebpLosslessCheckBox->setChecked(true);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("q.WEBP")), 100), WEBP_LOSSLESS);
+
+    // Deflate is written with the current id (8), not the legacy one.
+    struct ST
+    {
+        int index;
+        const char* compression;
+    };
+    for (const ST& t : { ST{ 0, "1" }, ST{ 1, "32773" }, ST{ 2, "8" }, ST{ 3, "5" } }) {
+        o().m_pTiffCompressionComboBox->setCurrentIndex(t.index);
+        ASSERT_TRUE(w().writeImageFile(file(QStringLiteral("c.tiff")), src.data(), 100, false, nullptr, W, H,
+                                       QString(), nullptr));
+        EXPECT_EQ(ReadFileMetadata(file(QStringLiteral("c.tiff"))).get("Exif.Image.Compression"), t.compression)
+            << t.index;
+    }
+}
+
+TEST_F(ImageWriter, FloatWriterUsesLzwForTheFloatTiff)
+{
+    const auto src = SourceImage();
+    o().m_pTiffCompressionComboBox->setCurrentIndex(0);
+    ASSERT_TRUE(w().writeImageFile(file(QStringLiteral("opt.tif32")), src.data(), 100, false, nullptr, W, H,
+                                   QString(), nullptr));
+    EXPECT_EQ(ReadFileMetadata(file(QStringLiteral("opt.tif"))).get("Exif.Image.Compression"), "1");
+
+    FIBITMAP* rgbf = FreeImage_AllocateT(FIT_RGBF, W, H);
+    for (int y = 0; y < H; ++y) {
+        float* line = reinterpret_cast<float*>(FreeImage_GetScanLine(rgbf, y));
+        for (int i = 0; i < W * 3; ++i)
+            line[i] = float(i + y) / 200.0f;
+    }
+    ASSERT_TRUE(w().writeFloatImageFile(file(QStringLiteral("float.tif32")), W, H, rgbf));
+    EXPECT_EQ(ReadFileMetadata(file(QStringLiteral("float.tif"))).get("Exif.Image.Compression"), "5");
+    for (const char* ext : { ".hdr", ".exr", ".pfm" })
+        EXPECT_TRUE(w().writeFloatImageFile(file(QStringLiteral("float") + QLatin1String(ext)), W, H, rgbf)) << ext;
+    EXPECT_FALSE(w().writeFloatImageFile(file(QStringLiteral("float.png")), W, H, rgbf));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("float.png"))));
+    EXPECT_FALSE(w().writeFloatImageFile(file(QStringLiteral("null.exr")), W, H, nullptr));
+    FreeImage_Unload(rgbf);
+}
+
+// Makes the folder unwritable for this process: read-only for a user, the
+// immutable attribute for root (whom permissions do not stop).
+class CLockedFolder
+{
+public:
+    explicit CLockedFolder(const QString& path) : m_strPath(path)
+    {
+        if (geteuid() != 0) {
+            m_bLocked = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            return;
+        }
+        m_iFd = open(Local(path).c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (m_iFd >= 0 && ioctl(m_iFd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_bLocked = ioctl(m_iFd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+    }
+    ~CLockedFolder()
+    {
+        if (m_iFd >= 0) {
+            int flags = 0;
+            if (ioctl(m_iFd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ioctl(m_iFd, FS_IOC_SETFLAGS, &flags);
+            }
+            close(m_iFd);
+        } else {
+            QFile::setPermissions(m_strPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    }
+    bool locked() const { return m_bLocked; }
+
+private:
+    QString m_strPath;
+    int m_iFd = -1;
+    bool m_bLocked = false;
+};
+
+TEST_F(ImageWriter, FailedSaveReportsAndKeepsTheEarlierFile)
+{
+    const auto src = SourceImage();
+    const QString folder = file(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/result.tiff");
+    {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier result");
+    }
+    {
+        CLockedFolder lock(folder);
+        if (!lock.locked())
+            GTEST_SKIP() << "the folder cannot be made unwritable here";
+        CProgressRecorder progress({ 4 });
+        EXPECT_FALSE(w().writeImageFile(target, src.data(), 100, false, nullptr, W, H, m_strMaster, nullptr));
+        EXPECT_TRUE(progress.Contains(QStringLiteral("Dateifehler: ") + target +
+                                          QStringLiteral(" konnte nicht erstellt werden"),
+                                      2));
+        EXPECT_FALSE(progress.Contains(QStringLiteral("Speichern erfolgreich")));
+    }
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier result"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{ QStringLiteral("result.tiff") });
+}
+
+TEST_F(ImageWriter, UnknownExtensionOrNoImageWritesNothingAndSaysSo)
+{
+    const auto src = SourceImage();
+    CProgressRecorder progress({ 4 });
+    for (const char* name : { "x.jpeg", "x.bmp", "x" }) {
+        const QString path = file(QLatin1String(name));
+        EXPECT_FALSE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, m_strMaster, nullptr)) << name;
+        EXPECT_FALSE(QFile::exists(path)) << name;
+        EXPECT_TRUE(progress.Contains(QStringLiteral("Dateifehler: ") + path +
+                                          QStringLiteral(" konnte nicht erstellt werden"),
+                                      2))
+            << name;
+    }
+    EXPECT_FALSE(w().writeImageFile(file(QStringLiteral("n.tiff")), nullptr, 100, false, nullptr, W, H, m_strMaster,
+                                    nullptr));
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("n.tiff"))));
+    // Without a series there is no 32-bit fusion to fall back on.
+    EXPECT_FALSE(w().writeImageFile(file(QStringLiteral("n.exr")), nullptr, 100, true, nullptr, W, H, QString(),
+                                    nullptr));
+}
+
+TEST_F(ImageWriter, CropWithoutTextGivesTheCropOrTheTargetSize)
+{
+    const auto src = SourceImage();
+    SCropData crop;
+    crop.fLeft = 0.25f;
+    crop.fRight = 0.75f;
+    crop.fTop = 0.0f;
+    crop.fBottom = 0.5f;
+    crop.bTextBand = true;   // without text: nothing
+    int x1 = 0, x2 = 0, y1 = 0, y2 = 0, cw = 0, ch = 0;
+    HDRMainWindow::calcCropRect(&crop, W, H, &x1, &x2, &y1, &y2, &cw, &ch);
+    const QString path = file(QStringLiteral("crop.tiff"));
+    ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, QString(), &crop));
+    FIBITMAP* bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    ASSERT_NE(bmp, nullptr);
+    ASSERT_EQ(int(FreeImage_GetWidth(bmp)), cw);
+    ASSERT_EQ(int(FreeImage_GetHeight(bmp)), ch);
+    // The plain crop: the source's pixels unchanged.
+    for (int y = 0; y < ch; ++y) {
+        const uint16_t* line = reinterpret_cast<const uint16_t*>(FreeImage_GetScanLine(bmp, ch - 1 - y));
+        for (int i = 0; i < cw * 3; ++i)
+            ASSERT_EQ(line[i], src[(size_t(y + y1) * W + x1) * 3 + i]) << y << " " << i;
+    }
+    FreeImage_Unload(bmp);
+
+    crop.iTargetWidth = 17;
+    crop.iTargetHeight = 9;
+    ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, QString(), &crop));
+    bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(bmp), 17u);
+    EXPECT_EQ(FreeImage_GetHeight(bmp), 9u);
+    FreeImage_Unload(bmp);
+}
+
+TEST_F(ImageWriter, SubtitleWithoutPixelsOnlyCrops)
+{
+    const auto src = SourceImage();
+    SCropData crop;
+    crop.strSubtitle = QStringLiteral("x");
+    crop.iTextSizeClass = 7;   // a class the painter does not paint
+    crop.bTextBand = true;
+    const QString path = file(QStringLiteral("blank.tiff"));
+    ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, QString(), &crop));
+    FIBITMAP* bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    ASSERT_NE(bmp, nullptr);
+    for (int y = 0; y < H; ++y)
+        ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(bmp, H - 1 - y), src.data() + size_t(y) * W * 3, W * 6), 0) << y;
+    FreeImage_Unload(bmp);
+
+    // A painted subtitle burns white-ish text into the crop, darkened around.
+    crop.iTextSizeClass = 2;
+    crop.strSubtitle = QStringLiteral("TEXT");
+    crop.bTextAtBottom = true;
+    std::vector<uint16_t> grey(size_t(200) * 120 * 3, 30000);
+    ASSERT_TRUE(w().writeImageFile(path, grey.data(), 100, false, nullptr, 200, 120, QString(), &crop));
+    bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    ASSERT_NE(bmp, nullptr);
+    int bright = 0, dark = 0;
+    for (int y = 0; y < 120; ++y) {
+        const uint16_t* line = reinterpret_cast<const uint16_t*>(FreeImage_GetScanLine(bmp, y));
+        for (int i = 0; i < 200 * 3; i += 3) {
+            bright += line[i] > 40000;
+            dark += line[i] < 30000;
+        }
+    }
+    EXPECT_GT(bright, 0);
+    EXPECT_GT(dark, 0);
+    FreeImage_Unload(bmp);
+}
+
+} // namespace

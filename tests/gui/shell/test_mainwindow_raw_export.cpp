@@ -1,0 +1,251 @@
+#include "tests/gui/shell/calc_fixture.h"
+
+#include "engine/runtime/mp_memory.h"
+#include "gui/raw/raw_windows.h"
+#include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "gui/widgets/hdr_slider.h"
+#include "tests/gui/widgets/modal_helpers.h"
+
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+using TestSupport::CCalcWindowTest;
+using TestSupport::DispatchCounts;
+
+class MainWindowRawExport : public CCalcWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CCalcWindowTest::SetUp();
+        HDRMainWindow& w = window();
+        w.m_lstPendingCalls.clear();
+        w.m_strImportApplication.clear();
+        w.m_pOptionsWindow->m_pAutoUndoRAWCheckBox->setChecked(false);
+        w.m_pOptionsWindow->m_pAutoUndoHDRpaintCheckBox->setChecked(false);
+        w.m_pOptionsWindow->selectEditor(0);
+        w.m_pPresetsDockWidget->previewTimer()->stop();
+        zoom()->setValue(300);
+    }
+    void TearDown() override
+    {
+        HDRMainWindow& w = window();
+        HDRMainWindow::setUsageEventSink(nullptr);
+        w.postProcessingAct->setChecked(false);
+        w.m_pPresetsDockWidget->previewTimer()->stop();
+        w.m_strImportApplication.clear();
+        CCalcWindowTest::TearDown();
+    }
+    static HDRSlider* zoom() { return window().m_pImagePreview->zoomSlider(); }
+    static std::vector<uint16_t> Pixels(const CExposure* e)
+    {
+        return {e->m_pImage, e->m_pImage + size_t(e->m_iWidth) * e->m_iHeight * 3};
+    }
+    // The RAW module as it is shown: the scratch buffer, the preset preview
+    // timer and the pauses it sees; the zoom is moved meanwhile.
+    struct SShown
+    {
+        int shows = 0;
+        std::uint64_t buffer = 1;
+        bool timerActive = true;
+        int stops = -1;
+    };
+    static void AnswerRawModule(SShown* seen, bool accept)
+    {
+        TestSupport::AnswerNextModal([seen, accept](QWidget* modal) {
+            HDRMainWindow& w = window();
+            if (modal != w.m_pRawModule)
+                return;
+            ++seen->shows;
+            seen->buffer = MP_GetBufferSize();
+            seen->timerActive = w.m_pPresetsDockWidget->previewTimer()->isActive();
+            seen->stops = w.m_pPresetsDockWidget->previewStopCount();
+            zoom()->setValue(700);
+            if (accept)
+                w.m_pRawModule->accept();
+            else
+                w.m_pRawModule->reject();
+        });
+    }
+};
+
+TEST_F(MainWindowRawExport, RawModuleRunsModallyKeepingTheViewAndThePresetPreviews)
+{
+    HDRMainWindow& w = window();
+    CExposureSeries* s = MakeSeries(3);
+    ASSERT_NE(w.m_pRawModule, nullptr);
+    const std::vector<uint16_t> before = Pixels(s->m_vExposures[0]);
+    QStringList events;
+    HDRMainWindow::setUsageEventSink([&events](const QString& key) { events << key; });
+    const TestSupport::CModalWatchdog watchdog;
+
+    // cancelled in the post-processing view: nothing applied, the previews
+    // pause while it is shown and resume afterwards
+    w.postProcessingAct->setChecked(true);
+    const int stops = w.m_pPresetsDockWidget->previewStopCount();
+    ASSERT_NE(MP_GetBuffer(1 << 20), nullptr);
+    SShown seen;
+    AnswerRawModule(&seen, false);
+    w.rawModule();
+    EXPECT_EQ(seen.shows, 1);
+    EXPECT_EQ(seen.buffer, 0u);
+    EXPECT_FALSE(seen.timerActive);
+    EXPECT_EQ(seen.stops, stops + 1);
+    EXPECT_EQ(zoom()->value(), 300);
+    EXPECT_TRUE(w.m_pPresetsDockWidget->previewTimer()->isActive());
+    EXPECT_EQ(Pixels(s->m_vExposures[0]), before);
+    EXPECT_EQ(Calls(kFusion), 0);
+    EXPECT_EQ(events, QStringList({"0401_RawModule"}));
+
+    // accepted in the exposure view: the module's values adjust every image
+    // and the result is recomputed; the previews stay paused
+    w.postProcessingAct->setChecked(false);
+    w.m_pPresetsDockWidget->previewTimer()->stop();
+    w.m_pRawModule->values().SetValue(SRawModuleValueBlock::eEXPOSE_EV, 0.9f);
+    seen = SShown();
+    AnswerRawModule(&seen, true);
+    w.rawModule();
+    w.m_pRawModule->values().Reset();
+    EXPECT_EQ(seen.shows, 1);
+    EXPECT_FALSE(seen.timerActive);
+    EXPECT_EQ(zoom()->value(), 300);
+    EXPECT_FALSE(w.m_pPresetsDockWidget->previewTimer()->isActive());
+    EXPECT_NE(Pixels(s->m_vExposures[0]), before);
+    EXPECT_GT(Calls(kFusion), 0);
+
+    // without a series the module is not shown
+    delete w.m_pExposureSeries;
+    w.m_pExposureSeries = nullptr;
+    w.rawModule();
+    EXPECT_EQ(zoom()->value(), 300);
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_TRUE(w.m_lstPendingCalls.isEmpty());   // no undo points while the options do not ask
+}
+
+TEST_F(MainWindowRawExport, UndoPointBeforeTheRawModuleAndPaintModeOnlyWhenTheOptionAsks)
+{
+    HDRMainWindow& w = window();
+    MakeSeries(3);
+    HDROptionsWindow* options = w.m_pOptionsWindow;
+    options->m_pUndoMaxAmount->setCurrentIndex(1);   // 5 points
+    const TestSupport::CModalWatchdog watchdog;
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        w.m_lstPendingCalls.clear();
+        options->m_pAutoUndoRAWCheckBox->setChecked(on);
+        w.m_pTimelineDock->setEntryCount(7);
+        SShown seen;
+        AnswerRawModule(&seen, false);
+        w.rawModule();
+        EXPECT_EQ(seen.shows, 1);
+        EXPECT_EQ(w.m_lstPendingCalls, on ? QStringList({"writeUndoPoint"}) : QStringList());
+        // the storage check follows the undo point
+        EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), on ? 4 : 7);
+    }
+
+    // the storage check asks while the safety questions are on
+    options->m_pAutoSafeBoxCheckBox->setChecked(true);
+    w.m_pTimelineDock->setEntryCount(7);
+    int questions = 0;
+    SShown seen;
+    TestSupport::AnswerNextModal([&](QWidget* modal) {
+        if (auto* box = dynamic_cast<HDRMessageBox*>(modal)) {
+            ++questions;
+            AnswerRawModule(&seen, false);
+            box->noButton()->click();
+        }
+    });
+    w.rawModule();
+    options->m_pAutoSafeBoxCheckBox->setChecked(false);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(seen.shows, 1);
+    EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 7);
+
+    // entering paint mode writes one, staying in it or leaving it none
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        w.m_lstPendingCalls.clear();
+        options->m_pAutoUndoHDRpaintCheckBox->setChecked(on);
+        w.editWeightMapsAct->setChecked(true);
+        w.editWeightMaps(true);
+        EXPECT_TRUE(w.toolBarPaint->isVisible());
+        w.editWeightMaps(true);
+        w.editWeightMapsAct->setChecked(false);
+        w.editWeightMaps(true);
+        EXPECT_TRUE(w.toolBarPaint->isHidden());
+        EXPECT_EQ(w.m_lstPendingCalls, on ? QStringList({"writeUndoPoint"}) : QStringList());
+    }
+    EXPECT_FALSE(watchdog.Fired());
+}
+
+TEST_F(MainWindowRawExport, ExportSendsTheFullSizeResultToTheHostsEditor)
+{
+    HDRMainWindow& w = window();
+    MakeSeries(3);
+    // the view follows the image size when the mode changes
+    const QMetaObject::Connection moved =
+        QObject::connect(w.m_pImagePreview, &HDRImagePreview::previewModeToggled, [] { zoom()->setValue(999); });
+    struct SCase
+    {
+        const char* application;
+        int editor;   // -1: nothing sent
+    };
+    const SCase cases[] = {{"Photoshop", 1},        {"Lightroom", 2}, {"Photoshop Elements", 3},
+                           {"lightroom", -1},       {"", -1},         {"Photoshop CS6", -1}};
+    for (const bool preview : {true, false}) {
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(std::string(c.application) + (preview ? " preview" : " full size"));
+            ExposureServices::SetPreviewMode(preview);
+            w.m_lstPendingCalls.clear();
+            w.m_strImportApplication = QString::fromLatin1(c.application);
+            w.m_pOptionsWindow->selectEditor(0);
+            zoom()->setValue(300);
+            DispatchCounts().clear();
+            w.exportToImportApplication();
+            const QStringList sent = c.editor < 0 ? QStringList()
+                                                  : QStringList({QStringLiteral("sendResultImageTo %1 %2x%3")
+                                                                     .arg(c.editor)
+                                                                     .arg(kW)
+                                                                     .arg(kH)});
+            EXPECT_EQ(w.m_lstPendingCalls, sent);
+            EXPECT_EQ(w.m_pOptionsWindow->m_iSelectedExternalEditor, std::max(c.editor, 0));
+            EXPECT_EQ(g_Options.m_bPreviewMode, preview);
+            EXPECT_EQ(zoom()->value(), 300);
+            // preview mode: the full-size result computed for the export,
+            // then the preview's again
+            EXPECT_EQ(Calls(kFusion) > 0, preview && c.editor > 0);
+        }
+    }
+    QObject::disconnect(moved);
+    ExposureServices::SetPreviewMode(false);
+}
+
+TEST_F(MainWindowRawExport, DockButtonsAndTheActionReachTheModuleAndTheExport)
+{
+    HDRMainWindow& w = window();
+    MakeSeries(2);
+    const TestSupport::CModalWatchdog watchdog;
+    SShown seen;
+    AnswerRawModule(&seen, false);
+    w.rawModuleAct->setEnabled(true);
+    w.rawModuleAct->trigger();
+    EXPECT_EQ(seen.shows, 1);
+    AnswerRawModule(&seen, false);
+    QMetaObject::invokeMethod(w.m_pPostProcessingDockWidget, "rawOpenButtonClicked");
+    EXPECT_EQ(seen.shows, 2);
+
+    w.m_strImportApplication = QStringLiteral("Lightroom");
+    QObject* docks[] = {w.m_pHDROperatorDock, w.m_pPostProcessingDockWidget};
+    for (QObject* dock : docks)
+        for (const char* slot : {"exportLRButtonClicked", "exportPSButtonClicked", "exportPSEButtonClicked"})
+            EXPECT_TRUE(QMetaObject::invokeMethod(dock, slot)) << slot;
+    // whichever button: the host decides the editor
+    EXPECT_EQ(w.m_lstPendingCalls, QStringList(6, QStringLiteral("sendResultImageTo 2 %1x%2").arg(kW).arg(kH)));
+    EXPECT_FALSE(watchdog.Fired());
+}
+
+} // namespace
