@@ -110,10 +110,11 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
     const QString boxTip = ExposureToolTip(tr("tooltip Belichtungsreihenbild an/aus"));
     // The boxes report to the main window's slots of the same names.
     HDRMainWindow* window = qobject_cast<HDRMainWindow*>(parentWidget());
-    // The boxes wait outside the window until a list needs them: a widget
-    // under the window's style sheet matches its rules as it is made and
-    // keeps them, seconds and some 500 MB for all 2000 boxes. A list update
-    // moves the boxes it uses into the content widget, in order.
+    // Each box is one widget drawing its controls. The boxes wait outside the
+    // window until a list needs them: a widget made under the window's style
+    // sheet matches its rules at once, which for 2000 boxes costs more than
+    // making them. A list update moves the boxes it uses into the content
+    // widget, in order.
     for (int i = 0; i < kGroupBoxCount; ++i) {
         auto* box = new HDRExposureGroupBox(nullptr);
         if (window) {

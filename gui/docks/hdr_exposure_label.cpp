@@ -32,10 +32,7 @@ HDRExposureLabel::HDRExposureLabel(QWidget* parent, Qt::WindowFlags flags)
 
 void HDRExposureLabel::setHighlighted(bool on)
 {
-    if (!m_bHighlightEnabled)
-        return;
-    setSelectionStyle(on);
-    m_bHighlighted = on;
+    Highlight(on, [this](bool selected) { setSelectionStyle(selected); });
 }
 
 void HDRExposureLabel::setSelectionStyle(bool selected)
@@ -56,15 +53,7 @@ void HDRExposureLabel::setSelectionStyle(bool selected)
 void HDRExposureLabel::mousePressEvent(QMouseEvent* event)
 {
     QLabel::mousePressEvent(event);
-    if (m_bClicksDisabled)
-        return;
-    const bool old = m_bHighlighted;
-    emit clicked();
-    const bool now = (old && m_bKeepHighlight) ? true : !old;
-    if (m_bHighlightEnabled) {
-        setSelectionStyle(now);
-        m_bHighlighted = now;
-    }
+    Press([this] { emit clicked(); }, [this](bool on) { setSelectionStyle(on); });
 }
 
 void HDRExposureLabel::mouseDoubleClickEvent(QMouseEvent* event)

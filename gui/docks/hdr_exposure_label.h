@@ -5,7 +5,45 @@
 
 #include <QLabel>
 
-class HDRExposureLabel : public QLabel
+// The highlight state of a clickable picture, shared by the label widget and
+// the pictures an exposure box draws itself.
+struct CExposureLabelState
+{
+    bool m_bHighlighted = false;
+    bool m_bHighlightEnabled = true;
+    bool m_bKeepHighlight = false;
+    bool m_bClicksDisabled = false;
+    // The selection frame is m_iFrameWidth + 2 px wide.
+    int m_iFrameWidth = 2;
+
+    // Highlight set from outside: nothing while highlight changes are disabled.
+    template <class Style>
+    void Highlight(bool on, Style setStyle)
+    {
+        if (!m_bHighlightEnabled)
+            return;
+        setStyle(on);
+        m_bHighlighted = on;
+    }
+    // A press: unless clicks are disabled, report() runs first and sees the
+    // old state, then the highlight toggles (stays with m_bKeepHighlight) and
+    // setStyle(new) shows it, unless highlight changes are disabled.
+    template <class Report, class Style>
+    void Press(Report report, Style setStyle)
+    {
+        if (m_bClicksDisabled)
+            return;
+        const bool old = m_bHighlighted;
+        report();
+        const bool now = (old && m_bKeepHighlight) || !old;
+        if (m_bHighlightEnabled) {
+            setStyle(now);
+            m_bHighlighted = now;
+        }
+    }
+};
+
+class HDRExposureLabel : public QLabel, public CExposureLabelState
 {
     Q_OBJECT
 
@@ -20,13 +58,6 @@ public:
     // Fixed size of a label on the current screen class: 219 x 153, 169 x 116
     // or 134 x 90.
     static QSize DefaultSize();
-
-    bool m_bHighlighted = false;
-    bool m_bHighlightEnabled = true;
-    bool m_bKeepHighlight = false;
-    bool m_bClicksDisabled = false;
-    // The selection frame is m_iFrameWidth + 2 px wide.
-    int m_iFrameWidth = 2;
 
 signals:
     void clicked();

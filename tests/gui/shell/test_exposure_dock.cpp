@@ -4,11 +4,9 @@
 #include "gui/docks/hdr_exposure_groupbox.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/widgets/gui_combobox.h"
-#include "gui/widgets/gui_pushbutton.h"
-#include "gui/widgets/hdr_slider.h"
 #include "model/project.h"
 
-#include <QCheckBox>
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QSettings>
@@ -47,6 +45,12 @@ protected:
     }
     static HDRExposureDockWidget& dock() { return *window().m_pExposureSeriesDock; }
     static HDRExposureGroupBox& box(int i) { return *dock().groupBox(i); }
+    // A click on a part the box draws itself.
+    static void Click(int i, const CExposureBoxPart* part)
+    {
+        ASSERT_FALSE(part->geometry().isEmpty());
+        QTest::mouseClick(&box(i), Qt::LeftButton, Qt::NoModifier, part->geometry().center());
+    }
 
     // n 16-bit TIFF photographs of rising brightness loaded as the series.
     CExposureSeries* Load(int n)
@@ -70,8 +74,9 @@ protected:
         testing::internal::GetCapturedStdout();
         CExposureSeries* s = window().m_pExposureSeries;
         EXPECT_NE(s, nullptr);
-        if (s)
+        if (s) {
             EXPECT_EQ(int(s->m_vExposures.size()), n);
+        }
         TestSupport::DispatchCounts().clear();
         return s;
     }
@@ -92,16 +97,21 @@ TEST_F(ExposureDock, TheBoxesExistFromTheStartAndAListCreatesNoWidgets)
     EXPECT_EQ(dock().groupBox(2000), nullptr);
     EXPECT_EQ(dock().indexOfGroupBox(&box(1234)), 1234);
     EXPECT_EQ(dock().indexOfGroupBox(&dock()), -1);
-    auto boxWidgets = [] {
-        qsizetype n = 0;
-        for (int i = 0; i < HDRExposureDockWidget::kGroupBoxCount; ++i)
-            n += box(i).findChildren<QWidget*>().size();
-        return n;
-    };
-    const qsizetype widgets = boxWidgets();
-    EXPECT_GT(widgets, 20 * 2000);
-    Load(3);
-    EXPECT_EQ(boxWidgets(), widgets);
+    // a box is one widget drawing its controls
+    for (int i : {0, 1000, 1999})
+        EXPECT_TRUE(box(i).findChildren<QWidget*>().isEmpty()) << i;
+    CExposureSeries* s = Load(3);
+    ASSERT_NE(s, nullptr);
+    // showing, growing and refreshing a list makes no widget
+    const qsizetype widgets = QApplication::allWidgets().size();
+    dock().updateExposureList(s, false);
+    s->m_vExposures.append(s->m_vExposures[0]);
+    s->m_vExposures.append(s->m_vExposures[1]);
+    dock().updateExposureList(s, false);
+    dock().updateExposureList(s, true);
+    s->m_vExposures.resize(3);
+    dock().updateExposureList(s, false);
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
     // the boxes in use are in the dock, in order
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(dock().isAncestorOf(&box(i))) << i;
@@ -136,9 +146,10 @@ TEST_F(ExposureDock, ThreeImagesShowThreeBoxesAndTheAddEntry)
     EXPECT_TRUE(entry.title().isEmpty());
     EXPECT_EQ(entry.m_pSyntheticCheckBox->text(), QStringLiteral("Bildebene hinzufügen"));
     EXPECT_FALSE(entry.m_pSyntheticCheckBox->isHidden());
-    for (QWidget* w : std::initializer_list<QWidget*>{entry.m_pImageLabel, entry.m_pWeightSlider, entry.m_pUpButton,
-                                                       entry.m_pDeleteButton, entry.m_pTransferImageButton})
-        EXPECT_TRUE(w->isHidden());
+    for (CExposureBoxPart* p : std::initializer_list<CExposureBoxPart*>{
+             entry.m_pImageLabel, entry.m_pWeightSlider, entry.m_pUpButton, entry.m_pDeleteButton,
+             entry.m_pTransferImageButton})
+        EXPECT_TRUE(p->isHidden());
     for (int i : {4, 5, 1000, 1999})
         EXPECT_TRUE(box(i).isHidden()) << i;
     EXPECT_EQ(dock().shownGroupBoxes(), 4);
@@ -200,7 +211,11 @@ TEST_F(ExposureDock, ColourFieldClicksHandOutRedGreenBlue)
     CExposureSeries* s = Load(5);
     ASSERT_NE(s, nullptr);
     QSignalSpy selected(&dock(), &HDRExposureDockWidget::weightColorSelected);
-    auto click = [](int i) { QTest::mouseClick(box(i).m_pWeightColorLabel, Qt::LeftButton); };
+    auto click = [](int i) { Click(i, box(i).m_pWeightColorLabel); };
+    // the colour the field is drawn with
+    auto painted = [](int i) {
+        return box(i).grab().toImage().pixelColor(box(i).m_pWeightColorLabel->geometry().center()).name();
+    };
     click(0);
     click(1);
     click(2);
@@ -214,9 +229,10 @@ TEST_F(ExposureDock, ColourFieldClicksHandOutRedGreenBlue)
     EXPECT_EQ(Colours(5), (std::vector<int>{-1, 1, -1, 2, -1}));
     click(4);
     EXPECT_EQ(Colours(5), (std::vector<int>{-1, 1, -1, 2, 0}));
-    EXPECT_TRUE(box(4).m_pWeightColorLabel->styleSheet().contains(QStringLiteral("rgb(255, 0, 0)")));
-    EXPECT_TRUE(box(3).m_pWeightColorLabel->styleSheet().contains(QStringLiteral("rgb(0, 0, 255)")));
-    EXPECT_FALSE(box(0).m_pWeightColorLabel->styleSheet().contains(QStringLiteral("rgb(")));
+    EXPECT_EQ(painted(4), QStringLiteral("#ff0000"));
+    EXPECT_EQ(painted(1), QStringLiteral("#00ff00"));
+    EXPECT_EQ(painted(3), QStringLiteral("#0000ff"));
+    EXPECT_EQ(painted(0), box(0).palette().color(QPalette::Base).name());
     EXPECT_EQ(dock().getWeightColorExposure(0), s->m_vExposures[4]);
     EXPECT_EQ(dock().getWeightColorExposure(1), s->m_vExposures[1]);
     // two boxes with one colour (set directly): the lowest one counts
@@ -338,18 +354,104 @@ TEST_F(ExposureDock, ThumbnailClicksOpenTheImageAndReturn)
     CExposureSeries* s = Load(3);
     ASSERT_NE(s, nullptr);
     HDRMainWindow& w = window();
-    QTest::mouseClick(box(1).m_pImageLabel, Qt::LeftButton);
+    Click(1, box(1).m_pImageLabel);
     EXPECT_EQ(w.m_pShownExposure, s->m_vExposures[1]);
     EXPECT_TRUE(box(1).m_bSelected);
     EXPECT_TRUE(box(1).m_pImageLabel->m_bHighlighted);
     dock().updateExposureList(s, false);
     EXPECT_FALSE(box(1).m_pExposureValueSlider->isHidden());
-    QTest::mouseClick(box(1).m_pImageLabel, Qt::LeftButton);
+    Click(1, box(1).m_pImageLabel);
     EXPECT_EQ(w.m_pShownExposure, nullptr);
     EXPECT_FALSE(box(1).m_bSelected);
     EXPECT_FALSE(box(1).m_pImageLabel->m_bHighlighted);
     dock().updateExposureList(s, false);
     EXPECT_TRUE(box(1).m_pExposureValueSlider->isHidden());
+}
+
+TEST_F(ExposureDock, DrawnControlsAnswerMouseWheelAndKeys)
+{
+    CExposureSeries* s = Load(3);
+    ASSERT_NE(s, nullptr);
+    const QVector<CExposure*> before = s->m_vExposures;
+    HDRExposureGroupBox& b = box(1);
+    std::vector<std::pair<CExposure*, float>> weight;
+    std::vector<CExposure*> added;
+    // the boxes outlive the test: the spies go with this context
+    QObject spies;
+    QObject::connect(&b, &HDRExposureGroupBox::globalWeightChanged, &spies,
+                     [&](CExposure* e, float w) { weight.emplace_back(e, w); });
+    auto lastWeight = [&] { return weight.empty() ? -1.0f : weight.back().second; };
+    const QRect groove = b.m_pWeightSlider->grooveRect();
+    ASSERT_FALSE(groove.isEmpty());
+
+    // a click at the right end of the groove: 100, reported once
+    QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, QPoint(groove.right() - 1, groove.center().y()));
+    EXPECT_EQ(b.m_pWeightSlider->value(), 100);
+    ASSERT_EQ(weight.size(), 1u);
+    EXPECT_EQ(weight.back().first, s->m_vExposures[1]);
+    EXPECT_FLOAT_EQ(lastWeight(), 1.0f);
+    // a double click returns to the default 50
+    QTest::mouseDClick(&b, Qt::LeftButton, Qt::NoModifier, groove.center());
+    EXPECT_EQ(b.m_pWeightSlider->value(), 50);
+    EXPECT_FLOAT_EQ(lastWeight(), 0.5f);
+    // left and right step by 5
+    QTest::keyClick(&b, Qt::Key_Left);
+    EXPECT_EQ(b.m_pWeightSlider->value(), 45);
+    QTest::keyClick(&b, Qt::Key_Right);
+    QTest::keyClick(&b, Qt::Key_Right);
+    EXPECT_EQ(b.m_pWeightSlider->value(), 55);
+    EXPECT_FLOAT_EQ(lastWeight(), 0.55f);
+    const size_t reports = weight.size();
+
+    // the wheel moves the slider only while the box has the focus
+    auto wheel = [&] {
+        QWheelEvent event(QPointF(groove.center()), QPointF(b.mapToGlobal(groove.center())), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&b, &event);
+        return event.isAccepted();
+    };
+    b.clearFocus();
+    {
+        EXPECT_FALSE(wheel());
+        EXPECT_EQ(b.m_pWeightSlider->value(), 55);
+    }
+    QApplication::setActiveWindow(&window());
+    b.setFocus();
+    ASSERT_TRUE(b.hasFocus());
+    {
+        EXPECT_TRUE(wheel());
+        EXPECT_EQ(b.m_pWeightSlider->value(), 60);
+        EXPECT_EQ(weight.size(), reports + 1);
+    }
+
+    // an unticked box's slider takes nothing
+    s->m_vExposures[1]->m_bActive = false;
+    dock().updateExposureList(s, false);
+    const size_t count = weight.size();
+    QTest::mouseClick(&b, Qt::LeftButton, Qt::NoModifier, QPoint(groove.left() + 1, groove.center().y()));
+    QTest::keyClick(&b, Qt::Key_Left);
+    EXPECT_EQ(weight.size(), count);
+    s->m_vExposures[1]->m_bActive = true;
+    dock().updateExposureList(s, false);
+
+    // the drawn move buttons: box 0's disabled up button does nothing, box 2's moves
+    Click(0, box(0).m_pUpButton);
+    EXPECT_EQ(s->m_vExposures, before);
+    Click(2, box(2).m_pUpButton);
+    EXPECT_EQ(s->m_vExposures[1], before[2]);
+    EXPECT_EQ(s->m_vExposures[2], before[1]);
+    // a press that leaves the button before the release clicks nothing
+    const QRect down = box(0).m_pDownButton->geometry();
+    QTest::mousePress(&box(0), Qt::LeftButton, Qt::NoModifier, down.center());
+    QTest::mouseRelease(&box(0), Qt::LeftButton, Qt::NoModifier, down.bottomRight() + QPoint(30, 30));
+    EXPECT_EQ(s->m_vExposures[0], before[0]);
+
+    // the add entry's check box asks for a new image
+    QObject::connect(&box(3), &HDRExposureGroupBox::syntheticExposure, &spies,
+                     [&](CExposure* e) { added.push_back(e); });
+    ASSERT_TRUE(box(3).isAddImageEntry());
+    Click(3, box(3).m_pSyntheticCheckBox);
+    EXPECT_EQ(added, (std::vector<CExposure*>{nullptr}));
 }
 
 TEST_F(ExposureDock, MovingImagesSwapsAndRecomputes)
