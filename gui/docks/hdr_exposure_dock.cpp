@@ -108,30 +108,13 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
 
     stamp = MP_GetTimestamp();
     const QString boxTip = ExposureToolTip(tr("tooltip Belichtungsreihenbild an/aus"));
-    // The boxes report to the main window's slots of the same names.
-    HDRMainWindow* window = qobject_cast<HDRMainWindow*>(parentWidget());
     // Each box is one widget drawing its controls. The boxes wait outside the
     // window until a list needs them: a widget made under the window's style
     // sheet matches its rules at once, which for 2000 boxes costs more than
     // making them. A list update moves the boxes it uses into the content
-    // widget, in order.
+    // widget, in order, and connects them (unused boxes send nothing).
     for (int i = 0; i < kGroupBoxCount; ++i) {
         auto* box = new HDRExposureGroupBox(nullptr);
-        if (window) {
-            connect(box, &HDRExposureGroupBox::activateExposure, window, &HDRMainWindow::activateExposure);
-            connect(box, &HDRExposureGroupBox::syntheticExposure, window, &HDRMainWindow::syntheticExposure);
-            connect(box, &HDRExposureGroupBox::deleteExposure, window, &HDRMainWindow::deleteExposure);
-            connect(box, &HDRExposureGroupBox::displayExposureColour, window, &HDRMainWindow::displayExposureColour);
-            connect(box, &HDRExposureGroupBox::displayExposureWeightmap, window,
-                    &HDRMainWindow::displayExposureWeightmap);
-            connect(box, &HDRExposureGroupBox::globalWeightChanged, window, &HDRMainWindow::globalWeightChanged);
-            connect(box, &HDRExposureGroupBox::synExposureValueChanged, window,
-                    &HDRMainWindow::synExposureValueChanged);
-        }
-        connect(box, &HDRExposureGroupBox::displayExposureColour, this, &HDRExposureDockWidget::resetLabelHighlights);
-        connect(box, &HDRExposureGroupBox::displayExposureWeightmap, this,
-                &HDRExposureDockWidget::resetLabelHighlights);
-        connect(box, &HDRExposureGroupBox::selectWeightColor, this, &HDRExposureDockWidget::selectWeightColor);
         m_pExposureGroupBoxes[i] = box;
         box->setToolTip(boxTip);
     }
@@ -188,8 +171,28 @@ void HDRExposureDockWidget::attachGroupBoxes(int count)
     if (m_iAttachedGroupBoxes >= count)
         return;
     int at = m_pContentLayout->indexOf(m_pListEnd);
-    for (; m_iAttachedGroupBoxes < count; ++m_iAttachedGroupBoxes)
-        m_pContentLayout->insertWidget(at++, m_pExposureGroupBoxes[m_iAttachedGroupBoxes]);
+    for (; m_iAttachedGroupBoxes < count; ++m_iAttachedGroupBoxes) {
+        HDRExposureGroupBox* box = m_pExposureGroupBoxes[m_iAttachedGroupBoxes];
+        connectGroupBox(box);
+        m_pContentLayout->insertWidget(at++, box);
+    }
+}
+
+void HDRExposureDockWidget::connectGroupBox(HDRExposureGroupBox* box)
+{
+    // The boxes report to the main window's slots of the same names.
+    if (auto* window = qobject_cast<HDRMainWindow*>(parentWidget())) {
+        connect(box, &HDRExposureGroupBox::activateExposure, window, &HDRMainWindow::activateExposure);
+        connect(box, &HDRExposureGroupBox::syntheticExposure, window, &HDRMainWindow::syntheticExposure);
+        connect(box, &HDRExposureGroupBox::deleteExposure, window, &HDRMainWindow::deleteExposure);
+        connect(box, &HDRExposureGroupBox::displayExposureColour, window, &HDRMainWindow::displayExposureColour);
+        connect(box, &HDRExposureGroupBox::displayExposureWeightmap, window, &HDRMainWindow::displayExposureWeightmap);
+        connect(box, &HDRExposureGroupBox::globalWeightChanged, window, &HDRMainWindow::globalWeightChanged);
+        connect(box, &HDRExposureGroupBox::synExposureValueChanged, window, &HDRMainWindow::synExposureValueChanged);
+    }
+    connect(box, &HDRExposureGroupBox::displayExposureColour, this, &HDRExposureDockWidget::resetLabelHighlights);
+    connect(box, &HDRExposureGroupBox::displayExposureWeightmap, this, &HDRExposureDockWidget::resetLabelHighlights);
+    connect(box, &HDRExposureGroupBox::selectWeightColor, this, &HDRExposureDockWidget::selectWeightColor);
 }
 
 void HDRExposureDockWidget::updateExposureList(CExposureSeries* series, bool refreshOnly)

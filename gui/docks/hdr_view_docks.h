@@ -96,8 +96,10 @@ private:
     void refreshWeightColorsWhileEditing();
     CExposureSeries* series() const;
 
-    // Moves the boxes below count into the content widget (in order).
+    // Moves the boxes below count into the content widget (in order) and
+    // connects them.
     void attachGroupBoxes(int count);
+    void connectGroupBox(HDRExposureGroupBox* box);
 
     HDRExposureGroupBox* m_pExposureGroupBoxes[kGroupBoxCount] = {};
     int m_iShownGroupBoxes = 0;
