@@ -47,6 +47,10 @@ public:
     // view is current it re-runs the chain for every preset and refreshes
     // the preset previews.
     void resetOptimizer();
+    // Offers the paint buffer in the selective painter's transfer window; the
+    // painter comes with its subsystem, until then the calls are only counted.
+    void selectivePainterOpen(bool /*transferWindow*/, bool /*transferDirect*/) { ++m_iSelectivePainterOpens; }
+    int selectivePainterOpenCount() const { return m_iSelectivePainterOpens; }
 
 public slots:
     // The magnifier lock; no magnifier yet.
@@ -79,6 +83,7 @@ private:
 
     CPostProcessing* m_pSetting = nullptr;
     int m_iRadarUpdates = 0;
+    int m_iSelectivePainterOpens = 0;
     QString m_strUserDataPath;
     QString m_strRadarKey;
 };

@@ -1,15 +1,16 @@
 #pragma once
-// The exposure list and timeline docks, the history and panorama viewers and
-// the texture selector as far as the main window builds and connects them
-// (the EXIF and histogram docks have their own files). Their contents come
-// with the preview and information docks; until then each is an empty dock
-// or dialog with its signals.
+// The exposure list dock (one box per image, hdr_exposure_dock.cpp), and the
+// timeline dock, the history and panorama viewers and the texture selector as
+// far as the main window builds and connects them (the EXIF and histogram
+// docks have their own files); those are empty docks or dialogs with their
+// signals until their contents come.
 
 #include "foundation/shortcuts.h"
 #include "gui/docks/hdr_exif_dock.h"
 #include "gui/docks/hdr_histogram_dock.h"
-#include "gui/widgets/hdr_dockwidget.h"
 #include "gui/docks/hdr_texture_selector.h"
+#include "gui/widgets/hdr_dockwidget.h"
+#include "model/project.h"
 
 #include <QDialog>
 #include <QDockWidget>
@@ -18,54 +19,95 @@
 
 class CExposure;
 class CExposureSeries;
+class HDRExposureGroupBox;
 class QLabel;
+class QSettings;
 
-class HDRExposureDockWidget : public HDRDockWidget
+namespace GUI {
+class CComboBox;
+} // namespace GUI
+
+typedef float f32;
+
+class HDRExposureDockWidget : public HDRDockWidget, public IProject
 {
     Q_OBJECT
 
 public:
-    HDRExposureDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    void infoText(QString& text) override { text.clear(); }
+    static constexpr int kGroupBoxCount = 2000;
 
-    // The exposure boxes come with the dock; until then these keep only what
-    // the main window can read back.
+    // The parent must be the main window: the boxes report to its slots.
+    HDRExposureDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+    ~HDRExposureDockWidget() override;
+    void infoText(QString& text) override;
+    void SaveProject(QSettings* settings, const QString& dataFolder) override;
+    void LoadProject(QSettings* settings, const QString& dataFolder) override;
+
+    // Fills the boxes from the series (refreshOnly: redraws their pictures).
     void updateExposureList(CExposureSeries* series, bool refreshOnly);
-    void ClearAllSelectedExposureDockStates(CExposureSeries*) { ++m_iSelectionClears; }
-    void resetLabelHighlights() { ++m_iHighlightResets; }
-    // The exposure carrying weight colour 0 red, 1 green or 2 blue, or null.
+    void ClearAllSelectedExposureDockStates(CExposureSeries* series);
+    // The image of the lowest box carrying weight colour 0 red, 1 green or
+    // 2 blue, or null.
     CExposure* getWeightColorExposure(int colour) const;
+    // Puts the colour on the box showing the exposure (taking it from any
+    // other box); null only takes it away.
     void setWeightColorExposure(int colour, CExposure* exposure);
-    // Green on the active exposure nearest to the master (the master when
+    // Green on the active image nearest to the master (the master when
     // active), red on the nearest active one before it, blue after it.
-    void assignDefaultWeightColors(const CExposureSeries* series);
+    void assignDefaultWeightColors();
+    void assignDefaultWeightColors(const CExposureSeries*) { assignDefaultWeightColors(); }
     void clearWeightColors();
-    int listRefreshCount() const { return m_iListRefreshes; }
-    int selectionClearCount() const { return m_iSelectionClears; }
-    int highlightResetCount() const { return m_iHighlightResets; }
-    // The weight-preset combo box's entry, chosen without signals.
-    void ResetPresetToIndex(int index) { m_iWeightPreset = index; }
-    int weightPresetIndex() const { return m_iWeightPreset; }
-    // Thresholds of the exposure-series analysis; each pointer may be null.
-    void GetAnalyseExposureValues(float* sharpness, float* shadow, float* light) const
+    // Index 0..1999 of the box, -1 for anything else.
+    int indexOfGroupBox(QObject* box) const;
+    void scrollToTop();
+    int weightPresetIndex() const;
+    HDRExposureGroupBox* groupBox(int index) const
     {
-        if (sharpness) *sharpness = 0.25f;
-        if (shadow) *shadow = 0.02f;
-        if (light) *light = 0.9f;
+        return index >= 0 && index < kGroupBoxCount ? m_pExposureGroupBoxes[index] : nullptr;
     }
+    GUI::CComboBox* weightPresetComboBox() const { return m_pWeightPresetComboBox; }
+    int shownGroupBoxes() const { return m_iShownGroupBoxes; }
 
 signals:
     void weightColorSelected();
-    void activateExposure(CExposure* exposure, bool active);
-    void globalWeightChanged(CExposure* exposure, float weight);
-    void synExposureValueChanged(CExposure* exposure, float value);
+
+public slots:
+    void resetLabelHighlights();
+    void invertOrder();
+    void removeUnused();
+    void removeUnusedClear();
+    void skipImagesNone();
+    void skipImagesSecond();
+    void skipImagesThird();
+    void resetAnalyseExposureSeries();
+    void analyseExposureSeries();
+    void selectWeightColor();
+    void comboBoxIndexChanged(int index);
+    void weightPresetButtonClicked() {}
+    void masterModeButtonClicked() {}
+    // Chooses the preset without applying it.
+    void ResetPresetToIndex(int idx);
+    // Thresholds of the exposure-series analysis; each pointer may be null.
+    void GetAnalyseExposureValues(f32* sharpness, f32* shadow, f32* light);
+    void SetWeightPresetButtonByComboBoxIndex() {}
 
 private:
-    CExposure* m_apWeightColor[3] = {};
-    int m_iWeightPreset = 0;
-    int m_iListRefreshes = 0;
-    int m_iSelectionClears = 0;
-    int m_iHighlightResets = 0;
+    // The weight-colour refresh of the main window while weight maps are edited.
+    void refreshWeightColorsWhileEditing();
+    CExposureSeries* series() const;
+
+    // Moves the boxes below count into the content widget (in order) and
+    // connects them.
+    void attachGroupBoxes(int count);
+    void connectGroupBox(HDRExposureGroupBox* box);
+
+    HDRExposureGroupBox* m_pExposureGroupBoxes[kGroupBoxCount] = {};
+    int m_iShownGroupBoxes = 0;
+    // Boxes 0 .. m_iAttachedGroupBoxes - 1 are in the content widget, the
+    // others wait outside the window.
+    int m_iAttachedGroupBoxes = 0;
+    QWidget* m_pListEnd = nullptr;
+    GUI::CComboBox* m_pWeightPresetComboBox = nullptr;
 };
 
 class HDRTimelineDockWidget : public QDockWidget

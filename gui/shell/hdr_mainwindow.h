@@ -750,6 +750,18 @@ private:
     bool confirmWeightMapQuestion(const QString& title, const QString& text);
     // ---- end ----
 
+    // ---- exposure dock ----
+    // (the dock's boxes, gui/docks/hdr_exposure_groupbox.cpp, toggle the
+    // preview-mode button around the weight-mask transfer)
+    friend class HDRExposureGroupBox;
+
+public slots:
+    // An image added from the dock's add entry (null) or toggled synthetic,
+    // and an image deleted from its box; they come with the file handling.
+    void syntheticExposure(CExposure*) {}
+    void deleteExposure(CExposure*) {}
+    // ---- end ----
+
     // ---- RAW module and host export ----
     // (hdr_mainwindow_raw_export.cpp; GUI thread)
 public slots:

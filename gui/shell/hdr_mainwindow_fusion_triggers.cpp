@@ -55,14 +55,7 @@ bool HDRMainWindow::computeWithProgress(bool forced)
 
 void HDRMainWindow::connectCalculationTriggers()
 {
-    if (m_pExposureSeriesDock) {
-        connect(m_pExposureSeriesDock, &HDRExposureDockWidget::activateExposure, this,
-                &HDRMainWindow::activateExposure);
-        connect(m_pExposureSeriesDock, &HDRExposureDockWidget::globalWeightChanged, this,
-                &HDRMainWindow::globalWeightChanged);
-        connect(m_pExposureSeriesDock, &HDRExposureDockWidget::synExposureValueChanged, this,
-                &HDRMainWindow::synExposureValueChanged);
-    }
+    // The exposure dock's boxes connect themselves to the image slots.
     if (m_pHDROperatorDock) {
         connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdated, this, &HDRMainWindow::operatorUpdated);
         connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdatedForced, this,

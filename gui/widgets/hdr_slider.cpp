@@ -364,12 +364,17 @@ float HDRSlider::valueRelClamped() const
     return std::clamp(float(value() - minimum()) / float(span), 0.0f, 1.0f);
 }
 
-void HDRSlider::setValueRel(float t)
+int HDRSlider::RelToValue(int minimum, int maximum, int scale, float t)
 {
     t = std::clamp(t, 0.0f, 1.0f);
-    const int e = std::max(1, m_iScale / 100);
-    const double v = double(minimum()) + (double(maximum() - minimum()) + double(e)) * double(t);
-    setValueSilently(ClampInto(qint64(v), INT_MIN, INT_MAX));
+    const int e = std::max(1, scale / 100);
+    const double v = double(minimum) + (double(maximum - minimum) + double(e)) * double(t);
+    return ClampInto(qint64(v), INT_MIN, INT_MAX);
+}
+
+void HDRSlider::setValueRel(float t)
+{
+    setValueSilently(RelToValue(minimum(), maximum(), m_iScale, t));
 }
 
 void HDRSlider::setValueRelAsReported(float t)

@@ -77,6 +77,8 @@ public:
     float valueRel() const;
     float valueRelClamped() const;
     void setValueRel(float t);
+    // The value setValueRel(t) sets before the range clamps it.
+    static int RelToValue(int minimum, int maximum, int scale, float t);
     void setValueRelAsReported(float t);
     void setValueRelRounded(float t);
     void setDefaultValue(int value);

@@ -32,6 +32,30 @@ saveProject saveProjectAs saveResultImage sendResultImageToKorrel sendResultImag
 # undo levels, "UndoLaden10p" for more.
 NAMES += ["UndoLaden%02d" % n for n in range(1, 11)] + ["UndoLaden10p"]
 
+# The exposure dock and its image boxes.
+EXPOSURE_DOCK = {
+    # move an image up or down: a triangle pointing that way
+    "PresetUp": lambda x, y: 4.5 <= y <= 11 and abs(x - 8) <= (y - 4.5) * 0.62,
+    "PresetDown": lambda x, y: 5 <= y <= 11.5 and abs(x - 8) <= (11.5 - y) * 0.62,
+    # hand the image (a framed picture) or its weight map (a soft disc) to the painter: with an arrow
+    "SP_Transfer_Image": lambda x, y: ((3 <= x <= 9 and 4 <= y <= 12) and not (4.2 <= x <= 7.8 and 5.2 <= y <= 10.8))
+    or (abs(y - 8) <= 3 - (x - 10) and 10 <= x <= 13),
+    "SP_Transfer_Mask": lambda x, y: (x - 6) ** 2 + (y - 8) ** 2 <= 9 or (abs(y - 8) <= 3 - (x - 10) and 10 <= x <= 13),
+    # remove: a cross
+    "ExposureDelete": lambda x, y: (abs((x - 8) - (y - 8)) <= 1.0 or abs((x - 8) + (y - 8)) <= 1.0)
+    and abs(x - 8) <= 4.5 and abs(y - 8) <= 4.5,
+    # the significance check: a tick
+    "SignifikanzCheck": lambda x, y: (abs(y - (x + 4)) <= 1.1 and 3.5 <= x <= 7) or (abs(y - (17 - x)) <= 1.1 and 6 <= x <= 12.5),
+    # every image, every second, every third: bars with the skipped ones left out
+    "SkipImage1": lambda x, y: 4 <= y <= 12 and any(abs(x - c) <= 0.7 for c in (4, 6.7, 9.3, 12)),
+    "SkipImage2": lambda x, y: 4 <= y <= 12 and any(abs(x - c) <= 0.7 for c in (4, 9.3)),
+    "SkipImage3": lambda x, y: 4 <= y <= 12 and any(abs(x - c) <= 0.7 for c in (4, 12)),
+    # invert the order: two opposite arrows
+    "ExposureSeriesInvertOrder": lambda x, y: (abs(x - 5.5) <= 0.8 and 4 <= y <= 12) or (abs(x - 10.5) <= 0.8 and 4 <= y <= 12)
+    or (3 <= y <= 6 and abs(x - 5.5) <= (y - 3) * 0.9) or (10 <= y <= 13 and abs(x - 10.5) <= (13 - y) * 0.9),
+}
+NAMES += list(EXPOSURE_DOCK)
+
 # The central preview's tool-bar buttons and brush shapes.
 NAMES += """PreviewMode PreviewMode_off DisplayQuality BorderPixel DepthMap Zoom1to1 ZoomFit2Screen ImageCrop
 Mirror Flip RotateLeft RotateRight AlignScroll AlignRotate AlignZoom MergeSliderZero MergeSliderRGB
@@ -83,6 +107,8 @@ def inside_tile(x, y):
 
 def glyph(name):
     """A coverage test for the light glyph, chosen by the kind of command."""
+    if name in EXPOSURE_DOCK:
+        return EXPOSURE_DOCK[name]
     low = name.lower()
     if name in BRUSH_SHAPES:
         return BRUSH_SHAPES[name]

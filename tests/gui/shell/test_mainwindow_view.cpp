@@ -1,3 +1,5 @@
+#include "gui/docks/hdr_exposure_groupbox.h"
+#include "gui/docks/hdr_exposure_label.h"
 #include "gui/shell/hdr_mainwindow.h"
 
 #include "engine/runtime/mp_settings.h"
@@ -299,14 +301,16 @@ TEST_F(MainWindowView, ExposureViewsToggleBackToTheResult)
     CExposureSeries* s = LoadSeries(3);
     HDRMainWindow& w = window();
     CExposure* e = s->m_vExposures[0];
-    const int refreshes = w.m_pExposureSeriesDock->listRefreshCount();
+    HDRExposureGroupBox* box = w.m_pExposureSeriesDock->groupBox(0);
+    box->m_pImageLabel->clear();
 
     w.displayExposureColour(e);
     EXPECT_EQ(w.m_pShownExposure, e);
     EXPECT_TRUE(w.m_bShowExposureColour);
     EXPECT_EQ(w.m_pImagePreview->image().toImage(), e->GetPixmap(-1, -1).toImage());
     EXPECT_FALSE(w.m_pHistogramDock->histogramPixmap().isNull());
-    EXPECT_EQ(w.m_pExposureSeriesDock->listRefreshCount(), refreshes + 1);
+    // the list's pictures are redrawn
+    EXPECT_FALSE(box->m_pImageLabel->pixmap().isNull());
 
     // the same colour view again: back to the result
     w.displayExposureColour(e);
@@ -326,23 +330,25 @@ TEST_F(MainWindowView, ExposureViewsToggleBackToTheResult)
 
     // the result view clears the dock's highlights; the selection is cleared
     // only with a series
-    const int highlights = w.m_pExposureSeriesDock->highlightResetCount();
+    box->setLabelHighlights(true, true);
     w.showResultImage();
-    EXPECT_EQ(w.m_pExposureSeriesDock->highlightResetCount(), highlights + 1);
-    const int selections = w.m_pExposureSeriesDock->selectionClearCount();
+    EXPECT_FALSE(box->m_pImageLabel->m_bHighlighted);
+    EXPECT_FALSE(box->m_pWeightMapLabel->m_bHighlighted);
+    box->m_bSelected = true;
     w.clearAllSelectedExposureStates();
-    EXPECT_EQ(w.m_pExposureSeriesDock->selectionClearCount(), selections + 1);
+    EXPECT_FALSE(box->m_bSelected);
 
     // a null exposure changes nothing
     const QImage shown = w.m_pImagePreview->image().toImage();
     w.displayExposureColour(nullptr);
     w.displayExposureWeightmap(nullptr);
     EXPECT_EQ(w.m_pImagePreview->image().toImage(), shown);
-    EXPECT_EQ(w.m_pExposureSeriesDock->listRefreshCount(), refreshes + 4);
     CExposureSeries* series = w.m_pExposureSeries;
     w.m_pExposureSeries = nullptr;
+    box->m_bSelected = true;
     w.clearAllSelectedExposureStates();
-    EXPECT_EQ(w.m_pExposureSeriesDock->selectionClearCount(), selections + 1);
+    EXPECT_TRUE(box->m_bSelected);
+    box->m_bSelected = false;
     w.m_pExposureSeries = series;
 }
 
