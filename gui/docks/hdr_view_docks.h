@@ -1,7 +1,7 @@
 #pragma once
-// The exposure list and timeline docks, the history and panorama viewers and
-// the texture selector as far as the main window builds and connects them
-// (the EXIF and histogram docks have their own files). Their contents come
+// The exposure list and timeline docks as far as the main window builds and
+// connects them (the EXIF and histogram docks, the history and panorama
+// viewers and the texture selector have their own files). Their contents come
 // with the preview and information docks; until then each is an empty dock
 // or dialog with its signals.
 
@@ -9,6 +9,8 @@
 #include "gui/docks/hdr_exif_dock.h"
 #include "gui/docks/hdr_histogram_dock.h"
 #include "gui/widgets/hdr_dockwidget.h"
+#include "gui/docks/hdr_history_view.h"
+#include "gui/docks/hdr_panorama_view.h"
 #include "gui/docks/hdr_texture_selector.h"
 
 #include <QDialog>
@@ -95,36 +97,3 @@ private:
     int m_iEntryCount = 0;
     int m_iHighlightClears = 0;
 };
-
-class HDRHistoryView : public QDialog
-{
-    Q_OBJECT
-
-public:
-    explicit HDRHistoryView(QWidget* parent = nullptr);
-    // Takes its group of the shortcut file; its keys come with the viewer.
-    void setShortcuts(CShortcutManager* manager)
-    {
-        if (manager != nullptr)
-            manager->SetGroup(QStringLiteral("HistoryViewer"));
-    }
-    // Empty until the viewer lets the user choose an entry.
-    QString getSelectedPath() const { return m_strSelectedPath; }
-    // The remembered position of project (true) or image entries back to -1:
-    // the viewer opens at the newest entry of that kind.
-    void resetViewPosition(bool project) { (project ? m_iProjectPosition : m_iImagePosition) = -1; }
-    int viewPosition(bool project) const { return project ? m_iProjectPosition : m_iImagePosition; }
-    void setViewPosition(bool project, int position) { (project ? m_iProjectPosition : m_iImagePosition) = position; }
-
-private:
-    QString m_strSelectedPath;
-    int m_iProjectPosition = -1;
-    int m_iImagePosition = -1;
-};
-
-class HDRPanoramaView : public QDialog
-{
-public:
-    using QDialog::QDialog;
-};
-
