@@ -598,13 +598,12 @@ const HDRHistoryView::SHoverInfo& HDRHistoryView::hoverInfo(const QString& entry
     return m_Hover;
 }
 
-void HDRHistoryView::drawThumbnails(QImage& frame, float g, const QStringList& list, int* hovered)
+void HDRHistoryView::drawThumbnails(QPainter& painter, float g, const QStringList& list, int* hovered)
 {
     const float W = float(m_iViewWidth), H = float(m_iViewHeight);
     const int c = int(list.size());
     const float frac = g - float(int(g));
     const QPoint mouse = m_pScrollArea->currentMousePos();
-    QPainter painter(&frame);
     for (int i = -5; i <= 5; ++i) {
         const int n = int(g) + i;
         if (n < 0 || n >= c)
@@ -623,7 +622,6 @@ void HDRHistoryView::drawThumbnails(QImage& frame, float g, const QStringList& l
         const int qw = int(w * scale), qh = int(h * scale);
         if (qw <= 0 || qh <= 0)
             continue;
-        const QImage sized = thumb.scaled(qw, qh, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         float opacity = 0.75f - (1.0f - a) * 0.7f;
         const int left = int(x - float(qw) * 0.5f);
         if (left <= mouse.x() && mouse.x() < int(float(qw) * 0.5f + x) && int(y - float(qh)) <= mouse.y() &&
@@ -631,17 +629,19 @@ void HDRHistoryView::drawThumbnails(QImage& frame, float g, const QStringList& l
             *hovered = n;
             opacity = 1.0f;
         }
+        const QImage sized = thumb.scaled(qw, qh, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         painter.setOpacity(opacity);
         painter.drawImage(QPoint(left, int(y - float(qh))), sized);
-        painter.setOpacity(0.09f - (1.0f - a) * 0.085f);
         const int rh = int(float(qh) * 0.5f);
-        if (rh > 0)
+        if (rh > 0) {
+            painter.setOpacity(0.09f - (1.0f - a) * 0.085f);
             painter.drawImage(QPoint(left, int(a * 40.0f + y)),
                               sized.scaled(qw, rh, Qt::IgnoreAspectRatio, Qt::FastTransformation).mirrored(false, true));
+        }
     }
 }
 
-void HDRHistoryView::drawCaption(QImage& frame, int hovered, int count)
+void HDRHistoryView::drawCaption(QPainter& painter, int hovered, int count)
 {
     const SHoverInfo& info = hoverInfo(activeEntries()[hovered]);
     const int W = m_iViewWidth, H = m_iViewHeight;
@@ -656,7 +656,7 @@ void HDRHistoryView::drawCaption(QImage& frame, int hovered, int count)
         m_strCaption = caption;
         m_fCaptionOpacity = 0.0f;
     }
-    QPainter painter(&frame);
+    painter.save();
     painter.setOpacity(m_fCaptionOpacity);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     QFont font(QStringLiteral("Arial"), W / 240 + 12);
@@ -677,6 +677,7 @@ void HDRHistoryView::drawCaption(QImage& frame, int hovered, int count)
     if (!info.strCamera.isEmpty() && !info.strCamera.contains(QStringLiteral("unknown"), Qt::CaseInsensitive))
         line(0.85f, tr("Kameradaten") + QStringLiteral(": ") + info.strCamera);
     line(0.90f, tr("Hinzugefügt") + QStringLiteral(": ") + info.strDateTime);
+    painter.restore();
 }
 
 void HDRHistoryView::calcView()
@@ -704,14 +705,14 @@ void HDRHistoryView::calcView()
         QImage frame(reinterpret_cast<uchar*>(buffer), W, H, W * 4, QImage::Format_RGB32);
         const float g = pos;
         const int c = int(list.size());
-        drawThumbnails(frame, g, list, &hovered);
+        QPainter painter(&frame);
+        drawThumbnails(painter, g, list, &hovered);
         if (hovered >= 0) {
-            drawCaption(frame, hovered, c);
+            drawCaption(painter, hovered, c);
         } else {
             m_strCaption.clear();
             m_fCaptionOpacity = 0.0f;
         }
-        QPainter painter(&frame);
         if (list.isEmpty()) {
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -739,8 +740,10 @@ void HDRHistoryView::calcView()
         m_iTimelineTop = int(float(H) * 0.96f) - 10;
         m_iTimelineRight = W;
         m_iTimelineBottom = H + 10;
-        const CThreadSafePixmap shown = CreatePixmapThreadSafe(&frame);
-        m_pViewLabel->setPixmap(shown.m_Pixmap);
+        // A pixmap of an image over foreign memory would keep pointing into the
+        // scratch buffer; the label gets pixels of its own.
+        const QImage owned = frame.copy();
+        m_pViewLabel->setPixmap(CreatePixmapThreadSafe(&owned).m_Pixmap);
     }
     m_strHoveredEntry = hovered >= 0 ? list[hovered] : QString();
     m_pViewLabel->m_fRenderTime = float(MP_GetElapsedMs(start));

@@ -15,6 +15,7 @@
 #include <array>
 
 class CShortcutManager;
+class QPainter;
 class QPushButton;
 class QShortcut;
 class QTimer;
@@ -183,8 +184,8 @@ private:
     };
     const SHoverInfo& hoverInfo(const QString& entry);
     void clampTargets();
-    void drawThumbnails(QImage& frame, float g, const QStringList& list, int* hovered);
-    void drawCaption(QImage& frame, int hovered, int count);
+    void drawThumbnails(QPainter& painter, float g, const QStringList& list, int* hovered);
+    void drawCaption(QPainter& painter, int hovered, int count);
 
     SHoverInfo m_Hover;
 };

@@ -288,7 +288,10 @@ bool HDRPanoramaView::renderFrame(const unsigned short* image, int width, int he
                              image, buffer);
     const QImage frame(reinterpret_cast<const uchar*>(buffer), m_iViewWidth, m_iViewHeight, m_iViewWidth * 4,
                        QImage::Format_RGB32);
-    m_pViewLabel->setPixmap(CreatePixmapThreadSafe(&frame).m_Pixmap);
+    // A pixmap of an image over foreign memory would keep pointing into the
+    // scratch buffer; the label gets pixels of its own.
+    const QImage owned = frame.copy();
+    m_pViewLabel->setPixmap(CreatePixmapThreadSafe(&owned).m_Pixmap);
     return true;
 }
 

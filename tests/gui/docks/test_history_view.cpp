@@ -54,7 +54,8 @@ TEST_F(HistoryView, SteppingFromATargetSnapsToEntries)
     const SCase cases[] = {
         { &HDRHistoryView::previousPage, 7.4f, 20, 4 }, { &HDRHistoryView::nextPage, 7.4f, 20, 10 },
         { &HDRHistoryView::nextPage, 7.4f, 8, 8 },      { &HDRHistoryView::toPrev, 7.0f, 20, 6 },
-        { &HDRHistoryView::toPrev, 7.4f, 20, 6 },       { &HDRHistoryView::toNext, 7.4f, 20, 8 },
+        { &HDRHistoryView::toPrev, 7.4f, 20, 6 },       { &HDRHistoryView::toPrev, 7.5f, 20, 6 },
+        { &HDRHistoryView::previousPage, 7.5f, 20, 4 }, { &HDRHistoryView::toNext, 7.4f, 20, 8 },
         { &HDRHistoryView::previousPage, 1.0f, 20, 0 }, { &HDRHistoryView::toStart, 7.4f, 20, 0 },
         { &HDRHistoryView::toEnd, 7.4f, 20, 20 },
     };
@@ -78,7 +79,7 @@ TEST_F(HistoryView, AgeAndSearchFilterTheListsAndANewSeriesIsApproachedFromAQuar
     const QString beach = RecordSeries({ "beach_1.tif", "beach_2.tif", "beach_3.tif" });
     const QString today = RecordSeries({ "today_1.tif" });
     const QString project = RecordProject(QStringLiteral("tour.tarvoProject"));
-    QSettings(old, QSettings::IniFormat).setValue("NumberOfDay", QDate::currentDate().toJulianDay() - 10);
+    QSettings(old, QSettings::IniFormat).setValue("NumberOfDay", QDate::currentDate().toJulianDay() - 8);
 
     ShowViewer();
     EXPECT_EQ(view()->m_lstImageEntries, QStringList({ old, beach, today }));
