@@ -12,7 +12,8 @@
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "model/shared_services.h"
-#include "model/threadsafe_pixmap.h"
+#include "gui/docks/hdr_viewer_frame.h"
+#include "gui/widgets/gui_support.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,18 +47,12 @@ float ClampTo(float v, float lo, float hi)
     return v;
 }
 
-QString Tooltip(const QString& text)
-{
-    return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
-}
 
 // A style colour token resolved by the main window, as 0xRRGGBB.
 QRgb StyleColour(const char* token, QRgb fallback)
 {
-    if (!g_pMainWindow)
-        return fallback;
     bool ok = false;
-    const uint value = g_pMainWindow->resolveStyleSheet(QString::fromLatin1(token), 0).trimmed().toUInt(&ok, 16);
+    const uint value = GUI::ResolveStyleSheet(QString::fromLatin1(token)).trimmed().toUInt(&ok, 16);
     return ok ? (value & 0xffffffu) : fallback;
 }
 
@@ -136,12 +131,7 @@ void historyviewQScrollArea::resizeEvent(QResizeEvent* event)
 
 void historyviewQLabel::paintEvent(QPaintEvent*)
 {
-    const QPixmap shown = pixmap();
-    if (shown.isNull())
-        return;
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawPixmap(rect(), shown, shown.rect());
+    GUI::PaintViewerFrame(this);
 }
 
 // ---- HDRHistoryView -----------------------------------------------------------------------
@@ -174,20 +164,20 @@ HDRHistoryView::HDRHistoryView(QWidget* parent)
     m_pSearchLineEdit->setMaxLength(100);
     m_pSearchLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
     m_pSearchLineEdit->setFixedSize(large ? 326 : 226, large ? 32 : 24);
-    m_pSearchLineEdit->setToolTip(Tooltip(tr("Tooltip Historyview Suchfilter")));
+    m_pSearchLineEdit->setToolTip(GUI::RichToolTip(tr("Tooltip Historyview Suchfilter")));
     connect(m_pSearchLineEdit, &QLineEdit::textChanged, this, &HDRHistoryView::filterEntryLists);
 
     m_pImageButton = new QPushButton(tr("Bilder"), this);
     m_pImageButton->setCheckable(true);
     m_pImageButton->setChecked(true);
     size(m_pImageButton, 116, 34);
-    m_pImageButton->setToolTip(Tooltip(tr("tooltip Histoyview ImageButton")));
+    m_pImageButton->setToolTip(GUI::RichToolTip(tr("tooltip Histoyview ImageButton")));
     connect(m_pImageButton, &QPushButton::clicked, this, &HDRHistoryView::imageButtonClicked);
 
     m_pProjectButton = new QPushButton(tr("Projekte"), this);
     m_pProjectButton->setCheckable(true);
     size(m_pProjectButton, 116, 34);
-    m_pProjectButton->setToolTip(Tooltip(tr("tooltip Histoyview ProjectButton")));
+    m_pProjectButton->setToolTip(GUI::RichToolTip(tr("tooltip Histoyview ProjectButton")));
     connect(m_pProjectButton, &QPushButton::clicked, this, &HDRHistoryView::projectButtonClicked);
 
     m_pDaysBackComboBox = new GUI::CComboBox(this);
@@ -201,7 +191,7 @@ HDRHistoryView::HDRHistoryView(QWidget* parent)
     m_pDaysBackComboBox->setMaxVisibleItems(20);
     m_pDaysBackComboBox->setCurrentIndex(5);
     size(m_pDaysBackComboBox, 130, 34);
-    m_pDaysBackComboBox->setToolTip(Tooltip(tr("Tooltip History Daysback")));
+    m_pDaysBackComboBox->setToolTip(GUI::RichToolTip(tr("Tooltip History Daysback")));
     connect(m_pDaysBackComboBox, &QComboBox::currentIndexChanged, this, &HDRHistoryView::daysBackIndexChanged);
 
     top->addWidget(m_pSearchLineEdit, 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -234,7 +224,7 @@ HDRHistoryView::HDRHistoryView(QWidget* parent)
     const auto button = [&](const QString& text, const QString& tip) {
         auto* b = new QPushButton(text, this);
         size(b, 106, 34);
-        b->setToolTip(Tooltip(tip));
+        b->setToolTip(GUI::RichToolTip(tip));
         return b;
     };
     m_pClearButton = button(tr("History löschen"), tr("tooltip History löschen"));
@@ -484,28 +474,31 @@ void HDRHistoryView::projectButtonClicked()
     clampTargets();
 }
 
+void HDRHistoryView::stepTarget(float offset)
+{
+    // The conversion truncates towards zero: a fractional target snaps first.
+    activeTarget() = float(int(activeTarget() + offset));
+    clampTargets();
+}
+
 void HDRHistoryView::previousPage()
 {
-    activeTarget() = float(int(activeTarget() - 2.51f));
-    clampTargets();
+    stepTarget(-2.51f);
 }
 
 void HDRHistoryView::nextPage()
 {
-    activeTarget() = float(int(activeTarget() + 3.0f));
-    clampTargets();
+    stepTarget(3.0f);
 }
 
 void HDRHistoryView::toPrev()
 {
-    activeTarget() = float(int(activeTarget() - 0.51f));
-    clampTargets();
+    stepTarget(-0.51f);
 }
 
 void HDRHistoryView::toNext()
 {
-    activeTarget() = float(int(activeTarget() + 1.0f));
-    clampTargets();
+    stepTarget(1.0f);
 }
 
 void HDRHistoryView::toStart()
@@ -740,10 +733,7 @@ void HDRHistoryView::calcView()
         m_iTimelineTop = int(float(H) * 0.96f) - 10;
         m_iTimelineRight = W;
         m_iTimelineBottom = H + 10;
-        // A pixmap of an image over foreign memory would keep pointing into the
-        // scratch buffer; the label gets pixels of its own.
-        const QImage owned = frame.copy();
-        m_pViewLabel->setPixmap(CreatePixmapThreadSafe(&owned).m_Pixmap);
+        GUI::ShowViewerFrame(m_pViewLabel, frame);
     }
     m_strHoveredEntry = hovered >= 0 ? list[hovered] : QString();
     m_pViewLabel->m_fRenderTime = float(MP_GetElapsedMs(start));

@@ -184,6 +184,7 @@ private:
     };
     const SHoverInfo& hoverInfo(const QString& entry);
     void clampTargets();
+    void stepTarget(float offset);
     void drawThumbnails(QPainter& painter, float g, const QStringList& list, int* hovered);
     void drawCaption(QPainter& painter, int hovered, int count);
 

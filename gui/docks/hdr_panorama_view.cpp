@@ -8,7 +8,8 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "model/shared_services.h"
-#include "model/threadsafe_pixmap.h"
+#include "gui/docks/hdr_viewer_frame.h"
+#include "gui/widgets/gui_support.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -27,10 +28,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-QString Tooltip(const QString& text)
-{
-    return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
-}
 
 } // namespace
 
@@ -66,12 +63,7 @@ void panoviewQScrollArea::wheelEvent(QWheelEvent* event)
 
 void panoviewQLabel::paintEvent(QPaintEvent*)
 {
-    const QPixmap shown = pixmap();
-    if (shown.isNull())
-        return;
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawPixmap(rect(), shown, shown.rect());
+    GUI::PaintViewerFrame(this);
 }
 
 // ---- HDRPanoramaView --------------------------------------------------------------------------
@@ -121,22 +113,22 @@ HDRPanoramaView::HDRPanoramaView(QWidget* parent)
     auto* row = new QHBoxLayout();
     m_pResetButton = new QPushButton(tr("Panorama Reset"), this);
     m_pResetButton->setFixedSize(large ? 150 : 120, large ? 42 : 34);
-    m_pResetButton->setToolTip(Tooltip(tr("tooltip Panoramaview reset")));
+    m_pResetButton->setToolTip(GUI::RichToolTip(tr("tooltip Panoramaview reset")));
     const int side = large ? 42 : 34;
     m_pVerticalInvertButton = new GUI::CPushButton(QIcon::fromTheme(QStringLiteral("MouseInvertVertikal")), QString(), this);
-    m_pVerticalInvertButton->setToolTip(Tooltip(tr("tooltip Panoramaview MouseVertikalInvert")));
+    m_pVerticalInvertButton->setToolTip(GUI::RichToolTip(tr("tooltip Panoramaview MouseVertikalInvert")));
     m_pHorizontalInvertButton =
         new GUI::CPushButton(QIcon::fromTheme(QStringLiteral("MouseInvertHorizontal")), QString(), this);
-    m_pHorizontalInvertButton->setToolTip(Tooltip(tr("tooltip Panoramaview MouseHorizontalInvert")));
+    m_pHorizontalInvertButton->setToolTip(GUI::RichToolTip(tr("tooltip Panoramaview MouseHorizontalInvert")));
     for (GUI::CPushButton* b : {m_pVerticalInvertButton, m_pHorizontalInvertButton}) {
         b->setFixedSize(side, side);
         b->setCheckable(true);
     }
     m_pAutoButton = new QPushButton(tr("Panorama Automatic"), this);
     m_pAutoButton->setCheckable(true);
-    m_pAutoButton->setToolTip(Tooltip(tr("tooltip Panoramaview automatic")));
+    m_pAutoButton->setToolTip(GUI::RichToolTip(tr("tooltip Panoramaview automatic")));
     m_pExitButton = new QPushButton(tr("Panorama Exit"), this);
-    m_pExitButton->setToolTip(Tooltip(tr("tooltip Panoramaview verlassen")));
+    m_pExitButton->setToolTip(GUI::RichToolTip(tr("tooltip Panoramaview verlassen")));
     if (g_pMainWindow)
         g_pMainWindow->setGreenButtonStyle(m_pExitButton);
     for (QPushButton* b : {m_pAutoButton, m_pExitButton})
@@ -288,10 +280,7 @@ bool HDRPanoramaView::renderFrame(const unsigned short* image, int width, int he
                              image, buffer);
     const QImage frame(reinterpret_cast<const uchar*>(buffer), m_iViewWidth, m_iViewHeight, m_iViewWidth * 4,
                        QImage::Format_RGB32);
-    // A pixmap of an image over foreign memory would keep pointing into the
-    // scratch buffer; the label gets pixels of its own.
-    const QImage owned = frame.copy();
-    m_pViewLabel->setPixmap(CreatePixmapThreadSafe(&owned).m_Pixmap);
+    GUI::ShowViewerFrame(m_pViewLabel, frame);
     return true;
 }
 
