@@ -18,8 +18,3 @@ void HDRTimelineDockWidget::cleanUndoPoints(int /*maxPoints*/, double /*minFreeS
     if (count > 0)
         setEntryCount(m_iEntryCount - count);
 }
-
-HDRHistoryView::HDRHistoryView(QWidget* parent)
-    : QDialog(parent)
-{
-}

@@ -1,13 +1,14 @@
 #pragma once
-// The exposure list dock (one box per image, hdr_exposure_dock.cpp), and the
-// timeline dock, the history and panorama viewers and the texture selector as
-// far as the main window builds and connects them (the EXIF and histogram
-// docks have their own files); those are empty docks or dialogs with their
-// signals until their contents come.
+// The exposure list dock (one box per image, hdr_exposure_dock.cpp) and the
+// timeline dock as far as the main window builds and connects them (the EXIF
+// and histogram docks, the history and panorama viewers and the texture
+// selector have their own files).
 
 #include "foundation/shortcuts.h"
 #include "gui/docks/hdr_exif_dock.h"
 #include "gui/docks/hdr_histogram_dock.h"
+#include "gui/docks/hdr_history_view.h"
+#include "gui/docks/hdr_panorama_view.h"
 #include "gui/docks/hdr_texture_selector.h"
 #include "gui/widgets/hdr_dockwidget.h"
 #include "model/project.h"
@@ -137,36 +138,3 @@ private:
     int m_iEntryCount = 0;
     int m_iHighlightClears = 0;
 };
-
-class HDRHistoryView : public QDialog
-{
-    Q_OBJECT
-
-public:
-    explicit HDRHistoryView(QWidget* parent = nullptr);
-    // Takes its group of the shortcut file; its keys come with the viewer.
-    void setShortcuts(CShortcutManager* manager)
-    {
-        if (manager != nullptr)
-            manager->SetGroup(QStringLiteral("HistoryViewer"));
-    }
-    // Empty until the viewer lets the user choose an entry.
-    QString getSelectedPath() const { return m_strSelectedPath; }
-    // The remembered position of project (true) or image entries back to -1:
-    // the viewer opens at the newest entry of that kind.
-    void resetViewPosition(bool project) { (project ? m_iProjectPosition : m_iImagePosition) = -1; }
-    int viewPosition(bool project) const { return project ? m_iProjectPosition : m_iImagePosition; }
-    void setViewPosition(bool project, int position) { (project ? m_iProjectPosition : m_iImagePosition) = position; }
-
-private:
-    QString m_strSelectedPath;
-    int m_iProjectPosition = -1;
-    int m_iImagePosition = -1;
-};
-
-class HDRPanoramaView : public QDialog
-{
-public:
-    using QDialog::QDialog;
-};
-

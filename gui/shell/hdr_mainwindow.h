@@ -609,7 +609,6 @@ public slots:
     void saveProjectAs() {}
     void loadVideoExposureLatitudeFromAction() {}
     void exposureSeriesBrowse() {}
-    void historyShow() {}
     void sendResultImageToKorrel() {}
     void sendResultImageToAction() {}
     void sendResultImageToNo1Action() { sendResultImageToNoAction(1); }
@@ -996,6 +995,18 @@ private:
     void rememberDialogFolder(const QString& chosen, const QString& optionFolder);
     // ---- end ----
 
+    // ---- opening history entries ----
+    // (hdr_mainwindow_history_open.cpp; the project opener's stand-in in
+    // hdr_mainwindow_open_project.cpp)
+public slots:
+    // Runs the history viewer modally and opens the entry chosen there.
+    void historyShow();
+    // Opens what an entry file records (a project or its images) without
+    // writing a new history entry.
+    void loadHistoryEntry(QString entryPath);
+    // Opens a project file (asks for one when the path is empty).
+    void openProject(QString FilePath = QString());
+    // ---- end ----
     // ---- image files: reading, metadata, result writer, result saving ----
     // (hdr_mainwindow_image_input.cpp; any thread except where noted)
 public slots:

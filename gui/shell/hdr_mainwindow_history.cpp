@@ -44,16 +44,6 @@ QString NineDigits(unsigned n)
     return QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
 }
 
-// The entry's thumbnail: the same folder, "hist_" -> "image_", ".ini" -> ".png".
-QString ThumbnailPath(const QString& entryPath)
-{
-    const QFileInfo info(entryPath);
-    QString name = info.fileName();
-    name.replace(QStringLiteral(".ini"), QStringLiteral(".png"), Qt::CaseInsensitive);
-    name.replace(QStringLiteral("hist_"), QStringLiteral("image_"), Qt::CaseInsensitive);
-    return info.dir().filePath(name);
-}
-
 void Log(const QString& line)
 {
     std::cout << line.toUtf8().constData() << std::endl;
@@ -278,7 +268,7 @@ void HDRMainWindow::addHistoryEntry(bool isProject)
     removeDuplicateHistoryEntries(unsigned(readHistoryIndex()));
     CleanupHistoryEntries();
     if (m_pHistoryView)
-        m_pHistoryView->resetViewPosition(isProject);
+        m_pHistoryView->resetListPosition(isProject);
 }
 
 void HDRMainWindow::removeDuplicateHistoryEntries(unsigned entry)
@@ -314,7 +304,7 @@ void HDRMainWindow::CleanupHistoryEntries()
     Log(QStringLiteral("Image entries found: %1 - %2 allowed").arg(images.size()).arg(kMaxImageEntries));
     const auto trim = [](const QStringList& list, int limit) {
         for (int i = 0; i < list.size() - limit; ++i) {
-            const QString thumbnail = ThumbnailPath(list[i]);
+            const QString thumbnail = HDRHistoryView::thumbnailPathOf(list[i]);
             Log(QStringLiteral("Remove: ") + list[i]);
             Log(QStringLiteral("Remove: ") + thumbnail);
             QFile::remove(list[i]);

@@ -121,7 +121,7 @@ void HDRMainWindow::createShortCuts()
 
     HandOver(m_pGeometryPainter, manager, &CGeometryPainter::SetShortcuts);
     HandOver(m_pStencilPainter, manager, &CStencilPainter::SetShortcuts);
-    HandOver(m_pHistoryView, manager, &HDRHistoryView::setShortcuts);
+    HandOver(m_pHistoryView, manager, &HDRHistoryView::createShortcuts);
     HandOver(m_pRawModule, manager, &CRawModule::SetShortcuts);
     HandOver(m_pSelectivePainter, manager, &CSelectivePainter::SetShortcuts);
     HandOver(m_pColorModule, manager, &CColorModule::SetShortcuts);

@@ -23,6 +23,15 @@ public:
         qputenv("HOME_FOR_TESTS", m_Dir.path().toLocal8Bit());
         QDir().mkpath(userFolder());
     }
+    // A home folder made from a QTemporaryDir template (for example one whose
+    // path contains a given word).
+    explicit CMainWindowHome(const QString& templatePath)
+        : m_Saved(qgetenv("HOME_FOR_TESTS"))
+        , m_Dir(templatePath)
+    {
+        qputenv("HOME_FOR_TESTS", m_Dir.path().toLocal8Bit());
+        QDir().mkpath(userFolder());
+    }
     ~CMainWindowHome() { qputenv("HOME_FOR_TESTS", m_Saved); }
     CMainWindowHome(const CMainWindowHome&) = delete;
     CMainWindowHome& operator=(const CMainWindowHome&) = delete;

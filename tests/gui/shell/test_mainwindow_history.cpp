@@ -317,11 +317,11 @@ TEST_F(HistoryStore, AWrittenEntryResetsTheViewerToTheNewestOfItsKind)
 {
     HDRHistoryView* view = window().m_pHistoryView;
     ASSERT_NE(view, nullptr);
-    view->setViewPosition(true, 5);
-    view->setViewPosition(false, 7);
+    view->m_fProjectPos = 5.0f;
+    view->m_fImagePos = 7.0f;
     MakePhotoSeries(2, 600, 500);
     window().m_strProjectPath = Photo("v.tarvoProject");
     Add(true);
-    EXPECT_EQ(view->viewPosition(true), -1);
-    EXPECT_EQ(view->viewPosition(false), 7);
+    EXPECT_EQ(view->m_fProjectPos, -1.0f);
+    EXPECT_EQ(view->m_fImagePos, 7.0f);
 }
