@@ -38,6 +38,14 @@ public:
     // Shows the depth-map group and hides the dynamic-range group, or the reverse.
     void showDepthMapGroup(bool on) { m_bDepthMapGroup = on; }
     bool isDepthMapGroupShown() const { return m_bDepthMapGroup; }
+    // The project reset's entries (no controls yet: they only count).
+    void resetWeightedBlackWhitePoint() { ++m_iResets; }
+    void resetFusionProfile() { ++m_iResets; }
+    void ResetPreset() { ++m_iResets; }
+    // "Depthmap Glättung" and "Depthmap Erode" to their defaults, "Tiefenkarte
+    // invertieren" off.
+    void resetDepthMapControls() { ++m_iResets; }
+    int resetCount() const { return m_iResets; }
 
 public slots:
     // The host-return buttons: all three send the result to the host that
@@ -57,6 +65,7 @@ private:
     float m_afSliders[11] = {0.5f, 0.0f, -1.0f, 0.0f, 0.05f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
     float m_afDeGhost[3] = {};
     bool m_bDepthMapGroup = false;
+    int m_iResets = 0;
 };
 
 extern HDROperatorDockWidget* g_pOperatorDock;

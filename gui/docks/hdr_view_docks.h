@@ -46,6 +46,8 @@ public:
     // The weight-preset combo box's entry, chosen without signals.
     void ResetPresetToIndex(int index) { m_iWeightPreset = index; }
     int weightPresetIndex() const { return m_iWeightPreset; }
+    // Nothing to scroll until the boxes exist.
+    void scrollToTop() {}
     // Thresholds of the exposure-series analysis; each pointer may be null.
     void GetAnalyseExposureValues(float* sharpness, float* shadow, float* light) const
     {
@@ -87,6 +89,13 @@ public:
     // then only the calls are counted.
     void clearHighlights() { ++m_iHighlightClears; }
     int highlightClearCount() const { return m_iHighlightClears; }
+    // Empties the list unless m_bKeepEntries is set.
+    void clearEntries()
+    {
+        if (!m_bKeepEntries)
+            m_iEntryCount = 0;
+    }
+    bool m_bKeepEntries = false;
 
 signals:
     void SigClosed();
@@ -126,5 +135,7 @@ class HDRPanoramaView : public QDialog
 {
 public:
     using QDialog::QDialog;
+    // Back to the start view (nothing to reset until the viewer exists).
+    void resetClicked() {}
 };
 

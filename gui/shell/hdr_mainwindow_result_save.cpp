@@ -10,12 +10,7 @@
 
 #include <QFileDialog>
 
-void HDRMainWindow::saveResultImage()
-{
-    saveResultImage(QString());
-}
-
-bool HDRMainWindow::saveResultImage(QString path)
+bool HDRMainWindow::saveResultImage(QString path, bool /*bSendTo*/)
 {
     if (!m_pExposureSeries)
         return false;
