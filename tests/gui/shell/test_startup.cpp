@@ -91,7 +91,7 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
 
     // The marker is back at "0": a third start's message arrives as well.
     EXPECT_EQ(run({ "third.jpg" }), 0);
-    EXPECT_TRUE(waitForOutput(first, "Message received: third.jpg"));
+    EXPECT_TRUE(waitForOutput(first, "Message received: third.jpg")) << seen(first).toStdString();
 }
 
 TEST_F(StartupTest, AHardKilledInstanceDoesNotBlockTheNextStart)
