@@ -24,6 +24,7 @@ using TestSupport::CCalcWindowTest;
 struct SBoxAnswer
 {
     bool bAsked = false;
+    bool bExpired = false;
     QString strText;
 };
 
@@ -33,7 +34,7 @@ std::shared_ptr<SBoxAnswer> AnswerBox(const QString& button)
     AnswerNextModal(
         [answer, button](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
-            if (!box)
+            if (!box || answer->bExpired)
                 return;
             answer->bAsked = true;
             answer->strText = box->informativeText();
@@ -49,10 +50,11 @@ std::shared_ptr<SBoxAnswer> AnswerBox(const QString& button)
     return answer;
 }
 
-// Lets an unused answer expire so that it cannot reach a later box.
-void ExpireAnswers()
+// Lets the answer expire so that, unused, it cannot reach a later box.
+void ExpireAnswer(const std::shared_ptr<SBoxAnswer>& answer)
 {
     QTest::qWait(20);
+    answer->bExpired = true;
 }
 
 class ProjectReset : public CCalcWindowTest
@@ -141,6 +143,8 @@ TEST_F(ProjectReset, DebugOutputTimesEveryStepInOrder)
 TEST_F(ProjectReset, SaveQuestionAnswers)
 {
     HDRMainWindow& w = window();
+    // closes a box the answer could not close (Esc ignored)
+    TestSupport::CModalWatchdog watchdog(10000);
     struct SCase
     {
         const char* name;
@@ -169,7 +173,7 @@ TEST_F(ProjectReset, SaveQuestionAnswers)
         testing::internal::CaptureStdout();
         const bool reset = w.resetProject();
         testing::internal::GetCapturedStdout();
-        ExpireAnswers();
+        ExpireAnswer(answer);
         EXPECT_EQ(answer->bAsked, c.bAsked);
         if (c.bAsked)
             EXPECT_EQ(answer->strText, QStringLiteral("Projekt nicht gespeichert. Speichern?"));
@@ -197,6 +201,7 @@ TEST_F(ProjectReset, SaveQuestionAnswers)
         }
         w.m_bExampleProject = false;
     }
+    EXPECT_FALSE(watchdog.Fired());
 }
 
 TEST_F(ProjectReset, NewProjectFromActionRefusesInFilterPluginMode)
@@ -220,6 +225,7 @@ TEST_F(ProjectReset, NewProjectFromActionRefusesInFilterPluginMode)
 TEST_F(ProjectReset, CloseIsRefusedDuringACalculationAndOnCancel)
 {
     HDRMainWindow& w = window();
+    TestSupport::CModalWatchdog watchdog(10000);
     MakeUnsavedWork();
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
     w.m_lstPendingCalls.clear();
@@ -233,37 +239,38 @@ TEST_F(ProjectReset, CloseIsRefusedDuringACalculationAndOnCancel)
         EXPECT_EQ(testing::internal::GetCapturedStdout().find("Closing  Time"), std::string::npos);
         EXPECT_FALSE(event.isAccepted());
     }
-    ExpireAnswers();
+    ExpireAnswer(notAsked);
     EXPECT_FALSE(notAsked->bAsked);
     MP_UI_SetCalculationRunning(0);
 
-    for (const QString& button : { QStringLiteral("Abbrechen"), QString() }) {
-        SCOPED_TRACE(button.toStdString());
-        const auto answer = AnswerBox(button);
+    // Cancel and Esc keep the window and the undo data; "Nein" closes, and a
+    // start time after the close time gives a difference of 0.
+    struct SCase
+    {
+        QString button;   // empty: Esc
+        bool bClosed;
+        const char* difference;
+    };
+    const SCase cases[] = { { QStringLiteral("Abbrechen"), false, "Difference   : " },
+                            { QString(), false, "Difference   : " },
+                            { QStringLiteral("Nein"), true, "Difference   : 0 sec" } };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.button.toStdString());
+        if (c.bClosed)
+            w.m_uStartTime = 0xFFFFFFF0u;
+        const auto answer = AnswerBox(c.button);
         QCloseEvent event;
         testing::internal::CaptureStdout();
         QCoreApplication::sendEvent(&w, &event);
         const std::string out = testing::internal::GetCapturedStdout();
-        ExpireAnswers();
+        ExpireAnswer(answer);
         EXPECT_TRUE(answer->bAsked);
-        EXPECT_FALSE(event.isAccepted());
-        EXPECT_NE(out.find("Difference   : "), std::string::npos);
-        EXPECT_TRUE(w.m_lstPendingCalls.isEmpty()) << "the undo data stays";
+        EXPECT_EQ(event.isAccepted(), c.bClosed);
+        EXPECT_NE(out.find(c.difference), std::string::npos);
+        EXPECT_EQ(w.m_lstPendingCalls, c.bClosed ? QStringList{ "clearUndo" } : QStringList());
         EXPECT_NE(w.m_pExposureSeries, nullptr);
     }
-
-    // A start time after the close time gives a difference of 0.
-    w.m_uStartTime = 0xFFFFFFF0u;
-    const auto answer = AnswerBox(QStringLiteral("Nein"));
-    QCloseEvent event;
-    testing::internal::CaptureStdout();
-    QCoreApplication::sendEvent(&w, &event);
-    const std::string out = testing::internal::GetCapturedStdout();
-    ExpireAnswers();
-    EXPECT_TRUE(answer->bAsked);
-    EXPECT_TRUE(event.isAccepted());
-    EXPECT_NE(out.find("Difference   : 0 sec"), std::string::npos);
-    EXPECT_EQ(w.m_lstPendingCalls, QStringList{ "clearUndo" });
+    EXPECT_FALSE(watchdog.Fired());
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
     w.show();
 }
