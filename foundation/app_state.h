@@ -26,6 +26,9 @@ public:
     void init();
     // init() with the given system locale name in place of the system's.
     void initWithSystemLocale(const QString& systemLocale);
+    // The project reset's start state: both modes on, the language chosen
+    // and its translator loaded again.
+    void Initialize() { init(); }
 
     // Stores a supported code and writes it to language.ini; other codes are
     // ignored.

@@ -128,6 +128,14 @@ public:
     void SetDeGhostValuesFromRAWDevelopment();
     float deGhostSharpnessRel() const { return m_afDeGhost[0]; }
 
+    // The project reset's entries that come with the fusion profiles and the
+    // de-ghosting group (they only count until then).
+    void resetWeightedBlackWhitePoint() { ++m_iResets; }
+    void resetFusionProfile() { ++m_iResets; }
+    void ResetPreset() { ++m_iResets; }
+    void resetDepthMapControls() { ++m_iResets; }
+    int resetCount() const { return m_iResets; }
+
     // The fusion settings the series reads, handed to it at every change.
     void publishFusionSettings() const;
 
@@ -227,6 +235,7 @@ private:
 
     float m_afDeGhost[3] = {};
     FFusionResult m_FusionResult;
+    int m_iResets = 0;
 };
 
 extern HDROperatorDockWidget* g_pOperatorDock;

@@ -52,6 +52,36 @@ public:
     void selectivePainterOpen(bool /*transferWindow*/, bool /*transferDirect*/) { ++m_iSelectivePainterOpens; }
     int selectivePainterOpenCount() const { return m_iSelectivePainterOpens; }
 
+    // The project reset's entries (the groups come with the dock: they only count).
+    void resetFusionProfile() { ++m_iResets; }
+    void resetGrainQuality() { ++m_iResets; }
+    void resetGrainSpace() { ++m_iResets; }
+    void resetAnalogGrain() { ++m_iResets; }
+    void resetFractalGrain() { ++m_iResets; }
+    void updateGrainControls() {}
+    void resetVirtualDetail() { ++m_iResets; }
+    void resetFilterList() { ++m_iResets; }
+    void resetRadarValues() { ++m_iResets; }
+    void resetRadarPicture() {}
+    void resetSelectivePainterButtons() { ++m_iResets; }
+    void resetStencilView() { ++m_iResets; }
+    void resetPointOfInterest() { m_bPointOfInterest = false; }
+    void resetFocusPeaking() { ++m_iResets; }
+    void saveSectionStates() {}
+    int resetCount() const { return m_iResets; }
+    // At every result save: for each optimisation-assistant type that is on,
+    // its "<type>/amount" in "optimizer.ini" counted up, with the trend and
+    // the time stamp under the previous amount (none is on until the
+    // assistant exists).
+    void recordOptimizerState();
+    // The point-of-interest effect ("PointOfInterest") and its removal on
+    // saving ("POIOnSaveRemove"); with update the post-processing reruns.
+    bool isPointOfInterestOn() const { return m_bPointOfInterest; }
+    bool isPOIOnSaveRemove() const { return m_bPOIOnSaveRemove; }
+    void setPOIOnSaveRemove(bool on) { m_bPOIOnSaveRemove = on; }
+    void switchPointOfInterestOff(bool update);
+    void switchPointOfInterestOn(bool update);
+
 public slots:
     // The magnifier lock; no magnifier yet.
     void OnRadarLock() {}
@@ -84,6 +114,9 @@ private:
     CPostProcessing* m_pSetting = nullptr;
     int m_iRadarUpdates = 0;
     int m_iSelectivePainterOpens = 0;
+    int m_iResets = 0;
+    bool m_bPointOfInterest = false;
+    bool m_bPOIOnSaveRemove = false;
     QString m_strUserDataPath;
     QString m_strRadarKey;
 };

@@ -79,6 +79,14 @@ public:
     // Stops the preview timer (no preview jobs run beside it yet).
     void stopPreviewCalculation() { m_PreviewTimer.stop(); ++m_iPreviewStops; }
     int previewStopCount() const { return m_iPreviewStops; }
+    // The project reset's entries (no search field or tiles' states yet).
+    void resetSearchFilter() {}
+    void ResetAllPresets()
+    {
+        for (HDRPresetGroupBox* tile : m_vTiles)
+            tile->setHighlighted(false);
+    }
+    void ClearAllPreviews() { stopPreviewCalculation(); }
 
 public slots:
     void resetCalculatedStates();

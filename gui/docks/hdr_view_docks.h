@@ -130,6 +130,13 @@ public:
     // then only the calls are counted.
     void clearHighlights() { ++m_iHighlightClears; }
     int highlightClearCount() const { return m_iHighlightClears; }
+    // Empties the list unless m_bKeepEntries is set.
+    void clearEntries()
+    {
+        if (!m_bKeepEntries)
+            m_iEntryCount = 0;
+    }
+    bool m_bKeepEntries = false;
 
 signals:
     void SigClosed();

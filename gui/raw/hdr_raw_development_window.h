@@ -111,6 +111,8 @@ public:
     int exec();
     void confirmClicked() { m_bConfirmed = true; }
     bool isConfirmed() const { return m_bConfirmed; }
+    // The checked subject (Motiv) button 1..9, 0 when none (no buttons yet).
+    int getMotivIndex() const { return 0; }
     int showCount() const { return m_iShown; }
     // Every control back to its default (the shown flags stay).
     void resetToDefaults();

@@ -42,6 +42,8 @@ public:
         return true;
     }
     SRawModuleData& values() { return m_Data; }
+    // The adjustment values back to their defaults.
+    void Clear() { m_Data = SRawModuleData(); }
 
 private:
     SRawModuleData m_Data;

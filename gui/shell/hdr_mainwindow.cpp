@@ -22,6 +22,7 @@
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
+#include "model/shared_services.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "model/postprocessing_dock.h"
@@ -179,6 +180,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     setMinimumSize(1360, 750);
     m_iGpuUnavailable = gpuUnavailable;
     m_strWindowsVersion = windowsVersion;
+    m_uStartTime = GetUtcTimeStamp();
     const double initStamp = MP_GetTimestamp();
     g_pMainWindow = this;
     SetDataBufferBatchHandlers(&BatchThroughMainWindow<&HDRMainWindow::MT_SaveDataBuffer, &WriteDataBufferFiles>,
@@ -196,6 +198,8 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     LogLine(underscores);
     LogLine(QStringLiteral("GetProgramID(): ") + GetProgramID());
     LogLine(underscores);
+
+    checkWritableFormats();
 
     // 2.-3. Product family, link settings and add-ons.
     Timed("LoadAllProductSeriesIniInformation", [this] { LoadAllProductSeriesIniInformation(); });

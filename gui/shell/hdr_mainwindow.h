@@ -207,10 +207,6 @@ public:
     QAction* paintSizePlusAct = nullptr;
     QAction* paintFullEraseAct = nullptr;
 
-protected:
-    // Saves the layout once the close is accepted.
-    void closeEvent(QCloseEvent* event) override;
-
 public:
     // ---- end of styles, layout and shortcuts -----------------------------------
 
@@ -443,12 +439,6 @@ public:
     void applyRawModuleData(const SRawModuleValueBlock* values);
     bool eventFilter(QObject* object, QEvent* event) override;
 
-    // Sorts the paths and loads the readable image files as a new series.
-    void loadExposureLatitude(QStringList paths, bool newProject);
-    // The series loader; false when nothing was loaded.
-    bool loadExposureLatitudeVecSExp(QVector<SExp>& list, bool newProject);
-    void enterProjectView();
-
     // The clock (milliseconds) of the live-preview redraw throttle.
     using FRedrawClock = std::function<double()>;
     void setRedrawClock(FRedrawClock clock);
@@ -457,7 +447,6 @@ public:
     double m_dLastResultRedrawTime = -1.0e300;
 
 public slots:
-    void loadExposureLatitudeFromAction();
     void updateCurrentPostProcessing();
     void updatePostProcessing(CPostProcessing* setting, HDRPresetGroupBox* tile);
     void updatePostProcessing(CPostProcessing* setting, HDRPresetGroupBox* tile, bool preview);
@@ -602,10 +591,8 @@ public slots:
     void restoreDefaultWindowState();
 
     // Commands (their subsystems fill them in).
-    void newProjectFromAction() {}
     void openProjectFromAction() {}
     void exampleProject();
-    void saveProject() {}
     void saveProjectAs() {}
     void loadVideoExposureLatitudeFromAction() {}
     void exposureSeriesBrowse() {}
@@ -753,12 +740,6 @@ private:
     // (the dock's boxes, gui/docks/hdr_exposure_groupbox.cpp, toggle the
     // preview-mode button around the weight-mask transfer)
     friend class HDRExposureGroupBox;
-
-public slots:
-    // An image added from the dock's add entry (null) or toggled synthetic,
-    // and an image deleted from its box; they come with the file handling.
-    void syntheticExposure(CExposure*) {}
-    void deleteExposure(CExposure*) {}
     // ---- end ----
 
     // ---- RAW module and host export ----
@@ -845,6 +826,85 @@ private:
     void leaveFullSizeAfterExport(bool toggled);
     // The options' editor (picked when none is set) started with the files.
     void openExternalEditor(const QStringList& files);
+    // ---- end ----
+
+    // ---- series loading, window setup, result saving, project reset and closing ----
+    // (hdr_mainwindow_loading.cpp, hdr_mainwindow_setup.cpp,
+    // hdr_mainwindow_result_save.cpp, hdr_mainwindow_project_reset.cpp; GUI thread)
+public:
+    // The open filter of every image dialog and the eleven save formats.
+    QString& m_strOpenImageFilter = m_strImageFileFilter;
+    QString& m_strSaveImageFilter = m_strSaveFileFilter;
+    // Project state under the names the project handling uses.
+    bool& m_bExampleProject = m_bExampleProjectLoaded;
+    bool& m_bVideoIsLoaded = m_bVideoLoaded;
+    int& m_iChangeCounter = m_iChangeCount;
+    // Host hand-off paths (empty at start and after a reset).
+    QString m_strPluginSourcePath;
+    QString m_strPluginExportImage;
+    QString m_strPluginImportPath;
+    QString m_strPluginExportPath;
+    // The system textures have been loaded once.
+    bool m_bSystemTexturesLoaded = false;
+    // UTC seconds of construction and of the last close request.
+    unsigned int m_uStartTime = 0;
+    unsigned int m_uCloseTime = 0;
+
+    // The "lastSavedFormat" index of a file name (case ignored), -1 for none.
+    static int saveFormatIndex(const QString& path);
+    // The save filter preselected by a "lastSavedFormat" index; empty above 10.
+    static QString saveFormatFilter(int index);
+    // Logs each result format the image library cannot write.
+    static void checkWritableFormats();
+
+    // 1 yes (and the project was written), 0 no or not asked, -1 cancel
+    // (the box closed without a choice included).
+    int askToSaveProject();
+    // Arranges docks, actions and tool bars for a freshly loaded series, in
+    // exposure editing or in post-processing.
+    void setupAfterLoad(bool bFromProject, bool bPostProcessing, bool bForceNewProject);
+    // Until the undo points are built: recorded in m_lstPendingCalls, nothing deleted.
+    void clearUndo();
+    // The system textures, loaded once. Until the texture slots are built it
+    // only marks them loaded and is recorded in m_lstPendingCalls.
+    void LoadAllTextures();
+
+public slots:
+    // True when the reset ran or there was nothing to reset; false when the
+    // save question was cancelled.
+    bool resetProject();
+    bool newProject();
+    bool newProjectFromAction();
+    // Until the project file is built nothing is written: false.
+    bool saveProject();
+    // An empty list asks for files; bForceNewProject resets the project first.
+    void loadExposureLatitude(QStringList FilePaths, bool bForceNewProject = true);
+    void loadExposureLatitude() { loadExposureLatitude(QStringList(), true); }
+    void loadExposureLatitudeFromAction(QStringList FilePaths, bool bForceNewProject = true);
+    void loadExposureLatitudeFromAction() { loadExposureLatitudeFromAction(QStringList(), true); }
+    // The series loader for a checked list; false when nothing was loaded.
+    bool loadExposureLatitudeVecSExp(QVector<SExp>& vSExp, bool bForceNewProject = true);
+    void syntheticExposure(CExposure* pExposure);
+    void deleteExposure(CExposure* pExposure);
+    // Writes the result to FilePath, asking for a name when it is empty;
+    // bSendTo keeps the remembered format and folder. False when nothing was
+    // written.
+    bool saveResultImage(QString FilePath, bool bSendTo = false);
+    void saveResultImage() { saveResultImage(QString(), false); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* makeAction(const char* icon, const QString& text, bool (HDRMainWindow::*slot)());
+    // The compare dock locked around a reset.
+    bool lockedResetProject();
+    // Closes every tool window that holds project state.
+    void closeToolWindows();
+    // The steps after the save question.
+    void resetProjectState();
+    // The planned progress steps of a load by the RAW development options.
+    int loadProgressSteps(int base) const;
     // ---- end ----
 
     // ---- filter-plug-in mode and menu command slots ----
@@ -1016,11 +1076,6 @@ public slots:
     // Anpassung" is checked. *RAWPrvLum (when given) is -1 otherwise. The
     // caller owns the bitmap; null when the file cannot be read.
     FIBITMAP* LoadImageToFiBitmap(QString FilePath, float* RAWPrvLum);
-    // (hdr_mainwindow_result_save.cpp; GUI thread) Writes the displayed
-    // result to path, asking for a name when path is empty, with the series
-    // master's file as metadata source; false when nothing was written.
-    void saveResultImage();
-    bool saveResultImage(QString path);
 
 public:
     // One text tag (FIDT_ASCII) of the model; a tag of the same key is replaced.

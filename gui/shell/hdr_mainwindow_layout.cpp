@@ -176,13 +176,6 @@ void HDRMainWindow::restoreWindowLayout()
     hideAllSubWindows();
 }
 
-// Until the project questions exist every close is accepted.
-void HDRMainWindow::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-    saveOrRestoreWindowState(true);
-}
-
 // ---- Collapsible sections ------------------------------------------------------------------
 
 void HDRMainWindow::setCollapsibleState(const QString& name, bool open)

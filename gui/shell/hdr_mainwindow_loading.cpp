@@ -1,91 +1,150 @@
-// The loading path of the main window: a list of image files sorted, the
-// readable ones handed to the series loader, the project view entered and
-// the fusion run through operatorUpdated.
+// Loading a series: the files chosen or handed in, without obvious
+// non-images, at most 2000, sorted, checked by the image library and handed
+// to the series; then the window set up for it and a history entry written.
 
 #include "gui/shell/hdr_mainwindow.h"
 
+#include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
-#include "gui/docks/hdr_image_preview.h"
-#include "gui/docks/hdr_view_docks.h"
-#include "gui/tools/tool_windows.h"
-#include "gui/docks/hdr_infodock.h"
+#include "gui/raw/hdr_raw_development_window.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "gui/widgets/neighbour_optionswindow.h"
 #include "model/exposure_series.h"
-#include "model/image_files.h"
+#include "model/image_loader.h"
+#include "model/shared_services.h"
 
-#include <FreeImage.h>
-
-#include <QAction>
 #include <QFileDialog>
-#include <QToolBar>
+#include <QPushButton>
 
-void HDRMainWindow::loadExposureLatitudeFromAction()
+namespace {
+
+constexpr int c_iMaxSeriesFiles = 2000;
+
+// Side files and documents that are never images; a plain suffix test.
+bool IsSkippedFile(const QString& path)
 {
-    const QStringList files = QFileDialog::getOpenFileNames(this, tr("Bildsequenz laden"),
-                                                            readLastSetting(QStringLiteral("lastDialogPath")),
-                                                            m_strImageFileFilter);
-    if (files.isEmpty())
-        return;
-    writeLastSetting(files.first(), QStringLiteral("lastDialogPath"), true);
-    loadExposureLatitude(files, true);
+    static const char* const c_Skip[] = { ".ini", ".txt", ".log", ".xmp",  ".tmp",  ".temp", ".exe", ".dll",
+                                          ".nfo", ".info", ".xml", ".htm", ".html", ".doc",  ".docx", ".xmlx" };
+    for (const char* suffix : c_Skip)
+        if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
-void HDRMainWindow::loadExposureLatitude(QStringList paths, bool newProject)
+bool LargeScreen()
 {
-    if (paths.isEmpty()) {
-        loadExposureLatitudeFromAction();
+    return MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() >= 1836;
+}
+
+} // namespace
+
+int HDRMainWindow::loadProgressSteps(int base) const
+{
+    const HDRRAWDevelopmentWindow* const raw = m_pRAWDevelopmentWindow.get();
+    if (!raw)
+        return base;
+    using W = HDRRAWDevelopmentWindow;
+    const bool align = raw->isGroupChecked(W::eGROUP_ALIGNMENT) &&
+                       (raw->isChecked(W::eCHECK_ALIGN_SHIFT) || raw->isChecked(W::eCHECK_ALIGN_MOTION) ||
+                        raw->isChecked(W::eCHECK_ALIGN_MICRO));
+    return base + int(align) + int(raw->isGroupChecked(W::eGROUP_EXPOSURE)) +
+           int(raw->isGroupChecked(W::eGROUP_DEGHOST));
+}
+
+void HDRMainWindow::loadExposureLatitudeFromAction(QStringList FilePaths, bool bForceNewProject)
+{
+    if (isFilterPluginMode()) {
+        showFilterPluginRestriction(1);
         return;
     }
-    paths.sort();
-    // Only files whose content the image library recognises and reads: a
-    // name alone does not make an image.
+    loadExposureLatitude(FilePaths, bForceNewProject);
+}
+
+void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewProject)
+{
+    if (bForceNewProject && m_pExposureSeries && !lockedResetProject())
+        return;
+
+    if (FilePaths.isEmpty()) {
+        const QString seriesFolder = m_pOptionsWindow ? m_pOptionsWindow->getSeriesPath() : QString();
+        QString folder = seriesFolder.isEmpty() ? readLastSetting(QStringLiteral("lastDialogPath")) : seriesFolder;
+        if (folder.isEmpty())
+            folder = GetPicturesLocation();
+        QFileDialog dialog(this, tr("Bildsequenz laden"), folder, m_strOpenImageFilter);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        const QString lastFilter = readLastFileFilter();
+        if (!lastFilter.isEmpty())
+            dialog.selectNameFilter(lastFilter);
+        if (dialog.exec() == QDialog::Accepted)
+            FilePaths = dialog.selectedFiles();
+        writeLastFileFilter(dialog.selectedNameFilter());
+        if (!FilePaths.isEmpty()) {
+            if (seriesFolder.isEmpty())
+                writeLastSetting(FilePaths.first(), QStringLiteral("lastDialogPath"), true);
+            const int chosen = int(FilePaths.size());
+            countStatistic(QStringLiteral("m_iExposureSeriesLoaded"), 1);
+            countStatistic(QStringLiteral("m_iExposureSeriesImagesLoaded"), chosen);
+            countStatistic(QStringLiteral("m_iSeriesHighestImageAmount"), chosen);
+        }
+    }
+    if (FilePaths.isEmpty())
+        return;
+
+    QStringList paths;
+    for (const QString& path : std::as_const(FilePaths))
+        if (!IsSkippedFile(path))
+            paths.append(path);
+    if (paths.size() > c_iMaxSeriesFiles) {
+        HDRMessageBox box(this, QMessageBox::Warning, tr("Hinweis"),
+                          tr("Es können maximal %1 Bilder geladen werden.").arg(c_iMaxSeriesFiles), QString(),
+                          tr("Ok"));
+        box.setStyleSheet(LargeScreen() ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                                        : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        box.exec();
+        paths = paths.mid(0, c_iMaxSeriesFiles);
+    }
+    paths.sort(Qt::CaseSensitive);
+
     VecSExp list;
-    for (const QString& path : paths) {
-        const int format = FreeImageGetFileType(path, 0);
-        if (format >= 0 && FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
-            list.append(SExp{path});
+    {
+        const HDRProgressThread progress(1, 1000);
+        CImageLoader loader;
+        for (const QString& path : std::as_const(paths))
+            loader.Add(path, false);
+        loader.Run();
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            if (i < loader.m_vecReadable.size() && loader.m_vecReadable[i]) {
+                SExp exp;
+                exp.strFilePath = paths[i];
+                exp.pBitmap = nullptr;
+                list.append(exp);
+            }
     }
     if (!list.isEmpty())
-        loadExposureLatitudeVecSExp(list, newProject);
+        loadExposureLatitudeVecSExp(list, bForceNewProject);
 }
 
-bool HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExp>& list, bool newProject)
+bool HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExp>& vSExp, bool bForceNewProject)
 {
-    if (newProject && m_pExposureSeries) {
+    if (!prepareExposureSeries()) {
+        lockedResetProject();
+        return false;
+    }
+    {
+        const HDRProgressThread progress(loadProgressSteps(3), 0);
+        m_pExposureSeries->SaveCalcState();
+        m_pExposureSeries->LoadImages(vSExp);
+    }
+    if (m_pExposureSeries->m_vExposures.isEmpty()) {
         m_pShownExposure = nullptr;
         m_pCurrentPostProcessing = nullptr;
         delete m_pExposureSeries;
         m_pExposureSeries = nullptr;
-    }
-    if (!prepareExposureSeries())
-        return false;
-    {
-        const HDRProgressThread progress(2, getProgressDelay());
-        m_pExposureSeries->LoadImages(list);
-    }
-    if (m_pExposureSeries->m_vExposures.isEmpty()) {
-        updateExposureDisplay(false, true, false);
         return false;
     }
-    enterProjectView();
-    operatorUpdated();
+    const int motiv = m_pRAWDevelopmentWindow ? m_pRAWDevelopmentWindow->getMotivIndex() : 0;
+    countStatistic(QStringLiteral("m_iRawDevMotiv") + QString::number(motiv), 1);
+    setupAfterLoad(false, false, bForceNewProject);
+    addHistoryEntry(false);
     return true;
-}
-
-void HDRMainWindow::enterProjectView()
-{
-    if (m_pInfoDockWidgetStart)
-        m_pInfoDockWidgetStart->hide();
-    if (m_pImagePreview)
-        m_pImagePreview->show();
-    updateExposureDisplay(false, true, false);
-    updateDockWidgets(1);
-    applyPendingFitToScreen();
-    for (QAction* action : {showInfoAct, saveProjectAsAct, frameColorAct, setUndoAct, timelineWindowAct})
-        if (action)
-            action->setEnabled(true);
-    if (sequencePlayerAct)
-        sequencePlayerAct->setEnabled(m_pSequencePlayer && m_pSequencePlayer->HasSequence());
-    if (toolBarImage)
-        toolBarImage->show();
-    rebuildToolBar(true);
 }

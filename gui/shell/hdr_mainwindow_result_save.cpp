@@ -1,46 +1,189 @@
-// Saving the result: the displayed image written by the result writer, with
-// the series master's file as the source of its metadata.
+// Saving the result: the fused image in exposure editing, the post-processed
+// one in post-processing, at full size when the program works on a preview,
+// with the remembered format and folder and the series master's metadata.
 
 #include "gui/shell/hdr_mainwindow.h"
 
+#include "engine/runtime/mp_settings.h"
+#include "foundation/app_state.h"
 #include "foundation/progress.h"
+#include "gui/docks/hdr_image_preview.h"
+#include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/docks/hdr_presets_dock.h"
+#include "gui/docks/hdr_view_docks.h"
+#include "gui/tools/tool_windows.h"
+#include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
 
-#include <QFileDialog>
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
 
-void HDRMainWindow::saveResultImage()
+namespace {
+
+// "lastSavedFormat" by index; the index order is not the filter order.
+struct SSaveFormat
 {
-    saveResultImage(QString());
+    const char* szSuffix;
+    const char* szFilter;
+};
+const SSaveFormat c_SaveFormats[] = {
+    { ".tif", "TIF 8-Bit (*.tif)" },
+    { ".jpg", "Jpeg 8-Bit (*.jpg)" },
+    { ".tiff", "TIFF 16-Bit (*.tiff)" },
+    { ".hdr", "Radiance RGBE (*.hdr)" },
+    { ".exr", "Open EXR (*.exr)" },
+    { ".tif32", "TIFF 32-Bit (*.tif32 *.tif)" },
+    { ".pfm", "Portable Floatmap 32-Bit (*.pfm)" },
+    { ".png", "PNG 16-Bit (*.png)" },
+    { ".jp2", "Jpeg 16-Bit (*.jp2)" },
+    { ".ppm", "PPM 16-Bit (*.ppm)" },
+    { ".webp", "Webp 8-Bit (*.webp)" },
+};
+constexpr int c_iSaveFormatCount = int(sizeof(c_SaveFormats) / sizeof(c_SaveFormats[0]));
+
+bool CropSettingsUsed(const SCropData& data)
+{
+    const bool cropped = data.fLeft > 0.0f || data.fTop > 0.0f || data.fRight < 1.0f || data.fBottom < 1.0f;
+    const bool scaled = data.iTargetWidth > 0 && data.iTargetHeight > 0;
+    return cropped || scaled || !data.strSubtitle.isEmpty();
 }
 
-bool HDRMainWindow::saveResultImage(QString path)
+} // namespace
+
+int HDRMainWindow::saveFormatIndex(const QString& path)
 {
-    if (!m_pExposureSeries)
+    const QString lower = path.toLower();
+    for (int i = 0; i < c_iSaveFormatCount; ++i)
+        if (lower.endsWith(QLatin1String(c_SaveFormats[i].szSuffix)))
+            return i;
+    return -1;
+}
+
+QString HDRMainWindow::saveFormatFilter(int index)
+{
+    return index >= 0 && index < c_iSaveFormatCount ? QLatin1String(c_SaveFormats[index].szFilter) : QString();
+}
+
+bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
+{
+    CExposureSeries* const series = m_pExposureSeries;
+    if (!series || !series->m_pImage)
         return false;
-    int w = 0, h = 0;
-    unsigned short* image = getDisplayedImage(&w, &h);
-    if (!image || w < 1 || h < 1)
-        return false;
-    if (path.isEmpty()) {
-        QString folder = m_pOptionsWindow ? m_pOptionsWindow->getDefaultPath(HDROptionsWindow::PATH_RESULTVIDEOS)
-                                          : QString();
-        if (folder.isEmpty())
-            folder = readLastSetting(QStringLiteral("lastDialogPath"));
-        path = QFileDialog::getSaveFileName(
-            this, tr("Ergebnisbild speichern"), folder,
-            tr("TIFF 16 Bit (*.tiff);;TIFF 8 Bit (*.tif);;JPEG (*.jpg);;PNG 16 Bit (*.png);;PNG 8 Bit (*.pn8);;"
-               "WebP (*.webp);;JPEG 2000 (*.jp2);;PPM (*.ppm);;Radiance HDR (*.hdr);;OpenEXR (*.exr);;"
-               "TIFF 32 Bit (*.tif32);;PFM (*.pfm)"));
-        if (path.isEmpty())
-            return false;
-        writeLastSetting(path, QStringLiteral("lastDialogPath"), true);
+    const bool postProcessingView = postProcessingAct && postProcessingAct->isChecked();
+    const auto refreshPresets = [this, postProcessingView] {
+        if (postProcessingView && m_pPresetsDockWidget)
+            m_pPresetsDockWidget->refreshPresetPreviews(true);
+    };
+
+    // Quiet the views.
+    if (postProcessingView && m_pPresetsDockWidget)
+        m_pPresetsDockWidget->stopPreviewCalculation();
+    if (editWeightMapsAct && editWeightMapsAct->isChecked())
+        editWeightMapsAct->activate(QAction::Trigger);
+    if (m_pImagePreview && m_pImagePreview->isDepthMapChecked())
+        m_pImagePreview->clickDepthMapButton();
+    HDRPostProcessingDockWidget* const ppDock = m_pPostProcessingDockWidget;
+    if (ppDock)
+        ppDock->recordOptimizerState();
+
+    const QString formatFile = m_strUserDataPath + QStringLiteral("lastsaveformat.ini");
+    unsigned format = 1;
+    if (QFile::exists(formatFile)) {
+        const QSettings file(formatFile, QSettings::IniFormat);
+        format = file.value(QStringLiteral("lastSavedFormat"), 1u).toUInt();
     }
-    int fw = 0, fh = 0;
-    const bool fusionResult = image == getFusionResult(&fw, &fh);
-    const QString master = m_pExposureSeries->m_pMaster ? m_pExposureSeries->m_pMaster->m_strFilePath : QString();
-    const HDRProgressThread progress(1, getProgressDelay());
-    PlanProgressStep(4);
-    return writeImageFile(path, image, 100, fusionResult, nullptr, w, h, master, nullptr);
+    SCropResult crop;
+    crop.iResult = 1;
+
+    if (FilePath.isEmpty()) {
+        if (m_pOptionsWindow && m_pOptionsWindow->getCropWindowOnSave() && m_pCropWindow) {
+            crop = m_pCropWindow->Show(0);
+            if (crop.iResult != 0) {
+                refreshPresets();
+                return false;
+            }
+        }
+        const QString selected = saveFormatFilter(format <= 10 ? int(format) : -1);
+        QString name = series->GetResultFileName(30, true);
+        if (name.isEmpty())
+            name = tr("MyImage");
+        FilePath = askExportFileName(tr("Ergebnisbild speichern"), exportStartFolder(false), name,
+                                     m_strSaveImageFilter, selected);
+    }
+    if (FilePath.isEmpty()) {
+        refreshPresets();
+        return false;
+    }
+    if (!bSendTo) {
+        const int index = saveFormatIndex(FilePath);
+        if (index >= 0) {
+            QSettings file(formatFile, QSettings::IniFormat);
+            file.setValue(QStringLiteral("lastSavedFormat"), unsigned(index));
+            file.sync();
+        }
+    }
+
+    const bool removePointOfInterest =
+        ppDock && ppDock->isVisible() && ppDock->isPointOfInterestOn() && ppDock->isPOIOnSaveRemove();
+    bool pointOfInterestOff = false;
+    bool previewLeft = false;
+    if (g_Options.m_bPreviewMode && MP_GetPreviewScalingFactor() < 1.0f) {
+        bool fullSize = true;
+        const bool noQuestion = (m_pOptionsWindow && m_pOptionsWindow->getFullSizeOnSaveWithoutQuestion()) ||
+                                crop.data.iTargetWidth > 0;
+        if (!noQuestion) {
+            HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),
+                              bSendTo ? tr("Preview-Modus! Neu berechnen für SendTo?")
+                                      : tr("Preview-Modus! Neu berechnen?"),
+                              tr("Ja"), tr("Nein"));
+            box.setYesDefault();
+            const bool large = MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() >= 1836;
+            box.setStyleSheet(large ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")
+                                    : QStringLiteral("QPushButton{min-width:80px; min-height: 20px}"));
+            box.exec();
+            fullSize = box.isYesClicked();
+        }
+        if (fullSize) {
+            if (removePointOfInterest) {
+                ppDock->switchPointOfInterestOff(false);
+                pointOfInterestOff = true;
+            }
+            previewLeft = enterFullSizeForExport();
+        }
+    }
+    if (postProcessingView && m_pPresetsDockWidget)
+        m_pPresetsDockWidget->stopPreviewCalculation();
+    if (removePointOfInterest && !pointOfInterestOff) {
+        ppDock->switchPointOfInterestOff(true);
+        pointOfInterestOff = true;
+    }
+
+    // The buffer: the fused result of the current mode, or the
+    // post-processed image while the exposure dock is hidden (none when the
+    // chain's image has another size).
+    int width = 0, height = 0;
+    const unsigned short* image = getDisplayedImage(&width, &height);
+    const bool fusionResult = !m_pExposureSeriesDock || m_pExposureSeriesDock->isVisible();
+    bool written = false;
+    {
+        countStatistic(QStringLiteral("m_iImagesSaved"), 1);
+        const HDRProgressThread progress(1, 0);
+        PlanProgressStep(4);
+        AddProgressText(4, tr("Speichern wird vorbereitet."), 0);
+        SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
+        const QString master = series->m_pMaster ? series->m_pMaster->m_strFilePath : QString();
+        written = image && writeImageFile(FilePath, image, 100, fusionResult, nullptr, width, height, master,
+                                          CropSettingsUsed(crop.data) ? &crop.data : nullptr);
+    }
+
+    leaveFullSizeAfterExport(previewLeft);
+    if (pointOfInterestOff)
+        ppDock->switchPointOfInterestOn(true);
+    refreshPresets();
+    return written;
 }

@@ -48,6 +48,8 @@ class CStencilPainter : public QDialog
 public:
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "StencilPainter"); }
+    // The corrections back to their defaults (none exist yet).
+    void Reset() {}
 };
 
 // The crop window's record: the rectangle relative to the image (0..1 of its
@@ -102,6 +104,12 @@ public:
             ++m_iResets;
     }
     int resetCount() const { return m_iResets; }
+    // Closes the scaled-saving child (none yet), then the window.
+    void CloseWithChild()
+    {
+        if (isVisible())
+            reject();
+    }
 
 private:
     int m_iResets = 0;
@@ -115,6 +123,7 @@ class CSRCompareWindow : public QDialog
 public:
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "SRCompareWindow"); }
+    void Reset() {}
 };
 
 class CSequencePlayer : public GUI::CDialog
@@ -125,6 +134,8 @@ public:
     explicit CSequencePlayer(QWidget* parent = nullptr);
     // No series is played yet.
     bool HasSequence() const { return false; }
+    // The player's record back to its fresh values (no record yet).
+    void Reset() {}
 };
 
 class CSelectivePainter : public QDialog
@@ -147,6 +158,8 @@ public:
     void RotateRight() { m_lstOperations << QStringLiteral("rotateRight"); }
     const QStringList& operations() const { return m_lstOperations; }
     void clearOperations() { m_lstOperations.clear(); }
+    // Removes every mask and effect: the recorded operations go too.
+    void Clear() { m_lstOperations.clear(); }
 
 private:
     SSePa_PainterData m_PainterData;
@@ -160,6 +173,7 @@ public:
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "ColorModule"); }
     // The colour module's engine record (no colour layers yet).
     const SCMEffectsParams* GetCMParameters() const { return &m_CMParameters; }
+    void Clear() { m_CMParameters = SCMEffectsParams(); }
 
 private:
     SCMEffectsParams m_CMParameters;
@@ -173,9 +187,22 @@ public:
     explicit CCompareDockWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     // Nothing to compare yet: never refreshed.
     bool UpdateIfVisible() { return false; }
+    // While locked the comparison is not redrawn; unlocking with update
+    // refreshes it when visible.
+    void SetUpdateLocked(bool locked, bool update)
+    {
+        m_bUpdateLocked = locked;
+        if (!locked && update)
+            UpdateIfVisible();
+    }
+    bool isUpdateLocked() const { return m_bUpdateLocked; }
+    void Reset() {}
 
 signals:
     void SigClosed();
+
+private:
+    bool m_bUpdateLocked = false;
 };
 
 // Floating: minimum 282 plus the screen-class size (80, 150 or 250) in each

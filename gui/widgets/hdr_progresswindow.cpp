@@ -107,6 +107,8 @@ HDRProgressWindow::HDRProgressWindow(const QString& baseTitle)
     RegisterProgressIcons();
     GUI::InitWidgetResources();
     setWindowModality(Qt::ApplicationModal);
+    // Closing it never ends the program, also before the main window shows.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(m_strBaseTitle);
 
     const bool large = GUI::IsLargeScreen();

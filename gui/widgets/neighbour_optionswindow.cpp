@@ -66,6 +66,7 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     column->addWidget(m_pAutoUndoRAWCheckBox);
     column->addWidget(m_pAutoUndoHDRpaintCheckBox);
     createFileFormatControls(column);
+    createProjectControls(column);
 
     m_pMainLayout->addLayout(column);
     g_pOptionsWindow = this;

@@ -113,11 +113,44 @@ public:
     static float sliderRel(const QSlider* slider);
     // ---- end ----
 
+    // ---- loading, saving and project reset ----
+    // (neighbour_options_project.cpp) "Erste Bildanzeige:" ("Focus-Stack-Bild",
+    // "Post-Processing"), the three reset boxes and the two saving boxes, all
+    // off at start.
+    GUI::CComboBox* m_pFirstViewComboBox = nullptr;
+    QCheckBox* m_pResetFusionCheckBox = nullptr;
+    QCheckBox* m_pResetGrainCheckBox = nullptr;
+    QCheckBox* m_pResetVirtualDetailCheckBox = nullptr;
+    QCheckBox* m_pCropOnSaveCheckBox = nullptr;
+    QCheckBox* m_pAutoFullSizeOnSaveCheckBox = nullptr;
+    // "Sicherheitsabfragen immer anzeigen".
+    bool getSafetyPrompts() const;
+    // 0 the fused image, 1 post-processing.
+    int getFirstView() const;
+    // "Focus-Stacking Algorithmen zurücksetzen", "Körnungs-Engine auf
+    // Standardwerte zurücksetzen", "VirtualDetail auf Standardwerte zurücksetzen".
+    bool getResetFusionAlgorithms() const;
+    bool getResetGrain() const;
+    bool getResetVirtualDetail() const;
+    // "Beim Speichern CropWindow anzeigen"; "Beim Speichern PreviewMode Frage
+    // stellen" (on: full size without asking).
+    bool getCropWindowOnSave() const;
+    bool getFullSizeOnSaveWithoutQuestion() const;
+    // The series folder by the default-folder rule.
+    QString getSeriesPath() const;
+    // Hands the luminance weights to the engine (the defaults until the
+    // window's weights exist); counted.
+    void applyLuminanceWeights() { ++m_iLuminanceWeightsApplied; }
+    int luminanceWeightsApplied() const { return m_iLuminanceWeightsApplied; }
+    // ---- end ----
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void createFileFormatControls(QVBoxLayout* column);
+    void createProjectControls(QVBoxLayout* column);
+    int m_iLuminanceWeightsApplied = 0;
 
 private:
     bool m_bApplied = false;

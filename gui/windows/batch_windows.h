@@ -40,4 +40,14 @@ public:
         if (manager != nullptr)
             manager->SetGroup(QStringLiteral("HDRAlgorithmBrowser"));
     }
+    // No variant chosen (-2), then rejected.
+    void closeWithoutChoice()
+    {
+        m_iChosenVariant = -2;
+        reject();
+    }
+    int chosenVariant() const { return m_iChosenVariant; }
+
+private:
+    int m_iChosenVariant = -1;
 };

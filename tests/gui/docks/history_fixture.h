@@ -91,9 +91,11 @@ protected:
         for (int i = 0; i < names.size(); ++i)
             paths.append(QFileInfo::exists(m_Photos.filePath(names[i])) ? m_Photos.filePath(names[i])
                                                                         : WritePhoto(names[i], i * 2000));
+        // A load writes its own history entry.
+        const int before = window().readHistoryIndex();
         window().loadExposureLatitude(paths, true);
         EXPECT_NE(window().m_pExposureSeries, nullptr);
-        Record(false);
+        EXPECT_NE(window().readHistoryIndex(), before);
         return window().historyEntryPath(unsigned(window().readHistoryIndex()));
     }
 

@@ -1,6 +1,7 @@
 #include "process_fixture.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 #include <csignal>
 #include <map>
@@ -61,9 +62,11 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
     QProcess* first = start();
     const QString image = m_Home.path() + QStringLiteral("/Bilder_äöü_ß.jpg");
     {
-        QFile f(image);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
+        // a real photograph: a file that only carries an image name fails in
+        // the series' loading and leaves its error waiting for the user
+        QImage photo(600, 500, QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        ASSERT_TRUE(photo.save(image, "JPG"));
     }
     struct SCase
     {
@@ -88,7 +91,7 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
 
     // The marker is back at "0": a third start's message arrives as well.
     EXPECT_EQ(run({ "third.jpg" }), 0);
-    EXPECT_TRUE(waitForOutput(first, "Message received: third.jpg"));
+    EXPECT_TRUE(waitForOutput(first, "Message received: third.jpg")) << seen(first).toStdString();
 }
 
 TEST_F(StartupTest, AHardKilledInstanceDoesNotBlockTheNextStart)

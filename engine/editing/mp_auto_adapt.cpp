@@ -1,0 +1,5 @@
+#include "engine/editing/mp_auto_adapt.h"
+
+void MP_ClearAutoAdaptBuffer()
+{
+}
