@@ -11,10 +11,12 @@
 #include "gui/widgets/hdr_dockwidget.h"
 #include "gui/docks/hdr_texture_selector.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QDockWidget>
 #include <QPixmap>
 #include <QString>
+#include <QVector>
 
 class CExposure;
 class CExposureSeries;
@@ -87,6 +89,28 @@ public:
     // then only the calls are counted.
     void clearHighlights() { ++m_iHighlightClears; }
     int highlightClearCount() const { return m_iHighlightClears; }
+    // The entries as the project reader restores them: until the list comes
+    // with the dock, each entry keeps its number, caption and thumbnail bytes
+    // (160 x 120 RGB48).
+    struct SEntry
+    {
+        int iIndex = 0;
+        QString strCaption;
+        QByteArray thumbnail;
+    };
+    static constexpr int c_iThumbnailBytes = 160 * 120 * 3 * 2;
+    void clearEntries()
+    {
+        m_vEntries.clear();
+        m_iEntryCount = 0;
+    }
+    void addEntry(const unsigned short* thumbnail, int index, const QString& caption, bool /*last*/)
+    {
+        m_vEntries.append({ index, caption,
+                            QByteArray(reinterpret_cast<const char*>(thumbnail), c_iThumbnailBytes) });
+        m_iEntryCount = int(m_vEntries.size());
+    }
+    const QVector<SEntry>& entries() const { return m_vEntries; }
 
 signals:
     void SigClosed();
@@ -94,6 +118,7 @@ signals:
 private:
     int m_iEntryCount = 0;
     int m_iHighlightClears = 0;
+    QVector<SEntry> m_vEntries;
 };
 
 class HDRHistoryView : public QDialog

@@ -757,12 +757,6 @@ void HDRMainWindow::exampleProject()
     m_bExampleProjectLoaded = openProjectFile(path);
 }
 
-bool HDRMainWindow::saveProjectTo(const QString& /*path*/)
-{
-    // The project writer is not there yet: nothing is saved.
-    return false;
-}
-
 void HDRMainWindow::receiveMessage(const QString& message)
 {
     LogLine(QStringLiteral("Message received: ") + message);
