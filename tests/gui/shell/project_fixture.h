@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace TestSupport {
 
@@ -140,6 +142,68 @@ protected:
         ASSERT_TRUE(WriteBytes(folder + QStringLiteral("/undo.dat"), QByteArray(115200, char(i + 1))));
         QSettings(folder + QStringLiteral("/datetime.ini"), QSettings::IniFormat)
             .setValue(QStringLiteral("datetime"), caption);
+    }
+
+    // Damaged copies of a good project, each with the check's verdict and the
+    // refusal text the user sees.
+    struct SDamage
+    {
+        const char* name;
+        std::function<void(const QString& ini, const QString& data)> damage;
+        HDRMainWindow::EProjectCheck expected;
+        const char* message;
+    };
+    static std::vector<SDamage> HostileCases()
+    {
+        using M = HDRMainWindow;
+        const char* incomplete = "Projektdateien unvollständig.";
+        const char* tooNew = "Projektversion ist nicht kompatibel.";
+        auto setKey = [](const char* key, const QVariant& value) {
+            return [key, value](const QString& ini, const QString&) {
+                QSettings(ini, QSettings::IniFormat).setValue(QLatin1String(key), value);
+            };
+        };
+        auto raiseKey = [](const char* key, int by) {
+            return [key, by](const QString& ini, const QString&) {
+                QSettings s(ini, QSettings::IniFormat);
+                s.setValue(QLatin1String(key), s.value(QLatin1String(key)).toInt() + by);
+            };
+        };
+        return {
+            { "missing INI", [](const QString& ini, const QString&) { QFile::remove(ini); }, M::ePC_INCOMPLETE,
+              incomplete },
+            { "missing data folder", [](const QString&, const QString& data) { QDir(data).removeRecursively(); },
+              M::ePC_INCOMPLETE, incomplete },
+            { "side file one byte short",
+              [](const QString&, const QString& data) {
+                  QFile f(data + "/CMap0001.dat");
+                  f.resize(f.size() - 1);
+              },
+              M::ePC_INCOMPLETE, incomplete },
+            { "width raised by one", raiseKey("ExposureSeries/Width", 1), M::ePC_INCOMPLETE, incomplete },
+            { "side file deleted", [](const QString&, const QString& data) { QFile::remove(data + "/MWMap0002.dat"); },
+              M::ePC_INCOMPLETE, incomplete },
+            { "empty INI", [](const QString& ini, const QString&) { WriteBytes(ini, QByteArray()); },
+              M::ePC_INCOMPLETE, incomplete },
+            { "Version + 10", raiseKey("Version", 10), M::ePC_INCOMPATIBLE, "Projektdateien sind nicht kompatibel." },
+            { "VersionMajor + 10", raiseKey("VersionMajor", 10), M::ePC_TOO_NEW, tooNew },
+            { "VersionMinor + 10", raiseKey("VersionMinor", 10), M::ePC_TOO_NEW, tooNew },
+            { "VersionBuild + 10", raiseKey("VersionBuild", 10), M::ePC_TOO_NEW, tooNew },
+            { "VersionBuild + 1", raiseKey("VersionBuild", 1), M::ePC_TOO_NEW, tooNew },
+            { "major 215 (32 bits wrap)", setKey("VersionMajor", 215), M::ePC_TOO_NEW, tooNew },
+        };
+    }
+    // A copy of the project at good in a folder of its own, damaged; the copy's path.
+    QString DamagedCopy(const QString& good, const SDamage& c)
+    {
+        const QString folder = m_Dir.filePath(QString::fromLatin1(c.name).replace(' ', '_'));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        const QString ini = folder + "/p.tarvoProject";
+        EXPECT_TRUE(QFile::copy(good, ini));
+        EXPECT_TRUE(window().copyDir(HDRMainWindow::projectDataFolder(good), folder + "/p.tarvodata", false));
+        EXPECT_EQ(window().checkProjectFiles(ini), HDRMainWindow::ePC_OK);
+        c.damage(ini, folder + "/p.tarvodata");
+        return ini;
     }
 
     QTemporaryDir m_Dir;

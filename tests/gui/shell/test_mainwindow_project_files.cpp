@@ -246,65 +246,16 @@ TEST_F(ProjectFiles, FailedSavesKeepTheLastGoodProjectByteForByte)
 
 // ---- Checking before opening ----------------------------------------------------------
 
-TEST_F(ProjectFiles, HostileProjectsAreRefusedBeforeAnythingChanges)
+TEST_F(ProjectFiles, HostileProjectsAreJudgedByTheCheck)
 {
     HDRMainWindow& w = window();
     ASSERT_NE(LoadRealSeries(), nullptr);
     const QString good = m_Dir.filePath("good.tarvoProject");
     ASSERT_TRUE(Write(good));
     ASSERT_EQ(w.checkProjectFiles(good), HDRMainWindow::ePC_OK);
-
-    using M = HDRMainWindow;
-    struct SCase
-    {
-        const char* name;
-        std::function<void(const QString& ini, const QString& data)> damage;
-        M::EProjectCheck expected;
-    };
-    auto setKey = [](const char* key, const QVariant& value) {
-        return [key, value](const QString& ini, const QString&) {
-            QSettings(ini, QSettings::IniFormat).setValue(QLatin1String(key), value);
-        };
-    };
-    auto raiseKey = [](const char* key, int by) {
-        return [key, by](const QString& ini, const QString&) {
-            QSettings s(ini, QSettings::IniFormat);
-            s.setValue(QLatin1String(key), s.value(QLatin1String(key)).toInt() + by);
-        };
-    };
-    const std::vector<SCase> cases = {
-        { "missing INI", [](const QString& ini, const QString&) { QFile::remove(ini); }, M::ePC_INCOMPLETE },
-        { "missing data folder", [](const QString&, const QString& data) { QDir(data).removeRecursively(); },
-          M::ePC_INCOMPLETE },
-        { "side file one byte short",
-          [](const QString&, const QString& data) {
-              QFile f(data + "/CMap0001.dat");
-              f.resize(f.size() - 1);
-          },
-          M::ePC_INCOMPLETE },
-        { "width raised by one", raiseKey("ExposureSeries/Width", 1), M::ePC_INCOMPLETE },
-        { "side file deleted", [](const QString&, const QString& data) { QFile::remove(data + "/MWMap0002.dat"); },
-          M::ePC_INCOMPLETE },
-        { "not a settings file",
-          [](const QString& ini, const QString&) { WriteBytes(ini, QByteArray()); },
-          M::ePC_INCOMPLETE },
-        { "Version + 10", raiseKey("Version", 10), M::ePC_INCOMPATIBLE },
-        { "VersionMajor + 10", raiseKey("VersionMajor", 10), M::ePC_TOO_NEW },
-        { "VersionMinor + 10", raiseKey("VersionMinor", 10), M::ePC_TOO_NEW },
-        { "VersionBuild + 10", raiseKey("VersionBuild", 10), M::ePC_TOO_NEW },
-        { "VersionBuild + 1", raiseKey("VersionBuild", 1), M::ePC_TOO_NEW },
-        { "major 215 (32 bits wrap)", setKey("VersionMajor", 215), M::ePC_TOO_NEW },
-        { "Version 300 passes", setKey("Version", 300), M::ePC_OK },
-    };
-    for (const SCase& c : cases) {
+    for (const SDamage& c : HostileCases()) {
         SCOPED_TRACE(c.name);
-        const QString folder = m_Dir.filePath(QString::fromLatin1(c.name).replace(' ', '_'));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString ini = folder + "/p.tarvoProject";
-        ASSERT_TRUE(QFile::copy(good, ini));
-        ASSERT_TRUE(w.copyDir(M::projectDataFolder(good), folder + "/p.tarvodata", false));
-        ASSERT_EQ(w.checkProjectFiles(ini), M::ePC_OK);
-        c.damage(ini, folder + "/p.tarvodata");
+        const QString ini = DamagedCopy(good, c);
         QString detail;
         EXPECT_EQ(w.checkProjectFiles(ini, &detail), c.expected);
         if (QByteArray(c.name).contains("side file") || QByteArray(c.name).contains("width"))
