@@ -601,10 +601,6 @@ public slots:
 
     // Commands (their subsystems fill them in).
     void newProjectFromAction() {}
-    void openProjectFromAction() {}
-    void exampleProject();
-    void saveProject() {}
-    void saveProjectAs() {}
     void loadVideoExposureLatitudeFromAction() {}
     void exposureSeriesBrowse() {}
     void historyShow() {}
@@ -894,6 +890,23 @@ public:
     // online services show it.
     void showUpdateInformation(bool /*fromMenu*/) {}
     // ---- end ----
+    // ---- stand-ins until series loading and project reset land ----
+    // (hdr_mainwindow_project_reset.cpp; minimal: no save question)
+public:
+    bool& m_bExampleProject = m_bExampleProjectLoaded;
+    // The loaded series' window set-up: the project view, then post-processing
+    // mode when asked.
+    void setupAfterLoad(bool bFromProject, bool bPostProcessing, bool bForceNewProject);
+
+public slots:
+    // Drops the series and the project state; true (no save question yet).
+    bool resetProject();
+    bool newProject();
+
+private:
+    bool lockedResetProject() { return resetProject(); }
+    // ---- end ----
+
     // ---- project file: writing, reading, checking and the folder utilities ----
     // (hdr_mainwindow_project.cpp; GUI thread)
 public:
@@ -949,6 +962,30 @@ private:
     bool swapInProject(const QString& path, const QString& newIni, const QString& newData, QString* failedPath);
     // Undo recovery from the project's data folder.
     void recoverUndoPoints(const QString& dataFolder);
+    // The check's verdict on path, with the refusal box when refused.
+    bool acceptProjectFile(const QString& path);
+    // The project dialogs' start folder: the options' project folder
+    // (returned in *projects) or else "lastDialogPath".
+    QString projectDialogFolder(QString* projects) const;
+    // saveProjectAs with its result: false when cancelled or not written.
+    bool saveProjectAsChosen();
+
+public slots:
+    // Saves to the current path (asking for one when there is none); false
+    // when nothing was written: an example project, a cancel or a failure.
+    bool saveProject();
+
+private slots:
+    // A named file is checked before the open work is reset; an empty path
+    // resets first, then asks for a file.
+    void openProject(QString FilePath);
+    void openProject() { openProject(QString()); }
+    void openProjectFromAction(QString FilePath);
+    void openProjectFromAction() { openProjectFromAction(QString()); }
+    // Example 1 or 2 by the sending action, from the program folder.
+    void exampleProject();
+    void saveProjectAs();
+    void saveProjectUndo();
     // ---- end ----
 
     // ---- history store, file services, printing and data-buffer transfer ----

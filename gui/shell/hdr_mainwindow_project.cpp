@@ -6,18 +6,23 @@
 #include "gui/shell/hdr_mainwindow.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "foundation/app_paths.h"
 #include "foundation/progress.h"
 #include "foundation/screen.h"
+#include "gui/docks/hdr_operator_dock.h"
+#include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
+#include "gui/widgets/neighbour_optionswindow.h"
 #include "model/exposure_series.h"
 #include "model/project.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -25,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -33,6 +39,9 @@ constexpr int kVersionMajor = 6;
 constexpr int kVersionMinor = 13;
 constexpr int kVersionBuild = 4017;
 constexpr int kSaveStep = 9;
+constexpr int kLoadStep = 10;
+constexpr int kUndoStep = 16;
+constexpr int kMaxUndoFolders = 50000;
 
 QString ProgressTitle(const char* text)
 {
@@ -293,6 +302,271 @@ bool HDRMainWindow::swapInProject(const QString& path, const QString& newIni, co
     if (hadData && !removeDir(old))
         LogLine(QStringLiteral("Old project data kept: ") + old);
     return true;
+}
+
+// ---- Reading --------------------------------------------------------------------
+
+void HDRMainWindow::readProject()
+{
+    const QString path = m_strProjectPath;
+    const QString data = projectDataFolder(path);
+    QString detail;
+    const EProjectCheck check = checkProjectFiles(path, &detail);
+    if (check != ePC_OK) {
+        showProjectRefusal(check, detail);
+        m_strProjectPath.clear();
+        refreshWindowTitle();
+        return;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    m_iSaveMode = ini.value(QStringLiteral("SaveMode"), 3).toInt();
+    PrintLine(QStringLiteral("Loading with Mode: ") + QString::number(m_iSaveMode));
+
+    m_bVideoLoaded = ini.value(QStringLiteral("VideoIsLoaded"), false).toBool();
+    m_strVideoFilePath = ini.value(QStringLiteral("VideoFilePath")).toString();
+    MP_UI_SetVideoFrameNumber(ini.value(QStringLiteral("VideoFrameNr"), 0).toInt());
+    MP_UI_SetVideoDuration(ini.value(QStringLiteral("VideoDuration"), 1.0).toFloat());
+    if (m_pSequencePlayer != nullptr) {
+        // From a fresh record: the fields a project does not carry return to their defaults.
+        SSequencePlayerData player;
+        player.iPlayMode = CSequencePlayer::PlayModeFromName(
+            ini.value(QStringLiteral("SequencePlayer/ePlayMode"), QStringLiteral("ePM_PINGPONG")).toString());
+        player.bImageBlend = ini.value(QStringLiteral("SequencePlayer/bImageBlend"), player.bImageBlend).toBool();
+        player.fSpeed = ini.value(QStringLiteral("SequencePlayer/fSpeed"), player.fSpeed).toFloat();
+        player.fDir = ini.value(QStringLiteral("SequencePlayer/fDir"), player.fDir).toFloat();
+        player.fSequencePosRel =
+            ini.value(QStringLiteral("SequencePlayer/fSequencePosRel"), player.fSequencePosRel).toFloat();
+        player.fWeightBlendRel =
+            ini.value(QStringLiteral("SequencePlayer/fWeightBlendRel"), player.fWeightBlendRel).toFloat();
+        m_pSequencePlayer->SetPlayerData(player);
+    }
+
+    // Callers reset first; a series still there is not read into.
+    if (m_pExposureSeries != nullptr) {
+        m_pShownExposure = nullptr;
+        m_pCurrentPostProcessing = nullptr;
+        delete m_pExposureSeries;
+    }
+    m_pExposureSeries = new CExposureSeries();
+    {
+        const HDRProgressThread progress(1, 0);
+        PlanProgressStep(kLoadStep);
+        SetProgressTitle(ProgressTitle("Projekt laden"));
+        SetProgressOfStep(kLoadStep, 0.001f);
+        IProject::LoadAll(&ini, data);
+    }
+    if (m_pHDROperatorDock != nullptr) {
+        QString name;
+        m_pExposureSeries->m_strFusionOperator = m_pHDROperatorDock->getSelectedOperatorName(name);
+        m_pHDROperatorDock->getOperatorParameters(m_pExposureSeries->m_fParams);
+    }
+    if (m_pExposureSeries->m_vExposures.isEmpty()) {
+        newProject();
+        return;
+    }
+    {
+        const HDRProgressThread progress(1, getProgressDelay());
+        m_pExposureSeries->HasCalcStateChanged(true);
+        m_pExposureSeries->CalcHDR(false, true);
+    }
+    setupAfterLoad(true, ini.value(QStringLiteral("PostProcessing"), false).toBool(), false);
+    saveProjectAct->setEnabled(false);
+    if (QFileInfo::exists(data + QStringLiteral("/timeline.ini")))
+        recoverUndoPoints(data);
+    refreshWindowTitle();
+}
+
+void HDRMainWindow::recoverUndoPoints(const QString& dataFolder)
+{
+    const bool postProcessing = postProcessingAct != nullptr && postProcessingAct->isChecked();
+    if (postProcessing && m_pPresetsDockWidget != nullptr)
+        m_pPresetsDockWidget->stopPreviewCalculation();
+    // The stored level is trusted only as far as the undo folders exist.
+    const qint64 stored =
+        QSettings(dataFolder + QStringLiteral("/timeline.ini"), QSettings::IniFormat)
+            .value(QStringLiteral("undolevel"), 0)
+            .toLongLong();
+    int present = 0;
+    while (present <= stored && present < kMaxUndoFolders &&
+           QFileInfo(dataFolder + QLatin1Char('/') + UndoFolderName(present)).isDir())
+        ++present;
+    setUndoLevel(int(std::min<qint64>(stored, present - 1)));
+    const int level = m_iUndoLevel;
+    if (level >= 0 && timelineWindowAct != nullptr && !timelineWindowAct->isChecked())
+        timelineWindowAct->trigger();
+
+    {
+        const HDRProgressThread progress(1, 0);
+        PlanProgressStep(kUndoStep);
+        SetProgressTitle(tr("Undo recovery"));
+        SetProgressOfStep(kUndoStep, 0.0f);
+        for (int i = 0; i <= level; ++i) {
+            const QString source = dataFolder + QLatin1Char('/') + UndoFolderName(i);
+            const QString destination = m_strUserDataPath + UndoFolderName(i);
+            PrintLine(QStringLiteral("copyDir: ") + source + QStringLiteral(" -> ") + destination);
+            removeDir(destination);
+            copyDir(source, destination, true);
+            SetProgressOfStep(kUndoStep, 0.8f * float(i + 1) / float(level + 1));
+        }
+        if (m_pTimelineDock != nullptr)
+            m_pTimelineDock->clearEntries();
+        // 160 x 120 RGB48; cleared for every entry, so a short or missing
+        // file never shows the previous entry's picture.
+        std::vector<unsigned short> thumbnail(HDRTimelineDockWidget::c_iThumbnailBytes / 2);
+        for (int i = 0; i <= level; ++i) {
+            const QString folder = dataFolder + QLatin1Char('/') + UndoFolderName(i);
+            std::fill(thumbnail.begin(), thumbnail.end(), 0);
+            QFile file(folder + QStringLiteral("/undo.dat"));
+            if (file.open(QIODevice::ReadOnly))
+                file.read(reinterpret_cast<char*>(thumbnail.data()), HDRTimelineDockWidget::c_iThumbnailBytes);
+            const QString caption = QSettings(folder + QStringLiteral("/datetime.ini"), QSettings::IniFormat)
+                                        .value(QStringLiteral("datetime"))
+                                        .toString();
+            if (m_pTimelineDock != nullptr)
+                m_pTimelineDock->addEntry(thumbnail.data(), i, caption, i == level);
+            SetProgressOfStep(kUndoStep, 0.8f + 0.2f * float(i + 1) / float(level + 1));
+        }
+        SetProgressOfStep(kUndoStep, 1.0f);
+    }
+    checkUndoStorage(false);
+    if (postProcessing && m_pPresetsDockWidget != nullptr)
+        m_pPresetsDockWidget->refreshPresetPreviews(true);
+}
+
+// ---- Opening and saving slots -------------------------------------------------------
+
+QString HDRMainWindow::projectDialogFolder(QString* projects) const
+{
+    *projects = m_pOptionsWindow != nullptr ? m_pOptionsWindow->getDefaultPath(HDROptionsWindow::PATH_PROJECTS)
+                                            : QString();
+    return projects->isEmpty() ? readLastSetting(QStringLiteral("lastDialogPath")) : *projects;
+}
+
+bool HDRMainWindow::acceptProjectFile(const QString& path)
+{
+    QString detail;
+    const EProjectCheck check = checkProjectFiles(path, &detail);
+    showProjectRefusal(check, detail);
+    return check == ePC_OK;
+}
+
+void HDRMainWindow::openProject(QString FilePath)
+{
+    // A named project is judged before the open work is touched.
+    if (!FilePath.isEmpty() && !acceptProjectFile(FilePath))
+        return;
+    if (m_pExposureSeries != nullptr && !lockedResetProject())
+        return;
+    if (FilePath.isEmpty()) {
+        QString projects;
+        const QString start = projectDialogFolder(&projects);
+        FilePath = QFileDialog::getOpenFileName(this, tr("Projekt laden"), start, m_strProjectFileFilter);
+        if (!FilePath.isEmpty() && projects.isEmpty())
+            writeLastSetting(FilePath, QStringLiteral("lastDialogPath"), true);
+        countStatistic(QStringLiteral("m_iProjectsLoaded"), 1);
+    }
+    if (FilePath.isEmpty())
+        return;
+    m_strProjectPath = FilePath;
+    readProject();
+}
+
+void HDRMainWindow::openProjectFromAction(QString FilePath)
+{
+    if (isFilterPluginMode()) {
+        showFilterPluginRestriction(1);
+        return;
+    }
+    openProject(FilePath);
+}
+
+void HDRMainWindow::exampleProject()
+{
+    if (isFilterPluginMode()) {
+        showFilterPluginRestriction(1);
+        return;
+    }
+    const QObject* from = sender();
+    const QString number = from != nullptr && from == example1Act   ? QStringLiteral("1")
+                           : from != nullptr && from == example2Act ? QStringLiteral("2")
+                                                                    : QString();
+    const QString path = Helper::GetAppFolder() + QStringLiteral("/examples/") + QStringLiteral("tarvo/") + number +
+                         QStringLiteral(".tarvoProject");
+    LogLine(QStringLiteral("exampleProject: ") + path);
+    // Judged before the open work is reset, like any other project.
+    if (!acceptProjectFile(path))
+        return;
+    if (m_pExposureSeries != nullptr && !lockedResetProject())
+        return;
+    m_bExampleProject = true;
+    openProject(path);
+    if (m_strProjectPath != path)
+        m_bExampleProject = false;
+}
+
+bool HDRMainWindow::saveProject()
+{
+    if (m_strProjectPath.isEmpty())
+        return saveProjectAsChosen();
+    if (m_bExampleProject) {
+        HDRMessageBox box(this, QMessageBox::Information, tr("Projekt überschreiben nicht nöglich"),
+                          tr("Beispielprojekte können nicht überschrieben werden."), QString(), tr("Ok"));
+        box.setStyleSheet(GUI::IsLargeScreen() ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                                               : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        box.exec();
+        return false;
+    }
+    if (!writeProject())
+        return false;
+    addHistoryEntry(true);
+    return true;
+}
+
+void HDRMainWindow::saveProjectAs()
+{
+    saveProjectAsChosen();
+}
+
+bool HDRMainWindow::saveProjectAsChosen()
+{
+    QString projects;
+    const QString start = projectDialogFolder(&projects);
+    QString name;
+    if (m_bVideoLoaded) {
+        const QString video = m_strVideoFilePath.left(m_strVideoFilePath.lastIndexOf(QLatin1Char('.')));
+        name = video.mid(video.lastIndexOf(QLatin1Char('/')) + 1);
+    } else if (m_pExposureSeries != nullptr) {
+        name = m_pExposureSeries->GetResultFileName(30, false);
+    }
+    if (name.isEmpty())
+        name = tr("MyProject");
+    QString chosen = QFileDialog::getSaveFileName(this, tr("Projekt speichern"), start + QLatin1Char('/') + name,
+                                                  m_strProjectFileFilter);
+    if (chosen.isEmpty())
+        return false;
+    if (projects.isEmpty())
+        writeLastSetting(chosen, QStringLiteral("lastDialogPath"), true);
+    if (!chosen.endsWith(QStringLiteral(".tarvoProject")))
+        chosen += QStringLiteral(".tarvoProject");
+    // A failed write keeps the work under its old path.
+    const QString previous = m_strProjectPath;
+    m_strProjectPath = chosen;
+    countStatistic(QStringLiteral("m_iProjectsSaved"), 1);
+    if (!writeProject()) {
+        m_strProjectPath = previous;
+        refreshWindowTitle();
+        return false;
+    }
+    addHistoryEntry(true);
+    return true;
+}
+
+void HDRMainWindow::saveProjectUndo()
+{
+    if (!m_strProjectPath.isEmpty())
+        writeProject();
+    else
+        saveProjectAs();
 }
 
 // ---- Folder utilities -----------------------------------------------------------
