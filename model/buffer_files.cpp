@@ -194,6 +194,60 @@ int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath,
     return CommitChunks(basePath, int(chunks.size()), result);
 }
 
+namespace {
+
+// Opens chunk i of a buffer of size bytes and checks its header against the
+// buffer and the chunks before it (first, offset) and its file size against
+// the stored length. On success file is positioned at the payload.
+int OpenChunk(QFile& file, uint32_t i, uint64_t size, uint64_t offset, SBufferFileHeader* first,
+              SBufferFileHeader* h, uint64_t* stored, QString* error)
+{
+    const QString path = file.fileName();
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(error, Tr("Die Datei %1 fehlt oder kann nicht gelesen werden.").arg(path));
+    if (!DecodeHeader(file.read(kBufferFileHeaderSize), h, stored))
+        return Fail(error, Tr("Die Datei %1 ist keine Pufferdatei oder beschädigt.").arg(path));
+    if (i == 0)
+        *first = *h;
+    if (h->totalSize != size || h->chunkCount != first->chunkCount || h->chunkIndex != i ||
+        h->compressed != first->compressed || h->encoding != first->encoding || h->chunkOffset != offset ||
+        h->chunkLength > size - offset || h->chunkLength == 0 || i >= h->chunkCount)
+        return Fail(error, Tr("Die Datei %1 gehört nicht zu diesem Bild oder Puffer.").arg(path));
+    // the payload is read only when the file holds exactly what the header says
+    if (uint64_t(file.size()) != kBufferFileHeaderSize + *stored)
+        return Fail(error, Tr("Die Datei %1 ist unvollständig.").arg(path));
+    if (!h->compressed && *stored != h->chunkLength)
+        return Fail(error, Tr("Die Datei %1 ist beschädigt.").arg(path));
+    return 0;
+}
+
+int IncompleteBuffer(const SBufferFileHeader& h, uint32_t i, uint64_t offset, uint64_t size,
+                     const QString& basePath, QString* error)
+{
+    if (i + 1 == h.chunkCount && offset < size)
+        return Fail(error, Tr("Die Datei %1 ist unvollständig.").arg(basePath));
+    return 0;
+}
+
+}  // namespace
+
+int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error)
+{
+    SBufferFileHeader first;
+    uint64_t offset = 0;
+    for (uint32_t i = 0; offset < size; ++i) {
+        QFile file(BufferChunkPath(basePath, int(i)));
+        SBufferFileHeader h;
+        uint64_t stored = 0;
+        if (OpenChunk(file, i, size, offset, &first, &h, &stored, error))
+            return 1;
+        offset += h.chunkLength;
+        if (IncompleteBuffer(h, i, offset, size, basePath, error))
+            return 1;
+    }
+    return 0;
+}
+
 int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath, int* encoding,
                     QString* error)
 {
@@ -207,22 +261,10 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
     for (uint32_t i = 0; offset < size; ++i) {
         const QString path = BufferChunkPath(basePath, int(i));
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return Fail(error, Tr("Die Datei %1 fehlt oder kann nicht gelesen werden.").arg(path));
-
         SBufferFileHeader h;
         uint64_t stored = 0;
-        if (!DecodeHeader(file.read(kBufferFileHeaderSize), &h, &stored))
-            return Fail(error, Tr("Die Datei %1 ist keine Pufferdatei oder beschädigt.").arg(path));
-        if (i == 0)
-            first = h;
-        if (h.totalSize != size || h.chunkCount != first.chunkCount || h.chunkIndex != i ||
-            h.compressed != first.compressed || h.encoding != first.encoding || h.chunkOffset != offset ||
-            h.chunkLength > size - offset || h.chunkLength == 0 || i >= h.chunkCount)
-            return Fail(error, Tr("Die Datei %1 gehört nicht zu diesem Bild oder Puffer.").arg(path));
-        // the payload is read only when the file holds exactly what the header says
-        if (uint64_t(file.size()) != kBufferFileHeaderSize + stored)
-            return Fail(error, Tr("Die Datei %1 ist unvollständig.").arg(path));
+        if (OpenChunk(file, i, size, offset, &first, &h, &stored, error))
+            return 1;
         const QByteArray bytes = file.read(qint64(stored));
         file.close();
         if (uint64_t(bytes.size()) != stored)
@@ -238,13 +280,11 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
                 return Fail(error, Tr("Die Datei %1 ist beschädigt.").arg(path));
             std::memcpy(destination + offset, raw.constData(), size_t(h.chunkLength));
         } else {
-            if (stored != h.chunkLength)
-                return Fail(error, Tr("Die Datei %1 ist beschädigt.").arg(path));
             std::memcpy(destination + offset, payload, size_t(h.chunkLength));
         }
         offset += h.chunkLength;
-        if (i + 1 == h.chunkCount && offset < size)
-            return Fail(error, Tr("Die Datei %1 ist unvollständig.").arg(basePath));
+        if (IncompleteBuffer(h, i, offset, size, basePath, error))
+            return 1;
     }
     if (encoding)
         *encoding = first.encoding;

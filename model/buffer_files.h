@@ -56,6 +56,11 @@ int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const
 // parallel mode.
 int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath, int encoding = 0);
 
+// Checks, from the chunk headers and file sizes alone, that the chunk files
+// of a buffer of size bytes are all there and complete (payloads are not
+// read). 0 when they are, else 1 with a message in *error.
+int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error = nullptr);
+
 // Reads a buffer written by SaveBufferFiles into destination (size bytes).
 // Returns 0 when every byte arrived; 1 when a chunk file is missing, short,
 // damaged or belongs to a buffer of another size, with a message in *error.

@@ -702,7 +702,36 @@ bool ValidSeriesSize(int w, int h)
     return w > 0 && h > 0 && w <= 32767 && h <= 32767 && int64_t(w) * h <= 536870911;
 }
 
+bool ValidStoredSizes(int w, int h, int pw, int ph)
+{
+    return ValidSeriesSize(w, h) && ValidSeriesSize(pw, ph) && pw <= w && ph <= h;
+}
+
 }  // namespace
+
+bool CExposureSeries::CheckProjectFiles(const QSettings* settings, const QString& dataFolder, QString* error)
+{
+    const unsigned storedCount = settings->value(QStringLiteral("ExposureSeries/Size")).toUInt();
+    const int count = int(std::min<unsigned>(storedCount, unsigned(kSeriesMaxExposures)));
+    if (count <= 0)
+        return true;
+    const int width = settings->value(QStringLiteral("ExposureSeries/Width")).toInt();
+    const int height = settings->value(QStringLiteral("ExposureSeries/Height")).toInt();
+    if (!ValidStoredSizes(width, height, settings->value(QStringLiteral("ExposureSeries/WidthPrev")).toInt(),
+                          settings->value(QStringLiteral("ExposureSeries/HeightPrev")).toInt())) {
+        if (error)
+            *error = SeriesText("Die Bildgröße der Belichtungsreihe ist ungültig.");
+        return false;
+    }
+    const uint64_t pixels = uint64_t(width) * uint64_t(height);
+    for (int i = 0; i < count; ++i) {
+        const bool synthetic = settings->value(ExposureGroup(i) + QStringLiteral("Synthetic")).toBool();
+        if ((!synthetic && CheckBufferFiles(pixels * 6, SideFilePath(dataFolder, "CMap%04i.dat", i), error)) ||
+            CheckBufferFiles(pixels * 2, SideFilePath(dataFolder, "MWMap%04i.dat", i), error))
+            return false;
+    }
+    return true;
+}
 
 void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder)
 {
@@ -755,6 +784,7 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
         if (!t->m_iResult)
             continue;
         failed = true;
+        IProject::ReportSaveFailure();
         ExposureServices::AddProgressText(
             kStep, SeriesText("Dateifehler:") + QStringLiteral(" ") + SeriesText("Eine Datei konnte nicht geschrieben werden"),
             2);
@@ -794,8 +824,7 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     };
     if (count <= 0)
         return;
-    if (!ValidSeriesSize(width, height) || !ValidSeriesSize(previewWidth, previewHeight) ||
-        previewWidth > width || previewHeight > height ||
+    if (!ValidStoredSizes(width, height, previewWidth, previewHeight) ||
         (!m_vExposures.isEmpty() && (width != m_iWidth || height != m_iHeight || previewWidth != m_iPreviewWidth ||
                                      previewHeight != m_iPreviewHeight))) {
         fail();

@@ -234,6 +234,10 @@ public:
 
     void SaveProject(QSettings* settings, const QString& dataFolder) override;
     void LoadProject(QSettings* settings, const QString& dataFolder) override;
+    // Checks, without loading, that the series' keys of a project are sane and
+    // that every side file they name exists with the size they imply. False
+    // with a message in *error otherwise; true for a project without images.
+    static bool CheckProjectFiles(const QSettings* settings, const QString& dataFolder, QString* error);
 
     // Fusion run (exposure_series_fusion.cpp): weights, normalisation,
     // smoothing and fusion of the active exposures into the series' image,

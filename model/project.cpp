@@ -4,6 +4,10 @@
 
 bool g_bProjectLoading = false;
 
+namespace {
+bool s_bSaveFailed = false;
+}
+
 IProject::IProject()
 {
     if (!g_vecProjectParts.contains(this))
@@ -34,9 +38,16 @@ void Walk(F call)
 
 }  // namespace
 
-void IProject::SaveAll(QSettings* settings, const QString& dataFolder)
+bool IProject::SaveAll(QSettings* settings, const QString& dataFolder)
 {
+    s_bSaveFailed = false;
     Walk([&](IProject* p) { p->SaveProject(settings, dataFolder); });
+    return !s_bSaveFailed;
+}
+
+void IProject::ReportSaveFailure()
+{
+    s_bSaveFailed = true;
 }
 
 void IProject::LoadAll(QSettings* settings, const QString& dataFolder)

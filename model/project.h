@@ -24,6 +24,9 @@ public:
 
     // Visit every registered participant in registration order; one that
     // registers during the walk is visited too.
-    static void SaveAll(QSettings* settings, const QString& dataFolder);
+    // SaveAll is false when a participant reported a failed write.
+    static bool SaveAll(QSettings* settings, const QString& dataFolder);
     static void LoadAll(QSettings* settings, const QString& dataFolder);
+    // Called by a participant whose part could not be written completely.
+    static void ReportSaveFailure();
 };

@@ -13,10 +13,12 @@
 #include "gui/widgets/hdr_dockwidget.h"
 #include "model/project.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QDockWidget>
 #include <QPixmap>
 #include <QString>
+#include <QVector>
 
 class CExposure;
 class CExposureSeries;
@@ -130,13 +132,32 @@ public:
     // then only the calls are counted.
     void clearHighlights() { ++m_iHighlightClears; }
     int highlightClearCount() const { return m_iHighlightClears; }
+    // The entries as the project reader restores them: until the list comes
+    // with the dock, each entry keeps its number, caption and thumbnail bytes
+    // (160 x 120 RGB48).
+    struct SEntry
+    {
+        int iIndex = 0;
+        QString strCaption;
+        QByteArray thumbnail;
+    };
+    static constexpr int c_iThumbnailBytes = 160 * 120 * 3 * 2;
     // Empties the list unless m_bKeepEntries is set.
     void clearEntries()
     {
-        if (!m_bKeepEntries)
-            m_iEntryCount = 0;
+        if (m_bKeepEntries)
+            return;
+        m_vEntries.clear();
+        m_iEntryCount = 0;
     }
     bool m_bKeepEntries = false;
+    void addEntry(const unsigned short* thumbnail, int index, const QString& caption, bool /*last*/)
+    {
+        m_vEntries.append({ index, caption,
+                            QByteArray(reinterpret_cast<const char*>(thumbnail), c_iThumbnailBytes) });
+        m_iEntryCount = int(m_vEntries.size());
+    }
+    const QVector<SEntry>& entries() const { return m_vEntries; }
 
 signals:
     void SigClosed();
@@ -144,4 +165,5 @@ signals:
 private:
     int m_iEntryCount = 0;
     int m_iHighlightClears = 0;
+    QVector<SEntry> m_vEntries;
 };

@@ -200,7 +200,7 @@ void HDRApplication::showFatalError(const QString& message, const QString& error
 {
     bool saved = false;
     if (g_pMainWindow != nullptr)
-        saved = g_pMainWindow->saveProjectTo(g_pMainWindow->getUserDataPath() + QStringLiteral("Recover") +
+        saved = g_pMainWindow->saveRecoveryProject(g_pMainWindow->getUserDataPath() + QStringLiteral("Recover") +
                                              QStringLiteral(".tarvoProject"));
     QString text = tr("Client Version") + QStringLiteral(": ") + QStringLiteral("V6.13.04017") +
                    QStringLiteral(" (64-Bit)") + QStringLiteral("\r\n") + m_strOperatingSystem +

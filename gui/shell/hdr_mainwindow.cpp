@@ -740,31 +740,18 @@ bool HDRMainWindow::openPathList(const QStringList& paths, bool /*atStart*/)
     return all;
 }
 
-// Until the project reader exists a project counts as loaded when it reads as
-// a settings file with at least one key.
+// A project named by path is opened only when its files pass the check (no
+// box: a second start's message may name anything).
 bool HDRMainWindow::openProjectFile(const QString& path)
 {
-    QSettings project(path, QSettings::IniFormat);
-    if (project.status() != QSettings::NoError || project.allKeys().isEmpty())
+    QString detail;
+    if (checkProjectFiles(path, &detail) != ePC_OK) {
+        LogLine(QStringLiteral("Project refused: ") + path + QLatin1Char(' ') + detail);
         return false;
+    }
     m_lstOpenedPaths.append(path);
-    m_strProjectPath = path;
+    openProject(path);
     return true;
-}
-
-void HDRMainWindow::exampleProject()
-{
-    const int number = sender() == example2Act ? 2 : 1;
-    const QString path = Helper::GetAppFolder() + QStringLiteral("/examples/") + QStringLiteral("tarvo/") +
-                         QString::number(number) + QLatin1String(c_ProjectExtension);
-    LogLine(QStringLiteral("exampleProject: ") + path);
-    m_bExampleProjectLoaded = openProjectFile(path);
-}
-
-bool HDRMainWindow::saveProjectTo(const QString& /*path*/)
-{
-    // The project writer is not there yet: nothing is saved.
-    return false;
 }
 
 void HDRMainWindow::receiveMessage(const QString& message)

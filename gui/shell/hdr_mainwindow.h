@@ -134,8 +134,6 @@ public:
     // may come from any local process); a project file must also load.
     bool openPaths(const QString& paths, bool atStart);
     bool openPathList(const QStringList& paths, bool atStart);
-    // Saves nothing while there is no project to save.
-    bool saveProjectTo(const QString& path);
 
     // ---- Interface styles, window layout and keyboard shortcuts -----------------
     // (hdr_mainwindow_style.cpp, hdr_mainwindow_layout.cpp,
@@ -591,9 +589,6 @@ public slots:
     void restoreDefaultWindowState();
 
     // Commands (their subsystems fill them in).
-    void openProjectFromAction() {}
-    void exampleProject();
-    void saveProjectAs() {}
     void loadVideoExposureLatitudeFromAction() {}
     void exposureSeriesBrowse() {}
     void sendResultImageToKorrel() {}
@@ -875,8 +870,6 @@ public slots:
     bool resetProject();
     bool newProject();
     bool newProjectFromAction();
-    // Until the project file is built nothing is written: false.
-    bool saveProject();
     // An empty list asks for files; bForceNewProject resets the project first.
     void loadExposureLatitude(QStringList FilePaths, bool bForceNewProject = true);
     void loadExposureLatitude() { loadExposureLatitude(QStringList(), true); }
@@ -967,6 +960,87 @@ public:
     // online services show it.
     void showUpdateInformation(bool /*fromMenu*/) {}
     // ---- end ----
+    // ---- project file: writing, reading, checking and the folder utilities ----
+    // (hdr_mainwindow_project.cpp; GUI thread)
+public:
+    // How a project file was judged before anything is reset.
+    enum EProjectCheck
+    {
+        ePC_OK = 0,
+        ePC_INCOMPLETE,     // "Projektdateien unvollständig."
+        ePC_INCOMPATIBLE,   // "Version" above 300
+        ePC_TOO_NEW         // version number above this program's
+    };
+    // Writes the project named by m_strProjectPath. The INI goes to P + ".new"
+    // and the data folder to "<base>.tarvodata.new"; both are swapped in only
+    // when everything was written, so the last good copy survives any
+    // failure. False (with an error box) when nothing was replaced.
+    bool writeProject();
+    // Reads the project named by m_strProjectPath as the current work.
+    void readProject();
+    // Judges the project at path without changing anything: INI readable,
+    // version gate, data folder and every side file the keys name present
+    // with the sizes the keys imply. *detail receives the reason.
+    EProjectCheck checkProjectFiles(const QString& path, QString* detail = nullptr) const;
+    // The refusal box of a check result (nothing for ePC_OK).
+    void showProjectRefusal(EProjectCheck result, const QString& detail);
+    // (major x 100 + minor) x 100000 + build, computed in 64 bits.
+    static qint64 projectVersionNumber(qint64 major, qint64 minor, qint64 build);
+    // "<folder>/<base>.tarvodata" of a project path.
+    static QString projectDataFolder(const QString& projectPath);
+    // True only while an undo point is being written.
+    bool m_bIsActualProjectUndo = false;
+
+public slots:
+    // The folder utilities never descend into a symbolic link: a link is
+    // removed or skipped as a link, never followed.
+    bool copyDir(QString source, QString destination, bool override);
+    bool removeDir(QString dirName);
+    bool removeAllFilesInDir(QString dirName);
+
+public:
+    // Saves the work under path when a series is loaded (the exception
+    // handler's recovery project): the project path, the unsaved mark, the
+    // history and the example guard stay as they are, and no box is shown.
+    bool saveRecoveryProject(QString path);
+
+private:
+    // The writer's work without any box or action change: false with the
+    // failing path in *failedPath and the files at path as they were.
+    bool writeProjectFiles(const QString& path, QString* failedPath);
+    // Writes the project into the temporary INI and data folder.
+    bool writeProjectParts(const QString& path, const QString& iniPath, const QString& dataFolder,
+                           QString* failedPath);
+    // Swaps the written INI and data folder in; false with everything as before.
+    bool swapInProject(const QString& path, const QString& newIni, const QString& newData, QString* failedPath);
+    // Undo recovery from the project's data folder.
+    void recoverUndoPoints(const QString& dataFolder);
+    // The check's verdict on path, with the refusal box when refused.
+    bool acceptProjectFile(const QString& path);
+    // The project dialogs' start folder: the options' project folder
+    // (returned in *projects) or else "lastDialogPath".
+    QString projectDialogFolder(QString* projects) const;
+    // saveProjectAs with its result: false when cancelled or not written.
+    bool saveProjectAsChosen();
+
+public slots:
+    // Saves to the current path (asking for one when there is none); false
+    // when nothing was written: an example project, a cancel or a failure.
+    bool saveProject();
+
+private slots:
+    // A named file is checked before the open work is reset; an empty path
+    // resets first, then asks for a file.
+    void openProject(QString FilePath);
+    void openProject() { openProject(QString()); }
+    void openProjectFromAction(QString FilePath);
+    void openProjectFromAction() { openProjectFromAction(QString()); }
+    // Example 1 or 2 by the sending action, from the program folder.
+    void exampleProject();
+    void saveProjectAs();
+    void saveProjectUndo();
+    // ---- end ----
+
     // ---- history store, file services, printing and data-buffer transfer ----
     // (hdr_mainwindow_history.cpp, hdr_mainwindow_file_services.cpp,
     // hdr_mainwindow_print.cpp; GUI thread except the buffer jobs)
@@ -1056,16 +1130,13 @@ private:
     // ---- end ----
 
     // ---- opening history entries ----
-    // (hdr_mainwindow_history_open.cpp; the project opener's stand-in in
-    // hdr_mainwindow_open_project.cpp)
+    // (hdr_mainwindow_history_open.cpp)
 public slots:
     // Runs the history viewer modally and opens the entry chosen there.
     void historyShow();
     // Opens what an entry file records (a project or its images) without
     // writing a new history entry.
     void loadHistoryEntry(QString entryPath);
-    // Opens a project file (asks for one when the path is empty).
-    void openProject(QString FilePath = QString());
     // ---- end ----
     // ---- image files: reading, metadata, result writer, result saving ----
     // (hdr_mainwindow_image_input.cpp; any thread except where noted)

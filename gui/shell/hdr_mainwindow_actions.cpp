@@ -106,10 +106,12 @@ void HDRMainWindow::createActions()
     connect(logoButton, &QPushButton::clicked, this, &HDRMainWindow::orlenbachLogo);
 
     newProjectAct = makeAction("newProject", tr("Startseite"), &HDRMainWindow::newProjectFromAction);
-    openProjectAct = makeAction("openProject", tr("Projekt öffnen..."), &HDRMainWindow::openProjectFromAction);
+    openProjectAct =
+        makeAction("openProject", tr("Projekt öffnen..."), qOverload<>(&HDRMainWindow::openProjectFromAction));
     example1Act = makeAction("Example1", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
     example2Act = makeAction("Example2", tr("Beispiel laden"), &HDRMainWindow::exampleProject);
-    saveProjectAct = makeAction("saveProject", tr("Projekt speichern"), &HDRMainWindow::saveProject);
+    saveProjectAct = new QAction(ThemeIcon("saveProject"), tr("Projekt speichern"), this);
+    connect(saveProjectAct, &QAction::triggered, this, [this] { saveProject(); });
     saveProjectAct->setEnabled(false);
     saveProjectAsAct = makeAction("saveProjectAs", tr("Projekt speichern unter..."), &HDRMainWindow::saveProjectAs);
     saveProjectAsAct->setEnabled(false);

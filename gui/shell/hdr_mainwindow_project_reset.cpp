@@ -140,12 +140,6 @@ int HDRMainWindow::askToSaveProject()
     return -1;
 }
 
-bool HDRMainWindow::saveProject()
-{
-    GUI::LogLine(QStringLiteral("saveProject: not written"));
-    return false;
-}
-
 void HDRMainWindow::closeToolWindows()
 {
     for (QDialog* dialog : std::initializer_list<QDialog*>{ m_pAboutWindow, m_pShortcutWindow, m_pRawformatWindow,

@@ -126,6 +126,21 @@ public:
     void Reset() {}
 };
 
+// The sequence player's record: nine four-byte fields; a project carries the
+// first six.
+struct SSequencePlayerData
+{
+    int iPlayMode = 0;   // 0 ping-pong, 1 forward, 2 backward, 3 none
+    bool bImageBlend = true;
+    float fSpeed = 0.0f;
+    float fDir = 1.0f;
+    float fSequencePosRel = 0.0f;
+    float fWeightBlendRel = 0.75f;
+    float fExtra1 = 0.2f;
+    float fExtra2 = 500.0f;
+    int iExtra = 0;
+};
+
 class CSequencePlayer : public GUI::CDialog
 {
     Q_OBJECT
@@ -134,8 +149,17 @@ public:
     explicit CSequencePlayer(QWidget* parent = nullptr);
     // No series is played yet.
     bool HasSequence() const { return false; }
-    // The player's record back to its fresh values (no record yet).
-    void Reset() {}
+    // The player's record back to its fresh values.
+    void Reset() { m_Data = SSequencePlayerData(); }
+    const SSequencePlayerData& GetPlayerData() const { return m_Data; }
+    void SetPlayerData(const SSequencePlayerData& data) { m_Data = data; }
+    // "ePM_PINGPONG", "ePM_FORWARD", "ePM_BACKWARD"; "ePM_NONE" for any other mode.
+    static QString PlayModeName(int mode);
+    // The inverse; any other text is mode 3.
+    static int PlayModeFromName(const QString& name);
+
+private:
+    SSequencePlayerData m_Data;
 };
 
 class CSelectivePainter : public QDialog

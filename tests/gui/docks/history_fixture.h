@@ -103,10 +103,10 @@ protected:
     QString RecordProject(const QString& name)
     {
         const QString path = m_Photos.filePath(name);
-        QSettings project(path, QSettings::IniFormat);
-        project.setValue(QStringLiteral("Version"), 300);
-        project.sync();
         window().m_strProjectPath = path;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(window().writeProject());
+        testing::internal::GetCapturedStdout();
         Record(true);
         return window().historyEntryPath(unsigned(window().readHistoryIndex()));
     }

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -432,9 +433,19 @@ TEST_F(MainWindowShared, ActionStatesAfterConstruction)
 TEST_F(MainWindowShared, ExampleActionsShareOneSlotAndFrameColourReportsToggles)
 {
     for (int n : { 1, 2 }) {
+        // no example projects beside the test program: each is refused
+        int refusals = 0;
+        AnswerNextModal([&refusals](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                refusals += box->text() == "Projektdateien unvollständig." ? 1 : 0;
+                box->done(0);
+            }
+        });
         testing::internal::CaptureStdout();
         (n == 1 ? w().example1Act : w().example2Act)->trigger();
         const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(refusals, 1);
+        EXPECT_FALSE(w().m_bExampleProject);
         const std::string tail = "/examples/tarvo/" + std::to_string(n) + ".tarvoProject";
         EXPECT_NE(log.find("exampleProject: "), std::string::npos) << log;
         EXPECT_NE(log.find(tail), std::string::npos) << log;

@@ -9,8 +9,12 @@
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QFileInfo>
+#include <QMessageBox>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -157,8 +161,6 @@ TEST_F(ProjectReset, SaveQuestionAnswers)
     const SCase cases[] = {
         { "cancel keeps the work", QStringLiteral("Abbrechen"), true, false, true, false },
         { "Esc keeps the work", QString(), true, false, true, false },
-        // the project cannot be written yet, so yes keeps the work too
-        { "yes without a written project keeps the work", QStringLiteral("Ja"), true, false, true, false },
         { "no discards", QStringLiteral("Nein"), true, false, true, true },
         { "an example project is never asked about", QStringLiteral("Abbrechen"), true, true, false, true },
         { "prompts off never ask", QStringLiteral("Abbrechen"), false, false, false, true },
@@ -200,6 +202,74 @@ TEST_F(ProjectReset, SaveQuestionAnswers)
             testing::internal::GetCapturedStdout();
         }
         w.m_bExampleProject = false;
+    }
+    EXPECT_FALSE(watchdog.Fired());
+}
+
+// "Ja" discards the work only once the project is written; a failed write
+// shows its error and keeps the series, the path and the undo level.
+TEST_F(ProjectReset, YesCountsOnlyAWrittenProject)
+{
+    HDRMainWindow& w = window();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct SCase
+    {
+        const char* name;
+        QString path;
+        bool bWritten;
+    };
+    const SCase cases[] = {
+        { "a written project resets", folder.filePath(QStringLiteral("work.tarvoProject")), true },
+        { "a failed write keeps the work", folder.filePath(QStringLiteral("missing/work.tarvoProject")), false },
+    };
+    TestSupport::CModalWatchdog watchdog(10000);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeUnsavedWork();
+        w.m_strProjectPath = c.path;
+        CExposureSeries* const series = w.m_pExposureSeries;
+        w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
+        bool asked = false;
+        bool errorShown = false;
+        auto expired = std::make_shared<bool>(false);
+        AnswerNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            asked = box->informativeText() == QStringLiteral("Projekt nicht gespeichert. Speichern?");
+            // the write error, if any, comes as the next box; once the case
+            // is over the answer leaves later boxes alone
+            AnswerNextModal([&errorShown, expired](QWidget* error) {
+                if (*expired)
+                    return;
+                errorShown = true;
+                static_cast<QDialog*>(error)->done(0);
+            });
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("Ja"))
+                    b->click();
+        });
+        testing::internal::CaptureStdout();
+        const bool reset = w.resetProject();
+        testing::internal::GetCapturedStdout();
+        QTest::qWait(20);
+        *expired = true;
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(reset, c.bWritten);
+        EXPECT_EQ(QFileInfo::exists(c.path), c.bWritten);
+        if (c.bWritten) {
+            EXPECT_EQ(w.m_pExposureSeries, nullptr);
+        } else {
+            EXPECT_TRUE(errorShown);
+            EXPECT_EQ(w.m_pExposureSeries, series);
+            EXPECT_EQ(w.m_strProjectPath, c.path);
+            EXPECT_EQ(w.m_iUndoLevel, 3);
+            w.saveProjectAct->setEnabled(false);
+            w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
+            testing::internal::CaptureStdout();
+            EXPECT_TRUE(w.resetProject());
+            testing::internal::GetCapturedStdout();
+        }
     }
     EXPECT_FALSE(watchdog.Fired());
 }

@@ -1,0 +1,634 @@
+// The project file and its data folder: the writer (everything under
+// temporary names, swapped in only when complete), the check that judges a
+// project before the open work is reset, the reader with the undo recovery,
+// and the folder utilities that never follow a symbolic link.
+
+#include "gui/shell/hdr_mainwindow.h"
+
+#include "engine/runtime/mp_settings.h"
+#include "foundation/app_paths.h"
+#include "foundation/progress.h"
+#include "foundation/screen.h"
+#include "gui/docks/hdr_operator_dock.h"
+#include "gui/docks/hdr_presets_dock.h"
+#include "gui/docks/hdr_view_docks.h"
+#include "gui/tools/tool_windows.h"
+#include "gui/widgets/gui_support.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "gui/widgets/neighbour_optionswindow.h"
+#include "model/exposure_series.h"
+#include "model/project.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kProjectVersion = 300;
+constexpr int kVersionMajor = 6;
+constexpr int kVersionMinor = 13;
+constexpr int kVersionBuild = 4017;
+constexpr int kSaveStep = 9;
+constexpr int kLoadStep = 10;
+constexpr int kUndoStep = 16;
+constexpr int kMaxUndoFolders = 50000;
+
+QString ProgressTitle(const char* text)
+{
+    return QCoreApplication::translate("ProgressWindowTitle", text);
+}
+
+QString UndoFolderName(int index)
+{
+    return QString::asprintf("temp%d", index);
+}
+
+// A version key as a number, 0 when missing or not a number, kept within a
+// range whose products fit 64 bits.
+qint64 VersionPart(const QSettings& ini, const char* key)
+{
+    return std::clamp<qint64>(ini.value(QLatin1String(key)).toLongLong(), -1000000000LL, 1000000000LL);
+}
+
+// Renames a file or folder, replacing a file at the target (one atomic step).
+bool RenamePath(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+void PrintLine(const QString& line)
+{
+    std::printf("%s\n", line.toLatin1().constData());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+using GUI::LogLine;
+
+qint64 HDRMainWindow::projectVersionNumber(qint64 major, qint64 minor, qint64 build)
+{
+    return (major * 100 + minor) * 100000 + build;
+}
+
+QString HDRMainWindow::projectDataFolder(const QString& projectPath)
+{
+    const QString folder = projectPath.left(projectPath.lastIndexOf(QLatin1Char('/')));
+    const QString name = projectPath.mid(projectPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return folder + QLatin1Char('/') + (dot >= 0 ? name.left(dot) : name) + QStringLiteral(".tarvodata");
+}
+
+// ---- Checking ---------------------------------------------------------------------
+
+HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& path, QString* detail) const
+{
+    auto incomplete = [detail](const QString& why) {
+        if (detail)
+            *detail = why;
+        return ePC_INCOMPLETE;
+    };
+    if (detail)
+        detail->clear();
+    const QString data = projectDataFolder(path);
+    if (!QFileInfo(path).isFile() || !QFileInfo(data).isDir())
+        return incomplete(QString());
+    const QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError || ini.allKeys().isEmpty())
+        return incomplete(tr("Die Projektdatei kann nicht gelesen werden."));
+    if (ini.value(QStringLiteral("Version")).toInt() > kProjectVersion)
+        return ePC_INCOMPATIBLE;
+    if (projectVersionNumber(VersionPart(ini, "VersionMajor"), VersionPart(ini, "VersionMinor"),
+                             VersionPart(ini, "VersionBuild")) >
+        projectVersionNumber(kVersionMajor, kVersionMinor, kVersionBuild))
+        return ePC_TOO_NEW;
+    QString why;
+    if (!CExposureSeries::CheckProjectFiles(&ini, data, &why))
+        return incomplete(why);
+    return ePC_OK;
+}
+
+void HDRMainWindow::showProjectRefusal(EProjectCheck result, const QString& detail)
+{
+    if (result == ePC_OK)
+        return;
+    if (!detail.isEmpty())
+        LogLine(QStringLiteral("Project refused: ") + detail);
+    if (result == ePC_INCOMPLETE) {
+        QMessageBox box(QMessageBox::Warning, tr("Warnung"), tr("Projektdateien unvollständig."), QMessageBox::Cancel,
+                        this);
+        box.setInformativeText(detail);
+        box.exec();
+        return;
+    }
+    HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+                      result == ePC_INCOMPATIBLE ? tr("Projektdateien sind nicht kompatibel.")
+                                                 : tr("Projektversion ist nicht kompatibel."),
+                      QString(), tr("Ok"));
+    box.setStyleSheet(GUI::IsLargeScreen() ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                                           : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    box.exec();
+}
+
+// ---- Writing --------------------------------------------------------------------
+
+bool HDRMainWindow::writeProject()
+{
+    QString failedPath;
+    if (!writeProjectFiles(m_strProjectPath, &failedPath)) {
+        HDRMessageBox box(this, QMessageBox::Critical, tr("Projekt speichern"),
+                          tr("Dateifehler:") + QLatin1Char(' ') + failedPath + QLatin1Char(' ') +
+                              tr("konnte nicht erstellt werden"),
+                          QString(), tr("Ok"));
+        box.exec();
+        return false;
+    }
+    saveProjectAct->setEnabled(false);
+    refreshWindowTitle();
+    return true;
+}
+
+bool HDRMainWindow::saveRecoveryProject(QString path)
+{
+    if (saveProjectAsAct == nullptr || !saveProjectAsAct->isEnabled() || m_pExposureSeries == nullptr)
+        return false;
+    QString failedPath;
+    return writeProjectFiles(path, &failedPath);
+}
+
+bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath)
+{
+    m_iSaveMode = 8;
+    const QString newIni = path + QStringLiteral(".new");
+    const QString newData = projectDataFolder(path) + QStringLiteral(".new");
+    *failedPath = path;
+    bool ok = false;
+    {
+        const HDRProgressThread progress(1, 0);
+        PlanProgressStep(kSaveStep);
+        SetProgressTitle(ProgressTitle("Projekt speichern"));
+        SetProgressOfStep(kSaveStep, 0.001f);
+        ok = !path.isEmpty() && writeProjectParts(path, newIni, newData, failedPath) &&
+             swapInProject(path, newIni, newData, failedPath);
+        if (!ok) {
+            removeDir(newData);
+            QFile::remove(newIni);
+            AddProgressText(kSaveStep,
+                            tr("Dateifehler:") + QLatin1Char(' ') + *failedPath + QLatin1Char(' ') +
+                                tr("konnte nicht erstellt werden"),
+                            2);
+        }
+        SetProgressOfStep(kSaveStep, 1.0f);
+    }
+    if (!ok)
+        LogLine(QStringLiteral("Project not written: ") + path);
+    return ok;
+}
+
+bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPath, const QString& dataFolder,
+                                      QString* failedPath)
+{
+    const QString data = projectDataFolder(path);
+    // Leftovers of an interrupted save go first.
+    if ((QFileInfo::exists(iniPath) && !QFile::remove(iniPath)) || !removeDir(dataFolder)) {
+        *failedPath = QFileInfo::exists(iniPath) ? iniPath : dataFolder;
+        return false;
+    }
+    // Something other than a folder where the data folder belongs.
+    const QFileInfo dataInfo(data);
+    if (dataInfo.exists() && !dataInfo.isDir()) {
+        *failedPath = data;
+        return false;
+    }
+    if (!QDir().mkdir(dataFolder)) {
+        *failedPath = path.left(path.lastIndexOf(QLatin1Char('/')));
+        return false;
+    }
+
+    {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Version"), kProjectVersion);
+        ini.setValue(QStringLiteral("VersionMajor"), kVersionMajor);
+        ini.setValue(QStringLiteral("VersionMinor"), kVersionMinor);
+        ini.setValue(QStringLiteral("VersionBuild"), kVersionBuild);
+        ini.setValue(QStringLiteral("PostProcessing"),
+                     m_pExposureSeriesDock != nullptr && !m_pExposureSeriesDock->isVisible());
+        ini.setValue(QStringLiteral("SaveMode"), m_iSaveMode);
+        ini.setValue(QStringLiteral("IsActualProjectUndo"), m_bIsActualProjectUndo);
+        ini.setValue(QStringLiteral("VideoIsLoaded"), m_bVideoLoaded);
+        ini.setValue(QStringLiteral("VideoFilePath"), m_strVideoFilePath);
+        ini.setValue(QStringLiteral("VideoFrameNr"), MP_GetVideoFrameNumber());
+        ini.setValue(QStringLiteral("VideoDuration"), MP_GetVideoDuration());
+        if (m_pSequencePlayer != nullptr) {
+            const SSequencePlayerData& player = m_pSequencePlayer->GetPlayerData();
+            ini.setValue(QStringLiteral("SequencePlayer/ePlayMode"), CSequencePlayer::PlayModeName(player.iPlayMode));
+            ini.setValue(QStringLiteral("SequencePlayer/bImageBlend"), player.bImageBlend);
+            ini.setValue(QStringLiteral("SequencePlayer/fSpeed"), player.fSpeed);
+            ini.setValue(QStringLiteral("SequencePlayer/fDir"), player.fDir);
+            ini.setValue(QStringLiteral("SequencePlayer/fSequencePosRel"), player.fSequencePosRel);
+            ini.setValue(QStringLiteral("SequencePlayer/fWeightBlendRel"), player.fWeightBlendRel);
+        }
+        const bool parts = IProject::SaveAll(&ini, dataFolder);
+        ini.sync();
+        if (ini.status() != QSettings::NoError || !QFileInfo(iniPath).isFile()) {
+            *failedPath = path;
+            return false;
+        }
+        if (!parts) {
+            *failedPath = data;
+            return false;
+        }
+    }
+
+    if (MP_GetUndoSave() != 0) {
+        // Only the undo folders 0 .. level travel: the fresh folder holds no
+        // stale ones from an older save with more levels.
+        for (int i = 0; i <= m_iUndoLevel; ++i) {
+            const QString source = m_strUserDataPath + UndoFolderName(i);
+            const QString destination = dataFolder + QLatin1Char('/') + UndoFolderName(i);
+            PrintLine(QStringLiteral("copyDir: ") + source + QStringLiteral(" -> ") + destination);
+            if (!copyDir(source, destination, true))
+                LogLine(QStringLiteral("Undo point not copied: ") + source);
+            SetProgressOfStep(kSaveStep, 0.75f + 0.25f * float(i + 1) / float(m_iUndoLevel + 1));
+        }
+        QSettings timeline(dataFolder + QStringLiteral("/timeline.ini"), QSettings::IniFormat);
+        timeline.setValue(QStringLiteral("undolevel"), m_iUndoLevel);
+        timeline.sync();
+        if (timeline.status() != QSettings::NoError) {
+            *failedPath = data + QStringLiteral("/timeline.ini");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HDRMainWindow::swapInProject(const QString& path, const QString& newIni, const QString& newData,
+                                  QString* failedPath)
+{
+    const QString data = projectDataFolder(path);
+    const QString old = data + QStringLiteral(".old");
+    if (!removeDir(old)) {
+        *failedPath = old;
+        return false;
+    }
+    const bool hadData = QFileInfo(data).isDir();
+    if (hadData && !RenamePath(data, old)) {
+        *failedPath = data;
+        return false;
+    }
+    if (!RenamePath(newData, data)) {
+        if (hadData)
+            RenamePath(old, data);
+        *failedPath = data;
+        return false;
+    }
+    if (!RenamePath(newIni, path)) {
+        RenamePath(data, newData);
+        if (hadData)
+            RenamePath(old, data);
+        *failedPath = path;
+        return false;
+    }
+    if (hadData && !removeDir(old))
+        LogLine(QStringLiteral("Old project data kept: ") + old);
+    return true;
+}
+
+// ---- Reading --------------------------------------------------------------------
+
+void HDRMainWindow::readProject()
+{
+    const QString path = m_strProjectPath;
+    const QString data = projectDataFolder(path);
+    QString detail;
+    const EProjectCheck check = checkProjectFiles(path, &detail);
+    if (check != ePC_OK) {
+        showProjectRefusal(check, detail);
+        m_strProjectPath.clear();
+        refreshWindowTitle();
+        return;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    m_iSaveMode = ini.value(QStringLiteral("SaveMode"), 3).toInt();
+    PrintLine(QStringLiteral("Loading with Mode: ") + QString::number(m_iSaveMode));
+
+    m_bVideoLoaded = ini.value(QStringLiteral("VideoIsLoaded"), false).toBool();
+    m_strVideoFilePath = ini.value(QStringLiteral("VideoFilePath")).toString();
+    MP_UI_SetVideoFrameNumber(ini.value(QStringLiteral("VideoFrameNr"), 0).toInt());
+    MP_UI_SetVideoDuration(ini.value(QStringLiteral("VideoDuration"), 1.0).toFloat());
+    if (m_pSequencePlayer != nullptr) {
+        // From a fresh record: the fields a project does not carry return to their defaults.
+        SSequencePlayerData player;
+        player.iPlayMode = CSequencePlayer::PlayModeFromName(
+            ini.value(QStringLiteral("SequencePlayer/ePlayMode"), QStringLiteral("ePM_PINGPONG")).toString());
+        player.bImageBlend = ini.value(QStringLiteral("SequencePlayer/bImageBlend"), player.bImageBlend).toBool();
+        player.fSpeed = ini.value(QStringLiteral("SequencePlayer/fSpeed"), player.fSpeed).toFloat();
+        player.fDir = ini.value(QStringLiteral("SequencePlayer/fDir"), player.fDir).toFloat();
+        player.fSequencePosRel =
+            ini.value(QStringLiteral("SequencePlayer/fSequencePosRel"), player.fSequencePosRel).toFloat();
+        player.fWeightBlendRel =
+            ini.value(QStringLiteral("SequencePlayer/fWeightBlendRel"), player.fWeightBlendRel).toFloat();
+        m_pSequencePlayer->SetPlayerData(player);
+    }
+
+    // Callers reset first; a series still there is not read into.
+    if (m_pExposureSeries != nullptr) {
+        m_pShownExposure = nullptr;
+        m_pCurrentPostProcessing = nullptr;
+        delete m_pExposureSeries;
+    }
+    m_pExposureSeries = new CExposureSeries();
+    {
+        const HDRProgressThread progress(1, 0);
+        PlanProgressStep(kLoadStep);
+        SetProgressTitle(ProgressTitle("Projekt laden"));
+        SetProgressOfStep(kLoadStep, 0.001f);
+        IProject::LoadAll(&ini, data);
+    }
+    if (m_pHDROperatorDock != nullptr) {
+        m_pExposureSeries->m_strFusionOperator = m_pHDROperatorDock->getSelectedOperatorName();
+        m_pHDROperatorDock->getOperatorParameters(m_pExposureSeries->m_fParams);
+    }
+    if (m_pExposureSeries->m_vExposures.isEmpty()) {
+        newProject();
+        return;
+    }
+    {
+        const HDRProgressThread progress(1, getProgressDelay());
+        m_pExposureSeries->HasCalcStateChanged(true);
+        m_pExposureSeries->CalcHDR(false, true);
+    }
+    setupAfterLoad(true, ini.value(QStringLiteral("PostProcessing"), false).toBool(), false);
+    saveProjectAct->setEnabled(false);
+    if (QFileInfo::exists(data + QStringLiteral("/timeline.ini")))
+        recoverUndoPoints(data);
+    refreshWindowTitle();
+}
+
+void HDRMainWindow::recoverUndoPoints(const QString& dataFolder)
+{
+    const bool postProcessing = postProcessingAct != nullptr && postProcessingAct->isChecked();
+    if (postProcessing && m_pPresetsDockWidget != nullptr)
+        m_pPresetsDockWidget->stopPreviewCalculation();
+    // The stored level is trusted only as far as the undo folders exist.
+    const qint64 stored =
+        QSettings(dataFolder + QStringLiteral("/timeline.ini"), QSettings::IniFormat)
+            .value(QStringLiteral("undolevel"), 0)
+            .toLongLong();
+    int present = 0;
+    while (present <= stored && present < kMaxUndoFolders &&
+           QFileInfo(dataFolder + QLatin1Char('/') + UndoFolderName(present)).isDir())
+        ++present;
+    setUndoLevel(int(std::min<qint64>(stored, present - 1)));
+    const int level = m_iUndoLevel;
+    if (level >= 0 && timelineWindowAct != nullptr && !timelineWindowAct->isChecked())
+        timelineWindowAct->trigger();
+
+    {
+        const HDRProgressThread progress(1, 0);
+        PlanProgressStep(kUndoStep);
+        SetProgressTitle(tr("Undo recovery"));
+        SetProgressOfStep(kUndoStep, 0.0f);
+        for (int i = 0; i <= level; ++i) {
+            const QString source = dataFolder + QLatin1Char('/') + UndoFolderName(i);
+            const QString destination = m_strUserDataPath + UndoFolderName(i);
+            PrintLine(QStringLiteral("copyDir: ") + source + QStringLiteral(" -> ") + destination);
+            removeDir(destination);
+            copyDir(source, destination, true);
+            SetProgressOfStep(kUndoStep, 0.8f * float(i + 1) / float(level + 1));
+        }
+        if (m_pTimelineDock != nullptr)
+            m_pTimelineDock->clearEntries();
+        // 160 x 120 RGB48; cleared for every entry, so a short or missing
+        // file never shows the previous entry's picture.
+        std::vector<unsigned short> thumbnail(HDRTimelineDockWidget::c_iThumbnailBytes / 2);
+        for (int i = 0; i <= level; ++i) {
+            const QString folder = dataFolder + QLatin1Char('/') + UndoFolderName(i);
+            std::fill(thumbnail.begin(), thumbnail.end(), 0);
+            QFile file(folder + QStringLiteral("/undo.dat"));
+            if (file.open(QIODevice::ReadOnly))
+                file.read(reinterpret_cast<char*>(thumbnail.data()), HDRTimelineDockWidget::c_iThumbnailBytes);
+            const QString caption = QSettings(folder + QStringLiteral("/datetime.ini"), QSettings::IniFormat)
+                                        .value(QStringLiteral("datetime"))
+                                        .toString();
+            if (m_pTimelineDock != nullptr)
+                m_pTimelineDock->addEntry(thumbnail.data(), i, caption, i == level);
+            SetProgressOfStep(kUndoStep, 0.8f + 0.2f * float(i + 1) / float(level + 1));
+        }
+        SetProgressOfStep(kUndoStep, 1.0f);
+    }
+    checkUndoStorage(false);
+    if (postProcessing && m_pPresetsDockWidget != nullptr)
+        m_pPresetsDockWidget->refreshPresetPreviews(true);
+}
+
+// ---- Opening and saving slots -------------------------------------------------------
+
+QString HDRMainWindow::projectDialogFolder(QString* projects) const
+{
+    *projects = m_pOptionsWindow != nullptr ? m_pOptionsWindow->getDefaultPath(HDROptionsWindow::PATH_PROJECTS)
+                                            : QString();
+    return projects->isEmpty() ? readLastSetting(QStringLiteral("lastDialogPath")) : *projects;
+}
+
+bool HDRMainWindow::acceptProjectFile(const QString& path)
+{
+    QString detail;
+    const EProjectCheck check = checkProjectFiles(path, &detail);
+    showProjectRefusal(check, detail);
+    return check == ePC_OK;
+}
+
+void HDRMainWindow::openProject(QString FilePath)
+{
+    // A named project is judged before the open work is touched.
+    if (!FilePath.isEmpty() && !acceptProjectFile(FilePath))
+        return;
+    if (m_pExposureSeries != nullptr && !lockedResetProject())
+        return;
+    if (FilePath.isEmpty()) {
+        QString projects;
+        const QString start = projectDialogFolder(&projects);
+        FilePath = QFileDialog::getOpenFileName(this, tr("Projekt laden"), start, m_strProjectFileFilter);
+        if (!FilePath.isEmpty() && projects.isEmpty())
+            writeLastSetting(FilePath, QStringLiteral("lastDialogPath"), true);
+        countStatistic(QStringLiteral("m_iProjectsLoaded"), 1);
+    }
+    if (FilePath.isEmpty())
+        return;
+    m_strProjectPath = FilePath;
+    readProject();
+}
+
+void HDRMainWindow::openProjectFromAction(QString FilePath)
+{
+    if (isFilterPluginMode()) {
+        showFilterPluginRestriction(1);
+        return;
+    }
+    openProject(FilePath);
+}
+
+void HDRMainWindow::exampleProject()
+{
+    if (isFilterPluginMode()) {
+        showFilterPluginRestriction(1);
+        return;
+    }
+    const QObject* from = sender();
+    const QString number = from != nullptr && from == example1Act   ? QStringLiteral("1")
+                           : from != nullptr && from == example2Act ? QStringLiteral("2")
+                                                                    : QString();
+    const QString path = Helper::GetAppFolder() + QStringLiteral("/examples/") + QStringLiteral("tarvo/") + number +
+                         QStringLiteral(".tarvoProject");
+    LogLine(QStringLiteral("exampleProject: ") + path);
+    // Judged before the open work is reset, like any other project.
+    if (!acceptProjectFile(path))
+        return;
+    if (m_pExposureSeries != nullptr && !lockedResetProject())
+        return;
+    m_bExampleProject = true;
+    openProject(path);
+    if (m_strProjectPath != path)
+        m_bExampleProject = false;
+}
+
+bool HDRMainWindow::saveProject()
+{
+    if (m_strProjectPath.isEmpty())
+        return saveProjectAsChosen();
+    if (m_bExampleProject) {
+        HDRMessageBox box(this, QMessageBox::Information, tr("Projekt überschreiben nicht nöglich"),
+                          tr("Beispielprojekte können nicht überschrieben werden."), QString(), tr("Ok"));
+        box.setStyleSheet(GUI::IsLargeScreen() ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                                               : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+        box.exec();
+        return false;
+    }
+    if (!writeProject())
+        return false;
+    addHistoryEntry(true);
+    return true;
+}
+
+void HDRMainWindow::saveProjectAs()
+{
+    saveProjectAsChosen();
+}
+
+bool HDRMainWindow::saveProjectAsChosen()
+{
+    QString projects;
+    const QString start = projectDialogFolder(&projects);
+    QString name;
+    if (m_bVideoLoaded) {
+        const QString video = m_strVideoFilePath.left(m_strVideoFilePath.lastIndexOf(QLatin1Char('.')));
+        name = video.mid(video.lastIndexOf(QLatin1Char('/')) + 1);
+    } else if (m_pExposureSeries != nullptr) {
+        name = m_pExposureSeries->GetResultFileName(30, false);
+    }
+    if (name.isEmpty())
+        name = tr("MyProject");
+    QString chosen = QFileDialog::getSaveFileName(this, tr("Projekt speichern"), start + QLatin1Char('/') + name,
+                                                  m_strProjectFileFilter);
+    if (chosen.isEmpty())
+        return false;
+    if (projects.isEmpty())
+        writeLastSetting(chosen, QStringLiteral("lastDialogPath"), true);
+    if (!chosen.endsWith(QStringLiteral(".tarvoProject")))
+        chosen += QStringLiteral(".tarvoProject");
+    // A failed write keeps the work under its old path.
+    const QString previous = m_strProjectPath;
+    m_strProjectPath = chosen;
+    countStatistic(QStringLiteral("m_iProjectsSaved"), 1);
+    if (!writeProject()) {
+        m_strProjectPath = previous;
+        refreshWindowTitle();
+        return false;
+    }
+    addHistoryEntry(true);
+    return true;
+}
+
+void HDRMainWindow::saveProjectUndo()
+{
+    if (!m_strProjectPath.isEmpty())
+        writeProject();
+    else
+        saveProjectAs();
+}
+
+// ---- Folder utilities -----------------------------------------------------------
+
+bool HDRMainWindow::copyDir(QString source, QString destination, bool override)
+{
+    const QFileInfo top(source);
+    if (!top.isDir() || top.isSymLink())
+        return false;
+    // The destination is made here, so a folder holding only files copies too.
+    bool ok = QDir().mkpath(destination);
+    const QFileInfoList entries =
+        QDir(source).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::DirsFirst | QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString target = destination + QLatin1Char('/') + entry.fileName();
+        if (entry.isSymLink()) {
+            LogLine(QStringLiteral("copyDir: link not followed: ") + entry.filePath());
+        } else if (entry.isDir()) {
+            ok = QDir().mkpath(target) && ok;
+            ok = copyDir(entry.filePath(), target, override) && ok;
+        } else {
+            if (override && QFileInfo::exists(target))
+                QFile::remove(target);
+            ok = QFile::copy(entry.filePath(), target) && ok;
+        }
+    }
+    return ok;
+}
+
+bool HDRMainWindow::removeDir(QString dirName)
+{
+    const QFileInfo top(dirName);
+    // A link is removed as a link; its target is never touched.
+    if (top.isSymLink())
+        return QFile::remove(dirName);
+    if (!top.isDir())
+        return true;
+    const QFileInfoList entries =
+        QDir(dirName).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::DirsFirst | QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const bool removed = entry.isDir() && !entry.isSymLink() ? removeDir(entry.filePath())
+                                                                 : QFile::remove(entry.filePath());
+        if (!removed)
+            return false;
+    }
+    return QDir().rmdir(dirName);
+}
+
+bool HDRMainWindow::removeAllFilesInDir(QString dirName)
+{
+    const QFileInfo top(dirName);
+    if (!top.isDir() || top.isSymLink())
+        return true;
+    const QFileInfoList entries =
+        QDir(dirName).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDir::DirsFirst | QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            continue;
+        if (!QFile::remove(entry.filePath()))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,368 @@
+// Opening and saving projects through the main window's slots: round trips,
+// undo recovery, refused files and the save slots.
+
+#include "tests/gui/shell/project_fixture.h"
+
+#include "foundation/app_paths.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace {
+
+using TestSupport::AnswerNextMessageBox;
+using TestSupport::AnswerNextModal;
+using TestSupport::CModalWatchdog;
+using TestSupport::CProjectWindowTest;
+
+class ProjectOpen : public CProjectWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        window().m_bExampleProject = false;
+        window().m_bVideoLoaded = false;
+        window().m_strVideoFilePath.clear();
+        CProjectWindowTest::TearDown();
+    }
+
+    // Opens path with stdout swallowed; no box may stay open.
+    void Open(const QString& path)
+    {
+        CModalWatchdog watchdog(8000);
+        testing::internal::CaptureStdout();
+        QMetaObject::invokeMethod(&window(), "openProject", Q_ARG(QString, path));
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(watchdog.Fired());
+    }
+
+    struct SExposureState
+    {
+        QByteArray image, weights;
+        bool active, master;
+        float globalWeight;
+    };
+    static std::vector<SExposureState> State(const CExposureSeries* series)
+    {
+        std::vector<SExposureState> state;
+        for (const CExposure* e : series->m_vExposures) {
+            const qsizetype pixels = qsizetype(e->m_iWidth) * e->m_iHeight;
+            state.push_back({ QByteArray(reinterpret_cast<const char*>(e->m_pImage), pixels * 6),
+                              QByteArray(reinterpret_cast<const char*>(e->m_pManualWeight), pixels * 2), e->m_bActive,
+                              e->m_bMaster, e->m_fGlobalWeight });
+        }
+        return state;
+    }
+};
+
+TEST_F(ProjectOpen, RoundTripRestoresTheSeriesAndTheWindowValuesAlsoAfterAMove)
+{
+    HDRMainWindow& w = window();
+    CExposureSeries* series = LoadRealSeries();
+    ASSERT_NE(series, nullptr);
+    // flags, a painted weight map, another master
+    series->m_vExposures[0]->m_bActive = false;
+    series->m_vExposures[1]->m_fGlobalWeight = 0.375f;
+    CExposure* painted = series->m_vExposures[2];
+    for (int i = 0; i < painted->m_iWidth * painted->m_iHeight; ++i)
+        painted->m_pManualWeight[i] = int16_t((i * 37) % 2001 - 1000);
+    for (CExposure* e : series->m_vExposures)
+        e->m_bMaster = e == painted;
+    series->m_pMaster = painted;
+    const auto before = State(series);
+
+    w.m_bVideoLoaded = true;
+    w.m_strVideoFilePath = "/videos/clip.mp4";
+    MP_UI_SetVideoFrameNumber(12);
+    MP_UI_SetVideoDuration(4.5f);
+    SSequencePlayerData player;
+    player.iPlayMode = 1;
+    player.bImageBlend = false;
+    player.fSpeed = 1.5f;
+    player.fDir = -1.0f;
+    player.fSequencePosRel = 0.25f;
+    player.fWeightBlendRel = 0.5f;
+    player.fExtra1 = 9.0f;   // not carried by the project
+    w.m_pSequencePlayer->SetPlayerData(player);
+    w.updateDockWidgets(4);   // post-processing mode: the exposure dock hidden
+    ASSERT_FALSE(w.m_pExposureSeriesDock->isVisible());
+
+    ASSERT_TRUE(Write(m_Dir.filePath("trip.tarvoProject")));
+    // moved with its data folder
+    const QString moved = m_Dir.filePath("moved");
+    ASSERT_TRUE(QDir().mkpath(moved));
+    ASSERT_TRUE(QFile::rename(m_Dir.filePath("trip.tarvoProject"), moved + "/trip.tarvoProject"));
+    ASSERT_TRUE(QDir().rename(m_Dir.filePath("trip.tarvodata"), moved + "/trip.tarvodata"));
+    // the values change before opening
+    w.m_bVideoLoaded = false;
+    w.m_strVideoFilePath.clear();
+    MP_UI_SetVideoFrameNumber(0);
+    MP_UI_SetVideoDuration(1.0f);
+    w.m_pSequencePlayer->SetPlayerData(SSequencePlayerData());
+    w.updateDockWidgets(1);
+
+    Open(moved + "/trip.tarvoProject");
+    ASSERT_NE(w.m_pExposureSeries, nullptr);
+    ASSERT_NE(w.m_pExposureSeries, series);
+    const auto after = State(w.m_pExposureSeries);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(after[i].image == before[i].image);
+        EXPECT_TRUE(after[i].weights == before[i].weights);
+        EXPECT_EQ(after[i].active, before[i].active);
+        EXPECT_EQ(after[i].master, before[i].master);
+        EXPECT_EQ(after[i].globalWeight, before[i].globalWeight);
+    }
+    EXPECT_EQ(w.m_pExposureSeries->m_pMaster, w.m_pExposureSeries->m_vExposures[2]);
+    EXPECT_EQ(w.m_strProjectPath, moved + "/trip.tarvoProject");
+    EXPECT_FALSE(w.saveProjectAct->isEnabled());
+    EXPECT_EQ(w.m_iSaveMode, 8);
+    EXPECT_TRUE(w.m_bVideoLoaded);
+    EXPECT_EQ(w.m_strVideoFilePath, "/videos/clip.mp4");
+    EXPECT_EQ(MP_GetVideoFrameNumber(), 12);
+    EXPECT_FLOAT_EQ(MP_GetVideoDuration(), 4.5f);
+    const SSequencePlayerData& back = w.m_pSequencePlayer->GetPlayerData();
+    EXPECT_EQ(back.iPlayMode, 1);
+    EXPECT_FALSE(back.bImageBlend);
+    EXPECT_FLOAT_EQ(back.fSpeed, 1.5f);
+    EXPECT_FLOAT_EQ(back.fDir, -1.0f);
+    EXPECT_FLOAT_EQ(back.fSequencePosRel, 0.25f);
+    EXPECT_FLOAT_EQ(back.fWeightBlendRel, 0.5f);
+    EXPECT_FLOAT_EQ(back.fExtra1, 0.2f);
+    // saved in post-processing mode, opened in post-processing mode
+    EXPECT_FALSE(w.m_pExposureSeriesDock->isVisible());
+    w.updateDockWidgets(1);
+    MP_UI_SetVideoFrameNumber(0);
+    MP_UI_SetVideoDuration(1.0f);
+    w.m_pSequencePlayer->SetPlayerData(SSequencePlayerData());
+}
+
+TEST_F(ProjectOpen, MissingSaveModeLoadsWithModeThreeAndUnknownPlayModeIsThree)
+{
+    HDRMainWindow& w = window();
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    const QString path = m_Dir.filePath("mode.tarvoProject");
+    ASSERT_TRUE(Write(path));
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.remove("SaveMode");
+        ini.setValue("SequencePlayer/ePlayMode", "ePM_SIDEWAYS");
+    }
+    Open(path);
+    EXPECT_EQ(w.m_iSaveMode, 3);
+    EXPECT_EQ(w.m_pSequencePlayer->GetPlayerData().iPlayMode, 3);
+    ASSERT_NE(w.m_pExposureSeries, nullptr);
+    EXPECT_EQ(w.m_pExposureSeries->m_vExposures.size(), 3);
+    w.m_pSequencePlayer->SetPlayerData(SSequencePlayerData());
+}
+
+TEST_F(ProjectOpen, UndoPointsComeBackClampedToTheFoldersThatExist)
+{
+    HDRMainWindow& w = window();
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    for (int i = 0; i < 4; ++i)
+        MakeUndoFolder(i, QStringLiteral("Punkt %1").arg(i));
+    // a short thumbnail file: the rest of the entry's picture stays black
+    ASSERT_TRUE(WriteBytes(s_pHome->userFolder() + "temp1/undo.dat", QByteArray(100, char(7))));
+    MP_UI_SetUndoSave(1);
+    w.m_iUndoLevel = 3;
+    const QString path = m_Dir.filePath("undo.tarvoProject");
+    ASSERT_TRUE(Write(path));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(w.removeDir(s_pHome->userFolder() + QStringLiteral("temp%1").arg(i)));
+
+    Open(path);
+    EXPECT_EQ(w.m_iUndoLevel, 3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(QFile::exists(s_pHome->userFolder() + QStringLiteral("temp%1/undo.dat").arg(i))) << i;
+    const auto& entries = w.m_pTimelineDock->entries();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[3].strCaption, "Punkt 3");
+    EXPECT_EQ(entries[3].thumbnail, QByteArray(115200, char(4)));
+    EXPECT_EQ(entries[1].thumbnail, QByteArray(100, char(7)) + QByteArray(115100, char(0)));
+    EXPECT_TRUE(w.timelineWindowAct->isChecked());
+
+    // a level far above the folders that exist: only those come back
+    const QString data = HDRMainWindow::projectDataFolder(path);
+    QSettings(data + "/timeline.ini", QSettings::IniFormat).setValue("undolevel", 1000000);
+    ASSERT_TRUE(w.removeDir(data + "/temp2"));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(w.removeDir(s_pHome->userFolder() + QStringLiteral("temp%1").arg(i)));
+    Open(path);
+    EXPECT_EQ(w.m_iUndoLevel, 1);
+    EXPECT_EQ(w.m_pTimelineDock->entries().size(), 2);
+    EXPECT_TRUE(QFile::exists(s_pHome->userFolder() + "temp1/undo.dat"));
+    EXPECT_FALSE(QFileInfo::exists(s_pHome->userFolder() + "temp2"));
+
+    // without the key, undo folder 0 comes back
+    QSettings(data + "/timeline.ini", QSettings::IniFormat).remove("undolevel");
+    Open(path);
+    EXPECT_EQ(w.m_iUndoLevel, 0);
+    EXPECT_EQ(w.m_pTimelineDock->entries().size(), 1);
+    for (int i = 0; i < 2; ++i)
+        w.removeDir(s_pHome->userFolder() + QStringLiteral("temp%1").arg(i));
+    w.timelineWindowAct->setChecked(false);
+}
+
+TEST_F(ProjectOpen, HostileProjectsAreRefusedWithAMessageAndTheOpenWorkStays)
+{
+    HDRMainWindow& w = window();
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    const QString good = m_Dir.filePath("good.tarvoProject");
+    ASSERT_TRUE(Write(good));
+    CExposureSeries* open = w.m_pExposureSeries;
+    w.saveProjectAct->setEnabled(true);
+
+    for (const SDamage& c : HostileCases()) {
+        SCOPED_TRACE(c.name);
+        const QString ini = DamagedCopy(good, c);
+        QString text;
+        int boxes = 0;
+        AnswerNextMessageBox(&text, &boxes);
+        Open(ini);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(text, QString::fromUtf8(c.message));
+        EXPECT_EQ(w.m_pExposureSeries, open);
+        EXPECT_EQ(w.m_pExposureSeries->m_vExposures.size(), 3);
+        EXPECT_EQ(w.m_strProjectPath, good);
+        EXPECT_TRUE(w.saveProjectAct->isEnabled());
+    }
+}
+
+TEST_F(ProjectOpen, SaveSlotsGuardExamplesNameFilesAndRecordHistoryOnlyForWrittenProjects)
+{
+    HDRMainWindow& w = window();
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    w.m_pOptionsWindow->m_pDefaultPathLineEdit[HDROptionsWindow::PATH_PROJECTS]->setText(m_Dir.path());
+
+    // "MeinProjekt" in the dialog saves MeinProjekt.tarvoProject
+    const int entries = w.readHistoryIndex();
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(m_Dir.filePath("MeinProjekt"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    {
+        CModalWatchdog watchdog(8000);
+        testing::internal::CaptureStdout();
+        QMetaObject::invokeMethod(&w, "saveProjectAs");
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(watchdog.Fired());
+    }
+    const QString mine = m_Dir.filePath("MeinProjekt.tarvoProject");
+    EXPECT_EQ(w.m_strProjectPath, mine);
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_TRUE(QFileInfo(m_Dir.filePath("MeinProjekt.tarvodata")).isDir());
+    EXPECT_EQ(w.readHistoryIndex(), entries + 1);
+
+    const auto files = Snapshot(m_Dir.path());
+    QString text;
+    int boxes = 0;
+    // a failed save: no history entry, still unsaved, the old project intact
+    CExposure* e = w.m_pExposureSeries->m_vExposures[0];
+    int16_t* weights = e->m_pManualWeight;
+    e->m_pManualWeight = nullptr;
+    w.saveProjectAct->setEnabled(true);
+    AnswerNextMessageBox(&text, &boxes);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(w.saveProject());
+    testing::internal::GetCapturedStdout();
+    e->m_pManualWeight = weights;
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(w.readHistoryIndex(), entries + 1);
+    EXPECT_TRUE(w.saveProjectAct->isEnabled());
+    EXPECT_EQ(Snapshot(m_Dir.path()), files);
+
+    // a good save records it
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(w.saveProject());
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(w.readHistoryIndex(), entries + 2);
+    EXPECT_FALSE(w.saveProjectAct->isEnabled());
+    w.m_pOptionsWindow->m_pDefaultPathLineEdit[HDROptionsWindow::PATH_PROJECTS]->clear();
+}
+
+TEST_F(ProjectOpen, ExampleProjectOpensFromTheProgramFolderAndIsNeverOverwritten)
+{
+    HDRMainWindow& w = window();
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    // the program folder with example 1, written by this program
+    const QString program = m_Dir.filePath("program");
+    ASSERT_TRUE(QDir().mkpath(program + "/examples/tarvo"));
+    ASSERT_TRUE(Write(program + "/examples/tarvo/1.tarvoProject"));
+    delete w.m_pExposureSeries;
+    w.m_pExposureSeries = nullptr;
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    w.m_strProjectPath.clear();
+    Helper::SetAppFolderOverride(program);
+    const auto files = Snapshot(program);
+
+    CModalWatchdog watchdog(8000);
+    testing::internal::CaptureStdout();
+    w.example1Act->trigger();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_TRUE(w.m_bExampleProject);
+    EXPECT_EQ(w.m_strProjectPath, program + "/examples/tarvo/1.tarvoProject");
+    ASSERT_NE(w.m_pExposureSeries, nullptr);
+    EXPECT_EQ(w.m_pExposureSeries->m_vExposures.size(), 3);
+
+    // saving is refused and changes no file, even with changes pending
+    w.saveProjectAct->setEnabled(true);
+    QString text;
+    int boxes = 0;
+    AnswerNextMessageBox(&text, &boxes);
+    EXPECT_FALSE(w.saveProject());
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(text, "Beispielprojekte können nicht überschrieben werden.");
+    EXPECT_EQ(Snapshot(program), files);
+    EXPECT_TRUE(w.saveProjectAct->isEnabled());
+
+    // example 2 is missing: refused before example 1 is reset
+    CExposureSeries* example = w.m_pExposureSeries;
+    boxes = 0;
+    AnswerNextMessageBox(&text, &boxes);
+    testing::internal::CaptureStdout();
+    w.example2Act->trigger();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(text, "Projektdateien unvollständig.");
+    EXPECT_EQ(w.m_pExposureSeries, example);
+    EXPECT_EQ(w.m_strProjectPath, program + "/examples/tarvo/1.tarvoProject");
+    EXPECT_TRUE(w.m_bExampleProject);
+    Helper::SetAppFolderOverride(QString());
+}
+
+TEST_F(ProjectOpen, RecoveryProjectIsWrittenWithoutTouchingTheProjectState)
+{
+    HDRMainWindow& w = window();
+    const QString recover = m_Dir.filePath("Recover.tarvoProject");
+    // nothing loaded: nothing written
+    delete w.m_pExposureSeries;
+    w.m_pExposureSeries = nullptr;
+    w.saveProjectAsAct->setEnabled(false);
+    EXPECT_FALSE(w.saveRecoveryProject(recover));
+    EXPECT_FALSE(QFile::exists(recover));
+
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    w.m_strProjectPath = m_Dir.filePath("current.tarvoProject");
+    w.m_bExampleProject = true;
+    w.saveProjectAct->setEnabled(true);
+    const int entries = w.readHistoryIndex();
+    CModalWatchdog watchdog(4000);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(w.saveRecoveryProject(recover));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_TRUE(QFile::exists(recover));
+    EXPECT_TRUE(QFileInfo(m_Dir.filePath("Recover.tarvodata")).isDir());
+    EXPECT_EQ(w.checkProjectFiles(recover), HDRMainWindow::ePC_OK);
+    EXPECT_EQ(w.m_strProjectPath, m_Dir.filePath("current.tarvoProject"));
+    EXPECT_TRUE(w.saveProjectAct->isEnabled());
+    EXPECT_TRUE(w.m_bExampleProject);
+    EXPECT_EQ(w.readHistoryIndex(), entries);
+}
+
+} // namespace
