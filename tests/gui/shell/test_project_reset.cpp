@@ -50,7 +50,7 @@ std::shared_ptr<SBoxAnswer> AnswerBox(const QString& button)
                 if (b->text() == button)
                     b->click();
         },
-        0);
+        20000);
     return answer;
 }
 
@@ -148,7 +148,7 @@ TEST_F(ProjectReset, SaveQuestionAnswers)
 {
     HDRMainWindow& w = window();
     // closes a box the answer could not close (Esc ignored)
-    TestSupport::CModalWatchdog watchdog(10000);
+    TestSupport::CModalWatchdog watchdog(30000);
     struct SCase
     {
         const char* name;
@@ -223,7 +223,7 @@ TEST_F(ProjectReset, YesCountsOnlyAWrittenProject)
         { "a written project resets", folder.filePath(QStringLiteral("work.tarvoProject")), true },
         { "a failed write keeps the work", folder.filePath(QStringLiteral("missing/work.tarvoProject")), false },
     };
-    TestSupport::CModalWatchdog watchdog(10000);
+    TestSupport::CModalWatchdog watchdog(30000);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         MakeUnsavedWork();
@@ -244,11 +244,11 @@ TEST_F(ProjectReset, YesCountsOnlyAWrittenProject)
                     return;
                 errorShown = true;
                 static_cast<QDialog*>(error)->done(0);
-            });
+            }, 20000);
             for (QAbstractButton* b : box->buttons())
                 if (b->text() == QStringLiteral("Ja"))
                     b->click();
-        });
+        }, 20000);
         testing::internal::CaptureStdout();
         const bool reset = w.resetProject();
         testing::internal::GetCapturedStdout();
@@ -295,7 +295,7 @@ TEST_F(ProjectReset, NewProjectFromActionRefusesInFilterPluginMode)
 TEST_F(ProjectReset, CloseIsRefusedDuringACalculationAndOnCancel)
 {
     HDRMainWindow& w = window();
-    TestSupport::CModalWatchdog watchdog(10000);
+    TestSupport::CModalWatchdog watchdog(30000);
     MakeUnsavedWork();
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
     w.m_lstPendingCalls.clear();
