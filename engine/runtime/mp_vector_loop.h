@@ -12,3 +12,14 @@
 #else
 #define MP_VECTOR_LOOP __attribute__((target_clones("avx2", "default"), optimize("no-trapping-math")))
 #endif
+
+// Whether the processor runs AVX2 code (asked once).
+inline bool MP_CpuHasAVX2()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}

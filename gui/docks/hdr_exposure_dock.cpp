@@ -63,7 +63,7 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
     m_pContentLayout->setContentsMargins(9, 11, 7, 11);
 
     auto* presets = new QGroupBox(tr("HDR WeightPresets"), this);
-    presets->setToolTip(ExposureToolTip(tr("tooltip HDRWeightPreset Groupbox")));
+    presets->setToolTip(GUI::RichToolTip(tr("tooltip HDRWeightPreset Groupbox")));
     m_pContentLayout->addWidget(presets);
     auto* presetLayout = new QVBoxLayout(presets);
     presetLayout->setContentsMargins(4, large ? 7 : 1, 4, 5);
@@ -85,7 +85,7 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
         auto* button = new QPushButton(text, this);
         button->setIcon(GUI::ThemeIcon(QString::fromLatin1(icon)));
         button->setFixedHeight(buttonHeight);
-        button->setToolTip(ExposureToolTip(tr(tip)));
+        button->setToolTip(GUI::RichToolTip(tr(tip)));
         connect(button, &QPushButton::clicked, this, slot);
         return button;
     };
@@ -107,7 +107,7 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
     m_pContentLayout->addSpacing(8);
 
     stamp = MP_GetTimestamp();
-    const QString boxTip = ExposureToolTip(tr("tooltip Belichtungsreihenbild an/aus"));
+    const QString boxTip = GUI::RichToolTip(tr("tooltip Belichtungsreihenbild an/aus"));
     // Each box is one widget drawing its controls. The boxes wait outside the
     // window until a list needs them: a widget made under the window's style
     // sheet matches its rules at once, which for 2000 boxes costs more than
@@ -251,7 +251,8 @@ void HDRExposureDockWidget::ClearAllSelectedExposureDockStates(CExposureSeries* 
 void HDRExposureDockWidget::clearWeightColors()
 {
     for (HDRExposureGroupBox* box : m_pExposureGroupBoxes)
-        box->setWeightColor(-1);
+        if (box->weightColor() != -1)
+            box->setWeightColor(-1);
 }
 
 CExposure* HDRExposureDockWidget::getWeightColorExposure(int colour) const
@@ -349,9 +350,7 @@ void HDRExposureDockWidget::selectWeightColor()
 
 void HDRExposureDockWidget::assignDefaultWeightColors()
 {
-    for (HDRExposureGroupBox* box : m_pExposureGroupBoxes)
-        if (box->weightColor() != -1)
-            box->setWeightColor(-1);
+    clearWeightColors();
     CExposureSeries* s = series();
     if (!s)
         return;

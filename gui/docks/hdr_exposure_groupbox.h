@@ -208,7 +208,6 @@ signals:
 
 public slots:
     void activateClicked(bool checked);
-    void setMasterClicked() {}
     void syntheticClicked();
     void deleteClicked();
     // A press on the thumbnail, the weight map or the weight-colour field,

@@ -5,11 +5,6 @@
 
 #include <QMouseEvent>
 
-QString ExposureToolTip(const QString& text)
-{
-    return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
-}
-
 QSize HDRExposureLabel::DefaultSize()
 {
     int s = 80;

@@ -83,5 +83,3 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-// A tool tip text wrapped as the exposure dock and its boxes show it.
-QString ExposureToolTip(const QString& text);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "gui/widgets/gui_support.h"
 // Sizes and texts shared by the parts of the fusion operator dock.
 
 #include "foundation/screen.h"
@@ -25,7 +27,7 @@ inline int M() { return GUI::GetScreenClass() != GUI::eSCREEN_SMALL ? 1 : 0; }
 
 inline QString Wrapped(const QString& text)
 {
-    return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
+    return GUI::RichToolTip(text);
 }
 
 // The program's own theme icon, an empty icon when the theme has none.

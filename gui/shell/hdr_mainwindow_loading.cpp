@@ -4,6 +4,8 @@
 
 #include "gui/shell/hdr_mainwindow.h"
 
+#include "foundation/screen.h"
+
 #include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
 #include "gui/raw/hdr_raw_development_window.h"
@@ -29,11 +31,6 @@ bool IsSkippedFile(const QString& path)
         if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
             return true;
     return false;
-}
-
-bool LargeScreen()
-{
-    return MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() >= 1836;
 }
 
 } // namespace
@@ -98,7 +95,7 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
         HDRMessageBox box(this, QMessageBox::Warning, tr("Hinweis"),
                           tr("Es können maximal %1 Bilder geladen werden.").arg(c_iMaxSeriesFiles), QString(),
                           tr("Ok"));
-        box.setStyleSheet(LargeScreen() ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+        box.setStyleSheet(GUI::IsLargeScreen() ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
                                         : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
         box.exec();
         paths = paths.mid(0, c_iMaxSeriesFiles);

@@ -4,6 +4,8 @@
 
 #include "gui/shell/hdr_mainwindow.h"
 
+#include "foundation/screen.h"
+
 #include "engine/editing/mp_auto_adapt.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
@@ -116,7 +118,7 @@ int HDRMainWindow::askToSaveProject()
     box.setIcon(QMessageBox::Question);
     box.setText(tr("Warnung"));
     box.setInformativeText(tr("Projekt nicht gespeichert. Speichern?"));
-    const bool large = MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() > 1835;
+    const bool large = GUI::IsLargeScreen();
     QString sheet = QStringLiteral(
         "QLabel { color: #STYLE_TEXTCOLOR; } QMessageBox { background-color: #STYLE_BACKGROUND; } QPushButton { "
         "min-width:85px; min-height: 20px;  background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "

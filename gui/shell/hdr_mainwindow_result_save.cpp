@@ -4,6 +4,8 @@
 
 #include "gui/shell/hdr_mainwindow.h"
 
+#include "foundation/screen.h"
+
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_state.h"
 #include "foundation/progress.h"
@@ -142,7 +144,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
                                       : tr("Preview-Modus! Neu berechnen?"),
                               tr("Ja"), tr("Nein"));
             box.setYesDefault();
-            const bool large = MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() >= 1836;
+            const bool large = GUI::IsLargeScreen();
             box.setStyleSheet(large ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")
                                     : QStringLiteral("QPushButton{min-width:80px; min-height: 20px}"));
             box.exec();

@@ -11,6 +11,7 @@
 #include "engine/operators/color/mp_operator_job.h"
 #include "engine/operators/color/mp_planar_rows.h"
 #include "engine/operators/frame/mp_frame.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <atomic>
 #include <cmath>
@@ -132,12 +133,7 @@ inline void StorePlanes8(const Vec8 p[3], unsigned short* out)
 inline std::atomic<bool> g_ToneRowsAllowAVX2{true};
 inline bool MP_ToneRowsAVX2()
 {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 && g_ToneRowsAllowAVX2.load(std::memory_order_relaxed);
-#else
-    return false;
-#endif
+    return MP_CpuHasAVX2() && g_ToneRowsAllowAVX2.load(std::memory_order_relaxed);
 }
 
 // v limited to 0..1 (NaN 0).

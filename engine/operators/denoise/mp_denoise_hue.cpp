@@ -11,6 +11,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <immintrin.h>
 
@@ -239,8 +240,7 @@ __attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x
 
 bool HueSumsAVX2()
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
+    return MP_CpuHasAVX2();
 }
 #else
 void HueSumsOct(const MP_OperatorJob&, int, int, bool, const MP_Params*, SHueSums*) {}
