@@ -1,7 +1,6 @@
 #include "gui/docks/hdr_operator_dock.h"
 
 #include "gui/docks/hdr_operator_dock_support.h"
-#include "gui/raw/hdr_raw_development_window.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -124,6 +123,7 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
     setFixedWidth(s + 287 + 5 * OperatorDock::L());
 
     createExportButtons();
+    createFusionProfileGroup();
     createMethodGroup();
     m_pContentLayout->addSpacing(6);
     createFusionSumGroup();
@@ -158,6 +158,7 @@ HDROperatorDockWidget::HDROperatorDockWidget(const QString& title, QWidget* pare
     updateParameterStackStyle();
 
     createBWGroup();
+    createDeGhostGroup();
     createDepthMapGroup();
     createDynamicRangeGroup();
     updateSigmoidLabel();
@@ -424,13 +425,10 @@ void HDROperatorDockWidget::countStatistic(const char* counter) const
         g_pMainWindow->m_pHDRStatistic->count(QString::fromLatin1(counter), 1);
 }
 
-// ---- de-ghosting copy ----
-
-void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment()
+void HDROperatorDockWidget::resetDepthMapControls()
 {
-    if (!g_pRawDevelopmentWindow)
-        return;
-    m_afDeGhost[0] = g_pRawDevelopmentWindow->getDeGhostSharpnessRel();
-    m_afDeGhost[1] = g_pRawDevelopmentWindow->getDeGhostGradientRel();
-    m_afDeGhost[2] = g_pRawDevelopmentWindow->getDeGhostGradientMinimumRel();
+    m_pDepthMapSmoothSlider->resetToDefault();
+    m_pDepthMapErodeSlider->resetToDefault();
+    m_pDepthMapInvertButton->setChecked(false);
+    publishFusionSettings();
 }

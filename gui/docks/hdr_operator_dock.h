@@ -9,6 +9,7 @@
 #include "gui/widgets/hdr_dockwidget.h"
 #include "model/project.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QString>
 
@@ -22,6 +23,8 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class _QLabel;
+class QComboBox;
+class QSettings;
 
 namespace GUI {
 class CComboBox;
@@ -50,6 +53,24 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
+// The de-ghosting gradient picture: it brings its picture up to date before
+// painting, but only when its size or the two gradient sliders changed.
+class gradientQLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit gradientQLabel(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QSize m_DrawnSize;
+    float m_fDrawnSize = -1.0f;
+    float m_fDrawnMinimum = -1.0f;
+};
+
 // One preset: the operator row (-1 none; truncated when used) and the
 // relative values of parameter slots 0..4.
 struct SHDRPreset
@@ -72,9 +93,10 @@ public:
     HDROperatorDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~HDROperatorDockWidget() override;
     void infoText(QString& text) override;
-    // The dock's project keys come with the fusion profiles.
-    void SaveProject(QSettings*, const QString&) override {}
-    void LoadProject(QSettings*, const QString&) override {}
+    // The profile keys without the version stamp, plus the chosen profile's
+    // name "OperatorDock/FusionProfileName"; the data folder is not used.
+    void SaveProject(QSettings* settings, const QString& dataFolder) override;
+    void LoadProject(QSettings* settings, const QString& dataFolder) override;
 
     // The catalogue the next dock reads (tests hand in their own files).
     static void setCataloguePath(const QString& path);
@@ -124,17 +146,38 @@ public:
     void createExportButtons();
     void setImportApplication(QString application, QString pluginType);
 
-    // ---- de-ghosting copy of the RAW development window ----
+    // ---- de-ghosting (hidden copy of the RAW development window's controls) ----
     void SetDeGhostValuesFromRAWDevelopment();
-    float deGhostSharpnessRel() const { return m_afDeGhost[0]; }
+    void updateDeGhostLocalComboBoxEnabled();
+    float deGhostSharpnessRel() const;
 
-    // The project reset's entries that come with the fusion profiles and the
-    // de-ghosting group (they only count until then).
-    void resetWeightedBlackWhitePoint() { ++m_iResets; }
-    void resetFusionProfile() { ++m_iResets; }
-    void ResetPreset() { ++m_iResets; }
-    void resetDepthMapControls() { ++m_iResets; }
-    int resetCount() const { return m_iResets; }
+    // ---- fusion profiles ----
+    // "profiles/" of the user folder (ends with "/"); empty without a main window.
+    static QString fusionProfileFolder();
+    void writeFusionProfile(QString path);
+    // Applies the file and returns the operator row; emits nothing.
+    int readFusionProfile(QString path);
+    int loadFusionProfile(QString path) { return readFusionProfile(path); }
+    // 1 compatible, -1 family, -2 format version, -3 newer program.
+    int checkFusionProfileVersion(QString path);
+    void updateFusionProfileComboBox();
+    void ResetFusionProfile();
+    // The post-processing dock's copy of the profile list, kept in step while
+    // the post-processing dock exists. Until that dock builds its profile
+    // group, its list and refill are reached through this hook (unset: none).
+    struct SProfileListMirror
+    {
+        std::function<QComboBox*()> list;
+        std::function<void()> refill;
+    };
+    static void setProfileListMirror(SProfileListMirror mirror);
+
+    // The project reset's entries.
+    void resetWeightedBlackWhitePoint() { checkBWCheckBox(); }
+    void resetFusionProfile() { ResetFusionProfile(); }
+    void ResetPreset() { resetHDRPreset(); }
+    // Depth-map smoothing and erosion to their defaults, invert unchecked.
+    void resetDepthMapControls();
 
     // The fusion settings the series reads, handed to it at every change.
     void publishFusionSettings() const;
@@ -176,12 +219,53 @@ public:
     _QLabel* m_pSigmoidLabel = nullptr;
     QLabel* m_pDynamicRangeLabel = nullptr;
 
+    QGroupBox* m_pDeGhostGroupBox = nullptr;
+    QCheckBox* m_pDeGhostLocalCheckBox = nullptr;
+    GUI::CComboBox* m_pDeGhostLocalComboBox = nullptr;
+    HDRSlider* m_pDeGhostBlendSlider = nullptr;
+    HDRSlider* m_pDeGhostSlider = nullptr;
+    QCheckBox* m_pDeGhostPanoramaCheckBox = nullptr;
+    GUI::CPushButton* m_pDeGhostGradientResetButton = nullptr;
+    QLabel* m_pDeGhostGradientTitleLabel = nullptr;
+    GUI::CComboBox* m_pDeGhostGradientComboBox = nullptr;
+    GUI::CPushButton* m_pDeGhostGradientButton1 = nullptr;
+    GUI::CPushButton* m_pDeGhostGradientButton2 = nullptr;
+    GUI::CPushButton* m_pDeGhostGradientButton3 = nullptr;
+    GUI::CPushButton* m_pDeGhostGradientButton4 = nullptr;
+    GUI::CPushButton* m_pDeGhostGradientButton5 = nullptr;
+    GUI::CPushButton* m_pDeGhostGradientButton6 = nullptr;
+    GUI::CPushButton* m_pDeGhostGradientButton7 = nullptr;
+    GUI::CPushButton* m_pDeGhostGradientButton8 = nullptr;
+    gradientQLabel* m_pDeGhostGradientLabel = nullptr;
+    HDRSlider* m_pDeGhostGradientSlider = nullptr;
+    HDRSlider* m_pDeGhostGradientMinimumSlider = nullptr;
+
+    QGroupBox* m_pFusionProfileGroupBox = nullptr;
+    GUI::CComboBox* m_pFusionProfileComboBox = nullptr;
+    GUI::CPushButton* m_pFusionProfileSaveButton = nullptr;
+    GUI::CPushButton* m_pFusionProfileDeleteButton = nullptr;
+    QPushButton* m_pFusionProfileImportButton = nullptr;
+    QPushButton* m_pFusionProfileExportButton = nullptr;
+
     GUI::CPushButton* m_pExportLRButton = nullptr;
     GUI::CPushButton* m_pExportPSButton = nullptr;
     GUI::CPushButton* m_pExportPSEButton = nullptr;
     GUI::CPushButton* m_pExportCancelButton = nullptr;
 
 public slots:
+    void deGhostGroupBoxClicked();
+    void deGhostLocalCheckBoxClicked();
+    void deGhostLocalComboBoxIndexChanged(int index);
+    void deGhostPanoramaCheckBoxClicked();
+    void deGhostSliderValueChanged();
+    void deGhostBlendSliderValueChanged();
+    void deghostOptimizeButtonClicked() {}
+    void deGhostGradientComboBoxIndexChanged(int index);
+    void deGhostGradientSliderValueChanged();
+    void deGhostGradientMinimumSliderValueChanged();
+    void deGhostGradientResetButtonClicked();
+    void deGhostGradientButtonClicked();
+    void deGhostGradientLabelUpdate();
     void hdrFusionButtonClicked();
     void fusionMetricComboBoxIndexChanged(int index);
     void fusionComboBoxIndexChanged(int index);
@@ -207,6 +291,11 @@ private slots:
     void exportPSButtonClicked() { exportToHost(); }
     void exportPSEButtonClicked() { exportToHost(); }
     void exportCancelButtonClicked();
+    void fusionProfileDeleteButtonClicked();
+    void fusionProfileSaveButtonClicked();
+    void fusionProfileComboBoxIndexChanged(int index);
+    void importFusionProfileClicked();
+    void exportFusionProfileClicked();
 
 signals:
     void operatorUpdated();
@@ -222,6 +311,22 @@ private:
     void createBWGroup();
     void createDepthMapGroup();
     void createDynamicRangeGroup();
+    void createDeGhostGroup();
+    void createFusionProfileGroup();
+    // The sixteen de-ghosting controls (all but the group box).
+    QList<QWidget*> deGhostControls() const;
+    GUI::CPushButton* deGhostGradientButton(int number) const;
+    // Copy into the RAW development window, then re-run the de-ghosting.
+    void syncDeGhostAndApply();
+    // The reading steps shared by profiles and projects; the profile name is
+    // looked up between the preset and the dynamic-range keys when asked.
+    void readSettings(QSettings& settings, bool projectName);
+    void writeSettings(QSettings& settings, bool versionStamp, bool projectName);
+    void setProfileListIndexSilently(int index, bool mirror);
+    void refillProfileLists();
+    QComboBox* mirrorProfileList() const;
+    // Notices and questions with the dock's button styles.
+    void showProfileNotice(const QString& title, const QString& text);
     // Steps 1, 2 and 4 of an operator change: the preset falls back to
     // "custom" when it no longer matches, the smoothing group follows and
     // operatorUpdated() goes out.
@@ -233,9 +338,7 @@ private:
     void countStatistic(const char* counter) const;
     void exportToHost();
 
-    float m_afDeGhost[3] = {};
     FFusionResult m_FusionResult;
-    int m_iResets = 0;
 };
 
 extern HDROperatorDockWidget* g_pOperatorDock;

@@ -113,6 +113,12 @@ void HDRRAWDevelopmentWindow::setDeGhostGradientMinimumRel(float v)
     m_fDeGhostGradientMinimum = std::clamp(v, 0.0f, 1.0f);
 }
 
+void HDRRAWDevelopmentWindow::setDeGhostLocalMethod(int index)
+{
+    if (index >= 0 && index <= 3)
+        m_iDeGhostLocalMethod = index;
+}
+
 bool HDRRAWDevelopmentWindow::alignmentWanted() const
 {
     return isGroupChecked(eGROUP_ALIGNMENT) &&
@@ -166,4 +172,7 @@ void HDRRAWDevelopmentWindow::resetToDefaults()
     m_fDeGhostSharpness = defaults.m_fDeGhostSharpness;
     m_fDeGhostGradient = defaults.m_fDeGhostGradient;
     m_fDeGhostGradientMinimum = defaults.m_fDeGhostGradientMinimum;
+    m_iDeGhostLocalMethod = defaults.m_iDeGhostLocalMethod;
+    m_bDeGhostLocalMethodEnabled = defaults.m_bDeGhostLocalMethodEnabled;
+    m_bDeGhostPanorama = defaults.m_bDeGhostPanorama;
 }

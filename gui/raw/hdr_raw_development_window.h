@@ -99,6 +99,23 @@ public:
     float getDeGhostGradientMinimumRel() const { return m_fDeGhostGradientMinimum; }
     void setDeGhostGradientMinimumRel(float v);
 
+    // De-ghosting: local method list "Landschaft/Himmel" .. "Sportwagen/Feuer"
+    // (0..3, at 2; enabled only while the local box and the group are
+    // checked), "panorama checkbox" (off), "Intensität" (0..200 %) as a
+    // relative position (the intensity above divided by 2).
+    int getDeGhostLocalMethod() const { return m_iDeGhostLocalMethod; }
+    void setDeGhostLocalMethod(int index);
+    bool isDeGhostLocalMethodEnabled() const { return m_bDeGhostLocalMethodEnabled; }
+    bool isDeGhostPanorama() const { return m_bDeGhostPanorama; }
+    void setDeGhostPanorama(bool on) { m_bDeGhostPanorama = on; }
+    float getDeGhostIntensityRel() const { return m_fDeGhost * 0.5f; }
+    void setDeGhostIntensityRel(float v) { setDeGhostIntensity(2.0f * v); }
+    // Takes the operator dock's de-ghosting controls (group, local box and
+    // method, intensity, sharpness, panorama, gradient size and minimum);
+    // the operator dock is not changed. Each call is counted.
+    void syncDeGhostFromOperatorDock();
+    int deGhostSyncCount() const { return m_iDeGhostSyncs; }
+
     // Whether any of the alignment corrections is chosen (with the group on).
     bool alignmentWanted() const;
 
@@ -138,6 +155,10 @@ private:
     float m_fDeGhostSharpness = 49.0f / 99.0f;
     float m_fDeGhostGradient = 49.0f / 99.0f;
     float m_fDeGhostGradientMinimum = 0.0f;
+    int m_iDeGhostLocalMethod = 2;
+    bool m_bDeGhostLocalMethodEnabled = false;
+    bool m_bDeGhostPanorama = false;
+    int m_iDeGhostSyncs = 0;
     bool m_bAlwaysShow = false;
     bool m_bConfirmed = false;
     int m_iShown = 0;
