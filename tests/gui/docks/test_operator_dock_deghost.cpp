@@ -92,6 +92,13 @@ protected:
                                         d.m_pDeGhostGradientButton7, d.m_pDeGhostGradientButton8};
         return b[n - 1];
     }
+    // One copy into the RAW development window and one de-ghosting run.
+    static void ExpectOneCopyAndOneRun(const SRuns& runs)
+    {
+        EXPECT_EQ(runs.copies, 1);
+        EXPECT_EQ(runs.deGhosts, 1);
+        ExpectCopied();
+    }
     // The RAW development window holds what the dock shows.
     static void ExpectCopied()
     {
@@ -165,9 +172,7 @@ TEST_F(OperatorDockDeGhost, GradientPresetsSetButtonsAndSlidersThenCopyAndApplyO
     EXPECT_EQ(CheckedButtons(), QList<int>({7}));
     EXPECT_FLOAT_EQ(d.m_pDeGhostGradientSlider->valueRel(), size);
     EXPECT_FLOAT_EQ(d.m_pDeGhostGradientMinimumSlider->valueRel(), minimum);
-    EXPECT_EQ(runs.copies, 1);
-    EXPECT_EQ(runs.deGhosts, 1);
-    ExpectCopied();
+    ExpectOneCopyAndOneRun(runs);
 }
 
 TEST_F(OperatorDockDeGhost, UserChangesSelectBenutzerWithoutThePresetAndResetRestoresTheDefaults)
@@ -187,9 +192,7 @@ TEST_F(OperatorDockDeGhost, UserChangesSelectBenutzerWithoutThePresetAndResetRes
         const SRuns runs = Run(change);
         EXPECT_EQ(d.m_pDeGhostGradientComboBox->currentIndex(), 0);
         EXPECT_EQ(presets.count(), 0);
-        EXPECT_EQ(runs.copies, 1);
-        EXPECT_EQ(runs.deGhosts, 1);
-        ExpectCopied();
+        ExpectOneCopyAndOneRun(runs);
     }
     EXPECT_TRUE(ButtonAt(8)->isChecked());
 
@@ -198,9 +201,7 @@ TEST_F(OperatorDockDeGhost, UserChangesSelectBenutzerWithoutThePresetAndResetRes
     EXPECT_TRUE(CheckedButtons().isEmpty());
     EXPECT_EQ(d.m_pDeGhostGradientSlider->innerSlider()->value(), 50);   // the middle of 1..100
     EXPECT_FLOAT_EQ(d.m_pDeGhostGradientMinimumSlider->valueRel(), 0.0f);
-    EXPECT_EQ(reset.copies, 1);
-    EXPECT_EQ(reset.deGhosts, 1);
-    ExpectCopied();
+    ExpectOneCopyAndOneRun(reset);
 }
 
 TEST_F(OperatorDockDeGhost, IntensityOnlyRecomputesAndTheOtherControlsRerunTheDeGhosting)
@@ -219,9 +220,7 @@ TEST_F(OperatorDockDeGhost, IntensityOnlyRecomputesAndTheOtherControlsRerunTheDe
              [&] { d.m_pDeGhostPanoramaCheckBox->click(); },
              [&] { d.m_pDeGhostLocalComboBox->setCurrentIndex(0); }}) {
         const SRuns runs = Run(change);
-        EXPECT_EQ(runs.copies, 1);
-        EXPECT_EQ(runs.deGhosts, 1);
-        ExpectCopied();
+        ExpectOneCopyAndOneRun(runs);
     }
 
     // the local box enables the method list even while the group is off
