@@ -878,7 +878,7 @@ TEST_F(ColorTone, FullPathWithAKeepingBlendGivesThePlainBytes)
 }
 
 // The hue and light-and-shadow drivers run four pixels at a time, or eight
-// with AVX2: every pixel of an image gets the bytes it gets alone (one pixel
+// with AVX2 (colour light and shadow four in double precision): every pixel of an image gets the bytes it gets alone (one pixel
 // takes the single-pixel form), plain and full path, flat and shaped mask.
 // For every driver the baseline rows give the AVX2 rows' bytes.
 TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
@@ -892,7 +892,7 @@ TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
     for (int i = 13; i < 20; ++i)  // hues around the wheel's points, one past 360 after the turn
         src[3 * i] = 65535, src[3 * i + 1] = static_cast<unsigned short>(i * 3000), src[3 * i + 2] = 1000;
     const std::vector<std::string> planar = {"MP_calcPixelHSL", "MP_calcPixelRYBHSL", "MP_calcPixelAdjustHSL",
-                                             "MP_calcPixelLightShadow"};
+                                             "MP_calcPixelLightShadow", "MP_calcPixelColorLightShadow"};
     int checked = 0;
     for (const SDriverCase& c : DriverCases()) {
         const bool pointwise = std::find(planar.begin(), planar.end(), c.name) != planar.end();
