@@ -273,9 +273,13 @@ inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], const o
     const Vec8 zero{}, one = zero + 1.0f;
     const auto keep = m < zero;
     const Vec8 m1 = one - m;
+    // Mask 1 on all eight: 1 F + 0 S is F (S is finite).
+    const auto unit = m == one;
+    const bool whole = _mm_movemask_ps(__m128(__builtin_shufflevector(unit, unit, 0, 1, 2, 3) &
+                                              __builtin_shufflevector(unit, unit, 4, 5, 6, 7))) == 15;
     Vec8 p[3];
     for (int c = 0; c < 3; ++c) {
-        Vec8 e = m * f[c] + m1 * s[c];
+        Vec8 e = whole ? f[c] : m * f[c] + m1 * s[c];
         if (mix)
             e = k * s[c] + opacity * e;
         e = e > zero ? e : zero;

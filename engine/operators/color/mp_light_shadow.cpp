@@ -15,10 +15,6 @@
 #include <algorithm>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 constexpr float kInv32767 = 1.0f / 32767.0f;
@@ -328,85 +324,12 @@ inline void Weights14(const MP_Params* p, int64_t wt[3])
     wt[2] = static_cast<int64_t>(static_cast<int>(MP_ClampF(p->lumb, -4.0f, 4.0f) * 16384.0f));
 }
 
-#if defined(__SSE2__)
-// Four pixels per step of the plain rows, ColorLightShadowPixel's double
-// arithmetic lane by lane: the luminance sum is exact in double (below 2^35)
-// and its floor by 2^14 is the 64-bit shift. Returns the pixels done.
-__attribute__((target("avx2"))) std::size_t ColorLightShadowPixels4(const unsigned short* in, unsigned short* out,
-                                                                    std::size_t n, const int64_t wt[3])
-{
-    const double* curves = g_ColorCurves[0];
-    const __m256d w0 = _mm256_set1_pd(double(wt[0])), w1 = _mm256_set1_pd(double(wt[1])),
-                  w2 = _mm256_set1_pd(double(wt[2]));
-    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5),
-                  two = _mm256_set1_pd(2.0), top = _mm256_set1_pd(65535.0), shift = _mm256_set1_pd(1.0 / 16384.0),
-                  mid = _mm256_set1_pd(32767.0), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    const __m128i bias = _mm_set1_epi32(32768);
-    const __m128i flip = _mm_set1_epi16(short(0x8000));
-    std::size_t done = 0;
-    for (; done + 4 <= n; done += 4) {
-        const unsigned short* px = in + 3 * done;
-        __m128i iv[3];
-        __m256d c[3];
-        for (int k = 0; k < 3; ++k) {
-            iv[k] = _mm_setr_epi32(px[k], px[3 + k], px[6 + k], px[9 + k]);
-            c[k] = _mm256_cvtepi32_pd(iv[k]);
-        }
-        const __m256d sumL = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(c[0], w0), _mm256_mul_pd(c[1], w1)),
-                                           _mm256_mul_pd(c[2], w2));
-        const __m256d l16 = _mm256_floor_pd(_mm256_mul_pd(sumL, shift));
-        const __m256d l = _mm256_div_pd(l16, top);
-        const __m256d shadow = _mm256_cmp_pd(l16, mid, _CMP_LT_OQ);
-        const __m256d w = _mm256_blendv_pd(_mm256_mul_pd(_mm256_sub_pd(l, half), two),
-                                           _mm256_mul_pd(_mm256_sub_pd(half, l), two), shadow);
-        // Index into the curve of each lane: Ts (second table) in the shadows.
-        const __m128i table = _mm256_cvtpd_epi32(_mm256_and_pd(shadow, _mm256_set1_pd(65536.0)));
-        __m256d T[3], u[3];
-        for (int k = 0; k < 3; ++k) {
-            T[k] = _mm256_mask_i32gather_pd(zero, curves, _mm_add_epi32(iv[k], table), all, 8);
-            u[k] = _mm256_div_pd(c[k], top);
-        }
-        const __m256d sum = _mm256_add_pd(_mm256_add_pd(u[0], u[1]), u[2]);
-        const __m256d tsum = _mm256_add_pd(_mm256_add_pd(T[0], T[1]), T[2]);
-        const __m256d q = _mm256_blendv_pd(one, _mm256_div_pd(sum, tsum), _mm256_cmp_pd(tsum, zero, _CMP_GT_OQ));
-        const __m256d k = _mm256_mul_pd(q, w);
-        const __m256d keep = _mm256_sub_pd(one, w);
-        __m128i v[3];
-        for (int i = 0; i < 3; ++i) {
-            const __m256d F = _mm256_add_pd(_mm256_mul_pd(keep, u[i]), _mm256_mul_pd(T[i], k));
-            // F > 0 ? min(F, 1) : 0, NaN to 0 as the scalar store.
-            const __m256d lim = _mm256_blendv_pd(one, F, _mm256_cmp_pd(F, one, _CMP_LT_OQ));
-            const __m256d cl = _mm256_and_pd(lim, _mm256_cmp_pd(F, zero, _CMP_GT_OQ));
-            v[i] = _mm256_cvttpd_epi32(_mm256_mul_pd(cl, top));
-        }
-        // Planes back to RGB order: pixel j's channel i at 3 j + i.
-        alignas(16) int lanes[3][4];
-        for (int i = 0; i < 3; ++i)
-            _mm_store_si128(reinterpret_cast<__m128i*>(lanes[i]), v[i]);
-        alignas(16) int rgb[12];
-        for (int j = 0; j < 4; ++j)
-            for (int i = 0; i < 3; ++i)
-                rgb[3 * j + i] = lanes[i][j];
-        const auto* r = reinterpret_cast<const __m128i*>(rgb);
-        const __m128i lo = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(r[0], bias), _mm_sub_epi32(r[1], bias)), flip);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 3 * done), lo);
-        const __m128i hi = _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(r[2], bias), r[2]), flip);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * done + 8), hi);
-    }
-    return done;
-}
-#endif
-
 void ColorLightShadowPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     int64_t wt[3];
     Weights14(t.params, wt);
-    auto [first, end] = MP_BandValues(t, job.width);
-#if defined(__SSE2__)
-    if (MP_ToneRowsAVX2())
-        first += 3 * ColorLightShadowPixels4(job.source + first, job.dest + first, (end - first) / 3, wt);
-#endif
+    const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; i += 3) {
         double F[3];
         ColorLightShadowPixel(job.source + i, wt, F);
