@@ -99,15 +99,6 @@ void IntensityPlainRows(const TaskFuncParams& t)
     });
 }
 
-template <bool Vibrance, bool Smart>
-void IntensityPlain(TaskFuncParams t)
-{
-    if (g_MaskOne)
-        IntensityPlainRows<Vibrance, Smart, true>(t);
-    else
-        IntensityPlainRows<Vibrance, Smart, false>(t);
-}
-
 // Effect F of the lifted colour s (one pixel or eight).
 template <bool Vibrance, bool Smart, bool MaskOne, class T>
 inline void IntensityEffect(const T s[3], T F[3], const MP_Params* p, float strength)
@@ -144,13 +135,20 @@ void IntensityFullRows(const TaskFuncParams& t)
     });
 }
 
-template <bool Vibrance, bool Smart>
-void IntensityFull(TaskFuncParams t)
+// The band worker of the plain or full path, with or without the mask lookup.
+template <bool Full, bool Vibrance, bool Smart>
+void IntensityBand(TaskFuncParams t)
 {
+    const auto rows = [&](auto maskOne) {
+        if constexpr (Full)
+            IntensityFullRows<Vibrance, Smart, decltype(maskOne)::value>(t);
+        else
+            IntensityPlainRows<Vibrance, Smart, decltype(maskOne)::value>(t);
+    };
     if (g_MaskOne)
-        IntensityFullRows<Vibrance, Smart, true>(t);
+        rows(std::true_type{});
     else
-        IntensityFullRows<Vibrance, Smart, false>(t);
+        rows(std::false_type{});
 }
 
 // Curve exponent of the slider: 2.5 v below 0.5, 10 v - 3.75 above.
@@ -197,27 +195,27 @@ void MP_FillMaskTableRow1(TaskFuncParams t)
 
 void MP_ColorIntensityPlainBand(TaskFuncParams t)
 {
-    IntensityPlain<false, false>(t);
+    IntensityBand<false, false, false>(t);
 }
 void MP_ColorIntensityFullBand(TaskFuncParams t)
 {
-    IntensityFull<false, false>(t);
+    IntensityBand<true, false, false>(t);
 }
 void MP_ColorVibrancePlainBand(TaskFuncParams t)
 {
-    IntensityPlain<true, false>(t);
+    IntensityBand<false, true, false>(t);
 }
 void MP_ColorVibranceFullBand(TaskFuncParams t)
 {
-    IntensityFull<true, false>(t);
+    IntensityBand<true, true, false>(t);
 }
 void MP_SmartColorVibrancePlainBand(TaskFuncParams t)
 {
-    IntensityPlain<true, true>(t);
+    IntensityBand<false, true, true>(t);
 }
 void MP_SmartColorVibranceFullBand(TaskFuncParams t)
 {
-    IntensityFull<true, true>(t);
+    IntensityBand<true, true, true>(t);
 }
 
 // Original blend: job.source is the current image (read and written in
