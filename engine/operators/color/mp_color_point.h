@@ -4,6 +4,7 @@
 // shapes can change the result, else the plain one.
 
 #include "engine/operators/color/mp_color.h"
+#include "engine/operators/color/mp_color_tone.h"
 #include "engine/operators/color/mp_operator_rows.h"
 #include "engine/operators/color/mp_planar_rows.h"
 #include "engine/operators/frame/mp_frame.h"
@@ -105,7 +106,10 @@ inline void HueSaturation(T r, T g, T b, T& saturation, T& hue)
     T chroma = mx - mn;
     chroma = chroma > zero ? chroma : zero + 0.001f;
     const auto lit = mx > zero;
-    const T h = (mx == r ? (g - b) / chroma : (mx == g ? (b - r) / chroma + 2.0f : (r - g) / chroma + 4.0f)) * 60.0f;
+    // One division: the sector's difference, then its offset 0, 2 or 4 (x + 0
+    // is x: the difference of values >= 0 is never -0).
+    const T num = mx == r ? g - b : (mx == g ? b - r : r - g);
+    const T h = (num / chroma + (mx == r ? zero : (mx == g ? zero + 2.0f : zero + 4.0f))) * 60.0f;
     saturation = lit ? chroma / mx : zero;
     hue = lit ? (h < zero ? h + 360.0f : h) : zero;
 }

@@ -13,6 +13,10 @@
 #include "engine/operators/frame/mp_frame.h"
 #include "engine/runtime/mp_vector_loop.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <atomic>
 #include <cmath>
 #include <cstddef>
@@ -45,11 +49,19 @@ inline Vec8 ToFloat(Vec8i v)
     return __builtin_convertvector(v, Vec8);
 }
 
+#if defined(__SSE2__)
+// One gather (for the AVX2 rows only).
+__attribute__((target("avx2"))) inline Vec8 Lookup(const float* table, Vec8i k)
+{
+    return Vec8(_mm256_i32gather_ps(table, __m256i(k), 4));
+}
+#else
 inline Vec8 Lookup(const float* table, Vec8i k)
 {
     return Vec8{table[k[0]], table[k[1]], table[k[2]], table[k[3]],
                 table[k[4]], table[k[5]], table[k[6]], table[k[7]]};
 }
+#endif
 
 inline int Lookup(const int* table, int k)
 {
@@ -68,6 +80,16 @@ inline Vec8 Clamp16(Vec8 v)
     v = v > zero ? v : zero;
     return v < top ? v : top;
 }
+
+#if defined(__SSE2__)
+// Correctly rounded, as std::sqrt on each lane.
+inline Vec8 Sqrt(Vec8 v)
+{
+    const Vec4 lo = Vec4(_mm_sqrt_ps(__m128(__builtin_shufflevector(v, v, 0, 1, 2, 3))));
+    const Vec4 hi = Vec4(_mm_sqrt_ps(__m128(__builtin_shufflevector(v, v, 4, 5, 6, 7))));
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+#endif
 
 #if defined(__SSE2__)
 // Eight RGB48 pixels into planes p[0..2] (red, green, blue) as floats.
@@ -251,9 +273,13 @@ inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], const o
     const Vec8 zero{}, one = zero + 1.0f;
     const auto keep = m < zero;
     const Vec8 m1 = one - m;
+    // Mask 1 on all eight: 1 F + 0 S is F (S is finite).
+    const auto unit = m == one;
+    const bool whole = _mm_movemask_ps(__m128(__builtin_shufflevector(unit, unit, 0, 1, 2, 3) &
+                                              __builtin_shufflevector(unit, unit, 4, 5, 6, 7))) == 15;
     Vec8 p[3];
     for (int c = 0; c < 3; ++c) {
-        Vec8 e = m * f[c] + m1 * s[c];
+        Vec8 e = whole ? f[c] : m * f[c] + m1 * s[c];
         if (mix)
             e = k * s[c] + opacity * e;
         e = e > zero ? e : zero;
@@ -268,10 +294,11 @@ inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], const o
 }
 
 // The band's rows through kernel(v, s, f) (v the 16-bit values as floats, s
-// the normalised source; returns the mask value) and the chain's tail, eight
-// pixels per step; the last few through a block of the chain.
-template <class Kernel>
-__attribute__((target("avx2"), flatten)) inline void PlanarBlendRowsAVX2(const TaskFuncParams& t, Kernel& kernel)
+// = unit(v) the chain's unprocessed colour; returns the mask value) and the
+// chain's tail, eight pixels per step; the last few through a block of the chain.
+template <class Kernel, class Unit>
+__attribute__((target("avx2"), flatten)) inline void PlanarBlendRowsAVX2(const TaskFuncParams& t, Kernel& kernel,
+                                                                         Unit unit)
 {
     using oprows::Vec8;
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
@@ -284,7 +311,7 @@ __attribute__((target("avx2"), flatten)) inline void PlanarBlendRowsAVX2(const T
         Vec8 v[3], s[3], f[3];
         oprows::LoadPlanes8(in + 3 * j, v);
         for (int c = 0; c < 3; ++c)
-            s[c] = v[c] * MP_INV65535;
+            s[c] = unit(v[c]);
         const Vec8 m = kernel(v, s, f);
         BlendTail8(s, f, m, job.layeropa, out + 3 * j);
     }
@@ -295,8 +322,8 @@ __attribute__((target("avx2"), flatten)) inline void PlanarBlendRowsAVX2(const T
     for (int i = 0; i < rest; ++i) {
         const unsigned short* px = in + 3 * (j + std::size_t(i));
         const float v[3] = {float(px[0]), float(px[1]), float(px[2])};
-        float s[3], f[3];
-        MP_UnitLoad(s, px);
+        const float s[3] = {unit(v[0]), unit(v[1]), unit(v[2])};
+        float f[3];
         b.M[i] = kernel(v, s, f);
         for (int c = 0; c < 3; ++c) {
             b.S[c][i] = s[c];
@@ -304,6 +331,33 @@ __attribute__((target("avx2"), flatten)) inline void PlanarBlendRowsAVX2(const T
         }
     }
     MP_FrameBlendBlock(b, rest, job.layeropa, out + 3 * j);
+}
+
+// The same with the source in units (as MP_UnitLoad gives it).
+template <class Kernel>
+inline void PlanarBlendRowsAVX2(const TaskFuncParams& t, Kernel& kernel)
+{
+    PlanarBlendRowsAVX2(t, kernel, [](auto v) { return v * MP_INV65535; });
+}
+
+// Eight pixels of `in` and of `other` per step: kernel(p, o) turns the planes
+// p (16-bit values as floats) into results stored through Sat16, o the other
+// image's planes. Returns the pixels done (n rounded down to 8).
+template <class Kernel>
+__attribute__((target("avx2"), flatten)) inline std::size_t PlanarPixelsWithAVX2(const unsigned short* in,
+                                                                                 const unsigned short* other,
+                                                                                 unsigned short* out, std::size_t n,
+                                                                                 Kernel& kernel)
+{
+    std::size_t done = 0;
+    for (; done + 8 <= n; done += 8) {
+        oprows::Vec8 p[3], o[3];
+        oprows::LoadPlanes8(in + 3 * done, p);
+        oprows::LoadPlanes8(other + 3 * done, o);
+        kernel(p, o);
+        oprows::StorePlanes8(p, out + 3 * done);
+    }
+    return done;
 }
 
 }  // namespace tonerows
@@ -333,6 +387,32 @@ inline void MP_ToneRows(const TaskFuncParams& t, Kernel kernel)
     }
 #endif
     oprows::PlanarRows(t, kernel);
+}
+
+// Direct rows of the band with a second RGB48 image of the same size:
+// kernel(p, o) on planes of the 16-bit values as floats (eight pixels where
+// the processor has AVX2, else one), results stored through Sat16.
+template <class Kernel>
+inline void MP_ToneRowsWith(const TaskFuncParams& t, const unsigned short* other, Kernel kernel)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const std::size_t first = std::size_t(t.y0) * std::size_t(job.width);
+    const std::size_t n = std::size_t(t.y1) * std::size_t(job.width) - first;
+    const unsigned short* in = job.source + 3 * first;
+    const unsigned short* oth = other + 3 * first;
+    unsigned short* out = job.dest + 3 * first;
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    if (MP_ToneRowsAVX2())
+        done = tonerows::PlanarPixelsWithAVX2(in, oth, out, n, kernel);
+#endif
+    for (std::size_t i = 3 * done; i < 3 * n; i += 3) {
+        float p[3] = {float(in[i]), float(in[i + 1]), float(in[i + 2])};
+        const float o[3] = {float(oth[i]), float(oth[i + 1]), float(oth[i + 2])};
+        kernel(p, o);
+        for (int c = 0; c < 3; ++c)
+            out[i + c] = oprows::Sat16(p[c]);
+    }
 }
 
 // Whether the band's blend chain takes the AVX2 blocks: AVX2, no shapes and

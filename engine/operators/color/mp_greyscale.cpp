@@ -4,10 +4,9 @@
 #include "engine/operators/color/mp_color_point.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
-
-using oprows::ComposeRows;
 
 // Grey of one colour (raw values): its mean times the weight of its hue,
 // interpolated between the six sector centres; greys keep their mean.
@@ -42,6 +41,14 @@ inline void FilterColor(T& r, T& g, T& b, const MP_OperatorJob& job, float top, 
     b = u * b + lift;
 }
 
+// v limited to 0..1 as MP_ClampF(v, 0, 1) does it (one value or eight).
+template <class T>
+inline T ClampUnitT(T v)
+{
+    const T zero = T{} + 0.0f, one = zero + 1.0f;
+    return v < zero ? zero : (v > one ? one : v);
+}
+
 // Filter colours red, yellow, green, cyan, blue, magenta.
 constexpr float kFilterColors[6][3] = {
     {1.0f, 0.1f, 0.1f}, {1.0f, 1.0f, 0.1f}, {0.1f, 1.0f, 0.1f},
@@ -53,34 +60,36 @@ constexpr float kFilterColors[6][3] = {
 void MP_GreyscalePlainBand(TaskFuncParams t)
 {
     const float* w = static_cast<const MP_OperatorJob*>(t.job)->colorweight;
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) { r = g = b = GreyOf(r, g, b, w); });
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) { r = g = b = GreyOf(r, g, b, w); });
 }
 
 void MP_GreyscaleFullBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    ComposeRows(t, [&](const float[3], float e[3], std::size_t i) {
-        const unsigned short* in = job.source + i;
-        const float grey = GreyOf(float(in[0]), float(in[1]), float(in[2]), job.colorweight);
-        e[0] = e[1] = e[2] = MP_ClampF(grey * MP_INV65535, 0.0f, 1.0f);
+    const float* w = static_cast<const MP_OperatorJob*>(t.job)->colorweight;
+    MP_ToneBlendRows16(t, [&](const auto* v, auto* e) {
+        using T = std::remove_cv_t<std::remove_pointer_t<decltype(e)>>;
+        e[0] = e[1] = e[2] = ClampUnitT(GreyOf(v[0], v[1], v[2], w) * MP_INV65535);
+        return T{} + 1.0f;
     });
 }
 
 void MP_ColorFilterPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) { FilterColor(r, g, b, job, 65535.0f, 0.001f); });
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) { FilterColor(r, g, b, job, 65535.0f, 0.001f); });
 }
 
 void MP_ColorFilterFullBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    ComposeRows(t, [&](const float s[3], float e[3], std::size_t) {
-        float r = s[0], g = s[1], b = s[2];
+    MP_ToneBlendRows(t, [&](const auto* s, auto* e) {
+        using T = std::remove_cv_t<std::remove_pointer_t<decltype(e)>>;
+        T r = s[0], g = s[1], b = s[2];
         FilterColor(r, g, b, job, 1.0f, 0.001f);
-        e[0] = MP_ClampF(r, 0.0f, 1.0f);
-        e[1] = MP_ClampF(g, 0.0f, 1.0f);
-        e[2] = MP_ClampF(b, 0.0f, 1.0f);
+        e[0] = ClampUnitT(r);
+        e[1] = ClampUnitT(g);
+        e[2] = ClampUnitT(b);
+        return T{} + 1.0f;
     });
 }
 

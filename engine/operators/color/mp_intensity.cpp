@@ -34,8 +34,9 @@ inline void FillMaskRow1(int first, int end, const MP_Params* params)
                             c[7], c[9], c[11]);
 }
 
-// Intensity result I of the lifted colour s, the mask inside.
-template <class T>
+// Intensity result I of the lifted colour s, the mask inside (MaskOne: the
+// mask curve is 1 everywhere, (1 - 1) s + x is x).
+template <bool MaskOne, class T>
 inline void Intensity(const T s[3], T I[3], const MP_Params* p)
 {
     using namespace oprows;
@@ -44,6 +45,11 @@ inline void Intensity(const T s[3], T I[3], const MP_Params* p)
     const T ts = P[0] + P[1] + P[2];
     const T one = T{} + 1.0f;
     const T q = ts > 0.0f ? (s[0] + s[1] + s[2]) / ts : one;
+    if constexpr (MaskOne) {
+        for (int c = 0; c < 3; ++c)
+            I[c] = Min(P[c] * q, one);
+        return;
+    }
     const T w = TableAt(MP_MaskCurveTable, (p->lumg * s[1] + p->lumr * s[0] + p->lumb * s[2]) * 65535.0f);
     for (int c = 0; c < 3; ++c)
         I[c] = (1.0f - w) * s[c] + w * Min(P[c] * q, one);
@@ -57,7 +63,7 @@ inline T VibranceWeight(const T s[3], float v)
     T sat, hue;
     oprows::HueSaturation(s[0], s[1], s[2], sat, hue);
     const T d = 210.0f - hue;
-    const T h = hue >= 30.0f ? (d < 0.0f ? -d : d) / 180.0f : (hue + 150.0f) / 180.0f;
+    const T h = (hue >= 30.0f ? (d < 0.0f ? -d : d) : hue + 150.0f) / 180.0f;
     if (v >= 0.5f) {
         const T a = 1.0f - (oprows::Sqrt(h) + sat) * 0.5f;
         return Smart ? a * (1.0f - sat) : a;
@@ -66,16 +72,20 @@ inline T VibranceWeight(const T s[3], float v)
     return Smart ? a * sat : a;
 }
 
-template <bool Vibrance, bool Smart>
-void IntensityPlain(TaskFuncParams t)
+// Whether the run's mask curve is 1 everywhere (set by the driver under the
+// operator lock).
+bool g_MaskOne = false;
+
+template <bool Vibrance, bool Smart, bool MaskOne>
+void IntensityPlainRows(const TaskFuncParams& t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    oprows::PlanarRows(t, [&](auto& r, auto& g, auto& b) {
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) {
         using T = std::decay_t<decltype(r)>;
         const T s[3] = {Lift(r), Lift(g), Lift(b)};
         T I[3];
-        Intensity(s, I, p);
+        Intensity<MaskOne>(s, I, p);
         if (!Vibrance) {
             r = I[0] * 65535.0f;
             g = I[1] * 65535.0f;
@@ -89,21 +99,56 @@ void IntensityPlain(TaskFuncParams t)
     });
 }
 
-template <bool Vibrance, bool Smart>
-void IntensityFull(TaskFuncParams t)
+// Effect F of the lifted colour s (one pixel or eight).
+template <bool Vibrance, bool Smart, bool MaskOne, class T>
+inline void IntensityEffect(const T s[3], T F[3], const MP_Params* p, float strength)
+{
+    Intensity<MaskOne>(s, F, p);
+    if (Vibrance) {
+        const T a = VibranceWeight<Smart>(s, strength);
+        for (int c = 0; c < 3; ++c)
+            F[c] = (1.0f - a) * s[c] + a * F[c];
+    }
+}
+
+// The blend chain reads the lifted input as the unprocessed colour.
+template <bool Vibrance, bool Smart, bool MaskOne>
+void IntensityFullRows(const TaskFuncParams& t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
+#if defined(__SSE2__)
+    if (MP_ToneBlendBlocksAVX2(t)) {
+        auto kernel = [&](const auto*, const auto* s, auto* F) {
+            using T = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
+            IntensityEffect<Vibrance, Smart, MaskOne>(s, F, p, job.strength);
+            return T{} + 1.0f;
+        };
+        tonerows::PlanarBlendRowsAVX2(t, kernel, [](auto v) { return Lift(v); });
+        return;
+    }
+#endif
     const auto load = [](float out[3], const unsigned short* px) { LiftLoad(out, px); };
     MP_FrameBlendRowsFrom(t, load, [&](int, int, const float s[3], float F[3]) {
-        Intensity(s, F, p);
-        if (Vibrance) {
-            const float a = VibranceWeight<Smart>(s, job.strength);
-            for (int c = 0; c < 3; ++c)
-                F[c] = (1.0f - a) * s[c] + a * F[c];
-        }
+        IntensityEffect<Vibrance, Smart, MaskOne>(s, F, p, job.strength);
         return 1.0f;
     });
+}
+
+// The band worker of the plain or full path, with or without the mask lookup.
+template <bool Full, bool Vibrance, bool Smart>
+void IntensityBand(TaskFuncParams t)
+{
+    const auto rows = [&](auto maskOne) {
+        if constexpr (Full)
+            IntensityFullRows<Vibrance, Smart, decltype(maskOne)::value>(t);
+        else
+            IntensityPlainRows<Vibrance, Smart, decltype(maskOne)::value>(t);
+    };
+    if (g_MaskOne)
+        rows(std::true_type{});
+    else
+        rows(std::false_type{});
 }
 
 // Curve exponent of the slider: 2.5 v below 0.5, 10 v - 3.75 above.
@@ -126,6 +171,7 @@ int IntensityDriver(int width, int height, unsigned short* source, unsigned shor
                                   : static_cast<float>(1.0 / std::pow(std::log(2.0), static_cast<double>(kappa)));
         job.strength = v;
         MP_RunTableTask(MP_ColorIntensityTables, params);
+        g_MaskOne = MP_MaskCurveIsOne();
         MP_RunFullOrPlain(full, plain, params, height, 8);
         return 0;
     });
@@ -149,27 +195,27 @@ void MP_FillMaskTableRow1(TaskFuncParams t)
 
 void MP_ColorIntensityPlainBand(TaskFuncParams t)
 {
-    IntensityPlain<false, false>(t);
+    IntensityBand<false, false, false>(t);
 }
 void MP_ColorIntensityFullBand(TaskFuncParams t)
 {
-    IntensityFull<false, false>(t);
+    IntensityBand<true, false, false>(t);
 }
 void MP_ColorVibrancePlainBand(TaskFuncParams t)
 {
-    IntensityPlain<true, false>(t);
+    IntensityBand<false, true, false>(t);
 }
 void MP_ColorVibranceFullBand(TaskFuncParams t)
 {
-    IntensityFull<true, false>(t);
+    IntensityBand<true, true, false>(t);
 }
 void MP_SmartColorVibrancePlainBand(TaskFuncParams t)
 {
-    IntensityPlain<true, true>(t);
+    IntensityBand<false, true, true>(t);
 }
 void MP_SmartColorVibranceFullBand(TaskFuncParams t)
 {
-    IntensityFull<true, true>(t);
+    IntensityBand<true, true, true>(t);
 }
 
 // Original blend: job.source is the current image (read and written in
@@ -179,16 +225,13 @@ void MP_OriginalBlendPlainBand(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
     const float d = job.strength;
-    const auto [first, end] = MP_BandValues(t, job.width);
-    for (std::size_t i = first; i < end; i += 3) {
-        const float D[3] = {float(job.dest[i]), float(job.dest[i + 1]), float(job.dest[i + 2])};
-        const float l = p->lumg * D[1] + p->lumr * D[0] + p->lumb * D[2];
-        const float w = MP_MaskCurveTable[MP_TableIndex(l)];
-        for (int c = 0; c < 3; ++c) {
-            const float o = float(job.effect[i + c]);
-            job.dest[i + c] = oprows::Sat16((1.0f - w) * D[c] + w * ((1.0f - d) * D[c] + d * o));
-        }
-    }
+    MP_ToneRowsWith(t, job.effect, [&](auto* D, const auto* O) {
+        using T = std::remove_pointer_t<decltype(D)>;
+        const T l = p->lumg * D[1] + p->lumr * D[0] + p->lumb * D[2];
+        const T w = oprows::TableAt(MP_MaskCurveTable, l);
+        for (int c = 0; c < 3; ++c)
+            D[c] = (1.0f - w) * D[c] + w * ((1.0f - d) * D[c] + d * O[c]);
+    });
 }
 
 void MP_OriginalBlendFullBand(TaskFuncParams t)

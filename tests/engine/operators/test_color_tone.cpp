@@ -921,31 +921,35 @@ TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
 
 #if defined(__SSE2__)
 // The eight-pixel tail of the blend chain stores the bytes of the chain's
-// block: mask values below 0, 0..1 and above, effects outside 0..1, with and
-// without the opacity mix.
+// block: mask values below 0, 0..1 and above, or 1 on all eight (the short
+// form), effects outside 0..1 and -0, with and without the opacity mix.
 TEST_F(ColorTone, EightPixelBlendTailGivesTheChainBlockBytes)
 {
     using oprows::Vec8;
-    MP_FrameBlock b{};
-    const float m[8] = {-0.5f, 0.0f, 0.25f, 0.5f, 1.0f, 1.5f, -2.0f, 0.75f};
-    for (int j = 0; j < 8; ++j) {
-        b.M[j] = m[j];
-        for (int c = 0; c < 3; ++c) {
-            b.S[c][j] = float((j * 7 + c * 3) % 11) / 10.0f;
-            b.F[c][j] = float((j * 5 + c * 13) % 17) / 8.0f - 0.6f;
+    const float masks[2][8] = {{-0.5f, 0.0f, 0.25f, 0.5f, 1.0f, 1.5f, -2.0f, 0.75f},
+                               {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
+    for (const float* m : masks) {
+        MP_FrameBlock b{};
+        for (int j = 0; j < 8; ++j) {
+            b.M[j] = m[j];
+            for (int c = 0; c < 3; ++c) {
+                b.S[c][j] = float((j * 7 + c * 3) % 11) / 10.0f;
+                b.F[c][j] = float((j * 5 + c * 13) % 17) / 8.0f - 0.6f;
+            }
         }
-    }
-    Vec8 s[3], f[3], mv;
-    for (int c = 0; c < 3; ++c) {
-        std::memcpy(&s[c], b.S[c], sizeof(Vec8));
-        std::memcpy(&f[c], b.F[c], sizeof(Vec8));
-    }
-    std::memcpy(&mv, b.M, sizeof(Vec8));
-    for (float opacity : {1.0f, 0.99f, 0.3f}) {
-        Image chain(24), tail(24);
-        MP_FrameBlendBlock(b, 8, opacity, chain.data());
-        tonerows::BlendTail8(s, f, mv, opacity, tail.data());
-        EXPECT_EQ(tail, chain) << opacity;
+        b.F[1][2] = -0.0f;
+        Vec8 s[3], f[3], mv;
+        for (int c = 0; c < 3; ++c) {
+            std::memcpy(&s[c], b.S[c], sizeof(Vec8));
+            std::memcpy(&f[c], b.F[c], sizeof(Vec8));
+        }
+        std::memcpy(&mv, b.M, sizeof(Vec8));
+        for (float opacity : {1.0f, 0.99f, 0.3f}) {
+            Image chain(24), tail(24);
+            MP_FrameBlendBlock(b, 8, opacity, chain.data());
+            tonerows::BlendTail8(s, f, mv, opacity, tail.data());
+            EXPECT_EQ(tail, chain) << opacity << " mask " << m[0];
+        }
     }
 }
 #endif

@@ -1,6 +1,7 @@
 // Greyscale, colour filter, intensity family, original blend, colour mix and
 // temperature, grey ink, red eyes and the colour-harmony schemes.
 #include "engine/operators/color/mp_color.h"
+#include "engine/operators/color/mp_color_tone.h"
 #include "engine/operators/frame/mp_frame.h"
 
 #include "engine/runtime/mp_init.h"
@@ -750,6 +751,56 @@ TEST_F(ColorTones, FullPathAgreesWithPlainAndOpacityZeroGivesTheInput)
             const float want = lifted ? float(int((src[i] * MP_INV65535 * 0.999f + 0.001f) * 65535.0f))
                                       : float(int(src[i] * MP_INV65535 * 65535.0f));
             ASSERT_EQ(none[i], want) << op.name << " " << i;
+        }
+    }
+}
+
+// Greyscale, colour filter, the intensity family and the original blend run
+// eight pixels at a time where the processor has AVX2: the baseline rows give
+// the same bytes, and every pixel of an image gets the bytes it gets alone
+// (one pixel takes the single-pixel form), plain and full path.
+TEST_F(ColorTones, EightPixelRowsGiveTheBaselineAndSinglePixelBytes)
+{
+    const int w = 37, h = 5;
+    Image src = fusiontest::Noise(w, h, 17);
+    for (int i = 0; i < 12; ++i)  // greys, black and white among the noise
+        src[3 * i] = src[3 * i + 1] = src[3 * i + 2] = static_cast<unsigned short>(i * 5957);
+    const unsigned short pure[6][3] = {{65535, 0, 0}, {65535, 65535, 0}, {0, 65535, 0},
+                                       {0, 65535, 65535}, {0, 0, 65535}, {65535, 0, 65535}};
+    for (int i = 0; i < 6; ++i)
+        std::copy(pure[i], pure[i] + 3, src.begin() + 3 * (12 + i));
+    const Image current = fusiontest::Noise(w, h, 18);
+    const SOp rows[] = {kOps[0], kOps[1], kOps[2], kOps[3], kOps[4],
+                        {"MP_calcPixelOriginalBlend", 2, [](MP_Params* p) {
+                             p->p[0][0] = 0.8f;
+                             Curve(p, 1, {0.2f, 1, 1, 1, 0.6f, 1});
+                         }}};
+    for (const SOp& op : rows) {
+        const bool blend = std::strcmp(op.name, "MP_calcPixelOriginalBlend") == 0;
+        // The original blend works on the current image in the destination.
+        auto run = [&](size_t first, size_t count, int width, int height, MP_Params* p) {
+            const Image in(src.begin() + 3 * first, src.begin() + 3 * (first + count));
+            if (!blend)
+                return RunOp(op.name, in, width, height, p);
+            Image out(current.begin() + 3 * first, current.begin() + 3 * (first + count));
+            Image original = in;
+            EXPECT_EQ(MP_ExecuteKernelCPU(op.name, width, height, original.data(), out.data(), 6, 6, p, -1, 0.0f,
+                                          1.0f), 0);
+            return out;
+        };
+        for (float opacity : {100.0f, 99.0f}) {
+            auto p = Params();
+            op.setup(p.get());
+            p->p[op.blendRow][1] = opacity;
+            const size_t n = size_t(w) * h;
+            const Image all = run(0, n, w, h, p.get());
+            g_ToneRowsAllowAVX2 = false;
+            const Image baseline = run(0, n, w, h, p.get());
+            g_ToneRowsAllowAVX2 = true;
+            ASSERT_EQ(baseline, all) << op.name << " opacity " << opacity;
+            for (size_t i = 0; i < n; ++i)
+                ASSERT_EQ(run(i, 1, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
+                    << op.name << " opacity " << opacity << " pixel " << i;
         }
     }
 }
