@@ -113,17 +113,6 @@ protected:
         }
         EXPECT_FALSE(QFileInfo(Folder(count) + "/undo.tarvoProject").isFile());
     }
-    // The engine's screen, with the settings the fixture gives every test.
-    static void SetScreen(int width, int height)
-    {
-        MP_InitSettings(4, width, height);
-        MP_UI_SetPreviewMegapixels(0.1f);
-        MP_UI_SetBatchMode(0);
-        MP_UI_SetLivePreviewMode(0);
-        MP_UI_SetShowHeatmap(0);
-        MP_UI_SetUndoSave(0);
-        MP_UI_SetBufferCompression(0);
-    }
 };
 
 TEST_F(UndoPoints, PictureFitsOnTheCanvasWithoutGrowingAndAnEmptyCanvasGetsNone)
@@ -187,7 +176,7 @@ TEST_F(UndoPoints, PictureAndThumbnailOfAPointOnAWideScreen)
 {
     HDRMainWindow& w = window();
     ASSERT_NE(LoadRealSeries(), nullptr);
-    SetScreen(2560, 1440);
+    TestSupport::SetEngineScreen(2560, 1440);
     MP_UI_SetBackgroundColor(0x203040);
     int width = 0, height = 0;
     const unsigned short* result = w.getDisplayedImage(&width, &height);

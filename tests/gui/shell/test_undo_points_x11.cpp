@@ -4,14 +4,14 @@
 // The test program runs itself again under xvfb-run with the xcb platform.
 
 #include "tests/gui/shell/project_fixture.h"
+#include "tests/gui/shell/undo_fixture.h"
+#include "tests/gui/shell/xvfb_run.h"
 
 #include "gui/docks/hdr_exposure_label.h"
 #include "model/shared_services.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolTip>
 
@@ -34,13 +34,7 @@ protected:
         CProjectWindowTest::SetUp();
         // the engine records the screen as start-up does
         const QRect screen = GetScreenGeometry();
-        MP_InitSettings(4, screen.width(), screen.height());
-        MP_UI_SetPreviewMegapixels(0.1f);
-        MP_UI_SetBatchMode(0);
-        MP_UI_SetLivePreviewMode(0);
-        MP_UI_SetShowHeatmap(0);
-        MP_UI_SetUndoSave(0);
-        MP_UI_SetBufferCompression(0);
+        TestSupport::SetEngineScreen(screen.width(), screen.height());
     }
     void TearDown() override
     {
@@ -66,19 +60,8 @@ TEST(UndoPointsUnderXvfb, RunsOnAWideScreen)
 {
     if (OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is missing (scripts/deps installs it)";
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(xvfb, { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 2560x1440x24"),
-                      QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=UndoX11.*") });
-    ASSERT_TRUE(run.waitForFinished(180000));
-    const QString out = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitCode(), 0) << out.right(3000).toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << out.right(3000).toStdString();
+    TestSupport::RunUnderXvfb(QStringLiteral("2560x1440x24"), QStringLiteral("UndoX11.*"),
+                              QStringLiteral("[  PASSED  ] 1 test"));
 }
 
 TEST_F(UndoX11, PictureIsAThirdOfTheScreenWideAndTheHoverShowsItOverTheWindow)

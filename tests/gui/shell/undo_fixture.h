@@ -3,6 +3,7 @@
 // (project file, thumbnail and caption, some bytes) and listed in the
 // main window's timeline, without writing real projects.
 
+#include "engine/runtime/mp_settings.h"
 #include "gui/docks/hdr_timeline_dock.h"
 #include "gui/shell/hdr_mainwindow.h"
 
@@ -57,6 +58,20 @@ inline QString UndoFolderCaption(const HDRMainWindow& w, int i)
     return QSettings(w.getUserDataPath() + QStringLiteral("temp%1/datetime.ini").arg(i), QSettings::IniFormat)
         .value(QStringLiteral("datetime"))
         .toString();
+}
+
+// The engine's screen, with the engine settings the window fixtures give
+// every test (small previews, no batch, live preview or heat map, undo
+// folders not saved with projects, no side-file compression).
+inline void SetEngineScreen(int width, int height)
+{
+    MP_InitSettings(4, width, height);
+    MP_UI_SetPreviewMegapixels(0.1f);
+    MP_UI_SetBatchMode(0);
+    MP_UI_SetLivePreviewMode(0);
+    MP_UI_SetShowHeatmap(0);
+    MP_UI_SetUndoSave(0);
+    MP_UI_SetBufferCompression(0);
 }
 
 } // namespace TestSupport
