@@ -9,98 +9,29 @@
 // Data: the 24 MP photograph of the bench data (see bench_images.h).
 // TARVO_BENCH_REPEAT runs (default 2) per row, the fastest reported.
 
-#include "bench/bench_images.h"
-#include "gui/shell/hdr_mainwindow.h"
-#include "model/exposure_series.h"
+#include "bench/bench_series_window.h"
 #include "model/project.h"
 
 #include <QApplication>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <functional>
-
-namespace {
-
-double BestMs(int runs, const std::function<bool()>& f, bool* ok)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        *ok = f() && *ok;
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
-qint64 FolderBytes(const QString& folder)
-{
-    qint64 bytes = 0;
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        bytes += it.fileInfo().size();
-    }
-    return bytes;
-}
-
-// Exposure i: the photograph with a brightness step, as a FreeImage bitmap.
-FIBITMAP* Variant(const benchimages::Image& img, int w, int h, int i)
-{
-    FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, w, h);
-    if (!bmp)
-        return nullptr;
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<unsigned short*>(FreeImage_GetScanLine(bmp, h - 1 - y));
-        const unsigned short* src = img.data() + size_t(y) * w * 3;
-        for (int x = 0; x < w * 3; ++x)
-            line[x] = (unsigned short)std::min(65535, int(src[x]) * (4 + i) / 6);
-    }
-    return bmp;
-}
-
-}  // namespace
+using benchwindow::BestMs;
+using benchwindow::FolderBytes;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME_FOR_TESTS", home.path().toLocal8Bit());
+    benchwindow::PrepareEnvironment(home);
     QApplication app(argc, argv);
-    QString input;
-    benchimages::Image img;
     int w = 0, h = 0;
-    FreeImage_Initialise(FALSE);
-    if (!benchimages::StartPhotoBench(input, img, w, h))
+    const std::unique_ptr<HDRMainWindow> owner = benchwindow::StartSeriesWindow(&w, &h);
+    if (!owner)
         return 1;
-    const int runs = std::max(1, qEnvironmentVariableIntValue("TARVO_BENCH_REPEAT") > 0
-                                     ? qEnvironmentVariableIntValue("TARVO_BENCH_REPEAT")
-                                     : 2);
-
-    HDRMainWindow window(0, QString(), QStringLiteral("Windows (x64 Client)"));
-    if (!window.prepareExposureSeries())
-        return 1;
-    for (int i = 0; i < 5; ++i) {
-        SExp e;
-        e.strFilePath = QStringLiteral("/photos/shot_%1.tif").arg(i + 1);
-        e.pBitmap = Variant(img, w, h, i);
-        if (e.pBitmap)
-            window.m_pExposureSeries->AddExposure(e);
-        if (window.m_pExposureSeries->m_vExposures.size() != i + 1) {
-            std::printf("the series could not take image %d\n", i + 1);
-            return 1;
-        }
-    }
-    img.clear();
-    img.shrink_to_fit();
-    window.m_pExposureSeries->SelectMiddleMaster();
+    HDRMainWindow& window = *owner;
+    const int runs = benchwindow::Repeats(2);
     std::printf("5 images of %d x %d (%.1f MP), %d threads\n", w, h, double(w) * h / 1e6, MP_GetThreadCount());
 
     QTemporaryDir folder;

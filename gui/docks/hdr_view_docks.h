@@ -1,8 +1,7 @@
 #pragma once
-// The exposure list dock (one box per image, hdr_exposure_dock.cpp) and the
-// timeline dock as far as the main window builds and connects them (the EXIF
-// and histogram docks, the history and panorama viewers and the texture
-// selector have their own files).
+// The exposure list dock (one box per image, hdr_exposure_dock.cpp); the
+// timeline dock, the EXIF and histogram docks, the history and panorama
+// viewers and the texture selector have their own files.
 
 #include "foundation/shortcuts.h"
 #include "gui/docks/hdr_exif_dock.h"
@@ -10,6 +9,7 @@
 #include "gui/docks/hdr_history_view.h"
 #include "gui/docks/hdr_panorama_view.h"
 #include "gui/docks/hdr_texture_selector.h"
+#include "gui/docks/hdr_timeline_dock.h"
 #include "gui/widgets/hdr_dockwidget.h"
 #include "model/project.h"
 
@@ -111,59 +111,4 @@ private:
     int m_iAttachedGroupBoxes = 0;
     QWidget* m_pListEnd = nullptr;
     GUI::CComboBox* m_pWeightPresetComboBox = nullptr;
-};
-
-class HDRTimelineDockWidget : public QDockWidget
-{
-    Q_OBJECT
-
-public:
-    HDRTimelineDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    // The list comes with the dock; until then the undo writer's count of
-    // entries stands in for it.
-    int getEntryCount() const { return m_iEntryCount; }
-    void setEntryCount(int count) { m_iEntryCount = count < 0 ? 0 : count; }
-    // How many undo points must go: the entries beyond maxPoints - 1 once the
-    // maximum is reached; -1 when nothing needs cleaning. Free disk space is
-    // not measured until the entries have sizes.
-    int countUndoPointsToClean(int maxPoints, double minFreeSpace) const;
-    void cleanUndoPoints(int maxPoints, double minFreeSpace, int count);
-    // Removes the entries' highlights; the entries come with the dock, until
-    // then only the calls are counted.
-    void clearHighlights() { ++m_iHighlightClears; }
-    int highlightClearCount() const { return m_iHighlightClears; }
-    // The entries as the project reader restores them: until the list comes
-    // with the dock, each entry keeps its number, caption and thumbnail bytes
-    // (160 x 120 RGB48).
-    struct SEntry
-    {
-        int iIndex = 0;
-        QString strCaption;
-        QByteArray thumbnail;
-    };
-    static constexpr int c_iThumbnailBytes = 160 * 120 * 3 * 2;
-    // Empties the list unless m_bKeepEntries is set.
-    void clearEntries()
-    {
-        if (m_bKeepEntries)
-            return;
-        m_vEntries.clear();
-        m_iEntryCount = 0;
-    }
-    bool m_bKeepEntries = false;
-    void addEntry(const unsigned short* thumbnail, int index, const QString& caption, bool /*last*/)
-    {
-        m_vEntries.append({ index, caption,
-                            QByteArray(reinterpret_cast<const char*>(thumbnail), c_iThumbnailBytes) });
-        m_iEntryCount = int(m_vEntries.size());
-    }
-    const QVector<SEntry>& entries() const { return m_vEntries; }
-
-signals:
-    void SigClosed();
-
-private:
-    int m_iEntryCount = 0;
-    int m_iHighlightClears = 0;
-    QVector<SEntry> m_vEntries;
 };

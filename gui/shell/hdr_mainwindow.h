@@ -605,8 +605,6 @@ public slots:
     void sendResultImageToNo10Action() { sendResultImageToNoAction(10); }
     void sendResultImageToNo11Action() { sendResultImageToNoAction(11); }
     void sendResultImageToNo12Action() { sendResultImageToNoAction(12); }
-    void setUndo() {}
-    void getUndo() {}
     void exit();
     void batchProcessing() {}
     void showInfoClicked();
@@ -750,11 +748,9 @@ public:
     // that handed the images over ("Photoshop", "Lightroom", "Photoshop
     // Elements"); any other host: nothing.
     void exportToImportApplication();
-    // Stand-ins until the undo points and the send-to service are built:
-    // each call is only recorded in m_lstPendingCalls, as "writeUndoPoint"
-    // and "sendResultImageTo <editor> <width>x<height>" (the result it
-    // would save).
-    void writeUndoPoint();
+    // Stand-in until the send-to service is built: each call is only
+    // recorded in m_lstPendingCalls, as "sendResultImageTo <editor>
+    // <width>x<height>" (the result it would save).
     void sendResultImageTo();
     QStringList m_lstPendingCalls;
 
@@ -858,8 +854,6 @@ public:
     // Arranges docks, actions and tool bars for a freshly loaded series, in
     // exposure editing or in post-processing.
     void setupAfterLoad(bool bFromProject, bool bPostProcessing, bool bForceNewProject);
-    // Until the undo points are built: recorded in m_lstPendingCalls, nothing deleted.
-    void clearUndo();
     // The system textures, loaded once. Until the texture slots are built it
     // only marks them loaded and is recorded in m_lstPendingCalls.
     void LoadAllTextures();
@@ -1039,6 +1033,45 @@ private slots:
     void exampleProject();
     void saveProjectAs();
     void saveProjectUndo();
+    // ---- end ----
+
+    // ---- undo points and the undo timeline ----
+    // (hdr_mainwindow_undo.cpp; GUI thread)
+public:
+    // Saves the current work as undo point m_iUndoLevel + 1 in the user
+    // folder's "temp%d/": the project, "undo.png" (the picture fitted into
+    // the hover box), "undo.dat" (160 x 120 RGB48 thumbnail) and
+    // "datetime.ini", and adds its timeline entry. A point whose project could
+    // not be written is neither kept nor listed (the level stays).
+    void writeUndoPoint();
+    // Makes undo point N the current work; the undo level and the timeline's
+    // newest index stay. False, with the open work untouched, when the point's
+    // project files are not complete.
+    bool readUndoPoint(int N);
+    // Deletes the user folder's undo folders ("temp" and digits only) and
+    // empties the timeline.
+    void clearUndo();
+    // Where the image (width x height) lands on a canvasWidth x canvasHeight
+    // canvas: shrunk by steps of 0.9999 until it fits, never enlarged, centred.
+    // False for a canvas side below 1.
+    static bool fitUndoPicture(int width, int height, int canvasWidth, int canvasHeight, int* w, int* h, int* left,
+                               int* top);
+    // The canvas (canvasWidth x canvasHeight RGB48) in the background colour
+    // with the image fitted into it; false when nothing could be drawn.
+    static bool renderUndoCanvas(const unsigned short* image, int width, int height, int canvasWidth,
+                                 int canvasHeight, unsigned short* canvas);
+    // Highest undo level reached; -1 after the undo data was cleared.
+    int& m_iHighestUndoLevel = m_iMaxUndoLevel;
+
+private slots:
+    // An undo point, then the undo storage check (asking).
+    void setUndo();
+    // Restores the newest undo point and deletes it.
+    void getUndo();
+
+private:
+    // "undo.png", "undo.dat", the timeline entry and "datetime.ini" of point N.
+    void writeUndoPicture(int N);
     // ---- end ----
 
     // ---- history store, file services, printing and data-buffer transfer ----

@@ -413,14 +413,8 @@ void HDRMainWindow::recoverUndoPoints(const QString& dataFolder)
         // file never shows the previous entry's picture.
         std::vector<unsigned short> thumbnail(HDRTimelineDockWidget::c_iThumbnailBytes / 2);
         for (int i = 0; i <= level; ++i) {
-            const QString folder = dataFolder + QLatin1Char('/') + UndoFolderName(i);
-            std::fill(thumbnail.begin(), thumbnail.end(), 0);
-            QFile file(folder + QStringLiteral("/undo.dat"));
-            if (file.open(QIODevice::ReadOnly))
-                file.read(reinterpret_cast<char*>(thumbnail.data()), HDRTimelineDockWidget::c_iThumbnailBytes);
-            const QString caption = QSettings(folder + QStringLiteral("/datetime.ini"), QSettings::IniFormat)
-                                        .value(QStringLiteral("datetime"))
-                                        .toString();
+            const QString caption = HDRTimelineDockWidget::readUndoFolder(
+                dataFolder + QLatin1Char('/') + UndoFolderName(i) + QLatin1Char('/'), thumbnail.data());
             if (m_pTimelineDock != nullptr)
                 m_pTimelineDock->addEntry(thumbnail.data(), i, caption, i == level);
             SetProgressOfStep(kUndoStep, 0.8f + 0.2f * float(i + 1) / float(level + 1));

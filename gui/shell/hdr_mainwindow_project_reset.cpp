@@ -356,11 +356,6 @@ bool HDRMainWindow::newProjectFromAction()
     return newProject();
 }
 
-void HDRMainWindow::clearUndo()
-{
-    m_lstPendingCalls << QStringLiteral("clearUndo");
-}
-
 void HDRMainWindow::closeEvent(QCloseEvent* event)
 {
     if (MP_GetRealtimePreview() == 1 || MP_GetCalculationRunning() == 1) {

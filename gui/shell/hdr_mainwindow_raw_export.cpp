@@ -75,12 +75,7 @@ void HDRMainWindow::exportToImportApplication()
         m_pImagePreview->restoreViewState();
 }
 
-// ---- Stand-ins for the undo points and the send-to service ----------------------------
-
-void HDRMainWindow::writeUndoPoint()
-{
-    m_lstPendingCalls << QStringLiteral("writeUndoPoint");
-}
+// ---- Stand-in for the send-to service ---------------------------------------------------
 
 void HDRMainWindow::sendResultImageTo()
 {

@@ -437,7 +437,7 @@ void HDRMainWindow::checkUndoStorage(bool ask)
         return;
     const int maxPoints = m_pOptionsWindow->getMaxUndoPoints();
     const double minFreeSpace = m_pOptionsWindow->m_pUndoMinFreeSpace->value();
-    const int count = m_pTimelineDock->countUndoPointsToClean(maxPoints, minFreeSpace);
+    const int count = m_pTimelineDock->countEntriesToTrim(maxPoints, minFreeSpace);
     if (count <= 0)
         return;
     if (ask && m_pOptionsWindow->m_pAutoSafeBoxCheckBox->isChecked()) {
@@ -455,7 +455,7 @@ void HDRMainWindow::checkUndoStorage(bool ask)
     HDRProgressThread progress(1, 0);
     PlanProgressStep(17);
     SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Undo-Daten bereinigen"));
-    m_pTimelineDock->cleanUndoPoints(maxPoints, minFreeSpace, count);
+    m_pTimelineDock->trimEntries(maxPoints, minFreeSpace, count);
 }
 
 void HDRMainWindow::syncTimelineAction()

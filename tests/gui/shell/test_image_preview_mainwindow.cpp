@@ -5,10 +5,13 @@
 
 #include "tests/gui/shell/calc_fixture.h"
 
+#include "gui/docks/hdr_exposure_label.h"
 #include "gui/widgets/hdr_slider.h"
 
 #include <QPushButton>
 #include <QTest>
+
+#include <vector>
 
 using namespace TestSupport;
 
@@ -105,7 +108,10 @@ TEST_F(PreviewInMainWindow, ChangedResultsCountAndTheThirdClearsTheTimelineHighl
     ASSERT_NE(w.m_pTimelineDock, nullptr);
     w.m_iChangeCount = 0;
     w.saveProjectAct->setEnabled(false);
-    const int clears = w.m_pTimelineDock->highlightClearCount();
+    const std::vector<unsigned short> thumbnail(160 * 120 * 3, 0x8000);
+    w.m_pTimelineDock->addEntry(thumbnail.data(), 0, QStringLiteral("Punkt"), true);
+    const HDRExposureLabel* entry = w.m_pTimelineDock->m_vecLabels.back();
+    ASSERT_TRUE(entry->m_bHighlighted);
     w.m_pImagePreview->setCalculationAborted(true);
     w.m_pImagePreview->calculationFinished(false);
     EXPECT_FALSE(w.m_pImagePreview->isCalculationAborted());
@@ -113,10 +119,11 @@ TEST_F(PreviewInMainWindow, ChangedResultsCountAndTheThirdClearsTheTimelineHighl
     EXPECT_EQ(w.m_iChangeCount, 0);
     for (int i = 1; i <= 3; ++i) {
         w.m_pImagePreview->calculationFinished(true);
-        EXPECT_EQ(w.m_pTimelineDock->highlightClearCount() - clears, i > 2 ? 1 : 0) << i;
+        EXPECT_EQ(entry->m_bHighlighted, i <= 2) << i;
     }
     EXPECT_TRUE(w.saveProjectAct->isEnabled());
     EXPECT_EQ(w.m_iChangeCount, 3);
     w.saveProjectAct->setEnabled(false);
     w.m_iChangeCount = 0;
+    w.m_pTimelineDock->clearEntries();
 }

@@ -4,6 +4,7 @@
 // runs itself again under xvfb-run with the xcb platform.
 
 #include "tests/gui/shell/preview_fixture.h"
+#include "tests/gui/shell/xvfb_run.h"
 
 #include "model/exposure_series.h"
 
@@ -56,19 +57,8 @@ TEST(PreviewUnderXvfb, RunsTheX11CasesOnAVirtualScreen)
 {
     if (OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is missing (scripts/deps installs it)";
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24"),
-                     QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=PreviewX11.*")});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    const QString out = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitCode(), 0) << out.right(3000).toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 3 tests"))) << out.right(3000).toStdString();
+    RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("PreviewX11.*"), QStringLiteral("[  PASSED  ] 3 tests"),
+                 120000);
 }
 
 TEST_F(PreviewX11, EnteringReportsThePixelLeavingEmptiesTheRow)

@@ -4,6 +4,7 @@
 #include "tests/gui/shell/project_fixture.h"
 
 #include "foundation/app_paths.h"
+#include "gui/docks/hdr_exposure_label.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -176,11 +177,19 @@ TEST_F(ProjectOpen, UndoPointsComeBackClampedToTheFoldersThatExist)
     EXPECT_EQ(w.m_iUndoLevel, 3);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(QFile::exists(s_pHome->userFolder() + QStringLiteral("temp%1/undo.dat").arg(i))) << i;
-    const auto& entries = w.m_pTimelineDock->entries();
-    ASSERT_EQ(entries.size(), 4);
-    EXPECT_EQ(entries[3].strCaption, "Punkt 3");
-    EXPECT_EQ(entries[3].thumbnail, QByteArray(115200, char(4)));
-    EXPECT_EQ(entries[1].thumbnail, QByteArray(100, char(7)) + QByteArray(115100, char(0)));
+    const HDRTimelineDockWidget* dock = w.m_pTimelineDock;
+    ASSERT_EQ(dock->getEntryCount(), 4);
+    EXPECT_EQ(dock->m_vecTexts[3], "Punkt 3");
+    // the thumbnails as the entries show them (high bytes): grey 4, and the
+    // short file's 100 bytes of 7 followed by black
+    const QImage fourth = dock->m_vecLabels[3]->pixmap().toImage();
+    EXPECT_EQ(fourth.pixel(0, 0), qRgb(4, 4, 4));
+    EXPECT_EQ(fourth.pixel(159, 119), qRgb(4, 4, 4));
+    const QImage second = dock->m_vecLabels[1]->pixmap().toImage();
+    EXPECT_EQ(second.pixel(15, 0), qRgb(7, 7, 7));
+    EXPECT_EQ(second.pixel(16, 0), qRgb(7, 7, 0));
+    EXPECT_EQ(second.pixel(17, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(second.pixel(159, 119), qRgb(0, 0, 0));
     EXPECT_TRUE(w.timelineWindowAct->isChecked());
 
     // a level far above the folders that exist: only those come back
@@ -191,7 +200,7 @@ TEST_F(ProjectOpen, UndoPointsComeBackClampedToTheFoldersThatExist)
         ASSERT_TRUE(w.removeDir(s_pHome->userFolder() + QStringLiteral("temp%1").arg(i)));
     Open(path);
     EXPECT_EQ(w.m_iUndoLevel, 1);
-    EXPECT_EQ(w.m_pTimelineDock->entries().size(), 2);
+    EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 2);
     EXPECT_TRUE(QFile::exists(s_pHome->userFolder() + "temp1/undo.dat"));
     EXPECT_FALSE(QFileInfo::exists(s_pHome->userFolder() + "temp2"));
 
@@ -199,7 +208,7 @@ TEST_F(ProjectOpen, UndoPointsComeBackClampedToTheFoldersThatExist)
     QSettings(data + "/timeline.ini", QSettings::IniFormat).remove("undolevel");
     Open(path);
     EXPECT_EQ(w.m_iUndoLevel, 0);
-    EXPECT_EQ(w.m_pTimelineDock->entries().size(), 1);
+    EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 1);
     for (int i = 0; i < 2; ++i)
         w.removeDir(s_pHome->userFolder() + QStringLiteral("temp%1").arg(i));
     w.timelineWindowAct->setChecked(false);

@@ -1,4 +1,5 @@
 #include "tests/gui/shell/calc_fixture.h"
+#include "tests/gui/shell/undo_fixture.h"
 
 #include "engine/runtime/mp_memory.h"
 #include "gui/raw/raw_windows.h"
@@ -79,6 +80,7 @@ TEST_F(MainWindowRawExport, RawModuleRunsModallyKeepingTheViewAndThePresetPrevie
     CExposureSeries* s = MakeSeries(3);
     ASSERT_NE(w.m_pRawModule, nullptr);
     const std::vector<uint16_t> before = Pixels(s->m_vExposures[0]);
+    const int undoLevel = w.m_iUndoLevel;
     QStringList events;
     HDRMainWindow::setUsageEventSink([&events](const QString& key) { events << key; });
     const TestSupport::CModalWatchdog watchdog;
@@ -123,33 +125,37 @@ TEST_F(MainWindowRawExport, RawModuleRunsModallyKeepingTheViewAndThePresetPrevie
     w.rawModule();
     EXPECT_EQ(zoom()->value(), 300);
     EXPECT_FALSE(watchdog.Fired());
-    EXPECT_TRUE(w.m_lstPendingCalls.isEmpty());   // no undo points while the options do not ask
+    EXPECT_EQ(w.m_iUndoLevel, undoLevel);   // no undo points while the options do not ask
 }
 
 TEST_F(MainWindowRawExport, UndoPointBeforeTheRawModuleAndPaintModeOnlyWhenTheOptionAsks)
 {
     HDRMainWindow& w = window();
+    using TestSupport::MakeListedUndoFolders;
     MakeSeries(3);
     HDROptionsWindow* options = w.m_pOptionsWindow;
     options->m_pUndoMaxAmount->setCurrentIndex(1);   // 5 points
     const TestSupport::CModalWatchdog watchdog;
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
-        w.m_lstPendingCalls.clear();
         options->m_pAutoUndoRAWCheckBox->setChecked(on);
-        w.m_pTimelineDock->setEntryCount(7);
+        ASSERT_TRUE(MakeListedUndoFolders(w, 7));
         SShown seen;
         AnswerRawModule(&seen, false);
         w.rawModule();
         EXPECT_EQ(seen.shows, 1);
-        EXPECT_EQ(w.m_lstPendingCalls, on ? QStringList({"writeUndoPoint"}) : QStringList());
-        // the storage check follows the undo point
-        EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), on ? 4 : 7);
+        // the new point is the newest entry; the storage check follows it
+        // and leaves five
+        const QVector<QString>& texts = w.m_pTimelineDock->m_vecTexts;
+        ASSERT_EQ(texts.size(), on ? 5 : 7);
+        EXPECT_EQ(texts.front(), on ? "Punkt 3" : "Punkt 0");
+        EXPECT_EQ(texts.back(), on ? TestSupport::UndoFolderCaption(w, 4) : QString("Punkt 6"));
+        EXPECT_EQ(w.m_iUndoLevel, on ? 4 : 6);
     }
 
     // the storage check asks while the safety questions are on
     options->m_pAutoSafeBoxCheckBox->setChecked(true);
-    w.m_pTimelineDock->setEntryCount(7);
+    ASSERT_TRUE(MakeListedUndoFolders(w, 7));
     int questions = 0;
     SShown seen;
     TestSupport::AnswerNextModal([&](QWidget* modal) {
@@ -163,12 +169,12 @@ TEST_F(MainWindowRawExport, UndoPointBeforeTheRawModuleAndPaintModeOnlyWhenTheOp
     options->m_pAutoSafeBoxCheckBox->setChecked(false);
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(seen.shows, 1);
-    EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 7);
+    EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 8);
 
     // entering paint mode writes one, staying in it or leaving it none
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
-        w.m_lstPendingCalls.clear();
+        ASSERT_TRUE(MakeListedUndoFolders(w, 0));
         options->m_pAutoUndoHDRpaintCheckBox->setChecked(on);
         w.editWeightMapsAct->setChecked(true);
         w.editWeightMaps(true);
@@ -177,9 +183,13 @@ TEST_F(MainWindowRawExport, UndoPointBeforeTheRawModuleAndPaintModeOnlyWhenTheOp
         w.editWeightMapsAct->setChecked(false);
         w.editWeightMaps(true);
         EXPECT_TRUE(w.toolBarPaint->isHidden());
-        EXPECT_EQ(w.m_lstPendingCalls, on ? QStringList({"writeUndoPoint"}) : QStringList());
+        EXPECT_EQ(w.m_iUndoLevel, on ? 0 : -1);
+        EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), on ? 1 : 0);
     }
     EXPECT_FALSE(watchdog.Fired());
+    options->m_pUndoMaxAmount->setCurrentIndex(5);
+    w.clearUndo();
+    w.setUndoLevel(-1);
 }
 
 TEST_F(MainWindowRawExport, ExportSendsTheFullSizeResultToTheHostsEditor)

@@ -17,6 +17,7 @@
 #include "model/postprocessing.h"
 #include "model/project.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/gui/shell/undo_fixture.h"
 #include "tests/model/support/test_bitmaps.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
@@ -446,14 +447,15 @@ TEST_F(MainWindowView, TimelinePreviewSizeAndInfoAction)
 TEST_F(MainWindowView, UndoStorageCleansOnlyWhenAskedYes)
 {
     HDRMainWindow& w = window();
+    using TestSupport::MakeListedUndoFolders;
     w.m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(1);   // 5 points
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
-    w.m_pTimelineDock->setEntryCount(3);
+    ASSERT_TRUE(MakeListedUndoFolders(w, 3));
     w.checkUndoStorage(true);   // below the maximum: no question
     EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 3);
 
-    w.m_pTimelineDock->setEntryCount(6);
     for (const bool yes : {false, true}) {
+        ASSERT_TRUE(MakeListedUndoFolders(w, 6));
         int questions = 0;
         TestSupport::CModalWatchdog watchdog(4000);
         TestSupport::AnswerNextModal([&](QWidget* modal) {
@@ -465,30 +467,32 @@ TEST_F(MainWindowView, UndoStorageCleansOnlyWhenAskedYes)
         });
         w.checkUndoStorage(true);
         EXPECT_EQ(questions, 1);
-        EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), yes ? 4 : 6);
+        EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), yes ? 5 : 6);
     }
     // no question while the safety questions are off
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
-    w.m_pTimelineDock->setEntryCount(5);
+    ASSERT_TRUE(MakeListedUndoFolders(w, 6));
     w.checkUndoStorage(true);
-    EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 4);
+    EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 5);
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
 
     // without asking
-    w.m_pTimelineDock->setEntryCount(7);
+    ASSERT_TRUE(MakeListedUndoFolders(w, 7));
     w.checkUndoStorage(false);
-    EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 4);
+    EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 5);
 
     // the timeline action follows the entries
     w.timelineWindowAct->setEnabled(true);
     w.timelineWindowAct->setChecked(false);
     w.syncTimelineAction();
     EXPECT_TRUE(w.timelineWindowAct->isChecked());
-    w.m_pTimelineDock->setEntryCount(0);
+    w.clearUndo();
+    w.setUndoLevel(-1);
     w.syncTimelineAction();
     EXPECT_FALSE(w.timelineWindowAct->isChecked());
     w.syncTimelineAction();
     EXPECT_FALSE(w.timelineWindowAct->isChecked());
+    w.m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(5);
 }
 
 TEST_F(MainWindowView, SwapViewsAndTheWeightColourBlend)

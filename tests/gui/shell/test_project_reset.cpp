@@ -328,6 +328,8 @@ TEST_F(ProjectReset, CloseIsRefusedDuringACalculationAndOnCancel)
         SCOPED_TRACE(c.button.toStdString());
         if (c.bClosed)
             w.m_uStartTime = 0xFFFFFFF0u;
+        const QString undoFolder = w.getUserDataPath() + QStringLiteral("temp0");
+        ASSERT_TRUE(QDir().mkpath(undoFolder));
         const auto answer = AnswerBox(c.button);
         QCloseEvent event;
         testing::internal::CaptureStdout();
@@ -337,7 +339,7 @@ TEST_F(ProjectReset, CloseIsRefusedDuringACalculationAndOnCancel)
         EXPECT_TRUE(answer->bAsked);
         EXPECT_EQ(event.isAccepted(), c.bClosed);
         EXPECT_NE(out.find(c.difference), std::string::npos);
-        EXPECT_EQ(w.m_lstPendingCalls, c.bClosed ? QStringList{ "clearUndo" } : QStringList());
+        EXPECT_EQ(QFileInfo::exists(undoFolder), !c.bClosed);
         EXPECT_NE(w.m_pExposureSeries, nullptr);
     }
     EXPECT_FALSE(watchdog.Fired());

@@ -1,0 +1,33 @@
+#pragma once
+// Runs this test program again under xvfb-run with the xcb platform on one
+// virtual screen, for the cases that need a real X server.
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+// screen: "WIDTHxHEIGHTx24"; filter: the gtest filter of the inner run, which
+// must report passedLine (for example "[  PASSED  ] 3 tests").
+inline void RunUnderXvfb(const QString& screen, const QString& filter, const QString& passedLine,
+                         int timeoutMs = 180000)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is missing (scripts/deps installs it)";
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(xvfb, { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 ") + screen,
+                      QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter });
+    ASSERT_TRUE(run.waitForFinished(timeoutMs));
+    const QString out = QString::fromLocal8Bit(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << out.right(3000).toStdString();
+    EXPECT_TRUE(out.contains(passedLine)) << out.right(3000).toStdString();
+}
+
+} // namespace TestSupport
