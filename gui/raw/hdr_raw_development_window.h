@@ -54,6 +54,11 @@ public:
     void setGroupChecked(EGroup group, bool on);
     bool isChecked(ECheck box) const;
     void setChecked(ECheck box, bool on);
+    // The groups' checked states kept, all groups unchecked, and the kept
+    // states put back (nothing before anything was kept).
+    void saveGroupStates();
+    void uncheckAllGroups();
+    void restoreGroupStates();
 
     // Slider "Schärfe" as a fraction of its range (HDRSlider::valueRel).
     float getSharpnessRel() const { return m_fSharpness; }
@@ -141,6 +146,8 @@ public:
 private:
     bool m_abGroups[eGROUP_COUNT] = {};
     bool m_abChecks[eCHECK_COUNT] = {};
+    bool m_abSavedGroups[eGROUP_COUNT] = {};
+    bool m_bGroupStatesSaved = false;
     float m_fSharpness = 0.5f;
     int m_iColorSpace = 0;
     float m_fTemperature = 5500.0f;

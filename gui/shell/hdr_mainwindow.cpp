@@ -437,7 +437,11 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     }
     // The user folder's name holds blanks: the recovery project is opened as
     // one path, not split like a command line.
-    const bool opened = accepted ? openPathList({ recoveryProject }, true) : openPaths(startPaths, true);
+    bool opened = false;
+    if (accepted)
+        opened = openPathList({ recoveryProject }, true);
+    else
+        InterpretReceivedMessage(startPaths, true);
     refreshWindowTitle();
     if (asked && QFileInfo::exists(recoveryProject)) {
         if (accepted && !opened) {
@@ -714,11 +718,6 @@ void HDRMainWindow::restoreDefaultWindowState()
 
 // ---- Opening ------------------------------------------------------------------------
 
-bool HDRMainWindow::openPaths(const QString& paths, bool atStart)
-{
-    return openPathList(paths.split(QLatin1Char(' '), Qt::SkipEmptyParts), atStart);
-}
-
 bool HDRMainWindow::openPathList(const QStringList& paths, bool /*atStart*/)
 {
     bool all = true;
@@ -752,12 +751,6 @@ bool HDRMainWindow::openProjectFile(const QString& path)
     m_lstOpenedPaths.append(path);
     openProject(path);
     return true;
-}
-
-void HDRMainWindow::receiveMessage(const QString& message)
-{
-    LogLine(QStringLiteral("Message received: ") + message);
-    openPaths(message, false);
 }
 
 void HDRMainWindow::dragEnterEvent(QDragEnterEvent* event)

@@ -129,10 +129,8 @@ public:
     // The user folder, always ending in "/".
     QString getUserDataPath() const { return m_strUserDataPath; }
 
-    // Opens the blank-separated paths; true when everything named was opened.
-    // Only existing files of a known type are taken (a second start's message
-    // may come from any local process); a project file must also load.
-    bool openPaths(const QString& paths, bool atStart);
+    // Opens the listed paths; true when everything named was opened. Only
+    // existing files of a known type are taken; a project file must also load.
     bool openPathList(const QStringList& paths, bool atStart);
 
     // ---- Interface styles, window layout and keyboard shortcuts -----------------
@@ -585,7 +583,6 @@ protected:
     // ---- end of view state, image access, title, undo indicator and pixmaps ---
 
 public slots:
-    void receiveMessage(const QString& message);
     void restoreDefaultWindowState();
 
     // Commands (their subsystems fill them in).
@@ -764,8 +761,6 @@ private:
     // (hdr_mainwindow_side_exports.cpp, hdr_mainwindow_series_export.cpp;
     // GUI thread; every image file goes through the result writer's rules)
 public:
-    // "SourcePath" of the last host hand-off; empty after a normal start.
-    QString m_strHandOffSourcePath;
     // Asks for the composing-image warning until it is accepted once.
     static inline bool s_bComposingWarning = true;
 
@@ -1232,6 +1227,51 @@ private:
     // bitmap; false when the series' current size is not iWidth x iHeight or
     // an image is missing.
     bool fillHDR32FromSeries(FIBITMAP* bitmap, int iWidth, int iHeight);
+    // ---- end ----
+
+    // ---- paths from outside, host hand-off files, drops and export ----
+    // (hdr_mainwindow_open_paths.cpp, hdr_mainwindow_handoff.cpp,
+    // hdr_mainwindow_send_to.cpp; GUI thread)
+public:
+    // Opens what a path string names: a project, a hand-off file, one image
+    // or several images of one extension ("-rawdevelopment " allows image
+    // preparation). Refused while the batch window shows, a calculation runs
+    // or in filter-plug-in mode. bStartup only lets a "FILTER" hand-off in.
+    void InterpretReceivedMessage(QString message, bool bStartup);
+    // Reads the hand-off file at path; true when it was accepted (and its
+    // images handed to the series loader).
+    bool readHandOffFile(const QString& path, bool bStartup);
+    // The welcome window is not shown over data loaded from outside.
+    bool m_bWelcomeShown = false;
+
+    // The result saved for another program (the export folder, or beside
+    // the master with useOriginalPath) and that program started with it; in
+    // filter-plug-in mode written to the host's file and the window closed.
+    // False when nothing was written.
+    bool saveResultImageAndSendTo(QString ExternalEditor, bool useOriginalPath, QString format);
+    // "<temp>/tarvo-<uid>/TARVOKorrelExport/": made with mode 0700; empty
+    // when it or its parent is a link or belongs to someone else.
+    static QString exportFolder();
+    // Backslashes made "/" unless the path exists as given.
+    static QString localPathFromOutside(const QString& path);
+
+public slots:
+    void receiveMessage(const QString& message);
+
+protected:
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The load-refused box.
+    void showLoadRefused(const QString& text);
+    // ---- end ----
+
+    // ---- stand-ins for commands built in parallel (hdr_mainwindow_pending47.cpp) ----
+public:
+    // One image as a new series; recorded as "loadImage <path>".
+    void loadImage(QString FilePath, bool bForceNewProject);
+    // An add-on package; recorded as "importAddon <path>".
+    void importAddon(QString FilePath);
     // ---- end ----
 };
 

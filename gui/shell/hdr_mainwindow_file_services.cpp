@@ -279,8 +279,8 @@ QString HDRMainWindow::imageDialogStartFolder() const
         folder = single;
     if (folder.isEmpty())
         folder = GetPicturesLocation();
-    if (!m_strHandOffSourcePath.isEmpty())
-        folder = m_strHandOffSourcePath;
+    if (!m_strPluginSourcePath.isEmpty())
+        folder = m_strPluginSourcePath;
     return folder;
 }
 

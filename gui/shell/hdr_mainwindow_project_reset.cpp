@@ -196,7 +196,6 @@ bool HDRMainWindow::resetProject()
         m_pPresetsDockWidget->stopPreviewCalculation();
     m_bExampleProject = false;
     m_strPluginSourcePath.clear();
-    m_strHandOffSourcePath.clear();
     m_strPluginExportImage.clear();
     m_strPluginType.clear();
     m_strPluginImportPath.clear();

@@ -75,8 +75,8 @@ QString HDRMainWindow::exportStartFolder(bool handOff) const
 {
     const QString result = resultFolder();
     QString folder = result.isEmpty() ? readLastSetting(QStringLiteral("lastDialogPath")) : result;
-    if (handOff && !m_strHandOffSourcePath.isEmpty())
-        folder = m_strHandOffSourcePath;
+    if (handOff && !m_strPluginSourcePath.isEmpty())
+        folder = m_strPluginSourcePath;
     return folder;
 }
 

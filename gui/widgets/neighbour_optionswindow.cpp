@@ -65,6 +65,8 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     m_pAutoUndoHDRpaintCheckBox = new QCheckBox(tr("automatischen Undo-Punkt vor dem HDR-Painter"), this);
     column->addWidget(m_pAutoUndoRAWCheckBox);
     column->addWidget(m_pAutoUndoHDRpaintCheckBox);
+    m_pShowImagePreparationCheckBox = new QCheckBox(tr("Bildvorbereitung bei Import anzeigen"), this);
+    column->addWidget(m_pShowImagePreparationCheckBox);
     createFileFormatControls(column);
     createProjectControls(column);
 

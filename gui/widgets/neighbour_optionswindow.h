@@ -84,6 +84,9 @@ public:
     // weight painting (both unchecked).
     QCheckBox* m_pAutoUndoRAWCheckBox = nullptr;
     QCheckBox* m_pAutoUndoHDRpaintCheckBox = nullptr;
+    // "Bildvorbereitung bei Import anzeigen" (off): loads from outside may
+    // show the image preparation.
+    QCheckBox* m_pShowImagePreparationCheckBox = nullptr;
 
     // The applied flag: set by the apply button, cleared whenever the window
     // is shown.

@@ -6,6 +6,7 @@
 #include "foundation/shortcuts.h"
 
 #include <QDialog>
+#include <QString>
 
 class HDROperatorDockWidget;
 class HDRPresetsDockWidget;
@@ -18,8 +19,12 @@ public:
     HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorDock, HDRPresetsDockWidget* presetsDock);
     HDROperatorDockWidget* operatorDock() const { return m_pOperatorDock; }
     HDRPresetsDockWidget* presetsDock() const { return m_pPresetsDock; }
+    // A folder dropped on the main window, for the folder field of the next showing.
+    void setDroppedFolder(const QString& folder) { m_strDroppedFolder = folder; }
+    QString droppedFolder() const { return m_strDroppedFolder; }
 
 private:
+    QString m_strDroppedFolder;
     HDROperatorDockWidget* m_pOperatorDock;
     HDRPresetsDockWidget* m_pPresetsDock;
 };

@@ -37,13 +37,13 @@ protected:
         ASSERT_TRUE(m_Dir.isValid());
         SetOptionFolder(HDROptionsWindow::PATH_SINGLE, {});
         SetOptionFolder(HDROptionsWindow::PATH_PRESETS, {});
-        window().m_strHandOffSourcePath.clear();
+        window().m_strPluginSourcePath.clear();
     }
     void TearDown() override
     {
         SetOptionFolder(HDROptionsWindow::PATH_SINGLE, {});
         SetOptionFolder(HDROptionsWindow::PATH_PRESETS, {});
-        window().m_strHandOffSourcePath.clear();
+        window().m_strPluginSourcePath.clear();
         CCalcWindowTest::TearDown();
     }
 
@@ -308,7 +308,7 @@ TEST_F(FileServices, ImageDialogsStartWhereTheOptionsAndTheHandOffSay)
     EXPECT_EQ(LastDialogPath(), last);
 
     // a hand-off folder wins over both, in every open-image dialog
-    w.m_strHandOffSourcePath = handOff;
+    w.m_strPluginSourcePath = handOff;
     ChooseInNextDialog(chosen, &start);
     w.askImageFileName();
     EXPECT_EQ(start, handOff);

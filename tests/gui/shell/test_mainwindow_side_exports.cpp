@@ -26,7 +26,7 @@ protected:
         CCalcWindowTest::SetUp();
         ASSERT_TRUE(m_Dir.isValid());
         options().m_pDefaultPathLineEdit[HDROptionsWindow::PATH_RESULTVIDEOS]->clear();
-        window().m_strHandOffSourcePath.clear();
+        window().m_strPluginSourcePath.clear();
         QDir().mkpath(m_Dir.path() + QStringLiteral("/start"));
         window().writeLastSetting(m_Dir.path() + QStringLiteral("/start/x"), QStringLiteral("lastDialogPath"), true);
     }
@@ -34,7 +34,7 @@ protected:
     {
         MP_SetAllocFailAt(0);
         options().m_pDefaultPathLineEdit[HDROptionsWindow::PATH_RESULTVIDEOS]->clear();
-        window().m_strHandOffSourcePath.clear();
+        window().m_strPluginSourcePath.clear();
         CCalcWindowTest::TearDown();
     }
     static HDROptionsWindow& options() { return *window().m_pOptionsWindow; }
@@ -191,7 +191,7 @@ TEST_F(SideExportTest, MaskAsEightBitTiffHoldsTheHighBytes)
     QDir().mkpath(file(QStringLiteral("result")));
     QDir().mkpath(file(QStringLiteral("host")));
     options().m_pDefaultPathLineEdit[HDROptionsWindow::PATH_RESULTVIDEOS]->setText(file(QStringLiteral("result")));
-    window().m_strHandOffSourcePath = file(QStringLiteral("host"));
+    window().m_strPluginSourcePath = file(QStringLiteral("host"));
     SDialogSeen seen;
     AnswerSaveDialog(file(QStringLiteral("mask.tif")), &seen);
     window().saveMaskImage(w, h, mask.data());

@@ -1,5 +1,6 @@
 #include "process_fixture.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -61,12 +62,13 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
 {
     QProcess* first = start();
     const QString image = m_Home.path() + QStringLiteral("/Bilder_äöü_ß.jpg");
-    {
-        // a real photograph: a file that only carries an image name fails in
+    const QString second = m_Home.path() + QStringLiteral("/b 2.jpg");
+    for (const QString& path : { image, second }) {
+        // real photographs: a file that only carries an image name fails in
         // the series' loading and leaves its error waiting for the user
         QImage photo(600, 500, QImage::Format_RGB32);
-        photo.fill(Qt::gray);
-        ASSERT_TRUE(photo.save(image, "JPG"));
+        photo.fill(path == image ? Qt::gray : Qt::darkGray);
+        ASSERT_TRUE(photo.save(path, "JPG"));
     }
     struct SCase
     {
@@ -74,7 +76,7 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
         QByteArray received;
     };
     const SCase cases[] = {
-        { { image, "b.jpg" }, "Message received: " + (image + " b.jpg").toUtf8() + "\n" },
+        { { image, second }, "Message received: " + (image + " " + second).toUtf8() + "\n" },
         { {}, "Message received: \n" },
     };
     for (const SCase& c : cases) {
@@ -85,9 +87,19 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
         EXPECT_TRUE(log.contains("Application already running: terminating"));
         EXPECT_TRUE(log.contains("SendMessage: " + c.arguments.join(' ').toUtf8()));
     }
-    // Only the existing image is taken; the missing one is not.
-    EXPECT_TRUE(seen(first).contains("Open: " + image.toUtf8()));
-    EXPECT_TRUE(seen(first).contains("Not opened: b.jpg"));
+    // Read as a series of the two paths (the blank inside one of them kept).
+    EXPECT_TRUE(waitForOutput(first, "Command Line Load:" + (image + " " + second).toUtf8()))
+        << seen(first).toStdString();
+    const auto loaded = [this] {
+        return !QDir(userFolder() + "History").entryList({ "hist_*.ini" }, QDir::Files).isEmpty();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!loaded() && clock.elapsed() < 30000) {
+        first->waitForReadyRead(100);
+        m_Seen[first] += first->readAllStandardOutput();
+    }
+    EXPECT_TRUE(loaded());
 
     // The marker is back at "0": a third start's message arrives as well.
     EXPECT_EQ(run({ "third.jpg" }), 0);

@@ -1,0 +1,519 @@
+// Paths from outside: path strings of the command line and a second start,
+// host hand-off files and drops onto the main window, on real image files.
+
+#include "tests/gui/shell/calc_fixture.h"
+
+#include "gui/raw/hdr_raw_development_window.h"
+#include "gui/windows/batch_windows.h"
+#include "gui/windows/info_windows.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+using TestSupport::AnswerNextModal;
+using TestSupport::CCalcWindowTest;
+using RawWin = HDRRAWDevelopmentWindow;
+
+// The window's drop handler, as the widget's event dispatch calls it (the
+// application delivers a drop only to the target of a running drag).
+struct SDropAccess : HDRMainWindow
+{
+    static void Drop(HDRMainWindow& w, QDropEvent* event) { (w.*(&SDropAccess::dropEvent))(event); }
+};
+
+class OpenPaths : public CCalcWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CCalcWindowTest::SetUp();
+        ASSERT_TRUE(m_Dir.isValid());
+        HDRMainWindow& w = window();
+        w.m_strPluginType.clear();
+        w.m_lstPendingCalls.clear();
+        w.m_pOptionsWindow->m_pShowImagePreparationCheckBox->setChecked(false);
+        w.m_pRAWDevelopmentWindow->setAlwaysShown(false);
+        if (w.m_pBatchWindow)
+            w.m_pBatchWindow->hide();
+        MP_UI_SetAskToSave(1);
+        MP_UI_SetRawDevelopmentAllowed(0);
+    }
+    void TearDown() override
+    {
+        HDRMainWindow& w = window();
+        w.m_strPluginType.clear();
+        w.m_pOptionsWindow->m_pShowImagePreparationCheckBox->setChecked(false);
+        w.m_pRAWDevelopmentWindow->setAlwaysShown(false);
+        w.saveProjectAct->setEnabled(false);
+        CCalcWindowTest::TearDown();
+    }
+    // A small photograph (JPEG, or PPM by the name) under the folder.
+    QString WriteImage(const QString& name, int brightness = 90)
+    {
+        const QString path = m_Dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        FIBITMAP* bmp = FreeImage_Allocate(64, 48, 24);
+        for (int y = 0; y < 48; ++y) {
+            BYTE* line = FreeImage_GetScanLine(bmp, y);
+            for (int x = 0; x < 64; ++x)
+                line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = BYTE(std::min(255, brightness + x + y));
+        }
+        const FREE_IMAGE_FORMAT format = name.endsWith(QStringLiteral(".ppm")) ? FIF_PPM : FIF_JPEG;
+        EXPECT_TRUE(FreeImage_Save(format, bmp, QFile::encodeName(path).constData(), 0));
+        FreeImage_Unload(bmp);
+        return path;
+    }
+    QString WriteText(const QString& name, const QByteArray& text)
+    {
+        QFile file(m_Dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    }
+    QStringList LoadedNames() const
+    {
+        QStringList names;
+        if (CExposureSeries* series = window().m_pExposureSeries)
+            for (const CExposure* e : series->m_vExposures)
+                names << QFileInfo(e->m_strFilePath).fileName();
+        return names;
+    }
+    int Statistic(const char* name) const { return window().m_pHDRStatistic->value(QLatin1String(name)); }
+    // Runs the string as a second start would hand it over, its log swallowed.
+    void Interpret(const QString& message, bool startup = false)
+    {
+        testing::internal::CaptureStdout();
+        window().InterpretReceivedMessage(message, startup);
+        m_strLog = QString::fromStdString(testing::internal::GetCapturedStdout());
+    }
+    void Clear()
+    {
+        window().saveProjectAct->setEnabled(false);
+        testing::internal::CaptureStdout();
+        window().newProject();
+        testing::internal::GetCapturedStdout();
+        window().m_lstPendingCalls.clear();
+    }
+    // Watches for the next modal box within 400 ms; Box() is its text (empty
+    // when none came). A watcher left from an earlier call only gives way.
+    void WatchNextBox()
+    {
+        m_pBox = std::make_shared<QString>();
+        AnswerNextModal(
+            [weak = std::weak_ptr<QString>(m_pBox)](QWidget* modal) {
+                const std::shared_ptr<QString> text = weak.lock();
+                if (!text)
+                    return;
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    *text = box->informativeText().isEmpty() ? box->text() : box->informativeText();
+                else
+                    *text = QStringLiteral("<modal>");
+                modal->close();
+            },
+            400);
+    }
+    QString Box() const { return m_pBox ? *m_pBox : QString(); }
+    QString HandOff(const QString& name, const QString& body)
+    {
+        return WriteText(name, ("<?xml version=\"1.0\"?>\n<Lif>" + body + "</Lif>\n").toUtf8());
+    }
+
+    QTemporaryDir m_Dir;
+    QString m_strLog;
+    std::shared_ptr<QString> m_pBox;
+};
+
+TEST_F(OpenPaths, PathStringsTable)
+{
+    HDRMainWindow& w = window();
+    const QString d = m_Dir.path();
+    WriteImage(QStringLiteral("IMG_1.JPG"));
+    WriteImage(QStringLiteral("back\\slash.jpg"));
+    WriteImage(QStringLiteral("shot 1.png"), 60);   // JPEG data: read by signature
+    WriteImage(QStringLiteral("shot 2.png"), 120);
+    WriteImage(QStringLiteral("raw1.jpg"));
+    WriteImage(QStringLiteral("x.srw"));
+    WriteImage(QStringLiteral("host.ppm"));
+    struct SCase
+    {
+        QString message;
+        QStringList loaded;
+        int single, plugin;   // counter steps
+    };
+    const SCase cases[] = {
+        { d + "\\IMG_1.JPG", { "IMG_1.JPG" }, 1, 0 },
+        { d + "/back\\slash.jpg", { "back\\slash.jpg" }, 1, 0 },
+        { d + "/shot 1.png " + d + "/shot 2.png", { "shot 1.png", "shot 2.png" }, 0, 0 },
+        { "-rawdevelopment " + d + "/raw1.jpg", { "raw1.jpg" }, 1, 0 },
+        { d + "/raw1.jpg -rawdevelopment", {}, 0, 0 },
+        { d + "/x.srw", { "x.srw" }, 1, 0 },
+        { d + "/host.ppm", { "host.ppm" }, 1, 1 },
+        { d + "/Nothing.TARVOPROJECT", {}, 0, 0 },
+        { QString(), {}, 0, 0 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        Clear();
+        w.m_bWelcomeShown = false;
+        const int single = Statistic("m_iSingleImagesLoaded");
+        const int plugin = Statistic("m_iImagesFromPlugin");
+        const int history = w.readHistoryIndex();
+        WatchNextBox();
+        Interpret(c.message);
+        QTest::qWait(20);
+        EXPECT_EQ(Box(), QString());
+        EXPECT_EQ(LoadedNames(), c.loaded);
+        EXPECT_EQ(w.readHistoryIndex() - history, c.loaded.isEmpty() ? 0 : 1);   // loaded once
+        EXPECT_EQ(Statistic("m_iSingleImagesLoaded") - single, c.single);
+        EXPECT_EQ(Statistic("m_iImagesFromPlugin") - plugin, c.plugin);
+        EXPECT_EQ(w.m_bWelcomeShown, !c.loaded.isEmpty());
+        EXPECT_TRUE(m_strLog.contains("InterpretReceivedMessage: ")) << m_strLog.toStdString();
+    }
+}
+
+TEST_F(OpenPaths, PreparationSwitchAllowsTheDialogAndEverythingIsPutBack)
+{
+    HDRMainWindow& w = window();
+    RawWin* raw = w.m_pRAWDevelopmentWindow.get();
+    const QString image = WriteImage(QStringLiteral("raw1.jpg"));
+    raw->setAlwaysShown(true);
+    struct SCase
+    {
+        QString message;
+        bool optionChecked;
+        int dialogs;   // image-preparation dialogs asked for
+    };
+    const SCase cases[] = {
+        { image, false, 0 },
+        { "-rawdevelopment " + image, false, 1 },
+        { image, true, 1 },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        Clear();
+        w.m_pOptionsWindow->m_pShowImagePreparationCheckBox->setChecked(c.optionChecked);
+        raw->setGroupChecked(RawWin::eGROUP_DENOISE, true);
+        raw->setGroupChecked(RawWin::eGROUP_ALIGNMENT, true);
+        raw->setGroupChecked(RawWin::eGROUP_EXPOSURE, false);
+        MP_UI_SetAskToSave(1);
+        MP_UI_SetRawDevelopmentAllowed(0);
+        const int shown = raw->showCount();
+        Interpret(c.message);
+        EXPECT_EQ(raw->showCount() - shown, c.dialogs);
+        EXPECT_EQ(MP_GetAskToSave(), 1);
+        EXPECT_EQ(MP_GetRawDevelopmentAllowed(), 0);
+        EXPECT_TRUE(raw->isGroupChecked(RawWin::eGROUP_DENOISE));
+        EXPECT_TRUE(raw->isGroupChecked(RawWin::eGROUP_ALIGNMENT));
+        EXPECT_FALSE(raw->isGroupChecked(RawWin::eGROUP_EXPOSURE));
+    }
+}
+
+TEST_F(OpenPaths, LoadedSeriesIsResetWithoutQuestionForAnImageButAskedForAProject)
+{
+    HDRMainWindow& w = window();
+    w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
+    const QString image = WriteImage(QStringLiteral("one.jpg"));
+    // A real project of a loaded series.
+    Interpret(WriteImage(QStringLiteral("a.jpg"), 50) + " " + WriteImage(QStringLiteral("b.jpg"), 150));
+    ASSERT_EQ(LoadedNames(), (QStringList{ "a.jpg", "b.jpg" }));
+    const QString project = m_Dir.filePath(QStringLiteral("work.tarvoProject"));
+    w.m_strProjectPath = project;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(w.writeProject());
+    testing::internal::GetCapturedStdout();
+
+    // One image: the unsaved work is reset without a question.
+    w.saveProjectAct->setEnabled(true);
+    WatchNextBox();
+    Interpret(image);
+    QTest::qWait(20);
+    EXPECT_EQ(Box(), QString());
+    EXPECT_EQ(LoadedNames(), QStringList{ "one.jpg" });
+    EXPECT_EQ(MP_GetAskToSave(), 1);
+
+    // A project: the question comes; closing it cancels and keeps the work.
+    w.saveProjectAct->setEnabled(true);
+    CExposureSeries* before = w.m_pExposureSeries;
+    WatchNextBox();
+    Interpret(project);
+    EXPECT_EQ(Box(), QStringLiteral("Projekt nicht gespeichert. Speichern?"));
+    EXPECT_EQ(w.m_pExposureSeries, before);
+    EXPECT_EQ(LoadedNames(), QStringList{ "one.jpg" });
+    EXPECT_EQ(MP_GetAskToSave(), 1);
+
+    // Saved work: the project opens.
+    w.saveProjectAct->setEnabled(false);
+    Interpret(project);
+    EXPECT_EQ(w.m_strProjectPath, project);
+    EXPECT_EQ(LoadedNames(), (QStringList{ "a.jpg", "b.jpg" }));
+    w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
+}
+
+TEST_F(OpenPaths, RefusalsShowTheirNoticeAndTouchNothing)
+{
+    HDRMainWindow& w = window();
+    const QString image = WriteImage(QStringLiteral("r.jpg"));
+    const QString project = m_Dir.filePath(QStringLiteral("p.tarvoProject"));
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> enter, leave;
+        QString message, notice;
+    };
+    std::unique_ptr<HDRProgressThread> progress;
+    const SCase cases[] = {
+        { "batch window shown, even a project", [&] { w.m_pBatchWindow->show(); }, [&] { w.m_pBatchWindow->hide(); },
+          project, "Der Ladevorgang konnte nicht während des Batch ausgeführt werden." },
+        { "calculation running", [&] { progress = std::make_unique<HDRProgressThread>(1, 100000); },
+          [&] { progress.reset(); }, image,
+          "Während einer Berechnung können keine neue Bilddaten geladen werden." },
+        { "filter plug-in mode", [&] { w.m_strPluginType = QStringLiteral("FILTER"); },
+          [&] { w.m_strPluginType.clear(); }, image,
+          "Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden." },
+    };
+    ASSERT_NE(w.m_pBatchWindow, nullptr);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        MP_UI_SetAskToSave(1);
+        c.enter();
+        WatchNextBox();
+        Interpret(c.message);
+        c.leave();
+        EXPECT_EQ(Box(), c.notice);
+        EXPECT_EQ(w.m_pExposureSeries, nullptr);
+        EXPECT_EQ(MP_GetAskToSave(), 1);
+        EXPECT_FALSE(m_strLog.contains("InterpretReceivedMessage: "));
+    }
+}
+
+// ---- host hand-off files ----------------------------------------------------------------
+
+TEST_F(OpenPaths, HandOffImageElementsTable)
+{
+    HDRMainWindow& w = window();
+    const QString d = m_Dir.path();
+    for (const char* name : { "i0.jpg", "i1.jpg", "i2.jpg", "i3.jpg", "i1999.jpg", "i2000.jpg", "a&b.jpg" })
+        WriteImage(QLatin1String(name));
+    auto image = [](const char* element, const char* file) {
+        return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(element), QLatin1String(file));
+    };
+    const QString four = image("Image0000", "i0.jpg") + image("Image0001", "i1.jpg") + image("Image0002", "i2.jpg") +
+                         image("Image0003", "i3.jpg");
+    struct SCase
+    {
+        const char* name;
+        QString body;
+        QStringList loaded;
+        QString sourcePath;
+    };
+    const QString import = "<ImportPath>" + d + "</ImportPath>";
+    const SCase cases[] = {
+        { "no count: Image0000 to Image1999",
+          import + image("Image0000", "i0.jpg") + image("Image1999", "i1999.jpg") + image("Image2000", "i2000.jpg") +
+              image("Image00001", "i1.jpg") + image("image0002", "i2.jpg"),
+          { "i0.jpg", "i1999.jpg" }, {} },
+        { "count 3 before the images", import + "<ImageCount>3</ImageCount>" + four, { "i0.jpg", "i1.jpg", "i2.jpg" },
+          {} },
+        { "count 3 after the images", import + four + "<ImageCount>3</ImageCount>",
+          { "i0.jpg", "i1.jpg", "i2.jpg", "i3.jpg" }, {} },
+        { "a huge count is read at once",
+          "<ImageCount>2000000000</ImageCount>" + import + image("Image2000", "i2000.jpg") +
+              image("Image1999999999", "i0.jpg"),
+          { "i0.jpg", "i2000.jpg" }, {} },
+        { "SourcePath NA, character reference decoded",
+          import + "<SourcePath>NA</SourcePath>" + image("Image0000", "a&amp;b.jpg"), { "a&b.jpg" }, {} },
+        { "SourcePath gets a slash", import + "<SourcePath>" + d + "/src</SourcePath>" + image("Image0000", "i0.jpg"),
+          { "i0.jpg" }, d + "/src/" },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        w.m_bWelcomeShown = false;
+        const int imports = Statistic("m_iLIFImports");
+        const int images = Statistic("m_iLIFImagesLoaded");
+        Interpret(HandOff(QStringLiteral("in.lif"), c.body));
+        EXPECT_EQ(LoadedNames(), c.loaded);
+        EXPECT_EQ(Statistic("m_iLIFImports") - imports, 1);
+        EXPECT_EQ(Statistic("m_iLIFImagesLoaded") - images, c.loaded.size());
+        EXPECT_EQ(w.m_strPluginSourcePath, c.sourcePath);
+        EXPECT_EQ(w.m_strPluginImportPath, d);
+        EXPECT_TRUE(w.m_bWelcomeShown);
+    }
+}
+
+TEST_F(OpenPaths, UnusableHandOffFilesAreRefusedAndChangeNothing)
+{
+    HDRMainWindow& w = window();
+    const QString d = m_Dir.path();
+    WriteImage(QStringLiteral("i0.jpg"));
+    const QByteArray whole = "<Lif><PluginType>FILTER</PluginType><ImportPath>" + d.toUtf8() +
+                             "</ImportPath><Image0000>i0.jpg</Image0000></Lif>";
+    struct SCase
+    {
+        const char* name;
+        QString path;
+    };
+    const SCase cases[] = {
+        { "missing", m_Dir.filePath(QStringLiteral("none.lif")) },
+        { "empty", WriteText(QStringLiteral("empty.lif"), QByteArray()) },
+        { "cut off", WriteText(QStringLiteral("cut.lif"), whole.left(whole.size() - 12)) },
+        { "an element inside an image element",
+          WriteText(QStringLiteral("nested.lif"), "<Lif><Image0000><b>i0.jpg</b></Image0000></Lif>") },
+        { "a folder", [&] {
+              QDir().mkpath(m_Dir.filePath(QStringLiteral("dir.lif")));
+              return m_Dir.filePath(QStringLiteral("dir.lif"));
+          }() },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        w.m_bWelcomeShown = false;
+        const int imports = Statistic("m_iLIFImports");
+        WatchNextBox();
+        Interpret(c.path, true);
+        QTest::qWait(20);
+        EXPECT_EQ(Box(), QString());   // no file dialog either
+        EXPECT_EQ(w.m_pExposureSeries, nullptr);
+        EXPECT_FALSE(w.isFilterPluginMode());
+        EXPECT_FALSE(w.m_bWelcomeShown);
+        EXPECT_EQ(Statistic("m_iLIFImports"), imports);
+        EXPECT_TRUE(m_strLog.contains("Hand-off file refused")) << m_strLog.toStdString();
+    }
+}
+
+TEST_F(OpenPaths, FilterHandOffIsTakenOnlyAtStartUp)
+{
+    HDRMainWindow& w = window();
+    const QString d = m_Dir.path();
+    WriteImage(QStringLiteral("i0.jpg"));
+    const QString file = HandOff(QStringLiteral("filter.lif"),
+                                 "<SourceApplication>Host</SourceApplication><PluginType>FILTER</PluginType>"
+                                 "<ImportPath>" + d + "</ImportPath><ExportPath>" + d +
+                                     "/back</ExportPath><ExportImage>r.tif</ExportImage><Image0000>i0.jpg</Image0000>");
+    // Sent by a second start (or dropped): notice 4 and nothing else.
+    Clear();
+    const int imports = Statistic("m_iLIFImports");
+    WatchNextBox();
+    testing::internal::CaptureStdout();
+    w.receiveMessage(file);
+    m_strLog = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(m_strLog.startsWith("Message received: " + file + "\n")) << m_strLog.toStdString();
+    EXPECT_EQ(Box(), QStringLiteral("Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. "
+                                  "Bitte schließen Sie den Stand-Alone-Modus."));
+    EXPECT_EQ(w.m_pExposureSeries, nullptr);
+    EXPECT_FALSE(w.isFilterPluginMode());
+    EXPECT_TRUE(w.m_strPluginExportPath.isEmpty());
+    EXPECT_EQ(Statistic("m_iLIFImports"), imports);
+
+    // On the command line at start-up: loaded, in filter-plug-in mode.
+    Interpret(file, true);
+    EXPECT_EQ(LoadedNames(), QStringList{ "i0.jpg" });
+    EXPECT_TRUE(w.isFilterPluginMode());
+    EXPECT_EQ(w.m_strPluginExportPath, d + "/back");
+    EXPECT_EQ(w.m_strPluginExportImage, QStringLiteral("r.tif"));
+    EXPECT_EQ(w.getImportApplication(), QStringLiteral("Host"));
+    EXPECT_EQ(Statistic("m_iLIFImports") - imports, 1);
+
+    // Now every further string is refused with notice 1.
+    WatchNextBox();
+    Interpret(file, true);
+    EXPECT_EQ(Box(), QStringLiteral("Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden."));
+    EXPECT_EQ(Statistic("m_iLIFImports") - imports, 1);
+}
+
+// ---- drops -----------------------------------------------------------------------------
+
+TEST_F(OpenPaths, DropsTable)
+{
+    HDRMainWindow& w = window();
+    const QString d = m_Dir.path();
+    const QString one = WriteImage(QStringLiteral("one.jpg"), 40);
+    const QString two = WriteImage(QStringLiteral("two.jpg"), 160);
+    // A real project to drop.
+    Interpret(one + " " + two);
+    const QString project = m_Dir.filePath(QStringLiteral("drop.tarvoProject"));
+    w.m_strProjectPath = project;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(w.writeProject());
+    testing::internal::GetCapturedStdout();
+    const QString filterLif = HandOff(QStringLiteral("f.lif"), "<PluginType>FILTER</PluginType><ImportPath>" + d +
+                                                                   "</ImportPath><Image0000>one.jpg</Image0000>");
+    QDir().mkpath(m_Dir.filePath(QStringLiteral("folder")));
+    ASSERT_NE(w.m_pBatchWindow, nullptr);
+    w.m_pBatchWindow->setDroppedFolder(QString());
+
+    struct SCase
+    {
+        const char* name;
+        QStringList paths;
+        const char* counter;   // stepped by one (null: none)
+        QStringList pending;
+        QStringList loaded;
+        QString box;
+    };
+    const SCase cases[] = {
+        { "project", { project }, "m_iDragDropLoadProject", {}, { "one.jpg", "two.jpg" }, {} },
+        { "add-on", { d + "/pack.kraddon" }, nullptr, { "importAddon " + d + "/pack.kraddon" }, {}, {} },
+        { "filter hand-off: refused as a drop", { filterLif }, nullptr, {}, {},
+          "Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. Bitte schließen Sie den "
+          "Stand-Alone-Modus." },
+        { "folder", { d + "/folder" }, "m_iDragDropLoadFolder", {}, {}, {} },
+        { "one image: the single-image road", { one }, "m_iDragDropLoadImage", { "loadImage " + one }, {}, {} },
+        { "project in capitals: the single-image road", { d + "/X.TARVOPROJECT" }, "m_iDragDropLoadImage",
+          { "loadImage " + d + "/X.TARVOPROJECT" }, {}, {} },
+        { "two images: a series", { two, one }, "m_iDragDropLoadSeries", {}, { "one.jpg", "two.jpg" }, {} },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        w.m_strProjectPath.clear();
+        const int counted = c.counter ? Statistic(c.counter) : 0;
+        const int seriesImages = Statistic("m_iExposureSeriesImagesLoaded");
+        QList<QUrl> urls;
+        for (const QString& p : c.paths)
+            urls << QUrl::fromLocalFile(p);
+        QMimeData data;
+        data.setUrls(urls);
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        WatchNextBox();
+        testing::internal::CaptureStdout();
+        SDropAccess::Drop(w, &drop);
+        testing::internal::GetCapturedStdout();
+        QTest::qWait(30);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(Box(), c.box);
+        if (c.counter) {
+            EXPECT_EQ(Statistic(c.counter) - counted, 1);
+        }
+        EXPECT_EQ(w.m_lstPendingCalls, c.pending);
+        EXPECT_EQ(LoadedNames(), c.loaded);
+        EXPECT_EQ(Statistic("m_iExposureSeriesImagesLoaded") - seriesImages, c.paths.size() > 1 ? 2 : 0);
+    }
+    EXPECT_EQ(w.m_pBatchWindow->droppedFolder(), d + "/folder");
+    EXPECT_GE(Statistic("m_iSeriesHighestImageAmount"), 2);
+
+    // In filter-plug-in mode nothing is taken.
+    Clear();
+    w.m_strPluginType = QStringLiteral("FILTER");
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(one) });
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
+    WatchNextBox();
+    SDropAccess::Drop(w, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(Box(), QStringLiteral("Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden."));
+    EXPECT_TRUE(w.m_lstPendingCalls.isEmpty());
+}
+
+} // namespace
