@@ -202,12 +202,19 @@ __attribute__((target("avx2"))) inline bool ZoomWindowTaps(const unsigned short*
         bottom[i] =
             _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + row + 8 * i)));
     }
-    const __m256i left = _mm256_add_epi32(_mm256_mullo_epi32(off, _mm256_set1_epi32(3)), _mm256_set1_epi32(c));
-    const __m256i right = _mm256_add_epi32(left, _mm256_set1_epi32(3));
-    v00 = ZoomPick(top, left);
-    v01 = ZoomPick(bottom, left);
-    v10 = ZoomPick(top, right);
-    v11 = ZoomPick(bottom, right);
+    // Channel c of the window's pixels 0..7 in one register, pixel 8 in every lane.
+    const __m256i picks = _mm256_add_epi32(_mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21), _mm256_set1_epi32(c));
+    const __m256i last = _mm256_set1_epi32(c);  // window value 24 + c
+    const __m256i tc = ZoomPick(top, picks), bc = ZoomPick(bottom, picks);
+    const __m256i t8 = _mm256_permutevar8x32_epi32(top[3], last), b8 = _mm256_permutevar8x32_epi32(bottom[3], last);
+    const __m256i next = _mm256_add_epi32(off, _mm256_set1_epi32(1));
+    const __m256 beyond = _mm256_castsi256_ps(_mm256_cmpeq_epi32(off, _mm256_set1_epi32(7)));
+    v00 = _mm256_permutevar8x32_epi32(tc, off);
+    v01 = _mm256_permutevar8x32_epi32(bc, off);
+    v10 = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(tc, next)),
+                                               _mm256_castsi256_ps(t8), beyond));
+    v11 = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(bc, next)),
+                                               _mm256_castsi256_ps(b8), beyond));
     return true;
 }
 
@@ -235,19 +242,18 @@ __attribute__((target("avx2"))) inline __m256 ZoomChannel8(const SChromaticZoom&
     const __m256 scale = _mm256_set1_ps(16384.0f);
     const __m256i wx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(xc, _mm256_cvtepi32_ps(xi)), scale));
     const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(yc, _mm256_cvtepi32_ps(yi)), scale));
-    const __m256i row = _mm256_set1_epi32(3 * width);
-    // Offsets of the top-left tap, its right neighbour (itself in the last
-    // column) and the row below (itself in the last row).
-    const __m256i top = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(yi, row),
-                                                          _mm256_mullo_epi32(xi, _mm256_set1_epi32(3))),
-                                         _mm256_set1_epi32(C));
     const __m256i hasRight = _mm256_cmpgt_epi32(_mm256_set1_epi32(width - 1), xi);
     const __m256i hasDown = _mm256_cmpgt_epi32(_mm256_set1_epi32(height - 1), yi);
-    const __m256i right = _mm256_and_si256(hasRight, _mm256_set1_epi32(3));
-    const __m256i down = _mm256_and_si256(hasDown, row);
-    const __m256i bottom = _mm256_add_epi32(top, down);
     __m256i v00, v01, v10, v11;
     if (!ZoomWindowTaps(src, xi, yi, hasRight, hasDown, in, width, height, C, v00, v01, v10, v11)) {
+        // Offsets of the top-left tap, its right neighbour (itself in the last
+        // column) and the row below (itself in the last row).
+        const __m256i row = _mm256_set1_epi32(3 * width);
+        const __m256i top = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(yi, row),
+                                                              _mm256_mullo_epi32(xi, _mm256_set1_epi32(3))),
+                                             _mm256_set1_epi32(C));
+        const __m256i right = _mm256_and_si256(hasRight, _mm256_set1_epi32(3));
+        const __m256i bottom = _mm256_add_epi32(top, _mm256_and_si256(hasDown, row));
         v00 = ZoomGather<C>(src, top);
         v01 = ZoomGather<C>(src, bottom);
         v10 = ZoomGather<C>(src, _mm256_add_epi32(top, right));
