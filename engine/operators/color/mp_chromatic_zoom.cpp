@@ -10,10 +10,16 @@
 #include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -135,13 +141,228 @@ MP_VECTOR_LOOP void ZoomMix(const SZoomBlock& b, int n, MP_FrameBlock& out)
         }
 }
 
+// Cleared by tests to compare the AVX2 path with the baseline one.
+std::atomic<bool> g_zoomAVX2{true};
+
+#if defined(__x86_64__) || defined(__i386__)
+#define MP_ZOOM_AVX2 1
+
+// Eight values of channel C at u16 offsets idx (0 <= idx < 3 w h): one dword
+// gather, red from the low half at idx, green and blue from the high half at
+// idx - 1, so no read passes the image's last value.
+template <int C>
+__attribute__((target("avx2"))) inline __m256i ZoomGather(const unsigned short* src, __m256i idx)
+{
+    if constexpr (C == 0)
+        return _mm256_and_si256(_mm256_i32gather_epi32(reinterpret_cast<const int*>(src), idx, 2),
+                                _mm256_set1_epi32(0xffff));
+    else
+        return _mm256_srli_epi32(
+            _mm256_i32gather_epi32(reinterpret_cast<const int*>(src - 1), idx, 2), 16);
+}
+
+// Value idx (0..31) of the window held as four registers of eight.
+__attribute__((target("avx2"))) inline __m256i ZoomPick(const __m256i w[4], __m256i idx)
+{
+    const __m256 odd = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 28));   // bit 3 on top
+    const __m256 high = _mm256_castsi256_ps(_mm256_slli_epi32(idx, 27));  // bit 4 on top
+    const __m256 a = _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(w[0], idx)),
+                                      _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(w[1], idx)), odd);
+    const __m256 b = _mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(w[2], idx)),
+                                      _mm256_castsi256_ps(_mm256_permutevar8x32_epi32(w[3], idx)), odd);
+    return _mm256_castps_si256(_mm256_blendv_ps(a, b, high));
+}
+
+// The four taps of channel c without gathers when the eight samples lie
+// inside, on one row pair, with right and lower neighbours, and their
+// columns within eight of the first lane's (the usual case: neighbouring
+// pixels sample neighbouring columns): the 32 values from the first lane's
+// tap on each row are loaded once and the taps picked from them. False
+// (nothing written) otherwise.
+__attribute__((target("avx2"))) inline bool ZoomWindowTaps(const unsigned short* src, __m256i xi, __m256i yi,
+                                                           __m256i hasRight, __m256i hasDown, __m256 in, int width,
+                                                           int height, int c, __m256i& v00, __m256i& v01,
+                                                           __m256i& v10, __m256i& v11)
+{
+    const int xb = _mm256_cvtsi256_si32(xi), yb = _mm256_cvtsi256_si32(yi);
+    const __m256i off = _mm256_sub_epi32(xi, _mm256_set1_epi32(xb));
+    const __m256i ok = _mm256_and_si256(
+        _mm256_and_si256(_mm256_and_si256(hasRight, hasDown), _mm256_castps_si256(in)),
+        _mm256_and_si256(_mm256_cmpeq_epi32(yi, _mm256_set1_epi32(yb)),
+                         _mm256_cmpeq_epi32(_mm256_and_si256(off, _mm256_set1_epi32(~7)), _mm256_setzero_si256())));
+    if (_mm256_movemask_epi8(ok) != -1)
+        return false;
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    const std::size_t base = static_cast<std::size_t>(yb) * row + static_cast<std::size_t>(xb) * 3;
+    if (base + row + 32 > row * static_cast<std::size_t>(height))
+        return false;
+    __m256i top[4], bottom[4];
+    for (int i = 0; i < 4; ++i) {
+        top[i] = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + 8 * i)));
+        bottom[i] =
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + base + row + 8 * i)));
+    }
+    // Channel c of the window's pixels 0..7 in one register, pixel 8 in every lane.
+    const __m256i picks = _mm256_add_epi32(_mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21), _mm256_set1_epi32(c));
+    const __m256i last = _mm256_set1_epi32(c);  // window value 24 + c
+    const __m256i tc = ZoomPick(top, picks), bc = ZoomPick(bottom, picks);
+    const __m256i t8 = _mm256_permutevar8x32_epi32(top[3], last), b8 = _mm256_permutevar8x32_epi32(bottom[3], last);
+    const __m256i next = _mm256_add_epi32(off, _mm256_set1_epi32(1));
+    const __m256 beyond = _mm256_castsi256_ps(_mm256_cmpeq_epi32(off, _mm256_set1_epi32(7)));
+    v00 = _mm256_permutevar8x32_epi32(tc, off);
+    v01 = _mm256_permutevar8x32_epi32(bc, off);
+    v10 = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(tc, next)),
+                                               _mm256_castsi256_ps(t8), beyond));
+    v11 = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(_mm256_permutevar8x32_epi32(bc, next)),
+                                               _mm256_castsi256_ps(b8), beyond));
+    return true;
+}
+
+// ZoomCoordinates, the taps and ZoomMix for channel C of the eight pixels
+// x .. x + 7 of row y (dx their offsets from the centre, d their relative
+// distances), in the same operations; the taps picked from loaded rows
+// (ZoomWindowTaps), else gathered. Stored to out when given.
+template <int C>
+__attribute__((target("avx2"))) inline __m256 ZoomChannel8(const SChromaticZoom& z, __m256 dx, __m256 dy, __m256 d,
+                                                         int width, int height, const unsigned short* src,
+                                                         float* out)
+{
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 u = _mm256_add_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(d, _mm256_set1_ps(z.k[C])));
+    const __m256 invZoom = _mm256_set1_ps(z.invZoom);
+    const __m256 xs = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(u, dx), invZoom), _mm256_set1_ps(z.cx));
+    const __m256 ys = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(u, dy), invZoom), _mm256_set1_ps(z.cy));
+    const __m256 in = _mm256_and_ps(
+        _mm256_and_ps(_mm256_cmp_ps(xs, zero, _CMP_GE_OQ),
+                      _mm256_cmp_ps(xs, _mm256_set1_ps(static_cast<float>(width)), _CMP_LT_OQ)),
+        _mm256_and_ps(_mm256_cmp_ps(ys, zero, _CMP_GE_OQ),
+                      _mm256_cmp_ps(ys, _mm256_set1_ps(static_cast<float>(height)), _CMP_LT_OQ)));
+    const __m256 xc = _mm256_and_ps(in, xs), yc = _mm256_and_ps(in, ys);
+    const __m256i xi = _mm256_cvttps_epi32(xc), yi = _mm256_cvttps_epi32(yc);
+    const __m256 scale = _mm256_set1_ps(16384.0f);
+    const __m256i wx = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(xc, _mm256_cvtepi32_ps(xi)), scale));
+    const __m256i wy = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(yc, _mm256_cvtepi32_ps(yi)), scale));
+    const __m256i hasRight = _mm256_cmpgt_epi32(_mm256_set1_epi32(width - 1), xi);
+    const __m256i hasDown = _mm256_cmpgt_epi32(_mm256_set1_epi32(height - 1), yi);
+    __m256i v00, v01, v10, v11;
+    if (!ZoomWindowTaps(src, xi, yi, hasRight, hasDown, in, width, height, C, v00, v01, v10, v11)) {
+        // Offsets of the top-left tap, its right neighbour (itself in the last
+        // column) and the row below (itself in the last row).
+        const __m256i row = _mm256_set1_epi32(3 * width);
+        const __m256i top = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(yi, row),
+                                                              _mm256_mullo_epi32(xi, _mm256_set1_epi32(3))),
+                                             _mm256_set1_epi32(C));
+        const __m256i right = _mm256_and_si256(hasRight, _mm256_set1_epi32(3));
+        const __m256i bottom = _mm256_add_epi32(top, _mm256_and_si256(hasDown, row));
+        v00 = ZoomGather<C>(src, top);
+        v01 = ZoomGather<C>(src, bottom);
+        v10 = ZoomGather<C>(src, _mm256_add_epi32(top, right));
+        v11 = ZoomGather<C>(src, _mm256_add_epi32(bottom, right));
+    }
+    const __m256i one = _mm256_set1_epi32(16384);
+    const __m256i wy1 = _mm256_sub_epi32(one, wy), wx1 = _mm256_sub_epi32(one, wx);
+    const __m256i a = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(v00, wy1), _mm256_mullo_epi32(v01, wy)), 14);
+    const __m256i e = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(v10, wy1), _mm256_mullo_epi32(v11, wy)), 14);
+    const __m256i m = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, wx1), _mm256_mullo_epi32(e, wx)), 14);
+    const __m256 v = _mm256_and_ps(in, _mm256_mul_ps(_mm256_cvtepi32_ps(m), _mm256_set1_ps(MP_INV65535)));
+    if (out)
+        _mm256_storeu_ps(out, v);
+    return v;
+}
+
+inline bool UseAVX2(int width, int height)
+{
+    return MP_CpuHasAVX2() && g_zoomAVX2.load(std::memory_order_relaxed) &&
+           static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3 <
+               static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+}
+
+// Byte shuffles for ZoomStore8: part p (words 8p .. 8p + 7 of the 24-word
+// run) takes from channel c's eight words those whose word k sits at 3k + c.
+struct SInterleaveMasks
+{
+    alignas(16) signed char m[3][3][16];
+    constexpr SInterleaveMasks() : m{}
+    {
+        for (int part = 0; part < 3; ++part)
+            for (int c = 0; c < 3; ++c)
+                for (int i = 0; i < 8; ++i) {
+                    const int word = 8 * part + i;
+                    const bool mine = word % 3 == c;
+                    m[part][c][2 * i] = static_cast<signed char>(mine ? 2 * (word / 3) : -1);
+                    m[part][c][2 * i + 1] = static_cast<signed char>(mine ? 2 * (word / 3) + 1 : -1);
+                }
+    }
+};
+constexpr SInterleaveMasks kInterleave;
+
+// Eight values 0..1 x 65535, truncated, as words (0..65535 by construction).
+__attribute__((target("avx2"))) inline __m128i ZoomWords(__m256 v)
+{
+    const __m256i i = _mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(65535.0f)));
+    return _mm_packus_epi32(_mm256_castsi256_si128(i), _mm256_extracti128_si256(i, 1));
+}
+
+// Eight RGB48 pixels from their channel values 0..1, each x 65535 truncated
+// (MP_FrameBlendBlock's store of an effect kept as it stands).
+__attribute__((target("avx2"))) inline void ZoomStore8(__m256 r, __m256 g, __m256 b, unsigned short* out)
+{
+    const __m128i w[3] = {ZoomWords(r), ZoomWords(g), ZoomWords(b)};
+    for (int part = 0; part < 3; ++part) {
+        __m128i o = _mm_setzero_si128();
+        for (int c = 0; c < 3; ++c)
+            o = _mm_or_si128(o, _mm_shuffle_epi8(w[c], _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                                           kInterleave.m[part][c]))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * part), o);
+    }
+}
+
+// ZoomBlock's values eight pixels at a time, as effect planes (planes) or as
+// RGB48 pixels of the plain path (rgb); lanes past n are computed from
+// clamped, valid taps and never stored. For images whose u16 offsets fit in
+// an int.
+__attribute__((target("avx2"))) void ZoomBlockAVX2(const SChromaticZoom& z, int x, int y, int n, int width,
+                                                   int height, const unsigned short* src, MP_FrameBlock* planes,
+                                                   unsigned short* rgb)
+{
+    const float fdy = static_cast<float>(y) - z.cy;
+    const __m256 dy = _mm256_set1_ps(fdy), dy2 = _mm256_set1_ps(fdy * fdy);
+    for (int j = 0; j < n; j += 8) {
+        const __m256 xf =
+            _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x + j), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m256 dx = _mm256_sub_ps(xf, _mm256_set1_ps(z.cx));
+        const __m256 d = _mm256_mul_ps(_mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), dy2)),
+                                       _mm256_set1_ps(z.invDiagonal));
+        const __m256 r = ZoomChannel8<0>(z, dx, dy, d, width, height, src, planes ? planes->F[0] + j : nullptr);
+        const __m256 g = ZoomChannel8<1>(z, dx, dy, d, width, height, src, planes ? planes->F[1] + j : nullptr);
+        const __m256 b = ZoomChannel8<2>(z, dx, dy, d, width, height, src, planes ? planes->F[2] + j : nullptr);
+        if (rgb) {
+            if (j + 8 <= n) {
+                ZoomStore8(r, g, b, rgb + 3 * j);
+            } else {
+                alignas(16) unsigned short tail[24];
+                ZoomStore8(r, g, b, tail);
+                std::memcpy(rgb + 3 * j, tail, static_cast<std::size_t>(n - j) * 6);
+            }
+        }
+    }
+}
+#endif
+
 // The effect planes of pixels x .. x + n - 1 (n <= MP_FRAME_BLOCK) of row y:
-// coordinates and weights vectorised, the taps read in order, the mix vectorised.
+// by ZoomBlockAVX2 where it runs, else coordinates and weights vectorised,
+// the taps read in order, the mix vectorised.
 static_assert(std::endian::native == std::endian::little, "tap pairs are read as one little-endian word");
 
 void ZoomBlock(const SChromaticZoom& z, int x, int y, int n, int width, int height, const unsigned short* src,
                SZoomBlock& b, MP_FrameBlock& out)
 {
+#if defined(MP_ZOOM_AVX2)
+    if (UseAVX2(width, height)) {
+        ZoomBlockAVX2(z, x, y, n, width, height, src, &out, nullptr);
+        return;
+    }
+#endif
     ZoomCoordinates(z, x, y, n, width, height, b);
     const std::size_t row = static_cast<std::size_t>(width) * 3;
     for (int c = 0; c < 3; ++c)
@@ -179,6 +400,12 @@ void MP_ChromaticZoomPlainBand(TaskFuncParams t)
     std::fill(b.M, b.M + MP_FRAME_BLOCK, -1.0f);  // the effect stored as it stands
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned short* out = job.dest + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+#if defined(MP_ZOOM_AVX2)
+        if (UseAVX2(w, job.height)) {
+            ZoomBlockAVX2(zoom, 0, y, w, w, job.height, job.source, nullptr, out);
+            continue;
+        }
+#endif
         for (int x = 0; x < w; x += MP_FRAME_BLOCK) {
             const int n = w - x < MP_FRAME_BLOCK ? w - x : MP_FRAME_BLOCK;
             ZoomBlock(zoom, x, y, n, w, job.height, job.source, taps, b);
@@ -204,6 +431,11 @@ void MP_ChromaticZoomFullBand(TaskFuncParams t)
         std::fill(b.M, b.M + n, 1.0f);
         ZoomBlock(zoom, x0, y, n, job.width, job.height, job.source, taps, b);
     });
+}
+
+void MP_ChromaticZoomAllowAVX2(bool allow)
+{
+    g_zoomAVX2.store(allow, std::memory_order_relaxed);
 }
 
 int MP_calcPixelChromaticZoom(int width, int height, unsigned short* source, unsigned short* dest, int, int,

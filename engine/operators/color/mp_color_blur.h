@@ -98,6 +98,9 @@ void MP_GaussAuraFullBand(TaskFuncParams t);
 // from rows 0..4 of the record.
 void MP_ChromaticZoomPlainBand(TaskFuncParams t);
 void MP_ChromaticZoomFullBand(TaskFuncParams t);
+// Whether chromatic zoom may take its AVX2 path where the processor has it
+// (on by default; tests switch it off to compare with the baseline path).
+void MP_ChromaticZoomAllowAVX2(bool allow);
 
 // ---- Directional, linear and radial blurs --------------------------------------------
 // Line blurs: glow p[0][0], line row 1, mask curve (row 2) in MP_MaskCurveTable;

@@ -31,6 +31,10 @@ bool MP_RAWGeometryMap(const MP_RAWGeometry& m, float x, float y, float& X, floa
 // pixel maps outside, 5.01 when even that one fails.
 float MP_RAWGeometryAutoFit(int width, int height, const MP_Params* params);
 
+// Whether the pre-pass may take its AVX2 path where the processor has it (on
+// by default; tests switch it off to compare with the baseline path).
+void MP_CombinedPrePassAllowAVX2(bool allow);
+
 // Lanes of a where mask is set, of b elsewhere (the vector paths of these
 // operators).
 inline __m128 MP_RAWSelect(__m128 mask, __m128 a, __m128 b)

@@ -9,8 +9,10 @@
 
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -61,93 +63,114 @@ inline std::size_t RingInts(int width)
 }
 
 // Pixels of a row span as planes, their window statistics (range 0: no
-// flattening) and the results; padded to a multiple of four.
+// flattening) and the results; padded to a multiple of eight.
 struct SSpan
 {
-    alignas(16) float R[kSpan + 4], G[kSpan + 4], B[kSpan + 4];
-    alignas(16) int range[kSpan + 4], sum[kSpan + 4], n[kSpan + 4];
-    alignas(16) int out[3][kSpan + 4];
+    alignas(32) float R[kSpan + 8], G[kSpan + 8], B[kSpan + 8];
+    alignas(32) int range[kSpan + 8], sum[kSpan + 8], n[kSpan + 8];
+    alignas(32) int out[3][kSpan + 8];
 };
 
-// std::trunc: values of 2^23 and more (and NaN, infinities) are integral.
-inline __m128 Trunc(__m128 v)
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int __attribute__((vector_size(32)));
+
+// Flattening, desaturation, gains and matrices of the span, eight pixels at
+// a time in the per-pixel operations' order (same bytes); built for AVX2
+// beside the baseline (ColourSpan).
+__attribute__((always_inline)) inline void ColourSpanBody(const SPrePassJob& job, SSpan& sp, int n)
 {
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    const __m128 small = _mm_cmplt_ps(_mm_andnot_ps(sign, v), _mm_set1_ps(8388608.0f));
-    const __m128 t = _mm_or_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(v)), _mm_and_ps(v, sign));
-    return MP_RAWSelect(small, t, v);
+    const F8 zero = {}, one = zero + 1.0f, half = zero + 0.5f, two = zero + 2.0f;
+    const F8 full = zero + 65535.0f, inv = zero + MP_INV65535;
+    const F8 lr = zero + job.lum[0], lg = zero + job.lum[1], lb = zero + job.lum[2];
+    const F8 rangeScale = zero + ((1.0f - job.s4) * 10.0f + 1.0f), eps = zero + 0.001f;
+    const F8 q = zero + job.sq, q1 = zero + (1.0f - job.sq);
+    const F8 d = zero + job.d, d1 = zero + (1.0f - job.d);
+    const I8 sign = I8{} + static_cast<int>(0x80000000u);
+    for (int i = 0; i < n; i += 8) {
+        F8 C[3] = {*reinterpret_cast<const F8*>(sp.R + i), *reinterpret_cast<const F8*>(sp.G + i),
+                   *reinterpret_cast<const F8*>(sp.B + i)};
+        const I8 range = *reinterpret_cast<const I8*>(sp.range + i);
+        const I8 flat = range > 0;
+        bool anyFlat = false;
+        for (int k = 0; k < 8; ++k)
+            anyFlat |= flat[k] != 0;
+        if (anyFlat) {
+            // std::trunc of the scaled luminance: values of 2^23 and more (and
+            // NaN, infinities) are integral.
+            const F8 z = ((C[1] * lg + C[0] * lr) + C[2] * lb) * inv * full;
+            const I8 zbits = (I8)z;
+            const F8 zt = __builtin_convertvector(__builtin_convertvector(z, I8), F8);
+            const I8 small = (F8)(zbits & ~sign) < 8388608.0f;
+            const F8 Zs = small ? (F8)((I8)zt | (zbits & sign)) : z;
+            const F8 mean = __builtin_convertvector(*reinterpret_cast<const I8*>(sp.sum + i), F8) /
+                            __builtin_convertvector(*reinterpret_cast<const I8*>(sp.n + i), F8);
+            // std::min(v, 1) is 1 < v ? 1 : v.
+            const F8 r = rangeScale * __builtin_convertvector(range, F8) / full;
+            const F8 J = one - (one < r ? one : r);
+            const F8 K = (mean / full) / (Zs / full + eps);
+            const F8 J1 = one - J;
+            for (F8& c : C) {
+                const F8 f = q1 * c + (K * c * J + J1 * c) * q;
+                c = flat ? f : c;
+            }
+        }
+        const F8 Y = ((C[1] * lg + C[0] * lr) + C[2] * lb) / full;
+        const I8 dark = Y < half;
+        bool anyDark = false;
+        for (int k = 0; k < 8; ++k)
+            anyDark |= dark[k] != 0;
+        if (anyDark) {
+            const F8 E = (half - Y) * two;
+            const F8 E2 = E * E;
+            const F8 grey = Y * E2 * full;
+            const F8 E21 = one - E2;
+            for (F8& c : C) {
+                const F8 f = d1 * c + (E21 * c + grey) * d;
+                c = dark ? f : c;
+            }
+        }
+        for (int c = 0; c < 3; ++c)
+            C[c] = C[c] * job.gain[c];
+        const float* a = job.m1;
+        const F8 R1 = (a[0] * C[0] + a[1] * C[1]) + a[2] * C[2];
+        const F8 G1 = (a[3] * C[0] + a[4] * C[1]) + a[5] * C[2];
+        const F8 B1 = (a[6] * C[0] + a[7] * C[1]) + a[8] * C[2];
+        for (int c = 0; c < 3; ++c) {
+            const float* m = job.m2 + 3 * c;
+            const F8 v = (m[0] * R1 + m[1] * G1) + m[2] * B1;
+            // v > 0 ? (v < 65535 ? (int)v : 65535) : 0.
+            const I8 below = v < full;
+            const I8 t = __builtin_convertvector(below ? v : zero, I8);
+            const I8 clamped = below ? t : I8{} + 65535;
+            *reinterpret_cast<I8*>(sp.out[c] + i) = v > zero ? clamped : I8{};
+        }
+    }
 }
 
-// v > 0 ? (v < 65535 ? (int)v : 65535) : 0.
-inline __m128i Store16(__m128 v)
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void ColourSpanAVX2(const SPrePassJob& job, SSpan& sp, int n)
 {
-    const __m128 top = _mm_set1_ps(65535.0f);
-    const __m128 below = _mm_cmplt_ps(v, top);
-    const __m128i t = _mm_cvttps_epi32(_mm_and_ps(below, v));
-    const __m128i r = _mm_or_si128(_mm_and_si128(_mm_castps_si128(below), t),
-                                   _mm_andnot_si128(_mm_castps_si128(below), _mm_set1_epi32(65535)));
-    return _mm_and_si128(r, _mm_castps_si128(_mm_cmpgt_ps(v, _mm_setzero_ps())));
+    ColourSpanBody(job, sp, n);
+}
+#endif
+
+void ColourSpanBaseline(const SPrePassJob& job, SSpan& sp, int n)
+{
+    ColourSpanBody(job, sp, n);
 }
 
-inline __m128 Row3(const float* a, __m128 R, __m128 G, __m128 B)
-{
-    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(a[0]), R), _mm_mul_ps(_mm_set1_ps(a[1]), G)),
-                      _mm_mul_ps(_mm_set1_ps(a[2]), B));
-}
+// Cleared by tests to compare the AVX2 path with the baseline one.
+std::atomic<bool> g_prePassAVX2{true};
 
-// Flattening, desaturation, gains and matrices of the span, four pixels at a
-// time in the per-pixel operations' order (same bytes).
 void ColourSpan(const SPrePassJob& job, SSpan& sp, int n)
 {
-    const __m128 lr = _mm_set1_ps(job.lum[0]), lg = _mm_set1_ps(job.lum[1]), lb = _mm_set1_ps(job.lum[2]);
-    const __m128 one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f), two = _mm_set1_ps(2.0f);
-    const __m128 full = _mm_set1_ps(65535.0f), inv = _mm_set1_ps(MP_INV65535);
-    const __m128 rangeScale = _mm_set1_ps((1.0f - job.s4) * 10.0f + 1.0f), eps = _mm_set1_ps(0.001f);
-    const __m128 q = _mm_set1_ps(job.sq), q1 = _mm_set1_ps(1.0f - job.sq);
-    const __m128 d = _mm_set1_ps(job.d), d1 = _mm_set1_ps(1.0f - job.d);
-    const __m128 gain[3] = {_mm_set1_ps(job.gain[0]), _mm_set1_ps(job.gain[1]), _mm_set1_ps(job.gain[2])};
-    for (int i = 0; i < n; i += 4) {
-        __m128 C[3] = {_mm_load_ps(sp.R + i), _mm_load_ps(sp.G + i), _mm_load_ps(sp.B + i)};
-        const __m128i range = _mm_load_si128(reinterpret_cast<const __m128i*>(sp.range + i));
-        const __m128 flat = _mm_castsi128_ps(_mm_cmpgt_epi32(range, _mm_setzero_si128()));
-        if (_mm_movemask_ps(flat) != 0) {
-            const __m128 Z = Trunc(_mm_mul_ps(
-                _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(C[1], lg), _mm_mul_ps(C[0], lr)), _mm_mul_ps(C[2], lb)),
-                           inv),
-                full));
-            const __m128 mean = _mm_div_ps(_mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(sp.sum + i))),
-                                           _mm_cvtepi32_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(sp.n + i))));
-            // std::min(v, 1) is 1 < v ? 1 : v, as _mm_min_ps(1, v).
-            const __m128 J = _mm_sub_ps(
-                one, _mm_min_ps(one, _mm_div_ps(_mm_mul_ps(rangeScale, _mm_cvtepi32_ps(range)), full)));
-            const __m128 K = _mm_div_ps(_mm_div_ps(mean, full), _mm_add_ps(_mm_div_ps(Z, full), eps));
-            const __m128 J1 = _mm_sub_ps(one, J);
-            for (__m128& c : C) {
-                const __m128 f = _mm_add_ps(
-                    _mm_mul_ps(q1, c), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(K, c), J), _mm_mul_ps(J1, c)), q));
-                c = MP_RAWSelect(flat, f, c);
-            }
-        }
-        const __m128 Y =
-            _mm_div_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(C[1], lg), _mm_mul_ps(C[0], lr)), _mm_mul_ps(C[2], lb)), full);
-        const __m128 dark = _mm_cmplt_ps(Y, half);
-        if (_mm_movemask_ps(dark) != 0) {
-            const __m128 E = _mm_mul_ps(_mm_sub_ps(half, Y), two);
-            const __m128 E2 = _mm_mul_ps(E, E);
-            const __m128 grey = _mm_mul_ps(_mm_mul_ps(Y, E2), full);
-            const __m128 E21 = _mm_sub_ps(one, E2);
-            for (__m128& c : C) {
-                const __m128 f = _mm_add_ps(_mm_mul_ps(d1, c), _mm_mul_ps(_mm_add_ps(_mm_mul_ps(E21, c), grey), d));
-                c = MP_RAWSelect(dark, f, c);
-            }
-        }
-        for (int c = 0; c < 3; ++c)
-            C[c] = _mm_mul_ps(C[c], gain[c]);
-        const __m128 R1 = Row3(job.m1, C[0], C[1], C[2]), G1 = Row3(job.m1 + 3, C[0], C[1], C[2]),
-                     B1 = Row3(job.m1 + 6, C[0], C[1], C[2]);
-        for (int c = 0; c < 3; ++c)
-            _mm_store_si128(reinterpret_cast<__m128i*>(sp.out[c] + i), Store16(Row3(job.m2 + 3 * c, R1, G1, B1)));
+#if defined(__x86_64__) || defined(__i386__)
+    if (MP_CpuHasAVX2() && g_prePassAVX2.load(std::memory_order_relaxed)) {
+        ColourSpanAVX2(job, sp, n);
+        return;
     }
+#endif
+    ColourSpanBaseline(job, sp, n);
 }
 
 void CombinedPrePassTask(TaskFuncParams t)
@@ -227,7 +250,7 @@ void CombinedPrePassTask(TaskFuncParams t)
                 sp.sum[i] = sum;
                 sp.n[i] = cnt;
             }
-            for (int i = n; i < ((n + 3) & ~3); ++i) {
+            for (int i = n; i < ((n + 7) & ~7); ++i) {
                 sp.R[i] = sp.G[i] = sp.B[i] = 0.0f;
                 sp.range[i] = sp.sum[i] = 0;
                 sp.n[i] = 1;
@@ -244,6 +267,11 @@ void CombinedPrePassTask(TaskFuncParams t)
 }
 
 }  // namespace
+
+void MP_CombinedPrePassAllowAVX2(bool allow)
+{
+    g_prePassAVX2.store(allow, std::memory_order_relaxed);
+}
 
 int MP_calcPixelCombinedPrePass(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                 MP_Params* params)

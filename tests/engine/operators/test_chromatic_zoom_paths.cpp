@@ -1,0 +1,69 @@
+// Chromatic zoom's AVX2 path (taps picked from loaded rows or gathered, the
+// plain path's pixels stored straight from registers) against its baseline
+// path, byte for byte.
+#include "engine/operators/color/mp_color_blur.h"
+#include "tests/engine/fusion/fusion_test_util.h"
+#include "tests/engine/operators/color_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using colortest::Image;
+
+class ChromaticZoomPaths : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        MP_ChromaticZoomAllowAVX2(true);
+        colortest::ResetEngineState();
+    }
+};
+
+// Odd widths (a block and a tail, narrower than one group of eight, two
+// blocks and a tail), sliders pushing channels outwards and inwards, centres
+// inside and on the edges (the last column and row sampled, samples outside),
+// plain and through the blend chain (layer method 48, opacity 100 and 70), at
+// 1 and 8 threads.
+TEST_F(ChromaticZoomPaths, AVX2PathGivesTheBaselineBytes)
+{
+    struct SCase
+    {
+        int w, h;
+        float sliders[3];  // green, blue, red rows
+        float centre[2];
+    };
+    const SCase cases[] = {
+        {141, 37, {0.2f, 1.0f, 0.9f}, {0.4f, 0.6f}}, {203, 61, {0.3f, 0.1f, 0.45f}, {1.0f, 0.3f}},
+        {5, 9, {1.0f, 0.0f, 0.7f}, {0.0f, 1.0f}},    {97, 44, {0.75f, 0.5f, 0.0f}, {0.5f, 0.0f}},
+        {131, 29, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f}},
+    };
+    int compared = 0;
+    for (const SCase& cs : cases) {
+        const Image src = fusiontest::Noise(cs.w, cs.h, uint32_t(cs.w));
+        for (float method : {0.0f, 48.0f})
+            for (float opacity : {100.0f, 70.0f}) {
+                auto p = colortest::Params();
+                for (int r = 0; r < 3; ++r)
+                    p->p[r][0] = cs.sliders[r];
+                p->p[4][0] = cs.centre[0];
+                p->p[4][1] = cs.centre[1];
+                p->p[5][0] = method;
+                p->p[5][1] = opacity;
+                for (int threads : {1, 8}) {
+                    MP_InitThreadCount(threads);
+                    MP_ChromaticZoomAllowAVX2(false);
+                    const Image baseline = colortest::RunOp("MP_calcPixelChromaticZoom", src, cs.w, cs.h, p.get());
+                    MP_ChromaticZoomAllowAVX2(true);
+                    EXPECT_EQ(colortest::RunOp("MP_calcPixelChromaticZoom", src, cs.w, cs.h, p.get()), baseline)
+                        << cs.w << " x " << cs.h << " method " << method << " opacity " << opacity << " threads "
+                        << threads;
+                    compared += baseline != src;
+                }
+            }
+    }
+    EXPECT_GT(compared, 30);  // the sliders change the image
+}
+
+}  // namespace

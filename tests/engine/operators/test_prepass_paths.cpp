@@ -1,0 +1,70 @@
+// The RAW pre-pass's AVX2 colour path against its baseline path, byte for
+// byte.
+#include "engine/operators/enhance/mp_enhance_raw.h"
+#include "tests/engine/fusion/fusion_test_util.h"
+#include "tests/engine/operators/color_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using colortest::Image;
+
+class PrePassPaths : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        MP_CombinedPrePassAllowAVX2(true);
+        colortest::ResetEngineState();
+    }
+};
+
+// Noise, and noise in flat 3 x 3 blocks (windows of equal luminance beside
+// windows across block edges), dark and bright; odd width (two spans of 64
+// and a tail); flattening off, at 0 and on, desaturation off and on, a white
+// point with unequal channels and matrices that overshoot; panorama on and
+// off; 1 and 8 threads.
+TEST_F(PrePassPaths, AVX2PathGivesTheBaselineBytes)
+{
+    const int w = 133, h = 23;
+    const Image noise = fusiontest::Noise(w, h, 17);
+    Image blocks = noise;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                blocks[(size_t(y) * w + x) * 3 + c] = noise[(size_t(y / 3 * 3) * w + x / 3 * 3) * 3 + c];
+    int compared = 0;
+    const Image* const images[] = {&noise, &blocks};
+    for (const Image* src : images)
+        for (float s : {-1.0f, 0.0f, 0.6f, 1.0f})
+            for (float d : {0.0f, 0.4f, 1.0f})
+                for (int panorama : {0, 1}) {
+                    auto p = colortest::Params();
+                    p->p[0][0] = s;
+                    p->p[1][0] = d;
+                    p->p[2][0] = 0.9f;
+                    p->p[2][1] = 1.0f;
+                    p->p[2][2] = 1.2f;
+                    const float m1[9] = {1.3f, -0.2f, -0.1f, -0.1f, 1.2f, -0.1f, 0.0f, -0.3f, 1.4f};
+                    const float m2[9] = {1.1f, 0.0f, -0.1f, 0.05f, 0.9f, 0.05f, -0.2f, 0.1f, 1.25f};
+                    for (int i = 0; i < 9; ++i) {
+                        p->p[3][i] = m1[i];
+                        p->p[4][i] = m2[i];
+                    }
+                    MP_UI_SetPanoramaMode(panorama);
+                    for (int threads : {1, 8}) {
+                        MP_InitThreadCount(threads);
+                        MP_CombinedPrePassAllowAVX2(false);
+                        const Image baseline =
+                            colortest::RunOp("MP_calcPixelCombinedPrePass", *src, w, h, p.get());
+                        MP_CombinedPrePassAllowAVX2(true);
+                        EXPECT_EQ(colortest::RunOp("MP_calcPixelCombinedPrePass", *src, w, h, p.get()), baseline)
+                            << "s " << s << " d " << d << " panorama " << panorama << " threads " << threads;
+                        compared += baseline != *src;
+                    }
+                }
+    EXPECT_EQ(compared, 2 * 4 * 3 * 2 * 2);  // every setting changes the image
+}
+
+}  // namespace
