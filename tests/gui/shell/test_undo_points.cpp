@@ -372,7 +372,7 @@ TEST_F(UndoPoints, RestoringFromTheTimelineProtectsAChangedStateAndKeepsTheHandO
                                 "/host/import",  "/host/out",      "/host/handoff.lif" };
     QString* members[] = { &w.m_strImportApplication, &w.m_strPluginSourcePath, &w.m_strPluginExportImage,
                            &w.m_strPluginType,        &w.m_strPluginImportPath, &w.m_strPluginExportPath,
-                           &w.m_strHandOffSourcePath };
+                           &w.m_strPluginSourcePath };
     for (int i = 0; i < 7; ++i)
         *members[i] = handOff[i];
 
