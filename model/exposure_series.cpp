@@ -280,8 +280,8 @@ void CExposureSeries::ResamplePreviews()
 {
     for (CExposure* e : m_vExposures)
         if (e->m_pImage && e->m_pPreview)
-            MP_MT_ResampleRegion(float(m_iWidth), float(m_iHeight), 1.0f, float(m_iPreviewWidth),
-                                 float(m_iPreviewHeight), 0.0f, 0.0f, float(m_iWidth), float(m_iHeight),
+            MP_MT_ResampleRegion(float(m_iPreviewWidth), float(m_iPreviewHeight), float(m_iPreviewWidth),
+                                 float(m_iWidth), float(m_iHeight), 0.0f, 0.0f, float(m_iWidth), float(m_iHeight),
                                  e->m_pImage, e->m_pPreview);
 }
 

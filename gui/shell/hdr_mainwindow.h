@@ -586,8 +586,6 @@ public slots:
     void restoreDefaultWindowState();
 
     // Commands (their subsystems fill them in).
-    void loadVideoExposureLatitudeFromAction() {}
-    void exposureSeriesBrowse() {}
     void sendResultImageToKorrel() {}
     void sendResultImageToAction() {}
     void sendResultImageToNo1Action() { sendResultImageToNoAction(1); }
@@ -603,7 +601,6 @@ public slots:
     void sendResultImageToNo11Action() { sendResultImageToNoAction(11); }
     void sendResultImageToNo12Action() { sendResultImageToNoAction(12); }
     void exit();
-    void batchProcessing() {}
     void showInfoClicked();
     void showHistogramClicked();
     void styleSheetActClicked();
@@ -1268,10 +1265,71 @@ private:
 
     // ---- stand-ins for commands built in parallel (hdr_mainwindow_pending47.cpp) ----
 public:
-    // One image as a new series; recorded as "loadImage <path>".
-    void loadImage(QString FilePath, bool bForceNewProject);
     // An add-on package; recorded as "importAddon <path>".
     void importAddon(QString FilePath);
+    // ---- end ----
+
+    // ---- single images, master replacement, frame stacking, video frames and batch hand-back ----
+    // (hdr_mainwindow_single_image.cpp, hdr_mainwindow_video.cpp,
+    // hdr_mainwindow_batch.cpp, hdr_mainwindow_frame_stacking.cpp; GUI thread)
+public:
+    // The open filter of the video dialog.
+    QString& m_strOpenVideoFilter = m_strVideoFileFilter;
+    // First-use boxes of a run: shown until accepted (replace, video) or
+    // once (batch information).
+    static inline bool s_bReplaceWarning = true;
+    static inline bool s_bVideoWarning = true;
+    static inline bool s_bBatchInfoBox = true;
+
+    // The frame-stacking module: the path of the stacked result it saved, or
+    // "" when nothing was saved. Until the module is built it runs the
+    // function set here (nothing set: ""), and records the call in
+    // m_lstPendingCalls as "stackImageSequence".
+    QString stackImageSequence();
+    using FFrameStackingRun = std::function<QString()>;
+    static void setFrameStackingRun(FFrameStackingRun run);
+
+    // ffmpeg as the video conversion runs it: the program folder's
+    // "ffmpeg/ffmpeg", else the first one in an absolute folder of PATH;
+    // never the working directory. Empty when there is none.
+    static QString ffmpegProgram();
+    // The folder the frames of a video go to ("take.1.mp4", ".png" ->
+    // "<folder>/take_1_mp4_png/").
+    static QString videoFrameFolder(const QString& videoPath, const QString& extension);
+    // The frame files loaded at a step: positions 0, step, 2 x step ... of
+    // the name-sorted listing, highest frame first.
+    static QStringList selectVideoFrames(const QString& folder, const QStringList& names, int step);
+
+public slots:
+    // One image as a new series (asks for it when the path is empty).
+    void loadImage(QString FilePath, bool bForceNewProject = true);
+    void loadImage() { loadImage(QString(), true); }
+    void loadImageFromAction(QString FilePath, bool bForceNewProject = true);
+    void loadImageFromAction() { loadImageFromAction(QString(), true); }
+    // The master's pixels from another file at the series' size; an undo
+    // point first.
+    void loadReplaceImageFromAction();
+    // Frame stacking, then the stacked result offered as a single image.
+    void loadAndStackImages();
+    // Frames of a video written by ffmpeg and loaded as a series.
+    void loadVideoExposureLatitudeFromAction(bool bForceNewProject);
+    void loadVideoExposureLatitudeFromAction() { loadVideoExposureLatitudeFromAction(true); }
+    // The batch window in its three modes and what it hands back.
+    void batchProcessing();
+    void batchProcessingHDR32();
+    void exposureSeriesBrowse();
+
+private:
+    // The single-image open dialog with the remembered filter; "" when cancelled.
+    QString askSingleImagePath(const QString& caption);
+    // Runs the batch window in a mode and loads what it hands back.
+    void runBatchWindow(bool browser, bool hdr32);
+    // Runs ffmpeg on the video into the frame pattern under the progress
+    // window (its stop button ends ffmpeg) and lists the frame files of the
+    // extension; "" on success, else what went wrong (empty too when the
+    // user stopped it: *stopped).
+    QString convertVideoToFrames(const QString& videoPath, const QString& folder, const QString& pattern,
+                                 const QString& extension, QStringList* frames, bool* stopped);
     // ---- end ----
 };
 

@@ -3,11 +3,6 @@
 
 #include "gui/shell/hdr_mainwindow.h"
 
-void HDRMainWindow::loadImage(QString FilePath, bool /*bForceNewProject*/)
-{
-    m_lstPendingCalls << QStringLiteral("loadImage ") + FilePath;
-}
-
 void HDRMainWindow::importAddon(QString FilePath)
 {
     m_lstPendingCalls << QStringLiteral("importAddon ") + FilePath;

@@ -1,12 +1,15 @@
 #pragma once
 // The batch window, the benchmark window and the variant browser as far as
-// the main window builds them: empty modal dialogs until batch processing is
-// built. The batch window keeps the docks it is handed.
+// the main window builds them: modal dialogs without their panels until batch
+// processing is built. The batch window keeps the docks it is handed, its
+// two modes and what the user chose to open when it closes.
 
 #include "foundation/shortcuts.h"
+#include "model/exposure_series.h"
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class HDROperatorDockWidget;
 class HDRPresetsDockWidget;
@@ -23,10 +26,27 @@ public:
     void setDroppedFolder(const QString& folder) { m_strDroppedFolder = folder; }
     QString droppedFolder() const { return m_strDroppedFolder; }
 
+    // True: titled "Bildsequenz-Browser"; false: "Stapelverarbeitung".
+    void setBrowserMode(bool browser);
+    // 32-bit output of the batch run.
+    void setHDR32Mode(bool hdr32);
+    bool isBrowserMode() const { return m_bBrowserMode; }
+    bool isHDR32Mode() const { return m_bHDR32Mode; }
+
+    // Hand-back to the main window, emptied each time the window shows: a
+    // series chosen to be opened, or image files chosen for loading.
+    VecSExp m_vOpenSeries;
+    QStringList m_lstSelectedFiles;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString m_strDroppedFolder;
     HDROperatorDockWidget* m_pOperatorDock;
     HDRPresetsDockWidget* m_pPresetsDock;
+    bool m_bBrowserMode = false;
+    bool m_bHDR32Mode = false;
 };
 
 class HDRBenchmarkWindow : public QDialog

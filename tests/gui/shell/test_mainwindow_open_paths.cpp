@@ -466,10 +466,11 @@ TEST_F(OpenPaths, DropsTable)
         { "filter hand-off: refused as a drop", { filterLif }, nullptr, {}, {},
           "Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. Bitte schließen Sie den "
           "Stand-Alone-Modus." },
-        { "folder", { d + "/folder" }, "m_iDragDropLoadFolder", {}, {}, {} },
-        { "one image: the single-image road", { one }, "m_iDragDropLoadImage", { "loadImage " + one }, {}, {} },
-        { "project in capitals: the single-image road", { d + "/X.TARVOPROJECT" }, "m_iDragDropLoadImage",
-          { "loadImage " + d + "/X.TARVOPROJECT" }, {}, {} },
+        // The folder opens the image-sequence browser (a modal window).
+        { "folder", { d + "/folder" }, "m_iDragDropLoadFolder", {}, {}, "<modal>" },
+        { "one image: the single-image road", { one }, "m_iDragDropLoadImage", {}, { "one.jpg" }, {} },
+        { "project in capitals: the single-image road, which loads nothing", { d + "/X.TARVOPROJECT" },
+          "m_iDragDropLoadImage", {}, {}, {} },
         { "two images: a series", { two, one }, "m_iDragDropLoadSeries", {}, { "one.jpg", "two.jpg" }, {} },
     };
     for (const SCase& c : cases) {
