@@ -380,7 +380,7 @@ void HDRHistoryView::showEvent(QShowEvent* event)
     m_iTimelineRight = m_iTimelineBottom = 0;
     m_strHoveredEntry.clear();
     m_strSelectedEntry.clear();
-    m_Hover = SHoverInfo();
+    m_HoverInfo.clear();
     m_FilterInfo.clear();
     m_bBackgroundResolved = false;
     m_lstAllImageEntries.clear();
@@ -628,24 +628,27 @@ const HDRHistoryView::SFilterInfo& HDRHistoryView::filterInfo(const QString& ent
 
 const HDRHistoryView::SHoverInfo& HDRHistoryView::hoverInfo(const QString& entry)
 {
-    if (m_Hover.strEntry == entry || !g_pMainWindow)
-        return m_Hover;
+    static const SHoverInfo c_None;
+    if (!g_pMainWindow)
+        return c_None;
+    auto it = m_HoverInfo.find(entry);
+    if (it != m_HoverInfo.end())
+        return *it;
     HDRMainWindow& w = *g_pMainWindow;
-    m_Hover = SHoverInfo();
-    m_Hover.strEntry = entry;
-    m_Hover.iImages = w.readHistoryImageCount(entry);
-    m_Hover.strCaption = w.readHistoryProjectPath(entry);
-    if (m_Hover.strCaption.isEmpty()) {
-        const QStringList paths = w.readHistoryImagePaths(entry);
-        m_Hover.strCaption = paths.value(0);
-        if (m_Hover.iImages >= 2)
-            m_Hover.strCaption += QStringLiteral(" (+%1)").arg(m_Hover.iImages - 1);
+    SHoverInfo info;
+    info.strEntry = entry;
+    info.iImages = w.readHistoryImageCount(entry);
+    info.strCaption = w.readHistoryProjectPath(entry);
+    if (info.strCaption.isEmpty()) {
+        info.strCaption = filterInfo(entry).lstImagePaths.value(0);
+        if (info.iImages >= 2)
+            info.strCaption += QStringLiteral(" (+%1)").arg(info.iImages - 1);
     }
-    m_Hover.iWidth = w.readHistoryWidth(entry);
-    m_Hover.iHeight = w.readHistoryHeight(entry);
-    m_Hover.strCamera = w.readHistoryCameraData(entry);
-    m_Hover.strDateTime = w.readHistoryDateTime(entry);
-    return m_Hover;
+    info.iWidth = w.readHistoryWidth(entry);
+    info.iHeight = w.readHistoryHeight(entry);
+    info.strCamera = w.readHistoryCameraData(entry);
+    info.strDateTime = w.readHistoryDateTime(entry);
+    return *m_HoverInfo.insert(entry, info);
 }
 
 void HDRHistoryView::layoutThumbnails(float g, const QStringList& list, int* hovered)

@@ -186,7 +186,8 @@ public:
     QShortcut* m_pShortcuts[6] = {};
 
 private:
-    // What the caption block shows of the hovered entry, read once per entry.
+    // What the caption block shows of a hovered entry, read once per entry
+    // and show.
     struct SHoverInfo
     {
         QString strEntry;
@@ -212,7 +213,7 @@ private:
     void layoutThumbnails(float g, const QStringList& list, int* hovered);
     void drawCaption(QPainter& painter, int hovered, int count);
 
-    SHoverInfo m_Hover;
+    QHash<QString, SHoverInfo> m_HoverInfo;
     QHash<QString, SFilterInfo> m_FilterInfo;
     QRgb m_aBackground[2] = {};   // style colours of the background, resolved per show
     bool m_bBackgroundResolved = false;

@@ -127,3 +127,26 @@ TEST_F(HistoryEntryData, TheFilterReadsEachEntryOncePerShow)
     ShowViewer();
     EXPECT_EQ(view()->m_lstImageEntries, QStringList{ forest });
 }
+
+TEST_F(HistoryEntryData, AHoveredEntryIsReadOncePerShow)
+{
+    const QString lake = RecordSeries({ "lake_1.tif" });
+    RecordSeries({ "hill_1.tif" });
+    ShowViewer();
+    // the caption's resolution line (rows 0.13 .. 0.18), fully faded in
+    const auto resolutionShown = [&](int n) {
+        HoverEntry(n);
+        view()->m_pViewLabel->m_fRenderTime = 500.0f;
+        view()->calcView();
+        const QImage frame = view()->m_pViewLabel->pixmap().toImage();
+        for (int y = int(frame.height() * 0.13f); y < int(frame.height() * 0.18f); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (qGray(frame.pixel(x, y)) > 225)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(resolutionShown(0));
+    ASSERT_TRUE(resolutionShown(1));
+    ASSERT_TRUE(QFile::remove(lake));
+    EXPECT_TRUE(resolutionShown(0));   // from what the first hover read
+}
