@@ -121,7 +121,12 @@ SDeviation Deviation(float yaw, float pitch, float zoom, int vw, int vh, const b
             const double u = (0.5 - std::atan2(z, x) / (2.0 * M_PI)) * kPanoW;
             const double w = (0.5 - std::asin(y / len) / M_PI) * kPanoH;
             const unsigned int p = view[size_t(r) * vw + c];
-            const double du = Wrapped(double((p >> 16) & 255) + 0.5, u);
+            // u = kPanoW is column 0 again; the columns' codes jump at the
+            // seam (kPanoW is no multiple of 256), so measure from both sides
+            double du = Wrapped(double((p >> 16) & 255) + 0.5, u);
+            const double across = Wrapped(double((p >> 16) & 255) + 0.5, u < kPanoW / 2 ? u + kPanoW : u - kPanoW);
+            if (std::fabs(across) < std::fabs(du))
+                du = across;
             const double dv = Wrapped(double((p >> 8) & 255) + 0.5, w);
             worst.picture = std::max({worst.picture, std::fabs(du), std::fabs(dv)});
             // great-circle angle between the two picture positions

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <zlib.h>
+
 namespace {
 
 // Header layout (little-endian): magic "TKBF", version (u16), flags (u8, bit 0
@@ -265,23 +267,26 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
         uint64_t stored = 0;
         if (OpenChunk(file, i, size, offset, &first, &h, &stored, error))
             return 1;
-        const QByteArray bytes = file.read(qint64(stored));
-        file.close();
-        if (uint64_t(bytes.size()) != stored)
-            return Fail(error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
-
-        const char* payload = bytes.constData();
-        if (h.compressed) {
+        // Both forms go straight into the destination: a raw payload is read
+        // there, a compressed one inflated there.
+        if (!h.compressed) {
+            if (uint64_t(file.read(reinterpret_cast<char*>(destination + offset), qint64(stored))) != stored)
+                return Fail(error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
+        } else {
+            const QByteArray bytes = file.read(qint64(stored));
+            if (uint64_t(bytes.size()) != stored)
+                return Fail(error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
             // qCompress format: big-endian length, then the zlib stream
+            const char* payload = bytes.constData();
             if (stored < 4 || qFromBigEndian<uint32_t>(payload) != h.chunkLength)
                 return Fail(error, Tr("Die Datei %1 ist beschädigt.").arg(path));
-            const QByteArray raw = qUncompress(reinterpret_cast<const uchar*>(payload), qsizetype(stored));
-            if (uint64_t(raw.size()) != h.chunkLength)
+            uLongf length = uLongf(h.chunkLength);
+            if (uncompress(destination + offset, &length, reinterpret_cast<const Bytef*>(payload + 4),
+                           uLong(stored - 4)) != Z_OK ||
+                uint64_t(length) != h.chunkLength)
                 return Fail(error, Tr("Die Datei %1 ist beschädigt.").arg(path));
-            std::memcpy(destination + offset, raw.constData(), size_t(h.chunkLength));
-        } else {
-            std::memcpy(destination + offset, payload, size_t(h.chunkLength));
         }
+        file.close();
         offset += h.chunkLength;
         if (IncompleteBuffer(h, i, offset, size, basePath, error))
             return 1;

@@ -240,13 +240,99 @@ inline unsigned int PanoramaPixel(const unsigned short* p)
     return MP_OpaquePixel(p[0] >> 8, p[1] >> 8, p[2] >> 8);
 }
 
+// Largest interpolation error accepted at a tile's probe points, in source
+// pixels: with the nearest sample's own half pixel each shown pixel stays
+// within one source pixel of the projection.
+constexpr float kPanoramaTileError = 0.1f;
+// Tiles of this edge or less are projected per pixel.
+constexpr int kPanoramaExactTile = 4;
+
+// Every pixel of the tile at (x, y), tw x th, projected on its own.
+void PanoramaExactTile(const PanoramaJob& j, int x, int y, int tw, int th)
+{
+    for (int k = 0; k < th; ++k) {
+        unsigned int* row = j.target + size_t(y + k) * j.stride + x;
+        for (int i = 0; i < tw; ++i) {
+            float uu, vv;
+            ProjectPanorama(j, float(x + i), float(y + k), &uu, &vv);
+            // round the seam, but never over a pole: v = ph is the last row
+            const int sx = MP_SamplerNearestWrap(uu, j.pw);
+            const int sy = MP_TruncClamp(vv, 0, j.ph - 1);
+            row[i] = PanoramaPixel(j.pano + (size_t(sy) * j.pw + sx) * 3);
+        }
+    }
+}
+
+// The tile at (x, y) of edge S (tw x th of it inside the view) with the
+// projections of its four corners, c = top-left, top-right, bottom-left,
+// bottom-right. Filled by bilinear interpolation of the corners where that
+// stays within kPanoramaTileError of the projection at the centre and the
+// edge midpoints, else split in four (the probes are the quarters' corners),
+// down to per-pixel projection.
+void PanoramaTile(const PanoramaJob& j, int x, int y, int S, int tw, int th, const float* u, const float* v)
+{
+    if (S <= kPanoramaExactTile) {
+        PanoramaExactTile(j, x, y, tw, th);
+        return;
+    }
+    const int h = S / 2;
+    // 3 x 3 grid: corners known, the five probes projected
+    float gu[9], gv[9];
+    gu[0] = u[0], gv[0] = v[0];
+    gu[2] = u[1], gv[2] = v[1];
+    gu[6] = u[2], gv[6] = v[2];
+    gu[8] = u[3], gv[8] = v[3];
+    ProjectPanorama(j, float(x + h), float(y), &gu[1], &gv[1]);
+    ProjectPanorama(j, float(x), float(y + h), &gu[3], &gv[3]);
+    ProjectPanorama(j, float(x + h), float(y + h), &gu[4], &gv[4]);
+    ProjectPanorama(j, float(x + S), float(y + h), &gu[5], &gv[5]);
+    ProjectPanorama(j, float(x + h), float(y + S), &gu[7], &gv[7]);
+    const float umin = std::min(std::min(u[0], u[1]), std::min(u[2], u[3]));
+    const float umax = std::max(std::max(u[0], u[1]), std::max(u[2], u[3]));
+    bool linear = umax - umin < 0.5f * float(j.pw);   // not across the seam
+    // probes in the grid: top, left, centre, right, bottom
+    if (linear) {
+        const float lu[5] = {0.5f * (u[0] + u[1]), 0.5f * (u[0] + u[2]), 0.25f * (u[0] + u[1] + u[2] + u[3]),
+                             0.5f * (u[1] + u[3]), 0.5f * (u[2] + u[3])};
+        const float lv[5] = {0.5f * (v[0] + v[1]), 0.5f * (v[0] + v[2]), 0.25f * (v[0] + v[1] + v[2] + v[3]),
+                             0.5f * (v[1] + v[3]), 0.5f * (v[2] + v[3])};
+        const int probe[5] = {1, 3, 4, 5, 7};
+        for (int k = 0; k < 5 && linear; ++k)
+            linear = std::fabs(lu[k] - gu[probe[k]]) <= kPanoramaTileError &&
+                     std::fabs(lv[k] - gv[probe[k]]) <= kPanoramaTileError;
+    }
+    if (!linear) {
+        for (int q = 0; q < 4; ++q) {
+            const int qx = q & 1, qy = q >> 1;
+            const int sw = std::min(h, tw - qx * h), sh = std::min(h, th - qy * h);
+            if (sw <= 0 || sh <= 0)
+                continue;
+            const int g = qy * 3 + qx;
+            const float cu[4] = {gu[g], gu[g + 1], gu[g + 3], gu[g + 4]};
+            const float cv[4] = {gv[g], gv[g + 1], gv[g + 3], gv[g + 4]};
+            PanoramaTile(j, x + qx * h, y + qy * h, h, sw, sh, cu, cv);
+        }
+        return;
+    }
+    const float fS = float(S);
+    for (int k = 0; k < th; ++k) {
+        unsigned int* row = j.target + size_t(y + k) * j.stride + x;
+        const float fy = float(k) / fS;
+        const float ul = u[0] + (u[2] - u[0]) * fy, ur = u[1] + (u[3] - u[1]) * fy;
+        const float vl = v[0] + (v[2] - v[0]) * fy, vr = v[1] + (v[3] - v[1]) * fy;
+        const float du = (ur - ul) / fS, dv = (vr - vl) / fS;
+        for (int i = 0; i < tw; ++i) {
+            const int sx = MP_TruncClamp(ul + float(i) * du, 0, j.pw - 1);
+            const int sy = MP_TruncClamp(vl + float(i) * dv, 0, j.ph - 1);
+            row[i] = PanoramaPixel(j.pano + (size_t(sy) * j.pw + sx) * 3);
+        }
+    }
+}
+
 void PanoramaBand(TaskFuncParams t)
 {
     const PanoramaJob& j = *static_cast<const PanoramaJob*>(t.job);
     const int T = j.tile;
-    const float fT = float(T);
-    const float lowV = 0.05f * float(j.ph), highV = 0.95f * float(j.ph);
-    const float halfW = 0.5f * float(j.pw);
     for (int y = t.y0; y < t.y1; y += T) {
         const int th = std::min(T, t.y1 - y);
         for (int x = 0; x < j.viewWidth; x += T) {
@@ -256,37 +342,7 @@ void PanoramaBand(TaskFuncParams t)
             ProjectPanorama(j, float(x + T), float(y), &u[1], &v[1]);
             ProjectPanorama(j, float(x), float(y + T), &u[2], &v[2]);
             ProjectPanorama(j, float(x + T), float(y + T), &u[3], &v[3]);
-            const float umin = std::min(std::min(u[0], u[1]), std::min(u[2], u[3]));
-            const float umax = std::max(std::max(u[0], u[1]), std::max(u[2], u[3]));
-            bool linear = umax - umin < halfW;
-            for (int k = 0; k < 4 && linear; ++k)
-                linear = v[k] > lowV && v[k] < highV;
-            if (linear) {
-                // steps per column and per row from the top-left corner
-                const float dux = (u[1] - u[0]) / fT, duy = (u[2] - u[0]) / fT;
-                const float dvx = (v[1] - v[0]) / fT, dvy = (v[2] - v[0]) / fT;
-                for (int k = 0; k < th; ++k) {
-                    unsigned int* row = j.target + size_t(y + k) * j.stride + x;
-                    for (int i = 0; i < tw; ++i) {
-                        const float uu = u[0] + float(k) * duy + float(i) * dux;
-                        const float vv = v[0] + float(k) * dvy + float(i) * dvx;
-                        const int sx = MP_TruncClamp(uu, 0, j.pw - 1);
-                        const int sy = MP_TruncClamp(vv, 0, j.ph - 1);
-                        row[i] = PanoramaPixel(j.pano + (size_t(sy) * j.pw + sx) * 3);
-                    }
-                }
-            } else {
-                for (int k = 0; k < th; ++k) {
-                    unsigned int* row = j.target + size_t(y + k) * j.stride + x;
-                    for (int i = 0; i < tw; ++i) {
-                        float uu, vv;
-                        ProjectPanorama(j, float(x + i), float(y + k), &uu, &vv);
-                        const int sx = MP_SamplerNearestWrap(uu, j.pw);
-                        const int sy = MP_SamplerNearestWrap(vv, j.ph);
-                        row[i] = PanoramaPixel(j.pano + (size_t(sy) * j.pw + sx) * 3);
-                    }
-                }
-            }
+            PanoramaTile(j, x, y, T, tw, th, u, v);
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "gui/docks/hdr_history_view.h"
 
-#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/cursors.h"
@@ -56,11 +55,12 @@ QRgb StyleColour(const char* token, QRgb fallback)
     return ok ? (value & 0xffffffu) : fallback;
 }
 
-// Rows above the middle in the first colour, below it fading to the second.
-void FillBackground(QRgb* frame, int w, int h, QRgb first, QRgb second)
+// Rows y0 .. y1 - 1 of the background: above the middle in the first
+// colour, below it fading to the second.
+void FillBackground(QRgb* frame, int w, int h, int y0, int y1, QRgb first, QRgb second)
 {
     const int half = h / 2;
-    for (int y = 0; y < h; ++y) {
+    for (int y = y0; y < y1; ++y) {
         QRgb c = first;
         if (y >= half && half > 0) {
             const int t = y - half;
@@ -73,6 +73,47 @@ void FillBackground(QRgb* frame, int w, int h, QRgb first, QRgb second)
 }
 
 const QColor kWhite240(255, 255, 255, 240);
+
+using SThumbnailBlit = HDRHistoryView::SThumbnailBlit;
+
+struct SHistoryFrameJob
+{
+    QRgb* frame;
+    int w, h;
+    QRgb first, second;
+    const SThumbnailBlit* blits;
+    int count;
+};
+
+// A band of rows of the frame: background, then the thumbnails in order.
+// Every pixel depends on its position only, so any banding gives the same
+// bytes.
+void HistoryFrameBand(TaskFuncParams t)
+{
+    const SHistoryFrameJob& j = *static_cast<const SHistoryFrameJob*>(t.job);
+    FillBackground(j.frame, j.w, j.h, t.y0, t.y1, j.first, j.second);
+    for (int b = 0; b < j.count; ++b) {
+        const SThumbnailBlit& blit = j.blits[b];
+        const int iw = blit.image->width(), ih = blit.image->height();
+        const int r0 = std::max(t.y0, blit.top), r1 = std::min(t.y1, blit.top + blit.h);
+        const int x0 = std::max(0, blit.left), x1 = std::min(j.w, blit.left + blit.w);
+        if (r0 >= r1 || x0 >= x1 || blit.alpha == 0)
+            continue;
+        const quint32 step = quint32((quint64(iw) << 16) / quint64(blit.w));
+        const quint32 a = blit.alpha, na = 256u - a;
+        for (int r = r0; r < r1; ++r) {
+            const int sy = int(qint64(r - blit.top) * ih / blit.h);
+            const auto* src = reinterpret_cast<const QRgb*>(blit.image->constScanLine(sy));
+            QRgb* dst = j.frame + size_t(r) * size_t(j.w);
+            for (int x = x0; x < x1; ++x) {
+                const quint32 s = src[(quint32(x - blit.left) * step) >> 16], d = dst[x];
+                const quint32 rb = (((s & 0xff00ffu) * a + (d & 0xff00ffu) * na) >> 8) & 0xff00ffu;
+                const quint32 g = (((s & 0x00ff00u) * a + (d & 0x00ff00u) * na) >> 8) & 0x00ff00u;
+                dst[x] = 0xff000000u | rb | g;
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -339,7 +380,9 @@ void HDRHistoryView::showEvent(QShowEvent* event)
     m_iTimelineRight = m_iTimelineBottom = 0;
     m_strHoveredEntry.clear();
     m_strSelectedEntry.clear();
-    m_Hover = SHoverInfo();
+    m_HoverInfo.clear();
+    m_FilterInfo.clear();
+    m_bBackgroundResolved = false;
     m_lstAllImageEntries.clear();
     m_lstAllProjectEntries.clear();
     if (g_pMainWindow)
@@ -384,9 +427,10 @@ void HDRHistoryView::filterEntryLists()
         if (!g_pMainWindow)
             return;
         for (const QString& entry : all) {
-            if (today - qint64(g_pMainWindow->readHistoryDayNumber(entry)) > limit)
+            const SFilterInfo& info = filterInfo(entry);
+            if (today - qint64(info.iDayNumber) > limit)
                 continue;
-            const QStringList paths = g_pMainWindow->readHistoryImagePaths(entry);
+            const QStringList& paths = info.lstImagePaths;
             if (std::any_of(paths.begin(), paths.end(),
                             [&](const QString& p) { return p.contains(search, Qt::CaseInsensitive); }))
                 shown.append(entry);
@@ -555,7 +599,8 @@ int HDRHistoryView::getThumbnail(const QString& path)
         slot = m_iNextThumbnailSlot;
         m_iNextThumbnailSlot = (m_iNextThumbnailSlot + 1) % c_iThumbnailSlots;
     }
-    m_aThumbnails[size_t(slot)] = QImage(path);
+    m_aThumbnails[size_t(slot)] = QImage(path).convertToFormat(QImage::Format_RGB32);
+    m_aMirroredThumbnails[size_t(slot)] = m_aThumbnails[size_t(slot)].mirrored(false, true);
     m_aThumbnailPaths[size_t(slot)] = path;
     return slot;
 }
@@ -569,30 +614,46 @@ void HDRHistoryView::clearThumbnailCache()
 
 // ---- Frame ------------------------------------------------------------------------------------
 
-const HDRHistoryView::SHoverInfo& HDRHistoryView::hoverInfo(const QString& entry)
+const HDRHistoryView::SFilterInfo& HDRHistoryView::filterInfo(const QString& entry)
 {
-    if (m_Hover.strEntry == entry || !g_pMainWindow)
-        return m_Hover;
-    HDRMainWindow& w = *g_pMainWindow;
-    m_Hover = SHoverInfo();
-    m_Hover.strEntry = entry;
-    m_Hover.iImages = w.readHistoryImageCount(entry);
-    m_Hover.strCaption = w.readHistoryProjectPath(entry);
-    if (m_Hover.strCaption.isEmpty()) {
-        const QStringList paths = w.readHistoryImagePaths(entry);
-        m_Hover.strCaption = paths.value(0);
-        if (m_Hover.iImages >= 2)
-            m_Hover.strCaption += QStringLiteral(" (+%1)").arg(m_Hover.iImages - 1);
+    auto it = m_FilterInfo.find(entry);
+    if (it == m_FilterInfo.end()) {
+        SFilterInfo info;
+        info.iDayNumber = g_pMainWindow->readHistoryDayNumber(entry);
+        info.lstImagePaths = g_pMainWindow->readHistoryImagePaths(entry);
+        it = m_FilterInfo.insert(entry, info);
     }
-    m_Hover.iWidth = w.readHistoryWidth(entry);
-    m_Hover.iHeight = w.readHistoryHeight(entry);
-    m_Hover.strCamera = w.readHistoryCameraData(entry);
-    m_Hover.strDateTime = w.readHistoryDateTime(entry);
-    return m_Hover;
+    return *it;
 }
 
-void HDRHistoryView::drawThumbnails(QPainter& painter, float g, const QStringList& list, int* hovered)
+const HDRHistoryView::SHoverInfo& HDRHistoryView::hoverInfo(const QString& entry)
 {
+    static const SHoverInfo c_None;
+    if (!g_pMainWindow)
+        return c_None;
+    auto it = m_HoverInfo.find(entry);
+    if (it != m_HoverInfo.end())
+        return *it;
+    HDRMainWindow& w = *g_pMainWindow;
+    SHoverInfo info;
+    info.strEntry = entry;
+    info.iImages = w.readHistoryImageCount(entry);
+    info.strCaption = w.readHistoryProjectPath(entry);
+    if (info.strCaption.isEmpty()) {
+        info.strCaption = filterInfo(entry).lstImagePaths.value(0);
+        if (info.iImages >= 2)
+            info.strCaption += QStringLiteral(" (+%1)").arg(info.iImages - 1);
+    }
+    info.iWidth = w.readHistoryWidth(entry);
+    info.iHeight = w.readHistoryHeight(entry);
+    info.strCamera = w.readHistoryCameraData(entry);
+    info.strDateTime = w.readHistoryDateTime(entry);
+    return *m_HoverInfo.insert(entry, info);
+}
+
+void HDRHistoryView::layoutThumbnails(float g, const QStringList& list, int* hovered)
+{
+    m_vBlits.clear();
     const float W = float(m_iViewWidth), H = float(m_iViewHeight);
     const int c = int(list.size());
     const float frac = g - float(int(g));
@@ -622,15 +683,14 @@ void HDRHistoryView::drawThumbnails(QPainter& painter, float g, const QStringLis
             *hovered = n;
             opacity = 1.0f;
         }
-        const QImage sized = thumb.scaled(qw, qh, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        painter.setOpacity(opacity);
-        painter.drawImage(QPoint(left, int(y - float(qh))), sized);
+        // Scaled while drawn, the reflection from the cached upside-down
+        // copy: no image is made per frame.
+        const auto alpha = [](float o) { return quint32(std::clamp(int(std::lround(o * 256.0f)), 0, 256)); };
+        m_vBlits.push_back({&thumb, left, int(y - float(qh)), qw, qh, alpha(opacity)});
         const int rh = int(float(qh) * 0.5f);
-        if (rh > 0) {
-            painter.setOpacity(0.09f - (1.0f - a) * 0.085f);
-            painter.drawImage(QPoint(left, int(a * 40.0f + y)),
-                              sized.scaled(qw, rh, Qt::IgnoreAspectRatio, Qt::FastTransformation).mirrored(false, true));
-        }
+        if (rh > 0)
+            m_vBlits.push_back({&m_aMirroredThumbnails[size_t(slot)], left, int(a * 40.0f + y), qw, rh,
+                                alpha(0.09f - (1.0f - a) * 0.085f)});
     }
 }
 
@@ -692,14 +752,22 @@ void HDRHistoryView::calcView()
     pos = ClampTo(pos - (pos - target) * k * 0.1f, 0.0f, max);
 
     int hovered = -1;
-    auto* buffer = reinterpret_cast<QRgb*>(W > 0 && H > 0 ? MP_GetBuffer(std::uint64_t(W) * std::uint64_t(H) * 4) : nullptr);
-    if (buffer) {
-        FillBackground(buffer, W, H, StyleColour("STYLE_BACKGROUND", 0x404040), StyleColour("STYLE_BACKGROUND+6", 0x808080));
-        QImage frame(reinterpret_cast<uchar*>(buffer), W, H, W * 4, QImage::Format_RGB32);
+    if (W > 0 && H > 0) {
+        if (!m_bBackgroundResolved) {
+            m_aBackground[0] = StyleColour("STYLE_BACKGROUND", 0x404040);
+            m_aBackground[1] = StyleColour("STYLE_BACKGROUND+6", 0x808080);
+            m_bBackgroundResolved = true;
+        }
+        QImage& frame = m_Frames.next(W, H);
         const float g = pos;
         const int c = int(list.size());
+        layoutThumbnails(g, list, &hovered);
+        SHistoryFrameJob job{reinterpret_cast<QRgb*>(frame.bits()), W, H, m_aBackground[0], m_aBackground[1],
+                             m_vBlits.data(), int(m_vBlits.size())};
+        TaskFuncParams tmpl{};
+        tmpl.job = &job;
+        MP_MT_RunBands(HistoryFrameBand, &tmpl, H);
         QPainter painter(&frame);
-        drawThumbnails(painter, g, list, &hovered);
         if (hovered >= 0) {
             drawCaption(painter, hovered, c);
         } else {
@@ -718,9 +786,10 @@ void HDRHistoryView::calcView()
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
         const int lineY = int(float(H) * 0.98f);
+        // one row of rectangle: a drawn line of a translucent pen takes the
+        // painter's slow path
         painter.setOpacity(0.5);
-        painter.setPen(kWhite240);
-        painter.drawLine(0, lineY, W, lineY);
+        painter.fillRect(QRect(0, lineY, W, 1), kWhite240);
         painter.setOpacity(1.0);
         if (c >= 2) {
             const int x1 = int(float(W - 11) * g / float(c - 1)) + 1;
@@ -733,7 +802,7 @@ void HDRHistoryView::calcView()
         m_iTimelineTop = int(float(H) * 0.96f) - 10;
         m_iTimelineRight = W;
         m_iTimelineBottom = H + 10;
-        GUI::ShowViewerFrame(m_pViewLabel, frame);
+        m_Frames.show(m_pViewLabel);
     }
     m_strHoveredEntry = hovered >= 0 ? list[hovered] : QString();
     m_pViewLabel->m_fRenderTime = float(MP_GetElapsedMs(start));

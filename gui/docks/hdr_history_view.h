@@ -3,6 +3,7 @@
 // animated strip of thumbnails with a time line, filtered by age and by a
 // search text; a double click on a thumbnail chooses that entry.
 
+#include "gui/docks/hdr_viewer_frame.h"
 #include "gui/widgets/hdr_infodialog.h"
 
 #include <QImage>
@@ -12,7 +13,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <QHash>
+
 #include <array>
+#include <vector>
 
 class CShortcutManager;
 class QPainter;
@@ -74,6 +78,16 @@ class HDRHistoryView : public HDRInfoDialog
 public:
     static constexpr int c_iThumbnailSlots = 500;
     static constexpr int c_iAllDays = 134217727;
+
+    // One thumbnail or reflection of a frame: the image scaled to w x h
+    // (nearest neighbour) over the frame at (left, top), mixed in at
+    // alpha / 256.
+    struct SThumbnailBlit
+    {
+        const QImage* image;
+        int left, top, w, h;
+        quint32 alpha;
+    };
 
     explicit HDRHistoryView(QWidget* parent = nullptr);
     ~HDRHistoryView() override;
@@ -147,6 +161,7 @@ public:
     QStringList m_lstAllImageEntries;
     QStringList m_lstAllProjectEntries;
     std::array<QImage, c_iThumbnailSlots> m_aThumbnails;
+    std::array<QImage, c_iThumbnailSlots> m_aMirroredThumbnails;   // upside down, for the reflections
     std::array<QString, c_iThumbnailSlots> m_aThumbnailPaths;
     int m_iNextThumbnailSlot = 0;
     QString m_strHoveredEntry;
@@ -171,7 +186,8 @@ public:
     QShortcut* m_pShortcuts[6] = {};
 
 private:
-    // What the caption block shows of the hovered entry, read once per entry.
+    // What the caption block shows of a hovered entry, read once per entry
+    // and show.
     struct SHoverInfo
     {
         QString strEntry;
@@ -182,11 +198,25 @@ private:
         QString strCamera;
         QString strDateTime;
     };
+    // What the filter needs of an entry, read once per show.
+    struct SFilterInfo
+    {
+        int iDayNumber = 0;
+        QStringList lstImagePaths;
+    };
+    const SFilterInfo& filterInfo(const QString& entry);
     const SHoverInfo& hoverInfo(const QString& entry);
     void clampTargets();
     void stepTarget(float offset);
-    void drawThumbnails(QPainter& painter, float g, const QStringList& list, int* hovered);
+    // Places the thumbnails around position g (and finds the hovered one)
+    // as the blits of the next frame.
+    void layoutThumbnails(float g, const QStringList& list, int* hovered);
     void drawCaption(QPainter& painter, int hovered, int count);
 
-    SHoverInfo m_Hover;
+    QHash<QString, SHoverInfo> m_HoverInfo;
+    QHash<QString, SFilterInfo> m_FilterInfo;
+    QRgb m_aBackground[2] = {};   // style colours of the background, resolved per show
+    bool m_bBackgroundResolved = false;
+    GUI::CViewerFrames m_Frames;
+    std::vector<SThumbnailBlit> m_vBlits;
 };

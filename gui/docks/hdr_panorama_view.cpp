@@ -1,7 +1,6 @@
 #include "gui/docks/hdr_panorama_view.h"
 
 #include "engine/display/mp_views.h"
-#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/file_helpers.h"
 #include "foundation/screen.h"
@@ -272,15 +271,15 @@ bool HDRPanoramaView::renderFrame(const unsigned short* image, int width, int he
 {
     if (!image || width <= 0 || height <= 0)
         return false;
-    auto* buffer = reinterpret_cast<unsigned int*>(
-        MP_GetBuffer(std::uint64_t(m_iViewWidth) * std::uint64_t(m_iViewHeight) * 4));
-    if (!buffer)
+    if (m_iViewWidth <= 0 || m_iViewHeight <= 0)
         return false;
-    MP_UI_RenderPanoramaView(m_fYaw, m_fPitch, m_fZoom, m_iViewWidth, m_iViewHeight, m_iViewWidth, width, height,
-                             image, buffer);
-    const QImage frame(reinterpret_cast<const uchar*>(buffer), m_iViewWidth, m_iViewHeight, m_iViewWidth * 4,
-                       QImage::Format_RGB32);
-    GUI::ShowViewerFrame(m_pViewLabel, frame);
+    QImage& frame = m_Frames.next(m_iViewWidth, m_iViewHeight);
+    if (frame.isNull())
+        return false;
+    MP_UI_RenderPanoramaView(m_fYaw, m_fPitch, m_fZoom, m_iViewWidth, m_iViewHeight,
+                             int(frame.bytesPerLine() / 4), width, height, image,
+                             reinterpret_cast<unsigned int*>(frame.bits()));
+    m_Frames.show(m_pViewLabel);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // a timer whose period follows the measured render time; all motion is per
 // 30 ms, so its speed does not depend on the machine.
 
+#include "gui/docks/hdr_viewer_frame.h"
 #include "gui/widgets/hdr_infodialog.h"
 
 #include <QLabel>
@@ -104,6 +105,7 @@ public:
     QTimer* m_pFrameTimer = nullptr;
 
 private:
+    GUI::CViewerFrames m_Frames;
     void setStartValues();
     void stopTour();
     void writeInvertFlags() const;

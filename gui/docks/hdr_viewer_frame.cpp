@@ -2,7 +2,6 @@
 
 #include "model/threadsafe_pixmap.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 
@@ -18,10 +17,19 @@ void PaintViewerFrame(QLabel* label)
     painter.drawPixmap(label->rect(), shown, shown.rect());
 }
 
-void ShowViewerFrame(QLabel* label, const QImage& frame)
+QImage& CViewerFrames::next(int w, int h)
 {
-    const QImage owned = frame.copy();
-    label->setPixmap(CreatePixmapThreadSafe(&owned).m_Pixmap);
+    QImage& frame = m_aFrames[m_iNext];
+    if (frame.width() != w || frame.height() != h || frame.format() != QImage::Format_RGB32)
+        frame = QImage(w, h, QImage::Format_RGB32);
+    return frame;
+}
+
+void CViewerFrames::show(QLabel* label)
+{
+    const QImage& frame = m_aFrames[m_iNext];
+    label->setPixmap(CreatePixmapThreadSafe(&frame).m_Pixmap);
+    m_iNext ^= 1;
 }
 
 } // namespace GUI

@@ -1,17 +1,32 @@
 #pragma once
 // What the history and panorama viewers share about their frames: the label
-// shows the frame stretched over its whole rectangle, and a frame drawn in
-// the engine's scratch buffer reaches the label as pixels of its own.
+// shows the frame stretched over its whole rectangle, and frames are drawn in
+// two images in turn, so a new frame never copies or reallocates.
 
-class QImage;
+#include <QImage>
+
 class QLabel;
 
 namespace GUI {
 
 // Paints the label's pixmap over its whole rectangle, replacing what is there.
 void PaintViewerFrame(QLabel* label);
-// Sets a copy of the frame as the label's pixmap (made on the GUI thread): a
-// pixmap of an image over foreign memory would keep pointing into it.
-void ShowViewerFrame(QLabel* label, const QImage& frame);
+
+// Two RGB32 frames drawn in turn. The label's pixmap shares the image it was
+// made from, so the next frame goes into the other image; drawing into the
+// one the label still holds would only detach it (a copy), never change what
+// is shown.
+class CViewerFrames
+{
+public:
+    // The image for the next frame, w x h.
+    QImage& next(int w, int h);
+    // Makes the frame drawn into next() the label's pixmap (on the GUI thread).
+    void show(QLabel* label);
+
+private:
+    QImage m_aFrames[2];
+    int m_iNext = 0;
+};
 
 } // namespace GUI
