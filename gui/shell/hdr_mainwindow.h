@@ -1200,6 +1200,16 @@ private:
     // an image is missing.
     bool fillHDR32FromSeries(FIBITMAP* bitmap, int iWidth, int iHeight);
     // ---- end ----
+
+public:
+    // ---- post-processing dock: usage hook and add-on catalogues ----
+    // Usage codes ("0701_ExpertMode" ...); records nothing.
+    void loadVideo(const QString& code) { (void)code; }
+    // The add-on of slot 0..127: its name (the file name of its catalogue
+    // under "Addons/xml/"), empty outside the table, and its active flag.
+    QString getAddonName(int slot) const;
+    bool isAddonActive(int slot) const;
+    // ---- end ----
 };
 
 extern HDRMainWindow* g_pMainWindow;
