@@ -226,16 +226,20 @@ SCatalogueReadStats COperatorCatalogue::ReadEmbedded()
     return AddDocument(doc);
 }
 
-SCatalogueReadStats COperatorCatalogue::ReadAddon(const QString& userDataPath, const QString& addonName)
+bool COperatorCatalogue::AddonNameRefused(const QString& addonName)
 {
     // The name becomes part of a path: nothing that leaves the add-on folder.
-    if (addonName.isEmpty() || addonName.contains(QLatin1Char('/')) || addonName.contains(QLatin1Char('\\')) ||
-        addonName.contains(QLatin1String("..")))
-    {
-        if (!addonName.isEmpty())
-            Log(QStringLiteral("Addon XML name refused: %1").arg(addonName));
+    if (!addonName.contains(QLatin1Char('/')) && !addonName.contains(QLatin1Char('\\')) &&
+        !addonName.contains(QLatin1String("..")))
+        return false;
+    Log(QStringLiteral("Addon XML name refused: %1").arg(addonName));
+    return true;
+}
+
+SCatalogueReadStats COperatorCatalogue::ReadAddon(const QString& userDataPath, const QString& addonName)
+{
+    if (addonName.isEmpty() || AddonNameRefused(addonName))
         return {};
-    }
     const QString path = userDataPath + QStringLiteral(CATALOGUE_ADDON_FOLDER) + addonName;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -96,6 +96,9 @@ public:
     // errors are logged as "ERROR in <path>: ..." and add nothing.
     SCatalogueReadStats ReadAddon(const QString& userDataPath, const QString& addonName);
 
+    // True (and one "Addon XML name refused: ..." line) for a name with "/",
+    // "\\" or "..", which would leave the add-on folder.
+    static bool AddonNameRefused(const QString& addonName);
     // Parses bytes into doc; on failure writes the one error line naming
     // label and returns false (doc is then empty).
     static bool Parse(const QByteArray& bytes, const QString& label, QDomDocument* doc);

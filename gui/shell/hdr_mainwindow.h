@@ -1331,6 +1331,16 @@ private:
     QString convertVideoToFrames(const QString& videoPath, const QString& folder, const QString& pattern,
                                  const QString& extension, QStringList* frames, bool* stopped);
     // ---- end ----
+
+public:
+    // ---- post-processing dock: usage hook and add-on catalogues ----
+    // Usage codes ("0701_ExpertMode" ...); records nothing.
+    void loadVideo(const QString& code) { (void)code; }
+    // The add-on of slot 0..127: its name (the file name of its catalogue
+    // under "Addons/xml/"), empty outside the table, and its active flag.
+    QString getAddonName(int slot) const;
+    bool isAddonActive(int slot) const;
+    // ---- end ----
 };
 
 extern HDRMainWindow* g_pMainWindow;

@@ -1,0 +1,322 @@
+// The dock's groups as far as its frame needs them: each builder makes its
+// group (the panel the tool bar shows) and the controls that the modes, the
+// expert information area and the group states read. The groups' own
+// controls and slots come with their groups.
+
+#include "gui/docks/hdr_postprocessing_dock.h"
+
+#include "gui/docks/hdr_operator_dock.h"
+#include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/hdr_collapsible.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+QGroupBox* HDRPostProcessingDockWidget::addGroup(const QString& title, int toolbarIndex)
+{
+    auto* group = new QGroupBox(title, m_pContentWidget);
+    new QVBoxLayout(group);
+    m_pContentLayout->addWidget(group);
+    setPanel(toolbarIndex, group);
+    return group;
+}
+
+// A widget standing for a group's controls, disabled while its function is off.
+static QWidget* AddOffContent(QGroupBox* group)
+{
+    auto* content = new QWidget(group);
+    content->setEnabled(false);
+    group->layout()->addWidget(content);
+    return content;
+}
+
+HDRCollapsible* HDRPostProcessingDockWidget::addCollapsible(const QString& title, int toolbarIndex)
+{
+    auto* group = new HDRCollapsible(m_pContentWidget);
+    group->setTitle(title);
+    m_pContentLayout->addWidget(group);
+    setPanel(toolbarIndex, group);
+    return group;
+}
+
+void HDRPostProcessingDockWidget::InitializeExportArea()
+{
+    auto* row = new QWidget(m_pContentWidget);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pExportLRButton = new GUI::CPushButton(tr("Export -> Lightroom"), row);
+    m_pExportPSButton = new GUI::CPushButton(tr("Export -> Photoshop"), row);
+    m_pExportPSEButton = new GUI::CPushButton(tr("Export -> Photoshop Elements"), row);
+    m_pExportCancelButton = new GUI::CPushButton(tr("Abbrechen"), row);
+    for (GUI::CPushButton* b : {m_pExportLRButton, m_pExportPSButton, m_pExportPSEButton, m_pExportCancelButton}) {
+        layout->addWidget(b);
+        b->hide();
+    }
+    connect(m_pExportLRButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportLRButtonClicked);
+    connect(m_pExportPSButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSButtonClicked);
+    connect(m_pExportPSEButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSEButtonClicked);
+    m_pContentLayout->addWidget(row);
+}
+
+void HDRPostProcessingDockWidget::InitializeVideoSplitArea()
+{
+    std::fill(std::begin(m_apVideoSplitControls), std::end(m_apVideoSplitControls), nullptr);
+}
+
+void HDRPostProcessingDockWidget::InitializeRadarLabel()
+{
+    m_pRadarCollapsible = addCollapsible(tr("Lupe"), eTB_Radar);
+    m_pRadarLabel = new QLabel(m_pRadarCollapsible);
+    const int base = BaseSize();
+    m_pRadarLabel->setFixedSize(base + 230, (3 * base + 690) / 4);
+    m_pRadarCollapsible->addWidget(m_pRadarLabel, true, true);
+    resetRadarState();
+}
+
+void HDRPostProcessingDockWidget::InitializePointOfInterestArea()
+{
+    m_pPOIGroupBox = addGroup(tr("Point of Interest"), eTB_POI);
+}
+
+void HDRPostProcessingDockWidget::InitializeFusionProfileArea()
+{
+    m_pFusionProfileGroupBox = addGroup(tr("HDR-Profil"), eTB_HDRProfile);
+}
+
+void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
+{
+    m_pHDRAlgorithmGroupBox = addGroup(tr("HDR-Algorithmus"), eTB_HDRAlgorithm);
+    QWidget* area = m_pHDRAlgorithmGroupBox;
+    m_pHDRAlgorithmComboBox = new GUI::CComboBox(area);
+    if (g_pOperatorDock)
+        for (int i = 0; i < g_pOperatorDock->getOperatorCount(); ++i)
+            m_pHDRAlgorithmComboBox->addItem(g_pOperatorDock->getOperatorName(i));
+    area->layout()->addWidget(m_pHDRAlgorithmComboBox);
+    m_pHDRFusionButton1 = new QPushButton(area);
+    m_pHDRFusionButton1->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode1"), QIcon()));
+    m_pHDRFusionButton1->setCheckable(true);
+    m_pHDRFusionButton2 = new QPushButton(area);
+    m_pHDRFusionButton2->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode2"), QIcon()));
+    m_pHDRFusionButton2->setCheckable(true);
+    m_pHDRFusionButton2->setChecked(true);
+    m_pHDRFusionMetricLabel = new QLabel(area);
+    m_pHDRFusionMetricComboBox = new QComboBox(area);
+    m_pHDRFusionMetricBrowserButton = new QPushButton(area);
+    if (g_pOperatorDock && g_pOperatorDock->m_pHDRMetricComboBox) {
+        m_pHDRFusionMetricLabel->setText(g_pOperatorDock->m_pHDRMetricLabel->text());
+        for (int i = 0; i < g_pOperatorDock->m_pHDRMetricComboBox->count(); ++i)
+            m_pHDRFusionMetricComboBox->addItem(g_pOperatorDock->m_pHDRMetricComboBox->itemText(i));
+    }
+    for (QWidget* w : {static_cast<QWidget*>(m_pHDRFusionButton1), static_cast<QWidget*>(m_pHDRFusionButton2),
+                       static_cast<QWidget*>(m_pHDRFusionMetricLabel),
+                       static_cast<QWidget*>(m_pHDRFusionMetricComboBox),
+                       static_cast<QWidget*>(m_pHDRFusionMetricBrowserButton)}) {
+        area->layout()->addWidget(w);
+        w->hide();
+    }
+}
+
+void HDRPostProcessingDockWidget::InitializeExpertInfoArea()
+{
+    static const char* const kRows[c_iExpertInfoRows] = {
+        QT_TR_NOOP("Farbfilter aktiv"),       QT_TR_NOOP("Fotofilm aktiv"),       QT_TR_NOOP("Optimierungs-Assistent aktiv"),
+        QT_TR_NOOP("X Color aktiv"),          QT_TR_NOOP("Farbtonung aktiv"),     QT_TR_NOOP("Virtual Detail aktiv"),
+        QT_TR_NOOP("Natürliches Korn aktiv"), QT_TR_NOOP("Fraktales Korn aktiv"), QT_TR_NOOP("LUT aktiv"),
+        QT_TR_NOOP("NN aktiv"),               QT_TR_NOOP("Focus-Peaking aktiv")};
+    m_pExpertInfoGroupBox = addGroup(tr("Informations-Assistent"), eTB_ExpertInfo);
+    auto* grid = new QGridLayout();
+    static_cast<QVBoxLayout*>(m_pExpertInfoGroupBox->layout())->addLayout(grid);
+    for (int i = 0; i < c_iExpertInfoRows; ++i) {
+        m_apExpertInfoIconButtons[i] = new GUI::CPushButton(m_pExpertInfoGroupBox);
+        m_apExpertInfoLabels[i] = new QLabel(tr(kRows[i]), m_pExpertInfoGroupBox);
+        m_apExpertInfoClearButtons[i] = new GUI::CPushButton(m_pExpertInfoGroupBox);
+        grid->addWidget(m_apExpertInfoIconButtons[i], i, 0);
+        grid->addWidget(m_apExpertInfoLabels[i], i, 1);
+        grid->addWidget(m_apExpertInfoClearButtons[i], i, 2);
+        connect(m_apExpertInfoIconButtons[i], &QPushButton::clicked, this,
+                &HDRPostProcessingDockWidget::finishModeButtonClicked);
+        connect(m_apExpertInfoClearButtons[i], &QPushButton::clicked, this,
+                &HDRPostProcessingDockWidget::infoAreaClearButtonClicked);
+    }
+    m_pExpertInfoNoneLabel = new QLabel(tr("keine Sonderfunktionen aktiv"), m_pExpertInfoGroupBox);
+    grid->addWidget(m_pExpertInfoNoneLabel, c_iExpertInfoRows, 0, 1, 3);
+}
+
+void HDRPostProcessingDockWidget::InitializeSCAArea()
+{
+    m_pSCAGroupBox = addGroup(tr("intelligenter Farbraum (SCA)"), eTB_SCA);
+}
+
+void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* parent)
+{
+    (void)parent;  // the lists live in the dock's contents
+    // One panel for both lists: the effects list's button shows them.
+    m_pEffectListPanel = new QWidget(m_pContentWidget);
+    auto* panelLayout = new QVBoxLayout(m_pEffectListPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    m_pContentLayout->addWidget(m_pEffectListPanel);
+    setPanel(eTB_EffectList, m_pEffectListPanel);
+
+    m_pTonemappingCollapsible = new HDRCollapsible(m_pEffectListPanel);
+    m_pTonemappingCollapsible->setTitle(tr("Tonemapping"));
+    m_pTonemappingList = new HDRTonemappingListWidget(m_pTonemappingCollapsible);
+    m_pTonemappingCollapsible->addWidget(m_pTonemappingList, true, true);
+    panelLayout->addWidget(m_pTonemappingCollapsible);
+
+    m_pFilterCollapsible = new HDRCollapsible(m_pEffectListPanel);
+    m_pFilterCollapsible->setTitle(tr("Post-Processing Filter"));
+    static const char* const kButtons[11] = {
+        QT_TR_NOOP("alle aktivieren"),   QT_TR_NOOP("360 Grad Panorama"), QT_TR_NOOP("Kantenfilter"),
+        QT_TR_NOOP("Geometriefilter"),   QT_TR_NOOP("Belichtungsfilter"), QT_TR_NOOP("Farbfilter"),
+        QT_TR_NOOP("Glättungsfilter"),   QT_TR_NOOP("künstlerische Filter"), QT_TR_NOOP("Masken Filter"),
+        QT_TR_NOOP("AI Filter"),         QT_TR_NOOP("alle deaktivieren")};
+    auto* buttons = new QWidget(m_pFilterCollapsible);
+    auto* buttonLayout = new QHBoxLayout(buttons);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 11; ++i) {
+        auto* b = new GUI::CPushButton(buttons);
+        b->setToolTip(tr(kButtons[i]));
+        b->setCheckable(i > 0 && i < 10);
+        b->hide();
+        buttonLayout->addWidget(b);
+        connect(b, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::filterButtonClicked);
+        if (i == 0)
+            m_pFilterAllButton = b;
+        else if (i == 10)
+            m_pFilterNoneButton = b;
+        else
+            m_apFilterCategoryButtons[i - 1] = b;
+    }
+    m_pFilterCollapsible->addWidget(buttons, true, true);
+    m_pFilterSearchEdit = new QLineEdit(m_pFilterCollapsible);
+    connect(m_pFilterSearchEdit, &QLineEdit::textChanged, this, &HDRPostProcessingDockWidget::updateFilterList);
+    m_pFilterCollapsible->addWidget(m_pFilterSearchEdit, true, true);
+    m_pFilterList = new HDRPostProcessListWidget(this, m_pFilterCollapsible);
+    m_pFilterCollapsible->addWidget(m_pFilterList, true, true);
+    panelLayout->addWidget(m_pFilterCollapsible);
+    connect(m_pFilterList, &QListWidget::itemDoubleClicked, this, &HDRPostProcessingDockWidget::addNewOperator);
+    connect(m_pTonemappingList, &QListWidget::itemDoubleClicked, this, &HDRPostProcessingDockWidget::addNewOperator);
+}
+
+void HDRPostProcessingDockWidget::InitializeGreyConversion()
+{
+    m_pGreyConversionGroupBox = addGroup(tr("Grauwandlung"), eTB_GreyConversion);
+}
+
+void HDRPostProcessingDockWidget::InitializeFilmtypes()
+{
+    m_pFilmTypGroupBox = addGroup(tr("Filmtyp"), eTB_Filmtypes);
+    m_pFilmTypComboBox = new GUI::CComboBox(m_pFilmTypGroupBox);
+    m_pFilmTypComboBox->addItem(QString(), 0);
+    m_pFilmTypGroupBox->layout()->addWidget(m_pFilmTypComboBox);
+}
+
+void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
+{
+    m_pMultipleTonemappingGroupBox = addGroup(tr("Lichtwirkung"), eTB_MultipleTonemapping);
+}
+
+void HDRPostProcessingDockWidget::InitializeStructureDetection()
+{
+    m_pStructureGroupBox = addGroup(tr("Struktur-Assistent"), eTB_Structure);
+}
+
+void HDRPostProcessingDockWidget::InitializeOptimizerArea()
+{
+    m_pOptimizerGroupBox = addGroup(tr("Optimierungs-Assistent"), eTB_Optimizer);
+    m_pOptimizeAllActiveButton = new GUI::CPushButton(tr("Alle aktivieren"), m_pOptimizerGroupBox);
+    m_pOptimizeAllActiveButton->setCheckable(true);
+    m_pOptimizerGroupBox->layout()->addWidget(m_pOptimizeAllActiveButton);
+}
+
+void HDRPostProcessingDockWidget::InitializeColorTones()
+{
+    m_pColorTonesCollapsible = addCollapsible(tr("Farbtonungen"), eTB_Colortones);
+    auto* row = new QWidget(m_pColorTonesCollapsible);
+    auto* layout = new QHBoxLayout(row);
+    for (GUI::CPushButton*& b : m_apColorTonesTypButtons) {
+        b = new GUI::CPushButton(row);
+        b->setCheckable(true);
+        layout->addWidget(b);
+    }
+    m_pColorTonesCollapsible->addWidget(row, true, true);
+}
+
+void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
+{
+    m_pVirtualDetailGroupBox = addGroup(tr("Virtual Detail"), eTB_VirtualDetail);
+}
+
+void HDRPostProcessingDockWidget::InitializeGrainEngine()
+{
+    m_pGrainGroupBox = addGroup(tr("Filmkorn"), eTB_Grain);
+    m_pGrainAnalogWidget = AddOffContent(m_pGrainGroupBox);  // both generators start off
+    m_pGrainFraktalWidget = AddOffContent(m_pGrainGroupBox);
+}
+
+void HDRPostProcessingDockWidget::InitializeSelectivePainter()
+{
+    m_pSelectivePainterCollapsible = addCollapsible(tr("Selektives Zeichnen"), eTB_SelectivePainter);
+}
+
+void HDRPostProcessingDockWidget::InitializeColorModule()
+{
+    m_pColorModuleGroupBox = addGroup(tr("Farbmodul"), eTB_ColorModule);
+}
+
+void HDRPostProcessingDockWidget::InitializeLUTArea()
+{
+    m_pLUTGroupBox = addGroup(tr("3D LUT"), eTB_LUT);
+    m_pLUTContentWidget = AddOffContent(m_pLUTGroupBox);  // no table loaded
+}
+
+void HDRPostProcessingDockWidget::InitializeNNArea()
+{
+    m_pNNGroupBox = addGroup(tr("Neuronales Netz"), eTB_NeuralNetwork);
+    m_pNNContentWidget = AddOffContent(m_pNNGroupBox);  // no network active
+}
+
+void HDRPostProcessingDockWidget::InitializeStencilPainter()
+{
+    m_pStencilCollapsible = addCollapsible(tr("Retusche"), eTB_StencilPainter);
+}
+
+void HDRPostProcessingDockWidget::InitializeFocusPeakingArea()
+{
+    m_pFocusPeakingGroupBox = addGroup(tr("Focus Peaking"), eTB_FocusPeaking);
+    m_pFocusPeakingContentWidget = AddOffContent(m_pFocusPeakingGroupBox);  // focus peaking off
+}
+
+void HDRPostProcessingDockWidget::InitializeWebAnimArea()
+{
+    m_pWebAnimGroupBox = addGroup(tr("Web-Animationen"), eTB_WebAnim);
+}
+
+void HDRPostProcessingDockWidget::InitializeVRMLExportArea()
+{
+    m_pVRMLGroupBox = addGroup(tr("VRML Export"), eTB_VRML);
+}
+
+void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
+{
+    (void)parent;
+    const int base = BaseSize();
+    m_pFilterStackGroupBox = addGroup(tr("gewählte Filter"), eTB_ChoosenEffects);
+    m_pFilterStackGroupBox->setFixedWidth(base + 254);
+    m_pStackList = new _QListWidget(this, m_pFilterStackGroupBox);
+    m_pStackList->setDragEnabled(true);
+    m_pStackList->setDragDropMode(QAbstractItemView::InternalMove);
+    m_pStackList->setFixedWidth(base + 230);
+    m_pStackList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pFilterStackGroupBox->layout()->addWidget(m_pStackList);
+    m_pParameterStack = new QStackedWidget(m_pContentWidget);
+    m_pContentLayout->addWidget(m_pParameterStack);
+    setPanel(eTB_EffectParams, m_pParameterStack);
+}

@@ -1,0 +1,14 @@
+// What the post-processing dock reads of the add-on table: the name and the
+// active flag of a slot (the add-on manager fills the table).
+
+#include "gui/shell/hdr_mainwindow.h"
+
+QString HDRMainWindow::getAddonName(int slot) const
+{
+    return slot >= 0 && slot < c_iAddonCount ? m_aAddons[slot].strName : QString();
+}
+
+bool HDRMainWindow::isAddonActive(int slot) const
+{
+    return slot >= 0 && slot < c_iAddonCount && m_aAddons[slot].bAccepted && m_aAddons[slot].iState == 0;
+}
