@@ -208,8 +208,7 @@ bool HDRMainWindow::readUndoPoint(int N)
     const int level = m_iUndoLevel;
     const int maxIndex = m_pTimelineDock != nullptr ? m_pTimelineDock->m_iMaxUndoIndex : -1;
     const QString handOff[] = { m_strImportApplication, m_strPluginSourcePath, m_strPluginExportImage,
-                                m_strPluginType,        m_strPluginImportPath, m_strPluginExportPath,
-                                m_strPluginSourcePath };
+                                m_strPluginType,        m_strPluginImportPath, m_strPluginExportPath };
 
     const bool reset = lockedResetProject();
     if (m_pTimelineDock != nullptr)
@@ -221,7 +220,6 @@ bool HDRMainWindow::readUndoPoint(int N)
         m_strPluginType = handOff[3];
         m_strPluginImportPath = handOff[4];
         m_strPluginExportPath = handOff[5];
-        m_strPluginSourcePath = handOff[6];
         setImportApplication(handOff[0], handOff[3]);
         openProject(path);
     }

@@ -129,6 +129,7 @@ TEST_F(SingleImage, TheReplaceWarningStaysUntilAccepted)
     HDRMainWindow& w = window();
     MakeSeries(2);
     HDRMainWindow::s_bReplaceWarning = true;
+    const int undoLevel = w.m_iUndoLevel;
     struct SCase
     {
         const char* answer;
@@ -149,7 +150,7 @@ TEST_F(SingleImage, TheReplaceWarningStaysUntilAccepted)
         EXPECT_EQ(HDRMainWindow::s_bReplaceWarning, c.warnedAgain);
     }
     // No file chosen: no undo point.
-    EXPECT_FALSE(w.m_lstPendingCalls.contains(QStringLiteral("writeUndoPoint")));
+    EXPECT_EQ(w.m_iUndoLevel, undoLevel);
 }
 
 TEST_F(SingleImage, ASmallerReplacementIsScaledUpAndTheSeriesKeepsItsSize)
@@ -162,11 +163,12 @@ TEST_F(SingleImage, ASmallerReplacementIsScaledUpAndTheSeriesKeepsItsSize)
         const QString path = WriteFlat(QStringLiteral("small%1.tif").arg(value), kW / 3, kH / 3, WORD(value));
         ExposureServices::SetPreviewMode(preview);
         g_Options.m_bPreviewMode = preview;
-        w.m_lstPendingCalls.clear();
+        const int undoLevel = w.m_iUndoLevel;
         CModalScript script;
         script.FileDialog(path);
         Quiet([&] { w.loadReplaceImageFromAction(); });
-        EXPECT_EQ(w.m_lstPendingCalls.value(0), QStringLiteral("writeUndoPoint"));
+        // An undo point first.
+        EXPECT_EQ(w.m_iUndoLevel, undoLevel + 1);
         EXPECT_EQ(series->m_iWidth, kW);
         EXPECT_EQ(series->m_iHeight, kH);
         EXPECT_EQ(g_Options.m_bPreviewMode, preview);

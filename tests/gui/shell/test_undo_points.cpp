@@ -369,11 +369,10 @@ TEST_F(UndoPoints, RestoringFromTheTimelineProtectsAChangedStateAndKeepsTheHandO
     ASSERT_EQ(Dock()->getEntryCount(), 2);
 
     const QString handOff[] = { "Lightroom", "/host/source.tif", "/host/export.tif", "EXPORT",
-                                "/host/import",  "/host/out",      "/host/handoff.lif" };
+                                "/host/import",  "/host/out" };
     QString* members[] = { &w.m_strImportApplication, &w.m_strPluginSourcePath, &w.m_strPluginExportImage,
-                           &w.m_strPluginType,        &w.m_strPluginImportPath, &w.m_strPluginExportPath,
-                           &w.m_strPluginSourcePath };
-    for (int i = 0; i < 7; ++i)
+                           &w.m_strPluginType,        &w.m_strPluginImportPath, &w.m_strPluginExportPath };
+    for (int i = 0; i < 6; ++i)
         *members[i] = handOff[i];
 
     // at 3 changes no protective point
@@ -385,7 +384,7 @@ TEST_F(UndoPoints, RestoringFromTheTimelineProtectsAChangedStateAndKeepsTheHandO
     EXPECT_EQ(Dock()->getEntryCount(), 2);
     EXPECT_EQ(Dock()->m_iMaxUndoIndex, 1);
     EXPECT_EQ(Highlights(), (std::vector<bool>{ true, false }));
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ(*members[i], handOff[i]) << i;
 
     // at 4 the current state becomes the newest point first
@@ -401,7 +400,7 @@ TEST_F(UndoPoints, RestoringFromTheTimelineProtectsAChangedStateAndKeepsTheHandO
     Click(Dock()->m_vecLoadButtons[2]);
     EXPECT_FLOAT_EQ(Weight(), 0.8f);
     EXPECT_EQ(Highlights(), (std::vector<bool>{ false, false, true }));
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ(*members[i], handOff[i]) << i;
     for (QString* m : members)
         m->clear();
