@@ -776,6 +776,10 @@ public:
     int saveTextureImage(QString FilePath, int slot);
     // 0; -8 when no file name was chosen; -99 when the warning was cancelled.
     int saveComposingImage(QString FilePath, const unsigned short* image, int width, int height);
+    // A first-use warning box with "Akzeptieren" and "Abbrechen" (texts of the
+    // "CExposureSeries" context): false when cancelled; *flag is cleared
+    // when accepted, kept when the box is closed otherwise.
+    bool askFirstUseWarning(const char* title, const char* text, const QString& sheet, bool* flag);
     // Starts the program detached with the arguments; the result is ignored.
     void startDetachedProcess(QString program, QStringList arguments);
 

@@ -202,26 +202,33 @@ int HDRMainWindow::saveTextureImage(QString FilePath, int slot)
     return 0;
 }
 
+bool HDRMainWindow::askFirstUseWarning(const char* title, const char* text, const QString& sheet, bool* flag)
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setText(QCoreApplication::translate("CExposureSeries", title));
+    box.setInformativeText(QCoreApplication::translate("CExposureSeries", text));
+    QPushButton* accept =
+        box.addButton(QCoreApplication::translate("CExposureSeries", "Akzeptieren"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        box.addButton(QCoreApplication::translate("CExposureSeries", "Abbrechen"), QMessageBox::RejectRole);
+    setGreenButtonStyle(accept);
+    setRedButtonStyle(cancel);
+    box.setStyleSheet(resolveStyleSheet(sheet, 0x7fffffff));
+    box.exec();
+    if (box.clickedButton() == cancel)
+        return false;
+    if (box.clickedButton() == accept)
+        *flag = false;
+    return true;
+}
+
 int HDRMainWindow::saveComposingImage(QString FilePath, const unsigned short* image, int width, int height)
 {
-    if (s_bComposingWarning) {
-        QMessageBox box;
-        box.setIcon(QMessageBox::Warning);
-        box.setText(QCoreApplication::translate("CExposureSeries", "Composingbild speichern"));
-        box.setInformativeText(QCoreApplication::translate("CExposureSeries", "Composingbild speichern Warnung"));
-        QPushButton* accept =
-            box.addButton(QCoreApplication::translate("CExposureSeries", "Akzeptieren"), QMessageBox::RejectRole);
-        QPushButton* cancel =
-            box.addButton(QCoreApplication::translate("CExposureSeries", "Abbrechen"), QMessageBox::RejectRole);
-        setGreenButtonStyle(accept);
-        setRedButtonStyle(cancel);
-        box.setStyleSheet(resolveStyleSheet(QLatin1String(c_ComposingSheet), 0x7fffffff));
-        box.exec();
-        if (box.clickedButton() == cancel)
-            return -99;
-        if (box.clickedButton() == accept)
-            s_bComposingWarning = false;
-    }
+    if (s_bComposingWarning && !askFirstUseWarning(QT_TRANSLATE_NOOP("CExposureSeries", "Composingbild speichern"),
+                                                   QT_TRANSLATE_NOOP("CExposureSeries", "Composingbild speichern Warnung"),
+                                                   QLatin1String(c_ComposingSheet), &s_bComposingWarning))
+        return -99;
     if (FilePath.isEmpty())
         FilePath = askExportFileName(tr("Composingbild speichern"), exportStartFolder(false),
                                      tr("Mein Composingbild"), SaveFilter(), c_Jpeg8);

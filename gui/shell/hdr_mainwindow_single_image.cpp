@@ -73,24 +73,10 @@ void HDRMainWindow::loadReplaceImageFromAction()
     }
     if (!m_pExposureSeries)
         return;
-    if (s_bReplaceWarning) {
-        QMessageBox box;
-        box.setIcon(QMessageBox::Warning);
-        box.setText(QCoreApplication::translate("CExposureSeries", "Aktuelles Bild ersetzen"));
-        box.setInformativeText(QCoreApplication::translate("CExposureSeries", "Aktuelles Bild ersetzen Warnungen"));
-        QPushButton* accept =
-            box.addButton(QCoreApplication::translate("CExposureSeries", "Akzeptieren"), QMessageBox::RejectRole);
-        QPushButton* cancel =
-            box.addButton(QCoreApplication::translate("CExposureSeries", "Abbrechen"), QMessageBox::RejectRole);
-        setGreenButtonStyle(accept);
-        setRedButtonStyle(cancel);
-        box.setStyleSheet(resolveStyleSheet(QuestionBoxSheet(220), 0x7fffffff));
-        box.exec();
-        if (box.clickedButton() == cancel)
-            return;
-        if (box.clickedButton() == accept)
-            s_bReplaceWarning = false;
-    }
+    if (s_bReplaceWarning && !askFirstUseWarning(QT_TRANSLATE_NOOP("CExposureSeries", "Aktuelles Bild ersetzen"),
+                                                 QT_TRANSLATE_NOOP("CExposureSeries", "Aktuelles Bild ersetzen Warnungen"),
+                                                 QuestionBoxSheet(220), &s_bReplaceWarning))
+        return;
     if (postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget)
         m_pPresetsDockWidget->stopPreviewCalculation();
 

@@ -4,9 +4,12 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "gui/shell/hdr_mainwindow.h"
+#include "model/exposure_series.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,5 +79,15 @@ protected:
     static inline HDRMainWindow* s_pWindow = nullptr;
     static inline CMainWindowHome* s_pHome = nullptr;
 };
+
+// File names of the open series' exposures, in series order.
+inline QStringList LoadedExposureNames(const HDRMainWindow& window)
+{
+    QStringList names;
+    if (const CExposureSeries* series = window.m_pExposureSeries)
+        for (const CExposure* e : series->m_vExposures)
+            names << QFileInfo(e->m_strFilePath).fileName();
+    return names;
+}
 
 } // namespace TestSupport

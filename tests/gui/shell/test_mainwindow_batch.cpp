@@ -52,14 +52,7 @@ protected:
         FreeImage_Unload(bmp);
         return path;
     }
-    QStringList LoadedNames() const
-    {
-        QStringList names;
-        if (CExposureSeries* series = window().m_pExposureSeries)
-            for (const CExposure* e : series->m_vExposures)
-                names << QFileInfo(e->m_strFilePath).fileName();
-        return names;
-    }
+    QStringList LoadedNames() const { return TestSupport::LoadedExposureNames(window()); }
     // Runs the slot; the batch window, when it opens, hands back what fill puts in.
     QStringList Run(FSlot slot, std::function<void(HDRBatchWindow*)> fill = {}, bool* opened = nullptr)
     {

@@ -78,14 +78,7 @@ protected:
         file.write(text);
         return file.fileName();
     }
-    QStringList LoadedNames() const
-    {
-        QStringList names;
-        if (CExposureSeries* series = window().m_pExposureSeries)
-            for (const CExposure* e : series->m_vExposures)
-                names << QFileInfo(e->m_strFilePath).fileName();
-        return names;
-    }
+    QStringList LoadedNames() const { return TestSupport::LoadedExposureNames(window()); }
     int Statistic(const char* name) const { return window().m_pHDRStatistic->value(QLatin1String(name)); }
     // Runs the string as a second start would hand it over, its log swallowed.
     void Interpret(const QString& message, bool startup = false)

@@ -54,14 +54,7 @@ protected:
         FreeImage_Unload(bmp);
         return path;
     }
-    QStringList LoadedNames() const
-    {
-        QStringList names;
-        if (CExposureSeries* series = window().m_pExposureSeries)
-            for (const CExposure* e : series->m_vExposures)
-                names << QFileInfo(e->m_strFilePath).fileName();
-        return names;
-    }
+    QStringList LoadedNames() const { return TestSupport::LoadedExposureNames(window()); }
     // Mean and spread of the first channel of a buffer.
     static void Spread(const uint16_t* pixels, int w, int h, int* low, int* high)
     {

@@ -137,14 +137,7 @@ protected:
         testing::internal::GetCapturedStdout();
         QTest::qWait(20);
     }
-    QStringList LoadedNames() const
-    {
-        QStringList names;
-        if (CExposureSeries* series = window().m_pExposureSeries)
-            for (const CExposure* e : series->m_vExposures)
-                names << QFileInfo(e->m_strFilePath).fileName();
-        return names;
-    }
+    QStringList LoadedNames() const { return TestSupport::LoadedExposureNames(window()); }
     static QStringList FrameNames(std::initializer_list<int> frames)
     {
         QStringList names;
