@@ -3,6 +3,7 @@
 
 #include <FreeImage.h>
 #include <QFile>
+#include <QMutex>
 
 #define TK_WEAK __attribute__((weak))
 
@@ -14,7 +15,12 @@ int FreeImageGetFileType(const QString& path, int size)
 
 int FreeImageGetFIFFromFilename(const QString& path)
 {
-    const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(QFile::encodeName(path).constData());
+    // FreeImage walks its extension lists with strtok, which is not safe on
+    // several loader threads at once.
+    static QMutex s_Lock;
+    const QByteArray name = QFile::encodeName(path);
+    QMutexLocker lock(&s_Lock);
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(name.constData());
     return fif == FIF_UNKNOWN ? -1 : int(fif);
 }
 
