@@ -174,8 +174,9 @@ protected:
             series->AddExposure(e);
         }
         series->SelectMiddleMaster();
-        if (fuse)
+        if (fuse) {
             EXPECT_TRUE(series->CalcHDR(true, true));
+        }
         DispatchCounts().clear();
         return series;
     }

@@ -6,13 +6,17 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "model/exposure_series.h"
 
+#include <FreeImage.h>
 #include <QByteArray>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace TestSupport {
@@ -88,6 +92,25 @@ inline QStringList LoadedExposureNames(const HDRMainWindow& window)
         for (const CExposure* e : series->m_vExposures)
             names << QFileInfo(e->m_strFilePath).fileName();
     return names;
+}
+
+// Writes a w x h grey photograph (8 bits, level(x, y) clamped to 255) in the
+// format; creates the folder. True when FreeImage wrote it.
+inline bool WriteGreyPhoto(const QString& path, int w, int h, const std::function<int(int x, int y)>& level,
+                           FREE_IMAGE_FORMAT format)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    FIBITMAP* bmp = FreeImage_Allocate(w, h, 24);
+    if (!bmp)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        BYTE* line = FreeImage_GetScanLine(bmp, y);
+        for (int x = 0; x < w; ++x)
+            line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = BYTE(std::clamp(level(x, y), 0, 255));
+    }
+    const bool ok = FreeImage_Save(format, bmp, QFile::encodeName(path).constData(), 0);
+    FreeImage_Unload(bmp);
+    return ok;
 }
 
 } // namespace TestSupport

@@ -42,14 +42,7 @@ protected:
     QString WriteImage(const QString& name, int brightness)
     {
         const QString path = m_Dir.filePath(name);
-        FIBITMAP* bmp = FreeImage_Allocate(kW, kH, 24);
-        for (int y = 0; y < kH; ++y) {
-            BYTE* line = FreeImage_GetScanLine(bmp, y);
-            for (int x = 0; x < kW; ++x)
-                line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = BYTE(std::min(255, brightness + (x + y) / 8));
-        }
-        EXPECT_TRUE(FreeImage_Save(FIF_TIFF, bmp, QFile::encodeName(path).constData(), 0));
-        FreeImage_Unload(bmp);
+        EXPECT_TRUE(TestSupport::WriteGreyPhoto(path, kW, kH, [=](int x, int y) { return brightness + (x + y) / 8; }, FIF_TIFF));
         return path;
     }
     QStringList LoadedNames() const { return TestSupport::LoadedExposureNames(window()); }

@@ -59,16 +59,8 @@ protected:
     QString WriteImage(const QString& name, int brightness = 90)
     {
         const QString path = m_Dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).path());
-        FIBITMAP* bmp = FreeImage_Allocate(64, 48, 24);
-        for (int y = 0; y < 48; ++y) {
-            BYTE* line = FreeImage_GetScanLine(bmp, y);
-            for (int x = 0; x < 64; ++x)
-                line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = BYTE(std::min(255, brightness + x + y));
-        }
         const FREE_IMAGE_FORMAT format = name.endsWith(QStringLiteral(".ppm")) ? FIF_PPM : FIF_JPEG;
-        EXPECT_TRUE(FreeImage_Save(format, bmp, QFile::encodeName(path).constData(), 0));
-        FreeImage_Unload(bmp);
+        EXPECT_TRUE(TestSupport::WriteGreyPhoto(path, 64, 48, [=](int x, int y) { return brightness + x + y; }, format));
         return path;
     }
     QString WriteText(const QString& name, const QByteArray& text)

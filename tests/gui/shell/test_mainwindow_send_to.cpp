@@ -63,15 +63,7 @@ protected:
         QStringList paths;
         for (int i = 0; i < 2; ++i) {
             paths << m_Dir.filePath(QStringLiteral("photos/shot_%1.jpg").arg(i + 1));
-            QDir().mkpath(QFileInfo(paths.back()).path());
-            FIBITMAP* bmp = FreeImage_Allocate(64, 48, 24);
-            for (int y = 0; y < 48; ++y) {
-                BYTE* line = FreeImage_GetScanLine(bmp, y);
-                for (int x = 0; x < 64; ++x)
-                    line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = BYTE(40 + 100 * i + x);
-            }
-            ASSERT_TRUE(FreeImage_Save(FIF_JPEG, bmp, QFile::encodeName(paths.back()).constData(), 0));
-            FreeImage_Unload(bmp);
+            ASSERT_TRUE(TestSupport::WriteGreyPhoto(paths.back(), 64, 48, [=](int x, int) { return 40 + 100 * i + x; }, FIF_JPEG));
         }
         testing::internal::CaptureStdout();
         window().loadExposureLatitude(paths, true);

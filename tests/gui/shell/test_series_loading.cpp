@@ -40,15 +40,9 @@ protected:
     QString WriteImage(const QString& name, int brightness)
     {
         const QString path = m_Dir.filePath(name);
-        FIBITMAP* bmp = FreeImage_Allocate(kW, kH, 24);
-        for (int y = 0; y < kH; ++y) {
-            BYTE* line = FreeImage_GetScanLine(bmp, y);
-            for (int x = 0; x < kW; ++x)
-                line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = BYTE(std::min(255, brightness + (x + y) / 8));
-        }
         const bool tif = name.endsWith(QStringLiteral(".tif"), Qt::CaseInsensitive);
-        EXPECT_TRUE(FreeImage_Save(tif ? FIF_TIFF : FIF_JPEG, bmp, QFile::encodeName(path).constData(), 0));
-        FreeImage_Unload(bmp);
+        EXPECT_TRUE(TestSupport::WriteGreyPhoto(path, kW, kH, [=](int x, int y) { return brightness + (x + y) / 8; },
+                                                tif ? FIF_TIFF : FIF_JPEG));
         return path;
     }
     QString WriteText(const QString& name)
