@@ -407,6 +407,9 @@ private:
     // Sets the bound setting's change flag and asks the main window for a run.
     void requestStackRun();
     void rebuildStackActive();
+    // The stack item for a record just appended to the setting: the row,
+    // its selection and a run request.
+    QListWidgetItem* appendStackEntry(QListWidgetItem* item);
     void filterList(QListWidget* list, bool effects);
 
 public:

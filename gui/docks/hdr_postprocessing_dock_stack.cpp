@@ -173,14 +173,7 @@ QListWidgetItem* HDRPostProcessingDockWidget::addNewOperator(QListWidgetItem* it
     op.bActive = true;
     op.vecParameters = parameterRowsFromPage(index);
     m_pPostProcessing->m_vecOperators.push_back(std::move(op));
-    QListWidgetItem* entry = addOperator(m_vecCatalogueItems[index], false);
-    rebuildStackActive();
-    selectOperator(m_pStackList->count() - 1);
-    loadToolbarSettings();
-    updateOperatorItemIcons();
-    requestStackRun();
-    updateListHeader();
-    return entry;
+    return appendStackEntry(m_vecCatalogueItems[index]);
 }
 
 QListWidgetItem* HDRPostProcessingDockWidget::copyOperator(QListWidgetItem* item)
@@ -197,6 +190,11 @@ QListWidgetItem* HDRPostProcessingDockWidget::copyOperator(QListWidgetItem* item
     op.bActive = true;
     op.vecParameters = ops[size_t(row)].vecParameters;
     ops.push_back(std::move(op));
+    return appendStackEntry(item);
+}
+
+QListWidgetItem* HDRPostProcessingDockWidget::appendStackEntry(QListWidgetItem* item)
+{
     QListWidgetItem* entry = addOperator(item, false);
     rebuildStackActive();
     selectOperator(m_pStackList->count() - 1);

@@ -49,7 +49,13 @@ TEST_F(PostProcessingStackRuns, EveryStackActionRequestsAtMostOneRun)
     _QListWidget* stack = d.m_pStackList;
     const QList<int> built = builtWithSlider();
     ASSERT_GE(built.size(), 2);
-    auto slider = [&d](int row) { return d.m_vecPages[d.pageIndexOfRow(row)].m_vecSliders[0]; };
+    // The user moves the first slider of row's page.
+    auto moveSlider = [&d](int row) {
+        d.selectOperator(row);
+        HDRSlider* s = d.m_vecPages[d.pageIndexOfRow(row)].m_vecSliders[0];
+        s->setValueRel(s->valueRel() < 0.5f ? 0.9f : 0.1f);
+        emit s->valueUpdated();
+    };
     auto menuOn = [stack](int row) {
         stack->doItemsLayout();
         delete stack->buildContextMenu(stack->visualItemRect(stack->item(row)).center());
@@ -64,18 +70,8 @@ TEST_F(PostProcessingStackRuns, EveryStackActionRequestsAtMostOneRun)
         {"uncheck again", {[&] { stack->item(1)->setCheckState(Qt::Unchecked); }, 0}},
         {"deactivate entry", {[&] { menuOn(0); stack->m_pDeactivateAct->trigger(); }, 1}},
         {"activate entry", {[&] { menuOn(0); stack->m_pActivateAct->trigger(); }, 1}},
-        {"slider of a checked entry", {[&] {
-             d.selectOperator(0);
-             HDRSlider* s = slider(0);
-             s->setValueRel(s->valueRel() < 0.5f ? 0.9f : 0.1f);
-             emit s->valueUpdated();
-         }, 1}},
-        {"slider of an unchecked entry", {[&] {
-             d.selectOperator(1);
-             HDRSlider* s = slider(1);
-             s->setValueRel(s->valueRel() < 0.5f ? 0.9f : 0.1f);
-             emit s->valueUpdated();
-         }, 0}},
+        {"slider of a checked entry", {[&] { moveSlider(0); }, 1}},
+        {"slider of an unchecked entry", {[&] { moveSlider(1); }, 0}},
         {"to top of a checked current row", {[&] { d.selectOperator(2); menuOn(2); stack->m_pToTopAct->trigger(); }, 1}},
         {"all on", {[&] { menuOn(0); stack->m_pFilterAllActivateAct->trigger(); }, 1}},
         {"reset", {[&] { menuOn(1); stack->m_pResetAct->trigger(); }, 1}},
