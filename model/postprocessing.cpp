@@ -236,8 +236,8 @@ bool CPostProcessing::Load()
             continue;
         }
         SPostProcessingOperator op;
-        op.strKernel = kernel;
-        op.uiKernelHash = uint32_t(qHash(kernel));
+        op.strKernel = dock ? dock->catalogueKernelName(kernel) : kernel;
+        op.uiKernelHash = uint32_t(qHash(op.strKernel));
         op.eType = ReadKey(s, QStringLiteral("eType"), 0).toInt();
         op.bActive = ReadKey(s, QStringLiteral("bActive"), false).toBool();
         op.iprecalcSmooth = ReadKey(s, QStringLiteral("iprecalcSmooth"), 0).toInt();

@@ -41,9 +41,11 @@ class IPostProcessingDock
 public:
     virtual ~IPostProcessingDock() = default;
 
-    // Catalogue: the kernel names of all operators the dock's catalogue
-    // reader loaded (exact, case-sensitive).
+    // Catalogue: whether the dock's catalogue reader loaded the kernel
+    // (letter case aside), and the catalogue's spelling of a known kernel,
+    // which the kernel hash and the dispatcher need.
     virtual bool isKernelInCatalogue(const QString& kernel) const = 0;
+    virtual QString catalogueKernelName(const QString& kernel) const { return kernel; }
 
     // "PPIntensity" as a relative value 0..1.
     virtual float intensityValue() const { return 0.5f; }

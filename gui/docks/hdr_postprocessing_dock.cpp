@@ -172,10 +172,6 @@ void HDRPostProcessingDockWidget::infoText(QString& text)
     text = m_strInfoText;
 }
 
-void HDRPostProcessingDockWidget::SaveProject(QSettings*, const QString&) {}
-
-void HDRPostProcessingDockWidget::LoadProject(QSettings*, const QString&) {}
-
 QString HDRPostProcessingDockWidget::userFolder() const
 {
     if (!m_strUserDataPath.isEmpty())
@@ -243,11 +239,6 @@ void HDRPostProcessingDockWidget::RecalcExpertInfoArea()
     }
     if (m_pExpertInfoNoneLabel)
         m_pExpertInfoNoneLabel->setVisible(!any);
-}
-
-void HDRPostProcessingDockWidget::updateListHeader()
-{
-    SetupDockWidgetByMode();
 }
 
 // ---- group states ----
@@ -325,24 +316,7 @@ void HDRPostProcessingDockWidget::resetFilterList()
         m_pFilterAllButton->click();
 }
 
-void HDRPostProcessingDockWidget::filterButtonClicked()
-{
-    const bool all = sender() == m_pFilterAllButton;
-    if (all || sender() == m_pFilterNoneButton)
-        for (int i = 1; i < 9; ++i)
-            if (m_apFilterCategoryButtons[i])
-                m_apFilterCategoryButtons[i]->setChecked(all);
-    updateFilterList();
-}
-
 // ---- bound setting and the main window's entries ----
-
-void HDRPostProcessingDockWidget::setPostProcessing(CPostProcessing* setting)
-{
-    m_pPostProcessing = setting;
-    if (setting)
-        setWindowTitle(tr("Expertenmodus") + QStringLiteral(": ") + setting->GetDisplayName());
-}
 
 void HDRPostProcessingDockWidget::resetOptimizer()
 {

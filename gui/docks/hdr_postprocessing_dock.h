@@ -90,8 +90,6 @@ public:
     // IProject: the dock's project state comes with its groups.
     void SaveProject(QSettings* settings, const QString& dataFolder) override;
     void LoadProject(QSettings* settings, const QString& dataFolder) override;
-    // IPostProcessingDock: the kernels the catalogue reader accepted.
-    bool isKernelInCatalogue(const QString& kernel) const override { return m_lstKernels.contains(kernel); }
 
     void setUserDataPath(const QString& folder) { m_strUserDataPath = folder; }
     QString userDataPath() const { return m_strUserDataPath; }
@@ -105,8 +103,6 @@ public:
     void setNNAreaStyleSheets();
     void setLUTAreaStyleSheets();
 
-    // Makes the setting the dock's current one (title "Expertenmodus: name").
-    void setPostProcessing(CPostProcessing* setting);
     CPostProcessing* postProcessing() const { return m_pPostProcessing; }
     bool isDenoiseOptimizerActive() const { return false; }
     bool isToneOptimizerActive() const { return false; }
@@ -165,14 +161,10 @@ public:
     QWidget* toolbarPanel(int index) const { return index >= 0 && index < c_iToolbarButtonCount ? m_apToolbarPanels[index] : nullptr; }
     static QString toolbarKey(int index);
     static bool toolbarDefault(int index);
-    // Refreshes the stack's headers and the mode's buttons (the stack's
-    // header texts come with the stack).
-    void updateListHeader();
 
     // ---- catalogue and parameter pages ----
     void AddEffectsToStackedWidget(QDomDocument document);
     void AddEffectsToListWidgets();
-    int findOperatorIndex(uint hash) const;
     // False for an operator whose drivers are all still placeholders.
     bool isOperatorAvailable(int index) const;
     // The parameter rows of a new stack entry of operator index, made from
@@ -190,18 +182,10 @@ public slots:
     void ToolbarSetButtonToState(bool state);
     void ToolbarAllOnButtonClicked();
     void ToolbarAllOffButtonClicked();
-    // Puts a catalogue operator on the stack (refused for placeholders).
-    void addNewOperator(QListWidgetItem* item);
-    // Slots of the page controls; their work comes with the stack.
-    void parameterValueChanged() {}
-    void opactiySpinBoxValueChanged(double) { parameterValueChanged(); }
     void geometryButtonPressed() {}
     void textureButtonPressed() {}
     void sliderButtonPressed() {}
     void layermodeTypBrowserButtonClicked() {}
-    void filterButtonClicked();
-    void updateFilterList() {}
-    void updateFilterTMList() {}
     void infoAreaClearButtonClicked() { RecalcExpertInfoArea(); }
     // The magnifier lock; no magnifier yet.
     void OnRadarLock() {}
@@ -297,7 +281,6 @@ public:
     QVarLengthArray<QListWidgetItem*, 256> m_vecCatalogueItems;
     QVector<SPostProcessingOperator> m_vecCatalogue;
     QVector<SOperatorPageControls> m_vecPages;
-    QVarLengthArray<bool, 256> m_vecStackActive;
     float m_afGeometryClipboard[256] = {};
     float m_fStructureValues[11][4] = {};
     float m_afOptimizerEstimate[5] = {};
@@ -368,6 +351,79 @@ private:
     QString m_strUserDataPath;
     QString m_strRadarKey;
     QString m_strInfoText;
+
+    // ---- lists and stack ----
+public:
+    // IPostProcessingDock: whether the catalogue holds the kernel (letter
+    // case aside) and the catalogue's spelling of it (empty when it does not).
+    bool isKernelInCatalogue(const QString& kernel) const override;
+    QString catalogueKernelName(const QString& kernel) const override;
+    // Catalogue index of the entry whose kernel hash is hash; -1 when none.
+    int findOperatorIndex(uint hash) const;
+    // findOperatorIndex of the stack item at row (-1 without one).
+    int pageIndexOfRow(int row) const;
+    // Binds the setting (null: none) and rebuilds the stack from it; no run.
+    void setPostProcessing(CPostProcessing* setting);
+    // The three list headers with their counts and the stack's height.
+    void updateListHeader();
+    // Puts a copy of a catalogue item on the stack list only.
+    QListWidgetItem* addOperator(QListWidgetItem* item, bool select = true);
+    // Sets the controls of the page of row from the operator's rows.
+    void loadOperatorIntoPage(int row);
+    // The four hidden stack buttons and the lists' and stack's connections.
+    void InitializeStackConnections();
+    GUI::CPushButton* m_pStackAllOnButton = nullptr;
+    GUI::CPushButton* m_pStackUpToButton = nullptr;
+    GUI::CPushButton* m_pStackOnlyButton = nullptr;
+    GUI::CPushButton* m_pStackAllOffButton = nullptr;
+    int m_iStackRowLimit = 30;
+    QVarLengthArray<bool, 256> m_vecStackActive;
+    // The dock's project keys of its own (modes and filter categories).
+    void saveListsProjectState(QSettings* settings) const;
+    void loadListsProjectState(QSettings* settings);
+
+public slots:
+    // Puts a catalogue operator on the stack with a new record (nothing for
+    // placeholders or without a bound setting); the new stack item or null.
+    QListWidgetItem* addNewOperator(QListWidgetItem* item);
+    // Appends a copy of the stack entry of item with its current rows.
+    QListWidgetItem* copyOperator(QListWidgetItem* item);
+    void opactiySpinBoxValueChanged();
+    void selectOperator(int row);
+    void operatorItemChanged(QListWidgetItem* item);
+    void operatorOrderChanged();
+    void choosenFilterButtonClicked();
+    void removeOperator(QListWidgetItem* item);
+    void removeAllOperators();
+    void resetOperator(QListWidgetItem* item);
+    void filterButtonClicked();
+    void updateFilterList();
+    void updateFilterTMList();
+    void listItemEntered(QListWidgetItem* item);
+    void parameterValueChanged();
+    void updateOperatorItemIcons();
+
+private:
+    // Sets the bound setting's change flag and asks the main window for a run.
+    void requestStackRun();
+    void rebuildStackActive();
+    // The stack item for a record just appended to the setting: the row,
+    // its selection and a run request.
+    QListWidgetItem* appendStackEntry(QListWidgetItem* item);
+    void filterList(QListWidget* list, bool effects);
+
+public:
+    // Refreshes of other groups that project loading calls; minimal until
+    // their groups come (hdr_postprocessing_dock_pending_lists.cpp).
+    void updateOptimizerArea();
+    void updateOptimizerOnOffButtons();
+    void updateWebAnimControls();
+    void updateGreyScaleResetButton();
+    void updateColorTonesControls();
+    void updatePointOfInterest();
+    void updateFocusPeakingControls();
+    void updateVirtualDetailControls();
+    // ---- end ----
 };
 
 extern HDRPostProcessingDockWidget* g_pPostProcessingDock;

@@ -201,8 +201,6 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* 
     m_pFilterList = new HDRPostProcessListWidget(this, m_pFilterCollapsible);
     m_pFilterCollapsible->addWidget(m_pFilterList, true, true);
     panelLayout->addWidget(m_pFilterCollapsible);
-    connect(m_pFilterList, &QListWidget::itemDoubleClicked, this, &HDRPostProcessingDockWidget::addNewOperator);
-    connect(m_pTonemappingList, &QListWidget::itemDoubleClicked, this, &HDRPostProcessingDockWidget::addNewOperator);
 }
 
 void HDRPostProcessingDockWidget::InitializeGreyConversion()
@@ -319,4 +317,5 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
     m_pParameterStack = new QStackedWidget(m_pContentWidget);
     m_pContentLayout->addWidget(m_pParameterStack);
     setPanel(eTB_EffectParams, m_pParameterStack);
+    InitializeStackConnections();
 }

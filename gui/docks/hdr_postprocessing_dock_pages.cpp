@@ -463,14 +463,6 @@ void HDRPostProcessingDockWidget::AddEffectsToListWidgets()
     }
 }
 
-int HDRPostProcessingDockWidget::findOperatorIndex(uint hash) const
-{
-    for (int i = 0; i < m_vecCatalogueItems.size(); ++i)
-        if (m_vecCatalogueItems[i]->data(Qt::UserRole).toUInt() == hash)
-            return i;
-    return 0;
-}
-
 bool HDRPostProcessingDockWidget::isOperatorAvailable(int index) const
 {
     if (index < 0 || index >= m_vecCatalogue.size())
@@ -507,32 +499,4 @@ std::vector<SParameterBlock> HDRPostProcessingDockWidget::parameterRowsFromPage(
     for (const HDRPositionPicker* p : c.m_vecGeometryPickers)
         p->getValues(add(eGEO).pfValues);
     return rows;
-}
-
-void HDRPostProcessingDockWidget::addNewOperator(QListWidgetItem* item)
-{
-    if (!item || !m_pStackList)
-        return;
-    const int index = findOperatorIndex(item->data(Qt::UserRole).toUInt());
-    if (index >= m_vecCatalogueItems.size() || m_vecCatalogueItems[index] != item || !isOperatorAvailable(index))
-        return;
-    if (g_pMainWindow)
-        g_pMainWindow->loadVideo(QStringLiteral("0702_AddNewEffect"));
-    SPostProcessingOperator op = m_vecCatalogue[index];
-    op.vecParameters = parameterRowsFromPage(index);
-    if (m_pPostProcessing) {
-        m_pPostProcessing->m_vecOperators.push_back(op);
-        m_pPostProcessing->m_bChanged = true;
-    }
-    auto* entry = new QListWidgetItem(op.strName);
-    entry->setData(Qt::UserRole, uint(op.uiKernelHash));
-    entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
-    entry->setCheckState(Qt::Checked);
-    m_pStackList->addItem(entry);
-    m_vecStackActive.append(true);
-    m_pStackList->setCurrentItem(entry);
-    m_pParameterStack->setCurrentIndex(index);
-    updateListHeader();
-    if (m_pPostProcessing && g_pMainWindow)
-        g_pMainWindow->updateCurrentPostProcessing();
 }

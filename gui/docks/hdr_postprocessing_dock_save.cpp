@@ -3,6 +3,8 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "gui/widgets/gui_pushbutton.h"
+#include "model/postprocessing.h"
 #include "model/shared_services.h"
 
 #include <QSettings>
@@ -53,4 +55,74 @@ void HDRPostProcessingDockWidget::switchPointOfInterestOn(bool update)
     m_bPointOfInterest = true;
     if (update)
         emit updateCurrentPostProcessing();
+}
+
+// ---- project state ----
+
+namespace {
+
+// The filter-category buttons' project keys (index into the dock's category
+// buttons).
+struct SCategoryKey
+{
+    const char* key;
+    int button;
+};
+const SCategoryKey kCategoryKeys[] = {
+    {"PostProcessingDock/EnhanceButton", 1}, {"PostProcessingDock/GeometryButton", 2},
+    {"PostProcessingDock/ExposureButton", 3}, {"PostProcessingDock/ColorizeButton", 4},
+    {"PostProcessingDock/SmoothButton", 5},   {"PostProcessingDock/ArtisticButton", 6},
+    {"PostProcessingDock/MaskButton", 7},     {"PostProcessingDock/AIButton", 8},
+    {"PostProcessingDock/PanoramaButton", 0},
+};
+
+} // namespace
+
+void HDRPostProcessingDockWidget::saveListsProjectState(QSettings* settings) const
+{
+    for (const SCategoryKey& k : kCategoryKeys)
+        if (const GUI::CPushButton* b = m_apFilterCategoryButtons[k.button])
+            settings->setValue(QLatin1String(k.key), b->isChecked());
+}
+
+void HDRPostProcessingDockWidget::loadListsProjectState(QSettings* settings)
+{
+    const QString expert = QStringLiteral("PostProcessingDock/SplittedModeExpertChecked");
+    const QString finish = QStringLiteral("PostProcessingDock/SplittedModeFinishChecked");
+    if (settings->contains(expert) && m_pSplittedModeExpertButton)
+        m_pSplittedModeExpertButton->setChecked(settings->value(expert).toBool());
+    if (settings->contains(finish) && m_pSplittedModeFinishButton)
+        m_pSplittedModeFinishButton->setChecked(settings->value(finish).toBool());
+    for (const SCategoryKey& k : kCategoryKeys)
+        if (GUI::CPushButton* b = m_apFilterCategoryButtons[k.button]; b && settings->contains(QLatin1String(k.key)))
+            b->setChecked(settings->value(QLatin1String(k.key)).toBool());
+    updateFilterList();
+}
+
+void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString& dataFolder)
+{
+    (void)dataFolder;
+    if (!settings)
+        return;
+    saveListsProjectState(settings);
+}
+
+void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString& dataFolder)
+{
+    (void)dataFolder;
+    if (!settings)
+        return;
+    loadListsProjectState(settings);
+    if (m_pPostProcessing)
+        m_pPostProcessing->SetFilmType(currentFilmType());
+    SetupDockWidgetByMode();
+    RecalcExpertInfoArea();
+    updateOptimizerArea();
+    updateOptimizerOnOffButtons();
+    updateWebAnimControls();
+    updateGreyScaleResetButton();
+    updateColorTonesControls();
+    updatePointOfInterest();
+    updateFocusPeakingControls();
+    updateVirtualDetailControls();
 }

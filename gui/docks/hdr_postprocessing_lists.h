@@ -1,53 +1,135 @@
 #pragma once
-// The post-processing dock's list widgets: the tone-mapping list, the
-// effects list and the stack of chosen operators. Drag and drop, context
-// menus and help on hover come with the catalogue lists and the stack; until
-// then they are plain list widgets under their names.
+// The post-processing dock's list widgets: the tone-mapping list and the
+// effects list of the catalogue (context menu "hinzufügen", the effects
+// list's category filter entries) and the stack of chosen operators with its
+// context menu, moves and drag and drop that report a new order.
 
 #include <QListWidget>
+#include <QVarLengthArray>
 
 class HDRPostProcessingDockWidget;
+class QAction;
+class QMenu;
+
+// For each row of the stack in its new order, the row that item had before
+// the last reorder.
+extern QVarLengthArray<int, 256> g_vecStackOrder;
 
 class HDRTonemappingListWidget : public QListWidget
 {
     Q_OBJECT
 
 public:
-    explicit HDRTonemappingListWidget(QWidget* parent = nullptr)
-        : QListWidget(parent)
-    {
-    }
+    explicit HDRTonemappingListWidget(QWidget* parent = nullptr);
+
+    QAction* m_pAddAct = nullptr;
+    // The item under the mouse when the last context menu opened (null over
+    // empty space).
+    QListWidgetItem* m_pContextItem = nullptr;
+
+    // The menu a context menu event at pos would run (null: none), with
+    // m_pContextItem set; the event handler runs it.
+    virtual QMenu* buildContextMenu(const QPoint& pos);
+
+signals:
+    void contextItemAdd(QListWidgetItem* item);
+
+public slots:
+    virtual void contextClick();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
-// A list of the dock that knows its dock.
-class HDRDockListWidget : public QListWidget
+class HDRPostProcessListWidget : public HDRTonemappingListWidget
 {
     Q_OBJECT
 
 public:
-    explicit HDRDockListWidget(HDRPostProcessingDockWidget* dock, QWidget* parent = nullptr)
-        : QListWidget(parent)
-        , m_pDock(dock)
-    {
-    }
+    explicit HDRPostProcessListWidget(HDRPostProcessingDockWidget* dock, QWidget* parent = nullptr);
     HDRPostProcessingDockWidget* dock() const { return m_pDock; }
+
+    QAction* m_pFilterAllAct = nullptr;
+    QAction* m_pFilterEnhanceAct = nullptr;
+    QAction* m_pFilterGeometryAct = nullptr;
+    QAction* m_pFilterExposureAct = nullptr;
+    QAction* m_pFilterColorizeAct = nullptr;
+    QAction* m_pFilterSmoothAct = nullptr;
+    QAction* m_pFilterArtisticAct = nullptr;
+    QAction* m_pFilterMaskAct = nullptr;
+    QAction* m_pFilterAIAct = nullptr;
+    QAction* m_pFilterPanoramaAct = nullptr;
+    QAction* m_pFilterNoneAct = nullptr;
+
+    QMenu* buildContextMenu(const QPoint& pos) override;
+
+signals:
+    void contextFilterAll();
+    void contextFilterEnhance();
+    void contextFilterGeometry();
+    void contextFilterExposure();
+    void contextFilterColorize();
+    void contextFilterSmooth();
+    void contextFilterArtistic();
+    void contextFilterMask();
+    void contextFilterAI();
+    void contextFilterPanorama();
+    void contextFilterNone();
+
+public slots:
+    void contextClick() override;
 
 private:
     HDRPostProcessingDockWidget* m_pDock = nullptr;
 };
 
-class HDRPostProcessListWidget : public HDRDockListWidget
+class _QListWidget : public QListWidget
 {
     Q_OBJECT
 
 public:
-    using HDRDockListWidget::HDRDockListWidget;
-};
+    // The dock passes itself; parent places the list (the dock when null).
+    explicit _QListWidget(QWidget* dock, QWidget* parent = nullptr);
 
-class _QListWidget : public HDRDockListWidget
-{
-    Q_OBJECT
+    QListWidgetItem* m_pContextItem = nullptr;
+    QAction* m_pActivateAct = nullptr;
+    QAction* m_pDeactivateAct = nullptr;
+    QAction* m_pFilterAllActivateAct = nullptr;
+    QAction* m_pFilterAllToggleAct = nullptr;
+    QAction* m_pFilterAllSingleAct = nullptr;
+    QAction* m_pFilterAllDeactivateAct = nullptr;
+    QAction* m_pCopyAct = nullptr;
+    QAction* m_pResetAct = nullptr;
+    QAction* m_pToTopAct = nullptr;
+    QAction* m_pToBottomAct = nullptr;
+    QAction* m_pRemoveAct = nullptr;
+    QAction* m_pRemoveAllAct = nullptr;
 
-public:
-    using HDRDockListWidget::HDRDockListWidget;
+    QMenu* buildContextMenu(const QPoint& pos);
+    // The list's items in row order; the caller owns the array.
+    QListWidgetItem** itemSnapshot() const;
+    // Fills g_vecStackOrder from the snapshot (which it frees) and emits
+    // orderChanged() when the rows are not in the snapshot's order.
+    void checkOrderChanged(QListWidgetItem** snapshot);
+
+signals:
+    void orderChanged();
+    void contextFilterAllActivate();
+    void contextFilterAllToggle();
+    void contextFilterAllSingle();
+    void contextFilterAllDeactivate();
+    void itemContextCopyClicked(QListWidgetItem* item);
+    void itemContextResetClicked(QListWidgetItem* item);
+    void itemContextRemoveClicked(QListWidgetItem* item);
+    void itemContextRemoveAllClicked();
+
+private slots:
+    void contextClick();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void moveContextItem(bool toTop);
 };

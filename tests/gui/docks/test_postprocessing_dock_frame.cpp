@@ -317,7 +317,10 @@ TEST_F(PostProcessingDockFrame, ParameterPagesShowOnlyWhileTheStackHoldsAnEntry)
     EXPECT_TRUE(d.m_pToolbarEffectParamsButton->isHidden());
     EXPECT_TRUE(d.m_pParameterStack->isHidden());
 
-    // The first built operator of the effects list goes on the stack.
+    // The first built operator of the effects list goes on the stack of a
+    // bound setting.
+    CPostProcessing setting;
+    d.setPostProcessing(&setting);
     QListWidgetItem* built = nullptr;
     for (int row = 0; row < d.m_pFilterList->count() && !built; ++row)
         if (d.m_pFilterList->item(row)->flags() & Qt::ItemIsEnabled)
@@ -333,6 +336,7 @@ TEST_F(PostProcessingDockFrame, ParameterPagesShowOnlyWhileTheStackHoldsAnEntry)
     d.updateListHeader();
     EXPECT_TRUE(d.m_pToolbarEffectParamsButton->isHidden());
     EXPECT_TRUE(d.m_pParameterStack->isHidden());
+    d.setPostProcessing(nullptr);
 }
 
 TEST_F(PostProcessingDockFrame, PlaceholderOperatorsAreGreyedAndNotStacked)

@@ -1,0 +1,13 @@
+// Group refreshes that project loading calls, empty until their groups are
+// built.
+
+#include "gui/docks/hdr_postprocessing_dock.h"
+
+void HDRPostProcessingDockWidget::updateOptimizerArea() {}
+void HDRPostProcessingDockWidget::updateOptimizerOnOffButtons() {}
+void HDRPostProcessingDockWidget::updateWebAnimControls() {}
+void HDRPostProcessingDockWidget::updateGreyScaleResetButton() {}
+void HDRPostProcessingDockWidget::updateColorTonesControls() {}
+void HDRPostProcessingDockWidget::updatePointOfInterest() {}
+void HDRPostProcessingDockWidget::updateFocusPeakingControls() {}
+void HDRPostProcessingDockWidget::updateVirtualDetailControls() {}

@@ -1,0 +1,320 @@
+#include "gui/docks/hdr_postprocessing_lists.h"
+
+#include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/widgets/gui_pushbutton.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QIcon>
+#include <QMenu>
+
+#include <memory>
+
+QVarLengthArray<int, 256> g_vecStackOrder;
+
+namespace {
+
+QAction* MakeAction(QListWidget* list, const char* icon, const QString& text)
+{
+    auto* act = new QAction(QIcon::fromTheme(QLatin1String(icon), QIcon()), text, list);
+    return act;
+}
+
+// Runs a built menu at the event's position and lets the base see the event.
+void RunMenu(QMenu* menu, QContextMenuEvent* event)
+{
+    if (!menu)
+        return;
+    std::unique_ptr<QMenu> owned(menu);
+    owned->exec(event->globalPos());
+}
+
+} // namespace
+
+// ---- catalogue lists ----
+
+HDRTonemappingListWidget::HDRTonemappingListWidget(QWidget* parent)
+    : QListWidget(parent)
+{
+    m_pAddAct = MakeAction(this, "KontextMenuTMadd", tr("hinzufügen"));
+    connect(m_pAddAct, &QAction::triggered, this, &HDRTonemappingListWidget::contextClick);
+}
+
+QMenu* HDRTonemappingListWidget::buildContextMenu(const QPoint& pos)
+{
+    m_pContextItem = itemAt(pos);
+    if (!m_pContextItem)
+        return nullptr;
+    auto* menu = new QMenu(this);
+    menu->addAction(m_pAddAct);
+    return menu;
+}
+
+void HDRTonemappingListWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    RunMenu(buildContextMenu(event->pos()), event);
+    QListWidget::contextMenuEvent(event);
+}
+
+void HDRTonemappingListWidget::contextClick()
+{
+    if (sender() == m_pAddAct)
+        emit contextItemAdd(m_pContextItem);
+}
+
+namespace {
+
+using FilterSignal = void (HDRPostProcessListWidget::*)();
+
+struct SFilterEntry
+{
+    QAction* HDRPostProcessListWidget::*act;
+    const char* icon;  // the all and none entries; the others by state
+    const char* text;
+    FilterSignal signal;
+};
+
+// In the order of the actions and of the signals.
+const SFilterEntry kFilterEntries[] = {
+    {&HDRPostProcessListWidget::m_pFilterAllAct, "FilterListAllActive", QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterAllAct"), &HDRPostProcessListWidget::contextFilterAll},
+    {&HDRPostProcessListWidget::m_pFilterEnhanceAct, nullptr, QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterEnhanceAct"), &HDRPostProcessListWidget::contextFilterEnhance},
+    {&HDRPostProcessListWidget::m_pFilterGeometryAct, nullptr, QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterGeometryAct"), &HDRPostProcessListWidget::contextFilterGeometry},
+    {&HDRPostProcessListWidget::m_pFilterExposureAct, nullptr, QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterExposureAct"), &HDRPostProcessListWidget::contextFilterExposure},
+    {&HDRPostProcessListWidget::m_pFilterColorizeAct, nullptr, QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterColorizeAct"), &HDRPostProcessListWidget::contextFilterColorize},
+    {&HDRPostProcessListWidget::m_pFilterSmoothAct, nullptr, QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterSmoothAct"), &HDRPostProcessListWidget::contextFilterSmooth},
+    {&HDRPostProcessListWidget::m_pFilterArtisticAct, nullptr, QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterArtisticAct"), &HDRPostProcessListWidget::contextFilterArtistic},
+    {&HDRPostProcessListWidget::m_pFilterMaskAct, nullptr, QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterMaskAct"), &HDRPostProcessListWidget::contextFilterMask},
+    {&HDRPostProcessListWidget::m_pFilterAIAct, nullptr, QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterAIAct"), &HDRPostProcessListWidget::contextFilterAI},
+    {&HDRPostProcessListWidget::m_pFilterPanoramaAct, nullptr, QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterPanoramaAct"), &HDRPostProcessListWidget::contextFilterPanorama},
+    {&HDRPostProcessListWidget::m_pFilterNoneAct, "FilterListAllInActive", QT_TRANSLATE_NOOP("HDRPostProcessListWidget", "m_pFilterNoneAct"), &HDRPostProcessListWidget::contextFilterNone},
+};
+
+struct SCategoryEntry
+{
+    QAction* HDRPostProcessListWidget::*act;
+    int button;  // index into the dock's category buttons
+    const char* iconOn;
+    const char* iconOff;
+};
+
+// The menu's category entries in menu order.
+const SCategoryEntry kCategoryEntries[] = {
+    {&HDRPostProcessListWidget::m_pFilterAIAct, 8, "FilterListAiActive", "FilterListAiInActive"},
+    {&HDRPostProcessListWidget::m_pFilterMaskAct, 7, "FilterListMaskActive", "FilterListMaskInActive"},
+    {&HDRPostProcessListWidget::m_pFilterEnhanceAct, 1, "FilterListEnhanceActive", "FilterListEnhanceInActive"},
+    {&HDRPostProcessListWidget::m_pFilterGeometryAct, 2, "FilterListGeometryActive", "FilterListGeometryInActive"},
+    {&HDRPostProcessListWidget::m_pFilterExposureAct, 3, "FilterListLuminanceActive", "FilterListLuminanceInActive"},
+    {&HDRPostProcessListWidget::m_pFilterColorizeAct, 4, "FilterListColorActive", "FilterListColorInActive"},
+    {&HDRPostProcessListWidget::m_pFilterSmoothAct, 5, "FilterListSmoothActive", "FilterListSmoothInActive"},
+    {&HDRPostProcessListWidget::m_pFilterArtisticAct, 6, "FilterListArtisticActive", "FilterListArtisticInActive"},
+};
+
+} // namespace
+
+HDRPostProcessListWidget::HDRPostProcessListWidget(HDRPostProcessingDockWidget* dock, QWidget* parent)
+    : HDRTonemappingListWidget(parent ? parent : dock)
+    , m_pDock(dock)
+{
+    for (const SFilterEntry& e : kFilterEntries) {
+        QAction* act = MakeAction(this, e.icon ? e.icon : "", tr(e.text));
+        if (!e.icon)
+            act->setIcon(QIcon());
+        this->*e.act = act;
+        connect(act, &QAction::triggered, this, &HDRPostProcessListWidget::contextClick);
+    }
+}
+
+QMenu* HDRPostProcessListWidget::buildContextMenu(const QPoint& pos)
+{
+    m_pContextItem = itemAt(pos);
+    auto* menu = new QMenu(this);
+    if (m_pContextItem) {
+        menu->addAction(m_pAddAct);
+        menu->addSeparator();
+    }
+    menu->addAction(m_pFilterAllAct);
+    menu->addAction(m_pFilterNoneAct);
+    menu->addSeparator();
+    for (const SCategoryEntry& e : kCategoryEntries) {
+        const GUI::CPushButton* button = m_pDock ? m_pDock->m_apFilterCategoryButtons[e.button] : nullptr;
+        const QLatin1String icon(button && button->isChecked() ? e.iconOn : e.iconOff);
+        (this->*e.act)->setIcon(QIcon::fromTheme(icon, QIcon()));
+        (this->*e.act)->setData(icon);  // the icon's name, also without a theme
+        menu->addAction(this->*e.act);
+    }
+    return menu;
+}
+
+void HDRPostProcessListWidget::contextClick()
+{
+    if (sender() == m_pAddAct)
+        emit contextItemAdd(m_pContextItem);
+    for (const SFilterEntry& e : kFilterEntries) {
+        if (sender() == this->*e.act) {
+            emit(this->*e.signal)();
+            return;
+        }
+    }
+}
+
+// ---- stack of chosen operators ----
+
+_QListWidget::_QListWidget(QWidget* dock, QWidget* parent)
+    : QListWidget(parent ? parent : dock)
+{
+    struct SAct
+    {
+        QAction* _QListWidget::*act;
+        const char* icon;
+        const char* text;
+    };
+    const SAct acts[] = {
+        {&_QListWidget::m_pActivateAct, "KontextMenuInactive", QT_TR_NOOP("aktivieren")},
+        {&_QListWidget::m_pDeactivateAct, "KontextMenuActive", QT_TR_NOOP("deaktivieren")},
+        {&_QListWidget::m_pFilterAllActivateAct, "StacklistAllActive", QT_TR_NOOP("m_pFilterAllActivateAct")},
+        {&_QListWidget::m_pFilterAllToggleAct, "StacklistUptothis", QT_TR_NOOP("m_pFilterAllToggleAct")},
+        {&_QListWidget::m_pFilterAllSingleAct, "StacklistOnlythis", QT_TR_NOOP("m_pFilterAllSingleAct")},
+        {&_QListWidget::m_pFilterAllDeactivateAct, "StacklistAllInActive", QT_TR_NOOP("m_pFilterAllDeactivateAct")},
+        {&_QListWidget::m_pCopyAct, "KontextMenuDuplicate", QT_TR_NOOP("kopieren")},
+        {&_QListWidget::m_pResetAct, "KontextMenuToDefault", QT_TR_NOOP("zurücksetzen")},
+        {&_QListWidget::m_pToTopAct, "KontextMenuTop", QT_TR_NOOP("zum Listenanfang")},
+        {&_QListWidget::m_pToBottomAct, "KontextMenuBottom", QT_TR_NOOP("zum Listenende")},
+        {&_QListWidget::m_pRemoveAct, "KontextMenuDelete", QT_TR_NOOP("entfernen")},
+        {&_QListWidget::m_pRemoveAllAct, "KontextMenuDeleteAll", QT_TR_NOOP("alle entfernen")},
+    };
+    for (const SAct& a : acts) {
+        this->*a.act = MakeAction(this, a.icon, tr(a.text));
+        connect(this->*a.act, &QAction::triggered, this, &_QListWidget::contextClick);
+    }
+}
+
+QMenu* _QListWidget::buildContextMenu(const QPoint& pos)
+{
+    m_pContextItem = itemAt(pos);
+    QListWidgetItem* item = m_pContextItem;
+    auto* menu = new QMenu(this);
+    if (item) {
+        menu->addAction(item->checkState() == Qt::Checked ? m_pDeactivateAct : m_pActivateAct);
+        menu->addSeparator();
+    }
+    menu->addAction(m_pFilterAllActivateAct);
+    if (item) {
+        menu->addAction(m_pFilterAllToggleAct);
+        menu->addAction(m_pFilterAllSingleAct);
+    }
+    menu->addAction(m_pFilterAllDeactivateAct);
+    if (item) {
+        menu->addSeparator();
+        menu->addAction(m_pCopyAct);
+        menu->addAction(m_pResetAct);
+        menu->addSeparator();
+        const int r = row(item);
+        bool moves = false;
+        if (r > 0 && count() > 1) {
+            menu->addAction(m_pToTopAct);
+            moves = true;
+        }
+        if (r < count() - 1) {
+            menu->addAction(m_pToBottomAct);
+            moves = true;
+        }
+        if (moves)
+            menu->addSeparator();
+        menu->addAction(m_pRemoveAct);
+    } else {
+        menu->addSeparator();
+    }
+    menu->addAction(m_pRemoveAllAct);
+    return menu;
+}
+
+void _QListWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    RunMenu(buildContextMenu(event->pos()), event);
+    QListWidget::contextMenuEvent(event);
+}
+
+void _QListWidget::contextClick()
+{
+    QObject* s = sender();
+    if (s == m_pActivateAct) {
+        if (m_pContextItem)
+            m_pContextItem->setCheckState(Qt::Checked);
+    } else if (s == m_pDeactivateAct) {
+        if (m_pContextItem)
+            m_pContextItem->setCheckState(Qt::Unchecked);
+    } else if (s == m_pFilterAllActivateAct) {
+        emit contextFilterAllActivate();
+    } else if (s == m_pFilterAllToggleAct) {
+        emit contextFilterAllToggle();
+    } else if (s == m_pFilterAllSingleAct) {
+        emit contextFilterAllSingle();
+    } else if (s == m_pFilterAllDeactivateAct) {
+        emit contextFilterAllDeactivate();
+    } else if (s == m_pCopyAct) {
+        emit itemContextCopyClicked(m_pContextItem);
+    } else if (s == m_pResetAct) {
+        emit itemContextResetClicked(m_pContextItem);
+    } else if (s == m_pToTopAct) {
+        moveContextItem(true);
+    } else if (s == m_pToBottomAct) {
+        moveContextItem(false);
+    } else if (s == m_pRemoveAct) {
+        emit itemContextRemoveClicked(m_pContextItem);
+    } else if (s == m_pRemoveAllAct) {
+        emit itemContextRemoveAllClicked();
+    }
+}
+
+void _QListWidget::moveContextItem(bool toTop)
+{
+    const int from = m_pContextItem ? row(m_pContextItem) : -1;
+    if (from < 0)
+        return;
+    QListWidgetItem** snapshot = itemSnapshot();
+    const bool blocked = blockSignals(true);
+    QListWidgetItem* item = takeItem(from);
+    const int to = toTop ? 0 : count();
+    insertItem(to, item);
+    setCurrentRow(to);
+    blockSignals(blocked);
+    checkOrderChanged(snapshot);
+}
+
+void _QListWidget::dropEvent(QDropEvent* event)
+{
+    QListWidgetItem** snapshot = itemSnapshot();
+    QListWidget::dropEvent(event);
+    checkOrderChanged(snapshot);
+}
+
+QListWidgetItem** _QListWidget::itemSnapshot() const
+{
+    const int n = count();
+    auto** snapshot = new QListWidgetItem*[size_t(std::max(n, 1))];
+    for (int i = 0; i < n; ++i)
+        snapshot[i] = item(i);
+    return snapshot;
+}
+
+void _QListWidget::checkOrderChanged(QListWidgetItem** snapshot)
+{
+    const int n = count();
+    bool changed = false;
+    for (int i = 0; i < n && !changed; ++i)
+        changed = item(i) != snapshot[i];
+    g_vecStackOrder.clear();
+    for (int i = 0; i < n; ++i) {
+        const QListWidgetItem* current = item(i);
+        for (int j = 0; j < n; ++j) {
+            if (snapshot[j] == current) {
+                g_vecStackOrder.append(j);
+                break;
+            }
+        }
+    }
+    delete[] snapshot;
+    if (changed)
+        emit orderChanged();
+}
