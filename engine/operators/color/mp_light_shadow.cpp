@@ -348,13 +348,27 @@ void ColorLightShadowFullBand(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     int64_t wt[3];
     Weights14(t.params, wt);
-    const std::size_t w = static_cast<std::size_t>(job.width);
-    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
-        double D[3];
-        ColorLightShadowPixel(job.source + (static_cast<std::size_t>(y) * w + x) * 3, wt, D);
-        for (int k = 0; k < 3; ++k)
-            F[k] = static_cast<float>(D[k]);
-        return 1.0f;
+    // The pixel's 16-bit values (one pixel or eight lanes), each lane in double precision.
+    MP_ToneBlendRows16(t, [&](const auto* v, auto* F) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
+        constexpr int lanes = static_cast<int>(sizeof(V) / sizeof(float));
+        for (int j = 0; j < lanes; ++j) {
+            auto lane = [&](auto x) { return static_cast<unsigned short>(static_cast<int>(x)); };
+            unsigned short px[3];
+            double D[3];
+            if constexpr (lanes == 1) {
+                px[0] = lane(v[0]), px[1] = lane(v[1]), px[2] = lane(v[2]);
+                ColorLightShadowPixel(px, wt, D);
+                for (int k = 0; k < 3; ++k)
+                    F[k] = static_cast<float>(D[k]);
+            } else {
+                px[0] = lane(v[0][j]), px[1] = lane(v[1][j]), px[2] = lane(v[2][j]);
+                ColorLightShadowPixel(px, wt, D);
+                for (int k = 0; k < 3; ++k)
+                    F[k][j] = static_cast<float>(D[k]);
+            }
+        }
+        return V{} + 1.0f;
     });
 }
 
