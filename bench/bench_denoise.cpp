@@ -25,7 +25,7 @@
 //       only source/reference.tif is read)
 // Peers: apt-get install libvips-tools python3-opencv.
 // TARVO_BENCH_ONLY=NearFlat runs only the near-flat goals of hue smoothing and image glow
-// and their radius sweeps (goals not judged).
+// and their radius sweeps (goals not judged); TARVO_BENCH_THREADS=n runs them at n threads.
 #include "bench/bench_images.h"
 #include "bench/bench_tools.h"
 #include "engine/operators/mp_params.h"
@@ -258,6 +258,12 @@ int main(int argc, char** argv)
     // TARVO_BENCH_ONLY=NearFlat: the flatten family's near-flat goals and
     // hue and glow radius sweeps only, goals not judged.
     if (qEnvironmentVariable("TARVO_BENCH_ONLY") == "NearFlat") {
+        // TARVO_BENCH_THREADS=n: the sweep at n threads (a loaded machine
+        // distorts the default-thread ratios).
+        if (const int n = qEnvironmentVariableIntValue("TARVO_BENCH_THREADS"); n > 0) {
+            MP_InitThreadCount(n);
+            std::printf("at %d threads\n", n);
+        }
         RunNearFlatBench(clean, g_w, g_h);
         std::printf("\nTARVO_BENCH_ONLY=NearFlat: goals not judged\n");
         return 1;

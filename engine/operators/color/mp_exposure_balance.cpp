@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -170,24 +171,116 @@ struct SBalanceMeasure
     float light[3];
 };
 
-// Samples every step-th pixel of every step-th row: histogram of the channel
-// means, shadow and highlight levels, then the averages of the samples at or
-// beyond them. hist holds 65536 counters.
-SBalanceMeasure MeasureBalance(const unsigned short* src, int width, int height, float cs, float ch,
-                               unsigned int* hist)
+// Mean of three channels summing to s as the measurement compares it.
+inline float SampleMean(int s)
 {
-    const int f = MP_BalanceSampleStep(width, height);
+    return static_cast<float>(s) / 65535.0f * 0.33333f;
+}
+
+// The sampling of one balance measurement, run in bands of sampled rows:
+// first each band's histogram of the channel means (its own 65536 counters),
+// then each band's samples in the shadow (channel sum at most sumShadow) and
+// in the highlights (at least sumLight), in sample order.
+struct SBalanceScan
+{
+    const unsigned short* src;
+    int width;
+    int step;
+    unsigned int* hists;
+    int sumShadow;
+    int sumLight;
+    std::vector<const unsigned short*>* picked;  // two lists per band
+
+    template <class Visit>
+    void Each(const TaskFuncParams& t, Visit visit) const
+    {
+        for (int r = t.y0; r < t.y1; ++r) {
+            const unsigned short* row = src + static_cast<std::size_t>(r) * static_cast<std::size_t>(step) *
+                                                  static_cast<std::size_t>(width) * 3;
+            for (int x = 0; x < width; x += step)
+                visit(row + static_cast<std::size_t>(x) * 3);
+        }
+    }
+};
+
+void BalanceHistogramBand(TaskFuncParams t)
+{
+    const SBalanceScan& scan = *static_cast<const SBalanceScan*>(t.job);
+    unsigned int* hist = scan.hists + static_cast<std::size_t>(t.task_index) * MP_CURVE_TABLE_SIZE;
     std::memset(hist, 0, MP_CURVE_TABLE_SIZE * sizeof(unsigned int));
-    auto each = [&](auto visit) {
-        for (int y = 0; y < height; y += f)
-            for (int x = 0; x < width; x += f)
-                visit(src + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3);
-    };
-    each([&](const unsigned short* p) {
+    scan.Each(t, [&](const unsigned short* p) {
         const float m = static_cast<float>(p[0] + p[1] + p[2]) * 0.33333f;
         ++hist[static_cast<int>(m < 65535.0f ? m : 65535.0f)];
     });
-    const int64_t n = static_cast<int64_t>((height + f - 1) / f) * ((width + f - 1) / f);
+}
+
+void BalancePickBand(TaskFuncParams t)
+{
+    const SBalanceScan& scan = *static_cast<const SBalanceScan*>(t.job);
+    std::vector<const unsigned short*>* lists = scan.picked + 2 * static_cast<std::size_t>(t.task_index);
+    scan.Each(t, [&](const unsigned short* p) {
+        const int sum = p[0] + p[1] + p[2];
+        if (sum <= scan.sumShadow)
+            lists[0].push_back(p);
+        if (sum >= scan.sumLight)
+            lists[1].push_back(p);
+    });
+}
+
+// The largest channel sum whose mean is at most level (-1 when none) and
+// the smallest whose mean is at least level (beyond 3 * 65535 when none):
+// the mean rises with the sum.
+int LargestSumAtMost(float level)
+{
+    int lo = -1, hi = 3 * 65535;  // SampleMean(lo) <= level (or lo = -1), answer in [lo, hi]
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (SampleMean(mid) <= level)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+int SmallestSumAtLeast(float level)
+{
+    int lo = 0, hi = 3 * 65535 + 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (SampleMean(mid) >= level)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+// Samples every step-th pixel of every step-th row: histogram of the channel
+// means, shadow and highlight levels, then the averages of the samples at or
+// beyond them. The samples are read in bands of rows on the task pool (each
+// band its own counters in hists, `bands` blocks of 65536); the averages add
+// the picked samples in sample order.
+SBalanceMeasure MeasureBalance(const unsigned short* src, int width, int height, float cs, float ch,
+                               unsigned int* hists, int bands)
+{
+    const int f = MP_BalanceSampleStep(width, height);
+    const int rows = (height + f - 1) / f;
+    bands = std::min(bands, rows);  // every band a row at least: each fills its counters
+    std::vector<std::vector<const unsigned short*>> picked(2 * static_cast<std::size_t>(bands));
+    SBalanceScan scan{src, width, f, hists, -1, 3 * 65535 + 1, picked.data()};
+    TaskFuncParams tmpl{};
+    tmpl.job = &scan;
+    MP_MT_RunRowRange(BalanceHistogramBand, &tmpl, 0, rows, bands);
+    if (MP_GetCalcAbort() == 1)  // the bands may not have run
+        return SBalanceMeasure{{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
+    unsigned int* hist = hists;
+    for (int b = 1; b < bands; ++b) {
+        const unsigned int* h = hists + static_cast<std::size_t>(b) * MP_CURVE_TABLE_SIZE;
+        for (int k = 0; k < MP_CURVE_TABLE_SIZE; ++k)
+            hist[k] += h[k];
+    }
+    const int64_t n = static_cast<int64_t>(rows) * ((width + f - 1) / f);
     const int64_t vb = static_cast<int64_t>(cs * 0.0025f * static_cast<float>(n));
     const int64_t vw = static_cast<int64_t>((1.0f - ch * 0.0025f) * static_cast<float>(n));
     int kb = 0;
@@ -212,18 +305,18 @@ SBalanceMeasure MeasureBalance(const unsigned short* src, int width, int height,
         }
     }
     const float shadowLevel = static_cast<float>(kb) / 65535.0f, lightLevel = static_cast<float>(kw) / 65535.0f;
+    scan.sumShadow = LargestSumAtMost(shadowLevel);
+    scan.sumLight = SmallestSumAtLeast(lightLevel);
+    MP_MT_RunRowRange(BalancePickBand, &tmpl, 0, rows, bands);
     double sums[2][3] = {};
     int64_t counts[2] = {};
-    each([&](const unsigned short* p) {
-        const float m = static_cast<float>(p[0] + p[1] + p[2]) / 65535.0f * 0.33333f;
-        for (int g = 0; g < 2; ++g) {
-            if (g == 0 ? m <= shadowLevel : m >= lightLevel) {
+    for (int b = 0; b < bands; ++b)
+        for (int g = 0; g < 2; ++g)
+            for (const unsigned short* p : picked[2 * static_cast<std::size_t>(b) + g]) {
                 ++counts[g];
                 for (int c = 0; c < 3; ++c)
                     sums[g][c] += static_cast<double>(p[c]) / 65535.0;
             }
-        }
-    });
     SBalanceMeasure r;
     for (int c = 0; c < 3; ++c) {
         r.shadow[c] = counts[0] > 0 ? static_cast<float>(sums[0][c] / static_cast<double>(counts[0])) : 0.0f;
@@ -238,7 +331,9 @@ template <bool RGB>
 int RunBalance(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params)
 {
     return MP_RunColorDriver(width, height, source, dest, params, [&]() -> int {
-        auto* hist = static_cast<unsigned int*>(MP_Alloc(MP_CURVE_TABLE_SIZE * sizeof(unsigned int)));
+        const int bands = std::clamp(MP_GetThreadCount(), 1, 16);
+        auto* hist = static_cast<unsigned int*>(
+            MP_Alloc(static_cast<std::uint64_t>(bands) * MP_CURVE_TABLE_SIZE * sizeof(unsigned int)));
         if (!hist)
             return -1;
         float cs[3], ch[3];
@@ -247,7 +342,7 @@ int RunBalance(int width, int height, unsigned short* source, unsigned short* de
             ch[c] = 2.0f * MP_SliderValue(params, RGB ? 2 * c + 1 : 1);
         }
         const SBalanceMeasure m = MeasureBalance(source, width, height, std::max({cs[0], cs[1], cs[2]}),
-                                                 std::max({ch[0], ch[1], ch[2]}), hist);
+                                                 std::max({ch[0], ch[1], ch[2]}), hist, bands);
         MP_Free(hist);
         float bc[3], wc[3];
         if (RGB) {

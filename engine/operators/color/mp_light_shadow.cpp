@@ -281,6 +281,8 @@ double ColorExponent(float v)
 // Curves Th (0) and Ts (1) in double precision: the rescaling to R + G + B
 // cancels most of each value, and single precision loses up to a code there.
 double g_ColorCurves[2][65536];
+// i / 65535 in double: the per-pixel unit values without a division.
+double g_ColorUnits[65536];
 
 }  // namespace
 
@@ -293,6 +295,7 @@ void MP_ColorLightShadowTables(TaskFuncParams t)
         const double l = std::log(1.0 + static_cast<double>(i) / 65535.0);
         g_ColorCurves[0][i] = std::pow(l, ph) / nh;
         g_ColorCurves[1][i] = std::pow(l, ps) / ns;
+        g_ColorUnits[i] = static_cast<double>(i) / 65535.0;
         MP_OperatorTable[i] = static_cast<float>(g_ColorCurves[0][i]);
         MP_MaskCurveTable[i] = static_cast<float>(g_ColorCurves[1][i]);
     }
@@ -305,11 +308,11 @@ namespace {
 inline void ColorLightShadowPixel(const unsigned short* px, const int64_t wt[3], double F[3])
 {
     const int64_t l16 = (px[0] * wt[0] + px[1] * wt[1] + px[2] * wt[2]) >> 14;
-    const double l = static_cast<double>(l16) / 65535.0;
+    const double l = l16 >= 0 && l16 <= 65535 ? g_ColorUnits[l16] : static_cast<double>(l16) / 65535.0;
     const bool shadow = l16 < 32767;
     const double* T = g_ColorCurves[shadow ? 1 : 0];
     const double w = shadow ? (0.5 - l) * 2.0 : (l - 0.5) * 2.0;
-    const double c[3] = {px[0] / 65535.0, px[1] / 65535.0, px[2] / 65535.0};
+    const double c[3] = {g_ColorUnits[px[0]], g_ColorUnits[px[1]], g_ColorUnits[px[2]]};
     const double sum = c[0] + c[1] + c[2];
     const double tsum = T[px[0]] + T[px[1]] + T[px[2]];
     const double k = (tsum > 0.0 ? sum / tsum : 1.0) * w;
@@ -345,13 +348,27 @@ void ColorLightShadowFullBand(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     int64_t wt[3];
     Weights14(t.params, wt);
-    const std::size_t w = static_cast<std::size_t>(job.width);
-    MP_FrameBlendRows(t, [&](int x, int y, const float[3], float F[3]) {
-        double D[3];
-        ColorLightShadowPixel(job.source + (static_cast<std::size_t>(y) * w + x) * 3, wt, D);
-        for (int k = 0; k < 3; ++k)
-            F[k] = static_cast<float>(D[k]);
-        return 1.0f;
+    // The pixel's 16-bit values (one pixel or eight lanes), each lane in double precision.
+    MP_ToneBlendRows16(t, [&](const auto* v, auto* F) {
+        using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
+        constexpr int lanes = static_cast<int>(sizeof(V) / sizeof(float));
+        for (int j = 0; j < lanes; ++j) {
+            auto lane = [&](auto x) { return static_cast<unsigned short>(static_cast<int>(x)); };
+            unsigned short px[3];
+            double D[3];
+            if constexpr (lanes == 1) {
+                px[0] = lane(v[0]), px[1] = lane(v[1]), px[2] = lane(v[2]);
+                ColorLightShadowPixel(px, wt, D);
+                for (int k = 0; k < 3; ++k)
+                    F[k] = static_cast<float>(D[k]);
+            } else {
+                px[0] = lane(v[0][j]), px[1] = lane(v[1][j]), px[2] = lane(v[2][j]);
+                ColorLightShadowPixel(px, wt, D);
+                for (int k = 0; k < 3; ++k)
+                    F[k][j] = static_cast<float>(D[k]);
+            }
+        }
+        return V{} + 1.0f;
     });
 }
 

@@ -186,18 +186,17 @@ __attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x
     const std::size_t w = static_cast<std::size_t>(job.width);
     const __m256i Yc = _mm256_cvtepu16_epi32(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + static_cast<std::size_t>(y) * w + x)));
-    __m256 sum0 = _mm256_setzero_ps(), sum1 = _mm256_setzero_ps(), sum2 = _mm256_setzero_ps();
+    // The colour sums stay in the pixels' own order (R0 G0 B0 R1 ... B7 in
+    // three registers): each tap spreads the eight weights over the 24
+    // values instead of sorting the values into channels. Every lane and
+    // channel adds the same products in the same order.
+    __m256 acc0 = _mm256_setzero_ps(), acc1 = _mm256_setzero_ps(), acc2 = _mm256_setzero_ps();
     __m256 sw = _mm256_setzero_ps(), st = _mm256_setzero_ps();
     const __m256 inv = _mm256_set1_ps(MP_INV65535), one = _mm256_set1_ps(1.0f);
     const __m256 offset = _mm256_set1_ps(kReciprocalOffset);
-    // Channel c of pixel j is value 3 j + c of the 24: chunk (3 j + c) / 8,
-    // place (3 j + c) mod 8. Places per chunk for each channel's lanes.
-    const __m256i r0 = _mm256_setr_epi32(0, 3, 6, 0, 0, 0, 0, 0), r1 = _mm256_setr_epi32(0, 0, 0, 1, 4, 7, 0, 0);
-    const __m256i r2 = _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 2, 5);
-    const __m256i g0 = _mm256_setr_epi32(1, 4, 7, 0, 0, 0, 0, 0), g1 = _mm256_setr_epi32(0, 0, 0, 2, 5, 0, 0, 0);
-    const __m256i g2 = _mm256_setr_epi32(0, 0, 0, 0, 0, 0, 3, 6);
-    const __m256i b0 = _mm256_setr_epi32(2, 5, 0, 0, 0, 0, 0, 0), b1 = _mm256_setr_epi32(0, 0, 0, 3, 6, 0, 0, 0);
-    const __m256i b2 = _mm256_setr_epi32(0, 0, 0, 0, 0, 1, 4, 7);
+    // Lane of value 3 j + c of the 24, chunk by chunk.
+    const __m256i s0 = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2), s1 = _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
+    const __m256i s2 = _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
     auto tap = [&](const unsigned short* lum, const unsigned short* rgb, float radial,
                    const int* keep) __attribute__((target("avx2"))) {
         const __m256i d =
@@ -213,26 +212,21 @@ __attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x
             _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 8))));
         const __m256 c2 =
             _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + 16))));
-        const __m256 R = _mm256_blend_ps(
-            _mm256_blend_ps(_mm256_permutevar8x32_ps(c0, r0), _mm256_permutevar8x32_ps(c1, r1), 0x38),
-            _mm256_permutevar8x32_ps(c2, r2), 0xC0);
-        const __m256 G = _mm256_blend_ps(
-            _mm256_blend_ps(_mm256_permutevar8x32_ps(c0, g0), _mm256_permutevar8x32_ps(c1, g1), 0x18),
-            _mm256_permutevar8x32_ps(c2, g2), 0xE0);
-        const __m256 B = _mm256_blend_ps(
-            _mm256_blend_ps(_mm256_permutevar8x32_ps(c0, b0), _mm256_permutevar8x32_ps(c1, b1), 0x1C),
-            _mm256_permutevar8x32_ps(c2, b2), 0xE0);
-        sum0 = _mm256_add_ps(sum0, _mm256_mul_ps(wt, R));
-        sum1 = _mm256_add_ps(sum1, _mm256_mul_ps(wt, G));
-        sum2 = _mm256_add_ps(sum2, _mm256_mul_ps(wt, B));
+        acc0 = _mm256_add_ps(acc0, _mm256_mul_ps(_mm256_permutevar8x32_ps(wt, s0), c0));
+        acc1 = _mm256_add_ps(acc1, _mm256_mul_ps(_mm256_permutevar8x32_ps(wt, s1), c1));
+        acc2 = _mm256_add_ps(acc2, _mm256_mul_ps(_mm256_permutevar8x32_ps(wt, s2), c2));
         sw = _mm256_add_ps(sw, wt);
         st = _mm256_add_ps(st, _mm256_mul_ps(wt, pw));
     };
     WalkLanes<8>(job, x, y, panorama, p, tap);
+    alignas(32) float rgb[24];
+    _mm256_store_ps(rgb, acc0);
+    _mm256_store_ps(rgb + 8, acc1);
+    _mm256_store_ps(rgb + 16, acc2);
     alignas(32) float v[5][8];
-    _mm256_store_ps(v[0], sum0);
-    _mm256_store_ps(v[1], sum1);
-    _mm256_store_ps(v[2], sum2);
+    for (int j = 0; j < 8; ++j)
+        for (int c = 0; c < 3; ++c)
+            v[c][j] = rgb[3 * j + c];
     _mm256_store_ps(v[3], sw);
     _mm256_store_ps(v[4], st);
     StoreLaneSums(v, s);

@@ -74,9 +74,18 @@ struct SSpan
 using F8 = float __attribute__((vector_size(32)));
 using I8 = int __attribute__((vector_size(32)));
 
+// Whether any lane of a comparison is set (halves folded together).
+__attribute__((always_inline)) inline bool AnyLane(I8 m)
+{
+    m |= __builtin_shufflevector(m, m, 4, 5, 6, 7, 0, 1, 2, 3);
+    m |= __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5);
+    m |= __builtin_shufflevector(m, m, 1, 0, 3, 2, 5, 4, 7, 6);
+    return m[0] != 0;
+}
+
 // Flattening, desaturation, gains and matrices of the span, eight pixels at
 // a time in the per-pixel operations' order (same bytes); built for AVX2
-// beside the baseline (ColourSpan).
+// beside the baseline (PrePassRows).
 __attribute__((always_inline)) inline void ColourSpanBody(const SPrePassJob& job, SSpan& sp, int n)
 {
     const F8 zero = {}, one = zero + 1.0f, half = zero + 0.5f, two = zero + 2.0f;
@@ -91,10 +100,7 @@ __attribute__((always_inline)) inline void ColourSpanBody(const SPrePassJob& job
                    *reinterpret_cast<const F8*>(sp.B + i)};
         const I8 range = *reinterpret_cast<const I8*>(sp.range + i);
         const I8 flat = range > 0;
-        bool anyFlat = false;
-        for (int k = 0; k < 8; ++k)
-            anyFlat |= flat[k] != 0;
-        if (anyFlat) {
+        if (AnyLane(flat)) {
             // std::trunc of the scaled luminance: values of 2^23 and more (and
             // NaN, infinities) are integral.
             const F8 z = ((C[1] * lg + C[0] * lr) + C[2] * lb) * inv * full;
@@ -116,10 +122,7 @@ __attribute__((always_inline)) inline void ColourSpanBody(const SPrePassJob& job
         }
         const F8 Y = ((C[1] * lg + C[0] * lr) + C[2] * lb) / full;
         const I8 dark = Y < half;
-        bool anyDark = false;
-        for (int k = 0; k < 8; ++k)
-            anyDark |= dark[k] != 0;
-        if (anyDark) {
+        if (AnyLane(dark)) {
             const F8 E = (half - Y) * two;
             const F8 E2 = E * E;
             const F8 grey = Y * E2 * full;
@@ -147,46 +150,48 @@ __attribute__((always_inline)) inline void ColourSpanBody(const SPrePassJob& job
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-__attribute__((target("avx2"))) void ColourSpanAVX2(const SPrePassJob& job, SSpan& sp, int n)
-{
-    ColourSpanBody(job, sp, n);
-}
-#endif
-
-void ColourSpanBaseline(const SPrePassJob& job, SSpan& sp, int n)
-{
-    ColourSpanBody(job, sp, n);
-}
-
 // Cleared by tests to compare the AVX2 path with the baseline one.
 std::atomic<bool> g_prePassAVX2{true};
 
-void ColourSpan(const SPrePassJob& job, SSpan& sp, int n)
+// Whether the 14-bit luminance fits unsigned 32-bit sums: weights 0..16384
+// give at most 3 * 16384 * 65535 < 2^32, and the same value as the 64-bit sum.
+inline bool Lum14Fits32(const SPrePassJob& job)
 {
-#if defined(__x86_64__) || defined(__i386__)
-    if (MP_CpuHasAVX2() && g_prePassAVX2.load(std::memory_order_relaxed)) {
-        ColourSpanAVX2(job, sp, n);
-        return;
-    }
-#endif
-    ColourSpanBaseline(job, sp, n);
+    return std::all_of(job.k, job.k + 3, [](int k) { return k >= 0 && k <= 16384; });
 }
 
-void CombinedPrePassTask(TaskFuncParams t)
+// Rows [y0, y1) of the pre-pass. Vector: the window statistics row by row in
+// planes (luminance, column extremes and sums, the window of the inner
+// columns), written so that the compiler vectorises them; otherwise per pixel
+// (the baseline path, which tests hold the vector one against).
+template <bool Vector>
+__attribute__((always_inline)) inline void PrePassRows(const TaskFuncParams& t)
 {
     const SPrePassJob& job = *static_cast<const SPrePassJob*>(t.job);
     const int w = job.width, h = job.height;
     const std::size_t pitch = static_cast<std::size_t>(w) * 3;
+    const std::size_t uw = static_cast<std::size_t>(w);
     const bool flatten = job.s >= 0.0f;
+    const bool fits32 = Lum14Fits32(job);
     // Luminance of the window rows (a ring of three: rows y - 1, y and y + 1
-    // have different remainders) and the column statistics of a row.
+    // have different remainders) and the column statistics of a row (one
+    // SColumn per column, or, vector, planes of extremes and sums).
     int* ring = job.rings + static_cast<std::size_t>(t.task_index) * RingInts(w);
-    auto* cols = reinterpret_cast<SColumn*>(ring + static_cast<std::size_t>(w) * 3);
-    auto lumRow = [&](int yy) { return ring + static_cast<std::size_t>(yy % 3) * static_cast<std::size_t>(w); };
-    auto fillRow = [&](int yy) {
+    auto* cols = reinterpret_cast<SColumn*>(ring + uw * 3);
+    int* colLo = ring + uw * 3;
+    int* colHi = colLo + uw;
+    int* colSum = colHi + uw;
+    auto lumRow = [&](int yy) __attribute__((always_inline)) { return ring + static_cast<std::size_t>(yy % 3) * uw; };
+    auto fillRow = [&](int yy) __attribute__((always_inline)) {
         const unsigned short* r = job.source + static_cast<std::size_t>(yy) * pitch;
         int* l = lumRow(yy);
+        if (Vector && fits32) {
+            const unsigned k0 = static_cast<unsigned>(job.k[0]), k1 = static_cast<unsigned>(job.k[1]);
+            const unsigned k2 = static_cast<unsigned>(job.k[2]);
+            for (std::size_t x = 0; x < uw; ++x)
+                l[x] = static_cast<int>((k0 * r[3 * x] + k1 * r[3 * x + 1] + k2 * r[3 * x + 2]) >> 14);
+            return;
+        }
         for (int x = 0; x < w; ++x)
             l[x] = Lum14(job, r + 3 * static_cast<std::size_t>(x));
     };
@@ -201,69 +206,138 @@ void CombinedPrePassTask(TaskFuncParams t)
         if (flatten) {
             if (y + 1 < h)
                 fillRow(y + 1);
-            const int* rows[3];
+            const int* rows[3] = {};
             for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
                 rows[nrows++] = lumRow(yy);
-            for (int x = 0; x < w; ++x) {
-                SColumn c{rows[0][x], rows[0][x], rows[0][x]};
+            if (Vector) {
+                const int* r0 = rows[0];
+                for (std::size_t x = 0; x < uw; ++x)
+                    colLo[x] = colHi[x] = colSum[x] = r0[x];
                 for (int k = 1; k < nrows; ++k) {
-                    const int v = rows[k][x];
-                    c.lo = std::min(c.lo, v);
-                    c.hi = std::max(c.hi, v);
-                    c.sum += v;
+                    const int* rk = rows[k];
+                    for (std::size_t x = 0; x < uw; ++x) {
+                        colLo[x] = std::min(colLo[x], rk[x]);
+                        colHi[x] = std::max(colHi[x], rk[x]);
+                        colSum[x] += rk[x];
+                    }
                 }
-                cols[static_cast<std::size_t>(x)] = c;
+            } else {
+                for (int x = 0; x < w; ++x) {
+                    SColumn c{rows[0][x], rows[0][x], rows[0][x]};
+                    for (int k = 1; k < nrows; ++k) {
+                        const int v = rows[k][x];
+                        c.lo = std::min(c.lo, v);
+                        c.hi = std::max(c.hi, v);
+                        c.sum += v;
+                    }
+                    cols[static_cast<std::size_t>(x)] = c;
+                }
             }
         }
+        // Window of column x from its own column statistics and those of its
+        // neighbours (cut at the image, wrapped in panorama mode).
+        auto window = [&](int x, int& range, int& sum, int& cnt) __attribute__((always_inline)) {
+            auto col = [&](int xx, int& lo, int& hi, int& s) __attribute__((always_inline)) {
+                if (Vector) {
+                    lo = colLo[xx], hi = colHi[xx], s = colSum[xx];
+                } else {
+                    const SColumn& c = cols[static_cast<std::size_t>(xx)];
+                    lo = c.lo, hi = c.hi, s = c.sum;
+                }
+            };
+            int lo, hi;
+            col(x, lo, hi, sum);
+            cnt = nrows;
+            auto add = [&](int xx) __attribute__((always_inline)) {
+                int l, u, s;
+                col(xx, l, u, s);
+                lo = std::min(lo, l);
+                hi = std::max(hi, u);
+                sum += s;
+                cnt += nrows;
+            };
+            if (x > 0)
+                add(x - 1);
+            else if (job.panorama && w > 1)
+                add(w - 1);
+            if (x + 1 < w)
+                add(x + 1);
+            else if (job.panorama && w > 1)
+                add(0);
+            range = hi - lo;
+        };
         for (int x0 = 0; x0 < w; x0 += kSpan) {
             const int n = std::min(kSpan, w - x0);
             SSpan sp;
+            const unsigned short* px = in + 3 * static_cast<std::size_t>(x0);
             for (int i = 0; i < n; ++i) {
-                const int x = x0 + i;
-                const unsigned short* px = in + 3 * static_cast<std::size_t>(x);
-                sp.R[i] = px[0];
-                sp.G[i] = px[1];
-                sp.B[i] = px[2];
-                sp.range[i] = 0;
-                sp.sum[i] = 0;
-                sp.n[i] = 1;
-                if (!flatten)
-                    continue;
-                int lo = cols[static_cast<std::size_t>(x)].lo, hi = cols[static_cast<std::size_t>(x)].hi;
-                int sum = cols[static_cast<std::size_t>(x)].sum, cnt = nrows;
-                auto add = [&](int xx) {
-                    const SColumn& c = cols[static_cast<std::size_t>(xx)];
-                    lo = std::min(lo, c.lo);
-                    hi = std::max(hi, c.hi);
-                    sum += c.sum;
-                    cnt += nrows;
-                };
-                if (x > 0)
-                    add(x - 1);
-                else if (job.panorama && w > 1)
-                    add(w - 1);
-                if (x + 1 < w)
-                    add(x + 1);
-                else if (job.panorama && w > 1)
-                    add(0);
-                sp.range[i] = hi - lo;
-                sp.sum[i] = sum;
-                sp.n[i] = cnt;
+                sp.R[i] = px[3 * i];
+                sp.G[i] = px[3 * i + 1];
+                sp.B[i] = px[3 * i + 2];
+            }
+            if (!flatten) {
+                for (int i = 0; i < n; ++i) {
+                    sp.range[i] = sp.sum[i] = 0;
+                    sp.n[i] = 1;
+                }
+            } else if (Vector) {
+                // Inner columns at once, the first and last column of the image apart.
+                const int i0 = x0 == 0 ? 1 : 0, i1 = std::min(n, w - 1 - x0);
+                const int cnt = 3 * nrows;
+                const int* lo = colLo + x0;
+                const int* hi = colHi + x0;
+                const int* cs = colSum + x0;
+                for (int i = i0; i < i1; ++i) {
+                    sp.range[i] = std::max(std::max(hi[i - 1], hi[i]), hi[i + 1]) -
+                                  std::min(std::min(lo[i - 1], lo[i]), lo[i + 1]);
+                    sp.sum[i] = cs[i - 1] + cs[i] + cs[i + 1];
+                    sp.n[i] = cnt;
+                }
+                if (i0 == 1)
+                    window(x0, sp.range[0], sp.sum[0], sp.n[0]);
+                for (int i = std::max(i1, i0); i < n; ++i)
+                    window(x0 + i, sp.range[i], sp.sum[i], sp.n[i]);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    window(x0 + i, sp.range[i], sp.sum[i], sp.n[i]);
             }
             for (int i = n; i < ((n + 7) & ~7); ++i) {
                 sp.R[i] = sp.G[i] = sp.B[i] = 0.0f;
                 sp.range[i] = sp.sum[i] = 0;
                 sp.n[i] = 1;
             }
-            ColourSpan(job, sp, n);
+            ColourSpanBody(job, sp, n);
             unsigned short* o = out + 3 * static_cast<std::size_t>(x0);
-            for (int i = 0; i < n; ++i, o += 3) {
-                o[0] = static_cast<unsigned short>(sp.out[0][i]);
-                o[1] = static_cast<unsigned short>(sp.out[1][i]);
-                o[2] = static_cast<unsigned short>(sp.out[2][i]);
+            for (int i = 0; i < n; ++i) {
+                o[3 * i] = static_cast<unsigned short>(sp.out[0][i]);
+                o[3 * i + 1] = static_cast<unsigned short>(sp.out[1][i]);
+                o[3 * i + 2] = static_cast<unsigned short>(sp.out[2][i]);
             }
         }
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) void PrePassRowsAVX2(const TaskFuncParams& t)
+{
+    PrePassRows<true>(t);
+}
+#endif
+
+void PrePassRowsBaseline(const TaskFuncParams& t)
+{
+    PrePassRows<false>(t);
+}
+
+void CombinedPrePassTask(TaskFuncParams t)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (MP_CpuHasAVX2() && g_prePassAVX2.load(std::memory_order_relaxed)) {
+        PrePassRowsAVX2(t);
+        return;
+    }
+#endif
+    PrePassRowsBaseline(t);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The RAW pre-pass's AVX2 colour path against its baseline path, byte for
+// The RAW pre-pass's AVX2 path (colour step and window statistics in
+// vectors) against its baseline path (window statistics per pixel), byte for
 // byte.
 #include "engine/operators/enhance/mp_enhance_raw.h"
 #include "tests/engine/fusion/fusion_test_util.h"
@@ -24,10 +25,21 @@ protected:
 // windows across block edges), dark and bright; odd width (two spans of 64
 // and a tail); flattening off, at 0 and on, desaturation off and on, a white
 // point with unequal channels and matrices that overshoot; panorama on and
-// off; 1 and 8 threads.
-TEST_F(PrePassPaths, AVX2PathGivesTheBaselineBytes)
+// off; 1 and 8 threads; images one and two columns wide; luminance weights
+// beyond 0..1 (the 64-bit luminance sums) beside the usual ones.
+struct SPrePassShape
 {
-    const int w = 133, h = 23;
+    int w;
+    float lum[3];
+};
+
+class PrePassPathShapes : public PrePassPaths, public ::testing::WithParamInterface<SPrePassShape>
+{
+};
+
+TEST_P(PrePassPathShapes, AVX2PathGivesTheBaselineBytes)
+{
+    const int w = GetParam().w, h = 23;
     const Image noise = fusiontest::Noise(w, h, 17);
     Image blocks = noise;
     for (int y = 0; y < h; ++y)
@@ -41,6 +53,9 @@ TEST_F(PrePassPaths, AVX2PathGivesTheBaselineBytes)
             for (float d : {0.0f, 0.4f, 1.0f})
                 for (int panorama : {0, 1}) {
                     auto p = colortest::Params();
+                    p->lumr = GetParam().lum[0];
+                    p->lumg = GetParam().lum[1];
+                    p->lumb = GetParam().lum[2];
                     p->p[0][0] = s;
                     p->p[1][0] = d;
                     p->p[2][0] = 0.9f;
@@ -66,5 +81,12 @@ TEST_F(PrePassPaths, AVX2PathGivesTheBaselineBytes)
                 }
     EXPECT_EQ(compared, 2 * 4 * 3 * 2 * 2);  // every setting changes the image
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PrePassPathShapes,
+                         ::testing::Values(SPrePassShape{133, {0.299f, 0.587f, 0.114f}},
+                                           SPrePassShape{133, {-0.3f, 1.2f, 0.1f}},
+                                           SPrePassShape{67, {0.5f, 0.5f, 1.5f}},
+                                           SPrePassShape{2, {0.299f, 0.587f, 0.114f}},
+                                           SPrePassShape{1, {0.299f, 0.587f, 0.114f}}));
 
 }  // namespace
