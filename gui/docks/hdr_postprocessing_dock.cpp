@@ -74,9 +74,14 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
         m_pContentLayout->setSpacing(5);
         m_pContentLayout->setContentsMargins(9, 11, 7, 11);
         g_pPostProcessingDock = this;
-        std::fill(std::begin(m_afOptimizerEstimate), std::end(m_afOptimizerEstimate), 0.5f);
+        for (SOptimizerType& t : m_aOptimizerTypes)
+            t.fEstimate = 0.5f;
     });
-    TimedStep("SetupOptimizerTrends", [this] { SetupOptimizerTrends(); });
+    TimedStep("SetupOptimizerTrends", [this] {
+        SetupOptimizerTrends();
+        for (SOptimizerType& t : m_aOptimizerTypes)
+            t.fOffset = t.fTrend;
+    });
     TimedStep("InitializeEditingMode", [this] { InitializeEditingMode(); });
     TimedStep("InitializeToolbarArea", [this] { InitializeToolbarArea(); });
     TimedStep("InitializeExportArea", [this] { InitializeExportArea(); });
@@ -291,16 +296,6 @@ int HDRPostProcessingDockWidget::currentFilmType() const
     return m_pFilmTypComboBox ? m_pFilmTypComboBox->currentData(Qt::UserRole).toInt() : 0;
 }
 
-void HDRPostProcessingDockWidget::clearRadarImage()
-{
-    if (!m_pRadarLabel)
-        return;
-    const int base = BaseSize();
-    QImage picture(base + 230, (3 * base + 690) / 4, QImage::Format_ARGB32);
-    picture.fill(Qt::black);
-    m_pRadarLabel->setPixmap(QPixmap::fromImage(picture));
-}
-
 void HDRPostProcessingDockWidget::resetRadarState()
 {
     m_iRadarMode = 0;
@@ -317,21 +312,6 @@ void HDRPostProcessingDockWidget::resetFilterList()
 }
 
 // ---- bound setting and the main window's entries ----
-
-void HDRPostProcessingDockWidget::resetOptimizer()
-{
-    QFile::remove(m_strUserDataPath + QStringLiteral("optimizer.ini"));
-    HDRMainWindow* w = g_pMainWindow;
-    if (!w || !w->postProcessingAct || !w->postProcessingAct->isChecked())
-        return;
-    if (CPostProcessing* setting = w->m_pCurrentPostProcessing) {
-        setting->m_bChanged = true;
-        setting->m_bChangedForAllPresets = true;
-    }
-    w->updateCurrentPostProcessing();
-    if (g_pPresetsDock)
-        g_pPresetsDock->refreshPresetPreviews(true);
-}
 
 void HDRPostProcessingDockWidget::rawOpenButtonClicked()
 {

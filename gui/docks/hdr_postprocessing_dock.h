@@ -5,6 +5,7 @@
 // panel groups, and the groups of the finishing functions.
 
 #include "gui/docks/hdr_postprocessing_lists.h"
+#include "gui/docks/hdr_radar_label.h"
 #include "gui/widgets/hdr_dockwidget.h"
 #include "model/operator_catalogue.h"
 #include "model/postprocessing_dock.h"
@@ -97,26 +98,15 @@ public:
     void saveGroupStates();
     void restoreGroupStates();
     void saveSectionStates() { saveGroupStates(); }
-    void setRadarToolTip(const QString& keyText) { m_strRadarKey = keyText; }
-    QString radarToolTipKey() const { return m_strRadarKey; }
     void SetDynamicStyleSheets();
     void setNNAreaStyleSheets();
     void setLUTAreaStyleSheets();
 
     CPostProcessing* postProcessing() const { return m_pPostProcessing; }
-    bool isDenoiseOptimizerActive() const { return false; }
-    bool isToneOptimizerActive() const { return false; }
     bool isVirtualDetailActive() const override { return false; }
     bool isNNActive() const override { return false; }
-    // Redraws the magnifier view ((-1, -1) keeps its centre).
-    void updateRadarImage(float, float) { ++m_iRadarUpdates; }
-    int radarUpdateCount() const { return m_iRadarUpdates; }
     void clearRadarImage();
     void resetRadarState();
-    // Deletes "optimizer.ini" of the user folder; while the post-processing
-    // view is current it re-runs the chain for every preset and refreshes
-    // the preset previews.
-    void resetOptimizer();
     // Offers the paint buffer in the selective painter's transfer window; the
     // painter comes with its subsystem, until then the calls are only counted.
     void selectivePainterOpen(bool /*transferWindow*/, bool /*transferDirect*/) { ++m_iSelectivePainterOpens; }
@@ -137,21 +127,8 @@ public:
     void resetRadarPicture() { clearRadarImage(); }
     void resetSelectivePainterButtons() { ++m_iResets; }
     void resetStencilView() { ++m_iResets; }
-    void resetPointOfInterest() { m_bPointOfInterest = false; }
     void resetFocusPeaking() { ++m_iResets; }
     int resetCount() const { return m_iResets; }
-    // At every result save: for each optimisation-assistant type that is on,
-    // its "<type>/amount" in "optimizer.ini" counted up, with the trend and
-    // the time stamp under the previous amount (none is on until the
-    // assistant exists).
-    void recordOptimizerState();
-    // The point-of-interest effect ("PointOfInterest") and its removal on
-    // saving ("POIOnSaveRemove"); with update the post-processing reruns.
-    bool isPointOfInterestOn() const { return m_bPointOfInterest; }
-    bool isPOIOnSaveRemove() const { return m_bPOIOnSaveRemove; }
-    void setPOIOnSaveRemove(bool on) { m_bPOIOnSaveRemove = on; }
-    void switchPointOfInterestOff(bool update);
-    void switchPointOfInterestOn(bool update);
 
     // ---- modes, expert information area and tool bar ----
     void SetupDockWidgetByMode();
@@ -187,8 +164,6 @@ public slots:
     void sliderButtonPressed() {}
     void layermodeTypBrowserButtonClicked() {}
     void infoAreaClearButtonClicked() { RecalcExpertInfoArea(); }
-    // The magnifier lock; no magnifier yet.
-    void OnRadarLock() {}
     // Opens the RAW adjust module.
     void rawOpenButtonClicked();
     // The host-return buttons: all three send the result to the host that
@@ -220,7 +195,6 @@ public:
 
     // Groups (the panels the tool bar shows).
     HDRCollapsible* m_pRadarCollapsible = nullptr;
-    QLabel* m_pRadarLabel = nullptr;
     QGroupBox* m_pPOIGroupBox = nullptr;
     QGroupBox* m_pFusionProfileGroupBox = nullptr;
     QGroupBox* m_pHDRAlgorithmGroupBox = nullptr;
@@ -283,7 +257,6 @@ public:
     QVector<SOperatorPageControls> m_vecPages;
     float m_afGeometryClipboard[256] = {};
     float m_fStructureValues[11][4] = {};
-    float m_afOptimizerEstimate[5] = {};
     int m_iRadarMode = 0;
     float m_fRadarActualX = 0.5f;
     float m_fRadarActualY = 0.5f;
@@ -332,7 +305,6 @@ private:
     void InitializeWebAnimArea();
     void InitializeVRMLExportArea();
     void InitializeFilterStack(QWidget* parent);
-    void SetupOptimizerTrends() {}
     void LoadCatalogues();
     QGroupBox* addGroup(const QString& title, int toolbarIndex);
     HDRCollapsible* addCollapsible(const QString& title, int toolbarIndex);
@@ -343,13 +315,9 @@ private:
 
     QWidget* m_apToolbarPanels[c_iToolbarButtonCount] = {};
     CPostProcessing* m_pPostProcessing = nullptr;
-    int m_iRadarUpdates = 0;
     int m_iSelectivePainterOpens = 0;
     int m_iResets = 0;
-    bool m_bPointOfInterest = false;
-    bool m_bPOIOnSaveRemove = false;
     QString m_strUserDataPath;
-    QString m_strRadarKey;
     QString m_strInfoText;
 
     // ---- lists and stack ----
@@ -415,14 +383,143 @@ private:
 public:
     // Refreshes of other groups that project loading calls; minimal until
     // their groups come (hdr_postprocessing_dock_pending_lists.cpp).
-    void updateOptimizerArea();
-    void updateOptimizerOnOffButtons();
     void updateWebAnimControls();
     void updateGreyScaleResetButton();
     void updateColorTonesControls();
-    void updatePointOfInterest();
     void updateFocusPeakingControls();
     void updateVirtualDetailControls();
+    // ---- end ----
+
+    // ---- optimiser, point of interest and magnifier ----
+public:
+    // One type of the optimisation assistant, in the order DeNoise, Gamma,
+    // Contrast, Color, Sharpen.
+    struct SOptimizerType
+    {
+        GUI::CPushButton* pButton = nullptr;
+        HDRSlider* pSlider = nullptr;
+        float fEstimate = 0.5f;  // the pipeline's last automatic value
+        float fOffset = 0.0f;    // the user's distance from it
+        float fTrend = 0.0f;     // learned from "optimizer.ini"
+        bool bSavedActive = false;
+        float fSavedOffset = 0.0f;
+        float fSavedTrend = 0.0f;
+    };
+    static constexpr int c_iOptimizerTypes = 5;
+    static QString optimizerTypeName(int type);
+    SOptimizerType m_aOptimizerTypes[c_iOptimizerTypes];
+
+    // Time-weighted mean of the newest 30 offsets saved for a type.
+    float readOptimizerTrend(const QString& type) const;
+    void SetupOptimizerTrends();
+    // After a result was written: one entry per active type, then the
+    // trends are read again.
+    void appendOptimizerTrends();
+    void setDenoiseEstimate(float estimate) { setTypeEstimate(eOPT_DENOISE, estimate); }
+    void setGammaEstimate(float estimate) { setTypeEstimate(eOPT_GAMMA, estimate); }
+    void setContrastEstimate(float estimate) { setTypeEstimate(eOPT_CONTRAST, estimate); }
+    void setColorEstimate(float estimate) { setTypeEstimate(eOPT_COLOR, estimate); }
+    void setSharpenEstimate(float estimate) { setTypeEstimate(eOPT_SHARPEN, estimate); }
+    // The slider groove's gradient stops marking estimate e and value v.
+    static QString optimizerGrooveStops(float e, float v);
+    bool isDenoiseOptimizerActive() const;
+    bool isToneOptimizerActive() const;
+    void updateOptimizerArea();
+    void updateOptimizerOnOffButtons();
+    void updateOptimizerResetButton();
+    void activateAllOptimizers();
+    void deactivateAllOptimizers();
+    void saveOptimizerState();
+    void restoreOptimizerState();
+    // Deletes "optimizer.ini", zeroes offsets and trends; reruns only in the
+    // post-processing view.
+    void resetOptimizerTrends();
+    void saveOptimizerProjectState(QSettings* settings) const;
+    void loadOptimizerProjectState(QSettings* settings);
+    // IPostProcessingDock: the run's view of the assistant (the offset is
+    // what it adds to its estimate).
+    bool isOptimizerChecked(int optimizer) const override;
+    float optimizerTrend(int optimizer) const override;
+    float optimizeOpacity() const override;
+    int optimizeType() const override;
+    int optimizerProtectPreset() const override;
+    void setOptimizerEstimate(int optimizer, float value) override { setTypeEstimate(optimizer, value); }
+    // Fills a protection-mask combo (item data = mask preset).
+    void fillProtectMaskComboBox(QComboBox* box) const;
+
+    GUI::CComboBox* m_pOptimizeTypComboBox = nullptr;
+    QPushButton* m_pOptimizeTypBrowserButton = nullptr;
+    GUI::CPushButton* m_pOptimizeResetButton = nullptr;
+    GUI::CPushButton* m_pOptimizeAllInActiveButton = nullptr;
+    HDRSlider* m_pOptimizeOpacitySlider = nullptr;
+    QLabel* m_pOptimizeSpacerLabel = nullptr;
+    QLabel* m_pOptimizeProtectLabel = nullptr;
+    GUI::CComboBox* m_pOptimizeProtectComboBox = nullptr;
+
+    // Point of interest: pushed to the engine on every change.
+    void updatePointOfInterest();
+    void resetPointOfInterest();
+    void disablePointOfInterest(bool run);
+    void enablePointOfInterest(bool run);
+    bool isPointOfInterestOn() const;
+    bool isPOIOnSaveRemove() const;
+    GUI::CPushButton* m_pPOIButton = nullptr;
+    GUI::CPushButton* m_pPOIResetButton = nullptr;
+    GUI::CPushButton* m_pPOIOnSaveRemoveButton = nullptr;
+    HDRPositionPicker* m_pPOIPositionPicker = nullptr;
+    HDRSlider* m_pPOISizeSlider = nullptr;
+
+    // Magnifier: the picture size by screen class, its tooltip with the
+    // lock shortcut, and the redraw ((-1, -1) keeps the centre).
+    static QSize radarPictureSize();
+    void setRadarToolTip(const QString& keyText);
+    QString radarToolTipKey() const { return m_strRadarKey; }
+    void updateRadarImage(float x, float y);
+    int radarUpdateCount() const { return m_iRadarUpdates; }
+    QPushButton* m_pRadarWindowButton = nullptr;
+    _QRadarLabel* m_pRadarLabel = nullptr;
+
+    // Sets both change flags of the bound setting and asks the main window
+    // for a run; nothing without a bound setting.
+    void requestPostProcessingRun();
+    int runRequestCount() const { return m_iRunRequests; }
+
+public slots:
+    void optimizeDenoiseButtonClicked() { optimizerTypeButtonClicked(eOPT_DENOISE); }
+    void optimizeGammaButtonClicked() { optimizerTypeButtonClicked(eOPT_GAMMA); }
+    void optimizeContrastButtonClicked() { optimizerTypeButtonClicked(eOPT_CONTRAST); }
+    void optimizeColorButtonClicked() { optimizerTypeButtonClicked(eOPT_COLOR); }
+    void optimizeSharpenButtonClicked() { optimizerTypeButtonClicked(eOPT_SHARPEN); }
+    void optimizeDenoiseSliderChanged() { optimizerTypeSliderChanged(eOPT_DENOISE); }
+    void optimizeGammaSliderChanged() { optimizerTypeSliderChanged(eOPT_GAMMA); }
+    void optimizeContrastSliderChanged() { optimizerTypeSliderChanged(eOPT_CONTRAST); }
+    void optimizeColorSliderChanged() { optimizerTypeSliderChanged(eOPT_COLOR); }
+    void optimizeSharpenSliderChanged() { optimizerTypeSliderChanged(eOPT_SHARPEN); }
+    void optimizeOpacitySliderChanged();
+    void optimizeTypComboBoxChanged(int index);
+    void optimizeAllActiveButtonClicked();
+    void optimizeAllInActiveButtonClicked();
+    void optimizeResetButtonClicked();
+    void optimizerProtectComboBoxChanged() { requestPostProcessingRun(); }
+    void optimizeTypBrowserButtonClicked();
+    void POIButtonClicked();
+    void POIResetButtonClicked();
+    void POIPositionChanged();
+    void POISliderChanged();
+    void RadarWindowButtonClicked();
+    void RadarLabelClicked();
+    void radarTypIndexChanged() { updateRadarImage(-1.0f, -1.0f); }
+    void OnRadarLock();
+
+private:
+    void setTypeEstimate(int type, float estimate);
+    void optimizerTypeButtonClicked(int type);
+    void optimizerTypeSliderChanged(int type);
+    void resizeOptimizerGroup();
+    void scrollPreviewToPointOfInterest();
+    int m_iRadarUpdates = 0;
+    int m_iRunRequests = 0;
+    QString m_strRadarKey;
     // ---- end ----
 };
 

@@ -70,21 +70,6 @@ void HDRPostProcessingDockWidget::InitializeVideoSplitArea()
     std::fill(std::begin(m_apVideoSplitControls), std::end(m_apVideoSplitControls), nullptr);
 }
 
-void HDRPostProcessingDockWidget::InitializeRadarLabel()
-{
-    m_pRadarCollapsible = addCollapsible(tr("Lupe"), eTB_Radar);
-    m_pRadarLabel = new QLabel(m_pRadarCollapsible);
-    const int base = BaseSize();
-    m_pRadarLabel->setFixedSize(base + 230, (3 * base + 690) / 4);
-    m_pRadarCollapsible->addWidget(m_pRadarLabel, true, true);
-    resetRadarState();
-}
-
-void HDRPostProcessingDockWidget::InitializePointOfInterestArea()
-{
-    m_pPOIGroupBox = addGroup(tr("Point of Interest"), eTB_POI);
-}
-
 void HDRPostProcessingDockWidget::InitializeFusionProfileArea()
 {
     m_pFusionProfileGroupBox = addGroup(tr("HDR-Profil"), eTB_HDRProfile);
@@ -224,14 +209,6 @@ void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
 void HDRPostProcessingDockWidget::InitializeStructureDetection()
 {
     m_pStructureGroupBox = addGroup(tr("Struktur-Assistent"), eTB_Structure);
-}
-
-void HDRPostProcessingDockWidget::InitializeOptimizerArea()
-{
-    m_pOptimizerGroupBox = addGroup(tr("Optimierungs-Assistent"), eTB_Optimizer);
-    m_pOptimizeAllActiveButton = new GUI::CPushButton(tr("Alle aktivieren"), m_pOptimizerGroupBox);
-    m_pOptimizeAllActiveButton->setCheckable(true);
-    m_pOptimizerGroupBox->layout()->addWidget(m_pOptimizeAllActiveButton);
 }
 
 void HDRPostProcessingDockWidget::InitializeColorTones()

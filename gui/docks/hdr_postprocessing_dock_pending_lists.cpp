@@ -3,11 +3,8 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
-void HDRPostProcessingDockWidget::updateOptimizerArea() {}
-void HDRPostProcessingDockWidget::updateOptimizerOnOffButtons() {}
 void HDRPostProcessingDockWidget::updateWebAnimControls() {}
 void HDRPostProcessingDockWidget::updateGreyScaleResetButton() {}
 void HDRPostProcessingDockWidget::updateColorTonesControls() {}
-void HDRPostProcessingDockWidget::updatePointOfInterest() {}
 void HDRPostProcessingDockWidget::updateFocusPeakingControls() {}
 void HDRPostProcessingDockWidget::updateVirtualDetailControls() {}

@@ -64,6 +64,8 @@ public:
     QLabel* magnifier() const { return m_pMagnifierLabel; }
     bool navigatorShown() const { return m_bNavigatorShown; }
     int filmFrame() const { return m_iFilmFrame; }
+    // The mouse is over the label (between its enter and leave events).
+    bool mouseInside() const { return m_bMouseInside; }
 
     // The picture drawn at the label's size (the cached scaled copy when the
     // label is smaller than the pixmap); null without a pixmap.

@@ -314,7 +314,7 @@ void HDRMainWindow::resetGfxCalcSettings()
             m_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
     }
     if (m_pPostProcessingDockWidget)
-        m_pPostProcessingDockWidget->resetOptimizer();
+        m_pPostProcessingDockWidget->resetOptimizerTrends();
     if (m_pOptionsWindow)
         m_pOptionsWindow->resetCalculationSettings();
     if (Checked(postProcessingAct)) {

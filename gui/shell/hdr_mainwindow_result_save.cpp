@@ -90,8 +90,6 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
     if (m_pImagePreview && m_pImagePreview->isDepthMapChecked())
         m_pImagePreview->clickDepthMapButton();
     HDRPostProcessingDockWidget* const ppDock = m_pPostProcessingDockWidget;
-    if (ppDock)
-        ppDock->recordOptimizerState();
 
     const QString formatFile = m_strUserDataPath + QStringLiteral("lastsaveformat.ini");
     unsigned format = 1;
@@ -152,7 +150,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
         }
         if (fullSize) {
             if (removePointOfInterest) {
-                ppDock->switchPointOfInterestOff(false);
+                ppDock->disablePointOfInterest(false);
                 pointOfInterestOff = true;
             }
             previewLeft = enterFullSizeForExport();
@@ -161,7 +159,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
     if (postProcessingView && m_pPresetsDockWidget)
         m_pPresetsDockWidget->stopPreviewCalculation();
     if (removePointOfInterest && !pointOfInterestOff) {
-        ppDock->switchPointOfInterestOff(true);
+        ppDock->disablePointOfInterest(true);
         pointOfInterestOff = true;
     }
 
@@ -185,7 +183,10 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
 
     leaveFullSizeAfterExport(previewLeft);
     if (pointOfInterestOff)
-        ppDock->switchPointOfInterestOn(true);
+        ppDock->enablePointOfInterest(true);
+    // Only a written result teaches the optimiser its trends.
+    if (written && ppDock)
+        ppDock->appendOptimizerTrends();
     refreshPresets();
     return written;
 }

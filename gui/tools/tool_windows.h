@@ -118,12 +118,48 @@ private:
     SCropResult m_Answer;
 };
 
+// What the comparison window is opened with: a title, two images and the
+// view centre.
+struct SSRCompareRecord
+{
+    const char16_t* title = nullptr;  // zero-terminated, the caller's
+    void* reserved1 = nullptr;
+    void* reserved2 = nullptr;
+    const unsigned short* first = nullptr;
+    int firstWidth = 0;
+    int firstHeight = 0;
+    const unsigned short* second = nullptr;
+    int secondWidth = 0;
+    int secondHeight = 0;
+    int field = 0;
+    float centreX = 0.5f;
+    float centreY = 0.5f;
+};
+
 class CSRCompareWindow : public QDialog
 {
 public:
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "SRCompareWindow"); }
     void Reset() {}
+    // The window's view comes with its tool; until then a request is kept
+    // (the title copied) and counted.
+    int Show(const SSRCompareRecord& record)
+    {
+        m_LastRecord = record;
+        m_strLastTitle = record.title ? QString::fromUtf16(record.title) : QString();
+        m_LastRecord.title = nullptr;
+        ++m_iShows;
+        return 0;
+    }
+    int showCount() const { return m_iShows; }
+    const SSRCompareRecord& lastRecord() const { return m_LastRecord; }
+    QString lastTitle() const { return m_strLastTitle; }
+
+private:
+    SSRCompareRecord m_LastRecord;
+    QString m_strLastTitle;
+    int m_iShows = 0;
 };
 
 // The sequence player's record: nine four-byte fields; a project carries the

@@ -147,12 +147,21 @@ public:
     int luminanceWeightsApplied() const { return m_iLuminanceWeightsApplied; }
     // ---- end ----
 
+    // ---- post-processing dock start-up ----
+    // (neighbour_options_postprocessing.cpp) "Optimierungs-Assistent
+    // aktivieren bei Programmstart" and "bei Aktivierung automatisch volle
+    // Auflösung aktivieren" (point of interest), both off at start.
+    QCheckBox* m_pResetPPOptimizerCheckBox = nullptr;
+    QCheckBox* m_pAutoPOIFullsizeCheckBox = nullptr;
+    // ---- end ----
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void createFileFormatControls(QVBoxLayout* column);
     void createProjectControls(QVBoxLayout* column);
+    void createPostProcessingControls(QVBoxLayout* column);
     int m_iLuminanceWeightsApplied = 0;
 
 private:

@@ -1,0 +1,312 @@
+// The point-of-interest and magnifier groups: a point and size handed to
+// the engine, and the 1:1 view of the fused and the post-processed image
+// around the mouse.
+
+#include "gui/docks/hdr_postprocessing_dock.h"
+
+#include "engine/display/mp_views.h"
+#include "engine/runtime/mp_settings.h"
+#include "foundation/app_state.h"
+#include "gui/docks/hdr_image_preview.h"
+#include "gui/docks/hdr_position_picker.h"
+#include "gui/docks/hdr_preview_label.h"
+#include "gui/shell/hdr_mainwindow.h"
+#include "gui/tools/tool_windows.h"
+#include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/gui_support.h"
+#include "gui/widgets/hdr_collapsible.h"
+#include "gui/widgets/hdr_slider.h"
+#include "gui/widgets/neighbour_optionswindow.h"
+#include "model/postprocessing.h"
+#include "model/threadsafe_pixmap.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr float kPOIDefaultSize = 0.475f;
+
+void UsageCode(const char* code)
+{
+    if (g_pMainWindow)
+        g_pMainWindow->loadVideo(QLatin1String(code));
+}
+
+} // namespace
+
+void HDRPostProcessingDockWidget::requestPostProcessingRun()
+{
+    CPostProcessing* setting = m_pPostProcessing;
+    if (!setting)
+        return;
+    ++m_iRunRequests;
+    setting->m_bChanged = true;
+    setting->m_bChangedSinceUpdate = true;
+    if (g_pMainWindow)
+        g_pMainWindow->updateCurrentPostProcessing();
+}
+
+// ---- point of interest ----
+
+void HDRPostProcessingDockWidget::InitializePointOfInterestArea()
+{
+    m_pPOIGroupBox = addGroup(tr("Point of Interest"), eTB_POI);
+    m_pPOIGroupBox->setToolTip(GUI::RichToolTip(tr("tooltip Point of Interest")));
+    auto* layout = static_cast<QVBoxLayout*>(m_pPOIGroupBox->layout());
+    auto* row = new QHBoxLayout();
+    m_pPOIResetButton = new GUI::CPushButton(m_pPOIGroupBox);
+    m_pPOIResetButton->setIcon(QIcon::fromTheme(QStringLiteral("POIReset"), QIcon()));
+    m_pPOIResetButton->setEnabled(false);
+    m_pPOIButton = new GUI::CPushButton(tr("Point of Interest aktivieren"), m_pPOIGroupBox);
+    m_pPOIButton->setIcon(QIcon::fromTheme(QStringLiteral("PointOfInterest"), QIcon()));
+    m_pPOIButton->setCheckable(true);
+    m_pPOIOnSaveRemoveButton = new GUI::CPushButton(m_pPOIGroupBox);
+    m_pPOIOnSaveRemoveButton->setIcon(QIcon::fromTheme(QStringLiteral("POIOnSaveRemove"), QIcon()));
+    m_pPOIOnSaveRemoveButton->setCheckable(true);
+    m_pPOIOnSaveRemoveButton->setChecked(true);
+    row->addWidget(m_pPOIResetButton);
+    row->addWidget(m_pPOIButton);
+    row->addWidget(m_pPOIOnSaveRemoveButton);
+    layout->addLayout(row);
+    m_pPOISizeSlider = new HDRSlider(m_pPOIGroupBox, tr("Größe"), QString(), QString(), QStringLiteral("%"), 10, 200,
+                                     false);
+    m_pPOISizeSlider->setDefaultValueRel(kPOIDefaultSize);
+    m_pPOISizeSlider->resetToDefault();
+    m_pPOISizeSlider->hide();
+    layout->addWidget(m_pPOISizeSlider);
+    m_pPOIPositionPicker = new HDRPositionPicker(HDRPositionPicker::eModePosition, tr("Position"), m_pPOIGroupBox, 0);
+    m_pPOIPositionPicker->setValue(0.5f, 0.5f, 0);
+    m_pPOIPositionPicker->applyValues(false);
+    layout->addWidget(m_pPOIPositionPicker);
+    connect(m_pPOIResetButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::POIResetButtonClicked);
+    connect(m_pPOIButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::POIButtonClicked);
+    connect(m_pPOISizeSlider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::POISliderChanged);
+    connect(m_pPOIPositionPicker, &HDRPositionPicker::valueUpdated, this,
+            &HDRPostProcessingDockWidget::POIPositionChanged);
+    resetPointOfInterest();
+    updatePointOfInterest();
+}
+
+void HDRPostProcessingDockWidget::updatePointOfInterest()
+{
+    if (!m_pPOIButton || !m_pPOIPositionPicker || !m_pPOISizeSlider)
+        return;
+    const bool on = m_pPOIButton->isChecked();
+    m_pPOIPositionPicker->setVisible(on);
+    m_pPOISizeSlider->setVisible(on);
+    float x = 0.5f, y = 0.5f;
+    m_pPOIPositionPicker->getPoint(&x, &y, 0);
+    const float s = m_pPOISizeSlider->valueRel();
+    MP_UI_SetPointOfInterest(on ? 1 : 0, x, y, s);
+    const bool moved = std::abs(s - m_pPOISizeSlider->defaultValueRel()) > 0.001f || std::abs(x - 0.5f) > 0.001f ||
+                       std::abs(y - 0.5f) > 0.001f;
+    m_pPOIResetButton->setEnabled(moved);
+}
+
+void HDRPostProcessingDockWidget::resetPointOfInterest()
+{
+    if (!m_pPOIButton)
+        return;
+    m_pPOIButton->setChecked(false);
+    m_pPOIPositionPicker->applyValues(true);
+    m_pPOISizeSlider->resetToDefault();
+    m_pPOIOnSaveRemoveButton->setChecked(true);
+    updatePointOfInterest();
+}
+
+void HDRPostProcessingDockWidget::disablePointOfInterest(bool run)
+{
+    if (m_pPOIButton)
+        m_pPOIButton->setChecked(false);
+    updatePointOfInterest();
+    if (run)
+        requestPostProcessingRun();
+}
+
+void HDRPostProcessingDockWidget::enablePointOfInterest(bool run)
+{
+    if (m_pPOIButton)
+        m_pPOIButton->setChecked(true);
+    updatePointOfInterest();
+    if (run)
+        requestPostProcessingRun();
+}
+
+bool HDRPostProcessingDockWidget::isPointOfInterestOn() const
+{
+    return m_pPOIButton && m_pPOIButton->isChecked();
+}
+
+bool HDRPostProcessingDockWidget::isPOIOnSaveRemove() const
+{
+    return m_pPOIOnSaveRemoveButton && m_pPOIOnSaveRemoveButton->isChecked();
+}
+
+void HDRPostProcessingDockWidget::scrollPreviewToPointOfInterest()
+{
+    HDRImagePreview* preview = g_pMainWindow ? g_pMainWindow->m_pImagePreview : nullptr;
+    if (!preview || !m_pPOIPositionPicker)
+        return;
+    float x = 0.5f, y = 0.5f;
+    m_pPOIPositionPicker->getPoint(&x, &y, 0);
+    preview->scrollToRelativePosition(x, y);
+}
+
+void HDRPostProcessingDockWidget::POIButtonClicked()
+{
+    updatePointOfInterest();
+    const bool on = isPointOfInterestOn();
+    const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : g_pOptionsWindow;
+    HDRImagePreview* preview = g_pMainWindow ? g_pMainWindow->m_pImagePreview : nullptr;
+    QPushButton* previewButton = preview ? preview->previewModeButton() : nullptr;
+    if (on && options && options->m_pAutoPOIFullsizeCheckBox && options->m_pAutoPOIFullsizeCheckBox->isChecked() &&
+        g_Options.m_bPreviewMode && previewButton)
+        previewButton->toggle();  // full resolution recomputes
+    else
+        requestPostProcessingRun();
+    if (on) {
+        UsageCode("0408_PointOfInterest");
+        scrollPreviewToPointOfInterest();
+    }
+}
+
+void HDRPostProcessingDockWidget::POIResetButtonClicked()
+{
+    const bool wasOn = isPointOfInterestOn();
+    resetPointOfInterest();
+    if (wasOn)
+        requestPostProcessingRun();
+}
+
+void HDRPostProcessingDockWidget::POIPositionChanged()
+{
+    updatePointOfInterest();
+    requestPostProcessingRun();
+    scrollPreviewToPointOfInterest();
+}
+
+void HDRPostProcessingDockWidget::POISliderChanged()
+{
+    updatePointOfInterest();
+    requestPostProcessingRun();
+}
+
+// ---- magnifier ----
+
+QSize HDRPostProcessingDockWidget::radarPictureSize()
+{
+    const int base = BaseSize();
+    return QSize(base + 230, (3 * base + 690) / 4);
+}
+
+void HDRPostProcessingDockWidget::InitializeRadarLabel()
+{
+    m_pRadarCollapsible = addCollapsible(tr("Lupe"), eTB_Radar);
+    m_pRadarWindowButton = new QPushButton(tr("RadarWindow Button"), m_pRadarCollapsible);
+    m_pRadarWindowButton->setIcon(QIcon::fromTheme(QStringLiteral("RadarCompareWindow"), QIcon()));
+    m_pRadarWindowButton->setToolTip(GUI::RichToolTip(tr("Tooltip RadarWindow Button")));
+    m_pRadarCollapsible->addWidget(m_pRadarWindowButton, true, true);
+    auto* spacer = new QWidget(m_pRadarCollapsible);
+    spacer->setFixedHeight(5);
+    m_pRadarCollapsible->addWidget(spacer, true, true);
+    m_pRadarLabel = new _QRadarLabel(m_pRadarCollapsible);
+    m_pRadarLabel->setFixedSize(radarPictureSize());
+    m_pRadarCollapsible->addWidget(m_pRadarLabel, true, true);
+    connect(m_pRadarWindowButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::RadarWindowButtonClicked);
+    connect(m_pRadarLabel, &_QRadarLabel::clicked, this, &HDRPostProcessingDockWidget::RadarLabelClicked);
+    setRadarToolTip(QString());
+    resetRadarState();
+}
+
+void HDRPostProcessingDockWidget::setRadarToolTip(const QString& keyText)
+{
+    m_strRadarKey = keyText;
+    if (!m_pRadarCollapsible)
+        return;
+    m_pRadarCollapsible->setToolTip(GUI::RichToolTip(tr("tooltip Radar groupBox").arg(keyText, 0, QLatin1Char(' '))));
+    m_pRadarCollapsible->moveToolTipToHeadline();
+}
+
+void HDRPostProcessingDockWidget::clearRadarImage()
+{
+    if (!m_pRadarLabel)
+        return;
+    const QSize size = radarPictureSize();
+    QImage picture(size, QImage::Format_ARGB32);
+    MP_UI_RenderEmptyMagnifier(reinterpret_cast<unsigned int*>(picture.bits()), size.width(), size.height(),
+                               int(picture.bytesPerLine() / 4));
+    m_pRadarLabel->setPixmap(CreatePixmapThreadSafe(&picture).m_Pixmap);
+}
+
+void HDRPostProcessingDockWidget::updateRadarImage(float x, float y)
+{
+    ++m_iRadarUpdates;
+    if (!m_bRadarLocked && x >= 0.0f && y >= 0.0f) {
+        const float f = float(MP_GetImageReductionFactor());
+        m_fRadarActualX = std::clamp(f * x, 0.0f, 1.0f);
+        m_fRadarActualY = std::clamp(f * y, 0.0f, 1.0f);
+    }
+    m_fRadarLastX = x;
+    m_fRadarLastY = y;
+    HDRMainWindow* w = g_pMainWindow;
+    if (!w || !m_pRadarLabel)
+        return;
+    int fw = 0, fh = 0, pw = 0, ph = 0;
+    const unsigned short* fused = w->getFusionResult(&fw, &fh);
+    const unsigned short* processed = w->getPostProcessedImage(&pw, &ph);
+    if (!fused || !processed || fw != pw || fh != ph)
+        return;
+    const QSize size = radarPictureSize();
+    std::vector<unsigned int> buffer(size_t(size.width()) * size_t(size.height()));
+    MP_UI_RenderMagnifier(buffer.data(), size.width(), size.height(), size.width(), m_fRadarActualX, m_fRadarActualY,
+                          fw, fh, fused, processed, m_iRadarMode, m_bRadarLocked ? 1 : 0);
+    const QImage picture(reinterpret_cast<const uchar*>(buffer.data()), size.width(), size.height(),
+                         4 * size.width(), QImage::Format_ARGB32);
+    m_pRadarLabel->setPixmap(CreatePixmapThreadSafe(&picture).m_Pixmap);
+}
+
+void HDRPostProcessingDockWidget::RadarLabelClicked()
+{
+    m_iRadarMode = 1 - m_iRadarMode;
+    updateRadarImage(-1.0f, -1.0f);
+}
+
+void HDRPostProcessingDockWidget::OnRadarLock()
+{
+    HDRMainWindow* w = g_pMainWindow;
+    HDRImagePreview* preview = w ? w->m_pImagePreview : nullptr;
+    const _QPreviewLabel* label = preview ? preview->previewLabel() : nullptr;
+    if (!isVisible() || !label || !label->mouseInside())
+        return;
+    m_bRadarLocked = !m_bRadarLocked;
+    updateRadarImage(m_fRadarLastX, m_fRadarLastY);
+}
+
+void HDRPostProcessingDockWidget::RadarWindowButtonClicked()
+{
+    HDRMainWindow* w = g_pMainWindow;
+    if (!w)
+        return;
+    SSRCompareRecord record;
+    record.first = w->getFusionResult(&record.firstWidth, &record.firstHeight);
+    record.second = w->getPostProcessedImage(&record.secondWidth, &record.secondHeight);
+    if (!record.first)
+        record.firstWidth = record.firstHeight = 0;
+    if (!record.second)
+        record.secondWidth = record.secondHeight = 0;
+    UsageCode("0210_RadarCompareWindow");
+    const QString title = tr("Vergleichsansicht");
+    std::vector<char16_t> text(size_t(title.size()) + 1, u'\0');
+    std::copy(title.utf16(), title.utf16() + title.size(), text.begin());
+    record.title = text.data();
+    if (w->m_pSRCompareWindow)
+        w->m_pSRCompareWindow->Show(record);
+}
