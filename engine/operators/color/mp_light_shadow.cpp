@@ -345,7 +345,6 @@ void ColorLightShadowPlainBand(TaskFuncParams t)
 
 void ColorLightShadowFullBand(TaskFuncParams t)
 {
-    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     int64_t wt[3];
     Weights14(t.params, wt);
     // The pixel's 16-bit values (one pixel or eight lanes), each lane in double precision.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using colortest::Image;
@@ -87,6 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrePassPathShapes,
                                            SPrePassShape{133, {-0.3f, 1.2f, 0.1f}},
                                            SPrePassShape{67, {0.5f, 0.5f, 1.5f}},
                                            SPrePassShape{2, {0.299f, 0.587f, 0.114f}},
-                                           SPrePassShape{1, {0.299f, 0.587f, 0.114f}}));
+                                           SPrePassShape{1, {0.299f, 0.587f, 0.114f}}),
+                         [](const ::testing::TestParamInfo<SPrePassShape>& info) {
+                             return "Width" + std::to_string(info.param.w) + "Weights" + std::to_string(info.index);
+                         });
 
 }  // namespace
