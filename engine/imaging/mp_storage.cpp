@@ -176,8 +176,10 @@ struct SStoredJob
     int blocksY;
 };
 
-// Encoding, one band = block rows y0 .. y1 - 1.
-void EncodeBlocksBand(TaskFuncParams p)
+// One band = block rows y0 .. y1 - 1, encoding (pixels to stored layout) or
+// decoding.
+template <bool Encode>
+void BlocksBand(TaskFuncParams p)
 {
     const SStoredJob& job = *static_cast<const SStoredJob*>(p.job);
     const SDctTables& t = Tables();
@@ -186,39 +188,23 @@ void EncodeBlocksBand(TaskFuncParams p)
     unsigned short block[64], coefficients[64];
     for (int by = p.y0; by < p.y1; ++by)
         for (int c = 0; c < 3; ++c) {
-            unsigned short* out = job.dst + c * plane + size_t(by) * job.blocksX;
+            const size_t stored = c * plane + size_t(by) * job.blocksX;
             for (int bx = 0; bx < job.blocksX; ++bx) {
-                for (int y = 0; y < 8; ++y) {
-                    const unsigned short* px = job.src + ((size_t(by) * 8 + y) * job.width + size_t(bx) * 8) * 3 + c;
-                    for (int x = 0; x < 8; ++x)
-                        block[y * 8 + x] = px[x * 3];
-                }
-                ForwardBlock(t, block, coefficients, 8);
-                for (int z = 0; z < 64; ++z)
-                    out[size_t(z) * nb + bx] = coefficients[g_aZigZag8x8[z]];
-            }
-        }
-}
-
-// Decoding, one band = block rows y0 .. y1 - 1.
-void DecodeBlocksBand(TaskFuncParams p)
-{
-    const SStoredJob& job = *static_cast<const SStoredJob*>(p.job);
-    const SDctTables& t = Tables();
-    const size_t plane = size_t(job.width) * job.height;
-    const size_t nb = size_t(job.blocksX) * job.blocksY;
-    unsigned short block[64], coefficients[64];
-    for (int by = p.y0; by < p.y1; ++by)
-        for (int c = 0; c < 3; ++c) {
-            const unsigned short* in = job.src + c * plane + size_t(by) * job.blocksX;
-            for (int bx = 0; bx < job.blocksX; ++bx) {
-                for (int z = 0; z < 64; ++z)
-                    coefficients[g_aZigZag8x8[z]] = in[size_t(z) * nb + bx];
-                InverseBlock(t, coefficients, block, 8);
-                for (int y = 0; y < 8; ++y) {
-                    unsigned short* px = job.dst + ((size_t(by) * 8 + y) * job.width + size_t(bx) * 8) * 3 + c;
-                    for (int x = 0; x < 8; ++x)
-                        px[x * 3] = block[y * 8 + x];
+                const size_t pixel = (size_t(by) * 8 * job.width + size_t(bx) * 8) * 3 + c;
+                if (Encode) {
+                    for (int y = 0; y < 8; ++y)
+                        for (int x = 0; x < 8; ++x)
+                            block[y * 8 + x] = job.src[pixel + (size_t(y) * job.width + x) * 3];
+                    ForwardBlock(t, block, coefficients, 8);
+                    for (int z = 0; z < 64; ++z)
+                        job.dst[stored + size_t(z) * nb + bx] = coefficients[g_aZigZag8x8[z]];
+                } else {
+                    for (int z = 0; z < 64; ++z)
+                        coefficients[g_aZigZag8x8[z]] = job.src[stored + size_t(z) * nb + bx];
+                    InverseBlock(t, coefficients, block, 8);
+                    for (int y = 0; y < 8; ++y)
+                        for (int x = 0; x < 8; ++x)
+                            job.dst[pixel + (size_t(y) * job.width + x) * 3] = block[y * 8 + x];
                 }
             }
         }
@@ -256,7 +242,7 @@ void Transform(const unsigned short* src, unsigned short* dst, int width, int he
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     if (blocks)
-        MP_MT_RunBands(Encode ? EncodeBlocksBand : DecodeBlocksBand, &tmpl, job.blocksY);
+        MP_MT_RunBands(BlocksBand<Encode>, &tmpl, job.blocksY);
     // rows with strip samples: all when there is a strip, else the bottom rows
     const int first = blocks && width == job.blocksX * 8 ? job.blocksY * 8 : 0;
     if (first < height)
