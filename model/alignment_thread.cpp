@@ -168,11 +168,12 @@ void CAlignmentThread::RebuildPreviews(bool image, bool weights)
         return;
     const float w = float(e->m_iWidth), h = float(e->m_iHeight);
     const float pw = float(e->m_iPreviewWidth), ph = float(e->m_iPreviewHeight);
+    // in bands: a pool of one job per exposure leaves cores idle otherwise
     if (image)
-        MP_ResampleRegion(pw, ph, pw, w, h, 0.0f, 0.0f, w, h, e->m_pImage, e->m_pPreview);
+        MP_MT_ResampleRegion(pw, ph, pw, w, h, 0.0f, 0.0f, w, h, e->m_pImage, e->m_pPreview);
     if (weights)
-        MP_ResampleRegionCentered(pw, ph, pw, w, h, 0.0f, 0.0f, w, h, e->m_pManualWeight,
-                                  e->m_pManualWeightPreview);
+        MP_MT_ResampleRegionCentered(pw, ph, pw, w, h, 0.0f, 0.0f, w, h, e->m_pManualWeight,
+                                     e->m_pManualWeightPreview);
 }
 
 // Jobs 13 and 14 on the full-size map; panorama sources repeat the brush one
@@ -326,7 +327,7 @@ uint64_t CAlignmentThread::DataBufferSize() const
     return uint64_t(m_iBytesPerPixel) * uint64_t(m_iHeight) * uint64_t(m_iWidth);
 }
 
-// The image is encoded on a copy: the live image stays as it is. Without
+// The image is encoded into a copy: the live image stays as it is. Without
 // memory for the copy (or the transform) it is written untransformed, which
 // the header records.
 int CAlignmentThread::SaveExposure()
@@ -346,9 +347,8 @@ int CAlignmentThread::SaveExposure()
             if (MP_GetBufferCompression()) {
                 copy = static_cast<uint16_t*>(std::malloc(pixels * 6));
                 if (copy) {
-                    std::memcpy(copy, e->m_pImage, pixels * 6);
-                    if (MP_EncodeBufferForStorage(copy, e->m_iWidth, e->m_iHeight, MP_STORAGE_MODE_DCT) ==
-                        MP_SUCCESS) {
+                    if (MP_EncodeBufferForStorageTo(e->m_pImage, copy, e->m_iWidth, e->m_iHeight,
+                                                    MP_STORAGE_MODE_DCT) == MP_SUCCESS) {
                         data = reinterpret_cast<const uint8_t*>(copy);
                         encoding = MP_STORAGE_MODE_DCT;
                     }

@@ -3,15 +3,20 @@
 #include "model/alignment_thread.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -60,6 +65,9 @@ bool DecodeHeader(const QByteArray& file, SBufferFileHeader* h, uint64_t* stored
     return true;
 }
 
+// Whether a written chunk is flushed to the disk before it counts as written.
+std::atomic<bool> s_bSyncBufferFiles{true};
+
 QString Tr(const char* text)
 {
     return QCoreApplication::translate("BufferFiles", text);
@@ -104,29 +112,53 @@ int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const
     header.chunkOffset = offset;
     header.chunkLength = length;
     const uint8_t* bytes = data + offset;
-    QByteArray packed;
-    if (header.compressed) {
-        packed = qCompress(bytes, qsizetype(length), MP_GetCompressionLevel());
-        if (packed.isEmpty())
+    // qCompress's form (big-endian length, then the zlib stream of compress2),
+    // built in one buffer with the header in front.
+    std::unique_ptr<uint8_t, decltype(&std::free)> packed(nullptr, &std::free);
+    uint64_t stored = length;
+    if (header.compressed && length == 0) {
+        packed.reset(static_cast<uint8_t*>(std::calloc(kBufferFileHeaderSize + 4, 1)));
+        if (!packed)
+            return 1;
+        stored = 4;
+    } else if (header.compressed) {
+        uLongf bound = compressBound(uLong(length));
+        packed.reset(static_cast<uint8_t*>(std::malloc(kBufferFileHeaderSize + 4 + size_t(bound))));
+        if (!packed ||
+            compress2(packed.get() + kBufferFileHeaderSize + 4, &bound, bytes, uLong(length),
+                      std::clamp(MP_GetCompressionLevel(), 0, 9)) != Z_OK)
             return 1;   // out of memory
+        qToBigEndian(uint32_t(length), packed.get() + kBufferFileHeaderSize);
+        stored = 4 + uint64_t(bound);
     }
-    const uint64_t stored = header.compressed ? uint64_t(packed.size()) : length;
     uint8_t head[kBufferFileHeaderSize];
-    EncodeHeader(header, stored, head);
+    EncodeHeader(header, stored, packed ? packed.get() : head);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 1;
-    bool ok = file.write(reinterpret_cast<const char*>(head), kBufferFileHeaderSize) == kBufferFileHeaderSize;
-    if (ok) {
-        const char* payload = header.compressed ? packed.constData() : reinterpret_cast<const char*>(bytes);
-        ok = file.write(payload, qint64(stored)) == qint64(stored);
-    }
-    if (!ok) {
-        file.cancelWriting();
-        return 1;
-    }
-    return file.commit() ? 0 : 1;
+    bool ok = packed ? file.write(reinterpret_cast<const char*>(packed.get()),
+                                  qint64(kBufferFileHeaderSize + stored)) == qint64(kBufferFileHeaderSize + stored)
+                     : file.write(reinterpret_cast<const char*>(head), kBufferFileHeaderSize) == kBufferFileHeaderSize &&
+                           file.write(reinterpret_cast<const char*>(bytes), qint64(length)) == qint64(length);
+    ok = ok && file.flush();
+    if (ok && s_bSyncBufferFiles.load(std::memory_order_relaxed))
+        ok = ::fdatasync(file.handle()) == 0;
+    file.close();
+    ok = ok && file.error() == QFileDevice::NoError;
+    if (!ok)
+        file.remove();
+    return ok ? 0 : 1;
+}
+
+void SetBufferFileSync(bool on)
+{
+    s_bSyncBufferFiles.store(on, std::memory_order_relaxed);
+}
+
+bool BufferFileSync()
+{
+    return s_bSyncBufferFiles.load(std::memory_order_relaxed);
 }
 
 namespace {
@@ -250,6 +282,63 @@ int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error)
     return 0;
 }
 
+namespace {
+
+// One chunk of a buffer being read: its open file, checked header and the
+// outcome of its reading.
+struct SChunkRead
+{
+    std::unique_ptr<QFile> file;
+    SBufferFileHeader header;
+    uint64_t stored = 0;
+    int result = 0;
+    QString error;
+};
+
+struct SLoadJob
+{
+    uint8_t* destination;
+    SChunkRead* chunks;
+};
+
+// Reads or inflates one chunk straight into its place in the destination.
+void ReadChunk(uint8_t* destination, SChunkRead& c)
+{
+    const SBufferFileHeader& h = c.header;
+    const QString path = c.file->fileName();
+    uint8_t* target = destination + h.chunkOffset;
+    if (!h.compressed) {
+        if (uint64_t(c.file->read(reinterpret_cast<char*>(target), qint64(c.stored))) != c.stored)
+            c.result = Fail(&c.error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
+        c.file->close();
+        return;
+    }
+    std::unique_ptr<uint8_t, decltype(&std::free)> bytes(static_cast<uint8_t*>(std::malloc(size_t(c.stored))),
+                                                          &std::free);
+    const bool read = bytes && uint64_t(c.file->read(reinterpret_cast<char*>(bytes.get()), qint64(c.stored))) ==
+                                   c.stored;
+    c.file->close();
+    if (!read) {
+        c.result = Fail(&c.error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
+        return;
+    }
+    // qCompress format: big-endian length, then the zlib stream
+    uLongf length = uLongf(h.chunkLength);
+    if (c.stored < 4 || qFromBigEndian<uint32_t>(bytes.get()) != h.chunkLength ||
+        uncompress(target, &length, bytes.get() + 4, uLong(c.stored - 4)) != Z_OK ||
+        uint64_t(length) != h.chunkLength)
+        c.result = Fail(&c.error, Tr("Die Datei %1 ist beschädigt.").arg(path));
+}
+
+void ReadChunkTask(TaskFuncParams p)
+{
+    const SLoadJob& job = *static_cast<const SLoadJob*>(p.job);
+    for (int i = p.y0; i < p.y1; ++i)
+        ReadChunk(job.destination, job.chunks[i]);
+}
+
+}  // namespace
+
 int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath, int* encoding,
                     QString* error)
 {
@@ -258,39 +347,29 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
     if (!destination)
         return Fail(error, Tr("Kein Speicher für die Datei %1.").arg(basePath));
 
+    // Every chunk's header and size are checked first; then the chunks are
+    // read side by side on the task pool, each straight into its place.
+    std::vector<SChunkRead> chunks;
     SBufferFileHeader first;
     uint64_t offset = 0;
     for (uint32_t i = 0; offset < size; ++i) {
-        const QString path = BufferChunkPath(basePath, int(i));
-        QFile file(path);
-        SBufferFileHeader h;
-        uint64_t stored = 0;
-        if (OpenChunk(file, i, size, offset, &first, &h, &stored, error))
+        SChunkRead c;
+        c.file = std::make_unique<QFile>(BufferChunkPath(basePath, int(i)));
+        if (OpenChunk(*c.file, i, size, offset, &first, &c.header, &c.stored, error))
             return 1;
-        // Both forms go straight into the destination: a raw payload is read
-        // there, a compressed one inflated there.
-        if (!h.compressed) {
-            if (uint64_t(file.read(reinterpret_cast<char*>(destination + offset), qint64(stored))) != stored)
-                return Fail(error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
-        } else {
-            const QByteArray bytes = file.read(qint64(stored));
-            if (uint64_t(bytes.size()) != stored)
-                return Fail(error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
-            // qCompress format: big-endian length, then the zlib stream
-            const char* payload = bytes.constData();
-            if (stored < 4 || qFromBigEndian<uint32_t>(payload) != h.chunkLength)
-                return Fail(error, Tr("Die Datei %1 ist beschädigt.").arg(path));
-            uLongf length = uLongf(h.chunkLength);
-            if (uncompress(destination + offset, &length, reinterpret_cast<const Bytef*>(payload + 4),
-                           uLong(stored - 4)) != Z_OK ||
-                uint64_t(length) != h.chunkLength)
-                return Fail(error, Tr("Die Datei %1 ist beschädigt.").arg(path));
-        }
-        file.close();
-        offset += h.chunkLength;
-        if (IncompleteBuffer(h, i, offset, size, basePath, error))
+        offset += c.header.chunkLength;
+        if (IncompleteBuffer(c.header, i, offset, size, basePath, error))
             return 1;
+        chunks.push_back(std::move(c));
     }
+    SLoadJob job{destination, chunks.data()};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    const int count = int(chunks.size());
+    MP_MT_RunBands(ReadChunkTask, &tmpl, count, count);
+    for (const SChunkRead& c : chunks)
+        if (c.result)
+            return Fail(error, c.error);
     if (encoding)
         *encoding = first.encoding;
     return 0;

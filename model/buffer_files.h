@@ -43,10 +43,18 @@ QVector<uint64_t> PlanBufferChunks(uint64_t size, int threads, bool parallel);
 
 // Writes bytes offset .. offset + length - 1 of data as chunk file path with
 // the header (its offset and length are set here); compressed at the engine's
-// compression level when header.compressed is set. Returns 0, or 1 when the
-// file cannot be written completely (nothing is left under the path then).
+// compression level when header.compressed is set (the bytes of qCompress).
+// The file is flushed to the disk while BufferFileSync() is on. Returns 0, or
+// 1 when the file cannot be written completely (nothing is left under the
+// path then). Callers write under a temporary name and rename.
 int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const QString& path,
                     SBufferFileHeader header);
+
+// Whether written chunks are flushed to the disk (fdatasync) before they
+// count as written; on by default. Writers of scratch data that does not
+// outlive the session (undo points) turn it off for their write.
+void SetBufferFileSync(bool on);
+bool BufferFileSync();
 
 // Writes the buffer as chunk files, compressed while the engine's buffer
 // compression is on; encoding is recorded for the reader. In parallel mode
@@ -61,7 +69,9 @@ int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath,
 // read). 0 when they are, else 1 with a message in *error.
 int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error = nullptr);
 
-// Reads a buffer written by SaveBufferFiles into destination (size bytes).
+// Reads a buffer written by SaveBufferFiles into destination (size bytes):
+// every chunk's header is checked before any is read, then the chunks are
+// read (or inflated) side by side on the task pool.
 // Returns 0 when every byte arrived; 1 when a chunk file is missing, short,
 // damaged or belongs to a buffer of another size, with a message in *error.
 // Never writes past destination + size. *encoding receives the recorded

@@ -856,11 +856,12 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         e->m_iHeight = height;
         e->m_iPreviewWidth = previewWidth;
         e->m_iPreviewHeight = previewHeight;
+        // The loaded maps overwrite every value: no clearing beforehand.
+        e->m_bManualWeightsCleared = true;
         if (!e->Allocate()) {
             fail();
             return;
         }
-        e->ClearWeightMaps();
         if (e->m_bMaster)
             master = e.get();
         loaded.append(e.release());

@@ -512,24 +512,28 @@ void MP_MT_ResampleRegionBilinear(float W, float H, float S, float sw, float sh,
         RunBilinear(rg, src, dst, 1, true);
 }
 
-void MP_ResampleRegionCentered(float W, float H, float S, float sw, float sh, float x0, float y0,
-                               float x1, float y1, const short* src, short* dst)
+namespace {
+
+struct CenteredJob
 {
     Region rg;
-    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) != kRegionOk)
-        return;
-    const int hx = Trunc(rg.sx * 0.5f), hy = Trunc(rg.sy * 0.5f);
-    std::vector<BoxSpan> cols(size_t(rg.W));
-    for (int i = 0; i < rg.W; ++i)
-        cols[size_t(i)] = MakeBoxSpan(i, rg.sx, rg.x0, hx, rg.sw);
-    for (int j = 0; j < rg.H; ++j) {
-        const BoxSpan ys = MakeBoxSpan(j, rg.sy, rg.y0, hy, rg.sh);
-        short* o = dst + size_t(j) * rg.S;
+    const short* src;
+    short* dst;
+    const BoxSpan* cols;
+    int hy;
+};
+
+void CenteredRows(const CenteredJob& job, int j0, int j1)
+{
+    const Region& rg = job.rg;
+    for (int j = j0; j < j1; ++j) {
+        const BoxSpan ys = MakeBoxSpan(j, rg.sy, rg.y0, job.hy, rg.sh);
+        short* o = job.dst + size_t(j) * rg.S;
         for (int i = 0; i < rg.W; ++i) {
-            const BoxSpan xs = cols[size_t(i)];
+            const BoxSpan xs = job.cols[size_t(i)];
             int64_t sum = 0;
             for (int y = ys.lo; y <= ys.hi; ++y) {
-                const short* p = src + size_t(y) * rg.sw;
+                const short* p = job.src + size_t(y) * rg.sw;
                 for (int x = xs.lo; x <= xs.hi; ++x)
                     sum += p[x];
             }
@@ -538,6 +542,45 @@ void MP_ResampleRegionCentered(float W, float H, float S, float sw, float sh, fl
                 Clamp(Trunc((1.0f / float(count)) * float(sum)), -32768, 32767));
         }
     }
+}
+
+void CenteredTask(TaskFuncParams t)
+{
+    CenteredRows(*static_cast<const CenteredJob*>(t.job), t.y0, t.y1);
+}
+
+void RunCentered(float W, float H, float S, float sw, float sh, float x0, float y0, float x1, float y1,
+                 const short* src, short* dst, bool banded)
+{
+    Region rg;
+    if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) != kRegionOk)
+        return;
+    const int hx = Trunc(rg.sx * 0.5f), hy = Trunc(rg.sy * 0.5f);
+    std::vector<BoxSpan> cols(size_t(rg.W));
+    for (int i = 0; i < rg.W; ++i)
+        cols[size_t(i)] = MakeBoxSpan(i, rg.sx, rg.x0, hx, rg.sw);
+    CenteredJob job{rg, src, dst, cols.data(), hy};
+    if (banded) {
+        TaskFuncParams tmpl{};
+        tmpl.job = &job;
+        MP_MT_RunBands(CenteredTask, &tmpl, rg.H);
+    } else {
+        CenteredRows(job, 0, rg.H);
+    }
+}
+
+} // namespace
+
+void MP_ResampleRegionCentered(float W, float H, float S, float sw, float sh, float x0, float y0,
+                               float x1, float y1, const short* src, short* dst)
+{
+    RunCentered(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, false);
+}
+
+void MP_MT_ResampleRegionCentered(float W, float H, float S, float sw, float sh, float x0, float y0,
+                                  float x1, float y1, const short* src, short* dst)
+{
+    RunCentered(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, true);
 }
 
 void MP_RenderRegionToARGB32(float W, float H, float S, float sw, float sh, float x0, float y0,

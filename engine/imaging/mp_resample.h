@@ -49,6 +49,9 @@ void MP_MT_ResampleRegionBilinear(float W, float H, float S, float sw, float sh,
 // signed16 box centred on each target sample (weight maps); calling thread.
 void MP_ResampleRegionCentered(float W, float H, float S, float sw, float sh, float x0, float y0,
                                float x1, float y1, const short* src, short* dst);
+// The same in row bands on the task pool (the same values).
+void MP_MT_ResampleRegionCentered(float W, float H, float S, float sw, float sh, float x0, float y0,
+                                  float x1, float y1, const short* src, short* dst);
 // Nearest-pixel rendering into opaque 0xAARRGGBB pixels, with the show-limits
 // colouring when that setting is on, else the display gamma when gammaFlag is
 // non-zero, else the high byte of each channel.

@@ -16,12 +16,17 @@ namespace {
 
 constexpr float kSqrtHalf = 0.70710677f;
 
-// Cosine tables over k = u * (2x + 1), u, x = 0..7 (k <= 105).
+// Cosine tables over k = u * (2x + 1), u, x = 0..7 (k <= 105), and the same
+// values laid out per u over x (and per v over y) for loops across a row.
 struct SDctTables
 {
     int32_t ci[106];   // trunc(cos(k pi / 16) * 2048)
     float cf[106];     // cos(k pi / 16) * 0.25 * 2^-6 * 2^-11 (forward columns)
     float cg[106];     // cos(k pi / 16) * 2^-11 * 0.25 * 64 (inverse columns)
+    int32_t ciRow[8][8];   // ci[u (2x + 1)] at [x][u]
+    float ciCol[8][8];     // float(ci[u (2x + 1)]) at [u][x]
+    float cfCol[8][8];     // cf[v (2y + 1)] at [v][y]
+    float cgCol[8][8];     // cg[v (2y + 1)] at [y][v]
 
     SDctTables()
     {
@@ -32,6 +37,13 @@ struct SDctTables
             cf[k] = c * 0.25f * (1.0f / 64.0f) * (1.0f / 2048.0f);
             cg[k] = c * (1.0f / 2048.0f) * 0.25f * 64.0f;
         }
+        for (int a = 0; a < 8; ++a)
+            for (int b = 0; b < 8; ++b) {
+                ciRow[b][a] = ci[a * (2 * b + 1)];
+                ciCol[a][b] = float(ci[a * (2 * b + 1)]);
+                cfCol[a][b] = cf[a * (2 * b + 1)];
+                cgCol[b][a] = cg[a * (2 * b + 1)];
+            }
     }
 };
 
@@ -49,57 +61,75 @@ struct SPlaneJob
     int blocksX;
 };
 
+// The loops run across the eight lanes of a row with every lane's sum taken
+// in the same order as one value at a time; an int product converted to float
+// equals the float product of the two exact factors (one rounding each).
 void ForwardBlock(const SDctTables& t, const unsigned short* src, unsigned short* dst, int width)
 {
-    int32_t rows[8][8];   // T[u][y]
+    float rows[8][8];   // float(T[u][y]) at [y][u]
     for (int y = 0; y < 8; ++y) {
         const unsigned short* s = src + size_t(y) * width;
-        for (int u = 0; u < 8; ++u) {
-            int32_t sum = 0;
-            for (int x = 0; x < 8; ++x)
-                sum += int32_t(s[x]) * t.ci[u * (2 * x + 1)];
-            rows[u][y] = sum;
+        int32_t sum[8] = {};
+        for (int x = 0; x < 8; ++x) {
+            const int32_t v = s[x];
+            for (int u = 0; u < 8; ++u)
+                sum[u] += v * t.ciRow[x][u];
         }
+        for (int u = 0; u < 8; ++u)
+            rows[y][u] = float(sum[u]);
     }
     for (int v = 0; v < 8; ++v) {
         const float av = v == 0 ? kSqrtHalf : 1.0f;
+        float sum[8] = {};
+        for (int y = 0; y < 8; ++y) {
+            const float c = t.cfCol[v][y];
+            for (int u = 0; u < 8; ++u)
+                sum[u] += rows[y][u] * c;
+        }
         unsigned short* d = dst + size_t(v) * width;
         for (int u = 0; u < 8; ++u) {
-            float sum = 0.0f;
-            for (int y = 0; y < 8; ++y)
-                sum += float(rows[u][y]) * t.cf[v * (2 * y + 1)];
-            float f = sum * av * (u == 0 ? kSqrtHalf : 1.0f);
+            float f = sum[u] * av * (u == 0 ? kSqrtHalf : 1.0f);
             f = f < -32767.0f ? -32767.0f : (f > 32767.0f ? 32767.0f : f);
-            // round half up around the 32767 offset
-            d[u] = (unsigned short)(int32_t(std::floor(f + 0.5f)) + 32767);
+            // round half up around the 32767 offset: floor of f + 0.5
+            const float h = f + 0.5f;
+            int32_t r = int32_t(h);
+            r -= float(r) > h ? 1 : 0;
+            d[u] = (unsigned short)(r + 32767);
         }
     }
 }
 
 void InverseBlock(const SDctTables& t, const unsigned short* src, unsigned short* dst, int width)
 {
-    float s[8][8];   // S[x][v]
+    float s[8][8];   // S[x][v] at [v][x]
     for (int v = 0; v < 8; ++v) {
         const unsigned short* row = src + size_t(v) * width;
-        int32_t c[8];
-        for (int u = 0; u < 8; ++u)
-            c[u] = int32_t(row[u]) - 32767;
-        for (int x = 0; x < 8; ++x) {
-            float sum = float(c[0]) * 2048.0f * kSqrtHalf;
-            for (int u = 1; u < 8; ++u)
-                sum += float(c[u] * t.ci[u * (2 * x + 1)]);
-            s[x][v] = sum;
+        const float first = float(int32_t(row[0]) - 32767) * 2048.0f * kSqrtHalf;
+        float sum[8];
+        for (int x = 0; x < 8; ++x)
+            sum[x] = first;
+        for (int u = 1; u < 8; ++u) {
+            const float c = float(int32_t(row[u]) - 32767);
+            for (int x = 0; x < 8; ++x)
+                sum[x] += c * t.ciCol[u][x];
         }
+        for (int x = 0; x < 8; ++x)
+            s[v][x] = sum[x];
     }
     for (int y = 0; y < 8; ++y) {
+        float g[8];
+        for (int x = 0; x < 8; ++x)
+            g[x] = s[0][x] * t.cg[0] * kSqrtHalf;
+        for (int v = 1; v < 8; ++v) {
+            const float c = t.cgCol[y][v];
+            for (int x = 0; x < 8; ++x)
+                g[x] += s[v][x] * c;
+        }
         unsigned short* d = dst + size_t(y) * width;
         for (int x = 0; x < 8; ++x) {
-            float g = s[x][0] * t.cg[0] * kSqrtHalf;
-            for (int v = 1; v < 8; ++v)
-                g += s[x][v] * t.cg[v * (2 * y + 1)];
-            g = g < 0.0f ? 0.0f : (g > 65535.0f ? 65535.0f : g);
+            const float h = g[x] < 0.0f ? 0.0f : (g[x] > 65535.0f ? 65535.0f : g[x]);
             // rounded, so flat and smooth content comes back unchanged
-            d[x] = (unsigned short)(g + 0.5f);
+            d[x] = (unsigned short)int32_t(h + 0.5f);
         }
     }
 }
@@ -131,100 +161,92 @@ void RunDct(const unsigned short* src, unsigned short* dst, int width, int heigh
     MP_MT_RunBands(DctBand<Forward>, &tmpl, height / 8);
 }
 
-// Grouped layout of one plane: z positions 0..63 (each nb values), then the
-// right strip, then the bottom rows.
-struct SGroupJob
+// Stored layout, per plane c at c * W * H: z positions 0..63 (nb values
+// each, block order), then the right strip, then the bottom rows. The passes
+// below go between that layout and the interleaved image in one sweep each:
+// a block is gathered from the pixels, transformed and scattered to its 64
+// places (or the reverse), and the strip and bottom samples are copied.
+struct SStoredJob
 {
-    unsigned short* blocks;   // plane in block layout
-    unsigned short* grouped;  // plane in grouped layout
+    const unsigned short* src;
+    unsigned short* dst;
     int width;
+    int height;
     int blocksX;
     int blocksY;
-    bool scatter;             // grouped -> blocks when set
 };
 
-void GroupBand(TaskFuncParams p)
+// One band = block rows y0 .. y1 - 1, encoding (pixels to stored layout) or
+// decoding.
+template <bool Encode>
+void BlocksBand(TaskFuncParams p)
 {
-    const SGroupJob& job = *static_cast<const SGroupJob*>(p.job);
+    const SStoredJob& job = *static_cast<const SStoredJob*>(p.job);
+    const SDctTables& t = Tables();
+    const size_t plane = size_t(job.width) * job.height;
     const size_t nb = size_t(job.blocksX) * job.blocksY;
-    for (int z = p.y0; z < p.y1; ++z) {
-        const int row = g_aZigZag8x8[z] >> 3, col = g_aZigZag8x8[z] & 7;
-        unsigned short* g = job.grouped + size_t(z) * nb;
-        for (int by = 0; by < job.blocksY; ++by) {
-            unsigned short* b = job.blocks + (size_t(by) * 8 + row) * job.width + col;
-            for (int bx = 0; bx < job.blocksX; ++bx, ++g) {
-                if (job.scatter)
-                    b[size_t(bx) * 8] = *g;
+    unsigned short block[64], coefficients[64];
+    for (int by = p.y0; by < p.y1; ++by)
+        for (int c = 0; c < 3; ++c) {
+            const size_t stored = c * plane + size_t(by) * job.blocksX;
+            for (int bx = 0; bx < job.blocksX; ++bx) {
+                const size_t pixel = (size_t(by) * 8 * job.width + size_t(bx) * 8) * 3 + c;
+                if (Encode) {
+                    for (int y = 0; y < 8; ++y)
+                        for (int x = 0; x < 8; ++x)
+                            block[y * 8 + x] = job.src[pixel + (size_t(y) * job.width + x) * 3];
+                    ForwardBlock(t, block, coefficients, 8);
+                    for (int z = 0; z < 64; ++z)
+                        job.dst[stored + size_t(z) * nb + bx] = coefficients[g_aZigZag8x8[z]];
+                } else {
+                    for (int z = 0; z < 64; ++z)
+                        coefficients[g_aZigZag8x8[z]] = job.src[stored + size_t(z) * nb + bx];
+                    InverseBlock(t, coefficients, block, 8);
+                    for (int y = 0; y < 8; ++y)
+                        for (int x = 0; x < 8; ++x)
+                            job.dst[pixel + (size_t(y) * job.width + x) * 3] = block[y * 8 + x];
+                }
+            }
+        }
+}
+
+// Strip and bottom samples of image rows y0 .. y1 - 1, in either direction.
+template <bool Encode>
+void EdgeRowsBand(TaskFuncParams p)
+{
+    const SStoredJob& job = *static_cast<const SStoredJob*>(p.job);
+    const size_t plane = size_t(job.width) * job.height;
+    const int wb = job.blocksX * 8, hb = job.blocksY * 8, rest = job.width - wb;
+    for (int y = p.y0; y < p.y1; ++y) {
+        // the strip part of a block row, or a whole bottom row
+        const int x0 = y < hb ? wb : 0;
+        const size_t at = size_t(wb) * hb + (y < hb ? size_t(y) * rest : size_t(hb) * rest + size_t(y - hb) * job.width);
+        for (int c = 0; c < 3; ++c) {
+            for (int x = x0; x < job.width; ++x) {
+                const size_t pixel = (size_t(y) * job.width + x) * 3 + c;
+                const size_t stored = c * plane + at + size_t(x - x0);
+                if (Encode)
+                    job.dst[stored] = job.src[pixel];
                 else
-                    *g = b[size_t(bx) * 8];
+                    job.dst[pixel] = job.src[stored];
             }
         }
     }
 }
 
-void GroupPlane(unsigned short* blocks, unsigned short* grouped, int width, int height, bool scatter)
+template <bool Encode>
+void Transform(const unsigned short* src, unsigned short* dst, int width, int height)
 {
-    const int wb = width >= 8 && height >= 8 ? width & ~7 : 0;
-    const int hb = width >= 8 && height >= 8 ? height & ~7 : 0;
-    SGroupJob job{blocks, grouped, width, wb / 8, hb / 8, scatter};
-    size_t at = size_t(wb) * hb;
-    if (wb > 0) {
-        TaskFuncParams tmpl{};
-        tmpl.job = &job;
-        MP_MT_RunBands(GroupBand, &tmpl, 64);
-    }
-    // right strip of the block rows, then the bottom rows
-    const int rest = width - wb;
-    for (int y = 0; y < hb && rest > 0; ++y, at += rest) {
-        unsigned short* b = blocks + size_t(y) * width + wb;
-        if (scatter)
-            std::memcpy(b, grouped + at, size_t(rest) * 2);
-        else
-            std::memcpy(grouped + at, b, size_t(rest) * 2);
-    }
-    const size_t tail = size_t(height - hb) * width;
-    if (scatter)
-        std::memcpy(blocks + size_t(hb) * width, grouped + at, tail * 2);
-    else
-        std::memcpy(grouped + at, blocks + size_t(hb) * width, tail * 2);
-}
-
-struct SInterleaveJob
-{
-    unsigned short* pixels;   // interleaved RGB48
-    unsigned short* planes;   // three planes
-    int width;
-    size_t planeSize;
-    bool toPixels;
-};
-
-void InterleaveBand(TaskFuncParams p)
-{
-    const SInterleaveJob& job = *static_cast<const SInterleaveJob*>(p.job);
-    const size_t first = size_t(p.y0) * job.width, end = size_t(p.y1) * job.width;
-    unsigned short* r = job.planes;
-    unsigned short* g = r + job.planeSize;
-    unsigned short* b = g + job.planeSize;
-    for (size_t i = first; i < end; ++i) {
-        unsigned short* px = job.pixels + i * 3;
-        if (job.toPixels) {
-            px[0] = r[i];
-            px[1] = g[i];
-            px[2] = b[i];
-        } else {
-            r[i] = px[0];
-            g[i] = px[1];
-            b[i] = px[2];
-        }
-    }
-}
-
-void Interleave(unsigned short* pixels, unsigned short* planes, int width, int height, bool toPixels)
-{
-    SInterleaveJob job{pixels, planes, width, size_t(width) * height, toPixels};
+    const bool blocks = width >= 8 && height >= 8;
+    SStoredJob job{src, dst, width, height, blocks ? width / 8 : 0, blocks ? height / 8 : 0};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(InterleaveBand, &tmpl, height);
+    if (blocks)
+        MP_MT_RunBands(BlocksBand<Encode>, &tmpl, job.blocksY);
+    // rows with strip samples: all when there is a strip, else the bottom rows
+    const int first = blocks && width == job.blocksX * 8 ? job.blocksY * 8 : 0;
+    if (first < height)
+        MP_MT_RunRowRange(EdgeRowsBand<Encode>, &tmpl, first, height);
 }
 
 struct SFree
@@ -233,16 +255,23 @@ struct SFree
 };
 using ScratchPtr = std::unique_ptr<unsigned short, SFree>;
 
-// Checks the arguments and allocates a scratch of the image's size; null
-// with the engine's code in *result when either fails.
-ScratchPtr BeginTransform(const unsigned short* image, int width, int height, int mode, int* result)
+// Checks the arguments: false with the engine's code in *result when they
+// are refused.
+bool CheckTransform(const unsigned short* image, int width, int height, int mode, int* result)
 {
     *result = MP_SUCCESS;
     if (!image)
         *result = MP_ZEROPOINTER;
     else if (width < 1 || height < 1 || mode != MP_STORAGE_MODE_DCT)
         *result = MP_BADSIZE;
-    if (*result != MP_SUCCESS)
+    return *result == MP_SUCCESS;
+}
+
+// Checks the arguments and allocates a scratch of the image's size; null
+// with the engine's code in *result when either fails.
+ScratchPtr BeginTransform(const unsigned short* image, int width, int height, int mode, int* result)
+{
+    if (!CheckTransform(image, width, height, mode, result))
         return nullptr;
     ScratchPtr scratch(static_cast<unsigned short*>(std::malloc(size_t(width) * size_t(height) * 6)));
     if (!scratch)
@@ -262,23 +291,30 @@ void MP_InverseDCT8x8(const unsigned short* source, unsigned short* destination,
     RunDct<false>(source, destination, width, height);
 }
 
-int MP_EncodeBufferForStorage(unsigned short* image, int width, int height, int mode)
+// Both directions run as one sweep from a source into a destination; the
+// in-place forms go through a scratch copy.
+int MP_EncodeBufferForStorageTo(const unsigned short* image, unsigned short* out, int width, int height, int mode)
 {
+    if (!out)
+        return MP_ZEROPOINTER;
     int result = MP_SUCCESS;
+    if (out != image) {
+        if (!CheckTransform(image, width, height, mode, &result))
+            return result;
+        Transform<true>(image, out, width, height);
+        return MP_SUCCESS;
+    }
     const ScratchPtr buffer = BeginTransform(image, width, height, mode, &result);
     if (!buffer)
         return result;
-    unsigned short* scratch = buffer.get();
-    const size_t plane = size_t(width) * size_t(height);
-    // planes into the scratch and over the image, blocks transformed into the image
-    Interleave(image, scratch, width, height, false);
-    std::memcpy(image, scratch, plane * 3 * sizeof(unsigned short));
-    for (int c = 0; c < 3; ++c)
-        MP_ForwardDCT8x8(scratch + c * plane, image + c * plane, width, height);
-    for (int c = 0; c < 3; ++c)
-        GroupPlane(image + c * plane, scratch + c * plane, width, height, false);
-    std::memcpy(image, scratch, plane * 3 * sizeof(unsigned short));
+    Transform<true>(image, buffer.get(), width, height);
+    std::memcpy(out, buffer.get(), size_t(width) * size_t(height) * 6);
     return MP_SUCCESS;
+}
+
+int MP_EncodeBufferForStorage(unsigned short* image, int width, int height, int mode)
+{
+    return MP_EncodeBufferForStorageTo(image, image, width, height, mode);
 }
 
 int MP_DecodeBufferFromStorage(unsigned short* image, int width, int height, int mode)
@@ -287,13 +323,7 @@ int MP_DecodeBufferFromStorage(unsigned short* image, int width, int height, int
     const ScratchPtr buffer = BeginTransform(image, width, height, mode, &result);
     if (!buffer)
         return result;
-    unsigned short* scratch = buffer.get();
-    const size_t plane = size_t(width) * size_t(height);
-    for (int c = 0; c < 3; ++c)
-        GroupPlane(scratch + c * plane, image + c * plane, width, height, true);
-    std::memcpy(image, scratch, plane * 3 * sizeof(unsigned short));
-    for (int c = 0; c < 3; ++c)
-        MP_InverseDCT8x8(image + c * plane, scratch + c * plane, width, height);
-    Interleave(image, scratch, width, height, true);
+    std::memcpy(buffer.get(), image, size_t(width) * size_t(height) * 6);
+    Transform<false>(buffer.get(), image, width, height);
     return MP_SUCCESS;
 }

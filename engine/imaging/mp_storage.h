@@ -24,6 +24,9 @@
 // an unknown mode; the image is then unchanged.
 int MP_EncodeBufferForStorage(unsigned short* image, int width, int height, int mode);
 int MP_DecodeBufferFromStorage(unsigned short* image, int width, int height, int mode);
+// Encodes image into out (W * H * 3 values; out may be image), leaving a
+// different image untouched: the same bytes as the in-place encoding.
+int MP_EncodeBufferForStorageTo(const unsigned short* image, unsigned short* out, int width, int height, int mode);
 
 // Block transforms over every whole 8 x 8 block of one width x height plane;
 // samples outside the blocks are not touched in the destination. Source and

@@ -9,6 +9,7 @@
 #include "foundation/progress.h"
 #include "gui/docks/hdr_timeline_dock.h"
 #include "gui/widgets/gui_support.h"
+#include "model/buffer_files.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -158,8 +159,13 @@ void HDRMainWindow::writeUndoPoint()
     const int parallelCompression = MP_GetMultithreadCompression();
     MP_UI_SetBufferCompression(1);
     MP_UI_SetMultithreadCompression(1);
+    // A point lives only as long as the session (the window clears them on
+    // closing): its side files are not flushed to the disk one by one.
+    const bool sync = BufferFileSync();
+    SetBufferFileSync(false);
     QString failedPath;
     written = written && writeProjectFiles(m_strProjectPath, &failedPath);
+    SetBufferFileSync(sync);
     MP_UI_SetBufferCompression(compression);
     MP_UI_SetMultithreadCompression(parallelCompression);
 
