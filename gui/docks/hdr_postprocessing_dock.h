@@ -503,6 +503,10 @@ private:
     void buildColorTonesControls();
     void buildGrainControls();
     void usageCode(const char* code);
+    // Rich-text tooltip and a group button with icon, tooltip and check mode.
+    static QString richToolTip(const QString& text);
+    static GUI::CPushButton* groupButton(const QString& text, const QString& icon, const QString& tip,
+                                         bool checkable, QWidget* parent);
     // ---- end ----
 };
 

@@ -20,17 +20,6 @@
 
 namespace {
 
-GUI::CPushButton* GrainButton(const QString& text, const QString& icon, const QString& tip, bool checkable,
-                              QWidget* parent)
-{
-    auto* b = new GUI::CPushButton(text, parent);
-    b->setIcon(QIcon::fromTheme(icon, QIcon()));
-    if (!tip.isEmpty())
-        b->setToolTip(QStringLiteral("<H4><p>") + tip + QStringLiteral("</p></H4><p></p>"));
-    b->setCheckable(checkable);
-    return b;
-}
-
 bool OffDefault(const HDRSlider* s)
 {
     return std::fabs(s->valueRel() - s->defaultValueRel()) > 0.001f;
@@ -76,8 +65,7 @@ void AddRow(QWidget* parent, std::initializer_list<QWidget*> widgets)
 void HDRPostProcessingDockWidget::buildGrainControls()
 {
     QGroupBox* group = m_pGrainGroupBox;
-    group->setToolTip(QStringLiteral("<H4><p>") + tr("tooltip Natural Grain Engine") +
-                      QStringLiteral("</p></H4><p></p>"));
+    group->setToolTip(richToolTip(tr("tooltip Natural Grain Engine")));
     m_pGrainQualityComboBox = new GUI::CComboBox(group);
     static const char* const kQualities[3] = {QT_TR_NOOP("GrainQuality 1 - körnig"),
                                               QT_TR_NOOP("GrainQuality 2 - ausgewogen"),
@@ -86,42 +74,42 @@ void HDRPostProcessingDockWidget::buildGrainControls()
         m_pGrainQualityComboBox->addItem(QIcon::fromTheme(QStringLiteral("GrainQuality%1").arg(i + 1), QIcon()),
                                          tr(kQualities[i]));
     m_pGrainQualityComboBox->setCurrentIndex(1);
-    m_pGrainSpaceButton1 = GrainButton(QStringLiteral("RGB"), QStringLiteral("Space_RGB"), QString(), true, group);
-    m_pGrainSpaceButton2 = GrainButton(QStringLiteral("HSV"), QStringLiteral("Space_HSV"), QString(), true, group);
-    m_pGrainSpaceButton3 = GrainButton(QStringLiteral("HSL"), QStringLiteral("Space_HSL"), QString(), true, group);
+    m_pGrainSpaceButton1 = groupButton(QStringLiteral("RGB"), QStringLiteral("Space_RGB"), QString(), true, group);
+    m_pGrainSpaceButton2 = groupButton(QStringLiteral("HSV"), QStringLiteral("Space_HSV"), QString(), true, group);
+    m_pGrainSpaceButton3 = groupButton(QStringLiteral("HSL"), QStringLiteral("Space_HSL"), QString(), true, group);
     m_pGrainSpaceButton1->setChecked(true);
     AddRow(group, {m_pGrainQualityComboBox, m_pGrainSpaceButton1, m_pGrainSpaceButton2, m_pGrainSpaceButton3});
 
     // Analog grain.
-    m_pGrainAnalogResetButton = GrainButton(QString(), QStringLiteral("FarbfilterToDefault"),
-                                            tr("Tooltip AnalogGrain Reset"), false, group);
-    m_pGrainAnalogButton = GrainButton(tr("Natürliches Filmkorn"), QStringLiteral("InfoArea_Grain"),
+    m_pGrainAnalogResetButton =
+        groupButton(QString(), QStringLiteral("FarbfilterToDefault"), tr("Tooltip AnalogGrain Reset"), false, group);
+    m_pGrainAnalogButton = groupButton(tr("Natürliches Filmkorn"), QStringLiteral("InfoArea_Grain"),
                                        tr("Tooltip AnalogGrain"), true, group);
     AddRow(group, {m_pGrainAnalogResetButton, m_pGrainAnalogButton});
     m_pGrainAnalogWidget = new QWidget(group);
     new QVBoxLayout(m_pGrainAnalogWidget);
     group->layout()->addWidget(m_pGrainAnalogWidget);
     QWidget* analog = m_pGrainAnalogWidget;
-    m_pGrainAnalogRandomButton = GrainButton(QString(), QStringLiteral("GrainRandom"),
-                                             tr("Tooltip AnalogGrain Random"), false, analog);
+    m_pGrainAnalogRandomButton =
+        groupButton(QString(), QStringLiteral("GrainRandom"), tr("Tooltip AnalogGrain Random"), false, analog);
     m_pGrainAnalogProtectComboBox = new GUI::CComboBox(analog);
-    m_pGrainAnalogProtectComboBox->setToolTip(tr("Tooltip GrainAnalogProtect Combobox"));
+    m_pGrainAnalogProtectComboBox->setToolTip(richToolTip(tr("Tooltip GrainAnalogProtect Combobox")));
     fillProtectMaskComboBox(m_pGrainAnalogProtectComboBox);
     AddRow(analog, {m_pGrainAnalogRandomButton, m_pGrainAnalogProtectComboBox});
     m_pGrainAnalogFormLabel = new QLabel(tr("Form"), analog);
     analog->layout()->addWidget(m_pGrainAnalogFormLabel);
     auto* forms = new QHBoxLayout();
     for (int k = 0; k < 6; ++k) {
-        m_apGrainAnalogFormButtons[k] = GrainButton(QString(), QStringLiteral("GrainForm%1").arg(k + 1),
+        m_apGrainAnalogFormButtons[k] = groupButton(QString(), QStringLiteral("GrainForm%1").arg(k + 1),
                                                     tr("Tooltip AnalogGrain Formbutton"), true, analog);
         forms->addWidget(m_apGrainAnalogFormButtons[k]);
     }
     static_cast<QVBoxLayout*>(analog->layout())->addLayout(forms);
-    m_pGrainAnalogISOSlider = new HDRSlider(analog, tr("ISO"), QString(), QString(), QString(), 0, 6400, 5, 1, false,
-                                            QString(), false, 1);
+    m_pGrainAnalogISOSlider =
+        new HDRSlider(analog, tr("ISO"), QString(), QString(), QString(), 0, 6400, 5, 1, false, QString(), false, 1);
     m_pGrainAnalogISOSlider->setDefaultValueRel(1.0f / 64.0f);
-    m_pGrainAnalogSizeSlider = new HDRSlider(analog, tr("Größe"), QString(), QString(), QString(), 0, 100, 5, 1,
-                                             false, QString(), false, 1);
+    m_pGrainAnalogSizeSlider =
+        new HDRSlider(analog, tr("Größe"), QString(), QString(), QString(), 0, 100, 5, 1, false, QString(), false, 1);
     m_pGrainAnalogSizeSlider->setDefaultValueRel(0.1f);
     analog->layout()->addWidget(m_pGrainAnalogISOSlider);
     analog->layout()->addWidget(m_pGrainAnalogSizeSlider);
@@ -134,31 +122,31 @@ void HDRPostProcessingDockWidget::buildGrainControls()
     auto* masks = new QHBoxLayout();
     for (int k = 0; k < 4; ++k) {
         m_apGrainAnalogMaskButtons[k] =
-            GrainButton(QString(), QStringLiteral("GrainMask%1").arg(k + 1), tr(kMaskTips[k]), true, analog);
+            groupButton(QString(), QStringLiteral("GrainMask%1").arg(k + 1), tr(kMaskTips[k]), true, analog);
         masks->addWidget(m_apGrainAnalogMaskButtons[k]);
     }
     static_cast<QVBoxLayout*>(analog->layout())->addLayout(masks);
 
     // Fractal grain.
-    m_pGrainFraktalResetButton = GrainButton(QString(), QStringLiteral("FarbfilterToDefault"),
-                                             tr("Tooltip FraktalGrain Reset"), false, group);
-    m_pGrainFraktalButton = GrainButton(tr("Fraktales Filmkorn"), QStringLiteral("InfoArea_GrainFraktal"),
+    m_pGrainFraktalResetButton =
+        groupButton(QString(), QStringLiteral("FarbfilterToDefault"), tr("Tooltip FraktalGrain Reset"), false, group);
+    m_pGrainFraktalButton = groupButton(tr("Fraktales Filmkorn"), QStringLiteral("InfoArea_GrainFraktal"),
                                         tr("Tooltip FraktalGrain"), true, group);
     AddRow(group, {m_pGrainFraktalResetButton, m_pGrainFraktalButton});
     m_pGrainFraktalWidget = new QWidget(group);
     new QVBoxLayout(m_pGrainFraktalWidget);
     group->layout()->addWidget(m_pGrainFraktalWidget);
     QWidget* fractal = m_pGrainFraktalWidget;
-    m_pGrainFraktalRandomButton = GrainButton(QString(), QStringLiteral("GrainRandom"), QString(), false, fractal);
+    m_pGrainFraktalRandomButton = groupButton(QString(), QStringLiteral("GrainRandom"), QString(), false, fractal);
     m_pGrainFraktalProtectComboBox = new GUI::CComboBox(fractal);
-    m_pGrainFraktalProtectComboBox->setToolTip(tr("Tooltip GrainFraktalProtect Combobox"));
+    m_pGrainFraktalProtectComboBox->setToolTip(richToolTip(tr("Tooltip GrainFraktalProtect Combobox")));
     fillProtectMaskComboBox(m_pGrainFraktalProtectComboBox);
     AddRow(fractal, {m_pGrainFraktalRandomButton, m_pGrainFraktalProtectComboBox});
-    m_pGrainFraktalISOSlider = new HDRSlider(fractal, tr("ISO"), QString(), QString(), QString(), 0, 6400, 5, 1,
-                                             false, QString(), false, 1);
+    m_pGrainFraktalISOSlider =
+        new HDRSlider(fractal, tr("ISO"), QString(), QString(), QString(), 0, 6400, 5, 1, false, QString(), false, 1);
     m_pGrainFraktalISOSlider->setDefaultValueRel(1.0f / 32.0f);
-    m_pGrainFraktalIterationSlider = new HDRSlider(fractal, tr("Qualität"), QString(), QString(), QString(), 0, 100,
-                                                   5, 1, false, QString(), false, 1);
+    m_pGrainFraktalIterationSlider = new HDRSlider(fractal, tr("Qualität"), QString(), QString(), QString(), 0, 100, 5,
+                                                   1, false, QString(), false, 1);
     m_pGrainFraktalIterationSlider->setDefaultValueRel(0.5f);
     fractal->layout()->addWidget(m_pGrainFraktalISOSlider);
     fractal->layout()->addWidget(m_pGrainFraktalIterationSlider);
@@ -215,9 +203,9 @@ void HDRPostProcessingDockWidget::updateGrainControls()
 
     m_pGrainFraktalWidget->setEnabled(F);
     m_pGrainFraktalRandomButton->setEnabled(F);
-    for (QWidget* w : {static_cast<QWidget*>(m_pGrainFraktalProtectComboBox),
-                       static_cast<QWidget*>(m_pGrainFraktalISOSlider),
-                       static_cast<QWidget*>(m_pGrainFraktalIterationSlider)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_pGrainFraktalProtectComboBox), static_cast<QWidget*>(m_pGrainFraktalISOSlider),
+          static_cast<QWidget*>(m_pGrainFraktalIterationSlider)})
         w->setVisible(F);
     m_pGrainFraktalResetButton->setEnabled(OffDefault(m_pGrainFraktalISOSlider) ||
                                            OffDefault(m_pGrainFraktalIterationSlider) || F);

@@ -39,42 +39,30 @@ struct SColorFilter
     float fHue;
     float fIntensity;
 };
-const SColorFilter kColorFilters[8] = {
-    {"Farbfilter_weiss", "weiss", 0.5f, 0.0f},          {"Farbfilter_rot", "rot", 0.0f, 0.333f},
-    {"Farbfilter_orange", "orange", 1.0f / 12.0f, 0.333f}, {"Farbfilter_gelb", "gelb", 1.0f / 6.0f, 0.333f},
-    {"Farbfilter_grun", "grün", 1.0f / 3.0f, 0.333f},     {"Farbfilter_cyan", "cyan", 0.5f, 0.333f},
-    {"Farbfilter_blau", "blau", 2.0f / 3.0f, 0.333f},     {"Farbfilter_violett", "violett", 5.0f / 6.0f, 0.333f}};
-const char* const kColorFilterCodes[8] = {"0470_ColorFilterWhite",  "0471_ColorFilterRed",
-                                          "0472_ColorFilterOrange", "0473_ColorFilterYellow",
-                                          "0474_ColorFilterGreen",  "0475_ColorFilterCyan",
+const SColorFilter kColorFilters[8] = {{"Farbfilter_weiss", "weiss", 0.5f, 0.0f},
+                                       {"Farbfilter_rot", "rot", 0.0f, 0.333f},
+                                       {"Farbfilter_orange", "orange", 1.0f / 12.0f, 0.333f},
+                                       {"Farbfilter_gelb", "gelb", 1.0f / 6.0f, 0.333f},
+                                       {"Farbfilter_grun", "grün", 1.0f / 3.0f, 0.333f},
+                                       {"Farbfilter_cyan", "cyan", 0.5f, 0.333f},
+                                       {"Farbfilter_blau", "blau", 2.0f / 3.0f, 0.333f},
+                                       {"Farbfilter_violett", "violett", 5.0f / 6.0f, 0.333f}};
+const char* const kColorFilterCodes[8] = {"0470_ColorFilterWhite",  "0471_ColorFilterRed",   "0472_ColorFilterOrange",
+                                          "0473_ColorFilterYellow", "0474_ColorFilterGreen", "0475_ColorFilterCyan",
                                           "0476_ColorFilterBlue",   "0477_ColorFilterPurple"};
 
 // Colour-tone presets: opacity, saturation, hue.
-const float kColorTonePresets[8][3] = {{0.5f, 0.5f, 24.0f / 360.0f},   {0.75f, 0.75f, 222.0f / 360.0f},
-                                       {0.5f, 0.35f, 90.0f / 360.0f},  {0.5f, 0.6f, 180.0f / 360.0f},
-                                       {0.4f, 0.6f, 144.0f / 360.0f},  {0.6f, 0.25f, 270.0f / 360.0f},
-                                       {0.5f, 0.4f, 57.0f / 360.0f},   {0.5f, 0.35f, 10.0f / 360.0f}};
+const float kColorTonePresets[8][3] = {{0.5f, 0.5f, 24.0f / 360.0f},  {0.75f, 0.75f, 222.0f / 360.0f},
+                                       {0.5f, 0.35f, 90.0f / 360.0f}, {0.5f, 0.6f, 180.0f / 360.0f},
+                                       {0.4f, 0.6f, 144.0f / 360.0f}, {0.6f, 0.25f, 270.0f / 360.0f},
+                                       {0.5f, 0.4f, 57.0f / 360.0f},  {0.5f, 0.35f, 10.0f / 360.0f}};
 
 // The attributes of a film-type record, in record order.
 const char* const kFilmTypeAttributes[25] = {
-    "gradation", "brightness", "contrast", "denoisesharp", "saturation", "temperature", "grainstrength",
-    "grainsize", "pal_red",    "pal_ora",  "pal_yel",      "pal_grn",    "pal_cya",     "pal_blu",
-    "pal_pur",   "pal_mag",    "infrared", "colorize_i",   "colorize_r", "colorize_g",  "colorize_b",
+    "gradation", "brightness", "contrast",   "denoisesharp", "saturation", "temperature", "grainstrength",
+    "grainsize", "pal_red",    "pal_ora",    "pal_yel",      "pal_grn",    "pal_cya",     "pal_blu",
+    "pal_pur",   "pal_mag",    "infrared",   "colorize_i",   "colorize_r", "colorize_g",  "colorize_b",
     "aura",      "vignette",   "blackpoint", "whitepoint"};
-
-QString ToolTip(const QString& text)
-{
-    return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
-}
-
-GUI::CPushButton* IconButton(const char* icon, const QString& tip, bool checkable, QWidget* parent)
-{
-    auto* b = new GUI::CPushButton(parent);
-    b->setIcon(QIcon::fromTheme(QLatin1String(icon), QIcon()));
-    b->setToolTip(ToolTip(tip));
-    b->setCheckable(checkable);
-    return b;
-}
 
 bool Differs(float a, float b)
 {
@@ -84,6 +72,22 @@ bool Differs(float a, float b)
 } // namespace
 
 // ---- common steps ----
+
+QString HDRPostProcessingDockWidget::richToolTip(const QString& text)
+{
+    return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
+}
+
+GUI::CPushButton* HDRPostProcessingDockWidget::groupButton(const QString& text, const QString& icon, const QString& tip,
+                                                           bool checkable, QWidget* parent)
+{
+    auto* b = new GUI::CPushButton(text, parent);
+    b->setIcon(QIcon::fromTheme(icon, QIcon()));
+    if (!tip.isEmpty())
+        b->setToolTip(richToolTip(tip));
+    b->setCheckable(checkable);
+    return b;
+}
 
 void HDRPostProcessingDockWidget::usageCode(const char* code)
 {
@@ -117,15 +121,16 @@ void HDRPostProcessingDockWidget::buildGreyConversionControls()
     QWidget* group = m_pGreyConversionGroupBox;
     auto* row = new QHBoxLayout();
     static_cast<QVBoxLayout*>(group->layout())->addLayout(row);
-    m_pFarbfilterResetButton = IconButton("FarbfilterToDefault", tr("Tooltip Farbfilter Reset"), false, group);
+    m_pFarbfilterResetButton =
+        groupButton(QString(), QLatin1String("FarbfilterToDefault"), tr("Tooltip Farbfilter Reset"), false, group);
     m_pFarbfilterResetButton->setEnabled(false);
     connect(m_pFarbfilterResetButton, &QPushButton::clicked, this,
             &HDRPostProcessingDockWidget::farbfilterButtonClicked);
     row->addWidget(m_pFarbfilterResetButton);
     for (int i = 0; i < 8; ++i) {
-        m_apFarbfilterButtons[i] = IconButton(kColorFilters[i].szIcon,
-                                              tr("Tooltip Farbfilter ") + QString::fromUtf8(kColorFilters[i].szWord),
-                                              false, group);
+        m_apFarbfilterButtons[i] =
+            groupButton(QString(), QLatin1String(kColorFilters[i].szIcon),
+                        tr("Tooltip Farbfilter ") + QString::fromUtf8(kColorFilters[i].szWord), false, group);
         connect(m_apFarbfilterButtons[i], &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::farbfilterButtonClicked);
         row->addWidget(m_apFarbfilterButtons[i]);
@@ -134,8 +139,8 @@ void HDRPostProcessingDockWidget::buildGreyConversionControls()
                                             QString(), 0, 360, 5, 1, false, QLatin1String(kHueStops), false, 1);
     m_pGreyScaleColorSlider->setValueRel(0.5f);
     m_pGreyScaleColorSlider->setDefaultValueRel(0.5f);
-    m_pGreyScaleIntensitySlider = new HDRSlider(group, tr("Intensität"), tr("schwach"), tr("stark"), QString(), 0,
-                                                300, 5, 1, false, QString(), false, 1);
+    m_pGreyScaleIntensitySlider = new HDRSlider(group, tr("Intensität"), tr("schwach"), tr("stark"), QString(), 0, 300,
+                                                5, 1, false, QString(), false, 1);
     m_pGreyScaleIntensitySlider->setDefaultValueRel(0.0f);
     m_pGreyScaleIntensitySlider->resetToDefault();
     group->layout()->addWidget(m_pGreyScaleColorSlider);
@@ -203,24 +208,27 @@ void HDRPostProcessingDockWidget::buildFilmTypeControls()
     QWidget* group = m_pFilmTypGroupBox;
     auto* row = new QHBoxLayout();
     static_cast<QVBoxLayout*>(group->layout())->addLayout(row);
-    m_pFilmTypResetButton = IconButton("FilmTypeToDefault", tr("Tooltip Filmtyp ResetButton"), false, group);
+    m_pFilmTypResetButton =
+        groupButton(QString(), QLatin1String("FilmTypeToDefault"), tr("Tooltip Filmtyp ResetButton"), false, group);
     m_pFilmTypResetButton->setEnabled(false);
     m_pFilmTypComboBox = new GUI::CComboBox(group);
-    m_pFilmTypComboBox->setToolTip(ToolTip(tr("Tooltip Filmtyp")));
+    m_pFilmTypComboBox->setToolTip(richToolTip(tr("Tooltip Filmtyp")));
     readFilmTypeList(Helper::GetSettingsFolder() + QStringLiteral("filmtypes_tarvo.xml"));
     m_pFilmTypComboBox->setMaxVisibleItems(70);
-    m_pFilmTypPreButton = IconButton("FilmTypPre", tr("Tooltip Filmtyp PreButton"), true, group);
+    m_pFilmTypPreButton =
+        groupButton(QString(), QLatin1String("FilmTypPre"), tr("Tooltip Filmtyp PreButton"), true, group);
     m_pFilmTypPreButton->setChecked(MP_GetFilmTypePost() == 0);
-    m_pFilmTypPostButton = IconButton("FilmTypPost", tr("Tooltip Filmtyp PostButton"), true, group);
+    m_pFilmTypPostButton =
+        groupButton(QString(), QLatin1String("FilmTypPost"), tr("Tooltip Filmtyp PostButton"), true, group);
     m_pFilmTypPostButton->setChecked(MP_GetFilmTypePost() == 1);
     m_pFilmTypPostButton->hide();
     row->addWidget(m_pFilmTypResetButton);
     row->addWidget(m_pFilmTypComboBox);
     row->addWidget(m_pFilmTypPreButton);
     row->addWidget(m_pFilmTypPostButton);
-    m_pFilmTypIntensitySlider = new HDRSlider(group, tr("Intensität"), tr("schwach"), tr("stark"),
-                                              QStringLiteral("%"), 0, 100, 10, 1, false,
-                                              QStringLiteral("stop:0 #1f1f1f, stop:1 #dfdfdf"), false, 1);
+    m_pFilmTypIntensitySlider =
+        new HDRSlider(group, tr("Intensität"), tr("schwach"), tr("stark"), QStringLiteral("%"), 0, 100, 10, 1, false,
+                      QStringLiteral("stop:0 #1f1f1f, stop:1 #dfdfdf"), false, 1);
     m_pFilmTypIntensitySlider->setDefaultValueRel(1.0f);
     m_pFilmTypIntensitySlider->resetToDefault();
     m_pFilmTypGrainingSlider = new HDRSlider(group, tr("Körnung"), tr("gering"), tr("hoch"), QStringLiteral("%"), 0,
@@ -236,8 +244,7 @@ void HDRPostProcessingDockWidget::buildFilmTypeControls()
     connect(m_pFilmTypComboBox, &QComboBox::currentIndexChanged, this,
             &HDRPostProcessingDockWidget::filmTypIndexChanged);
     connect(m_pFilmTypPreButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::filmTypPreButtonClicked);
-    connect(m_pFilmTypPostButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::filmTypPostButtonClicked);
+    connect(m_pFilmTypPostButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::filmTypPostButtonClicked);
     connect(m_pFilmTypIntensitySlider, &HDRSlider::valueUpdated, this,
             &HDRPostProcessingDockWidget::filmTypIntensitySliderChanged);
     connect(m_pFilmTypGrainingSlider, &HDRSlider::valueUpdated, this,
@@ -353,10 +360,11 @@ void HDRPostProcessingDockWidget::SetFilmTypPrePost()
 void HDRPostProcessingDockWidget::buildColorTonesControls()
 {
     HDRCollapsible* group = m_pColorTonesCollapsible;
-    group->setToolTip(ToolTip(tr("tooltip Farbtonungen Groupbox")));
+    group->setToolTip(richToolTip(tr("tooltip Farbtonungen Groupbox")));
     auto* row = new QWidget(group);
     auto* layout = new QHBoxLayout(row);
-    m_pColorTonesResetButton = IconButton("FarbfilterToDefault", tr("Tooltip ColorTones Reset"), false, row);
+    m_pColorTonesResetButton =
+        groupButton(QString(), QLatin1String("FarbfilterToDefault"), tr("Tooltip ColorTones Reset"), false, row);
     m_pColorTonesResetButton->setEnabled(false);
     layout->addWidget(m_pColorTonesResetButton);
     connect(m_pColorTonesResetButton, &QPushButton::clicked, this,
@@ -364,7 +372,7 @@ void HDRPostProcessingDockWidget::buildColorTonesControls()
     for (int i = 0; i < 8; ++i) {
         const QByteArray icon = "Farbtonung" + QByteArray::number(i + 1);
         m_apColorTonesTypButtons[i] =
-            IconButton(icon.constData(), tr("Tooltip Colortones %1").arg(i + 1), true, row);
+            groupButton(QString(), QLatin1String(icon.constData()), tr("Tooltip Colortones %1").arg(i + 1), true, row);
         layout->addWidget(m_apColorTonesTypButtons[i]);
         connect(m_apColorTonesTypButtons[i], &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::colortonesButtonClicked);
@@ -375,7 +383,7 @@ void HDRPostProcessingDockWidget::buildColorTonesControls()
     m_pColorTonesProtectLabel = new QLabel(tr("ColorTones: Bereiche schützen"), group);
     m_pColorTonesProtectLabel->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
     m_pColorTonesProtectComboBox = new GUI::CComboBox(group);
-    m_pColorTonesProtectComboBox->setToolTip(ToolTip(tr("Tooltip ColorTonesProtect Combobox")));
+    m_pColorTonesProtectComboBox->setToolTip(richToolTip(tr("Tooltip ColorTonesProtect Combobox")));
     fillProtectMaskComboBox(m_pColorTonesProtectComboBox);
     m_apColorTonesSpacerLabels[1] = new QLabel(group);
     m_apColorTonesSpacerLabels[1]->setFixedHeight(8);
@@ -385,12 +393,11 @@ void HDRPostProcessingDockWidget::buildColorTonesControls()
                                          false, QString(), false, 1);
     m_pColorTonesSlider3 = new HDRSlider(group, tr("Farbton"), QStringLiteral("-180°"), QStringLiteral("180°"),
                                          QString(), 0, 360, 5, 1, false, QLatin1String(kHueStops), false, 1);
-    for (QWidget* w : {static_cast<QWidget*>(m_pColorTonesProtectLabel),
-                       static_cast<QWidget*>(m_apColorTonesSpacerLabels[0]),
-                       static_cast<QWidget*>(m_pColorTonesProtectComboBox),
-                       static_cast<QWidget*>(m_apColorTonesSpacerLabels[1]),
-                       static_cast<QWidget*>(m_pColorTonesSlider1), static_cast<QWidget*>(m_pColorTonesSlider2),
-                       static_cast<QWidget*>(m_pColorTonesSlider3)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_pColorTonesProtectLabel), static_cast<QWidget*>(m_apColorTonesSpacerLabels[0]),
+          static_cast<QWidget*>(m_pColorTonesProtectComboBox), static_cast<QWidget*>(m_apColorTonesSpacerLabels[1]),
+          static_cast<QWidget*>(m_pColorTonesSlider1), static_cast<QWidget*>(m_pColorTonesSlider2),
+          static_cast<QWidget*>(m_pColorTonesSlider3)})
         group->addWidget(w, true, true);
     for (HDRSlider* s : {m_pColorTonesSlider1, m_pColorTonesSlider2, m_pColorTonesSlider3}) {
         s->setDefaultValueRel(0.0f);
@@ -443,11 +450,11 @@ void HDRPostProcessingDockWidget::colorTonesProtectComboBoxChanged(int)
 void HDRPostProcessingDockWidget::updateColorTonesControls()
 {
     const bool on = getColorTonesType() > 0;
-    for (QWidget* w : {static_cast<QWidget*>(m_pColorTonesSlider1), static_cast<QWidget*>(m_pColorTonesSlider2),
-                       static_cast<QWidget*>(m_pColorTonesSlider3), static_cast<QWidget*>(m_pColorTonesProtectLabel),
-                       static_cast<QWidget*>(m_apColorTonesSpacerLabels[0]),
-                       static_cast<QWidget*>(m_apColorTonesSpacerLabels[1]),
-                       static_cast<QWidget*>(m_pColorTonesProtectComboBox)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_pColorTonesSlider1), static_cast<QWidget*>(m_pColorTonesSlider2),
+          static_cast<QWidget*>(m_pColorTonesSlider3), static_cast<QWidget*>(m_pColorTonesProtectLabel),
+          static_cast<QWidget*>(m_apColorTonesSpacerLabels[0]), static_cast<QWidget*>(m_apColorTonesSpacerLabels[1]),
+          static_cast<QWidget*>(m_pColorTonesProtectComboBox)})
         w->setVisible(on);
     m_pColorTonesResetButton->setEnabled(on);
     updateColorTonesSaturationGradient();

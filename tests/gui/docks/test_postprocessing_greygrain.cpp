@@ -102,12 +102,12 @@ protected:
     SCounts m_Last = {0, 0, 0};
 };
 
-#define EXPECT_COUNTS(c, r, s, f)                                                                                  \
-    do {                                                                                                           \
-        const auto counts_ = (c);                                                                                  \
-        EXPECT_EQ(counts_.runs, r);                                                                                \
-        EXPECT_EQ(counts_.stops, s);                                                                               \
-        EXPECT_EQ(counts_.refreshes, f);                                                                           \
+#define EXPECT_COUNTS(c, r, s, f)                                                                                      \
+    do {                                                                                                               \
+        const auto counts_ = (c);                                                                                      \
+        EXPECT_EQ(counts_.runs, r);                                                                                    \
+        EXPECT_EQ(counts_.stops, s);                                                                                   \
+        EXPECT_EQ(counts_.refreshes, f);                                                                               \
     } while (0)
 
 // ---- grey conversion ----
@@ -117,14 +117,14 @@ TEST_F(PostProcessingGreyGrain, AColourFilterClickIsOneRunAndReachesTheSettingAn
     Dock& d = dock();
     struct SCase
     {
-        int button;  // -1: the reset button
+        int button; // -1: the reset button
         float hue, intensity;
         bool resetEnabled;
     };
-    const SCase cases[] = {{1, 0.0f, 0.333f, true},          {0, 0.5f, 0.0f, false},
-                           {2, 1.0f / 12.0f, 0.333f, true},  {5, 0.5f, 0.333f, true},
-                           {7, 5.0f / 6.0f, 0.333f, true},   {-1, 0.5f, 0.0f, false},
-                           {6, 2.0f / 3.0f, 0.333f, true},   {0, 0.5f, 0.0f, false}};
+    const SCase cases[] = {{1, 0.0f, 0.333f, true},         {0, 0.5f, 0.0f, false},
+                           {2, 1.0f / 12.0f, 0.333f, true}, {5, 0.5f, 0.333f, true},
+                           {7, 5.0f / 6.0f, 0.333f, true},  {-1, 0.5f, 0.0f, false},
+                           {6, 2.0f / 3.0f, 0.333f, true},  {0, 0.5f, 0.0f, false}};
     for (const SCase& c : cases) {
         (c.button < 0 ? d.m_pFarbfilterResetButton : d.m_apFarbfilterButtons[c.button])->click();
         // The sliders are set silently: one change, one run, one refresh.
@@ -151,8 +151,10 @@ TEST_F(PostProcessingGreyGrain, GreyResetButtonFollowsTheNeutralPointWithinATent
         int value;
         bool enabled;
     };
-    const SCase cases[] = {{d.m_pGreyScaleColorSlider, 181, true},     {d.m_pGreyScaleColorSlider, 180, false},
-                           {d.m_pGreyScaleIntensitySlider, 1, true},   {d.m_pGreyScaleIntensitySlider, 0, false},
+    const SCase cases[] = {{d.m_pGreyScaleColorSlider, 181, true},
+                           {d.m_pGreyScaleColorSlider, 180, false},
+                           {d.m_pGreyScaleIntensitySlider, 1, true},
+                           {d.m_pGreyScaleIntensitySlider, 0, false},
                            {d.m_pGreyScaleColorSlider, 0, true}};
     for (const SCase& c : cases) {
         c.slider->innerSlider()->setValue(c.value);
@@ -197,7 +199,7 @@ TEST_F(PostProcessingGreyGrain, ChoosingAFilmTypeSetsFullIntensityAndItsGrainAnd
     for (const SCase& c : {SCase{2, 1, 0.35f}, SCase{3, 2, 0.6f}}) {
         d.m_pFilmTypIntensitySlider->innerSlider()->setValue(30 + c.row);
         d.m_pFilmTypGrainingSlider->innerSlider()->setValue(90 + c.row);
-        EXPECT_COUNTS(Count(), 2, 2, 2);  // each slider requests its run
+        EXPECT_COUNTS(Count(), 2, 2, 2); // each slider requests its run
         d.m_pFilmTypComboBox->setCurrentIndex(c.row);
         EXPECT_COUNTS(Count(), 1, 1, 1);
         EXPECT_EQ(d.currentFilmType(), c.number);
@@ -256,7 +258,7 @@ TEST_F(PostProcessingGreyGrain, ThePositionSwitchRunsOnlyWithAFilmType)
     d.m_pFilmTypPreButton->click();
     EXPECT_EQ(MP_GetFilmTypePost(), 0);
     EXPECT_COUNTS(Count(), 1, 1, 1);
-    d.m_pFilmTypPostButton->click();  // the hidden twin switches back
+    d.m_pFilmTypPostButton->click(); // the hidden twin switches back
     EXPECT_EQ(MP_GetFilmTypePost(), 1);
     EXPECT_FALSE(d.m_pFilmTypPreButton->isChecked());
     EXPECT_COUNTS(Count(), 1, 1, 1);
@@ -305,7 +307,8 @@ TEST_F(PostProcessingGreyGrain, ToneColoursAndTheirComplementsFollowTheHueWheel)
             EXPECT_NEAR(v[3 + i], c.complement[i], 1e-4f) << c.h << " " << i;
         }
         float g = -1.0f;
-        d.getColorTonesColors(nullptr, &g, nullptr, nullptr, nullptr, nullptr);  // outputs are optional
+        d.getColorTonesColors(nullptr, &g, nullptr, nullptr, nullptr,
+                              nullptr); // outputs are optional
         EXPECT_FLOAT_EQ(g, v[1]);
     }
     float r, g, b;
@@ -314,7 +317,8 @@ TEST_F(PostProcessingGreyGrain, ToneColoursAndTheirComplementsFollowTheHueWheel)
     EXPECT_NEAR(r, 1.0f / std::sqrt(1.0002f), 1e-5f);
     EXPECT_NEAR(g, 0.01f / std::sqrt(1.0002f), 1e-5f);
     EXPECT_FLOAT_EQ(g, b);
-    Dock::normalizeColorTone(0.0f, 0.0f, 0.0f, 0.0f, &r, nullptr, &b);  // length at least 0.001
+    Dock::normalizeColorTone(0.0f, 0.0f, 0.0f, 0.0f, &r, nullptr,
+                             &b); // length at least 0.001
     EXPECT_FLOAT_EQ(r, 0.0f);
 }
 
@@ -326,7 +330,7 @@ TEST_F(PostProcessingGreyGrain, ATypeButtonSetsItsPresetAsTheDefaultsAndTheReset
                                  {0.5f, 0.4f, 57 / 360.f},  {0.5f, 0.35f, 10 / 360.f}};
     HDRSlider* sliders[3] = {d.m_pColorTonesSlider1, d.m_pColorTonesSlider2, d.m_pColorTonesSlider3};
     for (int k = 0; k < 8; ++k) {
-        d.m_apColorTonesTypButtons[(k + 3) % 8]->setChecked(true);  // left from before: cleared by the click
+        d.m_apColorTonesTypButtons[(k + 3) % 8]->setChecked(true); // left from before: cleared by the click
         d.m_apColorTonesTypButtons[k]->click();
         EXPECT_COUNTS(Count(), 1, 1, 1);
         EXPECT_EQ(d.getColorTonesType(), k + 1);
@@ -357,10 +361,10 @@ TEST_F(PostProcessingGreyGrain, ATypeButtonSetsItsPresetAsTheDefaultsAndTheReset
         EXPECT_FLOAT_EQ(s->defaultValueRel(), 0.0f);
         EXPECT_TRUE(s->isHidden());
     }
-    for (QWidget* w : {static_cast<QWidget*>(d.m_pColorTonesProtectComboBox),
-                       static_cast<QWidget*>(d.m_pColorTonesProtectLabel),
-                       static_cast<QWidget*>(d.m_apColorTonesSpacerLabels[0]),
-                       static_cast<QWidget*>(d.m_apColorTonesSpacerLabels[1])})
+    for (QWidget* w :
+         {static_cast<QWidget*>(d.m_pColorTonesProtectComboBox), static_cast<QWidget*>(d.m_pColorTonesProtectLabel),
+          static_cast<QWidget*>(d.m_apColorTonesSpacerLabels[0]),
+          static_cast<QWidget*>(d.m_apColorTonesSpacerLabels[1])})
         EXPECT_TRUE(w->isHidden());
     EXPECT_FALSE(d.m_pColorTonesResetButton->isEnabled());
 }
@@ -369,12 +373,12 @@ TEST_F(PostProcessingGreyGrain, TheSaturationGrooveShowsTheToneColour)
 {
     Dock& d = dock();
     d.m_apColorTonesTypButtons[0]->click();
-    d.m_pColorTonesSlider3->innerSlider()->setValue(0);  // red
+    d.m_pColorTonesSlider3->innerSlider()->setValue(0); // red
     // (1, 0.1, 0.1) raised to 0.01 and 1.01, of unit length, times 255.
     EXPECT_TRUE(d.m_pColorTonesSlider2->innerSlider()->styleSheet().contains(
         QStringLiteral("stop:0.0 #959292, stop:1.0 #fc1818")))
         << d.m_pColorTonesSlider2->innerSlider()->styleSheet().toStdString();
-    d.m_pColorTonesSlider3->innerSlider()->setValue(240);  // blue
+    d.m_pColorTonesSlider3->innerSlider()->setValue(240); // blue
     EXPECT_TRUE(d.m_pColorTonesSlider2->innerSlider()->styleSheet().contains(
         QStringLiteral("stop:0.0 #929295, stop:1.0 #1818fc")));
     d.m_pColorTonesResetButton->click();
@@ -389,7 +393,8 @@ TEST_F(PostProcessingGreyGrain, TheChainReadsTheToneAndGrainControls)
     EXPECT_GT(Calls("MP_calcPixelAnalogHSLGrain"), 0);
     TestSupport::DispatchCounts().clear();
     d.m_pGrainAnalogISOSlider->innerSlider()->setValue(800);
-    EXPECT_EQ(Calls("MP_calcPixelAnalogHSLGrain"), 3);  // one pass per quality level
+    EXPECT_EQ(Calls("MP_calcPixelAnalogHSLGrain"),
+              3); // one pass per quality level
     EXPECT_EQ(Calls("MP_calcPixelAnalogGrain"), 0);
     EXPECT_EQ(Calls("MP_calcPixelFractalGrain"), 0);
     d.m_pGrainSpaceButton1->click();
@@ -448,7 +453,8 @@ TEST_F(PostProcessingGreyGrain, SpaceFormAndMaskAccessorsReportTheHighestChecked
         QList<int> checked;
         float form;
     };
-    for (const SForm& c : {SForm{{1}, 0.0f}, SForm{{2}, 3.0f}, SForm{{6}, 15.0f}, SForm{{2, 4}, 9.0f}, SForm{{}, 0.0f}}) {
+    for (const SForm& c :
+         {SForm{{1}, 0.0f}, SForm{{2}, 3.0f}, SForm{{6}, 15.0f}, SForm{{2, 4}, 9.0f}, SForm{{}, 0.0f}}) {
         for (int k = 0; k < 6; ++k)
             d.m_apGrainAnalogFormButtons[k]->setChecked(c.checked.contains(k + 1));
         EXPECT_FLOAT_EQ(d.getGrainAnalogForm(), c.form);
@@ -458,8 +464,8 @@ TEST_F(PostProcessingGreyGrain, SpaceFormAndMaskAccessorsReportTheHighestChecked
         bool rgb, hsv, hsl;
         int space;
     };
-    for (const SSpace& c : {SSpace{true, false, false, 0}, SSpace{false, true, false, 1},
-                            SSpace{false, true, true, 2}, SSpace{false, false, false, 0}}) {
+    for (const SSpace& c : {SSpace{true, false, false, 0}, SSpace{false, true, false, 1}, SSpace{false, true, true, 2},
+                            SSpace{false, false, false, 0}}) {
         d.m_pGrainSpaceButton1->setChecked(c.rgb);
         d.m_pGrainSpaceButton2->setChecked(c.hsv);
         d.m_pGrainSpaceButton3->setChecked(c.hsl);
@@ -520,9 +526,10 @@ TEST_F(PostProcessingGreyGrain, ResetsRunOnlyForAGeneratorThatWasOnAndEnableByTh
     EXPECT_FLOAT_EQ(d.m_pGrainAnalogRandomValue, 0.5f);
     EXPECT_FALSE(d.m_pGrainAnalogResetButton->isEnabled());
     EXPECT_TRUE(d.m_apGrainAnalogFormButtons[5]->isHidden());
-    EXPECT_EQ(Runs(), 0);  // the protect combo was reset silently
+    EXPECT_EQ(Runs(), 0); // the protect combo was reset silently
 
-    // Option 1: the analog grain is on after its reset, which is then the default.
+    // Option 1: the analog grain is on after its reset, which is then the
+    // default.
     MP_SetPanelResetOption(1);
     d.m_pGrainAnalogResetButton->setEnabled(true);
     d.m_pGrainAnalogResetButton->click();
@@ -545,7 +552,7 @@ TEST_F(PostProcessingGreyGrain, ResetsRunOnlyForAGeneratorThatWasOnAndEnableByTh
     d.m_pGrainFraktalISOSlider->innerSlider()->setValue(1000);
     EXPECT_TRUE(d.m_pGrainFraktalResetButton->isEnabled());
     d.m_pGrainFraktalResetButton->click();
-    EXPECT_EQ(Runs(), 1);  // the slider's own run only
+    EXPECT_EQ(Runs(), 1); // the slider's own run only
     EXPECT_NEAR(d.m_pGrainFraktalISOSlider->valueRel(), 1.0f / 32.0f, 0.001f);
 }
 
@@ -562,7 +569,8 @@ TEST_F(PostProcessingGreyGrain, DiceButtonsDeriveTheNextValueFromTheStoredOne)
     struct SCase
     {
         float stored;
-        int seed;  // trunc(x * 65536 + x) in single precision, x = stored * 16384 + 11111
+        int seed; // trunc(x * 65536 + x) in single precision, x = stored * 16384 +
+                  // 11111
     };
     for (const SCase& c : {SCase{0.0f, 728181632}, SCase{0.5f, 1265060736}}) {
         const float want = expected(c.seed);
