@@ -172,9 +172,15 @@ void HDRPostProcessingDockWidget::infoText(QString& text)
     text = m_strInfoText;
 }
 
-void HDRPostProcessingDockWidget::SaveProject(QSettings*, const QString&) {}
+void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString&)
+{
+    saveGreyGrainProjectState(settings);
+}
 
-void HDRPostProcessingDockWidget::LoadProject(QSettings*, const QString&) {}
+void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString&)
+{
+    loadGreyGrainProjectState(settings);
+}
 
 QString HDRPostProcessingDockWidget::userFolder() const
 {

@@ -463,6 +463,9 @@ public:
     float grainFractalRandomValue() const override { return m_pGrainFraktalRandomValue; }
     // Appends the protection-mask choices (item data = mask id).
     static void fillProtectMaskComboBox(QComboBox* box);
+    // The four groups' project keys.
+    void saveGreyGrainProjectState(QSettings* settings);
+    void loadGreyGrainProjectState(QSettings* settings);
 
 public slots:
     void farbfilterButtonClicked();

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -596,6 +597,100 @@ TEST_F(PostProcessingGreyGrain, DiceButtonsDeriveTheNextValueFromTheStoredOne)
     EXPECT_EQ(first, second);
     EXPECT_NE(first[0], first[1]);
     d.resetAnalogGrain();
+    d.resetFractalGrain();
+    d.updateGrainControls();
+}
+
+} // namespace
+
+namespace {
+
+// ---- project state ----
+
+TEST_F(PostProcessingGreyGrain, ProjectKeysRestoreTheGroupsWithoutARun)
+{
+    Dock& d = dock();
+    d.m_apFarbfilterButtons[2]->click();
+    d.m_pFilmTypComboBox->setCurrentIndex(3);
+    d.m_pFilmTypPreButton->setChecked(false);
+    d.m_pFilmTypPreButton->click();
+    d.m_apColorTonesTypButtons[2]->click();
+    d.m_pColorTonesProtectComboBox->setCurrentIndex(3);
+    d.m_pGrainAnalogButton->click();
+    d.m_apGrainAnalogFormButtons[3]->click();
+    d.m_apGrainAnalogMaskButtons[2]->click();
+    d.m_pGrainSpaceButton2->click();
+    d.m_pGrainQualityComboBox->setCurrentIndex(0);
+    d.m_pGrainAnalogSizeSlider->innerSlider()->setValue(37);
+    d.m_pGrainAnalogRandomButton->click();
+    d.m_pGrainFraktalRandomValue = 0.125f;
+
+    struct SSnapshot
+    {
+        float hue, intensity, toneSat, size, analogRandom, fractalRandom;
+        int film, filmPost, tone, toneProtect, space, form, mask, quality;
+        bool analog, fractal;
+        bool operator==(const SSnapshot&) const = default;
+    };
+    auto snapshot = [&d] {
+        return SSnapshot{d.m_pGreyScaleColorSlider->valueRel(),
+                         d.m_pGreyScaleIntensitySlider->valueRel(),
+                         d.getColorTonesSaturation(),
+                         d.grainAnalogSize(),
+                         d.m_pGrainAnalogRandomValue,
+                         d.m_pGrainFraktalRandomValue,
+                         d.currentFilmType(),
+                         MP_GetFilmTypePost(),
+                         d.getColorTonesType(),
+                         d.colorTonesProtectPreset(),
+                         d.getGrainColorSpace(),
+                         int(d.getGrainAnalogForm()),
+                         d.grainAnalogMaskButton(),
+                         d.grainQualityIndex(),
+                         d.isGrainAnalogActive(),
+                         d.isGrainFractalActive()};
+    };
+    const SSnapshot saved = snapshot();
+    EXPECT_EQ(saved.film, 2);
+    EXPECT_EQ(saved.filmPost, 0);
+    QTemporaryDir folder;
+    QSettings ini(folder.path() + QStringLiteral("/p.tarvoProject"), QSettings::IniFormat);
+    d.SaveProject(&ini, folder.path());
+    EXPECT_TRUE(ini.contains(QStringLiteral("PostProcessingDock/m_pGrainAnalogFormButton4")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("PostProcessingDock/m_pColorTonesSlider3")));
+
+    d.m_pFarbfilterResetButton->click();
+    d.m_pFilmTypResetButton->click();
+    d.m_pFilmTypPreButton->click();
+    d.m_pColorTonesResetButton->click();
+    d.m_pGrainAnalogResetButton->click();
+    d.resetGrainColorSpace();
+    d.resetGrainQuality();
+    ASSERT_FALSE(snapshot() == saved);
+    Count();
+    d.LoadProject(&ini, folder.path());
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_TRUE(snapshot() == saved);
+    EXPECT_TRUE(d.m_pFarbfilterResetButton->isEnabled());
+    EXPECT_TRUE(d.m_pFilmTypResetButton->isEnabled());
+    EXPECT_FALSE(d.m_pColorTonesSlider1->isHidden());
+    EXPECT_TRUE(d.m_pGrainAnalogWidget->isEnabled());
+
+    // A stored row outside a combo falls back to its first row.
+    ini.setValue(QStringLiteral("PostProcessingDock/m_pFilmTypComboBox"), 99);
+    ini.setValue(QStringLiteral("PostProcessingDock/m_pGrainQualityComboBox"), -3);
+    d.LoadProject(&ini, folder.path());
+    EXPECT_EQ(d.m_pFilmTypComboBox->currentIndex(), 0);
+    EXPECT_EQ(d.grainQualityIndex(), 0);
+
+    d.m_pFarbfilterResetButton->click();
+    d.m_pFilmTypPreButton->setChecked(false);
+    d.m_pFilmTypPostButton->setChecked(true);
+    MP_UI_SetFilmTypePost(1);
+    d.m_pColorTonesResetButton->click();
+    d.m_pGrainAnalogResetButton->click();
+    d.resetGrainColorSpace();
+    d.resetGrainQuality();
     d.resetFractalGrain();
     d.updateGrainControls();
 }
