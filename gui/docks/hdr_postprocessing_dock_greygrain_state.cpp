@@ -102,7 +102,8 @@ void HDRPostProcessingDockWidget::loadGreyGrainProjectState(QSettings* settings)
     for (const auto& [key, v] : c.values)
         if (settings->contains(key))
             *v = std::clamp(settings->value(key).toFloat(), 0.0f, 1.0f);
-    MP_UI_SetFilmTypePost(m_pFilmTypPreButton->isChecked() ? 0 : 1);
+    if (settings->contains(Key("m_pFilmTypPreButton")))
+        MP_UI_SetFilmTypePost(m_pFilmTypPreButton->isChecked() ? 0 : 1);
     const int raw = m_pFilmTypComboBox->currentData(Qt::UserRole).toInt();
     m_pFilmTypResetButton->setEnabled(raw != 0);
     updateGreyScaleResetButton();
