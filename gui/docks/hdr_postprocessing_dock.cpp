@@ -222,7 +222,7 @@ void HDRPostProcessingDockWidget::RecalcExpertInfoArea()
     auto enabled = [](const QWidget* w) { return w && w->isEnabled(); };
     const bool shown[c_iExpertInfoRows] = {
         false,                                                         // "Farbfilter aktiv"
-        m_pFilmTypComboBox && m_pFilmTypComboBox->currentIndex() != 0, // "Fotofilm aktiv"
+        m_pFilmTypComboBox && m_pFilmTypComboBox->currentIndex() > 0,  // "Fotofilm aktiv"
         m_pOptimizeAllActiveButton && m_pOptimizeAllActiveButton->isChecked(),
         false,                                                         // "X Color aktiv"
         colorTones,
@@ -290,11 +290,6 @@ void HDRPostProcessingDockWidget::SetDynamicStyleSheets()
 void HDRPostProcessingDockWidget::setNNAreaStyleSheets() {}
 
 void HDRPostProcessingDockWidget::setLUTAreaStyleSheets() {}
-
-int HDRPostProcessingDockWidget::currentFilmType() const
-{
-    return m_pFilmTypComboBox ? m_pFilmTypComboBox->currentData(Qt::UserRole).toInt() : 0;
-}
 
 void HDRPostProcessingDockWidget::resetRadarState()
 {

@@ -116,11 +116,6 @@ public:
     // The project reset's entries (the grain, virtual-detail, painter and
     // focus-peaking groups come later: those only count).
     void resetFusionProfile() { ++m_iResets; }
-    void resetGrainQuality() { ++m_iResets; }
-    void resetGrainSpace() { ++m_iResets; }
-    void resetAnalogGrain() { ++m_iResets; }
-    void resetFractalGrain() { ++m_iResets; }
-    void updateGrainControls() {}
     void resetVirtualDetail() { ++m_iResets; }
     void resetFilterList();
     void resetRadarValues() { resetRadarState(); }
@@ -384,8 +379,6 @@ public:
     // Refreshes of other groups that project loading calls; minimal until
     // their groups come (hdr_postprocessing_dock_pending_lists.cpp).
     void updateWebAnimControls();
-    void updateGreyScaleResetButton();
-    void updateColorTonesControls();
     void updateFocusPeakingControls();
     void updateVirtualDetailControls();
     // ---- end ----
@@ -444,8 +437,6 @@ public:
     int optimizeType() const override;
     int optimizerProtectPreset() const override;
     void setOptimizerEstimate(int optimizer, float value) override { setTypeEstimate(optimizer, value); }
-    // Fills a protection-mask combo (item data = mask preset).
-    void fillProtectMaskComboBox(QComboBox* box) const;
 
     GUI::CComboBox* m_pOptimizeTypComboBox = nullptr;
     QPushButton* m_pOptimizeTypBrowserButton = nullptr;
@@ -520,6 +511,155 @@ private:
     int m_iRadarUpdates = 0;
     int m_iRunRequests = 0;
     QString m_strRadarKey;
+
+    // ---- end ----
+
+    // ---- grey conversion, film type, colour tones, film grain ----
+public:
+    // One record of the film-type list per film-type number.
+    struct SFilmTypValues
+    {
+        float afValues[25];
+    };
+    static constexpr int c_iFilmTypeRecords = 512;
+    static constexpr int c_iFilmTypeGrainStrength = 6;
+
+    // Grey conversion: eight colour filters (white, red, orange, yellow,
+    // green, cyan, blue, purple), hue and intensity.
+    GUI::CPushButton* m_pFarbfilterResetButton = nullptr;
+    GUI::CPushButton* m_apFarbfilterButtons[8] = {};
+    HDRSlider* m_pGreyScaleColorSlider = nullptr;
+    HDRSlider* m_pGreyScaleIntensitySlider = nullptr;
+    // Film type: the combo is m_pFilmTypComboBox.
+    GUI::CPushButton* m_pFilmTypResetButton = nullptr;
+    GUI::CPushButton* m_pFilmTypPreButton = nullptr;
+    GUI::CPushButton* m_pFilmTypPostButton = nullptr;
+    HDRSlider* m_pFilmTypIntensitySlider = nullptr;
+    HDRSlider* m_pFilmTypGrainingSlider = nullptr;
+    QVector<SFilmTypValues> m_aFilmTypValues;
+    // Colour tones: the eight type buttons are m_apColorTonesTypButtons.
+    GUI::CPushButton* m_pColorTonesResetButton = nullptr;
+    QLabel* m_pColorTonesProtectLabel = nullptr;
+    QLabel* m_apColorTonesSpacerLabels[2] = {};
+    GUI::CComboBox* m_pColorTonesProtectComboBox = nullptr;
+    HDRSlider* m_pColorTonesSlider1 = nullptr;
+    HDRSlider* m_pColorTonesSlider2 = nullptr;
+    HDRSlider* m_pColorTonesSlider3 = nullptr;
+    // Film grain: the analog controls live in m_pGrainAnalogWidget and the
+    // fractal ones in m_pGrainFraktalWidget, each enabled while its generator
+    // is on.
+    GUI::CComboBox* m_pGrainQualityComboBox = nullptr;
+    GUI::CPushButton* m_pGrainSpaceButton1 = nullptr;
+    GUI::CPushButton* m_pGrainSpaceButton2 = nullptr;
+    GUI::CPushButton* m_pGrainSpaceButton3 = nullptr;
+    GUI::CPushButton* m_pGrainAnalogResetButton = nullptr;
+    GUI::CPushButton* m_pGrainAnalogButton = nullptr;
+    GUI::CPushButton* m_pGrainAnalogRandomButton = nullptr;
+    float m_pGrainAnalogRandomValue = 0.5f;
+    GUI::CComboBox* m_pGrainAnalogProtectComboBox = nullptr;
+    QLabel* m_pGrainAnalogFormLabel = nullptr;
+    GUI::CPushButton* m_apGrainAnalogFormButtons[6] = {};
+    HDRSlider* m_pGrainAnalogISOSlider = nullptr;
+    HDRSlider* m_pGrainAnalogSizeSlider = nullptr;
+    QLabel* m_pGrainAnalogMaskLabel = nullptr;
+    GUI::CPushButton* m_apGrainAnalogMaskButtons[4] = {};
+    GUI::CPushButton* m_pGrainFraktalResetButton = nullptr;
+    GUI::CPushButton* m_pGrainFraktalButton = nullptr;
+    GUI::CPushButton* m_pGrainFraktalRandomButton = nullptr;
+    float m_pGrainFraktalRandomValue = 0.5f;
+    GUI::CComboBox* m_pGrainFraktalProtectComboBox = nullptr;
+    HDRSlider* m_pGrainFraktalISOSlider = nullptr;
+    HDRSlider* m_pGrainFraktalIterationSlider = nullptr;
+
+    // Sets both change flags of the bound setting and runs the chain (nothing
+    // without a bound setting).
+    void requestPostProcessingRun();
+    // The same between stopping and refreshing the preset previews.
+    void requestPostProcessingWithPresets();
+    void updateGreyScaleResetButton();
+    void updateColorTonesControls();
+    void updateColorTonesSaturationGradient();
+    // Fills the film-type combo and table from "filmtypes_tarvo.xml".
+    void readFilmTypeList(const QString& path);
+    int filmTypeCount() const { return int(m_aFilmTypValues.size()); }
+    float filmTypeIntensity() const override;
+    float filmTypeGraining() const override;
+    const float* filmTypeRecord(int id) const override;
+    int getColorTonesType() const override;
+    float getColorTonesOpacity() const override;
+    float getColorTonesSaturation() const override;
+    // Any output may be null.
+    void getColorTonesColors(float* r, float* g, float* b, float* cr, float* cg, float* cb) const override;
+    int colorTonesProtectPreset() const override;
+    static void normalizeColorTone(float r, float g, float b, float e, float* outR, float* outG, float* outB);
+    void updateGrainControls();
+    void resetAnalogGrain();
+    void resetFractalGrain();
+    void resetGrainColorSpace();
+    void resetGrainQuality();
+    int getGrainColorSpace() const override;
+    float getGrainAnalogForm() const override;
+    int grainQualityIndex() const override;
+    bool isGrainAnalogActive() const override;
+    int grainAnalogProtectPreset() const override;
+    float grainAnalogISO() const override;
+    float grainAnalogSize() const override;
+    float grainAnalogRandomValue() const override { return m_pGrainAnalogRandomValue; }
+    int grainAnalogMaskButton() const override;
+    bool isGrainFractalActive() const override;
+    int grainFractalProtectPreset() const override;
+    float grainFractalISO() const override;
+    float grainFractalIteration() const override;
+    float grainFractalRandomValue() const override { return m_pGrainFraktalRandomValue; }
+    // Appends the protection-mask choices (item data = mask id).
+    static void fillProtectMaskComboBox(QComboBox* box);
+    // The four groups' project keys.
+    void saveGreyGrainProjectState(QSettings* settings);
+    void loadGreyGrainProjectState(QSettings* settings);
+
+public slots:
+    void farbfilterButtonClicked();
+    void greyScaleColorSliderChanged();
+    void greyScaleIntensitySliderChanged();
+    void GreyScaleChanged();
+    void filmTypResetButtonClicked();
+    void filmTypIndexChanged();
+    void handleFilmTypIndexChanged();
+    void filmTypPreButtonClicked();
+    void filmTypPostButtonClicked();
+    void SetFilmTypPrePost();
+    void filmTypIntensitySliderChanged() { requestPostProcessingWithPresets(); }
+    void filmTypGrainingSliderChanged() { requestPostProcessingWithPresets(); }
+    void colortonesButtonClicked();
+    void ColorTonesChanged();
+    void colorTonesProtectComboBoxChanged(int);
+    void GrainQualityComboBoxClicked();
+    void GrainAnalogProtectComboBoxChanged(int);
+    void GrainFraktalProtectComboBoxChanged(int);
+    void GrainSpaceButtonClicked();
+    void GrainAnalogButtonClicked();
+    void GrainFraktalButtonClicked();
+    void GrainAnalogResetButtonClicked();
+    void GrainFraktalResetButtonClicked();
+    void GrainAnalogRandomButtonClicked();
+    void GrainFraktalRandomButtonClicked();
+    void GrainAnalogFormButtonClicked();
+    void GrainAnalogMaskButtonClicked();
+    void GrainAnalogISOSliderChanged();
+    void GrainAnalogSizeSliderChanged();
+    void GrainFraktalISOSliderChanged();
+    void GrainFraktalIterationSliderChanged();
+
+private:
+    void buildGreyConversionControls();
+    void buildFilmTypeControls();
+    void buildColorTonesControls();
+    void buildGrainControls();
+    void usageCode(const char* code);
+    // Rich-text tooltip and a group button with icon, tooltip and check mode.
+    static QString richToolTip(const QString& text);
+    static GUI::CPushButton* groupButton(const QString& text, const QString& icon, const QString& tip,
+                                         bool checkable, QWidget* parent);
     // ---- end ----
 };
 

@@ -191,14 +191,13 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* 
 void HDRPostProcessingDockWidget::InitializeGreyConversion()
 {
     m_pGreyConversionGroupBox = addGroup(tr("Grauwandlung"), eTB_GreyConversion);
+    buildGreyConversionControls();
 }
 
 void HDRPostProcessingDockWidget::InitializeFilmtypes()
 {
     m_pFilmTypGroupBox = addGroup(tr("Filmtyp"), eTB_Filmtypes);
-    m_pFilmTypComboBox = new GUI::CComboBox(m_pFilmTypGroupBox);
-    m_pFilmTypComboBox->addItem(QString(), 0);
-    m_pFilmTypGroupBox->layout()->addWidget(m_pFilmTypComboBox);
+    buildFilmTypeControls();
 }
 
 void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
@@ -214,14 +213,7 @@ void HDRPostProcessingDockWidget::InitializeStructureDetection()
 void HDRPostProcessingDockWidget::InitializeColorTones()
 {
     m_pColorTonesCollapsible = addCollapsible(tr("Farbtonungen"), eTB_Colortones);
-    auto* row = new QWidget(m_pColorTonesCollapsible);
-    auto* layout = new QHBoxLayout(row);
-    for (GUI::CPushButton*& b : m_apColorTonesTypButtons) {
-        b = new GUI::CPushButton(row);
-        b->setCheckable(true);
-        layout->addWidget(b);
-    }
-    m_pColorTonesCollapsible->addWidget(row, true, true);
+    buildColorTonesControls();
 }
 
 void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
@@ -232,8 +224,7 @@ void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
 void HDRPostProcessingDockWidget::InitializeGrainEngine()
 {
     m_pGrainGroupBox = addGroup(tr("Filmkorn"), eTB_Grain);
-    m_pGrainAnalogWidget = AddOffContent(m_pGrainGroupBox);  // both generators start off
-    m_pGrainFraktalWidget = AddOffContent(m_pGrainGroupBox);
+    buildGrainControls();
 }
 
 void HDRPostProcessingDockWidget::InitializeSelectivePainter()

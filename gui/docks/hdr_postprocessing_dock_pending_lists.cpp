@@ -4,7 +4,5 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 
 void HDRPostProcessingDockWidget::updateWebAnimControls() {}
-void HDRPostProcessingDockWidget::updateGreyScaleResetButton() {}
-void HDRPostProcessingDockWidget::updateColorTonesControls() {}
 void HDRPostProcessingDockWidget::updateFocusPeakingControls() {}
 void HDRPostProcessingDockWidget::updateVirtualDetailControls() {}

@@ -57,6 +57,7 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString
         return;
     saveListsProjectState(settings);
     saveOptimizerProjectState(settings);
+    saveGreyGrainProjectState(settings);
 }
 
 void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString& dataFolder)
@@ -66,6 +67,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString
         return;
     loadListsProjectState(settings);
     loadOptimizerProjectState(settings);
+    loadGreyGrainProjectState(settings);
     if (m_pPostProcessing)
         m_pPostProcessing->SetFilmType(currentFilmType());
     SetupDockWidgetByMode();

@@ -70,6 +70,7 @@ HDRPresetGroupBox* HDRPresetsDockWidget::getHighlightedPreset() const
 
 void HDRPresetsDockWidget::refreshPresetPreviews(bool highlightedOnly)
 {
+    ++m_iPreviewRefreshes;
     resetCalculatedStates();
     for (HDRPresetGroupBox* tile : m_vTiles)
         if (!highlightedOnly || tile->isHighlighted())
@@ -81,4 +82,20 @@ void HDRPresetsDockWidget::resetCalculatedStates()
 {
     for (HDRPresetGroupBox* tile : m_vTiles)
         tile->setCalculated(false);
+}
+
+void HDRPresetsDockWidget::setGreyScaleOnAllPresets(float hue, float intensity)
+{
+    for (HDRPresetGroupBox* tile : m_vTiles)
+        if (CPostProcessing* setting = tile->postProcessing()) {
+            setting->SetGreyScaleColor(hue);
+            setting->SetGreyScaleIntensity(intensity);
+        }
+}
+
+void HDRPresetsDockWidget::setFilmTypeOnAllPresets(int filmType)
+{
+    for (HDRPresetGroupBox* tile : m_vTiles)
+        if (CPostProcessing* setting = tile->postProcessing())
+            setting->SetFilmType(filmType);
 }

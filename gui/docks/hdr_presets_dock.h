@@ -79,6 +79,10 @@ public:
     // Stops the preview timer (no preview jobs run beside it yet).
     void stopPreviewCalculation() { m_PreviewTimer.stop(); ++m_iPreviewStops; }
     int previewStopCount() const { return m_iPreviewStops; }
+    int previewRefreshCount() const { return m_iPreviewRefreshes; }
+    // The grey conversion and the film type written into every tile's setting.
+    void setGreyScaleOnAllPresets(float hue, float intensity);
+    void setFilmTypeOnAllPresets(int filmType);
     // The project reset's entries (no search field or tiles' states yet).
     void resetSearchFilter() {}
     void ResetAllPresets()
@@ -100,6 +104,7 @@ private:
     QTimer m_PreviewTimer;
     QVector<HDRPresetGroupBox*> m_vTiles;
     int m_iPreviewStops = 0;
+    int m_iPreviewRefreshes = 0;
 };
 
 extern HDRPresetsDockWidget* g_pPresetsDock;

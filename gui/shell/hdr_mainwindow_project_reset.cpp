@@ -214,7 +214,7 @@ bool HDRMainWindow::resetProject()
     if (HDRPostProcessingDockWidget* const dock = m_pPostProcessingDockWidget) {
         if (m_pOptionsWindow && m_pOptionsWindow->getResetGrain()) {
             dock->resetGrainQuality();
-            dock->resetGrainSpace();
+            dock->resetGrainColorSpace();
             dock->resetAnalogGrain();
             dock->resetFractalGrain();
         }

@@ -185,7 +185,10 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
     EXPECT_FALSE(d.m_pExpertInfoNoneLabel->isHidden());
     EXPECT_EQ(d.m_pExpertInfoNoneLabel->text(), QStringLiteral("keine Sonderfunktionen aktiv"));
 
-    // Everything the area watches switched on.
+    // Everything the area watches switched on (without a list file the
+    // combo starts empty: a neutral row first).
+    if (d.m_pFilmTypComboBox->count() == 0)
+        d.m_pFilmTypComboBox->addItem(QString(), 0);
     d.m_pFilmTypComboBox->addItem(QStringLiteral("film"), 3);
     d.m_pFilmTypComboBox->setCurrentIndex(1);
     d.m_pOptimizeAllActiveButton->setChecked(true);
@@ -198,7 +201,7 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
     EXPECT_EQ(d.m_apExpertInfoLabels[0]->text(), QStringLiteral("Farbfilter aktiv"));
     EXPECT_EQ(d.m_apExpertInfoLabels[3]->text(), QStringLiteral("X Color aktiv"));
     EXPECT_TRUE(d.m_pExpertInfoNoneLabel->isHidden());
-    EXPECT_EQ(d.currentFilmType(), 3);
+    EXPECT_EQ(d.currentFilmType(), 0);  // number 3 has no film-type record
 
     d.m_pFilmTypComboBox->setCurrentIndex(0);
     d.RecalcExpertInfoArea();
