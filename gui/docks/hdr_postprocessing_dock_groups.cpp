@@ -149,11 +149,6 @@ void HDRPostProcessingDockWidget::InitializeExpertInfoArea()
     grid->addWidget(m_pExpertInfoNoneLabel, c_iExpertInfoRows, 0, 1, 3);
 }
 
-void HDRPostProcessingDockWidget::InitializeSCAArea()
-{
-    m_pSCAGroupBox = addGroup(tr("intelligenter Farbraum (SCA)"), eTB_SCA);
-}
-
 void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* parent)
 {
     (void)parent;  // the lists live in the dock's contents
@@ -218,16 +213,6 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
     m_pFilmTypGroupBox->layout()->addWidget(m_pFilmTypComboBox);
 }
 
-void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
-{
-    m_pMultipleTonemappingGroupBox = addGroup(tr("Lichtwirkung"), eTB_MultipleTonemapping);
-}
-
-void HDRPostProcessingDockWidget::InitializeStructureDetection()
-{
-    m_pStructureGroupBox = addGroup(tr("Struktur-Assistent"), eTB_Structure);
-}
-
 void HDRPostProcessingDockWidget::InitializeOptimizerArea()
 {
     m_pOptimizerGroupBox = addGroup(tr("Optimierungs-Assistent"), eTB_Optimizer);
@@ -247,11 +232,6 @@ void HDRPostProcessingDockWidget::InitializeColorTones()
         layout->addWidget(b);
     }
     m_pColorTonesCollapsible->addWidget(row, true, true);
-}
-
-void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
-{
-    m_pVirtualDetailGroupBox = addGroup(tr("Virtual Detail"), eTB_VirtualDetail);
 }
 
 void HDRPostProcessingDockWidget::InitializeGrainEngine()
@@ -316,6 +296,7 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
     m_pStackList->setFixedWidth(base + 230);
     m_pStackList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pFilterStackGroupBox->layout()->addWidget(m_pStackList);
+    InitializeStackSwitches(m_pFilterStackGroupBox);
     m_pParameterStack = new QStackedWidget(m_pContentWidget);
     m_pContentLayout->addWidget(m_pParameterStack);
     setPanel(eTB_EffectParams, m_pParameterStack);

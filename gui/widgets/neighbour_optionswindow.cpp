@@ -69,6 +69,7 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     column->addWidget(m_pShowImagePreparationCheckBox);
     createFileFormatControls(column);
     createProjectControls(column);
+    createSCAControls(column);
 
     m_pMainLayout->addLayout(column);
     g_pOptionsWindow = this;

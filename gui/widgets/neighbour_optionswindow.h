@@ -147,12 +147,23 @@ public:
     int luminanceWeightsApplied() const { return m_iLuminanceWeightsApplied; }
     // ---- end ----
 
+    // ---- intelligent colour space ----
+    // (neighbour_options_sca.cpp) "SCA (Smart Colorspace Adaption) verwenden"
+    // and "Supersampling (erhöhte Berechnungszeit)", both off; the
+    // supersampling box is enabled only while SCA is on.
+    QCheckBox* m_pSCACheckBox = nullptr;
+    QCheckBox* m_pSCASupersamplingCheckBox = nullptr;
+    // Checks both boxes as given; SCA on also applies the luminance weights.
+    void setSCAOptions(bool sca, bool supersampling);
+    // ---- end ----
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void createFileFormatControls(QVBoxLayout* column);
     void createProjectControls(QVBoxLayout* column);
+    void createSCAControls(QVBoxLayout* column);
     int m_iLuminanceWeightsApplied = 0;
 
 private:
