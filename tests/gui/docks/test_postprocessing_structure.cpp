@@ -4,7 +4,7 @@
 // preset previews are stopped and refreshed where due, and the region
 // strengths are remembered per scene type.
 
-#include "tests/gui/shell/calc_fixture.h"
+#include "tests/gui/docks/postprocessing_dock_fixture.h"
 #include "tests/gui/shell/modal_script.h"
 
 #include "gui/widgets/gui_pushbutton.h"
@@ -14,31 +14,26 @@
 
 namespace {
 
-using TestSupport::CCalcWindowTest;
+using TestSupport::CBoundPostProcessingDockTest;
 using TestSupport::DispatchCounts;
 using Dock = HDRPostProcessingDockWidget;
 
-class PostProcessingStructure : public CCalcWindowTest
+class PostProcessingStructure : public CBoundPostProcessingDockTest
 {
 protected:
     // One preset tile for the whole suite; its setting outlives the window.
     static void SetUpTestSuite()
     {
-        CCalcWindowTest::SetUpTestSuite();
+        CBoundPostProcessingDockTest::SetUpTestSuite();
         static CPostProcessing tileSetting;
         s_pTileSetting = &tileSetting;
         window().m_pPresetsDockWidget->addPreset(s_pTileSetting);
     }
     void SetUp() override
     {
-        CCalcWindowTest::SetUp();
+        CBoundPostProcessingDockTest::SetUp();
         HDRMainWindow& w = window();
-        MakeSeries(3);
-        m_Setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
-        w.m_pCurrentPostProcessing = &m_Setting;
-        w.updateDockWidgets(3);
         Dock& d = dock();
-        d.setPostProcessing(&m_Setting);
         for (auto& row : d.m_fStructureValues)
             std::fill(std::begin(row), std::end(row), 1.0f);
         d.setStructureType(0);
@@ -53,14 +48,10 @@ protected:
     }
     void TearDown() override
     {
-        dock().setPostProcessing(nullptr);
         MP_UI_SetTonemappingMultipleMode(0);
         MP_UI_SetPanoramaMode(0);
-        CCalcWindowTest::TearDown();
+        CBoundPostProcessingDockTest::TearDown();
     }
-    static Dock& dock() { return *window().m_pPostProcessingDockWidget; }
-    static HDRPresetsDockWidget& presets() { return *window().m_pPresetsDockWidget; }
-    static int Runs() { return Calls(kChain); }
     static void ClickType(int t) { dock().m_apStructureTypButtons[t]->click(); }
     static QList<float> Regions()
     {
@@ -70,7 +61,6 @@ protected:
         return v;
     }
 
-    CPostProcessing m_Setting;
     static inline CPostProcessing* s_pTileSetting = nullptr;
 };
 
@@ -236,6 +226,14 @@ TEST_F(PostProcessingStructure, LightButtonsSetTheEngineModeAndRunOnlyOnAChange)
             EXPECT_EQ(d.m_apTonemappingMultipleButtons[i]->isChecked(), i == mode) << mode;
         EXPECT_EQ(Runs(), runs) << mode;
     }
+    // the detail protection goes to the engine and always runs
+    d.m_pTonemappingEdgeProtectSlider->setValueRel(0.4f);
+    emit d.m_pTonemappingEdgeProtectSlider->valueUpdated();
+    EXPECT_FLOAT_EQ(MP_GetTMEdgeProtectMul(), 0.4f);
+    EXPECT_EQ(Runs(), runs + 1);
+    d.m_pTonemappingEdgeProtectSlider->setValueRel(0.0f);
+    MP_UI_SetTMEdgeProtect(0.0f);
+
     MP_UI_SetTonemappingMultipleMode(7);
     d.setTonemappingMultipleButtons();
     EXPECT_TRUE(d.m_apTonemappingMultipleButtons[0]->isChecked());

@@ -3,7 +3,7 @@
 // sliders, what the chain reads of them, and the SCA mode in the engine and
 // the options window.
 
-#include "tests/gui/shell/calc_fixture.h"
+#include "tests/gui/docks/postprocessing_dock_fixture.h"
 
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -13,33 +13,24 @@
 
 namespace {
 
-using TestSupport::CCalcWindowTest;
+using TestSupport::CBoundPostProcessingDockTest;
 using TestSupport::DispatchCounts;
 using Dock = HDRPostProcessingDockWidget;
 
-class PostProcessingVirtualDetail : public CCalcWindowTest
+class PostProcessingVirtualDetail : public CBoundPostProcessingDockTest
 {
 protected:
     void SetUp() override
     {
-        CCalcWindowTest::SetUp();
-        HDRMainWindow& w = window();
-        MakeSeries(3);
-        m_Setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
-        w.m_pCurrentPostProcessing = &m_Setting;
-        w.updateDockWidgets(3);
-        dock().setPostProcessing(&m_Setting);
+        CBoundPostProcessingDockTest::SetUp();
         dock().resetVirtualDetail();
         DispatchCounts().clear();
     }
     void TearDown() override
     {
         dock().resetVirtualDetail();
-        dock().setPostProcessing(nullptr);
-        CCalcWindowTest::TearDown();
+        CBoundPostProcessingDockTest::TearDown();
     }
-    static Dock& dock() { return *window().m_pPostProcessingDockWidget; }
-    static int Runs() { return Calls(kChain); }
     static void ChoosePreset(int preset)
     {
         GUI::CComboBox* box = dock().m_pVirtualDetailComboBox;
@@ -60,8 +51,6 @@ protected:
                 return false;
         return !dock().m_pVirtualDetailProtectComboBox->isHidden();
     }
-
-    CPostProcessing m_Setting;
 };
 
 TEST_F(PostProcessingVirtualDetail, PresetsSetCategoriesAndSlidersAndTheChainReadsThem)
@@ -128,13 +117,13 @@ TEST_F(PostProcessingVirtualDetail, AColourSliderAfterAPresetGoesBackToTheUserEn
     Dock& d = dock();
     ChoosePreset(8);
     DispatchCounts().clear();
-    const int stops = window().m_pPresetsDockWidget->previewStopCount();
+    const int stops = presets().previewStopCount();
     HDRSlider* red = d.m_apVirtualDetailColorSliders[2];
     red->setValueRel(0.9f);
     emit red->valueUpdated();
     EXPECT_EQ(d.m_pVirtualDetailComboBox->currentIndex(), 0);
     EXPECT_EQ(Runs(), 1);  // the combo's handler did not run a second time
-    EXPECT_EQ(window().m_pPresetsDockWidget->previewStopCount(), stops + 1);
+    EXPECT_EQ(presets().previewStopCount(), stops + 1);
     EXPECT_EQ(d.getVirtualDetailCategories(), 0x10u);
     EXPECT_NEAR(Values()[3], 0.9f, 0.006f);
 }
