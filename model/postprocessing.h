@@ -125,9 +125,8 @@ public:
     // changed (changed for every preset); the main window re-runs the chain
     // only while m_bChanged or m_bForceUpdate is set.
     bool m_bChanged = false;
-    // Set with m_bChanged by the dock's run requests.
-    bool m_bChangedSinceUpdate = false;
     bool m_bForceUpdate = false;
+    // Set with m_bChanged by the dock's run requests; cleared after a run.
     bool m_bChangedForAllPresets = false;
     bool m_bModified = false;
     bool m_bSharedSettingsModified = false;

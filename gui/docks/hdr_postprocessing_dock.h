@@ -22,6 +22,7 @@ class CPostProcessing;
 class HDRCollapsible;
 class HDRPositionPicker;
 class HDRSlider;
+class QCheckBox;
 class QComboBox;
 class QDomDocument;
 class QGroupBox;
@@ -103,7 +104,6 @@ public:
     void setLUTAreaStyleSheets();
 
     CPostProcessing* postProcessing() const { return m_pPostProcessing; }
-    bool isVirtualDetailActive() const override { return false; }
     bool isNNActive() const override { return false; }
     void clearRadarImage();
     void resetRadarState();
@@ -116,7 +116,6 @@ public:
     // The project reset's entries (the grain, virtual-detail, painter and
     // focus-peaking groups come later: those only count).
     void resetFusionProfile() { ++m_iResets; }
-    void resetVirtualDetail() { ++m_iResets; }
     void resetFilterList();
     void resetRadarValues() { resetRadarState(); }
     void resetRadarPicture() { clearRadarImage(); }
@@ -380,7 +379,6 @@ public:
     // their groups come (hdr_postprocessing_dock_pending_lists.cpp).
     void updateWebAnimControls();
     void updateFocusPeakingControls();
-    void updateVirtualDetailControls();
     // ---- end ----
 
     // ---- optimiser, point of interest and magnifier ----
@@ -571,10 +569,8 @@ public:
     HDRSlider* m_pGrainFraktalISOSlider = nullptr;
     HDRSlider* m_pGrainFraktalIterationSlider = nullptr;
 
-    // Sets both change flags of the bound setting and runs the chain (nothing
-    // without a bound setting).
-    void requestPostProcessingRun();
-    // The same between stopping and refreshing the preset previews.
+    // requestPostProcessingRun between stopping and refreshing the preset
+    // previews.
     void requestPostProcessingWithPresets();
     void updateGreyScaleResetButton();
     void updateColorTonesControls();
@@ -660,6 +656,98 @@ private:
     static QString richToolTip(const QString& text);
     static GUI::CPushButton* groupButton(const QString& text, const QString& icon, const QString& tip,
                                          bool checkable, QWidget* parent);
+    // ---- end ----
+
+    // ---- structure assistant, light effect, stack switches, virtual detail and SCA ----
+public:
+    static constexpr int c_iStructureTypes = 11;
+    static constexpr int c_iVirtualDetailPresets = 25;
+    // The scene type 0..10 (type button t checked, its regions shown);
+    // other values only uncheck every type button.
+    void setStructureType(int type);
+    // The highest checked type button, 0 when none.
+    int getStructureType() const;
+    // Smoothing and regions 1 to 4, relative, signals blocked.
+    void setStructureSliders(float smoothing, float region1, float region2, float region3, float region4);
+    // Checks the light button of the engine's mode (1 dusk, 2 night, else daylight).
+    void setTonemappingMultipleButtons();
+    void removeFilterButtonMargins();
+    // IPostProcessingDock: "globale Intensität", relative.
+    float intensityValue() const override;
+    bool isVirtualDetailActive() const override;
+    void updateVirtualDetailControls();
+    // Presets and protection back to index 0, categories off, sliders at their
+    // defaults; no run.
+    void resetVirtualDetail();
+    // Bit k - 1 for category k.
+    uint32_t getVirtualDetailCategories() const override;
+    // strength, grey, red, yellow, green, cyan, blue, purple (relative)
+    void getVirtualDetailValues(float values[8]) const override;
+    int virtualDetailProtectPreset() const override;
+    // Engine luminance flags and the options window's two boxes by the mode.
+    void applySCAMode();
+    bool isSCADisplayActive() const override;
+
+public slots:
+    void structureTypButtonClicked();
+    void structureSliderChanged();
+    void structureTypToZeroButtonClicked();
+    void structureTypToFullButtonClicked();
+    void tonemappingMultipleButtonClicked();
+    void tonemappingEdgeProtectSliderClicked();
+    void PPIntensityChanged();
+    void panoramaModeClicked();
+    void radiusDisplayClicked();
+    void virtualDetailComboBoxChanged(int index);
+    void virtualDetailCatButtonClicked();
+    void virtualDetailSliderChanged();
+    void virtualDetailProtectComboBoxChanged(int index);
+    void virtualDetailResetButtonClicked();
+    void SCAComboBoxClicked();
+    void SCAActiveButtonClicked();
+
+public:
+    GUI::CPushButton* m_apStructureTypButtons[c_iStructureTypes] = {};
+    GUI::CPushButton* m_pStructureShowButton = nullptr;
+    GUI::CPushButton* m_pStructureToZeroButton = nullptr;
+    GUI::CPushButton* m_pStructureToFullButton = nullptr;
+    QWidget* m_apStructureSeparators[2] = {};
+    HDRSlider* m_pStructureSmoothSlider = nullptr;
+    HDRSlider* m_apStructureSliders[4] = {};
+    int m_aiStructureColors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+    // The selected type: the row of m_fStructureValues the sliders show.
+    int m_iStructureType = 0;
+
+    // "Tageslicht", "Dämmerung", "Nacht".
+    GUI::CPushButton* m_apTonemappingMultipleButtons[3] = {};
+    HDRSlider* m_pTonemappingEdgeProtectSlider = nullptr;
+
+    HDRSlider* m_pPPIntensitySlider = nullptr;
+    QCheckBox* m_pPanoramaModeCheckBox = nullptr;
+    GUI::CPushButton* m_pRadiusDisplayButton = nullptr;
+    // The intensity notice is shown once per program run.
+    static inline bool s_bIntensityNoticeShown = false;
+
+    GUI::CPushButton* m_pVirtualDetailResetButton = nullptr;
+    GUI::CComboBox* m_pVirtualDetailComboBox = nullptr;
+    GUI::CPushButton* m_apVirtualDetailCatButtons[8] = {};
+    HDRSlider* m_pVirtualDetailStrengthSlider = nullptr;
+    QLabel* m_pVirtualDetailProtectTitle = nullptr;
+    GUI::CComboBox* m_pVirtualDetailProtectComboBox = nullptr;
+    QLabel* m_pVirtualDetailColorTitle = nullptr;
+    QLabel* m_apVirtualDetailSpacers[2] = {};
+    // grey, red, yellow, green, cyan, blue, purple
+    HDRSlider* m_apVirtualDetailColorSliders[7] = {};
+
+    GUI::CComboBox* m_pSCAComboBox = nullptr;
+    GUI::CPushButton* m_pSCAShowButton = nullptr;
+
+private:
+    void InitializeStackSwitches(QWidget* group);
+    void publishStructureSettings(int type);
+    // Sets all four region sliders to value unless they all stand there.
+    void setAllStructureRegions(float value);
+    void applyVirtualDetailPreset(int preset);
     // ---- end ----
 };
 

@@ -95,16 +95,6 @@ void HDRPostProcessingDockWidget::usageCode(const char* code)
         g_pMainWindow->loadVideo(QLatin1String(code));
 }
 
-void HDRPostProcessingDockWidget::requestPostProcessingRun()
-{
-    if (!m_pPostProcessing)
-        return;
-    m_pPostProcessing->m_bChanged = true;
-    m_pPostProcessing->m_bChangedForAllPresets = true;
-    if (g_pMainWindow)
-        g_pMainWindow->updateCurrentPostProcessing();
-}
-
 void HDRPostProcessingDockWidget::requestPostProcessingWithPresets()
 {
     if (g_pPresetsDock)

@@ -134,11 +134,6 @@ void HDRPostProcessingDockWidget::InitializeExpertInfoArea()
     grid->addWidget(m_pExpertInfoNoneLabel, c_iExpertInfoRows, 0, 1, 3);
 }
 
-void HDRPostProcessingDockWidget::InitializeSCAArea()
-{
-    m_pSCAGroupBox = addGroup(tr("intelligenter Farbraum (SCA)"), eTB_SCA);
-}
-
 void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* parent)
 {
     (void)parent;  // the lists live in the dock's contents
@@ -200,25 +195,10 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
     buildFilmTypeControls();
 }
 
-void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
-{
-    m_pMultipleTonemappingGroupBox = addGroup(tr("Lichtwirkung"), eTB_MultipleTonemapping);
-}
-
-void HDRPostProcessingDockWidget::InitializeStructureDetection()
-{
-    m_pStructureGroupBox = addGroup(tr("Struktur-Assistent"), eTB_Structure);
-}
-
 void HDRPostProcessingDockWidget::InitializeColorTones()
 {
     m_pColorTonesCollapsible = addCollapsible(tr("Farbtonungen"), eTB_Colortones);
     buildColorTonesControls();
-}
-
-void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
-{
-    m_pVirtualDetailGroupBox = addGroup(tr("Virtual Detail"), eTB_VirtualDetail);
 }
 
 void HDRPostProcessingDockWidget::InitializeGrainEngine()
@@ -282,6 +262,7 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
     m_pStackList->setFixedWidth(base + 230);
     m_pStackList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pFilterStackGroupBox->layout()->addWidget(m_pStackList);
+    InitializeStackSwitches(m_pFilterStackGroupBox);
     m_pParameterStack = new QStackedWidget(m_pContentWidget);
     m_pContentLayout->addWidget(m_pParameterStack);
     setPanel(eTB_EffectParams, m_pParameterStack);

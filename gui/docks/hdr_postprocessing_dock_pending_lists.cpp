@@ -5,4 +5,3 @@
 
 void HDRPostProcessingDockWidget::updateWebAnimControls() {}
 void HDRPostProcessingDockWidget::updateFocusPeakingControls() {}
-void HDRPostProcessingDockWidget::updateVirtualDetailControls() {}

@@ -49,7 +49,7 @@ void HDRPostProcessingDockWidget::requestPostProcessingRun()
         return;
     ++m_iRunRequests;
     setting->m_bChanged = true;
-    setting->m_bChangedSinceUpdate = true;
+    setting->m_bChangedForAllPresets = true;
     if (g_pMainWindow)
         g_pMainWindow->updateCurrentPostProcessing();
 }

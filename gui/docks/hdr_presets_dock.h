@@ -92,6 +92,14 @@ public:
     }
     void ClearAllPreviews() { stopPreviewCalculation(); }
 
+    // ---- structure assistant ----
+    // Stores the assistant's type, smoothing, four region values, show flag
+    // and four region colours in the setting of every tile.
+    void setStructureDetectionOnAllPresets(int type, float smoothing, float region1, float region2, float region3,
+                                           float region4, int show, int colour1, int colour2, int colour3,
+                                           int colour4);
+    // ---- end ----
+
 public slots:
     void resetCalculatedStates();
 

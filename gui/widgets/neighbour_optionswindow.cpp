@@ -70,6 +70,7 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     createFileFormatControls(column);
     createProjectControls(column);
     createPostProcessingControls(column);
+    createSCAControls(column);
 
     m_pMainLayout->addLayout(column);
     g_pOptionsWindow = this;

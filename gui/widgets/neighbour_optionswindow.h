@@ -155,6 +155,16 @@ public:
     QCheckBox* m_pAutoPOIFullsizeCheckBox = nullptr;
     // ---- end ----
 
+    // ---- intelligent colour space ----
+    // (neighbour_options_sca.cpp) "SCA (Smart Colorspace Adaption) verwenden"
+    // and "Supersampling (erhöhte Berechnungszeit)", both off; the
+    // supersampling box is enabled only while SCA is on.
+    QCheckBox* m_pSCACheckBox = nullptr;
+    QCheckBox* m_pSCASupersamplingCheckBox = nullptr;
+    // Checks both boxes as given; SCA on also applies the luminance weights.
+    void setSCAOptions(bool sca, bool supersampling);
+    // ---- end ----
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -162,6 +172,7 @@ private:
     void createFileFormatControls(QVBoxLayout* column);
     void createProjectControls(QVBoxLayout* column);
     void createPostProcessingControls(QVBoxLayout* column);
+    void createSCAControls(QVBoxLayout* column);
     int m_iLuminanceWeightsApplied = 0;
 
 private:

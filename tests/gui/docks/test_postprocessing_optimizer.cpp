@@ -132,7 +132,7 @@ TEST_F(Optimizer, SwitchingATypeOnStartsAtItsTrendAndTheSliderShowsEstimatePlusO
     EXPECT_NEAR(g.pSlider->valueRel(), 0.3f, 2e-4);
     EXPECT_NEAR(g.pSlider->defaultValueRel(), 0.3f, 2e-4);
     EXPECT_EQ(runs(), 1);
-    EXPECT_TRUE(setting.m_bChanged && setting.m_bChangedSinceUpdate);
+    EXPECT_TRUE(setting.m_bChanged && setting.m_bChangedForAllPresets);
     EXPECT_TRUE(d().isToneOptimizerActive());
     EXPECT_FALSE(d().isDenoiseOptimizerActive());
 

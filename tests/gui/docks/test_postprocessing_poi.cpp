@@ -84,7 +84,7 @@ TEST_F(PointOfInterest, SwitchingOnPushesThePointAndRequestsOneRun)
     EXPECT_EQ(EnginePOI().on, 1);
     EXPECT_FALSE(d().m_pPOISizeSlider->isHidden());
     EXPECT_EQ(runs(), 1);
-    EXPECT_TRUE(m_Setting.m_bChanged && m_Setting.m_bChangedSinceUpdate);
+    EXPECT_TRUE(m_Setting.m_bChanged && m_Setting.m_bChangedForAllPresets);
 
     d().m_pPOIPositionPicker->setPoint(0.2f, 0.7f, 0);
     emit d().m_pPOIPositionPicker->valueUpdated();
