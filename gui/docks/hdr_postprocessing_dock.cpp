@@ -111,10 +111,7 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     TimedStep("updateListHeader", [this] { updateListHeader(); });
     updateFilterTMList();
     TimedStep("SetDynamicStyleSheets", [this] { SetDynamicStyleSheets(); });
-    TimedStep("ResetAllFilterButtons", [this] {
-        if (m_pFilterAllButton)
-            m_pFilterAllButton->click();
-    });
+    TimedStep("ResetAllFilterButtons", [this] { ResetAllFilterButtons(); });
     TimedStep("SetupDockWidgetByMode", [this] { SetupDockWidgetByMode(); });
     loadToolbarSettings();
     PostProcessingServices::SetDock(this);
@@ -172,9 +169,15 @@ void HDRPostProcessingDockWidget::infoText(QString& text)
     text = m_strInfoText;
 }
 
-void HDRPostProcessingDockWidget::SaveProject(QSettings*, const QString&) {}
+void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString&)
+{
+    saveToolsProjectState(settings);
+}
 
-void HDRPostProcessingDockWidget::LoadProject(QSettings*, const QString&) {}
+void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString&)
+{
+    loadToolsProjectState(settings);
+}
 
 QString HDRPostProcessingDockWidget::userFolder() const
 {
