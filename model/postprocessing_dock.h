@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 
 struct SCMEffectsParams;
 
@@ -104,12 +105,18 @@ public:
     virtual float grainFractalIteration() const { return 0.0f; }
     virtual float grainFractalRandomValue() const { return 0.0f; }
 
-    // The selective painter's ambient-light controls (off by default).
-    virtual void getSPAmbientLight(int* active, int* mode, int* subMode, float* intensity, float* softness,
-                                   float* colour, float* shadow, float* midtone, float* light) const
+    // The selective painter's ambient light: on flag, kind of light, contour
+    // value and the six slider results (off and 0 by default). Every output
+    // may be null.
+    virtual void getAmbientLightParameters(int* active, int* kind, int* contour, float* intensity, float* softness,
+                                           float* colour, float* shadows, float* midtones, float* lights) const
     {
-        *active = *mode = *subMode = 0;
-        *intensity = *softness = *colour = *shadow = *midtone = *light = 0.0f;
+        for (int* out : {active, kind, contour})
+            if (out)
+                *out = 0;
+        for (float* out : {intensity, softness, colour, shadows, midtones, lights})
+            if (out)
+                *out = 0.0f;
     }
 
     // The SCA display toggle next to the SCA combo box.
@@ -122,10 +129,11 @@ public:
     virtual int nnProtectPreset() const { return 0; }
 
     // Focus peaking: m_pFocusPeakingButton, m_pFocusPeakingValueSlider
-    // (relative, default 0.25) and the dock's preview of the marks.
+    // (relative, default 0.25) and the dock's histogram of the image's local
+    // contrast.
     virtual bool isFocusPeakingActive() const { return false; }
     virtual float getFocusPeakingValue() const { return 0.25f; }
-    virtual void updateFocusPeakingPreview() {}
+    virtual void updateFocusPeakingHistogram() {}
 
     // 3D LUT panel: the grid size (0 = no LUT), the loaded and the adjusted
     // table (size^3 RGB triples), the layer method and the panel's controls.

@@ -620,7 +620,7 @@ void CPostProcessing::ProcessSelectivePainter(uint16_t* image, int w, int h)
     if (const IPostProcessingDock* dock = PostProcessingServices::Dock()) {
         int active, mode, subMode;
         float intensity, softness, colour, shadow, midtone, light;
-        dock->getSPAmbientLight(&active, &mode, &subMode, &intensity, &softness, &colour, &shadow, &midtone, &light);
+        dock->getAmbientLightParameters(&active, &mode, &subMode, &intensity, &softness, &colour, &shadow, &midtone, &light);
         MP_UI_SetSPAmbientLight(active, mode, subMode, intensity, softness, colour, shadow, midtone, light);
     }
     const SSePa_PainterData* painter = ExposureServices::PainterData();
@@ -680,7 +680,7 @@ void CPostProcessing::ProcessFocusPeaking(uint16_t* image, int w, int h)
     if (!image || !dock || MP_GetToolWindowOpen() != 0 || !dock->isFocusPeakingActive())
         return;
     if (!MP_GetBatchMode())
-        dock->updateFocusPeakingPreview();
+        dock->updateFocusPeakingHistogram();
     const float value = dock->getFocusPeakingValue();
     const int threshold = !(value > 0.0f) ? 0 : value >= 1.0f ? 65535 : int(value * 65535.0f);
     MP_UI_DrawFocusPeaking(w, h, image, 0, 0, 255, threshold);

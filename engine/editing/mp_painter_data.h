@@ -22,4 +22,12 @@ struct SSePa_PainterData
     unsigned short* pComMask[12] = {};   // composite layers: mask
     unsigned short* pComImage[12] = {};  // and picture (RGB48 at mask size)
     unsigned short* p3DMask = nullptr;   // height mask of the 3D light layer
+
+    // Per-layer on-flags (1 = on) of the six layer groups.
+    int iStdOn[15] = {};
+    int iCflOn[10] = {};
+    int iClzOn[8] = {};
+    int iComOn[12] = {};
+    int iFxOn[16] = {};
+    int i3DOn[1] = {};
 };

@@ -116,10 +116,7 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     TimedStep("updateListHeader", [this] { updateListHeader(); });
     updateFilterTMList();
     TimedStep("SetDynamicStyleSheets", [this] { SetDynamicStyleSheets(); });
-    TimedStep("ResetAllFilterButtons", [this] {
-        if (m_pFilterAllButton)
-            m_pFilterAllButton->click();
-    });
+    TimedStep("ResetAllFilterButtons", [this] { ResetAllFilterButtons(); });
     TimedStep("SetupDockWidgetByMode", [this] { SetupDockWidgetByMode(); });
     loadToolbarSettings();
     PostProcessingServices::SetDock(this);

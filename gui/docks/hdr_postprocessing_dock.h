@@ -107,21 +107,14 @@ public:
     bool isNNActive() const override { return false; }
     void clearRadarImage();
     void resetRadarState();
-    // Offers the paint buffer in the selective painter's transfer window; the
-    // painter comes with its subsystem, until then the calls are only counted.
-    void selectivePainterOpen(bool /*transferWindow*/, bool /*transferDirect*/) { ++m_iSelectivePainterOpens; }
-    int selectivePainterOpenCount() const { return m_iSelectivePainterOpens; }
     int currentFilmType() const override;
 
     // The project reset's entries (the grain, virtual-detail, painter and
     // focus-peaking groups come later: those only count).
-    void resetFusionProfile() { ++m_iResets; }
     void resetFilterList();
     void resetRadarValues() { resetRadarState(); }
     void resetRadarPicture() { clearRadarImage(); }
-    void resetSelectivePainterButtons() { ++m_iResets; }
     void resetStencilView() { ++m_iResets; }
-    void resetFocusPeaking() { ++m_iResets; }
     int resetCount() const { return m_iResets; }
 
     // ---- modes, expert information area and tool bar ----
@@ -154,10 +147,8 @@ public slots:
     void ToolbarAllOnButtonClicked();
     void ToolbarAllOffButtonClicked();
     void geometryButtonPressed() {}
-    void textureButtonPressed() {}
     void sliderButtonPressed() {}
     void layermodeTypBrowserButtonClicked() {}
-    void infoAreaClearButtonClicked() { RecalcExpertInfoArea(); }
     // Opens the RAW adjust module.
     void rawOpenButtonClicked();
     // The host-return buttons: all three send the result to the host that
@@ -170,8 +161,6 @@ public:
     // ---- fusion-algorithm mirror of the operator dock ----
     // The method pair, scenario label, combo and browser button that follow
     // the operator dock (hidden until it shows them; no handlers yet).
-    QPushButton* m_pHDRFusionButton1 = nullptr;
-    QPushButton* m_pHDRFusionButton2 = nullptr;
     QLabel* m_pHDRFusionMetricLabel = nullptr;
     QComboBox* m_pHDRFusionMetricComboBox = nullptr;
     QPushButton* m_pHDRFusionMetricBrowserButton = nullptr;
@@ -190,7 +179,6 @@ public:
     // Groups (the panels the tool bar shows).
     HDRCollapsible* m_pRadarCollapsible = nullptr;
     QGroupBox* m_pPOIGroupBox = nullptr;
-    QGroupBox* m_pFusionProfileGroupBox = nullptr;
     QGroupBox* m_pHDRAlgorithmGroupBox = nullptr;
     QGroupBox* m_pExpertInfoGroupBox = nullptr;
     GUI::CPushButton* m_apExpertInfoIconButtons[c_iExpertInfoRows] = {};
@@ -228,7 +216,6 @@ public:
     QWidget* m_pNNContentWidget = nullptr;
     HDRCollapsible* m_pStencilCollapsible = nullptr;
     QGroupBox* m_pFocusPeakingGroupBox = nullptr;
-    QWidget* m_pFocusPeakingContentWidget = nullptr;
     QGroupBox* m_pWebAnimGroupBox = nullptr;
     QGroupBox* m_pVRMLGroupBox = nullptr;
     QGroupBox* m_pFilterStackGroupBox = nullptr;
@@ -258,7 +245,6 @@ public:
     float m_fRadarLastX = 0.5f;
     float m_fRadarLastY = 0.5f;
 
-    GUI::CComboBox* m_pHDRAlgorithmComboBox = nullptr;
 
 signals:
     void updateCurrentPostProcessing();
@@ -309,7 +295,6 @@ private:
 
     QWidget* m_apToolbarPanels[c_iToolbarButtonCount] = {};
     CPostProcessing* m_pPostProcessing = nullptr;
-    int m_iSelectivePainterOpens = 0;
     int m_iResets = 0;
     QString m_strUserDataPath;
     QString m_strInfoText;
@@ -378,7 +363,6 @@ public:
     // Refreshes of other groups that project loading calls; minimal until
     // their groups come (hdr_postprocessing_dock_pending_lists.cpp).
     void updateWebAnimControls();
-    void updateFocusPeakingControls();
     // ---- end ----
 
     // ---- optimiser, point of interest and magnifier ----
@@ -748,6 +732,131 @@ private:
     // Sets all four region sliders to value unless they all stand there.
     void setAllStructureRegions(float value);
     void applyVirtualDetailPreset(int preset);
+    // ---- end ----
+
+    // ---- tool openers, transfers, ambient light, focus peaking, fusion shortcuts, information area ----
+public:
+    // The retouch, local-adjustment and colour-module groups: each tool's
+    // open button and its on/off button (the engine flag the chain reads).
+    GUI::CPushButton* m_pStencilOpenButton = nullptr;
+    GUI::CPushButton* m_pStencilActiveButton = nullptr;
+    GUI::CPushButton* m_pSelectivePainterOptimizerButton = nullptr;
+    GUI::CPushButton* m_pSelectivePainterOpenButton = nullptr;
+    GUI::CPushButton* m_pSelectivePainterActiveButton = nullptr;
+    // Fusion, image and mask transfer: [0] in the local-adjustment group,
+    // [1] under the operator stack.
+    GUI::CPushButton* m_apSelectivePainterTransferButtons[2][3] = {};
+    GUI::CPushButton* m_pColorModuleOpenButton = nullptr;
+    GUI::CPushButton* m_pColorModuleActiveButton = nullptr;
+    // Ambient light of the local adjustments; the mode's item data is kind
+    // of light << 8 | contour.
+    GUI::CPushButton* m_pSelectivePainterAmbientLightResetButton = nullptr;
+    GUI::CComboBox* m_pSelectivePainterAmbientLightComboBox = nullptr;
+    GUI::CPushButton* m_pSelectivePainterAmbientLightActiveButton = nullptr;
+    HDRSlider* m_pSelectivePainterAmbientLightIntensitySlider = nullptr;
+    HDRSlider* m_pSelectivePainterAmbientLightSoftnessSlider = nullptr;
+    HDRSlider* m_pSelectivePainterAmbientLightColorSlider = nullptr;
+    HDRSlider* m_pSelectivePainterAmbientLightShadowSlider = nullptr;
+    HDRSlider* m_pSelectivePainterAmbientLightMidtoneSlider = nullptr;
+    HDRSlider* m_pSelectivePainterAmbientLightLightSlider = nullptr;
+    // Focus peaking; the content holds everything but the on button and is
+    // enabled while it is on.
+    GUI::CPushButton* m_pFocusPeakingButton = nullptr;
+    QWidget* m_pFocusPeakingContentWidget = nullptr;
+    HDRSlider* m_pFocusPeakingValueSlider = nullptr;
+    GUI::CPushButton* m_pFocusPeakingResetButton = nullptr;
+    GUI::CPushButton* m_pFocusPeakingTransferButton = nullptr;
+    GUI::CPushButton* m_pFocusPeakingSaveButton = nullptr;
+    QLabel* m_pFocusPeakingHistogramLabel = nullptr;
+    // Fusion profile and fusion algorithm shortcuts into the operator dock.
+    QGroupBox* m_pFusionProfileGroupBox = nullptr;
+    GUI::CComboBox* m_pFusionProfileComboBox = nullptr;
+    GUI::CComboBox* m_pHDRAlgorithmComboBox = nullptr;
+    QPushButton* m_pHDRMode1Button = nullptr;
+    QPushButton* m_pHDRMode2Button = nullptr;
+
+    // What the chain reads; every output may be null.
+    void getAmbientLightParameters(int* active, int* kind, int* contour, float* intensity, float* softness,
+                                   float* colour, float* shadows, float* midtones, float* lights) const override;
+    void UpdateSelectivePainterAmbientLightArea();
+    bool isFocusPeakingActive() const override;
+    float getFocusPeakingValue() const override;
+    void updateFocusPeakingHistogram() override;
+    void updateFocusPeakingControls();
+    // The main window's resets; none requests a run.
+    void resetFocusPeaking();
+    void resetFusionProfileComboBox();
+    void checkColorModuleActiveButton();
+    void resetSelectivePainterButtons();
+    void ResetAllFilterButtons();
+    // Refills the profile combo from the operator dock's list.
+    void updateFusionProfileComboBox();
+    // The ambient-light and focus-peaking controls in a project, under
+    // "PostProcessingDock/" and the control's name; loading emits nothing.
+    void saveToolsProjectState(QSettings* settings) const;
+    void loadToolsProjectState(QSettings* settings);
+    // Calls of selectivePainterOpen so far.
+    int selectivePainterOpenCount() const { return m_iSelectivePainterOpens; }
+
+public slots:
+    void stencilOpenButtonClicked();
+    void stencilActiveButtonClicked();
+    void selectivePainterOptimizerButtonClicked();
+    void selectivePainterLUTButtonClicked();
+    void selectivePainterOpenButtonClicked();
+    void selectivePainterActiveButtonClicked();
+    // transferWindow: offer the paint buffer in the transfer window first;
+    // transferDirect: handed to that window.
+    void selectivePainterOpen(bool transferWindow, bool transferDirect);
+    void selectivePainterOpenTransferFusion();
+    void selectivePainterOpenTransferImage();
+    void selectivePainterOpenTransferMask();
+    void colorModuleOpenButtonClicked();
+    void colorModuleActiveButtonClicked();
+    void selectivePainterAmbientLightComboBoxChanged(int index);
+    void selectivePainterAmbientLightResetButtonClicked();
+    void selectivePainterAmbientLightActiveButtonClicked();
+    void selectivePainterAmbientLightIntensitySliderChanged() { ambientLightChanged(); }
+    void selectivePainterAmbientLightSoftnessSliderChanged() { ambientLightChanged(); }
+    void selectivePainterAmbientLightColorSliderChanged() { ambientLightChanged(); }
+    void selectivePainterAmbientLightShadowSliderChanged() { ambientLightChanged(); }
+    void selectivePainterAmbientLightMidtoneSliderChanged() { ambientLightChanged(); }
+    void selectivePainterAmbientLightLightSliderChanged() { ambientLightChanged(); }
+    void focusPeakingButtonClicked();
+    void focusPeakingValueSliderChanged();
+    void focusPeakingResetButtonClicked();
+    void focusPeakingSaveMaskButtonClicked();
+    void focusPeakingTransferMaskButtonClicked();
+    void fusionProfileComboBoxIndexChanged(int index);
+    void HDRAlgorithmComboBoxIndexChanged(int index);
+    void hdrFusionMetricComboBoxIndexChanged(int index);
+    void hdrFusionButtonClicked();
+    void infoAreaClearButtonClicked();
+    void textureButtonPressed();
+
+private:
+    enum ETool { eTOOL_STENCIL, eTOOL_PAINTER, eTOOL_COLORMODULE };
+    // Opens a tool's window the one way all three share.
+    void openTool(ETool tool, bool transferWindow, bool transferDirect);
+    int runToolWindow(ETool tool, bool transferWindow, bool transferDirect);
+    // Fills the paint buffer from the image (48 bits, or 16-bit grey for a
+    // mask) at full size, then opens the painter with its transfer window.
+    void transferToPainter(bool fusionResult, bool mask);
+    // The focus-peaking map of the displayed image: saved, or handed to the
+    // painter as a mask.
+    void focusPeakingMask(bool transfer);
+    void ambientLightChanged();
+    void stopPresetPreviews();
+    void refreshPresetPreviews();
+    // Builders of the groups' controls.
+    void buildToolGroup(ETool tool);
+    void buildTransferButtons(QWidget* parent, QLayout* layout, int place);
+    void buildAmbientLight(QWidget* group, QLayout* layout);
+    void buildFocusPeaking();
+    void buildFusionProfile();
+    void buildFusionAlgorithm();
+    int m_iSelectivePainterOpens = 0;
+
     // ---- end ----
 };
 

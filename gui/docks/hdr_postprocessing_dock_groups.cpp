@@ -73,6 +73,7 @@ void HDRPostProcessingDockWidget::InitializeVideoSplitArea()
 void HDRPostProcessingDockWidget::InitializeFusionProfileArea()
 {
     m_pFusionProfileGroupBox = addGroup(tr("HDR-Profil"), eTB_HDRProfile);
+    buildFusionProfile();
 }
 
 void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
@@ -84,13 +85,13 @@ void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
         for (int i = 0; i < g_pOperatorDock->getOperatorCount(); ++i)
             m_pHDRAlgorithmComboBox->addItem(g_pOperatorDock->getOperatorName(i));
     area->layout()->addWidget(m_pHDRAlgorithmComboBox);
-    m_pHDRFusionButton1 = new QPushButton(area);
-    m_pHDRFusionButton1->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode1"), QIcon()));
-    m_pHDRFusionButton1->setCheckable(true);
-    m_pHDRFusionButton2 = new QPushButton(area);
-    m_pHDRFusionButton2->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode2"), QIcon()));
-    m_pHDRFusionButton2->setCheckable(true);
-    m_pHDRFusionButton2->setChecked(true);
+    m_pHDRMode1Button = new QPushButton(area);
+    m_pHDRMode1Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode1"), QIcon()));
+    m_pHDRMode1Button->setCheckable(true);
+    m_pHDRMode2Button = new QPushButton(area);
+    m_pHDRMode2Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode2"), QIcon()));
+    m_pHDRMode2Button->setCheckable(true);
+    m_pHDRMode2Button->setChecked(true);
     m_pHDRFusionMetricLabel = new QLabel(area);
     m_pHDRFusionMetricComboBox = new QComboBox(area);
     m_pHDRFusionMetricBrowserButton = new QPushButton(area);
@@ -99,13 +100,14 @@ void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
         for (int i = 0; i < g_pOperatorDock->m_pHDRMetricComboBox->count(); ++i)
             m_pHDRFusionMetricComboBox->addItem(g_pOperatorDock->m_pHDRMetricComboBox->itemText(i));
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_pHDRFusionButton1), static_cast<QWidget*>(m_pHDRFusionButton2),
+    for (QWidget* w : {static_cast<QWidget*>(m_pHDRMode1Button), static_cast<QWidget*>(m_pHDRMode2Button),
                        static_cast<QWidget*>(m_pHDRFusionMetricLabel),
                        static_cast<QWidget*>(m_pHDRFusionMetricComboBox),
                        static_cast<QWidget*>(m_pHDRFusionMetricBrowserButton)}) {
         area->layout()->addWidget(w);
         w->hide();
     }
+    buildFusionAlgorithm();
 }
 
 void HDRPostProcessingDockWidget::InitializeExpertInfoArea()
@@ -210,11 +212,13 @@ void HDRPostProcessingDockWidget::InitializeGrainEngine()
 void HDRPostProcessingDockWidget::InitializeSelectivePainter()
 {
     m_pSelectivePainterCollapsible = addCollapsible(tr("Selektives Zeichnen"), eTB_SelectivePainter);
+    buildToolGroup(eTOOL_PAINTER);
 }
 
 void HDRPostProcessingDockWidget::InitializeColorModule()
 {
     m_pColorModuleGroupBox = addGroup(tr("Farbmodul"), eTB_ColorModule);
+    buildToolGroup(eTOOL_COLORMODULE);
 }
 
 void HDRPostProcessingDockWidget::InitializeLUTArea()
@@ -232,12 +236,14 @@ void HDRPostProcessingDockWidget::InitializeNNArea()
 void HDRPostProcessingDockWidget::InitializeStencilPainter()
 {
     m_pStencilCollapsible = addCollapsible(tr("Retusche"), eTB_StencilPainter);
+    buildToolGroup(eTOOL_STENCIL);
 }
 
 void HDRPostProcessingDockWidget::InitializeFocusPeakingArea()
 {
     m_pFocusPeakingGroupBox = addGroup(tr("Focus Peaking"), eTB_FocusPeaking);
     m_pFocusPeakingContentWidget = AddOffContent(m_pFocusPeakingGroupBox);  // focus peaking off
+    buildFocusPeaking();
 }
 
 void HDRPostProcessingDockWidget::InitializeWebAnimArea()
@@ -263,6 +269,7 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
     m_pStackList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pFilterStackGroupBox->layout()->addWidget(m_pStackList);
     InitializeStackSwitches(m_pFilterStackGroupBox);
+    buildTransferButtons(m_pFilterStackGroupBox, m_pFilterStackGroupBox->layout(), 1);
     m_pParameterStack = new QStackedWidget(m_pContentWidget);
     m_pContentLayout->addWidget(m_pParameterStack);
     setPanel(eTB_EffectParams, m_pParameterStack);

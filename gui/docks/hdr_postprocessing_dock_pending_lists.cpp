@@ -4,4 +4,3 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 
 void HDRPostProcessingDockWidget::updateWebAnimControls() {}
-void HDRPostProcessingDockWidget::updateFocusPeakingControls() {}

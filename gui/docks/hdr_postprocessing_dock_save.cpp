@@ -58,6 +58,7 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString
     saveListsProjectState(settings);
     saveOptimizerProjectState(settings);
     saveGreyGrainProjectState(settings);
+    saveToolsProjectState(settings);
 }
 
 void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString& dataFolder)
@@ -68,6 +69,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString
     loadListsProjectState(settings);
     loadOptimizerProjectState(settings);
     loadGreyGrainProjectState(settings);
+    loadToolsProjectState(settings);
     if (m_pPostProcessing)
         m_pPostProcessing->SetFilmType(currentFilmType());
     SetupDockWidgetByMode();

@@ -723,6 +723,12 @@ private:
     bool confirmWeightMapQuestion(const QString& title, const QString& text);
     // ---- end ----
 
+    // ---- tool openers, transfers, focus peaking and fusion shortcuts ----
+    // (the post-processing dock toggles the preview-mode button around its
+    // tools, counts their use and saves the focus-peaking mask)
+    friend class HDRPostProcessingDockWidget;
+    // ---- end ----
+
     // ---- exposure dock ----
     // (the dock's boxes, gui/docks/hdr_exposure_groupbox.cpp, toggle the
     // preview-mode button around the weight-mask transfer)

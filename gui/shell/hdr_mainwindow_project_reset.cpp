@@ -209,7 +209,7 @@ bool HDRMainWindow::resetProject()
             m_pHDROperatorDock->resetFusionProfile();
         }
         if (m_pPostProcessingDockWidget)
-            m_pPostProcessingDockWidget->resetFusionProfile();
+            m_pPostProcessingDockWidget->resetFusionProfileComboBox();
     }
     if (HDRPostProcessingDockWidget* const dock = m_pPostProcessingDockWidget) {
         if (m_pOptionsWindow && m_pOptionsWindow->getResetGrain()) {

@@ -8,6 +8,7 @@
 #include "engine/editing/mp_painter_data.h"
 
 #include "foundation/shortcuts.h"
+#include "gui/tools/selective_painter_transfer.h"
 #include "gui/widgets/gui_dialog.h"
 
 #include <QDialog>
@@ -16,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The tool windows take their group of the shortcut file; their own keys
 // come with the tools.
 inline void TakeShortcutGroup(CShortcutManager* manager, const char* group)
@@ -23,6 +26,35 @@ inline void TakeShortcutGroup(CShortcutManager* manager, const char* group)
     if (manager != nullptr)
         manager->SetGroup(QString::fromLatin1(group));
 }
+
+// The modal run of a tool window until its tool is built: each Show is
+// counted with its mode, runs the hook set for it (standing for the time the
+// window is open) and gives the answer set with setAnswer (1 accepted; 0,
+// cancelled, unless set).
+class CToolWindowRuns
+{
+public:
+    void setAnswer(int answer) { m_iAnswer = answer; }
+    void setOnShow(std::function<void()> hook) { m_fnOnShow = std::move(hook); }
+    int showCount() const { return m_iShows; }
+    int lastMode() const { return m_iLastMode; }
+
+protected:
+    int run(int mode)
+    {
+        ++m_iShows;
+        m_iLastMode = mode;
+        if (m_fnOnShow)
+            m_fnOnShow();
+        return m_iAnswer;
+    }
+
+private:
+    std::function<void()> m_fnOnShow;
+    int m_iAnswer = 0;
+    int m_iShows = 0;
+    int m_iLastMode = 0;
+};
 
 class CGeometryPainter : public QDialog
 {
@@ -43,13 +75,30 @@ private:
     int m_iRefreshes = 0;
 };
 
-class CStencilPainter : public QDialog
+class CStencilPainter : public QDialog, public CToolWindowRuns
 {
 public:
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "StencilPainter"); }
     // The corrections back to their defaults (none exist yet).
     void Reset() {}
+    // Runs the retouch window on the post-processed image (null and 0 x 0
+    // without one); 1 when accepted.
+    int Show(const unsigned short* image, int width, int height)
+    {
+        m_pLastImage = image;
+        m_iLastWidth = width;
+        m_iLastHeight = height;
+        return run(0);
+    }
+    const unsigned short* lastImage() const { return m_pLastImage; }
+    int lastWidth() const { return m_iLastWidth; }
+    int lastHeight() const { return m_iLastHeight; }
+
+private:
+    const unsigned short* m_pLastImage = nullptr;
+    int m_iLastWidth = 0;
+    int m_iLastHeight = 0;
 };
 
 // The crop window's record: the rectangle relative to the image (0..1 of its
@@ -198,13 +247,23 @@ private:
     SSequencePlayerData m_Data;
 };
 
-class CSelectivePainter : public QDialog
+class CSelectivePainter : public QDialog, public CToolWindowRuns
 {
 public:
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "SelectivePainter"); }
     // The painter's engine record (no layers painted yet).
     const SSePa_PainterData* GetPainterData() const { return &m_PainterData; }
+    SSePa_PainterData* painterData() { return &m_PainterData; }
+    // Runs the painter in a mode (-1 plain opening, 55 pasting a transfer);
+    // with a valid description its mask type is chosen first. 1 when accepted.
+    int Show(int mode) { return Show(mode, CSePa_MaskDescription()); }
+    int Show(int mode, const CSePa_MaskDescription& description)
+    {
+        m_LastDescription = description;
+        return run(mode);
+    }
+    const CSePa_MaskDescription& lastDescription() const { return m_LastDescription; }
 
     // Geometry of the painter's masks and images (no layers yet: each call is
     // recorded, e.g. "crop 10,20,510,620" or "mirror").
@@ -223,14 +282,17 @@ public:
 
 private:
     SSePa_PainterData m_PainterData;
+    CSePa_MaskDescription m_LastDescription;
     QStringList m_lstOperations;
 };
 
-class CColorModule : public QDialog
+class CColorModule : public QDialog, public CToolWindowRuns
 {
 public:
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "ColorModule"); }
+    // Runs the colour module's window; 1 when accepted.
+    int Show() { return run(0); }
     // The colour module's engine record (no colour layers yet).
     const SCMEffectsParams* GetCMParameters() const { return &m_CMParameters; }
     void Clear() { m_CMParameters = SCMEffectsParams(); }

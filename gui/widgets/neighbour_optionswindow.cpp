@@ -65,6 +65,13 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     m_pAutoUndoHDRpaintCheckBox = new QCheckBox(tr("automatischen Undo-Punkt vor dem HDR-Painter"), this);
     column->addWidget(m_pAutoUndoRAWCheckBox);
     column->addWidget(m_pAutoUndoHDRpaintCheckBox);
+    m_pAutoUndoSelectivePainterCheckBox =
+        new QCheckBox(tr("automatischen Undo-Punkt vor dem selektiven Zeichnen"), this);
+    m_pAutoUndoStencilCheckBox = new QCheckBox(tr("automatischen Undo-Punkt vor der Sensorfehlerkorrektur"), this);
+    m_pAutoUndoColorModuleCheckBox = new QCheckBox(tr("automatischen Undo-Punkt vor dem Farbmodul"), this);
+    for (QCheckBox* box : {m_pAutoUndoSelectivePainterCheckBox, m_pAutoUndoStencilCheckBox,
+                           m_pAutoUndoColorModuleCheckBox})
+        column->addWidget(box);
     m_pShowImagePreparationCheckBox = new QCheckBox(tr("Bildvorbereitung bei Import anzeigen"), this);
     column->addWidget(m_pShowImagePreparationCheckBox);
     createFileFormatControls(column);

@@ -84,6 +84,11 @@ public:
     // weight painting (both unchecked).
     QCheckBox* m_pAutoUndoRAWCheckBox = nullptr;
     QCheckBox* m_pAutoUndoHDRpaintCheckBox = nullptr;
+    // The automatic undo points before the selective painter, the retouch
+    // and the colour module (unchecked).
+    QCheckBox* m_pAutoUndoSelectivePainterCheckBox = nullptr;
+    QCheckBox* m_pAutoUndoStencilCheckBox = nullptr;
+    QCheckBox* m_pAutoUndoColorModuleCheckBox = nullptr;
     // "Bildvorbereitung bei Import anzeigen" (off): loads from outside may
     // show the image preparation.
     QCheckBox* m_pShowImagePreparationCheckBox = nullptr;

@@ -64,12 +64,12 @@ struct RunDock : IPostProcessingDock
     int peakingPreviews = 0;
     bool isFocusPeakingActive() const override { return peaking; }
     float getFocusPeakingValue() const override { return peakingValue; }
-    void updateFocusPeakingPreview() override { ++peakingPreviews; }
+    void updateFocusPeakingHistogram() override { ++peakingPreviews; }
 
     bool painterEarly = false;
     bool isSelectivePainterOptimize() const override { return painterEarly; }
-    void getSPAmbientLight(int* active, int* mode, int* subMode, float* intensity, float* softness, float* colour,
-                           float* shadow, float* midtone, float* light) const override
+    void getAmbientLightParameters(int* active, int* mode, int* subMode, float* intensity, float* softness,
+                                   float* colour, float* shadow, float* midtone, float* light) const override
     {
         *active = 1;
         *mode = 2;

@@ -1,0 +1,92 @@
+#pragma once
+// The shared shown main window with a real fused series, for the
+// post-processing dock's tool, focus-peaking and fusion-shortcut tests: the
+// tool windows answer "cancelled" unless told otherwise, the engine's tool
+// flags start cleared, and a brightening setting can be bound to the dock.
+
+#include "tests/gui/shell/calc_fixture.h"
+
+#include "engine/runtime/mp_memory.h"
+#include "gui/tools/selective_painter_transfer.h"
+#include "gui/tools/tool_windows.h"
+
+#include <memory>
+#include <vector>
+
+namespace TestSupport {
+
+struct SFlags
+{
+    int stencil, painter, colour, editor, toolWindow;
+    bool operator==(const SFlags&) const = default;
+};
+
+inline SFlags EngineFlags()
+{
+    return {MP_GetStencilActive(), MP_GetSelectivePainterActive(), MP_GetColorModuleActive(),
+            MP_GetEditorWindowOpen(), MP_GetToolWindowOpen()};
+}
+
+inline void SetEngineFlags(const SFlags& f)
+{
+    MP_UI_SetStencilActive(f.stencil);
+    MP_UI_SetSelectivePainterActive(f.painter);
+    MP_UI_SetColorModuleActive(f.colour);
+    MP_UI_SetEditorWindowOpen(f.editor);
+    MP_UI_SetToolWindowOpen(f.toolWindow);
+}
+
+class PostProcessingTools : public CCalcWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CCalcWindowTest::SetUp();
+        for (CToolWindowRuns* runs : toolRuns()) {
+            runs->setAnswer(0);
+            runs->setOnShow(nullptr);
+        }
+        SelectivePainterTransfer::CTransfer::answer() = CSePa_MaskDescription();
+        MP_UI_ClearPaintBuffer();
+        SetEngineFlags({0, 0, 0, 0, 0});
+    }
+    void TearDown() override
+    {
+        for (CToolWindowRuns* runs : toolRuns())
+            runs->setOnShow(nullptr);
+        if (m_pSetting)
+            dock().setPostProcessing(nullptr);
+        SetEngineFlags({1, 0, 0, 0, 0});
+        MP_UI_ClearPaintBuffer();
+        CCalcWindowTest::TearDown();
+        m_pSetting.reset();
+    }
+    static HDRPostProcessingDockWidget& dock() { return *window().m_pPostProcessingDockWidget; }
+    static std::vector<CToolWindowRuns*> toolRuns()
+    {
+        HDRMainWindow& w = window();
+        return {w.m_pStencilPainter, w.m_pSelectivePainter, w.m_pColorModule};
+    }
+    // A fused series in the post-processing view with a brightening setting
+    // bound to the dock, at full size or preview size.
+    CExposureSeries* PostProcessingView(bool previewMode)
+    {
+        CExposureSeries* series = MakeSeries(3);
+        m_pSetting = std::make_unique<CPostProcessing>();
+        m_pSetting->m_vecOperators.push_back(TestSupport::BrightenOperator());
+        HDRMainWindow& w = window();
+        w.m_pCurrentPostProcessing = m_pSetting.get();
+        dock().setPostProcessing(m_pSetting.get());
+        w.updateDockWidgets(3);
+        w.previewModeToggled(previewMode);
+        m_pSetting->m_bForceUpdate = true;
+        w.updateCurrentPostProcessing();
+        m_pSetting->m_bForceUpdate = false;
+        TestSupport::DispatchCounts().clear();
+        return series;
+    }
+
+    std::unique_ptr<CPostProcessing> m_pSetting;
+};
+
+} // namespace TestSupport
