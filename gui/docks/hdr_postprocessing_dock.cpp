@@ -172,9 +172,15 @@ void HDRPostProcessingDockWidget::infoText(QString& text)
     text = m_strInfoText;
 }
 
-void HDRPostProcessingDockWidget::SaveProject(QSettings*, const QString&) {}
+void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString&)
+{
+    saveWebAnimProjectState(settings);
+}
 
-void HDRPostProcessingDockWidget::LoadProject(QSettings*, const QString&) {}
+void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString&)
+{
+    loadWebAnimProjectState(settings);
+}
 
 QString HDRPostProcessingDockWidget::userFolder() const
 {
@@ -363,12 +369,6 @@ void HDRPostProcessingDockWidget::rawOpenButtonClicked()
 {
     if (g_pMainWindow)
         g_pMainWindow->rawModule();
-}
-
-void HDRPostProcessingDockWidget::exportToHost()
-{
-    if (g_pMainWindow)
-        g_pMainWindow->exportToImportApplication();
 }
 
 void HDRPostProcessingDockWidget::showEvent(QShowEvent* event)

@@ -5,6 +5,7 @@
 // panel groups, and the groups of the finishing functions.
 
 #include "gui/docks/hdr_postprocessing_lists.h"
+#include "gui/shell/webanim_settings.h"
 #include "gui/widgets/hdr_dockwidget.h"
 #include "model/operator_catalogue.h"
 #include "model/postprocessing_dock.h"
@@ -17,10 +18,13 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+class CExposureSeries;
 class CPostProcessing;
 class HDRCollapsible;
 class HDRPositionPicker;
 class HDRSlider;
+class QAbstractButton;
+class QCheckBox;
 class QComboBox;
 class QDomDocument;
 class QGroupBox;
@@ -33,6 +37,7 @@ class QStackedWidget;
 namespace GUI {
 class CComboBox;
 class CDoubleSpinBox;
+class CLineEdit;
 class CPushButton;
 } // namespace GUI
 
@@ -207,11 +212,6 @@ public slots:
     void OnRadarLock() {}
     // Opens the RAW adjust module.
     void rawOpenButtonClicked();
-    // The host-return buttons: all three send the result to the host that
-    // handed the images over.
-    void exportLRButtonClicked() { exportToHost(); }
-    void exportPSButtonClicked() { exportToHost(); }
-    void exportPSEButtonClicked() { exportToHost(); }
 
 public:
     // ---- fusion-algorithm mirror of the operator dock ----
@@ -318,7 +318,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void exportToHost();
     QString userFolder() const;
     // Construction steps of the groups (their contents come with their
     // groups; each makes its panel so that the tool bar can show it).
@@ -368,6 +367,98 @@ private:
     QString m_strUserDataPath;
     QString m_strRadarKey;
     QString m_strInfoText;
+    // ---- web animation, VRML, host return and copy to source ----
+public:
+    // The export values of the web-animation group: bit sets of the camera,
+    // light and rotation rows, anaglyph 0..3; frames clamped to maxFrames.
+    SWebAnimSettings webAnimSettings(int maxFrames) const;
+    void updateWebAnimControls();
+    // Shows the host-return buttons of the importing application (exact
+    // names) and "Abbrechen" in filter-plug-in mode.
+    void setImportApplication(const QString& application, const QString& pluginType);
+    // Turns the finishing steps off (the 3D LUT group's reset only with withLut).
+    void resetFinishingTools(bool withLut);
+    void saveWebAnimProjectState(QSettings* settings) const;
+    void loadWebAnimProjectState(QSettings* settings);
+
+public slots:
+    void webAnimDetailsButtonClicked();
+    void webAnimResetButtonClicked();
+    void webAnimFocusButtonClicked();
+    void webAnimLightButtonClicked();
+    void webAnim3DButtonClicked();
+    void webAnimAnaglyphButtonClicked();
+    void webAnimSaveButtonClicked();
+    void webAnimVideoSaveButtonClicked();
+    void vrmlResetButtonClicked();
+    void vrmlExportButtonClicked();
+    void exportLRButtonClicked();
+    void exportPSButtonClicked();
+    void exportPSEButtonClicked();
+    void exportCancelButtonClicked();
+    void copyToOriginalClicked();
+    void VideoSplitButtonClicked();
+    void combinedRAWSelectiveStencilInfoButtonClicked();
+    // Pending: owned by the stack and optimiser groups (minimal bodies in
+    // hdr_postprocessing_dock_pending_webanim.cpp).
+    void choosenFilterButtonClicked();
+    void optimizeAllInActiveButtonClicked();
+
+public:
+    GUI::CLineEdit* m_pWebAnimTitleLineEdit = nullptr;
+    GUI::CLineEdit* m_pWebAnimAutorLineEdit = nullptr;
+    QPushButton* m_pWebAnimDetailsButton = nullptr;
+    QPushButton* m_pWebAnimResetButton = nullptr;
+    QLabel* m_pWebAnimImagesLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pWebAnimImagesSpinBox = nullptr;
+    QLabel* m_pWebAnimWidthLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pWebAnimWidthSpinBox = nullptr;
+    QWidget* m_pWebAnimSeparator1 = nullptr;
+    QWidget* m_pWebAnimSeparator2 = nullptr;
+    QWidget* m_pWebAnimSeparator3 = nullptr;
+    QPushButton* m_apWebAnimFocusButtons[4] = {};     // off, left-right, up-down, depth
+    QPushButton* m_apWebAnimLightButtons[5] = {};     // off, left-right, up-down, depth, shadow
+    QPushButton* m_apWebAnim3DButtons[5] = {};        // off, X, Y, Z axis, perspective
+    QPushButton* m_apWebAnimAnaglyphButtons[3] = {};  // red-cyan, red-blue, red-green
+    GUI::CComboBox* m_pWebAnim3DTypComboBox = nullptr;
+    HDRSlider* m_pWebAnimJpgQualitySlider = nullptr;
+    GUI::CPushButton* m_pWebAnimSaveButton = nullptr;
+    GUI::CPushButton* m_pWebAnimVideoSaveButton = nullptr;
+    GUI::CComboBox* m_pVrmlTypComboBox = nullptr;
+    QPushButton* m_pVrmlResetButton = nullptr;
+    QLabel* m_pVrmlSizeLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pVrmlSizeSpinBox = nullptr;
+    QLabel* m_pVrmlHeightLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pVrmlHeightSpinBox = nullptr;
+    QLabel* m_pVrmlThicknessLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pVrmlThicknessSpinBox = nullptr;
+    QCheckBox* m_pVrmlBorderCheckBox = nullptr;
+    HDRSlider* m_pVrmlQualitySlider = nullptr;
+    QPushButton* m_pVrmlExportButton = nullptr;
+    GUI::CPushButton* m_pCopyToOriginalButton = nullptr;
+    // The information buttons of a combined RAW, painter and stencil area (not
+    // built by this dock).
+    QAbstractButton* m_apCombinedInfoButtons[3] = {};
+    // Pending: built by their groups (stack, grain, colour tones, painters,
+    // LUT and network panels); null until then.
+    GUI::CPushButton* m_pStackAllOffButton = nullptr;
+    GUI::CPushButton* m_pGrainAnalogButton = nullptr;
+    GUI::CPushButton* m_pGrainFraktalButton = nullptr;
+    QPushButton* m_pColorTonesResetButton = nullptr;
+    GUI::CPushButton* m_pSelectivePainterActiveButton = nullptr;
+    GUI::CPushButton* m_pColorModuleActiveButton = nullptr;
+    GUI::CPushButton* m_pStencilActiveButton = nullptr;
+    QPushButton* m_pLUTResetButton = nullptr;
+    QPushButton* m_pNNResetButton = nullptr;
+
+    // Copies the image into every plain exposure of the series, rebuilds
+    // their previews and re-exposes the synthetic ones (then inactive);
+    // false, and nothing copied, when the image is not of the series' size.
+    static bool CopyImageToSources(CExposureSeries* series, const unsigned short* image, int width, int height);
+
+private:
+    void InitializeCopyToOriginalButton();
+    // ---- end ----
 };
 
 extern HDRPostProcessingDockWidget* g_pPostProcessingDock;

@@ -62,6 +62,7 @@ void HDRPostProcessingDockWidget::InitializeExportArea()
     connect(m_pExportLRButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportLRButtonClicked);
     connect(m_pExportPSButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSButtonClicked);
     connect(m_pExportPSEButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSEButtonClicked);
+    connect(m_pExportCancelButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportCancelButtonClicked);
     m_pContentLayout->addWidget(row);
 }
 
@@ -294,16 +295,6 @@ void HDRPostProcessingDockWidget::InitializeFocusPeakingArea()
     m_pFocusPeakingContentWidget = AddOffContent(m_pFocusPeakingGroupBox);  // focus peaking off
 }
 
-void HDRPostProcessingDockWidget::InitializeWebAnimArea()
-{
-    m_pWebAnimGroupBox = addGroup(tr("Web-Animationen"), eTB_WebAnim);
-}
-
-void HDRPostProcessingDockWidget::InitializeVRMLExportArea()
-{
-    m_pVRMLGroupBox = addGroup(tr("VRML Export"), eTB_VRML);
-}
-
 void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
 {
     (void)parent;
@@ -316,6 +307,7 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
     m_pStackList->setFixedWidth(base + 230);
     m_pStackList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pFilterStackGroupBox->layout()->addWidget(m_pStackList);
+    InitializeCopyToOriginalButton();
     m_pParameterStack = new QStackedWidget(m_pContentWidget);
     m_pContentLayout->addWidget(m_pParameterStack);
     setPanel(eTB_EffectParams, m_pParameterStack);
