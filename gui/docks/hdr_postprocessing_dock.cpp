@@ -311,12 +311,6 @@ void HDRPostProcessingDockWidget::rawOpenButtonClicked()
         g_pMainWindow->rawModule();
 }
 
-void HDRPostProcessingDockWidget::exportToHost()
-{
-    if (g_pMainWindow)
-        g_pMainWindow->exportToImportApplication();
-}
-
 void HDRPostProcessingDockWidget::showEvent(QShowEvent* event)
 {
     if (g_pOperatorDock && m_pHDRAlgorithmComboBox) {

@@ -6,6 +6,7 @@
 
 #include "gui/docks/hdr_postprocessing_lists.h"
 #include "gui/docks/hdr_radar_label.h"
+#include "gui/shell/webanim_settings.h"
 #include "gui/widgets/hdr_dockwidget.h"
 #include "model/operator_catalogue.h"
 #include "model/postprocessing_dock.h"
@@ -18,10 +19,12 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+class CExposureSeries;
 class CPostProcessing;
 class HDRCollapsible;
 class HDRPositionPicker;
 class HDRSlider;
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDomDocument;
@@ -35,6 +38,7 @@ class QStackedWidget;
 namespace GUI {
 class CComboBox;
 class CDoubleSpinBox;
+class CLineEdit;
 class CPushButton;
 } // namespace GUI
 
@@ -151,11 +155,6 @@ public slots:
     void layermodeTypBrowserButtonClicked() {}
     // Opens the RAW adjust module.
     void rawOpenButtonClicked();
-    // The host-return buttons: all three send the result to the host that
-    // handed the images over.
-    void exportLRButtonClicked() { exportToHost(); }
-    void exportPSButtonClicked() { exportToHost(); }
-    void exportPSEButtonClicked() { exportToHost(); }
 
 public:
     // ---- fusion-algorithm mirror of the operator dock ----
@@ -254,7 +253,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void exportToHost();
     QString userFolder() const;
     // Construction steps of the groups (their contents come with their
     // groups; each makes its panel so that the tool bar can show it).
@@ -358,11 +356,6 @@ private:
     // its selection and a run request.
     QListWidgetItem* appendStackEntry(QListWidgetItem* item);
     void filterList(QListWidget* list, bool effects);
-
-public:
-    // Refreshes of other groups that project loading calls; minimal until
-    // their groups come (hdr_postprocessing_dock_pending_lists.cpp).
-    void updateWebAnimControls();
     // ---- end ----
 
     // ---- optimiser, point of interest and magnifier ----
@@ -856,7 +849,87 @@ private:
     void buildFusionProfile();
     void buildFusionAlgorithm();
     int m_iSelectivePainterOpens = 0;
+    // ---- end ----
 
+    // ---- web animation, VRML, host return and copy to source ----
+public:
+    // The export values of the web-animation group: bit sets of the camera,
+    // light and rotation rows, anaglyph 0..3; frames clamped to maxFrames.
+    SWebAnimSettings webAnimSettings(int maxFrames) const;
+    void updateWebAnimControls();
+    // Shows the host-return buttons of the importing application (exact
+    // names) and "Abbrechen" in filter-plug-in mode.
+    void setImportApplication(const QString& application, const QString& pluginType);
+    // Turns the finishing steps off (the 3D LUT group's reset only with withLut).
+    void resetFinishingTools(bool withLut);
+    void saveWebAnimProjectState(QSettings* settings) const;
+    void loadWebAnimProjectState(QSettings* settings);
+
+public slots:
+    void webAnimDetailsButtonClicked();
+    void webAnimResetButtonClicked();
+    void webAnimFocusButtonClicked();
+    void webAnimLightButtonClicked();
+    void webAnim3DButtonClicked();
+    void webAnimAnaglyphButtonClicked();
+    void webAnimSaveButtonClicked();
+    void webAnimVideoSaveButtonClicked();
+    void vrmlResetButtonClicked();
+    void vrmlExportButtonClicked();
+    void exportLRButtonClicked();
+    void exportPSButtonClicked();
+    void exportPSEButtonClicked();
+    void exportCancelButtonClicked();
+    void copyToOriginalClicked();
+    void VideoSplitButtonClicked();
+    void combinedRAWSelectiveStencilInfoButtonClicked();
+
+public:
+    GUI::CLineEdit* m_pWebAnimTitleLineEdit = nullptr;
+    GUI::CLineEdit* m_pWebAnimAutorLineEdit = nullptr;
+    QPushButton* m_pWebAnimDetailsButton = nullptr;
+    QPushButton* m_pWebAnimResetButton = nullptr;
+    QLabel* m_pWebAnimImagesLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pWebAnimImagesSpinBox = nullptr;
+    QLabel* m_pWebAnimWidthLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pWebAnimWidthSpinBox = nullptr;
+    QWidget* m_pWebAnimSeparator1 = nullptr;
+    QWidget* m_pWebAnimSeparator2 = nullptr;
+    QWidget* m_pWebAnimSeparator3 = nullptr;
+    QPushButton* m_apWebAnimFocusButtons[4] = {};     // off, left-right, up-down, depth
+    QPushButton* m_apWebAnimLightButtons[5] = {};     // off, left-right, up-down, depth, shadow
+    QPushButton* m_apWebAnim3DButtons[5] = {};        // off, X, Y, Z axis, perspective
+    QPushButton* m_apWebAnimAnaglyphButtons[3] = {};  // red-cyan, red-blue, red-green
+    GUI::CComboBox* m_pWebAnim3DTypComboBox = nullptr;
+    HDRSlider* m_pWebAnimJpgQualitySlider = nullptr;
+    GUI::CPushButton* m_pWebAnimSaveButton = nullptr;
+    GUI::CPushButton* m_pWebAnimVideoSaveButton = nullptr;
+    GUI::CComboBox* m_pVrmlTypComboBox = nullptr;
+    QPushButton* m_pVrmlResetButton = nullptr;
+    QLabel* m_pVrmlSizeLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pVrmlSizeSpinBox = nullptr;
+    QLabel* m_pVrmlHeightLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pVrmlHeightSpinBox = nullptr;
+    QLabel* m_pVrmlThicknessLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pVrmlThicknessSpinBox = nullptr;
+    QCheckBox* m_pVrmlBorderCheckBox = nullptr;
+    HDRSlider* m_pVrmlQualitySlider = nullptr;
+    QPushButton* m_pVrmlExportButton = nullptr;
+    GUI::CPushButton* m_pCopyToOriginalButton = nullptr;
+    // The information buttons of a combined RAW, painter and stencil area (not
+    // built by this dock).
+    QAbstractButton* m_apCombinedInfoButtons[3] = {};
+    // Built with the LUT and network panels; null until then.
+    QPushButton* m_pLUTResetButton = nullptr;
+    QPushButton* m_pNNResetButton = nullptr;
+
+    // Copies the image into every plain exposure of the series, rebuilds
+    // their previews and re-exposes the synthetic ones (then inactive);
+    // false, and nothing copied, when the image is not of the series' size.
+    static bool CopyImageToSources(CExposureSeries* series, const unsigned short* image, int width, int height);
+
+private:
+    void InitializeCopyToOriginalButton();
     // ---- end ----
 };
 

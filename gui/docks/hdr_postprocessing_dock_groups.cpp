@@ -62,6 +62,7 @@ void HDRPostProcessingDockWidget::InitializeExportArea()
     connect(m_pExportLRButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportLRButtonClicked);
     connect(m_pExportPSButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSButtonClicked);
     connect(m_pExportPSEButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSEButtonClicked);
+    connect(m_pExportCancelButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportCancelButtonClicked);
     m_pContentLayout->addWidget(row);
 }
 
@@ -246,16 +247,6 @@ void HDRPostProcessingDockWidget::InitializeFocusPeakingArea()
     buildFocusPeaking();
 }
 
-void HDRPostProcessingDockWidget::InitializeWebAnimArea()
-{
-    m_pWebAnimGroupBox = addGroup(tr("Web-Animationen"), eTB_WebAnim);
-}
-
-void HDRPostProcessingDockWidget::InitializeVRMLExportArea()
-{
-    m_pVRMLGroupBox = addGroup(tr("VRML Export"), eTB_VRML);
-}
-
 void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
 {
     (void)parent;
@@ -270,6 +261,7 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
     m_pFilterStackGroupBox->layout()->addWidget(m_pStackList);
     InitializeStackSwitches(m_pFilterStackGroupBox);
     buildTransferButtons(m_pFilterStackGroupBox, m_pFilterStackGroupBox->layout(), 1);
+    InitializeCopyToOriginalButton();
     m_pParameterStack = new QStackedWidget(m_pContentWidget);
     m_pContentLayout->addWidget(m_pParameterStack);
     setPanel(eTB_EffectParams, m_pParameterStack);

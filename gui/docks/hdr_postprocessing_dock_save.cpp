@@ -59,6 +59,7 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString
     saveOptimizerProjectState(settings);
     saveGreyGrainProjectState(settings);
     saveToolsProjectState(settings);
+    saveWebAnimProjectState(settings);
 }
 
 void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString& dataFolder)
@@ -70,6 +71,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString
     loadOptimizerProjectState(settings);
     loadGreyGrainProjectState(settings);
     loadToolsProjectState(settings);
+    loadWebAnimProjectState(settings);
     if (m_pPostProcessing)
         m_pPostProcessing->SetFilmType(currentFilmType());
     SetupDockWidgetByMode();

@@ -49,6 +49,7 @@ class CRawModule;
 class CSRCompareWindow;
 class CSelectivePainter;
 struct SCropData;
+struct SWebAnimSettings;
 class CSequencePlayer;
 class CStencilPainter;
 class CTextureSelector;
@@ -1350,6 +1351,20 @@ public:
     // under "Addons/xml/"), empty outside the table, and its active flag.
     QString getAddonName(int slot) const;
     bool isAddonActive(int slot) const;
+    // ---- end ----
+
+    // ---- web-animation and VRML exports ----
+    // Copying the result to the source takes an undo point and switches the
+    // preview mode like the preview's own button.
+    friend class HDRPostProcessingDockWidget;
+    // Stand-ins until the exports are built (hdr_mainwindow_pending_webanim.cpp):
+    // each call is recorded in m_lstPendingCalls with the values it received,
+    // "exportWebAnimHtml frames=.. quality=.. width=.. focus=.. light=..
+    // rotation=.. anaglyph=.. author=.. title=.." (the same for
+    // exportWebAnimVideo) and "exportVrml quality width height type border walls".
+    void exportWebAnimHtml(const SWebAnimSettings& settings);
+    void exportWebAnimVideo(const SWebAnimSettings& settings);
+    void exportVrml(float quality, float width, float height, int type, bool edgeProtection, float walls);
     // ---- end ----
 };
 

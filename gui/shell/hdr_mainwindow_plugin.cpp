@@ -5,6 +5,7 @@
 
 #include "foundation/screen.h"
 #include "gui/docks/hdr_operator_dock.h"
+#include "gui/docks/hdr_postprocessing_dock.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "model/exposure_services.h"
 
@@ -27,6 +28,8 @@ void HDRMainWindow::setImportApplication(const QString& application, const QStri
     m_strImportApplication = application;
     if (m_pHDROperatorDock)
         m_pHDROperatorDock->setImportApplication(application, pluginType);
+    if (m_pPostProcessingDockWidget)
+        m_pPostProcessingDockWidget->setImportApplication(application, pluginType);
     ExposureServices::SetHostApplicationName(application);
     std::cout << "Set ImportApplication: " << application.toUtf8().constData() << std::endl;
 }
