@@ -223,6 +223,10 @@ void HDRPostProcessingDockWidget::setPostProcessing(CPostProcessing* setting)
         // An operator the catalogue does not know has no row and no page: it
         // leaves the setting so that row r stays operator r.
         for (size_t j = 0; j < ops.size();) {
+            // A record made without its hash is found by its kernel name.
+            const int byName = m_lstKernels.indexOf(catalogueKernelName(ops[j].strKernel));
+            if (findOperatorIndex(ops[j].uiKernelHash) < 0 && byName >= 0 && byName < m_vecCatalogue.size())
+                ops[j].uiKernelHash = m_vecCatalogue[byName].uiKernelHash;
             if (findOperatorIndex(ops[j].uiKernelHash) >= 0) {
                 ++j;
                 continue;

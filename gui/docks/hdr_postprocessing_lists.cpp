@@ -292,6 +292,7 @@ void _QListWidget::dropEvent(QDropEvent* event)
 QListWidgetItem** _QListWidget::itemSnapshot() const
 {
     const int n = count();
+    m_iSnapshotRows = n;
     auto** snapshot = new QListWidgetItem*[size_t(std::max(n, 1))];
     for (int i = 0; i < n; ++i)
         snapshot[i] = item(i);
@@ -300,14 +301,16 @@ QListWidgetItem** _QListWidget::itemSnapshot() const
 
 void _QListWidget::checkOrderChanged(QListWidgetItem** snapshot)
 {
+    // A drop may leave more or fewer rows than the snapshot holds.
     const int n = count();
-    bool changed = false;
-    for (int i = 0; i < n && !changed; ++i)
+    const int rows = m_iSnapshotRows;
+    bool changed = n != rows;
+    for (int i = 0; i < n && i < rows && !changed; ++i)
         changed = item(i) != snapshot[i];
     g_vecStackOrder.clear();
     for (int i = 0; i < n; ++i) {
         const QListWidgetItem* current = item(i);
-        for (int j = 0; j < n; ++j) {
+        for (int j = 0; j < rows; ++j) {
             if (snapshot[j] == current) {
                 g_vecStackOrder.append(j);
                 break;

@@ -132,4 +132,6 @@ protected:
 
 private:
     void moveContextItem(bool toTop);
+    // Rows in the last snapshot.
+    mutable int m_iSnapshotRows = 0;
 };
