@@ -425,8 +425,8 @@ public:
     // Point of interest: pushed to the engine on every change.
     void updatePointOfInterest();
     void resetPointOfInterest();
-    void disablePointOfInterest(bool run);
-    void enablePointOfInterest(bool run);
+    void disablePointOfInterest(bool run) { switchPointOfInterest(false, run); }
+    void enablePointOfInterest(bool run) { switchPointOfInterest(true, run); }
     bool isPointOfInterestOn() const;
     bool isPOIOnSaveRemove() const;
     GUI::CPushButton* m_pPOIButton = nullptr;
@@ -483,6 +483,7 @@ private:
     void optimizerTypeSliderChanged(int type);
     void resizeOptimizerGroup();
     void scrollPreviewToPointOfInterest();
+    void switchPointOfInterest(bool on, bool run);
     int m_iRadarUpdates = 0;
     int m_iRunRequests = 0;
     QString m_strRadarKey;

@@ -122,19 +122,10 @@ void HDRPostProcessingDockWidget::resetPointOfInterest()
     updatePointOfInterest();
 }
 
-void HDRPostProcessingDockWidget::disablePointOfInterest(bool run)
+void HDRPostProcessingDockWidget::switchPointOfInterest(bool on, bool run)
 {
     if (m_pPOIButton)
-        m_pPOIButton->setChecked(false);
-    updatePointOfInterest();
-    if (run)
-        requestPostProcessingRun();
-}
-
-void HDRPostProcessingDockWidget::enablePointOfInterest(bool run)
-{
-    if (m_pPOIButton)
-        m_pPOIButton->setChecked(true);
+        m_pPOIButton->setChecked(on);
     updatePointOfInterest();
     if (run)
         requestPostProcessingRun();
@@ -231,7 +222,10 @@ void HDRPostProcessingDockWidget::setRadarToolTip(const QString& keyText)
     m_strRadarKey = keyText;
     if (!m_pRadarCollapsible)
         return;
-    m_pRadarCollapsible->setToolTip(GUI::RichToolTip(tr("tooltip Radar groupBox").arg(keyText, 0, QLatin1Char(' '))));
+    QString text = tr("tooltip Radar groupBox");
+    if (text.contains(QLatin1String("%1")))
+        text = text.arg(keyText, 0, QLatin1Char(' '));
+    m_pRadarCollapsible->setToolTip(GUI::RichToolTip(text));
     m_pRadarCollapsible->moveToolTipToHeadline();
 }
 

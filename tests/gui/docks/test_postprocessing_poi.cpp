@@ -4,6 +4,7 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "engine/display/mp_views.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_state.h"
 #include "gui/docks/hdr_image_preview.h"
@@ -21,6 +22,8 @@
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -203,6 +206,15 @@ TEST_F(PointOfInterest, MagnifierCentreFollowsRequestsUnlessNegative)
 
 TEST_F(PointOfInterest, TwoClicksOnTheMagnifierReturnToTheFirstMode)
 {
+    // the project reset's picture is the engine's empty magnifier
+    d().resetRadarPicture();
+    const QSize size = Dock::radarPictureSize();
+    std::vector<unsigned int> empty(size_t(size.width()) * size.height());
+    ASSERT_EQ(MP_UI_RenderEmptyMagnifier(empty.data(), size.width(), size.height(), size.width()), 0);
+    const QImage want(reinterpret_cast<const uchar*>(empty.data()), size.width(), size.height(), 4 * size.width(),
+                      QImage::Format_ARGB32);
+    EXPECT_EQ(d().m_pRadarLabel->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), want);
+
     QTest::mouseClick(d().m_pRadarLabel, Qt::LeftButton);
     EXPECT_EQ(d().m_iRadarMode, 1);
     QTest::mouseClick(d().m_pRadarLabel, Qt::LeftButton);

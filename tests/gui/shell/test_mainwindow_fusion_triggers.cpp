@@ -119,6 +119,7 @@ TEST_F(MainWindowFusionTriggers, ResetOfTheCalculationSettingsRecomputesTheFusio
         CPostProcessing setting;
         setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
         w.m_pCurrentPostProcessing = &setting;
+        w.m_pPostProcessingDockWidget->setPostProcessing(&setting);  // the dock's run request goes through it
         w.updateDockWidgets(c.postProcessingView ? 3 : 1);
         w.m_pRAWDevelopmentWindow->setAlignRadiusRel(0.1f);
         const int resets = w.m_pOptionsWindow->calculationResetCount();
@@ -130,6 +131,7 @@ TEST_F(MainWindowFusionTriggers, ResetOfTheCalculationSettingsRecomputesTheFusio
         EXPECT_EQ(w.m_pOptionsWindow->calculationResetCount(), resets + 1);
         EXPECT_EQ(ProgressWindowsMade(), c.postProcessingView ? 1 : 0);
         w.m_pCurrentPostProcessing = nullptr;
+        w.m_pPostProcessingDockWidget->setPostProcessing(nullptr);
         delete w.m_pExposureSeries;
         w.m_pExposureSeries = nullptr;
         DispatchCounts().clear();
