@@ -125,7 +125,7 @@ HDRSlider* PercentSlider(QWidget* parent, const QString& title, const QString& l
                          int maximum, float start)
 {
     auto* slider = new HDRSlider(parent, title, left, right, QStringLiteral("%"), 0, maximum, false);
-    slider->setValueRel(start);
+    slider->setValueRelAsReported(start);
     slider->setDefaultValueRel(start);
     return slider;
 }
@@ -274,10 +274,10 @@ int HDRPostProcessingDockWidget::getStructureType() const
 void HDRPostProcessingDockWidget::setStructureSliders(float smoothing, float region1, float region2, float region3,
                                                       float region4)
 {
-    m_pStructureSmoothSlider->setValueRel(smoothing);
+    m_pStructureSmoothSlider->setValueRelAsReported(smoothing);
     const float regions[4] = {region1, region2, region3, region4};
     for (int r = 0; r < 4; ++r)
-        m_apStructureSliders[r]->setValueRel(regions[r]);
+        m_apStructureSliders[r]->setValueRelAsReported(regions[r]);
 }
 
 void HDRPostProcessingDockWidget::publishStructureSettings(int type)
@@ -303,7 +303,7 @@ void HDRPostProcessingDockWidget::structureTypButtonClicked()
             m_fStructureValues[m_iStructureType][r] = m_apStructureSliders[r]->valueRel();
         selected = t;
         for (int r = 0; r < 4; ++r)
-            m_apStructureSliders[r]->setValueRel(m_fStructureValues[t][r]);
+            m_apStructureSliders[r]->setValueRelAsReported(m_fStructureValues[t][r]);
         setStructureType(t);
     }
     publishStructureSettings(selected);
@@ -329,7 +329,7 @@ void HDRPostProcessingDockWidget::setAllStructureRegions(float value)
     if (all)
         return;
     for (HDRSlider* slider : m_apStructureSliders)
-        slider->setValueRel(value);
+        slider->setValueRelAsReported(value);
     publishStructureSettings(m_iStructureType);
     requestPostProcessingWithPresets();
 }

@@ -101,7 +101,7 @@ HDRSlider* HalfSlider(QWidget* parent, const QString& title, int maximum, const 
 {
     auto* slider = new HDRSlider(parent, title, QString(), QString(), QStringLiteral("%"), 0, maximum, 5, 1, false,
                                  grooveStops, false, 1);
-    slider->setValueRel(0.5f);
+    slider->setValueRelAsReported(0.5f);
     slider->setDefaultValueRel(0.5f);
     return slider;
 }
@@ -271,9 +271,10 @@ void HDRPostProcessingDockWidget::resetVirtualDetail()
     }
     for (GUI::CPushButton* b : m_apVirtualDetailCatButtons)
         b->setChecked(false);
-    m_pVirtualDetailStrengthSlider->resetToDefault();
+    // Set as reported: a spin box losing its focus later reports nothing.
+    m_pVirtualDetailStrengthSlider->setValueRelAsReported(m_pVirtualDetailStrengthSlider->defaultValueRel());
     for (HDRSlider* slider : m_apVirtualDetailColorSliders)
-        slider->resetToDefault();
+        slider->setValueRelAsReported(slider->defaultValueRel());
     updateVirtualDetailControls();
 }
 
@@ -284,9 +285,9 @@ void HDRPostProcessingDockWidget::applyVirtualDetailPreset(int preset)
     const SVirtualDetailPreset& p = kPresets[preset];
     for (int k = 0; k < 8; ++k)
         m_apVirtualDetailCatButtons[k]->setChecked((p.categories >> k) & 1u);
-    m_pVirtualDetailStrengthSlider->setValueRel(p.values[0]);
+    m_pVirtualDetailStrengthSlider->setValueRelAsReported(p.values[0]);
     for (int i = 0; i < 7; ++i)
-        m_apVirtualDetailColorSliders[i]->setValueRel(p.values[1 + i]);
+        m_apVirtualDetailColorSliders[i]->setValueRelAsReported(p.values[1 + i]);
 }
 
 void HDRPostProcessingDockWidget::virtualDetailComboBoxChanged(int index)
