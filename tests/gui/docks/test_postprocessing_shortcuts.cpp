@@ -261,6 +261,10 @@ TEST_F(PostProcessingShortcuts, ClearButtonsResetTheirGroupAndHideTheRow)
 
     // the film type goes back to none
     QComboBox* film = d.m_pFilmTypComboBox;
+    // Without a film-type list the combo is empty: row 0 is "none".
+    const bool neutralAdded = film->count() == 0;
+    if (neutralAdded)
+        film->addItem(QString(), 0);
     const int index = film->count();
     film->addItem(QStringLiteral("Testfilm"), 4711);
     film->setCurrentIndex(index);
@@ -270,6 +274,8 @@ TEST_F(PostProcessingShortcuts, ClearButtonsResetTheirGroupAndHideTheRow)
     EXPECT_EQ(film->currentIndex(), 0);
     EXPECT_FALSE(rowShown(kFilm));
     film->removeItem(index);
+    if (neutralAdded)
+        film->removeItem(0);
 }
 
 } // namespace
