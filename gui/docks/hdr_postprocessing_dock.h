@@ -323,6 +323,8 @@ public:
     GUI::CPushButton* m_pStackAllOffButton = nullptr;
     int m_iStackRowLimit = 30;
     QVarLengthArray<bool, 256> m_vecStackActive;
+    // "PostProcessingDock/<name>", with the number appended when above 0.
+    static QString projectKey(const char* name, int number = 0);
     // The dock's project keys of its own (modes and filter categories).
     void saveListsProjectState(QSettings* settings) const;
     void loadListsProjectState(QSettings* settings);

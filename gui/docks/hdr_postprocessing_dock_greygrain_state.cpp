@@ -24,13 +24,6 @@ struct SStateControls
     std::vector<std::pair<QString, float*>> values;
 };
 
-QString Key(const char* name, int index = 0)
-{
-    QString key = QStringLiteral("PostProcessingDock/") + QLatin1String(name);
-    if (index > 0)
-        key += QString::number(index);
-    return key;
-}
 
 } // namespace
 
@@ -38,37 +31,37 @@ QString Key(const char* name, int index = 0)
 static SStateControls GreyGrainStateControls(HDRPostProcessingDockWidget& d)
 {
     SStateControls c;
-    c.buttons = {{Key("m_pFilmTypPreButton"), d.m_pFilmTypPreButton},
-                 {Key("m_pFilmTypPostButton"), d.m_pFilmTypPostButton},
-                 {Key("m_pGrainSpaceButton", 1), d.m_pGrainSpaceButton1},
-                 {Key("m_pGrainSpaceButton", 2), d.m_pGrainSpaceButton2},
-                 {Key("m_pGrainSpaceButton", 3), d.m_pGrainSpaceButton3},
-                 {Key("m_pGrainAnalogButton"), d.m_pGrainAnalogButton},
-                 {Key("m_pGrainFraktalButton"), d.m_pGrainFraktalButton}};
+    c.buttons = {{HDRPostProcessingDockWidget::projectKey("m_pFilmTypPreButton"), d.m_pFilmTypPreButton},
+                 {HDRPostProcessingDockWidget::projectKey("m_pFilmTypPostButton"), d.m_pFilmTypPostButton},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGrainSpaceButton", 1), d.m_pGrainSpaceButton1},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGrainSpaceButton", 2), d.m_pGrainSpaceButton2},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGrainSpaceButton", 3), d.m_pGrainSpaceButton3},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGrainAnalogButton"), d.m_pGrainAnalogButton},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGrainFraktalButton"), d.m_pGrainFraktalButton}};
     for (int k = 0; k < 8; ++k)
-        c.buttons.emplace_back(Key("m_pColorTonesTypButton", k + 1), d.m_apColorTonesTypButtons[k]);
+        c.buttons.emplace_back(HDRPostProcessingDockWidget::projectKey("m_pColorTonesTypButton", k + 1), d.m_apColorTonesTypButtons[k]);
     for (int k = 0; k < 6; ++k)
-        c.buttons.emplace_back(Key("m_pGrainAnalogFormButton", k + 1), d.m_apGrainAnalogFormButtons[k]);
+        c.buttons.emplace_back(HDRPostProcessingDockWidget::projectKey("m_pGrainAnalogFormButton", k + 1), d.m_apGrainAnalogFormButtons[k]);
     for (int k = 0; k < 4; ++k)
-        c.buttons.emplace_back(Key("m_pGrainAnalogMaskButton", k + 1), d.m_apGrainAnalogMaskButtons[k]);
-    c.sliders = {{Key("m_pGreyScaleColorSlider"), d.m_pGreyScaleColorSlider},
-                 {Key("m_pGreyScaleIntensitySlider"), d.m_pGreyScaleIntensitySlider},
-                 {Key("m_pFilmTypIntensitySlider"), d.m_pFilmTypIntensitySlider},
-                 {Key("m_pFilmTypGrainingSlider"), d.m_pFilmTypGrainingSlider},
-                 {Key("m_pColorTonesSlider", 1), d.m_pColorTonesSlider1},
-                 {Key("m_pColorTonesSlider", 2), d.m_pColorTonesSlider2},
-                 {Key("m_pColorTonesSlider", 3), d.m_pColorTonesSlider3},
-                 {Key("m_pGrainAnalogISOSlider"), d.m_pGrainAnalogISOSlider},
-                 {Key("m_pGrainAnalogSizeSlider"), d.m_pGrainAnalogSizeSlider},
-                 {Key("m_pGrainFraktalISOSlider"), d.m_pGrainFraktalISOSlider},
-                 {Key("m_pGrainFraktalIterationSlider"), d.m_pGrainFraktalIterationSlider}};
-    c.combos = {{Key("m_pFilmTypComboBox"), d.m_pFilmTypComboBox},
-                {Key("m_pColorTonesProtectComboBox"), d.m_pColorTonesProtectComboBox},
-                {Key("m_pGrainQualityComboBox"), d.m_pGrainQualityComboBox},
-                {Key("m_pGrainAnalogProtectComboBox"), d.m_pGrainAnalogProtectComboBox},
-                {Key("m_pGrainFraktalProtectComboBox"), d.m_pGrainFraktalProtectComboBox}};
-    c.values = {{Key("m_pGrainAnalogRandomValue"), &d.m_pGrainAnalogRandomValue},
-                {Key("m_pGrainFraktalRandomValue"), &d.m_pGrainFraktalRandomValue}};
+        c.buttons.emplace_back(HDRPostProcessingDockWidget::projectKey("m_pGrainAnalogMaskButton", k + 1), d.m_apGrainAnalogMaskButtons[k]);
+    c.sliders = {{HDRPostProcessingDockWidget::projectKey("m_pGreyScaleColorSlider"), d.m_pGreyScaleColorSlider},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGreyScaleIntensitySlider"), d.m_pGreyScaleIntensitySlider},
+                 {HDRPostProcessingDockWidget::projectKey("m_pFilmTypIntensitySlider"), d.m_pFilmTypIntensitySlider},
+                 {HDRPostProcessingDockWidget::projectKey("m_pFilmTypGrainingSlider"), d.m_pFilmTypGrainingSlider},
+                 {HDRPostProcessingDockWidget::projectKey("m_pColorTonesSlider", 1), d.m_pColorTonesSlider1},
+                 {HDRPostProcessingDockWidget::projectKey("m_pColorTonesSlider", 2), d.m_pColorTonesSlider2},
+                 {HDRPostProcessingDockWidget::projectKey("m_pColorTonesSlider", 3), d.m_pColorTonesSlider3},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGrainAnalogISOSlider"), d.m_pGrainAnalogISOSlider},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGrainAnalogSizeSlider"), d.m_pGrainAnalogSizeSlider},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGrainFraktalISOSlider"), d.m_pGrainFraktalISOSlider},
+                 {HDRPostProcessingDockWidget::projectKey("m_pGrainFraktalIterationSlider"), d.m_pGrainFraktalIterationSlider}};
+    c.combos = {{HDRPostProcessingDockWidget::projectKey("m_pFilmTypComboBox"), d.m_pFilmTypComboBox},
+                {HDRPostProcessingDockWidget::projectKey("m_pColorTonesProtectComboBox"), d.m_pColorTonesProtectComboBox},
+                {HDRPostProcessingDockWidget::projectKey("m_pGrainQualityComboBox"), d.m_pGrainQualityComboBox},
+                {HDRPostProcessingDockWidget::projectKey("m_pGrainAnalogProtectComboBox"), d.m_pGrainAnalogProtectComboBox},
+                {HDRPostProcessingDockWidget::projectKey("m_pGrainFraktalProtectComboBox"), d.m_pGrainFraktalProtectComboBox}};
+    c.values = {{HDRPostProcessingDockWidget::projectKey("m_pGrainAnalogRandomValue"), &d.m_pGrainAnalogRandomValue},
+                {HDRPostProcessingDockWidget::projectKey("m_pGrainFraktalRandomValue"), &d.m_pGrainFraktalRandomValue}};
     return c;
 }
 
@@ -102,7 +95,7 @@ void HDRPostProcessingDockWidget::loadGreyGrainProjectState(QSettings* settings)
     for (const auto& [key, v] : c.values)
         if (settings->contains(key))
             *v = std::clamp(settings->value(key).toFloat(), 0.0f, 1.0f);
-    if (settings->contains(Key("m_pFilmTypPreButton")))
+    if (settings->contains(HDRPostProcessingDockWidget::projectKey("m_pFilmTypPreButton")))
         MP_UI_SetFilmTypePost(m_pFilmTypPreButton->isChecked() ? 0 : 1);
     const int raw = m_pFilmTypComboBox->currentData(Qt::UserRole).toInt();
     m_pFilmTypResetButton->setEnabled(raw != 0);

@@ -10,6 +10,14 @@
 
 // ---- project state ----
 
+QString HDRPostProcessingDockWidget::projectKey(const char* name, int number)
+{
+    QString key = QStringLiteral("PostProcessingDock/") + QLatin1String(name);
+    if (number > 0)
+        key += QString::number(number);
+    return key;
+}
+
 namespace {
 
 // The filter-category buttons' project keys (index into the dock's category

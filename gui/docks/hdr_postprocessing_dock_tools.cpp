@@ -572,27 +572,18 @@ void HDRPostProcessingDockWidget::resetSelectivePainterButtons()
 
 // ---- project state ----
 
-namespace {
-
-QString ProjectKey(const char* name)
-{
-    return QStringLiteral("PostProcessingDock/") + QLatin1String(name);
-}
-
-} // namespace
-
 void HDRPostProcessingDockWidget::saveToolsProjectState(QSettings* settings) const
 {
     if (!settings)
         return;
-    settings->setValue(ProjectKey("SelectivePainterAmbientLightComboBox"),
+    settings->setValue(projectKey("SelectivePainterAmbientLightComboBox"),
                        m_pSelectivePainterAmbientLightComboBox->currentIndex());
-    settings->setValue(ProjectKey("SelectivePainterAmbientLightActiveButton"),
+    settings->setValue(projectKey("SelectivePainterAmbientLightActiveButton"),
                        m_pSelectivePainterAmbientLightActiveButton->isChecked());
     for (int k = 0; k < 6; ++k)
-        settings->setValue(ProjectKey(kAmbientSliders[k].key), double((this->*kAmbientSliders[k].slider)->valueRel()));
-    settings->setValue(ProjectKey("FocusPeakingButton"), isFocusPeakingActive());
-    settings->setValue(ProjectKey("FocusPeakingValueSlider"), double(getFocusPeakingValue()));
+        settings->setValue(projectKey(kAmbientSliders[k].key), double((this->*kAmbientSliders[k].slider)->valueRel()));
+    settings->setValue(projectKey("FocusPeakingButton"), isFocusPeakingActive());
+    settings->setValue(projectKey("FocusPeakingValueSlider"), double(getFocusPeakingValue()));
 }
 
 void HDRPostProcessingDockWidget::loadToolsProjectState(QSettings* settings)
@@ -600,22 +591,22 @@ void HDRPostProcessingDockWidget::loadToolsProjectState(QSettings* settings)
     if (!settings)
         return;
     // A missing or unknown mode reads as inactive.
-    const int mode = settings->value(ProjectKey("SelectivePainterAmbientLightComboBox"), 0).toInt();
+    const int mode = settings->value(projectKey("SelectivePainterAmbientLightComboBox"), 0).toInt();
     const bool known = mode >= 0 && mode < m_pSelectivePainterAmbientLightComboBox->count() &&
                        m_pSelectivePainterAmbientLightComboBox->itemData(mode).isValid();
     GUI::SetCurrentIndex(m_pSelectivePainterAmbientLightComboBox, known ? mode : 0, true);
     m_pSelectivePainterAmbientLightActiveButton->setChecked(
-        settings->value(ProjectKey("SelectivePainterAmbientLightActiveButton"), true).toBool());
+        settings->value(projectKey("SelectivePainterAmbientLightActiveButton"), true).toBool());
     for (int k = 0; k < 6; ++k) {
         HDRSlider* slider = this->*kAmbientSliders[k].slider;
         const QSignalBlocker block(slider);
-        slider->setValueRel(settings->value(ProjectKey(kAmbientSliders[k].key), kAmbientSliders[k].fDefault).toFloat());
+        slider->setValueRel(settings->value(projectKey(kAmbientSliders[k].key), kAmbientSliders[k].fDefault).toFloat());
     }
     UpdateSelectivePainterAmbientLightArea();
-    m_pFocusPeakingButton->setChecked(settings->value(ProjectKey("FocusPeakingButton"), false).toBool());
+    m_pFocusPeakingButton->setChecked(settings->value(projectKey("FocusPeakingButton"), false).toBool());
     {
         const QSignalBlocker block(m_pFocusPeakingValueSlider);
-        m_pFocusPeakingValueSlider->setValueRel(settings->value(ProjectKey("FocusPeakingValueSlider"), 0.25).toFloat());
+        m_pFocusPeakingValueSlider->setValueRel(settings->value(projectKey("FocusPeakingValueSlider"), 0.25).toFloat());
     }
     updateFocusPeakingControls();
 }

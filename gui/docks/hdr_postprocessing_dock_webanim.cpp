@@ -428,85 +428,73 @@ void HDRPostProcessingDockWidget::vrmlExportButtonClicked()
 
 // ---- project keys ----
 
-namespace {
-
-QString Key(const char* name, int number = 0)
-{
-    QString key = QStringLiteral("PostProcessingDock/") + QLatin1String(name);
-    if (number > 0)
-        key += QString::number(number);
-    return key;
-}
-
-} // namespace
-
 void HDRPostProcessingDockWidget::saveWebAnimProjectState(QSettings* settings) const
 {
-    settings->setValue(Key("WebAnimTitle"), m_pWebAnimTitleLineEdit->text());
-    settings->setValue(Key("WebAnimAutor"), m_pWebAnimAutorLineEdit->text());
-    settings->setValue(Key("WebAnimDetails"), m_pWebAnimDetailsButton->isChecked());
-    settings->setValue(Key("WebAnimImages"), m_pWebAnimImagesSpinBox->value());
-    settings->setValue(Key("WebAnimWidth"), m_pWebAnimWidthSpinBox->value());
+    settings->setValue(projectKey("WebAnimTitle"), m_pWebAnimTitleLineEdit->text());
+    settings->setValue(projectKey("WebAnimAutor"), m_pWebAnimAutorLineEdit->text());
+    settings->setValue(projectKey("WebAnimDetails"), m_pWebAnimDetailsButton->isChecked());
+    settings->setValue(projectKey("WebAnimImages"), m_pWebAnimImagesSpinBox->value());
+    settings->setValue(projectKey("WebAnimWidth"), m_pWebAnimWidthSpinBox->value());
     for (int i = 0; i < 4; ++i)
-        settings->setValue(Key("WebAnimFocus", i + 1), m_apWebAnimFocusButtons[i]->isChecked());
+        settings->setValue(projectKey("WebAnimFocus", i + 1), m_apWebAnimFocusButtons[i]->isChecked());
     for (int i = 0; i < 5; ++i)
-        settings->setValue(Key("WebAnimLight", i + 1), m_apWebAnimLightButtons[i]->isChecked());
+        settings->setValue(projectKey("WebAnimLight", i + 1), m_apWebAnimLightButtons[i]->isChecked());
     for (int i = 0; i < 5; ++i)
-        settings->setValue(Key("WebAnim3D", i + 1), m_apWebAnim3DButtons[i]->isChecked());
-    settings->setValue(Key("WebAnim3DTyp"), m_pWebAnim3DTypComboBox->currentIndex());
+        settings->setValue(projectKey("WebAnim3D", i + 1), m_apWebAnim3DButtons[i]->isChecked());
+    settings->setValue(projectKey("WebAnim3DTyp"), m_pWebAnim3DTypComboBox->currentIndex());
     for (int i = 0; i < 3; ++i)
-        settings->setValue(Key("WebAnimAnaglyph", i + 1), m_apWebAnimAnaglyphButtons[i]->isChecked());
-    settings->setValue(Key("WebAnimJpgQuality"), double(m_pWebAnimJpgQualitySlider->valueRel()));
-    settings->setValue(Key("VrmlTyp"), m_pVrmlTypComboBox->currentIndex());
-    settings->setValue(Key("VrmlBorder"), m_pVrmlBorderCheckBox->isChecked());
-    settings->setValue(Key("VrmlSize"), m_pVrmlSizeSpinBox->value());
-    settings->setValue(Key("VrmlHeight"), m_pVrmlHeightSpinBox->value());
-    settings->setValue(Key("VrmlThickness"), m_pVrmlThicknessSpinBox->value());
-    settings->setValue(Key("VrmlQuality"), double(m_pVrmlQualitySlider->valueRel()));
+        settings->setValue(projectKey("WebAnimAnaglyph", i + 1), m_apWebAnimAnaglyphButtons[i]->isChecked());
+    settings->setValue(projectKey("WebAnimJpgQuality"), double(m_pWebAnimJpgQualitySlider->valueRel()));
+    settings->setValue(projectKey("VrmlTyp"), m_pVrmlTypComboBox->currentIndex());
+    settings->setValue(projectKey("VrmlBorder"), m_pVrmlBorderCheckBox->isChecked());
+    settings->setValue(projectKey("VrmlSize"), m_pVrmlSizeSpinBox->value());
+    settings->setValue(projectKey("VrmlHeight"), m_pVrmlHeightSpinBox->value());
+    settings->setValue(projectKey("VrmlThickness"), m_pVrmlThicknessSpinBox->value());
+    settings->setValue(projectKey("VrmlQuality"), double(m_pVrmlQualitySlider->valueRel()));
 }
 
 // Missing keys keep the control as it is; spin boxes clamp to their ranges.
 void HDRPostProcessingDockWidget::loadWebAnimProjectState(QSettings* settings)
 {
     auto text = [settings](const char* name, QLineEdit* edit) {
-        if (settings->contains(Key(name)))
-            edit->setText(settings->value(Key(name)).toString());
+        if (settings->contains(projectKey(name)))
+            edit->setText(settings->value(projectKey(name)).toString());
     };
     auto check = [settings](const QString& key, QAbstractButton* b) {
         if (settings->contains(key))
             b->setChecked(settings->value(key).toBool());
     };
     auto number = [settings](const char* name, QDoubleSpinBox* box) {
-        if (settings->contains(Key(name)))
-            box->setValue(settings->value(Key(name)).toDouble());
+        if (settings->contains(projectKey(name)))
+            box->setValue(settings->value(projectKey(name)).toDouble());
     };
     auto index = [settings](const char* name, QComboBox* box) {
-        if (settings->contains(Key(name)))
-            box->setCurrentIndex(std::clamp(settings->value(Key(name)).toInt(), 0, box->count() - 1));
+        if (settings->contains(projectKey(name)))
+            box->setCurrentIndex(std::clamp(settings->value(projectKey(name)).toInt(), 0, box->count() - 1));
     };
     auto slider = [settings](const char* name, HDRSlider* s) {
-        if (settings->contains(Key(name))) {
+        if (settings->contains(projectKey(name))) {
             const QSignalBlocker block(s);
-            s->setValueRel(std::clamp(settings->value(Key(name)).toFloat(), 0.0f, 1.0f));
+            s->setValueRel(std::clamp(settings->value(projectKey(name)).toFloat(), 0.0f, 1.0f));
         }
     };
     text("WebAnimTitle", m_pWebAnimTitleLineEdit);
     text("WebAnimAutor", m_pWebAnimAutorLineEdit);
-    check(Key("WebAnimDetails"), m_pWebAnimDetailsButton);
+    check(projectKey("WebAnimDetails"), m_pWebAnimDetailsButton);
     number("WebAnimImages", m_pWebAnimImagesSpinBox);
     number("WebAnimWidth", m_pWebAnimWidthSpinBox);
     for (int i = 0; i < 4; ++i)
-        check(Key("WebAnimFocus", i + 1), m_apWebAnimFocusButtons[i]);
+        check(projectKey("WebAnimFocus", i + 1), m_apWebAnimFocusButtons[i]);
     for (int i = 0; i < 5; ++i)
-        check(Key("WebAnimLight", i + 1), m_apWebAnimLightButtons[i]);
+        check(projectKey("WebAnimLight", i + 1), m_apWebAnimLightButtons[i]);
     for (int i = 0; i < 5; ++i)
-        check(Key("WebAnim3D", i + 1), m_apWebAnim3DButtons[i]);
+        check(projectKey("WebAnim3D", i + 1), m_apWebAnim3DButtons[i]);
     index("WebAnim3DTyp", m_pWebAnim3DTypComboBox);
     for (int i = 0; i < 3; ++i)
-        check(Key("WebAnimAnaglyph", i + 1), m_apWebAnimAnaglyphButtons[i]);
+        check(projectKey("WebAnimAnaglyph", i + 1), m_apWebAnimAnaglyphButtons[i]);
     slider("WebAnimJpgQuality", m_pWebAnimJpgQualitySlider);
     index("VrmlTyp", m_pVrmlTypComboBox);
-    check(Key("VrmlBorder"), m_pVrmlBorderCheckBox);
+    check(projectKey("VrmlBorder"), m_pVrmlBorderCheckBox);
     number("VrmlSize", m_pVrmlSizeSpinBox);
     number("VrmlHeight", m_pVrmlHeightSpinBox);
     number("VrmlThickness", m_pVrmlThicknessSpinBox);
