@@ -113,8 +113,8 @@ public:
     void resetRadarState();
     int currentFilmType() const override;
 
-    // The project reset's entries (the grain, virtual-detail, painter and
-    // focus-peaking groups come later: those only count).
+    // The project reset's entries of the frame (the stencil painter's view
+    // comes with the painter: only counted).
     void resetFilterList();
     void resetRadarValues() { resetRadarState(); }
     void resetRadarPicture() { clearRadarImage(); }

@@ -76,7 +76,7 @@ bool HDRPostProcessingDockWidget::CopyImageToSources(CExposureSeries* series, co
 {
     // The buffers hold the series' full size: any other size would be read
     // or written past their ends.
-    if (width != series->m_iWidth || height != series->m_iHeight)
+    if (!series || !image || width != series->m_iWidth || height != series->m_iHeight)
         return false;
     const size_t values = size_t(width) * size_t(height) * 3;
     for (CExposure* e : series->m_vExposures) {

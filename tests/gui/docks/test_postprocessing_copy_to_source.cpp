@@ -205,6 +205,10 @@ TEST_F(PostProcessingCopyToSource, AnImageOfAnotherSizeIsNotCopied)
         EXPECT_EQ(Full(series->m_vExposures[0]) == before0, !c.copied);
         EXPECT_EQ(Full(series->m_vExposures[1]) == before1, !c.copied);
     }
+    // No image or no series: nothing is read or written.
+    EXPECT_FALSE(Dock::CopyImageToSources(series, nullptr, kW, kH));
+    const Pixels image(size_t(kW) * kH * 3, 7);
+    EXPECT_FALSE(Dock::CopyImageToSources(nullptr, image.data(), kW, kH));
 }
 
 } // namespace
