@@ -296,6 +296,10 @@ void HDROperatorDockWidget::setCurrentOperator(int row)
     m_pParameterStack->setCurrentIndex(row);
     updateSmoothingGroup();
     m_pParameterGroupBox->setTitle(m_pOperatorListWidget->currentItem()->text());
+    // A preset of another operator must not stay named: a saved profile or
+    // project would bring that preset's operator back on loading.
+    if (isPresetModified())
+        GUI::SetCurrentIndex(m_pHDRPresetComboBox, 0, true);
 }
 
 void HDROperatorDockWidget::resetOperatorParameters(int row)

@@ -50,12 +50,12 @@ SModeImage InMode(const IExposure& e)
     return {e.m_pImage, e.m_iWidth, e.m_iHeight};
 }
 
-// The post-processing result of the current mode.
-SModeImage ChainResultInMode()
+// The post-processing result: the main run writes the main slot in both
+// modes (at the preview size in preview mode); the preview slot only holds
+// the box-sized previews of the preset tiles.
+SModeImage ChainResult()
 {
-    const SPostProcessingImage& slot =
-        ExposureServices::PreviewMode() ? g_pPostProcessingPreviewImage : g_pPostProcessingImage;
-    return {slot.pPixels, slot.iWidth, slot.iHeight};
+    return {g_pPostProcessingImage.pPixels, g_pPostProcessingImage.iWidth, g_pPostProcessingImage.iHeight};
 }
 
 // Writes the size out; no pixels or no positive size hand out null and 0 x 0.
@@ -168,7 +168,7 @@ unsigned short* HDRMainWindow::getDisplayedImage(int* width, int* height)
         return HandOut({nullptr, 0, 0}, width, height);
     SModeImage image = InMode(*m_pExposureSeries);
     if (!Visible(m_pExposureSeriesDock)) {
-        const SModeImage chain = ChainResultInMode();
+        const SModeImage chain = ChainResult();
         image.pixels = chain.width == image.width && chain.height == image.height ? chain.pixels : nullptr;
     }
     return HandOut(image, width, height);
@@ -178,7 +178,7 @@ unsigned short* HDRMainWindow::getPostProcessedImage(int* width, int* height)
 {
     if (!m_pExposureSeries || Visible(m_pExposureSeriesDock) || !m_pCurrentPostProcessing)
         return HandOut({nullptr, 0, 0}, width, height);
-    return HandOut(ChainResultInMode(), width, height);
+    return HandOut(ChainResult(), width, height);
 }
 
 unsigned short* HDRMainWindow::getMasterImage(int* width, int* height)
@@ -285,7 +285,7 @@ void HDRMainWindow::updateHistogramDisplay(CExposure* exposure, bool fromResult,
     if (exposure)
         image = InMode(*exposure);
     else if (fromResult)
-        image = ChainResultInMode();
+        image = ChainResult();
     else if (m_pExposureSeries)
         image = InMode(*m_pExposureSeries);
     const QPixmap large = HistogramOf(image, width, height, m_pHistogramDock);

@@ -87,12 +87,17 @@ TEST_F(PostProcessingShortcuts, TheChainDrawsTheHistogramAtTheLabelsSize)
     EXPECT_TRUE(label->pixmap().isNull());
     EXPECT_TRUE(label->isHidden());
 
-    PostProcessingView(false);
-    m_pSetting->m_bChanged = true;
-    window().updateCurrentPostProcessing();
-    // 1920 x 1080: base size 80
-    EXPECT_EQ(label->pixmap().size(), QSize(310, 155));
-    EXPECT_FALSE(label->isHidden());
+    for (bool previewMode : {false, true}) {
+        SCOPED_TRACE(previewMode);
+        PostProcessingView(previewMode);
+        label->setPixmap(QPixmap(4, 4));
+        label->hide();
+        m_pSetting->m_bChanged = true;
+        window().updateCurrentPostProcessing();
+        // 1920 x 1080: base size 80
+        EXPECT_EQ(label->pixmap().size(), QSize(310, 155));
+        EXPECT_FALSE(label->isHidden());
+    }
 }
 
 TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
@@ -138,15 +143,23 @@ TEST_F(PostProcessingShortcuts, ProfilesLoadIntoTheOperatorDockAndRebuildOnce)
     ASSERT_NE(op, nullptr);
     HDRPostProcessingDockWidget& d = dock();
     PostProcessingView(true);
-    // a profile saved with operator row 2 (loading it moves the operator dock
-    // away from the row it is at; which row it ends at is the operator dock's)
+    // a profile saved after choosing operator row 2 in this dock, while the
+    // operator dock named a preset of another operator: it loads row 2 from
+    // any row
     ASSERT_GT(op->getOperatorCount(), 2);
+    ASSERT_EQ(g_HDRPresets[2].fRow, 1.0f);
+    op->m_pHDRPresetComboBox->setCurrentIndex(2);
+    ASSERT_EQ(op->getCurrentOperatorRow(), 1);
     const QString path = HDROperatorDockWidget::fusionProfileFolder() + QStringLiteral("Zwei.pfp");
-    op->setCurrentOperator(2);
+    d.m_pHDRAlgorithmComboBox->setCurrentIndex(2);
+    ASSERT_EQ(op->getCurrentOperatorRow(), 2);
     QDir().mkpath(HDROperatorDockWidget::fusionProfileFolder());
     op->writeFusionProfile(path);
-    const int row = op->loadFusionProfile(path);
-    const int before = row == 0 ? 1 : 0;
+    for (int from : {0, 1, 2}) {
+        op->setCurrentOperator(from);
+        EXPECT_EQ(op->loadFusionProfile(path), 2) << "from row " << from;
+    }
+    const int before = 0;
     op->setCurrentOperator(before);
     GUI::SetCurrentIndex(d.m_pHDRAlgorithmComboBox, before, true);
     window().prepareExposureSeries();
@@ -168,6 +181,7 @@ TEST_F(PostProcessingShortcuts, ProfilesLoadIntoTheOperatorDockAndRebuildOnce)
     // the profile: its operator in both docks, one rebuild, one chain run
     QSignalSpy mirrored(op->m_pFusionProfileComboBox, &QComboBox::currentIndexChanged);
     d.m_pFusionProfileComboBox->setCurrentIndex(2);
+    EXPECT_EQ(op->getCurrentOperatorRow(), 2);
     EXPECT_NE(op->getCurrentOperatorRow(), before);
     EXPECT_EQ(d.m_pHDRAlgorithmComboBox->currentIndex(), op->getCurrentOperatorRow());
     EXPECT_EQ(op->m_pFusionProfileComboBox->currentIndex(), 2);

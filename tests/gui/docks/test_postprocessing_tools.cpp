@@ -79,7 +79,7 @@ TEST_F(PostProcessingTools, AfterAWindowTheEngineFlagsAreAsBeforeButTheOpenedToo
 
 TEST_F(PostProcessingTools, RetouchAtFullSizeWorksInPreviewModeAndReturnsOnlyAfterAccept)
 {
-    PostProcessingView(false);
+    const CExposureSeries* series = PostProcessingView(false);
     HDRMainWindow& w = window();
     CStencilPainter* stencil = w.m_pStencilPainter;
     bool previewInside = false;
@@ -95,6 +95,9 @@ TEST_F(PostProcessingTools, RetouchAtFullSizeWorksInPreviewModeAndReturnsOnlyAft
     EXPECT_TRUE(previewInside);
     EXPECT_FALSE(g_Options.m_bPreviewMode);
     // the window got the post-processed image of the preview mode
+    ASSERT_NE(postProcessed, nullptr);
+    EXPECT_EQ(width, series->m_iPreviewWidth);
+    EXPECT_EQ(height, series->m_iPreviewHeight);
     EXPECT_EQ(stencil->lastImage(), postProcessed);
     EXPECT_EQ(stencil->lastWidth(), width);
     EXPECT_EQ(stencil->lastHeight(), height);

@@ -169,7 +169,7 @@ TEST_F(MainWindowView, GettersFollowTheDockAndTheMode)
     CPostProcessing setting;
     window().m_pCurrentPostProcessing = &setting;
     SetChainResult(*s, kW, kH, false);
-    SetChainResult(*s, pw, ph, true);
+    SetChainResult(*s, pw / 3, ph / 3, true);  // a preset tile's picture
     HDRMainWindow& w = window();
 
     // exposure dock in front: the fusion result, no post-processed image
@@ -185,19 +185,23 @@ TEST_F(MainWindowView, GettersFollowTheDockAndTheMode)
     ExpectImage(Get(w, &HDRMainWindow::getDisplayedImage), g_pPostProcessingImage.pPixels, kW, kH);
     ExpectImage(Get(w, &HDRMainWindow::getPostProcessedImage), g_pPostProcessingImage.pPixels, kW, kH);
 
-    // preview mode: the preview buffers throughout
+    // preview mode: the run writes the main slot at the preview size; the
+    // preview slot (a preset tile's picture) is never handed out
     ExposureServices::SetPreviewMode(true);
+    ExpectImage(Get(w, &HDRMainWindow::getDisplayedImage), nullptr, 0, 0);  // still the full-size result
+    SetChainResult(*s, pw, ph, true);
+    ASSERT_TRUE(SetPostProcessingImage(s->m_pPreview, pw, ph, pw, ph, false));
     ExpectImage(Get(w, &HDRMainWindow::getFusionResult), s->m_pPreview, pw, ph);
-    ExpectImage(Get(w, &HDRMainWindow::getDisplayedImage), g_pPostProcessingPreviewImage.pPixels, pw, ph);
-    ExpectImage(Get(w, &HDRMainWindow::getPostProcessedImage), g_pPostProcessingPreviewImage.pPixels, pw, ph);
+    ExpectImage(Get(w, &HDRMainWindow::getDisplayedImage), g_pPostProcessingImage.pPixels, pw, ph);
+    ExpectImage(Get(w, &HDRMainWindow::getPostProcessedImage), g_pPostProcessingImage.pPixels, pw, ph);
     ExpectImage(Get(w, &HDRMainWindow::getMasterImage), s->m_pMaster->m_pPreview, pw, ph);
 
     // a chain result of another size is never paired with the series' size
-    SetChainResult(*s, pw / 2, ph / 2, true);
+    ASSERT_TRUE(SetPostProcessingImage(s->m_pPreview, pw, ph, pw / 2, ph / 2, false));
     ExpectImage(Get(w, &HDRMainWindow::getDisplayedImage), nullptr, 0, 0);
-    ASSERT_LT(g_pPostProcessingPreviewImage.iWidth, pw);
-    ExpectImage(Get(w, &HDRMainWindow::getPostProcessedImage), g_pPostProcessingPreviewImage.pPixels,
-                g_pPostProcessingPreviewImage.iWidth, g_pPostProcessingPreviewImage.iHeight);
+    ASSERT_LT(g_pPostProcessingImage.iWidth, pw);
+    ExpectImage(Get(w, &HDRMainWindow::getPostProcessedImage), g_pPostProcessingImage.pPixels,
+                g_pPostProcessingImage.iWidth, g_pPostProcessingImage.iHeight);
     ExposureServices::SetPreviewMode(false);
     ReleasePostProcessingImages();
     ExpectImage(Get(w, &HDRMainWindow::getDisplayedImage), nullptr, 0, 0);
