@@ -441,6 +441,6 @@ void MP_ChromaticZoomAllowAVX2(bool allow)
 int MP_calcPixelChromaticZoom(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                               MP_Params* params)
 {
-    return MP_RunScratchDriver(width, height, source, dest, params, {5, 6, 0, 0.0f, nullptr, 0, 8},
+    return MP_RunScratchDriver(width, height, source, dest, params, {5, 6, 0, 0.0f, nullptr, 0, 8, true},
                                MP_ChromaticZoomPlainBand, MP_ChromaticZoomFullBand);
 }
