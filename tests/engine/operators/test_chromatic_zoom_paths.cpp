@@ -22,8 +22,9 @@ protected:
 };
 
 // Odd widths (a block and a tail, narrower than one group of eight, two
-// blocks and a tail), sliders pushing channels outwards and inwards, centres
-// inside and on the edges (the last column and row sampled, samples outside),
+// blocks and a tail) and one of whole groups, sliders pushing channels
+// outwards and inwards, centres inside and on the edges (the last column and
+// row sampled, samples outside),
 // plain and through the blend chain (layer method 48, opacity 100 and 70), at
 // 1 and 8 threads.
 TEST_F(ChromaticZoomPaths, AVX2PathGivesTheBaselineBytes)
@@ -38,6 +39,10 @@ TEST_F(ChromaticZoomPaths, AVX2PathGivesTheBaselineBytes)
         {141, 37, {0.2f, 1.0f, 0.9f}, {0.4f, 0.6f}}, {203, 61, {0.3f, 0.1f, 0.45f}, {1.0f, 0.3f}},
         {5, 9, {1.0f, 0.0f, 0.7f}, {0.0f, 1.0f}},    {97, 44, {0.75f, 0.5f, 0.0f}, {0.5f, 0.0f}},
         {131, 29, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f}},
+        // Red scaled by a little over 1 from the left edge: the last group of
+        // eight samples the last eight columns, the last one between it and
+        // the edge.
+        {136, 9, {0.5f, 0.5f, 0.8f}, {0.0f, 0.5f}},
     };
     int compared = 0;
     for (const SCase& cs : cases) {
