@@ -218,6 +218,67 @@ __attribute__((target("avx2"))) inline bool ZoomWindowTaps(const unsigned short*
     return true;
 }
 
+// Byte shuffles picking every third word: from part p of a 24-word run
+// (words 8p .. 8p + 7), the words 3i that fall in it, to word i.
+struct SStrideMasks
+{
+    alignas(32) signed char m[3][32];
+    constexpr SStrideMasks() : m{}
+    {
+        for (int part = 0; part < 3; ++part)
+            for (int half = 0; half < 2; ++half)
+                for (int i = 0; i < 8; ++i) {
+                    const int word = 3 * i - 8 * part;
+                    const bool mine = word >= 0 && word < 8;
+                    m[part][16 * half + 2 * i] = static_cast<signed char>(mine ? 2 * word : -1);
+                    m[part][16 * half + 2 * i + 1] = static_cast<signed char>(mine ? 2 * word + 1 : -1);
+                }
+    }
+};
+constexpr SStrideMasks kStride;
+
+// Channel values p[0], p[3], ..., p[21] (low half) and p[3], ..., p[24]
+// (high half) as words.
+__attribute__((target("avx2"))) inline __m256i ZoomStrideRun(const unsigned short* p)
+{
+    __m256i r = _mm256_setzero_si256();
+    for (int part = 0; part < 3; ++part) {
+        const __m256i w = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 8 * part + 3),
+                                              reinterpret_cast<const __m128i*>(p + 8 * part));
+        const __m256i mask = _mm256_load_si256(reinterpret_cast<const __m256i*>(kStride.m[part]));
+        r = _mm256_or_si256(r, _mm256_shuffle_epi8(w, mask));
+    }
+    return r;
+}
+
+// The four taps of channel c without gathers when the eight samples lie
+// inside, on one row pair, in eight consecutive columns with right and
+// lower neighbours (the common case: the zoom moves a sample by less than a
+// column from one pixel to the next): channel c of the nine pixels read once
+// a row with stride-three shuffles. False (nothing written) otherwise.
+__attribute__((target("avx2"))) inline bool ZoomRunTaps(const unsigned short* src, __m256i xi, __m256i yi, __m256 in,
+                                                        int width, int height, int c, __m256i& v00, __m256i& v01,
+                                                        __m256i& v10, __m256i& v11)
+{
+    const int xb = _mm256_cvtsi256_si32(xi), yb = _mm256_cvtsi256_si32(yi);
+    const __m256i ok = _mm256_and_si256(
+        _mm256_cmpeq_epi32(xi, _mm256_add_epi32(_mm256_set1_epi32(xb), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+        _mm256_cmpeq_epi32(yi, _mm256_set1_epi32(yb)));
+    if (_mm256_movemask_ps(_mm256_and_ps(in, _mm256_castsi256_ps(ok))) != 0xff || xb + 8 >= width ||
+        yb + 1 >= height)
+        return false;
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    const std::size_t base = static_cast<std::size_t>(yb) * row + static_cast<std::size_t>(xb) * 3 + c;
+    if (base + row + 27 > row * static_cast<std::size_t>(height))
+        return false;
+    const __m256i top = ZoomStrideRun(src + base), bottom = ZoomStrideRun(src + base + row);
+    v00 = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(top));
+    v10 = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(top, 1));
+    v01 = _mm256_cvtepu16_epi32(_mm256_castsi256_si128(bottom));
+    v11 = _mm256_cvtepu16_epi32(_mm256_extracti128_si256(bottom, 1));
+    return true;
+}
+
 // ZoomCoordinates, the taps and ZoomMix for channel C of the eight pixels
 // x .. x + 7 of row y (dx their offsets from the centre, d their relative
 // distances), in the same operations; the taps picked from loaded rows
@@ -245,7 +306,8 @@ __attribute__((target("avx2"))) inline __m256 ZoomChannel8(const SChromaticZoom&
     const __m256i hasRight = _mm256_cmpgt_epi32(_mm256_set1_epi32(width - 1), xi);
     const __m256i hasDown = _mm256_cmpgt_epi32(_mm256_set1_epi32(height - 1), yi);
     __m256i v00, v01, v10, v11;
-    if (!ZoomWindowTaps(src, xi, yi, hasRight, hasDown, in, width, height, C, v00, v01, v10, v11)) {
+    if (!ZoomRunTaps(src, xi, yi, in, width, height, C, v00, v01, v10, v11) &&
+        !ZoomWindowTaps(src, xi, yi, hasRight, hasDown, in, width, height, C, v00, v01, v10, v11)) {
         // Offsets of the top-left tap, its right neighbour (itself in the last
         // column) and the row below (itself in the last row).
         const __m256i row = _mm256_set1_epi32(3 * width);
@@ -441,6 +503,6 @@ void MP_ChromaticZoomAllowAVX2(bool allow)
 int MP_calcPixelChromaticZoom(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                               MP_Params* params)
 {
-    return MP_RunScratchDriver(width, height, source, dest, params, {5, 6, 0, 0.0f, nullptr, 0, 8},
+    return MP_RunScratchDriver(width, height, source, dest, params, {5, 6, 0, 0.0f, nullptr, 0, 8, true},
                                MP_ChromaticZoomPlainBand, MP_ChromaticZoomFullBand);
 }

@@ -38,6 +38,12 @@ struct MP_ScratchRun
     TaskFunc tables;
     int tableRanges;
     int progressEvery;
+    // The band workers read only source rows and write only their own: a
+    // dest apart from the source is written directly (the scratch block is
+    // still required and holds the map of finished rows). An abort before
+    // the first band returns MP_CALCABORTED with dest as it was; after it,
+    // the run is finished and succeeds.
+    bool direct = false;
 };
 int MP_RunScratchDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
                         const MP_ScratchRun& run, TaskFunc plain, TaskFunc full);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -236,6 +237,27 @@ inline void FullRows(const TaskFuncParams& t, Pixel pixel)
     });
 }
 
+// The band worker of a direct run and its map of finished rows (one byte a
+// row); runs are serialised by the operator lock.
+struct SDirectRun
+{
+    TaskFunc band;
+    unsigned char* done;
+};
+SDirectRun g_directRun;
+
+void DirectRunBand(TaskFuncParams t)
+{
+    g_directRun.band(t);
+    std::memset(g_directRun.done + t.y0, 1, static_cast<std::size_t>(t.y1 - t.y0));
+}
+
+bool Overlap(const unsigned short* a, const unsigned short* b, std::size_t values)
+{
+    const auto x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
+    return x < y + values * 2 && y < x + values * 2;
+}
+
 }  // namespace
 
 int MP_RunScratchDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
@@ -245,18 +267,51 @@ int MP_RunScratchDriver(int width, int height, unsigned short* source, unsigned 
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    unsigned short* result = MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6);
+    const std::uint64_t values = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3;
+    unsigned short* result = MP_GetBuffer(values * 2);
     if (!result)
         return MP_OUTOFMEMORY;
-    MP_FrameBeginJob(width, height, source, result, params, run.layerRow, run.geometryRow);
+    const bool direct = run.direct && !Overlap(source, dest, values);
+    MP_FrameBeginJob(width, height, source, direct ? dest : result, params, run.layerRow, run.geometryRow);
     g_OperatorJob.maskrow = run.maskRow;
     g_OperatorJob.exponent = run.exponent;
     if (run.tables)
         MP_RunTableTask(run.tables, params, run.tableRanges);
     const bool full = !plain || MP_OperatorNeedsComposition(g_OperatorJob, params);
-    MP_RunOperatorMultiPass(full ? fullBand : plain, params, height, run.progressEvery);
-    MP_FrameCopyScratch(result, dest, width, height);
-    return MP_FrameAbortCode();
+    const TaskFunc band = full ? fullBand : plain;
+    if (!direct) {
+        MP_RunOperatorMultiPass(band, params, height, run.progressEvery);
+        MP_FrameCopyScratch(result, dest, width, height);
+        return MP_FrameAbortCode();
+    }
+    // Straight into dest, the scratch block holding the row map. An abort
+    // before the first band leaves dest as it was; once rows are written,
+    // the bands an abort skipped are finished here and the result stands.
+    auto* done = reinterpret_cast<unsigned char*>(result);
+    std::memset(done, 0, static_cast<std::size_t>(height));
+    g_directRun = {band, done};
+    MP_RunOperatorMultiPass(DirectRunBand, params, height, run.progressEvery);
+    if (std::find(done, done + height, 1) == done + height)
+        return MP_CALCABORTED;
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    t.x1 = width;
+    t.task_count = 1;
+    for (int y = 0; y < height;) {
+        if (done[y]) {
+            ++y;
+            continue;
+        }
+        int end = y + 1;
+        while (end < height && !done[end])
+            ++end;
+        t.y0 = y;
+        t.y1 = end;
+        band(t);
+        y = end;
+    }
+    return MP_SUCCESS;
 }
 
 void MP_FillSineTable(TaskFuncParams t)

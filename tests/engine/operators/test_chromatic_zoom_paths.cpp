@@ -1,6 +1,6 @@
 // Chromatic zoom's AVX2 path (taps picked from loaded rows or gathered, the
 // plain path's pixels stored straight from registers) against its baseline
-// path, byte for byte.
+// path, byte for byte; an abort arriving during the run.
 #include "engine/operators/color/mp_color_blur.h"
 #include "tests/engine/fusion/fusion_test_util.h"
 #include "tests/engine/operators/color_test_util.h"
@@ -22,8 +22,9 @@ protected:
 };
 
 // Odd widths (a block and a tail, narrower than one group of eight, two
-// blocks and a tail), sliders pushing channels outwards and inwards, centres
-// inside and on the edges (the last column and row sampled, samples outside),
+// blocks and a tail) and one of whole groups, sliders pushing channels
+// outwards and inwards, centres inside and on the edges (the last column and
+// row sampled, samples outside),
 // plain and through the blend chain (layer method 48, opacity 100 and 70), at
 // 1 and 8 threads.
 TEST_F(ChromaticZoomPaths, AVX2PathGivesTheBaselineBytes)
@@ -38,6 +39,10 @@ TEST_F(ChromaticZoomPaths, AVX2PathGivesTheBaselineBytes)
         {141, 37, {0.2f, 1.0f, 0.9f}, {0.4f, 0.6f}}, {203, 61, {0.3f, 0.1f, 0.45f}, {1.0f, 0.3f}},
         {5, 9, {1.0f, 0.0f, 0.7f}, {0.0f, 1.0f}},    {97, 44, {0.75f, 0.5f, 0.0f}, {0.5f, 0.0f}},
         {131, 29, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f}},
+        // Red scaled by a little over 1 from the left edge: the last group of
+        // eight samples the last eight columns, the last one between it and
+        // the edge.
+        {136, 9, {0.5f, 0.5f, 0.8f}, {0.0f, 0.5f}},
     };
     int compared = 0;
     for (const SCase& cs : cases) {
@@ -64,6 +69,46 @@ TEST_F(ChromaticZoomPaths, AVX2PathGivesTheBaselineBytes)
             }
     }
     EXPECT_GT(compared, 30);  // the sliders change the image
+}
+
+void AbortAtFirstReport(int, float)
+{
+    MP_UI_SetCalcAbort(1);
+}
+
+// An abort reported after the first pass: a separate destination, already
+// being written, gets the whole result and success; in place (through the
+// scratch image) the run stops with the image as it was. Plain and through
+// the blend chain, at 1 and 3 threads (six and two passes).
+TEST_F(ChromaticZoomPaths, AbortDuringTheRunFinishesOrLeavesTheImage)
+{
+    const int w = 37, h = 385;
+    const Image src = fusiontest::Noise(w, h, 5);
+    for (float opacity : {100.0f, 70.0f})
+        for (int threads : {1, 3}) {
+            auto p = colortest::Params();
+            p->p[0][0] = 0.9f;
+            p->p[1][0] = 0.2f;
+            p->p[2][0] = 1.0f;
+            p->p[4][0] = 0.4f;
+            p->p[4][1] = 0.6f;
+            p->p[5][1] = opacity;
+            MP_InitThreadCount(threads);
+            const Image whole = colortest::RunOp("MP_calcPixelChromaticZoom", src, w, h, p.get());
+            ASSERT_NE(whole, src);
+            MP_SetProgressHook(AbortAtFirstReport);
+            EXPECT_EQ(colortest::RunOp("MP_calcPixelChromaticZoom", src, w, h, p.get()), whole)
+                << "opacity " << opacity << " threads " << threads;
+            EXPECT_EQ(MP_GetCalcAbort(), 1);
+            MP_UI_SetCalcAbort(0);
+            Image img = src;
+            EXPECT_EQ(MP_ExecuteKernelCPU("MP_calcPixelChromaticZoom", w, h, img.data(), img.data(), 6, 6, p.get(), -1,
+                                          0.0f, 0.0f),
+                      MP_CALCABORTED);
+            EXPECT_EQ(img, src) << "opacity " << opacity << " threads " << threads;
+            MP_SetProgressHook(nullptr);
+            MP_UI_SetCalcAbort(0);
+        }
 }
 
 }  // namespace
