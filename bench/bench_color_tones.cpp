@@ -12,6 +12,9 @@
 // both paths, every plain result within 1 code of its reference. Exits 1 when
 // the data is missing or a goal is missed.
 //
+// TARVO_BENCH_THREADS=n sets the engine's thread count (the goals are judged
+// at the default); TARVO_BENCH_ONLY=<labels> runs only the named operators.
+//
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>;
 //       only source/reference.tif is read)
@@ -371,6 +374,10 @@ int main(int argc, char** argv)
     QString input;
     if (!benchimages::StartPhotoBench(input, g_src, g_w, g_h))
         return 1;
+    // TARVO_BENCH_THREADS=n runs the operators on n threads (one-thread CPU figures).
+    const int forced = qEnvironmentVariableIntValue("TARVO_BENCH_THREADS");
+    if (forced > 0)
+        MP_InitThreadCount(forced);
     const int threads = MP_GetThreadCount();
     std::printf("Image %d x %d (%.1f MP), %d threads\n\n", g_w, g_h, g_w * double(g_h) / 1e6, threads);
     // The "current" image of the original blend: the photograph darkened.

@@ -82,68 +82,81 @@ inline Vec8 Clamp16(Vec8 v)
 }
 
 #if defined(__SSE2__)
-// Correctly rounded, as std::sqrt on each lane.
-inline Vec8 Sqrt(Vec8 v)
+// Correctly rounded, as std::sqrt on each lane (for the AVX2 rows only).
+__attribute__((target("avx2"))) inline Vec8 Sqrt(Vec8 v)
 {
-    const Vec4 lo = Vec4(_mm_sqrt_ps(__m128(__builtin_shufflevector(v, v, 0, 1, 2, 3))));
-    const Vec4 hi = Vec4(_mm_sqrt_ps(__m128(__builtin_shufflevector(v, v, 4, 5, 6, 7))));
-    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+    return Vec8(_mm256_sqrt_ps(__m256(v)));
 }
-#endif
 
-#if defined(__SSE2__)
-// Eight RGB48 pixels into planes p[0..2] (red, green, blue) as floats.
-inline void LoadPlanes8(const unsigned short* in, Vec8 p[3])
+// Eight RGB48 pixels into planes p[0..2] (red, green, blue) as floats: the
+// 16-bit values of each channel picked by byte shuffles into zero-extended
+// ints, four pixels per 128-bit half (the first from the first and second
+// 16 bytes, the second from the third and second).
+__attribute__((target("avx2"))) inline void LoadPlanes8(const unsigned short* in, Vec8 p[3])
 {
-    const __m128i zero = _mm_setzero_si128();
     const auto* src = reinterpret_cast<const __m128i*>(in);
-    __m128 f[6];
-    for (int i = 0; i < 3; ++i) {
-        const __m128i q = _mm_loadu_si128(src + i);
-        f[2 * i] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(q, zero));
-        f[2 * i + 1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(q, zero));
-    }
-    __m128 x[2], y[2], z[2];
-    for (int h = 0; h < 2; ++h)
-        MP_RGBToPlanes4(f[3 * h], f[3 * h + 1], f[3 * h + 2], x[h], y[h], z[h]);
-    p[0] = __builtin_shufflevector(Vec4(x[0]), Vec4(x[1]), 0, 1, 2, 3, 4, 5, 6, 7);
-    p[1] = __builtin_shufflevector(Vec4(y[0]), Vec4(y[1]), 0, 1, 2, 3, 4, 5, 6, 7);
-    p[2] = __builtin_shufflevector(Vec4(z[0]), Vec4(z[1]), 0, 1, 2, 3, 4, 5, 6, 7);
+    const __m128i a = _mm_loadu_si128(src), b = _mm_loadu_si128(src + 1), c = _mm_loadu_si128(src + 2);
+    const __m256i ac = _mm256_inserti128_si256(_mm256_castsi128_si256(a), c, 1);
+    const __m256i bb = _mm256_inserti128_si256(_mm256_castsi128_si256(b), b, 1);
+    const __m256i fromAC[3] = {
+        _mm256_setr_epi8(0, 1, -1, -1, 6, 7, -1, -1, 12, 13, -1, -1, -1, -1, -1, -1,  //
+                         -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, -1, -1, 10, 11, -1, -1),
+        _mm256_setr_epi8(2, 3, -1, -1, 8, 9, -1, -1, 14, 15, -1, -1, -1, -1, -1, -1,  //
+                         -1, -1, -1, -1, 0, 1, -1, -1, 6, 7, -1, -1, 12, 13, -1, -1),
+        _mm256_setr_epi8(4, 5, -1, -1, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                         -1, -1, -1, -1, 2, 3, -1, -1, 8, 9, -1, -1, 14, 15, -1, -1)};
+    const __m256i fromBB[3] = {
+        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, -1, -1,  //
+                         8, 9, -1, -1, 14, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, -1, -1,  //
+                         10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+        _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, 1, -1, -1, 6, 7, -1, -1,  //
+                         12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)};
+    for (int i = 0; i < 3; ++i)
+        p[i] = Vec8(_mm256_cvtepi32_ps(
+            _mm256_or_si256(_mm256_shuffle_epi8(ac, fromAC[i]), _mm256_shuffle_epi8(bb, fromBB[i]))));
 }
 
-// Planes of eight pixels back to the 24 values in RGB order, truncated to
-// ints, four per vector.
-inline void TruncateToRGB8(const Vec8 p[3], __m128i v[6])
+// The low 16 bits of the ints of three planes stored as eight RGB48 pixels
+// (as a scalar (unsigned short)int conversion keeps them): per 128-bit half
+// (four pixels) the first 16 bytes and the last 8 picked by byte shuffles.
+__attribute__((target("avx2"))) inline void StoreLow16RGB8(const __m256i q[3], unsigned short* out)
 {
-    for (int h = 0; h < 2; ++h) {
-        Vec4 q[3];
-        for (int i = 0; i < 3; ++i)
-            q[i] = h == 0 ? __builtin_shufflevector(p[i], p[i], 0, 1, 2, 3)
-                          : __builtin_shufflevector(p[i], p[i], 4, 5, 6, 7);
-        __m128 rgb[3];
-        MP_PlanesToRGB4(__m128(q[0]), __m128(q[1]), __m128(q[2]), rgb);
-        for (int i = 0; i < 3; ++i)
-            v[3 * h + i] = _mm_cvttps_epi32(rgb[i]);
+    const __m256i first[3] = {
+        _mm256_setr_epi8(0, 1, -1, -1, -1, -1, 4, 5, -1, -1, -1, -1, 8, 9, -1, -1,  //
+                         0, 1, -1, -1, -1, -1, 4, 5, -1, -1, -1, -1, 8, 9, -1, -1),
+        _mm256_setr_epi8(-1, -1, 0, 1, -1, -1, -1, -1, 4, 5, -1, -1, -1, -1, 8, 9,  //
+                         -1, -1, 0, 1, -1, -1, -1, -1, 4, 5, -1, -1, -1, -1, 8, 9),
+        _mm256_setr_epi8(-1, -1, -1, -1, 0, 1, -1, -1, -1, -1, 4, 5, -1, -1, -1, -1,  //
+                         -1, -1, -1, -1, 0, 1, -1, -1, -1, -1, 4, 5, -1, -1, -1, -1)};
+    const __m256i second[3] = {
+        _mm256_setr_epi8(-1, -1, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                         -1, -1, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+        _mm256_setr_epi8(-1, -1, -1, -1, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                         -1, -1, -1, -1, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1),
+        _mm256_setr_epi8(8, 9, -1, -1, -1, -1, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                         8, 9, -1, -1, -1, -1, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1)};
+    __m256i f = _mm256_shuffle_epi8(q[0], first[0]), s = _mm256_shuffle_epi8(q[0], second[0]);
+    for (int i = 1; i < 3; ++i) {
+        f = _mm256_or_si256(f, _mm256_shuffle_epi8(q[i], first[i]));
+        s = _mm256_or_si256(s, _mm256_shuffle_epi8(q[i], second[i]));
     }
+    const __m128i f0 = _mm256_castsi256_si128(f), f1 = _mm256_extracti128_si256(f, 1);
+    const __m128i s0 = _mm256_castsi256_si128(s), s1 = _mm256_extracti128_si256(s, 1);
+    auto* dst = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(dst, f0);
+    _mm_storeu_si128(dst + 1, _mm_unpacklo_epi64(s0, f1));
+    _mm_storeu_si128(dst + 2, _mm_alignr_epi8(s1, f1, 8));
 }
 
 // Planes back to eight RGB48 pixels, each value clamped to 0..65535 and
 // truncated (as Sat16).
-inline void StorePlanes8(const Vec8 p[3], unsigned short* out)
+__attribute__((target("avx2"))) inline void StorePlanes8(const Vec8 p[3], unsigned short* out)
 {
-    const __m128i bias = _mm_set1_epi32(32768);
-    const __m128i flip = _mm_set1_epi16(short(0x8000));
-    Vec8 c[3];
+    __m256i q[3];
     for (int i = 0; i < 3; ++i)
-        c[i] = Clamp16(p[i]);
-    __m128i v[6];
-    TruncateToRGB8(c, v);
-    // 0..65535 biased into the signed range packs without saturating.
-    auto* dst = reinterpret_cast<__m128i*>(out);
-    for (int i = 0; i < 3; ++i)
-        _mm_storeu_si128(dst + i, _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(v[2 * i], bias),
-                                                                _mm_sub_epi32(v[2 * i + 1], bias)),
-                                                flip));
+        q[i] = _mm256_cvttps_epi32(__m256(Clamp16(p[i])));
+    StoreLow16RGB8(q, out);
 }
 #endif
 
@@ -264,8 +277,8 @@ __attribute__((target("avx2"), flatten)) inline std::size_t PlanarPixelsAVX2(con
 // effect), as MP_FrameBlendBlock does it four at a time: m >= 0 gives
 // F = m F + (1 - m) S, the opacity mix when opacity < 1, clamp to 0..1;
 // m < 0 stores F as it stands; truncated, low 16 bits stored.
-inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], const oprows::Vec8& m, float opacity,
-                       unsigned short* out)
+__attribute__((target("avx2"))) inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3],
+                                                       const oprows::Vec8& m, float opacity, unsigned short* out)
 {
     using oprows::Vec8;
     const bool mix = opacity < 1.0f;
@@ -275,8 +288,7 @@ inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], const o
     const Vec8 m1 = one - m;
     // Mask 1 on all eight: 1 F + 0 S is F (S is finite).
     const auto unit = m == one;
-    const bool whole = _mm_movemask_ps(__m128(__builtin_shufflevector(unit, unit, 0, 1, 2, 3) &
-                                              __builtin_shufflevector(unit, unit, 4, 5, 6, 7))) == 15;
+    const bool whole = _mm256_movemask_ps(__m256(unit)) == 0xff;
     Vec8 p[3];
     for (int c = 0; c < 3; ++c) {
         Vec8 e = whole ? f[c] : m * f[c] + m1 * s[c];
@@ -286,11 +298,10 @@ inline void BlendTail8(const oprows::Vec8 s[3], const oprows::Vec8 f[3], const o
         e = e < one ? e : one;
         p[c] = (keep ? f[c] : e) * 65535.0f;
     }
-    __m128i v[6];
-    oprows::TruncateToRGB8(p, v);
-    auto* dst = reinterpret_cast<__m128i*>(out);
-    for (int i = 0; i < 3; ++i)
-        _mm_storeu_si128(dst + i, MP_PackLow16(v[2 * i], v[2 * i + 1]));
+    __m256i q[3];
+    for (int c = 0; c < 3; ++c)
+        q[c] = _mm256_cvttps_epi32(__m256(p[c]));
+    oprows::StoreLow16RGB8(q, out);
 }
 
 // The band's rows through kernel(v, s, f) (v the 16-bit values as floats, s

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 namespace {
 
@@ -65,6 +66,154 @@ void HueProfile(const unsigned short* palette, int64_t count, float smoothed[kHu
     }
 }
 
+// ---- The LUT applied from the source ------------------------------------------------
+//
+// The LUT engine's trilinear lookup (layer mode 0) read from the source and
+// written to the destination in one pass, the full path's opacity mix of the
+// stored result inside; the same operations in the same order as the lookup
+// on the copied image and the effect mix after it.
+
+// The run's LUT (set by the driver under the operator lock).
+const float* g_lut = nullptr;
+
+// The lookup of 16-bit values v (as floats; one pixel, four or eight):
+// clamped to 0..1.
+template <class T>
+inline void LutValues(const T v[3], T out[3])
+{
+    using I = decltype(oprows::Truncate(v[0]));
+    constexpr int top = kLutPoints - 1;
+    const int stride[3] = {1, kLutPoints, kLutPoints * kLutPoints};
+    const I itop = I{} + top, izero = I{};
+    I base = izero, up[3];
+    T f[3];
+    for (int c = 0; c < 3; ++c) {
+        const T g = float(top) * (v[c] * MP_INV65535);
+        I lo = oprows::Truncate(g);
+        lo = lo < itop ? lo : itop;
+        f[c] = g - oprows::ToFloat(lo);
+        up[c] = lo + 1 <= itop ? izero + stride[c] : izero;
+        base = base + lo * stride[c];
+    }
+    // Corner k: + up[0] for bit 0, up[1] bit 1, up[2] bit 2; three floats an entry.
+    I at[8];
+    for (int k = 0; k < 8; ++k)
+        at[k] = (base + (k & 1 ? up[0] : izero) + (k & 2 ? up[1] : izero) + (k & 4 ? up[2] : izero)) * 3;
+    const T zero = T{}, one = zero + 1.0f;
+    for (int c = 0; c < 3; ++c) {
+        T e[8];
+        for (int k = 0; k < 8; ++k)
+            e[k] = oprows::Lookup(g_lut + c, at[k]);
+        const T c00 = e[0] + f[0] * (e[1] - e[0]);
+        const T c10 = e[2] + f[0] * (e[3] - e[2]);
+        const T c01 = e[4] + f[0] * (e[5] - e[4]);
+        const T c11 = e[6] + f[0] * (e[7] - e[6]);
+        const T c0 = c00 + f[1] * (c10 - c00);
+        const T c1 = c01 + f[1] * (c11 - c01);
+        const T o = c0 + f[2] * (c1 - c0);
+        T w = o > zero ? o : zero;
+        out[c] = w < one ? w : one;
+    }
+}
+
+#if defined(__SSE2__)
+// LutValues on eight pixels (the AVX2 rows): per pixel pair (j, j + 4) the
+// two entries of each corner pair along red read as four floats (three used)
+// into the halves of a register, the interpolation on the three channels
+// at once, the results transposed into planes. The LUT holds one float more
+// than its entries.
+__attribute__((target("avx2"))) inline void LutValues8(const oprows::Vec8 v[3], oprows::Vec8 out[3])
+{
+    using oprows::Vec8;
+    using oprows::Vec8i;
+    constexpr int top = kLutPoints - 1;
+    const int stride[3] = {1, kLutPoints, kLutPoints * kLutPoints};
+    const Vec8i itop = Vec8i{} + top, izero = Vec8i{};
+    Vec8i base = izero, up[3];
+    Vec8 f[3];
+    for (int c = 0; c < 3; ++c) {
+        const Vec8 g = float(top) * (v[c] * MP_INV65535);
+        Vec8i lo = oprows::Truncate(g);
+        lo = lo < itop ? lo : itop;
+        f[c] = g - oprows::ToFloat(lo);
+        up[c] = lo + 1 <= itop ? izero + stride[c] : izero;
+        base = base + lo * stride[c];
+    }
+    // Float offsets of the corners (0, j, k) for jk = j + 2 k, and the step to (1, j, k).
+    alignas(32) int at[4][8];
+    alignas(32) int step[8];
+    for (int jk = 0; jk < 4; ++jk)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at[jk]),
+                           __m256i((base + (jk & 1 ? up[1] : izero) + (jk & 2 ? up[2] : izero)) * 3));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(step), __m256i(up[0] * 3));
+    const Vec8 zero{}, one = zero + 1.0f;
+    Vec8 res[4];
+    for (int j = 0; j < 4; ++j) {
+        const __m256i pick = _mm256_setr_epi32(j, j, j, j, j + 4, j + 4, j + 4, j + 4);
+        Vec8 w[3];
+        for (int c = 0; c < 3; ++c)
+            w[c] = Vec8(_mm256_permutevar8x32_ps(__m256(f[c]), pick));
+        Vec8 e[4];
+        for (int jk = 0; jk < 4; ++jk) {
+            const float* a = g_lut + at[jk][j];
+            const float* b = g_lut + at[jk][j + 4];
+            const Vec8 e0 = Vec8(_mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a)), _mm_loadu_ps(b), 1));
+            const Vec8 e1 = Vec8(_mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(a + step[j])),
+                                                      _mm_loadu_ps(b + step[j + 4]), 1));
+            e[jk] = e0 + w[0] * (e1 - e0);
+        }
+        const Vec8 c0 = e[0] + w[1] * (e[1] - e[0]);
+        const Vec8 c1 = e[2] + w[1] * (e[3] - e[2]);
+        const Vec8 o = c0 + w[2] * (c1 - c0);
+        const Vec8 m = o > zero ? o : zero;
+        res[j] = m < one ? m : one;
+    }
+    // [r g b -] of pixels j and j + 4 into planes.
+    const __m256 t0 = _mm256_unpacklo_ps(__m256(res[0]), __m256(res[1]));
+    const __m256 t1 = _mm256_unpackhi_ps(__m256(res[0]), __m256(res[1]));
+    const __m256 t2 = _mm256_unpacklo_ps(__m256(res[2]), __m256(res[3]));
+    const __m256 t3 = _mm256_unpackhi_ps(__m256(res[2]), __m256(res[3]));
+    out[0] = Vec8(_mm256_shuffle_ps(t0, t2, 0x44));
+    out[1] = Vec8(_mm256_shuffle_ps(t0, t2, 0xee));
+    out[2] = Vec8(_mm256_shuffle_ps(t1, t3, 0x44));
+}
+#endif
+
+// The band: the lookup stored, or (Mix) the stored lookup mixed with the
+// source by the job's opacity, clamped and stored as the effect mix does.
+template <bool Mix>
+void HarmonyBand(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const float a = job.layeropa, k = 1.0f - a;
+    const bool mix = a < 1.0f;
+    MP_ToneRows(t, [&](auto& r, auto& g, auto& b) {
+        using T = std::decay_t<decltype(r)>;
+        T* p[3] = {&r, &g, &b};
+        const T v[3] = {r, g, b};
+        T out[3];
+#if defined(__SSE2__)
+        if constexpr (std::is_same_v<T, oprows::Vec8>)
+            LutValues8(v, out);
+        else
+#endif
+            LutValues(v, out);
+        for (int c = 0; c < 3; ++c) {
+            if (!Mix) {
+                *p[c] = out[c] * 65535.0f;
+                continue;
+            }
+            const T e = oprows::ToFloat(oprows::Truncate(out[c] * 65535.0f)) * MP_INV65535;
+            const T s = v[c] * MP_INV65535;
+            T m = mix ? k * s + a * e : e;
+            const T zero = T{}, one = zero + 1.0f;
+            m = m > zero ? m : zero;
+            m = m < one ? m : one;
+            *p[c] = m * 65535.0f;
+        }
+    });
+}
+
 // Slot of the palette set (base, count) for the "Typ" slider.
 int PaletteSlot(const MP_Params* params, int base, int count)
 {
@@ -100,16 +249,23 @@ int Harmony(int width, int height, unsigned short* source, unsigned short* dest,
 
     MP_FrameBeginJob(width, height, source, dest, params, 7, 8);
     const bool full = MP_OperatorNeedsComposition(g_OperatorJob, params);
-    const std::uint64_t lutBytes = std::uint64_t(kLutPoints) * kLutPoints * kLutPoints * 3 * sizeof(float);
-    auto* lut1 = static_cast<float*>(MP_Alloc(lutBytes));
-    auto* lut2 = lut1 ? static_cast<float*>(MP_Alloc(lutBytes)) : nullptr;
-    // The blend needs the LUT-mapped image beside the source: the destination
-    // holds it, or a copy when the destination is the source.
+    // One pass from the source unless shapes or a layer method need the
+    // LUT-mapped image beside it.
+    const bool onePass =
+        !full || (params->geometry_needed == 0 && MP_LayerMethodKeepsEffect(g_OperatorJob.layertype));
+    const std::size_t lutFloats = std::size_t(kLutPoints) * kLutPoints * kLutPoints * 3;
+    auto* lut1 = static_cast<float*>(MP_Alloc(lutFloats * sizeof(float)));
+    // One float more: the eight-pixel lookup reads four floats an entry.
+    auto* lut2 = lut1 ? static_cast<float*>(MP_Alloc((lutFloats + 1) * sizeof(float))) : nullptr;
+    if (lut2)
+        lut2[lutFloats] = 0.0f;
+    // The blend chain reads the LUT-mapped image beside the source: the
+    // destination holds it, or a copy when the destination is the source.
     unsigned short* copy = nullptr;
-    if (lut2 && full && dest == source)
+    if (lut2 && !onePass && dest == source)
         copy = static_cast<unsigned short*>(MP_Alloc(MP_PixelCount(width, height) * 6));
     int built = -1;
-    if (lut2 && (copy || !full || dest != source))
+    if (lut2 && (copy || onePass || dest != source))
         built = MP_ColorHarmonicBuildLUT(static_cast<const unsigned short*>(palette.data), palette.width,
                                          palette.height, lut1, kLutPoints);
     MP_ReleaseImageSlot(slot);
@@ -131,13 +287,19 @@ int Harmony(int width, int height, unsigned short* source, unsigned short* dest,
                         n5, n5, n5, n5, n5, n5, n5, n5, n5, n5, n5, n5,                               // tones
                         n5, n5, n5, n5, n5, n5, n5, n5, n5, n5, n5, n5,                               //
                         0.0f, 0.0f, 0.0f, 0.0f, protectSkin, protectSky, 0.0f);
-    unsigned short* target = copy ? copy : dest;
-    if (target != source)
-        MP_MT_CopyRGB48(source, target, width, height);
-    MP_ReportKernelProgress(0.2f);
-    MP_calcLUTtoImage(width, height, kLutPoints, lut2, 0, target);
-    MP_ReportKernelProgress(0.6f);
-    if (full) {
+    if (onePass) {
+        MP_ReportKernelProgress(0.2f);
+        g_lut = lut2;
+        MP_RunPointPass(full ? HarmonyBand<true> : HarmonyBand<false>, params, height);
+        g_lut = nullptr;
+        MP_ReportKernelProgress(0.6f);
+    } else {
+        unsigned short* target = copy ? copy : dest;
+        if (target != source)
+            MP_MT_CopyRGB48(source, target, width, height);
+        MP_ReportKernelProgress(0.2f);
+        MP_calcLUTtoImage(width, height, kLutPoints, lut2, 0, target);
+        MP_ReportKernelProgress(0.6f);
         g_OperatorJob.effect = target;
         MP_RunPointPass(MP_ColorHarmonicFullBand, params, height);
     }

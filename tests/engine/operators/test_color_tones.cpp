@@ -659,8 +659,10 @@ TEST_F(ColorTones, HarmonyWithoutPaletteOrMemoryLeavesTheImage)
     // full path takes in place (apart, the destination holds the mapped image).
     SetPalette(950 + int(0.5f * 29 + 0.05f), Palette({50000, 20000, 10000}, {10000, 30000, 50000}));
     for (int fail = 1; fail <= 4; ++fail) {
-        if (fail == 4)
+        if (fail == 4) {  // a layer method the one pass cannot take: the chain reads a copy
+            p->p[7][0] = 1.0f;
             p->p[7][1] = 50.0f;
+        }
         MP_SetAllocFailAt(fail == 4 ? 3 : fail);
         Image in = src, out(src.size(), 7);
         unsigned short* dest = fail == 4 ? in.data() : out.data();
@@ -675,6 +677,57 @@ TEST_F(ColorTones, HarmonyWithoutPaletteOrMemoryLeavesTheImage)
     EXPECT_NE(RunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get(), 3), src);
     ASSERT_FALSE(g_progress.empty());
     EXPECT_FLOAT_EQ(g_progress.back(), 1.0f);
+}
+
+// The harmony maps the source through its LUT in one pass, the opacity mix
+// inside on the full path: the bytes of the LUT engine's lookup on a copy of
+// the source and of the effect mix after it, at widths off the eight-pixel
+// step, with and without AVX2, in place and apart, at 1, 3 and 8 threads.
+TEST_F(ColorTones, HarmonyOnePassGivesTheLookupAndTheMixBytes)
+{
+    const Image palette = Palette({52000, 30000, 12000}, {9000, 36000, 40000});
+    SetPalette(950 + int(0.4f * 29 + 0.05f), palette);
+    auto p = Params();
+    const float sliders[7] = {0.4f, 0.8f, 0.3f, 0.6f, 0.7f, 0.9f, 0.2f};
+    for (int k = 0; k < 7; ++k)
+        p->p[k][0] = sliders[k];
+    // The driver's LUT: built from the palette, then adjusted.
+    const int n = 17;
+    std::vector<float> built(size_t(n) * n * n * 3), lut(built.size());
+    ASSERT_EQ(MP_ColorHarmonicBuildLUT(palette.data(), 50, 50, built.data(), n), 0);
+    const float I = sliders[1], v = 0.5f, t = 0.35385185f;
+    MP_calcLUTtoLUTCalc(n, built.data(), lut.data(), I, sliders[2], std::pow(sliders[3], 1.0f - 0.5f * I),
+                        std::pow(sliders[4], 1.0f - 0.25f * I), 0, 1, 0, v, v, v, v, v, t, v, v, v, v, v, t, v, v, v,
+                        v, v, t, v, v, 1, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, v, 0,
+                        0, 0, 0, 1.0f - sliders[6], 1.0f - sliders[5], 0);
+    const int sizes[][2] = {{1, 1}, {2, 3}, {7, 5}, {37, 9}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        Image src = fusiontest::Noise(w, h, 71 + w);
+        src[0] = src[1] = src[2] = 65535;
+        if (src.size() > 5)
+            src[3] = src[4] = src[5] = 0;
+        Image mapped = src;
+        MP_calcLUTtoImage(w, h, n, lut.data(), 0, mapped.data());
+        for (float opacity : {100.0f, 70.0f}) {
+            p->p[7][1] = opacity;
+            Image want = mapped;
+            if (opacity < 100.0f)
+                MP_FrameMixValues(src.data(), mapped.data(), want.data(), want.size(), opacity * 0.01f);
+            for (bool avx2 : {true, false})
+                for (int threads : {1, 3, 8}) {
+                    g_ToneRowsAllowAVX2 = avx2;
+                    MP_InitThreadCount(threads);
+                    const Image apart = RunOp("MP_calcPixelColorHarmonic", src, w, h, p.get());
+                    const Image inPlace = RunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get());
+                    g_ToneRowsAllowAVX2 = true;
+                    ASSERT_EQ(apart, want) << w << " x " << h << " opacity " << opacity << " AVX2 " << avx2
+                                           << " threads " << threads;
+                    ASSERT_EQ(inPlace, want) << w << " x " << h << " opacity " << opacity << " AVX2 " << avx2
+                                             << " threads " << threads << " in place";
+                }
+        }
+    }
 }
 
 // ---- Every operator -------------------------------------------------------------------------
