@@ -8,6 +8,7 @@
 
 #include "engine/operators/frame/mp_frame.h"
 #include "engine/operators/frame/mp_radial_weights.h"
+#include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
@@ -314,6 +315,28 @@ void HueSmoothRows(TaskFuncParams t)
     });
 }
 
+// The passes of MP_RunOperatorMultiPass (progress after each), every pass cut
+// into kBandsPerThread bands per thread that the threads take as they come
+// free. A pixel within the radius of the top or bottom edge walks fewer
+// rows: at radius 120 on 768 rows the middle eighth of the rows visits 1.04x
+// the mean taps (at radius 12, 1.005x), so with one band per thread the
+// others would wait on it.
+constexpr int kBandsPerThread = 4;
+
+void RunHuePasses(TaskFunc func, MP_Params* params, int height)
+{
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &g_OperatorJob;
+    const int passes = MP_CalcOperatorPassCount(height, MP_GetThreadCount());
+    const int bands = kBandsPerThread * MP_MT_GetBandCount();
+    for (int k = 0; k < passes; ++k) {
+        const int y1 = MP_PassStart(k + 1, passes, height);
+        MP_MT_RunRowRange(func, &t, MP_PassStart(k, passes, height), y1, bands, -1);
+        MP_ReportKernelProgress(static_cast<float>(y1) / static_cast<float>(height));
+    }
+}
+
 int HueSmooth(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params, TaskFunc plain)
 {
     const int check = MP_FrameCheckCall(width, height, source, dest, params);
@@ -340,8 +363,7 @@ int HueSmooth(int width, int height, unsigned short* source, unsigned short* des
                             params);
     MP_RunTableTask(MP_MT_HueSmoothTablesTask, params, MP_GetThreadCount());
     MP_RunLuminancePlane(MP_MT_LuminancePlaneTask, params, height);
-    MP_RunOperatorMultiPass(MP_OperatorNeedsComposition(job, params) ? MP_MT_HueSmoothBlendTask : plain, params,
-                            height, 1);
+    RunHuePasses(MP_OperatorNeedsComposition(job, params) ? MP_MT_HueSmoothBlendTask : plain, params, height);
     MP_FrameCopyScratch(scratch, dest, width, height);
     MP_Free(plane);
     return 0;

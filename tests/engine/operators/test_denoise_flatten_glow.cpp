@@ -480,12 +480,18 @@ TEST_F(FootprintDenoise, ThreadsInPlaceAndMemory)
 }
 
 // The footprint sums of hue and sky smoothing eight (AVX2) and four (SSE2)
-// pixels side by side against the per-pixel walk: odd widths, footprints
-// wider than the image, plain and blending workers, panorama, 1 and 8 threads.
+// pixels side by side against the per-pixel walk: widths below one group,
+// odd widths, footprints wider than the image, plain and blending workers,
+// panorama, 1 and 8 threads (the same bytes; 150 rows: two passes at one
+// thread, four bands a thread in each pass).
 TEST_F(FootprintDenoise, HueSmoothingLanesMatchThePixelWalk)
 {
-    for (int w : {37, 133}) {
-        const int h = 29;
+    struct Size
+    {
+        int w, h;
+    } const sizes[] = {{1, 29}, {2, 29}, {9, 29}, {37, 29}, {133, 29}, {45, 150}};
+    for (const Size& size : sizes) {
+        const int w = size.w, h = size.h;
         Image src = fusiontest::Noise(w, h, uint32_t(w));
         for (size_t i = 0; i < src.size(); ++i)
             src[i] = static_cast<unsigned short>(12000 + src[i] % 40000 + (i % 3) * 3000);
@@ -496,14 +502,18 @@ TEST_F(FootprintDenoise, HueSmoothingLanesMatchThePixelWalk)
                     p->p[3][0] = float(method);
                     for (int panorama : {0, 1}) {
                         MP_UI_SetPanoramaMode(panorama);
+                        Image oneThread;
                         for (int threads : {1, 8}) {
                             MP_InitThreadCount(threads);
                             g_HueSmoothLanes = 1;
                             const Image walk = RunOp(name, w, h, src, *p);
+                            if (threads == 1)
+                                oneThread = walk;
+                            EXPECT_EQ(walk, oneThread) << name << " w " << w << " h " << h << " r0 " << r0;
                             for (int lanes : {4, 8}) {
                                 g_HueSmoothLanes = lanes;
                                 EXPECT_EQ(RunOp(name, w, h, src, *p), walk)
-                                    << name << " w " << w << " r0 " << r0 << " method " << method << " panorama "
+                                    << name << " w " << w << " h " << h << " r0 " << r0 << " method " << method << " panorama "
                                     << panorama << " T " << threads << " lanes " << lanes;
                             }
                         }
