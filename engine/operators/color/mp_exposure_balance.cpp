@@ -15,6 +15,43 @@
 
 namespace {
 
+// ---- The blend chain per value ------------------------------------------------------
+
+// Without shapes and with a method that keeps the effect, a per-channel
+// effect of mask 1 makes each stored value a function of the source value
+// alone: the chain's result for every 16-bit value then goes into
+// g_aiCurveTables[c] once and the band reads it (MP_RGBTransformBand), as the
+// plain path does. The fast form beside the vector rows (off with them).
+bool ChainPerValue(const MP_OperatorJob& job, const MP_Params* params)
+{
+    return MP_ToneRowsAVX2() && params->geometry_needed == 0 && MP_LayerMethodKeepsEffect(job.layertype);
+}
+
+// Table entries [y0, y1) through the chain's block: source s = i / 65535 as
+// the rows load it, effect effect(c, i, s), mask 1.
+template <class Effect>
+void ChainTableRange(const TaskFuncParams& t, Effect effect)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    MP_FrameBlock b;
+    unsigned short out[3 * MP_FRAME_BLOCK];
+    for (int i0 = t.y0; i0 < t.y1; i0 += MP_FRAME_BLOCK) {
+        const int n = std::min(MP_FRAME_BLOCK, t.y1 - i0);
+        for (int j = 0; j < n; ++j) {
+            const float s = static_cast<float>(i0 + j) * MP_INV65535;
+            b.M[j] = 1.0f;
+            for (int c = 0; c < 3; ++c) {
+                b.S[c][j] = s;
+                b.F[c][j] = effect(c, i0 + j, s);
+            }
+        }
+        MP_FrameBlendBlock(b, n, job.layeropa, out);
+        for (int j = 0; j < n; ++j)
+            for (int c = 0; c < 3; ++c)
+                g_aiCurveTables[c][i0 + j] = out[3 * j + c];
+    }
+}
+
 // ---- Exposure value ----------------------------------------------------------------
 
 // Stretch of an exposure value v: (v - lo) h / (hi - lo) + v (1 - h).
@@ -58,6 +95,11 @@ void ExposureCurve16Band(TaskFuncParams t)
     const auto [first, end] = MP_BandValues(t, job.width);
     for (std::size_t i = first; i < end; ++i)
         job.dest[i] = static_cast<unsigned short>(g_aiCurveTables[0][job.source[i]]);
+}
+
+void ExposureCurveChainTable(TaskFuncParams t)
+{
+    ChainTableRange(t, [](int, int i, float) { return MP_OperatorTable[i]; });
 }
 
 void ExposureCurveFullBand(TaskFuncParams t)
@@ -106,9 +148,14 @@ int MP_calcPixelExposureValue(int width, int height, unsigned short* source, uns
         MP_RunTableTask(MP_ExposureValueTable, params, MP_GetThreadCount());
         const bool full = MP_OperatorNeedsComposition(job, params);
         if (e >= 0.0f) {
-            if (!full)
-                MP_RunTableTask(ExposureCurve16Table, params, MP_GetThreadCount());
-            MP_RunOperatorMultiPass(full ? ExposureCurveFullBand : ExposureCurve16Band, params, height);
+            const bool perValue = full && ChainPerValue(job, params);
+            if (!full || perValue)
+                MP_RunTableTask(perValue ? ExposureCurveChainTable : ExposureCurve16Table, params,
+                                MP_GetThreadCount());
+            if (perValue)
+                MP_RunOperatorMultiPass(MP_RGBTransformBand, params, height);
+            else
+                MP_RunOperatorMultiPass(full ? ExposureCurveFullBand : ExposureCurve16Band, params, height);
             return 0;
         }
         job.floatimage = image;
@@ -151,6 +198,13 @@ void BalanceTables(TaskFuncParams t)
         for (int i = t.y0; i < t.y1; ++i)
             g_aiCurveTables[c][i] = MP_UnitStore(MP_ClampUnit((static_cast<float>(i) * MP_INV65535 - b) / d));
     }
+}
+
+// The full path's results per value (ChainPerValue).
+void BalanceChainTables(TaskFuncParams t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    ChainTableRange(t, [&](int c, int, float s) { return (s - job.rgbblack[c]) / (job.rgbwhite[c] - job.rgbblack[c]); });
 }
 
 void BalanceFullBand(TaskFuncParams t)
@@ -367,9 +421,10 @@ int RunBalance(int width, int height, unsigned short* source, unsigned short* de
             job.rgbblack[c] = black;
             job.rgbwhite[c] = white;
         }
-        MP_RunTableTask(BalanceTables, params);
         const bool full = MP_OperatorNeedsComposition(job, params);
-        MP_RunOperatorMultiPass(full ? BalanceFullBand : MP_BalancePlainBand, params, height);
+        const bool perValue = full && ChainPerValue(job, params);
+        MP_RunTableTask(perValue ? BalanceChainTables : BalanceTables, params);
+        MP_RunOperatorMultiPass(full && !perValue ? BalanceFullBand : MP_BalancePlainBand, params, height);
         return 0;
     });
 }

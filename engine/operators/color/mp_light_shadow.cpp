@@ -69,6 +69,16 @@ inline V CurveAt(const float* T, V v)
     const auto last = decltype(i0){} + 65534;
     const auto i = i0 < last ? i0 : last;
     const V f = x - oprows::ToFloat(i);
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<V, oprows::Vec8>) {
+        // Whole indices on all eight lanes (the plain path's first curve as a
+        // rule): f (hi - lo) is then 0 and the result the entry itself.
+        const auto whole = f == V{};
+        if (_mm_movemask_ps(__m128(__builtin_shufflevector(whole, whole, 0, 1, 2, 3) &
+                                   __builtin_shufflevector(whole, whole, 4, 5, 6, 7))) == 15)
+            return oprows::Lookup(T, i);
+    }
+#endif
     V lo, hi;
     Entries(T, i, lo, hi);
     return lo + f * (hi - lo);
@@ -327,13 +337,130 @@ inline void Weights14(const MP_Params* p, int64_t wt[3])
     wt[2] = static_cast<int64_t>(static_cast<int>(MP_ClampF(p->lumb, -4.0f, 4.0f) * 16384.0f));
 }
 
+#if defined(__SSE2__)
+// Four pixels of ColorLightShadowPixel, lane by lane the same operations in
+// double precision: the 16-bit values px (ints), the 14-bit weights wt as
+// doubles. The luminance sum is exact in double (below 2^53), so its floor
+// at 1/16384 is the integer shift; i / 65535 is divided (correctly rounded,
+// as the table holds it).
+__attribute__((target("avx2"))) inline void ColorLightShadow4(const __m128i px[3], const double wt[3], __m256d F[3])
+{
+    __m256d d[3];
+    for (int k = 0; k < 3; ++k)
+        d[k] = _mm256_cvtepi32_pd(px[k]);
+    const __m256d sum16 = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(d[0], _mm256_set1_pd(wt[0])),
+                                                      _mm256_mul_pd(d[1], _mm256_set1_pd(wt[1]))),
+                                        _mm256_mul_pd(d[2], _mm256_set1_pd(wt[2])));
+    const __m256d l16 = _mm256_floor_pd(_mm256_mul_pd(sum16, _mm256_set1_pd(1.0 / 16384.0)));
+    const __m256d l = _mm256_div_pd(l16, _mm256_set1_pd(65535.0));
+    const __m128i shadow = _mm_cmplt_epi32(_mm256_cvtpd_epi32(l16), _mm_set1_epi32(32767));
+    const __m256d shadowMask = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(shadow));
+    const __m256d half = _mm256_set1_pd(0.5), two = _mm256_set1_pd(2.0), one = _mm256_set1_pd(1.0);
+    const __m256d w = _mm256_blendv_pd(_mm256_mul_pd(_mm256_sub_pd(l, half), two),
+                                       _mm256_mul_pd(_mm256_sub_pd(half, l), two), shadowMask);
+    // The shadow curve follows the highlight curve in g_ColorCurves.
+    const __m128i offset = _mm_and_si128(shadow, _mm_set1_epi32(65536));
+    __m256d c[3], T[3];
+    for (int k = 0; k < 3; ++k) {
+        c[k] = _mm256_div_pd(d[k], _mm256_set1_pd(65535.0));
+        T[k] = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), &g_ColorCurves[0][0], _mm_add_epi32(px[k], offset),
+                                        _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 8);
+    }
+    const __m256d sum = _mm256_add_pd(_mm256_add_pd(c[0], c[1]), c[2]);
+    const __m256d tsum = _mm256_add_pd(_mm256_add_pd(T[0], T[1]), T[2]);
+    const __m256d ratio = _mm256_blendv_pd(one, _mm256_div_pd(sum, tsum),
+                                           _mm256_cmp_pd(tsum, _mm256_setzero_pd(), _CMP_GT_OQ));
+    const __m256d k = _mm256_mul_pd(ratio, w), rest = _mm256_sub_pd(one, w);
+    for (int i = 0; i < 3; ++i)
+        F[i] = _mm256_add_pd(_mm256_mul_pd(rest, c[i]), _mm256_mul_pd(T[i], k));
+}
+
+// 16-bit values of eight pixels as floats (the blend rows' planes) into two
+// groups of four ints.
+__attribute__((target("avx2"))) inline void SplitValues8(const oprows::Vec8 v[3], __m128i lo[3], __m128i hi[3])
+{
+    for (int k = 0; k < 3; ++k) {
+        const __m256i q = _mm256_cvttps_epi32(__m256(v[k]));
+        lo[k] = _mm256_castsi256_si128(q);
+        hi[k] = _mm256_extracti128_si256(q, 1);
+    }
+}
+
+// The plain path's store of one value: limited to 0..1 (NaN 0), times 65535, truncated.
+__attribute__((target("avx2"))) inline __m128i UnitToWord4(__m256d v)
+{
+    const __m256d one = _mm256_set1_pd(1.0), zero = _mm256_setzero_pd();
+    const __m256d upper = _mm256_blendv_pd(one, v, _mm256_cmp_pd(v, one, _CMP_LT_OQ));
+    const __m256d u = _mm256_blendv_pd(zero, upper, _mm256_cmp_pd(v, zero, _CMP_GT_OQ));
+    return _mm256_cvttpd_epi32(_mm256_mul_pd(u, _mm256_set1_pd(65535.0)));
+}
+
+// Plain rows eight pixels per step; returns the pixels done (n rounded down to 8).
+__attribute__((target("avx2"))) std::size_t ColorLightShadowPixelsAVX2(const unsigned short* in, unsigned short* out,
+                                                                      std::size_t n, const int64_t wt[3])
+{
+    const double w[3] = {static_cast<double>(wt[0]), static_cast<double>(wt[1]), static_cast<double>(wt[2])};
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    std::size_t done = 0;
+    for (; done + 8 <= n; done += 8) {
+        oprows::Vec8 p[3];
+        oprows::LoadPlanes8(in + 3 * done, p);
+        __m128i half[2][3];
+        SplitValues8(p, half[0], half[1]);
+        __m128i v[6];
+        for (int h = 0; h < 2; ++h) {
+            __m256d F[3];
+            ColorLightShadow4(half[h], w, F);
+            __m128 q[3];
+            for (int k = 0; k < 3; ++k)
+                q[k] = _mm_castsi128_ps(UnitToWord4(F[k]));
+            __m128 rgb[3];
+            MP_PlanesToRGB4(q[0], q[1], q[2], rgb);
+            for (int i = 0; i < 3; ++i)
+                v[3 * h + i] = _mm_castps_si128(rgb[i]);
+        }
+        // 0..65535 biased into the signed range packs without saturating.
+        auto* dst = reinterpret_cast<__m128i*>(out + 3 * done);
+        for (int i = 0; i < 3; ++i)
+            _mm_storeu_si128(dst + i, _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(v[2 * i], bias),
+                                                                    _mm_sub_epi32(v[2 * i + 1], bias)),
+                                                    flip));
+    }
+    return done;
+}
+
+// Effects of eight pixels for the blend rows (each lane's double result as a float).
+__attribute__((target("avx2"))) inline void ColorLightShadowBlend8(const oprows::Vec8 v[3], const double w[3],
+                                                                   oprows::Vec8 F[3])
+{
+    __m128i half[2][3];
+    SplitValues8(v, half[0], half[1]);
+    __m128 f[2][3];
+    for (int h = 0; h < 2; ++h) {
+        __m256d D[3];
+        ColorLightShadow4(half[h], w, D);
+        for (int k = 0; k < 3; ++k)
+            f[h][k] = _mm256_cvtpd_ps(D[k]);
+    }
+    for (int k = 0; k < 3; ++k)
+        F[k] = __builtin_shufflevector(oprows::Vec4(f[0][k]), oprows::Vec4(f[1][k]), 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+#endif
+
 void ColorLightShadowPlainBand(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     int64_t wt[3];
     Weights14(t.params, wt);
     const auto [first, end] = MP_BandValues(t, job.width);
-    for (std::size_t i = first; i < end; i += 3) {
+    std::size_t i = first;
+#if defined(__SSE2__)
+    if (MP_ToneRowsAVX2())
+        i += 3 * ColorLightShadowPixelsAVX2(job.source + first, job.dest + first, (end - first) / 3, wt);
+#endif
+    for (; i < end; i += 3) {
         double F[3];
         ColorLightShadowPixel(job.source + i, wt, F);
         for (int k = 0; k < 3; ++k) {
@@ -347,30 +474,25 @@ void ColorLightShadowFullBand(TaskFuncParams t)
 {
     int64_t wt[3];
     Weights14(t.params, wt);
-    // The pixel's 16-bit values (one pixel or eight lanes), each lane in double precision.
+    const double w[3] = {static_cast<double>(wt[0]), static_cast<double>(wt[1]), static_cast<double>(wt[2])};
+    // The pixel's 16-bit values (one pixel or eight lanes), in double precision.
     MP_ToneBlendRows16(t, [&](const auto* v, auto* F) {
         using V = std::remove_cv_t<std::remove_pointer_t<decltype(F)>>;
-        constexpr int lanes = static_cast<int>(sizeof(V) / sizeof(float));
-        for (int j = 0; j < lanes; ++j) {
-            auto lane = [&](auto x) { return static_cast<unsigned short>(static_cast<int>(x)); };
-            unsigned short px[3];
+        if constexpr (std::is_same_v<V, float>) {
+            const auto lane = [](float x) { return static_cast<unsigned short>(static_cast<int>(x)); };
+            const unsigned short px[3] = {lane(v[0]), lane(v[1]), lane(v[2])};
             double D[3];
-            if constexpr (lanes == 1) {
-                px[0] = lane(v[0]), px[1] = lane(v[1]), px[2] = lane(v[2]);
-                ColorLightShadowPixel(px, wt, D);
-                for (int k = 0; k < 3; ++k)
-                    F[k] = static_cast<float>(D[k]);
-            } else {
-                px[0] = lane(v[0][j]), px[1] = lane(v[1][j]), px[2] = lane(v[2][j]);
-                ColorLightShadowPixel(px, wt, D);
-                for (int k = 0; k < 3; ++k)
-                    F[k][j] = static_cast<float>(D[k]);
-            }
+            ColorLightShadowPixel(px, wt, D);
+            for (int k = 0; k < 3; ++k)
+                F[k] = static_cast<float>(D[k]);
+        } else {
+#if defined(__SSE2__)
+            ColorLightShadowBlend8(v, w, F);
+#endif
         }
         return V{} + 1.0f;
     });
 }
-
 }  // namespace
 
 int MP_calcPixelColorLightShadow(int width, int height, unsigned short* source, unsigned short* dest, int, int,

@@ -892,7 +892,7 @@ TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
     for (int i = 13; i < 20; ++i)  // hues around the wheel's points, one past 360 after the turn
         src[3 * i] = 65535, src[3 * i + 1] = static_cast<unsigned short>(i * 3000), src[3 * i + 2] = 1000;
     const std::vector<std::string> planar = {"MP_calcPixelHSL", "MP_calcPixelRYBHSL", "MP_calcPixelAdjustHSL",
-                                             "MP_calcPixelLightShadow"};
+                                             "MP_calcPixelLightShadow", "MP_calcPixelColorLightShadow"};
     int checked = 0;
     for (const SDriverCase& c : DriverCases()) {
         const bool pointwise = std::find(planar.begin(), planar.end(), c.name) != planar.end();
@@ -917,6 +917,42 @@ TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
             }
     }
     EXPECT_EQ(checked, int(planar.size()));
+}
+
+// The AVX2 rows against the baseline rows at widths below, at and around
+// the eight-pixel step, on one thread and on several, plain and full path;
+// colour light and shadow also with luminance weights below 0 and summing
+// above 1 (its luminance floor and the values beyond white).
+TEST_F(ColorTone, VectorRowsGiveTheBaselineBytesAtAnyWidthAndThreadCount)
+{
+    for (int w : {1, 2, 7, 9, 21}) {
+        const int h = 5;
+        Image src = fusiontest::Noise(w, h, uint32_t(w));
+        src[0] = src[1] = src[2] = 0;
+        src[src.size() - 3] = src[src.size() - 2] = src[src.size() - 1] = 65535;
+        for (const SDriverCase& c : DriverCases())
+            for (int weights : {0, 1}) {
+                if (weights && std::string(c.name) != "MP_calcPixelColorLightShadow")
+                    continue;
+                for (float opacity : {100.0f, 99.0f})
+                    for (int threads : {1, 3}) {
+                        MP_InitThreadCount(threads);
+                        auto p = c.make();
+                        p->p[c.layerRow][1] = opacity;
+                        if (weights) {
+                            p->lumr = -0.4f;
+                            p->lumg = 1.3f;
+                            p->lumb = 0.45f;
+                        }
+                        const Image vector = RunOp(c.name, src, w, h, p.get());
+                        g_ToneRowsAllowAVX2 = false;
+                        const Image baseline = RunOp(c.name, src, w, h, p.get());
+                        g_ToneRowsAllowAVX2 = true;
+                        ASSERT_EQ(vector, baseline) << c.name << " width " << w << " opacity " << opacity
+                                                    << " threads " << threads << " weights " << weights;
+                    }
+            }
+    }
 }
 
 #if defined(__SSE2__)
