@@ -367,19 +367,16 @@ void _QListWidget::dropEvent(QDropEvent* event)
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
-    if (event->source() != this) {
+    // Only rows of a drag this list started move; rows removed during the
+    // drag have left it.
+    if (event->source() != this || m_vecDragRows.isEmpty()) {
         event->ignore();
         return;
     }
     QList<QListWidgetItem*> items;
-    if (m_vecDragRows.isEmpty()) {
-        items = selectedItems();
-    } else {
-        // Rows removed during the drag have left it.
-        for (const QPersistentModelIndex& index : std::as_const(m_vecDragRows))
-            if (QListWidgetItem* item = index.isValid() ? itemFromIndex(index) : nullptr)
-                items << item;
-    }
+    for (const QPersistentModelIndex& index : std::as_const(m_vecDragRows))
+        if (QListWidgetItem* item = index.isValid() ? itemFromIndex(index) : nullptr)
+            items << item;
     event->setDropAction(Qt::MoveAction);
     event->accept();
     if (!items.isEmpty())

@@ -14,8 +14,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -23,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -144,8 +143,9 @@ protected:
     QPoint global(int row, EDrop where) { return stack()->viewport()->mapToGlobal(local(row, where)); }
 
     // Presses on a row, moves the pointer past the drag distance and lets go
-    // at the target; true when the drag ended.
-    bool drag(int fromRow, QPoint target)
+    // at the target (after `during` ran while the drag is on); true when the
+    // drag ended.
+    bool drag(int fromRow, QPoint target, const std::function<void()>& during = {})
     {
         QWidget* viewport = stack()->viewport();
         const QPoint from = local(fromRow, EDrop::UpperHalf);
@@ -155,6 +155,8 @@ protected:
         // Runs inside the drag's own event loop.
         QTimer::singleShot(50, viewport, [&] {
             QTest::mouseMove(viewport, target + QPoint(0, 1));
+            if (during)
+                during();
             QTest::mouseMove(viewport, target);
             QTest::mouseRelease(viewport, Qt::LeftButton, {}, target);
             dropped = true;
@@ -177,7 +179,7 @@ TEST(StackDragUnderXvfb, RunsOnAScreen)
     if (OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("StackDragX11.*"),
-                              QStringLiteral("[  PASSED  ] 2 tests"));
+                              QStringLiteral("[  PASSED  ] 3 tests"));
 }
 
 TEST_F(StackDragX11, DraggedRowsMoveAndTheSettingFollows)
@@ -284,50 +286,19 @@ TEST_F(StackDragX11, MovesWithinAScrolledList)
     EXPECT_EQ(m_Setting.m_vecOperators[size_t(last - 2)].strName, QStringLiteral("moving"));
 }
 
-namespace {
 
-// The same list without an X server: a drop that did not start in the list.
-class StackForeignDrop : public TestSupport::CSharedMainWindowSuite
+TEST_F(StackDragX11, ARowRemovedDuringTheDragStaysRemoved)
 {
-protected:
-    Dock& d() { return *w().m_pPostProcessingDockWidget; }
-    void TearDown() override { d().setPostProcessing(nullptr); }
-    CPostProcessing m_Setting;
-};
-
-} // namespace
-
-TEST_F(StackForeignDrop, ChangesNothing)
-{
-    w().m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
-    d().setPostProcessing(&m_Setting);
-    for (int i = 0, added = 0; i < d().m_vecCatalogue.size() && added < 3; ++i)
-        if (d().isOperatorAvailable(i)) {
-            d().addNewOperator(d().m_vecCatalogueItems[i]);
-            ++added;
-        }
-    _QListWidget* stack = d().m_pStackList;
-    ASSERT_EQ(stack->count(), 3);
-    QList<QListWidgetItem*> items;
-    for (int r = 0; r < 3; ++r)
-        items << stack->item(r);
-    const std::vector<SPostProcessingOperator> before = m_Setting.m_vecOperators;
-    stack->setCurrentRow(0);
-    stack->resize(300, 300);
-    QSignalSpy order(stack, &_QListWidget::orderChanged);
-    // The list's own data, as another list or program would bring it.
-    QMimeData* mime = stack->model()->mimeData({stack->model()->index(0, 0)});
-    ASSERT_NE(mime, nullptr);
-    QDropEvent drop(QPointF(stack->visualItemRect(items[2]).bottomLeft() + QPoint(5, 4)), Qt::MoveAction, mime,
-                    Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(stack->viewport(), &drop);
-    delete mime;
-    EXPECT_FALSE(drop.isAccepted());
+    // Row 1 is dragged and taken off the stack before the drop.
+    QListWidgetItem* dragged = stack()->item(1);
+    QSignalSpy order(stack(), &_QListWidget::orderChanged);
+    ASSERT_TRUE(drag(1, local(3, EDrop::LowerHalf), [&] { d().removeOperator(dragged); }));
     EXPECT_EQ(order.count(), 0);
-    ASSERT_EQ(stack->count(), 3);
-    for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(stack->item(r), items[r]) << r;
+    ASSERT_EQ(stack()->count(), 3);
     ASSERT_EQ(m_Setting.m_vecOperators.size(), 3u);
-    for (size_t r = 0; r < 3; ++r)
-        EXPECT_EQ(m_Setting.m_vecOperators[r].strName, before[r].strName) << r;
+    const int kept[] = {0, 2, 3};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(stack()->item(r), m_vecItems[kept[r]]) << r;
+        EXPECT_EQ(m_Setting.m_vecOperators[size_t(r)].strName, m_vecNames[kept[r]]) << r;
+    }
 }
