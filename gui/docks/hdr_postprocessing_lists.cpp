@@ -5,10 +5,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QDrag>
 #include <QDropEvent>
 #include <QIcon>
 #include <QMenu>
+#include <QMimeData>
 
+#include <algorithm>
 #include <memory>
 
 QVarLengthArray<int, 256> g_vecStackOrder;
@@ -269,24 +273,114 @@ void _QListWidget::contextClick()
 
 void _QListWidget::moveContextItem(bool toTop)
 {
-    const int from = m_pContextItem ? row(m_pContextItem) : -1;
-    if (from < 0)
+    if (!m_pContextItem || row(m_pContextItem) < 0)
         return;
+    moveItems({m_pContextItem}, toTop ? 0 : count());
+}
+
+void _QListWidget::moveItems(QList<QListWidgetItem*> items, int to)
+{
+    items.removeIf([this](const QListWidgetItem* it) { return !it || row(it) < 0; });
+    if (items.isEmpty())
+        return;
+    std::sort(items.begin(), items.end(),
+              [this](const QListWidgetItem* a, const QListWidgetItem* b) { return row(a) < row(b); });
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    to = std::clamp(to, 0, count());
+    // The new order: the other rows with the moved ones put in before `to`.
+    QList<QListWidgetItem*> order;
+    int at = to;
+    for (int r = 0; r < count(); ++r) {
+        QListWidgetItem* it = item(r);
+        if (!items.contains(it))
+            order << it;
+        else if (r < to)
+            --at;
+    }
+    for (int k = 0; k < items.size(); ++k)
+        order.insert(at + k, items[k]);
+    bool same = true;
+    for (int r = 0; r < count() && same; ++r)
+        same = order[r] == item(r);
+
     QListWidgetItem** snapshot = itemSnapshot();
-    const bool blocked = blockSignals(true);
-    QListWidgetItem* item = takeItem(from);
-    const int to = toTop ? 0 : count();
-    insertItem(to, item);
-    setCurrentRow(to);
-    blockSignals(blocked);
+    if (!same) {
+        QListWidgetItem* current = currentItem();
+        if (!items.contains(current))
+            current = items.first();
+        const bool blocked = blockSignals(true);
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            takeItem(row(*it));
+        for (int k = 0; k < items.size(); ++k)
+            insertItem(at + k, items[k]);
+        clearSelection();
+        for (QListWidgetItem* it : items)
+            it->setSelected(true);
+        setCurrentItem(current, QItemSelectionModel::NoUpdate);
+        blockSignals(blocked);
+    }
     checkOrderChanged(snapshot);
+}
+
+int _QListWidget::dropRow(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return count() > 0 && pos.y() < visualItemRect(item(0)).top() ? 0 : count();
+    return pos.y() < visualRect(index).center().y() ? index.row() : index.row() + 1;
+}
+
+void _QListWidget::startDrag(Qt::DropActions supportedActions)
+{
+    (void)supportedActions;
+    QList<QListWidgetItem*> items;
+    QRect area;
+    for (QListWidgetItem* item : selectedItems()) {
+        if (!(item->flags() & Qt::ItemIsDragEnabled))
+            continue;
+        items << item;
+        area |= visualItemRect(item);
+    }
+    if (items.isEmpty())
+        return;
+    QMimeData* data = mimeData(items);
+    if (!data)
+        return;
+    m_vecDragRows.clear();
+    for (QListWidgetItem* item : items)
+        m_vecDragRows << QPersistentModelIndex(indexFromItem(item));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    area &= viewport()->rect();
+    if (!area.isEmpty()) {
+        drag->setPixmap(viewport()->grab(area));
+        drag->setHotSpot(viewport()->mapFromGlobal(QCursor::pos()) - area.topLeft());
+    }
+    // Only the drop handler moves rows: nothing is removed here, also not
+    // when the drop went elsewhere.
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    m_vecDragRows.clear();
 }
 
 void _QListWidget::dropEvent(QDropEvent* event)
 {
-    QListWidgetItem** snapshot = itemSnapshot();
-    QListWidget::dropEvent(event);
-    checkOrderChanged(snapshot);
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    // Only rows of a drag this list started move; rows removed during the
+    // drag have left it.
+    if (event->source() != this || m_vecDragRows.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QList<QListWidgetItem*> items;
+    for (const QPersistentModelIndex& index : std::as_const(m_vecDragRows))
+        if (QListWidgetItem* item = index.isValid() ? itemFromIndex(index) : nullptr)
+            items << item;
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    if (!items.isEmpty())
+        moveItems(items, dropRow(event->position().toPoint()));
 }
 
 QListWidgetItem** _QListWidget::itemSnapshot() const

@@ -5,6 +5,7 @@
 // context menu, moves and drag and drop that report a new order.
 
 #include <QListWidget>
+#include <QPersistentModelIndex>
 #include <QVarLengthArray>
 
 class HDRPostProcessingDockWidget;
@@ -111,6 +112,10 @@ public:
     // Fills g_vecStackOrder from the snapshot (which it frees) and emits
     // orderChanged() when the rows are not in the snapshot's order.
     void checkOrderChanged(QListWidgetItem** snapshot);
+    // The row before which a drop at pos (viewport coordinates) puts the
+    // dragged rows: the upper half of an item drops above it, the lower half
+    // and the empty space below the last row below it.
+    int dropRow(const QPoint& pos) const;
 
 signals:
     void orderChanged();
@@ -128,10 +133,19 @@ private slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void moveContextItem(bool toTop);
+    // Puts the items, in their row order, before the row that was `to` (the
+    // row count: at the end) with the list's signals blocked; they end up
+    // selected, and the current item stays current when it is one of them,
+    // else the first of them becomes current. Reports the new order with
+    // checkOrderChanged.
+    void moveItems(QList<QListWidgetItem*> items, int to);
+    // The rows of the drag in progress (empty: none started here).
+    QList<QPersistentModelIndex> m_vecDragRows;
     // Rows in the last snapshot.
     mutable int m_iSnapshotRows = 0;
 };
