@@ -345,7 +345,7 @@ int CAlignmentThread::SaveExposure()
             uint16_t* copy = nullptr;
             int encoding = 0;
             if (MP_GetBufferCompression()) {
-                copy = static_cast<uint16_t*>(std::malloc(pixels * 6));
+                copy = static_cast<uint16_t*>(AllocateLargeBuffer(pixels * 6));
                 if (copy) {
                     if (MP_EncodeBufferForStorageTo(e->m_pImage, copy, e->m_iWidth, e->m_iHeight,
                                                     MP_STORAGE_MODE_DCT) == MP_SUCCESS) {
@@ -373,12 +373,17 @@ int CAlignmentThread::LoadExposure()
         return 1;
     const uint64_t pixels = uint64_t(e->m_iWidth) * uint64_t(e->m_iHeight);
     if (!e->m_bSynthetic) {
+        // Transformed images are read into a scratch block and decoded from
+        // there into the image: no copy of the stored values.
+        std::unique_ptr<uint16_t, decltype(&std::free)> stored(nullptr, &std::free);
+        if (BufferFilesEncoding(m_strImagePath) == MP_STORAGE_MODE_DCT)
+            stored.reset(static_cast<uint16_t*>(AllocateLargeBuffer(pixels * 6)));
+        uint16_t* target = stored ? stored.get() : e->m_pImage;
         int encoding = 0;
-        if (LoadBufferFiles(reinterpret_cast<uint8_t*>(e->m_pImage), pixels * 6, m_strImagePath, &encoding,
-                            &m_strError))
+        if (LoadBufferFiles(reinterpret_cast<uint8_t*>(target), pixels * 6, m_strImagePath, &encoding, &m_strError))
             return 1;
         if (encoding == MP_STORAGE_MODE_DCT &&
-            MP_DecodeBufferFromStorage(e->m_pImage, e->m_iWidth, e->m_iHeight, encoding) != MP_SUCCESS) {
+            MP_DecodeBufferFromStorageTo(target, e->m_pImage, e->m_iWidth, e->m_iHeight, encoding) != MP_SUCCESS) {
             m_strError = QCoreApplication::translate("IExposure",
                                                      "Es steht nicht genügend Arbeitsspeicher zur Verfügung.");
             return 1;

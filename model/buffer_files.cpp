@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <zlib.h>
@@ -82,6 +83,22 @@ int Fail(QString* error, const QString& text)
 
 }  // namespace
 
+void* AllocateLargeBuffer(size_t bytes)
+{
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (bytes < kHuge)
+        return std::malloc(bytes);
+    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    if (rounded < bytes)
+        return nullptr;
+    void* p = std::aligned_alloc(kHuge, rounded);
+#ifdef MADV_HUGEPAGE
+    if (p)
+        madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
 QString BufferChunkPath(const QString& basePath, int index)
 {
     return index > 0 ? basePath + QString::number(index) : basePath;
@@ -123,7 +140,7 @@ int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const
         stored = 4;
     } else if (header.compressed) {
         uLongf bound = compressBound(uLong(length));
-        packed.reset(static_cast<uint8_t*>(std::malloc(kBufferFileHeaderSize + 4 + size_t(bound))));
+        packed.reset(static_cast<uint8_t*>(AllocateLargeBuffer(kBufferFileHeaderSize + 4 + size_t(bound))));
         if (!packed ||
             compress2(packed.get() + kBufferFileHeaderSize + 4, &bound, bytes, uLong(length),
                       std::clamp(MP_GetCompressionLevel(), 0, 9)) != Z_OK)
@@ -265,6 +282,16 @@ int IncompleteBuffer(const SBufferFileHeader& h, uint32_t i, uint64_t offset, ui
 
 }  // namespace
 
+int BufferFilesEncoding(const QString& basePath)
+{
+    QFile file(BufferChunkPath(basePath, 0));
+    SBufferFileHeader h;
+    uint64_t stored = 0;
+    if (!file.open(QIODevice::ReadOnly) || !DecodeHeader(file.read(kBufferFileHeaderSize), &h, &stored))
+        return -1;
+    return h.encoding;
+}
+
 int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error)
 {
     SBufferFileHeader first;
@@ -313,7 +340,7 @@ void ReadChunk(uint8_t* destination, SChunkRead& c)
         c.file->close();
         return;
     }
-    std::unique_ptr<uint8_t, decltype(&std::free)> bytes(static_cast<uint8_t*>(std::malloc(size_t(c.stored))),
+    std::unique_ptr<uint8_t, decltype(&std::free)> bytes(static_cast<uint8_t*>(AllocateLargeBuffer(size_t(c.stored))),
                                                           &std::free);
     const bool read = bytes && uint64_t(c.file->read(reinterpret_cast<char*>(bytes.get()), qint64(c.stored))) ==
                                    c.stored;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstddef>
 #include <cstdint>
 
 // Largest chunk: 0x6FFFFFFF bytes.
@@ -32,6 +33,11 @@ struct SBufferFileHeader
     bool compressed = false;    // payload passed through qCompress
     int encoding = 0;           // 0 raw bytes, 8 the storage transform of RGB48 images
 };
+
+// A block of bytes for a large buffer, freed with std::free; null when it
+// cannot be had. From 2 MB on it is 2 MB aligned and marked for huge pages:
+// faulting a fresh buffer in 4 KiB pages costs more than filling it.
+void* AllocateLargeBuffer(size_t bytes);
 
 // Path of chunk i: the base path, with the decimal i appended when i > 0.
 QString BufferChunkPath(const QString& basePath, int index);
@@ -68,6 +74,10 @@ int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath,
 // of a buffer of size bytes are all there and complete (payloads are not
 // read). 0 when they are, else 1 with a message in *error.
 int CheckBufferFiles(uint64_t size, const QString& basePath, QString* error = nullptr);
+
+// The storage encoding the first chunk's header records; -1 when it cannot
+// be read (LoadBufferFiles then reports why).
+int BufferFilesEncoding(const QString& basePath);
 
 // Reads a buffer written by SaveBufferFiles into destination (size bytes):
 // every chunk's header is checked before any is read, then the chunks are

@@ -1,5 +1,6 @@
 #include "model/exposure.h"
 
+#include "model/buffer_files.h"
 #include "model/exposure_services.h"
 #include "model/image_files.h"
 #include "model/threadsafe_pixmap.h"
@@ -26,12 +27,12 @@
 namespace {
 
 // Frees *p and allocates count elements in its place; false when that fails
-// (the pointer is then null).
+// (the pointer is then null). Large buffers ask for huge pages.
 template <typename T>
 bool Reallocate(T*& p, size_t count)
 {
     std::free(p);
-    p = count ? static_cast<T*>(std::malloc(count * sizeof(T))) : nullptr;
+    p = count ? static_cast<T*>(AllocateLargeBuffer(count * sizeof(T))) : nullptr;
     return p != nullptr;
 }
 

@@ -6,6 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 const uint8_t g_aZigZag8x8[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
@@ -177,7 +182,10 @@ struct SStoredJob
 };
 
 // One band = block rows y0 .. y1 - 1, encoding (pixels to stored layout) or
-// decoding.
+// decoding. The 64 coefficient runs of a block row and channel go through a
+// local tile, so the stored layout is read or written as 64 sequential runs
+// instead of 64 scattered values per block (memory order only: the same
+// values).
 template <bool Encode>
 void BlocksBand(TaskFuncParams p)
 {
@@ -185,28 +193,46 @@ void BlocksBand(TaskFuncParams p)
     const SDctTables& t = Tables();
     const size_t plane = size_t(job.width) * job.height;
     const size_t nb = size_t(job.blocksX) * job.blocksY;
+    const int bxs = job.blocksX;
+    std::unique_ptr<unsigned short[]> tile(new (std::nothrow) unsigned short[size_t(64) * bxs]);
     unsigned short block[64], coefficients[64];
     for (int by = p.y0; by < p.y1; ++by)
         for (int c = 0; c < 3; ++c) {
-            const size_t stored = c * plane + size_t(by) * job.blocksX;
-            for (int bx = 0; bx < job.blocksX; ++bx) {
+            const size_t stored = c * plane + size_t(by) * bxs;
+            if (!Encode) {
+                for (int z = 0; z < 64; ++z) {
+                    const unsigned short* run = job.src + stored + size_t(z) * nb;
+                    if (tile)
+                        std::memcpy(tile.get() + size_t(z) * bxs, run, size_t(bxs) * sizeof(unsigned short));
+                }
+            }
+            for (int bx = 0; bx < bxs; ++bx) {
                 const size_t pixel = (size_t(by) * 8 * job.width + size_t(bx) * 8) * 3 + c;
                 if (Encode) {
                     for (int y = 0; y < 8; ++y)
                         for (int x = 0; x < 8; ++x)
                             block[y * 8 + x] = job.src[pixel + (size_t(y) * job.width + x) * 3];
                     ForwardBlock(t, block, coefficients, 8);
-                    for (int z = 0; z < 64; ++z)
-                        job.dst[stored + size_t(z) * nb + bx] = coefficients[g_aZigZag8x8[z]];
+                    for (int z = 0; z < 64; ++z) {
+                        if (tile)
+                            tile[size_t(z) * bxs + bx] = coefficients[g_aZigZag8x8[z]];
+                        else
+                            job.dst[stored + size_t(z) * nb + bx] = coefficients[g_aZigZag8x8[z]];
+                    }
                 } else {
                     for (int z = 0; z < 64; ++z)
-                        coefficients[g_aZigZag8x8[z]] = job.src[stored + size_t(z) * nb + bx];
+                        coefficients[g_aZigZag8x8[z]] =
+                            tile ? tile[size_t(z) * bxs + bx] : job.src[stored + size_t(z) * nb + bx];
                     InverseBlock(t, coefficients, block, 8);
                     for (int y = 0; y < 8; ++y)
                         for (int x = 0; x < 8; ++x)
                             job.dst[pixel + (size_t(y) * job.width + x) * 3] = block[y * 8 + x];
                 }
             }
+            if (Encode && tile)
+                for (int z = 0; z < 64; ++z)
+                    std::memcpy(job.dst + stored + size_t(z) * nb, tile.get() + size_t(z) * bxs,
+                                size_t(bxs) * sizeof(unsigned short));
         }
 }
 
@@ -255,6 +281,24 @@ struct SFree
 };
 using ScratchPtr = std::unique_ptr<unsigned short, SFree>;
 
+// Scratch images are large and written once: 2 MB aligned and marked for
+// huge pages, which keeps the page faults of a fresh block from costing more
+// than the transform.
+void* AllocScratch(size_t bytes)
+{
+#if defined(__linux__)
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (bytes >= kHuge) {
+        const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+        void* p = std::aligned_alloc(kHuge, rounded);
+        if (p)
+            madvise(p, rounded, MADV_HUGEPAGE);
+        return p;
+    }
+#endif
+    return std::malloc(bytes);
+}
+
 // Checks the arguments: false with the engine's code in *result when they
 // are refused.
 bool CheckTransform(const unsigned short* image, int width, int height, int mode, int* result)
@@ -273,7 +317,7 @@ ScratchPtr BeginTransform(const unsigned short* image, int width, int height, in
 {
     if (!CheckTransform(image, width, height, mode, result))
         return nullptr;
-    ScratchPtr scratch(static_cast<unsigned short*>(std::malloc(size_t(width) * size_t(height) * 6)));
+    ScratchPtr scratch(static_cast<unsigned short*>(AllocScratch(size_t(width) * size_t(height) * 6)));
     if (!scratch)
         *result = MP_OUTOFMEMORY;
     return scratch;
@@ -315,6 +359,19 @@ int MP_EncodeBufferForStorageTo(const unsigned short* image, unsigned short* out
 int MP_EncodeBufferForStorage(unsigned short* image, int width, int height, int mode)
 {
     return MP_EncodeBufferForStorageTo(image, image, width, height, mode);
+}
+
+int MP_DecodeBufferFromStorageTo(const unsigned short* stored, unsigned short* out, int width, int height, int mode)
+{
+    if (!out)
+        return MP_ZEROPOINTER;
+    if (out == stored)
+        return MP_DecodeBufferFromStorage(out, width, height, mode);
+    int result = MP_SUCCESS;
+    if (!CheckTransform(stored, width, height, mode, &result))
+        return result;
+    Transform<false>(stored, out, width, height);
+    return MP_SUCCESS;
 }
 
 int MP_DecodeBufferFromStorage(unsigned short* image, int width, int height, int mode)

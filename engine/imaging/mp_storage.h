@@ -27,6 +27,9 @@ int MP_DecodeBufferFromStorage(unsigned short* image, int width, int height, int
 // Encodes image into out (W * H * 3 values; out may be image), leaving a
 // different image untouched: the same bytes as the in-place encoding.
 int MP_EncodeBufferForStorageTo(const unsigned short* image, unsigned short* out, int width, int height, int mode);
+// Decodes stored values into out (out may be stored), leaving a different
+// source untouched: the same image as the in-place decoding.
+int MP_DecodeBufferFromStorageTo(const unsigned short* stored, unsigned short* out, int width, int height, int mode);
 
 // Block transforms over every whole 8 x 8 block of one width x height plane;
 // samples outside the blocks are not touched in the destination. Source and

@@ -72,13 +72,21 @@ TEST(StorageBytes, EncodingAndDecodingKeepTheirBytesAtAnyThreadCount)
             EXPECT_EQ(out, inPlace);
             EXPECT_EQ(source, Photo(c.width, c.height));
 
+            // decoding into another buffer gives the same image and keeps the stored values
+            std::vector<unsigned short> decoded(source.size(), 1);
+            ASSERT_EQ(MP_DecodeBufferFromStorageTo(inPlace.data(), decoded.data(), c.width, c.height,
+                                                   MP_STORAGE_MODE_DCT),
+                      MP_SUCCESS);
+            EXPECT_EQ(out, inPlace);
+            EXPECT_EQ(Digest(decoded), c.decoded);
+
             ASSERT_EQ(MP_DecodeBufferFromStorage(inPlace.data(), c.width, c.height, MP_STORAGE_MODE_DCT), MP_SUCCESS);
             EXPECT_EQ(Digest(inPlace), c.decoded);
         }
     }
 }
 
-TEST(StorageBytes, EncodingIntoNoBufferIsRefused)
+TEST(StorageBytes, EncodingOrDecodingIntoNoBufferIsRefused)
 {
     MP_InitSettings(8, 0, 0);
     const std::vector<unsigned short> source = Photo(16, 16);
@@ -86,6 +94,10 @@ TEST(StorageBytes, EncodingIntoNoBufferIsRefused)
     std::vector<unsigned short> out(source.size(), 5);
     EXPECT_EQ(MP_EncodeBufferForStorageTo(nullptr, out.data(), 16, 16, MP_STORAGE_MODE_DCT), MP_ZEROPOINTER);
     EXPECT_EQ(MP_EncodeBufferForStorageTo(source.data(), out.data(), 16, 16, 7), MP_BADSIZE);
+    EXPECT_EQ(out, std::vector<unsigned short>(source.size(), 5));
+    EXPECT_EQ(MP_DecodeBufferFromStorageTo(source.data(), nullptr, 16, 16, MP_STORAGE_MODE_DCT), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_DecodeBufferFromStorageTo(nullptr, out.data(), 16, 16, MP_STORAGE_MODE_DCT), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_DecodeBufferFromStorageTo(source.data(), out.data(), 0, 16, MP_STORAGE_MODE_DCT), MP_BADSIZE);
     EXPECT_EQ(out, std::vector<unsigned short>(source.size(), 5));
 }
 
