@@ -36,6 +36,10 @@ float MP_RAWGeometryAutoFit(int width, int height, const MP_Params* params);
 // tests narrow it to compare the paths. Returns the width runs now take.
 int MP_CombinedPrePassLimitVectors(int bits);
 
+// The same for highlight protection's blocks without shapes: 512 (AVX-512,
+// the default) or 128 (four pixels at a time).
+int MP_HighlightProtectLimitVectors(int bits);
+
 // Lanes of a where mask is set, of b elsewhere (the vector paths of these
 // operators).
 inline __m128 MP_RAWSelect(__m128 mask, __m128 a, __m128 b)
