@@ -213,14 +213,17 @@ using PU16 = unsigned short __attribute__((vector_size(32)));
 using PU32 = unsigned short __attribute__((vector_size(64)));
 
 // ProtectBlock and the blend chain's tail (mask 1, method that keeps the
-// effect) on 16 RGB48 pixels at once, in their operations and order (the
+// effect) on U groups of 16 RGB48 pixels, in their operations and order (the
 // vectors' min and max written as their selects): the rows of a band without
-// shapes, straight from the source pixels to the destination.
-MP_AVX512_TARGET inline void Protect16(const MP_Params* p, float strength, float opacity, const unsigned short* in,
-                                       unsigned short* out)
+// shapes, straight from the source pixels to the destination. All groups are
+// read and their table values gathered before the first is computed, so the
+// gathers overlap; in may be out.
+template <int U>
+MP_AVX512_TARGET inline void ProtectGroups(const MP_Params* p, float strength, float opacity,
+                                           const unsigned short* in, unsigned short* out)
 {
-    // Value j of the 48 is channel j % 3 of pixel j / 3: picks of R, G and B
-    // from the first 32 and the last 16 values, and the way back from R and G
+    // Value j of 48 is channel j % 3 of pixel j / 3: picks of R, G and B from
+    // the first 32 and the last 16 values, and the way back from R and G
     // (0..31) and B (32..47).
     alignas(64) static constexpr short kPick[3][32] = {
         {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
@@ -230,63 +233,69 @@ MP_AVX512_TARGET inline void Protect16(const MP_Params* p, float strength, float
         {0, 16, 32, 1, 17, 33, 2, 18, 34, 3, 19, 35, 4, 20, 36, 5,
          21, 37, 6, 22, 38, 7, 23, 39, 8, 24, 40, 9, 25, 41, 10, 26},
         {42, 11, 27, 43, 12, 28, 44, 13, 29, 45, 14, 30, 46, 15, 31, 47}};
-    PU32 v0;
-    PU16 last;
-    std::memcpy(&v0, in, sizeof v0);
-    std::memcpy(&last, in + 32, sizeof last);
-    const PU32 v1 = __builtin_shufflevector(last, last, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2,
-                                            3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const PF16 zero = {}, one = zero + 1.0f, scale = zero + 65535.0f;
-    PF16 S[3], tc[3];
-    for (int c = 0; c < 3; ++c) {
-        const PU32 v = (PU32)_mm512_permutex2var_epi16((__m512i)v0, _mm512_load_si512(kPick[c]), (__m512i)v1);
-        const PU16 lo = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        S[c] = __builtin_convertvector(__builtin_convertvector(lo, PI16), PF16) * MP_INV65535;
-        // MP_TableIndex: truncated inside (0, 65535), 65535 from there on, 0
-        // at 0 and below and for NaN.
-        const PF16 x = S[c] * 65535.0f;
-        const PI16 t = __builtin_convertvector(x, PI16);
-        const PI16 idx = x > zero ? (x < scale ? t : PI16{} + 65535) : PI16{};
-        tc[c] = (PF16)_mm512_mask_i32gather_ps(_mm512_setzero_ps(), static_cast<__mmask16>(0xFFFF), (__m512i)idx,
-                                               MP_OperatorTable, 4);
+    PF16 S[U][3], tc[U][3];
+    for (int u = 0; u < U; ++u) {
+        PU32 v0;
+        PU16 last;
+        std::memcpy(&v0, in + 48 * u, sizeof v0);
+        std::memcpy(&last, in + 48 * u + 32, sizeof last);
+        const PU32 v1 = __builtin_shufflevector(last, last, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,
+                                                1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        for (int c = 0; c < 3; ++c) {
+            const PU32 v = (PU32)_mm512_permutex2var_epi16((__m512i)v0, _mm512_load_si512(kPick[c]), (__m512i)v1);
+            const PU16 lo = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            S[u][c] = __builtin_convertvector(__builtin_convertvector(lo, PI16), PF16) * MP_INV65535;
+            // MP_TableIndex: truncated inside (0, 65535), 65535 from there
+            // on, 0 at 0 and below and for NaN.
+            const PF16 x = S[u][c] * 65535.0f;
+            const PI16 t = __builtin_convertvector(x, PI16);
+            const PI16 idx = x > zero ? (x < scale ? t : PI16{} + 65535) : PI16{};
+            tc[u][c] = (PF16)_mm512_mask_i32gather_ps(_mm512_setzero_ps(), static_cast<__mmask16>(0xFFFF),
+                                                      (__m512i)idx, MP_OperatorTable, 4);
+        }
     }
-    const PF16 R = S[0], G = S[1], B = S[2];
-    const PF16 A = (p->lumr * R + p->lumg * G) + p->lumb * B;
-    const PI16 keep = !(A > zero) || A >= one || (R == one && G == one && B == one);
-    const PF16 AAA = A * A * A;
-    const PF16 h = strength * A * A * A;
-    const PF16 r1 = one - R, g1 = one - G, b1 = one - B;
-    const PF16 sum = (r1 + g1) + b1;
-    const PF16 wmean = (r1 / sum * R + g1 / sum * G) + b1 / sum * B;
-    const PF16 gain = wmean * h / A + (one - h);
-    const PF16 ts = (tc[0] + tc[1]) + tc[2];
-    const PF16 K = ts > zero ? ((R + G) + B) / ts : one;
-    const PF16 base = (one - AAA) * gain;
     const bool mix = opacity < 1.0f;
-    PU16 q[3];
-    for (int c = 0; c < 3; ++c) {
-        // std::min(v, 1) is 1 < v ? 1 : v.
-        const PF16 v = tc[c] * K;
-        PF16 f = base * S[c] + AAA * (one < v ? one : v);
-        f = keep ? S[c] : f;
-        // The tail with mask 1: e = 1 f + 0 s, the opacity mix, clamp to 0..1.
-        PF16 e = one * f + zero * S[c];
-        if (mix)
-            e = (1.0f - opacity) * S[c] + opacity * e;
-        e = e > zero ? e : zero;
-        e = e < one ? e : one;
-        q[c] = __builtin_convertvector(__builtin_convertvector(e * scale, PI16), PU16);
+    for (int u = 0; u < U; ++u) {
+        const PF16 R = S[u][0], G = S[u][1], B = S[u][2];
+        const PF16 A = (p->lumr * R + p->lumg * G) + p->lumb * B;
+        const PI16 keep = !(A > zero) || A >= one || (R == one && G == one && B == one);
+        const PF16 AAA = A * A * A;
+        const PF16 h = strength * A * A * A;
+        const PF16 r1 = one - R, g1 = one - G, b1 = one - B;
+        const PF16 sum = (r1 + g1) + b1;
+        const PF16 wmean = (r1 / sum * R + g1 / sum * G) + b1 / sum * B;
+        const PF16 gain = wmean * h / A + (one - h);
+        const PF16 ts = (tc[u][0] + tc[u][1]) + tc[u][2];
+        const PF16 K = ts > zero ? ((R + G) + B) / ts : one;
+        const PF16 base = (one - AAA) * gain;
+        PU16 q[3];
+        for (int c = 0; c < 3; ++c) {
+            // std::min(v, 1) is 1 < v ? 1 : v.
+            const PF16 v = tc[u][c] * K;
+            PF16 f = base * S[u][c] + AAA * (one < v ? one : v);
+            f = keep ? S[u][c] : f;
+            // The tail with mask 1: e = 1 f + 0 s, the opacity mix, clamp to 0..1.
+            PF16 e = one * f + zero * S[u][c];
+            if (mix)
+                e = (1.0f - opacity) * S[u][c] + opacity * e;
+            e = e > zero ? e : zero;
+            e = e < one ? e : one;
+            q[c] = __builtin_convertvector(__builtin_convertvector(e * scale, PI16), PU16);
+        }
+        const PU32 rg = __builtin_shufflevector(q[0], q[1], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                                17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+        const PU32 bb = __builtin_shufflevector(q[2], q[2], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,
+                                                1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const PU32 o0 = (PU32)_mm512_permutex2var_epi16((__m512i)rg, _mm512_load_si512(kPut[0]), (__m512i)bb);
+        const PU32 o1 = (PU32)_mm512_permutex2var_epi16((__m512i)rg, _mm512_load_si512(kPut[1]), (__m512i)bb);
+        const PU16 o1lo = __builtin_shufflevector(o1, o1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        std::memcpy(out + 48 * u, &o0, sizeof o0);
+        std::memcpy(out + 48 * u + 32, &o1lo, sizeof o1lo);
     }
-    const PU32 rg = __builtin_shufflevector(q[0], q[1], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                            18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-    const PU32 bb = __builtin_shufflevector(q[2], q[2], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1,
-                                            2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const PU32 o0 = (PU32)_mm512_permutex2var_epi16((__m512i)rg, _mm512_load_si512(kPut[0]), (__m512i)bb);
-    const PU32 o1 = (PU32)_mm512_permutex2var_epi16((__m512i)rg, _mm512_load_si512(kPut[1]), (__m512i)bb);
-    const PU16 o1lo = __builtin_shufflevector(o1, o1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    std::memcpy(out, &o0, sizeof o0);
-    std::memcpy(out + 32, &o1lo, sizeof o1lo);
 }
+
+constexpr int kProtectGroups = 2;
 
 MP_AVX512_TARGET void ProtectRowsAVX512(const TaskFuncParams& t)
 {
@@ -297,14 +306,16 @@ MP_AVX512_TARGET void ProtectRowsAVX512(const TaskFuncParams& t)
         const unsigned short* in = job.source + row;
         unsigned short* out = job.dest + row;
         std::size_t x = 0;
+        for (; x + 16 * kProtectGroups <= w; x += 16 * kProtectGroups)
+            ProtectGroups<kProtectGroups>(t.params, job.strength, job.layeropa, in + 3 * x, out + 3 * x);
         for (; x + 16 <= w; x += 16)
-            Protect16(t.params, job.strength, job.layeropa, in + 3 * x, out + 3 * x);
+            ProtectGroups<1>(t.params, job.strength, job.layeropa, in + 3 * x, out + 3 * x);
         if (x < w) {
-            // The tail through a block of 16 (zeros beyond the row).
+            // The tail through a group of 16 (zeros beyond the row).
             alignas(64) unsigned short tail[48] = {};
             const std::size_t n = (w - x) * 3;
             std::memcpy(tail, in + 3 * x, n * sizeof(unsigned short));
-            Protect16(t.params, job.strength, job.layeropa, tail, tail);
+            ProtectGroups<1>(t.params, job.strength, job.layeropa, tail, tail);
             std::memcpy(out + 3 * x, tail, n * sizeof(unsigned short));
         }
     }
