@@ -31,9 +31,14 @@ bool MP_RAWGeometryMap(const MP_RAWGeometry& m, float x, float y, float& X, floa
 // pixel maps outside, 5.01 when even that one fails.
 float MP_RAWGeometryAutoFit(int width, int height, const MP_Params* params);
 
-// Whether the pre-pass may take its AVX2 path where the processor has it (on
-// by default; tests switch it off to compare with the baseline path).
-void MP_CombinedPrePassAllowAVX2(bool allow);
+// Widest vectors the pre-pass may take: 512 (AVX-512, the default), 256
+// (AVX2) or 128 (the baseline path), each only where the processor has it;
+// tests narrow it to compare the paths. Returns the width runs now take.
+int MP_CombinedPrePassLimitVectors(int bits);
+
+// The same for highlight protection's blocks without shapes: 512 (AVX-512,
+// the default) or 128 (four pixels at a time).
+int MP_HighlightProtectLimitVectors(int bits);
 
 // Lanes of a where mask is set, of b elsewhere (the vector paths of these
 // operators).

@@ -14,9 +14,14 @@
 #include "engine/runtime/mp_shapes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 
 namespace {
@@ -176,11 +181,159 @@ void ProtectBlock(const MP_Params* p, float strength, MP_FrameBlock& blk, int n)
     }
 }
 
+// Widest vectors highlight protection may take (tests narrow it to compare
+// the paths).
+std::atomic<int> g_protectBits{512};
+
+bool CpuHasAVX512()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+    return avx512;
+#else
+    return false;
+#endif
+}
+
+int ProtectBits()
+{
+    return g_protectBits.load(std::memory_order_relaxed) >= 512 && CpuHasAVX512() ? 512 : 128;
+}
+
+// The path of the running call (set under the operator lock).
+int g_protectRunBits = 128;
+
+#if defined(__x86_64__) || defined(__i386__)
+#define MP_AVX512_TARGET __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl")))
+
+using PF16 = float __attribute__((vector_size(64)));
+using PI16 = int __attribute__((vector_size(64)));
+using PU16 = unsigned short __attribute__((vector_size(32)));
+using PU32 = unsigned short __attribute__((vector_size(64)));
+
+// ProtectBlock and the blend chain's tail (mask 1, method that keeps the
+// effect) on U groups of 16 RGB48 pixels, in their operations and order (the
+// vectors' min and max written as their selects): the rows of a band without
+// shapes, straight from the source pixels to the destination. All groups are
+// read and their table values gathered before the first is computed, so the
+// gathers overlap; in may be out.
+template <int U>
+MP_AVX512_TARGET inline void ProtectGroups(const MP_Params* p, float strength, float opacity,
+                                           const unsigned short* in, unsigned short* out)
+{
+    // Value j of 48 is channel j % 3 of pixel j / 3: picks of R, G and B from
+    // the first 32 and the last 16 values, and the way back from R and G
+    // (0..31) and B (32..47).
+    alignas(64) static constexpr short kPick[3][32] = {
+        {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
+        {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
+        {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47}};
+    alignas(64) static constexpr short kPut[2][32] = {
+        {0, 16, 32, 1, 17, 33, 2, 18, 34, 3, 19, 35, 4, 20, 36, 5,
+         21, 37, 6, 22, 38, 7, 23, 39, 8, 24, 40, 9, 25, 41, 10, 26},
+        {42, 11, 27, 43, 12, 28, 44, 13, 29, 45, 14, 30, 46, 15, 31, 47}};
+    const PF16 zero = {}, one = zero + 1.0f, scale = zero + 65535.0f;
+    PF16 S[U][3], tc[U][3];
+    for (int u = 0; u < U; ++u) {
+        PU32 v0;
+        PU16 last;
+        std::memcpy(&v0, in + 48 * u, sizeof v0);
+        std::memcpy(&last, in + 48 * u + 32, sizeof last);
+        const PU32 v1 = __builtin_shufflevector(last, last, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,
+                                                1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        for (int c = 0; c < 3; ++c) {
+            const PU32 v = (PU32)_mm512_permutex2var_epi16((__m512i)v0, _mm512_load_si512(kPick[c]), (__m512i)v1);
+            const PU16 lo = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            S[u][c] = __builtin_convertvector(__builtin_convertvector(lo, PI16), PF16) * MP_INV65535;
+            // MP_TableIndex: truncated inside (0, 65535), 65535 from there
+            // on, 0 at 0 and below and for NaN.
+            const PF16 x = S[u][c] * 65535.0f;
+            const PI16 t = __builtin_convertvector(x, PI16);
+            const PI16 idx = x > zero ? (x < scale ? t : PI16{} + 65535) : PI16{};
+            tc[u][c] = (PF16)_mm512_mask_i32gather_ps(_mm512_setzero_ps(), static_cast<__mmask16>(0xFFFF),
+                                                      (__m512i)idx, MP_OperatorTable, 4);
+        }
+    }
+    const bool mix = opacity < 1.0f;
+    for (int u = 0; u < U; ++u) {
+        const PF16 R = S[u][0], G = S[u][1], B = S[u][2];
+        const PF16 A = (p->lumr * R + p->lumg * G) + p->lumb * B;
+        const PI16 keep = !(A > zero) || A >= one || (R == one && G == one && B == one);
+        const PF16 AAA = A * A * A;
+        const PF16 h = strength * A * A * A;
+        const PF16 r1 = one - R, g1 = one - G, b1 = one - B;
+        const PF16 sum = (r1 + g1) + b1;
+        const PF16 wmean = (r1 / sum * R + g1 / sum * G) + b1 / sum * B;
+        const PF16 gain = wmean * h / A + (one - h);
+        const PF16 ts = (tc[u][0] + tc[u][1]) + tc[u][2];
+        const PF16 K = ts > zero ? ((R + G) + B) / ts : one;
+        const PF16 base = (one - AAA) * gain;
+        PU16 q[3];
+        for (int c = 0; c < 3; ++c) {
+            // std::min(v, 1) is 1 < v ? 1 : v.
+            const PF16 v = tc[u][c] * K;
+            PF16 f = base * S[u][c] + AAA * (one < v ? one : v);
+            f = keep ? S[u][c] : f;
+            // The tail with mask 1: e = 1 f + 0 s, the opacity mix, clamp to 0..1.
+            PF16 e = one * f + zero * S[u][c];
+            if (mix)
+                e = (1.0f - opacity) * S[u][c] + opacity * e;
+            e = e > zero ? e : zero;
+            e = e < one ? e : one;
+            q[c] = __builtin_convertvector(__builtin_convertvector(e * scale, PI16), PU16);
+        }
+        const PU32 rg = __builtin_shufflevector(q[0], q[1], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                                17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+        const PU32 bb = __builtin_shufflevector(q[2], q[2], 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0,
+                                                1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const PU32 o0 = (PU32)_mm512_permutex2var_epi16((__m512i)rg, _mm512_load_si512(kPut[0]), (__m512i)bb);
+        const PU32 o1 = (PU32)_mm512_permutex2var_epi16((__m512i)rg, _mm512_load_si512(kPut[1]), (__m512i)bb);
+        const PU16 o1lo = __builtin_shufflevector(o1, o1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        std::memcpy(out + 48 * u, &o0, sizeof o0);
+        std::memcpy(out + 48 * u + 32, &o1lo, sizeof o1lo);
+    }
+}
+
+constexpr int kProtectGroups = 2;
+
+MP_AVX512_TARGET void ProtectRowsAVX512(const TaskFuncParams& t)
+{
+    const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    for (int y = t.y0; y < t.y1; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * w * 3;
+        const unsigned short* in = job.source + row;
+        unsigned short* out = job.dest + row;
+        std::size_t x = 0;
+        for (; x + 16 * kProtectGroups <= w; x += 16 * kProtectGroups)
+            ProtectGroups<kProtectGroups>(t.params, job.strength, job.layeropa, in + 3 * x, out + 3 * x);
+        for (; x + 16 <= w; x += 16)
+            ProtectGroups<1>(t.params, job.strength, job.layeropa, in + 3 * x, out + 3 * x);
+        if (x < w) {
+            // The tail through a group of 16 (zeros beyond the row).
+            alignas(64) unsigned short tail[48] = {};
+            const std::size_t n = (w - x) * 3;
+            std::memcpy(tail, in + 3 * x, n * sizeof(unsigned short));
+            ProtectGroups<1>(t.params, job.strength, job.layeropa, tail, tail);
+            std::memcpy(out + 3 * x, tail, n * sizeof(unsigned short));
+        }
+    }
+}
+#undef MP_AVX512_TARGET
+#endif
+
 void HighlightProtectTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
     if (p->geometry_needed == 0 && MP_LayerMethodKeepsEffect(job.layertype)) {
+#if defined(__x86_64__) || defined(__i386__)
+        if (g_protectRunBits == 512) {
+            ProtectRowsAVX512(t);
+            return;
+        }
+#endif
         MP_FrameBlendBlocks(t, [&](MP_FrameBlock& b, int, int, int n, const unsigned short* in) {
             MP_FrameLoadPlanes(in, n, b.S);
             ProtectBlock(p, job.strength, b, n);
@@ -194,6 +347,12 @@ void HighlightProtectTask(TaskFuncParams t)
 }
 
 }  // namespace
+
+int MP_HighlightProtectLimitVectors(int bits)
+{
+    g_protectBits.store(bits, std::memory_order_relaxed);
+    return ProtectBits();
+}
 
 int MP_calcPixelHighlightRecover(int width, int height, unsigned short* source, unsigned short* dest, int, int,
                                  MP_Params* params)
@@ -270,6 +429,7 @@ int MP_calcPixelHighlightProtect(int width, int height, unsigned short* source, 
     job.tableconstant = 1.0f / std::pow(std::log(2.0f), P);
     job.strength = MP_SliderValue(params, 1);
     MP_RunTableTask(HighlightProtectTableTask, params, MP_GetThreadCount());
+    g_protectRunBits = ProtectBits();
     // With two images every pass computes the same destination from the
     // unchanged source: one pass gives the result.
     const int passes = source == dest ? n : 1;

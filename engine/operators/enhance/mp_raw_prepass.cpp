@@ -33,6 +33,7 @@ struct SPrePassJob
     float lum[3];
     int k[3];      // 14-bit luminance weights (of 16383)
     bool panorama;
+    int bits;      // vector path (PrePassBits)
     const unsigned short* source;
     unsigned short* work;
     int* rings;    // per band of a pass: luminance of three rows, then column statistics
@@ -63,12 +64,13 @@ inline std::size_t RingInts(int width)
 }
 
 // Pixels of a row span as planes, their window statistics (range 0: no
-// flattening) and the results; padded to a multiple of eight.
+// flattening) and the results; padded to a whole step of the colour loop
+// (eight pixels on the baseline path, up to kSpan on the vector paths).
 struct SSpan
 {
-    alignas(32) float R[kSpan + 8], G[kSpan + 8], B[kSpan + 8];
-    alignas(32) int range[kSpan + 8], sum[kSpan + 8], n[kSpan + 8];
-    alignas(32) int out[3][kSpan + 8];
+    alignas(64) float R[2 * kSpan], G[2 * kSpan], B[2 * kSpan];
+    alignas(64) int range[2 * kSpan], sum[2 * kSpan], n[2 * kSpan];
+    alignas(64) int out[3][2 * kSpan];
 };
 
 using F8 = float __attribute__((vector_size(32)));
@@ -150,8 +152,115 @@ __attribute__((always_inline)) inline void ColourSpanBody(const SPrePassJob& job
     }
 }
 
-// Cleared by tests to compare the AVX2 path with the baseline one.
-std::atomic<bool> g_prePassAVX2{true};
+// The colour step of the vector paths: ColourSpanBody's operations in the
+// same order on vectors of L lanes, U of them interleaved per step (their
+// division chains overlap), without the branches (flattened and darkened
+// values are selected per lane, as there); no flattening at all when it is
+// off. Steps of L * U pixels.
+template <class F, class I, int U>
+__attribute__((always_inline)) inline void ColourSpanWide(const SPrePassJob& job, SSpan& sp, int n, bool flatten)
+{
+    constexpr int L = static_cast<int>(sizeof(F) / sizeof(float));
+    static_assert(L * U <= kSpan);
+    const F zero = {}, one = zero + 1.0f, half = zero + 0.5f, two = zero + 2.0f;
+    const F full = zero + 65535.0f, inv = zero + MP_INV65535;
+    const F lr = zero + job.lum[0], lg = zero + job.lum[1], lb = zero + job.lum[2];
+    const F rangeScale = zero + ((1.0f - job.s4) * 10.0f + 1.0f), eps = zero + 0.001f;
+    const F q = zero + job.sq, q1 = zero + (1.0f - job.sq);
+    const F d = zero + job.d, d1 = zero + (1.0f - job.d);
+    const I sign = I{} + static_cast<int>(0x80000000u);
+    for (int i0 = 0; i0 < n; i0 += L * U) {
+        F C[U][3];
+        for (int u = 0; u < U; ++u) {
+            const int i = i0 + u * L;
+            C[u][0] = *reinterpret_cast<const F*>(sp.R + i);
+            C[u][1] = *reinterpret_cast<const F*>(sp.G + i);
+            C[u][2] = *reinterpret_cast<const F*>(sp.B + i);
+        }
+        if (flatten) {
+            I flat[U];
+            F K[U], J[U], J1[U];
+            for (int u = 0; u < U; ++u) {
+                const int i = i0 + u * L;
+                const I range = *reinterpret_cast<const I*>(sp.range + i);
+                flat[u] = range > 0;
+                const F z = ((C[u][1] * lg + C[u][0] * lr) + C[u][2] * lb) * inv * full;
+                const I zbits = (I)z;
+                const F zt = __builtin_convertvector(__builtin_convertvector(z, I), F);
+                const I small = (F)(zbits & ~sign) < 8388608.0f;
+                const F Zs = small ? (F)((I)zt | (zbits & sign)) : z;
+                const F mean = __builtin_convertvector(*reinterpret_cast<const I*>(sp.sum + i), F) /
+                               __builtin_convertvector(*reinterpret_cast<const I*>(sp.n + i), F);
+                const F r = rangeScale * __builtin_convertvector(range, F) / full;
+                J[u] = one - (one < r ? one : r);
+                K[u] = (mean / full) / (Zs / full + eps);
+                J1[u] = one - J[u];
+            }
+            for (int u = 0; u < U; ++u)
+                for (F& c : C[u]) {
+                    const F f = q1 * c + (K[u] * c * J[u] + J1[u] * c) * q;
+                    c = flat[u] ? f : c;
+                }
+        }
+        for (int u = 0; u < U; ++u) {
+            const F Y = ((C[u][1] * lg + C[u][0] * lr) + C[u][2] * lb) / full;
+            const I dark = Y < half;
+            const F E = (half - Y) * two;
+            const F E2 = E * E;
+            const F grey = Y * E2 * full;
+            const F E21 = one - E2;
+            for (F& c : C[u]) {
+                const F f = d1 * c + (E21 * c + grey) * d;
+                c = dark ? f : c;
+            }
+        }
+        for (int u = 0; u < U; ++u) {
+            const int i = i0 + u * L;
+            for (int c = 0; c < 3; ++c)
+                C[u][c] = C[u][c] * job.gain[c];
+            const float* a = job.m1;
+            const F R1 = (a[0] * C[u][0] + a[1] * C[u][1]) + a[2] * C[u][2];
+            const F G1 = (a[3] * C[u][0] + a[4] * C[u][1]) + a[5] * C[u][2];
+            const F B1 = (a[6] * C[u][0] + a[7] * C[u][1]) + a[8] * C[u][2];
+            for (int c = 0; c < 3; ++c) {
+                const float* m = job.m2 + 3 * c;
+                const F v = (m[0] * R1 + m[1] * G1) + m[2] * B1;
+                const I below = v < full;
+                const I t = __builtin_convertvector(below ? v : zero, I);
+                const I clamped = below ? t : I{} + 65535;
+                *reinterpret_cast<I*>(sp.out[c] + i) = v > zero ? clamped : I{};
+            }
+        }
+    }
+}
+
+using F16 = float __attribute__((vector_size(64)));
+using I16 = int __attribute__((vector_size(64)));
+
+// Widest vectors the pre-pass may take (tests narrow it to compare the paths).
+std::atomic<int> g_prePassBits{512};
+
+bool CpuHasAVX512()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+    return avx512;
+#else
+    return false;
+#endif
+}
+
+// 512 (AVX-512), 256 (AVX2) or 128 (the baseline path).
+int PrePassBits()
+{
+    const int limit = g_prePassBits.load(std::memory_order_relaxed);
+    if (limit >= 512 && CpuHasAVX512())
+        return 512;
+    if (limit >= 256 && MP_CpuHasAVX2())
+        return 256;
+    return 128;
+}
 
 // Whether the 14-bit luminance fits unsigned 32-bit sums: weights 0..16384
 // give at most 3 * 16384 * 65535 < 2^32, and the same value as the 64-bit sum.
@@ -160,13 +269,15 @@ inline bool Lum14Fits32(const SPrePassJob& job)
     return std::all_of(job.k, job.k + 3, [](int k) { return k >= 0 && k <= 16384; });
 }
 
-// Rows [y0, y1) of the pre-pass. Vector: the window statistics row by row in
-// planes (luminance, column extremes and sums, the window of the inner
-// columns), written so that the compiler vectorises them; otherwise per pixel
-// (the baseline path, which tests hold the vector one against).
-template <bool Vector>
+// Rows [y0, y1) of the pre-pass on vectors of Bits (128: the baseline path,
+// which tests hold the others against). Vector paths: the luminance rows, the
+// column statistics of each span and the window of its inner columns written
+// so that the compiler vectorises them, the colour step in ColourSpanWide;
+// the baseline takes the window statistics per pixel and ColourSpanBody.
+template <int Bits>
 __attribute__((always_inline)) inline void PrePassRows(const TaskFuncParams& t)
 {
+    constexpr bool Vector = Bits > 128;
     const SPrePassJob& job = *static_cast<const SPrePassJob*>(t.job);
     const int w = job.width, h = job.height;
     const std::size_t pitch = static_cast<std::size_t>(w) * 3;
@@ -174,13 +285,10 @@ __attribute__((always_inline)) inline void PrePassRows(const TaskFuncParams& t)
     const bool flatten = job.s >= 0.0f;
     const bool fits32 = Lum14Fits32(job);
     // Luminance of the window rows (a ring of three: rows y - 1, y and y + 1
-    // have different remainders) and the column statistics of a row (one
-    // SColumn per column, or, vector, planes of extremes and sums).
+    // have different remainders) and, baseline, the column statistics of a
+    // row (one SColumn per column; the vector paths keep a span's own).
     int* ring = job.rings + static_cast<std::size_t>(t.task_index) * RingInts(w);
     auto* cols = reinterpret_cast<SColumn*>(ring + uw * 3);
-    int* colLo = ring + uw * 3;
-    int* colHi = colLo + uw;
-    int* colSum = colHi + uw;
     auto lumRow = [&](int yy) __attribute__((always_inline)) { return ring + static_cast<std::size_t>(yy % 3) * uw; };
     auto fillRow = [&](int yy) __attribute__((always_inline)) {
         const unsigned short* r = job.source + static_cast<std::size_t>(yy) * pitch;
@@ -203,25 +311,13 @@ __attribute__((always_inline)) inline void PrePassRows(const TaskFuncParams& t)
         const unsigned short* in = job.source + static_cast<std::size_t>(y) * pitch;
         unsigned short* out = job.work + static_cast<std::size_t>(y) * pitch;
         int nrows = 0;
+        const int* rows[3] = {};
         if (flatten) {
             if (y + 1 < h)
                 fillRow(y + 1);
-            const int* rows[3] = {};
             for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy)
                 rows[nrows++] = lumRow(yy);
-            if (Vector) {
-                const int* r0 = rows[0];
-                for (std::size_t x = 0; x < uw; ++x)
-                    colLo[x] = colHi[x] = colSum[x] = r0[x];
-                for (int k = 1; k < nrows; ++k) {
-                    const int* rk = rows[k];
-                    for (std::size_t x = 0; x < uw; ++x) {
-                        colLo[x] = std::min(colLo[x], rk[x]);
-                        colHi[x] = std::max(colHi[x], rk[x]);
-                        colSum[x] += rk[x];
-                    }
-                }
-            } else {
+            if (!Vector) {
                 for (int x = 0; x < w; ++x) {
                     SColumn c{rows[0][x], rows[0][x], rows[0][x]};
                     for (int k = 1; k < nrows; ++k) {
@@ -239,7 +335,12 @@ __attribute__((always_inline)) inline void PrePassRows(const TaskFuncParams& t)
         auto window = [&](int x, int& range, int& sum, int& cnt) __attribute__((always_inline)) {
             auto col = [&](int xx, int& lo, int& hi, int& s) __attribute__((always_inline)) {
                 if (Vector) {
-                    lo = colLo[xx], hi = colHi[xx], s = colSum[xx];
+                    lo = hi = s = rows[0][xx];
+                    for (int k = 1; k < nrows; ++k) {
+                        lo = std::min(lo, rows[k][xx]);
+                        hi = std::max(hi, rows[k][xx]);
+                        s += rows[k][xx];
+                    }
                 } else {
                     const SColumn& c = cols[static_cast<std::size_t>(xx)];
                     lo = c.lo, hi = c.hi, s = c.sum;
@@ -281,16 +382,41 @@ __attribute__((always_inline)) inline void PrePassRows(const TaskFuncParams& t)
                     sp.n[i] = 1;
                 }
             } else if (Vector) {
-                // Inner columns at once, the first and last column of the image apart.
+                // Column statistics of the span's columns and their neighbours
+                // inside the image (column x0 + i at i + 1), then the inner
+                // columns at once, the first and last column of the image apart.
+                alignas(64) int lo[kSpan + 2], hi[kSpan + 2], cs[kSpan + 2];
+                const int c0 = std::max(0, x0 - 1), c1 = std::min(w, x0 + n + 1);
+                const int* __restrict r0 = rows[0] + c0;
+                const int* __restrict r1 = rows[std::min(1, nrows - 1)] + c0;
+                const int* __restrict r2 = rows[nrows - 1] + c0;
+                int* __restrict clo = lo + (c0 - x0 + 1);
+                int* __restrict chi = hi + (c0 - x0 + 1);
+                int* __restrict ccs = cs + (c0 - x0 + 1);
+                const int nc = c1 - c0;
+                if (nrows == 3) {
+                    for (int i = 0; i < nc; ++i) {
+                        clo[i] = std::min(std::min(r0[i], r1[i]), r2[i]);
+                        chi[i] = std::max(std::max(r0[i], r1[i]), r2[i]);
+                        ccs[i] = r0[i] + r1[i] + r2[i];
+                    }
+                } else {
+                    // One or two rows (the first or last row of the image).
+                    for (int i = 0; i < nc; ++i) {
+                        clo[i] = std::min(r0[i], r2[i]);
+                        chi[i] = std::max(r0[i], r2[i]);
+                        ccs[i] = nrows == 1 ? r0[i] : r0[i] + r2[i];
+                    }
+                }
                 const int i0 = x0 == 0 ? 1 : 0, i1 = std::min(n, w - 1 - x0);
                 const int cnt = 3 * nrows;
-                const int* lo = colLo + x0;
-                const int* hi = colHi + x0;
-                const int* cs = colSum + x0;
                 for (int i = i0; i < i1; ++i) {
-                    sp.range[i] = std::max(std::max(hi[i - 1], hi[i]), hi[i + 1]) -
-                                  std::min(std::min(lo[i - 1], lo[i]), lo[i + 1]);
-                    sp.sum[i] = cs[i - 1] + cs[i] + cs[i + 1];
+                    // Values, not std::max's references: those would be gathered.
+                    const int h0 = hi[i], h1 = hi[i + 1], h2 = hi[i + 2];
+                    const int l0 = lo[i], l1 = lo[i + 1], l2 = lo[i + 2];
+                    const int h01 = h0 > h1 ? h0 : h1, l01 = l0 < l1 ? l0 : l1;
+                    sp.range[i] = (h01 > h2 ? h01 : h2) - (l01 < l2 ? l01 : l2);
+                    sp.sum[i] = cs[i] + cs[i + 1] + cs[i + 2];
                     sp.n[i] = cnt;
                 }
                 if (i0 == 1)
@@ -301,12 +427,18 @@ __attribute__((always_inline)) inline void PrePassRows(const TaskFuncParams& t)
                 for (int i = 0; i < n; ++i)
                     window(x0 + i, sp.range[i], sp.sum[i], sp.n[i]);
             }
-            for (int i = n; i < ((n + 7) & ~7); ++i) {
+            constexpr int step = Bits == 512 ? 64 : Bits == 256 ? 16 : 8;
+            for (int i = n; i < (n + step - 1) / step * step; ++i) {
                 sp.R[i] = sp.G[i] = sp.B[i] = 0.0f;
                 sp.range[i] = sp.sum[i] = 0;
                 sp.n[i] = 1;
             }
-            ColourSpanBody(job, sp, n);
+            if constexpr (Bits == 512)
+                ColourSpanWide<F16, I16, 4>(job, sp, n, flatten);
+            else if constexpr (Bits == 256)
+                ColourSpanWide<F8, I8, 2>(job, sp, n, flatten);
+            else
+                ColourSpanBody(job, sp, n);
             unsigned short* o = out + 3 * static_cast<std::size_t>(x0);
             for (int i = 0; i < n; ++i) {
                 o[3 * i] = static_cast<unsigned short>(sp.out[0][i]);
@@ -318,23 +450,34 @@ __attribute__((always_inline)) inline void PrePassRows(const TaskFuncParams& t)
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl"))) void PrePassRowsAVX512(const TaskFuncParams& t)
+{
+    PrePassRows<512>(t);
+}
+
 __attribute__((target("avx2"))) void PrePassRowsAVX2(const TaskFuncParams& t)
 {
-    PrePassRows<true>(t);
+    PrePassRows<256>(t);
 }
 #endif
 
 void PrePassRowsBaseline(const TaskFuncParams& t)
 {
-    PrePassRows<false>(t);
+    PrePassRows<128>(t);
 }
 
 void CombinedPrePassTask(TaskFuncParams t)
 {
 #if defined(__x86_64__) || defined(__i386__)
-    if (MP_CpuHasAVX2() && g_prePassAVX2.load(std::memory_order_relaxed)) {
+    switch (static_cast<const SPrePassJob*>(t.job)->bits) {
+    case 512:
+        PrePassRowsAVX512(t);
+        return;
+    case 256:
         PrePassRowsAVX2(t);
         return;
+    default:
+        break;
     }
 #endif
     PrePassRowsBaseline(t);
@@ -342,9 +485,10 @@ void CombinedPrePassTask(TaskFuncParams t)
 
 }  // namespace
 
-void MP_CombinedPrePassAllowAVX2(bool allow)
+int MP_CombinedPrePassLimitVectors(int bits)
 {
-    g_prePassAVX2.store(allow, std::memory_order_relaxed);
+    g_prePassBits.store(bits, std::memory_order_relaxed);
+    return PrePassBits();
 }
 
 int MP_calcPixelCombinedPrePass(int width, int height, unsigned short* source, unsigned short* dest, int, int,
@@ -391,6 +535,7 @@ int MP_calcPixelCombinedPrePass(int width, int height, unsigned short* source, u
     job.k[1] = k14(params->lumg);
     job.k[2] = k14(params->lumb);
     job.panorama = MP_GetPanoramaMode() != 0;
+    job.bits = PrePassBits();
     job.source = source;
     job.work = work;
     job.rings = rings;

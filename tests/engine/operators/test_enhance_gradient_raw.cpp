@@ -632,24 +632,39 @@ TEST_F(EnhanceRaw, ProtectPassesCompoundInPlaceOnly)
 }
 
 // A shape that subtracts nowhere sends every pixel through the per-pixel
-// chain at opacity 1: the block path without shapes gives the same bytes,
-// on an odd width with a partial block, white, black and luminance >= 1
-// pixels among the bright ones, at 1 and 8 threads.
+// chain: the block paths without shapes (four pixels at a time, and 16 where
+// the processor has AVX-512) give the same bytes, on widths with a partial
+// block (67, 17) and below one block (2, 1), white, black and luminance >= 1
+// pixels among the bright ones, at opacity 100 and 60 %, at 1 and 8 threads.
 TEST_F(EnhanceRaw, ProtectBlocksMatchThePerPixelChain)
 {
-    const int w = 67, h = 11;
-    Image src = fusiontest::Noise(w, h, 73);
-    for (int x = 0; x < w; x += 5)
-        SetPixel(src, w, x, x % h, x % 2 ? 65535 : 0, x % 2 ? 65535 : 0, x % 3 ? 65535 : 0);
-    for (int threads : {1, 8}) {
-        MP_InitThreadCount(threads);
-        auto p = ProtectDefaults();
-        p->p[1][0] = 1.0f;
-        const Image blocks = RunOp(kProtect, w, h, src, *p);
-        const float nowhere[8] = {2, 0.01f, 0.01f, 1, 0.5f, 1, 5.0f, 5.0f};
-        std::memcpy(&p->p[4][0], nowhere, sizeof nowhere);
-        EXPECT_EQ(blocks, RunOp(kProtect, w, h, src, *p)) << threads << " threads";
-        EXPECT_NE(blocks, RoundTrip(src));
+    std::vector<int> paths = {128};
+    if (MP_HighlightProtectLimitVectors(512) == 512)
+        paths.push_back(512);
+    for (int w : {67, 17, 2, 1}) {
+        const int h = 11;
+        Image src = fusiontest::Noise(w, h, 73);
+        for (int x = 0; x < w; x += 5)
+            SetPixel(src, w, x, x % h, x % 2 ? 65535 : 0, x % 2 ? 65535 : 0, x % 3 ? 65535 : 0);
+        for (float opacity : {100.0f, 60.0f})
+            for (int threads : {1, 8}) {
+                MP_InitThreadCount(threads);
+                auto p = ProtectDefaults();
+                p->p[1][0] = 1.0f;
+                p->p[3][1] = opacity;
+                auto chain = ProtectDefaults();
+                *chain = *p;
+                const float nowhere[8] = {2, 0.01f, 0.01f, 1, 0.5f, 1, 5.0f, 5.0f};
+                std::memcpy(&chain->p[4][0], nowhere, sizeof nowhere);
+                const Image perPixel = RunOp(kProtect, w, h, src, *chain);
+                EXPECT_NE(perPixel, RoundTrip(src));
+                for (int bits : paths) {
+                    MP_HighlightProtectLimitVectors(bits);
+                    EXPECT_EQ(RunOp(kProtect, w, h, src, *p), perPixel)
+                        << bits << " bits, width " << w << ", opacity " << opacity << ", " << threads << " threads";
+                }
+                MP_HighlightProtectLimitVectors(512);
+            }
     }
 }
 

@@ -1,6 +1,6 @@
-// The RAW pre-pass's AVX2 path (colour step and window statistics in
-// vectors) against its baseline path (window statistics per pixel), byte for
-// byte.
+// The RAW pre-pass's vector paths (AVX2 and AVX-512: colour step and window
+// statistics in vectors) against its baseline path (window statistics per
+// pixel), byte for byte.
 #include "engine/operators/enhance/mp_enhance_raw.h"
 #include "tests/engine/fusion/fusion_test_util.h"
 #include "tests/engine/operators/color_test_util.h"
@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,20 +19,22 @@ class PrePassPaths : public ::testing::Test
 protected:
     void TearDown() override
     {
-        MP_CombinedPrePassAllowAVX2(true);
+        MP_CombinedPrePassLimitVectors(512);
         colortest::ResetEngineState();
     }
 };
 
 // Noise, and noise in flat 3 x 3 blocks (windows of equal luminance beside
-// windows across block edges), dark and bright; odd width (two spans of 64
-// and a tail); flattening off, at 0 and on, desaturation off and on, a white
-// point with unequal channels and matrices that overshoot; panorama on and
-// off; 1 and 8 threads; images one and two columns wide; luminance weights
-// beyond 0..1 (the 64-bit luminance sums) beside the usual ones.
+// windows across block edges), dark and bright; odd widths (spans of 64 and a
+// tail that fills part of a vector step); flattening off, at 0 and on,
+// desaturation off and on, a white point with unequal channels and matrices
+// that overshoot; panorama on and off; 1 and 8 threads; images one and two
+// columns wide, one and two rows high; luminance weights beyond 0..1 (the
+// 64-bit luminance sums) beside the usual ones.
 struct SPrePassShape
 {
     int w;
+    int h;
     float lum[3];
 };
 
@@ -39,9 +42,15 @@ class PrePassPathShapes : public PrePassPaths, public ::testing::WithParamInterf
 {
 };
 
-TEST_P(PrePassPathShapes, AVX2PathGivesTheBaselineBytes)
+TEST_P(PrePassPathShapes, VectorPathsGiveTheBaselineBytes)
 {
-    const int w = GetParam().w, h = 23;
+    std::vector<int> paths;
+    for (int bits : {256, 512})
+        if (MP_CombinedPrePassLimitVectors(bits) == bits)
+            paths.push_back(bits);
+    if (paths.empty())
+        GTEST_SKIP() << "no AVX2 on this processor";
+    const int w = GetParam().w, h = GetParam().h;
     const Image noise = fusiontest::Noise(w, h, 17);
     Image blocks = noise;
     for (int y = 0; y < h; ++y)
@@ -72,12 +81,16 @@ TEST_P(PrePassPathShapes, AVX2PathGivesTheBaselineBytes)
                     MP_UI_SetPanoramaMode(panorama);
                     for (int threads : {1, 8}) {
                         MP_InitThreadCount(threads);
-                        MP_CombinedPrePassAllowAVX2(false);
+                        MP_CombinedPrePassLimitVectors(128);
                         const Image baseline =
                             colortest::RunOp("MP_calcPixelCombinedPrePass", *src, w, h, p.get());
-                        MP_CombinedPrePassAllowAVX2(true);
-                        EXPECT_EQ(colortest::RunOp("MP_calcPixelCombinedPrePass", *src, w, h, p.get()), baseline)
-                            << "s " << s << " d " << d << " panorama " << panorama << " threads " << threads;
+                        for (int bits : paths) {
+                            MP_CombinedPrePassLimitVectors(bits);
+                            EXPECT_EQ(colortest::RunOp("MP_calcPixelCombinedPrePass", *src, w, h, p.get()),
+                                      baseline)
+                                << bits << " bits, s " << s << " d " << d << " panorama " << panorama
+                                << " threads " << threads;
+                        }
                         compared += baseline != *src;
                     }
                 }
@@ -85,13 +98,17 @@ TEST_P(PrePassPathShapes, AVX2PathGivesTheBaselineBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrePassPathShapes,
-                         ::testing::Values(SPrePassShape{133, {0.299f, 0.587f, 0.114f}},
-                                           SPrePassShape{133, {-0.3f, 1.2f, 0.1f}},
-                                           SPrePassShape{67, {0.5f, 0.5f, 1.5f}},
-                                           SPrePassShape{2, {0.299f, 0.587f, 0.114f}},
-                                           SPrePassShape{1, {0.299f, 0.587f, 0.114f}}),
+                         ::testing::Values(SPrePassShape{133, 23, {0.299f, 0.587f, 0.114f}},
+                                           SPrePassShape{133, 23, {-0.3f, 1.2f, 0.1f}},
+                                           SPrePassShape{67, 23, {0.5f, 0.5f, 1.5f}},
+                                           SPrePassShape{113, 23, {0.299f, 0.587f, 0.114f}},
+                                           SPrePassShape{133, 1, {0.299f, 0.587f, 0.114f}},
+                                           SPrePassShape{97, 2, {0.299f, 0.587f, 0.114f}},
+                                           SPrePassShape{2, 23, {0.299f, 0.587f, 0.114f}},
+                                           SPrePassShape{1, 23, {0.299f, 0.587f, 0.114f}}),
                          [](const ::testing::TestParamInfo<SPrePassShape>& info) {
-                             return "Width" + std::to_string(info.param.w) + "Weights" + std::to_string(info.index);
+                             return "Width" + std::to_string(info.param.w) + "Height" +
+                                    std::to_string(info.param.h) + "Case" + std::to_string(info.index);
                          });
 
 }  // namespace
