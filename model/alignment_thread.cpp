@@ -2,6 +2,7 @@
 #include "model/threadsafe_pixmap.h"
 
 #include "model/buffer_files.h"
+#include "engine/runtime/mp_memory.h"
 #include "model/exposure.h"
 #include "model/image_files.h"
 
@@ -345,7 +346,7 @@ int CAlignmentThread::SaveExposure()
             uint16_t* copy = nullptr;
             int encoding = 0;
             if (MP_GetBufferCompression()) {
-                copy = static_cast<uint16_t*>(AllocateLargeBuffer(pixels * 6));
+                copy = static_cast<uint16_t*>(MP_AllocLarge(pixels * 6));
                 if (copy) {
                     if (MP_EncodeBufferForStorageTo(e->m_pImage, copy, e->m_iWidth, e->m_iHeight,
                                                     MP_STORAGE_MODE_DCT) == MP_SUCCESS) {
@@ -377,7 +378,7 @@ int CAlignmentThread::LoadExposure()
         // there into the image: no copy of the stored values.
         std::unique_ptr<uint16_t, decltype(&std::free)> stored(nullptr, &std::free);
         if (BufferFilesEncoding(m_strImagePath) == MP_STORAGE_MODE_DCT)
-            stored.reset(static_cast<uint16_t*>(AllocateLargeBuffer(pixels * 6)));
+            stored.reset(static_cast<uint16_t*>(MP_AllocLarge(pixels * 6)));
         uint16_t* target = stored ? stored.get() : e->m_pImage;
         int encoding = 0;
         if (LoadBufferFiles(reinterpret_cast<uint8_t*>(target), pixels * 6, m_strImagePath, &encoding, &m_strError))

@@ -2,6 +2,7 @@
 
 #include "model/alignment_thread.h"
 
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
@@ -16,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <zlib.h>
@@ -83,22 +83,6 @@ int Fail(QString* error, const QString& text)
 
 }  // namespace
 
-void* AllocateLargeBuffer(size_t bytes)
-{
-    constexpr size_t kHuge = size_t(2) << 20;
-    if (bytes < kHuge)
-        return std::malloc(bytes);
-    const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-    if (rounded < bytes)
-        return nullptr;
-    void* p = std::aligned_alloc(kHuge, rounded);
-#ifdef MADV_HUGEPAGE
-    if (p)
-        madvise(p, rounded, MADV_HUGEPAGE);
-#endif
-    return p;
-}
-
 QString BufferChunkPath(const QString& basePath, int index)
 {
     return index > 0 ? basePath + QString::number(index) : basePath;
@@ -140,7 +124,7 @@ int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const
         stored = 4;
     } else if (header.compressed) {
         uLongf bound = compressBound(uLong(length));
-        packed.reset(static_cast<uint8_t*>(AllocateLargeBuffer(kBufferFileHeaderSize + 4 + size_t(bound))));
+        packed.reset(static_cast<uint8_t*>(MP_AllocLarge(kBufferFileHeaderSize + 4 + size_t(bound))));
         if (!packed ||
             compress2(packed.get() + kBufferFileHeaderSize + 4, &bound, bytes, uLong(length),
                       std::clamp(MP_GetCompressionLevel(), 0, 9)) != Z_OK)
@@ -340,7 +324,7 @@ void ReadChunk(uint8_t* destination, SChunkRead& c)
         c.file->close();
         return;
     }
-    std::unique_ptr<uint8_t, decltype(&std::free)> bytes(static_cast<uint8_t*>(AllocateLargeBuffer(size_t(c.stored))),
+    std::unique_ptr<uint8_t, decltype(&std::free)> bytes(static_cast<uint8_t*>(MP_AllocLarge(size_t(c.stored))),
                                                           &std::free);
     const bool read = bytes && uint64_t(c.file->read(reinterpret_cast<char*>(bytes.get()), qint64(c.stored))) ==
                                    c.stored;

@@ -34,10 +34,6 @@ struct SBufferFileHeader
     int encoding = 0;           // 0 raw bytes, 8 the storage transform of RGB48 images
 };
 
-// A block of bytes for a large buffer, freed with std::free; null when it
-// cannot be had. From 2 MB on it is 2 MB aligned and marked for huge pages:
-// faulting a fresh buffer in 4 KiB pages costs more than filling it.
-void* AllocateLargeBuffer(size_t bytes);
 
 // Path of chunk i: the base path, with the decimal i appended when i > 0.
 QString BufferChunkPath(const QString& basePath, int index);

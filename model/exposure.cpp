@@ -1,6 +1,7 @@
 #include "model/exposure.h"
 
 #include "model/buffer_files.h"
+#include "engine/runtime/mp_memory.h"
 #include "model/exposure_services.h"
 #include "model/image_files.h"
 #include "model/threadsafe_pixmap.h"
@@ -32,7 +33,7 @@ template <typename T>
 bool Reallocate(T*& p, size_t count)
 {
     std::free(p);
-    p = count ? static_cast<T*>(AllocateLargeBuffer(count * sizeof(T))) : nullptr;
+    p = count ? static_cast<T*>(MP_AllocLarge(count * sizeof(T))) : nullptr;
     return p != nullptr;
 }
 

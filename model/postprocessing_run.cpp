@@ -30,8 +30,6 @@
 #include <memory>
 #include <new>
 
-#include <sys/mman.h>
-
 SPostProcessingImage g_pPostProcessingImage;
 SPostProcessingImage g_pPostProcessingPreviewImage;
 
@@ -67,20 +65,7 @@ using ImageCopy = std::unique_ptr<uint16_t, FreeDeleter>;
 // the copy itself.
 ImageCopy CopyImage(const uint16_t* image, int w, int h)
 {
-    const size_t bytes = size_t(w) * size_t(h) * 6;
-    constexpr size_t kHuge = size_t(2) << 20;
-    void* block = nullptr;
-    if (bytes >= kHuge) {
-        if (posix_memalign(&block, kHuge, bytes) != 0)
-            block = nullptr;
-#ifdef MADV_HUGEPAGE
-        if (block)
-            madvise(block, bytes, MADV_HUGEPAGE);
-#endif
-    } else {
-        block = std::malloc(bytes);
-    }
-    ImageCopy copy(static_cast<uint16_t*>(block));
+    ImageCopy copy(static_cast<uint16_t*>(MP_AllocLarge(std::uint64_t(w) * std::uint64_t(h) * 6)));
     if (copy)
         MP_MT_CopyRGB48(image, copy.get(), w, h);
     return copy;

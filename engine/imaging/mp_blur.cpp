@@ -11,10 +11,6 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace {
 
 // ---- Sum-to-value rules --------------------------------------------------------
@@ -435,24 +431,6 @@ struct RadiusSchedule
 
 // ---- Multi-pass driver -----------------------------------------------------------
 
-// Intermediate images are large and touched once per pass: on Linux they are
-// 2 MB aligned and marked for huge pages, which keeps the page faults of a
-// fresh block from dominating a blur.
-void* AllocRaw(size_t bytes)
-{
-#if defined(__linux__)
-    constexpr size_t kHuge = size_t(2) << 20;
-    if (bytes >= kHuge) {
-        const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-        void* p = std::aligned_alloc(kHuge, rounded);
-        if (p)
-            madvise(p, rounded, MADV_HUGEPAGE);
-        return p;
-    }
-#endif
-    return std::malloc(bytes);
-}
-
 // Each calling thread keeps its largest RGB48 intermediate block: faulting in
 // a fresh 48 MB block costs about a tenth of a 24 MP blur. The other kinds
 // showed no gain and allocate per call.
@@ -480,7 +458,7 @@ public:
         if (keep && !k.busy) {
             if (k.bytes < bytes) {
                 std::free(k.p);
-                k.p = AllocRaw(bytes);
+                k.p = MP_AllocLarge(bytes);
                 k.bytes = k.p ? bytes : 0;
             }
             if (k.p) {
@@ -490,7 +468,7 @@ public:
                 return;
             }
         }
-        p_ = static_cast<T*>(AllocRaw(bytes));
+        p_ = static_cast<T*>(MP_AllocLarge(bytes));
     }
     ~Pixels()
     {

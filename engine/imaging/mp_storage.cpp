@@ -1,5 +1,6 @@
 #include "engine/imaging/mp_storage.h"
 
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_tasks.h"
 
 #include <cmath>
@@ -7,10 +8,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 const uint8_t g_aZigZag8x8[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
@@ -281,24 +278,6 @@ struct SFree
 };
 using ScratchPtr = std::unique_ptr<unsigned short, SFree>;
 
-// Scratch images are large and written once: 2 MB aligned and marked for
-// huge pages, which keeps the page faults of a fresh block from costing more
-// than the transform.
-void* AllocScratch(size_t bytes)
-{
-#if defined(__linux__)
-    constexpr size_t kHuge = size_t(2) << 20;
-    if (bytes >= kHuge) {
-        const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
-        void* p = std::aligned_alloc(kHuge, rounded);
-        if (p)
-            madvise(p, rounded, MADV_HUGEPAGE);
-        return p;
-    }
-#endif
-    return std::malloc(bytes);
-}
-
 // Checks the arguments: false with the engine's code in *result when they
 // are refused.
 bool CheckTransform(const unsigned short* image, int width, int height, int mode, int* result)
@@ -317,7 +296,7 @@ ScratchPtr BeginTransform(const unsigned short* image, int width, int height, in
 {
     if (!CheckTransform(image, width, height, mode, result))
         return nullptr;
-    ScratchPtr scratch(static_cast<unsigned short*>(AllocScratch(size_t(width) * size_t(height) * 6)));
+    ScratchPtr scratch(static_cast<unsigned short*>(MP_AllocLarge(size_t(width) * size_t(height) * 6)));
     if (!scratch)
         *result = MP_OUTOFMEMORY;
     return scratch;

@@ -3,12 +3,14 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
+#include <sys/mman.h>
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -158,6 +160,22 @@ void* MP_Alloc(std::uint64_t bytes)
 void MP_Free(void* block)
 {
     std::free(block);
+}
+
+void* MP_AllocLarge(std::uint64_t bytes)
+{
+    constexpr std::uint64_t kHuge = std::uint64_t(2) << 20;
+    if (bytes > SIZE_MAX - kHuge)
+        return nullptr;
+    if (bytes < kHuge)
+        return std::malloc(size_t(bytes));
+    const size_t rounded = size_t((bytes + kHuge - 1) / kHuge * kHuge);
+    void* p = std::aligned_alloc(size_t(kHuge), rounded);
+#ifdef MADV_HUGEPAGE
+    if (p)
+        madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
 }
 
 // ---- Scratch buffer ----------------------------------------------------------------

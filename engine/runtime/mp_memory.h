@@ -38,6 +38,11 @@ int MP_CalcMaxParallelBuffers(unsigned width, unsigned height, unsigned bytesPer
 // allocation or a request the test hook fails. Free with MP_Free.
 void* MP_Alloc(std::uint64_t bytes);
 void MP_Free(void* block);
+// A large block written once (images, side-file chunks), freed with
+// std::free: from 2 MB up 2 MB aligned and marked for huge pages, since a
+// fresh block faulted in 4 KiB pages can cost more than the work on it.
+// Null when the allocation fails or the size overflows.
+void* MP_AllocLarge(std::uint64_t bytes);
 // Test hook: the n-th request from now on (1 = the next one) fails, counting
 // MP_Alloc calls and MP_GetBuffer calls; n <= 0 disarms the hook.
 void MP_SetAllocFailAt(int n);

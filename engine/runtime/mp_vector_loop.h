@@ -23,3 +23,16 @@ inline bool MP_CpuHasAVX2()
     return false;
 #endif
 }
+
+// Whether the processor runs the AVX-512 code of the engine (F, BW, DQ and VL;
+// asked once).
+inline bool MP_CpuHasAVX512()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+    return avx512;
+#else
+    return false;
+#endif
+}

@@ -12,6 +12,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -185,20 +186,9 @@ void ProtectBlock(const MP_Params* p, float strength, MP_FrameBlock& blk, int n)
 // the paths).
 std::atomic<int> g_protectBits{512};
 
-bool CpuHasAVX512()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
-    return avx512;
-#else
-    return false;
-#endif
-}
-
 int ProtectBits()
 {
-    return g_protectBits.load(std::memory_order_relaxed) >= 512 && CpuHasAVX512() ? 512 : 128;
+    return g_protectBits.load(std::memory_order_relaxed) >= 512 && MP_CpuHasAVX512() ? 512 : 128;
 }
 
 // The path of the running call (set under the operator lock).

@@ -240,22 +240,11 @@ using I16 = int __attribute__((vector_size(64)));
 // Widest vectors the pre-pass may take (tests narrow it to compare the paths).
 std::atomic<int> g_prePassBits{512};
 
-bool CpuHasAVX512()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
-    return avx512;
-#else
-    return false;
-#endif
-}
-
 // 512 (AVX-512), 256 (AVX2) or 128 (the baseline path).
 int PrePassBits()
 {
     const int limit = g_prePassBits.load(std::memory_order_relaxed);
-    if (limit >= 512 && CpuHasAVX512())
+    if (limit >= 512 && MP_CpuHasAVX512())
         return 512;
     if (limit >= 256 && MP_CpuHasAVX2())
         return 256;
