@@ -403,11 +403,11 @@ void MP_MT_RunColumnBands(TaskFunc func, const TaskFuncParams* tmpl, int w, int 
 }
 
 void MP_MT_RunOperatorPasses(TaskFunc func, const TaskFuncParams* tmpl, int h,
-                             MP_PassProgressFunc progress, void* ctx)
+                             MP_PassProgressFunc progress, void* ctx, int bandsPerThread)
 {
     if (!func || !tmpl || h <= 0)
         return;
-    const int bands = MP_MT_GetBandCount();
+    const int bands = (bandsPerThread > 1 ? bandsPerThread : 1) * MP_MT_GetBandCount();
     const int passes = MP_CalcOperatorPassCount(h, MP_GetThreadCount());
     for (int j = 0; j < passes; ++j) {
         const int start = MP_PassStart(j, passes, h);

@@ -67,8 +67,10 @@ void MP_MT_RunColumnBands(TaskFunc func, const TaskFuncParams* tmpl, int w, int 
 // progress(rows done / h, ctx) when given, else reports rows done / h on the
 // running operator's progress step (MP_ReportKernelProgress).
 typedef void (*MP_PassProgressFunc)(float fraction, void* ctx);
+// bandsPerThread > 1 cuts each pass finer, the bands taken as threads come
+// free (for work that varies from row to row).
 void MP_MT_RunOperatorPasses(TaskFunc func, const TaskFuncParams* tmpl, int h,
-                             MP_PassProgressFunc progress = nullptr, void* ctx = nullptr);
+                             MP_PassProgressFunc progress = nullptr, void* ctx = nullptr, int bandsPerThread = 1);
 
 // Timers (monotonic clock). The start stamp is the calling thread's own.
 void MP_StartTimer();

@@ -315,27 +315,12 @@ void HueSmoothRows(TaskFuncParams t)
     });
 }
 
-// The passes of MP_RunOperatorMultiPass (progress after each), every pass cut
-// into kBandsPerThread bands per thread that the threads take as they come
-// free. A pixel within the radius of the top or bottom edge walks fewer
+// Each pass of the operator driver cut into kBandsPerThread bands per thread
+// that the threads take as they come free (progress after each pass). A pixel within the radius of the top or bottom edge walks fewer
 // rows: at radius 120 on 768 rows the middle eighth of the rows visits 1.04x
 // the mean taps (at radius 12, 1.005x), so with one band per thread the
 // others would wait on it.
 constexpr int kBandsPerThread = 4;
-
-void RunHuePasses(TaskFunc func, MP_Params* params, int height)
-{
-    TaskFuncParams t{};
-    t.params = params;
-    t.job = &g_OperatorJob;
-    const int passes = MP_CalcOperatorPassCount(height, MP_GetThreadCount());
-    const int bands = kBandsPerThread * MP_MT_GetBandCount();
-    for (int k = 0; k < passes; ++k) {
-        const int y1 = MP_PassStart(k + 1, passes, height);
-        MP_MT_RunRowRange(func, &t, MP_PassStart(k, passes, height), y1, bands, -1);
-        MP_ReportKernelProgress(static_cast<float>(y1) / static_cast<float>(height));
-    }
-}
 
 int HueSmooth(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params, TaskFunc plain)
 {
@@ -363,7 +348,11 @@ int HueSmooth(int width, int height, unsigned short* source, unsigned short* des
                             params);
     MP_RunTableTask(MP_MT_HueSmoothTablesTask, params, MP_GetThreadCount());
     MP_RunLuminancePlane(MP_MT_LuminancePlaneTask, params, height);
-    RunHuePasses(MP_OperatorNeedsComposition(job, params) ? MP_MT_HueSmoothBlendTask : plain, params, height);
+    TaskFuncParams t{};
+    t.params = params;
+    t.job = &job;
+    MP_MT_RunOperatorPasses(MP_OperatorNeedsComposition(job, params) ? MP_MT_HueSmoothBlendTask : plain, &t, height,
+                            nullptr, nullptr, kBandsPerThread);
     MP_FrameCopyScratch(scratch, dest, width, height);
     MP_Free(plane);
     return 0;
