@@ -31,9 +31,10 @@ struct SDialogSeen
 };
 
 // Calls action with the next visible modal widget of type T (others are
-// left to their own answers). Gives up after giveUpMs.
+// left to their own answers). Gives up after giveUpMs: long enough for the
+// work between two boxes of a chain on a loaded machine (sanitizer builds).
 template <class T>
-void AnswerNextModalOf(std::function<void(T*)> action, int giveUpMs = 8000)
+void AnswerNextModalOf(std::function<void(T*)> action, int giveUpMs = 60000)
 {
     auto* timer = new QTimer(qApp);
     auto clock = std::make_shared<QElapsedTimer>();

@@ -229,10 +229,13 @@ TEST_F(MenuSlots, ToolWindowsRunModallyWithTheirCountersAndEvents)
           "m_iPanoramaViewerOpened", "0204_PanoramaViewer", true },
     };
     QTimer* previews = w().m_pPresetsDockWidget->previewTimer();
+    // An interval no window's opening outlasts, even in a sanitizer build:
+    // the refresh must not run (and stop itself) while a window is shown.
+    constexpr int kIdle = 600000;
     for (bool postProcessing : { true, false }) {
         w().postProcessingAct->setChecked(postProcessing);
         for (const SCase& c : cases) {
-            previews->start(1000);
+            previews->start(kIdle);
             const int before = c.counter ? counter(c.counter) : 0;
             SEvents events;
             QWidget* shown = nullptr;
@@ -253,7 +256,7 @@ TEST_F(MenuSlots, ToolWindowsRunModallyWithTheirCountersAndEvents)
             EXPECT_EQ(previewsRan, !paused) << c.event;
             // resumed with the 20 ms refresh, or left alone
             EXPECT_TRUE(previews->isActive()) << c.event;
-            EXPECT_EQ(previews->interval(), paused ? 20 : 1000) << c.event;
+            EXPECT_EQ(previews->interval(), paused ? 20 : kIdle) << c.event;
             previews->stop();
         }
     }

@@ -136,13 +136,18 @@ TEST_F(PrintResult, ACancelledDialogPrintsNothingAndRestoresModeAndView)
 
     bool previewModeInDialog = true;
     bool depthMapInDialog = true;
-    TestSupport::AnswerNextModal([&previewModeInDialog, &depthMapInDialog, preview](QWidget* modal) {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
-            previewModeInDialog = g_Options.m_bPreviewMode;
-            depthMapInDialog = preview->isDepthMapChecked();
-            dialog->done(QDialog::Rejected);
-        }
-    });
+    // The dialog comes after a full-size recalculation: wait for it as long
+    // as a loaded sanitizer build needs, and fail rather than hang.
+    TestSupport::CModalWatchdog watchdog(90000);
+    TestSupport::AnswerNextModal(
+        [&previewModeInDialog, &depthMapInDialog, preview](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(modal)) {
+                previewModeInDialog = g_Options.m_bPreviewMode;
+                depthMapInDialog = preview->isDepthMapChecked();
+                dialog->done(QDialog::Rejected);
+            }
+        },
+        60000);
     preview->zoomSlider()->setValue(321);
     w.printResultImage();
 
@@ -154,6 +159,7 @@ TEST_F(PrintResult, ACancelledDialogPrintsNothingAndRestoresModeAndView)
     EXPECT_EQ(w.m_pPresetsDockWidget->previewStopCount(), stops + 1);
     EXPECT_TRUE(w.m_pPresetsDockWidget->previewTimer()->isActive());
     EXPECT_TRUE(QDir(m_Dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(watchdog.Fired());
     w.postProcessingAct->setChecked(false);
 }
 
