@@ -640,11 +640,15 @@ std::vector<float> TenthRadius(const SFootprintDriver& d)
     return {d.defaults[0] / 10.0f, d.defaults[1], d.defaults[2]};
 }
 
+// Runs of each time the near-flat goal compares (the fastest counts): the
+// times are around 10 ms on the crop, where a best of 3 still swings by 20 %.
+constexpr int kNearFlatRuns = 11;
+
 // The near-flat goal: time at the default radius within 1.5x the time at a tenth of it.
 bool TenthRadiusGoal(const SFootprintDriver& d, const Image& in, int w, int h, double ms, const Image* working = nullptr)
 {
     const std::vector<float> tenth = TenthRadius(d);
-    const double small = BestFootprintMs(d, in, w, h, tenth.data(), 3, working);
+    const double small = BestFootprintMs(d, in, w, h, tenth.data(), kNearFlatRuns, working);
     const bool met = ms <= 1.5 * small;
     std::printf("  goal: %s radius %d %.1f ms within 1.5x radius %d %.1f ms: %s (%.2fx)\n", d.label,
                 RunnerRadius(d, w, h, nullptr), ms, RunnerRadius(d, w, h, tenth.data()), small, met ? "met" : "MISSED",
@@ -1024,7 +1028,7 @@ bool NearFlatGoals(const Image& noisy, int cw, int ch)
     std::printf("\nRadius sweep on the %d x %d Gaussian 5 %% crop (time against the smallest radius)\n", cw, ch);
     bool goals = true;
     for (const SFootprintDriver* d : {&kHueDrv, &kGlowDrv})
-        goals = TenthRadiusGoal(*d, noisy, cw, ch, BestFootprintMs(*d, noisy, cw, ch, nullptr, 3)) && goals;
+        goals = TenthRadiusGoal(*d, noisy, cw, ch, BestFootprintMs(*d, noisy, cw, ch, nullptr, kNearFlatRuns)) && goals;
     RadiusSweep(kHueDrv, noisy, cw, ch, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f});
     RadiusSweep(kGlowDrv, noisy, cw, ch, {0.05f, 0.1f, 0.25f, 0.5f, 1.0f});
     return goals;

@@ -74,15 +74,20 @@ void MP_MT_FlattenTask(TaskFuncParams t);
 void MP_MT_RecoverBlendTask(TaskFuncParams t);
 void MP_MT_RecoverTask(TaskFuncParams t);
 
-// Pixels worked side by side in hue and sky smoothing's footprint sums: 8
-// (AVX2 where the processor has it, else 4), 4 (SSE2) or 1 (the per-pixel
-// walk). All give the same bytes; tests hold them against each other.
-inline std::atomic<int> g_HueSmoothLanes{8};
+// Pixels worked side by side in hue and sky smoothing's footprint sums: 16
+// (AVX-512 where the processor has it, else 8), 8 (AVX2 where the processor
+// has it, else 4), 4 (SSE2) or 1 (the per-pixel walk). All give the same
+// bytes; tests hold them against each other.
+inline std::atomic<int> g_HueSmoothLanes{16};
 
 void MP_MT_HueSmoothTablesTask(TaskFuncParams t);
 void MP_MT_ColorSmoothTask(TaskFuncParams t);
 void MP_MT_SkySmoothTask(TaskFuncParams t);
 void MP_MT_HueSmoothBlendTask(TaskFuncParams t);
+
+// Pixels worked side by side in image glow's footprint sums: 8 (AVX2 where
+// the processor has it) or 1 (the per-pixel walk); the same bytes.
+inline std::atomic<int> g_ImageBloomLanes{8};
 
 // Image glow: plane of the job source, per-pixel colour-map weights when the
 // job has a colour map and the flags are positive, else the fixed weights.

@@ -4,6 +4,7 @@
 // from the luminance plane only, so the destination is written directly.
 
 #include "engine/operators/denoise/mp_denoise.h"
+#include "engine/operators/denoise/mp_denoise_lanes.h"
 
 #include "engine/operators/frame/mp_frame.h"
 #include "engine/operators/frame/mp_radial_weights.h"
@@ -12,6 +13,9 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
+#include "engine/runtime/mp_vector_loop.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,23 +37,86 @@ const float* SqrtTable()
     return table;
 }
 
-// Glow result of pixel (x, y) of source S into F (mask curve applied); false
-// when the walk visits nothing (the pixel is kept).
-inline bool BloomPixel(const MP_OperatorJob& job, const float* root, int x, int y, bool panorama, const MP_Params* p,
-                       const float S[3], float F[3])
+// Sums of a pixel's walk: radially weighted luminance and the weights.
+struct SBloomSums
+{
+    float A;
+    float Wt;
+};
+
+void BloomSumsPixel(const MP_OperatorJob& job, int x, int y, bool panorama, const MP_Params* p, SBloomSums& s)
 {
     const unsigned short* plane = job.lummap16;
     const std::size_t w = static_cast<std::size_t>(job.width);
-    const int Yc = plane[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)];
     float A = 0.0f, Wt = 0.0f;
     MP_FootprintWalk(x, y, job.width, job.height, g_Bloom, p->lx, panorama, [&](int cx, int cy, int kx, int ky) {
         const float s = MP_RadialWeight(kx, ky);
         A += s * static_cast<float>(plane[static_cast<std::size_t>(cy) * w + static_cast<std::size_t>(cx)]);
         Wt += s;
     });
-    if (!(Wt > 0.0f))
+    s = SBloomSums{A, Wt};
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// BloomSumsPixel of pixels x .. x + 7 (x + 7 < width) in AVX2 lanes, each
+// lane adding the same products in the same order.
+__attribute__((target("avx2"))) void BloomSumsOct(const MP_OperatorJob& job, int x, int y, bool panorama,
+                                                  const MP_Params* p, SBloomSums s[8])
+{
+    const unsigned short* plane = job.lummap16;
+    __m256 A = _mm256_setzero_ps(), Wt = _mm256_setzero_ps();
+    auto tap = [&](std::size_t row, int c, float radial, const int* cols, const int* keep)
+                   __attribute__((target("avx2"))) {
+        __m256 wt = _mm256_set1_ps(radial);
+        __m128i lum;
+        if (!keep) {
+            lum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + row + c));
+        } else {
+            alignas(16) unsigned short l[8];
+            for (int j = 0; j < 8; ++j)
+                l[j] = plane[row + static_cast<std::size_t>(cols[j])];
+            lum = _mm_load_si128(reinterpret_cast<const __m128i*>(l));
+            wt = _mm256_and_ps(wt, _mm256_castsi256_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(keep))));
+        }
+        A = _mm256_add_ps(A, _mm256_mul_ps(wt, _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(lum))));
+        Wt = _mm256_add_ps(Wt, wt);
+    };
+    denoise::WalkLanes<8>(x, y, job.width, job.height, g_Bloom, p->lx, panorama, tap);
+    alignas(32) float a[8], w[8];
+    _mm256_store_ps(a, A);
+    _mm256_store_ps(w, Wt);
+    for (int j = 0; j < 8; ++j)
+        s[j] = SBloomSums{a[j], w[j]};
+}
+
+bool BloomSumsAVX2()
+{
+    return MP_CpuHasAVX2();
+}
+#else
+void BloomSumsOct(const MP_OperatorJob&, int, int, bool, const MP_Params*, SBloomSums*) {}
+bool BloomSumsAVX2() { return false; }
+#endif
+
+// The sums of a task's pixels, eight at a time where the processor allows.
+auto BloomRowSums(const MP_OperatorJob& job, const MP_Params* p, bool panorama)
+{
+    const int lanes = g_ImageBloomLanes.load(std::memory_order_relaxed) >= 8 && BloomSumsAVX2() ? 8 : 1;
+    auto group = [&job, p, panorama](int x, int y, SBloomSums* s) { BloomSumsOct(job, x, y, panorama, p, s); };
+    auto one = [&job, p, panorama](int x, int y, SBloomSums& s) { BloomSumsPixel(job, x, y, panorama, p, s); };
+    return denoise::CLaneRowSums<SBloomSums, 8, decltype(group), decltype(one)>(job.width, lanes, group, one);
+}
+
+// Glow result of pixel (x, y) of source S into F from its sums (mask curve
+// applied); false when the walk visited nothing (the pixel is kept).
+inline bool BloomPixel(const MP_OperatorJob& job, const float* root, int x, int y, const SBloomSums& sums,
+                       const float S[3], float F[3])
+{
+    if (!(sums.Wt > 0.0f))
         return false;
-    const float mu = A * ((1.0f / Wt) * MP_INV65535);
+    const int Yc = job.lummap16[static_cast<std::size_t>(y) * static_cast<std::size_t>(job.width) +
+                                static_cast<std::size_t>(x)];
+    const float mu = sums.A * ((1.0f / sums.Wt) * MP_INV65535);
     const float y0 = static_cast<float>(Yc) * MP_INV65535;
     const float K = root[Yc];
     const float q = 1.0f / (y0 + 0.001f);
@@ -78,8 +145,9 @@ void MP_MT_ImageBloomTask(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const bool panorama = MP_GetPanoramaMode() != 0;
     const float* root = SqrtTable();
+    auto sums = BloomRowSums(job, t.params, panorama);
     MP_DeNoiseFootprintRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        return BloomPixel(job, root, x, y, panorama, t.params, S, F);
+        return BloomPixel(job, root, x, y, sums.At(x, y), S, F);
     });
 }
 
@@ -88,8 +156,9 @@ void MP_MT_ImageBloomBlendTask(TaskFuncParams t)
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const bool panorama = MP_GetPanoramaMode() != 0;
     const float* root = SqrtTable();
+    auto sums = BloomRowSums(job, t.params, panorama);
     MP_DeNoiseFootprintBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
-        return BloomPixel(job, root, x, y, panorama, t.params, S, F);
+        return BloomPixel(job, root, x, y, sums.At(x, y), S, F);
     });
 }
 

@@ -4,6 +4,7 @@
 // goes to the scratch image and is copied to the destination at the end.
 
 #include "engine/operators/denoise/mp_denoise.h"
+#include "engine/operators/denoise/mp_denoise_lanes.h"
 #include "engine/operators/denoise/mp_denoise_window.h"
 
 #include "engine/operators/frame/mp_frame.h"
@@ -62,17 +63,14 @@ void HueSumsPixel(const MP_OperatorJob& job, int x, int y, bool panorama, const 
     });
 }
 
-// Columns c .. c + n - 1 of row `row` (the row's first pixel index), cut at
-// the image (lanes outside get keep 0 and a pixel at the edge) or wrapped.
-void GatherLanes(const MP_OperatorJob& job, std::size_t row, int c, bool panorama, int n, unsigned short* lum,
-                 unsigned short* rgb, int* keep)
+// The luminance and RGB48 pixels of lanes at columns cols of the row that
+// starts at pixel index row.
+template <int N>
+inline void GatherHueLanes(const MP_OperatorJob& job, std::size_t row, const int* cols, unsigned short* lum,
+                           unsigned short* rgb)
 {
-    const int width = job.width;
-    for (int j = 0; j < n; ++j) {
-        int cj = c + j;
-        keep[j] = panorama || (cj >= 0 && cj < width) ? -1 : 0;
-        cj = panorama ? ((cj % width) + width) % width : std::clamp(cj, 0, width - 1);
-        const std::size_t i = row + static_cast<std::size_t>(cj);
+    for (int j = 0; j < N; ++j) {
+        const std::size_t i = row + static_cast<std::size_t>(cols[j]);
         lum[j] = job.lummap16[i];
         rgb[3 * j] = job.source[3 * i];
         rgb[3 * j + 1] = job.source[3 * i + 1];
@@ -88,28 +86,17 @@ template <int N, class Tap>
 __attribute__((always_inline)) inline void WalkLanes(const MP_OperatorJob& job, int x, int y, bool panorama,
                                                      const MP_Params* p, Tap&& tap)
 {
-    const int width = job.width;
-    const int k = g_Hue.step;
-    int ky0, ky1;
-    MP_FootprintRows(y, job.height, g_Hue, panorama, ky0, ky1);
-    for (int ky = ky0; ky <= ky1; ky += k) {
-        const int hw = p->lx[MP_MAX_KERNEL_HEIGHT + ky];
-        const float* radial = MP_SpatialWeightRow(ky);
-        const std::size_t row = static_cast<std::size_t>(y + ky) * static_cast<std::size_t>(width);
-        for (int kx = -hw; kx <= hw; kx += k) {
-            const int c = x + kx;
-            if (c >= 0 && c + N - 1 < width) {
-                tap(job.lummap16 + row + c, job.source + (row + c) * 3, radial[kx], nullptr);
-                continue;
-            }
-            if (!panorama && (c + N - 1 < 0 || c >= width))
-                continue;
-            unsigned short lum[N], rgb[3 * N];
-            alignas(32) int keep[N];
-            GatherLanes(job, row, c, panorama, N, lum, rgb, keep);
-            tap(lum, rgb, radial[kx], keep);
+    auto load = [&](std::size_t row, int c, float radial, const int* cols, const int* keep)
+                    __attribute__((always_inline)) {
+        if (!keep) {
+            tap(job.lummap16 + row + c, job.source + (row + c) * 3, radial, nullptr);
+            return;
         }
-    }
+        unsigned short lum[N], rgb[3 * N];
+        GatherHueLanes<N>(job, row, cols, lum, rgb);
+        tap(lum, rgb, radial, keep);
+    };
+    denoise::WalkLanes<N>(x, y, job.width, job.height, g_Hue, p->lx, panorama, load);
 }
 
 // Sums of lane j from the planes v (colour, weight, power).
@@ -233,54 +220,94 @@ __attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x
     StoreLaneSums(v, s);
 }
 
+// Full-mask forms of the AVX-512 intrinsics: the plain ones trip GCC 12's
+// uninitialised-value warning inside their header.
+constexpr __mmask16 kAll16 = 0xFFFF;
+
+// Sixteen 16-bit values as 32-bit integers.
+__attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl"), always_inline)) inline __m512i
+Widen16(const unsigned short* q)
+{
+    return _mm512_maskz_cvtepu16_epi32(kAll16, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q)));
+}
+
+// HueSumsOct with sixteen pixels x .. x + 15 (x + 15 < width) in AVX-512 lanes.
+__attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl"))) void
+HueSumsHex(const MP_OperatorJob& job, int x, int y, bool panorama, const MP_Params* p, SHueSums s[16])
+{
+    constexpr __mmask16 kAll = kAll16;
+    const unsigned short* plane = job.lummap16;
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    const __m512i Yc = Widen16(plane + static_cast<std::size_t>(y) * w + x);
+    // Colour sums in the pixels' own order (R0 G0 B0 R1 ... B15 in three
+    // registers), as in HueSumsOct.
+    __m512 acc0 = _mm512_setzero_ps(), acc1 = _mm512_setzero_ps(), acc2 = _mm512_setzero_ps();
+    __m512 sw = _mm512_setzero_ps(), st = _mm512_setzero_ps();
+    const __m512 inv = _mm512_set1_ps(MP_INV65535), one = _mm512_set1_ps(1.0f);
+    const __m512 offset = _mm512_set1_ps(kReciprocalOffset);
+    const __m512i s0 = _mm512_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m512i s1 = _mm512_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m512i s2 = _mm512_setr_epi32(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    auto tap = [&](const unsigned short* lum, const unsigned short* rgb, float radial, const int* keep)
+                   __attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl"))) {
+        const __m512i d = _mm512_sub_epi32(Widen16(lum), Yc);
+        const __m512i ad = _mm512_maskz_abs_epi32(kAll, d);
+        const __m512 v = _mm512_mul_ps(_mm512_maskz_cvtepi32_ps(kAll, ad), inv);
+        __m512 wt = _mm512_mul_ps(_mm512_set1_ps(radial), _mm512_div_ps(one, _mm512_add_ps(v, offset)));
+        if (keep)
+            wt = _mm512_and_ps(wt, _mm512_castsi512_ps(_mm512_loadu_si512(keep)));
+        const __m512 pw = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), kAll, ad, MP_DifferencePowerTable, 4);
+        const __m512 c0 = _mm512_maskz_cvtepi32_ps(kAll, Widen16(rgb));
+        const __m512 c1 = _mm512_maskz_cvtepi32_ps(kAll, Widen16(rgb + 16));
+        const __m512 c2 = _mm512_maskz_cvtepi32_ps(kAll, Widen16(rgb + 32));
+        acc0 = _mm512_add_ps(acc0, _mm512_mul_ps(_mm512_maskz_permutexvar_ps(kAll, s0, wt), c0));
+        acc1 = _mm512_add_ps(acc1, _mm512_mul_ps(_mm512_maskz_permutexvar_ps(kAll, s1, wt), c1));
+        acc2 = _mm512_add_ps(acc2, _mm512_mul_ps(_mm512_maskz_permutexvar_ps(kAll, s2, wt), c2));
+        sw = _mm512_add_ps(sw, wt);
+        st = _mm512_add_ps(st, _mm512_mul_ps(wt, pw));
+    };
+    WalkLanes<16>(job, x, y, panorama, p, tap);
+    alignas(64) float rgb[48];
+    _mm512_store_ps(rgb, acc0);
+    _mm512_store_ps(rgb + 16, acc1);
+    _mm512_store_ps(rgb + 32, acc2);
+    alignas(64) float v[5][16];
+    for (int j = 0; j < 16; ++j)
+        for (int c = 0; c < 3; ++c)
+            v[c][j] = rgb[3 * j + c];
+    _mm512_store_ps(v[3], sw);
+    _mm512_store_ps(v[4], st);
+    StoreLaneSums(v, s);
+}
+
 bool HueSumsAVX2()
 {
     return MP_CpuHasAVX2();
 }
 #else
 void HueSumsOct(const MP_OperatorJob&, int, int, bool, const MP_Params*, SHueSums*) {}
+void HueSumsHex(const MP_OperatorJob&, int, int, bool, const MP_Params*, SHueSums*) {}
 bool HueSumsAVX2() { return false; }
 #endif
 
 // Sums of the pixels of a row as the band's workers ask for them (x rising),
-// g_HueSmoothLanes at a time; the pixels at the row's end that fill no
-// group one by one.
-class CHueRowSums
+// g_HueSmoothLanes at a time (16 where the processor has AVX-512, 8 with
+// AVX2); the pixels at the row's end that fill no group one by one.
+auto HueRowSums(const MP_OperatorJob& job, const MP_Params* p, bool panorama)
 {
-public:
-    CHueRowSums(const MP_OperatorJob& job, const MP_Params* p, bool panorama)
-        : m_job(job), m_params(p), m_panorama(panorama)
-    {
-        const int lanes = g_HueSmoothLanes.load(std::memory_order_relaxed);
-        m_lanes = lanes >= 8 && HueSumsAVX2() ? 8 : (lanes >= 4 ? 4 : 1);
-    }
-
-    const SHueSums& At(int x, int y)
-    {
-        if (y == m_y && x >= m_x && x < m_x + m_lanes)
-            return m_group[x - m_x];
-        if (m_lanes > 1 && x + m_lanes <= m_job.width) {
-            if (m_lanes == 8)
-                HueSumsOct(m_job, x, y, m_panorama, m_params, m_group);
-            else
-                HueSumsQuad(m_job, x, y, m_panorama, m_params, m_group);
-            m_x = x;
-            m_y = y;
-            return m_group[0];
-        }
-        HueSumsPixel(m_job, x, y, m_panorama, m_params, m_one);
-        return m_one;
-    }
-
-private:
-    const MP_OperatorJob& m_job;
-    const MP_Params* m_params;
-    bool m_panorama;
-    int m_lanes = 1;
-    int m_x = -1, m_y = -1;
-    SHueSums m_group[8];
-    SHueSums m_one;
-};
+    const int want = g_HueSmoothLanes.load(std::memory_order_relaxed);
+    const int lanes = want >= 16 && MP_CpuHasAVX512() ? 16 : (want >= 8 && HueSumsAVX2() ? 8 : (want >= 4 ? 4 : 1));
+    auto group = [&job, p, panorama, lanes](int x, int y, SHueSums* s) {
+        if (lanes == 16)
+            HueSumsHex(job, x, y, panorama, p, s);
+        else if (lanes == 8)
+            HueSumsOct(job, x, y, panorama, p, s);
+        else
+            HueSumsQuad(job, x, y, panorama, p, s);
+    };
+    auto one = [&job, p, panorama](int x, int y, SHueSums& s) { HueSumsPixel(job, x, y, panorama, p, s); };
+    return denoise::CLaneRowSums<SHueSums, 16, decltype(group), decltype(one)>(job.width, lanes, group, one);
+}
 
 // Result of pixel (x, y) of source S (unit scale) into F from its sums;
 // false when the walk visited nothing (the pixel is kept).
@@ -309,7 +336,7 @@ template <EHueIndex Index>
 void HueSmoothRows(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    CHueRowSums sums(job, t.params, MP_GetPanoramaMode() != 0);
+    auto sums = HueRowSums(job, t.params, MP_GetPanoramaMode() != 0);
     MP_DeNoiseFootprintRows(t, [&](int x, int y, const float S[3], float F[3]) {
         return HuePixel<Index>(job, sums.At(x, y), S, F);
     });
@@ -384,7 +411,7 @@ void MP_MT_SkySmoothTask(TaskFuncParams t)
 void MP_MT_HueSmoothBlendTask(TaskFuncParams t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
-    CHueRowSums sums(job, t.params, MP_GetPanoramaMode() != 0);
+    auto sums = HueRowSums(job, t.params, MP_GetPanoramaMode() != 0);
     // The hue weight takes the mask curve's place.
     MP_DeNoiseFootprintBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
         return HuePixel<EHueIndex::Colour>(job, sums.At(x, y), S, F);

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -480,12 +483,25 @@ TEST_F(FootprintDenoise, ThreadsInPlaceAndMemory)
 }
 
 // The footprint sums of hue and sky smoothing eight (AVX2) and four (SSE2)
-// pixels side by side against the per-pixel walk: widths below one group,
-// odd widths, footprints wider than the image, plain and blending workers,
-// panorama, 1 and 8 threads (the same bytes; 150 rows: two passes at one
-// thread, four bands a thread in each pass).
-TEST_F(FootprintDenoise, HueSmoothingLanesMatchThePixelWalk)
+// pixels side by side, and image glow's eight, against the per-pixel walk:
+// widths below one group, odd widths, footprints wider than the image, plain
+// and blending workers, panorama, 1 and 8 threads (the same bytes; 150 rows:
+// two passes at one thread, four bands a thread in each pass).
+TEST_F(FootprintDenoise, LanesMatchThePixelWalk)
 {
+    struct SLaneOp
+    {
+        const char* name;
+        std::function<std::unique_ptr<MP_Params>(int r0)> record;
+        int blendRow;
+        std::atomic<int>* lanes;
+        std::vector<int> counts;
+    };
+    const SLaneOp ops[] = {
+        {kColourSmooth, [](int r0) { return HueRecord(r0, 0.6f, 0.39f, 0.5f, 0.74f); }, 3, &g_HueSmoothLanes, {4, 8, 16}},
+        {kSkySmooth, [](int r0) { return HueRecord(r0, 0.6f, 0.39f, 0.5f, 0.74f); }, 3, &g_HueSmoothLanes, {4, 8, 16}},
+        {kBloom, [](int r0) { return BloomRecord(r0, 0.8f); }, 4, &g_ImageBloomLanes, {8}},
+    };
     struct Size
     {
         int w, h;
@@ -495,26 +511,26 @@ TEST_F(FootprintDenoise, HueSmoothingLanesMatchThePixelWalk)
         Image src = fusiontest::Noise(w, h, uint32_t(w));
         for (size_t i = 0; i < src.size(); ++i)
             src[i] = static_cast<unsigned short>(12000 + src[i] % 40000 + (i % 3) * 3000);
-        for (const char* name : {kColourSmooth, kSkySmooth}) {
+        for (const SLaneOp& op : ops) {
             for (int r0 : {6, 40}) {
                 for (int method : {0, kKeepMethod}) {
-                    auto p = HueRecord(r0, 0.6f, 0.39f, 0.5f, 0.74f);
-                    p->p[3][0] = float(method);
+                    auto p = op.record(r0);
+                    p->p[op.blendRow][0] = float(method);
                     for (int panorama : {0, 1}) {
                         MP_UI_SetPanoramaMode(panorama);
                         Image oneThread;
                         for (int threads : {1, 8}) {
                             MP_InitThreadCount(threads);
-                            g_HueSmoothLanes = 1;
-                            const Image walk = RunOp(name, w, h, src, *p);
+                            *op.lanes = 1;
+                            const Image walk = RunOp(op.name, w, h, src, *p);
                             if (threads == 1)
                                 oneThread = walk;
-                            EXPECT_EQ(walk, oneThread) << name << " w " << w << " h " << h << " r0 " << r0;
-                            for (int lanes : {4, 8}) {
-                                g_HueSmoothLanes = lanes;
-                                EXPECT_EQ(RunOp(name, w, h, src, *p), walk)
-                                    << name << " w " << w << " h " << h << " r0 " << r0 << " method " << method << " panorama "
-                                    << panorama << " T " << threads << " lanes " << lanes;
+                            EXPECT_EQ(walk, oneThread) << op.name << " w " << w << " h " << h << " r0 " << r0;
+                            for (int lanes : op.counts) {
+                                *op.lanes = lanes;
+                                EXPECT_EQ(RunOp(op.name, w, h, src, *p), walk)
+                                    << op.name << " w " << w << " h " << h << " r0 " << r0 << " method " << method
+                                    << " panorama " << panorama << " T " << threads << " lanes " << lanes;
                             }
                         }
                     }
@@ -522,5 +538,6 @@ TEST_F(FootprintDenoise, HueSmoothingLanesMatchThePixelWalk)
             }
         }
     }
-    g_HueSmoothLanes = 8;
+    g_HueSmoothLanes = 16;
+    g_ImageBloomLanes = 8;
 }
