@@ -418,6 +418,8 @@ int main(int argc, char** argv)
 // within 1.5x their own time at a tenth of the radius. Worst cases (variance
 // h 50, banding r 500) are timed and reported.
 
+#include "engine/operators/denoise/mp_denoise.h"
+#include "engine/operators/frame/mp_frame.h"
 #include "engine/runtime/mp_operator_shared.h"
 #include "pipeline/mp_kernel_traits.h"
 
@@ -1007,7 +1009,21 @@ const SFootprintDriver kRecoverDrv{"MP_calcPixelDeNoiseRecover", "Recover", 2, {
 const SFootprintDriver kHueDrv{"MP_calcPixelColorSmooth", "HueSmooth", 2, {0.5f, 0.5f, 0}, false, kWhite};
 const SFootprintDriver kGlowDrv{"MP_calcPixelImageBloom", "Glow", 3, {0.5f, 0.5f, 0.387097f}, true};
 
-// Time of a driver at each radius slider value, the others at their defaults.
+// Mean number of offsets the driver's footprint walk visits per pixel of a
+// w x h image (its step grid, cut at the image).
+double GridSamples(const SFootprintDriver& d, int w, int h, const float* sliders)
+{
+    const auto p = FootprintParams(d, w, h, sliders);
+    const MP_Footprint f = MP_calcFootprint(MP_DeNoiseFootprintRadius(p.get(), 0, 500.0f), p.get());
+    double n = 0.0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            n += MP_FootprintWalk(x, y, w, h, f, p->lx, false, [](int, int, int, int) {});
+    return n / (double(w) * double(h));
+}
+
+// Time of a driver at each radius slider value, the others at their
+// defaults, and the samples per pixel its step grid visits there.
 void RadiusSweep(const SFootprintDriver& d, const Image& in, int w, int h, std::initializer_list<float> radii,
                  const Image* working = nullptr)
 {
@@ -1018,6 +1034,14 @@ void RadiusSweep(const SFootprintDriver& d, const Image& in, int w, int h, std::
         const double ms = BestFootprintMs(d, in, w, h, s, 2, working);
         first = first > 0.0 ? first : ms;
         std::printf("  r %3d %7.1f ms (%.2fx)", RunnerRadius(d, w, h, s), ms, ms / first);
+    }
+    std::printf("\n  %-10s", "  samples");
+    double base = 0.0;
+    for (float v : radii) {
+        const float s[3] = {v, d.defaults[1], d.defaults[2]};
+        const double n = GridSamples(d, w, h, s);
+        base = base > 0.0 ? base : n;
+        std::printf("  r %3d %7.1f /px (%.2fx)", RunnerRadius(d, w, h, s), n, n / base);
     }
     std::printf("\n");
 }
