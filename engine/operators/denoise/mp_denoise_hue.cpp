@@ -165,6 +165,15 @@ void HueSumsQuad(const MP_OperatorJob& job, int x, int y, bool panorama, const M
     StoreLaneSums(v, s);
 }
 
+// Sums of N lanes from the colour sums in the pixels' own order (R0 G0 B0
+// R1 ...) and the planes of weights and powers.
+template <int N>
+void StorePixelOrderSums(const float* rgb, const float* sw, const float* st, SHueSums* s)
+{
+    for (int j = 0; j < N; ++j)
+        s[j] = SHueSums{{rgb[3 * j], rgb[3 * j + 1], rgb[3 * j + 2]}, sw[j], st[j]};
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 // HueSumsQuad with eight pixels x .. x + 7 (x + 7 < width) in AVX2 lanes.
 __attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x, int y, bool panorama,
@@ -211,13 +220,10 @@ __attribute__((target("avx2"))) void HueSumsOct(const MP_OperatorJob& job, int x
     _mm256_store_ps(rgb, acc0);
     _mm256_store_ps(rgb + 8, acc1);
     _mm256_store_ps(rgb + 16, acc2);
-    alignas(32) float v[5][8];
-    for (int j = 0; j < 8; ++j)
-        for (int c = 0; c < 3; ++c)
-            v[c][j] = rgb[3 * j + c];
-    _mm256_store_ps(v[3], sw);
-    _mm256_store_ps(v[4], st);
-    StoreLaneSums(v, s);
+    alignas(32) float weights[8], powers[8];
+    _mm256_store_ps(weights, sw);
+    _mm256_store_ps(powers, st);
+    StorePixelOrderSums<8>(rgb, weights, powers, s);
 }
 
 // Full-mask forms of the AVX-512 intrinsics: the plain ones trip GCC 12's
@@ -271,13 +277,10 @@ HueSumsHex(const MP_OperatorJob& job, int x, int y, bool panorama, const MP_Para
     _mm512_store_ps(rgb, acc0);
     _mm512_store_ps(rgb + 16, acc1);
     _mm512_store_ps(rgb + 32, acc2);
-    alignas(64) float v[5][16];
-    for (int j = 0; j < 16; ++j)
-        for (int c = 0; c < 3; ++c)
-            v[c][j] = rgb[3 * j + c];
-    _mm512_store_ps(v[3], sw);
-    _mm512_store_ps(v[4], st);
-    StoreLaneSums(v, s);
+    alignas(64) float weights[16], powers[16];
+    _mm512_store_ps(weights, sw);
+    _mm512_store_ps(powers, st);
+    StorePixelOrderSums<16>(rgb, weights, powers, s);
 }
 
 bool HueSumsAVX2()
