@@ -424,6 +424,7 @@ struct SFootprintOp
     std::unique_ptr<MP_Params> (*record)();
     int allocations;  // memory requests of a run
     bool keptInput;   // source is the kept input, destination the working image
+    int blendRow;     // row of the blend combo
 };
 
 std::unique_ptr<MP_Params> FlattenDefault() { return FlattenRecord(9, 0.75f); }
@@ -433,11 +434,11 @@ std::unique_ptr<MP_Params> SkyDefault() { return HueRecord(9, 0.5f, 0.39f, 0.5f,
 std::unique_ptr<MP_Params> BloomDefault() { return BloomRecord(9, 0.7f); }
 
 const SFootprintOp kOps[] = {
-    {kFlatten, FlattenDefault, 1, false},
-    {kRecover, RecoverDefault, 2, true},
-    {kColourSmooth, ColourDefault, 2, false},
-    {kSkySmooth, SkyDefault, 2, false},
-    {kBloom, BloomDefault, 1, false},
+    {kFlatten, FlattenDefault, 1, false, 3},
+    {kRecover, RecoverDefault, 2, true, 3},
+    {kColourSmooth, ColourDefault, 2, false, 3},
+    {kSkySmooth, SkyDefault, 2, false, 3},
+    {kBloom, BloomDefault, 1, false, 4},
 };
 
 // Two-image run: into a fresh destination, or onto a working image made
@@ -458,7 +459,7 @@ TEST_F(FootprintDenoise, ThreadsInPlaceAndMemory)
     for (const SFootprintOp& op : kOps) {
         for (int method : {0, kKeepMethod}) {
             auto p = op.record();
-            p->p[3][0] = float(method);
+            p->p[op.blendRow][0] = float(method);
             MP_InitThreadCount(1);
             const Image one = RunTwo(op, w, h, src, *p);
             for (int threads : {3, 8}) {
