@@ -89,19 +89,14 @@ __attribute__((target("avx2"))) void BloomSumsOct(const MP_OperatorJob& job, int
         s[j] = SBloomSums{a[j], w[j]};
 }
 
-bool BloomSumsAVX2()
-{
-    return MP_CpuHasAVX2();
-}
 #else
 void BloomSumsOct(const MP_OperatorJob&, int, int, bool, const MP_Params*, SBloomSums*) {}
-bool BloomSumsAVX2() { return false; }
 #endif
 
 // The sums of a task's pixels, eight at a time where the processor allows.
 auto BloomRowSums(const MP_OperatorJob& job, const MP_Params* p, bool panorama)
 {
-    const int lanes = g_ImageBloomLanes.load(std::memory_order_relaxed) >= 8 && BloomSumsAVX2() ? 8 : 1;
+    const int lanes = g_ImageBloomLanes.load(std::memory_order_relaxed) >= 8 && MP_CpuHasAVX2() ? 8 : 1;
     auto group = [&job, p, panorama](int x, int y, SBloomSums* s) { BloomSumsOct(job, x, y, panorama, p, s); };
     auto one = [&job, p, panorama](int x, int y, SBloomSums& s) { BloomSumsPixel(job, x, y, panorama, p, s); };
     return denoise::CLaneRowSums<SBloomSums, 8, decltype(group), decltype(one)>(job.width, lanes, group, one);

@@ -283,14 +283,9 @@ HueSumsHex(const MP_OperatorJob& job, int x, int y, bool panorama, const MP_Para
     StorePixelOrderSums<16>(rgb, weights, powers, s);
 }
 
-bool HueSumsAVX2()
-{
-    return MP_CpuHasAVX2();
-}
 #else
 void HueSumsOct(const MP_OperatorJob&, int, int, bool, const MP_Params*, SHueSums*) {}
 void HueSumsHex(const MP_OperatorJob&, int, int, bool, const MP_Params*, SHueSums*) {}
-bool HueSumsAVX2() { return false; }
 #endif
 
 // Sums of the pixels of a row as the band's workers ask for them (x rising),
@@ -299,7 +294,7 @@ bool HueSumsAVX2() { return false; }
 auto HueRowSums(const MP_OperatorJob& job, const MP_Params* p, bool panorama)
 {
     const int want = g_HueSmoothLanes.load(std::memory_order_relaxed);
-    const int lanes = want >= 16 && MP_CpuHasAVX512() ? 16 : (want >= 8 && HueSumsAVX2() ? 8 : (want >= 4 ? 4 : 1));
+    const int lanes = want >= 16 && MP_CpuHasAVX512() ? 16 : (want >= 8 && MP_CpuHasAVX2() ? 8 : (want >= 4 ? 4 : 1));
     auto group = [&job, p, panorama, lanes](int x, int y, SHueSums* s) {
         if (lanes == 16)
             HueSumsHex(job, x, y, panorama, p, s);
