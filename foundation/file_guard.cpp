@@ -1,0 +1,154 @@
+#include "foundation/file_guard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Helper {
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("FileGuard", text);
+}
+
+QString Describe(const struct stat& st)
+{
+    if (S_ISDIR(st.st_mode))
+        return Tr("ist ein Ordner");
+    if (S_ISFIFO(st.st_mode))
+        return Tr("ist eine benannte Pipe");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return Tr("ist ein Gerät");
+    if (S_ISSOCK(st.st_mode))
+        return Tr("ist ein Socket");
+    return Tr("ist keine reguläre Datei");
+}
+
+// Checks the opened descriptor; fills error on refusal.
+bool CheckDescriptor(int fd, const QString& path, qint64 maxBytes, QString* error)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        if (error)
+            *error = Tr("Die Datei %1 kann nicht gelesen werden: %2")
+                         .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error)
+            *error = Tr("Die Datei %1 wird nicht gelesen: sie %2.").arg(QDir::toNativeSeparators(path), Describe(st));
+        return false;
+    }
+    if (maxBytes >= 0 && static_cast<qint64>(st.st_size) > maxBytes) {
+        if (error)
+            *error = Tr("Die Datei %1 wird nicht gelesen: sie ist mit %2 Bytes größer als erlaubt (%3 Bytes).")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(static_cast<qint64>(st.st_size))
+                         .arg(maxBytes);
+        return false;
+    }
+    return true;
+}
+
+// Opens path without blocking on a pipe or device; -1 with error on failure.
+int OpenNonBlocking(const QString& path, QString* error)
+{
+    if (path.isEmpty()) {
+        if (error)
+            *error = Tr("Kein Dateiname angegeben.");
+        return -1;
+    }
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0 && error)
+        *error = Tr("Die Datei %1 kann nicht geöffnet werden: %2")
+                     .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+    return fd;
+}
+
+} // namespace
+
+bool CheckReadableFile(const QString& path, qint64 maxBytes, QString* error)
+{
+    const int fd = OpenNonBlocking(path, error);
+    if (fd < 0)
+        return false;
+    const bool ok = CheckDescriptor(fd, path, maxBytes, error);
+    ::close(fd);
+    return ok;
+}
+
+bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* error)
+{
+    if (file.isOpen())
+        file.close();
+    const int fd = OpenNonBlocking(path, error);
+    if (fd < 0)
+        return false;
+    if (!CheckDescriptor(fd, path, maxBytes, error)) {
+        ::close(fd);
+        return false;
+    }
+    // A regular file: reads never block, so the descriptor goes back to blocking mode.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (error)
+            *error = Tr("Die Datei %1 kann nicht geöffnet werden: %2")
+                         .arg(QDir::toNativeSeparators(path), file.errorString());
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok, QString* error)
+{
+    if (ok)
+        *ok = false;
+    QFile file;
+    if (!OpenForReading(file, path, maxBytes, error))
+        return {};
+    QByteArray data;
+    const qint64 expected = file.size();
+    data.reserve(static_cast<qsizetype>(expected));
+    char chunk[1 << 16];
+    for (;;) {
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0) {
+            if (error)
+                *error = Tr("Die Datei %1 kann nicht gelesen werden: %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString());
+            return {};
+        }
+        if (n == 0)
+            break;
+        // The file may grow while it is read; the limit still holds.
+        if (maxBytes >= 0 && data.size() + n > maxBytes) {
+            if (error)
+                *error = Tr("Die Datei %1 wird nicht gelesen: sie ist größer als erlaubt (%2 Bytes).")
+                             .arg(QDir::toNativeSeparators(path))
+                             .arg(maxBytes);
+            return {};
+        }
+        data.append(chunk, static_cast<qsizetype>(n));
+    }
+    if (ok)
+        *ok = true;
+    return data;
+}
+
+} // namespace Helper

@@ -1,0 +1,36 @@
+#pragma once
+// Opening files for reading only when they are regular files of a sane size.
+// A named pipe, a device, a socket or a folder where a file was expected is
+// refused at once (QFile::open on a FIFO blocks for ever), and so is a file
+// larger than the kind of file may be (a link to /dev/zero, a runaway file).
+
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+namespace Helper {
+
+// Upper sizes of the kinds of files the program reads.
+namespace ReadLimit {
+constexpr qint64 Settings = 16LL << 20;   // INI files, fusion profiles, undo-point notes
+constexpr qint64 Preset = 64LL << 20;     // post-processing presets
+constexpr qint64 Catalogue = 4LL << 20;   // operator catalogues (XML)
+constexpr qint64 Image = 4LL << 30;       // image files
+constexpr qint64 SideFile = 16LL << 30;   // project and undo side files
+} // namespace ReadLimit
+
+// Whether path (after following links) is a regular file of at most maxBytes.
+// On refusal error (when given) receives a message naming the file.
+bool CheckReadableFile(const QString& path, qint64 maxBytes, QString* error = nullptr);
+
+// Opens file on path for reading after the same check, made on the opened
+// descriptor itself (no window in which the path can be swapped for a pipe).
+// The file is left closed on refusal.
+bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* error = nullptr);
+
+// The whole content of a checked file; ok (when given) is false on refusal or
+// a read error, and the result is then empty.
+QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok = nullptr, QString* error = nullptr);
+
+} // namespace Helper
