@@ -177,5 +177,11 @@ void ReleasePostProcessingImages();
 uint16_t* GetPostProcessingImage();
 void GetPostProcessingImageSize(int* width, int* height);
 QPixmap CreatePostProcessingPixmap(bool measureBorder, bool preview);
+// The histogram of the main working image in a box of width x height, which
+// is clamped to the image and limited like any display; the border colour
+// becomes (46, 46, 46). Null without a working image or for a side of 0 or
+// below.
+QPixmap CreatePostProcessingHistogramPixmap(int width, int height, bool luminance, bool red, bool green, bool blue,
+                                            bool cumulative);
 // Display border colour shared with the image preview.
 void GetDisplayBorderColor(unsigned char* r, unsigned char* g, unsigned char* b);

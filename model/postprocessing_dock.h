@@ -157,6 +157,12 @@ typedef const SCMEffectsParams* (*ColorModuleParametersFunc)();
 void SetColorModuleProvider(ColorModuleParametersFunc func);
 const SCMEffectsParams* ColorModuleParameters();
 
+// The options window's mask mode (0 normal, 1 VR), through a provider the
+// main window installs; 0 without one.
+typedef int (*MaskModeFunc)();
+void SetMaskModeProvider(MaskModeFunc func);
+int MaskMode();
+
 // The dock the run reads, or null (no dock).
 IPostProcessingDock* Dock();
 void SetDock(IPostProcessingDock* dock);

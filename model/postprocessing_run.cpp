@@ -23,6 +23,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,23 @@ void ShowColorspaceAdaption(uint16_t* image, int w, int h)
 
 }  // namespace
 
+// ---- mask mode ------------------------------------------------------------------
+
+namespace {
+std::atomic<PostProcessingServices::MaskModeFunc> g_pMaskModeProvider{nullptr};
+}  // namespace
+
+void PostProcessingServices::SetMaskModeProvider(MaskModeFunc func)
+{
+    g_pMaskModeProvider.store(func);
+}
+
+int PostProcessingServices::MaskMode()
+{
+    const MaskModeFunc func = g_pMaskModeProvider.load();
+    return func ? func() : 0;
+}
+
 // ---- working images -----------------------------------------------------------
 
 bool SetPostProcessingImage(const uint16_t* source, int sourceWidth, int sourceHeight, int requestedWidth,
@@ -180,6 +198,19 @@ QPixmap CreatePostProcessingPixmap(bool measureBorder, bool preview)
     return pixmap;
 }
 
+QPixmap CreatePostProcessingHistogramPixmap(int width, int height, bool luminance, bool red, bool green, bool blue,
+                                            bool cumulative)
+{
+    const SPostProcessingImage& slot = g_pPostProcessingImage;
+    if (!slot.pPixels || slot.iWidth <= 0 || slot.iHeight <= 0 || width <= 0 || height <= 0)
+        return QPixmap();
+    int w = std::min(width, slot.iWidth), h = std::min(height, slot.iHeight);
+    const QPixmap pixmap =
+        CreateHistogramPixmap(slot.pPixels, slot.iWidth, slot.iHeight, &w, &h, luminance, red, green, blue, cumulative);
+    g_aucBorderColor[0] = g_aucBorderColor[1] = g_aucBorderColor[2] = 46;
+    return pixmap;
+}
+
 void GetDisplayBorderColor(unsigned char* r, unsigned char* g, unsigned char* b)
 {
     *r = g_aucBorderColor[0];
@@ -219,6 +250,7 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
         MP_UI_SetCalculationRunning(1);
         MP_UI_SetCalcAbort(0);
     }
+    MP_UI_SetMaskVRMode(PostProcessingServices::MaskMode());
     ReadFilmTypeSettings();
     const int panorama = MP_GetPanoramaMode();
     if (w < 500 || h < 500)

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -1076,4 +1079,120 @@ TEST_F(Run, DetailRecoveryPullsTheLuminanceBackToTheImageAsItEnteredTheRun)
             ASSERT_LE(out[i], bright[i]) << i;
         EXPECT_LT(LuminanceDistance(out, m_Source), before * 0.9);
     }
+}
+
+namespace {
+
+int g_iProvidedMaskMode = 0;
+int ProvidedMaskMode()
+{
+    return g_iProvidedMaskMode;
+}
+
+}  // namespace
+
+TEST_F(Run, TheMaskModeComesFromItsProviderBeforeTheFirstOperator)
+{
+    struct SSeen
+    {
+        int first = -1;
+        int runs = 0;
+    };
+    PostProcessingServices::SetMaskModeProvider(&ProvidedMaskMode);
+    for (const int mode : {1, 0, 1}) {
+        g_iProvidedMaskMode = mode;
+        MP_UI_SetMaskVRMode(1 - mode);  // left over from an earlier run
+        SSeen seen;
+        MP_SetDispatchObserver([](const char*, int, int, const MP_Params*, void* ctx) {
+            auto* s = static_cast<SSeen*>(ctx);
+            if (s->runs++ == 0)
+                s->first = MP_GetMaskVRMode();
+        }, &seen);
+        CPostProcessing pp;
+        pp.m_vecOperators = {Brighten(0.8f), Brighten(0.6f)};
+        Process(pp);
+        MP_SetDispatchObserver(nullptr, nullptr);
+        EXPECT_EQ(seen.runs, 2) << mode;
+        EXPECT_EQ(seen.first, mode);
+        EXPECT_EQ(MP_GetMaskVRMode(), mode);
+    }
+    // Without a provider the run works in the normal mode.
+    PostProcessingServices::SetMaskModeProvider(nullptr);
+    MP_UI_SetMaskVRMode(1);
+    CPostProcessing pp;
+    pp.m_vecOperators = {Brighten(0.8f)};
+    Process(pp, true);
+    EXPECT_EQ(MP_GetMaskVRMode(), 0);
+}
+
+// The histogram plot's columns crossed by the white luminance line above the floor.
+std::vector<int> LitColumns(const QImage& plot)
+{
+    std::vector<int> columns;
+    for (int x = 0; x < plot.width(); ++x)
+        for (int y = 0; y < plot.height(); ++y) {
+            const QRgb c = plot.pixel(x, y);
+            if (qRed(c) >= 250 && qGreen(c) >= 250 && qBlue(c) >= 250) {  // the luminance line
+                columns.push_back(x);
+                break;
+            }
+        }
+    return columns;
+}
+
+TEST(PostProcessingHistogram, BoxIsClampedToTheImageAndTwoTonesGiveTwoBars)
+{
+    MP_InitSettings(4, 0, 0);
+    constexpr int W = 300, H = 200;
+    // Left half dark grey, right half light grey.
+    std::vector<uint16_t> image(size_t(W) * H * 3);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c)
+                image[(size_t(y) * W + x) * 3 + c] = x < W / 2 ? 16000 : 48000;
+    ReleasePostProcessingImages();
+    EXPECT_TRUE(CreatePostProcessingHistogramPixmap(100, 80, true, false, false, false, false).isNull());
+    ASSERT_TRUE(SetPostProcessingImage(image.data(), W, H, 0, 0, false));
+
+    struct SCase
+    {
+        int w, h;        // requested box
+        int outW, outH;  // pixmap size
+    };
+    const SCase cases[] = {{256, 100, 256, 100}, {1000, 150, 300, 150}, {200, 900, 200, 200}, {5000, 5000, 300, 200}};
+    for (const SCase& c : cases) {
+        unsigned char r = 0, g = 0, b = 0;
+        (void)CreatePostProcessingPixmap(true, false);  // measures some other border colour
+        const QPixmap pixmap = CreatePostProcessingHistogramPixmap(c.w, c.h, true, false, false, false, false);
+        ASSERT_FALSE(pixmap.isNull()) << c.w << "x" << c.h;
+        EXPECT_EQ(pixmap.width(), c.outW) << c.w << "x" << c.h;
+        EXPECT_EQ(pixmap.height(), c.outH) << c.w << "x" << c.h;
+        GetDisplayBorderColor(&r, &g, &b);
+        EXPECT_EQ(int(r), 46);
+        EXPECT_EQ(int(g), 46);
+        EXPECT_EQ(int(b), 46);
+    }
+    // Two tones: two bars, one in each half of the plot, about where the
+    // tones lie on the axis.
+    const QImage plot = CreatePostProcessingHistogramPixmap(256, 100, true, false, false, false, false).toImage();
+    const std::vector<int> lit = LitColumns(plot);
+    ASSERT_FALSE(lit.empty());
+    std::vector<std::pair<int, int>> bars;  // first and last column of each run
+    for (int x : lit) {
+        if (bars.empty() || x > bars.back().second + 1)
+            bars.push_back({x, x});
+        else
+            bars.back().second = x;
+    }
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_LT(bars[0].second, 128);
+    EXPECT_GT(bars[1].first, 128);
+    EXPECT_NEAR(bars[0].first, 256 * 16000 / 65535, 8);
+    EXPECT_NEAR(bars[1].first, 256 * 48000 / 65535, 8);
+
+    // No box: a null pixmap, nothing drawn.
+    for (const auto& [w, h] : {std::pair{0, 100}, std::pair{100, 0}, std::pair{-5, 100}, std::pair{100, -1}})
+        EXPECT_TRUE(CreatePostProcessingHistogramPixmap(w, h, true, true, true, true, false).isNull()) << w << "x" << h;
+    ReleasePostProcessingImages();
+    EXPECT_TRUE(CreatePostProcessingHistogramPixmap(256, 100, true, false, false, false, false).isNull());
 }
