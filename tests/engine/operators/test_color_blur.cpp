@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -251,6 +252,70 @@ TEST_F(ColorBlur, VignettingKeepsTheCentreAndBrightensTheCorners)
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(At(out, w, 20, 20, c), At(src, w, 20, 20, c), 2) << c;
     EXPECT_GT(At(out, w, 0, 0, 0), At(src, w, 0, 0, 0) + 2000);
+}
+
+// One pixel of the vignetting correction worked through its steps, for an
+// image too small to blur (B = A in every iteration): q = V0^0.25,
+// V1 = Vb V0 / (V0 + 0.001) (1 - q) + q V0, S1 = S0 min(1, 4 sqrt(V0)),
+// rho = sqrt((dx^2 + dy^2) / 2), V2 = c ((1 - rho) V0 + rho V1) + (1 - c) V0.
+std::array<int, 3> VignettePixel(const unsigned short in[3], float c, int iterations, int x, int y, int w, int h)
+{
+    unsigned short px[3] = {in[0], in[1], in[2]};
+    const float dx = (float(x) - float(w) * 0.5f) / (float(w) * 0.5f);
+    const float dy = (float(y) - float(h) * 0.5f) / (float(h) * 0.5f);
+    const float rho = std::sqrt((dx * dx + dy * dy) * 0.5f);
+    for (int i = 0; i < iterations; ++i) {
+        float h0, s0, v0;
+        MP_RGBtoHSV(float(px[0]) / 65535.0f, float(px[1]) / 65535.0f, float(px[2]) / 65535.0f, &h0, &s0, &v0);
+        const float vb = v0;
+        const float q = std::pow(v0, 0.25f);
+        const float v1 = vb * v0 / (v0 + 0.001f) * (1.0f - q) + q * v0;
+        const float s1 = s0 * std::min(1.0f, 4.0f * std::sqrt(v0));
+        const float v2 = c * ((1.0f - rho) * v0 + rho * v1) + (1.0f - c) * v0;
+        float o[3];
+        MP_HSVtoRGB(h0, s1, v2, &o[0], &o[1], &o[2]);
+        for (int k = 0; k < 3; ++k)
+            px[k] = static_cast<unsigned short>(65535.0f * std::clamp(o[k], 0.0f, 1.0f));
+    }
+    return {px[0], px[1], px[2]};
+}
+
+TEST_F(ColorBlur, VignettingCornerAndEdgePixelsFollowTheIterationSteps)
+{
+    // 9 x 2: the radius is 0 at any strength, so no blur mixes the pixels.
+    // (0, 0) is a corner (rho 1), (0, 1) the middle of the left edge (rho
+    // sqrt(0.5)), (4, 1) next to the centre.
+    const int w = 9, h = 2;
+    struct SCase
+    {
+        float strength, iterations;  // p[0][0], p[1][0]
+        unsigned short colour[3];
+    };
+    const SCase cases[] = {
+        {0.64f, 0.0f, {30000, 21000, 9000}},  // 4 iterations, c = 0.8, bright enough to keep saturation
+        {1.0f, 0.0f, {3000, 1800, 600}},      // c = 1, V0 below 1/16: saturation falls each iteration
+        {0.25f, 1.0f, {20000, 26000, 12000}}, // 12 iterations, c = 0.5
+    };
+    const int points[3][2] = {{0, 0}, {0, 1}, {4, 1}};
+    for (const SCase& k : cases) {
+        Image src;
+        for (int i = 0; i < w * h; ++i)
+            src.insert(src.end(), {k.colour[0], k.colour[1], k.colour[2]});
+        auto p = Params();
+        p->p[0][0] = k.strength;
+        p->p[1][0] = k.iterations;
+        p->p[2][1] = 100.0f;
+        const Image out = RunOp("MP_calcPixelReduceVignette", src, w, h, p.get());
+        const int n = int(k.iterations * 8.0f + 4.0001f);
+        for (const auto& pt : points) {
+            const std::array<int, 3> want = VignettePixel(k.colour, std::sqrt(k.strength), n, pt[0], pt[1], w, h);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(At(out, w, pt[0], pt[1], c), want[size_t(c)], 3)
+                    << "strength " << k.strength << " at " << pt[0] << "," << pt[1] << " channel " << c;
+        }
+        // The corner moves furthest from the source.
+        EXPECT_NE(At(out, w, 0, 0, 0), At(out, w, 4, 1, 0));
+    }
 }
 
 TEST_F(ColorBlur, VignettingAtStrengthZeroGreysOnlyVeryDarkColours)
