@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +79,55 @@ TEST_F(DetailMapTest, CurveIsNearlyTheIdentityWithoutCompression)
         EXPECT_GT(t[8000], 8000);     // darks lifted
         EXPECT_LT(t[57000], 57000);   // brights lowered
         EXPECT_NEAR(t[32768], 32768, 2);
+    }
+}
+
+// The compression curve worked from its definition in single precision:
+// k = -1.7 S, t = i / 65535, s = 0.5 + 0.5 sin((2t - 1) pi / 2),
+// T = trunc(65535 clamp(k s + (1 - k) t, 0, 1)).
+int CurveEntry(float S, int i)
+{
+    const float k = -1.7f * S;
+    const float t = float(i) * (1.0f / 65535.0f);
+    const float s = 0.5f + 0.5f * std::sin((2.0f * t - 1.0f) * 3.14159265358979f / 2.0f);
+    return int(65535.0f * std::clamp(k * s + (1.0f - k) * t, 0.0f, 1.0f));
+}
+
+TEST_F(DetailMapTest, CurveEntriesFollowTheCompressionFormula)
+{
+    struct SCase
+    {
+        float S;
+        int i, expected;
+    };
+    // A few entries worked by hand (double precision, truncated): they pin
+    // the constants independently of the single-precision helper below.
+    const SCase cases[] = {
+        {0.25f, 8000, 10388},  {0.25f, 32768, 32767}, {0.25f, 57000, 54522},
+        {0.5f, 8000, 12776},   {0.5f, 16384, 22152},  {0.5f, 57000, 52044},
+        {1.0f, 8000, 17553},   {1.0f, 16384, 27920},  {1.0f, 49151, 37614}, {1.0f, 57000, 47088},
+    };
+    std::vector<int> t(65536);
+    for (const SCase& c : cases) {
+        MP_MT_CreateDetailCurveTable(c.S, t.data());
+        EXPECT_NEAR(t[size_t(c.i)], c.expected, 1) << "S " << c.S << " i " << c.i;
+    }
+    // Every entry against the formula in single precision (one step of
+    // slack for the last bit of sin and contraction).
+    for (const float S : {0.25f, 0.5f, 1.0f}) {
+        MP_MT_CreateDetailCurveTable(S, t.data());
+        int off = 0;
+        for (int i = 0; i < 65536; ++i) {
+            const int want = CurveEntry(S, i);
+            ASSERT_NEAR(t[size_t(i)], want, 1) << "S " << S << " i " << i;
+            off += t[size_t(i)] != want ? 1 : 0;
+        }
+        EXPECT_LT(off, 64) << S;
+        EXPECT_EQ(t[0], 0);
+        // The top entry is 65535 x (k s + (1 - k) t) with t one float step
+        // below 1: 65534 at S = 0.25, 65535 at 0.5 and 1.
+        EXPECT_EQ(t[65535], CurveEntry(S, 65535));
+        EXPECT_GE(t[65535], 65534);
     }
 }
 
