@@ -19,6 +19,8 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#include <array>
+
 class CExposureSeries;
 class CPostProcessing;
 class HDRCollapsible;
@@ -194,6 +196,15 @@ public:
     GUI::CPushButton* m_pFilterNoneButton = nullptr;
     GUI::CPushButton* m_apFilterCategoryButtons[9] = {};  // panorama, then the eight categories enhance .. AI
     QLineEdit* m_pFilterSearchEdit = nullptr;
+    // The importance groups of the two lists: all classes, then classes 1 .. 3.
+    GUI::CPushButton* m_pFilterListImportanceAllButton = nullptr;
+    GUI::CPushButton* m_pFilterListImportance1Button = nullptr;
+    GUI::CPushButton* m_pFilterListImportance2Button = nullptr;
+    GUI::CPushButton* m_pFilterListImportance3Button = nullptr;
+    GUI::CPushButton* m_pFilterListTMImportanceAllButton = nullptr;
+    GUI::CPushButton* m_pFilterListTMImportance1Button = nullptr;
+    GUI::CPushButton* m_pFilterListTMImportance2Button = nullptr;
+    GUI::CPushButton* m_pFilterListTMImportance3Button = nullptr;
     QGroupBox* m_pGreyConversionGroupBox = nullptr;
     QGroupBox* m_pFilmTypGroupBox = nullptr;
     GUI::CComboBox* m_pFilmTypComboBox = nullptr;
@@ -344,6 +355,8 @@ public slots:
     void removeAllOperators();
     void resetOperator(QListWidgetItem* item);
     void filterButtonClicked();
+    void filterImportanceButtonClicked();
+    void filterTMImportanceButtonClicked();
     void updateFilterList();
     void updateFilterTMList();
     void listItemEntered(QListWidgetItem* item);
@@ -358,6 +371,10 @@ private:
     // its selection and a run request.
     QListWidgetItem* appendStackEntry(QListWidgetItem* item);
     void filterList(QListWidget* list, bool effects);
+    // One importance group's buttons: all classes, then classes 1 .. 3.
+    std::array<GUI::CPushButton*, 4> importanceButtons(bool tonemapping) const;
+    // Builds a group of four importance buttons into the row.
+    void buildImportanceButtons(HDRCollapsible* group, bool tonemapping);
     // ---- end ----
 
     // ---- optimiser, point of interest and magnifier ----

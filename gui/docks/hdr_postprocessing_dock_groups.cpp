@@ -5,7 +5,9 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "foundation/screen.h"
 #include "gui/docks/hdr_operator_dock.h"
+#include "gui/docks/hdr_operator_dock_support.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
@@ -149,12 +151,16 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* 
 
     m_pTonemappingCollapsible = new HDRCollapsible(m_pEffectListPanel);
     m_pTonemappingCollapsible->setTitle(tr("Tonemapping"));
+    buildImportanceButtons(m_pTonemappingCollapsible, true);
     m_pTonemappingList = new HDRTonemappingListWidget(m_pTonemappingCollapsible);
     m_pTonemappingCollapsible->addWidget(m_pTonemappingList, true, true);
     panelLayout->addWidget(m_pTonemappingCollapsible);
 
     m_pFilterCollapsible = new HDRCollapsible(m_pEffectListPanel);
     m_pFilterCollapsible->setTitle(tr("Post-Processing Filter"));
+    connect(m_pFilterCollapsible, &HDRCollapsible::collapse, this,
+            &HDRPostProcessingDockWidget::removeFilterButtonMargins);
+    buildImportanceButtons(m_pFilterCollapsible, false);
     static const char* const kButtons[11] = {
         QT_TR_NOOP("alle aktivieren"),   QT_TR_NOOP("360 Grad Panorama"), QT_TR_NOOP("Kantenfilter"),
         QT_TR_NOOP("Geometriefilter"),   QT_TR_NOOP("Belichtungsfilter"), QT_TR_NOOP("Farbfilter"),
@@ -184,6 +190,58 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* 
     m_pFilterList = new HDRPostProcessListWidget(this, m_pFilterCollapsible);
     m_pFilterCollapsible->addWidget(m_pFilterList, true, true);
     panelLayout->addWidget(m_pFilterCollapsible);
+}
+
+void HDRPostProcessingDockWidget::buildImportanceButtons(HDRCollapsible* group, bool tonemapping)
+{
+    struct SButton
+    {
+        GUI::CPushButton* HDRPostProcessingDockWidget::*button;
+        const char* icon;
+        const char* tip;
+        bool checked;
+    };
+    // Both lists start with every class shown: the tone-mapping list's
+    // catalogue has no operator of class 3 to start with.
+    using D = HDRPostProcessingDockWidget;
+    static const SButton kTonemapping[4] = {
+        {&D::m_pFilterListTMImportanceAllButton, "FilterListTM_ImportanceAll",
+         QT_TR_NOOP("Tooltip gewählteTM priority 0 aktivieren"), true},
+        {&D::m_pFilterListTMImportance3Button, "FilterListTM_Importance3",
+         QT_TR_NOOP("Tooltip gewählteTM priority 3 (AI) aktivieren"), false},
+        {&D::m_pFilterListTMImportance1Button, "FilterListTM_Importance1",
+         QT_TR_NOOP("Tooltip gewählteTM priority 1 aktivieren"), false},
+        {&D::m_pFilterListTMImportance2Button, "FilterListTM_Importance2",
+         QT_TR_NOOP("Tooltip gewählteTM priority 2 aktivieren"), false},
+    };
+    static const SButton kFilter[4] = {
+        {&D::m_pFilterListImportanceAllButton, "FilterList_ImportanceAll",
+         QT_TR_NOOP("Tooltip gewählteFilter priority 0 aktivieren"), true},
+        {&D::m_pFilterListImportance1Button, "FilterList_Importance1",
+         QT_TR_NOOP("Tooltip gewählteFilter priority 1 aktivieren"), false},
+        {&D::m_pFilterListImportance2Button, "FilterList_Importance2",
+         QT_TR_NOOP("Tooltip gewählteFilter priority 2 aktivieren"), false},
+        {&D::m_pFilterListImportance3Button, "FilterList_Importance3",
+         QT_TR_NOOP("Tooltip gewählteFilter priority 3 aktivieren"), false},
+    };
+    auto* row = new QHBoxLayout();
+    group->addLayout(row, true);
+    const QSize size(BaseSize() / 4 + 56, GUI::IsLargeScreen() ? 28 : 20);
+    for (const SButton& b : tonemapping ? kTonemapping : kFilter) {
+        auto* button = new GUI::CPushButton(this, false);
+        group->addWidget(button, false, true);
+        row->addWidget(button);
+        button->setObjectName(QLatin1String(b.icon));
+        button->setIcon(QIcon::fromTheme(QLatin1String(b.icon), QIcon()));
+        button->setToolTip(OperatorDock::Wrapped(tr(b.tip)));
+        button->setFlat(true);
+        button->setCheckable(true);
+        button->setChecked(b.checked);
+        button->setFixedSize(size);
+        connect(button, &QPushButton::clicked, this,
+                tonemapping ? &D::filterTMImportanceButtonClicked : &D::filterImportanceButtonClicked);
+        this->*b.button = button;
+    }
 }
 
 void HDRPostProcessingDockWidget::InitializeGreyConversion()

@@ -7,6 +7,7 @@
 #include "gui/docks/hdr_operator_dock_support.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_pushbutton.h"
+#include "pipeline/mp_kernel_traits.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -38,27 +39,65 @@ void HDRPostProcessingDockWidget::filterButtonClicked()
     updateFilterList();
 }
 
+std::array<GUI::CPushButton*, 4> HDRPostProcessingDockWidget::importanceButtons(bool tonemapping) const
+{
+    if (tonemapping)
+        return {m_pFilterListTMImportanceAllButton, m_pFilterListTMImportance1Button, m_pFilterListTMImportance2Button,
+                m_pFilterListTMImportance3Button};
+    return {m_pFilterListImportanceAllButton, m_pFilterListImportance1Button, m_pFilterListImportance2Button,
+            m_pFilterListImportance3Button};
+}
+
+// The sender becomes the only button of its group that is on; clicking the
+// one already on keeps it on, so a group never ends with none on.
+void HDRPostProcessingDockWidget::filterImportanceButtonClicked()
+{
+    for (GUI::CPushButton* b : importanceButtons(false))
+        if (b)
+            b->setChecked(b == sender());
+    updateFilterList();
+}
+
+void HDRPostProcessingDockWidget::filterTMImportanceButtonClicked()
+{
+    for (GUI::CPushButton* b : importanceButtons(true))
+        if (b)
+            b->setChecked(b == sender());
+    updateFilterTMList();
+}
+
 void HDRPostProcessingDockWidget::filterList(QListWidget* list, bool effects)
 {
     if (!list)
         return;
     const QString search = m_pFilterSearchEdit ? m_pFilterSearchEdit->text() : QString();
     const bool panoramaOnly = m_apFilterCategoryButtons[0] && m_apFilterCategoryButtons[0]->isChecked();
+    const std::array<GUI::CPushButton*, 4> importance = importanceButtons(!effects);
+    const bool allClasses = !importance[0] || importance[0]->isChecked();
     const QVector<SCatalogueOperator>& operators = m_Catalogue.Operators();
     for (int r = 0; r < list->count(); ++r) {
         QListWidgetItem* item = list->item(r);
         const int i = findOperatorIndex(item->data(Qt::UserRole).toUInt());
         if (i < 0 || i >= operators.size())
             continue;
-        bool shown = m_vecCatalogue[i].strName.contains(search, Qt::CaseInsensitive);
-        if (shown && effects) {
-            const QColor colour = item->background().color();
-            for (int b = 1; b < 9; ++b)
-                if (m_apFilterCategoryButtons[b] && g_categoryColors[b] == colour)
-                    shown = m_apFilterCategoryButtons[b]->isChecked();
+        // The tone-mapping list has no search and no category filter.
+        bool shown = true;
+        if (effects) {
+            shown = m_vecCatalogue[i].strName.contains(search, Qt::CaseInsensitive);
+            if (shown) {
+                const QColor colour = item->background().color();
+                for (int b = 1; b < 9; ++b)
+                    if (m_apFilterCategoryButtons[b] && g_categoryColors[b] == colour)
+                        shown = m_apFilterCategoryButtons[b]->isChecked();
+            }
+            if (shown && panoramaOnly && !operators[i].bPano)
+                shown = false;
         }
-        if (shown && panoramaOnly && !operators[i].bPano)
-            shown = false;
+        if (shown && !allClasses) {
+            const int k = MP_GetKernelImportance(m_vecCatalogue[i].strKernel.toLatin1().constData());
+            if (k >= 1 && k <= 3 && importance[size_t(k)] && !importance[size_t(k)]->isChecked())
+                shown = false;
+        }
         item->setHidden(!shown);
     }
     updateListHeader();

@@ -10,6 +10,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
+#include "gui/widgets/hdr_collapsible.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/hdr_slider.h"
 #include "gui/widgets/neighbour_optionswindow.h"
@@ -422,5 +423,14 @@ void HDRPostProcessingDockWidget::removeFilterButtonMargins()
     if (QLayout* layout = row ? row->layout() : nullptr) {
         layout->setSpacing(0);
         layout->setContentsMargins(0, 0, 0, 0);
+    }
+    // The importance buttons' row inside the effects list's group.
+    QLayout* group = m_pFilterCollapsible ? m_pFilterCollapsible->layout() : nullptr;
+    for (int i = 0; group && m_pFilterListImportanceAllButton && i < group->count(); ++i) {
+        QLayout* layout = group->itemAt(i)->layout();
+        if (layout && layout->indexOf(m_pFilterListImportanceAllButton) >= 0) {
+            layout->setSpacing(0);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
     }
 }
