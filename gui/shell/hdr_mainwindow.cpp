@@ -81,6 +81,12 @@ bool MainWindowFilterPluginMode()
     return g_pMainWindow != nullptr && g_pMainWindow->isFilterPluginMode();
 }
 
+// The post-processing run takes its mask mode from the options window.
+int MainWindowMaskMode()
+{
+    return g_pOptionsWindow != nullptr ? g_pOptionsWindow->maskMode() : 0;
+}
+
 const char* const c_ProjectExtension = ".tarvoProject";
 const char* const c_ProjectDataExtension = ".tarvodata";
 
@@ -188,6 +194,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     ExposureServices::SetPainterDataProvider(&MainWindowPainterData);
     ExposureServices::SetFilterPluginModeProvider(&MainWindowFilterPluginMode);
     PostProcessingServices::SetColorModuleProvider(&MainWindowColorModule);
+    PostProcessingServices::SetMaskModeProvider(&MainWindowMaskMode);
     m_strUserDataPath = Helper::GetUserFolder();
     QDir().mkpath(m_strUserDataPath);
     m_strHomePath = qEnvironmentVariable("HOME_FOR_TESTS");
@@ -491,6 +498,7 @@ HDRMainWindow::~HDRMainWindow()
         ExposureServices::SetPainterDataProvider(nullptr);
         ExposureServices::SetFilterPluginModeProvider(nullptr);
         PostProcessingServices::SetColorModuleProvider(nullptr);
+        PostProcessingServices::SetMaskModeProvider(nullptr);
     }
     if (g_pInfoDock == m_pInfoDockWidget)
         g_pInfoDock = nullptr;

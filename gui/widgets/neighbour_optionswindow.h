@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -158,6 +160,10 @@ public:
     // Auflösung aktivieren" (point of interest), both off at start.
     QCheckBox* m_pResetPPOptimizerCheckBox = nullptr;
     QCheckBox* m_pAutoPOIFullsizeCheckBox = nullptr;
+    // The mask mode of the post-processing run: "MaskMode: Normal" (0,
+    // chosen) or "MaskMode: VR" (1). maskMode() may be read from any thread.
+    QComboBox* m_pMaskModeComboBox = nullptr;
+    int maskMode() const { return m_iMaskMode.load(); }
     // ---- end ----
 
     // ---- intelligent colour space ----
@@ -179,6 +185,7 @@ private:
     void createPostProcessingControls(QVBoxLayout* column);
     void createSCAControls(QVBoxLayout* column);
     int m_iLuminanceWeightsApplied = 0;
+    std::atomic<int> m_iMaskMode{0};
 
 private:
     bool m_bApplied = false;
