@@ -511,8 +511,15 @@ void HDRMainWindow::styleSheetActClicked()
         m_pHDROperatorDock->updateParameterStackStyle();
         m_pHDROperatorDock->updateExportButtonStyles();
     }
-    // The exposure display and the presets dock's highlighted tile follow
-    // once the calculation triggers and the preset tiles exist.
+    // With the presets dock hidden the exposure display is drawn again in
+    // the new colours; the weight colours go unless weight maps are edited.
+    if (m_pPresetsDockWidget != nullptr && m_pPresetsDockWidget->isHidden()) {
+        updateExposureDisplay(false, true, false);
+        if (m_pExposureSeriesDock != nullptr && m_pExposureSeries != nullptr &&
+            !(editWeightMapsAct != nullptr && editWeightMapsAct->isChecked()))
+            m_pExposureSeriesDock->clearWeightColors();
+    }
+    // The presets dock's highlighted tile follows with the preset tiles.
     if (m_pPostProcessingDockWidget != nullptr) {
         m_pPostProcessingDockWidget->SetDynamicStyleSheets();
         if (m_pPostProcessingDockWidget->isVisible())
