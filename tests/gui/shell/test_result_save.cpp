@@ -5,6 +5,9 @@
 #include "tests/gui/shell/calc_fixture.h"
 #include "tests/gui/shell/image_fixtures.h"
 
+#include "gui/docks/hdr_position_picker.h"
+#include "gui/widgets/gui_pushbutton.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -159,6 +162,71 @@ TEST_F(ResultSave, LoadedSeriesSavedAsTiffAndJpegWithTheMastersMetadata)
     EXPECT_FALSE(w.saveResultImage(QString()));
     EXPECT_EQ(int(QDir(m_Dir.path()).entryList(QDir::Files).size()), files);
     w.rebuildToolBar(false);
+}
+
+
+// The 16-bit TIFF's pixels, top row first.
+std::vector<uint16_t> ReadTiff16(const QString& path)
+{
+    std::vector<uint16_t> out;
+    FIBITMAP* bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
+    if (!bmp)
+        return out;
+    const int w = int(FreeImage_GetWidth(bmp)), h = int(FreeImage_GetHeight(bmp));
+    if (FreeImage_GetImageType(bmp) == FIT_RGB16)
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const uint16_t*>(FreeImage_GetScanLine(bmp, h - 1 - y));
+            out.insert(out.end(), line, line + size_t(w) * 3);
+        }
+    FreeImage_Unload(bmp);
+    return out;
+}
+
+TEST_F(ResultSave, ThePointOfInterestIsLeftOutOfTheSavedResultWhenAskedAndShownAgainAfterwards)
+{
+    ASSERT_TRUE(m_Dir.isValid());
+    HDRMainWindow& w = window();
+    g_Options.m_bPreviewMode = false;
+    MakeSeries(3);
+    CPostProcessing setting;
+    setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
+    w.m_pCurrentPostProcessing = &setting;
+    w.updateDockWidgets(3);
+    HDRPostProcessingDockWidget& d = *w.m_pPostProcessingDockWidget;
+    d.setPostProcessing(&setting);
+    ASSERT_TRUE(d.isVisible());
+    auto displayed = [&w] {
+        int dw = 0, dh = 0;
+        const unsigned short* image = w.getDisplayedImage(&dw, &dh);
+        return image ? std::vector<uint16_t>(image, image + size_t(dw) * dh * 3) : std::vector<uint16_t>();
+    };
+    // The brightening over the whole image, then only around a point.
+    d.disablePointOfInterest(true);
+    const std::vector<uint16_t> whole = displayed();
+    ASSERT_FALSE(whole.empty());
+    d.m_pPOIPositionPicker->setPoint(0.2f, 0.3f, 0);
+    d.enablePointOfInterest(true);
+    const std::vector<uint16_t> local = displayed();
+    ASSERT_EQ(local.size(), whole.size());
+    ASSERT_NE(local, whole);
+
+    for (const bool remove : {true, false}) {
+        SCOPED_TRACE(remove ? "removed on save" : "kept on save");
+        d.m_pPOIOnSaveRemoveButton->setChecked(remove);
+        const QString path = m_Dir.filePath(remove ? QStringLiteral("without.tiff") : QStringLiteral("with.tiff"));
+        testing::internal::CaptureStdout();
+        const bool saved = w.saveResultImage(path);
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(ReadTiff16(path), remove ? whole : local);
+        // The view shows the point of interest again.
+        EXPECT_TRUE(d.isPointOfInterestOn());
+        EXPECT_EQ(displayed(), local);
+    }
+    d.disablePointOfInterest(false);
+    d.m_pPOIOnSaveRemoveButton->setChecked(true);
+    d.setPostProcessing(nullptr);
+    g_Options.m_bPreviewMode = true;
 }
 
 } // namespace
