@@ -173,9 +173,9 @@ void CExposureSeries::CalcRAWAdjust(const SRawModuleData& source)
             CalcRAWAdjustOnBuffer(record, m_iWidth, m_iHeight, e->m_pImage, e->m_pImage, kStep,
                                   float(k - 1) / float(n) * s, s / float(n), float(n) * s);
             if (e->m_pPreview)
-                MP_MT_ResampleRegion(float(m_iWidth), float(m_iHeight), 1.0f, float(m_iPreviewWidth),
-                                     float(m_iPreviewHeight), 0.0f, 0.0f, float(m_iWidth), float(m_iHeight),
-                                     e->m_pImage, e->m_pPreview);
+                MP_MT_ResampleRegion(float(m_iPreviewWidth), float(m_iPreviewHeight), float(m_iPreviewWidth),
+                                     float(m_iWidth), float(m_iHeight), 0.0f, 0.0f, float(m_iWidth),
+                                     float(m_iHeight), e->m_pImage, e->m_pPreview);
         }
         ExposureServices::SetProgressTitle(title);
         ExposureServices::SetProgressOfStep(kStep, float(k) / float(n) * s);

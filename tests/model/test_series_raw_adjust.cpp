@@ -1,6 +1,7 @@
 #include "model/exposure_series.h"
 
 #include "engine/editing/mp_painter_data.h"
+#include "engine/imaging/mp_resample.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/operators/masks/mp_mask_toolkit.h"
 #include "engine/operators/mp_kernels.h"
@@ -12,6 +13,7 @@
 #include "pipeline/mp_dispatch_cpu.h"
 
 #include "support/progress_recorder.h"
+#include "support/test_exposures.h"
 
 #include <gtest/gtest.h>
 
@@ -374,6 +376,75 @@ TEST_F(RawAdjust, InPlaceEqualsSeparateBuffers)
     std::vector<uint16_t> buf = Gradient(kW, kH);
     m_Series.CalcRAWAdjustOnBuffer(d, kW, kH, buf.data(), buf.data(), -1, 0, 1, 1);
     EXPECT_EQ(buf, separate);
+}
+
+TEST_F(RawAdjust, TheSeriesAdjustsEachOrdinaryExposureAndItsPreviewAndLeavesMasterFramesAlone)
+{
+    constexpr int pw = kW / 2, ph = kH / 2;
+    CExposureSeries series;
+    std::vector<std::vector<uint16_t>> originals;
+    for (int i = 0; i < 4; ++i) {
+        auto e = TestExposures::Allocated(kW, kH, pw, ph);
+        ASSERT_NE(e, nullptr);
+        for (size_t k = 0; k < size_t(kW) * kH * 3; ++k)
+            e->m_pImage[k] = uint16_t(((k + size_t(i) * 977) * 2654435761u) >> 17) + uint16_t(6000 * i);
+        std::fill(e->m_pPreview, e->m_pPreview + size_t(pw) * ph * 3, uint16_t(1234));
+        e->m_bDark = i == 2;  // a dark frame between the photographs
+        originals.emplace_back(e->m_pImage, e->m_pImage + size_t(kW) * kH * 3);
+        series.AppendExposure(e.release());
+    }
+    ASSERT_EQ(series.m_vExposures.size(), 4);
+    D d = Neutral();
+    d.SetValue(D::eEXPOSE_EV, 0.7f);
+    d.SetValue(D::eCOLOR_INTENSITY, 0.8f);
+
+    // Each photograph on its own buffer, and its preview resampled from it.
+    std::vector<std::vector<uint16_t>> want(4), wantPreview(4);
+    for (int i : {0, 1, 3}) {
+        want[size_t(i)] = originals[size_t(i)];
+        series.CalcRAWAdjustOnBuffer(d, kW, kH, want[size_t(i)].data(), want[size_t(i)].data(), -1, 0, 1, 1);
+        ASSERT_NE(want[size_t(i)], originals[size_t(i)]);
+        wantPreview[size_t(i)].assign(size_t(pw) * ph * 3, 0);
+        ASSERT_EQ(MP_MT_ResampleRegion(float(pw), float(ph), float(pw), float(kW), float(kH), 0.0f, 0.0f, float(kW),
+                                       float(kH), want[size_t(i)].data(), wantPreview[size_t(i)].data()),
+                  0);
+    }
+
+    RunRecorder runs;
+    CProgressRecorder progress({22});
+    testing::internal::CaptureStdout();
+    series.CalcRAWAdjust(d);
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    for (int i = 0; i < 4; ++i) {
+        const CExposure* e = series.m_vExposures[i];
+        const std::vector<uint16_t> image(e->m_pImage, e->m_pImage + size_t(kW) * kH * 3);
+        const std::vector<uint16_t> preview(e->m_pPreview, e->m_pPreview + size_t(pw) * ph * 3);
+        if (i == 2) {
+            EXPECT_EQ(image, originals[2]) << "the dark frame is not adjusted";
+            EXPECT_EQ(preview, std::vector<uint16_t>(size_t(pw) * ph * 3, 1234));
+            continue;
+        }
+        EXPECT_EQ(image, want[size_t(i)]) << i;
+        EXPECT_EQ(preview, wantPreview[size_t(i)]) << i;
+        EXPECT_NE(preview, std::vector<uint16_t>(size_t(pw) * ph * 3, 1234)) << "the preview follows " << i;
+    }
+    // Three photographs counted, the engine's debug output off while they
+    // run and back on afterwards.
+    for (const char* line : {"RAW-Adjust 1/3: ", "RAW-Adjust 2/3: ", "RAW-Adjust 3/3: ",
+                             " ms - CalcRAWAdjustSelectivePainterMasks", " ms - CalcRAWAdjustManualWeightmaps"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+    EXPECT_EQ(log.find("/4"), std::string::npos);
+    ASSERT_FALSE(runs.runs.empty());
+    for (const RunRecorder::SRun& r : runs.runs)
+        EXPECT_EQ(r.debug, 0) << r.name;
+    EXPECT_EQ(MP_GetDebugOutput(), 1);
+    // The step's fraction reaches k / 3 after each photograph.
+    const std::vector<float> fractions = progress.Fractions(22);
+    for (const float f : {1.0f / 3.0f, 2.0f / 3.0f, 1.0f})
+        EXPECT_NE(std::find_if(fractions.begin(), fractions.end(), [f](float v) { return std::fabs(v - f) < 1e-5f; }),
+                  fractions.end())
+            << f;
 }
 
 TEST(RawAdjustTest, GeometryNeedsLensOrRotationBeyondATenThousandthAndOthersBeyondAThousandth)
