@@ -4,6 +4,7 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "foundation/screen.h"
 #include "gui/docks/hdr_operator_dock_support.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -110,7 +111,15 @@ void HDRPostProcessingDockWidget::updateFilterList()
 
 void HDRPostProcessingDockWidget::updateFilterTMList()
 {
+    if (!m_pTonemappingList)
+        return;
     filterList(m_pTonemappingList, false);
+    // The list is as high as its visible rows, with a floor by screen class.
+    int visible = 0;
+    for (int r = 0; r < m_pTonemappingList->count(); ++r)
+        visible += m_pTonemappingList->item(r)->isHidden() ? 0 : 1;
+    const int s = int(GUI::GetScreenClass());
+    m_pTonemappingList->setFixedHeight(std::max(20 * s + 70, (5 * s + 18) * visible - 2));
 }
 
 void HDRPostProcessingDockWidget::listItemEntered(QListWidgetItem* item)

@@ -28,8 +28,9 @@ namespace {
 
 using Dock = HDRPostProcessingDockWidget;
 
-// Two tone-mapping add-ons whose kernels stand in the importance table and
-// two whose kernels stand in no row (class 3).
+// Two tone-mapping add-ons whose kernels stand in the importance table,
+// three tone-mapping add-ons and one colour add-on whose kernels stand in no
+// row (class 3).
 const char* const kAddonXml =
     "<ops>"
     "<operator visible=\"1\" version=\"0\" name=\"Zz Retinex\" kernel=\"MP_calcPixelRetinex\" type=\"tonemapping\">"
@@ -37,6 +38,10 @@ const char* const kAddonXml =
     "<operator visible=\"1\" version=\"0\" name=\"Zz Netz U3\" kernel=\"MP_calcPixelTMiterAIU03\" type=\"tonemapping\">"
     "<slider visible=\"1\" name=\"s\" min=\"0\" max=\"10\" default=\"0.5\"/></operator>"
     "<operator visible=\"1\" version=\"0\" name=\"Zz Unbekannt TM\" kernel=\"MP_calcPixelZzUnknownTM\" "
+    "type=\"tonemapping\"><slider visible=\"1\" name=\"s\" min=\"0\" max=\"10\" default=\"0.5\"/></operator>"
+    "<operator visible=\"1\" version=\"0\" name=\"Zz Unbekannt TM 2\" kernel=\"MP_calcPixelZzUnknownTM2\" "
+    "type=\"tonemapping\"><slider visible=\"1\" name=\"s\" min=\"0\" max=\"10\" default=\"0.5\"/></operator>"
+    "<operator visible=\"1\" version=\"0\" name=\"Zz Unbekannt TM 3\" kernel=\"MP_calcPixelZzUnknownTM3\" "
     "type=\"tonemapping\"><slider visible=\"1\" name=\"s\" min=\"0\" max=\"10\" default=\"0.5\"/></operator>"
     "<operator visible=\"1\" version=\"0\" name=\"Zz Unbekannt Farbe\" kernel=\"MP_calcPixelZzUnknown\" type=\"color\">"
     "<slider visible=\"1\" name=\"s\" min=\"0\" max=\"10\" default=\"0.5\"/></operator>"
@@ -206,6 +211,33 @@ TEST_F(PostProcessingImportance, EachChoiceShowsExactlyItsClassInBothLists)
     EXPECT_GT(perClass[1], 0);
     EXPECT_GT(perClass[2], 0);
     EXPECT_GT(perClass[3], 0);
+}
+
+TEST_F(PostProcessingImportance, TheToneMappingListIsAsHighAsItsVisibleRows)
+{
+    // Six tone mappers: Fattal (2), Retinex (1), the network U3 (3) and
+    // three unknown kernels (3).
+    ASSERT_EQ(list(true)->count(), 6);
+    const struct
+    {
+        int width, height;
+        int all, class1, class3;  // heights
+    } screens[] = {
+        {1920, 1080, 6 * 18 - 2, 70, 4 * 18 - 2},    // rows of 18, at least 70
+        {2560, 1440, 6 * 23 - 2, 90, 4 * 23 - 2},    // rows of 23, at least 90
+        {3840, 2160, 6 * 28 - 2, 110, 4 * 28 - 2},   // rows of 28, at least 110
+    };
+    for (const auto& sc : screens) {
+        MP_InitSettings(1, sc.width, sc.height);
+        const std::array<GUI::CPushButton*, 4> g = group(true);
+        g[0]->click();
+        EXPECT_EQ(list(true)->height(), sc.all) << sc.width;
+        g[1]->click();
+        EXPECT_EQ(list(true)->height(), sc.class1) << sc.width;
+        g[3]->click();
+        EXPECT_EQ(list(true)->height(), sc.class3) << sc.width;
+    }
+    MP_InitSettings(1, 1920, 1080);
 }
 
 TEST_F(PostProcessingImportance, ClickingTheCheckedButtonKeepsItChecked)
