@@ -13,7 +13,9 @@
 //  3. the steps around the fusion switched one at a time: the fusion's
 //     output curve ("Kompression" at 0.5), the result sharpening of focus
 //     stacking, the alternative sharpening "FusionSharp", the weighted black
-//     and white point, alignment with and without its automatic crop. The
+//     and white point, the result denoise (hidden row 2), alignment with and
+//     without its automatic crop (a cropped result is scored against the
+//     part of the truth it matches). The
 //     curve and the sharpening are switched off by fusing again from the
 //     series' own normalised and smoothed weight maps (the series has no
 //     switch for them).
@@ -30,7 +32,9 @@
 // default) the data is made by make_data.py into
 // /tmp/bench-data/<preset>-<photo>-<seed> unless it is there already.
 // TARVO_BENCH_THREADS=n engine threads (default: all), TARVO_BENCH_REPEAT
-// timing runs (default 2), TARVO_BENCH_KEEP=1 keeps the result files.
+// timing runs (default 2), TARVO_BENCH_KEEP=1 keeps the result files. The
+// catalogue is read from the source folder named in the build folder's
+// CMakeCache.txt (or TARVO_SOURCE_DIR).
 #include "bench_images.h"
 #include "bench_tools.h"
 
@@ -126,6 +130,8 @@ QJsonObject Metrics(const QStringList& args)
 // from <build>/bench).
 QString SourceDir()
 {
+    if (qEnvironmentVariableIsSet("TARVO_SOURCE_DIR"))
+        return qEnvironmentVariable("TARVO_SOURCE_DIR");
     QFile cache(QCoreApplication::applicationDirPath() + "/../CMakeCache.txt");
     if (!cache.open(QIODevice::ReadOnly))
         return {};
@@ -527,6 +533,13 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
         opt.weighedBW = true;
         const double t = Fuse(*series, stepOp, opt);
         scorer.Row("weighted black/white point on (default off)", scorer.Score(Result(*series), w, h), t);
+    }
+    {
+        // the hidden "Entrauschung" row at 0.5 runs the result denoise
+        SOperator denoised = stepOp;
+        denoised.rows[2] = 0.5f;
+        const double t = Fuse(*series, denoised, base);
+        scorer.Row("result denoise on (row 2 = 0.5; default 0)", scorer.Score(Result(*series), w, h), t);
     }
     if (set.focus) {
         SOptions opt = base;

@@ -150,8 +150,9 @@ TEST_F(SeriesFusionLevels, FlatSeriesFusesToTheOutputCurveOfItsLevel)
     }
 }
 
-// The curve itself: black and white stay, the middle rises (compression 0.5).
-TEST(SeriesFusionCurve, EndsStayAndTheMiddleRises)
+// The reference curve the flat table is judged by: at compression 0.5 black
+// and white stay and the middle rises by 552 units (0.84 % of full scale).
+TEST(SeriesFusionCurve, ReferenceKeepsTheEndsAndLiftsTheMiddle)
 {
     EXPECT_EQ(OutputCurve(0.0, 0.5), 0.0);
     EXPECT_GE(OutputCurve(65535.0, 0.5), 65533.0);
