@@ -3,6 +3,7 @@
 #include "engine/operators/mp_operator_tables.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -149,6 +150,9 @@ void GreyRow(const unsigned short* row, int w, float* g)
 
 // ---- Detail image: window moments by running sums ----
 
+// Columns of one tile of the detail worker.
+constexpr int kDetailTile = 128;
+
 // Running sums of a sequence f over the window d = -r..r: box b = sum f,
 // first moment m = sum d f and second moment q = sum d^2 f; step() moves the
 // window by one with the element leaving (at d = -r) and entering (at r + 1).
@@ -163,6 +167,43 @@ struct SMoments
         q += (r + 1) * (r + 1) * in - r * r * out - 2 * t + b;
     }
 };
+
+// Moves the six vertical moment rows (vb1, vm1, vq1, vb2, vm2, vq2, n each
+// from v) down by one row: out leaves, in enters.
+MP_VECTOR_LOOP void DetailMomentsDown(const unsigned short* po, const unsigned short* pi, size_t n, std::int64_t r,
+                                      std::int64_t* v)
+{
+    std::int64_t* vb1 = v;
+    std::int64_t* vm1 = vb1 + n;
+    std::int64_t* vq1 = vm1 + n;
+    std::int64_t* vb2 = vq1 + n;
+    std::int64_t* vm2 = vb2 + n;
+    std::int64_t* vq2 = vm2 + n;
+    const std::int64_t r1 = r + 1, rr = r * r, r1r1 = r1 * r1;
+    for (size_t e = 0; e < n; ++e) {
+        const std::int64_t o = po[e], i = pi[e], o2 = o * o, i2 = i * i;
+        const std::int64_t t1 = vm1[e] + r * o + r1 * i;
+        const std::int64_t b1 = vb1[e] + i - o;
+        vb1[e] = b1;
+        vm1[e] = t1 - b1;
+        vq1[e] = vq1[e] + r1r1 * i - rr * o - 2 * t1 + b1;
+        const std::int64_t t2 = vm2[e] + r * o2 + r1 * i2;
+        const std::int64_t b2 = vb2[e] + i2 - o2;
+        vb2[e] = b2;
+        vm2[e] = t2 - b2;
+        vq2[e] = vq2[e] + r1r1 * i2 - rr * o2 - 2 * t2 + b2;
+    }
+}
+
+// out[i] = integer part of sqrt(acc[i] / weight) for n sums (never below 0).
+MP_VECTOR_LOOP void DetailRoots(const std::int64_t* acc, size_t n, double weight, unsigned short* out)
+{
+    for (size_t i = 0; i < n; ++i) {
+        const double a = double(acc[i]);
+        const double v = std::sqrt((a > 0.0 ? a : 0.0) / weight);
+        out[i] = (unsigned short)(v < 65535.0 ? v : 65535.0);
+    }
+}
 
 }  // namespace
 
@@ -354,6 +395,45 @@ void MP_NN_GradientWorker(TaskFuncParams t)
         norm += 1.0f / float(d);
     norm *= 2.0f * float(rows);
     const float k = j.scale / norm / 3.0f;
+    if (r == 1) {
+        // The same sums from a ring of three S rows, each made once.
+        int* ring[3] = {srow, srow + pw, srow + 2 * size_t(pw)};
+        int* vcol = srow + 3 * size_t(pw);
+        unsigned short* ox = reinterpret_cast<unsigned short*>(vcol + pw);
+        unsigned short* oy = ox + w;
+        const auto fill = [&](int y, int* s) {
+            const unsigned short* p = j.src + size_t(Clamp(y, 0, h - 1)) * size_t(w) * 3;
+            for (int x = 0; x < w; ++x)
+                s[x + 1] = int(p[3 * x]) + int(p[3 * x + 1]) + int(p[3 * x + 2]);
+            s[0] = s[1];
+            s[w + 1] = s[w];
+        };
+        fill(t.y0 - 1, ring[0]);
+        fill(t.y0, ring[1]);
+        for (int y = t.y0; y < t.y1; ++y) {
+            fill(y + 1, ring[2]);
+            const int* a = ring[0];
+            const int* b = ring[1];
+            const int* c = ring[2];
+            // Column sums, then both values of a row in plain arrays; the
+            // interleaved store last.
+            for (int x = 0; x < w + 2; ++x)
+                vcol[x] = a[x] + b[x] + c[x];
+            for (int x = 0; x < w; ++x) {
+                const int gx = vcol[x + 2] - vcol[x];
+                const int gy = (c[x] + c[x + 1] + c[x + 2]) - (a[x] + a[x + 1] + a[x + 2]);
+                ox[x] = (unsigned short)(std::clamp(float(gx) * k, -65535.0f, 65535.0f) * 0.5f + 32767.5f);
+                oy[x] = (unsigned short)(std::clamp(float(gy) * k, -65535.0f, 65535.0f) * 0.5f + 32767.5f);
+            }
+            unsigned short* out = j.dst + size_t(y) * size_t(w) * 3;
+            for (int x = 0; x < w; ++x) {
+                out[3 * x] = ox[x];
+                out[3 * x + 2] = oy[x];
+            }
+            std::rotate(ring, ring + 1, ring + 3);
+        }
+        return;
+    }
     for (int y = t.y0; y < t.y1; ++y) {
         for (int i = 0; i < rows; ++i) {
             const unsigned short* p = j.src + size_t(Clamp(y - r + i, 0, h - 1)) * size_t(w) * 3;
@@ -415,78 +495,83 @@ void MP_NN_DetailRGBWorker(TaskFuncParams t)
 {
     const SNNJob& j = *static_cast<const SNNJob*>(t.job);
     const int w = j.width, h = j.height, r = j.radius;
-    const size_t n = size_t(w) * 3;
-    // Vertical moments of the values (1) and their squares (2) per column
-    // and channel, moved down the band one row at a time.
-    std::int64_t* vb1 = reinterpret_cast<std::int64_t*>(TaskScratch(j, t.task_index));
-    std::int64_t* vm1 = vb1 + n;
-    std::int64_t* vq1 = vm1 + n;
-    std::int64_t* vb2 = vq1 + n;
-    std::int64_t* vm2 = vb2 + n;
-    std::int64_t* vq2 = vm2 + n;
-    const auto row = [&](int y) { return j.src + size_t(Clamp(y, 0, h - 1)) * n; };
-    std::memset(vb1, 0, 6 * n * sizeof(std::int64_t));
-    for (int d = -r; d <= r; ++d) {
-        const unsigned short* p = row(t.y0 + d);
-        const std::int64_t d2 = std::int64_t(d) * d;
-        for (size_t e = 0; e < n; ++e) {
-            const std::int64_t v = p[e], v2 = v * v;
-            vb1[e] += v;
-            vm1[e] += d * v;
-            vq1[e] += d2 * v;
-            vb2[e] += v2;
-            vm2[e] += d * v2;
-            vq2[e] += d2 * v2;
-        }
-    }
     const std::int64_t R = r;
     // Sum of dx^2 + dy^2 over the window.
-    const std::int64_t rq = R * (R + 1) * (2 * R + 1) / 3;
-    const std::int64_t window = 2 * (2 * R + 1) * rq;
+    const std::int64_t window = 2 * (2 * R + 1) * (R * (R + 1) * (2 * R + 1) / 3);
     const double weight = double(window);
-    for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* centre = row(y);
-        unsigned short* out = j.dst + size_t(y) * n;
-        for (int c = 0; c < 3; ++c) {
-            // Horizontal moments: of the vertical boxes (dx^2 weights) and the
-            // horizontal boxes of the vertical second moments (dy^2 weights).
-            SMoments b1{0, 0, 0}, b2{0, 0, 0};
-            std::int64_t q1 = 0, q2 = 0;
-            for (int d = -r; d <= r; ++d) {
-                const size_t e = size_t(Clamp(d, 0, w - 1)) * 3 + size_t(c);
-                b1.b += vb1[e];
-                b1.m += d * vb1[e];
-                b1.q += std::int64_t(d) * d * vb1[e];
-                b2.b += vb2[e];
-                b2.m += d * vb2[e];
-                b2.q += std::int64_t(d) * d * vb2[e];
-                q1 += vq1[e];
-                q2 += vq2[e];
-            }
-            for (int x = 0; x < w; ++x) {
-                const std::int64_t v = centre[size_t(x) * 3 + size_t(c)];
-                const std::int64_t s1 = b1.q + q1, s2 = b2.q + q2;
-                const std::int64_t acc = std::max<std::int64_t>(0, v * v * window - 2 * v * s1 + s2);
-                out[size_t(x) * 3 + size_t(c)] = (unsigned short)std::min(65535.0, std::sqrt(double(acc) / weight));
-                const size_t eo = size_t(Clamp(x - r, 0, w - 1)) * 3 + size_t(c);
-                const size_t ei = size_t(Clamp(x + r + 1, 0, w - 1)) * 3 + size_t(c);
-                b1.Step(vb1[eo], vb1[ei], R);
-                b2.Step(vb2[eo], vb2[ei], R);
-                q1 += vq1[ei] - vq1[eo];
-                q2 += vq2[ei] - vq2[eo];
+    const auto row = [&](int y) { return j.src + size_t(Clamp(y, 0, h - 1)) * size_t(w) * 3; };
+    // Column tiles keep the moments in cache; each tile's moments cover its
+    // columns and the r columns the window reaches beyond them.
+    for (int tx0 = 0; tx0 < w; tx0 += kDetailTile) {
+        const int tx1 = std::min(w, tx0 + kDetailTile);
+        const int cx0 = std::max(0, tx0 - r), cx1 = std::min(w, tx1 + r + 1);
+        const size_t n = size_t(cx1 - cx0) * 3, first = size_t(cx0) * 3;
+        // Vertical moments of the values (1) and their squares (2) per column
+        // and channel, moved down the band one row at a time.
+        std::int64_t* vb1 = reinterpret_cast<std::int64_t*>(TaskScratch(j, t.task_index));
+        std::int64_t* vm1 = vb1 + n;
+        std::int64_t* vq1 = vm1 + n;
+        std::int64_t* vb2 = vq1 + n;
+        std::int64_t* vm2 = vb2 + n;
+        std::int64_t* vq2 = vm2 + n;
+        std::int64_t* accRow = vq2 + n;
+        std::memset(vb1, 0, 6 * n * sizeof(std::int64_t));
+        for (int d = -r; d <= r; ++d) {
+            const unsigned short* p = row(t.y0 + d) + first;
+            const std::int64_t d2 = std::int64_t(d) * d;
+            for (size_t e = 0; e < n; ++e) {
+                const std::int64_t v = p[e], v2 = v * v;
+                vb1[e] += v;
+                vm1[e] += d * v;
+                vq1[e] += d2 * v;
+                vb2[e] += v2;
+                vm2[e] += d * v2;
+                vq2[e] += d2 * v2;
             }
         }
-        if (y + 1 >= t.y1)
-            break;
-        const unsigned short* po = row(y - r);
-        const unsigned short* pi = row(y + r + 1);
-        for (size_t e = 0; e < n; ++e) {
-            const std::int64_t o = po[e], i = pi[e];
-            SMoments m1{vb1[e], vm1[e], vq1[e]}, m2{vb2[e], vm2[e], vq2[e]};
-            m1.Step(o, i, R);
-            m2.Step(o * o, i * i, R);
-            vb1[e] = m1.b, vm1[e] = m1.m, vq1[e] = m1.q;
-            vb2[e] = m2.b, vm2[e] = m2.m, vq2[e] = m2.q;
+        for (int y = t.y0; y < t.y1; ++y) {
+            const unsigned short* centre = row(y);
+            unsigned short* out = j.dst + size_t(y) * size_t(w) * 3;
+            // Horizontal moments of the three channels side by side: of the
+            // vertical boxes (dx^2 weights) and boxes of the vertical second
+            // moments (dy^2 weights). Element index relative to the tile.
+            SMoments b1[3], b2[3];
+            std::int64_t q1[3], q2[3];
+            for (int c = 0; c < 3; ++c) {
+                b1[c] = b2[c] = SMoments{0, 0, 0};
+                q1[c] = q2[c] = 0;
+            }
+            for (int d = -r; d <= r; ++d) {
+                const size_t e = size_t(Clamp(tx0 + d, 0, w - 1) - cx0) * 3;
+                const std::int64_t d2 = std::int64_t(d) * d;
+                for (int c = 0; c < 3; ++c) {
+                    b1[c].b += vb1[e + c];
+                    b1[c].m += d * vb1[e + c];
+                    b1[c].q += d2 * vb1[e + c];
+                    b2[c].b += vb2[e + c];
+                    b2[c].m += d * vb2[e + c];
+                    b2[c].q += d2 * vb2[e + c];
+                    q1[c] += vq1[e + c];
+                    q2[c] += vq2[e + c];
+                }
+            }
+            for (int x = tx0; x < tx1; ++x) {
+                const size_t eo = size_t(Clamp(x - r, 0, w - 1) - cx0) * 3;
+                const size_t ei = size_t(Clamp(x + r + 1, 0, w - 1) - cx0) * 3;
+                for (int c = 0; c < 3; ++c) {
+                    const std::int64_t v = centre[size_t(x) * 3 + size_t(c)];
+                    const std::int64_t s1 = b1[c].q + q1[c], s2 = b2[c].q + q2[c];
+                    accRow[size_t(x - tx0) * 3 + size_t(c)] = v * v * window - 2 * v * s1 + s2;
+                    b1[c].Step(vb1[eo + c], vb1[ei + c], R);
+                    b2[c].Step(vb2[eo + c], vb2[ei + c], R);
+                    q1[c] += vq1[ei + c] - vq1[eo + c];
+                    q2[c] += vq2[ei + c] - vq2[eo + c];
+                }
+            }
+            DetailRoots(accRow, size_t(tx1 - tx0) * 3, weight, out + size_t(tx0) * 3);
+            if (y + 1 >= t.y1)
+                break;
+            DetailMomentsDown(row(y - r) + first, row(y + r + 1) + first, n, R, vb1);
         }
     }
 }
@@ -502,7 +587,8 @@ int MP_NN_CreateDetailRGBImage(const unsigned short* src, unsigned short* dst, i
         return MP_BADSIZE;
     }
     MP_OperatorLock lock;
-    if (!BeginJob(src, dst, width, height, radius, 0.0f, 6 * std::uint64_t(width) * 3 * sizeof(std::int64_t)))
+    const std::uint64_t columns = std::min<std::uint64_t>(width, kDetailTile + 2 * std::uint64_t(radius) + 1);
+    if (!BeginJob(src, dst, width, height, radius, 0.0f, (6 * columns + kDetailTile) * 3 * sizeof(std::int64_t)))
         return MP_OUTOFMEMORY;
     RunBands(MP_NN_DetailRGBWorker, height);
     EndJob();

@@ -247,11 +247,21 @@ TEST_F(Features, MeansOfAMixedImageMatchAnExactSum)
     }
 }
 
+TEST_F(Features, AVeryWideRowOfWhiteMeansOne)
+{
+    const int w = 600000;  // eight-pixel lanes would pass 2^32 in one row
+    const Image img = Uniform(w, 2, 65535, 65535, 65535);
+    EXPECT_EQ(MP_NN_GetMeanGrey(img.data(), w, 2), 1.0f);
+    float r = 0;
+    MP_NN_GetChannelMeans(img.data(), w, 2, &r, nullptr, nullptr);
+    EXPECT_EQ(r, 1.0f);
+}
+
 TEST_F(Features, TheMeanOfA24MegapixelImageIsExact)
 {
     const int w = 6000, h = 4000;
-    const Image img = Uniform(w, h, 32768, 32768, 32768);
-    const float expected = float(32768.0 / 65535.0);
+    const Image img = Uniform(w, h, 32767, 32767, 32767);
+    const float expected = float(32767.0 / 65535.0);
     EXPECT_EQ(MP_NN_GetMeanGrey(img.data(), w, h), expected);
     float r, g, b, rg;
     MP_NN_GetChannelMeans(img.data(), w, h, &r, &g, &b);
@@ -351,7 +361,7 @@ TEST_F(Features, EightNeighboursOffByDGiveD)
 
 TEST_F(Features, BuildersMatchTheirDefinitions)
 {
-    const int w = 31, h = 19;
+    const int w = 290, h = 19;  // wider than two column tiles of the detail image
     Image img = nntest::Noise(w, h);
     // Smooth areas beside the noise, so that the deviation covers its range.
     for (int y = 0; y < h; ++y)
@@ -376,7 +386,7 @@ TEST_F(Features, BuildersMatchTheirDefinitions)
 
 TEST_F(Features, BuildersAreBitIdenticalOnAnyThreadCount)
 {
-    const int w = 57, h = 41;
+    const int w = 301, h = 41;
     const Image img = nntest::Noise(w, h, 777);
     Image first[3];
     for (int threads : {1, 3, 8, 64}) {
