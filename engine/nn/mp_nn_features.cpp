@@ -372,6 +372,8 @@ int MP_NN_CreateLocalDeviationImage(const unsigned short* src, unsigned short* d
     int rc = MP_SUCCESS;
     if (BadImage(src, dst, width, height, &rc))
         return rc;
+    if (!std::isfinite(scale))
+        return MP_BADSIZE;
     MP_OperatorLock lock;
     if (!BeginJob(src, dst, width, height, 1, scale, 3 * (std::uint64_t(width) + 2) * sizeof(float)))
         return MP_OUTOFMEMORY;
@@ -476,8 +478,8 @@ int MP_NN_CreateGradientImage(const unsigned short* src, unsigned short* dst, in
     int rc = MP_SUCCESS;
     if (BadImage(src, dst, width, height, &rc))
         return rc;
-    if (radius < 1 || radius > 1000) {
-        std::fprintf(stderr, "MP_NN_CreateGradientImage: radius %d refused\n", radius);
+    if (radius < 1 || radius > 1000 || !std::isfinite(scale)) {
+        std::fprintf(stderr, "MP_NN_CreateGradientImage: radius %d, scale %g refused\n", radius, double(scale));
         return MP_BADSIZE;
     }
     MP_OperatorLock lock;

@@ -60,6 +60,13 @@ void FreeMatrices(SCurrentNetwork& n)
     }
 }
 
+// a * b * c, exact up to 2^40 in magnitude and bounded there.
+std::int64_t Product(int a, int b, int c)
+{
+    constexpr double kBound = double(std::int64_t(1) << 40);
+    return std::int64_t(std::clamp(double(a) * double(b) * double(c), -kBound, kBound));
+}
+
 // Hidden size (a B + b C) / 100 in 64 bits; clamped into int.
 int Mix(std::int64_t a, std::int64_t B, std::int64_t b, std::int64_t C)
 {
@@ -74,11 +81,13 @@ SCurrentNetwork g_NNNetwork = StartValues();
 int MP_NN_CalcFeatureCount(int position, int fourier, int gridsize, int averages, std::uint64_t convolutionblur,
                            int convolutionblurchannel)
 {
+    // Orders beyond 2^20 give more inputs than an int holds either way.
+    const std::int64_t f = std::min(fourier, 1 << 20), g = std::min(gridsize, 1 << 20);
     std::int64_t sp = position > 0 ? 3 : 0;
-    if (fourier > 0)
-        sp += 4 * std::int64_t(fourier) * (std::int64_t(fourier) + 1);
-    if (gridsize > 0)
-        sp += std::int64_t(gridsize) * gridsize;
+    if (f > 0)
+        sp += 4 * f * (f + 1);
+    if (g > 0)
+        sp += g * g;
     for (int b = 0; b <= 6; ++b)
         sp += (averages >> b) & 1;
     for (int b = 0; b <= 63; ++b) {
@@ -127,8 +136,10 @@ void MP_NN_CreateNetwork(int sx, int sy, int dx, int dy, int step, int subdivide
     n.d.dx = dx;
     n.d.dy = dy;
 
-    const std::int64_t B = std::int64_t(n.sp) + std::int64_t(sx) * sy * sourcechannel;
-    const std::int64_t C = std::int64_t(dx) * dy * destchannel;
+    // Sizes from a damaged file may be anything: products are bounded so the
+    // arithmetic below cannot overflow (such sizes are refused further down).
+    const std::int64_t B = std::int64_t(n.sp) + Product(sx, sy, sourcechannel);
+    const std::int64_t C = Product(dx, dy, destchannel);
     int sizes[5];
     if (s1 > 0 && s2 > 0 && s3 > 0 && s4 > 0 && se > 0) {
         sizes[0] = s1, sizes[1] = s2, sizes[2] = s3, sizes[3] = s4, sizes[4] = se;

@@ -426,6 +426,8 @@ TEST_F(Features, BuildersRefuseBadArgumentsWithoutWriting)
     }
     EXPECT_EQ(MP_NN_CreateDetailRGBImage(img.data(), out.data(), w, h, 151), MP_BADSIZE);
     EXPECT_EQ(MP_NN_CreateGradientImage(img.data(), out.data(), w, h, 1001, 1.0f), MP_BADSIZE);
+    EXPECT_EQ(MP_NN_CreateLocalDeviationImage(img.data(), out.data(), w, h, NAN), MP_BADSIZE);
+    EXPECT_EQ(MP_NN_CreateGradientImage(img.data(), out.data(), w, h, 1, INFINITY), MP_BADSIZE);
     EXPECT_EQ(MP_NN_CreateLocalDeviationImage(nullptr, out.data(), w, h, 1.0f), MP_ZEROPOINTER);
     EXPECT_EQ(MP_NN_CreateGradientImage(img.data(), nullptr, w, h, 1, 1.0f), MP_ZEROPOINTER);
     EXPECT_EQ(MP_NN_CreateDetailRGBImage(img.data(), out.data(), 0, h, 1), MP_BADSIZE);

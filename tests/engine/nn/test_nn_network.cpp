@@ -269,7 +269,13 @@ TEST_F(Network, AFailedOrRefusedCreationLeavesNoNetworkAndNoBlock)
     huge.s3 = huge.s4 = huge.se = 12;
     SArgs negative;
     negative.sx = -4;
-    for (const SArgs& a : {empty, huge, negative}) {
+    SArgs damaged;  // patch sizes no file should hold
+    damaged.sx = damaged.sy = damaged.dx = damaged.dy = INT32_MAX;
+    damaged.sourcechannel = damaged.destchannel = INT32_MIN;
+    damaged.extended = 2;
+    SArgs damaged2 = damaged;
+    damaged2.fourier = damaged2.gridsize = INT32_MAX;
+    for (const SArgs& a : {empty, huge, negative, damaged, damaged2}) {
         Create(SArgs());
         Create(a);
         EXPECT_EQ(MP_NN_GetNeuronCount(), 0);
