@@ -25,50 +25,7 @@ MP_WEAK MP_StencilMatchParams g_StencilMatchParams = {0, 0.0f, 0.0f, 0.0f};
 MP_WEAK int g_iAlignScrollFlag = 0;
 MP_WEAK float g_fMergeValue = 0.0f;
 
-// ---- Neural network store --------------------------------------------------------
-
-MP_WEAK MP_NNSlot g_NNStore[MP_NN_SLOTS];
-
-namespace {
-float* g_nnBuffer = nullptr;
-unsigned long long g_nnBufferSize = 0;
-}
-
-MP_WEAK void MP_NN_ClearAIBuffers()
-{
-    std::memset(g_NNStore, 0, sizeof(g_NNStore));
-}
-
-MP_WEAK void MP_NN_FreeAIBuffer(int slot)
-{
-    if (slot < 0 || slot >= MP_NN_SLOTS)
-        return;
-    for (float*& w : g_NNStore[slot].weights)
-        std::free(w);
-    std::memset(&g_NNStore[slot], 0, sizeof(MP_NNSlot));
-}
-
-MP_WEAK float* MP_NN_GetBuffer(unsigned long long bytes)
-{
-    if (bytes > g_nnBufferSize || !g_nnBuffer) {
-        float* grown = static_cast<float*>(std::realloc(g_nnBuffer, size_t(bytes)));
-        if (!grown)
-            return nullptr;
-        g_nnBuffer = grown;
-        g_nnBufferSize = bytes;
-    }
-    return g_nnBuffer;
-}
-
-MP_WEAK unsigned long long MP_NN_GetBufferSize()
-{
-    return g_nnBufferSize;
-}
-
-MP_WEAK int MP_NN_GetNeuronCount()
-{
-    return 0;
-}
+// ---- Neural networks -----------------------------------------------------------
 
 MP_WEAK void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, int width, int height, float,
                                        float, float, float, float, float, float, float, float, float, float, float,
@@ -76,15 +33,6 @@ MP_WEAK void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short
 {
     if (src && dst && src != dst && width > 0 && height > 0)
         MP_MT_CopyRGB48(src, dst, width, height);
-}
-
-MP_WEAK void MP_NN_ClearBuffer()
-{
-    if (MP_GetLivePreviewMode() == 1)
-        return;
-    std::free(g_nnBuffer);
-    g_nnBuffer = nullptr;
-    g_nnBufferSize = 0;
 }
 
 // ---- Editing-tool engine -----------------------------------------------------------
@@ -495,51 +443,7 @@ MP_WEAK int MP_calcPixelMandelbrot(int width, int height, unsigned short* /*src*
     return 0;
 }
 
-// ---- Model store: network slots and the network runner ------------------------------
-
-MP_WEAK int MP_NN_IsAIBufferDefined(int)
-{
-    return 0;
-}
-
-#define MP_NN_SLOT_VALUE(name)  \
-    MP_WEAK int name(int)       \
-    {                           \
-        return 0;               \
-    }
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferSX)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferSY)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferSourceChannel)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferDY)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferDestChannel)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferS1)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferS2)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferS3)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferS4)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferSE)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferPosition)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferFourier)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferExtended)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferGridsize)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferAverages)
-MP_NN_SLOT_VALUE(MP_NN_GetAIBufferConvolutionBlurChannel)
-#undef MP_NN_SLOT_VALUE
-
-MP_WEAK unsigned long long MP_NN_GetAIBufferConvolutionBlur(int)
-{
-    return 0;
-}
-
-#define MP_NN_SLOT_MATRIX(name) \
-    MP_WEAK float* name(int)    \
-    {                           \
-        return nullptr;         \
-    }
-MP_NN_SLOT_MATRIX(MP_NN_GetAIBufferWeights1)
-MP_NN_SLOT_MATRIX(MP_NN_GetAIBufferWeights2)
-MP_NN_SLOT_MATRIX(MP_NN_GetAIBufferWeights3)
-MP_NN_SLOT_MATRIX(MP_NN_GetAIBufferWeights4)
-#undef MP_NN_SLOT_MATRIX
+// ---- Network runner ------------------------------------------------------------------
 
 MP_WEAK int MP_NN_ApplyNetworkRGB(const unsigned short*, unsigned short*, int, int, float, const float*, const float*,
                                   float*, float*, float*, float*, int, int, int, int, int, int, int, int, int, int,

@@ -8,6 +8,9 @@
 struct MP_Params;
 
 #include "engine/align/mp_align_settings.h"
+#include "engine/nn/mp_nn_features.h"
+#include "engine/nn/mp_nn_network.h"
+#include "engine/nn/mp_nn_store.h"
 
 // ---- Alignment and stack fusion ----------------------------------------------
 
@@ -24,38 +27,17 @@ extern MP_StencilMatchParams g_StencilMatchParams;
 extern int g_iAlignScrollFlag;
 extern float g_fMergeValue;
 
-// ---- Neural network store (256 slots) --------------------------------------------
+// ---- Neural networks -------------------------------------------------------------
 
-#define MP_NN_SLOTS 256
-#define MP_NN_MATRICES 4
-
-struct MP_NNSlot
-{
-    int flag;
-    float description[8];
-    float* weights[MP_NN_MATRICES];  // malloc'ed matrices, null when none
-};
-extern MP_NNSlot g_NNStore[MP_NN_SLOTS];
-
-// Zeroes every slot without freeing anything.
-void MP_NN_ClearAIBuffers();
-// Frees the slot's four matrices and clears it; other indices do nothing.
-void MP_NN_FreeAIBuffer(int slot);
-// The network scratch buffer (grows only); null when it cannot be allocated.
-float* MP_NN_GetBuffer(unsigned long long bytes);
-unsigned long long MP_NN_GetBufferSize();
-// The current (trained or loaded) network: its non-input neurons, 0 when
-// there is none, and its application to src (RGB48) into dst, mixed by
-// strength and the luminance curve through (x[i], y[i]), with progress on
-// the given step. Stand-ins until the network engine is built: there is no
-// network and applying copies src into dst.
-int MP_NN_GetNeuronCount();
+// The network store, the current network and the network scratch block:
+// engine/nn/. Applying the current network to an image:
+// src (RGB48) into dst, mixed by strength and the luminance curve through
+// (x[i], y[i]), with progress on the given step. Stand-in until network
+// inference is built: applying copies src into dst.
 void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, int width, int height, float strength,
                                float x0, float x1, float x2, float x3, float x4, float x5, float y0, float y1,
                                float y2, float y3, float y4, float y5, int progressStep, float progressOffset,
                                float progressSpan);
-// Frees the scratch buffer unless live preview is on.
-void MP_NN_ClearBuffer();
 
 // ---- Editing-tool engine -----------------------------------------------------------
 
@@ -119,34 +101,7 @@ void MP_calcLUTtoLUTCalc(int n, const float* in, float* out, float intensity, fl
 int MP_calcPixelMandelbrot(int width, int height, unsigned short* src, unsigned short* dst,
                            int srcBytesPerPixel, int dstBytesPerPixel, MP_Params* params);
 
-// ---- Model store: network slots and the network runner ------------------------------
-// Stand-ins until the neural-network subsystem loads its models: no slot
-// holds a network, every description value reads 0, every matrix null, and
-// the runner returns -1 without writing its destination.
-
-// 1 when slot 0..255 holds a network, else 0.
-int MP_NN_IsAIBufferDefined(int slot);
-int MP_NN_GetAIBufferSX(int slot);
-int MP_NN_GetAIBufferSY(int slot);
-int MP_NN_GetAIBufferSourceChannel(int slot);
-int MP_NN_GetAIBufferDY(int slot);
-int MP_NN_GetAIBufferDestChannel(int slot);
-int MP_NN_GetAIBufferS1(int slot);
-int MP_NN_GetAIBufferS2(int slot);
-int MP_NN_GetAIBufferS3(int slot);
-int MP_NN_GetAIBufferS4(int slot);
-int MP_NN_GetAIBufferSE(int slot);
-int MP_NN_GetAIBufferPosition(int slot);
-int MP_NN_GetAIBufferFourier(int slot);
-int MP_NN_GetAIBufferExtended(int slot);
-int MP_NN_GetAIBufferGridsize(int slot);
-int MP_NN_GetAIBufferAverages(int slot);
-int MP_NN_GetAIBufferConvolutionBlurChannel(int slot);
-unsigned long long MP_NN_GetAIBufferConvolutionBlur(int slot);
-float* MP_NN_GetAIBufferWeights1(int slot);
-float* MP_NN_GetAIBufferWeights2(int slot);
-float* MP_NN_GetAIBufferWeights3(int slot);
-float* MP_NN_GetAIBufferWeights4(int slot);
+// ---- Network runner ------------------------------------------------------------------
 
 // Runs a network over an RGB48 image into destination (see the model store):
 // each channel x 65535 clamp(output, 0, 1) + (1 - x) source with x =

@@ -203,6 +203,7 @@ protected:
         PostProcessingServices::SetDock(nullptr);
         ReleasePostProcessingImages();
         MP_FreePipelineBuffers(1);
+        MP_NN_ReleaseNetwork();
     }
     // The setting run over the source on the main slot; the result.
     std::vector<uint16_t> Process(CPostProcessing& pp, bool preview = false)
@@ -844,11 +845,9 @@ TEST_F(Run, TheSelectivePainterRunsBeforeTheFilmTypeOnlyWhenItOptimizes)
 
 }  // namespace
 
-// The network engine's entry points as the run calls them: a network of
-// g_Network.neurons neurons that inverts its source.
+// Network inference as the run calls it: a network that inverts its source.
 struct SNetworkCalls
 {
-    int neurons = 0;
     struct SCall
     {
         std::vector<uint16_t> source;
@@ -864,9 +863,13 @@ struct SNetworkCalls
     std::vector<SCall> calls;
 } g_Network;
 
-int MP_NN_GetNeuronCount()
+// The engine's current network: none, or a small one of `neurons` neurons.
+void SetNeurons(int neurons)
 {
-    return g_Network.neurons;
+    MP_NN_ReleaseNetwork();
+    if (neurons > 0)
+        MP_NN_CreateNetwork(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, neurons - 3, 1);
+    ASSERT_EQ(MP_NN_GetNeuronCount(), neurons);
 }
 
 void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, int width, int height, float strength,
@@ -908,13 +911,13 @@ TEST_F(Run, TheNetworkRunsOnACopyInFullRunsWithThePanelOnAndANetwork)
     };
     for (const SCase& c : {SCase{0, true, false}, SCase{5, false, false}, SCase{5, true, true}}) {
         g_Network = SNetworkCalls();
-        g_Network.neurons = c.neurons;
+        SetNeurons(c.neurons);
         m_Dock.nn = c.active;
         Process(pp, c.preview);
         EXPECT_TRUE(g_Network.calls.empty()) << c.neurons << c.active << c.preview;
     }
     g_Network = SNetworkCalls();
-    g_Network.neurons = 5;
+    SetNeurons(5);
     m_Dock.nn = true;
     m_Dock.nnIntensity = 0.35f;
     const std::vector<uint16_t> out = Process(pp);
@@ -947,7 +950,7 @@ TEST_F(Run, TheNetworkIsLimitedByItsProtectMaskOnlyWithAPreset)
     }, nullptr);
     CExposureSeries series;
     g_Network = SNetworkCalls();
-    g_Network.neurons = 5;
+    SetNeurons(5);
     m_Dock.nn = true;
     CPostProcessing pp;
     struct SCase

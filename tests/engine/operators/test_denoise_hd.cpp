@@ -14,28 +14,28 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <vector>
 
-// ---- Model store stand-in of this program: a set of defined slots whose
-// network writes the value 1000 * slot into every channel, after growing the
-// scratch block and filling it with garbage (as a real feature build may). ----
+// ---- The network runner of this program: slots of the real model store,
+// each defined with sx = its number, run by a network that writes the value
+// 1000 * sx into every channel, after growing the scratch block and filling
+// it with garbage (as a real feature build may). ----
 
 namespace {
-std::set<int> g_definedSlots;
 int g_runnerCalls = 0;
+
+// Exactly these slots hold a (small) network.
+void DefineSlots(std::initializer_list<int> slots)
+{
+    for (int i = 0; i < MP_NN_SLOTS; ++i)
+        MP_NN_FreeAIBuffer(i);
+    for (int slot : slots)
+        MP_NN_SetAIBuffer(slot, slot, 1, 3, 1, 1, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0, 3);
+}
 }  // namespace
-
-int MP_NN_IsAIBufferDefined(int slot)
-{
-    return g_definedSlots.count(slot) ? 1 : 0;
-}
-
-int MP_NN_GetAIBufferSX(int slot)
-{
-    return slot;
-}
 
 int MP_NN_ApplyNetworkRGB(const unsigned short*, unsigned short* destination, int width, int height, float,
                           const float*, const float*, float*, float*, float*, float*, int sx, int, int, int, int, int,
@@ -126,7 +126,7 @@ protected:
     void TearDown() override
     {
         MP_HDSetFastPath(1);
-        g_definedSlots.clear();
+        DefineSlots({});
         OperatorTest::TearDown();
     }
 };
@@ -545,14 +545,14 @@ TEST_F(DenoiseHD, AIDenoiseMixesTheNetworkImages)
     for (size_t i = 0; i < mid.size(); ++i)
         ASSERT_LE(std::abs(int(mid[i]) - int(src[i])), 1) << i;
     // Q2 at 0.6: slots 7 (A) and 13 (B) with g 0.4, both surviving the runner's scratch growth.
-    g_definedSlots = {7, 13};
+    DefineSlots({7, 13});
     g_runnerCalls = 0;
     const Image out = RunHD(kAIQ2, w, h, src, *Params(kAIQ2, 0.6f, 0.0f));
     EXPECT_EQ(g_runnerCalls, 2);
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_NEAR(int(out[i]), 0.6 * 7000 + 0.4 * 13000, 2) << i;
     // 0.25: slot 1 pure; 1.0: slot 19 pure.
-    g_definedSlots = {1, 7, 13, 19};
+    DefineSlots({1, 7, 13, 19});
     EXPECT_EQ(RunHD(kAIQ2, w, h, src, *Params(kAIQ2, 0.25f, 0.0f)), Image(src.size(), RoundTrip(1000)));
     EXPECT_EQ(RunHD(kAIQ2, w, h, src, *Params(kAIQ2, 1.0f, 0.0f)), Image(src.size(), RoundTrip(19000)));
     // A shape: the corners keep the source.

@@ -122,8 +122,8 @@ TEST(EngineRelease, FreesSlotsBuffersAndNetworkStore)
     MP_AllocPipelineBuffers(32, 16, 1);
     ASSERT_NE(MP_GetAutoAdaptBuffer(0, 1024), nullptr);
     ASSERT_NE(MP_GetCreateMaskBuffer(0, 1024, 3), nullptr);
-    g_NNStore[7].flag = 1;
-    g_NNStore[7].weights[2] = static_cast<float*>(std::malloc(64));
+    MP_NN_SetAIBuffer(7, 3, 3, 3, 1, 1, 3, 27, 4, 4, 4, 3, 0, 0, 0, 0, 0, 0, 1);
+    ASSERT_NE(MP_NN_GetAIBufferWeights3(7), nullptr);
     ASSERT_NE(MP_NN_GetBuffer(256), nullptr);
 
     MP_UI_Release();
@@ -136,8 +136,8 @@ TEST(EngineRelease, FreesSlotsBuffersAndNetworkStore)
     EXPECT_EQ(MP_GetAutoAdaptValid(), 0);
     EXPECT_EQ(MP_GetCreateMaskBufferSize(), 0u);
     EXPECT_EQ(MP_GetCreateMaskBufferIndex(), -1);
-    EXPECT_EQ(g_NNStore[7].flag, 0);
-    EXPECT_EQ(g_NNStore[7].weights[2], nullptr);
+    EXPECT_EQ(MP_NN_IsAIBufferDefined(7), 0);
+    EXPECT_EQ(MP_NN_GetAIBufferWeights3(7), nullptr);
     EXPECT_EQ(MP_NN_GetBufferSize(), 0u);
 }
 
