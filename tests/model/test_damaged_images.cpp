@@ -1,7 +1,7 @@
-// Damaged image files of every format FreeImage writes here (plus an RLE
-// PSD encoded by the test): cut in half, only the first bytes, the second
-// half zeroed, garbage after the signature, and a header claiming 30000 x
-// 30000 pixels. Each load ends within seconds, fails with a message naming
+// Damaged image files of every format FreeImage writes here (plus an
+// uncompressed PSD and an RLE BMP encoded by the test): cut in half, only
+// the first bytes, the second half zeroed, garbage after the signature, and
+// a header claiming 30000 x 30000 pixels. Each load ends within seconds, fails with a message naming
 // the file (or, where zeros are valid pixels, may load), and a lying header
 // is refused before anything is decoded. Then the read guard: a named pipe,
 // a folder, a link loop, a link to /dev/zero and an oversized file are
@@ -58,8 +58,8 @@ const SFormat c_Formats[] = {
     { FIF_TIFF, "lzw.tif", eRGB16, TIFF_LZW, false }, { FIF_TARGA, "a.tga", eRGB8, 0, true },
     { FIF_TARGA, "rle.tga", eRGB8, TARGA_SAVE_RLE, false }, { FIF_PPM, "a.ppm", eRGB16, PNM_SAVE_RAW, true },
     { FIF_PGM, "a.pgm", eGREY8, PNM_SAVE_RAW, true }, { FIF_PPM, "ascii.ppm", eRGB8, PNM_SAVE_ASCII, true },
-    { FIF_PFM, "a.pfm", eRGBF, 0, true },           { FIF_PSD, "a.psd", eRGB8, 0, true },
-    { FIF_PSD, "rle.psd", eRGB8, 0, false },        { FIF_EXR, "a.exr", eRGBF, 0, false },
+    { FIF_PFM, "a.pfm", eRGBF, 0, true },           { FIF_PSD, "a.psd", eRGB8, 0, false },
+    { FIF_PSD, "raw.psd", eRGB8, 0, true },        { FIF_EXR, "a.exr", eRGBF, 0, false },
     { FIF_EXR, "none.exr", eRGBF, EXR_NONE, false }, { FIF_HDR, "a.hdr", eRGBF, 0, false },
     { FIF_WEBP, "a.webp", eRGB8, 0, false },        { FIF_WEBP, "lossless.webp", eRGB8, WEBP_LOSSLESS, false },
     { FIF_JP2, "a.jp2", eRGB8, 0, false },          { FIF_J2K, "a.j2k", eRGB8, 0, false },
@@ -152,56 +152,44 @@ uint32_t GetLE32(const QByteArray& d, qsizetype at)
     return uint32_t(GetLE16(d, at)) | uint32_t(GetLE16(d, at + 2)) << 16;
 }
 
-// PackBits of one row, as Photoshop writes it.
-QByteArray PackBits(const char* row, int n)
-{
-    QByteArray out;
-    int i = 0;
-    while (i < n) {
-        int run = 1;
-        while (i + run < n && run < 128 && row[i + run] == row[i])
-            ++run;
-        if (run >= 3) {
-            out.append(char(257 - run));
-            out.append(row[i]);
-            i += run;
-            continue;
-        }
-        int lit = 0;
-        while (i + lit < n && lit < 128 &&
-               !(i + lit + 2 < n && row[i + lit] == row[i + lit + 1] && row[i + lit] == row[i + lit + 2]))
-            ++lit;
-        out.append(char(lit - 1));
-        out.append(row + i, lit);
-        i += lit;
-    }
-    return out;
-}
-
-// FreeImage writes PSD uncompressed: re-encode the merged image with RLE.
-QByteArray PsdToRle(const QByteArray& raw)
+// FreeImage writes PSD with RLE rows: decode the merged image into an
+// uncompressed PSD.
+QByteArray PsdToRaw(const QByteArray& rle)
 {
     qsizetype pos = 26;
-    pos += 4 + GetBE32(raw, pos);   // colour mode data
-    pos += 4 + GetBE32(raw, pos);   // image resources
-    pos += 4 + GetBE32(raw, pos);   // layers and masks
-    const int channels = int(uint8_t(raw[12]) << 8 | uint8_t(raw[13]));
-    const int height = int(GetBE32(raw, 14)), width = int(GetBE32(raw, 18));
-    const int depth = int(uint8_t(raw[22]) << 8 | uint8_t(raw[23]));
+    pos += 4 + GetBE32(rle, pos);   // colour mode data
+    pos += 4 + GetBE32(rle, pos);   // image resources
+    pos += 4 + GetBE32(rle, pos);   // layers and masks
+    const int channels = int(uint8_t(rle[12]) << 8 | uint8_t(rle[13]));
+    const int height = int(GetBE32(rle, 14)), width = int(GetBE32(rle, 18));
+    const int depth = int(uint8_t(rle[22]) << 8 | uint8_t(rle[23]));
     const int rowBytes = (width * depth + 7) / 8;
-    const char* planes = raw.constData() + pos + 2;
-    QByteArray counts, data;
-    for (int r = 0; r < channels * height; ++r) {
-        const QByteArray packed = PackBits(planes + qsizetype(r) * rowBytes, rowBytes);
-        counts.append(char(packed.size() >> 8));
-        counts.append(char(packed.size()));
-        data.append(packed);
+    if (rle[pos] != 0 || rle[pos + 1] != 1)
+        return {};
+    const int rows = channels * height;
+    qsizetype data = pos + 2 + 2 * qsizetype(rows);
+    QByteArray planes;
+    for (int r = 0; r < rows; ++r) {
+        const int length = int(uint8_t(rle[pos + 2 + 2 * r]) << 8 | uint8_t(rle[pos + 3 + 2 * r]));
+        const qsizetype end = data + length;
+        QByteArray row;
+        while (data < end) {
+            const int n = uint8_t(rle[data++]);
+            if (n < 128) {
+                row.append(rle.constData() + data, n + 1);
+                data += n + 1;
+            } else if (n > 128) {
+                row.append(QByteArray(257 - n, rle[data++]));
+            }
+        }
+        if (row.size() != rowBytes)
+            return {};
+        planes.append(row);
     }
-    QByteArray out = raw.left(pos);
+    QByteArray out = rle.left(pos);
     out.append('\0');
-    out.append('\1');
-    out.append(counts);
-    out.append(data);
+    out.append('\0');
+    out.append(planes);
     return out;
 }
 
@@ -247,8 +235,12 @@ QString WriteIntact(const QString& dir, const SFormat& f)
     FreeImage_Unload(bitmap);
     if (!saved)
         return {};
-    if (QLatin1String(f.name) == QLatin1String("rle.psd"))
-        WriteAll(path, PsdToRle(ReadAll(path)));
+    if (QLatin1String(f.name) == QLatin1String("raw.psd")) {
+        const QByteArray raw = PsdToRaw(ReadAll(path));
+        if (raw.isEmpty())
+            return {};
+        WriteAll(path, raw);
+    }
     if (QLatin1String(f.name) == QLatin1String("rle.bmp"))
         WriteAll(path, BmpToRle8(ReadAll(path)));
     return path;
