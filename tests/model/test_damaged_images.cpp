@@ -1,6 +1,6 @@
 // Damaged image files of every format FreeImage writes here (plus an
 // uncompressed PSD and an RLE BMP encoded by the test): cut in half, only
-// the first bytes, the second half zeroed, garbage after the signature, and
+// the first 120 or 40 bytes, the second half zeroed, garbage after the signature, and
 // a header claiming 30000 x 30000 pixels. Each load ends within seconds, fails with a message naming
 // the file (or, where zeros are valid pixels, may load), and a lying header
 // is refused before anything is decoded. Then the read guard: a named pipe,
@@ -37,8 +37,8 @@ namespace {
 constexpr int c_iW = 96, c_iH = 64;
 constexpr int c_iLie = 30000;
 
-enum EDamage { eTRUNCATED, eHEAD_ONLY, eZERO_TAIL, eGARBAGE, eLIE };
-const char* const c_DamageNames[] = { "truncated", "head-only", "zero-tail", "garbage", "lie" };
+enum EDamage { eTRUNCATED, eHEAD_ONLY, eSIGNATURE_ONLY, eZERO_TAIL, eGARBAGE, eLIE };
+const char* const c_DamageNames[] = { "truncated", "head-only", "signature-only", "zero-tail", "garbage", "lie" };
 
 enum EPixels { eRGB8, eRGB16, eRGBF, eGREY8, eBILEVEL, eSMALL };
 
@@ -417,7 +417,10 @@ QByteArray Damage(const SFormat& f, const QByteArray& intact, EDamage damage, bo
         d.truncate(d.size() / 2);
         break;
     case eHEAD_ONLY:
-        d.truncate(std::min<qsizetype>(d.size(), 100));
+        d.truncate(std::min<qsizetype>(d.size(), 120));
+        break;
+    case eSIGNATURE_ONLY:
+        d.truncate(std::min<qsizetype>(d.size(), 40));
         break;
     case eZERO_TAIL:
         std::memset(d.data() + d.size() / 2, 0, size_t(d.size() - d.size() / 2));
@@ -474,7 +477,7 @@ TEST(DamagedImages, EveryFormatAndDamageEndsQuicklyAndNeverLoadsSilently)
         FreeImage_Unload(intact);
 
         const QByteArray bytes = ReadAll(intactPath);
-        for (EDamage damage : { eTRUNCATED, eHEAD_ONLY, eZERO_TAIL, eGARBAGE, eLIE }) {
+        for (EDamage damage : { eTRUNCATED, eHEAD_ONLY, eSIGNATURE_ONLY, eZERO_TAIL, eGARBAGE, eLIE }) {
             SCOPED_TRACE(c_DamageNames[damage]);
             bool known = false;
             const QByteArray damaged = Damage(f, bytes, damage, &known);
@@ -600,7 +603,7 @@ TEST(DamagedImages, DamagedFramesAreNamedByTheLoaderThreads)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const SFormat& jpeg = c_Formats[2];
+    const SFormat& jpeg = c_Formats[3];   // progressive: the cut keeps the scan header
     const QString good = WriteIntact(dir.path(), jpeg);
     const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
     bool known = false;
