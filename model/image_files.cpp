@@ -1,15 +1,113 @@
 #include "model/image_files.h"
+#include "model/image_file_check.h"
 #include "model/image_loader.h"
 
+#include "engine/imaging/mp_freeimage.h"
+#include "foundation/file_guard.h"
+
 #include <FreeImage.h>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 
+#include <cstdio>
+#include <mutex>
+
+#include <unistd.h>
+
 #define TK_WEAK __attribute__((weak))
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("ImageFiles", text);
+}
+
+// An image file opened through the read guard, as a stdio stream for
+// FreeImage's handle functions: the checks hold for what is decoded.
+class COpenImage
+{
+public:
+    bool Open(const QString& path, QString* error)
+    {
+        if (!Helper::OpenForReading(m_File, path, Helper::ReadLimit::Image, error))
+            return false;
+        const int fd = ::dup(m_File.handle());
+        m_pStream = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+        if (!m_pStream) {
+            if (fd >= 0)
+                ::close(fd);
+            if (error)
+                *error = Tr("Die Datei %1 kann nicht geöffnet werden.").arg(QDir::toNativeSeparators(path));
+            return false;
+        }
+        return true;
+    }
+    ~COpenImage()
+    {
+        if (m_pStream)
+            std::fclose(m_pStream);
+    }
+
+    int Descriptor() const { return ::fileno(m_pStream); }
+    qint64 Size() const { return m_File.size(); }
+    fi_handle Handle() const { return m_pStream; }
+    FreeImageIO* IO() { return &m_IO; }
+    // Back to the start for the next decoder pass.
+    void Rewind() { std::fseek(m_pStream, 0, SEEK_SET); }
+
+private:
+    static unsigned Read(void* buffer, unsigned size, unsigned count, fi_handle handle)
+    {
+        return unsigned(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+    }
+    static unsigned Write(void*, unsigned, unsigned, fi_handle) { return 0; }
+    static int Seek(fi_handle handle, long offset, int origin)
+    {
+        return std::fseek(static_cast<FILE*>(handle), offset, origin);
+    }
+    static long Tell(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
+
+    QFile m_File;
+    FILE* m_pStream = nullptr;
+    FreeImageIO m_IO = { Read, Write, Seek, Tell };
+};
+
+// Decoder messages that tell of damaged or missing data. Other messages
+// (notes about odd but harmless metadata) do not fail a load.
+bool IsDamageMessage(FREE_IMAGE_FORMAT format, const std::string& message)
+{
+    const QString text = QString::fromLocal8Bit(message.c_str()).toLower();
+    // Bytes after the last scan are harmless: the image itself is complete.
+    if (format == FIF_JPEG && text.contains(QLatin1String("before marker 0xd9")))
+        return false;
+    static const char* const c_Damage[] = { "premature", "corrupt", "eof",     "end of file", "read error",
+                                            "truncat",   "incomplete", "does not end", "too short", "error",
+                                            "invalid",   "unexpected", "bad" };
+    for (const char* word : c_Damage)
+        if (text.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
+thread_local QString t_LastLoadError;
+
+void InstallMessageHandler()
+{
+    static std::once_flag s_Once;
+    std::call_once(s_Once, [] { MP_InstallFreeImageMessageHandler(); });
+}
+
+} // namespace
 
 int FreeImageGetFileType(const QString& path, int size)
 {
-    const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(QFile::encodeName(path).constData(), size);
+    COpenImage file;
+    if (!file.Open(path, nullptr))
+        return -1;
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromHandle(file.IO(), file.Handle(), size);
     return fif == FIF_UNKNOWN ? -1 : int(fif);
 }
 
@@ -28,7 +126,74 @@ FIBITMAP* FreeImageLoad(int format, const QString& path, int flags)
 {
     if (format < 0)
         return nullptr;
-    return FreeImage_Load(FREE_IMAGE_FORMAT(format), QFile::encodeName(path).constData(), flags);
+    COpenImage file;
+    if (!file.Open(path, nullptr) ||
+        !ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, flags & FIF_LOAD_NOPIXELS, nullptr))
+        return nullptr;
+    return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), file.IO(), file.Handle(), flags);
+}
+
+FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QString* error)
+{
+    InstallMessageHandler();
+    const QString name = QDir::toNativeSeparators(path);
+    auto fail = [&](const QString& text) -> FIBITMAP* {
+        if (error)
+            *error = text;
+        return nullptr;
+    };
+    COpenImage file;
+    QString refusal;
+    if (!file.Open(path, &refusal))
+        return fail(refusal);
+    if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
+        return fail(Tr("Die Datei %1 ist kein lesbares Bild.").arg(name));
+    const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
+    QString reason;
+    if (!ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, false, &reason))
+        return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2.").arg(name, reason));
+    MP_FreeImageMessageCapture capture;
+    // The declared size first, where the decoder can read it alone: a header
+    // that lies must not allocate gigabytes.
+    // (Not for JPEG: its header-only read plans all decoding buffers; the
+    // structure check has judged its size.)
+    if (fif != FIF_JPEG && FreeImage_FIFSupportsNoPixels(fif)) {
+        FIBITMAP* header = FreeImage_LoadFromHandle(fif, file.IO(), file.Handle(), flags | FIF_LOAD_NOPIXELS);
+        file.Rewind();
+        if (header) {
+            const qint64 width = FreeImage_GetWidth(header), height = FreeImage_GetHeight(header);
+            const qint64 bpp = FreeImage_GetBPP(header);
+            FreeImage_Unload(header);
+            if (!ImageFileCheck::PlausibleDecodedSize(width, height, bpp, file.Size()))
+                return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2.")
+                                .arg(name, Tr("die angegebene Bildgröße passt nicht zur Dateigröße")));
+        }
+    }
+    FIBITMAP* bitmap = FreeImage_LoadFromHandle(fif, file.IO(), file.Handle(), flags);
+    QString damage;
+    for (const auto& [messageFormat, message] : capture.m_Messages)
+        if (IsDamageMessage(messageFormat, message)) {
+            damage = QString::fromLocal8Bit(message.c_str()).trimmed();
+            break;
+        }
+    if (!damage.isEmpty()) {
+        if (bitmap)
+            FreeImage_Unload(bitmap);
+        return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2").arg(name, damage));
+    }
+    if (!bitmap)
+        return fail(Tr("Die Bilddatei %1 kann nicht gelesen werden.").arg(name));
+    return bitmap;
+}
+
+QString LastImageLoadError()
+{
+    return t_LastLoadError;
+}
+
+void SetLastImageLoadError(const QString& error)
+{
+    t_LastLoadError = error;
 }
 
 int FreeImageSave(int format, FIBITMAP* bitmap, const QString& path, int flags)
@@ -42,10 +207,12 @@ TK_WEAK FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminan
 {
     if (previewLuminance)
         *previewLuminance = -1.0f;
-    const int fif = ReadableImageFormat(path);
-    if (fif < 0)
-        return nullptr;
-    return FreeImageLoad(fif, path, fif == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0);
+    QString error;
+    const int fif = ReadableImageFormat(path, &error);
+    FIBITMAP* bitmap =
+        fif < 0 ? nullptr : LoadImageFileChecked(fif, path, fif == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0, &error);
+    SetLastImageLoadError(bitmap ? QString() : error);
+    return bitmap;
 }
 
 TK_WEAK FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap)

@@ -19,6 +19,15 @@ FIBITMAP* FreeImageLoad(int format, const QString& path, int flags);
 // FreeImage_Save of the bitmap in the format with the given flags; non-zero
 // on success.
 int FreeImageSave(int format, FIBITMAP* bitmap, const QString& path, int flags);
+// Loads an image file of the format through the read guard (regular files of
+// a sane size only), the format's structure check and a decode whose damage
+// messages fail it. Null on any failure, with error (when given) receiving a
+// message that names the file. Safe on several threads at once.
+FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QString* error);
+// Why the last LoadImageToFiBitmap on the calling thread returned null (a
+// message naming the file); empty after a success.
+QString LastImageLoadError();
+void SetLastImageLoadError(const QString& error);
 // Loads an image file (format by signature, else by extension; JPEG turned
 // upright by its EXIF orientation); writes the RAW preview luminance, or -1,
 // to *previewLuminance when it is not null. Null on failure. Safe to call

@@ -10,6 +10,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "engine/runtime/mp_tsan.h"
+#include "foundation/file_guard.h"
 #include "gui/raw/hdr_raw_development_window.h"
 
 #include <FreeImage.h>
@@ -30,13 +31,19 @@ QString LoaderText(const char* text)
 
 }  // namespace
 
-int ReadableImageFormat(const QString& path)
+int ReadableImageFormat(const QString& path, QString* error)
 {
+    if (!Helper::CheckReadableFile(path, Helper::ReadLimit::Image, error))
+        return -1;
     int format = FreeImageGetFileType(path, 0);
     if (format < 0)
         format = FreeImageGetFIFFromFilename(path);
-    if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
+    if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format))) {
+        if (error)
+            *error = FileNameFromPath(path) + QStringLiteral(": ") +
+                     QCoreApplication::translate("CLoadThread", "Datei ist kein Bild");
         return -1;
+    }
     return format;
 }
 
@@ -77,12 +84,10 @@ void CLoadThread::run()
 
 void CLoadThread::Load()
 {
-    const int format = ReadableImageFormat(m_strFilePath);
+    QString error;
+    const int format = ReadableImageFormat(m_strFilePath, &error);
     if (format < 0) {
-        ExposureServices::AddProgressText(
-            1, FileNameFromPath(m_strFilePath) + QStringLiteral(": ") +
-                   QCoreApplication::translate("CLoadThread", "Datei ist kein Bild"),
-            2);
+        ExposureServices::AddProgressText(1, error, 2);
         return;
     }
     m_bReadable = true;
@@ -94,6 +99,9 @@ void CLoadThread::Load()
         std::printf("%8.2f ms       Load: %s - PrevLum:%f\n", MP_GetElapsedMs(stamp),
                     m_strFilePath.toLocal8Bit().constData(), double(m_fPreviewLum));
     m_pBitmap = bitmap ? RotateByExifOrientation(bitmap) : nullptr;
+    // A damaged or refused file is named in the progress window, never fused.
+    if (!bitmap && !LastImageLoadError().isEmpty())
+        ExposureServices::AddProgressText(1, LastImageLoadError(), 2);
 }
 
 // ---- CImageLoader --------------------------------------------------------------------------

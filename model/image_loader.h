@@ -54,8 +54,10 @@ public:
 };
 
 // The file's FreeImage format (by content, else by extension) when FreeImage
-// can read it, else -1.
-int ReadableImageFormat(const QString& path);
+// can read it, else -1 with error (when given) receiving a message naming the
+// file. Only regular files of a sane size are opened (a named pipe or device
+// is refused without blocking).
+int ReadableImageFormat(const QString& path, QString* error = nullptr);
 
 // Skipping rule of a load: adds c to the accumulator; true (the entry is
 // skipped) when it has reached 1, which is then taken off.

@@ -335,22 +335,41 @@ const char kUnknownTagNoise[] = "TIFFFieldWithTag: Internal error, unknown tag";
 typedef void (*TiffHandler)(const char* module, const char* fmt, va_list ap);
 typedef TiffHandler (*TiffSetHandler)(TiffHandler);
 
-void RouteTiffMessage(const char* module, const char* fmt, va_list ap)
+// The capture of the calling thread's decode, if one is running.
+thread_local MP_FreeImageMessageCapture* t_pCapture = nullptr;
+
+void FormatTiffMessage(char* text, size_t size, const char* module, const char* fmt, va_list ap)
 {
-    char text[1024];
     int n = 0;
     if (module && *module)
-        n = std::snprintf(text, sizeof(text), "%s: ", module);
-    if (n < 0 || n >= int(sizeof(text)))
+        n = std::snprintf(text, size, "%s: ", module);
+    if (n < 0 || n >= int(size))
         n = 0;
-    std::vsnprintf(text + n, sizeof(text) - size_t(n), fmt ? fmt : "", ap);
+    std::vsnprintf(text + n, size - size_t(n), fmt ? fmt : "", ap);
+}
+
+void RouteTiffError(const char* module, const char* fmt, va_list ap)
+{
+    char text[1024];
+    FormatTiffMessage(text, sizeof(text), module, fmt, ap);
     FreeImageOutputMessage(FIF_TIFF, text);
 }
 
-void SetTiffHandler(const char* setter)
+// libtiff's warnings (unknown or odd tags of intact files) are printed only.
+void RouteTiffWarning(const char* module, const char* fmt, va_list ap)
+{
+    char text[1024];
+    FormatTiffMessage(text, sizeof(text), module, fmt, ap);
+    MP_FreeImageMessageCapture* capture = t_pCapture;
+    t_pCapture = nullptr;
+    FreeImageOutputMessage(FIF_TIFF, text);
+    t_pCapture = capture;
+}
+
+void SetTiffHandler(const char* setter, TiffHandler handler)
 {
     if (void* sym = dlsym(RTLD_DEFAULT, setter))
-        reinterpret_cast<TiffSetHandler>(sym)(RouteTiffMessage);
+        reinterpret_cast<TiffSetHandler>(sym)(handler);
 }
 
 } // namespace
@@ -368,11 +387,24 @@ void FreeImageOutputMessage(FREE_IMAGE_FORMAT format, const char* message)
         std::snprintf(text, sizeof(text), "\n*** %s\n ***\n", message);
     std::fputs(text, stdout);
     std::fflush(stdout);
+    if (MP_FreeImageMessageCapture* capture = t_pCapture) {
+        capture->m_Messages.emplace_back(format, message);
+    }
+}
+
+MP_FreeImageMessageCapture::MP_FreeImageMessageCapture() : m_pOuter(t_pCapture)
+{
+    t_pCapture = this;
+}
+
+MP_FreeImageMessageCapture::~MP_FreeImageMessageCapture()
+{
+    t_pCapture = m_pOuter;
 }
 
 void MP_InstallFreeImageMessageHandler()
 {
     FreeImage_SetOutputMessage(FreeImageOutputMessage);
-    SetTiffHandler("TIFFSetErrorHandler");
-    SetTiffHandler("TIFFSetWarningHandler");
+    SetTiffHandler("TIFFSetErrorHandler", RouteTiffError);
+    SetTiffHandler("TIFFSetWarningHandler", RouteTiffWarning);
 }

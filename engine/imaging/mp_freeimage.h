@@ -7,6 +7,10 @@
 
 #include <FreeImage.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 // 48-bit RGB bitmap (FIT_RGB16) to RGB48: a plain row copy. FIT_RGBA16 drops
 // alpha and FIT_UINT16 grey is expanded to (v, v, v); other types: nothing.
 void MP_MT_CopyFIBitmapRGB16(int width, int height, FIBITMAP* bitmap, int pitch,
@@ -41,3 +45,22 @@ void FreeImageOutputMessage(FREE_IMAGE_FORMAT format, const char* message);
 // and warning messages (which libtiff otherwise prints to the standard error
 // on its own) through it as TIFF messages. Safe to call more than once.
 void MP_InstallFreeImageMessageHandler();
+
+// While alive, collects the messages that FreeImageOutputMessage receives on
+// the thread that created it (FreeImage's callback is process-wide, the
+// decoders report on the thread of the load): a decode can tell its own
+// errors from those of loads on other threads. libtiff's warnings are not
+// collected. Captures nest; the innermost one collects.
+class MP_FreeImageMessageCapture
+{
+public:
+    MP_FreeImageMessageCapture();
+    ~MP_FreeImageMessageCapture();
+    MP_FreeImageMessageCapture(const MP_FreeImageMessageCapture&) = delete;
+    MP_FreeImageMessageCapture& operator=(const MP_FreeImageMessageCapture&) = delete;
+
+    std::vector<std::pair<FREE_IMAGE_FORMAT, std::string>> m_Messages;
+
+private:
+    MP_FreeImageMessageCapture* m_pOuter;
+};

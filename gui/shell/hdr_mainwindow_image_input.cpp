@@ -96,26 +96,26 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
 {
     if (previewLuminance)
         *previewLuminance = -1.0f;
-    const int format = ReadableImageFormat(path);
-    if (format < 0)
-        return nullptr;
+    QString error;
+    FIBITMAP* bitmap = nullptr;
+    const int format = ReadableImageFormat(path, &error);
     if (format == FIF_JPEG) {
-        FIBITMAP* bitmap = FreeImageLoad(format, path, JPEG_ACCURATE | JPEG_EXIFROTATE);
+        bitmap = LoadImageFileChecked(format, path, JPEG_ACCURATE | JPEG_EXIFROTATE, &error);
         // FreeImage turns the pixels but keeps the tag.
         if (bitmap)
             MarkUpright(bitmap);
-        return bitmap;
-    }
-    if (format == FIF_RAW) {
+    } else if (format == FIF_RAW) {
         float lum = -1.0f;
         if (previewLuminance && RawWindowChecked(HDRRAWDevelopmentWindow::eCHECK_CAMERA_DISPLAY))
             lum = MeasurePreviewLuminance(path, format);
-        FIBITMAP* bitmap = FreeImageLoad(format, path, RAW_DEFAULT);
+        bitmap = LoadImageFileChecked(format, path, RAW_DEFAULT, &error);
         if (previewLuminance)
             *previewLuminance = lum;
-        return bitmap;
+    } else if (format >= 0) {
+        bitmap = LoadImageFileChecked(format, path, 0, &error);
     }
-    return FreeImageLoad(format, path, 0);
+    SetLastImageLoadError(bitmap ? QString() : error);
+    return bitmap;
 }
 
 FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap)

@@ -10,12 +10,15 @@
 #include "tests/gui/shell/mainwindow_fixture.h"
 
 #include <FreeImage.h>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace ImageFixtures;
 
@@ -132,6 +135,37 @@ TEST_F(ImageInput, FormatBySignatureElseByExtension)
         EXPECT_EQ(lum, -1.0f) << name;
     }
     EXPECT_EQ(LoadImageToFiBitmap(file(QStringLiteral("missing.jpg")), &lum), nullptr);
+}
+
+TEST_F(ImageInput, DamagedOrSpecialFilesAreRefusedNamingTheFile)
+{
+    // A JPEG cut in half (FreeImage alone returns it with a grey lower half)
+    // and a named pipe where an image was expected (opening it would block).
+    FIBITMAP* src = MakeBitmap(64, 48, [](int x, int y) { return std::array<int, 3>{ x * 4, y * 5, (x * y) & 255 }; });
+    const QString jpeg = file(QStringLiteral("whole.jpg"));
+    ASSERT_TRUE(FreeImage_Save(FIF_JPEG, src, Local(jpeg).c_str(), 0));
+    FreeImage_Unload(src);
+    QFile whole(jpeg);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = file(QStringLiteral("cut.jpg"));
+    QFile half(cut);
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write(bytes.left(bytes.size() / 2));
+    half.close();
+    const QString pipe = file(QStringLiteral("pipe.tif"));
+    ASSERT_EQ(::mkfifo(Local(pipe).c_str(), 0600), 0);
+
+    FIBITMAP* bmp = LoadImageToFiBitmap(jpeg, nullptr);
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_TRUE(LastImageLoadError().isEmpty());
+    FreeImage_Unload(bmp);
+    for (const QString& bad : { cut, pipe }) {
+        float lum = 5.0f;
+        EXPECT_EQ(LoadImageToFiBitmap(bad, &lum), nullptr) << Local(bad);
+        EXPECT_EQ(lum, -1.0f);
+        EXPECT_TRUE(LastImageLoadError().contains(QDir::toNativeSeparators(bad))) << Local(LastImageLoadError());
+    }
 }
 
 TEST_F(ImageInput, ResolutionFromDotsPerInch)

@@ -1,0 +1,810 @@
+#include "model/image_file_check.h"
+
+#include <FreeImage.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
+namespace ImageFileCheck {
+
+namespace {
+
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("ImageFileCheck", text);
+}
+
+// Decoded images above this size must also be plausible for the file size.
+constexpr qint64 c_iPlausibleFreeBytes = 64LL << 20;
+// The largest expansion of a file into decoded pixels believed.
+constexpr qint64 c_iMaxExpansion = 8192;
+
+// Reads at absolute offsets of the open file.
+class CReader
+{
+public:
+    CReader(int fd, qint64 size) : m_iFd(fd), m_iSize(size) {}
+
+    qint64 Size() const { return m_iSize; }
+
+    bool Read(qint64 offset, void* data, qint64 length) const
+    {
+        if (offset < 0 || length < 0 || offset > m_iSize || length > m_iSize - offset)
+            return false;
+        auto* out = static_cast<char*>(data);
+        while (length > 0) {
+            const ssize_t n = ::pread(m_iFd, out, size_t(std::min<qint64>(length, 1 << 24)), off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            out += n;
+            offset += n;
+            length -= n;
+        }
+        return true;
+    }
+
+private:
+    int m_iFd;
+    qint64 m_iSize;
+};
+
+// Sequential reading through a buffer, for walking compressed data.
+class CStream
+{
+public:
+    CStream(const CReader& reader, qint64 offset) : m_Reader(reader), m_iPos(offset), m_Buffer(1 << 20) {}
+
+    qint64 Pos() const { return m_iBufStart + m_iBufPos; }
+
+    bool Byte(uint8_t* value)
+    {
+        if (m_iBufPos >= m_iBufLen && !Fill())
+            return false;
+        *value = uint8_t(m_Buffer[size_t(m_iBufPos++)]);
+        return true;
+    }
+
+    bool Skip(qint64 count)
+    {
+        const qint64 target = Pos() + count;
+        if (count < 0 || target > m_Reader.Size())
+            return false;
+        if (target <= m_iBufStart + m_iBufLen) {
+            m_iBufPos = target - m_iBufStart;
+        } else {
+            m_iPos = target;
+            m_iBufStart = target;
+            m_iBufPos = m_iBufLen = 0;
+        }
+        return true;
+    }
+
+private:
+    bool Fill()
+    {
+        const qint64 start = m_iBufStart + m_iBufLen;
+        const qint64 n = std::min<qint64>(qint64(m_Buffer.size()), m_Reader.Size() - start);
+        if (n <= 0 || !m_Reader.Read(start, m_Buffer.data(), n))
+            return false;
+        m_iBufStart = start;
+        m_iBufLen = n;
+        m_iBufPos = 0;
+        return true;
+    }
+
+    const CReader& m_Reader;
+    qint64 m_iPos;
+    std::vector<char> m_Buffer;
+    qint64 m_iBufStart = m_iPos;
+    qint64 m_iBufLen = 0;
+    qint64 m_iBufPos = 0;
+};
+
+uint32_t BE32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint16_t BE16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+uint32_t LE32(const uint8_t* p)
+{
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+uint16_t LE16(const uint8_t* p) { return uint16_t(p[1] << 8 | p[0]); }
+uint64_t LE64(const uint8_t* p) { return uint64_t(LE32(p + 4)) << 32 | LE32(p); }
+
+QString ShortFile() { return Tr("die Datei ist kürzer, als ihre Kopfdaten angeben"); }
+QString BadHeader() { return Tr("ungültige Kopfdaten"); }
+QString BadData() { return Tr("ungültige komprimierte Bilddaten"); }
+
+bool Fail(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+    return false;
+}
+
+// ---- BMP ------------------------------------------------------------------------------
+
+bool CheckBmp(const CReader& r, QString* reason)
+{
+    uint8_t h[54] = {};
+    if (!r.Read(0, h, 26))
+        return Fail(reason, ShortFile());
+    const qint64 dataOffset = LE32(h + 10);
+    const uint32_t infoSize = LE32(h + 14);
+    qint64 width, height;
+    int bpp;
+    uint32_t compression = 0;
+    if (infoSize == 12) {
+        width = LE16(h + 18);
+        height = LE16(h + 20);
+        bpp = LE16(h + 24);
+    } else {
+        if (infoSize < 16 || !r.Read(0, h, std::min<qint64>(14 + infoSize, 54)))
+            return Fail(reason, ShortFile());
+        width = int32_t(LE32(h + 18));
+        height = int32_t(LE32(h + 22));
+        bpp = LE16(h + 28);
+        if (infoSize >= 20)
+            compression = LE32(h + 30);
+    }
+    if (width <= 0 || height == 0 || width > 1 << 20 || height > 1 << 20 || height < -(1 << 20))
+        return Fail(reason, BadHeader());
+    height = std::abs(height);
+    if (dataOffset < 14 + qint64(infoSize) || dataOffset > r.Size())
+        return Fail(reason, ShortFile());
+    const qint64 data = r.Size() - dataOffset;
+    switch (compression) {
+    case 0:   // uncompressed
+    case 3:   // bit fields
+    case 6: { // bit fields with alpha
+        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+            return Fail(reason, BadHeader());
+        const qint64 row = (width * bpp + 31) / 32 * 4;
+        if (row * height > data)
+            return Fail(reason, ShortFile());
+        return true;
+    }
+    case 1: // RLE8
+    case 2: // RLE4
+        // A run of two bytes gives at most 255 pixels; every row ends with a
+        // two-byte end-of-line.
+        if (data < 2 * height || width * height > data * 128)
+            return Fail(reason, ShortFile());
+        return true;
+    default:
+        return true;
+    }
+}
+
+// ---- PSD / PSB ------------------------------------------------------------------------
+
+// Whether the PackBits row of length bytes decodes to exactly rowBytes.
+bool PackBitsRow(CStream& s, qint64 length, qint64 rowBytes)
+{
+    qint64 used = 0, produced = 0;
+    while (used < length) {
+        uint8_t n;
+        if (!s.Byte(&n))
+            return false;
+        ++used;
+        if (n < 128) {
+            const qint64 count = qint64(n) + 1;
+            if (used + count > length || !s.Skip(count))
+                return false;
+            used += count;
+            produced += count;
+        } else if (n > 128) {
+            if (used + 1 > length || !s.Skip(1))
+                return false;
+            used += 1;
+            produced += 257 - qint64(n);
+        }
+        if (produced > rowBytes)
+            return false;
+    }
+    return produced == rowBytes;
+}
+
+bool CheckPsd(const CReader& r, bool headerOnly, QString* reason)
+{
+    uint8_t h[26];
+    if (!r.Read(0, h, 26))
+        return Fail(reason, ShortFile());
+    const int version = BE16(h + 4);
+    const qint64 channels = BE16(h + 12), height = BE32(h + 14), width = BE32(h + 18);
+    const int depth = BE16(h + 22);
+    const qint64 maxSide = version == 2 ? 300000 : 30000;
+    if (std::memcmp(h, "8BPS", 4) != 0 || (version != 1 && version != 2) || channels < 1 || channels > 56 ||
+        width < 1 || height < 1 || width > maxSide || height > maxSide ||
+        (depth != 1 && depth != 8 && depth != 16 && depth != 32))
+        return Fail(reason, BadHeader());
+    qint64 pos = 26;
+    uint8_t b[8];
+    // colour mode data
+    if (!r.Read(pos, b, 4))
+        return Fail(reason, ShortFile());
+    pos += 4 + qint64(BE32(b));
+    // image resources, each block within the section
+    if (!r.Read(pos, b, 4))
+        return Fail(reason, ShortFile());
+    const qint64 resourcesEnd = pos + 4 + qint64(BE32(b));
+    if (resourcesEnd > r.Size())
+        return Fail(reason, ShortFile());
+    for (qint64 p = pos + 4; p < resourcesEnd;) {
+        uint8_t block[7];
+        if (p + 7 > resourcesEnd || !r.Read(p, block, 7))
+            return Fail(reason, BadHeader());
+        const qint64 nameBytes = (1 + qint64(block[6]) + 1) & ~qint64(1);
+        uint8_t size[4];
+        if (p + 6 + nameBytes + 4 > resourcesEnd || !r.Read(p + 6 + nameBytes, size, 4))
+            return Fail(reason, BadHeader());
+        p += 6 + nameBytes + 4 + ((qint64(BE32(size)) + 1) & ~qint64(1));
+        if (p > resourcesEnd)
+            return Fail(reason, BadHeader());
+    }
+    pos = resourcesEnd;
+    // layer and mask information
+    const int lengthBytes = version == 2 ? 8 : 4;
+    if (!r.Read(pos, b, lengthBytes))
+        return Fail(reason, ShortFile());
+    const qint64 layers = version == 2 ? qint64(uint64_t(BE32(b)) << 32 | BE32(b + 4)) : qint64(BE32(b));
+    if (layers < 0 || layers > r.Size() - pos)
+        return Fail(reason, ShortFile());
+    pos += lengthBytes + layers;
+    // merged image data
+    if (!r.Read(pos, b, 2))
+        return Fail(reason, ShortFile());
+    pos += 2;
+    const int compression = BE16(b);
+    const qint64 rowBytes = (width * depth + 7) / 8;
+    const qint64 rows = channels * height;
+    if (compression == 0) {
+        if (rows * rowBytes > r.Size() - pos)
+            return Fail(reason, ShortFile());
+        return true;
+    }
+    if (compression != 1)
+        return pos < r.Size() ? true : Fail(reason, ShortFile());
+    if (headerOnly)
+        return true;
+    const int countBytes = version == 2 ? 4 : 2;
+    if (rows * countBytes > r.Size() - pos)
+        return Fail(reason, ShortFile());
+    std::vector<uint8_t> counts(size_t(rows * countBytes));
+    if (!r.Read(pos, counts.data(), qint64(counts.size())))
+        return Fail(reason, ShortFile());
+    pos += qint64(counts.size());
+    qint64 total = 0;
+    for (qint64 i = 0; i < rows; ++i)
+        total += countBytes == 4 ? qint64(BE32(&counts[size_t(i * 4)])) : qint64(BE16(&counts[size_t(i * 2)]));
+    if (total > r.Size() - pos)
+        return Fail(reason, ShortFile());
+    CStream s(r, pos);
+    for (qint64 i = 0; i < rows; ++i) {
+        const qint64 length =
+            countBytes == 4 ? qint64(BE32(&counts[size_t(i * 4)])) : qint64(BE16(&counts[size_t(i * 2)]));
+        if (!PackBitsRow(s, length, rowBytes))
+            return Fail(reason, BadData());
+    }
+    return true;
+}
+
+// ---- OpenEXR --------------------------------------------------------------------------
+
+// Number of levels of a side for the tile rounding mode.
+int ExrLevels(qint64 size, int rounding)
+{
+    int levels = 1;
+    qint64 s = size;
+    while (s > 1) {
+        s = rounding ? (s + 1) / 2 : s / 2;
+        ++levels;
+    }
+    return levels;
+}
+
+qint64 ExrLevelSize(qint64 size, int level, int rounding)
+{
+    const qint64 div = qint64(1) << level;
+    return std::max<qint64>(rounding ? (size + div - 1) / div : size / div, 1);
+}
+
+bool CheckExr(const CReader& r, QString* reason)
+{
+    uint8_t h[8];
+    if (!r.Read(0, h, 8))
+        return Fail(reason, ShortFile());
+    const uint32_t version = LE32(h + 4);
+    if (LE32(h) != 20000630u || (version & 0xff) != 2)
+        return Fail(reason, BadHeader());
+    const bool tiled = version & 0x200, longNames = version & 0x400;
+    if (version & 0x1800)
+        return Fail(reason, Tr("mehrteilige oder tiefe OpenEXR-Dateien werden nicht unterstützt"));
+    const qint64 maxName = longNames ? 255 : 31;
+    // The attributes: name, type, size, value; an empty name ends the header.
+    qint64 pos = 8;
+    bool haveChannels = false, haveWindow = false, haveTiles = false;
+    int compression = -1;
+    qint64 xMin = 0, yMin = 0, xMax = -1, yMax = -1, pixelBytes = 0;
+    uint32_t tileX = 0, tileY = 0;
+    int levelMode = 0, rounding = 0;
+    auto readString = [&](QByteArray* out) {
+        out->clear();
+        for (;;) {
+            char c;
+            if (!r.Read(pos++, &c, 1))
+                return false;
+            if (!c)
+                return true;
+            if (out->size() >= maxName)
+                return false;
+            out->append(c);
+        }
+    };
+    for (int attributes = 0;; ++attributes) {
+        QByteArray name, type;
+        if (attributes > 10000 || !readString(&name))
+            return Fail(reason, BadHeader());
+        if (name.isEmpty())
+            break;
+        uint8_t sz[4];
+        if (!readString(&type) || !r.Read(pos, sz, 4))
+            return Fail(reason, BadHeader());
+        pos += 4;
+        const int32_t size = int32_t(LE32(sz));
+        if (size < 0 || size > r.Size() - pos)
+            return Fail(reason, ShortFile());
+        std::vector<uint8_t> value(static_cast<size_t>(size));
+        if (size && !r.Read(pos, value.data(), size))
+            return Fail(reason, ShortFile());
+        pos += size;
+        if (name == "channels" && type == "chlist") {
+            haveChannels = true;
+            size_t p = 0;
+            while (p < value.size() && value[p]) {
+                const auto end = std::find(value.begin() + qsizetype(p), value.end(), uint8_t(0));
+                p = size_t(end - value.begin()) + 1;
+                if (p + 16 > value.size())
+                    return Fail(reason, BadHeader());
+                const uint32_t pixelType = LE32(&value[p]);
+                const int32_t xs = int32_t(LE32(&value[p + 8])), ys = int32_t(LE32(&value[p + 12]));
+                if (pixelType > 2 || xs < 1 || ys < 1)
+                    return Fail(reason, BadHeader());
+                pixelBytes += pixelType == 1 ? 2 : 4;
+                p += 16;
+            }
+        } else if (name == "compression" && type == "compression" && size == 1) {
+            compression = value[0];
+        } else if (name == "dataWindow" && type == "box2i" && size == 16) {
+            haveWindow = true;
+            xMin = int32_t(LE32(&value[0]));
+            yMin = int32_t(LE32(&value[4]));
+            xMax = int32_t(LE32(&value[8]));
+            yMax = int32_t(LE32(&value[12]));
+        } else if (name == "tiles" && type == "tiledesc" && size == 9) {
+            haveTiles = true;
+            tileX = LE32(&value[0]);
+            tileY = LE32(&value[4]);
+            levelMode = value[8] & 0x0f;
+            rounding = value[8] >> 4;
+        }
+    }
+    if (!haveChannels || !haveWindow || compression < 0 || compression > 9 || xMax < xMin || yMax < yMin ||
+        pixelBytes <= 0 || (tiled && (!haveTiles || tileX < 1 || tileY < 1 || levelMode > 2 || rounding > 1)))
+        return Fail(reason, BadHeader());
+    const qint64 width = xMax - xMin + 1, height = yMax - yMin + 1;
+    if (!PlausibleDecodedSize(width, height, pixelBytes * 8, r.Size()))
+        return Fail(reason, ShortFile());
+    // The chunk offset table and every chunk within the file.
+    qint64 chunks = 0;
+    if (!tiled) {
+        static const int c_LinesPerChunk[10] = { 1, 1, 1, 16, 32, 16, 32, 32, 32, 256 };
+        chunks = (height + c_LinesPerChunk[compression] - 1) / c_LinesPerChunk[compression];
+    } else {
+        auto tiles = [&](qint64 w, qint64 h) { return ((w + tileX - 1) / tileX) * ((h + tileY - 1) / tileY); };
+        if (levelMode == 0) {
+            chunks = tiles(width, height);
+        } else if (levelMode == 1) {
+            const int n = ExrLevels(std::max(width, height), rounding);
+            for (int l = 0; l < n; ++l)
+                chunks += tiles(ExrLevelSize(width, l, rounding), ExrLevelSize(height, l, rounding));
+        } else {
+            const int nx = ExrLevels(width, rounding), ny = ExrLevels(height, rounding);
+            for (int ly = 0; ly < ny; ++ly)
+                for (int lx = 0; lx < nx; ++lx)
+                    chunks += tiles(ExrLevelSize(width, lx, rounding), ExrLevelSize(height, ly, rounding));
+        }
+    }
+    if (chunks <= 0 || chunks > (r.Size() - pos) / 8)
+        return Fail(reason, ShortFile());
+    std::vector<uint8_t> table(size_t(chunks * 8));
+    if (!r.Read(pos, table.data(), chunks * 8))
+        return Fail(reason, ShortFile());
+    const qint64 dataStart = pos + chunks * 8;
+    const qint64 chunkHeader = tiled ? 20 : 8;
+    for (qint64 i = 0; i < chunks; ++i) {
+        const uint64_t offset = LE64(&table[size_t(i * 8)]);
+        uint8_t c[20];
+        if (offset < uint64_t(dataStart) || offset > uint64_t(r.Size() - chunkHeader) ||
+            !r.Read(qint64(offset), c, chunkHeader))
+            return Fail(reason, ShortFile());
+        const int32_t size = int32_t(LE32(c + chunkHeader - 4));
+        if (size < 0 || size > r.Size() - qint64(offset) - chunkHeader)
+            return Fail(reason, ShortFile());
+        if (!tiled) {
+            const int32_t y = int32_t(LE32(c));
+            if (y < yMin || y > yMax)
+                return Fail(reason, BadData());
+        }
+    }
+    return true;
+}
+
+// ---- TARGA ----------------------------------------------------------------------------
+
+bool CheckTarga(const CReader& r, QString* reason)
+{
+    uint8_t h[18];
+    if (!r.Read(0, h, 18))
+        return Fail(reason, ShortFile());
+    const int type = h[2];
+    const qint64 mapLength = LE16(h + 5), mapBits = h[7];
+    const qint64 width = LE16(h + 12), height = LE16(h + 14), bpp = h[16];
+    if (width < 1 || height < 1 || bpp < 1 || bpp > 32)
+        return Fail(reason, BadHeader());
+    const qint64 header = 18 + qint64(h[0]) + (h[1] ? mapLength * ((mapBits + 7) / 8) : 0);
+    if (header > r.Size())
+        return Fail(reason, ShortFile());
+    const qint64 data = r.Size() - header;
+    const qint64 pixelBytes = (bpp + 7) / 8;
+    if (type >= 1 && type <= 3) {
+        if (width * height * pixelBytes > data)
+            return Fail(reason, ShortFile());
+    } else if (type >= 9 && type <= 11) {
+        // a packet of one header byte and one pixel gives at most 128 pixels
+        if (width * height > data / (1 + pixelBytes) * 128 + 128)
+            return Fail(reason, ShortFile());
+    }
+    return true;
+}
+
+// ---- PNM and PFM ----------------------------------------------------------------------
+
+// Reads the header tokens of a PNM or PFM file; pos ends after the single
+// whitespace that follows the last token.
+bool PnmTokens(const CReader& r, int count, qint64 values[], qint64* pos, bool floating)
+{
+    qint64 p = 2;
+    for (int t = 0; t < count; ++t) {
+        char c;
+        // whitespace and comments
+        for (;;) {
+            if (!r.Read(p, &c, 1))
+                return false;
+            if (c == '#') {
+                do {
+                    if (!r.Read(++p, &c, 1))
+                        return false;
+                } while (c != '\n' && c != '\r');
+            } else if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') {
+                break;
+            }
+            ++p;
+        }
+        QByteArray token;
+        while (token.size() < 32 && r.Read(p, &c, 1) && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            token.append(c);
+            ++p;
+        }
+        bool ok = false;
+        if (floating && t == count - 1) {
+            token.toDouble(&ok);
+            values[t] = 0;
+        } else {
+            values[t] = token.toLongLong(&ok);
+            ok = ok && values[t] > 0;
+        }
+        if (!ok)
+            return false;
+    }
+    *pos = p + 1;
+    return true;
+}
+
+bool CheckPnm(const CReader& r, QString* reason)
+{
+    char magic[2];
+    if (!r.Read(0, magic, 2) || magic[0] != 'P')
+        return Fail(reason, BadHeader());
+    const char kind = magic[1];
+    if (kind == 'F' || kind == 'f') {
+        qint64 v[3], pos;
+        if (!PnmTokens(r, 3, v, &pos, true))
+            return Fail(reason, BadHeader());
+        if (!PlausibleDecodedSize(v[0], v[1], 96, r.Size()) || v[0] * v[1] * (kind == 'F' ? 12 : 4) > r.Size() - pos)
+            return Fail(reason, ShortFile());
+        return true;
+    }
+    if (kind < '1' || kind > '6')
+        return Fail(reason, BadHeader());
+    const bool bitmap = kind == '1' || kind == '4';
+    qint64 v[3] = { 0, 0, 1 }, pos;
+    if (!PnmTokens(r, bitmap ? 2 : 3, v, &pos, false) || v[2] > 65535)
+        return Fail(reason, BadHeader());
+    const qint64 width = v[0], height = v[1];
+    if (!PlausibleDecodedSize(width, height, 48, r.Size()))
+        return Fail(reason, ShortFile());
+    const qint64 samples = kind == '3' || kind == '6' ? 3 : 1;
+    const qint64 data = r.Size() - pos;
+    qint64 need;
+    if (kind == '4')
+        need = (width + 7) / 8 * height;
+    else if (kind >= '5')
+        need = width * height * samples * (v[2] > 255 ? 2 : 1);
+    else if (kind == '1')
+        need = width * height;                  // one digit per pixel at least
+    else
+        need = width * height * samples * 2 - 1; // a digit and a separator per sample
+    if (need > data)
+        return Fail(reason, ShortFile());
+    return true;
+}
+
+// ---- WBMP -----------------------------------------------------------------------------
+
+bool CheckWbmp(const CReader& r, QString* reason)
+{
+    qint64 pos = 0;
+    auto multiByte = [&](qint64* value) {
+        *value = 0;
+        for (int i = 0; i < 5; ++i) {
+            uint8_t b;
+            if (!r.Read(pos++, &b, 1))
+                return false;
+            *value = *value << 7 | (b & 0x7f);
+            if (!(b & 0x80))
+                return true;
+        }
+        return false;
+    };
+    qint64 type, width, height;
+    uint8_t fixed;
+    if (!multiByte(&type) || !r.Read(pos++, &fixed, 1) || !multiByte(&width) || !multiByte(&height))
+        return Fail(reason, ShortFile());
+    if (type != 0 || width < 1 || height < 1)
+        return Fail(reason, BadHeader());
+    if ((width + 7) / 8 * height > r.Size() - pos)
+        return Fail(reason, ShortFile());
+    return true;
+}
+
+// ---- ICO ------------------------------------------------------------------------------
+
+bool CheckIco(const CReader& r, QString* reason)
+{
+    uint8_t h[6];
+    if (!r.Read(0, h, 6))
+        return Fail(reason, ShortFile());
+    const qint64 count = LE16(h + 4);
+    if (LE16(h) != 0 || (LE16(h + 2) != 1 && LE16(h + 2) != 2) || count < 1)
+        return Fail(reason, BadHeader());
+    const qint64 dataStart = 6 + 16 * count;
+    for (qint64 i = 0; i < count; ++i) {
+        uint8_t e[16];
+        if (!r.Read(6 + 16 * i, e, 16))
+            return Fail(reason, ShortFile());
+        const qint64 size = LE32(e + 8), offset = LE32(e + 12);
+        if (offset < dataStart || size < 1 || offset > r.Size() || size > r.Size() - offset)
+            return Fail(reason, ShortFile());
+        // an embedded DIB: its declared pixels within the entry
+        uint8_t d[16];
+        if (size >= 16 && r.Read(offset, d, 16) && LE32(d) == 40) {
+            const qint64 width = int32_t(LE32(d + 4)), height = int32_t(LE32(d + 8)) / 2;
+            const qint64 bpp = LE16(d + 14);
+            if (width < 1 || height < 1 || bpp < 1 || bpp > 32)
+                return Fail(reason, BadHeader());
+            if ((width * bpp + 31) / 32 * 4 * height > size)
+                return Fail(reason, ShortFile());
+        }
+    }
+    return true;
+}
+
+// ---- JPEG -----------------------------------------------------------------------------
+
+// The frame header's size before the decoder plans its buffers (a
+// progressive decoder allocates and clears all coefficients up front, even
+// for a header-only read).
+bool CheckJpeg(const CReader& r, QString* reason)
+{
+    uint8_t m[10];
+    if (!r.Read(0, m, 2) || m[0] != 0xff || m[1] != 0xd8)
+        return Fail(reason, BadHeader());
+    qint64 pos = 2;
+    for (;;) {
+        if (!r.Read(pos, m, 2))
+            return Fail(reason, ShortFile());
+        if (m[0] != 0xff)
+            return Fail(reason, BadHeader());
+        const uint8_t marker = m[1];
+        if (marker == 0xff) { // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+            pos += 2;
+            continue;
+        }
+        if (marker == 0xd9 || marker == 0xda)
+            return Fail(reason, BadHeader()); // no frame header before the data
+        if (!r.Read(pos + 2, m, 2))
+            return Fail(reason, ShortFile());
+        const qint64 length = BE16(m);
+        if (length < 2)
+            return Fail(reason, BadHeader());
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 8 || !r.Read(pos + 4, m, 6))
+                return Fail(reason, ShortFile());
+            const qint64 height = BE16(m + 1), width = BE16(m + 3), components = m[5];
+            if (width < 1 || components < 1 || components > 4)
+                return Fail(reason, BadHeader());
+            // a height of 0 is given later by a DNL marker: take the width alone
+            if (!PlausibleDecodedSize(width, std::max<qint64>(height, 1), 8 * components, r.Size()))
+                return Fail(reason, Tr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+            return true;
+        }
+        pos += 2 + length;
+    }
+}
+
+// ---- GIF ------------------------------------------------------------------------------
+
+bool CheckGif(const CReader& r, QString* reason)
+{
+    uint8_t h[13];
+    if (!r.Read(0, h, 13))
+        return Fail(reason, ShortFile());
+    if (!PlausibleDecodedSize(LE16(h + 6), LE16(h + 8), 32, r.Size()))
+        return Fail(reason, Tr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+    qint64 pos = 13;
+    if (h[10] & 0x80)
+        pos += 3 * (qint64(2) << (h[10] & 7));
+    // the sub-blocks of a data chain within the file
+    auto skipBlocks = [&]() {
+        for (;;) {
+            uint8_t n;
+            if (!r.Read(pos++, &n, 1))
+                return false;
+            if (!n)
+                return true;
+            pos += n;
+        }
+    };
+    for (;;) {
+        uint8_t b[10];
+        if (!r.Read(pos++, b, 1))
+            return Fail(reason, ShortFile());
+        if (b[0] == 0x3b) // trailer
+            return true;
+        if (b[0] == 0x21) {
+            if (!r.Read(pos++, b, 1) || !skipBlocks())
+                return Fail(reason, ShortFile());
+        } else if (b[0] == 0x2c) {
+            if (!r.Read(pos, b, 9))
+                return Fail(reason, ShortFile());
+            pos += 9;
+            if (!PlausibleDecodedSize(LE16(b + 4), LE16(b + 6), 32, r.Size()))
+                return Fail(reason, Tr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+            if (b[8] & 0x80)
+                pos += 3 * (qint64(2) << (b[8] & 7));
+            ++pos; // LZW minimum code size
+            if (!skipBlocks())
+                return Fail(reason, ShortFile());
+        } else {
+            return Fail(reason, BadData());
+        }
+    }
+}
+
+// ---- JPEG 2000 ------------------------------------------------------------------------
+
+// The image size of the code stream at pos (SOC, then SIZ).
+bool CheckCodeStream(const CReader& r, qint64 pos, QString* reason)
+{
+    uint8_t s[42];
+    if (!r.Read(pos, s, 42))
+        return Fail(reason, ShortFile());
+    if (BE16(s) != 0xff4f || BE16(s + 2) != 0xff51)
+        return Fail(reason, BadHeader());
+    const qint64 width = qint64(BE32(s + 8)) - BE32(s + 16), height = qint64(BE32(s + 12)) - BE32(s + 20);
+    const qint64 components = BE16(s + 40);
+    if (width < 1 || height < 1 || components < 1 || components > 16384)
+        return Fail(reason, BadHeader());
+    if (!PlausibleDecodedSize(width, height, 8 * std::min<qint64>(components, 4), r.Size()))
+        return Fail(reason, Tr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+    return true;
+}
+
+bool CheckJp2(const CReader& r, QString* reason)
+{
+    // boxes up to the code stream
+    for (qint64 pos = 0;;) {
+        uint8_t b[16];
+        if (!r.Read(pos, b, 8))
+            return Fail(reason, ShortFile());
+        qint64 length = BE32(b), header = 8;
+        if (length == 1) {
+            if (!r.Read(pos + 8, b + 8, 8))
+                return Fail(reason, ShortFile());
+            length = qint64(uint64_t(BE32(b + 8)) << 32 | BE32(b + 12));
+            header = 16;
+        } else if (length == 0) {
+            length = r.Size() - pos;
+        }
+        if (std::memcmp(b + 4, "jp2c", 4) == 0)
+            return CheckCodeStream(r, pos + header, reason);
+        if (length < header || length > r.Size() - pos)
+            return Fail(reason, ShortFile());
+        pos += length;
+    }
+}
+
+} // namespace
+
+bool PlausibleDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint64 fileSize)
+{
+    if (width < 1 || height < 1 || width > (1LL << 24) || height > (1LL << 24))
+        return false;
+    const qint64 bytes = width * height / 8 * std::max<qint64>(bitsPerPixel, 1);
+    return bytes <= c_iPlausibleFreeBytes || bytes / c_iMaxExpansion <= fileSize;
+}
+
+bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QString* reason)
+{
+    const CReader reader(fd, fileSize);
+    switch (format) {
+    case FIF_BMP:
+        return CheckBmp(reader, reason);
+    case FIF_PSD:
+        return CheckPsd(reader, headerOnly, reason);
+    case FIF_EXR:
+        return CheckExr(reader, reason);
+    case FIF_TARGA:
+        return CheckTarga(reader, reason);
+    case FIF_PBM:
+    case FIF_PBMRAW:
+    case FIF_PGM:
+    case FIF_PGMRAW:
+    case FIF_PPM:
+    case FIF_PPMRAW:
+    case FIF_PFM:
+        return CheckPnm(reader, reason);
+    case FIF_WBMP:
+        return CheckWbmp(reader, reason);
+    case FIF_ICO:
+        return CheckIco(reader, reason);
+    case FIF_JPEG:
+        return CheckJpeg(reader, reason);
+    case FIF_GIF:
+        return CheckGif(reader, reason);
+    case FIF_J2K:
+        return CheckCodeStream(reader, 0, reason);
+    case FIF_JP2:
+        return CheckJp2(reader, reason);
+    default:
+        return true;
+    }
+}
+
+} // namespace ImageFileCheck

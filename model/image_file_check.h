@@ -1,0 +1,25 @@
+#pragma once
+// Structure checks of image files before a decoder reads them. FreeImage's
+// decoders trust the sizes in a file's header: a damaged PSD makes them copy
+// with negative sizes, a damaged EXR header makes them spin, a short BMP,
+// TGA or PNM loads as a whole image of garbage, and a header that lies about
+// the size makes them allocate gigabytes for a file of a hundred bytes.
+// These checks compare the declared layout with the bytes the file holds.
+
+#include <QString>
+
+namespace ImageFileCheck {
+
+// Whether the open file (descriptor fd, fileSize bytes) of the FreeImage
+// format is consistent with the layout its header declares. Formats without
+// a check of their own pass. headerOnly skips walking compressed pixel data
+// (for a decode that reads the header alone). On failure reason receives a
+// short description of the damage (without the file name).
+bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QString* reason);
+
+// Whether a decoded size of the given width, height and bits per pixel is
+// plausible for a file of fileSize bytes (no format compresses a photograph
+// by thousands to one).
+bool PlausibleDecodedSize(qint64 width, qint64 height, qint64 bitsPerPixel, qint64 fileSize);
+
+} // namespace ImageFileCheck
