@@ -606,9 +606,11 @@ TEST_F(ImageWriter, FullDiskAndReadOnlyFolderKeepTheEarlierResultForEveryFormat)
                 EXPECT_EQ(QFileInfo(written).size(), whole);
                 const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(Local(written).c_str(), 0);
                 FIBITMAP* back = FreeImage_Load(fif, Local(written).c_str(), 0);
-                ASSERT_NE(back, nullptr);
-                EXPECT_EQ(FreeImage_GetWidth(back), unsigned(NW));
-                FreeImage_Unload(back);
+                EXPECT_NE(back, nullptr);
+                if (back) {
+                    EXPECT_EQ(FreeImage_GetWidth(back), unsigned(NW));
+                    FreeImage_Unload(back);
+                }
             } else {
                 QFile kept(written);
                 ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
