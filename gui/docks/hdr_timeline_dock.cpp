@@ -118,7 +118,8 @@ QString HDRTimelineDockWidget::readUndoFolder(const QString& folder, unsigned sh
     QFile file;
     QString error;
     const QString thumbnailPath = folder + QStringLiteral("undo.dat");
-    if (QFileInfo::exists(thumbnailPath) && !Helper::OpenForReading(file, thumbnailPath, Helper::ReadLimit::Settings, &error))
+    if (QFileInfo::exists(thumbnailPath) &&
+        !Helper::OpenForReading(file, thumbnailPath, Helper::ReadLimit::Settings, &error))
         GUI::LogLine(error);
     if (file.isOpen()) {
         const QByteArray bytes = file.read(c_iThumbnailBytes);

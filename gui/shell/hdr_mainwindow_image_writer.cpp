@@ -147,9 +147,15 @@ bool TryAllocate(std::vector<T>& buffer, size_t count)
 
 namespace {
 
-QString FileProblem(const QString& path, const char* text)
+QString FileProblem(const QString& path, const char* text, const QString& detail = QString())
 {
-    return Tr(text).arg(QDir::toNativeSeparators(path));
+    const QString line = Tr(text).arg(QDir::toNativeSeparators(path));
+    return detail.isEmpty() ? line : line + QStringLiteral(" ") + detail;
+}
+
+QString SystemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 // The end of a file: up to count bytes before its end.
@@ -257,8 +263,10 @@ bool EncodeToFile(int fif, FIBITMAP* bitmap, const QString& path, const QString&
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
-        *error = FileProblem(shown, QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht geschrieben werden:")) +
-                 QStringLiteral(" ") + QString::fromLocal8Bit(std::strerror(errno));
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht geschrieben werden:"),
+            SystemError(errno));
         return false;
     }
     CFileSink sink(fd);
@@ -269,8 +277,10 @@ bool EncodeToFile(int fif, FIBITMAP* bitmap, const QString& path, const QString&
     const bool closed = ::close(fd) == 0;
     const int closeError = errno;
     if (writeError != 0 || !closed) {
-        *error = FileProblem(shown, QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht geschrieben werden:")) +
-                 QStringLiteral(" ") + QString::fromLocal8Bit(std::strerror(writeError != 0 ? writeError : closeError));
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht geschrieben werden:"),
+            SystemError(writeError != 0 ? writeError : closeError));
         return false;
     }
     if (!encoded) {
@@ -289,8 +299,10 @@ bool CheckWrittenFile(int fif, FIBITMAP* bitmap, const QString& path, const QStr
     const QByteArray local = QFile::encodeName(path);
     const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        *error = FileProblem(shown, QT_TRANSLATE_NOOP("HDRMainWindow", "%1 kann nicht wieder geöffnet werden:")) + QStringLiteral(" ") +
-                 QString::fromLocal8Bit(std::strerror(errno));
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 kann nicht wieder geöffnet werden:"),
+            SystemError(errno));
         return false;
     }
     struct stat st;
@@ -303,8 +315,10 @@ bool CheckWrittenFile(int fif, FIBITMAP* bitmap, const QString& path, const QStr
     const bool headRead = size >= 16 && ::pread(fd, head.data(), 16, 0) == 16;
     ::close(fd);
     if (!synced) {
-        *error = FileProblem(shown, QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht vollständig geschrieben werden:")) + QStringLiteral(" ") +
-                 QString::fromLocal8Bit(std::strerror(syncError));
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht vollständig geschrieben werden:"),
+            SystemError(syncError));
         return false;
     }
     if (!stated || size == 0) {
@@ -312,7 +326,9 @@ bool CheckWrittenFile(int fif, FIBITMAP* bitmap, const QString& path, const QStr
         return false;
     }
     const auto incomplete = [&] {
-        *error = FileProblem(shown, QT_TRANSLATE_NOOP("HDRMainWindow", "%1 ist unvollständig geschrieben worden (Datenträger voll?)."));
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 ist unvollständig geschrieben worden (Datenträger voll?)."));
         return false;
     };
     const FREE_IMAGE_FORMAT written = FreeImage_GetFileType(local.constData(), 16);
@@ -361,8 +377,10 @@ bool SaveThroughTemporary(int fif, FIBITMAP* bitmap, const QString& target, int 
         QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                                  QStringLiteral(".XXXXXX"));
         if (!temporary.open()) {
-            problem = FileProblem(info.absolutePath(), QT_TRANSLATE_NOOP("HDRMainWindow", "Im Ordner %1 kann nicht geschrieben werden:")) +
-                      QStringLiteral(" ") + temporary.errorString();
+            problem = FileProblem(
+                info.absolutePath(),
+                QT_TRANSLATE_NOOP("HDRMainWindow", "Im Ordner %1 kann nicht geschrieben werden:"),
+                temporary.errorString());
             return false;
         }
         const QString temporaryPath = temporary.fileName();
@@ -389,13 +407,16 @@ bool SaveThroughTemporary(int fif, FIBITMAP* bitmap, const QString& target, int 
         temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                  QFileDevice::ReadOther);
         if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target).constData()) != 0) {
-            problem = FileProblem(target, QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht ersetzt werden:")) + QStringLiteral(" ") +
-                      QString::fromLocal8Bit(std::strerror(errno));
+            problem = FileProblem(
+                target,
+                QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht ersetzt werden:"),
+                SystemError(errno));
             return false;
         }
         temporary.setAutoRemove(false);
         // the new name on the disk as well
-        const int folder = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const QByteArray folderName = QFile::encodeName(info.absolutePath());
+        const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder >= 0) {
             ::fsync(folder);
             ::close(folder);
