@@ -89,6 +89,14 @@ bool CheckReadableFile(const QString& path, qint64 maxBytes, QString* error)
     return ok;
 }
 
+bool CheckSettingsFile(const QString& path, qint64 maxBytes, QString* error)
+{
+    struct stat st;
+    if (!path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT)
+        return true;
+    return CheckReadableFile(path, maxBytes, error);
+}
+
 bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* error)
 {
     if (file.isOpen())

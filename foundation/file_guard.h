@@ -29,6 +29,11 @@ bool CheckReadableFile(const QString& path, qint64 maxBytes, QString* error = nu
 // The file is left closed on refusal.
 bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* error = nullptr);
 
+// Whether a settings file may be handed to QSettings (which opens it without
+// a check): true when nothing is there (the defaults are read) or when it is
+// a regular file of at most maxBytes; false with error for anything else.
+bool CheckSettingsFile(const QString& path, qint64 maxBytes = ReadLimit::Settings, QString* error = nullptr);
+
 // The whole content of a checked file; ok (when given) is false on refusal or
 // a read error, and the result is then empty.
 QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok = nullptr, QString* error = nullptr);

@@ -1,4 +1,5 @@
 #include "foundation/shortcuts.h"
+#include "foundation/file_guard.h"
 
 #include "foundation/app_paths.h"
 
@@ -7,6 +8,7 @@
 #include <QShortcut>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -55,8 +57,12 @@ int ModifierOf(int modifier)
 
 CShortcutManager::CShortcutManager(const QString& path)
 {
-    if (!path.isEmpty())
+    // a pipe or device as the file would block QSettings: no shortcuts then
+    QString error;
+    if (!path.isEmpty() && Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error))
         m_pSettings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    else if (!error.isEmpty())
+        std::printf("%s\n", error.toLocal8Bit().constData());
 }
 
 CShortcutManager::~CShortcutManager()

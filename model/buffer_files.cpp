@@ -1,4 +1,5 @@
 #include "model/buffer_files.h"
+#include "foundation/file_guard.h"
 
 #include "model/alignment_thread.h"
 
@@ -8,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -238,8 +240,14 @@ int OpenChunk(QFile& file, uint32_t i, uint64_t size, uint64_t offset, SBufferFi
               SBufferFileHeader* h, uint64_t* stored, QString* error)
 {
     const QString path = file.fileName();
-    if (!file.open(QIODevice::ReadOnly))
+    QString refusal;
+    if (QFileInfo(path).isSymLink() || QFileInfo::exists(path)) {
+        // a pipe, device or folder in its place is refused without blocking
+        if (!Helper::OpenForReading(file, path, Helper::ReadLimit::SideFile, &refusal))
+            return Fail(error, refusal);
+    } else {
         return Fail(error, Tr("Die Datei %1 fehlt oder kann nicht gelesen werden.").arg(path));
+    }
     if (!DecodeHeader(file.read(kBufferFileHeaderSize), h, stored))
         return Fail(error, Tr("Die Datei %1 ist keine Pufferdatei oder beschädigt.").arg(path));
     if (i == 0)
@@ -271,7 +279,8 @@ int BufferFilesEncoding(const QString& basePath)
     QFile file(BufferChunkPath(basePath, 0));
     SBufferFileHeader h;
     uint64_t stored = 0;
-    if (!file.open(QIODevice::ReadOnly) || !DecodeHeader(file.read(kBufferFileHeaderSize), &h, &stored))
+    if (!Helper::OpenForReading(file, file.fileName(), Helper::ReadLimit::SideFile) ||
+        !DecodeHeader(file.read(kBufferFileHeaderSize), &h, &stored))
         return -1;
     return h.encoding;
 }

@@ -1,11 +1,15 @@
 #include "model/operator_catalogue.h"
 
+#include "foundation/file_guard.h"
+
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNodeList>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
@@ -209,6 +213,23 @@ bool COperatorCatalogue::Parse(const QByteArray& bytes, const QString& label, QD
     QString message;
     int line = 0;
     int column = 0;
+    // A streaming pass first: it stops at the first element too deep, where
+    // the document builder would take minutes on a hostile nesting.
+    QXmlStreamReader reader(bytes);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && ++depth > kMaxNesting) {
+            *doc = QDomDocument();
+            Log(QStringLiteral("ERROR in %1: elements nested deeper than %2 at line %3 column %4")
+                    .arg(label)
+                    .arg(kMaxNesting)
+                    .arg(reader.lineNumber())
+                    .arg(reader.columnNumber()));
+            return false;
+        }
+        if (reader.isEndElement())
+            --depth;
+    }
     if (doc->setContent(bytes, &message, &line, &column))
         return true;
     *doc = QDomDocument();
@@ -241,11 +262,17 @@ SCatalogueReadStats COperatorCatalogue::ReadAddon(const QString& userDataPath, c
     if (addonName.isEmpty() || AddonNameRefused(addonName))
         return {};
     const QString path = userDataPath + QStringLiteral(CATALOGUE_ADDON_FOLDER) + addonName;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
         return {};
+    bool read = false;
+    QString error;
+    const QByteArray bytes = Helper::ReadCheckedFile(path, Helper::ReadLimit::Catalogue, &read, &error);
+    if (!read) {
+        Log(QStringLiteral("ERROR in %1: %2").arg(path, error));
+        return {};
+    }
     QDomDocument doc;
-    if (Parse(file.readAll(), path, &doc))
+    if (Parse(bytes, path, &doc))
         Log(QStringLiteral("Addon XML %1 successful").arg(path));
     return AddDocument(doc);
 }

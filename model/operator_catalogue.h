@@ -83,6 +83,9 @@ public:
     // Rows of MP_Params: an entry with more parameter elements is rejected.
     static constexpr int kMaxParameters = 11;
     static constexpr int kMaxVersion = 3;
+    // Catalogues nest three levels deep; room is left for grouping, while a
+    // deeper document is refused before it is built.
+    static constexpr int kMaxNesting = 16;
 
     // Appends the accepted entries of one document (a kernel already taken
     // by an earlier entry or document is skipped).
@@ -93,14 +96,17 @@ public:
     SCatalogueReadStats ReadEmbedded();
     // One add-on's catalogue: userDataPath ends with "/". A name with "/",
     // "\\" or ".." is refused, a file that does not open is skipped; parse
-    // errors are logged as "ERROR in <path>: ..." and add nothing.
+    // errors are logged as "ERROR in <path>: ..." and add nothing. Only a
+    // regular file up to the catalogue size limit is read (else one
+    // "ERROR in <path>: ..." line says why).
     SCatalogueReadStats ReadAddon(const QString& userDataPath, const QString& addonName);
 
     // True (and one "Addon XML name refused: ..." line) for a name with "/",
     // "\\" or "..", which would leave the add-on folder.
     static bool AddonNameRefused(const QString& addonName);
-    // Parses bytes into doc; on failure writes the one error line naming
-    // label and returns false (doc is then empty).
+    // Parses bytes into doc; on failure (also elements nested deeper than
+    // kMaxNesting) writes the one error line naming label and returns false
+    // (doc is then empty).
     static bool Parse(const QByteArray& bytes, const QString& label, QDomDocument* doc);
 
     // Catalogue indices in list order: the tone-mapping list ("tonemapping"

@@ -1,13 +1,16 @@
 #include "model/postprocessing.h"
 
 #include "engine/operators/mp_params.h"
+#include "foundation/file_guard.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing_dock.h"
 #include "model/shared_services.h"
 #include "pipeline/mp_kernel_traits.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <algorithm>
@@ -44,6 +47,31 @@ QStringList SortedGroups(const QSettings& s)
     QStringList groups = s.childGroups();
     std::sort(groups.begin(), groups.end());
     return groups;
+}
+
+// Whether path is a preset that can be read: a regular file of a sane size,
+// text without NUL bytes, in the settings format, holding a header key or
+// the first operator. Otherwise error names the file and the reason.
+bool CheckPresetFile(const QString& path, QString* error)
+{
+    bool ok = false;
+    const QByteArray data = Helper::ReadCheckedFile(path, Helper::ReadLimit::Preset, &ok, error);
+    if (!ok)
+        return false;
+    bool preset = !data.contains('\0');
+    if (preset) {
+        const QSettings s(path, QSettings::IniFormat);
+        preset = s.status() == QSettings::NoError;
+        bool known = false;
+        for (const char* key : { "TimeStamp", "DisplayName", "Category", "SearchTag", "VersionMajor" })
+            known = known || !FindName(s.childKeys(), QLatin1String(key)).isEmpty();
+        known = known || !FindName(s.childGroups(), QStringLiteral("Operator_000000")).isEmpty();
+        preset = preset && known;
+    }
+    if (!preset && error)
+        *error = QCoreApplication::translate("CPostProcessing", "Die Datei %1 ist keine lesbare Voreinstellung.")
+                     .arg(QDir::toNativeSeparators(path));
+    return preset;
 }
 
 // Values a block of this kind keeps from the file; -1 drops the block.
@@ -193,6 +221,16 @@ QString CPostProcessing::GetParameterKey(int index)
 
 bool CPostProcessing::Load()
 {
+    // A file that is there is checked before anything of the setting changes.
+    m_strLoadError.clear();
+    const QFileInfo there(m_strFileName);
+    if (!m_strFileName.isEmpty() && (there.exists() || there.isSymLink()) &&
+        !CheckPresetFile(m_strFileName, &m_strLoadError)) {
+        std::printf("%s - preset file refused: %s\n", m_strFileName.toUtf8().constData(),
+                    m_strLoadError.toUtf8().constData());
+        std::fflush(stdout);
+        return false;
+    }
     if (!m_bAppendOnLoad) {
         m_vecOperators.clear();
         m_uiTimeStamp = 0;

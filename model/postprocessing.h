@@ -66,6 +66,8 @@ public:
 
     // Reads m_strFileName. False when an operator had to be skipped (kernel
     // unknown to the dock's catalogue) or the file is missing or unreadable.
+    // A file that is there but refused (no regular file, too large, not a
+    // preset) leaves the setting untouched and says why in m_strLoadError.
     bool Load();
     // Writes m_strFileName through a temporary file renamed over it; false
     // when the file could not be written (the old file is then untouched).
@@ -144,6 +146,8 @@ public:
     CExposureSeries* m_pExposureSeries = nullptr;
     QString m_strSearchTagDisplay;
     QString m_strSearchTag;
+    // Why the last Load refused its file; empty when it was read.
+    QString m_strLoadError;
 
 private:
     // The operator's pass for the CPU test of its neighbours, or null.

@@ -2,10 +2,12 @@
 // of this machine, measured every twentieth start.
 
 #include "pipeline/opencl_manager.h"
+#include "foundation/file_guard.h"
 
 #include <QFile>
 #include <QSettings>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -48,6 +50,11 @@ bool OpenCLManager::loadKernelSpeeds()
     const QString path = kernelSpeedsPath();
     if (!QFile::exists(path))
         return false;
+    QString error;
+    if (!Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error)) {
+        std::printf("%s\n", error.toLocal8Bit().constData());
+        return false;
+    }
     QSettings settings(path, QSettings::IniFormat);
     const uint32_t counter = settings.value(MP_GetKernelSpeedFlagKey(0), 0).toUInt() + 1;
     if (int32_t(counter) >= kRestartCount) {
@@ -63,6 +70,8 @@ bool OpenCLManager::loadKernelSpeeds()
 
 void OpenCLManager::saveKernelSpeeds()
 {
+    if (!Helper::CheckSettingsFile(kernelSpeedsPath()))
+        return;
     QSettings settings(kernelSpeedsPath(), QSettings::IniFormat);
     for (int i = 0; i < MP_KERNEL_SPEED_FLAG_COUNT; ++i)
         settings.setValue(MP_GetKernelSpeedFlagKey(i), MP_GetKernelSpeedFlagAt(i));

@@ -898,8 +898,9 @@ int MP_MT_BlurRGB48BufferVertical(int radius, int width, int height, const unsig
         return MP_ZEROPOINTER;
     if (radius <= 0)
         return MP_SUCCESS;
-    const int r = std::min(radius, width - 1);
-    const bool wide = NeedsWideSums(width, 65535, 0xFFFFFFFFull);
+    // a column holds height samples: the window is capped by the height
+    const int r = std::min(radius, height - 1);
+    const bool wide = NeedsWideSums(height, 65535, 0xFFFFFFFFull);
     void* acc = std::malloc(size_t(width) * 3 * (wide ? 8 : 4));
     if (!acc)
         return MP_OUTOFMEMORY;

@@ -4,6 +4,8 @@
 // export.
 
 #include "gui/docks/hdr_operator_dock.h"
+#include "gui/widgets/gui_support.h"
+#include "foundation/file_guard.h"
 
 #include "gui/docks/hdr_operator_dock_support.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
@@ -287,6 +289,11 @@ void HDROperatorDockWidget::writeFusionProfile(QString path)
 
 int HDROperatorDockWidget::readFusionProfile(QString path)
 {
+    QString error;
+    if (!Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error)) {
+        GUI::LogLine(error);
+        return m_pOperatorListWidget->currentRow();
+    }
     QSettings settings(path, QSettings::IniFormat);
     readSettings(settings, false);
     return m_pOperatorListWidget->currentRow();
@@ -294,6 +301,9 @@ int HDROperatorDockWidget::readFusionProfile(QString path)
 
 int HDROperatorDockWidget::checkFusionProfileVersion(QString path)
 {
+    // a pipe, device, folder or oversized file: refused before QSettings opens it
+    if (!Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings))
+        return -4;
     const QSettings settings(path, QSettings::IniFormat);
     // In 64 bits: a large major number must not wrap round into the accepted range.
     qint64 version = 0;
@@ -520,7 +530,9 @@ void HDROperatorDockWidget::importFusionProfileClicked()
         const int result = checkFusionProfileVersion(path);
         std::cout << path.toStdString() << " -> " << result << std::endl;
         QString reason;
-        if (result < 1)
+        if (result == -4)
+            Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &reason);
+        else if (result < 1)
             reason = tr("Fehlercode") + QStringLiteral(": ") + QString::number(result);
         else if (QFileInfo::exists(folder + name))
             reason = tr("Profil existiert bereits");

@@ -3,6 +3,7 @@
 // offsets of saved results ("optimizer.ini").
 
 #include "gui/docks/hdr_postprocessing_dock.h"
+#include "foundation/file_guard.h"
 
 #include "foundation/screen.h"
 #include "gui/docks/hdr_presets_dock.h"
@@ -171,6 +172,11 @@ float HDRPostProcessingDockWidget::readOptimizerTrend(const QString& type) const
     const QString path = TrendFile(userFolder());
     if (path.isEmpty() || !QFile::exists(path))
         return 0.0f;
+    QString error;
+    if (!Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error)) {
+        GUI::LogLine(error);
+        return 0.0f;
+    }
     const QSettings file(path, QSettings::IniFormat);
     const int amount = file.value(type + QStringLiteral("/amount"), 0).toInt();
     if (amount < 1)
@@ -204,7 +210,7 @@ void HDRPostProcessingDockWidget::SetupOptimizerTrends()
 void HDRPostProcessingDockWidget::appendOptimizerTrends()
 {
     const QString path = TrendFile(userFolder());
-    if (path.isEmpty())
+    if (path.isEmpty() || !Helper::CheckSettingsFile(path))
         return;
     {
         QSettings file(path, QSettings::IniFormat);

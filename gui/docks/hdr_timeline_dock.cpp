@@ -3,6 +3,7 @@
 #include "engine/display/mp_render.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_memory.h"
+#include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
 #include "foundation/progress.h"
 #include "foundation/screen.h"
@@ -114,17 +115,25 @@ QString HDRTimelineDockWidget::readUndoFolder(const QString& folder, unsigned sh
 {
     constexpr int values = c_iThumbnailBytes / 2;
     std::fill(thumbnail, thumbnail + values, 0);
-    QFile file(folder + QStringLiteral("undo.dat"));
-    if (file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    QString error;
+    const QString thumbnailPath = folder + QStringLiteral("undo.dat");
+    if (QFileInfo::exists(thumbnailPath) &&
+        !Helper::OpenForReading(file, thumbnailPath, Helper::ReadLimit::Settings, &error))
+        GUI::LogLine(error);
+    if (file.isOpen()) {
         const QByteArray bytes = file.read(c_iThumbnailBytes);
         for (int i = 0; i < int(bytes.size()) / 2; ++i)
             thumbnail[i] = qFromLittleEndian<quint16>(bytes.constData() + 2 * i);
         if (bytes.size() % 2 != 0)   // a lone last byte is the low byte of its value
             thumbnail[bytes.size() / 2] = static_cast<unsigned char>(bytes.back());
     }
-    return QSettings(folder + QStringLiteral("datetime.ini"), QSettings::IniFormat)
-        .value(QStringLiteral("datetime"))
-        .toString();
+    const QString notePath = folder + QStringLiteral("datetime.ini");
+    if (!Helper::CheckSettingsFile(notePath, Helper::ReadLimit::Settings, &error)) {
+        GUI::LogLine(error);
+        return QString();
+    }
+    return QSettings(notePath, QSettings::IniFormat).value(QStringLiteral("datetime")).toString();
 }
 
 double HDRTimelineDockWidget::freeDiskSpace()

@@ -1272,6 +1272,9 @@ protected:
 private:
     // The load-refused box.
     void showLoadRefused(const QString& text);
+    // Whether some path is a file that can be read; otherwise says why (a
+    // box, or only the log at start-up) and false.
+    bool loadablePaths(const QStringList& paths, bool bStartup);
     // ---- end ----
 
     // ---- stand-ins for commands built in parallel (hdr_mainwindow_pending47.cpp) ----

@@ -14,6 +14,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/app_state.h"
+#include "foundation/file_guard.h"
 #include "foundation/progress.h"
 #include "gui/shell/image_file_metadata.h"
 #include "gui/tools/tool_windows.h"
@@ -36,8 +37,13 @@
 #include <QSlider>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -106,14 +112,17 @@ QString Tr(const char* text)
     return HDRMainWindow::tr(text);
 }
 
-void PostSaveOutcome(bool ok, const QString& callerPath)
+void PostSaveOutcome(bool ok, const QString& callerPath, const QString& reason = QString())
 {
-    if (ok)
+    if (ok) {
         PostProgressMessage(4, Tr("Speichern erfolgreich"), 0, 1.0f);
-    else
-        AddProgressText(4, Tr("Dateifehler:") + QStringLiteral(" ") + callerPath + QStringLiteral(" ") +
-                               Tr("konnte nicht erstellt werden"),
-                        2);
+        return;
+    }
+    AddProgressText(4, Tr("Dateifehler:") + QStringLiteral(" ") + callerPath + QStringLiteral(" ") +
+                           Tr("konnte nicht erstellt werden"),
+                    2);
+    if (!reason.isEmpty())
+        AddProgressText(4, reason, 2);
 }
 
 void PostOutOfMemory()
@@ -136,35 +145,299 @@ bool TryAllocate(std::vector<T>& buffer, size_t count)
 
 } // namespace
 
-bool SaveThroughTemporary(int fif, FIBITMAP* bitmap, const QString& target, int flags,
-                          const QString& metadataSource, const SProgramTags* tags)
+namespace {
+
+QString FileProblem(const QString& path, const char* text, const QString& detail = QString())
 {
-    const QFileInfo info(target);
-    QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                             QStringLiteral(".XXXXXX"));
-    if (!temporary.open())
-        return false;
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
-    if (!FreeImageSave(int(fif), bitmap, temporaryPath, flags))
-        return false;
-    if (tags) {
-        QString error;
-        if (!CopyFileMetadata(metadataSource, temporaryPath, *tags, &error))
-            AddProgressText(4, Tr("Metadaten konnten nicht kopiert werden:") + QStringLiteral(" ") + error, 0);
+    const QString line = Tr(text).arg(QDir::toNativeSeparators(path));
+    return detail.isEmpty() ? line : line + QStringLiteral(" ") + detail;
+}
+
+QString SystemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The end of a file: up to count bytes before its end.
+QByteArray FileTail(int fd, qint64 size, int count)
+{
+    QByteArray tail(int(std::min<qint64>(size, count)), '\0');
+    if (::pread(fd, tail.data(), size_t(tail.size()), off_t(size - tail.size())) != tail.size())
+        return QByteArray();
+    return tail;
+}
+
+// A file written through a descriptor of our own: a failed write is only
+// remembered and the encoder goes on as if it had worked, so the image
+// libraries never run their own write-error paths (FreeImage's TIFF writer
+// damages memory in them when the disk is full). Writes are gathered in a
+// buffer, as encoders hand over a few bytes at a time.
+class CFileSink
+{
+public:
+    explicit CFileSink(int fd) : m_iFd(fd), m_Buffer(size_t(1) << 20) {}
+
+    static unsigned DLL_CALLCONV Write(void* data, unsigned size, unsigned count, fi_handle handle)
+    {
+        static_cast<CFileSink*>(handle)->append(static_cast<const char*>(data), qint64(size) * count);
+        return count;
     }
-    temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                             QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target).constData()) != 0)
+    static unsigned DLL_CALLCONV Read(void* data, unsigned size, unsigned count, fi_handle handle)
+    {
+        auto* sink = static_cast<CFileSink*>(handle);
+        sink->flush();
+        if (size == 0)
+            return 0;
+        const ssize_t n = ::pread(sink->m_iFd, data, size_t(size) * count, off_t(sink->m_iPos));
+        if (n <= 0)
+            return 0;
+        sink->m_iPos += n;
+        return unsigned(n / ssize_t(size));
+    }
+    static int DLL_CALLCONV Seek(fi_handle handle, long offset, int origin)
+    {
+        auto* sink = static_cast<CFileSink*>(handle);
+        const qint64 base = origin == SEEK_SET ? 0 : origin == SEEK_CUR ? sink->m_iPos : sink->m_iEnd;
+        if (base + offset < 0)
+            return -1;
+        sink->m_iPos = base + offset;
+        return 0;
+    }
+    static long DLL_CALLCONV Tell(fi_handle handle) { return long(static_cast<CFileSink*>(handle)->m_iPos); }
+
+    // Writes what is gathered; errno of the first failed write, else 0.
+    int finish()
+    {
+        flush();
+        return m_iError;
+    }
+
+private:
+    void append(const char* data, qint64 bytes)
+    {
+        const qint64 capacity = qint64(m_Buffer.size());
+        if (m_iGathered > 0 && (m_iPos != m_iBufferStart + m_iGathered || m_iGathered + bytes > capacity))
+            flush();
+        if (bytes > capacity) {
+            put(data, bytes, m_iPos);
+        } else {
+            if (m_iGathered == 0)
+                m_iBufferStart = m_iPos;
+            std::memcpy(m_Buffer.data() + m_iGathered, data, size_t(bytes));
+            m_iGathered += bytes;
+        }
+        m_iPos += bytes;
+        m_iEnd = std::max(m_iEnd, m_iPos);
+    }
+    void flush()
+    {
+        if (m_iGathered > 0)
+            put(m_Buffer.data(), m_iGathered, m_iBufferStart);
+        m_iGathered = 0;
+    }
+    void put(const char* data, qint64 bytes, qint64 at)
+    {
+        for (qint64 done = 0; m_iError == 0 && done < bytes;) {
+            const ssize_t n = ::pwrite(m_iFd, data + done, size_t(bytes - done), off_t(at + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                m_iError = n < 0 ? errno : ENOSPC;
+            else
+                done += n;
+        }
+    }
+
+    int m_iFd;
+    std::vector<char> m_Buffer;
+    qint64 m_iBufferStart = 0;
+    qint64 m_iGathered = 0;
+    qint64 m_iPos = 0;
+    qint64 m_iEnd = 0;
+    int m_iError = 0;
+};
+
+// Encodes bitmap into the file on path; false with error when the encoder
+// or any write failed.
+bool EncodeToFile(int fif, FIBITMAP* bitmap, const QString& path, const QString& shown, int flags, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht geschrieben werden:"),
+            SystemError(errno));
         return false;
-    temporary.setAutoRemove(false);
+    }
+    CFileSink sink(fd);
+    FreeImageIO io{ CFileSink::Read, CFileSink::Write, CFileSink::Seek, CFileSink::Tell };
+    const bool encoded =
+        fif >= 0 && bitmap && FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(fif), bitmap, &io, &sink, flags) != FALSE;
+    const int writeError = sink.finish();
+    const bool closed = ::close(fd) == 0;
+    const int closeError = errno;
+    if (writeError != 0 || !closed) {
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht geschrieben werden:"),
+            SystemError(writeError != 0 ? writeError : closeError));
+        return false;
+    }
+    if (!encoded) {
+        *error = FileProblem(shown, QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht geschrieben werden."));
+        return false;
+    }
     return true;
+}
+
+// Whether the written file is complete as far as its format tells: on the
+// disk (fsync reports a full disk that buffered writes did not), not empty,
+// of the format written by its signature, its header read back at the size
+// of the bitmap, and the formats with a known end or length ending there.
+bool CheckWrittenFile(int fif, FIBITMAP* bitmap, const QString& path, const QString& shown, QString* error)
+{
+    const QByteArray local = QFile::encodeName(path);
+    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 kann nicht wieder geöffnet werden:"),
+            SystemError(errno));
+        return false;
+    }
+    struct stat st;
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    const bool stated = ::fstat(fd, &st) == 0;
+    const qint64 size = stated ? qint64(st.st_size) : 0;
+    QByteArray tail = size > 0 ? FileTail(fd, size, 12) : QByteArray();
+    QByteArray head(16, '\0');
+    const bool headRead = size >= 16 && ::pread(fd, head.data(), 16, 0) == 16;
+    ::close(fd);
+    if (!synced) {
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht vollständig geschrieben werden:"),
+            SystemError(syncError));
+        return false;
+    }
+    if (!stated || size == 0) {
+        *error = FileProblem(shown, QT_TRANSLATE_NOOP("HDRMainWindow", "%1 ist leer geblieben (Datenträger voll?)."));
+        return false;
+    }
+    const auto incomplete = [&] {
+        *error = FileProblem(
+            shown,
+            QT_TRANSLATE_NOOP("HDRMainWindow", "%1 ist unvollständig geschrieben worden (Datenträger voll?)."));
+        return false;
+    };
+    const FREE_IMAGE_FORMAT written = FreeImage_GetFileType(local.constData(), 16);
+    const bool pnm = fif == FIF_PPMRAW || fif == FIF_PFM;
+    if (written != FREE_IMAGE_FORMAT(fif) && !(pnm && headRead))
+        return incomplete();
+    const unsigned w = FreeImage_GetWidth(bitmap), h = FreeImage_GetHeight(bitmap);
+    if (pnm) {
+        // "P6\n<w> <h>\n65535\n" or "PF\n<w> <h>\n-1.000000\n", then the samples
+        const qint64 data = qint64(w) * h * 3 * (fif == FIF_PFM ? 4 : 2);
+        if (!headRead || head[0] != 'P' || (head[1] != (fif == FIF_PFM ? 'F' : '6')) || size < data + 8 ||
+            size > data + 64)
+            return incomplete();
+        return true;
+    }
+    if (fif == FIF_PNG && tail != QByteArray("\0\0\0\0IEND\xAE\x42\x60\x82", 12))
+        return incomplete();
+    // JPEG and the JPEG 2000 codestream (the last box of a .jp2) end in EOI / EOC
+    if ((fif == FIF_JPEG || fif == FIF_JP2 || fif == FIF_J2K) && !tail.endsWith(QByteArray("\xFF\xD9", 2)))
+        return incomplete();
+    if (fif == FIF_WEBP) {
+        const quint32 riff = quint32(uchar(head[4])) | quint32(uchar(head[5])) << 8 | quint32(uchar(head[6])) << 16 |
+                             quint32(uchar(head[7])) << 24;
+        if (!headRead || !head.startsWith("RIFF") || qint64(riff) + 8 != size)
+            return incomplete();
+    }
+    if (FreeImage_FIFSupportsNoPixels(FREE_IMAGE_FORMAT(fif))) {
+        FIBITMAP* header = FreeImage_Load(FREE_IMAGE_FORMAT(fif), local.constData(), FIF_LOAD_NOPIXELS);
+        const bool same = header && FreeImage_GetWidth(header) == w && FreeImage_GetHeight(header) == h;
+        if (header)
+            FreeImage_Unload(header);
+        if (!same)
+            return incomplete();
+    }
+    return true;
+}
+
+} // namespace
+
+bool SaveThroughTemporary(int fif, FIBITMAP* bitmap, const QString& target, int flags,
+                          const QString& metadataSource, const SProgramTags* tags, QString* error)
+{
+    QString problem;
+    const bool ok = [&] {
+        const QFileInfo info(target);
+        QTemporaryFile temporary(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                 QStringLiteral(".XXXXXX"));
+        if (!temporary.open()) {
+            problem = FileProblem(
+                info.absolutePath(),
+                QT_TRANSLATE_NOOP("HDRMainWindow", "Im Ordner %1 kann nicht geschrieben werden:"),
+                temporary.errorString());
+            return false;
+        }
+        const QString temporaryPath = temporary.fileName();
+        temporary.close();
+        // Any failure from here on removes the temporary file with the object
+        // and leaves the target as it was.
+        if (!EncodeToFile(fif, bitmap, temporaryPath, target, flags, &problem))
+            return false;
+        if (!CheckWrittenFile(fif, bitmap, temporaryPath, target, &problem))
+            return false;
+        if (tags) {
+            QString metadataError;
+            if (!CopyFileMetadata(metadataSource, temporaryPath, *tags, &metadataError)) {
+                AddProgressText(4, Tr("Metadaten konnten nicht kopiert werden:") + QStringLiteral(" ") + metadataError,
+                                0);
+                // the metadata writer may have left the file half rewritten:
+                // the pixels are written again, without the copied metadata
+                if (!EncodeToFile(fif, bitmap, temporaryPath, target, flags, &problem))
+                    return false;
+            }
+            if (!CheckWrittenFile(fif, bitmap, temporaryPath, target, &problem))
+                return false;
+        }
+        temporary.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                 QFileDevice::ReadOther);
+        if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target).constData()) != 0) {
+            problem = FileProblem(
+                target,
+                QT_TRANSLATE_NOOP("HDRMainWindow", "%1 konnte nicht ersetzt werden:"),
+                SystemError(errno));
+            return false;
+        }
+        temporary.setAutoRemove(false);
+        // the new name on the disk as well
+        const QByteArray folderName = QFile::encodeName(info.absolutePath());
+        const int folder = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+        return true;
+    }();
+    if (!ok && error)
+        *error = problem;
+    return ok;
 }
 
 FIBITMAP* LoadMetadataSource(const QString& path)
 {
     if (path.isEmpty())
         return nullptr;
+    // a pipe or device as the source would block the save
+    QString error;
+    if (!Helper::CheckReadableFile(path, Helper::ReadLimit::Image, &error)) {
+        AddProgressText(4, error, 1);
+        return nullptr;
+    }
     const int format = ReadableImageFormat(path);
     FIBITMAP* source = nullptr;
     if (format >= 0)
@@ -503,13 +776,14 @@ bool HDRMainWindow::writeImageFile(const QString& FilePath, const unsigned short
             FreeImage_Unload(thumbnail);
         }
     }
+    QString reason;
     const bool ok = filled && SaveThroughTemporary(f->fif, bitmap, WrittenPath(FilePath, *f),
                                                    imageSaveFlags(FilePath, iQuality), MetadataFilePath,
-                                                   copyMetadata ? &tags : nullptr);
+                                                   copyMetadata ? &tags : nullptr, &reason);
     FreeImage_Unload(bitmap);
     if (source)
         FreeImage_Unload(source);
-    PostSaveOutcome(ok, FilePath);
+    PostSaveOutcome(ok, FilePath, reason);
     return ok;
 }
 
@@ -530,7 +804,9 @@ bool HDRMainWindow::writeFloatImageFile(const QString& FilePath, int iWidth, int
     PostProgressMessage(4, FilePath + QStringLiteral(" ") + Tr(f->szProgress), 0, 0.5f);
     // The float TIFF is always LZW here, whatever the option says.
     const int flags = f->eFlags == eFLAGS_TIFF ? TIFF_LZW : imageSaveFlags(FilePath, 0);
-    const bool ok = SaveThroughTemporary(f->fif, pFloatBitmap, WrittenPath(FilePath, *f), flags, QString(), nullptr);
-    PostSaveOutcome(ok, FilePath);
+    QString reason;
+    const bool ok =
+        SaveThroughTemporary(f->fif, pFloatBitmap, WrittenPath(FilePath, *f), flags, QString(), nullptr, &reason);
+    PostSaveOutcome(ok, FilePath, reason);
     return ok;
 }

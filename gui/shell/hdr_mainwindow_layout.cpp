@@ -3,6 +3,8 @@
 // in the user folder, opened for each read or write.
 
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/widgets/gui_support.h"
+#include "foundation/file_guard.h"
 
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_operator_dock.h"
@@ -75,13 +77,28 @@ void HideWidget(QWidget* widget)
         widget->hide();
 }
 
+// A settings file that is a pipe, a device or a folder is neither read nor
+// written (QSettings would block on a pipe).
+bool UsableSettingsFile(const QString& path)
+{
+    QString error;
+    if (Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error))
+        return true;
+    GUI::LogLine(error);
+    return false;
+}
+
 QString ReadText(const QString& path, const QString& key)
 {
+    if (!UsableSettingsFile(path))
+        return QString();
     return QSettings(path, QSettings::IniFormat).value(key, QString()).toString();
 }
 
 void WriteText(const QString& path, const QString& key, const QString& value)
 {
+    if (!UsableSettingsFile(path))
+        return;
     QSettings file(path, QSettings::IniFormat);
     file.setValue(key, value);
     file.sync();

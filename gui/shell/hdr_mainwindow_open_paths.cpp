@@ -6,6 +6,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "foundation/file_guard.h"
 #include "foundation/progress.h"
 #include "foundation/screen.h"
 #include "gui/raw/hdr_raw_development_window.h"
@@ -65,7 +66,37 @@ private:
     int m_iAskToSave;
 };
 
+// Where the paths of a handed-over string end for one suffix: after the
+// suffix, at a blank or at the end of the string.
+QList<qsizetype> PathEnds(const QString& lower, const QString& ext)
+{
+    QList<qsizetype> ends;
+    for (qsizetype at = lower.indexOf(ext); at >= 0; at = lower.indexOf(ext, at + 1)) {
+        const qsizetype end = at + ext.size();
+        if (end == lower.size() || lower.at(end) == QLatin1Char(' '))
+            ends.append(end);
+    }
+    return ends;
+}
+
 } // namespace
+
+bool HDRMainWindow::loadablePaths(const QStringList& paths, bool bStartup)
+{
+    // The open series is only given up for something that can be read.
+    QString error;
+    for (const QString& path : paths) {
+        QString why;
+        if (Helper::CheckReadableFile(path, Helper::ReadLimit::Image, &why))
+            return true;
+        if (error.isEmpty())
+            error = why;
+    }
+    LogLine(QStringLiteral("Nothing to load: ") + error);
+    if (!bStartup)
+        showLoadRefused(error);
+    return false;
+}
 
 QString HDRMainWindow::localPathFromOutside(const QString& path)
 {
@@ -154,11 +185,22 @@ void HDRMainWindow::InterpretReceivedMessage(QString message, bool bStartup)
                 lower.clear();
             }
 
+            // A second start joins its arguments with blanks: a path ends at
+            // an image suffix followed by a blank or by the end. A whole
+            // string naming one file is that file, blanks and all.
+            const bool wholeIsFile = !message.isEmpty() && QFileInfo(localPathFromOutside(message)).isFile();
             for (const char* entry : c_MessageImageExtensions) {
                 const QString ext = QLatin1String(entry);
-                const qsizetype count = lower.count(ext);
-                if (count == 1 && lower.endsWith(ext)) {
+                const QList<qsizetype> ends = wholeIsFile ? QList<qsizetype>{} : PathEnds(lower, ext);
+                const bool single =
+                    wholeIsFile ? lower.endsWith(ext) : ends.size() == 1 && ends.first() == lower.size();
+                if (single) {
                     message = localPathFromOutside(message);
+                    if (!loadablePaths({ message }, bStartup)) {
+                        message.clear();
+                        lower.clear();
+                        continue;
+                    }
                     activateWindow();
                     raise();
                     m_bWelcomeShown = true;
@@ -170,19 +212,19 @@ void HDRMainWindow::InterpretReceivedMessage(QString message, bool bStartup)
                     lower.clear();
                     if (ext == QLatin1String(".ppm") || ext == QLatin1String(".pfm"))
                         countStatistic(QStringLiteral("m_iImagesFromPlugin"), 1);
-                } else if (count >= 2) {
+                } else if (ends.size() >= 2) {
                     restoreGroups();
-                    // Each path runs up to and including the next occurrence;
-                    // the blank after it separates.
+                    // Each path runs up to its end; the blank after it separates.
                     QStringList paths;
                     qsizetype from = 0;
-                    for (qsizetype i = 0; i < count; ++i) {
-                        const qsizetype at = lower.indexOf(ext, from);
-                        if (at < 0)
-                            break;
-                        paths << localPathFromOutside(message.mid(from, at + ext.size() - from));
-                        from = at + ext.size() + 1;
+                    for (const qsizetype end : ends) {
+                        paths << localPathFromOutside(message.mid(from, end - from));
+                        from = end + 1;
                     }
+                    message.clear();
+                    lower.clear();
+                    if (!loadablePaths(paths, bStartup))
+                        continue;
                     activateWindow();
                     raise();
                     m_bWelcomeShown = true;

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_paths.h"
+#include "foundation/file_guard.h"
 #include "foundation/progress.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_operator_dock.h"
@@ -380,16 +381,20 @@ void HDRMainWindow::recoverUndoPoints(const QString& dataFolder)
     const bool postProcessing = postProcessingAct != nullptr && postProcessingAct->isChecked();
     if (postProcessing && m_pPresetsDockWidget != nullptr)
         m_pPresetsDockWidget->stopPreviewCalculation();
-    // The stored level is trusted only as far as the undo folders exist.
-    const qint64 stored =
-        QSettings(dataFolder + QStringLiteral("/timeline.ini"), QSettings::IniFormat)
-            .value(QStringLiteral("undolevel"), 0)
-            .toLongLong();
+    // The stored level is trusted only as far as the undo folders exist,
+    // clamped in 64 bits before it becomes an int.
+    const QString timelinePath = dataFolder + QStringLiteral("/timeline.ini");
+    QString error;
+    qint64 stored = -1;
+    if (Helper::CheckSettingsFile(timelinePath, Helper::ReadLimit::Settings, &error))
+        stored = QSettings(timelinePath, QSettings::IniFormat).value(QStringLiteral("undolevel"), 0).toLongLong();
+    else
+        AddProgressText(1, error, 2);
     int present = 0;
     while (present <= stored && present < kMaxUndoFolders &&
            QFileInfo(dataFolder + QLatin1Char('/') + UndoFolderName(present)).isDir())
         ++present;
-    setUndoLevel(int(std::min<qint64>(stored, present - 1)));
+    setUndoLevel(int(std::clamp<qint64>(stored, -1, present - 1)));
     const int level = m_iUndoLevel;
     if (level >= 0 && timelineWindowAct != nullptr && !timelineWindowAct->isChecked())
         timelineWindowAct->trigger();
@@ -581,6 +586,10 @@ bool HDRMainWindow::copyDir(QString source, QString destination, bool override)
         } else if (entry.isDir()) {
             ok = QDir().mkpath(target) && ok;
             ok = copyDir(entry.filePath(), target, override) && ok;
+        } else if (!entry.isFile()) {
+            // a pipe or device would block the copy for ever
+            LogLine(QStringLiteral("copyDir: not a regular file, not copied: ") + entry.filePath());
+            ok = false;
         } else {
             if (override && QFileInfo::exists(target))
                 QFile::remove(target);

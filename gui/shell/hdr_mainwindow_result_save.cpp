@@ -3,6 +3,8 @@
 // with the remembered format and folder and the series master's metadata.
 
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/widgets/gui_support.h"
+#include "foundation/file_guard.h"
 
 #include "foundation/screen.h"
 
@@ -93,7 +95,12 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
 
     const QString formatFile = m_strUserDataPath + QStringLiteral("lastsaveformat.ini");
     unsigned format = 1;
-    if (QFile::exists(formatFile)) {
+    QString formatFileError;
+    const bool formatFileUsable =
+        Helper::CheckSettingsFile(formatFile, Helper::ReadLimit::Settings, &formatFileError);
+    if (!formatFileUsable)
+        GUI::LogLine(formatFileError);
+    if (formatFileUsable && QFile::exists(formatFile)) {
         const QSettings file(formatFile, QSettings::IniFormat);
         format = file.value(QStringLiteral("lastSavedFormat"), 1u).toUInt();
     }
@@ -121,7 +128,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
     }
     if (!bSendTo) {
         const int index = saveFormatIndex(FilePath);
-        if (index >= 0) {
+        if (index >= 0 && formatFileUsable) {
             QSettings file(formatFile, QSettings::IniFormat);
             file.setValue(QStringLiteral("lastSavedFormat"), unsigned(index));
             file.sync();

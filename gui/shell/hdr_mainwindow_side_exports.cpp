@@ -269,11 +269,15 @@ bool HDRMainWindow::writeExposureLayerFile(const QString& FilePath, const unsign
             copyMetadataToOutput(source, bitmap);
             tags = programTags();
         }
+        QString reason;
         written = SaveThroughTemporary(FIF_TIFF, bitmap, FilePath, TIFF_NONE, MetadataFilePath,
-                                       source ? &tags : nullptr);
+                                       source ? &tags : nullptr, &reason);
         FreeImage_Unload(bitmap);
-        if (!written)
+        if (!written) {
             AddProgressText(4, fileError, 2);
+            if (!reason.isEmpty())
+                AddProgressText(4, reason, 2);
+        }
     }
     if (source)
         FreeImage_Unload(source);

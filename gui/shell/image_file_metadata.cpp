@@ -1,5 +1,7 @@
 #include "gui/shell/image_file_metadata.h"
 
+#include "foundation/file_guard.h"
+
 #include <QFile>
 
 #pragma GCC diagnostic push
@@ -34,6 +36,9 @@ std::string Local(const QString& path)
 
 bool CopyFileMetadata(const QString& source, const QString& target, const SProgramTags& tags, QString* error)
 {
+    // exiv2 opens whatever it is given: a pipe or device would block
+    if (!Helper::CheckReadableFile(source, Helper::ReadLimit::Image, error))
+        return false;
     try {
         auto from = Exiv2::ImageFactory::open(Local(source));
         from->readMetadata();

@@ -21,10 +21,13 @@ bool CopyFileMetadata(const QString& source, const QString& target, const SProgr
 struct FIBITMAP;
 
 // Saves under a temporary name beside the target, copies the source's
-// metadata into it when tags are given, then renames it over the target.
-// fif is a FREE_IMAGE_FORMAT. False when nothing was written.
+// metadata into it when tags are given, checks the file on the disk (synced,
+// not empty, signature, header and end read back) and only then renames it
+// over the target. fif is a FREE_IMAGE_FORMAT. False, with *error (when
+// given) saying why, when nothing was written: the temporary file is then
+// removed and an earlier target left as it was.
 bool SaveThroughTemporary(int fif, FIBITMAP* bitmap, const QString& target, int flags,
-                          const QString& metadataSource, const SProgramTags* tags);
+                          const QString& metadataSource, const SProgramTags* tags, QString* error = nullptr);
 // The metadata source of a written file (format by signature, else by
 // extension; readable formats only; the embedded preview of a RAW file);
 // null for an empty path or an unreadable file.

@@ -18,6 +18,7 @@ struct GuardCase
 {
     const char* name;
     const char* refusal; // part of the message, or nullptr where the file is read
+    bool settingsUsable; // a settings file reader may go on (defaults when nothing is there)
 };
 
 class FileGuard : public testing::Test
@@ -51,15 +52,15 @@ protected:
 TEST_F(FileGuard, OnlyRegularFilesUnderTheLimitAreReadAndNothingBlocks)
 {
     const GuardCase cases[] = {
-        {"small.ini", nullptr},
-        {"link-to-small", nullptr},
-        {"big.bin", "größer als erlaubt"},
-        {"pipe", "benannte Pipe"},
-        {"link-to-pipe", "benannte Pipe"},
-        {"zero", "Gerät"},
-        {"folder", "Ordner"},
-        {"loop-a", "geöffnet"},
-        {"missing", "geöffnet"},
+        {"small.ini", nullptr, true},
+        {"link-to-small", nullptr, true},
+        {"big.bin", "größer als erlaubt", false},
+        {"pipe", "benannte Pipe", false},
+        {"link-to-pipe", "benannte Pipe", false},
+        {"zero", "Gerät", false},
+        {"folder", "Ordner", false},
+        {"loop-a", "geöffnet", false},
+        {"missing", "geöffnet", true},
     };
     const auto start = std::chrono::steady_clock::now();
     for (const GuardCase& c : cases) {
@@ -73,6 +74,11 @@ TEST_F(FileGuard, OnlyRegularFilesUnderTheLimitAreReadAndNothingBlocks)
         bool ok = false;
         QString readError;
         const QByteArray data = ReadCheckedFile(path, 1024, &ok, &readError);
+        QString settingsError;
+        EXPECT_EQ(CheckSettingsFile(path, 1024, &settingsError), c.settingsUsable);
+        if (!c.settingsUsable) {
+            EXPECT_TRUE(settingsError.contains(QString::fromLatin1(c.name))) << settingsError.toStdString();
+        }
         if (c.refusal == nullptr) {
             EXPECT_TRUE(checked) << error.toStdString();
             EXPECT_TRUE(opened) << openError.toStdString();

@@ -1,13 +1,18 @@
 #include "foundation/shortcuts.h"
 
+#include "foundation/file_guard.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -175,3 +180,38 @@ TEST_F(ShortcutTest, ShippedFileHasOnlyValidBindings)
     }
     EXPECT_GT(bindings, 0);
 }
+
+namespace {
+
+// A pipe, a folder, a device or an oversized file in the shortcut file's
+// place: nothing is read, every binding is empty, and nothing blocks.
+TEST_F(ShortcutTest, StandInsForTheFileGiveNoBindingsWithoutBlocking)
+{
+    const QString pipe = m_Temp.filePath(QStringLiteral("pipe.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(m_Temp.path()).mkdir(QStringLiteral("folder.ini")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), m_Temp.filePath(QStringLiteral("zero.ini"))));
+    {
+        QFile big(m_Temp.filePath(QStringLiteral("big.ini")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(Helper::ReadLimit::Settings + 1));
+    }
+    for (const char* name : {"pipe.ini", "folder.ini", "zero.ini", "big.ini"}) {
+        SCOPED_TRACE(name);
+        QElapsedTimer clock;
+        clock.start();
+        testing::internal::CaptureStdout();
+        CShortcutManager manager(m_Temp.filePath(QLatin1String(name)));
+        const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
+        manager.SetGroup(QStringLiteral("Win"));
+        EXPECT_TRUE(manager.GetKeySequence(QStringLiteral("Save")).isEmpty());
+        EXPECT_TRUE(said.contains(QLatin1String(name))) << said.toStdString();
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+    // the real file still reads
+    CShortcutManager manager(m_strPath);
+    manager.SetGroup(QStringLiteral("Win"));
+    EXPECT_EQ(manager.GetKeySequence(QStringLiteral("Save")), QKeySequence(QStringLiteral("Ctrl+S")));
+}
+
+} // namespace

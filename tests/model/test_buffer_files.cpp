@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -193,6 +196,7 @@ TEST_F(BufferFiles, DamagedMissingAndForeignFilesAreRefused)
         const char* name;
         std::function<void()> damage;
         size_t loadSize;
+        bool standIn = false;   // no regular file: the header check refuses it too
     };
     const SCase cases[] = {
         {"chunk missing", [&] { QFile::remove(base + "2"); }, size},
@@ -208,15 +212,47 @@ TEST_F(BufferFiles, DamagedMissingAndForeignFilesAreRefused)
              QFile::rename(base + "2", base + "1");
              QFile::rename(base + "x", base + "2");
          }, size},
+        // none of these may block the reader
+        {"chunk is a pipe", [&] {
+             QFile::remove(base + "2");
+             ASSERT_EQ(::mkfifo(QFile::encodeName(base + "2").constData(), 0600), 0);
+         }, size, true},
+        {"chunk is a folder", [&] { QFile::remove(base + "2"); ASSERT_TRUE(QDir().mkdir(base + "2")); }, size, true},
+        {"chunk links to /dev/zero", [&] {
+             QFile::remove(base + "2");
+             ASSERT_TRUE(QFile::link("/dev/zero", base + "2"));
+         }, size, true},
+        {"chunk is a link loop", [&] {
+             QFile::remove(base + "2");
+             ASSERT_TRUE(QFile::link(base + "loop", base + "2"));
+             ASSERT_TRUE(QFile::link(base + "2", base + "loop"));
+         }, size, true},
+        {"first file is a pipe", [&] {
+             QFile::remove(base);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(base).constData(), 0600), 0);
+         }, size, true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         save();
         c.damage();
+        QElapsedTimer clock;
+        clock.start();
         std::vector<uint8_t> back;
         QString error;
         EXPECT_EQ(Load(base, c.loadSize, &back, &error), 1);
         EXPECT_FALSE(error.isEmpty());
+        if (c.standIn) {
+            QString checkError;
+            EXPECT_EQ(CheckBufferFiles(c.loadSize, base, &checkError), 1);
+            EXPECT_FALSE(checkError.isEmpty());
+        }
+        EXPECT_LT(clock.elapsed(), 5000);
+        for (const QString& stand : {base, base + "2", base + "loop"}) {
+            QDir().rmdir(stand);
+            if (!QFileInfo(stand).isFile())
+                QFile::remove(stand);
+        }
     }
     // undamaged files still load
     save();

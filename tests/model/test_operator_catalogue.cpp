@@ -2,14 +2,19 @@
 // a temporary user folder.
 #include "model/operator_catalogue.h"
 
+#include "foundation/file_guard.h"
+
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -279,4 +284,74 @@ TEST(OperatorCatalogue, AddonsRepeatBrokenAndRefusedNames)
     EXPECT_TRUE(lines.contains(QStringLiteral("Addon XML ") + user + QStringLiteral("Addons/xml/a.xml successful")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Addon XML ") + user + QStringLiteral("Addons/xml/c.xml successful")));
     EXPECT_TRUE(lines.filter(QStringLiteral("missing.xml")).isEmpty());
+}
+
+// Hostile add-ons: each is refused with one error line naming it, adds
+// nothing and ends within seconds; a catalogue nested as deep as allowed
+// still reads.
+TEST(OperatorCatalogue, HostileAddonsAreRefusedQuickly)
+{
+    QTemporaryDir home;
+    const QString user = home.path() + QLatin1Char('/');
+    const QString folder = home.filePath(QStringLiteral("Addons/xml/"));
+    auto nested = [](int levels, const QString& kernel) {
+        QByteArray open, close;
+        for (int i = 0; i < levels - 2; ++i) {
+            open += "<g>";
+            close.prepend("</g>");
+        }
+        return "<operators>" + open + Entry(kernel, QStringLiteral("N"), QStringLiteral("color")).toUtf8() + close +
+               "</operators>";
+    };
+    WriteAddon(home, QStringLiteral("deepest.xml"), nested(COperatorCatalogue::kMaxNesting, "MP_calcPixelDeepest"));
+    WriteAddon(home, QStringLiteral("deeper.xml"), nested(COperatorCatalogue::kMaxNesting + 1, "MP_calcPixelDeeper"));
+    WriteAddon(home, QStringLiteral("nest100000.xml"), nested(100000, "MP_calcPixelNest"));
+    WriteAddon(home, QStringLiteral("huge.xml"), QByteArray());
+    {
+        QFile f(folder + QStringLiteral("huge.xml"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(Helper::ReadLimit::Catalogue + 1));
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe.xml")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder + QStringLiteral("zero.xml")));
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("folder.xml")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("loop-b.xml"), folder + QStringLiteral("loop-a.xml")));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("loop-a.xml"), folder + QStringLiteral("loop-b.xml")));
+
+    struct SCase
+    {
+        const char* name;
+        const char* reason;   // part of the error line, or null when read
+    };
+    const SCase cases[] = {
+        {"deepest.xml", nullptr},        {"deeper.xml", "nested deeper"},  {"nest100000.xml", "nested deeper"},
+        {"huge.xml", "größer"},          {"pipe.xml", "Pipe"},             {"zero.xml", "Gerät"},
+        {"folder.xml", "Ordner"},        {"loop-a.xml", "geöffnet"},
+    };
+    COperatorCatalogue cat;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder + QLatin1String(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        SCatalogueReadStats stats;
+        const QStringList lines = CaptureStdout([&] { stats = cat.ReadAddon(user, QLatin1String(c.name)); });
+        EXPECT_LT(clock.elapsed(), 5000);
+        const QStringList errors = lines.filter(QStringLiteral("ERROR in "));
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(errors.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(stats.iAccepted, 1);
+        } else {
+            ASSERT_EQ(errors.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(errors[0].startsWith(QStringLiteral("ERROR in ") + path + QStringLiteral(": ")))
+                << errors[0].toStdString();
+            EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.reason))) << errors[0].toStdString();
+            EXPECT_EQ(stats.iAccepted, 0);
+        }
+    }
+    EXPECT_EQ(cat.Kernels(), QStringList{QStringLiteral("MP_calcPixelDeepest")});
+    // the embedded reader shares the depth check
+    QDomDocument doc;
+    CaptureStdout([&] { EXPECT_FALSE(COperatorCatalogue::Parse(nested(100000, "MP_calcPixelNest"), "x", &doc)); });
+    EXPECT_TRUE(doc.isNull());
 }

@@ -1,15 +1,20 @@
 #include "model/postprocessing.h"
 #include "model/postprocessing_dock.h"
 #include "model/shared_services.h"
+#include "foundation/file_guard.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -220,6 +225,58 @@ TEST_F(Presets, UnknownKernelsAndMissingFilesReportFailure)
     EXPECT_FALSE(pp.Load());
     EXPECT_TRUE(pp.m_vecOperators.empty());
     EXPECT_TRUE(pp.m_strDisplayName.isEmpty());
+}
+
+// Files that are no preset are refused with a message naming them; the
+// setting loaded before stays as it was, and nothing blocks.
+TEST_F(Presets, RefusedFilesLeaveTheSettingUntouched)
+{
+    CPostProcessing pp;
+    Write("good.ini", "[General]\nDisplayName=Good\n[Operator_000000]\nKernel=MP_calcPixelSharpen\n");
+    pp.SetFileName(Path("good.ini"));
+    ASSERT_TRUE(pp.Load());
+    ASSERT_EQ(pp.m_vecOperators.size(), 1u);
+
+    QByteArray binary(4096, 0);
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919 + 13) % 256);
+    {
+        QFile f(Path("binary.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(binary);
+    }
+    Write("prose.ini", "This is a shopping list, not a preset.\nMilk\nBread\n");
+    Write("empty.ini", "");
+    {
+        QFile f(Path("huge.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(Helper::ReadLimit::Preset + 1));   // sparse
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.ini")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(m_Dir.path()).mkdir("folder.ini"));
+    ASSERT_TRUE(QFile::link("/dev/zero", Path("zero.ini")));
+    ASSERT_TRUE(QFile::link(Path("loop-b.ini"), Path("loop-a.ini")));
+    ASSERT_TRUE(QFile::link(Path("loop-a.ini"), Path("loop-b.ini")));
+
+    for (const char* name :
+         { "binary.ini", "prose.ini", "empty.ini", "huge.ini", "pipe.ini", "folder.ini", "zero.ini", "loop-a.ini" }) {
+        SCOPED_TRACE(name);
+        QElapsedTimer clock;
+        clock.start();
+        pp.SetFileName(Path(name));
+        EXPECT_FALSE(pp.Load());
+        EXPECT_TRUE(pp.m_strLoadError.contains(QLatin1String(name))) << pp.m_strLoadError.toStdString();
+        EXPECT_FALSE(pp.AppendFromFile(Path(name)));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(pp.m_strDisplayName, "Good");
+        ASSERT_EQ(pp.m_vecOperators.size(), 1u);
+        EXPECT_EQ(pp.m_vecOperators[0].strKernel, "MP_calcPixelSharpen");
+    }
+    EXPECT_EQ(QFileInfo(Path("binary.ini")).size(), binary.size());
+    EXPECT_FALSE(QFileInfo(Path("pipe.ini")).isFile());
+    pp.SetFileName(Path("good.ini"));
+    EXPECT_TRUE(pp.Load());
+    EXPECT_TRUE(pp.m_strLoadError.isEmpty());
 }
 
 TEST_F(Presets, AFailedSaveReportsItAndLeavesTheOldFile)

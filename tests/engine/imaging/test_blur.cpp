@@ -321,7 +321,8 @@ std::vector<double> Expected(const Member& m, const TestImage& img, int R, int P
     for (int rk : Radii(m.split, radius, passes)) {
         if (rk <= 0)
             continue;
-        const int rr = std::min(rk, img.w - 1);
+        // the vertical pass alone caps its window by the height
+        const int rr = std::min(rk, (m.direction == 2 ? img.h : img.w) - 1);
         if (m.direction != 2)
             cur = RefPass(cur, img.w, img.h, ch, rr, true, m.wrap, m.rule, m.skip1);
         if (m.direction != 1)
@@ -348,6 +349,8 @@ const Size kSizes[] = {
     {"radiusAtLeastHalfWidth", 5, 9, 8, 2},
     {"radiusAboveHeight", 40, 3, 14, 2},
     {"random", 37, 23, 10, 3},
+    {"oneRow", 9, 1, 4, 1},
+    {"radiusFarAboveBothSides", 6, 4, 60000, 1},
 };
 
 class BlurTable : public ::testing::TestWithParam<int>
@@ -611,6 +614,33 @@ TEST(Blur, SinglePassMembersWorkInPlace)
         ASSERT_EQ(f(5, w, h, s, apart.data()), 0);
         ASSERT_EQ(f(5, w, h, inPlace.data(), inPlace.data()), 0);
         EXPECT_EQ(apart, inPlace);
+    }
+}
+
+// The single-pass members' windows follow the direction they run in: a tall
+// column or a long row of full white summed over its whole length must not
+// overflow the running sums.
+TEST(Blur, SinglePassWindowsFollowTheirDirection)
+{
+    using Fn = int (*)(int, int, int, const unsigned short*, unsigned short*);
+    struct Case
+    {
+        const char* label;
+        Fn f;
+        int w, h, radius;
+    };
+    const Case cases[] = {
+        {"vertical, tall column", MP_MT_BlurRGB48BufferVertical, 1, 40000, 39999},
+        {"horizontal, long row", MP_MT_BlurRGB48BufferHorizontal, 40000, 1, 39999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::vector<unsigned short> white(size_t(c.w) * c.h * 3, 65535);
+        std::vector<unsigned short> out(white.size(), 1);
+        ASSERT_EQ(c.f(c.radius, c.w, c.h, white.data(), out.data()), MP_SUCCESS);
+        const int n = 2 * std::min(c.radius, std::max(c.w, c.h) - 1) + 1;
+        const auto expect = static_cast<unsigned short>(Recip24(double(n) * 65535.0, n, false));
+        EXPECT_EQ(std::count(out.begin(), out.end(), expect), std::ptrdiff_t(out.size())) << expect;
     }
 }
 

@@ -16,9 +16,12 @@
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -259,6 +262,22 @@ TEST_F(OperatorDockProfiles, VersionTestUsesSixtyFourBitsAndTestsFamilyThenForma
         EXPECT_EQ(dock().checkFusionProfileVersion(path), c.expected) << k - 1;
     }
     EXPECT_EQ(dock().checkFusionProfileVersion(dir.filePath(QStringLiteral("missing.pfp"))), -1);
+    // a pipe, a folder or a device in a profile's place: refused at once,
+    // reading it changes nothing
+    const QString pipe = dir.filePath(QStringLiteral("pipe.pfp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pfp")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.pfp"))));
+    for (const char* name : {"pipe.pfp", "folder.pfp", "zero.pfp"}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QLatin1String(name));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(dock().checkFusionProfileVersion(path), -4);
+        const int row = dock().m_pOperatorListWidget->currentRow();
+        EXPECT_EQ(dock().readFusionProfile(path), row);
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
     dock().writeFusionProfile(dir.filePath(QStringLiteral("written.pfp")));
     EXPECT_EQ(dock().checkFusionProfileVersion(dir.filePath(QStringLiteral("written.pfp"))), 1);
 }

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -23,9 +24,12 @@
 #include <linux/fs.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -472,6 +476,148 @@ TEST_F(ImageWriter, SubtitleWithoutPixelsOnlyCrops)
     EXPECT_GT(bright, 0);
     EXPECT_GT(dark, 0);
     FreeImage_Unload(bmp);
+}
+
+
+// A small tmpfs of its own on a folder, unmounted in all cases; mounted()
+// is false where mounting is not allowed.
+class CSmallDisk
+{
+public:
+    CSmallDisk(const QString& path, const char* size) : m_strPath(path)
+    {
+        const std::string options = std::string("size=") + size + ",mode=0700";
+        m_bMounted = ::mount("tmpfs", Local(path).c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    }
+    ~CSmallDisk()
+    {
+        if (m_bMounted)
+            ::umount2(Local(m_strPath).c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_bMounted; }
+    bool setReadOnly(bool readOnly)
+    {
+        return ::mount("tmpfs", Local(m_strPath).c_str(), "tmpfs",
+                       MS_REMOUNT | MS_NOSUID | MS_NODEV | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+    }
+    // Writes filler files until the disk is full, then frees `leave` bytes.
+    bool fill(qint64 leave)
+    {
+        const QByteArray chunk(4096, 'f');
+        for (int i = 0;; ++i) {
+            QFile f(m_strPath + QStringLiteral("/filler%1").arg(i));
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+            const bool whole = f.write(chunk) == chunk.size() && f.flush();
+            f.close();
+            if (!whole) {
+                f.remove();
+                break;
+            }
+        }
+        for (int i = 0; leave > 0 && QFile::remove(m_strPath + QStringLiteral("/filler%1").arg(i)); ++i)
+            leave -= 4096;
+        return true;
+    }
+    void clear()
+    {
+        for (const QString& name : QDir(m_strPath).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(m_strPath + QLatin1Char('/') + name);
+    }
+
+private:
+    QString m_strPath;
+    bool m_bMounted = false;
+};
+
+// Noise that no format compresses far below its raw size.
+std::vector<uint16_t> NoiseImage(int w, int h)
+{
+    std::vector<uint16_t> img(size_t(w) * h * 3);
+    uint32_t seed = 777;
+    for (uint16_t& v : img) {
+        seed = seed * 1664525u + 1013904223u;
+        v = uint16_t(seed >> 16);
+    }
+    return img;
+}
+
+// Every format on a full disk, on one with a little room left, on one with
+// room for all of the file but its last page, and in a read-only folder
+// (each save first made once on the empty disk, so the format itself writes
+// there): the save reports failure with its reason, the earlier result stays
+// byte for byte, no temporary file is left, and nothing hangs.
+TEST_F(ImageWriter, FullDiskAndReadOnlyFolderKeepTheEarlierResultForEveryFormat)
+{
+    const QString folder = file(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    CSmallDisk disk(folder, "1m");
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+    constexpr int NW = 256, NH = 192;
+    const auto src = NoiseImage(NW, NH);
+    const QByteArray earlier = QByteArray("earlier result ") + QByteArray(3000, 'e');
+    enum EMode { eFULL, eLITTLE_ROOM, eALL_BUT_A_PAGE, eREAD_ONLY };
+    const char* const modeNames[] = { " full", " 8k free", " all but the last page free", " read-only" };
+    for (const SCase& k : c_Cases)
+        for (const EMode mode : { eFULL, eLITTLE_ROOM, eALL_BUT_A_PAGE, eREAD_ONLY }) {
+            SCOPED_TRACE(std::string(k.ext) + modeNames[mode]);
+            const QString path = folder + QStringLiteral("/result") + QLatin1String(k.ext);
+            const QString written = folder + QStringLiteral("/result") + QLatin1String(k.written);
+            // the size of the whole file first, on the empty disk
+            disk.clear();
+            ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, NW, NH, m_strMaster, nullptr));
+            const qint64 whole = QFileInfo(written).size();
+            ASSERT_GT(whole, 8192);
+            disk.clear();
+            {
+                QFile f(written);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_EQ(f.write(earlier), earlier.size());
+            }
+            if (mode == eREAD_ONLY) {
+                ASSERT_TRUE(disk.setReadOnly(true));
+            } else {
+                // all but the last page: only the final flush finds the disk full
+                ASSERT_TRUE(disk.fill(mode == eFULL ? 0 : mode == eLITTLE_ROOM ? 8192 : (whole - 1) / 4096 * 4096));
+            }
+            QElapsedTimer clock;
+            clock.start();
+            bool saved = false;
+            {
+                CProgressRecorder progress({ 4 });
+                saved = w().writeImageFile(path, src.data(), 100, false, nullptr, NW, NH, m_strMaster, nullptr);
+                const QStringList errors = progress.Texts(2);
+                if (!saved) {
+                    EXPECT_TRUE(errors.contains(QStringLiteral("Dateifehler: ") + path +
+                                                QStringLiteral(" konnte nicht erstellt werden")))
+                        << errors.join(QLatin1Char('\n')).toStdString();
+                    EXPECT_GE(errors.size(), 2) << "the reason follows the error";
+                }
+                EXPECT_EQ(progress.Contains(QStringLiteral("Speichern erfolgreich")), saved);
+            }
+            EXPECT_LT(clock.elapsed(), 20000);
+            if (mode == eREAD_ONLY) {
+                ASSERT_TRUE(disk.setReadOnly(false));
+            }
+            if (saved) {
+                // only where the disk's accounting left room for the whole file
+                EXPECT_EQ(mode, eALL_BUT_A_PAGE);
+                EXPECT_EQ(QFileInfo(written).size(), whole);
+                const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(Local(written).c_str(), 0);
+                FIBITMAP* back = FreeImage_Load(fif, Local(written).c_str(), 0);
+                EXPECT_NE(back, nullptr);
+                if (back) {
+                    EXPECT_EQ(FreeImage_GetWidth(back), unsigned(NW));
+                    FreeImage_Unload(back);
+                }
+            } else {
+                QFile kept(written);
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(kept.readAll(), earlier);
+            }
+            EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".result")).isEmpty());
+        }
 }
 
 } // namespace

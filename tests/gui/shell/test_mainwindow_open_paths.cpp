@@ -9,12 +9,15 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -161,6 +164,62 @@ TEST_F(OpenPaths, PathStringsTable)
         EXPECT_EQ(Statistic("m_iImagesFromPlugin") - plugin, c.plugin);
         EXPECT_EQ(w.m_bWelcomeShown, !c.loaded.isEmpty());
         EXPECT_TRUE(m_strLog.contains("InterpretReceivedMessage: ")) << m_strLog.toStdString();
+    }
+}
+
+// A second start's string is split only where a suffix meets a blank or the
+// end; a string that loads nothing leaves the open series as it was.
+TEST_F(OpenPaths, HandedOverPathsSplitAtTheirSeparatorsAndNothingLoadableKeepsTheSeries)
+{
+    HDRMainWindow& w = window();
+    const QString d = m_Dir.path();
+    ASSERT_TRUE(QDir().mkpath(d + "/trip.jpg.d"));
+    WriteImage(QStringLiteral("trip.jpg.d/photo.jpg"));
+    WriteImage(QStringLiteral("trip.jpg.d/a.jpg"), 50);
+    WriteImage(QStringLiteral("trip.jpg.d/b.jpg"), 150);
+    WriteImage(QStringLiteral("my.jpg x.jpg"));
+    WriteImage(QStringLiteral("scan.tif.jpg"));
+    const QString before = WriteImage(QStringLiteral("before.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d + "/pipe.jpg").constData(), 0600), 0);
+    struct SCase
+    {
+        QString message;
+        QStringList loaded;   // empty: the series before stays
+        const char* refusal;  // part of the box, or null for none
+    };
+    const SCase cases[] = {
+        { d + "/trip.jpg.d/photo.jpg", { "photo.jpg" }, nullptr },
+        { d + "/trip.jpg.d/a.jpg " + d + "/trip.jpg.d/b.jpg", { "a.jpg", "b.jpg" }, nullptr },
+        { d + "/my.jpg x.jpg", { "my.jpg x.jpg" }, nullptr },
+        { d + "/scan.tif.jpg", { "scan.tif.jpg" }, nullptr },
+        { d + "/trip.jpg.d", {}, nullptr },
+        { d + "/missing.jpg", {}, "missing.jpg" },
+        { d + "/pipe.jpg", {}, "benannte Pipe" },
+        { d + "/gone1.jpg " + d + "/gone2.jpg", {}, "gone1.jpg" },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        Clear();
+        Interpret(before);
+        ASSERT_EQ(LoadedNames(), QStringList{ "before.jpg" });
+        const CExposureSeries* open = w.m_pExposureSeries;
+        WatchNextBox();
+        QElapsedTimer clock;
+        clock.start();
+        Interpret(c.message);
+        QTest::qWait(20);
+        EXPECT_LT(clock.elapsed(), 10000);
+        if (c.loaded.isEmpty()) {
+            EXPECT_EQ(w.m_pExposureSeries, open);
+            EXPECT_EQ(LoadedNames(), QStringList{ "before.jpg" });
+        } else {
+            EXPECT_EQ(LoadedNames(), c.loaded);
+        }
+        if (c.refusal) {
+            EXPECT_TRUE(Box().contains(QString::fromUtf8(c.refusal))) << Box().toStdString();
+        } else {
+            EXPECT_EQ(Box(), QString());
+        }
     }
 }
 

@@ -6,8 +6,11 @@
 #include "foundation/app_paths.h"
 #include "gui/docks/hdr_exposure_label.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -209,6 +212,58 @@ TEST_F(ProjectOpen, UndoPointsComeBackClampedToTheFoldersThatExist)
     Open(path);
     EXPECT_EQ(w.m_iUndoLevel, 0);
     EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), 1);
+
+    // stored levels far outside int, and a pipe where a note or the thumbnail
+    // of point 0 or the timeline itself should be: the open ends, the level
+    // stays within the folders there (temp0 and temp1)
+    struct SStored
+    {
+        const char* value;   // "undolevel", or null for a pipe as timeline.ini
+        const char* pipe;    // a file of temp0 made a pipe, or null
+        int level;
+    };
+    const SStored stored[] = {
+        { "-4294967295", nullptr, -1 },          { "-4294967296", nullptr, -1 },
+        { "4294967296", nullptr, 1 },            { "9223372036854775807", nullptr, 1 },
+        { "-9223372036854775808", nullptr, -1 }, { "1", "datetime.ini", 1 },
+        { "1", "undo.dat", 1 },                  { nullptr, nullptr, -1 },
+    };
+    for (const SStored& k : stored) {
+        SCOPED_TRACE(k.value ? k.value : "pipe");
+        const QString timeline = data + "/timeline.ini";
+        QFile::remove(timeline);
+        if (k.value) {
+            ASSERT_TRUE(WriteBytes(timeline, QByteArray("[General]\nundolevel=") + k.value + "\n"));
+        } else {
+            ASSERT_EQ(mkfifo(QFile::encodeName(timeline).constData(), 0600), 0);
+        }
+        QString piped;
+        QByteArray kept;
+        if (k.pipe) {
+            piped = data + "/temp0/" + k.pipe;
+            QFile f(piped);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            kept = f.readAll();
+            f.close();
+            ASSERT_TRUE(QFile::remove(piped));
+            ASSERT_EQ(mkfifo(QFile::encodeName(piped).constData(), 0600), 0);
+        }
+        const QElapsedTimer clock = [] { QElapsedTimer t; t.start(); return t; }();
+        Open(path);
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_EQ(w.m_iUndoLevel, k.level);
+        EXPECT_EQ(w.m_pTimelineDock->getEntryCount(), k.level + 1);
+        if (k.pipe) {
+            EXPECT_TRUE(QFileInfo(piped).exists() && !QFileInfo(piped).isFile());
+            EXPECT_EQ(w.m_pTimelineDock->m_vecTexts[1], "Punkt 1");
+            if (QLatin1String(k.pipe) == QLatin1String("datetime.ini")) {
+                EXPECT_TRUE(w.m_pTimelineDock->m_vecTexts[0].isEmpty());
+            }
+            ASSERT_TRUE(QFile::remove(piped));
+            ASSERT_TRUE(WriteBytes(piped, kept));
+        }
+    }
+    QFile::remove(data + "/timeline.ini");
     for (int i = 0; i < 2; ++i)
         w.removeDir(s_pHome->userFolder() + QStringLiteral("temp%1").arg(i));
     w.timelineWindowAct->setChecked(false);
