@@ -1,8 +1,10 @@
 # Headers nearly every Qt source file of the libraries parses; one precompiled
 # copy (target tarvo_pch) serves every library that uses widgets.
 set(TARVO_PCH_QT <algorithm> <cmath> <memory> <vector> <QObject> <QString> <QList> <QWidget>)
-# Test programs add GoogleTest and QTest (target tarvo_test_main).
-set(TARVO_PCH_TESTS ${TARVO_PCH_QT} <gtest/gtest.h> <QTest>)
+# Test programs add GoogleTest (target tarvo_test_main). Not QTest: its
+# header depends on which Qt modules a program links, so one copy cannot
+# serve every test program.
+set(TARVO_PCH_TESTS ${TARVO_PCH_QT} <gtest/gtest.h>)
 
 # Lets a target compile against the precompiled headers of the given holder.
 function(tarvo_use_pch target holder)
