@@ -1,7 +1,7 @@
 #include "engine/runtime/mp_maths.h"
 
-#include <QCoreApplication>
-#include <QProcess>
+#include "tests/support/fresh_process.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,38 +18,14 @@ uint32_t LcgStep(uint32_t seed)
     return static_cast<uint32_t>((static_cast<uint64_t>(seed) * 214013u + 2531011u) & 0xFFFFFFFFu);
 }
 
-// Whether another test of this program has already run in this process
-// (and may have changed the engine's state).
-bool AnotherTestRanBefore()
-{
-    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
-    const ::testing::TestInfo* self = unit->current_test_info();
-    for (int s = 0; s < unit->total_test_suite_count(); ++s) {
-        const ::testing::TestSuite* suite = unit->GetTestSuite(s);
-        for (int t = 0; t < suite->total_test_count(); ++t) {
-            const ::testing::TestInfo* info = suite->GetTestInfo(t);
-            if (info != self && info->result()->start_timestamp() != 0)
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 // The module state before any setter or initialisation: checked in a process
 // of its own when other tests ran before in this one.
 TEST(MathsStartState, WeightsAndGlobalSeedBeforeInitialisation)
 {
-    if (AnotherTestRanBefore()) {
-        QProcess fresh;
-        fresh.setProcessChannelMode(QProcess::MergedChannels);
-        fresh.start(QCoreApplication::applicationFilePath(),
-                    { QStringLiteral("--gtest_filter=MathsStartState.WeightsAndGlobalSeedBeforeInitialisation") });
-        ASSERT_TRUE(fresh.waitForFinished(60000));
-        const QString out = QString::fromLocal8Bit(fresh.readAll());
-        EXPECT_EQ(fresh.exitCode(), 0) << out.right(3000).toStdString();
-        EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.right(3000).toStdString();
+    if (TestSupport::AnotherTestRanBefore()) {
+        TestSupport::RunCurrentTestAlone();
         return;
     }
     float r = -1, g = -1, b = -1;
