@@ -1,7 +1,22 @@
+# Headers nearly every Qt source file of the libraries parses; one precompiled
+# copy (target tarvo_pch) serves every library that uses widgets.
+set(TARVO_PCH_QT <algorithm> <cmath> <memory> <vector> <QObject> <QString> <QList> <QWidget>)
+# Test programs add GoogleTest (target tarvo_test_main). Not QTest: its
+# header depends on which Qt modules a program links, so one copy cannot
+# serve every test program.
+set(TARVO_PCH_TESTS ${TARVO_PCH_QT} <gtest/gtest.h>)
+
+# Lets a target compile against the precompiled headers of the given holder.
+function(tarvo_use_pch target holder)
+  if(TARVO_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+  endif()
+endfunction()
+
 # A library target made of every source below the given folders (new files are
 # picked up at the next build without editing CMake).
 function(tarvo_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "" "DIRS;LIBS" ${ARGN})
   set(srcs)
   foreach(d IN LISTS ARG_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS
@@ -18,21 +33,41 @@ function(tarvo_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  if(NOT ARG_NO_PCH)
+    tarvo_use_pch(${name} tarvo_pch)
+  endif()
 endfunction()
 
-# One test program per test source file, so a test file only needs its own
-# libraries and a broken file never hides the others.
+# One test program per test folder: every tests/<dir>/test_*.cpp joins it, so a
+# new test file needs no CMake line. Each case is still its own CTest test.
+# SOLO names test files (without .cpp) that keep a program of their own; the
+# caller says why.
 function(tarvo_tests dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SOLO" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TARVO_TEST_DIRS ${dir})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/test_*.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support/*.cpp)
+  string(REPLACE "/" "_" prefix "${dir}")
+  set(grouped)
+  set(programs)
   foreach(t IN LISTS tests)
     get_filename_component(base ${t} NAME_WE)
-    string(REPLACE "/" "_" prefix "${dir}")
-    set(exe "${prefix}_${base}")
-    add_executable(${exe} ${t} ${support})
+    if(base IN_LIST ARG_SOLO)
+      add_executable(${prefix}_${base} ${t} ${support})
+      list(APPEND programs ${prefix}_${base})
+    else()
+      list(APPEND grouped ${t})
+    endif()
+  endforeach()
+  if(grouped)
+    add_executable(${prefix}_tests ${grouped} ${support})
+    list(APPEND programs ${prefix}_tests)
+  endif()
+  foreach(exe IN LISTS programs)
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} tarvo_test_main GTest::gtest)
+    tarvo_use_pch(${exe} tarvo_test_main)
+    # (ctest -L <program> runs one program's cases)
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${exe})
   endforeach()
 endfunction()

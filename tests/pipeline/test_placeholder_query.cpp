@@ -1,6 +1,7 @@
 #include "engine/operators/mp_params.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "pipeline/mp_kernel_table.h"
+#include "tests/support/fresh_process.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,13 @@ TEST(PlaceholderQuery, KnowsBuiltAndPendingKernels)
 
 // Every name the query calls a placeholder is one the dispatcher answers with
 // MP_NOTBUILT from placeholders only, leaving the image as it was; and the
-// query itself runs nothing.
+// query itself runs nothing (checked on a log no other case has written to).
 TEST(PlaceholderQuery, AgreesWithTheDispatcher)
 {
+    if (TestSupport::AnotherTestRanBefore()) {
+        TestSupport::RunCurrentTestAlone();
+        return;
+    }
     std::vector<const char*> names;
     for (int i = 0; i < MP_KERNEL_DISPATCH_COUNT; ++i)
         if (MP_IsKernelPlaceholder(g_MP_KernelTable[i].name))

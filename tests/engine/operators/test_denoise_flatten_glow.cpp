@@ -82,12 +82,12 @@ Image RunOnWorking(const char* name, int w, int h, const Image& kept, const Imag
     return out;
 }
 
-class FootprintDenoise : public OperatorTest
+class FootprintFlattenGlow : public OperatorTest
 {};
 
 }  // namespace
 
-TEST_F(FootprintDenoise, RadiusAndStep)
+TEST_F(FootprintFlattenGlow, RadiusAndStep)
 {
     struct Case
     {
@@ -119,7 +119,7 @@ TEST_F(FootprintDenoise, RadiusAndStep)
 
 // ---- Flatten ---------------------------------------------------------------------------------
 
-TEST_F(FootprintDenoise, FlattenPullsSmallDeviationsAndKeepsStructure)
+TEST_F(FootprintFlattenGlow, FlattenPullsSmallDeviationsAndKeepsStructure)
 {
     const int w = 24, h = 20;
     // Grey 20000; one pixel slightly off, one far off, one black.
@@ -142,7 +142,7 @@ TEST_F(FootprintDenoise, FlattenPullsSmallDeviationsAndKeepsStructure)
     }
 }
 
-TEST_F(FootprintDenoise, FlattenFlatAreaDarkensOnlyByTheGuard)
+TEST_F(FootprintFlattenGlow, FlattenFlatAreaDarkensOnlyByTheGuard)
 {
     const int w = 16, h = 12;
     const Image src = Grey(w, h, 30000);
@@ -154,7 +154,7 @@ TEST_F(FootprintDenoise, FlattenFlatAreaDarkensOnlyByTheGuard)
     EXPECT_LT(want, 30000);
 }
 
-TEST_F(FootprintDenoise, FlattenWeakestStrengthTable)
+TEST_F(FootprintFlattenGlow, FlattenWeakestStrengthTable)
 {
     // Intensity 0: a = 0.01, so one 16-bit step of mean deviation (d = 16) gives P near 0.92.
     const int w = 8, h = 8;
@@ -163,7 +163,7 @@ TEST_F(FootprintDenoise, FlattenWeakestStrengthTable)
     EXPECT_EQ(MP_OperatorTable[65535], 1.0f);
 }
 
-TEST_F(FootprintDenoise, FlattenKeepsPixelsWhoseWalkIsEmpty)
+TEST_F(FootprintFlattenGlow, FlattenKeepsPixelsWhoseWalkIsEmpty)
 {
     // One row, step 2, zero half-widths: the only row offsets are -1 and +1.
     const int w = 9, h = 1;
@@ -192,7 +192,7 @@ std::unique_ptr<MP_Params> RecoverRecord(int r0, float strength)
 
 }  // namespace
 
-TEST_F(FootprintDenoise, RecoverLeavesWhatHasNothingToRestore)
+TEST_F(FootprintFlattenGlow, RecoverLeavesWhatHasNothingToRestore)
 {
     const int w = 30, h = 24;
     const Image textured = NoisyGrey(w, h, 25000, 3000);
@@ -211,7 +211,7 @@ TEST_F(FootprintDenoise, RecoverLeavesWhatHasNothingToRestore)
     }
 }
 
-TEST_F(FootprintDenoise, RecoverBringsBackTheKeptLuminance)
+TEST_F(FootprintFlattenGlow, RecoverBringsBackTheKeptLuminance)
 {
     const int w = 30, h = 24;
     const Image working = NoisyGrey(w, h, 25000, 6000);
@@ -228,7 +228,7 @@ TEST_F(FootprintDenoise, RecoverBringsBackTheKeptLuminance)
     EXPECT_GT(up, long(out.size()) * 100);
 }
 
-TEST_F(FootprintDenoise, RecoverWithoutKeptInputLeavesTheWorkingImage)
+TEST_F(FootprintFlattenGlow, RecoverWithoutKeptInputLeavesTheWorkingImage)
 {
     const int w = 12, h = 10;
     Image working = NoisyGrey(w, h, 25000, 6000);
@@ -238,7 +238,7 @@ TEST_F(FootprintDenoise, RecoverWithoutKeptInputLeavesTheWorkingImage)
     EXPECT_EQ(working, before);
 }
 
-TEST_F(FootprintDenoise, RecoverKeepsPixelsWhoseWalkIsEmpty)
+TEST_F(FootprintFlattenGlow, RecoverKeepsPixelsWhoseWalkIsEmpty)
 {
     // r0 below 4: radius 1, step 4, only the row offset -1: nothing above the first row.
     const int w = 16, h = 6;
@@ -291,7 +291,7 @@ double Roughness(const Image& img, int w, int h)
 
 }  // namespace
 
-TEST_F(FootprintDenoise, HueSmoothingActsOnlyOnTheTargetHue)
+TEST_F(FootprintFlattenGlow, HueSmoothingActsOnlyOnTheTargetHue)
 {
     const int w = 32, h = 24;
     const Image grey = NoisyGrey(w, h, 30000, 2000);
@@ -313,7 +313,7 @@ TEST_F(FootprintDenoise, HueSmoothingActsOnlyOnTheTargetHue)
     EXPECT_NEAR(MP_MaskCurveTable[32768], std::pow(32768.0f / 65535.0f, 24.0f), 1e-12f);
 }
 
-TEST_F(FootprintDenoise, HueSmoothingSharpnessZeroStaysNearTheSource)
+TEST_F(FootprintFlattenGlow, HueSmoothingSharpnessZeroStaysNearTheSource)
 {
     const int w = 32, h = 24;
     const Image grey = NoisyGrey(w, h, 30000, 2000);
@@ -323,7 +323,7 @@ TEST_F(FootprintDenoise, HueSmoothingSharpnessZeroStaysNearTheSource)
     EXPECT_GT(MaxDiff(soft, grey), 1000);
 }
 
-TEST_F(FootprintDenoise, ColourAndSkySmoothingAgree)
+TEST_F(FootprintFlattenGlow, ColourAndSkySmoothingAgree)
 {
     const int w = 32, h = 24;
     const Image src = fusiontest::BoxBlur(fusiontest::Noise(w, h, 21), w, h, 2);
@@ -334,7 +334,7 @@ TEST_F(FootprintDenoise, ColourAndSkySmoothingAgree)
     EXPECT_EQ(RunOp(kColourSmooth, w, h, src, *p), RunOp(kSkySmooth, w, h, src, *p));
 }
 
-TEST_F(FootprintDenoise, MaskCurveIsRebuiltAfterHueSmoothing)
+TEST_F(FootprintFlattenGlow, MaskCurveIsRebuiltAfterHueSmoothing)
 {
     const int w = 20, h = 16;
     const Image src = NoisyGrey(w, h, 30000, 4000);
@@ -363,7 +363,7 @@ std::unique_ptr<MP_Params> BloomRecord(int r0, float strength, float temperature
 
 }  // namespace
 
-TEST_F(FootprintDenoise, GlowTintWeights)
+TEST_F(FootprintFlattenGlow, GlowTintWeights)
 {
     const struct
     {
@@ -378,7 +378,7 @@ TEST_F(FootprintDenoise, GlowTintWeights)
     }
 }
 
-TEST_F(FootprintDenoise, GlowStrengthAndDarkPixels)
+TEST_F(FootprintFlattenGlow, GlowStrengthAndDarkPixels)
 {
     const int w = 30, h = 24;
     const Image src = NoisyGrey(w, h, 30000, 6000);
@@ -400,7 +400,7 @@ TEST_F(FootprintDenoise, GlowStrengthAndDarkPixels)
     EXPECT_LT(At(out, w, 15, 12, 0), At(out, w, 15, 12, 2));  // 1000 K: a blue glow
 }
 
-TEST_F(FootprintDenoise, GlowWithoutColourMapTakesFixedWeights)
+TEST_F(FootprintFlattenGlow, GlowWithoutColourMapTakesFixedWeights)
 {
     const int w = 30, h = 24;
     const Image src = fusiontest::BoxBlur(fusiontest::Noise(w, h, 4), w, h, 1);
@@ -452,7 +452,7 @@ Image RunTwo(const SFootprintOp& op, int w, int h, const Image& src, const MP_Pa
 
 }  // namespace
 
-TEST_F(FootprintDenoise, ThreadsInPlaceAndMemory)
+TEST_F(FootprintFlattenGlow, ThreadsInPlaceAndMemory)
 {
     const int w = 45, h = 37;
     const Image src = NoisyGrey(w, h, 22000, 4000, 11);
@@ -488,7 +488,7 @@ TEST_F(FootprintDenoise, ThreadsInPlaceAndMemory)
 // widths below one group, odd widths, footprints wider than the image, plain
 // and blending workers, panorama, 1 and 8 threads (the same bytes; 150 rows:
 // two passes at one thread, four bands a thread in each pass).
-TEST_F(FootprintDenoise, LanesMatchThePixelWalk)
+TEST_F(FootprintFlattenGlow, LanesMatchThePixelWalk)
 {
     struct SLaneOp
     {

@@ -1,5 +1,7 @@
 #include "engine/runtime/mp_maths.h"
 
+#include "tests/support/fresh_process.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +20,14 @@ uint32_t LcgStep(uint32_t seed)
 
 } // namespace
 
-// Runs first: the module state before any setter or initialisation.
+// The module state before any setter or initialisation: checked in a process
+// of its own when other tests ran before in this one.
 TEST(MathsStartState, WeightsAndGlobalSeedBeforeInitialisation)
 {
+    if (TestSupport::AnotherTestRanBefore()) {
+        TestSupport::RunCurrentTestAlone();
+        return;
+    }
     float r = -1, g = -1, b = -1;
     MP_GetLuminanceWeights(&r, &g, &b);
     EXPECT_FLOAT_EQ(r, 0.2125f);

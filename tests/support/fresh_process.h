@@ -1,0 +1,45 @@
+#pragma once
+// For cases that check a process's start state (global engine tables, logs
+// printed once): when other cases of the program ran before in this process,
+// the case runs again alone in a fresh one.
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace TestSupport {
+
+// Whether another case of this program has already run in this process.
+inline bool AnotherTestRanBefore()
+{
+    const ::testing::UnitTest* unit = ::testing::UnitTest::GetInstance();
+    const ::testing::TestInfo* self = unit->current_test_info();
+    for (int s = 0; s < unit->total_test_suite_count(); ++s) {
+        const ::testing::TestSuite* suite = unit->GetTestSuite(s);
+        for (int t = 0; t < suite->total_test_count(); ++t) {
+            const ::testing::TestInfo* info = suite->GetTestInfo(t);
+            if (info != self && info->result()->start_timestamp() != 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Runs the current case alone in a new process of this program and expects it
+// to pass there.
+inline void RunCurrentTestAlone(int timeoutMs = 60000)
+{
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QString::fromUtf8(self->test_suite_name()) + QLatin1Char('.') +
+                           QString::fromUtf8(self->name());
+    QProcess fresh;
+    fresh.setProcessChannelMode(QProcess::MergedChannels);
+    fresh.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
+    ASSERT_TRUE(fresh.waitForFinished(timeoutMs)) << filter.toStdString();
+    const QString out = QString::fromLocal8Bit(fresh.readAll());
+    EXPECT_EQ(fresh.exitCode(), 0) << out.right(3000).toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.right(3000).toStdString();
+}
+
+} // namespace TestSupport
