@@ -28,11 +28,11 @@ namespace {
 int g_runnerCalls = 0;
 
 // Exactly these slots hold a (small) network.
-void DefineSlots(std::initializer_list<int> slots)
+void DefineSlots(std::initializer_list<int> defined)
 {
     for (int i = 0; i < MP_NN_SLOTS; ++i)
         MP_NN_FreeAIBuffer(i);
-    for (int slot : slots)
+    for (int slot : defined)
         MP_NN_SetAIBuffer(slot, slot, 1, 3, 1, 1, 3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0, 3);
 }
 }  // namespace

@@ -154,6 +154,16 @@ protected:
     }
 
     static HDRMainWindow& window() { return *s_pWindow; }
+    // A post-processing setting that brightens, current in the
+    // post-processing view.
+    void EnterPostProcessingView(CPostProcessing& setting)
+    {
+        setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
+        HDRMainWindow& w = window();
+        w.m_pCurrentPostProcessing = &setting;
+        w.updateDockWidgets(3);
+        ASSERT_FALSE(w.m_pExposureSeriesDock->isVisible());
+    }
     static int Calls(const char* name)
     {
         const auto it = DispatchCounts().find(name);

@@ -19,16 +19,6 @@ using TestSupport::ProgressWindowsMade;
 class MainWindowCalc : public CCalcWindowTest
 {
 protected:
-    // A post-processing setting that brightens, current in the
-    // post-processing view.
-    void EnterPostProcessingView(CPostProcessing& setting)
-    {
-        setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
-        HDRMainWindow& w = window();
-        w.m_pCurrentPostProcessing = &setting;
-        w.updateDockWidgets(3);
-        ASSERT_FALSE(w.m_pExposureSeriesDock->isVisible());
-    }
     qint64 PreviewKey() const { return window().m_pImagePreview->image().cacheKey(); }
 };
 

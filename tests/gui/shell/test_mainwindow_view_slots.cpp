@@ -41,15 +41,6 @@ protected:
         HDRMainWindow::setUsageEventSink(nullptr);
         CCalcWindowTest::TearDown();
     }
-    // A brightening setting, current in the post-processing view.
-    void EnterPostProcessingView(CPostProcessing& setting)
-    {
-        setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
-        HDRMainWindow& w = window();
-        w.m_pCurrentPostProcessing = &setting;
-        w.updateDockWidgets(3);
-        ASSERT_FALSE(w.m_pExposureSeriesDock->isVisible());
-    }
     // Runs f with the standard output captured; the number of exposure redraws.
     static int ExposureRedraws(const std::function<void()>& f)
     {
