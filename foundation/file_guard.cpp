@@ -97,21 +97,29 @@ bool CheckSettingsFile(const QString& path, qint64 maxBytes, QString* error)
     return CheckReadableFile(path, maxBytes, error);
 }
 
-bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* error)
+int OpenCheckedDescriptor(const QString& path, qint64 maxBytes, QString* error)
 {
-    if (file.isOpen())
-        file.close();
     const int fd = OpenNonBlocking(path, error);
     if (fd < 0)
-        return false;
+        return -1;
     if (!CheckDescriptor(fd, path, maxBytes, error)) {
         ::close(fd);
-        return false;
+        return -1;
     }
     // A regular file: reads never block, so the descriptor goes back to blocking mode.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* error)
+{
+    if (file.isOpen())
+        file.close();
+    const int fd = OpenCheckedDescriptor(path, maxBytes, error);
+    if (fd < 0)
+        return false;
     file.setFileName(path);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (error)

@@ -34,6 +34,10 @@ bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* 
 // a regular file of at most maxBytes; false with error for anything else.
 bool CheckSettingsFile(const QString& path, qint64 maxBytes = ReadLimit::Settings, QString* error = nullptr);
 
+// The same check, handing back the opened descriptor (blocking mode; the
+// caller closes it), or -1 with error on refusal.
+int OpenCheckedDescriptor(const QString& path, qint64 maxBytes, QString* error = nullptr);
+
 // The whole content of a checked file; ok (when given) is false on refusal or
 // a read error, and the result is then empty.
 QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok = nullptr, QString* error = nullptr);

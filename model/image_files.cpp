@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include <unistd.h>
+#include <sys/stat.h>
 
 #define TK_WEAK __attribute__((weak))
 
@@ -32,10 +33,14 @@ class COpenImage
 public:
     bool Open(const QString& path, QString* error)
     {
-        if (!Helper::OpenForReading(m_File, path, Helper::ReadLimit::Image, error))
+        // The descriptor stays with this class (Qt closing it is invisible to
+        // the thread sanitizer, which then sees descriptor reuse as a race).
+        const int fd = Helper::OpenCheckedDescriptor(path, Helper::ReadLimit::Image, error);
+        if (fd < 0)
             return false;
-        const int fd = ::dup(m_File.handle());
-        m_pStream = fd >= 0 ? ::fdopen(fd, "rb") : nullptr;
+        struct stat st;
+        m_Size = ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+        m_pStream = ::fdopen(fd, "rb");
         if (!m_pStream) {
             if (fd >= 0)
                 ::close(fd);
@@ -52,7 +57,7 @@ public:
     }
 
     int Descriptor() const { return ::fileno(m_pStream); }
-    qint64 Size() const { return m_File.size(); }
+    qint64 Size() const { return m_Size; }
     fi_handle Handle() const { return m_pStream; }
     FreeImageIO* IO() { return &m_IO; }
     // Back to the start for the next decoder pass.
@@ -70,7 +75,7 @@ private:
     }
     static long Tell(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
 
-    QFile m_File;
+    qint64 m_Size = 0;
     FILE* m_pStream = nullptr;
     FreeImageIO m_IO = { Read, Write, Seek, Tell };
 };
