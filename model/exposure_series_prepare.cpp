@@ -4,7 +4,7 @@
 
 #include "model/exposure_series.h"
 
-#include "gui/raw/raw_module_data.h"
+#include "model/raw_module_data.h"
 
 #include "model/alignment_thread.h"
 #include "model/exposure_services.h"

@@ -9,7 +9,7 @@
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
-#include "gui/raw/raw_module_data.h"
+#include "model/raw_module_data.h"
 #include "model/exposure_services.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "pipeline/opencl_manager.h"

@@ -2,7 +2,7 @@
 
 #include "model/exposure_series.h"
 
-#include "gui/raw/raw_module_data.h"
+#include "model/raw_module_data.h"
 
 #include "engine/imaging/mp_resample.h"
 #include "engine/imaging/mp_utilities.h"

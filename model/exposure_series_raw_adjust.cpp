@@ -3,7 +3,7 @@
 
 #include "model/exposure_series.h"
 
-#include "gui/raw/raw_module_data.h"
+#include "model/raw_module_data.h"
 #include "model/exposure_services.h"
 
 #include "engine/imaging/mp_statistics.h"

@@ -3,7 +3,7 @@
 // builds them: modal dialogs without controls until their subsystems are built.
 
 #include "foundation/shortcuts.h"
-#include "gui/raw/raw_module_data.h"
+#include "model/raw_module_data.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "model/exposure_series.h"
 

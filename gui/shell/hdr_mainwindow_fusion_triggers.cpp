@@ -16,7 +16,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/hdr_raw_development_window.h"
-#include "gui/raw/raw_module_data.h"
+#include "model/raw_module_data.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/hdr_messagebox.h"

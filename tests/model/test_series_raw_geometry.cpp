@@ -1,6 +1,6 @@
 #include "model/exposure_series.h"
 
-#include "gui/raw/raw_module_data.h"
+#include "model/raw_module_data.h"
 
 #include "engine/imaging/mp_resample.h"
 #include "engine/operators/mp_params.h"

@@ -1,4 +1,4 @@
-#include "gui/raw/raw_module_data.h"
+#include "model/raw_module_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/gui/shell/calc_fixture.h"
 
-#include "gui/raw/raw_module_data.h"
+#include "model/raw_module_data.h"
 #include "gui/tools/tool_windows.h"
 
 #include <vector>
