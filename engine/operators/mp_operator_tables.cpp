@@ -8,6 +8,7 @@ float g_afCurveTable[MP_CURVE_TABLE_SIZE];
 float g_afCurveTable2[MP_CURVE_TABLE_SIZE];
 float g_afCurveTable3[MP_CURVE_TABLE_SIZE];
 int g_aiCurveTables[3][MP_CURVE_TABLE_SIZE];
+float g_afHueCurveTables[2][MP_CURVE_TABLE_SIZE];
 float g_afDifferencePower[MP_DIFFERENCE_TABLE_SIZE];
 float g_afDifferenceReciprocal[MP_DIFFERENCE_TABLE_SIZE];
 float g_afKernelWeight[MP_KERNEL_WEIGHT_SIZE];

@@ -39,6 +39,15 @@ inline float (&g_fLog2Table)[MP_LOOKUP_SIZE] = MP_log2_table;
 inline float (&MP_MaskCurveTable)[MP_CURVE_TABLE_SIZE] = g_afCurveTable3;
 inline float (&MP_OperatorTable)[MP_CURVE_TABLE_SIZE] = g_afCurveTable2;
 inline float (&MP_ReciprocalTable)[MP_CURVE_TABLE_SIZE] = g_afCurveTable;
+// The working tables of the structure, scene, light and grain operators on
+// the same storage: the shared float table, the shared spline table (the mask
+// curve), the second float table and the integer table; the hue-range shift
+// adds two float tables of its own.
+inline float (&MP_SharedFloatTable)[MP_CURVE_TABLE_SIZE] = g_afCurveTable;
+inline float (&MP_SharedSplineTable)[MP_CURVE_TABLE_SIZE] = g_afCurveTable3;
+inline float (&MP_SecondFloatTable)[MP_CURVE_TABLE_SIZE] = g_afCurveTable2;
+inline int (&MP_SharedIntTable)[MP_CURVE_TABLE_SIZE] = g_aiCurveTables[0];
+extern float g_afHueCurveTables[2][MP_CURVE_TABLE_SIZE];
 // Tables of a signed luminance difference d = -65535..65535: entry d at
 // MP_DifferencePowerTable[d] and MP_DifferenceReciprocalTable[d].
 #define MP_DIFFERENCE_TABLE_SIZE (2 * (MP_CURVE_TABLE_SIZE - 1) + 1)

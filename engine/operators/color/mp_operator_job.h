@@ -67,10 +67,22 @@ struct SOperatorJob
     int step;                 // sampling step of the footprint grid
     int reach;                // widest footprint half-width visited
     float amount[3];          // channel smoothing amounts
+    // Structure, scene, light and grain operators (engine/operators/structure/)
+    float rangevalue[6];      // per hue range: shift in degrees or exposure intensity
+    float centre[2];          // effect centre, fractions of width and height
+    float aspect;             // 0 circle .. 1 the frame's proportions
+    float intensity;          // vignette intensity
+    float tint[3];            // vignette tint
+    int tinted;               // 0 for a neutral (grey, white or black) tint
+    float edgeamount;         // centre light: edge amount (middle amount in strength)
 };
 
 // The family's one record; drivers hold the operator lock while they fill it.
 extern SOperatorJob g_OperatorJob;
+// The records of the glow, scene and structure operators (same layout).
+extern SOperatorJob g_GlowJob;
+extern SOperatorJob g_SceneJob;
+extern SOperatorJob g_StructureJob;
 
 // Composing task when a layer method, an opacity below 1 or shapes are in use.
 inline bool MP_OperatorNeedsComposition(const SOperatorJob& job, const MP_Params* params)
