@@ -1199,3 +1199,39 @@ TEST(PostProcessingHistogram, BoxIsClampedToTheImageAndTwoTonesGiveTwoBars)
     ReleasePostProcessingImages();
     EXPECT_TRUE(CreatePostProcessingHistogramPixmap(256, 100, true, false, false, false, false).isNull());
 }
+
+namespace {
+
+// The film type's vignette runs the real operator on the working image: the
+// corners go dark, the centre stays, and the result is the operator's own.
+TEST_F(Run, FilmTypeVignetteDarkensTheCornersOfTheWorkingImage)
+{
+    m_Dock.filmType = 5;
+    m_Dock.filmIntensity = 1.0f;
+    float* film = &m_Dock.filmTable[5 * 25];
+    const float neutral[25] = {0, 0.5f, 0.5f, 0, 0.5f, 0.36f, 0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f,
+                               0.5f, 0.5f, 0.5f, 0, 0, 0, 0, 0, 0, -0.8f, 0, 1};
+    std::memcpy(film, neutral, sizeof(neutral));
+    CPostProcessing pp;
+    RunRecorder rec;
+    const std::vector<uint16_t> out = Process(pp);
+    ASSERT_EQ(rec.Names(), std::vector<std::string>{"MP_calcPixelVignette"});
+    auto at = [](const std::vector<uint16_t>& img, int x, int y, int c) { return img[(size_t(y) * kW + x) * 3 + c]; };
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(at(out, kW / 2, kH / 2, c), at(m_Source, kW / 2, kH / 2, c), 1);
+        for (int x : {0, kW - 1})
+            for (int y : {0, kH - 1})
+                EXPECT_LT(at(out, x, y, c), at(m_Source, x, y, c) / 2) << x << " " << y;
+    }
+    // The same bytes as the operator run on its own with the rows the run gave it.
+    MP_Params p;
+    MP_InitParams(&p, kW, kH, kW, kH);
+    std::memcpy(&p.p[0][0], rec.runs[0].rows.data(), sizeof(float) * 11 * 256);
+    std::vector<uint16_t> direct = m_Source;
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelVignette", kW, kH, direct.data(), direct.data(), 6, 6, &p, -1, 0.0f,
+                                  1.0f),
+              0);
+    EXPECT_EQ(out, direct);
+}
+
+}  // namespace

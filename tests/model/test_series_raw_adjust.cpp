@@ -721,3 +721,37 @@ TEST(PainterMaskGeometryTest, APaintedDotFollowsTheRotatedImage)
 }
 
 }  // namespace
+
+namespace {
+
+// The RAW adjustment's vignette value runs the real operator: darker or
+// brighter corners, the centre kept, greys stay grey.
+TEST_F(RawAdjust, TheVignetteValueDarkensOrBrightensTheCorners)
+{
+    const std::vector<uint16_t> grey(size_t(kW) * kH * 3, 30000);
+    auto at = [](const std::vector<uint16_t>& img, int x, int y, int c) { return int(img[(size_t(y) * kW + x) * 3 + c]); };
+    for (float value : {0.0f, 1.0f}) {
+        SCOPED_TRACE(value);
+        D d = Neutral();
+        d.SetValue(D::eDISTORTION_VIGNETTE, value);
+        RunRecorder rec;
+        std::vector<uint16_t> src = grey, out(grey.size(), 1);
+        m_Series.CalcRAWAdjustOnBuffer(d, kW, kH, src.data(), out.data(), -1, 0.0f, 1.0f, 1.0f);
+        ASSERT_EQ(rec.Names(), std::vector<std::string>{"MP_calcPixelVignette"});
+        EXPECT_EQ(src, grey);
+        EXPECT_NEAR(at(out, kW / 2, kH / 2, 0), 30000, 1);
+        for (int x : {0, kW - 1})
+            for (int y : {0, kH - 1}) {
+                if (value < 0.5f)
+                    EXPECT_LT(at(out, x, y, 0), 25000) << x << " " << y;
+                else
+                    EXPECT_GT(at(out, x, y, 0), 35000) << x << " " << y;
+            }
+        for (size_t i = 0; i < out.size(); i += 3) {
+            ASSERT_EQ(out[i], out[i + 1]) << i;
+            ASSERT_EQ(out[i], out[i + 2]) << i;
+        }
+    }
+}
+
+}  // namespace
