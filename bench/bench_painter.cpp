@@ -36,6 +36,7 @@ int main()
     int w = 0, h = 0;
     if (!benchimages::StartPhotoBench(input, photo, w, h))
         return 1;
+    MP_UI_SetDebugOutput(0);
     Image work(photo.size());
     const double floorMs = benchimages::PrintImageAndMemcpyFloor(photo, w, h, work);
 
