@@ -3,6 +3,7 @@
 #include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_focus_peaking.h"
 #include "engine/editing/mp_painter_data.h"
+#include "engine/editing/mp_painter_effects.h"
 #include "engine/imaging/mp_statistics.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/operators/masks/mp_mask_toolkit.h"
@@ -634,7 +635,8 @@ void CPostProcessing::ProcessSelectivePainter(uint16_t* image, int w, int h)
     data.pReference = m_pExposureSeries ? m_pExposureSeries->m_pImage : nullptr;
     data.pSource = image;
     data.pResult = image;
-    MP_UI_CalcSPEffects(&data, 55);
+    // every mask type but Texture
+    MP_UI_CalcSPEffects(&data, MP_SP_STANDARD | MP_SP_COLORFILTER | MP_SP_COMPOSITE | MP_SP_COLORIZE | MP_SP_3D);
     if (MP_GetDebugOutput())
         std::printf("%11.4f ms SelectivePainter()\n", MP_GetElapsedMs(stamp));
 }

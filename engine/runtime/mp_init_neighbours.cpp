@@ -290,11 +290,6 @@ MP_WEAK void MP_UI_SetSPAmbientLight(int active, int mode, int subMode, float in
     s_AmbientLight = {active, mode, subMode, intensity, softness, colour, shadow, midtone, light};
 }
 
-MP_WEAK int MP_UI_CalcSPEffects(SSePa_PainterData* data, int)
-{
-    return data && data->pResult ? 0 : -2;
-}
-
 MP_WEAK int MP_UI_CalcCMEffects(SCMEffectsParams* params)
 {
     return params && params->source && params->destination ? 0 : -2;

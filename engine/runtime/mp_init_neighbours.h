@@ -60,14 +60,13 @@ void MP_UI_ReleaseCreateMaskBuffer();
 
 struct SSePa_PainterData;
 struct SCMEffectsParams;
-// The selective painter's ambient light for its effect calculation, the
-// painter's layers applied to the record's result image (all mask types but
-// Texture; 55 is the caller's layer count), and the colour module's layers.
-// Stand-ins until the editing-tool engine is built: the ambient light is
-// kept, the layers are not applied yet. 0, or -2 for a null record or image.
+// The selective painter's ambient light for its effect calculation (the
+// layers themselves: engine/editing/mp_painter_effects.h), and the colour
+// module's layers. Stand-ins until the editing-tool engine is built: the
+// ambient light is kept, the colour layers are not applied yet. 0, or -2
+// for a null record or image.
 void MP_UI_SetSPAmbientLight(int active, int mode, int subMode, float intensity, float softness, float colour,
                              float shadow, float midtone, float light);
-int MP_UI_CalcSPEffects(SSePa_PainterData* data, int layers);
 int MP_UI_CalcCMEffects(SCMEffectsParams* params);
 
 // 3D LUTs of n^3 RGB floats, entry i + n j + n^2 k for the colour

@@ -70,21 +70,12 @@ const SAmbientSlider kAmbientSliders[6] = {
 };
 #undef TARVO_AMBIENT_SLIDER
 
-// True when any layer of the selective painter is switched on.
+// True when any layer of the selective painter runs.
 bool AnyPainterLayerOn()
 {
     const HDRMainWindow* w = g_pMainWindow;
     const SSePa_PainterData* data = w && w->m_pSelectivePainter ? w->m_pSelectivePainter->GetPainterData() : nullptr;
-    if (!data)
-        return false;
-    auto on = [](const int* flags, int n) {
-        for (int i = 0; i < n; ++i)
-            if (flags[i] == 1)
-                return true;
-        return false;
-    };
-    return on(data->iStdOn, 15) || on(data->iCflOn, 10) || on(data->iClzOn, 8) || on(data->iComOn, 12) ||
-           on(data->iFxOn, 16) || on(data->i3DOn, 1);
+    return data && data->CountActiveLayers() > 0;
 }
 
 bool LargeScreen()

@@ -5,14 +5,7 @@
 // built the window chooses nothing: each Show is counted with its
 // arguments and gives the description set with setAnswer.
 
-#include <functional>
-
-struct CSePa_MaskDescription
-{
-    int iType = -1;
-    int iSubType = -1;
-    bool isValid() const { return iType >= 0 && iSubType >= 0; }
-};
+#include "gui/tools/selectivepainter/sepa_mask_description.h"
 
 namespace SelectivePainterTransfer {
 

@@ -13,6 +13,7 @@
 
 #include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_painter_data.h"
+#include "engine/editing/mp_painter_effects.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_init_neighbours.h"
 #include "model/exposure_series.h"

@@ -145,7 +145,7 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
     CExposureSeries* series = PostProcessingView(true);
     CSelectivePainter* painter = window().m_pSelectivePainter;
     painter->setAnswer(1);
-    CTransfer::answer() = CSePa_MaskDescription{1, 2};
+    CTransfer::answer() = CSePa_MaskDescription(CSePa_MaskDescription::eCOMPOSITE, 102);
     const int n = series->m_iWidth * series->m_iHeight;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +167,7 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
         // the chosen mask is pasted in the painter
         EXPECT_EQ(painter->showCount(), shows + 1);
         EXPECT_EQ(painter->lastMode(), 55);
-        EXPECT_EQ(painter->lastDescription().iSubType, 2);
+        EXPECT_EQ(painter->lastDescription(), CSePa_MaskDescription(CSePa_MaskDescription::eCOMPOSITE, 102));
         if (c.kind == 1 && c.name[0] == 'f')
             EXPECT_EQ(std::memcmp(buffer.data, series->m_pImage, size_t(n) * 6), 0);
         if (c.bpp == 16) {
@@ -261,9 +261,13 @@ TEST_F(PostProcessingTools, AModeWithoutAPainterLayerShowsTheNoticeKeepsTheModeA
     HDRPostProcessingDockWidget& d = dock();
     QComboBox* combo = d.m_pSelectivePainterAmbientLightComboBox;
     SSePa_PainterData* layers = window().m_pSelectivePainter->painterData();
+    unsigned short mask[1] = {65535};
+    layers->pTxtMask[4] = mask;
+    layers->fTxtIntensity[4] = 1.0f;
+    layers->iTxtTextureIdx[4] = 800;
     for (bool layerOn : {false, true}) {
         SCOPED_TRACE(layerOn);
-        layers->iFxOn[4] = layerOn ? 1 : 0;
+        layers->iTxtActive[4] = layerOn ? 1 : 0;
         GUI::SetCurrentIndex(combo, 0, true);
         TestSupport::DispatchCounts().clear();
         QString title;
@@ -285,7 +289,7 @@ TEST_F(PostProcessingTools, AModeWithoutAPainterLayerShowsTheNoticeKeepsTheModeA
         EXPECT_EQ(Calls(kChain), 1);
         QTest::qWait(350);
     }
-    layers->iFxOn[4] = 0;
+    layers->Reset();
     d.selectivePainterAmbientLightResetButtonClicked();
 }
 
@@ -293,7 +297,11 @@ TEST_F(PostProcessingTools, TheResetIsEnabledExactlyAwayFromTheDefaults)
 {
     PostProcessingView(true);
     HDRPostProcessingDockWidget& d = dock();
-    window().m_pSelectivePainter->painterData()->iStdOn[0] = 1;
+    SSePa_PainterData* layers = window().m_pSelectivePainter->painterData();
+    unsigned short mask[1] = {65535};
+    layers->pStdMask[0] = mask;
+    layers->iStdActive[0] = 1;
+    layers->fStdIntensity[0] = 0.5f;
     HDRSlider* sliders[6] = {d.m_pSelectivePainterAmbientLightIntensitySlider,
                              d.m_pSelectivePainterAmbientLightSoftnessSlider,
                              d.m_pSelectivePainterAmbientLightColorSlider,
@@ -330,7 +338,7 @@ TEST_F(PostProcessingTools, TheResetIsEnabledExactlyAwayFromTheDefaults)
     EXPECT_TRUE(d.m_pSelectivePainterAmbientLightActiveButton->isChecked());
     EXPECT_FLOAT_EQ(sliders[2]->valueRel(), 0.5f);
     EXPECT_FALSE(state());
-    window().m_pSelectivePainter->painterData()->iStdOn[0] = 0;
+    layers->Reset();
 }
 
 TEST_F(PostProcessingTools, AmbientLightAndFocusPeakingComeBackFromAProject)

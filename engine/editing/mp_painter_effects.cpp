@@ -1,0 +1,713 @@
+#include "engine/editing/mp_painter_effects.h"
+
+#include "engine/imaging/mp_blur.h"
+#include "engine/operators/mp_operator_tables.h"
+#include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+int MP_SP_SHADOWMIN_SIZE = 8;
+int MP_SP_SHADOWMAP_STEP = 3;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs a step and prints its time when the debug output is on.
+template <class Step>
+void Timed(const char* name, Step&& step)
+{
+    const Clock::time_point start = Clock::now();
+    step();
+    if (MP_GetDebugOutput())
+        std::printf("%6.2f ms - %s \r\n", MsSince(start), name);
+}
+
+// ---- band pattern of the Standard effects ------------------------------------
+
+struct SStdJob
+{
+    unsigned short* result;
+    const unsigned short* other;  // reference or blurred image, or null
+    const unsigned short* mask;
+    const int* colMap;
+    const int* rowMap;
+    size_t width;       // image width W
+    size_t maskWidth;   // mask width w
+    int x0, x1;
+    int k;              // trunc(16384 x intensity)
+};
+
+// Each effect is a type with Pixel(job, C, O, m): C the result pixel, O the
+// pixel of job.other (or null), m the mask value. kSkipUnpainted leaves
+// pixels with m = 0 alone.
+template <class Effect>
+void StdRows(TaskFuncParams t)
+{
+    const SStdJob& job = *static_cast<const SStdJob*>(t.job);
+    const int* colMap = job.colMap;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
+        const size_t first = (size_t(y) * job.width + size_t(job.x0)) * 3;
+        unsigned short* c = job.result + first;
+        const unsigned short* o = job.other ? job.other + first : nullptr;
+        for (int x = job.x0; x < job.x1; ++x, c += 3) {
+            const int m = maskRow[colMap[x]];
+            if (!(Effect::kSkipUnpainted && m == 0))
+                Effect::Pixel(job, c, o, m);
+            if (o)
+                o += 3;
+        }
+    }
+}
+
+template <class Effect>
+void RunStd(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1, const int* colMap,
+            const int* rowMap, const unsigned short* other)
+{
+    MP_OperatorLock lock;
+    if (!d || !d->pResult || !colMap || !rowMap || id < 0 || id >= MP_SP_STD_LAYERS || !d->pStdMask[id])
+        return;
+    if (Effect::kNeedsOther && !other)
+        return;
+    const int W = int(std::min<unsigned>(d->uiWidth, INT_MAX)), H = int(std::min<unsigned>(d->uiHeight, INT_MAX));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, W);
+    y1 = std::min(y1, H);
+    if (x1 <= x0 || y1 <= y0 || d->uiMaskWidth == 0)
+        return;
+    const float intensity = d->fStdIntensity[id];
+    // Intensities beyond 0..1 would leave the 14-bit weights' range.
+    const int k = intensity > 0.0f ? (intensity < 1.0f ? int(16384.0f * intensity) : 16384) : 0;
+    SStdJob job{d->pResult, other, d->pStdMask[id], colMap, rowMap, size_t(W), size_t(d->uiMaskWidth),
+                x0, x1, k};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunRowRange(StdRows<Effect>, &tmpl, y0, y1, 3 * std::max(1, MP_GetThreadCount()));
+}
+
+inline int Clamp16(int v)
+{
+    return v < 0 ? 0 : (v > 65535 ? 65535 : v);
+}
+
+// trunc(65535 x v) of a value that should lie in 0..1.
+inline unsigned short Store(float v)
+{
+    const float s = 65535.0f * v;
+    return (unsigned short)(s > 0.0f ? (s < 65535.0f ? int(s) : 65535) : 0);
+}
+
+inline float Unit(int c)
+{
+    return float(c) / 65535.0f;
+}
+
+// Fourth root of c in 0..1 through the table: F[trunc((0.999 c + 0.001) 65535)].
+inline float FourthRoot(float c)
+{
+    int i = int((0.999f * c + 0.001f) * 65535.0f);
+    i = i < 0 ? 0 : (i > 65535 ? 65535 : i);
+    return MP_sqrt4_table[i];
+}
+
+inline int IntWeight(const SStdJob& job, int m)
+{
+    return (job.k * m) >> 16;
+}
+
+inline float FloatWeight(const SStdJob& job, int m)
+{
+    return float((job.k * m) >> 14) / 65535.0f;
+}
+
+// Saturation (hi - lo) / hi of the pixel, on 0..1 values.
+inline float Saturation(const unsigned short* C)
+{
+    const float c0 = Unit(C[0]), c1 = Unit(C[1]), c2 = Unit(C[2]);
+    const float hi = std::max(c0, std::max(c1, c2));
+    const float lo = std::min(c0, std::min(c1, c2));
+    return (hi - lo) / (hi + 1e-20f);
+}
+
+struct EffectBlend
+{
+    static constexpr bool kSkipUnpainted = false;
+    static constexpr bool kNeedsOther = true;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* O, int m)
+    {
+        const int P = job.k * m;
+        if (P >= 16383 * 65536)
+            return;
+        const int W = P >> 16;
+        for (int n = 0; n < 3; ++n)
+            C[n] = (unsigned short)((W * C[n] + (16384 - W) * O[n]) >> 14);
+    }
+};
+
+struct OriginalBlend
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = true;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* O, int m)
+    {
+        const int P = job.k * m;
+        if (P <= 65535)
+            return;
+        const int W = P >> 16;
+        for (int n = 0; n < 3; ++n)
+            C[n] = (unsigned short)((W * O[n] + (16384 - W) * C[n]) >> 14);
+    }
+};
+
+struct Blur
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = true;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* B, int m)
+    {
+        const int W = IntWeight(job, m);
+        for (int n = 0; n < 3; ++n)
+            C[n] = (unsigned short)((W * B[n] + (16384 - W) * C[n]) >> 14);
+    }
+};
+
+struct ColorShift
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = true;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* O, int m)
+    {
+        const int P = job.k * m;
+        if (P <= 65535)
+            return;
+        const float s = 4.0f * float(P >> 16) / 65535.0f;
+        const float r = (float(C[0] + C[1] + C[2]) + 0.001f) / (float(O[0] + O[1] + O[2]) + 0.001f);
+        for (int n = 0; n < 3; ++n) {
+            const float v = std::min((1.0f - s) * float(C[n]) + s * r * float(O[n]), 65535.0f);
+            C[n] = (unsigned short)(v > 0.0f ? int(v) : 0);
+        }
+    }
+};
+
+template <bool Smart>
+struct ColorIntensity
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = false;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    {
+        const int W = IntWeight(job, m);
+        const int M = (C[0] + C[1] + C[2]) / 3;
+        if (!Smart) {
+            for (int n = 0; n < 3; ++n)
+                C[n] = (unsigned short)Clamp16(C[n] + 2 * ((W * (C[n] - M)) >> 14));
+            return;
+        }
+        const int v = 255 - int(255.0f * Saturation(C));
+        for (int n = 0; n < 3; ++n)
+            C[n] = (unsigned short)Clamp16(C[n] + ((((W * (C[n] - M)) >> 14) * v * 2) >> 8));
+    }
+};
+
+template <bool Smart>
+struct ColorIntensityNeg
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = false;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    {
+        const int W = IntWeight(job, m);
+        const int M = (C[0] + C[1] + C[2]) / 3;
+        if (!Smart) {
+            for (int n = 0; n < 3; ++n)
+                C[n] = (unsigned short)(((16384 - W) * C[n] + M * W) >> 14);
+            return;
+        }
+        const int e = (W * W) >> 14;
+        const int q = (e * int(255.0f * Saturation(C))) >> 8;
+        for (int n = 0; n < 3; ++n) {
+            const int D = (M * e + (16384 - e) * C[n]) >> 14;
+            C[n] = (unsigned short)((M * q + (16384 - q) * D) >> 14);
+        }
+    }
+};
+
+template <bool Smart>
+struct Expose
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = false;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    {
+        const float a = FloatWeight(job, m);
+        const float c[3] = {Unit(C[0]), Unit(C[1]), Unit(C[2])};
+        float q = 1.0f;
+        if (Smart) {
+            const float L = (c[0] + c[1] + c[2]) * 0.333333f;
+            q = 1.0f - (L * L + L) / 2.0f;
+        }
+        for (int n = 0; n < 3; ++n) {
+            const float e = a * FourthRoot(c[n]) + (1.0f - a) * c[n];
+            C[n] = Store(Smart ? q * e + (1.0f - q) * c[n] : e);
+        }
+    }
+};
+
+template <bool Smart>
+struct ExposeNeg
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = false;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    {
+        const float a = FloatWeight(job, m);
+        const float c[3] = {Unit(C[0]), Unit(C[1]), Unit(C[2])};
+        float s = 1.0f;
+        if (Smart) {
+            const float L = (c[0] + c[1] + c[2]) * 0.333333f;
+            s = (std::sqrt(L) + L) / 2.0f;
+        }
+        for (int n = 0; n < 3; ++n) {
+            const float h = 0.999f * c[n];
+            const float d = h * h;
+            const float e = a * d * d + (1.0f - a) * c[n];
+            C[n] = Store(Smart ? s * e + (1.0f - s) * c[n] : e);
+        }
+    }
+};
+
+// Stretch about 32767 with gain g (14-bit), then for the smart variant keep
+// pixels far from mid-grey.
+template <bool Smart>
+inline void ContrastPixel(unsigned short* C, int g)
+{
+    int S[3];
+    for (int n = 0; n < 3; ++n)
+        S[n] = Clamp16((((C[n] - 32767) * g) >> 14) + 32767);
+    if (!Smart) {
+        for (int n = 0; n < 3; ++n)
+            C[n] = (unsigned short)S[n];
+        return;
+    }
+    const int d = std::abs(32767 - ((C[2] + 2 * C[1] + C[0]) >> 2));
+    for (int n = 0; n < 3; ++n)
+        C[n] = (unsigned short)Clamp16(((32767 - d) * S[n] + d * C[n]) >> 15);
+}
+
+template <bool Smart>
+struct Contrast
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = false;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    {
+        ContrastPixel<Smart>(C, IntWeight(job, m) + 16384);
+    }
+};
+
+template <bool Smart>
+struct ContrastNeg
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = false;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    {
+        ContrastPixel<Smart>(C, 16384 - IntWeight(job, m));
+    }
+};
+
+struct Redeyes
+{
+    static constexpr bool kSkipUnpainted = true;
+    static constexpr bool kNeedsOther = false;
+    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    {
+        const int W = IntWeight(job, m);
+        const float r = Unit(C[0]);
+        const float t = Unit(C[1]) + Unit(C[2]);
+        const float half = t / 2.0f;
+        const float q = half > 0.0f ? r / half : r / 0.001f;
+        float n = r;
+        if (q > 0.5000001f) {
+            const float s = std::min((q - 0.5000001f) * 0.75f, 1.0f);
+            n = (1.0f - s) * r + s * t / 2.0f;
+        }
+        n = n < 0.0f ? 0.0f : (n > 1.0f ? 1.0f : n);
+        C[0] = (unsigned short)((W * int(65535.0f * n) + (16384 - W) * int(65535.0f * r)) >> 14);
+    }
+};
+
+// ---- driver ------------------------------------------------------------------------
+
+struct SCopyJob
+{
+    const unsigned short* src;
+    unsigned short* dst;
+    size_t width;
+    int x0, x1;
+};
+
+void CopyRegionRows(TaskFuncParams t)
+{
+    const SCopyJob& job = *static_cast<const SCopyJob*>(t.job);
+    const size_t bytes = size_t(job.x1 - job.x0) * 6;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const size_t first = (size_t(y) * job.width + size_t(job.x0)) * 3;
+        std::memcpy(job.dst + first, job.src + first, bytes);
+    }
+}
+
+// Whether the ambient-light adaptation runs after the layers. It is built
+// with the ambient-light step; until then it never runs.
+bool AmbientAdaptationRuns(int /*activeCount*/)
+{
+    return false;
+}
+
+// Marker of what the effect scratch buffer holds.
+enum EScratch
+{
+    eSCRATCH_NONE = 0,
+    eSCRATCH_BLURRED_SOURCE = 2,
+};
+
+struct SRegion
+{
+    int x0, y0, x1, y1;
+};
+
+// Steps of the mask types still to be built: they change nothing yet.
+void CompositeLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*) {}
+void TextureLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*, unsigned short*) {}
+void ColorFilterLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*) {}
+void ColorizeLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*) {}
+void LightStage(const SSePa_PainterData*, const SRegion&, const int*, const int*, unsigned short*,
+                unsigned short*, unsigned short*, unsigned short*)
+{
+}
+
+// The 3D light stage: its buffers exist only while it runs; without them it
+// is skipped.
+void Run3DStage(const SSePa_PainterData* d, const SRegion& region, const int* colMap, const int* rowMap,
+                unsigned short* scratch)
+{
+    const size_t W = d->uiWidth, H = d->uiHeight, w = d->uiMaskWidth, h = d->uiMaskHeight;
+    unsigned short* a = static_cast<unsigned short*>(MP_Alloc(uint64_t(std::max(W, w)) * std::max(H, h) * 6));
+    unsigned short* b = static_cast<unsigned short*>(MP_Alloc(uint64_t(W) * H * 6));
+    unsigned short* c = static_cast<unsigned short*>(MP_Alloc(uint64_t(w) * h * 2));
+    if (a && b && c) {
+        int minSize = 0, step = 0;
+        MP_CalcSPShadowConstants(int(W), int(H), &minSize, &step);
+        MP_SP_SHADOWMIN_SIZE = minSize;
+        MP_SP_SHADOWMAP_STEP = step;
+        if (MP_GetDebugOutput())
+            std::printf("MP_SP_SHADOWMIN_SIZE=%d - MP_SP_SHADOWMAP_STEP=%d \r\n", minSize, step);
+        LightStage(d, region, colMap, rowMap, scratch, a, b, c);
+    }
+    Timed("FreeMemory", [&] {
+        MP_Free(a);
+        MP_Free(b);
+        MP_Free(c);
+    });
+}
+
+} // namespace
+
+void MP_CalcSPShadowConstants(int width, int height, int* minSize, int* mapStep)
+{
+    const int side = std::max(0, std::min(width, height));
+    int s = std::min(side / 200, 32);
+    int t = std::min(side / 500, 4);
+    if (minSize)
+        *minSize = s < 3 ? 2 : s;
+    if (mapStep)
+        *mapStep = t < 3 ? 2 : t;
+}
+
+int MP_SP3DLightHasEffect(const SSePa_PainterData* d)
+{
+    if (!d)
+        return 0;
+    for (int i = 0; i < MP_SP_LIGHTS; ++i)
+        if (d->iLightActive[i] == 1)
+            return 1;
+    if (std::fabs(d->f3DAmbientIntensity - 0.5f) > 0.001f)
+        return 1;
+    const float colour[3] = {d->f3DAmbientColorR, d->f3DAmbientColorG, d->f3DAmbientColorB};
+    for (float v : colour)
+        if (std::fabs(v - 1.0f) > 0.001f)
+            return 1;
+    return 0;
+}
+
+bool MP_CalcSPUpdateRegion(const SSePa_PainterData* d, bool wholeMask, int* x0, int* y0, int* x1, int* y1)
+{
+    if (!d || d->uiWidth == 0 || d->uiHeight == 0 || d->uiMaskWidth == 0 || d->uiMaskHeight == 0 ||
+        d->uiWidth > INT_MAX || d->uiHeight > INT_MAX || d->uiMaskWidth > INT_MAX || d->uiMaskHeight > INT_MAX)
+        return false;
+    const long long w = d->uiMaskWidth, h = d->uiMaskHeight;
+    long long mx0 = 0, mx1 = w, my0 = 0, my1 = h;
+    if (!wholeMask && d->iAreaX >= 0 && d->iAreaY >= 0) {
+        const float half = 707.0f * d->fAreaScale;
+        // A huge or undefined scale reaches past every mask.
+        const long long r = half < 2.0e9f ? (half > -2.0e9f ? (long long)half : -2000000000LL) : 2000000000LL;
+        mx0 = std::clamp(d->iAreaX - r, 0LL, w);
+        mx1 = std::clamp(d->iAreaX + r, 0LL, w);
+        my0 = std::clamp(d->iAreaY - r, 0LL, h);
+        my1 = std::clamp(d->iAreaY + r, 0LL, h);
+    }
+    const int W = int(d->uiWidth), H = int(d->uiHeight);
+    auto scale = [](long long v, long long maskSide, int side) {
+        return std::clamp(int(float(v) / float(maskSide) * float(side)), 0, side);
+    };
+    *x0 = scale(mx0, w, W);
+    *x1 = scale(mx1, w, W);
+    *y0 = scale(my0, h, H);
+    *y1 = scale(my1, h, H);
+    return true;
+}
+
+void MP_CalcSPMaskMaps(const SSePa_PainterData* d, int* colMap, int* rowMap)
+{
+    if (!d || !colMap || !rowMap || d->uiMaskWidth == 0 || d->uiMaskHeight == 0)
+        return;
+    const int w = int(d->uiMaskWidth), h = int(d->uiMaskHeight);
+    const float fw = float(w), fh = float(h), fW = float(d->uiWidth), fH = float(d->uiHeight);
+    for (unsigned x = 0; x < d->uiWidth; ++x)
+        colMap[x] = std::clamp(int(fw * float(x) / fW), 0, w - 1);
+    for (unsigned y = 0; y < d->uiHeight; ++y)
+        rowMap[y] = std::clamp(int(fh * float(y) / fH), 0, h - 1);
+}
+
+void MP_CalcSPEffects_EffectBlend(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1,
+                                  const int* colMap, const int* rowMap)
+{
+    RunStd<EffectBlend>(d, id, x0, y0, x1, y1, colMap, rowMap, d ? d->pReference : nullptr);
+}
+
+void MP_CalcSPEffects_OriginalBlend(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1,
+                                    const int* colMap, const int* rowMap)
+{
+    RunStd<OriginalBlend>(d, id, x0, y0, x1, y1, colMap, rowMap, d ? d->pReference : nullptr);
+}
+
+void MP_CalcSPEffects_ColorShift(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1,
+                                 const int* colMap, const int* rowMap)
+{
+    RunStd<ColorShift>(d, id, x0, y0, x1, y1, colMap, rowMap, d ? d->pReference : nullptr);
+}
+
+void MP_CalcSPEffects_Redeyes(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1,
+                              const int* colMap, const int* rowMap)
+{
+    RunStd<Redeyes>(d, id, x0, y0, x1, y1, colMap, rowMap, nullptr);
+}
+
+void MP_CalcSPEffects_Blur(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1, const int* colMap,
+                           const int* rowMap, const unsigned short* blurred)
+{
+    RunStd<Blur>(d, id, x0, y0, x1, y1, colMap, rowMap, blurred);
+}
+
+#define MP_SP_SMART_DRIVER(name, Effect)                                                                   \
+    void name(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1, const int* colMap,         \
+              const int* rowMap, int smart)                                                                \
+    {                                                                                                      \
+        if (smart)                                                                                         \
+            RunStd<Effect<true>>(d, id, x0, y0, x1, y1, colMap, rowMap, nullptr);                          \
+        else                                                                                               \
+            RunStd<Effect<false>>(d, id, x0, y0, x1, y1, colMap, rowMap, nullptr);                         \
+    }
+MP_SP_SMART_DRIVER(MP_CalcSPEffects_ColorIntensity, ColorIntensity)
+MP_SP_SMART_DRIVER(MP_CalcSPEffects_ColorIntensity_Neg, ColorIntensityNeg)
+MP_SP_SMART_DRIVER(MP_CalcSPEffects_Expose, Expose)
+MP_SP_SMART_DRIVER(MP_CalcSPEffects_Expose_Neg, ExposeNeg)
+MP_SP_SMART_DRIVER(MP_CalcSPEffects_Contrast, Contrast)
+MP_SP_SMART_DRIVER(MP_CalcSPEffects_Contrast_Neg, ContrastNeg)
+#undef MP_SP_SMART_DRIVER
+
+void MP_CalcSPEffects_Sharpen(const SSePa_PainterData*, int, int, int, int, int, const int*, const int*,
+                              unsigned short*, int)
+{
+}
+
+void MP_CalcSPEffects_Details(const SSePa_PainterData*, int, int, int, int, int, const int*, const int*,
+                              unsigned short*, int)
+{
+}
+
+void MP_CalcSPEffects_Details_Neg(const SSePa_PainterData*, int, int, int, int, int, const int*, const int*,
+                                  unsigned short*, int)
+{
+}
+
+void MP_CalcSPEffects_Beauty(const SSePa_PainterData*, int, int, int, int, int, const int*, const int*,
+                             unsigned short*, int)
+{
+}
+
+int MP_UI_CalcSPEffects(SSePa_PainterData* d, int flags)
+{
+    const Clock::time_point start = Clock::now();
+    MP_OperatorLock lock;
+    if (!d || !d->pReference || !d->pSource || !d->pResult)
+        return MP_ZEROPOINTER;
+    SRegion region{};
+    const int active = d->CountActiveLayers();
+    const bool ambient = AmbientAdaptationRuns(active);
+    if (!MP_CalcSPUpdateRegion(d, ambient, &region.x0, &region.y0, &region.x1, &region.y1))
+        return MP_NORESOLUTION;
+    const size_t W = d->uiWidth, H = d->uiHeight;
+
+    int* colMap = static_cast<int*>(MP_Alloc(uint64_t(W) * sizeof(int)));
+    int* rowMap = static_cast<int*>(MP_Alloc(uint64_t(H) * sizeof(int)));
+    unsigned short* scratch = static_cast<unsigned short*>(MP_Alloc(uint64_t(W) * H * 6));
+    if (!colMap || !rowMap || !scratch) {
+        MP_Free(colMap);
+        MP_Free(rowMap);
+        MP_Free(scratch);
+        return MP_OUTOFMEMORY;
+    }
+    MP_CalcSPMaskMaps(d, colMap, rowMap);
+    const int x0 = region.x0, y0 = region.y0, x1 = region.x1, y1 = region.y1;
+    const int bands = 3 * std::max(1, MP_GetThreadCount());
+
+    if (d->pResult != d->pSource && x1 > x0) {
+        SCopyJob copy{d->pSource, d->pResult, W, x0, x1};
+        TaskFuncParams tmpl{};
+        tmpl.job = &copy;
+        MP_MT_RunRowRange(CopyRegionRows, &tmpl, y0, y1, bands);
+    }
+
+    int marker = eSCRATCH_NONE;
+    if (flags & MP_SP_STANDARD) {
+        if (d->IsStdOn(MP_SP_BLUR)) {
+            bool blurred = marker == eSCRATCH_BLURRED_SOURCE;
+            if (!blurred) {
+                const int radius = int(std::max(W, H) / 10);
+                blurred = MP_MT_BlurRGB48Buffer(radius, 2, int(W), int(H), d->pSource, scratch, 6, 6) == MP_SUCCESS;
+                marker = blurred ? int(eSCRATCH_BLURRED_SOURCE) : int(eSCRATCH_NONE);
+            }
+            // Without its blurred copy the layer cannot run.
+            if (blurred)
+                Timed("MP_CalcSPEffects_Blur", [&] {
+                    MP_CalcSPEffects_Blur(d, MP_SP_BLUR, x0, y0, x1, y1, colMap, rowMap, scratch);
+                });
+        }
+        if (d->IsStdOn(MP_SP_EFFECTBLEND))
+            Timed("MP_CalcSPEffects_EffectBlend", [&] {
+                MP_CalcSPEffects_EffectBlend(d, MP_SP_EFFECTBLEND, x0, y0, x1, y1, colMap, rowMap);
+            });
+    }
+    if (flags & MP_SP_COMPOSITE)
+        for (int i = 0; i < MP_SP_COM_LAYERS; ++i)
+            if (d->IsComOn(i))
+                CompositeLayer(d, i, region, colMap, rowMap);
+    if (flags & MP_SP_TEXTURE)
+        for (int i = 0; i < MP_SP_TXT_LAYERS; ++i)
+            if (d->IsTxtOn(i))
+                TextureLayer(d, i, region, colMap, rowMap, scratch);
+    if (flags & MP_SP_COLORFILTER)
+        for (int i = 0; i < MP_SP_CFL_LAYERS; ++i)
+            if (d->IsCflOn(i))
+                ColorFilterLayer(d, i, region, colMap, rowMap);
+    if (flags & MP_SP_COLORIZE)
+        for (int i = 0; i < MP_SP_CLZ_LAYERS; ++i)
+            if (d->IsClzOn(i))
+                ColorizeLayer(d, i, region, colMap, rowMap);
+
+    if (flags & MP_SP_STANDARD) {
+        static const int kOrder[] = {MP_SP_ORIGINALBLEND, MP_SP_REDEYES,      MP_SP_BEAUTY,
+                                     MP_SP_EXPOSE_NEG,    MP_SP_EXPOSE,       MP_SP_DETAILS,
+                                     MP_SP_DETAILS_NEG,   MP_SP_COLORSHIFT,   MP_SP_COLORINTENSITY,
+                                     MP_SP_COLORINTENSITY_NEG, MP_SP_CONTRAST, MP_SP_CONTRAST_NEG,
+                                     MP_SP_SHARPEN};
+        for (const int id : kOrder) {
+            if (!d->IsStdOn(id))
+                continue;
+            const int smart = d->iStdSmartMode[id];
+            switch (id) {
+            case MP_SP_ORIGINALBLEND:
+                Timed("MP_CalcSPEffects_OriginalBlend",
+                      [&] { MP_CalcSPEffects_OriginalBlend(d, id, x0, y0, x1, y1, colMap, rowMap); });
+                break;
+            case MP_SP_REDEYES:
+                Timed("MP_CalcSPEffects_Redeyes",
+                      [&] { MP_CalcSPEffects_Redeyes(d, id, x0, y0, x1, y1, colMap, rowMap); });
+                break;
+            case MP_SP_BEAUTY:
+                Timed("MP_CalcSPEffects_Beauty",
+                      [&] { MP_CalcSPEffects_Beauty(d, id, x0, y0, x1, y1, colMap, rowMap, scratch, smart); });
+                break;
+            case MP_SP_EXPOSE_NEG:
+                Timed("MP_CalcSPEffects_Expose_Neg",
+                      [&] { MP_CalcSPEffects_Expose_Neg(d, id, x0, y0, x1, y1, colMap, rowMap, smart); });
+                break;
+            case MP_SP_EXPOSE:
+                Timed("MP_CalcSPEffects_Expose",
+                      [&] { MP_CalcSPEffects_Expose(d, id, x0, y0, x1, y1, colMap, rowMap, smart); });
+                break;
+            case MP_SP_DETAILS:
+                Timed("MP_CalcSPEffects_Details",
+                      [&] { MP_CalcSPEffects_Details(d, id, x0, y0, x1, y1, colMap, rowMap, scratch, smart); });
+                break;
+            case MP_SP_DETAILS_NEG:
+                Timed("MP_CalcSPEffects_Details_Neg", [&] {
+                    MP_CalcSPEffects_Details_Neg(d, id, x0, y0, x1, y1, colMap, rowMap, scratch, smart);
+                });
+                break;
+            case MP_SP_COLORSHIFT:
+                Timed("MP_CalcSPEffects_ColorShift",
+                      [&] { MP_CalcSPEffects_ColorShift(d, id, x0, y0, x1, y1, colMap, rowMap); });
+                break;
+            case MP_SP_COLORINTENSITY:
+                Timed("MP_CalcSPEffects_ColorIntensity",
+                      [&] { MP_CalcSPEffects_ColorIntensity(d, id, x0, y0, x1, y1, colMap, rowMap, smart); });
+                break;
+            case MP_SP_COLORINTENSITY_NEG:
+                Timed("MP_CalcSPEffects_ColorIntensity_Neg", [&] {
+                    MP_CalcSPEffects_ColorIntensity_Neg(d, id, x0, y0, x1, y1, colMap, rowMap, smart);
+                });
+                break;
+            case MP_SP_CONTRAST:
+                Timed("MP_CalcSPEffects_Contrast",
+                      [&] { MP_CalcSPEffects_Contrast(d, id, x0, y0, x1, y1, colMap, rowMap, smart); });
+                break;
+            case MP_SP_CONTRAST_NEG:
+                Timed("MP_CalcSPEffects_Contrast_Neg",
+                      [&] { MP_CalcSPEffects_Contrast_Neg(d, id, x0, y0, x1, y1, colMap, rowMap, smart); });
+                break;
+            case MP_SP_SHARPEN:
+                Timed("MP_CalcSPEffects_Sharpen",
+                      [&] { MP_CalcSPEffects_Sharpen(d, id, x0, y0, x1, y1, colMap, rowMap, scratch, smart); });
+                break;
+            }
+        }
+    }
+
+    if ((flags & MP_SP_3D) && d->Is3DOn() && MP_SP3DLightHasEffect(d))
+        Run3DStage(d, region, colMap, rowMap, scratch);
+
+    MP_Free(colMap);
+    MP_Free(rowMap);
+    MP_Free(scratch);
+    if (MP_GetDebugOutput())
+        std::printf("%6.2f ms - MP_UI_CalcSPEffects Full (Active: %d) \r\n", MsSince(start), active);
+    return MP_SUCCESS;
+}
