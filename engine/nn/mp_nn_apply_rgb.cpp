@@ -17,9 +17,7 @@ void MP_NN_ApplyNetworkRGBBand(TaskFuncParams t)
 {
     const SNNRunJob& j = *static_cast<const SNNRunJob*>(t.job);
     const SNetworkDescription& d = g_NNNetwork.d;
-    float* base = j.vectors + j.taskFloats * std::uint64_t(t.task_index);
-    float* const v[5] = {base, base + d.s1, base + d.s1 + d.s2, base + d.s1 + d.s2 + d.s3,
-                         base + d.s1 + d.s2 + d.s3 + d.s4};
+    const SNNBlock blk = MP_NN_BandBlock(j, t.task_index);
     SNNWriteTarget out{j.src, j.dst, j.width, j.height, t.y0, t.y1, d.destchannel, j.strength, j.curve};
     void (*write)(const float*, int, int, const SNNWriteTarget&) = nullptr;
     if (d.dx == 1 && d.dy == 1)
@@ -33,10 +31,13 @@ void MP_NN_ApplyNetworkRGBBand(TaskFuncParams t)
     // Every row whose output patch reaches into the band.
     const int first = t.y0 - (d.dy + 1) / 2 + 1, last = t.y1 - 1 + d.dy / 2;
     for (int y = first < 0 ? 0 : first; y <= last && y < j.height; ++y) {
-        for (int x = 0; x < j.width; ++x) {
-            MP_NN_BuildInputs(x, y, j.width, j.height, v[0], j.src);
-            MP_NN_Forward(d, j.w, v);
-            write(v[4], x, y, out);
+        for (int x0 = 0; x0 < j.width; x0 += MP_NN_BLOCK) {
+            const int n = j.width - x0 < MP_NN_BLOCK ? j.width - x0 : MP_NN_BLOCK;
+            MP_NN_RunBlock(j, blk, x0, n, y);
+            for (int p = 0; p < n; ++p) {
+                MP_NN_BlockOutputs(blk, d.se, p);
+                write(blk.out, x0 + p, y, out);
+            }
         }
     }
 }

@@ -32,17 +32,10 @@ inline void LayerFixed(const float* w, const float* in, float* out)
     const float* bias = w + N * NIN;
     for (int j = 0; j < N; ++j) {
         const float* wj = w + j * NIN;
-        float a0 = 0.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
-        int i = 0;
-        for (; i + 4 <= NIN; i += 4) {
-            a0 += wj[i] * in[i];
-            a1 += wj[i + 1] * in[i + 1];
-            a2 += wj[i + 2] * in[i + 2];
-            a3 += wj[i + 3] * in[i + 3];
-        }
-        for (; i < NIN; ++i)
-            a0 += wj[i] * in[i];
-        const float z = ((a0 + a1) + (a2 + a3)) + bias[j];
+        float acc = 0.0f;
+        for (int i = 0; i < NIN; ++i)
+            acc += wj[i] * in[i];
+        const float z = acc + bias[j];
         out[j] = 1.0f / (1.0f + std::exp(-0.5f * z));
     }
 }
@@ -126,15 +119,16 @@ void MP_NN_ApplyNetworkGrey16Band(TaskFuncParams t)
         FixedRows<1>(j, t.y0, t.y1);
         return;
     }
-    float* base = j.vectors + j.taskFloats * std::uint64_t(t.task_index);
-    float* const v[5] = {base, base + d.s1, base + d.s1 + d.s2, base + d.s1 + d.s2 + d.s3,
-                         base + d.s1 + d.s2 + d.s3 + d.s4};
+    const SNNBlock blk = MP_NN_BandBlock(j, t.task_index);
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned short* out = j.dst + size_t(y) * size_t(j.width);
-        for (int x = 0; x < j.width; ++x) {
-            MP_NN_BuildInputs(x, y, j.width, j.height, v[0], j.src);
-            MP_NN_Forward(d, j.w, v);
-            out[x] = MapOutput(v[4], d.destchannel, j.table);
+        for (int x0 = 0; x0 < j.width; x0 += MP_NN_BLOCK) {
+            const int n = j.width - x0 < MP_NN_BLOCK ? j.width - x0 : MP_NN_BLOCK;
+            MP_NN_RunBlock(j, blk, x0, n, y);
+            for (int p = 0; p < n; ++p) {
+                MP_NN_BlockOutputs(blk, d.se < 3 ? d.se : 3, p);
+                out[x0 + p] = MapOutput(blk.out, d.destchannel, j.table);
+            }
         }
     }
 }

@@ -59,6 +59,10 @@ void MP_NN_ForwardLayer(const float* w, const float* in, int nIn, float* out, in
 // Layers s1 -> s2 -> s3 -> s4 -> se; v[0] holds the input, v[1..4] receive
 // the layer outputs (v[4] the network's output).
 void MP_NN_Forward(const SNetworkDescription& d, const float* const w[4], float* const v[5]);
+// The same for MP_NN_BLOCK samples at once, bit for bit: value i of sample p
+// at v[k][i * MP_NN_BLOCK + p].
+#define MP_NN_BLOCK 16
+void MP_NN_ForwardBlock(const SNetworkDescription& d, const float* const w[4], float* const v[5]);
 
 // ---- Description checks and strips ---------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include "engine/nn/mp_nn_infer.h"
 
 #include "engine/imaging/mp_samplers.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,18 +235,11 @@ void MP_NN_ForwardLayer(const float* w, const float* in, int nIn, float* out, in
     const float* bias = w + size_t(n) * size_t(nIn);
     for (int j = 0; j < n; ++j) {
         const float* wj = w + size_t(j) * size_t(nIn);
-        // Four partial sums, then the rest: a fixed order for every caller.
-        float a0 = 0.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
-        int i = 0;
-        for (; i + 4 <= nIn; i += 4) {
-            a0 += wj[i] * in[i];
-            a1 += wj[i + 1] * in[i + 1];
-            a2 += wj[i + 2] * in[i + 2];
-            a3 += wj[i + 3] * in[i + 3];
-        }
-        for (; i < nIn; ++i)
-            a0 += wj[i] * in[i];
-        const float z = ((a0 + a1) + (a2 + a3)) + bias[j];
+        // Inputs in order, then the bias: the order of every forward pass here.
+        float acc = 0.0f;
+        for (int i = 0; i < nIn; ++i)
+            acc += wj[i] * in[i];
+        const float z = acc + bias[j];
         out[j] = 1.0f / (1.0f + std::exp(-0.5f * z));
     }
 }
@@ -256,6 +250,48 @@ void MP_NN_Forward(const SNetworkDescription& d, const float* const w[4], float*
     MP_NN_ForwardLayer(w[1], v[1], d.s2, v[2], d.s3);
     MP_NN_ForwardLayer(w[2], v[2], d.s3, v[3], d.s4);
     MP_NN_ForwardLayer(w[3], v[3], d.s4, v[4], d.se);
+}
+
+namespace {
+
+// Sums of one layer for MP_NN_BLOCK samples side by side (lane = sample), in
+// the order of MP_NN_ForwardLayer.
+MP_VECTOR_LOOP void LayerSumsBlock(const float* w, const float* in, int nIn, float* z, int n)
+{
+    constexpr int B = MP_NN_BLOCK;
+    const float* bias = w + size_t(n) * size_t(nIn);
+    for (int j = 0; j < n; ++j) {
+        const float* wj = w + size_t(j) * size_t(nIn);
+        float acc[B];
+        for (int p = 0; p < B; ++p)
+            acc[p] = 0.0f;
+        for (int i = 0; i < nIn; ++i) {
+            const float a = wj[i];
+            const float* x = in + size_t(i) * B;
+            for (int p = 0; p < B; ++p)
+                acc[p] += a * x[p];
+        }
+        float* zj = z + size_t(j) * B;
+        for (int p = 0; p < B; ++p)
+            zj[p] = acc[p] + bias[j];
+    }
+}
+
+void ActivateBlock(float* z, int count)
+{
+    for (int i = 0; i < count; ++i)
+        z[i] = 1.0f / (1.0f + std::exp(-0.5f * z[i]));
+}
+
+}  // namespace
+
+void MP_NN_ForwardBlock(const SNetworkDescription& d, const float* const w[4], float* const v[5])
+{
+    const int sizes[5] = {d.s1, d.s2, d.s3, d.s4, d.se};
+    for (int k = 0; k < 4; ++k) {
+        LayerSumsBlock(w[k], v[k], sizes[k], v[k + 1], sizes[k + 1]);
+        ActivateBlock(v[k + 1], sizes[k + 1] * MP_NN_BLOCK);
+    }
 }
 
 // ---- Description checks and strips ---------------------------------------------------------

@@ -40,3 +40,24 @@ private:
 // Returns MP_SUCCESS, MP_OUTOFMEMORY (dst untouched) or MP_CALCABORTED.
 int MP_NN_RunStrips(TaskFunc func, std::uint64_t zeroBytes, int bandsPerStrip, int strips, int progressStep,
                     float progressOffset, float progressSpan);
+
+// A band's working vectors: one input vector, the block vectors of the
+// forward pass, and one output vector.
+struct SNNBlock
+{
+    float* in;
+    float* v[5];
+    float* out;
+};
+// Floats per band for a description.
+std::uint64_t MP_NN_BandFloats(const SNetworkDescription& d);
+SNNBlock MP_NN_BandBlock(const SNNRunJob& j, int taskIndex);
+// The network for the n (1..MP_NN_BLOCK) pixels x0.. of row y; output c of
+// pixel p lands at b.v[4][c * MP_NN_BLOCK + p].
+void MP_NN_RunBlock(const SNNRunJob& j, const SNNBlock& b, int x0, int n, int y);
+// Output values of lane p into b.out.
+inline void MP_NN_BlockOutputs(const SNNBlock& b, int se, int p)
+{
+    for (int c = 0; c < se; ++c)
+        b.out[c] = b.v[4][c * MP_NN_BLOCK + p];
+}
