@@ -138,6 +138,16 @@ bool SameDescription(const SNetworkDescription& a, const SNetworkDescription& b)
            a.convolutionblurchannel == b.convolutionblurchannel;
 }
 
+// After a run armed with MP_SetAllocFailAt(n): whether the run made request
+// n (the countdown has run out), else the hook is disarmed here.
+bool FailedRequestReached()
+{
+    for (int i = 0; i < 1000000; ++i)
+        if (MP_AllocRequestFails())
+            return false;
+    return true;
+}
+
 // Eight generated 64 x 48 textures in slots 870..877.
 void FillTextureSlots()
 {
@@ -433,9 +443,13 @@ TEST_F(Infer, EveryFailedRequestFailsTheBuildAndFreesEverything)
     for (int n = 1; n < 400; ++n) {
         MP_SetAllocFailAt(n);
         const int rc = MP_NN_CreateFeatureImages(img.data(), W, H);
+        const bool reached = FailedRequestReached();
         MP_SetAllocFailAt(0);
-        if (rc == 1)
+        if (!reached) {
+            EXPECT_EQ(rc, 1) << n;
             break;
+        }
+        ASSERT_EQ(rc, 0) << "request " << n << " failed, yet the build reported success";
         ++failures;
         for (int i = 0; i < MP_NN_FEATURE_IMAGES; ++i)
             ASSERT_EQ(MP_NN_GetFeatureImage(i), nullptr) << "request " << n << " image " << i;
@@ -675,10 +689,13 @@ TEST_F(Infer, DescriptionIsRestoredAndHostileTablesAreRefused)
         Image attempt(prepared);
         MP_SetAllocFailAt(n);
         const int rc = RunRGB(src, attempt, W, H, 1.0f, good, w);
+        const bool reached = FailedRequestReached();
         MP_SetAllocFailAt(0);
         EXPECT_TRUE(SameDescription(g_NNNetwork.d, before)) << n;
-        if (rc == 0)
+        if (!reached) {
+            EXPECT_EQ(rc, 0) << n;
             break;
+        }
         ++outOfMemory;
         EXPECT_EQ(rc, MP_OUTOFMEMORY) << n;
         EXPECT_EQ(attempt, prepared) << n;
