@@ -11,6 +11,7 @@
 //    same layer shapes with the pixels as the batch, all threads;
 //  - the grey-16 driver's specialised 12-input loop against its general loop;
 //  - ms per feature bit, and the peak resident set.
+// TARVO_BENCH_QUICK=1 times the crop at all threads only.
 // Goals: FANN outputs within 1e-5; the block forward pass (the drivers'
 // form) no slower per sample than fann_run (one thread); the driver's
 // multiply-adds at least a third of sgemm's; the specialised grey-16 loop
@@ -185,22 +186,28 @@ int main(int argc, char** argv)
 
     SNet nets[2] = {MakeNet(16), MakeNet(51)};
     const char* names[2] = {"51-16-16-16-12", "51-51-51-51-12"};
-    double oneThreadNsPerPixel[2] = {0, 0};
+    double oneThreadNsPerPixel[2] = {0, 0};  // 0 in quick runs
     double allMacsPerS[2] = {0, 0};
     std::printf("\n%-18s %8s %10s\n", "network", "threads", "MPix/s");
+    const bool quick = qEnvironmentVariableIsSet("TARVO_BENCH_QUICK");  // smaller timing runs
     for (int k = 0; k < 2; ++k) {
         for (int t : {1, 2, 4, 8, all}) {
+            if (quick && t != all)
+                continue;
             MP_InitThreadCount(t);
             const double ms = TimeMs([&] { ApplyRGB(nets[k], crop, cropDst, cw, ch); }, t == 1 ? 1 : 3);
             const double mpix = double(cw) * ch / 1e6 / (ms / 1e3);
             if (t == 1)
                 oneThreadNsPerPixel[k] = ms * 1e6 / (double(cw) * ch);
+            if (t == all)
+                allMacsPerS[k] = double(cw) * ch * double(MacsPerPixel(nets[k].d)) / (ms / 1e3);
             std::printf("%-18s %8d %10.2f (crop %d x %d)\n", names[k], t, mpix, cw, ch);
         }
         MP_InitThreadCount(all);
+        if (quick)
+            continue;
         const double ms = TimeMs([&] { ApplyRGB(nets[k], g_src, dst, g_w, g_h); }, 1);
         const double px = double(g_w) * g_h;
-        allMacsPerS[k] = px * double(MacsPerPixel(nets[k].d)) / (ms / 1e3);
         std::printf("%-18s %8d %10.2f (whole photograph, %.0f ms)\n", names[k], all, px / 1e6 / (ms / 1e3), ms);
     }
 
@@ -217,7 +224,7 @@ int main(int argc, char** argv)
         const int samples = 100000;
         std::vector<float> inputs(size_t(samples) * n.d.s1);
         for (int i = 0; i < samples; ++i) {
-            const int x = (i * 7919) % cw, y = (i * 104729 / cw) % ch;
+            const int x = int(std::int64_t(i) * 7919 % cw), y = int(std::int64_t(i) * 104729 / cw % ch);
             MP_NN_BuildInputs(x, y, cw, ch, inputs.data() + size_t(i) * n.d.s1, crop.data());
         }
         const int total = n.d.s1 + n.d.s2 + n.d.s3 + n.d.s4 + n.d.se;
