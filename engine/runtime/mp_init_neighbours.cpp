@@ -25,16 +25,6 @@ MP_WEAK MP_StencilMatchParams g_StencilMatchParams = {0, 0.0f, 0.0f, 0.0f};
 MP_WEAK int g_iAlignScrollFlag = 0;
 MP_WEAK float g_fMergeValue = 0.0f;
 
-// ---- Neural networks -----------------------------------------------------------
-
-MP_WEAK void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, int width, int height, float,
-                                       float, float, float, float, float, float, float, float, float, float, float,
-                                       float, int, float, float)
-{
-    if (src && dst && src != dst && width > 0 && height > 0)
-        MP_MT_CopyRGB48(src, dst, width, height);
-}
-
 // ---- Editing-tool engine -----------------------------------------------------------
 
 namespace {
@@ -438,11 +428,3 @@ MP_WEAK int MP_calcPixelMandelbrot(int width, int height, unsigned short* /*src*
     return 0;
 }
 
-// ---- Network runner ------------------------------------------------------------------
-
-MP_WEAK int MP_NN_ApplyNetworkRGB(const unsigned short*, unsigned short*, int, int, float, const float*, const float*,
-                                  float*, float*, float*, float*, int, int, int, int, int, int, int, int, int, int,
-                                  int, int, int, int, int, int, unsigned long long, int, int, float, float)
-{
-    return -1;
-}

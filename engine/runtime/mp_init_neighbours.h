@@ -32,8 +32,7 @@ extern float g_fMergeValue;
 // The network store, the current network and the network scratch block:
 // engine/nn/. Applying the current network to an image:
 // src (RGB48) into dst, mixed by strength and the luminance curve through
-// (x[i], y[i]), with progress on the given step. Stand-in until network
-// inference is built: applying copies src into dst.
+// (x[i], y[i]), with progress on the given step (engine/nn/mp_nn_infer.h).
 void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, int width, int height, float strength,
                                float x0, float x1, float x2, float x3, float x4, float x5, float y0, float y1,
                                float y2, float y3, float y4, float y5, int progressStep, float progressOffset,
@@ -104,8 +103,10 @@ int MP_calcPixelMandelbrot(int width, int height, unsigned short* src, unsigned 
 
 // Runs a network over an RGB48 image into destination (see the model store):
 // each channel x 65535 clamp(output, 0, 1) + (1 - x) source with x =
-// intensity curve[(R + G + B) / 3]. 0, or negative when it wrote nothing.
-// It may grow the engine scratch block (MP_GetBuffer).
+// intensity curve[(R + G + B) / 3]. 0, or negative when it refused the
+// network or could not build its inputs (destination untouched) or was
+// aborted (engine/nn/mp_nn_infer.h). It may grow the engine scratch block
+// (MP_GetBuffer).
 int MP_NN_ApplyNetworkRGB(const unsigned short* source, unsigned short* destination, int width, int height,
                           float intensity, const float curveX[6], const float curveY[6], float* weights1,
                           float* weights2, float* weights3, float* weights4, int sx, int sy, int sourceChannels,
