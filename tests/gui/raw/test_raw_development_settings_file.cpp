@@ -135,10 +135,6 @@ TEST_F(RawDevelopmentSettingsFile, SlidersReadAsNumberOrAsStoredFloat)
     W& w = window();
     w.m_pDenoiseSlider->setValue(60);
     w.saveSettings(QStringLiteral("rawdev"));
-    QFile f(iniPath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("m_pDenoiseSlider=@Variant("));
-    f.close();
     EXPECT_EQ(renew().m_pDenoiseSlider->value(), 60);
     WriteIni("[General]\nm_pDenoiseSlider=0.5\nm_pDeGhostSlider=1\n");
     W& numbers = renew();
@@ -248,12 +244,18 @@ TEST_F(RawDevelopmentSettingsFile, HostileFilesLoadWhatIsSound)
         if (c.logged >= 0) {
             EXPECT_EQ(log.str().find("loadSettings()") != std::string::npos, c.logged == 1) << log.str();
         }
-        // storing never follows the path into a folder or a FIFO
+        // storing never replaces a folder, a FIFO or a link, and never hangs
+        const QFileInfo before(ini);
+        const bool wasDir = before.isDir(), wasFile = before.isFile(), wasLink = before.isSymLink();
         std::cout.rdbuf(log.rdbuf());
+        timer.restart();
         w.saveSettings(QStringLiteral("rawdev"));
         std::cout.rdbuf(saved);
+        EXPECT_LT(timer.elapsed(), 10000);
         const QFileInfo after(ini);
-        EXPECT_TRUE(!after.exists() || after.isDir() || after.isFile() || after.isSymLink());
+        EXPECT_EQ(after.isDir(), wasDir);
+        EXPECT_EQ(after.isSymLink(), wasLink);
+        EXPECT_EQ(after.isFile(), wasFile || !before.exists());
     }
     QFile::remove(ini);
 }

@@ -304,6 +304,7 @@ TEST_F(RawDevelopmentWindow, PresetsSetTheTemperatureSpinBoxAndMarker)
 TEST_F(RawDevelopmentWindow, StripPressAndDragPickClampedTemperatures)
 {
     W& w = window();
+    w.m_pWhiteBalanceGroupBox->setChecked(true);   // an unchecked group takes no clicks
     HDRWhiteBalanceLabel* strip = w.m_pWhiteBalanceLabel;
     ASSERT_EQ(strip->width(), 410);
     QSignalSpy picked(strip, &HDRWhiteBalanceLabel::valueSelected);
@@ -345,6 +346,7 @@ TEST_F(RawDevelopmentWindow, StripPressAndDragPickClampedTemperatures)
 TEST_F(RawDevelopmentWindow, QualityRowsKeepExactlyOneAndUltraPlusWarnsOnce)
 {
     W& w = window();
+    w.m_pDenoiseGroupBox->setChecked(true);   // an unchecked group takes no clicks
     for (int n : {1, 3, 3, 2}) {
         w.denoiseQualityButton(n)->click();
         for (int k = 1; k <= 3; ++k)
