@@ -25,7 +25,7 @@
 #include "bench_align_common.h"
 
 #include "engine/imaging/mp_resample.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "model/raw_development_settings.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 
@@ -109,7 +109,7 @@ Score ScoreRun(const Series& s, const std::vector<Truth>& truth, int w, int h, c
     return {std::sqrt(sq / double(std::max(1L, n))), worst};
 }
 
-int RunSeriesDataSet(const std::string& dir, RunOptions opt, HDRRAWDevelopmentWindow& raw)
+int RunSeriesDataSet(const std::string& dir, RunOptions opt, const SRawDevelopmentSettings& raw)
 {
     std::vector<Truth> truth;
     std::vector<Image> frames;
@@ -209,8 +209,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     BenchArgs args = StartBench(argc, argv);
     ExposureServices::SetPreviewMode(false);
-    HDRRAWDevelopmentWindow raw;
-    raw.setAlignQuality(args.quality);
+    SRawDevelopmentSettings raw;
+    raw.iAlignQuality = args.quality;
+    RawDevelopmentSettings::Publish(raw);
     MP_UI_SetAlignMTBSize(args.levels);
     const int rc = RunSeriesDataSet(args.dir + "/align", args.opt, raw);
     return FinishBench(args, rc);

@@ -19,7 +19,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "model/raw_development_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "engine/operators/mp_params.h"
 
@@ -34,7 +34,6 @@
 
 namespace {
 
-typedef HDRRAWDevelopmentWindow RawWin;
 
 bool IsDirectType(FREE_IMAGE_TYPE type)
 {
@@ -142,14 +141,9 @@ private:
     int m_iSaved;
 };
 
-bool Group(RawWin::EGroup g)
+SRawDevelopmentSettings Raw()
 {
-    return g_pRawDevelopmentWindow && g_pRawDevelopmentWindow->isGroupChecked(g);
-}
-
-bool Checked(RawWin::ECheck c)
-{
-    return g_pRawDevelopmentWindow && g_pRawDevelopmentWindow->isChecked(c);
+    return RawDevelopmentSettings::Current();
 }
 
 QString Tr(const char* text)
@@ -290,11 +284,11 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
 
     AdaptRawLuminance(previewLuminance);
 
-    const RawWin* raw = g_pRawDevelopmentWindow;
-    const float sharpness = raw ? raw->getSharpnessRel() : 0.5f;
-    const int quality = raw ? raw->getDenoiseQuality() : 1;
-    const bool denoise = Group(RawWin::eGROUP_DENOISE);
-    const bool darkMore = Checked(RawWin::eCHECK_DENOISE_DARK_MORE);
+    const SRawDevelopmentSettings raw = Raw();
+    const float sharpness = raw.getDenoiseSlider();
+    const int quality = raw.getDenoiseQuality();
+    const bool denoise = raw.isDenoise();
+    const bool darkMore = raw.isDenoiseDark();
     const float wf = float(w), hf = float(h);
 
     // HD noise reduction.
@@ -315,15 +309,14 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
         RunInPlace("MP_calcPixelDeNoiseLumHD", d.get(), w, h, m_pImage);
     }
 
-    if (MP_GetRawDevelopmentAllowed() != 0 && Group(RawWin::eGROUP_EXPOSURE) &&
-        Checked(RawWin::eCHECK_HIGHLIGHT_DETAILS))
+    if (MP_GetRawDevelopmentAllowed() != 0 && raw.isOptimize() && raw.isOptimizeLights())
         ExtractHighlightDetails();
 
     // The combined pass: hot pixels run first on their own, the rest is
     // collected into one record.
     auto p = NewRecord(1, 1.0f);
     int flags = 0;
-    if (denoise && Checked(RawWin::eCHECK_HOTPIXEL)) {
+    if (denoise && raw.isDenoiseHotPixel()) {
         CPanoramaModeOn panorama;
         ExposureServices::AddProgressText(2, m_strFileName + ": " + Tr("Hotpixel werden entfernt"), 0);
         p->p[0][0] = 1.0f;
@@ -334,7 +327,7 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
     }
 
     p->p[1][0] = 0.0f;
-    if (Group(RawWin::eGROUP_EXPOSURE) && Checked(RawWin::eCHECK_DARK_AREA_COLOR)) {
+    if (raw.isOptimize() && raw.isOptimizeDarkGrey()) {
         ExposureServices::AddProgressText(
             2, m_strFileName + ": " + Tr("dunkle Bereiche werden optimiert"), 0);
         flags += 1;
@@ -342,12 +335,12 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
     }
 
     p->p[2][0] = p->p[2][1] = p->p[2][2] = 1.0f;
-    if (Group(RawWin::eGROUP_WHITEBALANCE)) {
+    if (raw.isWhiteBalance()) {
         ExposureServices::AddProgressText(2, m_strFileName + ": " + Tr("Weißabgleich wird berechnet"),
                                           0);
         flags += 2;
         MP_StartTimer();
-        const float t = MirrorWhiteBalanceTemperature(raw->getColorTemperature());
+        const float t = MirrorWhiteBalanceTemperature(raw.getWhiteBalanceTemperature());
         MP_GetWhiteValue(t, wf, hf, m_pImage, &p->p[2][0], &p->p[2][1], &p->p[2][2]);
         std::printf("%11.4f ms MP_GetWhiteValue (temp: %f) - r:%f g:%f b:%f\n",
                     MP_GetTimerElapsedMs(), double(t), double(p->p[2][0]), double(p->p[2][1]),
@@ -373,8 +366,8 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
 
     std::memcpy(p->p[3], g_afColorSpaceToXYZ[0], 9 * sizeof(float));
     std::memcpy(p->p[4], g_afXYZToSRGB, 9 * sizeof(float));
-    if (Group(RawWin::eGROUP_COLORSPACE)) {
-        const int i = raw->getColorSpaceIndex();
+    if (raw.isColorspace()) {
+        const int i = raw.getColorspace();
         if (i > 0 && i < TK_COLOR_SPACE_COUNT) {
             flags += 8;
             std::memcpy(p->p[3], g_afColorSpaceToXYZ[i], 9 * sizeof(float));
@@ -389,7 +382,7 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
     }
 
     // The alignment run rebuilds every preview afterwards.
-    if (raw && raw->alignmentWanted())
+    if (raw.isAlignmentWanted())
         return true;
     const float pw = float(m_iPreviewWidth), ph = float(m_iPreviewHeight);
     MP_MT_ResampleRegion(pw, ph, pw, wf, hf, 0.0f, 0.0f, wf, hf, m_pImage, m_pPreview);
@@ -400,15 +393,16 @@ bool CExposure::ConvertIsSelfContained()
 {
     if (ExposureServices::GetDarkFrame(nullptr, nullptr) || ExposureServices::GetFlatFrame(nullptr, nullptr))
         return false;
-    return !Group(RawWin::eGROUP_DENOISE) && !Group(RawWin::eGROUP_EXPOSURE) && !Group(RawWin::eGROUP_WHITEBALANCE) &&
-           !Group(RawWin::eGROUP_COLORSPACE) && !Checked(RawWin::eCHECK_AUTO_COLOR_NORMALISE) &&
-           !Checked(RawWin::eCHECK_CAMERA_DISPLAY);
+    const SRawDevelopmentSettings raw = Raw();
+    return !raw.isDenoise() && !raw.isOptimize() && !raw.isWhiteBalance() && !raw.isColorspace() &&
+           !raw.isRAWNormalize() && !raw.isRAWjpgprvlum();
 }
 
 void CExposure::AdaptRawLuminance(float previewLuminance)
 {
     // Nothing to adapt: the engine settings stay untouched.
-    if (!m_pImage || !(Checked(RawWin::eCHECK_CAMERA_DISPLAY) || Checked(RawWin::eCHECK_AUTO_COLOR_NORMALISE)))
+    const SRawDevelopmentSettings raw = Raw();
+    if (!m_pImage || !(raw.isRAWjpgprvlum() || raw.isRAWNormalize()))
         return;
     // Every operator of this step on the CPU, and quietly.
     const int forceMode = MP_GetCalcForceMode();
@@ -417,8 +411,8 @@ void CExposure::AdaptRawLuminance(float previewLuminance)
     MP_UI_SetDebugOutput(0);
 
     const int w = m_iWidth, h = m_iHeight;
-    const bool normalise = Checked(RawWin::eCHECK_AUTO_COLOR_NORMALISE);
-    if (Checked(RawWin::eCHECK_CAMERA_DISPLAY) && previewLuminance >= 0.0f) {
+    const bool normalise = raw.isRAWNormalize();
+    if (raw.isRAWjpgprvlum() && previewLuminance >= 0.0f) {
         m_fExposureValue = 0.5f;
         const float mean = MP_CalcMeanLuminance(float(w), float(h), m_pImage);
         const float d = previewLuminance - mean;
@@ -430,7 +424,7 @@ void CExposure::AdaptRawLuminance(float previewLuminance)
         m_fExposureValue = 0.5f;
         if (normalise)
             BalanceShadowLight(0.4f);
-        if (Checked(RawWin::eCHECK_AUTO_OPTIMISE)) {
+        if (raw.isRAWOptimize()) {
             auto p = NewRecord(MP_GetLoopstep(),
                                MP_CalcScaleRatio(w, h, m_iPreviewWidth, m_iPreviewHeight));
             p->p[0][0] = 0.0f;

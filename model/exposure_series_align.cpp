@@ -16,7 +16,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "model/raw_development_settings.h"
 #include "pipeline/opencl_manager.h"
 
 #include <QCoreApplication>
@@ -155,7 +155,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     constexpr unsigned kStep = 6;
     ExposureServices::PlanProgressStep(kStep, 0);
     ExposureServices::SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildausrichtung"));
-    MP_UI_SetAlignQuality(g_pRawDevelopmentWindow ? g_pRawDevelopmentWindow->getAlignQuality() : 2);
+    MP_UI_SetAlignQuality(RawDevelopmentSettings::Current().getAlignQuality());
     CAlignRun run(*this);
     const SDebugOutputGuard debugGuard;
     MP_UI_CalcZoomTable(interpolation);

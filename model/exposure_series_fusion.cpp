@@ -19,7 +19,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
 #include "engine/runtime/mp_tasks.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "model/raw_development_settings.h"
 #include "pipeline/mp_kernel_traits.h"
 #include "pipeline/opencl_manager.h"
 
@@ -573,8 +573,8 @@ bool CExposureSeries::CalcHDR(bool force, bool fullSizeOnly)
     }
     UpdatePreviews();
     FusionServices::ApplyPendingFitToScreen();
-    if (!live && g_pRawDevelopmentWindow)
-        MP_UI_SetPaintedWeightIntensity(g_pRawDevelopmentWindow->getDeGhostIntensity());
+    if (!live)
+        MP_UI_SetPaintedWeightIntensity(2.0f * RawDevelopmentSettings::Current().getDeGhostBlendSlider());
 
     const bool previewOnly = ExposureServices::PreviewMode();
     const int first = previewOnly || !fullSizeOnly ? 0 : 1;

@@ -14,7 +14,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "model/raw_development_settings.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -49,28 +49,25 @@ bool CExposureSeries::HasCalcStateChanged(bool clear)
 
 void CExposureSeries::PrepareSeries(CExposure* only, bool cropFirst)
 {
-    using RawWin = HDRRAWDevelopmentWindow;
     ExposureServices::ApplyLuminanceWeights();
-    const RawWin* raw = g_pRawDevelopmentWindow;
-    if (!raw)
-        return;
-    const bool scroll = raw->isChecked(RawWin::eCHECK_ALIGN_SHIFT);
-    const bool rotate = raw->isChecked(RawWin::eCHECK_ALIGN_ROTATION);
-    const bool zoom = raw->isChecked(RawWin::eCHECK_ALIGN_ZOOM);
-    const bool detail = raw->isChecked(RawWin::eCHECK_ALIGN_MOTION);
-    const bool mikro = raw->isChecked(RawWin::eCHECK_ALIGN_MICRO);
-    const bool aligned = raw->isGroupChecked(RawWin::eGROUP_ALIGNMENT) && (scroll || rotate || zoom || detail || mikro);
+    const SRawDevelopmentSettings raw = RawDevelopmentSettings::Current();
+    const bool scroll = raw.isAlignmentDisplacement();
+    const bool rotate = raw.isAlignmentRotate();
+    const bool zoom = raw.isAlignmentZoom();
+    const bool detail = raw.isAlignmentDetail();
+    const bool mikro = raw.isAlignmentMicroDetails();
+    const bool aligned = raw.isAlignmentWanted();
     if (aligned)
-        Align(2, scroll, rotate, zoom, detail, mikro, AlignSliderValue(raw->getAlignRadiusRel()),
-              AlignSliderValue(raw->getAlignAccuracyRel()), raw->isChecked(RawWin::eCHECK_ALIGN_AUTOCROP),
-              raw->getAlignInterpolation(), raw->isChecked(RawWin::eCHECK_ALIGN_GENETIC), only, cropFirst);
-    const bool optimise = raw->isGroupChecked(RawWin::eGROUP_EXPOSURE);
-    if (optimise && raw->isChecked(RawWin::eCHECK_OPTIMIZE_EXPOSURE))
+        Align(2, scroll, rotate, zoom, detail, mikro, AlignSliderValue(raw.getAlignmentSearchRadiusSlider()),
+              AlignSliderValue(raw.getAlignmentAccuracySlider()), raw.isAlignmentAutoCrop(),
+              raw.getAlignmentReduceArtifacts(), raw.isAlignmentAlignGenetic(), only, cropFirst);
+    const bool optimise = raw.isOptimize();
+    if (optimise && raw.isOptimizeExposure())
         OptimizeLatitude();
     if (aligned || optimise)
         UpdateSyntheticExposures();
-    if (raw->isGroupChecked(RawWin::eGROUP_DEGHOST) && !only)
-        DeGhost(raw->getDeGhostSharpnessRel(), raw->getDeGhostGradientRel(), raw->getDeGhostGradientMinimumRel(), 0);
+    if (raw.isDeGhost() && !only)
+        DeGhost(raw.getDeGhostSlider(), raw.getDeGhostGradientSlider(), raw.getDeGhostGradientMinimumSlider(), 0);
 }
 
 // ---- Exposure optimisation -------------------------------------------------------------

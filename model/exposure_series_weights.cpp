@@ -13,7 +13,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "model/raw_development_settings.h"
 
 #include <QCoreApplication>
 
@@ -263,10 +263,7 @@ void CExposureSeries::DeGhost(float strength, float gradientSize, float gradient
     MP_UI_SetAlignMTBSize(4);
     const int W = m_iWidth, H = m_iHeight, w = m_iPreviewWidth, h = m_iPreviewHeight;
     CreateLuminanceRGBFromMaster();
-    MP_UI_SetDeGhostLocalMTB(g_pRawDevelopmentWindow &&
-                                     g_pRawDevelopmentWindow->isChecked(HDRRAWDevelopmentWindow::eCHECK_DEGHOST_LOCAL)
-                                 ? 1
-                                 : 0);
+    MP_UI_SetDeGhostLocalMTB(RawDevelopmentSettings::Current().isDeGhostLocal() ? 1 : 0);
     MP_UI_SetDeGhostLocalMethod(0);
 
     ByteMap reference = NewByteMap(w > 0 && h > 0 ? size_t(w) * size_t(h) : 0);

@@ -2,7 +2,7 @@
 
 #include "foundation/app_state.h"
 #include "foundation/progress.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "model/raw_development_settings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -191,12 +191,12 @@ void SetDisplayGammaOption(bool on)
 
 int RawScalingPercent()
 {
-    return g_pRawDevelopmentWindow ? g_pRawDevelopmentWindow->getScalingPercent() : 100;
+    return int(RawDevelopmentSettings::Current().getScale());
 }
 
 int RawScalingMethod()
 {
-    return g_pRawDevelopmentWindow ? g_pRawDevelopmentWindow->getScalingMethod() : 1;
+    return RawDevelopmentSettings::Current().getScaleMethod();
 }
 
 bool FilterPluginMode()

@@ -11,7 +11,6 @@
 #include "engine/runtime/mp_tasks.h"
 #include "engine/runtime/mp_tsan.h"
 #include "foundation/file_guard.h"
-#include "gui/raw/hdr_raw_development_window.h"
 
 #include <FreeImage.h>
 

@@ -286,23 +286,22 @@ void HDROperatorDockWidget::SetDeGhostValuesFromRAWDevelopment()
     const HDRRAWDevelopmentWindow* raw = g_pRawDevelopmentWindow;
     if (!raw)
         return;
-    using W = HDRRAWDevelopmentWindow;
     const QList<QWidget*> controls = deGhostControls();
     QList<bool> blocked;
     for (QWidget* c : controls)
         if (c != m_pDeGhostGradientComboBox)
             blocked << c->blockSignals(true);
-    m_pDeGhostGroupBox->setChecked(raw->isGroupChecked(W::eGROUP_DEGHOST));
-    m_pDeGhostLocalCheckBox->setChecked(raw->isChecked(W::eCHECK_DEGHOST_LOCAL));
+    m_pDeGhostGroupBox->setChecked(raw->isDeGhost());
+    m_pDeGhostLocalCheckBox->setChecked(raw->isDeGhostLocal());
     m_pDeGhostLocalComboBox->setCurrentIndex(raw->getDeGhostLocalMethod());
     updateDeGhostLocalComboBoxEnabled();
-    m_pDeGhostBlendSlider->setValueRel(raw->getDeGhostIntensityRel());
-    m_pDeGhostSlider->setValueRel(raw->getDeGhostSharpnessRel());
+    m_pDeGhostBlendSlider->setValueRel(raw->getDeGhostBlendSlider());
+    m_pDeGhostSlider->setValueRel(raw->getDeGhostSlider());
     m_pDeGhostPanoramaCheckBox->setChecked(raw->isDeGhostPanorama());
     for (int n = 1; n <= 8; ++n)
         deGhostGradientButton(n)->setChecked(false);
-    m_pDeGhostGradientSlider->setValueRel(raw->getDeGhostGradientRel());
-    m_pDeGhostGradientMinimumSlider->setValueRel(raw->getDeGhostGradientMinimumRel());
+    m_pDeGhostGradientSlider->setValueRel(raw->getDeGhostGradientSlider());
+    m_pDeGhostGradientMinimumSlider->setValueRel(raw->getDeGhostGradientMinimumSlider());
     int k = 0;
     for (QWidget* c : controls)
         if (c != m_pDeGhostGradientComboBox)

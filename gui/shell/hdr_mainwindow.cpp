@@ -323,7 +323,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     });
 
     // 18. Tool windows.
-    Timed("createRAWDevelopmentWindow", [this] { m_pRAWDevelopmentWindow = std::make_unique<HDRRAWDevelopmentWindow>(); });
+    Timed("createRAWDevelopmentWindow", [this] { m_pRAWDevelopmentWindow = std::make_unique<HDRRAWDevelopmentWindow>(this); });
     auto toolWindow = [this](const char* step, auto*& member, const char* objectName) {
         Timed(step, [&] {
             member = new std::remove_reference_t<decltype(*member)>(this);

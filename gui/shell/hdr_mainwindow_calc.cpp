@@ -151,9 +151,9 @@ bool HDRMainWindow::prepareExposureSeries()
     bool result = true;
     if (!m_pExposureSeries) {
         HDRRAWDevelopmentWindow* raw = m_pRAWDevelopmentWindow.get();
-        if (MP_GetRawDevelopmentAllowed() == 1 && raw && raw->isAlwaysShown()) {
+        if (MP_GetRawDevelopmentAllowed() == 1 && raw && raw->isShowAgain()) {
             rawDevelopment();
-            result = raw->isConfirmed();
+            result = raw->isContinueConfirmed();
         }
         if (m_pHDROperatorDock)
             m_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();

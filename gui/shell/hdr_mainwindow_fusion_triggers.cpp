@@ -236,10 +236,10 @@ void HDRMainWindow::alignSinglePass(int pass)
         const HDRProgressThread progress(2, 0);
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Bildausrichtung"));
         const HDRRAWDevelopmentWindow* raw = m_pRAWDevelopmentWindow.get();
-        const float radius = AlignSliderValue(raw->getAlignRadiusRel());
-        const float accuracy = AlignSliderValue(raw->getAlignAccuracyRel());
+        const float radius = AlignSliderValue(raw->getAlignmentSearchRadiusSlider());
+        const float accuracy = AlignSliderValue(raw->getAlignmentAccuracySlider());
         m_pExposureSeries->Align(1, pass == 0, pass == 1, pass == 2, pass == 3, false, radius, accuracy, false,
-                                 raw->getAlignInterpolation(), false, nullptr, false);
+                                 raw->getAlignmentReduceArtifacts(), false, nullptr, false);
         clearAndCompute(true, false);
     }
     updateExposureDisplay(true, inExposureView(), true);
@@ -261,7 +261,7 @@ void HDRMainWindow::rawDevelopment()
         return;
     m_pRAWDevelopmentWindow->exec();
     if (MP_GetDebugOutput())
-        std::cout << "rawDevelopment: " << m_pRAWDevelopmentWindow->isConfirmed() << std::endl;
+        std::cout << "rawDevelopment: " << m_pRAWDevelopmentWindow->isContinueConfirmed() << std::endl;
 }
 
 void HDRMainWindow::properties()
@@ -308,11 +308,8 @@ void HDRMainWindow::resetGfxCalcSettings()
     onUsageEvent(QStringLiteral("0504_ResetCalcSettings"));
     if (Checked(postProcessingAct) && m_pPresetsDockWidget)
         m_pPresetsDockWidget->stopPreviewCalculation();
-    if (m_pRAWDevelopmentWindow) {
-        m_pRAWDevelopmentWindow->resetToDefaults();
-        if (m_pHDROperatorDock)
-            m_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
-    }
+    if (m_pRAWDevelopmentWindow)
+        m_pRAWDevelopmentWindow->resetCalcSettings();
     if (m_pPostProcessingDockWidget)
         m_pPostProcessingDockWidget->resetOptimizerTrends();
     if (m_pOptionsWindow)

@@ -6,7 +6,7 @@
 
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_settings.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "model/raw_development_settings.h"
 #include "gui/shell/image_file_metadata.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
@@ -26,10 +26,6 @@ namespace {
 constexpr WORD c_wOrientationTag = 0x0112;
 constexpr int c_iDefaultDpi = 300;
 
-bool RawWindowChecked(HDRRAWDevelopmentWindow::ECheck box)
-{
-    return g_pRawDevelopmentWindow && g_pRawDevelopmentWindow->isChecked(box);
-}
 
 // Average luminance of a RAW file's embedded camera preview; -1 when the file
 // has none or it cannot be converted.
@@ -106,7 +102,7 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
             MarkUpright(bitmap);
     } else if (format == FIF_RAW) {
         float lum = -1.0f;
-        if (previewLuminance && RawWindowChecked(HDRRAWDevelopmentWindow::eCHECK_CAMERA_DISPLAY))
+        if (previewLuminance && RawDevelopmentSettings::Current().isRAWjpgprvlum())
             lum = MeasurePreviewLuminance(path, format);
         bitmap = LoadImageFileChecked(format, path, RAW_DEFAULT, &error);
         if (previewLuminance)
@@ -120,7 +116,7 @@ FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
 
 FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap)
 {
-    if (!bitmap || !RawWindowChecked(HDRRAWDevelopmentWindow::eCHECK_AUTO_ROTATE))
+    if (!bitmap || !RawDevelopmentSettings::Current().isOrientation())
         return bitmap;
     // Per orientation: the counter-clockwise turn of FreeImage_Rotate, then a
     // horizontal mirror (2, 4, 5, 7) or none.

@@ -40,12 +40,9 @@ int HDRMainWindow::loadProgressSteps(int base) const
     const HDRRAWDevelopmentWindow* const raw = m_pRAWDevelopmentWindow.get();
     if (!raw)
         return base;
-    using W = HDRRAWDevelopmentWindow;
-    const bool align = raw->isGroupChecked(W::eGROUP_ALIGNMENT) &&
-                       (raw->isChecked(W::eCHECK_ALIGN_SHIFT) || raw->isChecked(W::eCHECK_ALIGN_MOTION) ||
-                        raw->isChecked(W::eCHECK_ALIGN_MICRO));
-    return base + int(align) + int(raw->isGroupChecked(W::eGROUP_EXPOSURE)) +
-           int(raw->isGroupChecked(W::eGROUP_DEGHOST));
+    const bool align = raw->isAlignment() && (raw->isAlignmentDisplacement() || raw->isAlignmentDetail() ||
+                                              raw->isAlignmentMicroDetails());
+    return base + int(align) + int(raw->isOptimize()) + int(raw->isDeGhost());
 }
 
 void HDRMainWindow::loadExposureLatitudeFromAction(QStringList FilePaths, bool bForceNewProject)
@@ -139,7 +136,7 @@ bool HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExp>& vSExp, bool bForc
         m_pExposureSeries = nullptr;
         return false;
     }
-    const int motiv = m_pRAWDevelopmentWindow ? m_pRAWDevelopmentWindow->getMotivIndex() : 0;
+    const int motiv = m_pRAWDevelopmentWindow ? m_pRAWDevelopmentWindow->getImageType() : 0;
     countStatistic(QStringLiteral("m_iRawDevMotiv") + QString::number(motiv), 1);
     setupAfterLoad(false, false, bForceNewProject);
     addHistoryEntry(false);

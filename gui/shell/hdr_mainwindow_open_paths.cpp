@@ -157,7 +157,7 @@ void HDRMainWindow::InterpretReceivedMessage(QString message, bool bStartup)
             } else {
                 MP_UI_SetRawDevelopmentAllowed(0);
                 if (raw)
-                    raw->uncheckAllGroups();
+                    raw->uncheckGroups();
             }
             LogLine(message);
             const auto restoreGroups = [&] {

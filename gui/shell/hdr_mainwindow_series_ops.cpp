@@ -131,8 +131,8 @@ void HDRMainWindow::applyDeGhostSettings(bool update)
         const HDRProgressThread progress(1, 0);
         m_pExposureSeries->ClearWeightMaps();
         if (const HDRRAWDevelopmentWindow* raw = m_pRAWDevelopmentWindow.get())
-            m_pExposureSeries->DeGhost(raw->getDeGhostSharpnessRel(), raw->getDeGhostGradientRel(),
-                                       raw->getDeGhostGradientMinimumRel(), 0);
+            m_pExposureSeries->DeGhost(raw->getDeGhostSlider(), raw->getDeGhostGradientSlider(),
+                                       raw->getDeGhostGradientMinimumSlider(), 0);
     }
     if (update)
         operatorUpdatedForced();

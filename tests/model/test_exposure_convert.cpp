@@ -8,7 +8,7 @@
 #include "engine/runtime/mp_colortemp.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "raw_settings_scope.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "engine/operators/mp_params.h"
 
@@ -29,7 +29,6 @@
 
 namespace {
 
-typedef HDRRAWDevelopmentWindow RawWin;
 
 // One operator run seen at the dispatcher.
 struct SRun
@@ -350,17 +349,19 @@ TEST_F(ExposureConvert, NothingRunsWithoutCorrections)
 {
     ASSERT_NE(Convert(), nullptr);
     EXPECT_TRUE(Runs().empty());
-    RawWin raw;
-    raw.setGroupChecked(RawWin::eGROUP_COLORSPACE, true);   // index 0: nothing to convert
+    CRawSettingsScope raw;
+    raw.S.bColorspace = true;
+    raw.Publish();   // index 0: nothing to convert
     ASSERT_NE(Convert(), nullptr);
     EXPECT_TRUE(Runs().empty());
 }
 
 TEST_F(ExposureConvert, ColourSpaceAloneRunsTheConversionOperator)
 {
-    RawWin raw;
-    raw.setGroupChecked(RawWin::eGROUP_COLORSPACE, true);
-    raw.setColorSpaceIndex(5);
+    CRawSettingsScope raw;
+    raw.S.bColorspace = true;
+    raw.S.iColorspace = 5;
+    raw.Publish();
     ASSERT_NE(Convert(), nullptr);
     ASSERT_EQ(Names(), std::vector<std::string>{"MP_calcPixelColorSpaceConversion"});
     const SRun& r = Runs()[0];
@@ -398,7 +399,6 @@ TEST_F(ExposureConvert, ColourSpaceTableRows)
                 s += g_afXYZToSRGB[3 * r + k] * g_afColorSpaceToXYZ[0][3 * k + c];
             EXPECT_NEAR(s, r == c ? 1.0f : 0.0f, 1e-5f);
         }
-    EXPECT_EQ(RawWin::ColorSpaceItemText(23), QStringLiteral("Colorspace CIE RGB-E"));
 }
 
 TEST_F(ExposureConvert, WhiteBalanceTemperatureMirror)
@@ -416,9 +416,10 @@ TEST_F(ExposureConvert, WhiteBalanceTemperatureMirror)
 
 TEST_F(ExposureConvert, WhiteBalanceRunsTheCombinedPassWithTheMirroredWhite)
 {
-    RawWin raw;
-    raw.setGroupChecked(RawWin::eGROUP_WHITEBALANCE, true);
-    raw.setColorTemperature(3000.0f);
+    CRawSettingsScope raw;
+    raw.S.bWhiteBalance = true;
+    raw.S.fWhiteBalanceTemperature = 3000.0f;
+    raw.Publish();
     auto e = Convert();
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(Names(), std::vector<std::string>{"MP_calcPixelCombinedPrePass"});
@@ -438,11 +439,12 @@ TEST_F(ExposureConvert, WhiteBalanceRunsTheCombinedPassWithTheMirroredWhite)
 
 TEST_F(ExposureConvert, DenoiseHdAndHotPixels)
 {
-    RawWin raw;
-    raw.setGroupChecked(RawWin::eGROUP_DENOISE, true);
-    raw.setChecked(RawWin::eCHECK_HOTPIXEL, true);
-    raw.setDenoiseQuality(2);
-    raw.setSharpnessRel(0.6f);
+    CRawSettingsScope raw;
+    raw.S.bDenoise = true;
+    raw.S.bDenoiseHotPixel = true;
+    raw.S.iDenoiseQuality = 2;
+    raw.S.fDenoiseSlider = 0.6f;
+    raw.Publish();
     auto e = Convert();
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(Names(), (std::vector<std::string>{"MP_calcPixelDeNoiseLumHD",
@@ -464,8 +466,9 @@ TEST_F(ExposureConvert, DenoiseHdAndHotPixels)
     EXPECT_EQ(med.panorama, 1);
     EXPECT_EQ(MP_GetPanoramaMode(), 0);
 
-    raw.setDenoiseQuality(1);
-    raw.setChecked(RawWin::eCHECK_HOTPIXEL, false);
+    raw.S.iDenoiseQuality = 1;
+    raw.S.bDenoiseHotPixel = false;
+    raw.Publish();
     ASSERT_NE(Convert(), nullptr);
     ASSERT_EQ(Names(), std::vector<std::string>{"MP_calcPixelDeNoiseLumHD"});
     EXPECT_FLOAT_EQ(Runs()[0].p[1][0], 0.112f);
@@ -473,21 +476,23 @@ TEST_F(ExposureConvert, DenoiseHdAndHotPixels)
 
 TEST_F(ExposureConvert, PlainDenoiseAndDarkAreasGoIntoTheCombinedPass)
 {
-    RawWin raw;
-    raw.setGroupChecked(RawWin::eGROUP_DENOISE, true);
-    raw.setGroupChecked(RawWin::eGROUP_EXPOSURE, true);
-    raw.setChecked(RawWin::eCHECK_DARK_AREA_COLOR, true);
-    raw.setChecked(RawWin::eCHECK_DENOISE_DARK_MORE, true);
-    raw.setDenoiseQuality(0);
-    raw.setSharpnessRel(0.36f);
+    CRawSettingsScope raw;
+    raw.S.bDenoise = true;
+    raw.S.bOptimize = true;
+    raw.S.bOptimizeDarkGrey = true;
+    raw.S.bDenoiseDark = true;
+    raw.S.iDenoiseQuality = 0;
+    raw.S.fDenoiseSlider = 0.36f;
+    raw.Publish();
     auto e = Convert();
     ASSERT_NE(e, nullptr);
     ASSERT_EQ(Names(), std::vector<std::string>{"MP_calcPixelCombinedPrePass"});
     const SRun r = Runs()[0];
     // The luminance is measured on the decoded picture, before the pass
     // changes it: the same file converted without corrections.
-    raw.setGroupChecked(RawWin::eGROUP_DENOISE, false);
-    raw.setGroupChecked(RawWin::eGROUP_EXPOSURE, false);
+    raw.S.bDenoise = false;
+    raw.S.bOptimize = false;
+    raw.Publish();
     auto plain = Convert();
     ASSERT_NE(plain, nullptr);
     ASSERT_TRUE(Runs().empty());
@@ -502,10 +507,11 @@ TEST_F(ExposureConvert, PlainDenoiseAndDarkAreasGoIntoTheCombinedPass)
 
 TEST_F(ExposureConvert, CameraDisplayAdaptation)
 {
-    RawWin raw;
-    raw.setChecked(RawWin::eCHECK_CAMERA_DISPLAY, true);
-    raw.setChecked(RawWin::eCHECK_AUTO_COLOR_NORMALISE, true);
-    raw.setChecked(RawWin::eCHECK_AUTO_OPTIMISE, true);
+    CRawSettingsScope raw;
+    raw.S.bRAWjpgprvlum = true;
+    raw.S.bRAWNormalize = true;
+    raw.S.bRAWOptimize = true;
+    raw.Publish();
     // Re-exposure runs on the preview, then on the full image unless the
     // preview run failed (nothing changes then).
     Runs().clear();
@@ -531,9 +537,10 @@ TEST_F(ExposureConvert, CameraDisplayAdaptation)
 
 TEST_F(ExposureConvert, HighlightDetailsNeedRawDevelopment)
 {
-    RawWin raw;
-    raw.setGroupChecked(RawWin::eGROUP_EXPOSURE, true);
-    raw.setChecked(RawWin::eCHECK_HIGHLIGHT_DETAILS, true);
+    CRawSettingsScope raw;
+    raw.S.bOptimize = true;
+    raw.S.bOptimizeLights = true;
+    raw.Publish();
     MP_UI_SetRawDevelopmentAllowed(0);
     auto plain = Convert();
     ASSERT_NE(plain, nullptr);
@@ -573,9 +580,10 @@ TEST_F(ExposureConvert, AlignmentOptionsLeaveThePreviewToTheAlignmentRun)
 
     // A changed file converted with an alignment option: the image is new,
     // the preview is not built from it.
-    RawWin raw;
-    raw.setGroupChecked(RawWin::eGROUP_ALIGNMENT, true);
-    raw.setChecked(RawWin::eCHECK_ALIGN_MICRO, true);
+    CRawSettingsScope raw;
+    raw.S.bAlignment = true;
+    raw.S.bAlignmentMicroDetails = true;
+    raw.Publish();
     const QString path = WriteRGB16(PathOf("convert.tif"), e->m_iWidth, e->m_iHeight, 5000);
     ASSERT_TRUE(e->Convert(Load(path), -1.0f));
     EXPECT_EQ(e->m_pImage[0], 13000);

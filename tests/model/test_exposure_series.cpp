@@ -1,5 +1,5 @@
 #include "model/exposure_series.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "raw_settings_scope.h"
 #include "model/exposure_services.h"
 
 #include "engine/fusion/mp_stack_merge.h"
@@ -178,8 +178,9 @@ TEST_F(ExposureSeries, RescaledBitmapKeepsItsMetadata)
     EXPECT_EQ(series.RescaleLoadedBitmap(same, -1.0f, -1, -1), same);   // 100 %
     FreeImage_Unload(same);
 
-    HDRRAWDevelopmentWindow raw;
-    raw.setScalingPercent(10);
+    CRawSettingsScope raw;
+    raw.S.dScale = 10.0;
+    raw.Publish();
     FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, 1200, 800);
     ASSERT_NE(bitmap, nullptr);
     FITAG* tag = FreeImage_CreateTag();

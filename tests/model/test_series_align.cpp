@@ -6,7 +6,7 @@
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "raw_settings_scope.h"
 #include "pipeline/mp_dispatch_cpu.h"
 
 #include "support/progress_recorder.h"
@@ -164,15 +164,15 @@ TEST_F(SeriesAlign, WithoutAMasterNothingIsReExposed)
 // genetic rounds the detail pass never runs.
 TEST_F(SeriesAlign, PreparationRunsTheDetailPassOnlyInGeneticRounds)
 {
-    HDRRAWDevelopmentWindow raw;
-    using RawWin = HDRRAWDevelopmentWindow;
-    raw.setGroupChecked(RawWin::eGROUP_ALIGNMENT, true);
-    raw.setChecked(RawWin::eCHECK_ALIGN_SHIFT, true);
-    raw.setChecked(RawWin::eCHECK_ALIGN_MOTION, true);
-    raw.setChecked(RawWin::eCHECK_ALIGN_AUTOCROP, false);
+    CRawSettingsScope raw;
+    raw.S.bAlignment = true;
+    raw.S.bAlignmentDisplacement = true;
+    raw.S.bAlignmentDetail = true;
+    raw.S.bAlignmentAutoCrop = false;
     const QString detailText = QStringLiteral("Berechne Detail-Bildausrichtung");
     for (const bool genetic : {false, true}) {
-        raw.setChecked(RawWin::eCHECK_ALIGN_GENETIC, genetic);
+        raw.S.bAlignmentAlignGenetic = genetic;
+        raw.Publish();
         CExposureSeries s;
         Add(s, 64, 48, 30000, true);
         Add(s, 64, 48, 20000);

@@ -3,7 +3,7 @@
 
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
-#include "gui/raw/hdr_raw_development_window.h"
+#include "raw_settings_scope.h"
 
 #include "support/progress_recorder.h"
 #include "support/test_exposures.h"
@@ -156,8 +156,9 @@ TEST_F(SeriesWeights, CongruencePresetsCompareWithTheMasterAndGiveReferencesOne)
 
 TEST_F(SeriesWeights, DeGhostMarksTheMovedObjectAndLeavesTheReferencesAlone)
 {
-    HDRRAWDevelopmentWindow raw;
-    raw.setChecked(HDRRAWDevelopmentWindow::eCHECK_DEGHOST_LOCAL, false);
+    CRawSettingsScope raw;
+    raw.S.bDeGhostLocal = false;
+    raw.Publish();
     Build({0.5f, 0.5f, 0.5f, 0.5f}, 1);
     auto& list = m_Series.m_vExposures;
     for (int i = 0; i < 4; ++i) {

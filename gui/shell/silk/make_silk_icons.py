@@ -79,6 +79,7 @@ BRUSH_SHAPES = {
     "BrushTypeDreieck1": lambda x, y: 3.5 <= y <= 12.5 and abs(x - 8) <= (y - 3.5) * 0.6,
     "BrushTypeDreieck2": lambda x, y: 3.5 <= y <= 12.5 and abs(x - 8) <= (12.5 - y) * 0.6,
 }
+__import__("icons_rawdev").add_to(NAMES, EXPOSURE_DOCK)   # the RAW development window
 
 
 def undo_level(name):

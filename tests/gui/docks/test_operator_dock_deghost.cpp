@@ -46,7 +46,7 @@ protected:
     {
         dock().hide();
         dock().m_pDeGhostGroupBox->hide();
-        raw().resetToDefaults();
+        raw().defaultClicked();
         dock().SetDeGhostValuesFromRAWDevelopment();
         CCalcWindowTest::TearDown();
     }
@@ -103,12 +103,12 @@ protected:
     static void ExpectCopied()
     {
         HDROperatorDockWidget& d = dock();
-        EXPECT_FLOAT_EQ(raw().getDeGhostGradientRel(), d.m_pDeGhostGradientSlider->valueRel());
-        EXPECT_FLOAT_EQ(raw().getDeGhostGradientMinimumRel(), d.m_pDeGhostGradientMinimumSlider->valueRel());
-        EXPECT_FLOAT_EQ(raw().getDeGhostSharpnessRel(), d.m_pDeGhostSlider->valueRel());
-        EXPECT_FLOAT_EQ(raw().getDeGhostIntensityRel(), d.m_pDeGhostBlendSlider->valueRel());
-        EXPECT_EQ(raw().isGroupChecked(HDRRAWDevelopmentWindow::eGROUP_DEGHOST), d.m_pDeGhostGroupBox->isChecked());
-        EXPECT_EQ(raw().isChecked(HDRRAWDevelopmentWindow::eCHECK_DEGHOST_LOCAL),
+        EXPECT_FLOAT_EQ(raw().getDeGhostGradientSlider(), d.m_pDeGhostGradientSlider->valueRel());
+        EXPECT_FLOAT_EQ(raw().getDeGhostGradientMinimumSlider(), d.m_pDeGhostGradientMinimumSlider->valueRel());
+        EXPECT_FLOAT_EQ(raw().getDeGhostSlider(), d.m_pDeGhostSlider->valueRel());
+        EXPECT_FLOAT_EQ(raw().getDeGhostBlendSlider(), d.m_pDeGhostBlendSlider->valueRel());
+        EXPECT_EQ(raw().isDeGhost(), d.m_pDeGhostGroupBox->isChecked());
+        EXPECT_EQ(raw().isDeGhostLocal(),
                   d.m_pDeGhostLocalCheckBox->isChecked());
         EXPECT_EQ(raw().getDeGhostLocalMethod(), d.m_pDeGhostLocalComboBox->currentIndex());
         EXPECT_EQ(raw().isDeGhostPanorama(), d.m_pDeGhostPanoramaCheckBox->isChecked());
@@ -213,7 +213,7 @@ TEST_F(OperatorDockDeGhost, IntensityOnlyRecomputesAndTheOtherControlsRerunTheDe
     EXPECT_EQ(blend.copies, 1);
     EXPECT_EQ(blend.deGhosts, 0);
     EXPECT_GT(blend.fusions, 0);
-    EXPECT_FLOAT_EQ(raw().getDeGhostIntensityRel(), d.m_pDeGhostBlendSlider->valueRel());
+    EXPECT_FLOAT_EQ(raw().getDeGhostBlendSlider(), d.m_pDeGhostBlendSlider->valueRel());
 
     for (const std::function<void()>& change : std::initializer_list<std::function<void()>>{
              [&] { d.m_pDeGhostSlider->setValueRel(0.3f); emit d.m_pDeGhostSlider->valueUpdated(); },
@@ -231,7 +231,7 @@ TEST_F(OperatorDockDeGhost, IntensityOnlyRecomputesAndTheOtherControlsRerunTheDe
     EXPECT_TRUE(d.m_pDeGhostLocalComboBox->isEnabled());
     EXPECT_EQ(local.copies, 1);
     EXPECT_EQ(local.deGhosts, 1);
-    EXPECT_FALSE(raw().isDeGhostLocalMethodEnabled());   // the RAW window's rule sees the group
+    EXPECT_FALSE(raw().m_pDeGhostLocalComboBox->isEnabled());   // the RAW window's rule sees the group
 }
 
 TEST_F(OperatorDockDeGhost, CopyFromTheRawWindowLeavesTheGradientListAndBlocksTheControls)
@@ -242,14 +242,14 @@ TEST_F(OperatorDockDeGhost, CopyFromTheRawWindowLeavesTheGradientListAndBlocksTh
         bool group, local, enabled;
     };
     for (const SCase& c : {SCase{false, true, false}, SCase{true, true, true}, SCase{true, false, false}}) {
-        raw().setGroupChecked(HDRRAWDevelopmentWindow::eGROUP_DEGHOST, c.group);
-        raw().setChecked(HDRRAWDevelopmentWindow::eCHECK_DEGHOST_LOCAL, c.local);
-        raw().setDeGhostLocalMethod(3);
-        raw().setDeGhostIntensityRel(0.25f);
-        raw().setDeGhostSharpnessRel(0.75f);
-        raw().setDeGhostPanorama(true);
-        raw().setDeGhostGradientRel(0.1f);
-        raw().setDeGhostGradientMinimumRel(0.9f);
+        raw().m_pDeGhostGroupBox->setChecked(c.group);
+        raw().m_pDeGhostLocalCheckBox->setChecked(c.local);
+        raw().m_pDeGhostLocalComboBox->setCurrentIndex(3);
+        raw().m_pDeGhostBlendSlider->setValueRel(0.25f);
+        raw().m_pDeGhostSlider->setValueRel(0.75f);
+        raw().m_pDeGhostPanoramaCheckBox->setChecked(true);
+        raw().m_pDeGhostGradientSlider->setValueRel(0.1f);
+        raw().m_pDeGhostGradientMinimumSlider->setValueRel(0.9f);
         GUI::SetCurrentIndex(d.m_pDeGhostGradientComboBox, 7, true);
         ButtonAt(4)->setChecked(true);
         QSignalSpy local(d.m_pDeGhostLocalComboBox, &QComboBox::currentIndexChanged);
@@ -306,7 +306,7 @@ TEST_F(OperatorDockDeGhost, GroupSwitchAsksWhenShownAndARefusalReachesTheRawWind
                             : QStringLiteral("automatische Geisterbildkorrektur deaktivieren?"));
         EXPECT_EQ(d.m_pDeGhostGroupBox->isChecked(), !on);
         EXPECT_EQ(d.m_pDeGhostLocalComboBox->isEnabled(), !on);
-        EXPECT_EQ(raw().isGroupChecked(HDRRAWDevelopmentWindow::eGROUP_DEGHOST), !on);
+        EXPECT_EQ(raw().isDeGhost(), !on);
         EXPECT_EQ(runs.deGhosts, 0);
         EXPECT_EQ(runs.fusions, 0);
     }
@@ -320,7 +320,7 @@ TEST_F(OperatorDockDeGhost, GroupSwitchAsksWhenShownAndARefusalReachesTheRawWind
     runs = Run([&] { emit d.m_pDeGhostGroupBox->clicked(false); });
     EXPECT_EQ(runs.deGhosts, 0);
     EXPECT_GT(runs.fusions, 0);
-    EXPECT_FALSE(raw().isGroupChecked(HDRRAWDevelopmentWindow::eGROUP_DEGHOST));
+    EXPECT_FALSE(raw().isDeGhost());
 }
 
 TEST_F(OperatorDockDeGhost, GradientPictureIsWhiteAndRedrawnOnlyWhenItsInputsChange)

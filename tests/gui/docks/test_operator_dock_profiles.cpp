@@ -314,8 +314,8 @@ TEST_F(OperatorDockProfiles, ProfileRoundTripsEveryControlAndTheReaderResetsScen
     EXPECT_EQ(dock().m_pHDRFusionComboBox->currentIndex(), 0);
     EXPECT_TRUE(dock().m_pHDRMode1Button->isChecked());
     EXPECT_EQ(raw->deGhostSyncCount(), copies + 1);
-    EXPECT_TRUE(raw->isGroupChecked(HDRRAWDevelopmentWindow::eGROUP_DEGHOST));
-    EXPECT_FLOAT_EQ(raw->getDeGhostGradientRel(), dock().m_pDeGhostGradientSlider->valueRel());
+    EXPECT_TRUE(raw->isDeGhost());
+    EXPECT_FLOAT_EQ(raw->getDeGhostGradientSlider(), dock().m_pDeGhostGradientSlider->valueRel());
     EXPECT_TRUE(dock().m_pDeGhostLocalComboBox->isEnabled());
 
     // every de-ghosting control and the dock emit again

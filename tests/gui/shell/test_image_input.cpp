@@ -4,6 +4,8 @@
 // resolution.
 
 #include "gui/raw/hdr_raw_development_window.h"
+
+#include <QCheckBox>
 #include "gui/shell/hdr_mainwindow.h"
 #include "model/image_files.h"
 #include "tests/gui/shell/image_fixtures.h"
@@ -85,7 +87,7 @@ TEST_F(ImageInput, EveryOrientationLoadsUprightOnce)
 
 TEST_F(ImageInput, TurnsOnlyWhileAutomaticRotationIsChecked)
 {
-    m_pRaw->setChecked(HDRRAWDevelopmentWindow::eCHECK_AUTO_ROTATE, false);
+    m_pRaw->m_pOrientationCheckBox->setChecked(false);
     const QString path = file(QStringLiteral("left.jpg"));
     ASSERT_TRUE(WriteOrientedPicture(path, 8, 64, 32));
     FIBITMAP* bmp = HDRMainWindow::rotateByExifOrientation(FreeImage_Load(FIF_JPEG, Local(path).c_str(), 0));

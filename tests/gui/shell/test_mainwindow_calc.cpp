@@ -1,6 +1,9 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "gui/raw/hdr_raw_development_window.h"
+#include <QCheckBox>
+#include <QFile>
+#include "modal_script.h"
 #include "gui/shell/hdr_mainwindow_calc.h"
 #include "gui/widgets/hdr_slider.h"
 
@@ -315,6 +318,11 @@ TEST_F(MainWindowCalc, PrepareWithTheRawWindowClosedUnconfirmedKeepsTheNewEmptyS
     HDRMainWindow& w = window();
     HDRRAWDevelopmentWindow* raw = w.m_pRAWDevelopmentWindow.get();
     ASSERT_NE(raw, nullptr);
+    // the window is closed unconfirmed as soon as it shows
+    const TestSupport::CModalScript script;
+    int shows = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(raw, &HDRRAWDevelopmentWindow::closed, [&shows] { ++shows; });
     struct SCase
     {
         int allowed;
@@ -324,14 +332,14 @@ TEST_F(MainWindowCalc, PrepareWithTheRawWindowClosedUnconfirmedKeepsTheNewEmptyS
     };
     for (const SCase& c : {SCase{1, true, false, 1}, SCase{1, false, true, 0}, SCase{0, true, true, 0}}) {
         MP_UI_SetRawDevelopmentAllowed(c.allowed);
-        raw->setAlwaysShown(c.alwaysShown);
-        const int shownBefore = raw->showCount();
+        raw->m_pShowAgainCheckBox->setChecked(c.alwaysShown);
+        const int shownBefore = shows;
         EXPECT_EQ(w.prepareExposureSeries(), c.result);
         ASSERT_NE(w.m_pExposureSeries, nullptr);
         EXPECT_TRUE(w.m_pExposureSeries->m_vExposures.isEmpty());
         EXPECT_EQ(w.m_pExposureSeries->m_strFusionOperator, QString::fromLatin1(kFusion));
         EXPECT_FLOAT_EQ(w.m_pExposureSeries->m_fParams[4][0], 0.05f);
-        EXPECT_EQ(raw->showCount() - shownBefore, c.shown);
+        EXPECT_EQ(shows - shownBefore, c.shown);
         // an existing series is kept and only takes the operator
         CExposureSeries* kept = w.m_pExposureSeries;
         EXPECT_TRUE(w.prepareExposureSeries());
@@ -339,7 +347,9 @@ TEST_F(MainWindowCalc, PrepareWithTheRawWindowClosedUnconfirmedKeepsTheNewEmptyS
         delete w.m_pExposureSeries;
         w.m_pExposureSeries = nullptr;
     }
-    raw->setAlwaysShown(false);
+    raw->m_pShowAgainCheckBox->setChecked(false);
+    QObject::disconnect(counting);
+    QFile::remove(HDRRAWDevelopmentWindow::settingsPath(QStringLiteral("rawdev")));
 }
 
 TEST_F(MainWindowCalc, ResultCommandsAreEnabledOnlyWhileTheFusionResultExists)

@@ -1,6 +1,7 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "gui/raw/hdr_raw_development_window.h"
+#include "gui/widgets/hdr_slider.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "tests/gui/widgets/modal_helpers.h"
@@ -40,7 +41,7 @@ TEST_F(MainWindowFusionTriggers, SingleAlignmentPassesLiftLowSliderPositions)
     for (const SCase& c : {SCase{0.25f, "Radius: 0.350000"}, SCase{0.5f, "Radius: 0.500000"},
                            SCase{0.8f, "Radius: 0.800000"}}) {
         MakeSeries(3);
-        raw->setAlignRadiusRel(c.slider);
+        raw->m_pAlignmentSearchRadiusSlider->setValueRel(c.slider);
         testing::internal::CaptureStdout();
         w.alignScrollClicked();
         const std::string out = testing::internal::GetCapturedStdout();
@@ -57,7 +58,7 @@ TEST_F(MainWindowFusionTriggers, SingleAlignmentPassesLiftLowSliderPositions)
     EXPECT_EQ(ProgressWindowsMade(), 0);
     EXPECT_FALSE(events.contains(QStringLiteral("0442_SingleAlignZoom")));
     HDRMainWindow::setUsageEventSink(nullptr);
-    raw->setAlignRadiusRel(0.5f);
+    raw->m_pAlignmentSearchRadiusSlider->resetToDefault();
 }
 
 TEST_F(MainWindowFusionTriggers, AlignmentPassesInFilterPluginModeOnlyShowNoticeZero)
@@ -121,13 +122,13 @@ TEST_F(MainWindowFusionTriggers, ResetOfTheCalculationSettingsRecomputesTheFusio
         w.m_pCurrentPostProcessing = &setting;
         w.m_pPostProcessingDockWidget->setPostProcessing(&setting);  // the dock's run request goes through it
         w.updateDockWidgets(c.postProcessingView ? 3 : 1);
-        w.m_pRAWDevelopmentWindow->setAlignRadiusRel(0.1f);
+        w.m_pRAWDevelopmentWindow->m_pAlignmentSearchRadiusSlider->setValueRel(0.1f);
         const int resets = w.m_pOptionsWindow->calculationResetCount();
         w.resetGfxCalcSettings();
         EXPECT_EQ(Calls(kFusion) > 0, c.fusionComputed) << c.postProcessingView;
         // the optimizer reset re-runs the chain in the post-processing view
         EXPECT_EQ(Calls(kChain) > 0, c.postProcessingView);
-        EXPECT_FLOAT_EQ(w.m_pRAWDevelopmentWindow->getAlignRadiusRel(), 0.5f);
+        EXPECT_FLOAT_EQ(w.m_pRAWDevelopmentWindow->getAlignmentSearchRadiusSlider(), 0.5f);
         EXPECT_EQ(w.m_pOptionsWindow->calculationResetCount(), resets + 1);
         EXPECT_EQ(ProgressWindowsMade(), c.postProcessingView ? 1 : 0);
         w.m_pCurrentPostProcessing = nullptr;

@@ -4,6 +4,9 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "gui/raw/hdr_raw_development_window.h"
+#include <QGroupBox>
+#include <QCheckBox>
+#include "modal_script.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
 
@@ -43,7 +46,7 @@ protected:
         w.m_strPluginType.clear();
         w.m_lstPendingCalls.clear();
         w.m_pOptionsWindow->m_pShowImagePreparationCheckBox->setChecked(false);
-        w.m_pRAWDevelopmentWindow->setAlwaysShown(false);
+        w.m_pRAWDevelopmentWindow->m_pShowAgainCheckBox->setChecked(false);
         if (w.m_pBatchWindow)
             w.m_pBatchWindow->hide();
         MP_UI_SetAskToSave(1);
@@ -54,7 +57,7 @@ protected:
         HDRMainWindow& w = window();
         w.m_strPluginType.clear();
         w.m_pOptionsWindow->m_pShowImagePreparationCheckBox->setChecked(false);
-        w.m_pRAWDevelopmentWindow->setAlwaysShown(false);
+        w.m_pRAWDevelopmentWindow->m_pShowAgainCheckBox->setChecked(false);
         w.saveProjectAct->setEnabled(false);
         CCalcWindowTest::TearDown();
     }
@@ -228,7 +231,10 @@ TEST_F(OpenPaths, PreparationSwitchAllowsTheDialogAndEverythingIsPutBack)
     HDRMainWindow& w = window();
     RawWin* raw = w.m_pRAWDevelopmentWindow.get();
     const QString image = WriteImage(QStringLiteral("raw1.jpg"));
-    raw->setAlwaysShown(true);
+    raw->m_pShowAgainCheckBox->setChecked(true);
+    const TestSupport::CModalScript script;   // closes the window unconfirmed
+    int shows = 0;
+    const QMetaObject::Connection counting = QObject::connect(raw, &RawWin::closed, [&shows] { ++shows; });
     struct SCase
     {
         QString message;
@@ -244,20 +250,23 @@ TEST_F(OpenPaths, PreparationSwitchAllowsTheDialogAndEverythingIsPutBack)
         SCOPED_TRACE(c.message.toStdString());
         Clear();
         w.m_pOptionsWindow->m_pShowImagePreparationCheckBox->setChecked(c.optionChecked);
-        raw->setGroupChecked(RawWin::eGROUP_DENOISE, true);
-        raw->setGroupChecked(RawWin::eGROUP_ALIGNMENT, true);
-        raw->setGroupChecked(RawWin::eGROUP_EXPOSURE, false);
+        raw->m_pDenoiseGroupBox->setChecked(true);
+        raw->m_pAlignmentGroupBox->setChecked(true);
+        raw->m_pOptimizeGroupBox->setChecked(false);
         MP_UI_SetAskToSave(1);
         MP_UI_SetRawDevelopmentAllowed(0);
-        const int shown = raw->showCount();
+        const int shown = shows;
         Interpret(c.message);
-        EXPECT_EQ(raw->showCount() - shown, c.dialogs);
+        EXPECT_EQ(shows - shown, c.dialogs);
         EXPECT_EQ(MP_GetAskToSave(), 1);
         EXPECT_EQ(MP_GetRawDevelopmentAllowed(), 0);
-        EXPECT_TRUE(raw->isGroupChecked(RawWin::eGROUP_DENOISE));
-        EXPECT_TRUE(raw->isGroupChecked(RawWin::eGROUP_ALIGNMENT));
-        EXPECT_FALSE(raw->isGroupChecked(RawWin::eGROUP_EXPOSURE));
+        EXPECT_TRUE(raw->isDenoise());
+        EXPECT_TRUE(raw->isAlignment());
+        EXPECT_FALSE(raw->isOptimize());
     }
+    QObject::disconnect(counting);
+    raw->m_pShowAgainCheckBox->setChecked(false);
+    QFile::remove(RawWin::settingsPath(QStringLiteral("rawdev")));
 }
 
 TEST_F(OpenPaths, LoadedSeriesIsResetWithoutQuestionForAnImageButAskedForAProject)

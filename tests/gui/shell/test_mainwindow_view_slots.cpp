@@ -8,6 +8,7 @@
 
 #include "gui/docks/hdr_histogram_dock.h"
 #include "gui/raw/hdr_raw_development_window.h"
+#include "modal_script.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -243,19 +244,25 @@ TEST_F(MainWindowViewSlots, RawDevelopmentActionReportsAndOpensTheWindow)
     ASSERT_NE(w.m_pRAWDevelopmentWindow, nullptr);
     QStringList events;
     HDRMainWindow::setUsageEventSink([&events](const QString& key) { events << key; });
+    // the window closes unconfirmed as soon as it shows
+    const TestSupport::CModalScript script;
+    int shown = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(w.m_pRAWDevelopmentWindow.get(), &HDRRAWDevelopmentWindow::closed, [&shown] { ++shown; });
     for (const int debug : {0, 1}) {
         events.clear();
         MP_UI_SetDebugOutput(debug);
-        const int shown = w.m_pRAWDevelopmentWindow->showCount();
+        const int before = shown;
         testing::internal::CaptureStdout();
         w.rawDevelopmentActionClicked();
         const std::string log = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(w.m_pRAWDevelopmentWindow->showCount(), shown + 1);
-        EXPECT_FALSE(w.m_pRAWDevelopmentWindow->isConfirmed());
+        EXPECT_EQ(shown, before + 1);
+        EXPECT_FALSE(w.m_pRAWDevelopmentWindow->isContinueConfirmed());
         EXPECT_EQ(events, QStringList{QStringLiteral("0209_ImagePreparation")});
         // The window's answer is logged with debug output only.
         EXPECT_EQ(CountLines(log, "rawDevelopment: 0"), debug);
     }
+    QObject::disconnect(counting);
     MP_UI_SetDebugOutput(0);
 }
 
