@@ -14,7 +14,7 @@ struct SRawModuleValueBlock
 {
     // Value ids; the enumerator names are the storage keys. Id 60, the hue
     // angle ("Farbwinkel"), has no stored name.
-    enum EValueFloat
+    enum EValueFloat : int
     {
         eWHITEBALANCE_TEMPERATURE,
         eWHITEBALANCE_RED,
@@ -140,7 +140,7 @@ struct SRawModuleValueBlock
         eAI_LANDSCAPE_AUTUMN,
         eAI_LANDSCAPE_WINTER
     };
-    enum EValueBool
+    enum EValueBool : int
     {
         eDISTORTION_AUTOFIT = 0,
         ePANORAMA_MODE = 1
