@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 QString GetPicturesLocation()
 {
@@ -34,4 +35,10 @@ QRect GetAvailableScreenGeometry()
                                 ? QGuiApplication::primaryScreen()
                                 : nullptr;
     return screen ? screen->availableGeometry() : QRect();
+}
+
+QString GetSystemName()
+{
+    return QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::currentCpuArchitecture() +
+           QLatin1Char(')');
 }
