@@ -14,7 +14,7 @@
 #include "pipeline/opencl_manager.h"
 #include "pipeline/opencl_startup.h"
 
-#include "model/shared_services.h"
+#include "model/system_info.h"
 
 #include <QDesktopServices>
 #include <QDir>

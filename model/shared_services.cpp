@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QSysInfo>
 
 QString GetPicturesLocation()
 {
@@ -35,10 +34,4 @@ QRect GetAvailableScreenGeometry()
                                 ? QGuiApplication::primaryScreen()
                                 : nullptr;
     return screen ? screen->availableGeometry() : QRect();
-}
-
-QString GetSystemName()
-{
-    return QSysInfo::prettyProductName() + QStringLiteral(" (") + QSysInfo::currentCpuArchitecture() +
-           QLatin1Char(')');
 }

@@ -14,7 +14,4 @@ uint32_t GetUtcTimeStamp();
 // Rectangle of the default screen, with and without task bars; empty when
 // there is no screen.
 QRect GetScreenGeometry();
-// The operating system's name and the processor architecture, as the
-// benchmark and the start-up log show them: "Debian GNU/Linux 12 (bookworm) (x86_64)".
-QString GetSystemName();
 QRect GetAvailableScreenGeometry();

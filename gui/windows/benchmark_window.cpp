@@ -7,7 +7,7 @@
 #include "engine/runtime/mp_tasks.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
-#include "model/shared_services.h"
+#include "model/system_info.h"
 #include "model/threadsafe_pixmap.h"
 #include "pipeline/opencl_manager.h"
 

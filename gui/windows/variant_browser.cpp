@@ -96,7 +96,12 @@ QSize VariantBrowserGrid(int f, bool landscape)
             break;
         }
     const unsigned char* cr = landscape ? row->landscape : row->portrait;
-    return QSize(cr[0], cr[1]);
+    // Every tile gets a cell: a grid short of cells (19 x 9 for up to 181
+    // landscape tiles) gets another row instead of tiles below the view.
+    int rows = cr[1];
+    while (cr[0] * rows < std::min(f, c_iVariantBrowserMax))
+        ++rows;
+    return QSize(cr[0], rows);
 }
 
 float VariantBrowserRate(double rateMs)
@@ -114,13 +119,14 @@ float VariantBrowserRate(double rateMs)
 
 QSize VariantBrowserViewSize(const QRect& screen)
 {
-    float f = 0.9f;
-    int width = int(screen.width() * f);
-    int height = int(screen.width() * f / 2.0f);
-    while (height >= screen.height() && f - 0.05f > 0.05f) {
-        f -= 0.05f;
-        width = int(screen.width() * f);
-        height = int(screen.width() * f / 2.0f);
+    // f = percent / 100 in exact steps of 0.05 (no drift from repeated subtraction).
+    int percent = 90;
+    int width = screen.width() * percent / 100;
+    int height = screen.width() * percent / 200;
+    while (height >= screen.height() && percent - 5 > 5) {
+        percent -= 5;
+        width = screen.width() * percent / 100;
+        height = screen.width() * percent / 200;
     }
     return QSize(std::max(width, 1), std::max(height, 1));
 }
@@ -153,9 +159,9 @@ void DrawVariantTile(QImage* frame, const QRect& rect, const unsigned char* rgb,
             for (int x = 0; x < clip.width(); ++x) {
                 const unsigned char* p = line + columns[x];
                 const QRgb d = out[x];
-                const uint r = (uint(p[0]) * alpha + uint(qRed(d)) * keep) >> 8;
-                const uint g = (uint(p[1]) * alpha + uint(qGreen(d)) * keep) >> 8;
-                const uint b = (uint(p[2]) * alpha + uint(qBlue(d)) * keep) >> 8;
+                const uint r = (uint(p[0]) * alpha + uint(qRed(d)) * keep + 128) >> 8;
+                const uint g = (uint(p[1]) * alpha + uint(qGreen(d)) * keep + 128) >> 8;
+                const uint b = (uint(p[2]) * alpha + uint(qBlue(d)) * keep + 128) >> 8;
                 out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
             }
         }

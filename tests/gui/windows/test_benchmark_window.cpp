@@ -2,7 +2,9 @@
 
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_settings.h"
+#include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
+#include "model/system_info.h"
 #include "pipeline/mp_dispatch_cpu.h"
 
 #include <QFile>
@@ -211,6 +213,12 @@ TEST_F(BenchmarkWindow, BuiltPicturesAndLayout)
     EXPECT_EQ(m_Window.reportBrowser()->width(), 450);
     EXPECT_NE(m_Window.workImage(), nullptr);
     EXPECT_EQ(m_Window.speedometer()->m_fAngle, -120.0f);
+    // without a main window the report names the system itself, with its cores
+    ASSERT_EQ(g_pMainWindow, nullptr);
+    Open();
+    EXPECT_TRUE(m_Window.report().contains(GetSystemName() + QStringLiteral(" - %1 logical cores").arg(MP_GetThreadCount())))
+        << m_Window.report().toStdString();
+    EXPECT_FALSE(GetSystemName().contains(QStringLiteral("Windows")));
     // the parameter slot writes eight cells of one row, and nothing outside
     MP_Params params;
     std::memset(&params, 0, sizeof(params));

@@ -31,6 +31,7 @@ TEST(VariantBrowserFormulas, GridTable)
         { 0, true, 1, 1 },    { 1, true, 1, 1 },     { 1, false, 1, 1 },   { 3, true, 2, 2 },
         { 3, false, 3, 1 },   { 10, false, 5, 2 },   { 10, true, 4, 3 },   { 18, true, 6, 3 },
         { 19, true, 5, 4 },   { 20, true, 5, 4 },    { 21, true, 6, 4 },   { 351, false, 40, 10 },
+        { 171, true, 19, 9 },  { 172, true, 19, 10 },  { 181, true, 19, 10 },
         { 512, true, 32, 16 }, { 512, false, 42, 13 }, { 600, true, 32, 16 },
     };
     for (const SCase& c : cases)
@@ -195,7 +196,9 @@ TEST_F(VariantBrowser, GridFollowsTheTilesAndTheirOrientation)
         Frames(1);
         EXPECT_EQ(m_Browser.grid(), QSize(c.columns, c.rows)) << c.count;
     }
-    // without previews a grid is landscape and its tiles are empty frames
+    // without previews (a finished run forgets them) a grid is landscape and
+    // its tiles are empty frames
+    m_Browser.done(QDialog::Rejected);
     m_Browser.setVariantCount(3);
     Frames(1);
     EXPECT_EQ(m_Browser.grid(), QSize(2, 2));
@@ -233,6 +236,7 @@ TEST_F(VariantBrowser, DeleteCompressAndReset)
     for (int k = 0; k < 100 && m_Browser.visibleVariantCount() > 1; ++k)
         Frames(1);
     EXPECT_EQ(m_Browser.visibleVariantCount(), 1);
+    Frames(1);   // the next frame lays out the remaining tile
     EXPECT_FALSE(m_Browser.compressButton()->isEnabled());
     EXPECT_EQ(m_Browser.grid(), QSize(1, 1));
     // compress only while offered
@@ -385,7 +389,7 @@ TEST_F(VariantBrowser, ShortcutsFromTheTableGroup)
     ASSERT_NE(m_Browser.shortcut(0), nullptr);
     EXPECT_EQ(m_Browser.shortcut(0)->key(), QKeySequence(QStringLiteral("+")));
     // each shortcut reaches its slot
-    Fill(3);
+    Fill(3, 1200, 800);
     Frames(1);
     emit m_Browser.shortcut(0)->activated();
     EXPECT_GT(m_Browser.zoomTarget(), 1.0f);
