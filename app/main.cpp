@@ -14,6 +14,8 @@
 #include "pipeline/opencl_manager.h"
 #include "pipeline/opencl_startup.h"
 
+#include "model/system_info.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -199,9 +201,9 @@ int main(int argc, char** argv)
                            Qt::AlignHCenter | Qt::AlignBottom, QColor(240, 240, 240, 255));
         QCoreApplication::processEvents();
 
-        const QString windowsVersion = QStringLiteral("Windows") + QStringLiteral(" (x64 Client)");
-        Log(windowsVersion.toStdString());
-        Log("QSysInfo::WindowsVersion: " + QSysInfo::prettyProductName().toStdString());
+        // The system's own name and the processor architecture.
+        const QString windowsVersion = GetSystemName();
+        Log("System: " + windowsVersion.toStdString());
 
         int screenWidth = 0, screenHeight = 0;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -21,6 +21,7 @@
 #include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "gui/windows/batch_windows.h"
+#include "pipeline/opencl_manager.h"
 #include "gui/windows/info_windows.h"
 #include "model/shared_services.h"
 #include "model/exposure_series.h"
@@ -186,6 +187,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     setMinimumSize(1360, 750);
     m_iGpuUnavailable = gpuUnavailable;
     m_strWindowsVersion = windowsVersion;
+    m_strOpenCLVersion = g_OpenCLManager != nullptr ? g_OpenCLManager->getDeviceVersion() : QString();
     m_uStartTime = GetUtcTimeStamp();
     const double initStamp = MP_GetTimestamp();
     g_pMainWindow = this;

@@ -129,6 +129,10 @@ public:
 
     // The user folder, always ending in "/".
     QString getUserDataPath() const { return m_strUserDataPath; }
+    // The operating system's description handed over at start-up, and the
+    // OpenCL device's version text (empty when OpenCL was not initialised).
+    QString getSystemName() const { return m_strWindowsVersion; }
+    QString getOpenCLVersion() const { return m_strOpenCLVersion; }
 
     // Opens the listed paths; true when everything named was opened. Only
     // existing files of a known type are taken; a project file must also load.
@@ -267,6 +271,7 @@ public:
     QString m_strUserDataPath;
     QString m_strHomePath;
     QString m_strWindowsVersion;
+    QString m_strOpenCLVersion;
     QString m_strCaptionText;
     QString m_strHomepageURL;
     QString m_strVideoManualURL;
@@ -373,6 +378,7 @@ public:
     QAction* newsletterAct = nullptr;
     QAction* updateCheckAct = nullptr;
     QAction* aboutAct = nullptr;
+    QAction* benchmarkAct = nullptr;
     QAction* shortcutAct = nullptr;
     QAction* rawformatAct = nullptr;
     QAction* showInfoAct = nullptr;
@@ -921,6 +927,9 @@ public slots:
     // Tool windows (modal); the sequence player and the panorama view pause
     // the presets previews while post-processing is on.
     void about();
+    // Counts the opening, pauses the presets previews in post-processing mode
+    // and runs the benchmark window.
+    void benchmark();
     void shortcut();
     void rawformat();
     // Runs the RAW development window modally (series preparation, video loading).

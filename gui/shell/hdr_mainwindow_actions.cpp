@@ -205,6 +205,7 @@ void HDRMainWindow::createActions()
     newsletterAct = makeAction("Newsletter", tr("Newsletter"), &HDRMainWindow::newsletter);
     updateCheckAct = makeAction("UpdateCheck", tr("Updateprüfung"), &HDRMainWindow::updateCheckOnMenu);
     aboutAct = makeAction("About", tr("Über dieses Programm..."), &HDRMainWindow::about);
+    benchmarkAct = makeAction("Benchmark", tr("Benchmark..."), &HDRMainWindow::benchmark);
     shortcutAct = makeAction("ShortCutWindow", tr("Shortcut Window..."), &HDRMainWindow::shortcut);
     rawformatAct = makeAction("RawFormatWindow", tr("Rawformat Window..."), &HDRMainWindow::rawformat);
 
@@ -353,6 +354,8 @@ void HDRMainWindow::createMenus()
     infoMenu->addAction(newsletterAct);
     newsletterAct->setVisible(false);
     infoMenu->addActions({ shortcutAct, rawformatAct });
+    infoMenu->addSeparator();
+    infoMenu->addAction(benchmarkAct);
     infoMenu->addSeparator();
     infoMenu->addActions({ updateCheckAct, aboutAct });
 

@@ -14,6 +14,7 @@
 #include "gui/widgets/gui_dialog.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
+#include "gui/windows/benchmark_window.h"
 #include "gui/windows/info_windows.h"
 
 #include <QAction>
@@ -139,6 +140,14 @@ void HDRMainWindow::about()
     countStatistic(QStringLiteral("m_iAboutOpened"), 1);
     onUsageEvent(QStringLiteral("0505_AboutWindow"));
     m_pAboutWindow->exec();
+}
+
+void HDRMainWindow::benchmark()
+{
+    countStatistic(QStringLiteral("m_iBenchmarkOpened"), 1);
+    onUsageEvent(QStringLiteral("0580_Benchmark"));
+    CPresetPreviewPause pause(*this);
+    m_pBenchmarkWindow->exec();
 }
 
 void HDRMainWindow::shortcut()

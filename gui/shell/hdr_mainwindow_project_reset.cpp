@@ -152,7 +152,7 @@ void HDRMainWindow::closeToolWindows()
         if (window && window->isVisible())
             window->close();
     if (m_pAlgorithmBrowser && m_pAlgorithmBrowser->isVisible())
-        m_pAlgorithmBrowser->closeWithoutChoice();
+        m_pAlgorithmBrowser->abort();
     for (QDialog* dialog : std::initializer_list<QDialog*>{ m_pRawModule, m_pSequencePlayer, m_pSRCompareWindow,
                                                              m_pSelectivePainter })
         if (dialog)

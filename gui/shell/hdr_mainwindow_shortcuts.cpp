@@ -125,7 +125,7 @@ void HDRMainWindow::createShortCuts()
     HandOver(m_pRawModule, manager, &CRawModule::SetShortcuts);
     HandOver(m_pSelectivePainter, manager, &CSelectivePainter::SetShortcuts);
     HandOver(m_pColorModule, manager, &CColorModule::SetShortcuts);
-    HandOver(m_pAlgorithmBrowser, manager, &HDRAlgorithmBrowser::setShortcuts);
+    HandOver(m_pAlgorithmBrowser, manager, &HDRAlgorithmBrowser::initShortcuts);
     HandOver(m_pCropWindow, manager, &CCropWindow::SetShortcuts);
     HandOver(m_pSRCompareWindow, manager, &CSRCompareWindow::SetShortcuts);
     HandOver(m_pShortcutWindow, manager, &HDRShortcutWindow::setShortcuts);

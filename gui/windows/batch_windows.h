@@ -1,10 +1,12 @@
 #pragma once
-// The batch window, the benchmark window and the variant browser as far as
-// the main window builds them: modal dialogs without their panels until batch
-// processing is built. The batch window keeps the docks it is handed, its
-// two modes and what the user chose to open when it closes.
+// The batch window as far as the main window builds it: a modal dialog
+// without its panels until batch processing is built. It keeps the docks it is
+// handed, its two modes and what the user chose to open when it closes. The
+// benchmark window and the variant browser have headers of their own.
 
 #include "foundation/shortcuts.h"
+#include "gui/windows/benchmark_window.h"
+#include "gui/windows/variant_browser.h"
 #include "model/exposure_series.h"
 
 #include <QDialog>
@@ -47,32 +49,4 @@ private:
     HDRPresetsDockWidget* m_pPresetsDock;
     bool m_bBrowserMode = false;
     bool m_bHDR32Mode = false;
-};
-
-class HDRBenchmarkWindow : public QDialog
-{
-public:
-    using QDialog::QDialog;
-};
-
-class HDRAlgorithmBrowser : public QDialog
-{
-public:
-    using QDialog::QDialog;
-    // Takes its group; no keys of its own yet.
-    void setShortcuts(CShortcutManager* manager)
-    {
-        if (manager != nullptr)
-            manager->SetGroup(QStringLiteral("HDRAlgorithmBrowser"));
-    }
-    // No variant chosen (-2), then rejected.
-    void closeWithoutChoice()
-    {
-        m_iChosenVariant = -2;
-        reject();
-    }
-    int chosenVariant() const { return m_iChosenVariant; }
-
-private:
-    int m_iChosenVariant = -1;
 };

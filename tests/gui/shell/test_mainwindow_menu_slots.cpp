@@ -227,6 +227,8 @@ TEST_F(MenuSlots, ToolWindowsRunModallyWithTheirCountersAndEvents)
           "m_iSequencePlayerOpened", "0206_SequencePlayer", true },
         { &HDRMainWindow::panoramaView, [](HDRMainWindow& w) -> QWidget* { return w.m_pPanoramaView; },
           "m_iPanoramaViewerOpened", "0204_PanoramaViewer", true },
+        { &HDRMainWindow::benchmark, [](HDRMainWindow& w) -> QWidget* { return w.m_pBenchmarkWindow; },
+          "m_iBenchmarkOpened", "0580_Benchmark", true },
     };
     QTimer* previews = w().m_pPresetsDockWidget->previewTimer();
     // An interval no window's opening outlasts, even in a sanitizer build:
