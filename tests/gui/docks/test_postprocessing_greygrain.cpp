@@ -50,14 +50,12 @@ protected:
         file.close();
         Helper::SetAppFolderOverride(s_pAppFolder->path());
         CCalcWindowTest::SetUpTestSuite();
-        // One preset tile for the suite (the dock owns its tiles).
-        s_pTileSetting = new CPostProcessing();
-        window().m_pPresetsDockWidget->addPreset(s_pTileSetting);
+        // One preset tile for the suite (the dock owns its tiles and their presets).
+        s_pTileSetting = window().m_pPresetsDockWidget->addPresetGroupBox(QString(), true)->m_pPostProcessing;
     }
     static void TearDownTestSuite()
     {
         CCalcWindowTest::TearDownTestSuite();
-        delete s_pTileSetting;
         s_pTileSetting = nullptr;
         Helper::SetAppFolderOverride(QString());
         delete s_pAppFolder;

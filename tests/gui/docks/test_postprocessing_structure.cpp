@@ -21,13 +21,11 @@ using Dock = HDRPostProcessingDockWidget;
 class PostProcessingStructure : public CBoundPostProcessingDockTest
 {
 protected:
-    // One preset tile for the whole suite; its setting outlives the window.
+    // One preset tile for the whole suite (the dock owns it and its preset).
     static void SetUpTestSuite()
     {
         CBoundPostProcessingDockTest::SetUpTestSuite();
-        static CPostProcessing tileSetting;
-        s_pTileSetting = &tileSetting;
-        window().m_pPresetsDockWidget->addPreset(s_pTileSetting);
+        s_pTileSetting = window().m_pPresetsDockWidget->addPresetGroupBox(QString(), true)->m_pPostProcessing;
     }
     void SetUp() override
     {
