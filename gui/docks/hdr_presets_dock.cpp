@@ -636,3 +636,11 @@ void HDRPresetsDockWidget::shopButtonClicked()
     if (g_pMainWindow)
         g_pMainWindow->OpenHomepage();
 }
+
+// ---- Combination window ------------------------------------------------------------------
+
+HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWidget* presetsDock)
+    : QDialog(parent)
+    , m_pPresetsDock(presetsDock)
+{
+}

@@ -68,7 +68,7 @@ protected:
     {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("[General]\nTimeStamp=1\nDisplayName=%1\nCategory=%2\nSearchTag=%3\n")
+        file.write(QStringLiteral("[General]\nTimeStamp=1\nDisplayName=\"%1\"\nCategory=%2\nSearchTag=\"%3\"\n")
                        .arg(name, category, tag)
                        .toUtf8());
         return path;

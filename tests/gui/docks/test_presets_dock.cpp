@@ -331,7 +331,6 @@ TEST_F(PresetsDock, CountsSkipLoadFailedTilesWhoseTagsStillReachTheList)
     WriteBytes(broken->m_pPostProcessing->GetFileName(), QByteArray("\0", 1));
     broken->reloadClicked(false, false);
     ASSERT_TRUE(broken->m_bLoadFailed);
-    broken->m_pPostProcessing->SetSearchTag(QStringLiteral("Nebel"));
     calls().clear();
     dock().EnableFilterButtons();
     dock().FillFilterTagComboBoxFromPresets();
