@@ -66,7 +66,10 @@ void HDRPresetsDockWidget::stopPreviewCalculation()
 void HDRPresetsDockWidget::refreshPresetPreviews(bool)
 {
     ++m_iPreviewRefreshes;
-    stopPreviewCalculation();
+    // as stopPreviewCalculation, without counting as a stop of its own
+    m_PreviewTimer.stop();
+    if (m_iRunningPreviews > 0)
+        m_bPreviewCancelled = true;
     bool calculated = false;
     for (int i = int(m_vPresetGroupBoxes.size()) - 1; i >= 0; --i)
         if (m_vPresetGroupBoxes[i]->m_bCalculated) {
