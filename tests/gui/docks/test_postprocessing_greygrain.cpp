@@ -66,7 +66,8 @@ protected:
         CCalcWindowTest::SetUp();
         MP_SetPanelResetOption(0);
         MakeSeries(2);
-        m_Setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
+        // The tile's preset is the current one: the presets refresh re-applies it.
+        m_Setting.m_vecOperators.assign(1, TestSupport::BrightenOperator());
         HDRMainWindow& w = window();
         w.m_pCurrentPostProcessing = &m_Setting;
         w.updateDockWidgets(3);
@@ -96,7 +97,7 @@ protected:
 
     static inline QTemporaryDir* s_pAppFolder = nullptr;
     CPostProcessing& m_TileSetting = *s_pTileSetting;
-    CPostProcessing m_Setting;
+    CPostProcessing& m_Setting = *s_pTileSetting;
     static inline CPostProcessing* s_pTileSetting = nullptr;
     SCounts m_Last = {0, 0, 0};
 };
