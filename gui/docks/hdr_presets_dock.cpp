@@ -132,7 +132,7 @@ HDRPresetsDockWidget::HDRPresetsDockWidget(const QString& title, QWidget* parent
         const QString addonFolder = g_pMainWindow->getUserDataPath() + QStringLiteral("Addons/settings/");
         QStringList seen;
         for (int slot = 0; slot < HDRMainWindow::c_iAddonCount; ++slot) {
-            const QString prefix = QString(); // ADDON-PREFIX-PENDING
+            const QString prefix = g_pMainWindow->getAddonPresetPrefix(slot);
             if (!g_pMainWindow->isAddonActive(slot) || prefix.isEmpty())
                 continue;
             for (const QString& name : PresetFiles(addonFolder, prefix + QStringLiteral("*.ini"))) {
