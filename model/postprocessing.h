@@ -60,6 +60,16 @@ public:
                               float classAmount4, bool showStructure, uint32_t classColor1, uint32_t classColor2,
                               uint32_t classColor3, uint32_t classColor4);
 
+    QString GetFileName() const { return m_strFileName; }
+    QString GetCategory() const { return m_strCategory; }
+    // The search tag in its display form.
+    QString GetSearchTag() const { return m_strSearchTagDisplay; }
+    // Sets the stored search tag and its display form to the same text.
+    void SetSearchTag(const QString& tag)
+    {
+        m_strSearchTag = tag;
+        m_strSearchTagDisplay = tag;
+    }
     QString GetDisplayName() const;
     QString GetCategoryDisplayName() const;
     static QString GetParameterKey(int index);
@@ -178,6 +188,11 @@ extern SPostProcessingImage g_pPostProcessingPreviewImage;
 bool SetPostProcessingImage(const uint16_t* source, int sourceWidth, int sourceHeight, int requestedWidth,
                             int requestedHeight, bool preview);
 void ReleasePostProcessingImages();
+// While held (nestable), replacing or releasing the preview working image
+// parks the old block until the last hold ends, so a preview run suspended in
+// event processing keeps working on valid memory.
+void HoldPostProcessingPreviewImage();
+void ReleasePostProcessingPreviewHold();
 uint16_t* GetPostProcessingImage();
 void GetPostProcessingImageSize(int* width, int* height);
 QPixmap CreatePostProcessingPixmap(bool measureBorder, bool preview);

@@ -133,6 +133,38 @@ int PostProcessingServices::MaskMode()
 
 // ---- working images -----------------------------------------------------------
 
+namespace {
+
+int s_iPreviewHolds = 0;
+std::vector<uint16_t*> s_vParkedPreviewBlocks;
+
+// Frees a working image block, or parks it while a preview run holds it.
+void DropBlock(uint16_t* block, bool preview)
+{
+    if (preview && s_iPreviewHolds > 0 && block)
+        s_vParkedPreviewBlocks.push_back(block);
+    else
+        std::free(block);
+}
+
+} // namespace
+
+void HoldPostProcessingPreviewImage()
+{
+    ++s_iPreviewHolds;
+}
+
+void ReleasePostProcessingPreviewHold()
+{
+    if (s_iPreviewHolds > 0)
+        --s_iPreviewHolds;
+    if (s_iPreviewHolds == 0) {
+        for (uint16_t* block : s_vParkedPreviewBlocks)
+            std::free(block);
+        s_vParkedPreviewBlocks.clear();
+    }
+}
+
 bool SetPostProcessingImage(const uint16_t* source, int sourceWidth, int sourceHeight, int requestedWidth,
                             int requestedHeight, bool preview)
 {
@@ -142,7 +174,7 @@ bool SetPostProcessingImage(const uint16_t* source, int sourceWidth, int sourceH
     int w = requestedWidth, h = requestedHeight;
     FitSizeIntoBox(&w, &h, unsigned(sourceWidth), unsigned(sourceHeight));
     if (!slot.pPixels || slot.iWidth != w || slot.iHeight != h) {
-        std::free(slot.pPixels);
+        DropBlock(slot.pPixels, preview);
         slot = SPostProcessingImage{};
         slot.pPixels = static_cast<uint16_t*>(std::malloc(size_t(w) * size_t(h) * 6));
         if (!slot.pPixels) {
@@ -165,10 +197,10 @@ bool SetPostProcessingImage(const uint16_t* source, int sourceWidth, int sourceH
 
 void ReleasePostProcessingImages()
 {
-    for (SPostProcessingImage* slot : {&g_pPostProcessingImage, &g_pPostProcessingPreviewImage}) {
-        std::free(slot->pPixels);
-        *slot = SPostProcessingImage{};
-    }
+    std::free(g_pPostProcessingImage.pPixels);
+    g_pPostProcessingImage = SPostProcessingImage{};
+    DropBlock(g_pPostProcessingPreviewImage.pPixels, true);
+    g_pPostProcessingPreviewImage = SPostProcessingImage{};
 }
 
 uint16_t* GetPostProcessingImage()

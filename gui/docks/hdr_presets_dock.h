@@ -1,116 +1,231 @@
 #pragma once
-// The presets dock and the preset windows the main window builds. The preset
-// tiles come with the presets subsystem; until then the dock owns only its
-// preview timer (single ticks, stopped and restarted by the presets-refresh
-// hold) and sets g_pPresetsDock.
+// The presets dock: every post-processing preset of the program folder, the
+// add-ons and the user folder as a tile with a live preview, filtered by
+// category, favourites and search tags, applied through the main window's
+// two updatePostProcessing slots. Also the preset windows the main window
+// builds (combination window and pickers).
 
 #include "gui/widgets/hdr_dockwidget.h"
+#include "model/project.h"
 
 #include <QDialog>
 #include <QGroupBox>
+#include <QPushButton>
+#include <QStringList>
 #include <QTimer>
+#include <QVarLengthArray>
 #include <QVector>
 
 class CPostProcessing;
-class QLabel;
-class QPushButton;
+class HDRExposureLabel;
+class QGridLayout;
+class QScrollArea;
+namespace GUI {
+class CComboBox;
+class CLineEdit;
+class CPushButton;
+} // namespace GUI
 
-// One preset tile: its setting, the image label its preview fills, its reset
-// and save buttons (enabled after a change), the highlight of its label and
-// its calculated mark.
+// Base size of a tile's preview on the current screen class: 250, 150 or 80.
+int PresetPreviewBaseSize();
+
+// One preset as a tile: its name as title, a preview of the current image
+// processed with it, and a column of small buttons. Owns its preset record.
 class HDRPresetGroupBox : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    // withSave false: a tile without a save button.
-    HDRPresetGroupBox(CPostProcessing* setting, bool withSave, QWidget* parent = nullptr);
+    // editable: builds the save, rename, delete and search-tag buttons too.
+    HDRPresetGroupBox(QWidget* parent, bool editable);
+    ~HDRPresetGroupBox() override;
 
-    CPostProcessing* postProcessing() const { return m_pSetting; }
-    QLabel* imageLabel() const { return m_pImageLabel; }
-    QPushButton* resetButton() const { return m_pResetButton; }
-    QPushButton* saveButton() const { return m_pSaveButton; }
-    void setHighlighted(bool on) { m_bHighlighted = on; }
-    bool isHighlighted() const { return m_bHighlighted; }
-    void setCalculated(bool on) { m_bCalculated = on; }
-    bool isCalculated() const { return m_bCalculated; }
-    // Shows the freshly computed preview-size chain result in the label.
+    // Binds the tile to a preset file and loads it. A link, folder, binary or
+    // oversized file is not read and marks the tile load failed.
+    void setPresetFile(const QString& path);
+    void setHighlighted(bool on);
+    void clearPreview();
+    void setResetEnabled(bool on);
+    void updateFavouriteIcon();
+    void hideButtons();
+    // Renders the preset onto the preview working image at the label's size
+    // and shows it. Nothing without a series or its preview image. When
+    // cancelled is set on return the result is discarded; false then or when
+    // nothing was rendered.
+    bool calculatePreview(const bool* cancelled = nullptr);
+    // Shows the preview-size result the caller has just computed.
     void updatePreviewImage();
-    int previewUpdateCount() const { return m_iPreviewUpdates; }
 
-public slots:
-    void labelClicked() { emit labelClicked(this); }
+    // "favourites.ini" in the user folder: one preset path per line.
+    static QString favouritesFilePath();
+    static bool isFavourite(const QString& path);
+    // Adds (no second line for the same path) or removes every line of the
+    // path; the file is replaced as a whole, so a failed write keeps it.
+    static bool updateFavourites(bool add, const QString& path);
+    // The one comparison of preset paths (exact: Linux paths are case-sensitive).
+    static bool samePresetPath(const QString& a, const QString& b);
+
+    HDRExposureLabel* m_pPreviewLabel = nullptr;
+    QPushButton* m_pFavouriteButton = nullptr;
+    QPushButton* m_pRenameButton = nullptr;
+    QPushButton* m_pResetButton = nullptr;
+    QPushButton* m_pSaveButton = nullptr;
+    QPushButton* m_pSearchTagButton = nullptr;
+    QPushButton* m_pCopyButton = nullptr;
+    QPushButton* m_pDeleteButton = nullptr;
+    CPostProcessing* m_pPostProcessing = nullptr;
+    bool m_bUserPreset = false;
+    bool m_bCalculated = false;
+    bool m_bPreviewDone = false;
+    bool m_bVisible = true;
+    bool m_bEditable = false;
+    bool m_bLoadFailed = false;
 
 signals:
-    void labelClicked(HDRPresetGroupBox* tile);
+    void labelClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void copyPresetClicked(HDRPresetGroupBox* pPresetGroupBox, QString DisplayName);
+    void favouritePresetClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void deletePresetClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void movePresetUpClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void movePresetDownClicked(HDRPresetGroupBox* pPresetGroupBox);
+
+public slots:
+    void labelClicked();
+    void tagClicked();
+    void renameClicked();
+    void reloadButtonClicked();
+    void reloadClicked(bool bForceUpdate, bool askforreload);
+    void saveClicked();
+    void favouriteClicked();
+    void copyClicked();
+    void deleteClicked();
+    void moveUpClicked();
+    void moveDownClicked();
 
 private:
-    CPostProcessing* m_pSetting;
-    QLabel* m_pImageLabel;
-    QPushButton* m_pResetButton;
-    QPushButton* m_pSaveButton = nullptr;
-    bool m_bHighlighted = false;
-    bool m_bCalculated = false;
-    int m_iPreviewUpdates = 0;
+    QPushButton* addButton(const char* icon, const char* tooltip, bool searchTagSize);
+    void countUsage(const char* key) const;
+    bool askQuestion(const QString& title, const QString& text);
+    QString inputText(const QString& title, const QString& label, const QString& text);
 };
 
-class HDRPresetsDockWidget : public HDRDockWidget
+// A category filter button: its category key and its shown label.
+class _QPushButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    _QPushButton(QWidget* parent, const QString& label, const QString& key);
+    ~_QPushButton() override;
+
+    QString m_strKey;
+    QString m_strLabel;
+};
+
+class HDRPresetsDockWidget : public HDRDockWidget, public IProject
 {
     Q_OBJECT
 
 public:
     HDRPresetsDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~HDRPresetsDockWidget() override;
-    void infoText(QString& text) override { text.clear(); }
+    void infoText(QString& text) override;
 
-    QTimer* previewTimer() { return &m_PreviewTimer; }
-    // The preset tiles' label highlights.
-    void resetLabelHighlights() {}
+    // Project state of the dock comes with preset management; nothing yet.
+    void SaveProject(QSettings* settings, const QString& dataFolder) override;
+    void LoadProject(QSettings* settings, const QString& dataFolder) override;
 
-    // The tiles come with the presets subsystem; until then the caller adds
-    // them (the dock owns them).
-    HDRPresetGroupBox* addPreset(CPostProcessing* setting, bool withSave = true);
-    const QVector<HDRPresetGroupBox*>& presets() const { return m_vTiles; }
-    // The first tile whose label is highlighted, or null.
+    QString getCheckedFilterLabel() const;
+    HDRPresetGroupBox* addPresetGroupBox(const QString& path, bool editable);
+    void EnableFilterButtons();
+    void FillFilterTagComboBoxFromPresets();
+    void arrangePresetGroupBoxes();
+    void activateFirstVisiblePreset();
+    void ensureHighlightedPresetVisible();
+    void clearSearchFilter();
+    void scrollToEnd();
+    // A filter button pressed: only it stays checked. Null: only recompute.
+    void filterButtonClicked(QPushButton* button);
+
+    // The first highlighted tile, or null; the tile at index, or null.
     HDRPresetGroupBox* getHighlightedPreset() const;
-    // Clears the tiles' calculated marks and emits updatePostProcessing for
-    // the highlighted tile (or every tile), then restarts the preview timer.
-    void refreshPresetPreviews(bool highlightedOnly);
-    // Stops the preview timer (no preview jobs run beside it yet).
-    void stopPreviewCalculation() { m_PreviewTimer.stop(); ++m_iPreviewStops; }
-    int previewStopCount() const { return m_iPreviewStops; }
-    int previewRefreshCount() const { return m_iPreviewRefreshes; }
-    // The grey conversion and the film type written into every tile's setting.
-    void setGreyScaleOnAllPresets(float hue, float intensity);
-    void setFilmTypeOnAllPresets(int filmType);
-    // The project reset's entries (no search field or tiles' states yet).
-    void resetSearchFilter() {}
-    void ResetAllPresets()
-    {
-        for (HDRPresetGroupBox* tile : m_vTiles)
-            tile->setHighlighted(false);
-    }
-    void ClearAllPreviews() { stopPreviewCalculation(); }
+    HDRPresetGroupBox* getPresetGroupBox(int index) const;
+    int presetCount() const { return int(m_vPresetGroupBoxes.size()); }
 
-    // ---- structure assistant ----
-    // Stores the assistant's type, smoothing, four region values, show flag
-    // and four region colours in the setting of every tile.
+    // Stops the preview timer. Reached from inside a running preview it
+    // cancels that preview (its result is dropped) and returns at once.
+    void stopPreviewCalculation();
+    // Highlights the calculated tiles, clears every preview, previews and
+    // applies the target tile and restarts the preview timer.
+    void refreshPresetPreviews(bool all);
+    void setGreyScaleOnAllPresets(float colour, float intensity);
+    void setFilmTypeOnAllPresets(int filmType);
     void setStructureDetectionOnAllPresets(int type, float smoothing, float region1, float region2, float region3,
                                            float region4, int show, int colour1, int colour2, int colour3,
                                            int colour4);
-    // ---- end ----
+    void ClearAllPreviews();
+    void ResetAllPresets();
 
-public slots:
-    void resetCalculatedStates();
+    // Inspection for the main window's refresh hold and for tests.
+    QTimer* previewTimer() { return &m_PreviewTimer; }
+    int previewStopCount() const { return m_iPreviewStops; }
+    int previewRefreshCount() const { return m_iPreviewRefreshes; }
+    int runningPreviewCount() const { return m_iRunningPreviews; }
+
+    QWidget* m_pFilterWidget = nullptr;
+    QVarLengthArray<_QPushButton*, 256> m_vFilterButtons;
+    QStringList m_lstCategoryLabels;
+    GUI::CComboBox* m_pFilterTagComboBox = nullptr;
+    GUI::CLineEdit* m_pSearchLineEdit = nullptr;
+    QStringList m_lstSearchTags;
+    GUI::CPushButton* m_pGalleryButton = nullptr;
+    GUI::CPushButton* m_pPresetBrowserButton = nullptr;
+    GUI::CPushButton* m_pCombineButton = nullptr;
+    QScrollArea* m_pPresetScrollArea = nullptr;
+    QGridLayout* m_pPresetGridLayout = nullptr;
+    QVector<HDRPresetGroupBox*> m_vPresetGroupBoxes;
+    int m_iPendingScrollVer = -1;
+    int m_iPendingScrollHor = -1;
+    QString m_strInfoText;
+    bool m_bActivateOnFilter = true;
+    int m_iFavouritesIndex = -1;
 
 signals:
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox);
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox, bool bPreview);
     void combineClicked();
-    void updatePostProcessing(CPostProcessing* setting, HDRPresetGroupBox* tile);
-    void updatePostProcessing(CPostProcessing* setting, HDRPresetGroupBox* tile, bool preview);
+
+public slots:
+    void resetLabelHighlights();
+    void resetCalculatedStates();
+    void labelClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void favouritePresetClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void combineButtonClicked();
+    void shopButtonClicked();
+    void setAllVisibleStates();
+    void filterButtonClicked();
+    void updateSearchFilterList();
+    void filterTagComboBoxIndexChanged(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
+    void createOnePreview();
 
 private:
+    QWidget* createFilterWidget();
+    _QPushButton* addFilterButton(QWidget* parent, const QString& label, const QString& key, int heightParameter);
+    void updateFilterButtonTexts();
+    bool isFilterChecked(int index) const;
+    int countForButton(int index) const;
+
     QTimer m_PreviewTimer;
-    QVector<HDRPresetGroupBox*> m_vTiles;
+    int m_iRunningPreviews = 0;
+    // Set by a stop reached from inside the running preview.
+    bool m_bPreviewCancelled = false;
+    bool m_bFirstVisibleRun = true;
     int m_iPreviewStops = 0;
     int m_iPreviewRefreshes = 0;
 };

@@ -8,9 +8,8 @@ void HDRPresetsDockWidget::setStructureDetectionOnAllPresets(int type, float smo
                                                              float region2, float region3, float region4, int show,
                                                              int colour1, int colour2, int colour3, int colour4)
 {
-    for (HDRPresetGroupBox* tile : m_vTiles)
-        if (CPostProcessing* setting = tile->postProcessing())
-            setting->SetStructureSettings(type, smoothing, region1, region2, region3, region4, show != 0,
-                                          uint32_t(colour1), uint32_t(colour2), uint32_t(colour3),
-                                          uint32_t(colour4));
+    for (int i = int(m_vPresetGroupBoxes.size()) - 1; i >= 0; --i)
+        m_vPresetGroupBoxes[i]->m_pPostProcessing->SetStructureSettings(
+            type, smoothing, region1, region2, region3, region4, show != 0, uint32_t(colour1), uint32_t(colour2),
+            uint32_t(colour3), uint32_t(colour4));
 }

@@ -93,6 +93,8 @@ struct SAddonInfo
     bool bAccepted = false;
     int iState = 0;   // 0: installed and usable
     QString strName, strFile, strVersion, strMenuText, strDescription, strFolder;
+    // File-name prefix of the add-on's presets in "Addons/settings/".
+    QString strPresetPrefix;
 };
 
 class HDRMainWindow : public QMainWindow, public CPixmapRequestHost
@@ -1363,6 +1365,8 @@ public:
     // under "Addons/xml/"), empty outside the table, and its active flag.
     QString getAddonName(int slot) const;
     bool isAddonActive(int slot) const;
+    // The prefix of the add-on's preset files, empty outside the table.
+    QString getAddonPresetPrefix(int slot) const;
     // ---- end ----
 
     // ---- web-animation and VRML exports ----

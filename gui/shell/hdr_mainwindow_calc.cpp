@@ -15,6 +15,7 @@
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/docks/hdr_exposure_label.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/hdr_raw_development_window.h"
@@ -43,9 +44,9 @@ QSize LabelSize(const QLabel* label)
 // A changed tile offers to reset or save its preset.
 void EnablePresetButtons(HDRPresetGroupBox* tile)
 {
-    tile->resetButton()->setEnabled(true);
-    if (tile->saveButton())
-        tile->saveButton()->setEnabled(true);
+    tile->m_pResetButton->setEnabled(true);
+    if (tile->m_pSaveButton)
+        tile->m_pSaveButton->setEnabled(true);
 }
 
 } // namespace
@@ -290,7 +291,7 @@ void HDRMainWindow::updateCurrentPostProcessing()
     const bool wanted = setting->m_bChanged || setting->m_bForceUpdate;
     if (MP_GetRealtimePreview() == 0 && tile) {
         if (wanted && !live) {
-            const QSize box = LabelSize(tile->imageLabel());
+            const QSize box = LabelSize(tile->m_pPreviewLabel);
             runPostProcessing(setting, image, W, H, box.width(), box.height(), true);
             tile->updatePreviewImage();
         }
@@ -344,7 +345,7 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* setting, HDRPresetGrou
         }
         if (source && sw > 0 && sh > 0) {
             if (preview || setting->m_bForceUpdate) {
-                const QSize box = tile ? LabelSize(tile->imageLabel()) : QSize(sw, sh);
+                const QSize box = tile ? LabelSize(tile->m_pPreviewLabel) : QSize(sw, sh);
                 runPostProcessing(setting, source, sw, sh, box.width(), box.height(), true);
                 if (tile)
                     tile->updatePreviewImage();
@@ -361,7 +362,7 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* setting, HDRPresetGrou
                 if (m_pPresetsDockWidget)
                     m_pPresetsDockWidget->resetCalculatedStates();
                 if (tile)
-                    tile->setCalculated(true);
+                    tile->m_bCalculated = true;
                 m_pCurrentPostProcessing = setting;
             }
             refreshCompareDock();

@@ -61,16 +61,7 @@ void HDRMainWindow::connectCalculationTriggers()
         connect(m_pHDROperatorDock, &HDROperatorDockWidget::operatorUpdatedForced, this,
                 &HDRMainWindow::operatorUpdatedForced);
     }
-    if (m_pPresetsDockWidget) {
-        connect(m_pPresetsDockWidget,
-                qOverload<CPostProcessing*, HDRPresetGroupBox*>(&HDRPresetsDockWidget::updatePostProcessing), this,
-                qOverload<CPostProcessing*, HDRPresetGroupBox*>(&HDRMainWindow::updatePostProcessing),
-                Qt::DirectConnection);
-        connect(m_pPresetsDockWidget,
-                qOverload<CPostProcessing*, HDRPresetGroupBox*, bool>(&HDRPresetsDockWidget::updatePostProcessing),
-                this, qOverload<CPostProcessing*, HDRPresetGroupBox*, bool>(&HDRMainWindow::updatePostProcessing),
-                Qt::DirectConnection);
-    }
+    // The presets dock connects its two updatePostProcessing signals itself.
 }
 
 // ---- Fusion inputs ----------------------------------------------------------------------

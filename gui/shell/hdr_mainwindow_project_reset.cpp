@@ -226,7 +226,7 @@ bool HDRMainWindow::resetProject()
     m_bFitToScreenPending = true;
     log.step("FreeAllTextures()");
     if (m_pPresetsDockWidget)
-        m_pPresetsDockWidget->resetSearchFilter();
+        m_pPresetsDockWidget->clearSearchFilter();
     if (m_pExposureSeriesDock) {
         m_pExposureSeriesDock->ClearAllSelectedExposureDockStates(m_pExposureSeries);
         m_pExposureSeriesDock->clearWeightColors();

@@ -55,6 +55,7 @@ EXPOSURE_DOCK = {
     or (3 <= y <= 6 and abs(x - 5.5) <= (y - 3) * 0.9) or (10 <= y <= 13 and abs(x - 10.5) <= (13 - y) * 0.9),
 }
 NAMES += list(EXPOSURE_DOCK)
+import icons_presets; icons_presets.register(NAMES, EXPOSURE_DOCK)  # the presets dock
 
 # The central preview's tool-bar buttons and brush shapes.
 NAMES += """PreviewMode PreviewMode_off DisplayQuality BorderPixel DepthMap Zoom1to1 ZoomFit2Screen ImageCrop

@@ -50,14 +50,12 @@ protected:
         file.close();
         Helper::SetAppFolderOverride(s_pAppFolder->path());
         CCalcWindowTest::SetUpTestSuite();
-        // One preset tile for the suite (the dock owns its tiles).
-        s_pTileSetting = new CPostProcessing();
-        window().m_pPresetsDockWidget->addPreset(s_pTileSetting);
+        // One preset tile for the suite (the dock owns its tiles and their presets).
+        s_pTileSetting = window().m_pPresetsDockWidget->addPresetGroupBox(QString(), true)->m_pPostProcessing;
     }
     static void TearDownTestSuite()
     {
         CCalcWindowTest::TearDownTestSuite();
-        delete s_pTileSetting;
         s_pTileSetting = nullptr;
         Helper::SetAppFolderOverride(QString());
         delete s_pAppFolder;
@@ -68,7 +66,8 @@ protected:
         CCalcWindowTest::SetUp();
         MP_SetPanelResetOption(0);
         MakeSeries(2);
-        m_Setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
+        // The tile's preset is the current one: the presets refresh re-applies it.
+        m_Setting.m_vecOperators.assign(1, TestSupport::BrightenOperator());
         HDRMainWindow& w = window();
         w.m_pCurrentPostProcessing = &m_Setting;
         w.updateDockWidgets(3);
@@ -98,7 +97,7 @@ protected:
 
     static inline QTemporaryDir* s_pAppFolder = nullptr;
     CPostProcessing& m_TileSetting = *s_pTileSetting;
-    CPostProcessing m_Setting;
+    CPostProcessing& m_Setting = *s_pTileSetting;
     static inline CPostProcessing* s_pTileSetting = nullptr;
     SCounts m_Last = {0, 0, 0};
 };

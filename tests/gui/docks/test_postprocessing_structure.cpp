@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 
+#include <cstring>
+
 namespace {
 
 using TestSupport::CBoundPostProcessingDockTest;
@@ -21,19 +23,36 @@ using Dock = HDRPostProcessingDockWidget;
 class PostProcessingStructure : public CBoundPostProcessingDockTest
 {
 protected:
-    // One preset tile for the whole suite; its setting outlives the window.
+    // One preset tile for the whole suite (the dock owns it and its preset).
     static void SetUpTestSuite()
     {
         CBoundPostProcessingDockTest::SetUpTestSuite();
-        static CPostProcessing tileSetting;
-        s_pTileSetting = &tileSetting;
-        window().m_pPresetsDockWidget->addPreset(s_pTileSetting);
+        s_pTile = window().m_pPresetsDockWidget->addPresetGroupBox(QString(), true);
+        s_pTileSetting = s_pTile->m_pPostProcessing;
+    }
+    static void TearDownTestSuite()
+    {
+        CBoundPostProcessingDockTest::TearDownTestSuite();
+        s_pTile = nullptr;
+        s_pTileSetting = nullptr;
     }
     void SetUp() override
     {
         CBoundPostProcessingDockTest::SetUp();
         HDRMainWindow& w = window();
         Dock& d = dock();
+        // As in the program, the bound setting is the preset of the applied
+        // tile: the presets refresh re-applies that tile and leaves the
+        // setting in place.
+        s_pTileSetting->m_vecOperators.assign(1, TestSupport::BrightenOperator());
+        s_pTileSetting->m_bChanged = false;
+        w.m_pCurrentPostProcessing = s_pTileSetting;
+        d.setPostProcessing(s_pTileSetting);
+        presets().resetCalculatedStates();
+        s_pTile->m_bCalculated = true;
+        // A run is a chain call on the whole result; the preview the refresh
+        // renders into the applied tile is counted apart.
+        MP_SetDispatchObserver(&CountResultRun, nullptr);
         for (auto& row : d.m_fStructureValues)
             std::fill(std::begin(row), std::end(row), 1.0f);
         d.setStructureType(0);
@@ -61,6 +80,15 @@ protected:
         return v;
     }
 
+    static void CountResultRun(const char* name, int width, int height, const MP_Params* params, void* ctx)
+    {
+        const bool tilePreview = std::strcmp(name, kChain) == 0 && (width != kW || height != kH);
+        TestSupport::CountDispatch(tilePreview ? kTilePreview : name, width, height, params, ctx);
+    }
+    static constexpr const char* kTilePreview = "tile preview";
+    static CPostProcessing& bound() { return *s_pTileSetting; }
+
+    static inline HDRPresetGroupBox* s_pTile = nullptr;
     static inline CPostProcessing* s_pTileSetting = nullptr;
 };
 
@@ -105,6 +133,11 @@ TEST_F(PostProcessingStructure, ClickingTheSelectedTypeKeepsItAndItsValues)
     EXPECT_EQ(Runs(), 1);
     EXPECT_EQ(presets().previewStopCount(), stops + 1);
     EXPECT_TRUE(presets().previewTimer()->isActive());
+    // the change redraws the highlighted tile's preview and the refresh
+    // renders it once more; the applied tile keeps its setting current
+    EXPECT_EQ(Calls(kTilePreview), 2);
+    EXPECT_EQ(window().m_pCurrentPostProcessing, &bound());
+    EXPECT_TRUE(s_pTile->m_bCalculated);
 
     // the only checked type 0, clicked: still type 0, its controls hidden
     ClickType(0);
@@ -282,10 +315,10 @@ TEST_F(PostProcessingStructure, PanoramaSwitchRebuildsTheResultOnlyWithASeries)
     HDRMainWindow& w = window();
     delete w.m_pExposureSeries;
     w.m_pExposureSeries = nullptr;
-    m_Setting.m_bChanged = false;
+    bound().m_bChanged = false;
     d.m_pPanoramaModeCheckBox->click();
     EXPECT_EQ(MP_GetPanoramaMode(), 0);
-    EXPECT_TRUE(m_Setting.m_bChanged);
+    EXPECT_TRUE(bound().m_bChanged);
     EXPECT_EQ(Calls(kFusion) + Runs(), 0);
 
     d.m_pRadiusDisplayButton->click();
@@ -300,9 +333,14 @@ TEST_F(PostProcessingStructure, NoBoundSettingMeansNoRunButTilesStillLearnTheTyp
     CPostProcessing& tileSetting = *s_pTileSetting;
     d.setPostProcessing(nullptr);
     ClickType(4);
-    d.m_apTonemappingMultipleButtons[1]->click();
     EXPECT_EQ(Runs(), 0);
     EXPECT_EQ(tileSetting.m_iStructureType, 4);
+    // The presets refresh after the change re-applied the applied tile, which
+    // binds its setting again (current already, so nothing ran).
+    EXPECT_EQ(d.postProcessing(), &tileSetting);
+    d.setPostProcessing(nullptr);
+    d.m_apTonemappingMultipleButtons[1]->click();
+    EXPECT_EQ(Runs(), 0);
     EXPECT_EQ(MP_GetTonemappingMultipleMode(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "tests/gui/shell/calc_fixture.h"
 
+#include "gui/docks/hdr_exposure_label.h"
 #include "gui/raw/hdr_raw_development_window.h"
 #include <QCheckBox>
 #include <QFile>
@@ -259,14 +260,14 @@ TEST_F(MainWindowCalc, TheSamePresetAppliedTwiceInRealTimeModeComputesOnce)
 {
     HDRMainWindow& w = window();
     MakeSeries(3);
-    CPostProcessing setting;
+    HDRPresetGroupBox* tile = w.m_pPresetsDockWidget->addPresetGroupBox(QString(), true);
+    CPostProcessing& setting = *tile->m_pPostProcessing;
     setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
-    HDRPresetGroupBox* tile = w.m_pPresetsDockWidget->addPreset(&setting);
     w.updatePostProcessing(&setting, tile);
     const int first = Calls(kChain);
     EXPECT_GT(first, 0);
     EXPECT_EQ(w.m_pCurrentPostProcessing, &setting);
-    EXPECT_TRUE(tile->isCalculated());
+    EXPECT_TRUE(tile->m_bCalculated);
     w.updatePostProcessing(&setting, tile);
     EXPECT_EQ(Calls(kChain), first);
 
@@ -281,10 +282,10 @@ TEST_F(MainWindowCalc, EveryHoldingTriggerLeavesTheHoldCountAtItsEntryValue)
 {
     HDRMainWindow& w = window();
     MakeSeries(3);
-    CPostProcessing setting;
+    HDRPresetGroupBox* tile = w.m_pPresetsDockWidget->addPresetGroupBox(QString(), true);
+    CPostProcessing& setting = *tile->m_pPostProcessing;
     setting.m_vecOperators.push_back(TestSupport::BrightenOperator());
     setting.m_bChanged = true;
-    HDRPresetGroupBox* tile = w.m_pPresetsDockWidget->addPreset(&setting);
     tile->setHighlighted(true);
     const std::vector<std::pair<const char*, std::function<void()>>> triggers = {
         {"updateCurrentPostProcessing without setting", [&] { w.updateCurrentPostProcessing(); }},
@@ -310,7 +311,7 @@ TEST_F(MainWindowCalc, EveryHoldingTriggerLeavesTheHoldCountAtItsEntryValue)
     }
     ReleasePresetsRefreshHold();
     EXPECT_EQ(g_iPresetsRefreshHold, 0);
-    EXPECT_GT(tile->previewUpdateCount(), 0);
+    EXPECT_FALSE(tile->m_pPreviewLabel->pixmap().isNull());
 }
 
 TEST_F(MainWindowCalc, PrepareWithTheRawWindowClosedUnconfirmedKeepsTheNewEmptySeries)
