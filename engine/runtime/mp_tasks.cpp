@@ -8,6 +8,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -19,6 +21,19 @@
 #include <vector>
 
 namespace {
+
+// The cores this process may run on (taskset, cpusets), not all the machine's.
+int UsableCores()
+{
+    static const int cores = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+            return CPU_COUNT(&set);
+        return std::max(1, int(std::thread::hardware_concurrency()));
+    }();
+    return cores;
+}
 
 constexpr int kInlineCapacity = 256;
 
@@ -183,7 +198,7 @@ public:
             return false;
         // The thread setting bounds the pass: the caller and threads - 1
         // workers (never more than the cores), read afresh for every pass.
-        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const int cores = UsableCores();
         const int helpers = StartWorkers(std::min({MP_GetThreadCount(), cores, MP_MAX_THREADS, bands}) - 1);
         m_func = func;
         m_tmpl = tmpl;

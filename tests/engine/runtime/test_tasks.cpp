@@ -1,9 +1,12 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
+#include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -328,13 +331,52 @@ size_t ThreadsOfTwentyPasses()
 // and a new setting holds from the next pass on.
 TEST_F(TaskPool, ThreadSettingBoundsThePass)
 {
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(allowed), &allowed), 0);
+    const size_t cores = size_t(std::max(1, CPU_COUNT(&allowed)));
     for (int threads : {1, 2, 3, 1, 8, 2}) {
         MP_InitThreadCount(threads);
         const size_t used = ThreadsOfTwentyPasses();
         EXPECT_LE(used, std::min(size_t(threads), cores)) << threads << " threads";
         EXPECT_GE(used, 1u);
     }
+}
+
+// Started on one core (as under taskset), a pass runs on the calling thread
+// alone whatever the thread setting: no workers compete for that core.
+TEST_F(TaskPool, PassesStayOnTheCoresTheProcessMayUse)
+{
+    if (qEnvironmentVariableIsSet("TARVO_TEST_ONE_CORE")) {
+        MP_InitThreadCount(8);
+        EXPECT_EQ(ThreadsOfTwentyPasses(), 1u);
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARVO_TEST_ONE_CORE"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setChildProcessModifier([] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &set)) {
+                    CPU_ZERO(&set);
+                    CPU_SET(cpu, &set);
+                    sched_setaffinity(0, sizeof(set), &set);
+                    break;
+                }
+            }
+        }
+    });
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TaskPool.PassesStayOnTheCoresTheProcessMayUse")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << out.right(2000).toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.right(2000).toStdString();
 }
 
 // A process that runs one band pass and returns from main must exit, however
