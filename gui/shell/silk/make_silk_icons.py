@@ -253,7 +253,7 @@ def main():
                 "[16x16]\nSize=16\n\n[80x80]\nSize=80\n")
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/icons/silk">',
              '    <file alias="index.theme">silk/index.theme</file>']
-    for name in NAMES:
+    for name in dict.fromkeys(NAMES):  # each icon once, in first-named order
         lines.append('    <file alias="16x16/%s.png">silk/16x16/%s.png</file>' % (name, name))
     for name in GRADIENTS:
         lines.append('    <file alias="80x80/%s.png">silk/80x80/%s.png</file>' % (name, name))

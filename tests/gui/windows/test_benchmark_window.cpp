@@ -264,9 +264,13 @@ TEST_F(BenchmarkWindow, BoundariesRunNothingAndPlaceholdersAreNotMeasured)
 
     // the score counts the measured operators only, and finishes once
     FrameAt(25100.0, 100.0);
-    const double two[c_iBenchmarkOperators] = { 0.0, 0.0, BenchmarkMegapixelsPerSecond(100.0), 0.0,
-                                                BenchmarkMegapixelsPerSecond(100.0) };
-    const double score = BenchmarkScore(two);
+    double measured[c_iBenchmarkOperators] = {};
+    for (int op = 0; op < c_iBenchmarkOperators; ++op) {
+        if (MP_IsKernelPlaceholder(g_BenchmarkKernels[op]) == 0)
+            measured[op] = BenchmarkMegapixelsPerSecond(100.0);
+    }
+    EXPECT_EQ(measured[0], 0.0); // a placeholder stays in the set
+    const double score = BenchmarkScore(measured);
     EXPECT_TRUE(m_Window.isFinished());
     EXPECT_TRUE(m_Window.report().contains(QString::asprintf("%6.0f ", score))) << m_Window.report().toStdString();
     EXPECT_EQ(m_lstEvents, (QStringList{ QStringLiteral("0581_BenchmarkFinished"), BenchmarkBandKey(score) }));
