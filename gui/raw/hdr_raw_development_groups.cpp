@@ -53,6 +53,19 @@ void HDRRAWDevelopmentWindow::buildRawOptionsGroup(QVBoxLayout* column)
     m_pRAWjpgprvlumCheckBox->setVisible(false);
 }
 
+// One checkable button of a quality row.
+QPushButton* HDRRAWDevelopmentWindow::newQualityButton(const char* text, const char* tooltip, bool checked,
+                                                       void (HDRRAWDevelopmentWindow::*clicked)())
+{
+    auto* b = new QPushButton(tr(text), this);
+    b->setCheckable(true);
+    b->setChecked(checked);
+    b->setFixedHeight(Sized(22, 24));
+    b->setToolTip(tip(tooltip));
+    connect(b, &QPushButton::clicked, this, clicked);
+    return b;
+}
+
 void HDRRAWDevelopmentWindow::buildDenoiseGroup(QVBoxLayout* column)
 {
     m_pDenoiseGroupBox = newGroup(QT_TR_NOOP("Entrauschen"), QT_TR_NOOP("RAW DeNoise Groupbox"), true, column);
@@ -66,14 +79,8 @@ void HDRRAWDevelopmentWindow::buildDenoiseGroup(QVBoxLayout* column)
         {QT_TR_NOOP("Qualität ultra"), QT_TR_NOOP("Tooltip DeNoise Quality ultra")}};
     QPushButton** members[3] = {&m_pDenoiseQualityButton1, &m_pDenoiseQualityButton2, &m_pDenoiseQualityButton3};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(tr(texts[i][0]), this);
-        b->setCheckable(true);
-        b->setChecked(i == 0);
-        b->setFixedHeight(Sized(22, 24));
-        b->setToolTip(tip(texts[i][1]));
-        connect(b, &QPushButton::clicked, this, &HDRRAWDevelopmentWindow::denoiseQualityClicked);
-        row->addWidget(b);
-        *members[i] = b;
+        *members[i] = newQualityButton(texts[i][0], texts[i][1], i == 0, &HDRRAWDevelopmentWindow::denoiseQualityClicked);
+        row->addWidget(*members[i]);
     }
     m_pDenoiseSlider = newSlider(QT_TR_NOOP("Schärfe"), QT_TR_NOOP("scharf"), QT_TR_NOOP("weich"), QStringLiteral("%"), 1,
                                  100, QStringLiteral(" "), QT_TR_NOOP("RAW DeNoise Slider Schärfe"));
@@ -127,14 +134,8 @@ void HDRRAWDevelopmentWindow::buildAlignmentGroup(QVBoxLayout* column)
     QPushButton** members[5] = {&m_pAlignmentQualityButton1, &m_pAlignmentQualityButton2, &m_pAlignmentQualityButton3,
                                 &m_pAlignmentQualityButton4, &m_pAlignmentQualityButton5};
     for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(tr(texts[i][0]), this);
-        b->setCheckable(true);
-        b->setChecked(i == 1);
-        b->setFixedHeight(Sized(22, 24));
-        b->setToolTip(tip(texts[i][1]));
-        connect(b, &QPushButton::clicked, this, &HDRRAWDevelopmentWindow::alignQualityClicked);
-        qualityRow->addWidget(b);
-        *members[i] = b;
+        *members[i] = newQualityButton(texts[i][0], texts[i][1], i == 1, &HDRRAWDevelopmentWindow::alignQualityClicked);
+        qualityRow->addWidget(*members[i]);
     }
 
     const auto comboRow = [&](const char* label, const char* tooltip, std::initializer_list<const char*> items) {

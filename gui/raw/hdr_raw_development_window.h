@@ -276,6 +276,8 @@ protected:
 private:
     QString tip(const char* key) const;
     QGroupBox* newGroup(const char* title, const char* tooltip, bool checkable, QVBoxLayout* column);
+    QPushButton* newQualityButton(const char* text, const char* tooltip, bool checked,
+                                  void (HDRRAWDevelopmentWindow::*clicked)());
     HDRSlider* newSlider(const char* title, const char* left, const char* right, const QString& unit, int minimum,
                          int maximum, const QString& groove, const char* tooltip);
     void buildImageTypeRow(QVBoxLayout* rows);
