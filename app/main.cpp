@@ -202,8 +202,8 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
 
         // The system's own name and the processor architecture.
-        const QString windowsVersion = GetSystemName();
-        Log("System: " + windowsVersion.toStdString());
+        const QString systemName = GetSystemName();
+        Log("System: " + systemName.toStdString());
 
         int screenWidth = 0, screenHeight = 0;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -233,7 +233,7 @@ int main(int argc, char** argv)
         RegisterProjectFileType();
 
         {
-            HDRMainWindow window(siErrorFlag, commandLine, windowsVersion);
+            HDRMainWindow window(siErrorFlag, commandLine, systemName);
             QObject::connect(&app, &HDRApplication::messageAvailable, &window, &HDRMainWindow::receiveMessage);
             QTimer::singleShot(2500, &splash, &QWidget::close);
             QTimer::singleShot(2500, &window, &QWidget::show);
