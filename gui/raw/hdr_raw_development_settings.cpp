@@ -5,6 +5,7 @@
 #include "gui/raw/hdr_raw_development_window.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
@@ -145,18 +146,7 @@ std::vector<SStoredKey> StoredKeys(const HDRRAWDevelopmentWindow& w)
 // behind a link) of sensible size.
 bool UsableSettingsFile(const QString& path, QString* why)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return true;
-    if (!info.isFile()) {
-        *why = QStringLiteral("not a regular file: ") + path;
-        return false;
-    }
-    if (info.size() > c_MaxSettingsBytes) {
-        *why = QStringLiteral("file too large: ") + path;
-        return false;
-    }
-    return true;
+    return Helper::CheckSettingsFile(path, c_MaxSettingsBytes, why);
 }
 
 } // namespace
