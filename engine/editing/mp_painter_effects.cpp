@@ -1,5 +1,9 @@
 #include "engine/editing/mp_painter_effects.h"
 
+#include "engine/editing/mp_painter_composite.h"
+#include "engine/editing/mp_painter_detail.h"
+#include "engine/editing/mp_painter_texture.h"
+
 #include "engine/imaging/mp_blur.h"
 #include "engine/operators/mp_operator_tables.h"
 #include "engine/runtime/mp_init.h"
@@ -393,8 +397,6 @@ struct SRegion
 };
 
 // Steps of the mask types still to be built: they change nothing yet.
-void CompositeLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*) {}
-void TextureLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*, unsigned short*) {}
 void ColorFilterLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*) {}
 void ColorizeLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*) {}
 void LightStage(const SSePa_PainterData*, const SRegion&, const int*, const int*, unsigned short*,
@@ -542,26 +544,6 @@ MP_SP_SMART_DRIVER(MP_CalcSPEffects_Contrast, Contrast)
 MP_SP_SMART_DRIVER(MP_CalcSPEffects_Contrast_Neg, ContrastNeg)
 #undef MP_SP_SMART_DRIVER
 
-void MP_CalcSPEffects_Sharpen(const SSePa_PainterData*, int, int, int, int, int, const int*, const int*,
-                              unsigned short*, int)
-{
-}
-
-void MP_CalcSPEffects_Details(const SSePa_PainterData*, int, int, int, int, int, const int*, const int*,
-                              unsigned short*, int)
-{
-}
-
-void MP_CalcSPEffects_Details_Neg(const SSePa_PainterData*, int, int, int, int, int, const int*, const int*,
-                                  unsigned short*, int)
-{
-}
-
-void MP_CalcSPEffects_Beauty(const SSePa_PainterData*, int, int, int, int, int, const int*, const int*,
-                             unsigned short*, int)
-{
-}
-
 int MP_UI_CalcSPEffects(SSePa_PainterData* d, int flags)
 {
     const Clock::time_point start = Clock::now();
@@ -618,11 +600,11 @@ int MP_UI_CalcSPEffects(SSePa_PainterData* d, int flags)
     if (flags & MP_SP_COMPOSITE)
         for (int i = 0; i < MP_SP_COM_LAYERS; ++i)
             if (d->IsComOn(i))
-                CompositeLayer(d, i, region, colMap, rowMap);
+                MP_SPRunCompositeLayer(d, i, x0, y0, x1, y1, colMap, rowMap);
     if (flags & MP_SP_TEXTURE)
         for (int i = 0; i < MP_SP_TXT_LAYERS; ++i)
             if (d->IsTxtOn(i))
-                TextureLayer(d, i, region, colMap, rowMap, scratch);
+                MP_SPRunTextureLayer(d, i, x0, y0, x1, y1, colMap, rowMap, scratch, &marker);
     if (flags & MP_SP_COLORFILTER)
         for (int i = 0; i < MP_SP_CFL_LAYERS; ++i)
             if (d->IsCflOn(i))
@@ -639,7 +621,7 @@ int MP_UI_CalcSPEffects(SSePa_PainterData* d, int flags)
                                      MP_SP_COLORINTENSITY_NEG, MP_SP_CONTRAST, MP_SP_CONTRAST_NEG,
                                      MP_SP_SHARPEN};
         for (const int id : kOrder) {
-            if (!d->IsStdOn(id))
+            if (!d->IsStdOn(id) || !MP_SPPrepareNeighbourhoodMap(d, id, x0, y0, x1, y1, scratch, &marker))
                 continue;
             const int smart = d->iStdSmartMode[id];
             switch (id) {

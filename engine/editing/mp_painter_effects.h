@@ -94,8 +94,11 @@ void MP_CalcSPEffects_Contrast(const SSePa_PainterData* data, int id, int x0, in
 void MP_CalcSPEffects_Contrast_Neg(const SSePa_PainterData* data, int id, int x0, int y0, int x1, int y1,
                                    const int* colMap, const int* rowMap, int smart);
 
-// ---- Standard neighbourhood effects (not built yet: they change nothing) ----
-// scratch: the call's effect scratch buffer (W x H x 3 values).
+// ---- Standard neighbourhood effects (mp_painter_detail.cpp) ----------------
+// scratch: the call's effect scratch buffer, whose first W x H values hold
+// the luminance map of pResult (MP_CalcSPLuminanceMap): unblurred for
+// Sharpen, blurred for the other three. Details_Neg and Beauty take 0.75
+// and 0.5 of the layer's intensity.
 
 void MP_CalcSPEffects_Sharpen(const SSePa_PainterData* data, int id, int x0, int y0, int x1, int y1,
                               const int* colMap, const int* rowMap, unsigned short* scratch, int smart);

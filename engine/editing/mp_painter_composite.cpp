@@ -1,0 +1,361 @@
+#include "engine/editing/mp_painter_composite.h"
+
+#include "engine/imaging/mp_samplers.h"
+#include "engine/imaging/mp_utilities.h"
+#include "engine/operators/mp_operator_tables.h"
+#include "engine/runtime/mp_blend.h"
+#include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_tasks.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+float MP_SP_CompositeCurve[3][65536];
+int MP_SP_CompositeLuminance[65536];
+
+namespace {
+
+// v clamped to lo..hi; not a number gives neutral.
+float Range(float v, float lo, float hi, float neutral)
+{
+    if (!(v == v))
+        return neutral;
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+int Side(unsigned v)
+{
+    return int(std::min<unsigned>(v, INT_MAX));
+}
+
+int Threads()
+{
+    return std::max(1, MP_GetThreadCount());
+}
+
+// ---- tables ------------------------------------------------------------------------
+
+struct SLuminanceJob
+{
+    float exponent;
+};
+
+void LuminanceRows(TaskFuncParams t)
+{
+    const float e = static_cast<const SLuminanceJob*>(t.job)->exponent;
+    for (int i = t.y0; i < t.y1; ++i) {
+        if (e == 1.0f) {
+            MP_SP_CompositeLuminance[i] = i;
+            continue;
+        }
+        const float v = 65535.0f * std::pow(float(i) / 65535.0f, e);
+        MP_SP_CompositeLuminance[i] = v > 0.0f ? (v < 65535.0f ? int(v) : 65535) : 0;
+    }
+}
+
+struct SCurveJob
+{
+    float e[3];
+};
+
+void CurveRows(TaskFuncParams t)
+{
+    const SCurveJob& job = *static_cast<const SCurveJob*>(t.job);
+    MP_CalcSPCompositeCurves(job.e[0], job.e[1], job.e[2], t.y0, t.y1);
+}
+
+// ---- mask step -----------------------------------------------------------------------
+
+struct SCompositeJob
+{
+    unsigned short* result;
+    const unsigned short* copy;     // distortion copy of pResult, or null
+    const unsigned short* picture;  // w x h RGB48
+    const unsigned short* mask;
+    const int* colMap;
+    const int* rowMap;
+    int W, H, w, h;
+    int x0, x1;
+    int k;
+    int K, Q;
+    float sx, sy, ox, oy;
+    float distortH, distortV;
+    int tiling;
+    int method;  // < 1: plain blend
+};
+
+template <bool Method>
+void CompositeRows(TaskFuncParams t)
+{
+    const SCompositeJob& job = *static_cast<const SCompositeJob*>(t.job);
+    const float fW = float(job.W), fH = float(job.H), fw = float(job.w), fh = float(job.h);
+    const float shiftScale = 0.15f * fW;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * size_t(job.w);
+        unsigned short* c = job.result + (size_t(y) * size_t(job.W) + size_t(job.x0)) * 3;
+        const float v = ((float(y) / fH - 0.5f) * job.sy + 0.5f - job.oy) * fh;
+        for (int x = job.x0; x < job.x1; ++x, c += 3) {
+            const int m = maskRow[job.colMap[x]];
+            if (m == 0)
+                continue;
+            const int W = (job.k * m) >> 16;
+            const float u = ((float(x) / fW - 0.5f) * job.sx + 0.5f - job.ox) * fw;
+            int base[3] = {c[0], c[1], c[2]};
+            if (job.copy) {
+                int r, g, b;
+                MP_BilinearRGB16Wrap3x3Int(u, v, job.w, job.h, job.picture, &r, &g, &b);
+                const float Y = float(r + g + b) / 3.0f / 65535.0f;
+                const float X = (Y - 0.5f) * shiftScale * float(W) * 0.00006103888f;
+                MP_BilinearRGB16ClampInt(float(x) - X * job.distortH, float(y) - X * job.distortV, job.W, job.H,
+                                         job.copy, &base[0], &base[1], &base[2]);
+            }
+            int p[3];
+            if (job.tiling) {
+                MP_BilinearRGB16WrapInt(u, v, job.w, job.h, job.picture, &p[0], &p[1], &p[2]);
+            } else if (!(v >= 0.0f && v <= fh - 1.0f && u >= 0.0f && u <= fw - 1.0f)) {
+                for (int n = 0; n < 3; ++n)
+                    c[n] = (unsigned short)base[n];
+                continue;
+            } else {
+                MP_BilinearRGB16ClampInt(u, v, job.w, job.h, job.picture, &p[0], &p[1], &p[2]);
+            }
+            int g[3];
+            MP_CalcSPCompositePixelColor(p[0], p[1], p[2], job.K, job.Q, &g[0], &g[1], &g[2]);
+            const int P[3] = {MP_SP_CompositeLuminance[g[0]], MP_SP_CompositeLuminance[g[1]],
+                              MP_SP_CompositeLuminance[g[2]]};
+            if (!Method) {
+                for (int n = 0; n < 3; ++n)
+                    c[n] = (unsigned short)((base[n] * (16383 - W) + W * P[n]) >> 14);
+                continue;
+            }
+            const float b[3] = {float(base[0]) / 65535.0f, float(base[1]) / 65535.0f, float(base[2]) / 65535.0f};
+            float e[3] = {float(P[0]) / 65535.0f, float(P[1]) / 65535.0f, float(P[2]) / 65535.0f};
+            float R[3];
+            MP_calcLayerMethod(R, b, e, job.method);
+            for (int n = 0; n < 3; ++n) {
+                const float r = R[n] == R[n] ? (R[n] < 0.0f ? 0.0f : (R[n] > 1.0f ? 1.0f : R[n])) : 0.0f;
+                c[n] = (unsigned short)((W * int(65535.0f * r) + (16383 - W) * base[n]) >> 14);
+            }
+        }
+    }
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+} // namespace
+
+SSePa_CompositeValues MP_SPCompositeValues(const SSePa_PainterData* d, int i)
+{
+    SSePa_CompositeValues v{};
+    v.intensity = Range(d->fComIntensity[i], 0.0f, 1.0f, 0.0f);
+    v.zoom = Range(d->fComZoom[i], 0.5f, 1.5f, 1.0f);
+    v.scrollH = Range(d->fComScrollH[i], -1.0f, 1.0f, 0.0f);
+    v.scrollV = Range(d->fComScrollV[i], -1.0f, 1.0f, 0.0f);
+    v.distortH = Range(d->fComDistortH[i], -1.0f, 1.0f, 0.0f);
+    v.distortV = Range(d->fComDistortV[i], -1.0f, 1.0f, 0.0f);
+    v.luminance = Range(d->fComLuminance[i], 0.1f, 1.9f, 1.0f);
+    v.contrast = Range(d->fComContrast[i], 0.0f, 1.0f, 0.5f);
+    v.saturation = Range(d->fComSaturation[i], 0.0f, 1.0f, 0.5f);
+    v.temperature = Range(d->fComTemperature[i], 0.0f, 1.0f, 0.35f);
+    v.aspect = Range(d->fComAspect[i], 0.1f, 1.9f, 1.0f);
+    v.tiling = d->iComTiling[i] == 1;
+    v.autoAspect = d->iComAutoAspect[i] == 1;
+    v.originalWidth = d->iComOriginalWidth[i];
+    v.originalHeight = d->iComOriginalHeight[i];
+    v.layerFX = d->iComLayerFX[i];
+    return v;
+}
+
+void MP_CalcSPCompositeTable(const SSePa_PainterData* d, int layer)
+{
+    MP_OperatorLock lock;
+    if (!d || layer < 0 || layer >= MP_SP_COM_LAYERS)
+        return;
+    const float b = 2.0f - MP_SPCompositeValues(d, layer).luminance;
+    SLuminanceJob job{b > 1.0f ? b * b * b * b : (b - 1.0f) * 0.98f + 1.0f};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunRowRange(LuminanceRows, &tmpl, 0, 65536, Threads());
+}
+
+void MP_CalcSPCompositeCurves(float e0, float e1, float e2, int first, int end)
+{
+    first = std::max(first, 0);
+    end = std::min(end, 65536);
+    const float e[3] = {e0, e1, e2};
+    const bool identity =
+        std::fabs(e0 - 1.0f) <= 0.001f && std::fabs(e1 - 1.0f) <= 0.001f && std::fabs(e2 - 1.0f) <= 0.001f;
+    for (int c = 0; c < 3; ++c) {
+        float* curve = MP_SP_CompositeCurve[c];
+        for (int i = first; i < end; ++i) {
+            if (identity) {
+                curve[i] = float(i);
+                continue;
+            }
+            const float p = std::pow(float(i) / 65535.0f, e[c]);
+            curve[i] = 65535.0f * (p < 0.0f ? 0.0f : (p > 1.0f ? 1.0f : p));
+        }
+    }
+}
+
+void MP_CalcSPCompositeExponents(float temperature, float* e0, float* e1, float* e2)
+{
+    const float s = Range(temperature, 0.0f, 1.0f, 0.35f);
+    float a0, a1, a2;
+    if (s < 0.35f) {
+        const float g = 0.35f - s;
+        a0 = 1.0f + 0.4f * g / 0.35f;
+        a1 = 1.0f + 0.05f * g / 0.35f;
+        a2 = 1.0f - 0.3f * g / 0.35f;
+    } else {
+        const float g = s - 0.35f;
+        a0 = 1.0f - 0.7f * g / 0.65f;
+        a1 = 1.0f - 0.12f * g / 0.65f;
+        a2 = 1.0f + 0.6f * g / 0.65f;
+    }
+    const float d0 = std::fabs(1.0f - a0), d1 = std::fabs(1.0f - a1), d2 = std::fabs(1.0f - a2);
+    *e0 = std::clamp(a0 - (d1 - d2) / 2.0f, 0.0f, 4.0f);
+    *e1 = std::clamp(a1 - (d0 - d2) / 2.0f, 0.0f, 4.0f);
+    *e2 = std::clamp(a2 - (d0 - d1) / 2.0f, 0.0f, 4.0f);
+}
+
+int MP_CalcSPCompositeContrastFactor(float contrast)
+{
+    int K = int(2048.0f * Range(contrast, 0.0f, 1.0f, 0.5f));
+    if (K < 1024)
+        K = K * 80 / 100 + 204;
+    return K;
+}
+
+int MP_CalcSPCompositeSaturationFactor(float saturation)
+{
+    int Q = int(2048.0f * (Range(saturation, 0.0f, 1.0f, 0.5f) - 0.5f));
+    if (Q > 0)
+        Q *= 2;
+    return Q;
+}
+
+void MP_CalcSPCompositePixelColor(int r, int g, int b, int K, int Q, int* outR, int* outG, int* outB)
+{
+    int v[3] = {r, g, b};
+    for (int& c : v) {
+        const int z = 1023 - ((32768 - std::abs(c - 32768)) >> 5);
+        const int wt = (z * z) >> 10;
+        c = (((((K * (c - 32768)) >> 10) + 32768) * (1023 - wt) + c * (wt + 1)) >> 10);
+    }
+    const int mean = (v[0] + v[1] + v[2]) / 3;
+    int* out[3] = {outR, outG, outB};
+    for (int n = 0; n < 3; ++n) {
+        const int s = v[n] + ((Q * (v[n] - mean)) >> 10);
+        const int idx = s < 0 ? 0 : (s > 65535 ? 65535 : s);
+        *out[n] = int(MP_SP_CompositeCurve[n][idx]);
+    }
+}
+
+void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y0, int x1, int y1,
+                            const int* colMap, const int* rowMap)
+{
+    MP_OperatorLock lock;
+    if (!d || !d->pResult || !colMap || !rowMap || layer < 0 || layer >= MP_SP_COM_LAYERS ||
+        !d->pComMask[layer] || !d->pComImage[layer])
+        return;
+    const int W = Side(d->uiWidth), H = Side(d->uiHeight);
+    const int w = Side(d->uiMaskWidth), h = Side(d->uiMaskHeight);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, W);
+    y1 = std::min(y1, H);
+    if (x1 <= x0 || y1 <= y0 || w <= 0 || h <= 0)
+        return;
+    const SSePa_CompositeValues val = MP_SPCompositeValues(d, layer);
+
+    // 1-2: the temperature's channel curves, in at most 16 bands.
+    SCurveJob curves{};
+    MP_CalcSPCompositeExponents(val.temperature, &curves.e[0], &curves.e[1], &curves.e[2]);
+    {
+        TaskFuncParams tmpl{};
+        tmpl.job = &curves;
+        MP_MT_RunRowRange(CurveRows, &tmpl, 0, 65536, std::min(Threads(), 16));
+    }
+
+    // 3: distortion reads a copy taken before any band writes.
+    const unsigned short* copy = nullptr;
+    if (std::fabs(val.distortH) > 0.001f || std::fabs(val.distortV) > 0.001f) {
+        unsigned short* buffer = MP_GetBuffer(uint64_t(W) * uint64_t(H) * 6);
+        if (buffer) {
+            MP_MT_CopyRGB48(d->pResult, buffer, W, H);
+            copy = buffer;
+        }
+    }
+
+    // 4: per-layer constants.
+    const float z = std::pow(val.zoom, 5.0f);
+    float t;
+    if (val.autoAspect) {
+        auto one = [](float s) { return s < 2.0f ? 1.0f : s; };
+        const float ow = one(float(val.originalWidth)), oh = one(float(val.originalHeight));
+        t = std::sqrt((one(float(w)) / one(float(h))) / (ow / oh));
+    } else {
+        t = val.aspect;
+        if (t > 1.0f)
+            t = t * t;
+        else if (t < 1.0f)
+            t = std::sqrt(t);
+    }
+    SCompositeJob job{};
+    job.result = d->pResult;
+    job.copy = copy;
+    job.picture = d->pComImage[layer];
+    job.mask = d->pComMask[layer];
+    job.colMap = colMap;
+    job.rowMap = rowMap;
+    job.W = W;
+    job.H = H;
+    job.w = w;
+    job.h = h;
+    job.x0 = x0;
+    job.x1 = x1;
+    job.k = int(16384.0f * val.intensity);
+    job.K = MP_CalcSPCompositeContrastFactor(val.contrast);
+    job.Q = MP_CalcSPCompositeSaturationFactor(val.saturation);
+    job.sx = t / z;
+    job.sy = 1.0f / (z * t);
+    job.ox = val.scrollH * job.sx / 2.0f;
+    job.oy = val.scrollV * job.sy / 2.0f;
+    job.distortH = val.distortH;
+    job.distortV = val.distortV;
+    job.tiling = val.tiling;
+    job.method = val.layerFX;
+
+    // 5: rows in 3T bands.
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunRowRange(val.layerFX < 1 ? CompositeRows<false> : CompositeRows<true>, &tmpl, y0, y1, 3 * Threads());
+}
+
+void MP_SPRunCompositeLayer(const SSePa_PainterData* d, int layer, int x0, int y0, int x1, int y1,
+                            const int* colMap, const int* rowMap)
+{
+    if (!d || layer < 0 || layer >= MP_SP_COM_LAYERS)
+        return;
+    Clock::time_point start = Clock::now();
+    MP_CalcSPCompositeTable(d, layer);
+    if (MP_GetDebugOutput())
+        std::printf("%6.2f ms - Composite create table \r\n", MsSince(start));
+    start = Clock::now();
+    MP_CalcSPCompositeMask(d, layer, x0, y0, x1, y1, colMap, rowMap);
+    if (MP_GetDebugOutput())
+        std::printf("%6.2f ms - Compositemask: %d - Active: %d - Scale:%f - Scroll H:%f V:%f \r\n", MsSince(start),
+                    layer, d->iComActive[layer], double(d->fComZoom[layer]), double(d->fComScrollH[layer]),
+                    double(d->fComScrollV[layer]));
+}
