@@ -445,18 +445,32 @@ TEST_F(PainterTexture, AnEdgeStrokeGivesTheRegionTheBytesOfAWholeImageRun)
     // whole-image run reads.
     painter_textures::PutChecker(kTexSlotA, 48, 48, 6);
     const int W = 180, H = 120;
+    // Low specularity and full image structure: the highlight follows the
+    // image gradient closely.
+    auto relief = [](STextureScene& t) {
+        t.d.fTxtSpecularity[0] = 1.0f;
+        t.d.fTxtImageStructure[0] = 2.0f;
+    };
     STextureScene whole(W, H, 90, 60, kTexSlotA, 29);
+    relief(whole);
     // vertical stripes, so the wrapped column differs from the edge column
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             for (int n = 0; n < 3; ++n)
-                whole.image[(size_t(y) * W + x) * 3 + n] = (unsigned short)(x * 300 + y * 50 + n * 1000);
+                whole.image[(size_t(y) * W + x) * 3 + n] = (unsigned short)(x * 100 + y * 30 + n * 1000);
     const TextureImage start = whole.image;
     const TextureImage full = whole.Run();
     const int centres[][2] = {{0, 0}, {89, 59}, {45, 0}, {0, 30}, {89, 30}, {45, 30}};
     for (const auto& c : centres) {
         SCOPED_TRACE(std::to_string(c[0]) + "," + std::to_string(c[1]));
+        // A whole run over another image first leaves other luminance in
+        // the freed scratch block that the stroke's call may get back.
+        STextureScene other(W, H, 90, 60, kTexSlotA, 30);
+        for (unsigned short& v : other.image)
+            v = (unsigned short)(65535 - v / 2);
+        other.Run();
         STextureScene s(W, H, 90, 60, kTexSlotA, 29);
+        relief(s);
         s.image = start;
         s.d.pSource = s.d.pResult = s.image.data();
         s.d.iAreaX = c[0];
