@@ -31,7 +31,7 @@ void MP_CalcSPCompositeTable(const SSePa_PainterData* data, int layer);
 
 // Fills C0..C2 = 65535 * clamp((i / 65535)^e, 0, 1) over entries
 // first..end - 1; the identity when all three exponents lie within 0.001
-// of 1.
+// of 1. Runs inside band tasks: the caller holds the operator lock.
 void MP_CalcSPCompositeCurves(float e0, float e1, float e2, int first = 0, int end = 65536);
 
 // The three channel exponents of a colour temperature 0..1 (0.35 neutral).
@@ -44,6 +44,7 @@ int MP_CalcSPCompositeSaturationFactor(float saturation);
 
 // One picture pixel through contrast K and saturation Q (both x 1024) and
 // the channel curves: writes trunc(C0[r'']), trunc(C1[g'']), trunc(C2[b'']).
+// Reads the curves without the lock (band tasks of the mask step).
 void MP_CalcSPCompositePixelColor(int r, int g, int b, int contrast, int saturation, int* outR, int* outG,
                                   int* outB);
 

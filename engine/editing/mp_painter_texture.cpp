@@ -213,65 +213,79 @@ inline int TableIndex(float v)
     return s > 0.0f ? (s < 65535.0f ? int(s) : 65535) : 0;
 }
 
+// Columns go to the tasks in interleaved chunks of kChunk: every task gets a
+// share of the costly painted area, and no two tasks write one cache line.
+constexpr int kChunk = 32;
+
+void TexturePixel(const STextureJob& job, int x, int y, const unsigned short* maskRow);
+
 void TextureColumns(TaskFuncParams t)
 {
     const STextureJob& job = *static_cast<const STextureJob*>(t.job);
+    const int stride = t.task_count * kChunk;
+    for (int y = job.y0; y < job.y1; ++y) {
+        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * size_t(job.w);
+        for (int first = job.x0 + t.task_index * kChunk; first < job.x1; first += stride) {
+            const int end = std::min(job.x1, first + kChunk);
+            for (int x = first; x < end; ++x)
+                TexturePixel(job, x, y, maskRow);
+        }
+    }
+}
+
+void TexturePixel(const STextureJob& job, int x, int y, const unsigned short* maskRow)
+{
     const size_t W = size_t(job.W);
     const unsigned short* L = job.buffer;
     const unsigned short* pairs = job.buffer + W * size_t(job.H);
     const float N = 1.0f / (float(job.samples) * 65535.0f);
-    for (int y = job.y0; y < job.y1; ++y) {
-        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * size_t(job.w);
-        for (int x = job.x0 + t.task_index; x < job.x1; x += t.task_count) {
-            const int m = maskRow[job.colMap[x]];
-            if (m == 0)
-                continue;
-            const size_t at = size_t(y) * W + size_t(x);
-            unsigned short* C = job.result + at * 3;
-            const float a = float((m * job.k) >> 14) / 65535.0f;
-            const float c[3] = {float(C[0]) / 65535.0f, float(C[1]) / 65535.0f, float(C[2]) / 65535.0f};
-            const float l = float(L[at]);
-            const float pu = l * job.qu + job.ou;
-            const float pv = l * job.qv + job.ov;
-            MP_Accumulate5 acc{0, 0, 0, 0, 0};
-            for (int s = 0; s < job.samples; ++s) {
-                const float u = (float(x) + job.dx[s] - job.halfW) * job.ku - pu;
-                const float v = (float(y) + job.dy[s] - job.halfH) * job.kv - pv;
-                MP_BilinearRGB8WrapAccumulate(u, v, job.tw, job.th, job.texture, job.uv, &acc);
-            }
-            const float sums[3] = {float(acc.r1), float(acc.g1), float(acc.b1)};
-            float x3[3];
-            for (int n = 0; n < 3; ++n) {
-                const float tv = sums[n] * N;
-                const float tc = Clamp01(tv + (tv - 0.5f) * job.cf);
-                x3[n] = MP_SP_GammaCurve[n][TableIndex(tc)];
-            }
-            const float b = (1.5f * l / 65535.0f + job.spec2048 + std::max(c[0], std::max(c[1], c[2]))) * job.bf;
-            const float sum = c[0] + c[1] + c[2];
-            const float csum = sum > 0.0f ? sum : 0.001f;
-            const float X = (1.0f - job.colorSource) * b * (x3[0] + x3[1] + x3[2]) / csum;
-            float Y[3];
-            for (int n = 0; n < 3; ++n)
-                Y[n] = X * c[n] + job.colorSource * b * x3[n];
-            const float nu = float(int(pairs[at * 2]) - 32768) * job.rf + (1.0f - 2.0f * float(acc.r2) * N);
-            const float nv = float(int(pairs[at * 2 + 1]) - 32768) * job.rf + (1.0f - 2.0f * float(acc.b2) * N);
-            const float q = 65535.0f / (nu * nu + nv * nv + 1.0f);
-            const int si = q >= 0.0f ? (q < 65535.0f ? int(q) : 65535) : 0;
-            const float spec = MP_SP_PhongCurve[si];
-            const float shade = (job.hs * spec + (1.0f - job.hs)) * a;
-            if (job.method < 1) {
-                for (int n = 0; n < 3; ++n)
-                    C[n] = (unsigned short)TableIndex(std::min(c[n] * (1.0f - a) + shade * Y[n], 1.0f));
-                continue;
-            }
-            float e[3] = {Clamp01(Y[0]), Clamp01(Y[1]), Clamp01(Y[2])};
-            float P[3];
-            MP_calcLayerMethod(P, c, e, job.method);
-            for (int n = 0; n < 3; ++n) {
-                const float p = P[n] == P[n] ? P[n] : 0.0f;
-                C[n] = (unsigned short)TableIndex(Clamp01(c[n] * (1.0f - a) + shade * p));
-            }
-        }
+    const int m = maskRow[job.colMap[x]];
+    if (m == 0)
+        return;
+    const size_t at = size_t(y) * W + size_t(x);
+    unsigned short* C = job.result + at * 3;
+    const float a = float((m * job.k) >> 14) / 65535.0f;
+    const float c[3] = {float(C[0]) / 65535.0f, float(C[1]) / 65535.0f, float(C[2]) / 65535.0f};
+    const float l = float(L[at]);
+    const float pu = l * job.qu + job.ou;
+    const float pv = l * job.qv + job.ov;
+    MP_Accumulate5 acc{0, 0, 0, 0, 0};
+    for (int s = 0; s < job.samples; ++s) {
+        const float u = (float(x) + job.dx[s] - job.halfW) * job.ku - pu;
+        const float v = (float(y) + job.dy[s] - job.halfH) * job.kv - pv;
+        MP_BilinearRGB8WrapAccumulate(u, v, job.tw, job.th, job.texture, job.uv, &acc);
+    }
+    const float sums[3] = {float(acc.r1), float(acc.g1), float(acc.b1)};
+    float x3[3];
+    for (int n = 0; n < 3; ++n) {
+        const float tv = sums[n] * N;
+        const float tc = Clamp01(tv + (tv - 0.5f) * job.cf);
+        x3[n] = MP_SP_GammaCurve[n][TableIndex(tc)];
+    }
+    const float b = (1.5f * l / 65535.0f + job.spec2048 + std::max(c[0], std::max(c[1], c[2]))) * job.bf;
+    const float sum = c[0] + c[1] + c[2];
+    const float csum = sum > 0.0f ? sum : 0.001f;
+    const float X = (1.0f - job.colorSource) * b * (x3[0] + x3[1] + x3[2]) / csum;
+    float Y[3];
+    for (int n = 0; n < 3; ++n)
+        Y[n] = X * c[n] + job.colorSource * b * x3[n];
+    const float nu = float(int(pairs[at * 2]) - 32768) * job.rf + (1.0f - 2.0f * float(acc.r2) * N);
+    const float nv = float(int(pairs[at * 2 + 1]) - 32768) * job.rf + (1.0f - 2.0f * float(acc.b2) * N);
+    const float q = 65535.0f / (nu * nu + nv * nv + 1.0f);
+    const int si = q >= 0.0f ? (q < 65535.0f ? int(q) : 65535) : 0;
+    const float spec = MP_SP_PhongCurve[si];
+    const float shade = (job.hs * spec + (1.0f - job.hs)) * a;
+    if (job.method < 1) {
+        for (int n = 0; n < 3; ++n)
+            C[n] = (unsigned short)TableIndex(std::min(c[n] * (1.0f - a) + shade * Y[n], 1.0f));
+        return;
+    }
+    float e[3] = {Clamp01(Y[0]), Clamp01(Y[1]), Clamp01(Y[2])};
+    float P[3];
+    MP_calcLayerMethod(P, c, e, job.method);
+    for (int n = 0; n < 3; ++n) {
+        const float p = P[n] == P[n] ? P[n] : 0.0f;
+        C[n] = (unsigned short)TableIndex(Clamp01(c[n] * (1.0f - a) + shade * p));
     }
 }
 
@@ -330,9 +344,9 @@ void ApplyTexture(const SSePa_PainterData* d, int layer, const MP_ImageSlotView&
     job.colorSource = v.colorSource;
     job.method = v.layerFX;
 
-    // T tasks over interleaved columns share the painted area evenly.
+    // T tasks over interleaved column chunks.
     const int T = Threads();
-    for (int k = 0; k < T && x0 + k < x1; ++k) {
+    for (int k = 0; k < T && x0 + k * kChunk < x1; ++k) {
         TaskFuncParams p{};
         p.task_index = k;
         p.task_count = T;
