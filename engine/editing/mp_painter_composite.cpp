@@ -38,6 +38,8 @@ int Threads()
     return std::max(1, MP_GetThreadCount());
 }
 
+inline void PixelColor(int r, int g, int b, int K, int Q, int* outR, int* outG, int* outB);
+
 // ---- tables ------------------------------------------------------------------------
 
 struct SLuminanceJob
@@ -71,6 +73,26 @@ void CurveRows(TaskFuncParams t)
 
 // ---- mask step -----------------------------------------------------------------------
 
+// One picture axis position with its two sample indices and 14-bit weight,
+// as the clamped or wrapped bilinear sampler takes them.
+struct SAxisTap
+{
+    float pos;
+    int i0, i1, wt;
+};
+
+SAxisTap AxisTap(float pos, int size, bool wrap)
+{
+    SAxisTap t{pos, 0, 0, 0};
+    float frac = 0.0f;
+    if (wrap)
+        MP_SamplerWrapAxis(pos, size, t.i0, t.i1, frac);
+    else
+        MP_SamplerClampAxis(pos, size, t.i0, t.i1, frac);
+    t.wt = MP_SamplerWeight14(frac);
+    return t;
+}
+
 struct SCompositeJob
 {
     unsigned short* result;
@@ -79,11 +101,12 @@ struct SCompositeJob
     const unsigned short* mask;
     const int* colMap;
     const int* rowMap;
+    const SAxisTap* columns;        // picture column of every image column x0..x1-1 (index x - x0)
     int W, H, w, h;
     int x0, x1;
     int k;
     int K, Q;
-    float sx, sy, ox, oy;
+    float sy, oy;
     float distortH, distortV;
     int tiling;
     int method;  // < 1: plain blend
@@ -93,39 +116,45 @@ template <bool Method>
 void CompositeRows(TaskFuncParams t)
 {
     const SCompositeJob& job = *static_cast<const SCompositeJob*>(t.job);
-    const float fW = float(job.W), fH = float(job.H), fw = float(job.w), fh = float(job.h);
-    const float shiftScale = 0.15f * fW;
+    const float fH = float(job.H), fw = float(job.w), fh = float(job.h);
+    const float shiftScale = 0.15f * float(job.W);
+    const unsigned short* pic = job.picture;
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * size_t(job.w);
         unsigned short* c = job.result + (size_t(y) * size_t(job.W) + size_t(job.x0)) * 3;
-        const float v = ((float(y) / fH - 0.5f) * job.sy + 0.5f - job.oy) * fh;
-        for (int x = job.x0; x < job.x1; ++x, c += 3) {
+        const SAxisTap row = AxisTap(((float(y) / fH - 0.5f) * job.sy + 0.5f - job.oy) * fh, job.h, job.tiling);
+        const float v = row.pos;
+        const bool rowInside = v >= 0.0f && v <= fh - 1.0f;
+        const size_t r0 = size_t(row.i0) * size_t(job.w), r1 = size_t(row.i1) * size_t(job.w);
+        const SAxisTap* col = job.columns;
+        for (int x = job.x0; x < job.x1; ++x, c += 3, ++col) {
             const int m = maskRow[job.colMap[x]];
             if (m == 0)
                 continue;
             const int W = (job.k * m) >> 16;
-            const float u = ((float(x) / fW - 0.5f) * job.sx + 0.5f - job.ox) * fw;
+            const float u = col->pos;
             int base[3] = {c[0], c[1], c[2]};
             if (job.copy) {
                 int r, g, b;
-                MP_BilinearRGB16Wrap3x3Int(u, v, job.w, job.h, job.picture, &r, &g, &b);
+                MP_BilinearRGB16Wrap3x3Int(u, v, job.w, job.h, pic, &r, &g, &b);
                 const float Y = float(r + g + b) / 3.0f / 65535.0f;
                 const float X = (Y - 0.5f) * shiftScale * float(W) * 0.00006103888f;
                 MP_BilinearRGB16ClampInt(float(x) - X * job.distortH, float(y) - X * job.distortV, job.W, job.H,
                                          job.copy, &base[0], &base[1], &base[2]);
             }
-            int p[3];
-            if (job.tiling) {
-                MP_BilinearRGB16WrapInt(u, v, job.w, job.h, job.picture, &p[0], &p[1], &p[2]);
-            } else if (!(v >= 0.0f && v <= fh - 1.0f && u >= 0.0f && u <= fw - 1.0f)) {
+            if (!job.tiling && !(rowInside && u >= 0.0f && u <= fw - 1.0f)) {
                 for (int n = 0; n < 3; ++n)
                     c[n] = (unsigned short)base[n];
                 continue;
-            } else {
-                MP_BilinearRGB16ClampInt(u, v, job.w, job.h, job.picture, &p[0], &p[1], &p[2]);
             }
+            // The bilinear sample (wrapped with tiling, else clamped).
+            const size_t o00 = (r0 + size_t(col->i0)) * 3, o01 = (r1 + size_t(col->i0)) * 3;
+            const size_t o10 = (r0 + size_t(col->i1)) * 3, o11 = (r1 + size_t(col->i1)) * 3;
+            int p[3];
+            for (int n = 0; n < 3; ++n)
+                p[n] = MP_SamplerMix16(pic[o00 + n], pic[o01 + n], pic[o10 + n], pic[o11 + n], col->wt, row.wt);
             int g[3];
-            MP_CalcSPCompositePixelColor(p[0], p[1], p[2], job.K, job.Q, &g[0], &g[1], &g[2]);
+            PixelColor(p[0], p[1], p[2], job.K, job.Q, &g[0], &g[1], &g[2]);
             const int P[3] = {MP_SP_CompositeLuminance[g[0]], MP_SP_CompositeLuminance[g[1]],
                               MP_SP_CompositeLuminance[g[2]]};
             if (!Method) {
@@ -247,6 +276,13 @@ int MP_CalcSPCompositeSaturationFactor(float saturation)
 
 void MP_CalcSPCompositePixelColor(int r, int g, int b, int K, int Q, int* outR, int* outG, int* outB)
 {
+    PixelColor(r, g, b, K, Q, outR, outG, outB);
+}
+
+namespace {
+
+inline void PixelColor(int r, int g, int b, int K, int Q, int* outR, int* outG, int* outB)
+{
     int v[3] = {r, g, b};
     for (int& c : v) {
         const int z = 1023 - ((32768 - std::abs(c - 32768)) >> 5);
@@ -261,6 +297,8 @@ void MP_CalcSPCompositePixelColor(int r, int g, int b, int K, int Q, int* outR, 
         *out[n] = int(MP_SP_CompositeCurve[n][idx]);
     }
 }
+
+} // namespace
 
 void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y0, int x1, int y1,
                             const int* colMap, const int* rowMap)
@@ -312,7 +350,16 @@ void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y
         else if (t < 1.0f)
             t = std::sqrt(t);
     }
+    // Picture columns of the region's image columns, once per layer.
+    const float sx = t / z, ox = val.scrollH * sx / 2.0f;
+    SAxisTap* columns = static_cast<SAxisTap*>(MP_Alloc(uint64_t(x1 - x0) * sizeof(SAxisTap)));
+    if (!columns)
+        return;
+    for (int x = x0; x < x1; ++x)
+        columns[x - x0] = AxisTap(((float(x) / float(W) - 0.5f) * sx + 0.5f - ox) * float(w), w, val.tiling);
+
     SCompositeJob job{};
+    job.columns = columns;
     job.result = d->pResult;
     job.copy = copy;
     job.picture = d->pComImage[layer];
@@ -328,9 +375,7 @@ void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y
     job.k = int(16384.0f * val.intensity);
     job.K = MP_CalcSPCompositeContrastFactor(val.contrast);
     job.Q = MP_CalcSPCompositeSaturationFactor(val.saturation);
-    job.sx = t / z;
     job.sy = 1.0f / (z * t);
-    job.ox = val.scrollH * job.sx / 2.0f;
     job.oy = val.scrollV * job.sy / 2.0f;
     job.distortH = val.distortH;
     job.distortV = val.distortV;
@@ -341,6 +386,7 @@ void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     MP_MT_RunRowRange(val.layerFX < 1 ? CompositeRows<false> : CompositeRows<true>, &tmpl, y0, y1, 3 * Threads());
+    MP_Free(columns);
 }
 
 void MP_SPRunCompositeLayer(const SSePa_PainterData* d, int layer, int x0, int y0, int x1, int y1,

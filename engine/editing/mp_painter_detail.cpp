@@ -82,46 +82,62 @@ inline float Weight(int k, int m)
     return float((k * m) >> 14) / 65535.0f;
 }
 
+// Largest and smallest map value of each column's three rows, for columns
+// first - 1 .. end (clamped to the image), into vmax / vmin[0 .. n + 1].
+inline void ColumnRange(const unsigned short* const rows[3], int first, int end, int W, unsigned short* vmax,
+                        unsigned short* vmin)
+{
+    auto at = [&](int i, int xc) {
+        const unsigned short a = rows[0][xc], b = rows[1][xc], c = rows[2][xc];
+        vmax[i] = std::max(a, std::max(b, c));
+        vmin[i] = std::min(a, std::min(b, c));
+    };
+    at(0, std::max(first - 1, 0));
+    for (int x = first; x < end; ++x)
+        at(x - first + 1, x);
+    at(end - first + 1, std::min(end, W - 1));
+}
+
 template <bool Smart>
 void SharpenRows(TaskFuncParams t)
 {
+    constexpr int kSpan = 512;
     const SNeighbourJob& job = *static_cast<const SNeighbourJob*>(t.job);
     const int W = int(job.width), H = job.height;
+    unsigned short vmax[kSpan + 2], vmin[kSpan + 2];
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
         // Neighbour rows beyond the image repeat the border row.
-        const unsigned short* rows[3] = {job.map + size_t(std::max(y - 1, 0)) * job.width,
-                                         job.map + size_t(y) * job.width,
-                                         job.map + size_t(std::min(y + 1, H - 1)) * job.width};
-        unsigned short* c = job.result + (size_t(y) * job.width + size_t(job.x0)) * 3;
-        for (int x = job.x0; x < job.x1; ++x, c += 3) {
-            const int m = maskRow[job.colMap[x]];
-            if (m == 0)
-                continue;
-            const int xl = std::max(x - 1, 0), xr = std::min(x + 1, W - 1);
-            int hi = 0, lo = 65535;
-            for (const unsigned short* r : rows) {
-                const int a = r[xl], b = r[x], d = r[xr];
-                hi = std::max(hi, std::max(a, std::max(b, d)));
-                lo = std::min(lo, std::min(a, std::min(b, d)));
-            }
-            const int tv = rows[1][x];
-            if (hi == lo || tv == 0)
-                continue;
-            const float a = Weight(job.k, m);
-            const float K = std::min(1.5f, float(hi - lo) * 0.00045777066f);
-            const float ratio =
-                float(tv - (lo >> 1)) / ((float(tv) / 65535.0f) * float((hi >> 1) - (lo >> 1) + 32768));
-            const float gain = (1.0f - K) + K * ratio;
-            const float g = (1.0f - a) + a * gain;
-            for (int n = 0; n < 3; ++n) {
-                const float cn = Unit(c[n]);
-                const float J = Clamp01(cn * g + (cn * g - cn) * 0.5f);
-                if (Smart) {
-                    const float d = J - cn;
-                    c[n] = Store(J - d * std::sqrt(std::fabs(d)));
-                } else {
-                    c[n] = Store(J);
+        const unsigned short* const rows[3] = {job.map + size_t(std::max(y - 1, 0)) * job.width,
+                                               job.map + size_t(y) * job.width,
+                                               job.map + size_t(std::min(y + 1, H - 1)) * job.width};
+        for (int first = job.x0; first < job.x1; first += kSpan) {
+            const int end = std::min(job.x1, first + kSpan);
+            ColumnRange(rows, first, end, W, vmax, vmin);
+            unsigned short* c = job.result + (size_t(y) * job.width + size_t(first)) * 3;
+            for (int x = first; x < end; ++x, c += 3) {
+                const int m = maskRow[job.colMap[x]];
+                const int i = x - first + 1;
+                const int hi = std::max(vmax[i - 1], std::max(vmax[i], vmax[i + 1]));
+                const int lo = std::min(vmin[i - 1], std::min(vmin[i], vmin[i + 1]));
+                const int tv = rows[1][x];
+                if (m == 0 || hi == lo || tv == 0)
+                    continue;
+                const float a = Weight(job.k, m);
+                const float K = std::min(1.5f, float(hi - lo) * 0.00045777066f);
+                const float ratio =
+                    float(tv - (lo >> 1)) / ((float(tv) / 65535.0f) * float((hi >> 1) - (lo >> 1) + 32768));
+                const float gain = (1.0f - K) + K * ratio;
+                const float g = (1.0f - a) + a * gain;
+                for (int n = 0; n < 3; ++n) {
+                    const float cn = Unit(c[n]);
+                    const float J = Clamp01(cn * g + (cn * g - cn) * 0.5f);
+                    if (Smart) {
+                        const float d = J - cn;
+                        c[n] = Store(J - d * std::sqrt(std::fabs(d)));
+                    } else {
+                        c[n] = Store(J);
+                    }
                 }
             }
         }
