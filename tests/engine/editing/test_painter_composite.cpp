@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -331,7 +332,8 @@ TEST_F(PainterComposite, OneThreeAndEightThreadsGiveTheSameBytes)
     for (int threads : {1, 3, 8}) {
         MP_InitThreadCount(threads);
         SCompositeScene s(131, 77, 60, 41, 17);
-        s.mask = CompositeNoise(s.mask.size(), 18);
+        const CompositeImage noise = CompositeNoise(s.mask.size(), 18);
+        std::copy(noise.begin(), noise.end(), s.mask.begin());
         s.d.fComZoom[0] = 1.2f;
         s.d.fComScrollV[0] = 0.3f;
         s.d.fComDistortH[0] = 0.5f;
