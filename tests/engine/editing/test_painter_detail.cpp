@@ -338,6 +338,28 @@ TEST_F(PainterDetail, AStrokeGivesTheRegionTheBytesOfAWholeImageRun)
     }
 }
 
+TEST_F(PainterDetail, EveryRefusedRequestLeavesTheImageOrGivesTheWholeResult)
+{
+    const int W = 48, H = 36;
+    const DetailImage original = DetailNoise(size_t(W) * H * 3, 15, 1000, 64000);
+    DetailImage mask(size_t(W) * H, 65535);
+    DetailImage full = original;
+    SSePa_PainterData a = DetailRecord(W, H, original, full, mask);
+    DetailLayer(a, MP_SP_DETAILS, 1.0f);
+    ASSERT_EQ(MP_UI_CalcSPEffects(&a, MP_SP_STANDARD), MP_SUCCESS);
+    ASSERT_NE(full, original);
+    for (int n = 1; n <= 8; ++n) {
+        DetailImage image = original;
+        SSePa_PainterData d = DetailRecord(W, H, original, image, mask);
+        DetailLayer(d, MP_SP_DETAILS, 1.0f);
+        MP_SetAllocFailAt(n);
+        const int rc = MP_UI_CalcSPEffects(&d, MP_SP_STANDARD);
+        MP_SetAllocFailAt(0);
+        ASSERT_TRUE(rc == MP_SUCCESS || rc == MP_OUTOFMEMORY) << n;
+        EXPECT_TRUE((rc == MP_OUTOFMEMORY && image == original) || (rc == MP_SUCCESS && image == full)) << n;
+    }
+}
+
 TEST_F(PainterDetail, OneThreeAndEightThreadsGiveTheSameBytes)
 {
     const int W = 211, H = 157;
