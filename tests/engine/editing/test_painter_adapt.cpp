@@ -274,6 +274,19 @@ TEST_F(PainterAdapt, ToneProtectionTakesItsShareOfTheChange)
     }
 }
 
+TEST_F(PainterAdapt, RadiiBeyondATinyImageReadNothingOutsideIt)
+{
+    // 5 x 3 with the spread at 100 per cent: radii 1, 2 and 3 in three steps,
+    // the last beyond the image's height
+    const int W = 5, H = 3;
+    const AdaptImage before = AdaptNoise(size_t(W) * H * 3, 61), after = AdaptNoise(size_t(W) * H * 3, 62);
+    SAdaptBuffers buf(before);
+    AdaptImage image = after;
+    MP_CalcAutoAdaptToImage(image.data(), buf.b1.data(), buf.b2.data(), buf.b3.data(), W, H, 1.0f, 3, 100, 0.5f,
+                            1.0f, 1.0f, 1.0f, true, false);
+    EXPECT_NE(image, after);
+}
+
 // ---- through the driver -------------------------------------------------------------------------
 
 // An Expose layer painted in a small square of a larger image.
