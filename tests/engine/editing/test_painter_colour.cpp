@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <random>
@@ -189,6 +190,53 @@ TEST_F(PainterColour, FilteredPixelsTakeTheHandWorkedValues)
                                              c.sub, c.mask);
         for (int n = 0; n < 3; ++n)
             EXPECT_LE(std::abs(int(out[n]) - c.out[n]), 1) << n << ": " << out[n];
+    }
+}
+
+// The filter step by step in single precision, one pixel at a time.
+ColourImage FilterReference(const ColourImage& pixels, const std::vector<unsigned short>& mask, int sub)
+{
+    float hue = 0.0f, strength = 0.0f, w[3];
+    MP_GetSPColorFilterSubType(sub, &hue, &strength);
+    MP_CalcSPColorFilterWeights(hue, strength, w);
+    const float sum = w[0] + w[1] + w[2];
+    ColourImage out = pixels;
+    for (size_t p = 0; p < mask.size(); ++p) {
+        const float a = float((int(mask[p]) * 16384) >> 14) / 65535.0f;
+        if (a == 0.0f)
+            continue;
+        unsigned short* c = out.data() + 3 * p;
+        float F = float(c[0]) * w[0] + float(c[1]) * w[1] + float(c[2]) * w[2];
+        if (sum > 0.0f)
+            F /= sum;
+        const float M = (float(c[0]) + float(c[1]) + float(c[2])) * 0.33333f;
+        float A = 1.0f - a + std::min(F, 65535.0f) * a / std::max(M, 0.001f);
+        A = std::max(A, 0.0f);
+        for (int n = 0; n < 3; ++n)
+            c[n] = (unsigned short)int(std::min(A * float(c[n]), 65535.0f));
+    }
+    return out;
+}
+
+TEST_F(PainterColour, EveryFilterMatchesItsSinglePrecisionReference)
+{
+    const int W = 1000;
+    const ColourImage pixels = ColourNoise(size_t(W) * 3, 77);
+    ColourImage maskNoise = ColourNoise(W, 78);
+    std::vector<unsigned short> mask(maskNoise.begin(), maskNoise.end());
+    for (int i = 0; i < W; i += 7)
+        mask[i] = 0;
+    for (int sub = 0; sub < MP_SP_CFL_LAYERS; ++sub) {
+        ColourImage image = pixels;
+        SSePa_PainterData d = ColourRecord(W, 1, image);
+        d.pCflMask[sub] = mask.data();
+        d.iCflActive[sub] = 1;
+        d.fCflIntensity[sub] = 1.0f;
+        SColourMaps maps(d);
+        float hue = 0.0f, strength = 0.0f;
+        MP_GetSPColorFilterSubType(sub, &hue, &strength);
+        MP_CalcSPEffects_ColorFilter(&d, sub, 0, 0, W, 1, maps.col.data(), maps.row.data(), hue, strength);
+        EXPECT_EQ(image, FilterReference(pixels, mask, sub)) << sub;
     }
 }
 
