@@ -4,6 +4,7 @@
 #include "engine/runtime/mp_blend.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <climits>
@@ -77,33 +78,46 @@ inline float Unit01(float v)
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;  // NaN -> 0
 }
 
+// Up to kFilterBlock pixels of a row: px interleaved RGB48, a the weights.
+// A weight of 0 gives A = 1 and so the pixel unchanged, as if skipped.
+constexpr int kFilterBlock = 64;
+
+MP_VECTOR_LOOP void ColorFilterBlock(unsigned short* px, const float* a, int count, float wR, float wG, float wB,
+                                     float sum, bool divide)
+{
+    for (int j = 0; j < count; ++j) {
+        const float R = float(px[3 * j]), G = float(px[3 * j + 1]), B = float(px[3 * j + 2]);
+        float F = R * wR + G * wG + B * wB;
+        F = divide ? F / sum : F;
+        const float M = (R + G + B) * 0.33333f;
+        const float Fc = F < 65535.0f ? F : 65535.0f;
+        const float Mc = M > 0.001f ? M : 0.001f;
+        float A = 1.0f - a[j] + Fc * a[j] / Mc;
+        A = A < 0.0f ? 0.0f : A;
+        const float v0 = A * R, v1 = A * G, v2 = A * B;
+        px[3 * j] = (unsigned short)int(v0 < 65535.0f ? v0 : 65535.0f);
+        px[3 * j + 1] = (unsigned short)int(v1 < 65535.0f ? v1 : 65535.0f);
+        px[3 * j + 2] = (unsigned short)int(v2 < 65535.0f ? v2 : 65535.0f);
+    }
+}
+
 void ColorFilterRows(TaskFuncParams t)
 {
     const SColourLayerJob& job = *static_cast<const SColourLayerJob*>(t.job);
-    const float wR = job.weight[0], wG = job.weight[1], wB = job.weight[2];
     const bool divide = job.weightSum > 0.0f;
+    float a[kFilterBlock];
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
         unsigned short* c = job.image + (size_t(y) * job.width + size_t(job.x0)) * 3;
-        for (int x = job.x0; x < job.x1; ++x, c += 3) {
-            const int m = maskRow[job.colMap[x]];
-            if (m == 0)
-                continue;
-            const float a = ColourLayerWeight(job, m);
-            if (a == 0.0f)
-                continue;
-            const float R = float(c[0]), G = float(c[1]), B = float(c[2]);
-            float F = R * wR + G * wG + B * wB;
-            if (divide)
-                F /= job.weightSum;
-            const float M = (R + G + B) * 0.33333f;
-            float A = 1.0f - a + std::min(F, 65535.0f) * a / std::max(M, 0.001f);
-            if (A < 0.0f)
-                A = 0.0f;
-            for (int n = 0; n < 3; ++n) {
-                const float v = std::min(A * float(c[n]), 65535.0f);
-                c[n] = (unsigned short)int(v);
+        for (int x = job.x0; x < job.x1; x += kFilterBlock, c += 3 * kFilterBlock) {
+            const int count = std::min(kFilterBlock, job.x1 - x);
+            bool any = false;
+            for (int j = 0; j < count; ++j) {
+                a[j] = ColourLayerWeight(job, maskRow[job.colMap[x + j]]);
+                any = any || a[j] != 0.0f;
             }
+            if (any)
+                ColorFilterBlock(c, a, count, job.weight[0], job.weight[1], job.weight[2], job.weightSum, divide);
         }
     }
 }
