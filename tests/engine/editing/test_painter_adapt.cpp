@@ -208,6 +208,19 @@ TEST_F(PainterAdapt, WhiteTakesNoFurtherBrighteningAndBlackNoFurtherDarkening)
     }
 }
 
+TEST_F(PainterAdapt, BlackUnderAStrongDarkeningStaysBlack)
+{
+    // u = -20000 on a black pixel: 32768 from mid-grey is one step beyond
+    // 32767, and 1 - (32768 / 32767)^2 must not turn into a brightening
+    const int W = 6, H = 5;
+    SAdaptBuffers buf(AdaptFill(W, H, {40000, 40000, 40000}));
+    const AdaptImage black = AdaptFill(W, H, {0, 0, 0});
+    AdaptImage image = black;
+    MP_CalcAutoAdaptToImage(image.data(), buf.b1.data(), buf.b2.data(), buf.b3.data(), W, H, 1.0f, 1, 10, 0.0f, 1.0f,
+                            1.0f, 1.0f, true, false);
+    EXPECT_EQ(image, black);
+}
+
 TEST_F(PainterAdapt, NegativeColourGreysTheChange)
 {
     const int W = 12, H = 10;
