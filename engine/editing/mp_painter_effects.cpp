@@ -1,7 +1,10 @@
 #include "engine/editing/mp_painter_effects.h"
 
+#include "engine/editing/mp_auto_adapt.h"
+#include "engine/editing/mp_painter_colour.h"
 #include "engine/editing/mp_painter_composite.h"
 #include "engine/editing/mp_painter_detail.h"
+#include "engine/editing/mp_painter_light3d.h"
 #include "engine/editing/mp_painter_texture.h"
 
 #include "engine/imaging/mp_blur.h"
@@ -377,11 +380,10 @@ void CopyRegionRows(TaskFuncParams t)
     }
 }
 
-// Whether the ambient-light adaptation runs after the layers. It is built
-// with the ambient-light step; until then it never runs.
-bool AmbientAdaptationRuns(int /*activeCount*/)
+// Whether the ambient-light adaptation runs after the layers.
+bool AmbientAdaptationRuns(int activeCount)
 {
-    return false;
+    return MP_SPAutoAdaptRuns(activeCount);
 }
 
 // Marker of what the effect scratch buffer holds.
@@ -396,39 +398,24 @@ struct SRegion
     int x0, y0, x1, y1;
 };
 
-// Steps of the mask types still to be built: they change nothing yet.
-void ColorFilterLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*) {}
-void ColorizeLayer(const SSePa_PainterData*, int, const SRegion&, const int*, const int*) {}
-void LightStage(const SSePa_PainterData*, const SRegion&, const int*, const int*, unsigned short*,
-                unsigned short*, unsigned short*, unsigned short*)
+// The colour-filter and colorize layers, timed.
+void ColorFilterLayer(const SSePa_PainterData* d, int i, const SRegion& r, const int* colMap, const int* rowMap)
 {
+    const Clock::time_point start = Clock::now();
+    float hue = 0.0f, strength = 0.0f;
+    MP_GetSPColorFilterSubType(i, &hue, &strength);
+    MP_CalcSPEffects_ColorFilter(d, i, r.x0, r.y0, r.x1, r.y1, colMap, rowMap, hue, strength);
+    if (MP_GetDebugOutput())
+        std::printf("%6.2f ms - MP_CalcSPEffects_ColorFilter, Layer: %i \r\n", MsSince(start), i);
 }
 
-// The 3D light stage: its buffers exist only while it runs; without them it
-// is skipped.
-void Run3DStage(const SSePa_PainterData* d, const SRegion& region, const int* colMap, const int* rowMap,
-                unsigned short* scratch)
+void ColorizeLayer(const SSePa_PainterData* d, int i, const SRegion& r, const int* colMap, const int* rowMap)
 {
-    const size_t W = d->uiWidth, H = d->uiHeight, w = d->uiMaskWidth, h = d->uiMaskHeight;
-    unsigned short* a = static_cast<unsigned short*>(MP_Alloc(uint64_t(std::max(W, w)) * std::max(H, h) * 6));
-    unsigned short* b = static_cast<unsigned short*>(MP_Alloc(uint64_t(W) * H * 6));
-    unsigned short* c = static_cast<unsigned short*>(MP_Alloc(uint64_t(w) * h * 2));
-    if (a && b && c) {
-        int minSize = 0, step = 0;
-        MP_CalcSPShadowConstants(int(W), int(H), &minSize, &step);
-        MP_SP_SHADOWMIN_SIZE = minSize;
-        MP_SP_SHADOWMAP_STEP = step;
-        if (MP_GetDebugOutput())
-            std::printf("MP_SP_SHADOWMIN_SIZE=%d - MP_SP_SHADOWMAP_STEP=%d \r\n", minSize, step);
-        LightStage(d, region, colMap, rowMap, scratch, a, b, c);
-    }
-    Timed("FreeMemory", [&] {
-        MP_Free(a);
-        MP_Free(b);
-        MP_Free(c);
-    });
+    const Clock::time_point start = Clock::now();
+    MP_CalcSPEffects_Colorize(d, i, r.x0, r.y0, r.x1, r.y1, colMap, rowMap);
+    if (MP_GetDebugOutput())
+        std::printf("%6.2f ms - MP_CalcSPEffects_Colorize, Layer: %i \r\n", MsSince(start), i);
 }
-
 } // namespace
 
 void MP_CalcSPShadowConstants(int width, int height, int* minSize, int* mapStep)
@@ -577,6 +564,9 @@ int MP_UI_CalcSPEffects(SSePa_PainterData* d, int flags)
         MP_MT_RunRowRange(CopyRegionRows, &tmpl, y0, y1, bands);
     }
 
+    if (ambient)
+        Timed("MP_UpdateAutoAdaptBuffer", [&] { MP_PrepareSPAutoAdapt(d->pSource, int(W), int(H)); });
+
     int marker = eSCRATCH_NONE;
     if (flags & MP_SP_STANDARD) {
         if (d->IsStdOn(MP_SP_BLUR)) {
@@ -683,13 +673,17 @@ int MP_UI_CalcSPEffects(SSePa_PainterData* d, int flags)
         }
     }
 
+    // Without its memory the 3D stage changes nothing and the call reports it.
+    int code = MP_SUCCESS;
     if ((flags & MP_SP_3D) && d->Is3DOn() && MP_SP3DLightHasEffect(d))
-        Run3DStage(d, region, colMap, rowMap, scratch);
+        code = MP_CalcSP3DLightStage(d, x0, y0, x1, y1, colMap, rowMap, scratch);
 
     MP_Free(colMap);
     MP_Free(rowMap);
     MP_Free(scratch);
+    if (ambient)
+        Timed("MP_CalcAutoAdaptToImage", [&] { MP_RunSPAutoAdapt(d->pResult, int(W), int(H)); });
     if (MP_GetDebugOutput())
         std::printf("%6.2f ms - MP_UI_CalcSPEffects Full (Active: %d) \r\n", MsSince(start), active);
-    return MP_SUCCESS;
+    return code;
 }

@@ -40,7 +40,9 @@ enum
 // whole image for a negative centre), which is first copied from pSource
 // unless pResult is pSource. Returns 0, -2 for a null record or image, -7
 // for an image or mask side of 0 or less, -1 when working memory is refused;
-// on -1, -2 and -7 pResult is untouched.
+// on -2 and -7 pResult is untouched, and on -1 either untouched or, when
+// only the 3D stage's memory was missing, with every other step applied and
+// nothing of the 3D stage.
 int MP_UI_CalcSPEffects(SSePa_PainterData* data, int flags);
 
 // 1 when the 3D layer's lights or ambient values change anything: a light

@@ -31,10 +31,6 @@ namespace {
 constexpr size_t kHSVEntries = size_t(MP_CM_HSV_STEPS) * MP_CM_HSV_STEPS * MP_CM_HSV_STEPS;
 unsigned short g_hsvTable[kHSVEntries * 3];
 
-float* g_autoAdapt[3] = {nullptr, nullptr, nullptr};
-unsigned long long g_autoAdaptSize[3] = {0, 0, 0};
-int g_autoAdaptValid = 0;
-
 unsigned short* g_createMask[2] = {nullptr, nullptr};
 unsigned long long g_createMaskSize = 0;
 int g_createMaskIndex = -1;
@@ -58,36 +54,6 @@ MP_WEAK void MP_CM_CreateHSVTable()
 MP_WEAK const unsigned short* MP_CM_GetHSVTable()
 {
     return g_hsvTable;
-}
-
-MP_WEAK float* MP_GetAutoAdaptBuffer(int index, unsigned long long bytes)
-{
-    if (index < 0 || index > 2)
-        return nullptr;
-    if (bytes > g_autoAdaptSize[index] || !g_autoAdapt[index]) {
-        float* grown = static_cast<float*>(std::realloc(g_autoAdapt[index], size_t(bytes)));
-        if (!grown)
-            return nullptr;
-        g_autoAdapt[index] = grown;
-        g_autoAdaptSize[index] = bytes;
-    }
-    g_autoAdaptValid = 1;
-    return g_autoAdapt[index];
-}
-
-MP_WEAK int MP_GetAutoAdaptValid()
-{
-    return g_autoAdaptValid;
-}
-
-MP_WEAK void MP_FreeAutoAdaptBuffer()
-{
-    for (int i = 0; i < 3; ++i) {
-        std::free(g_autoAdapt[i]);
-        g_autoAdapt[i] = nullptr;
-        g_autoAdaptSize[i] = 0;
-    }
-    g_autoAdaptValid = 0;
 }
 
 MP_WEAK unsigned short* MP_GetCreateMaskBuffer(int which, unsigned long long bytes, int index)
@@ -265,20 +231,6 @@ void LutImageRows(TaskFuncParams t)
 }
 
 }  // namespace
-
-namespace {
-struct SAmbientLight
-{
-    int active, mode, subMode;
-    float intensity, softness, colour, shadow, midtone, light;
-} s_AmbientLight = {};
-}  // namespace
-
-MP_WEAK void MP_UI_SetSPAmbientLight(int active, int mode, int subMode, float intensity, float softness,
-                                     float colour, float shadow, float midtone, float light)
-{
-    s_AmbientLight = {active, mode, subMode, intensity, softness, colour, shadow, midtone, light};
-}
 
 MP_WEAK int MP_UI_CalcCMEffects(SCMEffectsParams* params)
 {

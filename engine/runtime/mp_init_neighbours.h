@@ -8,6 +8,7 @@
 struct MP_Params;
 
 #include "engine/align/mp_align_settings.h"
+#include "engine/editing/mp_auto_adapt.h"
 #include "engine/nn/mp_nn_features.h"
 #include "engine/nn/mp_nn_network.h"
 #include "engine/nn/mp_nn_store.h"
@@ -46,10 +47,8 @@ void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, i
 void MP_CM_CreateHSVTable();
 const unsigned short* MP_CM_GetHSVTable();
 
-// Auto-adapt buffers of the selective painter's effect calculation.
-float* MP_GetAutoAdaptBuffer(int index, unsigned long long bytes);  // index 0..2
-int MP_GetAutoAdaptValid();
-void MP_FreeAutoAdaptBuffer();
+// The selective painter's ambient-light buffers and settings (engine release
+// frees the buffers): engine/editing/mp_auto_adapt.h.
 
 // Mask-creation buffers: two blocks, their size and index.
 unsigned short* MP_GetCreateMaskBuffer(int which, unsigned long long bytes, int index);  // which 0/1
@@ -59,13 +58,8 @@ void MP_UI_ReleaseCreateMaskBuffer();
 
 struct SSePa_PainterData;
 struct SCMEffectsParams;
-// The selective painter's ambient light for its effect calculation (the
-// layers themselves: engine/editing/mp_painter_effects.h), and the colour
-// module's layers. Stand-ins until the editing-tool engine is built: the
-// ambient light is kept, the colour layers are not applied yet. 0, or -2
-// for a null record or image.
-void MP_UI_SetSPAmbientLight(int active, int mode, int subMode, float intensity, float softness, float colour,
-                             float shadow, float midtone, float light);
+// The colour module's layers. A stand-in until the colour module engine is
+// built: the layers are not applied yet. 0, or -2 for a null record or image.
 int MP_UI_CalcCMEffects(SCMEffectsParams* params);
 
 // 3D LUTs of n^3 RGB floats, entry i + n j + n^2 k for the colour

@@ -120,7 +120,7 @@ TEST(EngineRelease, FreesSlotsBuffersAndNetworkStore)
     ASSERT_NE(MP_GetImageSlotData(5), nullptr);
     ASSERT_NE(MP_GetBuffer(4096), nullptr);
     MP_AllocPipelineBuffers(32, 16, 1);
-    ASSERT_NE(MP_GetAutoAdaptBuffer(0, 1024), nullptr);
+    ASSERT_EQ(MP_UpdateAutoAdaptBuffer(1024), MP_SUCCESS);
     ASSERT_NE(MP_GetCreateMaskBuffer(0, 1024, 3), nullptr);
     MP_NN_SetAIBuffer(7, 3, 3, 3, 1, 1, 3, 27, 4, 4, 4, 3, 0, 0, 0, 0, 0, 0, 1);
     ASSERT_NE(MP_NN_GetAIBufferWeights3(7), nullptr);
@@ -133,7 +133,8 @@ TEST(EngineRelease, FreesSlotsBuffersAndNetworkStore)
     EXPECT_EQ(MP_GetBufferSize(), 0u);
     EXPECT_EQ(MP_GetPipelineImageBuffer(), nullptr);
     EXPECT_EQ(MP_GetPipelineBufferWidth(), 0);
-    EXPECT_EQ(MP_GetAutoAdaptValid(), 0);
+    EXPECT_EQ(MP_GetAutoAdaptBufferSize(), 0u);
+    EXPECT_EQ(MP_GetAutoAdaptBuffer(0), nullptr);
     EXPECT_EQ(MP_GetCreateMaskBufferSize(), 0u);
     EXPECT_EQ(MP_GetCreateMaskBufferIndex(), -1);
     EXPECT_EQ(MP_NN_IsAIBufferDefined(7), 0);
@@ -146,13 +147,14 @@ TEST(EngineRelease, LivePreviewKeepsScratchAndAutoAdaptBuffers)
     MP_UI_Init("", 4, 1024, 768);
     MP_UI_AllocImageSlot(9, 4, 4, 6, 1);
     ASSERT_NE(MP_GetBuffer(8192), nullptr);
-    ASSERT_NE(MP_GetAutoAdaptBuffer(1, 512), nullptr);
+    ASSERT_EQ(MP_UpdateAutoAdaptBuffer(512), MP_SUCCESS);
     MP_AllocPipelineBuffers(8, 8, 1);
     MP_UI_SetLivePreviewMode(1);
 
     MP_UI_Release();
     EXPECT_GE(MP_GetBufferSize(), 8192u);
-    EXPECT_EQ(MP_GetAutoAdaptValid(), 1);
+    EXPECT_EQ(MP_GetAutoAdaptBufferSize(), 512u);
+    EXPECT_NE(MP_GetAutoAdaptBuffer(2), nullptr);
     EXPECT_EQ(MP_GetImageSlotData(9), nullptr);
     EXPECT_EQ(MP_GetPipelineImageBuffer(), nullptr);
 
