@@ -1,6 +1,5 @@
 #include "engine/imaging/mp_resample.h"
 
-#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
@@ -142,23 +141,21 @@ void BilinearTask(TaskFuncParams t)
         BilinearRows<1>(*job, t.y0, t.y1);
 }
 
-void FillColumnTable(const Region& rg, BilinearTap* cols)
-{
-    for (int i = 0; i < rg.W; ++i)
-        cols[i] = MakeTap(i, rg.sx, rg.x0, rg.sw);
-}
-
 BilinearTap* MakeColumnTable(const Region& rg)
 {
     BilinearTap* cols = static_cast<BilinearTap*>(std::malloc(sizeof(BilinearTap) * size_t(rg.W)));
     if (cols)
-        FillColumnTable(rg, cols);
+        for (int i = 0; i < rg.W; ++i)
+            cols[i] = MakeTap(i, rg.sx, rg.x0, rg.sw);
     return cols;
 }
 
-void RunBilinearWith(const Region& rg, const unsigned short* src, unsigned short* dst, int channels,
-                     bool banded, const BilinearTap* cols)
+void RunBilinear(const Region& rg, const unsigned short* src, unsigned short* dst, int channels,
+                 bool banded)
 {
+    BilinearTap* cols = MakeColumnTable(rg);
+    if (!cols)
+        return;
     BilinearJob job{rg, src, dst, cols, channels};
     if (banded) {
         TaskFuncParams tmpl{};
@@ -169,15 +166,6 @@ void RunBilinearWith(const Region& rg, const unsigned short* src, unsigned short
     } else {
         BilinearRows<1>(job, 0, rg.H);
     }
-}
-
-void RunBilinear(const Region& rg, const unsigned short* src, unsigned short* dst, int channels,
-                 bool banded)
-{
-    BilinearTap* cols = MakeColumnTable(rg);
-    if (!cols)
-        return;
-    RunBilinearWith(rg, src, dst, channels, banded, cols);
     std::free(cols);
 }
 
@@ -522,27 +510,6 @@ void MP_MT_ResampleRegionBilinear(float W, float H, float S, float sw, float sh,
     Region rg;
     if (MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg) == kRegionOk)
         RunBilinear(rg, src, dst, 1, true);
-}
-
-int MP_MT_ResampleRegionBilinearChecked(float W, float H, float S, float sw, float sh, float x0,
-                                        float y0, float x1, float y1, const unsigned short* src,
-                                        unsigned short* dst)
-{
-    if (!src || !dst)
-        return MP_ZEROPOINTER;
-    Region rg;
-    const RegionCheck check = MakeRegion(W, H, S, sw, sh, x0, y0, x1, y1, src, dst, &rg);
-    if (check == kRegionRefused)
-        return MP_BADSIZE;
-    if (check != kRegionOk)
-        return MP_SUCCESS;
-    auto* cols = static_cast<BilinearTap*>(MP_Alloc(sizeof(BilinearTap) * uint64_t(rg.W)));
-    if (!cols)
-        return MP_OUTOFMEMORY;
-    FillColumnTable(rg, cols);
-    RunBilinearWith(rg, src, dst, 1, true, cols);
-    MP_Free(cols);
-    return MP_SUCCESS;
 }
 
 namespace {

@@ -46,12 +46,6 @@ void MP_MT_ResampleRegionAreaRGB48(float W, float H, float S, float sw, float sh
 void MP_MT_ResampleRegionBilinear(float W, float H, float S, float sw, float sh, float x0,
                                   float y0, float x1, float y1, const unsigned short* src,
                                   unsigned short* dst);
-// The same with a result: MP_OUTOFMEMORY with the target untouched when the
-// column table cannot be had (an MP_Alloc request), MP_ZEROPOINTER for a null
-// buffer, MP_BADSIZE for a refused region, else MP_SUCCESS.
-int MP_MT_ResampleRegionBilinearChecked(float W, float H, float S, float sw, float sh, float x0,
-                                        float y0, float x1, float y1, const unsigned short* src,
-                                        unsigned short* dst);
 // signed16 box centred on each target sample (weight maps); calling thread.
 void MP_ResampleRegionCentered(float W, float H, float S, float sw, float sh, float x0, float y0,
                                float x1, float y1, const short* src, short* dst);

@@ -219,22 +219,4 @@ TEST_F(FractalGrain, ModelVariantsMoveOnlyValueOrLightness)
     }
 }
 
-TEST_F(FractalGrain, AResampleWithoutItsColumnTableFailsWithTheDestinationUntouched)
-{
-    const int w = 64, h = 48;
-    Image src = optest::Grey(w, h, 1000), target(size_t(w) * h, 5);
-    MP_SetAllocFailAt(1);
-    EXPECT_EQ(MP_MT_ResampleRegionBilinearChecked(float(w), float(h), float(w), 32, 24, 0, 0, 32, 24, src.data(),
-                                                  target.data()),
-              MP_OUTOFMEMORY);
-    MP_SetAllocFailAt(0);
-    EXPECT_EQ(target, Image(size_t(w) * h, 5));
-    EXPECT_EQ(MP_MT_ResampleRegionBilinearChecked(float(w), float(h), float(w), 32, 24, 0, 0, 32, 24, src.data(),
-                                                  target.data()),
-              0);
-    std::vector<unsigned short> plain(size_t(w) * h, 5);
-    MP_MT_ResampleRegionBilinear(float(w), float(h), float(w), 32, 24, 0, 0, 32, 24, src.data(), plain.data());
-    EXPECT_EQ(target, plain);
-}
-
 }  // namespace
