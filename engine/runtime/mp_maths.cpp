@@ -141,6 +141,11 @@ void MP_SetRandomSeed(int seed)
     s_seed.store(static_cast<uint32_t>(seed), std::memory_order_relaxed);
 }
 
+int MP_GetRandomSeed()
+{
+    return static_cast<int>(s_seed.load(std::memory_order_relaxed));
+}
+
 int MP_Random()
 {
     return Draw(s_seed);
@@ -166,4 +171,11 @@ int MP_RandomAt(int index)
     if (index < 0 || index >= MP_RANDOM_SEEDS)
         return 0;
     return Draw(s_seedTable[index]);
+}
+
+int MP_GetRandomSeedAt(int index)
+{
+    if (index < 0 || index >= MP_RANDOM_SEEDS)
+        return 0;
+    return static_cast<int>(s_seedTable[index].load(std::memory_order_relaxed));
 }

@@ -247,6 +247,8 @@ float MP_HueRYBtoRGB(float degrees);
 // output = (seed >> 16) & 0x7FFF. Safe to call from several threads.
 
 void MP_SetRandomSeed(int seed);
+// The global seed as it stands (what the next draw advances).
+int MP_GetRandomSeed();
 // Advances the global seed; returns 0..32767.
 int MP_Random();
 // Replaces the global seed by its next output value.
@@ -255,3 +257,5 @@ void MP_UI_AdvanceRandomSeed();
 // nothing and draws 0.
 void MP_SetRandomSeedAt(int index, int seed);
 int MP_RandomAt(int index);
+// The seed of indexed generator `index` as it stands; 0 outside the range.
+int MP_GetRandomSeedAt(int index);

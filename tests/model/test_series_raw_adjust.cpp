@@ -755,3 +755,40 @@ TEST_F(RawAdjust, TheVignetteValueDarkensOrBrightensTheCorners)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RawAdjust, TheGrainValueAddsFilmGrainThatFollowsTheVideoFrameOnly)
+{
+    D d = Neutral();
+    d.SetValue(D::eFX_GRAIN, 0.6f);
+    std::vector<uint16_t> first;
+    {
+        RunRecorder rec;
+        first = Adjust(d);
+        ASSERT_EQ(rec.Names(), std::vector<std::string>{"MP_calcPixelAddGrain"});
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(0), 0.6f);
+        EXPECT_FLOAT_EQ(rec.runs[0].Row(1), 0.0f);
+    }
+    EXPECT_NE(first, m_Source);
+    // The flat curve adds the same offset to all three channels where none clips.
+    int equalSteps = 0;
+    for (size_t i = 0; i < first.size(); i += 3) {
+        const int d0 = int(first[i]) - int(m_Source[i]), d1 = int(first[i + 1]) - int(m_Source[i + 1]);
+        if (m_Source[i] > 3000 && m_Source[i] < 62000 && m_Source[i + 1] > 3000 && m_Source[i + 1] < 62000)
+            equalSteps += d0 == d1 ? 1 : -1000;
+    }
+    EXPECT_GT(equalSteps, 0);
+    for (int threads : {1, 3, 8}) {
+        MP_InitThreadCount(threads);
+        EXPECT_EQ(Adjust(d), first) << threads << " threads";
+    }
+    MP_InitThreadCount(4);
+    MP_UI_SetVideoFrameNumber(2);
+    const std::vector<uint16_t> later = Adjust(d);
+    MP_UI_SetVideoFrameNumber(0);
+    EXPECT_NE(later, first);
+    EXPECT_EQ(Adjust(d), first);
+}
+
+}  // namespace

@@ -30,7 +30,8 @@ TEST(PlaceholderQuery, KnowsBuiltAndPendingKernels)
         {"MP_calcPixelMaskRemove", 1},        // masks, pending
         {"MP_calcPixelOilpaint", 1},          // creative, pending
         {"MP_calcPixelAIDenoise", 1},         // neural networks, pending
-        {"MP_calcPixelAnalogGrain", 1},       // structure and grain, pending
+        {"MP_calcPixelAnalogGrain", 0},       // grain, built
+        {"MP_calcPixelStructureTone", 1},     // structure, pending
         {"MP_calcPixel3ddof", 1},             // 3D, pending
         {"MP_calcPixelNotAnOperator", 0},     // no row
         {"", 0},

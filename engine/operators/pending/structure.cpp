@@ -4,13 +4,6 @@
 
 MP_PENDING_DRIVER(MP_calcPixelDaytime)
 MP_PENDING_DRIVER(MP_calcPixelYeartime)
-MP_PENDING_DRIVER(MP_calcPixelAddGrain)
-MP_PENDING_DRIVER(MP_calcPixelFractalGrain)
-MP_PENDING_DRIVER(MP_calcPixelFractalHSVGrain)
-MP_PENDING_DRIVER(MP_calcPixelFractalHSLGrain)
-MP_PENDING_DRIVER(MP_calcPixelAnalogGrain)
-MP_PENDING_DRIVER(MP_calcPixelAnalogHSVGrain)
-MP_PENDING_DRIVER(MP_calcPixelAnalogHSLGrain)
 MP_PENDING_DRIVER(MP_calcPixelFocus)
 MP_PENDING_DRIVER(MP_calcPixelBokehBlur)
 MP_PENDING_DRIVER(MP_calcPixelBokehLight)

@@ -84,7 +84,7 @@ void MP_StructureRunPasses(TaskFunc func, MP_Params* params, void* job, int heig
             start = end;
         }
         MP_MT_WaitForTasks();
-        if (j % every == 0)
+        if (cadence != eSC_NONE && j % every == 0)
             MP_ReportKernelProgress(static_cast<float>(start) / static_cast<float>(height));
     }
 }

@@ -31,6 +31,7 @@ enum EStructureCadence
     eSC_EVERY = 1,
     eSC_FOURTH = 4,
     eSC_EIGHTH = 8,
+    eSC_NONE = 0,  // no progress (preparatory passes)
 };
 
 // The image passes: N = threads * band multiplier tasks a pass, bands that

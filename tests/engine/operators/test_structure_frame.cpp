@@ -84,6 +84,8 @@ TEST_F(StructureFrame, PassesCutRowsOnceAndReportByCadence)
         // The single-precision sum of the last pass falls a row short here.
         {385, 1, 1, 6, 6, {}, {64, 128, 192, 256, 320, 385}},
         {1, 3, 1, 1, 1, {1}, {1}},
+        // Preparatory passes report nothing.
+        {4608, 8, 0, 72, 9, {}, {}},
     };
     MP_SetProgressHook(RecordStructureProgress);
     g_iKernelProgressStep = 5;
