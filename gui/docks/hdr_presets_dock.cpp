@@ -261,6 +261,8 @@ QWidget* HDRPresetsDockWidget::createFilterWidget()
     m_pPresetBrowserButton = iconButton("HDRBrowser", tr("tooltip PresetBrowser erstellen"), 32);
     m_pCombineButton = iconButton("PresetCombiner", tr("tooltip Votreinstellungen kombinieren"), buttonWidth - 17);
     connect(m_pCombineButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::combineButtonClicked);
+    connect(m_pGalleryButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::galleryButtonClicked);
+    connect(m_pPresetBrowserButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::presetBrowserButtonClicked);
     row->addWidget(m_pGalleryButton);
     row->addWidget(m_pPresetBrowserButton);
     row->addWidget(m_pCombineButton);

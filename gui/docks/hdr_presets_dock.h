@@ -5,6 +5,8 @@
 // two updatePostProcessing slots. Also the preset windows the main window
 // builds (combination window and pickers).
 
+#include "gui/docks/hdr_gradient_window.h"
+#include "gui/docks/hdr_grain_default_window.h"
 #include "gui/widgets/hdr_dockwidget.h"
 #include "model/project.h"
 
@@ -206,6 +208,12 @@ public slots:
     void filterButtonClicked();
     void updateSearchFilterList();
     void filterTagComboBoxIndexChanged(int index);
+    // Every visible preset (at most 512) applied in turn and compared in the
+    // main window's variant browser; the chosen one is applied.
+    void presetBrowserButtonClicked();
+    // Every visible preset applied in turn and written as a JPEG file of an
+    // HTML gallery in a chosen folder, whose page is then opened.
+    void galleryButtonClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -215,6 +223,13 @@ private slots:
     void createOnePreview();
 
 private:
+    // Preset browser and gallery (hdr_presets_dock_browser.cpp).
+    void showPresetNotice(const QString& title, const QString& text);
+    bool askPresetQuestion(const QString& title, const QString& text);
+    void applyPresetForCapture(HDRPresetGroupBox* tile);
+    int lastHighlightedPresetIndex() const;
+    bool checkPresetRunPossible(int visible);
+
     QWidget* createFilterWidget();
     _QPushButton* addFilterButton(QWidget* parent, const QString& label, const QString& key, int heightParameter);
     void updateFilterButtonTexts();
@@ -242,16 +257,4 @@ public:
 
 private:
     HDRPresetsDockWidget* m_pPresetsDock;
-};
-
-class HDRGradientWindow : public QDialog
-{
-public:
-    using QDialog::QDialog;
-};
-
-class HDRGrainDefaultWindow : public QDialog
-{
-public:
-    using QDialog::QDialog;
 };

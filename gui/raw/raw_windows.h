@@ -3,17 +3,12 @@
 // builds them: modal dialogs without controls until their subsystems are built.
 
 #include "foundation/shortcuts.h"
+#include "gui/raw/hdr_rawformat_window.h"
 #include "model/raw_module_data.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "model/exposure_series.h"
 
 #include <QDialog>
-
-class HDRRawformatWindow : public QDialog
-{
-public:
-    using QDialog::QDialog;
-};
 
 class CRawModule : public QDialog
 {

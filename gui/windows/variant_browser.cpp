@@ -338,7 +338,7 @@ void HDRAlgorithmBrowser::setVariantCount(int n)
 
 void HDRAlgorithmBrowser::abort()
 {
-    m_iResult = -2;
+    m_iSelectedVariant = -2;
     reject();
 }
 
@@ -380,7 +380,7 @@ int HDRAlgorithmBrowser::visibleVariantCount() const
 void HDRAlgorithmBrowser::showEvent(QShowEvent* event)
 {
     m_iUnderCursor = -1;
-    m_iResult = -1;
+    m_iSelectedVariant = -1;
     m_pScrollArea->m_bRightButton = false;
     m_fZoomMax = 2.2f;
     m_fZoomTarget = m_fZoom = 1.0f;
@@ -502,9 +502,9 @@ void HDRAlgorithmBrowser::renderFrame(QImage* frame)
         if (tile.r.contains(mouse))
             underCursor = j;
         if (!tile.empty) {
-            tile.compare = comparing && underCursor == j && m_iReference >= 0 && m_iReference != j &&
-                           m_iReference < c_iVariantBrowserMax && m_pImages[m_iReference] != nullptr;
-            const int shown = tile.compare ? m_iReference : j;
+            tile.compare = comparing && underCursor == j && m_iReferenceVariant >= 0 && m_iReferenceVariant != j &&
+                           m_iReferenceVariant < c_iVariantBrowserMax && m_pImages[m_iReferenceVariant] != nullptr;
+            const int shown = tile.compare ? m_iReferenceVariant : j;
             if (tile.r.intersects(frame->rect()))
                 DrawVariantTile(frame, tile.r, m_pImages[shown], m_iWidth[shown], m_iHeight[shown], tile.opacity);
         }
@@ -525,7 +525,7 @@ void HDRAlgorithmBrowser::renderFrame(QImage* frame)
             painter.drawRect(r);
         }
         const bool isUnder = underCursor == tile.j;
-        if (tile.j == m_iReference) {
+        if (tile.j == m_iReferenceVariant) {
             painter.setOpacity(0.5);
             painter.setPen(QPen(QColor(128, 255, 128), 2, Qt::DashLine));
             painter.setBrush(Qt::NoBrush);
@@ -537,7 +537,7 @@ void HDRAlgorithmBrowser::renderFrame(QImage* frame)
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(r);
         }
-        const QString caption = m_lstNames.value(tile.compare ? m_iReference : tile.j);
+        const QString caption = m_lstNames.value(tile.compare ? m_iReferenceVariant : tile.j);
         if (!caption.isEmpty()) {
             const int e = std::min(isUnder ? 14 : 12, r.width() / 70);
             font.setPointSize(std::max(1, baseFont + e));
@@ -569,12 +569,12 @@ void HDRAlgorithmBrowser::compressClicked()
     for (int j = 0; j < c_iVariantBrowserMax; ++j)
         if (m_fState[j] >= 25.0f && m_fState[j] < 100.0f) {
             m_fState[j] = 24.999f;
-            referenceRemoved = referenceRemoved || j == m_iReference;
+            referenceRemoved = referenceRemoved || j == m_iReferenceVariant;
         }
     if (referenceRemoved)
         for (int j = 0; j < c_iVariantBrowserMax; ++j)
             if (m_fState[j] >= 100.0f) {
-                m_iReference = j;
+                m_iReferenceVariant = j;
                 break;
             }
 }
@@ -594,8 +594,8 @@ void HDRAlgorithmBrowser::exitClicked()
 
 void HDRAlgorithmBrowser::doubleClick()
 {
-    m_iResult = m_iUnderCursor;
-    if (m_iResult >= 0)
+    m_iSelectedVariant = m_iUnderCursor;
+    if (m_iSelectedVariant >= 0)
         close();
 }
 
@@ -617,7 +617,7 @@ void HDRAlgorithmBrowser::mousePressed(qint32, qint32) {}
 void HDRAlgorithmBrowser::mouseReferenceReleased(qint32, qint32)
 {
     if (m_iUnderCursor >= 0)
-        m_iReference = m_iUnderCursor;
+        m_iReferenceVariant = m_iUnderCursor;
 }
 
 void HDRAlgorithmBrowser::zoomBy(float sign)

@@ -93,15 +93,15 @@ public:
     // above the count forget their images.
     void setVariantCount(int n);
     void setVariantNames(const QStringList& names) { m_lstNames = names; }
-    void setReference(int index) { m_iReference = index; }
+    void setReference(int index) { m_iReferenceVariant = index; }
     // Result = -2, then rejected (project reset, presets dock).
     void abort();
     void initShortcuts(CShortcutManager* manager);
     int visibleVariantCount() const;
 
     // The chosen index; -1 none, -2 aborted. Any negative value is no choice.
-    int variantResult() const { return m_iResult; }
-    bool hasChoice() const { return m_iResult >= 0; }
+    int variantResult() const { return m_iSelectedVariant; }
+    bool hasChoice() const { return m_iSelectedVariant >= 0; }
 
     // Milliseconds of a monotonic clock; tests hand in their own.
     using FClock = std::function<double()>;
@@ -109,7 +109,7 @@ public:
 
     // Read-outs.
     int variantCount() const { return m_iCount; }
-    int reference() const { return m_iReference; }
+    int reference() const { return m_iReferenceVariant; }
     int tileUnderCursor() const { return m_iUnderCursor; }
     float tileState(int index) const { return index >= 0 && index < c_iVariantBrowserMax ? m_fState[index] : 0.0f; }
     const unsigned char* variantImage(int index) const
@@ -181,8 +181,8 @@ private:
     float m_fGrowth[c_iVariantBrowserMax] = {};
     QRect m_TileRects[c_iVariantBrowserMax];
     int m_iUnderCursor = -1;
-    int m_iResult = -1;
-    int m_iReference = 0;
+    int m_iSelectedVariant = -1;
+    int m_iReferenceVariant = 0;
     QStringList m_lstNames;
     float m_fZoomTarget = 1.0f;
     float m_fPanXTarget = 0.5f;

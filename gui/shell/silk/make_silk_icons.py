@@ -7,7 +7,8 @@ the commands (files, views, styles, tools, help). Writes "16x16/<name>.png",
 "index.theme" and the resource file "../silk.qrc". Run from any folder.
 
 Also the 88 gradient shapes "Gradient01" .. "Gradient88" of the mask tools:
-80 x 80 RGB PNGs in "80x80/", grey, so the green channel is the gradient.
+80 x 80 RGB PNGs in "80x80/", grey, so the green channel is the gradient; and
+the two pictures of the grain-default picker (icons_graindefault.py).
 """
 import math
 import os
@@ -248,15 +249,22 @@ def main():
     for n, name in enumerate(GRADIENTS, 1):
         with open(os.path.join(big, name + ".png"), "wb") as f:
             f.write(render_gradient(n))
+    grain = __import__("icons_graindefault")
+    os.makedirs(os.path.join(here, grain.FOLDER), exist_ok=True)
+    for name, png in grain.pictures():
+        with open(os.path.join(here, grain.FOLDER, name + ".png"), "wb") as f:
+            f.write(png)
     with open(os.path.join(here, "index.theme"), "w") as f:
-        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16,80x80\n\n"
-                "[16x16]\nSize=16\n\n[80x80]\nSize=80\n")
+        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16,80x80,%s\n\n"
+                "[16x16]\nSize=16\n\n[80x80]\nSize=80\n\n[%s]\nSize=%d\n" % (grain.FOLDER, grain.FOLDER, grain.WIDTH))
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/icons/silk">',
              '    <file alias="index.theme">silk/index.theme</file>']
     for name in dict.fromkeys(NAMES):  # each icon once, in first-named order
         lines.append('    <file alias="16x16/%s.png">silk/16x16/%s.png</file>' % (name, name))
     for name in GRADIENTS:
         lines.append('    <file alias="80x80/%s.png">silk/80x80/%s.png</file>' % (name, name))
+    for name in grain.NAMES:
+        lines.append('    <file alias="%s/%s.png">silk/%s/%s.png</file>' % (grain.FOLDER, name, grain.FOLDER, name))
     lines += ['</qresource>', '</RCC>', '']
     with open(os.path.join(here, "..", "silk.qrc"), "w") as f:
         f.write("\n".join(lines))
