@@ -120,7 +120,8 @@ TEST_F(CRawModuleTest, PreviewShowsTheAdjustedImage)
     m_pSeries->CalcRAWAdjustOnBuffer(record, w, h, master->m_pPreview, expected.data(), -1, 0.0f, 1.0f, 1.0f);
     ASSERT_TRUE(d.m_pImage->m_ResultImage.IsValid());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), d.m_pImage->m_ResultImage.m_pData));
-    EXPECT_FALSE(std::equal(expected.begin(), expected.end(), master->m_pPreview));
+    // the source stays as it was
+    EXPECT_EQ(d.m_pImage->m_SourceImage.m_pData, master->m_pPreview);
     const QImage shown = d.m_pImage->pixmap().toImage();
     EXPECT_EQ(qRed(shown.pixel(3, 2)), expected[(size_t(2) * w + 3) * 3] >> 8);
     EXPECT_EQ(d.m_pImage->m_iShownImage, 2);
