@@ -238,7 +238,9 @@ void CRawModuleLabel::ShowImage(const Helper::SImageDataRef& image)
     if (!pixels)
         return;
     MP_MT_ConvertRGB48ToARGB32(w, h, image.m_pData, pixels);
-    const QImage converted(reinterpret_cast<const uchar*>(pixels), w, h, 4 * w, QImage::Format_ARGB32);
+    // The pixels are opaque: as RGB32 the pixmap takes them without a
+    // premultiplying pass.
+    const QImage converted(reinterpret_cast<const uchar*>(pixels), w, h, 4 * w, QImage::Format_RGB32);
     const CThreadSafePixmap made = CreatePixmapThreadSafe(&converted);
     setPixmap(made.m_Pixmap);
     OnImageShown(image);
