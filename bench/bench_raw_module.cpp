@@ -10,6 +10,7 @@
 // latency at 24 MP within 3x vips linear plus a cast to 8 bits on the same
 // buffer, buffer to buffer through the vips library, in the same run.
 // Exits 1 when a goal is missed or the peer is missing.
+// TARVO_BENCH_ONLY=<labels> ("EV only", ...) runs those records only.
 //
 // Data: the 24 MP photograph of the bench data (see bench_images.h); without
 // it a synthetic 6000 x 4000 ramp is used and said so.
@@ -139,6 +140,8 @@ int main(int argc, char** argv)
         Image src(source, source + size_t(iw) * ih * 3), copy(src.size());
         const double copyMs = benchimages::MemcpyMs(src, copy, 5);
         for (const SRecordCase& c : cases) {
+            if (!benchimages::BenchCaseSelected(c.label))
+                continue;
             SRawModuleData record = dialog.m_DefaultData;
             c.set(record);
             std::vector<double> latency, engine;
