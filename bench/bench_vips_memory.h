@@ -35,6 +35,8 @@ struct Api
     int (*maplut)(Image*, Image**, Image*, ...) = nullptr;
     int (*recomb)(Image*, Image**, Image*, ...) = nullptr;
     int (*affine)(Image*, Image**, double, double, double, double, ...) = nullptr;
+    int (*linear1)(Image*, Image**, double, double, ...) = nullptr;
+    int (*cast)(Image*, Image**, int, ...) = nullptr;
     void* (*interpolate_new)(const char*) = nullptr;
     void* (*write_to_memory)(Image*, size_t*) = nullptr;
     void (*free)(void*) = nullptr;
@@ -58,6 +60,7 @@ inline const Api& Vips()
                sym(a.cache_set_max, "vips_cache_set_max") && sym(a.new_from_memory, "vips_image_new_from_memory") &&
                sym(a.new_matrix_from_array, "vips_image_new_matrix_from_array") && sym(a.maplut, "vips_maplut") &&
                sym(a.recomb, "vips_recomb") && sym(a.affine, "vips_affine") &&
+               sym(a.linear1, "vips_linear1") && sym(a.cast, "vips_cast") &&
                sym(a.interpolate_new, "vips_interpolate_new") && sym(a.write_to_memory, "vips_image_write_to_memory") && sym(a.free, "g_free") && sym(a.error_buffer, "vips_error_buffer") &&
                sym(a.unref, "g_object_unref") && a.init("tarvo-bench") == 0;
         if (a.ok) {
@@ -155,6 +158,25 @@ inline double AffineMs(const std::vector<unsigned short>& rgb, int w, int h, dou
     });
     v.unref(bilinear);
     return ms;
+}
+
+constexpr int kUchar = 0;  // VIPS_FORMAT_UCHAR
+
+// vips linear (a * x + b) followed by a cast to 8 bits, in ms (< 0 on failure).
+inline double LinearCastMs(const std::vector<unsigned short>& rgb, int w, int h, double a, double b, int threads,
+                           int runs)
+{
+    const Api& v = Vips();
+    if (!v.ok)
+        return -1.0;
+    return RunMs(rgb, w, h, threads, runs, [&](void* in, void** out) {
+        void* scaled = nullptr;
+        if (v.linear1(in, &scaled, a, b, nullptr) != 0)
+            return false;
+        const bool ok = v.cast(scaled, out, kUchar, nullptr) == 0;
+        v.unref(scaled);
+        return ok;
+    });
 }
 
 }  // namespace benchvips

@@ -14,6 +14,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/hdr_raw_development_window.h"
+#include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/shell/file_downloader.h"
 #include "gui/tools/tool_windows.h"

@@ -20,6 +20,7 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
+#include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_dialog.h"

@@ -7,6 +7,7 @@
 #include "foundation/app_state.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_presets_dock.h"
+#include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 
@@ -49,7 +50,7 @@ void HDRMainWindow::rawModule()
     if (postProcessingOn && m_pPresetsDockWidget)
         m_pPresetsDockWidget->stopPreviewCalculation();
     if (m_pRawModule)
-        m_pRawModule->showAndApply();
+        m_pRawModule->Execute();
     if (m_pImagePreview)
         m_pImagePreview->restoreViewState();
     if (postProcessingOn && m_pPresetsDockWidget)

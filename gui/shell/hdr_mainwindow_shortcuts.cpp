@@ -7,6 +7,7 @@
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "gui/docks/hdr_view_docks.h"
+#include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/windows/batch_windows.h"
@@ -122,7 +123,7 @@ void HDRMainWindow::createShortCuts()
     HandOver(m_pGeometryPainter, manager, &CGeometryPainter::SetShortcuts);
     HandOver(m_pStencilPainter, manager, &CStencilPainter::SetShortcuts);
     HandOver(m_pHistoryView, manager, &HDRHistoryView::createShortcuts);
-    HandOver(m_pRawModule, manager, &CRawModule::SetShortcuts);
+    HandOver(m_pRawModule, manager, &CRawModule::SetUpShortcuts);
     HandOver(m_pSelectivePainter, manager, &CSelectivePainter::SetShortcuts);
     HandOver(m_pColorModule, manager, &CColorModule::SetShortcuts);
     HandOver(m_pAlgorithmBrowser, manager, &HDRAlgorithmBrowser::initShortcuts);

@@ -47,6 +47,12 @@ void CDialog::CloseControlled()
         return;
     m_bControlledClose = true;
     reject();
+    // A dialog may refuse to close (the RAW adjust window during a job); a
+    // later accept must then still count as accepted.
+    if (isVisible()) {
+        m_bControlledClose = false;
+        return;
+    }
     LogLine(QStringLiteral("GUI::CDialog::CloseControlled() -> Window closed."));
 }
 

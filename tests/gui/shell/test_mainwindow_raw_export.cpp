@@ -2,12 +2,14 @@
 #include "tests/gui/shell/undo_fixture.h"
 
 #include "engine/runtime/mp_memory.h"
-#include "gui/raw/raw_windows.h"
+#include "gui/raw/raw_module.h"
+#include "gui/raw/raw_module_panels.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/hdr_slider.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <vector>
@@ -66,6 +68,11 @@ protected:
             seen->timerActive = w.m_pPresetsDockWidget->previewTimer()->isActive();
             seen->stops = w.m_pPresetsDockWidget->previewStopCount();
             zoom()->setValue(700);
+            // the window stays open while its preview job holds the input
+            QElapsedTimer clock;
+            clock.start();
+            while (w.m_pRawModule->m_bInputCaptured && clock.elapsed() < 20000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (accept)
                 w.m_pRawModule->accept();
             else
@@ -107,11 +114,11 @@ TEST_F(MainWindowRawExport, RawModuleRunsModallyKeepingTheViewAndThePresetPrevie
     // and the result is recomputed; the previews stay paused
     w.postProcessingAct->setChecked(false);
     w.m_pPresetsDockWidget->previewTimer()->stop();
-    w.m_pRawModule->values().SetValue(SRawModuleValueBlock::eEXPOSE_EV, 0.9f);
+    w.m_pRawModule->m_WorkingData.SetValue(SRawModuleValueBlock::eEXPOSE_EV, 0.9f);
     seen = SShown();
     AnswerRawModule(&seen, true);
     w.rawModule();
-    w.m_pRawModule->values().Reset();
+    w.m_pRawModule->Clear();
     EXPECT_EQ(seen.shows, 1);
     EXPECT_FALSE(seen.timerActive);
     EXPECT_EQ(zoom()->value(), 300);
@@ -126,6 +133,40 @@ TEST_F(MainWindowRawExport, RawModuleRunsModallyKeepingTheViewAndThePresetPrevie
     EXPECT_EQ(zoom()->value(), 300);
     EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(w.m_iUndoLevel, undoLevel);   // no undo points while the options do not ask
+}
+
+TEST_F(MainWindowRawExport, AcceptedRawModuleAdjustsWithTheMaskViewOff)
+{
+    HDRMainWindow& w = window();
+    CExposureSeries* s = MakeSeries(2, false);
+    CExposure* e = s->m_vExposures[0];
+    const TestSupport::CModalWatchdog watchdog;
+    // the same values with the protect mask shown and not shown
+    SRawModuleData record = w.m_pRawModule->m_DefaultData;
+    record.SetValue(SRawModuleValueBlock::eEXPOSE_EV, 0.9f);
+    record.iProtectMaskPreset = 4;
+    record.fProtectMaskSoftness = 0.3f;
+    std::vector<uint16_t> adjusted = Pixels(e), masked = Pixels(e);
+    record.iShowProtectMask = 0;
+    s->CalcRAWAdjustOnBuffer(record, e->m_iWidth, e->m_iHeight, adjusted.data(), adjusted.data(), -1, 0.0f, 1.0f,
+                             1.0f);
+    record.iShowProtectMask = 1;
+    s->CalcRAWAdjustOnBuffer(record, e->m_iWidth, e->m_iHeight, masked.data(), masked.data(), -1, 0.0f, 1.0f, 1.0f);
+    ASSERT_NE(adjusted, masked);
+
+    // the window previews the mask, "Anwenden" adjusts the images
+    w.m_pRawModule->m_WorkingData.SetValue(SRawModuleValueBlock::eEXPOSE_EV, 0.9f);
+    w.m_pRawModule->m_pProtectAera->m_Data = {4, true, 0.3f};
+    SShown seen;
+    AnswerRawModule(&seen, true);
+    w.rawModule();
+    // the working record kept the show flag for the preview
+    EXPECT_EQ(w.m_pRawModule->m_WorkingData.iShowProtectMask, 1);
+    w.m_pRawModule->Clear();
+    EXPECT_EQ(seen.shows, 1);
+    EXPECT_EQ(Pixels(e), adjusted);
+    EXPECT_NE(Pixels(e), masked);
+    EXPECT_FALSE(watchdog.Fired());
 }
 
 TEST_F(MainWindowRawExport, UndoPointBeforeTheRawModuleAndPaintModeOnlyWhenTheOptionAsks)

@@ -1,0 +1,230 @@
+#pragma once
+// The panels of the RAW adjust window as far as the dialog drives them: the
+// preview image, the options, information, histogram and protect areas, the
+// group selector, the profile bar, the controls panel and the lower bar.
+// Each holds what the dialog's update reads and writes; their own controls
+// come with their panels.
+
+#include "gui/raw/raw_module_label.h"
+#include "gui/widgets/gui_frames.h"
+#include "gui/widgets/gui_scrollarea.h"
+#include "gui/widgets/hdr_collapsible.h"
+#include "model/raw_module_data.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QPair>
+
+class CRawModule;
+class CShortcutManager;
+class QComboBox;
+namespace GUI {
+class CComboBox;
+class CPushButton;
+} // namespace GUI
+
+// The large preview: computes the selected exposure with the working record.
+class CRawModuleImage : public CRawModuleLabel
+{
+    Q_OBJECT
+
+public:
+    explicit CRawModuleImage(QWidget* pParent);
+
+    // bRecalculate: bit 0 of the update; iExposure: series index or -1.
+    void Update(bool bRecalculate, int iExposure, const SRawModuleData& data);
+    // Label state and zoom back to the start of an opening.
+    void Reset();
+    // Releases the images so the closed window holds none.
+    void ClearImages();
+    void SetUpShortcuts(CShortcutManager* pManager);
+
+    Helper::CGrowingBuffer<unsigned short int>& GetResultBuffer() override;
+    void OnImageShown(const Helper::SImageDataRef& image) override;
+
+    float m_fZoom = 1.0f;
+    bool m_bResetZoom = false;
+
+signals:
+    void SigPickColor(bool bState);
+    void SigSetColor(QColor Color);
+    void SigPickRotate(bool bState);
+    void SigSetRotate(int iRotate);
+    void SigMouseColor(bool bValid, QColor Color);
+    void SigImageShown();
+
+public slots:
+    void OnResetZoom();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnPickColor(bool bState);
+    void OnPickRotate(bool bState);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class CRawModuleOptionsAera : public HDRCollapsible
+{
+    Q_OBJECT
+
+public:
+    explicit CRawModuleOptionsAera(QWidget* pParent);
+    void SetPreviewMode(bool bOn) { m_bPreviewMode = bOn; }
+    bool IsPreviewMode() const { return m_bPreviewMode; }
+    void UpdateControls();
+
+    bool m_bPreviewMode = true;
+
+signals:
+    void SigResetZoom();
+    void SigUpdate(quint32 uiUpdateFlags);
+};
+
+class CRawModuleHistogramm : public QLabel
+{
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+    void Clear() { clear(); }
+};
+
+class CRawModuleHistogrammAera : public HDRCollapsible
+{
+    Q_OBJECT
+
+public:
+    explicit CRawModuleHistogrammAera(QWidget* pParent);
+
+    CRawModuleHistogramm* m_pHistogramm = nullptr;
+
+signals:
+    void SigUpdate(quint32 uiUpdateFlags);
+
+public slots:
+    void OnSetMouseColor(bool bValid, QColor Color);
+};
+
+class CRawModuleInformationAera : public HDRCollapsible
+{
+    Q_OBJECT
+
+public:
+    explicit CRawModuleInformationAera(QWidget* pParent);
+    // The file name of the image the preview shows.
+    void UpdateInfoField();
+
+    QLabel* m_pInfoLabel = nullptr;
+};
+
+class CRawModuleProtectAera : public HDRCollapsible
+{
+    Q_OBJECT
+
+public:
+    struct SData
+    {
+        int iType = 0;
+        bool bShow = false;
+        float fSoften = 0.05f;
+    };
+
+    explicit CRawModuleProtectAera(CRawModule* pRawModule);
+    void UpdateControls();
+
+    SData m_Data;
+    CRawModule* m_pRawModule;
+
+signals:
+    void SigUpdate(quint32 uiUpdateFlags);
+};
+
+class CRawModuleSelector : public GUI::CGlobalSectionFrame
+{
+    Q_OBJECT
+
+public:
+    explicit CRawModuleSelector(QWidget* pParent);
+    void SelectAll();
+    // Frames the buttons of groups whose box in the controls panel is marked
+    // changed; the all-groups button (group -1) never.
+    void UpdateFrames();
+
+    QList<QPair<GUI::CPushButton*, int>> m_Buttons;   // button, group id
+    int m_iSelectedGroup = -1;
+
+signals:
+    void SigGroupSelected(int iGroup);
+};
+
+// A stored record chosen in the profile bar.
+struct CRawModuleProfile
+{
+    QString m_strBaseName;
+    SRawModuleData m_Data;
+};
+
+class CRawModuleProfileControls : public GUI::CGlobalSectionFrame
+{
+    Q_OBJECT
+
+public:
+    explicit CRawModuleProfileControls(QWidget* pParent);
+    void UpdateButtonStates();
+    void LoadProfiles();
+    void QuerySaveProfile();
+
+    int m_iAutoProfileIdx = -1;
+    GUI::CPushButton* m_pResetToDefaultsButton = nullptr;
+    GUI::CComboBox* m_pProfileComboBox = nullptr;
+    CRawModuleProfile m_CurrentProfile;
+
+signals:
+    void SigProfileDataSet(bool bOpenModifiedGroups, bool bUpdateImages);
+    void SigUpdate(quint32 uiUpdateFlags);
+};
+
+class CRawModuleControls : public GUI::CScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit CRawModuleControls(QWidget* pParent);
+    void PrepareControls();
+    // bReload: show the working record in the controls.
+    void UpdateControls(bool bReload);
+    void SetControlDefaults();
+
+    bool m_bOpenChangedGroups = false;
+    bool m_bControlChanged = false;
+    HDRCollapsible* m_pGroupBoxes[12] = {};
+
+signals:
+    void SigUpdate(quint32 uiUpdateFlags);
+    void SigPickColor(bool bState);
+    void SigSetColor(QColor Color);
+    void SigPickRotate(bool bState);
+    void SigSetRotate(int iRotate);
+
+public slots:
+    // A control changed the working record.
+    void OnControlUpdated();
+    void OnPickColor(bool bState);
+    void OnSetColor(QColor Color);
+    void OnPickRotate(bool bState);
+    void OnSetRotate(int iRotate);
+    void OnGroupSelected(int iSelectedGroup);
+};
+
+class CRawModuleLowerControls : public GUI::CGlobalSectionFrame
+{
+    Q_OBJECT
+
+public:
+    explicit CRawModuleLowerControls(QWidget* pParent);
+
+    GUI::CPushButton* m_pApplyButton = nullptr;
+    GUI::CPushButton* m_pCloseButton = nullptr;
+};
