@@ -1,6 +1,6 @@
 // Trains the program's built-in networks and writes them as network files.
 //
-//   tarvo-train-models --pairs DIR [--seed N] [--only FILE,FILE...] [--list] OUTDIR
+//   tarvo-train-models --pairs DIR [--seed N] [--iterations N] [--only FILE,FILE...] [--list] OUTDIR
 //
 // DIR holds the pictures drawn by resources/ai/make_training_pairs.py. The
 // targets of the looks are made here by the program's own colour, tone and
@@ -26,6 +26,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -231,7 +233,7 @@ double ConstantClock()
 }
 
 constexpr int kStep = 32;
-constexpr int kIterations = 10;
+int g_iterations = 10;
 
 bool Train(const SModel& model, const QString& pairs, const QString& outDir, std::uint32_t seed)
 {
@@ -280,7 +282,7 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
     }
     MP_NN_InitWeights();
     int slot = 0;
-    for (int i = 0; i < kIterations; ++i) {
+    for (int i = 0; i < g_iterations; ++i) {
         slot = MP_NN_TrainNetwork(0.95f, 0.05f, 20.0f, src.px.data(), tgt.px.data(), src.w, src.h, -1, 1, slot,
                                   i == 0 ? 1 : 0, 0.0f, 1.0f);
         if (slot < 0)
@@ -303,7 +305,8 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tarvo-train-models --pairs DIR [--seed N] [--only FILE,...] [--list] OUTDIR\n");
+    std::fprintf(stderr, "usage: tarvo-train-models --pairs DIR [--seed N] [--iterations N] [--only FILE,...] [--list] "
+                         "OUTDIR\n");
     return 2;
 }
 
@@ -323,6 +326,8 @@ int main(int argc, char** argv)
             pairs = args[++i];
         else if (a == QLatin1String("--seed") && i + 1 < args.size())
             seed = args[++i].toUInt();
+        else if (a == QLatin1String("--iterations") && i + 1 < args.size())
+            g_iterations = std::max(1, std::min(1000, args[++i].toInt()));
         else if (a == QLatin1String("--only") && i + 1 < args.size())
             only = args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
         else if (a == QLatin1String("--list"))

@@ -121,7 +121,9 @@ int MP_NN_TrainNetwork(float etaMul, float sAmp, float sLen, const unsigned shor
                        int width, int height, int progressStep, int iterations, int stripeSlot, int rebuildFeatures,
                        float progressOffset, float progressScale);
 
-// ---- Test hooks ---------------------------------------------------------------------------
+// ---- Hooks ----------------------------------------------------------------------------------
+// For tests, and for runs that must give the same bytes every time
+// (tarvo-train-models fixes the stripe count with a constant clock).
 
 struct SNNTrainHooks
 {

@@ -3,6 +3,7 @@
 #include "engine/imaging/mp_samplers.h"
 #include "engine/nn/mp_nn_features.h"
 #include "engine/nn/mp_nn_infer.h"
+#include "engine/operators/mp_operator_tables.h"
 #include "engine/runtime/mp_memory.h"
 
 #include <algorithm>
@@ -439,6 +440,7 @@ float MP_NN_EvaluateTrainingError(const unsigned short* src, const unsigned shor
                                   const float* w1, const float* w2, const float* w3, const float* w4, int step,
                                   int stripes, int mode)
 {
+    MP_OperatorLock lock;
     const SNetworkDescription& d = g_NNNetwork.d;
     char why[160];
     if (MP_NN_CheckTrainingLayout(why, int(sizeof(why))) != MP_SUCCESS) {

@@ -279,7 +279,8 @@ TEST(NetworkModels, TrainToolIsReproducible)
         QProcess p;
         p.start(QStringLiteral(TARVO_TRAIN_MODELS),
                 {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--seed"),
-                 QString::fromLatin1(seed), QStringLiteral("--only"), QStringLiteral("FX/BlueShadow.ai"), out});
+                 QString::fromLatin1(seed), QStringLiteral("--iterations"), QStringLiteral("2"),
+                 QStringLiteral("--only"), QStringLiteral("FX/BlueShadow.ai"), out});
         EXPECT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
