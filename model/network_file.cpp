@@ -1,0 +1,350 @@
+#include "model/network_file.h"
+
+#include "foundation/file_guard.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+#include <QtEndian>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kMaxPatch = 1024;
+constexpr int kMaxLayer = 1 << 22;
+
+void SetError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// One key: absent keeps the default, present must convert.
+class CKeyReader
+{
+public:
+    CKeyReader(const QSettings& s, const QString& file) : m_s(s), m_file(file) {}
+    bool Int(const char* key, int* v, bool required)
+    {
+        const QVariant value = m_s.value(QLatin1String(key));
+        if (!value.isValid())
+            return !required || Fail(QStringLiteral("key %1 is missing").arg(QLatin1String(key)));
+        bool ok = false;
+        const qlonglong n = value.toString().trimmed().toLongLong(&ok);
+        if (!ok || n < INT_MIN || n > INT_MAX)
+            return Fail(QStringLiteral("key %1 is not a whole number").arg(QLatin1String(key)));
+        *v = int(n);
+        return true;
+    }
+    bool Word(const char* key, std::uint64_t* v)
+    {
+        const QVariant value = m_s.value(QLatin1String(key));
+        if (!value.isValid())
+            return true;
+        bool ok = false;
+        const qlonglong n = value.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            return Fail(QStringLiteral("key %1 is not a whole number").arg(QLatin1String(key)));
+        *v = std::uint64_t(n);
+        return true;
+    }
+    bool Real(const char* key, double* v)
+    {
+        const QVariant value = m_s.value(QLatin1String(key));
+        if (!value.isValid())
+            return true;
+        bool ok = false;
+        const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                              : value.toDouble(&ok);
+        if (!ok)
+            return Fail(QStringLiteral("key %1 is not a number").arg(QLatin1String(key)));
+        *v = d;
+        return true;
+    }
+    bool Float(const char* key, float* v)
+    {
+        double d = *v;
+        if (!Real(key, &d))
+            return false;
+        *v = float(d);
+        return true;
+    }
+    QString m_error;
+
+private:
+    bool Fail(const QString& text)
+    {
+        m_error = m_file + QStringLiteral(": ") + text;
+        return false;
+    }
+    const QSettings& m_s;
+    QString m_file;
+};
+
+// Checks the sizes; empty when they are sound.
+QString CheckSizes(const SNetworkFileData& d)
+{
+    if (d.sx < 1 || d.sy < 1 || d.dx < 1 || d.dy < 1 || d.sx > kMaxPatch || d.sy > kMaxPatch || d.dx > kMaxPatch ||
+        d.dy > kMaxPatch)
+        return QStringLiteral("patch sizes %1 x %2 and %3 x %4 out of range 1 to %5")
+            .arg(d.sx).arg(d.sy).arg(d.dx).arg(d.dy).arg(kMaxPatch);
+    for (int s : {d.s1, d.s2, d.s3, d.s4, d.se})
+        if (s < 1 || s > kMaxLayer)
+            return QStringLiteral("layer size %1 out of range 1 to %2").arg(s).arg(kMaxLayer);
+    if ((d.sourcechannel != 1 && d.sourcechannel != 3) || (d.destchannel != 1 && d.destchannel != 3) ||
+        (d.convolutionblurchannel != 1 && d.convolutionblurchannel != 3))
+        return QStringLiteral("channel counts must be 1 or 3");
+    std::int64_t total = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::int64_t n = NetworkFile::matrixCount(d, k);
+        if (n > INT_MAX)
+            return QStringLiteral("weight matrix %1 too large").arg(k + 1);
+        total += n;
+    }
+    if (total > INT_MAX)
+        return QStringLiteral("weight matrices too large");
+    const std::int64_t inputs =
+        NetworkFile::featureCount(d.position, d.fourier, d.gridsize, d.averages, d.convolutionblur,
+                                  d.convolutionblurchannel) +
+        std::int64_t(d.sx) * d.sy * d.sourcechannel;
+    if (inputs != d.s1)
+        return QStringLiteral("%1 inputs given, the switches and source patch make %2").arg(d.s1).arg(inputs);
+    const std::int64_t outputs = std::int64_t(d.dx) * d.dy * d.destchannel;
+    if (d.se < outputs)
+        return QStringLiteral("%1 outputs given, the destination patch needs %2").arg(d.se).arg(outputs);
+    if (d.imagewidth < 0 || d.imageheight < 0 || (d.imagewidth == 0) != (d.imageheight == 0))
+        return QStringLiteral("training image size %1 x %2 refused").arg(d.imagewidth).arg(d.imageheight);
+    if (std::int64_t(d.imagewidth) * d.imageheight * 12 > NetworkFile::kMaxDataBytes)
+        return QStringLiteral("training images too large");
+    return {};
+}
+
+}  // namespace
+
+namespace NetworkFile {
+
+QString dataPath(const QString& settingsPath)
+{
+    QString p = settingsPath;
+    p.replace(QStringLiteral(".aidata"), QStringLiteral(".kidata"));
+    p.replace(QStringLiteral(".xai"), QStringLiteral(".dat"));
+    p.replace(QStringLiteral(".ai"), QStringLiteral(".dat"));
+    p.replace(QStringLiteral(".kidata"), QStringLiteral(".aidata"));
+    return p;
+}
+
+std::int64_t featureCount(int position, int fourier, int gridsize, int averages, std::uint64_t convolutionblur,
+                          int convolutionblurchannel)
+{
+    const std::int64_t f = std::min(fourier, 1 << 20), g = std::min(gridsize, 1 << 20);
+    std::int64_t sp = position > 0 ? 3 : 0;
+    if (f > 0)
+        sp += 4 * f * (f + 1);
+    if (g > 0)
+        sp += g * g;
+    for (int b = 0; b <= 6; ++b)
+        sp += (averages >> b) & 1;
+    for (int b = 0; b <= 63; ++b) {
+        if (!((convolutionblur >> b) & 1u))
+            continue;
+        if (b <= 8)
+            sp += convolutionblurchannel;
+        else if ((b >= 12 && b <= 15) || (b >= 20 && b <= 23))
+            sp += 2;
+        else if (b >= 32 && b <= 35)
+            sp += 3;
+        else if (b >= 40 && b <= 43)
+            sp += 12;
+    }
+    return sp;
+}
+
+std::int64_t matrixCount(const SNetworkFileData& d, int k)
+{
+    const int in[4] = {d.s1, d.s2, d.s3, d.s4};
+    const int out[4] = {d.s2, d.s3, d.s4, d.se};
+    if (k < 0 || k > 3 || in[k] < 1 || out[k] < 1)
+        return -1;
+    return (std::int64_t(in[k]) + 1) * std::int64_t(out[k]);
+}
+
+bool write(const QString& settingsPath, const SNetworkFileData& d, QString* error)
+{
+    const QString why = CheckSizes(d);
+    if (!why.isEmpty()) {
+        SetError(error, settingsPath + QStringLiteral(": not written: ") + why);
+        return false;
+    }
+    const size_t pixels = size_t(d.imagewidth) * size_t(d.imageheight) * 3;
+    const bool images = pixels > 0 && d.source.size() == pixels && d.target.size() == pixels;
+    for (int k = 0; k < 4; ++k)
+        if (std::int64_t(d.weights[k].size()) != matrixCount(d, k)) {
+            SetError(error, settingsPath + QStringLiteral(": weight matrix %1 has the wrong size").arg(k + 1));
+            return false;
+        }
+
+    const QString dat = dataPath(settingsPath);
+    QSaveFile out(dat);
+    if (!out.open(QIODevice::WriteOnly)) {
+        SetError(error, dat + QStringLiteral(": cannot be written: ") + out.errorString());
+        return false;
+    }
+    const auto put = [&](const void* p, qint64 bytes) { return out.write(static_cast<const char*>(p), bytes) == bytes; };
+    bool ok = true;
+    if (images) {
+        std::vector<std::uint16_t> le(pixels);
+        for (const std::vector<std::uint16_t>* img : {&d.source, &d.target}) {
+            qToLittleEndian<quint16>(img->data(), qsizetype(pixels), le.data());
+            ok = ok && put(le.data(), qint64(pixels * 2));
+        }
+    }
+    for (int k = 0; k < 4 && ok; ++k) {
+        std::vector<float> le(d.weights[k].size());
+        qToLittleEndian<float>(d.weights[k].data(), qsizetype(le.size()), le.data());
+        ok = put(le.data(), qint64(le.size() * 4));
+    }
+    if (!ok || !out.commit()) {
+        out.cancelWriting();
+        SetError(error, dat + QStringLiteral(": cannot be written completely"));
+        return false;
+    }
+
+    QSettings s(settingsPath, QSettings::IniFormat);
+    s.clear();
+    s.setValue(QStringLiteral("sx"), d.sx);
+    s.setValue(QStringLiteral("sy"), d.sy);
+    s.setValue(QStringLiteral("dx"), d.dx);
+    s.setValue(QStringLiteral("dy"), d.dy);
+    s.setValue(QStringLiteral("sp"), d.sp);
+    s.setValue(QStringLiteral("s1"), d.s1);
+    s.setValue(QStringLiteral("s2"), d.s2);
+    s.setValue(QStringLiteral("s3"), d.s3);
+    s.setValue(QStringLiteral("s4"), d.s4);
+    s.setValue(QStringLiteral("se"), d.se);
+    s.setValue(QStringLiteral("sourcechannel"), d.sourcechannel);
+    s.setValue(QStringLiteral("destchannel"), d.destchannel);
+    s.setValue(QStringLiteral("error"), d.error);
+    s.setValue(QStringLiteral("error_overfit"), d.error_overfit);
+    s.setValue(QStringLiteral("error_overfit_last"), d.error_overfit_last);
+    s.setValue(QStringLiteral("error_overfit_last2"), d.error_overfit_last2);
+    s.setValue(QStringLiteral("time"), d.time);
+    s.setValue(QStringLiteral("iter"), d.iter);
+    s.setValue(QStringLiteral("step"), d.step);
+    s.setValue(QStringLiteral("subdivide"), d.subdivide);
+    s.setValue(QStringLiteral("eta"), d.eta);
+    s.setValue(QStringLiteral("position"), d.position);
+    s.setValue(QStringLiteral("gridsize"), d.gridsize);
+    s.setValue(QStringLiteral("fourier"), d.fourier);
+    s.setValue(QStringLiteral("averages"), d.averages);
+    s.setValue(QStringLiteral("extended"), d.extended);
+    s.setValue(QStringLiteral("permutation"), d.permutation);
+    s.setValue(QStringLiteral("contrast"), d.contrast);
+    s.setValue(QStringLiteral("convolutionblur"), qlonglong(d.convolutionblur));
+    s.setValue(QStringLiteral("convolutionblurchannel"), d.convolutionblurchannel);
+    s.setValue(QStringLiteral("imagewidth"), images ? d.imagewidth : 0);
+    s.setValue(QStringLiteral("imageheight"), images ? d.imageheight : 0);
+    s.setValue(QStringLiteral("traingridsizew"), d.traingridsizew);
+    s.setValue(QStringLiteral("traingridsizeh"), d.traingridsizeh);
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        QFile::remove(dat);
+        SetError(error, settingsPath + QStringLiteral(": cannot be written"));
+        return false;
+    }
+    return true;
+}
+
+bool read(const QString& settingsPath, SNetworkFileData* out, bool withImages, QString* error)
+{
+    QString why;
+    if (!QFileInfo(settingsPath).isFile() || !Helper::CheckSettingsFile(settingsPath, Helper::ReadLimit::Settings, &why)) {
+        SetError(error, why.isEmpty() ? settingsPath + QStringLiteral(": no network file") : why);
+        return false;
+    }
+    SNetworkFileData d;
+    {
+        QSettings s(settingsPath, QSettings::IniFormat);
+        if (s.status() != QSettings::NoError) {
+            SetError(error, settingsPath + QStringLiteral(": not a settings file"));
+            return false;
+        }
+        CKeyReader k(s, settingsPath);
+        const bool ok = k.Int("sx", &d.sx, true) && k.Int("sy", &d.sy, true) && k.Int("dx", &d.dx, true) &&
+                        k.Int("dy", &d.dy, true) && k.Int("sp", &d.sp, false) && k.Int("s1", &d.s1, true) &&
+                        k.Int("s2", &d.s2, true) && k.Int("s3", &d.s3, true) && k.Int("s4", &d.s4, true) &&
+                        k.Int("se", &d.se, true) && k.Float("error", &d.error) &&
+                        k.Float("error_overfit", &d.error_overfit) &&
+                        k.Float("error_overfit_last", &d.error_overfit_last) &&
+                        k.Float("error_overfit_last2", &d.error_overfit_last2) && k.Real("time", &d.time) &&
+                        k.Float("eta", &d.eta) && k.Int("iter", &d.iter, false) && k.Int("step", &d.step, false) &&
+                        k.Int("subdivide", &d.subdivide, false) &&
+                        k.Int("sourcechannel", &d.sourcechannel, false) &&
+                        k.Int("destchannel", &d.destchannel, false) && k.Int("position", &d.position, false) &&
+                        k.Int("fourier", &d.fourier, false) && k.Int("gridsize", &d.gridsize, false) &&
+                        k.Int("averages", &d.averages, false) && k.Int("extended", &d.extended, false) &&
+                        k.Int("permutation", &d.permutation, false) && k.Int("contrast", &d.contrast, false) &&
+                        k.Word("convolutionblur", &d.convolutionblur) &&
+                        k.Int("convolutionblurchannel", &d.convolutionblurchannel, false) &&
+                        k.Int("imagewidth", &d.imagewidth, false) && k.Int("imageheight", &d.imageheight, false) &&
+                        k.Int("traingridsizew", &d.traingridsizew, false) &&
+                        k.Int("traingridsizeh", &d.traingridsizeh, false);
+        if (!ok) {
+            SetError(error, k.m_error);
+            return false;
+        }
+    }
+    why = CheckSizes(d);
+    if (!why.isEmpty()) {
+        SetError(error, settingsPath + QStringLiteral(": ") + why);
+        return false;
+    }
+
+    const QString dat = dataPath(settingsPath);
+    const QFileInfo info(dat);
+    if (info.isSymLink()) {
+        SetError(error, dat + QStringLiteral(": a link, not a data file"));
+        return false;
+    }
+    const qint64 imageBytes = qint64(d.imagewidth) * d.imageheight * 6;
+    qint64 expect = 2 * imageBytes;
+    for (int k = 0; k < 4; ++k)
+        expect += matrixCount(d, k) * 4;
+    QFile f;
+    if (!Helper::OpenForReading(f, dat, kMaxDataBytes, &why)) {
+        SetError(error, why);
+        return false;
+    }
+    if (f.size() != expect) {
+        SetError(error, dat + QStringLiteral(": %1 bytes, the settings describe %2").arg(f.size()).arg(expect));
+        return false;
+    }
+    const auto get = [&](void* p, qint64 bytes) { return f.read(static_cast<char*>(p), bytes) == bytes; };
+    if (withImages && imageBytes > 0) {
+        for (std::vector<std::uint16_t>* img : {&d.source, &d.target}) {
+            img->resize(size_t(imageBytes / 2));
+            if (!get(img->data(), imageBytes)) {
+                SetError(error, dat + QStringLiteral(": read error"));
+                return false;
+            }
+            qFromLittleEndian<quint16>(img->data(), qsizetype(img->size()), img->data());
+        }
+    } else if (imageBytes > 0 && !f.seek(2 * imageBytes)) {
+        SetError(error, dat + QStringLiteral(": read error"));
+        return false;
+    }
+    for (int k = 0; k < 4; ++k) {
+        d.weights[k].resize(size_t(matrixCount(d, k)));
+        if (!get(d.weights[k].data(), qint64(d.weights[k].size()) * 4)) {
+            SetError(error, dat + QStringLiteral(": read error"));
+            return false;
+        }
+        qFromLittleEndian<float>(d.weights[k].data(), qsizetype(d.weights[k].size()), d.weights[k].data());
+    }
+    *out = std::move(d);
+    return true;
+}
+
+}  // namespace NetworkFile

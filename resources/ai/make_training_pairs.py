@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Draws the training pictures of the program's built-in networks.
+
+    make_training_pairs.py OUTDIR [--seed N]
+
+Writes 16-bit binary PPM files (96 x 72): scene_0 and scene_1 (smooth colour
+scenes with edges), noisy_012 .. noisy_100 (scene_0 with seeded Gaussian
+noise of 1.2 % to 10 % of full scale), sky_scene with sky_map, depth_scene
+with depth_map, and exposure_dark / exposure_bright with their weight maps
+weight_balanced_* and weight_soft_*. tarvo-train-models makes the other
+targets with the program's own operators. The same seed gives the same bytes.
+"""
+import math
+import os
+import random
+import struct
+import sys
+
+W, H = 96, 72
+
+
+def write_ppm(path, pixels):
+    with open(path, "wb") as f:
+        f.write(b"P6\n%d %d\n65535\n" % (W, H))
+        out = bytearray()
+        for r, g, b in pixels:
+            for v in (r, g, b):
+                out += struct.pack(">H", max(0, min(65535, int(round(v * 65535)))))
+        f.write(out)
+
+
+def scene(rng):
+    fx = [rng.uniform(0.03, 0.2) for _ in range(6)]
+    ph = [rng.uniform(0, 6.28) for _ in range(6)]
+    blobs = [(rng.uniform(0, W), rng.uniform(0, H), rng.uniform(6, 20), [rng.uniform(-0.4, 0.4) for _ in range(3)])
+             for _ in range(5)]
+    rects = [(rng.randrange(W), rng.randrange(H), rng.randrange(8, 30), rng.randrange(6, 20),
+              [rng.uniform(0.05, 0.95) for _ in range(3)]) for _ in range(3)]
+    px = []
+    for y in range(H):
+        for x in range(W):
+            c = []
+            for ch in range(3):
+                v = 0.5 + 0.2 * math.sin(fx[ch] * x + ph[ch]) + 0.15 * math.cos(fx[ch + 3] * y + ph[ch + 3])
+                for bx, by, br, bc in blobs:
+                    v += bc[ch] * math.exp(-((x - bx) ** 2 + (y - by) ** 2) / (2 * br * br))
+                c.append(v)
+            for rx, ry, rw, rh, rc in rects:
+                if rx <= x < rx + rw and ry <= y < ry + rh:
+                    c = [0.3 * c[k] + 0.7 * rc[k] for k in range(3)]
+            px.append([min(1.0, max(0.0, v)) for v in c])
+    return px
+
+
+def noisy(px, sigma, rng):
+    return [[min(1.0, max(0.0, v + rng.gauss(0.0, sigma))) for v in p] for p in px]
+
+
+def sky(rng):
+    ph = rng.uniform(0, 6.28)
+    scene_px, mask = [], []
+    for y in range(H):
+        horizon = H * 0.45 + 6 * math.sin(0.08 * 0 + ph)
+        for x in range(W):
+            horizon = H * 0.45 + 6 * math.sin(0.09 * x + ph) + 2 * math.sin(0.4 * x)
+            if y < horizon:
+                t = y / horizon
+                cloud = 0.25 * max(0.0, math.sin(0.13 * x + ph) * math.sin(0.3 * y))
+                scene_px.append([0.35 + 0.3 * t + cloud, 0.55 + 0.25 * t + cloud, 0.95 - 0.1 * t + cloud * 0.2])
+                mask.append(1.0)
+            else:
+                n = rng.uniform(-0.06, 0.06)
+                scene_px.append([0.25 + n + 0.1 * math.sin(0.5 * x), 0.35 + n, 0.15 + n])
+                mask.append(0.0)
+    return scene_px, [[min(1.0, v)] * 3 for v in mask]
+
+
+def depth(rng):
+    objs = [(rng.randrange(W), rng.randrange(H // 3, H), rng.randrange(6, 16), rng.uniform(0.2, 0.7))
+            for _ in range(3)]
+    scene_px, dmap = [], []
+    for y in range(H):
+        for x in range(W):
+            d = y / (H - 1)  # near at the bottom
+            f = 0.15 + 1.2 * (1.0 - d)
+            v = 0.5 + 0.3 * math.sin(f * x) * math.sin(f * y)
+            col = [v * 0.8, v * 0.7 + 0.1 * d, v * 0.5]
+            for ox, oy, r, near in objs:
+                if (x - ox) ** 2 + (y - oy) ** 2 < r * r:
+                    d = max(d, near + 0.3)
+                    col = [0.7 * near + 0.2, 0.3, 0.4 * near]
+            scene_px.append([min(1.0, max(0.0, c)) for c in col])
+            dmap.append([min(1.0, d)] * 3)
+    return scene_px, dmap
+
+
+def weights(px, sigma):
+    out = []
+    for p in px:
+        lum = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
+        out.append([math.exp(-((lum - 0.5) ** 2) / (2 * sigma * sigma))] * 3)
+    return out
+
+
+def main():
+    args = sys.argv[1:]
+    seed = 2026
+    if "--seed" in args:
+        i = args.index("--seed")
+        seed = int(args[i + 1])
+        del args[i:i + 2]
+    if len(args) != 1:
+        sys.exit(__doc__)
+    out = args[0]
+    os.makedirs(out, exist_ok=True)
+    rng = random.Random(seed)
+    s0 = scene(rng)
+    write_ppm(os.path.join(out, "scene_0.ppm"), s0)
+    write_ppm(os.path.join(out, "scene_1.ppm"), scene(rng))
+    for strength in (12, 25, 50, 100):
+        write_ppm(os.path.join(out, "noisy_%03d.ppm" % strength), noisy(s0, strength / 1000.0, rng))
+    sp, sm = sky(rng)
+    write_ppm(os.path.join(out, "sky_scene.ppm"), sp)
+    write_ppm(os.path.join(out, "sky_map.ppm"), sm)
+    dp, dm = depth(rng)
+    write_ppm(os.path.join(out, "depth_scene.ppm"), dp)
+    write_ppm(os.path.join(out, "depth_map.ppm"), dm)
+    for name, gain in (("dark", 0.45), ("bright", 1.8)):
+        ex = [[min(1.0, v * gain) for v in p] for p in s0]
+        write_ppm(os.path.join(out, "exposure_%s.ppm" % name), ex)
+        write_ppm(os.path.join(out, "weight_balanced_%s.ppm" % name), weights(ex, 0.2))
+        write_ppm(os.path.join(out, "weight_soft_%s.ppm" % name), weights(ex, 0.35))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,313 @@
+#include "engine/nn/mp_nn_network.h"
+#include "engine/nn/mp_nn_store.h"
+#include "engine/runtime/mp_init_neighbours.h"
+#include "model/network_file.h"
+#include "model/network_install.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// A small network that fits its layout: 2 x 2 RGB patches, one RGB output.
+SNetworkFileData MakeNetFileData(bool images)
+{
+    SNetworkFileData d;
+    d.sx = d.sy = 2;
+    d.dx = d.dy = 1;
+    d.s1 = 12;
+    d.s2 = 5;
+    d.s3 = 4;
+    d.s4 = 3;
+    d.se = 3;
+    d.error = 0.0123f;
+    d.eta = 0.3f;
+    d.iter = 17;
+    d.step = 56;
+    d.time = 1234.5;
+    d.convolutionblur = 0;
+    for (int k = 0; k < 4; ++k) {
+        d.weights[k].resize(size_t(NetworkFile::matrixCount(d, k)));
+        for (size_t i = 0; i < d.weights[k].size(); ++i)
+            d.weights[k][i] = std::sin(float(i * 7 + k)) * 0.9f;
+    }
+    if (images) {
+        d.imagewidth = 5;
+        d.imageheight = 4;
+        d.source.resize(60);
+        d.target.resize(60);
+        for (size_t i = 0; i < 60; ++i) {
+            d.source[i] = std::uint16_t(i * 1000 + 1);
+            d.target[i] = std::uint16_t(65535 - i * 999);
+        }
+    }
+    return d;
+}
+
+bool SameNetFileData(const SNetworkFileData& a, const SNetworkFileData& b)
+{
+    bool same = a.sx == b.sx && a.sy == b.sy && a.dx == b.dx && a.dy == b.dy && a.s1 == b.s1 && a.s2 == b.s2 &&
+                a.s3 == b.s3 && a.s4 == b.s4 && a.se == b.se && a.error == b.error && a.eta == b.eta &&
+                a.iter == b.iter && a.step == b.step && a.time == b.time && a.imagewidth == b.imagewidth &&
+                a.source == b.source && a.target == b.target && a.convolutionblur == b.convolutionblur;
+    for (int k = 0; k < 4; ++k)
+        same = same && a.weights[k] == b.weights[k];
+    return same;
+}
+
+TEST(NetworkFile, DataPathPairsSettingsWithData)
+{
+    const struct
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/x/net.xai", "/x/net.dat"},
+        {"/x/net.ai", "/x/net.dat"},
+        {"/x/net.aix", "/x/net.datx"},
+        {"/x.aidata/net.ai", "/x.aidata/net.dat"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NetworkFile::dataPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(NetworkFile, WritesAndReadsBackExactly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (bool images : {false, true}) {
+        const SNetworkFileData d = MakeNetFileData(images);
+        const QString path = dir.filePath(images ? QStringLiteral("a.xai") : QStringLiteral("b.ai"));
+        QString error;
+        ASSERT_TRUE(NetworkFile::write(path, d, &error)) << qPrintable(error);
+        // Layout: the pair, then the matrices as little-endian floats.
+        QFile dat(NetworkFile::dataPath(path));
+        ASSERT_TRUE(dat.open(QIODevice::ReadOnly));
+        const QByteArray bytes = dat.readAll();
+        const qint64 pairBytes = images ? 2 * 5 * 4 * 6 : 0;
+        ASSERT_EQ(bytes.size(), pairBytes + 4 * (13 * 5 + 6 * 4 + 5 * 3 + 4 * 3));
+        float first = 0.0f;
+        std::memcpy(&first, bytes.constData() + pairBytes, 4);
+        EXPECT_EQ(first, d.weights[0][0]);
+
+        SNetworkFileData back;
+        ASSERT_TRUE(NetworkFile::read(path, &back, true, &error)) << qPrintable(error);
+        EXPECT_TRUE(SameNetFileData(back, d)) << images;
+        SNetworkFileData noImages;
+        ASSERT_TRUE(NetworkFile::read(path, &noImages, false, &error));
+        EXPECT_TRUE(noImages.source.empty());
+        EXPECT_EQ(noImages.weights[3], d.weights[3]);
+    }
+}
+
+TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString good = dir.filePath(QStringLiteral("good.ai"));
+    ASSERT_TRUE(NetworkFile::write(good, MakeNetFileData(true), nullptr));
+    const QString goodDat = NetworkFile::dataPath(good);
+
+    const auto setKey = [](const QString& path, const char* key, const QVariant& v) {
+        QSettings s(path, QSettings::IniFormat);
+        if (v.isValid())
+            s.setValue(QLatin1String(key), v);
+        else
+            s.remove(QLatin1String(key));
+    };
+    const auto appendBytes = [](const QString& path, int n) {
+        QFile f(path);
+        f.open(QIODevice::Append);
+        f.write(QByteArray(n, '\1'));
+    };
+    const auto truncate = [](const QString& path, int n) { QFile(path).resize(QFile(path).size() - n); };
+
+    struct SCase
+    {
+        const char* name;
+        std::function<void(const QString& ini, const QString& dat)> spoil;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {"truncated data", [&](const QString&, const QString& dat) { truncate(dat, 3); }, "bytes"},
+        {"oversized data", [&](const QString&, const QString& dat) { appendBytes(dat, 4); }, "bytes"},
+        {"products past 2^31",
+         [&](const QString& ini, const QString&) {
+             setKey(ini, "s2", 50000);
+             setKey(ini, "s3", 50000);
+         },
+         "too large"},
+        {"negative size", [&](const QString& ini, const QString&) { setKey(ini, "s3", -4); }, "out of range"},
+        {"negative patch", [&](const QString& ini, const QString&) { setKey(ini, "sx", -2); }, "out of range"},
+        {"s1 off the layout", [&](const QString& ini, const QString&) { setKey(ini, "s1", 13); }, "inputs"},
+        {"wrong type", [&](const QString& ini, const QString&) { setKey(ini, "s2", QStringLiteral("five")); },
+         "whole number"},
+        {"float for an int", [&](const QString& ini, const QString&) { setKey(ini, "s2", 5.5); }, "whole number"},
+        {"missing key", [&](const QString& ini, const QString&) { setKey(ini, "s4", QVariant()); }, "missing"},
+        {"data is a link",
+         [&](const QString&, const QString& dat) {
+             QFile::rename(dat, dat + QStringLiteral(".real"));
+             QFile::link(dat + QStringLiteral(".real"), dat);
+         },
+         "link"},
+        {"data is a folder",
+         [&](const QString&, const QString& dat) {
+             QFile::remove(dat);
+             QDir().mkdir(dat);
+         },
+         ""},
+        {"no data", [&](const QString&, const QString& dat) { QFile::remove(dat); }, ""},
+        {"settings is a folder",
+         [&](const QString& ini, const QString&) {
+             QFile::remove(ini);
+             QDir().mkdir(ini);
+         },
+         ""},
+    };
+
+    // A slot and a current network that must survive every refusal.
+    SNetworkFileData before = MakeNetFileData(false);
+    for (float& w : before.weights[1])
+        w = 0.25f;
+    ASSERT_TRUE(NetworkInstall::setSlot(before, 201));
+    ASSERT_TRUE(NetworkInstall::setCurrentNetwork(before, 3, false));
+    int index = 0;
+    for (const SCase& c : cases) {
+        const QString ini = dir.filePath(QStringLiteral("case%1.ai").arg(index++));
+        const QString dat = NetworkFile::dataPath(ini);
+        ASSERT_TRUE(QFile::copy(good, ini));
+        ASSERT_TRUE(QFile::copy(goodDat, dat));
+        c.spoil(ini, dat);
+
+        SNetworkFileData out = MakeNetFileData(false);
+        out.iter = 4711;
+        QString error;
+        EXPECT_FALSE(NetworkFile::read(ini, &out, true, &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        EXPECT_TRUE(error.contains(QLatin1String(c.message))) << c.name << ": " << qPrintable(error);
+        EXPECT_EQ(out.iter, 4711) << c.name;
+
+        error.clear();
+        EXPECT_FALSE(NetworkInstall::loadIntoSlot(ini, 201, &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+        ASSERT_EQ(MP_NN_IsAIBufferDefined(201), 1) << c.name;
+        EXPECT_EQ(MP_NN_GetAIBufferS2(201), 5) << c.name;
+        EXPECT_EQ(MP_NN_GetAIBufferWeights2(201)[0], 0.25f) << c.name;
+
+        EXPECT_FALSE(NetworkInstall::loadCurrent(ini, 3, true, &error)) << c.name;
+        ASSERT_TRUE(MP_NN_HasWeights()) << c.name;
+        EXPECT_EQ(MP_NN_GetWeights2()[0], 0.25f) << c.name;
+        EXPECT_EQ(MP_NN_GetIter(), 17) << c.name;
+    }
+    // The good file still loads.
+    EXPECT_TRUE(NetworkInstall::loadIntoSlot(good, 201));
+    EXPECT_NE(MP_NN_GetAIBufferWeights2(201)[0], 0.25f);
+    MP_NN_FreeAIBuffer(201);
+    MP_NN_ReleaseNetwork();
+}
+
+TEST(NetworkFile, CurrentNetworkRoundTripWithPair)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const SNetworkFileData d = MakeNetFileData(true);
+    ASSERT_TRUE(NetworkInstall::setCurrentNetwork(d, 9, true));
+    const SNetworkFileData now = NetworkInstall::currentNetwork(true);
+    EXPECT_TRUE(SameNetFileData(now, d));
+    const QString path = dir.filePath(QStringLiteral("net.xai"));
+    ASSERT_TRUE(NetworkFile::write(path, now));
+    MP_NN_ReleaseNetwork();
+    MP_NN_ReleaseTrainingImages();
+    ASSERT_TRUE(NetworkInstall::loadCurrent(path, 9, true));
+    EXPECT_TRUE(SameNetFileData(NetworkInstall::currentNetwork(true), d));
+    MP_NN_ReleaseNetwork();
+    MP_NN_ReleaseTrainingImages();
+}
+
+#if defined(TARVO_AI_DIR) && defined(TARVO_TRAIN_MODELS)
+
+// The models the build trained read back into slots and change a picture.
+TEST(NetworkModels, BuiltModelsLoadIntoSlotsAndApply)
+{
+    const struct
+    {
+        const char* file;
+        int slot;
+    } models[] = {{"FX/Sunlight.ai", 33}, {"Denoise/Denoise_050_q1.ai", 12}, {"Mask/Sky.ai", 101}};
+    const int w = 40, h = 30;
+    std::vector<unsigned short> src(size_t(w) * h * 3);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = (unsigned short)(20000 + (i * 977) % 30000);
+    for (const auto& m : models) {
+        const QString path = QStringLiteral(TARVO_AI_DIR "/") + QString::fromUtf8(m.file);
+        QString error;
+        ASSERT_TRUE(NetworkInstall::loadIntoSlot(path, m.slot, &error)) << m.file << ": " << qPrintable(error);
+        const int n = m.slot;
+        std::vector<unsigned short> out(src.size(), 0);
+        const float cx[6] = {0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, cy[6] = {1, 1, 1, 1, 1, 1};
+        ASSERT_EQ(MP_NN_ApplyNetworkRGB(src.data(), out.data(), w, h, 1.0f, cx, cy, MP_NN_GetAIBufferWeights1(n),
+                                        MP_NN_GetAIBufferWeights2(n), MP_NN_GetAIBufferWeights3(n),
+                                        MP_NN_GetAIBufferWeights4(n), MP_NN_GetAIBufferSX(n), MP_NN_GetAIBufferSY(n),
+                                        MP_NN_GetAIBufferSourceChannel(n), MP_NN_GetAIBufferDY(n),
+                                        MP_NN_GetAIBufferDY(n), MP_NN_GetAIBufferDestChannel(n),
+                                        MP_NN_GetAIBufferS1(n), MP_NN_GetAIBufferS2(n), MP_NN_GetAIBufferS3(n),
+                                        MP_NN_GetAIBufferS4(n), MP_NN_GetAIBufferSE(n), 0, 0, 0, 0, 0, 0, 1, -1,
+                                        0.0f, 1.0f),
+                  0)
+            << m.file;
+        EXPECT_NE(out, src) << m.file;
+        MP_NN_FreeAIBuffer(n);
+    }
+}
+
+// The tool as a process: one seed gives the same bytes, another seed others.
+TEST(NetworkModels, TrainToolIsReproducible)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto run = [&](const QString& out, const char* seed) {
+        QProcess p;
+        p.start(QStringLiteral(TARVO_TRAIN_MODELS),
+                {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--seed"),
+                 QString::fromLatin1(seed), QStringLiteral("--iterations"), QStringLiteral("2"),
+                 QStringLiteral("--only"), QStringLiteral("FX/BlueShadow.ai"), out});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    };
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    run(dir.filePath(QStringLiteral("a")), "11");
+    run(dir.filePath(QStringLiteral("b")), "11");
+    run(dir.filePath(QStringLiteral("c")), "12");
+    for (const char* f : {"/FX/BlueShadow.ai", "/FX/BlueShadow.dat"}) {
+        const QByteArray a = bytes(dir.filePath(QStringLiteral("a")) + QLatin1String(f));
+        EXPECT_FALSE(a.isEmpty()) << f;
+        EXPECT_EQ(a, bytes(dir.filePath(QStringLiteral("b")) + QLatin1String(f))) << f;
+    }
+    EXPECT_NE(bytes(dir.filePath(QStringLiteral("a/FX/BlueShadow.dat"))),
+              bytes(dir.filePath(QStringLiteral("c/FX/BlueShadow.dat"))));
+    // An unknown model name is refused.
+    QProcess p;
+    p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
+                                                 QStringLiteral("--only"), QStringLiteral("FX/None.ai"),
+                                                 dir.filePath(QStringLiteral("d"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+}
+
+#endif
+
+}  // namespace
