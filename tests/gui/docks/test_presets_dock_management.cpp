@@ -112,6 +112,10 @@ TEST_F(PresetsDockManagement, NextUserPresetFileIsOneAboveTheHighestNumber)
          QStringLiteral("tarvopp_vu_000002.ini")},
         {"seven digits sort first", {QStringLiteral("tarvopp_vu_999999.ini")},
          QStringLiteral("tarvopp_vu_1000000.ini")},
+        {"seven digits beside six",
+         {QStringLiteral("tarvopp_vu_999999.ini"), QStringLiteral("tarvopp_vu_1000000.ini"),
+          QStringLiteral("tarvopp_vu_1000005.ini")},
+         QStringLiteral("tarvopp_vu_1000006.ini")},
         {"after seven digits",
          {QStringLiteral("tarvopp_vu_999999.ini"), QStringLiteral("tarvopp_vu_1000000.ini")},
          QStringLiteral("tarvopp_vu_1000001.ini")},
@@ -154,6 +158,7 @@ TEST_F(PresetsDockManagement, CopySwitchesToTheUserPresetsAndAppliesOnlyTheCopy)
     berg->m_pPostProcessing->m_vecOperators.back().strKernel = QStringLiteral("MP_calcPixelB");
     calls().clear();
     const uint32_t before = GetUtcTimeStamp();
+    auto unexpected = TestSupport::AnswerPresetModals({});
 
     emit berg->copyPresetClicked(berg, QStringLiteral("Mein Berg"));
 
@@ -187,6 +192,7 @@ TEST_F(PresetsDockManagement, CopySwitchesToTheUserPresetsAndAppliesOnlyTheCopy)
     ASSERT_EQ(dock().presetCount(), 5);
     EXPECT_EQ(tile(4)->m_pPostProcessing->GetFileName(), UserPresetPath(6));
     EXPECT_EQ(CheckedManagedButton(), 0);
+    EXPECT_EQ(unexpected->iRejectedLate, 0);
 }
 
 TEST_F(PresetsDockManagement, CopyIntoAnUnwritableUserFolderSaysSoAndAddsNoTile)
@@ -278,6 +284,8 @@ TEST_F(PresetsDockManagement, MovesSwapUserPresetFilesOnDiskAndNeverTouchSystemP
     systemFile.close();
     // an unsaved edit stays unsaved through the move
     u1->m_pPostProcessing->SetDisplayName(QStringLiteral("Erster, geändert"));
+    // no message is expected; one would be closed and counted
+    auto unexpected = TestSupport::AnswerPresetModals({});
 
     emit u2->movePresetUpClicked(u2);
 
@@ -311,6 +319,7 @@ TEST_F(PresetsDockManagement, MovesSwapUserPresetFilesOnDiskAndNeverTouchSystemP
     EXPECT_EQ(ManagedKey(first, "DisplayName"), QStringLiteral("Erster"));
     EXPECT_EQ(ManagedKey(second, "DisplayName"), QStringLiteral("Zweiter"));
     EXPECT_TRUE(HDRPresetGroupBox::isFavourite(second));
+    EXPECT_EQ(unexpected->iRejectedLate, 0);
 }
 
 // ---- Project state ----------------------------------------------------------------------
