@@ -202,9 +202,6 @@ void HDRPresetsDockWidget::infoText(QString& text)
     text = m_strInfoText;
 }
 
-void HDRPresetsDockWidget::SaveProject(QSettings*, const QString&) {}
-void HDRPresetsDockWidget::LoadProject(QSettings*, const QString&) {}
-
 QWidget* HDRPresetsDockWidget::createFilterWidget()
 {
     const bool large = GUI::IsLargeScreen();
@@ -277,6 +274,8 @@ QWidget* HDRPresetsDockWidget::createFilterWidget()
     auto* exportButton = new QPushButton(tr("Preset Export"), widget);
     exportButton->setToolTip(Tooltip(tr("Tooltip Preset Export")));
     exportButton->setFixedSize(buttonWidth - 17, rowHeight);
+    connect(importButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::importButtonClicked);
+    connect(exportButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::exportButtonClicked);
     row->addWidget(importButton);
     row->addWidget(shop);
     row->addWidget(exportButton);
@@ -329,6 +328,10 @@ HDRPresetGroupBox* HDRPresetsDockWidget::addPresetGroupBox(const QString& path, 
     connect(tile, qOverload<HDRPresetGroupBox*>(&HDRPresetGroupBox::labelClicked), this,
             &HDRPresetsDockWidget::resetLabelHighlights);
     connect(tile, &HDRPresetGroupBox::favouritePresetClicked, this, &HDRPresetsDockWidget::favouritePresetClicked);
+    connect(tile, &HDRPresetGroupBox::copyPresetClicked, this, &HDRPresetsDockWidget::copyPresetClicked);
+    connect(tile, &HDRPresetGroupBox::deletePresetClicked, this, &HDRPresetsDockWidget::deletePresetClicked);
+    connect(tile, &HDRPresetGroupBox::movePresetUpClicked, this, &HDRPresetsDockWidget::movePresetUpClicked);
+    connect(tile, &HDRPresetGroupBox::movePresetDownClicked, this, &HDRPresetsDockWidget::movePresetDownClicked);
     if (!m_vPresetGroupBoxes.isEmpty()) {
         const QSize first = m_vPresetGroupBoxes.first()->sizeHint();
         tile->setFixedSize(first);
@@ -619,13 +622,6 @@ void HDRPresetsDockWidget::labelClicked(HDRPresetGroupBox* pPresetGroupBox)
         emit updatePostProcessing(pPresetGroupBox->m_pPostProcessing, pPresetGroupBox);
 }
 
-void HDRPresetsDockWidget::favouritePresetClicked(HDRPresetGroupBox*)
-{
-    EnableFilterButtons();
-    if (isFilterChecked(m_iFavouritesIndex))
-        setAllVisibleStates();
-}
-
 void HDRPresetsDockWidget::combineButtonClicked()
 {
     if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic)
@@ -639,10 +635,3 @@ void HDRPresetsDockWidget::shopButtonClicked()
         g_pMainWindow->OpenHomepage();
 }
 
-// ---- Combination window ------------------------------------------------------------------
-
-HDRPresetCombineWindow::HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWidget* presetsDock)
-    : QDialog(parent)
-    , m_pPresetsDock(presetsDock)
-{
-}

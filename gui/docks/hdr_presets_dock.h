@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QGroupBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -124,6 +125,19 @@ public:
     QString m_strLabel;
 };
 
+// What the import check found for one file; the report section in brackets.
+enum EPresetImportResult : int
+{
+    eIMPORT_OK = 0,             // may be imported (imported)
+    eIMPORT_NO_TIMESTAMP = 1,   // no usable "TimeStamp" (faulty)
+    eIMPORT_NO_DISPLAYNAME = 2, // no usable "DisplayName" (faulty)
+    eIMPORT_NO_CATEGORY = 3,    // no usable "Category" (faulty)
+    eIMPORT_INCOMPATIBLE = 4,   // another preset family or a later version (incompatible)
+    eIMPORT_EXISTS = 5,         // an installed preset has the same stamp, name and category (already present)
+    eIMPORT_ADDON = 6,          // belongs to an add-on (add-on)
+    eIMPORT_DAMAGED = 7,        // no readable preset: refused file or non-numeric version (faulty)
+};
+
 class HDRPresetsDockWidget : public HDRDockWidget, public IProject
 {
     Q_OBJECT
@@ -133,7 +147,8 @@ public:
     ~HDRPresetsDockWidget() override;
     void infoText(QString& text) override;
 
-    // Project state of the dock comes with preset management; nothing yet.
+    // Selected tile, scroll positions, filter buttons, and a copy of every
+    // changed preset in the project's data folder.
     void SaveProject(QSettings* settings, const QString& dataFolder) override;
     void LoadProject(QSettings* settings, const QString& dataFolder) override;
 
@@ -214,6 +229,19 @@ public slots:
     // Every visible preset applied in turn and written as a JPEG file of an
     // HTML gallery in a chosen folder, whose page is then opened.
     void galleryButtonClicked();
+    // Preset management, import and export.
+    void copyPresetClicked(HDRPresetGroupBox* pPresetGroupBox, QString DisplayName);
+    void deletePresetClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void movePresetUpClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void movePresetDownClicked(HDRPresetGroupBox* pPresetGroupBox);
+    // The next free user preset file: one above the highest number in use;
+    // empty (with a message) when the user folder cannot take a new file.
+    QString createNewPresetFilePath();
+    void createNewPresetFromFilePath(QString FilePath);
+    void importButtonClicked();
+    void exportButtonClicked();
+    // An EPresetImportResult; reads the file only.
+    int checkPresetForImport(QString path);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -235,6 +263,11 @@ private:
     void updateFilterButtonTexts();
     bool isFilterChecked(int index) const;
     int countForButton(int index) const;
+    // Shows a new user preset tile: user filter, applied by its reload, scrolled to.
+    void showNewUserPreset(HDRPresetGroupBox* tile);
+    bool movePreset(HDRPresetGroupBox* tile, int direction);
+    void showPresetMessage(QMessageBox::Icon icon, const QString& title, const QString& text);
+    QString presetDialogFolder() const;
 
     QTimer m_PreviewTimer;
     int m_iRunningPreviews = 0;
@@ -247,14 +280,4 @@ private:
 
 extern HDRPresetsDockWidget* g_pPresetsDock;
 
-class HDRPresetCombineWindow : public QDialog
-{
-    Q_OBJECT
-
-public:
-    HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWidget* presetsDock);
-    HDRPresetsDockWidget* presetsDock() const { return m_pPresetsDock; }
-
-private:
-    HDRPresetsDockWidget* m_pPresetsDock;
-};
+#include "gui/docks/hdr_preset_combine_window.h"
