@@ -81,6 +81,7 @@ BRUSH_SHAPES = {
     "BrushTypeDreieck2": lambda x, y: 3.5 <= y <= 12.5 and abs(x - 8) <= (12.5 - y) * 0.6,
 }
 __import__("icons_rawdev").add_to(NAMES, EXPOSURE_DOCK)   # the RAW development window
+__import__("icons_batch").add_to(NAMES, EXPOSURE_DOCK)    # the batch window
 
 
 def undo_level(name):
