@@ -63,6 +63,8 @@ public:
     bool m_bStarted = false;
 
     FIBITMAP* takeBitmap();
+    // Load threads that exist now, in the whole program.
+    static int liveCount();
 
 protected:
     void run() override;

@@ -41,6 +41,7 @@ namespace {
 constexpr qint64 c_iBatchMaxPixels = 250LL * 1000 * 1000;
 
 std::atomic<quint64> s_BatchLoadSerial{0};
+std::atomic<int> s_BatchLoadThreadsAlive{0};
 
 } // namespace
 
@@ -51,13 +52,20 @@ HDRBatchLoadThread::HDRBatchLoadThread(const QString& path, quint64 serial, QObj
     , m_strFilePath(path)
     , m_iSerial(serial)
 {
+    ++s_BatchLoadThreadsAlive;
 }
 
 HDRBatchLoadThread::~HDRBatchLoadThread()
 {
     wait();
+    --s_BatchLoadThreadsAlive;
     if (m_pBitmap)
         FreeImage_Unload(m_pBitmap);
+}
+
+int HDRBatchLoadThread::liveCount()
+{
+    return s_BatchLoadThreadsAlive.load();
 }
 
 FIBITMAP* HDRBatchLoadThread::takeBitmap()

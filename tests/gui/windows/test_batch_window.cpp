@@ -300,6 +300,8 @@ TEST_F(BatchWindowSearch, StopKeepsFoundRowsAndDropsLateLoads)
     const int rows = m_pWindow->seriesRowCount();
     EXPECT_FALSE(m_pWindow->isSearchRunning());
     EXPECT_EQ(m_pWindow->liveLoadThreads(), 0);
+    // every thread waited for and deleted (with any bitmap it held)
+    EXPECT_EQ(HDRBatchLoadThread::liveCount(), 0);
     EXPECT_FALSE(m_pWindow->m_pProgressBar->isEnabled());
     // finished signals still queued when the threads went must change nothing
     clock.restart();
