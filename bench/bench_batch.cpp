@@ -14,8 +14,14 @@
 // from), scaled to the sets' size and written as 16-bit TIFFs, so neither size
 // nor file type tells them apart from the sets.
 //
+// The files carry capture times one hour apart between singles and sets and
+// one second apart within a set, as a camera writes them; the same folder
+// without capture times is searched and checked beside it (not judged). Also
+// shown, not judged: the match scores of every image against every other,
+// each in a row of its own, beside each candidate's acceptance threshold.
+//
 // Goals: discovery within 2x vipsthumbnail's time; every set and every single
-// grouped right. Exit code 1 when data, photographs or vipsthumbnail are
+// grouped right in the folder with capture times. Exit code 1 when data, photographs or vipsthumbnail are
 // missing or a goal misses.
 //
 // Data: --data DIR (or TARVO_BENCH_DATA, default /tmp/bench-data/1mp), a
@@ -24,12 +30,14 @@
 
 #include "bench_tools.h"
 
+#include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/windows/batch_windows.h"
+#include "gui/windows/hdr_batch_filters.h"
 #include "gui/windows/hdr_batch_series_row.h"
 #include "model/exposure.h"
 
@@ -294,7 +302,7 @@ bool CheckBatchGrouping(const HDRBatchWindow& window, const SBatchFolder& f, boo
 
 // Match scores between the files, each in a row of its own ("Einzelbilder"):
 // pairs of one set against pairs of unrelated photographs, beside the
-// automatic grouping's threshold of 0.5.
+// automatic grouping's threshold (0.5, lowered for dark and bright images).
 void ReportBatchScores(const QString& folder, const SBatchFolder& f)
 {
     HDRBatchWindow window(nullptr, nullptr, nullptr);
@@ -304,6 +312,9 @@ void ReportBatchScores(const QString& folder, const SBatchFolder& f)
     if (!WaitForBatchSearch(window, 600000))
         return;
     std::vector<float> same, scene, other;
+    // Pairs above the candidate's own acceptance threshold, per kind.
+    int sameOver = 0, sceneOver = 0, otherOver = 0;
+    float lowest = 1.0f, highest = 0.0f;
     for (int i = 0; i < window.seriesRowCount(); ++i)
         for (int j = 0; j < window.seriesRowCount(); ++j) {
             HDRBatchExposureWidget* a = window.seriesRow(i);
@@ -316,20 +327,32 @@ void ReportBatchScores(const QString& folder, const SBatchFolder& f)
             const float score = a->matchScore(candidate);
             const bool single = la == QLatin1String("single") || lb == QLatin1String("single");
             (single ? other : la == lb ? same : scene).push_back(score);
+            const float lum = MP_CalcMeanLuminance(float(candidate->m_iPreviewWidth),
+                                                   float(candidate->m_iPreviewHeight), candidate->m_pPreview);
+            float threshold = 2.0f;
+            if (BatchMatchThreshold(lum, MP_GetAlignMTBSize(), &threshold)) {
+                lowest = std::min(lowest, threshold);
+                highest = std::max(highest, threshold);
+            }
+            if (score > threshold)
+                ++(single ? otherOver : la == lb ? sameOver : sceneOver);
         }
     window.stopPreviews();
-    auto show = [](const char* what, std::vector<float>& v) {
+    auto show = [](const char* what, std::vector<float>& v, int over) {
         if (v.empty())
             return;
         std::sort(v.begin(), v.end());
         const auto above = std::count_if(v.begin(), v.end(), [](float x) { return x > 0.5f; });
-        std::printf("  %-36s %.3f..%.3f, median %.3f; %d of %d above 0.5\n", what, v.front(), v.back(),
-                    v[v.size() / 2], int(above), int(v.size()));
+        std::printf("  %-36s %.3f..%.3f, median %.3f; above 0.5: %d, above the candidate's threshold: %d, "
+                    "of %d\n",
+                    what, v.front(), v.back(), v[v.size() / 2], int(above), over, int(v.size()));
     };
-    std::printf("match scores of one image against another (not judged):\n");
-    show("frames of one set", same);
-    show("focus frame against bracket frame", scene);
-    show("a single against any other image", other);
+    std::printf("match scores of one image against another (not judged); the candidates' thresholds "
+                "(by their mean luminance) %.3f..%.3f:\n",
+                lowest, highest);
+    show("frames of one set", same, sameOver);
+    show("focus frame against bracket frame", scene, sceneOver);
+    show("a single against any other image", other, otherOver);
 }
 
 } // namespace
