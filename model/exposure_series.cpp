@@ -26,6 +26,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1143,20 +1144,22 @@ float CExposureSeries::GetSimilarity(CExposure* candidate)
     if (FileSuffix(candidate->GetFileName()) != FileSuffix(m_vExposures[0]->GetFileName()))
         return 0.0f;
 
+    // Time factor: a series of three or more images without any capture time
+    // spans nothing, so a timed candidate lies far outside it.
     float h = 1.0f;
     if (candidate->m_iCaptureTime >= 0 && m_vExposures.size() > 2) {
-        int64_t lo = -1, hi = -1;
+        int64_t lo = std::numeric_limits<int>::max(), hi = 0;
         for (const CExposure* e : m_vExposures) {
             if (e->m_iCaptureTime < 0)
                 continue;
-            lo = lo < 0 ? e->m_iCaptureTime : std::min(lo, e->m_iCaptureTime);
+            lo = std::min(lo, e->m_iCaptureTime);
             hi = std::max(hi, e->m_iCaptureTime);
         }
         const int64_t t = candidate->m_iCaptureTime;
-        if (lo >= 0 && t < lo)
-            h = 1.0f - float(lo - t) / 1200.0f;
-        else if (hi >= 0 && t > hi)
+        if (t > hi)
             h = 1.0f - float(t - hi) / 1200.0f;
+        else if (t < lo)
+            h = 1.0f - float(lo - t) / 1200.0f;
         h = std::max(h, 0.0f);
     }
 

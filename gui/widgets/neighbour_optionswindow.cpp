@@ -1,6 +1,7 @@
 #include "gui/widgets/neighbour_optionswindow.h"
 
 #include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_support.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -74,6 +75,11 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
         column->addWidget(box);
     m_pShowImagePreparationCheckBox = new QCheckBox(tr("Bildvorbereitung bei Import anzeigen"), this);
     column->addWidget(m_pShowImagePreparationCheckBox);
+    // Read by the batch rows through its object name.
+    auto* autoExtension = new QCheckBox(tr("automatisch die Datenextension hinzufügen"), this);
+    autoExtension->setObjectName(QStringLiteral("AutoAddExtensionCheckBox"));
+    autoExtension->setToolTip(GUI::RichToolTip(tr("Tooltip AutoAddExtension CheckBox")));
+    column->addWidget(autoExtension);
     createFileFormatControls(column);
     createProjectControls(column);
     createPostProcessingControls(column);

@@ -1,52 +1,266 @@
 #pragma once
-// The batch window as far as the main window builds it: a modal dialog
-// without its panels until batch processing is built. It keeps the docks it is
-// handed, its two modes and what the user chose to open when it closes. The
-// benchmark window and the variant browser have headers of their own.
+// The batch window ("Stapelverarbeitung"): source and target folders, file
+// filters, the fusion and post-processing presets and the list of series
+// found in the source folder, one row each. The series search runs on load
+// threads (hdr_batch_window_search.cpp); the layout is built in
+// hdr_batch_window.cpp. The benchmark window and the variant browser have
+// headers of their own.
 
 #include "foundation/shortcuts.h"
+#include "gui/widgets/hdr_infodialog.h"
 #include "gui/windows/benchmark_window.h"
 #include "gui/windows/variant_browser.h"
 #include "model/exposure_series.h"
 
-#include <QDialog>
+#include <QMutex>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <QVarLengthArray>
+#include <QVector>
+
+#include <atomic>
 
 class HDROperatorDockWidget;
 class HDRPresetsDockWidget;
+class HDRBatchExposureWidget;
+class HDRExposureLabel;
+class HDRProgressThread;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+struct FIBITMAP;
 
-class HDRBatchWindow : public QDialog
+namespace GUI {
+class CComboBox;
+class CLineEdit;
+class CPushButton;
+} // namespace GUI
+
+// Loads one candidate file of the series search at reduced cost (RAW through
+// its embedded preview, JPEG in fast mode), upright by its EXIF orientation.
+// Only its own path and bitmap are touched on the worker thread.
+class HDRBatchLoadThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    HDRBatchLoadThread(const QString& path, quint64 serial, QObject* parent = nullptr);
+    ~HDRBatchLoadThread() override;
+
+    QString m_strFilePath;
+    // Null until run succeeds; handed over with takeBitmap, else unloaded here.
+    FIBITMAP* m_pBitmap = nullptr;
+    float m_fExposureHint = -1.0f;
+    // Unique within the program run: finished loads are matched by it.
+    const quint64 m_iSerial;
+    bool m_bStarted = false;
+
+    FIBITMAP* takeBitmap();
+    // Load threads that exist now, in the whole program.
+    static int liveCount();
+
+protected:
+    void run() override;
+};
+
+class HDRBatchWindow : public HDRInfoDialog
 {
     Q_OBJECT
 
 public:
     HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorDock, HDRPresetsDockWidget* presetsDock);
+    ~HDRBatchWindow() override;
     HDROperatorDockWidget* operatorDock() const { return m_pOperatorDock; }
     HDRPresetsDockWidget* presetsDock() const { return m_pPresetsDock; }
     // A folder dropped on the main window, for the folder field of the next showing.
-    void setDroppedFolder(const QString& folder) { m_strDroppedFolder = folder; }
-    QString droppedFolder() const { return m_strDroppedFolder; }
+    void setDroppedFolder(const QString& folder) { m_strPendingSourcePath = folder; }
+    QString droppedFolder() const { return m_strPendingSourcePath; }
 
     // True: titled "Bildsequenz-Browser"; false: "Stapelverarbeitung".
     void setBrowserMode(bool browser);
     // 32-bit output of the batch run.
     void setHDR32Mode(bool hdr32);
-    bool isBrowserMode() const { return m_bBrowserMode; }
-    bool isHDR32Mode() const { return m_bHDR32Mode; }
+    bool isBrowserMode() const { return m_iBrowserMode != 0; }
+    bool isHDR32Mode() const { return m_iHDR32Mode != 0; }
 
     // Hand-back to the main window, emptied each time the window shows: a
     // series chosen to be opened, or image files chosen for loading.
     VecSExp m_vOpenSeries;
     QStringList m_lstSelectedFiles;
 
+    // ---- series search ----
+    void searchSeries();
+    bool startNextLoadThreads();
+    void stopLoadThreads();
+    void clearSeries();
+    HDRBatchExposureWidget* addSeriesRow(CExposureBatch* exposure);
+    void connectRow(HDRBatchExposureWidget* row);
+    // Row previews one after another on the GUI thread; both -1: every row.
+    void startPreviews(int row1, int row2, bool recalculateFusion);
+    void stopPreviews();
+    // Runs a pending folder change at once (it waits for typing to pause).
+    void applyPendingPathChange();
+
+    bool isSearchRunning() const { return m_bLoadRunning; }
+    QString statusText() const;
+    int seriesRowCount() const { return int(m_vecSeriesWidgets.size()); }
+    HDRBatchExposureWidget* seriesRow(int index) const;
+    // Load threads alive now (at most one batch).
+    int liveLoadThreads() const { return int(m_vecLoadThreads.size()); }
+    int searchGeneration() const { return m_iSearchGeneration; }
+    // Files of the current search in start order, and how many were started.
+    const QStringList& searchFiles() const { return m_lstSearchFiles; }
+    QStringList startedFiles() const { return m_lstStartedFiles; }
+
+    // Delay after the last keystroke in a folder field before the search runs.
+    static constexpr int c_iPathChangeDelayMs = 400;
+
+    // ---- widgets (layout in hdr_batch_window.cpp) ----
+    GUI::CLineEdit* m_pSourcePathLineEdit = nullptr;
+    QPushButton* m_pSourcePathButton = nullptr;
+    QLabel* m_pMatchModeLabel = nullptr;
+    GUI::CComboBox* m_pMatchModeComboBox = nullptr;
+    QCheckBox* m_pRecursiveCheckBox = nullptr;
+    QGroupBox* m_pTargetGroupBox = nullptr;
+    GUI::CLineEdit* m_pTargetPathLineEdit = nullptr;
+    QPushButton* m_pTargetPathButton = nullptr;
+    QLabel* m_pTargetFormatLabel = nullptr;
+    GUI::CComboBox* m_pTargetFormatComboBox = nullptr;
+    QLabel* m_pResortOnlyLabel = nullptr;
+    QCheckBox* m_pResortOnlyCheckBox = nullptr;
+    QLabel* m_pResortMaskLabel = nullptr;
+    GUI::CLineEdit* m_pResortMaskLineEdit = nullptr;
+    GUI::CPushButton* m_pResortMaskDefaultButton = nullptr;
+    QLabel* m_pDeleteOriginalsLabel = nullptr;
+    QCheckBox* m_pDeleteOriginalsCheckBox = nullptr;
+    QLabel* m_pSubfolderLabel = nullptr;
+    QCheckBox* m_pSubfolderCheckBox = nullptr;
+    QGroupBox* m_pFileFilterGroupBox = nullptr;
+    GUI::CComboBox* m_pExtensionComboBox = nullptr;
+    GUI::CLineEdit* m_pFilterTextLineEdit = nullptr;
+    GUI::CComboBox* m_pSizeComboBox = nullptr;
+    QGroupBox* m_pProcessingGroupBox = nullptr;
+    QPushButton* m_pPrepareButton = nullptr;
+    GUI::CComboBox* m_pOperatorComboBox = nullptr;
+    QLabel* m_pPresetLabel = nullptr;
+    GUI::CComboBox* m_pPresetComboBox = nullptr;
+    QCheckBox* m_pPanoramaModeCheckBox = nullptr;
+    QCheckBox* m_pOptimizerModeCheckBox = nullptr;
+    QGroupBox* m_pSeriesGroupBox = nullptr;
+    QPushButton* m_pAllActiveButton = nullptr;
+    QPushButton* m_pAllInactiveButton = nullptr;
+    QPushButton* m_pOnepicSeriesButton = nullptr;
+    QPushButton* m_pLoadSelectedButton = nullptr;
+    QScrollArea* m_pSeriesScrollArea = nullptr;
+    QWidget* m_pSeriesContainer = nullptr;
+    QVBoxLayout* m_pSeriesLayout = nullptr;
+    QLabel* m_pStatusLabel = nullptr;
+    QProgressBar* m_pProgressBar = nullptr;
+    GUI::CPushButton* m_pDefaultButton = nullptr;
+    QPushButton* m_pCancelButton = nullptr;
+    QPushButton* m_pStartButton = nullptr;
+    QPushButton* m_pCloseBrowserButton = nullptr;
+
+    // ---- members of the window ----
+    HDROperatorDockWidget* m_pOperatorDock = nullptr;
+    HDRPresetsDockWidget* m_pPresetsDock = nullptr;
+    QString m_strSavedInfoText;
+    int m_iSavedPanoramaMode = 0;
+    int m_iSavedDebugOutput = 0;
+    int m_iSavedStructureType = 0;
+    int m_iSavedTonemappingMultipleMode = 0;
+    QString m_strSeriesTitle;
+    QVarLengthArray<HDRBatchExposureWidget*, 256> m_vecSeriesWidgets;
+    HDRProgressThread* m_pProgressThread = nullptr;
+    bool m_bCancelRequested = false;
+    bool m_bStartRequested = false;
+    QString m_strPendingSourcePath;
+    bool m_bLoadRunning = false;
+    QString m_strScannedSourcePath;
+    QVector<HDRBatchLoadThread*> m_vecLoadThreads;
+    int m_iFinishedLoadThreads = 0;
+    int m_iRunningLoadThreads = 0;
+    bool m_bPreviewsDone = false;
+    int m_iPreviewRow1 = -1;
+    int m_iPreviewRow2 = -1;
+    QRecursiveMutex m_mutex;
+    QString m_strFilterText;
+    bool m_bPreviewWithFusion = true;
+    int m_iBrowserMode = 0;
+    int m_iHDR32Mode = 0;
+
+public slots:
+    void pathChanged(const QString& text);
+    void recursiveClicked();
+    void extensionSelected(int index);
+    void sizeSelected(int index);
+    void reloadClicked();
+    void filterTextChanged();
+    void matchModeSelected(int index);
+    void stopClicked();
+    void loadThreadFinished(quint64 serial);
+
+    // Answers to the rows' context menus.
+    void contextMenuOpenSeriesAsProject();
+    void contextMenuRemoveSeries();
+    void contextCreateNewSeries(HDRExposureLabel* label);
+    void contextMenuCutExposure(HDRExposureLabel* label);
+    void contextMenuPasteExposure();
+    void contextMenuRemoveExposure(HDRExposureLabel* label);
+    void disableBatchExposure(HDRBatchExposureWidget* row);
+
+    // Controls whose work comes with the batch run and the window control.
+    void selectSource();
+    void selectTarget();
+    void formatComboBoxIndexChanged(int index);
+    void resortOnlyClicked();
+    void resortMaskLineEditTextChanged();
+    void resortMaskDefaultButtonClicked();
+    void panoramaModeClicked();
+    void optimizerModeClicked();
+    void prepare();
+    void operatorSelected(int index);
+    void presetSelected(int index);
+    void allActiveClicked();
+    void allInactiveClicked();
+    void onepicSeriesClicked();
+    void loadSelectedClicked();
+    void defaultClicked();
+    void cancelClicked();
+    void startClicked();
+    void rawDevelopmentClosed();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString m_strDroppedFolder;
-    HDROperatorDockWidget* m_pOperatorDock;
-    HDRPresetsDockWidget* m_pPresetsDock;
-    bool m_bBrowserMode = false;
-    bool m_bHDR32Mode = false;
+    void buildLayout();
+    void fillMatchModes();
+    void fillExtensions();
+    void fillSizes();
+    void setStatus(const QString& text);
+    // Places a prepared exposure in a row, or starts a new one; false when no
+    // row took it (the caller deletes it).
+    bool placeExposure(CExposureBatch* exposure, FIBITMAP* bitmap);
+    void searchComplete();
+    void restartSearch();
+    void updateSeriesTitle();
+    void setListButtonsEnabled(bool on);
+    void previewNextRow();
+
+    QStringList m_lstSearchFiles;     // candidates of the current search, in start order
+    int m_iNextFile = 0;              // next candidate to start
+    QStringList m_lstStartedFiles;
+    int m_iSearchGeneration = 0;
+    QTimer m_PathChangeTimer;
+    QTimer m_PreviewTimer;
+    int m_iNextPreviewRow = 0;
+    QString m_strListingNote;
 };

@@ -153,3 +153,18 @@ TEST(SharedServices, TimeStampIsUtcAndScreenRectanglesNest)
 }
 
 }  // namespace
+
+TEST_F(SeriesSimilarity, TimelessSeriesRejectsTimedCandidate)
+{
+    for (CExposure* e : m_Series.m_vExposures)
+        e->m_iCaptureTime = -1;
+    auto untimed = Photo(QStringLiteral("b.jpg"), -1, 1);
+    EXPECT_GT(m_Series.GetSimilarity(untimed.get()), 0.5f);
+    // No known time in the series: it spans nothing, a timed candidate lies
+    // far outside (the capture-time epoch is 1980).
+    auto timed = Photo(QStringLiteral("b.jpg"), 400000000, 1);
+    EXPECT_EQ(m_Series.GetSimilarity(timed.get()), 0.0f);
+    // Within 1200 s of the empty span's upper end 0 the factor still counts.
+    auto early = Photo(QStringLiteral("b.jpg"), 600, 1);
+    EXPECT_NEAR(m_Series.GetSimilarity(early.get()), m_Series.GetSimilarity(untimed.get()) * std::sqrt(0.5f), 1e-5f);
+}

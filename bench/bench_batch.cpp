@@ -1,0 +1,454 @@
+// Series discovery of the batch window: a folder holding the bench data's
+// focus set (focus/frame_*.tif) and exposure bracket (bracket/ev_*.tif) among
+// single photographs is searched by the window's own search (listing,
+// filters, load threads, automatic grouping at the window's defaults, row
+// thumbnails), timed from the folder change to the end of the search, and its
+// rows are checked against the files' labels: each set in one row of its own
+// with all its frames, each single photograph alone. Beside it, in the same
+// run, `vipsthumbnail` (libvips-tools) makes a thumbnail of every file of the
+// same folder. Throughput is files per second.
+//
+// Files are named in shooting order (IMG_0001.tif ...): singles, the focus
+// set, singles, the bracket, singles. The singles are the other photographs
+// of the lomiri-wallpapers-16.04 package (the one make_data.py draws the sets
+// from), scaled to the sets' size and written as 16-bit TIFFs, so neither size
+// nor file type tells them apart from the sets.
+//
+// The files carry capture times one hour apart between singles and sets and
+// one second apart within a set, as a camera writes them; the same folder
+// without capture times is searched and checked beside it (not judged). Also
+// shown, not judged: the match scores of every image against every other,
+// each in a row of its own, beside each candidate's acceptance threshold.
+//
+// Goals: discovery within 2x vipsthumbnail's time; every set and every single
+// grouped right in the folder with capture times. Exit code 1 when data, photographs or vipsthumbnail are
+// missing or a goal misses.
+//
+// Data: --data DIR (or TARVO_BENCH_DATA, default /tmp/bench-data/1mp), a
+// folder holding focus/ and bracket/ made by make_data.py.
+// TARVO_BENCH_REPEAT timing runs (default 3), the fastest reported.
+
+#include "bench_tools.h"
+
+#include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_settings.h"
+#include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_lineedit.h"
+#include "gui/windows/batch_windows.h"
+#include "gui/windows/hdr_batch_filters.h"
+#include "gui/windows/hdr_batch_series_row.h"
+#include "model/exposure.h"
+
+#include <FreeImage.h>
+#include <exiv2/exiv2.hpp>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const kDataTools = "/work/shared/bench-data";
+const char* const kPhotoFolder = "/usr/share/backgrounds";
+// The photograph make_data.py draws its sets from: not a single here.
+const char* const kSetPhoto = "picosdeeuropa_by_Aitzol_Berasategi.jpg";
+
+struct SBatchFolder
+{
+    QStringList files;                 // every file, in shooting order
+    QHash<QString, QString> label;     // file name -> "focus", "bracket" or "single"
+    int focus = 0, bracket = 0, singles = 0;
+};
+
+QString Arg(const QStringList& args, const QString& name)
+{
+    const int i = int(args.indexOf(name));
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+
+int Repeats()
+{
+    const int r = qEnvironmentVariableIntValue("TARVO_BENCH_REPEAT");
+    return r > 0 ? r : 3;
+}
+
+// A photograph scaled to w x h, written as an uncompressed 16-bit RGB TIFF.
+bool WriteSingle(const QString& from, const QString& to, int w, int h)
+{
+    const QByteArray src = QFile::encodeName(from);
+    FIBITMAP* in = FreeImage_Load(FreeImage_GetFileType(src.constData(), 0), src.constData(), JPEG_ACCURATE);
+    if (!in)
+        return false;
+    FIBITMAP* scaled = FreeImage_Rescale(in, w, h, FILTER_BILINEAR);
+    FreeImage_Unload(in);
+    if (!scaled)
+        return false;
+    FIBITMAP* wide = FreeImage_ConvertToRGB16(scaled);
+    FreeImage_Unload(scaled);
+    if (!wide)
+        return false;
+    const bool ok = FreeImage_Save(FIF_TIFF, wide, QFile::encodeName(to).constData(), TIFF_NONE);
+    FreeImage_Unload(wide);
+    return ok;
+}
+
+// Writes the EXIF capture time ("DateTime") into the file, as a camera does.
+bool SetBatchCaptureTime(const QString& path, const QDateTime& when)
+{
+    try {
+        auto image = Exiv2::ImageFactory::open(std::string(QFile::encodeName(path).constData()));
+        image->readMetadata();
+        image->exifData()["Exif.Image.DateTime"] =
+            when.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss")).toStdString();
+        image->writeMetadata();
+        return true;
+    } catch (const Exiv2::Error& e) {
+        std::printf("exiv2: %s\n", e.what());
+        return false;
+    }
+}
+
+// Builds the folder in out: singles, focus set, singles, bracket, singles.
+bool MakeFolder(const QString& root, const QString& out, bool timed, SBatchFolder& f)
+{
+    const QString focusDir = root + QStringLiteral("/focus"), bracketDir = root + QStringLiteral("/bracket");
+    const QStringList focus = QDir(focusDir).entryList({QStringLiteral("frame_*.tif")}, QDir::Files, QDir::Name);
+    const QStringList bracket = QDir(bracketDir).entryList(
+        {QStringLiteral("ev_m2.tif"), QStringLiteral("ev_m1.tif"), QStringLiteral("ev_0.tif"),
+         QStringLiteral("ev_p1.tif"), QStringLiteral("ev_p2.tif")},
+        QDir::Files);
+    if (focus.size() < 2 || bracket.size() != 5) {
+        std::printf("No benchmark data under %s. Make it with\n"
+                    "  /usr/bin/python3 %s/make_data.py --preset 1mp --out /tmp/bench-data/1mp\n"
+                    "(or pass --data DIR / set TARVO_BENCH_DATA).\n",
+                    qPrintable(root), kDataTools);
+        return false;
+    }
+    // The bracket in exposure order, as a camera shoots it.
+    const QStringList bracketOrdered{QStringLiteral("ev_m2.tif"), QStringLiteral("ev_m1.tif"),
+                                     QStringLiteral("ev_0.tif"), QStringLiteral("ev_p1.tif"),
+                                     QStringLiteral("ev_p2.tif")};
+    const QByteArray probe = QFile::encodeName(focusDir + QLatin1Char('/') + focus[0]);
+    FIBITMAP* header = FreeImage_Load(FIF_TIFF, probe.constData(), FIF_LOAD_NOPIXELS);
+    if (!header)
+        return false;
+    const int w = int(FreeImage_GetWidth(header)), h = int(FreeImage_GetHeight(header));
+    FreeImage_Unload(header);
+
+    QStringList photos;
+    for (const QString& n : QDir(QString::fromLatin1(kPhotoFolder))
+                                .entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        if (n != QLatin1String(kSetPhoto))
+            photos << QString::fromLatin1(kPhotoFolder) + QLatin1Char('/') + n;
+    if (photos.size() < 6) {
+        std::printf("Too few single photographs in %s (apt-get install lomiri-wallpapers-16.04)\n", kPhotoFolder);
+        return false;
+    }
+    int number = 0;
+    auto singles = [&](int from, int to) {
+        for (int i = from; i < to && i < photos.size(); ++i) {
+            const QString name = QStringLiteral("IMG_%1.tif").arg(++number, 4, 10, QLatin1Char('0'));
+            if (!WriteSingle(photos[i], out + QLatin1Char('/') + name, w, h)) {
+                std::printf("cannot write the single %s from %s\n", qPrintable(name), qPrintable(photos[i]));
+                return false;
+            }
+            f.label.insert(name, QStringLiteral("single"));
+            f.files << name;
+            ++f.singles;
+        }
+        return true;
+    };
+    auto set = [&](const QString& dir, const QStringList& frames, const QString& label) {
+        for (const QString& frame : frames) {
+            const QString name = QStringLiteral("IMG_%1.tif").arg(++number, 4, 10, QLatin1Char('0'));
+            if (!QFile::copy(dir + QLatin1Char('/') + frame, out + QLatin1Char('/') + name))
+                return false;
+            f.label.insert(name, label);
+            f.files << name;
+        }
+        return true;
+    };
+    const int third = int(photos.size()) / 3;
+    if (!singles(0, third) || !set(focusDir, focus, QStringLiteral("focus")) || !singles(third, 2 * third) ||
+        !set(bracketDir, bracketOrdered, QStringLiteral("bracket")) || !singles(2 * third, int(photos.size())))
+        return false;
+    f.focus = int(focus.size());
+    f.bracket = 5;
+    if (timed) {
+        // An hour between the singles and before each set, a second between
+        // the frames of a set.
+        QDateTime clock(QDate(2024, 6, 1), QTime(9, 0, 0), Qt::UTC);
+        QString last;
+        for (const QString& name : f.files) {
+            const QString label = f.label.value(name);
+            clock = clock.addSecs(label == QLatin1String("single") || label != last ? 3600 : 1);
+            last = label;
+            if (!SetBatchCaptureTime(out + QLatin1Char('/') + name, clock))
+                return false;
+        }
+    }
+    std::printf("folder: %d files of %d x %d, 16-bit TIFF: focus set %d frames, bracket 5 frames, %d singles, "
+                "%s\n",
+                int(f.files.size()), w, h, f.focus, f.singles,
+                timed ? "capture times as a camera writes them" : "no capture times");
+    return true;
+}
+
+// Waits (sleeping in the event loop) until the window's search has ended.
+bool WaitForBatchSearch(HDRBatchWindow& window, int timeoutMs)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(2);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!window.isSearchRunning())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    poll.start();
+    if (window.isSearchRunning())
+        loop.exec();
+    return !window.isSearchRunning();
+}
+
+// One search of the folder; its time in ms, or -1 when it did not end.
+double TimeBatchSearch(HDRBatchWindow& window, const QString& folder, bool first)
+{
+    QElapsedTimer t;
+    t.start();
+    if (first) {
+        window.m_pSourcePathLineEdit->setText(folder);
+        window.applyPendingPathChange();
+    } else {
+        window.reloadClicked();
+    }
+    if (!WaitForBatchSearch(window, 600000))
+        return -1.0;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The rows against the labels, printed when show is set. True when every
+// set fills one row of its own and every single is alone.
+bool CheckBatchGrouping(const HDRBatchWindow& window, const SBatchFolder& f, bool show)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < window.seriesRowCount(); ++i) {
+        QStringList names;
+        if (HDRBatchExposureWidget* r = window.seriesRow(i); r && r->series())
+            for (CExposure* e : r->series()->m_vExposures)
+                names << e->GetFileName();
+        rows << names;
+    }
+    int placed = 0;
+    for (const QStringList& r : rows)
+        placed += int(r.size());
+    bool ok = placed == int(f.files.size());
+    if (show)
+        std::printf("rows: %d for %d files (%d placed)\n", int(rows.size()), int(f.files.size()), placed);
+    auto check = [&](const QString& label, int expected) {
+        QSet<int> where;
+        for (int i = 0; i < rows.size(); ++i)
+            for (const QString& n : rows[i])
+                if (f.label.value(n) == label)
+                    where.insert(i);
+        int foreign = 0, own = 0;
+        for (int i : where)
+            for (const QString& n : rows[i])
+                (f.label.value(n) == label ? own : foreign)++;
+        const bool right = where.size() == 1 && own == expected && foreign == 0;
+        if (show)
+            std::printf("  %-8s %d frames: in %d row(s), %d foreign file(s) with them: %s\n", qPrintable(label),
+                        expected, int(where.size()), foreign, right ? "right" : "WRONG");
+        return right;
+    };
+    ok = check(QStringLiteral("focus"), f.focus) && ok;
+    ok = check(QStringLiteral("bracket"), f.bracket) && ok;
+    int alone = 0;
+    for (const QStringList& r : rows)
+        if (r.size() == 1 && f.label.value(r[0]) == QLatin1String("single"))
+            ++alone;
+    ok = ok && alone == f.singles;
+    if (show) {
+        std::printf("  singles  %d alone of %d: %s\n", alone, f.singles, alone == f.singles ? "right" : "WRONG");
+        if (!ok)
+            for (const QStringList& r : rows)
+                if (r.size() > 1) {
+                    QStringList shown;
+                    for (const QString& n : r)
+                        shown << QStringLiteral("%1(%2)").arg(n.section(QLatin1Char('.'), 0, 0).mid(4),
+                                                              f.label.value(n));
+                    std::printf("    row: %s\n", qPrintable(shown.join(QLatin1Char(' '))));
+                }
+    }
+    return ok;
+}
+
+// Match scores between the files, each in a row of its own ("Einzelbilder"):
+// pairs of one set against pairs of unrelated photographs, beside the
+// automatic grouping's threshold (0.5, lowered for dark and bright images).
+void ReportBatchScores(const QString& folder, const SBatchFolder& f)
+{
+    HDRBatchWindow window(nullptr, nullptr, nullptr);
+    window.m_pMatchModeComboBox->setCurrentIndex(window.m_pMatchModeComboBox->findData(1));
+    window.m_pSourcePathLineEdit->setText(folder);
+    window.applyPendingPathChange();
+    if (!WaitForBatchSearch(window, 600000))
+        return;
+    std::vector<float> same, scene, other;
+    // Pairs above the candidate's own acceptance threshold, per kind.
+    int sameOver = 0, sceneOver = 0, otherOver = 0;
+    float lowest = 1.0f, highest = 0.0f;
+    for (int i = 0; i < window.seriesRowCount(); ++i)
+        for (int j = 0; j < window.seriesRowCount(); ++j) {
+            HDRBatchExposureWidget* a = window.seriesRow(i);
+            HDRBatchExposureWidget* b = window.seriesRow(j);
+            if (i == j || !a->series() || !b->series() || a->exposureCount() != 1 || b->exposureCount() != 1)
+                continue;
+            CExposure* candidate = b->series()->m_vExposures[0];
+            const QString la = f.label.value(a->series()->m_vExposures[0]->GetFileName());
+            const QString lb = f.label.value(candidate->GetFileName());
+            const float score = a->matchScore(candidate);
+            const bool single = la == QLatin1String("single") || lb == QLatin1String("single");
+            (single ? other : la == lb ? same : scene).push_back(score);
+            const float lum = MP_CalcMeanLuminance(float(candidate->m_iPreviewWidth),
+                                                   float(candidate->m_iPreviewHeight), candidate->m_pPreview);
+            float threshold = 2.0f;
+            if (BatchMatchThreshold(lum, MP_GetAlignMTBSize(), &threshold)) {
+                lowest = std::min(lowest, threshold);
+                highest = std::max(highest, threshold);
+            }
+            if (score > threshold)
+                ++(single ? otherOver : la == lb ? sameOver : sceneOver);
+        }
+    window.stopPreviews();
+    auto show = [](const char* what, std::vector<float>& v, int over) {
+        if (v.empty())
+            return;
+        std::sort(v.begin(), v.end());
+        const auto above = std::count_if(v.begin(), v.end(), [](float x) { return x > 0.5f; });
+        std::printf("  %-36s %.3f..%.3f, median %.3f; above 0.5: %d, above the candidate's threshold: %d, "
+                    "of %d\n",
+                    what, v.front(), v.back(), v[v.size() / 2], int(above), over, int(v.size()));
+    };
+    std::printf("match scores of one image against another (not judged); the candidates' thresholds "
+                "(by their mean luminance) %.3f..%.3f:\n",
+                lowest, highest);
+    show("frames of one set", same, sameOver);
+    show("focus frame against bracket frame", scene, sceneOver);
+    show("a single against any other image", other, otherOver);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings go to a home folder of this run, never the user's own.
+    QTemporaryDir home;
+    qputenv("HOME_FOR_TESTS", home.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    FreeImage_Initialise(FALSE);
+    const int threads = QThread::idealThreadCount();
+    MP_UI_Init(nullptr, threads, 1920, 1080);
+    MP_UI_SetDebugOutput(0);
+    float lr = 0.0f, lg = 0.0f, lb = 0.0f;
+    MP_GetLuminanceWeights(&lr, &lg, &lb);
+    if (!(lr + lg + lb > 0.0f))
+        MP_UI_SetLuminanceWeights(0.2125f, 0.7154f, 0.0721f);
+
+    const QStringList args = app.arguments();
+    QString root = Arg(args, QStringLiteral("--data"));
+    if (root.isEmpty())
+        root = qEnvironmentVariable("TARVO_BENCH_DATA", QStringLiteral("/tmp/bench-data/1mp"));
+    const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
+    if (vips.isEmpty()) {
+        std::printf("vipsthumbnail is missing (scripts/bench-deps installs libvips-tools)\n");
+        return 1;
+    }
+    const int runs = Repeats();
+    // Judged: a camera's folder, with capture times. Shown beside: the same
+    // files without them (only size, type and content tell the sets apart).
+    double ours = 0.0, peer = 0.0, untimedMs = 0.0;
+    bool grouped = false, untimedGrouped = false;
+    int files = 0;
+    for (const bool timed : {true, false}) {
+        QTemporaryDir dir, thumbs;
+        if (!dir.isValid() || !thumbs.isValid())
+            return 1;
+        SBatchFolder f;
+        if (!MakeFolder(root, dir.path(), timed, f))
+            return 1;
+        double best = 1e30;
+        bool right = true;
+        {
+            HDRBatchWindow window(nullptr, nullptr, nullptr);
+            if (timed)
+                std::printf("data %s, %d threads; match mode \"%s\", size filter \"%s\", file types \"%s\"\n",
+                            qPrintable(root), threads, qPrintable(window.m_pMatchModeComboBox->currentText()),
+                            qPrintable(window.m_pSizeComboBox->currentText()),
+                            qPrintable(window.m_pExtensionComboBox->currentText()));
+            for (int i = 0; i < runs; ++i) {
+                const double ms = TimeBatchSearch(window, dir.path(), i == 0);
+                if (ms < 0.0) {
+                    std::printf("the search did not end\n");
+                    return 1;
+                }
+                best = std::min(best, ms);
+                // Every run must group the same way; the last one is shown.
+                right = CheckBatchGrouping(window, f, i == runs - 1) && right;
+            }
+            window.stopPreviews();
+            window.stopLoadThreads();
+        }
+        const double n = double(f.files.size());
+        std::printf("discovery %.0f ms (%.1f files/s)\n", best, n / (best / 1e3));
+        if (!timed) {
+            untimedMs = best;
+            untimedGrouped = right;
+            continue;
+        }
+        ours = best;
+        grouped = right;
+        files = int(f.files.size());
+        QStringList vipsArgs{QStringLiteral("-o"), thumbs.path() + QStringLiteral("/%s.jpg")};
+        for (const QString& name : f.files)
+            vipsArgs << dir.path() + QLatin1Char('/') + name;
+        peer = BestProgramMs(vips, vipsArgs, threads, runs);
+        if (peer < 0.0)
+            return 1;
+        std::printf("vipsthumbnail %.0f ms (%.1f files/s)\n", peer, n / (peer / 1e3));
+        ReportBatchScores(dir.path(), f);
+    }
+    const bool fast = ours <= 2.0 * peer;
+    std::printf("goal discovery within 2x vipsthumbnail: %.0f ms against %.0f ms (%.1f against %.1f files/s), "
+                "%.2fx: %s\n",
+                ours, peer, files / (ours / 1e3), files / (peer / 1e3), ours / peer, fast ? "REACHED" : "MISSED");
+    std::printf("goal every set and single grouped right (camera folder): %s\n", grouped ? "REACHED" : "MISSED");
+    std::printf("beside it, without capture times: %.0f ms, grouped %s (not judged)\n", untimedMs,
+                untimedGrouped ? "right" : "wrong");
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::Shutdown();
+    const bool ok = fast && grouped;
+    std::printf("%s\n", ok ? "all goals met" : "a goal was missed");
+    return ok ? 0 : 1;
+}
