@@ -180,3 +180,27 @@ TEST_F(StructureVignette, ThreadsInPlaceLayeredAndAbort)
 }
 
 }  // namespace
+
+namespace {
+
+// Sizes the engine refuses: every texture driver of the family answers
+// MP_BADSIZE before it looks at a slot or writes anything.
+TEST_F(StructureVignette, RefusedSizesForEveryTextureDriver)
+{
+    const char* const drivers[] = {"MP_calcPixelStructureVignette", "MP_calcPixelAddMicroStructure",
+                                   "MP_calcPixelStructureCloth",    "MP_calcPixelStructureLinen",
+                                   "MP_calcPixelStructureCrack",    "MP_calcPixelStructureStone",
+                                   "MP_calcPixelStructurePaper",    "MP_calcPixelStructureMetal",
+                                   "MP_calcPixelStructureWave",     "MP_calcPixelStructurePuzzle"};
+    const int sizes[][2] = {{0, 4}, {4, 0}, {-3, 4}, {4, -1}, {70000, 70000}};
+    for (const char* name : drivers)
+        for (const auto& s : sizes) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(s[0]) + " x " + std::to_string(s[1]));
+            Image img(48, 7);
+            MP_Params p = StructVignetteParams(0.75f);
+            EXPECT_EQ(MP_ExecuteKernelCPU(name, s[0], s[1], img.data(), img.data(), 6, 6, &p, -1, 0, 0), MP_BADSIZE);
+            EXPECT_EQ(img, Image(48, 7));
+        }
+}
+
+}  // namespace
