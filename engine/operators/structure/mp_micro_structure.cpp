@@ -36,6 +36,9 @@ constexpr SHueTerm kHueTerms[5] = {{60.0f, {1.07f, 0.53f, 2.77f}},
                                    {300.0f, {1.13f, 0.61f, 3.07f}}};
 constexpr float kRedScales[3] = {0.97f, 0.59f, 2.93f};
 constexpr float kGreyScales[3] = {1.01f, 0.43f, 2.71f};
+// The soft limit (1 - sqrt(d)) d of a change d peaks at d = 4/9 with 4/27.
+constexpr float kSoftKnee = 4.0f / 9.0f;
+constexpr float kSoftPeak = 4.0f / 27.0f;
 
 inline float ThreeScales(const SMicroRun& r, const unsigned char* tex, float x, float y, const float k[3])
 {
@@ -101,8 +104,16 @@ inline void MicroEffect(const SOperatorJob& job, int x, int y, const float c[3],
         sum += r.A * r.amount[2 + k] * wk * ss * ThreeScales(r, r.tex[2 + k], fx, fy, kHueTerms[k].k);
     }
     const float va = v + sum * std::sqrt(v) * D * MP_INV65535;
-    const float t = std::sqrt(std::fabs(va - v));
-    float vb = (1.0f - t) * va + t * v;
+    const float dv = std::fabs(va - v);
+    float vb;
+    if (dv <= kSoftKnee) {
+        const float t = std::sqrt(dv);
+        vb = (1.0f - t) * va + t * v;
+    } else {
+        // Past the curve's peak the soft limit would fall back and, beyond a
+        // change of 1, turn the other way: hold its peak instead.
+        vb = va > v ? v + kSoftPeak : v - kSoftPeak;
+    }
     vb = MP_ClampF(vb, 0.0f, 1.0f);
     MP_HSVtoRGB(hue / 360.0f, s, vb, &out[0], &out[1], &out[2]);
 }

@@ -109,6 +109,32 @@ TEST_F(MicroStructure, WhichTermActsOnWhichPixel)
     }
 }
 
+// A strong push saturates at the soft limit's peak (a change of 4/27) and
+// never turns the pixel the other way or black.
+TEST_F(MicroStructure, StrongPushHoldsTheSoftLimitsPeak)
+{
+    struct Case
+    {
+        const char* what;
+        unsigned char greyG;
+        unsigned short r, g, b;
+        double sign;
+    };
+    const Case cases[] = {
+        {"saturated red pushed up", 128, 40000, 0, 0, 1.0},
+        {"grey pushed up", 255, 30000, 30000, 30000, 1.0},
+        {"grey pushed down", 0, 30000, 30000, 30000, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutMicroGroup(4, c.greyG, c.sign > 0 ? 255 : 0);
+        const Image img = MicroCross(c.r, c.g, c.b, 65535);
+        const Image out = optest::RunOp(kMicro, 3, 3, img, MicroParams(4, 1.0f, 1.0f, 1.0f));
+        const double expect = (double(c.r) / 65535.0 + c.sign * 4.0 / 27.0) * 65535.0;
+        EXPECT_NEAR(At(out, 3, 1, 1), expect, 2.0);
+    }
+}
+
 TEST_F(MicroStructure, FlatAreaAndZeroStrengthOnlyRoundTrip)
 {
     PutMicroGroup(2, 255, 255);
