@@ -282,6 +282,32 @@ TEST_F(Run, IntensityBlendsAgainstTheImageBeforeTheStack)
     EXPECT_EQ(Process(pp, true), plain);
 }
 
+// The micro-structure step on drawn textures (checker cells in the green
+// byte): a category whose seven slots hold textures changes the result; with
+// one of them empty the step refuses and leaves the result as it was.
+TEST_F(Run, MicroStructureStepEmbossesOnlyWithItsTextures)
+{
+    CPostProcessing pp;
+    pp.m_vecOperators = {Brighten(0.6f)};
+    const std::vector<uint16_t> without = Process(pp);
+    m_Dock.detailCategories = 0x02;  // category 2: slots 1007..1013
+    for (int s = 1007; s <= 1013; ++s) {
+        unsigned char* t = static_cast<unsigned char*>(std::malloc(512 * 512 * 3));
+        for (int i = 0; i < 512 * 512; ++i) {
+            const int x = i % 512, y = i / 512;
+            t[3 * i] = t[3 * i + 2] = 0;
+            t[3 * i + 1] = ((x / 4 + y / 4) & 1) ? 250 : 10;
+        }
+        MP_UI_SetImageSlot(s, 512, 512, t, 3);
+    }
+    const std::vector<uint16_t> with = Process(pp);
+    EXPECT_NE(with, without);
+    MP_FreeImageSlot(1010);
+    EXPECT_EQ(Process(pp), without);
+    for (int s = 1007; s <= 1013; ++s)
+        MP_FreeImageSlot(s);
+}
+
 TEST_F(Run, StagesRunInTheirOrderAndPreviewsLeaveOutMicroStructure)
 {
     m_Dock.filmType = 3;

@@ -1,0 +1,109 @@
+#include "engine/operators/structure/mp_structure_textures.h"
+
+namespace {
+
+struct SSlotRange
+{
+    int first, last;
+    int width, height;
+};
+
+// 8-bit RGB groups of the structure operators.
+constexpr SSlotRange kRanges[] = {
+    {4, 10, 512, 512},       // cloth
+    {11, 17, 512, 512},      // crack
+    {18, 24, 512, 512},      // paper
+    {25, 31, 512, 512},      // metal
+    {46, 52, 512, 512},      // linen
+    {200, 227, 512, 512},    // stone
+    {240, 260, 320, 320},    // vignette
+    {400, 403, 1024, 1024},  // wave
+    {1000, 1055, 512, 512},  // micro-structure groups
+};
+
+// Puzzle textures 33..39 each have their own size.
+constexpr int kPuzzleSizes[7][2] = {{1024, 768}, {768, 1024}, {512, 512}, {1024, 1024},
+                                    {1024, 768}, {768, 1024}, {512, 512}};
+
+}  // namespace
+
+bool MP_StructureTextureSpec(int slot, int* width, int* height, int* bytesPerPixel)
+{
+    int w = 0, h = 0;
+    if (slot >= 33 && slot <= 39) {
+        w = kPuzzleSizes[slot - 33][0];
+        h = kPuzzleSizes[slot - 33][1];
+    } else {
+        for (const SSlotRange& r : kRanges)
+            if (slot >= r.first && slot <= r.last) {
+                w = r.width;
+                h = r.height;
+                break;
+            }
+    }
+    if (w == 0)
+        return false;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    if (bytesPerPixel)
+        *bytesPerPixel = 3;
+    return true;
+}
+
+bool MP_StructureTexture::Acquire(int slot)
+{
+    Release();
+    int w, h, bpp;
+    if (!MP_StructureTextureSpec(slot, &w, &h, &bpp))
+        return false;
+    MP_ImageSlotView view{};
+    if (!MP_HoldImageSlot(slot, &view))
+        return false;
+    if (!view.data || view.width != w || view.height != h || view.bytesPerPixel != bpp) {
+        MP_ReleaseImageSlot(slot);
+        return false;
+    }
+    m_slot = slot;
+    data = static_cast<const unsigned char*>(view.data);
+    width = w;
+    height = h;
+    return true;
+}
+
+void MP_StructureTexture::Release()
+{
+    if (m_slot >= 0)
+        MP_ReleaseImageSlot(m_slot);
+    m_slot = -1;
+    data = nullptr;
+    width = height = 0;
+}
+
+#include <cstring>
+
+void MP_StructureBeginJob(int width, int height, const unsigned short* source, unsigned short* dest,
+                          const MP_Params* params, int comboRow, int geometryRow)
+{
+    SOperatorJob& job = g_StructureJob;
+    std::memset(static_cast<void*>(&job), 0, sizeof job);
+    job.width = width;
+    job.height = height;
+    job.source = source;
+    job.dest = dest;
+    job.layeropa = 1.0f;
+    const float mode = params->p[comboRow][0];
+    job.layertype = mode > 0.0f ? static_cast<int>(mode < 1000.0f ? mode : 1000.0f) : 0;
+    const float opacity = params->p[comboRow][1];
+    job.layeropa = opacity > 0.0f ? (opacity < 100.0f ? opacity * 0.01f : 1.0f) : 0.0f;
+    job.geometryrow = geometryRow;
+}
+
+unsigned short* MP_StructureScratch(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    // The bands write RGB48 whatever byte count the caller passes.
+    return MP_GetBuffer(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6u);
+}
