@@ -100,7 +100,9 @@ TEST_F(PostProcessingCopyToSource, PreviewModeCopiesTheFullSizeResultAndReturnsT
     ASSERT_FALSE(w.m_pExposureSeriesDock->isVisible());
     dock().setPostProcessing(&setting);
 
-    // The post-processed image at full size, as the copy must take it.
+    // The post-processed image at full size with the finishing tools on, as
+    // the copy must take it (the grain steps change the image).
+    SwitchFinishingToolsOn();
     w.previewModeToggled(false);
     int width = 0, height = 0;
     const unsigned short* shown = w.getDisplayedImage(&width, &height);
@@ -113,7 +115,6 @@ TEST_F(PostProcessingCopyToSource, PreviewModeCopiesTheFullSizeResultAndReturnsT
     ASSERT_TRUE(g_Options.m_bPreviewMode);
 
     const Pixels dark = Full(e[0]), flat = Full(e[1]), synthetic = Full(e[4]);
-    SwitchFinishingToolsOn();
     const int undoLevel = w.m_iUndoLevel;
     DispatchCounts().clear();
 
