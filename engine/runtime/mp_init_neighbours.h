@@ -51,11 +51,7 @@ float* MP_GetAutoAdaptBuffer(int index, unsigned long long bytes);  // index 0..
 int MP_GetAutoAdaptValid();
 void MP_FreeAutoAdaptBuffer();
 
-// Mask-creation buffers: two blocks, their size and index.
-unsigned short* MP_GetCreateMaskBuffer(int which, unsigned long long bytes, int index);  // which 0/1
-unsigned long long MP_GetCreateMaskBufferSize();
-int MP_GetCreateMaskBufferIndex();
-void MP_UI_ReleaseCreateMaskBuffer();
+// The mask-creation buffer of the picks: engine/editing/mp_mask_pick.h.
 
 struct SSePa_PainterData;
 struct SCMEffectsParams;
