@@ -119,6 +119,12 @@ TEST_F(MaskBrush, EdgeDetectionZeroReachesTheWholeDisc)
                           std::pair{kBrushC, kBrushC + R - 3}, std::pair{kBrushC, kBrushC - R + 3}})
         EXPECT_GT(BrushAt(rays, p.first, p.second), 0) << p.first << "," << p.second;
     EXPECT_EQ(BrushAt(rays, kBrushC + R + 3, kBrushC), 0);
+    // the largest brush: rays run to the stamp's border and stop there
+    MP_UI_CalcBrushStamp(1, 450, 350, w, h, img.data(), 1.0f, 1.0f, 0.0f, 0.0f);
+    const BrushBuffer full = BrushStampCopy();
+    for (const auto& p : {std::pair{kBrushC + 700, kBrushC}, std::pair{kBrushC - 700, kBrushC},
+                          std::pair{kBrushC, kBrushC + 700}, std::pair{kBrushC, kBrushC - 700}})
+        EXPECT_GT(BrushAt(full, p.first, p.second), 0) << p.first << "," << p.second;
 }
 
 TEST_F(MaskBrush, AStepEdgeStopsBothBrushes)
