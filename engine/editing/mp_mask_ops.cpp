@@ -131,11 +131,18 @@ void MedianRows(TaskFuncParams t)
         const unsigned short *up, *mid, *down;
         WindowRows(j, y, up, mid, down);
         unsigned short* out = j.dst + size_t(y) * size_t(W);
-        for (int x = 0; x < W; ++x) {
+        auto at = [&](int x) {
             const int xl = x > 0 ? x - 1 : 0, xr = x + 1 < W ? x + 1 : W - 1;
             out[x] = (unsigned short)Median9(up[xl], up[x], up[xr], mid[xl], mid[x], mid[xr], down[xl], down[x],
                                              down[xr]);
-        }
+        };
+        at(0);
+        // inner columns without clamping (vectorises)
+        for (int x = 1; x < W - 1; ++x)
+            out[x] = (unsigned short)Median9(up[x - 1], up[x], up[x + 1], mid[x - 1], mid[x], mid[x + 1],
+                                             down[x - 1], down[x], down[x + 1]);
+        if (W > 1)
+            at(W - 1);
     }
 }
 
