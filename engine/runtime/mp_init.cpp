@@ -1,6 +1,7 @@
 #include "engine/runtime/mp_init.h"
 
 #include "engine/display/mp_colordirection.h"
+#include "engine/editing/mp_mask_pick.h"
 #include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_colortemp.h"
 #include "engine/runtime/mp_init_neighbours.h"

@@ -31,9 +31,6 @@ namespace {
 constexpr size_t kHSVEntries = size_t(MP_CM_HSV_STEPS) * MP_CM_HSV_STEPS * MP_CM_HSV_STEPS;
 unsigned short g_hsvTable[kHSVEntries * 3];
 
-unsigned short* g_createMask[2] = {nullptr, nullptr};
-unsigned long long g_createMaskSize = 0;
-int g_createMaskIndex = -1;
 } // namespace
 
 MP_WEAK void MP_CM_CreateHSVTable()
@@ -56,43 +53,6 @@ MP_WEAK const unsigned short* MP_CM_GetHSVTable()
     return g_hsvTable;
 }
 
-MP_WEAK unsigned short* MP_GetCreateMaskBuffer(int which, unsigned long long bytes, int index)
-{
-    if (which < 0 || which > 1)
-        return nullptr;
-    if (bytes > g_createMaskSize || !g_createMask[which]) {
-        for (unsigned short*& b : g_createMask) {
-            unsigned short* grown = static_cast<unsigned short*>(std::realloc(b, size_t(bytes)));
-            if (!grown)
-                return nullptr;
-            b = grown;
-        }
-        g_createMaskSize = bytes;
-    }
-    g_createMaskIndex = index;
-    return g_createMask[which];
-}
-
-MP_WEAK unsigned long long MP_GetCreateMaskBufferSize()
-{
-    return g_createMaskSize;
-}
-
-MP_WEAK int MP_GetCreateMaskBufferIndex()
-{
-    return g_createMaskIndex;
-}
-
-MP_WEAK void MP_UI_ReleaseCreateMaskBuffer()
-{
-    for (unsigned short*& b : g_createMask) {
-        std::free(b);
-        b = nullptr;
-    }
-    g_createMaskSize = 0;
-    g_createMaskIndex = -1;
-    if (MP_GetDebugOutput() == 1)
-        std::printf("MP ---> MP_UI_ReleaseCreateMaskBuffer \r\n");
 }
 
 namespace {

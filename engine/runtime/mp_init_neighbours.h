@@ -50,11 +50,7 @@ const unsigned short* MP_CM_GetHSVTable();
 // The selective painter's ambient-light buffers and settings (engine release
 // frees the buffers): engine/editing/mp_auto_adapt.h.
 
-// Mask-creation buffers: two blocks, their size and index.
-unsigned short* MP_GetCreateMaskBuffer(int which, unsigned long long bytes, int index);  // which 0/1
-unsigned long long MP_GetCreateMaskBufferSize();
-int MP_GetCreateMaskBufferIndex();
-void MP_UI_ReleaseCreateMaskBuffer();
+// The mask-creation buffer of the picks: engine/editing/mp_mask_pick.h.
 
 struct SSePa_PainterData;
 struct SCMEffectsParams;

@@ -1,4 +1,5 @@
 #include "engine/display/mp_colordirection.h"
+#include "engine/editing/mp_mask_pick.h"
 #include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_init_neighbours.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -121,7 +123,8 @@ TEST(EngineRelease, FreesSlotsBuffersAndNetworkStore)
     ASSERT_NE(MP_GetBuffer(4096), nullptr);
     MP_AllocPipelineBuffers(32, 16, 1);
     ASSERT_EQ(MP_UpdateAutoAdaptBuffer(1024), MP_SUCCESS);
-    ASSERT_NE(MP_GetCreateMaskBuffer(0, 1024, 3), nullptr);
+    const std::vector<unsigned short> pickImage(16 * 8 * 3, 300);
+    ASSERT_NE(MP_UI_AllocCreateMaskBuffer(16, 8, pickImage.data(), 1), nullptr);
     MP_NN_SetAIBuffer(7, 3, 3, 3, 1, 1, 3, 27, 4, 4, 4, 3, 0, 0, 0, 0, 0, 0, 1);
     ASSERT_NE(MP_NN_GetAIBufferWeights3(7), nullptr);
     ASSERT_NE(MP_NN_GetBuffer(256), nullptr);
@@ -135,8 +138,10 @@ TEST(EngineRelease, FreesSlotsBuffersAndNetworkStore)
     EXPECT_EQ(MP_GetPipelineBufferWidth(), 0);
     EXPECT_EQ(MP_GetAutoAdaptBufferSize(), 0u);
     EXPECT_EQ(MP_GetAutoAdaptBuffer(0), nullptr);
-    EXPECT_EQ(MP_GetCreateMaskBufferSize(), 0u);
-    EXPECT_EQ(MP_GetCreateMaskBufferIndex(), -1);
+    int pickWidth = 7, pickHeight = 7;
+    MP_GetCreateMaskBufferInfo(&pickWidth, &pickHeight, nullptr);
+    EXPECT_EQ(pickWidth, 0);
+    EXPECT_EQ(pickHeight, -1);
     EXPECT_EQ(MP_NN_IsAIBufferDefined(7), 0);
     EXPECT_EQ(MP_NN_GetAIBufferWeights3(7), nullptr);
     EXPECT_EQ(MP_NN_GetBufferSize(), 0u);
