@@ -30,7 +30,6 @@ MP_WEAK float g_fMergeValue = 0.0f;
 namespace {
 constexpr size_t kHSVEntries = size_t(MP_CM_HSV_STEPS) * MP_CM_HSV_STEPS * MP_CM_HSV_STEPS;
 unsigned short g_hsvTable[kHSVEntries * 3];
-
 } // namespace
 
 MP_WEAK void MP_CM_CreateHSVTable()
@@ -51,8 +50,6 @@ MP_WEAK void MP_CM_CreateHSVTable()
 MP_WEAK const unsigned short* MP_CM_GetHSVTable()
 {
     return g_hsvTable;
-}
-
 }
 
 namespace {
