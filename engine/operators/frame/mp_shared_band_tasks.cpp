@@ -131,11 +131,13 @@ void MP_FillWeightedFloatRGBBand(TaskFuncParams t)
     for (std::size_t i = first; i < end; ++i) {
         const unsigned short* s = job.source + i * 3;
         float* out = job.floatimage + i * 4;
-        const int y = (s[0] * wr + s[1] * wg + s[2] * wb) >> 14;
+        // 64-bit sum: weights from a damaged record could overflow 32 bits.
+        const long long y = (static_cast<long long>(s[0]) * wr + static_cast<long long>(s[1]) * wg +
+                             static_cast<long long>(s[2]) * wb) >> 14;
         out[0] = static_cast<float>(s[0]);
         out[1] = static_cast<float>(s[1]);
         out[2] = static_cast<float>(s[2]);
         // Weights summing above 1 would leave the table: the last entry then.
-        out[3] = g_afSharedLUT[std::clamp(y, 0, MP_CURVE_TABLE_SIZE - 1)];
+        out[3] = g_afSharedLUT[std::clamp(y, 0LL, static_cast<long long>(MP_CURVE_TABLE_SIZE - 1))];
     }
 }

@@ -163,6 +163,10 @@ TEST_F(SharedBandTasks, LuminanceMapsAndWeightedFloats)
     MP_FillWeightedFloatRGBBand(t);
     EXPECT_EQ(floats, (std::vector<float>{16384, 0, 0, 4898.5f, 0, 16384, 0, 9617.5f, 0, 0, 16384, 1867.5f, 65535,
                                           65535, 65535, float((65535 * (4898 + 9617 + 1867)) >> 14) + 0.5f}));
+    // Weights far above 1 (a damaged record) read the last entry, never past it.
+    params.lumr = params.lumg = params.lumb = 3.0f;
+    MP_FillWeightedFloatRGBBand(t);
+    EXPECT_EQ(floats[15], 65535.5f);
 }
 
 TEST_F(SharedBandTasks, BlendPassKeepsSourceOutsideShapesAndMayWriteIntoEffect)
