@@ -9,7 +9,8 @@ int g_aiSharedLUT[65536];
 
 namespace {
 
-// The job block of the toolkit's per-value steps: every call overwrites it.
+// The job block of the toolkit's steps. Each call keeps its own on its stack,
+// so chains on two threads (batch and preview) cannot overwrite each other's.
 struct SGrey16ToolkitJob
 {
     int width;
@@ -19,8 +20,6 @@ struct SGrey16ToolkitJob
     float strength;
     int amount;
 };
-
-SGrey16ToolkitJob s_grey16Job;
 
 void BlendByMaskTask(TaskFuncParams t)
 {
@@ -89,10 +88,10 @@ void CombineMinTask(TaskFuncParams t)
 }
 
 // Runs a step of the job block in the given band count.
-void RunToolkitStep(TaskFunc func, int height, int bands, const MP_Params* params)
+void RunToolkitStep(TaskFunc func, SGrey16ToolkitJob& job, int height, int bands, const MP_Params* params)
 {
     TaskFuncParams tmpl{};
-    tmpl.job = &s_grey16Job;
+    tmpl.job = &job;
     tmpl.params = const_cast<MP_Params*>(params);
     MP_MT_RunGrey16Bands(func, &tmpl, height, bands);
 }
@@ -149,8 +148,8 @@ void MP_MT_BlendRGB48ByGrey16Mask(int width, int height, const unsigned short* p
 {
     if (!previous || !processed || !mask || width <= 0 || height <= 0)
         return;
-    s_grey16Job = SGrey16ToolkitJob{width, processed, previous, mask, 0.0f, 0};
-    RunToolkitStep(BlendByMaskTask, height, MP_MT_GetBandCount(), nullptr);
+    SGrey16ToolkitJob job{width, processed, previous, mask, 0.0f, 0};
+    RunToolkitStep(BlendByMaskTask, job, height, MP_MT_GetBandCount(), nullptr);
 }
 
 void MP_MT_ScaleGrey16MaskStrength(unsigned short* map, int width, int height, float strength,
@@ -159,8 +158,8 @@ void MP_MT_ScaleGrey16MaskStrength(unsigned short* map, int width, int height, f
     // NaN and negative strengths fail both tests and change nothing.
     if (!map || width <= 0 || height <= 0 || !(strength < 1.0f) || !(strength >= 0.0f))
         return;
-    s_grey16Job = SGrey16ToolkitJob{width, map, nullptr, nullptr, strength, 0};
-    RunToolkitStep(MaskStrengthTask, height, CappedThreadBands(width, height), params);
+    SGrey16ToolkitJob job{width, map, nullptr, nullptr, strength, 0};
+    RunToolkitStep(MaskStrengthTask, job, height, CappedThreadBands(width, height), params);
 }
 
 void MP_MT_Grey16ToSideBySide(unsigned short* map, int width, int height, const MP_Params* params)
@@ -168,8 +167,8 @@ void MP_MT_Grey16ToSideBySide(unsigned short* map, int width, int height, const 
     // A row of one value has no half to squeeze into.
     if (!map || width < 2 || height <= 0)
         return;
-    s_grey16Job = SGrey16ToolkitJob{width, map, nullptr, nullptr, 0.0f, 0};
-    RunToolkitStep(SideBySideTask, height, CappedThreadBands(width, height), params);
+    SGrey16ToolkitJob job{width, map, nullptr, nullptr, 0.0f, 0};
+    RunToolkitStep(SideBySideTask, job, height, CappedThreadBands(width, height), params);
 }
 
 void MP_MT_ShowGrey16MaskOnRGB48(unsigned short* rgb, const unsigned short* mask, int width, int height, int amount,
@@ -177,8 +176,8 @@ void MP_MT_ShowGrey16MaskOnRGB48(unsigned short* rgb, const unsigned short* mask
 {
     if (!rgb || !mask || width <= 0 || height <= 0 || amount < 3)
         return;
-    s_grey16Job = SGrey16ToolkitJob{width, rgb, mask, nullptr, 0.0f, std::min(amount, 16384)};
-    RunToolkitStep(ShowMaskTask, height, CappedThreadBands(width, height), params);
+    SGrey16ToolkitJob job{width, rgb, mask, nullptr, 0.0f, std::min(amount, 16384)};
+    RunToolkitStep(ShowMaskTask, job, height, CappedThreadBands(width, height), params);
 }
 
 void MP_MT_CombineGrey16Min(unsigned short* accumulator, const unsigned short* map, int width, int height,
@@ -186,6 +185,6 @@ void MP_MT_CombineGrey16Min(unsigned short* accumulator, const unsigned short* m
 {
     if (!accumulator || !map || width <= 0 || height <= 0)
         return;
-    s_grey16Job = SGrey16ToolkitJob{width, accumulator, map, nullptr, 0.0f, 0};
-    RunToolkitStep(CombineMinTask, height, CappedThreadBands(width, height), params);
+    SGrey16ToolkitJob job{width, accumulator, map, nullptr, 0.0f, 0};
+    RunToolkitStep(CombineMinTask, job, height, CappedThreadBands(width, height), params);
 }

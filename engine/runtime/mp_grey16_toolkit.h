@@ -2,8 +2,9 @@
 // The grey16 mask toolkit: band-parallel functions on grey16 maps (one
 // unsigned 16-bit value per pixel, rows back to back) shared by the mask
 // operators, the post-processing chain, the runtime's shapes and other
-// operator families. All of them share one job block and the table
-// g_aiSharedLUT, so none of them may run while another one runs.
+// operator families. Each call keeps its job block on its own stack; the
+// normalisation and the detail-range map share the table g_aiSharedLUT, so
+// those two may not run while another of them runs.
 
 #include "engine/runtime/mp_defs.h"
 #include "engine/runtime/mp_tasks.h"
