@@ -1,4 +1,4 @@
-#include "engine/runtime/mp_mask_services.h"
+#include "engine/runtime/mp_grey16_toolkit.h"
 
 #include "engine/imaging/mp_blur.h"
 #include "engine/runtime/mp_settings.h"
@@ -52,14 +52,6 @@ void LumBand(TaskFuncParams t)
             }
         }
     }
-}
-
-// Bands of a map function for a capacity c: fewer for small images.
-int CappedBands(int c, int width, int height)
-{
-    const long long n = static_cast<long long>(width) * height;
-    const int cap = n < 250000 ? 8 : n < 500000 ? 12 : n < 1000000 ? 16 : n < 1500000 ? 32 : c;
-    return std::max(1, std::min(c, cap));
 }
 
 struct DetailJob
@@ -194,7 +186,7 @@ struct MinMaxJob
     unsigned short* map;
     int width;
     int lo, hi;
-    const unsigned short* lut;  // stretch table of lo..hi
+    const int* lut;  // stretch table of lo..hi
     int mins[MP_MAX_THREADS * 4];
     int maxs[MP_MAX_THREADS * 4];
 };
@@ -222,65 +214,6 @@ void StretchBand(TaskFuncParams t)
         *p = job->lut[*p];
 }
 
-struct BoxJob
-{
-    const unsigned short* src;
-    unsigned short* dst;
-    int width, height;
-    int r;
-    int wrap;
-};
-
-// Horizontal box of 2r + 1 samples; rows wrap or clamp.
-void BoxRows(TaskFuncParams t)
-{
-    const BoxJob* job = static_cast<const BoxJob*>(t.job);
-    const int w = job->width, r = job->r;
-    const int n = 2 * r + 1;
-    auto at = [&](const unsigned short* row, int x) -> int {
-        if (job->wrap) {
-            x %= w;
-            if (x < 0)
-                x += w;
-        } else {
-            x = x < 0 ? 0 : (x >= w ? w - 1 : x);
-        }
-        return row[x];
-    };
-    for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* s = job->src + size_t(y) * w;
-        unsigned short* d = job->dst + size_t(y) * w;
-        int64_t sum = 0;
-        for (int k = -r; k <= r; ++k)
-            sum += at(s, k);
-        for (int x = 0; x < w; ++x) {
-            d[x] = static_cast<unsigned short>(sum / n);
-            sum += at(s, x + r + 1) - at(s, x - r);
-        }
-    }
-}
-
-// Vertical box of 2r + 1 samples over the task's columns; edges clamp.
-void BoxCols(TaskFuncParams t)
-{
-    const BoxJob* job = static_cast<const BoxJob*>(t.job);
-    const int w = job->width, h = job->height, r = job->r;
-    const int n = 2 * r + 1;
-    for (int x = t.x0; x < t.x1; ++x) {
-        auto at = [&](int y) -> int {
-            y = y < 0 ? 0 : (y >= h ? h - 1 : y);
-            return job->src[size_t(y) * w + x];
-        };
-        int64_t sum = 0;
-        for (int k = -r; k <= r; ++k)
-            sum += at(k);
-        for (int y = 0; y < h; ++y) {
-            job->dst[size_t(y) * w + x] = static_cast<unsigned short>(sum / n);
-            sum += at(y + r + 1) - at(y - r);
-        }
-    }
-}
-
 }  // namespace
 
 int MP_MT_CalcGrey16Luminance(const unsigned short* source, const unsigned short* weights, unsigned short* destination,
@@ -295,7 +228,7 @@ int MP_MT_CalcGrey16Luminance(const unsigned short* source, const unsigned short
                static_cast<int>(params->lumb * 16384.0f)};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(LumBand, &tmpl, height);
+    MP_MT_RunGrey16Bands(LumBand, &tmpl, height, MP_MT_Grey16CappedBands(MP_MT_GetBandCount(), width, height));
     return MP_SUCCESS;
 }
 
@@ -306,17 +239,20 @@ int MP_MT_CalcGrey16DetailMap(float sensitivity, float lambda, float sign, float
         return MP_ZEROPOINTER;
     if (width <= 0 || height <= 0)
         return MP_BADSIZE;
+    // The edge-column rule needs two columns: a narrower map is left alone.
+    if (width < 2)
+        return MP_SUCCESS;
     const float s = sensitivity;
     DetailJob job{source, destination, width, height, ((1.0f - s) * 0.99f + 0.01f) * 0.0001f,
                   0.8f - std::sqrt(s) * 0.799f, lambda, sign, s};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(DetailBand, &tmpl, height, CappedBands(std::max(1, bands), width, height));
+    MP_MT_RunGrey16Bands(DetailBand, &tmpl, height, MP_MT_Grey16CappedBands(std::max(1, bands), width, height));
     return MP_SUCCESS;
 }
 
-int MP_MT_CalcGrey16BlockGridMap(float sensitivity, float lambda, float sign, int bands, int width, int height,
-                                 const unsigned short* source, unsigned short* destination, const MP_Params*)
+int MP_MT_CalcGrey16BlockArtifactMap(float sensitivity, float lambda, float sign, int bands, int width, int height,
+                                     const unsigned short* source, unsigned short* destination, const MP_Params*)
 {
     if (!source || !destination)
         return MP_ZEROPOINTER;
@@ -326,52 +262,60 @@ int MP_MT_CalcGrey16BlockGridMap(float sensitivity, float lambda, float sign, in
                   sensitivity};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(BlockGridBand, &tmpl, height, CappedBands(std::max(1, bands), width, height));
+    MP_MT_RunGrey16Bands(BlockGridBand, &tmpl, height, MP_MT_Grey16CappedBands(std::max(1, bands), width, height));
     return MP_SUCCESS;
 }
 
 namespace {
-unsigned short g_DetailRangeTable[65536];
+
+struct SRangeTableJob
+{
+    int lo, hi;
+};
+
+// Entries [y0, y1) of the stretch table of lo..hi.
+void RangeTableTask(TaskFuncParams t)
+{
+    const SRangeTableJob& job = *static_cast<const SRangeTableJob*>(t.job);
+    for (int i = t.y0; i < t.y1; ++i)
+        g_aiSharedLUT[i] = std::clamp(((i - job.lo) * 16383 / (job.hi - job.lo)) * 4, 0, 65535);
 }
 
-int MP_MT_CalcGrey16DetailMapRange(float sensitivity, float lumWeight, int sign, int unused, int bands, int width,
+} // namespace
+
+int MP_MT_CalcGrey16DetailMapRange(float sensitivity, float lumWeight, float sign, float unused, int bands, int width,
                                    int height, const unsigned short* source, unsigned short* destination,
                                    const MP_Params* params)
 {
     const int r = MP_MT_CalcGrey16DetailMap(sensitivity, lumWeight, sign, unused, bands, width, height, source,
                                             destination, params);
-    if (r != MP_SUCCESS)
+    if (r != MP_SUCCESS || width < 2)
         return r;
     MinMaxJob job{};
     job.map = destination;
     job.width = width;
-    const int stripes = MP_MT_GetBandCount() < 64 ? MP_MT_GetBandCount() : 64;
+    const int stripes = std::min(64, MP_MT_Grey16CappedBands(std::max(1, bands), width, height));
     for (int i = 0; i < stripes; ++i) {
-        job.mins[i] = INT_MAX;
-        job.maxs[i] = INT_MIN;
+        job.mins[i] = 65535;
+        job.maxs[i] = 0;
     }
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(MinMaxBand, &tmpl, height, stripes);
-    int lo = INT_MAX, hi = INT_MIN;
+    MP_MT_RunGrey16Bands(MinMaxBand, &tmpl, height, stripes);
+    int lo = 65535, hi = 0;
     for (int i = 0; i < stripes; ++i) {
-        lo = job.mins[i] < lo ? job.mins[i] : lo;
-        hi = job.maxs[i] > hi ? job.maxs[i] : hi;
+        lo = std::min(lo, job.mins[i]);
+        hi = std::max(hi, job.maxs[i]);
     }
-    for (int i = 0; i < 65536; ++i) {
-        int v = 65535;
-        if (hi > lo) {
-            v = int(int64_t(i - lo) * 16383 / (hi - lo)) * 4;
-            v = v < 0 ? 0 : (v > 65535 ? 65535 : v);
-        }
-        g_DetailRangeTable[i] = static_cast<unsigned short>(v);
+    if (lo >= hi) {
+        std::fill(g_aiSharedLUT, g_aiSharedLUT + 65536, 65535);
+        return MP_SUCCESS;
     }
+    SRangeTableJob table{lo, hi};
+    TaskFuncParams ttmpl{};
+    ttmpl.job = &table;
+    MP_MT_RunGrey16Bands(RangeTableTask, &ttmpl, 65536, std::min(8, MP_GetThreadCount()));
     return MP_SUCCESS;
-}
-
-const unsigned short* MP_MT_GetDetailRangeTable()
-{
-    return g_DetailRangeTable;
 }
 
 int MP_MT_NormalizeGrey16(unsigned short* map, int width, int height, const MP_Params*)
@@ -384,14 +328,14 @@ int MP_MT_NormalizeGrey16(unsigned short* map, int width, int height, const MP_P
     job.map = map;
     job.width = width;
     int bands = std::min(64, MP_GetThreadCount());
-    bands = CappedBands(bands, width, height);
+    bands = MP_MT_Grey16CappedBands(bands, width, height);
     for (int i = 0; i < bands; ++i) {
         job.mins[i] = 65535;
         job.maxs[i] = 0;
     }
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(MinMaxBand, &tmpl, height, bands);
+    MP_MT_RunGrey16Bands(MinMaxBand, &tmpl, height, bands);
     job.lo = 65535;
     job.hi = 0;
     for (int i = 0; i < bands; ++i) {
@@ -399,14 +343,15 @@ int MP_MT_NormalizeGrey16(unsigned short* map, int width, int height, const MP_P
         job.hi = job.maxs[i] > job.hi ? job.maxs[i] : job.hi;
     }
     // A flat map keeps its values.
-    if (job.lo >= job.hi)
+    if (job.lo >= job.hi) {
+        std::fill(g_aiSharedLUT, g_aiSharedLUT + 65536, 65535);
         return MP_SUCCESS;
-    std::vector<unsigned short> lut(65536);
+    }
     const int range = job.hi - job.lo;
     for (int i = 0; i < 65536; ++i)
-        lut[size_t(i)] = static_cast<unsigned short>(std::clamp(((i - job.lo) * 16383 / range) * 4, 0, 65535));
-    job.lut = lut.data();
-    MP_MT_RunBands(StretchBand, &tmpl, height, bands);
+        g_aiSharedLUT[i] = std::clamp(((i - job.lo) * 16383 / range) * 4, 0, 65535);
+    job.lut = g_aiSharedLUT;
+    MP_MT_RunGrey16Bands(StretchBand, &tmpl, height, bands);
     return MP_SUCCESS;
 }
 
@@ -421,7 +366,7 @@ int MP_MT_InvertGrey16(unsigned short* map, int width, int height, int flag, con
     ValueRange job{map, width};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(InvertBand, &tmpl, height, CappedBands(MP_MT_GetBandCount(), width, height));
+    MP_MT_RunGrey16Bands(InvertBand, &tmpl, height, MP_MT_Grey16CappedBands(MP_MT_GetBandCount(), width, height));
     return MP_SUCCESS;
 }
 
@@ -451,19 +396,9 @@ int MP_MT_BlurGrey16WithBuffer(unsigned short* map, int width, int height, float
         return MP_BADSIZE;
     if (!(radius >= 1.0f))
         return MP_SUCCESS;
+    if (MP_GetPanoramaMode() != 0)
+        return MP_MT_BlurGrey16(map, width, height, radius);
     const int passes = radius <= 1.0f ? 1 : 2;
-    int r = static_cast<int>(radius / static_cast<float>(passes));
-    if (r < 1)
-        r = 1;
-    BoxJob rows{map, scratch, width, height, r, MP_GetPanoramaMode()};
-    BoxJob cols{scratch, map, width, height, r, 0};
-    TaskFuncParams tr{};
-    tr.job = &rows;
-    TaskFuncParams tc{};
-    tc.job = &cols;
-    for (int p = 0; p < passes; ++p) {
-        MP_MT_RunBands(BoxRows, &tr, height);
-        MP_MT_RunColumnBands(BoxCols, &tc, width);
-    }
-    return MP_SUCCESS;
+    return MP_MT_BlurUnsignedShortBufferWithTemp(static_cast<int>(radius), passes, width, height, map, map, 2, 2,
+                                                 scratch);
 }

@@ -234,6 +234,8 @@ unsigned short* g_pipeMask = nullptr;
 unsigned short* g_pipeMaskWork = nullptr;
 int g_pipeWidth = 0;
 int g_pipeHeight = 0;
+// Pixels the buffers hold; the recorded size is the last request and may be smaller.
+std::uint64_t g_pipeCapacity = 0;
 
 void FreePipelineLocked()
 {
@@ -242,6 +244,7 @@ void FreePipelineLocked()
     std::free(g_pipeMaskWork);
     g_pipeImage = g_pipeMask = g_pipeMaskWork = nullptr;
     g_pipeWidth = g_pipeHeight = 0;
+    g_pipeCapacity = 0;
 }
 
 } // namespace
@@ -255,10 +258,13 @@ void MP_AllocPipelineBuffers(int width, int height, int fillMask)
     std::size_t imageBytes = 0, mapBytes = 0;
     const bool sizeOk = BlockBytes(pixels, 3, 2, &imageBytes) && BlockBytes(pixels, 2, 1, &mapBytes);
     std::lock_guard<std::mutex> lock(g_pipelineMutex);
-    const std::uint64_t recorded = static_cast<std::uint64_t>(g_pipeWidth) * static_cast<std::uint64_t>(g_pipeHeight);
-    if (g_pipeImage && g_pipeMask && g_pipeMaskWork && pixels <= recorded) {
+    if (g_pipeImage && g_pipeMask && g_pipeMaskWork && pixels <= g_pipeCapacity) {
         if (fillMask)
-            std::memset(g_pipeMask, 0xFF, recorded * 2);
+            std::memset(g_pipeMask, 0xFF, g_pipeCapacity * 2);
+        if (!empty) {
+            g_pipeWidth = width;
+            g_pipeHeight = height;
+        }
         return;
     }
     FreePipelineLocked();
@@ -273,6 +279,7 @@ void MP_AllocPipelineBuffers(int width, int height, int fillMask)
     }
     g_pipeWidth = width;
     g_pipeHeight = height;
+    g_pipeCapacity = pixels;
     std::memset(g_pipeMask, 0xFF, mapBytes);
 }
 

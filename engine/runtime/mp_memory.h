@@ -66,7 +66,7 @@ std::uint64_t MP_GetBufferSize();
 
 // Image copy (RGB48), operator mask and mask work map (grey16) of w * h.
 // Keeps larger existing buffers (refilling the mask with 0xFFFF when fill is
-// set); a new allocation always fills the mask with 0xFFFF. A side <= 0 asks
+// set) and records the requested size, not their capacity; a new allocation always fills the mask with 0xFFFF. A side <= 0 asks
 // for no pixels: buffers held are kept, none are made. On failure all three
 // are null and the recorded size 0.
 void MP_AllocPipelineBuffers(int width, int height, int fillMask);

@@ -257,6 +257,29 @@ TEST_F(Run, MaskOperatorsLimitTheOperatorsUpToTheirRemoval)
     EXPECT_EQ(MP_GetPipelineImageBuffer(), nullptr);
 }
 
+TEST_F(Run, MaskBlendStillRunsAfterALargerLivePreviewKeptTheBuffers)
+{
+    // A live preview keeps the pipeline buffers of a larger run; the smaller
+    // run must still blend through its mask.
+    MP_UI_SetLivePreviewMode(1);
+    MP_AllocPipelineBuffers(2 * kW, 2 * kH, 1);
+    CPostProcessing pp;
+    pp.m_vecOperators = {Op("MP_calcPixelMaskLuminance"), Brighten(0.6f)};
+    RunRecorder rec;  // paints the mask: 0 on the left half
+    const std::vector<uint16_t> out = Process(pp);
+    MP_UI_SetLivePreviewMode(0);
+    size_t leftSame = 0, left = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW / 2; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = (size_t(y) * kW + x) * 3 + c;
+                ++left;
+                leftSame += out[i] == m_Source[i];
+            }
+    EXPECT_EQ(leftSame, left) << "left of the mask the image stays as it was";
+    EXPECT_NE(out, m_Source);
+}
+
 TEST_F(Run, IntensityBlendsAgainstTheImageBeforeTheStack)
 {
     const std::vector<uint16_t> plain = Alone(Brighten(0.8f));

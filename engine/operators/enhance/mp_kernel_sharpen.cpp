@@ -601,7 +601,7 @@ void MaskBlendLayerTask(TaskFuncParams t)
 void MaskBlendMidtoneTask(TaskFuncParams t)
 {
     const SKernelSharpenJob& job = *static_cast<const SKernelSharpenJob*>(t.job);
-    const unsigned short* D = MP_MT_GetDetailRangeTable();
+    const int* D = g_aiSharedLUT;
     const std::size_t w = static_cast<std::size_t>(job.width);
     for (int y = t.y0; y < t.y1; ++y)
         for (std::size_t x = 0; x < w; ++x) {

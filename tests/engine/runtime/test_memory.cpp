@@ -155,8 +155,8 @@ TEST_F(MemoryTest, PipelineBuffersKeepReallocAndFill)
     MP_AllocPipelineBuffers(100, 100, 0);
     EXPECT_EQ(MP_GetPipelineImageBuffer(), img);
     EXPECT_EQ(MP_GetPipelineMaskBuffer(), mask);
-    EXPECT_EQ(MP_GetPipelineBufferWidth(), 200);
-    EXPECT_EQ(MP_GetPipelineBufferHeight(), 50);
+    EXPECT_EQ(MP_GetPipelineBufferWidth(), 100);
+    EXPECT_EQ(MP_GetPipelineBufferHeight(), 100);
     EXPECT_TRUE(AllEqual(mask, 10000, 0));
 
     // fill refills the whole recorded size
@@ -172,8 +172,8 @@ TEST_F(MemoryTest, PipelineBuffersKeepReallocAndFill)
         MP_AllocPipelineBuffers(c.w, c.h, c.fill);
         EXPECT_EQ(MP_GetPipelineImageBuffer(), img) << c.w << "x" << c.h;
         EXPECT_EQ(MP_GetPipelineMaskBuffer(), mask);
-        EXPECT_EQ(MP_GetPipelineBufferWidth(), 200);
-        EXPECT_EQ(MP_GetPipelineBufferHeight(), 50);
+        EXPECT_EQ(MP_GetPipelineBufferWidth(), 10);
+        EXPECT_EQ(MP_GetPipelineBufferHeight(), 10);
         EXPECT_TRUE(AllEqual(mask, 10000, c.mask)) << c.w << "x" << c.h;
     }
     std::memset(mask, 0xFF, 10000 * 2);
