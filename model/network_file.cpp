@@ -1,5 +1,6 @@
 #include "model/network_file.h"
 
+#include "engine/nn/mp_nn_network.h"
 #include "foundation/file_guard.h"
 
 #include <QFile>
@@ -139,27 +140,7 @@ QString dataPath(const QString& settingsPath)
 std::int64_t featureCount(int position, int fourier, int gridsize, int averages, std::uint64_t convolutionblur,
                           int convolutionblurchannel)
 {
-    const std::int64_t f = std::min(fourier, 1 << 20), g = std::min(gridsize, 1 << 20);
-    std::int64_t sp = position > 0 ? 3 : 0;
-    if (f > 0)
-        sp += 4 * f * (f + 1);
-    if (g > 0)
-        sp += g * g;
-    for (int b = 0; b <= 6; ++b)
-        sp += (averages >> b) & 1;
-    for (int b = 0; b <= 63; ++b) {
-        if (!((convolutionblur >> b) & 1u))
-            continue;
-        if (b <= 8)
-            sp += convolutionblurchannel;
-        else if ((b >= 12 && b <= 15) || (b >= 20 && b <= 23))
-            sp += 2;
-        else if (b >= 32 && b <= 35)
-            sp += 3;
-        else if (b >= 40 && b <= 43)
-            sp += 12;
-    }
-    return sp;
+    return MP_NN_CalcFeatureCount(position, fourier, gridsize, averages, convolutionblur, convolutionblurchannel);
 }
 
 std::int64_t matrixCount(const SNetworkFileData& d, int k)

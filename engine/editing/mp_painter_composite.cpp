@@ -1,5 +1,6 @@
 #include "engine/editing/mp_painter_composite.h"
 
+#include "engine/editing/mp_painter_util.h"
 #include "engine/imaging/mp_samplers.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/operators/mp_operator_tables.h"
@@ -20,23 +21,11 @@ int MP_SP_CompositeLuminance[65536];
 
 namespace {
 
-// v clamped to lo..hi; not a number gives neutral.
-float Range(float v, float lo, float hi, float neutral)
-{
-    if (!(v == v))
-        return neutral;
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-int Side(unsigned v)
-{
-    return int(std::min<unsigned>(v, INT_MAX));
-}
-
-int Threads()
-{
-    return std::max(1, MP_GetThreadCount());
-}
+using painter_util::Range;
+using painter_util::Side;
+using painter_util::Threads;
+using painter_util::Clock;
+using painter_util::MsSince;
 
 inline void PixelColor(int r, int g, int b, int K, int Q, int* outR, int* outG, int* outB);
 
@@ -172,13 +161,6 @@ void CompositeRows(TaskFuncParams t)
             }
         }
     }
-}
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/editing/mp_painter_detail.h"
 
 #include "engine/editing/mp_painter_effects.h"
+#include "engine/editing/mp_painter_util.h"
 #include "engine/imaging/mp_blur.h"
 #include "engine/operators/mp_operator_tables.h"
 #include "engine/runtime/mp_settings.h"
@@ -21,10 +22,7 @@ enum
     eMAP_BEAUTY = 5,
 };
 
-int Side(unsigned v)
-{
-    return int(std::min<unsigned>(v, INT_MAX));
-}
+using painter_util::Side;
 
 struct SLumJob
 {

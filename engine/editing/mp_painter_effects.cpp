@@ -6,6 +6,7 @@
 #include "engine/editing/mp_painter_detail.h"
 #include "engine/editing/mp_painter_light3d.h"
 #include "engine/editing/mp_painter_texture.h"
+#include "engine/editing/mp_painter_util.h"
 
 #include "engine/imaging/mp_blur.h"
 #include "engine/operators/mp_operator_tables.h"
@@ -27,22 +28,9 @@ int MP_SP_SHADOWMAP_STEP = 3;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Runs a step and prints its time when the debug output is on.
-template <class Step>
-void Timed(const char* name, Step&& step)
-{
-    const Clock::time_point start = Clock::now();
-    step();
-    if (MP_GetDebugOutput())
-        std::printf("%6.2f ms - %s \r\n", MsSince(start), name);
-}
+using painter_util::Clock;
+using painter_util::MsSince;
+using painter_util::Timed;
 
 // ---- band pattern of the Standard effects ------------------------------------
 

@@ -1,6 +1,7 @@
 #include "engine/editing/mp_painter_texture.h"
 
 #include "engine/editing/mp_painter_detail.h"
+#include "engine/editing/mp_painter_util.h"
 #include "engine/imaging/mp_blur.h"
 #include "engine/imaging/mp_samplers.h"
 #include "engine/operators/mp_operator_tables.h"
@@ -24,22 +25,12 @@ namespace {
 // Marker of the effect scratch buffer: blurred luminance map plus gradients.
 constexpr int kMarkerTexture = 6;
 
-float Range(float v, float lo, float hi, float neutral)
-{
-    if (!(v == v))
-        return neutral;
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-int Side(unsigned v)
-{
-    return int(std::min<unsigned>(v, INT_MAX));
-}
-
-int Threads()
-{
-    return std::max(1, MP_GetThreadCount());
-}
+using painter_util::Range;
+using painter_util::Side;
+using painter_util::Threads;
+using painter_util::Clock;
+using painter_util::MsSince;
+using painter_util::Timed;
 
 inline int Wrap(int i, int n)
 {
@@ -354,22 +345,6 @@ void ApplyTexture(const SSePa_PainterData* d, int layer, const MP_ImageSlotView&
         MP_MT_RunTask(TextureColumns, &p);
     }
     MP_MT_WaitForTasks();
-}
-
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-template <class Step>
-void Timed(const char* name, Step&& step)
-{
-    const Clock::time_point start = Clock::now();
-    step();
-    if (MP_GetDebugOutput())
-        std::printf("%6.2f ms - %s \r\n", MsSince(start), name);
 }
 
 // Holds a texture slot for the life of the object.

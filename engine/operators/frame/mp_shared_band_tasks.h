@@ -5,35 +5,8 @@
 // luminance maps and the Gaussian weight table.
 
 #include "engine/operators/frame/mp_frame.h"
+#include "engine/operators/mp_operator_tables.h"
 #include "engine/runtime/mp_maths.h"
-
-// ---- Shared tables -------------------------------------------------------------------
-
-// The engine's shared tables under their common names, on the storage of the
-// operator tables.
-inline float (&g_afSharedLUT)[MP_CURVE_TABLE_SIZE] = g_afCurveTable;
-inline float (&g_afSharedLUT2)[MP_CURVE_TABLE_SIZE] = g_afCurveTable2;
-inline float (&g_afSharedLUT3)[MP_CURVE_TABLE_SIZE] = g_afCurveTable3;
-inline float (&g_afExpLUT)[MP_LOOKUP_SIZE] = MP_negexp_table;
-// Functions of a signed difference d of two 16-bit values, at 65536 + d.
-extern float g_afSharedMirrorLUT[2 * MP_CURVE_TABLE_SIZE];
-// Gaussian weights of offsets (dy, dx), each -500..500, row after row.
-#define MP_WEIGHT_TABLE_2D_SIDE 1001
-extern float g_afWeightTable2D[MP_WEIGHT_TABLE_2D_SIDE * MP_WEIGHT_TABLE_2D_SIDE];
-inline float& MP_WeightTable2D(int dy, int dx)
-{
-    return g_afWeightTable2D[(dy + 500) * MP_WEIGHT_TABLE_2D_SIDE + dx + 500];
-}
-
-// The colour-weight functions of the sky and grass masks.
-inline float MP_CalcSkyColorWeight(float h, float s, float v, float d)
-{
-    return MP_CalcSkyToneWeight(h, s, v, d);
-}
-inline float MP_CalcGrassColorWeight(float h, float s, float v, float d)
-{
-    return MP_CalcGrassToneWeight(h, s, v, d);
-}
 
 // ---- Shared blend pass ---------------------------------------------------------------
 
