@@ -2,14 +2,29 @@
 // operator once a mask has run (mask blend plus the copy of the working
 // image), normalise, minimum, show and the box blur of a map, on 1, 2, 4 and
 // 8 threads, against single-threaded memcpys of the same bytes in the same run.
+// Then MP_MT_BlurGrey16 at radius 2 and 10 on 1, 2, 4 and 8 threads against
+// OpenCV blur (the same box sizes and passes, replicated border) on the same
+// map timed in its process with as many threads (goal: at least as fast).
+// The map is made here (no data files). Exits 1 when a goal is missed, a
+// blur fails or the peer is missing.
+// Peer: /usr/bin/python3 with python3-opencv (scripts/bench-deps).
+#include "bench/bench_tools.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_grey16_toolkit.h"
 #include "engine/runtime/mp_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -132,6 +147,98 @@ void MaskBenchBlurArgs(benchmark::internal::Benchmark* b)
             b->Args({t, r});
 }
 
+// OpenCV blur (box, replicated border) of the raw 16-bit map, one pass per
+// box size in the comma list, best of 3 in the process.
+const char* const kOpenCVBoxScript = R"(
+import sys, time, json, cv2, numpy as np
+path, w, h, ksizes, threads = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), [int(k) for k in sys.argv[4].split(',')], int(sys.argv[5])
+cv2.setNumThreads(threads)
+img = np.fromfile(path, dtype=np.uint16).reshape(h, w)
+best = 1e30
+for _ in range(3):
+    t = time.perf_counter()
+    out = img
+    for k in ksizes:
+        out = cv2.blur(out, (k, k), borderType=cv2.BORDER_REPLICATE)
+    best = min(best, (time.perf_counter() - t) * 1000.0)
+print(json.dumps({"ms": best}))
+)";
+
+// The box sizes of MP_MT_BlurGrey16: one pass up to radius 1, else two; the
+// first pass takes ceil(r / passes), the next the rest, each at most w - 1.
+std::vector<int> MaskBlurBoxSizes(int radius, int width)
+{
+    const int passes = radius <= 1 ? 1 : 2;
+    const int q = (radius + passes - 1) / passes;
+    std::vector<int> sizes;
+    for (int k = 0, rest = radius; k < passes && rest > 0; ++k) {
+        const int r = std::min(q, rest);
+        rest -= r;
+        sizes.push_back(2 * std::min(r, width - 1) + 1);
+    }
+    return sizes;
+}
+
+// MP_MT_BlurGrey16 against OpenCV blur on a copy of `map`; false when a goal
+// is missed, a blur fails or the peer is missing.
+bool CompareMaskBlurWithOpenCV(const std::vector<unsigned short>& map)
+{
+    const QString python = QFileInfo::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString();
+    const QString dir = QDir::tempPath() + "/tarvo-bench-masks";
+    QDir().mkpath(dir);
+    QFile raw(dir + "/map.u16"), script(dir + "/box.py");
+    if (python.isEmpty() || !raw.open(QIODevice::WriteOnly) || !script.open(QIODevice::WriteOnly)) {
+        std::printf("no /usr/bin/python3 or no temporary folder: OpenCV goal not judged\n");
+        return false;
+    }
+    raw.write(reinterpret_cast<const char*>(map.data()), qint64(map.size() * 2));
+    raw.close();
+    script.write(kOpenCVBoxScript);
+    script.close();
+
+    bool ok = true;
+    std::vector<unsigned short> work(map.size());
+    std::printf("\nMP_MT_BlurGrey16 against OpenCV blur on the %d x %d map (best of 3)\n", kW, kH);
+    std::printf("%-8s %-7s %-12s %10s %10s %8s\n", "threads", "radius", "boxes", "ours ms", "OpenCV ms", "ratio");
+    for (int threads : {1, 2, 4, 8}) {
+        MP_InitThreadCount(threads);
+        for (int radius : {2, 10}) {
+            double ours = 1e30;
+            for (int i = 0; i < 3; ++i) {
+                std::copy(map.begin(), map.end(), work.begin());
+                QElapsedTimer t;
+                t.start();
+                const int rc = MP_MT_BlurGrey16(work.data(), kW, kH, float(radius));
+                ours = std::min(ours, double(t.nsecsElapsed()) / 1e6);
+                if (rc != MP_SUCCESS) {
+                    std::printf("MP_MT_BlurGrey16 returned %d\n", rc);
+                    ok = false;
+                }
+            }
+            QStringList boxes;
+            for (int k : MaskBlurBoxSizes(radius, kW))
+                boxes << QString::number(k);
+            QString out;
+            const double run = RunProgram(python,
+                                          {dir + "/box.py", dir + "/map.u16", QString::number(kW), QString::number(kH),
+                                           boxes.join(','), QString::number(threads)},
+                                          threads, &out);
+            if (run < 0.0) {
+                std::printf("OpenCV (python3-opencv) not available: goal not judged\n");
+                return false;
+            }
+            const double cvMs =
+                QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object().value("ms").toDouble(-1.0);
+            const bool met = cvMs > 0.0 && ours <= cvMs;
+            ok = ok && met;
+            std::printf("%-8d %-7d %-12s %10.1f %10.1f %8.2f%s\n", threads, radius, qPrintable(boxes.join(',')), ours,
+                        cvMs, cvMs > 0.0 ? ours / cvMs : 0.0, met ? "" : "  (missed)");
+        }
+    }
+    std::printf("Goal (MP_MT_BlurGrey16 at least as fast as OpenCV blur): %s\n", ok ? "met" : "MISSED");
+    return ok;
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy_RGB48)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -150,8 +257,11 @@ int main(int argc, char** argv)
         MaskBenchBuffer(which, 1);
         MaskBenchBuffer(which, 3);
     }
+    const std::vector<unsigned short> blurMap = MaskBenchBuffer(2, 1);  // before the runs change it
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    const bool ok = CompareMaskBlurWithOpenCV(blurMap);
+    std::printf("\nGoals: %s\n", ok ? "met" : "MISSED");
+    return ok ? 0 : 1;
 }
