@@ -264,8 +264,8 @@ void TexturePixel(const STextureJob& job, int x, int y, const unsigned short* ma
     const float nv = float(int(pairs[at * 2 + 1]) - 32768) * job.rf + (1.0f - 2.0f * float(acc.b2) * N);
     const float q = 65535.0f / (nu * nu + nv * nv + 1.0f);
     const int si = q >= 0.0f ? (q < 65535.0f ? int(q) : 65535) : 0;
-    const float spec = MP_SP_PhongCurve[si];
-    const float shade = (job.hs * spec + (1.0f - job.hs)) * a;
+    const float specular = MP_SP_PhongCurve[si];
+    const float shade = (job.hs * specular + (1.0f - job.hs)) * a;
     if (job.method < 1) {
         for (int n = 0; n < 3; ++n)
             C[n] = (unsigned short)TableIndex(std::min(c[n] * (1.0f - a) + shade * Y[n], 1.0f));

@@ -27,7 +27,7 @@ constexpr int kPuzzleSizes[7][2] = {{1024, 768}, {768, 1024}, {512, 512}, {1024,
 
 }  // namespace
 
-bool MP_StructureTextureSpec(int slot, int* width, int* height, int* bytesPerPixel)
+bool MP_StructureTextureFormat(int slot, int* width, int* height, int* bytesPerPixel)
 {
     int w = 0, h = 0;
     if (slot >= 33 && slot <= 39) {
@@ -56,7 +56,7 @@ bool MP_StructureTexture::Acquire(int slot)
 {
     Release();
     int w, h, bpp;
-    if (!MP_StructureTextureSpec(slot, &w, &h, &bpp))
+    if (!MP_StructureTextureFormat(slot, &w, &h, &bpp))
         return false;
     MP_ImageSlotView view{};
     if (!MP_HoldImageSlot(slot, &view))

@@ -7,7 +7,7 @@
 
 // Width, height and bytes per pixel the slot's texture must have; false for a
 // slot these operators do not read.
-bool MP_StructureTextureSpec(int slot, int* width, int* height, int* bytesPerPixel);
+bool MP_StructureTextureFormat(int slot, int* width, int* height, int* bytesPerPixel);
 
 // One texture slot held for a run (released by the destructor).
 class MP_StructureTexture

@@ -216,7 +216,7 @@ void PuzzleTableTask(TaskFuncParams t)
         PuzzleTable[i] = std::pow(static_cast<float>(i) / 65535.0f, ex) * 1.2f;
 }
 
-struct SOverlaySpec
+struct SOverlayKind
 {
     int kind;
     int firstSlot;
@@ -256,16 +256,16 @@ void SetLight(SOverlayRun& r, const MP_Params* params, int row)
     r.lnorm = r.lx * r.lx + r.ly * r.ly + 1.0f;
 }
 
-int RunOverlay(const SOverlaySpec& spec, int width, int height, unsigned short* source, unsigned short* dest,
+int RunOverlay(const SOverlayKind& overlay, int width, int height, unsigned short* source, unsigned short* dest,
                MP_Params* params)
 {
     const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
-    const int index = static_cast<int>(MP_SliderValue(params, 0) * static_cast<float>(spec.types) + 0.05f);
+    const int index = static_cast<int>(MP_SliderValue(params, 0) * static_cast<float>(overlay.types) + 0.05f);
     MP_StructureTexture tex;
-    if (!tex.Acquire(spec.firstSlot + index))
+    if (!tex.Acquire(overlay.firstSlot + index))
         return -1;
     const float psf = params->previewscalingfactor > 0.0f ? params->previewscalingfactor : 0.0f;
     const float p1 = MP_SliderValue(params, 1), p2 = MP_SliderValue(params, 2), p3 = MP_SliderValue(params, 3);
@@ -276,7 +276,7 @@ int RunOverlay(const SOverlaySpec& spec, int width, int height, unsigned short* 
     r.tw = tex.width;
     r.th = tex.height;
     // Stone without displacement writes straight into the destination.
-    const bool direct = spec.kind == eOV_STONE && p3 < 0.001f;
+    const bool direct = overlay.kind == eOV_STONE && p3 < 0.001f;
     unsigned short* scratch = direct ? dest : MP_StructureScratch(width, height);
     if (!scratch)
         return -1;
@@ -294,7 +294,7 @@ int RunOverlay(const SOverlaySpec& spec, int width, int height, unsigned short* 
         }
     } freeBlocks{copy, rotated};
 
-    switch (spec.kind) {
+    switch (overlay.kind) {
     case eOV_CLOTH:
         r.e = p2;
         r.a = 20.0f * p3 * psf;
@@ -357,12 +357,12 @@ int RunOverlay(const SOverlaySpec& spec, int width, int height, unsigned short* 
     r.sqrte = std::sqrt(r.e);
     r.shadek = std::sqrt(r.e / 0.4f);
 
-    MP_calcGeometryPrepare(width, height, spec.geometryRow, params);
-    MP_StructureBeginJob(width, height, source, scratch, params, spec.comboRow, spec.geometryRow);
+    MP_calcGeometryPrepare(width, height, overlay.geometryRow, params);
+    MP_StructureBeginJob(width, height, source, scratch, params, overlay.comboRow, overlay.geometryRow);
     SOperatorJob& job = g_StructureJob;
-    if (spec.kind == eOV_PUZZLE)
+    if (overlay.kind == eOV_PUZZLE)
         MP_StructureRunTablePass(PuzzleTableTask, params, &job, MP_GetThreadCount());
-    switch (spec.kind) {
+    switch (overlay.kind) {
     case eOV_CLOTH: RunBands<eOV_CLOTH>(job, params, height); break;
     case eOV_STONE: RunBands<eOV_STONE>(job, params, height); break;
     case eOV_PAPER: RunBands<eOV_PAPER>(job, params, height); break;
@@ -373,7 +373,7 @@ int RunOverlay(const SOverlaySpec& spec, int width, int height, unsigned short* 
     const int aborted = MP_FrameAbortCode();
     if (aborted != MP_SUCCESS || direct)
         return aborted;
-    if (spec.mtCopy)
+    if (overlay.mtCopy)
         MP_MT_CopyRGB48(scratch, dest, width, height);
     else
         std::memcpy(dest, scratch, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 6u);

@@ -278,9 +278,9 @@ int TexturePixelByHand(const STexturePixelInput& in, int n, float a, const SSePa
     const float rf = is / 65.535f;
     const float nu = float(in.gx - 32768) * rf + (1.0f - 2.0f * float(256 * in.u) * N);
     const float nv = float(in.gy - 32768) * rf + (1.0f - 2.0f * float(256 * in.v) * N);
-    const float spec = MP_SP_PhongCurve[int(65535.0f / (nu * nu + nv * nv + 1.0f))];
+    const float specular = MP_SP_PhongCurve[int(65535.0f / (nu * nu + nv * nv + 1.0f))];
     const float hs = std::max(std::sqrt((sp - 1.0f) / 255.0f), std::sqrt(is / 2.0f));
-    const float shade = (hs * spec + (1.0f - hs)) * a;
+    const float shade = (hs * specular + (1.0f - hs)) * a;
     return int(65535.0f * std::min(in.c[n] * (1.0f - a) + shade * Y, 1.0f));
 }
 

@@ -43,7 +43,7 @@ protected:
     int m_threads = 1;
 };
 
-struct STrainNetSpec
+struct STrainNetSetup
 {
     int sx = 2, sy = 2, sc = 3, dx = 1, dy = 1, dc = 3;
     int step = 100;
@@ -55,7 +55,7 @@ struct STrainNetSpec
 };
 
 // Creates the current network with explicit sizes that fit the layout.
-void MakeTrainNet(const STrainNetSpec& s)
+void MakeTrainNet(const STrainNetSetup& s)
 {
     const int s1 = MP_NN_CalcFeatureCount(0, 0, 0, 0, s.blur, 1) + s.sx * s.sy * s.sc;
     const int se = s.dx * s.dy * s.dc;
@@ -97,7 +97,7 @@ TEST_F(NNTrain, EvaluatorSameErrorForEveryStripeCountAndTaskKind)
     const Image src = nntest::Noise(w, h, 3);
     const Image black(src.size(), 0);
     for (int kind = 0; kind < 4; ++kind) {
-        STrainNetSpec s;
+        STrainNetSetup s;
         s.permutation = kind & 1;
         s.contrast = (kind >> 1) & 1;
         MakeTrainNet(s);
@@ -117,7 +117,7 @@ TEST_F(NNTrain, EvaluatorRandomNetworkAgreesAcrossStripesAndWithInference)
 {
     const int w = 23, h = 17;
     const Image src = nntest::Noise(w, h, 8), tgt = nntest::Noise(w, h, 9);
-    STrainNetSpec s;
+    STrainNetSetup s;
     MakeTrainNet(s);
     MP_NN_InitWeights();
     const float one = EvaluateTrainNet(src, tgt, w, h, 1, 0);
@@ -169,7 +169,7 @@ TEST_F(NNTrain, StripeSharesSplitAtTruncatedHalves)
 
 TEST_F(NNTrain, EvaluatorSinglePositionAndTooSmallPairs)
 {
-    STrainNetSpec s;
+    STrainNetSetup s;
     MakeTrainNet(s);
     ZeroTrainWeights();
     const Image src5 = nntest::Noise(5, 5, 4);
@@ -187,7 +187,7 @@ TEST_F(NNTrain, EvaluatorFailuresReportOneAndTouchNothing)
     const int w = 11, h = 9;
     const Image src = nntest::Noise(w, h, 3);
     const Image black(src.size(), 0);
-    STrainNetSpec s;
+    STrainNetSetup s;
     MakeTrainNet(s);
     ZeroTrainWeights();
     MP_NN_ClearBuffer();
@@ -232,7 +232,7 @@ STrainVariants BuildTrainVariants(int kind, const Image& src, const Image& tgt, 
 
 TEST_F(NNTrain, ContrastVariantsKeepZeroAndOneAndBendTheMiddle)
 {
-    STrainNetSpec s;
+    STrainNetSetup s;
     s.sx = s.sy = 1;
     MakeTrainNet(s);
     const Image px = {0, 65535, 16384};
@@ -252,7 +252,7 @@ TEST_F(NNTrain, ContrastVariantsKeepZeroAndOneAndBendTheMiddle)
 
 TEST_F(NNTrain, PermutedVariantsRotateChannelsAndWeightGrey)
 {
-    STrainNetSpec s;
+    STrainNetSetup s;
     s.sx = s.sy = 1;
     MakeTrainNet(s);
     const Image px = {10, 20, 30};
@@ -293,7 +293,7 @@ TEST_F(NNTrain, PermutedLowResolutionSamplesRotateTheOtherWay)
         img[i + 1] = 2000;
         img[i + 2] = 3000;
     }
-    STrainNetSpec s;
+    STrainNetSetup s;
     s.sx = s.sy = 1;
     s.blur = std::uint64_t(1) << 40;
     MakeTrainNet(s);
@@ -352,7 +352,7 @@ protected:
         hooks.evaluate = StubTrainEvaluate;
         hooks.clock = StubTrainClock;
         MP_NN_SetTrainHooks(&hooks);
-        STrainNetSpec s;
+        STrainNetSetup s;
         s.sx = s.sy = 1;
         s.s2 = s.s3 = s.s4 = 3;
         MakeTrainNet(s);
@@ -498,7 +498,7 @@ TEST_F(NNTrainSearch, StripeTimingByThreadCount)
     // Cost: 3 stripes (slot 2) fastest for 8 threads, 12 stripes (slot 11) for 64.
     g_stubCost = [](int stripes) { return stripes == 3 || stripes == 12 ? 1.0 : 2.0 + stripes; };
     const SCase cases[] = {{1, 0, 2, 0}, {2, 0, 2, 0}, {3, 0, 2, 0}, {8, 33, 5, 2}, {64, 264, 33, 11}};
-    STrainNetSpec s;
+    STrainNetSetup s;
     s.sx = s.sy = 4;
     s.s2 = 16;
     s.s3 = s.s4 = 8;
@@ -582,7 +582,7 @@ TEST_F(NNTrainSearch, LoopFailuresGiveNegativeCodesAndTrainNothing)
 
 TEST_F(NNTrain, InitialWeightsFollowTheSeed)
 {
-    STrainNetSpec s;
+    STrainNetSetup s;
     s.seed = 77;
     MakeTrainNet(s);
     MP_NN_InitWeights();
@@ -680,7 +680,7 @@ TEST_F(NNTrain, TinyNetworkLearnsColourTemperature)
     const int w = 48, h = 40;
     const Image src = TrainPicture(w, h, 1);
     const Image tgt = ColdTemperature(src, w, h);
-    STrainNetSpec s;
+    STrainNetSetup s;
     s.sx = s.sy = 1;
     s.s2 = s.s3 = s.s4 = 8;
     s.step = 30;

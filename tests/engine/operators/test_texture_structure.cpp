@@ -76,13 +76,13 @@ protected:
     void PutOverlay(int slot, const Texture& t)
     {
         int w = 0, h = 0, bpp = 0;
-        ASSERT_TRUE(MP_StructureTextureSpec(slot, &w, &h, &bpp)) << slot;
+        ASSERT_TRUE(MP_StructureTextureFormat(slot, &w, &h, &bpp)) << slot;
         PutTexture(slot, w, h, t);
     }
     void PutHostile(int slot, structtex::Hostile h)
     {
         int w = 0, hh = 0, bpp = 0;
-        MP_StructureTextureSpec(slot, &w, &hh, &bpp);
+        MP_StructureTextureFormat(slot, &w, &hh, &bpp);
         switch (h) {
         case structtex::Hostile::Empty: Empty(slot); break;
         case structtex::Hostile::OneByOne: PutRaw(slot, 1, 1, 3); break;
