@@ -77,6 +77,7 @@ public:
     void setSpinBoxesVisible(bool visible);
     void updateImageSize();
     void setPostProcessing(CPostProcessing* pp) { m_pPostProcessing = pp; }
+    CPostProcessing* postProcessing() const { return m_pPostProcessing; }
     // The user's move of pair index, limited by the mode's rules.
     void constrainPoint(float* x, float* y, unsigned index) const;
 

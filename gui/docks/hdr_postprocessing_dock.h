@@ -77,6 +77,9 @@ struct SOperatorPageControls
     PageControlList<GUI::CPushButton> m_vecGeometryPasteButtons;
     PageControlList<GUI::CPushButton> m_vecGeometryClearButtons;
     PageControlList<GUI::CPushButton> m_vecGeometryPresetButtons;
+    QGroupBox* pPage = nullptr;
+    // The controls are made the first time the page is needed.
+    bool bBuilt = false;
 };
 
 class HDRPostProcessingDockWidget : public HDRDockWidget, public IProject, public IPostProcessingDock
@@ -141,6 +144,8 @@ public:
     // its page: sliders, positions, lines, splines, colours, combos,
     // geometries.
     std::vector<SParameterBlock> parameterRowsFromPage(int index) const;
+    // Page index's controls, made on first use (index must be a page).
+    const SOperatorPageControls& pageControls(int index) const;
     // Appends the 89 layer blend modes (separators between the groups).
     void fillBlendModeComboBox(QComboBox* box) const;
     static int BaseSize();
@@ -299,8 +304,9 @@ private:
     HDRCollapsible* addCollapsible(const QString& title, int toolbarIndex);
     void setPanel(int toolbarIndex, QWidget* panel);
     HDRCollapsible* groupOfKey(int index) const;
-    // Page building, one kind at a time.
+    // A page's frame; its controls, one kind at a time, when first needed.
     void buildPage(const SCatalogueOperator& op, double* kindMs);
+    void buildPageControls(int index, double* kindMs);
 
     QWidget* m_apToolbarPanels[c_iToolbarButtonCount] = {};
     CPostProcessing* m_pPostProcessing = nullptr;

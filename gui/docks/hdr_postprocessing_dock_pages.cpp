@@ -240,8 +240,38 @@ void HDRPostProcessingDockWidget::buildPage(const SCatalogueOperator& op, double
     layout->setContentsMargins(9, large ? 8 : (base == 150 ? 4 : 0), 10, 11);
     layout->addSpacing(5);
     page->setTitle(op.record.strName);
+    // Texture sliders claim their slots now, whether the page is ever shown or not.
+    for (const SCatalogueParameter& p : op.vecParameters)
+        if (p.eType == eSLIDER && p.bHasTexture)
+            // Slots outside 0..1279 are ignored; the loop stays inside them.
+            for (int slot = std::max(p.iMin, 0); slot <= std::min(p.iMax, 1279); ++slot)
+                MP_UI_MarkTextureSlot(slot, 1);
     SOperatorPageControls controls;
+    controls.pPage = page;
+    m_vecPages.append(controls);
     kindMs[-1] += MP_GetElapsedMs(stamp);  // the frame belongs to " base "
+}
+
+const SOperatorPageControls& HDRPostProcessingDockWidget::pageControls(int index) const
+{
+    // Making all pages' controls at start-up would cost most of the start.
+    double ms[9] = {};
+    const_cast<HDRPostProcessingDockWidget*>(this)->buildPageControls(index, ms + 2);
+    return m_vecPages[index];
+}
+
+void HDRPostProcessingDockWidget::buildPageControls(int index, double* kindMs)
+{
+    SOperatorPageControls& controls = m_vecPages[index];
+    if (controls.bBuilt)
+        return;
+    controls.bBuilt = true;
+    const SCatalogueOperator& op = m_Catalogue.Operators()[index];
+    QGroupBox* page = controls.pPage;
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    const int base = BaseSize();
+    const bool large = base == 250;
+    double stamp = 0.0;
 
     auto kindOf = [&op](EParameterType type) {
         QVector<const SCatalogueParameter*> list;
@@ -365,9 +395,6 @@ void HDRPostProcessingDockWidget::buildPage(const SCatalogueOperator& op, double
         auto* row = new QHBoxLayout();
         auto* button = new GUI::CPushButton(page);
         if (p->bHasTexture) {
-            // Slots outside 0..1279 are ignored; the loop stays inside them.
-            for (int slot = std::max(p->iMin, 0); slot <= std::min(p->iMax, 1279); ++slot)
-                MP_UI_MarkTextureSlot(slot, 1);
             button->setToolTip(Tip(tr("Tooltip SliderButton Texture Select")));
             button->setIcon(QIcon::fromTheme(large ? QStringLiteral("TextureSelect_150")
                                                    : base == 150 ? QStringLiteral("TextureSelect_100")
@@ -448,7 +475,14 @@ void HDRPostProcessingDockWidget::buildPage(const SCatalogueOperator& op, double
         label->setFixedSize(base + 233, 15);
         layout->addWidget(label);
     }
-    m_vecPages.append(controls);
+    // A page made after a setting was bound takes it as the others did.
+    if (m_pPostProcessing)
+        for (const PageControlList<HDRPositionPicker>* list : {&controls.m_vecPositionPickers, &controls.m_vecLinePickers,
+                                                               &controls.m_vecSplinePickers, &controls.m_vecGeometryPickers})
+            for (HDRPositionPicker* picker : *list) {
+                picker->updateImageSize();
+                picker->setPostProcessing(m_pPostProcessing);
+            }
 }
 
 void HDRPostProcessingDockWidget::AddEffectsToListWidgets()
@@ -475,7 +509,7 @@ std::vector<SParameterBlock> HDRPostProcessingDockWidget::parameterRowsFromPage(
     std::vector<SParameterBlock> rows;
     if (index < 0 || index >= m_vecPages.size())
         return rows;
-    const SOperatorPageControls& c = m_vecPages[index];
+    const SOperatorPageControls& c = pageControls(index);
     auto add = [&rows](EParameterType type) -> SParameterBlock& {
         rows.emplace_back();
         rows.back().eType = type;

@@ -418,7 +418,7 @@ void HDRPostProcessingDockWidget::textureButtonPressed()
     const int index = findOperatorIndex(item->data(Qt::UserRole).toUInt());
     if (index < 0 || index >= m_vecPages.size())
         return;
-    const SOperatorPageControls& page = m_vecPages[index];
+    const SOperatorPageControls& page = pageControls(index);
     HDRSlider* slider = nullptr;
     for (int k = 0; k < page.m_vecSliderButtons.size() && k < page.m_vecSliders.size(); ++k)
         if (sender() && page.m_vecSliderButtons[k] == sender())

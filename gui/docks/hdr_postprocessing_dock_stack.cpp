@@ -282,7 +282,7 @@ void HDRPostProcessingDockWidget::loadOperatorIntoPage(int row)
     if (page < 0 || page >= m_vecPages.size() || !m_pPostProcessing ||
         row >= int(m_pPostProcessing->m_vecOperators.size()))
         return;
-    const SOperatorPageControls& c = m_vecPages[page];
+    const SOperatorPageControls& c = pageControls(page);
     const SRowLayout layout(c);
     const std::vector<SParameterBlock>& rows = m_pPostProcessing->m_vecOperators[size_t(row)].vecParameters;
     for (int k = 0; k < int(rows.size()) && k < layout.end; ++k) {
@@ -325,7 +325,7 @@ void HDRPostProcessingDockWidget::parameterValueChanged()
     const int page = pageIndexOfRow(row);
     if (row < 0 || row >= int(ops.size()) || page < 0 || page >= m_vecPages.size())
         return;
-    const SOperatorPageControls& c = m_vecPages[page];
+    const SOperatorPageControls& c = pageControls(page);
     const SRowLayout layout(c);
     std::vector<SParameterBlock>& rows = ops[size_t(row)].vecParameters;
     const QObject* s = sender();

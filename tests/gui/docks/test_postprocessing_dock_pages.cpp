@@ -13,6 +13,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/hdr_slider.h"
+#include "model/postprocessing.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 
 #include <QDomDocument>
@@ -47,7 +48,11 @@ protected:
         EXPECT_EQ(index, d().m_vecPages.size() - 1);
         return index;
     }
-    QWidget* page(int index) { return d().m_pParameterStack->widget(index); }
+    QWidget* page(int index)
+    {
+        d().pageControls(index);
+        return d().m_pParameterStack->widget(index);
+    }
     // The page's widgets that are not hidden, in layout order.
     static QList<QWidget*> ShownWidgets(QWidget* page)
     {
@@ -79,7 +84,7 @@ const char* const kHiddenGeometry = "<geometry visible=\"0\" version=\"0\" toolt
 TEST_F(PostProcessingDockPages, HiddenComboAndGeometryLeaveOnlyTheNoParametersLabel)
 {
     const int i = add(QLatin1String(kHiddenCombo) + QLatin1String(kHiddenGeometry));
-    const SOperatorPageControls& c = d().m_vecPages[i];
+    const SOperatorPageControls& c = d().pageControls(i);
     ASSERT_EQ(c.m_vecComboBoxes.size(), 1);
     EXPECT_TRUE(c.m_vecComboBoxes[0]->isHidden());
     EXPECT_EQ(c.m_vecComboBoxes[0]->count(), 0);
@@ -111,7 +116,7 @@ TEST_F(PostProcessingDockPages, ShownGeometryKeepsItsPickerHiddenAndOffersFiveBu
 {
     const int i = add(QStringLiteral("<combo visible=\"1\" version=\"0\" tooltip=\"c\"/>"
                                      "<geometry visible=\"1\" version=\"0\" tooltip=\"g\"/>"));
-    const SOperatorPageControls& c = d().m_vecPages[i];
+    const SOperatorPageControls& c = d().pageControls(i);
     EXPECT_FALSE(c.m_vecComboBoxes[0]->isHidden());
     EXPECT_EQ(c.m_vecComboBoxes[0]->count(), 109);
     EXPECT_FALSE(c.m_vecOpacitySpinBoxes[0]->isHidden());
@@ -146,7 +151,7 @@ TEST_F(PostProcessingDockPages, TextureSliderMarksItsSlotsEvenWhenNotShown)
     EXPECT_EQ(MP_GetTextureSlotMark(41), 1);
     EXPECT_EQ(MP_GetTextureSlotMark(42), 1);
     EXPECT_EQ(MP_GetTextureSlotMark(43), 1);
-    const SOperatorPageControls& c = d().m_vecPages[i];
+    const SOperatorPageControls& c = d().pageControls(i);
     ASSERT_EQ(c.m_vecSliders.size(), 2);
     EXPECT_TRUE(c.m_vecSliders[0]->isHidden());
     EXPECT_TRUE(c.m_vecSliderButtons[0]->isHidden());
@@ -157,13 +162,44 @@ TEST_F(PostProcessingDockPages, TextureSliderMarksItsSlotsEvenWhenNotShown)
         MP_UI_MarkTextureSlot(slot, 0);
 }
 
+TEST_F(PostProcessingDockPages, ControlsAreMadeOnceWhenThePageIsFirstNeeded)
+{
+    CPostProcessing setting;
+    d().setPostProcessing(&setting);
+    const int i = add(QStringLiteral("<slider visible=\"1\" version=\"0\" name=\"Stärke\" min=\"0\" max=\"100\" "
+                                     "default=\"0.25\"/>"
+                                     "<position visible=\"1\" version=\"0\" name=\"Mitte\" x=\"0.3\" y=\"0.7\"/>"));
+    QWidget* frame = d().m_pParameterStack->widget(i);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(static_cast<QGroupBox*>(frame)->title(), QStringLiteral("Fixture"));
+    EXPECT_TRUE(frame->findChildren<HDRSlider*>().isEmpty());
+    EXPECT_TRUE(frame->findChildren<HDRPositionPicker*>().isEmpty());
+
+    // The rows a new stack entry takes come from the controls made now.
+    const std::vector<SParameterBlock> rows = d().parameterRowsFromPage(i);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].eType, eSLIDER);
+    EXPECT_FLOAT_EQ(rows[0].pfValues[0], 0.25f);
+    EXPECT_EQ(rows[1].eType, ePOS);
+    EXPECT_FLOAT_EQ(rows[1].pfValues[0], 0.3f);
+    EXPECT_FLOAT_EQ(rows[1].pfValues[1], 0.7f);
+    const SOperatorPageControls& c = d().pageControls(i);
+    EXPECT_EQ(&c, &d().pageControls(i));
+    EXPECT_EQ(frame->findChildren<HDRSlider*>().size(), 1);
+    ASSERT_EQ(c.m_vecPositionPickers.size(), 1);
+    EXPECT_EQ(c.m_vecPositionPickers[0]->parent(), frame);
+    // Made after the setting was bound, the picker knows it as the others do.
+    EXPECT_EQ(c.m_vecPositionPickers[0]->postProcessing(), &setting);
+    d().setPostProcessing(nullptr);
+}
+
 TEST_F(PostProcessingDockPages, SliderDefaultHalfStartsAndResetsAtTheMiddle)
 {
     const int i = add(QStringLiteral("<slider visible=\"1\" version=\"0\" name=\"Stärke\" unit=\"%\" min=\"0\" "
                                      "max=\"100\" default=\"0.5\"/>"
                                      "<slider visible=\"0\" version=\"0\" name=\"versteckt\" min=\"0\" max=\"10\" "
                                      "default=\"0.2\"/>"));
-    const SOperatorPageControls& c = d().m_vecPages[i];
+    const SOperatorPageControls& c = d().pageControls(i);
     HDRSlider* s = c.m_vecSliders[0];
     EXPECT_EQ(s->value(), 50);
     EXPECT_FLOAT_EQ(s->valueRel(), 0.5f);
@@ -190,7 +226,7 @@ TEST_F(PostProcessingDockPages, LinesComeBeforePositionsOnThePageAndAfterThemInT
                                      "<line visible=\"1\" version=\"0\" name=\"L\" x1=\"0.1\" y1=\"0.2\" x2=\"0.3\" "
                                      "y2=\"0.4\"/>"
                                      "<slider visible=\"1\" version=\"0\" name=\"S\" min=\"0\" max=\"10\" default=\"1\"/>"));
-    const SOperatorPageControls& c = d().m_vecPages[i];
+    const SOperatorPageControls& c = d().pageControls(i);
     const QList<QWidget*> order = LayoutWidgets(page(i));
     const int line = order.indexOf(c.m_vecLinePickers[0]);
     const int position = order.indexOf(c.m_vecPositionPickers[0]);
@@ -224,7 +260,7 @@ TEST_F(PostProcessingDockPages, SizesFollowTheScreenClass)
         MP_InitSettings(1, k.width, k.height);
         const int i = add(QStringLiteral("<slider visible=\"1\" version=\"0\" name=\"S\" min=\"0\" max=\"10\"/>"
                                          "<position visible=\"1\" version=\"0\" name=\"P\"/>"));
-        const SOperatorPageControls& c = d().m_vecPages[i];
+        const SOperatorPageControls& c = d().pageControls(i);
         EXPECT_EQ(c.m_vecSliders[0]->width(), k.slider) << k.width;
         EXPECT_EQ(c.m_vecSliderButtons[0]->size(), QSize(k.playWidth, k.playHeight)) << k.width;
         EXPECT_EQ(c.m_vecPositionPickers[0]->width(), k.picker) << k.width;

@@ -63,9 +63,9 @@ protected:
             if (!d().isOperatorAvailable(i))
                 continue;
             if (sliders) {
-                if (d().m_vecPages[i].m_vecSliders.isEmpty())
+                if (d().pageControls(i).m_vecSliders.isEmpty())
                     continue;
-                HDRSlider* s = d().m_vecPages[i].m_vecSliders[0];
+                HDRSlider* s = d().pageControls(i).m_vecSliders[0];
                 bool exact = true;
                 for (float v : {s->defaultValueRel(), 0.1f, 0.2f, 0.8f, 0.9f}) {
                     s->setValueRel(v);
@@ -364,7 +364,7 @@ TEST_F(PostProcessingLists, EntriesOfOneOperatorAreIndependentAndStartAtCatalogu
     const QList<int> built = builtOperators(true);
     ASSERT_FALSE(built.isEmpty());
     const int i = built[0];
-    HDRSlider* slider = d().m_vecPages[i].m_vecSliders[0];
+    HDRSlider* slider = d().pageControls(i).m_vecSliders[0];
     const float def = slider->defaultValueRel();
     // The page shows another value before the operator is put on the stack.
     slider->setValueRel(def < 0.5f ? 0.9f : 0.1f);
@@ -463,7 +463,7 @@ TEST_F(PostProcessingLists, RemovingKeepsRowsAndOperatorsTogether)
     const int i = built[0];
     add(i);
     add(i);
-    HDRSlider* slider = d().m_vecPages[i].m_vecSliders[0];
+    HDRSlider* slider = d().pageControls(i).m_vecSliders[0];
     const float def = slider->defaultValueRel();
     const float other = def < 0.5f ? 0.9f : 0.1f;
     m_Setting.m_vecOperators[1].vecParameters[0].pfValues[0] = other;
@@ -560,13 +560,13 @@ TEST_F(PostProcessingLists, BlendModeAndOpacityGoIntoTheComboRowExceptWhileACalc
 {
     int i = -1;
     for (int k : builtOperators())
-        if (!d().m_vecPages[k].m_vecComboBoxes.isEmpty() && d().m_vecPages[k].m_vecComboBoxes[0]->count() > 1) {
+        if (!d().pageControls(k).m_vecComboBoxes.isEmpty() && d().pageControls(k).m_vecComboBoxes[0]->count() > 1) {
             i = k;
             break;
         }
     ASSERT_GE(i, 0);
     add(i);
-    const SOperatorPageControls& page = d().m_vecPages[i];
+    const SOperatorPageControls& page = d().pageControls(i);
     std::vector<SParameterBlock>& rows = m_Setting.m_vecOperators[0].vecParameters;
     auto comboRow = [&rows]() -> SParameterBlock& {
         for (SParameterBlock& r : rows)

@@ -32,7 +32,7 @@ protected:
     {
         QList<int> found;
         for (int i = 0; i < dock().m_vecCatalogue.size(); ++i)
-            if (dock().isOperatorAvailable(i) && !dock().m_vecPages[i].m_vecSliders.isEmpty())
+            if (dock().isOperatorAvailable(i) && !dock().pageControls(i).m_vecSliders.isEmpty())
                 found << i;
         return found;
     }
@@ -52,7 +52,7 @@ TEST_F(PostProcessingStackRuns, EveryStackActionRequestsAtMostOneRun)
     // The user moves the first slider of row's page.
     auto moveSlider = [&d](int row) {
         d.selectOperator(row);
-        HDRSlider* s = d.m_vecPages[d.pageIndexOfRow(row)].m_vecSliders[0];
+        HDRSlider* s = d.pageControls(d.pageIndexOfRow(row)).m_vecSliders[0];
         s->setValueRel(s->valueRel() < 0.5f ? 0.9f : 0.1f);
         emit s->valueUpdated();
     };
