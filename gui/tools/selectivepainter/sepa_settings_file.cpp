@@ -5,6 +5,7 @@
 #include "gui/tools/selectivepainter/sepa_effect_params.h"
 #include "gui/tools/selectivepainter/sepa_mask_description.h"
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
+#include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_support.h"
 
 #include <QColor>
@@ -174,6 +175,11 @@ bool CheckSettingsGroup(QSettings& settings, const QString& path, const QString&
 QString CSePa_SettingsFile::GetSettingsFilePath(const QString& folder)
 {
     return folder + QLatin1Char('/') + CSePa_SettingsFile::FileName();
+}
+
+QString CSelectivePainter::GetSettingsFilePath(const QString& folder)
+{
+    return CSePa_SettingsFile::GetSettingsFilePath(folder);
 }
 
 QString CSePa_SettingsFile::FileName()

@@ -1,6 +1,7 @@
 #include "gui/tools/selectivepainter/sepa_effect_params.h"
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
 #include "gui/tools/selectivepainter/sepa_settings_file.h"
+#include "gui/tools/tool_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,7 @@ TEST_F(SePaSettingsFile, PathAndVersion)
 {
     EXPECT_EQ(CSePa_SettingsFile::GetSettingsFilePath(QStringLiteral("/p/data/SelectivePainter")),
               QStringLiteral("/p/data/SelectivePainter/SelectivePainter.ini"));
+    EXPECT_EQ(CSelectivePainter::GetSettingsFilePath(QStringLiteral("/p")), QStringLiteral("/p/SelectivePainter.ini"));
     const QString path = SettingsPath(QStringLiteral("version.ini"));
     ASSERT_TRUE(CSePa_SettingsFile::SaveRecords(path, {}, {}));
     QSettings settings(path, QSettings::IniFormat);
