@@ -252,6 +252,8 @@ class CSelectivePainter : public QDialog, public CToolWindowRuns
 public:
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "SelectivePainter"); }
+    // folder + "/SelectivePainter.ini": the painter's settings in a project.
+    static QString GetSettingsFilePath(const QString& folder);
     // The painter's engine record (no layers painted yet).
     const SSePa_PainterData* GetPainterData() const { return &m_PainterData; }
     SSePa_PainterData* painterData() { return &m_PainterData; }

@@ -1,0 +1,55 @@
+#pragma once
+// The selective painter's painter: its mode, the data id of the current
+// request and the block state of a running stroke, pick or fill.
+
+#include <QObject>
+
+class CSePa_Painter : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum EMode
+    {
+        eMODE_INACTIVE = 0,
+        eMODE_ADD = 1,
+        eMODE_ADD_CLIP = 2,
+        eMODE_SUBTRACT = 3,
+        eMODE_SUBTRACT_CLIP = 4,
+        eMODE_SMOOTH = 5,
+        eMODE_PICK = 6,
+        eMODE_PICK_MASK = 7,
+        eMODE_FILL = 8,
+    };
+    enum EBlock
+    {
+        eBLOCK_NONE = 0,
+        eBLOCK_DRAW = 1,
+        eBLOCK_PICK = 2,
+        eBLOCK_PICK_MASK = 3,
+        eBLOCK_FILL = 4,
+    };
+
+    explicit CSePa_Painter(QObject* parent = nullptr);
+
+    // A mode 1..8 with the data id of its request; 0 (and any mode the
+    // painter does not know) makes it inactive with no data id.
+    void SetActive(int mode, int dataId);
+    // In pick-mask mode only: the pick-mask block starts.
+    void BeginPickMaskBlock();
+    // Ends a running pick-mask block and tells the controls to stop painting;
+    // false, with nothing changed, when none runs.
+    bool EndPickMaskBlock();
+
+    int Mode() const { return m_iMode; }
+    int DataId() const { return m_iDataId; }
+    int BlockState() const { return m_iBlockState; }
+
+signals:
+    void SigStopPainting();
+
+private:
+    int m_iMode = eMODE_INACTIVE;
+    int m_iDataId = -1;
+    int m_iBlockState = eBLOCK_NONE;
+};

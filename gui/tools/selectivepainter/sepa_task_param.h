@@ -1,0 +1,38 @@
+#pragma once
+// The file tasks of a buffer container: (file name, buffer) pairs turned into
+// the lists of the buffer batch that writes or reads the painter's data
+// files ("StandardMask04.dat", "CompositeImage00.dat", ...) in one run.
+
+#include "foundation/data_buffer_batch.h"
+#include "gui/tools/selectivepainter/sepa_buffers.h"
+
+#include <QList>
+#include <QString>
+
+struct SSePa_TaskParam : public SDataBufferBatch
+{
+    struct SFile
+    {
+        QString strName;
+        Helper::CMono16Buffer* pMask = nullptr;
+        Helper::CRGB48Buffer* pImage = nullptr;
+    };
+
+    SSePa_TaskParam() { m_Files.reserve(kPrealloc); }
+
+    void AddFile(const QString& name, Helper::CMono16Buffer* mask) { m_Files.append({name, mask, nullptr}); }
+    void AddFile(const QString& name, Helper::CRGB48Buffer* image) { m_Files.append({name, nullptr, image}); }
+    void ClearFiles() { m_Files.clear(); }
+    const QList<SFile>& Files() const { return m_Files; }
+
+    // The batch lists for the masks (2 bytes per pixel) or the pictures (6)
+    // of the file list; throws Helper::CExceptionIOFailure for an empty list.
+    void PrepareMaskBuffers();
+    void PrepareImageBuffers();
+
+    // folder + "/" + base name + index (at least two digits) + ".dat".
+    static QString GetDataFileName(const QString& folder, const QString& baseName, int index);
+
+private:
+    QList<SFile> m_Files;
+};
