@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -124,18 +125,14 @@ void MP_AIStorePixel(unsigned short* out, const float S[3], const float F[3], fl
 namespace {
 
 // The strength mix without shapes and with a method that keeps the effect:
-// the same operations as MP_AIStorePixel, value by value.
-void BlendPlainRows(const SAIOperatorJob& job, int y0, int y1)
+// the same operations as MP_AIStorePixel, value by value (r = 1 - s, k = 1 -
+// a; a >= 1 skips the opacity mix). The three arrays are distinct.
+MP_VECTOR_LOOP void BlendPlainValues(const unsigned short* __restrict src, const unsigned short* __restrict net,
+                                     unsigned short* __restrict dst, std::size_t n, float s, float r, float a,
+                                     float k)
 {
-    const std::size_t row = static_cast<std::size_t>(job.width) * 3;
-    const std::size_t first = static_cast<std::size_t>(y0) * row, end = static_cast<std::size_t>(y1) * row;
-    const unsigned short* src = job.source;
-    const unsigned short* net = job.network;
-    unsigned short* dst = job.dest;
-    const float s = job.strength, r = 1.0f - job.strength;
-    const float a = job.opacity, k = 1.0f - job.opacity;
     if (a < 1.0f) {
-        for (std::size_t i = first; i < end; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const float S = static_cast<float>(src[i]) * MP_INV65535;
             const float N = static_cast<float>(net[i]) * MP_INV65535;
             const float m = s * N + r * S;
@@ -146,13 +143,29 @@ void BlendPlainRows(const SAIOperatorJob& job, int y0, int y1)
         }
         return;
     }
-    for (std::size_t i = first; i < end; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const float S = static_cast<float>(src[i]) * MP_INV65535;
         const float N = static_cast<float>(net[i]) * MP_INV65535;
         float e = s * N + r * S;
         e = e > 0.0f ? e : 0.0f;
         e = e < 1.0f ? e : 1.0f;
         dst[i] = static_cast<unsigned short>(static_cast<int>(e * 65535.0f));
+    }
+}
+
+// The band in chunks; the source chunk goes through a local copy, since the
+// destination may be the source.
+void BlendPlainRows(const SAIOperatorJob& job, int y0, int y1)
+{
+    constexpr std::size_t kChunk = 3 * 512;
+    unsigned short chunk[kChunk];
+    const std::size_t row = static_cast<std::size_t>(job.width) * 3;
+    const std::size_t end = static_cast<std::size_t>(y1) * row;
+    const float s = job.strength, a = job.opacity;
+    for (std::size_t i = static_cast<std::size_t>(y0) * row; i < end; i += kChunk) {
+        const std::size_t n = end - i < kChunk ? end - i : kChunk;
+        std::memcpy(chunk, job.source + i, n * sizeof(unsigned short));
+        BlendPlainValues(chunk, job.network + i, job.dest + i, n, s, 1.0f - s, a, 1.0f - a);
     }
 }
 
