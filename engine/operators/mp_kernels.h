@@ -19,6 +19,11 @@ struct MP_Params;
 #define MP_CALCABORTED (-51)
 // Log line of MP_DriverNotBuilt (once per driver name).
 #define MP_LOG_NOTBUILT "Operator driver not built yet"
+// Result of an AI look whose model slot holds no network; the destination
+// is left as it was.
+#define MP_MODELMISSING (-52)
+// Log line of a missing model (once per slot).
+#define MP_LOG_MODELMISSING "AI model missing"
 
 typedef int MP_KernelDriverFn(int width, int height, unsigned short* src, unsigned short* dst,
                               int srcBytesPerPixel, int dstBytesPerPixel, MP_Params* params);
@@ -247,7 +252,7 @@ MP_KernelDriverFn MP_calcPixelColorSpaceConversion;
 MP_KernelDriverFn MP_calcPixelLuminanceContrast;
 MP_KernelDriverFn MP_calcPixelRedEyes;
 
-// ---- Neural-network operators (pending/ai.cpp until built) ----
+// ---- Neural-network operators (ai/; the rest in pending/ai.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelAIJpgArtifacts;
 MP_KernelDriverFn MP_calcPixelAIDayToNight;
 MP_KernelDriverFn MP_calcPixelAIOptimize;
