@@ -38,6 +38,16 @@ inline const std::vector<SGeoOp>& GeoOps()
         {"MP_calcPixelScissor", MP_calcPixelScissor, 4, 5, {0.5f, 0.5f, 0.0f}, 3},
         {"MP_calcPixelStretch", MP_calcPixelStretch, 4, 5, {0.5f, 0.5f, 0.0f}, 3},
         {"MP_calcPixelKaleidoskop", MP_calcPixelKaleidoskop, 5, 6, {0.25f, 0.5f, 0.0f, 0.5f}, 4},
+        {"MP_calcPixelMagnet", MP_calcPixelMagnet, 4, 5, {0.25f, 0.5f, 0.0f}, 3},
+        {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection, 2, 3, {0.5f}, 1},
+        {"MP_calcPixelChromaticMove", MP_calcPixelChromaticMove, 5, 6, {0.3f, 1.0f, 0.0f, 0.0f}, 4},
+        {"MP_calcPixelAirbag", MP_calcPixelAirbag, 3, 4, {0.25f, 0.0f}, 2},
+        {"MP_calcPixelOffset", MP_calcPixelOffset, 2, 3, {0.5f, 0.5f}, -1},
+        {"MP_calcPixelHorMirror", MP_calcPixelHorMirror, 2, 3, {0.0f}, 1},
+        {"MP_calcPixelVerMirror", MP_calcPixelVerMirror, 2, 3, {1.0f}, 1},
+        {"MP_calcPixelDissolve", MP_calcPixelDissolve, 3, 4, {0.505f, 0.5f, 0.25f}, -1},
+        {"MP_calcPixelGlasStruct", MP_calcPixelGlasStruct, 3, 4, {0.2f, 0.5f}, 2},
+        {"MP_calcPixelWaveDistort", MP_calcPixelWaveDistort, 6, 7, {0.3f, 0.3f, 0.3f, 0.3f, 0.0f}, -1},
     };
     return ops;
 }

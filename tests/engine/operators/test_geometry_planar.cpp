@@ -91,8 +91,9 @@ TEST_F(GeometryPlanar, StretchVerticalShowsNarrowerWithBandsOrTwiceAsHigh)
         EXPECT_EQ(blackRows, c.slider == 0.0f ? 8 : 0) << c.slider;
         for (int x = 0; x < w; ++x)
             EXPECT_EQ(GeoPx(out, w, x, 12, 1), GeoPx(src, w, x, 12, 1));
-        if (c.slider == 1.0f)  // twice as high: output row 20 shows source row 16
+        if (c.slider == 1.0f) {  // twice as high: output row 20 shows source row 16
             EXPECT_EQ(GeoPx(out, w, 5, 20, 1), GeoPx(src, w, 5, 16, 1));
+        }
     }
 }
 
