@@ -79,15 +79,27 @@ TEST_F(TMSecond, EveryOperatorChangesTheImageAlikeOnAnyThreadCountAndFailsCleanl
     }
 }
 
-TEST_F(TMSecond, VelvetGlowWaitsForTheRotationStep)
+// The glow zooms its blurred copy in place through the rotation operator.
+TEST_F(TMSecond, VelvetGlowZoomsThroughTheRotationStep)
 {
     const int w = 16, h = 12;
     const Image src = fusiontest::Noise(w, h, 1);
     MP_Params p = Record(5, 0.0f);
     p.p[0][0] = 0.5f;
+    p.p[2][0] = 0.8f;
+    p.p[4][0] = 0.4f;
+    p.p[4][1] = 0.6f;
     Image out;
-    EXPECT_EQ(Apply(MP_calcPixelVelvetGaussSmooth, w, h, src, p, out), MP_NOTBUILT);
-    EXPECT_EQ(out, Image(src.size(), 7));
+    EXPECT_EQ(Apply(MP_calcPixelVelvetGaussSmooth, w, h, src, p, out), MP_SUCCESS);
+    EXPECT_NE(out, src);
+    tmtest::ExpectThreadIndependent("VelvetGaussSmooth", MP_calcPixelVelvetGaussSmooth, w, h, src, p);
+    // Another zoom is another glow.
+    MP_Params q = p;
+    q.p[2][0] = 0.1f;
+    Image other;
+    EXPECT_EQ(Apply(MP_calcPixelVelvetGaussSmooth, w, h, src, q, other), MP_SUCCESS);
+    EXPECT_NE(other, out);
+    EXPECT_GT(tmtest::AllocationSweep("VelvetGaussSmooth", MP_calcPixelVelvetGaussSmooth, w, h, src, p), 0);
 }
 
 TEST_F(TMSecond, WeighedPointsOfFlatAndBlackImages)
