@@ -233,7 +233,7 @@ TEST_F(StructureTilt, TiltColorKeepsLuminanceOrTints)
     }
 }
 
-TEST_F(StructureTilt, TiltGammaNeutralSofnessAndTables)
+TEST_F(StructureTilt, TiltGammaNeutralSoftnessAndTables)
 {
     const int w = 16, h = 8;
     const Image img = structtex::DetailImage(w, h);
