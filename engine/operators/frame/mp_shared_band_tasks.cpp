@@ -128,6 +128,7 @@ void MP_FillWeightedFloatRGBBand(TaskFuncParams t)
     const int wb = static_cast<int>(t.params->lumb * 16384.0f);
     const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
     const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
+    const float* lut = job.table ? job.table : g_afSharedLUT;
     for (std::size_t i = first; i < end; ++i) {
         const unsigned short* s = job.source + i * 3;
         float* out = job.floatimage + i * 4;
@@ -138,6 +139,6 @@ void MP_FillWeightedFloatRGBBand(TaskFuncParams t)
         out[1] = static_cast<float>(s[1]);
         out[2] = static_cast<float>(s[2]);
         // Weights summing above 1 would leave the table: the last entry then.
-        out[3] = g_afSharedLUT[std::clamp(y, 0LL, static_cast<long long>(MP_CURVE_TABLE_SIZE - 1))];
+        out[3] = lut[std::clamp(y, 0LL, static_cast<long long>(MP_CURVE_TABLE_SIZE - 1))];
     }
 }

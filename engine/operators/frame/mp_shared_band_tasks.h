@@ -49,5 +49,6 @@ inline constexpr TaskFunc MP_FillGrey16LuminanceBand = MP_MT_LuminancePlaneTask;
 // set and the per-pixel flags are positive.
 inline constexpr TaskFunc MP_FillLocalContrastGrey16Band = MP_MT_LuminancePlanePerPixelTask;
 // Four floats per pixel into job.floatimage: R, G, B (0..65535) and
-// g_afSharedLUT[(R wr + G wg + B wb) >> 14] with the record's 14-bit weights.
+// T[(R wr + G wg + B wb) >> 14] with the record's 14-bit weights, T being
+// job.table when set, else g_afSharedLUT.
 void MP_FillWeightedFloatRGBBand(TaskFuncParams t);

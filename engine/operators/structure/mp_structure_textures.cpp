@@ -6,18 +6,21 @@ struct SSlotRange
 {
     int first, last;
     int width, height;
+    int bytesPerPixel = 3;
 };
 
-// 8-bit RGB groups of the structure operators.
+// 8-bit RGB groups of the structure operators, and the RGB48 bokeh kernels.
 constexpr SSlotRange kRanges[] = {
     {4, 10, 512, 512},       // cloth
     {11, 17, 512, 512},      // crack
     {18, 24, 512, 512},      // paper
     {25, 31, 512, 512},      // metal
     {46, 52, 512, 512},      // linen
+    {68, 99, 64, 64, 6},     // bokeh kernels
     {200, 227, 512, 512},    // stone
     {240, 260, 320, 320},    // vignette
     {400, 403, 1024, 1024},  // wave
+    {660, 677, 64, 64, 6},   // light bokeh kernels
     {1000, 1055, 512, 512},  // micro-structure groups
 };
 
@@ -29,7 +32,7 @@ constexpr int kPuzzleSizes[7][2] = {{1024, 768}, {768, 1024}, {512, 512}, {1024,
 
 bool MP_StructureTextureFormat(int slot, int* width, int* height, int* bytesPerPixel)
 {
-    int w = 0, h = 0;
+    int w = 0, h = 0, bpp = 3;
     if (slot >= 33 && slot <= 39) {
         w = kPuzzleSizes[slot - 33][0];
         h = kPuzzleSizes[slot - 33][1];
@@ -38,6 +41,7 @@ bool MP_StructureTextureFormat(int slot, int* width, int* height, int* bytesPerP
             if (slot >= r.first && slot <= r.last) {
                 w = r.width;
                 h = r.height;
+                bpp = r.bytesPerPixel;
                 break;
             }
     }
@@ -48,7 +52,7 @@ bool MP_StructureTextureFormat(int slot, int* width, int* height, int* bytesPerP
     if (height)
         *height = h;
     if (bytesPerPixel)
-        *bytesPerPixel = 3;
+        *bytesPerPixel = bpp;
     return true;
 }
 

@@ -60,6 +60,34 @@ inline unsigned char* DrawTexture(int w, int h, const Texture& t)
     return data;
 }
 
+// RGB48 kernel textures of the bokeh operators (64 x 64 in their slots).
+enum class Kernel
+{
+    Disc,  // a centred disc of radius 0.44 w
+    Ring,  // the same disc without its inner half (radius 0.22 w)
+    Row,   // the middle row, all but four columns at each end
+};
+
+// malloc'ed w * h RGB48 pixels: white in the shape, black outside.
+inline unsigned short* DrawKernel48(int w, int h, Kernel k)
+{
+    unsigned short* data = static_cast<unsigned short*>(std::malloc(size_t(w) * size_t(h) * 6));
+    const double r = 0.44 * w;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double dx = x + 0.5 - w * 0.5, dy = y + 0.5 - h * 0.5, d = std::sqrt(dx * dx + dy * dy);
+            bool in = false;
+            switch (k) {
+            case Kernel::Disc: in = d <= r; break;
+            case Kernel::Ring: in = d <= r && d >= 0.5 * r; break;
+            case Kernel::Row: in = y == h / 2 && x >= 4 && x < w - 4; break;
+            }
+            unsigned short* px = data + (size_t(y) * size_t(w) + size_t(x)) * 3;
+            px[0] = px[1] = px[2] = in ? 65535 : 0;
+        }
+    return data;
+}
+
 // The operator fixture with texture slots that are emptied after each test.
 class TextureTest : public optest::OperatorTest
 {
@@ -84,6 +112,11 @@ protected:
         unsigned char* data = static_cast<unsigned char*>(std::malloc(n));
         std::memset(data, fill, n);
         MP_UI_SetImageSlot(slot, w, h, data, bpp);
+        m_slots.insert(slot);
+    }
+    void PutKernel(int slot, Kernel k, int w = 64, int h = 64)
+    {
+        MP_UI_SetImageSlot(slot, w, h, DrawKernel48(w, h, k), 6);
         m_slots.insert(slot);
     }
     void Empty(int slot)
