@@ -9,7 +9,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "model/exposure_series.h"
 #include "model/raw_module_descriptors.h"
-#include "model/raw_module_groups.h"
+#include "gui/raw/raw_module_groups.h"
 #include "model/shared_services.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "foundation/shortcuts.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_module_exposures.h"
+#include "gui/raw/raw_module_groups.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "model/exposure.h"
@@ -224,6 +225,9 @@ CRawModuleControls::CRawModuleControls(QWidget* pParent)
     : GUI::CScrollArea(pParent)
 {
     setWidgetResizable(true);
+    // The groups' preset lists are built before their controls.
+    if (g_pRawModule && g_pRawModule->m_pGroupData)
+        g_pRawModule->m_pGroupData->InitializePresets();
 }
 
 void CRawModuleControls::PrepareControls()
