@@ -150,7 +150,8 @@ int main(int argc, char** argv)
                 QElapsedTimer t;
                 t.start();
                 const int before = shown;
-                dialog.m_pControls->OnControlUpdated();
+                // The update a moved control ends with; the controls show the record again.
+                dialog.OnUpdate(7);
                 waitShown(before + 1);
                 latency.push_back(double(t.nsecsElapsed()) / 1e6);
             }

@@ -2,6 +2,7 @@
 
 #include "foundation/app_state.h"
 #include "foundation/shortcuts.h"
+#include "gui/raw/raw_module_controls.h"
 #include "gui/raw/raw_module_exposures.h"
 #include "gui/raw/raw_module_panels.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -9,7 +10,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "model/exposure_series.h"
 #include "model/raw_module_descriptors.h"
-#include "model/raw_module_groups.h"
+#include "gui/raw/raw_module_groups.h"
 #include "model/shared_services.h"
 
 #include <QApplication>
@@ -127,6 +128,9 @@ void CRawModule::Clear()
 {
     std::cout << "CRawModule::Clear()" << std::endl;
     static_cast<SRawModuleValueBlock&>(m_WorkingData) = static_cast<const SRawModuleValueBlock&>(m_DefaultData);
+    // A double-click returns a control to the default record.
+    if (m_pControls)
+        m_pControls->SetControlDefaults();
     if (m_pOptionsAera) {
         m_pOptionsAera->setOpened(true);
         m_pOptionsAera->SetPreviewMode(true);

@@ -4,7 +4,9 @@
 #include "foundation/raw_module_statics.h"
 #include "foundation/shortcuts.h"
 #include "gui/raw/raw_module.h"
+#include "gui/raw/raw_module_controls.h"
 #include "gui/raw/raw_module_exposures.h"
+#include "gui/raw/raw_module_groups.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "model/exposure.h"
@@ -85,9 +87,21 @@ void CRawModuleImage::OnZoomOut()
     update();
 }
 
-void CRawModuleImage::OnPickColor(bool) {}
+void CRawModuleImage::OnPickColor(bool bState)
+{
+    if (bState)
+        m_eMouseMode = eMOUSE_PICK_COLOR;
+    else if (m_eMouseMode == eMOUSE_PICK_COLOR)
+        m_eMouseMode = eMOUSE_NONE;
+}
 
-void CRawModuleImage::OnPickRotate(bool) {}
+void CRawModuleImage::OnPickRotate(bool bState)
+{
+    if (bState)
+        m_eMouseMode = eMOUSE_PICK_ROTATE;
+    else if (m_eMouseMode == eMOUSE_PICK_ROTATE)
+        m_eMouseMode = eMOUSE_NONE;
+}
 
 void CRawModuleImage::paintEvent(QPaintEvent* event)
 {
@@ -179,8 +193,8 @@ void CRawModuleSelector::UpdateFrames()
     for (const auto& [button, group] : m_Buttons) {
         if (!button)
             continue;
-        const bool changed = controls && group >= 0 && group < 12 && controls->m_pGroupBoxes[group] &&
-                             controls->m_pGroupBoxes[group]->IsChanged();
+        const bool changed = controls && group >= 0 && group < 12 && controls->m_pGroups[group] &&
+                             controls->m_pGroups[group]->IsChanged();
         button->ShowFrame(changed);
     }
 }
@@ -219,40 +233,6 @@ void CRawModuleProfileControls::QuerySaveProfile()
 }
 
 // ---- Controls panel -------------------------------------------------------------------------
-
-CRawModuleControls::CRawModuleControls(QWidget* pParent)
-    : GUI::CScrollArea(pParent)
-{
-    setWidgetResizable(true);
-}
-
-void CRawModuleControls::PrepareControls()
-{
-    m_bControlChanged = false;
-}
-
-void CRawModuleControls::UpdateControls(bool)
-{
-    m_bControlChanged = false;
-}
-
-void CRawModuleControls::SetControlDefaults() {}
-
-void CRawModuleControls::OnControlUpdated()
-{
-    m_bControlChanged = true;
-    emit SigUpdate(7);
-}
-
-void CRawModuleControls::OnPickColor(bool) {}
-
-void CRawModuleControls::OnSetColor(QColor) {}
-
-void CRawModuleControls::OnPickRotate(bool) {}
-
-void CRawModuleControls::OnSetRotate(int) {}
-
-void CRawModuleControls::OnGroupSelected(int) {}
 
 // ---- Lower bar ------------------------------------------------------------------------------
 

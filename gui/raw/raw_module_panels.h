@@ -1,13 +1,13 @@
 #pragma once
 // The panels of the RAW adjust window as far as the dialog drives them: the
 // preview image, the options, information, histogram and protect areas, the
-// group selector, the profile bar, the controls panel and the lower bar.
+// group selector, the profile bar and the lower bar (the controls panel is
+// raw_module_controls.h).
 // Each holds what the dialog's update reads and writes; their own controls
 // come with their panels.
 
 #include "gui/raw/raw_module_label.h"
 #include "gui/widgets/gui_frames.h"
-#include "gui/widgets/gui_scrollarea.h"
 #include "gui/widgets/hdr_collapsible.h"
 #include "model/raw_module_data.h"
 
@@ -43,8 +43,19 @@ public:
     Helper::CGrowingBuffer<unsigned short int>& GetResultBuffer() override;
     void OnImageShown(const Helper::SImageDataRef& image) override;
 
+    // What a mouse press in the view does.
+    enum EMouseMode
+    {
+        eMOUSE_NONE,
+        eMOUSE_PICK_COLOR,
+        eMOUSE_PICK_ROTATE
+    };
+
     float m_fZoom = 1.0f;
     bool m_bResetZoom = false;
+    EMouseMode m_eMouseMode = eMOUSE_NONE;
+    // Whether the last paint drew the grid overlay.
+    bool m_bGridDrawn = false;
 
 signals:
     void SigPickColor(bool bState);
@@ -184,38 +195,6 @@ public:
 signals:
     void SigProfileDataSet(bool bOpenModifiedGroups, bool bUpdateImages);
     void SigUpdate(quint32 uiUpdateFlags);
-};
-
-class CRawModuleControls : public GUI::CScrollArea
-{
-    Q_OBJECT
-
-public:
-    explicit CRawModuleControls(QWidget* pParent);
-    void PrepareControls();
-    // bReload: show the working record in the controls.
-    void UpdateControls(bool bReload);
-    void SetControlDefaults();
-
-    bool m_bOpenChangedGroups = false;
-    bool m_bControlChanged = false;
-    HDRCollapsible* m_pGroupBoxes[12] = {};
-
-signals:
-    void SigUpdate(quint32 uiUpdateFlags);
-    void SigPickColor(bool bState);
-    void SigSetColor(QColor Color);
-    void SigPickRotate(bool bState);
-    void SigSetRotate(int iRotate);
-
-public slots:
-    // A control changed the working record.
-    void OnControlUpdated();
-    void OnPickColor(bool bState);
-    void OnSetColor(QColor Color);
-    void OnPickRotate(bool bState);
-    void OnSetRotate(int iRotate);
-    void OnGroupSelected(int iSelectedGroup);
 };
 
 class CRawModuleLowerControls : public GUI::CGlobalSectionFrame

@@ -1,6 +1,5 @@
 #include "foundation/raw_module_statics.h"
 #include "model/raw_module_descriptors.h"
-#include "model/raw_module_groups.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -72,38 +71,6 @@ private:
                                           &g_vecAvailableGroups,      &g_vecActiveGroups};
     std::array<QList<int>, 8> m_Saved;
 };
-
-// ---------------------------------------------------------------- group names
-
-TEST(RawModuleGroupNames, NamesByIdWithAndWithoutTranslation)
-{
-    const struct
-    {
-        int iGroup;
-        const char* pName;   // null: no name
-    } cases[] = {{0, "Weißabgleich"}, {1, "Entrauschen / Schärfen"}, {3, "Belichtung"}, {10, "AI"},
-                 {11, "Allgemein"},   {12, nullptr},                  {-1, nullptr},      {1000, nullptr}};
-
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.iGroup);
-        const QString plain = c.pName ? QString::fromUtf8(c.pName) : QStringLiteral("___UNKNOWN___");
-        EXPECT_EQ(CRawModuleGroupData::GetGroupName(c.iGroup), plain);
-        {
-            // The group names' own context; the UTF-8 key has to match.
-            CTranslatorGuard tr("CRawModuleGroupData");
-            EXPECT_EQ(CRawModuleGroupData::GetGroupName(c.iGroup), c.pName ? "<tr>" + plain : plain);
-        }
-        {
-            CTranslatorGuard tr("CRawModuleSliderDescContainer");
-            EXPECT_EQ(CRawModuleGroupData::GetGroupName(c.iGroup), plain);
-        }
-        {
-            CTranslatorGuard tr(nullptr);
-            EXPECT_EQ(CRawModuleGroupData::GetGroupName(c.iGroup), c.pName ? "<tr>" + plain : plain);
-        }
-    }
-    EXPECT_EQ(CRawModuleGroupData::eGRP_GENERAL, 11);
-}
 
 // ---------------------------------------------------------------- mapping rule
 

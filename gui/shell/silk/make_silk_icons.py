@@ -84,6 +84,7 @@ BRUSH_SHAPES = {
 __import__("icons_rawdev").add_to(NAMES, EXPOSURE_DOCK)   # the RAW development window
 __import__("icons_preset_combine").register(NAMES, EXPOSURE_DOCK)   # the preset combination window
 __import__("icons_batch").add_to(NAMES, EXPOSURE_DOCK)    # the batch window
+__import__("icons_rawadjust").add_to(NAMES, EXPOSURE_DOCK)   # the RAW adjust window's controls panel
 
 
 def undo_level(name):

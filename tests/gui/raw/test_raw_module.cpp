@@ -3,6 +3,8 @@
 
 #include "raw_module_fixture.h"
 
+#include "gui/raw/raw_module_controls.h"
+
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "tests/gui/widgets/modal_helpers.h"
@@ -223,7 +225,10 @@ TEST_F(CRawModuleTest, ProfileDataSetRecalculatesOnlyWhenAsked)
         EXPECT_FALSE(box->m_pLabel->m_bCalcPending);
 
     d.OnProfileDataSet(true, true);
-    EXPECT_TRUE(d.m_pControls->m_bOpenChangedGroups);
+    // The refresh opened exactly the changed group and used the flag up.
+    EXPECT_FALSE(d.m_pControls->m_bOpenChangedGroups);
+    for (int group = 0; group < CRawModuleControls::kGroupCount; ++group)
+        EXPECT_EQ(d.m_pControls->m_pGroups[group]->IsOpened(), group == 3) << group;
     EXPECT_NE(g_pRawModuleCalcThread, nullptr);
     EXPECT_TRUE(d.m_pImage->m_bCalcPending);
     ASSERT_TRUE(Drain(d));
