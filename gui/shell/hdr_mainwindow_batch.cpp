@@ -69,12 +69,12 @@ void HDRMainWindow::runBatchWindow(bool browser, bool hdr32)
     HDRBatchWindow* batch = m_pBatchWindow;
     if (!batch)
         return;
-    batch->setBrowserMode(browser);
-    batch->setHDR32Mode(hdr32);
+    batch->setBrowserMode(browser ? 1 : 0);
+    batch->setHDR32Mode(hdr32 ? 1 : 0);
     batch->exec();
     MP_ClearBuffer();
-    if (!batch->m_vOpenSeries.isEmpty()) {
-        VecSExp series = batch->m_vOpenSeries;
+    if (!batch->m_vecOpenSeries.isEmpty()) {
+        VecSExp series = batch->m_vecOpenSeries;
         loadExposureLatitudeVecSExp(series, true);
     } else if (batch->m_lstSelectedFiles.isEmpty()) {
         if (saveProjectAct)

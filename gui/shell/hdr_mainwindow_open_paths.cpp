@@ -271,7 +271,7 @@ void HDRMainWindow::dropEvent(QDropEvent* event)
         } else if (QDir(path).exists()) {
             countStatistic(QStringLiteral("m_iDragDropLoadFolder"), 1);
             if (m_pBatchWindow)
-                m_pBatchWindow->setDroppedFolder(path);
+                m_pBatchWindow->setPendingSourcePath(path);
             QTimer::singleShot(10, this, &HDRMainWindow::exposureSeriesBrowse);
         } else {
             countStatistic(QStringLiteral("m_iDragDropLoadImage"), 1);

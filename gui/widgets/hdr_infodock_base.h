@@ -15,6 +15,15 @@ public:
     virtual void setInfoText(const QString& html) = 0;
     // The HTML the dock shows now.
     virtual QString infoHtml() const = 0;
+
+    // A text kept aside while a window shows its own (the batch window).
+    void saveInfoText() { m_strSavedText = infoHtml(); }
+    QString savedInfoText() const { return m_strSavedText; }
+    void setSavedInfoText(const QString& html) { m_strSavedText = html; }
+    void restoreSavedInfoText() { setInfoText(m_strSavedText); }
+
+private:
+    QString m_strSavedText;
 };
 
 // The main window's information dock; null while there is none.

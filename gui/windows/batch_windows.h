@@ -9,10 +9,12 @@
 #include "foundation/shortcuts.h"
 #include "gui/widgets/hdr_infodialog.h"
 #include "gui/windows/benchmark_window.h"
+#include "gui/windows/hdr_batch_run.h"
 #include "gui/windows/variant_browser.h"
 #include "model/exposure_series.h"
 
 #include <QMutex>
+#include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,8 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 class HDROperatorDockWidget;
 class HDRPresetsDockWidget;
@@ -70,6 +74,61 @@ protected:
     void run() override;
 };
 
+class HDRBatchWindow;
+
+// The processing run off the GUI thread: works through a job list taken on
+// the GUI thread, top row first, and touches no widget. Reads the window's
+// cancel flag before each row.
+class HDRBatchProcessThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    HDRBatchProcessThread(HDRBatchWindow* window, QVector<SBatchJob> jobs,
+                          std::shared_ptr<SBatchRunSettings> settings);
+    ~HDRBatchProcessThread() override;
+
+    // Paths written so far (read after the thread ended).
+    QStringList writtenFiles() const;
+    // Row indices in the order they were processed (read after the thread ended).
+    QVector<int> processedRows() const;
+
+signals:
+    void removeBatchExposure(quint32 exp);
+
+protected:
+    void run() override;
+
+private:
+    HDRBatchWindow* m_pWindow;
+    QVector<SBatchJob> m_vecJobs;
+    std::shared_ptr<SBatchRunSettings> m_pSettings;
+    mutable QMutex m_ResultMutex;
+    QStringList m_lstWritten;
+    QVector<int> m_vecProcessed;
+};
+
+// Paces the previews: one request per row, checked against a stop flag.
+class HDRBatchPreviewsThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    explicit HDRBatchPreviewsThread(int rowCount, QObject* parent = nullptr);
+    ~HDRBatchPreviewsThread() override;
+    void requestStop() { m_bStop.store(true); }
+
+signals:
+    void calculatePreview(quint32 uiPreviewIdx);
+
+protected:
+    void run() override;
+
+private:
+    const int m_iRowCount;
+    std::atomic<bool> m_bStop{false};
+};
+
 class HDRBatchWindow : public HDRInfoDialog
 {
     Q_OBJECT
@@ -80,20 +139,43 @@ public:
     HDROperatorDockWidget* operatorDock() const { return m_pOperatorDock; }
     HDRPresetsDockWidget* presetsDock() const { return m_pPresetsDock; }
     // A folder dropped on the main window, for the folder field of the next showing.
-    void setDroppedFolder(const QString& folder) { m_strPendingSourcePath = folder; }
-    QString droppedFolder() const { return m_strPendingSourcePath; }
+    void setPendingSourcePath(const QString& folder) { m_strPendingSourcePath = folder; }
+    QString pendingSourcePath() const { return m_strPendingSourcePath; }
 
-    // True: titled "Bildsequenz-Browser"; false: "Stapelverarbeitung".
-    void setBrowserMode(bool browser);
-    // 32-bit output of the batch run.
-    void setHDR32Mode(bool hdr32);
+    // 1: the image-sequence browser ("Bildsequenz-Browser"); 0: batch processing.
+    void setBrowserMode(int mode);
+    // 1: 32-bit HDR output of the batch run.
+    void setHDR32Mode(int on);
     bool isBrowserMode() const { return m_iBrowserMode != 0; }
     bool isHDR32Mode() const { return m_iHDR32Mode != 0; }
 
     // Hand-back to the main window, emptied each time the window shows: a
     // series chosen to be opened, or image files chosen for loading.
-    VecSExp m_vOpenSeries;
+    VecSExp m_vecOpenSeries;
     QStringList m_lstSelectedFiles;
+
+    // ---- window control (hdr_batch_control.cpp) ----
+    void DoShowBatchWindowActions();
+    void DoLeaveBatchWindowActions();
+    void adjustSeriesAreaHeight(bool minimal);
+    void done(int result) override;
+    void reject() override;
+
+    // ---- the run (hdr_batch_process.cpp) ----
+    void startBatchProcessing();
+    bool isProcessRunning() const { return m_pProcessThread != nullptr; }
+    void fillSaveFormats();
+    int readSaveFormatIndex() const;
+    void writeSaveFormatIndex(int index);
+    void updateResortControls();
+    // Paths the last processing run wrote, in order.
+    QStringList m_lstWrittenFiles;
+    // Row indices the last processing run worked on, in order.
+    QVector<int> m_vecProcessedRows;
+    // Progress texts of the last run (step 11), also when no window shows them.
+    QStringList m_lstRunLog;
+    // Runs started since the window was built.
+    int m_iRunsStarted = 0;
 
     // ---- series search ----
     void searchSeries();
@@ -105,6 +187,7 @@ public:
     // Row previews one after another on the GUI thread; both -1: every row.
     void startPreviews(int row1, int row2, bool recalculateFusion);
     void stopPreviews();
+    bool arePreviewsRunning() const { return m_pPreviewsThread != nullptr && !m_bPreviewsDone; }
     // Runs a pending folder change at once (it waits for typing to pause).
     void applyPendingPathChange();
 
@@ -179,7 +262,7 @@ public:
     QString m_strSeriesTitle;
     QVarLengthArray<HDRBatchExposureWidget*, 256> m_vecSeriesWidgets;
     HDRProgressThread* m_pProgressThread = nullptr;
-    bool m_bCancelRequested = false;
+    std::atomic<bool> m_bCancelRequested{false};
     bool m_bStartRequested = false;
     QString m_strPendingSourcePath;
     bool m_bLoadRunning = false;
@@ -214,7 +297,12 @@ public slots:
     void contextMenuCutExposure(HDRExposureLabel* label);
     void contextMenuPasteExposure();
     void contextMenuRemoveExposure(HDRExposureLabel* label);
-    void disableBatchExposure(HDRBatchExposureWidget* row);
+    void disableBatchExposure(quint32 exp);
+    void removeBatchExposure(quint32 exp);
+    void calculatePreview(quint32 uiPreviewIdx);
+    void previewsThreadFinished();
+    void progressCancelRequested();
+    void batchProcessFinished();
 
     // Controls whose work comes with the batch run and the window control.
     void selectSource();
@@ -237,8 +325,13 @@ public slots:
     void startClicked();
     void rawDevelopmentClosed();
 
+signals:
+    // Emitted by the process thread when it begins an active row.
+    void batchRowStarted(quint32 exp);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildLayout();
@@ -253,14 +346,25 @@ private:
     void restartSearch();
     void updateSeriesTitle();
     void setListButtonsEnabled(bool on);
-    void previewNextRow();
+    void disableRow(HDRBatchExposureWidget* row);
+    int rowIndex(QObject* row) const;
+    void runResorting();
+    // Cancels a processing run and waits for its end.
+    void cancelAndWaitForRun();
+    void setRunControlsEnabled(bool on);
 
     QStringList m_lstSearchFiles;     // candidates of the current search, in start order
     int m_iNextFile = 0;              // next candidate to start
     QStringList m_lstStartedFiles;
     int m_iSearchGeneration = 0;
     QTimer m_PathChangeTimer;
-    QTimer m_PreviewTimer;
-    int m_iNextPreviewRow = 0;
+    HDRBatchPreviewsThread* m_pPreviewsThread = nullptr;
+    HDRBatchProcessThread* m_pProcessThread = nullptr;
+    bool m_bCancelPosted = false;
+    int m_iPreviewsGeneration = 0;
+    bool m_bSavedPreviewMode = true;
+    QPointer<HDRPresetsDockWidget> m_pPausedPresetsDock;
+    std::function<QStringList()> m_pRunLogSource;
+    QVector<QPointer<QWidget>> m_vecRunDisabled;
     QString m_strListingNote;
 };

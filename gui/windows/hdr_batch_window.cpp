@@ -82,12 +82,11 @@ HDRBatchWindow::HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorD
     m_PathChangeTimer.setSingleShot(true);
     m_PathChangeTimer.setInterval(c_iPathChangeDelayMs);
     connect(&m_PathChangeTimer, &QTimer::timeout, this, &HDRBatchWindow::applyPendingPathChange);
-    m_PreviewTimer.setSingleShot(true);
-    m_PreviewTimer.setInterval(0);
-    connect(&m_PreviewTimer, &QTimer::timeout, this, &HDRBatchWindow::previewNextRow);
 
     buildLayout();
     m_strFilterText = m_pFilterTextLineEdit->text();
+    fillSaveFormats();
+    updateResortControls();
 
     // The hover pop-up of the rows' thumbnails: a tool-tip window, so it
     // never takes the focus and needs no window manager support.
@@ -101,6 +100,7 @@ HDRBatchWindow::HDRBatchWindow(QWidget* parent, HDROperatorDockWidget* operatorD
 
 HDRBatchWindow::~HDRBatchWindow()
 {
+    cancelAndWaitForRun();
     stopPreviews();
     stopLoadThreads();
     clearSeries();
@@ -517,22 +517,4 @@ void HDRBatchWindow::fillSizes()
     add(QT_TR_NOOP("Sizefilter: groesser als 80cm bei 300dpi"), 58);
     add(QT_TR_NOOP("Sizefilter: groesser als 100cm bei 300dpi"), 59);
     box->setCurrentIndex(0);
-}
-
-void HDRBatchWindow::setBrowserMode(bool browser)
-{
-    m_iBrowserMode = browser ? 1 : 0;
-    setWindowTitle(browser ? tr("Bildsequenz-Browser") : tr("Stapelverarbeitung"));
-}
-
-void HDRBatchWindow::setHDR32Mode(bool hdr32)
-{
-    m_iHDR32Mode = hdr32 ? 1 : 0;
-}
-
-void HDRBatchWindow::showEvent(QShowEvent* event)
-{
-    m_vOpenSeries.clear();
-    m_lstSelectedFiles.clear();
-    HDRInfoDialog::showEvent(event);
 }

@@ -13,6 +13,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
+#include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_batch_filters.h"
 #include "gui/windows/hdr_batch_series_row.h"
 #include "model/exposure.h"
@@ -29,10 +30,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 
 namespace {
@@ -217,7 +221,7 @@ void HDRBatchWindow::loadThreadFinished(quint64 serial)
             delete exposure;
         if (CAppState::Instance()->m_bPreviewMode)
             for (HDRBatchExposureWidget* row : m_vecSeriesWidgets)
-                if (row->series())
+                if (row && row->series())
                     row->series()->ReleaseFullBuffer();
         if (bitmap)
             FreeImage_Unload(bitmap);
@@ -239,7 +243,7 @@ bool HDRBatchWindow::placeExposure(CExposureBatch* exposure, FIBITMAP* bitmap)
     if (mode >= 1) {
         for (int i = int(m_vecSeriesWidgets.size()) - 1; i >= 0; --i) {
             HDRBatchExposureWidget* row = m_vecSeriesWidgets[i];
-            CExposureSeries* s = row->series();
+            CExposureSeries* s = row ? row->series() : nullptr;
             if (!s || row->exposureCount() >= mode || s->m_iWidth != exposure->m_iWidth ||
                 s->m_iHeight != exposure->m_iHeight)
                 continue;
@@ -257,7 +261,7 @@ bool HDRBatchWindow::placeExposure(CExposureBatch* exposure, FIBITMAP* bitmap)
     HDRBatchExposureWidget* best = nullptr;
     for (int i = int(m_vecSeriesWidgets.size()) - 1; i >= 0; --i) {
         HDRBatchExposureWidget* row = m_vecSeriesWidgets[i];
-        if (!row->series() || row->exposureCount() >= kSeriesMaxExposures)
+        if (!row || !row->series() || row->exposureCount() >= kSeriesMaxExposures)
             continue;
         const float score = row->matchScore(exposure);
         if (score >= 0.99f) {
@@ -278,7 +282,7 @@ bool HDRBatchWindow::placeExposure(CExposureBatch* exposure, FIBITMAP* bitmap)
 void HDRBatchWindow::searchComplete()
 {
     for (HDRBatchExposureWidget* row : m_vecSeriesWidgets)
-        if (row->series())
+        if (row && row->series())
             row->updateThumbnails(true);
     m_pProgressBar->setValue(int(m_pProgressBar->maximum() * 0.8));
     m_bLoadRunning = false;
@@ -320,6 +324,8 @@ void HDRBatchWindow::clearSeries()
     m_bCancelRequested = false;
     for (int i = int(m_vecSeriesWidgets.size()) - 1; i >= 0; --i) {
         HDRBatchExposureWidget* row = m_vecSeriesWidgets[i];
+        if (!row)
+            continue;
         m_pSeriesLayout->removeWidget(row);
         delete row;
     }
@@ -343,9 +349,10 @@ void HDRBatchWindow::setListButtonsEnabled(bool on)
 
 void HDRBatchWindow::updateSeriesTitle()
 {
+    // Deactivated (hidden) rows still count; deleted ones leave an empty slot.
     int count = 0;
     for (HDRBatchExposureWidget* row : m_vecSeriesWidgets)
-        if (row && row->series() && row->exposureCount() > 0)
+        if (row)
             ++count;
     m_pSeriesGroupBox->setTitle(m_strSeriesTitle + QStringLiteral(": %1").arg(count));
 }
@@ -386,36 +393,101 @@ void HDRBatchWindow::connectRow(HDRBatchExposureWidget* row)
 
 // ---- previews -------------------------------------------------------------------------------
 
+HDRBatchPreviewsThread::HDRBatchPreviewsThread(int rowCount, QObject* parent)
+    : QThread(parent)
+    , m_iRowCount(rowCount)
+{
+}
+
+HDRBatchPreviewsThread::~HDRBatchPreviewsThread()
+{
+    requestStop();
+    wait();
+}
+
+void HDRBatchPreviewsThread::run()
+{
+    for (int i = 0; i < m_iRowCount && !m_bStop.load(); ++i)
+        emit calculatePreview(quint32(i));
+}
+
 void HDRBatchWindow::startPreviews(int row1, int row2, bool recalculateFusion)
 {
-    m_iPreviewRow1 = row1;
-    m_iPreviewRow2 = row2;
+    if (m_bLoadRunning || m_pProcessThread)
+        return;
     m_bPreviewWithFusion = recalculateFusion;
-    m_bPreviewsDone = false;
-    m_iNextPreviewRow = 0;
-    setListButtonsEnabled(!m_vecSeriesWidgets.isEmpty());
-    m_PreviewTimer.start();
+    if (!m_vecSeriesWidgets.isEmpty()) {
+        setListButtonsEnabled(true);
+        stopPreviews();
+        m_iPreviewRow1 = row1;
+        m_iPreviewRow2 = row2;
+        setStatus(tr("Previews der gefundenen Bildsequenzen werden erzeugt..."));
+        m_pPreviewsThread = new HDRBatchPreviewsThread(int(m_vecSeriesWidgets.size()));
+        HDRBatchPreviewsThread* thread = m_pPreviewsThread;
+        // Requests of a thread that is no longer the current one are dropped.
+        const int generation = ++m_iPreviewsGeneration;
+        connect(thread, &HDRBatchPreviewsThread::calculatePreview, this,
+                [this, generation](quint32 index) {
+                    if (generation == m_iPreviewsGeneration && m_pPreviewsThread)
+                        calculatePreview(index);
+                },
+                Qt::QueuedConnection);
+        connect(thread, &QThread::finished, this,
+                [this, generation] {
+                    if (generation == m_iPreviewsGeneration && m_pPreviewsThread)
+                        previewsThreadFinished();
+                },
+                Qt::QueuedConnection);
+        // Not IdlePriority: on Linux that is SCHED_IDLE, which may never run
+        // on a busy machine.
+        thread->start(QThread::LowPriority);
+    } else {
+        setStatus(tr("Der Quellordner enthält keine Bilddateien."));
+        m_pProgressBar->setValue(0);
+        m_bPreviewsDone = true;
+        m_pStartButton->setText(tr("Starten"));
+        m_pStartButton->setEnabled(true);
+    }
 }
 
 void HDRBatchWindow::stopPreviews()
 {
-    m_PreviewTimer.stop();
+    m_bPreviewsDone = false;
+    if (m_pPreviewsThread) {
+        HDRBatchPreviewsThread* thread = m_pPreviewsThread;
+        m_pPreviewsThread = nullptr;
+        thread->requestStop();
+        thread->wait();
+        delete thread;
+    }
+    m_iPreviewRow1 = -1;
+    m_iPreviewRow2 = -1;
 }
 
-void HDRBatchWindow::previewNextRow()
+void HDRBatchWindow::calculatePreview(quint32 uiPreviewIdx)
 {
-    QMutexLocker lock(&m_mutex);
-    while (m_iNextPreviewRow < m_vecSeriesWidgets.size()) {
-        const int index = m_iNextPreviewRow++;
-        const bool wanted = (m_iPreviewRow1 < 0 && m_iPreviewRow2 < 0) || index == m_iPreviewRow1 ||
-                            index == m_iPreviewRow2;
-        if (!wanted)
-            continue;
-        m_vecSeriesWidgets[index]->calculatePreview(m_bPreviewWithFusion);
-        m_PreviewTimer.start();   // one row per turn of the event loop
+    const int count = int(m_vecSeriesWidgets.size());
+    const int i = int(uiPreviewIdx);
+    // A request of an earlier list names no row now.
+    if (i < 0 || i >= count || m_pProcessThread)
         return;
-    }
+    if ((m_iPreviewRow1 < 0 && m_iPreviewRow2 < 0) || i == m_iPreviewRow1 || i == m_iPreviewRow2)
+        if (HDRBatchExposureWidget* row = m_vecSeriesWidgets[i])
+            row->calculatePreview(m_bPreviewWithFusion);
+    const int max = m_pProgressBar->maximum();
+    m_pProgressBar->setValue(int(std::lround(max * 0.8 + max * 0.2 * double(i + 1) / double(count))));
+}
+
+void HDRBatchWindow::previewsThreadFinished()
+{
+    m_pProgressBar->setValue(m_pProgressBar->maximum());
+    m_iPreviewRow1 = -1;
+    m_iPreviewRow2 = -1;
+    setStatus(m_iBrowserMode ? tr("Bildersuche abgeschlossen") : tr("Bildsequenzen anpassen oder Berechnung starten"));
+    QMutexLocker lock(&m_mutex);
     m_bPreviewsDone = true;
+    if (m_bStartRequested)
+        startBatchProcessing();
 }
 
 // ---- triggers -------------------------------------------------------------------------------
@@ -497,11 +569,6 @@ void HDRBatchWindow::matchModeSelected(int)
 
 namespace {
 
-HDRBatchExposureWidget* SenderRow(QObject* sender)
-{
-    return qobject_cast<HDRBatchExposureWidget*>(sender);
-}
-
 void ClearCutStateIf(HDRExposureLabel* label)
 {
     if (label && label == g_pBatchCutLabel) {
@@ -512,17 +579,28 @@ void ClearCutStateIf(HDRExposureLabel* label)
 
 } // namespace
 
+int HDRBatchWindow::rowIndex(QObject* row) const
+{
+    if (!row)
+        return -1;
+    for (int i = 0; i < m_vecSeriesWidgets.size(); ++i)
+        if (m_vecSeriesWidgets[i] && m_vecSeriesWidgets[i] == row)
+            return i;
+    return -1;
+}
+
 void HDRBatchWindow::contextMenuOpenSeriesAsProject()
 {
-    HDRBatchExposureWidget* row = SenderRow(sender());
-    if (!row)
-        return;
-    row->updateImageList();
-    m_vOpenSeries = row->getImageList();
+    const int index = rowIndex(sender());
+    if (index >= 0) {
+        HDRBatchExposureWidget* row = m_vecSeriesWidgets[index];
+        row->updateImageList();
+        m_vecOpenSeries = row->getImageList();
+    }
     QTimer::singleShot(5, this, [this] { reject(); });
 }
 
-void HDRBatchWindow::disableBatchExposure(HDRBatchExposureWidget* row)
+void HDRBatchWindow::disableRow(HDRBatchExposureWidget* row)
 {
     if (!row)
         return;
@@ -532,155 +610,175 @@ void HDRBatchWindow::disableBatchExposure(HDRBatchExposureWidget* row)
         g_pBatchCutRow = nullptr;
         g_pBatchCutLabel = nullptr;
     }
+    if (g_pBatchHoverPopup)
+        g_pBatchHoverPopup->hide();
+    g_pBatchHoverSource = nullptr;
     row->setChecked(false);
     row->hide();
     row->releaseSeries();
     updateSeriesTitle();
 }
 
+void HDRBatchWindow::disableBatchExposure(quint32 exp)
+{
+    if (exp < quint32(m_vecSeriesWidgets.size()))
+        disableRow(m_vecSeriesWidgets[int(exp)]);
+}
+
+void HDRBatchWindow::removeBatchExposure(quint32 exp)
+{
+    if (exp >= quint32(m_vecSeriesWidgets.size()))
+        return;
+    HDRBatchExposureWidget* row = m_vecSeriesWidgets[int(exp)];
+    if (!row)
+        return;
+    if (g_pBatchCutRow == row) {
+        g_pBatchCutRow = nullptr;
+        g_pBatchCutLabel = nullptr;
+    }
+    if (g_pBatchHoverSource && g_pBatchHoverSource->parent() == row) {
+        if (g_pBatchHoverPopup)
+            g_pBatchHoverPopup->hide();
+        g_pBatchHoverSource = nullptr;
+    }
+    m_pSeriesLayout->removeWidget(row);
+    m_vecSeriesWidgets[int(exp)] = nullptr;
+    delete row;
+    updateSeriesTitle();
+}
+
 void HDRBatchWindow::contextMenuRemoveSeries()
 {
-    disableBatchExposure(SenderRow(sender()));
+    const int index = rowIndex(sender());
+    if (index >= 0)
+        disableRow(m_vecSeriesWidgets[index]);
 }
 
 void HDRBatchWindow::contextCreateNewSeries(HDRExposureLabel* label)
 {
-    HDRBatchExposureWidget* row = SenderRow(sender());
-    if (!row || !label)
+    const int index = rowIndex(sender());
+    if (index < 0 || !label)
         return;
+    HDRBatchExposureWidget* row = m_vecSeriesWidgets[index];
     label->setEnabled(true);
     ClearCutStateIf(label);
     CExposure* taken = row->takeExposure(label, false);
-    auto* exposure = dynamic_cast<CExposureBatch*>(taken);
+    if (!taken)
+        return;
     row->updateThumbnails(true);
+    auto* exposure = dynamic_cast<CExposureBatch*>(taken);
     if (!exposure) {
         delete taken;
         return;
     }
-    connectRow(addSeriesRow(exposure));
+    HDRBatchExposureWidget* added = addSeriesRow(exposure);
+    connectRow(added);
+    // New rows stand at the top of the list.
+    if (QScrollBar* bar = m_pSeriesScrollArea->verticalScrollBar())
+        bar->setValue(bar->minimum());
+    startPreviews(int(m_vecSeriesWidgets.size()) - 1, -1, true);
 }
 
 void HDRBatchWindow::contextMenuCutExposure(HDRExposureLabel* label)
 {
-    HDRBatchExposureWidget* row = SenderRow(sender());
-    if (!row || !label)
+    const int index = rowIndex(sender());
+    if (index < 0 || !label)
         return;
     if (g_pBatchCutLabel)
         g_pBatchCutLabel->setEnabled(true);
     label->setEnabled(false);
-    g_pBatchCutRow = row;
+    g_pBatchCutRow = m_vecSeriesWidgets[index];
     g_pBatchCutLabel = label;
 }
 
 void HDRBatchWindow::contextMenuPasteExposure()
 {
-    HDRBatchExposureWidget* row = SenderRow(sender());
+    const int target = rowIndex(sender());
+    if (target < 0)
+        return;
+    HDRBatchExposureWidget* row = m_vecSeriesWidgets[target];
     HDRBatchExposureWidget* from = g_pBatchCutRow;
     HDRExposureLabel* label = g_pBatchCutLabel;
-    if (!row || !from || !label || from == row)
-        return;
-    label->setEnabled(true);
+    const int source = rowIndex(from);
+    if (label)
+        label->setEnabled(true);
+    if (source >= 0 && label && from != row) {
+        if (CExposure* exposure = from->takeExposure(label, false)) {
+            if (!row->addExposure(exposure))
+                delete exposure;
+            row->updateThumbnails(true);
+            if (from->exposureCount() > 0)
+                from->updateThumbnails(true);
+            else
+                disableRow(from);
+            startPreviews(source, target, true);
+        }
+    }
     g_pBatchCutRow = nullptr;
     g_pBatchCutLabel = nullptr;
-    CExposure* exposure = from->takeExposure(label, false);
-    if (!exposure)
-        return;
-    if (!row->addExposure(exposure))
-        delete exposure;
-    row->updateThumbnails(true);
-    from->updateThumbnails(true);
-    if (from->exposureCount() == 0)
-        disableBatchExposure(from);
 }
 
 void HDRBatchWindow::contextMenuRemoveExposure(HDRExposureLabel* label)
 {
-    HDRBatchExposureWidget* row = SenderRow(sender());
-    if (!row || !label)
+    const int index = rowIndex(sender());
+    if (index < 0 || !label)
         return;
-    if (label == g_pBatchCutLabel) {
+    HDRBatchExposureWidget* row = m_vecSeriesWidgets[index];
+    if (row == g_pBatchCutRow && label == g_pBatchCutLabel) {
         label->setEnabled(true);
         ClearCutStateIf(label);
     }
     row->takeExposure(label, true);
-    if (row->exposureCount() == 0)
-        disableBatchExposure(row);
-}
-
-// ---- controls of the run and the window control ----------------------------------------------
-
-void HDRBatchWindow::selectSource()
-{
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Quellordner wählen"),
-                                                             m_pSourcePathLineEdit->text());
-    if (!folder.isEmpty()) {
-        m_pSourcePathLineEdit->setText(folder);
-        applyPendingPathChange();
+    if (row->exposureCount() == 0) {
+        disableRow(row);
+    } else {
+        row->updateThumbnails(true);
+        startPreviews(index, -1, true);
     }
 }
 
-void HDRBatchWindow::selectTarget()
-{
-    const QString folder = QFileDialog::getExistingDirectory(this, tr("Zielordner wählen"),
-                                                             m_pTargetPathLineEdit->text());
-    if (!folder.isEmpty())
-        m_pTargetPathLineEdit->setText(folder);
-}
-
-void HDRBatchWindow::cancelClicked()
-{
-    stopPreviews();
-    stopLoadThreads();
-    reject();
-}
+// ---- list buttons ---------------------------------------------------------------------------
 
 void HDRBatchWindow::allActiveClicked()
 {
     for (HDRBatchExposureWidget* row : m_vecSeriesWidgets)
-        if (row->isEnabled() && row->isCheckable())
+        if (row && row->isEnabled() && row->isCheckable())
             row->setChecked(true);
 }
 
 void HDRBatchWindow::allInactiveClicked()
 {
     for (HDRBatchExposureWidget* row : m_vecSeriesWidgets)
-        if (row->isEnabled() && row->isCheckable())
+        if (row && row->isEnabled() && row->isCheckable())
             row->setChecked(false);
 }
 
 void HDRBatchWindow::onepicSeriesClicked()
 {
     for (HDRBatchExposureWidget* row : m_vecSeriesWidgets)
-        if (row->isEnabled() && row->series() && row->exposureCount() == 1)
-            disableBatchExposure(row);
+        if (row && row->isEnabled() && row->series() && row->exposureCount() == 1)
+            disableRow(row);
 }
 
 void HDRBatchWindow::loadSelectedClicked()
 {
     m_lstSelectedFiles.clear();
     for (HDRBatchExposureWidget* row : m_vecSeriesWidgets) {
-        CExposureSeries* s = row->series();
+        CExposureSeries* s = row ? row->series() : nullptr;
         if (!s)
             continue;
         for (int i = 0; i < row->exposureCount(); ++i)
             if (row->isImageSelected(i))
                 m_lstSelectedFiles.append(s->m_vExposures[i]->GetFilePath());
     }
-    if (!m_lstSelectedFiles.isEmpty())
-        accept();
+    if (!m_lstSelectedFiles.isEmpty()) {
+        QTimer::singleShot(0, this, [this] { accept(); });
+        return;
+    }
+    HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"), tr("Bitte wählen Sie eine oder mehrere Dateien aus."),
+                      QString(), tr("Ok"));
+    const bool large = MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() > 1835;
+    box.setStyleSheet(large ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                            : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    box.exec();
 }
-
-// The batch run, its save formats and resort options, the presets and the
-// window's show and reset handling come with the batch run itself.
-void HDRBatchWindow::formatComboBoxIndexChanged(int) {}
-void HDRBatchWindow::resortOnlyClicked() {}
-void HDRBatchWindow::resortMaskLineEditTextChanged() {}
-void HDRBatchWindow::resortMaskDefaultButtonClicked() {}
-void HDRBatchWindow::panoramaModeClicked() {}
-void HDRBatchWindow::optimizerModeClicked() {}
-void HDRBatchWindow::prepare() {}
-void HDRBatchWindow::operatorSelected(int) {}
-void HDRBatchWindow::presetSelected(int) {}
-void HDRBatchWindow::defaultClicked() {}
-void HDRBatchWindow::startClicked() {}
-void HDRBatchWindow::rawDevelopmentClosed() {}

@@ -129,7 +129,7 @@ TEST_F(BatchHandBack, ASeriesLoadsUncheckedAFileListGoesThroughTheSeriesRoad)
             for (const QString& path : c.series) {
                 SExp exp;
                 exp.strFilePath = path;
-                batch->m_vOpenSeries.append(exp);
+                batch->m_vecOpenSeries.append(exp);
             }
             batch->m_lstSelectedFiles = c.files;
         });

@@ -502,7 +502,7 @@ TEST_F(OpenPaths, DropsTable)
                                                                    "</ImportPath><Image0000>one.jpg</Image0000>");
     QDir().mkpath(m_Dir.filePath(QStringLiteral("folder")));
     ASSERT_NE(w.m_pBatchWindow, nullptr);
-    w.m_pBatchWindow->setDroppedFolder(QString());
+    w.m_pBatchWindow->setPendingSourcePath(QString());
 
     struct SCase
     {
@@ -553,7 +553,7 @@ TEST_F(OpenPaths, DropsTable)
         EXPECT_EQ(LoadedNames(), c.loaded);
         EXPECT_EQ(Statistic("m_iExposureSeriesImagesLoaded") - seriesImages, c.paths.size() > 1 ? 2 : 0);
     }
-    EXPECT_EQ(w.m_pBatchWindow->droppedFolder(), d + "/folder");
+    EXPECT_EQ(w.m_pBatchWindow->pendingSourcePath(), d + "/folder");
     EXPECT_GE(Statistic("m_iSeriesHighestImageAmount"), 2);
 
     // In filter-plug-in mode nothing is taken.
