@@ -34,10 +34,10 @@ const char* const kDtd =
     "<!ATTLIST geometry visible CDATA #IMPLIED version CDATA #IMPLIED tooltip CDATA #IMPLIED name CDATA #IMPLIED>\n"
     "]>\n";
 
-// Operator attributes in the order they are written, with their defaults
-// (pano has none: written only where the table gives it).
+// Operator attributes in the order they are written, with their defaults;
+// every entry writes all ten.
 const char* const kOperatorAttrs[10][2] = {
-    {"visible", "1"}, {"version", "0"},       {"pano", nullptr},   {"name", nullptr},   {"kernel", nullptr},
+    {"visible", "1"}, {"version", "0"},       {"pano", "0"},   {"name", nullptr},   {"kernel", nullptr},
     {"type", nullptr}, {"precalcSmooth", "0"}, {"readBWpoint", "0"}, {"calcBW", "0"}, {"calcGradation", "0"},
 };
 
@@ -200,7 +200,7 @@ bool MakeOperatorCatalogueXml(const QString& table, QByteArray* xml, QString* er
             {
                 bool found = false;
                 const QString v = Value(e.attrs, QLatin1String(a[0]), &found);
-                if (found || a[1])  // pano only where it is given
+                if (found || a[1])
                     ops.append({QLatin1String(a[0]), found ? v : QLatin1String(a[1])});
             }
             for (const auto& a : e.attrs)

@@ -10,7 +10,7 @@
 //                                     (slider, position, line, spline, color,
 //                                     combo, geometry)
 // The generator writes the operator attributes (defaults: visible "1",
-// version "0", flags "0", precalcSmooth "0"; pano only where given), gives every parameter element
+// version "0", pano "0", flags "0", precalcSmooth "0"), gives every parameter element
 // visible (default "1") and version "0", and checks the entry's shape.
 
 #include <QByteArray>

@@ -1,8 +1,12 @@
 #include "pipeline/opencl_manager.h"
 
 #include <QFile>
+#include <QLibrary>
 
 #include <cstring>
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#endif
 #include <iostream>
 #include <vector>
 
@@ -89,6 +93,18 @@ namespace {
 
 const char* const kSeparator = "_____________________________________________________________";
 
+// The file the loaded runtime came from, as the dynamic linker found it.
+QString LoadedLibraryPath(QLibrary& library)
+{
+#if defined(Q_OS_UNIX)
+    Dl_info info{};
+    if (const QFunctionPointer symbol = library.resolve("clGetPlatformIDs"))
+        if (dladdr(reinterpret_cast<const void*>(symbol), &info) != 0 && info.dli_fname)
+            return QFile::decodeName(info.dli_fname);
+#endif
+    return library.fileName();
+}
+
 cl_device_type DeviceTypeOfMode(int mode)
 {
     return mode == MP_CALCMODE_OPENCL_CPU ? CL_DEVICE_TYPE_CPU : CL_DEVICE_TYPE_GPU;
@@ -155,11 +171,11 @@ bool OpenCLManager::loadLibrary()
     if (!library.load()) {
         library.setFileName("OpenCL");
         if (!library.load()) {
-            std::cout << "OpenCL.dll could not be loaded" << std::endl;
+            std::cout << "OpenCL library could not be loaded: " << library.errorString().toStdString() << std::endl;
             return false;
         }
     }
-    std::cout << "OpenCL.dll loaded" << std::endl;
+    std::cout << "OpenCL library loaded: " << LoadedLibraryPath(library).toStdString() << std::endl;
     return resolveEntryPoints();
 }
 
@@ -167,10 +183,10 @@ bool OpenCLManager::loadLibrary(const QString& fileName)
 {
     library.setFileName(fileName);
     if (!library.load()) {
-        std::cout << "OpenCL.dll could not be loaded" << std::endl;
+        std::cout << "OpenCL library could not be loaded: " << library.errorString().toStdString() << std::endl;
         return false;
     }
-    std::cout << "OpenCL.dll loaded" << std::endl;
+    std::cout << "OpenCL library loaded: " << LoadedLibraryPath(library).toStdString() << std::endl;
     return resolveEntryPoints();
 }
 

@@ -1,5 +1,6 @@
 #include "pipeline/opencl_startup.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <iostream>
@@ -32,7 +33,8 @@ int RunCheckProgram(const QString& checkProgram, int timeoutMs)
 bool CheckProgramAllows(const QString& checkProgram, int timeoutMs)
 {
     const int result = RunCheckProgram(checkProgram, timeoutMs);
-    std::cout << "OpenCLCheck.exe = " << result << std::endl;
+    std::cout << "OpenCL check program " << QDir::toNativeSeparators(checkProgram).toStdString() << " = " << result
+              << std::endl;
     return result == 0;
 }
 

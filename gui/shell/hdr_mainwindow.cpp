@@ -1,4 +1,5 @@
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/shell/registration.h"
 
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
@@ -586,7 +587,7 @@ void HDRMainWindow::LoadAllProductSeriesIniInformation()
     m_lstProductNames.clear();
     m_lstSiblingApplications.clear();
     const QString own = QStringLiteral("Tarvo") + QStringLiteral(" 6 Pro");
-    const QFileInfoList files = QDir(m_strHomePath + QStringLiteral("/ProjectData"))
+    const QFileInfoList files = QDir(ProductFamilyFolder())
                                     .entryInfoList({ QStringLiteral("*.ini") }, QDir::Files, QDir::Name);
     for (const QFileInfo& file : files) {
         const QString name = file.completeBaseName();

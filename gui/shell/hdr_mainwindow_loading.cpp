@@ -11,11 +11,14 @@
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/neighbour_optionswindow.h"
+#include "model/exposure.h"
 #include "model/exposure_series.h"
 #include "model/image_loader.h"
 #include "model/shared_services.h"
 
 #include <QFileDialog>
+#include <QSet>
+#include <QStatusBar>
 #include <QPushButton>
 
 namespace {
@@ -31,6 +34,25 @@ bool IsSkippedFile(const QString& path)
         if (path.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+// The progress log names each refused file; the status bar keeps the names
+// of the chosen files that are not in the series once that window has closed.
+void ShowRefusedFiles(HDRMainWindow& window, const QStringList& chosen)
+{
+    QSet<QString> loaded;
+    if (const CExposureSeries* series = window.m_pExposureSeries)
+        for (const CExposure* e : std::as_const(series->m_vExposures))
+            loaded.insert(e->m_strFilePath);
+    QStringList refused;
+    for (const QString& path : chosen)
+        if (!loaded.contains(path))
+            refused << FileNameFromPath(path);
+    if (refused.isEmpty())
+        window.statusBar()->clearMessage();
+    else
+        window.statusBar()->showMessage(
+            HDRMainWindow::tr("Nicht geladen: %1").arg(refused.join(QStringLiteral(", "))));
 }
 
 } // namespace
@@ -116,7 +138,9 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
     }
     if (!list.isEmpty())
         loadExposureLatitudeVecSExp(list, bForceNewProject);
+    ShowRefusedFiles(*this, paths);
 }
+
 
 bool HDRMainWindow::loadExposureLatitudeVecSExp(QVector<SExp>& vSExp, bool bForceNewProject)
 {

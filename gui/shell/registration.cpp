@@ -12,6 +12,13 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+// The icon theme's resource lives in this library; start-up registers
+// before the main window has loaded it.
+static void InitSilkIcons()
+{
+    Q_INIT_RESOURCE(silk);
+}
+
 namespace {
 
 const char* const c_ClassesKey = "Software\\Classes\\";
@@ -56,10 +63,20 @@ QString XmlEscaped(const QString& text)
 
 } // namespace
 
+QString ProductFamilyFolder()
+{
+    const QString testHome = qEnvironmentVariable("HOME_FOR_TESTS");
+    QString data = testHome.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                      : testHome + QStringLiteral("/.local/share");
+    if (data.isEmpty())
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    return data + QStringLiteral("/ProjectData/");
+}
+
 void RegisterWithProductFamily()
 {
-    QSettings family(QDir::homePath() + QStringLiteral("/ProjectData/") + QStringLiteral("Tarvo") +
-                         QStringLiteral(" 6 Pro") + QStringLiteral(".ini"),
+    QSettings family(ProductFamilyFolder() + QStringLiteral("Tarvo") + QStringLiteral(" 6 Pro") +
+                         QStringLiteral(".ini"),
                      QSettings::IniFormat);
     const QString folder = QCoreApplication::applicationDirPath();
     family.setValue(QStringLiteral("Path"), folder);
@@ -183,11 +200,19 @@ void WindowsRegistryHelper::registerFileType(const QString& progId, const QStrin
     if (WriteTextFile(dataHome + QStringLiteral("/mime/packages/") + baseName + QStringLiteral(".xml"), xml))
         RunTool(QStringLiteral("update-mime-database"), { dataHome + QStringLiteral("/mime") });
 
+    // The program's icon, in the user's hicolor theme.
+    InitSilkIcons();
+    QFile iconFile(QStringLiteral(":/icons/silk/256x256/") + baseName + QStringLiteral(".png"));
+    if (iconFile.open(QIODevice::ReadOnly))
+        WriteTextFile(dataHome + QStringLiteral("/icons/hicolor/256x256/apps/") + baseName + QStringLiteral(".png"),
+                      iconFile.readAll());
+
     const QByteArray desktop = QStringLiteral("[Desktop Entry]\n"
                                               "Type=Application\n"
                                               "Name=Tarvo Korrel\n"
                                               "Comment=%1\n"
                                               "Exec=%2 %f\n"
+                                              "Icon=tarvo-korrel\n"
                                               "MimeType=%3;\n"
                                               "Categories=Graphics;Photography;\n"
                                               "Terminal=false\n")

@@ -4,8 +4,11 @@
 
 #include <QString>
 
-// Writes "<home>/ProjectData/Tarvo 6 Pro.ini" with the program folder, the
-// running executable and the version numbers.
+// The folder of the product family's registration files: "ProjectData/" in
+// the XDG data folder (below the test home while HOME_FOR_TESTS is set).
+QString ProductFamilyFolder();
+// Writes "Tarvo 6 Pro.ini" into the family folder with the program folder,
+// the running executable and the version numbers.
 void RegisterWithProductFamily();
 // Registers ".tarvoProject" as "Tarvo Korrel.Project" for the current user.
 void RegisterProjectFileType();

@@ -524,6 +524,34 @@ TEST(EmbeddedCatalogue, FlagsOutsideTheDefaults)
     }
 }
 
+// Every entry writes its ten operator attributes, "pano" included.
+TEST(EmbeddedCatalogue, EveryEntryWritesAllTenAttributes)
+{
+    const char* const attributes[] = {"visible", "version", "pano", "name", "kernel",
+                                      "type", "precalcSmooth", "readBWpoint", "calcBW", "calcGradation"};
+    int entries = 0;
+    for (const QDomElement& e : EmbeddedEntries())
+    {
+        ++entries;
+        const std::string k = e.attribute("kernel").toStdString();
+        EXPECT_EQ(e.attributes().count(), int(std::size(attributes))) << k;
+        for (const char* a : attributes)
+            EXPECT_TRUE(e.hasAttribute(QLatin1String(a))) << k << " lacks " << a;
+        EXPECT_TRUE(e.attribute("pano") == QLatin1String("0") || e.attribute("pano") == QLatin1String("1")) << k;
+    }
+    EXPECT_EQ(entries, 299);
+    // The generator writes the default where the table gives none.
+    QByteArray xml;
+    QString error;
+    ASSERT_TRUE(MakeOperatorCatalogueXml(
+        QStringLiteral("group G\noperator kernel=\"MP_calcPixelA\" name=\"A\" type=\"color\"\n  combo\n  geometry\n"),
+        &xml, &error))
+        << error.toStdString();
+    EXPECT_TRUE(xml.contains("<operator visible=\"1\" version=\"0\" pano=\"0\" name=\"A\" kernel=\"MP_calcPixelA\" "
+                             "type=\"color\" precalcSmooth=\"0\" readBWpoint=\"0\" calcBW=\"0\" calcGradation=\"0\""))
+        << xml.toStdString();
+}
+
 TEST(EmbeddedCatalogue, ReaderTakesTheVersionZeroEntriesInBlocks)
 {
     COperatorCatalogue cat;

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -84,7 +85,11 @@ TEST_F(OpenCLManagerTest, RuntimeWithoutOneEntryPointReportsEachAndFails)
 
     EXPECT_FALSE(loaded);
     ASSERT_EQ(lines.size(), 23u);
-    EXPECT_EQ(lines[0], "OpenCL.dll loaded");
+    // The file the linker loaded, never a Windows name.
+    EXPECT_EQ(lines[0].rfind("OpenCL library loaded: /", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(QFileInfo(QStringLiteral(FAKE_OPENCL_NOFINISH_PATH)).fileName().toStdString()),
+              std::string::npos)
+        << lines[0];
     for (int i = 0; i < 21; ++i)
         EXPECT_EQ(lines[1 + i].rfind(std::string("SUCCESS checkFuncPtr: ") + kEntryPoints[i] + " ", 0), 0u)
             << lines[1 + i];
@@ -109,7 +114,9 @@ TEST_F(OpenCLManagerTest, MissingRuntimeIsReportedWithoutResolving)
     OpenCLManager* m = OpenCLManager::getInstance();
     testing::internal::CaptureStdout();
     EXPECT_FALSE(m->loadLibrary("/nonexistent/libOpenCL.so.1"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "OpenCL.dll could not be loaded\n");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("OpenCL library could not be loaded: ", 0), 0u) << out;
+    EXPECT_NE(out.find("/nonexistent/libOpenCL.so.1"), std::string::npos) << out;
     EXPECT_EQ(m->clGetPlatformIDs, nullptr);
 }
 
@@ -370,8 +377,10 @@ TEST_F(OpenCLManagerTest, StartUpLogsTheCheckResult)
         QString program;
         const char* result;
     };
-    for (const SCase& c : { SCase{ "/nonexistent/tarvo-openclcheck", "OpenCLCheck.exe = -2" },
-                            SCase{ hanging, "OpenCLCheck.exe = -1" } }) {
+    const std::string hangingLine = "OpenCL check program " + hanging.toStdString() + " = -1";
+    for (const SCase& c : { SCase{ "/nonexistent/tarvo-openclcheck",
+                                   "OpenCL check program /nonexistent/tarvo-openclcheck = -2" },
+                            SCase{ hanging, hangingLine.c_str() } }) {
         testing::internal::CaptureStdout();
         QElapsedTimer clock;
         clock.start();

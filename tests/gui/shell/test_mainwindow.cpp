@@ -311,9 +311,9 @@ TEST(MainWindowLifecycle, RecoveryProjectOffer)
 TEST(MainWindowLifecycle, SiblingChoiceIsRestoredSilentlyAndStoredOnChange)
 {
     CTestHome home;
-    QDir().mkpath(home.path() + "/ProjectData");
+    QDir().mkpath(home.path() + "/.local/share/ProjectData");
     for (const char* name : { "Beta Korrel", "Alpha Korrel", "Tarvo 6 Pro" })
-        WriteFile(home.path() + "/ProjectData/" + name + ".ini", "[General]\nVersion=1\n");
+        WriteFile(home.path() + "/.local/share/ProjectData/" + name + ".ini", "[General]\nVersion=1\n");
     const QString choice = home.userFolder() + "selectedexternal.ini";
     // Not as the settings class writes it, so any rewrite shows.
     const QByteArray stored = "Selected = Beta Korrel\n";

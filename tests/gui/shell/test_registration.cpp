@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -53,6 +54,13 @@ TEST_F(RegistrationTest, WritesTheClassEntriesAndTheDesktopAssociation)
     const QString mimeXml = dataHome() + "/mime/packages/tarvo-korrel.xml";
     ASSERT_TRUE(QFileInfo::exists(desktop));
     ASSERT_TRUE(QFileInfo::exists(mimeXml));
+    // The entry names the running program and an icon that is installed.
+    QFile entry(desktop);
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains("\nExec=" + WindowsRegistryHelper::quoteExecArgument(Exe()) + " %f\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nIcon=tarvo-korrel\n")) << text.toStdString();
+    EXPECT_EQ(QImage(dataHome() + "/icons/hicolor/256x256/apps/tarvo-korrel.png").size(), QSize(256, 256));
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
     if (!validator.isEmpty()) {
         QProcess check;
@@ -66,6 +74,18 @@ TEST_F(RegistrationTest, WritesTheClassEntriesAndTheDesktopAssociation)
         ASSERT_TRUE(globs.open(QIODevice::ReadOnly));
         EXPECT_TRUE(globs.readAll().contains("application/x-tarvoproject:*.tarvoproject"));
     }
+}
+
+TEST_F(RegistrationTest, FamilyFileLivesInTheDataFolder)
+{
+    EXPECT_EQ(ProductFamilyFolder(), m_Home.path() + "/.local/share/ProjectData/");
+    RegisterWithProductFamily();
+    QSettings family(ProductFamilyFolder() + "Tarvo 6 Pro.ini", QSettings::IniFormat);
+    EXPECT_EQ(family.value("Application").toString(), QCoreApplication::applicationFilePath());
+    EXPECT_FALSE(QFileInfo::exists(m_Home.path() + "/ProjectData"));
+    // Without a test home, the XDG data folder.
+    qunsetenv("HOME_FOR_TESTS");
+    EXPECT_EQ(ProductFamilyFolder(), dataHome() + "/ProjectData/");
 }
 
 TEST_F(RegistrationTest, ExtensionOfAnotherProgIdKeepsIt)

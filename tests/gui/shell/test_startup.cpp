@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QSysInfo>
 
 #include <csignal>
 #include <map>
@@ -34,7 +35,8 @@ TEST_F(StartupTest, InstallerRunsWriteTheirFilesAndExit)
             EXPECT_EQ(QSettings(userFolder() + "language.ini", QSettings::IniFormat).value("locale").toString(),
                       c.locale);
         EXPECT_FALSE(QFileInfo::exists(userFolder() + "startup.log"));
-        EXPECT_TRUE(QFileInfo::exists(m_Home.path() + "/ProjectData/Tarvo 6 Pro.ini"));
+        EXPECT_TRUE(QFileInfo::exists(m_Home.path() + "/.local/share/ProjectData/Tarvo 6 Pro.ini"));
+        EXPECT_FALSE(QFileInfo::exists(m_Home.path() + "/ProjectData"));
     }
 }
 
@@ -139,7 +141,12 @@ TEST_F(CopiedProgramTest, MissingCheckProgramLeavesTheCpuOnly)
 {
     start();
     const QByteArray log = readFile(userFolder() + "startup.log");
-    EXPECT_TRUE(log.contains("OpenCLCheck.exe = -2\n"));
+    EXPECT_TRUE(log.contains("OpenCL check program " + QFile::encodeName(m_Folder) + "/tarvo-openclcheck = -2\n"))
+        << log.toStdString();
+    // The log names this system truthfully.
+    EXPECT_TRUE(log.contains("System: " + QSysInfo::prettyProductName().toUtf8())) << log.toStdString();
+    for (const char* foreign : { "Windows", ".exe", ".dll" })
+        EXPECT_FALSE(log.contains(foreign)) << foreign << "\n" << log.toStdString();
     EXPECT_TRUE(log.contains("siErrorFlag: -1\n"));
     EXPECT_TRUE(log.contains("OpenCL init failed\n"));
     EXPECT_TRUE(log.contains("call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)\n"));
@@ -151,8 +158,8 @@ TEST_F(CopiedProgramTest, FamilyFileNamesTheRunningProgram)
         QFile f(m_Folder + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    const QString family = m_Home.path() + "/ProjectData/Tarvo 6 Pro.ini";
-    QDir().mkpath(m_Home.path() + "/ProjectData");
+    const QString family = m_Home.path() + "/.local/share/ProjectData/Tarvo 6 Pro.ini";
+    QDir().mkpath(m_Home.path() + "/.local/share/ProjectData");
     QSettings(family, QSettings::IniFormat).setValue("Display_Name", "stale");
     EXPECT_EQ(run({ "-InitializeAndExit" }), 0);
     QSettings written(family, QSettings::IniFormat);

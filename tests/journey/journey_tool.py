@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""Files and measures for the journey tests (numpy and OpenCV only).
+
+  journey_tool.py bracket MAKE_DATA OUT W H   exposure bracket, each frame shifted
+                                              and turned, in OUT/shifted/ with truth.json
+  journey_tool.py focus MAKE_DATA OUT W H     focus stack in OUT/focus/
+  journey_tool.py residual MASTER FRAME...    interior shift left between each frame
+                                              and the master (JSON)
+  journey_tool.py average OUT FRAME...        plain average of the frames, 16-bit TIFF
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+
+import cv2
+import numpy as np
+
+# (tx, ty) in pixels and turn in degrees of each frame, darkest first.
+MOVES = [(-9.0, 6.0, 0.3), (5.0, -11.0, -0.3), (0.0, 0.0, 0.0), (12.0, 4.0, 0.3), (-6.0, -8.0, -0.3)]
+
+
+def make(make_data, out, w, h, only, extra=()):
+    cmd = [sys.executable, make_data, "--width", str(w), "--height", str(h), "--only", only, "--out", out]
+    subprocess.run(cmd + list(extra), check=True, stdout=subprocess.DEVNULL)
+
+
+def cmd_bracket(args):
+    make_data, out, w, h = args[0], args[1], int(args[2]), int(args[3])
+    make(make_data, out, w, h, "bracket")
+    src = os.path.join(out, "bracket")
+    dst = os.path.join(out, "shifted")
+    os.makedirs(dst, exist_ok=True)
+    names = ["ev_m2.tif", "ev_m1.tif", "ev_0.tif", "ev_p1.tif", "ev_p2.tif"]
+    c = ((w - 1) / 2.0, (h - 1) / 2.0)
+    truth = []
+    for k, (name, (tx, ty, rot)) in enumerate(zip(names, MOVES)):
+        img = cv2.imread(os.path.join(src, name), cv2.IMREAD_UNCHANGED)
+        m = cv2.getRotationMatrix2D(c, rot, 1.0)
+        m[0, 2] += tx
+        m[1, 2] += ty
+        moved = cv2.warpAffine(img, m, (w, h), flags=cv2.INTER_CUBIC, borderMode=cv2.BORDER_REFLECT)
+        file = "bracket_%d_%s" % (k + 1, name)
+        if not cv2.imwrite(os.path.join(dst, file), moved, [cv2.IMWRITE_TIFF_COMPRESSION, 1]):
+            sys.exit("cannot write " + file)
+        truth.append({"file": file, "tx": tx, "ty": ty, "rot_deg": rot})
+    json.dump({"frames": truth}, open(os.path.join(dst, "truth.json"), "w"), indent=1)
+    print(json.dumps({"folder": dst, "frames": [t["file"] for t in truth]}))
+
+
+def cmd_focus(args):
+    make_data, out, w, h = args[0], args[1], int(args[2]), int(args[3])
+    make(make_data, out, w, h, "focus", ["--focus-n", "8"])
+    print(json.dumps({"folder": os.path.join(out, "focus")}))
+
+
+def ranked_luma(path):
+    img = cv2.imread(path, cv2.IMREAD_UNCHANGED)
+    if img is None:
+        sys.exit("cannot read " + path)
+    img = img.astype(np.float32)
+    y = 0.114 * img[..., 0] + 0.587 * img[..., 1] + 0.299 * img[..., 2]
+    # Ranks take the exposure's tone curve away.
+    flat = y.ravel()
+    order = np.argsort(flat, kind="stable")
+    ranks = np.empty_like(flat)
+    ranks[order] = np.arange(flat.size, dtype=np.float32) / flat.size
+    return ranks.reshape(y.shape)
+
+
+def cmd_residual(args):
+    master = ranked_luma(args[0])
+    h, w = master.shape
+    size = 64
+    window = cv2.createHanningWindow((size, size), cv2.CV_32F)
+    out = []
+    for path in args[1:]:
+        frame = ranked_luma(path)
+        if frame.shape != master.shape:
+            out.append({"frame": path, "error": "size"})
+            continue
+        shifts = []
+        for cy in np.linspace(h * 0.2, h * 0.8 - size, 5).astype(int):
+            for cx in np.linspace(w * 0.2, w * 0.8 - size, 5).astype(int):
+                a = master[cy:cy + size, cx:cx + size]
+                b = frame[cy:cy + size, cx:cx + size]
+                if a.std() < 0.03 or b.std() < 0.03:
+                    continue
+                (dx, dy), response = cv2.phaseCorrelate(a, b, window)
+                if response < 0.1:
+                    continue
+                shifts.append(math.hypot(dx, dy))
+        shifts.sort()
+        out.append({"frame": path, "patches": len(shifts),
+                    "median": shifts[len(shifts) // 2] if shifts else -1.0,
+                    "max": shifts[-1] if shifts else -1.0})
+    print(json.dumps({"frames": out}))
+
+
+def cmd_average(args):
+    frames = [cv2.imread(p, cv2.IMREAD_UNCHANGED).astype(np.float64) for p in args[1:]]
+    mean = np.clip(np.rint(sum(frames) / len(frames)), 0, 65535).astype(np.uint16)
+    if not cv2.imwrite(args[0], mean, [cv2.IMWRITE_TIFF_COMPRESSION, 1]):
+        sys.exit("cannot write " + args[0])
+    print(json.dumps({"average": args[0]}))
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    {"bracket": cmd_bracket, "focus": cmd_focus, "residual": cmd_residual,
+     "average": cmd_average}[sys.argv[1]](sys.argv[2:])
+
+
+if __name__ == "__main__":
+    main()
