@@ -1,5 +1,7 @@
 #include "model/postprocessing.h"
 
+#include "engine/editing/mp_color_layers.h"
+#include "engine/editing/mp_painter_effects.h"
 #include "engine/operators/mp_params.h"
 #include "foundation/file_guard.h"
 #include "model/exposure_series.h"
@@ -462,6 +464,27 @@ void PostProcessingServices::SetColorModuleProvider(ColorModuleParametersFunc fu
 const SCMEffectsParams* PostProcessingServices::ColorModuleParameters()
 {
     return g_pColorModule ? g_pColorModule() : nullptr;
+}
+
+namespace {
+PostProcessingServices::PainterEffectsFunc g_pPainterEffects = nullptr;
+PostProcessingServices::ColorModuleEffectsFunc g_pColorModuleEffects = nullptr;
+}  // namespace
+
+void PostProcessingServices::SetEditingEffectsHooks(PainterEffectsFunc painter, ColorModuleEffectsFunc colourModule)
+{
+    g_pPainterEffects = painter;
+    g_pColorModuleEffects = colourModule;
+}
+
+int PostProcessingServices::RunPainterEffects(SSePa_PainterData* data, int layers)
+{
+    return g_pPainterEffects ? g_pPainterEffects(data, layers) : MP_UI_CalcSPEffects(data, layers);
+}
+
+int PostProcessingServices::RunColorModuleEffects(SCMEffectsParams* params)
+{
+    return g_pColorModuleEffects ? g_pColorModuleEffects(params) : MP_UI_CalcCMEffects(params);
 }
 
 IPostProcessingDock* PostProcessingServices::Dock()

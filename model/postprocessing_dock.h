@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 struct SCMEffectsParams;
+struct SSePa_PainterData;
 
 enum EOptimizer
 {
@@ -143,8 +145,19 @@ public:
     virtual float* getLUTCalcTable() const { return nullptr; }
     virtual int getLUTLayerMethod() const { return 0; }
     virtual int getLUTColortoneColorspace() const { return 0; }
+    // Without the controls every slider stands where its step does nothing.
+    static constexpr float LUTSliderNeutral(std::string_view name)
+    {
+        if (name == "Intensity" || name == "Whitepoint")
+            return 1.0f;
+        if (name == "Compression" || name == "Blackpoint" || name.substr(0, 7) == "Protect")
+            return 0.0f;
+        if (name.size() >= 9 && name.substr(name.size() - 9) == "Colortemp")
+            return 0.35385185f;
+        return 0.5f;
+    }
 #define TARVO_LUT_SLIDER(name) \
-    virtual float getLUT##name() const { return 0.0f; }
+    virtual float getLUT##name() const { return LUTSliderNeutral(#name); }
     TARVO_LUT_SLIDERS(TARVO_LUT_SLIDER)
 #undef TARVO_LUT_SLIDER
 };
@@ -156,6 +169,15 @@ namespace PostProcessingServices {
 typedef const SCMEffectsParams* (*ColorModuleParametersFunc)();
 void SetColorModuleProvider(ColorModuleParametersFunc func);
 const SCMEffectsParams* ColorModuleParameters();
+
+// The engine calls of the selective-painter and colour-module steps; a test
+// may route them elsewhere. Null (as in the program) calls the engine's own
+// MP_UI_CalcSPEffects and MP_UI_CalcCMEffects.
+typedef int (*PainterEffectsFunc)(SSePa_PainterData* data, int layers);
+typedef int (*ColorModuleEffectsFunc)(SCMEffectsParams* params);
+void SetEditingEffectsHooks(PainterEffectsFunc painter, ColorModuleEffectsFunc colourModule);
+int RunPainterEffects(SSePa_PainterData* data, int layers);
+int RunColorModuleEffects(SCMEffectsParams* params);
 
 // The options window's mask mode (0 normal, 1 VR), through a provider the
 // main window installs; 0 without one.

@@ -636,7 +636,7 @@ void CPostProcessing::ProcessSelectivePainter(uint16_t* image, int w, int h)
     data.pSource = image;
     data.pResult = image;
     // every mask type but Texture
-    MP_UI_CalcSPEffects(&data, MP_SP_STANDARD | MP_SP_COLORFILTER | MP_SP_COMPOSITE | MP_SP_COLORIZE | MP_SP_3D);
+    PostProcessingServices::RunPainterEffects(&data, MP_SP_STANDARD | MP_SP_COLORFILTER | MP_SP_COMPOSITE | MP_SP_COLORIZE | MP_SP_3D);
     if (MP_GetDebugOutput())
         std::printf("%11.4f ms SelectivePainter()\n", MP_GetElapsedMs(stamp));
 }
@@ -648,11 +648,11 @@ void CPostProcessing::ProcessColorModule(uint16_t* image, int w, int h)
     if (!module || !image)
         return;
     SCMEffectsParams params = *module;
-    params.width = w;
-    params.height = h;
-    params.source = image;
-    params.destination = image;
-    MP_UI_CalcCMEffects(&params);
+    params.iWidth = w;
+    params.iHeight = h;
+    params.pSrc = image;
+    params.pDst = image;
+    PostProcessingServices::RunColorModuleEffects(&params);
     if (MP_GetDebugOutput())
         std::printf("%11.4f ms ColorModule()\n", MP_GetElapsedMs(stamp));
 }

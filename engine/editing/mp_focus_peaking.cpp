@@ -1,7 +1,9 @@
 #include "engine/editing/mp_focus_peaking.h"
 
+#include "engine/display/mp_plots.h"
 #include "engine/runtime/mp_defs.h"
 #include "engine/runtime/mp_memory.h"
+#include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 
 #include <algorithm>
@@ -9,17 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
-struct MapJob
+int PeakingThreads()
 {
-    const unsigned short* grey;
-    unsigned short* out;
-    int width;
-    int height;
-    float power;
-};
+    const int n = MP_GetThreadCount();
+    return n < 1 ? 1 : n;
+}
 
 // The sum and the largest of the absolute differences of pixel x of the
 // middle row to its eight neighbours (border pixels repeat).
@@ -45,7 +45,23 @@ inline void RowsAround(const unsigned short* grey, int y, int w, int h, const un
     rows[2] = grey + size_t(y + 1 < h ? y + 1 : y) * size_t(w);
 }
 
-struct OverlayJob
+struct SGreyJob
+{
+    const unsigned short* image;
+    unsigned short* grey;
+    int width;
+};
+
+void GreyPlaneTask(TaskFuncParams t)
+{
+    const SGreyJob& job = *static_cast<const SGreyJob*>(t.job);
+    const size_t first = size_t(t.y0) * size_t(job.width), end = size_t(t.y1) * size_t(job.width);
+    const unsigned short* px = job.image + first * 3;
+    for (size_t i = first; i < end; ++i, px += 3)
+        job.grey[i] = static_cast<unsigned short>((unsigned(px[0]) + px[1] + px[2]) / 3u);
+}
+
+struct SOverlayJob
 {
     const unsigned short* grey;
     unsigned short* image;
@@ -57,7 +73,7 @@ struct OverlayJob
 
 void OverlayTask(TaskFuncParams t)
 {
-    const OverlayJob& job = *static_cast<const OverlayJob*>(t.job);
+    const SOverlayJob& job = *static_cast<const SOverlayJob*>(t.job);
     const int w = job.width, h = job.height;
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* rows[3];
@@ -78,98 +94,182 @@ void OverlayTask(TaskFuncParams t)
     }
 }
 
+// The grey plane of the image in the calling thread's scratch buffer, or null.
+unsigned short* GreyPlaneInScratch(int width, int height, const unsigned short* image)
+{
+    unsigned short* grey = MP_GetBuffer(uint64_t(MP_PixelCount(width, height)) * 2);
+    if (grey)
+        MP_MT_CalcGreyPlane(width, height, image, grey);
+    return grey;
+}
+
+inline int Colour8(int v)
+{
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+inline unsigned int Opaque(int r, int g, int b)
+{
+    return 0xFF000000u | (unsigned(r & 255) << 16) | (unsigned(g & 255) << 8) | unsigned(b & 255);
+}
+
+constexpr int kBins = 65536;
+int64_t g_peakingBins[kBins];
+int64_t g_peakingSmooth[kBins];
+int64_t g_peakingPrefix[kBins + 1];
+
+// Every bin becomes the rounded-down mean of the 2o + 1 bins around it
+// (indices clamped to the table).
+void SmoothBins(const int64_t* in, int64_t* out, int o)
+{
+    g_peakingPrefix[0] = 0;
+    for (int i = 0; i < kBins; ++i)
+        g_peakingPrefix[i + 1] = g_peakingPrefix[i] + in[i];
+    const int64_t span = 2 * int64_t(o) + 1;
+    for (int i = 0; i < kBins; ++i) {
+        const int lo = i - o, hi = i + o;
+        int64_t sum = g_peakingPrefix[std::min(hi, kBins - 1) + 1] - g_peakingPrefix[std::max(lo, 0)];
+        if (lo < 0)
+            sum += int64_t(-lo) * in[0];
+        if (hi > kBins - 1)
+            sum += int64_t(hi - (kBins - 1)) * in[kBins - 1];
+        out[i] = sum / span;
+    }
+}
+
+int SamplingStep(int64_t pixels)
+{
+    // Up to 2 (k + 1)^2 million pixels: every k-th row and column.
+    for (int k = 1; k < 10; ++k)
+        if (pixels <= 2 * int64_t(k + 1) * (k + 1) * 1000000)
+            return k;
+    return 10;
+}
+
 }  // namespace
+
+void MP_MT_CalcGreyPlane(int width, int height, const unsigned short* image, unsigned short* grey)
+{
+    if (!image || !grey || width <= 0 || height <= 0)
+        return;
+    SGreyJob job{image, grey, width};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(GreyPlaneTask, &tmpl, height, PeakingThreads());
+}
 
 void MP_ApplyFocusPeakingOverlay(int width, int height, unsigned short* image, int r, int g, int b, int threshold)
 {
     if (!image || width <= 0 || height <= 0)
         return;
-    unsigned short* grey = MP_GetBuffer(uint64_t(MP_PixelCount(width, height)) * 2);
+    const unsigned short* grey = GreyPlaneInScratch(width, height, image);
     if (!grey)
         return;
-    MP_ConvertRGB48ToGrey16(image, grey, width, height);
-    auto colour = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
-    OverlayJob job{grey, image, width, height, {colour(r), colour(g), colour(b)}, threshold};
+    SOverlayJob job{grey, image, width, height, {Colour8(r), Colour8(g), Colour8(b)}, threshold};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(OverlayTask, &tmpl, height);
+    MP_MT_RunBands(OverlayTask, &tmpl, height, PeakingThreads());
 }
 
-namespace {
-
-void MapTask(TaskFuncParams t)
+int MP_CalcFocusPeakingMap(int width, int height, const unsigned short* image, unsigned short* out, int exponent)
 {
-    const MapJob& job = *static_cast<const MapJob*>(t.job);
-    const int w = job.width;
-    for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* rows[3];
-        RowsAround(job.grey, y, w, job.height, rows);
-        unsigned short* px = job.out + size_t(y) * size_t(w) * 3;
-        for (int x = 0; x < w; ++x, px += 3) {
-            int sum, peak;
-            NeighbourDifferences(rows, x, w, &sum, &peak);
-            const float v = std::pow(float(sum) * 0.125f / 65536.0f, job.power) * 65535.0f;
-            const unsigned short grey = static_cast<unsigned short>(v < 0.0f ? 0.0f : v > 65535.0f ? 65535.0f : v);
-            px[0] = px[1] = px[2] = grey;
-        }
-    }
-}
-
-}  // namespace
-
-void MP_CalcFocusPeakingMap(int width, int height, const unsigned short* in, unsigned short* out, int threshold)
-{
-    if (!in || !out || width <= 0 || height <= 0)
-        return;
-    unsigned short* grey = MP_GetBuffer(uint64_t(MP_PixelCount(width, height)) * 2);
+    if (!image || !out)
+        return -2;
+    if (width <= 0 || height <= 0)
+        return -7;
+    const unsigned short* grey = GreyPlaneInScratch(width, height, image);
     if (!grey)
-        return;
-    MP_ConvertRGB48ToGrey16(in, grey, width, height);
-    MapJob job{grey, out, width, height, float(threshold) / 65535.0f + 0.5f};
-    TaskFuncParams tmpl{};
-    tmpl.job = &job;
-    MP_MT_RunBands(MapTask, &tmpl, height);
+        return -1;
+    const float power = float(exponent) / 65535.0f + 0.5f;
+    for (int y = 0; y < height; ++y) {
+        const unsigned short* rows[3];
+        RowsAround(grey, y, width, height, rows);
+        unsigned short* px = out + size_t(y) * size_t(width) * 3;
+        for (int x = 0; x < width; ++x, px += 3) {
+            int sum, peak;
+            NeighbourDifferences(rows, x, width, &sum, &peak);
+            const float v = std::pow(float(sum) * 0.125f / 65536.0f, power) * 65535.0f;
+            const unsigned short m = static_cast<unsigned short>(v < 0.0f ? 0.0f : v > 65535.0f ? 65535.0f : v);
+            px[0] = px[1] = px[2] = m;
+        }
+    }
+    return 0;
 }
 
-int MP_UI_RenderFocusPeakingHistogram(unsigned int* picture, int width, int height, int rowLength,
-                                      const unsigned short* image, int imageWidth, int imageHeight, int x0, int y0,
-                                      int alpha, int limit)
+int MP_DrawFocusPeakingHistogram(unsigned int* area, int graphWidth, int graphHeight, int stride,
+                                 const unsigned short* image, int width, int height, int r, int g, int b,
+                                 int threshold)
 {
-    if (!picture || !image || width <= 0 || height <= 0 || imageWidth <= 0 || imageHeight <= 0 || x0 < 0 || y0 < 0
-        || x0 + width > rowLength)
-        return 0;
-    unsigned short* grey = MP_GetBuffer(uint64_t(MP_PixelCount(imageWidth, imageHeight)) * 2);
+    if (!area || !image)
+        return -2;
+    const int gw = graphWidth, gh = graphHeight;
+    if (gw < 5 || gh < 5 || stride < gw || width <= 0 || height <= 0)
+        return -7;
+    const unsigned short* grey = GreyPlaneInScratch(width, height, image);
     if (!grey)
-        return 0;
-    MP_ConvertRGB48ToGrey16(image, grey, imageWidth, imageHeight);
-    const int64_t pixels = int64_t(imageWidth) * imageHeight;
-    const int step = pixels <= 8000000 ? 1 : int(std::min<int64_t>(10, 2 + (pixels - 8000000) / 24000000));
-    constexpr int kBins = 256;
-    int64_t counts[kBins] = {};
-    for (int y = 0; y < imageHeight; y += step) {
+        return -1;
+    r = Colour8(r);
+    g = Colour8(g);
+    b = Colour8(b);
+
+    // Largest neighbour difference of the sampled interior pixels.
+    const int step = SamplingStep(int64_t(width) * height);
+    std::fill(g_peakingBins, g_peakingBins + kBins, 0);
+    for (int y = 1; y < height - 1; y += step) {
         const unsigned short* rows[3];
-        RowsAround(grey, y, imageWidth, imageHeight, rows);
-        for (int x = 0; x < imageWidth; x += step) {
+        RowsAround(grey, y, width, height, rows);
+        for (int x = 1; x < width - 1; x += step) {
             int sum, peak;
-            NeighbourDifferences(rows, x, imageWidth, &sum, &peak);
-            ++counts[peak >> 8];
+            NeighbourDifferences(rows, x, width, &sum, &peak);
+            ++g_peakingBins[peak];
         }
     }
-    int64_t most = 1;
-    for (int64_t c : counts)
-        most = c > most ? c : most;
-    const unsigned int a = unsigned(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha) << 24;
-    const int limitBin = (limit < 0 ? 0 : limit > 65535 ? 65535 : limit) >> 8;
-    for (int x = 0; x < width; ++x) {
-        const int bin = int(int64_t(x) * kBins / width);
-        const int bar = int(std::cbrt(double(counts[bin]) / double(most)) * height);
-        const bool grid = (x * 4) % width < 4;
-        for (int y = 0; y < height; ++y) {
-            unsigned int colour = grid || (y * 4) % height < 4 ? 0x404040u : 0x202020u;
-            if (height - y <= bar)
-                colour = bin >= limitBin ? 0x4060FFu : 0xC0C0C0u;
-            picture[size_t(y0 + y) * size_t(rowLength) + size_t(x0 + x)] = a | colour;
-        }
+    const int o = std::max(1, kBins / gw);
+    for (int pass = 0; pass < 4; ++pass) {
+        SmoothBins(g_peakingBins, g_peakingSmooth, o);
+        std::copy(g_peakingSmooth, g_peakingSmooth + kBins, g_peakingBins);
     }
-    return 1;
+
+    // Column sums; the first and last column do not set the scale.
+    std::vector<int64_t> sums(static_cast<size_t>(gw), 0);
+    for (int i = 0; i < gw; ++i) {
+        const int from = int(std::min<int64_t>(kBins, int64_t(i) * kBins / gw));
+        const int to = int(std::min<int64_t>(kBins, (int64_t(i) + 1) * kBins / gw));
+        for (int k = from; k < to; ++k)
+            sums[size_t(i)] += g_peakingBins[k];
+    }
+    int64_t u = 1;
+    for (int i = 1; i <= gw - 2; ++i)
+        u = std::max(u, sums[size_t(i)]);
+    std::vector<int> bars(static_cast<size_t>(gw));
+    for (int i = 0; i < gw; ++i)
+        bars[size_t(i)] = int(std::pow(double(sums[size_t(i)]) / double(u), 0.33) * gh);
+
+    for (int y = 0; y < gh; ++y)
+        std::fill(area + size_t(y) * size_t(stride), area + size_t(y) * size_t(stride) + size_t(gw), Opaque(32, 32, 32));
+    const int c = int(int64_t(std::clamp(threshold, 0, 65535)) * gw / 65535);
+    for (int i = 0; i < gw; ++i) {
+        const int gt = 255 * i / gw, it = 3 * gt / 4 + 64;
+        const unsigned int colour = i < c ? Opaque(it, it, it) : Opaque((r + it) / 2, (g + it) / 2, (b + it) / 2);
+        const int top = std::max(0, gh - bars[size_t(i)]);
+        for (int y = gh - 1; y >= top; --y)
+            area[size_t(y) * size_t(stride) + size_t(i)] = colour;
+    }
+    for (int i = 2; i <= gw - 2; ++i) {
+        const int gt = 255 * i / gw, light = (3 * gt / 4 + 256) / 2;
+        const int lr = i < c ? light : (r + 255) / 2;
+        const int lg = i < c ? light : (g + 255) / 2;
+        const int lb = i < c ? light : (b + 255) / 2;
+        MP_DrawLineARGB(area, stride, gw, gh, float(i - 1), float(gh - bars[size_t(i - 1)]), float(i),
+                        float(gh - bars[size_t(i)]), lr, lg, lb);
+    }
+    const unsigned int dot = Opaque(96, 96, 96);
+    const int rowStep = gh / 5, columnStep = gw / 5;
+    for (int y = gh - 1; y >= 0; y -= rowStep)
+        for (int x = 0; x < gw; x += 2)
+            area[size_t(y) * size_t(stride) + size_t(x)] = dot;
+    for (int x = 0; x < gw; x += columnStep)
+        for (int y = 0; y < gh; y += 2)
+            area[size_t(y) * size_t(stride) + size_t(x)] = dot;
+    return 0;
 }

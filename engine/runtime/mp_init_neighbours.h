@@ -9,6 +9,8 @@ struct MP_Params;
 
 #include "engine/align/mp_align_settings.h"
 #include "engine/editing/mp_auto_adapt.h"
+#include "engine/editing/mp_color_layers.h"
+#include "engine/editing/mp_lut3d.h"
 #include "engine/nn/mp_nn_features.h"
 #include "engine/nn/mp_nn_network.h"
 #include "engine/nn/mp_nn_store.h"
@@ -41,11 +43,8 @@ void MP_NN_ApplyCurrentNetwork(const unsigned short* src, unsigned short* dst, i
 
 // ---- Editing-tool engine -----------------------------------------------------------
 
-#define MP_CM_HSV_STEPS 128
-// Entry (ri * 128 + gi) * 128 + bi holds hue, saturation, value (x 65535) of
-// the colour (ri, gi, bi) / 127.
-void MP_CM_CreateHSVTable();
-const unsigned short* MP_CM_GetHSVTable();
+// The colour module's HSV table, layers and masks:
+// engine/editing/mp_color_layers.h. 3D LUTs: engine/editing/mp_lut3d.h.
 
 // The selective painter's ambient-light buffers and settings (engine release
 // frees the buffers): engine/editing/mp_auto_adapt.h.
@@ -53,34 +52,6 @@ const unsigned short* MP_CM_GetHSVTable();
 // The mask-creation buffer of the picks: engine/editing/mp_mask_pick.h.
 
 struct SSePa_PainterData;
-struct SCMEffectsParams;
-// The colour module's layers. A stand-in until the colour module engine is
-// built: the layers are not applied yet. 0, or -2 for a null record or image.
-int MP_UI_CalcCMEffects(SCMEffectsParams* params);
-
-// 3D LUTs of n^3 RGB floats, entry i + n j + n^2 k for the colour
-// (i, j, k) / (n - 1). Replaces every pixel of the RGB48 image in place by
-// the trilinear LUT value at its colour (clamped, truncated); a layer mode
-// above 0 first combines it with the pixel. Row bands, waited for.
-void MP_calcLUTtoImage(int width, int height, int n, const float* lut, int layerMode, unsigned short* image);
-// Fills the output LUT from the input LUT with the adjustments; this version
-// applies the intensity alone (0 the identity LUT, 1 the input LUT), every
-// entry clamped to 0..1.
-void MP_calcLUTtoLUTCalc(int n, const float* in, float* out, float intensity, float brightness, float contrast,
-                         float saturation, float compression, float whitePoint, float blackPoint,
-                         float balanceBlack, float balanceWhite, float balanceRed, float balanceGreen,
-                         float balanceBlue, float balanceTemperature, float balanceHue, float balanceRYBHue,
-                         float shadowRed, float shadowGreen, float shadowBlue, float shadowTemperature,
-                         float shadowHue, float shadowRYBHue, float lightRed, float lightGreen, float lightBlue,
-                         float lightTemperature, float lightHue, float lightRYBHue, int toneColorSpace,
-                         float redHue, float redSaturation, float redBrightness, float redContrast,
-                         float yellowHue, float yellowSaturation, float yellowBrightness, float yellowContrast,
-                         float greenHue, float greenSaturation, float greenBrightness, float greenContrast,
-                         float cyanHue, float cyanSaturation, float cyanBrightness, float cyanContrast,
-                         float blueHue, float blueSaturation, float blueBrightness, float blueContrast,
-                         float purpleHue, float purpleSaturation, float purpleBrightness, float purpleContrast,
-                         float protectLights, float protectMidtones, float protectShadows,
-                         float protectSaturation, float protectSkin, float protectSky, float protectOrganic);
 
 // ---- Creative operators --------------------------------------------------------------
 

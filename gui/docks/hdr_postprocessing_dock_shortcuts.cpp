@@ -171,8 +171,8 @@ void HDRPostProcessingDockWidget::focusPeakingMask(bool transfer)
     bool filled = false;
     if (image && width > 0 && height > 0) {
         std::unique_ptr<unsigned short[]> map(new (std::nothrow) unsigned short[size_t(width) * size_t(height) * 3]);
-        if (map) {
-            MP_CalcFocusPeakingMap(width, height, image, map.get(), Limit(m_pFocusPeakingValueSlider));
+        // A map the engine could not compute is neither saved nor handed on.
+        if (map && MP_CalcFocusPeakingMap(width, height, image, map.get(), Limit(m_pFocusPeakingValueSlider)) == 0) {
             if (!transfer) {
                 w->saveFocusPeakingMask(width, height, map.get());
             } else {
@@ -212,9 +212,10 @@ void HDRPostProcessingDockWidget::updateFocusPeakingHistogram()
     QImage picture(base + 230, base / 2 + 115, QImage::Format_ARGB32);
     if (picture.isNull())
         return;
-    MP_UI_RenderFocusPeakingHistogram(reinterpret_cast<unsigned int*>(picture.bits()), picture.width(),
-                                      picture.height(), int(picture.bytesPerLine() / 4), image, width, height, 0, 0,
-                                      255, Limit(m_pFocusPeakingValueSlider));
+    // The overlay's colour (blue) and threshold.
+    MP_DrawFocusPeakingHistogram(reinterpret_cast<unsigned int*>(picture.bits()), picture.width(), picture.height(),
+                                 int(picture.bytesPerLine() / 4), image, width, height, 0, 0, 255,
+                                 Limit(m_pFocusPeakingValueSlider));
     label->setPixmap(CreatePixmapThreadSafe(&picture).m_Pixmap);
     label->setVisible(isFocusPeakingActive());
 }

@@ -184,6 +184,10 @@ SPostProcessingOperator Brighten(float brightness)
     return op;
 }
 
+// The run's calls of the painter and colour-module engines, recorded (below).
+int RecordRunPainterEffects(SSePa_PainterData* data, int layers);
+int RecordRunColorModuleEffects(SCMEffectsParams* params);
+
 class Run : public ::testing::Test
 {
 protected:
@@ -195,6 +199,7 @@ protected:
         MP_InitSettings(4, 0, 0);
         MP_UI_SetFilmTypePost(0);
         PostProcessingServices::SetDock(&m_Dock);
+        PostProcessingServices::SetEditingEffectsHooks(&RecordRunPainterEffects, &RecordRunColorModuleEffects);
         m_Source.resize(size_t(kW) * kH * 3);
         for (size_t i = 0; i < m_Source.size(); ++i)
             m_Source[i] = uint16_t(4000 + (i * 2654435761u >> 20) % 26000);
@@ -202,6 +207,7 @@ protected:
     void TearDown() override
     {
         PostProcessingServices::SetDock(nullptr);
+        PostProcessingServices::SetEditingEffectsHooks(nullptr, nullptr);
         ReleasePostProcessingImages();
         MP_FreePipelineBuffers(1);
         MP_NN_ReleaseNetwork();
@@ -757,10 +763,7 @@ TEST_F(Run, TheLutPanelAppliesItsAdjustedTableInPreviewRunsToo)
     EXPECT_EQ(Process(pp, true), m_Source);
 }
 
-}  // namespace
-
-// The editing-tool engine's entry points as the run calls them (these
-// definitions take the place of the engine's stand-ins in this program).
+// The editing-tool engine's entry points as the run calls them.
 struct SEditingCalls
 {
     std::vector<SSePa_PainterData> painter;
@@ -771,7 +774,7 @@ struct SEditingCalls
 } g_Editing;
 const RunRecorder* g_pRecorder = nullptr;  // the dispatcher runs so far
 
-int MP_UI_CalcSPEffects(SSePa_PainterData* data, int layers)
+int RecordRunPainterEffects(SSePa_PainterData* data, int layers)
 {
     g_Editing.dispatchedBefore = g_pRecorder ? int(g_pRecorder->runs.size()) : -1;
     g_Editing.painter.push_back(*data);
@@ -779,11 +782,13 @@ int MP_UI_CalcSPEffects(SSePa_PainterData* data, int layers)
     return 0;
 }
 
-int MP_UI_CalcCMEffects(SCMEffectsParams* params)
+int RecordRunColorModuleEffects(SCMEffectsParams* params)
 {
     g_Editing.colour.push_back(*params);
     return 0;
 }
+
+}  // namespace
 
 void MP_UI_SetSPAmbientLight(int active, int mode, int subMode, float intensity, float softness, float colour,
                              float shadow, float midtone, float light)
@@ -813,8 +818,8 @@ TEST_F(Run, SelectivePainterAndColourModuleWorkOnTheWholeWorkingImageInFullRuns)
     g_Painter.uiMaskWidth = 2;
     g_Painter.pStdMask[3] = mask;
     g_ColorModule = SCMEffectsParams();
-    g_ColorModule.active[4] = 1;
-    g_ColorModule.dstHue[4] = 0.25f;
+    g_ColorModule.aiActive[4] = 1;
+    g_ColorModule.afDstHue[4] = 0.25f;
     ExposureServices::SetPainterDataProvider(&TestPainter);
     PostProcessingServices::SetColorModuleProvider(&TestColorModule);
     g_Editing = SEditingCalls();
@@ -847,12 +852,12 @@ TEST_F(Run, SelectivePainterAndColourModuleWorkOnTheWholeWorkingImageInFullRuns)
     EXPECT_EQ(g_Painter.iAreaX, 7) << "the painter's own record is not changed";
     ASSERT_EQ(g_Editing.colour.size(), 1u);
     const SCMEffectsParams& c = g_Editing.colour[0];
-    EXPECT_EQ(c.width, kW);
-    EXPECT_EQ(c.height, kH);
-    EXPECT_EQ(c.source, image);
-    EXPECT_EQ(c.destination, image);
-    EXPECT_EQ(c.active[4], 1);
-    EXPECT_FLOAT_EQ(c.dstHue[4], 0.25f);
+    EXPECT_EQ(c.iWidth, kW);
+    EXPECT_EQ(c.iHeight, kH);
+    EXPECT_EQ(c.pSrc, image);
+    EXPECT_EQ(c.pDst, image);
+    EXPECT_EQ(c.aiActive[4], 1);
+    EXPECT_FLOAT_EQ(c.afDstHue[4], 0.25f);
 
     // Without a painter or colour module nothing is called.
     ExposureServices::SetPainterDataProvider(nullptr);

@@ -55,6 +55,39 @@ TEST(FocusPeaking, PixelsAtTheThresholdBlendTowardsTheColourAndOthersTurnGrey)
     }
 }
 
+// A step of 1000 between columns 2 and 3 of a 6 x 4 image: both edge
+// columns see three neighbours 1000 away (s = 3000, k = 1239), the others none.
+TEST(FocusPeaking, AStepIsColouredUpToItsHeightAsThreshold)
+{
+    MP_InitSettings(3, 0, 0);
+    const int w = 6, h = 4;
+    Image img(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                img[(size_t(y) * w + x) * 3 + c] = x < 3 ? 20000 : 21000;
+    struct SCase
+    {
+        int threshold;
+        Pixel left, right;  // columns 2 and 3
+    };
+    const SCase cases[] = {
+        {1000, {18486, 18486, 23422}, {19410, 19410, 24347}},
+        {1001, {20000, 20000, 20000}, {21000, 21000, 21000}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        Image marked = img;
+        MP_ApplyFocusPeakingOverlay(w, h, marked.data(), 0, 0, 255, c.threshold);
+        for (int y = 0; y < h; ++y) {
+            EXPECT_EQ(At(marked, w, 2, y), c.left) << y;
+            EXPECT_EQ(At(marked, w, 3, y), c.right) << y;
+            EXPECT_EQ(At(marked, w, 1, y), (Pixel{20000, 20000, 20000})) << "away from the edge";
+        }
+    }
+    MP_InitSettings(4, 0, 0);
+}
+
 TEST(FocusPeaking, ThresholdZeroDarkensAFlatAreaByItsBlendAndGreyIsTheChannelMean)
 {
     MP_InitSettings(4, 0, 0);
