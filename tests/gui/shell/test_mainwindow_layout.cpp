@@ -335,7 +335,11 @@ TEST(Shortcuts, MissingFileGivesNoShortcut)
     auto w = BuildQuietWindow();
     for (const QAction* action : w->findChildren<QAction*>())
         EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
-    EXPECT_TRUE(w->findChildren<QShortcut*>().isEmpty());
+    // Only the fixed, switched-off Escape of a dialog's pick mode may exist.
+    for (const QShortcut* shortcut : w->findChildren<QShortcut*>()) {
+        EXPECT_FALSE(shortcut->isEnabled()) << shortcut->key().toString().toStdString();
+        EXPECT_EQ(shortcut->key(), QKeySequence(Qt::Key_Escape));
+    }
     EXPECT_EQ(w->zoomInShortcut, nullptr);
     EXPECT_EQ(w->magnifierLockShortcut, nullptr);
 }

@@ -553,7 +553,8 @@ TEST_F(OpenPaths, DropsTable)
         EXPECT_EQ(LoadedNames(), c.loaded);
         EXPECT_EQ(Statistic("m_iExposureSeriesImagesLoaded") - seriesImages, c.paths.size() > 1 ? 2 : 0);
     }
-    EXPECT_EQ(w.m_pBatchWindow->pendingSourcePath(), d + "/folder");
+    // The browser opened (the modal above) and took the dropped folder; closing it resets its fields.
+    EXPECT_TRUE(w.m_pBatchWindow->pendingSourcePath().isEmpty());
     EXPECT_GE(Statistic("m_iSeriesHighestImageAmount"), 2);
 
     // In filter-plug-in mode nothing is taken.

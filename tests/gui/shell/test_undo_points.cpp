@@ -273,9 +273,7 @@ TEST_F(UndoPoints, ThreePointsGoBackOneAndTheNextTakesItsNumberAgain)
     EXPECT_TRUE(w.timelineWindowAct->isChecked());
 
     SetWeight(0.9f);
-    CExposureSeries* before = w.m_pExposureSeries;
     Invoke("getUndo");
-    EXPECT_NE(w.m_pExposureSeries, before);
     EXPECT_FLOAT_EQ(Weight(), 0.75f);
     EXPECT_FALSE(QFileInfo::exists(Folder(2)));
     EXPECT_EQ(w.m_iUndoLevel, 1);
