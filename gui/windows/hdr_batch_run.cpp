@@ -259,8 +259,6 @@ int BatchSeriesAreaHeight(int screenW, int screenH, int D, bool browser, bool mi
 
 // ---- the run --------------------------------------------------------------------------------
 
-namespace {
-
 CExposure* BatchRunHDR32Reference(const QVector<CExposure*>& exposures)
 {
     QVector<CExposure*> active;
@@ -310,8 +308,6 @@ FIBITMAP* BatchRunHDR32Bitmap(CExposureSeries* series)
     }
     return bitmap;
 }
-
-} // namespace
 
 void BatchRunLog(const SBatchRunSettings& settings, const QString& text, int level)
 {

@@ -110,3 +110,10 @@ void BatchRunLog(const SBatchRunSettings& settings, const QString& text, int lev
 // never over an existing file. Progress and errors go to step 11. The path
 // written, empty when nothing was written.
 QString BatchRunJob(const SBatchJob& job, const SBatchRunSettings& settings);
+
+// The reference of a 32-bit image: the master among the active exposures,
+// else the last one darker than middle grey, else the middle one.
+CExposure* BatchRunHDR32Reference(const QVector<CExposure*>& exposures);
+// The series' active exposures merged into a float RGB bitmap (null when the
+// series has no size, no reference or no memory); the caller unloads it.
+FIBITMAP* BatchRunHDR32Bitmap(CExposureSeries* series);

@@ -1,4 +1,5 @@
 #include "gui/windows/hdr_batch_series_row.h"
+#include "gui/windows/hdr_batch_run.h"
 
 #include "engine/fusion/mp_hdr32.h"
 #include "engine/fusion/mp_stack_merge.h"
@@ -351,56 +352,14 @@ uint16_t* HDRBatchExposureWidget::processSeries()
 
 CExposure* HDRBatchExposureWidget::HDR32Reference(const QVector<CExposure*>& exposures)
 {
-    QVector<CExposure*> active;
-    for (CExposure* e : exposures)
-        if (e && e->m_bActive)
-            active.append(e);
-    if (active.isEmpty())
-        return nullptr;
-    for (CExposure* e : active)
-        if (e->m_bMaster)
-            return e;
-    for (int i = int(active.size()) - 1; i >= 0; --i)
-        if (active[i]->m_fAvgLuminance < 0.5f)
-            return active[i];
-    return active[active.size() / 2];
+    return BatchRunHDR32Reference(exposures);
 }
 
 FIBITMAP* HDRBatchExposureWidget::createHDR32Image()
 {
     SBatchFullSizeScope fullSize;
     CExposureSeries* series = loadSeriesForRun();
-    if (!series)
-        return nullptr;
-    const int w = series->m_iWidth, h = series->m_iHeight;
-    CExposure* reference = HDR32Reference(series->m_vExposures);
-    if (w <= 0 || h <= 0 || !reference || !reference->m_pImage)
-        return nullptr;
-    FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGBF, w, h, 8, 0, 0, 0);
-    if (!bitmap)
-        return nullptr;
-    auto stack = std::make_unique<SExposureStack>();
-    MP_InitExposureStack(stack.get());
-    stack->iWidth = w;
-    stack->iHeight = h;
-    int slot = 0;
-    for (CExposure* e : series->m_vExposures) {
-        if (!e->m_bActive || slot >= MP_STACK_SLOTS)
-            continue;
-        stack->apImages[slot] = e->m_pImage;
-        stack->apWeightMaps[slot] = e->m_pWeight;
-        stack->apManualWeightMaps[slot] = e->m_pManualWeight;
-        stack->afAverageLuminance[slot] = e->m_fAvgLuminance;
-        ++slot;
-    }
-    stack->pReference = reference->m_pImage;
-    stack->fSigmoid = 0.5f;
-    stack->pOutputBitmap = bitmap;
-    if (MP_CreateHDR32Image(stack.get(), 0, h, 4) != 0) {
-        FreeImage_Unload(bitmap);
-        return nullptr;
-    }
-    return bitmap;
+    return series ? BatchRunHDR32Bitmap(series) : nullptr;
 }
 
 void HDRBatchExposureWidget::updateImageList()
