@@ -24,6 +24,17 @@
 // grouped right in the folder with capture times. Exit code 1 when data, photographs or vipsthumbnail are
 // missing or a goal misses.
 //
+// The processing run: the focus set and the bracket, each alone in a folder,
+// are found, fused, post-processed and written as 16-bit TIFFs by a main
+// window's batch window (wall time from the start click to the end of the
+// run, files to files); beside it `align_image_stack -a` (hugin-tools) plus
+// `enfuse` (focus: --exposure-weight=0 --saturation-weight=0
+// --contrast-weight=1 --hard-mask) on the same files. Scores by metrics.py:
+// focus against truth.tif (SSIM), bracket against reference.tif (SSIM after
+// histogram matching). Peak RSS: the bench process's own (it holds the main
+// window) and the peers' largest. Goal: at most the peers' wall time at no
+// lower SSIM, per set.
+//
 // Data: --data DIR (or TARVO_BENCH_DATA, default /tmp/bench-data/1mp), a
 // folder holding focus/ and bracket/ made by make_data.py.
 // TARVO_BENCH_REPEAT timing runs (default 3), the fastest reported.
@@ -36,6 +47,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
+#include "gui/shell/hdr_mainwindow.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/hdr_batch_filters.h"
 #include "gui/windows/hdr_batch_series_row.h"
@@ -57,11 +69,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -355,6 +372,167 @@ void ReportBatchScores(const QString& folder, const SBatchFolder& f)
     show("a single against any other image", other, otherOver);
 }
 
+struct SBatchRunScore
+{
+    double ms = -1.0;
+    long rssMb = 0;
+    double ssim = -1.0;
+};
+
+bool WaitForBatchRun(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+long PeakRssMb(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_maxrss / 1024;
+}
+
+// SSIM of a result: focus against the truth, bracket against the reference
+// after histogram matching.
+double BatchRunSsim(const QString& python, bool focus, const QString& result, const QString& truth)
+{
+    if (focus)
+        return Fidelity(python, result, truth).ssim;
+    QString out;
+    if (RunProgram(python, {"/work/shared/bench-data/metrics.py", "exposure", result, truth}, 1, &out) < 0.0)
+        return -1.0;
+    const QJsonObject o = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
+    return o.value("ssim_luma_histmatched").toDouble(-1.0);
+}
+
+// One set through the batch window: found, fused, post-processed, written as
+// a 16-bit TIFF; the run's wall time.
+SBatchRunScore OurBatchRun(HDRMainWindow& main, const QStringList& frames, bool focus, const QString& python,
+                           const QString& truth)
+{
+    SBatchRunScore score;
+    QTemporaryDir src, dst;
+    for (const QString& f : frames)
+        if (!QFile::copy(f, src.path() + QLatin1Char('/') + QFileInfo(f).fileName()))
+            return score;
+    HDRBatchWindow* b = main.m_pBatchWindow;
+    b->setBrowserMode(0);
+    b->setHDR32Mode(0);
+    b->show();
+    const int mode = b->m_pMatchModeComboBox->findData(int(frames.size()));
+    b->m_pMatchModeComboBox->setCurrentIndex(mode >= 0 ? mode : 0);
+    b->m_pTargetFormatComboBox->setCurrentIndex(3);   // "TIFF 16-Bit (*.tiff)"
+    b->m_pSourcePathLineEdit->setText(src.path());
+    b->applyPendingPathChange();
+    if (!WaitForBatchRun([b] { return !b->isSearchRunning() && b->m_bPreviewsDone; }, 600000))
+        return score;
+    std::printf("  %s: %d row(s), algorithm \"%s\", preset \"%s\"\n", focus ? "focus" : "bracket",
+                b->seriesRowCount(), qPrintable(b->m_pOperatorComboBox->currentText()),
+                qPrintable(b->m_pPresetComboBox->currentText()));
+    b->m_pTargetPathLineEdit->setText(dst.path());
+    const int runs = b->m_iRunsStarted;
+    QElapsedTimer t;
+    t.start();
+    b->startClicked();
+    if (!WaitForBatchRun([b, runs] { return b->m_iRunsStarted > runs && !b->isProcessRunning(); }, 1800000))
+        return score;
+    score.ms = double(t.nsecsElapsed()) / 1e6;
+    score.rssMb = PeakRssMb(RUSAGE_SELF);
+    b->reject();
+    if (b->m_lstWrittenFiles.size() != 1) {
+        std::printf("  the run wrote %d files:\n%s\n", int(b->m_lstWrittenFiles.size()),
+                    qPrintable(b->m_lstRunLog.join(QLatin1Char('\n'))));
+        return score;
+    }
+    // metrics.py reads ".tif"
+    const QString result = dst.path() + QStringLiteral("/result.tif");
+    QFile::rename(b->m_lstWrittenFiles[0], result);
+    score.ssim = BatchRunSsim(python, focus, result, truth);
+    return score;
+}
+
+// align_image_stack -a, then enfuse, on the same files.
+SBatchRunScore PeerBatchRun(const QStringList& frames, bool focus, const QString& python, const QString& truth,
+                            int threads)
+{
+    SBatchRunScore score;
+    const QString ais = QStandardPaths::findExecutable(QStringLiteral("align_image_stack"));
+    const QString enfuse = QStandardPaths::findExecutable(QStringLiteral("enfuse"));
+    if (ais.isEmpty() || enfuse.isEmpty()) {
+        std::printf("align_image_stack or enfuse is missing (scripts/bench-deps installs hugin-tools, enfuse)\n");
+        return score;
+    }
+    QTemporaryDir dir;
+    const QString prefix = dir.path() + QStringLiteral("/a_");
+    QStringList alignArgs{QStringLiteral("-a"), prefix};
+    alignArgs << frames;
+    const double a = RunProgram(ais, alignArgs, threads);
+    if (a < 0.0)
+        return score;
+    QStringList aligned;
+    for (int i = 0; i < frames.size(); ++i)
+        aligned << prefix + QStringLiteral("%1.tif").arg(i, 4, 10, QLatin1Char('0'));
+    const QString result = dir.path() + QStringLiteral("/result.tif");
+    QStringList fuseArgs{QStringLiteral("-o"), result};
+    if (focus)
+        fuseArgs << QStringLiteral("--exposure-weight=0") << QStringLiteral("--saturation-weight=0")
+                 << QStringLiteral("--contrast-weight=1") << QStringLiteral("--hard-mask");
+    fuseArgs << aligned;
+    const double e = RunProgram(enfuse, fuseArgs, threads);
+    if (e < 0.0)
+        return score;
+    score.ms = a + e;
+    // RUSAGE_CHILDREN counts the forked copy of this process before exec:
+    // not the peers' own figure, so none is shown.
+    score.rssMb = -1;
+    score.ssim = BatchRunSsim(python, focus, result, truth);
+    return score;
+}
+
+// Both sets, ours beside the peers'; true when every goal is reached.
+bool BatchProcessingRun(const QString& root, int threads)
+{
+    const QString python = QStringLiteral("/usr/bin/python3");
+    QStringList focus, bracket;
+    for (const QString& n :
+         QDir(root + QStringLiteral("/focus")).entryList({QStringLiteral("frame_*.tif")}, QDir::Files, QDir::Name))
+        focus << root + QStringLiteral("/focus/") + n;
+    for (const char* n : {"ev_m2.tif", "ev_m1.tif", "ev_0.tif", "ev_p1.tif", "ev_p2.tif"})
+        bracket << root + QStringLiteral("/bracket/") + QLatin1String(n);
+    if (focus.size() < 2)
+        return false;
+    std::unique_ptr<HDRMainWindow> main =
+        std::make_unique<HDRMainWindow>(0, QString(), QString());
+    bool ok = true;
+    struct SSet
+    {
+        const char* name;
+        QStringList frames;
+        bool focus;
+        QString truth;
+    };
+    const SSet sets[] = {
+        {"focus", focus, true, root + QStringLiteral("/focus/truth.tif")},
+        {"bracket", bracket, false, root + QStringLiteral("/bracket/reference.tif")},
+    };
+    std::printf("processing run, files to files (%d threads):\n", threads);
+    for (const SSet& set : sets) {
+        const SBatchRunScore ours = OurBatchRun(*main, set.frames, set.focus, python, set.truth);
+        const SBatchRunScore peer = PeerBatchRun(set.frames, set.focus, python, set.truth, threads);
+        std::printf("  %-8s ours %8.0f ms, peak RSS %5ld MB, SSIM %.4f | align_image_stack+enfuse %8.0f ms, "
+                    "SSIM %.4f\n",
+                    set.name, ours.ms, ours.rssMb, ours.ssim, peer.ms, peer.ssim);
+        const bool reached = ours.ms >= 0.0 && peer.ms >= 0.0 && ours.ms <= peer.ms && ours.ssim >= peer.ssim;
+        std::printf("goal %s run within the peers' time at no lower SSIM: %s\n", set.name,
+                    reached ? "REACHED" : "MISSED");
+        ok = ok && reached;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -446,9 +624,11 @@ int main(int argc, char** argv)
     std::printf("beside it, without capture times: %.0f ms, grouped %s (not judged)\n", untimedMs,
                 untimedGrouped ? "right" : "wrong");
 
+    const bool processed = BatchProcessingRun(root, threads);
+
     benchmark::Initialize(&argc, argv);
     benchmark::Shutdown();
-    const bool ok = fast && grouped;
+    const bool ok = fast && grouped && processed;
     std::printf("%s\n", ok ? "all goals met" : "a goal was missed");
     return ok ? 0 : 1;
 }
