@@ -3,6 +3,7 @@
 // temporary folder and loaded through FreeImage into a series of its own (no
 // main window, so the module works on that series).
 
+#include "engine/imaging/mp_resample.h"
 #include "engine/runtime/mp_settings.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_module_exposures.h"
@@ -77,6 +78,13 @@ protected:
             exp.pBitmap = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), TIFF_DEFAULT);
             EXPECT_NE(exp.pBitmap, nullptr);
             m_pSeries->AddExposure(exp);
+        }
+        // Loading leaves the previews to the alignment run; make them as it does.
+        for (CExposure* e : m_pSeries->m_vExposures) {
+            const float w = float(e->m_iWidth), h = float(e->m_iHeight);
+            const float pw = float(e->m_iPreviewWidth), ph = float(e->m_iPreviewHeight);
+            if (e->m_pImage && e->m_pPreview)
+                MP_MT_ResampleRegion(pw, ph, pw, w, h, 0.0f, 0.0f, w, h, e->m_pImage, e->m_pPreview);
         }
         for (CExposure* e : m_pSeries->m_vExposures)
             e->m_bMaster = false;

@@ -119,6 +119,8 @@ TEST_F(CRawModuleTest, PreviewShowsTheAdjustedImage)
     static_cast<SRawModuleValueBlock&>(record) = d.m_WorkingData;
     m_pSeries->CalcRAWAdjustOnBuffer(record, w, h, master->m_pPreview, expected.data(), -1, 0.0f, 1.0f, 1.0f);
     ASSERT_TRUE(d.m_pImage->m_ResultImage.IsValid());
+    // the adjustment changed the picture
+    EXPECT_FALSE(std::equal(expected.begin(), expected.end(), master->m_pPreview));
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), d.m_pImage->m_ResultImage.m_pData));
     // the source stays as it was
     EXPECT_EQ(d.m_pImage->m_SourceImage.m_pData, master->m_pPreview);
