@@ -3,6 +3,7 @@
 // 24 MP images: the series built from the bench photograph, the fastest of a
 // number of timed runs and the bytes below a folder.
 
+#include "model/system_info.h"
 #include "bench/bench_images.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "model/exposure_series.h"
@@ -112,7 +113,7 @@ inline std::unique_ptr<HDRMainWindow> StartSeriesWindow(int* w, int* h)
     FreeImage_Initialise(FALSE);
     if (!benchimages::StartPhotoBench(input, img, *w, *h))
         return nullptr;
-    auto window = std::make_unique<HDRMainWindow>(0, QString(), QStringLiteral("Windows (x64 Client)"));
+    auto window = std::make_unique<HDRMainWindow>(0, QString(), GetSystemName());
     if (!MakeFiveImageSeries(*window, img, *w, *h))
         return nullptr;
     return window;

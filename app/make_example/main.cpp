@@ -3,6 +3,7 @@
 //   tarvo-make-example OUTPUT.tarvoProject IMAGE...
 // Runs offscreen in a user folder of its own; exit code 0 when written.
 
+#include "model/system_info.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_settings.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     MP_UI_Init(nullptr, QThread::idealThreadCount(), 1920, 1080);
     int result = 1;
     {
-        HDRMainWindow window(0, QString(), QStringLiteral("Windows (x64 Client)"));
+        HDRMainWindow window(0, QString(), GetSystemName());
         QStringList images;
         for (int i = 2; i < argc; ++i)
             images << QString::fromLocal8Bit(argv[i]);

@@ -4,6 +4,7 @@
 // tool bar kept in "pptoolbar.ini", add-on catalogues and the operators whose
 // family is not built yet.
 
+#include "model/system_info.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
 
 #include "engine/runtime/mp_settings.h"
@@ -81,7 +82,7 @@ protected:
     void build()
     {
         testing::internal::CaptureStdout();
-        m_pWindow = std::make_unique<HDRMainWindow>(0, QString(), QStringLiteral("Windows (x64 Client)"));
+        m_pWindow = std::make_unique<HDRMainWindow>(0, QString(), GetSystemName());
         m_strLog = QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());
     }
     Dock& dock() { return *m_pWindow->m_pPostProcessingDockWidget; }

@@ -2,6 +2,7 @@
 // A user folder of its own for each main window a test builds, and the
 // window built with its start-up log swallowed.
 
+#include "model/system_info.h"
 #include "engine/runtime/mp_settings.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "model/exposure_series.h"
@@ -54,7 +55,7 @@ private:
 inline std::unique_ptr<HDRMainWindow> BuildQuietWindow()
 {
     testing::internal::CaptureStdout();
-    auto window = std::make_unique<HDRMainWindow>(0, QString(), QStringLiteral("Windows (x64 Client)"));
+    auto window = std::make_unique<HDRMainWindow>(0, QString(), GetSystemName());
     testing::internal::GetCapturedStdout();
     return window;
 }

@@ -1,3 +1,4 @@
+#include "model/system_info.h"
 #include "gui/shell/hdr_mainwindow.h"
 
 #include "engine/runtime/mp_settings.h"
@@ -52,7 +53,7 @@ using CTestHome = TestSupport::CMainWindowHome;
 
 std::unique_ptr<HDRMainWindow> BuildWindow(const QString& startPaths = QString(), int gpuUnavailable = 0)
 {
-    return std::make_unique<HDRMainWindow>(gpuUnavailable, startPaths, QStringLiteral("Windows (x64 Client)"));
+    return std::make_unique<HDRMainWindow>(gpuUnavailable, startPaths, GetSystemName());
 }
 
 // Records the usage events sent while alive.

@@ -1,3 +1,4 @@
+#include "model/system_info.h"
 #include "gui/docks/hdr_exposure_groupbox.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -71,7 +72,7 @@ protected:
     {
         FreeImage_Initialise(FALSE);
         s_pHome = new CTestHome();
-        s_pWindow = new HDRMainWindow(0, QString(), QStringLiteral("Windows (x64 Client)"));
+        s_pWindow = new HDRMainWindow(0, QString(), GetSystemName());
         s_pWindow->show();
     }
     static void TearDownTestSuite()
