@@ -137,6 +137,10 @@ TEST_F(CRawPresetMenuTest, WhiteBalanceWalkThroughAsksOnlyBeforeOwnSettings)
     const TestSupport::CModalWatchdog watchdog;
     EXPECT_EQ(Shown(0), G::ePRESET_DEFAULTS);
     EXPECT_EQ(c.m_eGroupPresets[0], G::ePRESET_DEFAULTS);
+    // Own settings in another group, which no preset of group 0 may touch.
+    d.m_WorkingData.SetValue(PD::eEXPOSE_EV, 0.8f);
+    d.OnUpdate(4);
+    ASSERT_EQ(Shown(CRawModuleGroupData::eGRP_EXPOSE), G::ePRESET_USER);
 
     // At the defaults "warm" applies at once and the menu stays on it.
     {
@@ -153,7 +157,8 @@ TEST_F(CRawPresetMenuTest, WhiteBalanceWalkThroughAsksOnlyBeforeOwnSettings)
         EXPECT_EQ(Shown(0), kPresetWarm);
         EXPECT_EQ(c.m_eGroupPresets[0], kPresetWarm);
         for (int group = 1; group < CRawModuleControls::kGroupCount - 1; ++group)
-            EXPECT_EQ(Shown(group), G::ePRESET_DEFAULTS) << group;
+            EXPECT_EQ(Shown(group), group == CRawModuleGroupData::eGRP_EXPOSE ? G::ePRESET_USER : G::ePRESET_DEFAULTS)
+                << group;
     }
     // Red, green and blue of the colour picker stay at 255.
     for (int item : {1, 2, 3}) {

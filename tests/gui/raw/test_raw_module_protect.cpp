@@ -7,6 +7,7 @@
 
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_slider.h"
+#include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/neighbour_optionswindow.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
@@ -274,6 +275,16 @@ TEST_F(CRawProtectAreaSuite, AKindTheListLacksKeepsItsValueWithoutClaimingAnEntr
     }
     EXPECT_EQ(list->currentIndex(), row);
     EXPECT_EQ(m_pModule->m_WorkingData.iProtectMaskPreset, kind);
+}
+
+// The main window's icon theme draws the selector's and the view button's
+// icons; names it lacks give an empty icon.
+TEST_F(CRawProtectAreaSuite, SelectorAndViewIconsComeFromTheIconTheme)
+{
+    for (CRawModuleGroupButton* button : m_pModule->m_pSelector->m_GroupButtons)
+        EXPECT_FALSE(button->icon().isNull()) << button->m_iGroup;
+    EXPECT_FALSE(Area().m_pShowButton->icon().isNull());
+    EXPECT_TRUE(GUI::ThemeIcon(QStringLiteral("Raw_Cat13_Missing")).isNull());
 }
 
 // Without a main window there is no dock and so no list.
