@@ -3,8 +3,9 @@
 // preview image, the options, information, histogram and protect areas, the
 // group selector, the profile bar and the lower bar (the controls panel is
 // raw_module_controls.h).
-// Each holds what the dialog's update reads and writes; their own controls
-// come with their panels.
+// The protect area, the group selector and the lower bar are complete; the
+// other areas and the profile bar hold what the dialog's update reads and
+// writes so far.
 
 #include "gui/raw/raw_module_label.h"
 #include "gui/widgets/gui_frames.h"
