@@ -8,6 +8,7 @@
 #include "gui/raw/raw_module_groups.h"
 #include "gui/raw/raw_module_label.h"
 #include "gui/raw/raw_module_panels.h"
+#include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_dialog.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
@@ -86,7 +87,7 @@ int RawModuleScreenExtra(int iScreenWidth, int iScreenHeight)
 CRawModuleControls::CRawModuleControls(CRawModule* pRawModule)
     : GUI::CScrollArea(pRawModule, true), m_pRawModule(pRawModule)
 {
-    std::fill(std::begin(m_eGroupPresets), std::end(m_eGroupPresets), -1);
+    std::fill(std::begin(m_eGroupPresets), std::end(m_eGroupPresets), CRawModuleGroupData::EGroupPreset(-1));
     const int extra = RawModuleScreenExtra(MP_GetScreenWidth(), MP_GetScreenHeight());
     setFixedWidth(extra + 370);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::MinimumExpanding);
@@ -146,14 +147,17 @@ void CRawModuleControls::CreateGroupButtonRows()
 {
     auto* const defaultsMapper = new QSignalMapper(this);
     connect(defaultsMapper, &QSignalMapper::mappedInt, this, &CRawModuleControls::OnGroupDefaults);
+    auto* const presetMapper = new QSignalMapper(this);
+    connect(presetMapper, &QSignalMapper::mappedInt, this, &CRawModuleControls::OnGroupPreset);
     // The general group has no button row.
     for (int group = 0; group < kGroupCount - 1; ++group)
-        CreateGroupButtonRow(group, defaultsMapper);
+        CreateGroupButtonRow(group, defaultsMapper, presetMapper);
 }
 
-void CRawModuleControls::CreateGroupButtonRow(int iGroup, QSignalMapper* pDefaultsMapper)
+void CRawModuleControls::CreateGroupButtonRow(int iGroup, QSignalMapper* pDefaultsMapper,
+                                              QSignalMapper* pPresetMapper)
 {
-    if (!IsRawModuleGroup(iGroup) || !pDefaultsMapper)
+    if (!IsRawModuleGroup(iGroup) || (!pDefaultsMapper && !pPresetMapper))
         return;
     CRawModuleGroup* const box = m_pGroups[iGroup];
     auto* const gap = new QWidget(this);
@@ -161,7 +165,10 @@ void CRawModuleControls::CreateGroupButtonRow(int iGroup, QSignalMapper* pDefaul
     box->addWidget(gap, true, true);
     auto* const row = new QHBoxLayout();
     box->addLayout(row, true);
-    CreateGroupDefaultButton(iGroup, row, pDefaultsMapper);
+    if (pDefaultsMapper)
+        CreateGroupDefaultButton(iGroup, row, pDefaultsMapper);
+    if (pPresetMapper)
+        CreateGroupPresetCombo(iGroup, row, pPresetMapper);
 }
 
 void CRawModuleControls::CreateGroupDefaultButton(int iGroup, QHBoxLayout* pLayout, QSignalMapper* pMapper)
@@ -494,6 +501,7 @@ void CRawModuleControls::UpdateControls(bool bUpdateControls)
             m_bOpenChangedGroups = false;
         }
         UpdateGroupDefaultButtons();
+        UpdateGroupPresetCombos();
     }
     m_bControlChanged = false;
 }
@@ -629,6 +637,145 @@ void CRawModuleControls::OnGroupDefaults(int iGroup)
     emit SigUpdate(7);
 }
 
+// ---- Group preset menus ---------------------------------------------------------------------
+
+void CRawModuleControls::CreateGroupPresetCombo(int iGroup, QBoxLayout* pLayout, QSignalMapper* pMapper)
+{
+    if (!IsRawModuleGroup(iGroup) || !pLayout || !pMapper)
+        return;
+    if (pLayout->count() > 0)
+        pLayout->addSpacing(GUI::LayoutSpacing(8));
+    auto* const combo = new GUI::CComboBox(this, true);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
+    combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    combo->setMaxVisibleItems(34);
+    combo->SetTag(iGroup);
+    combo->m_bArrowKeys = false;
+    FillGroupPresetCombo(iGroup, combo);
+    pLayout->addWidget(combo, 0);
+    m_GroupPresetCombos.append(combo);
+    m_pGroups[iGroup]->addCollapsibleWidget(combo);
+    pMapper->setMapping(combo, iGroup);
+    // Connected after filling: inserting the entries applies nothing.
+    connect(combo, &QComboBox::currentIndexChanged, pMapper, qOverload<>(&QSignalMapper::map));
+}
+
+void CRawModuleControls::FillGroupPresetCombo(int iGroup, QComboBox* pCombo)
+{
+    if (!IsRawModuleGroup(iGroup) || !pCombo)
+        return;
+    using G = CRawModuleGroupData;
+    pCombo->addItem(QIcon(), G::GetDefaultsName(), G::PresetToVariant(G::ePRESET_DEFAULTS));
+    pCombo->addItem(QIcon(), G::GetUserName(), G::PresetToVariant(G::ePRESET_USER));
+    QString toolTip = tr("tooltip Raw Adjust Window No Presets Available");
+    CRawModuleGroupData* const data = m_pRawModule ? m_pRawModule->m_pGroupData : nullptr;
+    if (data && !data->GetPresets(iGroup).isEmpty()) {
+        toolTip = tr("tooltip Raw Adjust Window List Of Section Presets");
+        pCombo->insertSeparator(pCombo->count());
+        const QVector<SRawModuleGroupPreset>& presets = data->GetPresets(iGroup);
+        const QVector<int>& ids = data->GetPresetIds();
+        const int count = int(std::min(presets.size(), ids.size()));
+        for (int i = 0; i < count; ++i) {
+            if (presets[i].bSeparator)
+                pCombo->insertSeparator(pCombo->count());
+            else
+                pCombo->addItem(presets[i].strName, G::PresetToVariant(G::EGroupPreset(ids[i])));
+        }
+    }
+    pCombo->setToolTip(GUI::RichToolTip(toolTip));
+    // Shown, never chosen from the open list.
+    GUI::SetComboItemSelectable(pCombo, FindGroupPresetIndex(pCombo, G::ePRESET_DEFAULTS), false);
+    GUI::SetComboItemSelectable(pCombo, FindGroupPresetIndex(pCombo, G::ePRESET_USER), false);
+}
+
+int CRawModuleControls::FindGroupPresetIndex(QComboBox* pCombo, CRawModuleGroupData::EGroupPreset ePreset)
+{
+    if (!pCombo)
+        return -1;
+    for (int i = 0; i < pCombo->count(); ++i) {
+        const QVariant data = pCombo->itemData(i, Qt::UserRole);
+        if (!data.isValid())
+            continue;
+        if (CRawModuleGroupData::PresetFromVariant(data) == ePreset)
+            return i;
+    }
+    return -1;
+}
+
+void CRawModuleControls::OnGroupPreset(int iGroup)
+{
+    if (!IsRawModuleGroup(iGroup))
+        return;
+    const auto found = std::find_if(m_GroupPresetCombos.begin(), m_GroupPresetCombos.end(),
+                                    [iGroup](const GUI::CComboBox* c) { return c->GetTag() == iGroup; });
+    if (found == m_GroupPresetCombos.end())
+        return;
+    GUI::CComboBox* const combo = *found;
+    const int index = combo->currentIndex();
+    const CRawModuleGroupData::EGroupPreset preset =
+        CRawModuleGroupData::PresetFromVariant(combo->itemData(index, Qt::UserRole));
+    std::cout << "CRawModuleControls::OnGroupPreset -> Group: " << iGroup << " Index: " << index
+              << " Preset: " << int(preset) << std::endl;
+    ApplyGroupPreset(iGroup, preset);
+}
+
+void CRawModuleControls::ApplyGroupPreset(int iGroup, CRawModuleGroupData::EGroupPreset ePreset)
+{
+    CRawModuleGroupData* const data = m_pRawModule ? m_pRawModule->m_pGroupData : nullptr;
+    if (!IsRawModuleGroup(iGroup) || !data)
+        return;
+    const QVector<SRawModuleGroupPreset>& presets = data->GetPresets(iGroup);
+    // "Defaults" and "User" are no positions of the list.
+    if (int(ePreset) < 0 || int(ePreset) >= presets.size() || presets[int(ePreset)].bSeparator)
+        return;
+    if (m_eGroupPresets[iGroup] == CRawModuleGroupData::ePRESET_USER && !m_bControlChanged &&
+        !GUI::SecurityQuery(this, tr("Bereich Eigene Einstellungen überschreiben"),
+                            tr("Sollen die eigenen Einstellungen von diesem Bereich wirklich überschrieben werden?"),
+                            tr("Ja"), tr("Nein"), true, true)) {
+        emit SigUpdate(4);
+        return;
+    }
+    m_eGroupPresets[iGroup] = ePreset;
+    SetGroupData(iGroup, Working(), &presets[int(ePreset)].sData, false);
+    emit SigUpdate(7);
+}
+
+void CRawModuleControls::UpdateGroupPresetCombos()
+{
+    CRawModuleGroupData* const data = m_pRawModule ? m_pRawModule->m_pGroupData : nullptr;
+    if (!data)
+        return;
+    const QVector<int>& ids = data->GetPresetIds();
+    // By index: a nested refresh may run while this one walks the menus.
+    for (qsizetype m = 0; m < m_GroupPresetCombos.size(); ++m) {
+        GUI::CComboBox* const combo = m_GroupPresetCombos[m];
+        const int group = combo->GetTag();
+        if (!IsRawModuleGroup(group))
+            continue;
+        CRawModuleGroupData::EGroupPreset state = CRawModuleGroupData::ePRESET_DEFAULTS;
+        if (m_pGroups[group]->IsChanged()) {
+            state = CRawModuleGroupData::ePRESET_USER;
+            const QVector<SRawModuleGroupPreset>& presets = data->GetPresets(group);
+            if (presets.size() <= ids.size()) {
+                for (qsizetype j = 0; j < presets.size() && state == CRawModuleGroupData::ePRESET_USER; ++j)
+                    if (!presets[j].bSeparator && IsGroupDataEqual(group, &presets[j].sData))
+                        state = CRawModuleGroupData::EGroupPreset(ids[j]);
+            }
+        }
+        const int index = FindGroupPresetIndex(combo, state);
+        if (index < 0 || index >= combo->count())
+            continue;
+        // Signals on: a matching preset is applied once more (no value
+        // changes); "Defaults" and "User" apply nothing.
+        if (index != combo->currentIndex())
+            GUI::SetCurrentIndex(combo, index, false);
+        // Recorded also when the entry stays: after a reopening the menu may
+        // still show "User" while nothing is recorded, and the next preset
+        // would then overwrite own settings without asking.
+        m_eGroupPresets[group] = state;
+    }
+}
+
 void CRawModuleControls::OnGroupSelected(int iSelectedGroup)
 {
     // Back to all groups: open exactly the changed ones.
@@ -715,7 +862,7 @@ void CRawModuleControls::PrepareControls()
     EnableControls();
     for (CRawModuleGroup* box : m_pGroups)
         box->setOpened(false);
-    std::fill(std::begin(m_eGroupPresets), std::end(m_eGroupPresets), -1);
+    std::fill(std::begin(m_eGroupPresets), std::end(m_eGroupPresets), CRawModuleGroupData::EGroupPreset(-1));
 }
 
 void CRawModuleControls::UpdateActiveContent()

@@ -6,6 +6,7 @@
 // controls that suit the size of the series' images are active.
 
 #include "gui/raw/raw_module_custom.h"
+#include "gui/raw/raw_module_groups.h"
 #include "gui/raw/raw_module_widgets.h"
 #include "gui/widgets/gui_scrollarea.h"
 #include "model/raw_module_data.h"
@@ -14,6 +15,7 @@
 #include <QVarLengthArray>
 
 class CRawModule;
+class QBoxLayout;
 class QComboBox;
 class QHBoxLayout;
 class QShortcut;
@@ -21,6 +23,7 @@ class QSignalMapper;
 class QVBoxLayout;
 struct SRawModuleLayoutItem;
 namespace GUI {
+class CComboBox;
 class CPushButton;
 } // namespace GUI
 
@@ -59,6 +62,16 @@ public:
     bool SetGroupData(int iGroup, SRawModuleData* pTarget, const SRawModuleData* pSource, bool bSetControlDefaults);
     bool SetGroupDefaults(int iGroup);
     bool IsGroupDataEqual(int iGroup, const SRawModuleData* pOther) const;
+
+    // Preset menus of groups 0..10: choosing an entry copies that preset's
+    // values of the group into the working record; every refresh shows the
+    // group's state ("Defaults", the first matching preset, or "User").
+    void CreateGroupPresetCombo(int iGroup, QBoxLayout* pLayout, QSignalMapper* pMapper);
+    void FillGroupPresetCombo(int iGroup, QComboBox* pCombo);
+    void ApplyGroupPreset(int iGroup, CRawModuleGroupData::EGroupPreset ePreset);
+    void UpdateGroupPresetCombos();
+    // First entry carrying ePreset, -1 when none; separators never match.
+    static int FindGroupPresetIndex(QComboBox* pCombo, CRawModuleGroupData::EGroupPreset ePreset);
     // bUpdateControls: show the working record in the controls.
     void UpdateControls(bool bUpdateControls);
     // The working record's values become the sliders' double-click values
@@ -86,8 +99,9 @@ public:
     List<CRawModuleLayoutControlSeperator> m_Seperators;
     List<CRawModuleLayoutControlHeadline> m_Headlines;
     List<GUI::CPushButton> m_GroupDefaultButtons;
-    List<QComboBox> m_GroupPresetCombos;
-    int m_eGroupPresets[kGroupCount];
+    List<GUI::CComboBox> m_GroupPresetCombos;
+    // State last recorded for each group's menu; -1 none since the preparation.
+    CRawModuleGroupData::EGroupPreset m_eGroupPresets[kGroupCount];
 
 signals:
     void SigUpdate(quint32 uiUpdateFlags);
@@ -109,11 +123,15 @@ public slots:
     void OnGroupDefaults(int iGroup);
     void OnAbort();
 
+private slots:
+    // The menu of iGroup changed its entry: apply what it now shows.
+    void OnGroupPreset(int iGroup);
+
 private:
     SRawModuleData* Working() const;
     void CreateGroups();
     void CreateGroupButtonRows();
-    void CreateGroupButtonRow(int iGroup, QSignalMapper* pDefaultsMapper);
+    void CreateGroupButtonRow(int iGroup, QSignalMapper* pDefaultsMapper, QSignalMapper* pPresetMapper);
     void CreateGroupDefaultButton(int iGroup, QHBoxLayout* pLayout, QSignalMapper* pMapper);
     void UpdateGroupVisibility();
     void UpdateChangedMarks();

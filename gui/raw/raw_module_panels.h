@@ -3,11 +3,13 @@
 // preview image, the options, information, histogram and protect areas, the
 // group selector, the profile bar and the lower bar (the controls panel is
 // raw_module_controls.h).
-// Each holds what the dialog's update reads and writes; their own controls
-// come with their panels.
+// The protect area, the group selector and the lower bar are complete; the
+// other areas and the profile bar hold what the dialog's update reads and
+// writes so far.
 
 #include "gui/raw/raw_module_label.h"
 #include "gui/widgets/gui_frames.h"
+#include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
 #include "model/raw_module_data.h"
 
@@ -15,13 +17,14 @@
 #include <QLabel>
 #include <QList>
 #include <QPair>
+#include <QVarLengthArray>
 
 class CRawModule;
 class CShortcutManager;
 class QComboBox;
 namespace GUI {
 class CComboBox;
-class CPushButton;
+class CSlider;
 } // namespace GUI
 
 // The large preview: computes the selected exposure with the working record.
@@ -130,6 +133,9 @@ public:
     QLabel* m_pInfoLabel = nullptr;
 };
 
+// "Bildbereiche schützen": the kind of image area shielded from the
+// adjustment (a protection mask id of the post-processing dock's list, 0 for
+// none), a view of the shielded areas and the softness of their edges.
 class CRawModuleProtectAera : public HDRCollapsible
 {
     Q_OBJECT
@@ -141,33 +147,66 @@ public:
         bool bShow = false;
         float fSoften = 0.05f;
     };
+    static constexpr float kDefaultSoften = 0.05f;
 
     explicit CRawModuleProtectAera(CRawModule* pRawModule);
+    // Shows the values in the widgets and sets the enabled states.
     void UpdateControls();
+    bool IsAtDefaults() const;
 
     SData m_Data;
     CRawModule* m_pRawModule;
+    GUI::CComboBox* m_pEffectComboBox = nullptr;
+    GUI::CPushButton* m_pShowButton = nullptr;
+    GUI::CSlider* m_pSoftenSlider = nullptr;
+    GUI::CPushButton* m_pResetButton = nullptr;
 
 signals:
     void SigUpdate(quint32 uiUpdateFlags);
+
+public slots:
+    void OnEffectSelected(int iIdx);
+    void OnShowChanged(bool bState);
+    void OnSoften();
+    void OnResetToDefaults();
 };
 
+// One button of the group selector; m_iGroup -1 selects all groups.
+class CRawModuleGroupButton : public GUI::CPushButton
+{
+    Q_OBJECT
+
+public:
+    using GUI::CPushButton::CPushButton;
+
+    int m_iGroup = -1;
+};
+
+// The row of icon buttons above the controls panel: all groups, or one.
 class CRawModuleSelector : public GUI::CGlobalSectionFrame
 {
     Q_OBJECT
 
 public:
-    explicit CRawModuleSelector(QWidget* pParent);
+    explicit CRawModuleSelector(CRawModule* pRawModule);
+    ~CRawModuleSelector() override;
+
+    // Shows the buttons of active groups and hides (and logs) the others.
+    void EnableSelectors();
+    // Checks the all-groups button, reports -1, then EnableSelectors.
     void SelectAll();
     // Frames the buttons of groups whose box in the controls panel is marked
     // changed; the all-groups button (group -1) never.
     void UpdateFrames();
 
-    QList<QPair<GUI::CPushButton*, int>> m_Buttons;   // button, group id
-    int m_iSelectedGroup = -1;
+    // In creation order; owned by their Qt parents.
+    QVarLengthArray<CRawModuleGroupButton*, 256> m_GroupButtons;
 
 signals:
     void SigGroupSelected(int iGroup);
+
+public slots:
+    void OnSelection(int iGroup);
 };
 
 // A stored record chosen in the profile bar.
@@ -197,13 +236,18 @@ signals:
     void SigUpdate(quint32 uiUpdateFlags);
 };
 
+// The bar below the controls panel: "Anwenden" and "Schließen".
 class CRawModuleLowerControls : public GUI::CGlobalSectionFrame
 {
     Q_OBJECT
 
 public:
-    explicit CRawModuleLowerControls(QWidget* pParent);
+    explicit CRawModuleLowerControls(CRawModule* pRawModule);
 
+    CRawModule* m_pRawModule;
     GUI::CPushButton* m_pApplyButton = nullptr;
     GUI::CPushButton* m_pCloseButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -85,6 +85,7 @@ __import__("icons_rawdev").add_to(NAMES, EXPOSURE_DOCK)   # the RAW development 
 __import__("icons_preset_combine").register(NAMES, EXPOSURE_DOCK)   # the preset combination window
 __import__("icons_batch").add_to(NAMES, EXPOSURE_DOCK)    # the batch window
 __import__("icons_rawadjust").add_to(NAMES, EXPOSURE_DOCK)   # the RAW adjust window's controls panel
+__import__("icons_rawselector").add_to(NAMES, EXPOSURE_DOCK)   # its group selector and protect area
 
 
 def undo_level(name):
