@@ -389,6 +389,7 @@ struct SBatchRunScore
     double ms = -1.0;
     long rssMb = 0;
     double ssim = -1.0;
+    double toneFreeSsim = -1.0;   // luma SSIM after histogram matching (shown)
 };
 
 bool WaitForBatchRun(const std::function<bool()>& done, int timeoutMs)
@@ -437,17 +438,24 @@ double RunPeerMeasured(const QString& program, const QStringList& args, int thre
     return ms;
 }
 
+// Luma SSIM of a result against the truth after histogram matching (tone
+// differences left out).
+double BatchRunToneFreeSsim(const QString& python, const QString& result, const QString& truth)
+{
+    QString out;
+    if (RunProgram(python, {"/work/shared/bench-data/metrics.py", "exposure", result, truth}, 1, &out) < 0.0)
+        return -1.0;
+    const QJsonObject o = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
+    return o.value("ssim_luma_histmatched").toDouble(-1.0);
+}
+
 // SSIM of a result: focus against the truth, bracket against the reference
 // after histogram matching.
 double BatchRunSsim(const QString& python, bool focus, const QString& result, const QString& truth)
 {
     if (focus)
         return Fidelity(python, result, truth).ssim;
-    QString out;
-    if (RunProgram(python, {"/work/shared/bench-data/metrics.py", "exposure", result, truth}, 1, &out) < 0.0)
-        return -1.0;
-    const QJsonObject o = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
-    return o.value("ssim_luma_histmatched").toDouble(-1.0);
+    return BatchRunToneFreeSsim(python, result, truth);
 }
 
 // One set through the batch window: found, fused, post-processed, written as
@@ -509,6 +517,7 @@ SBatchRunScore OurBatchRun(HDRMainWindow& main, const QStringList& frames, bool 
     const QString result = dst.path() + QStringLiteral("/result.tif");
     QFile::rename(b->m_lstWrittenFiles[0], result);
     score.ssim = BatchRunSsim(python, focus, result, truth);
+    score.toneFreeSsim = BatchRunToneFreeSsim(python, result, truth);
     if (kept) {
         QFile::remove(*kept);
         QFile::copy(result, *kept);
@@ -550,6 +559,7 @@ SBatchRunScore PeerBatchRun(const QStringList& frames, bool focus, const QString
     score.ms = a + e;
     score.rssMb = rss;
     score.ssim = BatchRunSsim(python, focus, result, truth);
+    score.toneFreeSsim = BatchRunToneFreeSsim(python, result, truth);
     return score;
 }
 
@@ -643,6 +653,8 @@ bool BatchProcessingRun(const QString& root, int threads)
         std::printf("  %-8s ours %8.0f ms, peak RSS %5ld MB, SSIM %.4f | align_image_stack+enfuse %8.0f ms, "
                     "peak RSS %5ld MB, SSIM %.4f (fastest of %d)\n",
                     set.name, ours.ms, ours.rssMb, ours.ssim, peer.ms, peer.rssMb, peer.ssim, repeats);
+        std::printf("  %-8s luma SSIM after histogram matching (not judged): ours %.4f, peers %.4f\n", set.name,
+                    ours.toneFreeSsim, peer.toneFreeSsim);
         const bool reached = ours.ms >= 0.0 && peer.ms >= 0.0 && ours.ms <= peer.ms && ours.ssim >= peer.ssim;
         std::printf("goal %s run within the peers' time at no lower SSIM: %s\n", set.name,
                     reached ? "REACHED" : "MISSED");
