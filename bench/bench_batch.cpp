@@ -47,7 +47,8 @@
 // TARVO_BENCH_THREADS engine and peer threads (default: all cores allowed);
 // TARVO_BENCH_FOCUS_ALGORITHM another "Algorithmus:" row for the focus set;
 // TARVO_BENCH_RUN_ONLY=1 skips the discovery section, TARVO_BENCH_SET=focus
-// or bracket runs one set of the processing run.
+// or bracket runs one set of the processing run, TARVO_BENCH_PREPARE (below)
+// switches parts of the image preparation off.
 
 #include "bench_tools.h"
 
@@ -64,6 +65,7 @@
 #include "gui/windows/hdr_batch_filters.h"
 #include "gui/windows/hdr_batch_series_row.h"
 #include "model/exposure.h"
+#include "model/raw_development_settings.h"
 
 #include <FreeImage.h>
 #include <exiv2/exiv2.hpp>
@@ -577,6 +579,17 @@ bool BatchProcessingRun(const QString& root, int threads)
         return false;
     std::unique_ptr<HDRMainWindow> main =
         std::make_unique<HDRMainWindow>(0, QString(), QString());
+    // TARVO_BENCH_PREPARE=noalign|nooptimize|none: the image preparation
+    // without alignment, without exposure matching or without both (to see
+    // what each costs in SSIM; not judged).
+    if (const QString prepare = qEnvironmentVariable("TARVO_BENCH_PREPARE"); !prepare.isEmpty()) {
+        SRawDevelopmentSettings raw = RawDevelopmentSettings::Current();
+        raw.bAlignment = prepare != QLatin1String("nooptimize");
+        raw.bOptimize = prepare != QLatin1String("noalign");
+        RawDevelopmentSettings::Publish(raw);
+        std::printf("image preparation: alignment %s, exposure matching %s\n", raw.bAlignment ? "on" : "off",
+                    raw.bOptimize ? "on" : "off");
+    }
     bool ok = true;
     struct SSet
     {
