@@ -584,8 +584,8 @@ bool BatchProcessingRun(const QString& root, int threads)
     // what each costs in SSIM; not judged).
     if (const QString prepare = qEnvironmentVariable("TARVO_BENCH_PREPARE"); !prepare.isEmpty()) {
         SRawDevelopmentSettings raw = RawDevelopmentSettings::Current();
-        raw.bAlignment = prepare != QLatin1String("nooptimize");
-        raw.bOptimize = prepare != QLatin1String("noalign");
+        raw.bAlignment = prepare == QLatin1String("nooptimize");
+        raw.bOptimize = prepare == QLatin1String("noalign");
         RawDevelopmentSettings::Publish(raw);
         std::printf("image preparation: alignment %s, exposure matching %s\n", raw.bAlignment ? "on" : "off",
                     raw.bOptimize ? "on" : "off");
