@@ -31,13 +31,24 @@
 // `enfuse` (focus: --exposure-weight=0 --saturation-weight=0
 // --contrast-weight=1 --hard-mask) on the same files. Scores by metrics.py:
 // focus against truth.tif (SSIM), bracket against reference.tif (SSIM after
-// histogram matching). Peak RSS: the bench process's own (it holds the main
-// window) and the peers' largest. Goal: at most the peers' wall time at no
-// lower SSIM, per set.
+// histogram matching). The bracket is fused as a user fuses exposures: the
+// "Algorithmus:" entry of the fusion dock's "Durchschnitt" with a weight
+// preset of the exposure dock; the preset is the one whose result scores the
+// highest MEF-SSIM against the frames (no reference involved), as journey 1
+// picks it. The focus set keeps the window's default algorithm. Peak RSS:
+// ours is the bench process's peak during the run (its high-water mark reset
+// before it; the process holds the main window), the peers' is the largest
+// of align_image_stack's and enfuse's own (/usr/bin/time -f %M). Goal: at
+// most the peers' wall time at no lower SSIM, per set.
 //
 // Data: --data DIR (or TARVO_BENCH_DATA, default /tmp/bench-data/1mp), a
 // folder holding focus/ and bracket/ made by make_data.py.
-// TARVO_BENCH_REPEAT timing runs (default 3), the fastest reported.
+// TARVO_BENCH_REPEAT timing runs (default 3), the fastest reported;
+// TARVO_BENCH_THREADS engine and peer threads (default: all cores allowed);
+// TARVO_BENCH_FOCUS_ALGORITHM another "Algorithmus:" row for the focus set;
+// TARVO_BENCH_RUN_ONLY=1 skips the discovery section, TARVO_BENCH_SET=focus
+// or bracket runs one set of the processing run, TARVO_BENCH_PREPARE (below)
+// switches parts of the image preparation off.
 
 #include "bench_tools.h"
 
@@ -45,6 +56,8 @@
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
+#include "gui/docks/hdr_operator_dock.h"
+#include "gui/docks/hdr_view_docks.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -52,6 +65,7 @@
 #include "gui/windows/hdr_batch_filters.h"
 #include "gui/windows/hdr_batch_series_row.h"
 #include "model/exposure.h"
+#include "model/raw_development_settings.h"
 
 #include <FreeImage.h>
 #include <exiv2/exiv2.hpp>
@@ -377,6 +391,7 @@ struct SBatchRunScore
     double ms = -1.0;
     long rssMb = 0;
     double ssim = -1.0;
+    double toneFreeSsim = -1.0;   // luma SSIM after histogram matching (shown)
 };
 
 bool WaitForBatchRun(const std::function<bool()>& done, int timeoutMs)
@@ -388,11 +403,52 @@ bool WaitForBatchRun(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
-long PeakRssMb(int who)
+// Resets this process's peak RSS (VmHWM) to its current RSS; false when the
+// kernel does not allow it.
+bool ResetBatchPeakRss()
 {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+// This process's peak RSS in MB since the last reset (VmHWM), else since
+// its start.
+long BatchPeakRssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
     rusage u{};
-    getrusage(who, &u);
+    getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024;
+}
+
+// A peer program under /usr/bin/time: its wall time in ms (-1 on failure)
+// and its own peak RSS in MB.
+double RunPeerMeasured(const QString& program, const QStringList& args, int threads, long* rssMb)
+{
+    QTemporaryDir dir;
+    const QString report = dir.path() + QStringLiteral("/rss");
+    QStringList timed{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report, program};
+    timed << args;
+    const double ms = RunProgram(QStringLiteral("/usr/bin/time"), timed, threads);
+    QFile f(report);
+    if (ms >= 0.0 && f.open(QIODevice::ReadOnly))
+        *rssMb = std::max(*rssMb, f.readAll().trimmed().split('\n').last().toLong() / 1024);
+    return ms;
+}
+
+// Luma SSIM of a result against the truth after histogram matching (tone
+// differences left out).
+double BatchRunToneFreeSsim(const QString& python, const QString& result, const QString& truth)
+{
+    QString out;
+    if (RunProgram(python, {"/work/shared/bench-data/metrics.py", "exposure", result, truth}, 1, &out) < 0.0)
+        return -1.0;
+    const QJsonObject o = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
+    return o.value("ssim_luma_histmatched").toDouble(-1.0);
 }
 
 // SSIM of a result: focus against the truth, bracket against the reference
@@ -401,17 +457,21 @@ double BatchRunSsim(const QString& python, bool focus, const QString& result, co
 {
     if (focus)
         return Fidelity(python, result, truth).ssim;
-    QString out;
-    if (RunProgram(python, {"/work/shared/bench-data/metrics.py", "exposure", result, truth}, 1, &out) < 0.0)
-        return -1.0;
-    const QJsonObject o = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8()).object();
-    return o.value("ssim_luma_histmatched").toDouble(-1.0);
+    return BatchRunToneFreeSsim(python, result, truth);
 }
 
 // One set through the batch window: found, fused, post-processed, written as
 // a 16-bit TIFF; the run's wall time.
+// The "Algorithmus:" row (the window's default when -1) and the exposure
+// dock's weight preset (unchanged when -1) of a run.
+struct SBatchFusionChoice
+{
+    int algorithm = -1;
+    int weightPreset = -1;
+};
+
 SBatchRunScore OurBatchRun(HDRMainWindow& main, const QStringList& frames, bool focus, const QString& python,
-                           const QString& truth)
+                           const QString& truth, const SBatchFusionChoice& choice, QString* kept = nullptr)
 {
     SBatchRunScore score;
     QTemporaryDir src, dst;
@@ -419,9 +479,14 @@ SBatchRunScore OurBatchRun(HDRMainWindow& main, const QStringList& frames, bool 
         if (!QFile::copy(f, src.path() + QLatin1Char('/') + QFileInfo(f).fileName()))
             return score;
     HDRBatchWindow* b = main.m_pBatchWindow;
+    // The weight preset is picked in the exposure dock before the window opens.
+    if (choice.weightPreset >= 0)
+        main.m_pExposureSeriesDock->weightPresetComboBox()->setCurrentIndex(choice.weightPreset);
     b->setBrowserMode(0);
     b->setHDR32Mode(0);
     b->show();
+    if (choice.algorithm >= 0)
+        b->m_pOperatorComboBox->setCurrentIndex(choice.algorithm);
     const int mode = b->m_pMatchModeComboBox->findData(int(frames.size()));
     b->m_pMatchModeComboBox->setCurrentIndex(mode >= 0 ? mode : 0);
     b->m_pTargetFormatComboBox->setCurrentIndex(3);   // "TIFF 16-Bit (*.tiff)"
@@ -429,18 +494,21 @@ SBatchRunScore OurBatchRun(HDRMainWindow& main, const QStringList& frames, bool 
     b->applyPendingPathChange();
     if (!WaitForBatchRun([b] { return !b->isSearchRunning() && b->m_bPreviewsDone; }, 600000))
         return score;
-    std::printf("  %s: %d row(s), algorithm \"%s\", preset \"%s\"\n", focus ? "focus" : "bracket",
-                b->seriesRowCount(), qPrintable(b->m_pOperatorComboBox->currentText()),
+    std::printf("  %s: %d row(s), algorithm \"%s\" (operator %s), weight preset \"%s\", PP preset \"%s\"\n",
+                focus ? "focus" : "bracket", b->seriesRowCount(), qPrintable(b->m_pOperatorComboBox->currentText()),
+                qPrintable(main.m_pHDROperatorDock->getSelectedOperatorName()),
+                qPrintable(main.m_pExposureSeriesDock->weightPresetComboBox()->currentText()),
                 qPrintable(b->m_pPresetComboBox->currentText()));
     b->m_pTargetPathLineEdit->setText(dst.path());
     const int runs = b->m_iRunsStarted;
+    const bool reset = ResetBatchPeakRss();
     QElapsedTimer t;
     t.start();
     b->startClicked();
     if (!WaitForBatchRun([b, runs] { return b->m_iRunsStarted > runs && !b->isProcessRunning(); }, 1800000))
         return score;
     score.ms = double(t.nsecsElapsed()) / 1e6;
-    score.rssMb = PeakRssMb(RUSAGE_SELF);
+    score.rssMb = reset ? BatchPeakRssMb() : -1;
     b->reject();
     if (b->m_lstWrittenFiles.size() != 1) {
         std::printf("  the run wrote %d files:\n%s\n", int(b->m_lstWrittenFiles.size()),
@@ -451,6 +519,11 @@ SBatchRunScore OurBatchRun(HDRMainWindow& main, const QStringList& frames, bool 
     const QString result = dst.path() + QStringLiteral("/result.tif");
     QFile::rename(b->m_lstWrittenFiles[0], result);
     score.ssim = BatchRunSsim(python, focus, result, truth);
+    score.toneFreeSsim = BatchRunToneFreeSsim(python, result, truth);
+    if (kept) {
+        QFile::remove(*kept);
+        QFile::copy(result, *kept);
+    }
     return score;
 }
 
@@ -469,7 +542,8 @@ SBatchRunScore PeerBatchRun(const QStringList& frames, bool focus, const QString
     const QString prefix = dir.path() + QStringLiteral("/a_");
     QStringList alignArgs{QStringLiteral("-a"), prefix};
     alignArgs << frames;
-    const double a = RunProgram(ais, alignArgs, threads);
+    long rss = 0;
+    const double a = RunPeerMeasured(ais, alignArgs, threads, &rss);
     if (a < 0.0)
         return score;
     QStringList aligned;
@@ -481,14 +555,13 @@ SBatchRunScore PeerBatchRun(const QStringList& frames, bool focus, const QString
         fuseArgs << QStringLiteral("--exposure-weight=0") << QStringLiteral("--saturation-weight=0")
                  << QStringLiteral("--contrast-weight=1") << QStringLiteral("--hard-mask");
     fuseArgs << aligned;
-    const double e = RunProgram(enfuse, fuseArgs, threads);
+    const double e = RunPeerMeasured(enfuse, fuseArgs, threads, &rss);
     if (e < 0.0)
         return score;
     score.ms = a + e;
-    // RUSAGE_CHILDREN counts the forked copy of this process before exec:
-    // not the peers' own figure, so none is shown.
-    score.rssMb = -1;
+    score.rssMb = rss;
     score.ssim = BatchRunSsim(python, focus, result, truth);
+    score.toneFreeSsim = BatchRunToneFreeSsim(python, result, truth);
     return score;
 }
 
@@ -506,6 +579,17 @@ bool BatchProcessingRun(const QString& root, int threads)
         return false;
     std::unique_ptr<HDRMainWindow> main =
         std::make_unique<HDRMainWindow>(0, QString(), QString());
+    // TARVO_BENCH_PREPARE=noalign|nooptimize|none: the image preparation
+    // without alignment, without exposure matching or without both (to see
+    // what each costs in SSIM; not judged).
+    if (const QString prepare = qEnvironmentVariable("TARVO_BENCH_PREPARE"); !prepare.isEmpty()) {
+        SRawDevelopmentSettings raw = RawDevelopmentSettings::Current();
+        raw.bAlignment = prepare == QLatin1String("nooptimize");
+        raw.bOptimize = prepare == QLatin1String("noalign");
+        RawDevelopmentSettings::Publish(raw);
+        std::printf("image preparation: alignment %s, exposure matching %s\n", raw.bAlignment ? "on" : "off",
+                    raw.bOptimize ? "on" : "off");
+    }
     bool ok = true;
     struct SSet
     {
@@ -519,12 +603,71 @@ bool BatchProcessingRun(const QString& root, int threads)
         {"bracket", bracket, false, root + QStringLiteral("/bracket/reference.tif")},
     };
     std::printf("processing run, files to files (%d threads):\n", threads);
+    const int repeats = Repeats();
+    const QString only = qEnvironmentVariable("TARVO_BENCH_SET");
     for (const SSet& set : sets) {
-        const SBatchRunScore ours = OurBatchRun(*main, set.frames, set.focus, python, set.truth);
-        const SBatchRunScore peer = PeerBatchRun(set.frames, set.focus, python, set.truth, threads);
+        if (!only.isEmpty() && only != QLatin1String(set.name))
+            continue;
+        SBatchFusionChoice choice;
+        // TARVO_BENCH_FOCUS_ALGORITHM=n: the focus set with "Algorithmus:" row n.
+        if (set.focus && qEnvironmentVariableIsSet("TARVO_BENCH_FOCUS_ALGORITHM"))
+            choice.algorithm = qEnvironmentVariableIntValue("TARVO_BENCH_FOCUS_ALGORITHM");
+        if (!set.focus) {
+            // "Durchschnitt" is the fusion dock's preset 1 ("Algorithmus:" lists
+            // the dock's presets from 1 on).
+            const QString average = main->m_pHDROperatorDock->m_pHDRPresetComboBox->itemText(1);
+            choice.algorithm = main->m_pBatchWindow->m_pOperatorComboBox->findText(average);
+            if (choice.algorithm < 0) {
+                std::printf("no \"%s\" in the batch window's algorithm list\n", qPrintable(average));
+                return false;
+            }
+            // The weight preset by MEF-SSIM of our result against the frames.
+            GUI::CComboBox* presets = main->m_pExposureSeriesDock->weightPresetComboBox();
+            QTemporaryDir scratch;
+            QString kept = scratch.path() + QStringLiteral("/trial.tif");
+            double bestMef = -1.0;
+            std::printf("  bracket weight presets (MEF-SSIM against the frames chooses; SSIM shown, not used):\n");
+            for (int preset = 1; preset < presets->count(); ++preset) {
+                const SBatchRunScore trial = OurBatchRun(*main, set.frames, false, python, set.truth,
+                                                         {choice.algorithm, preset}, &kept);
+                QString out;
+                double mef = -1.0;
+                if (trial.ms >= 0.0 &&
+                    RunProgram(python, QStringList{"/work/shared/bench-data/metrics.py", "mef", kept} + set.frames, 1,
+                               &out) >= 0.0)
+                    mef = QJsonDocument::fromJson(out.trimmed().section('\n', -1).toUtf8())
+                              .object()
+                              .value("mef_ssim")
+                              .toDouble(-1.0);
+                std::printf("    %d \"%s\": MEF-SSIM %.4f, SSIM %.4f\n", preset, qPrintable(presets->itemText(preset)),
+                            mef, trial.ssim);
+                if (mef > bestMef) {
+                    bestMef = mef;
+                    choice.weightPreset = preset;
+                }
+            }
+            if (choice.weightPreset < 0)
+                return false;
+        }
+        SBatchRunScore ours, peer;
+        for (int i = 0; i < repeats; ++i) {
+            const SBatchRunScore o = OurBatchRun(*main, set.frames, set.focus, python, set.truth, choice);
+            const SBatchRunScore p = PeerBatchRun(set.frames, set.focus, python, set.truth, threads);
+            if (o.ms < 0.0 || p.ms < 0.0) {
+                ours.ms = o.ms < 0.0 ? -1.0 : ours.ms;
+                peer.ms = p.ms < 0.0 ? -1.0 : peer.ms;
+                break;
+            }
+            if (ours.ms < 0.0 || o.ms < ours.ms)
+                ours = o;
+            if (peer.ms < 0.0 || p.ms < peer.ms)
+                peer = p;
+        }
         std::printf("  %-8s ours %8.0f ms, peak RSS %5ld MB, SSIM %.4f | align_image_stack+enfuse %8.0f ms, "
-                    "SSIM %.4f\n",
-                    set.name, ours.ms, ours.rssMb, ours.ssim, peer.ms, peer.ssim);
+                    "peak RSS %5ld MB, SSIM %.4f (fastest of %d)\n",
+                    set.name, ours.ms, ours.rssMb, ours.ssim, peer.ms, peer.rssMb, peer.ssim, repeats);
+        std::printf("  %-8s luma SSIM after histogram matching (not judged): ours %.4f, peers %.4f\n", set.name,
+                    ours.toneFreeSsim, peer.toneFreeSsim);
         const bool reached = ours.ms >= 0.0 && peer.ms >= 0.0 && ours.ms <= peer.ms && ours.ssim >= peer.ssim;
         std::printf("goal %s run within the peers' time at no lower SSIM: %s\n", set.name,
                     reached ? "REACHED" : "MISSED");
@@ -545,7 +688,8 @@ int main(int argc, char** argv)
     qputenv("HOME_FOR_TESTS", home.path().toLocal8Bit());
     QApplication app(argc, argv);
     FreeImage_Initialise(FALSE);
-    const int threads = QThread::idealThreadCount();
+    const int forced = qEnvironmentVariableIntValue("TARVO_BENCH_THREADS");
+    const int threads = forced > 0 ? forced : QThread::idealThreadCount();
     MP_UI_Init(nullptr, threads, 1920, 1080);
     MP_UI_SetDebugOutput(0);
     float lr = 0.0f, lg = 0.0f, lb = 0.0f;
@@ -568,7 +712,10 @@ int main(int argc, char** argv)
     double ours = 0.0, peer = 0.0, untimedMs = 0.0;
     bool grouped = false, untimedGrouped = false;
     int files = 0;
+    const bool runOnly = qEnvironmentVariableIntValue("TARVO_BENCH_RUN_ONLY") == 1;
     for (const bool timed : {true, false}) {
+        if (runOnly)
+            break;
         QTemporaryDir dir, thumbs;
         if (!dir.isValid() || !thumbs.isValid())
             return 1;

@@ -1145,16 +1145,21 @@ float CExposureSeries::GetSimilarity(CExposure* candidate)
         return 0.0f;
 
     // Time factor: a series of three or more images without any capture time
-    // spans nothing, so a timed candidate lies far outside it.
+    // spans nothing, so a timed candidate lies far outside it. A series of one
+    // or two images counts its known times too: else a photograph taken hours
+    // later joins any similar-looking one, and the series then spans the hours
+    // between them.
     float h = 1.0f;
-    if (candidate->m_iCaptureTime >= 0 && m_vExposures.size() > 2) {
-        int64_t lo = std::numeric_limits<int>::max(), hi = 0;
-        for (const CExposure* e : m_vExposures) {
-            if (e->m_iCaptureTime < 0)
-                continue;
-            lo = std::min(lo, e->m_iCaptureTime);
-            hi = std::max(hi, e->m_iCaptureTime);
-        }
+    int64_t lo = std::numeric_limits<int>::max(), hi = 0;
+    int known = 0;
+    for (const CExposure* e : m_vExposures) {
+        if (e->m_iCaptureTime < 0)
+            continue;
+        lo = std::min(lo, e->m_iCaptureTime);
+        hi = std::max(hi, e->m_iCaptureTime);
+        ++known;
+    }
+    if (candidate->m_iCaptureTime >= 0 && (m_vExposures.size() > 2 || known > 0)) {
         const int64_t t = candidate->m_iCaptureTime;
         if (t > hi)
             h = 1.0f - float(t - hi) / 1200.0f;

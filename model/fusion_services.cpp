@@ -1,6 +1,7 @@
 #include "model/fusion_services.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace FusionServices {
 
@@ -14,13 +15,14 @@ struct SSettings
     float fCompression = 0.5f;
     float fErode = 0.0f;
     float fSmoothing = 0.0f;
-    int iWeightPreset = -1;
     bool bPostProcessingVisible = false;
     Hook pStarted = nullptr;
     Hook pFit = nullptr;
     Hook pCompare = nullptr;
 };
 SSettings s;
+// Set on the GUI thread while batch previews may read it.
+std::atomic<int> g_iWeightPreset{-1};
 
 void Call(Hook hook)
 {
@@ -42,8 +44,8 @@ float DepthErode() { return s.fErode; }
 void SetDepthErode(float v) { s.fErode = v; }
 float DepthSmoothing() { return s.fSmoothing; }
 void SetDepthSmoothing(float v) { s.fSmoothing = v; }
-int WeightPreset() { return s.iWeightPreset; }
-void SetWeightPreset(int index) { s.iWeightPreset = index; }
+int WeightPreset() { return g_iWeightPreset.load(); }
+void SetWeightPreset(int index) { g_iWeightPreset.store(index); }
 bool PostProcessingVisible() { return s.bPostProcessingVisible; }
 void SetPostProcessingVisible(bool on) { s.bPostProcessingVisible = on; }
 
@@ -54,6 +56,10 @@ void ResultStarted() { Call(s.pStarted); }
 void ApplyPendingFitToScreen() { Call(s.pFit); }
 void RefreshCompareDock() { Call(s.pCompare); }
 
-void Reset() { s = SSettings(); }
+void Reset()
+{
+    s = SSettings();
+    g_iWeightPreset.store(-1);
+}
 
 }  // namespace FusionServices

@@ -868,6 +868,9 @@ public:
     // The system textures, loaded once. Until the texture slots are built it
     // only marks them loaded and is recorded in m_lstPendingCalls.
     void LoadAllTextures();
+    // LoadAllTextures unless the textures are loaded already (the batch
+    // window calls it before it shows itself).
+    void ensureSystemTextures();
 
 public slots:
     // True when the reset ran or there was nothing to reset; false when the

@@ -95,8 +95,7 @@ void HDRMainWindow::setupAfterLoad(bool bFromProject, bool bPostProcessing, bool
     if (sequencePlayerAct)
         sequencePlayerAct->setEnabled(m_pSequencePlayer && m_pSequencePlayer->HasSequence());
     rebuildToolBar(true);
-    if (!m_bSystemTexturesLoaded)
-        LoadAllTextures();
+    ensureSystemTextures();
 
     if (postProcessingMode)
         postProcessing();
@@ -112,6 +111,12 @@ void HDRMainWindow::LoadAllTextures()
 {
     m_lstPendingCalls << QStringLiteral("LoadAllTextures");
     m_bSystemTexturesLoaded = true;
+}
+
+void HDRMainWindow::ensureSystemTextures()
+{
+    if (!m_bSystemTexturesLoaded)
+        LoadAllTextures();
 }
 
 void HDRMainWindow::syntheticExposure(CExposure* pExposure)

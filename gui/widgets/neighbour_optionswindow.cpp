@@ -75,6 +75,17 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
         column->addWidget(box);
     m_pShowImagePreparationCheckBox = new QCheckBox(tr("Bildvorbereitung bei Import anzeigen"), this);
     column->addWidget(m_pShowImagePreparationCheckBox);
+    // Read by the batch window through their object names.
+    auto* batchAutoLoad =
+        new QCheckBox(tr("den Bilddatenbrowser automatisch mit dem zuletzt genutzten Verzeichnis starten"), this);
+    batchAutoLoad->setObjectName(QStringLiteral("BatchAutoLoadCheckBox"));
+    batchAutoLoad->setToolTip(GUI::RichToolTip(tr("Tooltip BatchAutoLoad CheckBox")));
+    column->addWidget(batchAutoLoad);
+    auto* batchRecursive =
+        new QCheckBox(tr("im Bilddatenbrowser / Stapelverarbeitung 'Unterordner einbeziehen'' aktivieren"), this);
+    batchRecursive->setObjectName(QStringLiteral("BatchRecursiveCheckBox"));
+    batchRecursive->setToolTip(GUI::RichToolTip(tr("Tooltip BatchRecursive CheckBox")));
+    column->addWidget(batchRecursive);
     // Read by the batch rows through its object name.
     auto* autoExtension = new QCheckBox(tr("automatisch die Datenextension hinzufügen"), this);
     autoExtension->setObjectName(QStringLiteral("AutoAddExtensionCheckBox"));

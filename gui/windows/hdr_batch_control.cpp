@@ -6,9 +6,11 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/screen.h"
+#include "model/fusion_services.h"
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
+#include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
@@ -45,6 +47,16 @@ HDRPostProcessingDockWidget* BatchControlPPDock()
 // Selects the dock's fusion preset of that exact text and applies it (its
 // operator and sliders), without the dock telling anyone: the batch run and
 // the previews read the dock. False when the dock has no such preset.
+// A check box of the options window by its object name; null without one.
+const QCheckBox* BatchOptionBox(const char* name)
+{
+    return g_pOptionsWindow ? g_pOptionsWindow->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The fusion's weight preset before the window took the exposure dock's
+// (one batch window at a time is shown).
+int g_iBatchSavedWeightPreset = -1;
+
 bool BatchApplyFusionPreset(HDROperatorDockWidget* dock, const QString& text)
 {
     if (!dock || !dock->m_pHDRPresetComboBox)
@@ -128,8 +140,8 @@ void HDRBatchWindow::DoShowBatchWindowActions()
         std::printf("HDRBatchWindow::DoShowBatchWindowActions()\n");
     }
     MP_UI_SetBatchMode(1);
-    if (g_pMainWindow && !g_pMainWindow->m_bSystemTexturesLoaded)
-        g_pMainWindow->LoadAllTextures();
+    if (g_pMainWindow)
+        g_pMainWindow->ensureSystemTextures();
 
     HDRPostProcessingDockWidget* pp = BatchControlPPDock();
     if (pp) {
@@ -176,9 +188,15 @@ void HDRBatchWindow::DoShowBatchWindowActions()
 
     defaultClicked();
 
-    // (The options window has no "start the browser with the last folder"
-    // box yet: only a dropped folder is listed at once.)
+    // The browser may start with the series folder or the last dialog
+    // folder; a folder handed over for this opening wins.
     QString source;
+    if (const QCheckBox* autoLoad = BatchOptionBox("BatchAutoLoadCheckBox");
+        m_iBrowserMode && autoLoad && autoLoad->isChecked()) {
+        source = g_pOptionsWindow->getSeriesPath();
+        if (source.isEmpty() && g_pMainWindow)
+            source = g_pMainWindow->readLastSetting(QStringLiteral("lastDialogPath"));
+    }
     if (!m_strPendingSourcePath.isEmpty()) {
         source = m_strPendingSourcePath;
         m_strPendingSourcePath.clear();
@@ -190,6 +208,12 @@ void HDRBatchWindow::DoShowBatchWindowActions()
 
     m_vecOpenSeries.clear();
     m_lstSelectedFiles.clear();
+
+    // The series fuse with the exposure dock's weight preset, as the main
+    // window's series does.
+    g_iBatchSavedWeightPreset = FusionServices::WeightPreset();
+    if (g_pMainWindow && g_pMainWindow->m_pExposureSeriesDock)
+        FusionServices::SetWeightPreset(g_pMainWindow->m_pExposureSeriesDock->weightPresetIndex());
 
     m_iSavedPanoramaMode = MP_GetPanoramaMode();
     m_pPanoramaModeCheckBox->setChecked(false);
@@ -206,6 +230,7 @@ void HDRBatchWindow::DoLeaveBatchWindowActions()
         return;
     MP_UI_SetDebugOutput(m_iSavedDebugOutput);
     MP_UI_SetPanoramaMode(m_iSavedPanoramaMode);
+    FusionServices::SetWeightPreset(g_iBatchSavedWeightPreset);
     MP_UI_SetTonemappingMultipleMode(m_iSavedTonemappingMultipleMode);
     if (HDRPostProcessingDockWidget* pp = BatchControlPPDock()) {
         pp->setStructureType(m_iSavedStructureType);
@@ -255,6 +280,8 @@ void HDRBatchWindow::defaultClicked()
         m_pMatchModeComboBox->blockSignals(blocked);
         g_iBatchMatchMode = 0;
     }
+    if (const QCheckBox* recursive = BatchOptionBox("BatchRecursiveCheckBox"))
+        m_pRecursiveCheckBox->setChecked(recursive->isChecked());
     m_pTargetPathLineEdit->setText(QString());
     {
         const bool blocked = m_pTargetFormatComboBox->blockSignals(true);
@@ -326,13 +353,18 @@ void HDRBatchWindow::selectSource()
 void HDRBatchWindow::selectTarget()
 {
     QString start = m_pTargetPathLineEdit->text();
-    if (start.isEmpty() && g_pMainWindow)
-        start = g_pMainWindow->readLastSetting(QStringLiteral("lastDialogPath"));
+    const QString option = g_pOptionsWindow ? g_pOptionsWindow->getResultVideosPath() : QString();
+    if (start.isEmpty()) {
+        if (g_pMainWindow)
+            start = g_pMainWindow->readLastSetting(QStringLiteral("lastDialogPath"));
+        if (!option.isEmpty())
+            start = option;
+    }
     const QString folder = QFileDialog::getExistingDirectory(this, tr("Zielpfad auswählen"), start,
                                                              QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
-    if (g_pMainWindow)
+    if (option.isEmpty() && g_pMainWindow)
         g_pMainWindow->writeLastSetting(folder, QStringLiteral("lastDialogPath"), true);
     m_pTargetPathLineEdit->setText(QString());
     m_pTargetPathLineEdit->setText(folder);

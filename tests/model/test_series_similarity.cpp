@@ -81,12 +81,36 @@ TEST_F(SeriesSimilarity, SizeSuffixAndTimeDecideTheScore)
     EXPECT_LT(m_Series.GetSimilarity(different.get()), base);
 }
 
-TEST_F(SeriesSimilarity, TwoExposuresIgnoreTime)
+TEST_F(SeriesSimilarity, SmallSeriesWithCaptureTimesCountTime)
 {
-    delete m_Series.m_vExposures.takeLast();
-    auto inside = Photo(QStringLiteral("b.jpg"), 1050, 1);
-    auto later = Photo(QStringLiteral("b.jpg"), 5000, 1);
-    EXPECT_FLOAT_EQ(m_Series.GetSimilarity(later.get()), m_Series.GetSimilarity(inside.get()));
+    // One or two images with known times: a candidate an hour later is
+    // another scene (a camera folder's next subject), one taken seconds
+    // after the latest still belongs; without known times nothing changes.
+    struct SCase
+    {
+        int images;
+        bool timed;
+        int64_t after;   // seconds after the latest image
+        float factor;
+    };
+    const SCase cases[] = {
+        { 1, true, 1, 1.0f - 1.0f / 1200.0f }, { 1, true, 600, 0.5f }, { 1, true, 3600, 0.0f },
+        { 2, true, 1, 1.0f - 1.0f / 1200.0f }, { 2, true, 3600, 0.0f }, { 2, false, 3600, 1.0f },
+        { 1, false, 3600, 1.0f },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.images << " image(s), timed " << c.timed << ", +" << c.after << " s");
+        CExposureSeries series;
+        for (int i = 0; i < c.images; ++i)
+            series.AppendExposure(
+                Photo(QStringLiteral("a%1.jpg").arg(i), c.timed ? 100000 + 2 * i : -1, 1).release());
+        const int64_t latest = 100000 + 2 * (c.images - 1);
+        auto untimed = Photo(QStringLiteral("b.jpg"), -1, 1);
+        const float base = series.GetSimilarity(untimed.get());
+        EXPECT_GT(base, 0.5f);
+        auto candidate = Photo(QStringLiteral("b.jpg"), latest + c.after, 1);
+        EXPECT_NEAR(series.GetSimilarity(candidate.get()), base * std::sqrt(c.factor), 1e-5f);
+    }
 }
 
 TEST(MTBCompare, IdenticalImagesAgreeAndMissingMapsGiveZero)

@@ -12,19 +12,24 @@
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
+#include "gui/docks/hdr_view_docks.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/windows/hdr_batch_series_row.h"
+#include "gui/widgets/neighbour_optionswindow.h"
 #include "model/exposure.h"
+#include "model/fusion_services.h"
 
 #include <FreeImage.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -34,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 
 using namespace TestSupport;
 
@@ -83,6 +89,28 @@ QSize ReadBackRunSize(const QString& path)
     const QSize s(int(FreeImage_GetWidth(b)), int(FreeImage_GetHeight(b)));
     FreeImage_Unload(b);
     return s;
+}
+
+// Mean 8-bit level of an image file over all channels; -1 when unreadable.
+double MeanRunLevel(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    FIBITMAP* b = FreeImage_Load(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
+    if (!b)
+        return -1.0;
+    FIBITMAP* rgb = FreeImage_ConvertTo24Bits(b);
+    FreeImage_Unload(b);
+    if (!rgb)
+        return -1.0;
+    double sum = 0.0;
+    const int w = int(FreeImage_GetWidth(rgb)), h = int(FreeImage_GetHeight(rgb));
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = FreeImage_GetScanLine(rgb, y);
+        for (int x = 0; x < 3 * w; ++x)
+            sum += row[x];
+    }
+    FreeImage_Unload(rgb);
+    return sum / (3.0 * w * h);
 }
 
 class BatchProcessRun : public CSharedMainWindowSuite
@@ -593,6 +621,170 @@ TEST_F(BatchProcessRun, SeriesAreaHeightFromTheMainWindow)
     m_pBatch->setBrowserMode(0);
     m_pBatch->adjustSeriesAreaHeight(true);
     EXPECT_EQ(m_pBatch->m_pSeriesScrollArea->maximumHeight(), 120);
+}
+
+TEST_F(BatchProcessRun, TheSystemTexturesAreLoadedOnceForTheWindow)
+{
+    m_pBatch->reject();
+    w().m_bSystemTexturesLoaded = false;
+    const qsizetype before = w().m_lstPendingCalls.count(QStringLiteral("LoadAllTextures"));
+    m_pBatch->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w().m_bSystemTexturesLoaded);
+    EXPECT_EQ(w().m_lstPendingCalls.count(QStringLiteral("LoadAllTextures")), before + 1);
+    // loaded: neither a second opening nor a direct call loads again
+    m_pBatch->reject();
+    m_pBatch->show();
+    QCoreApplication::processEvents();
+    w().ensureSystemTextures();
+    EXPECT_EQ(w().m_lstPendingCalls.count(QStringLiteral("LoadAllTextures")), before + 1);
+}
+
+TEST_F(BatchProcessRun, TheBrowserStartsWithTheLastFolderWhenTheOptionsAskForIt)
+{
+    HDROptionsWindow* options = g_pOptionsWindow;
+    ASSERT_NE(options, nullptr);
+    QCheckBox* autoLoad = options->findChild<QCheckBox*>(QStringLiteral("BatchAutoLoadCheckBox"));
+    ASSERT_NE(autoLoad, nullptr);
+    EXPECT_FALSE(autoLoad->isChecked());
+    QLineEdit* seriesField = options->m_pDefaultPathLineEdit[HDROptionsWindow::PATH_SERIES];
+    const QString series = m_Dir.path() + "/series", last = m_Dir.path() + "/last",
+                  dropped = m_Dir.path() + "/dropped";
+    for (const QString& d : { series, last, dropped })
+        ASSERT_TRUE(QDir().mkpath(d));
+    w().writeLastSetting(last, QStringLiteral("lastDialogPath"), false);
+    struct SCase
+    {
+        bool autoLoad;
+        int browser;
+        bool seriesOption;
+        bool handedOver;
+        QString expected;
+    };
+    const SCase cases[] = {
+        { true, 1, true, false, series },   // the series folder first
+        { true, 1, false, false, last },    // else the last dialog folder
+        { true, 0, true, false, QString() }, // batch processing: no effect
+        { false, 1, true, false, QString() },
+        { true, 1, true, true, dropped },   // a dropped folder wins
+        { false, 1, false, true, dropped },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "auto " << c.autoLoad << " browser " << c.browser << " series "
+                                        << c.seriesOption << " dropped " << c.handedOver);
+        m_pBatch->reject();
+        autoLoad->setChecked(c.autoLoad);
+        seriesField->setText(c.seriesOption ? series : QString());
+        if (c.handedOver)
+            m_pBatch->setPendingSourcePath(dropped);
+        m_pBatch->setBrowserMode(c.browser);
+        m_pBatch->show();
+        EXPECT_EQ(m_pBatch->m_pSourcePathLineEdit->text(), c.expected);
+        EXPECT_TRUE(m_pBatch->pendingSourcePath().isEmpty());
+        EXPECT_TRUE(WaitRunUntil([&] { return !m_pBatch->isSearchRunning(); }));
+    }
+    m_pBatch->reject();
+    autoLoad->setChecked(false);
+    seriesField->setText(QString());
+    m_pBatch->setBrowserMode(0);
+}
+
+TEST_F(BatchProcessRun, IncludeSubfoldersFollowsTheOptionOnEveryOpeningAndDefault)
+{
+    HDROptionsWindow* options = g_pOptionsWindow;
+    ASSERT_NE(options, nullptr);
+    QCheckBox* recursive = options->findChild<QCheckBox*>(QStringLiteral("BatchRecursiveCheckBox"));
+    ASSERT_NE(recursive, nullptr);
+    EXPECT_FALSE(recursive->isChecked());
+    for (const bool on : { true, false, true }) {
+        SCOPED_TRACE(on);
+        recursive->setChecked(on);
+        m_pBatch->m_pRecursiveCheckBox->setChecked(!on);
+        m_pBatch->reject();
+        m_pBatch->show();
+        EXPECT_EQ(m_pBatch->m_pRecursiveCheckBox->isChecked(), on);
+        m_pBatch->m_pRecursiveCheckBox->setChecked(!on);
+        m_pBatch->defaultClicked();
+        EXPECT_EQ(m_pBatch->m_pRecursiveCheckBox->isChecked(), on);
+    }
+    recursive->setChecked(false);
+    m_pBatch->defaultClicked();
+}
+
+TEST_F(BatchProcessRun, TheTargetChooserStartsInTheResultsFolder)
+{
+    HDROptionsWindow* options = g_pOptionsWindow;
+    ASSERT_NE(options, nullptr);
+    QLineEdit* resultsField = options->m_pDefaultPathLineEdit[HDROptionsWindow::PATH_RESULTVIDEOS];
+    const QString results = m_Dir.path() + "/results", last = m_Dir.path() + "/last",
+                  chosen = m_Dir.path() + "/chosen/out";
+    for (const QString& d : { results, last, chosen })
+        ASSERT_TRUE(QDir().mkpath(d));
+    struct SCase
+    {
+        bool resultsOption;
+        QString start;
+        bool remembered;
+    };
+    for (const SCase& c : { SCase{ true, results, false }, SCase{ false, last, true } }) {
+        SCOPED_TRACE(c.resultsOption);
+        resultsField->setText(c.resultsOption ? results : QString());
+        w().writeLastSetting(last, QStringLiteral("lastDialogPath"), false);
+        m_pBatch->m_pTargetPathLineEdit->setText(QString());
+        QString seen;
+        AnswerNextModal([&seen, chosen](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            seen = dialog->directory().absolutePath();
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        CModalWatchdog watchdog;
+        m_pBatch->selectTarget();
+        EXPECT_FALSE(watchdog.Fired());
+        EXPECT_EQ(QDir(seen), QDir(c.start));
+        EXPECT_EQ(QDir(m_pBatch->m_pTargetPathLineEdit->text()), QDir(chosen));
+        // the last dialog folder is kept only when no results folder is set
+        EXPECT_EQ(QDir(w().readLastSetting(QStringLiteral("lastDialogPath"))) == QDir(last), !c.remembered);
+    }
+    resultsField->setText(QString());
+    m_pBatch->m_pTargetPathLineEdit->setText(QString());
+}
+
+TEST_F(BatchProcessRun, TheExposureDocksWeightPresetFusesTheRuns)
+{
+    // The fusion applies the weight preset the window hands over while it is
+    // shown (the series' fusion reads it; tested with the model).
+    HDRExposureDockWidget* dock = w().m_pExposureSeriesDock;
+    ASSERT_NE(dock, nullptr);
+    GUI::CComboBox* presets = dock->weightPresetComboBox();
+    ASSERT_EQ(presets->count(), 9);
+    const int before = presets->currentIndex();
+    WriteSeries(1, 3);
+    for (const int preset : { 6, 8 }) {
+        SCOPED_TRACE(preset);
+        m_pBatch->reject();
+        FusionServices::SetWeightPreset(-1);
+        presets->setCurrentIndex(preset);
+        m_pBatch->show();
+        EXPECT_EQ(FusionServices::WeightPreset(), preset);
+        // "Durchschnitt", which weighs the exposures by their global weights
+        m_pBatch->m_pOperatorComboBox->setCurrentIndex(0);
+        Search(3);
+        ASSERT_EQ(LiveRows(), 1);
+        RunTo(Target());
+        ASSERT_EQ(m_pBatch->m_lstWrittenFiles.size(), 1) << m_pBatch->m_lstRunLog.join('\n').toStdString();
+        EXPECT_GT(MeanRunLevel(m_pBatch->m_lstWrittenFiles[0]), 10.0);
+        EXPECT_EQ(FusionServices::WeightPreset(), preset);
+        m_pBatch->reject();
+        // leaving puts the fusion's own setting back
+        EXPECT_EQ(FusionServices::WeightPreset(), -1);
+    }
+    presets->setCurrentIndex(before);
+    m_pBatch->show();
+    m_pBatch->m_pOperatorComboBox->setCurrentIndex(1);
+    m_pBatch->stopPreviews();
 }
 
 } // namespace
