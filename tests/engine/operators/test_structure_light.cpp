@@ -291,6 +291,29 @@ TEST_F(StructureLight, ZeroGlowAuraAndMaskCases)
     }
 }
 
+TEST_F(StructureLight, LuminanceAboveOneReadsTheLastMaskEntry)
+{
+    // Weights summing above 1 lift the mask index past 65535: it reads the
+    // last entry (1 here), not a wrapped one near the curve's dark end.
+    const int w = 6, h = 6;
+    const SLightDriverCase& d = kLightBorderFamily[0];
+    PutTexture(d.slot, d.tw, d.th, Texture{Pattern::Flat, 255, 255, 255});
+    MP_Params p = LightBorderParams(1.0f, 0.0f);
+    optest::SetCurve(&p, 7, 0.0f, 1.0f);
+    p.lumr = 1.0f;
+    p.lumg = 1.0f;
+    p.lumb = 0.0f;
+    Image img = optest::Grey(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            optest::SetPixel(img, w, x, y, 65535, 1000, 0);  // luminance 66535 / 65535
+    const Image out = optest::RunOp(d.kernel, w, h, img, p);
+    // The curve's last entry is about 0.99; the wrapped index 999 would read 0.015.
+    EXPECT_GT(At(out, w, 3, 3, 2), 64000);
+    EXPECT_LE(At(out, w, 3, 3, 2), 65215);
+    EXPECT_GT(At(out, w, 3, 3, 1), 64000);
+}
+
 TEST_F(StructureLight, AuraBelowFourPixelsLeavesTheGlowUnblurred)
 {
     // One white texel lights one pixel; the aura pass adds to that pixel
