@@ -1,6 +1,7 @@
 #include "model/operator_catalogue.h"
 
 #include "foundation/file_guard.h"
+#include "pipeline/mp_kernel_table.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -22,6 +23,19 @@ static void InitCatalogueResource()
 
 
 namespace {
+
+// True when no kernel record has exactly this name but the dispatcher, which
+// matches by prefix, would run every record the name starts.
+bool KernelPrefixOnly(const QString& kernel)
+{
+    const QByteArray name = kernel.toLatin1();
+    if (name.isEmpty() || MP_FindKernelRecord(name.constData()))
+        return false;
+    for (int i = 0; i < MP_KERNEL_DISPATCH_COUNT; ++i)
+        if (MP_KernelNameMatches(name.constData(), int(name.size()), g_MP_KernelTable[i].name))
+            return true;
+    return false;
+}
 
 const char* const kCategoryKeywords[9] = {"tonemapping", "enhance", "geometry", "exposure", "color",
                                           "smooth",      "artwork", "mask",     "ai"};
@@ -142,7 +156,7 @@ int COperatorCatalogue::CategoryOf(const QString& type, int previous)
     return previous;
 }
 
-SCatalogueReadStats COperatorCatalogue::AddDocument(const QDomDocument& doc)
+SCatalogueReadStats COperatorCatalogue::AddDocument(const QDomDocument& doc, bool exactKernels)
 {
     SCatalogueReadStats stats;
     const QDomNodeList entries = doc.documentElement().elementsByTagName(QStringLiteral("operator"));
@@ -169,6 +183,11 @@ SCatalogueReadStats COperatorCatalogue::AddDocument(const QDomDocument& doc)
         if (count > kMaxParameters)
         {
             Log(QStringLiteral("Operator %1 skipped: %2 parameters, at most %3").arg(kernel).arg(count).arg(kMaxParameters));
+            continue;
+        }
+        if (exactKernels && KernelPrefixOnly(kernel))
+        {
+            Log(QStringLiteral("Addon operator %1 skipped: the name only starts other kernels' names").arg(kernel));
             continue;
         }
         if (m_lstKernels.contains(kernel))
@@ -274,7 +293,7 @@ SCatalogueReadStats COperatorCatalogue::ReadAddon(const QString& userDataPath, c
     QDomDocument doc;
     if (Parse(bytes, path, &doc))
         Log(QStringLiteral("Addon XML %1 successful").arg(path));
-    return AddDocument(doc);
+    return AddDocument(doc, true);
 }
 
 QList<int> COperatorCatalogue::ListOrder(bool tonemappingList) const

@@ -88,8 +88,11 @@ public:
     static constexpr int kMaxNesting = 16;
 
     // Appends the accepted entries of one document (a kernel already taken
-    // by an earlier entry or document is skipped).
-    SCatalogueReadStats AddDocument(const QDomDocument& doc);
+    // by an earlier entry or document is skipped). With exactKernels (add-on
+    // catalogues) an entry whose kernel has no record of exactly that name but
+    // starts the names of others is logged and skipped: the dispatcher
+    // matches by prefix, so "MP_calcPixel" would run every driver.
+    SCatalogueReadStats AddDocument(const QDomDocument& doc, bool exactKernels = false);
 
     // The embedded catalogue; runs on an empty document when it does not
     // open, logs "ERROR in PPOperators.xml: ..." when it does not parse.

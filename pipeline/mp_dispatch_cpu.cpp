@@ -60,6 +60,7 @@ int MP_ExecuteKernelCPU(const char* name, int width, int height, unsigned short*
 
     const int n = int(std::strlen(name));
     int result = MP_SUCCESS;
+    bool exactRan = false;
     if (n > 0)
     {
         for (int i = 0; i < MP_KERNEL_DISPATCH_COUNT; ++i)
@@ -67,12 +68,19 @@ int MP_ExecuteKernelCPU(const char* name, int width, int height, unsigned short*
             const MP_KernelRecord& rec = g_MP_KernelTable[i];
             if (!MP_KernelNameMatches(name, n, rec.name))
                 continue;
-            if (rec.passDriver)
-                result = rec.passDriver(rec.passes, width, height, src, dst, srcBytesPerPixel,
-                                        dstBytesPerPixel, params);
+            const int r = rec.passDriver ? rec.passDriver(rec.passes, width, height, src, dst, srcBytesPerPixel,
+                                                          dstBytesPerPixel, params)
+                                         : rec.driver(width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel,
+                                                      params);
+            const bool exact = std::strcmp(rec.name, name) == 0;
+            exactRan = exactRan || exact;
+            // A step reached only by the prefix that lacks its textures leaves
+            // the named operator's result standing ("Neon Leuchten" without
+            // the neon-light textures).
+            if (!exact && exactRan && r == -1)
+                MP_KernelLogOnce(MP_LOG_PREFIX_STEP_FAILED, rec.name);
             else
-                result = rec.driver(width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel,
-                                    params);
+                result = r;
             if (t_trace.count < kTraceRows)
                 t_trace.rows[t_trace.count] = i;
             ++t_trace.count;

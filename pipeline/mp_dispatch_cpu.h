@@ -38,3 +38,4 @@ int MP_CallDriver(const char* name, MP_KernelDriverFn* driver, int width, int he
 int MP_IsKernelPlaceholder(const char* name);
 
 #define MP_LOG_UNKNOWN_KERNEL "MP_ExecuteKernelCPU: unknown kernel name"
+#define MP_LOG_PREFIX_STEP_FAILED "MP_ExecuteKernelCPU: texture or memory missing, step skipped"

@@ -249,7 +249,7 @@ TEST(OperatorCatalogue, AddonsRepeatBrokenAndRefusedNames)
     WriteAddon(home, QStringLiteral("broken.xml"),
                "<operators><operator kernel=\"MP_calcPixelBroken\" visible=\"1\" version=\"0\"></operators>");
     WriteAddon(home, QStringLiteral("c.xml"),
-               ("<operators>" + Entry(QStringLiteral("MP_calcPixelC"), QStringLiteral("C"), QStringLiteral("color")) +
+               ("<operators>" + Entry(QStringLiteral("MP_calcPixelQc"), QStringLiteral("C"), QStringLiteral("color")) +
                 "</operators>").toUtf8());
     WriteAddon(home, QStringLiteral("..dots.xml"),
                ("<operators>" + Entry(QStringLiteral("MP_calcPixelDots"), QStringLiteral("D"), QStringLiteral("color")) +
@@ -267,7 +267,7 @@ TEST(OperatorCatalogue, AddonsRepeatBrokenAndRefusedNames)
             cat.ReadAddon(user, name);
     });
 
-    const QStringList kernels{"MP_calcPixelTaken", "MP_calcPixelSkipped", "MP_calcPixelC"};
+    const QStringList kernels{"MP_calcPixelTaken", "MP_calcPixelSkipped", "MP_calcPixelQc"};
     EXPECT_EQ(cat.Kernels(), kernels);
     ASSERT_EQ(cat.Operators().size(), 3);
     EXPECT_EQ(cat.Operators()[0].record.strName, QStringLiteral("Embedded"));
@@ -354,4 +354,49 @@ TEST(OperatorCatalogue, HostileAddonsAreRefusedQuickly)
     QDomDocument doc;
     CaptureStdout([&] { EXPECT_FALSE(COperatorCatalogue::Parse(nested(100000, "MP_calcPixelNest"), "x", &doc)); });
     EXPECT_TRUE(doc.isNull());
+}
+
+// The dispatcher matches kernel names by prefix: an add-on entry whose name
+// only starts other kernels' names ("MP_calcPixelStructure" would run every
+// structure driver) is logged and skipped; exact names, names that match
+// nothing and the program's own catalogue stay.
+TEST(OperatorCatalogue, AddonKernelsThatOnlyStartOtherNamesAreSkipped)
+{
+    QTemporaryDir home;
+    const QString user = home.path() + QLatin1Char('/');
+    struct SCase
+    {
+        const char* kernel;
+        bool accepted;
+    };
+    const SCase cases[] = {
+        {"MP_calcPixelStructure", false},     {"MP_calcPixel", false},
+        {"MP_calcPixelNeonLigh", false},      {"MP_calcPixelStructureSpot", true},
+        {"MP_calcPixelNeonLight", true},      {"MP_calcPixelNoSuchKernelAtAll", true},
+    };
+    QByteArray body = "<operators>";
+    for (const SCase& c : cases)
+        body += Entry(QLatin1String(c.kernel), QLatin1String(c.kernel), QStringLiteral("artwork")).toUtf8();
+    body += "</operators>";
+    WriteAddon(home, QStringLiteral("light.xml"), body);
+
+    COperatorCatalogue cat;
+    SCatalogueReadStats stats;
+    const QStringList lines = CaptureStdout([&] { stats = cat.ReadAddon(user, QStringLiteral("light.xml")); });
+    QStringList accepted;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.kernel);
+        const QString line = QStringLiteral("Addon operator %1 skipped").arg(QLatin1String(c.kernel));
+        EXPECT_EQ(cat.Kernels().contains(QLatin1String(c.kernel)), c.accepted);
+        EXPECT_EQ(lines.filter(line).size(), c.accepted ? 0 : 1) << lines.join(QLatin1Char('\n')).toStdString();
+        if (c.accepted)
+            accepted << QLatin1String(c.kernel);
+    }
+    EXPECT_EQ(cat.Kernels(), accepted);
+    EXPECT_EQ(stats.iAccepted, 3);
+
+    // The program's own documents keep their names as they are.
+    COperatorCatalogue own;
+    own.AddDocument(Doc(Entry(QStringLiteral("MP_calcPixelStructure"), QStringLiteral("s"), QStringLiteral("artwork"))));
+    EXPECT_EQ(own.Kernels(), QStringList{QStringLiteral("MP_calcPixelStructure")});
 }

@@ -161,8 +161,13 @@ TEST(Dispatch, NameReachesItsDrivers)
         auto s2 = src, d2 = dst0;
         auto p2 = TestParams();
         int want = MP_SUCCESS;
-        for (const std::string& n : c.runs)
-            want = CallDirect(*MP_FindKernelRecord(n.c_str()), s2.data(), d2.data(), p2.get());
+        for (const std::string& n : c.runs) {
+            const int r = CallDirect(*MP_FindKernelRecord(n.c_str()), s2.data(), d2.data(), p2.get());
+            // A step reached by the prefix only that fails (neon lights without
+            // their textures) leaves the named operator's result.
+            if (n == c.name || r != -1)
+                want = r;
+        }
         EXPECT_EQ(got, want);
         EXPECT_EQ(d1, d2);
         EXPECT_EQ(s1, s2);

@@ -26,7 +26,7 @@ TEST(PlaceholderQuery, KnowsBuiltAndPendingKernels)
         {"MP_calcPixelGaussAura", 0},         // built pass driver
         {"MP_calcPixelDeNoiseMinMax", 0},     // denoise, built
         {"MP_calcPixelNeonLight", 0},         // built, though its name also runs MP_calcPixelNeonLights
-        {"MP_calcPixelNeonLights", 1},        // pending
+        {"MP_calcPixelNeonLights", 0},        // built
         {"MP_calcPixelMaskRemove", 1},        // masks, pending
         {"MP_calcPixelOilpaint", 1},          // creative, pending
         {"MP_calcPixelAIDenoise", 0},         // AI looks, built

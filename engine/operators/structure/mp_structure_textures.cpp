@@ -20,8 +20,16 @@ constexpr SSlotRange kRanges[] = {
     {200, 227, 512, 512},    // stone
     {240, 260, 320, 320},    // vignette
     {400, 403, 1024, 1024},  // wave
+    {600, 623, 1000, 1000},  // light: glow
+    {630, 653, 1000, 1000},  // light: border
     {660, 677, 64, 64, 6},   // light bokeh kernels
+    {680, 689, 1024, 1024},  // light: leaks
+    {740, 763, 600, 600},    // light: spot
+    {790, 799, 1000, 1000},  // light: window
+    {930, 941, 1000, 1000},  // light: laser
     {1000, 1055, 512, 512},  // micro-structure groups
+    {1200, 1223, 1024, 1024},  // light: bokeh glow
+    {1230, 1253, 1024, 1024},  // light: neon lights
 };
 
 // Puzzle textures 33..39 each have their own size.

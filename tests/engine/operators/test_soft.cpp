@@ -61,7 +61,8 @@ std::unique_ptr<MP_Params> Params(const SOp& op)
 }
 
 // Through the dispatcher; neon glow directly, since its name also reaches
-// "MP_calcPixelNeonLights" there (a prefix of it), which is not built yet.
+// "MP_calcPixelNeonLights" there (a prefix of it), which adds neon-light
+// textures when they are in their slots.
 int Call(const SOp& op, int w, int h, unsigned short* src, unsigned short* dst, MP_Params* p)
 {
     if (&op == &kNeon)
