@@ -154,8 +154,10 @@ MP_GlowProgressSplit::MP_GlowProgressSplit()
 
 void MP_GlowProgressSplit::AfterPrePass()
 {
-    g_fKernelProgressOffset += g_fKernelProgressScale;
-    g_fKernelProgressScale *= 9.0f;
+    // From the values before the pre-pass: a pre-pass may leave the globals moved.
+    const float narrowed = m_scale * 0.1f;
+    g_fKernelProgressOffset = m_offset + narrowed;
+    g_fKernelProgressScale = narrowed * 9.0f;
 }
 
 MP_GlowProgressSplit::~MP_GlowProgressSplit()

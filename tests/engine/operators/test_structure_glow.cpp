@@ -758,4 +758,97 @@ TEST_F(GlowSmokeTest, ThreadsInPlaceAndFailures)
     GlowRunChecks("MP_calcPixelSmoke", w, h, img, SmokeParams(0.1f, 0.9f, 0.3f, 0.6f, 0.8f, 0.2f), 6, false);
 }
 
+// ---- All five drivers --------------------------------------------------------------------------
+
+class GlowDriversTest : public GlowFieldTest
+{
+};
+
+struct GlowDriverCase
+{
+    const char* name;
+    MP_Params params;
+};
+
+std::vector<GlowDriverCase> GlowDriverCases()
+{
+    return {{"MP_calcPixelKirlian", KirlianParams(0.2f, 0.5f, 0.6f, 0.8f, 0.3f, 0.8f, 0.4f)},
+            {"MP_calcPixelSoftKirlian", FlowParams(0.1f, 0.15f, 0.85f)},
+            {"MP_calcPixelFluidKirlian", FlowParams(0.1f, 0.15f, 0.3f)},
+            {"MP_calcPixelFire", FireParams(1, 0.1f, 0.6f, 0.5f, 0.4f, 0.6f)},
+            {"MP_calcPixelSmoke", SmokeParams(0.1f, 0.9f, 0.3f, 0.6f, 0.8f, 0.2f)}};
+}
+
+std::vector<std::pair<int, float>> g_glowProgress;
+void RecordGlowProgress(int step, float fraction)
+{
+    g_glowProgress.emplace_back(step, fraction);
+}
+void AbortOnFirstGlowProgress(int, float)
+{
+    MP_UI_SetCalcAbort(1);
+}
+
+TEST_F(GlowDriversTest, RefuseBadSizesAndNullImages)
+{
+    const Image img = GlowSpotImage(8, 8);
+    for (const GlowDriverCase& c : GlowDriverCases()) {
+        SCOPED_TRACE(c.name);
+        struct Size
+        {
+            int w, h;
+        };
+        for (Size s : {Size{0, 8}, Size{8, -1}, Size{-5, -5}, Size{1 << 30, 1 << 30}}) {
+            Image in = img, out(img.size(), 7);
+            MP_Params p = c.params;
+            EXPECT_EQ(MP_ExecuteKernelCPU(c.name, s.w, s.h, in.data(), out.data(), 6, 6, &p, -1, 0.0f, 0.0f),
+                      MP_BADSIZE)
+                << s.w << "x" << s.h;
+            EXPECT_EQ(in, img);
+            EXPECT_EQ(out, Image(img.size(), 7));
+        }
+        // One-pixel and one-row images run.
+        for (Size s : {Size{1, 1}, Size{7, 1}, Size{1, 6}}) {
+            const Image small = GlowSpotImage(s.w, s.h);
+            optest::RunOp(c.name, s.w, s.h, small, c.params);
+        }
+    }
+}
+
+TEST_F(GlowDriversTest, ProgressStaysInRangeAndAbortLeavesTheImage)
+{
+    const int w = 20, h = 16;
+    const Image img = GlowSpotImage(w, h);
+    for (const GlowDriverCase& c : GlowDriverCases()) {
+        SCOPED_TRACE(c.name);
+        g_glowProgress.clear();
+        MP_SetProgressHook(RecordGlowProgress);
+        Image in = img, out(img.size(), 7);
+        MP_Params p = c.params;
+        EXPECT_EQ(MP_ExecuteKernelCPU(c.name, w, h, in.data(), out.data(), 6, 6, &p, 4, 0.2f, 0.5f), 0);
+        MP_SetProgressHook(nullptr);
+        ASSERT_FALSE(g_glowProgress.empty());
+        float top = 0.0f;
+        for (const auto& [step, f] : g_glowProgress) {
+            EXPECT_EQ(step, 4);
+            EXPECT_GE(f, 0.2f - 1e-6f);
+            EXPECT_LE(f, 0.7f + 1e-6f);
+            top = std::max(top, f);
+        }
+        EXPECT_NEAR(top, 0.7f, 1e-5f);
+        for (bool inPlace : {true, false}) {
+            MP_SetProgressHook(AbortOnFirstGlowProgress);
+            Image src = img, dst(img.size(), 7);
+            MP_Params q = c.params;
+            const int rc = MP_ExecuteKernelCPU(c.name, w, h, src.data(), inPlace ? src.data() : dst.data(), 6, 6, &q,
+                                               -1, 0.0f, 0.0f);
+            MP_SetProgressHook(nullptr);
+            MP_UI_SetCalcAbort(0);
+            EXPECT_NE(rc, 0) << inPlace;
+            EXPECT_EQ(src, img) << inPlace;
+            EXPECT_EQ(dst, Image(img.size(), 7)) << inPlace;
+        }
+    }
+}
+
 }  // namespace
