@@ -117,13 +117,15 @@ void FireStreak(const SFireRun& r, const MP_Params* params, int w, int h, int x,
     }
 }
 
-// Columns [y0, y1), rows task, task + N, ...
+// Columns [y0, y1), the task's share of the rows.
 void FireStreakBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const SFireRun& r = s_fire;
+    int y0, y1;
+    MP_GlowTaskShare(job.height, t.task_index, t.task_count, y0, y1);
     for (int x = t.y0; x < t.y1; ++x)
-        for (int y = t.task_index; y < job.height; y += t.task_count) {
+        for (int y = y0; y < y1; ++y) {
             if (r.floatWalk)
                 FireStreak<MP_GlowFloatWalk>(r, t.params, job.width, job.height, x, y);
             else
@@ -267,13 +269,15 @@ void SmokeStreak(const SSmokeRun& r, const MP_Params* params, int w, int h, int 
 }
 
 // Seeds of the even columns of the pass (so that the seed grid does not
-// depend on where the passes start, which varies with the thread count), rows
-// 2 t, 2 t + 2 N, ...
+// depend on where the passes start, which varies with the thread count) and
+// the even rows of the task's share.
 void SmokeStreakBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    int r0, r1;
+    MP_GlowTaskShare((job.height + 1) / 2, t.task_index, t.task_count, r0, r1);
     for (int x = t.y0 + (t.y0 & 1); x < t.y1; x += 2)
-        for (int y = 2 * t.task_index; y < job.height; y += 2 * t.task_count)
+        for (int y = 2 * r0; y < 2 * r1; y += 2)
             SmokeStreak(s_smoke, t.params, job.width, job.height, x, y);
 }
 

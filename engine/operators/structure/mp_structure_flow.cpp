@@ -77,16 +77,17 @@ void FlowWalk(const SFlowRun& r, const MP_Params* params, int w, int h, int x, i
         a[ch] = static_cast<float>(sums[ch]) * inv;
 }
 
-// Soft form: rows [y0, y1), columns task, task + N, ...; fluid form: columns
-// [y0, y1), rows task, task + N, ...
+// Soft form: rows [y0, y1), the task's share of the columns; fluid form:
+// columns [y0, y1), the task's share of the rows.
 void FlowBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const SFlowRun& r = s_flow;
     const int w = job.width, h = job.height;
-    const int across = r.fluid ? h : w;
+    int b0, b1;
+    MP_GlowTaskShare(r.fluid ? h : w, t.task_index, t.task_count, b0, b1);
     for (int a = t.y0; a < t.y1; ++a)
-        for (int b = t.task_index; b < across; b += t.task_count) {
+        for (int b = b0; b < b1; ++b) {
             const int x = r.fluid ? a : b, y = r.fluid ? b : a;
             if (r.floatWalk)
                 FlowWalk<MP_GlowFloatWalk>(r, t.params, w, h, x, y);

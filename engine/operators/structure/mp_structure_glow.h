@@ -164,3 +164,14 @@ void MP_GlowTranspose(const unsigned short* from, unsigned short* to, int width,
 // The int64 sums of an accumulation buffer of n values turned into floats in
 // the same memory (the first 4 n bytes), in order.
 float* MP_GlowAccToFloat(std::int64_t* acc, std::size_t n);
+
+// Task t's contiguous share [begin, end) of n items among count tasks. The
+// walks of neighbouring pixels overlap, so tasks that take neighbouring
+// pixels would add into the same cache lines; contiguous shares keep them
+// apart (the sums do not depend on the cut).
+inline void MP_GlowTaskShare(int n, int t, int count, int& begin, int& end)
+{
+    const long long c = count > 0 ? count : 1;
+    begin = static_cast<int>(static_cast<long long>(n) * t / c);
+    end = static_cast<int>(static_cast<long long>(n) * (t + 1) / c);
+}

@@ -75,13 +75,15 @@ void KirlianStreak(const SKirlianRun& r, int w, int h, int x, int y)
     }
 }
 
-// Streaks of the pixels x = task, task + N, ... of the rows [y0, y1).
+// Streaks of the task's share of the columns in the rows [y0, y1).
 void KirlianStreakBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const SKirlianRun& r = s_kirlian;
+    int x0, x1;
+    MP_GlowTaskShare(job.width, t.task_index, t.task_count, x0, x1);
     for (int y = t.y0; y < t.y1; ++y)
-        for (int x = t.task_index; x < job.width; x += t.task_count) {
+        for (int x = x0; x < x1; ++x) {
             if (r.floatWalk)
                 KirlianStreak<MP_GlowFloatWalk>(r, job.width, job.height, x, y);
             else
