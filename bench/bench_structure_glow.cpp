@@ -1,0 +1,211 @@
+// Glow module drivers (Kirlian glow, soft and fluid Kirlian flow smoothing,
+// fire, smoke) at their catalogue defaults on 1, 2 and 8 threads, on a crop
+// of the benchmark photograph and on a noise image of the same size (every
+// pixel contrasts: the longest streaks), plus the cost of the lossless
+// accumulation (atomic 64-bit fixed-point adds) against unsynchronised float
+// adds on one thread.
+// Goals: 8 threads at least 4x faster than 1 on the photograph, the
+// accumulation at most 1.5x the unsynchronised adds. Exits 1 when a goal is
+// missed.
+//
+// The streak passes cost up to 5000 steps per pixel, so the default image is
+// a 1024 x 768 crop; TARVO_GLOW_BENCH_FULL=1 takes the whole photograph.
+// Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
+//       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>);
+//       without it a drawn image of the same size stands in.
+#include "bench/bench_images.h"
+#include "engine/operators/structure/mp_structure_glow.h"
+#include "engine/runtime/mp_operator_shared.h"
+#include "pipeline/mp_dispatch_cpu.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Image = benchimages::Image;
+
+MP_Params GlowBenchRecord(int combo)
+{
+    MP_Params p;
+    std::memset(&p, 0, sizeof p);
+    MP_GetLuminanceWeights(&p.lumr, &p.lumg, &p.lumb);
+    p.previewscalingfactor = 1.0f;
+    p.unit_kernel_multiplier = 1.0f;
+    p.loopstep = 1;
+    p.kernel_exponent = 2.0f;
+    p.cpu_loopstep_mulitplier = 8.0f;
+    for (int r = 0; r < combo; ++r)
+        p.p[r][0] = 0.5f;
+    if (combo == 8) {
+        p.p[7][2] = 1.0f;
+        p.p[7][3] = 0.6f;
+        p.p[7][4] = 0.2f;
+    }
+    p.p[combo][0] = 0.0f;
+    p.p[combo][1] = 100.0f;
+    MP_calcKernelWidths(MP_GlowRadius(&p), &p);
+    return p;
+}
+
+struct GlowBenchDriver
+{
+    const char* name;
+    const char* label;
+    int combo;
+};
+const GlowBenchDriver kGlowDrivers[] = {{"MP_calcPixelKirlian", "Kirlian", 8},
+                                        {"MP_calcPixelSoftKirlian", "SoftKirlian", 3},
+                                        {"MP_calcPixelFluidKirlian", "FluidKirlian", 3},
+                                        {"MP_calcPixelFire", "Fire", 8},
+                                        {"MP_calcPixelSmoke", "Smoke", 8}};
+
+double GlowRunMs(const GlowBenchDriver& d, int w, int h, const Image& src, Image& dst)
+{
+    MP_Params p = GlowBenchRecord(d.combo);
+    Image in = src;
+    QElapsedTimer t;
+    t.start();
+    const int rc = MP_ExecuteKernelCPU(d.name, w, h, in.data(), dst.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    return rc == 0 ? ms : -1.0;
+}
+
+Image GlowCrop(const Image& img, int w, int x0, int y0, int cw, int ch)
+{
+    Image out(size_t(cw) * ch * 3);
+    for (int y = 0; y < ch; ++y)
+        std::memcpy(&out[size_t(y) * cw * 3], &img[(size_t(y0 + y) * w + x0) * 3], size_t(cw) * 6);
+    return out;
+}
+
+Image GlowNoise(int w, int h)
+{
+    Image out(size_t(w) * h * 3);
+    std::uint32_t s = 12345;
+    for (auto& v : out) {
+        s = s * 1664525u + 1013904223u;
+        v = static_cast<unsigned short>(s >> 16);
+    }
+    return out;
+}
+
+Image GlowDrawnPhoto(int w, int h)
+{
+    Image out(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double a = std::sin(x * 0.013) * std::cos(y * 0.021), b = std::sin((x + y) * 0.004);
+            unsigned short* px = &out[(size_t(y) * w + x) * 3];
+            px[0] = static_cast<unsigned short>(32767 + 30000 * a);
+            px[1] = static_cast<unsigned short>(32767 + 30000 * b);
+            px[2] = static_cast<unsigned short>(32767 + 15000 * (a + b) * 0.5);
+        }
+    return out;
+}
+
+// ms of n streak-like adds (a walk over random columns) into a 3-channel
+// buffer: lossless atomic fixed point or plain float.
+double GlowAccumulationMs(bool lossless, int w, int h, std::size_t n)
+{
+    std::vector<std::int64_t> acc(lossless ? size_t(w) * h * 3 : 0);
+    std::vector<float> fl(lossless ? 0 : size_t(w) * h * 3);
+    std::uint32_t s = 777;
+    QElapsedTimer t;
+    t.start();
+    std::size_t done = 0;
+    while (done < n) {
+        s = s * 1664525u + 1013904223u;
+        int x = int((s >> 8) % unsigned(w)), y = h - 1;
+        float c = 0.5f, wgt = 0.013f;
+        for (int k = 0; k < 200 && y >= 0 && done < n; ++k, ++done) {
+            const size_t j = (size_t(y) * w + x) * 3;
+            if (lossless)
+                for (int ch = 0; ch < 3; ++ch)
+                    MP_GlowAccAdd(acc[j + ch], c * wgt);
+            else
+                for (int ch = 0; ch < 3; ++ch)
+                    fl[j + ch] += c * wgt;
+            wgt *= 0.999f;
+            y -= (k & 1);
+        }
+    }
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    double sum = 0;
+    if (lossless)
+        for (auto v : acc)
+            sum += double(v);
+    else
+        for (float v : fl)
+            sum += v;
+    benchmark::DoNotOptimize(sum);
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString input;
+    Image photo;
+    int pw = 0, ph = 0;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    MP_UI_Init(nullptr, QThread::idealThreadCount(), 0, 0);
+    if (!benchimages::LoadBenchPhoto(photo, pw, ph, &input)) {
+        pw = 6000;
+        ph = 4000;
+        photo = GlowDrawnPhoto(pw, ph);
+        std::printf("(a drawn image stands in for the photograph)\n");
+    }
+    int w = pw, h = ph;
+    Image img = photo;
+    if (qEnvironmentVariable("TARVO_GLOW_BENCH_FULL") != "1" && pw > 1024 && ph > 768) {
+        w = 1024;
+        h = 768;
+        img = GlowCrop(photo, pw, (pw - w) / 2, (ph - h) / 2, w, h);
+    }
+    const Image noise = GlowNoise(w, h);
+    std::printf("Image %d x %d (%.2f MP) and a noise image of the same size\n\n", w, h, w * double(h) / 1e6);
+    std::printf("%-14s %-6s %8s %10s %10s\n", "driver", "image", "threads", "ms", "Mpx/s");
+    bool goals = true;
+    Image dst(img.size());
+    for (const GlowBenchDriver& d : kGlowDrivers) {
+        if (!benchimages::BenchCaseSelected(d.label))
+            continue;
+        for (int which = 0; which < 2; ++which) {
+            const Image& src = which == 0 ? img : noise;
+            double one = 0;
+            for (int t : {1, 2, 8}) {
+                MP_InitThreadCount(t);
+                const double ms = GlowRunMs(d, w, h, src, dst);
+                std::printf("%-14s %-6s %8d %10.1f %10.2f\n", d.label, which == 0 ? "photo" : "noise", t, ms,
+                            w * double(h) / 1e3 / ms);
+                if (t == 1)
+                    one = ms;
+                if (which == 0 && t == 8 && one < 4.0 * ms) {
+                    std::printf("  goal missed: 8 threads %.2fx faster than 1 (goal 4x)\n", one / ms);
+                    goals = false;
+                }
+            }
+        }
+    }
+    MP_InitThreadCount(QThread::idealThreadCount());
+    const std::size_t adds = 50'000'000;
+    const double plain = benchimages::BestMs(3, [&] { return GlowAccumulationMs(false, w, h, adds); });
+    const double lossless = benchimages::BestMs(3, [&] { return GlowAccumulationMs(true, w, h, adds); });
+    std::printf("\naccumulation, %zu streak steps on one thread: float %.1f ms, atomic fixed point %.1f ms (%.2fx)\n",
+                adds, plain, lossless, lossless / plain);
+    if (lossless > 1.5 * plain) {
+        std::printf("  goal missed: the lossless accumulation costs more than 1.5x\n");
+        goals = false;
+    }
+    std::printf("\nGoals: %s\n", goals ? "met" : "MISSED");
+    return goals ? 0 : 1;
+}

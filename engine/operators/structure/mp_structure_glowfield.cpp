@@ -1,0 +1,230 @@
+// Glow module: the shared analysis of the Kirlian glow, the flow smoothers,
+// fire and smoke. The luminance plane, the offset weight tables and the glow
+// field band, the field smoothing and the small helpers of the walks.
+
+#include "engine/operators/structure/mp_structure_glow.h"
+
+#include "engine/runtime/mp_kernel_progress.h"
+
+#include <algorithm>
+#include <cstring>
+
+float MP_GlowWs[2 * MP_GLOW_TABLE_REACH + 1];
+float MP_GlowWa[2 * MP_GLOW_TABLE_REACH + 1];
+
+namespace {
+
+std::atomic<int> s_forceFloatWalk{0};
+
+}  // namespace
+
+void MP_GlowForceFloatWalk(int force)
+{
+    s_forceFloatWalk.store(force);
+}
+
+bool MP_GlowUseFloatWalk(int width, int height)
+{
+    return s_forceFloatWalk.load() != 0 || width >= 32767 || height >= 32767;
+}
+
+void MP_GlowFillOffsetTables(int radius)
+{
+    const float r = static_cast<float>(radius);
+    for (int i = -MP_GLOW_TABLE_REACH; i <= MP_GLOW_TABLE_REACH; ++i) {
+        const float s = MP_Sign(static_cast<float>(i)) * r / static_cast<float>(std::abs(i) + 1);
+        MP_GlowWs[MP_GLOW_TABLE_REACH + i] = s;
+        MP_GlowWa[MP_GLOW_TABLE_REACH + i] = std::fabs(s);
+    }
+}
+
+int MP_GlowRadius(const MP_Params* params)
+{
+    const float v = params->previewscalingfactor * 25.0f * params->unit_kernel_multiplier;
+    // NaN and negative factors read as radius 1.
+    const int r = v > 1.0f ? (v < 499.0f ? static_cast<int>(v) : 499) : 1;
+    return r;
+}
+
+void MP_calcGlowFieldBand(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const MP_Params* p = t.params;
+    const int w = job.width, h = job.height, R = job.kernelsize;
+    const float* L = job.lummap;
+    const float k = MP_INV65535;
+    const float* Ws = MP_GlowWs + MP_GLOW_TABLE_REACH;
+    const float* Wa = MP_GlowWa + MP_GLOW_TABLE_REACH;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const int dy0 = std::max(-R, -y), dy1 = std::min(R, h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+            const unsigned short* px = job.source + i * 3;
+            const float Lc = (static_cast<float>(px[1]) * k) * p->lumg + (static_cast<float>(px[0]) * k) * p->lumr +
+                             (static_cast<float>(px[2]) * k) * p->lumb;
+            float sx = 0.0f, wx = 0.0f, sy = 0.0f, wy = 0.0f, st = 0.0f;
+            int m = 0;
+            for (int dy = dy0; dy <= dy1; ++dy) {
+                // A record filled by hand can hold any half-width: keep it inside the tables.
+                const int hw = std::clamp<int>(p->lx[MP_MAX_KERNEL_HEIGHT + dy], 0, MP_GLOW_TABLE_REACH);
+                const int dx0 = std::max(-hw, -x), dx1 = std::min(hw, w - 1 - x);
+                if (dx1 < dx0)
+                    continue;
+                const float* row = L + (i + static_cast<std::ptrdiff_t>(dy) * w);
+                float sr = 0.0f;
+                for (int dx = dx0; dx <= dx1; ++dx) {
+                    const float d = Lc - row[dx];
+                    sx += d * Ws[dx];
+                    wx += Wa[dx];
+                    sr += d;
+                }
+                const int n = dx1 - dx0 + 1;
+                st += sr;
+                sy += sr * Ws[dy];
+                m += n;
+                wy += static_cast<float>(n) * Wa[dy];
+            }
+            const float gx = wx > 0.0f ? sx * 10.0f / wx : sx;
+            const float gy = wy > 0.0f ? sy * 10.0f / wy : sy;
+            const float c = st / (Lc + 0.001f) * (1.0f / static_cast<float>(std::max(1, m))) * 0.5f + 0.5f;
+            unsigned short* out = job.dest + i * 3;
+            const float v[3] = {gx + 0.5f, c, gy + 0.5f};
+            for (int ch = 0; ch < 3; ++ch) {
+                const float u = v[ch] > 0.0f ? (v[ch] < 1.0f ? v[ch] : 1.0f) : 0.0f;
+                out[ch] = MP_UnitStore(u);
+            }
+        }
+    }
+}
+
+void MP_GlowBeginJob(int width, int height, const unsigned short* source, unsigned short* dest,
+                     const MP_Params* params, int comboRow, int geometryRow)
+{
+    SOperatorJob& job = g_GlowJob;
+    std::memset(static_cast<void*>(&job), 0, sizeof job);
+    job.width = width;
+    job.height = height;
+    job.source = source;
+    job.dest = dest;
+    job.layeropa = 1.0f;
+    job.geometryrow = geometryRow;
+    if (comboRow < 0)
+        return;
+    const float mode = params->p[comboRow][0];
+    job.layertype = mode > 0.0f ? static_cast<int>(mode < 1000.0f ? mode : 1000.0f) : 0;
+    const float opacity = params->p[comboRow][1];
+    job.layeropa = opacity > 0.0f ? (opacity < 100.0f ? opacity * 0.01f : 1.0f) : 0.0f;
+}
+
+void MP_GlowBuildField(int width, int height, const unsigned short* image, float* lum, unsigned short* field,
+                       MP_Params* params, int radius, int blurRadius)
+{
+    SOperatorJob& job = g_GlowJob;
+    const unsigned short* source = job.source;
+    unsigned short* dest = job.dest;
+    job.source = image;
+    job.lummap = lum;
+    MP_StructureRunSinglePass(MP_calcLuminanceBand, params, &job, height);
+    MP_GlowFillOffsetTables(radius);
+    job.dest = field;
+    job.kernelsize = radius;
+    MP_StructureRunPasses(MP_calcGlowFieldBand, params, &job, height, eSC_NONE);
+    job.source = source;
+    job.dest = dest;
+    if (blurRadius > 0)
+        MP_MT_BlurRGB48BufferSymmetric(5 * blurRadius, 5, width, height, field, field, 6, 6);
+}
+
+int MP_GlowStepLimit(float w0, float q, int limit)
+{
+    float w = w0;
+    for (int n = 1; n <= limit; ++n) {
+        w = w * q;
+        if (!(w >= 0.0001f))
+            return n;
+    }
+    return limit;
+}
+
+MP_GlowProgressSplit::MP_GlowProgressSplit()
+    : m_offset(g_fKernelProgressOffset), m_scale(g_fKernelProgressScale)
+{
+    g_fKernelProgressScale *= 0.1f;
+}
+
+void MP_GlowProgressSplit::AfterPrePass()
+{
+    // From the values before the pre-pass: a pre-pass may leave the globals moved.
+    const float narrowed = m_scale * 0.1f;
+    g_fKernelProgressOffset = m_offset + narrowed;
+    g_fKernelProgressScale = narrowed * 9.0f;
+}
+
+MP_GlowProgressSplit::~MP_GlowProgressSplit()
+{
+    g_fKernelProgressOffset = m_offset;
+    g_fKernelProgressScale = m_scale;
+}
+
+MP_Params MP_GlowPrePassParams(const MP_Params* params, float radius, float second)
+{
+    MP_Params copy = *params;
+    copy.p[0][0] = radius;
+    copy.p[1][0] = second;
+    for (int i = 0; i < 6; ++i) {
+        copy.p[2][2 * i] = 0.2f * static_cast<float>(i);
+        copy.p[2][2 * i + 1] = 1.0f;
+    }
+    copy.p[3][0] = 0.0f;
+    copy.p[3][1] = 100.0f;
+    std::memset(copy.p[4], 0, sizeof copy.p[4]);
+    copy.geometry_needed = 0;
+    return copy;
+}
+
+namespace {
+
+struct SGlowTranspose
+{
+    const unsigned short* from;
+    unsigned short* to;
+    int width, height;
+};
+SGlowTranspose s_transpose;
+
+void GlowTransposeBand(TaskFuncParams t)
+{
+    const SGlowTranspose& j = s_transpose;
+    const std::size_t w = static_cast<std::size_t>(j.width), h = static_cast<std::size_t>(j.height);
+    for (int y = t.y0; y < t.y1; ++y)
+        for (std::size_t x = 0; x < w; ++x) {
+            const unsigned short* a = j.from + (static_cast<std::size_t>(y) * w + x) * 3;
+            unsigned short* b = j.to + (x * h + static_cast<std::size_t>(y)) * 3;
+            b[0] = a[0];
+            b[1] = a[1];
+            b[2] = a[2];
+        }
+}
+
+}  // namespace
+
+void MP_GlowTranspose(const unsigned short* from, unsigned short* to, int width, int height, MP_Params* params)
+{
+    s_transpose = {from, to, width, height};
+    MP_StructureRunSinglePass(GlowTransposeBand, params, &g_GlowJob, height);
+    s_transpose = {};
+}
+
+float* MP_GlowAccToFloat(std::int64_t* acc, std::size_t n)
+{
+    // Value i is read (bytes 8i..8i+8) before float i is written (bytes
+    // 4i..4i+4), which never reaches a value not yet read.
+    auto* bytes = reinterpret_cast<unsigned char*>(acc);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::int64_t v;
+        std::memcpy(&v, bytes + i * 8, 8);
+        const float f = MP_GlowAccValue(v);
+        std::memcpy(bytes + i * 4, &f, 4);
+    }
+    return reinterpret_cast<float*>(acc);
+}
