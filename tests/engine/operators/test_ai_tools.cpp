@@ -448,7 +448,7 @@ TEST_F(AIToolTest, WeightMapsFollowTheNetworkThroughTheCurve)
     }
 }
 
-TEST_F(AIToolTest, WeightMapWithoutNetworkIsLeftAsGiven)
+TEST_F(AIToolTest, WeightMapWithoutNetworkOrWithAnRGBDestinationIsLeftAsGiven)
 {
     const int w = 9, h = 6;
     const Image src = AIToolColours(w, h);
@@ -460,6 +460,12 @@ TEST_F(AIToolTest, WeightMapWithoutNetworkIsLeftAsGiven)
         EXPECT_EQ(RunAIToolWeights(kernel, w, h, src, map, 0.4f, 0.5f), MP_MODELMISSING) << kernel;
         EXPECT_EQ(map, before) << kernel;
     }
+    // A destination that is not a 16-bit map is refused, not overrun.
+    InstallAIToolNet(80, EAIToolNet::Zero);
+    Image in = src, rgb(src.size(), 7);
+    MP_Params p = AIToolWeightParams(w, h, 0.4f, 0.5f);
+    EXPECT_EQ(MP_calcPixelAIHDR01(w, h, in.data(), rgb.data(), 6, 6, &p), MP_BADSIZE);
+    EXPECT_EQ(rgb, Image(src.size(), 7));
 }
 
 TEST_F(AIToolTest, WeightMapsAreTheSameOnAnyThreadCountAndBesideAnotherThread)
