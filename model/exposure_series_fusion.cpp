@@ -189,6 +189,9 @@ float FusionLuminanceRatio(float masterLuminance, float imageLuminance)
 
 // ---- The run ------------------------------------------------------------------------------
 
+// Weights of a series whose AI weight operator has no network.
+const char* const kClassicalFusionWeights = "MP_calcPixelFastHDRentropy";
+
 namespace {
 
 // One pass of a run at preview (pass 0) or full size (pass 1).
@@ -414,8 +417,16 @@ void CFusionPass::WeightMaps(float Q, float R)
     for (int k = 0; k < m_iCount; ++k) {
         p.p[2][0] = st.afGlobalWeight[k] * 0.75f + 0.25f;
         p.p[5][0] = FusionLuminanceRatio(master, st.afAverageLuminance[k]);
-        cl->executeKernel(name, w, h, st.apImages[k], st.apWeightMaps[k], 6, 2, &p, m_bReport ? int(kStep) : -1, Q,
-                          0.5f / float(m_iCount), true, true);
+        const int rc = cl->executeKernel(name, w, h, st.apImages[k], st.apWeightMaps[k], 6, 2, &p,
+                                         m_bReport ? int(kStep) : -1, Q, 0.5f / float(m_iCount), true, true);
+        if (rc == MP_MODELMISSING) {
+            // A weight operator without its network leaves the map alone: the
+            // whole series falls back to the classical weights.
+            qWarning("fusion: no network for %s, weighing with %s", name, kClassicalFusionWeights);
+            name = kClassicalFusionWeights;
+            k = -1;
+            continue;
+        }
         Q += R * 0.5f / float(m_iCount);
         Progress(Q);
     }

@@ -4,6 +4,7 @@
 #include "model/fusion_services.h"
 
 #include "engine/imaging/mp_resample.h"
+#include "engine/nn/mp_nn_store.h"
 #include "engine/operators/mp_kernels.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_maths.h"
@@ -17,6 +18,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -173,6 +175,30 @@ TEST_F(SeriesFusion, OneActiveExposureIsWeightedByHDRaverage)
         ASSERT_TRUE(m_Series.CalcHDR(true, true));
         EXPECT_EQ(OperatorCalls("MP_calcPixelHDRaverage").size(), active == 1 ? 1u : 0u) << active;
         EXPECT_EQ(OperatorCalls(kOperator).size(), active == 1 ? 0u : 2u) << active;
+    }
+}
+
+// Without their networks the AI weight operators leave the maps alone: the
+// fusion weighs with the classical operator instead of stale maps.
+TEST_F(SeriesFusion, AIWeightsWithoutTheirNetworkFuseWithTheClassicalWeights)
+{
+    Build({0.3f, 0.7f, 1.0f});
+    const size_t values = size_t(kW) * kH * 3;
+    ASSERT_TRUE(m_Series.CalcHDR(true, true));
+    const std::vector<uint16_t> classical(m_Series.m_pImage, m_Series.m_pImage + values);
+    for (const char* ai : {"MP_calcPixelAIHDR01", "MP_calcPixelAIHDR02"}) {
+        MP_NN_FreeAIBuffer(80);
+        MP_NN_FreeAIBuffer(81);
+        for (CExposure* e : m_Series.m_vExposures) {
+            std::fill(e->m_pWeight, e->m_pWeight + size_t(kW) * kH, uint16_t(1000));
+            std::fill(e->m_pWeightPreview, e->m_pWeightPreview + size_t(m_iPW) * m_iPH, uint16_t(1000));
+        }
+        m_Series.m_strFusionOperator = ai;
+        m_Calls.clear();
+        ASSERT_TRUE(m_Series.CalcHDR(true, true)) << ai;
+        EXPECT_EQ(OperatorCalls(ai).size(), 1u) << ai;
+        EXPECT_EQ(OperatorCalls(kOperator).size(), 3u) << ai;
+        EXPECT_TRUE(std::vector<uint16_t>(m_Series.m_pImage, m_Series.m_pImage + values) == classical) << ai;
     }
 }
 

@@ -30,7 +30,7 @@ TEST(PlaceholderQuery, KnowsBuiltAndPendingKernels)
         {"MP_calcPixelMaskRemove", 1},        // masks, pending
         {"MP_calcPixelOilpaint", 1},          // creative, pending
         {"MP_calcPixelAIDenoise", 0},         // AI looks, built
-        {"MP_calcPixelAIMDSharpen", 1},       // neural networks, pending
+        {"MP_calcPixelAIMDSharpen", 0},       // neural networks, built
         {"MP_calcPixelAnalogGrain", 0},       // grain, built
         {"MP_calcPixelStructureTone", 1},     // structure, pending
         {"MP_calcPixel3ddof", 1},             // 3D, pending

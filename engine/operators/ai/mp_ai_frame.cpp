@@ -53,6 +53,14 @@ void MP_AIFlatCurve(float x[6], float y[6])
 int MP_AIModelCall(int slot, const unsigned short* input, unsigned short* output, int width, int height,
                    const float curveX[6], const float curveY[6], float progressOffset, float progressScale)
 {
+    return MP_AIModelCallOnStep(slot, input, output, width, height, curveX, curveY, g_iKernelProgressStep,
+                                progressOffset, progressScale);
+}
+
+int MP_AIModelCallOnStep(int slot, const unsigned short* input, unsigned short* output, int width, int height,
+                         const float curveX[6], const float curveY[6], int progressStep, float progressOffset,
+                         float progressScale)
+{
     const int dy = MP_NN_GetAIBufferDY(slot);
     return MP_NN_ApplyNetworkRGB(
         input, output, width, height, 1.0f, curveX, curveY, MP_NN_GetAIBufferWeights1(slot),
@@ -62,7 +70,7 @@ int MP_AIModelCall(int slot, const unsigned short* input, unsigned short* output
         MP_NN_GetAIBufferS3(slot), MP_NN_GetAIBufferS4(slot), MP_NN_GetAIBufferSE(slot),
         MP_NN_GetAIBufferPosition(slot), MP_NN_GetAIBufferFourier(slot), MP_NN_GetAIBufferGridsize(slot),
         MP_NN_GetAIBufferAverages(slot), MP_NN_GetAIBufferExtended(slot), MP_NN_GetAIBufferConvolutionBlur(slot),
-        MP_NN_GetAIBufferConvolutionBlurChannel(slot), g_iKernelProgressStep, progressOffset, progressScale);
+        MP_NN_GetAIBufferConvolutionBlurChannel(slot), progressStep, progressOffset, progressScale);
 }
 
 // ---- Images ---------------------------------------------------------------------------------
@@ -216,6 +224,16 @@ void MP_AILookFullBand(TaskFuncParams t)
 void MP_AIFairytaleFullBand(TaskFuncParams t)
 {
     BlendBand(t, 5);
+}
+
+void MP_AITMStepFullBand(TaskFuncParams t)
+{
+    BlendBand(t, 7);
+}
+
+void MP_AIMDSharpenFullBand(TaskFuncParams t)
+{
+    BlendBand(t, 4);
 }
 
 // ---- Chains ---------------------------------------------------------------------------------

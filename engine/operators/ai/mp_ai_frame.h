@@ -16,6 +16,7 @@
 #include "engine/runtime/mp_tasks.h"
 
 #include <cstddef>
+#include <cstdint>
 
 struct SAIOperatorJob
 {
@@ -30,6 +31,7 @@ struct SAIOperatorJob
     const unsigned short* source;    // the unprocessed colour of the blend
     unsigned short* dest;
     const unsigned short* network;   // the network's (post-processed) output
+    std::int32_t* table;             // the caller's curve table (weight curve, mask gamma)
 };
 
 // ---- Model slots -------------------------------------------------------------------
@@ -50,6 +52,10 @@ void MP_AIFlatCurve(float x[6], float y[6]);
 // result: MP_SUCCESS, or a negative code (output then not to be used).
 int MP_AIModelCall(int slot, const unsigned short* input, unsigned short* output, int width, int height,
                    const float curveX[6], const float curveY[6], float progressOffset, float progressScale);
+// The same on the given progress step.
+int MP_AIModelCallOnStep(int slot, const unsigned short* input, unsigned short* output, int width, int height,
+                         const float curveX[6], const float curveY[6], int progressStep, float progressOffset,
+                         float progressScale);
 
 // ---- Images --------------------------------------------------------------------------
 
@@ -81,6 +87,8 @@ void MP_AIBeginJob(SAIOperatorJob* job, int width, int height, const unsigned sh
 void MP_AIBlendFullBand(TaskFuncParams t);      // shapes row 3
 void MP_AILookFullBand(TaskFuncParams t);       // shapes row 6
 void MP_AIFairytaleFullBand(TaskFuncParams t);  // shapes row 5
+void MP_AITMStepFullBand(TaskFuncParams t);     // shapes row 7
+void MP_AIMDSharpenFullBand(TaskFuncParams t);  // shapes row 4
 
 // The blend tail of one pixel for workers with their own effect: F
 // (units) against S with the layer method, opacity and clamp, then the shape

@@ -47,7 +47,7 @@ void MP_TMiterCurveMix(int width, int height, const unsigned short* source, unsi
 // operators.
 inline constexpr TaskFunc MP_ComposeResultTask = MP_ComposeEffectTask;
 
-// The AI base step of the neural-network operators (slot of the model
-// store). Until that subsystem lands it returns MP_NOTBUILT and writes nothing.
+// The AI base step (slot of the model store): MP_CalcAITMStep of
+// engine/operators/ai/mp_ai_tools.h; MP_MODELMISSING for an empty slot.
 int MP_TMiterAIStep(int width, int height, unsigned short* source, unsigned short* destination, int colmapA,
                     int colmapB, MP_Params* params, int slot);

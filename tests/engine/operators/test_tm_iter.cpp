@@ -174,7 +174,8 @@ TEST_F(TMIter, FailuresLeaveTheDestinationAndAIStepsKeepTheSource)
     for (MP_KernelDriverFn* fn : {MP_calcPixelTMiterAI01, MP_calcPixelTMiterAI04, MP_calcPixelTMiterAIU01,
                                   MP_calcPixelTMiterAIU04}) {
         Image out;
-        EXPECT_EQ(Apply(fn, w, h, src, p, out), MP_NOTBUILT);
+        // (no networks in this program's model store)
+        EXPECT_EQ(Apply(fn, w, h, src, p, out), MP_MODELMISSING);
         EXPECT_EQ(out, Image(src.size(), 7));
     }
 }
