@@ -263,6 +263,8 @@ int MP_calcPixelLocalContrast(int width, int height, unsigned short* source, uns
     int result = -1;
     if (PrePass(width, height, source, denoised, sourceBytes, destBytes, &params, true) == 0 &&
         (detail = static_cast<unsigned short*>(MP_Alloc(pixels * 2))) != nullptr) {
+        // The detail map leaves a one-column image unwritten: no detail there.
+        std::memset(detail, 0, pixels * 2);
         result = RunPasses(width, height, source, dest, &params, run, lum, detail, weights, denoised, [&] {
             return PlainDetailMap(width, height, lum, detail, &params, run.strength);
         });

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 namespace {
 
 using bltest::Image;
@@ -294,3 +296,19 @@ TEST_F(LocalContrast, MaskedFrameRules)
 }
 
 }  // namespace
+
+// A one-column image has no detail map of its own: the result must not depend
+// on what the freshly allocated memory held.
+TEST_F(LocalContrast, OneColumnImageDoesNotReadUnwrittenMemory)
+{
+    const int w = 1, h = 9;
+    const Image src = bltest::Picture(w, h, 5);
+    const auto p = Record(3, 0.8f);
+    std::vector<Image> runs;
+    for (int fill : {0x55, 0xAA}) {
+        mallopt(M_PERTURB, fill);
+        runs.push_back(bltest::Run(kLocalContrast, src, w, h, *p));
+    }
+    mallopt(M_PERTURB, 0);
+    EXPECT_EQ(runs[0], runs[1]);
+}
