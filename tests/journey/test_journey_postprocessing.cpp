@@ -1,9 +1,9 @@
 // Journey 2: after loading and fusing a bracket, the user switches to the
 // post-processing view: the shipped presets are there and one is applied,
 // clicking the black-and-white tile turns the result grey, and two
-// operators added from the post-processing dock's lists (a double click in
-// the effects list, "hinzufügen" in the tone-mapping list's context menu)
-// land on the stack and change the preview each time.
+// operators added from the post-processing dock's lists ("hinzufügen" in
+// the context menus of the effects and the tone-mapping list) land on the
+// stack and change the preview each time.
 
 #include "tests/journey/journey_support.h"
 
@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QToolBar>
 
 #include <cmath>
@@ -100,6 +101,24 @@ void ShowPostProcessingLists(HDRPostProcessingDockWidget& dock)
     QTest::qWait(20);
 }
 
+// Scrolls the entry into view, in its list and in the dock's scroll area,
+// as a user does before clicking it; its point in the list's viewport.
+QPoint ShowPostProcessingItem(QListWidget* list, QListWidgetItem* item)
+{
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    for (QWidget* up = list->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            if (area->widget()) {
+                const QPoint inArea = list->viewport()->mapTo(area->widget(), at);
+                area->ensureVisible(inArea.x(), inArea.y(), 20, 60);
+            }
+            break;
+        }
+    QTest::qWait(20);
+    return at;
+}
+
 QListWidgetItem* FindPostProcessingListItem(QListWidget* list, const QString& text)
 {
     for (int row = 0; row < list->count(); ++row)
@@ -157,14 +176,17 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     CPostProcessing& setting = *tile->m_pPostProcessing;
     const size_t before = setting.m_vecOperators.size();
 
-    // An effect by double click in the effects list.
+    // An effect by "hinzufügen" in the effects list's context menu.
     ShowPostProcessingLists(dock);
     QListWidget* effects = dock.m_pFilterList;
     QListWidgetItem* blur = FindPostProcessingListItem(effects, QStringLiteral("Gauss-Weichzeichnung"));
     ASSERT_NE(blur, nullptr);
-    effects->scrollToItem(blur);
+    const QPoint blurAt = ShowPostProcessingItem(effects, blur);
+    script.MenuChoice(QStringLiteral("hinzufügen"));
+    QContextMenuEvent blurMenu(QContextMenuEvent::Mouse, blurAt, effects->viewport()->mapToGlobal(blurAt));
     testing::internal::CaptureStdout();
-    QTest::mouseDClick(effects->viewport(), Qt::LeftButton, Qt::NoModifier, effects->visualItemRect(blur).center());
+    QApplication::sendEvent(effects->viewport(), &blurMenu);
+    QTest::qWait(20);
     testing::internal::GetCapturedStdout();
     std::string chain;
     for (QWidget* wd = effects; wd && wd != &dock; wd = wd->parentWidget())
@@ -192,9 +214,8 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
             tm = tonemapping->item(row);
     }
     ASSERT_NE(tm, nullptr);
-    tonemapping->scrollToItem(tm);
     script.MenuChoice(QStringLiteral("hinzufügen"));
-    const QPoint at = tonemapping->visualItemRect(tm).center();
+    const QPoint at = ShowPostProcessingItem(tonemapping, tm);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tonemapping->viewport()->mapToGlobal(at));
     testing::internal::CaptureStdout();
     QApplication::sendEvent(tonemapping->viewport(), &menu);
