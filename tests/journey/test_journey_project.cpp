@@ -11,8 +11,13 @@
 #include "gui/docks/hdr_postprocessing_lists.h"
 #include "model/postprocessing.h"
 
+#include <QContextMenuEvent>
 #include <QCryptographicHash>
 #include <QListWidget>
+
+#include <cstdlib>
+#include <vector>
+#include <QScrollArea>
 
 namespace {
 
@@ -23,16 +28,31 @@ class JourneyProjectX11 : public CJourneyWindowTest
 {
 };
 
-QByteArray ProjectResultDigest(HDRMainWindow& w)
+// The fusion result with its size; empty without one.
+struct SProjectResult
 {
-    int rw = 0, rh = 0;
-    const unsigned short* pixels = w.getFusionResult(&rw, &rh);
-    if (!pixels)
-        return {};
-    return QCryptographicHash::hash(
-               QByteArrayView(reinterpret_cast<const char*>(pixels), qsizetype(rw) * rh * 6),
-               QCryptographicHash::Sha1) +
-           QByteArray::number(rw) + 'x' + QByteArray::number(rh);
+    std::vector<uint16_t> pixels;
+    int width = 0, height = 0;
+};
+
+SProjectResult ProjectResultCopy(HDRMainWindow& w)
+{
+    SProjectResult r;
+    const unsigned short* pixels = w.getFusionResult(&r.width, &r.height);
+    if (pixels)
+        r.pixels.assign(pixels, pixels + size_t(r.width) * size_t(r.height) * 3);
+    return r;
+}
+
+// Mean absolute difference per channel value (0..65535); -1 for another size.
+double ProjectResultChange(const SProjectResult& a, const SProjectResult& b)
+{
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size() || a.pixels.empty())
+        return -1.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < a.pixels.size(); ++i)
+        sum += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+    return sum / double(a.pixels.size());
 }
 
 QStringList ProjectOperatorKernels(const HDRMainWindow& w)
@@ -62,8 +82,26 @@ void ShowProjectLists(HDRPostProcessingDockWidget& dock)
     QTest::qWait(20);
 }
 
-// A double click on the catalogue entry with the text.
-bool AddProjectOperator(HDRPostProcessingDockWidget& dock, const QString& text)
+// Scrolls the entry into view, in its list and in the dock's scroll area,
+// as a user does before clicking it; its point in the list's viewport.
+QPoint ShowProjectItem(QListWidget* list, QListWidgetItem* item)
+{
+    list->scrollToItem(item);
+    const QPoint at = list->visualItemRect(item).center();
+    for (QWidget* up = list->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            if (area->widget()) {
+                const QPoint inArea = list->viewport()->mapTo(area->widget(), at);
+                area->ensureVisible(inArea.x(), inArea.y(), 20, 60);
+            }
+            break;
+        }
+    QTest::qWait(20);
+    return at;
+}
+
+// "hinzufügen" from the context menu of the catalogue entry with the text.
+bool AddProjectOperator(HDRPostProcessingDockWidget& dock, CJourneyScript& script, const QString& text)
 {
     for (QListWidget* list :
          { static_cast<QListWidget*>(dock.m_pTonemappingList), static_cast<QListWidget*>(dock.m_pFilterList) })
@@ -71,8 +109,10 @@ bool AddProjectOperator(HDRPostProcessingDockWidget& dock, const QString& text)
             QListWidgetItem* item = list->item(row);
             if (item->text() != text || item->isHidden())
                 continue;
-            list->scrollToItem(item);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+            const QPoint at = ShowProjectItem(list, item);
+            script.MenuChoice(QStringLiteral("hinzufügen"));
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(list->viewport(), &menu);
             QTest::qWait(20);
             return true;
         }
@@ -113,8 +153,8 @@ TEST_F(JourneyProjectX11, SavedResetAndReopenedWithUndo)
                           fusion->visualItemRect(average[0]).center());
     });
     ASSERT_EQ(w.m_pExposureSeries->m_strFusionOperator, QStringLiteral("MP_calcPixelHDRaverage"));
-    const QByteArray result = ProjectResultDigest(w);
-    ASSERT_FALSE(result.isEmpty());
+    const SProjectResult result = ProjectResultCopy(w);
+    ASSERT_FALSE(result.pixels.empty());
     ProjectStep([&] { w.postProcessingAct->trigger(); });
     HDRPostProcessingDockWidget& dock = *w.m_pPostProcessingDockWidget;
     // The first shipped preset is applied; the user's operator goes on top.
@@ -122,13 +162,13 @@ TEST_F(JourneyProjectX11, SavedResetAndReopenedWithUndo)
     const QStringList preset = ProjectOperatorKernels(w);
     const QStringList chosen = preset + QStringList{ QStringLiteral("MP_calcPixelSharpen") };
     ShowProjectLists(dock);
-    ProjectStep([&] { ASSERT_TRUE(AddProjectOperator(dock, QStringLiteral("Schärfen"))); });
+    ProjectStep([&] { ASSERT_TRUE(AddProjectOperator(dock, script, QStringLiteral("Schärfen"))); });
     ASSERT_EQ(ProjectOperatorKernels(w), chosen);
 
     // An undo point, a second operator, and the undo point restored.
     ProjectStep([&] { w.setUndoAct->trigger(); });
     ASSERT_TRUE(w.getUndoAct->isEnabled());
-    ProjectStep([&] { ASSERT_TRUE(AddProjectOperator(dock, QStringLiteral("Helligkeit Kontrast Gamma"))); });
+    ProjectStep([&] { ASSERT_TRUE(AddProjectOperator(dock, script, QStringLiteral("Helligkeit Kontrast Gamma"))); });
     ASSERT_EQ(ProjectOperatorKernels(w).size(), chosen.size() + 1);
     ProjectStep([&] { w.getUndoAct->trigger(); });
     EXPECT_EQ(ProjectOperatorKernels(w), chosen);
@@ -155,5 +195,9 @@ TEST_F(JourneyProjectX11, SavedResetAndReopenedWithUndo)
     EXPECT_EQ(w.m_pHDROperatorDock->getSelectedOperatorName(), QStringLiteral("MP_calcPixelHDRaverage"));
     EXPECT_EQ(ProjectOperatorKernels(w), chosen);
     EXPECT_EQ(w.m_pPostProcessingDockWidget->m_pStackList->count(), chosen.size());
-    EXPECT_EQ(ProjectResultDigest(w), result);
+    // The same result, up to the rounding of the stored series.
+    const double change = ProjectResultChange(ProjectResultCopy(w), result);
+    EXPECT_GE(change, 0.0);
+    EXPECT_LT(change, 64.0);
+    RecordProperty("result_change", QString::number(change).toStdString());
 }
