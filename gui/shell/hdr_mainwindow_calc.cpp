@@ -517,6 +517,8 @@ void HDRMainWindow::postProcessing()
     planPostProcessingProgress();
     if (m_pPresetsDockWidget)
         m_pPresetsDockWidget->refreshPresetPreviews(true);
+    if (!m_pCurrentPostProcessing)
+        BindDefaultPostProcessing(*this);
     if (m_pImagePreview)
         m_pImagePreview->calculationFinished(false);
     if (m_pExifDock && m_pExposureSeries)
@@ -525,4 +527,40 @@ void HDRMainWindow::postProcessing()
     refreshCompareDock();
     if (m_pPostProcessingDockWidget)
         m_pPostProcessingDockWidget->updateRadarImage(-1, -1);
+}
+
+namespace {
+
+// Owns the default setting; a child of the window made after its docks, so
+// it goes after the dock that may point at it.
+class CDefaultPostProcessingHolder : public QObject
+{
+public:
+    explicit CDefaultPostProcessingHolder(QObject* parent) : QObject(parent)
+    {
+        setObjectName(QStringLiteral("defaultPostProcessing"));
+        m_Setting.SetDisplayName(QCoreApplication::translate("HDRMainWindow", "Standard"));
+    }
+    CPostProcessing m_Setting;
+};
+
+} // namespace
+
+CPostProcessing* DefaultPostProcessing(HDRMainWindow& window, bool create)
+{
+    auto* holder = dynamic_cast<CDefaultPostProcessingHolder*>(
+        window.findChild<QObject*>(QStringLiteral("defaultPostProcessing"), Qt::FindDirectChildrenOnly));
+    if (!holder && create)
+        holder = new CDefaultPostProcessingHolder(&window);
+    return holder ? &holder->m_Setting : nullptr;
+}
+
+void BindDefaultPostProcessing(HDRMainWindow& window)
+{
+    const CExposureSeries* series = window.m_pExposureSeries;
+    if (!series || series->m_vExposures.isEmpty())
+        return;
+    CPostProcessing* setting = DefaultPostProcessing(window, true);
+    setting->m_bForceUpdate = true;
+    window.updatePostProcessing(setting, nullptr, false);
 }

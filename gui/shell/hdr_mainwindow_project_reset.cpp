@@ -18,6 +18,7 @@
 #include "gui/docks/hdr_infodock.h"
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/shell/hdr_mainwindow_calc.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/raw_module.h"
@@ -29,6 +30,7 @@
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
 #include "model/exposure_series.h"
+#include "model/postprocessing.h"
 #include "model/shared_services.h"
 
 #include <QAction>
@@ -235,6 +237,12 @@ bool HDRMainWindow::resetProject()
     log.step("ClearAllSelectedExposureDockStates()");
     m_pShownExposure = nullptr;
     m_pCurrentPostProcessing = nullptr;
+    // A new project starts from an empty default setting.
+    if (CPostProcessing* setting = DefaultPostProcessing(*this, false)) {
+        if (m_pPostProcessingDockWidget && m_pPostProcessingDockWidget->postProcessing() == setting)
+            m_pPostProcessingDockWidget->setPostProcessing(nullptr);
+        setting->m_vecOperators.clear();
+    }
     delete m_pExposureSeries;
     m_pExposureSeries = nullptr;
     log.step("SAFE_DELETE(m_pExposureSeries)");

@@ -176,6 +176,11 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
     int width = 0, height = 0;
     const unsigned short* image = getDisplayedImage(&width, &height);
     const bool fusionResult = !m_pExposureSeriesDock || m_pExposureSeriesDock->isVisible();
+    // A chain image left at another size is computed again for the result.
+    if (!image && !fusionResult && m_pCurrentPostProcessing) {
+        forcedPostProcessingRun();
+        image = getDisplayedImage(&width, &height);
+    }
     bool written = false;
     {
         countStatistic(QStringLiteral("m_iImagesSaved"), 1);
@@ -184,8 +189,9 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
         AddProgressText(4, tr("Speichern wird vorbereitet."), 0);
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
         const QString master = series->m_pMaster ? series->m_pMaster->m_strFilePath : QString();
-        written = image && writeImageFile(FilePath, image, 100, fusionResult, nullptr, width, height, master,
-                                          CropSettingsUsed(crop.data) ? &crop.data : nullptr);
+        // Without an image the writer still reports that nothing was saved.
+        written = writeImageFile(FilePath, image, 100, fusionResult, nullptr, width, height, master,
+                                 CropSettingsUsed(crop.data) ? &crop.data : nullptr);
     }
 
     leaveFullSizeAfterExport(previewLeft);

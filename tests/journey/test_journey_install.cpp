@@ -54,6 +54,9 @@ TEST(JourneyInstall, InstalledProgramStartsAndShowsItsWindow)
     const QString folder = program.absolutePath();
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/tarvo-openclcheck")).isExecutable());
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/settings/shortcuts.ini")));
+    // The shipped presets, where the presets dock looks for them.
+    const QDir settings(folder + QStringLiteral("/settings"));
+    EXPECT_GE(settings.entryList({ QStringLiteral("tarvopp_v3_*.ini") }, QDir::Files).size(), 5);
     EXPECT_FALSE(QDir(folder + QStringLiteral("/translations")).entryList({ QStringLiteral("*.qm") }).isEmpty());
 
     // The desktop's files.

@@ -4,11 +4,13 @@
 #include "gui/raw/hdr_raw_development_window.h"
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include "modal_script.h"
 #include "gui/shell/hdr_mainwindow_calc.h"
 #include "gui/widgets/hdr_slider.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <functional>
@@ -171,6 +173,75 @@ TEST_F(MainWindowCalc, PostProcessingTriggeredWhileCheckedKeepsTheActionChecked)
     EXPECT_TRUE(w.postProcessingAct->isChecked());
     EXPECT_TRUE(w.m_pPresetsDockWidget->isVisible());
     EXPECT_EQ(ProgressWindowsMade(), 1);
+}
+
+// Without any preset the post-processing view still binds a setting: the
+// user adds an operator, the chain runs it, and leaving and re-entering the
+// view keeps it; a reset empties it again.
+TEST_F(MainWindowCalc, PostProcessingWithoutPresetsBindsAnEmptySettingThatTakesOperators)
+{
+    HDRMainWindow& w = window();
+    MakeSeries(3);
+    w.updateExposureDisplay(false, true, false);
+    ASSERT_EQ(w.m_pPresetsDockWidget->presetCount(), 0);
+    HDRPostProcessingDockWidget& dock = *w.m_pPostProcessingDockWidget;
+    w.updateDockWidgets(1);
+    w.postProcessingAct->trigger();
+    CPostProcessing* bound = w.m_pCurrentPostProcessing;
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(dock.postProcessing(), bound);
+    EXPECT_TRUE(bound->m_vecOperators.empty());
+    EXPECT_FALSE(w.m_pExposureSeriesDock->isVisible());
+
+    const int index = dock.m_lstKernels.indexOf(QString::fromLatin1(kChain));
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(dock.isOperatorAvailable(index));
+    ASSERT_NE(dock.addNewOperator(dock.m_vecCatalogueItems[index]), nullptr);
+    ASSERT_EQ(bound->m_vecOperators.size(), 1u);
+    EXPECT_EQ(bound->m_vecOperators[0].strKernel, QString::fromLatin1(kChain));
+    EXPECT_EQ(dock.m_pFilterStackGroupBox->title(), QStringLiteral("gewählte Filter (1/1)"));
+
+    w.editExposureLatitude();
+    EXPECT_EQ(w.m_pCurrentPostProcessing, nullptr);
+    w.postProcessingAct->trigger();
+    EXPECT_EQ(w.m_pCurrentPostProcessing, bound);
+    EXPECT_EQ(bound->m_vecOperators.size(), 1u);
+    EXPECT_EQ(dock.m_pStackList->count(), 1);
+
+    // Without a series there is nothing to bind.
+    w.m_pCurrentPostProcessing = nullptr;
+    BindDefaultPostProcessing(w);
+    EXPECT_EQ(w.m_pCurrentPostProcessing, bound);
+    delete w.m_pExposureSeries;
+    w.m_pExposureSeries = nullptr;
+    w.m_pCurrentPostProcessing = nullptr;
+    BindDefaultPostProcessing(w);
+    EXPECT_EQ(w.m_pCurrentPostProcessing, nullptr);
+    dock.setPostProcessing(nullptr);
+}
+
+// Saving from the post-processing view while the chain's image is gone (or
+// left at another size) runs the chain again and writes the file.
+TEST_F(MainWindowCalc, SavingFromThePostProcessingViewWithoutAChainImageComputesItAndWrites)
+{
+    HDRMainWindow& w = window();
+    CExposureSeries* series = MakeSeries(3);
+    g_Options.m_bPreviewMode = false;
+    CPostProcessing setting;
+    EnterPostProcessingView(setting);
+    ReleasePostProcessingImages();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("result.tiff"));
+    DispatchCounts().clear();
+    EXPECT_TRUE(w.saveResultImage(path));
+    EXPECT_GT(Calls(kChain), 0);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    FIBITMAP* saved = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(int(FreeImage_GetWidth(saved)), series->m_iWidth);
+    EXPECT_EQ(int(FreeImage_GetHeight(saved)), series->m_iHeight);
+    FreeImage_Unload(saved);
 }
 
 TEST_F(MainWindowCalc, PreviewModeInThePostProcessingViewRecomputesFusionAndChainInOneProgressWindow)
