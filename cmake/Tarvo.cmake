@@ -11,6 +11,16 @@ set(TARVO_PCH_TESTS ${TARVO_PCH_QT} <gtest/gtest.h>)
 # The precompiled headers of tarvo_test_main need the same flag.
 set(TARVO_TEST_OPT -O1)
 
+# Test programs are unity builds: TARVO_UNITY_BATCH test files of a folder are
+# compiled as one source, so the Qt, GoogleTest and library headers are parsed
+# once per batch instead of once per file. Batches follow the file names, so a
+# new file moves the later files into other batches: every file-local name
+# (anonymous namespace, static, file-scope using) must be unique in its whole
+# folder. A clash stops the build with a redefinition error; a file that truly
+# cannot share a batch is named in NO_UNITY of its tarvo_tests line.
+option(TARVO_UNITY_TESTS "Compile the test programs as unity builds" ON)
+set(TARVO_UNITY_BATCH 8 CACHE STRING "Test files per unity batch")
+
 # Lets a target compile against the precompiled headers of the given holder.
 function(tarvo_use_pch target holder)
   if(TARVO_PCH)
@@ -46,9 +56,10 @@ endfunction()
 # One test program per test folder: every tests/<dir>/test_*.cpp joins it, so a
 # new test file needs no CMake line. Each case is still its own CTest test.
 # SOLO names test files (without .cpp) that keep a program of their own; the
-# caller says why.
+# caller says why. NO_UNITY names test files compiled on their own inside their
+# folder's program.
 function(tarvo_tests dir)
-  cmake_parse_arguments(ARG "" "" "LIBS;SOLO" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SOLO;NO_UNITY" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY TARVO_TEST_DIRS ${dir})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/test_*.cpp)
   file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/support/*.cpp)
@@ -62,10 +73,15 @@ function(tarvo_tests dir)
       list(APPEND programs ${prefix}_${base})
     else()
       list(APPEND grouped ${t})
+      if(base IN_LIST ARG_NO_UNITY)
+        set_source_files_properties(${t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
     endif()
   endforeach()
   if(grouped)
     add_executable(${prefix}_tests ${grouped} ${support})
+    set_target_properties(${prefix}_tests PROPERTIES UNITY_BUILD ${TARVO_UNITY_TESTS}
+      UNITY_BUILD_BATCH_SIZE ${TARVO_UNITY_BATCH})
     list(APPEND programs ${prefix}_tests)
   endif()
   foreach(exe IN LISTS programs)

@@ -105,7 +105,7 @@ FIBITMAP* MakeBitmap(EPixels pixels)
     return out;
 }
 
-QByteArray ReadAll(const QString& path)
+QByteArray DamagedImagesReadAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -236,13 +236,13 @@ QString WriteIntact(const QString& dir, const SFormat& f)
     if (!saved)
         return {};
     if (QLatin1String(f.name) == QLatin1String("raw.psd")) {
-        const QByteArray raw = PsdToRaw(ReadAll(path));
+        const QByteArray raw = PsdToRaw(DamagedImagesReadAll(path));
         if (raw.isEmpty())
             return {};
         WriteAll(path, raw);
     }
     if (QLatin1String(f.name) == QLatin1String("rle.bmp"))
-        WriteAll(path, BmpToRle8(ReadAll(path)));
+        WriteAll(path, BmpToRle8(DamagedImagesReadAll(path)));
     return path;
 }
 
@@ -476,7 +476,7 @@ TEST(DamagedImages, EveryFormatAndDamageEndsQuicklyAndNeverLoadsSilently)
         EXPECT_TRUE(LastImageLoadError().isEmpty());
         FreeImage_Unload(intact);
 
-        const QByteArray bytes = ReadAll(intactPath);
+        const QByteArray bytes = DamagedImagesReadAll(intactPath);
         for (EDamage damage : { eTRUNCATED, eHEAD_ONLY, eSIGNATURE_ONLY, eZERO_TAIL, eGARBAGE, eLIE }) {
             SCOPED_TRACE(c_DamageNames[damage]);
             bool known = false;
@@ -607,7 +607,7 @@ TEST(DamagedImages, DamagedFramesAreNamedByTheLoaderThreads)
     const QString good = WriteIntact(dir.path(), jpeg);
     const QString cut = dir.filePath(QStringLiteral("cut.jpg"));
     bool known = false;
-    WriteAll(cut, Damage(jpeg, ReadAll(good), eTRUNCATED, &known));
+    WriteAll(cut, Damage(jpeg, DamagedImagesReadAll(good), eTRUNCATED, &known));
 
     CProgressRecorder progress({ 1 });
     CImageLoader loader;

@@ -94,7 +94,7 @@ QString WriteRGB16(const QString& path, int w, int h, int shift = 0)
     return path;
 }
 
-FIBITMAP* Load(const QString& path)
+FIBITMAP* ExposureConvertLoad(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     return FreeImage_Load(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
@@ -105,7 +105,7 @@ FIBITMAP* RoundTrip(FIBITMAP* bmp, FREE_IMAGE_FORMAT fif, const QString& path, i
 {
     const bool saved = FreeImage_Save(fif, bmp, QFile::encodeName(path).constData(), flags);
     FreeImage_Unload(bmp);
-    return saved ? Load(path) : nullptr;
+    return saved ? ExposureConvertLoad(path) : nullptr;
 }
 
 class ExposureConvert : public ::testing::Test
@@ -140,7 +140,7 @@ protected:
     {
         const QString path = WriteRGB16(PathOf("convert.tif"), w, h);
         auto e = std::make_unique<CExposure>();
-        FIBITMAP* bmp = Load(path);
+        FIBITMAP* bmp = ExposureConvertLoad(path);
         if (!e->SetSource(path, bmp))
             return nullptr;
         Runs().clear();
@@ -585,7 +585,7 @@ TEST_F(ExposureConvert, AlignmentOptionsLeaveThePreviewToTheAlignmentRun)
     raw.S.bAlignmentMicroDetails = true;
     raw.Publish();
     const QString path = WriteRGB16(PathOf("convert.tif"), e->m_iWidth, e->m_iHeight, 5000);
-    ASSERT_TRUE(e->Convert(Load(path), -1.0f));
+    ASSERT_TRUE(e->Convert(ExposureConvertLoad(path), -1.0f));
     EXPECT_EQ(e->m_pImage[0], 13000);
     EXPECT_NE(std::vector<uint16_t>(e->m_pPreview, e->m_pPreview + n), resampled());
 }

@@ -30,7 +30,7 @@ void Fill(uint16_t* image, int w, int h, const uint16_t* rgb)
             image[i * 3 + c] = rgb[c];
 }
 
-std::unique_ptr<CExposure> MakeExposure(int w, int h, int pw, int ph)
+std::unique_ptr<CExposure> ExposurePixmapsMakeExposure(int w, int h, int pw, int ph)
 {
     auto e = TestExposures::Allocated(w, h, pw, ph);
     if (!e)
@@ -96,7 +96,7 @@ TEST(FitSizeIntoBox, KeepsTheAspectAndNeverEnlarges)
 
 TEST_F(ExposurePixmaps, SmallBoxesDrawFromThePreviewLargeOnesFromTheImage)
 {
-    auto e = MakeExposure(1200, 900, 300, 225);
+    auto e = ExposurePixmapsMakeExposure(1200, 900, 300, 225);
     ASSERT_TRUE(e);
     const QPixmap small = e->GetPixmap(480, 480);
     EXPECT_EQ(small.size(), QSize(480, 360));
@@ -121,7 +121,7 @@ TEST_F(ExposurePixmaps, SmallBoxesDrawFromThePreviewLargeOnesFromTheImage)
 
 TEST_F(ExposurePixmaps, WeightMapsWeightColoursAndHistograms)
 {
-    auto e = MakeExposure(1200, 900, 300, 225);
+    auto e = ExposurePixmapsMakeExposure(1200, 900, 300, 225);
     ASSERT_TRUE(e);
     const QPixmap weights = e->GetWeightMapPixmap(0, 0);
     EXPECT_EQ(weights.size(), QSize(1200, 900));
@@ -145,7 +145,7 @@ TEST_F(ExposurePixmaps, WeightMapsWeightColoursAndHistograms)
 
 TEST_F(ExposurePixmaps, WeightColoursUseOnlyMapsOfTheSourceSize)
 {
-    auto e = MakeExposure(640, 480, 160, 120);
+    auto e = ExposurePixmapsMakeExposure(640, 480, 160, 120);
     ASSERT_TRUE(e);
     // the full image with the exposure's full-size maps: the weights show
     int w = 64, h = 48;
@@ -154,7 +154,7 @@ TEST_F(ExposurePixmaps, WeightColoursUseOnlyMapsOfTheSourceSize)
     EXPECT_NE(with, none);
     // a source of neither map's size draws without maps instead of reading
     // past them
-    auto other = MakeExposure(700, 500, 70, 50);
+    auto other = ExposurePixmapsMakeExposure(700, 500, 70, 50);
     w = 64, h = 48;
     const QImage bigger = CreateWeightColorPixmap(other->m_pImage, 700, 500, &w, &h, 1.0f, nullptr, nullptr, nullptr).toImage();
     const QImage mismatched =
@@ -173,7 +173,7 @@ TEST_F(ExposurePixmaps, NoSourceOrNoBoxGivesANullPixmap)
 
 TEST_F(ExposurePixmaps, AWorkerGetsItsPixmapFromTheGuiThread)
 {
-    auto e = MakeExposure(64, 48, 32, 24);
+    auto e = ExposurePixmapsMakeExposure(64, 48, 32, 24);
     ASSERT_TRUE(e);
     const QPixmap mine = e->GetPixmap(32, 24);
     ASSERT_FALSE(mine.isNull());

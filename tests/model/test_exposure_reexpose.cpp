@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kW = 40, kH = 30;
+constexpr int kExposureReexposeW = 40, kExposureReexposeH = 30;
 
 // Writes a uniform 16-bit RGB TIFF.
 bool WriteUniformTiff(const QString& path, int w, int h, uint16_t v)
@@ -77,7 +77,7 @@ protected:
     std::unique_ptr<CExposure> Uniform(uint16_t v)
     {
         const QString path = m_dir.filePath(QStringLiteral("uniform.tif"));
-        if (!WriteUniformTiff(path, kW, kH, v))
+        if (!WriteUniformTiff(path, kExposureReexposeW, kExposureReexposeH, v))
             return nullptr;
         FIBITMAP* bmp = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
         auto e = std::make_unique<CExposure>();
@@ -100,8 +100,8 @@ TEST_F(ExposureReExpose, RegenerateReExposesTheMaster)
     ASSERT_TRUE(synthetic.Regenerate(master.get(), 0.75f));
     EXPECT_TRUE(synthetic.m_bSynthetic);
     EXPECT_FLOAT_EQ(synthetic.m_fExposureValue, 0.75f);
-    EXPECT_TRUE(AllNear(synthetic.m_pImage, kW, kH, 40679, 1));
-    EXPECT_TRUE(AllNear(master->m_pImage, kW, kH, 32768, 0));
+    EXPECT_TRUE(AllNear(synthetic.m_pImage, kExposureReexposeW, kExposureReexposeH, 40679, 1));
+    EXPECT_TRUE(AllNear(master->m_pImage, kExposureReexposeW, kExposureReexposeH, 32768, 0));
 }
 
 TEST_F(ExposureReExpose, SetExposureValueMovesThePixelsAndBack)
@@ -110,9 +110,9 @@ TEST_F(ExposureReExpose, SetExposureValueMovesThePixelsAndBack)
     ASSERT_TRUE(e);
     EXPECT_GE(e->SetExposureValue(0.25f), 0.0f);
     EXPECT_FLOAT_EQ(e->m_fExposureValue, 0.25f);
-    EXPECT_TRUE(AllNear(e->m_pImage, kW, kH, 25950, 1));
+    EXPECT_TRUE(AllNear(e->m_pImage, kExposureReexposeW, kExposureReexposeH, 25950, 1));
     EXPECT_GE(e->SetExposureValue(0.5f), 0.0f);
-    EXPECT_TRUE(AllNear(e->m_pImage, kW, kH, 32768, 2));
+    EXPECT_TRUE(AllNear(e->m_pImage, kExposureReexposeW, kExposureReexposeH, 32768, 2));
 }
 
 TEST_F(ExposureReExpose, AFailingOperatorChangesNothing)
@@ -122,35 +122,35 @@ TEST_F(ExposureReExpose, AFailingOperatorChangesNothing)
     // The first request fails the preview's re-exposure, the second the full image's.
     for (int failAt : {1, 2}) {
         SCOPED_TRACE(failAt);
-        const auto image = Pixels(master->m_pImage, kW, kH);
+        const auto image = Pixels(master->m_pImage, kExposureReexposeW, kExposureReexposeH);
         const auto preview = Pixels(master->m_pPreview, master->m_iPreviewWidth, master->m_iPreviewHeight);
         MP_SetAllocFailAt(failAt);
         EXPECT_LT(master->SetExposureValue(0.8f), 0.0f);
         MP_SetAllocFailAt(0);
         EXPECT_FLOAT_EQ(master->m_fExposureValue, 0.5f);
-        EXPECT_EQ(Pixels(master->m_pImage, kW, kH), image);
+        EXPECT_EQ(Pixels(master->m_pImage, kExposureReexposeW, kExposureReexposeH), image);
         EXPECT_EQ(Pixels(master->m_pPreview, master->m_iPreviewWidth, master->m_iPreviewHeight), preview);
     }
 
     auto other = Uniform(32768);
     ASSERT_TRUE(other);
     ASSERT_TRUE(other->Regenerate(master.get(), 0.3f));
-    const auto before = Pixels(other->m_pImage, kW, kH);
+    const auto before = Pixels(other->m_pImage, kExposureReexposeW, kExposureReexposeH);
     MP_SetAllocFailAt(1);
     EXPECT_FALSE(other->Regenerate(master.get(), 0.9f));
     MP_SetAllocFailAt(0);
     EXPECT_FLOAT_EQ(other->m_fExposureValue, 0.3f);
-    EXPECT_EQ(Pixels(other->m_pImage, kW, kH), before);
+    EXPECT_EQ(Pixels(other->m_pImage, kExposureReexposeW, kExposureReexposeH), before);
 }
 
 TEST_F(ExposureReExpose, ASyntheticExposureOfAReopenedProjectIsRebuiltFromTheMaster)
 {
     CExposureSeries saved;
     for (int i = 0; i < 2; ++i) {
-        auto e = TestExposures::Allocated(kW, kH, kW / 4, kH / 4);
+        auto e = TestExposures::Allocated(kExposureReexposeW, kExposureReexposeH, kExposureReexposeW / 4, kExposureReexposeH / 4);
         ASSERT_TRUE(e);
-        std::fill(e->m_pImage, e->m_pImage + size_t(kW) * kH * 3, uint16_t(i == 1 ? 32768 : 9000));
-        std::fill(e->m_pPreview, e->m_pPreview + size_t(kW / 4) * (kH / 4) * 3, uint16_t(0));
+        std::fill(e->m_pImage, e->m_pImage + size_t(kExposureReexposeW) * kExposureReexposeH * 3, uint16_t(i == 1 ? 32768 : 9000));
+        std::fill(e->m_pPreview, e->m_pPreview + size_t(kExposureReexposeW / 4) * (kExposureReexposeH / 4) * 3, uint16_t(0));
         e->m_strFileName = QStringLiteral("img%1.tif").arg(i);
         e->m_strFilePath = QStringLiteral("/photos/img%1.tif").arg(i);
         e->m_fExposureValue = 0.5f;
@@ -162,7 +162,7 @@ TEST_F(ExposureReExpose, ASyntheticExposureOfAReopenedProjectIsRebuiltFromTheMas
     saved.ToggleSyntheticExposure(nullptr, 0.75f, true, false);
     ASSERT_EQ(saved.m_vExposures.size(), 3);
     ASSERT_TRUE(saved.m_vExposures[2]->m_bSynthetic);
-    ASSERT_TRUE(AllNear(saved.m_vExposures[2]->m_pImage, kW, kH, 40679, 1));
+    ASSERT_TRUE(AllNear(saved.m_vExposures[2]->m_pImage, kExposureReexposeW, kExposureReexposeH, 40679, 1));
     const QString ini = m_dir.filePath(QStringLiteral("project.ini"));
     {
         QSettings settings(ini, QSettings::IniFormat);
@@ -176,5 +176,5 @@ TEST_F(ExposureReExpose, ASyntheticExposureOfAReopenedProjectIsRebuiltFromTheMas
     const CExposure& synthetic = *loaded.m_vExposures[2];
     EXPECT_TRUE(synthetic.m_bSynthetic);
     EXPECT_FLOAT_EQ(synthetic.m_fExposureValue, 0.75f);
-    EXPECT_TRUE(AllNear(synthetic.m_pImage, kW, kH, 40679, 1));
+    EXPECT_TRUE(AllNear(synthetic.m_pImage, kExposureReexposeW, kExposureReexposeH, 40679, 1));
 }

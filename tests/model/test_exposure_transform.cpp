@@ -12,7 +12,7 @@
 namespace {
 
 // Exposure of the given sizes whose four buffers hold distinct values.
-std::unique_ptr<CExposure> MakeExposure(int w, int h, int pw, int ph)
+std::unique_ptr<CExposure> ExposureTransformMakeExposure(int w, int h, int pw, int ph)
 {
     auto e = std::make_unique<CExposure>();
     e->m_iWidth = w;
@@ -74,7 +74,7 @@ TEST_F(ExposureTransform, QuarterTurnsMovePixelsAndSwapSizes)
         {false, {{0, 0, 1, 0}, {2, 0, 1, 2}, {0, 1, 0, 0}, {2, 1, 0, 2}, {1, 0, 1, 1}}},
     };
     for (const Case& c : cases) {
-        auto e = MakeExposure(3, 2, 3, 2);
+        auto e = ExposureTransformMakeExposure(3, 2, 3, 2);
         const SBuffers old(*e);
         c.left ? e->RotateLeft() : e->RotateRight();
         const SBuffers now(*e);
@@ -111,7 +111,7 @@ TEST_F(ExposureTransform, InversePairsRestoreAllFourBuffers)
     const Size sizes[] = {{37, 23, 13, 8}, {1, 9, 1, 4}, {200, 130, 71, 46}};
     for (const Size& s : sizes)
         for (const Case& c : cases) {
-            auto e = MakeExposure(s.w, s.h, s.pw, s.ph);
+            auto e = ExposureTransformMakeExposure(s.w, s.h, s.pw, s.ph);
             const SBuffers before(*e);
             bool changed = false;
             for (size_t i = 0; i < c.ops.size(); ++i) {
@@ -127,7 +127,7 @@ TEST_F(ExposureTransform, InversePairsRestoreAllFourBuffers)
 
 TEST_F(ExposureTransform, MirrorAndFlipMoveEdgesOnEveryBuffer)
 {
-    auto e = MakeExposure(5, 4, 3, 2);
+    auto e = ExposureTransformMakeExposure(5, 4, 3, 2);
     const SBuffers old(*e);
     e->Mirror();
     const SBuffers mirrored(*e);
@@ -145,7 +145,7 @@ TEST_F(ExposureTransform, MirrorAndFlipMoveEdgesOnEveryBuffer)
     EXPECT_EQ(flipped.Manual(4, 1), old.Manual(4, 2));
     EXPECT_EQ(flipped.manualPreview[0], old.manualPreview[3]);
 
-    auto column = MakeExposure(1, 6, 1, 3);
+    auto column = ExposureTransformMakeExposure(1, 6, 1, 3);
     const SBuffers single(*column);
     column->Mirror();
     EXPECT_TRUE(SBuffers(*column) == single);
@@ -154,7 +154,7 @@ TEST_F(ExposureTransform, MirrorAndFlipMoveEdgesOnEveryBuffer)
 TEST_F(ExposureTransform, NothingChangesWhileTheEngineAborts)
 {
     MP_UI_SetCalcAbort(1);
-    auto e = MakeExposure(9, 5, 4, 2);
+    auto e = ExposureTransformMakeExposure(9, 5, 4, 2);
     const SBuffers before(*e);
     e->RotateLeft();
     e->Mirror();
@@ -174,7 +174,7 @@ TEST_F(ExposureTransform, CropKeepsTheRectangleAndClearsThePreviewWeights)
         {12, 0, 13, 40, true},   // one column
     };
     for (const Case& c : cases) {
-        auto e = MakeExposure(60, 40, 30, 20);
+        auto e = ExposureTransformMakeExposure(60, 40, 30, 20);
         const SBuffers old(*e);
         e->Crop(c.x0, c.y0, c.x1, c.y1, c.rebuild);
         const SBuffers now(*e);
@@ -209,7 +209,7 @@ TEST_F(ExposureTransform, CropGrowsThePreviewWhenTheBudgetAllows)
     MP_UI_SetPreviewMegapixels(0.1f);
     float pw = 0, ph = 0;
     MP_CalcPreviewSize(800, 600, 0.1f, &pw, &ph, nullptr);
-    auto e = MakeExposure(800, 600, int(pw), int(ph));
+    auto e = ExposureTransformMakeExposure(800, 600, int(pw), int(ph));
     ASSERT_TRUE(e);
     MP_UI_SetPreviewMegapixels(1.0f);
     e->Crop(50, 40, 750, 540, true);
@@ -221,7 +221,7 @@ TEST_F(ExposureTransform, CropGrowsThePreviewWhenTheBudgetAllows)
 
 TEST_F(ExposureTransform, ResetPreviewBuffersFollowsTheBudget)
 {
-    auto e = MakeExposure(400, 300, 10, 10);
+    auto e = ExposureTransformMakeExposure(400, 300, 10, 10);
     MP_UI_SetPreviewMegapixels(0.1f);
     e->ResetPreviewBuffers();
     float pw = 0, ph = 0;

@@ -32,7 +32,7 @@ QString Entry(const QString& kernel, const QString& name, const QString& type, c
         .arg(kernel, name, type, extra, children);
 }
 
-QStringList Names(const COperatorCatalogue& c, const QList<int>& order)
+QStringList OperatorCatalogueNames(const COperatorCatalogue& c, const QList<int>& order)
 {
     QStringList names;
     for (int i : order)
@@ -201,8 +201,8 @@ TEST(OperatorCatalogue, UnknownTypeKeepsPreviousCategoryInItsOwnLastBlock)
     EXPECT_EQ(cat.Operators()[1].record.eType, 5);  // "Smooth" keeps smooth's number and colour
     EXPECT_EQ(g_categoryColors[cat.Operators()[1].record.eType], QColor(187, 57, 255, 28));
     EXPECT_EQ(cat.Types(), (QStringList{"smooth", "Smooth", "color", "tonemapping"}));
-    EXPECT_EQ(Names(cat, cat.ListOrder(false)), (QStringList{"b", "c", "x", "A"}));
-    EXPECT_EQ(Names(cat, cat.ListOrder(true)), (QStringList{"T"}));
+    EXPECT_EQ(OperatorCatalogueNames(cat, cat.ListOrder(false)), (QStringList{"b", "c", "x", "A"}));
+    EXPECT_EQ(OperatorCatalogueNames(cat, cat.ListOrder(true)), (QStringList{"T"}));
 
     // The first entry of a document with an unknown keyword gets category 0.
     COperatorCatalogue first;
@@ -219,7 +219,7 @@ TEST(OperatorCatalogue, BlocksSortByLowerCasedNameAndKeepDuplicates)
                         Entry(QStringLiteral("MP_calcPixel3"), QStringLiteral("Zeta"), QStringLiteral("mask")) +
                         Entry(QStringLiteral("MP_calcPixel4"), QStringLiteral("alpha"), QStringLiteral("color")) +
                         Entry(QStringLiteral("MP_calcPixel5"), QStringLiteral("Ärger"), QStringLiteral("color"))));
-    const QStringList names = Names(cat, cat.ListOrder(false));
+    const QStringList names = OperatorCatalogueNames(cat, cat.ListOrder(false));
     ASSERT_EQ(names.size(), 5);
     EXPECT_EQ(names.mid(0, 2).join(QLatin1Char(',')).toLower(), QStringLiteral("alpha,alpha"));
     EXPECT_EQ(names.mid(2), (QStringList{"beta", "Ärger", "Zeta"}));  // UTF-16 order: 'ä' after 'b'

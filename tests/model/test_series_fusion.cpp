@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kW = 400, kH = 300;
+constexpr int kSeriesFusionW = 400, kSeriesFusionH = 300;
 constexpr const char* kOperator = "MP_calcPixelFastHDRentropy";
 
 // One operator call as the dispatcher saw it.
@@ -57,10 +57,10 @@ protected:
         MP_UI_SetLuminanceWeights(1.0f / 3.0f, 1.0f / 3.0f, 1.0f / 3.0f);
         MP_UI_SetPreviewMegapixels(0.1f);
         float fw = 0.0f, fh = 0.0f;
-        MP_CalcPreviewSize(float(kW), float(kH), MP_GetPreviewMegapixels(), &fw, &fh, nullptr);
+        MP_CalcPreviewSize(float(kSeriesFusionW), float(kSeriesFusionH), MP_GetPreviewMegapixels(), &fw, &fh, nullptr);
         m_iPW = int(fw);
         m_iPH = int(fh);
-        ASSERT_LT(m_iPW, kW);
+        ASSERT_LT(m_iPW, kSeriesFusionW);
         ExposureServices::SetPreviewMode(false);
         FusionServices::Reset();
         MP_SetDispatchObserver(Observe, &m_Calls);
@@ -77,9 +77,9 @@ protected:
     void Build(const std::vector<float>& brightness)
     {
         for (size_t i = 0; i < brightness.size(); ++i) {
-            auto e = TestExposures::Allocated(kW, kH, m_iPW, m_iPH);
+            auto e = TestExposures::Allocated(kSeriesFusionW, kSeriesFusionH, m_iPW, m_iPH);
             ASSERT_TRUE(e);
-            Ramp(e->m_pImage, kW, kH, brightness[i]);
+            Ramp(e->m_pImage, kSeriesFusionW, kSeriesFusionH, brightness[i]);
             Ramp(e->m_pPreview, m_iPW, m_iPH, brightness[i]);
             e->m_fAvgLuminance = brightness[i] * 0.5f;
             m_Series.AppendExposure(e.release());
@@ -126,9 +126,9 @@ TEST_F(SeriesFusion, UnforcedCallWithUnchangedInputsReturnsFalseAndClearsTheStat
     ASSERT_NE(m_Series.m_pPreview, nullptr);
     // the master's ramp shows through: dark on the left, bright on the right
     const uint16_t* r = m_Series.m_pImage;
-    const size_t row = size_t(kH / 2) * kW * 3;
-    EXPECT_LT(r[row + 3 * 10], r[row + 3 * (kW - 10)]);
-    EXPECT_GT(r[row + 3 * (kW - 10)], 20000);
+    const size_t row = size_t(kSeriesFusionH / 2) * kSeriesFusionW * 3;
+    EXPECT_LT(r[row + 3 * 10], r[row + 3 * (kSeriesFusionW - 10)]);
+    EXPECT_GT(r[row + 3 * (kSeriesFusionW - 10)], 20000);
     EXPECT_TRUE(std::isfinite(m_Series.m_fDynamicRange));
 }
 
@@ -144,8 +144,8 @@ TEST_F(SeriesFusion, PassesRunPreviewFirstAndOnlyTheLastPassReports)
 {
     Build({0.4f, 0.8f});
     const SPassCase cases[] = {
-        {"both passes", false, false, {m_iPW, m_iPW, kW, kW}},
-        {"full size only", false, true, {kW, kW}},
+        {"both passes", false, false, {m_iPW, m_iPW, kSeriesFusionW, kSeriesFusionW}},
+        {"full size only", false, true, {kSeriesFusionW, kSeriesFusionW}},
         {"preview mode computes the preview only", true, true, {m_iPW, m_iPW}},
         {"preview mode without fullSizeOnly", true, false, {m_iPW, m_iPW}},
     };
@@ -206,7 +206,7 @@ TEST_F(SeriesFusion, NoActiveExposureKeepsThePreviousResult)
 {
     Build({0.4f, 0.8f});
     ASSERT_TRUE(m_Series.CalcHDR(true, true));
-    std::vector<uint16_t> before(m_Series.m_pImage, m_Series.m_pImage + size_t(kW) * kH * 3);
+    std::vector<uint16_t> before(m_Series.m_pImage, m_Series.m_pImage + size_t(kSeriesFusionW) * kSeriesFusionH * 3);
     for (CExposure* e : m_Series.m_vExposures)
         e->m_bActive = false;
     CProgressRecorder progress({3});
@@ -315,7 +315,7 @@ TEST_F(SeriesFusion, FinishingOperatorsRecordTheirCodesAndLeaveTheFusedImage)
 {
     Build({0.4f, 0.8f});
     ASSERT_TRUE(m_Series.CalcHDR(true, true));
-    const std::vector<uint16_t> plain(m_Series.m_pImage, m_Series.m_pImage + size_t(kW) * kH * 3);
+    const std::vector<uint16_t> plain(m_Series.m_pImage, m_Series.m_pImage + size_t(kSeriesFusionW) * kSeriesFusionH * 3);
     EXPECT_EQ(m_Series.m_FusionResults.iDeNoise, 1);   // denoise amount 0: not run
     EXPECT_EQ(m_Series.m_FusionResults.iWeighedBW, 1);
 
@@ -334,9 +334,9 @@ TEST_F(SeriesFusion, FinishingOperatorsRecordTheirCodesAndLeaveTheFusedImage)
     MP_Params bw;
     std::memset(&bw, 0, sizeof bw);
     bw.p[1][1] = 100.0f;
-    ASSERT_EQ(MP_calcPixelWeighedBW(kW, kH, stretched.data(), stretched.data(), 6, 6, &bw), MP_SUCCESS);
+    ASSERT_EQ(MP_calcPixelWeighedBW(kSeriesFusionW, kSeriesFusionH, stretched.data(), stretched.data(), 6, 6, &bw), MP_SUCCESS);
     bw.p[0][0] = 0.05f;
-    ASSERT_EQ(MP_calcPixelHalfWeighedBW(kW, kH, stretched.data(), stretched.data(), 6, 6, &bw), MP_SUCCESS);
+    ASSERT_EQ(MP_calcPixelHalfWeighedBW(kSeriesFusionW, kSeriesFusionH, stretched.data(), stretched.data(), 6, 6, &bw), MP_SUCCESS);
     EXPECT_NE(stretched, plain);
     EXPECT_EQ(std::vector<uint16_t>(m_Series.m_pImage, m_Series.m_pImage + plain.size()), stretched);
 

@@ -160,7 +160,7 @@ TEST(SeriesFusionCurve, ReferenceKeepsTheEndsAndLiftsTheMiddle)
 }
 
 // Deterministic texture with detail at every scale down to one pixel.
-std::vector<uint16_t> Texture(int w, int h)
+std::vector<uint16_t> SeriesFusionLevelsTexture(int w, int h)
 {
     std::vector<uint16_t> out(size_t(w) * h * 3);
     uint32_t state = 12345u;
@@ -212,7 +212,7 @@ std::vector<uint16_t> Blurred(const std::vector<uint16_t>& in, int w, int h, int
 TEST_F(SeriesFusionLevels, TwoFrameFocusSetTakesTheSharpHalves)
 {
     constexpr int kW = 1024, kH = 72;
-    const std::vector<uint16_t> sharp = Texture(kW, kH);
+    const std::vector<uint16_t> sharp = SeriesFusionLevelsTexture(kW, kH);
     const std::vector<uint16_t> soft = Blurred(sharp, kW, kH, 6);
     std::vector<uint16_t> left(sharp.size()), right(sharp.size());
     for (size_t i = 0; i < sharp.size(); ++i) {

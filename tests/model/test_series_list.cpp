@@ -22,7 +22,7 @@
 
 namespace {
 
-SExp Entry(const QString& name, FIBITMAP* bitmap)
+SExp SeriesListEntry(const QString& name, FIBITMAP* bitmap)
 {
     SExp e;
     e.strFilePath = QStringLiteral("/nowhere/") + name;
@@ -95,7 +95,7 @@ TEST_F(SeriesList, FirstImageSizeRulesAndMismatchesAreRefused)
     // First image: below 500 on either side is refused.
     for (const SCase& c : {SCase{499, 600, false}, SCase{600, 499, false}, SCase{500, 500, true}}) {
         CExposureSeries s;
-        SExp e = Entry(QStringLiteral("a.tif"), TestBitmaps::Gradient(c.w, c.h));
+        SExp e = SeriesListEntry(QStringLiteral("a.tif"), TestBitmaps::Gradient(c.w, c.h));
         EXPECT_FALSE(s.AddExposure(e));
         EXPECT_EQ(s.m_vExposures.size(), c.added ? 1 : 0) << c.w << "x" << c.h;
         EXPECT_EQ(s.m_iWidth, c.added ? c.w : -1);
@@ -105,11 +105,11 @@ TEST_F(SeriesList, FirstImageSizeRulesAndMismatchesAreRefused)
     }
 
     CExposureSeries s;
-    SExp first = Entry(QStringLiteral("a.tif"), TestBitmaps::Gradient(520, 510));
+    SExp first = SeriesListEntry(QStringLiteral("a.tif"), TestBitmaps::Gradient(520, 510));
     s.AddExposure(first);
-    SExp other = Entry(QStringLiteral("b.tif"), TestBitmaps::Gradient(510, 520));
+    SExp other = SeriesListEntry(QStringLiteral("b.tif"), TestBitmaps::Gradient(510, 520));
     s.AddExposure(other);
-    SExp same = Entry(QStringLiteral("c.tif"), TestBitmaps::Gradient(520, 510, 7));
+    SExp same = SeriesListEntry(QStringLiteral("c.tif"), TestBitmaps::Gradient(520, 510, 7));
     s.AddExposure(same);
     ASSERT_EQ(s.m_vExposures.size(), 2);
     EXPECT_EQ(s.m_vExposures[1]->GetFileName(), QStringLiteral("c.tif"));
@@ -117,7 +117,7 @@ TEST_F(SeriesList, FirstImageSizeRulesAndMismatchesAreRefused)
     EXPECT_GT(s.m_vExposures[1]->m_fAvgLuminance, 0.0f);
 
     // A missing bitmap is refused by the exposure itself.
-    SExp missing = Entry(QStringLiteral("d.tif"), nullptr);
+    SExp missing = SeriesListEntry(QStringLiteral("d.tif"), nullptr);
     s.AddExposure(missing);
     EXPECT_EQ(s.m_vExposures.size(), 2);
 }
@@ -132,13 +132,13 @@ TEST_F(SeriesList, TheListHoldsAtMostTwoThousand)
         e->m_iWidth = e->m_iHeight = 500;
         s.AppendExposure(e);
     }
-    SExp last = Entry(QStringLiteral("last.tif"), TestBitmaps::Gradient(500, 500));
+    SExp last = SeriesListEntry(QStringLiteral("last.tif"), TestBitmaps::Gradient(500, 500));
     EXPECT_TRUE(s.AddExposure(last));
     EXPECT_EQ(s.m_vExposures.size(), kSeriesMaxExposures);
     EXPECT_FALSE(progress.Contains(QStringLiteral("Die maximale Anzahl ladbarer Bilddateien ist erreicht.")));
 
     FIBITMAP* bitmap = TestBitmaps::Gradient(500, 500);
-    SExp more = Entry(QStringLiteral("more.tif"), bitmap);
+    SExp more = SeriesListEntry(QStringLiteral("more.tif"), bitmap);
     EXPECT_TRUE(s.AddExposure(more));
     EXPECT_EQ(s.m_vExposures.size(), kSeriesMaxExposures);
     EXPECT_TRUE(progress.Contains(QStringLiteral("Die maximale Anzahl ladbarer Bilddateien ist erreicht."), 1));

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kW = 600, kH = 500;
+constexpr int kSeriesLoadW = 600, kSeriesLoadH = 500;
 
 enum EKind
 {
@@ -111,7 +111,7 @@ protected:
         for (int i = 0; i < n; ++i) {
             const EKind kind = EKind(i % 3);
             const QString name = QStringLiteral("img%1.%2").arg(i).arg(kind == eJPEG ? "jpg" : kind == ePNG16 ? "png" : "tif");
-            EXPECT_TRUE(WriteImage(Path(name), kind, kW, kH, 0.5f + 0.25f * float(i % 3)));
+            EXPECT_TRUE(WriteImage(Path(name), kind, kSeriesLoadW, kSeriesLoadH, 0.5f + 0.25f * float(i % 3)));
             list.append(SExp{Path(name)});
         }
         return list;
@@ -138,13 +138,13 @@ TEST_F(SeriesLoad, GoodFilesOfEveryKindLoadComputeAndChooseTheMiddleMaster)
     m_Series.LoadImages(list);
     EXPECT_EQ(g_Events, (QStringList{"0173_ImageAmount003", "0151_ImageSizeTo001MP"}));
     EXPECT_EQ(LoadedNames(), (QStringList{"img0.jpg", "img1.png", "img2.tif"}));
-    EXPECT_EQ(m_Series.m_iWidth, kW);
-    EXPECT_EQ(m_Series.m_iHeight, kH);
+    EXPECT_EQ(m_Series.m_iWidth, kSeriesLoadW);
+    EXPECT_EQ(m_Series.m_iHeight, kSeriesLoadH);
     // the 16-bit TIFF's pixels arrive unchanged (rows top-down), whichever thread converted them
     const uint16_t* tif = m_Series.m_vExposures[2]->m_pImage;
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kW - 1, 0}, std::pair{17, kH - 1}, std::pair{300, 250}}) {
-        const uint16_t want = uint16_t(float(x + (kH - 1 - y)) / float(kW + kH) * 65535.0f);
-        EXPECT_EQ(tif[(size_t(y) * kW + x) * 3 + 1], want) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kSeriesLoadW - 1, 0}, std::pair{17, kSeriesLoadH - 1}, std::pair{300, 250}}) {
+        const uint16_t want = uint16_t(float(x + (kSeriesLoadH - 1 - y)) / float(kSeriesLoadW + kSeriesLoadH) * 65535.0f);
+        EXPECT_EQ(tif[(size_t(y) * kSeriesLoadW + x) * 3 + 1], want) << x << "," << y;
     }
     for (const CExposure* e : m_Series.m_vExposures)
         EXPECT_GT(e->m_fAvgLuminance, 0.1f);
@@ -153,7 +153,7 @@ TEST_F(SeriesLoad, GoodFilesOfEveryKindLoadComputeAndChooseTheMiddleMaster)
     // the first fusion run has made the full-size result
     ASSERT_NE(m_Series.m_pImage, nullptr);
     const uint16_t* r = m_Series.m_pImage;
-    EXPECT_LT(r[(size_t(kH / 4) * kW + kW / 4) * 3], r[(size_t(kH * 3 / 4) * kW + kW * 3 / 4) * 3]);
+    EXPECT_LT(r[(size_t(kSeriesLoadH / 4) * kSeriesLoadW + kSeriesLoadW / 4) * 3], r[(size_t(kSeriesLoadH * 3 / 4) * kSeriesLoadW + kSeriesLoadW * 3 / 4) * 3]);
     EXPECT_TRUE(progress.Contains(QStringLiteral("Berechne HDR-Bild")));
     EXPECT_EQ(m_Series.m_iMemoryReserveCount, 0);
     EXPECT_EQ(g_iQuestions, 0);
@@ -188,7 +188,7 @@ TEST_F(SeriesLoad, SkipFractionOfOneHalfLoadsEveryOtherFile)
     // twice the memory the load needs is missing
     float need = 0.0f, g = 0.0f;
     int skip = 0;
-    EstimateLoadMemory(6, kW, kH, 1e9f, &need, &skip, &g);
+    EstimateLoadMemory(6, kSeriesLoadW, kSeriesLoadH, 1e9f, &need, &skip, &g);
     g_fAvailableMB = need * 0.5001f;
     LoadServices::SetSystemMemory(FakeMemory);
     LoadServices::SetMemoryQuestion(Answer);
@@ -235,8 +235,8 @@ void FillWithPlaceholders(CExposureSeries& series)
 {
     for (int i = 0; i < kSeriesMaxExposures - 2; ++i) {
         auto* e = new CExposure();
-        e->m_iWidth = e->m_iPreviewWidth = kW;
-        e->m_iHeight = e->m_iPreviewHeight = kH;
+        e->m_iWidth = e->m_iPreviewWidth = kSeriesLoadW;
+        e->m_iHeight = e->m_iPreviewHeight = kSeriesLoadH;
         e->m_bActive = false;
         series.AppendExposure(e);
     }
@@ -283,7 +283,7 @@ TEST_F(SeriesLoad, CheckModeTellsReadableFilesWithoutLoadingThem)
     EXPECT_EQ(loader.m_vecBitmaps[0], nullptr);   // checked only: no bitmap, no marker
     EXPECT_EQ(loader.m_vecBitmaps[1], nullptr);
     ASSERT_NE(loader.m_vecBitmaps[2], nullptr);
-    EXPECT_EQ(int(FreeImage_GetWidth(loader.m_vecBitmaps[2])), kW);
+    EXPECT_EQ(int(FreeImage_GetWidth(loader.m_vecBitmaps[2])), kSeriesLoadW);
     FreeImage_Unload(loader.m_vecBitmaps[2]);
     EXPECT_TRUE(progress.Contains(QStringLiteral("notes.txt: Datei ist kein Bild"), 2));
     EXPECT_TRUE(progress.Contains(QStringLiteral("Prüfe Datei: notes.txt"), 0));

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kW = 40, kH = 30;
+constexpr int kSeriesPrepareW = 40, kSeriesPrepareH = 30;
 
 class SeriesPrepare : public ::testing::Test
 {
@@ -40,12 +40,12 @@ protected:
 
     CExposure* Add(const QString& name, float lum = 0.5f, bool synthetic = false)
     {
-        auto e = TestExposures::Allocated(kW, kH, kW / 2, kH / 2);
+        auto e = TestExposures::Allocated(kSeriesPrepareW, kSeriesPrepareH, kSeriesPrepareW / 2, kSeriesPrepareH / 2);
         if (!e)
             return nullptr;
         const uint16_t v = uint16_t(std::lround(lum * 65535.0f));
-        std::fill(e->m_pImage, e->m_pImage + size_t(kW) * kH * 3, v);
-        std::fill(e->m_pPreview, e->m_pPreview + size_t(kW / 2) * (kH / 2) * 3, v);
+        std::fill(e->m_pImage, e->m_pImage + size_t(kSeriesPrepareW) * kSeriesPrepareH * 3, v);
+        std::fill(e->m_pPreview, e->m_pPreview + size_t(kSeriesPrepareW / 2) * (kSeriesPrepareH / 2) * 3, v);
         e->m_strFileName = name;
         e->m_bSynthetic = synthetic;
         CExposure* raw = e.get();
@@ -90,7 +90,7 @@ TEST_F(SeriesPrepare, SelectMiddleMasterTakesTheMiddleOfTheFileExposures)
     EXPECT_TRUE(s0->m_bMaster);
 
     CExposureSeries synthetic;
-    auto e = TestExposures::Allocated(kW, kH, kW / 2, kH / 2);
+    auto e = TestExposures::Allocated(kSeriesPrepareW, kSeriesPrepareH, kSeriesPrepareW / 2, kSeriesPrepareH / 2);
     ASSERT_TRUE(e);
     e->m_bSynthetic = true;
     synthetic.AppendExposure(e.release());
@@ -150,12 +150,12 @@ TEST_F(SeriesPrepare, ResultFileNameJoinsTheBaseNamesWithoutTheirCommonPrefix)
     for (const SCase& c : cases) {
         CExposureSeries s;
         for (const char* f : c.files) {
-            auto e = TestExposures::Allocated(kW, kH, kW / 2, kH / 2);
+            auto e = TestExposures::Allocated(kSeriesPrepareW, kSeriesPrepareH, kSeriesPrepareW / 2, kSeriesPrepareH / 2);
             ASSERT_TRUE(e);
             e->m_strFileName = QString::fromUtf8(f);
             s.AppendExposure(e.release());
         }
-        auto synthetic = TestExposures::Allocated(kW, kH, kW / 2, kH / 2);
+        auto synthetic = TestExposures::Allocated(kSeriesPrepareW, kSeriesPrepareH, kSeriesPrepareW / 2, kSeriesPrepareH / 2);
         ASSERT_TRUE(synthetic);
         synthetic->m_strFileName = QStringLiteral("zzz.tif");
         synthetic->m_bSynthetic = true;
@@ -193,7 +193,7 @@ TEST_F(SeriesPrepare, OptimizeLatitudeBringsTheExposuresToTheMastersLuminance)
     EXPECT_NEAR(lo, std::pow(0.40f, 1.6666666f), 1e-4f);
     EXPECT_NEAR(hi, std::pow(0.45f, 0.6f), 1e-4f);
     EXPECT_NEAR(mean(other), 0.40f, 0.01f);
-    EXPECT_NEAR(MP_CalcMeanLuminance(float(kW), float(kH), other->m_pImage), 0.40f, 0.01f);
+    EXPECT_NEAR(MP_CalcMeanLuminance(float(kSeriesPrepareW), float(kSeriesPrepareH), other->m_pImage), 0.40f, 0.01f);
     EXPECT_NEAR(mean(master), 0.40f, 0.002f);
     EXPECT_NEAR(mean(synthetic), 0.80f, 0.002f);
     EXPECT_EQ(MP_GetDebugOutput(), 1);

@@ -25,16 +25,16 @@
 
 namespace {
 
-constexpr int kW = 64, kH = 48, kPW = 16, kPH = 12;
+constexpr int kSeriesProjectW = 64, kSeriesProjectH = 48, kPW = 16, kPH = 12;
 
-std::vector<uint16_t> Image(const CExposure& e)
+std::vector<uint16_t> SeriesProjectImage(const CExposure& e)
 {
-    return std::vector<uint16_t>(e.m_pImage, e.m_pImage + size_t(kW) * kH * 3);
+    return std::vector<uint16_t>(e.m_pImage, e.m_pImage + size_t(kSeriesProjectW) * kSeriesProjectH * 3);
 }
 
 std::vector<int16_t> Weights(const CExposure& e)
 {
-    return std::vector<int16_t>(e.m_pManualWeight, e.m_pManualWeight + size_t(kW) * kH);
+    return std::vector<int16_t>(e.m_pManualWeight, e.m_pManualWeight + size_t(kSeriesProjectW) * kSeriesProjectH);
 }
 
 void Rewrite(QFile& f, const QByteArray& bytes)
@@ -75,11 +75,11 @@ protected:
     static void Fill(CExposureSeries& s, int n)
     {
         for (int i = 0; i < n; ++i) {
-            auto e = TestExposures::Allocated(kW, kH, kPW, kPH);
+            auto e = TestExposures::Allocated(kSeriesProjectW, kSeriesProjectH, kPW, kPH);
             ASSERT_TRUE(e);
-            for (size_t k = 0; k < size_t(kW) * kH * 3; ++k)
+            for (size_t k = 0; k < size_t(kSeriesProjectW) * kSeriesProjectH * 3; ++k)
                 e->m_pImage[k] = uint16_t(k * 97 + i * 4000);
-            for (size_t k = 0; k < size_t(kW) * kH; ++k)
+            for (size_t k = 0; k < size_t(kSeriesProjectW) * kSeriesProjectH; ++k)
                 e->m_pManualWeight[k] = int16_t(int(k * 31 + i * 7) % 60000 - 30000);
             e->m_strFileName = QStringLiteral("img%1.tif").arg(i);
             e->m_strFilePath = QStringLiteral("/photos/img%1.tif").arg(i);
@@ -133,7 +133,7 @@ TEST_F(SeriesProject, SaveAndLoadRoundTripKeysFlagsImagesAndWeights)
         loaded.LoadProject(settings.get(), m_folder);
         EXPECT_TRUE(progress.Contains(QStringLiteral("Projekt geladen")));
         ASSERT_EQ(loaded.m_vExposures.size(), 3);
-        EXPECT_EQ(loaded.m_iWidth, kW);
+        EXPECT_EQ(loaded.m_iWidth, kSeriesProjectW);
         EXPECT_EQ(loaded.m_iPreviewHeight, kPH);
         EXPECT_EQ(loaded.m_pMaster, loaded.m_vExposures[1]);
         for (int i = 0; i < 3; ++i) {
@@ -149,13 +149,13 @@ TEST_F(SeriesProject, SaveAndLoadRoundTripKeysFlagsImagesAndWeights)
             EXPECT_EQ(b.m_fGlobalWeight, a.m_fGlobalWeight);
             EXPECT_EQ(b.m_fExposureValue, a.m_fExposureValue);
             EXPECT_EQ(b.m_fAvgLuminance, a.m_fAvgLuminance);
-            std::vector<uint16_t> expected = Image(a);
+            std::vector<uint16_t> expected = SeriesProjectImage(a);
             if (compression) {
                 // Stored through the storage transform of compressed projects.
-                ASSERT_EQ(MP_EncodeBufferForStorage(expected.data(), kW, kH, MP_STORAGE_MODE_DCT), MP_SUCCESS);
-                ASSERT_EQ(MP_DecodeBufferFromStorage(expected.data(), kW, kH, MP_STORAGE_MODE_DCT), MP_SUCCESS);
+                ASSERT_EQ(MP_EncodeBufferForStorage(expected.data(), kSeriesProjectW, kSeriesProjectH, MP_STORAGE_MODE_DCT), MP_SUCCESS);
+                ASSERT_EQ(MP_DecodeBufferFromStorage(expected.data(), kSeriesProjectW, kSeriesProjectH, MP_STORAGE_MODE_DCT), MP_SUCCESS);
             }
-            EXPECT_EQ(Image(b), expected);
+            EXPECT_EQ(SeriesProjectImage(b), expected);
             EXPECT_EQ(Weights(b), Weights(a));
             // The preview was rebuilt from the full image.
             EXPECT_TRUE(std::any_of(b.m_pPreview, b.m_pPreview + kPW * kPH * 3, [](uint16_t v) { return v != 0; }));
@@ -224,7 +224,7 @@ TEST_F(SeriesProject, BadProjectsFailCleanlyAndKeepTheOpenSeries)
              s.setValue(QStringLiteral("ExposureSeries/Height"), 30000);
          }},
         {"preview larger than image",
-         [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/WidthPrev"), kW + 1); }},
+         [](QSettings& s, QFile&, const QByteArray&) { s.setValue(QStringLiteral("ExposureSeries/WidthPrev"), kSeriesProjectW + 1); }},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,17 +237,17 @@ TEST_F(SeriesProject, BadProjectsFailCleanlyAndKeepTheOpenSeries)
         CExposureSeries open;
         Fill(open, 1);
         CExposure* kept = open.m_vExposures[0];
-        const std::vector<uint16_t> image = Image(*kept);
+        const std::vector<uint16_t> image = SeriesProjectImage(*kept);
         open.LoadProject(settings.get(), m_folder);
         EXPECT_TRUE(progress.Contains(QStringLiteral("Projekt could not be loaded"), 2));
         ASSERT_EQ(open.m_vExposures.size(), 1);
         EXPECT_EQ(open.m_vExposures[0], kept);
-        EXPECT_EQ(Image(*kept), image);
-        EXPECT_EQ(open.m_iWidth, kW);
+        EXPECT_EQ(SeriesProjectImage(*kept), image);
+        EXPECT_EQ(open.m_iWidth, kSeriesProjectW);
 
         // Restore the project for the next case.
-        settings->setValue(QStringLiteral("ExposureSeries/Width"), kW);
-        settings->setValue(QStringLiteral("ExposureSeries/Height"), kH);
+        settings->setValue(QStringLiteral("ExposureSeries/Width"), kSeriesProjectW);
+        settings->setValue(QStringLiteral("ExposureSeries/Height"), kSeriesProjectH);
         settings->setValue(QStringLiteral("ExposureSeries/WidthPrev"), kPW);
         Rewrite(damaged, good);
     }
@@ -273,7 +273,7 @@ TEST_F(SeriesProject, AFailedSaveKeepsTheFilesOfTheLastGoodSave)
     CProgressRecorder progress({9});
     CExposureSeries second;
     Fill(second, 2);
-    for (size_t k = 0; k < size_t(kW) * kH * 3; ++k)
+    for (size_t k = 0; k < size_t(kSeriesProjectW) * kSeriesProjectH * 3; ++k)
         second.m_vExposures[1]->m_pImage[k] = 7;
     auto settings = Settings();
     second.SaveProject(settings.get(), m_folder);

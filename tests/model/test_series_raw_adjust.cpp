@@ -32,7 +32,7 @@ int g_iLuminanceRefreshes = 0;  // luminance-weight refreshes seen
 
 // Every operator run seen at the dispatcher (by name or called directly)
 // while it lives, with its rows and the engine state during the run.
-struct RunRecorder
+struct SeriesRawAdjustRunRecorder
 {
     struct SRun
     {
@@ -44,17 +44,17 @@ struct RunRecorder
         float Row(int r, int k = 0) const { return rows[size_t(r) * 256 + size_t(k)]; }
     };
     std::vector<SRun> runs;
-    RunRecorder() { MP_SetDispatchObserver(Record, this); }
-    ~RunRecorder() { MP_SetDispatchObserver(nullptr, nullptr); }
-    RunRecorder(const RunRecorder&) = delete;
-    RunRecorder& operator=(const RunRecorder&) = delete;
+    SeriesRawAdjustRunRecorder() { MP_SetDispatchObserver(Record, this); }
+    ~SeriesRawAdjustRunRecorder() { MP_SetDispatchObserver(nullptr, nullptr); }
+    SeriesRawAdjustRunRecorder(const SeriesRawAdjustRunRecorder&) = delete;
+    SeriesRawAdjustRunRecorder& operator=(const SeriesRawAdjustRunRecorder&) = delete;
     static void Record(const char* name, int w, int h, const MP_Params* p, void* ctx)
     {
         SRun run{name, w, h, MP_GetDebugOutput(), MP_GetPanoramaMode(), p ? p->previewscalingfactor : 0.0f,
                   g_iLuminanceRefreshes, {}};
         if (p)
             run.rows.assign(&p->p[0][0], &p->p[0][0] + 11 * 256);
-        static_cast<RunRecorder*>(ctx)->runs.push_back(run);
+        static_cast<SeriesRawAdjustRunRecorder*>(ctx)->runs.push_back(run);
     }
     std::vector<std::string> Names() const
     {
@@ -152,7 +152,7 @@ protected:
 
 TEST_F(RawAdjust, ANeutralRecordRunsNothingAndCopiesTheSourceExactly)
 {
-    RunRecorder rec;
+    SeriesRawAdjustRunRecorder rec;
     MP_UI_SetProgress(0.3f);
     EXPECT_EQ(Adjust(Neutral()), m_Source);
     EXPECT_TRUE(rec.runs.empty());
@@ -172,7 +172,7 @@ TEST_F(RawAdjust, ANeutralRecordRunsNothingAndCopiesTheSourceExactly)
 
 TEST_F(RawAdjust, ANullBufferTouchesNothing)
 {
-    RunRecorder rec;
+    SeriesRawAdjustRunRecorder rec;
     D d = Neutral();
     d.SetValue(D::eEXPOSE_EV, 0.8f);
     d.SetFlag(D::ePANORAMA_MODE, true);
@@ -267,7 +267,7 @@ TEST_F(RawAdjust, EachValueRunsItsOperatorWithItsRows)
     for (const SCase& c : cases) {
         D d = Neutral();
         d.SetValue(c.id, c.value);
-        RunRecorder rec;
+        SeriesRawAdjustRunRecorder rec;
         Adjust(d);
         const std::string what = D::GetValueName(c.id).toStdString() + " " + std::to_string(c.value);
         ASSERT_EQ(rec.Names(), c.kernels) << what;
@@ -295,7 +295,7 @@ TEST_F(RawAdjust, StepsRunInTableOrderOnAPreviewWithItsScaleAndPanoramaMode)
     // A series four times the buffer's size: a preview.
     m_Series.m_iWidth = kW * 4;
     m_Series.m_iHeight = kH * 4;
-    RunRecorder rec;
+    SeriesRawAdjustRunRecorder rec;
     Adjust(d);
     const std::vector<std::string> order = {"MP_calcPixelDeNoiseColor", "MP_calcPixelExposureValue",
                                             "MP_calcPixelSepia", "MP_calcPixelHDLumSharpen"};
@@ -321,7 +321,7 @@ TEST_F(RawAdjust, BrillianceMeasuresTheImageAndBlendsTheResultBack)
 {
     D d = Neutral();
     d.SetValue(D::eEXPOSE_BRILLIANCE, 0.25f);
-    RunRecorder rec;
+    SeriesRawAdjustRunRecorder rec;
     const std::vector<uint16_t> out = Adjust(d);
     ASSERT_EQ(rec.Names(), std::vector<std::string>{"MP_calcPixelWeighedBW"});
     const float lavg = MP_UI_GetAverageLuminance(float(kW), float(kH), m_Source.data());
@@ -357,7 +357,7 @@ TEST_F(RawAdjust, AProtectMaskHoldsBackTheAdjustment)
         ASSERT_EQ(open[i], uint16_t((plain[i] * 16383 + m_Source[i] * 1) >> 14)) << i;
 
     // Shown instead of applied: the image is not adjusted at all.
-    RunRecorder rec;
+    SeriesRawAdjustRunRecorder rec;
     d.iShowProtectMask = 1;
     EXPECT_EQ(Adjust(d), m_Source);
     EXPECT_TRUE(rec.runs.empty());
@@ -410,7 +410,7 @@ TEST_F(RawAdjust, TheSeriesAdjustsEachOrdinaryExposureAndItsPreviewAndLeavesMast
                   0);
     }
 
-    RunRecorder runs;
+    SeriesRawAdjustRunRecorder runs;
     CProgressRecorder progress({22});
     testing::internal::CaptureStdout();
     series.CalcRAWAdjust(d);
@@ -436,7 +436,7 @@ TEST_F(RawAdjust, TheSeriesAdjustsEachOrdinaryExposureAndItsPreviewAndLeavesMast
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_EQ(log.find("/4"), std::string::npos);
     ASSERT_FALSE(runs.runs.empty());
-    for (const RunRecorder::SRun& r : runs.runs)
+    for (const SeriesRawAdjustRunRecorder::SRun& r : runs.runs)
         EXPECT_EQ(r.debug, 0) << r.name;
     EXPECT_EQ(MP_GetDebugOutput(), 1);
     // The step's fraction reaches k / 3 after each photograph.
@@ -545,7 +545,7 @@ TEST_F(ProtectMasks, EachPresetRunsItsMaskOperatorsWithFixedRows)
         {98, {"MP_calcPixelMaskSky", "MP_calcPixelMaskGradient"}, {{0, 3, 0, 0}, {1, 0, 0, 0.3f}, {1, 3, 2, 0.8f}}},
     };
     for (const SCase& c : cases) {
-        RunRecorder rec;
+        SeriesRawAdjustRunRecorder rec;
         CExposureSeries::CreateMaskFromPreset(m_Image.data(), kW, kH, kW * 2, kH * 2, 1, c.id, soft);
         ASSERT_EQ(rec.Names(), c.ops) << c.id;
         EXPECT_FLOAT_EQ(rec.runs[0].scale, 0.5f);
@@ -558,7 +558,7 @@ TEST_F(ProtectMasks, EachPresetRunsItsMaskOperatorsWithFixedRows)
 TEST_F(ProtectMasks, EveryListedIdHasOneOrTwoRunsAndOthersNone)
 {
     for (int id = -2; id <= 125; ++id) {
-        RunRecorder rec;
+        SeriesRawAdjustRunRecorder rec;
         CExposureSeries::CreateMaskFromPreset(m_Image.data(), kW, kH, kW, kH, 0, id, 0.0f);
         const size_t n = rec.runs.size();
         if (id >= 1 && id <= 121) {
@@ -616,10 +616,10 @@ TEST(MaskBlendTest, TheMaskWeighsTheProcessedImageAgainstThePrevious)
 
 // ---- RAW geometry of the selective painter's masks ---------------------------------------------
 
-SSePa_PainterData g_Painter;
-const SSePa_PainterData* TestPainter()
+SSePa_PainterData g_seriesRawAdjustPainter;
+const SSePa_PainterData* SeriesRawAdjustTestPainter()
 {
-    return &g_Painter;
+    return &g_seriesRawAdjustPainter;
 }
 
 TEST(PainterMaskGeometryTest, EveryMaskAndLayerImageGetsTheExposuresGeometry)
@@ -628,13 +628,13 @@ TEST(PainterMaskGeometryTest, EveryMaskAndLayerImageGetsTheExposuresGeometry)
     const int w = 12, h = 8;
     std::vector<uint16_t> effect(size_t(w) * h, 1000), layerMask(size_t(w) * h, 2000),
         layerImage(size_t(w) * h * 3, 3000);
-    g_Painter = SSePa_PainterData();
-    g_Painter.uiMaskWidth = w;
-    g_Painter.uiMaskHeight = h;
-    g_Painter.pStdMask[4] = effect.data();
-    g_Painter.pComMask[2] = layerMask.data();
-    g_Painter.pComImage[2] = layerImage.data();
-    ExposureServices::SetPainterDataProvider(&TestPainter);
+    g_seriesRawAdjustPainter = SSePa_PainterData();
+    g_seriesRawAdjustPainter.uiMaskWidth = w;
+    g_seriesRawAdjustPainter.uiMaskHeight = h;
+    g_seriesRawAdjustPainter.pStdMask[4] = effect.data();
+    g_seriesRawAdjustPainter.pComMask[2] = layerMask.data();
+    g_seriesRawAdjustPainter.pComImage[2] = layerImage.data();
+    ExposureServices::SetPainterDataProvider(&SeriesRawAdjustTestPainter);
 
     CExposureSeries series;
     D d = Neutral();
@@ -642,7 +642,7 @@ TEST(PainterMaskGeometryTest, EveryMaskAndLayerImageGetsTheExposuresGeometry)
     {
         // Auto-fit alone: nothing is touched, no progress.
         CProgressRecorder progress{22};
-        RunRecorder rec;
+        SeriesRawAdjustRunRecorder rec;
         series.CalcRAWAdjustSelectivePainterMasks(d);
         EXPECT_TRUE(rec.runs.empty());
         EXPECT_TRUE(progress.Fractions(22).empty());
@@ -650,12 +650,12 @@ TEST(PainterMaskGeometryTest, EveryMaskAndLayerImageGetsTheExposuresGeometry)
     d.SetValue(D::eDISTORTION_ROTATE, 0.6f);
     d.SetValue(D::eDISTORTION_SCROLLH, 0.3f);
     CProgressRecorder progress{22};
-    RunRecorder rec;
+    SeriesRawAdjustRunRecorder rec;
     series.CalcRAWAdjustSelectivePainterMasks(d);
     // Three buffers, each through the geometry operator with the rows the
     // exposures get.
     ASSERT_EQ(rec.Names(), std::vector<std::string>(3, "MP_calcPixelRAWGeometry"));
-    RunRecorder image;
+    SeriesRawAdjustRunRecorder image;
     std::vector<uint16_t> buf = Gradient(w, h);
     series.CalcRAWAdjustOnBuffer(d, w, h, buf.data(), buf.data(), -1, 0, 1, 1);
     ASSERT_EQ(image.runs.size(), 1u);
@@ -703,11 +703,11 @@ TEST(PainterMaskGeometryTest, APaintedDotFollowsTheRotatedImage)
             for (int c = 0; c < 3; ++c)
                 image[(size_t(y) * w + x) * 3 + c] = mask[size_t(y) * w + x];
         }
-    g_Painter = SSePa_PainterData();
-    g_Painter.uiMaskWidth = w;
-    g_Painter.uiMaskHeight = h;
-    g_Painter.pStdMask[0] = mask.data();
-    ExposureServices::SetPainterDataProvider(&TestPainter);
+    g_seriesRawAdjustPainter = SSePa_PainterData();
+    g_seriesRawAdjustPainter.uiMaskWidth = w;
+    g_seriesRawAdjustPainter.uiMaskHeight = h;
+    g_seriesRawAdjustPainter.pStdMask[0] = mask.data();
+    ExposureServices::SetPainterDataProvider(&SeriesRawAdjustTestPainter);
 
     CExposureSeries series;
     D d = Neutral();
@@ -734,7 +734,7 @@ TEST_F(RawAdjust, TheVignetteValueDarkensOrBrightensTheCorners)
         SCOPED_TRACE(value);
         D d = Neutral();
         d.SetValue(D::eDISTORTION_VIGNETTE, value);
-        RunRecorder rec;
+        SeriesRawAdjustRunRecorder rec;
         std::vector<uint16_t> src = grey, out(grey.size(), 1);
         m_Series.CalcRAWAdjustOnBuffer(d, kW, kH, src.data(), out.data(), -1, 0.0f, 1.0f, 1.0f);
         ASSERT_EQ(rec.Names(), std::vector<std::string>{"MP_calcPixelVignette"});
@@ -764,7 +764,7 @@ TEST_F(RawAdjust, TheGrainValueAddsFilmGrainThatFollowsTheVideoFrameOnly)
     d.SetValue(D::eFX_GRAIN, 0.6f);
     std::vector<uint16_t> first;
     {
-        RunRecorder rec;
+        SeriesRawAdjustRunRecorder rec;
         first = Adjust(d);
         ASSERT_EQ(rec.Names(), std::vector<std::string>{"MP_calcPixelAddGrain"});
         EXPECT_FLOAT_EQ(rec.runs[0].Row(0), 0.6f);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kW = 90, kH = 60;
+constexpr int kSeriesRawGeometryW = 90, kSeriesRawGeometryH = 60;
 using D = SRawModuleData;
 
 // RAW geometry runs seen at the dispatcher while it lives.
@@ -67,7 +67,7 @@ D NeutralGeometry()
     return d;
 }
 
-std::vector<int16_t> Map(const int16_t* m, int w, int h) { return std::vector<int16_t>(m, m + size_t(w) * h); }
+std::vector<int16_t> SeriesRawGeometryMap(const int16_t* m, int w, int h) { return std::vector<int16_t>(m, m + size_t(w) * h); }
 
 class SeriesRawGeometry : public ::testing::Test
 {
@@ -76,14 +76,14 @@ protected:
     {
         MP_InitSettings(4, 0, 0);
         float fw = 0.0f, fh = 0.0f;
-        MP_CalcPreviewSize(float(kW), float(kH), MP_GetPreviewMegapixels(), &fw, &fh, nullptr);
+        MP_CalcPreviewSize(float(kSeriesRawGeometryW), float(kSeriesRawGeometryH), MP_GetPreviewMegapixels(), &fw, &fh, nullptr);
         m_iPw = int(fw);
         m_iPh = int(fh);
         // 0 painted, 1 unpainted, 2 painted without a preview map.
         for (int i = 0; i < 3; ++i) {
-            auto e = TestExposures::Allocated(kW, kH, m_iPw, m_iPh);
+            auto e = TestExposures::Allocated(kSeriesRawGeometryW, kSeriesRawGeometryH, m_iPw, m_iPh);
             ASSERT_TRUE(e);
-            for (size_t k = 0; k < size_t(kW) * kH; ++k)
+            for (size_t k = 0; k < size_t(kSeriesRawGeometryW) * kSeriesRawGeometryH; ++k)
                 e->m_pManualWeight[k] = i == 1 ? 0 : int16_t(int(k * 29 % 60000) - 30000);
             for (size_t k = 0; k < size_t(m_iPw) * m_iPh; ++k)
                 e->m_pManualWeightPreview[k] = 0x1234;
@@ -102,9 +102,9 @@ protected:
     {
         std::vector<std::vector<int16_t>> out;
         for (const CExposure* e : m_Series.m_vExposures) {
-            out.push_back(Map(e->m_pManualWeight, kW, kH));
+            out.push_back(SeriesRawGeometryMap(e->m_pManualWeight, kSeriesRawGeometryW, kSeriesRawGeometryH));
             if (e->m_pManualWeightPreview)
-                out.push_back(Map(e->m_pManualWeightPreview, m_iPw, m_iPh));
+                out.push_back(SeriesRawGeometryMap(e->m_pManualWeightPreview, m_iPw, m_iPh));
         }
         return out;
     }
@@ -176,8 +176,8 @@ TEST_F(SeriesRawGeometry, EveryPaintedMapRunsWithTheGeometryRowsAndPreviewsFollo
     // Exposures 0 and 2; the unpainted map of exposure 1 is left alone.
     ASSERT_EQ(geometry.runs.size(), 2u);
     for (const auto& run : geometry.runs) {
-        EXPECT_EQ(run.width, kW);
-        EXPECT_EQ(run.height, kH);
+        EXPECT_EQ(run.width, kSeriesRawGeometryW);
+        EXPECT_EQ(run.height, kSeriesRawGeometryH);
         EXPECT_EQ(run.debug, 0);
         for (const auto& r : rows)
             EXPECT_FLOAT_EQ(run.rows[r.row][r.column], r.value) << r.row << "," << r.column;
@@ -189,15 +189,15 @@ TEST_F(SeriesRawGeometry, EveryPaintedMapRunsWithTheGeometryRowsAndPreviewsFollo
     for (int i = 0; i < 3; ++i) {
         const CExposure* e = m_Series.m_vExposures[i];
         if (i == 1)
-            EXPECT_EQ(Map(e->m_pManualWeight, kW, kH), std::vector<int16_t>(size_t(kW) * kH, 0));
+            EXPECT_EQ(SeriesRawGeometryMap(e->m_pManualWeight, kSeriesRawGeometryW, kSeriesRawGeometryH), std::vector<int16_t>(size_t(kSeriesRawGeometryW) * kSeriesRawGeometryH, 0));
         else
-            EXPECT_NE(Map(e->m_pManualWeight, kW, kH), maps[i == 0 ? 0 : 4]);
+            EXPECT_NE(SeriesRawGeometryMap(e->m_pManualWeight, kSeriesRawGeometryW, kSeriesRawGeometryH), maps[i == 0 ? 0 : 4]);
         if (!e->m_pManualWeightPreview)
             continue;
         std::vector<int16_t> expected(size_t(m_iPw) * m_iPh);
-        MP_ResampleRegionCentered(float(m_iPw), float(m_iPh), float(m_iPw), float(kW), float(kH), 0.0f, 0.0f, float(kW),
-                                  float(kH), e->m_pManualWeight, expected.data());
-        EXPECT_EQ(Map(e->m_pManualWeightPreview, m_iPw, m_iPh), expected) << i;
+        MP_ResampleRegionCentered(float(m_iPw), float(m_iPh), float(m_iPw), float(kSeriesRawGeometryW), float(kSeriesRawGeometryH), 0.0f, 0.0f, float(kSeriesRawGeometryW),
+                                  float(kSeriesRawGeometryH), e->m_pManualWeight, expected.data());
+        EXPECT_EQ(SeriesRawGeometryMap(e->m_pManualWeightPreview, m_iPw, m_iPh), expected) << i;
     }
     const std::vector<float> fractions = progress.Fractions(22);
     ASSERT_EQ(fractions.size(), 4u);
@@ -219,18 +219,18 @@ TEST_F(SeriesRawGeometry, NothingHappensWithoutAWorkImageOrForAnExposureOfAnothe
     m_Series.m_iWidth = 32767;
     m_Series.m_iHeight = 32767;
     m_Series.ApplyRawGeometryToWeightMaps(d);
-    m_Series.m_iWidth = kW;
-    m_Series.m_iHeight = kH;
+    m_Series.m_iWidth = kSeriesRawGeometryW;
+    m_Series.m_iHeight = kSeriesRawGeometryH;
     EXPECT_TRUE(geometry.runs.empty());
     EXPECT_EQ(Maps(), before);
     EXPECT_TRUE(progress.Fractions(22).empty());
 
     // An exposure that is not of the series' size is passed over, not over-read.
-    m_Series.m_vExposures[0]->m_iWidth = kW - 1;
+    m_Series.m_vExposures[0]->m_iWidth = kSeriesRawGeometryW - 1;
     m_Series.ApplyRawGeometryToWeightMaps(d);
-    m_Series.m_vExposures[0]->m_iWidth = kW;
+    m_Series.m_vExposures[0]->m_iWidth = kSeriesRawGeometryW;
     EXPECT_EQ(geometry.runs.size(), 1u);
-    EXPECT_EQ(Map(m_Series.m_vExposures[0]->m_pManualWeightPreview, m_iPw, m_iPh), before[1]);
+    EXPECT_EQ(SeriesRawGeometryMap(m_Series.m_vExposures[0]->m_pManualWeightPreview, m_iPw, m_iPh), before[1]);
     EXPECT_EQ(progress.Fractions(22).size(), 4u);
 }
 
@@ -270,30 +270,30 @@ TEST_F(SeriesRawGeometry, APaintedDotInAWeightMapFollowsTheRotatedImage)
     d.SetFlag(D::eDISTORTION_AUTOFIT, false);
     d.SetValue(D::eDISTORTION_ROTATE, 0.8f);
     CExposure* e = m_Series.m_vExposures[0];
-    std::vector<uint16_t> image(size_t(kW) * kH * 3, 0);
-    std::fill(e->m_pManualWeight, e->m_pManualWeight + size_t(kW) * kH, int16_t(0));
+    std::vector<uint16_t> image(size_t(kSeriesRawGeometryW) * kSeriesRawGeometryH * 3, 0);
+    std::fill(e->m_pManualWeight, e->m_pManualWeight + size_t(kSeriesRawGeometryW) * kSeriesRawGeometryH, int16_t(0));
     for (int y = 9; y <= 11; ++y)
         for (int x = 70; x <= 72; ++x) {
             const int v = y == 10 && x == 71 ? 30000 : 15000;
-            e->m_pManualWeight[size_t(y) * kW + x] = int16_t(v);
+            e->m_pManualWeight[size_t(y) * kSeriesRawGeometryW + x] = int16_t(v);
             for (int c = 0; c < 3; ++c)
-                image[(size_t(y) * kW + x) * 3 + c] = uint16_t(v);
+                image[(size_t(y) * kSeriesRawGeometryW + x) * 3 + c] = uint16_t(v);
         }
     m_Series.ApplyRawGeometryToWeightMaps(d);
 
     MP_Params p;
     std::memset(&p, 0, sizeof p);
-    MP_InitParams(&p, kW, kH, kW, kH);
+    MP_InitParams(&p, kSeriesRawGeometryW, kSeriesRawGeometryH, kSeriesRawGeometryW, kSeriesRawGeometryH);
     CExposureSeries::SetRAWGeometryRows(d, &p);
-    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelRAWGeometry", kW, kH, image.data(), image.data(), 6, 6, &p, -1, 0.0f,
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelRAWGeometry", kSeriesRawGeometryW, kSeriesRawGeometryH, image.data(), image.data(), 6, 6, &p, -1, 0.0f,
                                   0.0f),
               0);
     auto peak = [](auto get) {
         int best = 0;
-        for (int i = 1; i < kW * kH; ++i)
+        for (int i = 1; i < kSeriesRawGeometryW * kSeriesRawGeometryH; ++i)
             if (get(i) > get(best))
                 best = i;
-        return std::make_pair(best % kW, best / kW);
+        return std::make_pair(best % kSeriesRawGeometryW, best / kSeriesRawGeometryW);
     };
     const auto moved = peak([&](int i) { return int(image[3 * size_t(i)]); });
     EXPECT_NE(moved, std::make_pair(71, 10));

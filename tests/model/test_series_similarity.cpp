@@ -17,18 +17,18 @@
 
 namespace {
 
-constexpr int kW = 80, kH = 60, kPW = 40, kPH = 30;
+constexpr int kSeriesSimilarityW = 80, kSeriesSimilarityH = 60, kSeriesSimilarityPW = 40, kSeriesSimilarityPH = 30;
 
 // Preview of a smooth gradient plus a pattern that differs by seed.
 std::unique_ptr<CExposure> Photo(const QString& name, int64_t time, int seed)
 {
-    auto e = TestExposures::Allocated(kW, kH, kPW, kPH);
+    auto e = TestExposures::Allocated(kSeriesSimilarityW, kSeriesSimilarityH, kSeriesSimilarityPW, kSeriesSimilarityPH);
     if (!e)
         return nullptr;
-    for (int y = 0; y < kPH; ++y)
-        for (int x = 0; x < kPW; ++x)
+    for (int y = 0; y < kSeriesSimilarityPH; ++y)
+        for (int x = 0; x < kSeriesSimilarityPW; ++x)
             for (int c = 0; c < 3; ++c)
-                e->m_pPreview[(size_t(y) * kPW + x) * 3 + c] =
+                e->m_pPreview[(size_t(y) * kSeriesSimilarityPW + x) * 3 + c] =
                     uint16_t((x * 1500 + y * 700 + ((x * seed + y * 3 * seed) % 17) * 900) % 65535);
     e->m_strFileName = name;
     e->m_iCaptureTime = time;
@@ -72,7 +72,7 @@ TEST_F(SeriesSimilarity, SizeSuffixAndTimeDecideTheScore)
     // Another suffix (case counts) or size scores 0.
     auto upper = Photo(QStringLiteral("b.JPG"), 1100, 1);
     EXPECT_EQ(m_Series.GetSimilarity(upper.get()), 0.0f);
-    auto other = TestExposures::Allocated(kW + 2, kH, kPW, kPH);
+    auto other = TestExposures::Allocated(kSeriesSimilarityW + 2, kSeriesSimilarityH, kSeriesSimilarityPW, kSeriesSimilarityPH);
     other->m_strFileName = QStringLiteral("c.jpg");
     EXPECT_EQ(m_Series.GetSimilarity(other.get()), 0.0f);
 

@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr int kW = 90, kH = 60;
+constexpr int kSeriesTransformW = 90, kSeriesTransformH = 60;
 
-std::vector<uint16_t> Image(const CExposure& e)
+std::vector<uint16_t> SeriesTransformImage(const CExposure& e)
 {
     return std::vector<uint16_t>(e.m_pImage, e.m_pImage + size_t(e.m_iWidth) * e.m_iHeight * 3);
 }
 
-std::vector<int16_t> Weights(const CExposure& e)
+std::vector<int16_t> SeriesTransformWeights(const CExposure& e)
 {
     return std::vector<int16_t>(e.m_pManualWeight, e.m_pManualWeight + size_t(e.m_iWidth) * e.m_iHeight);
 }
@@ -50,14 +50,14 @@ protected:
         for (int i = 0; i < 3; ++i) {
             int pw = 0, ph = 0;
             float fw = 0.0f, fh = 0.0f;
-            MP_CalcPreviewSize(float(kW), float(kH), MP_GetPreviewMegapixels(), &fw, &fh, nullptr);
+            MP_CalcPreviewSize(float(kSeriesTransformW), float(kSeriesTransformH), MP_GetPreviewMegapixels(), &fw, &fh, nullptr);
             pw = int(fw);
             ph = int(fh);
-            auto e = TestExposures::Allocated(kW, kH, pw, ph);
+            auto e = TestExposures::Allocated(kSeriesTransformW, kSeriesTransformH, pw, ph);
             ASSERT_TRUE(e);
-            for (size_t k = 0; k < size_t(kW) * kH * 3; ++k)
+            for (size_t k = 0; k < size_t(kSeriesTransformW) * kSeriesTransformH * 3; ++k)
                 e->m_pImage[k] = uint16_t(k * 13 + i * 999);
-            for (size_t k = 0; k < size_t(kW) * kH; ++k)
+            for (size_t k = 0; k < size_t(kSeriesTransformW) * kSeriesTransformH; ++k)
                 e->m_pManualWeight[k] = int16_t(k * 7 - 20000 + i);
             e->m_bMaster = i == 1;
             m_Series.AppendExposure(e.release());
@@ -81,46 +81,46 @@ TEST_F(SeriesTransform, RotateLeftThenRightRestoresEveryExposure)
     std::vector<std::vector<uint16_t>> images;
     std::vector<std::vector<int16_t>> weights;
     for (const CExposure* e : m_Series.m_vExposures) {
-        images.push_back(Image(*e));
-        weights.push_back(Weights(*e));
+        images.push_back(SeriesTransformImage(*e));
+        weights.push_back(SeriesTransformWeights(*e));
     }
     const int pw = m_Series.m_iPreviewWidth, ph = m_Series.m_iPreviewHeight;
     EXPECT_EQ(m_Series.RotateLeft(), 0);
-    EXPECT_EQ(m_Series.m_iWidth, kH);
-    EXPECT_EQ(m_Series.m_iHeight, kW);
+    EXPECT_EQ(m_Series.m_iWidth, kSeriesTransformH);
+    EXPECT_EQ(m_Series.m_iHeight, kSeriesTransformW);
     EXPECT_EQ(m_Series.m_iPreviewWidth, ph);
     for (int i = 0; i < 3; ++i) {
         const CExposure* e = m_Series.m_vExposures[i];
-        EXPECT_EQ(e->m_iWidth, kH);
+        EXPECT_EQ(e->m_iWidth, kSeriesTransformH);
         // Top-left pixel of the turned image is the old top-right one.
-        EXPECT_EQ(e->m_pImage[0], images[i][size_t(kW - 1) * 3]);
+        EXPECT_EQ(e->m_pImage[0], images[i][size_t(kSeriesTransformW - 1) * 3]);
     }
     EXPECT_EQ(m_Series.RotateRight(), 0);
-    EXPECT_EQ(m_Series.m_iWidth, kW);
+    EXPECT_EQ(m_Series.m_iWidth, kSeriesTransformW);
     EXPECT_EQ(m_Series.m_iPreviewWidth, pw);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(Image(*m_Series.m_vExposures[i]), images[i]) << i;
-        EXPECT_EQ(Weights(*m_Series.m_vExposures[i]), weights[i]) << i;
+        EXPECT_EQ(SeriesTransformImage(*m_Series.m_vExposures[i]), images[i]) << i;
+        EXPECT_EQ(SeriesTransformWeights(*m_Series.m_vExposures[i]), weights[i]) << i;
     }
 }
 
 TEST_F(SeriesTransform, MirrorAndFlipTwiceRestore)
 {
-    const std::vector<uint16_t> before = Image(*m_Series.m_vExposures[0]);
+    const std::vector<uint16_t> before = SeriesTransformImage(*m_Series.m_vExposures[0]);
     m_Series.Mirror();
-    EXPECT_EQ(m_Series.m_vExposures[0]->m_pImage[0], before[size_t(kW - 1) * 3]);
+    EXPECT_EQ(m_Series.m_vExposures[0]->m_pImage[0], before[size_t(kSeriesTransformW - 1) * 3]);
     m_Series.Mirror();
     m_Series.Flip();
-    EXPECT_EQ(m_Series.m_vExposures[0]->m_pImage[0], before[size_t(kH - 1) * kW * 3]);
+    EXPECT_EQ(m_Series.m_vExposures[0]->m_pImage[0], before[size_t(kSeriesTransformH - 1) * kSeriesTransformW * 3]);
     m_Series.Flip();
-    EXPECT_EQ(Image(*m_Series.m_vExposures[0]), before);
-    EXPECT_EQ(m_Series.m_iWidth, kW);
+    EXPECT_EQ(SeriesTransformImage(*m_Series.m_vExposures[0]), before);
+    EXPECT_EQ(m_Series.m_iWidth, kSeriesTransformW);
 }
 
 TEST_F(SeriesTransform, ResizeCutsEveryExposureAndReallocatesTheResult)
 {
     ASSERT_TRUE(m_Series.Allocate());
-    const std::vector<uint16_t> before = Image(*m_Series.m_vExposures[2]);
+    const std::vector<uint16_t> before = SeriesTransformImage(*m_Series.m_vExposures[2]);
     EXPECT_EQ(m_Series.Resize(10, 5, 70, 55, true), 0);
     EXPECT_EQ(m_Series.m_iWidth, 60);
     EXPECT_EQ(m_Series.m_iHeight, 50);
@@ -131,7 +131,7 @@ TEST_F(SeriesTransform, ResizeCutsEveryExposureAndReallocatesTheResult)
         EXPECT_EQ(e->m_iPreviewWidth, m_Series.m_iPreviewWidth);
         EXPECT_EQ(e->m_iPreviewHeight, m_Series.m_iPreviewHeight);
     }
-    EXPECT_EQ(m_Series.m_vExposures[2]->m_pImage[0], before[(size_t(5) * kW + 10) * 3]);
+    EXPECT_EQ(m_Series.m_vExposures[2]->m_pImage[0], before[(size_t(5) * kSeriesTransformW + 10) * 3]);
 
     // The whole area still runs and keeps the size.
     EXPECT_EQ(m_Series.Resize(0, 0, 60, 50, false), 0);

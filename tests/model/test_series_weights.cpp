@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int kW = 64, kH = 48;
+constexpr int kSeriesWeightsW = 64, kSeriesWeightsH = 48;
 
-void Fill(uint16_t* rgb, int w, int h, uint16_t (*pixel)(int x, int y, uint16_t base), uint16_t base)
+void SeriesWeightsFill(uint16_t* rgb, int w, int h, uint16_t (*pixel)(int x, int y, uint16_t base), uint16_t base)
 {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -30,11 +30,11 @@ void Fill(uint16_t* rgb, int w, int h, uint16_t (*pixel)(int x, int y, uint16_t 
 
 uint16_t Flat(int, int, uint16_t base) { return base; }
 // Columns x % 5 < 2 dark, the rest bright.
-uint16_t Stripes(int x, int, uint16_t) { return x % 5 < 2 ? 8000 : 40000; }
+uint16_t SeriesWeightsStripes(int x, int, uint16_t) { return x % 5 < 2 ? 8000 : 40000; }
 // Stripes with the classes of the block 16..31 x 16..31 swapped.
 uint16_t MovedBlock(int x, int y, uint16_t)
 {
-    const uint16_t v = Stripes(x, y, 0);
+    const uint16_t v = SeriesWeightsStripes(x, y, 0);
     if (x >= 16 && x < 32 && y >= 16 && y < 32)
         return v == 8000 ? 40000 : 8000;
     return v;
@@ -60,11 +60,11 @@ protected:
     void Build(const std::vector<float>& lums, int masterAt)
     {
         for (size_t i = 0; i < lums.size(); ++i) {
-            auto e = TestExposures::Allocated(kW, kH, kW, kH);
+            auto e = TestExposures::Allocated(kSeriesWeightsW, kSeriesWeightsH, kSeriesWeightsW, kSeriesWeightsH);
             ASSERT_TRUE(e);
             const uint16_t v = uint16_t(std::lround(lums[i] * 65535.0f));
-            Fill(e->m_pImage, kW, kH, Flat, v);
-            Fill(e->m_pPreview, kW, kH, Flat, v);
+            SeriesWeightsFill(e->m_pImage, kSeriesWeightsW, kSeriesWeightsH, Flat, v);
+            SeriesWeightsFill(e->m_pPreview, kSeriesWeightsW, kSeriesWeightsH, Flat, v);
             e->m_bMaster = int(i) == masterAt;
             e->m_fGlobalWeight = 0.3f;
             m_Series.AppendExposure(e.release());
@@ -129,10 +129,10 @@ TEST_F(SeriesWeights, CongruencePresetsCompareWithTheMasterAndGiveReferencesOne)
 {
     Build({0.5f, 0.5f, 0.5f, 0.5f}, 1);
     auto& list = m_Series.m_vExposures;
-    Fill(list[0]->m_pPreview, kW, kH, Stripes, 0);   // like the master
-    Fill(list[1]->m_pPreview, kW, kH, Stripes, 0);   // master
-    Fill(list[2]->m_pPreview, kW, kH, Rows, 0);      // unlike the master
-    Fill(list[3]->m_pPreview, kW, kH, Rows, 0);
+    SeriesWeightsFill(list[0]->m_pPreview, kSeriesWeightsW, kSeriesWeightsH, SeriesWeightsStripes, 0);   // like the master
+    SeriesWeightsFill(list[1]->m_pPreview, kSeriesWeightsW, kSeriesWeightsH, SeriesWeightsStripes, 0);   // master
+    SeriesWeightsFill(list[2]->m_pPreview, kSeriesWeightsW, kSeriesWeightsH, Rows, 0);      // unlike the master
+    SeriesWeightsFill(list[3]->m_pPreview, kSeriesWeightsW, kSeriesWeightsH, Rows, 0);
     list[3]->m_bSynthetic = true;
     MP_UI_SetAlignMTBSize(6);
 
@@ -162,13 +162,13 @@ TEST_F(SeriesWeights, DeGhostMarksTheMovedObjectAndLeavesTheReferencesAlone)
     Build({0.5f, 0.5f, 0.5f, 0.5f}, 1);
     auto& list = m_Series.m_vExposures;
     for (int i = 0; i < 4; ++i) {
-        Fill(list[i]->m_pImage, kW, kH, i == 2 || i == 3 ? MovedBlock : Stripes, 0);
-        Fill(list[i]->m_pPreview, kW, kH, i == 2 || i == 3 ? MovedBlock : Stripes, 0);
+        SeriesWeightsFill(list[i]->m_pImage, kSeriesWeightsW, kSeriesWeightsH, i == 2 || i == 3 ? MovedBlock : SeriesWeightsStripes, 0);
+        SeriesWeightsFill(list[i]->m_pPreview, kSeriesWeightsW, kSeriesWeightsH, i == 2 || i == 3 ? MovedBlock : SeriesWeightsStripes, 0);
     }
     list[3]->m_bSynthetic = true;
     // exposure 0 is like the master and keeps what was painted, unblurred
-    list[0]->m_pManualWeight[5 * kW + 5] = 1234;
-    list[0]->m_pManualWeightPreview[5 * kW + 5] = 1234;
+    list[0]->m_pManualWeight[5 * kSeriesWeightsW + 5] = 1234;
+    list[0]->m_pManualWeightPreview[5 * kSeriesWeightsW + 5] = 1234;
     MP_UI_SetAlignMTBSize(2);
     CProgressRecorder progress({8});
 
@@ -176,18 +176,18 @@ TEST_F(SeriesWeights, DeGhostMarksTheMovedObjectAndLeavesTheReferencesAlone)
 
     auto count = [](const int16_t* map, bool negative) {
         int n = 0;
-        for (int i = 0; i < kW * kH; ++i)
+        for (int i = 0; i < kSeriesWeightsW * kSeriesWeightsH; ++i)
             n += negative ? map[i] < 0 : map[i] != 0;
         return n;
     };
-    EXPECT_LT(list[2]->m_pManualWeightPreview[24 * kW + 24], 0);
-    EXPECT_LT(list[2]->m_pManualWeight[24 * kW + 24], 0);
+    EXPECT_LT(list[2]->m_pManualWeightPreview[24 * kSeriesWeightsW + 24], 0);
+    EXPECT_LT(list[2]->m_pManualWeight[24 * kSeriesWeightsW + 24], 0);
     EXPECT_GT(count(list[2]->m_pManualWeightPreview, true), 0);
     EXPECT_EQ(count(list[1]->m_pManualWeightPreview, false), 0);   // the best exposure
     EXPECT_EQ(count(list[3]->m_pManualWeightPreview, false), 0);   // synthetic
     EXPECT_EQ(count(list[0]->m_pManualWeightPreview, false), 1);
-    EXPECT_EQ(list[0]->m_pManualWeightPreview[5 * kW + 5], 1234);
-    EXPECT_EQ(list[0]->m_pManualWeight[5 * kW + 5], 1234);
+    EXPECT_EQ(list[0]->m_pManualWeightPreview[5 * kSeriesWeightsW + 5], 1234);
+    EXPECT_EQ(list[0]->m_pManualWeight[5 * kSeriesWeightsW + 5], 1234);
     EXPECT_EQ(MP_GetAlignMTBSize(), 2);
     EXPECT_EQ(MP_GetDeGhostLocalMTB(), 0);   // from the window's check box
     EXPECT_TRUE(progress.Contains(QStringLiteral("Glätte Geisterbildbereiche")));
@@ -203,8 +203,8 @@ TEST_F(SeriesWeights, AllocatingTheSeriesImagesKeepsThePaintedMaps)
 {
     Build({0.5f, 0.5f}, 0);
     m_Series.m_vExposures[1]->m_pManualWeight[7] = -500;
-    m_Series.m_iPreviewWidth = kW;
-    m_Series.m_iPreviewHeight = kH;
+    m_Series.m_iPreviewWidth = kSeriesWeightsW;
+    m_Series.m_iPreviewHeight = kSeriesWeightsH;
     ASSERT_TRUE(m_Series.Allocate());
     EXPECT_EQ(m_Series.m_vExposures[1]->m_pManualWeight[7], -500);
 }

@@ -21,30 +21,30 @@
 
 namespace {
 
-constexpr int kW = 67, kH = 45;
+constexpr int kSideFileJobsW = 67, kSideFileJobsH = 45;
 
-std::unique_ptr<CExposure> MakeExposure(uint32_t seed)
+std::unique_ptr<CExposure> SideFileJobsMakeExposure(uint32_t seed)
 {
-    auto e = TestExposures::Allocated(kW, kH, 17, 11);
+    auto e = TestExposures::Allocated(kSideFileJobsW, kSideFileJobsH, 17, 11);
     if (!e)
         return nullptr;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    for (int y = 0; y < kSideFileJobsH; ++y)
+        for (int x = 0; x < kSideFileJobsW; ++x)
             for (int c = 0; c < 3; ++c)
-                e->m_pImage[(size_t(y) * kW + x) * 3 + c] = uint16_t(x * 600 + y * 300 + c * 5000 + seed);
-    for (size_t i = 0; i < size_t(kW) * kH; ++i)
+                e->m_pImage[(size_t(y) * kSideFileJobsW + x) * 3 + c] = uint16_t(x * 600 + y * 300 + c * 5000 + seed);
+    for (size_t i = 0; i < size_t(kSideFileJobsW) * kSideFileJobsH; ++i)
         e->m_pManualWeight[i] = int16_t(int(i * 37 + seed) % 65535 - 32767);
     return e;
 }
 
-std::vector<uint16_t> Image(const CExposure& e)
+std::vector<uint16_t> SideFileJobsImage(const CExposure& e)
 {
-    return std::vector<uint16_t>(e.m_pImage, e.m_pImage + size_t(kW) * kH * 3);
+    return std::vector<uint16_t>(e.m_pImage, e.m_pImage + size_t(kSideFileJobsW) * kSideFileJobsH * 3);
 }
 
-std::vector<int16_t> Weights(const CExposure& e)
+std::vector<int16_t> SideFileJobsWeights(const CExposure& e)
 {
-    return std::vector<int16_t>(e.m_pManualWeight, e.m_pManualWeight + size_t(kW) * kH);
+    return std::vector<int16_t>(e.m_pManualWeight, e.m_pManualWeight + size_t(kSideFileJobsW) * kSideFileJobsH);
 }
 
 class SideFileJobs : public ::testing::Test
@@ -91,64 +91,64 @@ TEST_F(SideFileJobs, SavingLeavesTheLiveImageAloneAndLoadingGivesTheStoredImage)
     std::vector<std::unique_ptr<CExposure>> saved;
     std::vector<CExposure*> raw;
     for (uint32_t s = 0; s < 3; ++s) {
-        saved.push_back(MakeExposure(s * 11));
+        saved.push_back(SideFileJobsMakeExposure(s * 11));
         ASSERT_TRUE(saved.back());
         raw.push_back(saved.back().get());
     }
-    const std::vector<uint16_t> before = Image(*raw[1]);
+    const std::vector<uint16_t> before = SideFileJobsImage(*raw[1]);
     EXPECT_EQ(RunJobs(eJOB_SAVE_EXPOSURE, raw), (std::vector<int>{0, 0, 0}));
     // the working image is never encoded in place
-    EXPECT_EQ(Image(*raw[1]), before);
+    EXPECT_EQ(SideFileJobsImage(*raw[1]), before);
 
     std::vector<std::unique_ptr<CExposure>> loaded;
     std::vector<CExposure*> targets;
     for (int i = 0; i < 3; ++i) {
-        loaded.push_back(MakeExposure(999));
+        loaded.push_back(SideFileJobsMakeExposure(999));
         targets.push_back(loaded.back().get());
     }
     EXPECT_EQ(RunJobs(eJOB_LOAD_EXPOSURE, targets), (std::vector<int>{0, 0, 0}));
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        std::vector<uint16_t> expected = Image(*raw[i]);
-        ASSERT_EQ(MP_EncodeBufferForStorage(expected.data(), kW, kH, MP_STORAGE_MODE_DCT), MP_SUCCESS);
-        ASSERT_EQ(MP_DecodeBufferFromStorage(expected.data(), kW, kH, MP_STORAGE_MODE_DCT), MP_SUCCESS);
-        EXPECT_EQ(Image(*targets[i]), expected);
-        EXPECT_NE(Image(*targets[i]), Image(*raw[i]));   // stored through the lossy transform
-        EXPECT_EQ(Weights(*targets[i]), Weights(*raw[i]));
+        std::vector<uint16_t> expected = SideFileJobsImage(*raw[i]);
+        ASSERT_EQ(MP_EncodeBufferForStorage(expected.data(), kSideFileJobsW, kSideFileJobsH, MP_STORAGE_MODE_DCT), MP_SUCCESS);
+        ASSERT_EQ(MP_DecodeBufferFromStorage(expected.data(), kSideFileJobsW, kSideFileJobsH, MP_STORAGE_MODE_DCT), MP_SUCCESS);
+        EXPECT_EQ(SideFileJobsImage(*targets[i]), expected);
+        EXPECT_NE(SideFileJobsImage(*targets[i]), SideFileJobsImage(*raw[i]));   // stored through the lossy transform
+        EXPECT_EQ(SideFileJobsWeights(*targets[i]), SideFileJobsWeights(*raw[i]));
     }
 }
 
 TEST_F(SideFileJobs, UncompressedSaveLoadsExactlyWhateverTheOptionsAreLater)
 {
-    auto source = MakeExposure(5);
-    auto target = MakeExposure(77);
+    auto source = SideFileJobsMakeExposure(5);
+    auto target = SideFileJobsMakeExposure(77);
     MP_UI_SetBufferCompression(0);
     ASSERT_EQ(RunJobs(eJOB_SAVE_EXPOSURE, {source.get()}), std::vector<int>{0});
     MP_UI_SetBufferCompression(1);
     ASSERT_EQ(RunJobs(eJOB_LOAD_EXPOSURE, {target.get()}), std::vector<int>{0});
-    EXPECT_EQ(Image(*target), Image(*source));
-    EXPECT_EQ(Weights(*target), Weights(*source));
+    EXPECT_EQ(SideFileJobsImage(*target), SideFileJobsImage(*source));
+    EXPECT_EQ(SideFileJobsWeights(*target), SideFileJobsWeights(*source));
 }
 
 TEST_F(SideFileJobs, SyntheticExposureWritesOnlyItsWeightMap)
 {
-    auto e = MakeExposure(1);
+    auto e = SideFileJobsMakeExposure(1);
     e->m_bSynthetic = true;
     ASSERT_EQ(RunJobs(eJOB_SAVE_EXPOSURE, {e.get()}), std::vector<int>{0});
     EXPECT_FALSE(QFile::exists(PathOf("CMap0000.dat")));
     EXPECT_TRUE(QFile::exists(PathOf("MWMap0000.dat")));
 
-    auto target = MakeExposure(2);
+    auto target = SideFileJobsMakeExposure(2);
     target->m_bSynthetic = true;
-    const std::vector<uint16_t> image = Image(*target);
+    const std::vector<uint16_t> image = SideFileJobsImage(*target);
     ASSERT_EQ(RunJobs(eJOB_LOAD_EXPOSURE, {target.get()}), std::vector<int>{0});
-    EXPECT_EQ(Image(*target), image);
-    EXPECT_EQ(Weights(*target), Weights(*e));
+    EXPECT_EQ(SideFileJobsImage(*target), image);
+    EXPECT_EQ(SideFileJobsWeights(*target), SideFileJobsWeights(*e));
 }
 
 TEST_F(SideFileJobs, FailuresComeBackInTheResult)
 {
-    auto e = MakeExposure(3);
+    auto e = SideFileJobsMakeExposure(3);
     // nothing saved yet: the load reports the missing file
     QStringList errors;
     EXPECT_EQ(RunJobs(eJOB_LOAD_EXPOSURE, {e.get()}, &errors), std::vector<int>{1});
@@ -167,8 +167,8 @@ TEST_F(SideFileJobs, FailuresComeBackInTheResult)
     // an image of another size is refused and its buffer is not overrun
     ASSERT_EQ(RunJobs(eJOB_SAVE_EXPOSURE, {e.get()}), std::vector<int>{0});
     CExposure smaller;
-    smaller.m_iWidth = kW - 1;
-    smaller.m_iHeight = kH;
+    smaller.m_iWidth = kSideFileJobsW - 1;
+    smaller.m_iHeight = kSideFileJobsH;
     smaller.m_iPreviewWidth = 8;
     smaller.m_iPreviewHeight = 5;
     ASSERT_TRUE(smaller.Allocate());

@@ -83,7 +83,7 @@ struct SCurrentHost
     ~SCurrentHost() { CPixmapRequestHost::SetCurrent(nullptr); }
 };
 
-QImage Flat(int w, int h, QRgb colour)
+QImage ThreadsafePixmapFlat(int w, int h, QRgb colour)
 {
     QImage image(w, h, QImage::Format_ARGB32);
     image.fill(colour);
@@ -112,7 +112,7 @@ TEST(ThreadSafePixmap, OnTheGuiThreadConvertsAtOnceWithoutPosting)
 {
     CCountingHost host;
     SCurrentHost current(&host);
-    const QImage image = Flat(6, 4, qRgb(10, 200, 30));
+    const QImage image = ThreadsafePixmapFlat(6, 4, qRgb(10, 200, 30));
     const CThreadSafePixmap result = CreatePixmapThreadSafe(&image);
     ASSERT_FALSE(result.m_Pixmap.isNull());
     EXPECT_EQ(result.m_Pixmap.size(), QSize(6, 4));
@@ -122,7 +122,7 @@ TEST(ThreadSafePixmap, OnTheGuiThreadConvertsAtOnceWithoutPosting)
 
     // an existing record is reused: its pixmap is replaced
     CThreadSafePixmap record = result;
-    const QImage other = Flat(3, 3, qRgb(1, 2, 3));
+    const QImage other = ThreadsafePixmapFlat(3, 3, qRgb(1, 2, 3));
     record.Create(&other);
     EXPECT_EQ(record.m_Pixmap.size(), QSize(3, 3));
 }
@@ -185,7 +185,7 @@ TEST(ThreadSafePixmap, ConcurrentWorkersEachGetTheirOwnPicture)
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back(QThread::create([t, &results] {
             for (int i = 0; i < kRequests; ++i) {
-                const QImage image = Flat(2 + t, 3, qRgb(t * 30, i % 256, i / 256));
+                const QImage image = ThreadsafePixmapFlat(2 + t, 3, qRgb(t * 30, i % 256, i / 256));
                 results[size_t(t)].push_back(CreatePixmapThreadSafe(&image).m_Pixmap);
             }
             MP_TSAN_RELEASE(QThread::currentThread());

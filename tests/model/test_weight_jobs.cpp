@@ -21,8 +21,8 @@
 
 namespace {
 
-using Map = std::vector<int16_t>;
-using Image = std::vector<uint16_t>;
+using WeightJobsMap = std::vector<int16_t>;
+using WeightJobsImage = std::vector<uint16_t>;
 
 class WeightJobTest : public ::testing::Test
 {
@@ -45,9 +45,9 @@ std::unique_ptr<MP_Params> Params(float radius, float passes)
     return fusiontest::MakeParams(radius, passes);
 }
 
-Map Texture(int w, int h)
+WeightJobsMap WeightJobsTexture(int w, int h)
 {
-    Map m(size_t(w) * h);
+    WeightJobsMap m(size_t(w) * h);
     for (size_t i = 0; i < m.size(); ++i)
         m[i] = int16_t((i * 7919) % 30001 - 15000);
     return m;
@@ -59,7 +59,7 @@ TEST_F(WeightJobTest, Job9BlursWithTheWrapTwinOnlyForPanoramaSources)
     auto p = Params(4.0f, 2.0f);
     for (int pano : {0, 1}) {
         MP_UI_SetPanoramaSource(pano);
-        Map job = Texture(w, h), direct = job;
+        WeightJobsMap job = WeightJobsTexture(w, h), direct = job;
         if (pano)
             MP_BlurGrey16Wrap(w, h, direct.data(), direct.data(), 2, 2, p.get());
         else
@@ -73,7 +73,7 @@ TEST_F(WeightJobTest, Job9BlursWithTheWrapTwinOnlyForPanoramaSources)
         pool.Run();
         EXPECT_EQ(t->m_iResult, 0);
         EXPECT_EQ(job, direct) << "panorama " << pano;
-        EXPECT_NE(job, Texture(w, h));
+        EXPECT_NE(job, WeightJobsTexture(w, h));
     }
 }
 
@@ -82,8 +82,8 @@ TEST_F(WeightJobTest, Jobs13And14RepeatTheBrushAcrossPanoramaEdges)
     const int w = 50, h = 30;
     for (int pano : {0, 1}) {
         MP_UI_SetPanoramaSource(pano);
-        Map stamp(size_t(w) * h, 0);
-        Map smooth(size_t(w) * h, 0);
+        WeightJobsMap stamp(size_t(w) * h, 0);
+        WeightJobsMap smooth(size_t(w) * h, 0);
         for (int y = 0; y < h; ++y)
             for (int x = w - 6; x < w; ++x)
                 smooth[size_t(y) * w + x] = 20000;
@@ -110,12 +110,12 @@ TEST_F(WeightJobTest, Jobs13And14RepeatTheBrushAcrossPanoramaEdges)
 TEST_F(WeightJobTest, Job10StampsGhostsOfEveryExposure)
 {
     const int w = 64, h = 64;
-    Image master(size_t(w) * h * 3);
+    WeightJobsImage master(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
                 master[(size_t(y) * w + x) * 3 + c] = x % 5 < 2 ? 8000 : 40000;
-    Image moved = master;
+    WeightJobsImage moved = master;
     for (int y = 30; y < 46; ++y)
         for (int x = 30; x < 46; ++x)
             for (int c = 0; c < 3; ++c) {
@@ -124,8 +124,8 @@ TEST_F(WeightJobTest, Job10StampsGhostsOfEveryExposure)
             }
     std::vector<uint8_t> ref(size_t(w) * h);
     MP_CreateReferenceMTB(master.data(), ref.data(), w, h, nullptr, nullptr);
-    std::vector<Map> previews(2, Map(size_t(w) * h, 0)), fulls(2, Map(size_t(w) * h, 0));
-    const Image* images[2] = {&master, &moved};
+    std::vector<WeightJobsMap> previews(2, WeightJobsMap(size_t(w) * h, 0)), fulls(2, WeightJobsMap(size_t(w) * h, 0));
+    const WeightJobsImage* images[2] = {&master, &moved};
     CAlignmentThreadPool pool;
     for (int i = 0; i < 2; ++i) {
         CAlignmentThread* t = pool.AddThread(eJOB_DEGHOST);
@@ -143,7 +143,7 @@ TEST_F(WeightJobTest, Job10StampsGhostsOfEveryExposure)
     pool.Run();
     EXPECT_EQ(pool.m_vThreads[0]->m_iResult, 0);
     EXPECT_EQ(pool.m_vThreads[1]->m_iResult, 1);
-    EXPECT_EQ(previews[0], Map(size_t(w) * h, 0));
+    EXPECT_EQ(previews[0], WeightJobsMap(size_t(w) * h, 0));
     EXPECT_EQ(previews[1][38 * w + 38], -32767);
     EXPECT_EQ(fulls[1], previews[1]);
 }
@@ -151,7 +151,7 @@ TEST_F(WeightJobTest, Job10StampsGhostsOfEveryExposure)
 TEST_F(WeightJobTest, Job11MatchesTheExposureToTheTarget)
 {
     const int fw = 40, fh = 20, pw = 20, ph = 10;
-    Image full(size_t(fw) * fh * 3, 6000), preview(size_t(pw) * ph * 3, 6000);
+    WeightJobsImage full(size_t(fw) * fh * 3, 6000), preview(size_t(pw) * ph * 3, 6000);
     const float current = MP_CalcMeanLuminance(float(pw), float(ph), preview.data());
     CAlignmentThreadPool pool;
     CAlignmentThread* t = pool.AddThread(eJOB_MATCH_EXPOSURE);

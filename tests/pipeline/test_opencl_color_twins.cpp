@@ -44,7 +44,7 @@ float Fixed(float v)
     return std::trunc(v * 1024.0f) / 1024.0f;
 }
 
-MP_Params Params(const std::string& name, int variant)
+MP_Params OpenclColorTwinsParams(const std::string& name, int variant)
 {
     MP_Params p = TestOpenCL::Record();
     p.p[0][0] = variant == 0 ? 0.5f : 0.8f;
@@ -110,7 +110,7 @@ TEST_F(OpenCLColorTwins, KernelsAgreeWithTheDrivers)
         for (int variant = 0; variant < 2; ++variant) {
             for (const SSize& s : sizes) {
                 Image device, cpu;
-                Compare(name, Params(name, variant), s.w, s.h, unsigned(s.w * 31 + variant), &device, &cpu);
+                Compare(name, OpenclColorTwinsParams(name, variant), s.w, s.h, unsigned(s.w * 31 + variant), &device, &cpu);
                 ASSERT_EQ(device.size(), cpu.size());
                 int worst = 0;
                 for (size_t i = 0; i < cpu.size(); ++i)
@@ -135,7 +135,7 @@ TEST_F(OpenCLColorTwins, AKernelMissingFromItsProgramFallsBackToTheDriversBytes)
     for (const char* name : kTwins) {
         Image device, cpu;
         testing::internal::CaptureStdout();
-        Compare(name, Params(name, 1), 29, 13, 5, &device, &cpu, false);
+        Compare(name, OpenclColorTwinsParams(name, 1), 29, 13, 5, &device, &cpu, false);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(device, cpu) << name;
     }

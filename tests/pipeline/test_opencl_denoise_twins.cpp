@@ -23,7 +23,7 @@ namespace {
 
 using Image = std::vector<unsigned short>;
 
-const char* const kTwins[] = {"MP_calcPixelDeNoiseLumHD", "MP_calcPixelHDLumSharpen"};
+const char* const kOpenclDenoiseTwinsTwins[] = {"MP_calcPixelDeNoiseLumHD", "MP_calcPixelHDLumSharpen"};
 
 // A smooth pattern with noise of the given amplitude (amp 32767: plain noise).
 Image Textured(int w, int h, int amp, unsigned seed)
@@ -40,7 +40,7 @@ Image Textured(int w, int h, int amp, unsigned seed)
     return img;
 }
 
-MP_Params Params(float strength, float quality)
+MP_Params OpenclDenoiseTwinsParams(float strength, float quality)
 {
     MP_Params p = TestOpenCL::Record();
     p.previewscalingfactor = 1.0f;
@@ -90,7 +90,7 @@ TEST_F(OpenCLDenoiseTwins, DenoiseKernelAgreesWithTheDriver)
     for (const SCase& c : cases) {
         const Image src = Textured(c.w, c.h, c.amp, unsigned(c.w * 7 + c.h));
         Image device, cpu;
-        Compare(kTwins[0], Params(c.strength, c.quality), src, c.w, c.h, &device, &cpu);
+        Compare(kOpenclDenoiseTwinsTwins[0], OpenclDenoiseTwinsParams(c.strength, c.quality), src, c.w, c.h, &device, &cpu);
         double sum = 0.0;
         int worst = 0;
         for (size_t i = 0; i < cpu.size(); ++i) {
@@ -112,7 +112,7 @@ TEST_F(OpenCLDenoiseTwins, SharpenKernelMovesTheSameWay)
     const int w = 48, h = 36;
     const Image src = Textured(w, h, 1500, 11);
     Image device, cpu;
-    Compare(kTwins[1], Params(0.5f, 0.223f), src, w, h, &device, &cpu);
+    Compare(kOpenclDenoiseTwinsTwins[1], OpenclDenoiseTwinsParams(0.5f, 0.223f), src, w, h, &device, &cpu);
     int agree = 0, moved = 0;
     for (size_t i = 0; i < cpu.size(); ++i) {
         const int dc = int(cpu[i]) - int(src[i]), dd = int(device[i]) - int(src[i]);
@@ -128,16 +128,16 @@ TEST_F(OpenCLDenoiseTwins, SharpenKernelMovesTheSameWay)
 TEST_F(OpenCLDenoiseTwins, AKernelMissingFromItsProgramFallsBackToTheDriversBytes)
 {
     QByteArray source = m->kernelSource();
-    for (const char* name : kTwins)
+    for (const char* name : kOpenclDenoiseTwinsTwins)
         source.replace(QByteArray(name) + "(", QByteArray(name) + "_missing(");
     cl_program broken = TestOpenCL::Build(m, source);
     ASSERT_NE(broken, nullptr);
     m->cpu_program = broken;
     const Image src = Textured(29, 13, 2000, 5);
-    for (const char* name : kTwins) {
+    for (const char* name : kOpenclDenoiseTwinsTwins) {
         Image device, cpu;
         testing::internal::CaptureStdout();
-        Compare(name, Params(0.6f, 0.3f), src, 29, 13, &device, &cpu, false);
+        Compare(name, OpenclDenoiseTwinsParams(0.6f, 0.3f), src, 29, 13, &device, &cpu, false);
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(device, cpu) << name;
         EXPECT_NE(cpu, src) << name;

@@ -174,7 +174,7 @@ const char* const OpenCLKernels::kHelperKernels =
 
 // A record as executeKernel completes it, for an operator with the given
 // spline row, shape row and footprint radius (-1: none).
-MP_Params Record(int w, int h, int splineRow, int blendRow, int shapeRow, int radius)
+MP_Params OpenclKernelsRecord(int w, int h, int splineRow, int blendRow, int shapeRow, int radius)
 {
     MP_Params p = TestOpenCL::Record();
     p.unit_kernel_multiplier = 1.0f;
@@ -438,7 +438,7 @@ Diff Compare(const Image& a, const Image& b)
 
 // A gentle colour ramp with a little noise: neighbourhoods differ by less than the
 // 1/32 at which the edge-preserving means give up.
-Image Smooth(int w, int h, uint32_t seed)
+Image OpenclKernelsSmooth(int w, int h, uint32_t seed)
 {
     Image img = TestImages::RandomRGB48(w, h, seed);
     for (int y = 0; y < h; ++y)
@@ -562,7 +562,7 @@ void SetShape(MP_Params& p, int slot, float direction, float rx, float ry, float
 TEST_F(OpenCLKernels, ShapeOpacityWorkedByHand)
 {
     const int w = 100, h = 100;
-    MP_Params p = Record(w, h, -1, -1, 4, -1);
+    MP_Params p = OpenclKernelsRecord(w, h, -1, -1, 4, -1);
     // No shapes: opacity 1 everywhere.
     std::vector<float> o = DeviceShapes(m, helpers, p, w, h, Buffer, Launch);
     EXPECT_EQ(*std::min_element(o.begin(), o.end()), 1.0f);
@@ -596,7 +596,7 @@ TEST_F(OpenCLKernels, ShapeOpacityMatchesTheEngineAndContinuesAcrossStripes)
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     for (int panorama = 0; panorama <= 1; ++panorama) {
         SCOPED_TRACE(panorama ? "panorama" : "plain");
-        MP_Params p = Record(w, h, -1, -1, 4, -1);
+        MP_Params p = OpenclKernelsRecord(w, h, -1, -1, 4, -1);
         p.panoramamode = panorama;
         for (int k = 0; k < 5; ++k)
             SetShape(p, k * 2, k == 3 ? 2.0f : 1.0f, 0.1f + 0.4f * u(rng), 0.1f + 0.4f * u(rng), u(rng), u(rng),
@@ -632,7 +632,7 @@ TEST_F(OpenCLKernels, ShapeOpacityMatchesTheEngineAndContinuesAcrossStripes)
 
 TEST_F(OpenCLKernels, SplineFromCoefficientsMatchesTheEngine)
 {
-    MP_Params p = Record(1, 1, -1, -1, -1, -1);
+    MP_Params p = OpenclKernelsRecord(1, 1, -1, -1, -1, -1);
     MP_cubicSplineCoefficients(0.0f, 0.15f, 0.4f, 0.6f, 0.85f, 1.0f, 0.0f, 0.3f, 0.2f, 0.9f, 0.6f, 1.0f, &p);
     std::vector<float> xs;
     for (int i = -20; i <= 1030; ++i)
@@ -677,7 +677,7 @@ TEST_F(OpenCLKernels, PointOperatorsWorkedByHand)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kernel) + " " + std::to_string(c.p00));
-        MP_Params p = Record(2, 1, -1, -1, -1, -1);
+        MP_Params p = OpenclKernelsRecord(2, 1, -1, -1, -1, -1);
         p.p[0][0] = c.p00;
         p.p[1][0] = c.p10;
         p.lummin = c.lummin;
@@ -700,7 +700,7 @@ TEST_F(OpenCLKernels, PointOperatorsFollowTheirFormulas)
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     for (int round = 0; round < 6; ++round) {
-        MP_Params p = Record(w, h, -1, -1, -1, -1);
+        MP_Params p = OpenclKernelsRecord(w, h, -1, -1, -1, -1);
         p.p[0][0] = round == 0 ? 0.5f : u(rng);
         p.p[1][0] = round == 0 ? p.p[0][0] : u(rng);
         p.lummin = 0.3f * u(rng);
@@ -754,7 +754,7 @@ TEST_F(OpenCLKernels, NonLocalMeansWorkedByHand)
     // Denoise: (0.500008 + 0.98773 * 0.600000) / 1.98773 = 0.549697 (36024).
     // Sharpen: h = 0.200001, weight 0.99750: 2 * 0.500008 - 0.549938 = 0.450078 (29496).
     const Image src = {32768, 32768, 32768, 39321, 39321, 39321, 45875, 45875, 45875};
-    MP_Params p = Record(3, 1, 2, 3, 4, -1);
+    MP_Params p = OpenclKernelsRecord(3, 1, 2, 3, 4, -1);
     p.p[0][0] = 1.0f;
     p.p[1][0] = 0.0f;
     Complete(p, 2, 4);
@@ -766,7 +766,7 @@ TEST_F(OpenCLKernels, NonLocalMeansWorkedByHand)
     }
     // A flat image stays flat; no noise keeps every pixel.
     const Image flat = Flat(9, 7, 30000, 20000, 10000);
-    MP_Params f = Record(9, 7, 2, 3, 4, -1);
+    MP_Params f = OpenclKernelsRecord(9, 7, 2, 3, 4, -1);
     f.p[0][0] = 0.8f;
     f.p[1][0] = 1.0f;
     Complete(f, 2, 4);
@@ -782,7 +782,7 @@ TEST_F(OpenCLKernels, NonLocalMeansFollowItsFormula)
     const int w = 40, h = 30;
     const Image src = TestImages::RandomRGB48(w, h, 21);
     for (float strength : {0.0f, 0.5f, 1.0f}) {
-        MP_Params p = Record(w, h, 2, 3, 4, -1);
+        MP_Params p = OpenclKernelsRecord(w, h, 2, 3, 4, -1);
         p.p[0][0] = 0.7f;
         p.p[1][0] = strength;
         p.previewscalingfactor = 0.6f;
@@ -801,7 +801,7 @@ TEST_F(OpenCLKernels, FootprintOperatorsFollowTheirFormulas)
     const int w = 48, h = 40;
     const Image src = TestImages::RandomRGB48(w, h, 31);
     {
-        MP_Params p = Record(w, h, -1, 2, 3, 6);
+        MP_Params p = OpenclKernelsRecord(w, h, -1, 2, 3, 6);
         p.p[0][0] = 0.2f;  // radius 6
         p.p[1][0] = 0.3f;
         Complete(p, -1, 3);
@@ -810,7 +810,7 @@ TEST_F(OpenCLKernels, FootprintOperatorsFollowTheirFormulas)
         EXPECT_LE(d.max, 4);
     }
     {
-        MP_Params p = Record(w, h, 2, 3, 4, 25);
+        MP_Params p = OpenclKernelsRecord(w, h, 2, 3, 4, 25);
         p.p[0][0] = 0.6f;
         p.p[1][0] = 0.3f;
         Complete(p, 2, 4);
@@ -818,9 +818,9 @@ TEST_F(OpenCLKernels, FootprintOperatorsFollowTheirFormulas)
         EXPECT_LT(d.mean, 0.5);
         EXPECT_LE(d.max, 8);
     }
-    const Image smooth = Smooth(w, h, 41);
+    const Image smooth = OpenclKernelsSmooth(w, h, 41);
     for (bool clouds : {true, false}) {
-        MP_Params p = Record(w, h, 2, 3, 4, 20);
+        MP_Params p = OpenclKernelsRecord(w, h, 2, 3, 4, 20);
         p.p[0][0] = 0.04f;  // radius 20, step 1 + 20 / 8 = 3, cut to 18
         p.p[1][0] = 0.4f;
         Complete(p, 2, 4);
@@ -830,7 +830,7 @@ TEST_F(OpenCLKernels, FootprintOperatorsFollowTheirFormulas)
         EXPECT_LE(d.max, 4) << clouds;
     }
     {
-        MP_Params p = Record(w, h, 3, 4, 5, -1);
+        MP_Params p = OpenclKernelsRecord(w, h, 3, 4, 5, -1);
         p.p[0][0] = 0.01f;  // length 6: 60 steps across the diagonal
         p.p[1][0] = 0.3f;
         p.p[2][0] = 0.3f;
@@ -861,7 +861,7 @@ TEST_F(OpenCLKernels, FlatImagesWorkedByHand)
                           {"MP_calcPixelPencilPaint", 2, 3, 4, 25, 65535},
                           {"MP_calcPixelWarp", 3, 4, 5, -1, 20520}};
     for (const Case& c : cases) {
-        MP_Params p = Record(w, h, c.spline, c.blend, c.shape, c.radius);
+        MP_Params p = OpenclKernelsRecord(w, h, c.spline, c.blend, c.shape, c.radius);
         p.p[0][0] = 0.2f;
         p.p[1][0] = 0.5f;
         Complete(p, c.spline, c.shape);
@@ -877,7 +877,7 @@ TEST_F(OpenCLKernels, SplineBlendAndShapesFinishTheEffect)
     // a hard adding shape over the left part (opacity 0.9999 at x = 1), copied pixels (0.4) outside it.
     const int w = 40, h = 10;
     const Image flat = Flat(w, h, 26214, 26214, 26214);
-    MP_Params p = Record(w, h, 2, 3, 4, 25);
+    MP_Params p = OpenclKernelsRecord(w, h, 2, 3, 4, 25);
     for (int i = 0; i < 6; ++i)
         p.p[2][2 * i + 1] = 0.5f;
     p.p[3][0] = 3.0f;
@@ -898,7 +898,7 @@ TEST_F(OpenCLKernels, PanoramaModeWrapsTheWindow)
     for (int y = 0; y < h; ++y)
         for (int c = 0; c < 3; ++c)
             src[(size_t(y) * w + w - 1) * 3 + c] = 60000;
-    MP_Params p = Record(w, h, 2, 3, 4, 10);
+    MP_Params p = OpenclKernelsRecord(w, h, 2, 3, 4, 10);
     p.p[0][0] = 0.02f;
     p.p[1][0] = 1.0f;
     Complete(p, 2, 4);

@@ -20,7 +20,7 @@ struct Value
     float v;
 };
 
-std::unique_ptr<MP_Params> Params(std::initializer_list<Value> values, float s = 1.0f)
+std::unique_ptr<MP_Params> TraitsParams(std::initializer_list<Value> values, float s = 1.0f)
 {
     auto p = std::make_unique<MP_Params>();
     std::memset(p.get(), 0, sizeof(MP_Params));
@@ -64,10 +64,10 @@ TEST(KernelRadius, Rules)
     };
     for (const Case& c : cases)
     {
-        auto p = Params({{0, 0, c.p0}}, c.s);
+        auto p = TraitsParams({{0, 0, c.p0}}, c.s);
         EXPECT_EQ(MP_GetKernelRadius(K(c.op).c_str(), p.get()), c.want) << c.op << " p0=" << c.p0 << " s=" << c.s;
     }
-    auto p = Params({{0, 0, 0.5f}});
+    auto p = TraitsParams({{0, 0, 0.5f}});
     EXPECT_EQ(MP_GetKernelRadius("DeNoiseColor", p.get()), 500);  // the common beginning is part of the name
     EXPECT_EQ(MP_GetKernelRadius(nullptr, p.get()), 500);
 }
@@ -104,11 +104,11 @@ TEST(KernelActive, Conditions)
     };
     for (const Case& c : cases)
     {
-        auto p = Params(c.values);
+        auto p = TraitsParams(c.values);
         EXPECT_EQ(MP_IsKernelActive(K(c.op).c_str(), p.get()), c.want) << c.op;
     }
     // The empty name matches every row: with all rows 0 some condition holds.
-    auto zero = Params({});
+    auto zero = TraitsParams({});
     EXPECT_EQ(MP_IsKernelActive("", zero.get()), 0);
 }
 
@@ -235,7 +235,7 @@ TEST(KernelTraits, PackCount)
     };
     for (const Case& c : cases)
     {
-        auto p = Params({{1, 0, c.p1}});
+        auto p = TraitsParams({{1, 0, c.p1}});
         p->kernel_exponent = c.exponent;
         p->unit_kernel_multiplier = c.multiplier;
         EXPECT_EQ(MP_GetKernelPackCount(K(c.op).c_str(), p.get()), c.factor * unit)

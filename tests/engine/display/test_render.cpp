@@ -24,7 +24,7 @@ using Pix = std::vector<unsigned int>;
 
 using TestImages::RandomRGB48;
 
-unsigned int Argb(int r, int g, int b)
+unsigned int RenderArgb(int r, int g, int b)
 {
     return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
 }
@@ -104,7 +104,7 @@ TEST_F(RenderTest, ConvertToARGB32AndRGB24)
         Pix dst(size_t(w) * h, 0);
         MP_MT_ConvertRGB48ToARGB32(w, h, src.data(), dst.data());
         for (size_t i = 0; i < dst.size(); ++i)
-            ASSERT_EQ(dst[i], Argb(src[3 * i] >> 8, src[3 * i + 1] >> 8, src[3 * i + 2] >> 8)) << i;
+            ASSERT_EQ(dst[i], RenderArgb(src[3 * i] >> 8, src[3 * i + 1] >> 8, src[3 * i + 2] >> 8)) << i;
 
         // RGB24 reads rows `stride` pixels apart
         const int stride = 41;
@@ -169,7 +169,7 @@ TEST_F(RenderTest, ImageSlotDisplays)
                 unsigned int want;
                 if (id == 0) {
                     const int g = MP_BilinearGreen8Clamp(sx, sy, w, h, p) >> 8;
-                    want = Argb(g, g, g);
+                    want = RenderArgb(g, g, g);
                 } else {
                     const unsigned char* q = p + (size_t(int(sy)) * w + int(sx)) * 3;
                     const int R = q[0] * 256, G = q[1] * 256, B = q[2] * 256;
@@ -177,14 +177,14 @@ TEST_F(RenderTest, ImageSlotDisplays)
                     magentaSeen += magenta;
                     if (id == 1 && magenta) {
                         const int v = ((x & 8) != 0) != ((y & 8) != 0) ? 79 : 47;
-                        want = Argb(v, v, v);
+                        want = RenderArgb(v, v, v);
                     } else if (id == 2) {
-                        want = Argb((R + 32767) >> 9, (G + 32767) >> 9, (B + 32767) >> 9);
+                        want = RenderArgb((R + 32767) >> 9, (G + 32767) >> 9, (B + 32767) >> 9);
                     } else if (id == 3) {
                         const int v = (R + G) >> 9;
-                        want = Argb(v, v, v);
+                        want = RenderArgb(v, v, v);
                     } else {
-                        want = Argb(q[0], q[1], q[2]);
+                        want = RenderArgb(q[0], q[1], q[2]);
                     }
                 }
                 ASSERT_EQ(got, want) << "id " << id << " at " << x << "," << y;
@@ -212,7 +212,7 @@ TEST_F(RenderTest, ImageSlotDisplays)
         for (int x = 0; x < 3; ++x) {
             const int sx = int(float(x) * 3.0f / 4.0f), sy = int(float(y) * 3.0f / 4.0f);
             const unsigned short* s = q + (sy * 3 + sx) * 3;
-            EXPECT_EQ(view[y * 3 + x], Argb((s[0] + 32767) >> 9, (s[1] + 32767) >> 9, (s[2] + 32767) >> 9));
+            EXPECT_EQ(view[y * 3 + x], RenderArgb((s[0] + 32767) >> 9, (s[1] + 32767) >> 9, (s[2] + 32767) >> 9));
         }
 
     // bad index, empty slot, null buffer: nothing drawn, not even the frame
@@ -321,10 +321,10 @@ TEST_F(RenderTest, CropPreview)
                 const int R8 = p[0] >> 8, G8 = p[1] >> 8, B8 = p[2] >> 8;
                 unsigned int want;
                 if (x > a && x < bb && y > cc && y < d) {
-                    want = Argb(R8, G8, B8);
+                    want = RenderArgb(R8, G8, B8);
                 } else {
                     const int g = (((R8 + B8 + 2 * G8) >> 2) + 32) >> 1;
-                    want = Argb(g, g, g);
+                    want = RenderArgb(g, g, g);
                 }
                 ASSERT_EQ(got, want) << x << "," << y;
             }
@@ -338,7 +338,7 @@ TEST_F(RenderTest, CropPreview)
     EXPECT_EQ(corner & 255, (corner >> 8) & 255);
     const unsigned short* p1 = img.data() + (size_t(int(1.0f / (fr.bottom - fr.top) * h)) * w +
                                              int(1.0f / (fr.right - fr.left) * w)) * 3;
-    EXPECT_EQ(view[size_t(fr.top + 1) * W + fr.left + 1], Argb(p1[0] >> 8, p1[1] >> 8, p1[2] >> 8));
+    EXPECT_EQ(view[size_t(fr.top + 1) * W + fr.left + 1], RenderArgb(p1[0] >> 8, p1[1] >> 8, p1[2] >> 8));
 
     // null image: every given output is -1
     l = t = r = b = 0;
@@ -382,8 +382,8 @@ TEST_F(RenderTest, GeometryPreview)
                 }
                 int c[3];
                 sample(x, y, c);
-                const unsigned int want = variant == 0 ? Argb(c[0] >> 8, c[1] >> 8, c[2] >> 8)
-                                                       : Argb(((256 - v) * c[0]) >> 17, ((256 - v) * c[1]) >> 17,
+                const unsigned int want = variant == 0 ? RenderArgb(c[0] >> 8, c[1] >> 8, c[2] >> 8)
+                                                       : RenderArgb(((256 - v) * c[0]) >> 17, ((256 - v) * c[1]) >> 17,
                                                               ((256 - v) * c[2]) >> 17);
                 ASSERT_EQ(view[size_t(y) * W + x], want) << variant << " " << x << "," << y;
             }
@@ -427,7 +427,7 @@ TEST_F(RenderTest, WeightMapWithPaintedOffsets)
                 int e = weights[idx];
                 if (withOffsets)
                     e = std::clamp(e + 2 * T[offsets[idx] + 32768], 0, 65535);
-                ASSERT_EQ(view[size_t(j) * stride + i], Argb(e >> 8, e >> 8, e >> 8));
+                ASSERT_EQ(view[size_t(j) * stride + i], RenderArgb(e >> 8, e >> 8, e >> 8));
             }
             for (int i = W; i < stride; ++i)
                 ASSERT_EQ(view[size_t(j) * stride + i], 9u);  // gap between rows untouched
@@ -444,9 +444,9 @@ TEST_F(RenderTest, ExposureWeights)
     MP_UI_SetShowLimits(1);
     MP_UI_RenderExposureWeightsARGB(3, 1, 3, w, h, 0, 0, 3, 1, img.data(), 0.0f, nullptr, nullptr, nullptr,
                                     nullptr, nullptr, nullptr, view.data(), 0);
-    EXPECT_EQ(view[0], Argb(255, 255, 0));
-    EXPECT_EQ(view[1], Argb(255, 0, 0));
-    EXPECT_EQ(view[2], Argb(1000 >> 5, 0, 255));
+    EXPECT_EQ(view[0], RenderArgb(255, 255, 0));
+    EXPECT_EQ(view[1], RenderArgb(255, 0, 0));
+    EXPECT_EQ(view[2], RenderArgb(1000 >> 5, 0, 255));
     MP_UI_SetShowLimits(0);
 
     // banded path: every pixel from the formula
@@ -466,7 +466,7 @@ TEST_F(RenderTest, ExposureWeights)
                 const size_t idx = size_t(sy) * iw + sx;
                 const unsigned short* p = image.data() + idx * 3;
                 const int64_t W1 = wa[idx], W3 = wb[idx];
-                const unsigned int want = Argb(int((int64_t(N) * p[0] + A * W1) >> 22), int((int64_t(N) * p[1]) >> 22),
+                const unsigned int want = RenderArgb(int((int64_t(N) * p[0] + A * W1) >> 22), int((int64_t(N) * p[1]) >> 22),
                                                int((int64_t(N) * p[2] + A * W3) >> 22));
                 ASSERT_EQ(out[size_t(j) * stride + i], want) << strength << " " << i << "," << j;
             }
@@ -482,7 +482,7 @@ TEST_F(RenderTest, ExposureWeights)
         Pix out(vw, 0);
         MP_UI_RenderExposureWeightsARGB(vw, 1, vw, sw, 1, 0, 0, float(sw), 1, ramp.data(), 0.0f, nullptr, nullptr,
                                         nullptr, nullptr, nullptr, nullptr, out.data(), 0);
-        EXPECT_EQ(out[11], Argb(13, 13, 13));
+        EXPECT_EQ(out[11], RenderArgb(13, 13, 13));
         for (int i = 0; i < vw; ++i)
             EXPECT_EQ(out[size_t(i)] & 255u, unsigned(i * sw / vw)) << i;
     }

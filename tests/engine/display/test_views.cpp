@@ -31,7 +31,7 @@ Buf Uniform(int w, int h, int r, int g, int b)
     return v;
 }
 
-unsigned int Argb(int r, int g, int b)
+unsigned int ViewArgb(int r, int g, int b)
 {
     return 0xFF000000u | (unsigned(r) << 16) | (unsigned(g) << 8) | unsigned(b);
 }
@@ -102,7 +102,7 @@ TEST_F(ViewsTest, LuminanceSelectBar)
             for (int j = 0; j < H; ++j) {
                 const int pj = (phase + j) % 6;
                 const int v = (i % 6 == pj || 5 - ((i + 1) % 6) == pj) ? hl : f;
-                ASSERT_EQ(bar[size_t(j) * W + i], Argb(v, v, v)) << mode << " " << i << "," << j;
+                ASSERT_EQ(bar[size_t(j) * W + i], ViewArgb(v, v, v)) << mode << " " << i << "," << j;
             }
         }
     }
@@ -140,8 +140,8 @@ void ExpectSplitView(const Pix& view, int W, int H, int w, int h, const Buf& fir
             if (lumMode && sel[L] && (((x - y) & 3) == 0 || ((x + y) & 3) == 2))
                 for (int& k : c)
                     k = 255 - k;
-            const unsigned int want = color ? Argb(c[0], c[1], c[2])
-                                            : Argb((c[0] + c[1] + c[2]) / 3, (c[0] + c[1] + c[2]) / 3,
+            const unsigned int want = color ? ViewArgb(c[0], c[1], c[2])
+                                            : ViewArgb((c[0] + c[1] + c[2]) / 3, (c[0] + c[1] + c[2]) / 3,
                                                    (c[0] + c[1] + c[2]) / 3);
             ASSERT_EQ(got, want) << x << "," << y;
         }
@@ -220,7 +220,7 @@ TEST_F(ViewsTest, SequenceBlend)
                   0);
         const Buf& img = *s.img;
         for (unsigned int p : view)
-            ASSERT_EQ(p, Argb(img[0] >> 8, img[1] >> 8, img[2] >> 8));
+            ASSERT_EQ(p, ViewArgb(img[0] >> 8, img[1] >> 8, img[2] >> 8));
     }
 
     // weight view, strength 1, weight 0: checkerboard of the background
@@ -234,7 +234,7 @@ TEST_F(ViewsTest, SequenceBlend)
             int c[3];
             for (int k = 0; k < 3; ++k)
                 c[k] = (255 * bg16 + a[k] * 1) >> 16;
-            ASSERT_EQ(view[size_t(v) * W + j], Argb(c[0], c[1], c[2])) << j << "," << v;
+            ASSERT_EQ(view[size_t(v) * W + j], ViewArgb(c[0], c[1], c[2])) << j << "," << v;
         }
 
     // smooth blend, mode 2 on random weights and offsets: every pixel from the formula
@@ -274,7 +274,7 @@ TEST_F(ViewsTest, SequenceBlend)
                     out[k] = I > 0xFFFFFF ? 255 : I >> 16;
                 }
             }
-            ASSERT_EQ(view[size_t(v) * W + j], Argb(out[0], out[1], out[2])) << j << "," << v;
+            ASSERT_EQ(view[size_t(v) * W + j], ViewArgb(out[0], out[1], out[2])) << j << "," << v;
         }
 
     EXPECT_EQ(MP_UI_RenderSequenceBlend(w, h, a.data(), wa.data(), nullptr, b.data(), wb.data(), ob.data(), W, H,
@@ -297,7 +297,7 @@ TEST_F(ViewsTest, FilmStrip)
     const unsigned int grey = 0xFF2E2E2Eu;
     const int starts[6] = {0, 102, 204, 306, 408, 510};
     const int shown[6] = {0, 0, 1, 2, 3, 4};
-    auto colourOf = [&](int i) { return Argb(imgs[i][0] >> 8, imgs[i][1] >> 8, imgs[i][2] >> 8); };
+    auto colourOf = [&](int i) { return ViewArgb(imgs[i][0] >> 8, imgs[i][1] >> 8, imgs[i][2] >> 8); };
     for (int k = 0; k < 6; ++k) {
         const int o = starts[k];
         for (int x : {o, o + 45, o + 89})
@@ -321,7 +321,7 @@ TEST_F(ViewsTest, FilmStrip)
     int c[3];
     for (int k = 0; k < 3; ++k)
         c[k] = ((A * imgs[1][k] + (256 - A) * imgs[0][k]) >> 8) >> 8;
-    EXPECT_EQ(strip[size_t(30) * SW + 306 + 40], Argb(c[0], c[1], c[2]));
+    EXPECT_EQ(strip[size_t(30) * SW + 306 + 40], ViewArgb(c[0], c[1], c[2]));
 
     // zero image sides: an empty strip, no division by zero
     std::fill(strip.begin(), strip.end(), 0u);
@@ -344,7 +344,7 @@ unsigned int CentreMix(unsigned int v)
     const int r = int(((v >> 16) & 255) >> 1) + int(((k >> 16) & 255) >> 1);
     const int g = int(((v >> 8) & 255) >> 1) + int(((k >> 8) & 255) >> 1);
     const int b = int((v & 255) >> 1) + int((k & 255) >> 1);
-    return Argb(r, g, b);
+    return ViewArgb(r, g, b);
 }
 
 TEST_F(ViewsTest, Magnifier)
@@ -387,7 +387,7 @@ TEST_F(ViewsTest, Magnifier)
                 unsigned int v = 0x3F000000u;
                 if (sx >= 0 && sx < c.w && sy >= 0 && sy < c.h) {
                     const unsigned short* p = (left ? A : B).data() + (size_t(sy) * c.w + sx) * 3;
-                    v = Argb(p[0] >> 8, p[1] >> 8, p[2] >> 8);
+                    v = ViewArgb(p[0] >> 8, p[1] >> 8, p[2] >> 8);
                 }
                 want[size_t(y) * stride + x] = v;
             }
@@ -443,7 +443,7 @@ TEST_F(ViewsTest, CompareView)
     auto nearest = [](const Buf& img, int w, int h, float x, float y) {
         const int sx = std::clamp(int(float(w) * x), 0, w - 1), sy = std::clamp(int(float(h) * y), 0, h - 1);
         const unsigned short* p = img.data() + (size_t(sy) * w + sx) * 3;
-        return Argb(p[0] >> 8, p[1] >> 8, p[2] >> 8);
+        return ViewArgb(p[0] >> 8, p[1] >> 8, p[2] >> 8);
     };
     for (int mode = 0; mode <= 3; ++mode) {
         v.mode = mode;
@@ -492,7 +492,7 @@ TEST_F(ViewsTest, CompareView)
         int R, G, B;
         MP_BilinearRGB16ClampInt(std::fmax(0.0f, float(zw) * x - 0.5f), std::fmax(0.0f, float(zh) * y - 0.5f), zw, zh,
                                  zoom.data(), &R, &G, &B);
-        EXPECT_EQ(display[size_t(j) * dw + k], Argb(R >> 8, G >> 8, B >> 8));
+        EXPECT_EQ(display[size_t(j) * dw + k], ViewArgb(R >> 8, G >> 8, B >> 8));
     }
     v.zoomed = nullptr;
     EXPECT_EQ(MP_UI_RenderCompareView(&v), -2);

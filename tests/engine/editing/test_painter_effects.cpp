@@ -18,7 +18,7 @@
 namespace {
 
 using Image = std::vector<unsigned short>;
-using Pixel = std::array<int, 3>;
+using PainterEffectsPixel = std::array<int, 3>;
 
 class PainterEffects : public ::testing::Test
 {
@@ -271,10 +271,10 @@ struct SPixelCase
     int smart;
     float intensity;
     int m;
-    Pixel C, O, expected;
+    PainterEffectsPixel C, O, expected;
 };
 
-Pixel RunPixel(const SPixelCase& c)
+PainterEffectsPixel RunPixel(const SPixelCase& c)
 {
     Image reference = {(unsigned short)c.O[0], (unsigned short)c.O[1], (unsigned short)c.O[2]};
     Image result = {(unsigned short)c.C[0], (unsigned short)c.C[1], (unsigned short)c.C[2]};
@@ -384,7 +384,7 @@ TEST_F(PainterEffects, EveryPerPixelEffectGivesItsIntegerResult)
 
 TEST_F(PainterEffects, IntensityZeroLeavesEveryEffectButEffectBlendAlone)
 {
-    const Pixel C = {12345, 40000, 777};
+    const PainterEffectsPixel C = {12345, 40000, 777};
     for (int id : {MP_SP_ORIGINALBLEND, MP_SP_BLUR, MP_SP_COLORSHIFT, MP_SP_COLORINTENSITY,
                    MP_SP_COLORINTENSITY_NEG, MP_SP_EXPOSE, MP_SP_EXPOSE_NEG, MP_SP_CONTRAST, MP_SP_CONTRAST_NEG,
                    MP_SP_REDEYES})
@@ -394,7 +394,7 @@ TEST_F(PainterEffects, IntensityZeroLeavesEveryEffectButEffectBlendAlone)
             // The smart contrast blend divides weights of 32767 by 32768:
             // (32767 x C) >> 15 even without any stretch.
             const bool contrastBlend = smart && (id == MP_SP_CONTRAST || id == MP_SP_CONTRAST_NEG);
-            const Pixel expected = contrastBlend ? Pixel{12344, 39998, 776} : C;
+            const PainterEffectsPixel expected = contrastBlend ? PainterEffectsPixel{12344, 39998, 776} : C;
             EXPECT_EQ(RunPixel(c), expected);
         }
 }

@@ -17,7 +17,7 @@
 namespace {
 
 using Image = std::vector<uint16_t>;
-using Map = std::vector<uint16_t>;
+using DetailMapsMap = std::vector<uint16_t>;
 
 constexpr uint16_t kUnwritten = 12345;
 
@@ -26,7 +26,7 @@ struct DetailStack
 {
     int w, h;
     std::vector<Image> images;
-    std::vector<Map> maps;
+    std::vector<DetailMapsMap> maps;
     std::unique_ptr<SExposureStack> rec = std::make_unique<SExposureStack>();
 
     DetailStack(int width, int height, std::vector<Image> imgs) : w(width), h(height), images(std::move(imgs))
@@ -34,7 +34,7 @@ struct DetailStack
         MP_InitExposureStack(rec.get());
         rec->iWidth = w;
         rec->iHeight = h;
-        maps.assign(images.size(), Map(size_t(w) * h, kUnwritten));
+        maps.assign(images.size(), DetailMapsMap(size_t(w) * h, kUnwritten));
         for (size_t i = 0; i < images.size(); ++i) {
             rec->apImages[i] = images[i].data();
             rec->apWeightMaps[i] = maps[i].data();

@@ -15,13 +15,13 @@ using namespace fusiontest;
 
 namespace {
 
-struct Member
+struct FusionWeightsMember
 {
     const char* name;
     MP_KernelDriverFn* fn;
 };
 
-const Member kPointMembers[] = {
+const FusionWeightsMember kPointMembers[] = {
     {"HDRaverage", MP_calcPixelHDRaverage},
     {"FastHDRentropy", MP_calcPixelFastHDRentropy},
     {"FastHDRmaxentropy", MP_calcPixelFastHDRmaxentropy},
@@ -82,7 +82,7 @@ TEST(FusionWeightPointMembers, EveryRowWrittenForAnyThreadCountAndHeight)
         for (int H : {1, 63, 385, 1000}) {
             std::vector<unsigned short> img = Noise(W, H, uint32_t(H));
             auto p = MakeParams(0.04f, 0.3f, 0.5f, 0.4f);
-            for (const Member& m : kPointMembers) {
+            for (const FusionWeightsMember& m : kPointMembers) {
                 // Sentinels after the map catch writes past its end.
                 std::vector<unsigned short> out(size_t(W) * H + 8, 0);
                 std::fill(out.end() - 8, out.end(), 0xABCD);
@@ -101,7 +101,7 @@ TEST(FusionWeightPointMembers, ZeroExposureWeightGivesOnes)
 {
     std::vector<unsigned short> img = Noise(16, 9);
     auto p = MakeParams(0.04f, 0.3f, 0.0f, 0.5f);
-    for (const Member& m : kPointMembers) {
+    for (const FusionWeightsMember& m : kPointMembers) {
         if (m.fn == MP_calcPixelHDRaverage)
             continue;
         std::vector<unsigned short> out(16 * 9, 0);
@@ -118,7 +118,7 @@ TEST(FusionWeightPointMembers, ReportNoProgressOfTheirOwn)
     MP_InitThreadCount(1);
     std::vector<unsigned short> img = Noise(8, 300);
     auto p = MakeParams();
-    for (const Member& m : kPointMembers) {
+    for (const FusionWeightsMember& m : kPointMembers) {
         ProgressCapture capture;
         std::vector<unsigned short> out(8 * 300, 0);
         ASSERT_EQ(m.fn(8, 300, img.data(), out.data(), 6, 2, p.get()), 0);

@@ -14,13 +14,13 @@ using namespace fusiontest;
 
 namespace {
 
-struct Member
+struct FusionWindowedMember
 {
     const char* name;
     MP_KernelDriverFn* fn;
 };
 
-const Member kWindowMembers[] = {
+const FusionWindowedMember kWindowMembers[] = {
     {"HDRdetail", MP_calcPixelHDRdetail},
     {"HDRrgbdetail", MP_calcPixelHDRrgbdetail},
     {"HDRlinear", MP_calcPixelHDRlinear},
@@ -31,13 +31,13 @@ const Member kWindowMembers[] = {
     {"HDRlumentropy", MP_calcPixelHDRlumentropy},
 };
 
-unsigned short Enc(float w)
+unsigned short FusionWindowedEnc(float w)
 {
     w = std::min(1.0f, std::max(0.0f, w));
     return static_cast<unsigned short>(w * 65534.0f + 1.0f);
 }
 
-std::vector<unsigned short> RunMember(MP_KernelDriverFn* fn, std::vector<unsigned short>& img, int w,
+std::vector<unsigned short> FusionWindowedRunMember(MP_KernelDriverFn* fn, std::vector<unsigned short>& img, int w,
                                 int h, MP_Params* p)
 {
     std::vector<unsigned short> map(size_t(w) * h, 0);
@@ -53,7 +53,7 @@ std::vector<unsigned short> RunMember(MP_KernelDriverFn* fn, std::vector<unsigne
 // term vanishes (black).
 TEST(FusionWindowed, FlatImagesGiveWeightOne)
 {
-    for (const Member& m : kWindowMembers) {
+    for (const FusionWindowedMember& m : kWindowMembers) {
         for (float radius : {0.02f, 0.12f}) {
             for (unsigned short grey : {0, 10000}) {
                 if (grey && std::string(m.name) == "HDRlumentropy")
@@ -62,7 +62,7 @@ TEST(FusionWindowed, FlatImagesGiveWeightOne)
                              std::to_string(grey));
                 auto p = MakeParams(radius, 0.5f, 0.5f, 0.5f);
                 auto img = Flat(23, 17, grey, grey, grey);
-                const auto map = RunMember(m.fn, img, 23, 17, p.get());
+                const auto map = FusionWindowedRunMember(m.fn, img, 23, 17, p.get());
                 EXPECT_TRUE(std::all_of(map.begin(), map.end(), [](unsigned short v) { return v == 1; }));
             }
         }
@@ -76,15 +76,15 @@ TEST(FusionWindowed, FlatImagesGiveWeightOne)
 TEST(FusionWindowed, TextureWeighsMoreThanItsBlur)
 {
     const int w = 40, h = 30;
-    for (const Member& m : kWindowMembers) {
+    for (const FusionWindowedMember& m : kWindowMembers) {
         if (m.fn == MP_calcPixelHDRlumentropy)
             continue;
         SCOPED_TRACE(m.name);
         auto p = MakeParams(0.1f, 0.5f, 0.2f, 0.5f);
         auto noise = Noise(w, h, 77);
         auto smooth = BoxBlur(noise, w, h, 3);
-        const auto a = RunMember(m.fn, noise, w, h, p.get());
-        const auto b = RunMember(m.fn, smooth, w, h, p.get());
+        const auto a = FusionWindowedRunMember(m.fn, noise, w, h, p.get());
+        const auto b = FusionWindowedRunMember(m.fn, smooth, w, h, p.get());
         const double ma = std::accumulate(a.begin(), a.end(), 0.0) / a.size();
         const double mb = std::accumulate(b.begin(), b.end(), 0.0) / b.size();
         EXPECT_GT(ma, mb);
@@ -103,7 +103,7 @@ TEST(FusionWindowed, DetailSinglePixelReachesTwoSteps)
         auto img = Flat(w, h, 1000, 1000, 1000);
         for (int c = 0; c < 3; ++c)
             img[(size_t(cy) * w + cx) * 3 + c] = 60000;
-        const auto map = RunMember(fn, img, w, h, p.get());
+        const auto map = FusionWindowedRunMember(fn, img, w, h, p.get());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const bool reached = std::abs(x - cx) + std::abs(y - cy) <= 2;
@@ -119,13 +119,13 @@ TEST(FusionWindowed, LoglinearDifferenceSaturates)
 {
     auto p = MakeParams(0.02f, 0.5f, 0.5f, 0.0f);
     std::vector<unsigned short> img = {4096, 4096, 4096, 9741, 9741, 9741};
-    const auto map = RunMember(MP_calcPixelHDRloglinear, img, 2, 1, p.get());
+    const auto map = FusionWindowedRunMember(MP_calcPixelHDRloglinear, img, 2, 1, p.get());
     // Luminance indices 4095 and 9739: a difference of about 1.2499 stops.
     const float q = std::fabs(std::log2(9739.0f / 65535.0f) - std::log2(4095.0f / 65535.0f));
     ASSERT_GT(q, 1.0f);
     const float u = 1.0f / (q + 0.001f);
     const float v = u * 1.0f / (3000.0f + u) * 150.0f;
-    const unsigned short expected = Enc(std::sqrt(std::sqrt(v)));
+    const unsigned short expected = FusionWindowedEnc(std::sqrt(std::sqrt(v)));
     EXPECT_NEAR(map[0], expected, 2);
     EXPECT_NEAR(map[1], expected, 2);
 }
@@ -136,13 +136,13 @@ TEST(FusionWindowed, LoglinearBlackPixelIsFinite)
 {
     auto p = MakeParams(0.02f, 0.5f, 0.5f, 0.0f);
     std::vector<unsigned short> img = {0, 0, 0, 4096, 4096, 4096, 0, 0, 0};
-    const auto map = RunMember(MP_calcPixelHDRloglinear, img, 3, 1, p.get());
+    const auto map = FusionWindowedRunMember(MP_calcPixelHDRloglinear, img, 3, 1, p.get());
     const float q = std::log2(4095.0f / 65535.0f) - std::log2(1.0f / 65535.0f);
     const float u = 1.0f / (q + 0.001f);
     // The black pixel: itself three times (q = 0) and the grey one.
-    EXPECT_NEAR(map[0], Enc(std::sqrt(std::sqrt(u / (3000.0f + u) * 150.0f))), 2);
+    EXPECT_NEAR(map[0], FusionWindowedEnc(std::sqrt(std::sqrt(u / (3000.0f + u) * 150.0f))), 2);
     // The grey pixel: two black neighbours and itself twice.
-    EXPECT_NEAR(map[1], Enc(std::sqrt(std::sqrt(2 * u / (2000.0f + 2 * u) * 150.0f))), 2);
+    EXPECT_NEAR(map[1], FusionWindowedEnc(std::sqrt(std::sqrt(2 * u / (2000.0f + 2 * u) * 150.0f))), 2);
     // Both black pixels alike, whatever side their neighbour is on.
     EXPECT_EQ(map[0], map[2]);
 }
@@ -150,11 +150,11 @@ TEST(FusionWindowed, LoglinearBlackPixelIsFinite)
 // p[2][0] = 0 makes omega 0: every member that multiplies by it writes 1s.
 TEST(FusionWindowed, ZeroExposureWeightGivesOnes)
 {
-    for (const Member& m : kWindowMembers) {
+    for (const FusionWindowedMember& m : kWindowMembers) {
         SCOPED_TRACE(m.name);
         auto p = MakeParams(0.1f, 0.5f, 0.0f, 0.5f);
         auto img = Noise(20, 20, 5);
-        const auto map = RunMember(m.fn, img, 20, 20, p.get());
+        const auto map = FusionWindowedRunMember(m.fn, img, 20, 20, p.get());
         EXPECT_TRUE(std::all_of(map.begin(), map.end(), [](unsigned short v) { return v == 1; }));
     }
 }
@@ -163,14 +163,14 @@ TEST(FusionWindowed, ZeroExposureWeightGivesOnes)
 // line, and nothing reads outside the image.
 TEST(FusionWindowed, SingleLineImages)
 {
-    for (const Member& m : kWindowMembers) {
+    for (const FusionWindowedMember& m : kWindowMembers) {
         SCOPED_TRACE(m.name);
         for (float radius : {0.02f, 0.2f}) {
             auto p = MakeParams(radius, 0.5f, 0.5f, 0.5f);
             auto row = Noise(31, 1, 9);
             auto col = Noise(1, 31, 9);
-            const auto a = RunMember(m.fn, row, 31, 1, p.get());
-            const auto b = RunMember(m.fn, col, 1, 31, p.get());
+            const auto a = FusionWindowedRunMember(m.fn, row, 31, 1, p.get());
+            const auto b = FusionWindowedRunMember(m.fn, col, 1, 31, p.get());
             EXPECT_TRUE(std::none_of(a.begin(), a.end(), [](unsigned short v) { return v == 0; }));
             EXPECT_TRUE(std::none_of(b.begin(), b.end(), [](unsigned short v) { return v == 0; }));
         }

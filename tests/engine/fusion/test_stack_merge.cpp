@@ -16,7 +16,7 @@ using namespace fusiontest;
 namespace {
 
 // A record with its own image, weight and manual weight buffers.
-struct Stack
+struct StackMergeStack
 {
     int w, h;
     std::unique_ptr<SExposureStack> rec = std::make_unique<SExposureStack>();
@@ -24,7 +24,7 @@ struct Stack
     std::vector<std::vector<short>> manual;
     std::vector<unsigned short> result, depth;
 
-    Stack(int width, int height) : w(width), h(height)
+    StackMergeStack(int width, int height) : w(width), h(height)
     {
         MP_InitExposureStack(rec.get());
         rec->iWidth = w;
@@ -70,7 +70,7 @@ TEST(StackNormalize, SumsToAbout65536)
     const struct { unsigned short a, b, wantA, wantB; } cases[] = {
         {40000, 0, 65468, 0}, {32768, 0, 65535, 0}, {0, 0, 0, 0}, {1024, 1024, 32768, 32768}, {1000, 1000, 32765, 32765}};
     for (const auto& c : cases) {
-        Stack s(3, 2);
+        StackMergeStack s(3, 2);
         s.Add(100, c.a);
         s.Add(200, c.b);
         ASSERT_EQ(MP_NormalizeWeightRows(s.rec.get(), 0, 2, 0), 0);
@@ -92,7 +92,7 @@ TEST(StackNormalize, FocusModeKeepsOnlyTheWinners)
         {0, {300, 1000, 1000}, {0, 65535, 65535}},     // ties above 255 all win
     };
     for (const auto& c : cases) {
-        Stack s(2, 2);
+        StackMergeStack s(2, 2);
         for (unsigned short w : c.w)
             s.Add(1000, w);
         ASSERT_EQ(MP_NormalizeWeightRows(s.rec.get(), 0, 2, c.flag), 0);
@@ -105,7 +105,7 @@ TEST(StackNormalize, OneMapOrRowsOutsideAreLeftAlone)
 {
     FocusModeGuard guard;
     MP_UI_SetFocusStackMode(0);
-    Stack s(2, 3);
+    StackMergeStack s(2, 3);
     s.Add(100, 40000);
     EXPECT_EQ(MP_NormalizeWeightRows(s.rec.get(), 0, 3, 0), 0);
     EXPECT_EQ(s.weights[0][0], 40000);
@@ -120,7 +120,7 @@ TEST(StackNormalize, OneMapOrRowsOutsideAreLeftAlone)
 
 TEST(StackFuse, WeightedMeanThroughTheCurve)
 {
-    Stack s(4, 3);
+    StackMergeStack s(4, 3);
     s.Add(16384, 20000);
     s.Add(49152, 20000);
     MP_ResetFusionStatistics(s.rec.get());
@@ -133,7 +133,7 @@ TEST(StackFuse, EndsOfTheRangeMapToTheEnds)
 {
     for (float sig : {0.0f, 0.25f, 0.5f, 0.9f}) {
         for (auto c : {std::pair<unsigned short, unsigned short>{65535, 65534}, {0, 0}}) {
-            Stack s(2, 2);
+            StackMergeStack s(2, 2);
             s.rec->fSigmoid = sig;
             s.Add(c.first, 30000);
             s.Add(c.first, 500, 1200);
@@ -146,14 +146,14 @@ TEST(StackFuse, EndsOfTheRangeMapToTheEnds)
 
 TEST(StackFuse, ManualWeightsShiftTheMeanAndZeroWeightsGiveThePlainMean)
 {
-    Stack a(2, 2), b(2, 2);
+    StackMergeStack a(2, 2), b(2, 2);
     a.Add(10000, 0);
     a.Add(50000, 0);
     b.Add(10000, 0);
     b.Add(50000, 0, 20000);   // painted up
     ASSERT_EQ(MP_FuseStackRows(a.rec.get(), 0, 2), 0);
     ASSERT_EQ(MP_FuseStackRows(b.rec.get(), 0, 2), 0);
-    Stack mid(2, 2);
+    StackMergeStack mid(2, 2);
     mid.Add(30000, 5);
     ASSERT_EQ(MP_FuseStackRows(mid.rec.get(), 0, 2), 0);
     EXPECT_NEAR(a.result[0], mid.result[0], 1) << "floor weights: plain mean";
@@ -162,7 +162,7 @@ TEST(StackFuse, ManualWeightsShiftTheMeanAndZeroWeightsGiveThePlainMean)
 
 TEST(StackFuse, NoCompleteSlotOrNoResultWritesNothing)
 {
-    Stack s(3, 3);
+    StackMergeStack s(3, 3);
     s.Add(100, 100);
     s.rec->apManualWeightMaps[0] = nullptr;   // slot incomplete
     std::fill(s.result.begin(), s.result.end(), 777);
@@ -182,7 +182,7 @@ TEST(StackFuse, NoCompleteSlotOrNoResultWritesNothing)
 TEST(StackFuse, NonFiniteSigmoidIsRefused)
 {
     for (float sig : {std::nanf(""), INFINITY, -INFINITY}) {
-        Stack s(3, 2);
+        StackMergeStack s(3, 2);
         s.rec->fSigmoid = sig;
         s.Add(20000, 30000);
         s.Add(40000, 30000);
@@ -197,12 +197,12 @@ TEST(StackFuse, StatisticsOfConcurrentStripesEqualOneStripe)
 {
     const int w = 16, h = 64;
     std::vector<unsigned short> imgA = Noise(w, h, 5), imgB = Noise(w, h, 6);
-    auto build = [&](Stack& s) {
+    auto build = [&](StackMergeStack& s) {
         s.Add(imgA, 30000);
         s.Add(imgB, 10000);
         MP_ResetFusionStatistics(s.rec.get());
     };
-    Stack whole(w, h), striped(w, h);
+    StackMergeStack whole(w, h), striped(w, h);
     build(whole);
     build(striped);
     ASSERT_EQ(MP_FuseStackRows(whole.rec.get(), 0, h), 0);
@@ -226,12 +226,12 @@ TEST(StackFuse, MarkedStripesMergedInOrderDoNotDependOnWhichEndsFirst)
 {
     const int w = 16, h = 64, n = 16;
     std::vector<unsigned short> imgA = Noise(w, h, 7), imgB = Noise(w, h, 8);
-    auto build = [&](Stack& s) {
+    auto build = [&](StackMergeStack& s) {
         s.Add(imgA, 30000);
         s.Add(imgB, 10000);
         MP_ResetFusionStatistics(s.rec.get());
     };
-    Stack serial(w, h), concurrent(w, h);
+    StackMergeStack serial(w, h), concurrent(w, h);
     build(serial);
     build(concurrent);
     // one after another through the record
@@ -259,7 +259,7 @@ TEST(StackFuse, MarkedStripesMergedInOrderDoNotDependOnWhichEndsFirst)
 
 TEST(StackDynamicRange, UniformOrEmptyStatisticsGiveOne)
 {
-    Stack s(3, 3);
+    StackMergeStack s(3, 3);
     s.Add(30000, 100);
     MP_ResetFusionStatistics(s.rec.get());
     float b = -1.0f, c = -1.0f;
@@ -312,7 +312,7 @@ TEST(StackCombine, IdenticalPassesReturnTheImageAndContrastWins)
 TEST(StackDepthMap, IndexOfTheStrongestImageAsGrey)
 {
     {
-        Stack s(3, 2);
+        StackMergeStack s(3, 2);
         s.Add(100, 500);
         ASSERT_EQ(MP_CreateDepthMapRows(s.rec.get(), 0, 2, 0), 0);
         for (unsigned short v : s.depth)
@@ -322,7 +322,7 @@ TEST(StackDepthMap, IndexOfTheStrongestImageAsGrey)
             EXPECT_EQ(v, 65535) << "one image, inverted";
     }
     {
-        Stack s(3, 2);
+        StackMergeStack s(3, 2);
         for (int i = 0; i < 4; ++i)
             s.Add(100, 500);
         ASSERT_EQ(MP_CreateDepthMapRows(s.rec.get(), 0, 2, 0), 0);
@@ -330,7 +330,7 @@ TEST(StackDepthMap, IndexOfTheStrongestImageAsGrey)
             EXPECT_EQ(v, 65535) << "ties go to the first image";
     }
     {
-        Stack s(2, 1);
+        StackMergeStack s(2, 1);
         s.Add(100, 100);
         s.Add(100, 100, 300);    // manual weight counts twice, without the curve
         s.Add(100, 600);

@@ -12,12 +12,12 @@
 
 namespace {
 
-typedef std::vector<unsigned short> Image;
+typedef std::vector<unsigned short> UtilitiesImage;
 
-Image RandomImage(int w, int h, unsigned seed)
+UtilitiesImage RandomImage(int w, int h, unsigned seed)
 {
     std::mt19937 rng(seed);
-    Image img(size_t(w) * h * 3);
+    UtilitiesImage img(size_t(w) * h * 3);
     for (auto& v : img)
         v = static_cast<unsigned short>(rng() & 0xFFFF);
     return img;
@@ -56,8 +56,8 @@ TEST_F(Utilities, BlendAmountsAreTheSameForOneAndSixteenThreads)
     for (int threads : {1, 16}) {
         MP_InitThreadCount(threads);
         for (const Case& c : cases) {
-            const Image base(size_t(w) * h * 3, c.base);
-            Image img(size_t(w) * h * 3, c.image);
+            const UtilitiesImage base(size_t(w) * h * 3, c.base);
+            UtilitiesImage img(size_t(w) * h * 3, c.image);
             MP_MT_BlendRGB48(base.data(), img.data(), w, h, c.amount);
             for (size_t i = 0; i < img.size(); ++i)
                 ASSERT_EQ(img[i], c.expected) << "amount " << c.amount << " threads " << threads << " at " << i;
@@ -68,8 +68,8 @@ TEST_F(Utilities, BlendAmountsAreTheSameForOneAndSixteenThreads)
 TEST_F(Utilities, MirrorAndFlip)
 {
     const int w = 7, h = 5;
-    const Image src = RandomImage(w, h, 1);
-    Image img = src;
+    const UtilitiesImage src = RandomImage(w, h, 1);
+    UtilitiesImage img = src;
     MP_MT_MirrorHorizontalRGB48(img.data(), w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -86,8 +86,8 @@ TEST_F(Utilities, MirrorAndFlip)
     EXPECT_EQ(img, src);
 
     // width 1 and height 1 stay as they are
-    Image column = RandomImage(1, 9, 2), row = RandomImage(9, 1, 3);
-    const Image column0 = column, row0 = row;
+    UtilitiesImage column = RandomImage(1, 9, 2), row = RandomImage(9, 1, 3);
+    const UtilitiesImage column0 = column, row0 = row;
     MP_MT_MirrorHorizontalRGB48(column.data(), 1, 9);
     MP_MT_FlipVerticalRGB48(row.data(), 9, 1);
     EXPECT_EQ(column, column0);
@@ -97,10 +97,10 @@ TEST_F(Utilities, MirrorAndFlip)
 TEST_F(Utilities, MirrorTwiceIsIdentityOnLargeImagesForAnyThreadCount)
 {
     const int w = 1001, h = 777;
-    const Image src = RandomImage(w, h, 4);
+    const UtilitiesImage src = RandomImage(w, h, 4);
     for (int threads : {1, 3, 16}) {
         MP_InitThreadCount(threads);
-        Image img = src;
+        UtilitiesImage img = src;
         MP_MT_MirrorHorizontalRGB48(img.data(), w, h);
         EXPECT_NE(img, src);
         MP_MT_MirrorHorizontalRGB48(img.data(), w, h);
@@ -113,8 +113,8 @@ TEST_F(Utilities, MirrorTwiceIsIdentityOnLargeImagesForAnyThreadCount)
 
 TEST_F(Utilities, AbortLeavesMirrorAndFlipUntouched)
 {
-    const Image src = RandomImage(20, 20, 5);
-    Image img = src;
+    const UtilitiesImage src = RandomImage(20, 20, 5);
+    UtilitiesImage img = src;
     MP_UI_SetCalcAbort(1);
     MP_MT_MirrorHorizontalRGB48(img.data(), 20, 20);
     MP_MT_FlipVerticalRGB48(img.data(), 20, 20);
@@ -125,8 +125,8 @@ TEST_F(Utilities, AbortLeavesMirrorAndFlipUntouched)
 TEST_F(Utilities, CopyAndGreyExpansion)
 {
     const int w = 300, h = 211;
-    const Image src = RandomImage(w, h, 6);
-    Image dst(src.size(), 0);
+    const UtilitiesImage src = RandomImage(w, h, 6);
+    UtilitiesImage dst(src.size(), 0);
     MP_MT_CopyRGB48(src.data(), dst.data(), w, h);
     EXPECT_EQ(dst, src);
 
@@ -148,7 +148,7 @@ TEST_F(Utilities, SignedMapsRoundTripThroughOffsetChannels)
     const short ends[] = {-32768, -1, 0, 1, 32767};
     for (size_t i = 0; i < map.size(); ++i)
         map[i] = i < 5 ? ends[i] : static_cast<short>(int(i * 37 % 65536) - 32768);
-    Image rgb(map.size() * 3, 7);
+    UtilitiesImage rgb(map.size() * 3, 7);
     MP_MT_Signed16ToRGB48(map.data(), rgb.data(), w, h);
     for (size_t i = 0; i < map.size(); ++i)
         for (int c = 0; c < 3; ++c)
@@ -170,7 +170,7 @@ TEST_F(Utilities, BandedMeansEqualSingleThreadedOnes)
     MP_GetLuminanceWeights(&lr, &lg, &lb);
     const int sizes[][2] = {{640, 480}, {30001, 3}, {29999, 2}, {1, 1}};
     for (const auto& s : sizes) {
-        const Image img = RandomImage(s[0], s[1], unsigned(s[0]));
+        const UtilitiesImage img = RandomImage(s[0], s[1], unsigned(s[0]));
         const float single = MP_CalcMeanLuminance(float(s[0]), float(s[1]), img.data());
         for (int threads : {1, 5, 16}) {
             MP_InitThreadCount(threads);
@@ -189,7 +189,7 @@ TEST_F(Utilities, WideImageMeanDoesNotStall)
 {
     // 30000 x 600 pixels of 65535: a plain float total would stop growing
     const int w = 30000, h = 600;
-    const Image img(size_t(w) * h * 3, 65535);
+    const UtilitiesImage img(size_t(w) * h * 3, 65535);
     MP_UI_SetLuminanceWeights(1.0f, 1.0f, 1.0f);
     EXPECT_NEAR(MP_CalcMeanLuminance(float(w), float(h), img.data()), 1.0f, 1e-4);
     MP_InitThreadCount(1);
@@ -204,7 +204,7 @@ TEST_F(Utilities, MeansOfUniformImages)
 {
     const unsigned short v = 40000;
     for (int w : {100, 30000}) {
-        const Image img(size_t(w) * 4 * 3, v);
+        const UtilitiesImage img(size_t(w) * 4 * 3, v);
         const float expected = v / 65535.0f;
         EXPECT_NEAR(MP_CalcMeanLuminance(float(w), 4.0f, img.data()), expected, 1e-5);
         EXPECT_NEAR(MP_MT_CalcMeanLuminance(float(w), 4.0f, img.data()), expected, 1e-5);
@@ -216,7 +216,7 @@ TEST_F(Utilities, MeansOfUniformImages)
         EXPECT_NEAR(b, expected, 1e-5);
     }
     // distinct channels
-    Image img(size_t(64) * 64 * 3);
+    UtilitiesImage img(size_t(64) * 64 * 3);
     for (size_t i = 0; i < img.size(); i += 3) {
         img[i] = 65535;
         img[i + 1] = 0;
@@ -238,7 +238,7 @@ TEST_F(Utilities, LuminanceExtrema)
 {
     const int sizes[][2] = {{100, 1000}, {2000, 1000}, {400000, 3}, {3, 3}};
     for (const auto& s : sizes) {
-        const Image img = RandomImage(s[0], s[1], unsigned(s[1]));
+        const UtilitiesImage img = RandomImage(s[0], s[1], unsigned(s[1]));
         float mn, mx;
         MP_CalcLuminanceMinMax(float(s[0]), float(s[1]), img.data(), &mn, &mx);
         for (int threads : {1, 8, 16}) {
@@ -250,7 +250,7 @@ TEST_F(Utilities, LuminanceExtrema)
         }
     }
     // black and white pixels give 0 and the 14-bit weight sum
-    Image bw(size_t(10) * 10 * 3, 0);
+    UtilitiesImage bw(size_t(10) * 10 * 3, 0);
     for (int i = 0; i < 3; ++i)
         bw[150 + i] = 65535;
     float mn, mx;
@@ -270,10 +270,10 @@ TEST_F(Utilities, LuminanceExtrema)
 TEST_F(Utilities, AverageLuminance)
 {
     MP_UI_SetLuminanceWeights(1.0f, 1.0f, 1.0f);
-    const Image img(size_t(9) * 9 * 3, 30000);
+    const UtilitiesImage img(size_t(9) * 9 * 3, 30000);
     // 3 x 3 samples divided by 2 x 2: above 1 before the clamp
     EXPECT_EQ(MP_UI_GetAverageLuminance(9.0f, 9.0f, img.data()), 1.0f);
-    const Image big(size_t(64) * 64 * 3, 30000);
+    const UtilitiesImage big(size_t(64) * 64 * 3, 30000);
     EXPECT_NEAR(MP_UI_GetAverageLuminance(64.0f, 64.0f, big.data()), 30000 * 255 / 256 / 65536.0f, 2e-4);
     // narrower or lower than 4 pixels: neutral instead of a division by zero
     EXPECT_EQ(MP_UI_GetAverageLuminance(3.0f, 9.0f, img.data()), 0.5f);
@@ -388,14 +388,14 @@ TEST_F(Utilities, WarpNeutralSettingsKeepTheImageAndWriteEveryRow)
     // horizontal ramp: the neutral warp samples each pixel at its own
     // position moved 0.05 % towards the centre
     const int w = 211, h = 997;
-    Image src(size_t(w) * h * 3);
+    UtilitiesImage src(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c)
                 src[(size_t(y) * w + x) * 3 + c] = static_cast<unsigned short>(x * 300 + 1000);
     for (int threads : {1, 7}) {
         MP_InitThreadCount(threads);
-        Image dst(src.size(), 0x1234);
+        UtilitiesImage dst(src.size(), 0x1234);
         ASSERT_EQ(MP_MT_WarpRGB48(w, h, src.data(), dst.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0), 0);
         for (int y = 0; y < h; ++y)
             for (int x = 1; x < w - 1; ++x) {
@@ -407,7 +407,7 @@ TEST_F(Utilities, WarpNeutralSettingsKeepTheImageAndWriteEveryRow)
             }
     }
     // in place
-    Image img = src;
+    UtilitiesImage img = src;
     ASSERT_EQ(MP_MT_WarpRGB48(w, h, img.data(), img.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 1), 0);
     EXPECT_NEAR(img[(size_t(500) * w + 100) * 3], src[(size_t(500) * w + 100) * 3], 4.0);
 }
@@ -415,8 +415,8 @@ TEST_F(Utilities, WarpNeutralSettingsKeepTheImageAndWriteEveryRow)
 TEST_F(Utilities, WarpZoomOutLeavesBlackOrTiles)
 {
     const int w = 100, h = 100;
-    const Image src(size_t(w) * h * 3, 50000);
-    Image clamped(src.size()), tiled(src.size());
+    const UtilitiesImage src(size_t(w) * h * 3, 50000);
+    UtilitiesImage clamped(src.size()), tiled(src.size());
     MP_MT_WarpRGB48(w, h, src.data(), clamped.data(), 0.5f, 0.5f, -0.5f, 0.5f, 0.5f, 0);
     MP_MT_WarpRGB48(w, h, src.data(), tiled.data(), 0.5f, 0.5f, -0.5f, 0.5f, 0.5f, 1);
     const size_t corner = (size_t(2) * w + 2) * 3, centre = (size_t(50) * w + 50) * 3;
@@ -424,7 +424,7 @@ TEST_F(Utilities, WarpZoomOutLeavesBlackOrTiles)
     EXPECT_NEAR(clamped[centre], 50000, 1);
     EXPECT_NEAR(tiled[corner], 50000, 1);
     // zoom -1 divides by zero: no crash, defined output
-    Image broken(src.size(), 7);
+    UtilitiesImage broken(src.size(), 7);
     EXPECT_EQ(MP_MT_WarpRGB48(w, h, src.data(), broken.data(), 0.5f, 0.5f, -1.0f, 0.5f, 0.5f, 1), 0);
 }
 

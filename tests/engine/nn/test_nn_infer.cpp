@@ -97,7 +97,7 @@ SWeights Weights(const SNetworkDescription& d, float bias, float random = 0.0f, 
     return w;
 }
 
-Image Uniform(int w, int h, std::uint16_t r, std::uint16_t g, std::uint16_t b)
+Image NnInferUniform(int w, int h, std::uint16_t r, std::uint16_t g, std::uint16_t b)
 {
     Image img(size_t(w) * h * 3);
     for (size_t i = 0; i < img.size(); i += 3) {
@@ -225,7 +225,7 @@ TEST_F(Infer, SourcePatchReadsClampedRowsAndColumns)
 TEST_F(Infer, WhiteIsBelowOneInAGreyPatchAndOneInAGreyFeature)
 {
     const int W = 8, H = 6;
-    const Image white = Uniform(W, H, 65535, 65535, 65535);
+    const Image white = NnInferUniform(W, H, 65535, 65535, 65535);
     g_NNNetwork.d = Desc(1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1);
     ASSERT_EQ(MP_NN_CreateFeatureImages(white.data(), W, H), 1);
     float v[4];
@@ -238,7 +238,7 @@ TEST_F(Infer, WhiteIsBelowOneInAGreyPatchAndOneInAGreyFeature)
 TEST_F(Infer, MeanDifferencesAreHalfAtTheMean)
 {
     const int W = 6, H = 4;
-    const Image img = Uniform(W, H, 1000, 30000, 50000);
+    const Image img = NnInferUniform(W, H, 1000, 30000, 50000);
     MP_NN_CalcReferenceMeans(img.data(), W, H, 0x7F);
     g_NNNetwork.d.averages = 0x7F;
     float v[8];
@@ -375,7 +375,7 @@ TEST_F(Infer, FlatImageGivesMidGreyTexturesAndWhiteNoiseSaturates)
 {
     FillTextureSlots();
     const int W = 33, H = 21;
-    const Image flat = Uniform(W, H, 20000, 20000, 20000);
+    const Image flat = NnInferUniform(W, H, 20000, 20000, 20000);
     g_NNNetwork.d = Desc(1, 1, 3, 1, 1, 3, 1, 1, 1, 3, 0, 0, 0, 0, 0xFull << 12);
     ASSERT_EQ(MP_NN_CreateFeatureImages(flat.data(), W, H), 1);
     for (int i = 9; i <= 16; ++i) {
@@ -398,7 +398,7 @@ TEST_F(Infer, FlatImageGivesMidGreyTexturesAndWhiteNoiseSaturates)
         }
 
     // The noise blend of white: (9 x 65535 + 2r + 32768) / 10, at most 65535.
-    const Image white = Uniform(W, H, 65535, 65535, 65535);
+    const Image white = NnInferUniform(W, H, 65535, 65535, 65535);
     g_NNNetwork.d = Desc(1, 1, 3, 1, 1, 3, 1, 1, 1, 3, 0, 0, 0, 0, 1u << 8);
     ASSERT_EQ(MP_NN_CreateFeatureImages(white.data(), W, H), 1);
     const unsigned short* noise = MP_NN_GetFeatureImage(8);
@@ -470,7 +470,7 @@ TEST_F(Infer, ZeroWeightsBlendHalfGreyByStrength)
     ASSERT_EQ(RunRGB(noise, dst, W, H, 0.0f, d1, zero), 0);
     EXPECT_EQ(dst, noise);
 
-    const Image grey = Uniform(W, H, 2000, 2000, 2000);
+    const Image grey = NnInferUniform(W, H, 2000, 2000, 2000);
     dst.assign(grey.size(), 1);
     ASSERT_EQ(RunRGB(grey, dst, W, H, 0.25f, d1, zero), 0);
     for (std::uint16_t v : dst)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace balance_chroma_test {
+
 namespace {
 
 using bltest::Image;
@@ -116,3 +119,5 @@ TEST_F(BalanceChroma, FrameRules)
 }
 
 }  // namespace
+
+}  // namespace balance_chroma_test

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstdint>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace balance_measure_test {
+
 namespace {
 
 using colortest::Image;
@@ -123,3 +126,5 @@ TEST(BalanceMeasure, BandedMeasurementGivesTheSampleBySampleLevels)
 }
 
 }  // namespace
+
+}  // namespace balance_measure_test

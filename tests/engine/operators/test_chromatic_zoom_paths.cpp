@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace chromatic_zoom_paths_test {
+
 namespace {
 
 using colortest::Image;
@@ -112,3 +115,5 @@ TEST_F(ChromaticZoomPaths, AbortDuringTheRunFinishesOrLeavesTheImage)
 }
 
 }  // namespace
+
+}  // namespace chromatic_zoom_paths_test

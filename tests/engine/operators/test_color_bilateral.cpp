@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace color_bilateral_test {
+
 namespace {
 
 using colortest::Image;
@@ -74,7 +77,7 @@ void SetMask(MP_Params* p, int row, float y0, float y1)
 }
 
 // Default-like record of an operator: radius, its sliders, full opacity, mask 1.
-std::unique_ptr<MP_Params> Record(const char* name, int radius, float multiplier = 0.0f)
+std::unique_ptr<MP_Params> ColorBilateralRecord(const char* name, int radius, float multiplier = 0.0f)
 {
     auto p = colortest::Params();
     const std::string n = name;
@@ -339,7 +342,7 @@ TEST_F(ColorBilateral, PlainWorkersFollowThePerSampleRule)
         for (const SCase& c : cases) {
             MP_UI_SetPanoramaMode(c.panorama ? 1 : 0);
             const Image src = fusiontest::Noise(c.w, c.h, uint32_t(c.radius * 7 + c.w));
-            auto p = Record(name, c.radius, c.multiplier);
+            auto p = ColorBilateralRecord(name, c.radius, c.multiplier);
             // Stale weights everywhere: every entry the run reads must be its own.
             std::fill(std::begin(g_RadialWeightTable), std::end(g_RadialWeightTable),
                       std::numeric_limits<float>::quiet_NaN());
@@ -356,7 +359,7 @@ TEST_F(ColorBilateral, PlainWorkersFollowThePerSampleRule)
 TEST_F(ColorBilateral, WhiteBalanceStrengthZeroGreyAndCast)
 {
     const int w = 24, h = 16;
-    auto p = Record(kWhitebalance, 20);
+    auto p = ColorBilateralRecord(kWhitebalance, 20);
     p->p[1][0] = 0.0f;
     const Image noise = fusiontest::Noise(w, h, 5);
     Image trip(noise.size());
@@ -387,7 +390,7 @@ TEST_F(ColorBilateral, WindowNearTheTopStartsOnTheGridOrAtRowZeroInPanorama)
     Image src = fusiontest::Flat(w, h, 30000, 30000, 30000);
     for (int x = 0; x < w; ++x)
         src[3 * x] = 60000;
-    auto p = Record(kWhitebalance, 12, 3.0f);
+    auto p = ColorBilateralRecord(kWhitebalance, 12, 3.0f);
     p->p[1][0] = 1.0f;
     const Image plain = RunOp(kWhitebalance, fusiontest::Flat(w, h, 30000, 30000, 30000), w, h, *p);
     const Image grid = RunOp(kWhitebalance, src, w, h, *p);
@@ -405,7 +408,7 @@ TEST_F(ColorBilateral, WindowNearTheTopStartsOnTheGridOrAtRowZeroInPanorama)
 TEST_F(ColorBilateral, AberrationGreysFringesAndKeepsFlatColour)
 {
     const int w = 40, h = 16;
-    auto p = Record(kAberration, 4);
+    auto p = ColorBilateralRecord(kAberration, 4);
     // Strength 0 and a uniform colour: exactly the source.
     const Image noise = fusiontest::Noise(w, h, 9);
     p->p[1][0] = 0.0f;
@@ -442,11 +445,11 @@ TEST_F(ColorBilateral, AberrationRadiusSliderZeroIsRadiusOne)
 {
     const int w = 31, h = 19;
     const Image src = fusiontest::Noise(w, h, 3);
-    auto zero = Record(kAberration, 0);
+    auto zero = ColorBilateralRecord(kAberration, 0);
     zero->p[0][0] = 0.0f;
     Prepare(kAberration, zero.get());
-    auto one = Record(kAberration, 1);
-    auto two = Record(kAberration, 2);
+    auto one = ColorBilateralRecord(kAberration, 1);
+    auto two = ColorBilateralRecord(kAberration, 2);
     for (MP_Params* p : {zero.get(), one.get(), two.get()})
         p->p[1][0] = 0.02f;
     const Image a = RunOp(kAberration, src, w, h, *zero);
@@ -460,7 +463,7 @@ TEST_F(ColorBilateral, ChannelSmoothAmountsAndConstantLuminance)
 {
     const int w = 33, h = 21;
     const Image noise = fusiontest::Noise(w, h, 21);
-    auto p = Record(kChannelSmooth, 6);
+    auto p = ColorBilateralRecord(kChannelSmooth, 6);
     p->p[1][0] = p->p[2][0] = p->p[3][0] = 0.0f;
     EXPECT_EQ(RunOp(kChannelSmooth, noise, w, h, *p), noise);
     p->p[3][0] = 1.0f;
@@ -477,7 +480,7 @@ TEST_F(ColorBilateral, ChannelSmoothAmountsAndConstantLuminance)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             optest::SetPixel(flatLum, w, x, y, 30000, 30000, static_cast<unsigned short>(x * 1500));
-    auto g = Record(kChannelSmooth, 6);
+    auto g = ColorBilateralRecord(kChannelSmooth, 6);
     g->p[1][0] = g->p[2][0] = 0.0f;
     g->p[3][0] = 1.0f;
     Image lumFixed = flatLum;  // blue weight 0: the plane sees only red and green
@@ -513,7 +516,7 @@ TEST_F(ColorBilateral, FootprintWithoutSamplesKeepsTheSource)
     const int w = 1, h = 40;
     const Image src = fusiontest::Noise(w, h, 17);
     for (const char* name : {kChannelSmooth, kVeilingGlare, kWhitebalance, kImageSmooth}) {
-        auto p = Record(name, 250);
+        auto p = ColorBilateralRecord(name, 250);
         p->p[1][0] = 1.0f;
         if (std::string(name) == kChannelSmooth)
             p->p[2][0] = p->p[3][0] = 1.0f;
@@ -528,7 +531,7 @@ TEST_F(ColorBilateral, FootprintWithoutSamplesKeepsTheSource)
 TEST_F(ColorBilateral, ImageSmoothFlatImageHardEdgeAndMask)
 {
     const int w = 40, h = 20;
-    auto p = Record(kImageSmooth, 8);
+    auto p = ColorBilateralRecord(kImageSmooth, 8);
     p->p[1][0] = 1.0f;
     // Flat: the Gaussian mean of the colour itself (float sums: one step at most).
     const Image flat = fusiontest::Flat(w, h, 40000, 30000, 20000);
@@ -556,7 +559,7 @@ TEST_F(ColorBilateral, VeilingGlareNeutralCasesAndFullStrengthPush)
 {
     const int w = 30, h = 20;
     const Image noise = fusiontest::Noise(w, h, 41);
-    auto p = Record(kVeilingGlare, 8);
+    auto p = ColorBilateralRecord(kVeilingGlare, 8);
     p->p[1][0] = 0.0f;
     EXPECT_EQ(RunOp(kVeilingGlare, noise, w, h, *p), noise);
     p->p[1][0] = 0.7f;
@@ -586,7 +589,7 @@ TEST_F(ColorBilateral, ThreadsInPlaceMissingBuffersAndAbort)
         const Image src = fusiontest::Noise(w, h, uint32_t(h));
         for (const char* name : kOperators) {
             for (float opacity : {100.0f, 60.0f}) {
-                auto p = Record(name, 30);
+                auto p = ColorBilateralRecord(name, 30);
                 p->p[BlendRow(name)][1] = opacity;
                 MP_InitThreadCount(1);
                 const Image one = RunOp(name, src, w, h, *p);
@@ -618,7 +621,7 @@ TEST_F(ColorBilateral, FullWorkerWithKeepingLayerMatchesThePlainWorker)
     const int w = 37, h = 23;
     const Image src = fusiontest::Noise(w, h, 77);
     for (const char* name : kOperators) {
-        auto p = Record(name, 12);
+        auto p = ColorBilateralRecord(name, 12);
         const Image plain = RunOp(name, src, w, h, *p);
         p->p[BlendRow(name)][0] = float(optest::kKeepMethod);
         const Image full = RunOp(name, src, w, h, *p);
@@ -640,3 +643,5 @@ TEST_F(ColorBilateral, FullWorkerWithKeepingLayerMatchesThePlainWorker)
         EXPECT_EQ(RunOp(name, src, w, h, *p), trip) << name;
     }
 }
+
+}  // namespace color_bilateral_test

@@ -23,6 +23,9 @@
 #include <mutex>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace color_blur_test {
+
 namespace {
 
 using colortest::Image;
@@ -31,7 +34,7 @@ using colortest::RunInPlace;
 using colortest::RunOp;
 
 // Mask curve row: y at every point.
-void SetMask(MP_Params* p, int row, float y)
+void ColorBlurSetMask(MP_Params* p, int row, float y)
 {
     const float x[6] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
     for (int i = 0; i < 6; ++i) {
@@ -64,7 +67,7 @@ Image RoundTrip(const Image& src)
     return out;
 }
 
-int MaxDiff(const Image& a, const Image& b)
+int ColorBlurMaxDiff(const Image& a, const Image& b)
 {
     int d = 0;
     for (size_t i = 0; i < a.size(); ++i)
@@ -154,7 +157,7 @@ TEST_F(ColorBlur, GaussBelowRadiusFourLeavesTheImageAndAboveBlursIt)
     Image expect(src.size());
     ASSERT_EQ(MP_MT_BlurRGB48Buffer(MP_GaussSmoothRadius(w, h, 0.4f), 4, w, h, src.data(), expect.data(), 6, 6), 0);
     EXPECT_EQ(blurred, expect);
-    EXPECT_GT(MaxDiff(blurred, src), 10000);
+    EXPECT_GT(ColorBlurMaxDiff(blurred, src), 10000);
     // Opacity 0: the full worker gives back the source (round trip).
     p->p[1][1] = 0.0f;
     EXPECT_EQ(RunOp("MP_calcPixelGaussSmooth", src, w, h, p.get()), RoundTrip(src));
@@ -172,7 +175,7 @@ TEST_F(ColorBlur, ColourSmoothingKeepsGreyAndTheLightnessEdge)
     auto p = Params();
     p->p[1][1] = 100.0f;
     p->p[0][0] = 0.5f;
-    EXPECT_LE(MaxDiff(RunOp("MP_calcPixelGaussSaturationSmooth", grey, w, h, p.get()), grey), 1);
+    EXPECT_LE(ColorBlurMaxDiff(RunOp("MP_calcPixelGaussSaturationSmooth", grey, w, h, p.get()), grey), 1);
     // A red half beside a dark blue half: the hue mixes across, the lightness edge stays.
     Image colour = fusiontest::Flat(w, h, 40000, 10000, 10000);
     for (int y = 0; y < h; ++y)
@@ -432,7 +435,7 @@ TEST_F(ColorBlur, LuminanceContrastStrengthAndBlack)
     auto p = Params();
     p->p[2][0] = 0.5f;
     p->p[4][1] = 100.0f;
-    SetMask(p.get(), 3, 1.0f);
+    ColorBlurSetMask(p.get(), 3, 1.0f);
     // Strength 0: the pixel itself (plain path: the round trip), whatever the other sliders say.
     const Image noise = fusiontest::Noise(w, h, 2);
     p->p[1][0] = 0.3f;
@@ -471,7 +474,7 @@ TEST_F(ColorBlur, LuminanceContrastPanoramaWrapsThePlane)
     p->p[1][0] = 0.5f;  // r = 2 * trunc(64 * 0.501 / 8) = 8
     p->p[2][0] = 0.5f;
     p->p[4][1] = 100.0f;
-    SetMask(p.get(), 3, 1.0f);
+    ColorBlurSetMask(p.get(), 3, 1.0f);
     const Image plain = RunOp("MP_calcPixelLuminanceContrast", src, w, h, p.get());
     MP_UI_SetPanoramaMode(1);
     const Image wrapped = RunOp("MP_calcPixelLuminanceContrast", src, w, h, p.get());
@@ -584,7 +587,7 @@ TEST_F(ColorBlur, ZeroLengthLineAndShortLinesKeepTheImageUpToTheGlow)
     const int w = 30, h = 20;
     const Image src = fusiontest::Noise(w, h, 4);
     auto p = Params();
-    SetMask(p.get(), 2, 1.0f);
+    ColorBlurSetMask(p.get(), 2, 1.0f);
     p->p[3][1] = 100.0f;
     SetLine(p.get(), 1, 0.5f, 0.5f, 0.5f, 0.5f);
     EXPECT_EQ(RunOp("MP_calcPixelDirBlur", src, w, h, p.get()), RoundTrip(src));
@@ -605,7 +608,7 @@ TEST_F(ColorBlur, ZeroLengthLineAndShortLinesKeepTheImageUpToTheGlow)
     SetLine(p.get(), 1, 0.0f, 0.0f, 16.0f / w, 16.0f / h);
     Image box(src.size());
     ASSERT_EQ(MP_MT_BlurRGB48BufferHorizontal(2, w, h, src.data(), box.data()), 0);
-    EXPECT_LE(MaxDiff(RunOp("MP_calcPixelHorBlur", src, w, h, p.get()), box), 1);
+    EXPECT_LE(ColorBlurMaxDiff(RunOp("MP_calcPixelHorBlur", src, w, h, p.get()), box), 1);
     // With glow: (1 - g) b + g min(1, 0.707 (b^2 + c^2)).
     p->p[0][0] = 0.5f;
     const Image glow = RunOp("MP_calcPixelHorBlur", src, w, h, p.get());
@@ -625,14 +628,14 @@ TEST_F(ColorBlur, MaskZeroStrengthZeroAndFlatAreasLeaveTheImage)
         p->p[0][0] = 0.7f;
         SetLine(p.get(), 1, 0.1f, 0.2f, 0.9f, 0.7f);
         p->p[3][1] = 100.0f;
-        SetMask(p.get(), 2, 0.0f);
+        ColorBlurSetMask(p.get(), 2, 0.0f);
         EXPECT_EQ(RunOp(name, src, w, h, p.get()), RoundTrip(src)) << name;
-        SetMask(p.get(), 2, 1.0f);
-        EXPECT_GT(MaxDiff(RunOp(name, src, w, h, p.get()), src), 1000) << name;
+        ColorBlurSetMask(p.get(), 2, 1.0f);
+        EXPECT_GT(ColorBlurMaxDiff(RunOp(name, src, w, h, p.get()), src), 1000) << name;
     }
     auto p = Params();
     SetLine(p.get(), 1, 0.1f, 0.2f, 0.9f, 0.7f);
-    SetMask(p.get(), 2, 1.0f);
+    ColorBlurSetMask(p.get(), 2, 1.0f);
     p->p[3][1] = 100.0f;
     p->p[0][0] = 0.0f;
     EXPECT_EQ(RunOp("MP_calcPixelDirSharpen", src, w, h, p.get()), RoundTrip(src));
@@ -652,7 +655,7 @@ TEST_F(ColorBlur, PanoramaWrapsTheLineAcrossTheEdges)
         auto p = Params();
         p->p[0][0] = std::strcmp(name, "MP_calcPixelDirBlur") == 0 ? 0.0f : 0.5f;  // no glow; sharpening
         SetLine(p.get(), 1, 0.0f, 0.5f, 0.5f, 0.5f);  // samples x - 4 .. x + 3
-        SetMask(p.get(), 2, 1.0f);
+        ColorBlurSetMask(p.get(), 2, 1.0f);
         p->p[3][1] = 100.0f;
         MP_UI_SetPanoramaMode(0);
         const Image plain = RunOp(name, src, w, h, p.get());
@@ -692,8 +695,8 @@ TEST_F(ColorBlur, RadialBlurSamplesArcsInsideTheImage)
     p->p[0][0] = 1.0f;
     p->p[1][0] = 0.0f;
     const Image flat = fusiontest::Flat(w, h, 30000, 20000, 10000);
-    EXPECT_LE(MaxDiff(RunOp("MP_calcPixelRadialBlur", flat, w, h, p.get()), flat), 1);
-    EXPECT_GT(MaxDiff(RunOp("MP_calcPixelRadialBlur", ramp, w, h, p.get()), ramp), 3000);
+    EXPECT_LE(ColorBlurMaxDiff(RunOp("MP_calcPixelRadialBlur", flat, w, h, p.get()), flat), 1);
+    EXPECT_GT(ColorBlurMaxDiff(RunOp("MP_calcPixelRadialBlur", ramp, w, h, p.get()), ramp), 3000);
     // No preview scale: no samples, the image stays.
     p->previewscalingfactor = 0.0f;
     EXPECT_EQ(RunOp("MP_calcPixelRadialBlur", ramp, w, h, p.get()), RoundTrip(ramp));
@@ -819,7 +822,7 @@ const SDriver kDrivers[] = {
          p->p[0][0] = 0.8f;
          p->p[1][0] = 0.3f;
          p->p[2][0] = 0.4f;
-         SetMask(p, 3, 1.0f);
+         ColorBlurSetMask(p, 3, 1.0f);
      },
      4},
     {"MP_calcPixelChromaticZoom",
@@ -835,28 +838,28 @@ const SDriver kDrivers[] = {
      [](MP_Params* p) {
          p->p[0][0] = 0.4f;
          SetLine(p, 1, 0.1f, 0.2f, 0.9f, 0.6f);
-         SetMask(p, 2, 1.0f);
+         ColorBlurSetMask(p, 2, 1.0f);
      },
      3},
     {"MP_calcPixelHorBlur",
      [](MP_Params* p) {
          p->p[0][0] = 0.4f;
          SetLine(p, 1, 0.1f, 0.2f, 0.9f, 0.6f);
-         SetMask(p, 2, 1.0f);
+         ColorBlurSetMask(p, 2, 1.0f);
      },
      3},
     {"MP_calcPixelVerBlur",
      [](MP_Params* p) {
          p->p[0][0] = 0.4f;
          SetLine(p, 1, 0.1f, 0.0f, 0.9f, 0.9f);
-         SetMask(p, 2, 1.0f);
+         ColorBlurSetMask(p, 2, 1.0f);
      },
      3},
     {"MP_calcPixelDirSharpen",
      [](MP_Params* p) {
          p->p[0][0] = 0.8f;
          SetLine(p, 1, 0.1f, 0.2f, 0.9f, 0.6f);
-         SetMask(p, 2, 1.0f);
+         ColorBlurSetMask(p, 2, 1.0f);
      },
      3},
     {"MP_calcPixelRadialBlur", [](MP_Params* p) { p->p[0][0] = 0.3f; p->p[1][0] = 0.1f; }, 2},
@@ -876,7 +879,7 @@ TEST_F(ColorBlur, ThreadCountsInPlaceMissingScratchAndAbort)
                 p->p[d.layerRow][1] = opacity;
                 MP_InitThreadCount(1);
                 const Image one = RunOp(d.name, src, w, h, p.get());
-                EXPECT_GT(MaxDiff(one, src), 500) << d.name;
+                EXPECT_GT(ColorBlurMaxDiff(one, src), 500) << d.name;
                 for (int threads : {3, 8}) {
                     MP_InitThreadCount(threads);
                     EXPECT_EQ(RunOp(d.name, src, w, h, p.get()), one) << d.name << " threads " << threads << " h " << h;
@@ -892,3 +895,5 @@ TEST_F(ColorBlur, ThreadCountsInPlaceMissingScratchAndAbort)
         }
     }
 }
+
+}  // namespace color_blur_test

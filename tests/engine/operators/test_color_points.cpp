@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace color_points_test {
+
 namespace {
 
 using colortest::Image;
@@ -338,3 +341,5 @@ TEST_F(ColorPoints, ThreadCountsAndInPlaceGiveTheSameBytesAndAbortWritesNothing)
         }
     }
 }
+
+}  // namespace color_points_test

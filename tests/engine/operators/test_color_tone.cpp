@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace color_tone_test {
+
 namespace {
 
 using Image = std::vector<unsigned short>;
@@ -45,12 +48,12 @@ Image Pixels(const std::vector<Px>& px)
     return img;
 }
 
-Px At(const Image& img, size_t i)
+Px ColorToneAt(const Image& img, size_t i)
 {
     return {img[3 * i], img[3 * i + 1], img[3 * i + 2]};
 }
 
-Image RunOp(const char* name, const Image& src, int w, int h, MP_Params* p, int expect = 0)
+Image ColorToneRunOp(const char* name, const Image& src, int w, int h, MP_Params* p, int expect = 0)
 {
     Image out(src.size(), 7);
     Image in = src;
@@ -67,7 +70,7 @@ Image RunInPlace(const char* name, const Image& src, int w, int h, MP_Params* p)
 }
 
 // Unit round trip of the frame: trunc(65535 * (v * 1.5259022e-05f)).
-int RoundTrip(int v)
+int ColorToneRoundTrip(int v)
 {
     return int(float(v) * MP_INV65535 * 65535.0f);
 }
@@ -185,7 +188,7 @@ TEST_F(ColorTone, RGBTransformFollowsItsChannelSliders)
             Image src;
             for (unsigned short v : c.in)
                 src.insert(src.end(), {v, v, v});
-            const Image out = RunOp("MP_calcPixelRGBTransform", src, int(c.in.size()), 1, p.get());
+            const Image out = ColorToneRunOp("MP_calcPixelRGBTransform", src, int(c.in.size()), 1, p.get());
             for (size_t i = 0; i < c.in.size(); ++i) {
                 const int want = c.out.empty() ? RGBTransformReference(c.in[i], c.black, c.gamma, c.white) : c.out[i];
                 EXPECT_NEAR(out[3 * i + ch], want, 1) << c.black << "/" << c.gamma << "/" << c.white << " v " << c.in[i];
@@ -204,12 +207,12 @@ TEST_F(ColorTone, RGBTransformDefaultsAreTheIdentityAndFailWithoutTheIntermediat
     const int w = 37, h = 11;
     const Image src = fusiontest::Noise(w, h, 3);
     auto p = RGBTransformParams();
-    const Image out = RunOp("MP_calcPixelRGBTransform", src, w, h, p.get());
+    const Image out = ColorToneRunOp("MP_calcPixelRGBTransform", src, w, h, p.get());
     for (size_t i = 0; i < src.size(); ++i)
-        ASSERT_EQ(out[i], RoundTrip(src[i])) << i;
+        ASSERT_EQ(out[i], ColorToneRoundTrip(src[i])) << i;
     // The plain path does not need the image, yet the run fails without it.
     MP_SetAllocFailAt(1);
-    EXPECT_EQ(RunOp("MP_calcPixelRGBTransform", src, w, h, p.get(), -1), Image(src.size(), 7));
+    EXPECT_EQ(ColorToneRunOp("MP_calcPixelRGBTransform", src, w, h, p.get(), -1), Image(src.size(), 7));
 }
 
 TEST_F(ColorTone, TwoStageOperatorsBlendTheirFirstStageByOpacity)
@@ -235,9 +238,9 @@ TEST_F(ColorTone, TwoStageOperatorsBlendTheirFirstStageByOpacity)
     };
     for (const SCase& c : cases) {
         auto p = c.make();
-        const Image plain = RunOp(c.name, src, w, h, p.get());
+        const Image plain = ColorToneRunOp(c.name, src, w, h, p.get());
         p->p[c.layerRow][1] = 50.0f;
-        const Image half = RunOp(c.name, src, w, h, p.get());
+        const Image half = ColorToneRunOp(c.name, src, w, h, p.get());
         int changed = 0;
         for (size_t i = 0; i < src.size(); ++i) {
             ASSERT_NEAR(half[i], (double(plain[i]) + src[i]) / 2.0, 1.5) << c.name << " " << i;
@@ -267,7 +270,7 @@ TEST_F(ColorTone, WeighedChannelsStretchEachChannelBetweenItsPercentiles)
     };
     for (const SCase& c : {SCase{0.0f, 0.0001}, SCase{1.0f, 0.2501}}) {
         auto p = SliderParams({c.spread, c.spread, c.spread});
-        const Image out = RunOp("MP_calcPixelWeighedRGB", src, w, h, p.get());
+        const Image out = ColorToneRunOp("MP_calcPixelWeighedRGB", src, w, h, p.get());
         size_t low = 0, high = 0;
         for (size_t i = 0; i < n; ++i) {
             ASSERT_EQ(out[3 * i], 0);
@@ -280,7 +283,7 @@ TEST_F(ColorTone, WeighedChannelsStretchEachChannelBetweenItsPercentiles)
     }
     MP_SetAllocFailAt(1);
     auto p = SliderParams({0.5f, 0.5f, 0.5f});
-    EXPECT_EQ(RunOp("MP_calcPixelWeighedRGB", src, w, h, p.get(), -1), Image(src.size(), 7));
+    EXPECT_EQ(ColorToneRunOp("MP_calcPixelWeighedRGB", src, w, h, p.get(), -1), Image(src.size(), 7));
 }
 
 // ---- Reusable bands ------------------------------------------------------------------
@@ -296,7 +299,7 @@ TEST_F(ColorTone, LayerFinishAndOpacityMixBlendBufferAndSource)
     g_OperatorJob.effect = buffer.data();
     RunBand(MP_LayerFinishBand, p.get(), h);
     for (size_t i = 0; i < src.size(); ++i)
-        ASSERT_EQ(out[i], RoundTrip(buffer[i])) << i;
+        ASSERT_EQ(out[i], ColorToneRoundTrip(buffer[i])) << i;
 
     g_OperatorJob.layeropa = 0.5f;
     RunBand(MP_OpacityMix14Band, p.get(), h);
@@ -407,12 +410,12 @@ TEST_F(ColorTone, PastelKeepsGreysGreyAndStrengthZeroKeepsColours)
     g_OperatorJob.strength = 1.0f;
     RunBand(MP_PastelBand, p.get(), 1);
     for (size_t i = 0; i < 3; ++i) {
-        const Px g = At(out, i);
+        const Px g = ColorToneAt(out, i);
         EXPECT_EQ(g[0], g[1]) << i;
         EXPECT_EQ(g[1], g[2]) << i;
     }
-    EXPECT_GT(At(out, 1)[0], 12345 + 10000);  // V^0.1 brightens
-    const Px c = At(out, 3);
+    EXPECT_GT(ColorToneAt(out, 1)[0], 12345 + 10000);  // V^0.1 brightens
+    const Px c = ColorToneAt(out, 3);
     EXPECT_GT(c[2], 10000);  // paler: the smallest channel rises towards the largest
     EXPECT_GT(c[0], c[1]);
     EXPECT_GT(c[1], c[2]);
@@ -449,7 +452,7 @@ TEST_F(ColorTone, HSLShiftsHueSaturationAndValue)
     };
     for (const SCase& c : cases) {
         auto p = HSLParams(c.hue, c.sat, c.val);
-        const Image out = RunOp(c.name, Pixels({c.in}), 1, 1, p.get());
+        const Image out = ColorToneRunOp(c.name, Pixels({c.in}), 1, 1, p.get());
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(out[k], c.out[k], c.tol) << c.name << " " << c.hue << "/" << c.sat << "/" << c.val << " ch " << k;
         if (c.in[0] == c.in[1] && c.in[1] == c.in[2]) {
@@ -461,9 +464,9 @@ TEST_F(ColorTone, HSLShiftsHueSaturationAndValue)
     auto p = HSLParams(1.0f, 1.0f, 1.0f);
     FlatMask(p.get(), 0.0f);
     const Image src = fusiontest::Noise(19, 7, 8);
-    const Image out = RunOp("MP_calcPixelHSL", src, 19, 7, p.get());
+    const Image out = ColorToneRunOp("MP_calcPixelHSL", src, 19, 7, p.get());
     for (size_t i = 0; i < src.size(); ++i)
-        ASSERT_EQ(out[i], RoundTrip(src[i])) << i;
+        ASSERT_EQ(out[i], ColorToneRoundTrip(src[i])) << i;
 }
 
 TEST_F(ColorTone, AdjustHSLActsOnlyNearItsReferenceColour)
@@ -487,16 +490,16 @@ TEST_F(ColorTone, AdjustHSLActsOnlyNearItsReferenceColour)
     px.push_back({30000, 30000, 30000});
     px.push_back({65535, 65535, 65535});
     const Image src = Pixels(px);
-    const Image out = RunOp("MP_calcPixelAdjustHSL", src, int(px.size()), 1, p.get());
+    const Image out = ColorToneRunOp("MP_calcPixelAdjustHSL", src, int(px.size()), 1, p.get());
     auto hueOf = [](Px q) {
         float c[3] = {q[0] / 65535.0f, q[1] / 65535.0f, q[2] / 65535.0f}, H, S, V;
         MP_HSVSplit(c, H, S, V);
         return H;
     };
-    EXPECT_NEAR(hueOf(At(out, 0)), 180.0f, 1.0f);  // weight 1 at the reference
-    const float h10 = hueOf(At(out, 1));           // weight (1 - 10/360 - 0.95) / 0.05
+    EXPECT_NEAR(hueOf(ColorToneAt(out, 0)), 180.0f, 1.0f);  // weight 1 at the reference
+    const float h10 = hueOf(ColorToneAt(out, 1));           // weight (1 - 10/360 - 0.95) / 0.05
     EXPECT_NEAR(h10, 10.0f + 180.0f * (1.0 - 10.0 / 360.0 - 0.95) / 0.05, 2.0f);
-    EXPECT_GT(hueOf(At(out, 2)), 17.5f);
+    EXPECT_GT(hueOf(ColorToneAt(out, 2)), 17.5f);
     for (size_t i = 3; i < px.size(); ++i)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(out[3 * i + k], src[3 * i + k], 1) << i;
@@ -509,15 +512,15 @@ TEST_F(ColorTone, LightShadowAtDefaultsLiftsBlackAndKeepsWhite)
     for (float opacity : {100.0f, 99.999f}) {  // plain and full path
         auto p = LightShadowParams();
         p->p[4][1] = opacity;
-        const Image out = RunOp("MP_calcPixelLightShadow", Pixels({{0, 0, 0}, {65535, 65535, 65535}}), 2, 1, p.get());
-        EXPECT_EQ(At(out, 0), (Px{32, 32, 32})) << opacity;
+        const Image out = ColorToneRunOp("MP_calcPixelLightShadow", Pixels({{0, 0, 0}, {65535, 65535, 65535}}), 2, 1, p.get());
+        EXPECT_EQ(ColorToneAt(out, 0), (Px{32, 32, 32})) << opacity;
         EXPECT_NEAR(out[3], 65535, 1) << opacity;
     }
     // Darkened shadows: black below the black clip truncates to 0.
     auto p = LightShadowParams();
     p->p[1][0] = 0.2f;
     p->p[3][0] = 0.0f;
-    EXPECT_EQ(RunOp("MP_calcPixelLightShadow", Pixels({{500, 500, 500}}), 1, 1, p.get()), Pixels({{0, 0, 0}}));
+    EXPECT_EQ(ColorToneRunOp("MP_calcPixelLightShadow", Pixels({{500, 500, 500}}), 1, 1, p.get()), Pixels({{0, 0, 0}}));
 }
 
 TEST_F(ColorTone, LightShadowClipsKeepRatiosAndFollowThePerPixelLuminance)
@@ -526,7 +529,7 @@ TEST_F(ColorTone, LightShadowClipsKeepRatiosAndFollowThePerPixelLuminance)
     auto p = LightShadowParams();
     p->p[0][0] = 0.0f;
     const Px bright{60000, 40000, 20000};
-    const Image out = RunOp("MP_calcPixelLightShadow", Pixels({bright}), 1, 1, p.get());
+    const Image out = ColorToneRunOp("MP_calcPixelLightShadow", Pixels({bright}), 1, 1, p.get());
     const double L = (0.299 * 60000 + 0.587 * 40000 + 0.114 * 20000) / 65535.0;
     for (int k = 0; k < 3; ++k) {
         const double c = bright[k] * 0.5 / L, ws = (1 - L) * 0.5;  // the curves: H identity, S = 0.999 x + 0.001
@@ -541,7 +544,7 @@ TEST_F(ColorTone, LightShadowClipsKeepRatiosAndFollowThePerPixelLuminance)
     MP_UI_SetLuminancePerPixelFlags(0x100);  // chroma weights, no blur
     Image copy(src.size());
     ASSERT_EQ(MP_TMcalcColmap(0.25f, src.data(), copy.data(), w, h), MP_SUCCESS);
-    const Image flagged = RunOp("MP_calcPixelLightShadow", src, w, h, p.get());
+    const Image flagged = ColorToneRunOp("MP_calcPixelLightShadow", src, w, h, p.get());
     int differ = 0;
     for (size_t i = 0; i < src.size(); i += 3) {
         double c[3], r[3];
@@ -559,21 +562,21 @@ TEST_F(ColorTone, LightShadowClipsKeepRatiosAndFollowThePerPixelLuminance)
         }
     }
     MP_UI_SetLuminancePerPixelFlags(0);
-    const Image fixed = RunOp("MP_calcPixelLightShadow", src, w, h, p.get());
+    const Image fixed = ColorToneRunOp("MP_calcPixelLightShadow", src, w, h, p.get());
     for (size_t i = 0; i < src.size(); ++i)
         differ += std::abs(int(fixed[i]) - int(flagged[i])) > 4;
     EXPECT_GT(differ, int(src.size()) / 10);
 
     // Flags without a colour-map step: the copy holds the fixed weights.
     MP_UI_SetLuminancePerPixelFlags(1);
-    const Image plainFlags = RunOp("MP_calcPixelLightShadow", src, w, h, p.get());
+    const Image plainFlags = ColorToneRunOp("MP_calcPixelLightShadow", src, w, h, p.get());
     for (size_t i = 0; i < src.size(); ++i)
         ASSERT_NEAR(plainFlags[i], fixed[i], 2) << i;
 
     // Without the copy: -1 and nothing written.
     MP_UI_SetLuminancePerPixelFlags(1);
     MP_SetAllocFailAt(1);
-    EXPECT_EQ(RunOp("MP_calcPixelLightShadow", src, w, h, p.get(), -1), Image(src.size(), 7));
+    EXPECT_EQ(ColorToneRunOp("MP_calcPixelLightShadow", src, w, h, p.get(), -1), Image(src.size(), 7));
 }
 
 // Both drivers at their defaults within 1 code of the same formulas in double
@@ -619,7 +622,7 @@ TEST_F(ColorTone, LightShadowDriversStayWithinACodeOfDoublePrecision)
     };
     for (const SCase& c : cases) {
         auto p = c.make();
-        const Image out = RunOp(c.name, src, w, h, p.get());
+        const Image out = ColorToneRunOp(c.name, src, w, h, p.get());
         int beyond = 0;
         for (size_t i = 0; i < src.size(); ++i)
             beyond += std::fabs(out[i] - c.reference(&src[i - i % 3], int(i % 3)) * 65535.0) > 1.0 + 1e-6;
@@ -645,7 +648,7 @@ TEST_F(ColorTone, LightShadowStepSkipsTheClipsAndNeedsItsBuffers)
     // The clip-free operator gives the same bytes.
     auto q = LightShadowParams();
     q->p[2][0] = 0.8f;
-    EXPECT_EQ(out, RunOp("MP_calcPixelLightShadow", src, w, h, q.get()));
+    EXPECT_EQ(out, ColorToneRunOp("MP_calcPixelLightShadow", src, w, h, q.get()));
 }
 
 TEST_F(ColorTone, ColorLightShadowKeepsGreysAndChannelSums)
@@ -661,7 +664,7 @@ TEST_F(ColorTone, ColorLightShadowKeepsGreysAndChannelSums)
     for (float opacity : {100.0f, 99.999f}) {
         auto p = SliderParams({0.9f, 0.1f});
         p->p[2][1] = opacity;
-        const Image out = RunOp("MP_calcPixelColorLightShadow", src, w, h, p.get());
+        const Image out = ColorToneRunOp("MP_calcPixelColorLightShadow", src, w, h, p.get());
         int moved = 0;
         for (size_t i = 0; i < src.size(); i += 3) {
             const int s = src[i] + src[i + 1] + src[i + 2], o = out[i] + out[i + 1] + out[i + 2];
@@ -701,7 +704,7 @@ TEST_F(ColorTone, ExposureValueCurveAndDarkeningStretch)
             // A uniform image per value, so that the darkening stretch sees lo = hi.
             for (size_t i = 0; i < c.in.size(); ++i) {
                 const Image src(3 * 64, c.in[i]);
-                const Image out = RunOp("MP_calcPixelExposureValue", src, 8, 8, p.get());
+                const Image out = ColorToneRunOp("MP_calcPixelExposureValue", src, 8, 8, p.get());
                 for (unsigned short v : out)
                     ASSERT_NEAR(v, c.out[i], 1) << c.exposure << " v " << c.in[i] << " opacity " << opacity;
             }
@@ -709,11 +712,11 @@ TEST_F(ColorTone, ExposureValueCurveAndDarkeningStretch)
     const int w = 33, h = 9;
     const Image src = fusiontest::Noise(w, h, 14);
     auto p = SliderParams({0.5f, 0.5f});
-    const Image out = RunOp("MP_calcPixelExposureValue", src, w, h, p.get());
+    const Image out = ColorToneRunOp("MP_calcPixelExposureValue", src, w, h, p.get());
     for (size_t i = 0; i < src.size(); ++i)
-        ASSERT_EQ(out[i], RoundTrip(src[i])) << i;
+        ASSERT_EQ(out[i], ColorToneRoundTrip(src[i])) << i;
     MP_SetAllocFailAt(1);
-    EXPECT_EQ(RunOp("MP_calcPixelExposureValue", src, w, h, p.get(), -1), Image(src.size(), 7));
+    EXPECT_EQ(ColorToneRunOp("MP_calcPixelExposureValue", src, w, h, p.get(), -1), Image(src.size(), 7));
 }
 
 TEST_F(ColorTone, ExposureValueDarkeningMovesATenthTowardsTheStretchedRange)
@@ -721,7 +724,7 @@ TEST_F(ColorTone, ExposureValueDarkeningMovesATenthTowardsTheStretchedRange)
     const int w = 50, h = 20;
     const Image src = fusiontest::Noise(w, h, 15);
     auto p = SliderParams({0.0f, 0.5f});  // e = -1/1.1
-    const Image out = RunOp("MP_calcPixelExposureValue", src, w, h, p.get());
+    const Image out = ColorToneRunOp("MP_calcPixelExposureValue", src, w, h, p.get());
     const double e = 1.0 / 1.1, m = 1.0 / (3.75 * e + 1.0), g = 1.0 / (-0.5 * e * e + 1.0), hgt = e * 0.1;
     std::vector<double> v(src.size());
     double lo = 1e9, hi = 0;
@@ -759,21 +762,21 @@ TEST_F(ColorTone, BalanceStrengthZeroKeepsTheRangeAndGreysStayGrey)
     for (const char* name : {"MP_calcPixelBalanceShadowLight", "MP_calcPixelBalanceRGBShadowLight"}) {
         auto p = Params();  // every strength 0: black 0, white 1
         p->p[2][1] = p->p[6][1] = 100.0f;
-        const Image out = RunOp(name, grey, w, h, p.get());
+        const Image out = ColorToneRunOp(name, grey, w, h, p.get());
         for (size_t i = 0; i < grey.size(); ++i)
-            ASSERT_EQ(out[i], RoundTrip(grey[i])) << name << " " << i;
+            ASSERT_EQ(out[i], ColorToneRoundTrip(grey[i])) << name << " " << i;
     }
     auto p = SliderParams({0.5f, 0.5f});
-    const Image out = RunOp("MP_calcPixelBalanceShadowLight", grey, w, h, p.get());
+    const Image out = ColorToneRunOp("MP_calcPixelBalanceShadowLight", grey, w, h, p.get());
     int stretched = 0;
     for (size_t i = 0; i < grey.size(); i += 3) {
         ASSERT_EQ(out[i], out[i + 1]) << i;
         ASSERT_EQ(out[i], out[i + 2]) << i;
-        stretched += out[i] != RoundTrip(grey[i]);
+        stretched += out[i] != ColorToneRoundTrip(grey[i]);
     }
     EXPECT_GT(stretched, w * h / 2);
     MP_SetAllocFailAt(1);
-    EXPECT_EQ(RunOp("MP_calcPixelBalanceShadowLight", grey, w, h, p.get(), -1), Image(grey.size(), 7));
+    EXPECT_EQ(ColorToneRunOp("MP_calcPixelBalanceShadowLight", grey, w, h, p.get(), -1), Image(grey.size(), 7));
 }
 
 TEST_F(ColorTone, BalanceRGBAtDefaultsUsesTheRawShadowAndHighlightColours)
@@ -792,7 +795,7 @@ TEST_F(ColorTone, BalanceRGBAtDefaultsUsesTheRawShadowAndHighlightColours)
     p->p[6][1] = 100.0f;
     for (float opacity : {100.0f, 99.999f}) {
         p->p[6][1] = opacity;
-        const Image out = RunOp("MP_calcPixelBalanceRGBShadowLight", src, 40, 25, p.get());
+        const Image out = ColorToneRunOp("MP_calcPixelBalanceRGBShadowLight", src, 40, 25, p.get());
         for (int k = 0; k < 3; ++k) {
             const double b = s[k] / 65535.0, wt = l[k] / 65535.0;
             EXPECT_NEAR(out[3 * 5 + k], (mid[k] / 65535.0 - b) / (wt - b) * 65535.0, 1) << k;
@@ -865,9 +868,9 @@ TEST_F(ColorTone, FullPathWithAKeepingBlendGivesThePlainBytes)
         src[3 * i] = src[3 * i + 1] = src[3 * i + 2] = static_cast<unsigned short>(i * 65535 / 19);
     for (const SDriverCase& c : DriverCases()) {
         auto p = c.make();
-        const Image plain = RunOp(c.name, src, w, h, p.get());
+        const Image plain = ColorToneRunOp(c.name, src, w, h, p.get());
         p->p[c.layerRow][0] = 48.0f;
-        const Image full = RunOp(c.name, src, w, h, p.get());
+        const Image full = ColorToneRunOp(c.name, src, w, h, p.get());
         if (std::find(looser.begin(), looser.end(), c.name) == looser.end()) {
             EXPECT_EQ(full, plain) << c.name;
             continue;
@@ -904,14 +907,14 @@ TEST_F(ColorTone, PlanarDriversGiveEachPixelItsSinglePixelBytes)
                 if (shaped && pointwise)  // a mask curve that is not 1 everywhere (HSL's row 3)
                     for (int i = 0; i < 6; ++i)
                         p->p[3][2 * i + 1] = 0.2f + 0.15f * float(i % 4);
-                const Image all = RunOp(c.name, src, w, h, p.get());
+                const Image all = ColorToneRunOp(c.name, src, w, h, p.get());
                 g_ToneRowsAllowAVX2 = false;
-                const Image baseline = RunOp(c.name, src, w, h, p.get());
+                const Image baseline = ColorToneRunOp(c.name, src, w, h, p.get());
                 g_ToneRowsAllowAVX2 = true;
                 ASSERT_EQ(baseline, all) << c.name << " opacity " << opacity << " shaped " << shaped;
                 for (size_t i = 0; pointwise && i < size_t(w) * h; i += 3) {
                     const Image one(src.begin() + 3 * i, src.begin() + 3 * i + 3);
-                    ASSERT_EQ(RunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
+                    ASSERT_EQ(ColorToneRunOp(c.name, one, 1, 1, p.get()), Image(all.begin() + 3 * i, all.begin() + 3 * i + 3))
                         << c.name << " opacity " << opacity << " shaped " << shaped << " pixel " << i;
                 }
             }
@@ -944,9 +947,9 @@ TEST_F(ColorTone, VectorRowsGiveTheBaselineBytesAtAnyWidthAndThreadCount)
                             p->lumg = 1.3f;
                             p->lumb = 0.45f;
                         }
-                        const Image vector = RunOp(c.name, src, w, h, p.get());
+                        const Image vector = ColorToneRunOp(c.name, src, w, h, p.get());
                         g_ToneRowsAllowAVX2 = false;
-                        const Image baseline = RunOp(c.name, src, w, h, p.get());
+                        const Image baseline = ColorToneRunOp(c.name, src, w, h, p.get());
                         g_ToneRowsAllowAVX2 = true;
                         ASSERT_EQ(vector, baseline) << c.name << " width " << w << " opacity " << opacity
                                                     << " threads " << threads << " weights " << weights;
@@ -1003,13 +1006,15 @@ TEST_F(ColorTone, ThreadCountsAndInPlaceGiveTheSameBytes)
                     p->p[c.layerRow][1] = 80.0f;
                 }
                 MP_InitThreadCount(1);
-                const Image one = RunOp(c.name, src, w, h, p.get());
+                const Image one = ColorToneRunOp(c.name, src, w, h, p.get());
                 ASSERT_NE(one, src) << c.name;
                 for (int threads : {3, 8}) {
                     MP_InitThreadCount(threads);
-                    ASSERT_EQ(RunOp(c.name, src, w, h, p.get()), one) << c.name << " threads " << threads;
+                    ASSERT_EQ(ColorToneRunOp(c.name, src, w, h, p.get()), one) << c.name << " threads " << threads;
                 }
                 ASSERT_EQ(RunInPlace(c.name, src, w, h, p.get()), one) << c.name << " mode " << mode;
             }
     }
 }
+
+}  // namespace color_tone_test

@@ -21,11 +21,14 @@
 #include <memory>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace color_tones_test {
+
 namespace {
 
 using Image = std::vector<unsigned short>;
 
-std::unique_ptr<MP_Params> Params()
+std::unique_ptr<MP_Params> ColorTonesParams()
 {
     auto p = std::make_unique<MP_Params>();
     std::memset(p.get(), 0, sizeof(MP_Params));
@@ -54,7 +57,7 @@ void MaskOne(MP_Params* p, int row)
     Curve(p, row, {1, 1, 1, 1, 1, 1});
 }
 
-Image Pixels(std::initializer_list<std::array<unsigned short, 3>> px)
+Image ColorTonesPixels(std::initializer_list<std::array<unsigned short, 3>> px)
 {
     Image img;
     for (const auto& c : px)
@@ -62,7 +65,7 @@ Image Pixels(std::initializer_list<std::array<unsigned short, 3>> px)
     return img;
 }
 
-Image RunOp(const char* name, const Image& src, int w, int h, MP_Params* p, int expect = 0)
+Image ColorTonesRunOp(const char* name, const Image& src, int w, int h, MP_Params* p, int expect = 0)
 {
     Image out(src.size(), 7);
     Image in = src;
@@ -71,7 +74,7 @@ Image RunOp(const char* name, const Image& src, int w, int h, MP_Params* p, int 
     return out;
 }
 
-Image RunInPlace(const char* name, const Image& src, int w, int h, MP_Params* p, int step = -1)
+Image ColorTonesRunInPlace(const char* name, const Image& src, int w, int h, MP_Params* p, int step = -1)
 {
     Image img = src;
     EXPECT_EQ(MP_ExecuteKernelCPU(name, w, h, img.data(), img.data(), 6, 6, p, step, 0.0f, 1.0f), 0) << name;
@@ -102,10 +105,10 @@ void SetPalette(int slot, const Image& palette)
     std::memcpy(MP_GetImageSlotData(slot), palette.data(), palette.size() * 2);
 }
 
-std::vector<float> g_progress;
-void RecordProgress(int, float f)
+std::vector<float> g_colorTonesProgress;
+void ColorTonesRecordProgress(int, float f)
 {
-    g_progress.push_back(f);
+    g_colorTonesProgress.push_back(f);
 }
 
 class ColorTones : public ::testing::Test
@@ -115,7 +118,7 @@ protected:
     void SetUp() override
     {
         MP_InitThreadCount(8);
-        g_progress.clear();
+        g_colorTonesProgress.clear();
     }
     void TearDown() override
     {
@@ -150,12 +153,12 @@ TEST_F(ColorTones, GreyscaleWeighsTheHueSectors)
         {3, 0.0f, {0, 65535, 65535}, 0},      // cyan
     };
     for (const SCase& c : cases) {
-        auto p = Params();
+        auto p = ColorTonesParams();
         for (int k = 0; k < 6; ++k)
             p->p[k][0] = 0.5f;
         if (c.row >= 0)
             p->p[c.row][0] = c.value;
-        const Image out = RunOp("MP_calcPixelGreyscale", Pixels({c.in}), 1, 1, p.get());
+        const Image out = ColorTonesRunOp("MP_calcPixelGreyscale", ColorTonesPixels({c.in}), 1, 1, p.get());
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(out[k], c.out, 1) << c.row << " " << c.value << " " << c.in[0];
     }
@@ -163,13 +166,13 @@ TEST_F(ColorTones, GreyscaleWeighsTheHueSectors)
 
 TEST_F(ColorTones, GreyscaleKeepsTheMeanOfGreysAtAnySliders)
 {
-    const Image greys = Pixels({{0, 0, 0}, {1, 1, 1}, {30000, 30000, 30000}, {65535, 65535, 65535}});
+    const Image greys = ColorTonesPixels({{0, 0, 0}, {1, 1, 1}, {30000, 30000, 30000}, {65535, 65535, 65535}});
     for (unsigned seed = 1; seed < 5; ++seed) {
-        auto p = Params();
+        auto p = ColorTonesParams();
         std::srand(seed);
         for (int k = 0; k < 6; ++k)
             p->p[k][0] = float(std::rand() % 1001) / 1000.0f;
-        const Image out = RunOp("MP_calcPixelGreyscale", greys, 4, 1, p.get());
+        const Image out = ColorTonesRunOp("MP_calcPixelGreyscale", greys, 4, 1, p.get());
         for (size_t i = 0; i < greys.size(); ++i)
             EXPECT_NEAR(out[i], int(float(greys[i]) * 3 * 0.3333f), 1) << seed;
     }
@@ -182,9 +185,9 @@ TEST_F(ColorTones, ColorFilterNeutralGreyAndHueWrap)
     const int w = 31, h = 5;
     Image src = fusiontest::Noise(w, h, 7);
     src[0] = src[1] = src[2] = 0;
-    auto p = Params();
+    auto p = ColorTonesParams();
     p->p[0][0] = 0.3f;
-    const Image kept = RunOp("MP_calcPixelColorFilter", src, w, h, p.get());
+    const Image kept = ColorTonesRunOp("MP_calcPixelColorFilter", src, w, h, p.get());
     for (size_t i = 0; i < src.size(); i += 3) {
         // Intensität 0: the mean is kept up to 1/3 against 0.33333.
         for (int c = 0; c < 3; ++c)
@@ -198,7 +201,7 @@ TEST_F(ColorTones, ColorFilterNeutralGreyAndHueWrap)
     const float f[3] = {1.0f / 1.2f, 0.1f / 1.2f, 0.1f / 1.2f};
     for (float hue : {0.0f, 1.0f}) {
         p->p[0][0] = hue;
-        const Image grey = RunOp("MP_calcPixelColorFilter", src, w, h, p.get());
+        const Image grey = ColorTonesRunOp("MP_calcPixelColorFilter", src, w, h, p.get());
         for (size_t i = 0; i < src.size(); i += 3) {
             const float o = src[i] * f[0] + src[i + 1] * f[1] + src[i + 2] * f[2];
             ASSERT_EQ(grey[i], grey[i + 1]);
@@ -212,11 +215,11 @@ TEST_F(ColorTones, ColorFilterNeutralGreyAndHueWrap)
 
 TEST_F(ColorTones, IntensityDesaturatesAtZeroAndLiftsOutsideTheMask)
 {
-    const Image src = Pixels({{0, 0, 0}, {60000, 20000, 1000}, {1000, 50000, 30000}, {65535, 65535, 0}});
-    auto p = Params();
+    const Image src = ColorTonesPixels({{0, 0, 0}, {60000, 20000, 1000}, {1000, 50000, 30000}, {65535, 65535, 0}});
+    auto p = ColorTonesParams();
     p->p[0][0] = 0.0f;
     MaskOne(p.get(), 1);
-    const Image grey = RunOp("MP_calcPixelColorIntensity", src, 4, 1, p.get());
+    const Image grey = ColorTonesRunOp("MP_calcPixelColorIntensity", src, 4, 1, p.get());
     for (size_t i = 0; i < src.size(); i += 3) {
         float mean = 0.0f;
         for (int c = 0; c < 3; ++c)
@@ -226,7 +229,7 @@ TEST_F(ColorTones, IntensityDesaturatesAtZeroAndLiftsOutsideTheMask)
     }
     Curve(p.get(), 1, {0, 0, 0, 0, 0, 0});
     p->p[0][0] = 0.9f;
-    const Image lifted = RunOp("MP_calcPixelColorIntensity", src, 4, 1, p.get());
+    const Image lifted = ColorTonesRunOp("MP_calcPixelColorIntensity", src, 4, 1, p.get());
     EXPECT_EQ(lifted[0], 65);
     for (size_t i = 0; i < src.size(); ++i)
         EXPECT_NEAR(lifted[i], src[i] * 0.999f + 65.535f, 1) << i;
@@ -237,10 +240,10 @@ TEST_F(ColorTones, IntensityKeepsTheChannelSumUnlessAChannelClips)
     const int w = 40, h = 3;
     const Image src = fusiontest::Noise(w, h, 11);
     for (float v : {0.2f, 0.5625f, 0.8f}) {
-        auto p = Params();
+        auto p = ColorTonesParams();
         p->p[0][0] = v;
         MaskOne(p.get(), 1);
-        const Image out = RunOp("MP_calcPixelColorIntensity", src, w, h, p.get());
+        const Image out = ColorTonesRunOp("MP_calcPixelColorIntensity", src, w, h, p.get());
         int checked = 0;
         for (size_t i = 0; i < src.size(); i += 3) {
             if (out[i] >= 65534 || out[i + 1] >= 65534 || out[i + 2] >= 65534)
@@ -252,28 +255,28 @@ TEST_F(ColorTones, IntensityKeepsTheChannelSumUnlessAChannelClips)
         EXPECT_GT(checked, int(src.size() / 12)) << v;
     }
     // A wider spread at a higher slider: red grows against green.
-    auto p = Params();
+    auto p = ColorTonesParams();
     MaskOne(p.get(), 1);
-    const Image px = Pixels({{40000, 20000, 20000}});
+    const Image px = ColorTonesPixels({{40000, 20000, 20000}});
     p->p[0][0] = 0.3f;
-    const Image low = RunOp("MP_calcPixelColorIntensity", px, 1, 1, p.get());
+    const Image low = ColorTonesRunOp("MP_calcPixelColorIntensity", px, 1, 1, p.get());
     p->p[0][0] = 0.7f;
-    const Image high = RunOp("MP_calcPixelColorIntensity", px, 1, 1, p.get());
+    const Image high = ColorTonesRunOp("MP_calcPixelColorIntensity", px, 1, 1, p.get());
     EXPECT_GT(high[0], low[0] + 1000);
 }
 
 TEST_F(ColorTones, VibranceSparesSaturatedColoursAndSmartVibranceGreys)
 {
     // Near grey, and a saturated skin hue (30 degrees).
-    const Image src = Pixels({{30000, 29000, 28000}, {65535, 32768, 0}});
-    auto p = Params();
+    const Image src = ColorTonesPixels({{30000, 29000, 28000}, {65535, 32768, 0}});
+    auto p = ColorTonesParams();
     MaskOne(p.get(), 1);
     p->p[0][0] = 0.8f;
-    const Image intensity = RunOp("MP_calcPixelColorIntensity", src, 2, 1, p.get());
-    const Image vibrance = RunOp("MP_calcPixelColorVibrance", src, 2, 1, p.get());
-    const Image smart = RunOp("MP_calcPixelSmartColorVibrance", src, 2, 1, p.get());
+    const Image intensity = ColorTonesRunOp("MP_calcPixelColorIntensity", src, 2, 1, p.get());
+    const Image vibrance = ColorTonesRunOp("MP_calcPixelColorVibrance", src, 2, 1, p.get());
+    const Image smart = ColorTonesRunOp("MP_calcPixelSmartColorVibrance", src, 2, 1, p.get());
     Curve(p.get(), 1, {0, 0, 0, 0, 0, 0});
-    const Image lifted = RunOp("MP_calcPixelColorIntensity", src, 2, 1, p.get());
+    const Image lifted = ColorTonesRunOp("MP_calcPixelColorIntensity", src, 2, 1, p.get());
     // Skin at full saturation: A near 0, both keep the lifted input.
     for (int c = 3; c < 6; ++c) {
         EXPECT_NEAR(vibrance[c], lifted[c], 700) << c;
@@ -281,11 +284,11 @@ TEST_F(ColorTones, VibranceSparesSaturatedColoursAndSmartVibranceGreys)
     }
     EXPECT_GT(std::abs(int(intensity[3]) - int(lifted[3])) + std::abs(int(intensity[4]) - int(lifted[4])), 2000);
     // Near grey: smart vibrance keeps nearly the whole weight of the plain one.
-    const Image nearGrey = Pixels({{30000, 29800, 29600}});
+    const Image nearGrey = ColorTonesPixels({{30000, 29800, 29600}});
     p->p[0][0] = 0.8f;
     MaskOne(p.get(), 1);
-    const Image v = RunOp("MP_calcPixelColorVibrance", nearGrey, 1, 1, p.get());
-    const Image s = RunOp("MP_calcPixelSmartColorVibrance", nearGrey, 1, 1, p.get());
+    const Image v = ColorTonesRunOp("MP_calcPixelColorVibrance", nearGrey, 1, 1, p.get());
+    const Image s = ColorTonesRunOp("MP_calcPixelSmartColorVibrance", nearGrey, 1, 1, p.get());
     const float l = nearGrey[0] * 0.999f + 65.535f;
     EXPECT_GT(std::fabs(v[0] - l), 60.0f);
     EXPECT_GT(std::fabs(s[0] - l), 0.97f * std::fabs(v[0] - l));
@@ -298,7 +301,7 @@ TEST_F(ColorTones, OriginalBlendMixesTheUnprocessedImageBack)
     const int w = 23, h = 4;
     const Image original = fusiontest::Noise(w, h, 3), current = fusiontest::Noise(w, h, 4);
     auto run = [&](float v, bool mask, const Image& src) {
-        auto p = Params();
+        auto p = ColorTonesParams();
         p->p[0][0] = v;
         Curve(p.get(), 1, mask ? std::initializer_list<float>{1, 1, 1, 1, 1, 1}
                                : std::initializer_list<float>{0, 0, 0, 0, 0, 0});
@@ -315,11 +318,11 @@ TEST_F(ColorTones, OriginalBlendMixesTheUnprocessedImageBack)
     for (size_t i = 0; i < half.size(); ++i)
         ASSERT_NEAR(half[i], (original[i] + current[i]) / 2.0, 1) << i;
     ExpectNear(run(0.0f, true, current), current, 0, "one buffer");
-    auto p = Params();
+    auto p = ColorTonesParams();
     p->p[0][0] = 0.1f;
     MaskOne(p.get(), 1);
     p->p[2][1] = 60.0f;
-    ExpectNear(RunInPlace("MP_calcPixelOriginalBlend", current, w, h, p.get()), current, 1, "in place, full path");
+    ExpectNear(ColorTonesRunInPlace("MP_calcPixelOriginalBlend", current, w, h, p.get()), current, 1, "in place, full path");
 }
 
 // ---- Colour mix and colour temperature ------------------------------------------------
@@ -328,17 +331,17 @@ TEST_F(ColorTones, ColorMixAddsItsColourAtThePixelsLuminance)
 {
     const int w = 17, h = 3;
     const Image src = fusiontest::Noise(w, h, 5);
-    auto p = Params();
+    auto p = ColorTonesParams();
     p->p[1][2] = 0.9f;
     p->p[1][3] = 0.7f;
     p->p[1][4] = 0.3f;
-    ExpectNear(RunOp("MP_calcPixelColorMix", src, w, h, p.get()), src, 1, "strength 0");
+    ExpectNear(ColorTonesRunOp("MP_calcPixelColorMix", src, w, h, p.get()), src, 1, "strength 0");
     p->p[0][0] = 1.0f;
     for (float c : {1.0f, 0.0f}) {
         p->p[1][2] = p->p[1][3] = p->p[1][4] = c;
         const float k = c > 0 ? 1.0f / (0.299f + 0.587f + 0.114f + 0.001f)
                               : 0.57734996f / (0.57734996f * (0.299f + 0.587f + 0.114f) + 0.001f);
-        const Image out = RunOp("MP_calcPixelColorMix", src, w, h, p.get());
+        const Image out = ColorTonesRunOp("MP_calcPixelColorMix", src, w, h, p.get());
         for (size_t i = 0; i < src.size(); i += 3) {
             const float l = 0.299f * src[i] + 0.587f * src[i + 1] + 0.114f * src[i + 2];
             for (int ch = 0; ch < 3; ++ch)
@@ -360,10 +363,10 @@ TEST_F(ColorTones, ColorTemperatureCurvesByKelvin)
         {0.5f, {35218, 33653, 31213}},
     };
     for (const SCase& c : cases) {
-        auto p = Params();
+        auto p = ColorTonesParams();
         p->p[0][0] = c.v;
         MaskOne(p.get(), 1);
-        const Image out = RunOp("MP_calcPixelColorTemperature", Pixels({{32768, 32768, 32768}, {0, 0, 0},
+        const Image out = ColorTonesRunOp("MP_calcPixelColorTemperature", ColorTonesPixels({{32768, 32768, 32768}, {0, 0, 0},
                                                                       {65535, 65535, 65535}}), 3, 1, p.get());
         for (int k = 0; k < 3; ++k) {
             EXPECT_NEAR(out[k], c.grey[k], 1) << c.v << " channel " << k;
@@ -372,30 +375,30 @@ TEST_F(ColorTones, ColorTemperatureCurvesByKelvin)
         }
     }
     const Image src = fusiontest::Noise(19, 4, 9);
-    auto p = Params();
+    auto p = ColorTonesParams();
     p->p[0][0] = 0.353851852f;
     MaskOne(p.get(), 1);
-    ExpectNear(RunOp("MP_calcPixelColorTemperature", src, 19, 4, p.get()), src, 1, "default");
+    ExpectNear(ColorTonesRunOp("MP_calcPixelColorTemperature", src, 19, 4, p.get()), src, 1, "default");
 }
 
 // ---- Grey ink and red eyes --------------------------------------------------------------
 
 TEST_F(ColorTones, GreyInkBleachesByTheLuminanceMask)
 {
-    const Image src = Pixels({{5000, 8000, 2000}, {12000, 9000, 15000}, {50000, 60000, 52000}, {65535, 40000, 60000}});
-    auto p = Params();
+    const Image src = ColorTonesPixels({{5000, 8000, 2000}, {12000, 9000, 15000}, {50000, 60000, 52000}, {65535, 40000, 60000}});
+    auto p = ColorTonesParams();
     p->p[0][0] = 1.0f;
     MaskOne(p.get(), 1);
-    EXPECT_EQ(RunOp("MP_calcPixelColorTint", src, 4, 1, p.get()), Image(src.size(), 65535));
+    EXPECT_EQ(ColorTonesRunOp("MP_calcPixelColorTint", src, 4, 1, p.get()), Image(src.size(), 65535));
     p->p[0][0] = 0.0f;
-    ExpectNear(RunOp("MP_calcPixelColorTint", src, 4, 1, p.get()), src, 0, "bleaching 0");
+    ExpectNear(ColorTonesRunOp("MP_calcPixelColorTint", src, 4, 1, p.get()), src, 0, "bleaching 0");
     // Curve 0 up to 0.4, 1 from 0.6: greys on the knots 0.2 and 0.4 stay, 0.8 and 1 turn white.
     p->p[0][0] = 1.0f;
     Curve(p.get(), 1, {0, 0, 0, 1, 1, 1});
-    const Image greys = Pixels({{13107, 13107, 13107}, {26214, 26214, 26214}, {52428, 52428, 52428}, {65535, 65535, 65535}});
+    const Image greys = ColorTonesPixels({{13107, 13107, 13107}, {26214, 26214, 26214}, {52428, 52428, 52428}, {65535, 65535, 65535}});
     for (float opacity : {100.0f, 99.999f}) {
         p->p[2][1] = opacity;
-        const Image half = RunOp("MP_calcPixelColorTint", greys, 4, 1, p.get());
+        const Image half = ColorTonesRunOp("MP_calcPixelColorTint", greys, 4, 1, p.get());
         for (int i = 0; i < 6; ++i)
             EXPECT_NEAR(half[i], greys[i], 20) << i << " " << opacity;
         for (int i = 6; i < 12; ++i)
@@ -418,9 +421,9 @@ TEST_F(ColorTones, RedEyesPullDominantRedToTheMeanOfGreenAndBlue)
         {0.5f, {1000, 30000, 5000}, 1000},    {1.0f, {20000, 10000, 30000}, 20000},
     };
     for (const SCase& c : cases) {
-        auto p = Params();
+        auto p = ColorTonesParams();
         p->p[0][0] = c.k;
-        const Image out = RunOp("MP_calcPixelRedEyes", Pixels({c.in}), 1, 1, p.get());
+        const Image out = ColorTonesRunOp("MP_calcPixelRedEyes", ColorTonesPixels({c.in}), 1, 1, p.get());
         EXPECT_NEAR(out[0], c.red, 1) << c.k << " " << c.in[0];
         EXPECT_EQ(out[1], c.in[1]);
         EXPECT_EQ(out[2], c.in[2]);
@@ -440,7 +443,7 @@ TEST_F(ColorTones, RedEyesTemperatureAndOriginalBlendFullPathsGiveThePixelBytes)
     const float opacity = 0.7f;
     for (int op = 0; op < 3; ++op) {
         const bool temperature = op == 1, blend = op == 2;
-        auto p = Params();
+        auto p = ColorTonesParams();
         p->p[0][0] = temperature ? 0.7f : (blend ? 0.8f : 0.5f);
         if (op > 0)
             Curve(p.get(), 1, {0.2f, 1, 1, 1, 0.6f, 1});
@@ -450,7 +453,7 @@ TEST_F(ColorTones, RedEyesTemperatureAndOriginalBlendFullPathsGiveThePixelBytes)
             EXPECT_EQ(MP_ExecuteKernelCPU("MP_calcPixelOriginalBlend", w, h, const_cast<unsigned short*>(original.data()),
                                           out.data(), 6, 6, p.get(), -1, 0.0f, 1.0f), 0);
         else
-            out = RunOp(temperature ? "MP_calcPixelColorTemperature" : "MP_calcPixelRedEyes", src, w, h, p.get());
+            out = ColorTonesRunOp(temperature ? "MP_calcPixelColorTemperature" : "MP_calcPixelRedEyes", src, w, h, p.get());
         for (size_t i = 0; i < src.size(); i += 3) {
             float S[3], F[3], D[3];
             MP_UnitLoad(S, &src[i]);
@@ -497,20 +500,20 @@ TEST_F(ColorTones, HarmonyTypOnePicksTheLastPaletteOfEachSet)
     const Image src = fusiontest::Noise(w, h, 21);
     const Image palette = Palette({50000, 20000, 10000}, {10000, 30000, 50000});
     for (const SCase& c : cases) {
-        auto p = Params();
+        auto p = ColorTonesParams();
         for (int k = 0; k < 7; ++k)
             p->p[k][0] = 0.5f;
         p->p[0][0] = 1.0f;
         p->p[1][0] = 1.0f;
         p->p[5][0] = p->p[6][0] = 1.0f;
         SetPalette(c.last - 1, palette);
-        EXPECT_EQ(RunInPlace(c.name, src, w, h, p.get()), src) << c.name << ": only the palette before is there";
-        EXPECT_EQ(RunOp(c.name, src, w, h, p.get()), Image(src.size(), 7)) << c.name;
+        EXPECT_EQ(ColorTonesRunInPlace(c.name, src, w, h, p.get()), src) << c.name << ": only the palette before is there";
+        EXPECT_EQ(ColorTonesRunOp(c.name, src, w, h, p.get()), Image(src.size(), 7)) << c.name;
         SetPalette(c.last, palette);
-        const Image out = RunOp(c.name, src, w, h, p.get());
+        const Image out = ColorTonesRunOp(c.name, src, w, h, p.get());
         EXPECT_NE(out, src) << c.name;
         if (c.last == 979)
-            EXPECT_EQ(out, RunOp("MP_calcPixelColorHarmonic", src, w, h, p.get())) << c.name;
+            EXPECT_EQ(out, ColorTonesRunOp("MP_calcPixelColorHarmonic", src, w, h, p.get())) << c.name;
         MP_FreeAllImageSlots();
     }
 }
@@ -648,13 +651,13 @@ TEST_F(ColorTones, HarmonyWithoutPaletteOrMemoryLeavesTheImage)
 {
     const int w = 20, h = 6;
     const Image src = fusiontest::Noise(w, h, 22);
-    auto p = Params();
+    auto p = ColorTonesParams();
     for (int k = 0; k < 7; ++k)
         p->p[k][0] = 0.5f;
     p->p[7][1] = 100.0f;
-    MP_SetProgressHook(RecordProgress);
-    EXPECT_EQ(RunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get(), 3), src);
-    EXPECT_TRUE(g_progress.empty());
+    MP_SetProgressHook(ColorTonesRecordProgress);
+    EXPECT_EQ(ColorTonesRunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get(), 3), src);
+    EXPECT_TRUE(g_colorTonesProgress.empty());
     // The plain path's allocations (two LUTs, histograms), then the copy the
     // full path takes in place (apart, the destination holds the mapped image).
     SetPalette(950 + int(0.5f * 29 + 0.05f), Palette({50000, 20000, 10000}, {10000, 30000, 50000}));
@@ -671,12 +674,12 @@ TEST_F(ColorTones, HarmonyWithoutPaletteOrMemoryLeavesTheImage)
         EXPECT_EQ(out, Image(src.size(), 7)) << fail;
         EXPECT_EQ(in, src) << fail;
     }
-    EXPECT_TRUE(g_progress.empty()) << "progress on a failed run";
+    EXPECT_TRUE(g_colorTonesProgress.empty()) << "progress on a failed run";
     MP_SetAllocFailAt(0);
-    g_progress.clear();
-    EXPECT_NE(RunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get(), 3), src);
-    ASSERT_FALSE(g_progress.empty());
-    EXPECT_FLOAT_EQ(g_progress.back(), 1.0f);
+    g_colorTonesProgress.clear();
+    EXPECT_NE(ColorTonesRunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get(), 3), src);
+    ASSERT_FALSE(g_colorTonesProgress.empty());
+    EXPECT_FLOAT_EQ(g_colorTonesProgress.back(), 1.0f);
 }
 
 // The harmony maps the source through its LUT in one pass, the opacity mix
@@ -687,7 +690,7 @@ TEST_F(ColorTones, HarmonyOnePassGivesTheLookupAndTheMixBytes)
 {
     const Image palette = Palette({52000, 30000, 12000}, {9000, 36000, 40000});
     SetPalette(950 + int(0.4f * 29 + 0.05f), palette);
-    auto p = Params();
+    auto p = ColorTonesParams();
     const float sliders[7] = {0.4f, 0.8f, 0.3f, 0.6f, 0.7f, 0.9f, 0.2f};
     for (int k = 0; k < 7; ++k)
         p->p[k][0] = sliders[k];
@@ -718,8 +721,8 @@ TEST_F(ColorTones, HarmonyOnePassGivesTheLookupAndTheMixBytes)
                 for (int threads : {1, 3, 8}) {
                     g_ToneRowsAllowAVX2 = avx2;
                     MP_InitThreadCount(threads);
-                    const Image apart = RunOp("MP_calcPixelColorHarmonic", src, w, h, p.get());
-                    const Image inPlace = RunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get());
+                    const Image apart = ColorTonesRunOp("MP_calcPixelColorHarmonic", src, w, h, p.get());
+                    const Image inPlace = ColorTonesRunInPlace("MP_calcPixelColorHarmonic", src, w, h, p.get());
                     g_ToneRowsAllowAVX2 = true;
                     ASSERT_EQ(apart, want) << w << " x " << h << " opacity " << opacity << " AVX2 " << avx2
                                            << " threads " << threads;
@@ -769,16 +772,16 @@ TEST_F(ColorTones, InPlaceEqualsSeparateAndThreadCountsAgree)
     SetPalette(950 + int(0.5f * 29 + 0.05f), Palette({50000, 20000, 10000}, {10000, 30000, 50000}));
     for (const SOp& op : kOps) {
         for (float opacity : {100.0f, 70.0f}) {
-            auto p = Params();
+            auto p = ColorTonesParams();
             op.setup(p.get());
             p->p[op.blendRow][1] = opacity;
             MP_InitThreadCount(8);
-            const Image ref = RunOp(op.name, src, w, h, p.get());
+            const Image ref = ColorTonesRunOp(op.name, src, w, h, p.get());
             EXPECT_NE(ref, src) << op.name;
-            EXPECT_EQ(RunInPlace(op.name, src, w, h, p.get()), ref) << op.name << " in place, opacity " << opacity;
+            EXPECT_EQ(ColorTonesRunInPlace(op.name, src, w, h, p.get()), ref) << op.name << " in place, opacity " << opacity;
             for (int threads : {1, 3}) {
                 MP_InitThreadCount(threads);
-                EXPECT_EQ(RunOp(op.name, src, w, h, p.get()), ref) << op.name << " threads " << threads;
+                EXPECT_EQ(ColorTonesRunOp(op.name, src, w, h, p.get()), ref) << op.name << " threads " << threads;
             }
         }
     }
@@ -790,15 +793,15 @@ TEST_F(ColorTones, FullPathAgreesWithPlainAndOpacityZeroGivesTheInput)
     const Image src = fusiontest::Noise(w, h, 41);
     SetPalette(950 + int(0.5f * 29 + 0.05f), Palette({50000, 20000, 10000}, {10000, 30000, 50000}));
     for (const SOp& op : kOps) {
-        auto p = Params();
+        auto p = ColorTonesParams();
         op.setup(p.get());
         p->p[op.blendRow][1] = 100.0f;
-        const Image plain = RunOp(op.name, src, w, h, p.get());
+        const Image plain = ColorTonesRunOp(op.name, src, w, h, p.get());
         p->p[op.blendRow][1] = 99.999f;
         // The full path converts to units and back: a few codes apart at most.
-        ExpectNear(RunOp(op.name, src, w, h, p.get()), plain, 3, op.name);
+        ExpectNear(ColorTonesRunOp(op.name, src, w, h, p.get()), plain, 3, op.name);
         p->p[op.blendRow][1] = 0.0f;
-        const Image none = RunOp(op.name, src, w, h, p.get());
+        const Image none = ColorTonesRunOp(op.name, src, w, h, p.get());
         const bool lifted = std::strstr(op.name, "Intensity") || std::strstr(op.name, "Vibrance");
         for (size_t i = 0; i < src.size(); ++i) {
             const float want = lifted ? float(int((src[i] * MP_INV65535 * 0.999f + 0.001f) * 65535.0f))
@@ -834,7 +837,7 @@ TEST_F(ColorTones, EightPixelRowsGiveTheBaselineAndSinglePixelBytes)
         auto run = [&](size_t first, size_t count, int width, int height, MP_Params* p) {
             const Image in(src.begin() + 3 * first, src.begin() + 3 * (first + count));
             if (!blend)
-                return RunOp(op.name, in, width, height, p);
+                return ColorTonesRunOp(op.name, in, width, height, p);
             Image out(current.begin() + 3 * first, current.begin() + 3 * (first + count));
             Image original = in;
             EXPECT_EQ(MP_ExecuteKernelCPU(op.name, width, height, original.data(), out.data(), 6, 6, p, -1, 0.0f,
@@ -842,7 +845,7 @@ TEST_F(ColorTones, EightPixelRowsGiveTheBaselineAndSinglePixelBytes)
             return out;
         };
         for (float opacity : {100.0f, 99.0f}) {
-            auto p = Params();
+            auto p = ColorTonesParams();
             op.setup(p.get());
             p->p[op.blendRow][1] = opacity;
             const size_t n = size_t(w) * h;
@@ -857,3 +860,5 @@ TEST_F(ColorTones, EightPixelRowsGiveTheBaselineAndSinglePixelBytes)
         }
     }
 }
+
+}  // namespace color_tones_test

@@ -19,11 +19,14 @@
 #include <string>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace denoise_test {
+
 namespace {
 
 using namespace optest;
 
-struct SOp
+struct SDenoiseOp
 {
     const char* name;
     int maskRow;
@@ -32,14 +35,14 @@ struct SOp
     int sliders;
     int allocations;  // memory requests of a run
 };
-const SOp kMinMax{"MP_calcPixelDeNoiseMinMax", 1, 2, 3, 1, 1};
-const SOp kMedian{"MP_calcPixelDeNoiseMedian", 1, 2, 3, 1, 1};
-const SOp kAverage{"MP_calcPixelDeNoiseAverage", 1, 2, 3, 1, 1};
-const SOp kSubAverage{"MP_calcPixelSubDeNoiseAverage", -1, -1, 2, 2, 1};
-const SOp kGapfill{"MP_calcPixelDeNoiseGapfill", 3, 4, 5, 3, 2};
-const SOp* const kAll[] = {&kMinMax, &kMedian, &kAverage, &kSubAverage, &kGapfill};
+const SDenoiseOp kMinMax{"MP_calcPixelDeNoiseMinMax", 1, 2, 3, 1, 1};
+const SDenoiseOp kMedian{"MP_calcPixelDeNoiseMedian", 1, 2, 3, 1, 1};
+const SDenoiseOp kAverage{"MP_calcPixelDeNoiseAverage", 1, 2, 3, 1, 1};
+const SDenoiseOp kSubAverage{"MP_calcPixelSubDeNoiseAverage", -1, -1, 2, 2, 1};
+const SDenoiseOp kGapfill{"MP_calcPixelDeNoiseGapfill", 3, 4, 5, 3, 2};
+const SDenoiseOp* const kAll[] = {&kMinMax, &kMedian, &kAverage, &kSubAverage, &kGapfill};
 
-std::unique_ptr<MP_Params> Params(const SOp& op, float s0 = 0.5f, float s1 = 0.5f, float s2 = 0.5f)
+std::unique_ptr<MP_Params> DenoiseParams(const SDenoiseOp& op, float s0 = 0.5f, float s1 = 0.5f, float s2 = 0.5f)
 {
     auto p = std::make_unique<MP_Params>();
     std::memset(p.get(), 0, sizeof(MP_Params));
@@ -56,17 +59,17 @@ std::unique_ptr<MP_Params> Params(const SOp& op, float s0 = 0.5f, float s1 = 0.5
     return p;
 }
 
-Image RunOp(const SOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0)
+Image DenoiseRunOp(const SDenoiseOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0)
 {
     return optest::RunOp(op.name, w, h, src, params, expect);
 }
 
-Image RunInPlace(const SOp& op, int w, int h, const Image& src, const MP_Params& params)
+Image DenoiseRunInPlace(const SDenoiseOp& op, int w, int h, const Image& src, const MP_Params& params)
 {
     return optest::RunInPlace(op.name, w, h, src, params);
 }
 
-int MaxDiff(const Image& a, const Image& b)
+int DenoiseMaxDiff(const Image& a, const Image& b)
 {
     int d = 0;
     for (size_t i = 0; i < a.size(); ++i)
@@ -106,9 +109,9 @@ TEST_F(Denoise, ThreadCountsAndInPlaceGiveTheSameBytes)
     // 150 rows: several passes at one thread; every worker variant.
     const int w = 61, h = 150;
     const Image src = fusiontest::Noise(w, h, 21);
-    for (const SOp* op : kAll) {
+    for (const SDenoiseOp* op : kAll) {
         for (int variant = 0; variant < 4; ++variant) {
-            auto p = Params(*op, 0.8f, 0.3f, 0.4f);
+            auto p = DenoiseParams(*op, 0.8f, 0.3f, 0.4f);
             if (op == &kGapfill)
                 p->p[0][0] = 0.6f;  // noise stands out far: fill some of it
             if (op->maskRow >= 0)
@@ -121,14 +124,14 @@ TEST_F(Denoise, ThreadCountsAndInPlaceGiveTheSameBytes)
                 AddCentreShape(p.get(), op->geometryRow);
             MP_UI_SetPanoramaMode(variant == 3 ? 1 : 0);
             MP_InitThreadCount(1);
-            const Image one = RunOp(*op, w, h, src, *p);
-            EXPECT_GT(MaxDiff(one, src), 1) << op->name << " variant " << variant;
+            const Image one = DenoiseRunOp(*op, w, h, src, *p);
+            EXPECT_GT(DenoiseMaxDiff(one, src), 1) << op->name << " variant " << variant;
             for (int threads : {3, 8}) {
                 MP_InitThreadCount(threads);
-                EXPECT_EQ(RunOp(*op, w, h, src, *p), one) << op->name << " threads " << threads << " variant "
+                EXPECT_EQ(DenoiseRunOp(*op, w, h, src, *p), one) << op->name << " threads " << threads << " variant "
                                                           << variant;
             }
-            EXPECT_EQ(RunInPlace(*op, w, h, src, *p), one) << op->name << " variant " << variant;
+            EXPECT_EQ(DenoiseRunInPlace(*op, w, h, src, *p), one) << op->name << " variant " << variant;
         }
     }
 }
@@ -138,16 +141,16 @@ TEST_F(Denoise, FailedAllocationReturnsMinusOneAndWritesNothing)
     const int w = 20, h = 10;
     const Image src = fusiontest::Noise(w, h, 6);
     const Image untouched(src.size(), 7);
-    for (const SOp* op : kAll) {
-        auto p = Params(*op, 1.0f, 1.0f, 0.5f);
+    for (const SDenoiseOp* op : kAll) {
+        auto p = DenoiseParams(*op, 1.0f, 1.0f, 0.5f);
         for (int n = 1; n <= op->allocations; ++n) {
             MP_SetAllocFailAt(n);
-            EXPECT_EQ(RunOp(*op, w, h, src, *p, -1), untouched) << op->name << " request " << n;
+            EXPECT_EQ(DenoiseRunOp(*op, w, h, src, *p, -1), untouched) << op->name << " request " << n;
             MP_SetAllocFailAt(0);
         }
-        EXPECT_NE(RunOp(*op, w, h, src, *p), untouched) << op->name;
+        EXPECT_NE(DenoiseRunOp(*op, w, h, src, *p), untouched) << op->name;
         MP_UI_SetCalcAbort(1);
-        EXPECT_EQ(RunOp(*op, w, h, src, *p), untouched) << op->name << " aborted";
+        EXPECT_EQ(DenoiseRunOp(*op, w, h, src, *p), untouched) << op->name << " aborted";
         MP_UI_SetCalcAbort(0);
     }
 }
@@ -159,21 +162,21 @@ TEST_F(Denoise, BlendingWorkerAtFullEffectMatchesThePlainWorker)
     const int w = 37, h = 23;
     const Image src = fusiontest::Noise(w, h, 15);
     const float offImage[8] = {2, 0.1f, 0.1f, 1, 0.5f, 1, 3.0f, 3.0f};
-    for (const SOp* op : kAll) {
+    for (const SDenoiseOp* op : kAll) {
         for (float lowMask : {1.0f, 0.3f}) {
             for (int panorama : {0, 1}) {
-                auto p = Params(*op, 0.9f, 0.7f, 0.35f);
+                auto p = DenoiseParams(*op, 0.9f, 0.7f, 0.35f);
                 if (op->maskRow >= 0)
                     SetCurve(p.get(), op->maskRow, lowMask, 1.0f);
                 MP_UI_SetPanoramaMode(panorama);
-                const Image plain = RunOp(*op, w, h, src, *p);
+                const Image plain = DenoiseRunOp(*op, w, h, src, *p);
                 if (op->blendRow >= 0) {
                     p->p[op->blendRow][0] = float(kKeepMethod);
-                    EXPECT_LE(MaxDiff(RunOp(*op, w, h, src, *p), plain), 1) << op->name << " mask " << lowMask;
+                    EXPECT_LE(DenoiseMaxDiff(DenoiseRunOp(*op, w, h, src, *p), plain), 1) << op->name << " mask " << lowMask;
                     p->p[op->blendRow][0] = 0.0f;
                 }
                 std::memcpy(&p->p[op->geometryRow][0], offImage, sizeof offImage);
-                EXPECT_LE(MaxDiff(RunOp(*op, w, h, src, *p), plain), 1) << op->name << " shapes, mask " << lowMask;
+                EXPECT_LE(DenoiseMaxDiff(DenoiseRunOp(*op, w, h, src, *p), plain), 1) << op->name << " shapes, mask " << lowMask;
             }
         }
     }
@@ -183,10 +186,10 @@ TEST_F(Denoise, GeometryOpacityZeroKeepsThePixel)
 {
     const int w = 40, h = 30;
     const Image src = fusiontest::Noise(w, h, 5);
-    for (const SOp* op : kAll) {
-        auto p = Params(*op, 1.0f, 1.0f, 0.5f);
+    for (const SDenoiseOp* op : kAll) {
+        auto p = DenoiseParams(*op, 1.0f, 1.0f, 0.5f);
         AddCentreShape(p.get(), op->geometryRow);
-        const Image out = RunOp(*op, w, h, src, *p);
+        const Image out = DenoiseRunOp(*op, w, h, src, *p);
         for (int c = 0; c < 3; ++c) {
             EXPECT_LE(std::abs(At(out, w, 0, 0, c) - At(src, w, 0, 0, c)), 1) << op->name;
             EXPECT_LE(std::abs(At(out, w, w - 1, h - 1, c) - At(src, w, w - 1, h - 1, c)), 1) << op->name;
@@ -220,19 +223,19 @@ TEST_F(Denoise, MinMaxStrengthZeroFlatWindowsAndBlackPixelsKeepGainOne)
     const int w = 33, h = 21;
     const Image noise = fusiontest::Noise(w, h, 7);
     for (int method : {0, kKeepMethod}) {
-        auto p = Params(kMinMax, 0.0f);
+        auto p = DenoiseParams(kMinMax, 0.0f);
         p->p[2][0] = float(method);
-        const auto drift = Drift(noise, RunOp(kMinMax, w, h, noise, *p));
+        const auto drift = Drift(noise, DenoiseRunOp(kMinMax, w, h, noise, *p));
         EXPECT_EQ(drift.first, 0) << method;
         EXPECT_LE(drift.second, 1) << method;
     }
-    auto p = Params(kMinMax, 1.0f);
+    auto p = DenoiseParams(kMinMax, 1.0f);
     const Image flat = fusiontest::Flat(w, h, 40000, 20000, 9000);
-    EXPECT_LE(MaxDiff(RunOp(kMinMax, w, h, flat, *p), flat), 1);
+    EXPECT_LE(DenoiseMaxDiff(DenoiseRunOp(kMinMax, w, h, flat, *p), flat), 1);
     // Plane value 0 (red 3) among bright neighbours: c = 0 gives gain 1.
     Image dark = Grey(3, 3, 30000);
     SetPixel(dark, 3, 1, 1, 3, 0, 0);
-    EXPECT_EQ(At(RunOp(kMinMax, 3, 3, dark, *p), 3, 1, 1), 3);
+    EXPECT_EQ(At(DenoiseRunOp(kMinMax, 3, 3, dark, *p), 3, 1, 1), 3);
 }
 
 TEST_F(Denoise, MinMaxGainFollowsTheWindowRange)
@@ -250,8 +253,8 @@ TEST_F(Denoise, MinMaxGainFollowsTheWindowRange)
     for (const Case& c : cases) {
         Image img = Grey(3, 3, c.e);
         SetPixel(img, 3, 1, 1, c.c, c.c, c.c);
-        auto p = Params(kMinMax, c.v);
-        const Image out = RunOp(kMinMax, 3, 3, img, *p);
+        auto p = DenoiseParams(kMinMax, c.v);
+        const Image out = DenoiseRunOp(kMinMax, 3, 3, img, *p);
         const double gain = MinMaxGain(c.v, Plane(c.c, c.c, c.c), Plane(c.e, c.e, c.e));
         EXPECT_EQ(gain > 1.0001, c.lifted) << c.c << " in " << c.e << " gain " << gain;
         EXPECT_NEAR(At(out, 3, 1, 1), std::min(65535.0, c.c * gain), 1.5) << c.c << " in " << c.e << " v " << c.v;
@@ -259,7 +262,7 @@ TEST_F(Denoise, MinMaxGainFollowsTheWindowRange)
     // A saturated red channel clips at full scale.
     Image img = Grey(3, 3, 34000);
     SetPixel(img, 3, 1, 1, 65535, 20000, 20000);
-    const Image out = RunOp(kMinMax, 3, 3, img, *Params(kMinMax, 1.0f));
+    const Image out = DenoiseRunOp(kMinMax, 3, 3, img, *DenoiseParams(kMinMax, 1.0f));
     EXPECT_EQ(At(out, 3, 1, 1, 0), 65535);
     EXPECT_GT(At(out, 3, 1, 1, 1), 20000);
 }
@@ -274,13 +277,13 @@ TEST_F(Denoise, NeighbourhoodOperatorsWrapColumnsOnlyInPanorama)
         SetPixel(img, w, w - 1, y, 21000, 21000, 21000);
     for (int x = 0; x < w; ++x)
         SetPixel(img, w, x, h - 1, 21000, 21000, 21000);
-    for (const SOp* op : {&kMinMax, &kAverage}) {
-        auto p = Params(*op, 1.0f);
-        const Image flat = RunOp(*op, w, h, plain, *p);
+    for (const SDenoiseOp* op : {&kMinMax, &kAverage}) {
+        auto p = DenoiseParams(*op, 1.0f);
+        const Image flat = DenoiseRunOp(*op, w, h, plain, *p);
         MP_UI_SetPanoramaMode(1);
-        const Image wrapped = RunOp(*op, w, h, img, *p);
+        const Image wrapped = DenoiseRunOp(*op, w, h, img, *p);
         MP_UI_SetPanoramaMode(0);
-        const Image cut = RunOp(*op, w, h, img, *p);
+        const Image cut = DenoiseRunOp(*op, w, h, img, *p);
         EXPECT_EQ(At(cut, w, 0, 1), At(flat, w, 0, 1)) << op->name;
         EXPECT_NE(At(wrapped, w, 0, 1), At(flat, w, 0, 1)) << op->name;
         EXPECT_EQ(At(wrapped, w, 2, 0), At(flat, w, 2, 0)) << op->name;
@@ -295,12 +298,12 @@ TEST_F(Denoise, OneRowImageReadsItsOwnRowAboveAndBelow)
     Image three;
     for (int i = 0; i < 3; ++i)
         three.insert(three.end(), row.begin(), row.end());
-    for (const SOp* op : {&kMinMax, &kMedian, &kAverage, &kGapfill}) {
-        auto p = Params(*op, 0.9f, 0.5f, 0.5f);
-        const Image one = RunOp(*op, w, 1, row, *p);
-        const Image mid = RunOp(*op, w, 3, three, *p);
+    for (const SDenoiseOp* op : {&kMinMax, &kMedian, &kAverage, &kGapfill}) {
+        auto p = DenoiseParams(*op, 0.9f, 0.5f, 0.5f);
+        const Image one = DenoiseRunOp(*op, w, 1, row, *p);
+        const Image mid = DenoiseRunOp(*op, w, 3, three, *p);
         EXPECT_EQ(one, Image(mid.begin() + 3 * w, mid.begin() + 6 * w)) << op->name;
-        EXPECT_GT(MaxDiff(one, row), 1) << op->name;
+        EXPECT_GT(DenoiseMaxDiff(one, row), 1) << op->name;
     }
 }
 
@@ -338,10 +341,10 @@ TEST_F(Denoise, MedianAtFullWeightIsTheSortedFifthOfNine)
         for (int panorama : {0, 1}) {
             const Image ref = MedianReference(src, w, h, panorama != 0);
             for (int method : {0, kKeepMethod}) {
-                auto p = Params(kMedian, 1.0f);
+                auto p = DenoiseParams(kMedian, 1.0f);
                 p->p[2][0] = float(method);
                 MP_UI_SetPanoramaMode(panorama);
-                const Image out = RunOp(kMedian, w, h, src, *p);
+                const Image out = DenoiseRunOp(kMedian, w, h, src, *p);
                 MP_UI_SetPanoramaMode(0);
                 EXPECT_EQ(out, method ? RoundTrip(ref) : ref) << w << "x" << h << " panorama " << panorama
                                                               << " method " << method;
@@ -355,9 +358,9 @@ TEST_F(Denoise, MedianWeightZeroReturnsTheSource)
     const int w = 23, h = 11;
     const Image src = fusiontest::Noise(w, h, 3);
     for (int method : {0, kKeepMethod}) {
-        auto p = Params(kMedian, 0.0f);
+        auto p = DenoiseParams(kMedian, 0.0f);
         p->p[2][0] = float(method);
-        const auto drift = Drift(src, RunOp(kMedian, w, h, src, *p));
+        const auto drift = Drift(src, DenoiseRunOp(kMedian, w, h, src, *p));
         EXPECT_EQ(drift.first, 0);
         EXPECT_LE(drift.second, 1);
     }
@@ -449,13 +452,13 @@ TEST_F(Denoise, AverageMatchesItsFormulaWithEdgesRepeatedOrWrapped)
         v = static_cast<unsigned short>(20000 + v / 16);  // small differences: real averaging
     for (int panorama : {0, 1}) {
         for (float v : {0.1f, 0.9f}) {
-            auto p = Params(kAverage, v);
+            auto p = DenoiseParams(kAverage, v);
             MP_UI_SetPanoramaMode(panorama);
-            const Image out = RunOp(kAverage, w, h, src, *p);
+            const Image out = DenoiseRunOp(kAverage, w, h, src, *p);
             MP_UI_SetPanoramaMode(0);
             const Image ref = AverageReference(src, w, h, v, panorama != 0);
-            EXPECT_LE(MaxDiff(out, ref), 1) << "panorama " << panorama << " v " << v;
-            EXPECT_GT(MaxDiff(out, src), 50);
+            EXPECT_LE(DenoiseMaxDiff(out, ref), 1) << "panorama " << panorama << " v " << v;
+            EXPECT_GT(DenoiseMaxDiff(out, src), 50);
         }
     }
     // Luminance weights whose sums need more than 32 bits.
@@ -463,14 +466,14 @@ TEST_F(Denoise, AverageMatchesItsFormulaWithEdgesRepeatedOrWrapped)
         Image bright = src;
         for (auto& v : bright)
             v = static_cast<unsigned short>(v + 28000);
-        auto p = Params(kAverage, 0.3f);
+        auto p = DenoiseParams(kAverage, 0.3f);
         p->lumr = p->lumg = p->lumb = 0.9f;
         const Image ref = AverageReference(bright, w, h, 0.3f, false, 0.9f, 0.9f, 0.9f);
-        EXPECT_LE(MaxDiff(RunOp(kAverage, w, h, bright, *p), ref), 1);
+        EXPECT_LE(DenoiseMaxDiff(DenoiseRunOp(kAverage, w, h, bright, *p), ref), 1);
     }
     // A flat image comes back at most one unit lower.
     const Image flat = fusiontest::Flat(w, h, 50000, 1234, 30001);
-    const auto drift = Drift(flat, RunOp(kAverage, w, h, flat, *Params(kAverage, 0.1f)));
+    const auto drift = Drift(flat, DenoiseRunOp(kAverage, w, h, flat, *DenoiseParams(kAverage, 0.1f)));
     EXPECT_EQ(drift.first, 0);
     EXPECT_LE(drift.second, 1);
 }
@@ -480,8 +483,8 @@ TEST_F(Denoise, SubAverageLeavesTheSourceAtZeroStrengthOrWeight)
     const int w = 31, h = 17;
     const Image src = fusiontest::Noise(w, h, 11);
     for (const auto& fe : {std::pair{0.0f, 0.7f}, std::pair{0.6f, 0.0f}, std::pair{0.0f, 0.0f}}) {
-        auto p = Params(kSubAverage, fe.first, fe.second);
-        EXPECT_EQ(RunOp(kSubAverage, w, h, src, *p), src) << fe.first << " " << fe.second;
+        auto p = DenoiseParams(kSubAverage, fe.first, fe.second);
+        EXPECT_EQ(DenoiseRunOp(kSubAverage, w, h, src, *p), src) << fe.first << " " << fe.second;
     }
 }
 
@@ -493,13 +496,13 @@ TEST_F(Denoise, SubAverageTakesOnlyTheSamplesInsideTheCutSide)
     const Image src = fusiontest::Noise(w, h, 17);
     for (int panorama : {0, 1}) {
         for (const auto& fe : {std::pair{1.0f, 1.0f}, std::pair{0.6f, 0.3f}}) {
-            auto p = Params(kSubAverage, fe.first, fe.second);
+            auto p = DenoiseParams(kSubAverage, fe.first, fe.second);
             MP_UI_SetPanoramaMode(panorama);
-            const Image out = RunOp(kSubAverage, w, h, src, *p);
+            const Image out = DenoiseRunOp(kSubAverage, w, h, src, *p);
             MP_UI_SetPanoramaMode(0);
             const Image ref = SubAverageReference(src, w, h, fe.first, fe.second, panorama != 0);
-            EXPECT_LE(MaxDiff(out, ref), 1) << "panorama " << panorama << " f " << fe.first;
-            EXPECT_GT(MaxDiff(out, src), 1000);
+            EXPECT_LE(DenoiseMaxDiff(out, ref), 1) << "panorama " << panorama << " f " << fe.first;
+            EXPECT_GT(DenoiseMaxDiff(out, src), 1000);
         }
     }
 }
@@ -521,20 +524,20 @@ TEST_F(Denoise, AverageRowLoopsGiveThePerPixelWorkersBytes)
                 MP_InitThreadCount(threads);
                 const std::string at = std::to_string(w) + "x" + std::to_string(h) + " panorama " +
                                        std::to_string(panorama) + " threads " + std::to_string(threads);
-                auto avg = Params(kAverage, 0.35f);
+                auto avg = DenoiseParams(kAverage, 0.35f);
                 SetCurve(avg.get(), kAverage.maskRow, 0.3f, 1.0f);
-                const Image rows = RunOp(kAverage, w, h, src, *avg);
-                const Image inPlace = RunInPlace(kAverage, w, h, src, *avg);
+                const Image rows = DenoiseRunOp(kAverage, w, h, src, *avg);
+                const Image inPlace = DenoiseRunInPlace(kAverage, w, h, src, *avg);
                 avg->p[kAverage.blendRow][0] = float(kKeepMethod);
-                const Image perPixel = RunOp(kAverage, w, h, src, *avg);
+                const Image perPixel = DenoiseRunOp(kAverage, w, h, src, *avg);
                 EXPECT_EQ(rows, perPixel) << "average " << at;
                 EXPECT_EQ(inPlace, perPixel) << "average in place " << at;
                 for (const auto& fe : {std::pair{1.0f, 1.0f}, std::pair{0.6f, 0.3f}}) {
-                    auto sub = Params(kSubAverage, fe.first, fe.second);
-                    const Image subRows = RunOp(kSubAverage, w, h, src, *sub);
-                    const Image subInPlace = RunInPlace(kSubAverage, w, h, src, *sub);
+                    auto sub = DenoiseParams(kSubAverage, fe.first, fe.second);
+                    const Image subRows = DenoiseRunOp(kSubAverage, w, h, src, *sub);
+                    const Image subInPlace = DenoiseRunInPlace(kSubAverage, w, h, src, *sub);
                     std::memcpy(&sub->p[kSubAverage.geometryRow][0], offImage, sizeof offImage);
-                    const Image subPerPixel = RunOp(kSubAverage, w, h, src, *sub);
+                    const Image subPerPixel = DenoiseRunOp(kSubAverage, w, h, src, *sub);
                     EXPECT_EQ(subRows, subPerPixel) << "light pass f " << fe.first << " " << at;
                     EXPECT_EQ(subInPlace, subPerPixel) << "light pass in place f " << fe.first << " " << at;
                 }
@@ -565,12 +568,12 @@ TEST_F(Denoise, GapfillFillsModerateDeviationsOnly)
     for (const auto& c : cases) {
         Image img = Grey(w, h, 30000);
         SetPixel(img, w, 2, 2, 30000 + c.offset, 30000 + c.offset, 30000 + c.offset);
-        const Image out = RunOp(kGapfill, w, h, img, *Params(kGapfill, 0.25f, 0.0f, 0.0f));
+        const Image out = DenoiseRunOp(kGapfill, w, h, img, *DenoiseParams(kGapfill, 0.25f, 0.0f, 0.0f));
         EXPECT_EQ(At(out, w, 2, 2), c.filled ? RoundTrip(30000) : 30000 + c.offset) << c.offset;
     }
     // T = 0 fills nothing: the source, not even round-tripped.
     const Image noise = fusiontest::Noise(17, 9, 4);
-    EXPECT_EQ(RunOp(kGapfill, 17, 9, noise, *Params(kGapfill, 0.0f, 1.0f, 0.5f)), noise);
+    EXPECT_EQ(DenoiseRunOp(kGapfill, 17, 9, noise, *DenoiseParams(kGapfill, 0.0f, 1.0f, 0.5f)), noise);
 }
 
 TEST_F(Denoise, GapfillSofteningMovesFromMedianToMean)
@@ -581,7 +584,7 @@ TEST_F(Denoise, GapfillSofteningMovesFromMedianToMean)
         v = static_cast<unsigned short>(30000 + v / 64);
     SetPixel(img, w, 2, 2, 36000, 36000, 36000);
     for (float S : {0.0f, 1.0f}) {
-        const Image out = RunOp(kGapfill, w, h, img, *Params(kGapfill, 0.25f, 0.0f, S));
+        const Image out = DenoiseRunOp(kGapfill, w, h, img, *DenoiseParams(kGapfill, 0.25f, 0.0f, S));
         for (int c = 0; c < 3; ++c) {
             std::vector<int> v;
             for (int y = 1; y <= 3; ++y)
@@ -605,14 +608,14 @@ TEST_F(Denoise, GapfillIterationsShrinkThresholdAndSoftening)
         v = static_cast<unsigned short>(20000 + v / 4);
     const float T = 0.2f, S = 0.6f;
     const int n = 3;
-    const Image together = RunOp(kGapfill, w, h, src, *Params(kGapfill, T, 0.3f, S));
+    const Image together = DenoiseRunOp(kGapfill, w, h, src, *DenoiseParams(kGapfill, T, 0.3f, S));
     Image stepwise = src;
     for (int j = 0; j < n; ++j) {
-        auto p = Params(kGapfill, float(n - j) * T / float(n), 0.0f, float(n - j) * S / float(n));
-        stepwise = RunOp(kGapfill, w, h, stepwise, *p);
+        auto p = DenoiseParams(kGapfill, float(n - j) * T / float(n), 0.0f, float(n - j) * S / float(n));
+        stepwise = DenoiseRunOp(kGapfill, w, h, stepwise, *p);
     }
     EXPECT_EQ(together, stepwise);
-    EXPECT_NE(together, RunOp(kGapfill, w, h, src, *Params(kGapfill, T, 0.0f, S)));
+    EXPECT_NE(together, DenoiseRunOp(kGapfill, w, h, src, *DenoiseParams(kGapfill, T, 0.0f, S)));
 }
 
 // ---- Radial weight table -----------------------------------------------------------------
@@ -682,3 +685,5 @@ TEST_F(Denoise, RadialWeightsCoverTheWholeFootprintWhateverCameBefore)
     EXPECT_EQ(MP_RunRadialWeightTable(-3, 0.5f, nullptr), 1);
     EXPECT_EQ(MP_RadialWeight(0, 0), 1.0f);
 }
+
+}  // namespace denoise_test

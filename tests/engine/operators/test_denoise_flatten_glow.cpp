@@ -17,6 +17,9 @@
 #include <memory>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace denoise_flatten_glow_test {
+
 namespace {
 
 using namespace optest;
@@ -26,7 +29,7 @@ constexpr const char* kRecover = "MP_calcPixelDeNoiseRecover";
 
 // A record as the runner fills it: full-size image, step 1 + r0 / 11, the
 // kernel widths of raw radius r0, mask curve 1 in maskRow, opacity 100 %.
-std::unique_ptr<MP_Params> Record(int r0, int maskRow, int blendRow)
+std::unique_ptr<MP_Params> DenoiseFlattenGlowRecord(int r0, int maskRow, int blendRow)
 {
     auto p = std::make_unique<MP_Params>();
     std::memset(p.get(), 0, sizeof(MP_Params));
@@ -47,13 +50,13 @@ std::unique_ptr<MP_Params> Record(int r0, int maskRow, int blendRow)
 
 std::unique_ptr<MP_Params> FlattenRecord(int r0, float strength)
 {
-    auto p = Record(r0, 2, 3);
+    auto p = DenoiseFlattenGlowRecord(r0, 2, 3);
     p->p[0][0] = float(r0) / 50.0f;
     p->p[1][0] = strength;
     return p;
 }
 
-int MaxDiff(const Image& a, const Image& b)
+int DenoiseFlattenGlowMaxDiff(const Image& a, const Image& b)
 {
     int d = 0;
     for (size_t i = 0; i < a.size(); ++i)
@@ -94,7 +97,7 @@ TEST_F(FootprintFlattenGlow, RadiusAndStep)
         int loopstep, multiplier, r0, step, radius;
     } const cases[] = {{1, 11, 25, 3, 24}, {1, 11, 50, 5, 50}, {2, 11, 50, 6, 48}, {1, 11, 0, 1, 1}};
     for (const Case& c : cases) {
-        auto p = Record(1, -1, 3);
+        auto p = DenoiseFlattenGlowRecord(1, -1, 3);
         p->loopstep = c.loopstep;
         p->cpu_loopstep_mulitplier = float(c.multiplier);
         const MP_Footprint f = MP_calcFootprint(c.r0, p.get());
@@ -105,7 +108,7 @@ TEST_F(FootprintFlattenGlow, RadiusAndStep)
     EXPECT_EQ(MP_DeNoiseRecoverFootprint(50).step, 4);
     EXPECT_EQ(MP_DeNoiseRecoverFootprint(3).radius, 1);
     // Slider to raw radius, and preset values beyond the tables limited.
-    auto p = Record(1, -1, 3);
+    auto p = DenoiseFlattenGlowRecord(1, -1, 3);
     const struct
     {
         float v, scale;
@@ -184,7 +187,7 @@ namespace {
 
 std::unique_ptr<MP_Params> RecoverRecord(int r0, float strength)
 {
-    auto p = Record(r0, 2, 3);
+    auto p = DenoiseFlattenGlowRecord(r0, 2, 3);
     p->p[0][0] = float(r0) / 50.0f;
     p->p[1][0] = strength;
     return p;
@@ -201,7 +204,7 @@ TEST_F(FootprintFlattenGlow, RecoverLeavesWhatHasNothingToRestore)
         auto p = RecoverRecord(12, 1.0f);
         p->p[3][0] = float(method);
         // Kept input equal to the working image.
-        EXPECT_LE(MaxDiff(RunOnWorking(kRecover, w, h, textured, textured, *p), textured), 1) << method;
+        EXPECT_LE(DenoiseFlattenGlowMaxDiff(RunOnWorking(kRecover, w, h, textured, textured, *p), textured), 1) << method;
         // A flat working area, whatever the kept input.
         const Image flat = Grey(w, h, 20000);
         EXPECT_EQ(RunOnWorking(kRecover, w, h, kept, flat, *p), RoundTrip(flat)) << method;
@@ -263,7 +266,7 @@ constexpr const char* kSkySmooth = "MP_calcPixelSkySmooth";
 // Radius r0 = 500 v, sharpness slider, target colour (white by default).
 std::unique_ptr<MP_Params> HueRecord(int r0, float sharpness, float r = 1.0f, float g = 1.0f, float b = 1.0f)
 {
-    auto p = Record(r0, -1, 3);
+    auto p = DenoiseFlattenGlowRecord(r0, -1, 3);
     p->p[0][0] = float(r0) / 500.0f;
     p->p[1][0] = sharpness;
     p->p[2][2] = r;
@@ -303,12 +306,12 @@ TEST_F(FootprintFlattenGlow, HueSmoothingActsOnlyOnTheTargetHue)
         p->p[3][0] = float(method);
         // White target: grey is smoothed, pure red (h about 1.7e-8) is not.
         EXPECT_LT(Roughness(RunOp(kColourSmooth, w, h, grey, *p), w, h), 0.2 * Roughness(grey, w, h)) << method;
-        EXPECT_LE(MaxDiff(RunOp(kColourSmooth, w, h, red, *p), red), 1) << method;
+        EXPECT_LE(DenoiseFlattenGlowMaxDiff(RunOp(kColourSmooth, w, h, red, *p), red), 1) << method;
         // A red target turns it round.
         auto q = HueRecord(6, 1.0f, 1.0f, 0.0f, 0.0f);
         q->p[3][0] = float(method);
         EXPECT_LT(Roughness(RunOp(kColourSmooth, w, h, red, *q), w, h), 0.2 * Roughness(red, w, h)) << method;
-        EXPECT_LE(MaxDiff(RunOp(kColourSmooth, w, h, grey, *q), grey), 1) << method;
+        EXPECT_LE(DenoiseFlattenGlowMaxDiff(RunOp(kColourSmooth, w, h, grey, *q), grey), 1) << method;
     }
     EXPECT_NEAR(MP_MaskCurveTable[32768], std::pow(32768.0f / 65535.0f, 24.0f), 1e-12f);
 }
@@ -319,8 +322,8 @@ TEST_F(FootprintFlattenGlow, HueSmoothingSharpnessZeroStaysNearTheSource)
     const Image grey = NoisyGrey(w, h, 30000, 2000);
     const Image sharp = RunOp(kColourSmooth, w, h, grey, *HueRecord(6, 0.0f));
     const Image soft = RunOp(kColourSmooth, w, h, grey, *HueRecord(6, 1.0f));
-    EXPECT_LE(MaxDiff(sharp, grey), 200);
-    EXPECT_GT(MaxDiff(soft, grey), 1000);
+    EXPECT_LE(DenoiseFlattenGlowMaxDiff(sharp, grey), 200);
+    EXPECT_GT(DenoiseFlattenGlowMaxDiff(soft, grey), 1000);
 }
 
 TEST_F(FootprintFlattenGlow, ColourAndSkySmoothingAgree)
@@ -329,7 +332,7 @@ TEST_F(FootprintFlattenGlow, ColourAndSkySmoothingAgree)
     const Image src = fusiontest::BoxBlur(fusiontest::Noise(w, h, 21), w, h, 2);
     auto p = HueRecord(6, 0.7f, 0.39f, 0.5f, 0.74f);
     const Image colour = RunOp(kColourSmooth, w, h, src, *p);
-    EXPECT_LE(MaxDiff(colour, RunOp(kSkySmooth, w, h, src, *p)), 2);
+    EXPECT_LE(DenoiseFlattenGlowMaxDiff(colour, RunOp(kSkySmooth, w, h, src, *p)), 2);
     p->p[3][0] = float(kKeepMethod);
     EXPECT_EQ(RunOp(kColourSmooth, w, h, src, *p), RunOp(kSkySmooth, w, h, src, *p));
 }
@@ -338,7 +341,7 @@ TEST_F(FootprintFlattenGlow, MaskCurveIsRebuiltAfterHueSmoothing)
 {
     const int w = 20, h = 16;
     const Image src = NoisyGrey(w, h, 30000, 4000);
-    auto sharpen = Record(1, 1, 2);
+    auto sharpen = DenoiseFlattenGlowRecord(1, 1, 2);
     sharpen->p[0][0] = 0.5f;
     SetCurve(sharpen.get(), 1, 0.2f, 1.0f);
     const Image before = RunOp("MP_calcPixelSharpen", w, h, src, *sharpen);
@@ -354,7 +357,7 @@ constexpr const char* kBloom = "MP_calcPixelImageBloom";
 
 std::unique_ptr<MP_Params> BloomRecord(int r0, float strength, float temperature = 0.387097f)
 {
-    auto p = Record(r0, 3, 4);
+    auto p = DenoiseFlattenGlowRecord(r0, 3, 4);
     p->p[0][0] = float(r0) / 500.0f;
     p->p[1][0] = strength;
     p->p[2][0] = temperature;
@@ -433,7 +436,7 @@ std::unique_ptr<MP_Params> ColourDefault() { return HueRecord(9, 0.5f); }
 std::unique_ptr<MP_Params> SkyDefault() { return HueRecord(9, 0.5f, 0.39f, 0.5f, 0.74f); }
 std::unique_ptr<MP_Params> BloomDefault() { return BloomRecord(9, 0.7f); }
 
-const SFootprintOp kOps[] = {
+const SFootprintOp kDenoiseFlattenGlowOps[] = {
     {kFlatten, FlattenDefault, 1, false, 3},
     {kRecover, RecoverDefault, 2, true, 3},
     {kColourSmooth, ColourDefault, 2, false, 3},
@@ -456,7 +459,7 @@ TEST_F(FootprintFlattenGlow, ThreadsInPlaceAndMemory)
 {
     const int w = 45, h = 37;
     const Image src = NoisyGrey(w, h, 22000, 4000, 11);
-    for (const SFootprintOp& op : kOps) {
+    for (const SFootprintOp& op : kDenoiseFlattenGlowOps) {
         for (int method : {0, kKeepMethod}) {
             auto p = op.record();
             p->p[op.blendRow][0] = float(method);
@@ -542,3 +545,5 @@ TEST_F(FootprintFlattenGlow, LanesMatchThePixelWalk)
     g_HueSmoothLanes = 16;
     g_ImageBloomLanes = 8;
 }
+
+}  // namespace denoise_flatten_glow_test

@@ -14,11 +14,14 @@
 #include <random>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace denoise_footprint_test {
+
 namespace {
 
 using namespace optest;
 
-struct SOp
+struct SDenoiseFootprintOp
 {
     const char* name;
     float scale;  // radius = (int)(v * scale) at preview scale 1
@@ -26,16 +29,16 @@ struct SOp
     int blendRow;
     int geometryRow;
 };
-const SOp kVariance{"MP_calcPixelDeNoiseVariance", 50.0f, 2, 3, 4};
-const SOp kIterative{"MP_calcPixelDeNoiseIterative", 50.0f, 3, 4, 5};
-const SOp kClouds{"MP_calcPixelColorClouds", 500.0f, 2, 3, 4};
-const SOp kColor{"MP_calcPixelDeNoiseColor", 50.0f / 3.0f, 2, 3, 4};
-const SOp kBanding{"MP_calcPixelDeNoiseBanding", 500.0f, 2, 3, 4};
-const SOp* const kAll[] = {&kVariance, &kIterative, &kClouds, &kColor, &kBanding};
+const SDenoiseFootprintOp kVariance{"MP_calcPixelDeNoiseVariance", 50.0f, 2, 3, 4};
+const SDenoiseFootprintOp kIterative{"MP_calcPixelDeNoiseIterative", 50.0f, 3, 4, 5};
+const SDenoiseFootprintOp kClouds{"MP_calcPixelColorClouds", 500.0f, 2, 3, 4};
+const SDenoiseFootprintOp kColor{"MP_calcPixelDeNoiseColor", 50.0f / 3.0f, 2, 3, 4};
+const SDenoiseFootprintOp kBanding{"MP_calcPixelDeNoiseBanding", 500.0f, 2, 3, 4};
+const SDenoiseFootprintOp* const kDenoiseFootprintAll[] = {&kVariance, &kIterative, &kClouds, &kColor, &kBanding};
 
 // The runner's record: preview scale 1, loopstep 1, CPU multiplier 17.5,
 // the footprint of the operator's radius, mask curve 1, opacity 100.
-std::unique_ptr<MP_Params> Params(const SOp& op, float v0, float v1 = 0.5f, float v2 = 0.5f)
+std::unique_ptr<MP_Params> DenoiseFootprintParams(const SDenoiseFootprintOp& op, float v0, float v1 = 0.5f, float v2 = 0.5f)
 {
     auto p = colortest::Params();
     p->unit_kernel_multiplier = 1.0f;
@@ -67,7 +70,7 @@ Image Smooth(int w, int h, unsigned seed, double noise = 1500.0)
     return img;
 }
 
-int MaxDiff(const Image& a, const Image& b)
+int DenoiseFootprintMaxDiff(const Image& a, const Image& b)
 {
     int d = 0;
     for (size_t i = 0; i < a.size(); ++i)
@@ -93,9 +96,9 @@ TEST_F(FootprintDenoise, ThreadCountsAndInPlaceGiveTheSameBytes)
 {
     const int w = 45, h = 140;  // several passes at one thread
     const Image src = Smooth(w, h, 3);
-    for (const SOp* op : kAll) {
+    for (const SDenoiseFootprintOp* op : kDenoiseFootprintAll) {
         for (int variant = 0; variant < 3; ++variant) {
-            auto p = Params(*op, op == &kClouds || op == &kBanding ? 0.03f : 0.3f, 0.6f, 0.6f);
+            auto p = DenoiseFootprintParams(*op, op == &kClouds || op == &kBanding ? 0.03f : 0.3f, 0.6f, 0.6f);
             SetCurve(p.get(), op->maskRow, 0.3f, 1.0f);
             if (variant == 1) {
                 p->p[op->blendRow][0] = 3.0f;
@@ -105,7 +108,7 @@ TEST_F(FootprintDenoise, ThreadCountsAndInPlaceGiveTheSameBytes)
             MP_UI_SetPanoramaMode(variant == 2 ? 1 : 0);
             MP_InitThreadCount(1);
             const Image one = RunOp(op->name, w, h, src, *p);
-            EXPECT_GT(MaxDiff(one, src), 50) << op->name << " variant " << variant;
+            EXPECT_GT(DenoiseFootprintMaxDiff(one, src), 50) << op->name << " variant " << variant;
             for (int threads : {3, 8}) {
                 MP_InitThreadCount(threads);
                 EXPECT_EQ(RunOp(op->name, w, h, src, *p), one) << op->name << " " << threads << " " << variant;
@@ -124,14 +127,14 @@ TEST_F(FootprintDenoise, FailedAllocationReturnsMinusOneAndWritesNothing)
     const Image untouched(src.size(), 7);
     struct SCase
     {
-        const SOp* op;
+        const SDenoiseFootprintOp* op;
         int requests;
     };
     for (const SCase c : {SCase{&kVariance, 2}, SCase{&kIterative, 3}, SCase{&kClouds, 2}, SCase{&kColor, 2},
                           SCase{&kBanding, 2}}) {
         for (int n = 1; n <= c.requests; ++n) {
             MP_SetAllocFailAt(n);
-            EXPECT_EQ(RunOp(c.op->name, w, h, src, *Params(*c.op, 0.1f), -1), untouched) << c.op->name << " " << n;
+            EXPECT_EQ(RunOp(c.op->name, w, h, src, *DenoiseFootprintParams(*c.op, 0.1f), -1), untouched) << c.op->name << " " << n;
         }
         MP_SetAllocFailAt(0);
     }
@@ -143,12 +146,12 @@ TEST_F(FootprintDenoise, RunsDoNotDependOnWhatRanBefore)
     // variance afterwards must give the bytes of variance alone.
     const int w = 60, h = 40;
     const Image src = Smooth(w, h, 5);
-    auto variance = Params(kVariance, 0.2f);  // h = 10
+    auto variance = DenoiseFootprintParams(kVariance, 0.2f);  // h = 10
     const Image alone = RunOp(kVariance.name, w, h, src, *variance);
-    RunOp(kBanding.name, w, h, src, *Params(kBanding, 1.0f));
+    RunOp(kBanding.name, w, h, src, *DenoiseFootprintParams(kBanding, 1.0f));
     EXPECT_EQ(RunOp(kVariance.name, w, h, src, *variance), alone);
-    RunOp(kColor.name, w, h, src, *Params(kColor, 1.0f));
-    RunOp(kClouds.name, w, h, src, *Params(kClouds, 0.1f));
+    RunOp(kColor.name, w, h, src, *DenoiseFootprintParams(kColor, 1.0f));
+    RunOp(kClouds.name, w, h, src, *DenoiseFootprintParams(kClouds, 0.1f));
     EXPECT_EQ(RunOp(kVariance.name, w, h, src, *variance), alone);
 }
 
@@ -157,8 +160,8 @@ TEST_F(FootprintDenoise, RadiusBeyondTheTableIsLimitedTo500)
     // Preset values ask for three and twelve times radius 500: the runs are those of 500.
     const int w = 24, h = 16;
     const Image src = Smooth(w, h, 6);
-    for (const SOp* op : {&kClouds, &kBanding, &kVariance}) {
-        auto p = Params(*op, 1.0f);
+    for (const SDenoiseFootprintOp* op : {&kClouds, &kBanding, &kVariance}) {
+        auto p = DenoiseFootprintParams(*op, 1.0f);
         p->previewscalingfactor = 500.0f / op->scale;
         MP_calcKernelWidths(500, p.get());
         const Image at500 = RunOp(op->name, w, h, src, *p);
@@ -175,9 +178,9 @@ TEST_F(FootprintDenoise, AWalkThatVisitsNothingKeepsTheSource)
     // row 0 the rows -1..1 start at -1 + 3 = 2: nothing is visited.
     const int w = 12, h = 6;
     const Image src = Smooth(w, h, 7, 8000.0);
-    for (const SOp* op : {&kClouds, &kBanding}) {
+    for (const SDenoiseFootprintOp* op : {&kClouds, &kBanding}) {
         for (bool blend : {false, true}) {
-            auto p = Params(*op, 0.0041f, 1.0f);
+            auto p = DenoiseFootprintParams(*op, 0.0041f, 1.0f);
             p->cpu_loopstep_mulitplier = 1.0f;
             if (blend)
                 p->p[op->blendRow][1] = 60.0f;
@@ -186,7 +189,7 @@ TEST_F(FootprintDenoise, AWalkThatVisitsNothingKeepsTheSource)
                 for (int c = 0; c < 3; ++c)
                     ASSERT_EQ(At(out, w, x, 0, c), blend ? RoundTrip(At(src, w, x, 0, c)) : At(src, w, x, 0, c))
                         << op->name << " " << x;
-            EXPECT_GT(MaxDiff(out, src), 50) << op->name;  // other rows do change
+            EXPECT_GT(DenoiseFootprintMaxDiff(out, src), 50) << op->name;  // other rows do change
         }
     }
 }
@@ -204,11 +207,11 @@ TEST_F(FootprintDenoise, NarrowPanoramaWrapsAsOftenAsItTakes)
             for (int c = 0; c < 3; ++c)
                 turned[(size_t(y) * w + (x + 1) % w) * 3 + c] = At(src, w, x, y, c);
     MP_UI_SetPanoramaMode(1);
-    for (const SOp* op : {&kBanding, &kClouds, &kVariance}) {
-        auto p = Params(*op, 1.0f);
+    for (const SDenoiseFootprintOp* op : {&kBanding, &kClouds, &kVariance}) {
+        auto p = DenoiseFootprintParams(*op, 1.0f);
         const Image out = RunOp(op->name, w, h, src, *p);
         const Image outTurned = RunOp(op->name, w, h, turned, *p);
-        EXPECT_GT(MaxDiff(out, src), 50) << op->name;
+        EXPECT_GT(DenoiseFootprintMaxDiff(out, src), 50) << op->name;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < 3; ++c)
@@ -225,7 +228,7 @@ TEST_F(FootprintDenoise, VarianceRadiusOneReachesTheThreeByThreeFootprint)
     const int w = 15, h = 15;
     Image src = Grey(w, h, 20000);
     SetPixel(src, w, 7, 7, 24000, 24000, 24000);
-    const Image out = RunOp(kVariance.name, w, h, src, *Params(kVariance, 0.021f, 1.0f));
+    const Image out = RunOp(kVariance.name, w, h, src, *DenoiseFootprintParams(kVariance, 0.021f, 1.0f));
     for (int y = 4; y <= 10; ++y)
         for (int x = 4; x <= 10; ++x) {
             const int ring = std::max(std::abs(x - 7), std::abs(y - 7));
@@ -242,7 +245,7 @@ TEST_F(FootprintDenoise, VarianceLeavesAFlatImageAndCutsRowsButWrapsColumns)
 {
     const int w = 20, h = 12;
     const Image flat = fusiontest::Flat(w, h, 31000, 17000, 9000);
-    EXPECT_LE(MaxDiff(RunOp(kVariance.name, w, h, flat, *Params(kVariance, 0.1f)), flat), 1);
+    EXPECT_LE(DenoiseFootprintMaxDiff(RunOp(kVariance.name, w, h, flat, *DenoiseFootprintParams(kVariance, 0.1f)), flat), 1);
 
     // A bright last column and a bright last row: in panorama mode the column
     // reaches column 0, the row never reaches row 0.
@@ -251,7 +254,7 @@ TEST_F(FootprintDenoise, VarianceLeavesAFlatImageAndCutsRowsButWrapsColumns)
         SetPixel(src, w, w - 1, y, 23000, 23000, 23000);
     for (int x = 0; x < w; ++x)
         SetPixel(src, w, x, h - 1, 23000, 23000, 23000);
-    auto p = Params(kVariance, 0.041f, 1.0f);  // h = 2
+    auto p = DenoiseFootprintParams(kVariance, 0.041f, 1.0f);  // h = 2
     const Image plain = RunOp(kVariance.name, w, h, src, *p);
     MP_UI_SetPanoramaMode(1);
     const Image wrapped = RunOp(kVariance.name, w, h, src, *p);
@@ -269,7 +272,7 @@ TEST_F(FootprintDenoise, IterativePassCountFromTheSlider)
     const Image src = Smooth(w, h, 9);
     for (const auto [slider, passes] : {std::pair{0.0f, 1}, std::pair{0.334f, 4}, std::pair{1.0f, 10}}) {
         s_reports.clear();
-        MP_Params p = *Params(kIterative, 0.1f, slider, 0.5f);
+        MP_Params p = *DenoiseFootprintParams(kIterative, 0.1f, slider, 0.5f);
         Image out(src.size());
         Image in = src;
         ASSERT_EQ(MP_ExecuteKernelCPU(kIterative.name, w, h, in.data(), out.data(), 6, 6, &p, 1, 0.0f, 1.0f), 0);
@@ -286,14 +289,14 @@ TEST_F(FootprintDenoise, IterativeAtFullOpacityReturnsImageA)
     // is the variance stage (sharpness 0) through the unit scale.
     const int w = 30, h = 20;
     const Image src = Smooth(w, h, 10);
-    auto it = Params(kIterative, 0.1f, 0.0f, 0.0f);
-    const Image a = RunOp(kVariance.name, w, h, src, *Params(kVariance, 0.1f, 0.0f));
-    EXPECT_GT(MaxDiff(a, src), 50);
+    auto it = DenoiseFootprintParams(kIterative, 0.1f, 0.0f, 0.0f);
+    const Image a = RunOp(kVariance.name, w, h, src, *DenoiseFootprintParams(kVariance, 0.1f, 0.0f));
+    EXPECT_GT(DenoiseFootprintMaxDiff(a, src), 50);
     EXPECT_EQ(RunOp(kIterative.name, w, h, src, *it), RoundTrip(a));
     // Later passes of falling strength change it further.
     it->p[2][0] = 0.8f;
     it->p[1][0] = 1.0f;
-    EXPECT_GT(MaxDiff(RunOp(kIterative.name, w, h, src, *it), RoundTrip(a)), 10);
+    EXPECT_GT(DenoiseFootprintMaxDiff(RunOp(kIterative.name, w, h, src, *it), RoundTrip(a)), 10);
     // The mask curve (row 3) acts in both stages: at 0 nothing is left of either.
     SetCurve(it.get(), 3, 0.0f, 0.0f);
     EXPECT_EQ(RunOp(kIterative.name, w, h, src, *it), RoundTrip(src));
@@ -308,7 +311,7 @@ TEST_F(FootprintDenoise, CloudsAtATinyRadiusWalkThreeByThree)
     const int w = 13, h = 13;
     Image src = Grey(w, h, 30000);
     SetPixel(src, w, 6, 6, 30000 + 3000, 30000 - 1000, 30000 - 3000);
-    const Image out = RunOp(kClouds.name, w, h, src, *Params(kClouds, 0.001f, 1.0f));
+    const Image out = RunOp(kClouds.name, w, h, src, *DenoiseFootprintParams(kClouds, 0.001f, 1.0f));
     for (int y = 3; y <= 9; ++y)
         for (int x = 3; x <= 9; ++x) {
             const int ring = std::max(std::abs(x - 6), std::abs(y - 6));
@@ -323,19 +326,19 @@ TEST_F(FootprintDenoise, CloudsAtATinyRadiusWalkThreeByThree)
 TEST_F(FootprintDenoise, FlatImagesComeBackAndDetailedPixelsKeepTheirColour)
 {
     const int w = 16, h = 10;
-    for (const SOp* op : {&kClouds, &kBanding}) {
+    for (const SDenoiseFootprintOp* op : {&kClouds, &kBanding}) {
         // Colour clouds restores the 14-bit plane luminance: up to v / 8192 lower.
         for (unsigned short v : {257, 12345, 40000, 65535}) {
             const Image flat = Grey(w, h, v);
             const int slack = op == &kClouds ? v / 8192 + 2 : 1;
-            EXPECT_LE(MaxDiff(RunOp(op->name, w, h, flat, *Params(*op, 0.02f)), flat), slack) << op->name << " " << v;
+            EXPECT_LE(DenoiseFootprintMaxDiff(RunOp(op->name, w, h, flat, *DenoiseFootprintParams(*op, 0.02f)), flat), slack) << op->name << " " << v;
         }
         // A dot far from all its neighbours: mean difference past 2048, gate
         // 1, the dot keeps its colour; a faint dot is averaged away.
         for (const int lift : {40000, 300}) {
             Image src = Grey(w, h, 10000);
             SetPixel(src, w, 8, 5, 10000 + lift, 10000 + lift / 2, 10000);
-            const Image out = RunOp(op->name, w, h, src, *Params(*op, 0.001f, 0.5f));
+            const Image out = RunOp(op->name, w, h, src, *DenoiseFootprintParams(*op, 0.001f, 0.5f));
             const int d = PixelDiff(out, src, w, 8, 5);
             if (lift > 2048)
                 EXPECT_LE(d, op == &kClouds ? 10 : 0) << op->name;
@@ -359,8 +362,8 @@ TEST_F(FootprintDenoise, BandingChangesLuminanceWhereCloudsKeepIt)
     auto lum = [&](const Image& img, int x, int y) {
         return Plane(At(img, w, x, y, 0), At(img, w, x, y, 1), At(img, w, x, y, 2));
     };
-    const Image banding = RunOp(kBanding.name, w, h, src, *Params(kBanding, 0.02f, 1.0f));
-    const Image clouds = RunOp(kClouds.name, w, h, src, *Params(kClouds, 0.02f, 1.0f));
+    const Image banding = RunOp(kBanding.name, w, h, src, *DenoiseFootprintParams(kBanding, 0.02f, 1.0f));
+    const Image clouds = RunOp(kClouds.name, w, h, src, *DenoiseFootprintParams(kClouds, 0.02f, 1.0f));
     int bandingMoved = 0, cloudsMoved = 0;
     for (int x = 0; x < w; ++x) {
         bandingMoved = std::max(bandingMoved, std::abs(lum(banding, x, 4) - lum(src, x, 4)));
@@ -378,7 +381,7 @@ TEST_F(FootprintDenoise, ColorRadiusFourToSevenIsFour)
     const int w = 30, h = 24;
     const Image src = Smooth(w, h, 11, 4000.0);
     auto at = [&](int r) {
-        auto p = Params(kColor, float(r) * 3.0f / 50.0f + 0.001f);
+        auto p = DenoiseFootprintParams(kColor, float(r) * 3.0f / 50.0f + 0.001f);
         MP_calcKernelWidths(4, p.get());  // one footprint for all
         return RunOp(kColor.name, w, h, src, *p);
     };
@@ -393,13 +396,13 @@ TEST_F(FootprintDenoise, ColorStrengthZeroAndGreyImages)
 {
     const int w = 26, h = 18;
     const Image src = Smooth(w, h, 12, 4000.0);
-    EXPECT_EQ(RunOp(kColor.name, w, h, src, *Params(kColor, 1.0f, 0.0f)), src);
+    EXPECT_EQ(RunOp(kColor.name, w, h, src, *DenoiseFootprintParams(kColor, 1.0f, 0.0f)), src);
     Image grey(src.size());
     for (size_t i = 0; i < src.size(); i += 3)
         grey[i] = grey[i + 1] = grey[i + 2] = src[i + 1];
     // The mean colour of grey is grey at the pixel's own (14-bit plane) luminance.
-    const Image out = RunOp(kColor.name, w, h, grey, *Params(kColor, 1.0f, 1.0f));
-    EXPECT_LE(MaxDiff(out, grey), 10);
+    const Image out = RunOp(kColor.name, w, h, grey, *DenoiseFootprintParams(kColor, 1.0f, 1.0f));
+    EXPECT_LE(DenoiseFootprintMaxDiff(out, grey), 10);
     for (size_t i = 0; i < out.size(); i += 3) {
         ASSERT_EQ(out[i], out[i + 1]) << i;
         ASSERT_EQ(out[i], out[i + 2]) << i;
@@ -410,7 +413,7 @@ TEST_F(FootprintDenoise, ColorColumnBandsAndProgress)
 {
     // Three columns at eight threads: no empty band, the bytes of one thread.
     const Image narrow = Smooth(3, 40, 13, 4000.0);
-    auto p = Params(kColor, 1.0f);
+    auto p = DenoiseFootprintParams(kColor, 1.0f);
     MP_InitThreadCount(1);
     const Image one = RunOp(kColor.name, 3, 40, narrow, *p);
     MP_InitThreadCount(8);
@@ -428,3 +431,5 @@ TEST_F(FootprintDenoise, ColorColumnBandsAndProgress)
     EXPECT_FLOAT_EQ(s_reports[0], 0.2f);
     EXPECT_FLOAT_EQ(s_reports[1], 1.0f);
 }
+
+}  // namespace denoise_footprint_test

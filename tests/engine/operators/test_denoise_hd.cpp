@@ -56,29 +56,29 @@ namespace {
 using namespace optest;
 
 // Row layout of an operator: slider count, mask-curve, blend and geometry rows.
-struct SOp
+struct SDenoiseHdOp
 {
     const char* name;
     int maskRow;
     int blendRow;
     int geometryRow;
 };
-const SOp kLumHD{"MP_calcPixelDeNoiseLumHD", 2, 3, 4};
-const SOp kLumUHD{"MP_calcPixelDeNoiseLumUHD", 2, 3, 4};
-const SOp kLumU2HD{"MP_calcPixelDeNoiseLumU2HD", 2, 3, 4};
-const SOp kLumIter{"MP_calcPixelDeNoiseLumIterHD", 3, 4, 5};
-const SOp kChromaHD{"MP_calcPixelDeNoiseHD", 2, 3, 4};
-const SOp kChromaUHD{"MP_calcPixelDeNoiseUHD", 2, 3, 4};
-const SOp kChromaU2HD{"MP_calcPixelDeNoiseU2HD", 2, 3, 4};
-const SOp kChromaSharpen{"MP_calcPixelHDSharpen", 2, 3, 4};
-const SOp kLumSharpen{"MP_calcPixelHDLumSharpen", 2, 3, 4};
-const SOp kLumSharpenU2HD{"MP_calcPixelU2HDLumSharpen", 2, 3, 4};
-const SOp kMaskLum{"MP_calcPixelMaskDeNoiseLumHD", 7, 8, 9};
-const SOp kMaskArtifacts{"MP_calcPixelMaskDeNoiseArtifactsLumHD", 7, 8, 9};
-const SOp kMaskSharpen{"MP_calcPixelMaskHDLumSharpen", 7, 8, 9};
-const SOp kAIQ2{"MP_calcPixelDeNoiseAIQ2", 1, 2, 3};
+const SDenoiseHdOp kLumHD{"MP_calcPixelDeNoiseLumHD", 2, 3, 4};
+const SDenoiseHdOp kLumUHD{"MP_calcPixelDeNoiseLumUHD", 2, 3, 4};
+const SDenoiseHdOp kLumU2HD{"MP_calcPixelDeNoiseLumU2HD", 2, 3, 4};
+const SDenoiseHdOp kLumIter{"MP_calcPixelDeNoiseLumIterHD", 3, 4, 5};
+const SDenoiseHdOp kChromaHD{"MP_calcPixelDeNoiseHD", 2, 3, 4};
+const SDenoiseHdOp kChromaUHD{"MP_calcPixelDeNoiseUHD", 2, 3, 4};
+const SDenoiseHdOp kChromaU2HD{"MP_calcPixelDeNoiseU2HD", 2, 3, 4};
+const SDenoiseHdOp kChromaSharpen{"MP_calcPixelHDSharpen", 2, 3, 4};
+const SDenoiseHdOp kLumSharpen{"MP_calcPixelHDLumSharpen", 2, 3, 4};
+const SDenoiseHdOp kLumSharpenU2HD{"MP_calcPixelU2HDLumSharpen", 2, 3, 4};
+const SDenoiseHdOp kMaskLum{"MP_calcPixelMaskDeNoiseLumHD", 7, 8, 9};
+const SDenoiseHdOp kMaskArtifacts{"MP_calcPixelMaskDeNoiseArtifactsLumHD", 7, 8, 9};
+const SDenoiseHdOp kMaskSharpen{"MP_calcPixelMaskHDLumSharpen", 7, 8, 9};
+const SDenoiseHdOp kAIQ2{"MP_calcPixelDeNoiseAIQ2", 1, 2, 3};
 
-std::unique_ptr<MP_Params> Params(const SOp& op, float s0, float q)
+std::unique_ptr<MP_Params> DenoiseHdParams(const SDenoiseHdOp& op, float s0, float q)
 {
     auto p = std::make_unique<MP_Params>();
     std::memset(p.get(), 0, sizeof(MP_Params));
@@ -115,7 +115,7 @@ Image Textured(int w, int h, int amp, uint32_t seed = 7)
     return img;
 }
 
-Image RunHD(const SOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0)
+Image RunHD(const SDenoiseHdOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0)
 {
     return RunOp(op.name, w, h, src, params, expect);
 }
@@ -189,12 +189,12 @@ TEST_F(DenoiseHD, StrengthZeroKeepsNoiseAndAveragesFlatLuminanceColour)
     const int w = 24, h = 20;
     // Noisy luminance: every patch differs, each pixel keeps its value.
     const Image noisy = fusiontest::Noise(w, h, 99);
-    for (const SOp* op : {&kLumHD, &kLumIter}) {
-        auto p = Params(*op, 0.0f, 0.223f);
+    for (const SDenoiseHdOp* op : {&kLumHD, &kLumIter}) {
+        auto p = DenoiseHdParams(*op, 0.0f, 0.223f);
         EXPECT_EQ(RunHD(*op, w, h, noisy, *p), RoundTrip(noisy)) << op->name;
     }
     // Flat luminance, colours alternating: all patches match, colours averaged.
-    auto p = Params(kLumHD, 0.0f, 0.223f);
+    auto p = DenoiseHdParams(kLumHD, 0.0f, 0.223f);
     p->lumr = p->lumg = p->lumb = 1.0f / 3.0f;
     Image checker(size_t(w) * h * 3);
     for (int y = 0; y < h; ++y)
@@ -220,7 +220,7 @@ TEST_F(DenoiseHD, ChromaWeightsArePerChannel)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             img[(size_t(y) * w + x) * 3] = static_cast<unsigned short>(1000 + ((x * 7 + y * 3) % 5 == 0 ? 1 : 0));
-    auto p = Params(kChromaHD, 0.0f, 0.223f);
+    auto p = DenoiseHdParams(kChromaHD, 0.0f, 0.223f);
     const Image out = RunHD(kChromaHD, w, h, img, *p);
     int redChanged = 0;
     for (int y = 0; y < h; ++y)
@@ -235,9 +235,9 @@ TEST_F(DenoiseHD, FastPathThreadsAndInPlaceGiveTheSameBytes)
 {
     const int w = 53, h = 41;
     const Image src = Textured(w, h, 1500);
-    const SOp* ops[] = {&kLumHD, &kLumIter, &kLumU2HD, &kLumSharpen, &kChromaHD, &kChromaU2HD, &kChromaSharpen};
-    for (const SOp* op : ops) {
-        auto p = Params(*op, 0.6f, 0.45f);
+    const SDenoiseHdOp* ops[] = {&kLumHD, &kLumIter, &kLumU2HD, &kLumSharpen, &kChromaHD, &kChromaU2HD, &kChromaSharpen};
+    for (const SDenoiseHdOp* op : ops) {
+        auto p = DenoiseHdParams(*op, 0.6f, 0.45f);
         MP_InitThreadCount(8);
         const Image ref = RunHD(*op, w, h, src, *p);
         EXPECT_NE(ref, RoundTrip(src)) << op->name;
@@ -274,8 +274,8 @@ TEST_F(DenoiseHD, DenoiseLowersNoiseAndKeepsAnEdge)
             e += std::abs(double(img[i]) - double(clean[i]));
         return e / double(img.size());
     };
-    for (const SOp* op : {&kLumHD, &kLumUHD, &kChromaHD, &kChromaUHD}) {
-        auto p = Params(*op, 0.5f, 0.5f);
+    for (const SDenoiseHdOp* op : {&kLumHD, &kLumUHD, &kChromaHD, &kChromaUHD}) {
+        auto p = DenoiseHdParams(*op, 0.5f, 0.5f);
         const Image out = RunHD(*op, w, h, noisy, *p);
         EXPECT_LT(err(out), err(noisy) * 0.6) << op->name;
         // The edge stays: columns beside it keep their side's level.
@@ -302,12 +302,12 @@ TEST_F(DenoiseHD, LargerWindowsRunMorePasses)
     MP_SetProgressHook(CountReport);
     struct Case
     {
-        const SOp* op;
+        const SDenoiseHdOp* op;
         int passes;
     };
     for (const Case& c : {Case{&kLumHD, 1}, Case{&kLumUHD, 2}, Case{&kLumU2HD, 6}, Case{&kLumSharpenU2HD, 6}}) {
         g_reports = 0;
-        auto p = Params(*c.op, 0.3f, 1.0f);
+        auto p = DenoiseHdParams(*c.op, 0.3f, 1.0f);
         RunHD(*c.op, w, h, src, *p);
         EXPECT_EQ(g_reports, c.passes) << c.op->name;
     }
@@ -318,19 +318,19 @@ TEST_F(DenoiseHD, SharpenKeepsFlatAreasAndClipsOvershoot)
     const int w = 30, h = 24;
     // Flat: the mean is the source, within the float mean's one unit.
     const Image flat = Grey(w, h, 23456);
-    for (const SOp* op : {&kLumSharpen, &kChromaSharpen}) {
-        const Image out = RunHD(*op, w, h, flat, *Params(*op, 1.0f, 0.5f));
+    for (const SDenoiseHdOp* op : {&kLumSharpen, &kChromaSharpen}) {
+        const Image out = RunHD(*op, w, h, flat, *DenoiseHdParams(*op, 1.0f, 0.5f));
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_LE(std::abs(int(out[i]) - 23456), 1) << op->name << " " << i;
     }
     // Fine texture next to black and white: the overshoot saturates at 0 and
     // 65535, never wraps.
-    for (const SOp* op : {&kLumSharpen, &kChromaSharpen}) {
+    for (const SDenoiseHdOp* op : {&kLumSharpen, &kChromaSharpen}) {
         for (bool dark : {true, false}) {
             Image img = fusiontest::Noise(w, h, 23);
             for (auto& v : img)
                 v = static_cast<unsigned short>(dark ? v % 3000 : 65535 - v % 3000);
-            const Image out = RunHD(*op, w, h, img, *Params(*op, 1.0f, 0.5f));
+            const Image out = RunHD(*op, w, h, img, *DenoiseHdParams(*op, 1.0f, 0.5f));
             int clipped = 0;
             for (unsigned short v : out) {
                 ASSERT_TRUE(dark ? v < 10000 : v > 55535) << op->name << " " << v;
@@ -341,8 +341,8 @@ TEST_F(DenoiseHD, SharpenKeepsFlatAreasAndClipsOvershoot)
     }
     // Strength 0: only the pixel itself counts, within one unit.
     const Image noisy = fusiontest::Noise(w, h, 17);
-    for (const SOp* op : {&kLumSharpen, &kChromaSharpen}) {
-        const Image out = RunHD(*op, w, h, noisy, *Params(*op, 0.0f, 0.223f));
+    for (const SDenoiseHdOp* op : {&kLumSharpen, &kChromaSharpen}) {
+        const Image out = RunHD(*op, w, h, noisy, *DenoiseHdParams(*op, 0.0f, 0.223f));
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_LE(std::abs(int(out[i]) - int(noisy[i])), 1) << op->name << " " << i;
     }
@@ -352,20 +352,20 @@ TEST_F(DenoiseHD, BlendOpacityAndShapes)
 {
     const int w = 40, h = 30;
     const Image src = Textured(w, h, 2000);
-    auto p = Params(kLumHD, 0.7f, 0.3f);
+    auto p = DenoiseHdParams(kLumHD, 0.7f, 0.3f);
     const Image full = RunHD(kLumHD, w, h, src, *p);
     // Mask curve 0: the source through the unit scale.
-    auto zero = Params(kLumHD, 0.7f, 0.3f);
+    auto zero = DenoiseHdParams(kLumHD, 0.7f, 0.3f);
     SetCurve(zero.get(), 2, 0.0f, 0.0f);
     EXPECT_EQ(RunHD(kLumHD, w, h, src, *zero), RoundTrip(src));
     // Opacity 50 %: halfway between source and result.
-    auto half = Params(kLumHD, 0.7f, 0.3f);
+    auto half = DenoiseHdParams(kLumHD, 0.7f, 0.3f);
     half->p[3][1] = 50.0f;
     const Image mixed = RunHD(kLumHD, w, h, src, *half);
     for (size_t i = 0; i < src.size(); ++i)
         ASSERT_LE(std::abs(int(mixed[i]) - (int(src[i]) + int(full[i])) / 2), 1) << i;
     // A shape around the centre: corners untouched, centre filtered.
-    auto shaped = Params(kLumHD, 0.7f, 0.3f);
+    auto shaped = DenoiseHdParams(kLumHD, 0.7f, 0.3f);
     AddCentreShape(shaped.get(), 4);
     const Image out = RunHD(kLumHD, w, h, src, *shaped);
     EXPECT_EQ(At(out, w, 0, 0), RoundTrip(At(src, w, 0, 0)));
@@ -378,7 +378,7 @@ TEST_F(DenoiseHD, MemoryFailuresLeaveTheDestination)
     const Image src = Textured(w, h, 1000);
     struct Case
     {
-        const SOp* op;
+        const SDenoiseHdOp* op;
         int failAt;
     };
     // Scratch block, then the candidate arrays (and the block-grid image).
@@ -386,7 +386,7 @@ TEST_F(DenoiseHD, MemoryFailuresLeaveTheDestination)
                           {&kMaskLum, 2}, {&kMaskArtifacts, 2}, {&kMaskArtifacts, 3}, {&kAIQ2, 1}, {&kAIQ2, 2}};
     for (const Case& c : cases) {
         MP_SetAllocFailAt(c.failAt);
-        const Image out = RunHD(*c.op, w, h, src, *Params(*c.op, 0.5f, 0.5f), -1);
+        const Image out = RunHD(*c.op, w, h, src, *DenoiseHdParams(*c.op, 0.5f, 0.5f), -1);
         MP_SetAllocFailAt(0);
         EXPECT_EQ(out, Image(src.size(), 7)) << c.op->name << " fail at " << c.failAt;
     }
@@ -400,8 +400,8 @@ TEST_F(DenoiseHD, ChromaPassesCoverEveryRow)
         for (int h : {97, 331, 1000}) {
             const int w = 3;
             const Image src = Grey(w, h, 20000);
-            for (const SOp* op : {&kChromaHD, &kChromaUHD})
-                ASSERT_EQ(RunHD(*op, w, h, src, *Params(*op, 0.3f, 0.0f)), RoundTrip(src))
+            for (const SDenoiseHdOp* op : {&kChromaHD, &kChromaUHD})
+                ASSERT_EQ(RunHD(*op, w, h, src, *DenoiseHdParams(*op, 0.3f, 0.0f)), RoundTrip(src))
                     << op->name << " h " << h << " T " << threads;
         }
     }
@@ -411,11 +411,11 @@ TEST_F(DenoiseHD, QualityOutsideTheSliderRunsAtTheEnd)
 {
     const int w = 30, h = 30;
     const Image src = Textured(w, h, 1500);
-    for (const SOp* op : {&kLumHD, &kChromaHD, &kLumU2HD}) {
-        const Image top = RunHD(*op, w, h, src, *Params(*op, 0.5f, 1.0f));
-        EXPECT_EQ(RunHD(*op, w, h, src, *Params(*op, 0.5f, 4.0f)), top) << op->name;
-        const Image bottom = RunHD(*op, w, h, src, *Params(*op, 0.5f, 0.0f));
-        EXPECT_EQ(RunHD(*op, w, h, src, *Params(*op, 0.5f, -2.0f)), bottom) << op->name;
+    for (const SDenoiseHdOp* op : {&kLumHD, &kChromaHD, &kLumU2HD}) {
+        const Image top = RunHD(*op, w, h, src, *DenoiseHdParams(*op, 0.5f, 1.0f));
+        EXPECT_EQ(RunHD(*op, w, h, src, *DenoiseHdParams(*op, 0.5f, 4.0f)), top) << op->name;
+        const Image bottom = RunHD(*op, w, h, src, *DenoiseHdParams(*op, 0.5f, 0.0f));
+        EXPECT_EQ(RunHD(*op, w, h, src, *DenoiseHdParams(*op, 0.5f, -2.0f)), bottom) << op->name;
     }
 }
 
@@ -462,7 +462,7 @@ TEST_F(DenoiseHD, MaskOverlayAndFlatImages)
 {
     const int w = 32, h = 24;
     const Image src = Textured(w, h, 2500);
-    auto p = Params(kMaskLum, 0.5f, 0.223f);
+    auto p = DenoiseHdParams(kMaskLum, 0.5f, 0.223f);
     const Image plain = RunHD(kMaskLum, w, h, src, *p);
     EXPECT_NE(plain, RoundTrip(src));
     // Show amount (int)(v 16384) <= 2 draws nothing.
@@ -481,8 +481,8 @@ TEST_F(DenoiseHD, MaskOverlayAndFlatImages)
     // unit scale (v or v - 1), and the share f of 1.75 x 59129 floors that
     // step to at most 2.
     const Image flat = Grey(w, h, 33333);
-    for (const SOp* op : {&kMaskLum, &kMaskSharpen, &kMaskArtifacts}) {
-        const Image out = RunHD(*op, w, h, flat, *Params(*op, 1.0f, 0.223f));
+    for (const SDenoiseHdOp* op : {&kMaskLum, &kMaskSharpen, &kMaskArtifacts}) {
+        const Image out = RunHD(*op, w, h, flat, *DenoiseHdParams(*op, 1.0f, 0.223f));
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_LE(std::abs(int(out[i]) - 33333), 2) << op->name << " " << i;
     }
@@ -493,8 +493,8 @@ TEST_F(DenoiseHD, MaskedDenoiseActsWhereTheMaskIs)
     const int w = 48, h = 40;
     const Image src = Textured(w, h, 3000);
     // Invert off and Details 1: the strongest mask on the noisy texture.
-    auto p = Params(kMaskLum, 0.8f, 0.223f);
-    const Image full = RunHD(kLumHD, w, h, src, *Params(kLumHD, 0.8f, 0.223f));
+    auto p = DenoiseHdParams(kMaskLum, 0.8f, 0.223f);
+    const Image full = RunHD(kLumHD, w, h, src, *DenoiseHdParams(kLumHD, 0.8f, 0.223f));
     const Image inverted = RunHD(kMaskLum, w, h, src, *p);
     p->p[5][0] = 0.0f;
     const Image direct = RunHD(kMaskLum, w, h, src, *p);
@@ -508,8 +508,8 @@ TEST_F(DenoiseHD, MaskedDenoiseActsWhereTheMaskIs)
     EXPECT_NE(inverted, direct);
     // In place gives the same bytes.
     EXPECT_EQ(RunInPlace(kMaskLum.name, w, h, src, *p), direct);
-    EXPECT_EQ(RunInPlace(kMaskArtifacts.name, w, h, src, *Params(kMaskArtifacts, 0.5f, 0.112f)),
-              RunHD(kMaskArtifacts, w, h, src, *Params(kMaskArtifacts, 0.5f, 0.112f)));
+    EXPECT_EQ(RunInPlace(kMaskArtifacts.name, w, h, src, *DenoiseHdParams(kMaskArtifacts, 0.5f, 0.112f)),
+              RunHD(kMaskArtifacts, w, h, src, *DenoiseHdParams(kMaskArtifacts, 0.5f, 0.112f)));
 }
 
 // ---- AI ladder ---------------------------------------------------------------------
@@ -540,23 +540,23 @@ TEST_F(DenoiseHD, AIDenoiseMixesTheNetworkImages)
     // No model: the source, whatever the strength (between the ladder's
     // steps the float mix of two equal values may lose one unit).
     for (float s : {0.0f, 1.0f})
-        EXPECT_EQ(RunHD(kAIQ2, w, h, src, *Params(kAIQ2, s, 0.0f)), RoundTrip(src)) << s;
-    const Image mid = RunHD(kAIQ2, w, h, src, *Params(kAIQ2, 0.6f, 0.0f));
+        EXPECT_EQ(RunHD(kAIQ2, w, h, src, *DenoiseHdParams(kAIQ2, s, 0.0f)), RoundTrip(src)) << s;
+    const Image mid = RunHD(kAIQ2, w, h, src, *DenoiseHdParams(kAIQ2, 0.6f, 0.0f));
     for (size_t i = 0; i < mid.size(); ++i)
         ASSERT_LE(std::abs(int(mid[i]) - int(src[i])), 1) << i;
     // Q2 at 0.6: slots 7 (A) and 13 (B) with g 0.4, both surviving the runner's scratch growth.
     DefineSlots({7, 13});
     g_runnerCalls = 0;
-    const Image out = RunHD(kAIQ2, w, h, src, *Params(kAIQ2, 0.6f, 0.0f));
+    const Image out = RunHD(kAIQ2, w, h, src, *DenoiseHdParams(kAIQ2, 0.6f, 0.0f));
     EXPECT_EQ(g_runnerCalls, 2);
     for (size_t i = 0; i < out.size(); ++i)
         ASSERT_NEAR(int(out[i]), 0.6 * 7000 + 0.4 * 13000, 2) << i;
     // 0.25: slot 1 pure; 1.0: slot 19 pure.
     DefineSlots({1, 7, 13, 19});
-    EXPECT_EQ(RunHD(kAIQ2, w, h, src, *Params(kAIQ2, 0.25f, 0.0f)), Image(src.size(), RoundTrip(1000)));
-    EXPECT_EQ(RunHD(kAIQ2, w, h, src, *Params(kAIQ2, 1.0f, 0.0f)), Image(src.size(), RoundTrip(19000)));
+    EXPECT_EQ(RunHD(kAIQ2, w, h, src, *DenoiseHdParams(kAIQ2, 0.25f, 0.0f)), Image(src.size(), RoundTrip(1000)));
+    EXPECT_EQ(RunHD(kAIQ2, w, h, src, *DenoiseHdParams(kAIQ2, 1.0f, 0.0f)), Image(src.size(), RoundTrip(19000)));
     // A shape: the corners keep the source.
-    auto shaped = Params(kAIQ2, 1.0f, 0.0f);
+    auto shaped = DenoiseHdParams(kAIQ2, 1.0f, 0.0f);
     AddCentreShape(shaped.get(), 3);
     const Image s2 = RunHD(kAIQ2, w, h, src, *shaped);
     EXPECT_EQ(At(s2, w, 0, 0), RoundTrip(At(src, w, 0, 0)));

@@ -10,6 +10,9 @@
 
 #include <string>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace edge_enhance_test {
+
 namespace {
 
 using bltest::Image;
@@ -20,7 +23,7 @@ constexpr const char* kArtwork = "MP_calcPixelArtworkEnhance";
 constexpr const char* kContour = "MP_calcPixelLocalContour";
 constexpr const char* kContrast = "MP_calcPixelColorContrast";
 
-struct SOp
+struct SEdgeEnhanceOp
 {
     const char* name;
     int layerRow;
@@ -28,7 +31,7 @@ struct SOp
     int sliders;   // slider rows after the radius
 };
 
-const SOp kOps[] = {
+const SEdgeEnhanceOp kEdgeEnhanceOps[] = {
     {kEnhance, 4, 3, 2}, {kColorEnhance, 4, -1, 2}, {kArtwork, 2, -1, 1}, {kContour, 3, 2, 1}, {kContrast, 3, 2, 1},
 };
 
@@ -36,7 +39,7 @@ using EdgeEnhance = bltest::Fixture;
 
 // Record with the operator's sliders 1.. (those beyond its slider rows are
 // ignored) and the white target for colour enhance.
-std::unique_ptr<MP_Params> Record(const SOp& op, int radius, std::initializer_list<float> sliders, int loopstep = 1)
+std::unique_ptr<MP_Params> EdgeEnhanceRecord(const SEdgeEnhanceOp& op, int radius, std::initializer_list<float> sliders, int loopstep = 1)
 {
     auto p = bltest::Record(radius, op.layerRow, op.curveRow, loopstep);
     int k = 1;
@@ -55,7 +58,7 @@ TEST_F(EdgeEnhance, EnhanceFollowsThePerSampleRule)
     for (bool panorama : {false, true})
         for (int L : {1, 2}) {
             MP_UI_SetPanoramaMode(panorama ? 1 : 0);
-            const auto p = Record(kOps[0], 6, {0.8f, 0.3f}, L);
+            const auto p = EdgeEnhanceRecord(kEdgeEnhanceOps[0], 6, {0.8f, 0.3f}, L);
             const Image out = bltest::Run(kEnhance, src, w, h, *p);
             const std::vector<int> lum = bltest::Luminance(src, *p);
             const int k = 6;
@@ -95,15 +98,15 @@ TEST_F(EdgeEnhance, FlatImageAndZeroMacroDetailGiveTheSourceBack)
     const int w = 30, h = 20;
     const Image flat = optest::Grey(w, h, 23456);
     const Image noise = bltest::Picture(w, h, 4);
-    for (const SOp& op : {kOps[0], kOps[1], kOps[3]}) {
-        const auto p = Record(op, 5, {0.9f, 0.7f, 0.0f});
+    for (const SEdgeEnhanceOp& op : {kEdgeEnhanceOps[0], kEdgeEnhanceOps[1], kEdgeEnhanceOps[3]}) {
+        const auto p = EdgeEnhanceRecord(op, 5, {0.9f, 0.7f, 0.0f});
         EXPECT_EQ(bltest::Run(op.name, flat, w, h, *p), optest::RoundTrip(flat)) << op.name;
     }
     // Makrodetail 0 gives F = 1 whatever the micro detail, the radius and the
     // mask (a mask below 1 mixes c with c, exact to a step).
     for (float micro : {0.0f, 1.0f})
         for (int radius : {3, 12}) {
-            auto p = Record(kOps[0], radius, {0.0f, micro});
+            auto p = EdgeEnhanceRecord(kEdgeEnhanceOps[0], radius, {0.0f, micro});
             EXPECT_EQ(bltest::Run(kEnhance, noise, w, h, *p), optest::RoundTrip(noise)) << micro;
             optest::SetCurve(p.get(), 3, 0.2f, 1.0f);
             EXPECT_LE(bltest::MaxDiff(bltest::Run(kEnhance, noise, w, h, *p), noise), 1) << micro;
@@ -122,14 +125,14 @@ TEST_F(EdgeEnhance, EnhanceAndContourPushAwayFromTheNeighbourhood)
         for (int x = 14; x <= 16; ++x)
             optest::SetPixel(src, w, x, y, 26000, 26000, 26000);
     const int before = optest::At(src, w, 15, 15);
-    EXPECT_GT(optest::At(bltest::Run(kEnhance, src, w, h, *Record(kOps[0], 6, {1.0f, 0.0f})), w, 15, 15), before + 300);
-    EXPECT_GT(optest::At(bltest::Run(kContour, src, w, h, *Record(kOps[3], 6, {0.9f})), w, 15, 15), before + 300);
-    EXPECT_LT(optest::At(bltest::Run(kContour, src, w, h, *Record(kOps[3], 6, {0.1f})), w, 15, 15), before - 300);
-    EXPECT_EQ(bltest::Run(kContour, src, w, h, *Record(kOps[3], 6, {0.5f})), optest::RoundTrip(src));
+    EXPECT_GT(optest::At(bltest::Run(kEnhance, src, w, h, *EdgeEnhanceRecord(kEdgeEnhanceOps[0], 6, {1.0f, 0.0f})), w, 15, 15), before + 300);
+    EXPECT_GT(optest::At(bltest::Run(kContour, src, w, h, *EdgeEnhanceRecord(kEdgeEnhanceOps[3], 6, {0.9f})), w, 15, 15), before + 300);
+    EXPECT_LT(optest::At(bltest::Run(kContour, src, w, h, *EdgeEnhanceRecord(kEdgeEnhanceOps[3], 6, {0.1f})), w, 15, 15), before - 300);
+    EXPECT_EQ(bltest::Run(kContour, src, w, h, *EdgeEnhanceRecord(kEdgeEnhanceOps[3], 6, {0.5f})), optest::RoundTrip(src));
     // Far from the spot a pixel equals its mean: unchanged either way.
-    EXPECT_EQ(optest::At(bltest::Run(kContour, src, w, h, *Record(kOps[3], 4, {0.9f})), w, 2, 2), 20000);
+    EXPECT_EQ(optest::At(bltest::Run(kContour, src, w, h, *EdgeEnhanceRecord(kEdgeEnhanceOps[3], 4, {0.9f})), w, 2, 2), 20000);
     // A mask curve at 0 leaves every pixel alone.
-    auto masked = Record(kOps[3], 6, {0.9f});
+    auto masked = EdgeEnhanceRecord(kEdgeEnhanceOps[3], 6, {0.9f});
     optest::SetCurve(masked.get(), 2, 0.0f, 0.0f);
     EXPECT_EQ(bltest::Run(kContour, src, w, h, *masked), optest::RoundTrip(src));
 }
@@ -148,7 +151,7 @@ TEST_F(EdgeEnhance, ColorEnhanceActsOnTheTargetHueOnly)
             } else if (x % 3 == 1) {
                 optest::SetPixel(src, w, x, y, 50000, 9000 + y * 100, 8000);
             }
-    auto p = Record(kOps[1], 5, {1.0f, 0.5f});
+    auto p = EdgeEnhanceRecord(kEdgeEnhanceOps[1], 5, {1.0f, 0.5f});
     const Image out = bltest::Run(kColorEnhance, src, w, h, *p);
     int greyChanged = 0;
     for (int y = 0; y < h; ++y)
@@ -172,11 +175,11 @@ TEST_F(EdgeEnhance, RadialWeightsOfTheTwoScales)
     const int w = 30, h = 20;
     const Image src = bltest::Picture(w, h, 1);
     const int k = 9;
-    bltest::Run(kArtwork, src, w, h, *Record(kOps[2], k, {0.5f}));
+    bltest::Run(kArtwork, src, w, h, *EdgeEnhanceRecord(kEdgeEnhanceOps[2], k, {0.5f}));
     for (int ky = -k; ky <= k; ++ky)
         for (int kx = -k; kx <= k; ++kx)
             ASSERT_GE(MP_RadialWeight(kx, ky), std::exp(-2.0f / 65535.0f) - 1e-6f) << kx << " " << ky;
-    bltest::Run(kEnhance, src, w, h, *Record(kOps[0], k, {0.5f, 0.5f}));
+    bltest::Run(kEnhance, src, w, h, *EdgeEnhanceRecord(kEdgeEnhanceOps[0], k, {0.5f, 0.5f}));
     EXPECT_FLOAT_EQ(MP_RadialWeight(0, 0), 1.0f);
     EXPECT_NEAR(MP_RadialWeight(k, 0), std::exp(-0.5f), 1e-4f);
     EXPECT_NEAR(MP_RadialWeight(k, k), std::exp(-1.0f), 1e-4f);
@@ -186,7 +189,7 @@ TEST_F(EdgeEnhance, ColorContrastNeutralFormulaGreyAndPixelSize)
 {
     const int w = 36, h = 24;
     const Image src = bltest::Picture(w, h, 6);
-    const auto p = Record(kOps[4], 5, {0.25f});
+    const auto p = EdgeEnhanceRecord(kEdgeEnhanceOps[4], 5, {0.25f});
     const Image out = bltest::Run(kContrast, src, w, h, *p);
     const std::vector<int> lum = bltest::Luminance(src, *p);
     for (size_t i = 0; i < lum.size(); ++i) {
@@ -201,7 +204,7 @@ TEST_F(EdgeEnhance, ColorContrastNeutralFormulaGreyAndPixelSize)
     for (size_t i = 0; i < grey.size(); i += 3)
         grey[i + 1] = grey[i + 2] = grey[i];
     for (float s : {0.0f, 0.6f, 1.0f}) {
-        const Image g = bltest::Run(kContrast, grey, w, h, *Record(kOps[4], 5, {s}));
+        const Image g = bltest::Run(kContrast, grey, w, h, *EdgeEnhanceRecord(kEdgeEnhanceOps[4], 5, {s}));
         for (size_t i = 0; i < g.size(); i += 3) {
             ASSERT_EQ(g[i], g[i + 1]) << s;
             ASSERT_EQ(g[i], g[i + 2]) << s;
@@ -222,9 +225,9 @@ TEST_F(EdgeEnhance, FrameRules)
     const int w = 47;
     for (int h : {19, 140}) {
         const Image src = bltest::Picture(w, h, uint32_t(h) + 3);
-        for (const SOp& op : kOps) {
+        for (const SEdgeEnhanceOp& op : kEdgeEnhanceOps) {
             for (float opacity : {100.0f, 60.0f}) {
-                auto p = Record(op, 6, {0.8f, 0.6f}, 2);
+                auto p = EdgeEnhanceRecord(op, 6, {0.8f, 0.6f}, 2);
                 p->p[op.layerRow][1] = opacity;
                 const Image out =
                     bltest::CheckFrameRules(op.name, src, w, h, *p, std::string(op.name) == kContrast ? 2 : 1);
@@ -235,3 +238,5 @@ TEST_F(EdgeEnhance, FrameRules)
 }
 
 }  // namespace
+
+}  // namespace edge_enhance_test

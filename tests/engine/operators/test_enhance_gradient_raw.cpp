@@ -14,13 +14,16 @@
 #include <memory>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace enhance_gradient_raw_test {
+
 namespace {
 
 using namespace optest;
 
 const char* const kPrePass = "MP_calcPixelCombinedPrePass";
 const char* const kGeometry = "MP_calcPixelRAWGeometry";
-const char* const kRecover = "MP_calcPixelHighlightRecover";
+const char* const kEnhanceGradientRawRecover = "MP_calcPixelHighlightRecover";
 const char* const kProtect = "MP_calcPixelHighlightProtect";
 const char* const kGradient = "MP_calcPixelGradientSharpen";
 
@@ -131,12 +134,12 @@ TEST_F(EnhanceRaw, ThreadCountsInPlaceAndFailedAllocations)
         p->p[9][0] = 0.3f;
         cases.push_back({kGeometry, std::move(p), fusiontest::Noise(w, h, 4), true});
     }
-    cases.push_back({kRecover, RecoverDefaults(), Bright(w, h, 5), true});
+    cases.push_back({kEnhanceGradientRawRecover, RecoverDefaults(), Bright(w, h, 5), true});
     {
         auto p = RecoverDefaults();
         p->p[3][0] = 3.0f;
         p->p[3][1] = 60.0f;
-        cases.push_back({kRecover, std::move(p), Bright(w, h, 6), true});
+        cases.push_back({kEnhanceGradientRawRecover, std::move(p), Bright(w, h, 6), true});
     }
     cases.push_back({kProtect, ProtectDefaults(), Bright(w, h, 7), false});
     cases.push_back({kGradient, GradientDefaults(), fusiontest::Noise(w, h, 8), true});
@@ -162,7 +165,7 @@ TEST_F(EnhanceRaw, ThreadCountsInPlaceAndFailedAllocations)
         if (!c.allocates)
             continue;
         for (int failAt : {1, 2}) {
-            if (failAt == 2 && std::strcmp(c.name, kRecover) != 0)
+            if (failAt == 2 && std::strcmp(c.name, kEnhanceGradientRawRecover) != 0)
                 continue;  // one request only
             MP_SetAllocFailAt(failAt);
             const Image failed = RunOp(c.name, w, h, c.src, *c.params, -1);
@@ -483,7 +486,7 @@ TEST_F(EnhanceRaw, RecoverStrengthZeroGivesTheImageBackWithinOneUnitPerIteration
     const Image src = Bright(w, h, 41);
     auto p = RecoverDefaults();
     p->p[0][0] = 0.0f;
-    const Image out = RunOp(kRecover, w, h, src, *p);
+    const Image out = RunOp(kEnhanceGradientRawRecover, w, h, src, *p);
     int moved = 0;
     for (size_t i = 0; i < src.size(); ++i) {
         ASSERT_LE(std::abs(int(out[i]) - int(src[i])), 4) << i;
@@ -491,7 +494,7 @@ TEST_F(EnhanceRaw, RecoverStrengthZeroGivesTheImageBackWithinOneUnitPerIteration
     }
     // Full strength darkens the bright picture.
     p->p[0][0] = 1.0f;
-    const Image dark = RunOp(kRecover, w, h, src, *p);
+    const Image dark = RunOp(kEnhanceGradientRawRecover, w, h, src, *p);
     long long before = 0, after = 0;
     for (size_t i = 0; i < src.size(); ++i) {
         before += src[i];
@@ -511,7 +514,7 @@ TEST_F(EnhanceRaw, RecoverKeepsBlackBlackAndGreyGrey)
         SetPixel(src, w, x, 6, 50000, 50000, 50000);
     auto p = RecoverDefaults();
     p->p[0][0] = 1.0f;
-    const Image out = RunOp(kRecover, w, h, src, *p);
+    const Image out = RunOp(kEnhanceGradientRawRecover, w, h, src, *p);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             EXPECT_EQ(At(out, w, x, y, 0), At(out, w, x, y, 1)) << x << "," << y;
@@ -541,7 +544,7 @@ TEST_F(EnhanceRaw, RecoverSmoothingZeroBlursOnlyFrom2000Pixels)
         auto p = RecoverDefaults();
         p->p[0][0] = 1.0f;
         p->p[1][0] = 0.0f;
-        const Image out = RunOp(kRecover, c.width, h, src, *p);
+        const Image out = RunOp(kEnhanceGradientRawRecover, c.width, h, src, *p);
         const unsigned short far = At(out, c.width, 10, 0);
         for (int d = 1; d <= 6; ++d) {
             if (d <= c.reach)
@@ -559,9 +562,9 @@ TEST_F(EnhanceRaw, RecoverPlainRunWritesTheLastIterationStraight)
     const int w = 61, h = 40;
     const Image src = Bright(w, h, 51);
     auto p = RecoverDefaults();
-    const Image plain = RunOp(kRecover, w, h, src, *p);
+    const Image plain = RunOp(kEnhanceGradientRawRecover, w, h, src, *p);
     p->p[3][0] = float(kKeepMethod);
-    const Image blended = RunOp(kRecover, w, h, src, *p);
+    const Image blended = RunOp(kEnhanceGradientRawRecover, w, h, src, *p);
     EXPECT_EQ(blended, RoundTrip(plain));
     EXPECT_NE(blended, plain);
 }
@@ -573,7 +576,7 @@ TEST_F(EnhanceRaw, RecoverCopiesPixelsOutsideEveryShape)
     auto p = RecoverDefaults();
     p->p[0][0] = 1.0f;
     AddCentreShape(p.get(), 4);
-    const Image out = RunOp(kRecover, w, h, src, *p);
+    const Image out = RunOp(kEnhanceGradientRawRecover, w, h, src, *p);
     EXPECT_EQ(At(out, w, 0, 0), RoundTrip(At(src, w, 0, 0)));
     EXPECT_EQ(At(out, w, w - 1, h - 1, 2), RoundTrip(At(src, w, w - 1, h - 1, 2)));
     EXPECT_LT(At(out, w, w / 2, h / 2), At(src, w, w / 2, h / 2));
@@ -891,3 +894,5 @@ TEST_F(EnhanceRaw, GradientHDWeightsCoverTheWholeFootprint)
         }
     }
 }
+
+}  // namespace enhance_gradient_raw_test

@@ -18,12 +18,15 @@
 #include <utility>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace enhance_local_test {
+
 namespace {
 
 using Image = std::vector<unsigned short>;
 
 // Rows of each operator; -1 where it has none. Sliders at the catalogue's defaults.
-struct SOp
+struct SEnhanceLocalOp
 {
     const char* name;
     int maskRow;
@@ -31,12 +34,12 @@ struct SOp
     int geometryRow;
     std::vector<float> sliders;
 };
-const SOp kErode{"MP_calcPixelErode", 2, 3, 4, {0.1f, 0.75f}};
-const SOp kDilate{"MP_calcPixelDilate", 2, 3, 4, {0.1f, 0.75f}};
-const SOp kDoppler{"MP_calcPixelDoppler", 2, 3, 4, {0.223f, 0.3f}};
-const SOp kArtifacts{"MP_calcPixelRemoveArtifacts", -1, 3, 4, {0.3f, 0.3f, 0.0f}};
-const SOp kDither{"MP_calcPixelDitherFS", -1, 1, 2, {0.5f}};
-const SOp* const kAll[] = {&kErode, &kDilate, &kDoppler, &kArtifacts, &kDither};
+const SEnhanceLocalOp kErode{"MP_calcPixelErode", 2, 3, 4, {0.1f, 0.75f}};
+const SEnhanceLocalOp kDilate{"MP_calcPixelDilate", 2, 3, 4, {0.1f, 0.75f}};
+const SEnhanceLocalOp kDoppler{"MP_calcPixelDoppler", 2, 3, 4, {0.223f, 0.3f}};
+const SEnhanceLocalOp kArtifacts{"MP_calcPixelRemoveArtifacts", -1, 3, 4, {0.3f, 0.3f, 0.0f}};
+const SEnhanceLocalOp kDither{"MP_calcPixelDitherFS", -1, 1, 2, {0.5f}};
+const SEnhanceLocalOp* const kEnhanceLocalAll[] = {&kErode, &kDilate, &kDoppler, &kArtifacts, &kDither};
 
 void SetCurve(MP_Params* p, int row, float y0, float y1)
 {
@@ -49,7 +52,7 @@ void SetCurve(MP_Params* p, int row, float y0, float y1)
 // Defaults: mask curve 1, full opacity, no shapes. With equalWeights the
 // luminance weights are 0.25 each, so the 14-bit plane and the float
 // luminance agree exactly: (R + G + B) / 4 without remainder.
-std::unique_ptr<MP_Params> Params(const SOp& op, bool equalWeights = false)
+std::unique_ptr<MP_Params> EnhanceLocalParams(const SEnhanceLocalOp& op, bool equalWeights = false)
 {
     auto p = std::make_unique<MP_Params>();
     std::memset(p.get(), 0, sizeof(MP_Params));
@@ -66,7 +69,7 @@ std::unique_ptr<MP_Params> Params(const SOp& op, bool equalWeights = false)
 }
 
 // Through the dispatcher on a copy of params into a fresh destination of 7s.
-Image RunOp(const SOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0,
+Image EnhanceLocalRunOp(const SEnhanceLocalOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0,
             int progressStep = -1)
 {
     Image in = src;
@@ -78,7 +81,7 @@ Image RunOp(const SOp& op, int w, int h, const Image& src, const MP_Params& para
     return out;
 }
 
-Image RunInPlace(const SOp& op, int w, int h, const Image& src, const MP_Params& params)
+Image EnhanceLocalRunInPlace(const SEnhanceLocalOp& op, int w, int h, const Image& src, const MP_Params& params)
 {
     Image img = src;
     MP_Params p = params;
@@ -108,18 +111,18 @@ void SetPixel(Image& img, int w, int x, int y, unsigned short r, unsigned short 
     px[2] = b;
 }
 
-unsigned short At(const Image& img, int w, int x, int y, int c = 0)
+unsigned short EnhanceLocalAt(const Image& img, int w, int x, int y, int c = 0)
 {
     return img[(size_t(y) * size_t(w) + size_t(x)) * 3 + size_t(c)];
 }
 
-std::vector<std::pair<int, float>> g_reports;
+std::vector<std::pair<int, float>> g_enhanceLocalReports;
 std::mutex g_reportMutex;
-void RecordProgress(int step, float fraction)
+void EnhanceLocalRecordProgress(int step, float fraction)
 {
     std::lock_guard<std::mutex> lock(g_reportMutex);
     if (step == 5)
-        g_reports.emplace_back(step, fraction);
+        g_enhanceLocalReports.emplace_back(step, fraction);
 }
 
 // Stored value of dither level k of D levels.
@@ -155,10 +158,10 @@ TEST_F(EnhanceLocal, ThreadCountsAndInPlaceGiveTheSameBytes)
     const int w = 41, h = 150;
     const Image src = fusiontest::Noise(w, h, 21);
     const std::vector<float> strong[] = {{0.25f, 0.9f}, {0.25f, 0.9f}, {0.5f, 0.6f}, {0.6f, 0.4f, 0.3f}, {0.8f}};
-    for (size_t o = 0; o < std::size(kAll); ++o) {
-        const SOp& op = *kAll[o];
+    for (size_t o = 0; o < std::size(kEnhanceLocalAll); ++o) {
+        const SEnhanceLocalOp& op = *kEnhanceLocalAll[o];
         for (int variant = 0; variant < 4; ++variant) {
-            auto p = Params(op);
+            auto p = EnhanceLocalParams(op);
             for (size_t r = 0; r < strong[o].size(); ++r)
                 p->p[r][0] = strong[o][r];
             if (op.maskRow >= 0)
@@ -173,13 +176,13 @@ TEST_F(EnhanceLocal, ThreadCountsAndInPlaceGiveTheSameBytes)
             }
             MP_UI_SetPanoramaMode(variant == 3 ? 1 : 0);
             MP_InitThreadCount(1);
-            const Image one = RunOp(op, w, h, src, *p);
+            const Image one = EnhanceLocalRunOp(op, w, h, src, *p);
             EXPECT_NE(one, src) << op.name << " variant " << variant;
             for (int threads : {3, 8}) {
                 MP_InitThreadCount(threads);
-                EXPECT_EQ(RunOp(op, w, h, src, *p), one) << op.name << " threads " << threads << " variant " << variant;
+                EXPECT_EQ(EnhanceLocalRunOp(op, w, h, src, *p), one) << op.name << " threads " << threads << " variant " << variant;
             }
-            EXPECT_EQ(RunInPlace(op, w, h, src, *p), one) << op.name << " variant " << variant;
+            EXPECT_EQ(EnhanceLocalRunInPlace(op, w, h, src, *p), one) << op.name << " variant " << variant;
         }
     }
 }
@@ -189,16 +192,16 @@ TEST_F(EnhanceLocal, FailedMemoryAbortAndBadCallsLeaveTheDestination)
     const int w = 20, h = 12;
     const Image src = fusiontest::Noise(w, h, 6);
     const Image untouched(src.size(), 7);
-    for (const SOp* op : kAll) {
-        auto p = Params(*op);
+    for (const SEnhanceLocalOp* op : kEnhanceLocalAll) {
+        auto p = EnhanceLocalParams(*op);
         MP_SetAllocFailAt(1);
-        EXPECT_EQ(RunOp(*op, w, h, src, *p, -1), untouched) << op->name;
+        EXPECT_EQ(EnhanceLocalRunOp(*op, w, h, src, *p, -1), untouched) << op->name;
         MP_SetAllocFailAt(0);
-        EXPECT_NE(RunOp(*op, w, h, src, *p), untouched) << op->name;
+        EXPECT_NE(EnhanceLocalRunOp(*op, w, h, src, *p), untouched) << op->name;
         MP_UI_SetCalcAbort(1);
-        EXPECT_EQ(RunOp(*op, w, h, src, *p, MP_CALCABORTED), untouched) << op->name;
+        EXPECT_EQ(EnhanceLocalRunOp(*op, w, h, src, *p, MP_CALCABORTED), untouched) << op->name;
         MP_UI_SetCalcAbort(0);
-        EXPECT_EQ(RunOp(*op, 0, h, src, *p, MP_BADSIZE), untouched) << op->name;
+        EXPECT_EQ(EnhanceLocalRunOp(*op, 0, h, src, *p, MP_BADSIZE), untouched) << op->name;
     }
 }
 
@@ -206,17 +209,17 @@ TEST_F(EnhanceLocal, GeometryOpacityZeroKeepsThePixel)
 {
     const int w = 40, h = 30;
     const Image src = fusiontest::Noise(w, h, 5);
-    for (const SOp* op : kAll) {
-        auto p = Params(*op);
+    for (const SEnhanceLocalOp* op : kEnhanceLocalAll) {
+        auto p = EnhanceLocalParams(*op);
         p->p[0][0] = 0.9f;
         const float centre[8] = {1, 0.3f, 0.3f, 1, 0.5f, 1, 0.5f, 0.5f};
         std::memcpy(&p->p[op->geometryRow][0], centre, sizeof centre);
-        const Image out = RunOp(*op, w, h, src, *p);
+        const Image out = EnhanceLocalRunOp(*op, w, h, src, *p);
         for (int c = 0; c < 3; ++c) {
-            EXPECT_NEAR(At(out, w, 0, 0, c), At(src, w, 0, 0, c), 1) << op->name;
-            EXPECT_NEAR(At(out, w, w - 1, h - 1, c), At(src, w, w - 1, h - 1, c), 1) << op->name;
+            EXPECT_NEAR(EnhanceLocalAt(out, w, 0, 0, c), EnhanceLocalAt(src, w, 0, 0, c), 1) << op->name;
+            EXPECT_NEAR(EnhanceLocalAt(out, w, w - 1, h - 1, c), EnhanceLocalAt(src, w, w - 1, h - 1, c), 1) << op->name;
         }
-        EXPECT_GT(std::abs(int(At(out, w, w / 2, h / 2)) - int(At(src, w, w / 2, h / 2))), 1) << op->name;
+        EXPECT_GT(std::abs(int(EnhanceLocalAt(out, w, w / 2, h / 2)) - int(EnhanceLocalAt(src, w, w / 2, h / 2))), 1) << op->name;
     }
 }
 
@@ -229,7 +232,7 @@ TEST_F(EnhanceLocal, MorphologyStepsFollowTheRadius)
     // without a darker (brighter) neighbour keeps its value exactly.
     struct Case
     {
-        const SOp* op;
+        const SEnhanceLocalOp* op;
         float radius;
         float mask;
         std::vector<int> want;
@@ -247,14 +250,14 @@ TEST_F(EnhanceLocal, MorphologyStepsFollowTheRadius)
         {&kDilate, 0.25f, 1.0f, {50000, 50000, 50000, 35000, 20000}},
     };
     for (const Case& c : cases) {
-        auto p = Params(*c.op, true);
+        auto p = EnhanceLocalParams(*c.op, true);
         p->p[0][0] = c.radius;
         SetCurve(p.get(), 2, c.mask, c.mask);
         const Image& src = c.op == &kErode ? dark : bright;
-        const Image out = RunOp(*c.op, 5, 1, src, *p);
+        const Image out = EnhanceLocalRunOp(*c.op, 5, 1, src, *p);
         for (int x = 0; x < 5; ++x)
             for (int ch = 0; ch < 3; ++ch)
-                EXPECT_NEAR(At(out, 5, x, 0, ch), c.want[size_t(x)], 1)
+                EXPECT_NEAR(EnhanceLocalAt(out, 5, x, 0, ch), c.want[size_t(x)], 1)
                     << c.op->name << " radius " << c.radius << " mask " << c.mask << " x " << x;
         if (c.radius == 0.0f || c.mask == 0.0f) {
             EXPECT_EQ(out, src) << c.op->name;
@@ -271,12 +274,12 @@ TEST_F(EnhanceLocal, MorphologyWindowWeightsFollowSchaerfe)
     SetPixel(img, 3, 1, 0, 10000, 10000, 10000);
     SetPixel(img, 3, 0, 0, 20000, 20000, 20000);
     for (float s : {0.0f, 0.5f, 1.0f}) {
-        auto p = Params(kErode, true);
+        auto p = EnhanceLocalParams(kErode, true);
         p->p[1][0] = s;
         const double k = (s * 0.98 * 2 + 1) * 0.5;
         const double direct = std::exp(-k), diagonal = std::exp(-2 * k);
         const double want = (10000 * direct + 20000 * diagonal) / (direct + diagonal);
-        EXPECT_NEAR(At(RunOp(kErode, 3, 3, img, *p), 3, 1, 1), want, 1.0) << "Schaerfe " << s;
+        EXPECT_NEAR(EnhanceLocalAt(EnhanceLocalRunOp(kErode, 3, 3, img, *p), 3, 1, 1), want, 1.0) << "Schaerfe " << s;
     }
 }
 
@@ -285,37 +288,37 @@ TEST_F(EnhanceLocal, MorphologyPanoramaWrapsColumnsOnly)
     // A darker (erosion) or brighter (dilation) pixel in the last column and
     // one in the last row of a 40000 grey.
     const int w = 4, h = 3;
-    for (const SOp* op : {&kErode, &kDilate}) {
+    for (const SEnhanceLocalOp* op : {&kErode, &kDilate}) {
         const unsigned short spot = op == &kErode ? 10000 : 60000;
         Image img = Grey(w, h, 40000);
         SetPixel(img, w, w - 1, 1, spot, spot, spot);
         SetPixel(img, w, 2, h - 1, spot, spot, spot);
-        auto p = Params(*op, true);
-        const Image cut = RunOp(*op, w, h, img, *p);
+        auto p = EnhanceLocalParams(*op, true);
+        const Image cut = EnhanceLocalRunOp(*op, w, h, img, *p);
         MP_UI_SetPanoramaMode(1);
-        const Image wrapped = RunOp(*op, w, h, img, *p);
+        const Image wrapped = EnhanceLocalRunOp(*op, w, h, img, *p);
         MP_UI_SetPanoramaMode(0);
-        EXPECT_EQ(At(cut, w, 0, 1), 40000) << op->name;
-        EXPECT_NEAR(At(wrapped, w, 0, 1), spot, 1) << op->name;
-        EXPECT_NEAR(At(cut, w, w - 2, 1), spot, 1) << op->name;
-        EXPECT_EQ(At(wrapped, w, 1, 0), 40000) << op->name;  // row 0 never sees row 2
+        EXPECT_EQ(EnhanceLocalAt(cut, w, 0, 1), 40000) << op->name;
+        EXPECT_NEAR(EnhanceLocalAt(wrapped, w, 0, 1), spot, 1) << op->name;
+        EXPECT_NEAR(EnhanceLocalAt(cut, w, w - 2, 1), spot, 1) << op->name;
+        EXPECT_EQ(EnhanceLocalAt(wrapped, w, 1, 0), 40000) << op->name;  // row 0 never sees row 2
     }
 }
 
 TEST_F(EnhanceLocal, MorphologyProgressStaysInRange)
 {
     // n + 1 steps report (i + 1) / (n + 1); radius 0 reports once at 1.
-    MP_SetProgressHook(RecordProgress);
+    MP_SetProgressHook(EnhanceLocalRecordProgress);
     const Image src = fusiontest::Noise(8, 8, 3);
     for (float radius : {0.0f, 0.05f, 0.25f}) {
-        auto p = Params(kErode);
+        auto p = EnhanceLocalParams(kErode);
         p->p[0][0] = radius;
-        g_reports.clear();
-        RunOp(kErode, 8, 8, src, *p, 0, 5);
+        g_enhanceLocalReports.clear();
+        EnhanceLocalRunOp(kErode, 8, 8, src, *p, 0, 5);
         const int n = int(radius * 10.0f);
-        ASSERT_EQ(g_reports.size(), size_t(n + 1)) << radius;
+        ASSERT_EQ(g_enhanceLocalReports.size(), size_t(n + 1)) << radius;
         for (int i = 0; i <= n; ++i)
-            EXPECT_FLOAT_EQ(g_reports[size_t(i)].second, float(i + 1) / float(n + 1)) << radius;
+            EXPECT_FLOAT_EQ(g_enhanceLocalReports[size_t(i)].second, float(i + 1) / float(n + 1)) << radius;
     }
 }
 
@@ -326,9 +329,9 @@ TEST_F(EnhanceLocal, DopplerFlatImageStaysFlat)
     const int w = 23, h = 17;
     const Image flat = fusiontest::Flat(w, h, 40000, 21000, 9000);
     for (float q : {0.0f, 0.223f, 1.0f}) {
-        auto p = Params(kDoppler);
+        auto p = EnhanceLocalParams(kDoppler);
         p->p[0][0] = q;
-        const Image out = RunOp(kDoppler, w, h, flat, *p);
+        const Image out = EnhanceLocalRunOp(kDoppler, w, h, flat, *p);
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_NEAR(out[i], flat[i], 1) << "Qualitaet " << q << " at " << i;
     }
@@ -344,15 +347,15 @@ TEST_F(EnhanceLocal, DopplerKernelMixFollowsSchaerfe)
     SetPixel(img, 3, 1, 0, 40000, 40000, 40000);
     SetPixel(img, 3, 0, 0, 50000, 40000, 30000);
     for (float s : {0.0f, 1.0f}) {
-        auto p = Params(kDoppler, true);
+        auto p = EnhanceLocalParams(kDoppler, true);
         p->p[0][0] = 0.0f;  // r = 1
         p->p[1][0] = s;
         const double a = s, near = (1 - a) + a * std::exp(-1.0), far = (1 - a) + a * std::exp(-2.0);
-        const Image out = RunOp(kDoppler, 3, 3, img, *p);
+        const Image out = EnhanceLocalRunOp(kDoppler, 3, 3, img, *p);
         const double want[3] = {(40000 * near + 50000 * far) / (near + far), 40000,
                                 (40000 * near + 30000 * far) / (near + far)};
         for (int c = 0; c < 3; ++c)
-            EXPECT_NEAR(At(out, 3, 1, 1, c), want[c], 1.0) << "Schaerfe " << s << " channel " << c;
+            EXPECT_NEAR(EnhanceLocalAt(out, 3, 1, 1, c), want[c], 1.0) << "Schaerfe " << s << " channel " << c;
     }
 }
 
@@ -360,18 +363,18 @@ TEST_F(EnhanceLocal, DopplerReportsEveryFourthPassFromRadiusFive)
 {
     // One thread, 160 rows: ten short passes; progress after passes 0 and 8
     // up to r = 4 (Qualitaet 0.443), after 0, 4 and 8 from r = 5 (0.444).
-    MP_SetProgressHook(RecordProgress);
+    MP_SetProgressHook(EnhanceLocalRecordProgress);
     MP_InitThreadCount(1);
     const int w = 4, h = 160;
     ASSERT_EQ(MP_ShortPassCount(h, 1), 10);
     const Image src = fusiontest::Noise(w, h, 4);
     for (float q : {0.443f, 0.444f}) {
-        auto p = Params(kDoppler);
+        auto p = EnhanceLocalParams(kDoppler);
         p->p[0][0] = q;
-        g_reports.clear();
-        RunOp(kDoppler, w, h, src, *p, 0, 5);
+        g_enhanceLocalReports.clear();
+        EnhanceLocalRunOp(kDoppler, w, h, src, *p, 0, 5);
         std::vector<float> fractions;
-        for (const auto& r : g_reports)
+        for (const auto& r : g_enhanceLocalReports)
             fractions.push_back(r.second);
         const std::vector<float> want = q < 0.4435f ? std::vector<float>{0.1f, 0.9f} : std::vector<float>{0.1f, 0.5f, 0.9f};
         ASSERT_EQ(fractions.size(), want.size()) << q;
@@ -392,17 +395,17 @@ TEST_F(EnhanceLocal, DopplerPanoramaNarrowerThanTheWindowWrapsTrulyModulo)
         for (int k = 0; k < copies; ++k)
             for (int x = 0; x < w; ++x)
                 for (int c = 0; c < 3; ++c)
-                    wide[(size_t(y) * w * copies + size_t(k) * w + x) * 3 + c] = At(narrow, w, x, y, c);
-    auto p = Params(kDoppler);
+                    wide[(size_t(y) * w * copies + size_t(k) * w + x) * 3 + c] = EnhanceLocalAt(narrow, w, x, y, c);
+    auto p = EnhanceLocalParams(kDoppler);
     p->p[0][0] = 1.0f;  // r = 10
     MP_UI_SetPanoramaMode(1);
-    const Image small = RunOp(kDoppler, w, h, narrow, *p);
-    const Image big = RunOp(kDoppler, w * copies, h, wide, *p);
+    const Image small = EnhanceLocalRunOp(kDoppler, w, h, narrow, *p);
+    const Image big = EnhanceLocalRunOp(kDoppler, w * copies, h, wide, *p);
     EXPECT_NE(small, narrow);
     for (int y = 0; y < h; ++y)
         for (int k = 0; k < copies; ++k)
             for (int x = 0; x < w; ++x)
-                ASSERT_EQ(At(big, w * copies, k * w + x, y), At(small, w, x, y)) << x << "," << y << " copy " << k;
+                ASSERT_EQ(EnhanceLocalAt(big, w * copies, k * w + x, y), EnhanceLocalAt(small, w, x, y)) << x << "," << y << " copy " << k;
 }
 
 // ---- Artefact reduction ------------------------------------------------------------------------
@@ -459,13 +462,13 @@ TEST_F(EnhanceLocal, ArtifactScalesStopAtStreuungAndWidth)
         {&stripes, 2, 0, 0.2f, mix(0, 3 * d2 / 10, {0, 65535 / 3.0}, 2)},
     };
     for (const Case& c : cases) {
-        auto p = Params(kArtifacts);
+        auto p = EnhanceLocalParams(kArtifacts);
         p->p[0][0] = 1.0f;
         p->p[1][0] = c.streuung;
         p->p[2][0] = 0.0f;
-        const Image out = RunOp(kArtifacts, c.w, 9, *c.img, *p);
+        const Image out = EnhanceLocalRunOp(kArtifacts, c.w, 9, *c.img, *p);
         for (int ch = 0; ch < 3; ++ch)
-            EXPECT_NEAR(At(out, c.w, c.x, 4, ch), c.want, 2.0) << "width " << c.w << " Streuung " << c.streuung;
+            EXPECT_NEAR(EnhanceLocalAt(out, c.w, c.x, 4, ch), c.want, 2.0) << "width " << c.w << " Streuung " << c.streuung;
     }
 }
 
@@ -477,9 +480,9 @@ TEST_F(EnhanceLocal, ArtifactDitherSpreadsFullErrorOverFlatRegions)
     // diffuses nothing and keeps the grey.
     const int w = 64, h = 32, grey = 30000;
     const Image flat = Grey(w, h, grey);
-    auto p = Params(kArtifacts);
+    auto p = EnhanceLocalParams(kArtifacts);
     p->p[2][0] = 1.0f;
-    const Image out = RunOp(kArtifacts, w, h, flat, *p);
+    const Image out = EnhanceLocalRunOp(kArtifacts, w, h, flat, *p);
     std::set<int> values(out.begin(), out.end());
     EXPECT_EQ(values, (std::set<int>{Level(6, 14.0f), Level(7, 14.0f)}));
     double mean = 0;
@@ -488,7 +491,7 @@ TEST_F(EnhanceLocal, ArtifactDitherSpreadsFullErrorOverFlatRegions)
     mean /= double(out.size());
     EXPECT_NEAR(mean, grey, 600.0);
     p->p[2][0] = 0.0f;
-    for (unsigned short v : RunOp(kArtifacts, w, h, flat, *p))
+    for (unsigned short v : EnhanceLocalRunOp(kArtifacts, w, h, flat, *p))
         ASSERT_NEAR(v, grey, 1);
 }
 
@@ -498,13 +501,13 @@ TEST_F(EnhanceLocal, DitherIntensityMapsToLevels)
 {
     const int w = 50, h = 40;
     const Image src = fusiontest::Noise(w, h, 31);
-    auto p = Params(kDither);
+    auto p = EnhanceLocalParams(kDither);
     p->p[0][0] = 0.0f;
-    const Image same = RunOp(kDither, w, h, src, *p);
+    const Image same = EnhanceLocalRunOp(kDither, w, h, src, *p);
     for (size_t i = 0; i < src.size(); ++i)
         ASSERT_NEAR(same[i], src[i], 1) << i;
     p->p[0][0] = 1.0f;
-    const Image out = RunOp(kDither, w, h, src, *p);
+    const Image out = EnhanceLocalRunOp(kDither, w, h, src, *p);
     std::set<int> grid;
     for (int k = 0; k <= 32; ++k)
         grid.insert(Level(k, 32.0f));
@@ -539,19 +542,19 @@ TEST_F(EnhanceLocal, DitherErrorReachesOnlyItsFourNeighbours)
         // lower-right shares on top would reach level 21.
         {"one pixel wide: down only", 1, 3, 0, 0, 0, 1, 42150, 20},
     };
-    auto p = Params(kDither);
+    auto p = EnhanceLocalParams(kDither);
     p->p[0][0] = 1.0f;
     for (const Case& c : cases) {
         Image img = Grey(c.w, c.h, 0);
         SetPixel(img, c.w, c.sx, c.sy, P, P, P);
         SetPixel(img, c.w, c.px, c.py, c.probe, c.probe, c.probe);
-        const Image out = RunOp(kDither, c.w, c.h, img, *p);
+        const Image out = EnhanceLocalRunOp(kDither, c.w, c.h, img, *p);
         for (int y = 0; y < c.h; ++y) {
             for (int x = 0; x < c.w; ++x) {
                 const bool sender = x == c.sx && y == c.sy, probe = x == c.px && y == c.py;
                 const int want = sender ? Level(19, 32.0f) : (probe ? Level(c.level, 32.0f) : 0);
                 for (int ch = 0; ch < 3; ++ch)
-                    EXPECT_EQ(At(out, c.w, x, y, ch), want) << c.what << " at " << x << "," << y;
+                    EXPECT_EQ(EnhanceLocalAt(out, c.w, x, y, ch), want) << c.what << " at " << x << "," << y;
             }
         }
     }
@@ -561,10 +564,12 @@ TEST_F(EnhanceLocal, DitherOpacityAboveNinetyNineNineCountsAsFull)
 {
     const int w = 30, h = 20;
     const Image src = fusiontest::Noise(w, h, 41);
-    auto p = Params(kDither);
-    const Image full = RunOp(kDither, w, h, src, *p);
+    auto p = EnhanceLocalParams(kDither);
+    const Image full = EnhanceLocalRunOp(kDither, w, h, src, *p);
     p->p[1][1] = 99.95f;
-    EXPECT_EQ(RunOp(kDither, w, h, src, *p), full);
+    EXPECT_EQ(EnhanceLocalRunOp(kDither, w, h, src, *p), full);
     p->p[1][1] = 99.9f;
-    EXPECT_NE(RunOp(kDither, w, h, src, *p), full);
+    EXPECT_NE(EnhanceLocalRunOp(kDither, w, h, src, *p), full);
 }
+
+}  // namespace enhance_local_test

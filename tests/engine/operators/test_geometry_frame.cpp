@@ -9,6 +9,9 @@
 #include <limits>
 #include <string>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace geometry_frame_test {
+
 namespace {
 
 using geotest::GeoOps;
@@ -202,3 +205,5 @@ TEST_F(GeometryFrame, HugeAndInfiniteTwistsStayInTheTable)
 }
 
 }  // namespace
+
+}  // namespace geometry_frame_test

@@ -6,6 +6,9 @@
 
 #include <cmath>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace geometry_kaleidoscope_test {
+
 namespace {
 
 using geotest::Image;
@@ -190,3 +193,5 @@ TEST_F(GeometryKaleidoscope, OpacityMixesTheStretchedPatternOverTheSource)
 }
 
 }  // namespace
+
+}  // namespace geometry_kaleidoscope_test

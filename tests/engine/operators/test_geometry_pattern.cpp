@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace geometry_pattern_test {
+
 namespace {
 
 using geotest::GeoPx;
@@ -167,3 +170,5 @@ TEST_F(GeometryPattern, WavePathsAgreeAtAnimationStepZeroOnly)
 }
 
 }  // namespace
+
+}  // namespace geometry_pattern_test

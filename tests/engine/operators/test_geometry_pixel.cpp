@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <tuple>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace geometry_pixel_test {
+
 namespace {
 
 using geotest::GeoPx;
@@ -244,3 +247,5 @@ TEST_F(GeometryPixel, DissolveIterationsAreBoundedAndThreadIndependent)
 }
 
 }  // namespace
+
+}  // namespace geometry_pixel_test

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace geometry_planar_test {
+
 namespace {
 
 using geotest::Image;
@@ -258,3 +261,5 @@ TEST_F(GeometryPlanar, PerspectiveCentreOutsideTheImageIsLimitedToIt)
 }
 
 }  // namespace
+
+}  // namespace geometry_planar_test

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <tuple>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace geometry_radial_test {
+
 namespace {
 
 using geotest::GeoPx;
@@ -215,3 +218,5 @@ TEST_F(GeometryRadial, AirbagHalvesAQuarterAndItsProfileFollowsTheSides)
 }
 
 }  // namespace
+
+}  // namespace geometry_radial_test

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <limits>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace geometry_turn_test {
+
 namespace {
 
 using geotest::Image;
@@ -282,3 +285,5 @@ TEST_F(GeometryTurn, SineIndexWrapsAndRefusesNonFiniteAngles)
 }
 
 }  // namespace
+
+}  // namespace geometry_turn_test

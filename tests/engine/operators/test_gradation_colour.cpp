@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace gradation_colour_test {
+
 namespace {
 
 using Image = std::vector<unsigned short>;
@@ -21,7 +24,7 @@ using fusiontest::Flat;
 using fusiontest::Noise;
 
 // Zeroed record with luminance .299/.587/.114 and full opacity in layerRow.
-std::unique_ptr<MP_Params> Params(int layerRow)
+std::unique_ptr<MP_Params> GradationColourParams(int layerRow)
 {
     auto p = std::make_unique<MP_Params>();
     std::memset(p.get(), 0, sizeof(MP_Params));
@@ -33,7 +36,7 @@ std::unique_ptr<MP_Params> Params(int layerRow)
 }
 
 // Six points at x = 0, 0.2 .. 1 with the given y values.
-void SetCurve(MP_Params* p, int row, const float y[6])
+void GradationColourSetCurve(MP_Params* p, int row, const float y[6])
 {
     for (int i = 0; i < 6; ++i) {
         p->p[row][2 * i] = 0.2f * float(i);
@@ -44,16 +47,16 @@ void SetCurve(MP_Params* p, int row, const float y[6])
 void SetFlatCurve(MP_Params* p, int row, float y)
 {
     const float ys[6] = {y, y, y, y, y, y};
-    SetCurve(p, row, ys);
+    GradationColourSetCurve(p, row, ys);
 }
 
 void SetIdentityCurve(MP_Params* p, int row)
 {
     const float ys[6] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
-    SetCurve(p, row, ys);
+    GradationColourSetCurve(p, row, ys);
 }
 
-Image RunOp(MP_KernelDriverFn* fn, int w, int h, const Image& src, MP_Params* p, int expect = 0)
+Image GradationColourRunOp(MP_KernelDriverFn* fn, int w, int h, const Image& src, MP_Params* p, int expect = 0)
 {
     Image in = src;
     Image out(src.size(), 7);
@@ -79,7 +82,7 @@ struct OpCase
 };
 
 // Every operator of the family with its layer row.
-const OpCase kOperators[] = {{MP_calcPixelGradationLagrange, 1},  {MP_calcPixelLogGradationLagrange, 1},
+const OpCase kGradationColourOperators[] = {{MP_calcPixelGradationLagrange, 1},  {MP_calcPixelLogGradationLagrange, 1},
                              {MP_calcPixelGradationHSLLagrange, 1}, {MP_calcPixelGradationHSVLagrange, 1},
                              {MP_calcPixelAdjustLuminance, 8},     {MP_calcPixelColorGradation, 3},
                              {MP_calcPixelLogColorGradation, 3},   {MP_calcPixelNegative, 0},
@@ -92,10 +95,10 @@ const OpCase kOperators[] = {{MP_calcPixelGradationLagrange, 1},  {MP_calcPixelL
 // sepia's tone colour.
 std::unique_ptr<MP_Params> EffectParams(const OpCase& c)
 {
-    auto p = Params(c.layerRow);
+    auto p = GradationColourParams(c.layerRow);
     const float ys[6] = {0.02f, 0.3f, 0.45f, 0.7f, 0.85f, 0.97f};
     for (int r = 0; r < c.layerRow && r < 3; ++r)
-        SetCurve(p.get(), r, ys);
+        GradationColourSetCurve(p.get(), r, ys);
     if (c.fn == MP_calcPixelSepia)
         p->p[1][2] = 0.9f, p->p[1][3] = 0.8f, p->p[1][4] = 0.6f;
     if (c.fn == MP_calcPixelAdjustLuminance || c.fn == MP_calcPixelSigmoidColor || c.fn == MP_calcPixelColorBalance ||
@@ -127,10 +130,10 @@ TEST_F(GradationTest, FlatCurveMapsGreysToItsLevelInBothTasks)
     int w = 0;
     const Image img = Greys(&w);
     for (int method : {0, kKeepMethod}) {
-        auto p = Params(1);
+        auto p = GradationColourParams(1);
         SetFlatCurve(p.get(), 0, 0.25f);
         p->p[1][0] = float(method);
-        const Image out = RunOp(MP_calcPixelGradationLagrange, w, 1, img, p.get());
+        const Image out = GradationColourRunOp(MP_calcPixelGradationLagrange, w, 1, img, p.get());
         for (size_t i = 0; i < out.size(); ++i)
             EXPECT_NEAR(out[i], 16383, 1) << "grey " << img[i] << " method " << method;
     }
@@ -143,10 +146,10 @@ TEST_F(GradationTest, BlackStaysBlackAndIdentityIsNearIdentity)
     img[0] = img[1] = img[2] = 0;
     for (MP_KernelDriverFn* fn : {MP_calcPixelGradationLagrange, MP_calcPixelLogGradationLagrange}) {
         for (int method : {0, kKeepMethod}) {
-            auto p = Params(1);
+            auto p = GradationColourParams(1);
             SetIdentityCurve(p.get(), 0);
             p->p[1][0] = float(method);
-            const Image out = RunOp(fn, w, h, img, p.get());
+            const Image out = GradationColourRunOp(fn, w, h, img, p.get());
             EXPECT_EQ(out[0], 0);
             EXPECT_EQ(out[1], 0);
             EXPECT_EQ(out[2], 0);
@@ -167,10 +170,10 @@ TEST_F(GradationTest, GainAboveOneSaturatesEachChannelAlone)
 {
     const Image img = {60000, 10000, 5000};
     for (int method : {0, kKeepMethod}) {
-        auto p = Params(1);
+        auto p = GradationColourParams(1);
         SetFlatCurve(p.get(), 0, 1.0f);
         p->p[1][0] = float(method);
-        const Image out = RunOp(MP_calcPixelGradationLagrange, 1, 1, img, p.get());
+        const Image out = GradationColourRunOp(MP_calcPixelGradationLagrange, 1, 1, img, p.get());
         const float l = (60000 * 0.299f + 10000 * 0.587f + 5000 * 0.114f) / 65535.0f;
         EXPECT_EQ(out[0], 65535);
         EXPECT_NEAR(out[1], 10000 / l, 40);
@@ -186,11 +189,11 @@ TEST_F(GradationTest, OpacityZeroReturnsTheSourceThroughTheConversion)
                           {MP_calcPixelColorGradation, 3},    {MP_calcPixelNegative, 0},
                           {MP_calcPixelGammaColor, 3},        {MP_calcPixelColorExchange, 3}};
     for (const OpCase& c : cases) {
-        auto p = Params(c.layerRow);
+        auto p = GradationColourParams(c.layerRow);
         SetFlatCurve(p.get(), 0, 0.9f);
         p->p[0][0] = 1.0f;
         p->p[c.layerRow][1] = 0.0f;
-        const Image out = RunOp(c.fn, w, h, img, p.get());
+        const Image out = GradationColourRunOp(c.fn, w, h, img, p.get());
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_TRUE(out[i] == img[i] || out[i] + 1 == img[i]) << i << ": " << out[i] << " vs " << img[i];
     }
@@ -206,14 +209,14 @@ TEST_F(GradationTest, OutsideEveryShapeGivesTheSource)
     // direction, x and y radius, hardness, shape, strength, centre x and y
     const float adding[8] = {1.0f, 0.3f, 0.3f, 1.0f, 0.5f, 1.0f, 0.5f, 0.5f};
     const float subtracting[8] = {2.0f, 0.3f, 0.3f, 1.0f, 0.5f, 1.0f, 0.5f, 0.5f};
-    for (const OpCase& c : kOperators)
+    for (const OpCase& c : kGradationColourOperators)
         for (const float* shape : {adding, subtracting}) {
             auto p = EffectParams(c);
             p->p[c.layerRow][0] = float(kKeepMethod);  // both runs in the composing task
-            const Image plain = RunOp(c.fn, w, h, img, p.get());
+            const Image plain = GradationColourRunOp(c.fn, w, h, img, p.get());
             const int row = c.layerRow + 1;
             std::memcpy(p->p[row], shape, sizeof adding);
-            const Image out = RunOp(c.fn, w, h, img, p.get());
+            const Image out = GradationColourRunOp(c.fn, w, h, img, p.get());
             ASSERT_GT(p->geometry_needed, 0);
             int outside = 0, full = 0;  // pixels outside, and mostly inside with an effect
             for (int y = 0; y < h; ++y)
@@ -226,7 +229,7 @@ TEST_F(GradationTest, OutsideEveryShapeGivesTheSource)
                                 << x << "," << y << ": " << out[i + k] << " vs " << img[i + k];
                         else
                             ASSERT_NEAR(out[i + k], m * plain[i + k] + (1.0f - m) * img[i + k], 2)
-                                << int(&c - kOperators) << " " << x << "," << y << " m " << m;
+                                << int(&c - kGradationColourOperators) << " " << x << "," << y << " m " << m;
                     }
                     outside += m <= 0.0f;
                     full += m > 0.5f && plain[i] != img[i];
@@ -241,7 +244,7 @@ TEST_F(GradationTest, BadArgumentsDoNothing)
 {
     const int w = 5, h = 4;
     Image src = Noise(w, h, 2);
-    for (const OpCase& c : kOperators) {
+    for (const OpCase& c : kGradationColourOperators) {
         auto p = EffectParams(c);
         Image dst(src.size(), 7);
         EXPECT_EQ(c.fn(w, h, nullptr, dst.data(), 0, 0, p.get()), 0);
@@ -249,7 +252,7 @@ TEST_F(GradationTest, BadArgumentsDoNothing)
         EXPECT_EQ(c.fn(w, h, src.data(), dst.data(), 0, 0, nullptr), 0);
         EXPECT_EQ(c.fn(0, h, src.data(), dst.data(), 0, 0, p.get()), 0);
         EXPECT_EQ(c.fn(w, -1, src.data(), dst.data(), 0, 0, p.get()), 0);
-        EXPECT_EQ(dst, Image(src.size(), 7)) << int(&c - kOperators);
+        EXPECT_EQ(dst, Image(src.size(), 7)) << int(&c - kGradationColourOperators);
     }
 }
 
@@ -259,20 +262,20 @@ TEST_F(GradationTest, NoBufferMemoryLeavesTheDestination)
 {
     const int w = 6, h = 5;
     const Image src = Noise(w, h, 3);
-    for (const OpCase& c : kOperators) {
+    for (const OpCase& c : kGradationColourOperators) {
         if (c.fn != MP_calcPixelLogGradationLagrange && c.fn != MP_calcPixelAdjustLuminance &&
             c.fn != MP_calcPixelColorGradation && c.fn != MP_calcPixelLogColorGradation)
             continue;
         auto p = EffectParams(c);
-        const Image done = RunOp(c.fn, w, h, src, p.get());
+        const Image done = GradationColourRunOp(c.fn, w, h, src, p.get());
         ASSERT_NE(done, Image(src.size(), 7));
         const int requests = (c.fn == MP_calcPixelLogGradationLagrange || c.fn == MP_calcPixelAdjustLuminance) ? 2 : 1;
         for (int n = 1; n <= requests; ++n) {
             MP_SetAllocFailAt(n);
-            EXPECT_EQ(RunOp(c.fn, w, h, src, p.get(), -1), Image(src.size(), 7)) << int(&c - kOperators) << " " << n;
+            EXPECT_EQ(GradationColourRunOp(c.fn, w, h, src, p.get(), -1), Image(src.size(), 7)) << int(&c - kGradationColourOperators) << " " << n;
             MP_SetAllocFailAt(0);
         }
-        EXPECT_EQ(RunOp(c.fn, w, h, src, p.get()), done) << int(&c - kOperators);
+        EXPECT_EQ(GradationColourRunOp(c.fn, w, h, src, p.get()), done) << int(&c - kGradationColourOperators);
     }
 }
 
@@ -281,11 +284,11 @@ TEST_F(GradationTest, LuminanceIndexIsClampedNotWrapped)
 {
     const Image img = {65535, 65535, 65535};
     for (int method : {0, kKeepMethod}) {
-        auto p = Params(1);
+        auto p = GradationColourParams(1);
         p->lumr = p->lumg = p->lumb = 0.6f;
         SetFlatCurve(p.get(), 0, 0.5f);
         p->p[1][0] = float(method);
-        const Image out = RunOp(MP_calcPixelGradationLagrange, 1, 1, img, p.get());
+        const Image out = GradationColourRunOp(MP_calcPixelGradationLagrange, 1, 1, img, p.get());
         EXPECT_NEAR(out[0], 32767, 1) << method;
     }
 }
@@ -297,13 +300,13 @@ TEST_F(GradationTest, LightnessVariantsIgnoreTheColourMap)
     const float ys[6] = {0.0f, 0.35f, 0.6f, 0.7f, 0.9f, 1.0f};
     for (MP_KernelDriverFn* fn : {MP_calcPixelGradationHSLLagrange, MP_calcPixelGradationHSVLagrange,
                                   MP_calcPixelGradationLagrange}) {
-        auto p = Params(1);
-        SetCurve(p.get(), 0, ys);
+        auto p = GradationColourParams(1);
+        GradationColourSetCurve(p.get(), 0, ys);
         MP_UI_SetLuminancePerPixelFlags(0);
-        const Image global = RunOp(fn, w, h, img, p.get());
+        const Image global = GradationColourRunOp(fn, w, h, img, p.get());
         EXPECT_NE(global, img);
         MP_UI_SetLuminancePerPixelFlags(1);
-        const Image perPixel = RunOp(fn, w, h, img, p.get());
+        const Image perPixel = GradationColourRunOp(fn, w, h, img, p.get());
         if (fn == MP_calcPixelGradationLagrange)
             EXPECT_NE(perPixel, global);
         else
@@ -323,9 +326,9 @@ TEST_F(GradationTest, CallingContractsKeepRowsAndRunInPlace)
                           {MP_calcPixelSigmoidColor, 6, 6},         {MP_calcPixelColorBalance, 3, 3}};
     const float ys[6] = {0.1f, 0.3f, 0.5f, 0.55f, 0.7f, 0.95f};
     for (const Case& c : cases) {
-        auto p = Params(c.layerRow);
+        auto p = GradationColourParams(c.layerRow);
         for (int r = 0; r < c.layerRow && r < 3; ++r)
-            SetCurve(p.get(), r, ys);
+            GradationColourSetCurve(p.get(), r, ys);
         if (c.fn == MP_calcPixelSepia) {
             p->p[1][2] = 0.9f, p->p[1][3] = 0.8f, p->p[1][4] = 0.6f;
         }
@@ -334,11 +337,11 @@ TEST_F(GradationTest, CallingContractsKeepRowsAndRunInPlace)
                 p->p[r][0] = 0.1f * float(r + 1);
         MP_Params before;
         std::memcpy(&before, p.get(), sizeof before);
-        const Image first = RunOp(c.fn, w, h, img, p.get());
+        const Image first = GradationColourRunOp(c.fn, w, h, img, p.get());
         EXPECT_EQ(std::memcmp(before.p, p->p, sizeof(float) * MP_MAX_PARAMETERSETS * c.keptRows), 0);
         // A second run on the same record (logarithmic variants included) and
         // an in-place run give the same bytes.
-        EXPECT_EQ(RunOp(c.fn, w, h, img, p.get()), first);
+        EXPECT_EQ(GradationColourRunOp(c.fn, w, h, img, p.get()), first);
         Image inPlace = img;
         ASSERT_EQ(c.fn(w, h, inPlace.data(), inPlace.data(), 0, 0, p.get()), 0);
         EXPECT_EQ(inPlace, first);
@@ -352,11 +355,11 @@ TEST_F(GradationTest, AdjustLuminanceZones)
     img[0] = img[1] = img[2] = 0;
     const float defaults[8] = {0.112f, 0.223f, 0.334f, 0.445f, 0.556f, 0.667f, 0.778f, 0.889f};
     for (int method : {0, kKeepMethod}) {
-        auto p = Params(8);
+        auto p = GradationColourParams(8);
         p->p[8][0] = float(method);
         for (int r = 0; r < 8; ++r)
             p->p[r][0] = defaults[r];
-        const Image out = RunOp(MP_calcPixelAdjustLuminance, w, h, img, p.get());
+        const Image out = GradationColourRunOp(MP_calcPixelAdjustLuminance, w, h, img, p.get());
         EXPECT_EQ(out[0] + out[1] + out[2], 0);
         int worst = 0;
         for (size_t i = 0; i < out.size(); ++i)
@@ -366,12 +369,12 @@ TEST_F(GradationTest, AdjustLuminanceZones)
     }
     // "helle Mitteltöne" (x = 5/9) at 0: a pixel of that luminance goes to
     // black, a darker one keeps its hue.
-    auto p = Params(8);
+    auto p = GradationColourParams(8);
     for (int r = 0; r < 8; ++r)
         p->p[r][0] = defaults[r];
     p->p[4][0] = 0.0f;
     const Image zone = {40000, 36000, 29800, 20000, 12000, 8000};
-    const Image out = RunOp(MP_calcPixelAdjustLuminance, 2, 1, zone, p.get());
+    const Image out = GradationColourRunOp(MP_calcPixelAdjustLuminance, 2, 1, zone, p.get());
     EXPECT_LT(out[0], 1500);
     EXPECT_LT(out[1], 1500);
     EXPECT_NEAR(double(out[3]) / out[4], 20000.0 / 12000.0, 0.01);
@@ -383,18 +386,18 @@ TEST_F(GradationTest, EqualChannelCurvesGiveTheLuminanceGradation)
     const int w = 33, h = 17;
     const Image img = Noise(w, h, 44);
     const float ys[6] = {0.05f, 0.3f, 0.45f, 0.7f, 0.8f, 0.98f};
-    auto lum = Params(1);
-    SetCurve(lum.get(), 0, ys);
-    auto chan = Params(3);
+    auto lum = GradationColourParams(1);
+    GradationColourSetCurve(lum.get(), 0, ys);
+    auto chan = GradationColourParams(3);
     for (int r = 0; r < 3; ++r)
-        SetCurve(chan.get(), r, ys);
-    const Image a = RunOp(MP_calcPixelGradationLagrange, w, h, img, lum.get());
-    const Image b = RunOp(MP_calcPixelColorGradation, w, h, img, chan.get());
+        GradationColourSetCurve(chan.get(), r, ys);
+    const Image a = GradationColourRunOp(MP_calcPixelGradationLagrange, w, h, img, lum.get());
+    const Image b = GradationColourRunOp(MP_calcPixelColorGradation, w, h, img, chan.get());
     for (size_t i = 0; i < a.size(); ++i)
         ASSERT_NEAR(a[i], b[i], 1) << i;
     // A raised red curve alone changes red only.
     chan->p[0][5] = 0.8f;
-    const Image red = RunOp(MP_calcPixelColorGradation, w, h, img, chan.get());
+    const Image red = GradationColourRunOp(MP_calcPixelColorGradation, w, h, img, chan.get());
     bool redChanged = false;
     for (size_t i = 0; i < a.size(); i += 3) {
         redChanged |= red[i] != b[i];
@@ -407,12 +410,12 @@ TEST_F(GradationTest, EqualChannelCurvesGiveTheLuminanceGradation)
 TEST_F(GradationTest, Negative)
 {
     const Image img = {0, 12345, 65535, 1, 40000, 32768};
-    auto p = Params(0);
-    const Image out = RunOp(MP_calcPixelNegative, 2, 1, img, p.get());
+    auto p = GradationColourParams(0);
+    const Image out = GradationColourRunOp(MP_calcPixelNegative, 2, 1, img, p.get());
     EXPECT_EQ(out, (Image{65535, 53190, 0, 65534, 25535, 32767}));
-    EXPECT_EQ(RunOp(MP_calcPixelNegative, 2, 1, out, p.get()), img);
+    EXPECT_EQ(GradationColourRunOp(MP_calcPixelNegative, 2, 1, out, p.get()), img);
     p->p[0][1] = 50.0f;
-    for (unsigned short v : RunOp(MP_calcPixelNegative, 2, 1, img, p.get()))
+    for (unsigned short v : GradationColourRunOp(MP_calcPixelNegative, 2, 1, img, p.get()))
         EXPECT_NEAR(v, 32767, 1);
 }
 
@@ -420,17 +423,17 @@ TEST_F(GradationTest, Sepia)
 {
     const int w = 25, h = 14;
     const Image img = Noise(w, h, 9);
-    auto p = Params(2);
+    auto p = GradationColourParams(2);
     SetFlatCurve(p.get(), 0, 0.0f);
     p->p[1][2] = p->p[1][3] = p->p[1][4] = 0.4f;
-    EXPECT_EQ(RunOp(MP_calcPixelSepia, w, h, img, p.get()), img);
+    EXPECT_EQ(GradationColourRunOp(MP_calcPixelSepia, w, h, img, p.get()), img);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(g_OperatorJob.tonecolor[c], 1.0f);
     // Full weight with a grey tone: every pixel becomes its luminance grey.
     SetFlatCurve(p.get(), 0, 1.0f);
     for (int method : {0, kKeepMethod}) {
         p->p[2][0] = float(method);
-        const Image out = RunOp(MP_calcPixelSepia, w, h, img, p.get());
+        const Image out = GradationColourRunOp(MP_calcPixelSepia, w, h, img, p.get());
         for (size_t i = 0; i < out.size(); i += 3) {
             const float y = 0.299f * img[i] + 0.587f * img[i + 1] + 0.114f * img[i + 2];
             for (int c = 0; c < 3; ++c)
@@ -438,7 +441,7 @@ TEST_F(GradationTest, Sepia)
         }
     }
     p->p[1][2] = 0.9f, p->p[1][3] = 0.8f, p->p[1][4] = 0.6f;
-    RunOp(MP_calcPixelSepia, w, h, img, p.get());
+    GradationColourRunOp(MP_calcPixelSepia, w, h, img, p.get());
     EXPECT_FLOAT_EQ(g_OperatorJob.tonecolor[0], 0.9f - 2.3f / 3.0f + 1.0f);
     EXPECT_FLOAT_EQ(g_OperatorJob.tonecolor[2], 0.6f - 2.3f / 3.0f + 1.0f);
 }
@@ -448,18 +451,18 @@ TEST_F(GradationTest, ChannelGamma)
     const int w = 37, h = 11;
     const Image img = Noise(w, h, 31);
     for (int method : {0, kKeepMethod}) {
-        auto p = Params(3);
+        auto p = GradationColourParams(3);
         p->p[3][0] = float(method);
         p->p[0][0] = p->p[1][0] = p->p[2][0] = 0.5f;
-        const Image out = RunOp(MP_calcPixelGammaColor, w, h, img, p.get());
+        const Image out = GradationColourRunOp(MP_calcPixelGammaColor, w, h, img, p.get());
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_NEAR(out[i], img[i], 1);
     }
-    auto p = Params(3);
+    auto p = GradationColourParams(3);
     p->p[0][0] = 1.0f;
     p->p[1][0] = 0.0f;
     p->p[2][0] = 0.5f;
-    const Image out = RunOp(MP_calcPixelGammaColor, w, h, img, p.get());
+    const Image out = GradationColourRunOp(MP_calcPixelGammaColor, w, h, img, p.get());
     EXPECT_FLOAT_EQ(g_OperatorJob.channelexponent[0], 0.005f);
     EXPECT_FLOAT_EQ(g_OperatorJob.channelexponent[1], 1.995f);
     for (size_t i = 0; i < out.size(); i += 3) {
@@ -473,22 +476,22 @@ TEST_F(GradationTest, ChannelSigmoid)
     const Image ends = {0, 65535, 0, 65535, 0, 65535};
     for (float a : {0.0f, 0.3f, 0.5f, 1.0f})
         for (float b : {0.0f, 0.6f, 1.0f}) {
-            auto p = Params(6);
+            auto p = GradationColourParams(6);
             for (int c = 0; c < 3; ++c) {
                 p->p[2 * c][0] = a;
                 p->p[2 * c + 1][0] = b;
             }
-            EXPECT_EQ(RunOp(MP_calcPixelSigmoidColor, 2, 1, ends, p.get()), ends) << a << " " << b;
+            EXPECT_EQ(GradationColourRunOp(MP_calcPixelSigmoidColor, 2, 1, ends, p.get()), ends) << a << " " << b;
         }
     Image ramp;
     for (int v = 0; v <= 65535; v += 257)
         ramp.insert(ramp.end(), {(unsigned short)v, (unsigned short)(65535 - v), (unsigned short)v});
-    auto p = Params(6);
+    auto p = GradationColourParams(6);
     for (int c = 0; c < 3; ++c) {
         p->p[2 * c][0] = 0.5f;
         p->p[2 * c + 1][0] = 0.7f;
     }
-    const Image out = RunOp(MP_calcPixelSigmoidColor, int(ramp.size() / 3), 1, ramp, p.get());
+    const Image out = GradationColourRunOp(MP_calcPixelSigmoidColor, int(ramp.size() / 3), 1, ramp, p.get());
     for (size_t i = 0; i < out.size(); i += 3)
         ASSERT_NEAR(int(out[i]) + int(out[i + 1]), 65535, 1) << ramp[i];
     EXPECT_LT(out[3 * 40], ramp[3 * 40]);  // an S-curve: darker below the middle
@@ -500,20 +503,20 @@ TEST_F(GradationTest, ColourBalance)
     Image img = Noise(w, h, 12);
     img[0] = img[1] = img[2] = 0;
     for (int method : {0, kKeepMethod}) {
-        auto p = Params(3);
+        auto p = GradationColourParams(3);
         p->p[3][0] = float(method);
         p->p[0][0] = p->p[1][0] = p->p[2][0] = 0.5f;
-        const Image out = RunOp(MP_calcPixelColorBalance, w, h, img, p.get());
+        const Image out = GradationColourRunOp(MP_calcPixelColorBalance, w, h, img, p.get());
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_NEAR(out[i], img[i], 1);
         p->p[0][0] = p->p[1][0] = p->p[2][0] = 1.0f;
-        for (unsigned short v : RunOp(MP_calcPixelColorBalance, w, h, img, p.get()))
+        for (unsigned short v : GradationColourRunOp(MP_calcPixelColorBalance, w, h, img, p.get()))
             ASSERT_EQ(v, 65535);
     }
-    auto p = Params(3);
+    auto p = GradationColourParams(3);
     p->p[0][0] = 0.0f;
     p->p[1][0] = p->p[2][0] = 0.5f;
-    RunOp(MP_calcPixelColorBalance, w, h, img, p.get());
+    GradationColourRunOp(MP_calcPixelColorBalance, w, h, img, p.get());
     EXPECT_FLOAT_EQ(g_OperatorJob.channelexponent[0], 1.995f);
     EXPECT_NEAR(g_OperatorJob.channelexponent[1], 0.5025f, 1e-6);
     EXPECT_NEAR(g_OperatorJob.channelexponent[2], 0.5025f, 1e-6);
@@ -523,23 +526,23 @@ TEST_F(GradationTest, ChannelMixer)
 {
     const int w = 27, h = 15;
     const Image img = Noise(w, h, 77);
-    auto p = Params(3);
-    EXPECT_EQ(RunOp(MP_calcPixelColorExchange, w, h, img, p.get()), img);
+    auto p = GradationColourParams(3);
+    EXPECT_EQ(GradationColourRunOp(MP_calcPixelColorExchange, w, h, img, p.get()), img);
     p->p[0][0] = 1.0f;
-    const Image swapped = RunOp(MP_calcPixelColorExchange, w, h, img, p.get());
+    const Image swapped = GradationColourRunOp(MP_calcPixelColorExchange, w, h, img, p.get());
     for (size_t i = 0; i < img.size(); i += 3) {
         ASSERT_EQ(swapped[i], img[i + 1]);
         ASSERT_EQ(swapped[i + 1], img[i]);
         ASSERT_EQ(swapped[i + 2], img[i + 2]);
     }
     p->p[1][0] = p->p[2][0] = 1.0f;
-    const Image all = RunOp(MP_calcPixelColorExchange, w, h, img, p.get());
+    const Image all = GradationColourRunOp(MP_calcPixelColorExchange, w, h, img, p.get());
     for (size_t i = 0; i < img.size(); i += 3)
         ASSERT_EQ(all[i], img[i + 2]);
     for (int method : {0, kKeepMethod}) {
         p->p[0][0] = 0.3f, p->p[1][0] = 0.65f, p->p[2][0] = 0.2f;
         p->p[3][0] = float(method);
-        const Image mixed = RunOp(MP_calcPixelColorExchange, w, h, img, p.get());
+        const Image mixed = GradationColourRunOp(MP_calcPixelColorExchange, w, h, img, p.get());
         EXPECT_NE(mixed, img);
         for (size_t i = 0; i < img.size(); i += 3)
             ASSERT_NEAR(int(mixed[i]) + mixed[i + 1] + mixed[i + 2], int(img[i]) + img[i + 1] + img[i + 2], 3);
@@ -551,7 +554,7 @@ TEST_F(GradationTest, ComposeEffectTask)
     const int w = 19, h = 7;
     const Image src = Flat(w, h, 10000, 20000, 30000);
     const Image eff = Flat(w, h, 50000, 40000, 0);
-    auto p = Params(1);
+    auto p = GradationColourParams(1);
     for (float opacity : {1.0f, 0.5f}) {
         Image out(src.size(), 0);
         std::memset(&g_OperatorJob, 0, sizeof g_OperatorJob);
@@ -578,15 +581,17 @@ TEST_F(GradationTest, SchedulesAndThreadCounts)
 
     const int w = 53, h = 47;
     const Image img = Noise(w, h, 101);
-    for (const OpCase& c : kOperators)
+    for (const OpCase& c : kGradationColourOperators)
         for (float opacity : {100.0f, 70.0f}) {
             auto p = EffectParams(c);
             p->p[c.layerRow][1] = opacity;
             MP_InitThreadCount(8);
-            const Image ref = RunOp(c.fn, w, h, img, p.get());
+            const Image ref = GradationColourRunOp(c.fn, w, h, img, p.get());
             for (int threads : {1, 3}) {
                 MP_InitThreadCount(threads);
-                EXPECT_EQ(RunOp(c.fn, w, h, img, p.get()), ref) << threads;
+                EXPECT_EQ(GradationColourRunOp(c.fn, w, h, img, p.get()), ref) << threads;
             }
         }
 }
+
+}  // namespace gradation_colour_test

@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdlib>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace grain_analog_test {
+
 namespace {
 
 using optest::Image;
@@ -320,3 +323,5 @@ TEST_F(AnalogGrain, StrengthZeroLeavesThePlainPathUnchanged)
 }
 
 }  // namespace
+
+}  // namespace grain_analog_test

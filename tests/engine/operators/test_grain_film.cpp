@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <memory>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace grain_film_test {
+
 namespace {
 
 using optest::Image;
@@ -208,3 +211,5 @@ TEST_F(FilmGrain, TheLayeredPathMixesByOpacityAndKeepsPixelsOutsideTheShapes)
 }
 
 }  // namespace
+
+}  // namespace grain_film_test

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <string>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace grain_fractal_test {
+
 namespace {
 
 using optest::Image;
@@ -220,3 +223,5 @@ TEST_F(FractalGrain, ModelVariantsMoveOnlyValueOrLightness)
 }
 
 }  // namespace
+
+}  // namespace grain_fractal_test

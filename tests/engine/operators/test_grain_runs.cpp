@@ -6,6 +6,9 @@
 
 #include <string>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace grain_runs_test {
+
 namespace {
 
 using optest::Image;
@@ -138,3 +141,5 @@ TEST_F(GrainRuns, SidesTheEngineRefusesGiveBadSizeBeforeAnyRequest)
 }
 
 }  // namespace
+
+}  // namespace grain_runs_test

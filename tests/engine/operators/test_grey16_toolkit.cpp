@@ -12,6 +12,9 @@
 #include <random>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace grey16_toolkit_test {
+
 namespace {
 
 using Grey16Map = std::vector<unsigned short>;
@@ -344,3 +347,5 @@ TEST_F(Grey16Toolkit, SmallerRunAfterLargerKeepsRequestedSize)
     MP_UI_SetLivePreviewMode(0);
     MP_FreePipelineBuffers(1);
 }
+
+}  // namespace grey16_toolkit_test

@@ -11,6 +11,9 @@
 #include <random>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace grey16_toolkit_bands_test {
+
 namespace {
 
 using SharedBandImage = std::vector<unsigned short>;
@@ -221,3 +224,5 @@ TEST_F(SharedBandTasks, BlendPassKeepsSourceOutsideShapesAndMayWriteIntoEffect)
         EXPECT_EQ(inPlace, out) << "geometry row " << g;
     }
 }
+
+}  // namespace grey16_toolkit_bands_test

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace image_smooth_tables_test {
+
 namespace {
 
 using namespace optest;
@@ -84,3 +87,5 @@ TEST_F(ImageSmoothTables, ThreadCountRangesByDefault)
 }
 
 }  // namespace
+
+}  // namespace image_smooth_tables_test

@@ -15,26 +15,29 @@
 #include <memory>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace kernel_sharpen_test {
+
 namespace {
 
 using namespace optest;
 
-struct SDriver
+struct SKernelSharpenDriver
 {
     const char* name;
     MP_KernelDriverFn* fn;
     int allocations;  // requests before the first pixel is written
     int layerRow;
 };
-const SDriver kLum{"KernelSharpen", MP_calcPixelKernelSharpen, 5, 7};
-const SDriver kRGB{"KernelRGBSharpen", MP_calcPixelKernelRGBSharpen, 5, 7};
-const SDriver kFused{"SR_maskblend", MP_calcPixelKernelRGBSharpen_SR_maskblend, 5, 7};
-const SDriver kLocal{"LocalKernelSharpen", MP_calcPixelLocalKernelSharpen, 1, 4};
-const SDriver* const kAll[] = {&kLum, &kRGB, &kFused, &kLocal};
+const SKernelSharpenDriver kLum{"KernelSharpen", MP_calcPixelKernelSharpen, 5, 7};
+const SKernelSharpenDriver kRGB{"KernelRGBSharpen", MP_calcPixelKernelRGBSharpen, 5, 7};
+const SKernelSharpenDriver kFused{"SR_maskblend", MP_calcPixelKernelRGBSharpen_SR_maskblend, 5, 7};
+const SKernelSharpenDriver kLocal{"LocalKernelSharpen", MP_calcPixelLocalKernelSharpen, 1, 4};
+const SKernelSharpenDriver* const kKernelSharpenAll[] = {&kLum, &kRGB, &kFused, &kLocal};
 
 // Catalogue defaults of the multi-scale drivers; the fused-result caller's
 // settings for the fused driver; a small radius for the local one.
-std::unique_ptr<MP_Params> Defaults(const SDriver& d)
+std::unique_ptr<MP_Params> Defaults(const SKernelSharpenDriver& d)
 {
     auto p = colortest::Params();
     if (&d == &kLocal) {
@@ -60,7 +63,7 @@ Image Scene(int w, int h, uint32_t seed = 5)
     return fusiontest::BoxBlur(fusiontest::Noise(w, h, seed), w, h, 2);
 }
 
-Image Drive(const SDriver& d, int w, int h, const Image& src, const MP_Params& params, bool inPlace, int expect = 0)
+Image Drive(const SKernelSharpenDriver& d, int w, int h, const Image& src, const MP_Params& params, bool inPlace, int expect = 0)
 {
     Image in = src;
     Image out(src.size(), 7);
@@ -73,7 +76,7 @@ Image Drive(const SDriver& d, int w, int h, const Image& src, const MP_Params& p
     return inPlace ? in : out;
 }
 
-int MaxDiff(const Image& a, const Image& b)
+int KernelSharpenMaxDiff(const Image& a, const Image& b)
 {
     int m = 0;
     for (size_t i = 0; i < a.size(); ++i)
@@ -171,11 +174,11 @@ TEST_F(KernelSharpen, ThreadCountsGiveTheSameBytes)
 {
     const int w = 70, h = 53;
     const Image src = Scene(w, h);
-    for (const SDriver* d : kAll) {
+    for (const SKernelSharpenDriver* d : kKernelSharpenAll) {
         const auto p = Defaults(*d);
         MP_InitThreadCount(1);
         const Image one = Drive(*d, w, h, src, *p, true);
-        EXPECT_GT(MaxDiff(one, src), 0) << d->name;
+        EXPECT_GT(KernelSharpenMaxDiff(one, src), 0) << d->name;
         for (int threads : {3, 8}) {
             MP_InitThreadCount(threads);
             EXPECT_EQ(Drive(*d, w, h, src, *p, true), one) << d->name << " threads " << threads;
@@ -187,7 +190,7 @@ TEST_F(KernelSharpen, SharpensADefocusedImage)
 {
     const int w = 80, h = 64;
     const Image src = Scene(w, h, 11);
-    for (const SDriver* d : kAll) {
+    for (const SKernelSharpenDriver* d : kKernelSharpenAll) {
         const Image out = Drive(*d, w, h, src, *Defaults(*d), true);
         EXPECT_GT(Steepness(out, w, h), 1.02 * Steepness(src, w, h)) << d->name;
     }
@@ -197,7 +200,7 @@ TEST_F(KernelSharpen, MissingMemoryOrAbortWritesNothing)
 {
     const int w = 40, h = 30;
     const Image src = Scene(w, h);
-    for (const SDriver* d : kAll) {
+    for (const SKernelSharpenDriver* d : kKernelSharpenAll) {
         const auto p = Defaults(*d);
         MP_UI_SetCalcAbort(1);
         EXPECT_EQ(Drive(*d, w, h, src, *p, false, MP_CALCABORTED), Image(src.size(), 7)) << d->name;
@@ -235,12 +238,12 @@ TEST_F(KernelSharpen, TinyImagesAndFullContrastCheckerboardStayDefined)
                     const unsigned short v = ((x & 1) ^ ((y >> 1) & 1)) ? 65535 : 0;
                     SetPixel(src, c.w, x, y, v, v, v);
                 }
-        for (const SDriver* d : {&kLum, &kRGB, &kFused}) {
+        for (const SKernelSharpenDriver* d : {&kLum, &kRGB, &kFused}) {
             auto p = Defaults(*d);
             p->p[1][0] = 0.0005f;  // luminance estimate, exponent 2.9985
             for (bool inPlace : {true, false}) {
                 const Image out = Drive(*d, c.w, c.h, src, *p, inPlace);
-                EXPECT_LE(MaxDiff(out, src), d == &kFused ? 1 : 0) << d->name << " " << c.w << "x" << c.h;
+                EXPECT_LE(KernelSharpenMaxDiff(out, src), d == &kFused ? 1 : 0) << d->name << " " << c.w << "x" << c.h;
             }
         }
     }
@@ -252,7 +255,7 @@ TEST_F(KernelSharpen, InPlaceAndOutOfPlace)
     // level gives the same result both ways.
     const int w = 64, h = 48;
     const Image src = Scene(w, h, 21);
-    for (const SDriver* d : {&kLum, &kRGB}) {
+    for (const SKernelSharpenDriver* d : {&kLum, &kRGB}) {
         auto p = Defaults(*d);
         EXPECT_NE(Drive(*d, w, h, src, *p, true), Drive(*d, w, h, src, *p, false)) << d->name;
         p->p[0][0] = 0.1021f;  // the single radius 5 (then 1.2)
@@ -265,10 +268,10 @@ TEST_F(KernelSharpen, StrengthZeroLeavesPixels)
 {
     const int w = 48, h = 40;
     const Image src = Scene(w, h, 3);
-    for (const SDriver* d : {&kLum, &kRGB, &kLocal}) {
+    for (const SKernelSharpenDriver* d : {&kLum, &kRGB, &kLocal}) {
         auto p = Defaults(*d);
         p->p[d == &kLocal ? 1 : 2][0] = 0.0f;
-        EXPECT_LE(MaxDiff(Drive(*d, w, h, src, *p, false), src), d == &kLocal ? 0 : 1) << d->name;
+        EXPECT_LE(KernelSharpenMaxDiff(Drive(*d, w, h, src, *p, false), src), d == &kLocal ? 0 : 1) << d->name;
     }
 }
 
@@ -303,9 +306,9 @@ TEST_F(KernelSharpen, FusedSmallPreviewRunsOnlyTheFinalMix)
     const int w = 64, h = 48;
     const Image src = Scene(w, h, 8);
     auto p = Defaults(kFused);
-    EXPECT_GT(MaxDiff(Drive(kFused, w, h, src, *p, true), src), 200);
+    EXPECT_GT(KernelSharpenMaxDiff(Drive(kFused, w, h, src, *p, true), src), 200);
     p->previewscalingfactor = 0.1f;
-    EXPECT_LE(MaxDiff(Drive(kFused, w, h, src, *p, true), src), 1);
+    EXPECT_LE(KernelSharpenMaxDiff(Drive(kFused, w, h, src, *p, true), src), 1);
 }
 
 TEST_F(KernelSharpen, FusedMidtonePathIgnoresShapes)
@@ -324,7 +327,7 @@ TEST_F(KernelSharpen, FusedMidtonePathIgnoresShapes)
     EXPECT_EQ(Drive(kFused, w, h, src, *shaped, true), plain);
     shaped->p[7][1] = 99.0f;
     p->p[7][1] = 99.0f;
-    EXPECT_GT(MaxDiff(Drive(kFused, w, h, src, *shaped, true), Drive(kFused, w, h, src, *p, true)), 20);
+    EXPECT_GT(KernelSharpenMaxDiff(Drive(kFused, w, h, src, *shaped, true), Drive(kFused, w, h, src, *p, true)), 20);
 }
 
 // ---- Local kernel sharpen -------------------------------------------------------------------
@@ -338,7 +341,7 @@ TEST_F(KernelSharpen, LocalFlatImageStaysWithinOneUnit)
             auto p = Defaults(kLocal);
             p->p[0][0] = radius;
             p->p[1][0] = 1.0f;
-            EXPECT_LE(MaxDiff(Drive(kLocal, w, h, src, *p, true), src), 1) << v;
+            EXPECT_LE(KernelSharpenMaxDiff(Drive(kLocal, w, h, src, *p, true), src), 1) << v;
         }
     }
     // A lone pixel has no neighbour to sharpen against.
@@ -350,7 +353,7 @@ TEST_F(KernelSharpen, ShapesRestorePixelsOutsideThem)
 {
     const int w = 60, h = 44;
     const Image src = Scene(w, h, 6);
-    for (const SDriver* d : kAll) {
+    for (const SKernelSharpenDriver* d : kKernelSharpenAll) {
         auto p = Defaults(*d);
         AddCentreShape(p.get(), d == &kLocal ? 5 : 8);
         const Image out = Drive(*d, w, h, src, *p, true);
@@ -361,7 +364,7 @@ TEST_F(KernelSharpen, ShapesRestorePixelsOutsideThem)
             EXPECT_NEAR(At(out, w, 0, 0, c), At(kept, w, 0, 0, c), slack) << d->name;
             EXPECT_NEAR(At(out, w, w - 1, h - 1, c), At(kept, w, w - 1, h - 1, c), slack) << d->name;
         }
-        EXPECT_GT(MaxDiff(out, src), 100) << d->name;
+        EXPECT_GT(KernelSharpenMaxDiff(out, src), 100) << d->name;
     }
 }
 
@@ -597,8 +600,8 @@ TEST_F(KernelSharpen, MultiScaleDriversFollowTheFormulas)
         p->p[7][1] = 100.0f;
         for (bool perChannel : {false, true}) {
             const Image out = Drive(perChannel ? kRGB : kLum, k.w, k.h, src, *p, true);
-            EXPECT_GT(MaxDiff(out, src), 0) << k.seed;
-            EXPECT_EQ(MaxDiff(out, RefMultiScale(perChannel, src, k.w, k.h, k.s, *p)), 0)
+            EXPECT_GT(KernelSharpenMaxDiff(out, src), 0) << k.seed;
+            EXPECT_EQ(KernelSharpenMaxDiff(out, RefMultiScale(perChannel, src, k.w, k.h, k.s, *p)), 0)
                 << k.seed << " " << perChannel;
         }
     }
@@ -624,7 +627,9 @@ TEST_F(KernelSharpen, LocalFollowsTheFormulas)
         p->p[4][1] = 100.0f;
         const int t = MP_calcLocalKernelRadius(k.radius, 1.0f);
         const Image out = Drive(kLocal, k.w, k.h, src, *p, true);
-        EXPECT_GT(MaxDiff(out, src), 0) << k.seed;
-        EXPECT_EQ(MaxDiff(out, RefLocal(src, k.w, k.h, t, k.strength, k.artefact)), 0) << k.seed;
+        EXPECT_GT(KernelSharpenMaxDiff(out, src), 0) << k.seed;
+        EXPECT_EQ(KernelSharpenMaxDiff(out, RefLocal(src, k.w, k.h, t, k.strength, k.artefact)), 0) << k.seed;
     }
 }
+
+}  // namespace kernel_sharpen_test

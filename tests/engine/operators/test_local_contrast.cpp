@@ -10,6 +10,9 @@
 
 #include <malloc.h>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace local_contrast_test {
+
 namespace {
 
 using bltest::Image;
@@ -18,7 +21,7 @@ constexpr const char* kLocalContrast = "MP_calcPixelLocalContrast";
 
 using LocalContrast = bltest::Fixture;
 
-std::unique_ptr<MP_Params> Record(int radius, float strength, int loopstep = 1)
+std::unique_ptr<MP_Params> LocalContrastRecord(int radius, float strength, int loopstep = 1)
 {
     auto p = bltest::Record(radius, 3, 2, loopstep);
     p->p[1][0] = strength;
@@ -26,7 +29,7 @@ std::unique_ptr<MP_Params> Record(int radius, float strength, int loopstep = 1)
 }
 
 // Sum of absolute luminance steps between horizontal neighbours.
-double Roughness(const Image& img, int w, int h, const MP_Params& p)
+double LocalContrastRoughness(const Image& img, int w, int h, const MP_Params& p)
 {
     const std::vector<int> lum = bltest::Luminance(img, p);
     double s = 0;
@@ -68,7 +71,7 @@ TEST_F(LocalContrast, NeutralStrengthDarkensByTheDetailWeightAndLowDetailPassesU
         for (int x = 0; x < 30; ++x)
             optest::SetPixel(src, w, x, y, 900, 1000, 1100);  // flat and dark: detail 0
     for (float curve : {1.0f, 0.5f}) {
-        auto p = Record(6, 0.25f);
+        auto p = LocalContrastRecord(6, 0.25f);
         optest::SetCurve(p.get(), 2, curve, curve);
         SBuffers b(size_t(w) * h);
         Image out(src.size(), 7);
@@ -103,17 +106,17 @@ TEST_F(LocalContrast, StrengthAboveNeutralSharpensBelowSmooths)
 {
     const int w = 80, h = 60;
     const Image src = bltest::Picture(w, h, 9);
-    const auto neutral = Record(8, 0.25f);
-    const double r0 = Roughness(bltest::Run(kLocalContrast, src, w, h, *neutral), w, h, *neutral);
-    const double up = Roughness(bltest::Run(kLocalContrast, src, w, h, *Record(8, 0.75f)), w, h, *neutral);
-    const double down = Roughness(bltest::Run(kLocalContrast, src, w, h, *Record(8, 0.0f)), w, h, *neutral);
+    const auto neutral = LocalContrastRecord(8, 0.25f);
+    const double r0 = LocalContrastRoughness(bltest::Run(kLocalContrast, src, w, h, *neutral), w, h, *neutral);
+    const double up = LocalContrastRoughness(bltest::Run(kLocalContrast, src, w, h, *LocalContrastRecord(8, 0.75f)), w, h, *neutral);
+    const double down = LocalContrastRoughness(bltest::Run(kLocalContrast, src, w, h, *LocalContrastRecord(8, 0.0f)), w, h, *neutral);
     EXPECT_GT(up, r0 * 1.3);
     EXPECT_LT(down, r0 * 0.95);
     // Below neutral the detail map is inverted: the flattest pixels get the most weight.
     SBuffers pos(size_t(w) * h), neg(size_t(w) * h);
     Image out(src.size());
-    ASSERT_EQ(RunWithBuffers(src, out, w, h, *Record(8, 0.75f), pos), 0);
-    ASSERT_EQ(RunWithBuffers(src, out, w, h, *Record(8, 0.0f), neg), 0);
+    ASSERT_EQ(RunWithBuffers(src, out, w, h, *LocalContrastRecord(8, 0.75f), pos), 0);
+    ASSERT_EQ(RunWithBuffers(src, out, w, h, *LocalContrastRecord(8, 0.0f), neg), 0);
     double sum = 0;
     for (size_t i = 0; i < pos.detail.size(); ++i)
         sum += std::abs(int(pos.detail[i]) + int(neg.detail[i]) - 65532);
@@ -127,7 +130,7 @@ TEST_F(LocalContrast, LayerMethodActsOnLowDetailPixelsInTheBlendWorker)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < 30; ++x)
             optest::SetPixel(src, w, x, y, 30000, 30000, 30000);
-    auto p = Record(5, 0.6f);
+    auto p = LocalContrastRecord(5, 0.6f);
     const Image fast = bltest::Run(kLocalContrast, src, w, h, *p);
     p->p[3][0] = 3.0f;  // multiply
     const Image multiplied = bltest::Run(kLocalContrast, src, w, h, *p);
@@ -158,7 +161,7 @@ TEST_F(LocalContrast, FastWorkerFollowsThePerSampleWalk)
     for (const SCase& c : {SCase{6, 1, 6}, SCase{11, 3, 9}, SCase{2, 3, 1}})
         for (int panorama : {0, 1}) {
             MP_UI_SetPanoramaMode(panorama);
-            const auto p = Record(c.raw, 0.8f, c.step);
+            const auto p = LocalContrastRecord(c.raw, 0.8f, c.step);
             SBuffers b(size_t(w) * h);
             Image out(src.size(), 7);
             ASSERT_EQ(RunWithBuffers(src, out, w, h, *p, b), 0);
@@ -198,7 +201,7 @@ TEST_F(LocalContrast, WithBuffersNeedsItsBuffersAndKeepsTheDestinationOnFailure)
 {
     const int w = 50, h = 30;
     const Image src = bltest::Picture(w, h, 2);
-    const auto p = Record(5, 0.7f);
+    const auto p = LocalContrastRecord(5, 0.7f);
     SBuffers b(size_t(w) * h);
     Image out(src.size(), 7);
     MP_Params q = *p;
@@ -223,7 +226,7 @@ TEST_F(LocalContrast, FrameRules)
     for (int h : {21, 150}) {
         const Image src = bltest::Picture(w, h, uint32_t(h));
         for (float opacity : {100.0f, 60.0f}) {
-            auto p = Record(6, 0.8f, 2);
+            auto p = LocalContrastRecord(6, 0.8f, 2);
             p->p[3][1] = opacity;
             const Image out = bltest::CheckFrameRules(kLocalContrast, src, w, h, *p, 4);
             EXPECT_GT(bltest::MaxDiff(out, src), 1000);
@@ -312,3 +315,5 @@ TEST_F(LocalContrast, OneColumnImageDoesNotReadUnwrittenMemory)
     mallopt(M_PERTURB, 0);
     EXPECT_EQ(runs[0], runs[1]);
 }
+
+}  // namespace local_contrast_test

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <thread>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace micro_structure_test {
+
 namespace {
 
 using optest::At;
@@ -273,3 +276,5 @@ TEST_F(MicroStructure, ThreadsInPlaceLayeredAndAbort)
 }
 
 }  // namespace
+
+}  // namespace micro_structure_test

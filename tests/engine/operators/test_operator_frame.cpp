@@ -16,9 +16,12 @@
 #include <utility>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace operator_frame_test {
+
 namespace {
 
-std::unique_ptr<MP_Params> Params()
+std::unique_ptr<MP_Params> OperatorFrameParams()
 {
     auto p = std::make_unique<MP_Params>();
     std::memset(p.get(), 0, sizeof(MP_Params));
@@ -49,12 +52,12 @@ void LogRowsTask(TaskFuncParams t)
         g_log->rows[size_t(y)]++;
 }
 
-std::vector<std::pair<int, float>> g_reports;
-std::mutex g_reportMutex;
-void RecordProgress(int step, float fraction)
+std::vector<std::pair<int, float>> g_operatorFrameReports;
+std::mutex g_operatorFrameReportMutex;
+void OperatorFrameRecordProgress(int step, float fraction)
 {
-    std::lock_guard<std::mutex> lock(g_reportMutex);
-    g_reports.emplace_back(step, fraction);
+    std::lock_guard<std::mutex> lock(g_operatorFrameReportMutex);
+    g_operatorFrameReports.emplace_back(step, fraction);
 }
 
 class OperatorFrame : public ::testing::Test
@@ -64,7 +67,7 @@ protected:
     void SetUp() override
     {
         MP_InitThreadCount(8);
-        g_reports.clear();
+        g_operatorFrameReports.clear();
     }
     void TearDown() override
     {
@@ -88,28 +91,28 @@ TEST_F(OperatorFrame, PassesCoverEveryRowOnceAndReportEveryEighthPass)
         int h, threads, passes;
     };
     const Case cases[] = {{1, 8, 1}, {7, 8, 1}, {63, 1, 1}, {500, 8, 1}, {4608, 8, 9}, {600, 1, 9}, {1100, 1, 17}};
-    MP_SetProgressHook(RecordProgress);
+    MP_SetProgressHook(OperatorFrameRecordProgress);
     g_iKernelProgressStep = 5;
     g_fKernelProgressOffset = 0.25f;
     g_fKernelProgressScale = 0.5f;
-    auto p = Params();
+    auto p = OperatorFrameParams();
     for (const Case& c : cases) {
         MP_InitThreadCount(c.threads);
         EXPECT_EQ(MP_CalcOperatorPassCount(c.h, c.threads), c.passes) << c.h;
         SBandLog log(c.h);
         g_log = &log;
-        g_reports.clear();
+        g_operatorFrameReports.clear();
         MP_RunOperatorMultiPass(LogRowsTask, p.get(), c.h);
         for (int y = 0; y < c.h; ++y)
             ASSERT_EQ(log.rows[size_t(y)].load(), 1) << "H " << c.h << " row " << y;
         EXPECT_EQ(log.empty.load(), 0);
         EXPECT_LE(log.bands.load(), c.passes * c.threads);
         // Passes 0, 8, 16, ...: progress = rows done / H, placed by offset and scale.
-        ASSERT_EQ(int(g_reports.size()), (c.passes - 1) / 8 + 1) << c.h;
-        for (size_t k = 0; k < g_reports.size(); ++k) {
+        ASSERT_EQ(int(g_operatorFrameReports.size()), (c.passes - 1) / 8 + 1) << c.h;
+        for (size_t k = 0; k < g_operatorFrameReports.size(); ++k) {
             const int done = MP_PassStart(int(k) * 8 + 1, c.passes, c.h);
-            EXPECT_EQ(g_reports[k].first, 5);
-            EXPECT_FLOAT_EQ(g_reports[k].second, 0.25f + float(done) / float(c.h) * 0.5f);
+            EXPECT_EQ(g_operatorFrameReports[k].first, 5);
+            EXPECT_FLOAT_EQ(g_operatorFrameReports[k].second, 0.25f + float(done) / float(c.h) * 0.5f);
         }
     }
     g_log = nullptr;
@@ -130,7 +133,7 @@ void CountTableTask(TaskFuncParams t)
 
 TEST_F(OperatorFrame, TablesRunInAtMostSixteenRanges)
 {
-    auto p = Params();
+    auto p = OperatorFrameParams();
     for (int threads : {1, 3, 16, 20, 64}) {
         MP_InitThreadCount(threads);
         std::vector<std::atomic<int>> hits(MP_CURVE_TABLE_SIZE);
@@ -149,7 +152,7 @@ TEST_F(OperatorFrame, LuminancePlaneUsesTruncatedWeightsAndLimits)
     // 0.299 * 16384 = 4898.8 -> 4898; a weight sum above one stops at 65535.
     const std::vector<unsigned short> img = {65535, 0, 0, 0, 65535, 0, 1000, 2000, 3000, 65535, 65535, 65535};
     std::vector<unsigned short> plane(4, 7);
-    auto p = Params();
+    auto p = OperatorFrameParams();
     MP_FrameBeginJob(4, 1, img.data(), nullptr, p.get(), -1, 2);
     g_OperatorJob.lummap16 = plane.data();
     MP_RunLuminancePlane(MP_MT_LuminancePlaneTask, p.get(), 1);
@@ -173,7 +176,7 @@ TEST_F(OperatorFrame, LuminancePlaneUsesTruncatedWeightsAndLimits)
 
 TEST_F(OperatorFrame, SplineAndPowerTablesHoldTheirFormulas)
 {
-    auto p = Params();
+    auto p = OperatorFrameParams();
     const float ys[6] = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
     for (int i = 0; i < 6; ++i) {
         p->p[2][2 * i] = 0.2f * float(i);
@@ -201,7 +204,7 @@ TEST_F(OperatorFrame, SplineAndPowerTablesHoldTheirFormulas)
 TEST_F(OperatorFrame, EntryCheckAndSliderGuards)
 {
     unsigned short px[3] = {1, 2, 3};
-    auto p = Params();
+    auto p = OperatorFrameParams();
     struct Case
     {
         int w, h;
@@ -271,28 +274,28 @@ TEST_F(OperatorFrame, HDPassesInterleaveColumnsAndReportEveryPass)
     };
     // sqrt(W H) / (T 64): 1024 / 128 = 8; 300 / 64 = 4.6; small images one pass.
     const Case cases[] = {{1024, 1024, 2, 8}, {300, 300, 1, 4}, {5, 3, 8, 1}, {3, 40, 8, 1}};
-    MP_SetProgressHook(RecordProgress);
+    MP_SetProgressHook(OperatorFrameRecordProgress);
     g_iKernelProgressStep = 2;
-    auto p = Params();
+    auto p = OperatorFrameParams();
     for (const Case& c : cases) {
         MP_InitThreadCount(c.threads);
         EXPECT_EQ(MP_CalcHDPassCount(c.w, c.h, c.threads), c.passes);
         std::vector<std::atomic<int>> cells(size_t(c.w) * size_t(c.h));
         g_cells = &cells;
         g_cellWidth = c.w;
-        g_reports.clear();
+        g_operatorFrameReports.clear();
         MP_RunOperatorHDPasses(CountCellsTask, p.get(), c.w, c.h);
         for (size_t i = 0; i < cells.size(); ++i)
             ASSERT_EQ(cells[i].load(), 1) << c.w << "x" << c.h << " cell " << i;
-        ASSERT_EQ(int(g_reports.size()), c.passes);
-        EXPECT_FLOAT_EQ(g_reports.back().second, 1.0f);
+        ASSERT_EQ(int(g_operatorFrameReports.size()), c.passes);
+        EXPECT_FLOAT_EQ(g_operatorFrameReports.back().second, 1.0f);
     }
     g_cells = nullptr;
 }
 
 TEST_F(OperatorFrame, FootprintStepRadiusAndWalk)
 {
-    auto p = Params();
+    auto p = OperatorFrameParams();
     // k = 1 + r0 / 7; r cut to a multiple of k, at least 1.
     const int steps[][3] = {{5, 1, 5}, {20, 3, 18}, {7, 2, 6}, {0, 1, 1}};
     for (const auto& s : steps) {
@@ -320,9 +323,9 @@ TEST_F(OperatorFrame, FootprintStepRadiusAndWalk)
 
 TEST_F(OperatorFrame, PointPassCoversEveryRowOnceWithoutProgress)
 {
-    MP_SetProgressHook(RecordProgress);
+    MP_SetProgressHook(OperatorFrameRecordProgress);
     g_iKernelProgressStep = 5;
-    auto p = Params();
+    auto p = OperatorFrameParams();
     for (int h : {1, 63, 385, 1000}) {
         for (int threads : {1, 3, 8}) {
             MP_InitThreadCount(threads);
@@ -336,12 +339,12 @@ TEST_F(OperatorFrame, PointPassCoversEveryRowOnceWithoutProgress)
         }
     }
     g_log = nullptr;
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_operatorFrameReports.empty());
 }
 
 TEST_F(OperatorFrame, TableRangesFollowTheGivenCount)
 {
-    auto p = Params();
+    auto p = OperatorFrameParams();
     for (int ranges : {1, 3, 20}) {
         std::vector<std::atomic<int>> hits(MP_CURVE_TABLE_SIZE);
         g_tableHits = &hits;
@@ -356,7 +359,7 @@ TEST_F(OperatorFrame, TableRangesFollowTheGivenCount)
 
 TEST_F(OperatorFrame, RunCheckAddsTheAbortCode)
 {
-    auto p = Params();
+    auto p = OperatorFrameParams();
     unsigned short px[3] = {1, 2, 3};
     EXPECT_EQ(MP_FrameCheckRun(1, 1, px, px, p.get()), MP_SUCCESS);
     EXPECT_EQ(MP_FrameCheckRun(1, 1, nullptr, px, p.get()), MP_ZEROPOINTER);
@@ -419,3 +422,5 @@ TEST_F(OperatorFrame, MethodsThatKeepTheEffect)
         EXPECT_EQ(MP_LayerMethodKeepsEffect(method), kept) << method;
     }
 }
+
+}  // namespace operator_frame_test

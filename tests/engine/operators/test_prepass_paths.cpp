@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace prepass_paths_test {
+
 namespace {
 
 using colortest::Image;
@@ -112,3 +115,5 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PrePassPathShapes,
                          });
 
 }  // namespace
+
+}  // namespace prepass_paths_test

@@ -11,6 +11,9 @@
 #include <memory>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace soft_test {
+
 namespace {
 
 using optest::At;
@@ -19,11 +22,11 @@ using optest::Image;
 using optest::SetCurve;
 using optest::SetPixel;
 
-constexpr int kKeepMethod = 48;  // layer method that keeps the effect
+constexpr int kSoftKeepMethod = 48;  // layer method that keeps the effect
 
 // Rows of each operator; -1 where it has none. Sliders hold their catalogue
 // defaults.
-struct SOp
+struct SSoftOp
 {
     const char* name;
     int maskRow;
@@ -31,16 +34,16 @@ struct SOp
     int geometryRow;
     std::vector<float> sliders;  // rows 0..n-1
 };
-const SOp kContrast{"MP_calcPixelSoftContrast", 2, 3, 4, {0.75f, 0.375f}};
-const SOp kDetail{"MP_calcPixelSoftDetail", 2, 3, 4, {0.40f, 0.75f}};
-const SOp kClarity{"MP_calcPixelSoftAstroDetail", -1, 2, 3, {0.5f, 0.3f}};
-const SOp kContour{"MP_calcPixelSoftContour", 2, 3, 4, {0.498f, 0.25f}};
-const SOp kGlow{"MP_calcPixelSoftRGBContrast", 2, 3, 4, {0.5f, 0.5f}};
-const SOp kEdge{"MP_calcPixelSoftBorderlight", 6, 7, 8, {0.75f, 0.05f, 0.25f, 0.25f, 0.25f, 0.25f}};
-const SOp kNeon{"MP_calcPixelNeonLight", -1, 4, 5, {0.5f, 0.5f, 0.1f}};
-const SOp* const kAll[] = {&kContrast, &kDetail, &kClarity, &kContour, &kGlow, &kEdge, &kNeon};
+const SSoftOp kSoftContrast{"MP_calcPixelSoftContrast", 2, 3, 4, {0.75f, 0.375f}};
+const SSoftOp kDetail{"MP_calcPixelSoftDetail", 2, 3, 4, {0.40f, 0.75f}};
+const SSoftOp kClarity{"MP_calcPixelSoftAstroDetail", -1, 2, 3, {0.5f, 0.3f}};
+const SSoftOp kSoftContour{"MP_calcPixelSoftContour", 2, 3, 4, {0.498f, 0.25f}};
+const SSoftOp kGlow{"MP_calcPixelSoftRGBContrast", 2, 3, 4, {0.5f, 0.5f}};
+const SSoftOp kEdge{"MP_calcPixelSoftBorderlight", 6, 7, 8, {0.75f, 0.05f, 0.25f, 0.25f, 0.25f, 0.25f}};
+const SSoftOp kNeon{"MP_calcPixelNeonLight", -1, 4, 5, {0.5f, 0.5f, 0.1f}};
+const SSoftOp* const kSoftAll[] = {&kSoftContrast, &kDetail, &kClarity, &kSoftContour, &kGlow, &kEdge, &kNeon};
 
-std::unique_ptr<MP_Params> Params(const SOp& op)
+std::unique_ptr<MP_Params> SoftParams(const SSoftOp& op)
 {
     auto p = std::make_unique<MP_Params>();
     std::memset(p.get(), 0, sizeof(MP_Params));
@@ -63,14 +66,14 @@ std::unique_ptr<MP_Params> Params(const SOp& op)
 // Through the dispatcher; neon glow directly, since its name also reaches
 // "MP_calcPixelNeonLights" there (a prefix of it), which adds neon-light
 // textures when they are in their slots.
-int Call(const SOp& op, int w, int h, unsigned short* src, unsigned short* dst, MP_Params* p)
+int Call(const SSoftOp& op, int w, int h, unsigned short* src, unsigned short* dst, MP_Params* p)
 {
     if (&op == &kNeon)
         return MP_calcPixelNeonLight(w, h, src, dst, 6, 6, p);
     return MP_ExecuteKernelCPU(op.name, w, h, src, dst, 6, 6, p, -1, 0.0f, 0.0f);
 }
 
-Image RunOp(const SOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0)
+Image SoftRunOp(const SSoftOp& op, int w, int h, const Image& src, const MP_Params& params, int expect = 0)
 {
     Image in = src;
     Image out(src.size(), 7);
@@ -80,7 +83,7 @@ Image RunOp(const SOp& op, int w, int h, const Image& src, const MP_Params& para
     return out;
 }
 
-Image RunInPlace(const SOp& op, int w, int h, const Image& src, const MP_Params& params)
+Image SoftRunInPlace(const SSoftOp& op, int w, int h, const Image& src, const MP_Params& params)
 {
     Image img = src;
     MP_Params p = params;
@@ -88,7 +91,7 @@ Image RunInPlace(const SOp& op, int w, int h, const Image& src, const MP_Params&
     return img;
 }
 
-int MaxDiff(const Image& a, const Image& b)
+int SoftMaxDiff(const Image& a, const Image& b)
 {
     int d = 0;
     for (size_t i = 0; i < a.size(); ++i)
@@ -117,9 +120,9 @@ TEST_F(Soft, ThreadCountsInPlaceAndTwoImagesGiveTheSameBytes)
     // destination instead of the source would not match the in-place run.
     const int w = 71, h = 140;
     const Image src = fusiontest::Noise(w, h, 21);
-    for (const SOp* op : kAll) {
+    for (const SSoftOp* op : kSoftAll) {
         for (int variant = 0; variant < 3; ++variant) {
-            auto p = Params(*op);
+            auto p = SoftParams(*op);
             if (op->maskRow >= 0)
                 SetCurve(p.get(), op->maskRow, 0.3f, 1.0f);
             if (variant == 1) {
@@ -131,13 +134,13 @@ TEST_F(Soft, ThreadCountsInPlaceAndTwoImagesGiveTheSameBytes)
                 std::memcpy(&p->p[op->geometryRow][0], shape, sizeof shape);
             }
             MP_InitThreadCount(1);
-            const Image one = RunOp(*op, w, h, src, *p);
-            EXPECT_GT(MaxDiff(one, src), 100) << op->name << " variant " << variant;
+            const Image one = SoftRunOp(*op, w, h, src, *p);
+            EXPECT_GT(SoftMaxDiff(one, src), 100) << op->name << " variant " << variant;
             for (int threads : {3, 8}) {
                 MP_InitThreadCount(threads);
-                EXPECT_EQ(RunOp(*op, w, h, src, *p), one) << op->name << " threads " << threads;
+                EXPECT_EQ(SoftRunOp(*op, w, h, src, *p), one) << op->name << " threads " << threads;
             }
-            EXPECT_EQ(RunInPlace(*op, w, h, src, *p), one) << op->name << " variant " << variant;
+            EXPECT_EQ(SoftRunInPlace(*op, w, h, src, *p), one) << op->name << " variant " << variant;
         }
     }
 }
@@ -146,11 +149,11 @@ TEST_F(Soft, BlendingWorkerAtFullEffectMatchesThePlainWorker)
 {
     const int w = 37, h = 29;
     const Image src = fusiontest::Noise(w, h, 22);
-    for (const SOp* op : kAll) {
-        auto p = Params(*op);
-        const Image plain = RunOp(*op, w, h, src, *p);
-        p->p[op->blendRow][0] = float(kKeepMethod);
-        EXPECT_LE(MaxDiff(RunOp(*op, w, h, src, *p), plain), 1) << op->name;
+    for (const SSoftOp* op : kSoftAll) {
+        auto p = SoftParams(*op);
+        const Image plain = SoftRunOp(*op, w, h, src, *p);
+        p->p[op->blendRow][0] = float(kSoftKeepMethod);
+        EXPECT_LE(SoftMaxDiff(SoftRunOp(*op, w, h, src, *p), plain), 1) << op->name;
     }
 }
 
@@ -160,21 +163,21 @@ TEST_F(Soft, NeutralSettingsKeepTheImage)
     const Image src = fusiontest::Noise(w, h, 23);
     struct Case
     {
-        const SOp* op;
+        const SSoftOp* op;
         int row;
         float value;
     };
     // Neon: Staerke 0 and Abdunkeln 0 (e = 1).
-    const Case cases[] = {{&kContrast, 1, 0.5f}, {&kDetail, 1, 0.5f}, {&kClarity, 0, 0.0f},
-                          {&kContour, 1, 0.5f},  {&kGlow, 1, 0.0f},   {&kNeon, 0, 0.0f}};
+    const Case cases[] = {{&kSoftContrast, 1, 0.5f}, {&kDetail, 1, 0.5f}, {&kClarity, 0, 0.0f},
+                          {&kSoftContour, 1, 0.5f},  {&kGlow, 1, 0.0f},   {&kNeon, 0, 0.0f}};
     for (const Case& c : cases) {
-        auto p = Params(*c.op);
+        auto p = SoftParams(*c.op);
         p->p[c.row][0] = c.value;
         if (c.op == &kNeon)
             p->p[2][0] = 0.0f;
-        EXPECT_LE(MaxDiff(RunOp(*c.op, w, h, src, *p), src), 1) << c.op->name;
+        EXPECT_LE(SoftMaxDiff(SoftRunOp(*c.op, w, h, src, *p), src), 1) << c.op->name;
         p->p[c.op == &kNeon ? 2 : c.row][0] = c.value + 0.2f;
-        EXPECT_GT(MaxDiff(RunOp(*c.op, w, h, src, *p), src), 100) << c.op->name;
+        EXPECT_GT(SoftMaxDiff(SoftRunOp(*c.op, w, h, src, *p), src), 100) << c.op->name;
     }
 }
 
@@ -183,16 +186,16 @@ TEST_F(Soft, FailedAllocationAbortAndBadSizesLeaveTheDestination)
     const int w = 20, h = 10;
     const Image src = fusiontest::Noise(w, h, 24);
     const Image untouched(src.size(), 7);
-    for (const SOp* op : kAll) {
-        auto p = Params(*op);
+    for (const SSoftOp* op : kSoftAll) {
+        auto p = SoftParams(*op);
         MP_SetAllocFailAt(1);
-        EXPECT_EQ(RunOp(*op, w, h, src, *p, -1), untouched) << op->name;
+        EXPECT_EQ(SoftRunOp(*op, w, h, src, *p, -1), untouched) << op->name;
         MP_SetAllocFailAt(0);
         MP_UI_SetCalcAbort(1);
-        EXPECT_EQ(RunOp(*op, w, h, src, *p), untouched) << op->name;
+        EXPECT_EQ(SoftRunOp(*op, w, h, src, *p), untouched) << op->name;
         MP_UI_SetCalcAbort(0);
-        EXPECT_EQ(RunOp(*op, 0, h, src, *p, MP_BADSIZE), untouched) << op->name;
-        EXPECT_NE(RunOp(*op, w, h, src, *p), untouched) << op->name;
+        EXPECT_EQ(SoftRunOp(*op, 0, h, src, *p, MP_BADSIZE), untouched) << op->name;
+        EXPECT_NE(SoftRunOp(*op, w, h, src, *p), untouched) << op->name;
     }
 }
 
@@ -204,14 +207,14 @@ TEST_F(Soft, PanoramaWrapsTheBlurExceptForEdgeLight)
     for (int y = 0; y < h; ++y)
         for (int x = w - 4; x < w; ++x)
             SetPixel(img, w, x, y, 60000, 30000, 50000);
-    for (const SOp* op : kAll) {
-        auto p = Params(*op);
+    for (const SSoftOp* op : kSoftAll) {
+        auto p = SoftParams(*op);
         p->p[0][0] = op == &kClarity ? 0.5f : 1.0f;
         if (op == &kClarity)
             p->p[1][0] = 1.0f;
-        const Image cut = RunOp(*op, w, h, img, *p);
+        const Image cut = SoftRunOp(*op, w, h, img, *p);
         MP_UI_SetPanoramaMode(1);
-        const Image wrapped = RunOp(*op, w, h, img, *p);
+        const Image wrapped = SoftRunOp(*op, w, h, img, *p);
         MP_UI_SetPanoramaMode(0);
         if (op == &kEdge)
             EXPECT_EQ(wrapped, cut) << op->name;
@@ -235,10 +238,10 @@ TEST_F(Soft, SoftContrastWithoutSmoothingIsAToneCurveOfLuminance)
     };
     const Case cases[] = {{0.625f, 0.50, 1.17}, {0.375f, 1.49, 0.83}};
     for (const Case& c : cases) {
-        auto p = Params(kContrast);
+        auto p = SoftParams(kSoftContrast);
         p->p[0][0] = 0.0f;
         p->p[1][0] = c.v;
-        const Image out = RunOp(kContrast, w, h, img, *p);
+        const Image out = SoftRunOp(kSoftContrast, w, h, img, *p);
         EXPECT_NEAR(At(out, w, 0, 0) / 16384.0, c.gainDark, 0.01) << c.v;
         EXPECT_NEAR(At(out, w, 1, 0) / 49151.0, c.gainBright, 0.01) << c.v;
     }
@@ -251,11 +254,11 @@ TEST_F(Soft, SoftContrastOnAUniformQuarterGrey)
     // where both truncations lose less than 0.02 %.
     const int w = 690, h = 4;
     const Image img = Grey(w, h, 16384);
-    auto p = Params(kContrast);
+    auto p = SoftParams(kSoftContrast);
     p->p[1][0] = 1.0f;  // s = 4: gain below 0, black
-    EXPECT_EQ(RunOp(kContrast, w, h, img, *p), Grey(w, h, 0));
+    EXPECT_EQ(SoftRunOp(kSoftContrast, w, h, img, *p), Grey(w, h, 0));
     p->p[1][0] = 0.0f;  // s = -4: inverted plane, gain about 2.98
-    const Image out = RunOp(kContrast, w, h, img, *p);
+    const Image out = SoftRunOp(kSoftContrast, w, h, img, *p);
     for (unsigned short v : out)
         ASSERT_NEAR(v / 16384.0, 2.98, 0.01);
 }
@@ -267,12 +270,12 @@ TEST_F(Soft, SoftDetailFollowsTheRootOfLuminanceOverItsSurroundings)
     const int w = 41, h = 41;
     Image img = Grey(w, h, 8000);
     SetPixel(img, w, 20, 20, 32000, 32000, 32000);
-    auto p = Params(kDetail);
+    auto p = SoftParams(kDetail);
     p->p[0][0] = 1.0f;
     p->p[1][0] = 0.0f;
-    const Image darker = RunOp(kDetail, w, h, img, *p);
+    const Image darker = SoftRunOp(kDetail, w, h, img, *p);
     p->p[1][0] = 1.0f;
-    const Image brighter = RunOp(kDetail, w, h, img, *p);
+    const Image brighter = SoftRunOp(kDetail, w, h, img, *p);
     // R = 10: two passes of an 11-wide box leave 1/121 of the spot at its centre.
     const double L = 32000 / 65535.0, B = (8000 + 24000 / 121.0) / 65535.0;
     const double root = std::sqrt(L / (B + 0.001));
@@ -290,13 +293,13 @@ TEST_F(Soft, CallerBufferVariantsMatchTheDriversInPlace)
     Image weights(src.size());
     for (int flags : {0, 0x100}) {
         MP_UI_SetLuminancePerPixelFlags(flags);
-        for (const SOp* op : {&kContrast, &kDetail}) {
-            auto p = Params(*op);
+        for (const SSoftOp* op : {&kSoftContrast, &kDetail}) {
+            auto p = SoftParams(*op);
             SetCurve(p.get(), 2, 0.2f, 1.0f);
-            const Image driver = RunInPlace(*op, w, h, src, *p);
+            const Image driver = SoftRunInPlace(*op, w, h, src, *p);
             Image img = src;
             MP_Params q = *p;
-            const int rc = op == &kContrast
+            const int rc = op == &kSoftContrast
                                ? MP_SoftContrastWithBuffers(w, h, nullptr, img.data(), 6, 6, &q, plane.data(),
                                                             weights.data(), temp.data())
                                : MP_SoftDetailInPlace(w, h, img.data(), img.data(), 6, 6, &q,
@@ -313,13 +316,13 @@ TEST_F(Soft, PerPixelLuminanceWeightsChangeTheResultAndAFailedWeightImageFallsBa
 {
     const int w = 40, h = 30;
     const Image src = fusiontest::Noise(w, h, 26);
-    for (const SOp* op : {&kContrast, &kDetail, &kClarity}) {
-        auto p = Params(*op);
-        const Image fixed = RunOp(*op, w, h, src, *p);
+    for (const SSoftOp* op : {&kSoftContrast, &kDetail, &kClarity}) {
+        auto p = SoftParams(*op);
+        const Image fixed = SoftRunOp(*op, w, h, src, *p);
         MP_UI_SetLuminancePerPixelFlags(0x100);
-        EXPECT_NE(RunOp(*op, w, h, src, *p), fixed) << op->name;
+        EXPECT_NE(SoftRunOp(*op, w, h, src, *p), fixed) << op->name;
         MP_SetAllocFailAt(2);  // the scratch block works, the weight image does not
-        EXPECT_EQ(RunOp(*op, w, h, src, *p), fixed) << op->name;
+        EXPECT_EQ(SoftRunOp(*op, w, h, src, *p), fixed) << op->name;
         MP_SetAllocFailAt(0);
         MP_UI_SetLuminancePerPixelFlags(0);
     }
@@ -327,10 +330,10 @@ TEST_F(Soft, PerPixelLuminanceWeightsChangeTheResultAndAFailedWeightImageFallsBa
 
 namespace {
 
-std::vector<float> g_reports;
-void RecordProgress(int, float fraction)
+std::vector<float> g_softReports;
+void SoftRecordProgress(int, float fraction)
 {
-    g_reports.push_back(fraction);
+    g_softReports.push_back(fraction);
 }
 
 }  // namespace
@@ -361,14 +364,14 @@ TEST_F(Soft, CallerBufferVariantsRefuseMissingBuffers)
         {true, nullptr, W, T, 0, -1, 1},   {true, P, nullptr, T, 0, -1, 1},
         {true, P, W, nullptr, 0, -1, 1},   {true, P, W, T, 0, 0, 1},
     };
-    MP_SetProgressHook(RecordProgress);
+    MP_SetProgressHook(SoftRecordProgress);
     g_iKernelProgressStep = 5;
     g_fKernelProgressOffset = 0.25f;
     g_fKernelProgressScale = 0.5f;
     for (const Case& c : cases) {
-        auto p = Params(c.detail ? kDetail : kContrast);
+        auto p = SoftParams(c.detail ? kDetail : kSoftContrast);
         Image img = src;
-        g_reports.clear();
+        g_softReports.clear();
         MP_UI_SetPanoramaMode(c.panorama);
         const int rc = c.detail ? MP_SoftDetailWithBuffers(w, h, nullptr, img.data(), 6, 6, p.get(), c.plane,
                                                            c.weights, c.temp)
@@ -378,8 +381,8 @@ TEST_F(Soft, CallerBufferVariantsRefuseMissingBuffers)
         EXPECT_EQ(rc, c.result) << c.detail << " " << (c.plane != nullptr) << (c.weights != nullptr)
                                 << (c.temp != nullptr);
         EXPECT_EQ(img == src, c.result != 0);
-        EXPECT_EQ(g_reports.size(), c.reports);
-        for (float f : g_reports)
+        EXPECT_EQ(g_softReports.size(), c.reports);
+        for (float f : g_softReports)
             EXPECT_EQ(f, 0.75f);
     }
 }
@@ -390,7 +393,7 @@ TEST_F(Soft, ClarityOnAFlatQuarterGrey)
 {
     // Radius 70 (n = 71) at 690 x 4: the blurred plane keeps its value.
     const int w = 690, h = 4;
-    const Image out = RunOp(kClarity, w, h, Grey(w, h, 16384), *Params(kClarity));
+    const Image out = SoftRunOp(kClarity, w, h, Grey(w, h, 16384), *SoftParams(kClarity));
     for (unsigned short v : out)
         ASSERT_NEAR(v / 16384.0, 0.885, 0.005);
 }
@@ -410,10 +413,10 @@ TEST_F(Soft, ClarityBlursEvenWithoutSmoothing)
         for (int y = 0; y < h; ++y)
             for (int x = c.w / 2; x < c.w; ++x)
                 SetPixel(step, c.w, x, y, 50000, 50000, 50000);
-        auto p = Params(kClarity);
+        auto p = SoftParams(kClarity);
         p->p[1][0] = 0.0f;
-        const Image a = RunOp(kClarity, c.w, h, step, *p);
-        const Image b = RunOp(kClarity, c.w, h, flat, *p);
+        const Image a = SoftRunOp(kClarity, c.w, h, step, *p);
+        const Image b = SoftRunOp(kClarity, c.w, h, flat, *p);
         const int edge = c.w / 2 - 1;  // last dark column
         if (c.reach > 0) {
             EXPECT_NE(At(a, c.w, edge - (c.reach - 1), 1), At(b, c.w, edge - (c.reach - 1), 1)) << c.w;
@@ -444,10 +447,10 @@ TEST_F(Soft, SoftContourCountsOnlyAWholeMeanGreyStep)
         SetPixel(img, w, 3, 3, c, c, c);
         if (std::abs(k.sum) == 47)
             SetPixel(img, w, 0, 0, c, c, c);  // one neighbour without difference
-        auto p = Params(kContour);
+        auto p = SoftParams(kSoftContour);
         p->p[0][0] = 0.0f;
         p->p[1][0] = 1.0f;
-        const Image out = RunOp(kContour, w, h, img, *p);
+        const Image out = SoftRunOp(kSoftContour, w, h, img, *p);
         const double Y = c / 65535.0;
         const double want = std::min(1.0, Gain(Y, k.plane / 32767.0, 3.0) * Y) * 65535;
         EXPECT_NEAR(At(out, w, 3, 3), want, 2.0) << k.sum;
@@ -459,9 +462,9 @@ TEST_F(Soft, IntenseGlowGivesEachChannelItsOwnGain)
     // Leuchten 1 (c = 2) on flat channels (M = 30 leaves the planes unblurred,
     // B = x): 0.25 turns black, 0.5 stays, 0.75 gets g = 1.33.
     const int w = 30, h = 20;
-    auto p = Params(kGlow);
+    auto p = SoftParams(kGlow);
     p->p[1][0] = 1.0f;
-    const Image out = RunOp(kGlow, w, h, fusiontest::Flat(w, h, 16384, 32768, 49151), *p);
+    const Image out = SoftRunOp(kGlow, w, h, fusiontest::Flat(w, h, 16384, 32768, 49151), *p);
     const double x = 49151 / 65535.0;
     for (size_t i = 0; i < out.size(); i += 3) {
         ASSERT_LE(out[i], 1);
@@ -478,11 +481,11 @@ TEST_F(Soft, EdgeLightBorderValuesAfterInversion)
     const int w = 9, h = 9;
     const Image img = Grey(w, h, 30000);
     for (float v : {0.25f, 0.5f}) {
-        auto p = Params(kEdge);
+        auto p = SoftParams(kEdge);
         p->p[0][0] = 0.0f;
         for (int r = 2; r <= 5; ++r)
             p->p[r][0] = v;
-        const Image out = RunOp(kEdge, w, h, img, *p);
+        const Image out = SoftRunOp(kEdge, w, h, img, *p);
         const int border = 32767 - int((1.0f - v) * 32767.0f);
         const double grey = (30000 / 65535.0) * 3 * 0.33333;
         for (int x : {0, 4})
@@ -498,9 +501,9 @@ TEST_F(Soft, NeonGlowOnAGreyImageAddsTheColourOfItsCloseness)
     // A grey pixel with the colour (1, 0.2, 0.2): dmax about 0.385, a about 0.017.
     const int w = 20, h = 20;
     const unsigned short x = 30000;
-    auto p = Params(kNeon);
+    auto p = SoftParams(kNeon);
     p->p[2][0] = 0.0f;  // Abdunkeln 0: e = 1
-    const Image out = RunOp(kNeon, w, h, Grey(w, h, x), *p);
+    const Image out = SoftRunOp(kNeon, w, h, Grey(w, h, x), *p);
     double n[3] = {1.001, 0.201, 0.201};
     const double nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     const double cv = x / 65535.0 + 0.001, cl = std::sqrt(3 * cv * cv);
@@ -528,11 +531,13 @@ TEST_F(Soft, NeonGlowRadiusIsHeldAtTwo)
     Image img = Grey(w, h, 20000);
     SetPixel(img, w, 7, 7, 60000, 5000, 5000);
     const Image plain = Grey(w, h, 20000);
-    auto p = Params(kNeon);
+    auto p = SoftParams(kNeon);
     p->p[1][0] = 0.0f;
-    const Image out = RunOp(kNeon, w, h, img, *p);
-    const Image ref = RunOp(kNeon, w, h, plain, *p);
+    const Image out = SoftRunOp(kNeon, w, h, img, *p);
+    const Image ref = SoftRunOp(kNeon, w, h, plain, *p);
     EXPECT_GT(At(out, w, 9, 7), At(ref, w, 9, 7));
     EXPECT_EQ(At(out, w, 10, 7), At(ref, w, 10, 7));
     EXPECT_EQ(At(out, w, 7, 4), At(ref, w, 7, 4));
 }
+
+}  // namespace soft_test

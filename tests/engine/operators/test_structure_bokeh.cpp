@@ -10,6 +10,9 @@
 #include <cmath>
 #include <string>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace structure_bokeh_test {
+
 namespace {
 
 using optest::At;
@@ -273,3 +276,5 @@ TEST_F(StructureBokeh, ThreadsInPlaceShapesAndFailures)
 }
 
 }  // namespace
+
+}  // namespace structure_bokeh_test

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace structure_focus_test {
+
 namespace {
 
 using optest::At;
@@ -284,3 +287,5 @@ TEST_F(StructureFocus, AbortLeavesTheImageAsItWas)
 }
 
 }  // namespace
+
+}  // namespace structure_focus_test

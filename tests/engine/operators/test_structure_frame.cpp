@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace structure_frame_test {
+
 namespace {
 
 using optest::Image;
@@ -28,12 +31,12 @@ void RecordBandTask(TaskFuncParams t)
     g_bands.push_back({t.y0, t.y1, t.task_index, t.task_count});
 }
 
-std::mutex g_progressMutex;
-std::vector<std::pair<int, float>> g_progress;
+std::mutex g_structureFrameProgressMutex;
+std::vector<std::pair<int, float>> g_structureFrameProgress;
 void RecordStructureProgress(int step, float fraction)
 {
-    std::lock_guard<std::mutex> lock(g_progressMutex);
-    g_progress.emplace_back(step, fraction);
+    std::lock_guard<std::mutex> lock(g_structureFrameProgressMutex);
+    g_structureFrameProgress.emplace_back(step, fraction);
 }
 
 class StructureFrame : public optest::OperatorTest
@@ -43,7 +46,7 @@ protected:
     {
         optest::OperatorTest::SetUp();
         g_bands.clear();
-        g_progress.clear();
+        g_structureFrameProgress.clear();
     }
     void TearDown() override
     {
@@ -96,7 +99,7 @@ TEST_F(StructureFrame, PassesCutRowsOnceAndReportByCadence)
         SCOPED_TRACE(testing::Message() << "h " << c.h << " threads " << c.threads << " every " << c.cadence);
         MP_InitThreadCount(c.threads);
         g_bands.clear();
-        g_progress.clear();
+        g_structureFrameProgress.clear();
         EXPECT_EQ(MP_StructurePassCount(c.h, c.threads), c.passes);
         MP_StructureRunPasses(RecordBandTask, &params, &g_StructureJob, c.h, c.cadence);
         const std::vector<int> rows = RowCounts(c.h);
@@ -114,10 +117,10 @@ TEST_F(StructureFrame, PassesCutRowsOnceAndReportByCadence)
                 ends.push_back(b.y1);
             EXPECT_EQ(ends, c.ends);
         }
-        ASSERT_EQ(g_progress.size(), c.reported.size());
+        ASSERT_EQ(g_structureFrameProgress.size(), c.reported.size());
         for (size_t k = 0; k < c.reported.size(); ++k) {
-            EXPECT_EQ(g_progress[k].first, 5);
-            EXPECT_FLOAT_EQ(g_progress[k].second, 0.25f + float(c.reported[k]) / float(c.h) * 0.5f);
+            EXPECT_EQ(g_structureFrameProgress[k].first, 5);
+            EXPECT_FLOAT_EQ(g_structureFrameProgress[k].second, 0.25f + float(c.reported[k]) / float(c.h) * 0.5f);
         }
     }
 }
@@ -254,12 +257,12 @@ TEST_F(StructureFrame, LayeredRoundTripOutsideShapes)
 
 // ---- All four drivers -----------------------------------------------------------
 
-struct SDriverCase
+struct SStructureFrameDriverCase
 {
     const char* name;
     int combo, geometry;
 };
-const SDriverCase kDrivers[] = {
+const SStructureFrameDriverCase kStructureFrameDrivers[] = {
     {"MP_calcPixelHueShift", 6, 7},
     {"MP_calcPixelHueExpose", 6, 7},
     {"MP_calcPixelVignette", 5, 6},
@@ -267,7 +270,7 @@ const SDriverCase kDrivers[] = {
 };
 
 // Settings far from neutral, plain (no shape) or layered (shape, opacity).
-MP_Params DriverParams(const SDriverCase& d, bool layered)
+MP_Params DriverParams(const SStructureFrameDriverCase& d, bool layered)
 {
     MP_Params p{};
     p.lumr = 0.299f;
@@ -309,7 +312,7 @@ TEST_F(StructureFrame, ThreadCountsAndInPlaceGiveTheSameBytes)
 {
     const int w = 37, h = 400;
     const Image src = Chart(w, h);
-    for (const SDriverCase& d : kDrivers)
+    for (const SStructureFrameDriverCase& d : kStructureFrameDrivers)
         for (bool layered : {false, true}) {
             SCOPED_TRACE(testing::Message() << d.name << (layered ? " layered" : " plain"));
             const MP_Params p = DriverParams(d, layered);
@@ -330,7 +333,7 @@ TEST_F(StructureFrame, AbortBeforeTheCallWritesNothing)
 {
     const int w = 20, h = 10;
     const Image src = Chart(w, h);
-    for (const SDriverCase& d : kDrivers)
+    for (const SStructureFrameDriverCase& d : kStructureFrameDrivers)
         for (bool layered : {false, true}) {
             SCOPED_TRACE(d.name);
             MP_UI_SetCalcAbort(1);
@@ -347,7 +350,7 @@ TEST_F(StructureFrame, DamagedRecordsStayInRange)
     const int w = 24, h = 16;
     const Image src = Chart(w, h);
     const float nan = std::nanf("");
-    for (const SDriverCase& d : kDrivers) {
+    for (const SStructureFrameDriverCase& d : kStructureFrameDrivers) {
         SCOPED_TRACE(d.name);
         MP_Params p = DriverParams(d, false);
         for (int k = 0; k < d.combo; ++k)
@@ -368,3 +371,5 @@ TEST_F(StructureFrame, DamagedRecordsStayInRange)
 }
 
 }  // namespace
+
+}  // namespace structure_frame_test

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace structure_light_hue_test {
+
 namespace {
 
 using optest::At;
@@ -384,3 +387,5 @@ TEST_F(StructureLightHue, CentreLightByHand)
 }
 
 }  // namespace
+
+}  // namespace structure_light_hue_test

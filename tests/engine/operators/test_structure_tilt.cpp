@@ -8,6 +8,9 @@
 #include <cmath>
 #include <string>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace structure_tilt_test {
+
 namespace {
 
 using optest::At;
@@ -336,3 +339,5 @@ TEST_F(StructureTilt, ThreadsInPlaceAndFailures)
 }
 
 }  // namespace
+
+}  // namespace structure_tilt_test

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <thread>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace structure_vignette_test {
+
 namespace {
 
 using optest::At;
@@ -204,3 +207,5 @@ TEST_F(StructureVignette, RefusedSizesForEveryTextureDriver)
 }
 
 }  // namespace
+
+}  // namespace structure_vignette_test

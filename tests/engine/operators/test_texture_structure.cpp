@@ -8,6 +8,9 @@
 #include <cmath>
 #include <thread>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace texture_structure_test {
+
 namespace {
 
 using optest::At;
@@ -330,3 +333,5 @@ TEST_F(TextureStructure, ThreadsInPlaceLayeredAndAbort)
 }
 
 }  // namespace
+
+}  // namespace texture_structure_test

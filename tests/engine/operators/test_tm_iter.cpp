@@ -7,6 +7,9 @@
 #include <cmath>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace tm_iter_test {
+
 namespace {
 
 using optest::Image;
@@ -181,3 +184,5 @@ TEST_F(TMIter, FailuresLeaveTheDestinationAndAIStepsKeepTheSource)
 }
 
 }  // namespace
+
+}  // namespace tm_iter_test

@@ -15,13 +15,16 @@
 #include <memory>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace tm_light_test {
+
 namespace {
 
 using Image = std::vector<unsigned short>;
 using fusiontest::Flat;
 using fusiontest::Noise;
 
-constexpr int kKeepMethod = 48;
+constexpr int kTmLightKeepMethod = 48;
 
 enum Op { kTuner, kRelief, kReflector };
 
@@ -32,7 +35,7 @@ struct OpInfo
     int layerRow;
 };
 
-const OpInfo kOps[] = {{"light tuner", MP_calcPixelLightTuner, 3},
+const OpInfo kTmLightOps[] = {{"light tuner", MP_calcPixelLightTuner, 3},
                        {"soft relief", MP_calcPixelSoftRelief, 6},
                        {"reflector", MP_calcPixelAddReflector, 2}};
 
@@ -48,7 +51,7 @@ std::unique_ptr<MP_Params> LightParams(Op op, float p0, int footprint, int metho
     for (int r = 1; r < 8; ++r)
         p->p[r][0] = 0.0f;
     MP_calcKernelWidths(footprint, p.get());
-    const int layer = kOps[op].layerRow;
+    const int layer = kTmLightOps[op].layerRow;
     if (op == kTuner) {
         p->p[1][0] = 0.5f;
         p->p[2][0] = p->p[2][1] = 0.4f;
@@ -67,7 +70,7 @@ std::unique_ptr<MP_Params> LightParams(Op op, float p0, int footprint, int metho
     return p;
 }
 
-Image RunOp(const OpInfo& op, int w, int h, const Image& src, const MP_Params& record, int expect = 0)
+Image TmLightRunOp(const OpInfo& op, int w, int h, const Image& src, const MP_Params& record, int expect = 0)
 {
     MP_Params p;
     std::memcpy(&p, &record, sizeof p);
@@ -118,16 +121,16 @@ TEST_F(LightTest, TunerFlatImageUnderAVerticalLight)
     // Slopes 0 and the light straight above: angle 1, gain 1 + e/2 with e = 0.501.
     const int w = 20, h = 15;
     const Image img = Flat(w, h, 10000, 10000, 10000);
-    for (int method : {0, kKeepMethod}) {
+    for (int method : {0, kTmLightKeepMethod}) {
         auto p = LightParams(kTuner, 0.1f, 5, method);
         p->p[1][0] = 0.25f;
         p->p[2][0] = p->p[2][1] = 0.5f;
-        const Image out = RunOp(kOps[kTuner], w, h, img, *p);
+        const Image out = TmLightRunOp(kTmLightOps[kTuner], w, h, img, *p);
         for (unsigned short v : out)
             ASSERT_NEAR(v, 12505, 1) << method;
     }
     // The radius slider at 0 still gives r = 1.
-    RunOp(kOps[kTuner], w, h, img, *LightParams(kTuner, 0.0f, 1));
+    TmLightRunOp(kTmLightOps[kTuner], w, h, img, *LightParams(kTuner, 0.0f, 1));
     EXPECT_EQ(g_OperatorJob.kernelsize, 1);
 }
 
@@ -136,11 +139,11 @@ TEST_F(LightTest, ReliefFlatImageUnderAVerticalLight)
     // "Farbtonung" 0: the shaded colour, S = table[65535] = 1 + e/2 = 1.563.
     const int w = 30, h = 20;
     const Image img = Flat(w, h, 16000, 16000, 16000);
-    for (int method : {0, kKeepMethod}) {
+    for (int method : {0, kTmLightKeepMethod}) {
         auto p = LightParams(kRelief, 0.5f, 25, method);
         p->p[3][0] = 0.0f;
         p->p[4][0] = p->p[4][1] = 0.5f;
-        const Image out = RunOp(kOps[kRelief], w, h, img, *p);
+        const Image out = TmLightRunOp(kTmLightOps[kRelief], w, h, img, *p);
         for (unsigned short v : out)
             ASSERT_NEAR(v, 25008, 1) << method;
     }
@@ -150,21 +153,21 @@ TEST_F(LightTest, ReflectorBlackColourAndZeroOpacityKeepTheImage)
 {
     const int w = 26, h = 18;
     const Image img = Hill(w, h);
-    for (int method : {0, kKeepMethod}) {
+    for (int method : {0, kTmLightKeepMethod}) {
         auto p = LightParams(kReflector, 0.0f, 25, method);
         p->p[1][2] = p->p[1][3] = p->p[1][4] = 0.0f;
-        const Image out = RunOp(kOps[kReflector], w, h, img, *p);
+        const Image out = TmLightRunOp(kTmLightOps[kReflector], w, h, img, *p);
         for (size_t i = 0; i < out.size(); ++i)
             ASSERT_TRUE(out[i] == img[i] || out[i] + 1 == img[i]) << i;
     }
     // Opacity 0 % returns the source through the conversion for all three.
     for (Op op : {kTuner, kRelief, kReflector}) {
         auto p = LightParams(op, 0.2f, 10);
-        p->p[kOps[op].layerRow][1] = 0.0f;
-        const Image out = RunOp(kOps[op], w, h, img, *p);
+        p->p[kTmLightOps[op].layerRow][1] = 0.0f;
+        const Image out = TmLightRunOp(kTmLightOps[op], w, h, img, *p);
         for (size_t i = 0; i < out.size(); ++i)
-            ASSERT_TRUE(out[i] == img[i] || out[i] + 1 == img[i]) << kOps[op].name << " " << i;
-        EXPECT_NE(RunOp(kOps[op], w, h, img, *LightParams(op, 0.2f, 10)), img) << kOps[op].name;
+            ASSERT_TRUE(out[i] == img[i] || out[i] + 1 == img[i]) << kTmLightOps[op].name << " " << i;
+        EXPECT_NE(TmLightRunOp(kTmLightOps[op], w, h, img, *LightParams(op, 0.2f, 10)), img) << kTmLightOps[op].name;
     }
 }
 
@@ -189,15 +192,15 @@ TEST_F(LightTest, RowsCutColumnsWrapInPanoramaMode)
             p->previewscalingfactor = 0.2f;  // r = 5
         for (int panorama : {0, 1}) {
             MP_UI_SetPanoramaMode(panorama);
-            const Image a = RunOp(kOps[op], w, h, flat, *p);
-            const Image b = RunOp(kOps[op], w, h, edges, *p);
+            const Image a = TmLightRunOp(kTmLightOps[op], w, h, flat, *p);
+            const Image b = TmLightRunOp(kTmLightOps[op], w, h, edges, *p);
             const size_t left = size_t(w) * 3;             // x = 0, y = 1
             const size_t mid = (size_t(w) + w / 2) * 3;    // x = w/2, y = 1
-            EXPECT_EQ(a[mid], b[mid]) << kOps[op].name << " rows never wrap";
+            EXPECT_EQ(a[mid], b[mid]) << kTmLightOps[op].name << " rows never wrap";
             if (panorama) {
-                EXPECT_NE(a[left], b[left]) << kOps[op].name;
+                EXPECT_NE(a[left], b[left]) << kTmLightOps[op].name;
             } else {
-                EXPECT_EQ(a[left], b[left]) << kOps[op].name;
+                EXPECT_EQ(a[left], b[left]) << kTmLightOps[op].name;
             }
         }
     }
@@ -219,12 +222,12 @@ TEST_F(LightTest, NarrowPanoramaWrapsModuloTheWidth)
         auto p = LightParams(op, 0.24f, 12);
         if (op == kRelief)
             p->p[2][0] = 0.0f;
-        const Image a = RunOp(kOps[op], 4, h, narrow, *p);
-        const Image b = RunOp(kOps[op], 8, h, wide, *p);
+        const Image a = TmLightRunOp(kTmLightOps[op], 4, h, narrow, *p);
+        const Image b = TmLightRunOp(kTmLightOps[op], 8, h, wide, *p);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < 4; ++x)
                 for (int c = 0; c < 3; ++c)
-                    ASSERT_EQ(a[(size_t(y) * 4 + x) * 3 + c], b[(size_t(y) * 8 + x) * 3 + c]) << kOps[op].name;
+                    ASSERT_EQ(a[(size_t(y) * 4 + x) * 3 + c], b[(size_t(y) * 8 + x) * 3 + c]) << kTmLightOps[op].name;
     }
 }
 
@@ -247,12 +250,12 @@ TEST_F(LightTest, OneRowImageHasNoRowSlope)
                 p->p[row][1] = k == 0 ? 0.9f : 0.1f;
                 if (op == kRelief)
                     p->p[3][0] = 0.0f;
-                results[k] = RunOp(kOps[op], w, h, img, *p);
+                results[k] = TmLightRunOp(kTmLightOps[op], w, h, img, *p);
             }
             if (h == 1)
-                EXPECT_EQ(results[0], results[1]) << kOps[op].name;
+                EXPECT_EQ(results[0], results[1]) << kTmLightOps[op].name;
             else
-                EXPECT_NE(results[0], results[1]) << kOps[op].name;
+                EXPECT_NE(results[0], results[1]) << kTmLightOps[op].name;
         }
     }
 }
@@ -264,19 +267,19 @@ TEST_F(LightTest, EvenRadiusReadsOnlyFilledWeights)
     const int w = 37, h = 29;
     const Image img = Hill(w, h);
     for (Op op : {kTuner, kRelief, kReflector})
-        for (int method : {0, kKeepMethod}) {
+        for (int method : {0, kTmLightKeepMethod}) {
             auto p = LightParams(op, 0.2f, op == kReflector ? 25 : 10, method);
             if (op == kReflector)
                 p->unit_kernel_multiplier = 0.4f;  // r = 10 against a footprint of 25
             ASSERT_EQ(p->lx[MP_MAX_KERNEL_HEIGHT] % 2, 1);
             std::fill(std::begin(g_afKernelWeight), std::end(g_afKernelWeight), 0.0f);
             std::fill(std::begin(g_afKernelWeightAbs), std::end(g_afKernelWeightAbs), 0.0f);
-            const Image fresh = RunOp(kOps[op], w, h, img, *p);
+            const Image fresh = TmLightRunOp(kTmLightOps[op], w, h, img, *p);
             std::fill(std::begin(g_afKernelWeight), std::end(g_afKernelWeight),
                       std::numeric_limits<float>::quiet_NaN());
             std::fill(std::begin(g_afKernelWeightAbs), std::end(g_afKernelWeightAbs),
                       std::numeric_limits<float>::quiet_NaN());
-            EXPECT_EQ(RunOp(kOps[op], w, h, img, *p), fresh) << kOps[op].name;
+            EXPECT_EQ(TmLightRunOp(kTmLightOps[op], w, h, img, *p), fresh) << kTmLightOps[op].name;
         }
 }
 
@@ -286,21 +289,21 @@ TEST_F(LightTest, InPlaceAndThreadCounts)
     const Image img = Hill(w, h);
     for (Op op : {kTuner, kRelief, kReflector})
         for (int panorama : {0, 1})
-            for (int method : {0, kKeepMethod}) {
+            for (int method : {0, kTmLightKeepMethod}) {
                 // Both forms of the footprint sums.
                 MP_SetLightFootprintForm(method == 0 ? 1 : 2);
                 MP_UI_SetPanoramaMode(panorama);
                 auto p = LightParams(op, 0.14f, op == kReflector ? 25 : 7, method);
                 MP_InitThreadCount(8);
-                const Image ref = RunOp(kOps[op], w, h, img, *p);
+                const Image ref = TmLightRunOp(kTmLightOps[op], w, h, img, *p);
                 Image one = img;
                 MP_Params q;
                 std::memcpy(&q, p.get(), sizeof q);
-                ASSERT_EQ(kOps[op].fn(w, h, one.data(), one.data(), 0, 0, &q), 0);
-                EXPECT_EQ(one, ref) << kOps[op].name;
+                ASSERT_EQ(kTmLightOps[op].fn(w, h, one.data(), one.data(), 0, 0, &q), 0);
+                EXPECT_EQ(one, ref) << kTmLightOps[op].name;
                 for (int threads : {1, 3}) {
                     MP_InitThreadCount(threads);
-                    EXPECT_EQ(RunOp(kOps[op], w, h, img, *p), ref) << kOps[op].name << " " << threads;
+                    EXPECT_EQ(TmLightRunOp(kTmLightOps[op], w, h, img, *p), ref) << kTmLightOps[op].name << " " << threads;
                 }
             }
 }
@@ -316,20 +319,20 @@ TEST_F(LightTest, SummedFootprintEqualsTheDirectOne)
     const Case cases[] = {{kTuner, 0.1f, 5},   {kTuner, 0.2f, 10},   {kTuner, 0.5f, 24},  {kRelief, 0.1f, 5},
                           {kRelief, 0.36f, 18}, {kReflector, 0.0f, 25}, {kReflector, 0.0f, 12}};
     for (const Case& c : cases)
-        for (int method : {0, kKeepMethod}) {
+        for (int method : {0, kTmLightKeepMethod}) {
             auto p = LightParams(c.op, c.p0, c.footprint, method);
             MP_SetLightFootprintForm(1);
-            const Image direct = RunOp(kOps[c.op], w, h, img, *p);
+            const Image direct = TmLightRunOp(kTmLightOps[c.op], w, h, img, *p);
             MP_SetLightFootprintForm(2);
-            const Image summed = RunOp(kOps[c.op], w, h, img, *p);
+            const Image summed = TmLightRunOp(kTmLightOps[c.op], w, h, img, *p);
             MP_SetLightFootprintForm(0);
             int worst = 0, differ = 0;
             for (size_t i = 0; i < img.size(); ++i) {
                 worst = std::max(worst, std::abs(int(direct[i]) - int(summed[i])));
                 differ += direct[i] != img[i];
             }
-            EXPECT_LE(worst, 2) << kOps[c.op].name << " " << c.footprint;
-            EXPECT_GT(differ, int(img.size() / 2)) << kOps[c.op].name;
+            EXPECT_LE(worst, 2) << kTmLightOps[c.op].name << " " << c.footprint;
+            EXPECT_GT(differ, int(img.size() / 2)) << kTmLightOps[c.op].name;
         }
 }
 
@@ -339,7 +342,9 @@ TEST_F(LightTest, MemoryThatCannotBeHadLeavesTheDestination)
     const Image before = img;
     for (Op op : {kTuner, kRelief, kReflector}) {
         auto p = LightParams(op, 0.1f, 5);
-        EXPECT_EQ(kOps[op].fn(1 << 20, 1 << 20, img.data(), img.data(), 0, 0, p.get()), -1) << kOps[op].name;
+        EXPECT_EQ(kTmLightOps[op].fn(1 << 20, 1 << 20, img.data(), img.data(), 0, 0, p.get()), -1) << kTmLightOps[op].name;
         EXPECT_EQ(img, before);
     }
 }
+
+}  // namespace tm_light_test

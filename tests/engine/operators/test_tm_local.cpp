@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace tm_local_test {
+
 namespace {
 
 using Image = std::vector<unsigned short>;
@@ -86,7 +89,7 @@ int RunTo(const Member& m, int w, int h, const Image& src, Image& dst, const MP_
     return m.fn(w, h, const_cast<unsigned short*>(src.data()), dst.data(), 6, 6, p.get());
 }
 
-Image RunOp(const Member& m, int w, int h, const Image& src, const MP_Params& proto)
+Image TmLocalRunOp(const Member& m, int w, int h, const Image& src, const MP_Params& proto)
 {
     Image dst(src.size(), 0x5A5A);
     EXPECT_EQ(RunTo(m, w, h, src, dst, proto), MP_SUCCESS) << m.name;
@@ -140,12 +143,12 @@ TEST_F(TMLocalTest, UniformGreyAndBlack)
         const MP_Params p = TMParams(p0);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.op) + " p0 " + std::to_string(p0));
-            const Image out = RunOp(ByName(c.op), w, h, grey, p);
+            const Image out = TmLocalRunOp(ByName(c.op), w, h, grey, p);
             for (unsigned short v : out)
                 ASSERT_NEAR(int(v), c.value, 2);
         }
         for (const Member& m : kMembers)
-            EXPECT_EQ(RunOp(m, w, h, black, p), black) << m.name;
+            EXPECT_EQ(TmLocalRunOp(m, w, h, black, p), black) << m.name;
     }
 }
 
@@ -204,7 +207,7 @@ TEST_F(TMLocalTest, ExtremeLuminanceKeepsCompressedColour)
                 MP_Params p = TMParams(p0, p1, 0.3f);
                 p.lumr = 1.0f;
                 p.lumg = p.lumb = 0.0f;
-                const Image out = RunOp(m, w, h, img, p);
+                const Image out = TmLocalRunOp(m, w, h, img, p);
                 Image extremes;
                 for (int i = 0; i < w * h; i += 3) {
                     extremes.insert(extremes.end(), out.begin() + 3 * i, out.begin() + 3 * i + 3);
@@ -229,15 +232,15 @@ TEST_F(TMLocalTest, GradationZeroAndDetailSliders)
     for (int i = 0; i < 6; ++i)
         zero.p[5][2 * i + 1] = 0.0f;
     for (const Member& m : kMembers) {
-        const Image out = RunOp(m, w, h, img, zero);
+        const Image out = TmLocalRunOp(m, w, h, img, zero);
         for (size_t i = 0; i < img.size(); ++i)
             ASSERT_NEAR(out[i], img[i], 1) << m.name;
     }
     MP_Params p = TMParams(0.02f, 0.65f, 0.25f);
-    const Image plain = RunOp(ByName("TMfattal"), w, h, img, p);
+    const Image plain = TmLocalRunOp(ByName("TMfattal"), w, h, img, p);
     p.p[3][0] = 0.9f;
     p.p[4][0] = 0.7f;
-    EXPECT_EQ(RunOp(ByName("TMfattal"), w, h, img, p), plain);
+    EXPECT_EQ(TmLocalRunOp(ByName("TMfattal"), w, h, img, p), plain);
 }
 
 // Radius 0 and a radius below the step both run as radius 1; a loopstep of 0
@@ -248,12 +251,12 @@ TEST_F(TMLocalTest, RadiusAndStepLimits)
     const Image img = Noise(w, h, 5);
     for (const char* op : {"TMfattal", "TMmeandiff", "TMsigmoid"}) {
         SCOPED_TRACE(op);
-        const Image r1 = RunOp(ByName(op), w, h, img, TMParams(0.002f));
-        EXPECT_EQ(RunOp(ByName(op), w, h, img, TMParams(0.0f)), r1);
-        EXPECT_EQ(RunOp(ByName(op), w, h, img, TMParams(0.02f, 1.0f, 0.0f, 1.0f)), r1);  // r 10, step 11
+        const Image r1 = TmLocalRunOp(ByName(op), w, h, img, TMParams(0.002f));
+        EXPECT_EQ(TmLocalRunOp(ByName(op), w, h, img, TMParams(0.0f)), r1);
+        EXPECT_EQ(TmLocalRunOp(ByName(op), w, h, img, TMParams(0.02f, 1.0f, 0.0f, 1.0f)), r1);  // r 10, step 11
         MP_Params noStep = TMParams(0.01f);
         noStep.loopstep = 0;
-        EXPECT_EQ(RunOp(ByName(op), w, h, img, noStep), RunOp(ByName(op), w, h, img, TMParams(0.01f)));
+        EXPECT_EQ(TmLocalRunOp(ByName(op), w, h, img, noStep), TmLocalRunOp(ByName(op), w, h, img, TMParams(0.01f)));
     }
 }
 
@@ -274,9 +277,9 @@ TEST_F(TMLocalTest, ThreeByThreeBorders)
             const Image padded = Rearranged(img, w, h, cols);
             for (const Member& m : kMembers) {
                 MP_UI_SetPanoramaMode(panorama);
-                const Image out = RunOp(m, w, h, img, TMParams(0.002f));
+                const Image out = TmLocalRunOp(m, w, h, img, TMParams(0.002f));
                 MP_UI_SetPanoramaMode(0);
-                const Image ref = RunOp(m, w + 2, h, padded, TMParams(0.002f));
+                const Image ref = TmLocalRunOp(m, w + 2, h, padded, TMParams(0.002f));
                 EXPECT_EQ(out, Columns(ref, w + 2, h, 1, w + 1)) << m.name;
             }
         }
@@ -298,9 +301,9 @@ TEST_F(TMLocalTest, PanoramaWrapsColumns)
         const MP_Params p = TMParams(0.012f, 0.8f, 0.3f, 1000.0f);  // r 6, step 1
         for (const char* op : {"TMfattal", "TMmeandiff", "TMmeanlin"}) {
             MP_UI_SetPanoramaMode(1);
-            const Image out = RunOp(ByName(op), w, h, img, p);
+            const Image out = TmLocalRunOp(ByName(op), w, h, img, p);
             MP_UI_SetPanoramaMode(0);
-            const Image ref = RunOp(ByName(op), w * tiles, h, tiled, p);
+            const Image ref = TmLocalRunOp(ByName(op), w * tiles, h, tiled, p);
             EXPECT_EQ(out, Columns(ref, w * tiles, h, w * (tiles / 2), w * (tiles / 2 + 1))) << op;
         }
     }
@@ -316,10 +319,10 @@ TEST_F(TMLocalTest, ColumnsBeyondTheRadius)
     ASSERT_EQ(p.lx[500], 101);
     for (const char* op : {"TMfattal", "TMmeanexp"}) {
         std::fill(std::begin(g_afSpatialWeightTable), std::end(g_afSpatialWeightTable), 0.0f);
-        const Image fresh = RunOp(ByName(op), w, h, img, p);
+        const Image fresh = TmLocalRunOp(ByName(op), w, h, img, p);
         std::fill(std::begin(g_afSpatialWeightTable), std::end(g_afSpatialWeightTable),
                   std::numeric_limits<float>::quiet_NaN());
-        const Image afterNaN = RunOp(ByName(op), w, h, img, p);
+        const Image afterNaN = TmLocalRunOp(ByName(op), w, h, img, p);
         EXPECT_EQ(afterNaN, fresh) << op;
         EXPECT_FALSE(std::isnan(MP_SpatialWeightRow(0)[101]));
         EXPECT_FALSE(std::isnan(MP_SpatialWeightRow(0)[-101]));
@@ -334,10 +337,10 @@ TEST_F(TMLocalTest, MaskedWorker)
     const int w = 24, h = 20;
     const Image img = Noise(w, h, 9);
     const Member& fattal = ByName("TMfattal");
-    const Image unmasked = RunOp(fattal, w, h, img, TMParams(0.002f));
+    const Image unmasked = TmLocalRunOp(fattal, w, h, img, TMParams(0.002f));
     MP_Params almost = TMParams(0.002f);
     almost.p[6][1] = 99.999f;
-    const Image masked = RunOp(fattal, w, h, img, almost);
+    const Image masked = TmLocalRunOp(fattal, w, h, img, almost);
     int borderDiffs = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -354,8 +357,8 @@ TEST_F(TMLocalTest, MaskedWorker)
     const float shape[8] = {1.0f, 0.15f, 0.15f, 0.5f, 0.5f, 1.0f, 0.25f, 0.25f};
     std::memcpy(shaped.p[7], shape, sizeof shape);
     for (const Member& m : {ByName("TMfattal"), ByName("TMgradlum")}) {
-        const Image out = RunOp(m, w, h, img, shaped);
-        const Image full = RunOp(m, w, h, img, TMParams(0.01f, 1.0f, 0.3f));
+        const Image out = TmLocalRunOp(m, w, h, img, shaped);
+        const Image full = TmLocalRunOp(m, w, h, img, TMParams(0.01f, 1.0f, 0.3f));
         const size_t centre = (size_t(h / 4) * w + w / 4) * 3;
         EXPECT_EQ(out[centre], full[centre]) << m.name;
         EXPECT_NE(out[centre], img[centre]) << m.name;
@@ -378,13 +381,13 @@ TEST_F(TMLocalTest, InPlaceAndThreadCounts)
         for (const Member& m : kMembers) {
             const MP_Params p = TMParams(p0, 0.6f, 0.5f, 4.0f);
             MP_InitThreadCount(8);
-            const Image two = RunOp(m, w, h, img, p);
+            const Image two = TmLocalRunOp(m, w, h, img, p);
             Image one = img;
             ASSERT_EQ(RunTo(m, w, h, one, one, p), MP_SUCCESS);
             EXPECT_EQ(one, two) << m.name;
             for (int threads : {1, 3}) {
                 MP_InitThreadCount(threads);
-                EXPECT_EQ(RunOp(m, w, h, img, p), two) << m.name << " threads " << threads;
+                EXPECT_EQ(TmLocalRunOp(m, w, h, img, p), two) << m.name << " threads " << threads;
             }
             MP_InitThreadCount(8);
         }
@@ -442,8 +445,8 @@ TEST_F(TMLocalTest, TwoThreadsGiveSequentialResults)
     const MP_Params pb = TMParams(0.03f, 0.4f, 0.6f, 4.0f);
     const Member& a = ByName("TMfattal");
     const Member& b = ByName("TMsigmoid");
-    const Image ra = RunOp(a, w, h, img, pa);
-    const Image rb = RunOp(b, w, h, img, pb);
+    const Image ra = TmLocalRunOp(a, w, h, img, pa);
+    const Image rb = TmLocalRunOp(b, w, h, img, pb);
     for (int round = 0; round < 5; ++round) {
         Image oa(img.size()), ob(img.size());
         int rca = -1, rcb = -1;
@@ -457,3 +460,5 @@ TEST_F(TMLocalTest, TwoThreadsGiveSequentialResults)
         EXPECT_EQ(ob, rb);
     }
 }
+
+}  // namespace tm_local_test

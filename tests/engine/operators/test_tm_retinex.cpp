@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace tm_retinex_test {
+
 namespace {
 
 using optest::Image;
@@ -192,3 +195,5 @@ TEST_F(Retinex, EveryFailedAllocationLeavesTheDestination)
 }
 
 }  // namespace
+
+}  // namespace tm_retinex_test

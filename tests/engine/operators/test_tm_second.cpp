@@ -5,6 +5,9 @@
 #include <cmath>
 #include <vector>
 
+// Own namespace: the file shares a compiler run with the folder's other tests.
+namespace tm_second_test {
+
 namespace {
 
 using optest::Image;
@@ -15,7 +18,7 @@ class TMSecond : public optest::OperatorTest
 {
 };
 
-struct Op
+struct TmSecondOp
 {
     const char* name;
     MP_KernelDriverFn* fn;
@@ -25,7 +28,7 @@ struct Op
 };
 
 // Every second-stage operator at settings that change the image.
-const Op kOps[] = {
+const TmSecondOp kTmSecondOps[] = {
     {"WeighedBW", MP_calcPixelWeighedBW, 1, 2, {0.3f}},
     {"HalfWeighedBW", MP_calcPixelHalfWeighedBW, 1, 2, {0.3f}},
     {"HistogramEqualize", MP_calcPixelHistogramEqualize, 1, 2, {0.7f}},
@@ -40,7 +43,7 @@ const Op kOps[] = {
     {"AutoRGBTransform", MP_calcPixelAutoRGBTransform, 2, 3, {0.15f, 0.5f}},
 };
 
-MP_Params OpRecord(const Op& op)
+MP_Params OpRecord(const TmSecondOp& op)
 {
     MP_Params p = Record(op.layerRow, 0.0f);
     // Footprints of the local contrast steps at a small radius.
@@ -62,7 +65,7 @@ TEST_F(TMSecond, EveryOperatorChangesTheImageAlikeOnAnyThreadCountAndFailsCleanl
 {
     const int w = 37, h = 23;
     const Image src = fusiontest::Noise(w, h, 21);
-    for (const Op& op : kOps) {
+    for (const TmSecondOp& op : kTmSecondOps) {
         MP_Params p = OpRecord(op);
         Image out;
         ASSERT_EQ(Apply(op.fn, w, h, src, p, out), MP_SUCCESS) << op.name;
@@ -210,7 +213,7 @@ TEST_F(TMSecond, HazeReductionAtZeroSkipsTheLocalContrast)
 {
     const int w = 31, h = 21;
     const Image src = fusiontest::Noise(w, h, 23);
-    MP_Params p = OpRecord(kOps[7]);
+    MP_Params p = OpRecord(kTmSecondOps[7]);
     p.p[0][0] = 0.0f;
     Image fog;
     ASSERT_EQ(Apply(MP_calcPixelReduceFog, w, h, src, p, fog), MP_SUCCESS);
@@ -293,3 +296,5 @@ TEST_F(TMSecond, AutomaticTransformIteratesFiveToElevenTimes)
 }
 
 }  // namespace
+
+}  // namespace tm_second_test

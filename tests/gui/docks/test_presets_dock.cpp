@@ -42,7 +42,7 @@ namespace {
 
 using PresetsDock = TestSupport::CPresetsDockTest;
 
-bool Shown(const QPushButton* button)
+bool PresetsDockShown(const QPushButton* button)
 {
     return button && !button->isHidden();
 }
@@ -69,13 +69,13 @@ TEST_F(PresetsDock, ButtonsFollowTheSourceOfThePreset)
         HDRPresetGroupBox* t = dock().addPresetGroupBox(path, c.editable);
         EXPECT_FALSE(t->m_bLoadFailed);
         EXPECT_EQ(t->m_bUserPreset, c.user);
-        EXPECT_TRUE(Shown(t->m_pFavouriteButton));
-        EXPECT_TRUE(Shown(t->m_pCopyButton));
-        EXPECT_TRUE(Shown(t->m_pResetButton));
+        EXPECT_TRUE(PresetsDockShown(t->m_pFavouriteButton));
+        EXPECT_TRUE(PresetsDockShown(t->m_pCopyButton));
+        EXPECT_TRUE(PresetsDockShown(t->m_pResetButton));
         EXPECT_FALSE(t->m_pResetButton->isEnabled());
         for (QPushButton* b : {t->m_pSaveButton, t->m_pRenameButton, t->m_pDeleteButton, t->m_pSearchTagButton}) {
             EXPECT_EQ(b != nullptr, c.editable);
-            EXPECT_EQ(Shown(b), c.user);
+            EXPECT_EQ(PresetsDockShown(b), c.user);
         }
     }
 }

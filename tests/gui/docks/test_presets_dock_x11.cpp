@@ -14,7 +14,7 @@
 
 namespace {
 
-bool OnX11()
+bool PresetsDockOnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -24,13 +24,13 @@ class PresetsDockX11 : public TestSupport::CPresetsDockTest
 protected:
     void SetUp() override
     {
-        if (!OnX11())
+        if (!PresetsDockOnX11())
             GTEST_SKIP() << "runs under Xvfb only";
         CPresetsDockTest::SetUp();
     }
     void TearDown() override
     {
-        if (OnX11())
+        if (PresetsDockOnX11())
             CPresetsDockTest::TearDown();
     }
     // n presets of one category in a shown window, the dock docked at the right.
@@ -62,7 +62,7 @@ protected:
 
 TEST(PresetsDockUnderXvfb, RunsTheX11CasesOnAVirtualScreen)
 {
-    if (OnX11())
+    if (PresetsDockOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("PresetsDockX11.*"),
                               QStringLiteral("[  PASSED  ] 2 tests"), 120000);

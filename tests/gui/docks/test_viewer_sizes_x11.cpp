@@ -14,7 +14,7 @@
 
 namespace {
 
-bool OnX11()
+bool ViewerSizesOnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -24,7 +24,7 @@ class ViewerSizeX11 : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!OnX11())
+        if (!ViewerSizesOnX11())
             GTEST_SKIP() << "runs under Xvfb only";
         MP_UI_Init(nullptr, 2, 1920, 1080);
     }
@@ -40,7 +40,7 @@ protected:
 
 TEST(ViewerSizesUnderXvfb, RunsOnBothScreens)
 {
-    if (OnX11())
+    if (ViewerSizesOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
     ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is missing (scripts/deps installs it)";

@@ -19,7 +19,7 @@
 
 namespace {
 
-bool OnX11()
+bool UndoPointsOnX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -29,7 +29,7 @@ class UndoX11 : public TestSupport::CProjectWindowTest
 protected:
     void SetUp() override
     {
-        if (!OnX11())
+        if (!UndoPointsOnX11())
             GTEST_SKIP() << "runs under Xvfb only";
         CProjectWindowTest::SetUp();
         // the engine records the screen as start-up does
@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        if (!OnX11())
+        if (!UndoPointsOnX11())
             return;
         window().clearUndo();
         window().setUndoLevel(-1);
@@ -58,7 +58,7 @@ QWidget* VisibleToolTip()
 
 TEST(UndoPointsUnderXvfb, RunsOnAWideScreen)
 {
-    if (OnX11())
+    if (UndoPointsOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     TestSupport::RunUnderXvfb(QStringLiteral("2560x1440x24"), QStringLiteral("UndoX11.*"),
                               QStringLiteral("[  PASSED  ] 1 test"));

@@ -16,9 +16,9 @@
 namespace {
 
 // Records the compound slider's signals in the order they come.
-struct SSignalLog
+struct SControlsSlidersSignalLog
 {
-    explicit SSignalLog(GUI::CSlider* slider)
+    explicit SControlsSlidersSignalLog(GUI::CSlider* slider)
     {
         QObject::connect(slider, &GUI::CSlider::SigValueChanged, [this] { events << "value"; });
         QObject::connect(slider, &GUI::CSlider::SigControlFinished, [this] { events << "finished"; });
@@ -272,7 +272,7 @@ TEST(ControlsSlider, OneValueChangeThenOneFinishPerChange)
     slider->GetSlider()->setFocusPolicy(Qt::StrongFocus);
     SWindow window(slider);
     ASSERT_TRUE(window.active);
-    SSignalLog log(slider);
+    SControlsSlidersSignalLog log(slider);
     const QStringList once{ "value", "finished" };
     GUI::COpacitySlider* inner = slider->GetSlider();
 
@@ -321,7 +321,7 @@ TEST(ControlsSlider, DragReportsByTracking)
         slider->setFixedWidth(300);
         slider->SetTracking(tracking);
         SWindow window(slider);
-        SSignalLog log(slider);
+        SControlsSlidersSignalLog log(slider);
         GUI::COpacitySlider* inner = slider->GetSlider();
         const QPoint start = HandleRect(inner).center();
         QTest::mousePress(inner, Qt::LeftButton, {}, start);
