@@ -183,14 +183,14 @@ TEST_F(SeriesFusion, OneActiveExposureIsWeightedByHDRaverage)
 TEST_F(SeriesFusion, AIWeightsWithoutTheirNetworkFuseWithTheClassicalWeights)
 {
     Build({0.3f, 0.7f, 1.0f});
-    const size_t values = size_t(kW) * kH * 3;
+    const size_t values = size_t(kSeriesFusionW) * kSeriesFusionH * 3;
     ASSERT_TRUE(m_Series.CalcHDR(true, true));
     const std::vector<uint16_t> classical(m_Series.m_pImage, m_Series.m_pImage + values);
     for (const char* ai : {"MP_calcPixelAIHDR01", "MP_calcPixelAIHDR02"}) {
         MP_NN_FreeAIBuffer(80);
         MP_NN_FreeAIBuffer(81);
         for (CExposure* e : m_Series.m_vExposures) {
-            std::fill(e->m_pWeight, e->m_pWeight + size_t(kW) * kH, uint16_t(1000));
+            std::fill(e->m_pWeight, e->m_pWeight + size_t(kSeriesFusionW) * kSeriesFusionH, uint16_t(1000));
             std::fill(e->m_pWeightPreview, e->m_pWeightPreview + size_t(m_iPW) * m_iPH, uint16_t(1000));
         }
         m_Series.m_strFusionOperator = ai;

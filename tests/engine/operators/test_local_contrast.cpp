@@ -306,7 +306,7 @@ TEST_F(LocalContrast, OneColumnImageDoesNotReadUnwrittenMemory)
 {
     const int w = 1, h = 9;
     const Image src = bltest::Picture(w, h, 5);
-    const auto p = Record(3, 0.8f);
+    const auto p = LocalContrastRecord(3, 0.8f);
     std::vector<Image> runs;
     for (int fill : {0x55, 0xAA}) {
         mallopt(M_PERTURB, fill);
