@@ -6,8 +6,9 @@
 //    occupied bytes in the same run. Goal: within 3x.
 //  - Save and load the painter's project folder (settings and data files,
 //    written beside the old folder and swapped in; loaded after every file
-//    is checked) against `cp -a` of the saved folder in the same run.
-//    Goal: within 2x.
+//    is checked) against `cp -a` of the saved folder in the same run. The
+//    save flushes every file to disk, so its peer is `cp -a` followed by
+//    `sync` of each copied file. Goal: within 2x.
 // The pixels are made here (no data files). TARVO_BENCH_REPEAT runs
 // (default 3) per row, the fastest reported. Exits 1 when a goal is missed
 // or a step fails.
@@ -199,7 +200,7 @@ int main(int argc, char** argv)
     const QString copy = copyRoot.filePath(QStringLiteral("copy"));
     const QSize photo = masks.GetSize();
     bool saved = true, loaded = true, copiedOk = true;
-    double saveMs = 0.0, loadMs = 0.0, cpMs = 0.0;
+    double saveMs = 0.0, loadMs = 0.0, cpMs = 0.0, cpSyncMs = 0.0;
     {
         CPainterBenchQuiet quiet;
         saveMs = PainterBenchBestMs(
@@ -211,6 +212,17 @@ int main(int argc, char** argv)
                 return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), folder, copy}) == 0;
             },
             &copiedOk);
+        bool synced = true;
+        cpSyncMs = PainterBenchBestMs(
+            runs,
+            [&] {
+                QDir(copy).removeRecursively();
+                return QProcess::execute(QStringLiteral("sh"),
+                                         {QStringLiteral("-c"), QStringLiteral("cp -a \"$0\" \"$1\" && sync \"$1\"/*"),
+                                          folder, copy}) == 0;
+            },
+            &synced);
+        copiedOk = copiedOk && synced;
         loadMs = PainterBenchBestMs(
             runs, [&] { return CSePa_ProjectFiles::Load(data.path(), masks, images, photo, nullptr); }, &loaded);
     }
@@ -227,15 +239,16 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool rotateOk = rotateMs <= 3.0 * memcpyMs, cropOk = cropMs <= 3.0 * memcpyMs;
-    const bool saveOk = saveMs <= 2.0 * cpMs, loadOk = loadMs <= 2.0 * cpMs;
+    const bool saveOk = saveMs <= 2.0 * cpSyncMs, loadOk = loadMs <= 2.0 * cpMs;
     std::printf("memcpy of the occupied pixels %8.1f ms (%6.0f MB/s)\n", memcpyMs, occupiedMB / (memcpyMs / 1e3));
     std::printf("rotate left, both containers  %8.1f ms  %.2fx memcpy; goal <= 3x %s\n", rotateMs,
                 rotateMs / memcpyMs, rotateOk ? "ok" : "MISSED");
     std::printf("crop, both containers         %8.1f ms  %.2fx memcpy; goal <= 3x %s\n", cropMs, cropMs / memcpyMs,
                 cropOk ? "ok" : "MISSED");
-    std::printf("painter folder %.0f MB: cp -a %8.1f ms (%6.0f MB/s)\n", folderMB, cpMs, folderMB / (cpMs / 1e3));
-    std::printf("save                          %8.1f ms  %.2fx cp -a; goal <= 2x %s\n", saveMs, saveMs / cpMs,
-                saveOk ? "ok" : "MISSED");
+    std::printf("painter folder %.0f MB: cp -a %.1f ms (%.0f MB/s), cp -a and sync %.1f ms\n", folderMB, cpMs,
+                folderMB / (cpMs / 1e3), cpSyncMs);
+    std::printf("save                          %8.1f ms  %.2fx cp -a and sync; goal <= 2x %s\n", saveMs,
+                saveMs / cpSyncMs, saveOk ? "ok" : "MISSED");
     std::printf("load                          %8.1f ms  %.2fx cp -a; goal <= 2x %s\n", loadMs, loadMs / cpMs,
                 loadOk ? "ok" : "MISSED");
     return rotateOk && cropOk && saveOk && loadOk ? 0 : 1;

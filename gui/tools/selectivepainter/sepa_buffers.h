@@ -143,7 +143,9 @@ public:
         std::swap(this->m_uiCapacity, task.m_uiCapacity);
         this->m_Size = task.m_Size;
         this->m_bCleared = true;
+        this->m_bZeroed = false;
         task.m_bCleared = true;
+        task.m_bZeroed = false;
         return true;
     }
 
@@ -161,16 +163,13 @@ public:
         if (count > std::numeric_limits<unsigned>::max())
             throw std::bad_alloc();
         const Helper::EClearPolicy policy = this->m_eClearPolicy;
-        Element* block = new Element[count];
+        Element* block = static_cast<Element*>(Helper::AllocateZeroedBlock(size_t(count) * sizeof(Element)));
         this->Destroy();
         this->m_pData = block;
         this->m_uiCapacity = unsigned(count);
         this->m_eClearPolicy = policy;
-        this->m_bCleared = false;
-        if (policy == Helper::eCP_ON_CREATE) {
-            std::memset(block, 0, size_t(count) * sizeof(Element));
-            this->m_bCleared = true;
-        }
+        this->m_bCleared = policy == Helper::eCP_ON_CREATE;
+        this->m_bZeroed = true;
         this->m_Size = size;
         Helper::CGrowingBufferBase::LogCreate(size_t(count) * sizeof(Element), policy);
         return true;
