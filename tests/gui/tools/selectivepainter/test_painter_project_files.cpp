@@ -272,6 +272,11 @@ TEST(SePaProjectFiles, HostileTablesAndFilesLeaveTheOpenMasks)
          },
          kProjSize},
         {"photo of another size", [](const QString&, const QString&) {}, QSize(4, 6)},
+        {"masks turned against the photo",
+         [&](const QString& f, const QString&) {
+             EditProjSettings(f, [](QSettings& s) { s.setValue("MaskResolution", QSize(4, 6)); });
+         },
+         kProjSize},
     };
     for (const SProjDamage& d : damages) {
         SCOPED_TRACE(d.name);
