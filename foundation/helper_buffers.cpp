@@ -4,9 +4,47 @@
 #include "foundation/pixel_layouts.h"
 
 #include <QImage>
+#include <cstdlib>
 #include <iostream>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace Helper {
+
+namespace {
+// Blocks from this size on are mapped pages of their own.
+constexpr std::size_t kMappedBlockBytes = std::size_t(1) << 20;
+} // namespace
+
+void* AllocateZeroedBlock(std::size_t bytes)
+{
+    if (bytes == 0)
+        bytes = 1;
+    if (bytes < kMappedBlockBytes) {
+        void* block = std::calloc(bytes, 1);
+        if (block == nullptr)
+            throw std::bad_alloc();
+        return block;
+    }
+    void* block = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+}
+
+void FreeBlock(void* block, std::size_t bytes)
+{
+    if (block == nullptr)
+        return;
+    if (bytes == 0)
+        bytes = 1;
+    if (bytes < kMappedBlockBytes)
+        std::free(block);
+    else
+        ::munmap(block, bytes);
+}
 
 template class CGrowingBuffer<unsigned int>;
 template class CGrowingBuffer<unsigned short int>;

@@ -20,6 +20,13 @@ enum EClearPolicy
     eCP_ON_FIRST_USE = 2
 };
 
+// Blocks of the growing buffers: zero-filled pages straight from the system
+// (large blocks on huge pages where the system offers them), so a new block
+// costs nothing until it is touched. Throws std::bad_alloc; FreeBlock takes
+// the size the block was allocated with.
+void* AllocateZeroedBlock(std::size_t bytes);
+void FreeBlock(void* block, std::size_t bytes);
+
 // Non-template part: the log lines.
 class CGrowingBufferBase
 {
@@ -50,8 +57,9 @@ public:
         LogDestroy(static_cast<std::size_t>(m_uiCapacity) * sizeof(T));
         m_eClearPolicy = eCP_ON_CREATE;
         m_bCleared = false;
+        m_bZeroed = false;
+        FreeBlock(m_pData, static_cast<std::size_t>(m_uiCapacity) * sizeof(T));
         m_uiCapacity = 0;
-        delete[] m_pData;
         m_pData = nullptr;
     }
 
@@ -62,14 +70,11 @@ public:
         if (m_pData != nullptr && count <= m_uiCapacity)
             return false;
         Destroy();
-        m_pData = new T[count];
+        m_pData = static_cast<T*>(AllocateZeroedBlock(static_cast<std::size_t>(count) * sizeof(T)));
         m_uiCapacity = count;
-        m_bCleared = false;
+        m_bCleared = policy == eCP_ON_CREATE && count != 0;
+        m_bZeroed = true;
         m_eClearPolicy = policy;
-        if (policy == eCP_ON_CREATE && count != 0) {
-            std::memset(m_pData, 0, static_cast<std::size_t>(count) * sizeof(T));
-            m_bCleared = true;
-        }
         LogCreate(static_cast<std::size_t>(m_uiCapacity) * sizeof(T), policy);
         return true;
     }
@@ -80,10 +85,13 @@ public:
         if (!m_bCleared && m_eClearPolicy == eCP_ON_FIRST_USE) {
             LogClearing();
             if (m_pData != nullptr && m_uiCapacity != 0) {
-                std::memset(m_pData, 0, static_cast<std::size_t>(m_uiCapacity) * sizeof(T));
+                // a block nobody has written to yet is still zero
+                if (!m_bZeroed)
+                    std::memset(m_pData, 0, static_cast<std::size_t>(m_uiCapacity) * sizeof(T));
                 m_bCleared = true;
             }
         }
+        m_bZeroed = false;
         return (m_pData != nullptr && m_uiCapacity != 0) ? m_pData : nullptr;
     }
 
@@ -91,11 +99,17 @@ public:
     EClearPolicy GetClearPolicy() const { return m_eClearPolicy; }
     bool IsCleared() const { return m_bCleared; }
     // The block as it is, without applying the clear policy.
-    T* GetRawData() const { return m_pData; }
+    T* GetRawData() const
+    {
+        m_bZeroed = false;
+        return m_pData;
+    }
 
 protected:
     EClearPolicy m_eClearPolicy = eCP_ON_CREATE;
     bool m_bCleared = false;
+    // Set while the block is as AllocateZeroedBlock gave it.
+    mutable bool m_bZeroed = false;
     unsigned m_uiCapacity = 0;
     T* m_pData = nullptr;
 };

@@ -86,6 +86,32 @@ TEST(GrowingBuffer, FirstUseClearsOnce)
     EXPECT_EQ(data[0], 9);
 }
 
+// Small blocks come from calloc, large ones (from 1 MB) are mapped pages: both
+// zero without a clearing pass, and a block used once is cleared again when
+// a first-use policy asks for it.
+TEST(GrowingBuffer, NewBlocksOfAnySizeStartAtZero)
+{
+    for (unsigned count : {16u, 3u << 20}) {
+        SCOPED_TRACE(count);
+        for (EClearPolicy policy : {eCP_ON_CREATE, eCP_ON_FIRST_USE, eCP_NO_CLEAR}) {
+            CGrowingBuffer<unsigned short int> buffer;
+            Captured([&] { buffer.tCreate(count, policy); });
+            unsigned short* data = nullptr;
+            Captured([&] { data = buffer.HandleClearPolicy(); });
+            ASSERT_NE(data, nullptr);
+            for (unsigned i = 0; i < count; i += 4093)
+                ASSERT_EQ(data[i], 0) << i;
+            ASSERT_EQ(data[count - 1], 0);
+            data[count - 1] = 7;
+            Captured([&] { buffer.Destroy(); });
+            Captured([&] { buffer.tCreate(count, policy); });
+            Captured([&] { data = buffer.HandleClearPolicy(); });
+            EXPECT_EQ(data[count - 1], 0);
+            Captured([&] { buffer.Destroy(); });
+        }
+    }
+}
+
 TEST(GrowingBuffer, EmptyBlockOfCapacityZero)
 {
     CGrowingBuffer<unsigned int> buffer;

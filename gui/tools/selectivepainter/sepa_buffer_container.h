@@ -6,6 +6,7 @@
 
 #include "foundation/helper_exceptions.h"
 #include "gui/tools/selectivepainter/sepa_buffers.h"
+#include "gui/tools/selectivepainter/sepa_task_param.h"
 
 #include <QRect>
 #include <QSize>
@@ -134,6 +135,10 @@ public:
                 break;
             }
         }
+        // The written task block changes places with the buffer's own block;
+        // only when that cannot be done the buffer is resized and copied.
+        if (wrote && buffer.TakePixels(taskBuffer))
+            return;
         if (buffer.GetRawData())
             buffer.tResize(taskBuffer.GetSize());
         if (wrote)
@@ -207,6 +212,7 @@ protected:
     bool m_bCreated = false;
     QSize m_Size{0, 0};
     T m_TaskBuffer;
+    SSePa_TaskParam m_FileTasks;
     unsigned long long m_uiCreatedCount = 0;
     unsigned long long m_uiCreatedBytes = 0;
 

@@ -9,7 +9,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <limits>
 #include <new>
 
@@ -89,24 +91,62 @@ public:
     bool tMirror(TBuffer& dst)
     {
         const int W = this->GetWidth(), H = this->GetHeight();
-        return Map(dst, W, H, [W](int x, int y, int& dx, int& dy) { dx = W - 1 - x, dy = y; });
+        const Element* src = nullptr;
+        Element* out = nullptr;
+        if (!Prepare(dst, W, H, &src, &out))
+            return false;
+        for (int y = 0; y < H; ++y) {
+            const Element* row = src + size_t(y) * size_t(W) * N;
+            Element* o = out + size_t(y) * size_t(W) * N;
+            for (int x = 0; x < W; ++x)
+                for (int c = 0; c < N; ++c)
+                    o[size_t(W - 1 - x) * N + c] = row[size_t(x) * N + c];
+        }
+        return true;
     }
     bool tFlip(TBuffer& dst)
     {
         const int W = this->GetWidth(), H = this->GetHeight();
-        return Map(dst, W, H, [H](int x, int y, int& dx, int& dy) { dx = x, dy = H - 1 - y; });
+        const Element* src = nullptr;
+        Element* out = nullptr;
+        if (!Prepare(dst, W, H, &src, &out))
+            return false;
+        const size_t row = size_t(W) * N;
+        for (int y = 0; y < H; ++y)
+            std::memcpy(out + size_t(H - 1 - y) * row, src + size_t(y) * row, row * sizeof(Element));
+        return true;
     }
     // 90 degrees counter-clockwise.
     bool tRotateLeft(TBuffer& dst)
     {
-        const int W = this->GetWidth(), H = this->GetHeight();
-        return Map(dst, H, W, [W](int x, int y, int& dx, int& dy) { dx = y, dy = W - 1 - x; });
+        const int W = this->GetWidth();
+        return Turn(dst, [W](int x, int y, int& dx, int& dy) { dx = y, dy = W - 1 - x; });
     }
     // 90 degrees clockwise.
     bool tRotateRight(TBuffer& dst)
     {
-        const int W = this->GetWidth(), H = this->GetHeight();
-        return Map(dst, H, W, [H](int x, int y, int& dx, int& dy) { dx = H - 1 - y, dy = x; });
+        const int H = this->GetHeight();
+        return Turn(dst, [H](int x, int y, int& dx, int& dy) { dx = H - 1 - y, dy = x; });
+    }
+
+    // Takes over the pixels and the size of task, which a transform has just
+    // written, and hands this block to task in exchange; false, with nothing
+    // changed, when this block cannot hold task's size.
+    bool TakePixels(CSePa_Buffer& task)
+    {
+        const unsigned long long need = (unsigned long long)task.GetWidth() * (unsigned long long)task.GetHeight() *
+                                        (unsigned long long)N;
+        if (&task == this || this->m_pData == nullptr || task.m_pData == nullptr || need == 0 ||
+            this->m_uiCapacity < need || task.m_uiCapacity < need)
+            return false;
+        std::swap(this->m_pData, task.m_pData);
+        std::swap(this->m_uiCapacity, task.m_uiCapacity);
+        this->m_Size = task.m_Size;
+        this->m_bCleared = true;
+        this->m_bZeroed = false;
+        task.m_bCleared = true;
+        task.m_bZeroed = false;
+        return true;
     }
 
     // A new block for size with the current clear policy; the pixels are not
@@ -123,16 +163,13 @@ public:
         if (count > std::numeric_limits<unsigned>::max())
             throw std::bad_alloc();
         const Helper::EClearPolicy policy = this->m_eClearPolicy;
-        Element* block = new Element[count];
+        Element* block = static_cast<Element*>(Helper::AllocateZeroedBlock(size_t(count) * sizeof(Element)));
         this->Destroy();
         this->m_pData = block;
         this->m_uiCapacity = unsigned(count);
         this->m_eClearPolicy = policy;
-        this->m_bCleared = false;
-        if (policy == Helper::eCP_ON_CREATE) {
-            std::memset(block, 0, size_t(count) * sizeof(Element));
-            this->m_bCleared = true;
-        }
+        this->m_bCleared = policy == Helper::eCP_ON_CREATE;
+        this->m_bZeroed = true;
         this->m_Size = size;
         Helper::CGrowingBufferBase::LogCreate(size_t(count) * sizeof(Element), policy);
         return true;
@@ -169,22 +206,30 @@ private:
         return *src != nullptr && *out != nullptr;
     }
 
+    // A quarter turn in tiles, so that reads and writes both stay in cache.
     template <class F>
-    bool Map(TBuffer& dst, int dw, int dh, F place)
+    bool Turn(TBuffer& dst, F place)
     {
+        const int W = this->GetWidth(), H = this->GetHeight();
         const Element* src = nullptr;
         Element* out = nullptr;
-        if (!Prepare(dst, dw, dh, &src, &out))
+        if (!Prepare(dst, H, W, &src, &out))
             return false;
-        const int W = this->GetWidth(), H = this->GetHeight();
-        for (int y = 0; y < H; ++y) {
-            const Element* row = src + size_t(y) * size_t(W) * N;
-            for (int x = 0; x < W; ++x) {
-                int dx = 0, dy = 0;
-                place(x, y, dx, dy);
-                Element* o = out + (size_t(dy) * size_t(dw) + size_t(dx)) * N;
-                for (int c = 0; c < N; ++c)
-                    o[c] = row[size_t(x) * N + c];
+        constexpr int kTile = 64;
+        for (int ty = 0; ty < H; ty += kTile) {
+            const int ey = std::min(H, ty + kTile);
+            for (int tx = 0; tx < W; tx += kTile) {
+                const int ex = std::min(W, tx + kTile);
+                for (int y = ty; y < ey; ++y) {
+                    const Element* row = src + size_t(y) * size_t(W) * N;
+                    for (int x = tx; x < ex; ++x) {
+                        int dx = 0, dy = 0;
+                        place(x, y, dx, dy);
+                        Element* o = out + (size_t(dy) * size_t(H) + size_t(dx)) * N;
+                        for (int c = 0; c < N; ++c)
+                            o[c] = row[size_t(x) * N + c];
+                    }
+                }
             }
         }
         return true;

@@ -1,12 +1,534 @@
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 
+#include "engine/editing/mp_mask_ops.h"
+#include "engine/runtime/mp_defs.h"
+#include "engine/runtime/mp_memory.h"
+#include "foundation/selective_painter_statics.h"
+#include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
 #include "gui/widgets/gui_support.h"
 
-#include <QString>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QVariant>
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr int kMaskSlotCounts[CSePa_MaskDescription::kTypeCount] = {15, 12, 16, 1, 10, 8};
+constexpr int kMaskSlotOffsets[CSePa_MaskDescription::kTypeCount] = {0, 15, 27, 43, 44, 54};
+
+bool MaskSlotExists(int type, int position)
+{
+    return type >= 0 && type < CSePa_MaskDescription::kTypeCount && position >= 0 &&
+           position < kMaskSlotCounts[type];
+}
+
+bool MaskHasPixels(const CSePa_MaskBuffer& mask)
+{
+    return mask.GetRawData() != nullptr && mask.GetCapacity() != 0 && mask.GetWidth() > 0 && mask.GetHeight() > 0;
+}
+
+bool SetMaskError(QString* error, const QString& text)
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::tLoad() -> Refused: ") + text);
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+CSePa_MaskContainer::CSePa_MaskContainer(QObject* parent)
+    : QObject(parent), CSePa_BufferContainer<CSePa_MaskBuffer>(this), m_SpareEffect(0, -1)
+{
+    m_Effects.reserve(kSlotCount);
+    for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t) {
+        for (int p = 0; p < kMaskSlotCounts[t]; ++p) {
+            CSePa_MaskBuffer& mask = m_Masks[size_t(kMaskSlotOffsets[t] + p)];
+            mask.GetParam()->m_iKind = SSePa_ParamBase::eKIND_MASK_FIRST + t;
+            mask.GetParam()->m_iIndex = p;
+            mask.bDisplayAsOverlay = t != CSePa_MaskDescription::e3D;
+            m_Effects.emplace_back(SSePa_ParamBase::eKIND_TYPE_FIRST + t, t == CSePa_MaskDescription::e3D ? -1 : p);
+        }
+    }
+}
+
+CSePa_MaskContainer::~CSePa_MaskContainer()
+{
+    // the display images wrap the display buffers
+    m_imgMask = QImage();
+    m_imgOverlay = QImage();
+    m_imgBrushArea = QImage();
+}
 
 int CSePa_MaskContainer::TranslateCopyMode(int mode)
 {
     const int result = mode >= 1 && mode <= 3 ? mode : 0;
     GUI::LogLine(QStringLiteral("CSePa_MaskContainer::TranslateCopyMode() -> Enum: %1   Int: %2").arg(mode).arg(result));
     return result;
+}
+
+int CSePa_MaskContainer::SlotOffset(int type)
+{
+    return type >= 0 && type < CSePa_MaskDescription::kTypeCount ? kMaskSlotOffsets[type] : -1;
+}
+
+bool CSePa_MaskContainer::IsSlotEnabled(int type, int position)
+{
+    if (!MaskSlotExists(type, position))
+        return false;
+    const int id = CSePa_MaskDescription::sSubTypeAt(type, position);
+    return id >= 0 && CSePa_MaskDescription::sIsEnabled(type, id);
+}
+
+std::uint64_t CSePa_MaskContainer::RequiredBytes(const QSize& size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return 0;
+    std::uint64_t buffers = kWorkBufferCount + kUndoBufferCount;
+    for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t)
+        for (int p = 0; p < kMaskSlotCounts[t]; ++p)
+            buffers += IsSlotEnabled(t, p) ? 1 : 0;
+    return buffers * std::uint64_t(size.width()) * std::uint64_t(size.height()) * 2u;
+}
+
+CSePa_MaskBuffer* CSePa_MaskContainer::GetMask(int type, int position)
+{
+    return MaskSlotExists(type, position) ? &m_Masks[size_t(kMaskSlotOffsets[type] + position)] : nullptr;
+}
+
+const CSePa_MaskBuffer* CSePa_MaskContainer::GetMask(int type, int position) const
+{
+    return MaskSlotExists(type, position) ? &m_Masks[size_t(kMaskSlotOffsets[type] + position)] : nullptr;
+}
+
+CSePa_MaskBuffer& CSePa_MaskContainer::GetMask(const CSePa_MaskDescription& mask)
+{
+    const int position = CSePa_MaskDescription::sIndexOfSubType(mask.m_eType, mask.m_iSubType);
+    if (CSePa_MaskBuffer* found = GetMask(mask.m_eType, position))
+        return *found;
+    EmptyPlaceholder();
+    return m_Placeholder;
+}
+
+SSePa_MaskEffectParam* CSePa_MaskContainer::GetEffectParamAt(int type, int position)
+{
+    return MaskSlotExists(type, position) ? &m_Effects[size_t(kMaskSlotOffsets[type] + position)] : nullptr;
+}
+
+SSePa_MaskEffectParam& CSePa_MaskContainer::GetEffectParam(const CSePa_MaskDescription& mask)
+{
+    const int position = CSePa_MaskDescription::sIndexOfSubType(mask.m_eType, mask.m_iSubType);
+    if (SSePa_MaskEffectParam* found = GetEffectParamAt(mask.m_eType, position))
+        return *found;
+    m_SpareEffect.ResetAll();
+    return m_SpareEffect;
+}
+
+void CSePa_MaskContainer::EmptyPlaceholder()
+{
+    m_Placeholder.Destroy();
+    m_Placeholder.GetParam()->Reset();
+}
+
+void CSePa_MaskContainer::ReleaseCounted(CSePa_MaskBuffer& buffer)
+{
+    if (buffer.GetRawData()) {
+        ++m_uiCreatedCount;
+        m_uiCreatedBytes += std::uint64_t(buffer.GetCapacity()) * 2u;
+    }
+    buffer.Destroy();
+    buffer.GetParam()->Reset();
+}
+
+void CSePa_MaskContainer::Clear(bool withUndo)
+{
+    m_bCreated = false;
+    m_uiCreatedCount = 0;
+    m_uiCreatedBytes = 0;
+    m_Size = QSize(0, 0);
+    for (CSePa_MaskBuffer& b : m_WorkBuffers)
+        ReleaseCounted(b);
+    for (CSePa_MaskBuffer& b : m_UndoBuffers)
+        ReleaseCounted(b);
+    for (CSePa_MaskBuffer& b : m_Masks)
+        ReleaseCounted(b);
+    EmptyPlaceholder();
+    if (withUndo) {
+        ClearUndoRedo();
+        m_Effects[size_t(kMaskSlotOffsets[CSePa_MaskDescription::e3D])].ResetAll();
+    }
+    CommitDestroy();
+}
+
+void CSePa_MaskContainer::tCreateMasks(const QSize& size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        throw Helper::CExceptionInvalidParameter();
+    if (m_bCreated && m_Size == size) {
+        bool valid = true;
+        for (const CSePa_MaskBuffer& b : m_WorkBuffers)
+            valid = valid && IsBufferValid(b, size);
+        for (const CSePa_MaskBuffer& b : m_UndoBuffers)
+            valid = valid && IsBufferValid(b, size);
+        for (int t = 0; t < CSePa_MaskDescription::kTypeCount && valid; ++t)
+            for (int p = 0; p < kMaskSlotCounts[t] && valid; ++p)
+                if (IsSlotEnabled(t, p))
+                    valid = IsBufferValid(*GetMask(t, p), size);
+        if (valid)
+            return;
+    }
+    Clear(true);
+    const std::uint64_t needed = RequiredBytes(size);
+    std::uint64_t total = 0, available = 0;
+    if (MP_PixelCount(size.width(), size.height()) == 0 ||
+        (MP_ReadSystemMemoryBytes(&total, &available) && needed > available)) {
+        GUI::LogLine(QStringLiteral("CSePa_MaskContainer::tCreateMasks() -> Not enough memory for %1 x %2 (%3 needed).")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(SePa::FormatContainerBytes(needed)));
+        throw CSePa_ExceptionMasksNotAvailable();
+    }
+    m_uiCreatedCount = 0;
+    m_uiCreatedBytes = 0;
+    auto create = [&](CSePa_MaskBuffer& b, Helper::EClearPolicy policy) {
+        b.Create(size, policy);
+        b.GetParam()->Reset();
+        ++m_uiCreatedCount;
+        m_uiCreatedBytes += std::uint64_t(b.GetCapacity()) * 2u;
+    };
+    try {
+        for (CSePa_MaskBuffer& b : m_WorkBuffers)
+            create(b, Helper::eCP_ON_CREATE);
+        for (CSePa_MaskBuffer& b : m_UndoBuffers)
+            create(b, Helper::eCP_ON_CREATE);
+        for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t)
+            for (int p = 0; p < kMaskSlotCounts[t]; ++p)
+                if (IsSlotEnabled(t, p))
+                    create(*GetMask(t, p), Helper::eCP_ON_FIRST_USE);
+    } catch (const std::bad_alloc&) {
+        Clear(true);
+        throw CSePa_ExceptionMasksNotAvailable();
+    }
+    SetCreated(size);
+}
+
+bool CSePa_MaskContainer::InvertSelectedMask()
+{
+    if (!m_bCreated || !m_Selected.isValid())
+        return false;
+    CSePa_MaskBuffer& mask = GetMask(m_Selected);
+    if (&mask == &m_Placeholder || !MaskHasPixels(mask))
+        return false;
+    mask.Invert();
+    UpdateMaskImage();
+    return true;
+}
+
+bool CSePa_MaskContainer::IsStoreBufferInUse(int undoBuffer) const
+{
+    for (const QList<SSePa_UndoEntry>* list : {&m_UndoList, &m_RedoList})
+        for (qsizetype i = list->size() - 1; i >= 0; --i)
+            if (list->at(i).iBuffer == undoBuffer)
+                return true;
+    return false;
+}
+
+int CSePa_MaskContainer::UndoRedoStoreBuffer()
+{
+    if (!m_bCreated || !m_bUndoEnabled || !m_Selected.isValid())
+        return -1;
+    CSePa_MaskBuffer& mask = GetMask(m_Selected);
+    if (&mask == &m_Placeholder || !MaskHasPixels(mask))
+        return -1;
+    for (int i = 0; i < kUndoBufferCount; ++i) {
+        CSePa_MaskBuffer& store = m_UndoBuffers[size_t(i)];
+        if (!MaskHasPixels(store) || IsStoreBufferInUse(i))
+            continue;
+        GUI::LogLine(QStringLiteral("CSePa_MaskContainer::UndoRedoStoreBuffer() -> Idx: %1").arg(i));
+        if (!CopyBuffer(store, mask))
+            return -1;
+        *store.GetParam() = *mask.GetParam();
+        m_UndoList.prepend(SSePa_UndoEntry{i, m_Selected});
+        while (m_UndoList.size() > kUndoListMax)
+            m_UndoList.removeLast();
+        return i;
+    }
+    return -1;
+}
+
+void CSePa_MaskContainer::ClearUndoRedo()
+{
+    m_UndoList.clear();
+    m_RedoList.clear();
+}
+
+void CSePa_MaskContainer::ResetState()
+{
+    m_bReady = false;
+    m_bMaskImageValid = false;
+    m_bOverlayImageValid = false;
+    m_bUndoEnabled = true;
+    m_Selected = CSePa_MaskDescription();
+    m_UndoMask = CSePa_MaskDescription();
+    m_RedoMask = CSePa_MaskDescription();
+    ClearUndoRedo();
+}
+
+bool CSePa_MaskContainer::ClearOverlayMask()
+{
+    CSePa_MaskBuffer& overlay = GetOverlayMask();
+    if (!MaskHasPixels(overlay) || !overlay.GetParam()->bOccupied)
+        return false;
+    overlay.GetParam()->bOccupied = false;
+    std::memset(overlay.HandleClearPolicy(), 0, size_t(overlay.GetCapacity()) * sizeof(unsigned short));
+    UpdateOverlayImage();
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::ClearOverlayMask() -> Done."));
+    return true;
+}
+
+bool CSePa_MaskContainer::ShowOverlayMask()
+{
+    CSePa_MaskBuffer& overlay = GetOverlayMask();
+    if (MaskHasPixels(overlay)) {
+        overlay.GetParam()->bOccupied = true;
+        UpdateOverlayImage();
+    }
+    return false;
+}
+
+CSePa_MaskBuffer& CSePa_MaskContainer::UpdateOverlayImage()
+{
+    m_bOverlayImageValid = false;
+    CSePa_MaskBuffer& overlay = GetOverlayMask();
+    if (!MaskHasPixels(overlay))
+        return overlay;
+    const QColor color = m_pDisplayControls
+                             ? m_pDisplayControls->GetMaskColor()
+                             : CSePa_MaskDisplayControls::sMaskColor(CSePa_MaskDisplayControls::kDefaultMaskColor);
+    const int w = overlay.GetWidth(), h = overlay.GetHeight();
+    Helper::CARGB32Buffer& display = m_DisplayBuffers[1];
+    m_imgOverlay = QImage();
+    display.Create(overlay.GetSize(), Helper::eCP_ON_CREATE);
+    unsigned int* pixels = display.HandleClearPolicy();
+    MP_MT_DrawGrey16MaskARGB32(w, h, 0, 0, w, h, w, h, overlay.HandleClearPolicy(), pixels, 1, 1.0f, color.red(),
+                               color.green(), color.blue());
+    m_imgOverlay = QImage(reinterpret_cast<uchar*>(pixels), w, h, w * 4, QImage::Format_ARGB32);
+    m_bOverlayImageValid = true;
+    return overlay;
+}
+
+void CSePa_MaskContainer::UpdateMaskImage()
+{
+    Helper::CARGB32Buffer& display = m_DisplayBuffers[0];
+    if (display.GetRawData() == nullptr || display.GetWidth() <= 0 || display.GetHeight() <= 0)
+        return;
+    m_imgMask = QImage(reinterpret_cast<uchar*>(display.HandleClearPolicy()), display.GetWidth(), display.GetHeight(),
+                       display.GetWidth() * 4, QImage::Format_ARGB32);
+    m_bMaskImageValid = true;
+}
+
+void CSePa_MaskContainer::ReleaseDisplayBuffers()
+{
+    m_imgMask = QImage();
+    m_imgOverlay = QImage();
+    m_imgBrushArea = QImage();
+    for (Helper::CARGB32Buffer& b : m_DisplayBuffers)
+        b.Destroy();
+    m_bMaskImageValid = false;
+    m_bOverlayImageValid = false;
+    m_bReady = false;
+}
+
+void CSePa_MaskContainer::PerformAll(const char* name, int task, const QRect& rect, CSePa_MaskBuffer& taskBuffer)
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::%1()").arg(QLatin1String(name)));
+    ClearUndoRedo();
+    const QSize size = taskBuffer.GetSize();
+    for (CSePa_MaskBuffer& b : m_WorkBuffers)
+        if (b.GetRawData())
+            b.tResize(size);
+    for (CSePa_MaskBuffer& b : m_UndoBuffers)
+        if (b.GetRawData())
+            b.tResize(size);
+    for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t)
+        for (int p = 0; p < kMaskSlotCounts[t]; ++p)
+            if (IsSlotEnabled(t, p))
+                tPerformTask(task, rect, taskBuffer, *GetMask(t, p));
+    if (task == eTASK_ROTATE_LEFT || task == eTASK_ROTATE_RIGHT) {
+        for (int p = 0; p < kMaskSlotCounts[CSePa_MaskDescription::eCOMPOSITE]; ++p) {
+            if (!IsSlotEnabled(CSePa_MaskDescription::eCOMPOSITE, p))
+                continue;
+            SSePa_MaskEffectParam* e = GetEffectParamAt(CSePa_MaskDescription::eCOMPOSITE, p);
+            std::swap(e->iCOM_OriginalWidth, e->iCOM_OriginalHeight);
+        }
+    }
+}
+
+void CSePa_MaskContainer::tPerformCrop(const int*, const QRect& rect, CSePa_MaskBuffer& taskBuffer)
+{
+    PerformAll("tPerformCrop", eTASK_CROP, rect, taskBuffer);
+}
+
+void CSePa_MaskContainer::tPerformMirror(const int*, CSePa_MaskBuffer& taskBuffer)
+{
+    PerformAll("tPerformMirror", eTASK_MIRROR, QRect(), taskBuffer);
+}
+
+void CSePa_MaskContainer::tPerformFlip(const int*, CSePa_MaskBuffer& taskBuffer)
+{
+    PerformAll("tPerformFlip", eTASK_FLIP, QRect(), taskBuffer);
+}
+
+void CSePa_MaskContainer::tPerformRotateLeft(const int*, CSePa_MaskBuffer& taskBuffer)
+{
+    PerformAll("tPerformRotateLeft", eTASK_ROTATE_LEFT, QRect(), taskBuffer);
+}
+
+void CSePa_MaskContainer::tPerformRotateRight(const int*, CSePa_MaskBuffer& taskBuffer)
+{
+    PerformAll("tPerformRotateRight", eTASK_ROTATE_RIGHT, QRect(), taskBuffer);
+}
+
+QString CSePa_MaskContainer::CompressionKey()
+{
+    return QStringLiteral("MaskDataCompression");
+}
+
+QString CSePa_MaskContainer::PiecesKey()
+{
+    return QStringLiteral("MaskDataPieces");
+}
+
+bool CSePa_MaskContainer::IsOwnDataFileName(const QString& fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(StandardMask|CompositeMask|TextureMask|3DMask|ColorfilterMask|ColorizeMask)[0-9]{2,}\\.dat$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+void CSePa_MaskContainer::tSave(QSettings& settings, const QString& folder)
+{
+    if (!m_bCreated) {
+        GUI::LogLine(QStringLiteral("CSePa_MaskContainer::Save() -> There is nothing to save..."));
+        return;
+    }
+    m_FileTasks.Clear();
+    m_FileTasks.ClearFiles();
+    settings.setValue(QLatin1String(SelectivePainter::MaskResolutionKey()), m_Size);
+    SSePa_TaskParam::WriteDataFormat(settings, CompressionKey(), PiecesKey());
+    for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t) {
+        for (int p = 0; p < kMaskSlotCounts[t]; ++p) {
+            if (!IsSlotEnabled(t, p))
+                continue;
+            CSePa_MaskBuffer& mask = *GetMask(t, p);
+            GetEffectParamAt(t, p)->SaveData(settings);
+            const SSePa_MaskBufferParam& record = *mask.GetParam();
+            // an occupied record without pixels of the container's size would
+            // name a file that is never written
+            const bool write = record.bOccupied && MaskHasPixels(mask) && mask.GetSize() == m_Size;
+            if (record.BeginGroup(settings)) {
+                record.SaveData(&settings);
+                if (record.bOccupied && !write)
+                    settings.setValue(QStringLiteral("bOccupied"), false);
+                settings.endGroup();
+            }
+            if (write)
+                m_FileTasks.AddFile(SSePa_TaskParam::GetDataFileName(folder,
+                                                                     QLatin1String(SelectivePainter::g_MaskFileKeys[t]),
+                                                                     record.m_iIndex),
+                                    &mask);
+            else
+                GUI::LogLine(QStringLiteral("CSePa_MaskContainer::Save() -> %1 mask %2 is not occupied -> Skipped.")
+                                 .arg(QLatin1String(CSePa_MaskDescription::sTypeName(t)))
+                                 .arg(p));
+        }
+    }
+    if (!m_FileTasks.Files().isEmpty()) {
+        m_FileTasks.PrepareMaskBuffers();
+        m_FileTasks.Save();
+    }
+}
+
+bool CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder, const int* version,
+                                const QSize& photoSize, QString* error,
+                                bool commit)
+{
+    const QVariant stored = settings.value(QLatin1String(SelectivePainter::MaskResolutionKey()));
+    const QSize size = stored.typeId() == QMetaType::QSize ? stored.toSize() : QSize();
+    if (size.width() <= 0 || size.height() <= 0) {
+        GUI::LogLine(QStringLiteral("CSePa_MaskContainer::tLoad() -> There is nothing to load..."));
+        if (commit)
+            Clear(true);
+        return true;
+    }
+    if (photoSize.isValid() && size != photoSize)
+        return SetMaskError(error, QStringLiteral("the masks are %1 x %2 pixels, the photo %3 x %4: they are not loaded")
+                                       .arg(size.width())
+                                       .arg(size.height())
+                                       .arg(photoSize.width())
+                                       .arg(photoSize.height()));
+    if (MP_PixelCount(size.width(), size.height()) == 0)
+        return SetMaskError(error, QStringLiteral("the masks' size %1 x %2 is too large")
+                                       .arg(size.width())
+                                       .arg(size.height()));
+    QString reason;
+    if (!SSePa_TaskParam::CheckDataFormat(settings, CompressionKey(), PiecesKey(), &reason))
+        return SetMaskError(error, reason);
+
+    // Read every record and check every file before the open masks change.
+    const qint64 bytes = qint64(size.width()) * qint64(size.height()) * 2;
+    std::vector<SSePa_MaskBufferParam> records(kSlotCount);
+    std::vector<QString> files(kSlotCount);
+    for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t) {
+        for (int p = 0; p < kMaskSlotCounts[t]; ++p) {
+            if (!IsSlotEnabled(t, p))
+                continue;
+            const size_t slot = size_t(kMaskSlotOffsets[t] + p);
+            SSePa_MaskBufferParam& record = records[slot];
+            record = *m_Masks[slot].GetParam();
+            record.Reset();
+            if (record.BeginGroup(settings)) {
+                record.LoadData(&settings, version);
+                settings.endGroup();
+            }
+            if (!record.bOccupied)
+                continue;
+            files[slot] = SSePa_TaskParam::GetDataFileName(folder, QLatin1String(SelectivePainter::g_MaskFileKeys[t]),
+                                                           record.m_iIndex);
+            if (!SSePa_TaskParam::CheckDataFile(files[slot], bytes, &reason))
+                return SetMaskError(error, reason);
+        }
+    }
+    if (!commit)
+        return true;
+
+    Clear(true);
+    tCreateMasks(size);
+    m_FileTasks.Clear();
+    m_FileTasks.ClearFiles();
+    for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t) {
+        for (int p = 0; p < kMaskSlotCounts[t]; ++p) {
+            if (!IsSlotEnabled(t, p))
+                continue;
+            const size_t slot = size_t(kMaskSlotOffsets[t] + p);
+            m_Effects[slot].LoadData(settings);
+            *m_Masks[slot].GetParam() = records[slot];
+            if (records[slot].bOccupied)
+                m_FileTasks.AddFile(files[slot], &m_Masks[slot]);
+        }
+    }
+    if (m_FileTasks.Files().isEmpty())
+        return true;
+    try {
+        m_FileTasks.PrepareMaskBuffers();
+        m_FileTasks.Load();
+    } catch (...) {
+        // no mask may keep a part of a file
+        Clear(true);
+        throw;
+    }
+    return true;
 }

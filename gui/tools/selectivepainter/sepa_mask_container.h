@@ -1,10 +1,172 @@
 #pragma once
-// The selective painter's mask container (the paste modes so far).
+// The selective painter's mask container: one grey16 mask and one effect
+// record per mask slot (62 in all), the two working buffers (the second is
+// the overlay mask), the five undo buffers with their reference lists, the
+// display buffers of the mask and overlay images, and the masks' part of a
+// project (records in "SelectivePainter.ini", pixels in "<Type>MaskNN.dat").
 
-class CSePa_MaskContainer
+#include "gui/tools/selectivepainter/sepa_buffer_container.h"
+#include "gui/tools/selectivepainter/sepa_effect_params.h"
+#include "gui/tools/selectivepainter/sepa_mask_description.h"
+#include "gui/tools/selectivepainter/sepa_task_param.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CSePa_MaskDisplayControls;
+class QSettings;
+
+// One reference of the undo or redo list: an undo buffer and the mask whose
+// copy it holds.
+struct SSePa_UndoEntry
 {
+    int iBuffer = -1;
+    CSePa_MaskDescription Mask;
+};
+
+class CSePa_MaskContainer : public QObject, public CSePa_BufferContainer<CSePa_MaskBuffer>
+{
+    Q_OBJECT
+
 public:
+    static constexpr int kSlotCount = 62;
+    static constexpr int kWorkBufferCount = 2;
+    static constexpr int kOverlayBuffer = 1;
+    static constexpr int kUndoBufferCount = 5;
+    static constexpr int kUndoListMax = 4;
+
+    explicit CSePa_MaskContainer(QObject* parent = nullptr);
+    ~CSePa_MaskContainer() override;
+
     // The engine's combination mode for a transfer paste mode: 1 maximum,
     // 2 minimum, 3 maximum minus minimum, 0 plain copy for any other value.
     static int TranslateCopyMode(int mode);
+
+    // Bytes the create routine allocates for a size: working, undo and
+    // enabled slot masks.
+    static std::uint64_t RequiredBytes(const QSize& size);
+    // Keeps the buffers when created at that size, else releases and creates
+    // them. Throws Helper::CExceptionInvalidParameter for a size that is not
+    // positive and CSePa_ExceptionMasksNotAvailable (container cleared) when
+    // the memory is not there.
+    void tCreateMasks(const QSize& size);
+    // Releases every buffer; withUndo also empties the undo and redo lists
+    // and the 3D effect record.
+    void Clear(bool withUndo = true);
+
+    // Slot position of a type (0..count-1), as the descriptions' lookups give it.
+    static int SlotOffset(int type);
+    // The slot's mask (null for a type or position outside the catalogue).
+    CSePa_MaskBuffer* GetMask(int type, int position);
+    const CSePa_MaskBuffer* GetMask(int type, int position) const;
+    // The mask of a description (its sub-type id); the placeholder, emptied,
+    // for an unknown one.
+    CSePa_MaskBuffer& GetMask(const CSePa_MaskDescription& mask);
+    // The slot's effect record, else the spare record fully reset.
+    SSePa_MaskEffectParam& GetEffectParam(const CSePa_MaskDescription& mask);
+    SSePa_MaskEffectParam* GetEffectParamAt(int type, int position);
+    // Whether the slot's sub-type is one the painter offers.
+    static bool IsSlotEnabled(int type, int position);
+
+    CSePa_MaskBuffer& GetWorkBuffer(int index) { return m_WorkBuffers[size_t(index)]; }
+    CSePa_MaskBuffer& GetOverlayMask() { return m_WorkBuffers[kOverlayBuffer]; }
+    CSePa_MaskBuffer& GetUndoBuffer(int index) { return m_UndoBuffers[size_t(index)]; }
+
+    // Selection (the undo copy and the mask image follow it).
+    void SelectMask(const CSePa_MaskDescription& mask) { m_Selected = mask; }
+    const CSePa_MaskDescription& GetSelectedMask() const { return m_Selected; }
+    bool InvertSelectedMask();
+
+    // Undo store: whether the undo or the redo list refers to the buffer.
+    bool IsStoreBufferInUse(int undoBuffer) const;
+    // Copies the selected mask into the first undo buffer that exists and is
+    // free and puts it first in the undo list (cut to four); -1 when every
+    // buffer is in use or nothing is selected.
+    int UndoRedoStoreBuffer();
+    QList<SSePa_UndoEntry>& UndoList() { return m_UndoList; }
+    QList<SSePa_UndoEntry>& RedoList() { return m_RedoList; }
+    void ClearUndoRedo();
+    void ResetState();
+    bool IsReady() const { return m_bReady; }
+    bool IsUndoEnabled() const { return m_bUndoEnabled; }
+
+    // Overlay mask and display images.
+    void SetDisplayControls(const CSePa_MaskDisplayControls* controls) { m_pDisplayControls = controls; }
+    bool ClearOverlayMask();
+    bool ShowOverlayMask();
+    CSePa_MaskBuffer& UpdateOverlayImage();
+    void UpdateMaskImage();
+    void ReleaseDisplayBuffers();
+    const QImage& GetOverlayImage() const { return m_imgOverlay; }
+    const QImage& GetMaskImage() const { return m_imgMask; }
+    bool IsOverlayImageValid() const { return m_bOverlayImageValid; }
+    Helper::CARGB32Buffer& GetMaskDisplayBuffer() { return m_DisplayBuffers[0]; }
+
+    // The masks' part of a project. tSave writes the resolution, the data
+    // format and every enabled slot's records into settings and the occupied
+    // masks into folder; throws Helper::CExceptionIOFailure when a file
+    // cannot be written.
+    void tSave(QSettings& settings, const QString& folder);
+    // Reads what tSave wrote. Nothing in the container changes unless the
+    // resolution equals photoSize (when that is valid), the data format is
+    // ours and every listed file is a regular file of exactly the mask's
+    // size; then false with error. A failed read after that clears the
+    // container and throws Helper::CExceptionIOFailure.
+    bool tLoad(QSettings& settings, const QString& folder, const int* version, const QSize& photoSize,
+               QString* error = nullptr, bool commit = true);
+    // The file names tSave writes and tLoad reads from folder.
+    static bool IsOwnDataFileName(const QString& fileName);
+
+    // The settings keys of the data format.
+    static QString CompressionKey();
+    static QString PiecesKey();
+
+signals:
+    void SigUpdate(quint32 flags);
+
+public slots:
+    void OnSelectMask(const CSePa_MaskDescription& mask) { SelectMask(mask); }
+
+protected:
+    void tPerformCrop(const int* index, const QRect& rect, CSePa_MaskBuffer& taskBuffer) override;
+    void tPerformMirror(const int* index, CSePa_MaskBuffer& taskBuffer) override;
+    void tPerformFlip(const int* index, CSePa_MaskBuffer& taskBuffer) override;
+    void tPerformRotateLeft(const int* index, CSePa_MaskBuffer& taskBuffer) override;
+    void tPerformRotateRight(const int* index, CSePa_MaskBuffer& taskBuffer) override;
+
+private:
+    void PerformAll(const char* name, int task, const QRect& rect, CSePa_MaskBuffer& taskBuffer);
+    void ReleaseCounted(CSePa_MaskBuffer& buffer);
+    void EmptyPlaceholder();
+
+    std::array<CSePa_MaskBuffer, kWorkBufferCount> m_WorkBuffers;
+    std::array<CSePa_MaskBuffer, kUndoBufferCount> m_UndoBuffers;
+    std::array<CSePa_MaskBuffer, kSlotCount> m_Masks;
+    CSePa_MaskBuffer m_Placeholder;
+    std::vector<SSePa_MaskEffectParam> m_Effects;
+    SSePa_MaskEffectParam m_SpareEffect;
+    SSePa_MaskBufferParam m_SpareBufferParam;
+
+    std::array<Helper::CARGB32Buffer, 3> m_DisplayBuffers;
+    QImage m_imgMask;
+    QImage m_imgOverlay;
+    QImage m_imgBrushArea;
+    const CSePa_MaskDisplayControls* m_pDisplayControls = nullptr;
+
+    bool m_bReady = false;
+    bool m_bMaskImageValid = false;
+    bool m_bOverlayImageValid = false;
+    bool m_bUndoEnabled = true;
+    CSePa_MaskDescription m_Selected;
+    CSePa_MaskDescription m_UndoMask;
+    CSePa_MaskDescription m_RedoMask;
+    QList<SSePa_UndoEntry> m_UndoList;
+    QList<SSePa_UndoEntry> m_RedoList;
 };

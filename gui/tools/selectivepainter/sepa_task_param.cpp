@@ -3,6 +3,11 @@
 #include "foundation/helper_exceptions.h"
 #include "gui/widgets/gui_support.h"
 
+#include <QFile>
+#include <QVariant>
+
+#include <sys/stat.h>
+
 namespace {
 
 template <class TBuf>
@@ -43,4 +48,47 @@ void SSePa_TaskParam::PrepareImageBuffers()
 QString SSePa_TaskParam::GetDataFileName(const QString& folder, const QString& baseName, int index)
 {
     return QStringLiteral("%1/%2%3.dat").arg(folder, baseName).arg(index, 2, 10, QLatin1Char('0'));
+}
+
+bool SSePa_TaskParam::CheckDataFile(const QString& path, qint64 bytes, QString* error)
+{
+    struct stat st;
+    QString reason;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        reason = QStringLiteral("%1: missing").arg(path);
+    else if (S_ISLNK(st.st_mode))
+        reason = QStringLiteral("%1: a link, not a data file").arg(path);
+    else if (!S_ISREG(st.st_mode))
+        reason = QStringLiteral("%1: not a regular file").arg(path);
+    else if (qint64(st.st_size) != bytes)
+        reason = QStringLiteral("%1: %2 bytes instead of %3").arg(path).arg(qint64(st.st_size)).arg(bytes);
+    if (reason.isEmpty())
+        return true;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+void SSePa_TaskParam::WriteDataFormat(QSettings& settings, const QString& compressionKey, const QString& piecesKey)
+{
+    settings.setValue(compressionKey, kCompressed);
+    settings.setValue(piecesKey, kPieces);
+}
+
+bool SSePa_TaskParam::CheckDataFormat(const QSettings& settings, const QString& compressionKey,
+                                      const QString& piecesKey, QString* error)
+{
+    // files written before the keys existed hold raw single pieces
+    const QVariant compressed = settings.value(compressionKey);
+    const QVariant pieces = settings.value(piecesKey);
+    const bool compressedOk = !compressed.isValid() || compressed.toString() == QLatin1String("false");
+    bool piecesRead = false;
+    const int pieceCount = pieces.toString().toInt(&piecesRead);
+    const bool piecesOk = !pieces.isValid() || (piecesRead && pieceCount == kPieces);
+    if (compressedOk && piecesOk)
+        return true;
+    if (error)
+        *error = QStringLiteral("the data files are stored in a layout this version cannot read (%1 = %2, %3 = %4)")
+                     .arg(compressionKey, compressed.toString(), piecesKey, pieces.toString());
+    return false;
 }

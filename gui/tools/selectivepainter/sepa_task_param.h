@@ -7,6 +7,7 @@
 #include "gui/tools/selectivepainter/sepa_buffers.h"
 
 #include <QList>
+#include <QSettings>
 #include <QString>
 
 struct SSePa_TaskParam : public SDataBufferBatch
@@ -32,6 +33,18 @@ struct SSePa_TaskParam : public SDataBufferBatch
 
     // folder + "/" + base name + index (at least two digits) + ".dat".
     static QString GetDataFileName(const QString& folder, const QString& baseName, int index);
+    // Whether path is a regular file (not a link) of exactly bytes bytes;
+    // false with the reason otherwise. Nothing is opened.
+    static bool CheckDataFile(const QString& path, qint64 bytes, QString* error = nullptr);
+
+    // How the data files of a container are stored: raw little-endian
+    // pixels, one piece per buffer. Written beside the resolution key; a
+    // file that names another layout is refused.
+    static constexpr bool kCompressed = false;
+    static constexpr int kPieces = 1;
+    static void WriteDataFormat(QSettings& settings, const QString& compressionKey, const QString& piecesKey);
+    static bool CheckDataFormat(const QSettings& settings, const QString& compressionKey, const QString& piecesKey,
+                                QString* error = nullptr);
 
 private:
     QList<SFile> m_Files;
