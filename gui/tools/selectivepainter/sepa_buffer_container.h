@@ -31,6 +31,9 @@ public:
 namespace SePa {
 void LogContainerLine(const QString& line);
 QString FormatContainerBytes(unsigned long long bytes);
+// False, with a log line naming the caller, when the size is empty or the
+// needed bytes exceed the available memory.
+bool ContainerMemoryFits(const QSize& size, unsigned long long needed, const char* caller);
 } // namespace SePa
 
 template <class T>

@@ -124,16 +124,8 @@ void CSePa_ImageContainer::tCreateImages(const QSize& size)
             return;
     }
     Clear();
-    const std::uint64_t needed = RequiredBytes(size);
-    std::uint64_t total = 0, available = 0;
-    if (MP_PixelCount(size.width(), size.height()) == 0 ||
-        (MP_ReadSystemMemoryBytes(&total, &available) && needed > available)) {
-        GUI::LogLine(QStringLiteral("CSePa_ImageContainer::tCreateImages() -> Not enough memory for %1 x %2 (%3 needed).")
-                         .arg(size.width())
-                         .arg(size.height())
-                         .arg(SePa::FormatContainerBytes(needed)));
+    if (!SePa::ContainerMemoryFits(size, RequiredBytes(size), "CSePa_ImageContainer::tCreateImages()"))
         throw CSePa_ExceptionImagesNotAvailable();
-    }
     m_uiCreatedCount = 0;
     m_uiCreatedBytes = 0;
     auto create = [&](CSePa_ImageBuffer& b, Helper::EClearPolicy policy) {
