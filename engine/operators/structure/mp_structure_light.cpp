@@ -320,7 +320,7 @@ enum class ELightRect
 };
 
 // What distinguishes the drivers of the light-and-aura schedule.
-struct SLightSpec
+struct SLightRecipe
 {
     int slot;
     float rotation;      // warp rotation parameter
@@ -383,14 +383,14 @@ struct SLightGeometryRow
 };
 
 int LightAuraDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
-                    const SLightSpec& spec)
+                    const SLightRecipe& recipe)
 {
     const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
         return check;
     MP_OperatorLock lock;
     MP_StructureTexture tex;
-    if (!tex.Acquire(spec.slot))
+    if (!tex.Acquire(recipe.slot))
         return -1;
     const std::uint64_t image = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3u;
     unsigned short* scratch = MP_GetBuffer(image * 3u * 2u);
@@ -414,16 +414,16 @@ int LightAuraDriver(int width, int height, unsigned short* source, unsigned shor
     r.glow = glow;
     r.maskrow = 7;
     r.e = MP_SliderValue(params, 3) * 1.2f + 1.0f;
-    r.hue = MP_SliderValue(params, spec.hueRow) - 0.5f;
-    r.sigma = MP_SliderValue(params, spec.satRow) * 2.0f - 1.0f;
+    r.hue = MP_SliderValue(params, recipe.hueRow) - 0.5f;
+    r.sigma = MP_SliderValue(params, recipe.satRow) * 2.0f - 1.0f;
 
-    MP_LightPrepareTexture(tex.data, r.tw, r.th, blocks.texture, spec.rotation);
+    MP_LightPrepareTexture(tex.data, r.tw, r.th, blocks.texture, recipe.rotation);
     MP_StructureBeginJob(width, height, source, first, params, 8, 9);
     SOperatorJob& job = g_StructureJob;
-    MP_StructureRunTablePass(MP_calcLightTableBand, params, &job, spec.tableTasks);
+    MP_StructureRunTablePass(MP_calcLightTableBand, params, &job, recipe.tableTasks);
     MP_LightClear(glow, width, height);
-    if (spec.rect == ELightRect::Centred) {
-        MP_LightCentredRect(width, height, spec.S);
+    if (recipe.rect == ELightRect::Centred) {
+        MP_LightCentredRect(width, height, recipe.S);
     } else {
         const float fw = static_cast<float>(width), fh = static_cast<float>(height);
         const float ks = static_cast<float>(MP_Max(width, height)) * (MP_SliderValue(params, 1) * 2.49f + 0.01f) /
@@ -434,7 +434,7 @@ int LightAuraDriver(int width, int height, unsigned short* source, unsigned shor
         r.y0 = MP_LightEdge(fh * py - static_cast<float>(r.th) * 0.5f * ks);
         r.y1 = MP_LightEdge(static_cast<float>(r.th) * 0.5f * ks + fh * py);
     }
-    MP_LightPlace(params, width, height, spec.leakPlace ? LeakPlaceBand : nullptr);
+    MP_LightPlace(params, width, height, recipe.leakPlace ? LeakPlaceBand : nullptr);
     MP_ReportKernelProgress(0.25f);
 
     const float opacity = job.layeropa;
@@ -449,20 +449,20 @@ int LightAuraDriver(int width, int height, unsigned short* source, unsigned shor
         const bool layered = MP_StructureLayered(job, params);
         job.source = pass == 0 ? source : first;
         job.dest = pass == 0 ? first : dest;
-        r.k = pass == 0 ? spec.k0 : spec.k1;
+        r.k = pass == 0 ? recipe.k0 : recipe.k1;
         if (pass == 1) {
             job.layertype = 0;
-            if (spec.auraOpacity1)
+            if (recipe.auraOpacity1)
                 job.layeropa = 1.0f;
         }
-        const TaskFunc task = layered ? spec.layered : spec.plain;
-        if (spec.singleSweep)
+        const TaskFunc task = layered ? recipe.layered : recipe.plain;
+        if (recipe.singleSweep)
             MP_StructureRunSinglePass(task, params, &job, height, MP_GetThreadCount() * MP_BAND_MULTIPLIER);
         else
             MP_StructureRunPasses(task, params, &job, height, eSC_NONE);
         if (pass == 0) {
             MP_ReportKernelProgress(0.5f);
-            MP_MT_BlurRGB48BufferWithTemp(spec.blurRadius, spec.blurPasses, width, height, glow, glow, 6, 6, work);
+            MP_MT_BlurRGB48BufferWithTemp(recipe.blurRadius, recipe.blurPasses, width, height, glow, glow, 6, 6, work);
             MP_ReportKernelProgress(0.75f);
         }
     }
@@ -471,10 +471,10 @@ int LightAuraDriver(int width, int height, unsigned short* source, unsigned shor
 }
 
 // The frame-of-light drivers: centred texture stretched by S, aura a = p[4] * 3.
-SLightSpec LightBorderSpec(const MP_Params* params, int first, float S)
+SLightRecipe LightBorderRecipe(const MP_Params* params, int first, float S)
 {
     const float a = MP_SliderValue(params, 4) * 3.0f;
-    SLightSpec s{};
+    SLightRecipe s{};
     s.slot = MP_LightSlot(first, 24, MP_SliderValue(params, 0));
     s.rotation = 0.5f - MP_SliderValue(params, 2);
     s.rect = ELightRect::Centred;
@@ -502,7 +502,7 @@ int LightBorderFamily(int width, int height, unsigned short* source, unsigned sh
 {
     if (!params)
         return MP_ZEROPOINTER;
-    SLightSpec s = LightBorderSpec(params, first, 1.0f + MP_SliderValue(params, 1) * sizeScale);
+    SLightRecipe s = LightBorderRecipe(params, first, 1.0f + MP_SliderValue(params, 1) * sizeScale);
     s.blurRadius = AuraRadius(width, height, s.k1);
     return LightAuraDriver(width, height, source, dest, params, s);
 }
@@ -533,7 +533,7 @@ int MP_calcPixelFaultExposure(int width, int height, unsigned short* source, uns
     if (!params)
         return MP_ZEROPOINTER;
     // The slider is limited to 0..1, so S stays within 1..1.5.
-    SLightSpec s = LightBorderSpec(params, 630, MP_ClampF(1.0f + MP_SliderValue(params, 1) * 0.5f, 1.0f, 1.5f));
+    SLightRecipe s = LightBorderRecipe(params, 630, MP_ClampF(1.0f + MP_SliderValue(params, 1) * 0.5f, 1.0f, 1.5f));
     s.slot = MP_LightSlot(680, 10, MP_SliderValue(params, 0));
     s.blurRadius = AuraRadius(width, height, s.k1);
     s.singleSweep = true;
@@ -546,7 +546,7 @@ int MP_calcPixelStructureLaser(int width, int height, unsigned short* source, un
 {
     if (!params)
         return MP_ZEROPOINTER;
-    SLightSpec s = LightBorderSpec(params, 630, 1.0f + MP_SliderValue(params, 1) * 0.999f);
+    SLightRecipe s = LightBorderRecipe(params, 630, 1.0f + MP_SliderValue(params, 1) * 0.999f);
     s.slot = MP_LightSlot(930, 12, MP_SliderValue(params, 0));
     s.tableTasks = MP_Max(1, MP_GetThreadCount());
     s.plain = MP_calcLightSectorMixBand;
@@ -560,7 +560,7 @@ int MP_calcPixelStructureGlow(int width, int height, unsigned short* source, uns
 {
     if (!params)
         return MP_ZEROPOINTER;
-    SLightSpec s{};
+    SLightRecipe s{};
     s.slot = MP_LightSlot(600, 24, MP_SliderValue(params, 0));
     s.rotation = 1.0f - MP_SliderValue(params, 2);
     s.rect = ELightRect::Uniform;
