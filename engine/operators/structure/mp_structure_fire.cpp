@@ -16,18 +16,29 @@ inline float FireColourPart(float v)
     return std::isfinite(v) ? v : 0.0f;
 }
 
-// Runs the local-contrast pre-pass into `pre` inside the progress split.
-int FirePrePass(int width, int height, unsigned short* source, unsigned short* pre, int sourceBytes, int destBytes,
-                const MP_Params* params, MP_GlowProgressSplit& progress)
+// Runs the local-contrast pre-pass into a block of its own inside the progress
+// split; null with *code set when the block or the pass fails.
+unsigned short* FirePrePass(int width, int height, unsigned short* source, int sourceBytes, int destBytes,
+                            const MP_Params* params, MP_GlowProgressSplit& progress, int* code)
 {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    auto* pre = static_cast<unsigned short*>(MP_Alloc(pixels * 6));
+    *code = -1;
+    if (!pre)
+        return nullptr;
     MP_Params copy = MP_GlowPrePassParams(params, 0.2f, 0.0f);
     const int result = MP_calcPixelLocalContrast(width, height, source, pre, sourceBytes, destBytes, &copy);
     progress.AfterPrePass();
     // Without the reduced copy there is nothing to build on.
-    if (result == 0)
-        return 0;
+    if (result == 0) {
+        *code = 0;
+        return pre;
+    }
+    MP_Free(pre);
     const int aborted = MP_FrameAbortCode();
-    return aborted != MP_SUCCESS ? aborted : -1;
+    if (aborted != MP_SUCCESS)
+        *code = aborted;
+    return nullptr;
 }
 
 // Passes over the columns: max(1, trunc(width / (per * threads))) passes,
@@ -342,15 +353,11 @@ int MP_calcPixelFire(int width, int height, unsigned short* source, unsigned sho
     const int R = MP_GlowRadius(params);
 
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    auto* pre = static_cast<unsigned short*>(MP_Alloc(pixels * 6));
-    if (!pre)
-        return -1;
     MP_GlowProgressSplit progress;
-    const int preResult = FirePrePass(width, height, source, pre, sourceBytes, destBytes, params, progress);
-    if (preResult != 0) {
-        MP_Free(pre);
+    int preResult = 0;
+    auto* pre = FirePrePass(width, height, source, sourceBytes, destBytes, params, progress, &preResult);
+    if (!pre)
         return preResult;
-    }
     // Every buffer is held before anything is rearranged.
     auto* lum = reinterpret_cast<float*>(MP_GetBuffer(pixels * 4));
     auto* field = lum ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;
@@ -444,15 +451,11 @@ int MP_calcPixelSmoke(int width, int height, unsigned short* source, unsigned sh
     const int R = MP_GlowRadius(params);
 
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    auto* pre = static_cast<unsigned short*>(MP_Alloc(pixels * 6));
-    if (!pre)
-        return -1;
     MP_GlowProgressSplit progress;
-    const int preResult = FirePrePass(width, height, source, pre, sourceBytes, destBytes, params, progress);
-    if (preResult != 0) {
-        MP_Free(pre);
+    int preResult = 0;
+    auto* pre = FirePrePass(width, height, source, sourceBytes, destBytes, params, progress, &preResult);
+    if (!pre)
         return preResult;
-    }
     // Every buffer is held before anything is rearranged.
     auto* lum = reinterpret_cast<float*>(MP_GetBuffer(pixels * 4));
     auto* field = lum ? static_cast<unsigned short*>(MP_Alloc(pixels * 6)) : nullptr;

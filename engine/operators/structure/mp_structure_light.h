@@ -7,8 +7,10 @@
 
 #include "engine/operators/structure/mp_structure_frame.h"
 #include "engine/runtime/mp_kernel_progress.h"
+#include "engine/runtime/mp_memory.h"
 
 #include <cstdint>
+#include <cstring>
 
 // Values of a light run beside the module's job record (g_StructureJob); the
 // driver fills them before it queues a task, the tasks only read them.
@@ -94,6 +96,39 @@ inline int MP_LightEdge(float v)
 
 // Clears an RGB48 image of width * height pixels.
 void MP_LightClear(unsigned short* image, int width, int height);
+
+// Working blocks of a light overlay: the prepared texture and the glow layer,
+// freed on every exit, and one parameter row the run rewrites, put back as it was.
+struct MP_LightBlocks
+{
+    unsigned short* texture = nullptr;
+    unsigned short* glow = nullptr;
+    MP_LightBlocks() = default;
+    MP_LightBlocks(const MP_LightBlocks&) = delete;
+    MP_LightBlocks& operator=(const MP_LightBlocks&) = delete;
+    void HoldRow(MP_Params* p, int index)
+    {
+        params = p;
+        rowIndex = index;
+        std::memcpy(row, p->p[index], sizeof row);
+    }
+    void RestoreRow() const
+    {
+        if (params)
+            std::memcpy(params->p[rowIndex], row, sizeof row);
+    }
+    ~MP_LightBlocks()
+    {
+        MP_Free(texture);
+        MP_Free(glow);
+        RestoreRow();
+    }
+
+private:
+    float row[MP_MAX_PARAMETERSETS];
+    MP_Params* params = nullptr;
+    int rowIndex = 0;
+};
 
 // The texture slot of a "Typ" value: first + (int)(typ * (count - 1) + 0.05).
 inline int MP_LightSlot(int first, int count, float typ)

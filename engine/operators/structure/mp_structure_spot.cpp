@@ -61,21 +61,6 @@ void SpotLayeredBand(TaskFuncParams t)
     });
 }
 
-struct SSpotBlocks
-{
-    unsigned short* canvas = nullptr;
-    unsigned short* glow = nullptr;
-    float row[MP_MAX_PARAMETERSETS];
-    MP_Params* params = nullptr;
-    ~SSpotBlocks()
-    {
-        MP_Free(canvas);
-        MP_Free(glow);
-        if (params)
-            std::memcpy(params->p[8], row, sizeof row);
-    }
-};
-
 }  // namespace
 
 int MP_calcPixelStructureSpot(int width, int height, unsigned short* source, unsigned short* dest, int, int,
@@ -95,16 +80,15 @@ int MP_calcPixelStructureSpot(int width, int height, unsigned short* source, uns
     unsigned short* result = MP_GetBuffer(bytes);
     if (!result)
         return -1;
-    SSpotBlocks blocks;
+    MP_LightBlocks blocks;
     blocks.glow = static_cast<unsigned short*>(MP_Alloc(bytes));
     if (!blocks.glow)
         return -1;
     const std::size_t canvasValues = static_cast<std::size_t>(kSpotCanvas) * kSpotCanvas * 3u;
-    blocks.canvas = static_cast<unsigned short*>(MP_Alloc(canvasValues * 2u));
-    if (!blocks.canvas)
+    blocks.texture = static_cast<unsigned short*>(MP_Alloc(canvasValues * 2u));
+    if (!blocks.texture)
         return -1;
-    std::memcpy(blocks.row, params->p[8], sizeof blocks.row);
-    blocks.params = params;
+    blocks.HoldRow(params, 8);
 
     SLightRun& r = g_LightRun;
     std::memset(&r, 0, sizeof r);
@@ -116,22 +100,22 @@ int MP_calcPixelStructureSpot(int width, int height, unsigned short* source, uns
     SOperatorJob& job = g_StructureJob;
     MP_StructureRunTablePass(SpotTableBand, params, &job, MP_Max(1, MP_GetThreadCount()));
 
-    std::memset(blocks.canvas, 0, canvasValues * 2u);
+    std::memset(blocks.texture, 0, canvasValues * 2u);
     const int ox = kSpotCorner - tex.width, oy = kSpotCorner - tex.height;
     for (int v = 0; v < tex.height; ++v) {
         const unsigned char* in = tex.data + static_cast<std::size_t>(v) * static_cast<std::size_t>(tex.width) * 3;
-        unsigned short* out = blocks.canvas + (static_cast<std::size_t>(oy + v) * kSpotCanvas + ox) * 3;
+        unsigned short* out = blocks.texture + (static_cast<std::size_t>(oy + v) * kSpotCanvas + ox) * 3;
         for (int u = 0; u < tex.width * 3; ++u)
             out[u] = static_cast<unsigned short>(SpotValueTable[in[u] << 8]);
     }
     {
         MP_LightProgressHold hold;
-        MP_MT_WarpRGB48(kSpotCanvas, kSpotCanvas, blocks.canvas, blocks.canvas, MP_SliderValue(params, 2) - 0.125f,
+        MP_MT_WarpRGB48(kSpotCanvas, kSpotCanvas, blocks.texture, blocks.texture, MP_SliderValue(params, 2) - 0.125f,
                         0.5f, 0.0f, 0.5f, 0.5f, 0);
     }
 
     MP_LightClear(blocks.glow, width, height);
-    r.texture = blocks.canvas;
+    r.texture = blocks.texture;
     r.tw = r.th = kSpotCanvas;
     r.glow = blocks.glow;
     const float hs = static_cast<float>(MP_Max(width, height)) * (MP_SliderValue(params, 1) * 2.99f + 0.01f) /

@@ -77,20 +77,6 @@ void WindowLayeredBand(TaskFuncParams t)
     });
 }
 
-struct SWindowBlocks
-{
-    unsigned short* texture = nullptr;
-    unsigned short* glow = nullptr;
-    float row[MP_MAX_PARAMETERSETS];
-    MP_Params* params = nullptr;
-    ~SWindowBlocks()
-    {
-        MP_Free(texture);
-        MP_Free(glow);
-        if (params)
-            std::memcpy(params->p[7], row, sizeof row);
-    }
-};
 
 }  // namespace
 
@@ -108,7 +94,7 @@ int MP_calcPixelLightWindow(int width, int height, unsigned short* source, unsig
     unsigned short* result = MP_GetBuffer(bytes);
     if (!result)
         return -1;
-    SWindowBlocks blocks;
+    MP_LightBlocks blocks;
     blocks.glow = static_cast<unsigned short*>(MP_Alloc(bytes));
     if (!blocks.glow)
         return -1;
@@ -116,8 +102,7 @@ int MP_calcPixelLightWindow(int width, int height, unsigned short* source, unsig
         MP_Alloc(static_cast<std::uint64_t>(tex.width) * static_cast<std::uint64_t>(tex.height) * 6u));
     if (!blocks.texture)
         return -1;
-    std::memcpy(blocks.row, params->p[7], sizeof blocks.row);
-    blocks.params = params;
+    blocks.HoldRow(params, 7);
 
     SLightRun& r = g_LightRun;
     std::memset(&r, 0, sizeof r);
@@ -144,7 +129,7 @@ int MP_calcPixelLightWindow(int width, int height, unsigned short* source, unsig
     for (int pass = 0; pass < 2; ++pass) {
         if (MP_FrameAbortCode() != MP_SUCCESS)
             return MP_FrameAbortCode();
-        std::memcpy(params->p[7], blocks.row, sizeof blocks.row);
+        blocks.RestoreRow();
         MP_calcGeometryPrepare(width, height, 7, params);
         job.layeropa = opacity;
         job.layertype = method;
