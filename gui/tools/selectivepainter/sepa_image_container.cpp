@@ -240,29 +240,18 @@ bool CSePa_ImageContainer::tLoad(QSettings& settings, const QString& folder, con
                                  const QSize& photoSize, QString* error,
                                 bool commit)
 {
-    const QVariant stored = settings.value(QLatin1String(SelectivePainter::CompositeImageResolutionKey()));
-    const QSize size = stored.typeId() == QMetaType::QSize ? stored.toSize() : QSize();
-    if (size.width() <= 0 || size.height() <= 0) {
+    QSize size;
+    QString reason;
+    if (!SSePa_TaskParam::CheckStoredHeader(settings, QLatin1String(SelectivePainter::CompositeImageResolutionKey()),
+                                            CompressionKey(), PiecesKey(), photoSize,
+                                            QStringLiteral("the composite pictures"), &size, &reason))
+        return SetImageError(error, reason);
+    if (size.isEmpty()) {
         GUI::LogLine(QStringLiteral("CSePa_ImageContainer::tLoad() -> There is nothing to load..."));
         if (commit)
             Clear();
         return true;
     }
-    if (photoSize.isValid() && size != photoSize)
-        return SetImageError(error,
-                             QStringLiteral("the composite pictures are %1 x %2 pixels, the photo %3 x %4: they are "
-                                            "not loaded")
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(photoSize.width())
-                                 .arg(photoSize.height()));
-    if (MP_PixelCount(size.width(), size.height()) == 0)
-        return SetImageError(error, QStringLiteral("the pictures' size %1 x %2 is too large")
-                                        .arg(size.width())
-                                        .arg(size.height()));
-    QString reason;
-    if (!SSePa_TaskParam::CheckDataFormat(settings, CompressionKey(), PiecesKey(), &reason))
-        return SetImageError(error, reason);
 
     const qint64 bytes = qint64(size.width()) * qint64(size.height()) * 6;
     std::vector<SSePa_BufferParam> records(kImageCount);

@@ -448,27 +448,18 @@ bool CSePa_MaskContainer::tLoad(QSettings& settings, const QString& folder, cons
                                 const QSize& photoSize, QString* error,
                                 bool commit)
 {
-    const QVariant stored = settings.value(QLatin1String(SelectivePainter::MaskResolutionKey()));
-    const QSize size = stored.typeId() == QMetaType::QSize ? stored.toSize() : QSize();
-    if (size.width() <= 0 || size.height() <= 0) {
+    QSize size;
+    QString reason;
+    if (!SSePa_TaskParam::CheckStoredHeader(settings, QLatin1String(SelectivePainter::MaskResolutionKey()),
+                                            CompressionKey(), PiecesKey(), photoSize,
+                                            QStringLiteral("the masks"), &size, &reason))
+        return SetMaskError(error, reason);
+    if (size.isEmpty()) {
         GUI::LogLine(QStringLiteral("CSePa_MaskContainer::tLoad() -> There is nothing to load..."));
         if (commit)
             Clear(true);
         return true;
     }
-    if (photoSize.isValid() && size != photoSize)
-        return SetMaskError(error, QStringLiteral("the masks are %1 x %2 pixels, the photo %3 x %4: they are not loaded")
-                                       .arg(size.width())
-                                       .arg(size.height())
-                                       .arg(photoSize.width())
-                                       .arg(photoSize.height()));
-    if (MP_PixelCount(size.width(), size.height()) == 0)
-        return SetMaskError(error, QStringLiteral("the masks' size %1 x %2 is too large")
-                                       .arg(size.width())
-                                       .arg(size.height()));
-    QString reason;
-    if (!SSePa_TaskParam::CheckDataFormat(settings, CompressionKey(), PiecesKey(), &reason))
-        return SetMaskError(error, reason);
 
     // Read every record and check every file before the open masks change.
     const qint64 bytes = qint64(size.width()) * qint64(size.height()) * 2;

@@ -1,5 +1,6 @@
 #include "gui/tools/selectivepainter/sepa_task_param.h"
 
+#include "engine/runtime/mp_defs.h"
 #include "foundation/helper_exceptions.h"
 #include "gui/widgets/gui_support.h"
 
@@ -90,5 +91,33 @@ bool SSePa_TaskParam::CheckDataFormat(const QSettings& settings, const QString& 
     if (error)
         *error = QStringLiteral("the data files are stored in a layout this version cannot read (%1 = %2, %3 = %4)")
                      .arg(compressionKey, compressed.toString(), piecesKey, pieces.toString());
+    return false;
+}
+
+bool SSePa_TaskParam::CheckStoredHeader(const QSettings& settings, const QString& resolutionKey,
+                                        const QString& compressionKey, const QString& piecesKey,
+                                        const QSize& photoSize, const QString& what, QSize* size, QString* error)
+{
+    const QVariant stored = settings.value(resolutionKey);
+    const QSize found = stored.typeId() == QMetaType::QSize ? stored.toSize() : QSize();
+    *size = QSize();
+    if (found.width() <= 0 || found.height() <= 0)
+        return true;
+    QString reason;
+    if (photoSize.isValid() && found != photoSize)
+        reason = QStringLiteral("%1 are %2 x %3 pixels, the photo %4 x %5: they are not loaded")
+                     .arg(what)
+                     .arg(found.width())
+                     .arg(found.height())
+                     .arg(photoSize.width())
+                     .arg(photoSize.height());
+    else if (MP_PixelCount(found.width(), found.height()) == 0)
+        reason = QStringLiteral("%1 of %2 x %3 pixels are too large").arg(what).arg(found.width()).arg(found.height());
+    if (reason.isEmpty() && CheckDataFormat(settings, compressionKey, piecesKey, &reason)) {
+        *size = found;
+        return true;
+    }
+    if (error)
+        *error = reason;
     return false;
 }

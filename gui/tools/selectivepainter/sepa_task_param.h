@@ -7,6 +7,7 @@
 #include "gui/tools/selectivepainter/sepa_buffers.h"
 
 #include <QList>
+#include <QSize>
 #include <QSettings>
 #include <QString>
 
@@ -45,6 +46,14 @@ struct SSePa_TaskParam : public SDataBufferBatch
     static void WriteDataFormat(QSettings& settings, const QString& compressionKey, const QString& piecesKey);
     static bool CheckDataFormat(const QSettings& settings, const QString& compressionKey, const QString& piecesKey,
                                 QString* error = nullptr);
+
+    // The stored header of a container: its resolution (resolutionKey) must
+    // equal the photo's size when one is given, stay within the engine's pixel
+    // limit, and the data layout must be one this version reads. "what" names
+    // the buffers in the reason. True with an empty *size when nothing is stored.
+    static bool CheckStoredHeader(const QSettings& settings, const QString& resolutionKey,
+                                  const QString& compressionKey, const QString& piecesKey, const QSize& photoSize,
+                                  const QString& what, QSize* size, QString* error = nullptr);
 
 private:
     QList<SFile> m_Files;
