@@ -6,6 +6,7 @@
 // stack and change the preview each time.
 
 #include "tests/journey/journey_support.h"
+#include "tests/journey/journey_dock_steps.h"
 
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/docks/hdr_image_preview.h"
@@ -83,42 +84,6 @@ bool ClickPostProcessingAction(HDRMainWindow& w, QAction* action)
     return false;
 }
 
-// The dock's lists as a user opens them: the expert mode, the effect-list
-// button of the dock's tool bar, then both list groups opened.
-void ShowPostProcessingLists(HDRPostProcessingDockWidget& dock)
-{
-    if (dock.m_pSplittedModeExpertButton && !dock.m_pSplittedModeExpertButton->isChecked()) {
-        testing::internal::CaptureStdout();
-        QTest::mouseClick(dock.m_pSplittedModeExpertButton, Qt::LeftButton);
-        testing::internal::GetCapturedStdout();
-    }
-    QAbstractButton* button = dock.toolbarButton(HDRPostProcessingDockWidget::eTB_EffectList);
-    if (button && !button->isChecked())
-        QTest::mouseClick(button, Qt::LeftButton);
-    for (HDRCollapsible* group : { dock.m_pTonemappingCollapsible, dock.m_pFilterCollapsible })
-        if (group && !group->IsOpened())
-            QTest::mouseClick(group->header(), Qt::LeftButton);
-    QTest::qWait(20);
-}
-
-// Scrolls the entry into view, in its list and in the dock's scroll area,
-// as a user does before clicking it; its point in the list's viewport.
-QPoint ShowPostProcessingItem(QListWidget* list, QListWidgetItem* item)
-{
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    for (QWidget* up = list->parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            if (area->widget()) {
-                const QPoint inArea = list->viewport()->mapTo(area->widget(), at);
-                area->ensureVisible(inArea.x(), inArea.y(), 20, 60);
-            }
-            break;
-        }
-    QTest::qWait(20);
-    return at;
-}
-
 QListWidgetItem* FindPostProcessingListItem(QListWidget* list, const QString& text)
 {
     for (int row = 0; row < list->count(); ++row)
@@ -177,11 +142,11 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     const size_t before = setting.m_vecOperators.size();
 
     // An effect by "hinzufügen" in the effects list's context menu.
-    ShowPostProcessingLists(dock);
+    Journey::ShowOperatorLists(dock);
     QListWidget* effects = dock.m_pFilterList;
     QListWidgetItem* blur = FindPostProcessingListItem(effects, QStringLiteral("Gauss-Weichzeichnung"));
     ASSERT_NE(blur, nullptr);
-    const QPoint blurAt = ShowPostProcessingItem(effects, blur);
+    const QPoint blurAt = Journey::ShowListItem(effects, blur);
     script.MenuChoice(QStringLiteral("hinzufügen"));
     QContextMenuEvent blurMenu(QContextMenuEvent::Mouse, blurAt, effects->viewport()->mapToGlobal(blurAt));
     testing::internal::CaptureStdout();
@@ -215,7 +180,7 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     }
     ASSERT_NE(tm, nullptr);
     script.MenuChoice(QStringLiteral("hinzufügen"));
-    const QPoint at = ShowPostProcessingItem(tonemapping, tm);
+    const QPoint at = Journey::ShowListItem(tonemapping, tm);
     QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tonemapping->viewport()->mapToGlobal(at));
     testing::internal::CaptureStdout();
     QApplication::sendEvent(tonemapping->viewport(), &menu);

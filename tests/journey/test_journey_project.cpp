@@ -4,6 +4,7 @@
 // operators and result.
 
 #include "tests/journey/journey_support.h"
+#include "tests/journey/journey_dock_steps.h"
 
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
@@ -64,42 +65,6 @@ QStringList ProjectOperatorKernels(const HDRMainWindow& w)
     return kernels;
 }
 
-// The dock's lists as a user opens them: the expert mode, the effect-list
-// button of the dock's tool bar, then both list groups opened.
-void ShowProjectLists(HDRPostProcessingDockWidget& dock)
-{
-    if (dock.m_pSplittedModeExpertButton && !dock.m_pSplittedModeExpertButton->isChecked()) {
-        testing::internal::CaptureStdout();
-        QTest::mouseClick(dock.m_pSplittedModeExpertButton, Qt::LeftButton);
-        testing::internal::GetCapturedStdout();
-    }
-    QAbstractButton* button = dock.toolbarButton(HDRPostProcessingDockWidget::eTB_EffectList);
-    if (button && !button->isChecked())
-        QTest::mouseClick(button, Qt::LeftButton);
-    for (HDRCollapsible* group : { dock.m_pTonemappingCollapsible, dock.m_pFilterCollapsible })
-        if (group && !group->IsOpened())
-            QTest::mouseClick(group->header(), Qt::LeftButton);
-    QTest::qWait(20);
-}
-
-// Scrolls the entry into view, in its list and in the dock's scroll area,
-// as a user does before clicking it; its point in the list's viewport.
-QPoint ShowProjectItem(QListWidget* list, QListWidgetItem* item)
-{
-    list->scrollToItem(item);
-    const QPoint at = list->visualItemRect(item).center();
-    for (QWidget* up = list->parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            if (area->widget()) {
-                const QPoint inArea = list->viewport()->mapTo(area->widget(), at);
-                area->ensureVisible(inArea.x(), inArea.y(), 20, 60);
-            }
-            break;
-        }
-    QTest::qWait(20);
-    return at;
-}
-
 // "hinzufügen" from the context menu of the catalogue entry with the text.
 bool AddProjectOperator(HDRPostProcessingDockWidget& dock, CJourneyScript& script, const QString& text)
 {
@@ -109,7 +74,7 @@ bool AddProjectOperator(HDRPostProcessingDockWidget& dock, CJourneyScript& scrip
             QListWidgetItem* item = list->item(row);
             if (item->text() != text || item->isHidden())
                 continue;
-            const QPoint at = ShowProjectItem(list, item);
+            const QPoint at = Journey::ShowListItem(list, item);
             script.MenuChoice(QStringLiteral("hinzufügen"));
             QContextMenuEvent menu(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
             QApplication::sendEvent(list->viewport(), &menu);
@@ -161,7 +126,7 @@ TEST_F(JourneyProjectX11, SavedResetAndReopenedWithUndo)
     ASSERT_NE(w.m_pCurrentPostProcessing, nullptr);
     const QStringList preset = ProjectOperatorKernels(w);
     const QStringList chosen = preset + QStringList{ QStringLiteral("MP_calcPixelSharpen") };
-    ShowProjectLists(dock);
+    Journey::ShowOperatorLists(dock);
     ProjectStep([&] { ASSERT_TRUE(AddProjectOperator(dock, script, QStringLiteral("Schärfen"))); });
     ASSERT_EQ(ProjectOperatorKernels(w), chosen);
 
