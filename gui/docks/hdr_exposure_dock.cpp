@@ -106,23 +106,7 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
                                            &HDRExposureDockWidget::invertOrder));
     m_pContentLayout->addSpacing(8);
 
-    stamp = MP_GetTimestamp();
-    const QString boxTip = GUI::RichToolTip(tr("tooltip Belichtungsreihenbild an/aus"));
-    // Each box is one widget drawing its controls. The boxes wait outside the
-    // window until a list needs them: a widget made under the window's style
-    // sheet matches its rules at once, which for 2000 boxes costs more than
-    // making them. A list update moves the boxes it uses into the content
-    // widget, in order, and connects them (unused boxes send nothing).
-    for (int i = 0; i < kGroupBoxCount; ++i) {
-        auto* box = new HDRExposureGroupBox(nullptr);
-        m_pExposureGroupBoxes[i] = box;
-        box->setToolTip(boxTip);
-    }
-    // Every new widget posts a polish request; the boxes are polished when
-    // they are shown, and a queue of some 50000 requests would slow down
-    // every later deletion of a widget.
-    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
-    LogStep(stamp, "HDRGroupBoxes");
+    m_sGroupBoxTip = GUI::RichToolTip(tr("tooltip Belichtungsreihenbild an/aus"));
 
     stamp = MP_GetTimestamp();
     m_pListEnd = new QWidget(this);
@@ -135,7 +119,7 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
 HDRExposureDockWidget::~HDRExposureDockWidget()
 {
     const double stamp = MP_GetTimestamp();
-    for (int i = kGroupBoxCount - 1; i >= 0; --i) {
+    for (int i = m_iCreatedGroupBoxes - 1; i >= 0; --i) {
         delete m_pExposureGroupBoxes[i];
         m_pExposureGroupBoxes[i] = nullptr;
     }
@@ -165,6 +149,29 @@ CExposureSeries* HDRExposureDockWidget::series() const
     return g_pMainWindow ? g_pMainWindow->m_pExposureSeries : nullptr;
 }
 
+HDRExposureGroupBox* HDRExposureDockWidget::groupBox(int index) const
+{
+    if (index < 0 || index >= kGroupBoxCount)
+        return nullptr;
+    // Each box is one widget drawing its controls. The boxes wait outside the
+    // window until a list needs them: a widget made under the window's style
+    // sheet matches its rules at once, which costs more than making it. A list
+    // update moves the boxes it uses into the content widget, in order, and
+    // connects them (unused boxes send nothing).
+    for (; m_iCreatedGroupBoxes <= index; ++m_iCreatedGroupBoxes) {
+        auto* box = new HDRExposureGroupBox(nullptr);
+        box->setToolTip(m_sGroupBoxTip);
+        // Polished when shown; pending requests would slow down every later
+        // deletion of a widget.
+        QCoreApplication::removePostedEvents(box, QEvent::PolishRequest);
+        // after a list update every box beyond the list is an empty one
+        if (m_bListUpdated)
+            box->setExposure(nullptr, false);
+        m_pExposureGroupBoxes[m_iCreatedGroupBoxes] = box;
+    }
+    return m_pExposureGroupBoxes[index];
+}
+
 void HDRExposureDockWidget::attachGroupBoxes(int count)
 {
     count = std::min(count, kGroupBoxCount);
@@ -172,7 +179,7 @@ void HDRExposureDockWidget::attachGroupBoxes(int count)
         return;
     int at = m_pContentLayout->indexOf(m_pListEnd);
     for (; m_iAttachedGroupBoxes < count; ++m_iAttachedGroupBoxes) {
-        HDRExposureGroupBox* box = m_pExposureGroupBoxes[m_iAttachedGroupBoxes];
+        HDRExposureGroupBox* box = groupBox(m_iAttachedGroupBoxes);
         connectGroupBox(box);
         m_pContentLayout->insertWidget(at++, box);
     }
@@ -204,19 +211,19 @@ void HDRExposureDockWidget::updateExposureList(CExposureSeries* series, bool ref
         if (!series)
             return;
         for (int i = 0; i < count && i < kGroupBoxCount; ++i)
-            m_pExposureGroupBoxes[i]->setExposure(series->m_vExposures[i], true);
+            groupBox(i)->setExposure(series->m_vExposures[i], true);
     } else if (count > 0) {
-        const int h = m_pExposureGroupBoxes[0]->height();
+        const int h = groupBox(0)->height();
         m_iShownGroupBoxes = 0;
-        bool addEntry = false;
-        for (int i = 0; i < kGroupBoxCount; ++i) {
+        // The boxes of the images and the "add" entry after them.
+        groupBox(std::min(count, kGroupBoxCount - 1));
+        for (int i = 0; i < m_iCreatedGroupBoxes; ++i) {
             HDRExposureGroupBox* box = m_pExposureGroupBoxes[i];
             if (i < count) {
                 box->setExposure(series->m_vExposures[i], false);
                 ++m_iShownGroupBoxes;
-            } else if (!addEntry && i < kGroupBoxCount - 1) {
+            } else if (i == count && i < kGroupBoxCount - 1) {
                 box->setAddImageEntry();
-                addEntry = true;
                 ++m_iShownGroupBoxes;
             } else {
                 box->setExposure(nullptr, false);
@@ -225,10 +232,12 @@ void HDRExposureDockWidget::updateExposureList(CExposureSeries* series, bool ref
         m_sBaseTitle = tr("Bildsequenz mit %n Bild(ern)", "", count);
         m_pContentWidget->setFixedHeight((h + 20) * m_iShownGroupBoxes);
     } else {
-        for (HDRExposureGroupBox* box : m_pExposureGroupBoxes)
+        for (HDRExposureGroupBox* box : createdGroupBoxes())
             box->setExposure(nullptr, false);
         m_sBaseTitle = tr("Bildsequenz");
     }
+    if (!refreshOnly)
+        m_bListUpdated = true;
     for (int i = 0; i < count && i < kGroupBoxCount; ++i)
         m_pExposureGroupBoxes[i]->setMoveButtonsEnabled(i > 0, i < count - 1);
 }
@@ -236,28 +245,28 @@ void HDRExposureDockWidget::updateExposureList(CExposureSeries* series, bool ref
 void HDRExposureDockWidget::resetLabelHighlights()
 {
     CExposureSeries* s = series();
-    const int last = s ? std::min(int(s->m_vExposures.size()), kGroupBoxCount - 1) : kGroupBoxCount - 1;
+    const int last = s ? std::min(int(s->m_vExposures.size()), m_iCreatedGroupBoxes - 1) : m_iCreatedGroupBoxes - 1;
     for (int i = 0; i <= last; ++i)
         m_pExposureGroupBoxes[i]->setLabelHighlights(false, false);
 }
 
 void HDRExposureDockWidget::ClearAllSelectedExposureDockStates(CExposureSeries* series)
 {
-    const int count = series ? std::min(int(series->m_vExposures.size()), kGroupBoxCount) : 0;
+    const int count = series ? std::min(int(series->m_vExposures.size()), m_iCreatedGroupBoxes) : 0;
     for (int i = 0; i < count; ++i)
         m_pExposureGroupBoxes[i]->m_bSelected = false;
 }
 
 void HDRExposureDockWidget::clearWeightColors()
 {
-    for (HDRExposureGroupBox* box : m_pExposureGroupBoxes)
+    for (HDRExposureGroupBox* box : createdGroupBoxes())
         if (box->weightColor() != -1)
             box->setWeightColor(-1);
 }
 
 CExposure* HDRExposureDockWidget::getWeightColorExposure(int colour) const
 {
-    for (const HDRExposureGroupBox* box : m_pExposureGroupBoxes)
+    for (const HDRExposureGroupBox* box : createdGroupBoxes())
         if (box->weightColor() == colour && colour >= 0)
             return box->exposure();
     return nullptr;
@@ -268,7 +277,7 @@ void HDRExposureDockWidget::setWeightColorExposure(int colour, CExposure* exposu
     if (colour < 0 || colour > 2)
         return;
     auto shows = [this](CExposure* e) {
-        for (const HDRExposureGroupBox* box : m_pExposureGroupBoxes)
+        for (const HDRExposureGroupBox* box : createdGroupBoxes())
             if (box->exposure() == e && !box->isHidden())
                 return true;
         return false;
@@ -278,7 +287,7 @@ void HDRExposureDockWidget::setWeightColorExposure(int colour, CExposure* exposu
     CExposureSeries* s = series();
     if (exposure && !shows(exposure) && s && s->m_vExposures.contains(exposure))
         updateExposureList(s, false);
-    for (HDRExposureGroupBox* box : m_pExposureGroupBoxes) {
+    for (HDRExposureGroupBox* box : createdGroupBoxes()) {
         const bool target = exposure && box->exposure() == exposure && !box->isHidden();
         if (target && box->weightColor() != colour)
             box->setWeightColor(colour);
@@ -289,7 +298,7 @@ void HDRExposureDockWidget::setWeightColorExposure(int colour, CExposure* exposu
 
 int HDRExposureDockWidget::indexOfGroupBox(QObject* box) const
 {
-    for (int i = 0; i < kGroupBoxCount; ++i)
+    for (int i = 0; i < m_iCreatedGroupBoxes; ++i)
         if (m_pExposureGroupBoxes[i] == box)
             return i;
     return -1;
@@ -329,13 +338,13 @@ void HDRExposureDockWidget::selectWeightColor()
             int chosen = -1;
             for (int c = 0; c < 3 && chosen < 0; ++c) {
                 bool used = false;
-                for (const HDRExposureGroupBox* box : m_pExposureGroupBoxes)
+                for (const HDRExposureGroupBox* box : createdGroupBoxes())
                     used = used || box->weightColor() == c;
                 if (!used)
                     chosen = c;
             }
             if (chosen < 0) {
-                for (HDRExposureGroupBox* box : m_pExposureGroupBoxes)
+                for (HDRExposureGroupBox* box : createdGroupBoxes())
                     if (box->weightColor() == 2)
                         box->setWeightColor(-1);
                 chosen = 2;
@@ -370,15 +379,15 @@ void HDRExposureDockWidget::assignDefaultWeightColors()
                 green = i;
     if (green < 0)
         return;
-    m_pExposureGroupBoxes[green]->setWeightColor(1);
+    groupBox(green)->setWeightColor(1);
     for (int i = green - 1; i >= 0; --i)
         if (list[i]->m_bActive) {
-            m_pExposureGroupBoxes[i]->setWeightColor(0);
+            groupBox(i)->setWeightColor(0);
             break;
         }
     for (int i = green + 1; i < count; ++i)
         if (list[i]->m_bActive) {
-            m_pExposureGroupBoxes[i]->setWeightColor(2);
+            groupBox(i)->setWeightColor(2);
             break;
         }
 }
@@ -391,7 +400,7 @@ void HDRExposureDockWidget::comboBoxIndexChanged(int index)
         return;
     s->CalcGlobalHDRWeights(index);
     CExposure* first = s->m_vExposures[0];
-    HDRExposureGroupBox* box = m_pExposureGroupBoxes[0];
+    HDRExposureGroupBox* box = groupBox(0);
     box->m_pWeightSlider->setValueRel(first->m_fGlobalWeight);
     first->m_fGlobalWeight = -1.0f;
     box->sliderWeightValueChanged();

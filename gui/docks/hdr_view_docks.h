@@ -20,6 +20,8 @@
 #include <QString>
 #include <QVector>
 
+#include <span>
+
 class CExposure;
 class CExposureSeries;
 class HDRExposureGroupBox;
@@ -64,10 +66,8 @@ public:
     int indexOfGroupBox(QObject* box) const;
     void scrollToTop();
     int weightPresetIndex() const;
-    HDRExposureGroupBox* groupBox(int index) const
-    {
-        return index >= 0 && index < kGroupBoxCount ? m_pExposureGroupBoxes[index] : nullptr;
-    }
+    // The box, made on first use (with every box before it); null outside 0..1999.
+    HDRExposureGroupBox* groupBox(int index) const;
     GUI::CComboBox* weightPresetComboBox() const { return m_pWeightPresetComboBox; }
     int shownGroupBoxes() const { return m_iShownGroupBoxes; }
 
@@ -104,7 +104,18 @@ private:
     void attachGroupBoxes(int count);
     void connectGroupBox(HDRExposureGroupBox* box);
 
-    HDRExposureGroupBox* m_pExposureGroupBoxes[kGroupBoxCount] = {};
+    // The boxes made so far, 0 .. m_iCreatedGroupBoxes - 1.
+    std::span<HDRExposureGroupBox* const> createdGroupBoxes() const
+    {
+        return { m_pExposureGroupBoxes, size_t(m_iCreatedGroupBoxes) };
+    }
+
+    // Boxes are made when a list first needs them: most series use a few of
+    // the 2000, and making them all costs more than the rest of the window.
+    mutable HDRExposureGroupBox* m_pExposureGroupBoxes[kGroupBoxCount] = {};
+    mutable int m_iCreatedGroupBoxes = 0;
+    bool m_bListUpdated = false;
+    QString m_sGroupBoxTip;
     int m_iShownGroupBoxes = 0;
     // Boxes 0 .. m_iAttachedGroupBoxes - 1 are in the content widget, the
     // others wait outside the window.

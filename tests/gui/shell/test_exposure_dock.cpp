@@ -90,7 +90,7 @@ protected:
     QTemporaryDir m_Dir;
 };
 
-TEST_F(ExposureDock, TheBoxesExistFromTheStartAndAListCreatesNoWidgets)
+TEST_F(ExposureDock, TheBoxesAreMadeWhenAskedForAndAListCreatesNoWidgets)
 {
     for (int i : {0, 1, 1999})
         ASSERT_NE(dock().groupBox(i), nullptr);
