@@ -222,8 +222,8 @@ TEST_F(StructureOverlays, ToneFailedWarpOrBlockLeavesTheDestination)
             EXPECT_EQ(out, ref);
         }
     }
-    // The turned block and the warp's own memory.
-    EXPECT_GE(failed, 2);
+    // The turned block (the warp takes its own memory outside the hook).
+    EXPECT_EQ(failed, 1);
 }
 
 // ---- Dust -----------------------------------------------------------------------------
@@ -324,9 +324,16 @@ TEST_F(StructureOverlays, DustCentresWrapAndSquaresAreCutAtTheEdge)
     const int w = 120, h = 90;
     const Image img = optest::Grey(w, h, 50000);
     PutFlat48(61, 512, 512, 0, 0, 0);
-    const MP_Params p = DustRecord(0.1f, 0.15f, 1.0f, 0.4f, 0.9f, 0.95f);
+    // The first "Zufall" from 0.4 on that puts a square across the right edge.
+    MP_Params p = DustRecord(0.3f, 0.5f, 1.0f, 0.4f, 0.9f, 0.95f);
+    const int half = int(float(w) * 0.5f / 640.0f * 128.0f) >> 1;
     std::vector<int> xs, ys;
-    DustCentres(w, h, p, xs, ys);
+    for (int k = 0; k < 100; ++k) {
+        p.p[4][0] = 0.4f + 0.001f * float(k);
+        DustCentres(w, h, p, xs, ys);
+        if (std::any_of(xs.begin(), xs.end(), [&](int x) { return x + half > w; }))
+            break;
+    }
     int wrapped = 0;
     for (size_t i = 0; i < xs.size(); ++i) {
         EXPECT_GE(xs[i], 0);
@@ -338,7 +345,7 @@ TEST_F(StructureOverlays, DustCentresWrapAndSquaresAreCutAtTheEdge)
     const Image out = optest::RunOp("MP_calcPixelStructureDust", w, h, img, p);
     int side = 0;
     EXPECT_EQ(out, DustSquares(img, w, h, p, [](unsigned short* px) { px[0] = px[1] = px[2] = 0; }, &side));
-    EXPECT_EQ(side, int(float(w) * 0.15f / 640.0f * 128.0f));
+    EXPECT_EQ(side, int(float(w) * 0.5f / 640.0f * 128.0f));
     // A centre within half a side of the right edge: its square stops there
     // and the left columns of its rows keep the source.
     bool cut = false;
@@ -457,7 +464,7 @@ TEST_F(StructureOverlays, StructureLightPositionAndTheRecordItLeaves)
             for (int i = 0; i < MP_MAX_PARAMETERSETS; ++i) {
                 ASSERT_EQ(plain.p[row][i], 0.0f) << row;
             }
-        // Layered, with a shape: row 1 holds the shape row as given.
+        // Layered, with a shape.
         MP_Params layered = p;
         layered.p[6][0] = 3;
         layered.p[6][1] = 80;
@@ -466,7 +473,12 @@ TEST_F(StructureOverlays, StructureLightPositionAndTheRecordItLeaves)
         ASSERT_EQ(MP_calcPixelStructureLight(w, h, in.data(), out.data(), 6, 6, &layered), 0);
         EXPECT_EQ(layered.p[0][0], 3.0f);
         EXPECT_FLOAT_EQ(layered.p[0][1], 80.0f);
-        EXPECT_EQ(0, std::memcmp(layered.p[1], given.p[7], sizeof layered.p[1]));
+        // Row 1 holds the shape row as given, prepared by the automatic point.
+        MP_Params shapes = given;
+        std::memcpy(shapes.p[1], given.p[7], sizeof shapes.p[1]);
+        MP_calcGeometryPrepare(w, h, 1, &shapes);
+        EXPECT_EQ(0, std::memcmp(layered.p[1], shapes.p[1], sizeof layered.p[1]));
+        EXPECT_NE(0, std::memcmp(layered.p[1], plain.p[1], sizeof layered.p[1]));
     }
     std::free(tex);
 }
