@@ -90,11 +90,11 @@ class StructureExposures : public structtex::TextureTest
 
 // The firework on an image whose shorter side is below 50 pixels (no glow
 // round blurs): the sharp burst added three times, round 0 with method
-// `method`. Flat white texture, randomness 0.
-Image FireworkRef(const Image& src, int w, int h, const MP_Params& p, int method)
+// `method`. Randomness 0: every displacement 0x4000.
+Image FireworkRef(const Image& src, int w, int h, const MP_Params& p, int method, const Texture& texture)
 {
     const int tw = 512, th = 512;
-    unsigned char* tex8 = structtex::DrawTexture(tw, th, Texture{Pattern::Flat, 255, 255, 255});
+    unsigned char* tex8 = structtex::DrawTexture(tw, th, texture);
     std::vector<unsigned short> tex16(size_t(tw) * th * 3);
     MP_LightPrepareTexture(tex8, tw, th, tex16.data(), 1.0f - p.p[2][0]);
     std::free(tex8);
@@ -146,21 +146,24 @@ Image FireworkRef(const Image& src, int w, int h, const MP_Params& p, int method
 
 TEST_F(StructureExposures, FireworkSharpBurstAddedThreeTimes)
 {
-    PutTexture(720, 512, 512, Texture{Pattern::Flat, 255, 255, 255});
     const int w = 120, h = 45;
     const Image img = structtex::DetailImage(w, h);
+    const Texture white{Pattern::Flat, 255, 255, 255}, checker{Pattern::Checker, 250, 30, 30};
     struct
     {
         float size, k, px, py;
         int method;
-    } const cases[] = {{0.0f, 0.3f, 0.5f, 0.5f, 0}, {0.2f, 0.5f, 0.3f, 0.6f, 0},
-                       {0.1f, 0.8f, 0.95f, 0.1f, 0}, {0.2f, 0.5f, 0.3f, 0.6f, 3}};
+        Texture texture;
+    } const cases[] = {{0.0f, 0.3f, 0.5f, 0.5f, 0, white}, {0.2f, 0.5f, 0.3f, 0.6f, 0, white},
+                       {0.1f, 0.8f, 0.95f, 0.1f, 0, white}, {0.2f, 0.5f, 0.3f, 0.6f, 3, white},
+                       {0.3f, 0.6f, 0.5f, 0.4f, 0, checker}, {0.25f, 0.4f, 0.45f, 0.5f, 5, checker}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.size << " " << c.k << " " << c.method);
+        PutTexture(720, 512, 512, c.texture);
         MP_Params p = FireworkRecord(c.size, c.k, 0.0f, c.px, c.py);
         p.p[8][0] = float(c.method);
         const Image out = optest::RunOp("MP_calcPixelStructureFirework", w, h, img, p);
-        const Image ref = FireworkRef(img, w, h, p, c.method);
+        const Image ref = FireworkRef(img, w, h, p, c.method, c.texture);
         EXPECT_NE(out, img);
         for (size_t i = 0; i < out.size(); ++i) {
             ASSERT_NEAR(out[i], ref[i], 1) << i / 3 % w << "," << i / 3 / w;

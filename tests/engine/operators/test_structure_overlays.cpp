@@ -295,12 +295,18 @@ TEST_F(StructureOverlays, DustParticlesAsATable)
         for (int k = 0; k < 3; ++k)
             px[k] = static_cast<unsigned short>(std::min(65535, px[k] + 35000));
     };
+    // d = 512, e = 65000 - 30000.
+    const auto halfLift = [](unsigned short* px) {
+        for (int k = 0; k < 3; ++k)
+            px[k] = static_cast<unsigned short>(std::min(65535, (((px[k] + 35000) * 512) >> 10) + ((512 * px[k]) >> 10)));
+    };
     const Case cases[] = {
         {"one particle", 0.0f, 0.2f, 1.0f, 0.5f, 0, 1, black},
         {"all 128", 1.0f, 0.05f, 1.0f, 0.5f, 0, 128, black},
         {"default density", 0.4f, 0.25f, 1.0f, 0.3f, 0, 51, black},
         {"half darkening", 0.3f, 0.25f, 1.0f, 0.7f, 32768, 39, half},
         {"full lightening", 0.3f, 0.25f, 0.0f, 0.9f, 30000, 39, lift},
+        {"half lightening", 0.3f, 0.25f, 0.25f, 0.9f, 30000, 39, halfLift},
         {"middle strength", 1.0f, 0.5f, 0.5f, 0.2f, 0, 128, keep},
         {"texels at 65000", 1.0f, 0.5f, 1.0f, 0.2f, 65000, 128, keep},
         {"texels at 65000, lighten", 1.0f, 0.5f, 0.0f, 0.2f, 65000, 128, keep},
