@@ -89,7 +89,7 @@ MP_Params DustRecord(float density, float size, float delta01, float chance, flo
 }
 
 // "Struktur (Licht)": first slot, flat mask 1.
-MP_Params LightRecord(float a, float px, float py)
+MP_Params StructLightRecord(float a, float px, float py)
 {
     MP_Params p = OverlayRecord();
     p.p[1][0] = a;
@@ -444,12 +444,12 @@ TEST_F(StructureOverlays, StructureLightPositionAndTheRecordItLeaves)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.px << "," << c.py);
         EXPECT_EQ((float(0) * (0.5f / float(w)) + (1.0f - c.px) * 0.5f) * float(tw), c.u0);
-        MP_Params p = LightRecord(0.6f, c.px, c.py);
+        MP_Params p = StructLightRecord(0.6f, c.px, c.py);
         optest::AddCentreShape(&p, 7);
         p.p[6][0] = 0;
         p.p[6][1] = 100;
         // Without shapes the plain path: the reference through the real automatic point.
-        MP_Params plain = LightRecord(0.6f, c.px, c.py);
+        MP_Params plain = StructLightRecord(0.6f, c.px, c.py);
         Image in = img, out(img.size(), 7);
         ASSERT_EQ(MP_calcPixelStructureLight(w, h, in.data(), out.data(), 6, 6, &plain), 0);
         Image ref = StructureLightRef(img, w, h, tex, tw, th, 0.6f, c.px, c.py);
@@ -496,13 +496,13 @@ TEST_F(StructureOverlays, StructureLightReturnsTheAutomaticPointsFailure)
     const Image img = structtex::DetailImage(w, h);
     // The first request is the automatic point's table: nothing written.
     Image in = img, out(img.size(), 7);
-    MP_Params p = LightRecord(0.5f, 0.5f, 0.5f);
+    MP_Params p = StructLightRecord(0.5f, 0.5f, 0.5f);
     MP_SetAllocFailAt(1);
     EXPECT_EQ(MP_calcPixelStructureLight(w, h, in.data(), out.data(), 6, 6, &p), -1);
     MP_SetAllocFailAt(0);
     EXPECT_EQ(out, Image(img.size(), 7));
     // The automatic point's own request failing is its code.
-    p = LightRecord(0.5f, 0.5f, 0.5f);
+    p = StructLightRecord(0.5f, 0.5f, 0.5f);
     MP_SetAllocFailAt(2);
     EXPECT_EQ(MP_calcPixelStructureLight(w, h, in.data(), out.data(), 6, 6, &p), -1);
     MP_SetAllocFailAt(0);
@@ -518,7 +518,7 @@ TEST_F(StructureOverlays, EmptyAndRefusedSlotsLeaveTheDestination)
     } const cases[] = {
         {"MP_calcPixelStructureTone", 140, 128, 128, ToneRecord(0.5f, 0.1f, 0.1f)},
         {"MP_calcPixelStructureDust", 61, 512, 512, DustRecord(0.5f, 0.3f, 0.9f, 0.5f)},
-        {"MP_calcPixelStructureLight", 110, 512, 512, LightRecord(0.5f, 0.5f, 0.5f)},
+        {"MP_calcPixelStructureLight", 110, 512, 512, StructLightRecord(0.5f, 0.5f, 0.5f)},
     };
     const int w = 14, h = 11;
     const Image img = structtex::DetailImage(w, h);
