@@ -243,6 +243,44 @@ void FilmframeBand(TaskFuncParams t)
         OverlayPlainRows(t, effect);
 }
 
+// The plain film frame with the texture's row taps taken once a row; the
+// same taps, weights and operations as the clamped sampler.
+void FilmframePlainBand(TaskFuncParams t)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const SExposureRun& r = g_ExposureRun;
+    const float f = MP_ClampF(r.f, 0.0f, 1.0f);
+    const float keep = 1.0f - f;
+    const float sx = (1.0f / static_cast<float>(job.width)) * static_cast<float>(r.tw);
+    const float fh = static_cast<float>(job.height), fth = static_cast<float>(r.th);
+    const std::size_t rowValues = static_cast<std::size_t>(r.tw) * 3;
+    for (int y = t.y0; y < t.y1; ++y) {
+        int y0, y1;
+        float fy;
+        MP_SamplerClampAxis(static_cast<float>(y) / fh * fth, r.th, y0, y1, fy);
+        const int wy = MP_SamplerWeight14(fy);
+        const unsigned char* row0 = r.texture8 + static_cast<std::size_t>(y0) * rowValues;
+        const unsigned char* row1 = r.texture8 + static_cast<std::size_t>(y1) * rowValues;
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(job.width) * 3;
+        const unsigned short* in = job.source + at;
+        unsigned short* out = job.dest + at;
+        for (int x = 0; x < job.width; ++x) {
+            int x0, x1;
+            float fx;
+            MP_SamplerClampAxis(sx * static_cast<float>(x), r.tw, x0, x1, fx);
+            const int wx = MP_SamplerWeight14(fx);
+            const std::size_t a = static_cast<std::size_t>(x0) * 3, b = static_cast<std::size_t>(x1) * 3;
+            for (int k = 0; k < 3; ++k) {
+                const float c =
+                    static_cast<float>(MP_SamplerMix8(row0[a + k], row1[a + k], row0[b + k], row1[b + k], wx, wy)) *
+                    MP_INV65535;
+                const float X = static_cast<float>(in[3 * x + k]) * MP_INV65535;
+                out[3 * x + k] = MP_UnitStore(Unit01(c * X * f + keep * X));
+            }
+        }
+    }
+}
+
 template <bool Layered>
 void ProjectionBand(TaskFuncParams t)
 {
@@ -459,7 +497,7 @@ int MP_calcPixelStructureFilmframe(int width, int height, unsigned short* source
     // hand stays finite.
     r.f = MP_ClampF(params->p[1][0], -1.0e6f, 1.0e6f);
     MP_StructureBeginJob(width, height, source, dest, params, 2, 3);
-    RunOverlay(FilmframeBand<false>, FilmframeBand<true>, params, height);
+    RunOverlay(FilmframePlainBand, FilmframeBand<true>, params, height);
     return MP_FrameAbortCode();
 }
 
