@@ -15,11 +15,13 @@ constexpr SSlotRange kRanges[] = {
     {11, 17, 512, 512},      // crack
     {18, 24, 512, 512},      // paper
     {25, 31, 512, 512},      // metal
+    {32, 32, 576, 640, 6},   // snow sprite sheet
     {46, 52, 512, 512},      // linen
     {68, 99, 64, 64, 6},     // bokeh kernels
     {200, 227, 512, 512},    // stone
     {240, 260, 320, 320},    // vignette
     {400, 403, 1024, 1024},  // wave
+    {520, 527, 512, 512},    // fog
     {600, 623, 1000, 1000},  // light: glow
     {630, 653, 1000, 1000},  // light: border
     {660, 677, 64, 64, 6},   // light bokeh kernels
