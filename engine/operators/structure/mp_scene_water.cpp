@@ -155,7 +155,7 @@ int MP_calcPixelReflection(int width, int height, unsigned short* source, unsign
     const float hy = params->p[3][1];
     g_ReflectionRun = SReflectionRun{MP_SliderValue(params, 0), MP_SliderValue(params, 1) * 2.0f - 0.5f + 1.0f,
                                      MP_SliderValue(params, 2),
-                                     static_cast<float>(height) * (hy > 0.0f ? (hy < 1.0f ? hy : 1.0f) : 0.0f)};
+                                     static_cast<float>(height) * (hy >= -100.0f && hy <= 100.0f ? hy : 0.5f)};
 
     // Passes of columns: every task reads any row of the source and writes
     // its own columns of the scratch image.

@@ -180,6 +180,21 @@ TEST_F(SceneWater, ReflectionLayeredAndFailingScratch)
     EXPECT_EQ(inplace, src);
 }
 
+TEST_F(SceneWater, ReflectionAbortedAfterItsFirstPassKeepsTheImage)
+{
+    // The abort flag set by the first progress report: the later passes run
+    // nothing, and the scratch image, partly stale, is not copied back.
+    const int W = 40, H = 1200;  // three passes on 8 threads
+    const Image src = structtex::DetailImage(W, H);
+    Image img = src;
+    MP_Params p = WaterReflectionParams(0.8f, 0.3f, 0.4f, 0.5f);
+    MP_SetProgressHook([](int, float) { MP_UI_SetCalcAbort(1); });
+    EXPECT_EQ(MP_ExecuteKernelCPU(kReflection, W, H, img.data(), img.data(), 6, 6, &p, -1, 0, 0), MP_CALCABORTED);
+    MP_SetProgressHook(nullptr);
+    MP_UI_SetCalcAbort(0);
+    EXPECT_EQ(img, src);
+}
+
 TEST_F(SceneWater, FogSlotOfTheTypeSlider)
 {
     EXPECT_EQ(MP_SceneFogSlot(0.0f), 520);
