@@ -153,6 +153,7 @@ struct SFlareData
 {
     float xc, yc, r, F, G, invF;
     int x0, x1;
+    int centre;  // first element at the same place on the axis
     float ch[3];
 };
 
@@ -179,6 +180,12 @@ void FlarePlainBand(TaskFuncParams t)
         const float a = d.xc - d.r, b = d.xc + d.r;
         d.x0 = a > 0.0f ? (a < W ? static_cast<int>(a) : width) : 0;
         d.x1 = b < 0.0f ? (b > -1.0f ? 0 : -1) : (b < W ? static_cast<int>(b) : width - 1);
+        d.centre = k;
+        for (int j = 0; j < k; ++j)
+            if (kFlare[j].pos == s.pos) {
+                d.centre = j;
+                break;
+            }
         d.ch[0] = s.r * v.tint[0];
         d.ch[1] = s.g * v.tint[1];
         d.ch[2] = s.b * v.tint[2];
@@ -202,6 +209,8 @@ void FlarePlainBand(TaskFuncParams t)
             const std::size_t i = row + static_cast<std::size_t>(x) * 3;
             float c[3];
             MP_UnitLoad(c, job.source + i);
+            int angleCentre = -1;
+            float angle = 0.0f;
             for (int a = 0; a < na; ++a) {
                 const int k = active[a];
                 const SFlareData& d = el[k];
@@ -211,10 +220,13 @@ void FlarePlainBand(TaskFuncParams t)
                 const float L = square ? dx * dx + DyRow[a] : std::pow(std::fabs(dx), e) + DyRow[a];
                 if (!(d.G < L && L < d.F))
                     continue;
-                const float th = std::atan2(dyRow[a], dx);
+                // Elements on one centre (the source's three) share the angle term.
+                if (el[k].centre != angleCentre) {
+                    angleCentre = el[k].centre;
+                    angle = std::sin(std::atan2(dyRow[a], dx) * v.rays) * v.strength * 0.5f + 0.5f;
+                }
                 const float share = kFlare[k].streak;
-                const float R = ((std::sin(th * v.rays) * v.strength * 0.5f + 0.5f) * share + (1.0f - share)) *
-                                (1.0f - std::sqrt(L * d.invF));
+                const float R = (angle * share + (1.0f - share)) * (1.0f - std::sqrt(L * d.invF));
                 float w;
                 if (!MP_SceneFlareProfile(kFlare[k].type, R, &w))
                     continue;
