@@ -16,6 +16,7 @@ constexpr SSlotRange kRanges[] = {
     {11, 17, 512, 512},      // crack
     {18, 24, 512, 512},      // paper
     {25, 31, 512, 512},      // metal
+    {32, 32, 576, 640, 6},   // snow sprite sheet
     {46, 52, 512, 512},      // linen
     {61, 67, 512, 512, 6},   // dust sheets
     {68, 99, 64, 64, 6},     // bokeh kernels
@@ -27,6 +28,7 @@ constexpr SSlotRange kRanges[] = {
     {300, 329, 1024, 1024},  // film frame
     {340, 345, 1024, 1024},  // projection wall
     {400, 403, 1024, 1024},  // wave
+    {520, 527, 512, 512},    // fog
     {600, 623, 1000, 1000},  // light: glow
     {630, 653, 1000, 1000},  // light: border
     {660, 677, 64, 64, 6},   // light bokeh kernels
