@@ -8,6 +8,11 @@ glass_slopes.tif   256 x 256 RGB48, tiles without a seam: the slopes of a
 wave_testcard.tif  1024 x 768 RGB48: a grid, grey ramps and colour bars that
                    show every displacement and brightening of the wave
                    distortion.
+snow_sheet.tif     576 x 640 RGB48: the snow's sprite sheet (image slot 32),
+                   9 x 10 tiles of 64 x 64: columns 0..7 six-armed flakes whose
+                   size grows down the rows, column 8 soft round masks.
+fog01.tif .. fog08.tif  512 x 512 RGB48, tiling: cloudy fog of growing
+                   coarseness (slots 520..527, kept as 8 bits at load).
 
 Only the standard library; the same files on every run (fixed seed).
 Usage: make_operator_textures.py [output folder]   (default: beside this script)
@@ -110,10 +115,66 @@ def wave_testcard(width=1024, height=768):
     return width, height, pixels
 
 
+def snow_sheet():
+    """Flake shapes (green carries the shape; red and blue follow it) and
+    masks; tile row o holds flakes of radius 30 - 3 o, so that the margin the
+    snow cuts off (3 o) keeps the whole flake."""
+    width, height = 576, 640
+    pixels = [0] * (width * height * 3)
+    for ty in range(10):
+        for tx in range(9):
+            for v in range(64):
+                for u in range(64):
+                    dx, dy = u - 31.5, v - 31.5
+                    d = math.hypot(dx, dy)
+                    if tx < 8:
+                        r = max(2.0, 30.0 - 3.0 * ty)
+                        arm = abs(math.cos(3.0 * math.atan2(dy, dx) + tx * 0.4))
+                        core = max(0.0, 1.0 - d / (r * 0.35))
+                        star = max(0.0, 1.0 - d / r) * arm ** (2 + tx)
+                        val = min(1.0, core + star)
+                    else:
+                        r = 10.0 + 2.2 * ty
+                        val = max(0.0, 1.0 - (d / r) ** 2)
+                    i = ((ty * 64 + v) * width + tx * 64 + u) * 3
+                    pixels[i] = pixels[i + 1] = pixels[i + 2] = clamp16(val)
+    return width, height, pixels
+
+
+def fog(index, size=512):
+    """Value noise on a wrapping lattice, three octaves starting at 4 + 2 index cells."""
+    rng = random.Random(5200 + index)
+    octaves = []
+    cells = 4 + 2 * index
+    for o in range(3):
+        n = cells << o
+        octaves.append((n, [rng.random() for _ in range(n * n)], 0.5 ** o))
+    total = sum(a for _, _, a in octaves)
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            val = 0.0
+            for n, grid, amp in octaves:
+                fx, fy = x * n / size, y * n / size
+                x0, y0 = int(fx), int(fy)
+                tx, ty = fx - x0, fy - y0
+                tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+                a = grid[(y0 % n) * n + x0 % n]
+                b = grid[(y0 % n) * n + (x0 + 1) % n]
+                c = grid[((y0 + 1) % n) * n + x0 % n]
+                d = grid[((y0 + 1) % n) * n + (x0 + 1) % n]
+                val += amp * ((a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty)
+            g = clamp16(val / total)
+            pixels += [g, g, g]
+    return size, size, pixels
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(folder, exist_ok=True)
-    for name, make in (("glass_slopes.tif", glass_slopes), ("wave_testcard.tif", wave_testcard)):
+    makers = [("glass_slopes.tif", glass_slopes), ("wave_testcard.tif", wave_testcard), ("snow_sheet.tif", snow_sheet)]
+    makers += [("fog%02d.tif" % (k + 1), (lambda k=k: fog(k))) for k in range(8)]
+    for name, make in makers:
         w, h, px = make()
         write_tiff_rgb48(os.path.join(folder, name), w, h, px)
         print("%s: %d x %d" % (os.path.join(folder, name), w, h))

@@ -100,7 +100,7 @@ void MP_LightCompactHSV(float r, float g, float b, float h, float sigma, float o
     LightPullBack(r, g, b, sigma, out);
 }
 
-void MP_LightSectorHSV(float r, float g, float b, float h, float sigma, float out[3])
+void MP_LightSectorHSV(float r, float g, float b, float h, float sigma, float out[3], bool pullBack)
 {
     float mx = r;
     if (g > mx)
@@ -133,7 +133,8 @@ void MP_LightSectorHSV(float r, float g, float b, float h, float sigma, float ou
     H = LightWrapHue(H + h * 360.0f);
     const float fallback[3] = {r, g, b};
     LightHueBack(H, S, V, fallback, out);
-    LightPullBack(r, g, b, sigma, out);
+    if (pullBack)
+        LightPullBack(r, g, b, sigma, out);
 }
 
 // ---- Band tasks ----------------------------------------------------------------------

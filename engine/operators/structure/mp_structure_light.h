@@ -43,9 +43,10 @@ inline int MP_LightMaskIndex(const MP_Params* params, float R, float G, float B)
 }
 
 // Colour adjustments of the glow colour (r, g, b) with hue shift h (turns)
-// and saturation offset sigma: the compact one and the sector one.
+// and saturation offset sigma: the compact one and the sector one. Both pull
+// a raised saturation back towards the glow colour unless pullBack is false.
 void MP_LightCompactHSV(float r, float g, float b, float h, float sigma, float out[3]);
-void MP_LightSectorHSV(float r, float g, float b, float h, float sigma, float out[3]);
+void MP_LightSectorHSV(float r, float g, float b, float h, float sigma, float out[3], bool pullBack = true);
 
 // Table entries [y0, y1): M from the spline of g_LightRun.maskrow, P[i] = (i / 65535)^e.
 void MP_calcLightTableBand(TaskFuncParams t);

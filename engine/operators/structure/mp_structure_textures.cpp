@@ -9,21 +9,31 @@ struct SSlotRange
     int bytesPerPixel = 3;
 };
 
-// 8-bit RGB groups of the structure operators, and the RGB48 bokeh kernels.
+// 8-bit RGB groups of the structure operators, and the RGB48 groups (bokeh
+// kernels, dust, structure light, toning).
 constexpr SSlotRange kRanges[] = {
     {4, 10, 512, 512},       // cloth
     {11, 17, 512, 512},      // crack
     {18, 24, 512, 512},      // paper
     {25, 31, 512, 512},      // metal
+    {32, 32, 576, 640, 6},   // snow sprite sheet
     {46, 52, 512, 512},      // linen
+    {61, 67, 512, 512, 6},   // dust sheets
     {68, 99, 64, 64, 6},     // bokeh kernels
+    {110, 139, 512, 512, 6},   // structure light
+    {140, 171, 128, 128, 6},   // toning
     {200, 227, 512, 512},    // stone
     {240, 260, 320, 320},    // vignette
+    {280, 291, 768, 768},    // double exposure
+    {300, 329, 1024, 1024},  // film frame
+    {340, 345, 1024, 1024},  // projection wall
     {400, 403, 1024, 1024},  // wave
+    {520, 527, 512, 512},    // fog
     {600, 623, 1000, 1000},  // light: glow
     {630, 653, 1000, 1000},  // light: border
     {660, 677, 64, 64, 6},   // light bokeh kernels
     {680, 689, 1024, 1024},  // light: leaks
+    {720, 737, 512, 512},    // firework
     {740, 763, 600, 600},    // light: spot
     {790, 799, 1000, 1000},  // light: window
     {930, 941, 1000, 1000},  // light: laser
