@@ -362,6 +362,44 @@ TEST_F(MaskImage, MinMaxWindowIncludesBothBounds)
     EXPECT_EQ(MaskImageWorkCopy(w), (MaskMap{0, 65532, 65532, 0, 0, 0}));
 }
 
+TEST_F(MaskImage, MinMaxBoundsThatMeetALuminanceExactlyStillSelectIt)
+{
+    // Row values whose bounds equal l k of some 16-bit luminance exactly.
+    int lLo = -1, lHi = -1;
+    float pLo = 0.0f, pHi = 0.0f;
+    for (int l = 20000; l < 30000 && lLo < 0; ++l) {
+        const float y = float(l) * kMaskImageK, p = y / 0.999f;
+        if (p * 0.999f == y && float(l - 1) * kMaskImageK < y) {
+            lLo = l;
+            pLo = p;
+        }
+    }
+    for (int l = 40000; l < 50000 && lHi < 0; ++l) {
+        const float y = float(l) * kMaskImageK, p = (y - 0.001f) / 0.999f;
+        if (p * 0.999f + 0.001f == y && float(l + 1) * kMaskImageK > y) {
+            lHi = l;
+            pHi = p;
+        }
+    }
+    ASSERT_GT(lLo, 0);
+    ASSERT_GT(lHi, 0);
+    const int values[] = {lLo - 1, lLo, lHi, lHi + 1};
+    const int w = 4, h = 1;
+    MaskRGB src(size_t(w) * 3, 0);
+    for (int i = 0; i < w; ++i)
+        src[size_t(i) * 3] = static_cast<unsigned short>(values[i]);
+    MP_Params p = MakeMaskImageParams(w, h);
+    p.lumr = 1.0f;
+    p.lumg = p.lumb = 0.0f;
+    p.p[0][0] = pLo;
+    p.p[1][0] = pHi;
+    p.p[3][0] = 0.5f;
+    MP_AllocPipelineBuffers(w, h, 1);
+    MaskRGB img = src;
+    ASSERT_EQ(MP_calcPixelMaskMinMax(w, h, img.data(), img.data(), 6, 6, &p), 0);
+    EXPECT_EQ(MaskImageWorkCopy(w), (MaskMap{0, 65532, 65532, 0}));
+}
+
 TEST_F(MaskImage, GradationMapsTheLuminanceThroughItsCurve)
 {
     const int w = 3, h = 3, n = w * h;
