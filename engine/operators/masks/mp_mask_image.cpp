@@ -53,31 +53,47 @@ void MaskShapedBand(TaskFuncParams t)
     }
 }
 
-void MaskMinMaxBand(TaskFuncParams t)
+// Maps that depend on the luminance alone: the value of every l is worked
+// once into g_aiSharedLUT (entries [y0, y1)), then looked up per pixel.
+struct SMaskLumTableJob
 {
-    const SMaskImageJob& job = *static_cast<const SMaskImageJob*>(t.job);
-    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
-    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
-    for (std::size_t i = first; i < end; ++i) {
-        const int l = job.lum[i];
-        const float y = static_cast<float>(l) * kMaskK;
-        const float m = job.lo <= y && y <= job.hi ? 1.0f : 0.0f;
-        job.work[i] = static_cast<unsigned short>(MP_MaskMapValue(m, job.omega, l));
+    const SMaskImageJob* image;
+    EMaskRawKind kind;
+    int mode;  // 0 shaped, 1 MinMax, 2 gradation
+};
+
+void FillMaskLumTableBand(TaskFuncParams t)
+{
+    const SMaskLumTableJob& tj = *static_cast<const SMaskLumTableJob*>(t.job);
+    const SMaskImageJob& job = *tj.image;
+    for (int l = t.y0; l < t.y1; ++l) {
+        float m;
+        if (tj.mode == 1) {
+            const float y = static_cast<float>(l) * kMaskK;
+            m = job.lo <= y && y <= job.hi ? 1.0f : 0.0f;
+        } else if (tj.mode == 2) {
+            const float c = g_afSharedLUT[l];
+            m = c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f;
+        } else {
+            m = MP_MaskShapeRaw(MP_MaskRawValue(tj.kind, 0, 0, 0, l, job.colour), job.floor, job.exponent);
+        }
+        g_aiSharedLUT[l] = MP_MaskMapValue(m, job.omega, l);
     }
 }
 
-void MaskGradationBand(TaskFuncParams t)
+void MaskLumLookupBand(TaskFuncParams t)
 {
     const SMaskImageJob& job = *static_cast<const SMaskImageJob*>(t.job);
     const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
     const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
-    for (std::size_t i = first; i < end; ++i) {
-        const int l = job.lum[i];
-        // The curve may overshoot 0..1 between its points.
-        const float c = g_afSharedLUT[l];
-        const float m = c > 0.0f ? (c < 1.0f ? c : 1.0f) : 0.0f;
-        job.work[i] = static_cast<unsigned short>(MP_MaskMapValue(m, job.omega, l));
-    }
+    for (std::size_t i = first; i < end; ++i)
+        job.work[i] = static_cast<unsigned short>(g_aiSharedLUT[job.lum[i]]);
+}
+
+bool MaskRawIsLuminanceOnly(EMaskRawKind kind)
+{
+    return kind == eMaskRawLuminance || kind == eMaskRawHighlights || kind == eMaskRawMidtones ||
+           kind == eMaskRawShadows;
 }
 
 // One table of the shaped map passes, indexed by EMaskRawKind.
@@ -157,10 +173,12 @@ int RunImageMask(EMaskImageOp op, EMaskRawKind raw, int width, int height, unsig
     if (!FetchPipelineMaps(width, height, &mask, &work))
         return MP_ZEROPOINTER;
     const std::uint64_t n = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
-    auto* L = static_cast<unsigned short*>(MP_Alloc(n * 2));
+    // Large pages: a fresh map of small pages costs more in page faults than
+    // the whole map step.
+    auto* L = MP_AllocRequestFails() ? nullptr : static_cast<unsigned short*>(MP_AllocLarge(n * 2));
     unsigned short* C = nullptr;
     if (MP_GetLuminancePerPixelFlags() > 0)
-        C = static_cast<unsigned short*>(MP_Alloc(n * 6));
+        C = MP_AllocRequestFails() ? nullptr : static_cast<unsigned short*>(MP_AllocLarge(n * 6));
     if (!L) {
         MP_Free(C);
         return MP_OUTOFMEMORY;
@@ -220,9 +238,16 @@ int RunImageMask(EMaskImageOp op, EMaskRawKind raw, int width, int height, unsig
         TaskFuncParams tmpl{};
         tmpl.params = p;
         tmpl.job = &job;
-        const TaskFunc band = op == eOpMinMax ? MaskMinMaxBand : op == eOpGradation ? MaskGradationBand
-                                                                                     : kShapedBands[raw];
-        MP_MT_RunBands(band, &tmpl, height, bands);
+        if (op == eOpMinMax || op == eOpGradation || MaskRawIsLuminanceOnly(raw)) {
+            SMaskLumTableJob tj{&job, raw, op == eOpMinMax ? 1 : op == eOpGradation ? 2 : 0};
+            TaskFuncParams ttmpl{};
+            ttmpl.params = p;
+            ttmpl.job = &tj;
+            MP_MT_RunBands(FillMaskLumTableBand, &ttmpl, 65536, bands);
+            MP_MT_RunBands(MaskLumLookupBand, &tmpl, height, bands);
+        } else {
+            MP_MT_RunBands(kShapedBands[raw], &tmpl, height, bands);
+        }
         break;
     }
     }
