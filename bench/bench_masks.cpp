@@ -5,10 +5,17 @@
 // Then MP_MT_BlurGrey16 at radius 2 and 10 on 1, 2, 4 and 8 threads against
 // OpenCV blur (the same box sizes and passes, replicated border) on the same
 // map timed in its process with as many threads (goal: at least as fast).
-// The map is made here (no data files). Exits 1 when a goal is missed, a
-// blur fails or the peer is missing.
+// The map is made here (no data files). Then every mask operator on the
+// 24 MP photograph of the bench data, on 1 thread and all, against a
+// single-threaded memcpy of the image (goal: the point masks within 4x at all
+// threads), with the smoothing blur's share for the detail and colour masks.
+// Exits 1 when a goal is missed, a blur fails or the peer is missing.
 // Peer: /usr/bin/python3 with python3-opencv (scripts/bench-deps).
+#include "bench/bench_images.h"
 #include "bench/bench_tools.h"
+#include "engine/operators/masks/mp_mask_drivers.h"
+#include "engine/operators/mp_params.h"
+#include "engine/runtime/mp_memory.h"
 #include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_grey16_toolkit.h"
 #include "engine/runtime/mp_settings.h"
@@ -239,6 +246,131 @@ bool CompareMaskBlurWithOpenCV(const std::vector<unsigned short>& map)
     return ok;
 }
 
+// One mask operator of the photo table: its rows at the defaults of its
+// catalogue entry, with or without smoothing, and whether it is a point mask.
+struct SMaskDriverBench
+{
+    const char* label;
+    MP_KernelDriverFn* fn;
+    int smoothingRow;  // -1: none
+    bool point;
+};
+
+const SMaskDriverBench kMaskDriverBenches[] = {
+    {"Details", MP_calcPixelMaskDetail, 1, false},        {"NonDetails", MP_calcPixelMaskNonDetail, 1, false},
+    {"Luminanz", MP_calcPixelMaskLuminance, 1, true},     {"Saettigung", MP_calcPixelMaskSaturation, 1, true},
+    {"Farbton", MP_calcPixelMaskColor, 1, true},          {"Lichter", MP_calcPixelMaskHighlights, 1, true},
+    {"Mitteltoene", MP_calcPixelMaskMidtones, 1, true},   {"Schatten", MP_calcPixelMaskShadows, 1, true},
+    {"Rot", MP_calcPixelMaskChannelR, 1, true},           {"MinMax", MP_calcPixelMaskMinMax, 2, true},
+    {"Gradation", MP_calcPixelMaskGradation, 0, true},    {"Verlauf", MP_calcPixelMaskGradient, -1, true},
+    {"Vignette", MP_calcPixelMaskVignette, -1, true},     {"ExpVignette", MP_calcPixelMaskExpVignette, -1, true},
+    {"Hauttoene", MP_calcPixelMaskSkin, 1, false},        {"Himmelsfarben", MP_calcPixelMaskSky, 1, false},
+    {"Gruen", MP_calcPixelMaskGrass, 1, false},
+};
+
+void MaskDriverBenchRows(MP_Params* p, const SMaskDriverBench& b, float smoothing)
+{
+    for (int r = 0; r < 6; ++r)
+        p->p[r][0] = 0.5f;
+    p->p[3][1] = 0.5f;  // positions and horizon
+    p->p[4][1] = 0.5f;
+    if (b.fn == MP_calcPixelMaskGradient) {
+        const float line[4] = {0.1f, 0.5f, 0.9f, 0.5f};
+        std::copy(line, line + 4, p->p[3]);
+    }
+    if (b.fn == MP_calcPixelMaskGradation)
+        for (int i = 0; i < 6; ++i) {
+            p->p[4][2 * i] = 0.2f * float(i);
+            p->p[4][2 * i + 1] = 0.2f * float(i);
+        }
+    // Invert and show off.
+    const bool shape = b.smoothingRow < 0;
+    const bool colour = b.fn == MP_calcPixelMaskSkin || b.fn == MP_calcPixelMaskSky || b.fn == MP_calcPixelMaskGrass;
+    if (shape) {
+        p->p[1][0] = b.fn == MP_calcPixelMaskExpVignette ? 0.5f : 0.0f;
+        p->p[2][0] = 0.0f;
+        if (b.fn == MP_calcPixelMaskExpVignette)
+            p->p[3][0] = 0.0f;
+    } else if (colour) {
+        p->p[2][0] = 0.0f;
+        p->p[3][0] = 0.0f;
+    } else if (b.fn == MP_calcPixelMaskMinMax) {
+        p->p[0][0] = 0.3f;
+        p->p[1][0] = 0.7f;
+        p->p[4][0] = 0.0f;
+        p->p[5][0] = 0.0f;
+    } else if (b.fn == MP_calcPixelMaskGradation) {
+        p->p[1][0] = 0.5f;
+        p->p[2][0] = 0.0f;
+        p->p[3][0] = 0.0f;
+    } else {
+        p->p[3][0] = 0.0f;
+        p->p[4][0] = 0.0f;
+    }
+    if (b.smoothingRow >= 0)
+        p->p[b.smoothingRow][0] = smoothing;
+}
+
+// Best of 3 runs of one mask on fresh buffers, in ms.
+double TimeMaskDriver(const SMaskDriverBench& b, float smoothing, std::vector<unsigned short>& img, int w, int h,
+                      bool* failed)
+{
+    return benchimages::BestMs(3, [&] {
+        MP_Params p{};
+        MP_InitParams(&p, w, h, w, h);
+        MaskDriverBenchRows(&p, b, smoothing);
+        MP_AllocPipelineBuffers(w, h, 1);
+        QElapsedTimer t;
+        t.start();
+        const int rc = b.fn(w, h, img.data(), img.data(), 6, 6, &p);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (rc != MP_SUCCESS) {
+            std::printf("%s returned %d\n", b.label, rc);
+            *failed = true;
+        }
+        return ms;
+    });
+}
+
+// Every mask on the photograph; false when a goal is missed or a mask fails.
+// Without the photograph nothing is judged.
+bool CompareMaskDriversWithMemcpy()
+{
+    benchimages::Image img, copy;
+    int w = 0, h = 0;
+    if (!benchimages::LoadBenchPhoto(img, w, h))
+        return true;
+    copy.resize(img.size());
+    const double copyMs = benchimages::MemcpyMs(img, copy, 5);
+    const int all = QThread::idealThreadCount();
+    std::printf("\nMask operators on the photograph %d x %d; single-threaded memcpy %.1f ms\n", w, h, copyMs);
+    std::printf("%-14s %10s %10s %8s %14s\n", "mask", "1 thr ms", "all ms", "x copy", "blur share");
+    bool ok = true, failed = false;
+    for (const SMaskDriverBench& b : kMaskDriverBenches) {
+        if (!benchimages::BenchCaseSelected(b.label))
+            continue;
+        MP_InitThreadCount(1);
+        const double one = TimeMaskDriver(b, 0.0f, img, w, h, &failed);
+        MP_InitThreadCount(all);
+        const double many = TimeMaskDriver(b, 0.0f, img, w, h, &failed);
+        QString share = "-";
+        if (!b.point && b.smoothingRow >= 0) {
+            // The default smoothing (0.10: 5 px) against none.
+            const double smooth = TimeMaskDriver(b, 0.1f, img, w, h, &failed);
+            share = QString("%1 %").arg(100.0 * std::max(0.0, smooth - many) / smooth, 0, 'f', 0);
+        }
+        const double ratio = many / copyMs;
+        const bool met = !b.point || ratio <= 4.0;
+        ok = ok && met;
+        std::printf("%-14s %10.1f %10.1f %8.2f %14s%s\n", b.label, one, many, ratio, qPrintable(share),
+                    met ? "" : "  (missed)");
+    }
+    MP_FreePipelineBuffers(1);
+    std::printf("Goal (point masks within 4x a single-threaded memcpy at %d threads): %s\n", all,
+                ok && !failed ? "met" : "MISSED");
+    return ok && !failed;
+}
+
 } // namespace
 
 BENCHMARK(BM_Memcpy_RGB48)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -261,7 +393,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const bool ok = CompareMaskBlurWithOpenCV(blurMap);
+    const bool blurOk = CompareMaskBlurWithOpenCV(blurMap);
+    const bool ok = CompareMaskDriversWithMemcpy() && blurOk;
     std::printf("\nGoals: %s\n", ok ? "met" : "MISSED");
     return ok ? 0 : 1;
 }

@@ -398,7 +398,7 @@ MP_KernelDriverFn MP_calcPixelFotoMosaik;
 MP_KernelDriverFn MP_calcPixelThemeMosaik;
 MP_KernelDriverFn MP_calcPixelStyleCross;
 
-// ---- Geometry, 3D and masks (pending/geometry.cpp until built) ----
+// ---- Masks (operators/masks/); 3D (pending/geometry.cpp until built) ----
 MP_KernelDriverFn MP_calcPixelMaskRemove;
 MP_KernelDriverFn MP_calcPixelMaskDetail;
 MP_KernelDriverFn MP_calcPixelMaskNonDetail;

@@ -65,6 +65,18 @@ void MP_MT_Grey16ToSideBySide(unsigned short* map, int width, int height, const 
 void MP_MT_ShowGrey16MaskOnRGB48(unsigned short* rgb, const unsigned short* mask, int width, int height, int amount,
                                  const MP_Params* params);
 
+// (int)(lambda T) of the brightness term T of a luminance value c: for
+// lambda > 0, T = 2 max(0, c - 32768); for lambda < 0, T = 2 min(32767, c) -
+// 65534; 0 for lambda 0. Shared by the detail maps and the mask operators.
+inline int MP_Grey16BrightnessTerm(float lambda, int c)
+{
+    if (lambda > 0.0f)
+        return static_cast<int>(static_cast<float>(2 * (c > 32768 ? c - 32768 : 0)) * lambda);
+    if (lambda < 0.0f)
+        return static_cast<int>(static_cast<float>(2 * (c < 32767 ? c : 32767) - 65534) * lambda);
+    return 0;
+}
+
 // accumulator = min(accumulator, map), value by value.
 void MP_MT_CombineGrey16Min(unsigned short* accumulator, const unsigned short* map, int width, int height,
                             const MP_Params* params);

@@ -64,19 +64,9 @@ struct DetailJob
     float sensitivity;      // block grid: exponent (1 - s) 7 + 1
 };
 
-// (int)(lambda T) of the brightness term of centre value c.
-inline int BrightnessTerm(float lambda, int c)
-{
-    if (lambda > 0.0f)
-        return static_cast<int>(static_cast<float>(2 * std::max(0, c - 32768)) * lambda);
-    if (lambda < 0.0f)
-        return static_cast<int>(static_cast<float>(2 * std::min(32767, c) - 65534) * lambda);
-    return 0;
-}
-
 inline unsigned short FinishMapValue(const DetailJob& job, int value, int centre)
 {
-    value = std::min(value + BrightnessTerm(job.lambda, centre), 65535);
+    value = std::min(value + MP_Grey16BrightnessTerm(job.lambda, centre), 65535);
     value = std::max(value, 0);
     return static_cast<unsigned short>(job.sign < 0.0f ? 65535 - value : value);
 }

@@ -362,8 +362,15 @@ TEST_F(RawAdjust, AProtectMaskHoldsBackTheAdjustment)
     EXPECT_EQ(Adjust(d), m_Source);
     EXPECT_TRUE(rec.runs.empty());
     d.iProtectMaskPreset = 5;
-    EXPECT_EQ(Adjust(d), m_Source);
+    const std::vector<uint16_t> shown = Adjust(d);
     EXPECT_EQ(rec.Names(), std::vector<std::string>{"MP_calcPixelMaskSky"});
+    // The mask painted over the unadjusted image: grey, and the preset's own.
+    std::vector<uint16_t> painted = m_Source;
+    CExposureSeries::CreateMaskFromPreset(painted.data(), kW, kH, kW, kH, 1, 5, d.fProtectMaskSoftness);
+    EXPECT_EQ(shown, painted);
+    EXPECT_NE(shown, m_Source);
+    for (size_t i = 0; i < shown.size(); i += 3)
+        ASSERT_TRUE(shown[i] == shown[i + 1] && shown[i] == shown[i + 2]) << i;
     EXPECT_FLOAT_EQ(rec.runs[0].Row(3), 1.0f) << "show";
 }
 

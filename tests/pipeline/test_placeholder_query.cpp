@@ -27,7 +27,7 @@ TEST(PlaceholderQuery, KnowsBuiltAndPendingKernels)
         {"MP_calcPixelDeNoiseMinMax", 0},     // denoise, built
         {"MP_calcPixelNeonLight", 0},         // built, though its name also runs MP_calcPixelNeonLights
         {"MP_calcPixelNeonLights", 0},        // built
-        {"MP_calcPixelMaskRemove", 1},        // masks, pending
+        {"MP_calcPixelMaskRemove", 0},        // masks, built
         {"MP_calcPixelOilpaint", 1},          // creative, pending
         {"MP_calcPixelAIDenoise", 0},         // AI looks, built
         {"MP_calcPixelAIMDSharpen", 0},       // neural networks, built
