@@ -276,7 +276,8 @@ TEST_F(CreativeWax, DirectCallerRecordChangesOnlyGeometry)
 
 TEST_F(CreativeWax, KernelSizeCappedAtFifty)
 {
-    const int w = 24, h = 20;
+    // Taller than the kernel: rows beyond 50 would be reached without the cap.
+    const int w = 12, h = 130;
     const Image src = WaxNoise(w, h, 11);
     SWaxSetting big;
     big.radius = 1.0f;
