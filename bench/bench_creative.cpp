@@ -5,8 +5,9 @@
 //    less a plain read and write);
 //  - every look at its defaults on all threads: its total, the chained
 //    operators run by hand with the records the looks hand them, and the
-//    look's own work (W, copies, blend) as the difference; goal: own work
-//    within 3x the memcpy.
+//    look's own work timed apart (W's copy into the destination, or the
+//    blend pass with method 1 at 80 %); goal: each within 3x the memcpy.
+// TARVO_BENCH_ONLY=wax,looks chooses the parts.
 // Exits 1 when the data is missing or a goal is missed.
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
@@ -30,6 +31,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -151,6 +153,8 @@ int main(int argc, char** argv)
                 "x memcpy");
     for (int radius : {25, 50})
         for (int t : {1, threads}) {
+            if (!benchimages::BenchCaseSelected("wax"))
+                break;
             MP_InitThreadCount(t);
             long samples = 0;
             const double ms = WaxMs(radius, dst, &samples, t == 1 ? 1 : 2);
@@ -173,8 +177,10 @@ int main(int argc, char** argv)
         std::printf("ImageMagick convert not found: no peer timing.\n");
     }
 
-    std::printf("\n%-16s %10s %12s %10s %10s %8s\n", "look (defaults)", "total ms", "chained ms", "own ms",
-                "x memcpy", "goal 3x");
+    if (!benchimages::BenchCaseSelected("looks"))
+        return goals ? 0 : 1;
+    std::printf("\n%-16s %10s %12s %10s %10s %10s %8s\n", "look (defaults)", "total ms", "chained ms", "copy ms",
+                "blend ms", "x memcpy", "goal 3x");
     for (const char* name :
          {"MP_calcPixelStyleButtercream", "MP_calcPixelStyleHolga", "MP_calcPixelStyleOrton", "MP_calcPixelStyleLomo",
           "MP_calcPixelStyleInfrared", "MP_calcPixelStyleCross", "MP_calcPixelStyleDragan", "MP_calcPixelStyleLithPrint",
@@ -198,14 +204,30 @@ int main(int argc, char** argv)
             if (fn)
                 fn(g_w, g_h, i == 0 ? g_src.data() : W.data(), W.data(), 6, 6, &steps[i].params);
         }
-        double chained = double(c.nsecsElapsed()) / 1e6;
-        if (std::string(name) == "MP_calcPixelStyleIndianSummer")
-            chained = 0.0;  // its own pass is the look's work
-        const double own = total - chained;
-        const bool met = own <= 3.0 * copy;
+        const double chained = double(c.nsecsElapsed()) / 1e6;
+        // The look's own work timed apart: W's copy into the destination
+        // (normal method, full opacity) and the blend pass (method 1 at 80 %).
+        const double own = benchimages::BestMs(3, [&] {
+            MP_Params r = *p;
+            QElapsedTimer o;
+            o.start();
+            MP_StyleFinish(g_w, g_h, g_src.data(), W.data(), dst.data(), 6, 0, 7, &r);
+            return double(o.nsecsElapsed()) / 1e6;
+        });
+        MP_Params blendRecord = *p;
+        blendRecord.p[0][0] = 1.0f;
+        blendRecord.p[0][1] = 80.0f;
+        const double blend = benchimages::BestMs(3, [&] {
+            MP_Params r = blendRecord;
+            QElapsedTimer o;
+            o.start();
+            MP_StyleFinish(g_w, g_h, g_src.data(), W.data(), dst.data(), 6, 0, 7, &r);
+            return double(o.nsecsElapsed()) / 1e6;
+        });
+        const bool met = own <= 3.0 * copy && blend <= 3.0 * copy;
         goals = goals && met && rc == 0;
-        std::printf("%-16s %10.1f %12.1f %10.1f %10.2f %8s%s\n", name + 17, total, chained, own, own / copy,
-                    met ? "met" : "MISSED", rc == 0 ? "" : "  (failed)");
+        std::printf("%-16s %10.1f %12.1f %10.1f %10.1f %10.2f %8s%s\n", name + 17, total, chained, own, blend,
+                    std::max(own, blend) / copy, met ? "met" : "MISSED", rc == 0 ? "" : "  (failed)");
     }
     std::printf("\n%.1f MP, memcpy floor %.1f ms\n", mp, copy);
     return goals ? 0 : 1;
