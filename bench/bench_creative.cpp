@@ -179,8 +179,8 @@ int main(int argc, char** argv)
 
     if (!benchimages::BenchCaseSelected("looks"))
         return goals ? 0 : 1;
-    std::printf("\n%-16s %10s %12s %10s %10s %10s %8s\n", "look (defaults)", "total ms", "chained ms", "copy ms",
-                "blend ms", "x memcpy", "goal 3x");
+    std::printf("\n%-16s %10s %12s %10s %10s %10s %10s %8s\n", "look (defaults)", "total ms", "chained ms", "copy ms",
+                "blend ms", "memcpy ms", "x memcpy", "goal 3x");
     for (const char* name :
          {"MP_calcPixelStyleButtercream", "MP_calcPixelStyleHolga", "MP_calcPixelStyleOrton", "MP_calcPixelStyleLomo",
           "MP_calcPixelStyleInfrared", "MP_calcPixelStyleCross", "MP_calcPixelStyleDragan", "MP_calcPixelStyleLithPrint",
@@ -224,10 +224,12 @@ int main(int argc, char** argv)
             MP_StyleFinish(g_w, g_h, g_src.data(), W.data(), dst.data(), 6, 0, 7, &r);
             return double(o.nsecsElapsed()) / 1e6;
         });
-        const bool met = own <= 3.0 * copy && blend <= 3.0 * copy;
+        // The floor again beside them: on a busy machine it moves.
+        const double floorNow = benchimages::MemcpyMs(W, dst, 3);
+        const bool met = own <= 3.0 * floorNow && blend <= 3.0 * floorNow;
         goals = goals && met && rc == 0;
-        std::printf("%-16s %10.1f %12.1f %10.1f %10.1f %10.2f %8s%s\n", name + 17, total, chained, own, blend,
-                    std::max(own, blend) / copy, met ? "met" : "MISSED", rc == 0 ? "" : "  (failed)");
+        std::printf("%-16s %10.1f %12.1f %10.1f %10.1f %10.1f %10.2f %8s%s\n", name + 17, total, chained, own, blend,
+                    floorNow, std::max(own, blend) / floorNow, met ? "met" : "MISSED", rc == 0 ? "" : "  (failed)");
     }
     std::printf("\n%.1f MP, memcpy floor %.1f ms\n", mp, copy);
     return goals ? 0 : 1;
