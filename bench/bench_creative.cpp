@@ -207,8 +207,11 @@ int main(int argc, char** argv)
         const double chained = double(c.nsecsElapsed()) / 1e6;
         // The look's own work timed apart: W's copy into the destination
         // (normal method, full opacity) and the blend pass (method 1 at 80 %).
+        MP_Params copyRecord = *p;
+        copyRecord.p[0][0] = 0.0f;
+        copyRecord.p[0][1] = 100.0f;
         const double own = benchimages::BestMs(3, [&] {
-            MP_Params r = *p;
+            MP_Params r = copyRecord;
             QElapsedTimer o;
             o.start();
             MP_StyleFinish(g_w, g_h, g_src.data(), W.data(), dst.data(), 6, 0, 7, &r);
