@@ -1,0 +1,239 @@
+// Wax relief and the style looks on the benchmark photograph (24 MP):
+//  - wax relief at its default radius (25) and at radius 50, on 1 thread and
+//    on all threads, beside a single-threaded memcpy; samples per pixel of
+//    the footprint; ImageMagick's -shade on the same TIFF beside it (its run
+//    less a plain read and write);
+//  - every look at its defaults on all threads: its total, the chained
+//    operators run by hand with the records the looks hand them, and the
+//    look's own work timed apart (W's copy into the destination, or the
+//    blend pass with method 1 at 80 %); goal: each within 3x the memcpy.
+// TARVO_BENCH_ONLY=wax,looks chooses the parts.
+// Exits 1 when the data is missing or a goal is missed.
+//
+// Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
+//       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>)
+// Peer: apt-get install imagemagick.
+#include "bench/bench_images.h"
+#include "bench/bench_tools.h"
+#include "engine/operators/mp_kernels.h"
+#include "engine/operators/mp_params.h"
+#include "engine/operators/styles/mp_styles.h"
+#include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_operator_shared.h"
+#include "engine/runtime/mp_settings.h"
+#include "pipeline/mp_dispatch_cpu.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using benchimages::Image;
+
+Image g_src;
+int g_w = 0, g_h = 0;
+
+std::unique_ptr<MP_Params> CreativeParams()
+{
+    auto p = std::make_unique<MP_Params>();
+    MP_InitParams(p.get(), g_w, g_h, g_w, g_h);
+    p->unit_kernel_multiplier = 1.0f;
+    return p;
+}
+
+double WaxMs(int radius, Image& dst, long* samples, int runs)
+{
+    auto p = CreativeParams();
+    p->p[0][0] = float(radius) / 50.0f;
+    p->p[1][0] = 0.5f;
+    p->p[2][0] = p->p[2][1] = 0.4f;
+    p->p[3][1] = 100.0f;
+    MP_calcKernelWidths(radius, p.get());
+    long n = 0;
+    for (int ky = -radius; ky <= radius; ++ky)
+        n += 2 * std::min<int>(p->lx[500 + ky], radius + 1) + 1;
+    *samples = n;
+    return benchimages::BestMs(runs, [&] {
+        MP_Params q = *p;
+        QElapsedTimer t;
+        t.start();
+        MP_calcPixelWaxPaint(g_w, g_h, g_src.data(), dst.data(), 6, 6, &q);
+        return double(t.nsecsElapsed()) / 1e6;
+    });
+}
+
+struct SCreativeStep
+{
+    std::string op;
+    MP_Params params;
+};
+
+void RecordStep(const char* name, const MP_Params* params, void* ctx)
+{
+    static_cast<std::vector<SCreativeStep>*>(ctx)->push_back({name, *params});
+}
+
+MP_KernelDriverFn* CreativeDriver(const std::string& op)
+{
+    for (const SStyleDriverEntry& e : g_StyleDriverTable)
+        if (op == e.name)
+            return e.driver;
+    return nullptr;
+}
+
+// Defaults of the looks' sliders (their catalogue values).
+void LookDefaults(const char* name, MP_Params* p)
+{
+    const std::string n = name;
+    const auto set = [&](std::initializer_list<float> v) {
+        int row = 0;
+        for (float x : v)
+            p->p[row++][0] = x;
+    };
+    int combo = 4;
+    if (n == "MP_calcPixelStyleButtercream") {
+        set({0.5f, 0.5f, 0.1f});
+        p->p[3][2] = 0.63f, p->p[3][3] = 0.4f, p->p[3][4] = 0.4f;
+    } else if (n == "MP_calcPixelStyleHolga" || n == "MP_calcPixelStyleLomo") {
+        set({n == "MP_calcPixelStyleHolga" ? 0.75f : 0.5f, 0.5f, n == "MP_calcPixelStyleHolga" ? 0.25f : 0.15f});
+        p->p[3][0] = p->p[3][1] = 0.5f;
+    } else if (n == "MP_calcPixelStyleOrton") {
+        set({0.5f, 0.5f, 0.1f});
+        combo = 3;
+    } else if (n == "MP_calcPixelStyleInfrared") {
+        set({0.6f, 0.5f, 0.0f});
+        combo = 3;
+    } else if (n == "MP_calcPixelStyleCross") {
+        set({0.5f, 0.5f, 0.5f, 0.55f, 0.2f, 0.3f});
+        combo = 6;
+    } else if (n == "MP_calcPixelStyleDragan") {
+        set({0.5f, 0.5f, 0.5f, 0.5f});
+    } else if (n == "MP_calcPixelStyleLithPrint") {
+        set({0.75f, 0.5f, 0.4f});
+        p->p[3][2] = 0.98f, p->p[3][3] = 0.82f, p->p[3][4] = 0.63f;
+    } else if (n == "MP_calcPixelStyleHighKey") {
+        set({0.5f, 0.25f, 0.15f, 0.5f, 0.0f});
+        combo = 5;
+    } else if (n == "MP_calcPixelStyleLowKey") {
+        set({0.5f, 0.25f, 0.4f, 0.5f});
+    } else if (n == "MP_calcPixelStyleIndianSummer") {
+        set({0.6f, 0.55f, 0.65f, 0.0f, 0.0f});
+        combo = 5;
+    }
+    p->p[combo][0] = 0.0f;
+    p->p[combo][1] = 100.0f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QString input;
+    if (!benchimages::StartPhotoBench(input, g_src, g_w, g_h))
+        return 1;
+    const int threads = MP_GetThreadCount();
+    Image dst(g_src.size());
+    const double copy = benchimages::PrintImageAndMemcpyFloor(g_src, g_w, g_h, dst);
+    const double mp = g_w * double(g_h) / 1e6;
+    bool goals = true;
+
+    std::printf("%-22s %7s %8s %12s %10s %10s\n", "wax relief", "radius", "threads", "samples/px", "ms",
+                "x memcpy");
+    for (int radius : {25, 50})
+        for (int t : {1, threads}) {
+            if (!benchimages::BenchCaseSelected("wax"))
+                break;
+            MP_InitThreadCount(t);
+            long samples = 0;
+            const double ms = WaxMs(radius, dst, &samples, t == 1 ? 1 : 2);
+            std::printf("%-22s %7d %8d %12ld %10.1f %10.1f\n", "MP_calcPixelWaxPaint", radius, t, samples, ms,
+                        ms / copy);
+        }
+    MP_InitThreadCount(threads);
+
+    // ImageMagick's shading of the same TIFF, less a plain read and write.
+    const QString magick = QStandardPaths::findExecutable("convert");
+    if (!magick.isEmpty()) {
+        const QString out = QDir::tempPath() + "/bench_creative_shade.tif";
+        const double plain = BestProgramMs(magick, {input, out}, threads, 2);
+        const double shade = BestProgramMs(magick, {input, "-shade", "120x45", out}, threads, 2);
+        QFile::remove(out);
+        if (plain > 0.0 && shade > 0.0)
+            std::printf("%-22s %7s %8d %12s %10.1f %10s  (files to files %.1f ms)\n", "ImageMagick -shade", "-",
+                        threads, "3x3", shade - plain, "-", shade);
+    } else {
+        std::printf("ImageMagick convert not found: no peer timing.\n");
+    }
+
+    if (!benchimages::BenchCaseSelected("looks"))
+        return goals ? 0 : 1;
+    std::printf("\n%-16s %10s %12s %10s %10s %10s %10s %8s\n", "look (defaults)", "total ms", "chained ms", "copy ms",
+                "blend ms", "memcpy ms", "x memcpy", "goal 3x");
+    for (const char* name :
+         {"MP_calcPixelStyleButtercream", "MP_calcPixelStyleHolga", "MP_calcPixelStyleOrton", "MP_calcPixelStyleLomo",
+          "MP_calcPixelStyleInfrared", "MP_calcPixelStyleCross", "MP_calcPixelStyleDragan", "MP_calcPixelStyleLithPrint",
+          "MP_calcPixelStyleHighKey", "MP_calcPixelStyleLowKey", "MP_calcPixelStyleIndianSummer"}) {
+        auto p = CreativeParams();
+        LookDefaults(name, p.get());
+        std::vector<SCreativeStep> steps;
+        MP_SetStyleStepObserver(RecordStep, &steps);
+        MP_Params q = *p;
+        QElapsedTimer t;
+        t.start();
+        const int rc = MP_ExecuteKernelCPU(name, g_w, g_h, g_src.data(), dst.data(), 6, 6, &q, -1, 0.0f, 1.0f);
+        const double total = double(t.nsecsElapsed()) / 1e6;
+        MP_SetStyleStepObserver(nullptr, nullptr);
+        // The chain by hand: first step from the source, the rest in place.
+        Image W(g_src.size());
+        QElapsedTimer c;
+        c.start();
+        for (size_t i = 0; i < steps.size(); ++i) {
+            MP_KernelDriverFn* fn = CreativeDriver(steps[i].op);
+            if (fn)
+                fn(g_w, g_h, i == 0 ? g_src.data() : W.data(), W.data(), 6, 6, &steps[i].params);
+        }
+        const double chained = double(c.nsecsElapsed()) / 1e6;
+        // The look's own work timed apart: W's copy into the destination
+        // (normal method, full opacity) and the blend pass (method 1 at 80 %).
+        MP_Params copyRecord = *p;
+        copyRecord.p[0][0] = 0.0f;
+        copyRecord.p[0][1] = 100.0f;
+        const double own = benchimages::BestMs(3, [&] {
+            MP_Params r = copyRecord;
+            QElapsedTimer o;
+            o.start();
+            MP_StyleFinish(g_w, g_h, g_src.data(), W.data(), dst.data(), 6, 0, 7, &r);
+            return double(o.nsecsElapsed()) / 1e6;
+        });
+        MP_Params blendRecord = *p;
+        blendRecord.p[0][0] = 1.0f;
+        blendRecord.p[0][1] = 80.0f;
+        const double blend = benchimages::BestMs(3, [&] {
+            MP_Params r = blendRecord;
+            QElapsedTimer o;
+            o.start();
+            MP_StyleFinish(g_w, g_h, g_src.data(), W.data(), dst.data(), 6, 0, 7, &r);
+            return double(o.nsecsElapsed()) / 1e6;
+        });
+        // The floor again beside them: on a busy machine it moves.
+        const double floorNow = benchimages::MemcpyMs(W, dst, 3);
+        const bool met = own <= 3.0 * floorNow && blend <= 3.0 * floorNow;
+        goals = goals && met && rc == 0;
+        std::printf("%-16s %10.1f %12.1f %10.1f %10.1f %10.1f %10.2f %8s%s\n", name + 17, total, chained, own, blend,
+                    floorNow, std::max(own, blend) / floorNow, met ? "met" : "MISSED", rc == 0 ? "" : "  (failed)");
+    }
+    std::printf("\n%.1f MP, memcpy floor %.1f ms\n", mp, copy);
+    return goals ? 0 : 1;
+}
