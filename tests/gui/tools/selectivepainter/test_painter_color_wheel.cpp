@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,6 +33,14 @@ struct SePaWheelRig
         label->CreateImage();
     }
 };
+
+// A plain pointer move (no button) delivered to the label.
+void MoveOverWheel(QWidget* label, QPoint position)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(position), label->mapToGlobal(QPointF(position)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &move);
+}
 
 QColor WheelRgb(const QColor& c)
 {
@@ -151,7 +160,7 @@ TEST_F(SePaColorWheel, PickingEmitsTheIdAndColourOnlyOverTheWheel)
     QSignalSpy picks(&rig.wheel, &CSePa_ColorWheel::SigColorSelect);
     QSignalSpy closes(&rig.wheel, &CSePa_ColorWheel::SigClose);
     // the transparent corner: nothing, and no pipette
-    QTest::mouseMove(rig.label, QPoint(2, 2));
+    MoveOverWheel(rig.label, QPoint(2, 2));
     EXPECT_FALSE(rig.label->IsOverWheel());
     QTest::mousePress(rig.label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(picks.count(), 0);
@@ -173,14 +182,14 @@ TEST_F(SePaColorWheel, PipetteOverTheWheelNormalCursorElsewhere)
 {
     LoadCursors();
     SePaWheelRig rig(300);
-    QTest::mouseMove(rig.label, QPoint(150, 150));
+    MoveOverWheel(rig.label, QPoint(150, 150));
     EXPECT_TRUE(rig.label->IsOverWheel());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->pixmap().cacheKey(), g_CursorPipette.pixmap().cacheKey());
-    QTest::mouseMove(rig.label, QPoint(140, 150));
-    QTest::mouseMove(rig.label, QPoint(3, 297));
+    MoveOverWheel(rig.label, QPoint(140, 150));
+    MoveOverWheel(rig.label, QPoint(3, 297));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);   // restored once, not stacked
-    QTest::mouseMove(rig.label, QPoint(150, 150));
+    MoveOverWheel(rig.label, QPoint(150, 150));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(rig.label, &leave);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
