@@ -59,6 +59,11 @@ bool PaintColorWheel(QImage& image, float margin, float innerRadius, SSaturation
 // Checkerboard of 'cells' cells along the longer side, each at least 16 pixels;
 // cell (0, 0) has the background colour.
 bool PaintCheckerboard(QImage& image, int cells, const QColor& background, const QColor& alternate);
+// The same, under the name the painter views use.
+inline bool DrawCheckerboard(QImage& image, int cells, const QColor& base, const QColor& cell)
+{
+    return PaintCheckerboard(image, cells, base, cell);
+}
 // Grey (11 R + 16 G + 5 B) / 32 in place, alpha kept; false only for a null image.
 bool ConvertImageToGrey(QImage& image);
 

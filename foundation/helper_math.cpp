@@ -263,4 +263,20 @@ int ColorDistance(const QColor& a, const QColor& b)
     return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
 }
 
+QColor NormalizeColorBrightness(const QColor& color)
+{
+    QColor result = color;
+    if (color.spec() != QColor::Rgb)
+        return result;
+    const float r = color.redF();
+    const float g = color.greenF();
+    const float b = color.blueF();
+    const float m = std::max(r, std::max(g, b));
+    if (m > 0.0f) {
+        result.setRgbF(std::clamp(r / m, 0.0f, 1.0f), std::clamp(g / m, 0.0f, 1.0f), std::clamp(b / m, 0.0f, 1.0f),
+                       color.alphaF());
+    }
+    return result;
+}
+
 } // namespace Helper

@@ -51,5 +51,9 @@ bool FuzzyEqualPoint(const QPointF& a, const QPointF& b);
 QColor LerpColor(const QColor& from, const QColor& to, float t);
 QColor PingPongColor(const QColor& a, const QColor& b, float t);
 int ColorDistance(const QColor& a, const QColor& b);
+// An RGB colour with its largest channel raised to full: every channel divided
+// by the largest (as fractions), bounded to 0..1. Black and non-RGB colours
+// come back unchanged.
+QColor NormalizeColorBrightness(const QColor& color);
 
 } // namespace Helper

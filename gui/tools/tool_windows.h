@@ -7,6 +7,7 @@
 #include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_painter_data.h"
 
+#include "foundation/pixel_layouts.h"
 #include "foundation/shortcuts.h"
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/widgets/gui_dialog.h"
@@ -18,6 +19,10 @@
 #include <QStringList>
 
 #include <functional>
+
+class CSePa_Painter;
+class CSePa_MaskContainer;
+struct SSePa_BrushArea;
 
 // The tool windows take their group of the shortcut file; their own keys
 // come with the tools.
@@ -282,7 +287,23 @@ public:
     // Removes every mask and effect: the recorded operations go too.
     void Clear() { m_lstOperations.clear(); }
 
+    // What the painter's image view reads; each may be null (or invalid)
+    // until the window's own set-up provides it.
+    CSePa_Painter* GetPainter() const { return m_pPainter; }
+    void SetPainter(CSePa_Painter* painter) { m_pPainter = painter; }
+    const SSePa_BrushArea* GetBrushArea() const { return m_pBrushArea; }
+    void SetBrushArea(const SSePa_BrushArea* area) { m_pBrushArea = area; }
+    CSePa_MaskContainer* GetMaskContainer() const { return m_pMaskContainer; }
+    void SetMaskContainer(CSePa_MaskContainer* masks) { m_pMaskContainer = masks; }
+    // The painter's current result (16-bit RGB), not owned.
+    const Helper::SImageDataRef& GetResultImage() const { return m_ResultImage; }
+    void SetResultImage(const Helper::SImageDataRef& image) { m_ResultImage = image; }
+
 private:
+    CSePa_Painter* m_pPainter = nullptr;
+    const SSePa_BrushArea* m_pBrushArea = nullptr;
+    CSePa_MaskContainer* m_pMaskContainer = nullptr;
+    Helper::SImageDataRef m_ResultImage;
     SSePa_PainterData m_PainterData;
     CSePa_MaskDescription m_LastDescription;
     QStringList m_lstOperations;

@@ -86,6 +86,7 @@ __import__("icons_preset_combine").register(NAMES, EXPOSURE_DOCK)   # the preset
 __import__("icons_batch").add_to(NAMES, EXPOSURE_DOCK)    # the batch window
 __import__("icons_rawadjust").add_to(NAMES, EXPOSURE_DOCK)   # the RAW adjust window's controls panel
 __import__("icons_rawselector").add_to(NAMES, EXPOSURE_DOCK)   # its group selector and protect area
+__import__("icons_selectivepainter").add_to(NAMES, EXPOSURE_DOCK)   # the selective painter's colour wheel
 
 
 def undo_level(name):

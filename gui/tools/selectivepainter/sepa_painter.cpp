@@ -33,3 +33,19 @@ bool CSePa_Painter::EndPickMaskBlock()
     emit SigStopPainting();
     return true;
 }
+
+bool CSePa_Painter::BeginDrawBlock()
+{
+    if (m_iMode < eMODE_ADD || m_iMode > eMODE_SMOOTH || m_iBlockState != eBLOCK_NONE)
+        return false;
+    m_iBlockState = eBLOCK_DRAW;
+    return true;
+}
+
+bool CSePa_Painter::EndDrawBlock()
+{
+    if (m_iBlockState != eBLOCK_DRAW)
+        return false;
+    m_iBlockState = eBLOCK_NONE;
+    return true;
+}

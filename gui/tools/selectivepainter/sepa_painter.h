@@ -41,6 +41,10 @@ public:
     // false, with nothing changed, when none runs.
     bool EndPickMaskBlock();
 
+    // In a brush mode (1..5) only: a stroke is open until EndDrawBlock.
+    bool BeginDrawBlock();
+    bool EndDrawBlock();
+
     int Mode() const { return m_iMode; }
     int DataId() const { return m_iDataId; }
     int BlockState() const { return m_iBlockState; }
