@@ -234,6 +234,10 @@ bool PrintEffects(const QString& input, double copy, int threads)
                     p->p[2][2 * i + 1] = 1.0f;
                 }
                 p->p[3][1] = 100.0f;
+                // The sampling step of the options at sample rate 1: loopstep 1
+                // plus the radius over 17.5.
+                p->loopstep = 1;
+                p->cpu_loopstep_mulitplier = 17.5f;
                 const int r0 = int(float(radius) * psf);
                 MP_calcKernelWidths(r0, p.get());
                 const int step = std::max(1, MP_calcLoopstep(p->loopstep, r0, p.get()));

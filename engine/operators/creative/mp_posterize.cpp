@@ -117,10 +117,10 @@ MP_CreativeOutput::~MP_CreativeOutput()
 
 namespace {
 
-inline int Weight14(float v)
+inline unsigned Weight14(float v)
 {
     const float w = v * 16384.0f;
-    return w > 0.0f ? (w < 16384.0f ? static_cast<int>(w) : 16384) : 0;
+    return w > 0.0f ? (w < 16384.0f ? static_cast<unsigned>(w) : 16384u) : 0u;
 }
 
 inline float Luminance(const MP_Params* p, const float c[3])
@@ -135,18 +135,18 @@ inline std::size_t PixelIndex(int x, int y, int width)
 
 // ---- Posterize ---------------------------------------------------------------------
 
-inline int PosterizeIndex(const unsigned short* px, int wr, int wg, int wb)
+// Weights are at most 16384 each, so the sum fits 32 unsigned bits.
+inline int PosterizeIndex(const unsigned short* px, unsigned wr, unsigned wg, unsigned wb)
 {
-    const std::int64_t k = (static_cast<std::int64_t>(px[0]) * wr + static_cast<std::int64_t>(px[1]) * wg +
-                            static_cast<std::int64_t>(px[2]) * wb) >> 14;
-    return k < 65535 ? static_cast<int>(k) : 65535;
+    const unsigned k = (px[0] * wr + px[1] * wg + px[2] * wb) >> 14;
+    return k < 65535u ? static_cast<int>(k) : 65535;
 }
 
 void PosterizeFastBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    const int wr = Weight14(p->lumr), wg = Weight14(p->lumg), wb = Weight14(p->lumb);
+    const unsigned wr = Weight14(p->lumr), wg = Weight14(p->lumg), wb = Weight14(p->lumb);
     const MP_ValueSpan span = MP_BandValues(t, job.width);
     for (std::size_t i = span.first; i < span.end; i += 3) {
         const unsigned short* in = job.source + i;
@@ -163,7 +163,7 @@ void PosterizeFullBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const MP_Params* p = t.params;
-    const int wr = Weight14(p->lumr), wg = Weight14(p->lumg), wb = Weight14(p->lumb);
+    const unsigned wr = Weight14(p->lumr), wg = Weight14(p->lumg), wb = Weight14(p->lumb);
     MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
         const float m = g_afSharedLUT[PosterizeIndex(job.source + PixelIndex(x, y, job.width), wr, wg, wb)];
         for (int c = 0; c < 3; ++c) {
