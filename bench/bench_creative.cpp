@@ -7,7 +7,14 @@
 //    operators run by hand with the records the looks hand them, and the
 //    look's own work timed apart (W's copy into the destination, or the
 //    blend pass with method 1 at 80 %); goal: each within 3x the memcpy.
-// TARVO_BENCH_ONLY=wax,looks chooses the parts.
+//  - print effects: Posterize at its default on 1 and all threads against
+//    the memcpy floor (goal: within 3x on all threads) and ImageMagick's
+//    -posterize; Halftone at its default against ImageMagick's
+//    -ordered-dither h8x8o (speed only; the dots are drawn serially);
+//    Schwarz-Weiß at radius 50 and 500, previewscalingfactor 1 and 0.25, on a
+//    1000 x 1000 crop of the photograph (ms per megapixel and samples per
+//    pixel of the footprint walk; each pixel builds its own histogram).
+// TARVO_BENCH_ONLY=wax,looks,print chooses the parts.
 // Exits 1 when the data is missing or a goal is missed.
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
@@ -135,6 +142,114 @@ void LookDefaults(const char* name, MP_Params* p)
     p->p[combo][1] = 100.0f;
 }
 
+double RunMs(const char* name, int w, int h, Image& src, Image& dst, const MP_Params& record, int runs)
+{
+    return benchimages::BestMs(runs, [&] {
+        MP_Params q = record;
+        QElapsedTimer t;
+        t.start();
+        MP_ExecuteKernelCPU(name, w, h, src.data(), dst.data(), 6, 6, &q, -1, 0.0f, 1.0f);
+        return double(t.nsecsElapsed()) / 1e6;
+    });
+}
+
+// Samples per pixel of the black-and-white footprint away from the borders.
+long FootprintSamples(const MP_Params& p, int radius, int step)
+{
+    long n = 0;
+    for (int ky = -radius; ky <= radius; ky += step)
+        n += 2 * (p.lx[500 + ky] / step) + 1;
+    return n;
+}
+
+// ImageMagick's run less a plain read and write of the same TIFF.
+void MagickRow(const QString& input, const char* label, const QStringList& op, int threads)
+{
+    const QString magick = QStandardPaths::findExecutable("convert");
+    if (magick.isEmpty()) {
+        std::printf("ImageMagick convert not found: no peer timing for %s.\n", label);
+        return;
+    }
+    const QString out = QDir::tempPath() + "/bench_creative_print.tif";
+    const double plain = BestProgramMs(magick, {input, out}, threads, 2);
+    const double run = BestProgramMs(magick, QStringList{input} + op + QStringList{out}, threads, 2);
+    QFile::remove(out);
+    if (plain > 0.0 && run > 0.0)
+        std::printf("%-26s %8d %10.1f %10s  (files to files %.1f ms)\n", label, threads, run - plain, "-", run);
+}
+
+bool PrintEffects(const QString& input, double copy, int threads)
+{
+    bool goals = true;
+    Image dst(g_src.size());
+    std::printf("\n%-26s %8s %10s %10s %8s\n", "print effect", "threads", "ms", "x memcpy", "goal 3x");
+    auto posterize = CreativeParams();
+    posterize->p[0][0] = 0.48f;
+    posterize->p[1][1] = 100.0f;
+    for (int t : {1, threads}) {
+        MP_InitThreadCount(t);
+        const double ms = RunMs("MP_calcPixelPosterize", g_w, g_h, g_src, dst, *posterize, 3);
+        const double floorNow = benchimages::MemcpyMs(g_src, dst, 3);
+        const bool met = ms <= 3.0 * floorNow;
+        if (t == threads)
+            goals = goals && met;
+        std::printf("%-26s %8d %10.1f %10.2f %8s\n", "MP_calcPixelPosterize", t, ms, ms / floorNow,
+                    t == threads ? (met ? "met" : "MISSED") : "-");
+    }
+    MP_InitThreadCount(threads);
+    MagickRow(input, "ImageMagick -posterize 6", {"-posterize", "6"}, threads);
+
+    auto halftone = CreativeParams();
+    halftone->p[0][0] = 0.49f;
+    halftone->p[1][0] = 0.5f;
+    halftone->p[2][0] = 0.5f;
+    halftone->p[3][1] = 100.0f;
+    for (int t : {1, threads}) {
+        MP_InitThreadCount(t);
+        const double ms = RunMs("MP_calcPixelHalftone", g_w, g_h, g_src, dst, *halftone, 2);
+        std::printf("%-26s %8d %10.1f %10.2f %8s\n", "MP_calcPixelHalftone", t, ms, ms / copy, "-");
+    }
+    MP_InitThreadCount(threads);
+    MagickRow(input, "ImageMagick h8x8o dither", {"-ordered-dither", "h8x8o"}, threads);
+
+    // Schwarz-Weiß on a centre crop.
+    const int cw = std::min(g_w, 1000), ch = std::min(g_h, 1000);
+    Image crop(size_t(cw) * size_t(ch) * 3), cropOut(crop.size());
+    const int x0 = (g_w - cw) / 2, y0 = (g_h - ch) / 2;
+    for (int y = 0; y < ch; ++y)
+        std::memcpy(&crop[size_t(y) * cw * 3], &g_src[(size_t(y0 + y) * g_w + x0) * 3], size_t(cw) * 6);
+    const double cmp = cw * double(ch) / 1e6;
+    std::printf("\n%-26s %7s %6s %8s %12s %10s %10s\n", "black and white (crop)", "radius", "psf", "threads",
+                "samples/px", "ms", "ms per MP");
+    for (int radius : {50, 500})
+        for (float psf : {1.0f, 0.25f})
+            for (int t : {1, threads}) {
+                MP_InitThreadCount(t);
+                auto p = CreativeParams();
+                p->previewscalingfactor = psf;
+                p->p[0][0] = float(radius) / 500.0f;
+                p->p[1][0] = 0.5f;
+                for (int i = 0; i < 6; ++i) {
+                    p->p[2][2 * i] = 0.2f * float(i);
+                    p->p[2][2 * i + 1] = 1.0f;
+                }
+                p->p[3][1] = 100.0f;
+                // The sampling step of the options at sample rate 1: loopstep 1
+                // plus the radius over 17.5.
+                p->loopstep = 1;
+                p->cpu_loopstep_mulitplier = 17.5f;
+                const int r0 = int(float(radius) * psf);
+                MP_calcKernelWidths(r0, p.get());
+                const int step = std::max(1, MP_calcLoopstep(p->loopstep, r0, p.get()));
+                const int r = std::max(1, r0 - r0 % step);
+                const double ms = RunMs("MP_calcPixelBlackWhite", cw, ch, crop, cropOut, *p, 1);
+                std::printf("%-26s %7d %6.2f %8d %12ld %10.1f %10.1f\n", "MP_calcPixelBlackWhite", radius, psf, t,
+                            FootprintSamples(*p, r, step), ms, ms / cmp);
+            }
+    MP_InitThreadCount(threads);
+    return goals;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -176,6 +291,9 @@ int main(int argc, char** argv)
     } else {
         std::printf("ImageMagick convert not found: no peer timing.\n");
     }
+
+    if (benchimages::BenchCaseSelected("print"))
+        goals = PrintEffects(input, copy, threads) && goals;
 
     if (!benchimages::BenchCaseSelected("looks"))
         return goals ? 0 : 1;

@@ -13,6 +13,12 @@ snow_sheet.tif     576 x 640 RGB48: the snow's sprite sheet (image slot 32),
                    size grows down the rows, column 8 soft round masks.
 fog01.tif .. fog08.tif  512 x 512 RGB48, tiling: cloudy fog of growing
                    coarseness (slots 520..527, kept as 8 bits at load).
+flag01.tif .. flag32.tif  240 x 160 RGB, 8 bits: made-up geometric flags
+                   (stripes, crosses, discs, triangles) for slots 360..391.
+football01.tif .. football10.tif, halloween01.tif .. halloween18.tif
+                   256 x 256 RGB, 8 bits: dark motifs on white (balls, goals,
+                   pitches; pumpkins, bats, ghosts, moons) for slots 420..429
+                   and 480..497; the operators multiply the image by them.
 
 Only the standard library; the same files on every run (fixed seed).
 Usage: make_operator_textures.py [output folder]   (default: beside this script)
@@ -61,6 +67,113 @@ def write_tiff_rgb48(path, width, height, pixels):
     out += data
     with open(path, "wb") as f:
         f.write(out)
+
+
+def write_tiff_rgb8(path, width, height, pixels):
+    """Uncompressed 8-bit RGB TIFF; pixels: flat list of width * height * 3
+    values 0..255, rows top to bottom."""
+    data = bytes(pixels)
+    entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, 3, None), (259, 3, 1, 1), (262, 3, 1, 2),
+               (273, 4, 1, None), (277, 3, 1, 3), (278, 4, 1, height), (279, 4, 1, len(data)), (284, 3, 1, 1)]
+    ifd_offset = 8
+    bits_offset = ifd_offset + 2 + 12 * len(entries) + 4
+    data_offset = bits_offset + 6
+    out = bytearray(b"II*\x00" + struct.pack("<I", ifd_offset))
+    out += struct.pack("<H", len(entries))
+    for tag, kind, count, value in entries:
+        if tag == 258:
+            out += struct.pack("<HHII", tag, kind, count, bits_offset)
+        elif tag == 273:
+            out += struct.pack("<HHII", tag, kind, count, data_offset)
+        elif kind == 3:
+            out += struct.pack("<HHIHH", tag, kind, count, value, 0)
+        else:
+            out += struct.pack("<HHII", tag, kind, count, value)
+    out += struct.pack("<I", 0)
+    out += struct.pack("<HHH", 8, 8, 8)
+    out += data
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+FLAG_COLOURS = [(200, 16, 46), (255, 255, 255), (0, 56, 168), (255, 205, 0), (0, 122, 61), (0, 0, 0),
+                (255, 121, 0), (0, 155, 219), (128, 0, 64), (230, 230, 210)]
+
+
+def flag(index, width=240, height=160):
+    """Three colours from the palette and one of eight layouts, both from the index."""
+    rng = random.Random(3600 + index)
+    a, b, c = rng.sample(FLAG_COLOURS, 3)
+    layout = index % 8
+    pixels = []
+    for y in range(height):
+        for x in range(width):
+            u, v = x / width, y / height
+            if layout == 0:      # three vertical bands
+                col = a if u < 1 / 3 else (b if u < 2 / 3 else c)
+            elif layout == 1:    # three horizontal bands
+                col = a if v < 1 / 3 else (b if v < 2 / 3 else c)
+            elif layout == 2:    # off-centre cross
+                col = b if abs(u - 0.36) < 0.07 or abs(v - 0.5) < 0.1 else a
+            elif layout == 3:    # disc on a field
+                col = c if (u - 0.5) ** 2 * 2.25 + (v - 0.5) ** 2 < 0.09 else a
+            elif layout == 4:    # triangle at the hoist over two bands
+                col = c if u < 0.5 * (1 - abs(2 * v - 1)) else (a if v < 0.5 else b)
+            elif layout == 5:    # diagonal halves with a band
+                d = u - v
+                col = b if abs(d) < 0.08 else (a if d > 0 else c)
+            elif layout == 6:    # canton over stripes
+                col = c if u < 0.4 and v < 0.5 else (a if int(v * 7) % 2 == 0 else b)
+            else:                # bordered field with a centre band
+                edge = min(u, v, 1 - u, 1 - v)
+                col = c if edge < 0.08 else (b if abs(v - 0.5) < 0.12 else a)
+            pixels += col
+    return width, height, pixels
+
+
+def motif(kind, index, size=256):
+    """Dark shapes on white: football (balls, goals, pitches) or Halloween
+    (pumpkins, bats, ghosts, moons), placement from the index."""
+    rng = random.Random((4200 if kind == "football" else 4800) + index)
+    shapes = []
+    for _ in range(1 + index % 4):
+        shapes.append((rng.uniform(0.2, 0.8), rng.uniform(0.2, 0.8), rng.uniform(0.08, 0.2)))
+    variant = index % 3
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            u, v = x / size, y / size
+            col = (255, 255, 255)
+            if kind == "football" and variant == 2:
+                # pitch lines
+                if abs(u - 0.5) < 0.006 or abs(((u - 0.5) ** 2 + (v - 0.5) ** 2) ** 0.5 - 0.15) < 0.006 \
+                        or min(u, v, 1 - u, 1 - v) < 0.03:
+                    col = (40, 110, 40)
+            for cx, cy, r in shapes:
+                dx, dy = u - cx, v - cy
+                d = (dx * dx + dy * dy) ** 0.5
+                if kind == "football":
+                    if variant == 1:   # goal frame with a net
+                        inside = abs(dx) < r * 1.5 and -r < dy < r * 0.6
+                        if inside and (abs(abs(dx) - r * 1.5) < 0.01 or abs(dy + r) < 0.01
+                                       or (int((dx + 1) * 60) % 2 == 0 and int((dy + 1) * 60) % 2 == 0)):
+                            col = (60, 60, 60)
+                    elif d < r:       # ball with dark patches
+                        a = math.atan2(dy, dx)
+                        patch = d < r * 0.3 or (r * 0.55 < d < r * 0.8 and int((a + math.pi) / (2 * math.pi) * 5) % 2 == 0)
+                        col = (20, 20, 20) if patch or d > r * 0.94 else (235, 235, 235)
+                else:
+                    if variant == 0 and (dx / 1.25) ** 2 + dy * dy < r * r:   # pumpkin
+                        eye = (abs(abs(dx) - r * 0.4) < r * 0.15 and abs(dy + r * 0.2) < r * 0.12) \
+                            or (abs(dx) < r * 0.55 and abs(dy - r * 0.4) < r * 0.08)
+                        col = (40, 20, 0) if eye else (255, 117, 24)
+                    elif variant == 1 and abs(dy) < r * 0.3 * (1 - abs(dx) / (r * 1.6)) + r * 0.05 and abs(dx) < r * 1.6:
+                        col = (15, 10, 20)                                   # bat
+                    elif variant == 2 and d < r and dy < r * 0.8:           # ghost or moon
+                        eye = abs(abs(dx) - r * 0.35) < r * 0.12 and abs(dy + r * 0.2) < r * 0.15
+                        col = (30, 30, 40) if eye else (205, 215, 235)
+            pixels += col
+    return size, size, pixels
 
 
 def clamp16(v):
@@ -177,6 +290,13 @@ def main():
     for name, make in makers:
         w, h, px = make()
         write_tiff_rgb48(os.path.join(folder, name), w, h, px)
+        print("%s: %d x %d" % (os.path.join(folder, name), w, h))
+    pictures = [("flag%02d.tif" % (k + 1), (lambda k=k: flag(k))) for k in range(32)]
+    pictures += [("football%02d.tif" % (k + 1), (lambda k=k: motif("football", k))) for k in range(10)]
+    pictures += [("halloween%02d.tif" % (k + 1), (lambda k=k: motif("halloween", k))) for k in range(18)]
+    for name, make in pictures:
+        w, h, px = make()
+        write_tiff_rgb8(os.path.join(folder, name), w, h, px)
         print("%s: %d x %d" % (os.path.join(folder, name), w, h))
 
 

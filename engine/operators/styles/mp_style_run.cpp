@@ -41,6 +41,7 @@ SStyleDriverEntry g_StyleDriverTable[eSO_COUNT] = {
     {"MP_calcPixelCenterLight", MP_calcPixelCenterLight},
     {"MP_calcPixelFocus", MP_calcPixelFocus},
     {"MP_calcPixelChromaticMove", MP_calcPixelChromaticMove},
+    {"MP_calcPixelFractalGrain", MP_calcPixelFractalGrain},
 };
 
 namespace {

@@ -102,6 +102,7 @@ enum EStyleOperator
     eSO_CENTERLIGHT,
     eSO_FOCUS,
     eSO_CHROMATICMOVE,
+    eSO_FRACTALGRAIN,
     eSO_COUNT
 };
 
