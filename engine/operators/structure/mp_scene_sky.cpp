@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -183,10 +184,20 @@ inline float SeasonValue(const float* table, int i, float f)
     return f * table[i + 1] + (1.0f - f) * table[i];
 }
 
+// The temporary image: a large block (huge pages where the system gives
+// them: a fresh image faulted in 4 KiB pages costs more than its copy). The
+// test hook sees it as one request.
 struct STempImage
 {
     unsigned short* data = nullptr;
-    ~STempImage() { MP_Free(data); }
+    bool Allocate(std::uint64_t bytes)
+    {
+        if (MP_AllocRequestFails())
+            return false;
+        data = static_cast<unsigned short*>(MP_AllocLarge(bytes));
+        return data != nullptr;
+    }
+    ~STempImage() { std::free(data); }
 };
 
 }  // namespace
@@ -213,8 +224,7 @@ int MP_calcPixelYeartime(int width, int height, unsigned short* source, unsigned
     MP_OperatorLock lock;
     const std::uint64_t bytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 6u;
     STempImage temp;
-    temp.data = static_cast<unsigned short*>(MP_Alloc(bytes));
-    if (!temp.data)
+    if (!temp.Allocate(bytes))
         return -1;
     // Private record and the user's shapes as they came (the caller's row is
     // converted in place when it is prepared).
