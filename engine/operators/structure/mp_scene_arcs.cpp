@@ -288,7 +288,7 @@ int MP_ScenePolarSteps(float variant)
     const float limit = variant * 100.0f;
     int n = 0;
     // Presets may hold anything: at most the slider's 100 steps.
-    while (n <= 100 && static_cast<float>(n) < limit)
+    while (n < 100 && static_cast<float>(n) < limit)
         ++n;
     return n;
 }

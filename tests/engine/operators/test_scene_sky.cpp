@@ -709,6 +709,7 @@ TEST_F(SceneSky, PolarVariantSteps)
     EXPECT_EQ(MP_ScenePolarSteps(0.0f), 0);
     EXPECT_EQ(MP_ScenePolarSteps(0.3f), 31);
     EXPECT_EQ(MP_ScenePolarSteps(1.0f), 100);
+    EXPECT_EQ(MP_ScenePolarSteps(1e9f), 100);
     float a[9], b[9];
     MP_ScenePolarFrequencies(0.0f, a);
     MP_SetRandomSeed(0x12345678);
