@@ -32,7 +32,7 @@ TEST(PlaceholderQuery, KnowsBuiltAndPendingKernels)
         {"MP_calcPixelAIDenoise", 0},         // AI looks, built
         {"MP_calcPixelAIMDSharpen", 0},       // neural networks, built
         {"MP_calcPixelAnalogGrain", 0},       // grain, built
-        {"MP_calcPixelMoon", 1},              // structure, pending
+        {"MP_calcPixelMoon", 0},              // structure, built
         {"MP_calcPixel3ddof", 1},             // 3D, pending
         {"MP_calcPixelNotAnOperator", 0},     // no row
         {"", 0},

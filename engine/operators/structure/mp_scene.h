@@ -71,3 +71,50 @@ float MP_SceneReflectionRow(int i, int height, float yh, float f, float c, float
 
 // Texture slot of the fog's "Typ" value.
 int MP_SceneFogSlot(float typ);
+
+// ---- Time of day and season ------------------------------------------------------------
+
+// Values of the time of day: the hour h, the interpolated temperature and
+// daylight, the night gamma, the temperature weights.
+struct SDaytimeValues
+{
+    float h;
+    float temperature;
+    float daylight;
+    float gamma;
+    float weight[3];
+};
+SDaytimeValues MP_SceneDaytimeValues(const MP_Params* params);
+// Normalisation exponent of an image of average luminance a.
+float MP_SceneDaytimeExponent(float a);
+
+// The ten season values (eight palette sliders, temperature, highlights) of
+// the "Tag" value and the position s on the season tables.
+struct SYeartimeValues
+{
+    float s;
+    float palette[8];
+    float temperature;
+    float highlights;
+};
+SYeartimeValues MP_SceneYeartimeValues(const MP_Params* params);
+
+// ---- Lightning ----------------------------------------------------------------------------
+
+// One streak and, depth first, its forks, stamped into the float RGB buffer
+// (positions and steps in pixels times sqrt(previewscalingfactor)).
+void MP_calcFlashStreak(float* buffer, int mainFlag, float J, float T, float E, float decay, float P, float dP,
+                        float x, float y, float dx, float dy, float cr, float cg, float cb, int width, int height,
+                        MP_Params* params);
+
+// Streaks drawn by the last lightning run (the main streak and every fork).
+long long MP_SceneFlashStreakCount();
+
+// ---- Rainbow and polar light --------------------------------------------------------------
+
+// Rainbow colour (0..1 per channel) at band position U (0..22).
+void MP_SceneRainbowColour(float U, float out[3]);
+
+// Reseeding steps and the nine frequencies of the polar light's "Variante".
+int MP_ScenePolarSteps(float variant);
+void MP_ScenePolarFrequencies(float variant, float f[9]);

@@ -12,6 +12,7 @@ struct SSlotRange
 // 8-bit RGB groups of the structure operators, and the RGB48 groups (bokeh
 // kernels, dust, structure light, toning).
 constexpr SSlotRange kRanges[] = {
+    {1, 1, 1000, 1000},      // moon
     {4, 10, 512, 512},       // cloth
     {11, 17, 512, 512},      // crack
     {18, 24, 512, 512},      // paper
