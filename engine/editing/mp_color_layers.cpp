@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -160,7 +161,9 @@ void PickableMaskTask(TaskFuncParams t)
 
 }  // namespace
 
-void MP_CM_CreateHSVTable()
+namespace {
+
+void FillHSVTable()
 {
     const float step = 1.0f / 127.0f;
     unsigned short* out = g_hsvTable;
@@ -175,8 +178,20 @@ void MP_CM_CreateHSVTable()
             }
 }
 
+std::once_flag s_hsvTableBuilt;
+
+}  // namespace
+
+// The table depends on nothing but the grid: it is filled once, on first use,
+// so a process that never builds a colour range does not pay for it.
+void MP_CM_CreateHSVTable()
+{
+    std::call_once(s_hsvTableBuilt, FillHSVTable);
+}
+
 const unsigned short* MP_CM_GetHSVTable()
 {
+    MP_CM_CreateHSVTable();
     return g_hsvTable;
 }
 
@@ -197,6 +212,7 @@ void MP_CM_CreateRGBTable(float hueMin, float hueMax, float satMin, float satMax
                           float softness, int inverted)
 {
     (void)valueThreshold;  // the value table holds it
+    MP_CM_CreateHSVTable();
     SRGBTableJob job{};
     job.satSoft = softness * 0.5f;
     job.hueSoft = job.satSoft / 6.2831855f;

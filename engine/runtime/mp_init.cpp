@@ -99,7 +99,6 @@ int MP_UI_Init(const char* texturesPath, int idealThreadCount, int screenWidth, 
     g_StencilMatchParams.threshold = 0.75f;
     g_StencilMatchParams.weight = 1.0f;
     g_StencilMatchParams.falloff = 0.25f;
-    MP_CM_CreateHSVTable();
     MP_UI_SetAlignQuality(1);
 
     MP_UI_SetLivePreviewMode(0);
