@@ -384,16 +384,18 @@ TEST_F(DepthOpsTest, RaytraceAtTheLightAndOutOfReach)
 {
     const int w = 20, h = 20;
     const Image src = fusiontest::Flat(w, h, 30000, 20000, 10000);
-    // The light's own pixel at distance 0 (T = 1, depth under the light such that w = D).
-    const unsigned short zl = (unsigned short)int((0.21f + 1.0f - 1.2f) / -1.0f * 65535.0f);
-    Image map = MakeMap(w, h, [&](int, int) { return zl; });
+    // Light on the surface at the centre, march step 20: the centre pixel is
+    // 0.01 from it, its march has no step (N 13 < b) and stays unshadowed.
+    Image map = MakeMap(w, h, [](int, int) { return 0; });
     MP_Params p = DepthRecord("MP_calcPixel3draytrace", map.data(), w, h);
     p.p[1][0] = 1.0f;
+    p.p[3][0] = 0.0f;
     p.p[5][0] = 1.0f;
+    const Image near = DepthRun("MP_calcPixel3draytrace", w, h, src, p);
+    const float k = 0.2f, P = 1.0f - k + std::pow(2.0f, k + 1.0f) * k, Q = 1.0f - 0.01f / 2.001f;
     for (int ch = 0; ch < 3; ++ch) {
-        const Image out = DepthRun("MP_calcPixel3draytrace", w, h, src, p);
-        EXPECT_LE(At(out, w, 10, 10, ch), 65535);
-        EXPECT_GT(At(out, w, 10, 10, ch), At(src, w, 10, 10, ch) / 4);
+        const float S = float(At(src, w, 10, 10, ch)) * MP_INV65535;
+        EXPECT_NEAR(At(near, w, 10, 10, ch), std::min(1.0f, S * (Q * P + 0.25f)) * 65535.0f, 8.0f) << ch;
     }
     // Out of reach: (1 - m) 0.25 S + m S with m = D^2 a.
     unsigned short zero[3] = {0, 0, 0};
