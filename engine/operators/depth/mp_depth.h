@@ -78,11 +78,12 @@ void MP_DepthBeginJob(SDepthJob& job, int width, int height, const unsigned shor
                       MP_Params* params, int comboRow, int geometryRow);
 
 // The frame of the depth operators that build their picture in the scratch
-// buffer: entry check, depth map check (when needsMap), scratch (-1 without
-// it, destination untouched), job, passes of band with progress after every
-// pass, copy into the destination unless aborted.
+// buffer: entry check, depth map check, scratch (-1 without it, destination
+// untouched), job, passes of band with progress after every pass (or none),
+// copy into the destination unless aborted.
 int MP_DepthScratchDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
-                          SDepthJob& job, int comboRow, int geometryRow, bool ratioFirst, TaskFunc band);
+                          SDepthJob& job, int comboRow, int geometryRow, bool ratioFirst, TaskFunc band,
+                          bool progress = true);
 
 // The frame of the depth operators that write the destination directly
 // (each pixel reads only its own source pixel).

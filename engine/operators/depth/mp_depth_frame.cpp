@@ -52,7 +52,8 @@ void MP_DepthBeginJob(SDepthJob& job, int width, int height, const unsigned shor
 }
 
 int MP_DepthScratchDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
-                          SDepthJob& job, int comboRow, int geometryRow, bool ratioFirst, TaskFunc band)
+                          SDepthJob& job, int comboRow, int geometryRow, bool ratioFirst, TaskFunc band,
+                          bool progress)
 {
     const int check = MP_FrameCheckRun(width, height, source, dest, params);
     if (check != MP_SUCCESS)
@@ -70,7 +71,7 @@ int MP_DepthScratchDriver(int width, int height, unsigned short* source, unsigne
     for (int i = 0; i < 16; ++i)
         job.k[i] = values.k[i];
     MP_DepthBindMap(job, params, width, height, ratioFirst);
-    MP_StructureRunPasses(band, params, static_cast<SOperatorJob*>(&job), height, eSC_EVERY);
+    MP_StructureRunPasses(band, params, static_cast<SOperatorJob*>(&job), height, progress ? eSC_EVERY : eSC_NONE);
     const int aborted = MP_FrameAbortCode();
     if (aborted != MP_SUCCESS)
         return aborted;

@@ -147,7 +147,8 @@ int MP_calcPixel3dshowz(int width, int height, unsigned short* source, unsigned 
     SDepthJob job{};
     if (params)
         job.k[0] = MP_SliderValue(params, 0);
-    return MP_DepthScratchDriver(width, height, source, dest, params, job, 1, 2, false, ShowzBand);
+    // Row bands (the same pixels as one loop), no progress.
+    return MP_DepthScratchDriver(width, height, source, dest, params, job, 1, 2, false, ShowzBand, false);
 }
 
 int MP_calcPixel3duv(int width, int height, unsigned short* source, unsigned short* dest, int, int,

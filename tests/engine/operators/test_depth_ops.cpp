@@ -61,6 +61,13 @@ TEST_F(DepthOpsTest, MissingOrBadMapIsRefusedByTheOperatorsThatReadIt)
     }
 }
 
+TEST_F(DepthOpsTest, DispatcherRunsTheRealDrivers)
+{
+    for (const auto& op : DepthOps())
+        EXPECT_EQ(MP_IsKernelPlaceholder(op.name), 0) << op.name;
+    EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixel3ddof"), 1);
+}
+
 TEST_F(DepthOpsTest, InPlaceMatchesTwoBuffersAndThreadCountsAgree)
 {
     const int w = 23, h = 17;
