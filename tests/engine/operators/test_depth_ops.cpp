@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+namespace depth_ops_test {
 namespace {
 
 using depthtest::DepthOp;
@@ -521,3 +522,4 @@ TEST_F(DepthOpsTest, LayerOpacityAndShapesApply)
 }
 
 }  // namespace
+}  // namespace depth_ops_test

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+namespace depth_rotation_test {
 namespace {
 
 using depthtest::DepthRecord;
@@ -212,3 +213,4 @@ TEST_F(DepthRotationTest, OpacityBlendsWithTheSource)
 }
 
 }  // namespace
+}  // namespace depth_rotation_test
