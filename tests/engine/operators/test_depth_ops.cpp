@@ -251,16 +251,20 @@ TEST_F(DepthOpsTest, SmoothPanoramaWrapsColumnsOnly)
 
 TEST_F(DepthOpsTest, SmoothWithAnEmptySampleGridKeepsTheCentre)
 {
-    // One column, step 2 and a row half-width of 5: the grid misses column 0.
+    // One column, radius 4 at step 2 over a footprint of radius 3 (odd row
+    // half-widths 3 and 1): in rows 1..3 the grid misses column 0.
     const int w = 1, h = 5;
     Image src(size_t(h) * 3);
     for (int y = 0; y < h; ++y)
         optest::SetPixel(src, w, 0, y, 0, (unsigned short)(10000 + 5000 * y), 0);
     MP_Params p = SmoothRecord(0.009f);
+    MP_calcKernelWidths(3, &p);
     p.loopstep = 2;
     const Image out = DepthRun("MP_calcPixel3dsmooth", w, h, src, p);
-    for (int y = 0; y < h; ++y)
+    for (int y = 1; y < h - 1; ++y)
         EXPECT_EQ(At(out, w, 0, y, 1), RoundTrip(At(src, w, 0, y, 1))) << y;
+    // Rows 0 and 4 reach the other's centre column at offset 4.
+    EXPECT_GT(At(out, w, 0, 0, 1), At(src, w, 0, 0, 1));
 }
 
 // ---- Light and ray tracing ---------------------------------------------------------------
