@@ -14,6 +14,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_operator_shared.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "pipeline/opencl_manager.h"
 #include "engine/operators/mp_params.h"
@@ -473,6 +474,10 @@ void CExposureSeries::PrepareDepthMap(float strength)
                         0.0f);
     std::memset(params->p, 0, sizeof(params->p));
     params->p[0][0] = 0.1f;
+    // The slope footprint: the dispatcher call below does not prepare it, and
+    // without it the horizontal slopes would stay flat.
+    const float radius = params->p[0][0] * 50.0f * params->previewscalingfactor * params->unit_kernel_multiplier;
+    MP_calcKernelWidths(std::max(1, int(radius)), params.get());
     MP_ExecuteKernelCPU("MP_calcPixel3duv", w, h, m_pDepthMap, m_pDepthMap, 6, 6, params.get(), -1, 0.0f, 0.0f);
 
     MP_UI_SetSampleRate(sampleRate);

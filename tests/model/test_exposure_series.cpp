@@ -316,6 +316,20 @@ TEST_F(ExposureSeries, DepthMapNamesTheSharpestImagePerPixel)
         series.PrepareDepthMap(0.0f);
         EXPECT_EQ(MP_GetSampleRate(), rate);
         EXPECT_EQ(MP_GetKernelExponent(), exponent);
+        // The slopes are encoded: flat halves read the middle, the step
+        // between them tilts u (falling to the right raises red).
+        const uint16_t* m = series.m_pDepthMap;
+        const int y = h / 4;
+        auto at = [&](int x, int c) { return m[(size_t(y) * w + size_t(x)) * 3 + size_t(c)]; };
+        EXPECT_EQ(at(3, 0), 32767);
+        EXPECT_EQ(at(3, 2), 32767);
+        EXPECT_EQ(at(w - 3, 0), 32767);
+        EXPECT_NEAR(at(3, 1), inverted ? 0 : 65535, 1);
+        if (inverted) {
+            EXPECT_LT(at(w / 2 - 1, 0), 32767);
+        } else {
+            EXPECT_GT(at(w / 2 - 1, 0), 32767);
+        }
     }
     CExposureSeries empty;
     empty.PrepareDepthMap(0.5f);   // no depth buffer: nothing happens
