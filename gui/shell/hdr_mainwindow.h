@@ -272,8 +272,6 @@ public:
     QString m_strProjectPath;
     QString m_strUserDataPath;
     QString m_strHomePath;
-    // The user's home folder as the program uses it (profiles live below it).
-    const QString& getHomePath() const { return m_strHomePath; }
     QString m_strWindowsVersion;
     QString m_strOpenCLVersion;
     QString m_strCaptionText;

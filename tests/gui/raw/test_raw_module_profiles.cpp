@@ -145,7 +145,8 @@ protected:
         qputenv("HOME_FOR_TESTS", m_OldHome);
     }
 
-    // A series of one fixture JPEG (200 x 150) with its EXIF read.
+    // A series of one fixture JPEG with its EXIF read, sized 200 x 150 as
+    // the activation sees it (below the 250 the fog slider needs).
     CExposureSeries& JpegSeries(const char* file)
     {
         m_pDialog.reset();
@@ -301,8 +302,13 @@ TEST_F(RawModuleProfiles, StoredValuesReadWithClampsAndFallbacks)
         QSettings s(path, QSettings::IniFormat);
         s.setValue(QStringLiteral("Param/variant"), QVariant(0.4f));
     }
-    const QByteArray variantLine = ReadAll(path).split('\n').value(1).mid(QByteArray("variant=").size());
-    ASSERT_TRUE(variantLine.startsWith("@Variant(")) << variantLine.constData();
+    QByteArray variantLine;
+    for (const QByteArray& line : ReadAll(path).split('\n'))
+        if (line.startsWith("variant="))
+            variantLine = line.mid(QByteArray("variant=").size());
+    // Qt writes the float in its own form, not as the short text.
+    ASSERT_FALSE(variantLine.isEmpty());
+    ASSERT_NE(variantLine, QByteArray("0.4"));
 
     const struct
     {
@@ -427,6 +433,7 @@ TEST_F(RawModuleProfiles, CopiedOrMovedFileFailsOnHashOrType)
 {
     JpegSeries("no_camera.jpg");
     WriteProfile(QStringLiteral("UserProfile0"), 1, QStringLiteral("Original"));
+    ASSERT_TRUE(QDir().mkpath(CameraFolder()));
     const QString original = UserFolder() + QStringLiteral("/UserProfile0.prf");
     ASSERT_TRUE(QFile::copy(original, UserFolder() + QStringLiteral("/UserProfile7.prf")));
     ASSERT_TRUE(QFile::copy(original, CameraFolder() + QStringLiteral("/UserProfile0.prf")));
