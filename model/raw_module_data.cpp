@@ -1,9 +1,14 @@
 #include "model/raw_module_data.h"
 
 #include "foundation/helper_math.h"
+#include "foundation/raw_module_statics.h"
+
+#include <QSettings>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <iostream>
 
 namespace {
 
@@ -178,4 +183,223 @@ QString SRawModuleData::GetValueName(EValueBool value)
         return QStringLiteral("ePANORAMA_MODE");
     }
     return Unknown();
+}
+
+// ---- Settings file form ---------------------------------------------------------------------
+
+namespace {
+
+const QString kHeaderGroup = QStringLiteral("Header");
+const QString kParamGroup = QStringLiteral("Param");
+
+QString ParamKey(const QString& name)
+{
+    return kParamGroup + QLatin1Char('/') + name;
+}
+
+// An integer header field; fallback when the key is missing, invalid when it
+// holds anything but an integer.
+int ReadHeaderInt(QSettings* pSettings, const char* key, int fallback, int invalid)
+{
+    const QVariant v = pSettings->value(kHeaderGroup + QLatin1Char('/') + QLatin1String(key));
+    if (!v.isValid())
+        return fallback;
+    bool ok = false;
+    int result = 0;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        const qlonglong l = v.toLongLong(&ok);
+        ok = ok && l >= INT32_MIN && l <= INT32_MAX;
+        result = int(l);
+        break;
+    }
+    case QMetaType::QString:
+        result = v.toString().trimmed().toInt(&ok);
+        break;
+    default:
+        break;
+    }
+    return ok ? result : invalid;
+}
+
+} // namespace
+
+bool SRawModuleData::VariantToFloat(const QVariant& value, float* pResult)
+{
+    bool ok = false;
+    double d = 0.0;
+    switch (value.typeId()) {
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        d = value.toDouble(&ok);
+        break;
+    case QMetaType::QString:
+        // The C locale's number form, as Qt writes it.
+        d = value.toString().trimmed().toDouble(&ok);
+        break;
+    default:
+        break;
+    }
+    if (!ok || !std::isfinite(d))
+        return false;
+    *pResult = float(d);
+    return true;
+}
+
+bool SRawModuleData::VariantToBool(const QVariant& value, bool* pResult)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        *pResult = value.toBool();
+        return true;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        const qlonglong l = value.toLongLong();
+        if (l != 0 && l != 1)
+            return false;
+        *pResult = l == 1;
+        return true;
+    }
+    case QMetaType::QString: {
+        const QString t = value.toString().trimmed().toLower();
+        if (t == QLatin1String("true") || t == QLatin1String("1")) {
+            *pResult = true;
+            return true;
+        }
+        if (t == QLatin1String("false") || t == QLatin1String("0")) {
+            *pResult = false;
+            return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+float SRawModuleData::ReadFloat(QSettings* pSettings, const QString& strKey, float fDefault)
+{
+    float v = fDefault;
+    if (!pSettings || !VariantToFloat(pSettings->value(strKey), &v))
+        return fDefault;
+    return v;
+}
+
+bool SRawModuleData::ReadBool(QSettings* pSettings, const QString& strKey, bool bDefault)
+{
+    bool v = bDefault;
+    if (!pSettings || !VariantToBool(pSettings->value(strKey), &v))
+        return bDefault;
+    return v;
+}
+
+void SRawModuleData::Store(QSettings* pSettings) const
+{
+    if (!pSettings)
+        return;
+    pSettings->beginGroup(kHeaderGroup);
+    pSettings->setValue(QStringLiteral("iVersionMajor"), iVersionMajor);
+    pSettings->setValue(QStringLiteral("iVersionMinor"), iVersionMinor);
+    pSettings->setValue(QStringLiteral("strName"), strName);
+    pSettings->setValue(QStringLiteral("strHash"), strHash);
+    pSettings->setValue(QStringLiteral("iType"), iType);
+    pSettings->endGroup();
+    std::cout << "SRawModuleData::Store() -> File: " << pSettings->fileName().toLatin1().constData() << std::endl;
+    for (int id = 0; id < kFloatValueCount; ++id)
+        WriteToSettings(EValueFloat(id), pSettings);
+    WriteToSettings(eDISTORTION_AUTOFIT, pSettings);
+    WriteToSettings(ePANORAMA_MODE, pSettings);
+}
+
+void SRawModuleData::WriteToSettings(EValueFloat eValue, QSettings* pSettings) const
+{
+    const QString name = GetValueName(eValue);
+    if (!IsActiveFloatValue(eValue)) {
+        std::cout << "  SRawModuleData::WriteToSettings() -> Skipping unused value '" << name.toLatin1().constData()
+                  << "'." << std::endl;
+        return;
+    }
+    if (pSettings)
+        pSettings->setValue(ParamKey(name), QVariant(GetValue(eValue)));
+}
+
+void SRawModuleData::WriteToSettings(EValueBool eValue, QSettings* pSettings) const
+{
+    const QString name = GetValueName(eValue);
+    if (!IsActiveBoolValue(eValue)) {
+        std::cout << "  SRawModuleData::WriteToSettings() -> Skipping unused value '" << name.toLatin1().constData()
+                  << "'." << std::endl;
+        return;
+    }
+    if (pSettings)
+        pSettings->setValue(ParamKey(name), QVariant(GetFlag(eValue)));
+}
+
+void SRawModuleData::Load(QSettings* pSettings, const SRawModuleData& fallback)
+{
+    Reset();
+    if (pSettings) {
+        iVersionMajor = ReadHeaderInt(pSettings, "iVersionMajor", 0, 0);
+        iVersionMinor = ReadHeaderInt(pSettings, "iVersionMinor", 0, 0);
+        strName = pSettings->value(kHeaderGroup + QStringLiteral("/strName")).toString();
+        strHash = pSettings->value(kHeaderGroup + QStringLiteral("/strHash")).toString();
+        iType = ReadHeaderInt(pSettings, "iType", 0, -1);
+    } else {
+        iVersionMajor = 0;
+        iVersionMinor = 0;
+    }
+    for (int id = 0; id < kFloatValueCount; ++id)
+        ReadFromSettings(EValueFloat(id), pSettings, fallback);
+    ReadFromSettings(eDISTORTION_AUTOFIT, pSettings, fallback);
+    ReadFromSettings(ePANORAMA_MODE, pSettings, fallback);
+}
+
+void SRawModuleData::ReadFromSettings(EValueFloat eValue, QSettings* pSettings, const SRawModuleData& fallback)
+{
+    const float d = fallback.GetValue(eValue);
+    if (!IsActiveFloatValue(eValue)) {
+        SetValue(eValue, d);
+        return;
+    }
+    SetValue(eValue, ReadFloat(pSettings, ParamKey(GetValueName(eValue)), d));
+}
+
+void SRawModuleData::ReadFromSettings(EValueBool eValue, QSettings* pSettings, const SRawModuleData& fallback)
+{
+    const bool d = fallback.GetFlag(eValue);
+    if (!IsActiveBoolValue(eValue)) {
+        SetFlag(eValue, d);
+        return;
+    }
+    SetFlag(eValue, ReadBool(pSettings, ParamKey(GetValueName(eValue)), d));
+}
+
+bool SRawModuleData::IsValid(const QString& strExpectedHash, int iExpectedType) const
+{
+    if (strName.isEmpty() || strHash.isEmpty()) {
+        std::cout << "strName isn't valid: " << strName.toLatin1().constData() << std::endl;
+        return false;
+    }
+    if (iType != iExpectedType) {
+        std::cout << "iType isn't valid: " << iType << " - Expected: " << iExpectedType << std::endl;
+        return false;
+    }
+    if (strHash != strExpectedHash) {
+        std::cout << "strHash isn't valid: " << strHash.toLatin1().constData() << std::endl;
+        return false;
+    }
+    if (iVersionMajor < 1) {
+        std::cout << "iVersionMajor isn't valid: " << iVersionMajor << std::endl;
+        return false;
+    }
+    return true;
 }

@@ -4,6 +4,7 @@
 // image engine reads, plus the header that names a stored profile.
 
 #include <QString>
+#include <QVariant>
 
 #include <cstddef>
 #include <cstdint>
@@ -180,6 +181,8 @@ struct SRawModuleValueBlock
 static_assert(sizeof(SRawModuleValueBlock) == 512, "the value block is 128 cells of 4 bytes");
 static_assert(offsetof(SRawModuleValueBlock, aValues) == 12, "three protect cells come first");
 
+class QSettings;
+
 // The whole record: the value block, then the header of a stored profile.
 struct SRawModuleData : SRawModuleValueBlock
 {
@@ -201,4 +204,27 @@ struct SRawModuleData : SRawModuleValueBlock
     // Storage name of an id; "___UNKNOWN___" for id 60 and ids without a cell.
     static QString GetValueName(EValueFloat value);
     static QString GetValueName(EValueBool value);
+
+    // Settings file form: the group "Header" and, in the group "Param", one
+    // key per value that is active in the content registry. Store writes the
+    // header and the active values; inactive ones get a skip line and no key.
+    void Store(QSettings* pSettings) const;
+    void WriteToSettings(EValueFloat eValue, QSettings* pSettings) const;
+    void WriteToSettings(EValueBool eValue, QSettings* pSettings) const;
+    // Replaces the whole record by the file's content; inactive and missing
+    // values come from fallback. A header number that is not an integer reads
+    // as -1 (type) or 0 (versions), so the check below refuses it.
+    void Load(QSettings* pSettings, const SRawModuleData& fallback);
+    void ReadFromSettings(EValueFloat eValue, QSettings* pSettings, const SRawModuleData& fallback);
+    void ReadFromSettings(EValueBool eValue, QSettings* pSettings, const SRawModuleData& fallback);
+    // One read with a default: fDefault for a missing key, a value that is
+    // not a number (or not finite); bDefault for anything but a bool, 0/1 or
+    // the texts true/false.
+    static float ReadFloat(QSettings* pSettings, const QString& strKey, float fDefault);
+    static bool ReadBool(QSettings* pSettings, const QString& strKey, bool bDefault);
+    // Conversions of one stored variant, as the two reads use them.
+    static bool VariantToFloat(const QVariant& value, float* pResult);
+    static bool VariantToBool(const QVariant& value, bool* pResult);
+    // Header check of a stored profile; each refusal writes its line.
+    bool IsValid(const QString& strExpectedHash, int iExpectedType) const;
 };

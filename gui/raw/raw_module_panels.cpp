@@ -411,39 +411,6 @@ void CRawModuleSelector::UpdateFrames()
     }
 }
 
-// ---- Profile bar ----------------------------------------------------------------------------
-
-CRawModuleProfileControls::CRawModuleProfileControls(QWidget* pParent)
-    : GUI::CGlobalSectionFrame(pParent)
-{
-    auto* const column = new QVBoxLayout(this);
-    auto* const row = new QHBoxLayout();
-    column->addLayout(row);
-    m_pResetToDefaultsButton = new GUI::CPushButton(tr("Standard"), this);
-    m_pProfileComboBox = new GUI::CComboBox(this);
-    row->addWidget(m_pResetToDefaultsButton);
-    row->addWidget(m_pProfileComboBox, 1);
-    if (g_pRawModule)
-        connect(m_pResetToDefaultsButton, &QPushButton::clicked, g_pRawModule, &CRawModule::OnResetToDefaults);
-}
-
-void CRawModuleProfileControls::UpdateButtonStates()
-{
-    m_pResetToDefaultsButton->setEnabled(g_pRawModule &&
-                                         !g_pRawModule->m_WorkingData.IsEqual(g_pRawModule->m_DefaultData));
-}
-
-void CRawModuleProfileControls::LoadProfiles()
-{
-    // The profile files are read with the camera profiles.
-    setVisible(true);
-}
-
-void CRawModuleProfileControls::QuerySaveProfile()
-{
-    // Asks only for a chosen profile; none can be chosen yet.
-}
-
 // ---- Lower bar ------------------------------------------------------------------------------
 
 CRawModuleLowerControls::CRawModuleLowerControls(CRawModule* pRawModule)

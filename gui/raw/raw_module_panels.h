@@ -1,13 +1,13 @@
 #pragma once
 // The panels of the RAW adjust window as far as the dialog drives them: the
 // preview image, the options, information, histogram and protect areas, the
-// group selector, the profile bar and the lower bar (the controls panel is
-// raw_module_controls.h).
+// group selector and the lower bar (the controls panel is
+// raw_module_controls.h, the profile bar raw_module_profiles.h).
 // The protect area, the group selector and the lower bar are complete; the
-// other areas and the profile bar hold what the dialog's update reads and
-// writes so far.
+// other areas hold what the dialog's update reads and writes so far.
 
 #include "gui/raw/raw_module_label.h"
+#include "gui/raw/raw_module_profiles.h"
 #include "gui/widgets/gui_frames.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
@@ -207,33 +207,6 @@ signals:
 
 public slots:
     void OnSelection(int iGroup);
-};
-
-// A stored record chosen in the profile bar.
-struct CRawModuleProfile
-{
-    QString m_strBaseName;
-    SRawModuleData m_Data;
-};
-
-class CRawModuleProfileControls : public GUI::CGlobalSectionFrame
-{
-    Q_OBJECT
-
-public:
-    explicit CRawModuleProfileControls(QWidget* pParent);
-    void UpdateButtonStates();
-    void LoadProfiles();
-    void QuerySaveProfile();
-
-    int m_iAutoProfileIdx = -1;
-    GUI::CPushButton* m_pResetToDefaultsButton = nullptr;
-    GUI::CComboBox* m_pProfileComboBox = nullptr;
-    CRawModuleProfile m_CurrentProfile;
-
-signals:
-    void SigProfileDataSet(bool bOpenModifiedGroups, bool bUpdateImages);
-    void SigUpdate(quint32 uiUpdateFlags);
 };
 
 // The bar below the controls panel: "Anwenden" and "Schließen".
