@@ -120,7 +120,7 @@ QString CRawModuleProfile::GetBaseFolder()
 {
     QString home;
     if (g_pMainWindow)
-        home = g_pMainWindow->m_strHomePath;
+        home = g_pMainWindow->getHomePath();
     if (home.isEmpty())
         home = qEnvironmentVariable("HOME_FOR_TESTS");
     if (home.isEmpty())

@@ -131,6 +131,7 @@ public:
 
     // The user folder, always ending in "/".
     QString getUserDataPath() const { return m_strUserDataPath; }
+    const QString& getHomePath() const { return m_strHomePath; }
     // The operating system's description handed over at start-up, and the
     // OpenCL device's version text (empty when OpenCL was not initialised).
     QString getSystemName() const { return m_strWindowsVersion; }
