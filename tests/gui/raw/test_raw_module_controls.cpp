@@ -583,12 +583,12 @@ TEST_F(CRawModuleControlsTest, EscapeIsOnlyEnabledDuringAPick)
     QSignalSpy picks(&c, &CRawModuleControls::SigPickColor);
     c.OnPickColor(true);
     EXPECT_TRUE(c.m_pAbortShortcut->isEnabled());
-    EXPECT_EQ(d.m_pImage->m_eMouseMode, CRawModuleImage::eMOUSE_PICK_COLOR);
+    EXPECT_EQ(d.m_pImage->GetMode(), CRawModuleImage::eMODE_PICK_COLOR);
     c.OnAbort();
     EXPECT_FALSE(c.m_pAbortShortcut->isEnabled());
     ASSERT_EQ(picks.count(), 2);
     EXPECT_FALSE(picks.back().front().toBool());
-    EXPECT_EQ(d.m_pImage->m_eMouseMode, CRawModuleImage::eMOUSE_NONE);
+    EXPECT_EQ(d.m_pImage->GetMode(), CRawModuleImage::eMODE_NORMAL);
     // A pick that ends normally leaves it off as well.
     c.OnPickRotate(true);
     EXPECT_TRUE(c.m_pAbortShortcut->isEnabled());
