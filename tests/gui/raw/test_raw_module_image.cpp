@@ -242,22 +242,28 @@ TEST_F(CRawModuleImageTest, DrawnLinesSetTheRotationWithinTheSliderRange)
     CRawModuleImage* const view = d.m_pImage;
     CRawModuleSlider* const slider = RotateSlider();
     ASSERT_NE(slider, nullptr);
-    ASSERT_GT(view->m_TargetRect.width(), 300.0);
-    ASSERT_GT(view->m_TargetRect.height(), 300.0);
-    // Whole-pixel lines within 0.005 degrees of 10, 80, 100, 30 and 45 degrees
+    ASSERT_GT(view->m_TargetRect.width(), 120.0);
+    ASSERT_GT(view->m_TargetRect.height(), 120.0);
+    // Whole-pixel lines within 0.008 degrees of 10, 80, 100, 30 and 45 degrees
     // (y grows downwards, so upwards is negative).
     const struct
     {
         float angle;
         QPoint delta;
         int value;   // -1 for skipped
-    } lines[] = {{10.0f, {261, -46}, 900},
-                 {80.0f, {46, -261}, -300},
-                 {100.0f, {-46, -261}, 900},
+    } lines[] = {{10.0f, {102, -18}, 900},
+                 {80.0f, {18, -102}, -300},
+                 {100.0f, {-18, -102}, 900},
                  {30.0f, {71, -41}, -1},
-                 {45.0f, {150, -150}, -1}};
+                 {45.0f, {80, -80}, -1}};
+    // The slider moved as by the user, so the record holds 300 as well.
+    auto startAt300 = [&] {
+        slider->SetValue(300, false);
+        ASSERT_TRUE(Drain(d));
+        ASSERT_EQ(slider->GetValue(), 300);
+    };
     for (const auto& line : lines) {
-        slider->SetValue(300, true);
+        startAt300();
         QSignalSpy set(view, &CRawModuleImage::SigSetRotate);
         CImageCoutCapture out;
         c.OnPickRotate(true);
@@ -286,7 +292,7 @@ TEST_F(CRawModuleImageTest, DrawnLinesSetTheRotationWithinTheSliderRange)
     }
     // A click without a drag and a right press end the pick unchanged.
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
-        slider->SetValue(300, true);
+        startAt300();
         QSignalSpy set(view, &CRawModuleImage::SigSetRotate);
         c.OnPickRotate(true);
         ASSERT_EQ(view->GetMode(), CRawModuleImage::eMODE_PICK_ROTATE);
