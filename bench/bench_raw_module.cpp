@@ -9,6 +9,11 @@
 // Goals: the module's share at most 3x the memcpy in every row; the EV-only
 // latency at 24 MP within 3x vips linear plus a cast to 8 bits on the same
 // buffer, buffer to buffer through the vips library, in the same run.
+// The repaint after a mouse move: OnUpdate(0) with the view at its size on a
+// 2560 x 1440 screen, at gamma 1 and at the brightest gamma, p50 of 50, beside
+// a single-threaded memcpy of the canvas bytes (goals 3x and 5x); and the
+// gamma pass alone beside vips maplut (8-bit table, same thread count) on
+// the same overlay bytes.
 // Exits 1 when a goal is missed or the peer is missing.
 // TARVO_BENCH_ONLY=<labels> ("EV only", ...) runs those records only.
 //
@@ -21,6 +26,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_module_exposures.h"
+#include "gui/raw/raw_module_label.h"
 #include "gui/raw/raw_module_panels.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
@@ -62,6 +68,70 @@ FIBITMAP* BitmapOf(const Image& img, int w, int h)
     return bmp;
 }
 
+// The repaint phase; false when a goal is missed or vips is missing.
+bool RepaintBench(CExposureSeries& series)
+{
+    const int threads = QThread::idealThreadCount();
+    MP_InitSettings(threads, 2560, 1440);
+    CRawModule dialog(nullptr);
+    dialog.setFixedSize(2304, 1296);   // 90 % of the screen, as the dialog makes itself
+    dialog.m_pImage->Reset();
+    dialog.m_pExposureStrip->Fill();
+    dialog.show();
+    CRawModuleImage* const view = dialog.m_pImage;
+    while (!(view->m_iShownImage == 2 && !view->m_bCalcRunning && !view->m_bCalcPending && !g_pRawModuleCalcThread))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    (void)series;
+    const QSize canvas = view->contentsRect().size();
+    std::vector<unsigned char> from(size_t(canvas.width()) * canvas.height() * 4, 7), to(from.size());
+    double copyMs = 1e30;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+        copyMs = std::min(copyMs, double(t.nsecsElapsed()) / 1e6);
+    }
+    std::printf("Repaint after a mouse move, view %d x %d (2560 x 1440 screen), canvas memcpy %.2f ms\n",
+                canvas.width(), canvas.height(), copyMs);
+    bool goals = true;
+    for (const float brightness : {0.5f, 1.0f}) {
+        view->SetBrightness(brightness);
+        std::vector<double> runs;
+        for (int i = 0; i < 50; ++i) {
+            QElapsedTimer t;
+            t.start();
+            dialog.OnUpdate(0);
+            runs.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        const double p50 = Percentile(runs, 0.5);
+        const double goal = brightness == 0.5f ? 3.0 : 5.0;
+        std::printf("  gamma %-8.4f p50 %7.2f ms = %5.2f x memcpy (goal %.0fx): %s\n", view->GetGamma(), p50,
+                    p50 / copyMs, goal, p50 <= goal * copyMs ? "met" : "MISSED");
+        goals = goals && p50 <= goal * copyMs;
+    }
+    // The gamma pass alone on the overlay, beside vips maplut on the same bytes.
+    const QImage& overlay = view->m_OverlayImage;
+    std::vector<double> gamma;
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer t;
+        t.start();
+        view->ApplyBrightness();
+        gamma.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::vector<unsigned char> bytes(overlay.constBits(), overlay.constBits() + overlay.sizeInBytes());
+    std::vector<unsigned char> lut(256);
+    for (int i = 0; i < 256; ++i)
+        lut[size_t(i)] = (unsigned char)view->m_GammaTable[i];
+    const double vipsMs = benchvips::Maplut8Ms(bytes, overlay.width(), overlay.height(), 4, lut,
+                                               MP_GetThreadCount(), 5);
+    std::printf("  gamma pass %d x %d: p50 %.2f ms; vips maplut (8-bit, %d threads) %.2f ms\n\n", overlay.width(),
+                overlay.height(), Percentile(gamma, 0.5), MP_GetThreadCount(), vipsMs);
+    dialog.hide();
+    MP_InitSettings(threads, 0, 0);
+    return goals && vipsMs > 0.0;
+}
+
 struct SRecordCase
 {
     const char* label;
@@ -101,12 +171,18 @@ int main(int argc, char** argv)
     shot->m_bMaster = true;
     series.m_pMaster = shot;
 
+    const bool repaintGoals = RepaintBench(series);
+
     CRawModule dialog(nullptr);
     dialog.m_pImage->Reset();
     dialog.m_pExposureStrip->Fill();
     dialog.show();
     int shown = 0;
-    QObject::connect(dialog.m_pImage, &CRawModuleImage::SigImageShown, [&shown] { ++shown; });
+    // A finished job shows its result and then reports SigUpdate(4).
+    QObject::connect(dialog.m_pImage, &CRawModuleLabel::SigUpdate, [&shown, &dialog](quint32) {
+        if (!dialog.m_pImage->m_bCalcRunning && dialog.m_pImage->m_iShownImage == 2)
+            ++shown;
+    });
     auto waitShown = [&](int target) {
         while (shown < target)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 1);
@@ -188,5 +264,5 @@ int main(int argc, char** argv)
     std::printf("\nGoals: module share <= 3x memcpy: %s; EV-only 24 MP <= 3x vips: %s\n", goals ? "met" : "MISSED",
                 peerGoal ? "met" : "MISSED");
     dialog.hide();
-    return goals && peerGoal ? 0 : 1;
+    return goals && peerGoal && repaintGoals ? 0 : 1;
 }

@@ -126,6 +126,45 @@ inline double MaplutMs(const std::vector<unsigned short>& rgb, int w, int h, con
     return ms;
 }
 
+// vips maplut on `bands`-band 8-bit pixels (w x h, rows back to back) with a
+// 256-entry 8-bit table, in ms (best of `runs`, < 0 on failure).
+inline double Maplut8Ms(const std::vector<unsigned char>& pixels, int w, int h, int bands,
+                        const std::vector<unsigned char>& lut, int threads, int runs)
+{
+    constexpr int kUchar = 0;  // VIPS_FORMAT_UCHAR
+    const Api& v = Vips();
+    if (!v.ok)
+        return -1.0;
+    void* table = v.new_from_memory(lut.data(), lut.size(), int(lut.size()), 1, 1, kUchar);
+    if (!table)
+        return -1.0;
+    v.concurrency_set(threads);
+    double best = -1.0;
+    for (int r = 0; r < runs; ++r) {
+        void* in = v.new_from_memory(pixels.data(), pixels.size(), w, h, bands, kUchar);
+        if (!in)
+            break;
+        QElapsedTimer t;
+        t.start();
+        void* out = nullptr;
+        size_t bytes = 0;
+        void* result = v.maplut(in, &out, table, nullptr) == 0 ? v.write_to_memory(out, &bytes) : nullptr;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        v.free(result);
+        if (out)
+            v.unref(out);
+        v.unref(in);
+        if (!result || bytes == 0) {
+            std::printf("vips failed: %s\n", v.error_buffer());
+            best = -1.0;
+            break;
+        }
+        best = best < 0.0 ? ms : std::min(best, ms);
+    }
+    v.unref(table);
+    return best;
+}
+
 // vips recomb with a 3 x 3 matrix (row-major; float result), in ms (< 0 on failure).
 inline double RecombMs(const std::vector<unsigned short>& rgb, int w, int h, const double (&m)[9], int threads,
                        int runs)

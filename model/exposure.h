@@ -130,6 +130,9 @@ public:
     QString GetFilePath() const { return m_strFilePath; }
     QString GetMake() const { return m_strMake; }
     QString GetModel() const { return m_strModel; }
+    // The EXIF "FNumber" and "FocalLength" texts, empty when the file has none.
+    QString GetFNumber() const { return m_strFNumber; }
+    QString GetFocalLength() const { return m_strFocalLength; }
 
     // Metadata (exposure_metadata.cpp). GetExifMaps: section titles and
     // HTML tables by metadata model number, read from the file on first use.

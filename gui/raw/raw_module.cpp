@@ -8,6 +8,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/hdr_messagebox.h"
 #include "model/exposure_series.h"
 #include "model/raw_module_descriptors.h"
 #include "gui/raw/raw_module_groups.h"
@@ -17,10 +18,17 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 
 CRawModule* g_pRawModule = nullptr;
@@ -355,14 +363,209 @@ void CRawModule::SetUpShortcuts(CShortcutManager* pManager)
         m_pImage->SetUpShortcuts(pManager);
 }
 
-void CRawModule::SaveProject(QSettings*, const QString&)
+// ---- Project state --------------------------------------------------------------------------
+
+namespace {
+
+const char* const kProjectFolder = "RawModule";
+const char* const kOpenedKey = "HDRCollapsible::IsOpened()";
+// The project file is a few hundred bytes; anything far larger is not ours.
+constexpr qint64 kMaxProjectFileSize = 1 << 20;
+
+// The module's folder below the data folder, made when missing; empty when
+// it cannot be made or is not a plain folder of its own (a link would send
+// the writes and the clean-up elsewhere).
+QString ProjectFolderForSave(const QString& strDataFolder)
 {
-    // The module's project file comes with its areas' saved states.
+    const QString folder = QDir(strDataFolder).filePath(QString::fromLatin1(kProjectFolder));
+    const QFileInfo info(folder);
+    if (info.isSymLink()) {
+        std::cout << "CRawModule::SaveProject() -> Folder is a link, not written: " << folder.toLocal8Bit().constData()
+                  << std::endl;
+        return QString();
+    }
+    if (info.exists() && !info.isDir()) {
+        std::cout << "CRawModule::SaveProject() -> Not a folder: " << folder.toLocal8Bit().constData() << std::endl;
+        return QString();
+    }
+    if (!info.exists() && !QDir().mkpath(folder)) {
+        std::cout << "CRawModule::SaveProject() -> Folder cannot be made: " << folder.toLocal8Bit().constData()
+                  << std::endl;
+        return QString();
+    }
+    return folder;
 }
 
-void CRawModule::LoadProject(QSettings*, const QString&)
+} // namespace
+
+QString CRawModule::GetProjectFileName(const QString& strFolder)
 {
-    Clear();
+    return strFolder + QStringLiteral("/") + QStringLiteral("RawModule.ini");
+}
+
+void CRawModuleProtectAera::SData::Save(QSettings* pSettings) const
+{
+    if (!pSettings)
+        return;
+    pSettings->beginGroup(QStringLiteral("SData"));
+    pSettings->setValue(QStringLiteral("iType"), iType);
+    pSettings->setValue(QStringLiteral("bShow"), bShow);
+    pSettings->setValue(QStringLiteral("fSoften"), fSoften);
+    pSettings->endGroup();
+}
+
+void CRawModuleProtectAera::SData::Load(QSettings* pSettings)
+{
+    if (!pSettings)
+        return;
+    pSettings->beginGroup(QStringLiteral("SData"));
+    bool ok = true;
+    const QVariant type = pSettings->value(QStringLiteral("iType"), 0);
+    iType = type.toInt(&ok);
+    if (!ok || iType < 0) {
+        std::cout << "CRawModuleProtectAera::SData::Load -> iType: " << type.toString().toLocal8Bit().constData()
+                  << " read as 0" << std::endl;
+        iType = 0;
+    }
+    bShow = pSettings->value(QStringLiteral("bShow"), false).toBool();
+    const QVariant soften = pSettings->value(QStringLiteral("fSoften"), kDefaultSoften);
+    const float value = soften.toFloat(&ok);
+    if (!ok || !std::isfinite(value)) {
+        std::cout << "CRawModuleProtectAera::SData::Load -> fSoften: " << soften.toString().toLocal8Bit().constData()
+                  << " read as " << kDefaultSoften << std::endl;
+        fSoften = kDefaultSoften;
+    } else {
+        fSoften = std::clamp(value, 0.0f, 1.0f);
+        if (fSoften != value)
+            std::cout << "CRawModuleProtectAera::SData::Load -> fSoften: " << value << " clamped to " << fSoften
+                      << std::endl;
+    }
+    pSettings->endGroup();
+}
+
+void CRawModule::SaveProject(QSettings*, const QString& dataFolder)
+{
+    std::cout << "CRawModule::SaveProject() -> " << dataFolder.toLatin1().constData() << std::endl;
+    try {
+        const QString folder = ProjectFolderForSave(dataFolder);
+        if (folder.isEmpty()) {
+            IProject::ReportSaveFailure();
+            return;
+        }
+        const QString fileName = GetProjectFileName(folder);
+        // Written beside the old file and renamed over it: a failed write
+        // keeps the last good file.
+        const QString newName = fileName + QStringLiteral(".new");
+        if (QFileInfo(newName).isDir() || (QFileInfo::exists(newName) && !QFile::remove(newName))) {
+            std::cout << "CRawModule::SaveProject() -> Cannot write " << newName.toLocal8Bit().constData() << std::endl;
+            IProject::ReportSaveFailure();
+            return;
+        }
+        QSettings::Status status = QSettings::NoError;
+        {
+            QSettings settings(newName, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("VersionMajor"), 1);
+            settings.setValue(QStringLiteral("VersionMinor"), 0);
+            std::cout << "CRawModule::SaveProject() ->" << " Saving data version  V" << 1 << "." << 0 << std::endl;
+            const struct
+            {
+                const char* pGroup;
+                const HDRCollapsible* pArea;
+            } areas[] = {{"OptionesAera", m_pOptionsAera},
+                         {"HistogrammAera", m_pHistogrammAera},
+                         {"InformationAera", m_pInformationAera}};
+            for (const auto& area : areas) {
+                settings.beginGroup(QString::fromLatin1(area.pGroup));
+                settings.setValue(QString::fromLatin1(kOpenedKey), area.pArea ? area.pArea->IsOpened() : false);
+                settings.endGroup();
+            }
+            settings.beginGroup(QStringLiteral("ProtectAera"));
+            settings.setValue(QString::fromLatin1(kOpenedKey), m_pProtectAera ? m_pProtectAera->IsOpened() : false);
+            (m_pProtectAera ? m_pProtectAera->m_Data : CRawModuleProtectAera::SData()).Save(&settings);
+            settings.endGroup();
+            settings.sync();
+            status = settings.status();
+        }
+        if (status != QSettings::NoError || !QFileInfo(newName).isFile() ||
+            std::rename(QFile::encodeName(newName).constData(), QFile::encodeName(fileName).constData()) != 0) {
+            std::cout << "CRawModule::SaveProject() -> Writing " << fileName.toLocal8Bit().constData() << " failed"
+                      << std::endl;
+            QFile::remove(newName);
+            IProject::ReportSaveFailure();
+            return;
+        }
+        // The folder belongs to the module: what else lies there goes, after
+        // the new file is in place. Links are removed, never followed.
+        const QFileInfoList others =
+            QDir(folder).entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+        for (const QFileInfo& other : others)
+            if (other.fileName() != QStringLiteral("RawModule.ini"))
+                QFile::remove(other.absoluteFilePath());
+    } catch (const std::exception& e) {
+        IProject::ReportSaveFailure();
+        GUI::ShowCriticalError(e);
+    }
+}
+
+void CRawModule::LoadProject(QSettings*, const QString& dataFolder)
+{
+    std::cout << "CRawModule::LoadProject() -> " << dataFolder.toLocal8Bit().constData() << std::endl;
+    try {
+        Clear();
+        const QString folder = QDir(dataFolder).filePath(QString::fromLatin1(kProjectFolder));
+        const QString fileName = GetProjectFileName(folder);
+        const QFileInfo folderInfo(folder);
+        const QFileInfo fileInfo(fileName);
+        if (!folderInfo.isDir() || (!fileInfo.exists() && !fileInfo.isSymLink()))
+            return;
+        // Only a plain file of a sensible size: no link (the module never
+        // writes one), no folder, FIFO or device.
+        if (folderInfo.isSymLink() || fileInfo.isSymLink() || !fileInfo.isFile() ||
+            fileInfo.size() > kMaxProjectFileSize) {
+            std::cout << "CRawModule::LoadProject() -> Not a project file, cleared state kept: "
+                      << fileName.toLocal8Bit().constData() << std::endl;
+            return;
+        }
+        QSettings settings(fileName, QSettings::IniFormat);
+        if (settings.status() != QSettings::NoError) {
+            std::cout << "CRawModule::LoadProject() -> Unreadable file, cleared state kept: "
+                      << fileName.toLocal8Bit().constData() << std::endl;
+            return;
+        }
+        bool ok = false;
+        int major = settings.value(QStringLiteral("VersionMajor"), -1).toInt(&ok);
+        if (!ok)
+            major = -1;
+        int minor = settings.value(QStringLiteral("VersionMinor"), -1).toInt(&ok);
+        if (!ok)
+            minor = -1;
+        std::cout << "CRawModule::LoadProject() ->" << " Found data version  V" << major << "." << minor << std::endl;
+        if (major != 1)
+            return;
+        const struct
+        {
+            const char* pGroup;
+            HDRCollapsible* pArea;
+            bool bDefault;
+        } areas[] = {{"OptionesAera", m_pOptionsAera, true},
+                     {"HistogrammAera", m_pHistogrammAera, false},
+                     {"InformationAera", m_pInformationAera, false},
+                     {"ProtectAera", m_pProtectAera, false}};
+        for (const auto& area : areas) {
+            settings.beginGroup(QString::fromLatin1(area.pGroup));
+            const bool opened = settings.value(QString::fromLatin1(kOpenedKey), area.bDefault).toBool();
+            if (area.pArea)
+                area.pArea->setOpened(opened);
+            settings.endGroup();
+        }
+        settings.beginGroup(QStringLiteral("ProtectAera"));
+        if (m_pProtectAera)
+            m_pProtectAera->m_Data.Load(&settings);
+        settings.endGroup();
+    } catch (const std::exception& e) {
+        Clear();
+        GUI::ShowCriticalError(e);
+    }
 }
 
 int FindComboBoxIndexByData(QComboBox* pCombo, const int& iValue)

@@ -54,6 +54,8 @@ public:
 
     void SaveProject(QSettings* settings, const QString& dataFolder) override;
     void LoadProject(QSettings* settings, const QString& dataFolder) override;
+    // strFolder + "/RawModule.ini".
+    static QString GetProjectFileName(const QString& strFolder);
 
     int m_iWidth = 0;
     int m_iHeight = 0;

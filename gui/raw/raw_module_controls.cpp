@@ -788,7 +788,7 @@ void CRawModuleControls::OnGroupSelected(int iSelectedGroup)
 
 void CRawModuleControls::OnCollapseGroup()
 {
-    const bool drawn = m_pRawModule && m_pRawModule->m_pImage && m_pRawModule->m_pImage->m_bGridDrawn;
+    const bool drawn = m_pRawModule && m_pRawModule->m_pImage && m_pRawModule->m_pImage->IsGridDrawn();
     if (IsGridVisible() == drawn)
         return;
     std::cout << "CRawModuleControls::OnCollapseGroup -> Redraw grid." << std::endl;
@@ -826,9 +826,9 @@ void CRawModuleControls::OnAbort()
     const CRawModuleImage* const image = m_pRawModule ? m_pRawModule->m_pImage : nullptr;
     if (!image)
         return;
-    if (image->m_eMouseMode == CRawModuleImage::eMOUSE_PICK_COLOR)
+    if (image->GetMode() == CRawModuleImage::eMODE_PICK_COLOR)
         emit SigPickColor(false);
-    else if (image->m_eMouseMode == CRawModuleImage::eMOUSE_PICK_ROTATE)
+    else if (image->GetMode() == CRawModuleImage::eMODE_PICK_ROTATE)
         emit SigPickRotate(false);
 }
 

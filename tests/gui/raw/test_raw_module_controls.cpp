@@ -484,7 +484,9 @@ TEST_F(CRawModuleControlsTest, PickersRelayWithoutEchoAndClampTheirValues)
     EXPECT_EQ(panelUpdates.count(), 1);
     EXPECT_EQ(d.m_WorkingData.GetValue(D::eWHITEBALANCE_BLUE), 50.0f / 255.0f);
 
-    // A state pushed by the panel moves the button without echo.
+    // A state pushed by the panel moves the button without echo (once the
+    // recalculation is done: a pick never starts while a job holds the input).
+    ASSERT_TRUE(Drain(d));
     QSignalSpy colorPicks(color, &CRawModuleColorPicker::SigPickColor);
     QSignalSpy rotatePicks(rotate, &CRawModuleRotatePicker::SigPickRotate);
     emit c.SigPickColor(true);
@@ -580,15 +582,16 @@ TEST_F(CRawModuleControlsTest, EscapeIsOnlyEnabledDuringAPick)
     CRawModuleControls& c = ShownControls();
     CRawModule& d = Dialog();
     EXPECT_FALSE(c.m_pAbortShortcut->isEnabled());
+    ASSERT_TRUE(Drain(d));
     QSignalSpy picks(&c, &CRawModuleControls::SigPickColor);
     c.OnPickColor(true);
     EXPECT_TRUE(c.m_pAbortShortcut->isEnabled());
-    EXPECT_EQ(d.m_pImage->m_eMouseMode, CRawModuleImage::eMOUSE_PICK_COLOR);
+    EXPECT_EQ(d.m_pImage->GetMode(), CRawModuleImage::eMODE_PICK_COLOR);
     c.OnAbort();
     EXPECT_FALSE(c.m_pAbortShortcut->isEnabled());
     ASSERT_EQ(picks.count(), 2);
     EXPECT_FALSE(picks.back().front().toBool());
-    EXPECT_EQ(d.m_pImage->m_eMouseMode, CRawModuleImage::eMOUSE_NONE);
+    EXPECT_EQ(d.m_pImage->GetMode(), CRawModuleImage::eMODE_NORMAL);
     // A pick that ends normally leaves it off as well.
     c.OnPickRotate(true);
     EXPECT_TRUE(c.m_pAbortShortcut->isEnabled());
