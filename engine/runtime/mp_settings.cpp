@@ -1,4 +1,5 @@
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_style_colors.h"
 
 #include <algorithm>
 #include <atomic>

@@ -212,10 +212,6 @@ unsigned int MP_GetOverlayColor(int variant);
 unsigned int MP_GetBlendedAccentColor();
 // ((background + 60) / 2) * percent / 100 per channel, percent clamped to 0..1000.
 unsigned int MP_GetBackgroundShade(int percent);
-// The interface style's button colour and main (hover) colour.
-void MP_UI_SetStyleColors(unsigned int shade, unsigned int main);
-unsigned int MP_GetStyleShadeColor();
-unsigned int MP_GetStyleMainColor();
 
 // ---- Other state --------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "gui/shell/hdr_mainwindow_action_tables.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_style_colors.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_postprocessing_dock.h"

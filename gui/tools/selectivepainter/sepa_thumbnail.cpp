@@ -2,7 +2,7 @@
 
 #include "engine/display/mp_render.h"
 #include "engine/imaging/mp_resample.h"
-#include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_style_colors.h"
 #include "foundation/drawing.h"
 #include "foundation/helper_math.h"
 #include "foundation/screen.h"
