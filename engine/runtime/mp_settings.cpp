@@ -1,4 +1,5 @@
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_style_colors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -109,6 +110,8 @@ unsigned int g_backgroundColor = 0;
 unsigned int g_thumbnailColor = 0x2E2E2E;
 unsigned int g_thumbnailSelectedColor = 0x5E5E5E;
 unsigned int g_overlayColor = 0x8F8F8F;
+unsigned int g_styleShadeColor = 0x3F3F3F;
+unsigned int g_styleMainColor = 0xFF8528;
 
 // Other state
 int g_debugOutput = 1;
@@ -492,6 +495,13 @@ unsigned int MP_GetThumbnailColor() { return g_thumbnailColor; }
 void MP_UI_SetThumbnailSelectedColor(unsigned int rgb) { g_thumbnailSelectedColor = rgb & 0xFFFFFFu; }
 unsigned int MP_GetThumbnailSelectedColor() { return g_thumbnailSelectedColor; }
 void MP_UI_SetOverlayColor(unsigned int rgb) { g_overlayColor = rgb & 0xFFFFFFu; }
+void MP_UI_SetStyleColors(unsigned int shade, unsigned int main)
+{
+    g_styleShadeColor = shade & 0xFFFFFFu;
+    g_styleMainColor = main & 0xFFFFFFu;
+}
+unsigned int MP_GetStyleShadeColor() { return g_styleShadeColor; }
+unsigned int MP_GetStyleMainColor() { return g_styleMainColor; }
 
 unsigned int MP_GetOverlayColor(int variant)
 {

@@ -788,7 +788,7 @@ public:
     void saveDepthMapImage();
     void saveFocusPeakingMask(int width, int height, const unsigned short* image);
     void saveMaskImage(int width, int height, const short* mask);
-    // 0, or -8 when no file name was chosen.
+    // 0, -8 when no file name was chosen, -10 for a slot outside 800..863.
     int saveTextureImage(QString FilePath, int slot);
     // 0; -8 when no file name was chosen; -99 when the warning was cancelled.
     int saveComposingImage(QString FilePath, const unsigned short* image, int width, int height);
@@ -1157,6 +1157,19 @@ public:
     // Slots 800..863: whether "textures/sp_%03d.dat" (slot - 800) exists in
     // the user folder.
     bool userTextureExists(int slot) const;
+    // The user texture services as far as they are built: -10 for a slot
+    // outside 800..863; removing deletes the slot's file (a missing file is
+    // no error) and leaves the engine slot alone.
+    int removeUserTexture(int slot);
+    void removeAllUserTextures();
+    // Frees the engine slots 800..863 and loads each slot whose file is a
+    // whole 1024 x 1024 16-bit RGB texture, as 8-bit RGB.
+    void reloadUserTextureSlots();
+    // Not built yet: texture creation from an image and reading a texture
+    // database. Each call is recorded in m_lstPendingCalls and reports that
+    // nothing was made (-1); -10 and -8 as their final forms.
+    int createUserTexture(QString imagePath, int slot);
+    int importTextureDatabase(QString path);
 
     // Printing: the viewport into which an image of the given size is drawn.
     static QRect printViewport(const QRect& viewport, const QSize& image);
@@ -1389,6 +1402,11 @@ public:
 };
 
 extern HDRMainWindow* g_pMainWindow;
+
+// Start folder of the tool windows' file dialogs: the options window's
+// projects folder, else the remembered "lastDialogPath" (empty without a
+// main window).
+QString GetDialogStartPath(QWidget* parent);
 
 // Presets-refresh hold: nested pauses of the presets dock's preview refresh.
 extern int g_iPresetsRefreshHold;

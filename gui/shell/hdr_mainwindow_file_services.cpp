@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -206,6 +208,93 @@ bool HDRMainWindow::userTextureExists(int slot) const
                          + QStringLiteral("sp_%1.dat").arg(slot - kFirstUserTexture, 3, 10, QLatin1Char('0')));
 }
 
+namespace {
+
+QString UserTextureFile(const QString& userFolder, int slot)
+{
+    return userFolder + QStringLiteral("textures/")
+           + QStringLiteral("sp_%1.dat").arg(slot - kFirstUserTexture, 3, 10, QLatin1Char('0'));
+}
+
+bool IsUserTextureSlot(int slot)
+{
+    return slot >= kFirstUserTexture && slot < kFirstUserTexture + kUserTextures;
+}
+
+} // namespace
+
+int HDRMainWindow::removeUserTexture(int slot)
+{
+    if (!IsUserTextureSlot(slot))
+        return -10;
+    const QString path = UserTextureFile(m_strUserDataPath, slot);
+    if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    return 0;
+}
+
+void HDRMainWindow::removeAllUserTextures()
+{
+    for (int slot = kFirstUserTexture; slot < kFirstUserTexture + kUserTextures; ++slot)
+        removeUserTexture(slot);
+}
+
+void HDRMainWindow::reloadUserTextureSlots()
+{
+    constexpr int kSide = 1024;
+    constexpr qint64 kFileBytes = qint64(kSide) * kSide * 6;
+    for (int slot = kFirstUserTexture; slot < kFirstUserTexture + kUserTextures; ++slot) {
+        MP_FreeImageSlot(slot);
+        const QString path = UserTextureFile(m_strUserDataPath, slot);
+        const QFileInfo info(path);
+        // only a regular file of exactly one texture is read
+        if (!info.isFile() || info.size() != kFileBytes)
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        MP_UI_MarkTextureSlot(slot, 1);
+        MP_UI_AllocImageSlot(slot, kSide, kSide, 3, 1);
+        auto* target = static_cast<unsigned char*>(MP_GetImageSlotData(slot));
+        if (target == nullptr)
+            continue;
+        std::vector<quint16> row(size_t(kSide) * 3);
+        bool ok = true;
+        for (int y = 0; y < kSide && ok; ++y) {
+            const qint64 bytes = qint64(row.size() * sizeof(quint16));
+            ok = file.read(reinterpret_cast<char*>(row.data()), bytes) == bytes;
+            for (size_t i = 0; ok && i < row.size(); ++i)
+                target[size_t(y) * row.size() + i] = static_cast<unsigned char>(row[i] >> 8);
+        }
+        if (!ok)
+            MP_FreeImageSlot(slot);
+    }
+}
+
+int HDRMainWindow::createUserTexture(QString imagePath, int slot)
+{
+    if (!IsUserTextureSlot(slot))
+        return -10;
+    if (imagePath.isEmpty())
+        imagePath = askImageFileName();
+    if (imagePath.isEmpty())
+        return -8;
+    m_lstPendingCalls << QStringLiteral("createUserTexture %1 %2").arg(imagePath).arg(slot);
+    return -1;
+}
+
+int HDRMainWindow::importTextureDatabase(QString path)
+{
+    if (path.isEmpty())
+        path = askTextureDatabaseOpenName();
+    if (path.isEmpty())
+        return -8;
+    if (!path.endsWith(QStringLiteral(".tdb"), Qt::CaseInsensitive))
+        path += QStringLiteral(".tdb");
+    m_lstPendingCalls << QStringLiteral("importTextureDatabase ") + path;
+    return -1;
+}
+
 int HDRMainWindow::saveTextureDatabase(QString path)
 {
     if (path.isEmpty())
@@ -301,6 +390,15 @@ QString HDRMainWindow::curveStartFolder() const
     if (folder.isEmpty())
         folder = m_strUserDataPath;
     return folder;
+}
+
+QString GetDialogStartPath(QWidget* /*parent*/)
+{
+    if (g_pMainWindow == nullptr)
+        return QString();
+    const HDROptionsWindow* options = g_pMainWindow->m_pOptionsWindow;
+    const QString projects = options ? options->getDefaultPath(HDROptionsWindow::PATH_PROJECTS) : QString();
+    return projects.isEmpty() ? g_pMainWindow->readLastSetting(QStringLiteral("lastDialogPath")) : projects;
 }
 
 QString HDRMainWindow::askImageFileName()

@@ -124,7 +124,7 @@ void HDRMainWindow::createShortCuts()
     HandOver(m_pStencilPainter, manager, &CStencilPainter::SetShortcuts);
     HandOver(m_pHistoryView, manager, &HDRHistoryView::createShortcuts);
     HandOver(m_pRawModule, manager, &CRawModule::SetUpShortcuts);
-    HandOver(m_pSelectivePainter, manager, &CSelectivePainter::SetShortcuts);
+    HandOver(m_pSelectivePainter, manager, &CSelectivePainter::SetupShortcuts);
     HandOver(m_pColorModule, manager, &CColorModule::SetShortcuts);
     HandOver(m_pAlgorithmBrowser, manager, &HDRAlgorithmBrowser::initShortcuts);
     HandOver(m_pCropWindow, manager, &CCropWindow::SetShortcuts);

@@ -176,6 +176,8 @@ void HDRMainWindow::saveMaskImage(int width, int height, const short* mask)
 
 int HDRMainWindow::saveTextureImage(QString FilePath, int slot)
 {
+    if (slot < 800 || slot > 863)
+        return -10;
     if (FilePath.isEmpty())
         FilePath = askExportFileName(tr("Textur als Bilddatei speichern"), exportStartFolder(false),
                                      QString::asprintf("Texture_%03d", slot - 800), SaveFilter(),

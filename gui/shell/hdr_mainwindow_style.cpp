@@ -5,6 +5,7 @@
 #include "gui/shell/hdr_mainwindow_action_tables.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_style_colors.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
@@ -233,6 +234,9 @@ QString HDRMainWindow::replaceColorTokens(QString sheet, int red, int green, int
         MP_UI_SetThumbnailSelectedColor(PackedColor(red, green, blue, dark ? 0.80f : 1.00f));
         MP_UI_SetBackgroundColor(PackedColor(red, green, blue, dark ? 0.40f : 0.80f));
         MP_UI_SetOverlayColor(dark ? 0xAFAFAFu : 0x5F5F5Fu);
+        // The box and main colours of the style, for buttons the engine's users draw.
+        MP_UI_SetStyleColors(PackedColor(red, green, blue, dark ? 0.50f : 0.90f),
+                             PackedColor(red, green, blue, dark ? 0.80f : 1.00f));
     }
     if (mask & eMASK_BOX)
         replaceAll(c_BoxTokens, red, green, blue);

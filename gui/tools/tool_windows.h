@@ -22,6 +22,7 @@
 
 class CSePa_Painter;
 class CSePa_MaskContainer;
+class CSePa_PaintControls;
 struct SSePa_BrushArea;
 
 // The tool windows take their group of the shortcut file; their own keys
@@ -256,7 +257,9 @@ class CSelectivePainter : public QDialog, public CToolWindowRuns
 {
 public:
     using QDialog::QDialog;
-    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "SelectivePainter"); }
+    // Nothing for a null manager; else the group "SelectivePainter" and the
+    // shortcuts of the panels the window holds (the paint controls so far).
+    void SetupShortcuts(CShortcutManager* manager);
     // folder + "/SelectivePainter.ini": the painter's settings in a project.
     static QString GetSettingsFilePath(const QString& folder);
     // The painter's engine record (no layers painted yet).
@@ -295,6 +298,13 @@ public:
     void SetBrushArea(const SSePa_BrushArea* area) { m_pBrushArea = area; }
     CSePa_MaskContainer* GetMaskContainer() const { return m_pMaskContainer; }
     void SetMaskContainer(CSePa_MaskContainer* masks) { m_pMaskContainer = masks; }
+    // The paint controls, not owned; null until the window's set-up makes them.
+    CSePa_PaintControls* GetPaintControls() const { return m_pPaintControls; }
+    void SetPaintControls(CSePa_PaintControls* controls) { m_pPaintControls = controls; }
+    // Page of the central controls: 0 the image, other values the texture
+    // selector or the colour wheel (the image page until they are built).
+    int GetCentralPageIndex() const { return m_iCentralPageIndex; }
+    void SetCentralPageIndex(int index) { m_iCentralPageIndex = index; }
     // The painter's current result (16-bit RGB), not owned.
     const Helper::SImageDataRef& GetResultImage() const { return m_ResultImage; }
     void SetResultImage(const Helper::SImageDataRef& image) { m_ResultImage = image; }
@@ -303,6 +313,8 @@ private:
     CSePa_Painter* m_pPainter = nullptr;
     const SSePa_BrushArea* m_pBrushArea = nullptr;
     CSePa_MaskContainer* m_pMaskContainer = nullptr;
+    CSePa_PaintControls* m_pPaintControls = nullptr;
+    int m_iCentralPageIndex = 0;
     Helper::SImageDataRef m_ResultImage;
     SSePa_PainterData m_PainterData;
     CSePa_MaskDescription m_LastDescription;

@@ -98,6 +98,8 @@ def undo_level(name):
 
 
 def colour(name):
+    if name.endswith("_disabled"):
+        return (128, 128, 128)   # a disabled form: grey tile
     if undo_level(name):
         name = "UndoLaden"
     h = hashlib.md5(name.encode()).digest()
