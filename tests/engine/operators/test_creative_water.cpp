@@ -345,6 +345,11 @@ TEST_F(CreativeWater, BubblesWithAnEmptySlotDrawNoneAndBlendByOpacity)
     for (size_t i = 0; i < src.size(); ++i)
         ASSERT_NEAR(half[i], 0.5 * src[i] + 0.5 * drawn[i], 1.5) << i;
     EXPECT_EQ(optest::RunInPlace("MP_calcPixelAirBubbles", w, h, src, p), half);
+    for (int threads : {1, 3}) {
+        MP_InitThreadCount(threads);
+        EXPECT_EQ(optest::RunOp("MP_calcPixelAirBubbles", w, h, src, p), half) << threads;
+    }
+    MP_InitThreadCount(8);
     p.p[5][1] = 100.0f;
     MP_FreeImageSlot(43);
     EXPECT_EQ(optest::RunOp("MP_calcPixelAirBubbles", w, h, src, p), src);
