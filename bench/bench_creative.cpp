@@ -14,7 +14,15 @@
 //    Schwarz-Weiß at radius 50 and 500, previewscalingfactor 1 and 0.25, on a
 //    1000 x 1000 crop of the photograph (ms per megapixel and samples per
 //    pixel of the footprint walk; each pixel builds its own histogram).
-// TARVO_BENCH_ONLY=wax,looks,print chooses the parts.
+//  - cells and water: Abstrakte Malerei at "Pinsel" 1 (50 iterations), Würfel,
+//    C64 colours, under water, Bubble-Tea, air and soap bubbles at their
+//    defaults on 1 and all threads against the memcpy floor (goal: under water
+//    within 3x on all threads); the cube and bubble pictures are drawn in code
+//    like those of make_operator_textures.py. C64 beside ImageMagick's
+//    +dither -remap onto the same 16 colours: its time, and the share of
+//    blocks whose colour both choose (ImageMagick remaps the block means).
+//    The machine the figures come from may be loaded: they are indicative.
+// TARVO_BENCH_ONLY=wax,looks,print,cells chooses the parts.
 // Exits 1 when the data is missing or a goal is missed.
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
@@ -26,6 +34,7 @@
 #include "engine/operators/mp_params.h"
 #include "engine/operators/styles/mp_styles.h"
 #include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
@@ -37,7 +46,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -250,6 +261,173 @@ bool PrintEffects(const QString& input, double copy, int threads)
     return goals;
 }
 
+// Cube strip of slot 3 (sizes 1..8 at 64-row pitch, red 0 outside each
+// cube's disc) and six bubble pictures (a bright rim and a highlight).
+void FillCellSlots()
+{
+    const int cw = 50, ch = 7 * 64 + 50;
+    auto* cube = static_cast<unsigned short*>(std::malloc(size_t(cw) * ch * 6));
+    std::memset(cube, 0, size_t(cw) * ch * 6);
+    for (int f = 1; f <= 8; ++f) {
+        const int g = 2 * f + 1 + 1, top = (f - 1) * 64;
+        for (int y = 0; y < 2 * g + 8 && top + y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                const float dx = x + 0.5f - g, dy = y + 0.5f - g;
+                const float d = std::sqrt(dx * dx + dy * dy) / float(g);
+                if (d >= 1.0f)
+                    continue;
+                unsigned short* q = cube + (size_t(top + y) * cw + x) * 3;
+                const unsigned short v = static_cast<unsigned short>(30000 + 20000 * (1.0f - d) - 6000 * dx / g);
+                q[0] = q[1] = q[2] = v;
+            }
+    }
+    MP_UI_SetImageSlot(3, cw, ch, cube, 6);
+    const int bs = 64;
+    for (int k = 0; k < 6; ++k) {
+        auto* px = static_cast<unsigned short*>(std::malloc(size_t(bs) * bs * 6));
+        for (int y = 0; y < bs; ++y)
+            for (int x = 0; x < bs; ++x) {
+                const float dx = (x + 0.5f) / bs * 2 - 1, dy = (y + 0.5f) / bs * 2 - 1;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                const float rim = d < 1.0f ? std::pow(d, 6.0f + k) : 0.0f;
+                const float spot = std::exp(-((dx + 0.4f) * (dx + 0.4f) + (dy + 0.4f) * (dy + 0.4f)) * 40.0f);
+                const float v = std::min(1.0f, rim + spot);
+                unsigned short* q = px + (size_t(y) * bs + x) * 3;
+                q[0] = static_cast<unsigned short>(v * (60000 - 3000 * k));
+                q[1] = static_cast<unsigned short>(v * 62000);
+                q[2] = static_cast<unsigned short>(v * (50000 + 2500 * k));
+            }
+        MP_UI_SetImageSlot(40 + k, bs, bs, px, 6);
+    }
+}
+
+// C64 against ImageMagick on the block means: the share of blocks both map
+// to the same colour, and ImageMagick's remap of the whole photograph timed.
+void C64Peer(const QString& input, const Image& ours, int threads)
+{
+    const QString magick = QStandardPaths::findExecutable("convert");
+    if (magick.isEmpty()) {
+        std::printf("ImageMagick convert not found: no C64 comparison.\n");
+        return;
+    }
+    static const unsigned char pal[16][3] = {
+        {0, 0, 0},       {255, 255, 255}, {104, 55, 43},   {112, 164, 178}, {111, 61, 134},  {88, 141, 67},
+        {53, 40, 121},   {184, 199, 111}, {111, 79, 37},   {67, 57, 0},     {154, 103, 89},  {68, 68, 68},
+        {108, 108, 108}, {154, 210, 132}, {108, 94, 181},  {149, 149, 149}};
+    const QString palette = QDir::tempPath() + "/bench_c64_palette.ppm";
+    const QString means = QDir::tempPath() + "/bench_c64_means.ppm";
+    const QString mapped = QDir::tempPath() + "/bench_c64_mapped.ppm";
+    {
+        QFile f(palette);
+        f.open(QIODevice::WriteOnly);
+        f.write("P6\n16 1\n255\n");
+        f.write(reinterpret_cast<const char*>(pal), 48);
+    }
+    // Default raster 0.2222: d = 3, blocks of 6 x 3.
+    const int d = 3, bw = (g_w + 2 * d - 1) / (2 * d), bh = (g_h + d - 1) / d;
+    QByteArray img = QByteArray("P6\n") + QByteArray::number(bw) + " " + QByteArray::number(bh) + "\n255\n";
+    const int head = img.size();
+    img.resize(head + bw * bh * 3);
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx) {
+            long long sum[3] = {0, 0, 0};
+            const int x0 = bx * 2 * d, y0 = by * d, x1 = std::min(g_w, x0 + 2 * d), y1 = std::min(g_h, y0 + d);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += g_src[(size_t(y) * g_w + x) * 3 + c];
+            for (int c = 0; c < 3; ++c)
+                img[head + (by * bw + bx) * 3 + c] = char((sum[c] / ((x1 - x0) * (y1 - y0))) >> 8);
+        }
+    {
+        QFile f(means);
+        f.open(QIODevice::WriteOnly);
+        f.write(img);
+    }
+    BestProgramMs(magick, {means, "+dither", "-remap", palette, mapped}, threads, 1);
+    QFile f(mapped);
+    long same = 0;
+    bool compared = false;
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray out = f.readAll();
+        const QByteArray px = out.right(bw * bh * 3);
+        compared = out.size() > bw * bh * 3;
+        for (int by = 0; by < bh && compared; ++by)
+            for (int bx = 0; bx < bw; ++bx) {
+                const unsigned short* o = &ours[(size_t(by * d) * g_w + bx * 2 * d) * 3];
+                bool eq = true;
+                for (int c = 0; c < 3; ++c)
+                    eq = eq && (unsigned char)px[(by * bw + bx) * 3 + c] == (o[c] >> 8);
+                same += eq;
+            }
+    }
+    if (compared)
+        std::printf("%-26s %8s %10s  blocks of the same colour: %.2f %%\n", "ImageMagick +dither -remap", "-", "-",
+                    100.0 * same / (double(bw) * bh));
+    else
+        std::printf("ImageMagick gave no remapped block means: no block comparison.\n");
+    MagickRow(input, "ImageMagick -remap (photo)", {"+dither", "-remap", palette}, threads);
+    QFile::remove(palette);
+    QFile::remove(means);
+    QFile::remove(mapped);
+}
+
+bool CellsAndWater(const QString& input, int threads)
+{
+    FillCellSlots();
+    bool goals = true;
+    Image dst(g_src.size());
+    std::printf("\n%-26s %8s %10s %10s %8s\n", "cells and water", "threads", "ms", "x memcpy", "goal");
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> sliders;
+        int combo;
+        bool goal;
+    };
+    const SCase cases[] = {
+        {"MP_calcPixelPointilize", {{0, 1.0f}, {1, 0.0f}}, 2, false},
+        {"MP_calcPixelCubify", {{0, 0.43f}, {1, 0.0f}, {2, 0.125f}}, 4, false},
+        {"MP_calcPixelC64", {{0, 0.2222f}}, 1, false},
+        {"MP_calcPixelUnderWater", {{0, 0.3f}}, 1, true},
+        {"MP_calcPixelBubble", {{0, 0.25f}, {1, 0.5f}}, 3, false},
+        {"MP_calcPixelAirBubbles", {{0, 0.495f}, {1, 0.495f}, {2, 0.5f}, {3, 0.25f}}, 5, false},
+        {"MP_calcPixelSoapBubbles", {{0, 0.495f}, {1, 0.8f}, {2, 0.5f}, {3, 0.85f}}, 5, false},
+    };
+    for (const SCase& c : cases) {
+        auto p = CreativeParams();
+        for (auto [row, v] : c.sliders)
+            p->p[row][0] = v;
+        p->p[c.combo][1] = 100.0f;
+        if (std::string(c.name) == "MP_calcPixelCubify")
+            for (int i = 0; i < 6; ++i)
+                p->p[3][2 * i] = 0.2f * i, p->p[3][2 * i + 1] = 1.0f;
+        if (std::string(c.name) == "MP_calcPixelBubble")
+            p->p[2][0] = 0.65f, p->p[2][1] = 0.35f;
+        if (std::string(c.name).find("Bubbles") != std::string::npos)
+            p->p[4][0] = p->p[4][1] = 0.5f;
+        for (int t : {1, threads}) {
+            MP_InitThreadCount(t);
+            const double ms = RunMs(c.name, g_w, g_h, g_src, dst, *p, t == 1 ? 1 : 2);
+            const double floorNow = benchimages::MemcpyMs(g_src, dst, 3);
+            const bool met = ms <= 3.0 * floorNow;
+            if (c.goal && t == threads)
+                goals = goals && met;
+            std::printf("%-26s %8d %10.1f %10.2f %8s\n", c.name, t, ms, ms / floorNow,
+                        c.goal && t == threads ? (met ? "met 3x" : "MISSED") : "-");
+        }
+        if (std::string(c.name) == "MP_calcPixelC64") {
+            MP_InitThreadCount(threads);
+            C64Peer(input, dst, threads);
+        }
+    }
+    MP_InitThreadCount(threads);
+    MP_FreeImageSlot(3);
+    for (int k = 40; k < 46; ++k)
+        MP_FreeImageSlot(k);
+    return goals;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -294,6 +472,9 @@ int main(int argc, char** argv)
 
     if (benchimages::BenchCaseSelected("print"))
         goals = PrintEffects(input, copy, threads) && goals;
+
+    if (benchimages::BenchCaseSelected("cells"))
+        goals = CellsAndWater(input, threads) && goals;
 
     if (!benchimages::BenchCaseSelected("looks"))
         return goals ? 0 : 1;

@@ -19,6 +19,12 @@ football01.tif .. football10.tif, halloween01.tif .. halloween18.tif
                    256 x 256 RGB, 8 bits: dark motifs on white (balls, goals,
                    pitches; pumpkins, bats, ghosts, moons) for slots 420..429
                    and 480..497; the operators multiply the image by them.
+cube_strip.tif     50 x 498 RGB48: the cube mask picture of image slot 3; cube
+                   size f (1..8) starts at row (f - 1) * 64 with a shaded
+                   cube of 2g x 2g pixels (g = 2f + 2, the default border),
+                   red 0 outside the cube.
+bubble01.tif .. bubble06.tif  64 x 64 RGB48: bubbles with a bright rim and
+                   a highlight for image slots 40..45.
 
 Only the standard library; the same files on every run (fixed seed).
 Usage: make_operator_textures.py [output folder]   (default: beside this script)
@@ -282,11 +288,55 @@ def fog(index, size=512):
     return size, size, pixels
 
 
+def cube_strip(width=50, height=498):
+    """Isometric cubes: top face light, left face mid, right face dark;
+    everything outside the hexagon outline has red 0."""
+    pixels = [0] * (width * height * 3)
+    for f in range(1, 9):
+        g = 2 * f + 2
+        top = (f - 1) * 64
+        for y in range(2 * g):
+            for x in range(2 * g):
+                u = (x + 0.5 - g) / g
+                v = (y + 0.5 - g) / g
+                if abs(u) > 0.95 or abs(v) > 0.95 - 0.5 * abs(u) + 0.45:
+                    continue
+                if v < 0.5 * abs(u) - 0.45:
+                    shade = 1.2           # top face
+                elif u < 0:
+                    shade = 0.95          # left face
+                else:
+                    shade = 0.7           # right face
+                k = ((top + y) * width + x) * 3
+                value = clamp16(shade * 43690.0 / 65535.0)
+                pixels[k:k + 3] = [max(1, value), value, value]
+    return width, height, pixels
+
+
+def bubble(index, size=64):
+    """A round bubble: a thin bright rim, a soft highlight up left and a
+    faint tint that differs per picture."""
+    tint = [(1.0, 0.95, 0.9), (0.9, 1.0, 1.0), (0.95, 0.9, 1.0), (1.0, 1.0, 0.9), (0.9, 0.95, 1.0), (1.0, 0.9, 0.95)][index]
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            dx = (x + 0.5) / size * 2.0 - 1.0
+            dy = (y + 0.5) / size * 2.0 - 1.0
+            d = math.sqrt(dx * dx + dy * dy)
+            rim = d ** (6 + index) if d < 1.0 else 0.0
+            spot = math.exp(-((dx + 0.4) ** 2 + (dy + 0.4) ** 2) * 40.0)
+            v = min(1.0, rim + spot)
+            pixels += [clamp16(v * tint[0]), clamp16(v * tint[1]), clamp16(v * tint[2])]
+    return size, size, pixels
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(folder, exist_ok=True)
     makers = [("glass_slopes.tif", glass_slopes), ("wave_testcard.tif", wave_testcard), ("snow_sheet.tif", snow_sheet)]
     makers += [("fog%02d.tif" % (k + 1), (lambda k=k: fog(k))) for k in range(8)]
+    makers += [("cube_strip.tif", cube_strip)]
+    makers += [("bubble%02d.tif" % (k + 1), (lambda k=k: bubble(k))) for k in range(6)]
     for name, make in makers:
         w, h, px = make()
         write_tiff_rgb48(os.path.join(folder, name), w, h, px)
