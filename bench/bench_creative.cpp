@@ -22,7 +22,13 @@
 //    +dither -remap onto the same 16 colours: its time, and the share of
 //    blocks whose colour both choose (ImageMagick remaps the block means).
 //    The machine the figures come from may be loaded: they are indicative.
-// TARVO_BENCH_ONLY=wax,looks,print,cells chooses the parts.
+//  - art effects: Mandelbrot, Ornament, Foto Mosaik, Foto Themen-Mosaik and
+//    Warp at their defaults and worst cases (Mandelbrot alias 10, warp
+//    length 1, mosaic "Feinheit" 1 with 10 x 10 crops) on 1 and all threads
+//    against the memcpy floor, with samples per pixel; ImageMagick `montage`
+//    of 10 x 10 crops of the photograph beside the photo mosaic (time only).
+//    No goals: figures on a busy machine are indicative only.
+// TARVO_BENCH_ONLY=wax,looks,print,cells,art chooses the parts.
 // Exits 1 when the data is missing or a goal is missed.
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
@@ -50,6 +56,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -428,6 +436,118 @@ bool CellsAndWater(const QString& input, int threads)
     return goals;
 }
 
+// A theme of 6 x 6 photos of 200 x 150 pixels cut from the photograph.
+void FillThemeSlot(int slot)
+{
+    const int pw = 200, ph = 150, tw = pw * 6, th = ph * 6;
+    auto* px = static_cast<unsigned short*>(std::malloc(size_t(tw) * size_t(th) * 6));
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            const int sx = (x * 5) % g_w, sy = (y * 4) % g_h;
+            std::memcpy(px + (size_t(y) * tw + x) * 3, g_src.data() + (size_t(sy) * g_w + sx) * 3, 6);
+        }
+    MP_UI_SetImageSlot(slot, tw, th, px, 6);
+}
+
+// Mean streak length of the warp over a grid of pixels.
+double WarpSamples(float length, float cx, float cy)
+{
+    const int len = std::max(1, int((length * 500.0f + 1.0f) * 10.0f));
+    const double diag = std::sqrt(double(g_w) * g_w + double(g_h) * g_h);
+    double n = 0;
+    int k = 0;
+    for (int y = 0; y < g_h; y += 64)
+        for (int x = 0; x < g_w; x += 64, ++k)
+            n += std::max(1, int(len / diag * std::hypot(cx * g_w - x, cy * g_h - y)));
+    return n / k;
+}
+
+void ArtEffects(int threads)
+{
+    FillThemeSlot(540);
+    Image dst(g_src.size());
+    struct SCase
+    {
+        const char* op;
+        const char* label;
+        std::unique_ptr<MP_Params> p;
+        double samples;
+    };
+    std::vector<SCase> cases;
+    auto add = [&](const char* op, const char* label, double samples) -> MP_Params& {
+        cases.push_back({op, label, CreativeParams(), samples});
+        return *cases.back().p;
+    };
+    {
+        MP_Params& d = add("MP_calcPixelMandelbrot", "defaults (alias 1)", 1);
+        d.p[0][0] = 0.0241f; d.p[2][0] = d.p[3][0] = 0.25f; d.p[4][0] = 0.5f;
+        d.p[6][0] = d.p[6][1] = 0.5f; d.p[7][2] = 0.5f; d.p[7][3] = d.p[7][4] = 0.7f; d.p[8][1] = 100.0f;
+        MP_Params& w = add("MP_calcPixelMandelbrot", "alias 10", 100);
+        w = d;
+        w.p[5][0] = 1.0f;
+    }
+    {
+        MP_Params& d = add("MP_calcPixelOrnament", "defaults", 0);
+        d.p[0][0] = 0.5f; d.p[1][0] = 0.4f; d.p[2][0] = 0.35f; d.p[3][0] = 0.75f; d.p[4][0] = 0.5f;
+        d.p[5][0] = 0.5f; d.p[6][0] = 0.5f; d.p[7][2] = d.p[7][3] = d.p[7][4] = 1.0f; d.p[8][1] = 100.0f;
+    }
+    for (int worst = 0; worst < 2; ++worst) {
+        MP_Params& m = add("MP_calcPixelFotoMosaik", worst ? "Feinheit 1, 10 x 10 crops" : "defaults",
+                           worst ? 2000 : 20 * 36);
+        m.p[0][0] = worst ? 1.0f : 0.75f;
+        m.p[1][0] = worst ? 1.0f : 0.56f;
+        m.p[2][0] = 0.5f;
+        m.p[3][1] = 100.0f;
+    }
+    for (int worst = 0; worst < 2; ++worst) {
+        MP_Params& m = add("MP_calcPixelThemeMosaik", worst ? "Feinheit 1" : "defaults", 180);
+        m.p[1][0] = worst ? 1.0f : 0.75f;
+        m.p[2][0] = 0.5f;
+        m.p[3][1] = 100.0f;
+    }
+    for (int worst = 0; worst < 2; ++worst) {
+        const float length = worst ? 1.0f : 0.5f;
+        MP_Params& w = add("MP_calcPixelWarp", worst ? "length 1" : "defaults", WarpSamples(length, 0.5f, 0.5f));
+        w.p[0][0] = length;
+        w.p[1][0] = 0.8f;
+        w.p[2][0] = w.p[2][1] = 0.5f;
+        for (int i = 0; i < 6; ++i) {
+            w.p[3][2 * i] = 0.2f * float(i);
+            w.p[3][2 * i + 1] = 1.0f;
+        }
+        w.p[4][1] = 100.0f;
+    }
+    std::printf("\n%-24s %-26s %8s %12s %10s %10s\n", "art effect", "case", "threads", "samples/px", "ms",
+                "x memcpy");
+    for (SCase& c : cases)
+        for (int t : {1, threads}) {
+            MP_InitThreadCount(t);
+            const double ms = RunMs(c.op, g_w, g_h, g_src, dst, *c.p, 1);
+            const double floorNow = benchimages::MemcpyMs(g_src, dst, 3);
+            std::printf("%-24s %-26s %8d %12.0f %10.1f %10.1f\n", c.op, c.label, t, c.samples, ms, ms / floorNow);
+        }
+    MP_InitThreadCount(threads);
+    MP_FreeImageSlot(540);
+}
+
+// ImageMagick: 10 x 10 crops of the photograph put together again by montage.
+void MontageRow(const QString& input, int threads)
+{
+    const QString sh = QStandardPaths::findExecutable("sh");
+    if (QStandardPaths::findExecutable("montage").isEmpty() || sh.isEmpty()) {
+        std::printf("ImageMagick montage not found: no peer timing for the mosaic.\n");
+        return;
+    }
+    const QString out = QDir::tempPath() + "/bench_creative_montage.tif";
+    const QString cmd = QString("convert '%1' -crop 10x10@ +repage miff:- | montage - -tile 10x10 -geometry +0+0 '%2'")
+                            .arg(input, out);
+    const double ms = BestProgramMs(sh, {"-c", cmd}, threads, 1);
+    QFile::remove(out);
+    if (ms > 0.0)
+        std::printf("%-24s %-26s %8d %12s %10.1f %10s  (files to files)\n", "ImageMagick montage", "10 x 10 crops",
+                    threads, "-", ms, "-");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -475,6 +595,11 @@ int main(int argc, char** argv)
 
     if (benchimages::BenchCaseSelected("cells"))
         goals = CellsAndWater(input, threads) && goals;
+
+    if (benchimages::BenchCaseSelected("art")) {
+        ArtEffects(threads);
+        MontageRow(input, threads);
+    }
 
     if (!benchimages::BenchCaseSelected("looks"))
         return goals ? 0 : 1;

@@ -55,8 +55,9 @@ struct SSePa_PainterData;
 
 // ---- Creative operators --------------------------------------------------------------
 
-// Renders the Mandelbrot set into dst (RGB48) from parameter rows 0..7 of the
-// record in 8 passes of row bands; src is not read. Returns 0.
+// Renders the Mandelbrot set into dst (RGB48) from parameter rows 0..9 of the
+// record in 8 passes of row bands (engine/operators/creative/mp_mandelbrot.cpp);
+// with the default rows src is not read. Returns 0.
 int MP_calcPixelMandelbrot(int width, int height, unsigned short* src, unsigned short* dst,
                            int srcBytesPerPixel, int dstBytesPerPixel, MP_Params* params);
 
