@@ -318,10 +318,15 @@ TEST_F(RawModuleProfiles, StoredValuesReadWithClampsAndFallbacks)
                   {"nan", NAN},       {"inf", NAN},      {"-inf", NAN},    {"abc", NAN},    {"", NAN},
                   {"@Point(1 2)", NAN}};
     const float fallbackValue = 0.6f;
+    // Each case in a file of its own: QSettings caches a file's content and
+    // may miss a rewrite of the same size within its timestamp's resolution.
+    int fileNumber = 0;
+    const auto caseFile = [&] { return m_Folder.filePath(QStringLiteral("case%1.prf").arg(++fileNumber)); };
     for (const auto& c : floats) {
         SCOPED_TRACE(c.text);
-        ASSERT_TRUE(WriteText(path, QByteArray("[Param]\neEXPOSE_EV=") + c.text + "\n"));
-        QSettings s(path, QSettings::IniFormat);
+        const QString casePath = caseFile();
+        ASSERT_TRUE(WriteText(casePath, QByteArray("[Param]\neEXPOSE_EV=") + c.text + "\n"));
+        QSettings s(casePath, QSettings::IniFormat);
         EXPECT_EQ(D::ReadFloat(&s, QStringLiteral("Param/eEXPOSE_EV"), fallbackValue),
                   std::isnan(c.expected) ? fallbackValue : std::strtof(c.text, nullptr));
         D fallback;
@@ -331,9 +336,10 @@ TEST_F(RawModuleProfiles, StoredValuesReadWithClampsAndFallbacks)
         EXPECT_EQ(loaded.GetValue(D::eEXPOSE_EV), std::isnan(c.expected) ? fallbackValue : c.expected);
     }
     // The text form and Qt's variant form load alike.
-    ASSERT_TRUE(WriteText(path, "[Param]\neEXPOSE_EV=" + variantLine + "\n"));
+    const QString variantPath = caseFile();
+    ASSERT_TRUE(WriteText(variantPath, "[Param]\neEXPOSE_EV=" + variantLine + "\n"));
     {
-        QSettings s(path, QSettings::IniFormat);
+        QSettings s(variantPath, QSettings::IniFormat);
         D loaded;
         loaded.Load(&s, D());
         EXPECT_EQ(loaded.GetValue(D::eEXPOSE_EV), 0.4f);
@@ -347,8 +353,9 @@ TEST_F(RawModuleProfiles, StoredValuesReadWithClampsAndFallbacks)
     for (bool fallbackFlag : {false, true})
         for (const auto& c : flags) {
             SCOPED_TRACE(c.text);
-            ASSERT_TRUE(WriteText(path, QByteArray("[Param]\nePANORAMA_MODE=") + c.text + "\n"));
-            QSettings s(path, QSettings::IniFormat);
+            const QString casePath = caseFile();
+            ASSERT_TRUE(WriteText(casePath, QByteArray("[Param]\nePANORAMA_MODE=") + c.text + "\n"));
+            QSettings s(casePath, QSettings::IniFormat);
             D fallback;
             fallback.SetFlag(D::ePANORAMA_MODE, fallbackFlag);
             D loaded;

@@ -31,7 +31,7 @@ private:
     std::streambuf* m_pSaved;
 };
 
-QByteArray ReadAll(const QString& path)
+QByteArray ReadProjectBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -139,7 +139,7 @@ TEST_F(CRawModuleProjectTest, TwoSavesLeaveOnlyTheFileAndNeverFollowALink)
     ASSERT_TRUE(Save());
     EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("RawModule.ini")});
-    EXPECT_EQ(ReadAll(outside), QByteArray("precious"));
+    EXPECT_EQ(ReadProjectBytes(outside), QByteArray("precious"));
 }
 
 TEST_F(CRawModuleProjectTest, FailedSavesReportAndKeepTheLastGoodFile)
@@ -148,7 +148,7 @@ TEST_F(CRawModuleProjectTest, FailedSavesReportAndKeepTheLastGoodFile)
     CRawModule& d = Dialog();
     Unclear(d);
     ASSERT_TRUE(Save());
-    const QByteArray good = ReadAll(File());
+    const QByteArray good = ReadProjectBytes(File());
     ASSERT_FALSE(good.isEmpty());
     d.Clear();
 
@@ -156,7 +156,7 @@ TEST_F(CRawModuleProjectTest, FailedSavesReportAndKeepTheLastGoodFile)
     const QString blocker = File() + QStringLiteral(".new");
     ASSERT_TRUE(QDir().mkpath(blocker + QStringLiteral("/inside")));
     EXPECT_FALSE(Save());
-    EXPECT_EQ(ReadAll(File()), good);
+    EXPECT_EQ(ReadProjectBytes(File()), good);
     ASSERT_TRUE(QDir(blocker).removeRecursively());
 
     // A folder in the file's place is not replaced.
@@ -178,7 +178,7 @@ TEST_F(CRawModuleProjectTest, FailedSavesReportAndKeepTheLastGoodFile)
     // A data folder in which "RawModule" cannot be made (a file has its name).
     ASSERT_TRUE(WriteAll(Folder(), "a file"));
     EXPECT_FALSE(Save());
-    EXPECT_EQ(ReadAll(Folder()), QByteArray("a file"));
+    EXPECT_EQ(ReadProjectBytes(Folder()), QByteArray("a file"));
 }
 
 TEST_F(CRawModuleProjectTest, OtherMajorVersionLoadsTheClearedState)
@@ -242,7 +242,7 @@ TEST_F(CRawModuleProjectTest, HostileFilesLoadClearedOrDefaultsAndLoseNothing)
         case eFOLDER: ASSERT_TRUE(QDir().mkpath(File() + QStringLiteral("/inside"))) << c.name; break;
         case eLINK: ASSERT_TRUE(QFile::link(target, File())) << c.name; break;
         }
-        const QByteArray before = ReadAll(File());
+        const QByteArray before = ReadProjectBytes(File());
         Unclear(d);
         CProjectCoutCapture out;
         Load();
@@ -256,11 +256,11 @@ TEST_F(CRawModuleProjectTest, HostileFilesLoadClearedOrDefaultsAndLoseNothing)
         }
         EXPECT_NE(out.Text().find(c.log), std::string::npos) << c.name << "\n" << out.Text();
         // Nothing lost: the file (or folder, or link and its target) is as it was.
-        EXPECT_EQ(ReadAll(File()), before) << c.name;
+        EXPECT_EQ(ReadProjectBytes(File()), before) << c.name;
         EXPECT_EQ(QFileInfo(File()).isSymLink(), c.kind == eLINK) << c.name;
         EXPECT_EQ(QFileInfo(File()).isDir(), c.kind == eFOLDER) << c.name;
     }
-    EXPECT_EQ(ReadAll(target), FileWith("SData\\iType=5\nSData\\bShow=true\n"));
+    EXPECT_EQ(ReadProjectBytes(target), FileWith("SData\\iType=5\nSData\\bShow=true\n"));
     QFile::remove(File());
 }
 
