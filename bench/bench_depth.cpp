@@ -11,15 +11,19 @@
 //    up to the picture's longer side per pixel), reported;
 //  - 3D rotation with and without light, and as an anaglyph, reported;
 //  - the slope encoding and the smoothing at their series and default radii,
-//    reported.
+//    reported;
+//  - depth of field with a 64 x 64 disc kernel at "Präzision" 0 and 1 and a
+//    255 x 255 disc (the largest kernel) at full blur, against the memcpy
+//    floor, reported (no ImageMagick peer row yet).
 // Exits 1 when the photograph is missing or a goal is missed; the
 // ImageMagick row is skipped with a note when `composite` is missing.
-// TARVO_BENCH_ONLY=view,stereo,raytrace,rotation,maps picks parts.
+// TARVO_BENCH_ONLY=view,stereo,raytrace,rotation,maps,dof picks parts.
 #include "bench/bench_images.h"
 #include "bench/bench_tools.h"
 #include "engine/operators/mp_kernels.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_operator_shared.h"
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 
 #include <QCoreApplication>
@@ -32,6 +36,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -254,6 +259,50 @@ void DepthBenchMaps(SDepthBench& b, double copyMs)
     std::printf("\n");
 }
 
+// A white disc of radius 0.44 n on black, RGB48, into slot.
+void PutDiscKernel(int slot, int n)
+{
+    unsigned short* k = static_cast<unsigned short*>(std::malloc(size_t(n) * size_t(n) * 6));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = float(x) + 0.5f - 0.5f * float(n), dy = float(y) + 0.5f - 0.5f * float(n);
+            const unsigned short v = dx * dx + dy * dy <= 0.1936f * float(n) * float(n) ? 65535 : 0;
+            unsigned short* px = k + (size_t(y) * size_t(n) + size_t(x)) * 3;
+            px[0] = px[1] = px[2] = v;
+        }
+    MP_UI_SetImageSlot(slot, n, n, k, 6);
+}
+
+void DepthBenchDof(SDepthBench& b, double copyMs)
+{
+    std::printf("Depth of field (sharp depth at the front), best of 3\n");
+    std::printf("%-24s %-8s %10s %10s\n", "case", "threads", "ms", "x memcpy");
+    PutDiscKernel(550, 64);
+    PutDiscKernel(551, 255);
+    struct SCase
+    {
+        const char* name;
+        float typ, blur, precision;
+    };
+    const SCase cases[] = {{"kernel 64, precision 0", 0.0f, 0.5f, 0.0f},
+                           {"kernel 64, precision 1", 0.0f, 0.5f, 1.0f},
+                           {"kernel 255, full blur", 1.0f / 31.0f, 1.0f, 0.5f}};
+    for (const SCase& c : cases) {
+        MP_Params p = DepthBenchRecord(8, b.map, b.w, b.h);
+        const float rows[] = {c.typ, 0.0f, 0.5f, c.blur, 0.5f, 0.25f, 0.5f, c.precision};
+        for (int r = 0; r < 8; ++r)
+            p.p[r][0] = rows[r];
+        for (int threads : {1, QThread::idealThreadCount()}) {
+            MP_InitThreadCount(threads);
+            const double ms = RunMs(MP_calcPixel3ddof, b.w, b.h, b.src, b.out, p);
+            std::printf("%-24s %-8d %10.1f %10.2f\n", c.name, threads, ms, ms / copyMs);
+        }
+    }
+    MP_FreeImageSlot(550);
+    MP_FreeImageSlot(551);
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -276,6 +325,8 @@ int main(int argc, char** argv)
         DepthBenchRotation(b, copyMs);
     if (benchimages::BenchCaseSelected("maps"))
         DepthBenchMaps(b, copyMs);
+    if (benchimages::BenchCaseSelected("dof"))
+        DepthBenchDof(b, copyMs);
     MP_InitThreadCount(QThread::idealThreadCount());
     std::printf("Goals: %s\n", b.ok ? "met" : "MISSED");
     return b.ok ? 0 : 1;
