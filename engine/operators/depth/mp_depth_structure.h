@@ -50,3 +50,11 @@ void MP_FillSpriteRandomTable();
 // |65535 - z - trunc(T * 65535)| <= trunc(rho * 65535).
 void MP_SpriteBucketBoxes(SDepthBox* box, const unsigned short* z, const int* col, const int* row, int width,
                           int height, float T, float rho);
+
+// Falling flakes of the snow cover, on the calling thread from the global
+// generator seeded with 0x12345678: F flakes fall through the column-major
+// depth zcol (read at col[x] + row[y]); a settled flake marks its free cell
+// of grid (W x H, two bytes: sprite + 1, height >> 9) and widens the box of
+// its height bucket when that is below 128. Returns the flakes settled.
+int MP_SnowFall(unsigned char* grid, const unsigned short* zcol, const int* col, const int* row, int W, int H, int F,
+                SDepthBox* box, bool progress);

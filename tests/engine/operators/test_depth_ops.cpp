@@ -68,7 +68,7 @@ TEST_F(DepthOpsTest, DispatcherRunsTheRealDrivers)
         EXPECT_EQ(MP_IsKernelPlaceholder(op.name), 0) << op.name;
     EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixel3ddof"), 0);
     EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixel3dstructure"), 0);
-    EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixel3dsnowcover"), 1);
+    EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixel3dsnowcover"), 0);
 }
 
 TEST_F(DepthOpsTest, InPlaceMatchesTwoBuffersAndThreadCountsAgree)
