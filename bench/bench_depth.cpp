@@ -11,15 +11,23 @@
 //    up to the picture's longer side per pixel), reported;
 //  - 3D rotation with and without light, and as an anaglyph, reported;
 //  - the slope encoding and the smoothing at their series and default radii,
-//    reported.
+//    reported;
+//  - depth of field with a 64 x 64 disc kernel at "Präzision" 0 and 1 and a
+//    255 x 255 disc (the largest kernel) at full blur, against the memcpy
+//    floor, reported (no ImageMagick peer row yet);
+//  - structure sprites at their defaults with the band through the dome, the
+//    pyramid build timed apart (all sprites, all sizes) from the whole run;
+//    snow cover at "Dichte" 1 with the serial fall timed apart; reported.
 // Exits 1 when the photograph is missing or a goal is missed; the
 // ImageMagick row is skipped with a note when `composite` is missing.
-// TARVO_BENCH_ONLY=view,stereo,raytrace,rotation,maps picks parts.
+// TARVO_BENCH_ONLY=view,stereo,raytrace,rotation,maps,dof,sprites picks parts.
 #include "bench/bench_images.h"
 #include "bench/bench_tools.h"
+#include "engine/operators/depth/mp_depth_structure.h"
 #include "engine/operators/mp_kernels.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_operator_shared.h"
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 
 #include <QCoreApplication>
@@ -32,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -254,6 +263,125 @@ void DepthBenchMaps(SDepthBench& b, double copyMs)
     std::printf("\n");
 }
 
+// A white disc of radius 0.44 n on black, RGB48, into slot.
+void PutDiscKernel(int slot, int n)
+{
+    unsigned short* k = static_cast<unsigned short*>(std::malloc(size_t(n) * size_t(n) * 6));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = float(x) + 0.5f - 0.5f * float(n), dy = float(y) + 0.5f - 0.5f * float(n);
+            const unsigned short v = dx * dx + dy * dy <= 0.1936f * float(n) * float(n) ? 65535 : 0;
+            unsigned short* px = k + (size_t(y) * size_t(n) + size_t(x)) * 3;
+            px[0] = px[1] = px[2] = v;
+        }
+    MP_UI_SetImageSlot(slot, n, n, k, 6);
+}
+
+void DepthBenchDof(SDepthBench& b, double copyMs)
+{
+    std::printf("Depth of field (sharp depth at the front), best of 3\n");
+    std::printf("%-24s %-8s %10s %10s\n", "case", "threads", "ms", "x memcpy");
+    PutDiscKernel(550, 64);
+    PutDiscKernel(551, 255);
+    struct SCase
+    {
+        const char* name;
+        float typ, blur, precision;
+    };
+    const SCase cases[] = {{"kernel 64, precision 0", 0.0f, 0.5f, 0.0f},
+                           {"kernel 64, precision 1", 0.0f, 0.5f, 1.0f},
+                           {"kernel 255, full blur", 1.0f / 31.0f, 1.0f, 0.5f}};
+    for (const SCase& c : cases) {
+        MP_Params p = DepthBenchRecord(8, b.map, b.w, b.h);
+        const float rows[] = {c.typ, 0.0f, 0.5f, c.blur, 0.5f, 0.25f, 0.5f, c.precision};
+        for (int r = 0; r < 8; ++r)
+            p.p[r][0] = rows[r];
+        for (int threads : {1, QThread::idealThreadCount()}) {
+            MP_InitThreadCount(threads);
+            const double ms = RunMs(MP_calcPixel3ddof, b.w, b.h, b.src, b.out, p);
+            std::printf("%-24s %-8d %10.1f %10.2f\n", c.name, threads, ms, ms / copyMs);
+        }
+    }
+    MP_FreeImageSlot(550);
+    MP_FreeImageSlot(551);
+    std::printf("\n");
+}
+
+// 512 x 512 atlas of 16 discs (radius 48) on magenta into slot.
+void PutDiscAtlas(int slot)
+{
+    unsigned short* a = static_cast<unsigned short*>(std::malloc(size_t(512) * 512 * 6));
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const int dx = x % 128 - 64, dy = y % 128 - 64;
+            const bool in = dx * dx + dy * dy < 48 * 48;
+            unsigned short* p = a + (size_t(y) * 512 + size_t(x)) * 3;
+            p[0] = in ? 52000 : 65535;
+            p[1] = in ? 60000 : 0;
+            p[2] = in ? 48000 : 65535;
+        }
+    MP_UI_SetImageSlot(slot, 512, 512, a, 6);
+}
+
+void DepthBenchSprites(SDepthBench& b, double copyMs)
+{
+    std::printf("Structure sprites and snow cover, best of 3\n");
+    std::printf("%-24s %-8s %10s %10s\n", "case", "threads", "ms", "x memcpy");
+    PutDiscAtlas(180);
+    PutDiscAtlas(194);
+    std::vector<uint32_t> packed(size_t(512) * 512);
+    for (size_t i = 0; i < packed.size(); ++i)
+        packed[i] = (i % 512) % 128 < 64 ? 0xC0D0B0u : 0xFF00FFu;
+    std::vector<uint32_t> pyramid(MP_SPRITE_PYRAMID_CELLS * 16);
+    const double pyrMs = benchimages::BestMs(3, [&] {
+        QElapsedTimer t;
+        t.start();
+        for (int sp = 0; sp < 16; ++sp)
+            for (int s = 1; s <= MP_SPRITE_SIZE; ++s)
+                MP_BuildSpriteLevel(packed.data(), 512, sp, s, pyramid.data() + MP_SpriteLevelOffset(sp, s));
+        return double(t.nsecsElapsed()) / 1e6;
+    });
+    std::printf("%-24s %-8d %10.1f %10.2f\n", "sprite pyramid (serial)", 1, pyrMs, pyrMs / copyMs);
+    MP_Params sp = DepthBenchRecord(6, b.map, b.w, b.h);
+    const float srows[] = {0.0f, 0.3f, 0.2f, 0.5f, 0.5f, 0.9f};
+    for (int r = 0; r < 6; ++r)
+        sp.p[r][0] = srows[r];
+    MP_Params snow = DepthBenchRecord(5, b.map, b.w, b.h);
+    const float nrows[] = {1.0f, 1.0f, 0.25f, 0.5f, 0.25f};
+    for (int r = 0; r < 5; ++r)
+        snow.p[r][0] = nrows[r];
+    for (int threads : {1, QThread::idealThreadCount()}) {
+        MP_InitThreadCount(threads);
+        double ms = RunMs(MP_calcPixel3dstructure, b.w, b.h, b.src, b.out, sp);
+        std::printf("%-24s %-8d %10.1f %10.2f\n", "sprites", threads, ms, ms / copyMs);
+        ms = RunMs(MP_calcPixel3dsnowcover, b.w, b.h, b.src, b.out, snow);
+        std::printf("%-24s %-8d %10.1f %10.2f\n", "snow, Dichte 1", threads, ms, ms / copyMs);
+    }
+    // The fall alone, as the operator runs it (column-major depth).
+    std::vector<unsigned short> zcol(size_t(b.w) * b.h);
+    std::vector<int> col(b.w), row(b.h);
+    for (int x = 0; x < b.w; ++x) {
+        col[x] = x * b.h;
+        for (int y = 0; y < b.h; ++y)
+            zcol[size_t(x) * b.h + y] = b.map[(size_t(y) * b.w + x) * 3 + 1];
+    }
+    for (int y = 0; y < b.h; ++y)
+        row[y] = y;
+    std::vector<unsigned char> grid(size_t(b.w) * b.h * 2);
+    SDepthBox box[MP_DEPTH_BUCKETS];
+    int settled = 0;
+    const double fallMs = benchimages::BestMs(3, [&] {
+        QElapsedTimer t;
+        t.start();
+        settled = MP_SnowFall(grid.data(), zcol.data(), col.data(), row.data(), b.w, b.h, 1000000, box, false);
+        return double(t.nsecsElapsed()) / 1e6;
+    });
+    std::printf("%-24s %-8d %10.1f %10.2f  (%d settled)\n", "snow fall (serial)", 1, fallMs, fallMs / copyMs, settled);
+    MP_FreeImageSlot(180);
+    MP_FreeImageSlot(194);
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -276,6 +404,10 @@ int main(int argc, char** argv)
         DepthBenchRotation(b, copyMs);
     if (benchimages::BenchCaseSelected("maps"))
         DepthBenchMaps(b, copyMs);
+    if (benchimages::BenchCaseSelected("dof"))
+        DepthBenchDof(b, copyMs);
+    if (benchimages::BenchCaseSelected("sprites"))
+        DepthBenchSprites(b, copyMs);
     MP_InitThreadCount(QThread::idealThreadCount());
     std::printf("Goals: %s\n", b.ok ? "met" : "MISSED");
     return b.ok ? 0 : 1;

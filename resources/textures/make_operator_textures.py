@@ -25,6 +25,15 @@ cube_strip.tif     50 x 498 RGB48: the cube mask picture of image slot 3; cube
                    red 0 outside the cube.
 bubble01.tif .. bubble06.tif  64 x 64 RGB48: bubbles with a bright rim and
                    a highlight for image slots 40..45.
+dof_disc.tif, dof_hexagon.tif, dof_star.tif  64 x 64 RGB48: white bokeh
+                   kernels on black (disc, hexagon, five-pointed star) for the
+                   depth of field's slots 550..552.
+sprites_leaves.tif, sprites_pebbles.tif  512 x 512 RGB48: 4 x 4 sprites of
+                   128 x 128 on pure magenta (transparent): leaves in autumn
+                   colours and grey-brown pebbles, for the structure sprites'
+                   slots 180 and 181.
+flakes.tif         512 x 512 RGB48: 4 x 4 six-armed snowflakes of 128 x 128
+                   on pure magenta, for the snow cover's slots 193 and 194.
 
 Only the standard library; the same files on every run (fixed seed).
 Usage: make_operator_textures.py [output folder]   (default: beside this script)
@@ -330,6 +339,102 @@ def bubble(index, size=64):
     return size, size, pixels
 
 
+def dof_kernel(kind, size=64):
+    c = size / 2.0
+    r = 0.44 * size
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            dx, dy = x + 0.5 - c, y + 0.5 - c
+            d = math.hypot(dx, dy)
+            a = math.atan2(dy, dx)
+            if kind == "disc":
+                inside = d <= r
+            elif kind == "hexagon":
+                sector = math.pi / 3
+                local = (a % sector) - sector / 2
+                inside = d * math.cos(local) <= r * math.cos(sector / 2)
+            else:
+                # Star: the radius swings between the tips and the notches.
+                sector = 2 * math.pi / 5
+                local = abs((a + math.pi / 2) % sector - sector / 2) / (sector / 2)
+                inside = d <= r * (0.45 + 0.55 * local)
+            v = 65535 if inside else 0
+            pixels += [v, v, v]
+    return size, size, pixels
+
+
+MAGENTA = (65535, 0, 65535)
+
+
+def atlas(draw, seed):
+    """4 x 4 sprites of 128 x 128 on magenta; draw(rng, u, v) gives the
+    colour of sprite-local point (u, v) in -1..1, or None (transparent)."""
+    rng = random.Random(seed)
+    shapes = [draw(rng) for _ in range(16)]
+    pixels = []
+    for y in range(512):
+        for x in range(512):
+            shape = shapes[(y // 128) * 4 + x // 128]
+            u = ((x % 128) + 0.5) / 64.0 - 1.0
+            v = ((y % 128) + 0.5) / 64.0 - 1.0
+            col = shape(u, v)
+            pixels += list(col if col is not None else MAGENTA)
+    return 512, 512, pixels
+
+
+def leaf(rng):
+    turn = rng.uniform(0, math.pi)
+    hue = rng.choice([(0.85, 0.35, 0.08), (0.75, 0.55, 0.1), (0.55, 0.2, 0.05), (0.45, 0.5, 0.12)])
+    cs, sn = math.cos(turn), math.sin(turn)
+
+    def shape(u, v):
+        a = u * cs + v * sn
+        b = -u * sn + v * cs
+        w = 0.38 * (1 - a * a)
+        if abs(a) > 0.9 or abs(b) > w:
+            return None
+        vein = 0.75 if abs(b) < 0.03 else 1.0
+        shade = (0.8 + 0.2 * (1 - abs(b) / max(w, 1e-6))) * vein
+        return tuple(clamp16(c * shade) for c in hue)
+    return shape
+
+
+def pebble(rng):
+    ax, ay = rng.uniform(0.5, 0.85), rng.uniform(0.35, 0.7)
+    grey = rng.uniform(0.35, 0.7)
+    tint = (grey * 1.05, grey, grey * 0.85)
+
+    def shape(u, v):
+        q = (u / ax) ** 2 + (v / ay) ** 2
+        if q > 1:
+            return None
+        light = 0.7 + 0.3 * (1 - q) - 0.15 * (u + v)
+        return tuple(clamp16(c * light) for c in tint)
+    return shape
+
+
+def flake(rng):
+    turn = rng.uniform(0, math.pi / 3)
+    size = rng.uniform(0.55, 0.95)
+    branch = rng.uniform(0.3, 0.6)
+
+    def shape(u, v):
+        d = math.hypot(u, v)
+        if d > size:
+            return None
+        a = (math.atan2(v, u) + turn) % (math.pi / 3)
+        a = min(a, math.pi / 3 - a)
+        off = d * math.sin(a)
+        along = d * math.cos(a)
+        arm = off < 0.05
+        side = abs(off - abs(along - branch * size) * 0.6) < 0.04 and along > branch * size * 0.6
+        if arm or side or d < 0.1:
+            return (65535, 65535, 65535)
+        return None
+    return shape
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(folder, exist_ok=True)
@@ -337,6 +442,9 @@ def main():
     makers += [("fog%02d.tif" % (k + 1), (lambda k=k: fog(k))) for k in range(8)]
     makers += [("cube_strip.tif", cube_strip)]
     makers += [("bubble%02d.tif" % (k + 1), (lambda k=k: bubble(k))) for k in range(6)]
+    makers += [("dof_%s.tif" % k, (lambda k=k: dof_kernel(k))) for k in ("disc", "hexagon", "star")]
+    makers += [("sprites_leaves.tif", lambda: atlas(leaf, 11)), ("sprites_pebbles.tif", lambda: atlas(pebble, 12)),
+               ("flakes.tif", lambda: atlas(flake, 13))]
     for name, make in makers:
         w, h, px = make()
         write_tiff_rgb48(os.path.join(folder, name), w, h, px)

@@ -33,7 +33,7 @@ TEST(PlaceholderQuery, KnowsBuiltAndPendingKernels)
         {"MP_calcPixelAIMDSharpen", 0},       // neural networks, built
         {"MP_calcPixelAnalogGrain", 0},       // grain, built
         {"MP_calcPixelMoon", 0},              // structure, built
-        {"MP_calcPixel3ddof", 1},             // 3D, pending
+        {"MP_calcPixel3ddof", 0},             // 3D, built
         {"MP_calcPixelNotAnOperator", 0},     // no row
         {"", 0},
     };

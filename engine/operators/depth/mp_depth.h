@@ -89,3 +89,7 @@ int MP_DepthScratchDriver(int width, int height, unsigned short* source, unsigne
 // (each pixel reads only its own source pixel).
 int MP_DepthDirectDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
                          SDepthJob& job, int comboRow, int geometryRow, bool ratioFirst, TaskFunc band);
+
+// Kernel slot of the depth-of-field "Typ" value: 550 + trunc(v * 31 + 0.05),
+// v limited to 0..1.
+int MP_DofKernelSlot(float typ);

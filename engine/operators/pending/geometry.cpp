@@ -2,6 +2,3 @@
 // sources; the dispatcher and the trait tables do not change.
 #include "engine/operators/pending/mp_pending.h"
 
-MP_PENDING_DRIVER(MP_calcPixel3ddof)
-MP_PENDING_DRIVER(MP_calcPixel3dstructure)
-MP_PENDING_DRIVER(MP_calcPixel3dsnowcover)
