@@ -2,8 +2,6 @@
 // sources; the dispatcher and the trait tables do not change.
 #include "engine/operators/pending/mp_pending.h"
 
-MP_PENDING_DRIVER(MP_calcPixelLightPaint)
-MP_PENDING_DRIVER(MP_calcPixelComicPaint)
 MP_PENDING_DRIVER(MP_calcPixelOelbild)
 MP_PENDING_DRIVER(MP_calcPixelPaintbrush)
 MP_PENDING_DRIVER(MP_calcPixelAquaPaintbrush)
