@@ -376,12 +376,12 @@ TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
     p.p[0][0] = 0.01f;
     p.p[4][3 * 8] = 1.0f;  // an operator shape of its own in slot 3
     MP_UI_SetApplyPointOfInterest(0);
-    m->executeKernel("MP_calcPixelPencilPaint", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    m->executeKernel("MP_calcPixelHatching", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     EXPECT_EQ(p.geometry_needed, 4);
     EXPECT_EQ(p.p[4][28 * 8], 0.0f);
 
     MP_UI_SetApplyPointOfInterest(1);
-    m->executeKernel("MP_calcPixelPencilPaint", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    m->executeKernel("MP_calcPixelHatching", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     EXPECT_EQ(p.geometry_needed, 32);
     const float centres[4][2] = {{0.5f, 1.52f}, {0.5f, -0.52f}, {1.52f, 0.5f}, {-0.52f, 0.5f}};
     for (int k = 0; k < 4; ++k) {
@@ -395,7 +395,7 @@ TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
     }
     // Panorama: strips from the edges to the window, 0.48 wide.
     MP_UI_SetPanoramaMode(1);
-    m->executeKernel("MP_calcPixelPencilPaint", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    m->executeKernel("MP_calcPixelHatching", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     MP_UI_SetPanoramaMode(0);
     EXPECT_FLOAT_EQ(p.p[4][30 * 8 + 1], 0.48f * 1.001f * 0.5f);
     EXPECT_FLOAT_EQ(p.p[4][30 * 8 + 6], 1.0f - 0.24f);

@@ -28,7 +28,8 @@ TEST(PlaceholderQuery, KnowsBuiltAndPendingKernels)
         {"MP_calcPixelNeonLight", 0},         // built, though its name also runs MP_calcPixelNeonLights
         {"MP_calcPixelNeonLights", 0},        // built
         {"MP_calcPixelMaskRemove", 0},        // masks, built
-        {"MP_calcPixelOilpaint", 1},          // creative, pending
+        {"MP_calcPixelOilpaint", 0},          // painting, built
+        {"MP_calcPixelHatching", 1},          // painting, pending
         {"MP_calcPixelAIDenoise", 0},         // AI looks, built
         {"MP_calcPixelAIMDSharpen", 0},       // neural networks, built
         {"MP_calcPixelAnalogGrain", 0},       // grain, built

@@ -2,15 +2,9 @@
 // sources; the dispatcher and the trait tables do not change.
 #include "engine/operators/pending/mp_pending.h"
 
-MP_PENDING_DRIVER(MP_calcPixelOilpaint)
-MP_PENDING_DRIVER(MP_calcPixelLightPaint)
-MP_PENDING_DRIVER(MP_calcPixelComicPaint)
-MP_PENDING_DRIVER(MP_calcPixelPencilPaint)
-MP_PENDING_DRIVER(MP_calcPixelColorPencilPaint)
 MP_PENDING_DRIVER(MP_calcPixelOelbild)
 MP_PENDING_DRIVER(MP_calcPixelPaintbrush)
 MP_PENDING_DRIVER(MP_calcPixelAquaPaintbrush)
 MP_PENDING_DRIVER(MP_calcPixelChalkPaint)
 MP_PENDING_DRIVER(MP_calcPixelPainting)
 MP_PENDING_DRIVER(MP_calcPixelHatching)
-MP_PENDING_DRIVER(MP_calcPixelPolygonize)

@@ -607,7 +607,7 @@ TEST_F(StyleLooks, PlaceholderStepReturnsItsCode)
     const Image src = StyleImage(12, 9, 1);
     SStyleDriverEntry& grain = g_StyleDriverTable[eSO_ADDGRAIN];
     const SStyleDriverEntry saved = grain;
-    grain.driver = MP_calcPixelOilpaint;
+    grain.driver = MP_calcPixelHatching;
     const Image out = Run("MP_calcPixelStyleOrton", 12, 9, src, StyleRecord("MP_calcPixelStyleOrton", s), MP_NOTBUILT);
     grain = saved;
     EXPECT_EQ(out, Image(src.size(), 7));

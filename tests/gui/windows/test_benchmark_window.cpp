@@ -256,7 +256,8 @@ TEST_F(BenchmarkWindow, BoundariesRunNothingAndPlaceholdersAreNotMeasured)
             EXPECT_DOUBLE_EQ(m_Window.summedMs(op), 100.0);
         }
     }
-    // the built ones this project has: local contrast and the light tuner
+    // built ones this project has: the colour pencil, local contrast and the light tuner
+    EXPECT_EQ(m_Window.frameCount(0), 1);
     EXPECT_EQ(m_Window.frameCount(2), 1);
     EXPECT_EQ(m_Window.frameCount(4), 1);
     EXPECT_TRUE(m_Window.report().contains(QStringLiteral("Details extrahieren")));
@@ -269,7 +270,7 @@ TEST_F(BenchmarkWindow, BoundariesRunNothingAndPlaceholdersAreNotMeasured)
         if (MP_IsKernelPlaceholder(g_BenchmarkKernels[op]) == 0)
             measured[op] = BenchmarkMegapixelsPerSecond(100.0);
     }
-    EXPECT_EQ(measured[0], 0.0); // a placeholder stays in the set
+    EXPECT_GT(measured[0], 0.0); // the colour pencil drawing is built and counts
     const double score = BenchmarkScore(measured);
     EXPECT_TRUE(m_Window.isFinished());
     EXPECT_TRUE(m_Window.report().contains(QString::asprintf("%6.0f ", score))) << m_Window.report().toStdString();
