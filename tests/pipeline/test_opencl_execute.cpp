@@ -374,18 +374,18 @@ TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
     Image img = Grey(8, 8, 1000);
     MP_Params p = Record();
     p.p[0][0] = 0.01f;
-    p.p[4][3 * 8] = 1.0f;  // an operator shape of its own in slot 3
+    p.p[5][3 * 8] = 1.0f;  // an operator shape of its own in slot 3 (the hatching's shapes are row 5)
     MP_UI_SetApplyPointOfInterest(0);
     m->executeKernel("MP_calcPixelHatching", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     EXPECT_EQ(p.geometry_needed, 4);
-    EXPECT_EQ(p.p[4][28 * 8], 0.0f);
+    EXPECT_EQ(p.p[5][28 * 8], 0.0f);
 
     MP_UI_SetApplyPointOfInterest(1);
     m->executeKernel("MP_calcPixelHatching", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     EXPECT_EQ(p.geometry_needed, 32);
     const float centres[4][2] = {{0.5f, 1.52f}, {0.5f, -0.52f}, {1.52f, 0.5f}, {-0.52f, 0.5f}};
     for (int k = 0; k < 4; ++k) {
-        const float* s = &p.p[4][(28 + k) * 8];
+        const float* s = &p.p[5][(28 + k) * 8];
         SCOPED_TRACE(28 + k);
         EXPECT_EQ(s[0], 2.0f);
         EXPECT_EQ(s[1], 1.0f);
@@ -397,9 +397,9 @@ TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
     MP_UI_SetPanoramaMode(1);
     m->executeKernel("MP_calcPixelHatching", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
     MP_UI_SetPanoramaMode(0);
-    EXPECT_FLOAT_EQ(p.p[4][30 * 8 + 1], 0.48f * 1.001f * 0.5f);
-    EXPECT_FLOAT_EQ(p.p[4][30 * 8 + 6], 1.0f - 0.24f);
-    EXPECT_FLOAT_EQ(p.p[4][31 * 8 + 6], 0.24f);
+    EXPECT_FLOAT_EQ(p.p[5][30 * 8 + 1], 0.48f * 1.001f * 0.5f);
+    EXPECT_FLOAT_EQ(p.p[5][30 * 8 + 6], 1.0f - 0.24f);
+    EXPECT_FLOAT_EQ(p.p[5][31 * 8 + 6], 0.24f);
     MP_UI_SetApplyPointOfInterest(0);
     MP_UI_SetPointOfInterest(0, 0.5f, 0.5f, 0.1f);
 }

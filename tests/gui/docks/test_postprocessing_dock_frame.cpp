@@ -16,6 +16,7 @@
 #include "tests/gui/shell/mainwindow_fixture.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -347,6 +348,16 @@ TEST_F(PostProcessingDockFrame, PlaceholderOperatorsAreGreyedAndNotStacked)
 {
     build();
     Dock& d = dock();
+    // The shipped catalogue lists only built operators at the versions it
+    // loads: an extra catalogue offers one whose driver is still pending.
+    QDomDocument extra;
+    ASSERT_TRUE(extra.setContent(QByteArray(
+        "<operators><operator visible=\"1\" version=\"1\" name=\"Schraffur\" kernel=\"MP_calcPixelHatching\" "
+        "type=\"artwork\"><slider visible=\"1\" version=\"0\" name=\"Dichte\" unit=\"%\" min=\"1\" max=\"100\" "
+        "default=\"0.5\"/></operator></operators>")));
+    ASSERT_NE(MP_IsKernelPlaceholder("MP_calcPixelHatching"), 0);
+    d.AddEffectsToStackedWidget(extra);
+    static_cast<QListWidget*>(d.m_pFilterList)->addItem(d.m_vecCatalogueItems.last());
     CPostProcessing setting;
     d.setPostProcessing(&setting);
     int placeholders = 0;
