@@ -97,6 +97,74 @@
         <source>Die geladene Bilddatei hat nicht die passene Auflösung.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Belichtungsreihenanalyse: Unscharfe Bilder deaktivieren</source>
+        <translation>Unscharfe Bilder deaktivieren</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenanalyse; Belichtungsprobleme deaktivieren</source>
+        <translation>Falsch belichtete Bilder deaktivieren</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenanalyse: Alle entfernen</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenanalyse: Schließen</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Methode auswählen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welche Methode wollen Sie für die Signifikanzprüfung anwenden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gewichtsbasiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inhaltsbasiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ungenutztes Bild entfernen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ungenutzte Bilder entfernen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wollen Sie das ermittelte ungenutzte Bild aus dem Speicher entfernen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wollen Sie die ermittelten ungenutzten Bilder aus dem Speicher entfernen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reduzierte Bildasequenz laden?</source>
+        <translation>Reduzierte Bildsequenz laden?</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die reduzierte Bildsequenz erneut einladen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neu Laden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht neu laden</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CLoadThread</name>
@@ -2671,6 +2739,130 @@
         <source>Bitte wählen Sie eine oder mehrere Dateien aus.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Tooltip Quellpfad auswählen</source>
+        <translation>Wählt den Quellordner.</translation>
+    </message>
+    <message>
+        <source>Zuordnungsverfahren wählen</source>
+        <translation>Wählen Sie, wie Bilder zu Sequenzen gruppiert werden.</translation>
+    </message>
+    <message>
+        <source>Checkbox rekursiv</source>
+        <translation>Durchsucht auch die Unterordner.</translation>
+    </message>
+    <message>
+        <source>Tooltip Ausgabepfad auswählen</source>
+        <translation>Wählt den Zielordner.</translation>
+    </message>
+    <message>
+        <source>Speicherformat wählen</source>
+        <translation>Wählen Sie das Dateiformat der Ergebnisse.</translation>
+    </message>
+    <message>
+        <source>tooltip Dateien auf Festplatte umsortieren</source>
+        <translation>Verschiebt die Quelldateien in einen Ordner pro Sequenz.</translation>
+    </message>
+    <message>
+        <source>tooltip Namensmaske LineEdit</source>
+        <translation>Muster für die Namen der Ergebnisdateien.</translation>
+    </message>
+    <message>
+        <source>Tooltip RenameMask Default Button</source>
+        <translation>Stellt das Standard-Namensmuster wieder her.</translation>
+    </message>
+    <message>
+        <source>tooltip Originaldateien löschen</source>
+        <translation>Löscht die Quelldateien nach der Verarbeitung.</translation>
+    </message>
+    <message>
+        <source>tooltip Unterverzeichnis anlegen</source>
+        <translation>Speichert die Ergebnisse jeder Sequenz in einem eigenen Unterordner.</translation>
+    </message>
+    <message>
+        <source>tooltip Dateiextension Filter wählen</source>
+        <translation>Nur Dateien dieses Typs werden gesucht.</translation>
+    </message>
+    <message>
+        <source>tooltip Textfilter eingeben</source>
+        <translation>Nur Dateien, deren Namen diesen Text enthalten, werden gesucht.</translation>
+    </message>
+    <message>
+        <source>tooltip Größenfilter wählen</source>
+        <translation>Nur Bilder dieser Größe werden gesucht.</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Vorbereiten tarvo</source>
+        <translation>Vorbereitung der Bilder vor der Fusion.</translation>
+    </message>
+    <message>
+        <source>Batch HDR Preset tarvo</source>
+        <translation>Fusionsalgorithmus für jede Sequenz.</translation>
+    </message>
+    <message>
+        <source>Batch PostProcessing Preset</source>
+        <translation>Post-Processing-Voreinstellung für jedes Ergebnis.</translation>
+    </message>
+    <message>
+        <source>tooltip 360 Grad Panorama mode</source>
+        <translation>Behandelt das Bild als 360-Grad-Panorama.</translation>
+    </message>
+    <message>
+        <source>tooltip automatische Bildoptimierung</source>
+        <translation>Optimiert jedes Ergebnis automatisch.</translation>
+    </message>
+    <message>
+        <source>Batch Belichtungsreihenbereich</source>
+        <translation>Die gefundenen Bildsequenzen: nur aktive werden verarbeitet.</translation>
+    </message>
+    <message>
+        <source>Button alle Reihen aktivieren</source>
+        <translation>Alle aktivieren</translation>
+    </message>
+    <message>
+        <source>alle Reihen aktivieren</source>
+        <translation>Aktiviert alle Sequenzen.</translation>
+    </message>
+    <message>
+        <source>Button alle Reihen deaktivieren</source>
+        <translation>Alle deaktivieren</translation>
+    </message>
+    <message>
+        <source>alle Reihen deaktivieren</source>
+        <translation>Deaktiviert alle Sequenzen.</translation>
+    </message>
+    <message>
+        <source>Button 1-Bild Reihen entfernen</source>
+        <translation>Einzelbilder entfernen</translation>
+    </message>
+    <message>
+        <source>1-Bild Reihen entfernen</source>
+        <translation>Entfernt die Sequenzen aus nur einem Bild.</translation>
+    </message>
+    <message>
+        <source>Button selektierte einladen</source>
+        <translation>Auswahl laden</translation>
+    </message>
+    <message>
+        <source>Selektierte Bilder einladen</source>
+        <translation>Lädt die ausgewählten Bilder als Sequenz.</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung auf Standardwerte zurücksetzen</source>
+        <translation>Setzt die Stapelverarbeitung auf Standardwerte zurück.</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung Abbrechen</source>
+        <translation>Bricht die Stapelverarbeitung ab.</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung starten</source>
+        <translation>Startet die Stapelverarbeitung.</translation>
+    </message>
+    <message>
+        <source>Browser beenden</source>
+        <translation>Schließt den Browser.</translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -2794,6 +2986,26 @@
     <message>
         <source>Bildsequenz</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Unbenutzte Bilder entfernen button</source>
+        <translation>Findet Bilder, die nichts zum Ergebnis beitragen, und entfernt sie.</translation>
+    </message>
+    <message>
+        <source>tooltip alle Bilder aktivieren button</source>
+        <translation>Aktiviert alle Bilder.</translation>
+    </message>
+    <message>
+        <source>tooltip jedes 2te Bild deaktivieren button</source>
+        <translation>Deaktiviert jedes zweite Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip jedes 3te Bild deaktivieren button</source>
+        <translation>Deaktiviert jedes dritte Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip Reihenfolge umkehren button</source>
+        <translation>Kehrt die Reihenfolge der Bilder um.</translation>
     </message>
 </context>
 <context>
@@ -3136,6 +3348,134 @@
     <message>
         <source>Position</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vorschaumodus an/aus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip DisplayQuality</source>
+        <translation>Anzeigequalität: glatt oder schnell</translation>
+    </message>
+    <message>
+        <source>Grenzpixel anzeigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Depthmap anzeigen</source>
+        <translation>Tiefenkarte anzeigen</translation>
+    </message>
+    <message>
+        <source>Originalgröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoomfaktor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kleiner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>größer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>passende Größe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zusatzfunktionen ein-/ausblenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe zuschneiden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>horizontal spiegeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertikal spiegeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>90 Grad nach links drehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>90 Grad nach rechts drehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align Verschiebung</source>
+        <translation>Ausrichten: Verschiebung</translation>
+    </message>
+    <message>
+        <source>Align Rotate</source>
+        <translation>Ausrichten: Drehung</translation>
+    </message>
+    <message>
+        <source>Align Zoom</source>
+        <translation>Ausrichten: Zoom</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quadrat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dreieck</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brushsize</source>
+        <translation>Pinselgröße</translation>
+    </message>
+    <message>
+        <source>promille</source>
+        <translation>‰</translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pWeightZeroButton</source>
+        <translation>Nur die Gewichte zeigen</translation>
+    </message>
+    <message>
+        <source>Weight blending</source>
+        <translation>Gewichtsmischung</translation>
+    </message>
+    <message>
+        <source>zero</source>
+        <translation>null</translation>
+    </message>
+    <message>
+        <source>full</source>
+        <translation>voll</translation>
+    </message>
+    <message>
+        <source>m_pWeightFullButton</source>
+        <translation>Nur das Bild zeigen</translation>
     </message>
 </context>
 <context>
@@ -4095,6 +4435,42 @@
         <source>Fontsize 5</source>
         <translation>Schriftgröße 5</translation>
     </message>
+    <message>
+        <source>Belichtungsreihenanalyse: Lum -2</source>
+        <translation> - sehr dunkel</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenanalyse: Lum -1</source>
+        <translation> - dunkel</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenanalyse: Lum 1</source>
+        <translation> - hell</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenanalyse: Lum 2</source>
+        <translation> - sehr hell</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenanalyse: Sharp 1</source>
+        <translation> - leicht unscharf</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenanalyse: Sharp 2</source>
+        <translation> - unscharf</translation>
+    </message>
+    <message>
+        <source>Speichern erfolgreich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Metadaten konnten nicht kopiert werden:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher für den Bildbeschnitt verfügbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4725,6 +5101,150 @@
     <message>
         <source>FusionProfile exportieren</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMCE scharf</source>
+        <translation>Focus-Stack MCE, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMCE weich</source>
+        <translation>Focus-Stack MCE, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMCE sehr weich</source>
+        <translation>Focus-Stack MCE, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMSE scharf</source>
+        <translation>Focus-Stack MSE, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMSE weich</source>
+        <translation>Focus-Stack MSE, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackMSE sehr weich</source>
+        <translation>Focus-Stack MSE, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackRGB scharf</source>
+        <translation>Focus-Stack RGB, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackRGB weich</source>
+        <translation>Focus-Stack RGB, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackRGB sehr weich</source>
+        <translation>Focus-Stack RGB, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackVar scharf</source>
+        <translation>Focus-Stack Varianz, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackVar weich</source>
+        <translation>Focus-Stack Varianz, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackVar sehr weich</source>
+        <translation>Focus-Stack Varianz, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMCE scharf</source>
+        <translation>Focus-Stack Pyramide MCE, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMCE weich</source>
+        <translation>Focus-Stack Pyramide MCE, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMCE sehr weich</source>
+        <translation>Focus-Stack Pyramide MCE, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMSE scharf</source>
+        <translation>Focus-Stack Pyramide MSE, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMSE weich</source>
+        <translation>Focus-Stack Pyramide MSE, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPMSE sehr weich</source>
+        <translation>Focus-Stack Pyramide MSE, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPRGB scharf</source>
+        <translation>Focus-Stack Pyramide RGB, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPRGB weich</source>
+        <translation>Focus-Stack Pyramide RGB, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPRGB sehr weich</source>
+        <translation>Focus-Stack Pyramide RGB, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPVAR scharf</source>
+        <translation>Focus-Stack Pyramide Varianz, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPVAR weich</source>
+        <translation>Focus-Stack Pyramide Varianz, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackPVAR sehr weich</source>
+        <translation>Focus-Stack Pyramide Varianz, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLin scharf</source>
+        <translation>Focus-Stack linear, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLin weich</source>
+        <translation>Focus-Stack linear, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLin sehr weich</source>
+        <translation>Focus-Stack linear, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLum scharf</source>
+        <translation>Focus-Stack Luminanz, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLum weich</source>
+        <translation>Focus-Stack Luminanz, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackLum sehr weich</source>
+        <translation>Focus-Stack Luminanz, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackpsfrgb scharf</source>
+        <translation>Focus-Stack PSF RGB, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackpsfrgb weich</source>
+        <translation>Focus-Stack PSF RGB, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackpsfrgb sehr weich</source>
+        <translation>Focus-Stack PSF RGB, sehr weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackpsflum scharf</source>
+        <translation>Focus-Stack PSF Luminanz, scharf</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackpsflum weich</source>
+        <translation>Focus-Stack PSF Luminanz, weich</translation>
+    </message>
+    <message>
+        <source>HDR Preset FocusStackpsflum sehr weich</source>
+        <translation>Focus-Stack PSF Luminanz, sehr weich</translation>
     </message>
 </context>
 <context>
@@ -6829,6 +7349,218 @@
         <source>tooltip VRML speichern</source>
         <translation>Speichert das Modell als VRML-Datei.</translation>
     </message>
+    <message>
+        <source>tooltip Struktur-Assistent</source>
+        <translation>Erkennt die Strukturen des Bildes und behandelt jede Art getrennt.</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur anzeigen</source>
+        <translation>Zeigt die erkannten Strukturen.</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Zero</source>
+        <translation>Setzt alle Strukturwerte auf null.</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Full</source>
+        <translation>Setzt alle Strukturwerte auf voll.</translation>
+    </message>
+    <message>
+        <source>tooltip Lichtwirkung im Tonemapping</source>
+        <translation>Lichtwirkung des Tonemappings.</translation>
+    </message>
+    <message>
+        <source>tooltip TM Detailschutz Slider</source>
+        <translation>Schützt feine Details vor dem Tonemapping.</translation>
+    </message>
+    <message>
+        <source>tooltip PP Intensität Slider</source>
+        <translation>Gesamtstärke des Post-Processings.</translation>
+    </message>
+    <message>
+        <source>tooltip 360 Grad Panorama mode</source>
+        <translation>Behandelt das Bild als 360-Grad-Panorama.</translation>
+    </message>
+    <message>
+        <source>Tooltip Radiusanzeige ein/aus</source>
+        <translation>Zeigt den Radius des Filters.</translation>
+    </message>
+    <message>
+        <source>VD Preset: Benutzer</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Gering</source>
+        <translation>Landschaft - gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Stark</source>
+        <translation>Landschaft - stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Intensiv</source>
+        <translation>Landschaft - intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Berge</source>
+        <translation>Landschaft - Berge</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Blumen</source>
+        <translation>Landschaft - Blumen</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Tropisch</source>
+        <translation>Landschaft - tropisch</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Gering</source>
+        <translation>Architektur - gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Stark</source>
+        <translation>Architektur - stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Intensiv</source>
+        <translation>Architektur - intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - vorwiegend Beton</source>
+        <translation>Architektur - vorwiegend Beton</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - vorwiegend Holz</source>
+        <translation>Architektur - vorwiegend Holz</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Gering</source>
+        <translation>Porträt - gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Stark</source>
+        <translation>Porträt - stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Intensiv</source>
+        <translation>Porträt - intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Haustiere</source>
+        <translation>Porträt - Haustiere</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Wildtiere</source>
+        <translation>Porträt - Wildtiere</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Gering</source>
+        <translation>Technik - gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Stark</source>
+        <translation>Technik - stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Intensiv</source>
+        <translation>Technik - intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Gering</source>
+        <translation>Dokumente - gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Stark</source>
+        <translation>Dokumente - stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Intensiv</source>
+        <translation>Dokumente - intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - vergilbtes Papier</source>
+        <translation>Dokumente - vergilbtes Papier</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - altes Dokument</source>
+        <translation>Dokumente - altes Dokument</translation>
+    </message>
+    <message>
+        <source>VD Type01 Portrait</source>
+        <translation>Porträt</translation>
+    </message>
+    <message>
+        <source>VD Type02 Landscape</source>
+        <translation>Landschaft</translation>
+    </message>
+    <message>
+        <source>VD Type03 Technic</source>
+        <translation>Technik</translation>
+    </message>
+    <message>
+        <source>VD Type04 Animal</source>
+        <translation>Tier</translation>
+    </message>
+    <message>
+        <source>VD Type05 Architecture</source>
+        <translation>Architektur</translation>
+    </message>
+    <message>
+        <source>VD Type06 Flower</source>
+        <translation>Blume</translation>
+    </message>
+    <message>
+        <source>VD Type07 Mountain</source>
+        <translation>Berg</translation>
+    </message>
+    <message>
+        <source>VD Type08 Dokument</source>
+        <translation>Dokument</translation>
+    </message>
+    <message>
+        <source>Grau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>inaktiv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bildmittelwert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supersampling</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supersampling Konturenschutz</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
@@ -7918,6 +8650,158 @@
     <message>
         <source>Flatframe auswaehlen</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip deGhostGradientButton1</source>
+        <translation>Geisterbildkorrektur im unteren Bildbereich.</translation>
+    </message>
+    <message>
+        <source>tooltip deGhostGradientButton2</source>
+        <translation>Geisterbildkorrektur im oberen Bildbereich.</translation>
+    </message>
+    <message>
+        <source>tooltip deGhostGradientButton3</source>
+        <translation>Geisterbildkorrektur im linken Bildbereich.</translation>
+    </message>
+    <message>
+        <source>tooltip deGhostGradientButton4</source>
+        <translation>Geisterbildkorrektur im rechten Bildbereich.</translation>
+    </message>
+    <message>
+        <source>tooltip deGhostGradientButton5</source>
+        <translation>Geisterbildkorrektur im zentralen Bildbereich.</translation>
+    </message>
+    <message>
+        <source>tooltip deGhostGradientButton6</source>
+        <translation>Geisterbildkorrektur am Bildrand.</translation>
+    </message>
+    <message>
+        <source>tooltip deGhostGradientButton7</source>
+        <translation>Geisterbildkorrektur im ganzen Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip deGhostGradientButton8</source>
+        <translation>Vom Benutzer gezeichnete Geisterbildkorrektur.</translation>
+    </message>
+    <message>
+        <source>Colorspace sRGB</source>
+        <translation>sRGB</translation>
+    </message>
+    <message>
+        <source>Colorspace Adobe RGB</source>
+        <translation>Adobe RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace ProPhoto RGB</source>
+        <translation>ProPhoto RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace Apple RGB</source>
+        <translation>Apple RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace Best RGB</source>
+        <translation>Best RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace Wide Gamut RGB</source>
+        <translation>Wide Gamut RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace Colormatch RGB</source>
+        <translation>Colormatch RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace NTSC RGB</source>
+        <translation>NTSC RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace PAL/SECAM RGB</source>
+        <translation>PAL/SECAM RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace Beta RGB</source>
+        <translation>Beta RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace Bruce RGB</source>
+        <translation>Bruce RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace CIE RGB</source>
+        <translation>CIE RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace Don RGB 4</source>
+        <translation>Don RGB 4</translation>
+    </message>
+    <message>
+        <source>Colorspace ECI RGB</source>
+        <translation>ECI RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace Ekta Space PS5</source>
+        <translation>Ekta Space PS5</translation>
+    </message>
+    <message>
+        <source>Colorspace SMPTE-C RGB</source>
+        <translation>SMPTE-C RGB</translation>
+    </message>
+    <message>
+        <source>Colorspace sRGB-D65</source>
+        <translation>sRGB-D65</translation>
+    </message>
+    <message>
+        <source>Colorspace Adobe RGB-D65</source>
+        <translation>Adobe RGB-D65</translation>
+    </message>
+    <message>
+        <source>Colorspace Apple RGB-D65</source>
+        <translation>Apple RGB-D65</translation>
+    </message>
+    <message>
+        <source>Colorspace Bruce RGB-D65</source>
+        <translation>Bruce RGB-D65</translation>
+    </message>
+    <message>
+        <source>Colorspace PAL/SECAM RGB-D65</source>
+        <translation>PAL/SECAM RGB-D65</translation>
+    </message>
+    <message>
+        <source>Colorspace SMPTE-C RGB-D65</source>
+        <translation>SMPTE-C RGB-D65</translation>
+    </message>
+    <message>
+        <source>Colorspace NTSC RGB-C</source>
+        <translation>NTSC RGB-C</translation>
+    </message>
+    <message>
+        <source>Colorspace CIE RGB-E</source>
+        <translation>CIE RGB-E</translation>
+    </message>
+    <message>
+        <source>1st order BSpline</source>
+        <translation>B-Spline, erste Ordnung</translation>
+    </message>
+    <message>
+        <source>bilinear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cubic bspline</source>
+        <translation>kubischer B-Spline</translation>
+    </message>
+    <message>
+        <source>cubic</source>
+        <translation>kubisch</translation>
+    </message>
+    <message>
+        <source>O-Spline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sinc filter</source>
+        <translation>Sinc-Filter</translation>
     </message>
 </context>
 <context>
