@@ -2393,7 +2393,7 @@
     </message>
     <message>
         <source>TIFF 32-Bit (*.tif32)</source>
-        <translation>TIFF 32-bit (*.tif32)</translation>
+        <translation>TIFF 32-bit float (*.tif32)</translation>
     </message>
     <message>
         <source>Portable Floatmap 32-Bit (*.pfm)</source>
@@ -4470,6 +4470,58 @@
     <message>
         <source>Nicht genug Arbeitsspeicher für den Bildbeschnitt verfügbar.</source>
         <translation>Not enough memory available for cropping the image.</translation>
+    </message>
+    <message>
+        <source>Kamera RAW</source>
+        <translation>Camera RAW</translation>
+    </message>
+    <message>
+        <source>Alle unterstützten Bilder</source>
+        <translation>All supported images</translation>
+    </message>
+    <message>
+        <source>Radiance RGBE 32-Bit (*.hdr)</source>
+        <translation>Radiance RGBE 32-bit (*.hdr)</translation>
+    </message>
+    <message>
+        <source>Open EXR 32-Bit (*.exr)</source>
+        <translation>OpenEXR 32-bit float (*.exr)</translation>
+    </message>
+    <message>
+        <source>TIFF 32-Bit (*.tif32 *.tif)</source>
+        <translation>TIFF 32-bit float (*.tif32 *.tif)</translation>
+    </message>
+    <message>
+        <source>Portable Floatmap 32-Bit (*.pfm)</source>
+        <translation>Portable float map 32-bit (*.pfm)</translation>
+    </message>
+    <message>
+        <source>TIF 8-Bit (*.tif)</source>
+        <translation>TIFF 8-bit (*.tif)</translation>
+    </message>
+    <message>
+        <source>Jpeg 8-Bit (*.jpg)</source>
+        <translation>JPEG 8-bit (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Webp 8-Bit (*.webp)</source>
+        <translation>WebP 8-bit (*.webp)</translation>
+    </message>
+    <message>
+        <source>TIFF 16-Bit (*.tiff)</source>
+        <translation>TIFF 16-bit (*.tiff)</translation>
+    </message>
+    <message>
+        <source>PNG 16-Bit (*.png)</source>
+        <translation>PNG 16-bit (*.png)</translation>
+    </message>
+    <message>
+        <source>PPM 16-Bit (*.ppm)</source>
+        <translation>PPM 16-bit (*.ppm)</translation>
+    </message>
+    <message>
+        <source>Jpeg 16-Bit (*.jp2)</source>
+        <translation>JPEG 2000 16-bit (*.jp2)</translation>
     </message>
 </context>
 <context>
