@@ -119,6 +119,25 @@ HDRMainWindow* HDRImagePreview::mainWindow() const
     return qobject_cast<HDRMainWindow*>(parentWidget());
 }
 
+void HDRImagePreview::setZoomShortcuts(const QKeySequence& actualSize, const QKeySequence& fitToScreen,
+                                       const QKeySequence& zoomIn, const QKeySequence& zoomOut)
+{
+    const auto tip = [](const QString& text, const QStringList& keys) {
+        QStringList shown;
+        for (const QString& k : keys)
+            if (!k.isEmpty())
+                shown << k;
+        return ToolTip(shown.isEmpty() ? text : text + QStringLiteral(" (") + shown.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    };
+    const auto keys = [](const QKeySequence& k) { return k.toString(QKeySequence::NativeText); };
+    if (m_pZoom1to1Button)
+        m_pZoom1to1Button->setToolTip(tip(tr("Originalgröße"), { keys(actualSize) }));
+    if (m_pZoomFitButton)
+        m_pZoomFitButton->setToolTip(tip(tr("passende Größe"), { keys(fitToScreen) }));
+    if (m_pZoomSlider)
+        m_pZoomSlider->setToolTip(tip(tr("Zoomfaktor"), { keys(zoomIn), keys(zoomOut) }));
+}
+
 // ---- Construction helpers -----------------------------------------------------------------
 
 GUI::CPushButton* HDRImagePreview::makeButton(const char* icon, const char* toolTip, bool checkable)

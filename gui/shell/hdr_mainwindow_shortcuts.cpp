@@ -147,6 +147,11 @@ void HDRMainWindow::createShortCuts()
     zoomFitToScreenShortcut =
         FreeShortcut(this, manager, "zoomFitToScreen", preview, &HDRImagePreview::fitToScreenClicked);
     zoomActualSizeShortcut = FreeShortcut(this, manager, "zoomActualSize", preview, &HDRImagePreview::actualSizeClicked);
+    if (preview != nullptr) {
+        const auto keys = [](const QShortcut* s) { return s != nullptr ? s->key() : QKeySequence(); };
+        preview->setZoomShortcuts(keys(zoomActualSizeShortcut), keys(zoomFitToScreenShortcut), keys(zoomInShortcut),
+                                  keys(zoomOutShortcut));
+    }
     magnifierLockShortcut = FreeShortcut(this, manager, "magnifierLock", m_pPostProcessingDockWidget,
                                          &HDRPostProcessingDockWidget::OnRadarLock);
 
