@@ -5300,6 +5300,141 @@
     </message>
 </context>
 <context>
+    <name>HDROperators.xml</name>
+    <message>
+        <source>Durchschnitt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking MCE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking MSE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking RGB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking Varianz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking Pyramid MCE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking Pyramid MSE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking Pyramid RGB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking Pyramid VAR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking Lin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking Lum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking PSF RGB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Stacking PSF LUM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Focus Radius</source>
+        <translation>Größe der Umgebung, in der die Schärfe jedes Pixels gemessen wird.</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Halo-Ausgleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Halo-Anpassung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Halo Ausgleich</source>
+        <translation>Verringert die hellen und dunklen Säume an kontrastreichen Kanten.</translation>
+    </message>
+    <message>
+        <source>tooltip Halo Anpassung</source>
+        <translation>Passt die hellen und dunklen Säume an kontrastreichen Kanten an.</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschung</source>
+        <translation>Verringert das Rauschen des zusammengesetzten Bildes.</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kontrastgrenze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Focus Kontrastgrenze</source>
+        <translation>Kontrast, unter dem ein Bereich als unscharf gilt.</translation>
+    </message>
+    <message>
+        <source>Focus Glättung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Focus Glättung</source>
+        <translation>Glättet die Übergänge zwischen den scharfen Bereichen der Belichtungen.</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HDROptionsWindow</name>
     <message>
         <source>Sicherheitsabfragen immer anzeigen</source>

@@ -5300,6 +5300,141 @@
     </message>
 </context>
 <context>
+    <name>HDROperators.xml</name>
+    <message>
+        <source>Durchschnitt</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Focus Stacking MCE</source>
+        <translation>Focus Stacking MCE</translation>
+    </message>
+    <message>
+        <source>Focus Stacking MSE</source>
+        <translation>Focus Stacking MSE</translation>
+    </message>
+    <message>
+        <source>Focus Stacking RGB</source>
+        <translation>Focus Stacking RGB</translation>
+    </message>
+    <message>
+        <source>Focus Stacking Varianz</source>
+        <translation>Focus Stacking Variance</translation>
+    </message>
+    <message>
+        <source>Focus Stacking Pyramid MCE</source>
+        <translation>Focus Stacking Pyramid MCE</translation>
+    </message>
+    <message>
+        <source>Focus Stacking Pyramid MSE</source>
+        <translation>Focus Stacking Pyramid MSE</translation>
+    </message>
+    <message>
+        <source>Focus Stacking Pyramid RGB</source>
+        <translation>Focus Stacking Pyramid RGB</translation>
+    </message>
+    <message>
+        <source>Focus Stacking Pyramid VAR</source>
+        <translation>Focus Stacking Pyramid VAR</translation>
+    </message>
+    <message>
+        <source>Focus Stacking Lin</source>
+        <translation>Focus Stacking Lin</translation>
+    </message>
+    <message>
+        <source>Focus Stacking Lum</source>
+        <translation>Focus Stacking Lum</translation>
+    </message>
+    <message>
+        <source>Focus Stacking PSF RGB</source>
+        <translation>Focus Stacking PSF RGB</translation>
+    </message>
+    <message>
+        <source>Focus Stacking PSF LUM</source>
+        <translation>Focus Stacking PSF LUM</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>tooltip Focus Radius</source>
+        <translation>Size of the neighbourhood in which the sharpness of each pixel is measured.</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>Halo-Ausgleich</source>
+        <translation>Halo compensation</translation>
+    </message>
+    <message>
+        <source>Halo-Anpassung</source>
+        <translation>Halo adjustment</translation>
+    </message>
+    <message>
+        <source>tooltip Halo Ausgleich</source>
+        <translation>Reduces the light and dark fringes along edges of strong contrast.</translation>
+    </message>
+    <message>
+        <source>tooltip Halo Anpassung</source>
+        <translation>Adjusts the light and dark fringes along edges of strong contrast.</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fine</translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation>coarse</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>Entrauschung</source>
+        <translation>Noise reduction</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschung</source>
+        <translation>Reduces the noise of the merged image.</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>sharp</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>soft</translation>
+    </message>
+    <message>
+        <source>Kontrastgrenze</source>
+        <translation>Contrast threshold</translation>
+    </message>
+    <message>
+        <source>tooltip Focus Kontrastgrenze</source>
+        <translation>Contrast below which an area counts as unsharp.</translation>
+    </message>
+    <message>
+        <source>Focus Glättung</source>
+        <translation>Focus smoothing</translation>
+    </message>
+    <message>
+        <source>tooltip Focus Glättung</source>
+        <translation>Smooths the transitions between the sharp areas of the exposures.</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>hard</translation>
+    </message>
+</context>
+<context>
     <name>HDROptionsWindow</name>
     <message>
         <source>Sicherheitsabfragen immer anzeigen</source>

@@ -187,6 +187,42 @@ TEST(TranslationFiles, KeyLikeSourceTextsReadAsGermanInTheGermanFile)
                                 << keys.join(QLatin1Char('\n')).toStdString();
 }
 
+// The fusion operator catalogue's names and slider texts reach the screen
+// through the translator in the catalogue's own context.
+TEST(TranslationFiles, FusionCatalogueTextsHaveEnglishAndGermanTexts)
+{
+    QFile file(SourceDir() + QStringLiteral("/gui/docks/operators/HDROperators.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QSet<QString> texts;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const bool parameter = xml.name() == QLatin1String("parameter");
+        if (xml.name() == QLatin1String("operator") || parameter)
+            for (const char* key : { "name", "low", "high", "tooltip" })
+                if (parameter || qstrcmp(key, "name") == 0)
+                    if (const QString t = xml.attributes().value(QLatin1String(key)).toString().trimmed(); !t.isEmpty())
+                        texts.insert(t);
+    }
+    ASSERT_GT(texts.size(), 20);
+    QTranslator english, german;
+    ASSERT_TRUE(english.load(QmPath("en")));
+    ASSERT_TRUE(german.load(QmPath("de_DE")));
+    QStringList faults;
+    for (const QString& t : texts) {
+        const QByteArray key = t.toUtf8();
+        const QString en = english.translate("HDROperators.xml", key.constData());
+        const QString de = german.translate("HDROperators.xml", key.constData());
+        if (en.isEmpty() || KeyPattern().match(en).hasMatch())
+            faults << t + QStringLiteral(" -> English \"") + en + QLatin1Char('"');
+        if (KeyPattern().match(t).hasMatch() && (de.isEmpty() || KeyPattern().match(de).hasMatch()))
+            faults << t + QStringLiteral(" -> German \"") + de + QLatin1Char('"');
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 // ---- the main window's visible texts ----------------------------------------------------
 
 namespace {
@@ -266,9 +302,10 @@ void ExpectToolBarReadable(QToolBar* bar, const char* set)
         const QIcon icon = qobject_cast<QWidgetAction*>(a) && shown ? static_cast<QAbstractButton*>(shown)->icon() : a->icon();
         EXPECT_FALSE(Plain(tip).isEmpty()) << set << ": " << a->text().toStdString();
         EXPECT_FALSE(icon.isNull()) << set << ": " << a->text().toStdString();
-        if (!a->shortcut().isEmpty())
+        if (!a->shortcut().isEmpty()) {
             EXPECT_TRUE(tip.contains(a->shortcut().toString(QKeySequence::NativeText)))
                 << set << ": " << tip.toStdString();
+        }
     }
     EXPECT_GT(entries, 3) << set;
 }
@@ -325,7 +362,7 @@ TEST(ToolBars, TipsShowOnlyWhileToolTipsAreSwitchedOn)
     const auto hover = [&] {
         // A hidden tip stays up for a moment before it closes.
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
         QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(button, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
