@@ -90,19 +90,19 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
         return button;
     };
     m_pContentLayout->addWidget(makeButton(QStringLiteral("  ") + tr("Unbenutzte Bilder entfernen"),
-                                           "SignifikanzCheck", "tooltip Unbenutzte Bilder entfernen button",
+                                           "SignifikanzCheck", QT_TRANSLATE_NOOP("HDRExposureDockWidget", "tooltip Unbenutzte Bilder entfernen button"),
                                            &HDRExposureDockWidget::removeUnused));
     auto* skipRow = new QHBoxLayout();
     m_pContentLayout->addLayout(skipRow);
-    skipRow->addWidget(makeButton(QString(), "SkipImage1", "tooltip alle Bilder aktivieren button",
+    skipRow->addWidget(makeButton(QString(), "SkipImage1", QT_TRANSLATE_NOOP("HDRExposureDockWidget", "tooltip alle Bilder aktivieren button"),
                                   &HDRExposureDockWidget::skipImagesNone));
-    skipRow->addWidget(makeButton(QString(), "SkipImage2", "tooltip jedes 2te Bild deaktivieren button",
+    skipRow->addWidget(makeButton(QString(), "SkipImage2", QT_TRANSLATE_NOOP("HDRExposureDockWidget", "tooltip jedes 2te Bild deaktivieren button"),
                                   &HDRExposureDockWidget::skipImagesSecond));
-    skipRow->addWidget(makeButton(QString(), "SkipImage3", "tooltip jedes 3te Bild deaktivieren button",
+    skipRow->addWidget(makeButton(QString(), "SkipImage3", QT_TRANSLATE_NOOP("HDRExposureDockWidget", "tooltip jedes 3te Bild deaktivieren button"),
                                   &HDRExposureDockWidget::skipImagesThird));
     m_pContentLayout->addSpacing(8);
     m_pContentLayout->addWidget(makeButton(QStringLiteral("  ") + tr("Reihenfolge umkehren"),
-                                           "ExposureSeriesInvertOrder", "tooltip Reihenfolge umkehren button",
+                                           "ExposureSeriesInvertOrder", QT_TRANSLATE_NOOP("HDRExposureDockWidget", "tooltip Reihenfolge umkehren button"),
                                            &HDRExposureDockWidget::invertOrder));
     m_pContentLayout->addSpacing(8);
 

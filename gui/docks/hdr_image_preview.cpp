@@ -119,6 +119,25 @@ HDRMainWindow* HDRImagePreview::mainWindow() const
     return qobject_cast<HDRMainWindow*>(parentWidget());
 }
 
+void HDRImagePreview::setZoomShortcuts(const QKeySequence& actualSize, const QKeySequence& fitToScreen,
+                                       const QKeySequence& zoomIn, const QKeySequence& zoomOut)
+{
+    const auto tip = [](const QString& text, const QStringList& keys) {
+        QStringList shown;
+        for (const QString& k : keys)
+            if (!k.isEmpty())
+                shown << k;
+        return ToolTip(shown.isEmpty() ? text : text + QStringLiteral(" (") + shown.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    };
+    const auto keys = [](const QKeySequence& k) { return k.toString(QKeySequence::NativeText); };
+    if (m_pZoom1to1Button)
+        m_pZoom1to1Button->setToolTip(tip(tr("Originalgröße"), { keys(actualSize) }));
+    if (m_pZoomFitButton)
+        m_pZoomFitButton->setToolTip(tip(tr("passende Größe"), { keys(fitToScreen) }));
+    if (m_pZoomSlider)
+        m_pZoomSlider->setToolTip(tip(tr("Zoomfaktor"), { keys(zoomIn), keys(zoomOut) }));
+}
+
 // ---- Construction helpers -----------------------------------------------------------------
 
 GUI::CPushButton* HDRImagePreview::makeButton(const char* icon, const char* toolTip, bool checkable)
@@ -158,7 +177,7 @@ void HDRImagePreview::buildImageToolBar(QToolBar* bar)
 {
     addControl(bar, makeSpacer());
 
-    m_pPreviewModeButton = makeButton("PreviewMode", "Vorschaumodus an/aus", true);
+    m_pPreviewModeButton = makeButton("PreviewMode", QT_TRANSLATE_NOOP("HDRImagePreview", "Vorschaumodus an/aus"), true);
     m_pPreviewModeButton->setChecked(g_Options.m_bPreviewMode);
     m_pPreviewModeAction = addControl(bar, m_pPreviewModeButton);
     if (HDRMainWindow* w = mainWindow())
@@ -166,39 +185,39 @@ void HDRImagePreview::buildImageToolBar(QToolBar* bar)
     connect(m_pPreviewModeButton, &QPushButton::toggled, this, &HDRImagePreview::previewModeToggled);
     bar->addSeparator();
 
-    m_pDisplayQualityButton = makeButton("DisplayQuality", "Tooltip DisplayQuality", true);
+    m_pDisplayQualityButton = makeButton("DisplayQuality", QT_TRANSLATE_NOOP("HDRImagePreview", "Tooltip DisplayQuality"), true);
     m_pDisplayQualityButton->setChecked(true);
     MP_UI_SetDisplayQuality(1);
     m_pDisplayQualityAction = addControl(bar, m_pDisplayQualityButton);
     connect(m_pDisplayQualityButton, &QPushButton::clicked, this, &HDRImagePreview::updateDisplayQuality);
     bar->addSeparator();
 
-    m_pBorderPixelButton = makeButton("BorderPixel", "Grenzpixel anzeigen", true);
+    m_pBorderPixelButton = makeButton("BorderPixel", QT_TRANSLATE_NOOP("HDRImagePreview", "Grenzpixel anzeigen"), true);
     m_pBorderPixelAction = addControl(bar, m_pBorderPixelButton);
     m_pBorderPixelAction->setVisible(false);
     connect(m_pBorderPixelButton, &QPushButton::clicked, this, &HDRImagePreview::updateShowLimits);
-    m_pDepthMapButton = makeButton("DepthMap", "Tooltip Depthmap anzeigen", true);
+    m_pDepthMapButton = makeButton("DepthMap", QT_TRANSLATE_NOOP("HDRImagePreview", "Tooltip Depthmap anzeigen"), true);
     m_pDepthMapAction = addControl(bar, m_pDepthMapButton);
     connect(m_pDepthMapButton, &QPushButton::clicked, this, &HDRImagePreview::updateShowHeatmap);
     bar->addSeparator();
 
-    m_pZoom1to1Button = makeButton("Zoom1to1", "Originalgröße", false);
+    m_pZoom1to1Button = makeButton("Zoom1to1", QT_TRANSLATE_NOOP("HDRImagePreview", "Originalgröße"), false);
     addControl(bar, m_pZoom1to1Button);
     connect(m_pZoom1to1Button, &QPushButton::clicked, this, &HDRImagePreview::actualSizeClicked);
     const int zoomMax = LargeScreen() ? 2000 : MediumScreen() ? 1500 : 1000;
-    m_pZoomSlider = makeSlider("Zoomfaktor", "kleiner", "größer", "%", 5, zoomMax, 5, QStringLiteral(" "), 300, 220);
+    m_pZoomSlider = makeSlider(QT_TRANSLATE_NOOP("HDRImagePreview", "Zoomfaktor"), QT_TRANSLATE_NOOP("HDRImagePreview", "kleiner"), QT_TRANSLATE_NOOP("HDRImagePreview", "größer"), "%", 5, zoomMax, 5, QStringLiteral(" "), 300, 220);
     m_pZoomSlider->setDefaultValue(100);
     m_pZoomSlider->setValueSilently(100);
     m_pZoomSlider->setReportWhileDragging(true);
     m_pZoomSlider->m_bResetOnDoubleClick = false;
     addControl(bar, m_pZoomSlider);
     connect(m_pZoomSlider, &HDRSlider::valueUpdated, this, &HDRImagePreview::sliderValueUpdated);
-    m_pZoomFitButton = makeButton("ZoomFit2Screen", "passende Größe", true);
+    m_pZoomFitButton = makeButton("ZoomFit2Screen", QT_TRANSLATE_NOOP("HDRImagePreview", "passende Größe"), true);
     addControl(bar, m_pZoomFitButton);
     connect(m_pZoomFitButton, &QPushButton::clicked, this, &HDRImagePreview::fitToScreenClicked);
     bar->addSeparator();
 
-    m_pAdditionalButton = makeButton("Geometrie", "Zusatzfunktionen ein-/ausblenden", true);
+    m_pAdditionalButton = makeButton("Geometrie", QT_TRANSLATE_NOOP("HDRImagePreview", "Zusatzfunktionen ein-/ausblenden"), true);
     addControl(bar, m_pAdditionalButton);
     connect(m_pAdditionalButton, &QPushButton::toggled, this, &HDRImagePreview::additionalButtonToggled);
     m_pAdditionalSpacer = new QWidget();
@@ -207,15 +226,15 @@ void HDRImagePreview::buildImageToolBar(QToolBar* bar)
     m_pAdditionalSpacerAction = addControl(bar, m_pAdditionalSpacer);
 
     QList<QAction*> additional;
-    auto* crop = makeButton("ImageCrop", "Belichtungsreihe zuschneiden", false);
+    auto* crop = makeButton("ImageCrop", QT_TRANSLATE_NOOP("HDRImagePreview", "Belichtungsreihe zuschneiden"), false);
     additional << addControl(bar, crop);
     if (HDRMainWindow* w = mainWindow())
         connect(crop, SIGNAL(clicked()), w, SLOT(OnImageCrop()));
     additional << bar->addSeparator();
-    m_pMirrorButton = makeButton("Mirror", "horizontal spiegeln", false);
-    m_pFlipButton = makeButton("Flip", "vertikal spiegeln", false);
-    m_pRotateLeftButton = makeButton("RotateLeft", "90 Grad nach links drehen", false);
-    m_pRotateRightButton = makeButton("RotateRight", "90 Grad nach rechts drehen", false);
+    m_pMirrorButton = makeButton("Mirror", QT_TRANSLATE_NOOP("HDRImagePreview", "horizontal spiegeln"), false);
+    m_pFlipButton = makeButton("Flip", QT_TRANSLATE_NOOP("HDRImagePreview", "vertikal spiegeln"), false);
+    m_pRotateLeftButton = makeButton("RotateLeft", QT_TRANSLATE_NOOP("HDRImagePreview", "90 Grad nach links drehen"), false);
+    m_pRotateRightButton = makeButton("RotateRight", QT_TRANSLATE_NOOP("HDRImagePreview", "90 Grad nach rechts drehen"), false);
     additional << addControl(bar, m_pMirrorButton) << addControl(bar, m_pFlipButton)
                << addControl(bar, m_pRotateLeftButton) << addControl(bar, m_pRotateRightButton);
     connect(m_pMirrorButton, &QPushButton::clicked, this, &HDRImagePreview::updateMirror);
@@ -223,9 +242,9 @@ void HDRImagePreview::buildImageToolBar(QToolBar* bar)
     connect(m_pRotateLeftButton, &QPushButton::clicked, this, &HDRImagePreview::updateRotateLeft);
     connect(m_pRotateRightButton, &QPushButton::clicked, this, &HDRImagePreview::updateRotateRight);
     additional << bar->addSeparator();
-    m_pAlignScrollButton = makeButton("AlignScroll", "Align Verschiebung", false);
-    m_pAlignRotateButton = makeButton("AlignRotate", "Align Rotate", false);
-    m_pAlignZoomButton = makeButton("AlignZoom", "Align Zoom", false);
+    m_pAlignScrollButton = makeButton("AlignScroll", QT_TRANSLATE_NOOP("HDRImagePreview", "Align Verschiebung"), false);
+    m_pAlignRotateButton = makeButton("AlignRotate", QT_TRANSLATE_NOOP("HDRImagePreview", "Align Rotate"), false);
+    m_pAlignZoomButton = makeButton("AlignZoom", QT_TRANSLATE_NOOP("HDRImagePreview", "Align Zoom"), false);
     additional << addControl(bar, m_pAlignScrollButton) << addControl(bar, m_pAlignRotateButton)
                << addControl(bar, m_pAlignZoomButton);
     connect(m_pAlignScrollButton, &QPushButton::clicked, this, &HDRImagePreview::updateAlignScroll);
@@ -249,12 +268,12 @@ void HDRImagePreview::buildPaintToolBar(QToolBar* bar)
         const char* text;
         int data;
     };
-    const SEntry entries[] = {{"BrushTypeCircle", "Kreis", 0},     {"BrushTypeSquareSoft", "Quadrat", 1},
-                              {"BrushTypeRaute", "Raute", 3},      {"BrushTypeBlock1", "Rechteck", 4},
-                              {"BrushTypeBlock2", "Rechteck", 5},  {"BrushTypeStab1", "Stab", 8},
-                              {"BrushTypeStab2", "Stab", 9},       {nullptr, nullptr, -1},
-                              {"BrushTypeSquareHard", "Quadrat", 2}, {"BrushTypeDreieck1", "Dreieck", 6},
-                              {"BrushTypeDreieck2", "Dreieck", 7}};
+    const SEntry entries[] = {{"BrushTypeCircle", QT_TRANSLATE_NOOP("HDRImagePreview", "Kreis"), 0},     {"BrushTypeSquareSoft", QT_TRANSLATE_NOOP("HDRImagePreview", "Quadrat"), 1},
+                              {"BrushTypeRaute", QT_TRANSLATE_NOOP("HDRImagePreview", "Raute"), 3},      {"BrushTypeBlock1", QT_TRANSLATE_NOOP("HDRImagePreview", "Rechteck"), 4},
+                              {"BrushTypeBlock2", QT_TRANSLATE_NOOP("HDRImagePreview", "Rechteck"), 5},  {"BrushTypeStab1", QT_TRANSLATE_NOOP("HDRImagePreview", "Stab"), 8},
+                              {"BrushTypeStab2", QT_TRANSLATE_NOOP("HDRImagePreview", "Stab"), 9},       {nullptr, nullptr, -1},
+                              {"BrushTypeSquareHard", QT_TRANSLATE_NOOP("HDRImagePreview", "Quadrat"), 2}, {"BrushTypeDreieck1", QT_TRANSLATE_NOOP("HDRImagePreview", "Dreieck"), 6},
+                              {"BrushTypeDreieck2", QT_TRANSLATE_NOOP("HDRImagePreview", "Dreieck"), 7}};
     for (const SEntry& e : entries) {
         const int index = m_pBrushTypeComboBox->count();
         if (!e.icon)
@@ -275,7 +294,7 @@ void HDRImagePreview::buildPaintToolBar(QToolBar* bar)
     const QString grey = QStringLiteral("stop:0 #1f1f1f, stop:1 #dfdfdf");
     if (w && w->paintSizeMinusAct)
         bar->addAction(w->paintSizeMinusAct);
-    m_pBrushSlider = makeSlider("Brushsize", "-", "+", "promille", 1, 1000, 50, grey, 250, 170);
+    m_pBrushSlider = makeSlider(QT_TRANSLATE_NOOP("HDRImagePreview", "Brushsize"), "-", "+", QT_TRANSLATE_NOOP("HDRImagePreview", "promille"), 1, 1000, 50, grey, 250, 170);
     m_pBrushSlider->setToolTip(ToolTip(tr("tooltip m_pBrushSlider")));
     m_pBrushSlider->setDefaultValue(500);
     m_pBrushSlider->resetToDefault();
@@ -283,7 +302,7 @@ void HDRImagePreview::buildPaintToolBar(QToolBar* bar)
     connect(m_pBrushSlider, &HDRSlider::valueUpdated, this, &HDRImagePreview::brushSliderValueUpdated);
     if (w && w->paintSizePlusAct)
         bar->addAction(w->paintSizePlusAct);
-    m_pBrushOpacitySlider = makeSlider("Deckkraft", "-", "+", "%", 1, 100, 5, grey, 250, 170);
+    m_pBrushOpacitySlider = makeSlider(QT_TRANSLATE_NOOP("HDRImagePreview", "Deckkraft"), "-", "+", "%", 1, 100, 5, grey, 250, 170);
     m_pBrushOpacitySlider->setToolTip(ToolTip(tr("tooltip m_pBrushOpacitySlider")));
     m_pBrushOpacitySlider->setDefaultValue(50);
     m_pBrushOpacitySlider->resetToDefault();
@@ -292,10 +311,10 @@ void HDRImagePreview::buildPaintToolBar(QToolBar* bar)
     bar->addSeparator();
     bar->addSeparator();
 
-    m_pWeightZeroButton = makeButton("MergeSliderZero", "m_pWeightZeroButton", false);
+    m_pWeightZeroButton = makeButton("MergeSliderZero", QT_TRANSLATE_NOOP("HDRImagePreview", "m_pWeightZeroButton"), false);
     addControl(bar, m_pWeightZeroButton);
     connect(m_pWeightZeroButton, &QPushButton::clicked, this, &HDRImagePreview::weightZeroClicked);
-    m_pWeightSlider = makeSlider("Weight blending", "zero", "full", "%", 0, 100, 5,
+    m_pWeightSlider = makeSlider(QT_TRANSLATE_NOOP("HDRImagePreview", "Weight blending"), QT_TRANSLATE_NOOP("HDRImagePreview", "zero"), QT_TRANSLATE_NOOP("HDRImagePreview", "full"), "%", 0, 100, 5,
                                  QStringLiteral("stop:0 #7f7f7f, stop:0.5 #7f7fff, stop:0.75 #7fff7f, stop:1 #ff0000"),
                                  310, 230);
     m_pWeightSlider->setToolTip(ToolTip(tr("m_pWeightSlider")));
@@ -303,7 +322,7 @@ void HDRImagePreview::buildPaintToolBar(QToolBar* bar)
     m_pWeightSlider->resetToDefault();
     addControl(bar, m_pWeightSlider);
     connect(m_pWeightSlider, &HDRSlider::valueUpdated, this, &HDRImagePreview::weightSliderValueUpdated);
-    m_pWeightFullButton = makeButton("MergeSliderRGB", "m_pWeightFullButton", false);
+    m_pWeightFullButton = makeButton("MergeSliderRGB", QT_TRANSLATE_NOOP("HDRImagePreview", "m_pWeightFullButton"), false);
     addControl(bar, m_pWeightFullButton);
     connect(m_pWeightFullButton, &QPushButton::clicked, this, &HDRImagePreview::weightFullClicked);
     addControl(bar, makeSpacer());

@@ -7,6 +7,7 @@
 #include "gui/docks/hdr_preview_label.h"
 
 #include <QCursor>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -51,6 +52,9 @@ public:
     bool isHistogramView() const { return m_bFitToScreen; }
     // Fits and checks the fit button (later resizes keep fitting).
     void checkFitToScreen();
+    // Adds the zoom shortcuts to the tips of the zoom buttons and slider.
+    void setZoomShortcuts(const QKeySequence& actualSize, const QKeySequence& fitToScreen, const QKeySequence& zoomIn,
+                          const QKeySequence& zoomOut);
     bool isFitChecked() const;
     void saveViewState();
     void restoreViewState();

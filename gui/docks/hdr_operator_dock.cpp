@@ -35,6 +35,43 @@ namespace {
 const char* const c_CatalogueContext = "HDROperators.xml";
 QString s_strCataloguePath = QStringLiteral(":/operators/HDROperators.xml");
 
+// The catalogue's operator names and slider texts, for the extractor.
+[[maybe_unused]] const char* const c_CatalogueTexts[] = {
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Durchschnitt"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking MCE"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking MSE"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking RGB"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking Varianz"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking Pyramid MCE"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking Pyramid MSE"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking Pyramid RGB"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking Pyramid VAR"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking Lin"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking Lum"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking PSF RGB"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Stacking PSF LUM"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Radius"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "tooltip Focus Radius"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "niedrig"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "hoch"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Halo-Ausgleich"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Halo-Anpassung"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "tooltip Halo Ausgleich"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "tooltip Halo Anpassung"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "fein"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "grob"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "gering"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Entrauschung"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "tooltip Entrauschung"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "scharf"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "weich"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Kontrastgrenze"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "tooltip Focus Kontrastgrenze"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Focus Glättung"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "tooltip Focus Glättung"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "hart"),
+};
+
 // Catalogue texts are translation keys in UTF-8.
 QString TrCatalogue(const QString& key)
 {

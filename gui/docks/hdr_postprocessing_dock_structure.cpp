@@ -138,7 +138,7 @@ HDRSlider* PercentSlider(QWidget* parent, const QString& title, const QString& l
 void HDRPostProcessingDockWidget::InitializeStructureDetection()
 {
     m_pStructureGroupBox = addGroup(tr("Struktur-Assistent"), eTB_Structure);
-    m_pStructureGroupBox->setToolTip(Tip("tooltip Struktur-Assistent"));
+    m_pStructureGroupBox->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Struktur-Assistent")));
     auto* layout = static_cast<QVBoxLayout*>(m_pStructureGroupBox->layout());
     auto* types = new QWidget(m_pStructureGroupBox);
     auto* typeRow = new QHBoxLayout(types);
@@ -155,9 +155,9 @@ void HDRPostProcessingDockWidget::InitializeStructureDetection()
     auto* tools = new QWidget(m_pStructureGroupBox);
     auto* toolRow = new QHBoxLayout(tools);
     toolRow->setContentsMargins(0, 0, 0, 0);
-    m_pStructureShowButton = IconButton(tools, "StructureShowDetection", "tooltip Struktur anzeigen", true);
-    m_pStructureToZeroButton = IconButton(tools, "StrukturSetValue", "tooltip Struktur Typ Zero", false);
-    m_pStructureToFullButton = IconButton(tools, "StrukturSetValue", "tooltip Struktur Typ Full", false);
+    m_pStructureShowButton = IconButton(tools, "StructureShowDetection", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Struktur anzeigen"), true);
+    m_pStructureToZeroButton = IconButton(tools, "StrukturSetValue", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Struktur Typ Zero"), false);
+    m_pStructureToFullButton = IconButton(tools, "StrukturSetValue", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Struktur Typ Full"), false);
     for (GUI::CPushButton* b : {m_pStructureShowButton, m_pStructureToZeroButton, m_pStructureToFullButton})
         toolRow->addWidget(b);
     connect(m_pStructureShowButton, &QPushButton::clicked, this,
@@ -190,7 +190,7 @@ void HDRPostProcessingDockWidget::InitializeStructureDetection()
 void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
 {
     m_pMultipleTonemappingGroupBox = addGroup(tr("Lichtwirkung"), eTB_MultipleTonemapping);
-    m_pMultipleTonemappingGroupBox->setToolTip(Tip("tooltip Lichtwirkung im Tonemapping"));
+    m_pMultipleTonemappingGroupBox->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Lichtwirkung im Tonemapping")));
     auto* layout = static_cast<QVBoxLayout*>(m_pMultipleTonemappingGroupBox->layout());
     auto* row = new QWidget(m_pMultipleTonemappingGroupBox);
     auto* rowLayout = new QHBoxLayout(row);
@@ -207,7 +207,7 @@ void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
     layout->addWidget(row);
     m_pTonemappingEdgeProtectSlider =
         PercentSlider(m_pMultipleTonemappingGroupBox, tr("Detailschutz"), QString(), QString(), 100, 0.0f);
-    m_pTonemappingEdgeProtectSlider->setToolTip(Tip("tooltip TM Detailschutz Slider"));
+    m_pTonemappingEdgeProtectSlider->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip TM Detailschutz Slider")));
     m_pTonemappingEdgeProtectSlider->hide();
     layout->addWidget(m_pTonemappingEdgeProtectSlider);
     connect(m_pTonemappingEdgeProtectSlider, &HDRSlider::valueUpdated, this,
@@ -218,15 +218,15 @@ void HDRPostProcessingDockWidget::InitializeStackSwitches(QWidget* group)
 {
     QLayout* layout = group->layout();
     m_pPPIntensitySlider = PercentSlider(group, tr("globale Intensität"), QString(), QString(), 100, 0.5f);
-    m_pPPIntensitySlider->setToolTip(Tip("tooltip PP Intensität Slider"));
+    m_pPPIntensitySlider->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip PP Intensität Slider")));
     layout->addWidget(m_pPPIntensitySlider);
     connect(m_pPPIntensitySlider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::PPIntensityChanged);
     m_pPanoramaModeCheckBox = new QCheckBox(tr("360 Grad Panorama mode"), group);
-    m_pPanoramaModeCheckBox->setToolTip(Tip("tooltip 360 Grad Panorama mode"));
+    m_pPanoramaModeCheckBox->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip 360 Grad Panorama mode")));
     m_pPanoramaModeCheckBox->hide();
     layout->addWidget(m_pPanoramaModeCheckBox);
     connect(m_pPanoramaModeCheckBox, &QCheckBox::clicked, this, &HDRPostProcessingDockWidget::panoramaModeClicked);
-    m_pRadiusDisplayButton = IconButton(group, "RadiusDisplay", "Tooltip Radiusanzeige ein/aus", true);
+    m_pRadiusDisplayButton = IconButton(group, "RadiusDisplay", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Radiusanzeige ein/aus"), true);
     layout->addWidget(m_pRadiusDisplayButton);
     connect(m_pRadiusDisplayButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::radiusDisplayClicked);
 }

@@ -28,52 +28,51 @@ struct SVirtualDetailPreset
     bool separatorAfter;  // the last of its subject group
 };
 
-#define VD_TEXT(t) QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", t)
 const SVirtualDetailPreset kPresets[HDRPostProcessingDockWidget::c_iVirtualDetailPresets] = {
-    {VD_TEXT("VD Preset: Benutzer"), 0, {}, true},
-    {VD_TEXT("VD Preset: Landschaft - Gering"), 0x02, {0.5f, 0.25f, 0.25f, 0.25f, 0.25f, 0, 0, 0.25f}, false},
-    {VD_TEXT("VD Preset: Landschaft - Stark"), 0x02, {0.5f, 0.4f, 0.4f, 0.5f, 0.5f, 0, 0, 0.5f}, false},
-    {VD_TEXT("VD Preset: Landschaft - Intensiv"), 0x02, {0.5f, 0.6f, 0.75f, 0.8f, 0.75f, 0, 0, 0.75f}, false},
-    {VD_TEXT("VD Preset: Landschaft - Berge"), 0x40, {0.6f, 0.5f, 0.5f, 0.4f, 0.35f, 0.25f, 0.25f, 0.5f}, false},
-    {VD_TEXT("VD Preset: Landschaft - Blumen"), 0x20, {0.5f, 0.25f, 0.55f, 0.45f, 0.25f, 0, 0, 0.55f}, false},
-    {VD_TEXT("VD Preset: Landschaft - Tropisch"), 0x22, {0.45f, 0.2f, 0.4f, 0.6f, 0.6f, 0.1f, 0.1f, 0.25f}, true},
-    {VD_TEXT("VD Preset: Architektur - Gering"), 0x10, {0.5f, 0.25f, 0.25f, 0.25f, 0.1f, 0.1f, 0.1f, 0.1f}, false},
-    {VD_TEXT("VD Preset: Architektur - Stark"), 0x10, {0.5f, 0.5f, 0.4f, 0.4f, 0.2f, 0.2f, 0.2f, 0.2f}, false},
-    {VD_TEXT("VD Preset: Architektur - Intensiv"), 0x10, {0.5f, 0.7f, 0.6f, 0.6f, 0.3f, 0.3f, 0.3f, 0.3f}, false},
-    {VD_TEXT("VD Preset: Architektur - vorwiegend Beton"), 0x10, {0.5f, 0.6f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Benutzer"), 0, {}, true},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Landschaft - Gering"), 0x02, {0.5f, 0.25f, 0.25f, 0.25f, 0.25f, 0, 0, 0.25f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Landschaft - Stark"), 0x02, {0.5f, 0.4f, 0.4f, 0.5f, 0.5f, 0, 0, 0.5f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Landschaft - Intensiv"), 0x02, {0.5f, 0.6f, 0.75f, 0.8f, 0.75f, 0, 0, 0.75f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Landschaft - Berge"), 0x40, {0.6f, 0.5f, 0.5f, 0.4f, 0.35f, 0.25f, 0.25f, 0.5f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Landschaft - Blumen"), 0x20, {0.5f, 0.25f, 0.55f, 0.45f, 0.25f, 0, 0, 0.55f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Landschaft - Tropisch"), 0x22, {0.45f, 0.2f, 0.4f, 0.6f, 0.6f, 0.1f, 0.1f, 0.25f}, true},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Architektur - Gering"), 0x10, {0.5f, 0.25f, 0.25f, 0.25f, 0.1f, 0.1f, 0.1f, 0.1f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Architektur - Stark"), 0x10, {0.5f, 0.5f, 0.4f, 0.4f, 0.2f, 0.2f, 0.2f, 0.2f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Architektur - Intensiv"), 0x10, {0.5f, 0.7f, 0.6f, 0.6f, 0.3f, 0.3f, 0.3f, 0.3f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Architektur - vorwiegend Beton"), 0x10, {0.5f, 0.6f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f, 0.1f},
      false},
-    {VD_TEXT("VD Preset: Architektur - vorwiegend Holz"), 0x10, {0.5f, 0.2f, 0.6f, 0.6f, 0.1f, 0.1f, 0.1f, 0.1f},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Architektur - vorwiegend Holz"), 0x10, {0.5f, 0.2f, 0.6f, 0.6f, 0.1f, 0.1f, 0.1f, 0.1f},
      true},
-    {VD_TEXT("VD Preset: Portrait - Gering"), 0x01, {0.5f, 0.1f, 0.3f, 0.2f, 0, 0, 0, 0.15f}, false},
-    {VD_TEXT("VD Preset: Portrait - Stark"), 0x01, {0.5f, 0.15f, 0.5f, 0.4f, 0, 0, 0, 0.2f}, false},
-    {VD_TEXT("VD Preset: Portrait - Intensiv"), 0x01, {0.5f, 0.25f, 0.65f, 0.5f, 0, 0, 0, 0.3f}, false},
-    {VD_TEXT("VD Preset: Portrait - Haustiere"), 0x08, {0.5f, 0.25f, 0.5f, 0.4f, 0.35f, 0, 0, 0.1f}, false},
-    {VD_TEXT("VD Preset: Portrait - Wildtiere"), 0x08, {0.5f, 0.5f, 0.65f, 0.5f, 0.05f, 0.1f, 0.1f, 0.15f}, true},
-    {VD_TEXT("VD Preset: Technologie - Gering"), 0x04, {0.5f, 0.3f, 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.15f}, false},
-    {VD_TEXT("VD Preset: Technologie - Stark"), 0x04, {0.5f, 0.5f, 0.2f, 0.2f, 0.2f, 0.4f, 0.4f, 0.3f}, false},
-    {VD_TEXT("VD Preset: Technologie - Intensiv"), 0x04, {0.5f, 0.65f, 0.3f, 0.3f, 0.3f, 0.55f, 0.55f, 0.45f},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Portrait - Gering"), 0x01, {0.5f, 0.1f, 0.3f, 0.2f, 0, 0, 0, 0.15f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Portrait - Stark"), 0x01, {0.5f, 0.15f, 0.5f, 0.4f, 0, 0, 0, 0.2f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Portrait - Intensiv"), 0x01, {0.5f, 0.25f, 0.65f, 0.5f, 0, 0, 0, 0.3f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Portrait - Haustiere"), 0x08, {0.5f, 0.25f, 0.5f, 0.4f, 0.35f, 0, 0, 0.1f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Portrait - Wildtiere"), 0x08, {0.5f, 0.5f, 0.65f, 0.5f, 0.05f, 0.1f, 0.1f, 0.15f}, true},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Technologie - Gering"), 0x04, {0.5f, 0.3f, 0.1f, 0.1f, 0.1f, 0.2f, 0.2f, 0.15f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Technologie - Stark"), 0x04, {0.5f, 0.5f, 0.2f, 0.2f, 0.2f, 0.4f, 0.4f, 0.3f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Technologie - Intensiv"), 0x04, {0.5f, 0.65f, 0.3f, 0.3f, 0.3f, 0.55f, 0.55f, 0.45f},
      true},
-    {VD_TEXT("VD Preset: Dokumente - Gering"), 0x80, {0.5f, 0.4f, 0.1f, 0.05f, 0.05f, 0.05f, 0.1f, 0.15f}, false},
-    {VD_TEXT("VD Preset: Dokumente - Stark"), 0x80, {0.5f, 0.6f, 0.25f, 0.1f, 0.1f, 0.1f, 0.2f, 0.25f}, false},
-    {VD_TEXT("VD Preset: Dokumente - Intensiv"), 0x80, {0.5f, 0.75f, 0.4f, 0.2f, 0.2f, 0.2f, 0.3f, 0.35f}, false},
-    {VD_TEXT("VD Preset: Dokumente - vergilbtes Papier"), 0x80, {0.5f, 0.65f, 0.15f, 0.9f, 0, 0.1f, 0.1f, 0.15f},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Dokumente - Gering"), 0x80, {0.5f, 0.4f, 0.1f, 0.05f, 0.05f, 0.05f, 0.1f, 0.15f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Dokumente - Stark"), 0x80, {0.5f, 0.6f, 0.25f, 0.1f, 0.1f, 0.1f, 0.2f, 0.25f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Dokumente - Intensiv"), 0x80, {0.5f, 0.75f, 0.4f, 0.2f, 0.2f, 0.2f, 0.3f, 0.35f}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Dokumente - vergilbtes Papier"), 0x80, {0.5f, 0.65f, 0.15f, 0.9f, 0, 0.1f, 0.1f, 0.15f},
      false},
-    {VD_TEXT("VD Preset: Dokumente - altes Dokument"), 0x80, {0.5f, 0.85f, 0.75f, 0.7f, 0, 0, 0, 0}, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Preset: Dokumente - altes Dokument"), 0x80, {0.5f, 0.85f, 0.75f, 0.7f, 0, 0, 0, 0}, false},
 };
 
 const char* const kCategories[8][2] = {
-    {VD_TEXT("VD Type01 Portrait"), "VD_mat01_Portrait"},   {VD_TEXT("VD Type02 Landscape"), "VD_mat02_landscape"},
-    {VD_TEXT("VD Type03 Technic"), "VD_mat03_technic"},     {VD_TEXT("VD Type04 Animal"), "VD_mat04_animal"},
-    {VD_TEXT("VD Type05 Architecture"), "VD_mat05_architecture"},
-    {VD_TEXT("VD Type06 Flower"), "VD_mat06_flower"},       {VD_TEXT("VD Type07 Mountain"), "VD_mat07_mountain"},
-    {VD_TEXT("VD Type08 Dokument"), "VD_mat08_document"},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Type01 Portrait"), "VD_mat01_Portrait"},   {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Type02 Landscape"), "VD_mat02_landscape"},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Type03 Technic"), "VD_mat03_technic"},     {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Type04 Animal"), "VD_mat04_animal"},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Type05 Architecture"), "VD_mat05_architecture"},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Type06 Flower"), "VD_mat06_flower"},       {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Type07 Mountain"), "VD_mat07_mountain"},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "VD Type08 Dokument"), "VD_mat08_document"},
 };
 
 // Colour sliders: title and groove tint.
 const char* const kColorSliders[7][2] = {
-    {VD_TEXT("Grau"), "808080"}, {VD_TEXT("Rot"), "df3f3f"},  {VD_TEXT("Gelb"), "dfdf3f"},
-    {VD_TEXT("Grün"), "3fdf3f"}, {VD_TEXT("Cyan"), "3fdfdf"}, {VD_TEXT("Blau"), "3f3fdf"},
-    {VD_TEXT("Violett"), "bf3fdf"},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Grau"), "808080"}, {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Rot"), "df3f3f"},  {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Gelb"), "dfdf3f"},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Grün"), "3fdf3f"}, {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Cyan"), "3fdfdf"}, {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Blau"), "3f3fdf"},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Violett"), "bf3fdf"},
 };
 
 // The SCA modes: engine luminance flags and the two option boxes.
@@ -85,12 +84,11 @@ struct SSCAMode
     bool supersampling;
 };
 const SSCAMode kSCAModes[4] = {
-    {VD_TEXT("inaktiv"), 0, false, false},
-    {VD_TEXT("Bildmittelwert"), 0, true, false},
-    {VD_TEXT("Supersampling"), 0x2221, true, true},
-    {VD_TEXT("Supersampling Konturenschutz"), 0x22221, true, true},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "inaktiv"), 0, false, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Bildmittelwert"), 0, true, false},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Supersampling"), 0x2221, true, true},
+    {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Supersampling Konturenschutz"), 0x22221, true, true},
 };
-#undef VD_TEXT
 
 QString Tip(const QString& text)
 {

@@ -80,7 +80,17 @@ void HDRRAWDevelopmentWindow::buildDeGhostGroup(QVBoxLayout* column)
         auto* b = new GUI::CPushButton(this, false);
         b->setCheckable(true);
         b->setIcon(GUI::ThemeIcon(QStringLiteral("DeGhostGradient0") + QString::number(n)));
-        b->setToolTip(tip(("tooltip deGhostGradientButton" + std::to_string(n)).c_str()));
+        static const char* const c_Tips[8] = {
+            QT_TR_NOOP("tooltip deGhostGradientButton1"),
+            QT_TR_NOOP("tooltip deGhostGradientButton2"),
+            QT_TR_NOOP("tooltip deGhostGradientButton3"),
+            QT_TR_NOOP("tooltip deGhostGradientButton4"),
+            QT_TR_NOOP("tooltip deGhostGradientButton5"),
+            QT_TR_NOOP("tooltip deGhostGradientButton6"),
+            QT_TR_NOOP("tooltip deGhostGradientButton7"),
+            QT_TR_NOOP("tooltip deGhostGradientButton8"),
+        };
+        b->setToolTip(tip(c_Tips[n - 1]));
         b->setFixedHeight(GUI::IsLargeScreen() ? 42 : 34);
         pair->addWidget(b);
         *members[n - 1] = b;

@@ -58,17 +58,17 @@ const SWhiteBalancePreset c_WhiteBalancePresets[] = {
 };
 
 const char* const c_ColorspaceItems[] = {
-    "Colorspace sRGB",           "Colorspace Adobe RGB",       "Colorspace ProPhoto RGB",
-    "Colorspace Apple RGB",      "Colorspace Best RGB",        "Colorspace Wide Gamut RGB",
-    "Colorspace Colormatch RGB", "Colorspace NTSC RGB",        "Colorspace PAL/SECAM RGB",
-    "Colorspace Beta RGB",       "Colorspace Bruce RGB",       "Colorspace CIE RGB",
-    "Colorspace Don RGB 4",      "Colorspace ECI RGB",         "Colorspace Ekta Space PS5",
-    "Colorspace SMPTE-C RGB",    "Colorspace sRGB-D65",        "Colorspace Adobe RGB-D65",
-    "Colorspace Apple RGB-D65",  "Colorspace Bruce RGB-D65",   "Colorspace PAL/SECAM RGB-D65",
-    "Colorspace SMPTE-C RGB-D65", "Colorspace NTSC RGB-C",     "Colorspace CIE RGB-E"};
+    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace sRGB"),           QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Adobe RGB"),       QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace ProPhoto RGB"),
+    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Apple RGB"),      QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Best RGB"),        QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Wide Gamut RGB"),
+    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Colormatch RGB"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace NTSC RGB"),        QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace PAL/SECAM RGB"),
+    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Beta RGB"),       QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Bruce RGB"),       QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace CIE RGB"),
+    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Don RGB 4"),      QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace ECI RGB"),         QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Ekta Space PS5"),
+    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace SMPTE-C RGB"),    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace sRGB-D65"),        QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Adobe RGB-D65"),
+    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Apple RGB-D65"),  QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace Bruce RGB-D65"),   QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace PAL/SECAM RGB-D65"),
+    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace SMPTE-C RGB-D65"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace NTSC RGB-C"),     QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "Colorspace CIE RGB-E")};
 
-const char* const c_ScaleItems[] = {"1st order BSpline", "bilinear", "cubic bspline", "cubic", "O-Spline",
-                                    "sinc filter"};
+const char* const c_ScaleItems[] = {QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "1st order BSpline"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "bilinear"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "cubic bspline"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "cubic"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "O-Spline"),
+                                    QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "sinc filter")};
 
 int Sized(int small, int large)
 {

@@ -619,23 +619,49 @@ void HDRMainWindow::buildFileFilters()
                                                 ";;WMV (*.wmv);;ASF (*.asf);;WebM (*.webm *.vp8 *.vp9);;AVI (*.avi)"
                                                 ";;FLV (*.flv);;DivX (*.divx);;Quicktime (*.mov);;Matroska (*.mkv)"
                                                 ";;MXF (*.mxf)");
-    m_strImageFileFilter =
-        all + QStringLiteral(";;JPEG (*.jpeg *.jpg *.jp2 *.jif);;TIFF (*.tif *.tiff *.tif32)"
-                             ";;Jpeg-XR (*.jxr *.hdp *.wdp);;WEBP (*.webp);;BMP (*.bmp);;PNG (*.png);;PSD (*.psd)"
-                             ";;PCX (*.pcx);;TARGA (*.tga);;Open EXR (*.exr);;Radiance RGBE (*.hdr)"
-                             ";;Portable Floatmap (*.pfm);;Digital Negative (*.dng);;Canon RAW (*.cr2 *.cr3 *.crw)"
-                             ";;Fuji RAW (*.raf);;Hasselblad RAW (*.fff *.3fr);;Leica RAW (*.rwl)"
-                             ";;Kodak RAW (*.kdc *.dcr);;Mamiya Leaf RAW (*.iiq);;Minolta RAW (*.mrw)"
-                             ";;Nikon RAW (*.nef *.nrw *.nrf);;Olympus RAW (*.orf);;Panasonic RAW (*.rw2 *.raw *.rwl)"
-                             ";;Pentax RAW (*.pef);;Sigma RAW (*.x3f);;Samsung RAW (*.srw)"
-                             ";;Sony RAW (*.sr2 *.srf *.arw);;Photo CD (*.pcd);;Portable Pixmap (*.ppm)"
-                             ";;others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)");
-    m_strSave32FileFilter = QStringLiteral("Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 *.tif)"
-                                           ";;Portable Floatmap 32-Bit (*.pfm)");
-    m_strSaveFileFilter = QStringLiteral("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;Webp 8-Bit (*.webp)"
-                                         ";;TIFF 16-Bit (*.tiff);;PNG 16-Bit (*.png);;PPM 16-Bit (*.ppm)"
-                                         ";;Jpeg 16-Bit (*.jp2);;") +
-                          m_strSave32FileFilter;
+    const QString types = QStringLiteral(
+        "JPEG (*.jpeg *.jpg *.jp2 *.jif);;TIFF (*.tif *.tiff *.tif32)"
+        ";;Jpeg-XR (*.jxr *.hdp *.wdp);;WEBP (*.webp);;BMP (*.bmp);;PNG (*.png);;PSD (*.psd)"
+        ";;PCX (*.pcx);;TARGA (*.tga);;Open EXR (*.exr);;Radiance RGBE (*.hdr)"
+        ";;Portable Floatmap (*.pfm);;RAW_ALL;;Digital Negative (*.dng);;Canon RAW (*.cr2 *.cr3 *.crw)"
+        ";;Fuji RAW (*.raf);;Hasselblad RAW (*.fff *.3fr);;Leica RAW (*.rwl)"
+        ";;Kodak RAW (*.kdc *.dcr);;Mamiya Leaf RAW (*.iiq);;Minolta RAW (*.mrw)"
+        ";;Nikon RAW (*.nef *.nrw *.nrf);;Olympus RAW (*.orf);;Panasonic RAW (*.rw2 *.raw *.rwl)"
+        ";;Pentax RAW (*.pef);;Sigma RAW (*.x3f);;Samsung RAW (*.srw)"
+        ";;Sony RAW (*.sr2 *.srf *.arw);;Photo CD (*.pcd);;Portable Pixmap (*.ppm)"
+        ";;others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)");
+    // Two entries that gather others: every readable image, and every camera RAW type.
+    QStringList every, raw;
+    bool inRaw = false;
+    static const QRegularExpression s_Patterns(QStringLiteral("\\(([^)]*)\\)"));
+    for (const QString& entry : types.split(QStringLiteral(";;"))) {
+        if (entry == QLatin1String("RAW_ALL")) {
+            inRaw = true;
+            continue;
+        }
+        const QStringList patterns = s_Patterns.match(entry).captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& p : patterns) {
+            if (!every.contains(p))
+                every << p;
+            if (inRaw && entry != QLatin1String("Photo CD (*.pcd)") && !entry.startsWith(QLatin1String("Portable Pixmap")) &&
+                !entry.startsWith(QLatin1String("others")) && !raw.contains(p))
+                raw << p;
+        }
+    }
+    QString listed = types;
+    listed.replace(QStringLiteral("RAW_ALL"), tr("Kamera RAW") + QStringLiteral(" (") + raw.join(QLatin1Char(' ')) +
+                                                  QLatin1Char(')'));
+    m_strImageFileFilter = tr("Alle unterstützten Bilder") + QStringLiteral(" (") + every.join(QLatin1Char(' ')) +
+                           QStringLiteral(");;") + all + QStringLiteral(";;") + listed;
+    // The save entries name the bit depth the suffix selects (the same texts as saveFormatFilter()).
+    m_strSave32FileFilter = tr("Radiance RGBE 32-Bit (*.hdr)") + QStringLiteral(";;") + tr("Open EXR 32-Bit (*.exr)") +
+                            QStringLiteral(";;") + tr("TIFF 32-Bit (*.tif32 *.tif)") + QStringLiteral(";;") +
+                            tr("Portable Floatmap 32-Bit (*.pfm)");
+    m_strSaveFileFilter = tr("TIF 8-Bit (*.tif)") + QStringLiteral(";;") + tr("Jpeg 8-Bit (*.jpg)") +
+                          QStringLiteral(";;") + tr("Webp 8-Bit (*.webp)") + QStringLiteral(";;") +
+                          tr("TIFF 16-Bit (*.tiff)") + QStringLiteral(";;") + tr("PNG 16-Bit (*.png)") +
+                          QStringLiteral(";;") + tr("PPM 16-Bit (*.ppm)") + QStringLiteral(";;") +
+                          tr("Jpeg 16-Bit (*.jp2)") + QStringLiteral(";;") + m_strSave32FileFilter;
     m_strProjectFileFilter = tr("Tarvo-Korrel Projektdatei") + QStringLiteral("(*") +
                              QLatin1String(c_ProjectExtension) + QStringLiteral(")");
     m_strProjectSaveFileFilter = m_strProjectFileFilter;

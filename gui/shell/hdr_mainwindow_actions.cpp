@@ -223,8 +223,10 @@ void HDRMainWindow::createActions()
     for (int i = 0; i < 7; ++i) {
         const QByteArray icon = "StyleSheet" + QByteArray::number(i + 1);
         QAction*& action = this->*c_StyleActs[i];
-        const QByteArray text = "StyleSheet " + QByteArray::number(i + 1);
-        action = makeAction(icon.constData(), tr(text.constData()), &HDRMainWindow::styleSheetActClicked);
+        static const char* const c_StyleTexts[7] = {
+            QT_TR_NOOP("StyleSheet 1"), QT_TR_NOOP("StyleSheet 2"), QT_TR_NOOP("StyleSheet 3"), QT_TR_NOOP("StyleSheet 4"),
+            QT_TR_NOOP("StyleSheet 5"), QT_TR_NOOP("StyleSheet 6"), QT_TR_NOOP("StyleSheet 7")};
+        action = makeAction(icon.constData(), tr(c_StyleTexts[i]), &HDRMainWindow::styleSheetActClicked);
         action->setCheckable(true);
     }
     styleSheetFreeAct = makeAction("StyleSheetFree", tr("StyleSheet free"), &HDRMainWindow::styleSheetActClicked);
@@ -232,8 +234,10 @@ void HDRMainWindow::createActions()
     for (int i = 0; i < 5; ++i) {
         const QByteArray icon = "FontSize" + QByteArray::number(i + 1);
         QAction*& action = this->*c_FontSizeActs[i];
-        const QByteArray text = "Fontsize " + QByteArray::number(i + 1);
-        action = makeAction(icon.constData(), tr(text.constData()), &HDRMainWindow::styleSheetActClicked);
+        static const char* const c_FontSizeTexts[5] = {QT_TR_NOOP("Fontsize 1"), QT_TR_NOOP("Fontsize 2"),
+                                                       QT_TR_NOOP("Fontsize 3"), QT_TR_NOOP("Fontsize 4"),
+                                                       QT_TR_NOOP("Fontsize 5")};
+        action = makeAction(icon.constData(), tr(c_FontSizeTexts[i]), &HDRMainWindow::styleSheetActClicked);
         action->setCheckable(true);
     }
     frameColorAct = new QAction(ThemeIcon("FrameColor"), QString(), this);

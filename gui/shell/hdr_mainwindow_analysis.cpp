@@ -189,11 +189,11 @@ QString Report(const QVector<SEntry>& entries, const QStringList& names, const S
                 QStringLiteral("<br/><hr>");
         return text;
     }
-    static const char* const lumKeys[5] = {"Belichtungsreihenanalyse: Lum -2", "Belichtungsreihenanalyse: Lum -1",
-                                           nullptr, "Belichtungsreihenanalyse: Lum 1",
-                                           "Belichtungsreihenanalyse: Lum 2"};
-    static const char* const sharpKeys[3] = {nullptr, "Belichtungsreihenanalyse: Sharp 1",
-                                             "Belichtungsreihenanalyse: Sharp 2"};
+    static const char* const lumKeys[5] = {QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihenanalyse: Lum -2"), QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihenanalyse: Lum -1"),
+                                           nullptr, QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihenanalyse: Lum 1"),
+                                           QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihenanalyse: Lum 2")};
+    static const char* const sharpKeys[3] = {nullptr, QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihenanalyse: Sharp 1"),
+                                             QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihenanalyse: Sharp 2")};
     int m = 0;
     for (int i = 0; i < entries.size(); ++i) {
         const SEntry& e = entries[i];
@@ -397,17 +397,17 @@ void HDRMainWindow::analyseExposureSeries()
         QPushButton* lumButton = nullptr;
         QPushButton* allButton = nullptr;
         if (counts.iSharpness >= 1) {
-            sharpButton = box.addButton(SeriesText("Belichtungsreihenanalyse: Unscharfe Bilder deaktivieren"),
+            sharpButton = box.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenanalyse: Unscharfe Bilder deaktivieren")),
                                         QMessageBox::ActionRole);
             setGreenButtonStyle(sharpButton);
         }
         if (counts.iLuminance >= 1)
-            lumButton = box.addButton(SeriesText("Belichtungsreihenanalyse; Belichtungsprobleme deaktivieren"),
+            lumButton = box.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenanalyse; Belichtungsprobleme deaktivieren")),
                                       QMessageBox::ActionRole);
         if (counts.iSharpness >= 1 && counts.iLuminance >= 1)
-            allButton = box.addButton(SeriesText("Belichtungsreihenanalyse: Alle entfernen"), QMessageBox::ActionRole);
+            allButton = box.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenanalyse: Alle entfernen")), QMessageBox::ActionRole);
         QPushButton* closeButton =
-            box.addButton(SeriesText("Belichtungsreihenanalyse: Schließen"), QMessageBox::RejectRole);
+            box.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenanalyse: Schließen")), QMessageBox::RejectRole);
         setRedButtonStyle(closeButton);
         const bool both = counts.iSharpness >= 1 && counts.iLuminance >= 1;
         const bool none = counts.iSharpness == 0 && counts.iLuminance == 0;
@@ -458,12 +458,12 @@ void HDRMainWindow::removeUnusedExposures()
     const double threshold = SeriesAnalysis::SignificanceThreshold(active);
     const QString sheet = resolveStyleSheet(SeriesBoxSheet(250, LargeScreen() ? 30 : 24), 0x7fffffff);
 
-    QMessageBox method(QMessageBox::Question, SeriesText("Methode auswählen?"), SeriesText("Methode auswählen?"));
-    method.setInformativeText(SeriesText("Welche Methode wollen Sie für die Signifikanzprüfung anwenden?"));
-    method.addButton(SeriesText("Gewichtsbasiert"), QMessageBox::ActionRole);
-    QPushButton* contentButton = method.addButton(SeriesText("Inhaltsbasiert"), QMessageBox::ActionRole);
+    QMessageBox method(QMessageBox::Question, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Methode auswählen?")), SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Methode auswählen?")));
+    method.setInformativeText(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Welche Methode wollen Sie für die Signifikanzprüfung anwenden?")));
+    method.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Gewichtsbasiert")), QMessageBox::ActionRole);
+    QPushButton* contentButton = method.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Inhaltsbasiert")), QMessageBox::ActionRole);
     setGreenButtonStyle(contentButton);
-    QPushButton* cancelButton = method.addButton(SeriesText("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton* cancelButton = method.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen")), QMessageBox::RejectRole);
     setRedButtonStyle(cancelButton);
     method.setStyleSheet(sheet);
     method.exec();
@@ -523,20 +523,20 @@ void HDRMainWindow::removeUnusedExposures()
 
     const bool single = found == 1;
     QMessageBox removal(QMessageBox::Question,
-                        SeriesText(single ? "Ungenutztes Bild entfernen?" : "Ungenutzte Bilder entfernen?"),
-                        SeriesText(single ? "Ungenutztes Bild entfernen?" : "Ungenutzte Bilder entfernen?"));
+                        SeriesText(single ? QT_TRANSLATE_NOOP("CExposureSeries", "Ungenutztes Bild entfernen?") : QT_TRANSLATE_NOOP("CExposureSeries", "Ungenutzte Bilder entfernen?")),
+                        SeriesText(single ? QT_TRANSLATE_NOOP("CExposureSeries", "Ungenutztes Bild entfernen?") : QT_TRANSLATE_NOOP("CExposureSeries", "Ungenutzte Bilder entfernen?")));
     QString question =
-        SeriesText(single ? "Wollen Sie das ermittelte ungenutzte Bild aus dem Speicher entfernen?"
-                          : "Wollen Sie die ermittelten ungenutzten Bilder aus dem Speicher entfernen?");
+        SeriesText(single ? QT_TRANSLATE_NOOP("CExposureSeries", "Wollen Sie das ermittelte ungenutzte Bild aus dem Speicher entfernen?")
+                          : QT_TRANSLATE_NOOP("CExposureSeries", "Wollen Sie die ermittelten ungenutzten Bilder aus dem Speicher entfernen?"));
     // Filled only where a translation shows the counts.
     if (question.contains(QLatin1String("%1")))
         question = question.arg(found, 0, 10, QLatin1Char(' '));
     if (question.contains(QLatin1String("%2")))
         question = question.arg(int(series->m_vExposures.size()), 0, 10, QLatin1Char(' '));
     removal.setInformativeText(question);
-    QPushButton* removeButton = removal.addButton(SeriesText("Entfernen"), QMessageBox::ActionRole);
+    QPushButton* removeButton = removal.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Entfernen")), QMessageBox::ActionRole);
     setGreenButtonStyle(removeButton);
-    setRedButtonStyle(removal.addButton(SeriesText("Abbrechen"), QMessageBox::RejectRole));
+    setRedButtonStyle(removal.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen")), QMessageBox::RejectRole));
     removal.setStyleSheet(sheet);
     removal.exec();
     if (!removal.clickedButton() || removal.clickedButton() != removeButton)
@@ -565,11 +565,11 @@ void HDRMainWindow::removeUnusedExposures()
     }
     recomputeAfterSeriesTool();
 
-    QMessageBox reload(QMessageBox::Question, SeriesText("Reduzierte Bildasequenz laden?"),
-                       SeriesText("Reduzierte Bildasequenz laden?"));
-    reload.setInformativeText(SeriesText("Wollen Sie die reduzierte Bildsequenz erneut einladen?"));
-    QPushButton* reloadButton = reload.addButton(SeriesText("Neu Laden"), QMessageBox::ActionRole);
-    setGreenButtonStyle(reload.addButton(SeriesText("Nicht neu laden"), QMessageBox::RejectRole));
+    QMessageBox reload(QMessageBox::Question, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Reduzierte Bildasequenz laden?")),
+                       SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Reduzierte Bildasequenz laden?")));
+    reload.setInformativeText(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Wollen Sie die reduzierte Bildsequenz erneut einladen?")));
+    QPushButton* reloadButton = reload.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Neu Laden")), QMessageBox::ActionRole);
+    setGreenButtonStyle(reload.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Nicht neu laden")), QMessageBox::RejectRole));
     reload.setStyleSheet(sheet);
     reload.exec();
     if (!reload.clickedButton() || reload.clickedButton() != reloadButton)

@@ -115,7 +115,7 @@ QString Tr(const char* text)
 void PostSaveOutcome(bool ok, const QString& callerPath, const QString& reason = QString())
 {
     if (ok) {
-        PostProgressMessage(4, Tr("Speichern erfolgreich"), 0, 1.0f);
+        PostProgressMessage(4, Tr(QT_TRANSLATE_NOOP("HDRMainWindow", "Speichern erfolgreich")), 0, 1.0f);
         return;
     }
     AddProgressText(4, Tr("Dateifehler:") + QStringLiteral(" ") + callerPath + QStringLiteral(" ") +
@@ -394,7 +394,7 @@ bool SaveThroughTemporary(int fif, FIBITMAP* bitmap, const QString& target, int 
         if (tags) {
             QString metadataError;
             if (!CopyFileMetadata(metadataSource, temporaryPath, *tags, &metadataError)) {
-                AddProgressText(4, Tr("Metadaten konnten nicht kopiert werden:") + QStringLiteral(" ") + metadataError,
+                AddProgressText(4, Tr(QT_TRANSLATE_NOOP("HDRMainWindow", "Metadaten konnten nicht kopiert werden:")) + QStringLiteral(" ") + metadataError,
                                 0);
                 // the metadata writer may have left the file half rewritten:
                 // the pixels are written again, without the copied metadata
@@ -520,7 +520,7 @@ bool CropWithSubtitle(const unsigned short* image, int w, int h, const SCropData
     std::vector<uint16_t> s;
     if (!TryAllocate(c, size_t(cw) * size_t(ch) * 3) || !TryAllocate(s, size_t(w) * size_t(h) * 3)) {
         c.clear();
-        AddProgressText(4, Tr("Nicht genug Arbeitsspeicher für den Bildbeschnitt verfügbar."), 0);
+        AddProgressText(4, Tr(QT_TRANSLATE_NOOP("HDRMainWindow", "Nicht genug Arbeitsspeicher für den Bildbeschnitt verfügbar.")), 0);
         return false;
     }
     std::memcpy(s.data(), image, s.size() * sizeof(uint16_t));

@@ -36,17 +36,17 @@ struct SSaveFormat
     const char* szFilter;
 };
 const SSaveFormat c_SaveFormats[] = {
-    { ".tif", "TIF 8-Bit (*.tif)" },
-    { ".jpg", "Jpeg 8-Bit (*.jpg)" },
-    { ".tiff", "TIFF 16-Bit (*.tiff)" },
-    { ".hdr", "Radiance RGBE (*.hdr)" },
-    { ".exr", "Open EXR (*.exr)" },
-    { ".tif32", "TIFF 32-Bit (*.tif32 *.tif)" },
-    { ".pfm", "Portable Floatmap 32-Bit (*.pfm)" },
-    { ".png", "PNG 16-Bit (*.png)" },
-    { ".jp2", "Jpeg 16-Bit (*.jp2)" },
-    { ".ppm", "PPM 16-Bit (*.ppm)" },
-    { ".webp", "Webp 8-Bit (*.webp)" },
+    { ".tif", QT_TRANSLATE_NOOP("HDRMainWindow", "TIF 8-Bit (*.tif)") },
+    { ".jpg", QT_TRANSLATE_NOOP("HDRMainWindow", "Jpeg 8-Bit (*.jpg)") },
+    { ".tiff", QT_TRANSLATE_NOOP("HDRMainWindow", "TIFF 16-Bit (*.tiff)") },
+    { ".hdr", QT_TRANSLATE_NOOP("HDRMainWindow", "Radiance RGBE 32-Bit (*.hdr)") },
+    { ".exr", QT_TRANSLATE_NOOP("HDRMainWindow", "Open EXR 32-Bit (*.exr)") },
+    { ".tif32", QT_TRANSLATE_NOOP("HDRMainWindow", "TIFF 32-Bit (*.tif32 *.tif)") },
+    { ".pfm", QT_TRANSLATE_NOOP("HDRMainWindow", "Portable Floatmap 32-Bit (*.pfm)") },
+    { ".png", QT_TRANSLATE_NOOP("HDRMainWindow", "PNG 16-Bit (*.png)") },
+    { ".jp2", QT_TRANSLATE_NOOP("HDRMainWindow", "Jpeg 16-Bit (*.jp2)") },
+    { ".ppm", QT_TRANSLATE_NOOP("HDRMainWindow", "PPM 16-Bit (*.ppm)") },
+    { ".webp", QT_TRANSLATE_NOOP("HDRMainWindow", "Webp 8-Bit (*.webp)") },
 };
 constexpr int c_iSaveFormatCount = int(sizeof(c_SaveFormats) / sizeof(c_SaveFormats[0]));
 
@@ -70,7 +70,7 @@ int HDRMainWindow::saveFormatIndex(const QString& path)
 
 QString HDRMainWindow::saveFormatFilter(int index)
 {
-    return index >= 0 && index < c_iSaveFormatCount ? QLatin1String(c_SaveFormats[index].szFilter) : QString();
+    return index >= 0 && index < c_iSaveFormatCount ? tr(c_SaveFormats[index].szFilter) : QString();
 }
 
 bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)

@@ -10,6 +10,7 @@
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/widgets/gui_pushbutton.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
 
@@ -93,6 +94,35 @@ QShortcut* FreeShortcut(HDRMainWindow* window, CShortcutManager* manager, const 
     return shortcut;
 }
 
+// The tool tip of an action: its text without mnemonics and trailing dots,
+// followed by its shortcut; rich-text tips are kept as they are.
+QString ActionToolTip(const QAction* action)
+{
+    QString text = action->text();
+    if (text.startsWith(QLatin1Char('<')))
+        return text;
+    text.remove(QLatin1Char('&'));
+    if (text.endsWith(QLatin1String("...")))
+        text.chop(3);
+    else if (text.endsWith(QChar(0x2026)))
+        text.chop(1);
+    text = text.trimmed();
+    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+    return keys.isEmpty() || text.isEmpty() ? text : text + QStringLiteral(" (") + keys + QLatin1Char(')');
+}
+
+// Keeps the tip in step with later changes of text or shortcut.
+void KeepActionToolTip(QAction* action)
+{
+    const auto update = [action] {
+        const QString tip = ActionToolTip(action);
+        if (action->toolTip() != tip)
+            action->setToolTip(tip);
+    };
+    update();
+    QObject::connect(action, &QAction::changed, action, update);
+}
+
 template <typename W>
 void HandOver(W* window, CShortcutManager* manager, void (W::*take)(CShortcutManager*))
 {
@@ -117,6 +147,11 @@ void HDRMainWindow::createShortCuts()
     zoomFitToScreenShortcut =
         FreeShortcut(this, manager, "zoomFitToScreen", preview, &HDRImagePreview::fitToScreenClicked);
     zoomActualSizeShortcut = FreeShortcut(this, manager, "zoomActualSize", preview, &HDRImagePreview::actualSizeClicked);
+    if (preview != nullptr) {
+        const auto keys = [](const QShortcut* s) { return s != nullptr ? s->key() : QKeySequence(); };
+        preview->setZoomShortcuts(keys(zoomActualSizeShortcut), keys(zoomFitToScreenShortcut), keys(zoomInShortcut),
+                                  keys(zoomOutShortcut));
+    }
     magnifierLockShortcut = FreeShortcut(this, manager, "magnifierLock", m_pPostProcessingDockWidget,
                                          &HDRPostProcessingDockWidget::OnRadarLock);
 
@@ -133,4 +168,9 @@ void HDRMainWindow::createShortCuts()
 
     delete m_pShortcutManager;
     m_pShortcutManager = nullptr;
+
+    for (QAction* action : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        KeepActionToolTip(action);
+    if (logoButton != nullptr && homepageAct != nullptr)
+        logoButton->setToolTip(homepageAct->toolTip());
 }

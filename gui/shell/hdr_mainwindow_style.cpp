@@ -57,7 +57,7 @@ const SFactorToken c_BoxTokens[] = {
 const SFactorToken c_TextTokens[] = {
     { "STYLE_TEXTCOLOR-9", 1.55f, 0.31f }, { "STYLE_TEXTCOLOR-8", 1.60f, 0.32f }, { "STYLE_TEXTCOLOR-4", 1.80f, 0.36f },
     { "STYLE_TEXTCOLOR-1", 1.95f, 0.39f }, { "STYLE_TEXTCOLOR+1", 2.05f, 0.41f }, { "STYLE_TEXTCOLOR+2", 2.10f, 0.42f },
-    { "STYLE_TEXTCOLOR", 2.00f, 0.40f },
+    { "STYLE_TEXTCOLOR+3", 2.15f, 0.25f }, { "STYLE_TEXTCOLOR", 2.00f, 0.40f },
 };
 const SFactorToken c_MainTokens[] = {
     { "STYLE_MAINCOLOR-2", 0.78f, 0.98f }, { "STYLE_MAINCOLOR-1", 0.79f, 0.99f }, { "STYLE_MAINCOLOR+1", 0.81f, 1.01f },

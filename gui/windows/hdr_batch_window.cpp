@@ -132,7 +132,7 @@ void HDRBatchWindow::buildLayout()
         m_pSourcePathLineEdit->setFixedSize(200, h);
         row->addWidget(m_pSourcePathLineEdit);
         m_pSourcePathButton = new QPushButton(QStringLiteral("..."), this);
-        m_pSourcePathButton->setToolTip(BatchWindowTip("Tooltip Quellpfad auswählen"));
+        m_pSourcePathButton->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Tooltip Quellpfad auswählen")));
         m_pSourcePathButton->setFixedSize(64, h);
         row->addWidget(m_pSourcePathButton);
 
@@ -141,7 +141,7 @@ void HDRBatchWindow::buildLayout()
         row->addWidget(m_pMatchModeLabel);
         m_pMatchModeComboBox = new GUI::CComboBox(this);
         m_pMatchModeComboBox->setMaxVisibleItems(52);
-        m_pMatchModeComboBox->setToolTip(BatchWindowTip("Zuordnungsverfahren wählen"));
+        m_pMatchModeComboBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Zuordnungsverfahren wählen")));
         m_pMatchModeComboBox->setFixedWidth(200);
         BatchOwnHeight(m_pMatchModeComboBox);
         fillMatchModes();
@@ -152,7 +152,7 @@ void HDRBatchWindow::buildLayout()
         row = BatchRow(sourceColumn);
         row->addWidget(BatchRowLabel(QStringLiteral(" "), 100, this));
         m_pRecursiveCheckBox = new QCheckBox(tr("Unterverzeichnisse einbeziehen"), this);
-        m_pRecursiveCheckBox->setToolTip(BatchWindowTip("Checkbox rekursiv"));
+        m_pRecursiveCheckBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Checkbox rekursiv")));
         row->addWidget(m_pRecursiveCheckBox);
     }
 
@@ -167,7 +167,7 @@ void HDRBatchWindow::buildLayout()
         m_pTargetPathLineEdit->setFixedSize(200, h);
         row->addWidget(m_pTargetPathLineEdit);
         m_pTargetPathButton = new QPushButton(QStringLiteral("..."), this);
-        m_pTargetPathButton->setToolTip(BatchWindowTip("Tooltip Ausgabepfad auswählen"));
+        m_pTargetPathButton->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Tooltip Ausgabepfad auswählen")));
         m_pTargetPathButton->setFixedSize(64, h);
         row->addWidget(m_pTargetPathButton);
 
@@ -175,7 +175,7 @@ void HDRBatchWindow::buildLayout()
         m_pTargetFormatLabel = BatchRowLabel(tr("Zielformat:"), 100, this);
         row->addWidget(m_pTargetFormatLabel);
         m_pTargetFormatComboBox = new GUI::CComboBox(this);
-        m_pTargetFormatComboBox->setToolTip(BatchWindowTip("Speicherformat wählen"));
+        m_pTargetFormatComboBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Speicherformat wählen")));
         m_pTargetFormatComboBox->setFixedWidth(200);
         BatchOwnHeight(m_pTargetFormatComboBox);
         row->addWidget(m_pTargetFormatComboBox);
@@ -184,20 +184,20 @@ void HDRBatchWindow::buildLayout()
         m_pResortOnlyLabel = BatchRowLabel(QStringLiteral(" "), 100, this);
         row->addWidget(m_pResortOnlyLabel);
         m_pResortOnlyCheckBox = new QCheckBox(tr("Dateien auf Festplatte umsortieren"), this);
-        m_pResortOnlyCheckBox->setToolTip(BatchWindowTip("tooltip Dateien auf Festplatte umsortieren"));
+        m_pResortOnlyCheckBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "tooltip Dateien auf Festplatte umsortieren")));
         row->addWidget(m_pResortOnlyCheckBox, 0, Qt::AlignCenter);
 
         row = BatchRow(targetColumn);
         m_pResortMaskLabel = BatchRowLabel(tr("Namensmaske:"), 100, this);
         row->addWidget(m_pResortMaskLabel);
         m_pResortMaskLineEdit = new GUI::CLineEdit(1, QString(), this);
-        m_pResortMaskLineEdit->setToolTip(BatchWindowTip("tooltip Namensmaske LineEdit"));
+        m_pResortMaskLineEdit->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "tooltip Namensmaske LineEdit")));
         m_pResortMaskLineEdit->setFixedSize(200, h);
         row->addWidget(m_pResortMaskLineEdit);
         m_pResortMaskDefaultButton = new GUI::CPushButton(this);
         m_pResortMaskDefaultButton->setFlat(true);
         m_pResortMaskDefaultButton->setIcon(QIcon::fromTheme(QStringLiteral("BatchMaskDefault")));
-        m_pResortMaskDefaultButton->setToolTip(BatchWindowTip("Tooltip RenameMask Default Button"));
+        m_pResortMaskDefaultButton->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Tooltip RenameMask Default Button")));
         m_pResortMaskDefaultButton->setFixedSize(large ? QSize(24, 24) : QSize(18, 18));
         row->addWidget(m_pResortMaskDefaultButton);
         m_pResortMaskLabel->hide();
@@ -207,7 +207,7 @@ void HDRBatchWindow::buildLayout()
         m_pDeleteOriginalsLabel = BatchRowLabel(QStringLiteral(" "), 100, this);
         row->addWidget(m_pDeleteOriginalsLabel);
         m_pDeleteOriginalsCheckBox = new QCheckBox(tr("Originaldateien löschen"), this);
-        m_pDeleteOriginalsCheckBox->setToolTip(BatchWindowTip("tooltip Originaldateien löschen"));
+        m_pDeleteOriginalsCheckBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "tooltip Originaldateien löschen")));
         row->addWidget(m_pDeleteOriginalsCheckBox, 0, Qt::AlignCenter);
         m_pDeleteOriginalsLabel->hide();
         m_pDeleteOriginalsCheckBox->hide();
@@ -216,7 +216,7 @@ void HDRBatchWindow::buildLayout()
         m_pSubfolderLabel = BatchRowLabel(QStringLiteral(" "), 100, this);
         row->addWidget(m_pSubfolderLabel);
         m_pSubfolderCheckBox = new QCheckBox(tr("Unterverzeichnis pro Sequenz anlegen"), this);
-        m_pSubfolderCheckBox->setToolTip(BatchWindowTip("tooltip Unterverzeichnis anlegen"));
+        m_pSubfolderCheckBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "tooltip Unterverzeichnis anlegen")));
         m_pSubfolderCheckBox->setChecked(true);
         row->addWidget(m_pSubfolderCheckBox, 0, Qt::AlignCenter);
         m_pSubfolderLabel->hide();
@@ -231,7 +231,7 @@ void HDRBatchWindow::buildLayout()
         QHBoxLayout* row = BatchRow(filterColumn);
         row->addWidget(BatchRowLabel(tr("Dateityp:"), 100, this));
         m_pExtensionComboBox = new GUI::CComboBox(this);
-        m_pExtensionComboBox->setToolTip(BatchWindowTip("tooltip Dateiextension Filter wählen"));
+        m_pExtensionComboBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "tooltip Dateiextension Filter wählen")));
         m_pExtensionComboBox->setFixedSize(200, h);
         fillExtensions();
         row->addWidget(m_pExtensionComboBox);
@@ -239,7 +239,7 @@ void HDRBatchWindow::buildLayout()
         row->addWidget(BatchRowLabel(tr("Textfilter:"), 100, this));
         m_pFilterTextLineEdit = new GUI::CLineEdit(1, QString(), this);
         m_pFilterTextLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
-        m_pFilterTextLineEdit->setToolTip(BatchWindowTip("tooltip Textfilter eingeben"));
+        m_pFilterTextLineEdit->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "tooltip Textfilter eingeben")));
         m_pFilterTextLineEdit->setFixedSize(200, h);
         row->addWidget(m_pFilterTextLineEdit);
 
@@ -247,7 +247,7 @@ void HDRBatchWindow::buildLayout()
         row->addWidget(BatchRowLabel(tr("Bildgroesse:"), 100, this));
         m_pSizeComboBox = new GUI::CComboBox(this);
         m_pSizeComboBox->setMaxVisibleItems(50);
-        m_pSizeComboBox->setToolTip(BatchWindowTip("tooltip Größenfilter wählen"));
+        m_pSizeComboBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "tooltip Größenfilter wählen")));
         m_pSizeComboBox->setFixedSize(320, h);
         fillSizes();
         row->addWidget(m_pSizeComboBox);
@@ -267,7 +267,7 @@ void HDRBatchWindow::buildLayout()
         prepareGroup->addWidget(BatchRowLabel(tr("HDR Vorbereitung tarvo:"), 100, this));
         m_pPrepareButton = new QPushButton(this);
         m_pPrepareButton->setIcon(QIcon::fromTheme(QStringLiteral("rawdevelopmentSmall")));
-        m_pPrepareButton->setToolTip(BatchWindowTip("Tooltip HDR Vorbereiten tarvo"));
+        m_pPrepareButton->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Tooltip HDR Vorbereiten tarvo")));
         m_pPrepareButton->setFixedSize(64, h);
         prepareGroup->addWidget(m_pPrepareButton);
 
@@ -279,7 +279,7 @@ void HDRBatchWindow::buildLayout()
         algorithmGroup->addWidget(algorithm);
         m_pOperatorComboBox = new GUI::CComboBox(this);
         m_pOperatorComboBox->setMaxVisibleItems(15);
-        m_pOperatorComboBox->setToolTip(BatchWindowTip("Batch HDR Preset tarvo"));
+        m_pOperatorComboBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Batch HDR Preset tarvo")));
         m_pOperatorComboBox->setFixedWidth(250);
         BatchOwnHeight(m_pOperatorComboBox);
         // A copy taken once: the dock's custom entry 0 is left out.
@@ -298,7 +298,7 @@ void HDRBatchWindow::buildLayout()
         presetGroup->addWidget(m_pPresetLabel);
         m_pPresetComboBox = new GUI::CComboBox(this);
         m_pPresetComboBox->setMaxVisibleItems(15);
-        m_pPresetComboBox->setToolTip(BatchWindowTip("Batch PostProcessing Preset"));
+        m_pPresetComboBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Batch PostProcessing Preset")));
         m_pPresetComboBox->setFixedWidth(225);
         BatchOwnHeight(m_pPresetComboBox);
         presetGroup->addWidget(m_pPresetComboBox);
@@ -307,18 +307,18 @@ void HDRBatchWindow::buildLayout()
         row2->setAlignment(Qt::AlignLeft);
         processingColumn->addLayout(row2);
         m_pPanoramaModeCheckBox = new QCheckBox(tr("360 Grad Panorama mode"), this);
-        m_pPanoramaModeCheckBox->setToolTip(BatchWindowTip("tooltip 360 Grad Panorama mode"));
+        m_pPanoramaModeCheckBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "tooltip 360 Grad Panorama mode")));
         m_pPanoramaModeCheckBox->hide();
         row2->addWidget(m_pPanoramaModeCheckBox);
         m_pOptimizerModeCheckBox = new QCheckBox(tr("automatische Bildoptimierung"), this);
-        m_pOptimizerModeCheckBox->setToolTip(BatchWindowTip("tooltip automatische Bildoptimierung"));
+        m_pOptimizerModeCheckBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "tooltip automatische Bildoptimierung")));
         row2->addWidget(m_pOptimizerModeCheckBox);
         processingColumn->addSpacing(6);
     }
 
     // ---- series ----
     m_pSeriesGroupBox = new QGroupBox(m_strSeriesTitle, this);
-    m_pSeriesGroupBox->setToolTip(BatchWindowTip("Batch Belichtungsreihenbereich"));
+    m_pSeriesGroupBox->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Batch Belichtungsreihenbereich")));
     auto* seriesColumn = new QVBoxLayout(m_pSeriesGroupBox);
     column->addWidget(m_pSeriesGroupBox);
     {
@@ -334,10 +334,10 @@ void HDRBatchWindow::buildLayout()
             row->addWidget(b);
             return b;
         };
-        m_pAllActiveButton = addButton("Button alle Reihen aktivieren", "alle Reihen aktivieren", listButton);
-        m_pAllInactiveButton = addButton("Button alle Reihen deaktivieren", "alle Reihen deaktivieren", listButton);
-        m_pOnepicSeriesButton = addButton("Button 1-Bild Reihen entfernen", "1-Bild Reihen entfernen", listButton);
-        m_pLoadSelectedButton = addButton("Button selektierte einladen", "Selektierte Bilder einladen",
+        m_pAllActiveButton = addButton(QT_TRANSLATE_NOOP("HDRBatchWindow", "Button alle Reihen aktivieren"), QT_TRANSLATE_NOOP("HDRBatchWindow", "alle Reihen aktivieren"), listButton);
+        m_pAllInactiveButton = addButton(QT_TRANSLATE_NOOP("HDRBatchWindow", "Button alle Reihen deaktivieren"), QT_TRANSLATE_NOOP("HDRBatchWindow", "alle Reihen deaktivieren"), listButton);
+        m_pOnepicSeriesButton = addButton(QT_TRANSLATE_NOOP("HDRBatchWindow", "Button 1-Bild Reihen entfernen"), QT_TRANSLATE_NOOP("HDRBatchWindow", "1-Bild Reihen entfernen"), listButton);
+        m_pLoadSelectedButton = addButton(QT_TRANSLATE_NOOP("HDRBatchWindow", "Button selektierte einladen"), QT_TRANSLATE_NOOP("HDRBatchWindow", "Selektierte Bilder einladen"),
                                           large ? QSize(300, 32) : QSize(250, 24));
 
         m_pSeriesScrollArea = new QScrollArea(m_pSeriesGroupBox);
@@ -375,19 +375,19 @@ void HDRBatchWindow::buildLayout()
         const int bw = large ? 116 : 76;
         m_pDefaultButton = new GUI::CPushButton(this);
         m_pDefaultButton->setIcon(QIcon::fromTheme(QStringLiteral("SetDefault")));
-        m_pDefaultButton->setToolTip(BatchWindowTip("Stapelverarbeitung auf Standardwerte zurücksetzen"));
+        m_pDefaultButton->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Stapelverarbeitung auf Standardwerte zurücksetzen")));
         m_pDefaultButton->setFixedSize(bh, bh);
         row->addWidget(m_pDefaultButton, 0, Qt::AlignLeft | Qt::AlignBottom);
         m_pCancelButton = new QPushButton(tr("Abbrechen"), this);
-        m_pCancelButton->setToolTip(BatchWindowTip("Stapelverarbeitung Abbrechen"));
+        m_pCancelButton->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Stapelverarbeitung Abbrechen")));
         m_pCancelButton->setFixedSize(bw, bh);
         row->addWidget(m_pCancelButton);
         m_pStartButton = new QPushButton(this);
-        m_pStartButton->setToolTip(BatchWindowTip("Stapelverarbeitung starten"));
+        m_pStartButton->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Stapelverarbeitung starten")));
         m_pStartButton->setFixedSize(bw, bh);
         row->addWidget(m_pStartButton);
         m_pCloseBrowserButton = new QPushButton(tr("Batchbutton Beenden"), this);
-        m_pCloseBrowserButton->setToolTip(BatchWindowTip("Browser beenden"));
+        m_pCloseBrowserButton->setToolTip(BatchWindowTip(QT_TRANSLATE_NOOP("HDRBatchWindow", "Browser beenden")));
         m_pCloseBrowserButton->setFixedSize(bw, bh);
         m_pCloseBrowserButton->hide();
         row->addWidget(m_pCloseBrowserButton, 0, Qt::AlignRight | Qt::AlignBottom);

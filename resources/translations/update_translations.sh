@@ -11,7 +11,16 @@ dirs=()
 for d in app engine foundation gui model pipeline; do
   [ -d "$d" ] && dirs+=("$d")
 done
-for ts in en:translation_en de_DE:translation_de_DE; do
-  "$lupdate" -silent -locations none -I . -source-language de_DE -target-language "${ts%%:*}" \
-    "${dirs[@]}" -ts "$here/${ts#*:}.ts"
-done
+extract() {
+  for ts in en:translation_en de_DE:translation_de_DE; do
+    "$lupdate" -silent -locations none -I . -source-language de_DE -target-language "${ts%%:*}" \
+      "${dirs[@]}" -ts "$here/${ts#*:}.ts"
+  done
+}
+# The English texts, and the German texts of key-like sources, come from the
+# tables english.tsv and german.tsv; the second run only restores lupdate's layout.
+extract
+status=0
+python3 "$here/fill_translations.py" || status=$?
+extract
+exit $status

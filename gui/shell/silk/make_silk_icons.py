@@ -87,6 +87,8 @@ __import__("icons_batch").add_to(NAMES, EXPOSURE_DOCK)    # the batch window
 __import__("icons_rawadjust").add_to(NAMES, EXPOSURE_DOCK)   # the RAW adjust window's controls panel
 __import__("icons_rawselector").add_to(NAMES, EXPOSURE_DOCK)   # its group selector and protect area
 __import__("icons_selectivepainter").add_to(NAMES, EXPOSURE_DOCK)   # the selective painter's colour wheel
+ACTIONS = __import__("icons_actions")
+ACTIONS.register(NAMES, EXPOSURE_DOCK)   # the tool-bar and menu actions: one picture per command
 
 
 def undo_level(name):
@@ -152,18 +154,19 @@ def glyph(name):
     return lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= 12
 
 
-def render(name):
+def render(name, size=SIZE):
     base = colour(name)
     shape = glyph(name)
+    scale = SIZE / size
     rows = []
-    for py in range(SIZE):
+    for py in range(size):
         line = bytearray(b"\x00")
-        for px in range(SIZE):
+        for px in range(size):
             tile = mark = 0
             for sy in range(SUB):
                 for sx in range(SUB):
-                    x = px + (sx + 0.5) / SUB
-                    y = py + (sy + 0.5) / SUB
+                    x = (px + (sx + 0.5) / SUB) * scale
+                    y = (py + (sy + 0.5) / SUB) * scale
                     if inside_tile(x, y):
                         tile += 1
                         if shape(x, y):
@@ -180,7 +183,7 @@ def render(name):
         body = tag + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
             + chunk(b"IEND", b""))
 
@@ -251,6 +254,11 @@ def main():
     for name in NAMES:
         with open(os.path.join(folder, name + ".png"), "wb") as f:
             f.write(render(name))
+    large = os.path.join(here, ACTIONS.LARGE_FOLDER)
+    os.makedirs(large, exist_ok=True)
+    for name in ACTIONS.LARGE:
+        with open(os.path.join(large, name + ".png"), "wb") as f:
+            f.write(render(name, ACTIONS.LARGE_SIZE))
     big = os.path.join(here, "80x80")
     os.makedirs(big, exist_ok=True)
     for n, name in enumerate(GRADIENTS, 1):
@@ -267,13 +275,16 @@ def main():
         with open(os.path.join(here, app.FOLDER, name + ".png"), "wb") as f:
             f.write(png)
     with open(os.path.join(here, "index.theme"), "w") as f:
-        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16,80x80,%s,%s\n\n"
-                "[16x16]\nSize=16\n\n[80x80]\nSize=80\n\n[%s]\nSize=%d\n\n[%s]\nSize=%d\n"
-                % (grain.FOLDER, app.FOLDER, grain.FOLDER, grain.WIDTH, app.FOLDER, app.SIZE))
+        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16,%s,80x80,%s,%s\n\n"
+                "[16x16]\nSize=16\n\n[%s]\nSize=%d\n\n[80x80]\nSize=80\n\n[%s]\nSize=%d\n\n[%s]\nSize=%d\n"
+                % (ACTIONS.LARGE_FOLDER, grain.FOLDER, app.FOLDER, ACTIONS.LARGE_FOLDER, ACTIONS.LARGE_SIZE,
+                   grain.FOLDER, grain.WIDTH, app.FOLDER, app.SIZE))
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/icons/silk">',
              '    <file alias="index.theme">silk/index.theme</file>']
     for name in dict.fromkeys(NAMES):  # each icon once, in first-named order
         lines.append('    <file alias="16x16/%s.png">silk/16x16/%s.png</file>' % (name, name))
+    for name in ACTIONS.LARGE:
+        lines.append('    <file alias="%s/%s.png">silk/%s/%s.png</file>' % (ACTIONS.LARGE_FOLDER, name, ACTIONS.LARGE_FOLDER, name))
     for name in GRADIENTS:
         lines.append('    <file alias="80x80/%s.png">silk/80x80/%s.png</file>' % (name, name))
     for name in grain.NAMES:

@@ -645,13 +645,30 @@ TEST_F(MainWindowShared, DefaultPlacementFiltersAndStartPage)
     EXPECT_EQ(w().m_strProjectFileFilter, "Tarvo-Korrel Projektdatei(*.tarvoProject)");
     EXPECT_EQ(w().m_strProjectSaveFileFilter, w().m_strProjectFileFilter);
     EXPECT_EQ(w().m_strVideoFileFilter.split(";;").size(), 11);
-    EXPECT_EQ(w().m_strImageFileFilter.split(";;").size(), 31);
+    // The image filter: every readable image first, then every file, the types and, ahead of the
+    // cameras, every camera RAW type at once.
+    const QStringList images = w().m_strImageFileFilter.split(";;");
+    EXPECT_EQ(images.size(), 33);
+    EXPECT_EQ(images.at(1), "Alle Dateien (*.*)");
+    EXPECT_EQ(images.at(2), "JPEG (*.jpeg *.jpg *.jp2 *.jif)");
+    ASSERT_TRUE(images.at(0).startsWith("Alle unterstützten Bilder (*.jpeg *.jpg *.jp2 *.jif *.tif *.tiff *.tif32 "));
+    for (const char* pattern : { "*.png", "*.exr", "*.nef", "*.arw", "*.dng", "*.sgi" })
+        EXPECT_TRUE(images.at(0).contains(QLatin1String(pattern))) << pattern;
+    const int raw = int(images.indexOf("Digital Negative (*.dng)")) - 1;
+    ASSERT_GT(raw, 2);
+    EXPECT_TRUE(images.at(raw).startsWith("Kamera RAW (*.dng *.cr2 *.cr3 *.crw *.raf ")) << images.at(raw).toStdString();
+    EXPECT_TRUE(images.at(raw).endsWith("*.sr2 *.srf *.arw)"));
+    EXPECT_FALSE(images.at(raw).contains("*.pcd"));
+    // The save filter names the bit depth in every entry.
     EXPECT_EQ(w().m_strSaveFileFilter.split(";;").size(), 11);
     EXPECT_TRUE(w().m_strSaveFileFilter.startsWith("TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;"));
     EXPECT_TRUE(w().m_strSaveFileFilter.endsWith(w().m_strSave32FileFilter));
-    EXPECT_EQ(w().m_strSave32FileFilter, "Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 *.tif)"
+    EXPECT_EQ(w().m_strSave32FileFilter, "Radiance RGBE 32-Bit (*.hdr);;Open EXR 32-Bit (*.exr);;TIFF 32-Bit (*.tif32 *.tif)"
                                          ";;Portable Floatmap 32-Bit (*.pfm)");
-    EXPECT_TRUE(w().m_strImageFileFilter.startsWith("Alle Dateien (*.*);;JPEG (*.jpeg *.jpg *.jp2 *.jif);;"));
+    for (const QString& entry : w().m_strSaveFileFilter.split(";;"))
+        EXPECT_TRUE(entry.contains("-Bit (*.")) << entry.toStdString();
+    for (int i = 0; i < 11; ++i)
+        EXPECT_TRUE(w().m_strSaveFileFilter.split(";;").contains(HDRMainWindow::saveFormatFilter(i))) << i;
 
     // No download server is configured: nothing is fetched.
     EXPECT_EQ(w().m_pVersionDownloader, nullptr);

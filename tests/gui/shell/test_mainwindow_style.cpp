@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QAbstractItemView>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +36,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using TestSupport::AnswerNextModal;
 using TestSupport::BuildQuietWindow;
@@ -253,7 +258,7 @@ TEST_F(StyleResolution, MainTemplateResolvesAndParsesWithoutWarning)
         "STYLE_BOXCOLOR+1",     "STYLE_MAINCOLOR",      "STYLE_MAINCOLOR-2",      "STYLE_MAINCOLOR-1",
         "STYLE_MAINCOLOR+1",    "STYLE_MAINCOLOR+2",    "STYLE_MAINCOLOR+3",      "STYLE_MAINCOLOR+5",
         "STYLE_TEXTCOLOR",      "STYLE_TEXTCOLOR-9",    "STYLE_TEXTCOLOR-4",      "STYLE_TEXTCOLOR-1",
-        "STYLE_TEXTCOLOR+1",    "STYLE_TEXTRGBCOLOR",   "STYLE_PROBARTEXTCOL",    "STYLE_BORDERRADIUS-3",
+        "STYLE_TEXTCOLOR+1",    "STYLE_TEXTCOLOR+3",    "STYLE_TEXTRGBCOLOR",   "STYLE_PROBARTEXTCOL",    "STYLE_BORDERRADIUS-3",
         "STYLE_BORDERRADIUS-2", "STYLE_BORDERRADIUS-1", "STYLE_BORDERRADIUS+1",   "STYLE_BORDERRADIUS",
         "STYLE_FONTSIZEMENU",   "STYLE_FONTSIZETOOLTIP", "STYLE_FONTSIZEHEADLINE", "STYLE_FONTSIZESPINBOX",
         "STYLE_FONTFAMILY",
@@ -564,4 +569,33 @@ TEST(StyleMenus, FontChoicesStoreRoundedCornersAndRestyle)
     // Code 3 shows square corners whatever the flag says.
     EXPECT_TRUE(w->styleSheet().contains(QStringLiteral("border-radius: 1px;")));
     MP_InitSettings(1, 1920, 1080);
+}
+
+// The file dialogs (Qt's own, styled by the main sheet) read in every
+// interface style: the text of every list and tree differs clearly from its
+// background, light on the dark schemes and dark on the bright one.
+TEST_F(StyleResolution, FileDialogViewsReadInEveryStyle)
+{
+    const auto lightness = [](const QColor& c) { return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue(); };
+    for (int code : { 0, 1, 2, 3, 4, 5, 6, 99 }) {
+        setStyle(code);
+        w().setStyleSheetFromCSS();
+        QFileDialog dialog(nullptr, QStringLiteral("d"), QDir::tempPath());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setViewMode(QFileDialog::Detail);
+        dialog.setStyleSheet(w().styleSheet());
+        dialog.ensurePolished();
+        const QList<QAbstractItemView*> views = dialog.findChildren<QAbstractItemView*>();
+        ASSERT_GE(views.size(), 2) << code;
+        for (QAbstractItemView* view : views) {
+            view->ensurePolished();
+            const QPalette p = view->palette();
+            const double text = lightness(p.color(QPalette::Text)), base = lightness(p.color(QPalette::Base));
+            EXPECT_GT(std::abs(text - base), 90.0) << code << " " << view->metaObject()->className() << " text "
+                                                   << p.color(QPalette::Text).name().toStdString() << " on "
+                                                   << p.color(QPalette::Base).name().toStdString();
+        }
+    }
+    setStyle(99);
+    w().setStyleSheetFromCSS();
 }

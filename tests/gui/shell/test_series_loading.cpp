@@ -73,6 +73,8 @@ TEST_F(SeriesLoading, DialogChoiceSkipsSideFilesAndCountsWhatWasChosen)
     WriteText(QStringLiteral("notes.TXT"));
     WriteImage(QStringLiteral("b.jpg"), 120);
     w.writeLastSetting(m_Dir.filePath(QStringLiteral("x")), QStringLiteral("lastDialogPath"), true);
+    // The dialog opens on all files, so the side file is listed when the names are typed.
+    w.writeLastFileFilter(QStringLiteral("Alle Dateien (*.*)"));
     const int chosenBefore = Statistic("m_iExposureSeriesImagesLoaded");
     const int seriesBefore = Statistic("m_iExposureSeriesLoaded");
     bool sawDialog = false;

@@ -1,0 +1,419 @@
+// The interface a reader of English or German can read: every source text the
+// program passes through the translator has an English translation, key-like
+// source texts have German ones, the file dialogs' filters read in English,
+// every tool-bar entry has an icon and a tool tip, and the main window is
+// photographed in both languages under Xvfb.
+
+#include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/gui/shell/xvfb_run.h"
+
+#include "engine/runtime/mp_settings.h"
+#include "foundation/app_paths.h"
+#include "gui/shell/hdr_mainwindow.h"
+#include "gui/widgets/neighbour_optionswindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QShortcut>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolBar>
+#include <QToolTip>
+#include <QTranslator>
+#include <QWidgetAction>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace TestSupport;
+
+namespace {
+
+struct STsMessage
+{
+    QString context, source, comment, translation;
+    bool finished = false;
+    bool numerus = false;
+};
+
+std::vector<STsMessage> ReadTs(const QString& path)
+{
+    std::vector<STsMessage> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&file);
+    QString context;
+    STsMessage m;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const auto name = xml.name();
+        if (name == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (name == QLatin1String("message")) {
+            m = STsMessage();
+            m.context = context;
+            m.numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+        } else if (name == QLatin1String("source")) {
+            m.source = xml.readElementText();
+        } else if (name == QLatin1String("comment")) {
+            m.comment = xml.readElementText();
+        } else if (name == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            if (type == QLatin1String("vanished") || type == QLatin1String("obsolete"))
+                continue;
+            m.finished = type.isEmpty();
+            m.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
+QString SourceDir()
+{
+    return QStringLiteral(TARVO_SOURCE_DIR);
+}
+
+QString QmPath(const char* code)
+{
+    return QStringLiteral(TARVO_QM_DIR) + QStringLiteral("/translation_") + QLatin1String(code) + QStringLiteral(".qm");
+}
+
+// The source texts as the build's extractor finds them in the program now
+// (lupdate over the source folders into a fresh file), so a text added to
+// the code without a translation is caught even before the files are refreshed.
+std::vector<STsMessage> ExtractedSources()
+{
+    static const std::vector<STsMessage> extracted = [] {
+        const QString lupdate = QStringLiteral(TARVO_LUPDATE);
+        if (lupdate.isEmpty() || !QFile::exists(lupdate))
+            return ReadTs(SourceDir() + QStringLiteral("/resources/translations/translation_en.ts"));
+        QTemporaryDir dir;
+        const QString ts = dir.path() + QStringLiteral("/extracted.ts");
+        QStringList args{ QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                          QStringLiteral("-I"), SourceDir(), QStringLiteral("-source-language"), QStringLiteral("de_DE") };
+        for (const char* d : { "app", "engine", "foundation", "gui", "model", "pipeline" })
+            args << SourceDir() + QLatin1Char('/') + QLatin1String(d);
+        args << QStringLiteral("-ts") << ts;
+        QProcess run;
+        run.setWorkingDirectory(SourceDir());
+        run.start(lupdate, args);
+        run.waitForFinished(120000);
+        return ReadTs(ts);
+    }();
+    return extracted;
+}
+
+// Source texts that are keys rather than German sentences: named after a
+// control or a member, or a tool tip's key.
+const QRegularExpression& KeyPattern()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(tooltip|Tooltip) |(^|\\s)m_p[A-Z]|[a-z](Button|Window|Groupbox|GroupBox|ComboBox|Combobox|Slider)\\b"
+        "|\\s(Button|Window|Groupbox|GroupBox|Slider|Combobox|Checkbox)$|^RAWPreset |^eSpl|^HDR WeightPreset |"
+        "^DeGhostGradient |^VD (Preset|Type)|^Colorspace |_"));
+    return re;
+}
+
+QString Translated(const QTranslator& translator, const STsMessage& m)
+{
+    const QByteArray context = m.context.toUtf8(), source = m.source.toUtf8(), comment = m.comment.toUtf8();
+    return translator.translate(context.constData(), source.constData(),
+                                m.comment.isEmpty() ? nullptr : comment.constData(), m.numerus ? 2 : -1);
+}
+
+QString Describe(const STsMessage& m)
+{
+    return m.context + QStringLiteral(": ") + m.source + (m.comment.isEmpty() ? QString() : QStringLiteral(" [") + m.comment + QLatin1Char(']'));
+}
+
+} // namespace
+
+// ---- translation files ----------------------------------------------------------------
+
+TEST(TranslationFiles, EveryExtractedSourceTextHasAFinishedEnglishTranslation)
+{
+    const std::vector<STsMessage> extracted = ExtractedSources();
+    ASSERT_GT(extracted.size(), 1000u);   // the extractor ran over the whole program
+    QTranslator english;
+    ASSERT_TRUE(english.load(QmPath("en")));
+    QStringList missing;
+    for (const STsMessage& m : extracted)
+        if (Translated(english, m).isEmpty())
+            missing << Describe(m);
+    for (const STsMessage& m : ReadTs(SourceDir() + QStringLiteral("/resources/translations/translation_en.ts")))
+        if (!m.finished || m.translation.isEmpty())
+            missing << QStringLiteral("unfinished: ") + Describe(m);
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " without English:\n" << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(TranslationFiles, KeyLikeSourceTextsReadAsGermanInTheGermanFile)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(QmPath("de_DE")));
+    QStringList keys;
+    int checked = 0;
+    for (const STsMessage& m : ExtractedSources()) {
+        if (!KeyPattern().match(m.source).hasMatch())
+            continue;
+        ++checked;
+        const QString text = Translated(german, m);
+        if (text.isEmpty() || KeyPattern().match(text).hasMatch())
+            keys << Describe(m) + QStringLiteral(" -> ") + text;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_TRUE(keys.isEmpty()) << keys.size() << " shown as keys to German readers:\n"
+                                << keys.join(QLatin1Char('\n')).toStdString();
+}
+
+// The fusion operator catalogue's names and slider texts reach the screen
+// through the translator in the catalogue's own context.
+TEST(TranslationFiles, FusionCatalogueTextsHaveEnglishAndGermanTexts)
+{
+    QFile file(SourceDir() + QStringLiteral("/gui/docks/operators/HDROperators.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QSet<QString> texts;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const bool parameter = xml.name() == QLatin1String("parameter");
+        if (xml.name() == QLatin1String("operator") || parameter)
+            for (const char* key : { "name", "low", "high", "tooltip" })
+                if (parameter || qstrcmp(key, "name") == 0)
+                    if (const QString t = xml.attributes().value(QLatin1String(key)).toString().trimmed(); !t.isEmpty())
+                        texts.insert(t);
+    }
+    ASSERT_GT(texts.size(), 20);
+    QTranslator english, german;
+    ASSERT_TRUE(english.load(QmPath("en")));
+    ASSERT_TRUE(german.load(QmPath("de_DE")));
+    QStringList faults;
+    for (const QString& t : texts) {
+        const QByteArray key = t.toUtf8();
+        const QString en = english.translate("HDROperators.xml", key.constData());
+        const QString de = german.translate("HDROperators.xml", key.constData());
+        if (en.isEmpty() || KeyPattern().match(en).hasMatch())
+            faults << t + QStringLiteral(" -> English \"") + en + QLatin1Char('"');
+        if (KeyPattern().match(t).hasMatch() && (de.isEmpty() || KeyPattern().match(de).hasMatch()))
+            faults << t + QStringLiteral(" -> German \"") + de + QLatin1Char('"');
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// ---- the main window's visible texts ----------------------------------------------------
+
+namespace {
+
+// Builds the main window with one language installed.
+class CTranslatedWindow
+{
+public:
+    explicit CTranslatedWindow(const char* code)
+    {
+        MP_InitSettings(1, 1920, 1080);
+        // The build folder holds "settings/shortcuts.ini" and "translations/".
+        Helper::SetAppFolderOverride(QFileInfo(QStringLiteral(TARVO_QM_DIR)).path());
+        EXPECT_TRUE(m_Translator.load(QmPath(code)));
+        QCoreApplication::installTranslator(&m_Translator);
+        m_pWindow = BuildQuietWindow();
+    }
+    ~CTranslatedWindow()
+    {
+        m_pWindow.reset();
+        QCoreApplication::removeTranslator(&m_Translator);
+        Helper::SetAppFolderOverride(QString());
+    }
+    HDRMainWindow* window() const { return m_pWindow.get(); }
+
+private:
+    CMainWindowHome m_Home;
+    QTranslator m_Translator;
+    std::unique_ptr<HDRMainWindow> m_pWindow;
+};
+
+QString Plain(const QString& text)
+{
+    QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    plain.remove(QLatin1Char('&'));
+    return plain.trimmed();
+}
+
+} // namespace
+
+TEST(FileDialogs, EnglishFiltersOfferImageTypesAndNameTheBitDepth)
+{
+    CTranslatedWindow english("en");
+    const QStringList images = english.window()->m_strImageFileFilter.split(QStringLiteral(";;"));
+    ASSERT_GT(images.size(), 5);
+    EXPECT_TRUE(images.at(0).startsWith(QStringLiteral("All supported images (*.jpeg"))) << images.at(0).toStdString();
+    EXPECT_EQ(images.at(1), QStringLiteral("All files (*.*)"));
+    for (const char* type : { "TIFF (", "JPEG (", "PNG (", "Camera RAW (" })
+        EXPECT_EQ(images.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QLatin1String(type)))).size(), 1)
+            << type;
+    const QStringList saves = english.window()->m_strSaveFileFilter.split(QStringLiteral(";;"));
+    ASSERT_EQ(saves.size(), 11);
+    for (const QString& entry : saves)
+        EXPECT_TRUE(entry.contains(QRegularExpression(QStringLiteral("(8|16|32)-bit( float)? \\(\\*\\.")))) << entry.toStdString();
+    EXPECT_EQ(saves.at(0), QStringLiteral("TIFF 8-bit (*.tif)"));
+    EXPECT_EQ(saves.at(3), QStringLiteral("TIFF 16-bit (*.tiff)"));
+    for (int i = 0; i < 11; ++i)
+        EXPECT_TRUE(saves.contains(HDRMainWindow::saveFormatFilter(i))) << i;
+}
+
+// ---- tool bars ----------------------------------------------------------------------
+
+namespace {
+
+void ExpectToolBarReadable(QToolBar* bar, const char* set)
+{
+    int entries = 0;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            continue;
+        ++entries;
+        if (auto* wa = qobject_cast<QWidgetAction*>(a); wa && bar->widgetForAction(a) &&
+                                                     !qobject_cast<QAbstractButton*>(bar->widgetForAction(a)))
+            continue;   // a combo box or slider: checked by the text walk
+        QWidget* shown = bar->widgetForAction(a);
+        const QString tip = qobject_cast<QWidgetAction*>(a) && shown ? shown->toolTip() : a->toolTip();
+        const QIcon icon = qobject_cast<QWidgetAction*>(a) && shown ? static_cast<QAbstractButton*>(shown)->icon() : a->icon();
+        EXPECT_FALSE(Plain(tip).isEmpty()) << set << ": " << a->text().toStdString();
+        EXPECT_FALSE(icon.isNull()) << set << ": " << a->text().toStdString();
+        if (!a->shortcut().isEmpty()) {
+            EXPECT_TRUE(tip.contains(a->shortcut().toString(QKeySequence::NativeText)))
+                << set << ": " << tip.toStdString();
+        }
+    }
+    EXPECT_GT(entries, 3) << set;
+}
+
+} // namespace
+
+TEST(ToolBars, EveryEntryHasAnIconAndATipWithItsShortcut)
+{
+    CTranslatedWindow english("en");
+    HDRMainWindow* w = english.window();
+    ExpectToolBarReadable(w->toolBar, "start set");
+    ExpectToolBarReadable(w->toolBarImage, "image functions");
+    w->rebuildToolBar(true);
+    ExpectToolBarReadable(w->toolBar, "project set");
+    // The tip reads "text (shortcut)".
+    ASSERT_FALSE(w->saveResultImageAct->shortcut().isEmpty());
+    EXPECT_EQ(w->saveResultImageAct->toolTip(),
+              QStringLiteral("Save result image (") +
+                  w->saveResultImageAct->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
+}
+
+TEST(ToolBars, ZoomControlsNameTheirShortcuts)
+{
+    CTranslatedWindow english("en");
+    HDRMainWindow* w = english.window();
+    const auto keys = [](const QShortcut* s) { return s->key().toString(QKeySequence::NativeText); };
+    for (const QShortcut* s : { w->zoomActualSizeShortcut, w->zoomFitToScreenShortcut, w->zoomInShortcut, w->zoomOutShortcut }) {
+        ASSERT_NE(s, nullptr);
+        ASSERT_FALSE(keys(s).isEmpty());
+    }
+    const auto buttonTip = [&](const QString& text) {
+        for (QAction* a : w->toolBarImage->actions())
+            if (auto* b = qobject_cast<QAbstractButton*>(w->toolBarImage->widgetForAction(a)))
+                if (Plain(b->toolTip()).startsWith(text))
+                    return Plain(b->toolTip());
+        return QString();
+    };
+    EXPECT_EQ(buttonTip(QStringLiteral("Actual size")),
+              QStringLiteral("Actual size (") + keys(w->zoomActualSizeShortcut) + QLatin1Char(')'));
+    EXPECT_EQ(buttonTip(QStringLiteral("Fit to")),
+              QStringLiteral("Fit to window (") + keys(w->zoomFitToScreenShortcut) + QLatin1Char(')'));
+    const QString slider = Plain(w->m_pImagePreview->zoomSlider()->toolTip());
+    EXPECT_TRUE(slider.contains(keys(w->zoomInShortcut)) && slider.contains(keys(w->zoomOutShortcut))) << slider.toStdString();
+}
+
+TEST(ToolBars, TipsShowOnlyWhileToolTipsAreSwitchedOn)
+{
+    CTranslatedWindow english("en");
+    HDRMainWindow* w = english.window();
+    w->rebuildToolBar(true);
+    w->show();
+    QWidget* button = w->toolBar->widgetForAction(w->historyShowAct);
+    ASSERT_NE(button, nullptr);
+    const auto hover = [&] {
+        // A hidden tip stays up for a moment before it closes.
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000);
+        QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(button, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    w->m_pOptionsWindow->m_pToolTipsCheckBox->setChecked(true);
+    EXPECT_EQ(hover(), w->historyShowAct->toolTip());
+    w->m_pOptionsWindow->m_pToolTipsCheckBox->setChecked(false);
+    EXPECT_EQ(hover(), QString());
+    w->m_pOptionsWindow->m_pToolTipsCheckBox->setChecked(true);
+    QToolTip::hideText();
+}
+
+// ---- screenshots --------------------------------------------------------------------
+
+namespace {
+
+bool ScreenshotsOnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+} // namespace
+
+TEST(InterfaceScreenshots, RunUnderXvfb)
+{
+    if (ScreenshotsOnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("InterfaceScreenshotsX11.*"),
+                 QStringLiteral("[  PASSED  ] 1 test"), 180000);
+    for (const char* code : { "en", "de_DE" }) {
+        const QImage shot(QStringLiteral(TARVO_ARTIFACT_DIR) + QStringLiteral("/mainwindow_") + QLatin1String(code) +
+                          QStringLiteral(".png"));
+        EXPECT_EQ(shot.size(), QSize(1920, 1080)) << code;
+    }
+}
+
+TEST(InterfaceScreenshotsX11, MainWindowInEnglishAndGerman)
+{
+    if (!ScreenshotsOnX11())
+        GTEST_SKIP() << "runs under Xvfb only";
+    QDir().mkpath(QStringLiteral(TARVO_ARTIFACT_DIR));
+    for (const char* code : { "en", "de_DE" }) {
+        CTranslatedWindow shown(code);
+        HDRMainWindow* w = shown.window();
+        w->setGeometry(0, 0, 1920, 1080);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(300);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        const QString path = QStringLiteral(TARVO_ARTIFACT_DIR) + QStringLiteral("/mainwindow_") + QLatin1String(code) +
+                             QStringLiteral(".png");
+        ASSERT_TRUE(shot.save(path)) << path.toStdString();
+    }
+}
