@@ -238,29 +238,7 @@ void PlacementBand(TaskFuncParams t)
 
 void SpriteBlendBand(TaskFuncParams t)
 {
-    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
-    const SSpriteRun& r = s_sprite;
-    const bool geometry = t.params->geometry_needed != 0;
-    const int w = job.width;
-    for (int y = t.y0; y < t.y1; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
-            float S[3], E[3], L[3];
-            MP_UnitLoad(S, job.source + i);
-            MP_UnitLoad(E, r.scratch + i);
-            unsigned short* out = job.dest + i;
-            const float g = geometry ? MP_calcGeometryMethodOpacity(x, y, w, job.height, 7, t.params) : 1.0f;
-            if (g <= 0.0f) {
-                for (int c = 0; c < 3; ++c)
-                    out[c] = MP_UnitStore(S[c]);
-                continue;
-            }
-            MP_calcLayerMethodOpacity(L, S, E, job.layertype, job.layeropa);
-            if (g < 1.0f)
-                MP_calcGeometryMethodBlend(L, S, L, g);
-            for (int c = 0; c < 3; ++c)
-                out[c] = MP_UnitStore(L[c] > 0.0f ? (L[c] < 1.0f ? L[c] : 1.0f) : 0.0f);
-        }
+    MP_DepthEffectBlendRows(t, s_sprite.scratch, 7);
 }
 
 struct SSpriteBuffers
@@ -440,5 +418,33 @@ void MP_SpriteBucketBoxes(SDepthBox* box, const unsigned short* z, const int* co
             b.y0 = MP_Min(b.y0, y);
             b.x1 = MP_Max(b.x1, x);
             b.y1 = MP_Max(b.y1, y);
+        }
+}
+
+// The effect image laid over the source by the layer method and the shapes of
+// one geometry row, clamped to 0..1 (the sprites' and the snow's finish).
+void MP_DepthEffectBlendRows(TaskFuncParams t, const unsigned short* effect, int shapeRow)
+{
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const bool geometry = t.params->geometry_needed != 0;
+    const int w = job.width;
+    for (int y = t.y0; y < t.y1; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+            float S[3], E[3], L[3];
+            MP_UnitLoad(S, job.source + i);
+            MP_UnitLoad(E, effect + i);
+            unsigned short* out = job.dest + i;
+            const float g = geometry ? MP_calcGeometryMethodOpacity(x, y, w, job.height, shapeRow, t.params) : 1.0f;
+            if (g <= 0.0f) {
+                for (int c = 0; c < 3; ++c)
+                    out[c] = MP_UnitStore(S[c]);
+                continue;
+            }
+            MP_calcLayerMethodOpacity(L, S, E, job.layertype, job.layeropa);
+            if (g < 1.0f)
+                MP_calcGeometryMethodBlend(L, S, L, g);
+            for (int c = 0; c < 3; ++c)
+                out[c] = MP_UnitStore(L[c] > 0.0f ? (L[c] < 1.0f ? L[c] : 1.0f) : 0.0f);
         }
 }

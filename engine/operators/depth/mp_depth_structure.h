@@ -58,3 +58,7 @@ void MP_SpriteBucketBoxes(SDepthBox* box, const unsigned short* z, const int* co
 // its height bucket when that is below 128. Returns the flakes settled.
 int MP_SnowFall(unsigned char* grid, const unsigned short* zcol, const int* col, const int* row, int W, int H, int F,
                 SDepthBox* box, bool progress);
+
+// Rows t.y0..t.y1 of the finish: the effect image laid over the job's source by
+// its layer method and the shapes of geometry row shapeRow, into the job's dest.
+void MP_DepthEffectBlendRows(TaskFuncParams t, const unsigned short* effect, int shapeRow);
