@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -57,9 +58,11 @@ protected:
         bool timerActive = true;
         int stops = -1;
     };
-    static void AnswerRawModule(SShown* seen, bool accept)
+    // adjust runs once the window shows (after it has applied the camera's
+    // automatic profile), before the answer.
+    static void AnswerRawModule(SShown* seen, bool accept, std::function<void()> adjust = {})
     {
-        TestSupport::AnswerNextModal([seen, accept](QWidget* modal) {
+        TestSupport::AnswerNextModal([seen, accept, adjust](QWidget* modal) {
             HDRMainWindow& w = window();
             if (modal != w.m_pRawModule)
                 return;
@@ -73,6 +76,8 @@ protected:
             clock.start();
             while (w.m_pRawModule->m_bInputCaptured && clock.elapsed() < 20000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (adjust)
+                adjust();
             if (accept)
                 w.m_pRawModule->accept();
             else
@@ -114,9 +119,9 @@ TEST_F(MainWindowRawExport, RawModuleRunsModallyKeepingTheViewAndThePresetPrevie
     // and the result is recomputed; the previews stay paused
     w.postProcessingAct->setChecked(false);
     w.m_pPresetsDockWidget->previewTimer()->stop();
-    w.m_pRawModule->m_WorkingData.SetValue(SRawModuleValueBlock::eEXPOSE_EV, 0.9f);
     seen = SShown();
-    AnswerRawModule(&seen, true);
+    AnswerRawModule(&seen, true,
+                    [&w] { w.m_pRawModule->m_WorkingData.SetValue(SRawModuleValueBlock::eEXPOSE_EV, 0.9f); });
     w.rawModule();
     w.m_pRawModule->Clear();
     EXPECT_EQ(seen.shows, 1);
@@ -155,10 +160,10 @@ TEST_F(MainWindowRawExport, AcceptedRawModuleAdjustsWithTheMaskViewOff)
     ASSERT_NE(adjusted, masked);
 
     // the window previews the mask, "Anwenden" adjusts the images
-    w.m_pRawModule->m_WorkingData.SetValue(SRawModuleValueBlock::eEXPOSE_EV, 0.9f);
     w.m_pRawModule->m_pProtectAera->m_Data = {4, true, 0.3f};
     SShown seen;
-    AnswerRawModule(&seen, true);
+    AnswerRawModule(&seen, true,
+                    [&w] { w.m_pRawModule->m_WorkingData.SetValue(SRawModuleValueBlock::eEXPOSE_EV, 0.9f); });
     w.rawModule();
     // the working record kept the show flag for the preview
     EXPECT_EQ(w.m_pRawModule->m_WorkingData.iShowProtectMask, 1);
