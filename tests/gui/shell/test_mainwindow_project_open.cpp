@@ -97,7 +97,10 @@ TEST_F(ProjectOpen, RoundTripRestoresTheSeriesAndTheWindowValuesAlsoAfterAMove)
     ASSERT_TRUE(QDir().mkpath(moved));
     ASSERT_TRUE(QFile::rename(m_Dir.filePath("trip.tarvoProject"), moved + "/trip.tarvoProject"));
     ASSERT_TRUE(QDir().rename(m_Dir.filePath("trip.tarvodata"), moved + "/trip.tarvodata"));
-    // the values change before opening
+    // the values change before opening (the series' too: the allocator may
+    // give the reopened series the old one's address)
+    series->m_vExposures[0]->m_bActive = true;
+    series->m_vExposures[1]->m_fGlobalWeight = 1.0f;
     w.m_bVideoLoaded = false;
     w.m_strVideoFilePath.clear();
     MP_UI_SetVideoFrameNumber(0);
@@ -107,7 +110,6 @@ TEST_F(ProjectOpen, RoundTripRestoresTheSeriesAndTheWindowValuesAlsoAfterAMove)
 
     Open(moved + "/trip.tarvoProject");
     ASSERT_NE(w.m_pExposureSeries, nullptr);
-    ASSERT_NE(w.m_pExposureSeries, series);
     const auto after = State(w.m_pExposureSeries);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
