@@ -266,7 +266,8 @@ int ColorDistance(const QColor& a, const QColor& b)
 QColor NormalizeColorBrightness(const QColor& color)
 {
     QColor result = color;
-    if (color.spec() != QColor::Rgb)
+    // only plain RGB colours are scaled (an RGB colour converts to itself)
+    if (color.convertTo(QColor::Rgb) != color)
         return result;
     const float r = color.redF();
     const float g = color.greenF();
