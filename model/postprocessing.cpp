@@ -172,6 +172,15 @@ void WriteOperator(QSettings& s, const SPostProcessingOperator& op)
     }
 }
 
+// The preset categories' keys, shown through the translator as a tile's title.
+[[maybe_unused]] const char* const c_PresetCategoryKeys[] = {
+    QT_TRANSLATE_NOOP("PPPresetCategory", "user"),      QT_TRANSLATE_NOOP("PPPresetCategory", "natural"),
+    QT_TRANSLATE_NOOP("PPPresetCategory", "color"),     QT_TRANSLATE_NOOP("PPPresetCategory", "monochrome"),
+    QT_TRANSLATE_NOOP("PPPresetCategory", "3d"),        QT_TRANSLATE_NOOP("PPPresetCategory", "landscape"),
+    QT_TRANSLATE_NOOP("PPPresetCategory", "glow"),      QT_TRANSLATE_NOOP("PPPresetCategory", "contrast"),
+    QT_TRANSLATE_NOOP("PPPresetCategory", "spotlight"),
+};
+
 }  // namespace
 
 CPostProcessing::CPostProcessing() : m_strSearchTagDisplay(QLatin1String("")) {}

@@ -24,24 +24,32 @@ struct SPresetPlan
     std::initializer_list<SPresetStep> steps;
 };
 
-// A modest set from operators with slider controls only.
+// A modest set from operators with slider controls only. Names and search tags
+// are shown through the translator (contexts "PPPreset" and "PPPresetCategory").
 const SPresetPlan kSystemPresets[] = {
-    {"010_natural", "Natürlich", "natural", "natürlich, dezent",
+    {"010_natural", QT_TRANSLATE_NOOP("PPPreset", "Natürlich"), "natural",
+     QT_TRANSLATE_NOOP("PPPresetCategory", "natürlich, dezent"),
      {{"MP_calcPixelHighlightRecover", {0.40f, 0.50f}}, {"MP_calcPixelSoftAstroDetail", {0.35f, 0.30f}}}},
-    {"020_vivid", "Lebendig", "color", "farbig, lebendig",
+    {"020_vivid", QT_TRANSLATE_NOOP("PPPreset", "Lebendig"), "color",
+     QT_TRANSLATE_NOOP("PPPresetCategory", "farbig, lebendig"),
      {{"MP_calcPixelSoftAstroDetail", {0.50f, 0.30f}},
       {"MP_calcPixelColorPalette", {0.62f, 0.62f, 0.60f, 0.62f, 0.64f, 0.62f, 0.60f, 0.60f}}}},
-    {"030_warm", "Warm", "color", "farbig, warm",
+    {"030_warm", QT_TRANSLATE_NOOP("PPPreset", "Warm"), "color",
+     QT_TRANSLATE_NOOP("PPPresetCategory", "farbig, warm"),
      {{"MP_calcPixelColorBalance", {0.56f, 0.50f, 0.44f}}, {"MP_calcPixelSoftAstroDetail", {0.30f, 0.30f}}}},
-    {"040_bw", "Schwarzweiß", "monochrome", "schwarzweiß, monochrom",
+    {"040_bw", QT_TRANSLATE_NOOP("PPPreset", "Schwarzweiß"), "monochrome",
+     QT_TRANSLATE_NOOP("PPPresetCategory", "schwarzweiß, monochrom"),
      {{"MP_calcPixelGreyscale", {0.60f, 0.55f, 0.50f, 0.45f, 0.40f, 0.40f}},
       {"MP_calcPixelmanualbwpoint", {0.04f, 0.96f}}}},
-    {"050_landscape", "Klare Landschaft", "landscape", "landschaft, klar",
+    {"050_landscape", QT_TRANSLATE_NOOP("PPPreset", "Klare Landschaft"), "landscape",
+     QT_TRANSLATE_NOOP("PPPresetCategory", "landschaft, klar"),
      {{"MP_calcPixelReduceFog", {0.30f}}, {"MP_calcPixelSoftAstroDetail", {0.40f, 0.30f}},
       {"MP_calcPixelColorPalette", {0.50f, 0.50f, 0.50f, 0.58f, 0.60f, 0.58f, 0.50f, 0.50f}}}},
-    {"060_soft", "Weich", "glow", "weich, leuchten",
+    {"060_soft", QT_TRANSLATE_NOOP("PPPreset", "Weich"), "glow",
+     QT_TRANSLATE_NOOP("PPPresetCategory", "weich, leuchten"),
      {{"MP_calcPixelGaussAura", {0.20f, 0.40f, 0.00f}}, {"MP_calcPixelHighlightRecover", {0.30f, 0.60f}}}},
-    {"070_contrast", "Kräftiger Kontrast", "contrast", "kontrast, kräftig",
+    {"070_contrast", QT_TRANSLATE_NOOP("PPPreset", "Kräftiger Kontrast"), "contrast",
+     QT_TRANSLATE_NOOP("PPPresetCategory", "kontrast, kräftig"),
      {{"MP_calcPixelSoftAstroDetail", {0.70f, 0.20f}}, {"MP_calcPixelWeighedBW", {0.30f}}}},
 };
 

@@ -1849,7 +1849,7 @@
     </message>
     <message>
         <source>180</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">3D {180?}</translation>
     </message>
     <message>
         <source>Farbwinkel</source>
@@ -6013,23 +6013,23 @@
     </message>
     <message>
         <source>1</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">3D {1?}</translation>
     </message>
     <message>
         <source>5</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">3D {5?}</translation>
     </message>
     <message>
         <source>10</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">3D {10?}</translation>
     </message>
     <message>
         <source>20</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">3D {20?}</translation>
     </message>
     <message>
         <source>50</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">3D {50?}</translation>
     </message>
     <message>
         <source>beliebig</source>
@@ -7493,11 +7493,11 @@
     </message>
     <message>
         <source>0%</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">3D {0%?}</translation>
     </message>
     <message>
         <source>100%</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">3D {100%?}</translation>
     </message>
     <message>
         <source>Lichtwirkung</source>
@@ -8171,6 +8171,18 @@
         <source>Supersampling Konturenschutz</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Weichheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitteltoene</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
@@ -8358,7 +8370,7 @@
     </message>
     <message>
         <source>3D</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">3D {3D?}</translation>
     </message>
     <message>
         <source>Landschaft</source>
@@ -9550,6 +9562,2555 @@
     </message>
     <message>
         <source>Es steht nicht genug Arbeitsspeicher zur Verfügung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PPOperators.xml</name>
+    <message>
+        <source>Tonemapping Fattal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>klein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>groß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtkompression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Makrodetail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mikrodetail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maskierung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip LayerEffekt Combo</source>
+        <translation>Wählt, wie das Ergebnis des Filters mit dem Bild gemischt wird.</translation>
+    </message>
+    <message>
+        <source>tooltip Geometry</source>
+        <translation>Der Bildbereich, auf den der Filter wirkt.</translation>
+    </message>
+    <message>
+        <source>AI JpgArtifacts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Optimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Compress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Microdetails</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Sharpen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Denoise</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI ColorBalance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI DayToNight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Sunlight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Glamour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI ColorAge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Landscape Autumn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Landscape BW2Col</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Landscape IRPurple</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Landscape Sunset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Landscape Winter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske entfernen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske glätten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luminanz addieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske invertieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske anzeigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Luminanz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luminanz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Sättigung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Farbton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toleranz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Lichter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Schatten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Farbanteil Rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Farbanteil Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Farbanteil Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - MinMax</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Gradation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Mitteltöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - NonDetails</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NonDetails</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Verlauf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>schmal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished">3D {0?}</translation>
+    </message>
+    <message>
+        <source>100</source>
+        <translation type="unfinished">3D {100?}</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Vignette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hauttöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>viele</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - Himmelsfarben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmelsfarben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske - organisches Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Organisches Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask Schärfen Luminance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Farbwolken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kantenverstärker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask Entrauschen Artifacts (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Artefakte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mask Entrauschen Luminance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>adaptive Bildschärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rauschreduktion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkorrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwacklungen reduzieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwacklung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lum.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwacklungen reduzieren (Farbe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (UHD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (U2HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Gap Fill)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grenzwert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glätten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details restaurieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dither (Floyd Steinberg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Flächen glätten)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton Kantenverstärker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (soften)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konturen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation type="unfinished">3D {1?}</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation type="unfinished">3D {10?}</translation>
+    </message>
+    <message>
+        <source>Schärfen HD Gradient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen Chrominance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (UHD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (U2HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Median)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Varianz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen (Iterativ)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Chrominance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Chrominance (UHD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Chrominance (U2HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD iter)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Artefakte reduzieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Korrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Streuung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dither</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bewegungsunschärfe reduzieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Doppler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Streckung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation type="unfinished">3D {1:1?}</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spiegelung links-rechts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spiegelung oben-unten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linsenkorrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scheren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trapez entzerren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trapez</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strecken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magnet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>anziehen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abstoßen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glasscheibe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verwirbeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Klarheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normalisieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nebel reduzieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spitzlichter wiederherstellen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiche Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatischer Schwarz/Weißpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>geringer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stärker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Histogramm Abgleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht/Schatten anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manueller Schwarz/Weißpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vignettierung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motiv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graustufenumwandlung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fraktales_Korn</source>
+        <translation>Fraktales Korn</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analoges_Korn</source>
+        <translation>Analoges Korn</translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bleach Bypass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Veiling Glare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weicher Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alterung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Wellen)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip LI Structure Typ</source>
+        <translation>Wählt die Struktur, die über das Bild gelegt wird.</translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip LI Structure Prägung</source>
+        <translation>Wie tief die Struktur in das Bild geprägt wird.</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip LI Structure Unschärfe</source>
+        <translation>Zeichnet die Struktur weich.</translation>
+    </message>
+    <message>
+        <source>Struktur (Leinen)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip LI Structure Feinheit</source>
+        <translation>Maßstab der Struktur, von fein bis grob.</translation>
+    </message>
+    <message>
+        <source>Randschatten ausgleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtung einstellen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-10 EV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10 EV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Justieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-1 ev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 ev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Contrast (Mask)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luminanz Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeit ebnen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basisfarbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiche Kontur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichttuner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtschärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Percentile justieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradationskurve (logarithm.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonwerte justieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tiefe Schatten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>helle Schatten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dunkle Mitteltöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>helle Mitteltöne</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dunkle Lichter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>helle Lichter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fraktales_Korn (HSV)</source>
+        <translation>Fraktales Korn (HSV)</translation>
+    </message>
+    <message>
+        <source>Fraktales_Korn (HSL)</source>
+        <translation>Fraktales Korn (HSL)</translation>
+    </message>
+    <message>
+        <source>Analoges_Korn (HSV)</source>
+        <translation>Analoges Korn (HSV)</translation>
+    </message>
+    <message>
+        <source>Analoges_Korn (HSL)</source>
+        <translation>Analoges Korn (HSL)</translation>
+    </message>
+    <message>
+        <source>Local Contour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Staub)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weiß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Licht)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Doppelbelichtung)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Stoffe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Risse)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip LI Structure Winkel</source>
+        <translation>Dreht die Struktur.</translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Metalle)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Puzzle)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarz-Weiß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normalisieren (RGB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbdynamik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbdynamik (Smart)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chromatische Korrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beugung Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beugung Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beugung Rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbleuchtkraft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung (RYB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton RYB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtöne belichten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht/Schatten färben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichter färben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten färben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbbalance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbpalette</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmelblau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Königsblau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lila</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pastellfarben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detailtiefe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detailgröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motive (Halloween)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flaggen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Motive (Fußball)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbschema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbschema A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbschema B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbschema C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbschema D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RGB Transformation (autom.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RGB Transformation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbwert kalibrieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anzeige</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton korrigieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chrominanz ausgleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation (logarithm.)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gewogene Farbkanäle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Low-Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: High-Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Cross-Entwicklung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Indian Summer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Infrarot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Lith-Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Buttercream</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Holga</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Orton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Lomo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fotostil: Dragan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Originalbild einblenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>automatischer lokaler Weißabgleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkanal Gamma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Rotanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Grünanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Blauanteil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>graue Tinte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bleichung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Foto-Reflektor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C64 Farben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Raster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tageszeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uhrzeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jahreszeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Januar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dezember</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rote Augen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polfilter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>manueller RGB-Punkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dunkelrot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellrot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dunkelgrün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellgrün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dunkelblau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hellblau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>horizontale Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertikale Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abdunkeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bildleuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kantenerhaltende Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung (Farbe)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aura</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbton Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verflüssigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kohäsion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kirlian Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kirlian Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Basis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unruhe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbkanal Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fokus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Licht-Bokeh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gerichtete Weichzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-Anaglyph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fokuspunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vorn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hinten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Halbton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Graustufen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>grau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-Brennweite/Drehung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brennweite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drehpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-Licht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tiefe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glanzlicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtfarbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-Tiefennebel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nebelfarbe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-Rotation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anaglyph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Typus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beleuchtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-DepthOfField</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bereich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Buntstiftzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linienstärke</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linienhärte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abstrakte Malerei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinsel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kaleidoskop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ecken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ornament</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fluktuation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anziehung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polygonize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Relief</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Umranden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auflösen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungsfehler</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtfenster</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtrahmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Foto Themen-Mosaik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tonung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Foto Mosaik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausschnitte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kreidezeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blitz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Energie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Teilung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feuer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flammen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hitze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LEER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rauch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wirbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinselstriche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schichten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinselstriche (Aquarell)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gemälde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>künstlerischer Kantenverstärker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wachsbild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comic-Stil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solarisierung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bleistiftzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unter Wasser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wassertiefe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0m</source>
+        <translation type="unfinished">3D {0m?}</translation>
+    </message>
+    <message>
+        <source>50m</source>
+        <translation type="unfinished">3D {50m?}</translation>
+    </message>
+    <message>
+        <source>Wave Distort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>horizontal Frequenz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertikal Frequenz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>horizontal Amplitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vertikal Amplitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wellenreflektion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sin City</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sin City Invers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nebel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sternenhimmel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Himmelschärfe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mond</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>zunehmend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neumond</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Würfel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linsenreflexion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtschein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regenbogen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bogen links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bogen rechts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bubble-Tea</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinselzeichnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Barock Gemälde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mandelbrot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FarbOffset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FarbStreuung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FarbTwirl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schnee</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Luftblasen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Emitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Seifenblasen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polarlicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Variante</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pop-Art</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pop-Art RYB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Psychedelic RYB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-Depthmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Z-UV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-Raytrace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Specularity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shadow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shadowdepth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-Struktur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D-Schneedecke</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PPPreset</name>
+    <message>
+        <source>Natürlich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lebendig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwarzweiß</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Klare Landschaft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kräftiger Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>natural</source>
+        <translation>Natürlich</translation>
+    </message>
+    <message>
+        <source>color</source>
+        <translation>Farben</translation>
+    </message>
+    <message>
+        <source>monochrome</source>
+        <translation>Monochrom</translation>
+    </message>
+    <message>
+        <source>3d</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>landscape</source>
+        <translation>Landschaft</translation>
+    </message>
+    <message>
+        <source>glow</source>
+        <translation>Leuchten</translation>
+    </message>
+    <message>
+        <source>contrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>spotlight</source>
+        <translation>Spotlight</translation>
+    </message>
+    <message>
+        <source>natürlich, dezent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>farbig, lebendig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>farbig, warm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>schwarzweiß, monochrom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>landschaft, klar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weich, leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kontrast, kräftig</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
