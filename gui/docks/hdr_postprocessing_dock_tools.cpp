@@ -61,12 +61,15 @@ struct SAmbientSlider
 };
 #define TARVO_AMBIENT_SLIDER(name, title, fDefault)                                                  \
     { &HDRPostProcessingDockWidget::m_pSelectivePainterAmbientLight##name##Slider,                      \
-      "SelectivePainterAmbientLight" #name "Slider", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", title), \
+      "SelectivePainterAmbientLight" #name "Slider", title,                                             \
       fDefault, &HDRPostProcessingDockWidget::selectivePainterAmbientLight##name##SliderChanged }
 const SAmbientSlider kAmbientSliders[6] = {
-    TARVO_AMBIENT_SLIDER(Intensity, "Intensität", 0.5f), TARVO_AMBIENT_SLIDER(Softness, "Weichheit", 0.5f),
-    TARVO_AMBIENT_SLIDER(Color, "Farbe", 0.5f),          TARVO_AMBIENT_SLIDER(Shadow, "Schatten", 1.0f),
-    TARVO_AMBIENT_SLIDER(Midtone, "Mitteltoene", 1.0f),  TARVO_AMBIENT_SLIDER(Light, "Lichter", 1.0f),
+    TARVO_AMBIENT_SLIDER(Intensity, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Intensität"), 0.5f),
+    TARVO_AMBIENT_SLIDER(Softness, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Weichheit"), 0.5f),
+    TARVO_AMBIENT_SLIDER(Color, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Farbe"), 0.5f),
+    TARVO_AMBIENT_SLIDER(Shadow, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Schatten"), 1.0f),
+    TARVO_AMBIENT_SLIDER(Midtone, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Mitteltoene"), 1.0f),
+    TARVO_AMBIENT_SLIDER(Light, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Lichter"), 1.0f),
 };
 #undef TARVO_AMBIENT_SLIDER
 

@@ -159,7 +159,7 @@ CRawModuleInformationAera::CRawModuleInformationAera(QWidget* pParent)
 
     auto* const first = new QHBoxLayout();
     innerLayout->addLayout(first);
-    m_pResolutionLabel = new QLabel(QStringLiteral("___EMPTY___"), inner);
+    m_pResolutionLabel = new QLabel(QString(), inner);
     m_pResolutionLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_pResolutionLabel->setAlignment(Qt::AlignLeft);
     first->addWidget(m_pResolutionLabel, 0, Qt::AlignHCenter);
@@ -168,7 +168,7 @@ CRawModuleInformationAera::CRawModuleInformationAera(QWidget* pParent)
     auto* const second = new QHBoxLayout();
     innerLayout->addLayout(second);
     for (int i = 0; i < 4; ++i) {
-        m_pInfoLabels[i] = new QLabel(QStringLiteral("___EMPTY___"), inner);
+        m_pInfoLabels[i] = new QLabel(QString(), inner);
         m_pInfoLabels[i]->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
         m_pInfoLabels[i]->setAlignment(Qt::AlignHCenter);
         m_pInfoLabels[i]->setToolTip(GUI::RichToolTip(tips[i]));

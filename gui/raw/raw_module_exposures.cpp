@@ -124,7 +124,7 @@ void CRawModuleExposure::Clear()
     m_iIndex = -1;
     m_pLabel->Clear();
     m_pMasterLabel->hide();
-    setTitle(QStringLiteral("___EMPTY___"));
+    setTitle(QString());
 }
 
 void CRawModuleExposure::UpdateTitle()

@@ -1,8 +1,9 @@
 // The interface a reader of English or German can read: every source text the
 // program passes through the translator has an English translation, key-like
-// source texts have German ones, the file dialogs' filters read in English,
-// every tool-bar entry has an icon and a tool tip, and the main window is
-// photographed in both languages under Xvfb.
+// source texts have German ones, no control shows an object name, a key or a
+// placeholder, the file dialogs' filters read in English, every tool-bar entry
+// has an icon and a tool tip, and the main window is photographed in both
+// languages under Xvfb.
 
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/shell/xvfb_run.h"
@@ -21,14 +22,19 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QSet>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -261,7 +267,123 @@ QString Plain(const QString& text)
     return plain.trimmed();
 }
 
+struct SShownText
+{
+    QString where, text;
+};
+
+void AddAction(std::vector<SShownText>& out, const QString& where, const QAction* a)
+{
+    if (a->isSeparator())
+        return;
+    out.push_back({ where + QStringLiteral(" action"), Plain(a->text()) });
+    out.push_back({ where + QStringLiteral(" action tip"), Plain(a->toolTip()) });
+    if (a->menu())
+        out.push_back({ where + QStringLiteral(" menu"), Plain(a->menu()->title()) });
+}
+
+// Every text a control of the program shows, tool tips included.
+std::vector<SShownText> ShownTexts()
+{
+    std::vector<SShownText> out;
+    for (QWidget* w : QApplication::allWidgets()) {
+        QString where = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+        // The nearest named ancestor tells where an unnamed control sits.
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_"))) {
+                where += QStringLiteral(" in ") + p->objectName();
+                break;
+            }
+        if (w->isWindow() || qobject_cast<QDockWidget*>(w))
+            out.push_back({ where + QStringLiteral(" title"), Plain(w->windowTitle()) });
+        out.push_back({ where + QStringLiteral(" tip"), Plain(w->toolTip()) });
+        if (auto* l = qobject_cast<QLabel*>(w))
+            out.push_back({ where, Plain(l->text()) });
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            out.push_back({ where, Plain(b->text()) });
+        if (auto* g = qobject_cast<QGroupBox*>(w))
+            out.push_back({ where, Plain(g->title()) });
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            out.push_back({ where + QStringLiteral(" placeholder"), Plain(e->placeholderText()) });
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                out.push_back({ where + QStringLiteral(" item"), Plain(c->itemText(i)) });
+        if (auto* t = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                out.push_back({ where + QStringLiteral(" tab"), Plain(t->tabText(i)) });
+        if (auto* list = qobject_cast<QListWidget*>(w))
+            for (int i = 0; i < list->count(); ++i)
+                out.push_back({ where + QStringLiteral(" item"), Plain(list->item(i)->text()) });
+        if (auto* m = qobject_cast<QMenu*>(w))
+            out.push_back({ where + QStringLiteral(" menu"), Plain(m->title()) });
+        for (const QAction* a : w->actions())
+            AddAction(out, where, a);
+        for (const QAction* a : w->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+            AddAction(out, where, a);
+    }
+    return out;
+}
+
+QSet<QString> ObjectNames()
+{
+    QSet<QString> names;
+    for (QWidget* w : QApplication::allWidgets()) {
+        names.insert(w->objectName());
+        for (const QObject* o : w->findChildren<QObject*>())
+            names.insert(o->objectName());
+    }
+    names.remove(QString());
+    return names;
+}
+
+QStringList Faults(const std::vector<SShownText>& texts, const QHash<QString, QString>& untranslated)
+{
+    const QSet<QString> names = ObjectNames();
+    QStringList faults;
+    QSet<QString> seen;
+    for (const SShownText& t : texts) {
+        if (t.text.isEmpty() || seen.contains(t.where + t.text))
+            continue;
+        seen.insert(t.where + t.text);
+        QString why;
+        if (names.contains(t.text))
+            why = QStringLiteral("object name");
+        else if (KeyPattern().match(t.text).hasMatch() && !t.text.contains(QLatin1Char('/')))
+            why = QStringLiteral("key");
+        else if (untranslated.contains(t.text) &&
+                 t.text.compare(untranslated.value(t.text), Qt::CaseInsensitive) != 0)  // an English word as a key
+            why = QStringLiteral("left in German, English: ") + untranslated.value(t.text);
+        if (!why.isEmpty())
+            faults << t.where + QStringLiteral(": \"") + t.text + QStringLiteral("\" (") + why + QLatin1Char(')');
+    }
+    return faults;
+}
+
 } // namespace
+
+TEST(InterfaceTexts, NoControlShowsAnObjectNameOrAKeyInEnglish)
+{
+    // German source texts whose English differs: shown as they are, they were not translated.
+    QHash<QString, QString> german;
+    for (const STsMessage& m : ReadTs(SourceDir() + QStringLiteral("/resources/translations/translation_en.ts")))
+        if (!m.numerus && m.finished && m.translation != m.source && m.source.size() > 3)
+            german.insert(m.source, m.translation);
+    CTranslatedWindow english("en");
+    const std::vector<SShownText> texts = ShownTexts();
+    ASSERT_GT(texts.size(), 500u);
+    const QStringList faults = Faults(texts, german);
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(InterfaceTexts, NoControlShowsAnObjectNameOrAKeyInGerman)
+{
+    CTranslatedWindow german("de_DE");
+    const std::vector<SShownText> texts = ShownTexts();
+    ASSERT_GT(texts.size(), 500u);
+    const QStringList faults = Faults(texts, {});
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
+}
+
 
 TEST(FileDialogs, EnglishFiltersOfferImageTypesAndNameTheBitDepth)
 {
