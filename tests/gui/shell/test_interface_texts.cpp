@@ -193,40 +193,51 @@ TEST(TranslationFiles, KeyLikeSourceTextsReadAsGermanInTheGermanFile)
                                 << keys.join(QLatin1Char('\n')).toStdString();
 }
 
-// The fusion operator catalogue's names and slider texts reach the screen
-// through the translator in the catalogue's own context.
-TEST(TranslationFiles, FusionCatalogueTextsHaveEnglishAndGermanTexts)
+// The operator catalogues' names and control texts reach the screen through
+// the translator in each catalogue's own context.
+TEST(TranslationFiles, CatalogueTextsHaveEnglishAndGermanTexts)
 {
-    QFile file(SourceDir() + QStringLiteral("/gui/docks/operators/HDROperators.xml"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QSet<QString> texts;
-    QXmlStreamReader xml(&file);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        const bool parameter = xml.name() == QLatin1String("parameter");
-        if (xml.name() == QLatin1String("operator") || parameter)
-            for (const char* key : { "name", "low", "high", "tooltip" })
-                if (parameter || qstrcmp(key, "name") == 0)
-                    if (const QString t = xml.attributes().value(QLatin1String(key)).toString().trimmed(); !t.isEmpty())
-                        texts.insert(t);
-    }
-    ASSERT_GT(texts.size(), 20);
+    struct SCatalogue
+    {
+        const char* file;
+        const char* context;
+    };
+    const SCatalogue catalogues[] = { { "/gui/docks/operators/HDROperators.xml", "HDROperators.xml" },
+                                      { "/resources/operators/PPOperators.xml", "PPOperators.xml" } };
     QTranslator english, german;
     ASSERT_TRUE(english.load(QmPath("en")));
     ASSERT_TRUE(german.load(QmPath("de_DE")));
-    QStringList faults;
-    for (const QString& t : texts) {
-        const QByteArray key = t.toUtf8();
-        const QString en = english.translate("HDROperators.xml", key.constData());
-        const QString de = german.translate("HDROperators.xml", key.constData());
-        if (en.isEmpty() || KeyPattern().match(en).hasMatch())
-            faults << t + QStringLiteral(" -> English \"") + en + QLatin1Char('"');
-        if (KeyPattern().match(t).hasMatch() && (de.isEmpty() || KeyPattern().match(de).hasMatch()))
-            faults << t + QStringLiteral(" -> German \"") + de + QLatin1Char('"');
+    for (const SCatalogue& catalogue : catalogues) {
+        SCOPED_TRACE(catalogue.context);
+        QFile file(SourceDir() + QLatin1String(catalogue.file));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        // Operators show their name; every control its name, end labels and tip.
+        QSet<QString> texts;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement() || xml.name() == QLatin1String("operators"))
+                continue;
+            const bool control = xml.name() != QLatin1String("operator");
+            for (const char* key : { "name", "low", "high", "tooltip" })
+                if (control || qstrcmp(key, "name") == 0)
+                    if (const QString t = xml.attributes().value(QLatin1String(key)).toString(); !t.trimmed().isEmpty())
+                        texts.insert(t);
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        ASSERT_GT(texts.size(), 20);
+        QStringList faults;
+        for (const QString& t : texts) {
+            const QByteArray key = t.toUtf8();
+            const QString en = english.translate(catalogue.context, key.constData());
+            const QString de = german.translate(catalogue.context, key.constData());
+            if (en.isEmpty() || KeyPattern().match(en).hasMatch())
+                faults << t + QStringLiteral(" -> English \"") + en + QLatin1Char('"');
+            if (KeyPattern().match(t).hasMatch() && (de.isEmpty() || KeyPattern().match(de).hasMatch()))
+                faults << t + QStringLiteral(" -> German \"") + de + QLatin1Char('"');
+        }
+        EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join(QLatin1Char('\n')).toStdString();
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- the main window's visible texts ----------------------------------------------------
