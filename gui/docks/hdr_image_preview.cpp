@@ -145,6 +145,7 @@ GUI::CPushButton* HDRImagePreview::makeButton(const char* icon, const char* tool
     auto* button = new GUI::CPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), QString(), nullptr, false);
     const int side = ButtonSide();
     button->setFixedSize(side, side);
+    button->setIconSize(QSize(side - 6, side - 6));  // the glyph fills the button, drawn from the large picture
     button->setCheckable(checkable);
     button->setToolTip(ToolTip(tr(toolTip)));
     return button;

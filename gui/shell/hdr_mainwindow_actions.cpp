@@ -103,6 +103,7 @@ void HDRMainWindow::createActions()
     logoButton->setCheckable(false);
     logoButton->setEnabled(true);
     logoButton->setFixedSize(68, ToolSize());
+    logoButton->setIconSize(QSize(ToolSize() - 4, ToolSize() - 4));  // as large as the tool bar's icons
     connect(logoButton, &QPushButton::clicked, this, &HDRMainWindow::orlenbachLogo);
 
     newProjectAct = makeAction("newProject", tr("Startseite"), &HDRMainWindow::newProjectFromAction);

@@ -212,6 +212,8 @@ GLYPHS = {
     "HideInterface": union(seg(2.5, 2.5, 6, 2.5), seg(2.5, 2.5, 2.5, 6), seg(13.5, 2.5, 10, 2.5), seg(13.5, 2.5, 13.5, 6),
                            seg(2.5, 13.5, 6, 13.5), seg(2.5, 13.5, 2.5, 10), seg(13.5, 13.5, 10, 13.5),
                            seg(13.5, 13.5, 13.5, 10)),
+    # the news and web-site button: the program's mark, frames of one scene stacked
+    "NeutralLogo": union(frame(1.5, 2.5, 9.5, 8.5, 1.0), frame(4, 5, 12, 11, 1.0), rect(6.5, 7.5, 14.5, 13.5)),
     "AddonImport": union(frame(3, 6, 13, 13.5, 1.0), arrow(8, 1.5, 8, 10, 2.6, 1.3)),
     "AddonRemove": union(frame(3, 6, 13, 13.5, 1.0), seg(5.5, 9.5, 10.5, 9.5, 1.4)),
     "AddonInfo": union(frame(3, 6, 13, 13.5, 1.0), disc(8, 8.3, 0.9), seg(8, 10, 8, 12.3, 1.3)),

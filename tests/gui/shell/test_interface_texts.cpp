@@ -435,6 +435,13 @@ void ExpectToolBarReadable(QToolBar* bar, const char* set)
         const QIcon icon = qobject_cast<QWidgetAction*>(a) && shown ? static_cast<QAbstractButton*>(shown)->icon() : a->icon();
         EXPECT_FALSE(Plain(tip).isEmpty()) << set << ": " << a->text().toStdString();
         EXPECT_FALSE(icon.isNull()) << set << ": " << a->text().toStdString();
+        // The icon fills its button, not a small dot in it, and has a picture that large.
+        auto* button = qobject_cast<QWidgetAction*>(a) && shown ? static_cast<QAbstractButton*>(shown) : nullptr;
+        const QSize drawn = button ? button->iconSize() : bar->iconSize();
+        const int room = button ? button->height() : bar->iconSize().height();
+        const QString what = QLatin1String(set) + QStringLiteral(": ") + Plain(tip);
+        EXPECT_GE(drawn.height() * 2, room) << what.toStdString();
+        EXPECT_GE(icon.actualSize(drawn).height() * 4, drawn.height() * 3) << what.toStdString();
         if (!a->shortcut().isEmpty()) {
             EXPECT_TRUE(tip.contains(a->shortcut().toString(QKeySequence::NativeText)))
                 << set << ": " << tip.toStdString();
