@@ -332,7 +332,7 @@ void CSePa_MaskControls::AddMaskSelectorRow(QGroupBox* groupBox)
 {
     auto* row = new QHBoxLayout();
     static_cast<QVBoxLayout*>(groupBox->layout())->addLayout(row);
-    m_pActivateButton = MakeToolButton("SP_MaskInActive", nullptr, "tooltip Selective Painter Window Activate Mask");
+    m_pActivateButton = MakeToolButton("SP_MaskInActive", nullptr, QT_TR_NOOP("tooltip Selective Painter Window Activate Mask"));
     m_pActivateButton->setCheckable(true);
     m_pActivateButton->setChecked(false);
     row->addWidget(m_pActivateButton, 0, Qt::AlignLeft);
@@ -345,7 +345,7 @@ void CSePa_MaskControls::AddMaskSelectorRow(QGroupBox* groupBox)
     row->addWidget(m_pSubTypeSelector);
     connect(m_pSubTypeSelector, &QComboBox::currentIndexChanged, this, &CSePa_MaskControls::OnSubTypeSelected);
 
-    m_pRemoveButton = MakeToolButton("SP_RemoveMask", nullptr, "tooltip Selective Painter Window Remove Mask");
+    m_pRemoveButton = MakeToolButton("SP_RemoveMask", nullptr, QT_TR_NOOP("tooltip Selective Painter Window Remove Mask"));
     row->addWidget(m_pRemoveButton, 0, Qt::AlignRight);
 }
 
@@ -392,27 +392,27 @@ void CSePa_MaskControls::AddMaskToolButtons(QGroupBox* groupBox)
     // Row 2: undo, redo, smoothing, invert, clear.
     auto* row2 = new QHBoxLayout();
     block->addLayout(row2);
-    m_pUndoButton = MakeToolButton("SP_Undo", "_disabled", "tooltip Selective Painter Window Undo");
-    m_pRedoButton = MakeToolButton("SP_Redo", "_disabled", "tooltip Selective Painter Window Redo");
+    m_pUndoButton = MakeToolButton("SP_Undo", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Undo"));
+    m_pRedoButton = MakeToolButton("SP_Redo", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Redo"));
     row2->addWidget(m_pUndoButton, 0, Qt::AlignLeft);
     row2->addWidget(m_pRedoButton, 0, Qt::AlignLeft);
     connect(m_pUndoButton, &QPushButton::clicked, this, &CSePa_MaskControls::OnUndo);
     connect(m_pRedoButton, &QPushButton::clicked, this, &CSePa_MaskControls::OnRedo);
     row2->addStretch(1);
     m_apSmoothButtons[0] =
-        MakeToolButton("SP_SmoothLight", "_disabled", "tooltip Selective Painter Window Smooth Mask Light");
+        MakeToolButton("SP_SmoothLight", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Smooth Mask Light"));
     m_apSmoothButtons[1] =
-        MakeToolButton("SP_SmoothStrong", "_disabled", "tooltip Selective Painter Window Smooth Mask Strong");
+        MakeToolButton("SP_SmoothStrong", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Smooth Mask Strong"));
     m_apSmoothButtons[2] =
-        MakeToolButton("SP_SmoothVeryStrong", "_disabled", "tooltip Selective Painter Window Smooth Mask Very Strong");
+        MakeToolButton("SP_SmoothVeryStrong", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Smooth Mask Very Strong"));
     for (GUI::CPushButton* button : m_apSmoothButtons)
         row2->addWidget(button, 0, Qt::AlignLeft);
     connect(m_apSmoothButtons[0], &QPushButton::clicked, this, &CSePa_MaskControls::OnSmoothLight);
     connect(m_apSmoothButtons[1], &QPushButton::clicked, this, &CSePa_MaskControls::OnSmoothStrong);
     connect(m_apSmoothButtons[2], &QPushButton::clicked, this, &CSePa_MaskControls::OnSmoothVeryStrong);
     row2->addStretch(1);
-    m_pInvertButton = MakeToolButton("SP_MaskInvert", "_disabled", "tooltip Selective Painter Window Invert Mask");
-    m_pClearButton = MakeToolButton("SP_MaskClear", "_disabled", "tooltip Selective Painter Window Clear Mask");
+    m_pInvertButton = MakeToolButton("SP_MaskInvert", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Invert Mask"));
+    m_pClearButton = MakeToolButton("SP_MaskClear", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Clear Mask"));
     row2->addWidget(m_pInvertButton, 0, Qt::AlignRight);
     row2->addWidget(m_pClearButton, 0, Qt::AlignRight);
     connect(m_pInvertButton, &QPushButton::clicked, this, &CSePa_MaskControls::OnInvert);
@@ -444,7 +444,7 @@ void CSePa_MaskControls::AddMaskToolButtons(QGroupBox* groupBox)
     // Row 4: copy, paste, gradient, save, load.
     auto* row4 = new QHBoxLayout();
     block->addLayout(row4);
-    m_pCopyButton = MakeToolButton("SP_MaskCopy", "_disabled", "tooltip Selective Painter Window Copy Mask");
+    m_pCopyButton = MakeToolButton("SP_MaskCopy", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Copy Mask"));
     row4->addWidget(m_pCopyButton, 0, Qt::AlignLeft);
     connect(m_pCopyButton, &QPushButton::clicked, this, &CSePa_MaskControls::OnCopy);
     static const char* const pastes[4][2] = {
@@ -465,12 +465,12 @@ void CSePa_MaskControls::AddMaskToolButtons(QGroupBox* groupBox)
         (mode == 0 ? m_PasteButtons : m_CombinedPasteButtons).append(button);
     }
     row4->addStretch(1);
-    m_pAddGradientButton = MakeToolButton("SP_AddGradient", "_disabled", "tooltip Selective Painter Window Add Gradient");
+    m_pAddGradientButton = MakeToolButton("SP_AddGradient", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Add Gradient"));
     row4->addWidget(m_pAddGradientButton);
     connect(m_pAddGradientButton, &QPushButton::clicked, this, &CSePa_MaskControls::OnAddGradient);
     row4->addStretch(1);
-    m_pSaveButton = MakeToolButton("SP_save_mask", "_disabled", "tooltip Selective Painter Window Save Mask");
-    m_pLoadButton = MakeToolButton("SP_load_mask", "_disabled", "tooltip Selective Painter Window Load Mask");
+    m_pSaveButton = MakeToolButton("SP_save_mask", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Save Mask"));
+    m_pLoadButton = MakeToolButton("SP_load_mask", "_disabled", QT_TR_NOOP("tooltip Selective Painter Window Load Mask"));
     row4->addWidget(m_pSaveButton, 0, Qt::AlignRight);
     row4->addWidget(m_pLoadButton, 0, Qt::AlignRight);
     connect(m_pSaveButton, &QPushButton::clicked, this, &CSePa_MaskControls::OnSave);
@@ -512,7 +512,7 @@ void CSePa_MaskControls::AddDefaultsButton(QVBoxLayout* layout, GUI::CPushButton
         layout->addSpacing(20);
     auto* row = new QHBoxLayout();
     layout->addLayout(row);
-    auto* button = MakeToolButton("SP_ToDefault", nullptr, "tooltip Selective Painter Window Defaults");
+    auto* button = MakeToolButton("SP_ToDefault", nullptr, QT_TR_NOOP("tooltip Selective Painter Window Defaults"));
     row->addWidget(button, 0, Qt::AlignLeft);
     connect(button, &QPushButton::clicked, this, &CSePa_MaskControls::Common_OnDefaults);
     *slot = button;
@@ -581,9 +581,9 @@ void CSePa_MaskControls::Add3DLightControls(QVBoxLayout* layout)
     auto* ambientLabel = new QLabel(tr("Umgebung"), this);
     ambientLabel->setStyleSheet(QStringLiteral("font-weight: bold"));
     layout->addWidget(ambientLabel);
-    m_pPickAmbientColor = MakeToolButton("SP_3D_ColorPick", nullptr, "tooltip Selective Painter Window 3D Light Pick Ambient Color");
-    m_pAmbientColor = MakeColorElement("tooltip Selective Painter Window 3D Light Ambient Color");
-    m_pResetAmbientColor = MakeToolButton("Reset", nullptr, "tooltip Selective Painter Window 3D Light Reset Ambient Color");
+    m_pPickAmbientColor = MakeToolButton("SP_3D_ColorPick", nullptr, QT_TR_NOOP("tooltip Selective Painter Window 3D Light Pick Ambient Color"));
+    m_pAmbientColor = MakeColorElement(QT_TR_NOOP("tooltip Selective Painter Window 3D Light Ambient Color"));
+    m_pResetAmbientColor = MakeToolButton("Reset", nullptr, QT_TR_NOOP("tooltip Selective Painter Window 3D Light Reset Ambient Color"));
     colorRow(m_pPickAmbientColor, m_pAmbientColor, m_pResetAmbientColor);
     connect(m_pPickAmbientColor, &QPushButton::clicked, this, &CSePa_MaskControls::LGT_OnPickAmbientColor);
     connect(m_pAmbientColor, &GUI::CColorElement::SigValueChanged, this, &CSePa_MaskControls::LGT_OnAmbientColorChanged);
@@ -618,7 +618,7 @@ void CSePa_MaskControls::Add3DLightControls(QVBoxLayout* layout)
 
     auto* selectorRow = new QHBoxLayout();
     layout->addLayout(selectorRow);
-    m_pActivateLight = MakeToolButton("SP_MaskInActive", nullptr, "tooltip Selective Painter Window Activate 3D Light");
+    m_pActivateLight = MakeToolButton("SP_MaskInActive", nullptr, QT_TR_NOOP("tooltip Selective Painter Window Activate 3D Light"));
     m_pActivateLight->setCheckable(true);
     m_pActivateLight->setChecked(false);
     selectorRow->addWidget(m_pActivateLight, 0, Qt::AlignLeft);
@@ -634,13 +634,13 @@ void CSePa_MaskControls::Add3DLightControls(QVBoxLayout* layout)
     connect(m_pLightSelector, &QComboBox::highlighted, this, &CSePa_MaskControls::LGT_OnSelectorHighlighted);
     connect(m_pLightSelector, &GUI::CComboBox::SigListClosed, this, &CSePa_MaskControls::LGT_OnSelectorClosed);
     connect(m_pLightSelector, &QComboBox::currentIndexChanged, this, &CSePa_MaskControls::LGT_OnSelect);
-    m_pRemoveLight = MakeToolButton("SP_RemoveMask", nullptr, "tooltip Selective Painter Window Remove Light");
+    m_pRemoveLight = MakeToolButton("SP_RemoveMask", nullptr, QT_TR_NOOP("tooltip Selective Painter Window Remove Light"));
     selectorRow->addWidget(m_pRemoveLight, 0, Qt::AlignRight);
     connect(m_pRemoveLight, &QPushButton::clicked, this, &CSePa_MaskControls::LGT_OnRemove);
 
-    m_pPickLightColor = MakeToolButton("SP_3D_ColorPick", nullptr, "tooltip Selective Painter Window 3D Light Pick Color");
-    m_pLightColor = MakeColorElement("tooltip Selective Painter Window 3D Light Color");
-    m_pResetLightColor = MakeToolButton("Reset", nullptr, "tooltip Selective Painter Window 3D Light Reset Light Color");
+    m_pPickLightColor = MakeToolButton("SP_3D_ColorPick", nullptr, QT_TR_NOOP("tooltip Selective Painter Window 3D Light Pick Color"));
+    m_pLightColor = MakeColorElement(QT_TR_NOOP("tooltip Selective Painter Window 3D Light Color"));
+    m_pResetLightColor = MakeToolButton("Reset", nullptr, QT_TR_NOOP("tooltip Selective Painter Window 3D Light Reset Light Color"));
     colorRow(m_pPickLightColor, m_pLightColor, m_pResetLightColor);
     connect(m_pPickLightColor, &QPushButton::clicked, this, &CSePa_MaskControls::LGT_OnPickColor);
     connect(m_pLightColor, &GUI::CColorElement::SigValueChanged, this, &CSePa_MaskControls::LGT_OnColorChanged);
@@ -674,7 +674,7 @@ void CSePa_MaskControls::Add3DLightControls(QVBoxLayout* layout)
 
     auto* depthRow = new QHBoxLayout();
     layout->addLayout(depthRow);
-    m_pDepthAdaptive = MakeToolButton("SP_3D_AdaptiveDepth", nullptr, "tooltip Selective Painter Window 3D Light Depth Adaptive");
+    m_pDepthAdaptive = MakeToolButton("SP_3D_AdaptiveDepth", nullptr, QT_TR_NOOP("tooltip Selective Painter Window 3D Light Depth Adaptive"));
     m_pDepthAdaptive->setCheckable(true);
     depthRow->addWidget(m_pDepthAdaptive, 0, Qt::AlignLeft);
     connect(m_pDepthAdaptive, &QPushButton::clicked, this, &CSePa_MaskControls::LGT_OnDepthAdaptive);
@@ -694,7 +694,7 @@ void CSePa_MaskControls::Add3DLightControls(QVBoxLayout* layout)
 
     layout->addSpacing(20);
     layout->addStretch(1);
-    m_p3DDefaults = MakeToolButton("SP_ToDefault", nullptr, "tooltip Selective Painter Window 3D Light Defaults");
+    m_p3DDefaults = MakeToolButton("SP_ToDefault", nullptr, QT_TR_NOOP("tooltip Selective Painter Window 3D Light Defaults"));
     layout->addWidget(m_p3DDefaults, 0, Qt::AlignLeft);
     connect(m_p3DDefaults, &QPushButton::clicked, this, &CSePa_MaskControls::LGT_OnDefaults);
 }
@@ -703,9 +703,9 @@ void CSePa_MaskControls::AddColorizeControls(QVBoxLayout* layout)
 {
     auto* row = new QHBoxLayout();
     layout->addLayout(row);
-    m_pPickDstColor = MakeToolButton("SP_3D_ColorPick", nullptr, "tooltip Selective Painter Window Colorize Pick Destination Color");
-    m_pDstColor = MakeColorElement("tooltip Selective Painter Window Colorize Destination Color");
-    m_pResetDstColor = MakeToolButton("Reset", nullptr, "tooltip Selective Painter Window Colorize Reset Destination Color");
+    m_pPickDstColor = MakeToolButton("SP_3D_ColorPick", nullptr, QT_TR_NOOP("tooltip Selective Painter Window Colorize Pick Destination Color"));
+    m_pDstColor = MakeColorElement(QT_TR_NOOP("tooltip Selective Painter Window Colorize Destination Color"));
+    m_pResetDstColor = MakeToolButton("Reset", nullptr, QT_TR_NOOP("tooltip Selective Painter Window Colorize Reset Destination Color"));
     row->addWidget(m_pPickDstColor, 0, Qt::AlignLeft);
     auto* nested = new QHBoxLayout();
     nested->setSpacing(0);

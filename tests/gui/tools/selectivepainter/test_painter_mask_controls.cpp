@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 
 namespace {
@@ -649,4 +650,30 @@ TEST_F(SePaMaskControls, SubTypeSelectionNamesTheMaskAndStopsPainting)
     ASSERT_EQ(updates.count(), 1);
     EXPECT_EQ(updates.at(0).at(0).toUInt(), 16u);
     EXPECT_EQ(m_Masks.GetSelectedMask(), TMaskCtlDesc(TMaskCtlDesc::eSTANDARD, 12));
+}
+
+TEST(SePaMaskControlNames, DarkenAndBrightenReadByTheirEffectInBothLanguages)
+{
+    // Sub-type 1 darkens and 2 brightens, whatever their keys say.
+    const struct
+    {
+        const char* language;
+        const char* darken;
+        const char* brighten;
+    } languages[] = {{"en", "Darken", "Brighten"}, {"de_DE", "Abdunkeln", "Aufhellen"}};
+    for (const auto& l : languages) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral(TARVO_QM_DIR "/translation_") + QLatin1String(l.language) +
+                                    QStringLiteral(".qm")))
+            << l.language;
+        QCoreApplication::installTranslator(&translator);
+        testing::internal::CaptureStdout();
+        CSePa_MaskControls controls(nullptr);
+        testing::internal::GetCapturedStdout();
+        QCoreApplication::removeTranslator(&translator);
+        EXPECT_EQ(controls.SubTypeName(TMaskCtlDesc::eSTANDARD, 1), QLatin1String(l.darken)) << l.language;
+        EXPECT_EQ(controls.SubTypeName(TMaskCtlDesc::eSTANDARD, 2), QLatin1String(l.brighten)) << l.language;
+        EXPECT_NE(controls.SubTypeName(TMaskCtlDesc::eCOMPOSITE, 0), QStringLiteral("mask_composite_1")) << l.language;
+        EXPECT_TRUE(controls.SubTypeName(TMaskCtlDesc::eCOMPOSITE, 11).endsWith(QStringLiteral(" 12"))) << l.language;
+    }
 }
