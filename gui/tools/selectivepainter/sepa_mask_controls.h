@@ -280,7 +280,6 @@ private:
     std::array<GUI::CPushButton*, eDEFAULTS_COUNT> m_apDefaultsButtons{};
     QList<GUI::CPushButton*> m_PasteButtons;
     QList<GUI::CPushButton*> m_CombinedPasteButtons;
-    int m_iSelectedSubType = -1;
 
     QGroupBox* m_pGroupBox = nullptr;
     CSePa_TypeControlStack* m_pTypeStack = nullptr;
