@@ -167,6 +167,21 @@
     </message>
 </context>
 <context>
+    <name>CGradientDialog</name>
+    <message>
+        <source>Selective Painter Gradient Window</source>
+        <translation>Verläufe</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selective Painter Gradient Window Close</source>
+        <translation>Schließt das Fenster, ohne einen Verlauf hinzuzufügen.</translation>
+    </message>
+</context>
+<context>
     <name>CLoadThread</name>
     <message>
         <source>Datei ist kein Bild</source>
@@ -2364,6 +2379,553 @@
     <message>
         <source>tooltip Selective Painter Window Close Color Wheel</source>
         <translation>Schließt das Farbrad.</translation>
+    </message>
+</context>
+<context>
+    <name>CSePa_MaskControls</name>
+    <message>
+        <source>mask_standard_originalblend</source>
+        <translation>Original zurückholen</translation>
+    </message>
+    <message>
+        <source>mask_standard_expose_pos</source>
+        <translation>Abdunkeln</translation>
+    </message>
+    <message>
+        <source>mask_standard_expose_neg</source>
+        <translation>Aufhellen</translation>
+    </message>
+    <message>
+        <source>mask_standard_colorize_pos</source>
+        <translation>Mehr Farbe</translation>
+    </message>
+    <message>
+        <source>mask_standard_colorize_neg</source>
+        <translation>Weniger Farbe</translation>
+    </message>
+    <message>
+        <source>mask_standard_hueshift</source>
+        <translation>Farbton verschieben</translation>
+    </message>
+    <message>
+        <source>mask_standard_sharpen</source>
+        <translation>Schärfen</translation>
+    </message>
+    <message>
+        <source>mask_standard_blur</source>
+        <translation>Weichzeichnen</translation>
+    </message>
+    <message>
+        <source>mask_standard_details_pos</source>
+        <translation>Mehr Details</translation>
+    </message>
+    <message>
+        <source>mask_standard_details_neg</source>
+        <translation>Weniger Details</translation>
+    </message>
+    <message>
+        <source>mask_standard_contrast_pos</source>
+        <translation>Mehr Kontrast</translation>
+    </message>
+    <message>
+        <source>mask_standard_contrast_neg</source>
+        <translation>Weniger Kontrast</translation>
+    </message>
+    <message>
+        <source>mask_standard_redeyes</source>
+        <translation>Rote Augen</translation>
+    </message>
+    <message>
+        <source>mask_standard_beauty</source>
+        <translation>Beauty</translation>
+    </message>
+    <message>
+        <source>mask_standard_effectblend</source>
+        <translation>Effekte überblenden</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_yellow_green</source>
+        <translation>Gelbgrün</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_skyblue</source>
+        <translation>Himmelblau</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_purple</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>mask_composite_%1</source>
+        <translation>Bildmontage %1</translation>
+    </message>
+    <message>
+        <source>mask_texture_%1</source>
+        <translation>Textur %1</translation>
+    </message>
+    <message>
+        <source>mask_colorize_%1</source>
+        <translation>Einfärben %1</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Standard</source>
+        <translation>Masken für Ton- und Farbeffekte.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Colorfilter</source>
+        <translation>Farbfilter-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Colorize</source>
+        <translation>Einfärbe-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Composite</source>
+        <translation>Bildmontage-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Texture</source>
+        <translation>Textur-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type 3D</source>
+        <translation>3D-Masken: Licht aus einer Tiefenkarte.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Section</source>
+        <translation>Licht-Einstellungen der 3D-Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Focal Section</source>
+        <translation>Schärfe-Einstellungen der 3D-Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Anaglyph Section</source>
+        <translation>Anaglyphen-Einstellungen der 3D-Maske.</translation>
+    </message>
+    <message>
+        <source>mask_3d_depth_map</source>
+        <translation>Tiefenkarte</translation>
+    </message>
+    <message>
+        <source>Mask control</source>
+        <translation>Maskensteuerung</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Subtype Selector</source>
+        <translation>Wählt die Maske, die bearbeitet wird.</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Mask Intensity</source>
+        <translation>Stärke des Effekts der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Layer FX Selector</source>
+        <translation>Wie der Effekt der Maske mit dem Bild überblendet wird.</translation>
+    </message>
+    <message>
+        <source>SP Get Depthmap</source>
+        <translation>Tiefenkarte erstellen</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window GetDepthmap</source>
+        <translation>Erstellt eine Tiefenkarte in der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Erode Mask Light</source>
+        <translation>Verkleinert die Maske etwas.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Erode Mask Strong</source>
+        <translation>Verkleinert die Maske stark.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Dilate Mask Light</source>
+        <translation>Erweitert die Maske etwas.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Dilate Mask Strong</source>
+        <translation>Erweitert die Maske stark.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Decrease</source>
+        <translation>Schwächt die Maske ab.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Increase</source>
+        <translation>Verstärkt die Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask</source>
+        <translation>Fügt die kopierte Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask Max</source>
+        <translation>Fügt die kopierte Maske ein, wo sie stärker ist.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask Min</source>
+        <translation>Fügt die kopierte Maske ein, wo sie schwächer ist.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask MaxSubMin</source>
+        <translation>Behält den Unterschied der beiden Masken.</translation>
+    </message>
+    <message>
+        <source>Smart Mode</source>
+        <translation>Smart-Modus</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Standard Smart Mode</source>
+        <translation>Schützt sehr dunkle und sehr helle Bereiche.</translation>
+    </message>
+    <message>
+        <source>Umgebung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Ambient Intensity</source>
+        <translation>Stärke des Umgebungslichts.</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Weichheit</source>
+        <translation>Weichheit der Beleuchtung.</translation>
+    </message>
+    <message>
+        <source>Helles schuetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light ProtectWhite Intensity</source>
+        <translation>Schützt helle Bereiche vor der Beleuchtung.</translation>
+    </message>
+    <message>
+        <source>Dunkles schuetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light ProtectBlack Intensity</source>
+        <translation>Schützt dunkle Bereiche vor der Beleuchtung.</translation>
+    </message>
+    <message>
+        <source>Beleuchtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lichtquelle %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Selector</source>
+        <translation>Wählt die Lichtquelle, die bearbeitet wird.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Intensity</source>
+        <translation>Stärke der gewählten Lichtquelle.</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Radius</source>
+        <translation>Reichweite der gewählten Lichtquelle.</translation>
+    </message>
+    <message>
+        <source>Glanzlicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Specularity</source>
+        <translation>Glanzlicht der Lichtquelle.</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Glow Intensity</source>
+        <translation>Leuchten um die Lichtquelle.</translation>
+    </message>
+    <message>
+        <source>Tiefe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>vorn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hinten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Depth</source>
+        <translation>Wie weit vor oder hinter dem Bild die Lichtquelle steht.</translation>
+    </message>
+    <message>
+        <source>Schatten aus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten sehr weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schatten extrem weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Shadow Type</source>
+        <translation>Wie weich die Schatten der Lichtquelle sind.</translation>
+    </message>
+    <message>
+        <source>Opakness</source>
+        <translation>Deckkraft</translation>
+    </message>
+    <message>
+        <source>opak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>luminance</source>
+        <translation>Luminanz</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Opakness</source>
+        <translation>Von deckender Farbe bis zu einer, die der Helligkeit folgt.</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Helligkeit</source>
+        <translation>Helligkeit der Einfärbung.</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Kontrast</source>
+        <translation>Kontrast der Einfärbung.</translation>
+    </message>
+    <message>
+        <source>Lichtquelle Löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll diese Lichtquelle wirklich gelöscht werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warnung: Die Schattenberechnung wurde erstmalig aktiviert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Einstellungen zurücksetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sollen die Einstellungen für diesen Bereich wirklich zurückgesetzt werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Activate Mask</source>
+        <translation>Schaltet die Maske ein oder aus.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Remove Mask</source>
+        <translation>Löscht die Maske mit ihren Einstellungen.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Undo</source>
+        <translation>Macht die letzte Maskenänderung rückgängig.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Redo</source>
+        <translation>Wiederholt die letzte rückgängig gemachte Maskenänderung.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Smooth Mask Light</source>
+        <translation>Glättet die Maske etwas.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Smooth Mask Strong</source>
+        <translation>Glättet die Maske stark.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Smooth Mask Very Strong</source>
+        <translation>Glättet die Maske sehr stark.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Invert Mask</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Clear Mask</source>
+        <translation>Leert die Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Copy Mask</source>
+        <translation>Kopiert die Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Add Gradient</source>
+        <translation>Fügt der Maske einen Verlauf hinzu.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Save Mask</source>
+        <translation>Speichert die Maske in einer Datei.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Load Mask</source>
+        <translation>Lädt eine Maske aus einer Datei.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Defaults</source>
+        <translation>Setzt die Einstellungen dieser Maske zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Pick Ambient Color</source>
+        <translation>Wählt die Umgebungsfarbe im Farbrad.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Ambient Color</source>
+        <translation>Farbe des Umgebungslichts.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Reset Ambient Color</source>
+        <translation>Setzt die Umgebungsfarbe auf Weiß zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Activate 3D Light</source>
+        <translation>Schaltet die gewählte Lichtquelle ein oder aus.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Remove Light</source>
+        <translation>Löscht die gewählte Lichtquelle.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Pick Color</source>
+        <translation>Wählt die Farbe der Lichtquelle im Farbrad.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Color</source>
+        <translation>Farbe der gewählten Lichtquelle.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Reset Light Color</source>
+        <translation>Setzt die Farbe der Lichtquelle auf Weiß zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Depth Adaptive</source>
+        <translation>Die Tiefe der Lichtquelle folgt der Tiefenkarte.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Defaults</source>
+        <translation>Setzt das Umgebungslicht und alle Lichtquellen zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Pick Destination Color</source>
+        <translation>Wählt die Farbe im Farbrad.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Destination Color</source>
+        <translation>Farbe, die der maskierte Bereich annimmt.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Reset Destination Color</source>
+        <translation>Setzt die Farbe auf Grau zurück.</translation>
     </message>
 </context>
 <context>

@@ -167,6 +167,21 @@
     </message>
 </context>
 <context>
+    <name>CGradientDialog</name>
+    <message>
+        <source>Selective Painter Gradient Window</source>
+        <translation>Gradients</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Selective Painter Gradient Window Close</source>
+        <translation>Closes the window without adding a gradient.</translation>
+    </message>
+</context>
+<context>
     <name>CLoadThread</name>
     <message>
         <source>Datei ist kein Bild</source>
@@ -2364,6 +2379,553 @@
     <message>
         <source>tooltip Selective Painter Window Close Color Wheel</source>
         <translation>Closes the colour wheel.</translation>
+    </message>
+</context>
+<context>
+    <name>CSePa_MaskControls</name>
+    <message>
+        <source>mask_standard_originalblend</source>
+        <translation>Restore original</translation>
+    </message>
+    <message>
+        <source>mask_standard_expose_pos</source>
+        <translation>Darken</translation>
+    </message>
+    <message>
+        <source>mask_standard_expose_neg</source>
+        <translation>Brighten</translation>
+    </message>
+    <message>
+        <source>mask_standard_colorize_pos</source>
+        <translation>More colour</translation>
+    </message>
+    <message>
+        <source>mask_standard_colorize_neg</source>
+        <translation>Less colour</translation>
+    </message>
+    <message>
+        <source>mask_standard_hueshift</source>
+        <translation>Shift hue</translation>
+    </message>
+    <message>
+        <source>mask_standard_sharpen</source>
+        <translation>Sharpen</translation>
+    </message>
+    <message>
+        <source>mask_standard_blur</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>mask_standard_details_pos</source>
+        <translation>More detail</translation>
+    </message>
+    <message>
+        <source>mask_standard_details_neg</source>
+        <translation>Less detail</translation>
+    </message>
+    <message>
+        <source>mask_standard_contrast_pos</source>
+        <translation>More contrast</translation>
+    </message>
+    <message>
+        <source>mask_standard_contrast_neg</source>
+        <translation>Less contrast</translation>
+    </message>
+    <message>
+        <source>mask_standard_redeyes</source>
+        <translation>Red eyes</translation>
+    </message>
+    <message>
+        <source>mask_standard_beauty</source>
+        <translation>Beauty</translation>
+    </message>
+    <message>
+        <source>mask_standard_effectblend</source>
+        <translation>Blend effects</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_red</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_yellow_green</source>
+        <translation>Yellow green</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_skyblue</source>
+        <translation>Sky blue</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>mask_colorfilter_magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>mask_composite_%1</source>
+        <translation>Composite %1</translation>
+    </message>
+    <message>
+        <source>mask_texture_%1</source>
+        <translation>Texture %1</translation>
+    </message>
+    <message>
+        <source>mask_colorize_%1</source>
+        <translation>Colorize %1</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Standard</source>
+        <translation>Tone and colour effect masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Colorfilter</source>
+        <translation>Colour filter masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Colorize</source>
+        <translation>Colouring masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Composite</source>
+        <translation>Picture montage masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Texture</source>
+        <translation>Texture masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type 3D</source>
+        <translation>3D masks: light from a depth map.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Section</source>
+        <translation>Light settings of the 3D mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Focal Section</source>
+        <translation>Focus settings of the 3D mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Anaglyph Section</source>
+        <translation>Anaglyph settings of the 3D mask.</translation>
+    </message>
+    <message>
+        <source>mask_3d_depth_map</source>
+        <translation>Depth map</translation>
+    </message>
+    <message>
+        <source>Mask control</source>
+        <translation>Mask control</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Subtype Selector</source>
+        <translation>Chooses the mask to edit.</translation>
+    </message>
+    <message>
+        <source>Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Mask Intensity</source>
+        <translation>Strength of the mask&apos;s effect.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Layer FX Selector</source>
+        <translation>How the mask&apos;s effect blends with the picture.</translation>
+    </message>
+    <message>
+        <source>SP Get Depthmap</source>
+        <translation>Create depth map</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window GetDepthmap</source>
+        <translation>Creates a depth map in the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Erode Mask Light</source>
+        <translation>Shrinks the mask a little.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Erode Mask Strong</source>
+        <translation>Shrinks the mask strongly.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Dilate Mask Light</source>
+        <translation>Widens the mask a little.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Dilate Mask Strong</source>
+        <translation>Widens the mask strongly.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Decrease</source>
+        <translation>Weakens the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Increase</source>
+        <translation>Strengthens the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask</source>
+        <translation>Pastes the copied mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask Max</source>
+        <translation>Pastes the copied mask where it is stronger.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask Min</source>
+        <translation>Pastes the copied mask where it is weaker.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Paste Mask MaxSubMin</source>
+        <translation>Keeps the difference of the two masks.</translation>
+    </message>
+    <message>
+        <source>Smart Mode</source>
+        <translation>Smart mode</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Standard Smart Mode</source>
+        <translation>Protects very dark and very bright areas.</translation>
+    </message>
+    <message>
+        <source>Umgebung</source>
+        <translation>Ambient</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Ambient Intensity</source>
+        <translation>Strength of the ambient light.</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Softness</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Weichheit</source>
+        <translation>Softness of the lighting.</translation>
+    </message>
+    <message>
+        <source>Helles schuetzen</source>
+        <translation>Protect highlights</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light ProtectWhite Intensity</source>
+        <translation>Keeps bright areas from being lit.</translation>
+    </message>
+    <message>
+        <source>Dunkles schuetzen</source>
+        <translation>Protect shadows</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light ProtectBlack Intensity</source>
+        <translation>Keeps dark areas from being lit.</translation>
+    </message>
+    <message>
+        <source>Beleuchtung</source>
+        <translation>Lighting</translation>
+    </message>
+    <message>
+        <source>Lichtquelle %1</source>
+        <translation>Light %1</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Selector</source>
+        <translation>Chooses the light to edit.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Intensity</source>
+        <translation>Strength of the selected light.</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Radius</source>
+        <translation>Reach of the selected light.</translation>
+    </message>
+    <message>
+        <source>Glanzlicht</source>
+        <translation>Highlight</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Specularity</source>
+        <translation>Glossy highlight of the light.</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Glow</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Glow Intensity</source>
+        <translation>Glow around the light.</translation>
+    </message>
+    <message>
+        <source>Tiefe</source>
+        <translation>Depth</translation>
+    </message>
+    <message>
+        <source>vorn</source>
+        <translation>front</translation>
+    </message>
+    <message>
+        <source>hinten</source>
+        <translation>back</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Depth</source>
+        <translation>How far in front of or behind the picture the light stands.</translation>
+    </message>
+    <message>
+        <source>Schatten aus</source>
+        <translation>Shadows off</translation>
+    </message>
+    <message>
+        <source>Schatten normal</source>
+        <translation>Shadows normal</translation>
+    </message>
+    <message>
+        <source>Schatten weich</source>
+        <translation>Shadows soft</translation>
+    </message>
+    <message>
+        <source>Schatten sehr weich</source>
+        <translation>Shadows very soft</translation>
+    </message>
+    <message>
+        <source>Schatten extrem weich</source>
+        <translation>Shadows extremely soft</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Shadow Type</source>
+        <translation>How soft the light&apos;s shadows are.</translation>
+    </message>
+    <message>
+        <source>Opakness</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>opak</source>
+        <translation>opaque</translation>
+    </message>
+    <message>
+        <source>luminance</source>
+        <translation>luminance</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Opakness</source>
+        <translation>From an opaque colour to one that follows the brightness.</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>dark</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>bright</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Helligkeit</source>
+        <translation>Brightness of the colouring.</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Kontrast</source>
+        <translation>Contrast of the colouring.</translation>
+    </message>
+    <message>
+        <source>Lichtquelle Löschen</source>
+        <translation>Delete light</translation>
+    </message>
+    <message>
+        <source>Soll diese Lichtquelle wirklich gelöscht werden?</source>
+        <translation>Do you really want to delete this light?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Warnung: Die Schattenberechnung wurde erstmalig aktiviert.</source>
+        <translation>Warning: shadow calculation has been switched on for the first time.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Einstellungen zurücksetzen</source>
+        <translation>Reset settings</translation>
+    </message>
+    <message>
+        <source>Sollen die Einstellungen für diesen Bereich wirklich zurückgesetzt werden?</source>
+        <translation>Do you really want to reset the settings of this section?</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Activate Mask</source>
+        <translation>Switches the mask on or off.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Remove Mask</source>
+        <translation>Deletes the mask with its settings.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Undo</source>
+        <translation>Undoes the last mask change.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Redo</source>
+        <translation>Redoes the last undone mask change.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Smooth Mask Light</source>
+        <translation>Smooths the mask a little.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Smooth Mask Strong</source>
+        <translation>Smooths the mask strongly.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Smooth Mask Very Strong</source>
+        <translation>Smooths the mask very strongly.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Invert Mask</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Clear Mask</source>
+        <translation>Empties the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Copy Mask</source>
+        <translation>Copies the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Add Gradient</source>
+        <translation>Adds a gradient to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Save Mask</source>
+        <translation>Saves the mask to a file.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Load Mask</source>
+        <translation>Loads a mask from a file.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Defaults</source>
+        <translation>Resets the settings of this mask.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Pick Ambient Color</source>
+        <translation>Picks the ambient colour in the colour wheel.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Ambient Color</source>
+        <translation>Colour of the ambient light.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Reset Ambient Color</source>
+        <translation>Sets the ambient colour back to white.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Activate 3D Light</source>
+        <translation>Switches the selected light on or off.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Remove Light</source>
+        <translation>Deletes the selected light.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Pick Color</source>
+        <translation>Picks the light&apos;s colour in the colour wheel.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Color</source>
+        <translation>Colour of the selected light.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Reset Light Color</source>
+        <translation>Sets the light&apos;s colour back to white.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Depth Adaptive</source>
+        <translation>The light&apos;s depth follows the depth map.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 3D Light Defaults</source>
+        <translation>Resets the ambient light and all lights.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Pick Destination Color</source>
+        <translation>Picks the colour in the colour wheel.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Destination Color</source>
+        <translation>Colour the masked area takes.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Colorize Reset Destination Color</source>
+        <translation>Sets the colour back to grey.</translation>
     </message>
 </context>
 <context>
@@ -11517,7 +12079,7 @@
     </message>
     <message>
         <source>Glanzlicht</source>
-        <translation>Specular highlight</translation>
+        <translation>Highlight</translation>
     </message>
     <message>
         <source>Lichtfarbe</source>

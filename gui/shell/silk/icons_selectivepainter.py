@@ -1,6 +1,7 @@
 """Icons of the selective painter: the colour wheel page, the paint tool bar
-(paint, brush and pick modes, brush files) and the texture selector (overlay
-buttons of the thumbnails, texture database buttons).
+(paint, brush and pick modes, brush files), the texture selector (overlay
+buttons of the thumbnails, texture database buttons) and the mask control
+column (type buttons, mask tools, 3D light page).
 
 Each entry is a coverage test for the light glyph on the 16 x 16 tile; the
 "_disabled" forms take their base icon's glyph on a grey tile."""
@@ -109,6 +110,63 @@ def _reset(x, y):
     return _ring(x, y, 3.2, 4.6) and not (x > 8 and y < 8) or (abs(x - 11) <= 2 and abs(y - 5) <= 1)
 
 
+def _tick(x, y):
+    return (abs(y - (x + 4)) <= 1.1 and 3.5 <= x <= 7) or (abs(y - (17 - x)) <= 1.1 and 6 <= x <= 12.5)
+
+
+def _mask_disc(x, y):
+    """A soft mask: a disc."""
+    return (x - 8) ** 2 + (y - 8) ** 2 <= 22
+
+
+def _curved_arrow(x, y, flip):
+    """Undo (flip False) or redo: an arc with an arrow head on one end."""
+    if flip:
+        x = 16 - x
+    arc = _ring(x, y, 3.2, 4.6, 8, 9) and y <= 9.5
+    head = 6 <= y <= 11 and abs(x - 3.9) <= (y - 6) * 0.7 and y >= 9
+    return arc or head
+
+
+def _waves(count):
+    def draw(x, y):
+        return any(abs(y - (cy + 1.3 * math.sin((x - 3) / 10 * 2 * math.pi))) <= 0.7 for cy in
+                   [8 + 3 * (k - (count - 1) / 2.0) for k in range(count)]) and 2.5 <= x <= 13.5
+    return draw
+
+
+def _half_disc(x, y):
+    """Invert: a disc, one half filled, the other an outline."""
+    return _ring(x, y, 4.2, 5.4) or (_ring(x, y, 0, 5.4) and x <= 8)
+
+
+def _square_outline(x, y):
+    return 3 <= x <= 13 and 3 <= y <= 13 and not (4.3 <= x <= 11.7 and 4.3 <= y <= 11.7)
+
+
+def _disc_of(r):
+    return lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= r * r
+
+
+def _ring_of(r, w):
+    return lambda x, y: _ring(x, y, r - w, r)
+
+
+def _two_sheets(x, y, second):
+    a = 3 <= x <= 10 and 3 <= y <= 10 and not (4.2 <= x <= 8.8 and 4.2 <= y <= 8.8)
+    b = 6 <= x <= 13 and 6 <= y <= 13
+    return a or (b and second(x, y))
+
+
+def _vertical_ramp(x, y):
+    """A gradient: bars getting wider to the right."""
+    return 3 <= y <= 13 and any(abs(x - c) <= w for c, w in ((4, 0.3), (6.5, 0.6), (9.2, 0.9), (12, 1.2)))
+
+
+def _letter_d(x, y):
+    return (abs(x - 5) <= 0.9 and 3.5 <= y <= 12.5) or (_ring(x, y, 3.4, 4.6, 6.5, 8) and x >= 6.5)
+
+
 SELECTIVEPAINTER = {
     "SP_3D_ColorCircle": _grated_wheel,
     # paint modes
@@ -139,9 +197,53 @@ SELECTIVEPAINTER = {
     "SP_tdb_load": lambda x, y: _database(x, y) and x < 9 or _arrow_down(x + 3, y) and x >= 9,
     "SP_tdb_save": lambda x, y: _database(x, y) and x < 9 or _arrow_up(x + 3, y) and x >= 9,
     "SP_tdb_default": _reset,
+    # mask control column: activate, remove, defaults, type buttons
+    "SP_MaskActive": _tick,
+    "SP_MaskInActive": _minus,
+    "SP_RemoveMask": _cross,
+    "SP_ToDefault": _reset,
+    "SP_ModeEffects": _plus,
+    "SP_ModeComposite": lambda x, y: _two_sheets(x, y, lambda a, b: True),
+    "SP_ModeTexture": _detail_pick,
+    "SP_Mode3D": lambda x, y: _square_outline(x, y) or (abs(x - y) <= 0.9 and 3 <= x <= 13),
+    "SP_ModeColorFilter": lambda x, y: _ring(x, y, 3.6, 5.4),
+    "SP_ModeColorize": _colour_pick,
+    # mask tools
+    "SP_GetDepthMap": _letter_d,
+    "SP_Undo": lambda x, y: _curved_arrow(x, y, False),
+    "SP_Redo": lambda x, y: _curved_arrow(x, y, True),
+    "SP_SmoothLight": _waves(1),
+    "SP_SmoothStrong": _waves(2),
+    "SP_SmoothVeryStrong": _waves(3),
+    "SP_MaskInvert": _half_disc,
+    "SP_MaskClear": _square_outline,
+    "SP_ErodeSmall": _disc_of(4.5),
+    "SP_ErodeLarge": _disc_of(2.8),
+    "SP_DilateSmall": _ring_of(5.5, 1.2),
+    "SP_DilateLarge": _ring_of(6.4, 2.2),
+    "SP_IntensityDecrease": lambda x, y: _minus(x, y, half=3.5) or _ring(x, y, 5.2, 6.2),
+    "SP_IntensityIncrease": lambda x, y: _plus(x, y, half=3.5) or _ring(x, y, 5.2, 6.2),
+    "SP_MaskCopy": lambda x, y: _two_sheets(x, y, lambda a, b: not (7.2 <= a <= 11.8 and 7.2 <= b <= 11.8)),
+    "SP_MaskPaste": lambda x, y: _two_sheets(x, y, lambda a, b: True),
+    "SP_MaskPaste_Max": lambda x, y: _two_sheets(x, y, lambda a, b: True) and not _arrow_down(x, y + 2),
+    "SP_MaskPaste_Min": lambda x, y: _two_sheets(x, y, lambda a, b: True) and not _arrow_up(x, y - 2),
+    "SP_MaskPaste_MaxSubMin": lambda x, y: _two_sheets(x, y, lambda a, b: True) and not _minus(x, y, cx=9.5, cy=9.5, half=2.5),
+    "SP_AddGradient": _vertical_ramp,
+    # 3D page
+    "SP_3D_Mode01_Light": lambda x, y: _disc_of(2.5)(x, y) or _raycast_brush(x, y),
+    "SP_3D_Mode02_Objektiv": lambda x, y: _ring(x, y, 4.0, 5.4) or _disc_of(1.6)(x, y),
+    "SP_3D_Mode03_Anaglyph": lambda x, y: _ring(x, y, 0, 2.6, 5, 8) or _ring(x, y, 1.6, 2.6, 11, 8),
+    "SP_3D_ColorPick": _pipette,
+    "SP_3D_AdaptiveDepth": lambda x, y: _letter_d(x, y) and x <= 9 or _arrow_up(x + 3, y) and x > 9,
 }
-for _name in ("SP_tdb_load", "SP_tdb_save", "SP_tdb_default"):
+for _name in ("SP_tdb_load", "SP_tdb_save", "SP_tdb_default", "SP_Undo", "SP_Redo", "SP_SmoothLight",
+              "SP_SmoothStrong", "SP_SmoothVeryStrong", "SP_MaskInvert", "SP_MaskClear", "SP_ErodeSmall",
+              "SP_ErodeLarge", "SP_DilateSmall", "SP_DilateLarge", "SP_IntensityDecrease", "SP_IntensityIncrease",
+              "SP_MaskCopy", "SP_MaskPaste", "SP_MaskPaste_Max", "SP_MaskPaste_Min", "SP_MaskPaste_MaxSubMin",
+              "SP_AddGradient", "SP_save_mask", "SP_load_mask"):
     SELECTIVEPAINTER[_name + "_disabled"] = SELECTIVEPAINTER[_name]
+# The depth-map button's disabled form is spelt with a capital D.
+SELECTIVEPAINTER["SP_GetDepthMap_Disabled"] = SELECTIVEPAINTER["SP_GetDepthMap"]
 
 
 def add_to(names, glyphs):

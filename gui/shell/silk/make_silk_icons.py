@@ -100,7 +100,7 @@ def undo_level(name):
 
 
 def colour(name):
-    if name.endswith("_disabled"):
+    if name.lower().endswith("_disabled"):
         return (128, 128, 128)   # a disabled form: grey tile
     if undo_level(name):
         name = "UndoLaden"

@@ -219,6 +219,129 @@ bool CSePa_MaskContainer::InvertSelectedMask()
     return true;
 }
 
+CSePa_MaskBuffer* CSePa_MaskContainer::SelectedMaskWithPixels()
+{
+    if (!m_bCreated || !m_Selected.isValid())
+        return nullptr;
+    CSePa_MaskBuffer& mask = GetMask(m_Selected);
+    return &mask != &m_Placeholder && MaskHasPixels(mask) ? &mask : nullptr;
+}
+
+bool CSePa_MaskContainer::PerformOnSelectedMask(int operation, int amount)
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr)
+        return false;
+    QString line = QStringLiteral("CSePa_MaskContainer::PerformOnSelectedMask() -> Operation: %1   Strength: %2")
+                       .arg(operation)
+                       .arg(amount);
+    const float gamma = float(amount) / 1000.0f;
+    if (operation == eOP_GAMMA)
+        line += QStringLiteral("   fGamma: %1").arg(double(gamma));
+    GUI::LogLine(line);
+    const int w = mask->GetWidth(), h = mask->GetHeight();
+    unsigned short* pixels = mask->HandleClearPolicy();
+    int result = MP_ZEROPOINTER;
+    switch (operation) {
+    case eOP_ERODE:
+        result = MP_MT_CalcSPGrey16Erode(amount, w, h, pixels);
+        break;
+    case eOP_DILATE:
+        result = MP_MT_CalcSPGrey16Dilate(amount, w, h, pixels);
+        break;
+    case eOP_GAMMA:
+        result = MP_MT_CalcSPGrey16Gamma(gamma, w, h, pixels);
+        break;
+    default:
+        return false;
+    }
+    if (result != MP_SUCCESS)
+        return false;
+    UpdateMaskImage();
+    return true;
+}
+
+bool CSePa_MaskContainer::SmoothSelectedMask(int level)
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr || level < 0 || level > 2)
+        return false;
+    if (MP_MT_CalcSPGrey16Smooth(level, mask->GetWidth(), mask->GetHeight(), mask->HandleClearPolicy()) != MP_SUCCESS)
+        return false;
+    UpdateMaskImage();
+    return true;
+}
+
+bool CSePa_MaskContainer::ClearSelectedMask()
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr)
+        return false;
+    std::memset(mask->HandleClearPolicy(), 0, size_t(mask->GetWidth()) * size_t(mask->GetHeight()) * sizeof(unsigned short));
+    UpdateMaskImage();
+    return true;
+}
+
+bool CSePa_MaskContainer::CopySelectedMask()
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr)
+        return false;
+    const unsigned short* pixels = mask->HandleClearPolicy();
+    m_CopiedMask.assign(pixels, pixels + size_t(mask->GetWidth()) * size_t(mask->GetHeight()));
+    m_CopiedSize = QSize(mask->GetWidth(), mask->GetHeight());
+    return true;
+}
+
+bool CSePa_MaskContainer::PasteToSelectedMask(int mode)
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr || m_CopiedMask.empty() || m_CopiedSize != QSize(mask->GetWidth(), mask->GetHeight()))
+        return false;
+    if (MP_MT_CalcSPGrey16PasteBoolean(TranslateCopyMode(mode), mask->GetWidth(), mask->GetHeight(), m_CopiedMask.data(),
+                                       mask->HandleClearPolicy()) != MP_SUCCESS)
+        return false;
+    mask->GetParam()->bOccupied = true;
+    UpdateMaskImage();
+    return true;
+}
+
+bool CSePa_MaskContainer::UndoStep()
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::UndoStep() -> Not available."));
+    return false;
+}
+
+bool CSePa_MaskContainer::RedoStep()
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::RedoStep() -> Not available."));
+    return false;
+}
+
+bool CSePa_MaskContainer::CreateAIMaskDepthmapToSelectedMask()
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::CreateAIMaskDepthmapToSelectedMask() -> Not available."));
+    return false;
+}
+
+bool CSePa_MaskContainer::AddGradientToSelectedMask(int gradient)
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::AddGradientToSelectedMask() -> Not available: %1").arg(gradient));
+    return false;
+}
+
+bool CSePa_MaskContainer::SaveSelectedMask()
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::SaveSelectedMask() -> Not available."));
+    return false;
+}
+
+bool CSePa_MaskContainer::LoadToSelectedMask()
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::LoadToSelectedMask() -> Not available."));
+    return false;
+}
+
 bool CSePa_MaskContainer::IsStoreBufferInUse(int undoBuffer) const
 {
     for (const QList<SSePa_UndoEntry>* list : {&m_UndoList, &m_RedoList})

@@ -84,6 +84,36 @@ public:
     const CSePa_MaskDescription& GetSelectedMask() const { return m_Selected; }
     bool InvertSelectedMask();
 
+    // Tools on the selected mask; each is false, with nothing changed, when
+    // no mask with pixels is selected.
+    enum EMaskOperation
+    {
+        eOP_ERODE = 0,
+        eOP_DILATE = 1,
+        eOP_GAMMA = 2,
+    };
+    // Erode or dilate with amount passes, or gamma with amount / 1000.
+    bool PerformOnSelectedMask(int operation, int amount);
+    // Smoothing levels 0 light, 1 strong, 2 very strong.
+    bool SmoothSelectedMask(int level);
+    bool ClearSelectedMask();
+    // Keeps a copy of the selected mask for the paste tools.
+    bool CopySelectedMask();
+    bool HasCopiedMask() const { return !m_CopiedMask.empty(); }
+    // Combines the copy into the selected mask (modes of TranslateCopyMode);
+    // false for a copy of another size.
+    bool PasteToSelectedMask(int mode);
+    bool HasUndoStep() const { return !m_UndoList.isEmpty(); }
+    bool HasRedoStep() const { return !m_RedoList.isEmpty(); }
+    // Steps of the undo store, the depth-map network, the gradient shapes
+    // and mask files: not available yet, so each reports failure.
+    bool UndoStep();
+    bool RedoStep();
+    bool CreateAIMaskDepthmapToSelectedMask();
+    bool AddGradientToSelectedMask(int gradient);
+    bool SaveSelectedMask();
+    bool LoadToSelectedMask();
+
     // Undo store: whether the undo or the redo list refers to the buffer.
     bool IsStoreBufferInUse(int undoBuffer) const;
     // Copies the selected mask into the first undo buffer that exists and is
@@ -145,11 +175,15 @@ private:
     void PerformAll(const char* name, int task, const QRect& rect, CSePa_MaskBuffer& taskBuffer);
     void ReleaseCounted(CSePa_MaskBuffer& buffer);
     void EmptyPlaceholder();
+    // The selected mask when it holds pixels, else null.
+    CSePa_MaskBuffer* SelectedMaskWithPixels();
 
     std::array<CSePa_MaskBuffer, kWorkBufferCount> m_WorkBuffers;
     std::array<CSePa_MaskBuffer, kUndoBufferCount> m_UndoBuffers;
     std::array<CSePa_MaskBuffer, kSlotCount> m_Masks;
     CSePa_MaskBuffer m_Placeholder;
+    std::vector<unsigned short> m_CopiedMask;
+    QSize m_CopiedSize;
     std::vector<SSePa_MaskEffectParam> m_Effects;
     SSePa_MaskEffectParam m_SpareEffect;
     SSePa_MaskBufferParam m_SpareBufferParam;

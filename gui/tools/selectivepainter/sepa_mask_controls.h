@@ -1,10 +1,325 @@
 #pragma once
-// The selective painter's mask controls (the sub-type rules so far).
+// The selective painter's mask control column: the mask type buttons, the
+// row that picks and switches the current mask (sub-type), its intensity and
+// layer effect, the mask tool buttons and one page of controls per mask type
+// (Standard smart mode, 3D lights, Colorize colour). The user orders and
+// renames the sub-types of Composite, Texture and Colorize; the column keeps
+// those lists in the project's "SubTypes" group.
 
-class CSePa_MaskControls
+#include "gui/tools/selectivepainter/sepa_control_base.h"
+#include "gui/tools/selectivepainter/sepa_mask_description.h"
+#include "gui/tools/selectivepainter/sepa_scroll_area.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+
+#include <array>
+
+class CGradientDialog;
+class CSePa_MaskContainer;
+class CSePa_Painter;
+class CSePa_TypeControlStack;
+class CShortcutManager;
+class QGroupBox;
+class QLabel;
+class QSettings;
+class QStackedLayout;
+class QVBoxLayout;
+struct SSePa_MaskEffectParam;
+
+namespace GUI {
+class CButtonGroup;
+class CCheckBox;
+class CColorElement;
+class CComboBox;
+class CPushButton;
+class CSlider;
+} // namespace GUI
+
+class CSePa_MaskControls : public CSePa_ControlBase<CSePa_ScrollArea>
 {
+    Q_OBJECT
+
 public:
-    // Whether the sub-types of a mask type may be moved and renamed:
+    // Standard page's smart-mode box and defaults button.
+    class CNestedControlWidget : public QWidget
+    {
+    public:
+        explicit CNestedControlWidget(QWidget* parent);
+        ~CNestedControlWidget() override;
+    };
+    // The light page of the 3D page.
+    class Nested3DControlWidget : public QWidget
+    {
+    public:
+        explicit Nested3DControlWidget(QWidget* parent);
+        ~Nested3DControlWidget() override;
+    };
+
+    enum E3DSections
+    {
+        e3D_SECTION_LIGHT = 0,
+        e3D_SECTION_FOCAL = 1,
+        e3D_SECTION_ANAGLYPH = 2,
+        e3D_SECTION_COUNT = 3,
+    };
+    enum EDefaultsSlot
+    {
+        eDEFAULTS_STANDARD = 0,
+        eDEFAULTS_COMPOSITE = 1,
+        eDEFAULTS_TEXTURE = 2,
+        eDEFAULTS_COLORIZE = 3,
+        eDEFAULTS_COUNT = 4,
+    };
+    static constexpr int kTypeCount = CSePa_MaskDescription::kTypeCount;
+    static constexpr int kLights = 10;
+    static constexpr int kOperationButtons = 6;
+    static constexpr int kAmbientSliders = 4;
+    static constexpr int kLightSliders = 5;
+    static constexpr int kColorizeSliders = 3;
+
+    explicit CSePa_MaskControls(CSelectivePainter* owner, QWidget* parent = nullptr);
+    ~CSePa_MaskControls() override;
+
+    // "Standard" .. "Colorize" for 0..5, "___UNKNOWN___" otherwise.
+    static QString TypeName(int type);
     // Composite, Texture and Colorize.
     static bool HasEditableSubTypes(int type);
+    // The sub-type shown at a position of the type's selector order; -1
+    // (all bits set) for a type or position outside the lists.
+    unsigned int SubTypeAt(int type, int position) const;
+    // The display name of a sub-type; empty outside the lists.
+    QString SubTypeName(int type, int subType) const;
+    const QList<unsigned int>& SubTypeOrder(int type) const;
+    const QStringList& SubTypeNames(int type) const;
+    // Composite, Texture and Colorize back to their default order and names.
+    void ResetTypes();
+    // Moves a sub-type of an editable type to another selector position;
+    // false, nothing changed, for a position outside the list.
+    bool MoveSubType(int type, int from, int to);
+    // Renames a sub-type of an editable type; false for an empty name or an
+    // unknown sub-type.
+    bool RenameSubType(int type, int subType, const QString& name);
+
+    // The "SubTypes" group. A stored list replaces the current one only when
+    // it is whole: an order that is a permutation of the type's positions and
+    // names of sensible length. A damaged group leaves every list as it was.
+    void tSave(QSettings* settings) const;
+    void tLoad(QSettings* settings);
+
+    void SetupShortcuts(CShortcutManager* manager);
+    // Refreshes every control from the selected mask (flag 16: a new type).
+    void Update(quint32 flags);
+    // The 3D page for the selected mask's record, signals blocked.
+    void Update3DControls(bool enabled, const SSePa_MaskEffectParam& param);
+    // The type whose page the stack shows; -1 before the first choice.
+    int CurrentType() const;
+    // Whether the Standard page shows its smart-mode box for a sub-type.
+    bool HasSmartMode(int subType) const { return m_SmartModeSubTypes.contains(unsigned(subType)); }
+    // Switching another mask on or off never affects other masks yet.
+    void DeactivateDependantMasks();
+
+    // Controls, for the window's wiring and for tests.
+    CSePa_TypeControlStack* TypeStack() const { return m_pTypeStack; }
+    CGradientDialog* GradientDialog() const { return m_pGradientDialog; }
+    QGroupBox* GroupBox() const { return m_pGroupBox; }
+    GUI::CButtonGroup* TypeButtons() const { return m_pTypeButtons; }
+    GUI::CComboBox* SubTypeSelector() const { return m_pSubTypeSelector; }
+    GUI::CPushButton* ActivateButton() const { return m_pActivateButton; }
+    GUI::CPushButton* RemoveButton() const { return m_pRemoveButton; }
+    GUI::CSlider* IntensitySlider() const { return m_pIntensitySlider; }
+    GUI::CComboBox* LayerFXSelector() const { return m_pLayerFXSelector; }
+    GUI::CPushButton* DepthmapButton() const { return m_pDepthmapButton; }
+    GUI::CPushButton* UndoButton() const { return m_pUndoButton; }
+    GUI::CPushButton* RedoButton() const { return m_pRedoButton; }
+    GUI::CPushButton* SmoothButton(int level) const;
+    GUI::CPushButton* InvertButton() const { return m_pInvertButton; }
+    GUI::CPushButton* ClearButton() const { return m_pClearButton; }
+    GUI::CPushButton* OperationButton(int position) const;
+    GUI::CPushButton* CopyButton() const { return m_pCopyButton; }
+    // Mode 0 the plain paste button, 1..3 the combined ones.
+    GUI::CPushButton* PasteButton(int mode) const;
+    GUI::CPushButton* AddGradientButton() const { return m_pAddGradientButton; }
+    GUI::CPushButton* SaveButton() const { return m_pSaveButton; }
+    GUI::CPushButton* LoadButton() const { return m_pLoadButton; }
+    GUI::CPushButton* DefaultsButton(int slot) const;
+    QWidget* StandardWidget() const { return m_pStandardWidget; }
+    GUI::CCheckBox* SmartModeBox() const { return m_pSmartModeBox; }
+    GUI::CButtonGroup* SectionButtons() const { return m_p3DSectionButtons; }
+    QStackedLayout* SectionPages() const { return m_p3DSectionPages; }
+    GUI::CPushButton* PickAmbientColorButton() const { return m_pPickAmbientColor; }
+    GUI::CColorElement* AmbientColorElement() const { return m_pAmbientColor; }
+    GUI::CPushButton* ResetAmbientColorButton() const { return m_pResetAmbientColor; }
+    // 0 intensity, 1 softness, 2 protect bright, 3 protect dark.
+    GUI::CSlider* AmbientSlider(int k) const;
+    GUI::CPushButton* ActivateLightButton() const { return m_pActivateLight; }
+    GUI::CComboBox* LightSelector() const { return m_pLightSelector; }
+    GUI::CPushButton* RemoveLightButton() const { return m_pRemoveLight; }
+    GUI::CPushButton* PickLightColorButton() const { return m_pPickLightColor; }
+    GUI::CColorElement* LightColorElement() const { return m_pLightColor; }
+    GUI::CPushButton* ResetLightColorButton() const { return m_pResetLightColor; }
+    // 0 intensity, 1 radius, 2 specular, 3 glow, 4 depth.
+    GUI::CSlider* LightSlider(int k) const;
+    GUI::CPushButton* DepthAdaptiveButton() const { return m_pDepthAdaptive; }
+    GUI::CComboBox* ShadowTypeSelector() const { return m_pShadowType; }
+    GUI::CPushButton* Defaults3DButton() const { return m_p3DDefaults; }
+    GUI::CPushButton* PickDstColorButton() const { return m_pPickDstColor; }
+    GUI::CColorElement* DstColorElement() const { return m_pDstColor; }
+    GUI::CPushButton* ResetDstColorButton() const { return m_pResetDstColor; }
+    // 0 opacity, 1 brightness, 2 contrast.
+    GUI::CSlider* ColorizeSlider(int k) const;
+
+    // The light the 3D controls show and change.
+    int m_iSelectedLight = 0;
+
+signals:
+    void SigSelected(const CSePa_MaskDescription& description);
+    void SigSelectTexture(int iIdx);
+    void SigOpenColorWheel(int iId, QColor color);
+    void SigStopPainting();
+    void SigUpdate(quint32 flags);
+    void SigHighlightLight(int iIdx);
+
+public slots:
+    void OnTypeSelected(int iTypeIdx, bool bForce);
+    void OnTypeSelected(int iTypeIdx);
+    void OnSubTypeSelected(int iCBIdx);
+    void OnImageEntered();
+    void OnLayerFXSelected(int iCBIdx);
+    void OnActivate();
+    void OnIntensity();
+    void OnUndo();
+    void OnRedo();
+    void OnOperation(int iOperation);
+    void OnInvert();
+    void OnClear();
+    void OnSmoothLight();
+    void OnSmoothStrong();
+    void OnSmoothVeryStrong();
+    void OnCopy();
+    void OnPaste(int iMode);
+    void OnAddGradient();
+    void OnSave();
+    void OnLoad();
+    void OnGetDepthmap();
+    void STD_OnSmartMode();
+    void On3DSectioneChanged(int iSection);
+    void LGT_OnPickAmbientColor();
+    void LGT_OnAmbientColorChanged();
+    void LGT_OnResetAmbientColor();
+    void LGT_OnAmbientIntensity();
+    void LGT_OnUVSmoothing();
+    void LGT_OnProtectWhiteIntensity();
+    void LGT_OnProtectBlackIntensity();
+    void LGT_OnActivate();
+    void LGT_OnSelectorHighlighted(int iIdx);
+    void LGT_OnSelectorClosed();
+    void LGT_OnSelect(int iIdx);
+    void LGT_OnRemove();
+    void LGT_OnPickColor();
+    void LGT_OnColorChanged();
+    void LGT_OnResetColor();
+    void LGT_OnIntensity();
+    void LGT_OnRadius();
+    void LGT_OnSpecularity();
+    void LGT_OnGlowIntensity();
+    void LGT_OnDepth();
+    void LGT_OnDepthAdaptive();
+    void LGT_OnShadowTypeChanged(int iCBIdx);
+    void LGT_OnDefaults();
+    void LGT_OnColorPicked(int iId, QColor color);
+    void SetSectionDefaults(int section);
+    void COLORIZE_OnPickDstColor();
+    void COLORIZE_OnDstColorChanged();
+    void COLORIZE_OnResetDstColor();
+    void COLORIZE_OnDstColorPicked(int iId, QColor color);
+    void COLORIZE_OnLuminanceChanged();
+    void COLORIZE_OnBrightnessChanged();
+    void COLORIZE_OnContrastChanged();
+    void Common_OnDefaults();
+
+protected:
+    void AddTypeButtons(QVBoxLayout* layout);
+    void AddMaskSelectorRow(QGroupBox* groupBox);
+    void AddIntensityControls(QGroupBox* groupBox);
+    void AddMaskToolButtons(QGroupBox* groupBox);
+    void AddTypeControlStack(QGroupBox* groupBox);
+    void AddDefaultsButton(QVBoxLayout* layout, GUI::CPushButton** slot);
+    void AddStandardControls(QVBoxLayout* layout);
+    void Add3DControls(QVBoxLayout* layout);
+    void Add3DLightControls(QVBoxLayout* layout);
+    void AddColorizeControls(QVBoxLayout* layout);
+    void InitSubTypeSelector();
+
+private:
+    CSePa_MaskContainer* Masks() const;
+    CSePa_Painter* Painter() const;
+    // The selected mask and its effect record; null without a container or
+    // a valid selection.
+    SSePa_MaskEffectParam* SelectedEffect() const;
+    // Recalculates the whole image and asks for a redraw of the result.
+    void Recalculate();
+    // Stores an undo point, runs the tool and recalculates on success.
+    void RunMaskTool(const char* name, bool withUndo, bool (CSePa_MaskContainer::*tool)(), bool emitOnly0 = false);
+    void FinishTool(bool success);
+    bool ValidLight() const { return m_iSelectedLight >= 0 && m_iSelectedLight < kLights; }
+    GUI::CPushButton* MakeToolButton(const char* icon, const char* disabledSuffix, const char* toolTip);
+    GUI::CSlider* MakeSlider(const char* title, const char* left, const char* right, const char* gradient,
+                             float defaultRel, const char* toolTip);
+    GUI::CColorElement* MakeColorElement(const char* toolTip);
+
+    std::array<QList<unsigned int>, kTypeCount> m_SubTypeOrder;
+    std::array<QStringList, kTypeCount> m_SubTypeNames;
+    QList<unsigned int> m_SmartModeSubTypes;
+    QIcon m_IconActive;
+    QIcon m_IconInactive;
+    CGradientDialog* m_pGradientDialog = nullptr;
+    std::array<GUI::CPushButton*, eDEFAULTS_COUNT> m_apDefaultsButtons{};
+    QList<GUI::CPushButton*> m_PasteButtons;
+    QList<GUI::CPushButton*> m_CombinedPasteButtons;
+
+    QGroupBox* m_pGroupBox = nullptr;
+    CSePa_TypeControlStack* m_pTypeStack = nullptr;
+    GUI::CButtonGroup* m_pTypeButtons = nullptr;
+    GUI::CComboBox* m_pSubTypeSelector = nullptr;
+    GUI::CPushButton* m_pActivateButton = nullptr;
+    GUI::CPushButton* m_pRemoveButton = nullptr;
+    GUI::CSlider* m_pIntensitySlider = nullptr;
+    GUI::CComboBox* m_pLayerFXSelector = nullptr;
+    GUI::CPushButton* m_pDepthmapButton = nullptr;
+    GUI::CPushButton* m_pUndoButton = nullptr;
+    GUI::CPushButton* m_pRedoButton = nullptr;
+    std::array<GUI::CPushButton*, 3> m_apSmoothButtons{};
+    GUI::CPushButton* m_pInvertButton = nullptr;
+    GUI::CPushButton* m_pClearButton = nullptr;
+    std::array<GUI::CPushButton*, kOperationButtons> m_apOperationButtons{};
+    GUI::CPushButton* m_pCopyButton = nullptr;
+    GUI::CPushButton* m_pAddGradientButton = nullptr;
+    GUI::CPushButton* m_pSaveButton = nullptr;
+    GUI::CPushButton* m_pLoadButton = nullptr;
+    QWidget* m_pStandardWidget = nullptr;
+    GUI::CCheckBox* m_pSmartModeBox = nullptr;
+    GUI::CButtonGroup* m_p3DSectionButtons = nullptr;
+    QStackedLayout* m_p3DSectionPages = nullptr;
+    GUI::CPushButton* m_pPickAmbientColor = nullptr;
+    GUI::CColorElement* m_pAmbientColor = nullptr;
+    GUI::CPushButton* m_pResetAmbientColor = nullptr;
+    std::array<GUI::CSlider*, kAmbientSliders> m_apAmbientSliders{};
+    GUI::CPushButton* m_pActivateLight = nullptr;
+    GUI::CComboBox* m_pLightSelector = nullptr;
+    GUI::CPushButton* m_pRemoveLight = nullptr;
+    GUI::CPushButton* m_pPickLightColor = nullptr;
+    GUI::CColorElement* m_pLightColor = nullptr;
+    GUI::CPushButton* m_pResetLightColor = nullptr;
+    std::array<GUI::CSlider*, kLightSliders> m_apLightSliders{};
+    GUI::CPushButton* m_pDepthAdaptive = nullptr;
+    GUI::CComboBox* m_pShadowType = nullptr;
+    GUI::CPushButton* m_p3DDefaults = nullptr;
+    GUI::CPushButton* m_pPickDstColor = nullptr;
+    GUI::CColorElement* m_pDstColor = nullptr;
+    GUI::CPushButton* m_pResetDstColor = nullptr;
+    std::array<GUI::CSlider*, kColorizeSliders> m_apColorizeSliders{};
 };

@@ -1,5 +1,12 @@
 #include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
 
+#include "gui/widgets/gui_support.h"
+
+#include <QSettings>
+#include <QVariant>
+
+#include <cmath>
+
 namespace {
 
 struct SMaskOverlayRgb
@@ -24,4 +31,35 @@ QColor CSePa_MaskDisplayControls::sMaskColor(int index)
 {
     const SMaskOverlayRgb& c = kMaskOverlayColors[index >= 0 && index < kMaskColorCount ? index : 0];
     return QColor(c.r, c.g, c.b, 255);
+}
+
+void CSePa_MaskDisplayControls::tSave(QSettings* settings) const
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskDisplayControls::tSave()"));
+    if (settings == nullptr)
+        return;
+    settings->beginGroup(QStringLiteral("MaskDisplayControls"));
+    settings->setValue(QStringLiteral("m_fMaskOpacity"), m_fMaskOpacity);
+    settings->setValue(QStringLiteral("m_iMaskColor"), m_iMaskColor);
+    settings->endGroup();
+}
+
+void CSePa_MaskDisplayControls::tLoad(QSettings* settings)
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskDisplayControls::tLoad()"));
+    if (settings == nullptr)
+        return;
+    settings->beginGroup(QStringLiteral("MaskDisplayControls"));
+    if (settings->contains(QStringLiteral("m_fMaskOpacity"))) {
+        // The value may come back as text or as a stored float variant.
+        bool ok = false;
+        const float opacity = settings->value(QStringLiteral("m_fMaskOpacity")).toFloat(&ok);
+        m_fMaskOpacity = ok && std::isfinite(opacity) && opacity >= 0.0f && opacity <= 1.0f ? opacity : kDefaultMaskOpacity;
+    }
+    if (settings->contains(QStringLiteral("m_iMaskColor"))) {
+        bool ok = false;
+        const int color = settings->value(QStringLiteral("m_iMaskColor")).toInt(&ok);
+        m_iMaskColor = ok && color >= 0 && color < kMaskColorCount ? color : kDefaultMaskColor;
+    }
+    settings->endGroup();
 }

@@ -49,3 +49,9 @@ bool CSePa_Painter::EndDrawBlock()
     m_iBlockState = eBLOCK_NONE;
     return true;
 }
+
+void CSePa_Painter::CalcResult(const SSePa_BrushArea* area)
+{
+    Q_UNUSED(area);
+    ++m_iCalcCount;
+}

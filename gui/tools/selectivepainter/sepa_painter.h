@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+struct SSePa_BrushArea;
+
 class CSePa_Painter : public QObject
 {
     Q_OBJECT
@@ -45,6 +47,12 @@ public:
     bool BeginDrawBlock();
     bool EndDrawBlock();
 
+    // Recalculates the result inside a brush area; null or an invalid area:
+    // the whole image. The engine step joins when the window holds the
+    // images; until then each request is only counted.
+    void CalcResult(const SSePa_BrushArea* area = nullptr);
+    int CalcCount() const { return m_iCalcCount; }
+
     int Mode() const { return m_iMode; }
     int DataId() const { return m_iDataId; }
     int BlockState() const { return m_iBlockState; }
@@ -56,4 +64,5 @@ private:
     int m_iMode = eMODE_INACTIVE;
     int m_iDataId = -1;
     int m_iBlockState = eBLOCK_NONE;
+    int m_iCalcCount = 0;
 };
