@@ -371,8 +371,8 @@ protected:
     std::unique_ptr<HDRMainWindow> m_pWindow;
 };
 
-// The groups of the dock's content: group boxes in its layout, also those
-// inside a panel of the layout.
+// The groups of the dock's content: group boxes in its layout and the two
+// list groups in their shared panel.
 QList<QGroupBox*> ContentGroups(const Dock& dock)
 {
     QList<QGroupBox*> groups;
@@ -384,7 +384,7 @@ QList<QGroupBox*> ContentGroups(const Dock& dock)
             continue;
         if (auto* group = qobject_cast<QGroupBox*>(w))
             groups << group;
-        else
+        else if (w == dock.m_pEffectListPanel)
             for (QGroupBox* inner : w->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
                 groups << inner;
     }
@@ -463,7 +463,7 @@ TEST_F(PostProcessingGroupPattern, GroupTooltipsAreWrappedKeys)
     for (const auto& c : collapsible) {
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(c.group->toolTip().isEmpty());
-        EXPECT_EQ(c.group->header()->toolTip(), Wrapped(c.key));
+        EXPECT_EQ(c.group->headline()->toolTip(), Wrapped(c.key));
     }
     EXPECT_EQ(Dock::richToolTip(QStringLiteral("x")), Wrapped("x"));
 }
