@@ -79,9 +79,8 @@ void HDRPostProcessingDockWidget::InitializePointOfInterestArea()
                                      false);
     m_pPOISizeSlider->setDefaultValueRel(kPOIDefaultSize);
     m_pPOISizeSlider->resetToDefault();
-    setSlowKeys(m_pPOISizeSlider);
+    groupSlider(m_pPOISizeSlider, layout, QString(), true);
     m_pPOISizeSlider->hide();
-    layout->addWidget(m_pPOISizeSlider);
     m_pPOIPositionPicker = new HDRPositionPicker(HDRPositionPicker::eModePosition, tr("Position"), m_pPOIGroupBox, 0);
     m_pPOIPositionPicker->setValue(0.5f, 0.5f, 0);
     m_pPOIPositionPicker->applyValues(false);

@@ -208,10 +208,8 @@ void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
     layout->addWidget(row);
     m_pTonemappingEdgeProtectSlider =
         PercentSlider(m_pMultipleTonemappingGroupBox, tr("Detailschutz"), QString(), QString(), 100, 0.0f);
-    m_pTonemappingEdgeProtectSlider->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip TM Detailschutz Slider")));
-    setSlowKeys(m_pTonemappingEdgeProtectSlider);
+    groupSlider(m_pTonemappingEdgeProtectSlider, layout, tr("tooltip TM Detailschutz Slider"), true);
     m_pTonemappingEdgeProtectSlider->hide();
-    layout->addWidget(m_pTonemappingEdgeProtectSlider);
     connect(m_pTonemappingEdgeProtectSlider, &HDRSlider::valueUpdated, this,
             &HDRPostProcessingDockWidget::tonemappingEdgeProtectSliderClicked);
 }

@@ -349,7 +349,7 @@ TEST_F(PostProcessingGreyGrain, ATypeButtonSetsItsPresetAsTheDefaultsAndTheReset
         EXPECT_FALSE(d.m_pColorTonesProtectLabel->isHidden());
         EXPECT_TRUE(d.m_pColorTonesResetButton->isEnabled());
     }
-    d.m_pColorTonesProtectComboBox->setCurrentIndex(2);
+    d.m_pColorTonesProtectComboBox->setCurrentIndex(3);
     EXPECT_COUNTS(Count(), 1, 1, 1);
     EXPECT_EQ(d.colorTonesProtectPreset(), 2);
     d.m_pColorTonesResetButton->click();

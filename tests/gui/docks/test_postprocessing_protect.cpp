@@ -465,6 +465,7 @@ TEST_F(PostProcessingGroupPattern, GroupTooltipsAreWrappedKeys)
         EXPECT_TRUE(c.group->toolTip().isEmpty());
         EXPECT_EQ(c.group->headline()->toolTip(), Wrapped(c.key));
     }
+    EXPECT_EQ(d.m_pTonemappingEdgeProtectSlider->toolTip(), Wrapped("tooltip TM Detailschutz Slider"));
     EXPECT_EQ(Dock::richToolTip(QStringLiteral("x")), Wrapped("x"));
 }
 
