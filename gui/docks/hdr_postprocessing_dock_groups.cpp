@@ -85,20 +85,43 @@ HDRCollapsible* HDRPostProcessingDockWidget::addCollapsible(const QString& title
 void HDRPostProcessingDockWidget::InitializeExportArea()
 {
     auto* row = new QWidget(m_pContentWidget);
-    auto* layout = new QHBoxLayout(row);
+    auto* layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pExportLRButton = new GUI::CPushButton(tr("Export -> Lightroom"), row);
-    m_pExportPSButton = new GUI::CPushButton(tr("Export -> Photoshop"), row);
-    m_pExportPSEButton = new GUI::CPushButton(tr("Export -> Photoshop Elements"), row);
-    m_pExportCancelButton = new GUI::CPushButton(tr("Abbrechen"), row);
-    for (GUI::CPushButton* b : {m_pExportLRButton, m_pExportPSButton, m_pExportPSEButton, m_pExportCancelButton}) {
-        layout->addWidget(b);
-        b->hide();
+    using D = HDRPostProcessingDockWidget;
+    struct SSendBackButton
+    {
+        GUI::CPushButton* D::*button;
+        const char* icon;
+        const char* text;
+        const char* tip;
+        int height;
+        void (D::*slot)();
+    };
+    // The three send-back buttons and cancel, each on every screen class at
+    // its own height; all hidden until a host hands images over.
+    static const SSendBackButton kButtons[4] = {
+        {&D::m_pExportLRButton, "PluginSendTo", QT_TR_NOOP("Export -> Lightroom"),
+         QT_TR_NOOP("tooltip Abschließen and Export to LR"), 46, &D::exportLRButtonClicked},
+        {&D::m_pExportPSButton, "PluginSendTo", QT_TR_NOOP("Export -> Photoshop"),
+         QT_TR_NOOP("tooltip Abschließen and Export to Photoshop"), 46, &D::exportPSButtonClicked},
+        {&D::m_pExportPSEButton, "PluginSendTo", QT_TR_NOOP("Export -> Photoshop Elements"),
+         QT_TR_NOOP("tooltip Abschließen and Export to Photoshop Elements"), 46, &D::exportPSEButtonClicked},
+        {&D::m_pExportCancelButton, "PluginCancel", QT_TR_NOOP("Abbrechen"), QT_TR_NOOP("tooltip Export Abbrechen"), 36,
+         &D::exportCancelButtonClicked},
+    };
+    for (const SSendBackButton& b : kButtons) {
+        auto* button = new GUI::CPushButton(this, false);
+        layout->addWidget(button);
+        button->setIcon(QIcon::fromTheme(QLatin1String(b.icon), QIcon()));
+        button->setText(QStringLiteral("  ") + tr(b.text));
+        button->setToolTip(richToolTip(tr(b.tip)));
+        button->setFlat(true);
+        button->setFixedHeight(b.height);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        this->*b.button = button;
     }
-    connect(m_pExportLRButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportLRButtonClicked);
-    connect(m_pExportPSButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSButtonClicked);
-    connect(m_pExportPSEButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSEButtonClicked);
-    connect(m_pExportCancelButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportCancelButtonClicked);
+    for (const SSendBackButton& b : kButtons)
+        (this->*b.button)->hide();
     m_pContentLayout->addWidget(row);
 }
 

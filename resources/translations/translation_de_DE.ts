@@ -8683,6 +8683,22 @@
         <source>ShProt: Himmelblau + Oben stark schützen</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>tooltip Abschließen and Export to LR</source>
+        <translation>Schließt ab und überträgt das Ergebnis an Lightroom.</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop</source>
+        <translation>Schließt ab und überträgt das Ergebnis an Photoshop.</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop Elements</source>
+        <translation>Schließt ab und überträgt das Ergebnis an Photoshop Elements.</translation>
+    </message>
+    <message>
+        <source>tooltip Export Abbrechen</source>
+        <translation>Bricht den Export ab.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -8683,6 +8683,22 @@
         <source>ShProt: Himmelblau + Oben stark schützen</source>
         <translation>Protect sky blue and the top strongly</translation>
     </message>
+    <message>
+        <source>tooltip Abschließen and Export to LR</source>
+        <translation>Finishes and sends the result to Lightroom.</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop</source>
+        <translation>Finishes and sends the result to Photoshop.</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop Elements</source>
+        <translation>Finishes and sends the result to Photoshop Elements.</translation>
+    </message>
+    <message>
+        <source>tooltip Export Abbrechen</source>
+        <translation>Cancels the export.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

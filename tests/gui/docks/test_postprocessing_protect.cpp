@@ -525,3 +525,39 @@ TEST(PostProcessingSlowKeys, ASecondPressWithinFourHundredMillisecondsIsDropped)
         EXPECT_EQ(inner->value(), p.value) << p.at;
     }
 }
+
+TEST_F(PostProcessingGroupPattern, SendBackButtonsWaitHiddenForTheirHost)
+{
+    Dock& d = build(3264, 1836);
+    const struct
+    {
+        QPushButton* button;
+        const char* text;
+        const char* tip;
+        int height;
+    } cases[] = {
+        {d.m_pExportLRButton, "  Export -> Lightroom", "tooltip Abschließen and Export to LR", 46},
+        {d.m_pExportPSButton, "  Export -> Photoshop", "tooltip Abschließen and Export to Photoshop", 46},
+        {d.m_pExportPSEButton, "  Export -> Photoshop Elements", "tooltip Abschließen and Export to Photoshop Elements",
+         46},
+        {d.m_pExportCancelButton, "  Abbrechen", "tooltip Export Abbrechen", 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.button->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(c.button->toolTip(), Wrapped(c.tip));
+        EXPECT_EQ(c.button->minimumHeight(), c.height);
+        EXPECT_EQ(c.button->maximumHeight(), c.height);
+        EXPECT_TRUE(c.button->isFlat());
+        EXPECT_TRUE(c.button->isHidden());
+    }
+    // Host names match by exact case; a filter start still offers cancel.
+    d.setImportApplication(QStringLiteral("lightroom"), QStringLiteral("FILTER"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(cases[i].button->isHidden()) << i;
+    EXPECT_FALSE(d.m_pExportCancelButton->isHidden());
+    d.setImportApplication(QStringLiteral("Photoshop Elements"), QString());
+    EXPECT_FALSE(d.m_pExportPSEButton->isHidden());
+    EXPECT_TRUE(d.m_pExportPSButton->isHidden());
+    EXPECT_TRUE(d.m_pExportCancelButton->isHidden());
+}
