@@ -32,6 +32,7 @@ class QComboBox;
 class QDomDocument;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidgetItem;
 class QPushButton;
@@ -149,6 +150,16 @@ public:
     // Appends the 89 layer blend modes (separators between the groups).
     void fillBlendModeComboBox(QComboBox* box) const;
     static int BaseSize();
+    // The group width W + 254 as minimum and maximum width.
+    static void setGroupWidth(QWidget* group);
+    // A group slider: appended to layout (when given), its tooltip wrapped
+    // (when not empty), and with slowKeys a held key moves it at most once
+    // per c_dGroupSliderKeyInterval milliseconds.
+    static HDRSlider* groupSlider(HDRSlider* slider, QLayout* layout, const QString& toolTip, bool slowKeys);
+    static void setSlowKeys(HDRSlider* slider);
+    static constexpr double c_dGroupSliderKeyInterval = 400.0;
+    // A tooltip as the groups show it: "<H4><p>" + text + "</p></H4><p></p>".
+    static QString richToolTip(const QString& text);
 
 public slots:
     void modeButtonClicked();
@@ -300,8 +311,10 @@ private:
     void InitializeVRMLExportArea();
     void InitializeFilterStack(QWidget* parent);
     void LoadCatalogues();
-    QGroupBox* addGroup(const QString& title, int toolbarIndex);
-    HDRCollapsible* addCollapsible(const QString& title, int toolbarIndex);
+    // A group of the content layout: W + 254 wide, with the wrapped
+    // translation of toolTipKey as its tooltip (none when null).
+    QGroupBox* addGroup(const QString& title, int toolbarIndex, const char* toolTipKey = nullptr);
+    HDRCollapsible* addCollapsible(const QString& title, int toolbarIndex, const char* toolTipKey = nullptr);
     void setPanel(int toolbarIndex, QWidget* panel);
     HDRCollapsible* groupOfKey(int index) const;
     // A page's frame; its controls, one kind at a time, when first needed.
@@ -610,8 +623,18 @@ public:
     float grainFractalISO() const override;
     float grainFractalIteration() const override;
     float grainFractalRandomValue() const override { return m_pGrainFraktalRandomValue; }
-    // Appends the protection-mask choices (item data = mask id).
+    // Appends the protection-mask list (choices with their mask id as item
+    // data, separators between the groups) and shows 80 rows at a time;
+    // nothing for a null box.
     static void fillProtectMaskComboBox(QComboBox* box);
+    static int protectMaskRowCount();
+    static constexpr int c_iProtectMaskVisibleRows = 80;
+    // The mask id of the current row; 0 for a separator, an empty or a null box.
+    static int protectMaskId(const QComboBox* box);
+    // The five protect combos' rows and ids; loading picks the row by id and
+    // emits nothing.
+    void saveProtectMaskState(QSettings* settings) const;
+    void loadProtectMaskState(QSettings* settings);
     // The four groups' project keys.
     void saveGreyGrainProjectState(QSettings* settings);
     void loadGreyGrainProjectState(QSettings* settings);
@@ -655,8 +678,7 @@ private:
     void buildColorTonesControls();
     void buildGrainControls();
     void usageCode(const char* code);
-    // Rich-text tooltip and a group button with icon, tooltip and check mode.
-    static QString richToolTip(const QString& text);
+    // A group button with icon, tooltip and check mode.
     static GUI::CPushButton* groupButton(const QString& text, const QString& icon, const QString& tip,
                                          bool checkable, QWidget* parent);
     // ---- end ----

@@ -65,7 +65,6 @@ void AddRow(QWidget* parent, std::initializer_list<QWidget*> widgets)
 void HDRPostProcessingDockWidget::buildGrainControls()
 {
     QGroupBox* group = m_pGrainGroupBox;
-    group->setToolTip(richToolTip(tr("tooltip Natural Grain Engine")));
     m_pGrainQualityComboBox = new GUI::CComboBox(group);
     static const char* const kQualities[3] = {QT_TR_NOOP("GrainQuality 1 - körnig"),
                                               QT_TR_NOOP("GrainQuality 2 - ausgewogen"),
@@ -111,6 +110,8 @@ void HDRPostProcessingDockWidget::buildGrainControls()
     m_pGrainAnalogSizeSlider =
         new HDRSlider(analog, tr("Größe"), QString(), QString(), QString(), 0, 100, 5, 1, false, QString(), false, 1);
     m_pGrainAnalogSizeSlider->setDefaultValueRel(0.1f);
+    setSlowKeys(m_pGrainAnalogISOSlider);
+    setSlowKeys(m_pGrainAnalogSizeSlider);
     analog->layout()->addWidget(m_pGrainAnalogISOSlider);
     analog->layout()->addWidget(m_pGrainAnalogSizeSlider);
     m_pGrainAnalogMaskLabel = new QLabel(tr("Wirkungsbereich"), analog);
@@ -148,6 +149,8 @@ void HDRPostProcessingDockWidget::buildGrainControls()
     m_pGrainFraktalIterationSlider = new HDRSlider(fractal, tr("Qualität"), QString(), QString(), QString(), 0, 100, 5,
                                                    1, false, QString(), false, 1);
     m_pGrainFraktalIterationSlider->setDefaultValueRel(0.5f);
+    setSlowKeys(m_pGrainFraktalISOSlider);
+    setSlowKeys(m_pGrainFraktalIterationSlider);
     fractal->layout()->addWidget(m_pGrainFraktalISOSlider);
     fractal->layout()->addWidget(m_pGrainFraktalIterationSlider);
 
@@ -291,12 +294,12 @@ bool HDRPostProcessingDockWidget::isGrainFractalActive() const
 
 int HDRPostProcessingDockWidget::grainAnalogProtectPreset() const
 {
-    return m_pGrainAnalogProtectComboBox ? m_pGrainAnalogProtectComboBox->currentData(Qt::UserRole).toInt() : 0;
+    return protectMaskId(m_pGrainAnalogProtectComboBox);
 }
 
 int HDRPostProcessingDockWidget::grainFractalProtectPreset() const
 {
-    return m_pGrainFraktalProtectComboBox ? m_pGrainFraktalProtectComboBox->currentData(Qt::UserRole).toInt() : 0;
+    return protectMaskId(m_pGrainFraktalProtectComboBox);
 }
 
 float HDRPostProcessingDockWidget::grainAnalogISO() const

@@ -56,10 +56,8 @@ static SStateControls GreyGrainStateControls(HDRPostProcessingDockWidget& d)
                  {HDRPostProcessingDockWidget::projectKey("m_pGrainFraktalISOSlider"), d.m_pGrainFraktalISOSlider},
                  {HDRPostProcessingDockWidget::projectKey("m_pGrainFraktalIterationSlider"), d.m_pGrainFraktalIterationSlider}};
     c.combos = {{HDRPostProcessingDockWidget::projectKey("m_pFilmTypComboBox"), d.m_pFilmTypComboBox},
-                {HDRPostProcessingDockWidget::projectKey("m_pColorTonesProtectComboBox"), d.m_pColorTonesProtectComboBox},
                 {HDRPostProcessingDockWidget::projectKey("m_pGrainQualityComboBox"), d.m_pGrainQualityComboBox},
-                {HDRPostProcessingDockWidget::projectKey("m_pGrainAnalogProtectComboBox"), d.m_pGrainAnalogProtectComboBox},
-                {HDRPostProcessingDockWidget::projectKey("m_pGrainFraktalProtectComboBox"), d.m_pGrainFraktalProtectComboBox}};
+};
     c.values = {{HDRPostProcessingDockWidget::projectKey("m_pGrainAnalogRandomValue"), &d.m_pGrainAnalogRandomValue},
                 {HDRPostProcessingDockWidget::projectKey("m_pGrainFraktalRandomValue"), &d.m_pGrainFraktalRandomValue}};
     return c;

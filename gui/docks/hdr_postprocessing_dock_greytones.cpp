@@ -133,6 +133,8 @@ void HDRPostProcessingDockWidget::buildGreyConversionControls()
                                                 5, 1, false, QString(), false, 1);
     m_pGreyScaleIntensitySlider->setDefaultValueRel(0.0f);
     m_pGreyScaleIntensitySlider->resetToDefault();
+    setSlowKeys(m_pGreyScaleColorSlider);
+    setSlowKeys(m_pGreyScaleIntensitySlider);
     group->layout()->addWidget(m_pGreyScaleColorSlider);
     group->layout()->addWidget(m_pGreyScaleIntensitySlider);
     connect(m_pGreyScaleColorSlider, &HDRSlider::valueUpdated, this,
@@ -226,6 +228,7 @@ void HDRPostProcessingDockWidget::buildFilmTypeControls()
     m_pFilmTypGrainingSlider->setDefaultValueRel(0.2f);
     m_pFilmTypGrainingSlider->resetToDefault();
     for (HDRSlider* s : {m_pFilmTypIntensitySlider, m_pFilmTypGrainingSlider}) {
+        setSlowKeys(s);
         group->layout()->addWidget(s);
         s->hide();
     }
@@ -350,7 +353,6 @@ void HDRPostProcessingDockWidget::SetFilmTypPrePost()
 void HDRPostProcessingDockWidget::buildColorTonesControls()
 {
     HDRCollapsible* group = m_pColorTonesCollapsible;
-    group->setToolTip(richToolTip(tr("tooltip Farbtonungen Groupbox")));
     auto* row = new QWidget(group);
     auto* layout = new QHBoxLayout(row);
     m_pColorTonesResetButton =
@@ -390,6 +392,7 @@ void HDRPostProcessingDockWidget::buildColorTonesControls()
           static_cast<QWidget*>(m_pColorTonesSlider3)})
         group->addWidget(w, true, true);
     for (HDRSlider* s : {m_pColorTonesSlider1, m_pColorTonesSlider2, m_pColorTonesSlider3}) {
+        setSlowKeys(s);
         s->setDefaultValueRel(0.0f);
         s->resetToDefault();
         connect(s, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::ColorTonesChanged);
@@ -496,7 +499,7 @@ void HDRPostProcessingDockWidget::getColorTonesColors(float* r, float* g, float*
 
 int HDRPostProcessingDockWidget::colorTonesProtectPreset() const
 {
-    return m_pColorTonesProtectComboBox ? m_pColorTonesProtectComboBox->currentData(Qt::UserRole).toInt() : 0;
+    return protectMaskId(m_pColorTonesProtectComboBox);
 }
 
 void HDRPostProcessingDockWidget::normalizeColorTone(float r, float g, float b, float e, float* outR, float* outG,

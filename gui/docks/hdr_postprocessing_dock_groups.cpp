@@ -11,6 +11,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
+#include "gui/widgets/hdr_slider.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,13 +22,40 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-QGroupBox* HDRPostProcessingDockWidget::addGroup(const QString& title, int toolbarIndex)
+QGroupBox* HDRPostProcessingDockWidget::addGroup(const QString& title, int toolbarIndex, const char* toolTipKey)
 {
     auto* group = new QGroupBox(title, m_pContentWidget);
-    new QVBoxLayout(group);
+    setGroupWidth(group);
     m_pContentLayout->addWidget(group);
+    if (toolTipKey)
+        group->setToolTip(richToolTip(tr(toolTipKey)));
+    new QVBoxLayout(group);
     setPanel(toolbarIndex, group);
     return group;
+}
+
+void HDRPostProcessingDockWidget::setGroupWidth(QWidget* group)
+{
+    const int width = BaseSize() + 254;
+    group->setMinimumWidth(width);
+    group->setMaximumWidth(width);
+}
+
+HDRSlider* HDRPostProcessingDockWidget::groupSlider(HDRSlider* slider, QLayout* layout, const QString& toolTip,
+                                                    bool slowKeys)
+{
+    if (layout)
+        layout->addWidget(slider);
+    if (!toolTip.isEmpty())
+        slider->setToolTip(richToolTip(toolTip));
+    if (slowKeys)
+        setSlowKeys(slider);
+    return slider;
+}
+
+void HDRPostProcessingDockWidget::setSlowKeys(HDRSlider* slider)
+{
+    slider->innerSlider()->setKeyInterval(c_dGroupSliderKeyInterval);
 }
 
 // A widget standing for a group's controls, disabled while its function is off.
@@ -39,11 +67,17 @@ static QWidget* AddOffContent(QGroupBox* group)
     return content;
 }
 
-HDRCollapsible* HDRPostProcessingDockWidget::addCollapsible(const QString& title, int toolbarIndex)
+HDRCollapsible* HDRPostProcessingDockWidget::addCollapsible(const QString& title, int toolbarIndex,
+                                                            const char* toolTipKey)
 {
     auto* group = new HDRCollapsible(m_pContentWidget);
     group->setTitle(title);
+    setGroupWidth(group);
     m_pContentLayout->addWidget(group);
+    if (toolTipKey) {
+        group->setToolTip(richToolTip(tr(toolTipKey)));
+        group->moveToolTipToHeadline();
+    }
     setPanel(toolbarIndex, group);
     return group;
 }
@@ -51,20 +85,43 @@ HDRCollapsible* HDRPostProcessingDockWidget::addCollapsible(const QString& title
 void HDRPostProcessingDockWidget::InitializeExportArea()
 {
     auto* row = new QWidget(m_pContentWidget);
-    auto* layout = new QHBoxLayout(row);
+    auto* layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pExportLRButton = new GUI::CPushButton(tr("Export -> Lightroom"), row);
-    m_pExportPSButton = new GUI::CPushButton(tr("Export -> Photoshop"), row);
-    m_pExportPSEButton = new GUI::CPushButton(tr("Export -> Photoshop Elements"), row);
-    m_pExportCancelButton = new GUI::CPushButton(tr("Abbrechen"), row);
-    for (GUI::CPushButton* b : {m_pExportLRButton, m_pExportPSButton, m_pExportPSEButton, m_pExportCancelButton}) {
-        layout->addWidget(b);
-        b->hide();
+    using D = HDRPostProcessingDockWidget;
+    struct SSendBackButton
+    {
+        GUI::CPushButton* D::*button;
+        const char* icon;
+        const char* text;
+        const char* tip;
+        int height;
+        void (D::*slot)();
+    };
+    // The three send-back buttons and cancel, each on every screen class at
+    // its own height; all hidden until a host hands images over.
+    static const SSendBackButton kButtons[4] = {
+        {&D::m_pExportLRButton, "PluginSendTo", QT_TR_NOOP("Export -> Lightroom"),
+         QT_TR_NOOP("tooltip Abschließen and Export to LR"), 46, &D::exportLRButtonClicked},
+        {&D::m_pExportPSButton, "PluginSendTo", QT_TR_NOOP("Export -> Photoshop"),
+         QT_TR_NOOP("tooltip Abschließen and Export to Photoshop"), 46, &D::exportPSButtonClicked},
+        {&D::m_pExportPSEButton, "PluginSendTo", QT_TR_NOOP("Export -> Photoshop Elements"),
+         QT_TR_NOOP("tooltip Abschließen and Export to Photoshop Elements"), 46, &D::exportPSEButtonClicked},
+        {&D::m_pExportCancelButton, "PluginCancel", QT_TR_NOOP("Abbrechen"), QT_TR_NOOP("tooltip Export Abbrechen"), 36,
+         &D::exportCancelButtonClicked},
+    };
+    for (const SSendBackButton& b : kButtons) {
+        auto* button = new GUI::CPushButton(this, false);
+        layout->addWidget(button);
+        button->setIcon(QIcon::fromTheme(QLatin1String(b.icon), QIcon()));
+        button->setText(QStringLiteral("  ") + tr(b.text));
+        button->setToolTip(richToolTip(tr(b.tip)));
+        button->setFlat(true);
+        button->setFixedHeight(b.height);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        this->*b.button = button;
     }
-    connect(m_pExportLRButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportLRButtonClicked);
-    connect(m_pExportPSButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSButtonClicked);
-    connect(m_pExportPSEButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportPSEButtonClicked);
-    connect(m_pExportCancelButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::exportCancelButtonClicked);
+    for (const SSendBackButton& b : kButtons)
+        (this->*b.button)->hide();
     m_pContentLayout->addWidget(row);
 }
 
@@ -81,7 +138,7 @@ void HDRPostProcessingDockWidget::InitializeFusionProfileArea()
 
 void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
 {
-    m_pHDRAlgorithmGroupBox = addGroup(tr("HDR-Algorithmus"), eTB_HDRAlgorithm);
+    m_pHDRAlgorithmGroupBox = addGroup(tr("HDR-Algorithmus"), eTB_HDRAlgorithm, QT_TR_NOOP("tooltip Tarvo Algorithmen"));
     QWidget* area = m_pHDRAlgorithmGroupBox;
     m_pHDRAlgorithmComboBox = new GUI::CComboBox(area);
     if (g_pOperatorDock)
@@ -120,7 +177,8 @@ void HDRPostProcessingDockWidget::InitializeExpertInfoArea()
         QT_TR_NOOP("X Color aktiv"),          QT_TR_NOOP("Farbtonung aktiv"),     QT_TR_NOOP("Virtual Detail aktiv"),
         QT_TR_NOOP("Natürliches Korn aktiv"), QT_TR_NOOP("Fraktales Korn aktiv"), QT_TR_NOOP("LUT aktiv"),
         QT_TR_NOOP("NN aktiv"),               QT_TR_NOOP("Focus-Peaking aktiv")};
-    m_pExpertInfoGroupBox = addGroup(tr("Informations-Assistent"), eTB_ExpertInfo);
+    m_pExpertInfoGroupBox = addGroup(tr("Informations-Assistent"), eTB_ExpertInfo,
+                                     QT_TR_NOOP("tooltip Informations-Assistent"));
     auto* grid = new QGridLayout();
     static_cast<QVBoxLayout*>(m_pExpertInfoGroupBox->layout())->addLayout(grid);
     for (int i = 0; i < c_iExpertInfoRows; ++i) {
@@ -151,6 +209,10 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* 
 
     m_pTonemappingCollapsible = new HDRCollapsible(m_pEffectListPanel);
     m_pTonemappingCollapsible->setTitle(tr("Tonemapping"));
+    setGroupWidth(m_pTonemappingCollapsible);
+    m_pTonemappingCollapsible->setStyleSheet(QStringLiteral("padding-top: 0px;"));
+    m_pTonemappingCollapsible->setToolTip(richToolTip(tr("tooltip Tonemapping groupBox")));
+    m_pTonemappingCollapsible->moveToolTipToHeadline();
     buildImportanceButtons(m_pTonemappingCollapsible, true);
     m_pTonemappingList = new HDRTonemappingListWidget(m_pTonemappingCollapsible);
     m_pTonemappingCollapsible->addWidget(m_pTonemappingList, true, true);
@@ -158,6 +220,10 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* 
 
     m_pFilterCollapsible = new HDRCollapsible(m_pEffectListPanel);
     m_pFilterCollapsible->setTitle(tr("Post-Processing Filter"));
+    setGroupWidth(m_pFilterCollapsible);
+    m_pFilterCollapsible->setStyleSheet(QStringLiteral("padding-top: 0px;"));
+    m_pFilterCollapsible->setToolTip(richToolTip(tr("tooltip Post-Processing Filter groupBox")));
+    m_pFilterCollapsible->moveToolTipToHeadline();
     connect(m_pFilterCollapsible, &HDRCollapsible::collapse, this,
             &HDRPostProcessingDockWidget::removeFilterButtonMargins);
     buildImportanceButtons(m_pFilterCollapsible, false);
@@ -258,25 +324,27 @@ void HDRPostProcessingDockWidget::InitializeFilmtypes()
 
 void HDRPostProcessingDockWidget::InitializeColorTones()
 {
-    m_pColorTonesCollapsible = addCollapsible(tr("Farbtonungen"), eTB_Colortones);
+    m_pColorTonesCollapsible = addCollapsible(tr("Farbtonungen"), eTB_Colortones,
+                                              QT_TR_NOOP("tooltip Farbtonungen Groupbox"));
     buildColorTonesControls();
 }
 
 void HDRPostProcessingDockWidget::InitializeGrainEngine()
 {
-    m_pGrainGroupBox = addGroup(tr("Filmkorn"), eTB_Grain);
+    m_pGrainGroupBox = addGroup(tr("Filmkorn"), eTB_Grain, QT_TR_NOOP("tooltip Natural Grain Engine"));
     buildGrainControls();
 }
 
 void HDRPostProcessingDockWidget::InitializeSelectivePainter()
 {
-    m_pSelectivePainterCollapsible = addCollapsible(tr("Selektives Zeichnen"), eTB_SelectivePainter);
+    m_pSelectivePainterCollapsible = addCollapsible(tr("Selektives Zeichnen"), eTB_SelectivePainter,
+                                                    QT_TR_NOOP("tooltip SelectivePainter"));
     buildToolGroup(eTOOL_PAINTER);
 }
 
 void HDRPostProcessingDockWidget::InitializeColorModule()
 {
-    m_pColorModuleGroupBox = addGroup(tr("Farbmodul"), eTB_ColorModule);
+    m_pColorModuleGroupBox = addGroup(tr("Farbmodul"), eTB_ColorModule, QT_TR_NOOP("tooltip ColorModule"));
     buildToolGroup(eTOOL_COLORMODULE);
 }
 
@@ -294,13 +362,15 @@ void HDRPostProcessingDockWidget::InitializeNNArea()
 
 void HDRPostProcessingDockWidget::InitializeStencilPainter()
 {
-    m_pStencilCollapsible = addCollapsible(tr("Retusche"), eTB_StencilPainter);
+    m_pStencilCollapsible = addCollapsible(tr("Retusche"), eTB_StencilPainter,
+                                           QT_TR_NOOP("tooltip Kratzer & Sensorfehler"));
     buildToolGroup(eTOOL_STENCIL);
 }
 
 void HDRPostProcessingDockWidget::InitializeFocusPeakingArea()
 {
-    m_pFocusPeakingGroupBox = addGroup(tr("Focus Peaking"), eTB_FocusPeaking);
+    m_pFocusPeakingGroupBox = addGroup(tr("Focus Peaking"), eTB_FocusPeaking,
+                                      QT_TR_NOOP("tooltip Focus-Peaking Area"));
     m_pFocusPeakingContentWidget = AddOffContent(m_pFocusPeakingGroupBox);  // focus peaking off
     buildFocusPeaking();
 }
@@ -309,8 +379,8 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* parent)
 {
     (void)parent;
     const int base = BaseSize();
-    m_pFilterStackGroupBox = addGroup(tr("gewählte Filter"), eTB_ChoosenEffects);
-    m_pFilterStackGroupBox->setFixedWidth(base + 254);
+    m_pFilterStackGroupBox = addGroup(tr("gewählte Filter"), eTB_ChoosenEffects,
+                                      QT_TR_NOOP("tooltip gewählte Filter groupBox"));
     m_pStackList = new _QListWidget(this, m_pFilterStackGroupBox);
     m_pStackList->setDragEnabled(true);
     m_pStackList->setDragDropMode(QAbstractItemView::InternalMove);

@@ -92,7 +92,8 @@ QString HDRPostProcessingDockWidget::optimizerTypeName(int type)
 
 void HDRPostProcessingDockWidget::InitializeOptimizerArea()
 {
-    m_pOptimizerGroupBox = addGroup(tr("Optimierungs-Assistent"), eTB_Optimizer);
+    m_pOptimizerGroupBox = addGroup(tr("Optimierungs-Assistent"), eTB_Optimizer,
+                                  QT_TR_NOOP("tooltip Optimierungs-Assistent"));
     auto* layout = static_cast<QVBoxLayout*>(m_pOptimizerGroupBox->layout());
 
     auto* typeRow = new QHBoxLayout();
@@ -309,7 +310,7 @@ int HDRPostProcessingDockWidget::optimizeType() const
 
 int HDRPostProcessingDockWidget::optimizerProtectPreset() const
 {
-    return m_pOptimizeProtectComboBox ? m_pOptimizeProtectComboBox->currentData().toInt() : 0;
+    return protectMaskId(m_pOptimizeProtectComboBox);
 }
 
 bool HDRPostProcessingDockWidget::isDenoiseOptimizerActive() const
@@ -421,8 +422,6 @@ void HDRPostProcessingDockWidget::saveOptimizerProjectState(QSettings* settings)
                            double(m_aOptimizerTypes[i].fOffset));
     }
     settings->setValue(QStringLiteral("PostProcessingDock/OptimizeType"), optimizeType());
-    settings->setValue(QStringLiteral("PostProcessingDock/OptimizeProtect"),
-                       m_pOptimizeProtectComboBox ? m_pOptimizeProtectComboBox->currentIndex() : 0);
     settings->setValue(QStringLiteral("PostProcessingDock/OptimizeOpacity"), double(optimizeOpacity()));
 }
 
@@ -448,8 +447,6 @@ void HDRPostProcessingDockWidget::loadOptimizerProjectState(QSettings* settings)
         box->blockSignals(blocked);
     };
     setIndex(m_pOptimizeTypComboBox, settings->value(QStringLiteral("PostProcessingDock/OptimizeType"), 0).toInt());
-    setIndex(m_pOptimizeProtectComboBox,
-             settings->value(QStringLiteral("PostProcessingDock/OptimizeProtect"), 0).toInt());
     if (m_pOptimizeOpacitySlider)
         m_pOptimizeOpacitySlider->setValueRel(
             settings->value(QStringLiteral("PostProcessingDock/OptimizeOpacity"), 1.0).toFloat());

@@ -58,8 +58,7 @@ void HDRPostProcessingDockWidget::requestPostProcessingRun()
 
 void HDRPostProcessingDockWidget::InitializePointOfInterestArea()
 {
-    m_pPOIGroupBox = addGroup(tr("Point of Interest"), eTB_POI);
-    m_pPOIGroupBox->setToolTip(GUI::RichToolTip(tr("tooltip Point of Interest")));
+    m_pPOIGroupBox = addGroup(tr("Point of Interest"), eTB_POI, QT_TR_NOOP("tooltip Point of Interest"));
     auto* layout = static_cast<QVBoxLayout*>(m_pPOIGroupBox->layout());
     auto* row = new QHBoxLayout();
     m_pPOIResetButton = new GUI::CPushButton(m_pPOIGroupBox);
@@ -80,8 +79,8 @@ void HDRPostProcessingDockWidget::InitializePointOfInterestArea()
                                      false);
     m_pPOISizeSlider->setDefaultValueRel(kPOIDefaultSize);
     m_pPOISizeSlider->resetToDefault();
+    groupSlider(m_pPOISizeSlider, layout, QString(), true);
     m_pPOISizeSlider->hide();
-    layout->addWidget(m_pPOISizeSlider);
     m_pPOIPositionPicker = new HDRPositionPicker(HDRPositionPicker::eModePosition, tr("Position"), m_pPOIGroupBox, 0);
     m_pPOIPositionPicker->setValue(0.5f, 0.5f, 0);
     m_pPOIPositionPicker->applyValues(false);

@@ -66,6 +66,7 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString
     saveListsProjectState(settings);
     saveOptimizerProjectState(settings);
     saveGreyGrainProjectState(settings);
+    saveProtectMaskState(settings);
     saveToolsProjectState(settings);
     saveWebAnimProjectState(settings);
 }
@@ -78,6 +79,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString
     loadListsProjectState(settings);
     loadOptimizerProjectState(settings);
     loadGreyGrainProjectState(settings);
+    loadProtectMaskState(settings);
     loadToolsProjectState(settings);
     loadWebAnimProjectState(settings);
     if (m_pPostProcessing)

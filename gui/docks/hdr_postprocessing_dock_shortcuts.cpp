@@ -73,6 +73,7 @@ void HDRPostProcessingDockWidget::buildFocusPeaking()
                                                false);
     m_pFocusPeakingValueSlider->setDefaultValueRel(0.25f);
     m_pFocusPeakingValueSlider->setValueRel(0.25f);
+    setSlowKeys(m_pFocusPeakingValueSlider);
     auto* row = new QHBoxLayout();
     m_pFocusPeakingResetButton = new GUI::CPushButton(content);
     m_pFocusPeakingResetButton->setIcon(QIcon::fromTheme(QStringLiteral("ResetFocusPeaking")));

@@ -137,8 +137,7 @@ HDRSlider* PercentSlider(QWidget* parent, const QString& title, const QString& l
 
 void HDRPostProcessingDockWidget::InitializeStructureDetection()
 {
-    m_pStructureGroupBox = addGroup(tr("Struktur-Assistent"), eTB_Structure);
-    m_pStructureGroupBox->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Struktur-Assistent")));
+    m_pStructureGroupBox = addGroup(tr("Struktur-Assistent"), eTB_Structure, QT_TR_NOOP("tooltip Struktur-Assistent"));
     auto* layout = static_cast<QVBoxLayout*>(m_pStructureGroupBox->layout());
     auto* types = new QWidget(m_pStructureGroupBox);
     auto* typeRow = new QHBoxLayout(types);
@@ -174,12 +173,14 @@ void HDRPostProcessingDockWidget::InitializeStructureDetection()
     }
     layout->addWidget(m_apStructureSeparators[0]);
     m_pStructureSmoothSlider = PercentSlider(m_pStructureGroupBox, tr("Glättung"), QString(), QString(), 100, 0.25f);
+    setSlowKeys(m_pStructureSmoothSlider);
     layout->addWidget(m_pStructureSmoothSlider);
     connect(m_pStructureSmoothSlider, &HDRSlider::valueUpdated, this,
             &HDRPostProcessingDockWidget::structureSliderChanged);
     layout->addWidget(m_apStructureSeparators[1]);
     for (HDRSlider*& slider : m_apStructureSliders) {
         slider = PercentSlider(m_pStructureGroupBox, tr("leer"), tr("0%"), tr("100%"), 100, 1.0f);
+        setSlowKeys(slider);
         layout->addWidget(slider);
         connect(slider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::structureSliderChanged);
     }
@@ -189,8 +190,8 @@ void HDRPostProcessingDockWidget::InitializeStructureDetection()
 
 void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
 {
-    m_pMultipleTonemappingGroupBox = addGroup(tr("Lichtwirkung"), eTB_MultipleTonemapping);
-    m_pMultipleTonemappingGroupBox->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Lichtwirkung im Tonemapping")));
+    m_pMultipleTonemappingGroupBox = addGroup(tr("Lichtwirkung"), eTB_MultipleTonemapping,
+                                              QT_TR_NOOP("tooltip Lichtwirkung im Tonemapping"));
     auto* layout = static_cast<QVBoxLayout*>(m_pMultipleTonemappingGroupBox->layout());
     auto* row = new QWidget(m_pMultipleTonemappingGroupBox);
     auto* rowLayout = new QHBoxLayout(row);
@@ -207,9 +208,8 @@ void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
     layout->addWidget(row);
     m_pTonemappingEdgeProtectSlider =
         PercentSlider(m_pMultipleTonemappingGroupBox, tr("Detailschutz"), QString(), QString(), 100, 0.0f);
-    m_pTonemappingEdgeProtectSlider->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip TM Detailschutz Slider")));
+    groupSlider(m_pTonemappingEdgeProtectSlider, layout, tr("tooltip TM Detailschutz Slider"), true);
     m_pTonemappingEdgeProtectSlider->hide();
-    layout->addWidget(m_pTonemappingEdgeProtectSlider);
     connect(m_pTonemappingEdgeProtectSlider, &HDRSlider::valueUpdated, this,
             &HDRPostProcessingDockWidget::tonemappingEdgeProtectSliderClicked);
 }

@@ -218,6 +218,7 @@ void HDRPostProcessingDockWidget::buildAmbientLight(QWidget* group, QLayout* lay
         auto* slider = new HDRSlider(group, tr(s.title), QString(), QString(), QString(), 0, 100, false);
         slider->setDefaultValueRel(s.fDefault);
         slider->setValueRel(s.fDefault);
+        setSlowKeys(slider);
         this->*s.slider = slider;
         if (box)
             box->addWidget(slider);

@@ -101,6 +101,7 @@ HDRSlider* HalfSlider(QWidget* parent, const QString& title, int maximum, const 
                                  grooveStops, false, 1);
     slider->setValueRelAsReported(0.5f);
     slider->setDefaultValueRel(0.5f);
+    HDRPostProcessingDockWidget::setSlowKeys(slider);
     return slider;
 }
 
@@ -119,8 +120,7 @@ QLabel* BoldTitle(QWidget* parent, const QString& text)
 
 void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
 {
-    m_pVirtualDetailGroupBox = addGroup(tr("Virtual Detail"), eTB_VirtualDetail);
-    m_pVirtualDetailGroupBox->setToolTip(Tip(tr("tooltip VirtualDetail Area")));
+    m_pVirtualDetailGroupBox = addGroup(tr("Virtual Detail"), eTB_VirtualDetail, QT_TR_NOOP("tooltip VirtualDetail Area"));
     QWidget* group = m_pVirtualDetailGroupBox;
     auto* layout = static_cast<QVBoxLayout*>(group->layout());
 
@@ -191,8 +191,8 @@ void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
 
 void HDRPostProcessingDockWidget::InitializeSCAArea()
 {
-    m_pSCAGroupBox = addGroup(tr("intelligenter Farbraum (SCA)"), eTB_SCA);
-    m_pSCAGroupBox->setToolTip(Tip(tr("tooltip intelligenter Farbraum (SCA) Groupbox")));
+    m_pSCAGroupBox = addGroup(tr("intelligenter Farbraum (SCA)"), eTB_SCA,
+                              QT_TR_NOOP("tooltip intelligenter Farbraum (SCA) Groupbox"));
     auto* row = new QWidget(m_pSCAGroupBox);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -242,7 +242,7 @@ void HDRPostProcessingDockWidget::getVirtualDetailValues(float values[8]) const
 
 int HDRPostProcessingDockWidget::virtualDetailProtectPreset() const
 {
-    return m_pVirtualDetailProtectComboBox ? m_pVirtualDetailProtectComboBox->currentData().toInt() : 0;
+    return protectMaskId(m_pVirtualDetailProtectComboBox);
 }
 
 void HDRPostProcessingDockWidget::updateVirtualDetailControls()

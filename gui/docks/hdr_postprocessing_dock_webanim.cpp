@@ -113,10 +113,8 @@ void HDRPostProcessingDockWidget::InitializeWebAnimArea()
 {
     const int base = BaseSize();
     const bool large = GUI::IsLargeScreen();
-    m_pWebAnimGroupBox = addGroup(tr("Web-Animationen"), eTB_WebAnim);
+    m_pWebAnimGroupBox = addGroup(tr("Web-Animationen"), eTB_WebAnim, QT_TR_NOOP("tooltip Web-Animationen"));
     QGroupBox* group = m_pWebAnimGroupBox;
-    group->setFixedWidth(base + 254);
-    group->setToolTip(GUI::RichToolTip(tr("tooltip Web-Animationen")));
     QLayout* layout = group->layout();
 
     const struct
@@ -247,10 +245,8 @@ void HDRPostProcessingDockWidget::InitializeVRMLExportArea()
 {
     const int base = BaseSize();
     const bool large = GUI::IsLargeScreen();
-    m_pVRMLGroupBox = addGroup(tr("VRML Export"), eTB_VRML);
+    m_pVRMLGroupBox = addGroup(tr("VRML Export"), eTB_VRML, QT_TR_NOOP("tooltip VRML Export"));
     QGroupBox* group = m_pVRMLGroupBox;
-    group->setFixedWidth(base + 254);
-    group->setToolTip(GUI::RichToolTip(tr("tooltip VRML Export")));
 
     QHBoxLayout* row = AddRow(group);
     m_pVrmlTypComboBox = new GUI::CComboBox(this);

@@ -37,6 +37,10 @@ public:
     double now() const;
     // Moves by whole wheel notches of the event, one single step each.
     void stepByWheel(QWheelEvent* event);
+    // Least time in milliseconds between two handled key presses (100 at
+    // construction); a press that comes sooner is dropped.
+    void setKeyInterval(double milliseconds) { m_dKeyInterval = milliseconds; }
+    double keyInterval() const { return m_dKeyInterval; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

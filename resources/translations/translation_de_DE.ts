@@ -8745,6 +8745,534 @@
         <source>Mitteltoene</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>tooltip Abschließen and Export to LR</source>
+        <translation>Schließt ab und überträgt das Ergebnis an Lightroom.</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop</source>
+        <translation>Schließt ab und überträgt das Ergebnis an Photoshop.</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop Elements</source>
+        <translation>Schließt ab und überträgt das Ergebnis an Photoshop Elements.</translation>
+    </message>
+    <message>
+        <source>tooltip Export Abbrechen</source>
+        <translation>Bricht den Export ab.</translation>
+    </message>
+    <message>
+        <source>tooltip Tarvo Algorithmen</source>
+        <translation>Die Fusionsverfahren des Operator-Docks: hier wählen Sie das Verfahren der Fusion.</translation>
+    </message>
+    <message>
+        <source>tooltip Informations-Assistent</source>
+        <translation>Zeigt, welche Sonderfunktionen des Finalisierens gerade auf das Bild wirken.</translation>
+    </message>
+    <message>
+        <source>tooltip Tonemapping groupBox</source>
+        <translation>Die Tonemapping-Verfahren: ein Doppelklick fügt eines den gewählten Filtern hinzu.</translation>
+    </message>
+    <message>
+        <source>tooltip Post-Processing Filter groupBox</source>
+        <translation>Die Post-Processing Filter: ein Doppelklick fügt einen den gewählten Filtern hinzu.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter</source>
+        <translation>Lokale Anpassungen: Korrekturen gezielt auf Bildbereiche malen.</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule</source>
+        <translation>Das Farbmodul: passt die Farben des Bildes in einem eigenen Fenster an.</translation>
+    </message>
+    <message>
+        <source>tooltip Kratzer &amp; Sensorfehler</source>
+        <translation>Entfernt Kratzer und Sensorflecken aus dem Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip Focus-Peaking Area</source>
+        <translation>Focus-Peaking: markiert die scharfen Kanten des Bildes.</translation>
+    </message>
+    <message>
+        <source>tooltip gewählte Filter groupBox</source>
+        <translation>Die gewählten Filter, angewendet von oben nach unten.</translation>
+    </message>
+    <message>
+        <source>tooltip Optimierungs-Assistent</source>
+        <translation>Der Optimierungs-Assistent: verbessert Rauschen, Tonwerte, Kontrast, Farben und Schärfe automatisch.</translation>
+    </message>
+    <message>
+        <source>ShProt: nur Hauttöne zulassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: nur blauen Himmel zulassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: nur organisches Grün zulassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: 25% Glatte B. minimal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: 50% Glatte B. minimal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: 75% Glatte B. minimal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche minimal schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Details leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Details schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Details stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Farben leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Farben schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Farben intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Tiefe Schatten schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Mitteltöne schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Lichter schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Spitzlichter schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten + Lichter schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Tiefe Schatten zulassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten zulassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Mitteltöne zulassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Lichter zulassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Spitzlichter zulassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: ZentrumQ leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: ZentrumQ schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: ZentrumQ intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: RandbereicheQ leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: RandbereicheQ schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: RandbereicheQ intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand intensiv schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben leicht schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben stark schützen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -349,7 +349,7 @@ TEST_F(PostProcessingGreyGrain, ATypeButtonSetsItsPresetAsTheDefaultsAndTheReset
         EXPECT_FALSE(d.m_pColorTonesProtectLabel->isHidden());
         EXPECT_TRUE(d.m_pColorTonesResetButton->isEnabled());
     }
-    d.m_pColorTonesProtectComboBox->setCurrentIndex(2);
+    d.m_pColorTonesProtectComboBox->setCurrentIndex(3);
     EXPECT_COUNTS(Count(), 1, 1, 1);
     EXPECT_EQ(d.colorTonesProtectPreset(), 2);
     d.m_pColorTonesResetButton->click();
@@ -513,7 +513,7 @@ TEST_F(PostProcessingGreyGrain, ResetsRunOnlyForAGeneratorThatWasOnAndEnableByTh
     EXPECT_TRUE(d.m_pGrainQualityComboBox->isEnabled());
     d.m_apGrainAnalogMaskButtons[1]->click();
     d.m_apGrainAnalogFormButtons[3]->click();
-    d.m_pGrainAnalogProtectComboBox->setCurrentIndex(1);
+    d.m_pGrainAnalogProtectComboBox->setCurrentIndex(2);
     d.m_pGrainAnalogRandomValue = 0.25f;
     Count();
     d.m_pGrainAnalogResetButton->click();
