@@ -2,5 +2,4 @@
 // sources; the dispatcher and the trait tables do not change.
 #include "engine/operators/pending/mp_pending.h"
 
-MP_PENDING_DRIVER(MP_calcPixelChalkPaint)
 MP_PENDING_DRIVER(MP_calcPixelHatching)
