@@ -6,11 +6,18 @@
 //  - Polygonize at "Feinheit" 1 (200 cells) on all threads, with its serial
 //    stages (corner placement, rasterisation, region merging) timed apart on
 //    the driver's own stage functions;
+//  - region painters, stampers, chalk and hatching (part "brush"):
+//    Pinselzeichnung and Barock Gemälde at their defaults on the photograph, a
+//    flat and a noisy image (their region filling runs serially: whole-run
+//    pixels per second on 1 and all threads); Pinselstriche at "Schichten"
+//    0.5 and 1, Pinselstriche (Aquarell), Kreidezeichnung and Schraffur at
+//    their defaults on 1 and all threads against the memcpy floor; brush and
+//    chalk paper drawn in code like the texture script's soft round brush;
 //  - peers, for time only: ImageMagick -paint at the oil paint radius, and
 //    OpenCV's pencilSketch and stylization (python3 with cv2) beside the
 //    pencils and Comic; each peer's operation timed inside its own process.
 // No goal lines: the figures are for comparison (the machine they ran on
-// may be loaded). TARVO_BENCH_ONLY=oil,pencil,light,comic,polygonize,peers
+// may be loaded). TARVO_BENCH_ONLY=oil,pencil,light,comic,polygonize,brush,peers
 // chooses the parts. Exits 1 when the data is missing.
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
@@ -22,6 +29,7 @@
 #include "engine/operators/mp_kernels.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/mp_dispatch_cpu.h"
@@ -33,7 +41,10 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -155,6 +166,97 @@ void PolygonizeStages(int threads, Image& dst)
                 count);
 }
 
+// A soft round brush (16-bit coverage in green) and a noise chalk paper.
+void InstallBrushAndPaper()
+{
+    const int n = 64;
+    auto* brush = static_cast<unsigned short*>(std::malloc(size_t(n) * n * 6));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
+            const float c = std::max(0.0f, 1.0f - 2.0f * std::sqrt(dx * dx + dy * dy));
+            unsigned short* px = brush + (size_t(y) * n + x) * 3;
+            px[0] = px[2] = 0;
+            px[1] = static_cast<unsigned short>(c * 65535.0f);
+        }
+    auto* aqua = static_cast<unsigned short*>(std::malloc(size_t(n) * n * 6));
+    std::memcpy(aqua, brush, size_t(n) * n * 6);
+    MP_UI_SetImageSlot(440, n, n, brush, 6);
+    MP_UI_SetImageSlot(770, n, n, aqua, 6);
+    const int m = 256;
+    auto* paper = static_cast<unsigned char*>(std::malloc(size_t(m) * m * 3));
+    std::mt19937 rng(7);
+    for (int i = 0; i < m * m * 3; ++i)
+        paper[i] = static_cast<unsigned char>(96 + rng() % 160);
+    MP_UI_SetImageSlot(510, m, m, paper, 3);
+}
+
+double RunOnMs(const char* name, Image& src, Image& dst, const MP_Params& record)
+{
+    MP_Params q = record;
+    QElapsedTimer t;
+    t.start();
+    MP_ExecuteKernelCPU(name, g_w, g_h, src.data(), dst.data(), 6, 6, &q, -1, 0.0f, 1.0f);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void BrushPainters(int threads, Image& dst, double copy)
+{
+    InstallBrushAndPaper();
+    Image flat(g_src.size(), 30000), noisy(g_src.size());
+    std::mt19937 rng(3);
+    for (auto& v : noisy)
+        v = static_cast<unsigned short>(rng() & 0xFFFF);
+    std::printf("\n%-34s %8s %10s %12s\n", "region painters (serial fill)", "threads", "ms", "MP/s");
+    struct SImage
+    {
+        const char* label;
+        Image* img;
+    };
+    const SImage images[] = {{"photo", &g_src}, {"flat", &flat}, {"noisy", &noisy}};
+    for (const SImage& im : images)
+        for (int t : {1, threads}) {
+            MP_InitThreadCount(t);
+            auto p = PaintParams(1.0f);
+            p->p[0][0] = 0.5f, p->p[1][0] = 0.5f, p->p[2][1] = 100.0f;
+            double ms = RunOnMs("MP_calcPixelPainting", *im.img, dst, *p);
+            std::printf("%-22s %-11s %8d %10.1f %12.2f\n", "Pinselzeichnung", im.label, t, ms, g_w * double(g_h) / ms / 1e3);
+            p = PaintParams(1.0f);
+            p->p[0][0] = 0.2f, p->p[1][0] = 0.5f, p->p[2][0] = 0.3f, p->p[3][0] = 0.2f, p->p[3][1] = 0.2f;
+            p->p[4][1] = 100.0f;
+            MP_calcKernelWidths(10, p.get());
+            ms = RunOnMs("MP_calcPixelOelbild", *im.img, dst, *p);
+            std::printf("%-22s %-11s %8d %10.1f %12.2f\n", "Barock Gemaelde", im.label, t, ms, g_w * double(g_h) / ms / 1e3);
+        }
+    std::printf("\n%-34s %8s %10s %10s\n", "stampers, chalk, hatching", "threads", "ms", "x memcpy");
+    for (int t : {1, threads}) {
+        MP_InitThreadCount(t);
+        for (float layers : {0.5f, 1.0f}) {
+            auto p = PaintParams(1.0f);
+            p->p[1][0] = layers, p->p[2][0] = 0.4f, p->p[3][0] = 0.6f, p->p[4][0] = 0.5f, p->p[5][0] = 0.5f;
+            p->p[6][0] = 0.6f, p->p[6][1] = 0.4f, p->p[7][1] = 100.0f;
+            MP_calcKernelWidths(5, p.get());
+            const double ms = RunOnMs("MP_calcPixelPaintbrush", g_src, dst, *p);
+            std::printf("Pinselstriche Schichten %-10.1f %8d %10.1f %10.1f\n", layers, t, ms, ms / copy);
+        }
+        auto p = PaintParams(1.0f);
+        p->p[1][0] = 0.5f, p->p[2][0] = 0.748f, p->p[3][0] = 0.75f, p->p[4][0] = 0.5f, p->p[5][0] = 0.25f;
+        p->p[6][0] = 0.5f, p->p[7][1] = 100.0f;
+        double ms = RunOnMs("MP_calcPixelAquaPaintbrush", g_src, dst, *p);
+        std::printf("%-34s %8d %10.1f %10.1f\n", "Pinselstriche (Aquarell)", t, ms, ms / copy);
+        p = PaintParams(1.0f);
+        p->p[1][0] = 0.75f, p->p[2][0] = 0.5f, p->p[3][0] = 1.0f, p->p[6][1] = 100.0f;
+        p->p[5][2] = 0.05f, p->p[5][3] = 0.25f, p->p[5][4] = 0.2f;
+        ms = RunOnMs("MP_calcPixelChalkPaint", g_src, dst, *p);
+        std::printf("%-34s %8d %10.1f %10.1f\n", "Kreidezeichnung", t, ms, ms / copy);
+        p = PaintParams(1.0f);
+        p->p[0][0] = 0.495f, p->p[1][0] = 0.7f, p->p[2][0] = 0.28f, p->p[3][0] = 0.5f, p->p[4][1] = 100.0f;
+        ms = RunOnMs("MP_calcPixelHatching", g_src, dst, *p);
+        std::printf("%-34s %8d %10.1f %10.1f  (stroke preparation serial)\n", "Schraffur", t, ms, ms / copy);
+    }
+    MP_InitThreadCount(threads);
+}
+
 // Runs a python3 snippet that prints its own operation time in ms.
 void OpenCvRow(const char* label, const QString& input, const char* call, int threads)
 {
@@ -204,6 +306,8 @@ int main(int argc, char** argv)
     MP_InitThreadCount(threads);
     if (benchimages::BenchCaseSelected("polygonize"))
         PolygonizeStages(threads, dst);
+    if (benchimages::BenchCaseSelected("brush"))
+        BrushPainters(threads, dst, copy);
     if (!benchimages::BenchCaseSelected("peers"))
         return 0;
     std::printf("\n%-30s %6s %8s %10s\n", "peer", "", "threads", "ms");

@@ -34,6 +34,13 @@ sprites_leaves.tif, sprites_pebbles.tif  512 x 512 RGB48: 4 x 4 sprites of
                    slots 180 and 181.
 flakes.tif         512 x 512 RGB48: 4 x 4 six-armed snowflakes of 128 x 128
                    on pure magenta, for the snow cover's slots 193 and 194.
+brush01.tif .. brush32.tif, aquabrush01.tif .. aquabrush16.tif  64 x 64
+                   RGB48: brush shapes (soft round, flat, bristle and splatter
+                   strokes in turn), the coverage in green, for the brush
+                   strokes' slots 440..471 and the watercolour's 770..785.
+chalk01.tif .. chalk04.tif  256 x 256 RGB, 8 bits, tiling: chalk papers of
+                   grainy noise (fine, coarse, streaked, mottled) for the
+                   chalk drawing's slots 510..513.
 
 Only the standard library; the same files on every run (fixed seed).
 Usage: make_operator_textures.py [output folder]   (default: beside this script)
@@ -435,6 +442,60 @@ def flake(rng):
     return shape
 
 
+def brush(index, size=64, seed=4400):
+    """Coverage of one of four stroke kinds, turned by an angle from the index."""
+    rng = random.Random(seed + index)
+    kind = index % 4
+    turn = rng.uniform(0.0, math.pi)
+    ct, st = math.cos(turn), math.sin(turn)
+    streaks = [rng.uniform(-0.45, 0.45) for _ in range(14)]
+    dots = [(rng.uniform(-0.4, 0.4), rng.uniform(-0.4, 0.4), rng.uniform(0.03, 0.12)) for _ in range(18)]
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            u, v = (x + 0.5) / size - 0.5, (y + 0.5) / size - 0.5
+            a, b = u * ct + v * st, -u * st + v * ct
+            if kind == 0:    # soft round
+                c = max(0.0, 1.0 - 2.0 * math.hypot(u, v)) ** 0.7
+            elif kind == 1:  # flat: a long rectangle with soft ends
+                c = max(0.0, min(1.0, (0.45 - abs(a)) * 12.0)) * max(0.0, min(1.0, (0.18 - abs(b)) * 20.0))
+            elif kind == 2:  # bristle: thin streaks along the stroke
+                c = 0.0
+                if abs(a) < 0.45:
+                    for k in streaks:
+                        c = max(c, 1.0 - abs(b - k * 0.5) * 60.0)
+                    c *= min(1.0, (0.45 - abs(a)) * 8.0)
+            else:            # splatter: dots of several sizes
+                c = 0.0
+                for dx, dy, r in dots:
+                    c = max(c, 1.0 - math.hypot(u - dx, v - dy) / r)
+            c = max(0.0, min(1.0, c))
+            pixels += [0, int(c * 65535), 0]
+    return size, size, pixels
+
+
+def chalk_paper(index, size=256, seed=5100):
+    """Tiling 8-bit grain: value noise on a wrapped grid plus fine noise."""
+    rng = random.Random(seed + index)
+    cells = (32, 8, 16, 4)[index % 4]
+    grid = [[rng.random() for _ in range(cells)] for _ in range(cells)]
+    stretch = index % 4 == 2
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            gx = x * cells / size
+            gy = (y * cells / size) / (4.0 if stretch else 1.0)
+            x0, y0 = int(gx) % cells, int(gy) % cells
+            fx, fy = gx - int(gx), gy - int(gy)
+            x1, y1 = (x0 + 1) % cells, (y0 + 1) % cells
+            top = grid[y0][x0] * (1 - fx) + grid[y0][x1] * fx
+            bottom = grid[y1][x0] * (1 - fx) + grid[y1][x1] * fx
+            n = top * (1 - fy) + bottom * fy
+            v = int(max(0.0, min(1.0, 0.35 + 0.45 * n + rng.uniform(-0.2, 0.2))) * 255)
+            pixels += [v, v, v]
+    return size, size, pixels
+
+
 def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
     os.makedirs(folder, exist_ok=True)
@@ -445,6 +506,8 @@ def main():
     makers += [("dof_%s.tif" % k, (lambda k=k: dof_kernel(k))) for k in ("disc", "hexagon", "star")]
     makers += [("sprites_leaves.tif", lambda: atlas(leaf, 11)), ("sprites_pebbles.tif", lambda: atlas(pebble, 12)),
                ("flakes.tif", lambda: atlas(flake, 13))]
+    makers += [("brush%02d.tif" % (k + 1), (lambda k=k: brush(k))) for k in range(32)]
+    makers += [("aquabrush%02d.tif" % (k + 1), (lambda k=k: brush(k, seed=7700))) for k in range(16)]
     for name, make in makers:
         w, h, px = make()
         write_tiff_rgb48(os.path.join(folder, name), w, h, px)
@@ -452,6 +515,7 @@ def main():
     pictures = [("flag%02d.tif" % (k + 1), (lambda k=k: flag(k))) for k in range(32)]
     pictures += [("football%02d.tif" % (k + 1), (lambda k=k: motif("football", k))) for k in range(10)]
     pictures += [("halloween%02d.tif" % (k + 1), (lambda k=k: motif("halloween", k))) for k in range(18)]
+    pictures += [("chalk%02d.tif" % (k + 1), (lambda k=k: chalk_paper(k))) for k in range(4)]
     for name, make in pictures:
         w, h, px = make()
         write_tiff_rgb8(os.path.join(folder, name), w, h, px)

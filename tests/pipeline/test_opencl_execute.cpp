@@ -364,11 +364,20 @@ TEST_F(OpenCLExecute, PixelCountsBeyond32BitsStayOnTheCpu)
     EXPECT_EQ(MP_GetCalcMode(), MP_CALCMODE_CPU);
 }
 
+// Copies the record the dispatcher hands to the driver.
+static void KeepHandedOnRecord(const char*, int, int, const MP_Params* params, void* ctx)
+{
+    std::memcpy(ctx, params, sizeof(MP_Params));
+}
+
 TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
 {
     // Point (0.5, 0.5), size 0: l = 1 + 0.1 * 0.2 = 1.02, four subtracting shapes 1.02 away.
-    // The kernel runs no driver yet, so the record shows the shapes as handed on
-    // (a driver prepares them into its working form in place).
+    // The dispatch observer keeps the record as handed on to the driver (which
+    // prepares the shapes into its working form in place); each call goes on
+    // from that record.
+    MP_Params handedOn{};
+    MP_SetDispatchObserver(KeepHandedOnRecord, &handedOn);
     MP_UI_SetCalcForceMode(MP_CALCMODE_CPU);
     MP_UI_SetPointOfInterest(1, 0.5f, 0.5f, 0.0f);
     Image img = Grey(8, 8, 1000);
@@ -377,11 +386,13 @@ TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
     p.p[5][3 * 8] = 1.0f;  // an operator shape of its own in slot 3 (the hatching's shapes are row 5)
     MP_UI_SetApplyPointOfInterest(0);
     m->executeKernel("MP_calcPixelHatching", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    p = handedOn;
     EXPECT_EQ(p.geometry_needed, 4);
     EXPECT_EQ(p.p[5][28 * 8], 0.0f);
 
     MP_UI_SetApplyPointOfInterest(1);
     m->executeKernel("MP_calcPixelHatching", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    p = handedOn;
     EXPECT_EQ(p.geometry_needed, 32);
     const float centres[4][2] = {{0.5f, 1.52f}, {0.5f, -0.52f}, {1.52f, 0.5f}, {-0.52f, 0.5f}};
     for (int k = 0; k < 4; ++k) {
@@ -396,11 +407,13 @@ TEST_F(OpenCLExecute, PointOfInterestKeepsTheEffectAroundThePoint)
     // Panorama: strips from the edges to the window, 0.48 wide.
     MP_UI_SetPanoramaMode(1);
     m->executeKernel("MP_calcPixelHatching", 8, 8, img.data(), img.data(), 6, 6, &p, -1, 0.0f, 1.0f);
+    p = handedOn;
     MP_UI_SetPanoramaMode(0);
     EXPECT_FLOAT_EQ(p.p[5][30 * 8 + 1], 0.48f * 1.001f * 0.5f);
     EXPECT_FLOAT_EQ(p.p[5][30 * 8 + 6], 1.0f - 0.24f);
     EXPECT_FLOAT_EQ(p.p[5][31 * 8 + 6], 0.24f);
     MP_UI_SetApplyPointOfInterest(0);
+    MP_SetDispatchObserver(nullptr, nullptr);
     MP_UI_SetPointOfInterest(0, 0.5f, 0.5f, 0.1f);
 }
 

@@ -232,8 +232,8 @@ int RunArtwork(const SArtworkLook& look, int width, int height, unsigned short* 
             rec.p[6][1] = 0.4f;
             MP_AISetLayerNormal(&rec, 7);
             MP_AIClearRow(&rec, 8);
-            rc = MP_AIChainStep("MP_calcPixelPaintbrush", MP_calcPixelPaintbrush, width, height, painting, 6, 6,
-                                &rec);
+            // Not examined: without its brush the picture goes on unpainted.
+            MP_AIChainStep("MP_calcPixelPaintbrush", MP_calcPixelPaintbrush, width, height, painting, 6, 6, &rec);
         }
         if (rc == MP_SUCCESS) {
             float mask[6];

@@ -1,10 +1,3 @@
 // Creative, painting and style: drivers not built yet. Replaced as a whole by the family's own
 // sources; the dispatcher and the trait tables do not change.
 #include "engine/operators/pending/mp_pending.h"
-
-MP_PENDING_DRIVER(MP_calcPixelOelbild)
-MP_PENDING_DRIVER(MP_calcPixelPaintbrush)
-MP_PENDING_DRIVER(MP_calcPixelAquaPaintbrush)
-MP_PENDING_DRIVER(MP_calcPixelChalkPaint)
-MP_PENDING_DRIVER(MP_calcPixelPainting)
-MP_PENDING_DRIVER(MP_calcPixelHatching)

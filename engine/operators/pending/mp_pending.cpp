@@ -21,6 +21,16 @@ int MP_RegisterPlaceholderDriver(MP_PlaceholderEntry* entry)
     return 1;
 }
 
+void MP_UnregisterPlaceholderDriver(MP_PlaceholderEntry* entry)
+{
+    for (MP_PlaceholderEntry** link = &g_placeholders; *link; link = &(*link)->next)
+        if (*link == entry) {
+            *link = entry->next;
+            entry->next = nullptr;
+            return;
+        }
+}
+
 int MP_IsPlaceholderDriver(MP_AnyDriver driver)
 {
     if (!driver)

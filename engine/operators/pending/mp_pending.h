@@ -19,6 +19,9 @@ struct MP_PlaceholderEntry
 
 // Links entry in; called during static initialisation. Returns 1.
 int MP_RegisterPlaceholderDriver(MP_PlaceholderEntry* entry);
+// Unlinks an entry registered before (tests that mark a driver as pending
+// for a while); nothing for an entry not in the list.
+void MP_UnregisterPlaceholderDriver(MP_PlaceholderEntry* entry);
 
 #define MP_PENDING_REGISTER(fn)                                                       \
     static MP_PlaceholderEntry fn##_placeholder{reinterpret_cast<MP_AnyDriver>(&fn), nullptr}; \

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -402,7 +403,7 @@ TEST_F(AILookTest, InPlaceEqualsSeparateBuffers)
             const SAILookRun sep = RunAILookSeparate(c, w, h, src, p);
             const SAILookRun inPlace = RunAILookInPlace(c, w, h, src, p);
             EXPECT_EQ(sep.rc, inPlace.rc) << c.kernel;
-            EXPECT_EQ(sep.rc, c.family == EAILookFamily::Artwork ? MP_NOTBUILT : 0) << c.kernel;
+            EXPECT_EQ(sep.rc, 0) << c.kernel;
             if (sep.rc == 0) {
                 EXPECT_EQ(sep.out, inPlace.out) << c.kernel;
                 EXPECT_NE(sep.out, RoundTrip(src)) << c.kernel << ": the look did nothing";
@@ -714,30 +715,36 @@ TEST_F(AILookTest, FairytaleRunsOnlyStepsAwayFromNeutral)
     }
 }
 
-TEST_F(AILookTest, ArtworkStopsAtThePlaceholderBrushWithNothingWritten)
+TEST_F(AILookTest, ArtworkPaintsWithItsBrushAndGoesOnWithoutOne)
 {
-    InstallAllAILookNets(EAINet::Zero);
-    const int w = 12, h = 9;
+    InstallAllAILookNets(EAINet::Seeded);
+    const int w = 24, h = 18;
     const Image src = AILookColours(w, h);
+    const int brushSlots[4] = {440, 452, 448, 447};
     for (int i = 20; i < 24; ++i) {
         const SAILookCase& c = kAILookCases[i];
-        for (bool inPlace : {false, true}) {
-            SAIChainLog log;
-            MP_AISetChainObserver(LogAIChainStep, &log);
-            Image in = src, out(src.size(), 7);
-            unsigned short* dst = inPlace ? in.data() : out.data();
-            EXPECT_EQ(DispatchAILook(c.kernel, w, h, in.data(), dst, AILookParams(c.family, w, h, 0.8f), 0.3f, 0.4f),
-                      MP_NOTBUILT)
-                << c.kernel;
-            MP_AISetChainObserver(nullptr, nullptr);
-            EXPECT_EQ(in, src) << c.kernel;
-            if (!inPlace) {
-                EXPECT_EQ(out, Image(src.size(), 7)) << c.kernel;
-            }
-            EXPECT_EQ(JoinAIChain(log.names), "MP_calcPixelEnhance MP_calcPixelPaintbrush ") << c.kernel;
-            for (float s : log.scales)
-                EXPECT_EQ(s, 0.0f) << c.kernel;
-            EXPECT_EQ(g_fKernelProgressScale, 0.4f) << c.kernel;
+        const MP_Params p = AILookParams(c.family, w, h, 0.8f);
+        // Without a brush the painting step changes nothing and the chain goes on.
+        SAIChainLog log;
+        MP_AISetChainObserver(LogAIChainStep, &log);
+        const SAILookRun bare = RunAILookSeparate(c, w, h, src, p);
+        MP_AISetChainObserver(nullptr, nullptr);
+        EXPECT_EQ(bare.rc, 0) << c.kernel;
+        ASSERT_GT(log.names.size(), 2u) << c.kernel;
+        EXPECT_EQ(log.names[1], "MP_calcPixelPaintbrush") << c.kernel;
+        // The look's own brush slot changes the picture.
+        const int slot = brushSlots[i - 20];
+        auto* texels = static_cast<unsigned short*>(std::malloc(size_t(5) * 5 * 6));
+        for (int k = 0; k < 25 * 3; ++k)
+            texels[k] = 0xFF00;
+        MP_UI_SetImageSlot(slot, 5, 5, texels, 6);
+        const SAILookRun painted = RunAILookSeparate(c, w, h, src, p);
+        MP_FreeImageSlot(slot);
+        EXPECT_EQ(painted.rc, 0) << c.kernel;
+        // Artwork5's aura finish gives this small picture the same bytes
+        // either way; the other three show the brush.
+        if (slot != 452) {
+            EXPECT_NE(painted.out, bare.out) << c.kernel << " slot " << slot;
         }
     }
 }

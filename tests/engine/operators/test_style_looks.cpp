@@ -7,6 +7,7 @@
 #include "tests/engine/operators/operator_test_util.h"
 
 #include "engine/operators/mp_kernels.h"
+#include "engine/operators/pending/mp_pending.h"
 #include "engine/operators/styles/mp_styles.h"
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_shapes.h"
@@ -599,15 +600,18 @@ TEST_F(StyleLooks, FailingStepLeavesDestinationAndProgress)
     EXPECT_EQ(m_seam.calls.size(), 1u);
 }
 
+// A step of the looks' driver table that is not built yet.
+MP_PENDING_DRIVER(StyleTestPendingStep)
+
 TEST_F(StyleLooks, PlaceholderStepReturnsItsCode)
 {
     // A chained operator that is still a placeholder (here the last step of
-    // Orton pointed at one) stops the look with its code; W is dropped.
+    // Orton pointed at a test-only one) stops the look with its code; W is dropped.
     const SStyleSliders s;
     const Image src = StyleImage(12, 9, 1);
     SStyleDriverEntry& grain = g_StyleDriverTable[eSO_ADDGRAIN];
     const SStyleDriverEntry saved = grain;
-    grain.driver = MP_calcPixelHatching;
+    grain.driver = StyleTestPendingStep;
     const Image out = Run("MP_calcPixelStyleOrton", 12, 9, src, StyleRecord("MP_calcPixelStyleOrton", s), MP_NOTBUILT);
     grain = saved;
     EXPECT_EQ(out, Image(src.size(), 7));

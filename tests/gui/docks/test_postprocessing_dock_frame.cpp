@@ -12,8 +12,10 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
 #include "model/postprocessing.h"
+#include "engine/operators/mp_kernels.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/support/placeholder_scope.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -346,6 +348,8 @@ TEST_F(PostProcessingDockFrame, ParameterPagesShowOnlyWhileTheStackHoldsAnEntry)
 
 TEST_F(PostProcessingDockFrame, PlaceholderOperatorsAreGreyedAndNotStacked)
 {
+    // Every shipped driver is built: a test-only placeholder entry stands in.
+    SPlaceholderScope pending(MP_calcPixelHatching);
     build();
     Dock& d = dock();
     // The shipped catalogue lists only built operators at the versions it
