@@ -368,3 +368,18 @@ TEST_F(ColorModuleFiles, ADamagedProjectPartIsRefusedOrClamped)
     }
     EXPECT_EQ(list().LayerCount(), 0);
 }
+
+TEST_F(ColorModuleFiles, ALayerFileThatCannotBeWrittenIsReported)
+{
+    AddLayers({true});
+    ASSERT_TRUE(QDir().mkpath(Path("taken.cml")));  // a folder where the file goes
+    CBoxCloser closer;
+    SaveLayers(Path("taken.cml"));
+    QTest::qWait(30);
+    ASSERT_EQ(closer.texts().size(), 1);
+    EXPECT_TRUE(closer.texts().at(0).contains("taken.cml"));
+    SaveLayers(Path("fine.cml"));
+    QTest::qWait(30);
+    EXPECT_EQ(closer.texts().size(), 1);
+    EXPECT_TRUE(QFileInfo(Path("fine.cml")).isFile());
+}
