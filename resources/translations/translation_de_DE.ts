@@ -2665,6 +2665,26 @@
         <source>Layer (*.%1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Add Layer</source>
+        <translation>Layer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Save Layer Settings</source>
+        <translation>Layer speichern</translation>
+    </message>
+    <message>
+        <source>Load Layer Settings</source>
+        <translation>Layer laden</translation>
+    </message>
+    <message>
+        <source>Layer löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll dieser Layer wirklich gelöscht werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColorModule::CDisplayControls</name>

@@ -2665,6 +2665,26 @@
         <source>Layer (*.%1)</source>
         <translation>Layers (*.%1)</translation>
     </message>
+    <message>
+        <source>Add Layer</source>
+        <translation>Add layer</translation>
+    </message>
+    <message>
+        <source>Save Layer Settings</source>
+        <translation>Save layers</translation>
+    </message>
+    <message>
+        <source>Load Layer Settings</source>
+        <translation>Load layers</translation>
+    </message>
+    <message>
+        <source>Layer löschen</source>
+        <translation>Delete layer</translation>
+    </message>
+    <message>
+        <source>Soll dieser Layer wirklich gelöscht werden?</source>
+        <translation>Do you really want to delete this layer?</translation>
+    </message>
 </context>
 <context>
     <name>ColorModule::CDisplayControls</name>

@@ -2,15 +2,18 @@
 
 #include "foundation/color_module_statics.h"
 #include "foundation/file_guard.h"
+#include "foundation/screen.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/colormodule/color_module.h"
 #include "gui/widgets/gui_dialog.h"
+#include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -83,15 +86,56 @@ void CColorLayer::StopPicking()
     m_bPickDst = false;
 }
 
+void CColorLayer::Open()
+{
+    if (m_pOwner != nullptr)
+        for (CColorLayer* other : m_pOwner->m_vecLayers)
+            other->m_bOpen = false;
+    m_bOpen = true;
+    unsigned flags = eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_COLOR_IMAGES | eUPDATE_HISTOGRAM;
+    if (m_sSettings.m_bShowModifiedMask)
+        flags |= eUPDATE_MASK;
+    emit SigUpdate(flags);
+}
+
 CColorControls::CColorControls(CColorModule* owner, QWidget* parent)
     : CControlBase<CScrollArea>(owner, true, parent)
 {
     setObjectName(QStringLiteral("ColorControls"));
     m_pContent = new QWidget(this);
-    m_pLayout = new QVBoxLayout(m_pContent);
-    m_pLayout->addStretch(1);
+    m_pContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* column = new QVBoxLayout(m_pContent);
+    m_pLayerLayout = new QVBoxLayout;
+    column->addLayout(m_pLayerLayout);
+    column->addSpacing(10);
+    auto button = [this](const QString& text, const char* icon, const char* tip, double widthFactor) {
+        auto* b = new GUI::CPushButton(text, m_pContent);
+        b->setMinimumWidth(int(GUI::ScaleToScreen(76) * widthFactor));
+        b->setFixedHeight(GUI::ScaleToScreen(34));
+        b->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+        b->setToolTip(QStringLiteral("<H4><p>") + tr(tip) + QStringLiteral("</p></H4><p></p>"));
+        return b;
+    };
+    m_pAddLayerButton = button(tr("Add Layer"), "CM_NewLayer", "tooltip Color Adjust Window Add Layer", 2.5);
+    m_pSaveLayersButton =
+        button(tr("Save Layer Settings"), "CM_save_layers", "tooltip Color Adjust Window Save Layer Settings", 1.0);
+    m_pLoadLayersButton =
+        button(tr("Load Layer Settings"), "CM_load_layers", "tooltip Color Adjust Window Load Layer Settings", 1.0);
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(m_pAddLayerButton);
+    column->addLayout(addRow);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_pSaveLayersButton);
+    fileRow->addWidget(m_pLoadLayersButton);
+    column->addLayout(fileRow);
+    column->addItem(new QSpacerItem(1, 0, QSizePolicy::Fixed, QSizePolicy::Expanding));
     setWidget(m_pContent);
     setWidgetResizable(true);
+    connect(m_pAddLayerButton, &QPushButton::clicked, this, &CColorControls::OnAddLayer);
+    connect(m_pSaveLayersButton, &QPushButton::clicked, this, &CColorControls::OnSaveLayerSettings);
+    connect(m_pLoadLayersButton, &QPushButton::clicked, this, &CColorControls::OnLoadLayerSettings);
+    UpdateControls(0);
 }
 
 bool CColorControls::AddLayer()
@@ -99,17 +143,102 @@ bool CColorControls::AddLayer()
     if (LayerCount() >= kMaxLayers)
         return false;
     auto* layer = new CColorLayer(LayerCount(), m_pContent);
+    layer->m_pOwner = this;
     connect(layer, &CColorLayer::SigUpdate, this, &CColorControls::SigUpdate);
-    m_pLayout->insertWidget(m_pLayout->count() - 1, layer);
+    connect(layer, &CColorLayer::SigRemoveLayer, this, &CColorControls::OnRemoveLayer);
+    connect(layer, &CColorLayer::SigMoveUp, this, &CColorControls::OnMoveLayerUp);
+    connect(layer, &CColorLayer::SigMoveDown, this, &CColorControls::OnMoveLayerDown);
     m_vecLayers.push_back(layer);
+    Renumber();
+    RelayoutLayers();
     return true;
+}
+
+void CColorControls::Renumber()
+{
+    for (size_t i = 0; i < m_vecLayers.size(); ++i)
+        m_vecLayers[i]->m_iIdx = int(i);
+}
+
+bool CColorControls::RemoveLayer(int i)
+{
+    if (i < 0 || i >= LayerCount())
+        return false;
+    CColorLayer* layer = m_vecLayers[size_t(i)];
+    disconnect(layer, nullptr, nullptr, nullptr);
+    m_vecLayers.erase(m_vecLayers.begin() + i);
+    Renumber();
+    RelayoutLayers();
+    delete layer;
+    return true;
+}
+
+bool CColorControls::SwapLayers(int a, int b)
+{
+    if (a < 0 || b < 0 || a >= LayerCount() || b >= LayerCount())
+        return false;
+    std::swap(m_vecLayers[size_t(a)], m_vecLayers[size_t(b)]);
+    Renumber();
+    RelayoutLayers();
+    return true;
+}
+
+bool CColorControls::MoveLayerUp(int i)
+{
+    return SwapLayers(i - 1, i);
+}
+
+bool CColorControls::MoveLayerDown(int i)
+{
+    return SwapLayers(i, i + 1);
+}
+
+void CColorControls::RelayoutLayers()
+{
+    m_pLayerLayout->invalidate();
+    while (QLayoutItem* item = m_pLayerLayout->takeAt(0)) {
+        item->invalidate();
+        delete item;
+    }
+    for (CColorLayer* layer : m_vecLayers)
+        m_pLayerLayout->addWidget(layer, 0, Qt::AlignLeft);
+    m_pLayerLayout->update();
+}
+
+void CColorControls::OnAddLayer()
+{
+    if (AddLayer())
+        m_vecLayers.back()->Open();
+    UpdateControls(0);
+}
+
+void CColorControls::OnRemoveLayer(int iIdx)
+{
+    if (!GUI::SecurityQuery(this, tr("Layer löschen"), tr("Soll dieser Layer wirklich gelöscht werden?"), tr("Ja"),
+                            tr("Nein"), true, true))
+        return;
+    if (RemoveLayer(iIdx))
+        emit SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM);
+    UpdateControls(0);
+}
+
+void CColorControls::OnMoveLayerUp(int iIdx)
+{
+    if (MoveLayerUp(iIdx))
+        emit SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM);
+}
+
+void CColorControls::OnMoveLayerDown(int iIdx)
+{
+    if (MoveLayerDown(iIdx))
+        emit SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM);
 }
 
 void CColorControls::Clear()
 {
-    for (CColorLayer* layer : m_vecLayers)
-        delete layer;
-    m_vecLayers.clear();
+    while (LayerCount() > 0)
+        RemoveLayer(LayerCount() - 1);
+    UpdateControls(0);
     m_sClipboard = SColorLayerSettings();
     m_bClipboardValid = false;
 }
@@ -146,6 +275,8 @@ void CColorControls::StopPicking()
 
 void CColorControls::UpdateControls(unsigned /*flags*/)
 {
+    m_pAddLayerButton->setEnabled(LayerCount() < kMaxLayers);
+    m_pSaveLayersButton->setEnabled(LayerCount() > 0);
     const bool picking = IsPickingSrcColor() || IsPickingDstColor();
     setEnabled(!(m_bLockWhilePicking && picking));
 }

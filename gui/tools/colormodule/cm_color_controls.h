@@ -14,10 +14,15 @@
 #include <vector>
 
 class CShortcutManager;
+namespace GUI {
+class CPushButton;
+}
 class QSettings;
 class QVBoxLayout;
 
 namespace ColorModule {
+
+class CColorControls;
 
 // The scrolling column of the layer list.
 class CScrollArea : public GUI::CScrollArea
@@ -41,7 +46,11 @@ public:
     // had to be replaced or clamped.
     int LoadSettings(QSettings& settings);
     void StopPicking();
+    // Expands the layer (the list closes the others) and asks for the
+    // result, display and histogram, with the mask when it shows it.
+    void Open();
 
+    CColorControls* m_pOwner = nullptr;
     int m_iIdx;
     SColorLayerSettings m_sSettings;
     bool m_bOpen = false;
@@ -50,6 +59,9 @@ public:
 
 signals:
     void SigUpdate(unsigned int uiUpdateFlags);
+    void SigRemoveLayer(int iIdx);
+    void SigMoveUp(int iIdx);
+    void SigMoveDown(int iIdx);
 };
 
 class CColorControls : public CControlBase<CScrollArea>
@@ -63,6 +75,14 @@ public:
 
     // Appends a layer; false at ten layers.
     bool AddLayer();
+    // Removes the layer at a position; false for a position past the end.
+    bool RemoveLayer(int i);
+    // Swaps two positions; false unless both are valid.
+    bool SwapLayers(int a, int b);
+    bool MoveLayerUp(int i);
+    bool MoveLayerDown(int i);
+    // Puts the layer widgets into the layout in list order.
+    void RelayoutLayers();
     void Clear();
     int LayerCount() const { return int(m_vecLayers.size()); }
     CColorLayer* Layer(int i) const;
@@ -94,7 +114,15 @@ public:
     SColorLayerSettings m_sClipboard;
     bool m_bClipboardValid = false;
 
+    GUI::CPushButton* m_pAddLayerButton = nullptr;
+    GUI::CPushButton* m_pSaveLayersButton = nullptr;
+    GUI::CPushButton* m_pLoadLayersButton = nullptr;
+
 public slots:
+    void OnAddLayer();
+    void OnRemoveLayer(int iIdx);
+    void OnMoveLayerUp(int iIdx);
+    void OnMoveLayerDown(int iIdx);
     void OnSaveLayerSettings();
     void OnLoadLayerSettings();
     void OnSetSrcColor(const QColor& color, const QPointF& pos);
@@ -108,8 +136,10 @@ private:
     bool SaveLayerFile(const QString& path, QString* error);
     bool LoadLayerFile(const QString& path, QString* error);
 
+    void Renumber();
+
     QWidget* m_pContent = nullptr;
-    QVBoxLayout* m_pLayout = nullptr;
+    QVBoxLayout* m_pLayerLayout = nullptr;
 };
 
 // Logs a refused or repaired file and tells the user.
