@@ -67,7 +67,7 @@ HDRMainWindow::FUsageEventSink g_UsageEventSink;
 // The post-processing run reaches the colour module's record through this.
 const SCMEffectsParams* MainWindowColorModule()
 {
-    return g_pMainWindow && g_pMainWindow->m_pColorModule ? g_pMainWindow->m_pColorModule->GetCMParameters()
+    return g_pMainWindow && g_pMainWindow->m_pColorModule ? g_pMainWindow->m_pColorModule->GetExternalParams()
                                                           : nullptr;
 }
 

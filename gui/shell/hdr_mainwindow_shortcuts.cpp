@@ -160,7 +160,7 @@ void HDRMainWindow::createShortCuts()
     HandOver(m_pHistoryView, manager, &HDRHistoryView::createShortcuts);
     HandOver(m_pRawModule, manager, &CRawModule::SetUpShortcuts);
     HandOver(m_pSelectivePainter, manager, &CSelectivePainter::SetupShortcuts);
-    HandOver(m_pColorModule, manager, &CColorModule::SetShortcuts);
+    HandOver(m_pColorModule, manager, &CColorModule::InitShortcuts);
     HandOver(m_pAlgorithmBrowser, manager, &HDRAlgorithmBrowser::initShortcuts);
     HandOver(m_pCropWindow, manager, &CCropWindow::SetShortcuts);
     HandOver(m_pSRCompareWindow, manager, &CSRCompareWindow::SetShortcuts);

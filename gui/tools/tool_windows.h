@@ -9,6 +9,7 @@
 
 #include "foundation/pixel_layouts.h"
 #include "foundation/shortcuts.h"
+#include "gui/tools/colormodule/color_module.h"
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/widgets/gui_dialog.h"
 
@@ -319,21 +320,6 @@ private:
     SSePa_PainterData m_PainterData;
     CSePa_MaskDescription m_LastDescription;
     QStringList m_lstOperations;
-};
-
-class CColorModule : public QDialog, public CToolWindowRuns
-{
-public:
-    using QDialog::QDialog;
-    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "ColorModule"); }
-    // Runs the colour module's window; 1 when accepted.
-    int Show() { return run(0); }
-    // The colour module's engine record (no colour layers yet).
-    const SCMEffectsParams* GetCMParameters() const { return &m_CMParameters; }
-    void Clear() { m_CMParameters = SCMEffectsParams(); }
-
-private:
-    SCMEffectsParams m_CMParameters;
 };
 
 class CCompareDockWidget : public QDockWidget

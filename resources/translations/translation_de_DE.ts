@@ -48,6 +48,21 @@
     </message>
 </context>
 <context>
+    <name>CColorModule</name>
+    <message>
+        <source>Color Adjust Window</source>
+        <translation>Farbmodul</translation>
+    </message>
+    <message>
+        <source>Projekt laden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 Werte waren ungültig und wurden ersetzt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CExposureSeries</name>
     <message>
         <source>Tiefenkarte aus Focus-Fusion kopieren</source>
@@ -3168,6 +3183,97 @@
     <message>
         <source>Texture Selector</source>
         <translation>Texturauswahl</translation>
+    </message>
+</context>
+<context>
+    <name>ColorModule::CColorControls</name>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 Werte waren ungültig und wurden ersetzt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Meine Layer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer laden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sollen bestehende Layer wirklich überschrieben werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer einladen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Layer (*.%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Layer</source>
+        <translation>Layer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Save Layer Settings</source>
+        <translation>Layer speichern</translation>
+    </message>
+    <message>
+        <source>Load Layer Settings</source>
+        <translation>Layer laden</translation>
+    </message>
+    <message>
+        <source>Layer löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll dieser Layer wirklich gelöscht werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorModule::CDisplayControls</name>
+    <message>
+        <source>Anzeige</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorModule::CHistogrammControls</name>
+    <message>
+        <source>Histogramm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorModule::CPageControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorModule::CRadarControls</name>
+    <message>
+        <source>Radar</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

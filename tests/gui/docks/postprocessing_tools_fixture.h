@@ -10,10 +10,59 @@
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/tools/tool_windows.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <memory>
 #include <vector>
 
 namespace TestSupport {
+
+// The real colour module runs its modal loop on a small grey picture: once
+// shown it counts the run, runs the hook and closes, accepted for answer 1,
+// closed by the program (Show gives false) otherwise.
+class CColourModuleRuns : public QObject, public CToolWindowRuns
+{
+public:
+    static CColourModuleRuns& For(CColorModule* module)
+    {
+        static CColourModuleRuns runs;
+        if (runs.m_pModule != module) {
+            runs.m_pModule = module;
+            if (module)
+                module->installEventFilter(&runs);
+        }
+        return runs;
+    }
+    static void UseGreyPicture(bool on)
+    {
+        static unsigned short pixels[4 * 4 * 3];
+        for (unsigned short& p : pixels)
+            p = 30000;
+        if (on)
+            CColorModule::ImageSourceHook() = [](int* w, int* h) {
+                *w = 4;
+                *h = 4;
+                return pixels;
+            };
+        else
+            CColorModule::ImageSourceHook() = nullptr;
+    }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == m_pModule && event->type() == QEvent::Show)
+            QTimer::singleShot(0, m_pModule, [this] {
+                if (run(0) == 1)
+                    m_pModule->OnClose();
+                else
+                    m_pModule->CloseControlled();
+            });
+        return false;
+    }
+
+private:
+    CColorModule* m_pModule = nullptr;
+};
 
 struct SFlags
 {
@@ -42,6 +91,7 @@ protected:
     void SetUp() override
     {
         CCalcWindowTest::SetUp();
+        CColourModuleRuns::UseGreyPicture(true);
         for (CToolWindowRuns* runs : toolRuns()) {
             runs->setAnswer(0);
             runs->setOnShow(nullptr);
@@ -54,6 +104,7 @@ protected:
     {
         for (CToolWindowRuns* runs : toolRuns())
             runs->setOnShow(nullptr);
+        CColourModuleRuns::UseGreyPicture(false);
         if (m_pSetting)
             dock().setPostProcessing(nullptr);
         SetEngineFlags({1, 0, 0, 0, 0});
@@ -65,7 +116,7 @@ protected:
     static std::vector<CToolWindowRuns*> toolRuns()
     {
         HDRMainWindow& w = window();
-        return {w.m_pStencilPainter, w.m_pSelectivePainter, w.m_pColorModule};
+        return {w.m_pStencilPainter, w.m_pSelectivePainter, &CColourModuleRuns::For(w.m_pColorModule)};
     }
     // A fused series in the post-processing view with a brightening setting
     // bound to the dock, at full size or preview size.

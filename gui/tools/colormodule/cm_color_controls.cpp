@@ -1,0 +1,434 @@
+#include "gui/tools/colormodule/cm_color_controls.h"
+
+#include "foundation/color_module_statics.h"
+#include "foundation/file_guard.h"
+#include "foundation/screen.h"
+#include "gui/shell/hdr_mainwindow.h"
+#include "gui/tools/colormodule/color_module.h"
+#include "gui/widgets/gui_dialog.h"
+#include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/gui_support.h"
+#include "gui/widgets/hdr_messagebox.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QSettings>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace ColorModule {
+
+namespace {
+
+// A layer file holds ten groups of 27 short values.
+constexpr qint64 kLayerFileMaxBytes = 1 << 20;
+
+// Every line of a written settings file is complete (a cut file is not).
+bool LayerFileLinesComplete(const QByteArray& text)
+{
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        return false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
+            return false;
+    }
+    return true;
+}
+
+bool LayerFileError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+} // namespace
+
+void ReportFileProblem(QWidget* parent, const QString& title, const QString& text)
+{
+    GUI::LogLine(QStringLiteral("ColorModule -> ") + text);
+    GUI::Warning(parent, title, text, QCoreApplication::translate("ColorModule::CColorControls", "Ok"), true);
+}
+
+CScrollArea::CScrollArea(QWidget* parent) : GUI::CScrollArea(parent) {}
+
+CColorLayer::CColorLayer(int index, QWidget* parent) : QFrame(parent), m_iIdx(index)
+{
+    setObjectName(QStringLiteral("ColorLayer"));
+}
+
+QString CColorLayer::GetGroupName() const
+{
+    return m_iIdx < 0 ? QString() : QStringLiteral("Layer%1").arg(m_iIdx);
+}
+
+int CColorLayer::LoadSettings(QSettings& settings)
+{
+    const QString group = GetGroupName();
+    if (group.isEmpty())
+        return 0;
+    settings.beginGroup(group);
+    const int fixed = m_sSettings.Load(settings);
+    settings.endGroup();
+    return fixed;
+}
+
+void CColorLayer::StopPicking()
+{
+    m_bPickSrc = false;
+    m_bPickDst = false;
+}
+
+void CColorLayer::Open()
+{
+    if (m_pOwner != nullptr)
+        for (CColorLayer* other : m_pOwner->m_vecLayers)
+            other->m_bOpen = false;
+    m_bOpen = true;
+    unsigned flags = eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_COLOR_IMAGES | eUPDATE_HISTOGRAM;
+    if (m_sSettings.m_bShowModifiedMask)
+        flags |= eUPDATE_MASK;
+    emit SigUpdate(flags);
+}
+
+CColorControls::CColorControls(CColorModule* owner, QWidget* parent)
+    : CControlBase<CScrollArea>(owner, true, parent)
+{
+    setObjectName(QStringLiteral("ColorControls"));
+    m_pContent = new QWidget(this);
+    m_pContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* column = new QVBoxLayout(m_pContent);
+    m_pLayerLayout = new QVBoxLayout;
+    column->addLayout(m_pLayerLayout);
+    column->addSpacing(10);
+    auto button = [this](const QString& text, const char* icon, const char* tip, double widthFactor) {
+        auto* b = new GUI::CPushButton(text, m_pContent);
+        b->setMinimumWidth(int(GUI::ScaleToScreen(76) * widthFactor));
+        b->setFixedHeight(GUI::ScaleToScreen(34));
+        b->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+        b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+        b->setToolTip(QStringLiteral("<H4><p>") + tr(tip) + QStringLiteral("</p></H4><p></p>"));
+        return b;
+    };
+    m_pAddLayerButton = button(tr("Add Layer"), "CM_NewLayer", "tooltip Color Adjust Window Add Layer", 2.5);
+    m_pSaveLayersButton =
+        button(tr("Save Layer Settings"), "CM_save_layers", "tooltip Color Adjust Window Save Layer Settings", 1.0);
+    m_pLoadLayersButton =
+        button(tr("Load Layer Settings"), "CM_load_layers", "tooltip Color Adjust Window Load Layer Settings", 1.0);
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(m_pAddLayerButton);
+    column->addLayout(addRow);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_pSaveLayersButton);
+    fileRow->addWidget(m_pLoadLayersButton);
+    column->addLayout(fileRow);
+    column->addItem(new QSpacerItem(1, 0, QSizePolicy::Fixed, QSizePolicy::Expanding));
+    setWidget(m_pContent);
+    setWidgetResizable(true);
+    connect(m_pAddLayerButton, &QPushButton::clicked, this, &CColorControls::OnAddLayer);
+    connect(m_pSaveLayersButton, &QPushButton::clicked, this, &CColorControls::OnSaveLayerSettings);
+    connect(m_pLoadLayersButton, &QPushButton::clicked, this, &CColorControls::OnLoadLayerSettings);
+    UpdateControls(0);
+}
+
+bool CColorControls::AddLayer()
+{
+    if (LayerCount() >= kMaxLayers)
+        return false;
+    auto* layer = new CColorLayer(LayerCount(), m_pContent);
+    layer->m_pOwner = this;
+    connect(layer, &CColorLayer::SigUpdate, this, &CColorControls::SigUpdate);
+    connect(layer, &CColorLayer::SigRemoveLayer, this, &CColorControls::OnRemoveLayer);
+    connect(layer, &CColorLayer::SigMoveUp, this, &CColorControls::OnMoveLayerUp);
+    connect(layer, &CColorLayer::SigMoveDown, this, &CColorControls::OnMoveLayerDown);
+    m_vecLayers.push_back(layer);
+    Renumber();
+    RelayoutLayers();
+    return true;
+}
+
+void CColorControls::Renumber()
+{
+    for (size_t i = 0; i < m_vecLayers.size(); ++i)
+        m_vecLayers[i]->m_iIdx = int(i);
+}
+
+bool CColorControls::RemoveLayer(int i)
+{
+    if (i < 0 || i >= LayerCount())
+        return false;
+    CColorLayer* layer = m_vecLayers[size_t(i)];
+    disconnect(layer, nullptr, nullptr, nullptr);
+    m_vecLayers.erase(m_vecLayers.begin() + i);
+    Renumber();
+    RelayoutLayers();
+    delete layer;
+    return true;
+}
+
+bool CColorControls::SwapLayers(int a, int b)
+{
+    if (a < 0 || b < 0 || a >= LayerCount() || b >= LayerCount())
+        return false;
+    std::swap(m_vecLayers[size_t(a)], m_vecLayers[size_t(b)]);
+    Renumber();
+    RelayoutLayers();
+    return true;
+}
+
+bool CColorControls::MoveLayerUp(int i)
+{
+    return SwapLayers(i - 1, i);
+}
+
+bool CColorControls::MoveLayerDown(int i)
+{
+    return SwapLayers(i, i + 1);
+}
+
+void CColorControls::RelayoutLayers()
+{
+    m_pLayerLayout->invalidate();
+    while (QLayoutItem* item = m_pLayerLayout->takeAt(0)) {
+        item->invalidate();
+        delete item;
+    }
+    for (CColorLayer* layer : m_vecLayers)
+        m_pLayerLayout->addWidget(layer, 0, Qt::AlignLeft);
+    m_pLayerLayout->update();
+}
+
+void CColorControls::OnAddLayer()
+{
+    if (AddLayer())
+        m_vecLayers.back()->Open();
+    UpdateControls(0);
+}
+
+void CColorControls::OnRemoveLayer(int iIdx)
+{
+    if (!GUI::SecurityQuery(this, tr("Layer löschen"), tr("Soll dieser Layer wirklich gelöscht werden?"), tr("Ja"),
+                            tr("Nein"), true, true))
+        return;
+    if (RemoveLayer(iIdx))
+        emit SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM);
+    UpdateControls(0);
+}
+
+void CColorControls::OnMoveLayerUp(int iIdx)
+{
+    if (MoveLayerUp(iIdx))
+        emit SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM);
+}
+
+void CColorControls::OnMoveLayerDown(int iIdx)
+{
+    if (MoveLayerDown(iIdx))
+        emit SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM);
+}
+
+void CColorControls::Clear()
+{
+    while (LayerCount() > 0)
+        RemoveLayer(LayerCount() - 1);
+    UpdateControls(0);
+    m_sClipboard = SColorLayerSettings();
+    m_bClipboardValid = false;
+}
+
+CColorLayer* CColorControls::Layer(int i) const
+{
+    return i >= 0 && i < LayerCount() ? m_vecLayers[size_t(i)] : nullptr;
+}
+
+std::vector<SColorLayerSettings> CColorControls::GetLayerSettings() const
+{
+    std::vector<SColorLayerSettings> out;
+    out.reserve(m_vecLayers.size());
+    for (const CColorLayer* layer : m_vecLayers)
+        out.push_back(layer->m_sSettings);
+    return out;
+}
+
+bool CColorControls::IsPickingSrcColor() const
+{
+    return std::any_of(m_vecLayers.begin(), m_vecLayers.end(), [](const CColorLayer* l) { return l->m_bPickSrc; });
+}
+
+bool CColorControls::IsPickingDstColor() const
+{
+    return std::any_of(m_vecLayers.begin(), m_vecLayers.end(), [](const CColorLayer* l) { return l->m_bPickDst; });
+}
+
+void CColorControls::StopPicking()
+{
+    for (CColorLayer* layer : m_vecLayers)
+        layer->StopPicking();
+}
+
+void CColorControls::UpdateControls(unsigned /*flags*/)
+{
+    m_pAddLayerButton->setEnabled(LayerCount() < kMaxLayers);
+    m_pSaveLayersButton->setEnabled(LayerCount() > 0);
+    const bool picking = IsPickingSrcColor() || IsPickingDstColor();
+    setEnabled(!(m_bLockWhilePicking && picking));
+}
+
+void CColorControls::CleanUpColorImages() {}
+
+void CColorControls::InitShortcuts(CShortcutManager* /*manager*/) {}
+
+void CColorControls::OnSetSrcColor(const QColor& /*color*/, const QPointF& /*pos*/) {}
+
+void CColorControls::OnSetDstColor(const QColor& /*color*/, const QPointF& /*pos*/) {}
+
+void CColorControls::tSave(QSettings& settings) const
+{
+    GUI::LogLine(QStringLiteral("ColorModule::CColorControls::tSave()"));
+    settings.setValue(QStringLiteral("Layer"), LayerCount());
+    for (const CColorLayer* layer : m_vecLayers) {
+        const QString group = layer->GetGroupName();
+        if (group.isEmpty())
+            continue;
+        settings.beginGroup(group);
+        layer->m_sSettings.Save(settings);
+        settings.endGroup();
+    }
+}
+
+int CColorControls::tLoad(QSettings& settings)
+{
+    GUI::LogLine(QStringLiteral("ColorModule::CColorControls::tLoad()"));
+    Clear();
+    int fixed = 0;
+    bool ok = false;
+    const qlonglong stored = settings.value(QStringLiteral("Layer"), 0).toString().trimmed().toLongLong(&ok);
+    if (!ok && settings.contains(QStringLiteral("Layer")))
+        ++fixed;
+    const qlonglong count = ok ? std::clamp<qlonglong>(stored, 0, kMaxLayers) : 0;
+    if (ok && count != stored)
+        ++fixed;
+    const QStringList groups = settings.childGroups();
+    for (qlonglong i = 0; i < count; ++i)
+        if (AddLayer()) {
+            // A group the count promises but the file lacks leaves the defaults.
+            if (!groups.contains(m_vecLayers.back()->GetGroupName()))
+                ++fixed;
+            fixed += m_vecLayers.back()->LoadSettings(settings);
+        }
+    return fixed;
+}
+
+bool CColorControls::CheckSettingsFile(const QString& path, QString* error)
+{
+    bool read = false;
+    QString reason;
+    const QByteArray text = Helper::ReadCheckedFile(path, kLayerFileMaxBytes, &read, &reason);
+    if (!read)
+        return LayerFileError(error, reason);
+    if (!LayerFileLinesComplete(text))
+        return LayerFileError(error, QStringLiteral("%1: the file is truncated or has a damaged line").arg(path));
+    const QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return LayerFileError(error, QStringLiteral("%1: the file is damaged and cannot be parsed").arg(path));
+    return true;
+}
+
+std::function<QString(bool)>& CColorControls::FileNameHook()
+{
+    static std::function<QString(bool)> hook;
+    return hook;
+}
+
+bool CColorControls::SaveLayerFile(const QString& path, QString* error)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.clear();
+    settings.setValue(QLatin1String(VersionMajorKey()), 1);
+    settings.setValue(QLatin1String(VersionMinorKey()), 0);
+    tSave(settings);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        return LayerFileError(error, QStringLiteral("%1: the layers could not be written").arg(path));
+    return true;
+}
+
+bool CColorControls::LoadLayerFile(const QString& path, QString* error)
+{
+    if (!CheckSettingsFile(path, error))
+        return false;
+    QSettings settings(path, QSettings::IniFormat);
+    const int major = settings.value(QLatin1String(VersionMajorKey()), -1).toInt();
+    const int minor = settings.value(QLatin1String(VersionMinorKey()), -1).toInt();
+    GUI::LogLine(QStringLiteral("ColorModule::CColorControls::OnLoadLayerSettings() -> Found data version  V%1.%2")
+                     .arg(major)
+                     .arg(minor));
+    if (major != 1)
+        return true;
+    Clear();
+    const int fixed = tLoad(settings);
+    emit SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM);
+    if (fixed > 0)
+        return LayerFileError(error, tr("%1: %2 Werte waren ungültig und wurden ersetzt.").arg(path).arg(fixed));
+    return true;
+}
+
+void CColorControls::OnSaveLayerSettings()
+{
+    try {
+        const QString start = GetDialogStartPath(this);
+        const QString ext = QLatin1String(LayerFileExtension());
+        QString name;
+        if (FileNameHook())
+            name = FileNameHook()(true);
+        else
+            name = QFileDialog::getSaveFileName(this, tr("Layer speichern"), start + QLatin1Char('/') + tr("Meine Layer"),
+                                                QStringLiteral("*.%1").arg(ext), nullptr,
+                                                QFileDialog::DontUseNativeDialog);
+        if (name.isEmpty())
+            return;
+        if (g_pMainWindow != nullptr)
+            g_pMainWindow->writeLastSetting(QFileInfo(name).absolutePath(), QStringLiteral("lastDialogPath"), true);
+        QString error;
+        if (!SaveLayerFile(name, &error))
+            ReportFileProblem(this, tr("Layer speichern"), error);
+    } catch (const std::exception& e) {
+        GUI::ShowCriticalError(e);
+    }
+}
+
+void CColorControls::OnLoadLayerSettings()
+{
+    try {
+        if (LayerCount() > 0 &&
+            !GUI::SecurityQuery(this, tr("Layer laden"), tr("Sollen bestehende Layer wirklich überschrieben werden?"),
+                                tr("Ja"), tr("Nein"), true, true))
+            return;
+        const QString start = GetDialogStartPath(this);
+        QString name;
+        if (FileNameHook())
+            name = FileNameHook()(false);
+        else
+            name = QFileDialog::getOpenFileName(this, tr("Layer einladen"), start,
+                                                tr("Layer (*.%1)").arg(QLatin1String(LayerFileExtension())), nullptr,
+                                                QFileDialog::DontUseNativeDialog);
+        if (name.isEmpty())
+            return;
+        if (g_pMainWindow != nullptr)
+            g_pMainWindow->writeLastSetting(QFileInfo(name).absolutePath(), QStringLiteral("lastDialogPath"), true);
+        QString error;
+        if (!LoadLayerFile(name, &error))
+            ReportFileProblem(this, tr("Layer einladen"), error);
+    } catch (const std::exception& e) {
+        GUI::ShowCriticalError(e);
+    }
+}
+
+} // namespace ColorModule
