@@ -152,6 +152,7 @@ TEST_F(MainWindowCrop, AcceptedCropCutsEveryImageAndThePainterAfterTheWarning)
     qint32 x1 = -1, x2 = -1, y1 = -1, y2 = -1, result = 0;
     AnswerCropWindow(0.1f, 0.1f, 0.9f, 0.9f, true, [&] {
         // what the accepted rectangle gives on the uncut series
+        EXPECT_TRUE(w.m_pCropWindow->m_pLabel->m_pSelection->HasCrop());
         SCropData snap;
         snap.rectCrop = w.m_pCropWindow->m_pLabel->m_pSelection->GetRelativeRect();
         result = w.CalcCropRectCoordsFromCropData(&snap, &x1, &x2, &y1, &y2);
@@ -169,11 +170,9 @@ TEST_F(MainWindowCrop, AcceptedCropCutsEveryImageAndThePainterAfterTheWarning)
     EXPECT_FALSE(watchdog.Fired());
     EXPECT_EQ(result, -9);
     EXPECT_EQ(warning, QStringLiteral("Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst"));
-    // the kept rectangle: 60..540 x 50..450 within a label pixel, widened
-    const SCropData& kept = w.m_pCropWindow->m_Settings;
-    EXPECT_TRUE(kept.bCropUsed);
-    EXPECT_NEAR(kept.rectCrop.Left(), 0.1f, 0.01f);
-    EXPECT_NEAR(kept.rectCrop.Bottom(), 0.9f, 0.01f);
+    // the geometry was recomputed: the crop window's data reset
+    EXPECT_FALSE(w.m_pCropWindow->m_Settings.bCropUsed);
+    // 60..540 x 50..450 within a label pixel, widened
     EXPECT_NEAR(x1, 50, 2);
     EXPECT_GE(x2 - x1, 500);
     EXPECT_LE(x2 - x1, 501);
