@@ -3,6 +3,8 @@
 // made of them. Tool windows keep relative positions (0..1 of the image) in
 // them so no later arithmetic can push an edge outside the image.
 
+#include "foundation/helper_math.h"
+
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
@@ -102,7 +104,34 @@ public:
     CClampedPointF m_BottomRight; // right, bottom
 };
 
-// The integer rectangle: left, top, right, bottom, each with its own range.
+// A clamped integer whose range starts as 0..0.
+class CClampedCoord : public TClampedValue<int>
+{
+public:
+    CClampedCoord() : TClampedValue<int>(0) { SetRange(0, 0); }
+};
+
+// Two clamped integers, x then y.
+class CClampedPoint
+{
+public:
+    CClampedPoint() = default;
+
+    // Both values back to 0, each clamped into its range.
+    void Reset()
+    {
+        m_X.Set(0);
+        m_Y.Set(0);
+    }
+    int X() const { return m_X.Get(); }
+    int Y() const { return m_Y.Get(); }
+
+    CClampedCoord m_X;
+    CClampedCoord m_Y;
+};
+
+// The pixel rectangle: a top-left point and a bottom-right one, each side
+// with its own range (bounds in either order).
 class CClampedRect
 {
 public:
@@ -112,25 +141,75 @@ public:
     // top/bottom by its rows), values clamped again.
     void SetRange(const QRect& bounds)
     {
-        m_Left.SetRange(bounds.left(), bounds.right());
-        m_Right.SetRange(bounds.left(), bounds.right());
-        m_Top.SetRange(bounds.top(), bounds.bottom());
-        m_Bottom.SetRange(bounds.top(), bounds.bottom());
+        SetHorizontalRange(bounds.left(), bounds.right());
+        SetVerticalRange(bounds.top(), bounds.bottom());
     }
     void Set(int left, int top, int right, int bottom)
     {
-        m_Left.Set(left);
-        m_Top.Set(top);
-        m_Right.Set(right);
-        m_Bottom.Set(bottom);
+        SetLeft(left);
+        SetTop(top);
+        SetRight(right);
+        SetBottom(bottom);
     }
-    // Inclusive right and bottom, as QRect keeps them.
-    QRect GetRect() const { return QRect(QPoint(m_Left.Get(), m_Top.Get()), QPoint(m_Right.Get(), m_Bottom.Get())); }
+    void SetLeft(int v) { m_TopLeft.m_X.Set(v); }
+    void SetTop(int v) { m_TopLeft.m_Y.Set(v); }
+    void SetRight(int v) { m_BottomRight.m_X.Set(v); }
+    void SetBottom(int v) { m_BottomRight.m_Y.Set(v); }
+    void SetHorizontalRange(int minimum, int maximum)
+    {
+        m_TopLeft.m_X.SetRange(minimum, maximum);
+        m_BottomRight.m_X.SetRange(minimum, maximum);
+    }
+    void SetVerticalRange(int minimum, int maximum)
+    {
+        m_TopLeft.m_Y.SetRange(minimum, maximum);
+        m_BottomRight.m_Y.SetRange(minimum, maximum);
+    }
+    // Left and top to their range's min, right and bottom to their max, as stored.
+    void SetToFullRange()
+    {
+        m_TopLeft.m_X.Set(m_TopLeft.m_X.GetMin());
+        m_TopLeft.m_Y.Set(m_TopLeft.m_Y.GetMin());
+        m_BottomRight.m_X.Set(m_BottomRight.m_X.GetMax());
+        m_BottomRight.m_Y.Set(m_BottomRight.m_Y.GetMax());
+    }
+    // The current rectangle becomes the range of every side.
+    void LimitRangesToValues()
+    {
+        const int l = Left(), t = Top(), r = Right(), b = Bottom();
+        SetHorizontalRange(l, r);
+        SetVerticalRange(t, b);
+    }
+    // The relative rectangle rel mapped into the pixel rectangle pixels; the
+    // result's ranges are pixels' left and top ranges.
+    static CClampedRect FromRelative(const CClampedRect& pixels, const CClampedRectF& rel)
+    {
+        CClampedRect out;
+        out.SetHorizontalRange(pixels.m_TopLeft.m_X.GetMin(), pixels.m_TopLeft.m_X.GetMax());
+        out.SetVerticalRange(pixels.m_TopLeft.m_Y.GetMin(), pixels.m_TopLeft.m_Y.GetMax());
+        const int w = pixels.Width() > 0 ? pixels.Width() : 0;
+        const int h = pixels.Height() > 0 ? pixels.Height() : 0;
+        out.Set(pixels.Left() + Round(float(w) * rel.Left()), pixels.Top() + Round(float(h) * rel.Top()),
+                pixels.Left() + Round(float(w) * rel.Right()), pixels.Top() + Round(float(h) * rel.Bottom()));
+        return out;
+    }
 
-    CClampedInt m_Left;
-    CClampedInt m_Top;
-    CClampedInt m_Right;
-    CClampedInt m_Bottom;
+    int Left() const { return m_TopLeft.m_X.Get(); }
+    int Top() const { return m_TopLeft.m_Y.Get(); }
+    int Right() const { return m_BottomRight.m_X.Get(); }
+    int Bottom() const { return m_BottomRight.m_Y.Get(); }
+    int Width() const { return Right() - Left(); }
+    int Height() const { return Bottom() - Top(); }
+    bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
+    bool SameValues(const CClampedRect& o) const
+    {
+        return Left() == o.Left() && Top() == o.Top() && Right() == o.Right() && Bottom() == o.Bottom();
+    }
+    // Corners (left, top) and (right, bottom), inclusive as QRect keeps them.
+    QRect GetRect() const { return QRect(QPoint(Left(), Top()), QPoint(Right(), Bottom())); }
+
+    CClampedPoint m_TopLeft;     // left, top
+    CClampedPoint m_BottomRight; // right, bottom
 };
 
 } // namespace Helper

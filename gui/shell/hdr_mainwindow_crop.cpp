@@ -77,8 +77,8 @@ void HDRMainWindow::calcCropRect(const SCropData* data, int w, int h, int* x1, i
 {
     int left = 0, right = w, top = 0, bottom = h;
     if (data && w > 0 && h > 0) {
-        CropSpan(data->fLeft, data->fRight, w, &left, &right);
-        CropSpan(data->fTop, data->fBottom, h, &top, &bottom);
+        CropSpan(data->rectCrop.Left(), data->rectCrop.Right(), w, &left, &right);
+        CropSpan(data->rectCrop.Top(), data->rectCrop.Bottom(), h, &top, &bottom);
         const float r = data->fAspectRatio;
         if (r > 0.0f) {
             const int cw = right - left, ch = bottom - top;
@@ -181,8 +181,8 @@ void HDRMainWindow::OnImageCrop()
         m_pPresetsDockWidget->stopPreviewCalculation();
     if (!m_pCropWindow)
         return;
-    const SCropResult answer = m_pCropWindow->Show(1);
-    if (answer.iResult != 0) {
+    const SCropResult answer = m_pCropWindow->Show(CCropWindow::eMODE_EXPOSURE_SERIES);
+    if (answer.eResult != GUI::CDialog::eACCEPTED) {
         if (postProcessingOn && m_pPresetsDockWidget)
             m_pPresetsDockWidget->refreshPresetPreviews(true);
         return;
@@ -193,9 +193,9 @@ void HDRMainWindow::OnImageCrop()
         SetProgressTitle(QCoreApplication::translate("HDRMainWindow", "Bilddaten werden zugeschnitten"));
         SetProgressOfStep(24, 0.0f);
         qint32 x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        CalcCropRectCoordsFromCropData(&answer.data, &x1, &x2, &y1, &y2);
+        CalcCropRectCoordsFromCropData(&answer.settings, &x1, &x2, &y1, &y2);
         SetProgressOfStep(24, 0.01f);
-        CropExposureSeriesFromCropData(&answer.data);
+        CropExposureSeriesFromCropData(&answer.settings);
         SetProgressOfStep(24, 0.5f);
         if (m_pSelectivePainter)
             m_pSelectivePainter->CropBuffers(x1, y1, x2, y2);

@@ -469,7 +469,7 @@ void PaintSubtitleMask(std::vector<uint16_t>& c, int cw, int ch, const SCropData
     mask.fill(QColor(0, 0, 0, 255));
     {
         QPainter painter(&mask);
-        CCropWindow::PaintSubtitle(painter, data, a, b);
+        CCropWindow::PaintSubtitle(&painter, data);
     }
     const float rx = float(a) / float(cw), ry = float(b) / float(ch);
     for (int y = 0; y < ch; ++y) {
@@ -482,7 +482,7 @@ void PaintSubtitleMask(std::vector<uint16_t>& c, int cw, int ch, const SCropData
                 out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = 65535;
         }
     }
-    std::printf("CropData.strText=%s\n%.0f ms - Paint subtitle to QImage\n", data.strSubtitle.toLatin1().constData(),
+    std::printf("CropData.strText=%s\n%.0f ms - Paint subtitle to QImage\n", data.strText.toLatin1().constData(),
                 MP_GetElapsedMs(stamp));
 }
 
@@ -524,7 +524,7 @@ bool CropWithSubtitle(const unsigned short* image, int w, int h, const SCropData
         return false;
     }
     std::memcpy(s.data(), image, s.size() * sizeof(uint16_t));
-    const bool text = !data.strSubtitle.isEmpty();
+    const bool text = !data.strText.isEmpty();
     if (text)
         PaintSubtitleMask(c, cw, ch, data);
     std::printf("Crop Dimension: %d,%d to %d,%d\n", w, h, cw, ch);
@@ -542,7 +542,7 @@ bool CropWithSubtitle(const unsigned short* image, int w, int h, const SCropData
         // A subtitle that left no pixel has no rectangle: no shadow, no band.
         if (maxX >= minX && maxY >= minY) {
             MP_MT_PaintTextShadows(s.data(), c.data(), w, cw, ch, minX, maxX, minY, maxY, x1, x2, y1, y2);
-            if (data.bTextBand) {
+            if (data.bTextBackground) {
                 const float textHeight = float(maxY - minY);
                 const int m = std::max(2, int(std::pow(textHeight / 6.0f, 0.8f)) + 1);
                 DarkenTextBand(s, w, minX - m, maxX + m, minY - m, maxY + m, x1, x2, y1, y2);
@@ -716,7 +716,7 @@ bool HDRMainWindow::writeImageFile(const QString& FilePath, const unsigned short
             w = cw;
             h = ch;
         }
-        const int tw = pCropData->iTargetWidth, th = pCropData->iTargetHeight;
+        const int tw = pCropData->iDstWidth, th = pCropData->iDstHeight;
         if (tw >= 1 && th >= 1 && (tw != w || th != h) && TryAllocate(scaled, size_t(tw) * size_t(th) * 3)) {
             MP_MT_ResampleRegion(float(tw), float(th), float(tw), float(w), float(h), 0.0f, 0.0f, float(w), float(h),
                                  image, scaled.data());

@@ -161,7 +161,7 @@ void HDRMainWindow::closeToolWindows()
         if (dialog)
             CloseControlled(dialog);
     if (m_pCropWindow)
-        m_pCropWindow->CloseWithChild();
+        m_pCropWindow->CloseAll();
     for (QDialog* dialog : std::initializer_list<QDialog*>{ m_pStencilPainter, m_pGeometryPainter })
         if (dialog)
             CloseControlled(dialog);

@@ -52,9 +52,10 @@ constexpr int c_iSaveFormatCount = int(sizeof(c_SaveFormats) / sizeof(c_SaveForm
 
 bool CropSettingsUsed(const SCropData& data)
 {
-    const bool cropped = data.fLeft > 0.0f || data.fTop > 0.0f || data.fRight < 1.0f || data.fBottom < 1.0f;
-    const bool scaled = data.iTargetWidth > 0 && data.iTargetHeight > 0;
-    return cropped || scaled || !data.strSubtitle.isEmpty();
+    const Helper::CClampedRectF& r = data.rectCrop;
+    const bool cropped = r.Left() > 0.0f || r.Top() > 0.0f || r.Right() < 1.0f || r.Bottom() < 1.0f;
+    const bool scaled = data.bScaleUsed && data.iDstWidth > 0 && data.iDstHeight > 0;
+    return cropped || scaled || !data.strText.isEmpty();
 }
 
 } // namespace
@@ -105,12 +106,11 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
         format = file.value(QStringLiteral("lastSavedFormat"), 1u).toUInt();
     }
     SCropResult crop;
-    crop.iResult = 1;
 
     if (FilePath.isEmpty()) {
         if (m_pOptionsWindow && m_pOptionsWindow->getCropWindowOnSave() && m_pCropWindow) {
-            crop = m_pCropWindow->Show(0);
-            if (crop.iResult != 0) {
+            crop = m_pCropWindow->Show(CCropWindow::eMODE_RESULT);
+            if (crop.eResult != GUI::CDialog::eACCEPTED) {
                 refreshPresets();
                 return false;
             }
@@ -142,7 +142,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
     if (g_Options.m_bPreviewMode && MP_GetPreviewScalingFactor() < 1.0f) {
         bool fullSize = true;
         const bool noQuestion = (m_pOptionsWindow && m_pOptionsWindow->getFullSizeOnSaveWithoutQuestion()) ||
-                                crop.data.iTargetWidth > 0;
+                                crop.settings.bScaleUsed;
         if (!noQuestion) {
             HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),
                               bSendTo ? tr("Preview-Modus! Neu berechnen für SendTo?")
@@ -191,7 +191,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
         const QString master = series->m_pMaster ? series->m_pMaster->m_strFilePath : QString();
         // Without an image the writer still reports that nothing was saved.
         written = writeImageFile(FilePath, image, 100, fusionResult, nullptr, width, height, master,
-                                 CropSettingsUsed(crop.data) ? &crop.data : nullptr);
+                                 CropSettingsUsed(crop.settings) ? &crop.settings : nullptr);
     }
 
     leaveFullSizeAfterExport(previewLeft);

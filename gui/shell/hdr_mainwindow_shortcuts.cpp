@@ -162,7 +162,7 @@ void HDRMainWindow::createShortCuts()
     HandOver(m_pSelectivePainter, manager, &CSelectivePainter::SetupShortcuts);
     HandOver(m_pColorModule, manager, &CColorModule::InitShortcuts);
     HandOver(m_pAlgorithmBrowser, manager, &HDRAlgorithmBrowser::initShortcuts);
-    HandOver(m_pCropWindow, manager, &CCropWindow::SetShortcuts);
+    HandOver(m_pCropWindow, manager, &CCropWindow::SetUpShortcuts);
     HandOver(m_pSRCompareWindow, manager, &CSRCompareWindow::SetShortcuts);
     HandOver(m_pShortcutWindow, manager, &HDRShortcutWindow::setShortcuts);
 

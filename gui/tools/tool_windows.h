@@ -10,6 +10,7 @@
 #include "foundation/pixel_layouts.h"
 #include "foundation/shortcuts.h"
 #include "gui/tools/colormodule/color_module.h"
+#include "gui/tools/crop/crop_window.h"
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/widgets/gui_dialog.h"
 
@@ -106,72 +107,6 @@ private:
     const unsigned short* m_pLastImage = nullptr;
     int m_iLastWidth = 0;
     int m_iLastHeight = 0;
-};
-
-// The crop window's record: the rectangle relative to the image (0..1 of its
-// width and height), the aspect ratio (width / height, 0 or less is free),
-// the subtitle and the scaling request of a written image.
-struct SCropData
-{
-    float fLeft = 0.0f;
-    float fTop = 0.0f;
-    float fRight = 1.0f;
-    float fBottom = 1.0f;
-    float fAspectRatio = 0.0f;
-    QString strSubtitle;
-    bool bTextBand = false;
-    int iTargetWidth = 0;
-    int iTargetHeight = 0;
-    QString strFontFamily;
-    int iTextSizeClass = 0;
-    bool bTextAtBottom = false;
-};
-
-// What the crop window returns: 0 when accepted.
-struct SCropResult
-{
-    int iResult = 1;
-    SCropData data;
-};
-
-class CCropWindow : public QDialog
-{
-public:
-    using QDialog::QDialog;
-    // Runs the window in a mode (1 = crop the series). No controls yet: it
-    // returns the answer set with setAnswer, cancelled when none was set.
-    SCropResult Show(int mode)
-    {
-        m_iLastMode = mode;
-        ++m_iShows;
-        return m_Answer;
-    }
-    void setAnswer(const SCropResult& answer) { m_Answer = answer; }
-    int showCount() const { return m_iShows; }
-    int lastMode() const { return m_iLastMode; }
-    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "CropWindow"); }
-    // The subtitle painter (crop_subtitle.cpp): the data's subtitle in white
-    // over a width x height device, without the grey text box.
-    static void PaintSubtitle(QPainter& painter, const SCropData& data, int width, int height);
-    // Resets the crop settings (no controls yet: counted).
-    void Reset(bool resetData, bool /*creation*/)
-    {
-        if (resetData)
-            ++m_iResets;
-    }
-    int resetCount() const { return m_iResets; }
-    // Closes the scaled-saving child (none yet), then the window.
-    void CloseWithChild()
-    {
-        if (isVisible())
-            reject();
-    }
-
-private:
-    int m_iResets = 0;
-    int m_iShows = 0;
-    int m_iLastMode = -1;
-    SCropResult m_Answer;
 };
 
 // What the comparison window is opened with: a title, two images and the

@@ -231,3 +231,95 @@ TEST(DataBufferBatch, KeepsRoomFor256EntriesInline)
     batch.Clear();
     EXPECT_EQ(batch.m_Widths.constData(), before);
 }
+
+namespace {
+
+Helper::CClampedRect PixelRect(int left, int top, int right, int bottom)
+{
+    Helper::CClampedRect r;
+    r.SetHorizontalRange(left, right);
+    r.SetVerticalRange(top, bottom);
+    r.SetToFullRange();
+    return r;
+}
+
+} // namespace
+
+TEST(ClampedRect, SidesClampIntoTheirRangesInEitherOrder)
+{
+    struct SCase
+    {
+        int lo, hi, value, expected;
+    };
+    const SCase cases[] = { { 20, 80, 10, 20 }, { 20, 80, 90, 80 }, { 20, 80, 50, 50 }, { 80, 20, 10, 20 },
+                            { 80, 20, 90, 80 }, { 0, 100, -5, 0 },  { 100, 0, -5, 0 },  { 100, 0, 150, 100 } };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " <- " << c.value);
+        Helper::CClampedRect r;
+        r.SetHorizontalRange(c.lo, c.hi);
+        r.SetVerticalRange(c.lo, c.hi);
+        r.Set(c.value, c.value, c.value, c.value);
+        EXPECT_EQ(r.Left(), c.expected);
+        EXPECT_EQ(r.Top(), c.expected);
+        EXPECT_EQ(r.Right(), c.expected);
+        EXPECT_EQ(r.Bottom(), c.expected);
+    }
+    Helper::CClampedPoint p;
+    EXPECT_EQ(p.X(), 0);
+    p.m_X.SetRange(5, 9);
+    p.Reset();
+    EXPECT_EQ(p.X(), 5);
+    EXPECT_EQ(p.Y(), 0);
+}
+
+TEST(ClampedRect, FromRelativeRoundsHalvesAwayFromZero)
+{
+    struct SCase
+    {
+        float l, t, r, b;
+        int pw, ph;
+        QRect expected;   // corners (left, top) and (right, bottom)
+    };
+    const SCase cases[] = {
+        { 0.1f, 0.2f, 0.9f, 0.8f, 1000, 500, QRect(QPoint(100, 100), QPoint(900, 400)) },
+        { 0.5f, 0.5f, 0.5f, 0.5f, 5, 5, QRect(QPoint(3, 3), QPoint(3, 3)) },
+        { 0.25f, 0.0f, 0.75f, 1.0f, 640, 480, QRect(QPoint(160, 0), QPoint(480, 480)) },
+        { 0.0f, 0.0f, 1.0f, 1.0f, 640, 480, QRect(QPoint(0, 0), QPoint(640, 480)) },
+    };
+    for (const SCase& c : cases) {
+        Helper::CClampedRectF rel;
+        rel.Set(c.l, c.t, c.r, c.b);
+        const Helper::CClampedRect out = Helper::CClampedRect::FromRelative(PixelRect(0, 0, c.pw, c.ph), rel);
+        EXPECT_EQ(out.GetRect(), c.expected) << c.l << " " << c.pw;
+    }
+    // a pixel rectangle offset by (10, 20): values follow its corner
+    Helper::CClampedRectF half;
+    half.Set(0.5f, 0.5f, 1.0f, 1.0f);
+    const Helper::CClampedRect moved = Helper::CClampedRect::FromRelative(PixelRect(10, 20, 110, 220), half);
+    EXPECT_EQ(moved.GetRect(), QRect(QPoint(60, 120), QPoint(110, 220)));
+    // right left of left: the width counts as 0, all horizontal values at P.left
+    Helper::CClampedRect inverted = PixelRect(0, 0, 100, 100);
+    inverted.SetLeft(80);
+    inverted.SetRight(30);
+    const Helper::CClampedRect flat = Helper::CClampedRect::FromRelative(inverted, half);
+    EXPECT_EQ(flat.Left(), 80);
+    EXPECT_EQ(flat.Right(), 80);
+    EXPECT_EQ(flat.Bottom(), 100);
+}
+
+TEST(ClampedRect, LimitedRangesKeepEverySideInsideTheRectangle)
+{
+    Helper::CClampedRect r = PixelRect(0, 0, 640, 480);
+    EXPECT_EQ(r.GetRect(), QRect(QPoint(0, 0), QPoint(640, 480)));
+    r.Set(100, 50, 300, 250);
+    r.LimitRangesToValues();
+    EXPECT_EQ(r.GetRect(), QRect(QPoint(100, 50), QPoint(300, 250)));
+    r.Set(-10, 0, 1000, 900);
+    EXPECT_EQ(r.GetRect(), QRect(QPoint(100, 50), QPoint(300, 250)));
+    r.SetLeft(200);
+    r.SetBottom(120);
+    EXPECT_EQ(r.Left(), 200);
+    EXPECT_EQ(r.Bottom(), 120);
+    r.SetToFullRange();
+    EXPECT_EQ(r.GetRect(), QRect(QPoint(100, 50), QPoint(300, 250)));
+}

@@ -411,11 +411,8 @@ TEST_F(ImageWriter, CropWithoutTextGivesTheCropOrTheTargetSize)
 {
     const auto src = SourceImage();
     SCropData crop;
-    crop.fLeft = 0.25f;
-    crop.fRight = 0.75f;
-    crop.fTop = 0.0f;
-    crop.fBottom = 0.5f;
-    crop.bTextBand = true;   // without text: nothing
+    crop.rectCrop.Set(0.25f, 0.0f, 0.75f, 0.5f);
+    crop.bTextBackground = true;   // without text: nothing
     int x1 = 0, x2 = 0, y1 = 0, y2 = 0, cw = 0, ch = 0;
     HDRMainWindow::calcCropRect(&crop, W, H, &x1, &x2, &y1, &y2, &cw, &ch);
     const QString path = file(QStringLiteral("crop.tiff"));
@@ -432,8 +429,8 @@ TEST_F(ImageWriter, CropWithoutTextGivesTheCropOrTheTargetSize)
     }
     FreeImage_Unload(bmp);
 
-    crop.iTargetWidth = 17;
-    crop.iTargetHeight = 9;
+    crop.iDstWidth = 17;
+    crop.iDstHeight = 9;
     ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, QString(), &crop));
     bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
     ASSERT_NE(bmp, nullptr);
@@ -446,9 +443,9 @@ TEST_F(ImageWriter, SubtitleWithoutPixelsOnlyCrops)
 {
     const auto src = SourceImage();
     SCropData crop;
-    crop.strSubtitle = QStringLiteral("x");
-    crop.iTextSizeClass = 7;   // a class the painter does not paint
-    crop.bTextBand = true;
+    crop.strText = QStringLiteral("x");
+    crop.iTextSize = 7;   // a size the painter does not paint
+    crop.bTextBackground = true;
     const QString path = file(QStringLiteral("blank.tiff"));
     ASSERT_TRUE(w().writeImageFile(path, src.data(), 100, false, nullptr, W, H, QString(), &crop));
     FIBITMAP* bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);
@@ -458,9 +455,9 @@ TEST_F(ImageWriter, SubtitleWithoutPixelsOnlyCrops)
     FreeImage_Unload(bmp);
 
     // A painted subtitle burns white-ish text into the crop, darkened around.
-    crop.iTextSizeClass = 2;
-    crop.strSubtitle = QStringLiteral("TEXT");
-    crop.bTextAtBottom = true;
+    crop.iTextSize = 2;
+    crop.strText = QStringLiteral("TEXT");
+    crop.bTextBottom = true;
     std::vector<uint16_t> grey(size_t(200) * 120 * 3, 30000);
     ASSERT_TRUE(w().writeImageFile(path, grey.data(), 100, false, nullptr, 200, 120, QString(), &crop));
     bmp = FreeImage_Load(FIF_TIFF, Local(path).c_str(), 0);

@@ -1,5 +1,6 @@
 #include "tests/gui/shell/calc_fixture.h"
 
+#include "gui/tools/crop/crop_label.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "tests/gui/widgets/modal_helpers.h"
@@ -7,6 +8,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,10 +32,7 @@ protected:
 SCropData Crop(float left, float top, float right, float bottom, float ratio = 0.0f)
 {
     SCropData d;
-    d.fLeft = left;
-    d.fTop = top;
-    d.fRight = right;
-    d.fBottom = bottom;
+    d.rectCrop.Set(left, top, right, bottom);
     d.fAspectRatio = ratio;
     return d;
 }
@@ -116,6 +117,26 @@ TEST_F(MainWindowCrop, SeriesRectangleGrowsToTheMinimumAndStopsAtTheImage)
     EXPECT_EQ(w.CalcCropRectCoordsFromCropData(&full, nullptr, nullptr, nullptr, nullptr), 0);
 }
 
+// Answers the crop window when it runs: the picture's relative rectangle
+// (free ratio) set, then accepted or cancelled.
+void AnswerCropWindow(float left, float top, float right, float bottom, bool accept, std::function<void()> then = {})
+{
+    TestSupport::AnswerNextModal([=](QWidget* modal) {
+        auto* crop = dynamic_cast<CCropWindow*>(modal);
+        ASSERT_NE(crop, nullptr);
+        crop->SetAspect(CAspectRatio::eFREE);
+        Helper::CClampedRectF rel;
+        rel.Set(left, top, right, bottom);
+        crop->m_pLabel->m_pSelection->SetRelativeRect(rel);
+        if (then)
+            then();
+        if (accept)
+            crop->OnAccept();
+        else
+            crop->OnReject();
+    });
+}
+
 TEST_F(MainWindowCrop, AcceptedCropCutsEveryImageAndThePainterAfterTheWarning)
 {
     HDRMainWindow& w = window();
@@ -125,40 +146,52 @@ TEST_F(MainWindowCrop, AcceptedCropCutsEveryImageAndThePainterAfterTheWarning)
     w.m_pSelectivePainter->clearOperations();
     const CExposure* first = series->m_vExposures[0];
     const std::vector<uint16_t> before(first->m_pImage, first->m_pImage + size_t(kW) * kH * 3);
-    // 480 x 400 pixels: widened to 500 about its centre, the full height
-    SCropResult answer;
-    answer.iResult = 0;
-    answer.data = Crop(0.1f, 0.1f, 0.9f, 0.9f);
-    w.m_pCropWindow->setAnswer(answer);
-    const int resets = w.m_pCropWindow->resetCount();
+    // about 480 x 400 pixels: widened to 500 about its centre, the full height
     const TestSupport::CModalWatchdog watchdog;
     QString warning;
-    TestSupport::AnswerNextModal([&](QWidget* modal) {
-        if (auto* box = dynamic_cast<HDRMessageBox*>(modal)) {
-            warning = box->text();
-            EXPECT_EQ(box->yesButton(), nullptr);
-            box->noButton()->click();
-        }
+    qint32 x1 = -1, x2 = -1, y1 = -1, y2 = -1, result = 0;
+    AnswerCropWindow(0.1f, 0.1f, 0.9f, 0.9f, true, [&] {
+        // what the accepted rectangle gives on the uncut series
+        EXPECT_TRUE(w.m_pCropWindow->m_pLabel->m_pSelection->HasCrop());
+        SCropData snap;
+        snap.rectCrop = w.m_pCropWindow->m_pLabel->m_pSelection->GetRelativeRect();
+        result = w.CalcCropRectCoordsFromCropData(&snap, &x1, &x2, &y1, &y2);
+        TestSupport::AnswerNextModal([&](QWidget* modal) {
+            if (auto* box = dynamic_cast<HDRMessageBox*>(modal)) {
+                warning = box->text();
+                EXPECT_EQ(box->yesButton(), nullptr);
+                box->noButton()->click();
+            }
+        });
     });
     testing::internal::CaptureStdout();
     QMetaObject::invokeMethod(&w, "OnImageCrop");
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(result, -9);
     EXPECT_EQ(warning, QStringLiteral("Gewählter Ausschnitt unterschreitet die Mindestgröße. Ausschnitt wird anpasst"));
-    EXPECT_NE(log.find("Crop to (50,0) - (550,500)"), std::string::npos) << log;
-    EXPECT_EQ(w.m_pCropWindow->lastMode(), 1);
-    EXPECT_EQ(w.m_pSelectivePainter->operations(), QStringList({QStringLiteral("crop 50,0,550,500")}));
-    EXPECT_EQ(w.m_pCropWindow->resetCount(), resets + 1);   // geometry recomputed
-    EXPECT_EQ(series->m_iWidth, 500);
+    // the geometry was recomputed: the crop window's data reset
+    EXPECT_FALSE(w.m_pCropWindow->m_Settings.bCropUsed);
+    // 60..540 x 50..450 within a label pixel, widened
+    EXPECT_NEAR(x1, 50, 2);
+    EXPECT_GE(x2 - x1, 500);
+    EXPECT_LE(x2 - x1, 501);
+    EXPECT_EQ(y1, 0);
+    EXPECT_EQ(y2, 500);
+    EXPECT_NE(log.find("Crop to (" + std::to_string(x1) + ",0) - (" + std::to_string(x2) + ",500)"),
+              std::string::npos) << log;
+    EXPECT_EQ(w.m_pSelectivePainter->operations(), QStringList({QStringLiteral("crop %1,0,%2,500").arg(x1).arg(x2)}));
+    EXPECT_EQ(series->m_iWidth, x2 - x1);
     EXPECT_EQ(series->m_iHeight, 500);
     for (const CExposure* e : series->m_vExposures) {
-        EXPECT_EQ(e->m_iWidth, 500);
+        EXPECT_EQ(e->m_iWidth, x2 - x1);
         EXPECT_EQ(e->m_iHeight, 500);
     }
-    // pixel (0, y) of the crop is pixel (50, y) of the original
+    const int cw = x2 - x1;
+    // pixel (0, y) of the crop is pixel (x1, y) of the original
     for (int y : {0, 250, 499})
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(first->m_pImage[(size_t(y) * 500) * 3 + c], before[(size_t(y) * kW + 50) * 3 + c]);
+            EXPECT_EQ(first->m_pImage[(size_t(y) * cw) * 3 + c], before[(size_t(y) * kW + x1) * 3 + c]);
 }
 
 TEST_F(MainWindowCrop, CancelledOrRefusedCropChangesNothing)
@@ -166,14 +199,9 @@ TEST_F(MainWindowCrop, CancelledOrRefusedCropChangesNothing)
     HDRMainWindow& w = window();
     CExposureSeries* series = MakeSeries(3);
     w.m_pSelectivePainter->clearOperations();
-    SCropResult answer;
-    answer.iResult = 1;
-    answer.data = Crop(0.1f, 0.1f, 0.9f, 0.9f);
-    w.m_pCropWindow->setAnswer(answer);
-    const int shows = w.m_pCropWindow->showCount();
     const TestSupport::CModalWatchdog watchdog;
+    AnswerCropWindow(0.1f, 0.1f, 0.9f, 0.9f, false);
     QMetaObject::invokeMethod(&w, "OnImageCrop");
-    EXPECT_EQ(w.m_pCropWindow->showCount(), shows + 1);
     EXPECT_EQ(series->m_iWidth, kW);
     EXPECT_TRUE(w.m_pSelectivePainter->operations().isEmpty());
     EXPECT_EQ(Calls(kFusion), 0);
@@ -182,6 +210,7 @@ TEST_F(MainWindowCrop, CancelledOrRefusedCropChangesNothing)
     // in the post-processing view the preset previews pause and resume
     w.postProcessingAct->setChecked(true);
     const int stops = w.m_pPresetsDockWidget->previewStopCount();
+    AnswerCropWindow(0.1f, 0.1f, 0.9f, 0.9f, false);
     QMetaObject::invokeMethod(&w, "OnImageCrop");
     w.postProcessingAct->setChecked(false);
     EXPECT_EQ(w.m_pPresetsDockWidget->previewStopCount(), stops + 1);
@@ -190,8 +219,6 @@ TEST_F(MainWindowCrop, CancelledOrRefusedCropChangesNothing)
     EXPECT_EQ(series->m_iWidth, kW);
 
     // filter-plug-in mode: notice 0, the crop window is not even shown
-    answer.iResult = 0;
-    w.m_pCropWindow->setAnswer(answer);
     w.m_strPluginType = QStringLiteral("FILTER");
     QString text;
     TestSupport::AnswerNextMessageBox(&text);
@@ -199,7 +226,6 @@ TEST_F(MainWindowCrop, CancelledOrRefusedCropChangesNothing)
     w.m_strPluginType.clear();
     EXPECT_EQ(text, QStringLiteral("Veränderungen an der Bildgröße können im Filter-Plugin-Modus nicht "
                                    "ausgeführt werden."));
-    EXPECT_EQ(w.m_pCropWindow->showCount(), shows + 2);
     EXPECT_EQ(series->m_iWidth, kW);
     EXPECT_FALSE(watchdog.Fired());
 }

@@ -69,11 +69,11 @@ TEST_F(MainWindowViews, ARawAdjustmentChangesTheExposuresAndRecomputesTheGeometr
     CExposure* e = series->m_vExposures[0];
     const std::vector<uint16_t> before(e->m_pImage, e->m_pImage + size_t(kW) * kH * 3);
     SRawModuleData record;   // every value 0: far from neutral
-    const int resets = w.m_pCropWindow->resetCount();
+    w.m_pCropWindow->m_Settings.bCropUsed = true;   // cleared by the data reset
     w.applyRawModuleData(&record);
     EXPECT_NE(std::vector<uint16_t>(e->m_pImage, e->m_pImage + size_t(kW) * kH * 3), before);
     EXPECT_GT(Calls(kFusion), 0);
-    EXPECT_EQ(w.m_pCropWindow->resetCount(), resets + 1);
+    EXPECT_FALSE(w.m_pCropWindow->m_Settings.bCropUsed);
     EXPECT_EQ(g_pProgressThread, nullptr);
 }
 
