@@ -21,6 +21,12 @@ set(TARVO_TEST_OPT -O1)
 option(TARVO_UNITY_TESTS "Compile the test programs as unity builds" ON)
 set(TARVO_UNITY_BATCH 8 CACHE STRING "Test files per unity batch")
 
+# Libraries are unity builds too, on the same rule: file-local names must be
+# unique in the whole library; a file that cannot share a batch is named in
+# NO_UNITY of its tarvo_library line.
+option(TARVO_UNITY_LIBS "Compile the libraries as unity builds" ON)
+set(TARVO_UNITY_LIB_BATCH 8 CACHE STRING "Library sources per unity batch")
+
 # Lets a target compile against the precompiled headers of the given holder.
 function(tarvo_use_pch target holder)
   if(TARVO_PCH)
@@ -31,7 +37,7 @@ endfunction()
 # A library target made of every source below the given folders (new files are
 # picked up at the next build without editing CMake).
 function(tarvo_library name)
-  cmake_parse_arguments(ARG "NO_PCH" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PCH" "" "DIRS;LIBS;NO_UNITY" ${ARGN})
   set(srcs)
   foreach(d IN LISTS ARG_DIRS)
     file(GLOB_RECURSE s CONFIGURE_DEPENDS
@@ -46,6 +52,11 @@ function(tarvo_library name)
     list(APPEND srcs ${empty})
   endif()
   add_library(${name} STATIC ${srcs})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${TARVO_UNITY_LIBS}
+    UNITY_BUILD_BATCH_SIZE ${TARVO_UNITY_LIB_BATCH})
+  foreach(f IN LISTS ARG_NO_UNITY)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   if(NOT ARG_NO_PCH)

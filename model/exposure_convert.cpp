@@ -146,7 +146,7 @@ SRawDevelopmentSettings Raw()
     return RawDevelopmentSettings::Current();
 }
 
-QString Tr(const char* text)
+QString ExposureTr(const char* text)
 {
     return QCoreApplication::translate("IExposure", text);
 }
@@ -257,7 +257,7 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
         std::memset(m_pImage, 0, pixels * 6);
         std::memset(m_pPreview, 0, size_t(m_iPreviewWidth) * size_t(m_iPreviewHeight) * 6);
         ExposureServices::AddProgressText(
-            1, m_strFileName + ": " + Tr("Datei konnte nicht geladen werden."), 2);
+            1, m_strFileName + ": " + ExposureTr("Datei konnte nicht geladen werden."), 2);
         return false;
     }
 
@@ -318,7 +318,7 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
     int flags = 0;
     if (denoise && raw.isDenoiseHotPixel()) {
         CPanoramaModeOn panorama;
-        ExposureServices::AddProgressText(2, m_strFileName + ": " + Tr("Hotpixel werden entfernt"), 0);
+        ExposureServices::AddProgressText(2, m_strFileName + ": " + ExposureTr("Hotpixel werden entfernt"), 0);
         p->p[0][0] = 1.0f;
         SetNeutralCurve(p->p[1]);
         p->p[2][0] = 0.0f;
@@ -329,14 +329,14 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
     p->p[1][0] = 0.0f;
     if (raw.isOptimize() && raw.isOptimizeDarkGrey()) {
         ExposureServices::AddProgressText(
-            2, m_strFileName + ": " + Tr("dunkle Bereiche werden optimiert"), 0);
+            2, m_strFileName + ": " + ExposureTr("dunkle Bereiche werden optimiert"), 0);
         flags += 1;
         p->p[1][0] = 1.0f;
     }
 
     p->p[2][0] = p->p[2][1] = p->p[2][2] = 1.0f;
     if (raw.isWhiteBalance()) {
-        ExposureServices::AddProgressText(2, m_strFileName + ": " + Tr("Weißabgleich wird berechnet"),
+        ExposureServices::AddProgressText(2, m_strFileName + ": " + ExposureTr("Weißabgleich wird berechnet"),
                                           0);
         flags += 2;
         MP_StartTimer();
@@ -350,7 +350,7 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
 
     p->p[0][0] = -1.0f;
     if (denoise && quality == 0) {
-        ExposureServices::AddProgressText(2, m_strFileName + ": " + Tr("Entrauschen wird berechnet"),
+        ExposureServices::AddProgressText(2, m_strFileName + ": " + ExposureTr("Entrauschen wird berechnet"),
                                           0);
         flags += 4;
         p->p[0][0] = MP_Pow(sharpness, 0.5f);

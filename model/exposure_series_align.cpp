@@ -60,7 +60,7 @@ void AddPassMargins(int w, int h, int x0, int y0, int x1, int y1, int margins[4]
 
 namespace {
 
-QString SeriesText(const char* text)
+QString AlignText(const char* text)
 {
     return QCoreApplication::translate("CExposureSeries", text);
 }
@@ -173,7 +173,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     std::printf("_____________________________________________________________\n"
                 "Alignment -> Radius: %f Quality: %f\n",
                 double(radius), double(accuracy));
-    ExposureServices::PostProgress(kStep, SeriesText("Berechne Bildausrichtung"), 0, 0.0f);
+    ExposureServices::PostProgress(kStep, AlignText("Berechne Bildausrichtung"), 0, 0.0f);
 
     // Unused borders before the passes.
     if (autoCrop && initialCropAllowed) {
@@ -208,7 +208,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         return;
     uint8_t* const mapTemp = masterMap.get() + size_t(w) * size_t(h);
 
-    ExposureServices::AddProgressText(kStep, SeriesText("Masterbild wird temporär umbelichtet"), 0);
+    ExposureServices::AddProgressText(kStep, AlignText("Masterbild wird temporär umbelichtet"), 0);
     uint16_t* masterImage = run.Master()->m_pImage;
     const float masterLevel = 1.0f - MP_UI_GetAverageLuminance(float(w), float(h), masterImage);
     run.ReExpose(masterImage, masterImage, 0.5f, masterLevel);
@@ -234,7 +234,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
                 levels[size_t(i)] = (1.0f - lum) * (1.0f - lum);
                 std::printf("Umbelichtung von %f auf %f\n", double(lum), double(levels[size_t(i)]));
                 ExposureServices::AddProgressText(
-                    kStep, e->GetFileName() + QLatin1Char(' ') + SeriesText("wird temporär umbelichtet"), 0);
+                    kStep, e->GetFileName() + QLatin1Char(' ') + AlignText("wird temporär umbelichtet"), 0);
                 run.ReExpose(e->m_pImage, e->m_pImage, 0.5f, levels[size_t(i)]);
             }
         }
@@ -279,7 +279,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
             const SPassKind& kind = kPasses[pass];
             const bool geometric = pass <= ePASS_ROTATE;
             CAlignmentThreadPool pool;
-            ExposureServices::AddProgressText(kStep, SeriesText(kind.text), 0);
+            ExposureServices::AddProgressText(kStep, AlignText(kind.text), 0);
             const double stamp = MP_GetTimestamp();
             int k = 0;
             for (int i = 0; i < count; ++i) {
@@ -321,7 +321,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
                 if (rc <= 0 && rc >= -5) {
                     const SResultText& text = kResults[-rc];
                     ExposureServices::PostProgress(
-                        kStep, t->m_pExposure->GetFileName() + QLatin1Char(' ') + SeriesText(text.text), text.level,
+                        kStep, t->m_pExposure->GetFileName() + QLatin1Char(' ') + AlignText(text.text), text.level,
                         progress);
                 }
                 if (rc == MP_ALIGN_OK) {
@@ -350,7 +350,7 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         }
         if (x0 > 0 || y0 > 0 || x1 < w || y1 < h) {
             MP_StartTimer();
-            ExposureServices::AddProgressText(kStep, SeriesText("Unnötige Bereiche werden entfernt"), 0);
+            ExposureServices::AddProgressText(kStep, AlignText("Unnötige Bereiche werden entfernt"), 0);
             std::printf("Cropping Images\nOld size: %d/%d - %d/%d\nPlanned Size: %d,%d - %d,%d\n", w, h, pw, ph, x0,
                         y0, x1, y1);
             const int widened = WidenCropRectangle(w, h, &x0, &y0, &x1, &y1);
@@ -384,10 +384,10 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     }
     std::printf("%11.4f ms Alignment Full\n", MP_GetElapsedMs(alignStamp));
     masterImage = run.Master()->m_pImage;
-    ExposureServices::AddProgressText(kStep, SeriesText("Masterbild wird wieder hergestellt"), 0);
+    ExposureServices::AddProgressText(kStep, AlignText("Masterbild wird wieder hergestellt"), 0);
     run.ReExpose(masterImage, masterImage, masterLevel, 0.5f);
 
-    ExposureServices::AddProgressText(kStep, SeriesText("Erstelle Preview Belichtungsreihe"), 0);
+    ExposureServices::AddProgressText(kStep, AlignText("Erstelle Preview Belichtungsreihe"), 0);
     MP_StartTimer();
     std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(unsigned(w), unsigned(h), 0));
     {

@@ -39,7 +39,7 @@ namespace {
 constexpr unsigned kStep = 3;
 constexpr int kMaxVariants = 16;
 
-QString SeriesText(const char* text)
+QString FusionText(const char* text)
 {
     return QCoreApplication::translate("CExposureSeries", text);
 }
@@ -211,7 +211,7 @@ private:
     void Post(const char* text, float fraction)
     {
         if (m_bReport)
-            ExposureServices::PostProgress(kStep, SeriesText(text), 0, fraction);
+            ExposureServices::PostProgress(kStep, FusionText(text), 0, fraction);
     }
     void Progress(float fraction)
     {
@@ -562,7 +562,7 @@ bool CExposureSeries::CalcHDR(bool force, bool fullSizeOnly)
     // Without an active exposure the weights would sum to zero: the previous
     // result stays.
     if (GetActiveCount() == 0) {
-        ExposureServices::AddProgressText(kStep, SeriesText("Keine aktive Belichtung: das Ergebnis bleibt unverändert."),
+        ExposureServices::AddProgressText(kStep, FusionText("Keine aktive Belichtung: das Ergebnis bleibt unverändert."),
                                           2);
         return false;
     }

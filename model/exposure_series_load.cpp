@@ -25,7 +25,7 @@
 
 namespace {
 
-QString SeriesText(const char* text)
+QString LoadText(const char* text)
 {
     return QCoreApplication::translate("CExposureSeries", text);
 }
@@ -193,7 +193,7 @@ void CExposureSeries::LoadImages(VecSExp& list)
         if (e.strFilePath.isEmpty())
             continue;
         ExposureServices::PostProgress(2, FileNameFromPath(e.strFilePath) + QStringLiteral(": ") +
-                                              SeriesText("Bild wird vorbereitet"),
+                                              LoadText("Bild wird vorbereitet"),
                                        0, float(m) / float(n));
         FIBITMAP* bitmap = nullptr;
         if (k < loader.m_vecBitmaps.size())
@@ -233,7 +233,7 @@ void CExposureSeries::LoadImages(VecSExp& list)
             e.pBitmap = nullptr;
         }
         if (wasFull || m_vExposures.size() + qsizetype(pending.size()) >= kSeriesMaxExposures) {
-            ExposureServices::AddProgressText(2, SeriesText("Die maximale Anzahl ladbarer Bilddateien ist erreicht."),
+            ExposureServices::AddProgressText(2, LoadText("Die maximale Anzahl ladbarer Bilddateien ist erreicht."),
                                               1);
             full = true;
             break;
@@ -252,7 +252,7 @@ void CExposureSeries::LoadImages(VecSExp& list)
             loader.m_vecBitmaps[i] = nullptr;
         }
         if (leftOver)
-            ExposureServices::AddProgressText(2, SeriesText("Es konnten nicht alle Bilder geladen werden."), 2);
+            ExposureServices::AddProgressText(2, LoadText("Es konnten nicht alle Bilder geladen werden."), 2);
     }
 
     SelectMiddleMaster();

@@ -25,7 +25,7 @@
 
 namespace {
 
-QString SeriesText(const char* text)
+QString PrepareText(const char* text)
 {
     return QCoreApplication::translate("CExposureSeries", text);
 }
@@ -82,8 +82,8 @@ void CExposureSeries::OptimizeLatitude()
     std::printf("_____________________________________________________________\n"
                 "OptimizeLatitude (GammaCorrection)-> Exponent: %f\n",
                 double(MP_GetOptimizeLatitudeExponent()));
-    ExposureServices::PostProgress(kStep, SeriesText("Berechne Belichtungsreihen Optimierung"), 0, 0.0f);
-    ExposureServices::AddProgressText(kStep, SeriesText("Belichtungen werden ermittelt"), 0);
+    ExposureServices::PostProgress(kStep, PrepareText("Berechne Belichtungsreihen Optimierung"), 0, 0.0f);
+    ExposureServices::AddProgressText(kStep, PrepareText("Belichtungen werden ermittelt"), 0);
 
     const int W = m_iWidth, H = m_iHeight, w = m_iPreviewWidth, h = m_iPreviewHeight;
     const int n = int(m_vExposures.size());
@@ -139,7 +139,7 @@ void CExposureSeries::OptimizeLatitude()
             if (measurable(e))
                 std::printf("%s: %6.4f\n", qPrintable(e->GetFileName()), double(mean(e)));
     }
-    ExposureServices::PostProgress(kStep, SeriesText("Belichtungsreihen Optimierung abgeschlossen"), 0, 1.0f);
+    ExposureServices::PostProgress(kStep, PrepareText("Belichtungsreihen Optimierung abgeschlossen"), 0, 1.0f);
     std::printf("%6.2f ms OptimizeLatitude Full\n", MP_GetElapsedMs(stamp));
     std::fflush(stdout);
     MP_UI_SetDebugOutput(1);

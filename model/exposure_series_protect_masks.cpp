@@ -192,7 +192,7 @@ void Curve(MP_Params* p, int k, const float* y)
 }
 
 // Layer effect row k (mode 0 at 100 %), geometry-set row k + 1 cleared.
-void Finish(MP_Params* p, int k)
+void FinishProtectStep(MP_Params* p, int k)
 {
     p->p[k][0] = 0.0f;
     p->p[k][1] = 100.0f;
@@ -214,9 +214,9 @@ void RunMask(const SMaskRun& r, float softness, float show, uint16_t* buffer, in
         p->p[3][0] = show;
         if (r.kind == eSky) {
             p->p[4][1] = 1.0f;  // horizon at the bottom edge
-            Finish(p, 5);
+            FinishProtectStep(p, 5);
         } else {
-            Finish(p, 4);
+            FinishProtectStep(p, 4);
         }
         name = r.kind == eSkin ? "MP_calcPixelMaskProtectSkin" : r.kind == eSky ? "MP_calcPixelMaskSky"
                                                                                 : "MP_calcPixelMaskGrass";
@@ -233,11 +233,11 @@ void RunMask(const SMaskRun& r, float softness, float show, uint16_t* buffer, in
         p->p[4][0] = show;
         if (r.kind == eDetailLevel) {
             p->p[5][0] = r.level;
-            Finish(p, 6);
+            FinishProtectStep(p, 6);
             name = "MP_MaskDetailLevel";
             fn = MP_MaskDetailLevel;
         } else {
-            Finish(p, 5);
+            FinishProtectStep(p, 5);
             name = r.kind == eDetail ? "MP_calcPixelMaskDetail" : "MP_calcPixelMaskSaturation";
             fn = r.kind == eDetail ? MP_calcPixelMaskDetail : MP_calcPixelMaskSaturation;
         }
@@ -248,7 +248,7 @@ void RunMask(const SMaskRun& r, float softness, float show, uint16_t* buffer, in
         p->p[2][0] = 0.0f;
         p->p[3][0] = show;
         Curve(p, 4, r.shape);
-        Finish(p, 5);
+        FinishProtectStep(p, 5);
         name = "MP_calcPixelMaskGradation";
         fn = MP_calcPixelMaskGradation;
         break;
@@ -258,7 +258,7 @@ void RunMask(const SMaskRun& r, float softness, float show, uint16_t* buffer, in
         p->p[2][0] = show;
         p->p[3][0] = 0.5f;
         p->p[3][1] = 0.5f;
-        Finish(p, 4);
+        FinishProtectStep(p, 4);
         name = "MP_calcPixelMaskVignette";
         fn = MP_calcPixelMaskVignette;
         break;
@@ -272,11 +272,11 @@ void RunMask(const SMaskRun& r, float softness, float show, uint16_t* buffer, in
         p->p[4][1] = 0.5f;
         if (r.kind == eExpVignetteLevel) {
             p->p[5][0] = r.level;
-            Finish(p, 6);
+            FinishProtectStep(p, 6);
             name = "MP_MaskExpVignetteLevel";
             fn = MP_MaskExpVignetteLevel;
         } else {
-            Finish(p, 5);
+            FinishProtectStep(p, 5);
             name = "MP_calcPixelMaskExpVignette";
             fn = MP_calcPixelMaskExpVignette;
         }
@@ -287,7 +287,7 @@ void RunMask(const SMaskRun& r, float softness, float show, uint16_t* buffer, in
         p->p[2][0] = show;
         for (int i = 0; i < 4; ++i)
             p->p[3][i] = r.shape[i];
-        Finish(p, 4);
+        FinishProtectStep(p, 4);
         name = "MP_calcPixelMaskGradient";
         fn = MP_calcPixelMaskGradient;
         break;

@@ -110,7 +110,7 @@ int MasterPosition(const QVector<CExposure*>& list)
     return position;
 }
 
-QString SeriesText(const char* text)
+QString WeightsText(const char* text)
 {
     return QCoreApplication::translate("CExposureSeries", text);
 }
@@ -254,7 +254,7 @@ void CExposureSeries::DeGhost(float strength, float gradientSize, float gradient
     constexpr unsigned kStep = 8;
     ExposureServices::PlanProgressStep(kStep, 0);
     ExposureServices::SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Geisterbildkorrektur"));
-    ExposureServices::PostProgress(kStep, SeriesText("Ermittle Geisterbilder"), 0, 0.0f);
+    ExposureServices::PostProgress(kStep, WeightsText("Ermittle Geisterbilder"), 0, 0.0f);
     Log(kRule);
     Log("Automatic De-Ghosting");
 
@@ -312,7 +312,7 @@ void CExposureSeries::DeGhost(float strength, float gradientSize, float gradient
         }
         std::printf("%11.4f ms CalcDeGhostWeights()\n", MP_GetElapsedMs(stamp));
 
-        ExposureServices::PostProgress(kStep, SeriesText("Glätte Geisterbildbereiche"), 0, 0.7f);
+        ExposureServices::PostProgress(kStep, WeightsText("Glätte Geisterbildbereiche"), 0, 0.7f);
         const float a = 0.5f - 0.48f * strength;
         stamp = MP_GetTimestamp();
         BlurGhostMaps(m_vExposures, found, false, W, H, a);

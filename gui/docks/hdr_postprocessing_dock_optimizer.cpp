@@ -77,7 +77,7 @@ QString EntryKey(const QString& type, int n, const char* field)
     return type + QLatin1Char('/') + QString::number(n) + QLatin1Char('/') + QLatin1String(field);
 }
 
-void UsageCode(const char* code)
+void OptimizerUsageCode(const char* code)
 {
     if (g_pMainWindow)
         g_pMainWindow->loadVideo(QLatin1String(code));
@@ -479,7 +479,7 @@ void HDRPostProcessingDockWidget::optimizerTypeSliderChanged(int type)
 
 void HDRPostProcessingDockWidget::optimizeOpacitySliderChanged()
 {
-    UsageCode("0455_OptimizerOpacity");
+    OptimizerUsageCode("0455_OptimizerOpacity");
     requestPostProcessingRun();
 }
 
@@ -487,13 +487,13 @@ void HDRPostProcessingDockWidget::optimizeTypComboBoxChanged(int)
 {
     std::printf("HDRPostProcessingDockWidget::optimizeTypComboBoxChanged()\n");
     std::fflush(stdout);
-    UsageCode("0451_OptimizerTypeChanged");
+    OptimizerUsageCode("0451_OptimizerTypeChanged");
     requestPostProcessingRun();
 }
 
 void HDRPostProcessingDockWidget::optimizeAllActiveButtonClicked()
 {
-    UsageCode("0452_OptimizerOn");
+    OptimizerUsageCode("0452_OptimizerOn");
     activateAllOptimizers();
     updateOptimizerOnOffButtons();
     resizeOptimizerGroup();
@@ -502,7 +502,7 @@ void HDRPostProcessingDockWidget::optimizeAllActiveButtonClicked()
 
 void HDRPostProcessingDockWidget::optimizeAllInActiveButtonClicked()
 {
-    UsageCode("0453_OptimizerOff");
+    OptimizerUsageCode("0453_OptimizerOff");
     deactivateAllOptimizers();
     updateOptimizerOnOffButtons();
     resizeOptimizerGroup();
@@ -521,6 +521,6 @@ void HDRPostProcessingDockWidget::optimizeResetButtonClicked()
         if (!box.isYesClicked())
             return;
     }
-    UsageCode("0454_OptimizerReset");
+    OptimizerUsageCode("0454_OptimizerReset");
     resetOptimizerTrends();
 }

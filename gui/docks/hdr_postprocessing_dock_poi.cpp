@@ -34,7 +34,7 @@ namespace {
 
 constexpr float kPOIDefaultSize = 0.475f;
 
-void UsageCode(const char* code)
+void PoiUsageCode(const char* code)
 {
     if (g_pMainWindow)
         g_pMainWindow->loadVideo(QLatin1String(code));
@@ -163,7 +163,7 @@ void HDRPostProcessingDockWidget::POIButtonClicked()
     else
         requestPostProcessingRun();
     if (on) {
-        UsageCode("0408_PointOfInterest");
+        PoiUsageCode("0408_PointOfInterest");
         scrollPreviewToPointOfInterest();
     }
 }
@@ -295,7 +295,7 @@ void HDRPostProcessingDockWidget::RadarWindowButtonClicked()
         record.firstWidth = record.firstHeight = 0;
     if (!record.second)
         record.secondWidth = record.secondHeight = 0;
-    UsageCode("0210_RadarCompareWindow");
+    PoiUsageCode("0210_RadarCompareWindow");
     const QString title = tr("Vergleichsansicht");
     std::vector<char16_t> text(size_t(title.size()) + 1, u'\0');
     std::copy(title.utf16(), title.utf16() + title.size(), text.begin());

@@ -29,7 +29,7 @@
 
 namespace {
 
-QString Tip(const QString& text)
+QString ShortcutTip(const QString& text)
 {
     return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
 }
@@ -62,7 +62,7 @@ void HDRPostProcessingDockWidget::buildFocusPeaking()
 {
     m_pFocusPeakingButton = new GUI::CPushButton(tr("Focus Peaking"), m_pFocusPeakingGroupBox);
     m_pFocusPeakingButton->setIcon(QIcon::fromTheme(QStringLiteral("FocusPeaking")));
-    m_pFocusPeakingButton->setToolTip(Tip(tr("tooltip FocusPeaking Button")));
+    m_pFocusPeakingButton->setToolTip(ShortcutTip(tr("tooltip FocusPeaking Button")));
     m_pFocusPeakingButton->setCheckable(true);
     static_cast<QVBoxLayout*>(m_pFocusPeakingGroupBox->layout())->insertWidget(0, m_pFocusPeakingButton);
 
@@ -77,13 +77,13 @@ void HDRPostProcessingDockWidget::buildFocusPeaking()
     auto* row = new QHBoxLayout();
     m_pFocusPeakingResetButton = new GUI::CPushButton(content);
     m_pFocusPeakingResetButton->setIcon(QIcon::fromTheme(QStringLiteral("ResetFocusPeaking")));
-    m_pFocusPeakingResetButton->setToolTip(Tip(tr("Tooltip FocusPeaking Reset")));
+    m_pFocusPeakingResetButton->setToolTip(ShortcutTip(tr("Tooltip FocusPeaking Reset")));
     m_pFocusPeakingTransferButton = new GUI::CPushButton(content);
     m_pFocusPeakingSaveButton = new GUI::CPushButton(content);
     for (GUI::CPushButton* b : {m_pFocusPeakingResetButton, m_pFocusPeakingTransferButton, m_pFocusPeakingSaveButton})
         row->addWidget(b);
     m_pFocusPeakingHistogramLabel = new QLabel(content);
-    m_pFocusPeakingHistogramLabel->setToolTip(Tip(tr("tooltip FocusPeaking Histogramm Label")));
+    m_pFocusPeakingHistogramLabel->setToolTip(ShortcutTip(tr("tooltip FocusPeaking Histogramm Label")));
     layout->addWidget(m_pFocusPeakingValueSlider);
     layout->addLayout(row);
     layout->addWidget(m_pFocusPeakingHistogramLabel);

@@ -34,7 +34,7 @@
 
 namespace {
 
-QString Tip(const QString& text)
+QString ToolTipText(const QString& text)
 {
     return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
 }
@@ -44,7 +44,7 @@ GUI::CPushButton* ToolButton(QWidget* parent, const char* icon, const QString& t
 {
     auto* b = new GUI::CPushButton(text, parent);
     b->setIcon(QIcon::fromTheme(QLatin1String(icon)));
-    b->setToolTip(Tip(tip));
+    b->setToolTip(ToolTipText(tip));
     b->setCheckable(checkable);
     return b;
 }
@@ -191,7 +191,7 @@ void HDRPostProcessingDockWidget::buildAmbientLight(QWidget* group, QLayout* lay
         ToolButton(group, "ResetHSLBlend", tr("Tooltip SelectivePainterAmbientLight Reset"));
     m_pSelectivePainterAmbientLightResetButton->setEnabled(false);
     m_pSelectivePainterAmbientLightComboBox = new GUI::CComboBox(group);
-    m_pSelectivePainterAmbientLightComboBox->setToolTip(Tip(tr("Tooltip SelectivePainterAmbientLight Combobox")));
+    m_pSelectivePainterAmbientLightComboBox->setToolTip(ToolTipText(tr("Tooltip SelectivePainterAmbientLight Combobox")));
     QComboBox* combo = m_pSelectivePainterAmbientLightComboBox;
     combo->addItem(tr("Ambient Light: Inaktiv"), 0);
     combo->insertSeparator(combo->count());

@@ -90,7 +90,7 @@ const SSCAMode kSCAModes[4] = {
     {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Supersampling Konturenschutz"), 0x22221, true, true},
 };
 
-QString Tip(const QString& text)
+QString DetailTip(const QString& text)
 {
     return GUI::RichToolTip(text);
 }
@@ -129,10 +129,10 @@ void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
     topRow->setContentsMargins(0, 0, 0, 0);
     m_pVirtualDetailResetButton = new GUI::CPushButton(top);
     m_pVirtualDetailResetButton->setIcon(QIcon::fromTheme(QStringLiteral("ResetVirtualDetail"), QIcon()));
-    m_pVirtualDetailResetButton->setToolTip(Tip(tr("Tooltip VirtualDetail Reset")));
+    m_pVirtualDetailResetButton->setToolTip(DetailTip(tr("Tooltip VirtualDetail Reset")));
     m_pVirtualDetailResetButton->setEnabled(false);
     m_pVirtualDetailComboBox = new GUI::CComboBox(top);
-    m_pVirtualDetailComboBox->setToolTip(Tip(tr("Tooltip VirtualDetail ComboBox")));
+    m_pVirtualDetailComboBox->setToolTip(DetailTip(tr("Tooltip VirtualDetail ComboBox")));
     for (int n = 0; n < c_iVirtualDetailPresets; ++n) {
         m_pVirtualDetailComboBox->addItem(tr(kPresets[n].text), n);
         if (kPresets[n].separatorAfter)
@@ -152,7 +152,7 @@ void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
     for (int k = 0; k < 8; ++k) {
         auto* b = new GUI::CPushButton(categories);
         b->setIcon(QIcon::fromTheme(QLatin1String(kCategories[k][1]), QIcon()));
-        b->setToolTip(Tip(tr("Tooltip VD Material Button") + QStringLiteral(" ") + tr(kCategories[k][0])));
+        b->setToolTip(DetailTip(tr("Tooltip VD Material Button") + QStringLiteral(" ") + tr(kCategories[k][0])));
         b->setCheckable(true);
         categoryRow->addWidget(b);
         connect(b, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::virtualDetailCatButtonClicked);
@@ -169,7 +169,7 @@ void HDRPostProcessingDockWidget::InitializeVirtualDetailArea()
     m_pVirtualDetailProtectTitle = BoldTitle(group, tr("VD: Bereiche schützen"));
     layout->addWidget(m_pVirtualDetailProtectTitle);
     m_pVirtualDetailProtectComboBox = new GUI::CComboBox(group);
-    m_pVirtualDetailProtectComboBox->setToolTip(Tip(tr("Tooltip VirtualDetailProtect Combobox")));
+    m_pVirtualDetailProtectComboBox->setToolTip(DetailTip(tr("Tooltip VirtualDetailProtect Combobox")));
     fillProtectMaskComboBox(m_pVirtualDetailProtectComboBox);
     layout->addWidget(m_pVirtualDetailProtectComboBox);
     connect(m_pVirtualDetailProtectComboBox, &QComboBox::currentIndexChanged, this,
@@ -197,12 +197,12 @@ void HDRPostProcessingDockWidget::InitializeSCAArea()
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     m_pSCAComboBox = new GUI::CComboBox(row);
-    m_pSCAComboBox->setToolTip(Tip(tr("Tooltip SCA ComboBox")));
+    m_pSCAComboBox->setToolTip(DetailTip(tr("Tooltip SCA ComboBox")));
     for (const SSCAMode& mode : kSCAModes)
         m_pSCAComboBox->addItem(tr(mode.text));
     m_pSCAShowButton = new GUI::CPushButton(row);
     m_pSCAShowButton->setIcon(QIcon::fromTheme(QStringLiteral("StencilView"), QIcon()));
-    m_pSCAShowButton->setToolTip(Tip(tr("tooltip SCA anzeigen an/aus")));
+    m_pSCAShowButton->setToolTip(DetailTip(tr("tooltip SCA anzeigen an/aus")));
     m_pSCAShowButton->setCheckable(true);
     rowLayout->addWidget(m_pSCAComboBox);
     rowLayout->addWidget(m_pSCAShowButton);

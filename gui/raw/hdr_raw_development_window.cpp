@@ -70,7 +70,7 @@ const char* const c_ColorspaceItems[] = {
 const char* const c_ScaleItems[] = {QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "1st order BSpline"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "bilinear"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "cubic bspline"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "cubic"), QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "O-Spline"),
                                     QT_TRANSLATE_NOOP("HDRRAWDevelopmentWindow", "sinc filter")};
 
-int Sized(int small, int large)
+int WindowSized(int small, int large)
 {
     return GUI::IsLargeScreen() ? large : small;
 }
@@ -229,7 +229,7 @@ void HDRRAWDevelopmentWindow::buildImageTypeRow(QVBoxLayout* rows)
         auto* b = new GUI::CPushButton(this, false);
         b->setIcon(GUI::ThemeIcon(QString::fromLatin1(types[i].icon)));
         b->setCheckable(true);
-        b->setFixedSize(90, Sized(34, 42));
+        b->setFixedSize(90, WindowSized(34, 42));
         b->setToolTip(tip(types[i].tooltip));
         connect(b, &QPushButton::clicked, this, &HDRRAWDevelopmentWindow::imageTypeClicked);
         layout->addWidget(b);
@@ -252,12 +252,12 @@ void HDRRAWDevelopmentWindow::buildFramesGroup(QVBoxLayout* column)
         edit = new GUI::CLineEdit(0, QString(), this);
         edit->setToolTip(tip(editTip));
         edit->setFixedWidth(260);
-        edit->setFixedHeight(Sized(26, 34));
+        edit->setFixedHeight(WindowSized(26, 34));
         edit->setContextMenuPolicy(Qt::NoContextMenu);
         edit->setAlignment(Qt::AlignCenter);
         button = new QPushButton(QStringLiteral("..."), this);
         button->setToolTip(tip(buttonTip));
-        button->setFixedSize(60, Sized(26, 34));
+        button->setFixedSize(60, WindowSized(26, 34));
         connect(button, &QPushButton::clicked, this, slot);
         h->addWidget(label);
         h->addWidget(edit);
@@ -279,7 +279,7 @@ void HDRRAWDevelopmentWindow::buildScaleGroup(QVBoxLayout* column)
     m_pScaleSpinBox = new GUI::CDoubleSpinBox(this);
     m_pScaleSpinBox->setToolTip(tip(QT_TR_NOOP("RAW Skalierung Spinbox")));
     m_pScaleSpinBox->setFixedWidth(80);
-    m_pScaleSpinBox->setFixedHeight(Sized(24, 32));
+    m_pScaleSpinBox->setFixedHeight(WindowSized(24, 32));
     m_pScaleSpinBox->setDecimals(0);
     m_pScaleSpinBox->setRange(10.0, 900.0);
     m_pScaleSpinBox->setSingleStep(10.0);
@@ -289,7 +289,7 @@ void HDRRAWDevelopmentWindow::buildScaleGroup(QVBoxLayout* column)
     layout->addWidget(m_pScaleSpinBox);
     m_pScaleComboBox = new GUI::CComboBox(this, false);
     m_pScaleComboBox->setFixedWidth(325);
-    m_pScaleComboBox->setFixedHeight(Sized(24, 32));
+    m_pScaleComboBox->setFixedHeight(WindowSized(24, 32));
     m_pScaleComboBox->setToolTip(tip(QT_TR_NOOP("RAW Skalierung Methode")));
     for (const char* item : c_ScaleItems)
         m_pScaleComboBox->addItem(tr(item));
@@ -348,7 +348,7 @@ void HDRRAWDevelopmentWindow::buildWhiteBalanceGroup(QVBoxLayout* column)
     m_pWhiteBalanceTextLabel->setMinimumWidth(100);
     grid->addWidget(m_pWhiteBalanceTextLabel, 0, 1, Qt::AlignRight | Qt::AlignVCenter);
     m_pWhiteBalanceSpinBox = new HDRWhiteBalanceSpinBox(this);
-    m_pWhiteBalanceSpinBox->setFixedWidth(Sized(50, 70));
+    m_pWhiteBalanceSpinBox->setFixedWidth(WindowSized(50, 70));
     m_pWhiteBalanceSpinBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_pWhiteBalanceSpinBox->setRange(int(kMinKelvin), int(kMaxKelvin));
     m_pWhiteBalanceSpinBox->setToolTip(tip(QT_TR_NOOP("RAW WhiteBalance Temperatur Slider")));
@@ -371,7 +371,7 @@ void HDRRAWDevelopmentWindow::buildBottomRow(QVBoxLayout* rows)
     rows->addLayout(row);
     m_pDefaultButton = new GUI::CPushButton(this, false);
     m_pDefaultButton->setIcon(GUI::ThemeIcon(QStringLiteral("SetDefault")));
-    m_pDefaultButton->setFixedSize(Sized(34, 42), Sized(34, 42));
+    m_pDefaultButton->setFixedSize(WindowSized(34, 42), WindowSized(34, 42));
     m_pDefaultButton->setToolTip(tip(QT_TR_NOOP("RAW auf Standardwerte zurücksetzen")));
     connect(m_pDefaultButton, &QPushButton::clicked, this, &HDRRAWDevelopmentWindow::defaultClicked);
     row->addWidget(m_pDefaultButton, 0, Qt::AlignLeft | Qt::AlignBottom);
@@ -380,7 +380,7 @@ void HDRRAWDevelopmentWindow::buildBottomRow(QVBoxLayout* rows)
     row->addWidget(m_pShowAgainCheckBox, 0, Qt::AlignHCenter | Qt::AlignBottom);
     m_pContinueButton = new GUI::CPushButton(this, false);
     m_pContinueButton->setIcon(GUI::ThemeIcon(QStringLiteral("Continue")));
-    m_pContinueButton->setFixedSize(Sized(34, 42), Sized(34, 42));
+    m_pContinueButton->setFixedSize(WindowSized(34, 42), WindowSized(34, 42));
     m_pContinueButton->setToolTip(tip(QT_TR_NOOP("RAW Bestätigen")));
     if (g_pMainWindow)
         g_pMainWindow->setGreenButtonStyle(m_pContinueButton);
