@@ -216,6 +216,11 @@ void MP_ClearBuffer()
 {
     if (MP_GetLivePreviewMode())
         return;
+    MP_ReleaseBuffer();
+}
+
+void MP_ReleaseBuffer()
+{
     ScratchBuffer& s = t_scratch;
     std::free(s.data);
     s.data = nullptr;
