@@ -38,6 +38,10 @@ struct SCalibrateJob
     float share[3];
     float strength;
     unsigned* sum;
+    const unsigned* sums;  // average: the stacked sums
+    unsigned count;
+    u16* out16;
+    float* outFloat;
 };
 
 inline int Threads()
@@ -168,6 +172,21 @@ void AccumulateBand(TaskFuncParams t)
         job->sum[i] += job->src[i];
 }
 
+void AverageBand(TaskFuncParams t)
+{
+    const SCalibrateJob* job = static_cast<const SCalibrateJob*>(t.job);
+    const size_t n = 3 * size_t(job->width);
+    const size_t first = n * size_t(t.y0), end = n * size_t(t.y1);
+    const unsigned count = job->count;
+    const float fcount = float(count);
+    if (job->out16)
+        for (size_t i = first; i < end; ++i)
+            job->out16[i] = u16(job->sums[i] / count);
+    if (job->outFloat)
+        for (size_t i = first; i < end; ++i)
+            job->outFloat[i] = (float(job->sums[i]) / 65535.0f) / fcount;
+}
+
 }  // namespace
 
 void MP_UI_CalibrateDarkFrame(int passes, unsigned short* image, const unsigned short* dark,
@@ -256,5 +275,28 @@ int MP_MT_AccumulateRGB48(int width, int height, unsigned* sum, const unsigned s
     job.src = image;
     job.sum = sum;
     RunStage(AccumulateBand, &job);
+    return MP_SUCCESS;
+}
+
+int MP_MT_AddToStack(int width, int height, unsigned* sum, const unsigned short* image)
+{
+    return MP_MT_AccumulateRGB48(width, height, sum, image);
+}
+
+int MP_MT_AverageStack(int width, int height, const unsigned* sum, int count, unsigned short* out16,
+                       float* outFloat)
+{
+    if (!sum)
+        return MP_ZEROPOINTER;
+    if (width <= 0 || height <= 0 || count < 1)
+        return MP_BADSIZE;
+    SCalibrateJob job{};
+    job.width = width;
+    job.height = height;
+    job.sums = sum;
+    job.count = unsigned(count);
+    job.out16 = out16;
+    job.outFloat = outFloat;
+    RunStage(AverageBand, &job);
     return MP_SUCCESS;
 }

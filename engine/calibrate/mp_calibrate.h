@@ -21,3 +21,12 @@ void MP_UI_CalibrateFlatFrame(unsigned short* image, const unsigned short* flat,
 // sum[i] += image[i] for all 3 x width x height values. Returns 0, or
 // MP_ZEROPOINTER / MP_BADSIZE.
 int MP_MT_AccumulateRGB48(int width, int height, unsigned* sum, const unsigned short* image);
+// Frame stacking's name for the same sum (one implementation).
+int MP_MT_AddToStack(int width, int height, unsigned* sum, const unsigned short* image);
+
+// Average of count stacked frames from their sums: out16[j] = sum[j] / count
+// (integer quotient), outFloat[j] = (sum[j] / 65535.f) / count (two float
+// quotients, full scale 1.0). Either output may be null. Returns 0, or
+// MP_ZEROPOINTER / MP_BADSIZE (count below 1 included).
+int MP_MT_AverageStack(int width, int height, const unsigned* sum, int count, unsigned short* out16,
+                       float* outFloat);

@@ -21,6 +21,7 @@ typedef float f32;
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -73,6 +74,8 @@ class HDRPostProcessingDockWidget;
 class HDRPresetCombineWindow;
 class HDRPresetsDockWidget;
 class HDRRAWDevelopmentWindow;
+struct SStackingRun;
+class CAlignmentThreadPool;
 class HDRRawformatWindow;
 class HDRShortcutWindow;
 class HDRStatistic;
@@ -336,6 +339,7 @@ public:
     QAction* saveProjectAsAct = nullptr;
     QAction* loadExposureLatitudeAct = nullptr;
     QAction* loadVideoExposureLatitudeAct = nullptr;
+    QAction* stackImagesAct = nullptr;
     QAction* exposureSeriesBrowseAct = nullptr;
     QAction* historyShowAct = nullptr;
     QAction* saveResultImageAct = nullptr;
@@ -1323,13 +1327,33 @@ public:
     static inline bool s_bVideoWarning = true;
     static inline bool s_bBatchInfoBox = true;
 
-    // The frame-stacking module: the path of the stacked result it saved, or
-    // "" when nothing was saved. Until the module is built it runs the
-    // function set here (nothing set: ""), and records the call in
-    // m_lstPendingCalls as "stackImageSequence".
+    // The frame-stacking module (hdr_mainwindow_frame_stacking.cpp): bias,
+    // dark, flat or light frames averaged into a master image saved in the
+    // formats the user picks. Returns the path of the last master written
+    // (".tif32" as ".tif"), "" when nothing was saved.
     QString stackImageSequence();
-    using FFrameStackingRun = std::function<QString()>;
-    static void setFrameStackingRun(FFrameStackingRun run);
+    // Available memory in MB for the stacking's memory planning; null asks
+    // the system.
+    static inline double (*s_pStackingAvailableMemoryMB)() = nullptr;
+    // The working folder "<temp>/tarvo-<uid>/KorrelStacking/" (mode 0700,
+    // never a link); empty when it cannot be had.
+    static QString stackingWorkFolder();
+    // Steps of a run (SStackingRun in gui/shell/frame_stacking_run.h).
+    // Choices: -1 cancel; the options file's three values are read here.
+    enum EStackSettings { eSTACK_CANCEL = -1, eSTACK_NEW = 0, eSTACK_LAST = 1 };
+    int askUseLastStackingSettings(SStackingRun& run);
+    int chooseStackFrameType(SStackingRun& run);
+    int askSharpnessCheck(SStackingRun& run);
+    int chooseSharpnessLimit(SStackingRun& run, const int counts[4], int frames, const QString& logPath);
+    // False when the user cancelled; drops the unsharp frames of run.frames.
+    bool checkFrameSharpness(SStackingRun& run);
+    void prepareLightFrame(SStackingRun& run, unsigned short* frame, int width, int height, float previewBrightness,
+                           const QString& path, CAlignmentThreadPool* pool);
+    void addBatchToStack(SStackingRun& run, int first, int end);
+    // False (nothing made) without an accumulator, frames or memory.
+    bool averageStack(SStackingRun& run, std::vector<unsigned short>* image, std::vector<float>* floatImage);
+    void printStackingTimes(const SStackingRun& run);
+    QString saveMasterImage(SStackingRun& run, const unsigned short* image, const float* floatImage);
 
     // ffmpeg as the video conversion runs it: the program folder's
     // "ffmpeg/ffmpeg", else the first one in an absolute folder of PATH;

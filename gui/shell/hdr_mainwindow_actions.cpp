@@ -120,6 +120,7 @@ void HDRMainWindow::createActions()
                                          &HDRMainWindow::loadExposureLatitudeFromAction);
     loadVideoExposureLatitudeAct = makeAction("VideoInSequenz", tr("Bildsequenz aus Video..."),
                                               &HDRMainWindow::loadVideoExposureLatitudeFromAction);
+    stackImagesAct = makeAction("StackImages", tr("Bildsequenz stapeln..."), &HDRMainWindow::loadAndStackImages);
     exposureSeriesBrowseAct = makeAction("batchbrowser", tr("Bildsequenz-Browser..."),
                                          &HDRMainWindow::exposureSeriesBrowse);
     historyShowAct = makeAction("History", tr("History anzeigen..."), &HDRMainWindow::historyShow);
@@ -293,7 +294,7 @@ void HDRMainWindow::createMenus()
     fileMenu = new QMenu(tr("Datei"), this);
     fileMenu->addAction(newProjectAct);
     fileMenu->addSeparator();
-    fileMenu->addActions({ loadExposureLatitudeAct, loadVideoExposureLatitudeAct, exposureSeriesBrowseAct,
+    fileMenu->addActions({ loadExposureLatitudeAct, loadVideoExposureLatitudeAct, stackImagesAct, exposureSeriesBrowseAct,
                            historyShowAct });
     fileMenu->addSeparator();
     fileMenu->addActions({ saveResultImageAct, sendResultImageToAct, exportExposureSeriesAct, createExposureSeriesAct });

@@ -3,6 +3,8 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_support.h"
 
+#include "engine/runtime/mp_maths.h"
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QComboBox>
@@ -134,4 +136,9 @@ void HDROptionsWindow::showEvent(QShowEvent* event)
 {
     m_bApplied = false;
     HDRInfoDialog::showEvent(event);
+}
+
+void HDROptionsWindow::setLuminanceWeights(float red, float green, float blue)
+{
+    MP_UI_SetLuminanceWeights(red, green, blue);
 }

@@ -151,6 +151,8 @@ public:
     // Hands the luminance weights to the engine (the defaults until the
     // window's weights exist); counted.
     void applyLuminanceWeights() { ++m_iLuminanceWeightsApplied; }
+    // Sets the three luminance weights, which the engine takes at once.
+    void setLuminanceWeights(float red, float green, float blue);
     int luminanceWeightsApplied() const { return m_iLuminanceWeightsApplied; }
     // ---- end ----
 

@@ -297,6 +297,90 @@
         <source>Nicht neu laden</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Biasframes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Darkframes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flatframes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lightframes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Letzte Einstellungen verwenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Möchten Sie die letzten Einstellungen des Stacking-Moduls erneut verwenden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Letzte Einstellungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neue Einstellungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bildsequenz stapeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welche Art von Bildern wollen Sie stapeln?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfe-Prüfung berechnen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Möchten Sie eine Schärfeprüfung berechnen lassen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfe prüfen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>keine Prüfung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welche Schärfegrenze möchten Sie festlegen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfegrenze festlegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sigma</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>90%</source>
+        <translation type="unfinished">3D {90%?}</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation type="unfinished">3D {50%?}</translation>
+    </message>
+    <message>
+        <source>10%</source>
+        <translation type="unfinished">3D {10%?}</translation>
+    </message>
+    <message>
+        <source>nicht entfernen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CGradientDialog</name>
@@ -5730,6 +5814,66 @@
     <message>
         <source>Jpeg 16-Bit (*.jp2)</source>
         <translation>JPEG 2000 16-Bit (*.jp2)</translation>
+    </message>
+    <message>
+        <source>Bildsequenz stapeln...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BIASframes auswählen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masterbias</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DARKframes auswählen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masterdark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FLATframes auswählen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masterflat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LIGHTframes auswählen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masterlight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gestapeltes Bild speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erneut speichern?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Stacking Ergebnis in einem weiteren Format speichern?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher für das Stacking-Ergebnisbild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher für die Bildverrechnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Bild konnte gestapelt werden.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -13544,6 +13688,18 @@
     </message>
     <message>
         <source>Bilder laden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schärfeprüfung der Bildsequenz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bildsequenz Stapeln</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gestapeltes Bild wird gespeichert...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

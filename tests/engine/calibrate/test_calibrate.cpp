@@ -202,3 +202,57 @@ TEST(Accumulate, SumsFramesAndChecksPointers)
     EXPECT_EQ(MP_MT_AccumulateRGB48(w, h, nullptr, a.data()), MP_ZEROPOINTER);
     EXPECT_EQ(MP_MT_AccumulateRGB48(w, h, sum.data(), nullptr), MP_ZEROPOINTER);
 }
+
+// Frames with one varying value in the green channel of every pixel, added
+// under the stacking name and averaged: the integer and the float master.
+TEST(AverageStack, ExactAveragesOfStackedFrames)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<unsigned short> values;
+        unsigned short mean16;
+        float meanFloat;
+    };
+    const SCase cases[] = {
+        { "darks", { 10, 20, 31 }, 20, 3.1027e-4f },
+        { "bias", { 0, 0, 1, 2 }, 0, 1.1444e-5f },
+        { "full scale", { 65535, 65535 }, 65535, 1.0f },
+        { "1, 2, 4", { 1, 2, 4 }, 2, 7.0f / 65535.0f / 3.0f },
+    };
+    const int w = 37, h = 29;   // several row bands
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned> sum(size_t(w) * h * 3, 0);
+        for (size_t k = 0; k < c.values.size(); ++k) {
+            const Image frame = Uniform(w, h, 100 + unsigned(k), c.values[k], 7);
+            ASSERT_EQ(MP_MT_AddToStack(w, h, sum.data(), frame.data()), 0);
+        }
+        const int n = int(c.values.size());
+        std::vector<unsigned short> out16(sum.size(), 1);
+        std::vector<float> outFloat(sum.size(), -1.0f);
+        ASSERT_EQ(MP_MT_AverageStack(w, h, sum.data(), n, out16.data(), outFloat.data()), 0);
+        unsigned redSum = 0;
+        for (int k = 0; k < n; ++k)
+            redSum += 100 + unsigned(k);
+        for (size_t p = 0; p < sum.size(); p += 3) {
+            ASSERT_EQ(out16[p], redSum / unsigned(n)) << p;
+            ASSERT_EQ(out16[p + 1], c.mean16) << p;
+            ASSERT_NEAR(outFloat[p + 1], c.meanFloat, c.meanFloat * 1e-4f + 1e-9f) << p;
+            ASSERT_EQ(out16[p + 2], 7) << p;
+            ASSERT_FLOAT_EQ(outFloat[p + 2], 7.0f * float(n) / 65535.0f / float(n));
+        }
+    }
+}
+
+TEST(AverageStack, RefusesNoFramesAndMissingSums)
+{
+    std::vector<unsigned> sum(12, 9);
+    std::vector<unsigned short> out16(12, 5);
+    EXPECT_EQ(MP_MT_AverageStack(2, 2, sum.data(), 0, out16.data(), nullptr), MP_BADSIZE);
+    EXPECT_EQ(MP_MT_AverageStack(2, 2, nullptr, 1, out16.data(), nullptr), MP_ZEROPOINTER);
+    EXPECT_EQ(out16, std::vector<unsigned short>(12, 5));
+    // one output alone
+    EXPECT_EQ(MP_MT_AverageStack(2, 2, sum.data(), 2, out16.data(), nullptr), 0);
+    EXPECT_EQ(out16, std::vector<unsigned short>(12, 4));
+}

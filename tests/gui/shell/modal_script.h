@@ -29,6 +29,10 @@ public:
     void Answer(const QString& boxText, const QString& button) { m_Answers[boxText] = button; }
     // The path typed into the next file dialogs ("" cancels).
     void FileDialog(const QString& path) { m_strFile = path; }
+    // Texts for the next file dialogs, one each in order, before the path above.
+    void FileDialogs(const QStringList& texts) { m_lstFiles = texts; }
+    // Runs with each file dialog before it is answered.
+    void OnFileDialog(std::function<void(QFileDialog*)> hook) { m_fnFileHook = std::move(hook); }
     // Runs with each box before it is answered.
     void OnBox(std::function<void(QMessageBox*)> hook) { m_fnHook = std::move(hook); }
     // Runs with any other dialog before it is rejected.
@@ -50,12 +54,15 @@ private:
     {
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             m_lstSeen << QStringLiteral("<file dialog>");
-            if (m_strFile.isEmpty()) {
+            if (m_fnFileHook)
+                m_fnFileHook(dialog);
+            const QString text = m_lstFiles.isEmpty() ? m_strFile : m_lstFiles.takeFirst();
+            if (text.isEmpty()) {
                 dialog->reject();
                 return;
             }
             dialog->selectNameFilter(dialog->nameFilters().value(0));
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_strFile);
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(text);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             return;
         }
@@ -86,6 +93,8 @@ private:
     QTimer m_Timer;
     QMap<QString, QString> m_Answers;
     QString m_strFile;
+    QStringList m_lstFiles;
+    std::function<void(QFileDialog*)> m_fnFileHook;
     std::function<void(QMessageBox*)> m_fnHook;
     std::function<void(QDialog*)> m_fnDialogHook;
 };

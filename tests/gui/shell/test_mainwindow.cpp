@@ -498,7 +498,8 @@ TEST_F(MainWindowShared, MenusInOrder)
     QAction* const sep = nullptr;
     EXPECT_EQ(Entries(w().fileMenu),
               (std::vector<QAction*>{ a(&M::newProjectAct), sep, a(&M::loadExposureLatitudeAct),
-                                      a(&M::loadVideoExposureLatitudeAct), a(&M::exposureSeriesBrowseAct),
+                                      a(&M::loadVideoExposureLatitudeAct), a(&M::stackImagesAct),
+                                      a(&M::exposureSeriesBrowseAct),
                                       a(&M::historyShowAct), sep, a(&M::saveResultImageAct), a(&M::sendResultImageToAct),
                                       a(&M::exportExposureSeriesAct), a(&M::createExposureSeriesAct), sep,
                                       a(&M::printResultImageAct), sep, a(&M::clipboardResultImageAct), sep,

@@ -1,6 +1,5 @@
 // One image as a new series, the master replaced by another file (warning,
-// undo point, scaling, preview mode) and the stacked result of frame
-// stacking offered as a single image.
+// undo point, scaling, preview mode).
 
 #include "tests/gui/shell/calc_fixture.h"
 #include "tests/gui/shell/modal_script.h"
@@ -19,7 +18,6 @@ using TestSupport::CModalScript;
 
 const QString c_ReplaceWarning = QStringLiteral("Aktuelles Bild ersetzen");
 const QString c_PluginNotice = QStringLiteral("Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden.");
-const QString c_StackQuestion = QStringLiteral("Wollen Sie das gestapelte Ergebnisbild einladen?");
 
 class SingleImage : public CCalcWindowTest
 {
@@ -37,7 +35,6 @@ protected:
     void TearDown() override
     {
         HDRMainWindow::s_bReplaceWarning = true;
-        HDRMainWindow::setFrameStackingRun(nullptr);
         CCalcWindowTest::TearDown();
     }
     // A flat grey image of the size as TIFF (16 bits per channel).
@@ -176,45 +173,6 @@ TEST_F(SingleImage, ASmallerReplacementIsScaledUpAndTheSeriesKeepsItsSize)
         // the recomputed view shows it: a fusion ran after the replacement
         EXPECT_GT(Calls(kFusion), 0);
         TestSupport::DispatchCounts().clear();
-    }
-}
-
-TEST_F(SingleImage, FrameStackingOffersItsSavedResult)
-{
-    HDRMainWindow& w = window();
-    const QString stacked = WriteFlat(QStringLiteral("stacked.tif"), kW, kH, 20000);
-    struct SCase
-    {
-        const char* name;
-        QString result;      // what the module returns
-        const char* answer;  // to the question
-        bool asked;
-        QStringList loaded;
-    };
-    const SCase cases[] = {
-        { "saved, yes", stacked, "Ja", true, { "stacked.tif" } },
-        { "saved as tif32, yes", m_Dir.filePath(QStringLiteral("stacked.tif32")), "Ja", true, { "stacked.tif" } },
-        { "saved, no", stacked, "Nein", true, {} },
-        { "nothing saved", QString(), "Ja", false, {} },
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        w.saveProjectAct->setEnabled(false);
-        Quiet([&] { w.resetProject(); });
-        MakeSeries(2);
-        int before = -1;
-        HDRMainWindow::setFrameStackingRun([&c, &before]() {
-            before = MP_GetAlignMTBSize();
-            MP_UI_SetAlignMTBSize(before + 3);   // the module changes it through the alignment quality
-            return c.result;
-        });
-        CModalScript script;
-        script.Answer(c_StackQuestion, QString::fromUtf8(c.answer));
-        Quiet([&] { w.loadAndStackImages(); });
-        EXPECT_EQ(script.m_lstSeen.contains(c_StackQuestion), c.asked);
-        EXPECT_EQ(LoadedNames(), c.loaded);
-        EXPECT_EQ(MP_GetAlignMTBSize(), before);
-        EXPECT_TRUE(w.m_lstPendingCalls.contains(QStringLiteral("stackImageSequence")));
     }
 }
 
