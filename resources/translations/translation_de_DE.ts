@@ -12862,6 +12862,72 @@
     </message>
 </context>
 <context>
+    <name>SelectivePainterTransfer::CElement</name>
+    <message>
+        <source>Selective Painter Transfer Window Image</source>
+        <translation>Der aktuelle Inhalt des Ziels; beim Überfahren erscheint sein Composingbild.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask Max</source>
+        <translation>Behält an jedem Pixel den helleren Wert von Maske und Quelle.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask Min</source>
+        <translation>Behält an jedem Pixel den dunkleren Wert von Maske und Quelle.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask MaxSubMin</source>
+        <translation>Ersetzt die Maske durch den Unterschied zwischen Maske und Quelle.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Open Painter</source>
+        <translation>Öffnet den selektiven Pinsel mit dieser Maske.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Image</source>
+        <translation>Ersetzt dieses Composingbild durch die Quelle.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask</source>
+        <translation>Ersetzt diese Maske durch die Quelle.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePainterTransfer::CTopControls</name>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Standard</source>
+        <translation>Zeigt oder verbirgt die Masken für Ton- und Farbeffekte.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Colorfilter</source>
+        <translation>Zeigt oder verbirgt die Farbfilter-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Colorize</source>
+        <translation>Zeigt oder verbirgt die Einfärbe-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Composite</source>
+        <translation>Zeigt oder verbirgt die Composing-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Texture</source>
+        <translation>Zeigt oder verbirgt die Textur-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select 3D</source>
+        <translation>Zeigt oder verbirgt die 3D-Maske.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Current Image</source>
+        <translation>Aktuelles Bild</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Current Mask</source>
+        <translation>Aktuelle Maske</translation>
+    </message>
+</context>
+<context>
     <name>SplashScreen</name>
     <message>
         <source>Initialisiere System</source>

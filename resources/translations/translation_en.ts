@@ -12862,6 +12862,72 @@
     </message>
 </context>
 <context>
+    <name>SelectivePainterTransfer::CElement</name>
+    <message>
+        <source>Selective Painter Transfer Window Image</source>
+        <translation>The target&apos;s current content; hover to see its composite picture.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask Max</source>
+        <translation>Keeps the brighter value of the mask and the source at each pixel.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask Min</source>
+        <translation>Keeps the darker value of the mask and the source at each pixel.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask MaxSubMin</source>
+        <translation>Replaces the mask by the difference between the mask and the source.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Open Painter</source>
+        <translation>Opens the selective painter on this mask.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Image</source>
+        <translation>Replaces this composite picture by the source.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask</source>
+        <translation>Replaces this mask by the source.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePainterTransfer::CTopControls</name>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Standard</source>
+        <translation>Shows or hides the tone and colour effect masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Colorfilter</source>
+        <translation>Shows or hides the colour filter masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Colorize</source>
+        <translation>Shows or hides the colorize masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Composite</source>
+        <translation>Shows or hides the composite masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Texture</source>
+        <translation>Shows or hides the texture masks.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select 3D</source>
+        <translation>Shows or hides the 3D mask.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Current Image</source>
+        <translation>Current picture</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Current Mask</source>
+        <translation>Current mask</translation>
+    </message>
+</context>
+<context>
     <name>SplashScreen</name>
     <message>
         <source>Initialisiere System</source>
