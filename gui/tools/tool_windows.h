@@ -289,8 +289,9 @@ public:
     void RotateRight() { m_lstOperations << QStringLiteral("rotateRight"); }
     const QStringList& operations() const { return m_lstOperations; }
     void clearOperations() { m_lstOperations.clear(); }
-    // Removes every mask and effect: the recorded operations go too.
-    void Clear() { m_lstOperations.clear(); }
+    // Removes every mask and effect: the recorded operations go too, and the
+    // mask display returns to its construction values.
+    void Clear();
 
     // What the painter's image view reads; each may be null (or invalid)
     // until the window's own set-up provides it.

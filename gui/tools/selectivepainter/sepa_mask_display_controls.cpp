@@ -172,6 +172,14 @@ void CSePa_MaskDisplayControls::OnMaskColorChanged(int iButtonId)
     emit SigUpdate(0);
 }
 
+void CSelectivePainter::Clear()
+{
+    GUI::LogLine(QStringLiteral("CSelectivePainter::Clear()"));
+    m_lstOperations.clear();
+    if (m_pMaskDisplayControls != nullptr)
+        m_pMaskDisplayControls->Reset();
+}
+
 QColor CSePa_MaskDisplayControls::sMaskColor(int index)
 {
     const SMaskOverlayRgb& c = kMaskOverlayColors[index >= 0 && index < kMaskColorCount ? index : 0];

@@ -257,7 +257,9 @@ TEST_F(SePaPanels, ColourButtonsAndTheGrooveGradient)
 
     m_pDisplay->m_bOpacityOverride = true;
     m_pDisplay->m_fMaskOpacity = 0.9f;
-    m_pDisplay->Reset();
+    testing::internal::CaptureStdout();
+    m_Owner.Clear();
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(m_pDisplay->m_iMaskColor, 3);
     EXPECT_TRUE(m_pDisplay->ColorButton(3)->isChecked());
     EXPECT_FALSE(m_pDisplay->m_bOpacityOverride);
