@@ -25,6 +25,8 @@
 class CSePa_Painter;
 class CSePa_MaskContainer;
 class CSePa_PaintControls;
+class CSePa_CentralControls;
+class CSePa_MaskDisplayControls;
 struct SSePa_BrushArea;
 
 // The tool windows take their group of the shortcut file; their own keys
@@ -223,8 +225,9 @@ public:
     void RotateRight() { m_lstOperations << QStringLiteral("rotateRight"); }
     const QStringList& operations() const { return m_lstOperations; }
     void clearOperations() { m_lstOperations.clear(); }
-    // Removes every mask and effect: the recorded operations go too.
-    void Clear() { m_lstOperations.clear(); }
+    // Removes every mask and effect: the recorded operations go too, and the
+    // mask display returns to its construction values.
+    void Clear();
 
     // What the painter's image view reads; each may be null (or invalid)
     // until the window's own set-up provides it.
@@ -237,10 +240,21 @@ public:
     // The paint controls, not owned; null until the window's set-up makes them.
     CSePa_PaintControls* GetPaintControls() const { return m_pPaintControls; }
     void SetPaintControls(CSePa_PaintControls* controls) { m_pPaintControls = controls; }
-    // Page of the central controls: 0 the image, other values the texture
-    // selector or the colour wheel (the image page until they are built).
-    int GetCentralPageIndex() const { return m_iCentralPageIndex; }
+    // Page of the central controls: 0 the image, 1 the texture selector, 2
+    // the colour wheel (the set index while the window has no central
+    // controls).
+    int GetCentralPageIndex() const;
     void SetCentralPageIndex(int index) { m_iCentralPageIndex = index; }
+    // The central controls and the mask display, not owned; null until the
+    // window's set-up makes them.
+    CSePa_CentralControls* GetCentralControls() const { return m_pCentralControls; }
+    void SetCentralControls(CSePa_CentralControls* controls) { m_pCentralControls = controls; }
+    CSePa_MaskDisplayControls* GetMaskDisplayControls() const { return m_pMaskDisplayControls; }
+    void SetMaskDisplayControls(CSePa_MaskDisplayControls* controls) { m_pMaskDisplayControls = controls; }
+    // Rejects only while the central controls show the image page.
+    void reject() override;
+    // The page controls' close button: the window is accepted.
+    void OnClose() { accept(); }
     // The painter's current result (16-bit RGB), not owned.
     const Helper::SImageDataRef& GetResultImage() const { return m_ResultImage; }
     void SetResultImage(const Helper::SImageDataRef& image) { m_ResultImage = image; }
@@ -250,6 +264,8 @@ private:
     const SSePa_BrushArea* m_pBrushArea = nullptr;
     CSePa_MaskContainer* m_pMaskContainer = nullptr;
     CSePa_PaintControls* m_pPaintControls = nullptr;
+    CSePa_CentralControls* m_pCentralControls = nullptr;
+    CSePa_MaskDisplayControls* m_pMaskDisplayControls = nullptr;
     int m_iCentralPageIndex = 0;
     Helper::SImageDataRef m_ResultImage;
     SSePa_PainterData m_PainterData;

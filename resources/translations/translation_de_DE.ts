@@ -2598,6 +2598,37 @@
     </message>
 </context>
 <context>
+    <name>CSePa_MainControls</name>
+    <message>
+        <source>Selective Painter Window Radar Collapsible Title</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Radar Collapsible</source>
+        <translation>Übersicht über das ganze Bild mit dem sichtbaren Ausschnitt.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window 1-Zu-1 Zoom</source>
+        <translation>Zeigt das Bild in Originalgröße (ein Bildpixel je Bildschirmpixel).</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Zoom</source>
+        <translation>Vergrößert oder verkleinert das Bild.</translation>
+    </message>
+</context>
+<context>
     <name>CSePa_MaskControls</name>
     <message>
         <source>mask_standard_originalblend</source>
@@ -3142,6 +3173,40 @@
     <message>
         <source>tooltip Selective Painter Window Colorize Reset Destination Color</source>
         <translation>Setzt die Farbe auf Grau zurück.</translation>
+    </message>
+</context>
+<context>
+    <name>CSePa_MaskDisplayControls</name>
+    <message>
+        <source>Mask opacity</source>
+        <translation>Maskendeckkraft</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Mask Opacity</source>
+        <translation>Wie stark die Maskenüberlagerung das Bild bedeckt.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Mask Color</source>
+        <translation>Die Farbe, in der die Maske über dem Bild gezeigt wird.</translation>
+    </message>
+</context>
+<context>
+    <name>CSePa_PageControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Close</source>
+        <translation>Schließt den selektiven Pinsel.</translation>
     </message>
 </context>
 <context>
@@ -13701,6 +13766,72 @@
     <message>
         <source>Gestapeltes Bild wird gespeichert...</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePainterTransfer::CElement</name>
+    <message>
+        <source>Selective Painter Transfer Window Image</source>
+        <translation>Der aktuelle Inhalt des Ziels; beim Überfahren erscheint sein Composingbild.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask Max</source>
+        <translation>Behält an jedem Pixel den helleren Wert von Maske und Quelle.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask Min</source>
+        <translation>Behält an jedem Pixel den dunkleren Wert von Maske und Quelle.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask MaxSubMin</source>
+        <translation>Ersetzt die Maske durch den Unterschied zwischen Maske und Quelle.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Open Painter</source>
+        <translation>Öffnet den selektiven Pinsel mit dieser Maske.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Image</source>
+        <translation>Ersetzt dieses Composingbild durch die Quelle.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Paste Mask</source>
+        <translation>Ersetzt diese Maske durch die Quelle.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePainterTransfer::CTopControls</name>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Standard</source>
+        <translation>Zeigt oder verbirgt die Masken für Ton- und Farbeffekte.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Colorfilter</source>
+        <translation>Zeigt oder verbirgt die Farbfilter-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Colorize</source>
+        <translation>Zeigt oder verbirgt die Einfärbe-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Composite</source>
+        <translation>Zeigt oder verbirgt die Composing-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select Texture</source>
+        <translation>Zeigt oder verbirgt die Textur-Masken.</translation>
+    </message>
+    <message>
+        <source>tooltip Selective Painter Window Type Select 3D</source>
+        <translation>Zeigt oder verbirgt die 3D-Maske.</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Current Image</source>
+        <translation>Aktuelles Bild</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Current Mask</source>
+        <translation>Aktuelle Maske</translation>
     </message>
 </context>
 <context>

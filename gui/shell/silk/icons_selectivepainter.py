@@ -1,4 +1,5 @@
-"""Icons of the selective painter: the colour wheel page, the paint tool bar
+"""Icons of the selective painter: the colour wheel page, the navigation and
+mask display panels, the transfer window, the paint tool bar
 (paint, brush and pick modes, brush files), the texture selector (overlay
 buttons of the thumbnails, texture database buttons) and the mask control
 column (type buttons, mask tools, 3D light page).
@@ -235,7 +236,18 @@ SELECTIVEPAINTER = {
     "SP_3D_Mode03_Anaglyph": lambda x, y: _ring(x, y, 0, 2.6, 5, 8) or _ring(x, y, 1.6, 2.6, 11, 8),
     "SP_3D_ColorPick": _pipette,
     "SP_3D_AdaptiveDepth": lambda x, y: _letter_d(x, y) and x <= 9 or _arrow_up(x + 3, y) and x > 9,
+    # navigation: the 1:1 zoom button ("1:1")
+    "SP_1zu1": lambda x, y: ((abs(x - 4) <= 0.8 or abs(x - 12) <= 0.8) and 3.5 <= y <= 12.5)
+    or (abs(x - 8) <= 0.9 and (abs(y - 6) <= 0.9 or abs(y - 10) <= 0.9)),
 }
+# The transfer window's element buttons: the paste forms and "open painter".
+for _name in ("MaskPaste", "MaskPaste_Max", "MaskPaste_Min", "MaskPaste_MaxSubMin"):
+    SELECTIVEPAINTER["SP_Transfer_" + _name] = SELECTIVEPAINTER["SP_" + _name]
+SELECTIVEPAINTER["SP_Transfer_open"] = lambda x, y: _square_outline(x, y) or _arrow_up(x, y + 1)
+# The mask display's overlay colours: a disc each (the tile tells them apart).
+for _name in ("Farbfilter_weiss", "Farbfilter_rot", "Farbfilter_orange", "Farbfilter_gelb", "Farbfilter_grun",
+              "Farbfilter_cyan", "Farbfilter_blau", "Farbfilter_violett"):
+    SELECTIVEPAINTER[_name] = _disc_of(5.0)
 for _name in ("SP_tdb_load", "SP_tdb_save", "SP_tdb_default", "SP_Undo", "SP_Redo", "SP_SmoothLight",
               "SP_SmoothStrong", "SP_SmoothVeryStrong", "SP_MaskInvert", "SP_MaskClear", "SP_ErodeSmall",
               "SP_ErodeLarge", "SP_DilateSmall", "SP_DilateLarge", "SP_IntensityDecrease", "SP_IntensityIncrease",

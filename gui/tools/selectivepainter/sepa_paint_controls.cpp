@@ -5,6 +5,7 @@
 #include "foundation/shortcuts.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
+#include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_settings_file.h"
@@ -639,4 +640,6 @@ void CSelectivePainter::SetupShortcuts(CShortcutManager* manager)
     manager->SetGroup(QStringLiteral("SelectivePainter"));
     if (m_pPaintControls != nullptr)
         m_pPaintControls->SetupShortcuts(manager);
+    if (m_pMaskDisplayControls != nullptr)
+        m_pMaskDisplayControls->SetupShortcuts(manager);
 }
