@@ -221,6 +221,7 @@ TEST_F(MainWindowColourModule, AnAcceptedLayerReachesThePostProcessingRunAndReco
 
     // The red half turned green; the blue half is untouched.
     int recoloured = 0, kept = 0, samples = 0;
+    QString firstMiss;
     for (int y = 4; y < h - 4; y += 7)
         for (int x = 4; x < w - 4; x += 5) {
             if (std::abs(x - w / 2) < 6)
@@ -228,22 +229,15 @@ TEST_F(MainWindowColourModule, AnAcceptedLayerReachesThePostProcessingRunAndReco
             ++samples;
             const QColor was = PixelColour(before, w, x, y);
             const QColor now = PixelColour(after, w, x, y);
-            if (x < w / 2) {
-                if (HueDistance(now.hsvHueF(), std::fmod(was.hsvHueF() + 0.33, 1.0)) < 0.05)
-                    ++recoloured;
-                else
-                    ADD_FAILURE() << "red at " << x << "," << y << " hue " << was.hsvHueF() << " -> " << now.hsvHueF();
-            } else {
-                const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 3;
-                if (after[i] == before[i] && after[i + 1] == before[i + 1] && after[i + 2] == before[i + 2])
-                    ++kept;
-                else
-                    ADD_FAILURE() << "blue changed at " << x << "," << y;
-            }
+            const bool ok = x < w / 2 ? HueDistance(now.hsvHueF(), std::fmod(was.hsvHueF() + 0.33, 1.0)) < 0.05
+                                      : now.rgba64() == was.rgba64();
+            (x < w / 2 ? recoloured : kept) += ok ? 1 : 0;
+            if (!ok && firstMiss.isEmpty())
+                firstMiss = QStringLiteral("%1,%2: hue %3 -> %4").arg(x).arg(y).arg(was.hsvHueF()).arg(now.hsvHueF());
         }
     EXPECT_GT(recoloured, 0);
     EXPECT_GT(kept, 0);
-    EXPECT_EQ(recoloured + kept, samples);
+    EXPECT_EQ(recoloured + kept, samples) << "first miss at " << firstMiss.toStdString();
 
     // Switched off in the dock, the run no longer recolours.
     dock().m_pColorModuleActiveButton->click();
