@@ -93,6 +93,8 @@ protected:
         PostProcessingServices::SetEditingEffectsHooks(nullptr, &RecordColourRun);
         m_iColourActive = MP_GetColorModuleActive();
         window().m_pColorModule->Clear();
+        MP_UI_SetColorModuleActive(0);
+        dock().m_pColorModuleActiveButton->setChecked(false);
     }
     void TearDown() override
     {
@@ -191,7 +193,7 @@ TEST_F(MainWindowColourModule, AnAcceptedLayerReachesThePostProcessingRunAndReco
     int w = 0, h = 0;
     const std::vector<unsigned short> before = PostProcessed(&w, &h);
     ASSERT_FALSE(before.empty());
-    ASSERT_EQ(SeenColourRun().calls, 0);  // the module is off and empty so far
+    ASSERT_EQ(SeenColourRun().calls, 0);  // the module is off so far
     const QColor red = PixelColour(before, w, w / 4, h / 2);
     const QColor blue = PixelColour(before, w, 3 * w / 4, h / 2);
     ASSERT_LT(HueDistance(red.hsvHueF(), 0.0), 0.08);
