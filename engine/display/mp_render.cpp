@@ -516,11 +516,9 @@ int MP_UI_RenderCropPreview(int W, int H, unsigned int* target, int w, int h, co
     const bool render = !(outLeft && outTop && outRight);
     const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
     const int fw = r.right - r.left, fh = r.bottom - r.top;
-    if (render && W > 0 && H > 0) {
-        const unsigned int bg = MP_BackgroundPixel();
-        for (size_t i = 0, n = size_t(W) * H; i < n; ++i)
-            target[i] = bg;
-    }
+    // the fit itself is written in full by the bands below
+    if (render && W > 0 && H > 0)
+        MP_FillOutsideFitRect(target, W, H, r);
     if (render && fw > 0 && fh > 0) {
         // the source column of each target column, once per render
         std::unique_ptr<int[]> columns(new (std::nothrow) int[size_t(fw)]);
