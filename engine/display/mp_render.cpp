@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -143,6 +144,7 @@ struct CropJob
     int width;
     int height;
     int a, b, c, d;
+    const int* columns;   // source pixel offset (3 * sx) per target column of the fit, or null
 };
 
 void CropBand(TaskFuncParams t)
@@ -157,8 +159,9 @@ void CropBand(TaskFuncParams t)
         const unsigned short* src = job->image + size_t(sy) * w * 3;
         const bool rowInside = y > job->c && y < job->d;
         for (int x = r.left; x < r.right; ++x) {
-            const int sx = MP_TruncClamp(float(x - r.left) / fw * float(w), 0, w - 1);
-            const unsigned short* p = src + size_t(sx) * 3;
+            const unsigned short* p =
+                job->columns ? src + job->columns[x - r.left]
+                             : src + size_t(MP_TruncClamp(float(x - r.left) / fw * float(w), 0, w - 1)) * 3;
             const int R8 = p[0] >> 8, G8 = p[1] >> 8, B8 = p[2] >> 8;
             if (rowInside && x > job->a && x < job->b) {
                 row[x] = MP_OpaquePixel(R8, G8, B8);
@@ -513,13 +516,16 @@ int MP_UI_RenderCropPreview(int W, int H, unsigned int* target, int w, int h, co
     const bool render = !(outLeft && outTop && outRight);
     const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
     const int fw = r.right - r.left, fh = r.bottom - r.top;
-    if (render && W > 0 && H > 0) {
-        const unsigned int bg = MP_BackgroundPixel();
-        for (size_t i = 0, n = size_t(W) * H; i < n; ++i)
-            target[i] = bg;
-    }
+    // the fit itself is written in full by the bands below
+    if (render && W > 0 && H > 0)
+        MP_FillOutsideFitRect(target, W, H, r);
     if (render && fw > 0 && fh > 0) {
-        CropJob job{target, W, r, image, w, h, 0, 0, 0, 0};
+        // the source column of each target column, once per render
+        std::unique_ptr<int[]> columns(new (std::nothrow) int[size_t(fw)]);
+        if (columns)
+            for (int x = 0; x < fw; ++x)
+                columns[size_t(x)] = 3 * MP_TruncClamp(float(x) / float(fw) * float(w), 0, w - 1);
+        CropJob job{target, W, r, image, w, h, 0, 0, 0, 0, columns.get()};
         job.a = r.left + RoundHalfAway(float(fw - 1) * cropLeft) - (cropLeft >= 0.5f ? 1 : 0);
         job.b = r.left + RoundHalfAway(float(fw - 1) * cropRight) + (cropRight <= 0.5f ? 1 : 0);
         job.c = r.top + RoundHalfAway(float(fh - 1) * cropTop) - (cropTop >= 0.5f ? 1 : 0);

@@ -272,7 +272,8 @@ void CCropWindow::Refresh(quint32 uiUpdateFlags)
             const Helper::CClampedRectF crop = m_pLabel->m_pSelection->GetRelativeRect();
             MP_UI_RenderCropPreview(pw, ph, buffer, w, h, image, crop.Left(), crop.Top(), crop.Right(),
                                     crop.Bottom(), nullptr, nullptr, nullptr, nullptr);
-            const QImage picture(reinterpret_cast<const uchar*>(buffer), pw, ph, 4 * pw, QImage::Format_ARGB32);
+            // every rendered pixel is opaque: no premultiplying on the way to the pixmap
+            const QImage picture(reinterpret_cast<const uchar*>(buffer), pw, ph, 4 * pw, QImage::Format_RGB32);
             m_pLabel->setPixmap(CreatePixmapThreadSafe(&picture).m_Pixmap);
             update();
         }
