@@ -143,7 +143,7 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
 
     // An effect by "hinzufügen" in the effects list's context menu.
     Journey::ShowOperatorLists(dock);
-    QListWidget* effects = dock.m_pFilterList;
+    QListWidget* effects = dock.m_pPostProcessList;
     QListWidgetItem* blur = FindPostProcessingListItem(effects, QStringLiteral("Gauss-Weichzeichnung"));
     ASSERT_NE(blur, nullptr);
     const QPoint blurAt = Journey::ShowListItem(effects, blur);
@@ -189,6 +189,6 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     const QImage toned = PostProcessingPreviewImage(w);
     EXPECT_GT(PostProcessingPreviewChange(blurred, toned), 0.2) << tm->text().toStdString();
     const int n = int(before + 2);
-    EXPECT_EQ(dock.m_pFilterStackGroupBox->title(), QStringLiteral("gewählte Filter (%1/%1)").arg(n));
-    EXPECT_EQ(dock.m_pStackList->count(), n);
+    EXPECT_EQ(dock.m_pChoosenFilterGroupBox->title(), QStringLiteral("gewählte Filter (%1/%1)").arg(n));
+    EXPECT_EQ(dock.m_pChoosenFilterList->count(), n);
 }

@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        d().m_pFilterSearchEdit->clear();
+        d().m_pFilterSearchLineEdit->clear();
         d().m_pFilterAllButton->click();
         d().m_pFilterListImportanceAllButton->click();
         d().m_pFilterListTMImportanceAllButton->click();
@@ -101,7 +101,7 @@ protected:
     }
     static QListWidget* list(bool tonemapping)
     {
-        return tonemapping ? static_cast<QListWidget*>(d().m_pTonemappingList) : d().m_pFilterList;
+        return tonemapping ? static_cast<QListWidget*>(d().m_pTonemappingList) : d().m_pPostProcessList;
     }
     static QString kernel(const QListWidgetItem* item)
     {
@@ -145,7 +145,7 @@ TEST_F(PostProcessingImportance, ButtonsAreNamedAndBothListsStartWithEveryClass)
 
 TEST_F(PostProcessingImportance, CollapsingTheEffectsGroupRemovesTheButtonRowsMargins)
 {
-    QLayout* main = d().m_pFilterCollapsible->layout();
+    QLayout* main = d().m_pPostProcessCollapsible->layout();
     ASSERT_NE(main, nullptr);
     QLayout* row = nullptr;
     for (int i = 0; i < main->count() && !row; ++i)
@@ -156,7 +156,7 @@ TEST_F(PostProcessingImportance, CollapsingTheEffectsGroupRemovesTheButtonRowsMa
         EXPECT_GE(row->indexOf(group(false)[size_t(k)]), 0) << k;
     row->setSpacing(6);
     row->setContentsMargins(3, 3, 3, 3);
-    emit d().m_pFilterCollapsible->collapse();
+    emit d().m_pPostProcessCollapsible->collapse();
     EXPECT_EQ(row->spacing(), 0);
     EXPECT_EQ(row->contentsMargins(), QMargins(0, 0, 0, 0));
 }
@@ -261,9 +261,9 @@ TEST_F(PostProcessingImportance, SearchCategoryAndImportanceAllApply)
 {
     QListWidget* l = list(false);
     // Colour filters off, the search text "a", class 1.
-    d().m_apFilterCategoryButtons[4]->click();
-    ASSERT_FALSE(d().m_apFilterCategoryButtons[4]->isChecked());
-    d().m_pFilterSearchEdit->setText(QStringLiteral("A"));
+    d().filterCategoryButtons()[4]->click();
+    ASSERT_FALSE(d().filterCategoryButtons()[4]->isChecked());
+    d().m_pFilterSearchLineEdit->setText(QStringLiteral("A"));
     group(false)[1]->click();
     int visible = 0, hiddenByImportanceOnly = 0, hiddenByOthersOnly = 0;
     for (int r = 0; r < l->count(); ++r) {
