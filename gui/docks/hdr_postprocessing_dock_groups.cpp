@@ -278,7 +278,8 @@ void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* 
         } else {
             b = new QPushButton(this);
             b->setCheckable(true);
-            const QColor colour = g_categoryColors[c.colour];
+            // Panorama has no colour of its own: an unset colour (0, 0, 0, 255).
+            const QColor colour = c.colour > 0 ? g_categoryColors[c.colour] : QColor();
             b->setStyleSheet(QString::asprintf("QPushButton { background: rgba(%i,%i,%i,%i); }", colour.red(),
                                                colour.green(), colour.blue(), colour.alpha()));
             this->*c.button = b;

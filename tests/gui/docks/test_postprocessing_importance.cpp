@@ -127,18 +127,23 @@ protected:
     static inline Dock* s_pDock = nullptr;
 };
 
-TEST_F(PostProcessingImportance, ButtonsAreNamedAndBothListsStartWithEveryClass)
+TEST_F(PostProcessingImportance, ButtonsAreNamedAndTheListsStartOnClassThreeAndOnEveryClass)
 {
     for (const bool tm : {false, true}) {
         const std::array<GUI::CPushButton*, 4> g = group(tm);
         for (int k = 0; k < 4; ++k) {
             ASSERT_NE(g[size_t(k)], nullptr) << tm << " " << k;
             EXPECT_TRUE(g[size_t(k)]->isCheckable());
-            EXPECT_EQ(g[size_t(k)]->isChecked(), k == 0) << tm << " " << k;
+            // Tone mapping starts on class 3, the other list on all classes.
+            EXPECT_EQ(g[size_t(k)]->isChecked(), k == (tm ? 3 : 0)) << tm << " " << k;
         }
-        for (int r = 0; r < list(tm)->count(); ++r)
-            EXPECT_FALSE(list(tm)->item(r)->isHidden()) << tm << " " << r;
     }
+    for (int r = 0; r < list(false)->count(); ++r)
+        EXPECT_FALSE(list(false)->item(r)->isHidden()) << r;
+    // The first test of the suite sees the build state: tone-mapping
+    // operators of classes 1 and 2 are hidden.
+    for (int r = 0; r < list(true)->count(); ++r)
+        EXPECT_EQ(list(true)->item(r)->isHidden(), importance(list(true)->item(r)) != 3) << r;
     EXPECT_EQ(group(false)[0], d().m_pFilterListImportanceAllButton);
     EXPECT_EQ(group(true)[3], d().m_pFilterListTMImportance3Button);
 }

@@ -47,11 +47,14 @@ protected:
     {
         w().m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
         d().setPostProcessing(&m_Setting);
+        // Every tone-mapping operator in view (the list starts on class 3).
+        d().m_pFilterListTMImportanceAllButton->click();
     }
     void TearDown() override
     {
         d().setPostProcessing(nullptr);
         d().m_pFilterAllButton->click();
+        d().m_pFilterListTMImportance3Button->click();
     }
 
     // Built catalogue operators; with sliders, those whose first slider

@@ -271,6 +271,12 @@ TEST_F(PostProcessingProtectCombos, FillingRunsNoSlot)
     }
     EXPECT_EQ(newRequests(), 0);
     EXPECT_EQ(Runs(), 0);
+    // The dock is shared by the suite: drop the second copy again.
+    for (const SProtectCombo& c : kProtectCombos) {
+        QComboBox* box = dock().*c.combo;
+        while (box->count() > kListRows)
+            box->removeItem(box->count() - 1);
+    }
 }
 
 TEST_F(PostProcessingProtectCombos, ProjectKeepsTheIdBesideTheRow)
