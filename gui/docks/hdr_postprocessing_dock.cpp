@@ -47,7 +47,7 @@ struct SGroupKey
 
 // The collapsible groups whose open state "collapsibles.ini" keeps.
 const SGroupKey kGroupKeys[] = {
-    {"PostProcessingDock/PostProcess", &HDRPostProcessingDockWidget::m_pFilterCollapsible},
+    {"PostProcessingDock/PostProcess", &HDRPostProcessingDockWidget::m_pPostProcessCollapsible},
     {"PostProcessingDock/Radar", &HDRPostProcessingDockWidget::m_pRadarCollapsible},
     {"PostProcessingDock/StencilPainter", &HDRPostProcessingDockWidget::m_pStencilCollapsible},
     {"PostProcessingDock/SelectivePainter", &HDRPostProcessingDockWidget::m_pSelectivePainterCollapsible},
@@ -65,6 +65,7 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     TimedStep("Clear Data", [this] {
         auto* titleBar = new QWidget(this);
         titleBar->setFixedWidth(std::max(0, width() - 10));
+        titleBar->setLayout(m_pInnerLayout);
         setTitleBarWidget(titleBar);
         std::fill(std::begin(m_afGeometryClipboard), std::end(m_afGeometryClipboard), 0.0f);
         for (auto& row : m_fStructureValues)
@@ -190,24 +191,24 @@ int HDRPostProcessingDockWidget::BaseSize()
 
 void HDRPostProcessingDockWidget::modeButtonClicked()
 {
-    if (sender() == m_pSplittedModeExpertButton) {
-        if (m_pSplittedModeExpertButton->isChecked() && g_pMainWindow)
+    if (sender() == m_pModeExpertButton) {
+        if (m_pModeExpertButton->isChecked() && g_pMainWindow)
             g_pMainWindow->loadVideo(QStringLiteral("0701_ExpertMode"));
         // A click on the checked expert button keeps the expert mode.
-        m_pSplittedModeExpertButton->setChecked(true);
-        m_pSplittedModeFinishButton->setChecked(false);
+        m_pModeExpertButton->setChecked(true);
+        m_pModeFinishButton->setChecked(false);
         RecalcExpertInfoArea();
-    } else if (sender() == m_pSplittedModeFinishButton) {
-        m_pSplittedModeExpertButton->setChecked(false);
-        m_pSplittedModeFinishButton->setChecked(true);
+    } else if (sender() == m_pModeFinishButton) {
+        m_pModeExpertButton->setChecked(false);
+        m_pModeFinishButton->setChecked(true);
     }
     SetupDockWidgetByMode();
 }
 
 void HDRPostProcessingDockWidget::finishModeButtonClicked()
 {
-    m_pSplittedModeExpertButton->setChecked(false);
-    m_pSplittedModeFinishButton->setChecked(true);
+    m_pModeExpertButton->setChecked(false);
+    m_pModeFinishButton->setChecked(true);
     SetupDockWidgetByMode();
 }
 

@@ -31,6 +31,7 @@ class QCheckBox;
 class QComboBox;
 class QDomDocument;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -131,7 +132,7 @@ public:
     void SetupDockWidgetByMode();
     void RecalcExpertInfoArea();
     void loadToolbarSettings();
-    GUI::CPushButton* toolbarButton(int index) const;
+    QPushButton* toolbarButton(int index) const;
     QWidget* toolbarPanel(int index) const { return index >= 0 && index < c_iToolbarButtonCount ? m_apToolbarPanels[index] : nullptr; }
     static QString toolbarKey(int index);
     static bool toolbarDefault(int index);
@@ -185,13 +186,13 @@ public:
     // ---- end ----
 
     // Mode buttons and tool bar.
-    GUI::CPushButton* m_pSplittedModeExpertButton = nullptr;
-    GUI::CPushButton* m_pSplittedModeFinishButton = nullptr;
-#define TARVO_PP_TOOLBAR_MEMBER(name, on) GUI::CPushButton* m_pToolbar##name##Button = nullptr;
+    QPushButton* m_pModeFinishButton = nullptr;
+    QPushButton* m_pModeExpertButton = nullptr;
+#define TARVO_PP_TOOLBAR_MEMBER(name, on) QPushButton* m_pToolbar##name##Button = nullptr;
     TARVO_PP_TOOLBAR(TARVO_PP_TOOLBAR_MEMBER)
 #undef TARVO_PP_TOOLBAR_MEMBER
-    GUI::CPushButton* m_pToolbarAllOnButton = nullptr;
-    GUI::CPushButton* m_pToolbarAllOffButton = nullptr;
+    QPushButton* m_pToolbarAllOnButton = nullptr;
+    QPushButton* m_pToolbarAllOffButton = nullptr;
 
     // Groups (the panels the tool bar shows).
     HDRCollapsible* m_pRadarCollapsible = nullptr;
@@ -204,14 +205,31 @@ public:
     QLabel* m_pExpertInfoNoneLabel = nullptr;
     QGroupBox* m_pSCAGroupBox = nullptr;
     HDRCollapsible* m_pTonemappingCollapsible = nullptr;
-    HDRCollapsible* m_pFilterCollapsible = nullptr;
-    QWidget* m_pEffectListPanel = nullptr;
+    HDRCollapsible* m_pPostProcessCollapsible = nullptr;
     HDRTonemappingListWidget* m_pTonemappingList = nullptr;
-    HDRPostProcessListWidget* m_pFilterList = nullptr;
+    HDRPostProcessListWidget* m_pPostProcessList = nullptr;
     GUI::CPushButton* m_pFilterAllButton = nullptr;
     GUI::CPushButton* m_pFilterNoneButton = nullptr;
-    GUI::CPushButton* m_apFilterCategoryButtons[9] = {};  // panorama, then the eight categories enhance .. AI
-    QLineEdit* m_pFilterSearchEdit = nullptr;
+    // Category buttons: never shown, the list's context menu clicks them.
+    QHBoxLayout* m_pFilterButtonLayout = nullptr;
+    QPushButton* m_pFilterMaskButton = nullptr;
+    QPushButton* m_pFilterAIButton = nullptr;
+    QPushButton* m_pFilterEnhanceButton = nullptr;
+    QPushButton* m_pFilterGeometryButton = nullptr;
+    QPushButton* m_pFilterExposureButton = nullptr;
+    QPushButton* m_pFilterColorizeButton = nullptr;
+    QPushButton* m_pFilterSmoothButton = nullptr;
+    QPushButton* m_pFilterArtisticButton = nullptr;
+    QPushButton* m_pFilterPanoramaButton = nullptr;
+    // Panorama, then the eight categories enhance .. AI (the order of the
+    // category colours).
+    std::array<QPushButton*, 9> filterCategoryButtons() const
+    {
+        return {m_pFilterPanoramaButton, m_pFilterEnhanceButton, m_pFilterGeometryButton, m_pFilterExposureButton,
+                m_pFilterColorizeButton, m_pFilterSmoothButton,  m_pFilterArtisticButton, m_pFilterMaskButton,
+                m_pFilterAIButton};
+    }
+    GUI::CLineEdit* m_pFilterSearchLineEdit = nullptr;
     // The importance groups of the two lists: all classes, then classes 1 .. 3.
     GUI::CPushButton* m_pFilterListImportanceAllButton = nullptr;
     GUI::CPushButton* m_pFilterListImportance1Button = nullptr;
@@ -244,9 +262,9 @@ public:
     QGroupBox* m_pFocusPeakingGroupBox = nullptr;
     QGroupBox* m_pWebAnimGroupBox = nullptr;
     QGroupBox* m_pVRMLGroupBox = nullptr;
-    QGroupBox* m_pFilterStackGroupBox = nullptr;
-    _QListWidget* m_pStackList = nullptr;
-    QStackedWidget* m_pParameterStack = nullptr;
+    QGroupBox* m_pChoosenFilterGroupBox = nullptr;
+    _QListWidget* m_pChoosenFilterList = nullptr;
+    QStackedWidget* m_pOperatorPageStack = nullptr;
     GUI::CPushButton* m_pExportLRButton = nullptr;
     GUI::CPushButton* m_pExportPSButton = nullptr;
     GUI::CPushButton* m_pExportPSEButton = nullptr;
@@ -346,12 +364,13 @@ public:
     // Sets the controls of the page of row from the operator's rows.
     void loadOperatorIntoPage(int row);
     // The four hidden stack buttons and the lists' and stack's connections.
-    void InitializeStackConnections();
-    GUI::CPushButton* m_pStackAllOnButton = nullptr;
-    GUI::CPushButton* m_pStackUpToButton = nullptr;
-    GUI::CPushButton* m_pStackOnlyButton = nullptr;
-    GUI::CPushButton* m_pStackAllOffButton = nullptr;
-    int m_iStackRowLimit = 30;
+    GUI::CPushButton* m_pStacklistAllActiveButton = nullptr;
+    GUI::CPushButton* m_pStacklistUptothisButton = nullptr;
+    GUI::CPushButton* m_pStacklistOnlythisButton = nullptr;
+    GUI::CPushButton* m_pStacklistAllInActiveButton = nullptr;
+    int m_iChoosenFilterMaxRows = 30;
+    // The stack list's height for rows rows on this screen class.
+    static int choosenFilterListHeight(int rows);
     QVarLengthArray<bool, 256> m_vecStackActive;
     // "PostProcessingDock/<name>", with the number appended when above 0.
     static QString projectKey(const char* name, int number = 0);
@@ -768,7 +787,6 @@ public:
     GUI::CPushButton* m_pSCAShowButton = nullptr;
 
 private:
-    void InitializeStackSwitches(QWidget* group);
     void publishStructureSettings(int type);
     // Sets all four region sliders to value unless they all stand there.
     void setAllStructureRegions(float value);
@@ -784,9 +802,12 @@ public:
     GUI::CPushButton* m_pSelectivePainterOptimizerButton = nullptr;
     GUI::CPushButton* m_pSelectivePainterOpenButton = nullptr;
     GUI::CPushButton* m_pSelectivePainterActiveButton = nullptr;
-    // Fusion, image and mask transfer: [0] in the local-adjustment group,
-    // [1] under the operator stack.
-    GUI::CPushButton* m_apSelectivePainterTransferButtons[2][3] = {};
+    // Fusion, image and mask transfer in the local-adjustment group; the
+    // three m_pTransfer..Button under the operator stack.
+    GUI::CPushButton* m_apSelectivePainterTransferButtons[3] = {};
+    GUI::CPushButton* m_pTransferFusionButton = nullptr;
+    GUI::CPushButton* m_pTransferImageButton = nullptr;
+    GUI::CPushButton* m_pTransferMaskButton = nullptr;
     GUI::CPushButton* m_pColorModuleOpenButton = nullptr;
     GUI::CPushButton* m_pColorModuleActiveButton = nullptr;
     // Ambient light of the local adjustments; the mode's item data is kind
@@ -891,7 +912,8 @@ private:
     void refreshPresetPreviews();
     // Builders of the groups' controls.
     void buildToolGroup(ETool tool);
-    void buildTransferButtons(QWidget* parent, QLayout* layout, int place);
+    // Fusion, image and mask transfer buttons in a row appended to layout.
+    void buildTransferButtons(QWidget* parent, QLayout* layout, GUI::CPushButton** out);
     void buildAmbientLight(QWidget* group, QLayout* layout);
     void buildFocusPeaking();
     void buildFusionProfile();
@@ -977,7 +999,6 @@ public:
     static bool CopyImageToSources(CExposureSeries* series, const unsigned short* image, int width, int height);
 
 private:
-    void InitializeCopyToOriginalButton();
     // ---- end ----
 };
 

@@ -7,6 +7,7 @@
 #include "foundation/screen.h"
 #include "gui/docks/hdr_operator_dock_support.h"
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "pipeline/mp_kernel_traits.h"
 
@@ -20,23 +21,13 @@
 
 #include <algorithm>
 
-namespace {
-
-void HighlightDock()
-{
-    if (g_pMainWindow)
-        g_pMainWindow->highlightPostProcessingDockWidget();
-}
-
-} // namespace
-
 void HDRPostProcessingDockWidget::filterButtonClicked()
 {
     const bool all = sender() == m_pFilterAllButton;
     if (all || sender() == m_pFilterNoneButton)
         for (int i = 1; i < 9; ++i)
-            if (m_apFilterCategoryButtons[i])
-                m_apFilterCategoryButtons[i]->setChecked(all);
+            if (filterCategoryButtons()[i])
+                filterCategoryButtons()[i]->setChecked(all);
     updateFilterList();
 }
 
@@ -71,8 +62,8 @@ void HDRPostProcessingDockWidget::filterList(QListWidget* list, bool effects)
 {
     if (!list)
         return;
-    const QString search = m_pFilterSearchEdit ? m_pFilterSearchEdit->text() : QString();
-    const bool panoramaOnly = m_apFilterCategoryButtons[0] && m_apFilterCategoryButtons[0]->isChecked();
+    const QString search = m_pFilterSearchLineEdit ? m_pFilterSearchLineEdit->text() : QString();
+    const bool panoramaOnly = filterCategoryButtons()[0] && filterCategoryButtons()[0]->isChecked();
     const std::array<GUI::CPushButton*, 4> importance = importanceButtons(!effects);
     const bool allClasses = !importance[0] || importance[0]->isChecked();
     const QVector<SCatalogueOperator>& operators = m_Catalogue.Operators();
@@ -88,8 +79,8 @@ void HDRPostProcessingDockWidget::filterList(QListWidget* list, bool effects)
             if (shown) {
                 const QColor colour = item->background().color();
                 for (int b = 1; b < 9; ++b)
-                    if (m_apFilterCategoryButtons[b] && g_categoryColors[b] == colour)
-                        shown = m_apFilterCategoryButtons[b]->isChecked();
+                    if (filterCategoryButtons()[b] && g_categoryColors[b] == colour)
+                        shown = filterCategoryButtons()[b]->isChecked();
             }
             if (shown && panoramaOnly && !operators[i].bPano)
                 shown = false;
@@ -106,7 +97,7 @@ void HDRPostProcessingDockWidget::filterList(QListWidget* list, bool effects)
 
 void HDRPostProcessingDockWidget::updateFilterList()
 {
-    filterList(m_pFilterList, true);
+    filterList(m_pPostProcessList, true);
 }
 
 void HDRPostProcessingDockWidget::updateFilterTMList()
@@ -138,93 +129,3 @@ void HDRPostProcessingDockWidget::listItemEntered(QListWidgetItem* item)
     list->setToolTip(OperatorDock::Wrapped(help == QLatin1String(key) ? m_vecCatalogue[i].strName : help));
 }
 
-void HDRPostProcessingDockWidget::InitializeStackConnections()
-{
-    if (!m_pStackList || !m_pFilterStackGroupBox)
-        return;
-    // The four stack buttons, hidden: the stack's context menu clicks them.
-    struct SButton
-    {
-        GUI::CPushButton* HDRPostProcessingDockWidget::*button;
-        const char* icon;
-        const char* tip;
-    };
-    const SButton buttons[4] = {
-        {&HDRPostProcessingDockWidget::m_pStackAllOnButton, "StacklistAllActive", QT_TR_NOOP("alle gewählten Filter aktivieren")},
-        {&HDRPostProcessingDockWidget::m_pStackUpToButton, "StacklistUptothis", QT_TR_NOOP("alle bis zum selektierten Filter einschalten")},
-        {&HDRPostProcessingDockWidget::m_pStackOnlyButton, "StacklistOnlythis", QT_TR_NOOP("nur selektierten Filter einschalten")},
-        {&HDRPostProcessingDockWidget::m_pStackAllOffButton, "StacklistAllInActive", QT_TR_NOOP("alle gewählten Filter deaktivieren")},
-    };
-    auto* row = new QWidget(m_pFilterStackGroupBox);
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    for (const SButton& b : buttons) {
-        auto* button = new GUI::CPushButton(row);
-        button->setFixedSize(18, 18);
-        button->setIcon(QIcon::fromTheme(QLatin1String(b.icon), QIcon()));
-        button->setToolTip(OperatorDock::Wrapped(tr(b.tip)));
-        button->hide();
-        rowLayout->addWidget(button);
-        connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::choosenFilterButtonClicked);
-        this->*b.button = button;
-    }
-    connect(m_pStackAllOffButton, &QPushButton::clicked, this, &HighlightDock);
-    static_cast<QVBoxLayout*>(m_pFilterStackGroupBox->layout())->insertWidget(0, row);
-
-    m_pStackList->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-
-    // Catalogue lists.
-    for (HDRTonemappingListWidget* list : {static_cast<HDRTonemappingListWidget*>(m_pTonemappingList),
-                                           static_cast<HDRTonemappingListWidget*>(m_pFilterList)}) {
-        if (!list)
-            continue;
-        connect(list, &QListWidget::itemDoubleClicked, this, &HDRPostProcessingDockWidget::addNewOperator);
-        connect(list, &HDRTonemappingListWidget::contextItemAdd, this, &HDRPostProcessingDockWidget::addNewOperator);
-    }
-    if (m_pFilterList) {
-        using Signal = void (HDRPostProcessListWidget::*)();
-        const std::pair<Signal, GUI::CPushButton*> clicks[] = {
-            {&HDRPostProcessListWidget::contextFilterAll, m_pFilterAllButton},
-            {&HDRPostProcessListWidget::contextFilterEnhance, m_apFilterCategoryButtons[1]},
-            {&HDRPostProcessListWidget::contextFilterGeometry, m_apFilterCategoryButtons[2]},
-            {&HDRPostProcessListWidget::contextFilterExposure, m_apFilterCategoryButtons[3]},
-            {&HDRPostProcessListWidget::contextFilterColorize, m_apFilterCategoryButtons[4]},
-            {&HDRPostProcessListWidget::contextFilterSmooth, m_apFilterCategoryButtons[5]},
-            {&HDRPostProcessListWidget::contextFilterArtistic, m_apFilterCategoryButtons[6]},
-            {&HDRPostProcessListWidget::contextFilterMask, m_apFilterCategoryButtons[7]},
-            {&HDRPostProcessListWidget::contextFilterAI, m_apFilterCategoryButtons[8]},
-            {&HDRPostProcessListWidget::contextFilterPanorama, m_apFilterCategoryButtons[0]},
-            {&HDRPostProcessListWidget::contextFilterNone, m_pFilterNoneButton},
-        };
-        for (const auto& [signal, button] : clicks) {
-            if (!button)
-                continue;
-            connect(m_pFilterList, signal, button, &QAbstractButton::click);
-            connect(button, &QPushButton::clicked, this, &HighlightDock);
-        }
-    }
-    for (QListWidget* list : {static_cast<QListWidget*>(m_pTonemappingList), static_cast<QListWidget*>(m_pFilterList),
-                              static_cast<QListWidget*>(m_pStackList)}) {
-        if (!list)
-            continue;
-        list->setMouseTracking(true);
-        connect(list, &QListWidget::itemClicked, this, &HighlightDock);
-        connect(list, &QListWidget::itemEntered, this, &HDRPostProcessingDockWidget::listItemEntered);
-    }
-
-    // Stack list.
-    _QListWidget* stack = m_pStackList;
-    using D = HDRPostProcessingDockWidget;
-    connect(stack, &_QListWidget::itemContextRemoveAllClicked, this, &D::removeAllOperators, Qt::DirectConnection);
-    connect(stack, &QListWidget::itemDoubleClicked, this, &D::removeOperator, Qt::DirectConnection);
-    connect(stack, &_QListWidget::itemContextRemoveClicked, this, &D::removeOperator, Qt::DirectConnection);
-    connect(stack, &_QListWidget::itemContextCopyClicked, this, &D::copyOperator, Qt::DirectConnection);
-    connect(stack, &_QListWidget::itemContextResetClicked, this, &D::resetOperator, Qt::DirectConnection);
-    connect(stack, &QListWidget::itemChanged, this, &D::operatorItemChanged, Qt::DirectConnection);
-    connect(stack, &QListWidget::currentRowChanged, this, &D::selectOperator, Qt::DirectConnection);
-    connect(stack, &_QListWidget::orderChanged, this, &D::operatorOrderChanged, Qt::DirectConnection);
-    connect(stack, &_QListWidget::contextFilterAllActivate, m_pStackAllOnButton, &QAbstractButton::click);
-    connect(stack, &_QListWidget::contextFilterAllToggle, m_pStackUpToButton, &QAbstractButton::click);
-    connect(stack, &_QListWidget::contextFilterAllSingle, m_pStackOnlyButton, &QAbstractButton::click);
-    connect(stack, &_QListWidget::contextFilterAllDeactivate, m_pStackAllOffButton, &QAbstractButton::click);
-}

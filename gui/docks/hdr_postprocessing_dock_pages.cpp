@@ -232,8 +232,8 @@ void HDRPostProcessingDockWidget::buildPage(const SCatalogueOperator& op, double
     double stamp = MP_GetTimestamp();
     const int base = BaseSize();
     const bool large = base == 250;
-    auto* page = new QGroupBox(m_pParameterStack);
-    m_pParameterStack->addWidget(page);
+    auto* page = new QGroupBox(m_pOperatorPageStack);
+    m_pOperatorPageStack->addWidget(page);
     auto* layout = new QVBoxLayout(page);
     layout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -489,7 +489,7 @@ void HDRPostProcessingDockWidget::AddEffectsToListWidgets()
 {
     for (bool tonemapping : {true, false}) {
         QListWidget* list = tonemapping ? static_cast<QListWidget*>(m_pTonemappingList)
-                                        : static_cast<QListWidget*>(m_pFilterList);
+                                        : static_cast<QListWidget*>(m_pPostProcessList);
         if (!list)
             continue;
         for (int index : m_Catalogue.ListOrder(tonemapping))

@@ -40,7 +40,7 @@ const SCategoryKey kCategoryKeys[] = {
 void HDRPostProcessingDockWidget::saveListsProjectState(QSettings* settings) const
 {
     for (const SCategoryKey& k : kCategoryKeys)
-        if (const GUI::CPushButton* b = m_apFilterCategoryButtons[k.button])
+        if (const QPushButton* b = filterCategoryButtons()[k.button])
             settings->setValue(QLatin1String(k.key), b->isChecked());
 }
 
@@ -48,12 +48,12 @@ void HDRPostProcessingDockWidget::loadListsProjectState(QSettings* settings)
 {
     const QString expert = QStringLiteral("PostProcessingDock/SplittedModeExpertChecked");
     const QString finish = QStringLiteral("PostProcessingDock/SplittedModeFinishChecked");
-    if (settings->contains(expert) && m_pSplittedModeExpertButton)
-        m_pSplittedModeExpertButton->setChecked(settings->value(expert).toBool());
-    if (settings->contains(finish) && m_pSplittedModeFinishButton)
-        m_pSplittedModeFinishButton->setChecked(settings->value(finish).toBool());
+    if (settings->contains(expert) && m_pModeExpertButton)
+        m_pModeExpertButton->setChecked(settings->value(expert).toBool());
+    if (settings->contains(finish) && m_pModeFinishButton)
+        m_pModeFinishButton->setChecked(settings->value(finish).toBool());
     for (const SCategoryKey& k : kCategoryKeys)
-        if (GUI::CPushButton* b = m_apFilterCategoryButtons[k.button]; b && settings->contains(QLatin1String(k.key)))
+        if (QPushButton* b = filterCategoryButtons()[k.button]; b && settings->contains(QLatin1String(k.key)))
             b->setChecked(settings->value(QLatin1String(k.key)).toBool());
     updateFilterList();
 }

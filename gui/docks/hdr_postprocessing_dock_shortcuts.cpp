@@ -413,7 +413,7 @@ void HDRPostProcessingDockWidget::ResetAllFilterButtons()
 
 void HDRPostProcessingDockWidget::textureButtonPressed()
 {
-    QListWidgetItem* item = m_pStackList ? m_pStackList->currentItem() : nullptr;
+    QListWidgetItem* item = m_pChoosenFilterList ? m_pChoosenFilterList->currentItem() : nullptr;
     HDRMainWindow* const w = g_pMainWindow;
     if (!item || !w || !w->m_pTextureSelector)
         return;

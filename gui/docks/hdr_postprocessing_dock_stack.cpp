@@ -138,7 +138,7 @@ int HDRPostProcessingDockWidget::findOperatorIndex(uint hash) const
 
 int HDRPostProcessingDockWidget::pageIndexOfRow(int row) const
 {
-    const QListWidgetItem* item = m_pStackList ? m_pStackList->item(row) : nullptr;
+    const QListWidgetItem* item = m_pChoosenFilterList ? m_pChoosenFilterList->item(row) : nullptr;
     return item ? findOperatorIndex(item->data(Qt::UserRole).toUInt()) : -1;
 }
 
@@ -146,14 +146,14 @@ int HDRPostProcessingDockWidget::pageIndexOfRow(int row) const
 
 QListWidgetItem* HDRPostProcessingDockWidget::addOperator(QListWidgetItem* item, bool select)
 {
-    if (!item || !m_pStackList)
+    if (!item || !m_pChoosenFilterList)
         return nullptr;
     auto* entry = new QListWidgetItem(*item);
     entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
     entry->setCheckState(Qt::Checked);
-    m_pStackList->addItem(entry);
+    m_pChoosenFilterList->addItem(entry);
     if (select) {
-        selectOperator(m_pStackList->count() - 1);
+        selectOperator(m_pChoosenFilterList->count() - 1);
         loadToolbarSettings();
     }
     updateOperatorItemIcons();
@@ -163,7 +163,7 @@ QListWidgetItem* HDRPostProcessingDockWidget::addOperator(QListWidgetItem* item,
 QListWidgetItem* HDRPostProcessingDockWidget::addNewOperator(QListWidgetItem* item)
 {
     // Without a bound setting there is nothing to put the operator into.
-    if (!item || !m_pStackList || !m_pPostProcessing)
+    if (!item || !m_pChoosenFilterList || !m_pPostProcessing)
         return nullptr;
     const int index = findOperatorIndex(item->data(Qt::UserRole).toUInt());
     if (index < 0 || !isOperatorAvailable(index))
@@ -178,9 +178,9 @@ QListWidgetItem* HDRPostProcessingDockWidget::addNewOperator(QListWidgetItem* it
 
 QListWidgetItem* HDRPostProcessingDockWidget::copyOperator(QListWidgetItem* item)
 {
-    if (!item || !m_pStackList || !m_pPostProcessing)
+    if (!item || !m_pChoosenFilterList || !m_pPostProcessing)
         return nullptr;
-    const int row = m_pStackList->row(item);
+    const int row = m_pChoosenFilterList->row(item);
     const int index = findOperatorIndex(item->data(Qt::UserRole).toUInt());
     std::vector<SPostProcessingOperator>& ops = m_pPostProcessing->m_vecOperators;
     if (row < 0 || row >= int(ops.size()) || index < 0)
@@ -197,7 +197,7 @@ QListWidgetItem* HDRPostProcessingDockWidget::appendStackEntry(QListWidgetItem* 
 {
     QListWidgetItem* entry = addOperator(item, false);
     rebuildStackActive();
-    selectOperator(m_pStackList->count() - 1);
+    selectOperator(m_pChoosenFilterList->count() - 1);
     loadToolbarSettings();
     updateOperatorItemIcons();
     requestStackRun();
@@ -215,9 +215,9 @@ void HDRPostProcessingDockWidget::setPostProcessing(CPostProcessing* setting)
         setting->SetFilmType(currentFilmType());
     }
     m_pPostProcessing = setting;
-    if (!m_pStackList)
+    if (!m_pChoosenFilterList)
         return;
-    m_pStackList->clear();
+    m_pChoosenFilterList->clear();
     if (setting) {
         std::vector<SPostProcessingOperator>& ops = setting->m_vecOperators;
         // An operator the catalogue does not know has no row and no page: it
@@ -238,11 +238,11 @@ void HDRPostProcessingDockWidget::setPostProcessing(CPostProcessing* setting)
         std::fflush(stdout);
         for (size_t j = 0; j < ops.size(); ++j)
             addOperator(m_vecCatalogueItems[findOperatorIndex(ops[j].uiKernelHash)], j + 1 == ops.size());
-        const CSignalBlock block(m_pStackList);
-        for (int r = 0; r < int(ops.size()) && r < m_pStackList->count(); ++r) {
-            ops[size_t(r)].strName = m_pStackList->item(r)->text();
+        const CSignalBlock block(m_pChoosenFilterList);
+        for (int r = 0; r < int(ops.size()) && r < m_pChoosenFilterList->count(); ++r) {
+            ops[size_t(r)].strName = m_pChoosenFilterList->item(r)->text();
             if (!ops[size_t(r)].bActive)
-                m_pStackList->item(r)->setCheckState(Qt::Unchecked);
+                m_pChoosenFilterList->item(r)->setCheckState(Qt::Unchecked);
         }
     }
     rebuildStackActive();
@@ -261,17 +261,17 @@ void HDRPostProcessingDockWidget::setPostProcessing(CPostProcessing* setting)
 
 void HDRPostProcessingDockWidget::selectOperator(int row)
 {
-    if (!m_pStackList || (sender() == m_pStackList && row < 0))
+    if (!m_pChoosenFilterList || (sender() == m_pChoosenFilterList && row < 0))
         return;
-    if (row < 0 || row >= m_pStackList->count())
+    if (row < 0 || row >= m_pChoosenFilterList->count())
         return;
     const int page = pageIndexOfRow(row);
-    if (page >= 0 && m_pParameterStack)
-        m_pParameterStack->setCurrentIndex(page);
+    if (page >= 0 && m_pOperatorPageStack)
+        m_pOperatorPageStack->setCurrentIndex(page);
     loadToolbarSettings();
     {
-        const CSignalBlock block(m_pStackList);
-        m_pStackList->setCurrentRow(row);
+        const CSignalBlock block(m_pChoosenFilterList);
+        m_pChoosenFilterList->setCurrentRow(row);
     }
     loadOperatorIntoPage(row);
 }
@@ -318,9 +318,9 @@ void HDRPostProcessingDockWidget::loadOperatorIntoPage(int row)
 
 void HDRPostProcessingDockWidget::parameterValueChanged()
 {
-    if (!m_pStackList || m_pStackList->count() == 0 || !m_pPostProcessing)
+    if (!m_pChoosenFilterList || m_pChoosenFilterList->count() == 0 || !m_pPostProcessing)
         return;
-    const int row = m_pStackList->currentRow();
+    const int row = m_pChoosenFilterList->currentRow();
     std::vector<SPostProcessingOperator>& ops = m_pPostProcessing->m_vecOperators;
     const int page = pageIndexOfRow(row);
     if (row < 0 || row >= int(ops.size()) || page < 0 || page >= m_vecPages.size())
@@ -373,7 +373,7 @@ void HDRPostProcessingDockWidget::parameterValueChanged()
     }
     if (!found)
         pickerRow(c.m_vecGeometryPickers, layout.geo);
-    const bool checked = m_pStackList->item(row)->checkState() == Qt::Checked;
+    const bool checked = m_pChoosenFilterList->item(row)->checkState() == Qt::Checked;
     if (changed && checked)
         m_pPostProcessing->m_bChanged = true;
     if (comboChanged)
@@ -391,11 +391,11 @@ void HDRPostProcessingDockWidget::opactiySpinBoxValueChanged()
 
 void HDRPostProcessingDockWidget::updateOperatorItemIcons()
 {
-    if (!m_pStackList)
+    if (!m_pChoosenFilterList)
         return;
-    const CSignalBlock block(m_pStackList);
-    for (int r = 0; r < m_pStackList->count(); ++r) {
-        QListWidgetItem* item = m_pStackList->item(r);
+    const CSignalBlock block(m_pChoosenFilterList);
+    for (int r = 0; r < m_pChoosenFilterList->count(); ++r) {
+        QListWidgetItem* item = m_pChoosenFilterList->item(r);
         int mode = 0;
         if (m_pPostProcessing && r < int(m_pPostProcessing->m_vecOperators.size()))
             for (const SParameterBlock& row : m_pPostProcessing->m_vecOperators[size_t(r)].vecParameters)
@@ -414,8 +414,8 @@ void HDRPostProcessingDockWidget::updateOperatorItemIcons()
 void HDRPostProcessingDockWidget::rebuildStackActive()
 {
     m_vecStackActive.clear();
-    for (int r = 0; m_pStackList && r < m_pStackList->count(); ++r)
-        m_vecStackActive.append(m_pStackList->item(r)->checkState() == Qt::Checked);
+    for (int r = 0; m_pChoosenFilterList && r < m_pChoosenFilterList->count(); ++r)
+        m_vecStackActive.append(m_pChoosenFilterList->item(r)->checkState() == Qt::Checked);
 }
 
 void HDRPostProcessingDockWidget::requestStackRun()
@@ -429,7 +429,7 @@ void HDRPostProcessingDockWidget::requestStackRun()
 
 void HDRPostProcessingDockWidget::operatorItemChanged(QListWidgetItem* item)
 {
-    const int row = item && m_pStackList ? m_pStackList->row(item) : -1;
+    const int row = item && m_pChoosenFilterList ? m_pChoosenFilterList->row(item) : -1;
     if (row < 0)
         return;
     const bool checked = item->checkState() == Qt::Checked;
@@ -446,7 +446,7 @@ void HDRPostProcessingDockWidget::operatorItemChanged(QListWidgetItem* item)
 
 void HDRPostProcessingDockWidget::operatorOrderChanged()
 {
-    if (!m_pStackList)
+    if (!m_pChoosenFilterList)
         return;
     if (m_pPostProcessing) {
         std::vector<SPostProcessingOperator>& ops = m_pPostProcessing->m_vecOperators;
@@ -462,33 +462,33 @@ void HDRPostProcessingDockWidget::operatorOrderChanged()
         }
     }
     rebuildStackActive();
-    const int current = m_pStackList->currentRow();
+    const int current = m_pChoosenFilterList->currentRow();
     // The moved rows' page follows the current row.
     selectOperator(current);
-    if (current >= 0 && m_pStackList->item(current)->checkState() == Qt::Checked)
+    if (current >= 0 && m_pChoosenFilterList->item(current)->checkState() == Qt::Checked)
         requestStackRun();
 }
 
 void HDRPostProcessingDockWidget::choosenFilterButtonClicked()
 {
-    if (!m_pStackList)
+    if (!m_pChoosenFilterList)
         return;
     const QObject* s = sender();
-    if (s != m_pStackAllOnButton && s != m_pStackUpToButton && s != m_pStackOnlyButton && s != m_pStackAllOffButton)
+    if (s != m_pStacklistAllActiveButton && s != m_pStacklistUptothisButton && s != m_pStacklistOnlythisButton && s != m_pStacklistAllInActiveButton)
         return;
     QList<int> selected;
-    for (const QListWidgetItem* item : m_pStackList->selectedItems())
-        selected.append(m_pStackList->row(item));
+    for (const QListWidgetItem* item : m_pChoosenFilterList->selectedItems())
+        selected.append(m_pChoosenFilterList->row(item));
     const int lastSelected = selected.isEmpty() ? -1 : *std::max_element(selected.begin(), selected.end());
     {
-        const CSignalBlock block(m_pStackList);
-        for (int r = 0; r < m_pStackList->count(); ++r) {
-            bool on = s == m_pStackAllOnButton;
-            if (s == m_pStackUpToButton)
+        const CSignalBlock block(m_pChoosenFilterList);
+        for (int r = 0; r < m_pChoosenFilterList->count(); ++r) {
+            bool on = s == m_pStacklistAllActiveButton;
+            if (s == m_pStacklistUptothisButton)
                 on = r <= lastSelected;
-            else if (s == m_pStackOnlyButton)
+            else if (s == m_pStacklistOnlythisButton)
                 on = selected.contains(r);
-            m_pStackList->item(r)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            m_pChoosenFilterList->item(r)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
         }
     }
     rebuildStackActive();
@@ -503,7 +503,7 @@ void HDRPostProcessingDockWidget::choosenFilterButtonClicked()
 
 void HDRPostProcessingDockWidget::removeOperator(QListWidgetItem* item)
 {
-    const int row = item && m_pStackList ? m_pStackList->row(item) : -1;
+    const int row = item && m_pChoosenFilterList ? m_pChoosenFilterList->row(item) : -1;
     if (row < 0)
         return;
     if (!Confirmed(this, tr("Operator entfernen"),
@@ -517,8 +517,8 @@ void HDRPostProcessingDockWidget::removeOperator(QListWidgetItem* item)
     // rows must already be in place.
     if (m_pPostProcessing && row < int(m_pPostProcessing->m_vecOperators.size()))
         m_pPostProcessing->m_vecOperators.erase(m_pPostProcessing->m_vecOperators.begin() + row);
-    delete m_pStackList->takeItem(row);
-    selectOperator(m_pStackList->currentRow());
+    delete m_pChoosenFilterList->takeItem(row);
+    selectOperator(m_pChoosenFilterList->currentRow());
     loadToolbarSettings();
     rebuildStackActive();
     if (wasChecked)
@@ -528,7 +528,7 @@ void HDRPostProcessingDockWidget::removeOperator(QListWidgetItem* item)
 
 void HDRPostProcessingDockWidget::removeAllOperators()
 {
-    if (!m_pStackList)
+    if (!m_pChoosenFilterList)
         return;
     if (!Confirmed(this, tr("Alle Operatoren entfernen"), tr("Sollen alle Operatoren aus der Liste entfernt werden?")))
         return;
@@ -538,7 +538,7 @@ void HDRPostProcessingDockWidget::removeAllOperators()
         anyChecked = anyChecked || on;
     if (m_pPostProcessing)
         m_pPostProcessing->m_vecOperators.clear();
-    m_pStackList->clear();
+    m_pChoosenFilterList->clear();
     rebuildStackActive();
     // The shown result still holds the removed operators' work.
     if (anyChecked)
@@ -548,12 +548,12 @@ void HDRPostProcessingDockWidget::removeAllOperators()
 
 void HDRPostProcessingDockWidget::resetOperator(QListWidgetItem* item)
 {
-    const int row = item && m_pStackList ? m_pStackList->row(item) : -1;
+    const int row = item && m_pChoosenFilterList ? m_pChoosenFilterList->row(item) : -1;
     const int index = row >= 0 ? pageIndexOfRow(row) : -1;
     if (index < 0 || !m_pPostProcessing || row >= int(m_pPostProcessing->m_vecOperators.size()))
         return;
     m_pPostProcessing->m_vecOperators[size_t(row)].vecParameters = parameterRowsFromPage(index);
-    if (row == m_pStackList->currentRow())
+    if (row == m_pChoosenFilterList->currentRow())
         loadOperatorIntoPage(row);
     updateOperatorItemIcons();
     if (item->checkState() == Qt::Checked)
@@ -573,21 +573,17 @@ void HDRPostProcessingDockWidget::updateListHeader()
     };
     if (m_pTonemappingCollapsible && m_pTonemappingList)
         m_pTonemappingCollapsible->setTitle(tr("Tonemapping") + counts(m_pTonemappingList));
-    if (m_pFilterCollapsible && m_pFilterList)
-        m_pFilterCollapsible->setTitle(tr("Post-Processing Filter") + counts(m_pFilterList));
-    if (m_pStackList) {
-        const int n = m_pStackList->count();
+    if (m_pPostProcessCollapsible && m_pPostProcessList)
+        m_pPostProcessCollapsible->setTitle(tr("Post-Processing Filter") + counts(m_pPostProcessList));
+    if (m_pChoosenFilterList) {
+        const int n = m_pChoosenFilterList->count();
         int checked = 0;
         for (int r = 0; r < n; ++r)
-            checked += m_pStackList->item(r)->checkState() == Qt::Checked ? 1 : 0;
-        if (m_pFilterStackGroupBox)
-            m_pFilterStackGroupBox->setTitle(tr("gewählte Filter") + QStringLiteral(" (%1/%2)").arg(checked).arg(n));
-        const GUI::EScreenClass screen = GUI::GetScreenClass();
-        const float medium = screen != GUI::eSCREEN_SMALL ? 1.0f : 0.0f;
-        const float large = screen == GUI::eSCREEN_LARGE ? 1.0f : 0.0f;
-        const float rowHeight = 17.9f + 5.0f * medium + 5.0f * large;
-        const int rows = std::max(1, std::min(n + 1, m_iStackRowLimit));
-        m_pStackList->setFixedHeight(int(rowHeight * float(rows)) + 2);
+            checked += m_pChoosenFilterList->item(r)->checkState() == Qt::Checked ? 1 : 0;
+        if (m_pChoosenFilterGroupBox)
+            m_pChoosenFilterGroupBox->setTitle(tr("gewählte Filter") + QStringLiteral(" (%1/%2)").arg(checked).arg(n));
+        const int rows = std::max(1, std::min(n + 1, m_iChoosenFilterMaxRows));
+        m_pChoosenFilterList->setFixedHeight(choosenFilterListHeight(rows));
     }
     if (MP_GetBatchMode() == 0) {
         SetupDockWidgetByMode();

@@ -214,22 +214,6 @@ void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
             &HDRPostProcessingDockWidget::tonemappingEdgeProtectSliderClicked);
 }
 
-void HDRPostProcessingDockWidget::InitializeStackSwitches(QWidget* group)
-{
-    QLayout* layout = group->layout();
-    m_pPPIntensitySlider = PercentSlider(group, tr("globale Intensität"), QString(), QString(), 100, 0.5f);
-    m_pPPIntensitySlider->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip PP Intensität Slider")));
-    layout->addWidget(m_pPPIntensitySlider);
-    connect(m_pPPIntensitySlider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::PPIntensityChanged);
-    m_pPanoramaModeCheckBox = new QCheckBox(tr("360 Grad Panorama mode"), group);
-    m_pPanoramaModeCheckBox->setToolTip(Tip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip 360 Grad Panorama mode")));
-    m_pPanoramaModeCheckBox->hide();
-    layout->addWidget(m_pPanoramaModeCheckBox);
-    connect(m_pPanoramaModeCheckBox, &QCheckBox::clicked, this, &HDRPostProcessingDockWidget::panoramaModeClicked);
-    m_pRadiusDisplayButton = IconButton(group, "RadiusDisplay", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Radiusanzeige ein/aus"), true);
-    layout->addWidget(m_pRadiusDisplayButton);
-    connect(m_pRadiusDisplayButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::radiusDisplayClicked);
-}
 
 // ---- structure assistant ----
 
@@ -425,7 +409,7 @@ void HDRPostProcessingDockWidget::removeFilterButtonMargins()
         layout->setContentsMargins(0, 0, 0, 0);
     }
     // The importance buttons' row inside the effects list's group.
-    QLayout* group = m_pFilterCollapsible ? m_pFilterCollapsible->layout() : nullptr;
+    QLayout* group = m_pPostProcessCollapsible ? m_pPostProcessCollapsible->layout() : nullptr;
     for (int i = 0; group && m_pFilterListImportanceAllButton && i < group->count(); ++i) {
         QLayout* layout = group->itemAt(i)->layout();
         if (layout && layout->indexOf(m_pFilterListImportanceAllButton) >= 0) {

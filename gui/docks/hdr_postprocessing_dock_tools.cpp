@@ -141,7 +141,7 @@ void HDRPostProcessingDockWidget::buildToolGroup(ETool tool)
                 &HDRPostProcessingDockWidget::selectivePainterOpenButtonClicked);
         connect(m_pSelectivePainterActiveButton, &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::selectivePainterActiveButtonClicked);
-        buildTransferButtons(content, layout, 0);
+        buildTransferButtons(content, layout, m_apSelectivePainterTransferButtons);
         buildAmbientLight(content, layout);
         m_pSelectivePainterCollapsible->addWidget(content, true, true);
         break;
@@ -162,7 +162,7 @@ void HDRPostProcessingDockWidget::buildToolGroup(ETool tool)
     }
 }
 
-void HDRPostProcessingDockWidget::buildTransferButtons(QWidget* parent, QLayout* layout, int place)
+void HDRPostProcessingDockWidget::buildTransferButtons(QWidget* parent, QLayout* layout, GUI::CPushButton** out)
 {
     static const char* const kIcons[3] = {"SP_Transfer_Fusion", "SP_Transfer_Image", "SP_Transfer_Mask"};
     static const char* const kTips[3] = {QT_TR_NOOP("tooltip SelectivePainter TransferFusion Button"),
@@ -175,7 +175,7 @@ void HDRPostProcessingDockWidget::buildTransferButtons(QWidget* parent, QLayout*
     auto* row = new QHBoxLayout();
     for (int i = 0; i < 3; ++i) {
         GUI::CPushButton* b = ToolButton(parent, kIcons[i], tr(kTips[i]));
-        m_apSelectivePainterTransferButtons[place][i] = b;
+        out[i] = b;
         row->addWidget(b);
         connect(b, &QPushButton::clicked, this, handlers[i]);
     }

@@ -60,16 +60,6 @@ void HDRPostProcessingDockWidget::exportCancelButtonClicked()
 
 // ---- copy to source ----
 
-void HDRPostProcessingDockWidget::InitializeCopyToOriginalButton()
-{
-    m_pCopyToOriginalButton = new GUI::CPushButton(QIcon::fromTheme(QStringLiteral("Copy2Original"), QIcon()),
-                                                   QStringLiteral("  ") + tr("copy2original"), this);
-    m_pCopyToOriginalButton->setToolTip(GUI::RichToolTip(tr("Tooltip CopyToOriginalButton")));
-    m_pCopyToOriginalButton->setFlat(true);
-    m_pCopyToOriginalButton->setFixedHeight(GUI::IsLargeScreen() ? 32 : 26);
-    m_pFilterStackGroupBox->layout()->addWidget(m_pCopyToOriginalButton);
-    connect(m_pCopyToOriginalButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::copyToOriginalClicked);
-}
 
 bool HDRPostProcessingDockWidget::CopyImageToSources(CExposureSeries* series, const unsigned short* image, int width,
                                                      int height)
@@ -157,8 +147,8 @@ void HDRPostProcessingDockWidget::resetFinishingTools(bool withLut)
     HDRMainWindow* w = g_pMainWindow;
     if (g_pOperatorDock)
         g_pOperatorDock->setWeightedBlackWhitePoint(false);
-    if (m_pStackAllOffButton)
-        m_pStackAllOffButton->click();
+    if (m_pStacklistAllInActiveButton)
+        m_pStacklistAllInActiveButton->click();
     if (IsChecked(m_pOptimizeAllActiveButton))
         optimizeAllInActiveButtonClicked();
     if (isVirtualDetailActive())

@@ -141,7 +141,7 @@ QMenu* HDRPostProcessListWidget::buildContextMenu(const QPoint& pos)
     menu->addAction(m_pFilterNoneAct);
     menu->addSeparator();
     for (const SCategoryEntry& e : kCategoryEntries) {
-        const GUI::CPushButton* button = m_pDock ? m_pDock->m_apFilterCategoryButtons[e.button] : nullptr;
+        const QPushButton* button = m_pDock ? m_pDock->filterCategoryButtons()[e.button] : nullptr;
         const QLatin1String icon(button && button->isChecked() ? e.iconOn : e.iconOff);
         (this->*e.act)->setIcon(QIcon::fromTheme(icon, QIcon()));
         (this->*e.act)->setData(icon);  // the icon's name, also without a theme

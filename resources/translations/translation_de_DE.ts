@@ -9705,6 +9705,162 @@
         <source>ShProt: Himmelblau + Oben stark schützen</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Tooltip PP Effekt Suchfilter</source>
+        <translation>Sucht die Post-Processing-Filter nach ihrem Namen (Groß- und Kleinschreibung zählt nicht).</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Radar</source>
+        <translation>Lupe ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar PointOfInterest</source>
+        <translation>Bildpunkt von Interesse ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar SuperSampling</source>
+        <translation>Super-Sampling ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar HDRProfile</source>
+        <translation>HDR-Profil ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar HDRAlgorithm</source>
+        <translation>HDR-Algorithmus ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar SuperResolution</source>
+        <translation>Super-Resolution ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar ExpertInfo</source>
+        <translation>Informations-Assistent ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar SCA</source>
+        <translation>Intelligenten Farbraum ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Denoise</source>
+        <translation>Rauschminderung ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Tonemappinglist</source>
+        <translation>Tonemapping-Liste ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar GreyConversion</source>
+        <translation>Grauwandlung ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Filmtypes</source>
+        <translation>Filmtypen ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar MultipleTonemapping</source>
+        <translation>Mehrfach-Tonemapping ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Structure</source>
+        <translation>Struktur-Assistent ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Documents</source>
+        <translation>Dokumentfunktionen ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Emotion</source>
+        <translation>Stimmungsfunktionen ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Weather</source>
+        <translation>Wetterfunktionen ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Underwater</source>
+        <translation>Unterwasserfunktionen ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Sharpen</source>
+        <translation>Schärfen ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar XColor</source>
+        <translation>X Color ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Optimizer</source>
+        <translation>Optimierungs-Assistent ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar ColorTones</source>
+        <translation>Farbtonungen ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar VirtualDetail</source>
+        <translation>Virtual Detail ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar Grain</source>
+        <translation>Filmkorn ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar SelectivePainter</source>
+        <translation>Lokale Anpassungen ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar ColorModule</source>
+        <translation>Farbmodul ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar LUT</source>
+        <translation>3D LUT ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar NeuralNetwork</source>
+        <translation>Neuronales Netz ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar StencilPainter</source>
+        <translation>Retusche ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar FocusPeaking</source>
+        <translation>Focus Peaking ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar MeasureModule</source>
+        <translation>Messmodul ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar WebAnim</source>
+        <translation>Web-Animation ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar VRML</source>
+        <translation>VRML-Export ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar EffectList</source>
+        <translation>Liste der Post-Processing-Filter ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar ChoosenEffects</source>
+        <translation>Gewählte Filter ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar EffectParams</source>
+        <translation>Parameter des gewählten Filters ein- oder ausblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar AllOn</source>
+        <translation>Alle Gruppen einblenden.</translation>
+    </message>
+    <message>
+        <source>tooltip PPToolbar AllOff</source>
+        <translation>Alle Gruppen ausblenden.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

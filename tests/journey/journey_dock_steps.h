@@ -17,15 +17,15 @@ namespace Journey {
 // button of the dock's tool bar, then both list groups opened.
 inline void ShowOperatorLists(HDRPostProcessingDockWidget& dock)
 {
-    if (dock.m_pSplittedModeExpertButton && !dock.m_pSplittedModeExpertButton->isChecked()) {
+    if (dock.m_pModeExpertButton && !dock.m_pModeExpertButton->isChecked()) {
         testing::internal::CaptureStdout();
-        QTest::mouseClick(dock.m_pSplittedModeExpertButton, Qt::LeftButton);
+        QTest::mouseClick(dock.m_pModeExpertButton, Qt::LeftButton);
         testing::internal::GetCapturedStdout();
     }
     QAbstractButton* button = dock.toolbarButton(HDRPostProcessingDockWidget::eTB_EffectList);
     if (button && !button->isChecked())
         QTest::mouseClick(button, Qt::LeftButton);
-    for (HDRCollapsible* group : { dock.m_pTonemappingCollapsible, dock.m_pFilterCollapsible })
+    for (HDRCollapsible* group : { dock.m_pTonemappingCollapsible, dock.m_pPostProcessCollapsible })
         if (group && !group->IsOpened())
             QTest::mouseClick(group->header(), Qt::LeftButton);
     QTest::qWait(20);

@@ -11,6 +11,7 @@
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
 #include "gui/docks/hdr_postprocessing_lists.h"
 #include "gui/docks/hdr_presets_dock.h"
@@ -143,7 +144,7 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
 
     // An effect by "hinzufügen" in the effects list's context menu.
     Journey::ShowOperatorLists(dock);
-    QListWidget* effects = dock.m_pFilterList;
+    QListWidget* effects = dock.m_pPostProcessList;
     QListWidgetItem* blur = FindPostProcessingListItem(effects, QStringLiteral("Gauss-Weichzeichnung"));
     ASSERT_NE(blur, nullptr);
     const QPoint blurAt = Journey::ShowListItem(effects, blur);
@@ -170,7 +171,12 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     const QImage blurred = PostProcessingPreviewImage(w);
     EXPECT_GT(PostProcessingPreviewChange(grey, blurred), 0.2);
 
-    // A tone mapping by the context menu of the tone-mapping list.
+    // A tone mapping by the context menu of the tone-mapping list. No mode
+    // shows its group: it is shown here, with every importance class.
+    dock.m_pTonemappingCollapsible->setVisible(true);
+    if (!dock.m_pTonemappingCollapsible->IsOpened())
+        QTest::mouseClick(dock.m_pTonemappingCollapsible->header(), Qt::LeftButton);
+    QTest::mouseClick(dock.m_pFilterListTMImportanceAllButton, Qt::LeftButton);
     QListWidget* tonemapping = dock.m_pTonemappingList;
     QListWidgetItem* tm = nullptr;
     for (int row = 0; row < tonemapping->count() && !tm; ++row) {
@@ -189,6 +195,6 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     const QImage toned = PostProcessingPreviewImage(w);
     EXPECT_GT(PostProcessingPreviewChange(blurred, toned), 0.2) << tm->text().toStdString();
     const int n = int(before + 2);
-    EXPECT_EQ(dock.m_pFilterStackGroupBox->title(), QStringLiteral("gewählte Filter (%1/%1)").arg(n));
-    EXPECT_EQ(dock.m_pStackList->count(), n);
+    EXPECT_EQ(dock.m_pChoosenFilterGroupBox->title(), QStringLiteral("gewählte Filter (%1/%1)").arg(n));
+    EXPECT_EQ(dock.m_pChoosenFilterList->count(), n);
 }

@@ -69,7 +69,7 @@ QStringList ProjectOperatorKernels(const HDRMainWindow& w)
 bool AddProjectOperator(HDRPostProcessingDockWidget& dock, CJourneyScript& script, const QString& text)
 {
     for (QListWidget* list :
-         { static_cast<QListWidget*>(dock.m_pTonemappingList), static_cast<QListWidget*>(dock.m_pFilterList) })
+         { static_cast<QListWidget*>(dock.m_pTonemappingList), static_cast<QListWidget*>(dock.m_pPostProcessList) })
         for (int row = 0; list && row < list->count(); ++row) {
             QListWidgetItem* item = list->item(row);
             if (item->text() != text || item->isHidden())
@@ -137,7 +137,7 @@ TEST_F(JourneyProjectX11, SavedResetAndReopenedWithUndo)
     ASSERT_EQ(ProjectOperatorKernels(w).size(), chosen.size() + 1);
     ProjectStep([&] { w.getUndoAct->trigger(); });
     EXPECT_EQ(ProjectOperatorKernels(w), chosen);
-    EXPECT_EQ(dock.m_pStackList->count(), chosen.size());
+    EXPECT_EQ(dock.m_pChoosenFilterList->count(), chosen.size());
 
     // Saved under a name of the user's choice.
     const QString folder = DataPath(QStringLiteral("projects"));
@@ -159,7 +159,7 @@ TEST_F(JourneyProjectX11, SavedResetAndReopenedWithUndo)
     EXPECT_EQ(w.m_pExposureSeries->m_strFusionOperator, QStringLiteral("MP_calcPixelHDRaverage"));
     EXPECT_EQ(w.m_pHDROperatorDock->getSelectedOperatorName(), QStringLiteral("MP_calcPixelHDRaverage"));
     EXPECT_EQ(ProjectOperatorKernels(w), chosen);
-    EXPECT_EQ(w.m_pPostProcessingDockWidget->m_pStackList->count(), chosen.size());
+    EXPECT_EQ(w.m_pPostProcessingDockWidget->m_pChoosenFilterList->count(), chosen.size());
     // The same result, up to the rounding of the stored series.
     const double change = ProjectResultChange(ProjectResultCopy(w), result);
     EXPECT_GE(change, 0.0);

@@ -39,9 +39,9 @@ protected:
         CCalcWindowTest::SetUp();
         Dock& d = dock();
         // The groups that own these buttons may not be built: stand-ins then.
-        if (!d.m_pStackAllOffButton) {
-            d.m_pStackAllOffButton = new GUI::CPushButton(&d);
-            QObject::connect(d.m_pStackAllOffButton, &QPushButton::clicked, &d, &Dock::choosenFilterButtonClicked);
+        if (!d.m_pStacklistAllInActiveButton) {
+            d.m_pStacklistAllInActiveButton = new GUI::CPushButton(&d);
+            QObject::connect(d.m_pStacklistAllInActiveButton, &QPushButton::clicked, &d, &Dock::choosenFilterButtonClicked);
         }
         for (GUI::CPushButton** b : {&d.m_pGrainAnalogButton, &d.m_pGrainFraktalButton})
             if (!*b) {

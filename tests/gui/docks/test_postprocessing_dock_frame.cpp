@@ -130,9 +130,9 @@ TEST_F(PostProcessingDockFrame, ConstructionLogsItsStepsAndTheReader)
     EXPECT_TRUE(m_strLog.contains(QRegularExpression(QStringLiteral("\n init    \\d+ ms \\(299\\)\n"))));
     EXPECT_TRUE(m_strLog.contains(QRegularExpression(QStringLiteral("\n base    \\d+ ms \\(114\\)\n"))));
     EXPECT_EQ(dock().m_vecCatalogue.size(), 114);
-    EXPECT_EQ(dock().m_pParameterStack->count(), 114);
+    EXPECT_EQ(dock().m_pOperatorPageStack->count(), 114);
     EXPECT_EQ(dock().m_vecPages.size(), 114);
-    EXPECT_EQ(dock().m_pFilterList->count() + dock().m_pTonemappingList->count(), 114);
+    EXPECT_EQ(dock().m_pPostProcessList->count() + dock().m_pTonemappingList->count(), 114);
     EXPECT_EQ(g_pPostProcessingDock, &dock());
 }
 
@@ -140,19 +140,19 @@ TEST_F(PostProcessingDockFrame, ModesShowTheirButtonsAndExactlyOneModeIsOn)
 {
     build();
     Dock& d = dock();
-    EXPECT_TRUE(d.m_pSplittedModeFinishButton->isChecked());
-    EXPECT_FALSE(d.m_pSplittedModeExpertButton->isChecked());
+    EXPECT_TRUE(d.m_pModeFinishButton->isChecked());
+    EXPECT_FALSE(d.m_pModeExpertButton->isChecked());
     EXPECT_EQ(ShownPanels(d), kFinishPanels);
     EXPECT_FALSE(QFile::exists(file("pptoolbar.ini")));
 
-    d.m_pSplittedModeExpertButton->click();
-    EXPECT_TRUE(d.m_pSplittedModeExpertButton->isChecked());
-    EXPECT_FALSE(d.m_pSplittedModeFinishButton->isChecked());
+    d.m_pModeExpertButton->click();
+    EXPECT_TRUE(d.m_pModeExpertButton->isChecked());
+    EXPECT_FALSE(d.m_pModeFinishButton->isChecked());
     EXPECT_EQ(ShownPanels(d), kExpertPanels);
     // The checked expert button clicked again keeps the expert mode.
-    d.m_pSplittedModeExpertButton->click();
-    EXPECT_TRUE(d.m_pSplittedModeExpertButton->isChecked());
-    EXPECT_FALSE(d.m_pSplittedModeFinishButton->isChecked());
+    d.m_pModeExpertButton->click();
+    EXPECT_TRUE(d.m_pModeExpertButton->isChecked());
+    EXPECT_FALSE(d.m_pModeFinishButton->isChecked());
     EXPECT_EQ(ShownPanels(d), kExpertPanels);
     // Mode switches change no button state and write no file.
     EXPECT_FALSE(QFile::exists(file("pptoolbar.ini")));
@@ -161,12 +161,12 @@ TEST_F(PostProcessingDockFrame, ModesShowTheirButtonsAndExactlyOneModeIsOn)
 
     // An icon of the information area switches to the finishing mode.
     d.m_apExpertInfoIconButtons[2]->click();
-    EXPECT_TRUE(d.m_pSplittedModeFinishButton->isChecked());
-    EXPECT_FALSE(d.m_pSplittedModeExpertButton->isChecked());
-    d.m_pSplittedModeExpertButton->click();
-    d.m_pSplittedModeFinishButton->click();
-    EXPECT_TRUE(d.m_pSplittedModeFinishButton->isChecked());
-    EXPECT_FALSE(d.m_pSplittedModeExpertButton->isChecked());
+    EXPECT_TRUE(d.m_pModeFinishButton->isChecked());
+    EXPECT_FALSE(d.m_pModeExpertButton->isChecked());
+    d.m_pModeExpertButton->click();
+    d.m_pModeFinishButton->click();
+    EXPECT_TRUE(d.m_pModeFinishButton->isChecked());
+    EXPECT_FALSE(d.m_pModeExpertButton->isChecked());
     EXPECT_EQ(ShownPanels(d), kFinishPanels);
 }
 
@@ -200,7 +200,7 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
     for (QWidget* w : {d.m_pGrainAnalogWidget, d.m_pGrainFraktalWidget, d.m_pLUTContentWidget, d.m_pNNContentWidget,
                        d.m_pFocusPeakingContentWidget})
         w->setEnabled(true);
-    d.m_pSplittedModeExpertButton->click();  // recalculates
+    d.m_pModeExpertButton->click();  // recalculates
     EXPECT_EQ(shownRows(), (QList<int>{1, 2, 4, 6, 7, 8, 9, 10}));
     EXPECT_EQ(d.m_apExpertInfoLabels[0]->text(), QStringLiteral("Farbfilter aktiv"));
     EXPECT_EQ(d.m_apExpertInfoLabels[3]->text(), QStringLiteral("X Color aktiv"));
@@ -225,7 +225,7 @@ TEST_F(PostProcessingDockFrame, GroupStatesAreRestoredAndWrittenAtClose)
     Dock& d = dock();
     EXPECT_FALSE(d.m_pRadarCollapsible->IsOpened());
     EXPECT_TRUE(d.m_pColorTonesCollapsible->IsOpened());
-    EXPECT_TRUE(d.m_pFilterCollapsible->IsOpened());
+    EXPECT_TRUE(d.m_pPostProcessCollapsible->IsOpened());
     d.m_pStencilCollapsible->setOpened(false);
 
     EXPECT_TRUE(m_pWindow->close());
@@ -311,7 +311,7 @@ TEST_F(PostProcessingDockFrame, ClicksWriteAllKeysAndAllOffAllOnRestoresTheDefau
     d.m_pToolbarExpertInfoButton->setChecked(true);
     d.ToolbarButtonClicked();
     EXPECT_TRUE(d.m_pExpertInfoGroupBox->isHidden());
-    d.m_pSplittedModeExpertButton->click();
+    d.m_pModeExpertButton->click();
     EXPECT_FALSE(d.m_pExpertInfoGroupBox->isHidden());
 }
 
@@ -319,30 +319,30 @@ TEST_F(PostProcessingDockFrame, ParameterPagesShowOnlyWhileTheStackHoldsAnEntry)
 {
     build();
     Dock& d = dock();
-    d.m_pSplittedModeExpertButton->click();
+    d.m_pModeExpertButton->click();
     EXPECT_TRUE(d.m_pToolbarEffectParamsButton->isChecked());
     EXPECT_TRUE(d.m_pToolbarEffectParamsButton->isHidden());
-    EXPECT_TRUE(d.m_pParameterStack->isHidden());
+    EXPECT_TRUE(d.m_pOperatorPageStack->isHidden());
 
     // The first built operator of the effects list goes on the stack of a
     // bound setting.
     CPostProcessing setting;
     d.setPostProcessing(&setting);
     QListWidgetItem* built = nullptr;
-    for (int row = 0; row < d.m_pFilterList->count() && !built; ++row)
-        if (d.m_pFilterList->item(row)->flags() & Qt::ItemIsEnabled)
-            built = d.m_pFilterList->item(row);
+    for (int row = 0; row < d.m_pPostProcessList->count() && !built; ++row)
+        if (d.m_pPostProcessList->item(row)->flags() & Qt::ItemIsEnabled)
+            built = d.m_pPostProcessList->item(row);
     ASSERT_NE(built, nullptr);
     d.addNewOperator(built);
-    ASSERT_EQ(d.m_pStackList->count(), 1);
+    ASSERT_EQ(d.m_pChoosenFilterList->count(), 1);
     EXPECT_FALSE(d.m_pToolbarEffectParamsButton->isHidden());
-    EXPECT_FALSE(d.m_pParameterStack->isHidden());
-    EXPECT_EQ(d.m_pParameterStack->currentIndex(), d.findOperatorIndex(built->data(Qt::UserRole).toUInt()));
+    EXPECT_FALSE(d.m_pOperatorPageStack->isHidden());
+    EXPECT_EQ(d.m_pOperatorPageStack->currentIndex(), d.findOperatorIndex(built->data(Qt::UserRole).toUInt()));
 
-    delete d.m_pStackList->takeItem(0);
+    delete d.m_pChoosenFilterList->takeItem(0);
     d.updateListHeader();
     EXPECT_TRUE(d.m_pToolbarEffectParamsButton->isHidden());
-    EXPECT_TRUE(d.m_pParameterStack->isHidden());
+    EXPECT_TRUE(d.m_pOperatorPageStack->isHidden());
     d.setPostProcessing(nullptr);
 }
 
@@ -361,7 +361,7 @@ TEST_F(PostProcessingDockFrame, PlaceholderOperatorsAreGreyedAndNotStacked)
         "default=\"0.5\"/></operator></operators>")));
     ASSERT_NE(MP_IsKernelPlaceholder("MP_calcPixelHatching"), 0);
     d.AddEffectsToStackedWidget(extra);
-    static_cast<QListWidget*>(d.m_pFilterList)->addItem(d.m_vecCatalogueItems.last());
+    static_cast<QListWidget*>(d.m_pPostProcessList)->addItem(d.m_vecCatalogueItems.last());
     CPostProcessing setting;
     d.setPostProcessing(&setting);
     int placeholders = 0;
@@ -380,7 +380,7 @@ TEST_F(PostProcessingDockFrame, PlaceholderOperatorsAreGreyedAndNotStacked)
         ++placeholders;
         if (checked++ < 3) {
             d.addNewOperator(item);
-            EXPECT_EQ(d.m_pStackList->count(), 0);
+            EXPECT_EQ(d.m_pChoosenFilterList->count(), 0);
             EXPECT_TRUE(setting.m_vecOperators.empty());
         }
     }
@@ -433,12 +433,12 @@ TEST_F(PostProcessingDockFrame, AddonCataloguesLoadAndABrokenOneLogsOneError)
     EXPECT_TRUE(second->isKernelInCatalogue(QStringLiteral("MP_calcPixelAddonTest")));
     // The add-on's colour entry joins the colour block, sorted by name.
     const QListWidgetItem* item = second->m_vecCatalogueItems[114];
-    const int row = second->m_pFilterList->row(item);
+    const int row = second->m_pPostProcessList->row(item);
     ASSERT_GT(row, 0);
     EXPECT_EQ(item->background().color(), g_categoryColors[4]);
-    EXPECT_EQ(second->m_pFilterList->item(row - 1)->background().color(), g_categoryColors[4]);
-    if (row + 1 < second->m_pFilterList->count())
-        EXPECT_NE(second->m_pFilterList->item(row + 1)->background().color(), g_categoryColors[4]);
+    EXPECT_EQ(second->m_pPostProcessList->item(row - 1)->background().color(), g_categoryColors[4]);
+    if (row + 1 < second->m_pPostProcessList->count())
+        EXPECT_NE(second->m_pPostProcessList->item(row + 1)->background().color(), g_categoryColors[4]);
     second.reset();
     g_pPostProcessingDock = m_pWindow->m_pPostProcessingDockWidget;
     PostProcessingServices::SetDock(m_pWindow->m_pPostProcessingDockWidget);

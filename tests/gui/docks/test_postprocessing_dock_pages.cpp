@@ -51,7 +51,7 @@ protected:
     QWidget* page(int index)
     {
         d().pageControls(index);
-        return d().m_pParameterStack->widget(index);
+        return d().m_pOperatorPageStack->widget(index);
     }
     // The page's widgets that are not hidden, in layout order.
     static QList<QWidget*> ShownWidgets(QWidget* page)
@@ -169,7 +169,7 @@ TEST_F(PostProcessingDockPages, ControlsAreMadeOnceWhenThePageIsFirstNeeded)
     const int i = add(QStringLiteral("<slider visible=\"1\" version=\"0\" name=\"Stärke\" min=\"0\" max=\"100\" "
                                      "default=\"0.25\"/>"
                                      "<position visible=\"1\" version=\"0\" name=\"Mitte\" x=\"0.3\" y=\"0.7\"/>"));
-    QWidget* frame = d().m_pParameterStack->widget(i);
+    QWidget* frame = d().m_pOperatorPageStack->widget(i);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(static_cast<QGroupBox*>(frame)->title(), QStringLiteral("Fixture"));
     EXPECT_TRUE(frame->findChildren<HDRSlider*>().isEmpty());
@@ -305,7 +305,7 @@ TEST_F(PostProcessingDockPages, EmbeddedCatalogueListsItsBlocksInOrderEachSorted
     // Fattal is the one tone-mapping entry; the effects list takes the rest.
     ASSERT_EQ(d().m_pTonemappingList->count(), 1);
     EXPECT_EQ(d().m_pTonemappingList->item(0)->background().color(), g_categoryColors[0]);
-    QListWidget* list = d().m_pFilterList;
+    QListWidget* list = d().m_pPostProcessList;
     ASSERT_EQ(list->count(), 113);
     int block = 0;
     QString previous;

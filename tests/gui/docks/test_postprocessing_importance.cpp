@@ -82,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        d().m_pFilterSearchEdit->clear();
+        d().m_pFilterSearchLineEdit->clear();
         d().m_pFilterAllButton->click();
         d().m_pFilterListImportanceAllButton->click();
         d().m_pFilterListTMImportanceAllButton->click();
@@ -101,7 +101,7 @@ protected:
     }
     static QListWidget* list(bool tonemapping)
     {
-        return tonemapping ? static_cast<QListWidget*>(d().m_pTonemappingList) : d().m_pFilterList;
+        return tonemapping ? static_cast<QListWidget*>(d().m_pTonemappingList) : d().m_pPostProcessList;
     }
     static QString kernel(const QListWidgetItem* item)
     {
@@ -127,25 +127,30 @@ protected:
     static inline Dock* s_pDock = nullptr;
 };
 
-TEST_F(PostProcessingImportance, ButtonsAreNamedAndBothListsStartWithEveryClass)
+TEST_F(PostProcessingImportance, ButtonsAreNamedAndTheListsStartOnClassThreeAndOnEveryClass)
 {
     for (const bool tm : {false, true}) {
         const std::array<GUI::CPushButton*, 4> g = group(tm);
         for (int k = 0; k < 4; ++k) {
             ASSERT_NE(g[size_t(k)], nullptr) << tm << " " << k;
             EXPECT_TRUE(g[size_t(k)]->isCheckable());
-            EXPECT_EQ(g[size_t(k)]->isChecked(), k == 0) << tm << " " << k;
+            // Tone mapping starts on class 3, the other list on all classes.
+            EXPECT_EQ(g[size_t(k)]->isChecked(), k == (tm ? 3 : 0)) << tm << " " << k;
         }
-        for (int r = 0; r < list(tm)->count(); ++r)
-            EXPECT_FALSE(list(tm)->item(r)->isHidden()) << tm << " " << r;
     }
+    for (int r = 0; r < list(false)->count(); ++r)
+        EXPECT_FALSE(list(false)->item(r)->isHidden()) << r;
+    // The first test of the suite sees the build state: tone-mapping
+    // operators of classes 1 and 2 are hidden.
+    for (int r = 0; r < list(true)->count(); ++r)
+        EXPECT_EQ(list(true)->item(r)->isHidden(), importance(list(true)->item(r)) != 3) << r;
     EXPECT_EQ(group(false)[0], d().m_pFilterListImportanceAllButton);
     EXPECT_EQ(group(true)[3], d().m_pFilterListTMImportance3Button);
 }
 
 TEST_F(PostProcessingImportance, CollapsingTheEffectsGroupRemovesTheButtonRowsMargins)
 {
-    QLayout* main = d().m_pFilterCollapsible->layout();
+    QLayout* main = d().m_pPostProcessCollapsible->layout();
     ASSERT_NE(main, nullptr);
     QLayout* row = nullptr;
     for (int i = 0; i < main->count() && !row; ++i)
@@ -156,7 +161,7 @@ TEST_F(PostProcessingImportance, CollapsingTheEffectsGroupRemovesTheButtonRowsMa
         EXPECT_GE(row->indexOf(group(false)[size_t(k)]), 0) << k;
     row->setSpacing(6);
     row->setContentsMargins(3, 3, 3, 3);
-    emit d().m_pFilterCollapsible->collapse();
+    emit d().m_pPostProcessCollapsible->collapse();
     EXPECT_EQ(row->spacing(), 0);
     EXPECT_EQ(row->contentsMargins(), QMargins(0, 0, 0, 0));
 }
@@ -261,9 +266,9 @@ TEST_F(PostProcessingImportance, SearchCategoryAndImportanceAllApply)
 {
     QListWidget* l = list(false);
     // Colour filters off, the search text "a", class 1.
-    d().m_apFilterCategoryButtons[4]->click();
-    ASSERT_FALSE(d().m_apFilterCategoryButtons[4]->isChecked());
-    d().m_pFilterSearchEdit->setText(QStringLiteral("A"));
+    d().filterCategoryButtons()[4]->click();
+    ASSERT_FALSE(d().filterCategoryButtons()[4]->isChecked());
+    d().m_pFilterSearchLineEdit->setText(QStringLiteral("A"));
     group(false)[1]->click();
     int visible = 0, hiddenByImportanceOnly = 0, hiddenByOthersOnly = 0;
     for (int r = 0; r < l->count(); ++r) {

@@ -47,11 +47,14 @@ protected:
     {
         w().m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
         d().setPostProcessing(&m_Setting);
+        // Every tone-mapping operator in view (the list starts on class 3).
+        d().m_pFilterListTMImportanceAllButton->click();
     }
     void TearDown() override
     {
         d().setPostProcessing(nullptr);
         d().m_pFilterAllButton->click();
+        d().m_pFilterListTMImportance3Button->click();
     }
 
     // Built catalogue operators; with sliders, those whose first slider
@@ -82,8 +85,8 @@ protected:
     QStringList stackTexts()
     {
         QStringList texts;
-        for (int r = 0; r < d().m_pStackList->count(); ++r)
-            texts << d().m_pStackList->item(r)->text();
+        for (int r = 0; r < d().m_pChoosenFilterList->count(); ++r)
+            texts << d().m_pChoosenFilterList->item(r)->text();
         return texts;
     }
     QStringList settingNames()
@@ -124,7 +127,7 @@ protected:
 TEST_F(PostProcessingLists, CatalogueMenusOfferAddOnlyOverAnItem)
 {
     HDRTonemappingListWidget* tm = d().m_pTonemappingList;
-    HDRPostProcessListWidget* fx = d().m_pFilterList;
+    HDRPostProcessListWidget* fx = d().m_pPostProcessList;
     ASSERT_GT(tm->count(), 0);
     ASSERT_GT(fx->count(), 0);
 
@@ -144,7 +147,7 @@ TEST_F(PostProcessingLists, CatalogueMenusOfferAddOnlyOverAnItem)
 
 TEST_F(PostProcessingLists, ARightClickRunsTheBuiltMenu)
 {
-    HDRPostProcessListWidget* fx = d().m_pFilterList;
+    HDRPostProcessListWidget* fx = d().m_pPostProcessList;
     QList<QAction*> shown;
     QTimer::singleShot(50, [&shown] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -162,7 +165,7 @@ TEST_F(PostProcessingLists, ARightClickRunsTheBuiltMenu)
 
 TEST_F(PostProcessingLists, CategoryEntriesShowTheStateOfTheirButtons)
 {
-    HDRPostProcessListWidget* fx = d().m_pFilterList;
+    HDRPostProcessListWidget* fx = d().m_pPostProcessList;
     QAction* const cats[8] = {fx->m_pFilterAIAct,       fx->m_pFilterMaskAct,     fx->m_pFilterEnhanceAct,
                               fx->m_pFilterGeometryAct, fx->m_pFilterExposureAct, fx->m_pFilterColorizeAct,
                               fx->m_pFilterSmoothAct,   fx->m_pFilterArtisticAct};
@@ -174,7 +177,7 @@ TEST_F(PostProcessingLists, CategoryEntriesShowTheStateOfTheirButtons)
         for (int k = 0; k < 8; ++k)
             EXPECT_EQ(cats[k]->data().toString(), QLatin1String(names[k]) + (all ? "Active" : "InActive")) << k;
         // The panorama button keeps its state.
-        EXPECT_FALSE(d().m_apFilterCategoryButtons[0]->isChecked());
+        EXPECT_FALSE(d().filterCategoryButtons()[0]->isChecked());
         int hidden = 0, tonemappingHidden = 0;
         for (int r = 0; r < fx->count(); ++r)
             hidden += fx->item(r)->isHidden() ? 1 : 0;
@@ -182,13 +185,13 @@ TEST_F(PostProcessingLists, CategoryEntriesShowTheStateOfTheirButtons)
             tonemappingHidden += d().m_pTonemappingList->item(r)->isHidden() ? 1 : 0;
         EXPECT_EQ(hidden, all ? 0 : fx->count());
         EXPECT_EQ(tonemappingHidden, 0);
-        EXPECT_EQ(d().m_pFilterCollapsible->headline()->text(),
+        EXPECT_EQ(d().m_pPostProcessCollapsible->headline()->text(),
                   QStringLiteral("Post-Processing Filter (%1/%2)").arg(fx->count() - hidden).arg(fx->count()));
     }
     // One category entry toggles its own button only.
     fx->m_pFilterMaskAct->trigger();
-    EXPECT_FALSE(d().m_apFilterCategoryButtons[7]->isChecked());
-    EXPECT_TRUE(d().m_apFilterCategoryButtons[6]->isChecked());
+    EXPECT_FALSE(d().filterCategoryButtons()[7]->isChecked());
+    EXPECT_TRUE(d().filterCategoryButtons()[6]->isChecked());
     for (int r = 0; r < fx->count(); ++r) {
         const int i = d().findOperatorIndex(fx->item(r)->data(Qt::UserRole).toUInt());
         EXPECT_EQ(fx->item(r)->isHidden(), d().m_vecCatalogue[i].eType == 7) << r;
@@ -197,34 +200,34 @@ TEST_F(PostProcessingLists, CategoryEntriesShowTheStateOfTheirButtons)
 
 TEST_F(PostProcessingLists, SearchTextHidesOtherNames)
 {
-    d().m_pFilterSearchEdit->setText(QStringLiteral("SCHÄRF"));
+    d().m_pFilterSearchLineEdit->setText(QStringLiteral("SCHÄRF"));
     int shown = 0;
-    for (QListWidget* list : {static_cast<QListWidget*>(d().m_pFilterList)})
+    for (QListWidget* list : {static_cast<QListWidget*>(d().m_pPostProcessList)})
         for (int r = 0; r < list->count(); ++r) {
             const bool match = list->item(r)->text().contains(QStringLiteral("schärf"), Qt::CaseInsensitive);
             EXPECT_EQ(list->item(r)->isHidden(), !match) << list->item(r)->text().toStdString();
             shown += match ? 1 : 0;
         }
     EXPECT_GT(shown, 0);
-    d().m_pFilterSearchEdit->clear();
+    d().m_pFilterSearchLineEdit->clear();
 }
 
 TEST_F(PostProcessingLists, AddAndDoubleClickPutOneEntryEachOnTheStack)
 {
-    HDRPostProcessListWidget* fx = d().m_pFilterList;
+    HDRPostProcessListWidget* fx = d().m_pPostProcessList;
     int row = 0;
     while (!(fx->item(row)->flags() & Qt::ItemIsEnabled))
         ++row;
     delete fx->buildContextMenu(itemPoint(fx, row));
     fx->m_pAddAct->trigger();
-    EXPECT_EQ(d().m_pStackList->count(), 1);
+    EXPECT_EQ(d().m_pChoosenFilterList->count(), 1);
     emit fx->itemDoubleClicked(fx->item(row));
-    ASSERT_EQ(d().m_pStackList->count(), 2);
+    ASSERT_EQ(d().m_pChoosenFilterList->count(), 2);
     ASSERT_EQ(m_Setting.m_vecOperators.size(), 2u);
     EXPECT_EQ(stackTexts(), QStringList({fx->item(row)->text(), fx->item(row)->text()}));
-    EXPECT_EQ(d().m_pStackList->currentRow(), 1);
-    EXPECT_EQ(d().m_pStackList->item(1)->checkState(), Qt::Checked);
-    EXPECT_EQ(d().m_pFilterStackGroupBox->title(), QStringLiteral("gewählte Filter (2/2)"));
+    EXPECT_EQ(d().m_pChoosenFilterList->currentRow(), 1);
+    EXPECT_EQ(d().m_pChoosenFilterList->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(d().m_pChoosenFilterGroupBox->title(), QStringLiteral("gewählte Filter (2/2)"));
     // The catalogue item stays in its list.
     EXPECT_EQ(fx->item(row)->listWidget(), fx);
 }
@@ -285,16 +288,16 @@ TEST_F(PostProcessingLists, WithoutABoundSettingNothingIsAdded)
     d().setPostProcessing(nullptr);
     const QList<int> built = builtOperators();
     EXPECT_EQ(add(built[0]), nullptr);
-    EXPECT_EQ(d().m_pStackList->count(), 0);
+    EXPECT_EQ(d().m_pChoosenFilterList->count(), 0);
     // An item on the list without a setting cannot be copied either.
     d().addOperator(d().m_vecCatalogueItems[built[0]], false);
-    EXPECT_EQ(d().copyOperator(d().m_pStackList->item(0)), nullptr);
-    EXPECT_EQ(d().m_pStackList->count(), 1);
+    EXPECT_EQ(d().copyOperator(d().m_pChoosenFilterList->item(0)), nullptr);
+    EXPECT_EQ(d().m_pChoosenFilterList->count(), 1);
 }
 
 TEST_F(PostProcessingLists, OneRowOffersNoMovesAndNoSeparatorOfThem)
 {
-    _QListWidget* stack = d().m_pStackList;
+    _QListWidget* stack = d().m_pChoosenFilterList;
     const QList<int> built = builtOperators();
     auto between = [](const QList<QAction*>& menu, QAction* from, QAction* to) {
         return menu.mid(menu.indexOf(from) + 1, menu.indexOf(to) - menu.indexOf(from) - 1);
@@ -331,7 +334,7 @@ TEST_F(PostProcessingLists, OneRowOffersNoMovesAndNoSeparatorOfThem)
 
 TEST_F(PostProcessingLists, ToTopReordersListAndSettingWithOneOrderSignal)
 {
-    _QListWidget* stack = d().m_pStackList;
+    _QListWidget* stack = d().m_pChoosenFilterList;
     const QList<int> built = builtOperators();
     for (int k = 0; k < 3; ++k)
         add(built[k]);
@@ -347,7 +350,7 @@ TEST_F(PostProcessingLists, ToTopReordersListAndSettingWithOneOrderSignal)
     EXPECT_EQ(settingNames(), QStringList({before[2], before[0], before[1]}));
     EXPECT_EQ(stackTexts(), settingNames());
     EXPECT_EQ(stack->currentRow(), 0);
-    EXPECT_EQ(d().m_pParameterStack->currentIndex(), built[2]);
+    EXPECT_EQ(d().m_pOperatorPageStack->currentIndex(), built[2]);
 
     delete stack->buildContextMenu(itemPoint(stack, 0));
     stack->m_pToBottomAct->trigger();
@@ -383,14 +386,14 @@ TEST_F(PostProcessingLists, EntriesOfOneOperatorAreIndependentAndStartAtCatalogu
     // Selecting the first entry shows its rows; the copy takes the current rows.
     d().selectOperator(0);
     EXPECT_NEAR(slider->valueRel(), def, 0.01);
-    d().copyOperator(d().m_pStackList->item(1));
+    d().copyOperator(d().m_pChoosenFilterList->item(1));
     ASSERT_EQ(m_Setting.m_vecOperators.size(), 3u);
     EXPECT_NEAR(m_Setting.m_vecOperators[2].vecParameters[0].pfValues[0],
                 m_Setting.m_vecOperators[1].vecParameters[0].pfValues[0], 1e-6);
-    EXPECT_EQ(d().m_pStackList->currentRow(), 2);
+    EXPECT_EQ(d().m_pChoosenFilterList->currentRow(), 2);
 
     // Reset puts the rows back to the catalogue defaults.
-    d().resetOperator(d().m_pStackList->item(2));
+    d().resetOperator(d().m_pChoosenFilterList->item(2));
     EXPECT_NEAR(m_Setting.m_vecOperators[2].vecParameters[0].pfValues[0], def, 1e-6);
     EXPECT_NEAR(slider->valueRel(), def, 0.01);
 }
@@ -406,23 +409,23 @@ TEST_F(PostProcessingLists, BindingShowsInactiveOperatorsUncheckedWithoutARun)
         op.vecParameters = d().parameterRowsFromPage(built[k]);
         setting.m_vecOperators.push_back(op);
     }
-    QSignalSpy changed(d().m_pStackList, &QListWidget::itemChanged);
+    QSignalSpy changed(d().m_pChoosenFilterList, &QListWidget::itemChanged);
     d().setPostProcessing(&setting);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(setting.m_bChanged);
-    ASSERT_EQ(d().m_pStackList->count(), 3);
+    ASSERT_EQ(d().m_pChoosenFilterList->count(), 3);
     const Qt::CheckState expected[3] = {Qt::Checked, Qt::Unchecked, Qt::Checked};
     for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(d().m_pStackList->item(r)->checkState(), expected[r]) << r;
+        EXPECT_EQ(d().m_pChoosenFilterList->item(r)->checkState(), expected[r]) << r;
         // The display name comes from the catalogue item.
         EXPECT_EQ(setting.m_vecOperators[size_t(r)].strName, d().m_vecCatalogue[built[r]].strName);
     }
-    EXPECT_EQ(d().m_pFilterStackGroupBox->title(), QStringLiteral("gewählte Filter (2/3)"));
+    EXPECT_EQ(d().m_pChoosenFilterGroupBox->title(), QStringLiteral("gewählte Filter (2/3)"));
     EXPECT_TRUE(d().windowTitle().startsWith(QStringLiteral("Expertenmodus: ")));
-    EXPECT_EQ(d().m_pStackList->currentRow(), 0);
+    EXPECT_EQ(d().m_pChoosenFilterList->currentRow(), 0);
 
     // Checking the row switches the operator on and asks once.
-    d().m_pStackList->item(1)->setCheckState(Qt::Checked);
+    d().m_pChoosenFilterList->item(1)->setCheckState(Qt::Checked);
     EXPECT_TRUE(setting.m_vecOperators[1].bActive);
     EXPECT_TRUE(setting.m_bChanged);
     d().setPostProcessing(nullptr);
@@ -430,7 +433,7 @@ TEST_F(PostProcessingLists, BindingShowsInactiveOperatorsUncheckedWithoutARun)
 
 TEST_F(PostProcessingLists, StackButtonsSetCheckStatesAndActiveFlags)
 {
-    _QListWidget* stack = d().m_pStackList;
+    _QListWidget* stack = d().m_pChoosenFilterList;
     const QList<int> built = builtOperators();
     for (int k = 0; k < 3; ++k)
         add(built[k]);
@@ -458,7 +461,7 @@ TEST_F(PostProcessingLists, StackButtonsSetCheckStatesAndActiveFlags)
 
 TEST_F(PostProcessingLists, RemovingKeepsRowsAndOperatorsTogether)
 {
-    _QListWidget* stack = d().m_pStackList;
+    _QListWidget* stack = d().m_pChoosenFilterList;
     const QList<int> built = builtOperators(true);
     const int i = built[0];
     add(i);
@@ -496,7 +499,7 @@ TEST_F(PostProcessingLists, RemovingKeepsRowsAndOperatorsTogether)
     EXPECT_EQ(stack->count(), 0);
     EXPECT_TRUE(m_Setting.m_vecOperators.empty());
     EXPECT_TRUE(m_Setting.m_bChanged);
-    EXPECT_EQ(d().m_pFilterStackGroupBox->title(), QStringLiteral("gewählte Filter (0/0)"));
+    EXPECT_EQ(d().m_pChoosenFilterGroupBox->title(), QStringLiteral("gewählte Filter (0/0)"));
 }
 
 TEST_F(PostProcessingLists, StackHeightFollowsRowsAndScreenClass)
@@ -509,50 +512,50 @@ TEST_F(PostProcessingLists, StackHeightFollowsRowsAndScreenClass)
     for (const auto& s : screens) {
         MP_InitSettings(1, s.width, s.height);
         d().removeAllOperators();
-        EXPECT_EQ(d().m_pStackList->height(), s.one) << s.width;
+        EXPECT_EQ(d().m_pChoosenFilterList->height(), s.one) << s.width;
         for (int k = 0; k < 29; ++k)
             add(built[k % built.size()]);
-        EXPECT_EQ(d().m_pStackList->height(), s.thirty) << s.width;
+        EXPECT_EQ(d().m_pChoosenFilterList->height(), s.thirty) << s.width;
         for (int k = 0; k < 11; ++k)
             add(built[k % built.size()]);
-        EXPECT_EQ(d().m_pStackList->count(), 40);
-        EXPECT_EQ(d().m_pStackList->height(), s.thirty) << s.width;
+        EXPECT_EQ(d().m_pChoosenFilterList->count(), 40);
+        EXPECT_EQ(d().m_pChoosenFilterList->height(), s.thirty) << s.width;
     }
     MP_InitSettings(1, 1920, 1080);
     d().removeAllOperators();
-    EXPECT_EQ(d().m_pStackList->height(), 19);
+    EXPECT_EQ(d().m_pChoosenFilterList->height(), 19);
 }
 
 TEST_F(PostProcessingLists, ProjectKeysRestoreCategoriesAndModes)
 {
     QTemporaryDir dir;
     QSettings file(dir.filePath(QStringLiteral("p.ini")), QSettings::IniFormat);
-    d().m_pFilterList->m_pFilterNoneAct->trigger();
-    d().m_apFilterCategoryButtons[3]->setChecked(true);
-    d().m_apFilterCategoryButtons[0]->setChecked(true);
+    d().m_pPostProcessList->m_pFilterNoneAct->trigger();
+    d().filterCategoryButtons()[3]->setChecked(true);
+    d().filterCategoryButtons()[0]->setChecked(true);
     d().SaveProject(&file, dir.path());
     EXPECT_TRUE(file.value(QStringLiteral("PostProcessingDock/ExposureButton")).toBool());
     EXPECT_FALSE(file.value(QStringLiteral("PostProcessingDock/AIButton")).toBool());
     EXPECT_TRUE(file.value(QStringLiteral("PostProcessingDock/PanoramaButton")).toBool());
 
-    d().m_pFilterList->m_pFilterAllAct->trigger();
-    d().m_apFilterCategoryButtons[0]->setChecked(false);
+    d().m_pPostProcessList->m_pFilterAllAct->trigger();
+    d().filterCategoryButtons()[0]->setChecked(false);
     file.setValue(QStringLiteral("PostProcessingDock/SplittedModeExpertChecked"), true);
     file.setValue(QStringLiteral("PostProcessingDock/SplittedModeFinishChecked"), false);
     d().LoadProject(&file, dir.path());
     for (int b = 0; b < 9; ++b)
-        EXPECT_EQ(d().m_apFilterCategoryButtons[b]->isChecked(), b == 3 || b == 0) << b;
-    EXPECT_TRUE(d().m_pSplittedModeExpertButton->isChecked());
-    EXPECT_FALSE(d().m_pSplittedModeFinishButton->isChecked());
+        EXPECT_EQ(d().filterCategoryButtons()[b]->isChecked(), b == 3 || b == 0) << b;
+    EXPECT_TRUE(d().m_pModeExpertButton->isChecked());
+    EXPECT_FALSE(d().m_pModeFinishButton->isChecked());
     // The filter follows the loaded buttons: exposure operators with the
     // panorama flag only.
-    for (int r = 0; r < d().m_pFilterList->count(); ++r) {
-        const int i = d().findOperatorIndex(d().m_pFilterList->item(r)->data(Qt::UserRole).toUInt());
-        EXPECT_EQ(!d().m_pFilterList->item(r)->isHidden(),
+    for (int r = 0; r < d().m_pPostProcessList->count(); ++r) {
+        const int i = d().findOperatorIndex(d().m_pPostProcessList->item(r)->data(Qt::UserRole).toUInt());
+        EXPECT_EQ(!d().m_pPostProcessList->item(r)->isHidden(),
                   d().m_vecCatalogue[i].eType == 3 && d().m_Catalogue.Operators()[i].bPano)
             << r;
     }
-    d().m_apFilterCategoryButtons[0]->setChecked(false);
+    d().filterCategoryButtons()[0]->setChecked(false);
     d().finishModeButtonClicked();
 }
 
@@ -582,7 +585,7 @@ TEST_F(PostProcessingLists, BlendModeAndOpacityGoIntoTheComboRowExceptWhileACalc
     page.m_vecComboBoxes[0]->setCurrentIndex(at);
     EXPECT_FLOAT_EQ(comboRow().pfValues[0], 12.0f);
     EXPECT_TRUE(m_Setting.m_bChanged);
-    EXPECT_EQ(d().m_pStackList->item(0)->data(Qt::UserRole + 1).toInt(), 12);
+    EXPECT_EQ(d().m_pChoosenFilterList->item(0)->data(Qt::UserRole + 1).toInt(), 12);
 
     MP_UI_SetCalculationRunning(1);
     page.m_vecOpacitySpinBoxes[0]->setValue(40.0);
@@ -602,7 +605,7 @@ TEST_F(PostProcessingLists, BlendModeAndOpacityGoIntoTheComboRowExceptWhileACalc
 
 TEST_F(PostProcessingLists, HoverShowsTheOperatorsHelpOrItsNote)
 {
-    HDRPostProcessListWidget* fx = d().m_pFilterList;
+    HDRPostProcessListWidget* fx = d().m_pPostProcessList;
     for (int r = 0; r < fx->count(); ++r) {
         QListWidgetItem* item = fx->item(r);
         d().listItemEntered(item);

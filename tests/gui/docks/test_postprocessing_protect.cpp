@@ -271,6 +271,12 @@ TEST_F(PostProcessingProtectCombos, FillingRunsNoSlot)
     }
     EXPECT_EQ(newRequests(), 0);
     EXPECT_EQ(Runs(), 0);
+    // The dock is shared by the suite: drop the second copy again.
+    for (const SProtectCombo& c : kProtectCombos) {
+        QComboBox* box = dock().*c.combo;
+        while (box->count() > kListRows)
+            box->removeItem(box->count() - 1);
+    }
 }
 
 TEST_F(PostProcessingProtectCombos, ProjectKeepsTheIdBesideTheRow)
@@ -384,7 +390,7 @@ QList<QGroupBox*> ContentGroups(const Dock& dock)
             continue;
         if (auto* group = qobject_cast<QGroupBox*>(w))
             groups << group;
-        else if (w == dock.m_pEffectListPanel)
+        else if (w == dock.m_pPostProcessCollapsible)
             for (QGroupBox* inner : w->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
                 groups << inner;
     }
@@ -417,7 +423,7 @@ TEST_F(PostProcessingGroupPattern, EveryGroupTakesTheWidthOfItsScreenClass)
         const QList<QGroupBox*> groups = ContentGroups(d);
         // Every builder's group of the content layout, the two lists' groups included.
         EXPECT_GE(groups.size(), 24);
-        EXPECT_TRUE(groups.contains(d.m_pFilterCollapsible));
+        EXPECT_TRUE(groups.contains(d.m_pPostProcessCollapsible));
         EXPECT_TRUE(groups.contains(d.m_pTonemappingCollapsible));
         for (QGroupBox* g : groups) {
             SCOPED_TRACE(qPrintable(g->title()));
@@ -441,7 +447,7 @@ TEST_F(PostProcessingGroupPattern, GroupTooltipsAreWrappedKeys)
         {d.m_pGrainGroupBox, "tooltip Natural Grain Engine"},
         {d.m_pOptimizerGroupBox, "tooltip Optimierungs-Assistent"},
         {d.m_pFocusPeakingGroupBox, "tooltip Focus-Peaking Area"},
-        {d.m_pFilterStackGroupBox, "tooltip gewählte Filter groupBox"},
+        {d.m_pChoosenFilterGroupBox, "tooltip gewählte Filter groupBox"},
         {d.m_pVRMLGroupBox, "tooltip VRML Export"},
         {d.m_pPOIGroupBox, "tooltip Point of Interest"},
     };
@@ -455,7 +461,7 @@ TEST_F(PostProcessingGroupPattern, GroupTooltipsAreWrappedKeys)
         const char* key;
     } collapsible[] = {
         {d.m_pTonemappingCollapsible, "tooltip Tonemapping groupBox"},
-        {d.m_pFilterCollapsible, "tooltip Post-Processing Filter groupBox"},
+        {d.m_pPostProcessCollapsible, "tooltip Post-Processing Filter groupBox"},
         {d.m_pColorTonesCollapsible, "tooltip Farbtonungen Groupbox"},
         {d.m_pSelectivePainterCollapsible, "tooltip SelectivePainter"},
         {d.m_pStencilCollapsible, "tooltip Kratzer & Sensorfehler"},

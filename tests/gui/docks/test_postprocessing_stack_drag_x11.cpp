@@ -82,8 +82,8 @@ protected:
         stack()->item(2)->setCheckState(Qt::Unchecked);
         ASSERT_FALSE(m_Setting.m_vecOperators[2].bActive);
         // The expert mode shows the stack.
-        if (!d().m_pSplittedModeExpertButton->isChecked())
-            d().m_pSplittedModeExpertButton->click();
+        if (!d().m_pModeExpertButton->isChecked())
+            d().m_pModeExpertButton->click();
         ASSERT_TRUE(stack()->isVisible());
         showList();
         // The whole list is on screen and the pointer reaches its rows.
@@ -122,7 +122,7 @@ protected:
             }
         QApplication::processEvents();
     }
-    _QListWidget* stack() { return d().m_pStackList; }
+    _QListWidget* stack() { return d().m_pChoosenFilterList; }
 
     // A point of the list's viewport.
     QPoint local(int row, EDrop where)
@@ -253,7 +253,7 @@ TEST_F(StackDragX11, DraggedRowsMoveAndTheSettingFollows)
         // The pressed row is current and its page shows; a run only when it
         // is switched on.
         EXPECT_EQ(stack()->currentItem(), pressed);
-        EXPECT_EQ(d().m_pParameterStack->currentIndex(), d().pageIndexOfRow(stack()->currentRow()));
+        EXPECT_EQ(d().m_pOperatorPageStack->currentIndex(), d().pageIndexOfRow(stack()->currentRow()));
         EXPECT_EQ(m_Setting.m_bChanged, moved && pressed->checkState() == Qt::Checked);
         stack()->setSelectionMode(QAbstractItemView::SingleSelection);
     }

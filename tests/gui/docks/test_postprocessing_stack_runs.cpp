@@ -46,7 +46,7 @@ TEST_F(PostProcessingStackRuns, EveryStackActionRequestsAtMostOneRun)
     w.m_pCurrentPostProcessing = &setting;
     w.updateDockWidgets(3);
     HDRPostProcessingDockWidget& d = dock();
-    _QListWidget* stack = d.m_pStackList;
+    _QListWidget* stack = d.m_pChoosenFilterList;
     const QList<int> built = builtWithSlider();
     ASSERT_GE(built.size(), 2);
     // The user moves the first slider of row's page.

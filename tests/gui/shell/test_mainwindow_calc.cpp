@@ -199,14 +199,14 @@ TEST_F(MainWindowCalc, PostProcessingWithoutPresetsBindsAnEmptySettingThatTakesO
     ASSERT_NE(dock.addNewOperator(dock.m_vecCatalogueItems[index]), nullptr);
     ASSERT_EQ(bound->m_vecOperators.size(), 1u);
     EXPECT_EQ(bound->m_vecOperators[0].strKernel, QString::fromLatin1(kChain));
-    EXPECT_EQ(dock.m_pFilterStackGroupBox->title(), QStringLiteral("gewählte Filter (1/1)"));
+    EXPECT_EQ(dock.m_pChoosenFilterGroupBox->title(), QStringLiteral("gewählte Filter (1/1)"));
 
     w.editExposureLatitude();
     EXPECT_EQ(w.m_pCurrentPostProcessing, nullptr);
     w.postProcessingAct->trigger();
     EXPECT_EQ(w.m_pCurrentPostProcessing, bound);
     EXPECT_EQ(bound->m_vecOperators.size(), 1u);
-    EXPECT_EQ(dock.m_pStackList->count(), 1);
+    EXPECT_EQ(dock.m_pChoosenFilterList->count(), 1);
 
     // Without a series there is nothing to bind.
     w.m_pCurrentPostProcessing = nullptr;
