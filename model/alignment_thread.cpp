@@ -17,11 +17,8 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/operators/mp_kernels.h"
 #include "engine/runtime/mp_tsan.h"
-#include "engine/runtime/mp_kernel_progress.h"
 
 #include <QCoreApplication>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdlib>
@@ -400,7 +397,7 @@ int CAlignmentThread::LoadExposure()
 // ---- CAlignmentThreadPool -----------------------------------------------------
 
 CAlignmentThreadPool::CAlignmentThreadPool()
-    : m_iMaxParallel(MP_GetMultithreadCompression() ? kMaxParallelJobs : 1)
+    : m_iMaxParallel(MP_GetMultithreadCompression() ? 64 : 1)
 {
 }
 
@@ -422,74 +419,11 @@ CAlignmentThread* CAlignmentThreadPool::AddThread(int job)
     return t;
 }
 
-namespace {
-
-// Long-lived workers for the pool's jobs: a recalculation runs hundreds of
-// short stripe jobs, and a thread made and ended for each cost more than
-// many of the stripes themselves.
-QThreadPool& JobWorkers()
-{
-    static QThreadPool* workers = [] {
-        auto* p = new QThreadPool;   // never destroyed: jobs may still run at exit
-        p->setMaxThreadCount(kMaxParallelJobs);
-        return p;
-    }();
-    return *workers;
-}
-
-thread_local bool t_bOnJobWorker = false;
-
-}  // namespace
-
 void CAlignmentThreadPool::Run()
 {
     if (m_vThreads.isEmpty())
         return;
-    const int maxParallel = std::clamp(m_iMaxParallel, 1, kMaxParallelJobs);
-    QVector<CAlignmentThread*> pending;
-    for (CAlignmentThread* t : m_vThreads)
-        if (!t->m_bRanInline && !t->isRunning() && !t->isFinished())
-            pending.append(t);
-    // A job that runs a pool of its own keeps the old way (a thread per job),
-    // so nested waits can never hold every worker.
-    if (t_bOnJobWorker) {
-        RunOnOwnThreads(maxParallel);
-        return;
-    }
-    QThreadPool& workers = JobWorkers();
-    for (qsizetype first = 0; first < pending.size(); first += maxParallel) {
-        const qsizetype end = std::min<qsizetype>(pending.size(), first + maxParallel);
-        QSemaphore done;
-        int started = 0;
-        for (qsizetype i = first; i < end; ++i) {
-            CAlignmentThread* t = pending[i];
-            t->m_bRanInline = true;
-            const bool queued = workers.tryStart([t, &done] {
-                t_bOnJobWorker = true;
-                t->run();
-                t_bOnJobWorker = false;
-                // leave the worker as a new thread would start
-                MP_ReleaseBuffer();
-                g_iKernelProgressStep = -1;
-                g_fKernelProgressOffset = 0.0f;
-                g_fKernelProgressScale = 1.0f;
-                done.release();
-            });
-            if (queued) {
-                ++started;
-            } else {
-                // no worker free or none could start: run the job here
-                t->run();
-            }
-        }
-        AcquireServingPixmaps(&done, started);
-        for (qsizetype i = first; i < end; ++i)
-            MP_TSAN_ACQUIRE(pending[i]);
-    }
-}
-
-void CAlignmentThreadPool::RunOnOwnThreads(int maxParallel)
-{
+    const int maxParallel = m_iMaxParallel < 1 ? 1 : m_iMaxParallel;
     for (;;) {
         bool allFinished = true;
         for (CAlignmentThread* t : m_vThreads)

@@ -125,7 +125,7 @@ protected:
 
 private:
     friend class CAlignmentThreadPool;
-    bool m_bRanInline = false;   // ran without a thread of its own (on a worker or the caller)
+    bool m_bRanInline = false;   // run on the pool's thread because no thread could start
     void PresetValidRectangle();
     void RebuildPreviews(bool image, bool weights);
     int SaveExposure();
@@ -133,9 +133,6 @@ private:
     uint64_t DataBufferSize() const;   // bytes of jobs 32 and 33
     void RunBrush();
 };
-
-// Most jobs of one pool running at once.
-constexpr int kMaxParallelJobs = 64;
 
 class CAlignmentThreadPool
 {
@@ -147,16 +144,12 @@ public:
 
     // New worker for the job code, appended to the list; nothing is started.
     CAlignmentThread* AddThread(int job);
-    // Runs the jobs that have not run yet, in waves of at most m_iMaxParallel,
-    // on long-lived worker threads, and returns when every job has finished.
+    // Starts the workers that have not run yet, in waves of at most
+    // m_iMaxParallel, and returns when every worker has finished.
     void Run();
 
     int m_iMaxParallel;
     QVector<CAlignmentThread*> m_vThreads;
-
-private:
-    // every job on a thread of its own (jobs that run a pool themselves)
-    void RunOnOwnThreads(int maxParallel);
 };
 
 // Row stripes of the stack jobs (7, 8 and 27): stripe k (1-based) of count

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMetaObject>
-#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
@@ -196,15 +195,6 @@ void WaitServingPixmaps(QThread* thread)
         return;
     }
     ServeUntil([thread] { return thread->wait(QDeadlineTimer(0)); });
-}
-
-void AcquireServingPixmaps(QSemaphore* semaphore, int n)
-{
-    if (!IsPixmapThread()) {
-        semaphore->acquire(n);
-        return;
-    }
-    ServeUntil([semaphore, n] { return semaphore->tryAcquire(n); });
 }
 
 void LockServingPixmaps(QMutex* mutex)

@@ -12,8 +12,6 @@
 #include <QPixmap>
 #include <QWaitCondition>
 
-class QSemaphore;
-
 class QImage;
 class QThread;
 
@@ -74,9 +72,6 @@ bool IsPixmapThread();
 void ServePendingPixmapRequests();
 // QThread::wait that, on the GUI thread, serves pixmap requests while it waits.
 void WaitServingPixmaps(QThread* thread);
-// Blocks until the semaphore yields n; on the GUI thread it serves pixmap
-// requests while it waits.
-void AcquireServingPixmaps(QSemaphore* semaphore, int n);
 // QMutex::lock that, on the GUI thread, serves pixmap requests while the
 // mutex is held elsewhere (its holder may be waiting for a pixmap).
 void LockServingPixmaps(QMutex* mutex);

@@ -216,11 +216,6 @@ void MP_ClearBuffer()
 {
     if (MP_GetLivePreviewMode())
         return;
-    MP_ReleaseBuffer();
-}
-
-void MP_ReleaseBuffer()
-{
     ScratchBuffer& s = t_scratch;
     std::free(s.data);
     s.data = nullptr;

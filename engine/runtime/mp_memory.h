@@ -59,9 +59,6 @@ bool MP_AllocRequestFails();
 unsigned short* MP_GetBuffer(std::uint64_t bytes);
 // Frees the calling thread's block unless live preview is on.
 void MP_ClearBuffer();
-// Frees the calling thread's scratch buffer, also in live-preview mode (a
-// long-lived worker thread between two jobs).
-void MP_ReleaseBuffer();
 // Recorded size of the calling thread's block in bytes.
 std::uint64_t MP_GetBufferSize();
 
