@@ -167,4 +167,18 @@ QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok, QStri
     return data;
 }
 
+bool SettingsLinesComplete(const QByteArray& text)
+{
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        return false;
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
+            return false;
+    }
+    return true;
+}
+
 } // namespace Helper

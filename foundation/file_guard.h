@@ -42,4 +42,8 @@ int OpenCheckedDescriptor(const QString& path, qint64 maxBytes, QString* error =
 // a read error, and the result is then empty.
 QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok = nullptr, QString* error = nullptr);
 
+// Whether every line of a written INI text is complete: a section, a comment
+// or a key with "=", and the last one ends with a newline (a cut file does not).
+bool SettingsLinesComplete(const QByteArray& text);
+
 } // namespace Helper

@@ -9,6 +9,7 @@
 #include "engine/operators/frame/mp_frame.h"
 #include "engine/operators/mp_kernels.h"
 #include "engine/operators/mp_operator_tables.h"
+#include "engine/runtime/mp_held_slot.h"
 #include "engine/runtime/mp_memory.h"
 
 #include <cstdint>
@@ -72,34 +73,7 @@ void OverlayFullBand(TaskFuncParams t)
     });
 }
 
-// Holds a slot for the run; empty unless it holds an 8-bit RGB picture.
-class SHeldSlot
-{
-public:
-    explicit SHeldSlot(int slot)
-    {
-        if (!MP_HoldImageSlot(slot, &m_view))
-            return;
-        m_slot = slot;
-        if (m_view.data && m_view.width > 0 && m_view.height > 0 && m_view.bytesPerPixel == 3)
-            m_data = static_cast<const unsigned char*>(m_view.data);
-    }
-    ~SHeldSlot()
-    {
-        if (m_slot >= 0)
-            MP_ReleaseImageSlot(m_slot);
-    }
-    SHeldSlot(const SHeldSlot&) = delete;
-    SHeldSlot& operator=(const SHeldSlot&) = delete;
-    const unsigned char* data() const { return m_data; }
-    int width() const { return m_view.width; }
-    int height() const { return m_view.height; }
-
-private:
-    MP_ImageSlotView m_view{};
-    int m_slot = -1;
-    const unsigned char* m_data = nullptr;
-};
+using SHeldSlot = MP_HeldRGB8Slot;
 
 int OverlayDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params,
                   int firstSlot, int steps, bool cover)

@@ -10,6 +10,7 @@
 #include "engine/operators/mp_operator_tables.h"
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_held_slot.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 
@@ -39,33 +40,7 @@ struct SChalkJob
 };
 SChalkJob s_chalkJob;
 
-class SChalkSlot
-{
-public:
-    explicit SChalkSlot(int slot)
-    {
-        if (!MP_HoldImageSlot(slot, &m_view))
-            return;
-        m_slot = slot;
-        if (m_view.data && m_view.width > 0 && m_view.height > 0 && m_view.bytesPerPixel == 3)
-            m_data = static_cast<const unsigned char*>(m_view.data);
-    }
-    ~SChalkSlot()
-    {
-        if (m_slot >= 0)
-            MP_ReleaseImageSlot(m_slot);
-    }
-    SChalkSlot(const SChalkSlot&) = delete;
-    SChalkSlot& operator=(const SChalkSlot&) = delete;
-    const unsigned char* data() const { return m_data; }
-    int width() const { return m_view.width; }
-    int height() const { return m_view.height; }
-
-private:
-    MP_ImageSlotView m_view{};
-    int m_slot = -1;
-    const unsigned char* m_data = nullptr;
-};
+using SChalkSlot = MP_HeldRGB8Slot;
 
 struct SChalkBlocks
 {

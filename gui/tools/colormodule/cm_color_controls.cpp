@@ -27,21 +27,6 @@ namespace {
 // A layer file holds ten groups of 27 short values.
 constexpr qint64 kLayerFileMaxBytes = 1 << 20;
 
-// Every line of a written settings file is complete (a cut file is not).
-bool LayerFileLinesComplete(const QByteArray& text)
-{
-    if (!text.isEmpty() && !text.endsWith('\n'))
-        return false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
-            return false;
-    }
-    return true;
-}
-
 bool LayerFileError(QString* error, const QString& text)
 {
     if (error)
@@ -333,7 +318,7 @@ bool CColorControls::CheckSettingsFile(const QString& path, QString* error)
     const QByteArray text = Helper::ReadCheckedFile(path, kLayerFileMaxBytes, &read, &reason);
     if (!read)
         return LayerFileError(error, reason);
-    if (!LayerFileLinesComplete(text))
+    if (!Helper::SettingsLinesComplete(text))
         return LayerFileError(error, QStringLiteral("%1: the file is truncated or has a damaged line").arg(path));
     const QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)

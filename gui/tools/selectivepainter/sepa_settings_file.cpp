@@ -125,22 +125,6 @@ bool SetSettingsError(QString* error, const QString& text)
     return false;
 }
 
-// Every line of a written file is complete: a section, a comment or a key
-// with "=", and the last one ends with a newline (a cut file does not).
-bool SettingsLinesComplete(const QByteArray& text)
-{
-    if (!text.isEmpty() && !text.endsWith('\n'))
-        return false;
-    for (const QByteArray& raw : text.split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
-            return false;
-    }
-    return true;
-}
-
 // Regular file of sane size, present, complete, and parsed without a format error.
 bool CheckSettingsBasics(const QString& path, qint64 maxBytes, QString* error)
 {
@@ -151,7 +135,7 @@ bool CheckSettingsBasics(const QString& path, qint64 maxBytes, QString* error)
     const QByteArray text = Helper::ReadCheckedFile(path, maxBytes, &read, &reason);
     if (!read)
         return SetSettingsError(error, reason);
-    if (!SettingsLinesComplete(text))
+    if (!Helper::SettingsLinesComplete(text))
         return SetSettingsError(error, QStringLiteral("%1: the file is truncated or has a damaged line").arg(path));
     const QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
