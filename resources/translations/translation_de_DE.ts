@@ -3513,6 +3513,18 @@
         <source>Soll dieser Layer wirklich gelöscht werden?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>tooltip Color Adjust Window Add Layer</source>
+        <translation>Fügt einen Farblayer hinzu (höchstens zehn).</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Save Layer Settings</source>
+        <translation>Speichert alle Layer in eine Layerdatei.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Load Layer Settings</source>
+        <translation>Ersetzt die Layer durch die einer Layerdatei.</translation>
+    </message>
 </context>
 <context>
     <name>ColorModule::CDisplayControls</name>

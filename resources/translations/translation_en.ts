@@ -3513,6 +3513,18 @@
         <source>Soll dieser Layer wirklich gelöscht werden?</source>
         <translation>Do you really want to delete this layer?</translation>
     </message>
+    <message>
+        <source>tooltip Color Adjust Window Add Layer</source>
+        <translation>Adds a colour layer (up to ten).</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Save Layer Settings</source>
+        <translation>Saves all layers into a layer file.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Load Layer Settings</source>
+        <translation>Replaces the layers by those of a layer file.</translation>
+    </message>
 </context>
 <context>
     <name>ColorModule::CDisplayControls</name>

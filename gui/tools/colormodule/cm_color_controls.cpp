@@ -102,11 +102,11 @@ CColorControls::CColorControls(CColorModule* owner, QWidget* parent)
         b->setToolTip(QStringLiteral("<H4><p>") + tr(tip) + QStringLiteral("</p></H4><p></p>"));
         return b;
     };
-    m_pAddLayerButton = button(tr("Add Layer"), "CM_NewLayer", "tooltip Color Adjust Window Add Layer", 2.5);
+    m_pAddLayerButton = button(tr("Add Layer"), "CM_NewLayer", QT_TR_NOOP("tooltip Color Adjust Window Add Layer"), 2.5);
     m_pSaveLayersButton =
-        button(tr("Save Layer Settings"), "CM_save_layers", "tooltip Color Adjust Window Save Layer Settings", 1.0);
+        button(tr("Save Layer Settings"), "CM_save_layers", QT_TR_NOOP("tooltip Color Adjust Window Save Layer Settings"), 1.0);
     m_pLoadLayersButton =
-        button(tr("Load Layer Settings"), "CM_load_layers", "tooltip Color Adjust Window Load Layer Settings", 1.0);
+        button(tr("Load Layer Settings"), "CM_load_layers", QT_TR_NOOP("tooltip Color Adjust Window Load Layer Settings"), 1.0);
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(m_pAddLayerButton);
     column->addLayout(addRow);

@@ -102,7 +102,7 @@ CCropWindow::CCropWindow(QWidget* parent)
     m_pStatusLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pStatusLabel->setFixedWidth(300);
     m_pStatusLabel->setAlignment(Qt::AlignCenter);
-    m_pStatusLabel->setText(QStringLiteral("___EMPTY___"));
+    m_pStatusLabel->setText(QString());
     status->addWidget(m_pStatusLabel);
     status->addStretch();
     inner->addLayout(status);
