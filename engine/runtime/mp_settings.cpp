@@ -87,7 +87,8 @@ std::atomic<int> g_livePreviewMode{0};
 // Files, undo and loading
 int g_compressionLevel = 0;
 int g_bufferCompression = 0;
-int g_multithreadCompression = 0;
+// Set on the GUI thread, read by the side-file writers on worker threads.
+std::atomic<int> g_multithreadCompression{0};
 int g_undoSave = 0;
 int g_askToSave = 0;
 int g_rawDevelopmentAllowed = 0;

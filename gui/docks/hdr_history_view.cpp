@@ -9,7 +9,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/shared_services.h"
 #include "gui/docks/hdr_viewer_frame.h"
 #include "gui/widgets/gui_support.h"

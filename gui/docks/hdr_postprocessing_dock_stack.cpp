@@ -15,7 +15,7 @@
 #include "gui/widgets/hdr_collapsible.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/hdr_slider.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/postprocessing.h"
 
 #include <QGroupBox>

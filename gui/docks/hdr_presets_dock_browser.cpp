@@ -14,7 +14,7 @@
 #include "gui/docks/hdr_preset_gallery.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/info_windows.h"
 #include "gui/windows/variant_browser.h"
 #include "model/exposure_series.h"

@@ -9,7 +9,7 @@
 #include "foundation/file_helpers.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/shell/hdr_mainwindow.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/info_windows.h"
 #include "model/postprocessing.h"
 

@@ -10,7 +10,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/info_windows.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"

@@ -21,7 +21,7 @@
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/batch_windows.h"
 #include "pipeline/opencl_manager.h"
 #include "gui/windows/info_windows.h"

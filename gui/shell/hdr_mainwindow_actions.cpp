@@ -6,7 +6,7 @@
 #include "foundation/screen.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QAction>
 #include <QFontDatabase>

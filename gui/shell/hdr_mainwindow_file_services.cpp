@@ -9,7 +9,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "foundation/progress.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
 #include "model/image_files.h"

@@ -20,7 +20,7 @@
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"
 
@@ -264,7 +264,7 @@ void HDRMainWindow::properties()
     if (!m_pOptionsWindow)
         return;
     m_pOptionsWindow->exec();
-    if (m_pExposureSeries && m_pOptionsWindow->wasApplied()) {
+    if (m_pExposureSeries && m_pOptionsWindow->m_bApplied) {
         checkUndoStorage(false);
         {
             const HDRProgressThread progress(1, getProgressDelay());
@@ -304,7 +304,7 @@ void HDRMainWindow::resetGfxCalcSettings()
     if (m_pPostProcessingDockWidget)
         m_pPostProcessingDockWidget->resetOptimizerTrends();
     if (m_pOptionsWindow)
-        m_pOptionsWindow->resetCalculationSettings();
+        m_pOptionsWindow->setDefaultsAndApply(false, false, true, false, false);
     if (Checked(postProcessingAct)) {
         if (m_pPresetsDockWidget)
             m_pPresetsDockWidget->refreshPresetPreviews(true);

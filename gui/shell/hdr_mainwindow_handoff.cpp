@@ -7,7 +7,7 @@
 
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/widgets/gui_support.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QCheckBox>
 #include <QFile>

@@ -18,7 +18,7 @@
 #include "foundation/progress.h"
 #include "gui/shell/image_file_metadata.h"
 #include "gui/tools/tool_windows.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
 #include "model/fusion_services.h"

@@ -10,7 +10,7 @@
 #include "foundation/progress.h"
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
 #include "model/image_loader.h"

@@ -26,7 +26,7 @@
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_dialog.h"
 #include "gui/widgets/gui_support.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
 #include "model/exposure_series.h"

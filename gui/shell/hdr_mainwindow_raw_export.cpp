@@ -9,7 +9,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/shell/hdr_series_files.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure_series.h"
 #include "pipeline/opencl_manager.h"
 

@@ -9,7 +9,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "foundation/progress.h"
 #include "gui/shell/image_file_metadata.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure_series.h"
 
 #include <FreeImage.h>

@@ -8,7 +8,7 @@
 #include "foundation/screen.h"
 #include "gui/shell/hdr_question_sheet.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "model/exposure_series.h"
 #include "model/shared_services.h"

@@ -9,7 +9,7 @@
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/hdr_progresswindow.h"
 #include "gui/widgets/gui_pushbutton.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure_series.h"
 #include "model/shared_services.h"
 

@@ -15,7 +15,8 @@
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/widgets/gui_spinbox.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/info_windows.h"
 #include "model/exposure_pixmaps.h"
 #include "model/exposure_series.h"
@@ -362,7 +363,7 @@ void HDRMainWindow::updateDockWidgets(int mode)
         docks[i]->blockSignals(blocked[i]);
     m_pHDROperatorDock->updateDynamicRangeLabel();
     if (m_pImagePreview)
-        m_pImagePreview->setStatusBarVisible(m_pOptionsWindow && m_pOptionsWindow->m_pStatusBarCheckBox->isChecked());
+        m_pImagePreview->setStatusBarVisible(m_pOptionsWindow && m_pOptionsWindow->m_pStatusbarCheckBox->isChecked());
 }
 
 void HDRMainWindow::dockVisibilityChanged(bool visible)
@@ -435,8 +436,8 @@ void HDRMainWindow::checkUndoStorage(bool ask)
 {
     if (!m_pTimelineDock || !m_pOptionsWindow)
         return;
-    const int maxPoints = m_pOptionsWindow->getMaxUndoPoints();
-    const double minFreeSpace = m_pOptionsWindow->m_pUndoMinFreeSpace->value();
+    const int maxPoints = m_pOptionsWindow->getMaxUndoLevels();
+    const double minFreeSpace = m_pOptionsWindow->m_pUndoSafetyMemSpinBox->value();
     const int count = m_pTimelineDock->countEntriesToTrim(maxPoints, minFreeSpace);
     if (count <= 0)
         return;

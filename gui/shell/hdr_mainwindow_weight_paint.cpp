@@ -16,7 +16,7 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/hdr_slider.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/alignment_thread.h"
 #include "model/exposure_series.h"
 

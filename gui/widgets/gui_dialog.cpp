@@ -3,7 +3,7 @@
 #include "foundation/screen.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QCheckBox>
 

@@ -5,7 +5,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/shell/hdr_mainwindow.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -93,9 +93,8 @@ int ProgressOptionOfOptionsWindow()
 {
     if (g_pOptionsWindow == nullptr)
         return -1;
-    if (g_pOptionsWindow->m_pProgressBarComboBox == nullptr)
-        return 1;
-    return g_pOptionsWindow->m_pProgressBarComboBox->currentIndex();
+    // The mirror set on the GUI thread: the progress thread never reads the combo.
+    return g_pOptionsWindow->progressBarMode();
 }
 
 } // namespace

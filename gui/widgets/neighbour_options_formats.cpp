@@ -1,6 +1,6 @@
 // The options' controls for the file formats of written images.
 
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

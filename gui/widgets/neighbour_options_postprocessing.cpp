@@ -1,7 +1,7 @@
 // The options the post-processing dock reads at start-up and when the point
 // of interest is switched on, and the run's mask mode.
 
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The options that loading, saving and the project reset read.
 
 #include "gui/widgets/gui_combobox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>
@@ -55,9 +55,4 @@ bool HDROptionsWindow::getCropWindowOnSave() const
 bool HDROptionsWindow::getFullSizeOnSaveWithoutQuestion() const
 {
     return m_pAutoFullSizeOnSaveCheckBox->isChecked();
-}
-
-QString HDROptionsWindow::getSeriesPath() const
-{
-    return getDefaultPath(PATH_SERIES);
 }

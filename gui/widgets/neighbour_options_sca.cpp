@@ -1,7 +1,7 @@
 // The two colour-space adaption boxes that the post-processing dock's mode
 // combo mirrors.
 
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

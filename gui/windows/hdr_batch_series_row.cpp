@@ -9,7 +9,7 @@
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/widgets/gui_support.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/hdr_batch_filters.h"
 #include "model/exposure.h"
 #include "model/postprocessing.h"

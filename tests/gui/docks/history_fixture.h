@@ -9,7 +9,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "tests/gui/shell/mainwindow_fixture.h"

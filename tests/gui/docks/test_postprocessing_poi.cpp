@@ -14,7 +14,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
 #include "gui/widgets/hdr_slider.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/postprocessing.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 

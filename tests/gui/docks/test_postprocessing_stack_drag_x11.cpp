@@ -7,7 +7,7 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 
 #include "gui/widgets/gui_pushbutton.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/postprocessing.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/shell/xvfb_run.h"

@@ -9,7 +9,7 @@
 #include "gui/raw/raw_module_groups.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "tests/gui/shell/xvfb_run.h"
 #include "tests/gui/widgets/modal_helpers.h"
 

@@ -15,7 +15,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/widgets/hdr_progresswindow.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "model/postprocessing.h"

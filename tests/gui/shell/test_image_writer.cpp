@@ -5,7 +5,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/tool_windows.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "tests/gui/shell/image_fixtures.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/model/support/progress_recorder.h"

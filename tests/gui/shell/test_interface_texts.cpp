@@ -11,7 +11,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_paths.h"
 #include "gui/shell/hdr_mainwindow.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QAbstractButton>
 #include <QAction>

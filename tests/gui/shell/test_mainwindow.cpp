@@ -13,7 +13,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
@@ -683,7 +683,7 @@ TEST_F(MainWindowShared, OptionsAccessors)
     const int undo[][2] = { { 0, 1 }, { 1, 5 }, { 2, 10 }, { 3, 20 }, { 4, 50 }, { 5, 134217727 }, { -1, 1 } };
     for (const auto& row : undo) {
         options.m_pUndoMaxAmount->setCurrentIndex(row[0]);
-        EXPECT_EQ(options.getMaxUndoPoints(), row[1]) << row[0];
+        EXPECT_EQ(options.getMaxUndoLevels(), row[1]) << row[0];
     }
     options.m_pUndoMaxAmount->setCurrentIndex(5);
 

@@ -5,7 +5,7 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "engine/runtime/mp_memory.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <FreeImage.h>

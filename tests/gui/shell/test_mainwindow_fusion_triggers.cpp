@@ -123,13 +123,13 @@ TEST_F(MainWindowFusionTriggers, ResetOfTheCalculationSettingsRecomputesTheFusio
         w.m_pPostProcessingDockWidget->setPostProcessing(&setting);  // the dock's run request goes through it
         w.updateDockWidgets(c.postProcessingView ? 3 : 1);
         w.m_pRAWDevelopmentWindow->m_pAlignmentSearchRadiusSlider->setValueRel(0.1f);
-        const int resets = w.m_pOptionsWindow->calculationResetCount();
+        w.m_pOptionsWindow->m_bApplied = false;
         w.resetGfxCalcSettings();
         EXPECT_EQ(Calls(kFusion) > 0, c.fusionComputed) << c.postProcessingView;
         // the optimizer reset re-runs the chain in the post-processing view
         EXPECT_EQ(Calls(kChain) > 0, c.postProcessingView);
         EXPECT_FLOAT_EQ(w.m_pRAWDevelopmentWindow->getAlignmentSearchRadiusSlider(), 0.5f);
-        EXPECT_EQ(w.m_pOptionsWindow->calculationResetCount(), resets + 1);
+        EXPECT_TRUE(w.m_pOptionsWindow->m_bApplied);  // the calculation defaults were applied
         EXPECT_EQ(ProgressWindowsMade(), c.postProcessingView ? 1 : 0);
         w.m_pCurrentPostProcessing = nullptr;
         w.m_pPostProcessingDockWidget->setPostProcessing(nullptr);

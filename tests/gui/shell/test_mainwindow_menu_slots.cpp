@@ -10,7 +10,7 @@
 #include "gui/raw/raw_windows.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"
 #include "tests/gui/shell/mainwindow_fixture.h"

@@ -12,7 +12,7 @@
 #include "gui/widgets/gui_hidecapsule.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QAbstractButton>

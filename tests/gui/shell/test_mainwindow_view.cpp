@@ -12,7 +12,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "model/postprocessing.h"
@@ -386,10 +386,10 @@ TEST_F(MainWindowView, DockModes)
     EXPECT_FALSE(w.postProcessingAct->isChecked());
 
     // the status bar follows the options
-    w.m_pOptionsWindow->m_pStatusBarCheckBox->setChecked(false);
+    w.m_pOptionsWindow->m_pStatusbarCheckBox->setChecked(false);
     w.updateDockWidgets(1);
     EXPECT_FALSE(w.m_pImagePreview->isStatusBarVisible());
-    w.m_pOptionsWindow->m_pStatusBarCheckBox->setChecked(true);
+    w.m_pOptionsWindow->m_pStatusbarCheckBox->setChecked(true);
     w.updateDockWidgets(1);
     EXPECT_TRUE(w.m_pImagePreview->isStatusBarVisible());
 }

@@ -10,6 +10,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_messagebox.h"
 
@@ -66,7 +67,7 @@ protected:
         w.setUndoLevel(-1);
         w.m_iChangeCounter = 0;
         w.m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(5);
-        w.m_pOptionsWindow->m_pUndoMinFreeSpace->setValue(1.0);
+        w.m_pOptionsWindow->m_pUndoSafetyMemSpinBox->setValue(1.0);
         CProjectWindowTest::TearDown();
     }
 

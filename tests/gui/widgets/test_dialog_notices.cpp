@@ -2,7 +2,7 @@
 #include "foundation/helper_exceptions.h"
 #include "gui/widgets/gui_dialog.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QCheckBox>

@@ -1,9 +1,10 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
+#include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_progresswindow.h"
 #include "gui/shell/hdr_mainwindow.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -301,11 +302,10 @@ TEST_F(ProgressWindowTest, OptionsWindowComboControlsProgress)
         EXPECT_EQ(thread.showDelay(), c.delay) << c.entry;
     }
     {
-        // A missing combo counts as entry 1.
-        options.m_pProgressBarComboBox = nullptr;
+        // No current item uses the caller's delay.
+        combo->setCurrentIndex(-1);
         HDRProgressThread thread(1, 250);
-        EXPECT_EQ(thread.showDelay(), 500);
-        options.m_pProgressBarComboBox = combo;
+        EXPECT_EQ(thread.showDelay(), 250);
     }
     combo->setCurrentIndex(0);
     {

@@ -17,7 +17,7 @@
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/windows/hdr_batch_series_row.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure.h"
 #include "model/fusion_services.h"
 

@@ -1,7 +1,7 @@
 #include "gui/windows/hdr_batch_series_row.h"
 
 #include "engine/runtime/mp_settings.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/exposure.h"
 
 #include <FreeImage.h>

@@ -1,23 +1,37 @@
 #pragma once
-// Interim options window: only the controls that the widget library and the
-// main window read, with the options' defaults. The options window replaces
-// this file with the full window.
+// The options window: its controls are the running program's store of the
+// program options, "options.ini" in the user folder keeps them between runs.
+// The tab "Programm" is complete; the other tabs hold the controls that other
+// windows read, with their defaults.
 
+// The controls that other windows read, complete for their readers.
+#include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_lineedit.h"
+#include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/hdr_infodialog.h"
 
 #include <QString>
 
 #include <atomic>
 
+class HDRSlider;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QSettings;
 class QSlider;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace GUI {
 class CComboBox;
+class CDoubleSpinBox;
+class CLineEdit;
+class CPushButton;
 }
 
 class HDROptionsWindow : public HDRInfoDialog
@@ -36,52 +50,127 @@ public:
         PATH_COUNT = 5
     };
     static constexpr int c_iEditorCount = 12;
+    static constexpr int c_iLanguageCount = 11;
 
-    // Sets g_pOptionsWindow. Both automatic-dialog boxes start checked, the
-    // progress option at "ProgressBar Immer", the undo amount at "beliebig",
-    // the folders and editor paths empty, the suffix "TARVO", editor 0 chosen.
+    // Builds the five pages, sets g_pOptionsWindow, resets every page to its
+    // defaults, writes "options.ini" when it is missing, then reads and
+    // applies it.
     explicit HDROptionsWindow(QWidget* parent = nullptr);
     ~HDROptionsWindow() override;
 
+    // Path of "options.ini" in the user folder.
+    static QString OptionsFilePath();
+
+    // Fills the controls from "options.ini"; keys the file lacks leave their
+    // controls as they are.
+    void readOptionsFile();
+    // Resets the controls of every page whose flag is set; writes nothing.
+    void setDefaults(bool program, bool exportTab, bool calculation, bool storageFormats, bool automatics);
+    void setDefaultsAndApply(bool program, bool exportTab, bool calculation, bool storageFormats,
+                             bool automatics);
+    // Whether the last apply wrote the file; false after a failed write.
+    bool lastWriteSucceeded() const { return m_bLastWriteOk; }
+
     // The text of a default-folder field, or the current directory when that
-    // folder does not exist (an empty field gives an empty text).
-    QString getDefaultPath(int field) const;
+    // folder does not exist (an empty field gives an empty text); "" for an
+    // index outside 0..4.
+    QString getDefaultPath(int index) const;
+    QString getProjectsPath() const;
+    QString getSeriesPath() const;
+    QString getSingleImagesPath() const;
+    QString getResultVideosPath() const;
+    QString getPresetsPath() const;
+    // Selects the language entry of the current locale; unchanged when none matches.
+    void selectCurrentLanguage();
+    // 1, 5, 10, 20, 50 or 134217727 by the undo-amount entry; 1 for any other.
+    int getMaxUndoLevels() const;
+    // The progress display's index, mirrored on the GUI thread; safe from
+    // any thread (-1 when the combo has no current item).
+    int progressBarMode() const { return m_iProgressBarMode.load(std::memory_order_relaxed); }
+
     // The editor's program path: empty unless the file exists and ends in ".exe".
     QString getEditorPath(int editor) const;
     // Checks editor 0..11 and remembers it; other values are ignored.
     void selectEditor(int index);
-
-    // Implemented beside the main window.
-    QString getSingleImagesPath() const;
-    QString getPresetsPath() const;
     QString getSelectedEditorPath() const;
-    // The folder for saved results and videos: empty when its field is
-    // empty, the current directory when that folder does not exist.
-    QString getResultVideosPath() const;
-    // Lets the user choose the selected editor's program ("EXE (*.exe)").
-    void selectExternalClicked();
     QString getEditorName(int index) const;
     QString getFileNamePrefix() const;
     QString getFileNameSuffix() const;
-    // 1, 5, 10, 20, 50 or 134217727 by the undo-amount entry; 1 for any other.
-    int getMaxUndoPoints() const;
 
+public slots:
+    void exportExternalPathesClicked();
+    void importExternalPathesClicked();
+    void selectPathClicked();
+    void selectExternalCheckboxClicked();
+    void selectRenameExternalClicked();
+    // Lets the user choose the selected editor's program ("EXE (*.exe)").
+    void selectExternalClicked();
+    void defaultClicked();
+    void confirmClicked();
+    void cancelClicked();
+    // Writes "options.ini" from the controls and applies the engine values.
+    void applyClicked();
+    void CompressionLevelChanged();
+    void UndoSaveChanged();
+    void previewSizeClicked();
+    void sampleRateClicked();
+    void qualityChanged();
+    void optimizeChanged();
+    void TM3dChanged();
+    void luminancePresetSelected();
+    void luminanceSliderUpdated();
+    void luminanceUpdated();
+    void tabChanged(int index);
+    void luminanceAutoCheckBoxClicked();
+    void luminanceAutoPerPixelCheckBoxClicked();
+    void anythingChanged();
+    void done(int result) override;
+
+public:
+    // True once applyClicked() ran since the window was last shown.
+    bool m_bApplied = false;
+    QWidget* m_pProgramPage = nullptr;
+    QWidget* m_pExportPage = nullptr;
+    QWidget* m_pCalculationPage = nullptr;
+    QWidget* m_pStorageFormatsPage = nullptr;
+    QWidget* m_pAutomaticsPage = nullptr;
+
+    // ---- tab "Programm" ----
+    QGroupBox* m_pDefaultPathGroupBox = nullptr;
+    QLabel* m_pDefaultPathLabel[PATH_COUNT] = {};
+    GUI::CLineEdit* m_pDefaultPathLineEdit[PATH_COUNT] = {};
+    QPushButton* m_pDefaultPathButton[PATH_COUNT] = {};
+    QGroupBox* m_pGammaGroupBox = nullptr;
+    GUI::CDoubleSpinBox* m_pGammaSpinBox = nullptr;
+    QCheckBox* m_pGammaViewCheckBox = nullptr;
+    QGroupBox* m_pLanguageGroupBox = nullptr;
+    QLabel* m_pLanguageLabel = nullptr;
+    GUI::CComboBox* m_pLanguageComboBox = nullptr;
+    QLabel* m_pLanguageRestartLabel = nullptr;
+    QGroupBox* m_pOpenCLGroupBox = nullptr;
+    QCheckBox* m_pOpenCLCheckBox = nullptr;
+    QCheckBox* m_pToolTipsCheckBox = nullptr;
+    QCheckBox* m_pStatusbarCheckBox = nullptr;
+    QLabel* m_pProgressBarLabel = nullptr;
+    GUI::CComboBox* m_pProgressBarComboBox = nullptr;
+    HDRSlider* m_pCompressionLevelSlider = nullptr;
+    QCheckBox* m_pMultithreadCompressionCheckBox = nullptr;
+    QCheckBox* m_pUndoSaveCheckBox = nullptr;
+    GUI::CComboBox* m_pUndoMaxAmount = nullptr;
+    GUI::CDoubleSpinBox* m_pUndoSafetyMemSpinBox = nullptr;
+    QPushButton* m_pPreviewOneToOneButton = nullptr;
+    QPushButton* m_pPreviewFastButton = nullptr;
+    GUI::CDoubleSpinBox* m_pPreviewMegapixelSpinBox = nullptr;
+    // ---- end ----
+
+    // ---- interim contents of the other tabs ----
     QCheckBox* m_pAutoSafeBoxCheckBox = nullptr;
     QCheckBox* m_pAutoInfoBoxCheckBox = nullptr;
-    QComboBox* m_pProgressBarComboBox = nullptr;
-    QLineEdit* m_pDefaultPathLineEdit[PATH_COUNT] = {};
     QString m_strExternalEditorName[c_iEditorCount];
     QLineEdit* m_pExternalEditorPathLineEdit[c_iEditorCount] = {};
     int m_iSelectedExternalEditor = 0;
     QLineEdit* m_pExportPrefixLineEdit = nullptr;
     QLineEdit* m_pExportSuffixLineEdit = nullptr;
-    GUI::CComboBox* m_pUndoMaxAmount = nullptr;
-    // "Statusleiste anzeigen" (checked) and the minimum free disk space for
-    // undo data in GB (1.0).
-    QCheckBox* m_pStatusBarCheckBox = nullptr;
-    QDoubleSpinBox* m_pUndoMinFreeSpace = nullptr;
-    // "ToolTips Aktivieren" (checked).
-    QCheckBox* m_pToolTipsCheckBox = nullptr;
     // The automatic undo points before the RAW development and before the
     // weight painting (both unchecked).
     QCheckBox* m_pAutoUndoRAWCheckBox = nullptr;
@@ -94,15 +183,6 @@ public:
     // "Bildvorbereitung bei Import anzeigen" (off): loads from outside may
     // show the image preparation.
     QCheckBox* m_pShowImagePreparationCheckBox = nullptr;
-
-    // The applied flag: set by the apply button, cleared whenever the window
-    // is shown.
-    bool wasApplied() const { return m_bApplied; }
-    void applyClicked() { m_bApplied = true; }
-    // The calculation settings back to their defaults, then applied (the
-    // settings themselves come with the options window).
-    void resetCalculationSettings() { ++m_iCalculationResets; }
-    int calculationResetCount() const { return m_iCalculationResets; }
 
     // ---- file formats of written images ----
     // (neighbour_options_formats.cpp) TIFF compression "nicht komprimiert",
@@ -146,8 +226,6 @@ public:
     // stellen" (on: full size without asking).
     bool getCropWindowOnSave() const;
     bool getFullSizeOnSaveWithoutQuestion() const;
-    // The series folder by the default-folder rule.
-    QString getSeriesPath() const;
     // Hands the luminance weights to the engine (the defaults until the
     // window's weights exist); counted.
     void applyLuminanceWeights() { ++m_iLuminanceWeightsApplied; }
@@ -182,16 +260,38 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildProgramPage();
+    void buildPathGroup(QVBoxLayout* page);
+    void buildGammaGroup(QVBoxLayout* page);
+    void buildLanguageGroup(QVBoxLayout* page);
+    void buildOpenCLGroup(QVBoxLayout* page);
+    void buildInterfaceGroups(QVBoxLayout* page);
+    void buildCompressionGroups(QVBoxLayout* page);
+    void buildPreviewGroup(QVBoxLayout* page);
+    void setProgramDefaults();
+    void readProgramKeys(QSettings& settings);
+    void writeProgramKeys(QSettings& settings);
+    void setProgressBarIndex(int index);
+    QString programHelpText() const;
     void createFileFormatControls(QVBoxLayout* column);
     void createProjectControls(QVBoxLayout* column);
     void createPostProcessingControls(QVBoxLayout* column);
     void createSCAControls(QVBoxLayout* column);
-    int m_iLuminanceWeightsApplied = 0;
-    std::atomic<int> m_iMaskMode{0};
+
+public:
+    GUI::CPushButton* m_pDefaultButton = nullptr;
+    QPushButton* m_pConfirmButton = nullptr;
+    QPushButton* m_pCancelButton = nullptr;
+    QPushButton* m_pApplyButton = nullptr;
+    QTabWidget* m_pTabWidget = nullptr;
 
 private:
-    bool m_bApplied = false;
-    int m_iCalculationResets = 0;
+    // Total size of the user folder's disk in GB, -1 when unknown.
+    double m_dDiskSizeGB = -1.0;
+    bool m_bLastWriteOk = true;
+    std::atomic<int> m_iProgressBarMode{3};
+    std::atomic<int> m_iMaskMode{0};
+    int m_iLuminanceWeightsApplied = 0;
 };
 
 extern HDROptionsWindow* g_pOptionsWindow;

@@ -1,0 +1,404 @@
+#include "gui/windows/hdr_options_window.h"
+
+#include "engine/runtime/mp_maths.h"
+
+#include "engine/runtime/mp_settings.h"
+#include "foundation/file_helpers.h"
+#include "gui/shell/hdr_mainwindow.h"
+#include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/gui_support.h"
+#include "gui/widgets/hdr_infodock_base.h"
+#include "gui/widgets/hdr_messagebox.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+HDROptionsWindow* g_pOptionsWindow = nullptr;
+
+namespace {
+
+bool OptionsOnLargeScreen()
+{
+    return MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() >= 1836;
+}
+
+QWidget* NewOptionsPage(const char* objectName, QVBoxLayout** layout)
+{
+    auto* page = new QWidget();
+    page->setObjectName(QLatin1String(objectName));
+    *layout = new QVBoxLayout(page);
+    (*layout)->setContentsMargins(1, 1, 1, 1);
+    (*layout)->setSizeConstraint(QLayout::SetFixedSize);
+    return page;
+}
+
+void ShowOptionsNotice(QWidget* parent, const QString& text)
+{
+    HDRMessageBox box(parent, QMessageBox::Warning, QString(), text, QString(), HDROptionsWindow::tr("Ok"));
+    box.setStyleSheet(OptionsOnLargeScreen() ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                                             : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    box.exec();
+}
+
+} // namespace
+
+HDROptionsWindow::HDROptionsWindow(QWidget* parent)
+    : HDRInfoDialog(parent)
+{
+    const bool large = OptionsOnLargeScreen();
+    setWindowIcon(GUI::ThemeIcon(QStringLiteral("properties")));
+    setWindowTitle(tr("Einstellungen"));
+    auto* content = new QVBoxLayout();
+    content->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    m_pMainLayout->addLayout(content);
+
+    QVBoxLayout* programLayout = nullptr;
+    QVBoxLayout* exportLayout = nullptr;
+    QVBoxLayout* calcLayout = nullptr;
+    QVBoxLayout* formatsLayout = nullptr;
+    QVBoxLayout* automaticsLayout = nullptr;
+    m_pProgramPage = NewOptionsPage("properties_program", &programLayout);
+    m_pExportPage = NewOptionsPage("properties_program", &exportLayout);
+    m_pCalculationPage = NewOptionsPage("properties_calc", &calcLayout);
+    m_pStorageFormatsPage = NewOptionsPage("properties_fileformat", &formatsLayout);
+    m_pAutomaticsPage = NewOptionsPage("properties_automatics", &automaticsLayout);
+
+    buildPathGroup(programLayout);
+    buildGammaGroup(programLayout);
+    buildLanguageGroup(programLayout);
+    buildOpenCLGroup(programLayout);
+    buildInterfaceGroups(programLayout);
+    buildCompressionGroups(programLayout);
+    buildPreviewGroup(programLayout);
+
+    // Interim contents of the other tabs: the controls other windows read.
+    m_strExternalEditorName[0] = tr("Bildbearbeiter");
+    m_strExternalEditorName[1] = tr("Bildbearbeiter CS6");
+    m_strExternalEditorName[2] = tr("Bildbearbeiter LR4");
+    m_strExternalEditorName[3] = tr("Bildbearbeiter ELE11");
+    for (int i = 4; i < c_iEditorCount; ++i)
+        m_strExternalEditorName[i] = QStringLiteral("---");
+    for (QLineEdit*& edit : m_pExternalEditorPathLineEdit) {
+        edit = new QLineEdit(m_pExportPage);
+        exportLayout->addWidget(edit);
+    }
+    m_pExportPrefixLineEdit = new QLineEdit(m_pExportPage);
+    m_pExportSuffixLineEdit = new QLineEdit(QStringLiteral("TARVO"), m_pExportPage);
+    exportLayout->addWidget(m_pExportPrefixLineEdit);
+    exportLayout->addWidget(m_pExportSuffixLineEdit);
+
+    createSCAControls(calcLayout);
+    createPostProcessingControls(calcLayout);
+    createFileFormatControls(formatsLayout);
+
+    m_pAutoSafeBoxCheckBox = new QCheckBox(tr("Sicherheitsabfragen immer anzeigen"), m_pAutomaticsPage);
+    m_pAutoSafeBoxCheckBox->setChecked(true);
+    m_pAutoInfoBoxCheckBox = new QCheckBox(tr("Informationsdialoge immer anzeigen"), m_pAutomaticsPage);
+    m_pAutoInfoBoxCheckBox->setChecked(true);
+    automaticsLayout->addWidget(m_pAutoSafeBoxCheckBox);
+    automaticsLayout->addWidget(m_pAutoInfoBoxCheckBox);
+    m_pAutoUndoRAWCheckBox =
+        new QCheckBox(tr("automatischen Undo-Punkt vor der RAW-Entwicklung"), m_pAutomaticsPage);
+    m_pAutoUndoHDRpaintCheckBox =
+        new QCheckBox(tr("automatischen Undo-Punkt vor dem HDR-Painter"), m_pAutomaticsPage);
+    m_pAutoUndoSelectivePainterCheckBox =
+        new QCheckBox(tr("automatischen Undo-Punkt vor dem selektiven Zeichnen"), m_pAutomaticsPage);
+    m_pAutoUndoStencilCheckBox =
+        new QCheckBox(tr("automatischen Undo-Punkt vor der Sensorfehlerkorrektur"), m_pAutomaticsPage);
+    m_pAutoUndoColorModuleCheckBox =
+        new QCheckBox(tr("automatischen Undo-Punkt vor dem Farbmodul"), m_pAutomaticsPage);
+    m_pShowImagePreparationCheckBox =
+        new QCheckBox(tr("Bildvorbereitung bei Import anzeigen"), m_pAutomaticsPage);
+    for (QCheckBox* box : { m_pAutoUndoRAWCheckBox, m_pAutoUndoHDRpaintCheckBox, m_pAutoUndoSelectivePainterCheckBox,
+                            m_pAutoUndoStencilCheckBox, m_pAutoUndoColorModuleCheckBox,
+                            m_pShowImagePreparationCheckBox })
+        automaticsLayout->addWidget(box);
+    // Read by the batch window through their object names.
+    auto* batchAutoLoad = new QCheckBox(
+        tr("den Bilddatenbrowser automatisch mit dem zuletzt genutzten Verzeichnis starten"), m_pAutomaticsPage);
+    batchAutoLoad->setObjectName(QStringLiteral("BatchAutoLoadCheckBox"));
+    batchAutoLoad->setToolTip(GUI::RichToolTip(tr("Tooltip BatchAutoLoad CheckBox")));
+    automaticsLayout->addWidget(batchAutoLoad);
+    auto* batchRecursive = new QCheckBox(
+        tr("im Bilddatenbrowser / Stapelverarbeitung 'Unterordner einbeziehen'' aktivieren"), m_pAutomaticsPage);
+    batchRecursive->setObjectName(QStringLiteral("BatchRecursiveCheckBox"));
+    batchRecursive->setToolTip(GUI::RichToolTip(tr("Tooltip BatchRecursive CheckBox")));
+    automaticsLayout->addWidget(batchRecursive);
+    // Read by the batch rows through its object name.
+    auto* autoExtension = new QCheckBox(tr("automatisch die Datenextension hinzufügen"), m_pAutomaticsPage);
+    autoExtension->setObjectName(QStringLiteral("AutoAddExtensionCheckBox"));
+    autoExtension->setToolTip(GUI::RichToolTip(tr("Tooltip AutoAddExtension CheckBox")));
+    automaticsLayout->addWidget(autoExtension);
+    createProjectControls(automaticsLayout);
+
+    m_pTabWidget = new QTabWidget(this);
+    content->addWidget(m_pTabWidget);
+    const QString gap = QStringLiteral("  ");
+    m_pTabWidget->addTab(m_pProgramPage, tr("Programm") + gap);
+    m_pTabWidget->addTab(m_pExportPage, tr("Export") + gap);
+    m_pTabWidget->addTab(m_pCalculationPage, tr("Berechnung") + gap);
+    m_pTabWidget->addTab(m_pStorageFormatsPage, tr("Speicherformate") + gap);
+    m_pTabWidget->addTab(m_pAutomaticsPage, tr("Automatiken") + gap);
+    m_pTabWidget->setObjectName(QStringLiteral("options_programm_tab"));
+    if (large)
+        m_pTabWidget->setStyleSheet(QStringLiteral("QTabBar { font: 24px; }"));
+    connect(m_pTabWidget, &QTabWidget::currentChanged, this, &HDROptionsWindow::tabChanged);
+
+    auto* buttons = new QHBoxLayout();
+    content->addLayout(buttons);
+    m_pDefaultButton = new GUI::CPushButton(this, false);
+    m_pDefaultButton->setIcon(GUI::ThemeIcon(QStringLiteral("SetDefault")));
+    m_pDefaultButton->setFixedSize(large ? QSize(42, 42) : QSize(34, 34));
+    m_pDefaultButton->setToolTip(GUI::RichToolTip(tr("Einstellungen auf Standardwerte zurücksetzen")));
+    buttons->addWidget(m_pDefaultButton, 0, Qt::AlignLeft | Qt::AlignBottom);
+    connect(m_pDefaultButton, &QPushButton::clicked, this, &HDROptionsWindow::defaultClicked);
+    m_pConfirmButton = new QPushButton(tr("OK"), this);
+    m_pConfirmButton->setToolTip(GUI::RichToolTip(tr("Einstellungen Bestätigen")));
+    connect(m_pConfirmButton, &QPushButton::clicked, this, &HDROptionsWindow::confirmClicked);
+    m_pCancelButton = new QPushButton(tr("Abbrechen"), this);
+    m_pCancelButton->setToolTip(GUI::RichToolTip(tr("Einstellungen Abbrechen")));
+    connect(m_pCancelButton, &QPushButton::clicked, this, &HDROptionsWindow::cancelClicked);
+    m_pApplyButton = new QPushButton(tr("Übernehmen"), this);
+    m_pApplyButton->setToolTip(GUI::RichToolTip(tr("Einstellungen Übernehmen")));
+    connect(m_pApplyButton, &QPushButton::clicked, this, &HDROptionsWindow::applyClicked);
+    if (g_pMainWindow) {
+        g_pMainWindow->setRedButtonStyle(m_pCancelButton);
+        g_pMainWindow->setGreenButtonStyle(m_pApplyButton);
+    }
+    for (QPushButton* button : { m_pConfirmButton, m_pCancelButton, m_pApplyButton }) {
+        button->setFixedSize(large ? QSize(126, 42) : QSize(76, 34));
+        buttons->addWidget(button);
+    }
+
+    const int pathWidth = m_pDefaultPathGroupBox->sizeHint().width();
+    for (QGroupBox* box : { m_pLanguageGroupBox, m_pOpenCLGroupBox })
+        box->setFixedWidth(pathWidth);
+
+    g_pOptionsWindow = this;
+    setDefaults(true, false, false, false, false);
+    setDefaults(false, true, false, false, false);
+    setDefaults(false, false, true, false, false);
+    setDefaults(false, false, false, true, false);
+    setDefaults(false, false, false, false, true);
+    if (!QFileInfo::exists(OptionsFilePath()))
+        applyClicked();
+    readOptionsFile();
+    applyClicked();
+    m_pConfirmButton->setFocus(Qt::OtherFocusReason);
+    createInfoArea();
+}
+
+HDROptionsWindow::~HDROptionsWindow()
+{
+    if (g_pOptionsWindow == this)
+        g_pOptionsWindow = nullptr;
+}
+
+QString HDROptionsWindow::OptionsFilePath()
+{
+    return Helper::GetUserFolder() + QStringLiteral("options.ini");
+}
+
+void HDROptionsWindow::setDefaults(bool program, bool, bool, bool, bool)
+{
+    // The other tabs hold interim controls without stored keys yet.
+    if (program)
+        setProgramDefaults();
+}
+
+void HDROptionsWindow::setDefaultsAndApply(bool program, bool exportTab, bool calculation, bool storageFormats,
+                                           bool automatics)
+{
+    setDefaults(program, exportTab, calculation, storageFormats, automatics);
+    applyClicked();
+}
+
+void HDROptionsWindow::readOptionsFile()
+{
+    QSettings settings(OptionsFilePath(), QSettings::IniFormat);
+    readProgramKeys(settings);
+}
+
+void HDROptionsWindow::applyClicked()
+{
+    m_bApplied = true;
+    const QString path = OptionsFilePath();
+    // A link in place of the file is replaced, never written through.
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    // A file QSettings cannot parse is never rewritten by it: replace it whole.
+    if (QSettings(path, QSettings::IniFormat).status() == QSettings::FormatError)
+        QFile::remove(path);
+    QSettings settings(path, QSettings::IniFormat);
+    settings.clear();
+    writeProgramKeys(settings);
+    m_pApplyButton->setEnabled(false);
+    settings.sync();
+    m_bLastWriteOk = settings.status() == QSettings::NoError && !QFileInfo(path).isSymLink();
+    if (!m_bLastWriteOk) {
+        GUI::LogLine(QStringLiteral("options: could not write ") + path);
+        ShowOptionsNotice(this, tr("Die Einstellungen konnten nicht gespeichert werden."));
+    }
+}
+
+void HDROptionsWindow::defaultClicked()
+{
+    // Only the current tab's page is visible.
+    const int i = m_pTabWidget->currentIndex();
+    setDefaults(i == 0, i == 1, i == 2, i == 3, i == 4);
+}
+
+void HDROptionsWindow::confirmClicked()
+{
+    applyClicked();
+    close();
+}
+
+void HDROptionsWindow::cancelClicked()
+{
+    readOptionsFile();
+    close();
+}
+
+QString HDROptionsWindow::programHelpText() const
+{
+    return tr("HDROptionsWindow Programm tarvo") + tr("HDROptionsWindow ToolTips") +
+           tr("HDROptionsWindow Compression") + tr("HDROptionsWindow Undo") + tr("HDROptionsWindow Previewsize");
+}
+
+void HDROptionsWindow::tabChanged(int index)
+{
+    QString text;
+    switch (index) {
+    case 0:
+    case 1:
+        text = programHelpText();
+        break;
+    case 2:
+        text = tr("HDROptionsWindow Berechnung tarvo");
+        break;
+    case 3:
+        text = tr("HDROptionsWindow Fileformat");
+        break;
+    case 4:
+        text = tr("HDROptionsWindow Automatics");
+        break;
+    default:
+        break;
+    }
+    if (g_pInfoDock == nullptr)
+        return;
+    if (index >= 0 && index <= 4)
+        g_pInfoDock->setInfoText(text);
+    if (infoBrowser())
+        infoBrowser()->setHtml(g_pInfoDock->infoHtml());
+}
+
+void HDROptionsWindow::showEvent(QShowEvent* event)
+{
+    m_bApplied = false;
+    if (g_pInfoDock)
+        g_pInfoDock->saveInfoText();
+    if (m_pTabWidget->currentIndex() != 0)
+        m_pTabWidget->setCurrentIndex(0);
+    else
+        tabChanged(0);
+    m_pApplyButton->setEnabled(false);
+    HDRInfoDialog::showEvent(event);
+}
+
+void HDROptionsWindow::done(int result)
+{
+    if (g_pInfoDock)
+        g_pInfoDock->restoreSavedInfoText();
+    HDRInfoDialog::done(result);
+}
+
+void HDROptionsWindow::anythingChanged()
+{
+    if (sender() != nullptr && sender() == m_pLanguageComboBox)
+        ShowOptionsNotice(this, tr("Messagebox Erfordert einen Neustart des Programms."));
+    if (sender() != nullptr && sender() == m_pAutoSafeBoxCheckBox && !m_pAutoSafeBoxCheckBox->isChecked() &&
+        isVisible())
+        ShowOptionsNotice(this, tr("Das Abschalten der Sicherheitsabfragen ist gefährlich."));
+    m_pApplyButton->setEnabled(true);
+}
+
+// Slots of the tabs still to come: their controls are not built yet.
+void HDROptionsWindow::exportExternalPathesClicked() {}
+void HDROptionsWindow::importExternalPathesClicked() {}
+void HDROptionsWindow::selectExternalCheckboxClicked() {}
+void HDROptionsWindow::selectRenameExternalClicked() {}
+void HDROptionsWindow::sampleRateClicked() {}
+void HDROptionsWindow::qualityChanged() {}
+void HDROptionsWindow::optimizeChanged() {}
+void HDROptionsWindow::TM3dChanged() {}
+void HDROptionsWindow::luminancePresetSelected() {}
+void HDROptionsWindow::luminanceSliderUpdated() {}
+void HDROptionsWindow::luminanceUpdated() {}
+void HDROptionsWindow::luminanceAutoCheckBoxClicked() {}
+void HDROptionsWindow::luminanceAutoPerPixelCheckBoxClicked() {}
+
+QString HDROptionsWindow::getEditorPath(int editor) const
+{
+    if (editor < 0 || editor >= c_iEditorCount)
+        return QString();
+    const QString text = m_pExternalEditorPathLineEdit[editor]->text();
+    if (!QFileInfo::exists(text) || !text.right(4).toLower().endsWith(QLatin1String(".exe")))
+        return QString();
+    return text;
+}
+
+void HDROptionsWindow::selectEditor(int index)
+{
+    if (index >= 0 && index < c_iEditorCount)
+        m_iSelectedExternalEditor = index;
+}
+
+QString HDROptionsWindow::getSelectedEditorPath() const
+{
+    return getEditorPath(m_iSelectedExternalEditor);
+}
+
+void HDROptionsWindow::selectExternalClicked()
+{
+    const int index = m_iSelectedExternalEditor;
+    if (index < 0 || index >= c_iEditorCount || !m_pExternalEditorPathLineEdit[index])
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, tr("Programm auswählen"),
+                                                      m_pExternalEditorPathLineEdit[index]->text(),
+                                                      tr("EXE (*.exe)"));
+    if (!path.isEmpty())
+        m_pExternalEditorPathLineEdit[index]->setText(path);
+}
+
+QString HDROptionsWindow::getEditorName(int index) const
+{
+    return index >= 0 && index < c_iEditorCount ? m_strExternalEditorName[index] : QString();
+}
+
+QString HDROptionsWindow::getFileNamePrefix() const
+{
+    return m_pExportPrefixLineEdit->text();
+}
+
+QString HDROptionsWindow::getFileNameSuffix() const
+{
+    return m_pExportSuffixLineEdit->text();
+}
+
+void HDROptionsWindow::setLuminanceWeights(float red, float green, float blue)
+{
+    MP_UI_SetLuminanceWeights(red, green, blue);
+}
