@@ -21,7 +21,7 @@
 #include "foundation/screen.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/widgets/neighbour_optionswindow.h"
+#include "gui/windows/hdr_options_window.h"
 #include "model/alignment_thread.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
