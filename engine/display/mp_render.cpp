@@ -147,6 +147,23 @@ struct CropJob
     const int* columns;   // source pixel offset (3 * sx) per target column of the fit, or null
 };
 
+inline const unsigned short* CropSourceAt(const CropJob* job, const unsigned short* src, int x, float fw)
+{
+    const MP_FitRect& r = job->rect;
+    return job->columns ? src + job->columns[x - r.left]
+                        : src + size_t(MP_TruncClamp(float(x - r.left) / fw * float(job->width), 0, job->width - 1)) * 3;
+}
+
+void CropGreySpan(const CropJob* job, const unsigned short* src, unsigned int* row, int x0, int x1, float fw)
+{
+    for (int x = x0; x < x1; ++x) {
+        const unsigned short* p = CropSourceAt(job, src, x, fw);
+        const int R8 = p[0] >> 8, G8 = p[1] >> 8, B8 = p[2] >> 8;
+        const int g = (((R8 + B8 + 2 * G8) >> 2) + 32) >> 1;
+        row[x] = MP_OpaquePixel(g, g, g);
+    }
+}
+
 void CropBand(TaskFuncParams t)
 {
     const CropJob* job = static_cast<const CropJob*>(t.job);
@@ -157,19 +174,19 @@ void CropBand(TaskFuncParams t)
         unsigned int* row = job->target + size_t(y) * job->viewWidth;
         const int sy = MP_TruncClamp(float(y - r.top) / fh * float(h), 0, h - 1);
         const unsigned short* src = job->image + size_t(sy) * w * 3;
-        const bool rowInside = y > job->c && y < job->d;
-        for (int x = r.left; x < r.right; ++x) {
-            const unsigned short* p =
-                job->columns ? src + job->columns[x - r.left]
-                             : src + size_t(MP_TruncClamp(float(x - r.left) / fw * float(w), 0, w - 1)) * 3;
-            const int R8 = p[0] >> 8, G8 = p[1] >> 8, B8 = p[2] >> 8;
-            if (rowInside && x > job->a && x < job->b) {
-                row[x] = MP_OpaquePixel(R8, G8, B8);
-            } else {
-                const int g = (((R8 + B8 + 2 * G8) >> 2) + 32) >> 1;
-                row[x] = MP_OpaquePixel(g, g, g);
-            }
+        // columns strictly between a and b of rows strictly between c and d keep
+        // their colour; the rest of the fit turns grey
+        int lo = r.right, hi = r.right;
+        if (y > job->c && y < job->d) {
+            lo = std::clamp(job->a + 1, r.left, r.right);
+            hi = std::clamp(job->b, lo, r.right);
         }
+        CropGreySpan(job, src, row, r.left, lo, fw);
+        for (int x = lo; x < hi; ++x) {
+            const unsigned short* p = CropSourceAt(job, src, x, fw);
+            row[x] = MP_OpaquePixel(p[0] >> 8, p[1] >> 8, p[2] >> 8);
+        }
+        CropGreySpan(job, src, row, hi, r.right, fw);
     }
 }
 

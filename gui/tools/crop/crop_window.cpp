@@ -278,14 +278,16 @@ void CCropWindow::Refresh(quint32 uiUpdateFlags)
             update();
         }
     }
+    // style sheets follow the theme with the controls, not on every pointer move
     if (uiUpdateFlags & eCROP_UPDATE_CONTROLS) {
         m_pTopControls->UpdateControls((uiUpdateFlags & eCROP_UPDATE_LEAVE_VALUES) != 0);
         m_pBottomControls->UpdateControls();
+        UpdateStyleSheets();
     }
     UpdateStatus();
 }
 
-void CCropWindow::UpdateStatus()
+void CCropWindow::UpdateStyleSheets()
 {
     const QString sheet = GUI::ResolveStyleSheet(QString::fromLatin1(c_StatusSheet));
     if (m_pStatusLabel->styleSheet() != sheet)
@@ -293,7 +295,10 @@ void CCropWindow::UpdateStatus()
     const QString border = GUI::ResolveStyleSheet(QStringLiteral("background-color: #STYLE_BORDERCOLOR;"));
     if (m_pSeparator->isVisible() && m_pSeparator->styleSheet() != border)
         m_pSeparator->setStyleSheet(border);
+}
 
+void CCropWindow::UpdateStatus()
+{
     const CCropSelection* sel = m_pLabel->m_pSelection;
     const bool initial = !m_pLabel->m_rectImageArea.IsEmpty() && sel->m_rectCrop.SameValues(sel->m_rectInitial);
     if (!initial && !sel->HasCrop())
@@ -311,11 +316,15 @@ void CCropWindow::UpdateStatus()
     if (mp == 0.0f)
         mp = Helper::RoundToDecimals(pixels, 4);
     const QString text = tr("%1 x %2  Pixel  (%3 Megapixel)").arg(w).arg(h).arg(double(mp), 0, 'g');
-    m_pStatusLabel->setText(text);
-    const int wanted = std::min(Helper::Round(1.5f * float(fontMetrics().horizontalAdvance(text))),
-                                Helper::Round(0.9f * float(width())));
-    if (m_pStatusLabel->width() < wanted)
-        m_pStatusLabel->setFixedWidth(wanted);
+    // the label never shrinks: an unchanged text needs neither setting nor measuring
+    if (text != m_pStatusLabel->text() || width() != m_iStatusMeasuredAt) {
+        m_pStatusLabel->setText(text);
+        const int wanted = std::min(Helper::Round(1.5f * float(fontMetrics().horizontalAdvance(text))),
+                                    Helper::Round(0.9f * float(width())));
+        if (m_pStatusLabel->width() < wanted)
+            m_pStatusLabel->setFixedWidth(wanted);
+        m_iStatusMeasuredAt = width();
+    }
     if (w != m_Settings.iSrcWidth || h != m_Settings.iSrcHeight) {
         m_pScaleAndSaveWindow->Reset();
         m_Settings.iSrcWidth = m_Settings.iDstWidth = w;

@@ -82,5 +82,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The status line's and separator's sheets resolved against the theme.
+    void UpdateStyleSheets();
+
     bool m_bSwallowReturn = false;
+    int m_iStatusMeasuredAt = -1;
 };
