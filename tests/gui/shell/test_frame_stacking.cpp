@@ -190,10 +190,10 @@ TEST_F(StackingRun, CalibrationMastersAreExactAverages)
         }
         const std::vector<float> v32 = Pixels<float>(result);
         ASSERT_EQ(v32.size(), size_t(kW * kH * 3));
-        // the writer stores the float master through the display gamma
-        const float stored = std::pow(c.meanFloat, MP_GetGamma());
+        // the float master is linear: the exact average, no display gamma
+        ASSERT_NE(MP_GetGamma(), 1.0f);
         for (size_t i = 0; i < v32.size(); i += 3)
-            ASSERT_NEAR(v32[i + 1], stored, stored * 1e-3f + 1e-12f) << i;
+            ASSERT_NEAR(v32[i + 1], c.meanFloat, c.meanFloat * 1e-4f + 1e-12f) << i;
         // calibration runs leave only the type
         EXPECT_EQ(Options().allKeys(), QStringList{ "darkflatlightmode" });
     }
