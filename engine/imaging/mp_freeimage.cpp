@@ -288,9 +288,10 @@ void MP_MT_ConvertFIBitmapRGBFToRGB48(int width, int height, FIBITMAP* bitmap, i
 namespace {
 
 // Writes a 16-bit or float RGB source into an RGBF/RGBAF bitmap with the
-// display gamma; other bitmaps are left alone.
+// given exponent (the display gamma, or 1 for linear data); other bitmaps
+// are left alone.
 void WriteFloatBitmap(int width, int height, FIBITMAP* bitmap, const unsigned short* src16,
-                      const float* srcF, TaskFunc task)
+                      const float* srcF, TaskFunc task, float exponent)
 {
     if (!bitmap || (!src16 && !srcF) || width <= 0 || height <= 0)
         return;
@@ -304,7 +305,7 @@ void WriteFloatBitmap(int width, int height, FIBITMAP* bitmap, const unsigned sh
     job.src16 = src16;
     job.srcF = srcF;
     job.components = cpp;
-    job.exponent = MP_GetGamma();
+    job.exponent = exponent;
     RunJob(task, &job, MP_MT_GetBandCount());
 }
 
@@ -314,14 +315,21 @@ void MP_MT_ConvertRGB48ToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
                                       const unsigned short* src)
 {
     if (src)
-        WriteFloatBitmap(width, height, bitmap, src, nullptr, WriteRGB48Task);
+        WriteFloatBitmap(width, height, bitmap, src, nullptr, WriteRGB48Task, MP_GetGamma());
 }
 
 void MP_MT_ConvertFloatRGBToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
                                          const float* src)
 {
     if (src)
-        WriteFloatBitmap(width, height, bitmap, nullptr, src, WriteFloatTask);
+        WriteFloatBitmap(width, height, bitmap, nullptr, src, WriteFloatTask, MP_GetGamma());
+}
+
+void MP_MT_CopyFloatRGBToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap, const float* src)
+{
+    // powf(x, 1) is x exactly: the values go in unchanged
+    if (src)
+        WriteFloatBitmap(width, height, bitmap, nullptr, src, WriteFloatTask, 1.0f);
 }
 
 // ---- Messages ------------------------------------------------------------------

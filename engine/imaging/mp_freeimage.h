@@ -32,6 +32,9 @@ void MP_MT_ConvertRGB48ToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
 // Float RGB buffer to a float RGB bitmap (FIT_RGBF or FIT_RGBAF): x^gamma.
 void MP_MT_ConvertFloatRGBToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap,
                                          const float* src);
+// Float RGB buffer to a float RGB bitmap (FIT_RGBF or FIT_RGBAF), values
+// unchanged (linear data such as calibration masters).
+void MP_MT_CopyFloatRGBToFIBitmapRGBF(int width, int height, FIBITMAP* bitmap, const float* src);
 
 // ---- Messages ------------------------------------------------------------------
 

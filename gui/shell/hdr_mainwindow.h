@@ -1252,10 +1252,11 @@ public:
     // or the 32-bit fusion of the series. The file gets the metadata of
     // MetadataFilePath. Written under a temporary name and renamed when
     // complete; false (and a progress error on step 4) when nothing was
-    // written, an unknown extension included.
+    // written, an unknown extension included. With bLinearFloat a passed
+    // float image is stored unchanged instead of through the display gamma.
     bool writeImageFile(const QString& FilePath, const unsigned short* pImage, int iQuality, bool bFusionResult,
                         const float* pFloatImage, int iWidth, int iHeight, const QString& MetadataFilePath,
-                        SCropData* pCropData);
+                        SCropData* pCropData, bool bLinearFloat = false);
     // Saves a caller-owned FIT_RGBF bitmap as ".hdr", ".exr", ".tif32" (LZW
     // always) or ".pfm", without metadata; false for other names or a failure.
     bool writeFloatImageFile(const QString& FilePath, int iWidth, int iHeight, FIBITMAP* pFloatBitmap);

@@ -672,8 +672,9 @@ QString HDRMainWindow::saveMasterImage(SStackingRun& run, const unsigned short* 
                 PlanProgressStep(4);
                 SetProgressTitle(
                     QCoreApplication::translate("ProgressWindowTitle", "Gestapeltes Bild wird gespeichert..."));
+                // the float master holds linear averages: stored as they are
                 written = writeImageFile(path, image, 100, true, floatImage, run.stackWidth, run.stackHeight,
-                                         run.referencePath, nullptr);
+                                         run.referencePath, nullptr, true);
             }
             // only a file that exists is offered for loading
             if (written)

@@ -696,7 +696,7 @@ bool HDRMainWindow::fillHDR32FromSeries(FIBITMAP* bitmap, int iWidth, int iHeigh
 
 bool HDRMainWindow::writeImageFile(const QString& FilePath, const unsigned short* pImage, int iQuality,
                                    bool bFusionResult, const float* pFloatImage, int iWidth, int iHeight,
-                                   const QString& MetadataFilePath, SCropData* pCropData)
+                                   const QString& MetadataFilePath, SCropData* pCropData, bool bLinearFloat)
 {
     MP_ClearBuffer();
     const SWriteFormat* f = FindFormat(FilePath);
@@ -746,7 +746,10 @@ bool HDRMainWindow::writeImageFile(const QString& FilePath, const unsigned short
     } else if (bitmap) {
         if (fusion32 && pFloatImage) {
             std::printf("--> 32bit image from prepared buffer \r\n");
-            MP_MT_ConvertFloatRGBToFIBitmapRGBF(w, h, bitmap, pFloatImage);
+            if (bLinearFloat)
+                MP_MT_CopyFloatRGBToFIBitmapRGBF(w, h, bitmap, pFloatImage);
+            else
+                MP_MT_ConvertFloatRGBToFIBitmapRGBF(w, h, bitmap, pFloatImage);
         } else if (fusion32 && fillHDR32FromSeries(bitmap, w, h)) {
             std::printf("--> 32bit image from HDR fusion \r\n");
         } else if (image) {

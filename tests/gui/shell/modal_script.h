@@ -64,6 +64,14 @@ private:
             dialog->selectNameFilter(dialog->nameFilters().value(0));
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(text);
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            // A name the dialog refuses (no such file, wrong folder) would keep it
+            // open for ever: close it and note it, so the test fails instead of hanging.
+            QTimer::singleShot(1000, dialog, [this, dialog]() {
+                if (dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
+                    m_lstSeen << QStringLiteral("<file dialog refused>");
+                    dialog->reject();
+                }
+            });
             return;
         }
         auto* box = qobject_cast<QMessageBox*>(modal);

@@ -190,10 +190,10 @@ TEST_F(StackingRun, CalibrationMastersAreExactAverages)
         }
         const std::vector<float> v32 = Pixels<float>(result);
         ASSERT_EQ(v32.size(), size_t(kW * kH * 3));
-        // the writer stores the float master through the display gamma
-        const float stored = std::pow(c.meanFloat, MP_GetGamma());
+        // the float master is linear: the exact average, no display gamma
+        ASSERT_NE(MP_GetGamma(), 1.0f);
         for (size_t i = 0; i < v32.size(); i += 3)
-            ASSERT_NEAR(v32[i + 1], stored, stored * 1e-3f + 1e-12f) << i;
+            ASSERT_NEAR(v32[i + 1], c.meanFloat, c.meanFloat * 1e-4f + 1e-12f) << i;
         // calibration runs leave only the type
         EXPECT_EQ(Options().allKeys(), QStringList{ "darkflatlightmode" });
     }
@@ -478,6 +478,52 @@ TEST_F(StackingRun, StoredSharpnessChoicesDropTheUnsharpHalf)
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n50-percentil   : 0.")));
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 10 + 3 + 10 + 1);
     EXPECT_FALSE(text.contains(QLatin1Char(',')));
+}
+
+TEST_F(StackingRun, TheSaveFormatIsRememberedAndOnlyWrittenFilesCount)
+{
+    WriteFlat(QStringLiteral("f1.tif"), 100, 200, 300);
+    WriteFlat(QStringLiteral("f2.tif"), 300, 400, 500);
+    struct SCase
+    {
+        const char* name;
+        bool fresh;              // no stored format before the run
+        QStringList saves;       // the save dialogs' answers
+        QStringList preselected; // the filter each dialog offered
+        int stored;              // "lastSavedStackFormat" afterwards, -1 none
+        QString result;
+    };
+    const QString dir = m_Dir.path() + QLatin1Char('/');
+    // Each case starts without a stored format unless it goes on from the one before.
+    const SCase cases[] = {
+        { "upper-case TIF", true, { dir + "one.TIF" }, { "TIFF 16-Bit (*.tiff)" }, 0, dir + "one.TIF" },
+        { "tiff then jpg", true, { dir + "two.tiff", dir + "two.jpg" },
+          { "TIFF 16-Bit (*.tiff)", "TIFF 16-Bit (*.tiff)" }, 1, dir + "two.jpg" },
+        { "cancelled", false, { "" }, { "Jpeg 8-Bit (*.jpg)" }, 1, QString() },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fresh) {
+            // the same file keeps the dialog folder: only the format goes
+            QSettings format(FormatPath(), QSettings::IniFormat);
+            format.remove(QStringLiteral("lastSavedStackFormat"));
+        }
+        CModalScript script;
+        script.Answer(c_Type, QStringLiteral("Darkframes"));
+        script.FileDialogs(QStringList{ Names({ "f1.tif", "f2.tif" }) } + c.saves);
+        QStringList offered;
+        script.OnFileDialog([&offered](QFileDialog* dialog) {
+            if (dialog->acceptMode() == QFileDialog::AcceptSave)
+                offered << dialog->selectedNameFilter();
+        });
+        SaveTimes(script, int(c.saves.size()));
+        EXPECT_EQ(Run(), c.result);
+        EXPECT_EQ(offered, c.preselected);
+        QSettings format(FormatPath(), QSettings::IniFormat);
+        EXPECT_EQ(format.value(QStringLiteral("lastSavedStackFormat"), -1).toInt(), c.stored);
+        if (!c.result.isEmpty())
+            EXPECT_TRUE(QFileInfo::exists(c.result));
+    }
 }
 
 TEST_F(StackingRun, TheFileMenuStacksAndOffersTheMaster)
