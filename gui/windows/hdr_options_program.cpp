@@ -123,8 +123,10 @@ void HDROptionsWindow::buildPathGroup(QVBoxLayout* page)
         rows->addSpacing(12);
     const QString labels[PATH_COUNT] = { tr("Projekte"), tr("Belichtungsreihen"), tr("Einzelbilder"),
                                          tr("Ergebnisbilder"), tr("Voreinstellungen") };
-    const char* const tips[PATH_COUNT] = { "PATH_PROJECTS", "PATH_SERIES", "PATH_SINGLE", "PATH_RESULTVIDEOS",
-                                           "PATH_PRESETS" };
+    const char* const tips[PATH_COUNT] = {
+        QT_TRANSLATE_NOOP("HDROptionsWindow", "PATH_PROJECTS"), QT_TRANSLATE_NOOP("HDROptionsWindow", "PATH_SERIES"),
+        QT_TRANSLATE_NOOP("HDROptionsWindow", "PATH_SINGLE"), QT_TRANSLATE_NOOP("HDROptionsWindow", "PATH_RESULTVIDEOS"),
+        QT_TRANSLATE_NOOP("HDROptionsWindow", "PATH_PRESETS")};
     for (int i = 0; i < PATH_COUNT; ++i) {
         auto* row = new QHBoxLayout();
         row->setSpacing(10);
@@ -138,7 +140,7 @@ void HDROptionsWindow::buildPathGroup(QVBoxLayout* page)
         connect(m_pDefaultPathLineEdit[i], &QLineEdit::textChanged, this, &HDROptionsWindow::anythingChanged);
         m_pDefaultPathButton[i] = new QPushButton(QStringLiteral("..."), this);
         m_pDefaultPathButton[i]->setFixedSize(large ? QSize(64, 32) : QSize(64, 24));
-        m_pDefaultPathButton[i]->setToolTip(ProgramTip("Pfad auswählen"));
+        m_pDefaultPathButton[i]->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Pfad auswählen")));
         connect(m_pDefaultPathButton[i], &QPushButton::clicked, this, &HDROptionsWindow::selectPathClicked);
         row->addWidget(m_pDefaultPathLabel[i]);
         row->addWidget(m_pDefaultPathLineEdit[i]);
@@ -158,7 +160,7 @@ void HDROptionsWindow::buildGammaGroup(QVBoxLayout* page)
     column->addLayout(row);
     auto* label = new QLabel(tr("HDR Gamma-Wert"), m_pProgramPage);
     label->setFixedWidth(160);
-    label->setToolTip(ProgramTip("Tooltip HDR Gamma Wert"));
+    label->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip HDR Gamma Wert")));
     m_pGammaSpinBox = new GUI::CDoubleSpinBox(this);
     m_pGammaSpinBox->setFixedSize(65, ProgramTabLargeScreen() ? 32 : 24);
     m_pGammaSpinBox->setDecimals(1);
@@ -167,10 +169,10 @@ void HDROptionsWindow::buildGammaGroup(QVBoxLayout* page)
     m_pGammaSpinBox->setAccelerated(true);
     m_pGammaSpinBox->setContextMenuPolicy(Qt::NoContextMenu);
     m_pGammaSpinBox->setAlignment(Qt::AlignCenter);
-    m_pGammaSpinBox->setToolTip(ProgramTip("Tooltip HDR Gamma Wert"));
+    m_pGammaSpinBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip HDR Gamma Wert")));
     connect(m_pGammaSpinBox, &QDoubleSpinBox::valueChanged, this, &HDROptionsWindow::anythingChanged);
     m_pGammaViewCheckBox = new QCheckBox(tr("HDR-Gamma in der Bildanzeige"), m_pProgramPage);
-    m_pGammaViewCheckBox->setToolTip(ProgramTip("Tooltip HDR Gamma View"));
+    m_pGammaViewCheckBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip HDR Gamma View")));
     connect(m_pGammaViewCheckBox, &QCheckBox::toggled, this, &HDROptionsWindow::anythingChanged);
     row->addWidget(label);
     row->addWidget(m_pGammaSpinBox);
@@ -215,7 +217,7 @@ void HDROptionsWindow::buildOpenCLGroup(QVBoxLayout* page)
     m_pOpenCLGroupBox = NewProgramGroup(m_pProgramPage, tr("GPU Beschleunigung"), page);
     QVBoxLayout* column = ProgramGroupColumn(m_pOpenCLGroupBox);
     m_pOpenCLCheckBox = new QCheckBox(tr("OpenCL verwenden"), m_pProgramPage);
-    m_pOpenCLCheckBox->setToolTip(ProgramTip("OpenCL aktivieren/deaktivieren"));
+    m_pOpenCLCheckBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "OpenCL aktivieren/deaktivieren")));
     m_pOpenCLCheckBox->setEnabled(MP_GetCalcForceMode() == MP_CALCMODE_NONE);
     connect(m_pOpenCLCheckBox, &QCheckBox::toggled, this, &HDROptionsWindow::anythingChanged);
     column->addWidget(m_pOpenCLCheckBox);
@@ -231,14 +233,14 @@ void HDROptionsWindow::buildInterfaceGroups(QVBoxLayout* page)
     QGroupBox* tips = NewProgramGroup(m_pProgramPage, tr("Groupbox ToolTips"), page);
     m_pToolTipsCheckBox = new QCheckBox(tr("ToolTips Aktivieren"), m_pProgramPage);
     m_pToolTipsCheckBox->setChecked(true);
-    m_pToolTipsCheckBox->setToolTip(ProgramTip("ToolTips aktivieren/deaktivieren"));
+    m_pToolTipsCheckBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "ToolTips aktivieren/deaktivieren")));
     connect(m_pToolTipsCheckBox, &QCheckBox::toggled, this, &HDROptionsWindow::anythingChanged);
     ProgramGroupColumn(tips)->addWidget(m_pToolTipsCheckBox);
 
     QGroupBox* status = NewProgramGroup(m_pProgramPage, tr("Groupbox StatusBar"), page);
     m_pStatusbarCheckBox = new QCheckBox(tr("Statusleiste anzeigen"), m_pProgramPage);
     m_pStatusbarCheckBox->setChecked(true);
-    m_pStatusbarCheckBox->setToolTip(ProgramTip("Statusbar anzeigen/nicht anzeigen"));
+    m_pStatusbarCheckBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Statusbar anzeigen/nicht anzeigen")));
     connect(m_pStatusbarCheckBox, &QCheckBox::toggled, this, &HDROptionsWindow::anythingChanged);
     ProgramGroupColumn(status)->addWidget(m_pStatusbarCheckBox);
 
@@ -249,7 +251,7 @@ void HDROptionsWindow::buildInterfaceGroups(QVBoxLayout* page)
     m_pProgressBarComboBox = new GUI::CComboBox(m_pProgramPage, false);
     m_pProgressBarComboBox->addItems({ tr("ProgressBar Nie"), tr("ProgressBar nach 1/2 Sekunden"),
                                        tr("ProgressBar nach 1 Sekunden"), tr("ProgressBar Immer") });
-    m_pProgressBarComboBox->setToolTip(ProgramTip("tooltip ProgressBar ComboBox"));
+    m_pProgressBarComboBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "tooltip ProgressBar ComboBox")));
     // The progress thread reads the mirror, never the combo.
     connect(m_pProgressBarComboBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_iProgressBarMode.store(index, std::memory_order_relaxed); });
@@ -271,12 +273,12 @@ void HDROptionsWindow::buildCompressionGroups(QVBoxLayout* page)
         new HDRSlider(m_pProgramPage, tr("Stufe"), tr("aus"), tr("hoch"), QStringLiteral(" "), 0, 5, 1, 1, true,
                       QStringLiteral("stop:0 #2f2f2f, stop:0.5 #7f7f7f, stop:1 #dfdfdf"), false, 1);
     m_pCompressionLevelSlider->setDefaultValue(2);
-    m_pCompressionLevelSlider->setToolTip(ProgramTip("Tooltip Projektkompression"));
+    m_pCompressionLevelSlider->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip Projektkompression")));
     connect(m_pCompressionLevelSlider, &HDRSlider::valueUpdated, this,
             &HDROptionsWindow::CompressionLevelChanged);
     row->addWidget(m_pCompressionLevelSlider);
     m_pMultithreadCompressionCheckBox = new QCheckBox(tr("alle Prozessorkerne nutzen"), m_pProgramPage);
-    m_pMultithreadCompressionCheckBox->setToolTip(ProgramTip("Tooltip MultithreadCompressionCheckBox"));
+    m_pMultithreadCompressionCheckBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip MultithreadCompressionCheckBox")));
     // The side-file writers read the engine's copy, set here on the GUI thread.
     connect(m_pMultithreadCompressionCheckBox, &QCheckBox::toggled, this,
             [](bool on) { MP_UI_SetMultithreadCompression(on ? 1 : 0); });
@@ -292,7 +294,7 @@ void HDROptionsWindow::buildCompressionGroups(QVBoxLayout* page)
     first->addWidget(saveLabel);
     m_pUndoSaveCheckBox = new QCheckBox(tr("Undo Stufen in Projekten speichern"), m_pProgramPage);
     m_pUndoSaveCheckBox->setChecked(true);
-    m_pUndoSaveCheckBox->setToolTip(ProgramTip("Tooltip Undo in Projekten speichern"));
+    m_pUndoSaveCheckBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip Undo in Projekten speichern")));
     connect(m_pUndoSaveCheckBox, &QCheckBox::clicked, this, &HDROptionsWindow::UndoSaveChanged);
     first->addWidget(m_pUndoSaveCheckBox);
     auto* second = new QHBoxLayout();
@@ -301,7 +303,7 @@ void HDROptionsWindow::buildCompressionGroups(QVBoxLayout* page)
     m_pUndoMaxAmount = new GUI::CComboBox(m_pProgramPage, false);
     m_pUndoMaxAmount->addItems({ tr("1"), tr("5"), tr("10"), tr("20"), tr("50"), tr("beliebig") });
     m_pUndoMaxAmount->setCurrentIndex(0);
-    m_pUndoMaxAmount->setToolTip(ProgramTip("tooltip m_pUndoMaxAmount"));
+    m_pUndoMaxAmount->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "tooltip m_pUndoMaxAmount")));
     connect(m_pUndoMaxAmount, &QComboBox::currentIndexChanged, this, &HDROptionsWindow::anythingChanged);
     second->addWidget(m_pUndoMaxAmount);
     second->addSpacing(30);
@@ -314,7 +316,7 @@ void HDROptionsWindow::buildCompressionGroups(QVBoxLayout* page)
     m_pUndoSafetyMemSpinBox->setContextMenuPolicy(Qt::NoContextMenu);
     m_pUndoSafetyMemSpinBox->setAlignment(Qt::AlignCenter);
     m_pUndoSafetyMemSpinBox->setFixedSize(150, large ? 32 : 24);
-    m_pUndoSafetyMemSpinBox->setToolTip(ProgramTip("Tooltip UndoSafetySpeicherplatz"));
+    m_pUndoSafetyMemSpinBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip UndoSafetySpeicherplatz")));
     double total = -1.0;
     double free = -1.0;
     MP_GetDiskSpaceGB(Helper::GetUserFolder().toUtf8().constData(), &total, &free);
@@ -334,9 +336,9 @@ void HDROptionsWindow::buildPreviewGroup(QVBoxLayout* page)
     ProgramGroupColumn(preview)->addLayout(row);
     row->addWidget(new QLabel(tr("Previewgröße"), m_pProgramPage));
     m_pPreviewOneToOneButton = new QPushButton(tr("1:1 Pixel"), m_pProgramPage);
-    m_pPreviewOneToOneButton->setToolTip(ProgramTip("Tooltip 1:1 Pixel"));
+    m_pPreviewOneToOneButton->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip 1:1 Pixel")));
     m_pPreviewFastButton = new QPushButton(tr("schnell"), m_pProgramPage);
-    m_pPreviewFastButton->setToolTip(ProgramTip("Tooltip Schnell"));
+    m_pPreviewFastButton->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip Schnell")));
     for (QPushButton* button : { m_pPreviewOneToOneButton, m_pPreviewFastButton }) {
         button->setCheckable(true);
         connect(button, &QPushButton::clicked, this, &HDROptionsWindow::previewSizeClicked);
@@ -350,7 +352,7 @@ void HDROptionsWindow::buildPreviewGroup(QVBoxLayout* page)
     m_pPreviewMegapixelSpinBox->setContextMenuPolicy(Qt::NoContextMenu);
     m_pPreviewMegapixelSpinBox->setAlignment(Qt::AlignCenter);
     m_pPreviewMegapixelSpinBox->setRange(0.3, 8.3);
-    m_pPreviewMegapixelSpinBox->setToolTip(ProgramTip("Tooltip HDR Preview Size"));
+    m_pPreviewMegapixelSpinBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip HDR Preview Size")));
     connect(m_pPreviewMegapixelSpinBox, &QDoubleSpinBox::valueChanged, this, &HDROptionsWindow::anythingChanged);
     row->addWidget(m_pPreviewMegapixelSpinBox);
 }

@@ -7389,6 +7389,82 @@
         <source>Das Abschalten der Sicherheitsabfragen ist gefährlich.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>PATH_PROJECTS</source>
+        <translation>Standardordner für Projekte</translation>
+    </message>
+    <message>
+        <source>PATH_SERIES</source>
+        <translation>Standardordner für Belichtungsreihen</translation>
+    </message>
+    <message>
+        <source>PATH_SINGLE</source>
+        <translation>Standardordner für Einzelbilder</translation>
+    </message>
+    <message>
+        <source>PATH_RESULTVIDEOS</source>
+        <translation>Standardordner für Ergebnisbilder</translation>
+    </message>
+    <message>
+        <source>PATH_PRESETS</source>
+        <translation>Standardordner für Voreinstellungen</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Gamma Wert</source>
+        <translation>Gamma für Fließkomma-Bilder</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Gamma View</source>
+        <translation>HDR-Gamma in der Bildanzeige anwenden</translation>
+    </message>
+    <message>
+        <source>OpenCL aktivieren/deaktivieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ToolTips aktivieren/deaktivieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Statusbar anzeigen/nicht anzeigen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip ProgressBar ComboBox</source>
+        <translation>Wann das Fortschrittsfenster erscheint</translation>
+    </message>
+    <message>
+        <source>Tooltip Projektkompression</source>
+        <translation>Kompressionsstufe der Projekt- und Undo-Dateien</translation>
+    </message>
+    <message>
+        <source>Tooltip MultithreadCompressionCheckBox</source>
+        <translation>Projekt- und Undo-Dateien mit allen Prozessorkernen komprimieren</translation>
+    </message>
+    <message>
+        <source>Tooltip Undo in Projekten speichern</source>
+        <translation>Undo-Stufen in gespeicherten Projekten ablegen</translation>
+    </message>
+    <message>
+        <source>tooltip m_pUndoMaxAmount</source>
+        <translation>Höchstzahl der behaltenen Undo-Punkte</translation>
+    </message>
+    <message>
+        <source>Tooltip UndoSafetySpeicherplatz</source>
+        <translation>Freier Speicherplatz, den Undo-Punkte lassen müssen</translation>
+    </message>
+    <message>
+        <source>Tooltip 1:1 Pixel</source>
+        <translation>Vorschauen etwa in der Größe der Bildanzeige in Bildschirmpixeln</translation>
+    </message>
+    <message>
+        <source>Tooltip Schnell</source>
+        <translation>Vorschauen mit halber Breite und Höhe der Bildanzeige</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Preview Size</source>
+        <translation>Größe der Arbeitsvorschauen in Megapixeln</translation>
+    </message>
 </context>
 <context>
     <name>HDRPanoramaView</name>

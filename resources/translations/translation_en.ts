@@ -7389,6 +7389,82 @@
         <source>Das Abschalten der Sicherheitsabfragen ist gefährlich.</source>
         <translation>Switching off the safety questions is dangerous.</translation>
     </message>
+    <message>
+        <source>PATH_PROJECTS</source>
+        <translation>Default folder for projects</translation>
+    </message>
+    <message>
+        <source>PATH_SERIES</source>
+        <translation>Default folder for exposure series</translation>
+    </message>
+    <message>
+        <source>PATH_SINGLE</source>
+        <translation>Default folder for single images</translation>
+    </message>
+    <message>
+        <source>PATH_RESULTVIDEOS</source>
+        <translation>Default folder for result images</translation>
+    </message>
+    <message>
+        <source>PATH_PRESETS</source>
+        <translation>Default folder for presets</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Gamma Wert</source>
+        <translation>Gamma used for floating-point images</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Gamma View</source>
+        <translation>Apply the HDR gamma in the image view</translation>
+    </message>
+    <message>
+        <source>OpenCL aktivieren/deaktivieren</source>
+        <translation>Switch OpenCL on or off</translation>
+    </message>
+    <message>
+        <source>ToolTips aktivieren/deaktivieren</source>
+        <translation>Switch tool tips on or off</translation>
+    </message>
+    <message>
+        <source>Statusbar anzeigen/nicht anzeigen</source>
+        <translation>Show or hide the status bar of the image preview</translation>
+    </message>
+    <message>
+        <source>tooltip ProgressBar ComboBox</source>
+        <translation>When the progress window is shown</translation>
+    </message>
+    <message>
+        <source>Tooltip Projektkompression</source>
+        <translation>Compression level of project and undo files</translation>
+    </message>
+    <message>
+        <source>Tooltip MultithreadCompressionCheckBox</source>
+        <translation>Compress project and undo files with all processor cores</translation>
+    </message>
+    <message>
+        <source>Tooltip Undo in Projekten speichern</source>
+        <translation>Store the undo levels in saved projects</translation>
+    </message>
+    <message>
+        <source>tooltip m_pUndoMaxAmount</source>
+        <translation>Maximum number of undo points kept</translation>
+    </message>
+    <message>
+        <source>Tooltip UndoSafetySpeicherplatz</source>
+        <translation>Free disk space that undo points must leave</translation>
+    </message>
+    <message>
+        <source>Tooltip 1:1 Pixel</source>
+        <translation>Previews about the size of the image view in screen pixels</translation>
+    </message>
+    <message>
+        <source>Tooltip Schnell</source>
+        <translation>Previews of half the image view&apos;s width and height</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Preview Size</source>
+        <translation>Size of the working previews in megapixels</translation>
+    </message>
 </context>
 <context>
     <name>HDRPanoramaView</name>

@@ -168,6 +168,8 @@ TEST_F(PostProcessingImportance, CollapsingTheEffectsGroupRemovesTheButtonRowsMa
 
 TEST_F(PostProcessingImportance, EachChoiceShowsExactlyItsClassInBothLists)
 {
+    // The tone-mapping list starts on class 3; every class shown, as after the other cases.
+    d().m_pFilterListTMImportanceAllButton->click();
     struct SCase
     {
         int button;  // 0 all, else the class
@@ -264,6 +266,8 @@ TEST_F(PostProcessingImportance, ClickingTheCheckedButtonKeepsItChecked)
 
 TEST_F(PostProcessingImportance, SearchCategoryAndImportanceAllApply)
 {
+    // The tone-mapping list starts on class 3; every class shown, as after the other cases.
+    d().m_pFilterListTMImportanceAllButton->click();
     QListWidget* l = list(false);
     // Colour filters off, the search text "a", class 1.
     d().filterCategoryButtons()[4]->click();

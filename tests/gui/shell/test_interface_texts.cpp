@@ -350,6 +350,10 @@ QSet<QString> ObjectNames()
 QStringList Faults(const std::vector<SShownText>& texts, const QHash<QString, QString>& untranslated)
 {
     const QSet<QString> names = ObjectNames();
+    // A shown text that is the English of some source is no German left over,
+    // even when a key elsewhere has the same spelling ("Program").
+    const QStringList englishList = untranslated.values();
+    const QSet<QString> english(englishList.begin(), englishList.end());
     QStringList faults;
     QSet<QString> seen;
     for (const SShownText& t : texts) {
@@ -361,7 +365,7 @@ QStringList Faults(const std::vector<SShownText>& texts, const QHash<QString, QS
             why = QStringLiteral("object name");
         else if (KeyPattern().match(t.text).hasMatch() && !t.text.contains(QLatin1Char('/')))
             why = QStringLiteral("key");
-        else if (untranslated.contains(t.text) &&
+        else if (untranslated.contains(t.text) && !english.contains(t.text) &&
                  t.text.compare(untranslated.value(t.text), Qt::CaseInsensitive) != 0)  // an English word as a key
             why = QStringLiteral("left in German, English: ") + untranslated.value(t.text);
         if (!why.isEmpty())
