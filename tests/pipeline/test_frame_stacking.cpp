@@ -243,4 +243,20 @@ TEST(FrameStackingBrightness, TenStepsAtMost)
     EXPECT_NEAR(result.fExposure, 0.5f + 0.5f * (1.0f - std::pow(0.5f, 10.0f)), 1e-6f);
 }
 
+TEST(FrameStackingBrightness, AFrameAtTheReferenceStopsAtOnce)
+{
+    MP_UI_SetLuminanceWeights(1.0f, 1.0f, 1.0f);
+    // exposure 0.5 leaves the frame as it is, so its own mean is met by the first step
+    std::vector<unsigned short> frame = Grey(64, 64, 30000);
+    const std::vector<unsigned short> before = frame;
+    const float reference = MP_MT_CalcMeanLuminance(64.0f, 64.0f, frame.data());
+    std::vector<unsigned short> match(MatchBufferValues(64, 64));
+    SBrightnessMatch result;
+    ASSERT_TRUE(MatchBrightness(frame.data(), 64, 64, reference, match.data(), &result, nullptr));
+    EXPECT_EQ(result.iIterations, 1);
+    EXPECT_EQ(result.fExposure, 0.5f);
+    for (size_t i = 0; i < frame.size(); ++i)
+        ASSERT_NEAR(frame[i], before[i], 1) << i;
+}
+
 } // namespace
