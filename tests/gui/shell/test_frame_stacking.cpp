@@ -4,10 +4,14 @@
 
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/shell/modal_script.h"
+#include "tests/gui/shell/xvfb_run.h"
 
+#include "engine/imaging/mp_utilities.h"
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
+#include "gui/shell/frame_stacking_run.h"
 #include "model/raw_development_settings.h"
+#include "pipeline/frame_stacking.h"
 
 #include <FreeImage.h>
 #include <QDir>
@@ -521,8 +525,9 @@ TEST_F(StackingRun, TheSaveFormatIsRememberedAndOnlyWrittenFilesCount)
         EXPECT_EQ(offered, c.preselected);
         QSettings format(FormatPath(), QSettings::IniFormat);
         EXPECT_EQ(format.value(QStringLiteral("lastSavedStackFormat"), -1).toInt(), c.stored);
-        if (!c.result.isEmpty())
+        if (!c.result.isEmpty()) {
             EXPECT_TRUE(QFileInfo::exists(c.result));
+        }
     }
 }
 
@@ -548,6 +553,52 @@ TEST_F(StackingRun, TheFileMenuStacksAndOffersTheMaster)
     testing::internal::GetCapturedStdout();
 }
 
+TEST_F(StackingRun, TheCameraPreviewBrightnessCorrectsTheFirstLightFrame)
+{
+    // a grey ramp; the preview 0.1 brighter or darker than the frame, or none
+    std::vector<WORD> frame(size_t(kW) * kH * 3);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = WORD(20000 + (i / 3) % kW * 300);
+    const float average = MP_UI_GetAverageLuminance(float(kW), float(kH), frame.data());
+    const float original = MP_CalcMeanLuminance(float(kW), float(kH), frame.data());
+    struct SCase
+    {
+        const char* name;
+        float preview;
+        float exposure;   // expected correction, 0 for none
+    };
+    const SCase cases[] = {
+        { "preview brighter", average + 0.1f, 0.834f },
+        { "preview darker", average - 0.1f, 0.166f },
+        { "no preview", -1.0f, 0.0f },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        float expected = original;
+        if (c.exposure > 0.0f) {
+            const float e = FrameStacking::PreviewCorrectionExposure(c.preview, average);
+            EXPECT_NEAR(e, c.exposure, 0.001f);
+            std::vector<WORD> corrected = frame;
+            ASSERT_EQ(FrameStacking::ReExpose(kW, kH, corrected.data(), corrected.data(), 0.5f, e), MP_SUCCESS);
+            expected = MP_CalcMeanLuminance(float(kW), float(kH), corrected.data());
+        }
+        SStackingRun run;
+        run.frameType = 4;
+        run.threads = 1;
+        std::vector<WORD> buffer = frame;
+        testing::internal::CaptureStdout();
+        w().prepareLightFrame(run, buffer.data(), kW, kH, c.preview, QStringLiteral("first.tif"), nullptr);
+        testing::internal::GetCapturedStdout();
+        // the reference brightness is taken after the correction
+        EXPECT_NEAR(run.referenceBrightness, expected, 0.002f);
+        if (c.exposure > 0.5f) {
+            EXPECT_GT(run.referenceBrightness, original + 0.02f);
+        } else if (c.exposure > 0.0f) {
+            EXPECT_LT(run.referenceBrightness, original - 0.02f);
+        }
+    }
+}
+
 TEST_F(StackingRun, WorkingFolderIsPrivate)
 {
     const QString folder = HDRMainWindow::stackingWorkFolder();
@@ -558,6 +609,90 @@ TEST_F(StackingRun, WorkingFolderIsPrivate)
     EXPECT_FALSE(info.isSymLink());
     EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
+}
+
+// ---- one whole run on a real X screen (Xvfb) --------------------------------------------
+
+bool StackingOnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+class StackingX11 : public StackingRun
+{
+protected:
+    void SetUp() override
+    {
+        if (!StackingOnX11())
+            GTEST_SKIP() << "runs under Xvfb only";
+        StackingRun::SetUp();
+    }
+    void TearDown() override
+    {
+        if (StackingOnX11())
+            StackingRun::TearDown();
+    }
+};
+
+TEST(StackingUnderXvfb, RunsOnAFullHdScreen)
+{
+    if (StackingOnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("StackingX11.*"),
+                              QStringLiteral("[  PASSED  ] 1 test"));
+}
+
+TEST_F(StackingX11, LightFramesFromTheFileMenuToTheLoadedMaster)
+{
+    w().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    // the scene, turned by 180 degrees, again, and 10 % brighter
+    WriteFrame(QStringLiteral("x1.tif"), Scene);
+    WriteFrame(QStringLiteral("x2.tif"), [](int x, int y, WORD* p) { Scene(kW - 1 - x, kH - 1 - y, p); });
+    WriteFrame(QStringLiteral("x3.tif"), Scene);
+    WriteFrame(QStringLiteral("x4.tif"), [](int x, int y, WORD* p) {
+        Scene(x, y, p);
+        for (int c = 0; c < 3; ++c)
+            p[c] = WORD(std::min(65535, p[c] * 11 / 10));
+    });
+    const QString master = m_Dir.filePath(QStringLiteral("x11.tiff"));
+    CModalScript script;
+    script.Answer(c_Type, QStringLiteral("Lightframes"));
+    script.Answer(c_Check, QStringLiteral("Schärfe prüfen"));
+    script.Answer(c_Limit, QStringLiteral("nicht entfernen"));
+    script.Answer(c_Load, QStringLiteral("Ja"));
+    SaveTimes(script, 1);
+    script.FileDialogs({ Names({ "x1.tif", "x2.tif", "x3.tif", "x4.tif" }), master });
+    QString proposed;
+    script.OnFileDialog([&proposed](QFileDialog* dialog) {
+        if (dialog->acceptMode() == QFileDialog::AcceptSave)
+            proposed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+    });
+    testing::internal::CaptureStdout();
+    w().stackImagesAct->trigger();
+    const std::string console = testing::internal::GetCapturedStdout();
+    QTest::qWait(20);
+    EXPECT_EQ(script.m_lstSeen, (QStringList{ c_Type, c_File, c_Check, c_Limit, c_File, c_Again, c_Load }));
+    EXPECT_EQ(proposed, QStringLiteral("x1_plus_3_Masterlight"));
+    const QString out = QString::fromStdString(console);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("x2\\.tif: 180 Congruence: [^\\n]* - flipped")).match(out).hasMatch())
+        << console;
+    EXPECT_TRUE(out.contains(QStringLiteral("Full Stacking Time")));
+    EXPECT_TRUE(QFileInfo::exists(m_Dir.filePath(QStringLiteral("Stacking_log.txt"))));
+    EXPECT_EQ(TestSupport::LoadedExposureNames(w()), QStringList{ "x11.tiff" });
+    // turned back and matched in brightness, the master is the scene again
+    const std::vector<WORD> ref = Pixels<WORD>(m_Dir.filePath(QStringLiteral("x1.tif")));
+    const std::vector<WORD> got = Pixels<WORD>(master);
+    ASSERT_EQ(got.size(), ref.size());
+    int mismatches = 0;
+    for (size_t i = 0; i < got.size(); ++i)
+        mismatches += std::abs(int(got[i]) - int(ref[i])) > 2000 ? 1 : 0;
+    EXPECT_LT(mismatches, int(got.size() / 20));
+    w().saveProjectAct->setEnabled(false);
+    testing::internal::CaptureStdout();
+    w().resetProject();
+    testing::internal::GetCapturedStdout();
+    w().hide();
 }
 
 } // namespace
