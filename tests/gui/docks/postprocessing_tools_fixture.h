@@ -1,7 +1,8 @@
 #pragma once
 // The shared shown main window with a real fused series, for the
 // post-processing dock's tool, focus-peaking and fusion-shortcut tests: the
-// tool windows answer "cancelled" unless told otherwise, the engine's tool
+// tool windows answer "cancelled" unless told otherwise (the painter's real
+// transfer window is answered by each test), the engine's tool
 // flags start cleared, and a brightening setting can be bound to the dock.
 
 #include "tests/gui/shell/calc_fixture.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,7 +98,6 @@ protected:
             runs->setAnswer(0);
             runs->setOnShow(nullptr);
         }
-        SelectivePainterTransfer::CTransfer::answer() = CSePa_MaskDescription();
         MP_UI_ClearPaintBuffer();
         SetEngineFlags({0, 0, 0, 0, 0});
     }
@@ -135,6 +136,16 @@ protected:
         m_pSetting->m_bForceUpdate = false;
         TestSupport::DispatchCounts().clear();
         return series;
+    }
+
+    // Runs action on the transfer window once it is shown modally.
+    static void AnswerTransfer(std::function<void(SelectivePainterTransfer::CTransfer*)> action)
+    {
+        AnswerNextModal([action](QWidget* modal) {
+            auto* transfer = qobject_cast<SelectivePainterTransfer::CTransfer*>(modal);
+            ASSERT_NE(transfer, nullptr);
+            action(transfer);
+        });
     }
 
     std::unique_ptr<CPostProcessing> m_pSetting;
