@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -66,15 +67,18 @@ protected:
         return chosen;
     }
 
-    // Answers the next message box with its only button and keeps its text.
-    void AnswerNotice(QString* text)
+    // Answers the next message box with its only button; its text lands in
+    // the returned string (empty while none was shown).
+    static std::shared_ptr<QString> AnswerNotice()
     {
+        auto text = std::make_shared<QString>();
         TestSupport::AnswerNextModal([text](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             ASSERT_NE(box, nullptr);
             *text = box->text();
             box->buttons().front()->click();
         });
+        return text;
     }
 
     bool Init(int mode, const unsigned short* source, const QSize& size)
@@ -290,10 +294,9 @@ TEST_F(SePaTransferWindow, ASourceOfAnotherSizeIsRefusedWithAMessageAndLeavesThe
         ASSERT_NE(image, nullptr);
         std::fill(mask, mask + 10, 777);
         std::fill(image, image + 30, 555);
-        QString text;
-        AnswerNotice(&text);
+        const std::shared_ptr<QString> text = AnswerNotice();
         Quiet([&] { m_pTransfer->OnPaste(TTransferWinDesc::eCOMPOSITE, 0); });
-        EXPECT_TRUE(text.contains(QStringLiteral("5 x 1"))) << text.toStdString();
+        EXPECT_TRUE(text->contains(QStringLiteral("5 x 1"))) << text->toStdString();
         EXPECT_TRUE(std::all_of(mask, mask + 10, [](unsigned short v) { return v == 777; }));
         EXPECT_TRUE(std::all_of(image, image + 30, [](unsigned short v) { return v == 555; }));
         EXPECT_FALSE(m_Masks.GetMask(TTransferWinDesc::eCOMPOSITE, 0)->GetParam()->bOccupied);
@@ -332,19 +335,17 @@ TEST_F(SePaTransferWindow, ASourceWithoutPixelsOpensNothingAndSaysWhy)
         QSize size;
     } cases[] = {{nullptr, QSize(5, 2)}, {m_Grey.data(), QSize(0, 2)}, {m_Grey.data(), QSize(5, -1)}};
     for (const auto& c : cases) {
-        QString text;
-        AnswerNotice(&text);
+        const std::shared_ptr<QString> text = AnswerNotice();
         Quiet([&] { EXPECT_EQ(m_pTransfer->Show(2, c.source, c.size, 55, true), TTransferWinDesc()); });
-        EXPECT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text->isEmpty());
     }
     EXPECT_EQ(m_Owner.showCount(), shows);
     // no masks in the painter: a paste says so and changes nothing
     m_Owner.SetMaskContainer(nullptr);
     ASSERT_TRUE(Init(2, m_Grey.data(), m_Size));
-    QString text;
-    AnswerNotice(&text);
+    const std::shared_ptr<QString> text = AnswerNotice();
     Quiet([&] { m_pTransfer->OnPaste(TTransferWinDesc::eSTANDARD, 0); });
-    EXPECT_FALSE(text.isEmpty());
+    EXPECT_FALSE(text->isEmpty());
     EXPECT_FALSE(m_Masks.GetMask(TTransferWinDesc::eSTANDARD, 0)->GetParam()->bOccupied);
 }
 
