@@ -66,6 +66,29 @@ private:
     CColorModule* m_pModule = nullptr;
 };
 
+// Answers the transfer window once when it is shown.
+class CTransferAnswer : public QObject
+{
+public:
+    static CTransferAnswer& Instance()
+    {
+        static CTransferAnswer answer;
+        return answer;
+    }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* transfer = qobject_cast<SelectivePainterTransfer::CTransfer*>(object);
+        if (transfer != nullptr && event->type() == QEvent::Show && m_fnAction) {
+            std::function<void(SelectivePainterTransfer::CTransfer*)> action = std::move(m_fnAction);
+            m_fnAction = nullptr;
+            QTimer::singleShot(0, transfer, [transfer, action] { action(transfer); });
+        }
+        return false;
+    }
+
+    std::function<void(SelectivePainterTransfer::CTransfer*)> m_fnAction;
+};
+
 struct SFlags
 {
     int stencil, painter, colour, editor, toolWindow;
@@ -105,6 +128,7 @@ protected:
     {
         for (CToolWindowRuns* runs : toolRuns())
             runs->setOnShow(nullptr);
+        CTransferAnswer::Instance().m_fnAction = nullptr;
         CColourModuleRuns::UseGreyPicture(false);
         if (m_pSetting)
             dock().setPostProcessing(nullptr);
@@ -138,14 +162,15 @@ protected:
         return series;
     }
 
-    // Runs action on the transfer window once it is shown modally.
+    // Runs action on the painter's transfer window from the event loop once
+    // the window shows next (however long the dock works before).
     static void AnswerTransfer(std::function<void(SelectivePainterTransfer::CTransfer*)> action)
     {
-        AnswerNextModal([action](QWidget* modal) {
-            auto* transfer = qobject_cast<SelectivePainterTransfer::CTransfer*>(modal);
-            ASSERT_NE(transfer, nullptr);
-            action(transfer);
-        });
+        SelectivePainterTransfer::CTransfer* transfer = window().m_pSelectivePainter->GetTransfer();
+        CTransferAnswer& answer = CTransferAnswer::Instance();
+        transfer->removeEventFilter(&answer);
+        transfer->installEventFilter(&answer);
+        answer.m_fnAction = std::move(action);
     }
 
     std::unique_ptr<CPostProcessing> m_pSetting;
