@@ -408,11 +408,11 @@ int HDRPostProcessingDockWidget::runToolWindow(ETool tool, bool transferWindow, 
     const MP_PaintBufferRecord buffer = MP_GetPaintBuffer();
     if (!buffer.data || buffer.width <= 0 || buffer.height <= 0)
         return 1;
-    CSePa_MaskDescription description;
     const int kind = buffer.bpp == 48 ? SelectivePainterTransfer::CTransfer::eIMAGE
                                       : SelectivePainterTransfer::CTransfer::eMASK;
-    SelectivePainterTransfer::CTransfer::Show(&description, kind, reinterpret_cast<const unsigned short*>(buffer.data),
-                                              buffer.width, buffer.height, 55, transferDirect);
+    const CSePa_MaskDescription description = w->m_pSelectivePainter->GetTransfer()->Show(
+        kind, reinterpret_cast<const unsigned short*>(buffer.data), QSize(buffer.width, buffer.height), 55,
+        transferDirect);
     return description.isValid() ? w->m_pSelectivePainter->Show(55, description) : 1;
 }
 

@@ -27,6 +27,8 @@ class CSePa_MaskContainer;
 class CSePa_PaintControls;
 class CSePa_CentralControls;
 class CSePa_MaskDisplayControls;
+class CSePa_ImageContainer;
+class CSePa_MaskControls;
 struct SSePa_BrushArea;
 
 // The tool windows take their group of the shortcut file; their own keys
@@ -194,7 +196,10 @@ private:
 class CSelectivePainter : public QDialog, public CToolWindowRuns
 {
 public:
-    using QDialog::QDialog;
+    explicit CSelectivePainter(QWidget* parent = nullptr)
+        : QDialog(parent)
+    {
+    }
     // Nothing for a null manager; else the group "SelectivePainter" and the
     // shortcuts of the panels the window holds (the paint controls so far).
     void SetupShortcuts(CShortcutManager* manager);
@@ -258,8 +263,19 @@ public:
     // The painter's current result (16-bit RGB), not owned.
     const Helper::SImageDataRef& GetResultImage() const { return m_ResultImage; }
     void SetResultImage(const Helper::SImageDataRef& image) { m_ResultImage = image; }
+    // The transfer window (object name "selective_painter_window_transfer"),
+    // and the composite pictures and mask controls it reads, not owned, null
+    // until the window's set-up makes them.
+    SelectivePainterTransfer::CTransfer* GetTransfer();
+    CSePa_ImageContainer* GetImageContainer() const { return m_pImageContainer; }
+    void SetImageContainer(CSePa_ImageContainer* images) { m_pImageContainer = images; }
+    CSePa_MaskControls* GetMaskControls() const { return m_pMaskControls; }
+    void SetMaskControls(CSePa_MaskControls* controls) { m_pMaskControls = controls; }
 
 private:
+    SelectivePainterTransfer::CTransfer* m_pTransfer = nullptr;
+    CSePa_ImageContainer* m_pImageContainer = nullptr;
+    CSePa_MaskControls* m_pMaskControls = nullptr;
     CSePa_Painter* m_pPainter = nullptr;
     const SSePa_BrushArea* m_pBrushArea = nullptr;
     CSePa_MaskContainer* m_pMaskContainer = nullptr;

@@ -14336,6 +14336,44 @@
     </message>
 </context>
 <context>
+    <name>SelectivePainterTransfer::CMainControls</name>
+    <message>
+        <source>Selective Painter Transfer Window Type Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type Composite</source>
+        <translation>Composing</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type Texture</source>
+        <translation>Textur</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type 3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type Colorfilter</source>
+        <translation>Farbfilter</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type Colorize</source>
+        <translation>Einfärben</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePainterTransfer::CPageControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Close</source>
+        <translation>Schließt das Fenster, ohne eine Maske zu wählen.</translation>
+    </message>
+</context>
+<context>
     <name>SelectivePainterTransfer::CTopControls</name>
     <message>
         <source>tooltip Selective Painter Window Type Select Standard</source>
@@ -14368,6 +14406,29 @@
     <message>
         <source>Selective Painter Transfer Window Current Mask</source>
         <translation>Aktuelle Maske</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePainterTransfer::CTransfer</name>
+    <message>
+        <source>Selective Painter Transfer Window</source>
+        <translation>Übertragung in den selektiven Pinsel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es gibt nichts zu übertragen: die Quelle enthält keine Bildpunkte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Das Ziel ist nicht verfügbar; es wurde nichts eingefügt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Quelle (%1 x %2) hat eine andere Größe als das Ziel (%3 x %4); es wurde nichts eingefügt.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -14336,6 +14336,44 @@
     </message>
 </context>
 <context>
+    <name>SelectivePainterTransfer::CMainControls</name>
+    <message>
+        <source>Selective Painter Transfer Window Type Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type Composite</source>
+        <translation>Composite</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type Texture</source>
+        <translation>Texture</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type 3D</source>
+        <translation>3D</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type Colorfilter</source>
+        <translation>Colour filter</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Type Colorize</source>
+        <translation>Colorize</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePainterTransfer::CPageControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Selective Painter Transfer Window Close</source>
+        <translation>Closes the window without choosing a mask.</translation>
+    </message>
+</context>
+<context>
     <name>SelectivePainterTransfer::CTopControls</name>
     <message>
         <source>tooltip Selective Painter Window Type Select Standard</source>
@@ -14368,6 +14406,29 @@
     <message>
         <source>Selective Painter Transfer Window Current Mask</source>
         <translation>Current mask</translation>
+    </message>
+</context>
+<context>
+    <name>SelectivePainterTransfer::CTransfer</name>
+    <message>
+        <source>Selective Painter Transfer Window</source>
+        <translation>Transfer to the selective painter</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Es gibt nichts zu übertragen: die Quelle enthält keine Bildpunkte.</source>
+        <translation>There is nothing to transfer: the source holds no pixels.</translation>
+    </message>
+    <message>
+        <source>Das Ziel ist nicht verfügbar; es wurde nichts eingefügt.</source>
+        <translation>The target is not available; nothing was pasted.</translation>
+    </message>
+    <message>
+        <source>Die Quelle (%1 x %2) hat eine andere Größe als das Ziel (%3 x %4); es wurde nichts eingefügt.</source>
+        <translation>The source (%1 x %2) differs in size from the target (%3 x %4); nothing was pasted.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 #pragma once
 // The shared shown main window with a real fused series, for the
 // post-processing dock's tool, focus-peaking and fusion-shortcut tests: the
-// tool windows answer "cancelled" unless told otherwise, the engine's tool
+// tool windows answer "cancelled" unless told otherwise (the painter's real
+// transfer window is answered by each test), the engine's tool
 // flags start cleared, and a brightening setting can be bound to the dock.
 
 #include "tests/gui/shell/calc_fixture.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,6 +66,29 @@ private:
     CColorModule* m_pModule = nullptr;
 };
 
+// Answers the transfer window once when it is shown.
+class CTransferAnswer : public QObject
+{
+public:
+    static CTransferAnswer& Instance()
+    {
+        static CTransferAnswer answer;
+        return answer;
+    }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* transfer = qobject_cast<SelectivePainterTransfer::CTransfer*>(object);
+        if (transfer != nullptr && event->type() == QEvent::Show && m_fnAction) {
+            std::function<void(SelectivePainterTransfer::CTransfer*)> action = std::move(m_fnAction);
+            m_fnAction = nullptr;
+            QTimer::singleShot(0, transfer, [transfer, action] { action(transfer); });
+        }
+        return false;
+    }
+
+    std::function<void(SelectivePainterTransfer::CTransfer*)> m_fnAction;
+};
+
 struct SFlags
 {
     int stencil, painter, colour, editor, toolWindow;
@@ -96,7 +121,6 @@ protected:
             runs->setAnswer(0);
             runs->setOnShow(nullptr);
         }
-        SelectivePainterTransfer::CTransfer::answer() = CSePa_MaskDescription();
         MP_UI_ClearPaintBuffer();
         SetEngineFlags({0, 0, 0, 0, 0});
     }
@@ -104,6 +128,7 @@ protected:
     {
         for (CToolWindowRuns* runs : toolRuns())
             runs->setOnShow(nullptr);
+        CTransferAnswer::Instance().m_fnAction = nullptr;
         CColourModuleRuns::UseGreyPicture(false);
         if (m_pSetting)
             dock().setPostProcessing(nullptr);
@@ -135,6 +160,17 @@ protected:
         m_pSetting->m_bForceUpdate = false;
         TestSupport::DispatchCounts().clear();
         return series;
+    }
+
+    // Runs action on the painter's transfer window from the event loop once
+    // the window shows next (however long the dock works before).
+    static void AnswerTransfer(std::function<void(SelectivePainterTransfer::CTransfer*)> action)
+    {
+        SelectivePainterTransfer::CTransfer* transfer = window().m_pSelectivePainter->GetTransfer();
+        CTransferAnswer& answer = CTransferAnswer::Instance();
+        transfer->removeEventFilter(&answer);
+        transfer->installEventFilter(&answer);
+        answer.m_fnAction = std::move(action);
     }
 
     std::unique_ptr<CPostProcessing> m_pSetting;

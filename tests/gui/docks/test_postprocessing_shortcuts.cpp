@@ -114,10 +114,20 @@ TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
     MP_CalcFocusPeakingMap(w, h, shown, map.data(), int(0.5f * 65535.0f));
     MP_ConvertRGB48ToGrey16(map.data(), grey.data(), w, h);
 
-    const int calls = CTransfer::calls();
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    painter->setAnswer(1);
+    const int shows = painter->showCount();
+    int kind = -1;
+    QSize size;
+    AnswerTransfer([&](CTransfer* t) {
+        kind = t->TransferMode();
+        size = t->SourceSize();
+        t->PageControls()->CloseButton()->click();
+    });
     d.m_pFocusPeakingTransferButton->click();
-    ASSERT_EQ(CTransfer::calls(), calls + 1);
-    EXPECT_EQ(CTransfer::lastCall().iKind, 2);
+    EXPECT_EQ(painter->showCount(), shows + 1);
+    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(size, QSize(w, h));
     const MP_PaintBufferRecord buffer = MP_GetPaintBuffer();
     ASSERT_NE(buffer.data, nullptr);
     EXPECT_EQ(buffer.bpp, 16);
@@ -132,7 +142,7 @@ TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
     delete window().m_pExposureSeries;
     window().m_pExposureSeries = nullptr;
     d.m_pFocusPeakingTransferButton->click();
-    EXPECT_EQ(CTransfer::calls(), calls + 1);
+    EXPECT_EQ(painter->showCount(), shows + 1);
 }
 
 // ---- fusion shortcuts ----

@@ -29,6 +29,7 @@ using TestSupport::PostProcessingTools;
 using TestSupport::EngineFlags;
 using TestSupport::SetEngineFlags;
 using TestSupport::SFlags;
+using SelectivePainterTransfer::CElement;
 using SelectivePainterTransfer::CTransfer;
 
 // ---- opening the tools ----
@@ -145,12 +146,28 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
     CExposureSeries* series = PostProcessingView(true);
     CSelectivePainter* painter = window().m_pSelectivePainter;
     painter->setAnswer(1);
-    CTransfer::answer() = CSePa_MaskDescription(CSePa_MaskDescription::eCOMPOSITE, 102);
+    const CSePa_MaskDescription chosen(CSePa_MaskDescription::eCOMPOSITE,
+                                       CSePa_MaskDescription::sSubTypeAt(CSePa_MaskDescription::eCOMPOSITE, 2));
     const int n = series->m_iWidth * series->m_iHeight;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const int calls = CTransfer::calls();
         const int shows = painter->showCount();
+        // the painter opens first without a mask, then the transfer window,
+        // which is left by an element's open-painter button
+        struct SSeen
+        {
+            int kind = -1, mode = -1, painterShows = -1;
+            QSize size;
+            bool openPainter = false;
+            CSePa_MaskDescription painterMask{CSePa_MaskDescription::eSTANDARD, 0};
+        } seen;
+        AnswerTransfer([&](CTransfer* t) {
+            seen = {t->TransferMode(), t->PainterMode(), painter->showCount(), t->SourceSize(), t->OpenPainterShown(),
+                    painter->lastDescription()};
+            CElement* element = t->MainControls()->Element(CSePa_MaskDescription::eCOMPOSITE, 2);
+            ASSERT_NE(element, nullptr);
+            element->OnOpenPainter();
+        });
         (dock().*c.transfer)();
         EXPECT_TRUE(g_Options.m_bPreviewMode);
         const MP_PaintBufferRecord buffer = MP_GetPaintBuffer();
@@ -158,16 +175,16 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
         EXPECT_EQ(buffer.bpp, c.bpp);
         EXPECT_EQ(buffer.width, series->m_iWidth);
         EXPECT_EQ(buffer.height, series->m_iHeight);
-        ASSERT_EQ(CTransfer::calls(), calls + 1);
-        const CTransfer::SCall& call = CTransfer::lastCall();
-        EXPECT_EQ(call.iKind, c.kind);
-        EXPECT_EQ(call.iWidth, series->m_iWidth);
-        EXPECT_EQ(call.iMode, 55);
-        EXPECT_TRUE(call.bDirect);
-        // the chosen mask is pasted in the painter
-        EXPECT_EQ(painter->showCount(), shows + 1);
+        EXPECT_EQ(seen.kind, c.kind);
+        EXPECT_EQ(seen.size, QSize(series->m_iWidth, series->m_iHeight));
+        EXPECT_EQ(seen.mode, 55);
+        EXPECT_TRUE(seen.openPainter);
+        EXPECT_EQ(seen.painterShows, shows + 1);
+        EXPECT_EQ(seen.painterMask, CSePa_MaskDescription());
+        // the chosen mask is opened in the painter
+        EXPECT_EQ(painter->showCount(), shows + 2);
         EXPECT_EQ(painter->lastMode(), 55);
-        EXPECT_EQ(painter->lastDescription(), CSePa_MaskDescription(CSePa_MaskDescription::eCOMPOSITE, 102));
+        EXPECT_EQ(painter->lastDescription(), chosen);
         if (c.kind == 1 && c.name[0] == 'f')
             EXPECT_EQ(std::memcmp(buffer.data, series->m_pImage, size_t(n) * 6), 0);
         if (c.bpp == 16) {
@@ -180,24 +197,27 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
             EXPECT_GT(differing, n / 2);
         }
     }
-    // no mask chosen in the transfer window: the painter stays closed
-    CTransfer::answer() = CSePa_MaskDescription();
+    // the window closed without a mask: the painter is not opened again
+    AnswerTransfer([](CTransfer* t) { t->PageControls()->CloseButton()->click(); });
     const int shows = painter->showCount();
     dock().selectivePainterOpenTransferImage();
-    EXPECT_EQ(painter->showCount(), shows);
+    EXPECT_EQ(painter->showCount(), shows + 1);
+    // a cancelled painter opens no transfer window
+    painter->setAnswer(0);
+    dock().selectivePainterOpenTransferImage();
+    EXPECT_EQ(painter->showCount(), shows + 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(PostProcessingTools, WithoutAnImageNoTransferOpensAnything)
 {
     // an older buffer is left from before
     MP_UI_AllocPaintBuffer(8, 8, 48);
-    const int calls = CTransfer::calls();
     const int shows = window().m_pSelectivePainter->showCount();
     for (auto transfer : {&HDRPostProcessingDockWidget::selectivePainterOpenTransferFusion,
                           &HDRPostProcessingDockWidget::selectivePainterOpenTransferImage,
                           &HDRPostProcessingDockWidget::selectivePainterOpenTransferMask})
         (dock().*transfer)();
-    EXPECT_EQ(CTransfer::calls(), calls);
     EXPECT_EQ(window().m_pSelectivePainter->showCount(), shows);
 }
 
