@@ -2,7 +2,11 @@
 
 #include "foundation/color_module_statics.h"
 #include "gui/tools/colormodule/color_module.h"
+#include "foundation/screen.h"
+#include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
+
+#include <QHBoxLayout>
 
 #include <QPushButton>
 #include <QSettings>
@@ -116,11 +120,23 @@ void CDisplayControls::Load(QSettings& settings)
 CPageControls::CPageControls(CColorModule* owner, QWidget* parent)
     : CControlBase<GUI::CGlobalSectionFrame>(owner, true, parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    m_pCloseButton = new QPushButton(tr("Schließen"), this);
-    layout->addWidget(m_pCloseButton);
+    const int extra = GUI::IsLargeScreen() ? 250 : GUI::IsMediumScreen() ? 150 : 80;
+    setFixedWidth(extra + 380);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+    auto* layout = new QHBoxLayout(this);
+    auto* close = new GUI::CPushButton(tr("Schließen"), this);
+    close->setFixedSize(extra + 380 - GUI::ScaleToScreen(26), GUI::ScaleToScreen(34));
+    close->setToolTip(QStringLiteral("<H4><p>") + tr("tooltip Color Adjust Window Close") +
+                      QStringLiteral("</p></H4><p></p>"));
+    layout->addWidget(close, 0, Qt::AlignHCenter);
+    m_pCloseButton = close;
     if (owner != nullptr)
         connect(m_pCloseButton, &QPushButton::clicked, owner, &CColorModule::OnClose);
+}
+
+void CPageControls::OnUpdate(unsigned int uiUpdateFlags)
+{
+    emit SigUpdate(uiUpdateFlags);
 }
 
 } // namespace ColorModule

@@ -29,6 +29,8 @@ public:
     void CleanUp();
 
     CColorModule* m_pOwner;
+    // A layer picks its destination colour: the view shows the colour wheel.
+    bool m_bColorWheelMode = false;
 
 signals:
     void SigUpdate(unsigned int uiUpdateFlags);
@@ -108,6 +110,9 @@ public:
 
 signals:
     void SigUpdate(unsigned int uiUpdateFlags);
+
+public slots:
+    void OnUpdate(unsigned int uiUpdateFlags);
 };
 
 } // namespace ColorModule
