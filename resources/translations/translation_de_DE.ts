@@ -3750,7 +3750,7 @@
     </message>
     <message>
         <source>tooltip Color Adjust Window Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließt das Farbmodul.</translation>
     </message>
 </context>
 <context>
