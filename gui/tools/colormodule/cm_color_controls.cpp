@@ -102,6 +102,12 @@ CColorControls::CColorControls(CColorModule* owner, QWidget* parent)
     UpdateControls(0);
 }
 
+CColorControls::~CColorControls()
+{
+    while (LayerCount() > 0)
+        RemoveLayer(LayerCount() - 1);
+}
+
 bool CColorControls::AddLayer()
 {
     if (LayerCount() >= kMaxLayers)

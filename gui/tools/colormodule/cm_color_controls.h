@@ -48,6 +48,7 @@ public:
     static constexpr int kMaxLayers = 10;
 
     CColorControls(CColorModule* owner, QWidget* parent);
+    ~CColorControls() override;
 
     // Appends a layer; false at ten layers.
     bool AddLayer();
