@@ -48,12 +48,22 @@ void ReportFileProblem(QWidget* parent, const QString& title, const QString& tex
     GUI::Warning(parent, title, text, QCoreApplication::translate("ColorModule::CColorControls", "Ok"), true);
 }
 
-CScrollArea::CScrollArea(QWidget* parent) : GUI::CScrollArea(parent) {}
+CScrollArea::CScrollArea(QWidget* parent) : GUI::CScrollArea(parent, true)
+{
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CScrollArea::VerticalRangeChanged);
+}
+
+void CScrollArea::VerticalRangeChanged(int /*iMin*/, int /*iMax*/)
+{
+    m_iScrollPos = -1;
+}
 
 void CScrollArea::RestoreScrollPos()
 {
+    if (m_iScrollPos < 0)
+        return;
     QScrollBar* bar = verticalScrollBar();
-    if (m_iScrollPos >= bar->minimum() && m_iScrollPos <= bar->maximum())
+    if (m_iScrollPos >= bar->minimum() && m_iScrollPos <= bar->maximum() && m_iScrollPos != bar->value())
         bar->setValue(m_iScrollPos);
 }
 

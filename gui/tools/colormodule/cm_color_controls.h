@@ -34,10 +34,16 @@ class CScrollArea : public GUI::CScrollArea
 public:
     explicit CScrollArea(QWidget* parent = nullptr);
 
-    // Scrolls back to m_iScrollPos when it lies within the bar's range.
+    // Scrolls back to m_iScrollPos when one is stored and it lies within
+    // the bar's range; the stored value is kept.
     void RestoreScrollPos();
 
-    int m_iScrollPos = 0;
+    // Vertical scroll value to restore; -1 when none.
+    int m_iScrollPos = -1;
+
+public slots:
+    // A change of the scrollable range forgets the stored position.
+    void VerticalRangeChanged(int iMin, int iMax);
 };
 
 class CColorControls : public CControlBase<CScrollArea>

@@ -13,6 +13,7 @@
 #include "gui/windows/hdr_options_window.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalSpy>
 
@@ -435,4 +436,50 @@ TEST_F(ColorLayerControls, ANewLayerShowsTheRecordDefaults)
     EXPECT_TRUE(l->m_pDownButton->isEnabled());
     EXPECT_TRUE(L(1)->m_pUpButton->isEnabled());
     EXPECT_FALSE(L(1)->m_pDownButton->isEnabled());
+}
+
+TEST_F(ColorLayerControls, TheScrollAreaRestoresAStoredPositionUntilItsRangeChanges)
+{
+    ColorModule::CScrollArea area;
+    auto* content = new QWidget;
+    content->setFixedSize(100, 1000);
+    area.setWidget(content);
+    area.resize(120, 200);
+    area.show();
+    QScrollBar* bar = area.verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 300; }));
+    EXPECT_EQ(area.m_iScrollPos, -1);
+    bar->setValue(100);
+    area.RestoreScrollPos();  // nothing stored
+    EXPECT_EQ(bar->value(), 100);
+    area.m_iScrollPos = 300;
+    area.RestoreScrollPos();
+    EXPECT_EQ(bar->value(), 300);
+    EXPECT_EQ(area.m_iScrollPos, 300);
+    area.m_iScrollPos = bar->maximum() + 1;
+    area.RestoreScrollPos();
+    EXPECT_EQ(bar->value(), 300);
+    area.m_iScrollPos = 50;
+    content->setFixedSize(100, 1200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area.m_iScrollPos == -1; }));
+    area.RestoreScrollPos();
+    EXPECT_EQ(bar->value(), 300);
+}
+
+TEST_F(ColorLayerControls, TheListKeepsItsScrollPositionWhilePicking)
+{
+    for (int i = 0; i < 6; ++i)
+        list().OnAddLayer();
+    m_pModule->show();
+    QScrollBar* bar = list().verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 100; }));
+    bar->setValue(80);
+    L(5)->OnPickSrcColor(true);
+    EXPECT_FALSE(list().isEnabled());
+    EXPECT_EQ(list().m_iScrollPos, 80);
+    bar->setValue(0);
+    m_pModule->OnAbort();
+    EXPECT_TRUE(list().isEnabled());
+    EXPECT_EQ(bar->value(), 80);
+    m_pModule->hide();
 }
