@@ -3731,15 +3731,51 @@
 <context>
     <name>ColorModule::CDisplayControls</name>
     <message>
-        <source>Anzeige</source>
-        <translation type="unfinished"></translation>
+        <source>Color Adjust Window Display Controls Title</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Display Controls</source>
+        <translation>Wie die Masken gezeigt werden und ob das Bild einem gezogenen Farbkreis sofort folgt.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Realtime Update</source>
+        <translation>Berechnet das Bild neu, während ein Farbkreis gezogen wird.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Modified Mask Color</source>
+        <translation>Farbe, in der die veränderten Pixel gezeigt werden.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Pickable Mask Color</source>
+        <translation>Zeigt die nicht wählbaren Pixel weiß statt schwarz.</translation>
     </message>
 </context>
 <context>
     <name>ColorModule::CHistogrammControls</name>
     <message>
-        <source>Histogramm</source>
+        <source>Color Adjust Window Histogramm Title</source>
+        <translation>Histogramm</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Histogramm</source>
+        <translation>Das Histogramm des Ergebnisses und die Farbe unter dem Mauszeiger.</translation>
+    </message>
+    <message>
+        <source>RGB:</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Mouse Pos Color RGB</source>
+        <translation>Rot, Grün und Blau der Farbe unter dem Mauszeiger.</translation>
+    </message>
+    <message>
+        <source>HSL:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Mouse Pos Color HSL</source>
+        <translation>Farbton, Sättigung und Helligkeit der Farbe unter dem Mauszeiger.</translation>
     </message>
 </context>
 <context>

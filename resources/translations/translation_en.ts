@@ -3731,15 +3731,51 @@
 <context>
     <name>ColorModule::CDisplayControls</name>
     <message>
-        <source>Anzeige</source>
+        <source>Color Adjust Window Display Controls Title</source>
         <translation>Display</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Display Controls</source>
+        <translation>How the masks are shown and whether the image follows a wheel while it is dragged.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Realtime Update</source>
+        <translation>Recalculates the image while a colour wheel is dragged.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Modified Mask Color</source>
+        <translation>Colour in which the changed pixels are shown.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Pickable Mask Color</source>
+        <translation>Shows the pixels that cannot be picked in white instead of black.</translation>
     </message>
 </context>
 <context>
     <name>ColorModule::CHistogrammControls</name>
     <message>
-        <source>Histogramm</source>
+        <source>Color Adjust Window Histogramm Title</source>
         <translation>Histogram</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Histogramm</source>
+        <translation>The histogram of the result and the colour under the pointer.</translation>
+    </message>
+    <message>
+        <source>RGB:</source>
+        <translation>RGB:</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Mouse Pos Color RGB</source>
+        <translation>Red, green and blue of the colour under the pointer.</translation>
+    </message>
+    <message>
+        <source>HSL:</source>
+        <translation>HSL:</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Mouse Pos Color HSL</source>
+        <translation>Hue, saturation and lightness of the colour under the pointer.</translation>
     </message>
 </context>
 <context>

@@ -10,12 +10,15 @@
 #include "gui/widgets/gui_checkbox.h"
 #include "gui/widgets/gui_colorelement.h"
 #include "gui/widgets/gui_slider.h"
+#include "gui/widgets/hdr_collapsible.h"
 #include "gui/windows/hdr_options_window.h"
 
 #include <QLabel>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <functional>
@@ -482,4 +485,88 @@ TEST_F(ColorLayerControls, TheListKeepsItsScrollPositionWhilePicking)
     EXPECT_TRUE(list().isEnabled());
     EXPECT_EQ(bar->value(), 80);
     m_pModule->hide();
+}
+
+TEST_F(ColorLayerControls, TheDisplayPanelAsksOnlyForWhatItsSettingsChange)
+{
+    ColorModule::CDisplayControls& d = *m_pModule->m_pDisplayControls;
+    EXPECT_FALSE(d.Collapsible()->IsOpened());
+    EXPECT_FALSE(m_pModule->m_pHistogrammControls->Collapsible()->IsOpened());
+    m_pModule->OnUpdate(0);
+    EXPECT_TRUE(d.m_pRealtimeButton->isChecked());
+    EXPECT_TRUE(d.m_apMMColorButtons[0]->isChecked());
+    EXPECT_FALSE(d.m_pPMColorButton->isChecked());
+    EXPECT_EQ(d.width(), 460);
+
+    QSignalSpy spy(&d, &ColorModule::CDisplayControls::SigUpdate);
+    d.m_pRealtimeButton->setChecked(false);
+    EXPECT_FALSE(d.m_bRealtimeUpdate);
+    EXPECT_EQ(Bits(spy), std::vector<unsigned>{0});
+    d.m_apMMColorButtons[1]->click();
+    EXPECT_EQ(Bits(spy), std::vector<unsigned>{0x40});
+    EXPECT_EQ(d.GetMMColor(), QColor(255, 32, 32));
+    d.m_apMMColorButtons[1]->click();
+    EXPECT_TRUE(Bits(spy).empty());
+    d.m_pPMColorButton->setChecked(true);
+    EXPECT_EQ(Bits(spy), std::vector<unsigned>{0x40});
+    EXPECT_EQ(d.GetPMColor(), QColor(255, 255, 255));
+
+    struct
+    {
+        int mm, pm;
+        QColor mmColor, pmColor;
+        int checkedButton;
+    } const cases[] = {{7, 0, QColor(192, 32, 192), Qt::black, 7},
+                       {8, 2, Qt::white, Qt::black, 7},
+                       {-1, 1, Qt::white, Qt::white, 7},
+                       {3, 0, QColor(224, 224, 32), Qt::black, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mm);
+        d.m_iMMColor = c.mm;
+        d.m_iPMColor = c.pm;
+        d.UpdateControls();
+        EXPECT_EQ(d.GetMMColor(), c.mmColor);
+        EXPECT_EQ(d.GetPMColor(), c.pmColor);
+        EXPECT_TRUE(d.m_apMMColorButtons[c.checkedButton]->isChecked());
+        EXPECT_EQ(d.m_pPMColorButton->isChecked(), c.pm == 1);
+    }
+    EXPECT_TRUE(Bits(spy).empty());
+}
+
+TEST_F(ColorLayerControls, DisplaySettingsLoadOnlyFromTheirValueSets)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("display.ini");
+    ColorModule::CDisplayControls& d = *m_pModule->m_pDisplayControls;
+    const int rows[][4] = {{7, 1, 7, 1}, {8, 2, 7, 1}, {0, 0, 0, 0}, {-1, -1, 0, 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r[0]);
+        {
+            QSettings s(path, QSettings::IniFormat);
+            s.setValue("DisplayControls/m_iMMColor", r[0]);
+            s.setValue("DisplayControls/m_iPMColor", r[1]);
+        }
+        QSettings s(path, QSettings::IniFormat);
+        d.Load(s);
+        EXPECT_EQ(d.m_iMMColor, r[2]);
+        EXPECT_EQ(d.m_iPMColor, r[3]);
+    }
+}
+
+TEST_F(ColorLayerControls, LeavingTheImageBlackensAndDisablesTheColourElements)
+{
+    ColorModule::CHistogrammControls& h = *m_pModule->m_pHistogrammControls;
+    const QColor orange(230, 120, 20);
+    h.OnSetMouseColor(true, orange);
+    for (GUI::CColorElement* e : {h.m_pSwatch, h.m_pRgbElement, h.m_pHslElement}) {
+        EXPECT_TRUE(e->isEnabled());
+        EXPECT_EQ(e->GetColor(), orange);
+    }
+    h.OnSetMouseColor(false, orange);
+    for (GUI::CColorElement* e : {h.m_pSwatch, h.m_pRgbElement, h.m_pHslElement}) {
+        EXPECT_FALSE(e->isEnabled());
+        EXPECT_EQ(e->GetColor(), QColor(0, 0, 0));
+    }
+    EXPECT_EQ(h.m_pRgbElement->GetMode(), int(GUI::CColorElement::eMODE_RGB));
+    EXPECT_EQ(h.m_pHslElement->GetMode(), int(GUI::CColorElement::eMODE_HSL));
 }
