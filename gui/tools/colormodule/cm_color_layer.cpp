@@ -390,6 +390,7 @@ void CColorLayer::BuildParamArea(QVBoxLayout* layout)
     col->addSpacing(2);
     const int wheel = GetSliderWidth() & ~1;
     m_pColorImage = new CColorImage(m_pParamArea);
+    m_pColorImage->m_pLayer = this;
     m_pColorImage->setFixedSize(wheel, wheel);
     col->addWidget(m_pColorImage, 0, Qt::AlignHCenter);
     connect(m_pColorImage, &CColorImage::SigUpdate, this, &CColorLayer::OnUpdate);

@@ -570,3 +570,83 @@ TEST_F(ColorLayerControls, LeavingTheImageBlackensAndDisablesTheColourElements)
     EXPECT_EQ(h.m_pRgbElement->GetMode(), int(GUI::CColorElement::eMODE_RGB));
     EXPECT_EQ(h.m_pHslElement->GetMode(), int(GUI::CColorElement::eMODE_HSL));
 }
+
+TEST_F(ColorLayerControls, TheWheelMapsSaturationToRadiusAndKeepsTheRangesWithinTheirWidths)
+{
+    list().OnAddLayer();
+    CColorLayer* l = L(0);
+    ColorModule::CColorImage& wheel = *l->m_pColorImage;
+    ASSERT_EQ(wheel.m_pLayer, l);
+    wheel.setFixedSize(200, 200);
+    EXPECT_EQ(wheel.OuterRadius(), 94);
+    EXPECT_EQ(wheel.Center(), QPointF(100, 100));
+    const float radii[][2] = {{0.1f, 50.0f}, {0.55f, 72.0f}, {1.0f, 94.0f}, {0.0f, 50.0f}};
+    for (const auto& r : radii) {
+        EXPECT_NEAR(wheel.SatToRadius(r[0]), r[1], 1e-4f);
+        EXPECT_NEAR(wheel.RadiusToSat(r[1]), std::max(r[0], 0.1f), 1e-5f);
+    }
+    const float angles[][2] = {{0.0f, 90.0f}, {0.25f, 0.0f}, {0.5f, 270.0f}, {0.75f, 180.0f}};
+    for (const auto& a : angles) {
+        EXPECT_NEAR(ColorModule::CColorImage::HueToAngle(a[0]), a[1], 1e-4f);
+        EXPECT_NEAR(ColorModule::CColorImage::AngleToHue(a[1]), a[0], 1e-5f);
+    }
+
+    SColorLayerSettings& s = l->m_sSettings;
+    struct
+    {
+        float x, expected;
+    } const maxima[] = {{0.5f, 0.4f}, {0.8f, 0.95f}, {0.2f, 0.2f}};
+    for (const auto& m : maxima) {
+        SCOPED_TRACE(m.x);
+        s.m_fSrcHueMin = 0.9f;
+        s.m_fSrcHueMax = 0.1f;
+        wheel.SetHueMax(m.x);
+        EXPECT_NEAR(s.m_fSrcHueMax, m.expected, 1e-5f);
+    }
+    s.m_fSrcHueMin = 0.9f;
+    s.m_fSrcHueMax = 0.1f;
+    EXPECT_TRUE(wheel.SetHueMin(0.95f));
+    EXPECT_NEAR(s.m_fSrcHue, 0.025f, 1e-5f);
+    s.m_fSrcSatMin = 0.3f;
+    s.m_fSrcSatMax = 0.8f;
+    EXPECT_TRUE(wheel.SetSatMin(0.9f));
+    EXPECT_NEAR(s.m_fSrcSatMin, 0.6f, 1e-5f);
+    EXPECT_FALSE(wheel.SetSatMax(0.5f));
+    EXPECT_NEAR(s.m_fSrcSatMax, 0.8f, 1e-5f);  // kept 0.2 above the minimum
+    EXPECT_NEAR(s.m_fSrcSat, 0.7f, 1e-5f);
+
+    QSignalSpy spy(&wheel, &ColorModule::CColorImage::SigUpdate);
+    wheel.DoubleClickHandle(ColorModule::CColorImage::eHANDLE_SAT_MAX);
+    EXPECT_FLOAT_EQ(s.m_fSrcSatMax, 1.0f);
+    wheel.DoubleClickHandle(ColorModule::CColorImage::eHANDLE_SAT_MAX);
+    wheel.DoubleClickHandle(ColorModule::CColorImage::eHANDLE_HUE_MIN);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toUInt(), 115u);
+}
+
+TEST_F(ColorLayerControls, TheLastWheelToBeCleanedUpFreesTheSharedPictures)
+{
+    using ColorModule::CColorImage;
+    const int before = CColorImage::InitCount();
+    list().OnAddLayer();
+    list().OnAddLayer();
+    EXPECT_EQ(CColorImage::InitCount(), before + 2);
+    CColorImage::s_BaseCircleImage = QImage(8, 8, QImage::Format_ARGB32);
+    testing::internal::CaptureStdout();
+    L(0)->m_pColorImage->DeInit();
+    const std::string first = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(first.find("Shared resources destroyed."), std::string::npos);
+    EXPECT_FALSE(CColorImage::s_BaseCircleImage.isNull());
+    L(0)->m_pColorImage->DeInit();  // only once
+    EXPECT_EQ(CColorImage::InitCount(), before + 1);
+    testing::internal::CaptureStdout();
+    list().CleanUpColorImages();
+    const std::string last = testing::internal::GetCapturedStdout();
+    EXPECT_NE(last.find("ColorModule::CColorImage::CleanUp() -> Shared resources destroyed."), std::string::npos);
+    EXPECT_TRUE(CColorImage::s_BaseCircleImage.isNull());
+    EXPECT_EQ(CColorImage::InitCount(), before);
+    testing::internal::CaptureStdout();
+    L(1)->m_pColorImage->Init();
+    L(1)->m_pColorImage->DeInit();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Didn't find any shared resources."), std::string::npos);
+}
