@@ -314,10 +314,16 @@ void CColorControls::StopPicking()
 
 void CColorControls::UpdateControls(unsigned /*flags*/)
 {
-    // The layers' colour wheels refresh with the wheel view itself.
-    for (size_t i = 0; i < m_vecLayers.size(); ++i)
-        if (i < m_vecLayers.size())
-            m_vecLayers[i]->UpdateControls();
+    for (size_t i = 0; i < m_vecLayers.size(); ++i) {
+        CColorLayer* layer = m_vecLayers[i];
+        if (layer->m_bOpen && layer->m_pColorImage != nullptr) {
+            bool changed = layer->m_pColorImage->UpdateActiveHandle();
+            changed = layer->m_pColorImage->ApplyDrag() || changed;
+            if (changed)
+                layer->m_pColorImage->update();
+        }
+        layer->UpdateControls();
+    }
     m_pAddLayerButton->setEnabled(LayerCount() < kMaxLayers);
     m_pSaveLayersButton->setEnabled(LayerCount() > 0);
     m_pLoadLayersButton->setEnabled(true);

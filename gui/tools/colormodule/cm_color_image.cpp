@@ -1,9 +1,14 @@
 #include "gui/tools/colormodule/cm_color_image.h"
 
 #include "foundation/helper_math.h"
+#include "gui/tools/colormodule/cm_color_controls.h"
 #include "gui/tools/colormodule/cm_color_layer.h"
+#include "gui/tools/colormodule/cm_sections.h"
+#include "gui/tools/colormodule/color_module.h"
 #include "gui/tools/colormodule/cm_layer_settings.h"
 #include "gui/widgets/gui_support.h"
+
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +21,9 @@ float WheelClamp01(float v)
 {
     return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
 }
+
+constexpr float kWheelTolerance = 7.5f;
+constexpr float kWheelDegrees = 57.29577951308232f;
 
 } // namespace
 
@@ -238,6 +246,239 @@ void CColorImage::DoubleClickHandle(int handle)
         changed = SetSatMax(1.0f) || changed;
     if (changed)
         emit SigUpdate(0x73);
+}
+
+float CColorImage::AngleOf(const QPointF& p) const
+{
+    const QPointF d = p - Center();
+    return Helper::NormalizeAngle(float(std::atan2(-d.y(), d.x())) * kWheelDegrees);
+}
+
+float CColorImage::DistanceOf(const QPointF& p) const
+{
+    const QPointF d = p - Center();
+    return float(std::hypot(d.x(), d.y()));
+}
+
+QPointF CColorImage::PointAt(float hue, float radius) const
+{
+    const float a = HueToAngle(hue) / kWheelDegrees;
+    return Center() + QPointF(radius * std::cos(a), -radius * std::sin(a));
+}
+
+QPointF CColorImage::SelectionMiddle() const
+{
+    const SColorLayerSettings* s = Settings();
+    if (s == nullptr)
+        return Center();
+    const float mn = s->m_fSrcHueMin;
+    const float mx = s->m_fSrcHueMax;
+    const float hue = mn >= mx ? WrapHue((mn + mx + 1.0f) * 0.5f) : (mn + mx) * 0.5f;
+    return PointAt(hue, SatToRadius((s->m_fSrcSatMin + s->m_fSrcSatMax) * 0.5f));
+}
+
+bool CColorImage::NearHueLine(float hue, const QPointF& p) const
+{
+    const QPointF d = p - Center();
+    const float a = HueToAngle(hue) / kWheelDegrees;
+    const float dx = float(d.x());
+    const float dy = float(-d.y());
+    const float u = dx * std::cos(a) + dy * std::sin(a);
+    const float v = -dx * std::sin(a) + dy * std::cos(a);
+    return u >= float(kInnerRadius) && u <= float(OuterRadius()) + kWheelTolerance && std::fabs(v) <= kWheelTolerance;
+}
+
+bool CColorImage::InHueSector(const QPointF& p) const
+{
+    const SColorLayerSettings* s = Settings();
+    if (s == nullptr)
+        return false;
+    float a = AngleOf(p);
+    const float amax = HueToAngle(s->m_fSrcHueMax);
+    float amin = HueToAngle(s->m_fSrcHueMin);
+    if (amax >= a)
+        a += 360.0f;
+    if (amax >= amin)
+        amin += 360.0f;
+    return amax <= a && a <= amin;
+}
+
+bool CColorImage::NearSatArc(float sat, const QPointF& p) const
+{
+    const SColorLayerSettings* s = Settings();
+    if (s == nullptr || !InHueSector(p) || NearHueLine(s->m_fSrcHueMin, p) || NearHueLine(s->m_fSrcHueMax, p))
+        return false;
+    return std::fabs(DistanceOf(p) - SatToRadius(sat)) <= kWheelTolerance;
+}
+
+bool CColorImage::OnSelection(const QPointF& p) const
+{
+    const SColorLayerSettings* s = Settings();
+    if (s == nullptr || !InHueSector(p))
+        return false;
+    const float d = DistanceOf(p);
+    return SatToRadius(s->m_fSrcSatMin) <= d && d <= SatToRadius(s->m_fSrcSatMax);
+}
+
+int CColorImage::HandleAt(const QPointF& p) const
+{
+    const SColorLayerSettings* s = Settings();
+    if (s == nullptr)
+        return eHANDLE_NONE;
+    if (NearSatArc(s->m_fSrcSatMin, p))
+        return eHANDLE_SAT_MIN;
+    if (NearSatArc(s->m_fSrcSatMax, p))
+        return eHANDLE_SAT_MAX;
+    if (NearHueLine(s->m_fSrcHueMin, p))
+        return eHANDLE_HUE_MIN;
+    if (NearHueLine(s->m_fSrcHueMax, p))
+        return eHANDLE_HUE_MAX;
+    if (OnSelection(p))
+        return eHANDLE_SELECTION;
+    return eHANDLE_NONE;
+}
+
+bool CColorImage::UpdateActiveHandle()
+{
+    const int before = m_iActiveHandle;
+    if (m_iDragHandle != eHANDLE_NONE)
+        m_iActiveHandle = m_iDragHandle;
+    else
+        m_iActiveHandle = m_bMouseInside ? HandleAt(m_pntMousePos) : int(eHANDLE_NONE);
+    return m_iActiveHandle != before;
+}
+
+bool CColorImage::ApplyDrag()
+{
+    if (m_iDragHandle == eHANDLE_NONE)
+        return false;
+    float angle = AngleOf(m_pntMousePos);
+    float length = DistanceOf(m_pntMousePos);
+    if (!(length > 0.0f))
+        return false;
+    float d = angle - AngleOf(SelectionMiddle());
+    if (d < -90.0f)
+        d += 360.0f;
+    else if (d > 90.0f)
+        d -= 360.0f;
+    const float angleOffset = m_DragOffsets[0];
+    const float radiusOffset = m_DragOffsets[1];
+    const float halfHue = m_DragOffsets[2];
+    const float halfSat = m_DragOffsets[3];
+    switch (m_iDragHandle) {
+    case eHANDLE_HUE_MIN:
+        if (length <= float(kInnerRadius))
+            return false;
+        angle -= angleOffset - halfHue;
+        break;
+    case eHANDLE_HUE_MAX:
+        if (length <= float(kInnerRadius))
+            return false;
+        angle -= angleOffset + halfHue;
+        break;
+    case eHANDLE_SAT_MIN:
+    case eHANDLE_SAT_MAX:
+        if (!(std::fabs(d) < halfHue + 20.0f))
+            return false;
+        length -= m_iDragHandle == eHANDLE_SAT_MIN ? radiusOffset + halfSat : radiusOffset - halfSat;
+        break;
+    case eHANDLE_SELECTION:
+        if (length <= float(kInnerRadius))
+            return false;
+        angle -= angleOffset;
+        length -= radiusOffset;
+        break;
+    default:
+        return false;
+    }
+    length = std::clamp(length, float(kInnerRadius), std::max(float(kInnerRadius), float(OuterRadius())));
+    const float hue = WheelClamp01(Helper::NormalizeAngle(450.0f - angle) / 360.0f);
+    const float sat = RadiusToSat(length);
+    switch (m_iDragHandle) {
+    case eHANDLE_HUE_MIN:
+        SetHueMin(hue);
+        break;
+    case eHANDLE_HUE_MAX:
+        SetHueMax(hue);
+        break;
+    case eHANDLE_SAT_MIN:
+        SetSatMin(sat);
+        break;
+    case eHANDLE_SAT_MAX:
+        SetSatMax(sat);
+        break;
+    default:
+        MoveSelection(hue, sat);
+        break;
+    }
+    return true;
+}
+
+bool CColorImage::RealtimeUpdate() const
+{
+    if (m_pLayer == nullptr || m_pLayer->m_pOwner == nullptr || m_pLayer->m_pOwner->m_pOwner == nullptr ||
+        m_pLayer->m_pOwner->m_pOwner->m_pDisplayControls == nullptr)
+        return true;
+    return m_pLayer->m_pOwner->m_pOwner->m_pDisplayControls->m_bRealtimeUpdate;
+}
+
+void CColorImage::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF p = event->position();
+    m_pntMousePos = p;
+    m_bMouseInside = true;
+    if (m_iDragHandle == eHANDLE_NONE)
+        m_iActiveHandle = HandleAt(p);
+    m_iDragHandle = m_iActiveHandle;
+    const SColorLayerSettings* s = Settings();
+    if (s != nullptr) {
+        const QPointF m = SelectionMiddle();
+        const float hueWidth =
+            std::clamp(s->m_fSrcHueMax - s->m_fSrcHueMin + (s->m_fSrcHueMin > s->m_fSrcHueMax ? 1.0f : 0.0f), 0.0f, 1.0f);
+        const float satWidth = std::clamp(s->m_fSrcSatMax - s->m_fSrcSatMin, 0.0f, 1.0f);
+        m_DragOffsets[0] = AngleOf(p) - AngleOf(m);
+        m_DragOffsets[1] = DistanceOf(p) - DistanceOf(m);
+        m_DragOffsets[2] = hueWidth * 180.0f;
+        m_DragOffsets[3] = satWidth * 0.5f / 0.9f * float(OuterRadius() - kInnerRadius);
+    }
+    emit SigUpdate(0);
+}
+
+void CColorImage::mouseMoveEvent(QMouseEvent* event)
+{
+    m_pntMousePos = event->position();
+    m_bMouseInside = true;
+    if (m_iDragHandle == eHANDLE_NONE)
+        emit SigUpdate(0);
+    else
+        emit SigUpdate(RealtimeUpdate() ? 0x73u : 0x10u);
+}
+
+void CColorImage::mouseReleaseEvent(QMouseEvent* /*event*/)
+{
+    if (m_iDragHandle == eHANDLE_NONE)
+        return;
+    m_iDragHandle = eHANDLE_NONE;
+    emit SigUpdate(0x73);
+}
+
+void CColorImage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    DoubleClickHandle(HandleAt(event->position()));
+}
+
+void CColorImage::leaveEvent(QEvent* event)
+{
+    m_bMouseInside = false;
+    m_pntMousePos = QPointF();
+    emit SigUpdate(0);
+    QWidget::leaveEvent(event);
+}
+
+void CColorImage::showEvent(QShowEvent* event)
+{
+    m_bGreyValid = false;
+    QWidget::showEvent(event);
 }
 
 } // namespace ColorModule

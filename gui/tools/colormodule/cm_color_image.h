@@ -66,6 +66,20 @@ public:
     // the saturation range to its end; 115 is emitted when it changed.
     void DoubleClickHandle(int handle);
 
+    // Hit tests at a widget position (tolerance 7.5 pixels).
+    bool NearHueLine(float hue, const QPointF& p) const;
+    bool InHueSector(const QPointF& p) const;
+    bool NearSatArc(float sat, const QPointF& p) const;
+    bool OnSelection(const QPointF& p) const;
+    // The handle at a position, in the order arcs, hue lines, selection.
+    int HandleAt(const QPointF& p) const;
+    // The handle under the pointer, or the dragged one; true on a change.
+    bool UpdateActiveHandle();
+    // Moves the dragged handle to the pointer; true when a handle moved.
+    bool ApplyDrag();
+    int ActiveHandle() const { return m_iActiveHandle; }
+    int DragHandle() const { return m_iDragHandle; }
+
     static int InstanceCount() { return s_iInstanceCount; }
     static int InitCount() { return s_iInitCount; }
 
@@ -82,7 +96,23 @@ public:
 signals:
     void SigUpdate(unsigned int uiUpdateFlags);
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Angle in degrees (0..360, y up) of the direction from the centre.
+    float AngleOf(const QPointF& p) const;
+    float DistanceOf(const QPointF& p) const;
+    // The middle of the selection: centre hue at the middle saturation.
+    QPointF SelectionMiddle() const;
+    QPointF PointAt(float hue, float radius) const;
+    bool RealtimeUpdate() const;
+
     SColorLayerSettings* Settings() const;
 
     bool m_bInitialised = false;

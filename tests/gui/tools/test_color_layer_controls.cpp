@@ -14,6 +14,7 @@
 #include "gui/windows/hdr_options_window.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSettings>
@@ -649,4 +650,58 @@ TEST_F(ColorLayerControls, TheLastWheelToBeCleanedUpFreesTheSharedPictures)
     L(1)->m_pColorImage->Init();
     L(1)->m_pColorImage->DeInit();
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Didn't find any shared resources."), std::string::npos);
+}
+
+TEST_F(ColorLayerControls, DraggingAWheelHandleMovesThatEndOfTheRange)
+{
+    list().OnAddLayer();
+    CColorLayer* l = L(0);
+    SColorLayerSettings& s = l->m_sSettings;
+    s.m_bActive = true;
+    s.m_fSrcHueMin = 0.9f;
+    s.m_fSrcHueMax = 0.1f;
+    s.m_fSrcSatMin = 0.3f;
+    s.m_fSrcSatMax = 0.8f;
+    s.UpdateSrcCenter();
+    m_pModule->OnUpdate(0);  // an active layer's wheel takes the mouse
+    ColorModule::CColorImage& wheel = *l->m_pColorImage;
+    wheel.setFixedSize(200, 200);
+    auto at = [&](float hue, float radius) {
+        const float a = ColorModule::CColorImage::HueToAngle(hue) * 3.14159265f / 180.0f;
+        return QPoint(qRound(100 + radius * std::cos(a)), qRound(100 - radius * std::sin(a)));
+    };
+    struct
+    {
+        QPoint p;
+        int handle;
+    } const hits[] = {{at(0.1f, 80), 2},  {at(0.9f, 80), 1},   {at(0.0f, wheel.SatToRadius(0.3f)), 3},
+                      {at(0.0f, wheel.SatToRadius(0.8f)), 4}, {at(0.02f, 75), 5}, {at(0.5f, 75), 0}};
+    for (const auto& h : hits) {
+        SCOPED_TRACE(h.handle);
+        EXPECT_EQ(wheel.HandleAt(h.p), h.handle);
+    }
+
+    // The wheel is not shown, so its mouse events are sent directly.
+    auto send = [&](QEvent::Type type, QPoint p) {
+        QMouseEvent e(type, QPointF(p), QPointF(wheel.mapToGlobal(p)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&wheel, &e);
+    };
+    QSignalSpy spy(&wheel, &ColorModule::CColorImage::SigUpdate);
+    send(QEvent::MouseButtonPress, at(0.1f, 80));
+    EXPECT_EQ(wheel.DragHandle(), int(ColorModule::CColorImage::eHANDLE_HUE_MAX));
+    send(QEvent::MouseMove, at(0.25f, 80));
+    EXPECT_NEAR(s.m_fSrcHueMax, 0.25f, 0.01f);  // applied by the dispatch of the move's update
+    EXPECT_FLOAT_EQ(s.m_fSrcHueMin, 0.9f);
+    m_pModule->m_pDisplayControls->m_bRealtimeUpdate = false;
+    send(QEvent::MouseMove, at(0.25f, 80));
+    send(QEvent::MouseButtonRelease, at(0.25f, 80));
+    EXPECT_EQ(wheel.DragHandle(), 0);
+    EXPECT_EQ(Bits(spy), (std::vector<unsigned>{0, 0x73, 0x10, 0x73}));
+
+    // A press outside every handle starts no drag.
+    send(QEvent::MouseButtonPress, at(0.5f, 75));
+    EXPECT_EQ(wheel.DragHandle(), 0);
+    EXPECT_FALSE(wheel.ApplyDrag());
+    send(QEvent::MouseButtonRelease, at(0.5f, 75));
 }
