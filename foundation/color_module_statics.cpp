@@ -24,7 +24,4 @@ QSize SwatchSize()
     return QSize(static_cast<int>(s.width()), static_cast<int>(s.height()));
 }
 
-QImage g_Images[kImageCount];
-Helper::CARGB32Buffer g_DisplayBuffer;
-
 } // namespace ColorModule

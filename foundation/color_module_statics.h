@@ -36,9 +36,4 @@ QSizeF SwatchSizeF();
 // The same truncated to whole pixels.
 QSize SwatchSize();
 
-// Images of the colour image widget (null until first drawn) and its pixel buffer.
-constexpr int kImageCount = 3;
-extern QImage g_Images[kImageCount];
-extern Helper::CARGB32Buffer g_DisplayBuffer;
-
 } // namespace ColorModule

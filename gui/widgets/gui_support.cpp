@@ -2,7 +2,12 @@
 
 #include "gui/shell/hdr_mainwindow.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWidget>
 #include <cstdio>
 
 // Q_INIT_RESOURCE must be used at global namespace scope.
@@ -53,6 +58,23 @@ QString ResolveStyleSheet(const QString& sheet)
 QString RichToolTip(const QString& text)
 {
     return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
+}
+
+void NudgePointer(int dy)
+{
+    const QPoint from = QCursor::pos();
+    const QPoint to = from + QPoint(0, dy);
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        QCursor::setPos(to);
+        return;
+    }
+    QWidget* target = QApplication::widgetAt(from);
+    if (target == nullptr)
+        return;
+    const QPointF local = target->mapFromGlobal(QPointF(to));
+    QMouseEvent move(QEvent::MouseMove, local, QPointF(to), Qt::NoButton, QGuiApplication::mouseButtons(),
+                     QGuiApplication::keyboardModifiers());
+    QCoreApplication::sendEvent(target, &move);
 }
 
 } // namespace GUI

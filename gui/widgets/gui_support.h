@@ -24,4 +24,9 @@ QString ResolveStyleSheet(const QString& sheet);
 // A tool tip in the program's form: the text as a small heading.
 QString RichToolTip(const QString& text);
 
+// Moves the mouse pointer dy pixels vertically so that the widgets under it
+// see a hover move. Where the platform does not let programs place the
+// pointer (Wayland), the widget under it gets a synthetic move instead.
+void NudgePointer(int dy);
+
 } // namespace GUI

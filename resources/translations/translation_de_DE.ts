@@ -3452,6 +3452,57 @@
     </message>
 </context>
 <context>
+    <name>ColorModule::CColorBaseControls</name>
+    <message>
+        <source>Quell Farbton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Quell Farbton</source>
+        <translation>Verschiebt die Quellauswahl auf dem Farbkreis.</translation>
+    </message>
+    <message>
+        <source>Ziel Farbton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Ziel Farbton</source>
+        <translation>Farbton der Zielfarbe.</translation>
+    </message>
+    <message>
+        <source>Quell Sättigung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Quell Sättigung</source>
+        <translation>Verschiebt den Sättigungsbereich der Quelle.</translation>
+    </message>
+    <message>
+        <source>Ziel Sättigung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Ziel Sättigung</source>
+        <translation>Sättigung der Zielfarbe.</translation>
+    </message>
+    <message>
+        <source>Quell Belichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Quell Belichtung</source>
+        <translation>Belichtungsschwelle der Quellauswahl.</translation>
+    </message>
+    <message>
+        <source>Ziel Belichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Ziel Belichtung</source>
+        <translation>Belichtung der Zielfarbe.</translation>
+    </message>
+</context>
+<context>
     <name>ColorModule::CColorControls</name>
     <message>
         <source>Ok</source>
@@ -3527,17 +3578,204 @@
     </message>
 </context>
 <context>
+    <name>ColorModule::CColorLayer</name>
+    <message>
+        <source>tooltip Color Adjust Window Open Layer</source>
+        <translation>Öffnet oder schließt die Einstellungen des Layers.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Layer Active</source>
+        <translation>Schaltet den Layer ein oder aus.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Pick Source Color</source>
+        <translation>Quellfarbe im Bild aufnehmen.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Pick Destination Color</source>
+        <translation>Zielfarbe im Farbkreis aufnehmen.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Remove Layer</source>
+        <translation>Löscht den Layer.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Move Layer Up</source>
+        <translation>Schiebt den Layer nach oben.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Move Layer Down</source>
+        <translation>Schiebt den Layer nach unten.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Invert Source Color</source>
+        <translation>Kehrt die Quellauswahl um.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Copy Layer Data</source>
+        <translation>Kopiert die Einstellungen des Layers.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Paste Layer Data</source>
+        <translation>Ersetzt die Einstellungen des Layers durch die kopierten.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Show Modified Mask</source>
+        <translation>Zeigt, welche Pixel der Layer verändert.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Save Modified Mask</source>
+        <translation>Speichert die Maske der veränderten Pixel.</translation>
+    </message>
+    <message>
+        <source>Parameterbereich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Parameters Area</source>
+        <translation>Die Parameter des Layers.</translation>
+    </message>
+    <message>
+        <source>Quell Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Show Source Base Parameters</source>
+        <translation>Zeigt oder verbirgt Farbton, Sättigung und Belichtung der Quelle.</translation>
+    </message>
+    <message>
+        <source>Quell Weichheit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Source Softness</source>
+        <translation>Wie weich die Auswahl an ihren Rändern ausläuft.</translation>
+    </message>
+    <message>
+        <source>Ziel Parameter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Copy Source Parameters To Destination</source>
+        <translation>Kopiert die Quellfarbe ins Ziel.</translation>
+    </message>
+    <message>
+        <source>Ziel Sättigungs Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Destination Saturation Contrast</source>
+        <translation>Kontrast der Sättigung innerhalb der Auswahl.</translation>
+    </message>
+    <message>
+        <source>Ziel Belichtungs Kontrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Destination Value Contrast</source>
+        <translation>Kontrast der Helligkeit innerhalb der Auswahl.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Reset Color Settings</source>
+        <translation>Setzt die Farbeinstellungen des Layers zurück.</translation>
+    </message>
+    <message>
+        <source>Layer kopieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll dieser Layer wirklich durch die kopierten Daten ersetzt werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Farbeinstellungen zurücksetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sollen die Farbeinstellungen wirklich zurückgesetzt werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quell Farbe kopieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll die Quell Farbe wirklich ins Ziel kopiert werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Source Color&lt;br/&gt;R: %1&lt;br/&gt;G: %2&lt;br/&gt;B: %3</source>
+        <translation>Quellfarbe&lt;br/&gt;R: %1&lt;br/&gt;G: %2&lt;br/&gt;B: %3</translation>
+    </message>
+    <message>
+        <source>tooltip Destination Color&lt;br/&gt;R: %1&lt;br/&gt;G: %2&lt;br/&gt;B: %3</source>
+        <translation>Zielfarbe&lt;br/&gt;R: %1&lt;br/&gt;G: %2&lt;br/&gt;B: %3</translation>
+    </message>
+</context>
+<context>
     <name>ColorModule::CDisplayControls</name>
     <message>
-        <source>Anzeige</source>
-        <translation type="unfinished"></translation>
+        <source>Color Adjust Window Display Controls Title</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Display Controls</source>
+        <translation>Wie die Masken gezeigt werden und ob das Bild einem gezogenen Farbkreis sofort folgt.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Realtime Update</source>
+        <translation>Berechnet das Bild neu, während ein Farbkreis gezogen wird.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Modified Mask Color</source>
+        <translation>Farbe, in der die veränderten Pixel gezeigt werden.</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Pickable Mask Color</source>
+        <translation>Zeigt die nicht wählbaren Pixel weiß statt schwarz.</translation>
     </message>
 </context>
 <context>
     <name>ColorModule::CHistogrammControls</name>
     <message>
-        <source>Histogramm</source>
+        <source>Color Adjust Window Histogramm Title</source>
+        <translation>Histogramm</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Histogramm</source>
+        <translation>Das Histogramm des Ergebnisses und die Farbe unter dem Mauszeiger.</translation>
+    </message>
+    <message>
+        <source>RGB:</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Mouse Pos Color RGB</source>
+        <translation>Rot, Grün und Blau der Farbe unter dem Mauszeiger.</translation>
+    </message>
+    <message>
+        <source>HSL:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Mouse Pos Color HSL</source>
+        <translation>Farbton, Sättigung und Helligkeit der Farbe unter dem Mauszeiger.</translation>
     </message>
 </context>
 <context>
@@ -3545,6 +3783,10 @@
     <message>
         <source>Schließen</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Close</source>
+        <translation>Schließt das Farbmodul.</translation>
     </message>
 </context>
 <context>

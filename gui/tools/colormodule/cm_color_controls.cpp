@@ -3,7 +3,10 @@
 #include "foundation/color_module_statics.h"
 #include "foundation/file_guard.h"
 #include "foundation/screen.h"
+#include "foundation/shortcuts.h"
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/tools/colormodule/cm_color_image.h"
+#include "gui/tools/colormodule/cm_sections.h"
 #include "gui/tools/colormodule/color_module.h"
 #include "gui/widgets/gui_dialog.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -15,6 +18,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QSettings>
+#include <QShortcut>
+#include <QSignalMapper>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,51 +48,34 @@ void ReportFileProblem(QWidget* parent, const QString& title, const QString& tex
     GUI::Warning(parent, title, text, QCoreApplication::translate("ColorModule::CColorControls", "Ok"), true);
 }
 
-CScrollArea::CScrollArea(QWidget* parent) : GUI::CScrollArea(parent) {}
-
-CColorLayer::CColorLayer(int index, QWidget* parent) : QFrame(parent), m_iIdx(index)
+CScrollArea::CScrollArea(QWidget* parent) : GUI::CScrollArea(parent, true)
 {
-    setObjectName(QStringLiteral("ColorLayer"));
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CScrollArea::VerticalRangeChanged);
 }
 
-QString CColorLayer::GetGroupName() const
+void CScrollArea::VerticalRangeChanged(int /*iMin*/, int /*iMax*/)
 {
-    return m_iIdx < 0 ? QString() : QStringLiteral("Layer%1").arg(m_iIdx);
+    m_iScrollPos = -1;
 }
 
-int CColorLayer::LoadSettings(QSettings& settings)
+void CScrollArea::RestoreScrollPos()
 {
-    const QString group = GetGroupName();
-    if (group.isEmpty())
-        return 0;
-    settings.beginGroup(group);
-    const int fixed = m_sSettings.Load(settings);
-    settings.endGroup();
-    return fixed;
-}
-
-void CColorLayer::StopPicking()
-{
-    m_bPickSrc = false;
-    m_bPickDst = false;
-}
-
-void CColorLayer::Open()
-{
-    if (m_pOwner != nullptr)
-        for (CColorLayer* other : m_pOwner->m_vecLayers)
-            other->m_bOpen = false;
-    m_bOpen = true;
-    unsigned flags = eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_COLOR_IMAGES | eUPDATE_HISTOGRAM;
-    if (m_sSettings.m_bShowModifiedMask)
-        flags |= eUPDATE_MASK;
-    emit SigUpdate(flags);
+    if (m_iScrollPos < 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    if (m_iScrollPos >= bar->minimum() && m_iScrollPos <= bar->maximum() && m_iScrollPos != bar->value())
+        bar->setValue(m_iScrollPos);
 }
 
 CColorControls::CColorControls(CColorModule* owner, QWidget* parent)
     : CControlBase<CScrollArea>(owner, true, parent)
 {
     setObjectName(QStringLiteral("ColorControls"));
+    setFixedWidth(380 + (GUI::IsLargeScreen() ? 250 : GUI::IsMediumScreen() ? 150 : 80));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
     m_pContent = new QWidget(this);
     m_pContent->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(m_pContent);
@@ -123,13 +112,19 @@ CColorControls::CColorControls(CColorModule* owner, QWidget* parent)
     UpdateControls(0);
 }
 
+CColorControls::~CColorControls()
+{
+    while (LayerCount() > 0)
+        RemoveLayer(LayerCount() - 1);
+}
+
 bool CColorControls::AddLayer()
 {
     if (LayerCount() >= kMaxLayers)
         return false;
-    auto* layer = new CColorLayer(LayerCount(), m_pContent);
+    auto* layer = new CColorLayer(this);
     layer->m_pOwner = this;
-    connect(layer, &CColorLayer::SigUpdate, this, &CColorControls::SigUpdate);
+    connect(layer, &CColorLayer::SigUpdate, this, &CColorControls::OnUpdate);
     connect(layer, &CColorLayer::SigRemoveLayer, this, &CColorControls::OnRemoveLayer);
     connect(layer, &CColorLayer::SigMoveUp, this, &CColorControls::OnMoveLayerUp);
     connect(layer, &CColorLayer::SigMoveDown, this, &CColorControls::OnMoveLayerDown);
@@ -163,19 +158,35 @@ bool CColorControls::SwapLayers(int a, int b)
     if (a < 0 || b < 0 || a >= LayerCount() || b >= LayerCount())
         return false;
     std::swap(m_vecLayers[size_t(a)], m_vecLayers[size_t(b)]);
-    Renumber();
-    RelayoutLayers();
     return true;
 }
 
 bool CColorControls::MoveLayerUp(int i)
 {
-    return SwapLayers(i - 1, i);
+    if (!SwapLayers(i - 1, i))
+        return false;
+    Renumber();
+    RelayoutLayers();
+    NudgePointerAfterMove();
+    return true;
 }
 
 bool CColorControls::MoveLayerDown(int i)
 {
-    return SwapLayers(i, i + 1);
+    if (!SwapLayers(i, i + 1))
+        return false;
+    Renumber();
+    RelayoutLayers();
+    NudgePointerAfterMove();
+    return true;
+}
+
+void CColorControls::NudgePointerAfterMove()
+{
+    // Shared by both moves and kept for the program's run.
+    static bool s_bDown = true;
+    GUI::NudgePointer(s_bDown ? 1 : -1);
+    s_bDown = !s_bDown;
 }
 
 void CColorControls::RelayoutLayers()
@@ -190,11 +201,28 @@ void CColorControls::RelayoutLayers()
     m_pLayerLayout->update();
 }
 
+void CColorControls::showEvent(QShowEvent* event)
+{
+    if (g_pMainWindow != nullptr)
+        g_pMainWindow->setGreenButtonStyle(m_pAddLayerButton);
+    CControlBase<CScrollArea>::showEvent(event);
+}
+
+void CColorControls::OnUpdate(unsigned int uiUpdateFlags)
+{
+    emit SigUpdate(uiUpdateFlags);
+}
+
 void CColorControls::OnAddLayer()
 {
     if (AddLayer())
         m_vecLayers.back()->Open();
     UpdateControls(0);
+}
+
+void CColorControls::OnSCNewLayer()
+{
+    OnAddLayer();
 }
 
 void CColorControls::OnRemoveLayer(int iIdx)
@@ -242,6 +270,32 @@ std::vector<SColorLayerSettings> CColorControls::GetLayerSettings() const
     return out;
 }
 
+SColorLayerSettings CColorControls::GetLayerSettings(int iIdx) const
+{
+    const CColorLayer* layer = Layer(iIdx);
+    return layer != nullptr ? layer->m_sSettings : SColorLayerSettings();
+}
+
+CColorLayer* CColorControls::OpenLayer() const
+{
+    for (CColorLayer* layer : m_vecLayers)
+        if (layer->m_bOpen)
+            return layer;
+    return nullptr;
+}
+
+CColorLayer* CColorControls::ActiveOpenLayer() const
+{
+    CColorLayer* layer = OpenLayer();
+    return layer != nullptr && layer->m_sSettings.m_bActive ? layer : nullptr;
+}
+
+bool CColorControls::IsModifiedMaskShown() const
+{
+    const CColorLayer* layer = OpenLayer();
+    return layer != nullptr && layer->m_sSettings.m_bActive && layer->m_sSettings.m_bShowModifiedMask;
+}
+
 bool CColorControls::IsPickingSrcColor() const
 {
     return std::any_of(m_vecLayers.begin(), m_vecLayers.end(), [](const CColorLayer* l) { return l->m_bPickSrc; });
@@ -260,19 +314,212 @@ void CColorControls::StopPicking()
 
 void CColorControls::UpdateControls(unsigned /*flags*/)
 {
+    for (size_t i = 0; i < m_vecLayers.size(); ++i) {
+        CColorLayer* layer = m_vecLayers[i];
+        if (layer->m_bOpen && layer->m_pColorImage != nullptr) {
+            bool changed = layer->m_pColorImage->UpdateActiveHandle();
+            changed = layer->m_pColorImage->ApplyDrag() || changed;
+            if (changed)
+                layer->m_pColorImage->update();
+        }
+        layer->UpdateControls();
+    }
     m_pAddLayerButton->setEnabled(LayerCount() < kMaxLayers);
     m_pSaveLayersButton->setEnabled(LayerCount() > 0);
+    m_pLoadLayersButton->setEnabled(true);
     const bool picking = IsPickingSrcColor() || IsPickingDstColor();
-    setEnabled(!(m_bLockWhilePicking && picking));
+    const bool enabled = !(m_bLockWhilePicking && picking);
+    if (enabled != isEnabled()) {
+        if (!enabled)
+            m_iScrollPos = verticalScrollBar()->value();
+        setEnabled(enabled);
+        RestoreScrollPos();
+    }
 }
 
-void CColorControls::CleanUpColorImages() {}
+void CColorControls::CleanUpColorImages()
+{
+    for (CColorLayer* layer : m_vecLayers)
+        if (layer->m_pColorImage != nullptr)
+            layer->m_pColorImage->DeInit();
+}
 
-void CColorControls::InitShortcuts(CShortcutManager* /*manager*/) {}
+void CColorControls::InitShortcuts(CShortcutManager* manager)
+{
+    if (manager == nullptr)
+        return;
+    auto* mapper = new QSignalMapper(this);
+    connect(mapper, &QSignalMapper::mappedInt, this, &CColorControls::OnSCOpenLayer);
+    for (int i = 0; i < kMaxLayers; ++i) {
+        QShortcut* sc = manager->CreateShortcut(this, QStringLiteral("openLayer%1").arg(i + 1), 0);
+        if (sc == nullptr)
+            continue;
+        mapper->setMapping(sc, i);
+        connect(sc, &QShortcut::activated, mapper, qOverload<>(&QSignalMapper::map));
+    }
+    const struct
+    {
+        const char* action;
+        void (CColorControls::*slot)();
+    } actions[] = {
+        {"newLayer", &CColorControls::OnSCNewLayer},
+        {"deleteLayer", &CColorControls::OnSCDeleteLayer},
+        {"pickSourceColor", &CColorControls::OnSCPickSourceColor},
+        {"pickDestinationColor", &CColorControls::OnSCPickDestinationColor},
+        {"invertSelection", &CColorControls::OnSCInvertSelection},
+        {"copyToClipboard", &CColorControls::OnSCCopy},
+        {"pasteFromClipboard", &CColorControls::OnSCPaste},
+        {"showMask", &CColorControls::OnSCShowMask},
+        {"saveMask", &CColorControls::OnSCSaveMask},
+        {"resetLayer", &CColorControls::OnSCResetLayer},
+        {"moveLayerUp", &CColorControls::OnSCMoveLayerUp},
+        {"moveLayerDown", &CColorControls::OnSCMoveLayerDown},
+    };
+    for (const auto& a : actions)
+        if (QShortcut* sc = manager->CreateShortcut(this, QLatin1String(a.action), 0))
+            connect(sc, &QShortcut::activated, this, a.slot);
+}
 
-void CColorControls::OnSetSrcColor(const QColor& /*color*/, const QPointF& /*pos*/) {}
+void CColorControls::OnSetSrcColor(const QColor& color, const QPointF& pos)
+{
+    auto it = std::find_if(m_vecLayers.begin(), m_vecLayers.end(), [](const CColorLayer* l) { return l->m_bPickSrc; });
+    if (it != m_vecLayers.end()) {
+        CColorLayer* layer = *it;
+        SColorLayerSettings& s = layer->m_sSettings;
+        if (s.m_bSrcFirstSet) {
+            s.SetSrcColor(color, pos);
+            layer->SetSrcResetValues();
+            s.m_bActive = true;
+            if (s.m_bDstFirstSet) {
+                s.m_fDstHue = std::isnan(s.m_fSrcHue) ? 0.0f : std::clamp(s.m_fSrcHue, 0.0f, 1.0f);
+                s.m_fDstSat = std::isnan(s.m_fSrcSat) ? 0.0f : std::clamp(s.m_fSrcSat, 0.0f, 1.0f);
+                s.m_fDstVal = std::isnan(s.m_fSrcVal) ? 0.0f : std::clamp(s.m_fSrcVal, 0.0f, 1.0f);
+                layer->SetDstResetValues();
+                s.m_bDstFirstSet = false;
+            }
+            s.m_bSrcFirstSet = false;
+        } else {
+            layer->SetSrcResetValues();
+            s.SetSrcColor(color, pos);
+        }
+    }
+    StopPicking();
+    emit SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_COLOR_IMAGES | eUPDATE_HISTOGRAM | eUPDATE_MASK);
+}
 
-void CColorControls::OnSetDstColor(const QColor& /*color*/, const QPointF& /*pos*/) {}
+void CColorControls::OnSetDstColor(const QColor& color, const QPointF& pos)
+{
+    auto it = std::find_if(m_vecLayers.begin(), m_vecLayers.end(), [](const CColorLayer* l) { return l->m_bPickDst; });
+    if (it != m_vecLayers.end()) {
+        CColorLayer* layer = *it;
+        SColorLayerSettings& s = layer->m_sSettings;
+        if (s.m_bDstFirstSet) {
+            s.SetDstColor(color, pos);
+            layer->SetDstResetValues();
+            s.m_bDstFirstSet = false;
+        } else {
+            layer->SetDstResetValues();
+            s.SetDstColor(color, pos);
+        }
+    }
+    StopPicking();
+    emit SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_COLOR_IMAGES | eUPDATE_HISTOGRAM | eUPDATE_MASK);
+}
+
+void CColorControls::OnSCOpenLayer(int iIdx)
+{
+    if (CColorLayer* layer = Layer(iIdx))
+        layer->OnOpen(!layer->m_bOpen);
+}
+
+void CColorControls::OnSCDeleteLayer()
+{
+    if (CColorLayer* layer = OpenLayer())
+        OnRemoveLayer(layer->m_iIdx);
+}
+
+void CColorControls::OnSCPickSourceColor()
+{
+    CColorLayer* layer = OpenLayer();
+    if (layer == nullptr || layer->m_bPickSrc)
+        return;
+    StopPicking();
+    if (m_pOwner != nullptr && m_pOwner->m_pAbortShortcut != nullptr && !m_pOwner->m_pAbortShortcut->isEnabled())
+        m_pOwner->m_pAbortShortcut->setEnabled(true);
+    layer->m_bPickSrc = true;
+    emit layer->SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM | eUPDATE_MASK);
+}
+
+void CColorControls::OnSCPickDestinationColor()
+{
+    CColorLayer* layer = ActiveOpenLayer();
+    if (layer == nullptr || layer->m_bPickDst)
+        return;
+    StopPicking();
+    if (m_pOwner != nullptr && m_pOwner->m_pAbortShortcut != nullptr && !m_pOwner->m_pAbortShortcut->isEnabled())
+        m_pOwner->m_pAbortShortcut->setEnabled(true);
+    layer->m_bPickDst = true;
+    if (m_pOwner != nullptr && m_pOwner->m_pImageControls != nullptr)
+        m_pOwner->m_pImageControls->m_bColorWheelMode = true;
+    emit layer->SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM | eUPDATE_MASK);
+}
+
+void CColorControls::OnSCInvertSelection()
+{
+    if (CColorLayer* layer = ActiveOpenLayer()) {
+        layer->m_sSettings.m_bInverted = !layer->m_sSettings.m_bInverted;
+        emit layer->SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_COLOR_IMAGES | eUPDATE_HISTOGRAM |
+                              eUPDATE_MASK);
+    }
+}
+
+void CColorControls::OnSCCopy()
+{
+    if (CColorLayer* layer = ActiveOpenLayer()) {
+        m_sClipboard = layer->m_sSettings;
+        m_bClipboardValid = true;
+        emit layer->SigUpdate(0);
+    }
+}
+
+void CColorControls::OnSCPaste()
+{
+    if (CColorLayer* layer = ActiveOpenLayer())
+        layer->OnPaste();
+}
+
+void CColorControls::OnSCShowMask()
+{
+    if (CColorLayer* layer = ActiveOpenLayer()) {
+        bool& shown = layer->m_sSettings.m_bShowModifiedMask;
+        shown = !shown;
+        emit layer->SigUpdate(shown ? unsigned(eUPDATE_MASK) : unsigned(eUPDATE_REPAINT));
+    }
+}
+
+void CColorControls::OnSCSaveMask()
+{
+    if (CColorLayer* layer = ActiveOpenLayer())
+        emit layer->SigSaveModifiedMask();
+}
+
+void CColorControls::OnSCResetLayer()
+{
+    if (CColorLayer* layer = ActiveOpenLayer())
+        layer->OnReset();
+}
+
+void CColorControls::OnSCMoveLayerUp()
+{
+    if (CColorLayer* layer = OpenLayer())
+        emit layer->SigMoveUp(layer->m_iIdx);
+}
+
+void CColorControls::OnSCMoveLayerDown()
+{
+    if (CColorLayer* layer = OpenLayer())
+        emit layer->SigMoveDown(layer->m_iIdx);
+}
 
 void CColorControls::tSave(QSettings& settings) const
 {

@@ -1,9 +1,11 @@
 #pragma once
 // The colour module's layer list: up to ten colour layers in list order,
-// their layer files, and the picking state the window asks for. The layer
-// rows' own controls come later; a layer here is its record and its state.
+// their layer files, the picking protocol between the layers and the image,
+// a one-record clipboard and the module's layer shortcuts; and the section
+// with the close button.
 
 #include "gui/tools/colormodule/cm_control_base.h"
+#include "gui/tools/colormodule/cm_color_layer.h"
 #include "gui/tools/colormodule/cm_layer_settings.h"
 #include "gui/widgets/gui_scrollarea.h"
 
@@ -31,37 +33,17 @@ class CScrollArea : public GUI::CScrollArea
 
 public:
     explicit CScrollArea(QWidget* parent = nullptr);
-};
 
-class CColorLayer : public QFrame
-{
-    Q_OBJECT
+    // Scrolls back to m_iScrollPos when one is stored and it lies within
+    // the bar's range; the stored value is kept.
+    void RestoreScrollPos();
 
-public:
-    CColorLayer(int index, QWidget* parent);
+    // Vertical scroll value to restore; -1 when none.
+    int m_iScrollPos = -1;
 
-    // "Layer%1" with the index; empty for a negative index.
-    QString GetGroupName() const;
-    // Reads the record from the layer's group; the number of values that
-    // had to be replaced or clamped.
-    int LoadSettings(QSettings& settings);
-    void StopPicking();
-    // Expands the layer (the list closes the others) and asks for the
-    // result, display and histogram, with the mask when it shows it.
-    void Open();
-
-    CColorControls* m_pOwner = nullptr;
-    int m_iIdx;
-    SColorLayerSettings m_sSettings;
-    bool m_bOpen = false;
-    bool m_bPickSrc = false;
-    bool m_bPickDst = false;
-
-signals:
-    void SigUpdate(unsigned int uiUpdateFlags);
-    void SigRemoveLayer(int iIdx);
-    void SigMoveUp(int iIdx);
-    void SigMoveDown(int iIdx);
+public slots:
+    // A change of the scrollable range forgets the stored position.
+    void VerticalRangeChanged(int iMin, int iMax);
 };
 
 class CColorControls : public CControlBase<CScrollArea>
@@ -72,6 +54,7 @@ public:
     static constexpr int kMaxLayers = 10;
 
     CColorControls(CColorModule* owner, QWidget* parent);
+    ~CColorControls() override;
 
     // Appends a layer; false at ten layers.
     bool AddLayer();
@@ -88,8 +71,14 @@ public:
     CColorLayer* Layer(int i) const;
     // The records in list order.
     std::vector<SColorLayerSettings> GetLayerSettings() const;
+    // The record of one layer; a default record for a position outside.
+    SColorLayerSettings GetLayerSettings(int iIdx) const;
     bool IsPickingSrcColor() const;
     bool IsPickingDstColor() const;
+    // The first open layer is active and shows its modified mask.
+    bool IsModifiedMaskShown() const;
+    // The first open layer, or null.
+    CColorLayer* OpenLayer() const;
     void StopPicking();
     void UpdateControls(unsigned flags);
     void CleanUpColorImages();
@@ -119,6 +108,7 @@ public:
     GUI::CPushButton* m_pLoadLayersButton = nullptr;
 
 public slots:
+    void OnUpdate(unsigned int uiUpdateFlags);
     void OnAddLayer();
     void OnRemoveLayer(int iIdx);
     void OnMoveLayerUp(int iIdx);
@@ -127,9 +117,25 @@ public slots:
     void OnLoadLayerSettings();
     void OnSetSrcColor(const QColor& color, const QPointF& pos);
     void OnSetDstColor(const QColor& color, const QPointF& pos);
+    void OnSCOpenLayer(int iIdx);
+    void OnSCNewLayer();
+    void OnSCDeleteLayer();
+    void OnSCPickSourceColor();
+    void OnSCPickDestinationColor();
+    void OnSCInvertSelection();
+    void OnSCCopy();
+    void OnSCPaste();
+    void OnSCShowMask();
+    void OnSCSaveMask();
+    void OnSCResetLayer();
+    void OnSCMoveLayerUp();
+    void OnSCMoveLayerDown();
 
 signals:
     void SigUpdate(unsigned int uiUpdateFlags);
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Saves or loads a layer file; false with the reason on failure.
@@ -137,6 +143,11 @@ private:
     bool LoadLayerFile(const QString& path, QString* error);
 
     void Renumber();
+    // After a move the pointer goes one pixel down, after the next one up,
+    // so that the hover state follows the moved rows.
+    void NudgePointerAfterMove();
+    // The open layer when it is active, else null.
+    CColorLayer* ActiveOpenLayer() const;
 
     QWidget* m_pContent = nullptr;
     QVBoxLayout* m_pLayerLayout = nullptr;

@@ -7,11 +7,18 @@
 #include "gui/tools/colormodule/cm_control_base.h"
 #include "gui/widgets/gui_frames.h"
 
+#include <QColor>
 #include <QFrame>
 
 class HDRCollapsible;
+class QButtonGroup;
 class QPushButton;
+namespace GUI {
+class CColorElement;
+class CPushButton;
+} // namespace GUI
 class QSettings;
+class QVBoxLayout;
 
 namespace ColorModule {
 
@@ -29,6 +36,8 @@ public:
     void CleanUp();
 
     CColorModule* m_pOwner;
+    // A layer picks its destination colour: the view shows the colour wheel.
+    bool m_bColorWheelMode = false;
 
 signals:
     void SigUpdate(unsigned int uiUpdateFlags);
@@ -49,6 +58,10 @@ signals:
     void SigUpdate(unsigned int uiUpdateFlags);
 
 protected:
+    // Fixed width by screen class, the section's style and tip, and the
+    // collapsible content column the panel fills.
+    QVBoxLayout* AddContent(const QString& toolTip);
+
     HDRCollapsible* m_pCollapsible = nullptr;
 };
 
@@ -72,7 +85,13 @@ public:
     // Rebuilds the histogram from the result; false when there is none.
     bool UpdateImage();
 
+    GUI::CColorElement* m_pSwatch = nullptr;
+    GUI::CColorElement* m_pRgbElement = nullptr;
+    GUI::CColorElement* m_pHslElement = nullptr;
+
 public slots:
+    // The colour under the pointer; black and disabled while it is outside
+    // the image.
     void OnSetMouseColor(bool valid, const QColor& color);
 };
 
@@ -89,12 +108,27 @@ public:
     // missing keys and refuses values outside their sets.
     void Save(QSettings& settings) const;
     void Load(QSettings& settings);
+    // Writes the settings into the buttons (checks without signals).
+    void UpdateControls() override;
+    // Colour of the modified mask (white for an index outside the table)
+    // and of the pickable mask (black unless 1).
+    QColor GetMMColor() const;
+    QColor GetPMColor() const;
 
+    GUI::CPushButton* m_pRealtimeButton = nullptr;
+    GUI::CPushButton* m_pPMColorButton = nullptr;
+    GUI::CPushButton* m_apMMColorButtons[8] = {};
+    QButtonGroup* m_pMMColorGroup = nullptr;
     bool m_bRealtimeUpdate = true;
     int m_iMMColor = 0;
     int m_iPMColor = 0;
-    // Number of mask colours the two colour settings choose from.
-    static constexpr int kMaskColorCount = 4;
+    // Number of modified-mask colours; the pickable mask has two.
+    static constexpr int kMaskColorCount = 8;
+
+public slots:
+    void OnRealtimeUpdate(bool bState);
+    void OnMMColorChanged(int iButtonId);
+    void OnPMColorChanged(bool bState);
 };
 
 class CPageControls : public CControlBase<GUI::CGlobalSectionFrame>
@@ -108,6 +142,9 @@ public:
 
 signals:
     void SigUpdate(unsigned int uiUpdateFlags);
+
+public slots:
+    void OnUpdate(unsigned int uiUpdateFlags);
 };
 
 } // namespace ColorModule

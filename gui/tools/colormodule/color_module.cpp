@@ -5,6 +5,7 @@
 #include "foundation/shortcuts.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/colormodule/cm_color_controls.h"
+#include "gui/tools/colormodule/cm_color_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_collapsible.h"
@@ -139,8 +140,11 @@ bool CColorModule::Prepare()
         tCreateImages();
         m_pImageControls->Init();
         m_pRadarControls->Init();
-        for (CColorLayer* layer : m_pColorControls->m_vecLayers)
+        for (CColorLayer* layer : m_pColorControls->m_vecLayers) {
             layer->StopPicking();
+            if (layer->m_pColorImage != nullptr)
+                layer->m_pColorImage->Init();
+        }
     } catch (const std::exception& e) {
         GUI::ShowCriticalError(e);
         return false;

@@ -32,8 +32,11 @@ TEST_F(ColorLayerList, AnAddedLayerOpensAloneAndAsksForItsImages)
     QSignalSpy updates(&list(), &ColorModule::CColorControls::SigUpdate);
     list().OnAddLayer();
     list().OnAddLayer();
-    ASSERT_EQ(updates.size(), 2);
-    EXPECT_EQ(updates.at(1).at(0).toUInt(), 0x33u);
+    // The second layer closes the first one (0x23) before it opens.
+    ASSERT_EQ(updates.size(), 3);
+    EXPECT_EQ(updates.at(0).at(0).toUInt(), 0x33u);
+    EXPECT_EQ(updates.at(1).at(0).toUInt(), 0x23u);
+    EXPECT_EQ(updates.at(2).at(0).toUInt(), 0x33u);
     EXPECT_FALSE(list().Layer(0)->m_bOpen);
     EXPECT_TRUE(list().Layer(1)->m_bOpen);
     layer(0).m_bShowModifiedMask = true;

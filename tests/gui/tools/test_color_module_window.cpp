@@ -272,6 +272,6 @@ TEST_F(ColorModuleWindow, TheListRefusesAnEleventhLayer)
     EXPECT_FALSE(list().AddLayer());
     EXPECT_EQ(list().LayerCount(), 10);
     EXPECT_EQ(list().Layer(9)->GetGroupName(), QString("Layer9"));
-    ColorModule::CColorLayer unnumbered(-1, nullptr);
+    ColorModule::CColorLayer unnumbered(nullptr);
     EXPECT_TRUE(unnumbered.GetGroupName().isEmpty());
 }
