@@ -399,7 +399,7 @@ TEST_F(AssistantSizes, ControlsTakeTheHeightsOfTheirScreenClass)
         SCOPED_TRACE(c.large ? "large" : "small");
         Dock& d = build(c.width, c.height);
         const auto pick = [&c](int large, int other) { return c.large ? large : other; };
-        EXPECT_EQ(d.m_pSCAComboBox->height(), pick(32, 24));
+        EXPECT_EQ(d.m_pSCAComboBox->maximumHeight(), pick(32, 24));
         EXPECT_EQ(d.m_pSCAActiveButton->size(), QSize(22, pick(28, 22)));
         EXPECT_EQ(d.m_pTonemappingMultipleButton3->height(), pick(32, 24));
         EXPECT_EQ(d.m_pStructureTypButtons[0]->size(), QSize(20, pick(28, 22)));
@@ -407,15 +407,15 @@ TEST_F(AssistantSizes, ControlsTakeTheHeightsOfTheirScreenClass)
         EXPECT_EQ(d.m_pStructureShowDetectionButton->size(), QSize(20, pick(28, 22)));
         EXPECT_EQ(d.m_pStructureTypToZeroButton->size(), QSize(20, pick(24, 18)));
         EXPECT_EQ(d.m_pOptimizeTypBrowserButton->size(), QSize(32, pick(32, 26)));
-        EXPECT_EQ(d.m_pOptimizeTypComboBox->height(), pick(32, 26));
+        EXPECT_EQ(d.m_pOptimizeTypComboBox->maximumHeight(), pick(32, 26));
         EXPECT_EQ(d.m_pOptimizeResetButton->size(), QSize(18, 18));
         EXPECT_EQ(d.m_pOptimizeAllActiveButton->maximumHeight(), pick(24, 20));
         EXPECT_EQ(d.m_pOptimizeSharpenButton->maximumHeight(), pick(40, 32));
         EXPECT_EQ(d.m_pVirtualDetailResetButton->size(), QSize(18, pick(22, 18)));
-        EXPECT_EQ(d.m_pVirtualDetailComboBox->height(), pick(32, 24));
+        EXPECT_EQ(d.m_pVirtualDetailComboBox->maximumHeight(), pick(32, 24));
         EXPECT_EQ(d.m_pVirtualDetailComboBox->styleSheet(), c.large ? QStringLiteral("font: 16px;")
                                                                     : QStringLiteral("font: 13px;"));
-        EXPECT_EQ(d.m_pVirtualDetailProtectComboBox->height(), pick(32, 26));
+        EXPECT_EQ(d.m_pVirtualDetailProtectComboBox->maximumHeight(), pick(32, 26));
         EXPECT_EQ(d.m_pVirtualDetailCat1Button->maximumHeight(), pick(40, 32));
     }
 }
