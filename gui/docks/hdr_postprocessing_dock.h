@@ -32,6 +32,7 @@ class QComboBox;
 class QDomDocument;
 class QGroupBox;
 class QHBoxLayout;
+class _QLabel;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -242,10 +243,9 @@ public:
     QGroupBox* m_pGreyConversionGroupBox = nullptr;
     QGroupBox* m_pFilmTypGroupBox = nullptr;
     GUI::CComboBox* m_pFilmTypComboBox = nullptr;
-    QGroupBox* m_pMultipleTonemappingGroupBox = nullptr;
+    QGroupBox* m_pTonemappingMultipleGroupBox = nullptr;
     QGroupBox* m_pStructureGroupBox = nullptr;
-    QGroupBox* m_pOptimizerGroupBox = nullptr;
-    GUI::CPushButton* m_pOptimizeAllActiveButton = nullptr;
+    QGroupBox* m_pOptimizeAssistantGroupBox = nullptr;
     HDRCollapsible* m_pColorTonesCollapsible = nullptr;
     GUI::CPushButton* m_apColorTonesTypButtons[8] = {};
     QGroupBox* m_pVirtualDetailGroupBox = nullptr;
@@ -421,8 +421,6 @@ public:
     // Contrast, Color, Sharpen.
     struct SOptimizerType
     {
-        GUI::CPushButton* pButton = nullptr;
-        HDRSlider* pSlider = nullptr;
         float fEstimate = 0.5f;  // the pipeline's last automatic value
         float fOffset = 0.0f;    // the user's distance from it
         float fTrend = 0.0f;     // learned from "optimizer.ini"
@@ -433,6 +431,9 @@ public:
     static constexpr int c_iOptimizerTypes = 5;
     static QString optimizerTypeName(int type);
     SOptimizerType m_aOptimizerTypes[c_iOptimizerTypes];
+    // A type's on/off button and bias slider (null before the group is built).
+    GUI::CPushButton* optimizerButton(int type) const;
+    HDRSlider* optimizerSlider(int type) const;
 
     // Time-weighted mean of the newest 30 offsets saved for a type.
     float readOptimizerTrend(const QString& type) const;
@@ -470,14 +471,25 @@ public:
     int optimizerProtectPreset() const override;
     void setOptimizerEstimate(int optimizer, float value) override { setTypeEstimate(optimizer, value); }
 
+    GUI::CPushButton* m_pOptimizeTypBrowserButton = nullptr;
     GUI::CComboBox* m_pOptimizeTypComboBox = nullptr;
-    QPushButton* m_pOptimizeTypBrowserButton = nullptr;
     GUI::CPushButton* m_pOptimizeResetButton = nullptr;
-    GUI::CPushButton* m_pOptimizeAllInActiveButton = nullptr;
+    QPushButton* m_pOptimizeAllActiveButton = nullptr;
+    QPushButton* m_pOptimizeAllInActiveButton = nullptr;
     HDRSlider* m_pOptimizeOpacitySlider = nullptr;
-    QLabel* m_pOptimizeSpacerLabel = nullptr;
-    QLabel* m_pOptimizeProtectLabel = nullptr;
+    _QLabel* m_pOptimizeProtectLabel = nullptr;
     GUI::CComboBox* m_pOptimizeProtectComboBox = nullptr;
+    QLabel* m_pOptimizeSpacerLabel = nullptr;
+    GUI::CPushButton* m_pOptimizeDenoiseButton = nullptr;
+    HDRSlider* m_pOptimizeDenoiseSlider = nullptr;
+    GUI::CPushButton* m_pOptimizeGammaButton = nullptr;
+    HDRSlider* m_pOptimizeGammaSlider = nullptr;
+    GUI::CPushButton* m_pOptimizeContrastButton = nullptr;
+    HDRSlider* m_pOptimizeContrastSlider = nullptr;
+    GUI::CPushButton* m_pOptimizeColorButton = nullptr;
+    HDRSlider* m_pOptimizeColorSlider = nullptr;
+    GUI::CPushButton* m_pOptimizeSharpenButton = nullptr;
+    HDRSlider* m_pOptimizeSharpenSlider = nullptr;
 
     // Point of interest: pushed to the engine on every change.
     void updatePointOfInterest();
@@ -751,20 +763,27 @@ public slots:
     void SCAActiveButtonClicked();
 
 public:
-    GUI::CPushButton* m_apStructureTypButtons[c_iStructureTypes] = {};
-    GUI::CPushButton* m_pStructureShowButton = nullptr;
-    GUI::CPushButton* m_pStructureToZeroButton = nullptr;
-    GUI::CPushButton* m_pStructureToFullButton = nullptr;
-    QWidget* m_apStructureSeparators[2] = {};
+    GUI::CPushButton* m_pStructureTypButtons[c_iStructureTypes] = {};
+    GUI::CPushButton* m_pStructureShowDetectionButton = nullptr;
+    GUI::CPushButton* m_pStructureTypToZeroButton = nullptr;
+    GUI::CPushButton* m_pStructureTypToFullButton = nullptr;
+    QWidget* m_pStructureSeparator1 = nullptr;
+    HDRSlider* m_pStructureValueSliders[4] = {};
+    QWidget* m_pStructureSeparator2 = nullptr;
     HDRSlider* m_pStructureSmoothSlider = nullptr;
-    HDRSlider* m_apStructureSliders[4] = {};
     int m_aiStructureColors[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
     // The selected type: the row of m_fStructureValues the sliders show.
     int m_iStructureType = 0;
 
-    // "Tageslicht", "Dämmerung", "Nacht".
-    GUI::CPushButton* m_apTonemappingMultipleButtons[3] = {};
+    // "Tageslicht", "Dämmerung", "Nacht" (modes 0, 1, 2).
+    QPushButton* m_pTonemappingMultipleButton1 = nullptr;
+    QPushButton* m_pTonemappingMultipleButton2 = nullptr;
+    QPushButton* m_pTonemappingMultipleButton3 = nullptr;
     HDRSlider* m_pTonemappingEdgeProtectSlider = nullptr;
+    std::array<QPushButton*, 3> tonemappingMultipleButtons() const
+    {
+        return {m_pTonemappingMultipleButton1, m_pTonemappingMultipleButton2, m_pTonemappingMultipleButton3};
+    }
 
     HDRSlider* m_pPPIntensitySlider = nullptr;
     QCheckBox* m_pPanoramaModeCheckBox = nullptr;
@@ -774,17 +793,49 @@ public:
 
     GUI::CPushButton* m_pVirtualDetailResetButton = nullptr;
     GUI::CComboBox* m_pVirtualDetailComboBox = nullptr;
-    GUI::CPushButton* m_apVirtualDetailCatButtons[8] = {};
+    GUI::CPushButton* m_pVirtualDetailCat1Button = nullptr;
+    GUI::CPushButton* m_pVirtualDetailCat2Button = nullptr;
+    GUI::CPushButton* m_pVirtualDetailCat3Button = nullptr;
+    GUI::CPushButton* m_pVirtualDetailCat4Button = nullptr;
+    GUI::CPushButton* m_pVirtualDetailCat5Button = nullptr;
+    GUI::CPushButton* m_pVirtualDetailCat6Button = nullptr;
+    GUI::CPushButton* m_pVirtualDetailCat7Button = nullptr;
+    GUI::CPushButton* m_pVirtualDetailCat8Button = nullptr;
     HDRSlider* m_pVirtualDetailStrengthSlider = nullptr;
-    QLabel* m_pVirtualDetailProtectTitle = nullptr;
+    QLabel* m_pVirtualDetailProtectSpacerLabel = nullptr;
+    _QLabel* m_pVirtualDetailProtectLabel = nullptr;
     GUI::CComboBox* m_pVirtualDetailProtectComboBox = nullptr;
-    QLabel* m_pVirtualDetailColorTitle = nullptr;
-    QLabel* m_apVirtualDetailSpacers[2] = {};
+    QLabel* m_pVirtualDetailColorSpacerLabel = nullptr;
+    _QLabel* m_pVirtualDetailColorLabel = nullptr;
+    HDRSlider* m_pVirtualDetailGreySlider = nullptr;
+    HDRSlider* m_pVirtualDetailRedSlider = nullptr;
+    HDRSlider* m_pVirtualDetailYellowSlider = nullptr;
+    HDRSlider* m_pVirtualDetailGreenSlider = nullptr;
+    HDRSlider* m_pVirtualDetailCyanSlider = nullptr;
+    HDRSlider* m_pVirtualDetailBlueSlider = nullptr;
+    HDRSlider* m_pVirtualDetailPurpleSlider = nullptr;
+    // Category k + 1 at index k (bit k of the category mask).
+    std::array<GUI::CPushButton*, 8> virtualDetailCatButtons() const
+    {
+        return {m_pVirtualDetailCat1Button, m_pVirtualDetailCat2Button, m_pVirtualDetailCat3Button,
+                m_pVirtualDetailCat4Button, m_pVirtualDetailCat5Button, m_pVirtualDetailCat6Button,
+                m_pVirtualDetailCat7Button, m_pVirtualDetailCat8Button};
+    }
     // grey, red, yellow, green, cyan, blue, purple
-    HDRSlider* m_apVirtualDetailColorSliders[7] = {};
+    std::array<HDRSlider*, 7> virtualDetailColorSliders() const
+    {
+        return {m_pVirtualDetailGreySlider, m_pVirtualDetailRedSlider,  m_pVirtualDetailYellowSlider,
+                m_pVirtualDetailGreenSlider, m_pVirtualDetailCyanSlider, m_pVirtualDetailBlueSlider,
+                m_pVirtualDetailPurpleSlider};
+    }
 
     GUI::CComboBox* m_pSCAComboBox = nullptr;
-    GUI::CPushButton* m_pSCAShowButton = nullptr;
+    GUI::CPushButton* m_pSCAActiveButton = nullptr;
+    // The group's project keys: the SCA mode and the light effect are written,
+    // the mode read back; the structure keys are written and a load starts
+    // the assistant afresh (type 0, smoothing 0.25, regions 1.0).
+    void saveStructureProjectState(QSettings* settings) const;
+    void loadStructureProjectState(QSettings* settings);
 
 private:
     void publishStructureSettings(int type);

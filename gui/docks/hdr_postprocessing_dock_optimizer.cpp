@@ -4,6 +4,7 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "foundation/file_guard.h"
+#include "gui/widgets/clickable_label.h"
 
 #include "foundation/screen.h"
 #include "gui/docks/hdr_presets_dock.h"
@@ -90,74 +91,155 @@ QString HDRPostProcessingDockWidget::optimizerTypeName(int type)
     return type >= 0 && type < c_iOptimizerTypes ? QLatin1String(kTypeNames[type]) : QString();
 }
 
+GUI::CPushButton* HDRPostProcessingDockWidget::optimizerButton(int type) const
+{
+    GUI::CPushButton* const buttons[c_iOptimizerTypes] = {m_pOptimizeDenoiseButton, m_pOptimizeGammaButton,
+                                                          m_pOptimizeContrastButton, m_pOptimizeColorButton,
+                                                          m_pOptimizeSharpenButton};
+    return type >= 0 && type < c_iOptimizerTypes ? buttons[type] : nullptr;
+}
+
+HDRSlider* HDRPostProcessingDockWidget::optimizerSlider(int type) const
+{
+    HDRSlider* const sliders[c_iOptimizerTypes] = {m_pOptimizeDenoiseSlider, m_pOptimizeGammaSlider,
+                                                   m_pOptimizeContrastSlider, m_pOptimizeColorSlider,
+                                                   m_pOptimizeSharpenSlider};
+    return type >= 0 && type < c_iOptimizerTypes ? sliders[type] : nullptr;
+}
+
 void HDRPostProcessingDockWidget::InitializeOptimizerArea()
 {
-    m_pOptimizerGroupBox = addGroup(tr("Optimierungs-Assistent"), eTB_Optimizer,
-                                  QT_TR_NOOP("tooltip Optimierungs-Assistent"));
-    auto* layout = static_cast<QVBoxLayout*>(m_pOptimizerGroupBox->layout());
+    using D = HDRPostProcessingDockWidget;
+    const bool large = GUI::IsLargeScreen();
+    m_pOptimizeAssistantGroupBox = addGroup(tr("Optimierungs-Assistent"), eTB_Optimizer,
+                                            QT_TR_NOOP("tooltip Optimierungs-Assistent"));
+    auto* layout = static_cast<QVBoxLayout*>(m_pOptimizeAssistantGroupBox->layout());
 
     auto* typeRow = new QHBoxLayout();
-    m_pOptimizeTypComboBox = new GUI::CComboBox(m_pOptimizerGroupBox);
+    layout->addLayout(typeRow);
+    m_pOptimizeTypBrowserButton = new GUI::CPushButton(this);
+    typeRow->addWidget(m_pOptimizeTypBrowserButton);
+    m_pOptimizeTypBrowserButton->setIcon(QIcon::fromTheme(QStringLiteral("HDRBrowser"), QIcon()));
+    m_pOptimizeTypBrowserButton->setToolTip(richToolTip(tr("Tooltip OptimizerVarianten Browser Button")));
+    m_pOptimizeTypBrowserButton->setFixedSize(32, large ? 32 : 26);
+    m_pOptimizeTypBrowserButton->setCheckable(false);
+    m_pOptimizeTypBrowserButton->setFlat(false);
+    connect(m_pOptimizeTypBrowserButton, &QPushButton::clicked, this, &D::optimizeTypBrowserButtonClicked);
+    m_pOptimizeTypComboBox = new GUI::CComboBox(this);
+    typeRow->addWidget(m_pOptimizeTypComboBox);
+    m_pOptimizeTypComboBox->setToolTip(richToolTip(tr("Tooltip OptimizeType Combobox")));
     for (const char* text : kOptimizeTypes)
         m_pOptimizeTypComboBox->addItem(tr(text));
-    m_pOptimizeTypBrowserButton = new QPushButton(m_pOptimizerGroupBox);
-    m_pOptimizeResetButton = new GUI::CPushButton(m_pOptimizerGroupBox);
-    m_pOptimizeResetButton->setEnabled(false);
-    typeRow->addWidget(m_pOptimizeTypComboBox);
-    typeRow->addWidget(m_pOptimizeTypBrowserButton);
-    typeRow->addWidget(m_pOptimizeResetButton);
-    layout->addLayout(typeRow);
+    m_pOptimizeTypComboBox->setFixedHeight(large ? 32 : 26);
+    m_pOptimizeTypComboBox->setCurrentIndex(0);
+    m_pOptimizeTypComboBox->setMaxVisibleItems(20);
     connect(m_pOptimizeTypComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &HDRPostProcessingDockWidget::optimizeTypComboBoxChanged);
-    connect(m_pOptimizeTypBrowserButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::optimizeTypBrowserButtonClicked);
-    connect(m_pOptimizeResetButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::optimizeResetButtonClicked);
-
-    for (int i = 0; i < c_iOptimizerTypes; ++i) {
-        SOptimizerType& t = m_aOptimizerTypes[i];
-        t.pButton = new GUI::CPushButton(tr(kTypeTexts[i]), m_pOptimizerGroupBox);
-        t.pButton->setCheckable(true);
-        t.pSlider = new HDRSlider(m_pOptimizerGroupBox, QString(), QString(), QString(), QString(), 0, 100, 1, 1,
-                                  false, QLatin1String(kFlatGroove), false, 100);
-        t.pSlider->setDefaultValueRel(0.5f);
-        t.pSlider->setValueRel(0.5f);
-        t.pSlider->hide();
-        layout->addWidget(t.pButton);
-        layout->addWidget(t.pSlider);
-        connect(t.pButton, &QPushButton::clicked, this, kButtonSlots[i]);
-        connect(t.pSlider, &HDRSlider::valueUpdated, this, kSliderSlots[i]);
-    }
+            &D::optimizeTypComboBoxChanged);
+    layout->addSpacing(10);
 
     auto* onOffRow = new QHBoxLayout();
-    m_pOptimizeAllActiveButton = new GUI::CPushButton(tr("Alle aktivieren"), m_pOptimizerGroupBox);
-    m_pOptimizeAllInActiveButton = new GUI::CPushButton(tr("Alle abschalten"), m_pOptimizerGroupBox);
-    for (GUI::CPushButton* b : {m_pOptimizeAllActiveButton, m_pOptimizeAllInActiveButton}) {
-        b->setCheckable(true);
-        onOffRow->addWidget(b);
-    }
     layout->addLayout(onOffRow);
-    connect(m_pOptimizeAllActiveButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::optimizeAllActiveButtonClicked);
-    connect(m_pOptimizeAllInActiveButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::optimizeAllInActiveButtonClicked);
+    m_pOptimizeResetButton = new GUI::CPushButton(this);
+    onOffRow->addWidget(m_pOptimizeResetButton);
+    m_pOptimizeResetButton->setToolTip(richToolTip(tr("Tooltip Optimizer Reset")));
+    m_pOptimizeResetButton->setIcon(QIcon::fromTheme(QStringLiteral("ResetOptimizer"), QIcon()));
+    m_pOptimizeResetButton->setFixedSize(18, 18);
+    m_pOptimizeResetButton->setCheckable(false);
+    m_pOptimizeResetButton->setEnabled(false);
+    m_pOptimizeResetButton->setFlat(true);
+    connect(m_pOptimizeResetButton, &QPushButton::clicked, this, &D::optimizeResetButtonClicked);
+    const auto allButton = [this, large, onOffRow](const QString& text, const char* tip) {
+        auto* b = new QPushButton(text, this);
+        onOffRow->addWidget(b);
+        b->setToolTip(richToolTip(tr(tip)));
+        b->setFixedHeight(large ? 24 : 20);
+        b->setCheckable(true);
+        b->setFlat(true);
+        return b;
+    };
+    m_pOptimizeAllActiveButton = allButton(tr("Alle aktivieren"), QT_TR_NOOP("tooltip Optimize Alle aktivieren"));
+    m_pOptimizeAllInActiveButton = allButton(tr("Alle abschalten"), QT_TR_NOOP("tooltip Optimize Alles abschalten"));
+    connect(m_pOptimizeAllActiveButton, &QPushButton::clicked, this, &D::optimizeAllActiveButtonClicked);
+    connect(m_pOptimizeAllInActiveButton, &QPushButton::clicked, this, &D::optimizeAllInActiveButtonClicked);
+    layout->addSpacing(5);
 
-    m_pOptimizeOpacitySlider = new HDRSlider(m_pOptimizerGroupBox, tr("Deckkraft"), QString(), QString(),
-                                             QStringLiteral("%"), 0, 100, false);
+    m_pOptimizeOpacitySlider = new HDRSlider(this, tr("Deckkraft"), QStringLiteral("-"), QStringLiteral("+"),
+                                             QStringLiteral("%"), 0, 100, 10, 1, false,
+                                             QStringLiteral("stop:0 #3f3f3f, stop:1 #bfbfbf"), false, 1);
+    m_pOptimizeOpacitySlider->setToolTip(richToolTip(tr("tooltip OptimizerOpacity Slider")));
+    m_pOptimizeOpacitySlider->hide();
+    m_pOptimizeOpacitySlider->setValueRelAsReported(1.0f);
     m_pOptimizeOpacitySlider->setDefaultValueRel(1.0f);
-    m_pOptimizeOpacitySlider->resetToDefault();
-    m_pOptimizeSpacerLabel = new QLabel(m_pOptimizerGroupBox);
-    m_pOptimizeProtectLabel = new QLabel(tr("Optimizer: Bereiche schützen"), m_pOptimizerGroupBox);
-    m_pOptimizeProtectComboBox = new GUI::CComboBox(m_pOptimizerGroupBox);
-    fillProtectMaskComboBox(m_pOptimizeProtectComboBox);
-    for (QWidget* w : {static_cast<QWidget*>(m_pOptimizeOpacitySlider), static_cast<QWidget*>(m_pOptimizeSpacerLabel),
-                       static_cast<QWidget*>(m_pOptimizeProtectLabel),
-                       static_cast<QWidget*>(m_pOptimizeProtectComboBox)})
-        layout->addWidget(w);
-    connect(m_pOptimizeOpacitySlider, &HDRSlider::valueUpdated, this,
-            &HDRPostProcessingDockWidget::optimizeOpacitySliderChanged);
-    connect(m_pOptimizeProtectComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &HDRPostProcessingDockWidget::optimizerProtectComboBoxChanged);
+    layout->addWidget(m_pOptimizeOpacitySlider);
+    connect(m_pOptimizeOpacitySlider, &HDRSlider::valueUpdated, this, &D::optimizeOpacitySliderChanged);
+    layout->addSpacing(5);
 
+    m_pOptimizeProtectLabel = new _QLabel(this);
+    layout->addWidget(m_pOptimizeProtectLabel);
+    m_pOptimizeProtectLabel->setStyleSheet(large ? QStringLiteral("font: 16px; font-weight: bold;")
+                                                 : QStringLiteral("font: 14px; font-weight: bold;"));
+    m_pOptimizeProtectLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_pOptimizeProtectLabel->setText(tr("Optimizer: Bereiche schützen"));
+    m_pOptimizeProtectComboBox = new GUI::CComboBox(this);
+    layout->addWidget(m_pOptimizeProtectComboBox);
+    m_pOptimizeProtectComboBox->setToolTip(richToolTip(tr("Tooltip OptimizeProtect Combobox")));
+    fillProtectMaskComboBox(m_pOptimizeProtectComboBox);
+    m_pOptimizeProtectComboBox->setFixedHeight(large ? 32 : 26);
+    connect(m_pOptimizeProtectComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &D::optimizerProtectComboBoxChanged);
+    m_pOptimizeSpacerLabel = new QLabel(this);
+    layout->addWidget(m_pOptimizeSpacerLabel);
+    m_pOptimizeSpacerLabel->setFixedHeight(16);
+
+    struct SOptimizeRow
+    {
+        GUI::CPushButton* D::*button;
+        HDRSlider* D::*slider;
+        const char* icon;
+        const char* buttonTip;
+        const char* left;
+        const char* right;
+        const char* sliderTip;
+    };
+    static const SOptimizeRow kRows[c_iOptimizerTypes] = {
+        {&D::m_pOptimizeDenoiseButton, &D::m_pOptimizeDenoiseSlider, "OptimizerEntrauschen",
+         QT_TR_NOOP("tooltip Entrauschen Optimal"), QT_TR_NOOP("schwächer"), QT_TR_NOOP("stärker"),
+         QT_TR_NOOP("tooltip Entrauschen Slider")},
+        {&D::m_pOptimizeGammaButton, &D::m_pOptimizeGammaSlider, "OptimizerTonwert", QT_TR_NOOP("tooltip Gamma Optimal"),
+         QT_TR_NOOP("dunkel"), QT_TR_NOOP("hell"), QT_TR_NOOP("tooltip Gamma Slider")},
+        {&D::m_pOptimizeContrastButton, &D::m_pOptimizeContrastSlider, "OptimizerKlarheity",
+         QT_TR_NOOP("tooltip Klarheit Optimal"), QT_TR_NOOP("schwach"), QT_TR_NOOP("stark"),
+         QT_TR_NOOP("tooltip Klarheit Slider")},
+        {&D::m_pOptimizeColorButton, &D::m_pOptimizeColorSlider, "OptimizerColor",
+         QT_TR_NOOP("tooltip Farbdynamik Optimal"), QT_TR_NOOP("gering"), QT_TR_NOOP("hoch"),
+         QT_TR_NOOP("tooltip Farbdynamik Slider")},
+        {&D::m_pOptimizeSharpenButton, &D::m_pOptimizeSharpenSlider, "OptimizerScharf",
+         QT_TR_NOOP("tooltip Schärfen Optimal"), QT_TR_NOOP("gering"), QT_TR_NOOP("hoch"),
+         QT_TR_NOOP("tooltip Schärfen Slider")},
+    };
+    for (int i = 0; i < c_iOptimizerTypes; ++i) {
+        const SOptimizeRow& r = kRows[i];
+        auto* button = new GUI::CPushButton(this);
+        layout->addWidget(button);
+        button->setIcon(QIcon::fromTheme(QLatin1String(r.icon), QIcon()));
+        button->setText(tr(kTypeTexts[i]));
+        button->setToolTip(richToolTip(tr(r.buttonTip)));
+        button->setFixedHeight(large ? 40 : 32);
+        button->setCheckable(true);
+        connect(button, &QPushButton::clicked, this, kButtonSlots[i]);
+        this->*r.button = button;
+        auto* slider = new HDRSlider(this, tr(r.left), tr(r.right));
+        layout->addWidget(slider);
+        slider->setGrooveGradient(QLatin1String(kFlatGroove));
+        slider->setToolTip(richToolTip(tr(r.sliderTip)));
+        slider->hide();
+        slider->setValueRelAsReported(0.5f);
+        slider->setDefaultValueRel(0.5f);
+        connect(slider, &HDRSlider::valueUpdated, this, kSliderSlots[i]);
+        this->*r.slider = slider;
+    }
+
+    // The program option decides the first state.
     const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : g_pOptionsWindow;
     if (options && options->m_pResetPPOptimizerCheckBox && options->m_pResetPPOptimizerCheckBox->isChecked())
         activateAllOptimizers();
@@ -218,7 +300,7 @@ void HDRPostProcessingDockWidget::appendOptimizerTrends()
         const uint now = GetUtcTimeStamp();
         for (int i = 0; i < c_iOptimizerTypes; ++i) {
             const SOptimizerType& t = m_aOptimizerTypes[i];
-            if (!t.pButton || !t.pButton->isChecked())
+            if (!isOptimizerChecked(i))
                 continue;
             const QString type = optimizerTypeName(i);
             const int n = file.value(type + QStringLiteral("/amount"), 0).toInt();
@@ -273,15 +355,16 @@ QString HDRPostProcessingDockWidget::optimizerGrooveStops(float e, float v)
 
 void HDRPostProcessingDockWidget::setTypeEstimate(int type, float estimate)
 {
-    if (type < 0 || type >= c_iOptimizerTypes || !m_aOptimizerTypes[type].pSlider)
+    HDRSlider* slider = optimizerSlider(type);
+    if (!slider)
         return;
     SOptimizerType& t = m_aOptimizerTypes[type];
     t.fEstimate = estimate;
-    t.pSlider->setValueRel(std::clamp(estimate + t.fOffset, 0.0f, 1.0f));
-    t.pSlider->setDefaultValueRel(estimate);
+    slider->setValueRel(std::clamp(estimate + t.fOffset, 0.0f, 1.0f));
+    slider->setDefaultValueRel(estimate);
     const float e = std::clamp(t.fEstimate, 0.01f, 0.99f);
-    const float v = std::clamp(t.pSlider->valueRel(), 0.01f, 0.99f);
-    t.pSlider->setGrooveGradient(optimizerGrooveStops(e, v));
+    const float v = std::clamp(slider->valueRel(), 0.01f, 0.99f);
+    slider->setGrooveGradient(optimizerGrooveStops(e, v));
     updateOptimizerResetButton();
 }
 
@@ -289,8 +372,8 @@ void HDRPostProcessingDockWidget::setTypeEstimate(int type, float estimate)
 
 bool HDRPostProcessingDockWidget::isOptimizerChecked(int optimizer) const
 {
-    return optimizer >= 0 && optimizer < c_iOptimizerTypes && m_aOptimizerTypes[optimizer].pButton &&
-           m_aOptimizerTypes[optimizer].pButton->isChecked();
+    const GUI::CPushButton* button = optimizerButton(optimizer);
+    return button && button->isChecked();
 }
 
 float HDRPostProcessingDockWidget::optimizerTrend(int optimizer) const
@@ -329,8 +412,8 @@ void HDRPostProcessingDockWidget::updateOptimizerArea()
     bool any = false;
     for (int i = 0; i < c_iOptimizerTypes; ++i) {
         const bool on = isOptimizerChecked(i);
-        if (m_aOptimizerTypes[i].pSlider)
-            m_aOptimizerTypes[i].pSlider->setVisible(on);
+        if (HDRSlider* slider = optimizerSlider(i))
+            slider->setVisible(on);
         any = any || on;
     }
     for (QWidget* w : {static_cast<QWidget*>(m_pOptimizeOpacitySlider), static_cast<QWidget*>(m_pOptimizeSpacerLabel),
@@ -364,10 +447,10 @@ void HDRPostProcessingDockWidget::updateOptimizerResetButton()
 
 void HDRPostProcessingDockWidget::activateAllOptimizers()
 {
-    for (SOptimizerType& t : m_aOptimizerTypes) {
-        if (t.pButton)
-            t.pButton->setChecked(true);
-        t.fOffset = t.fTrend;
+    for (int i = 0; i < c_iOptimizerTypes; ++i) {
+        if (GUI::CPushButton* button = optimizerButton(i))
+            button->setChecked(true);
+        m_aOptimizerTypes[i].fOffset = m_aOptimizerTypes[i].fTrend;
     }
     updateOptimizerArea();
     updateOptimizerOnOffButtons();
@@ -375,17 +458,18 @@ void HDRPostProcessingDockWidget::activateAllOptimizers()
 
 void HDRPostProcessingDockWidget::deactivateAllOptimizers()
 {
-    for (SOptimizerType& t : m_aOptimizerTypes)
-        if (t.pButton)
-            t.pButton->setChecked(false);
+    for (int i = 0; i < c_iOptimizerTypes; ++i)
+        if (GUI::CPushButton* button = optimizerButton(i))
+            button->setChecked(false);
     updateOptimizerArea();
     updateOptimizerOnOffButtons();
 }
 
 void HDRPostProcessingDockWidget::saveOptimizerState()
 {
-    for (SOptimizerType& t : m_aOptimizerTypes) {
-        t.bSavedActive = t.pButton && t.pButton->isChecked();
+    for (int i = 0; i < c_iOptimizerTypes; ++i) {
+        SOptimizerType& t = m_aOptimizerTypes[i];
+        t.bSavedActive = isOptimizerChecked(i);
         t.fSavedOffset = t.fOffset;
         t.fSavedTrend = t.fTrend;
     }
@@ -393,9 +477,10 @@ void HDRPostProcessingDockWidget::saveOptimizerState()
 
 void HDRPostProcessingDockWidget::restoreOptimizerState()
 {
-    for (SOptimizerType& t : m_aOptimizerTypes) {
-        if (t.pButton)
-            t.pButton->setChecked(t.bSavedActive);
+    for (int i = 0; i < c_iOptimizerTypes; ++i) {
+        SOptimizerType& t = m_aOptimizerTypes[i];
+        if (GUI::CPushButton* button = optimizerButton(i))
+            button->setChecked(t.bSavedActive);
         t.fOffset = t.fSavedOffset;
         t.fTrend = t.fSavedTrend;
     }
@@ -405,8 +490,8 @@ void HDRPostProcessingDockWidget::restoreOptimizerState()
 
 void HDRPostProcessingDockWidget::resizeOptimizerGroup()
 {
-    if (m_pOptimizerGroupBox && m_pOptimizerGroupBox->isVisible())
-        m_pOptimizerGroupBox->adjustSize();
+    if (m_pOptimizeAssistantGroupBox && m_pOptimizeAssistantGroupBox->isVisible())
+        m_pOptimizeAssistantGroupBox->adjustSize();
 }
 
 // ---- project state ----
@@ -422,7 +507,7 @@ void HDRPostProcessingDockWidget::saveOptimizerProjectState(QSettings* settings)
                            double(m_aOptimizerTypes[i].fOffset));
     }
     settings->setValue(QStringLiteral("PostProcessingDock/OptimizeType"), optimizeType());
-    settings->setValue(QStringLiteral("PostProcessingDock/OptimizeOpacity"), double(optimizeOpacity()));
+    settings->setValue(QStringLiteral("PostProcessingDock/m_pOptimizeOpacitySlider"), double(optimizeOpacity()));
 }
 
 void HDRPostProcessingDockWidget::loadOptimizerProjectState(QSettings* settings)
@@ -432,8 +517,8 @@ void HDRPostProcessingDockWidget::loadOptimizerProjectState(QSettings* settings)
     const QString prefix = QStringLiteral("PostProcessingDock/Optimizer");
     for (int i = 0; i < c_iOptimizerTypes; ++i) {
         SOptimizerType& t = m_aOptimizerTypes[i];
-        if (t.pButton)
-            t.pButton->setChecked(
+        if (GUI::CPushButton* button = optimizerButton(i))
+            button->setChecked(
                 settings->value(prefix + optimizerTypeName(i) + QStringLiteral("Checked"), false).toBool());
         t.fOffset = std::clamp(
             settings->value(prefix + optimizerTypeName(i) + QStringLiteral("Trend"), 0.0).toFloat(), -1.0f, 1.0f);
@@ -447,9 +532,12 @@ void HDRPostProcessingDockWidget::loadOptimizerProjectState(QSettings* settings)
         box->blockSignals(blocked);
     };
     setIndex(m_pOptimizeTypComboBox, settings->value(QStringLiteral("PostProcessingDock/OptimizeType"), 0).toInt());
-    if (m_pOptimizeOpacitySlider)
-        m_pOptimizeOpacitySlider->setValueRel(
-            settings->value(QStringLiteral("PostProcessingDock/OptimizeOpacity"), 1.0).toFloat());
+    // A missing opacity goes back to the default.
+    const QString opacity = QStringLiteral("PostProcessingDock/m_pOptimizeOpacitySlider");
+    if (m_pOptimizeOpacitySlider && settings->contains(opacity))
+        m_pOptimizeOpacitySlider->setValueRelAsReported(settings->value(opacity, 1.0).toFloat());
+    else if (m_pOptimizeOpacitySlider)
+        m_pOptimizeOpacitySlider->resetToDefault();
     updateOptimizerArea();
     updateOptimizerOnOffButtons();
 }
@@ -459,7 +547,7 @@ void HDRPostProcessingDockWidget::loadOptimizerProjectState(QSettings* settings)
 void HDRPostProcessingDockWidget::optimizerTypeButtonClicked(int type)
 {
     SOptimizerType& t = m_aOptimizerTypes[type];
-    if (t.pButton && t.pButton->isChecked()) {
+    if (isOptimizerChecked(type)) {
         t.fOffset = t.fTrend;
         setTypeEstimate(type, t.fEstimate);
     }
@@ -471,9 +559,10 @@ void HDRPostProcessingDockWidget::optimizerTypeButtonClicked(int type)
 void HDRPostProcessingDockWidget::optimizerTypeSliderChanged(int type)
 {
     SOptimizerType& t = m_aOptimizerTypes[type];
-    if (!t.pSlider)
+    const HDRSlider* slider = optimizerSlider(type);
+    if (!slider)
         return;
-    t.fOffset = t.pSlider->valueRel() - t.fEstimate;
+    t.fOffset = slider->valueRel() - t.fEstimate;
     requestPostProcessingRun();
 }
 

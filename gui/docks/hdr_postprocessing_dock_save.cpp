@@ -69,6 +69,7 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString
     saveProtectMaskState(settings);
     saveToolsProjectState(settings);
     saveWebAnimProjectState(settings);
+    saveStructureProjectState(settings);
 }
 
 void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString& dataFolder)
@@ -82,6 +83,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString
     loadProtectMaskState(settings);
     loadToolsProjectState(settings);
     loadWebAnimProjectState(settings);
+    loadStructureProjectState(settings);
     if (m_pPostProcessing)
         m_pPostProcessing->SetFilmType(currentFilmType());
     SetupDockWidgetByMode();

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -112,7 +113,7 @@ QString Tip(const char* key)
     return GUI::RichToolTip(HDRPostProcessingDockWidget::tr(key));
 }
 
-GUI::CPushButton* IconButton(QWidget* parent, const char* icon, const char* tip, bool checkable)
+GUI::CPushButton* StructureButton(QWidget* parent, const char* icon, const char* tip, bool checkable)
 {
     auto* b = new GUI::CPushButton(parent);
     if (icon && *icon)
@@ -122,14 +123,30 @@ GUI::CPushButton* IconButton(QWidget* parent, const char* icon, const char* tip,
     return b;
 }
 
-HDRSlider* PercentSlider(QWidget* parent, const QString& title, const QString& left, const QString& right,
-                         int maximum, float start)
+// A 2-pixel line in the interface style's border colour; a plain line when
+// no main window resolves the style.
+QWidget* StructureSeparator(QWidget* parent)
 {
-    auto* slider = new HDRSlider(parent, title, left, right, QStringLiteral("%"), 0, maximum, false);
-    slider->setValueRelAsReported(start);
-    slider->setDefaultValueRel(start);
-    return slider;
+    auto* line = new QWidget(parent);
+    line->setFixedHeight(2);
+    line->hide();
+    if (g_pMainWindow)
+        line->setStyleSheet(
+            g_pMainWindow->resolveStyleSheet(QStringLiteral("border: 1px solid #STYLE_BORDERCOLOR+1;"), 0));
+    return line;
 }
+
+HDRSlider* StructurePercentSlider(QWidget* parent, const QString& title, const char* groove)
+{
+    return new HDRSlider(parent, title, HDRPostProcessingDockWidget::tr("0%"), HDRPostProcessingDockWidget::tr("100%"),
+                         QStringLiteral("%"), 0, 100, 10, 1, false, QLatin1String(groove), false, 1);
+}
+
+const char* const kRegionGroove = "stop:0 #3f3f3f, stop:1 #bfbfbf";
+const char* const kSmoothGroove =
+    "stop:0 #3f3f3f, stop:0.05 #bfbfbf, stop:0.11 #3f3f3f, stop:0.18 #bfbfbf, stop:0.26 #3f3f3f, "
+    "stop:0.35 #bfbfbf, stop:0.45 #3f3f3f, stop:0.56 #bfbfbf, stop:0.68 #3f3f3f, stop:0.82 #bfbfbf, "
+    "stop:1 #3f3f3f";
 
 } // namespace
 
@@ -137,81 +154,121 @@ HDRSlider* PercentSlider(QWidget* parent, const QString& title, const QString& l
 
 void HDRPostProcessingDockWidget::InitializeStructureDetection()
 {
+    const bool large = GUI::IsLargeScreen();
     m_pStructureGroupBox = addGroup(tr("Struktur-Assistent"), eTB_Structure, QT_TR_NOOP("tooltip Struktur-Assistent"));
     auto* layout = static_cast<QVBoxLayout*>(m_pStructureGroupBox->layout());
-    auto* types = new QWidget(m_pStructureGroupBox);
-    auto* typeRow = new QHBoxLayout(types);
-    typeRow->setContentsMargins(0, 0, 0, 0);
-    for (int t = 0; t < c_iStructureTypes; ++t) {
-        m_apStructureTypButtons[t] =
-            IconButton(types, kStructureTypes[t].icon, kStructureTypes[t].tooltip, true);
-        typeRow->addWidget(m_apStructureTypButtons[t]);
-        connect(m_apStructureTypButtons[t], &QPushButton::clicked, this,
-                &HDRPostProcessingDockWidget::structureTypButtonClicked);
-    }
-    layout->addWidget(types);
+    const auto typeButton = [this, large](int t) {
+        const SStructureType& type = kStructureTypes[t];
+        GUI::CPushButton* b = StructureButton(this, type.icon, type.tooltip, true);
+        if (t == 0) {
+            b->setText(tr("-"));
+            b->setFixedSize(20, large ? 28 : 22);
+            b->setChecked(true);
+        } else {
+            b->setFixedHeight(large ? 32 : 22);
+        }
+        connect(b, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::structureTypButtonClicked);
+        m_pStructureTypButtons[t] = b;
+        return b;
+    };
 
-    auto* tools = new QWidget(m_pStructureGroupBox);
-    auto* toolRow = new QHBoxLayout(tools);
-    toolRow->setContentsMargins(0, 0, 0, 0);
-    m_pStructureShowButton = IconButton(tools, "StructureShowDetection", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Struktur anzeigen"), true);
-    m_pStructureToZeroButton = IconButton(tools, "StrukturSetValue", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Struktur Typ Zero"), false);
-    m_pStructureToFullButton = IconButton(tools, "StrukturSetValue", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Struktur Typ Full"), false);
-    for (GUI::CPushButton* b : {m_pStructureShowButton, m_pStructureToZeroButton, m_pStructureToFullButton})
-        toolRow->addWidget(b);
-    connect(m_pStructureShowButton, &QPushButton::clicked, this,
+    auto* firstRow = new QHBoxLayout();
+    firstRow->setAlignment(Qt::AlignVCenter);
+    layout->addLayout(firstRow);
+    for (int t = 0; t <= 5; ++t)
+        firstRow->addWidget(typeButton(t));
+    m_pStructureShowDetectionButton = StructureButton(this, "StructureShowDetection", QT_TR_NOOP("tooltip Struktur anzeigen"), true);
+    m_pStructureShowDetectionButton->setFixedSize(20, large ? 28 : 22);
+    m_pStructureShowDetectionButton->setEnabled(false);
+    firstRow->addWidget(m_pStructureShowDetectionButton);
+    connect(m_pStructureShowDetectionButton, &QPushButton::clicked, this,
             &HDRPostProcessingDockWidget::structureTypButtonClicked);
-    connect(m_pStructureToZeroButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::structureTypToZeroButtonClicked);
-    connect(m_pStructureToFullButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::structureTypToFullButtonClicked);
-    layout->addWidget(tools);
 
-    for (QWidget*& line : m_apStructureSeparators) {
-        line = new QWidget(m_pStructureGroupBox);
-        line->setFixedHeight(2);
-    }
-    layout->addWidget(m_apStructureSeparators[0]);
-    m_pStructureSmoothSlider = PercentSlider(m_pStructureGroupBox, tr("Glättung"), QString(), QString(), 100, 0.25f);
-    setSlowKeys(m_pStructureSmoothSlider);
-    layout->addWidget(m_pStructureSmoothSlider);
-    connect(m_pStructureSmoothSlider, &HDRSlider::valueUpdated, this,
-            &HDRPostProcessingDockWidget::structureSliderChanged);
-    layout->addWidget(m_apStructureSeparators[1]);
-    for (HDRSlider*& slider : m_apStructureSliders) {
-        slider = PercentSlider(m_pStructureGroupBox, tr("leer"), tr("0%"), tr("100%"), 100, 1.0f);
+    auto* secondRow = new QHBoxLayout();
+    secondRow->setAlignment(Qt::AlignBottom);
+    layout->addLayout(secondRow);
+    const auto valueButton = [this, large](const char* tip) {
+        GUI::CPushButton* b = StructureButton(this, "StrukturSetValue", tip, false);
+        b->setFixedSize(20, large ? 24 : 18);
+        b->setEnabled(false);
+        return b;
+    };
+    m_pStructureTypToZeroButton = valueButton(QT_TR_NOOP("tooltip Struktur Typ Zero"));
+    secondRow->addWidget(m_pStructureTypToZeroButton);
+    for (int t = 6; t < c_iStructureTypes; ++t)
+        secondRow->addWidget(typeButton(t));
+    m_pStructureTypToFullButton = valueButton(QT_TR_NOOP("tooltip Struktur Typ Full"));
+    secondRow->addWidget(m_pStructureTypToFullButton);
+    connect(m_pStructureTypToZeroButton, &QPushButton::clicked, this,
+            &HDRPostProcessingDockWidget::structureTypToZeroButtonClicked);
+    connect(m_pStructureTypToFullButton, &QPushButton::clicked, this,
+            &HDRPostProcessingDockWidget::structureTypToFullButtonClicked);
+
+    m_pStructureSeparator1 = StructureSeparator(this);
+    layout->addWidget(m_pStructureSeparator1);
+    for (HDRSlider*& slider : m_pStructureValueSliders) {
+        slider = StructurePercentSlider(this, QStringLiteral(" "), kRegionGroove);
+        slider->setToolTip(Tip(QT_TR_NOOP("tooltip Struktur Slider")));
+        // Full strength; the default stays the control's own middle.
+        slider->setValueRelAsReported(1.0f);
+        slider->hide();
         setSlowKeys(slider);
         layout->addWidget(slider);
         connect(slider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::structureSliderChanged);
     }
+    m_pStructureSeparator2 = StructureSeparator(this);
+    layout->addWidget(m_pStructureSeparator2);
+    m_pStructureSmoothSlider = StructurePercentSlider(this, tr("Glättung"), kSmoothGroove);
+    m_pStructureSmoothSlider->setToolTip(Tip(QT_TR_NOOP("tooltip Struktur Glättung Slider")));
+    m_pStructureSmoothSlider->setValueRelAsReported(0.25f);
+    m_pStructureSmoothSlider->setDefaultValueRel(0.25f);
+    m_pStructureSmoothSlider->hide();
+    setSlowKeys(m_pStructureSmoothSlider);
+    layout->addWidget(m_pStructureSmoothSlider);
+    connect(m_pStructureSmoothSlider, &HDRSlider::valueUpdated, this,
+            &HDRPostProcessingDockWidget::structureSliderChanged);
     m_iStructureType = 0;
-    setStructureType(0);
+    m_pStructureGroupBox->hide();
 }
 
 void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
 {
-    m_pMultipleTonemappingGroupBox = addGroup(tr("Lichtwirkung"), eTB_MultipleTonemapping,
+    const bool large = GUI::IsLargeScreen();
+    m_pTonemappingMultipleGroupBox = addGroup(tr("Lichtwirkung"), eTB_MultipleTonemapping,
                                               QT_TR_NOOP("tooltip Lichtwirkung im Tonemapping"));
-    auto* layout = static_cast<QVBoxLayout*>(m_pMultipleTonemappingGroupBox->layout());
-    auto* row = new QWidget(m_pMultipleTonemappingGroupBox);
-    auto* rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = static_cast<QVBoxLayout*>(m_pTonemappingMultipleGroupBox->layout());
+    auto* row = new QHBoxLayout();
+    layout->addLayout(row);
+    QPushButton** buttons[3] = {&m_pTonemappingMultipleButton1, &m_pTonemappingMultipleButton2,
+                                &m_pTonemappingMultipleButton3};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new GUI::CPushButton(tr(kLightButtons[i][0]), row);
+        auto* b = new QPushButton(this);
+        row->addWidget(b);
+        b->setText(tr(kLightButtons[i][0]));
         b->setToolTip(Tip(kLightButtons[i][1]));
+        b->setFixedHeight(large ? 32 : 24);
         b->setCheckable(true);
         b->setChecked(i == 0);
-        rowLayout->addWidget(b);
         connect(b, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::tonemappingMultipleButtonClicked);
-        m_apTonemappingMultipleButtons[i] = b;
+        *buttons[i] = b;
     }
-    layout->addWidget(row);
     m_pTonemappingEdgeProtectSlider =
-        PercentSlider(m_pMultipleTonemappingGroupBox, tr("Detailschutz"), QString(), QString(), 100, 0.0f);
+        new HDRSlider(this, tr("Detailschutz"), tr("-"), tr("+"), QStringLiteral("%"), 0, 100, 10, 1, false,
+                      QStringLiteral("stop:0 #7f7f7f, stop:1 #2f2f2f"), false, 1);
     groupSlider(m_pTonemappingEdgeProtectSlider, layout, tr("tooltip TM Detailschutz Slider"), true);
-    m_pTonemappingEdgeProtectSlider->hide();
+    m_pTonemappingEdgeProtectSlider->setDefaultValueRel(0.0f);
+    m_pTonemappingEdgeProtectSlider->resetToDefault();
     connect(m_pTonemappingEdgeProtectSlider, &HDRSlider::valueUpdated, this,
             &HDRPostProcessingDockWidget::tonemappingEdgeProtectSliderClicked);
+
+    // The start state goes to the engine; nothing shows the group again.
+    const std::array<QPushButton*, 3> modes = tonemappingMultipleButtons();
+    for (int i = 0; i < 3; ++i)
+        if (modes[i]->isChecked())
+            MP_UI_SetTonemappingMultipleMode(i);
+    MP_UI_SetTMEdgeProtect(m_pTonemappingEdgeProtectSlider->valueRel());
+    m_pTonemappingEdgeProtectSlider->hide();
+    m_pTonemappingMultipleGroupBox->hide();
 }
 
 
@@ -219,23 +276,23 @@ void HDRPostProcessingDockWidget::InitializeMultipleTonemapping()
 
 void HDRPostProcessingDockWidget::setStructureType(int type)
 {
-    for (GUI::CPushButton* b : m_apStructureTypButtons)
+    for (GUI::CPushButton* b : m_pStructureTypButtons)
         b->setChecked(false);
     if (type < 0 || type >= c_iStructureTypes)
         return;
     m_iStructureType = type;
-    m_apStructureTypButtons[type]->setChecked(true);
+    m_pStructureTypButtons[type]->setChecked(true);
     const bool any = type > 0;
     if (!any)
-        m_pStructureShowButton->setChecked(false);
-    for (GUI::CPushButton* b : {m_pStructureShowButton, m_pStructureToZeroButton, m_pStructureToFullButton})
+        m_pStructureShowDetectionButton->setChecked(false);
+    for (GUI::CPushButton* b : {m_pStructureShowDetectionButton, m_pStructureTypToZeroButton, m_pStructureTypToFullButton})
         b->setEnabled(any);
-    for (QWidget* w : m_apStructureSeparators)
+    for (QWidget* w : {m_pStructureSeparator1, m_pStructureSeparator2})
         w->setVisible(any);
     m_pStructureSmoothSlider->setVisible(any);
     const SStructureType& table = kStructureTypes[type];
     for (int r = 0; r < 4; ++r) {
-        HDRSlider* slider = m_apStructureSliders[r];
+        HDRSlider* slider = m_pStructureValueSliders[r];
         const SStructureRegion& region = table.regions[r];
         // Region 4 belongs only to the scene types 1 to 7.
         slider->setVisible(any && (r < 3 || type <= 7));
@@ -251,7 +308,7 @@ void HDRPostProcessingDockWidget::setStructureType(int type)
 int HDRPostProcessingDockWidget::getStructureType() const
 {
     for (int t = c_iStructureTypes - 1; t > 0; --t)
-        if (m_apStructureTypButtons[t]->isChecked())
+        if (m_pStructureTypButtons[t]->isChecked())
             return t;
     return 0;
 }
@@ -262,7 +319,7 @@ void HDRPostProcessingDockWidget::setStructureSliders(float smoothing, float reg
     m_pStructureSmoothSlider->setValueRelAsReported(smoothing);
     const float regions[4] = {region1, region2, region3, region4};
     for (int r = 0; r < 4; ++r)
-        m_apStructureSliders[r]->setValueRelAsReported(regions[r]);
+        m_pStructureValueSliders[r]->setValueRelAsReported(regions[r]);
 }
 
 void HDRPostProcessingDockWidget::publishStructureSettings(int type)
@@ -270,9 +327,9 @@ void HDRPostProcessingDockWidget::publishStructureSettings(int type)
     if (!g_pPresetsDock)
         return;
     g_pPresetsDock->setStructureDetectionOnAllPresets(
-        type, m_pStructureSmoothSlider->valueRel(), m_apStructureSliders[0]->valueRel(),
-        m_apStructureSliders[1]->valueRel(), m_apStructureSliders[2]->valueRel(), m_apStructureSliders[3]->valueRel(),
-        m_pStructureShowButton->isChecked() ? 1 : 0, m_aiStructureColors[0], m_aiStructureColors[1],
+        type, m_pStructureSmoothSlider->valueRel(), m_pStructureValueSliders[0]->valueRel(),
+        m_pStructureValueSliders[1]->valueRel(), m_pStructureValueSliders[2]->valueRel(), m_pStructureValueSliders[3]->valueRel(),
+        m_pStructureShowDetectionButton->isChecked() ? 1 : 0, m_aiStructureColors[0], m_aiStructureColors[1],
         m_aiStructureColors[2], m_aiStructureColors[3]);
 }
 
@@ -282,17 +339,17 @@ void HDRPostProcessingDockWidget::structureTypButtonClicked()
     // already unchecked it, so the check states no longer tell.
     int selected = m_iStructureType;
     for (int t = 0; t < c_iStructureTypes; ++t) {
-        if (sender() != m_apStructureTypButtons[t])
+        if (sender() != m_pStructureTypButtons[t])
             continue;
         for (int r = 0; r < 4; ++r)
-            m_fStructureValues[m_iStructureType][r] = m_apStructureSliders[r]->valueRel();
+            m_fStructureValues[m_iStructureType][r] = m_pStructureValueSliders[r]->valueRel();
         selected = t;
         for (int r = 0; r < 4; ++r)
-            m_apStructureSliders[r]->setValueRelAsReported(m_fStructureValues[t][r]);
+            m_pStructureValueSliders[r]->setValueRelAsReported(m_fStructureValues[t][r]);
         setStructureType(t);
     }
     publishStructureSettings(selected);
-    if (m_pStructureShowButton->isChecked())
+    if (m_pStructureShowDetectionButton->isChecked())
         requestPostProcessingRun();
     else
         requestPostProcessingWithPresets();
@@ -301,7 +358,7 @@ void HDRPostProcessingDockWidget::structureTypButtonClicked()
 void HDRPostProcessingDockWidget::structureSliderChanged()
 {
     for (int r = 0; r < 4; ++r)
-        m_fStructureValues[m_iStructureType][r] = m_apStructureSliders[r]->valueRel();
+        m_fStructureValues[m_iStructureType][r] = m_pStructureValueSliders[r]->valueRel();
     publishStructureSettings(m_iStructureType);
     requestPostProcessingWithPresets();
 }
@@ -309,11 +366,11 @@ void HDRPostProcessingDockWidget::structureSliderChanged()
 void HDRPostProcessingDockWidget::setAllStructureRegions(float value)
 {
     bool all = true;
-    for (const HDRSlider* slider : m_apStructureSliders)
+    for (const HDRSlider* slider : m_pStructureValueSliders)
         all = all && (value > 0.0f ? slider->valueRel() >= value : slider->valueRel() == value);
     if (all)
         return;
-    for (HDRSlider* slider : m_apStructureSliders)
+    for (HDRSlider* slider : m_pStructureValueSliders)
         slider->setValueRelAsReported(value);
     publishStructureSettings(m_iStructureType);
     requestPostProcessingWithPresets();
@@ -334,15 +391,16 @@ void HDRPostProcessingDockWidget::structureTypToFullButtonClicked()
 void HDRPostProcessingDockWidget::tonemappingMultipleButtonClicked()
 {
     const int before = MP_GetTonemappingMultipleMode();
+    const std::array<QPushButton*, 3> buttons = tonemappingMultipleButtons();
     bool fromButton = false;
-    for (GUI::CPushButton* b : m_apTonemappingMultipleButtons)
+    for (QPushButton* b : buttons)
         fromButton = fromButton || sender() == b;
     if (fromButton)
-        for (GUI::CPushButton* b : m_apTonemappingMultipleButtons)
+        for (QPushButton* b : buttons)
             b->setChecked(sender() == b);
     int mode = 0;
     for (int i = 0; i < 3; ++i)
-        if (m_apTonemappingMultipleButtons[i]->isChecked())
+        if (buttons[i]->isChecked())
             mode = i;
     MP_UI_SetTonemappingMultipleMode(mode);
     if (mode != before)
@@ -353,8 +411,9 @@ void HDRPostProcessingDockWidget::setTonemappingMultipleButtons()
 {
     const int mode = MP_GetTonemappingMultipleMode();
     const int checked = mode == 1 || mode == 2 ? mode : 0;
+    const std::array<QPushButton*, 3> buttons = tonemappingMultipleButtons();
     for (int i = 0; i < 3; ++i)
-        m_apTonemappingMultipleButtons[i]->setChecked(i == checked);
+        buttons[i]->setChecked(i == checked);
 }
 
 void HDRPostProcessingDockWidget::tonemappingEdgeProtectSliderClicked()
@@ -416,5 +475,56 @@ void HDRPostProcessingDockWidget::removeFilterButtonMargins()
             layout->setSpacing(0);
             layout->setContentsMargins(0, 0, 0, 0);
         }
+    }
+}
+
+// ---- project state of the colour space, light effect and structure ----
+
+void HDRPostProcessingDockWidget::saveStructureProjectState(QSettings* settings) const
+{
+    if (!settings)
+        return;
+    if (m_pSCAComboBox)
+        settings->setValue(projectKey("ScaSelectIndex"), m_pSCAComboBox->currentIndex());
+    settings->setValue(projectKey("TonemappingMultipleMode"), MP_GetTonemappingMultipleMode());
+    if (m_pTonemappingEdgeProtectSlider)
+        settings->setValue(projectKey("TonemappingEdgeProtectExponent"),
+                           double(m_pTonemappingEdgeProtectSlider->valueRel()));
+    if (!m_pStructureSmoothSlider)
+        return;
+    settings->setValue(projectKey("StructureDetectionTyp"), getStructureType());
+    settings->setValue(projectKey("StructureDetectionValueSmooth"), double(m_pStructureSmoothSlider->valueRel()));
+    for (int r = 0; r < 4; ++r)
+        settings->setValue(projectKey("StructureDetectionValue", r + 1), double(m_pStructureValueSliders[r]->valueRel()));
+    for (int t = 0; t < c_iStructureTypes; ++t)
+        for (int r = 0; r < 4; ++r)
+            settings->setValue(QStringLiteral("PostProcessingDock/StructureDetectionRecoverTyp%1/Value%2").arg(t).arg(r + 1),
+                               double(m_fStructureValues[t][r]));
+}
+
+void HDRPostProcessingDockWidget::loadStructureProjectState(QSettings* settings)
+{
+    if (!settings)
+        return;
+    const QString sca = projectKey("ScaSelectIndex");
+    if (m_pSCAComboBox && settings->contains(sca)) {
+        bool ok = false;
+        const int index = settings->value(sca).toInt(&ok);
+        if (ok && index >= 0 && index < m_pSCAComboBox->count()) {
+            const QSignalBlocker blocker(m_pSCAComboBox);
+            m_pSCAComboBox->setCurrentIndex(index);
+            applySCAMode();
+        }
+    }
+    // The light effect and the structure assistant start afresh.
+    MP_UI_SetTonemappingMultipleMode(0);
+    if (m_pTonemappingEdgeProtectSlider) {
+        m_pTonemappingEdgeProtectSlider->resetToDefault();
+        setTonemappingMultipleButtons();
+        MP_UI_SetTMEdgeProtect(m_pTonemappingEdgeProtectSlider->valueRel());
+    }
+    if (m_pStructureSmoothSlider) {
+        setStructureType(0);
+        setStructureSliders(0.25f, 1.0f, 1.0f, 1.0f, 1.0f);
     }
 }

@@ -15,7 +15,7 @@ void HDROptionsWindow::createSCAControls(QVBoxLayout* column)
     column->addWidget(m_pSCASupersamplingCheckBox);
 }
 
-void HDROptionsWindow::setSCAOptions(bool sca, bool supersampling)
+void HDROptionsWindow::setLuminanceAutoFlags(bool sca, bool supersampling)
 {
     m_pSCACheckBox->setChecked(sca);
     m_pSCASupersamplingCheckBox->setChecked(supersampling);

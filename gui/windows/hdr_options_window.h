@@ -253,7 +253,7 @@ public:
     QCheckBox* m_pSCACheckBox = nullptr;
     QCheckBox* m_pSCASupersamplingCheckBox = nullptr;
     // Checks both boxes as given; SCA on also applies the luminance weights.
-    void setSCAOptions(bool sca, bool supersampling);
+    void setLuminanceAutoFlags(bool sca, bool supersampling);
     // ---- end ----
 
 protected:

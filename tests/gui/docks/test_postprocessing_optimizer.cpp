@@ -94,9 +94,9 @@ TEST_F(Optimizer, TrendIsTheTimeWeightedMeanOfTheNewestThirtyEntries)
 
 TEST_F(Optimizer, AppendWritesTheOffsetsOfActiveTypesOnly)
 {
-    type(eOPT_DENOISE).pButton->setChecked(true);
+    d().optimizerButton(eOPT_DENOISE)->setChecked(true);
     type(eOPT_DENOISE).fOffset = 0.057f;
-    type(eOPT_CONTRAST).pButton->setChecked(true);
+    d().optimizerButton(eOPT_CONTRAST)->setChecked(true);
     type(eOPT_CONTRAST).fOffset = -0.999f;
     type(eOPT_GAMMA).fOffset = 0.4f;  // off
     d().appendOptimizerTrends();
@@ -124,13 +124,13 @@ TEST_F(Optimizer, SwitchingATypeOnStartsAtItsTrendAndTheSliderShowsEstimatePlusO
     d().setPostProcessing(&setting);
     // without a file: offset 0, the slider shows exactly the estimate
     Dock::SOptimizerType& g = type(eOPT_GAMMA);
-    g.pButton->click();
+    d().optimizerButton(eOPT_GAMMA)->click();
     EXPECT_EQ(g.fOffset, 0.0f);
-    EXPECT_FALSE(g.pSlider->isHidden());
-    EXPECT_TRUE(type(eOPT_DENOISE).pSlider->isHidden());
+    EXPECT_FALSE(d().optimizerSlider(eOPT_GAMMA)->isHidden());
+    EXPECT_TRUE(d().optimizerSlider(eOPT_DENOISE)->isHidden());
     d().setGammaEstimate(0.3f);
-    EXPECT_NEAR(g.pSlider->valueRel(), 0.3f, 2e-4);
-    EXPECT_NEAR(g.pSlider->defaultValueRel(), 0.3f, 2e-4);
+    EXPECT_NEAR(d().optimizerSlider(eOPT_GAMMA)->valueRel(), 0.3f, 2e-4);
+    EXPECT_NEAR(d().optimizerSlider(eOPT_GAMMA)->defaultValueRel(), 0.3f, 2e-4);
     EXPECT_EQ(runs(), 1);
     EXPECT_TRUE(setting.m_bChanged && setting.m_bChangedForAllPresets);
     EXPECT_TRUE(d().isToneOptimizerActive());
@@ -140,23 +140,23 @@ TEST_F(Optimizer, SwitchingATypeOnStartsAtItsTrendAndTheSliderShowsEstimatePlusO
     writeEntries(QStringLiteral("Sharpen"), {{20, 100u}});
     d().SetupOptimizerTrends();
     Dock::SOptimizerType& s = type(eOPT_SHARPEN);
-    s.pButton->click();
+    d().optimizerButton(eOPT_SHARPEN)->click();
     EXPECT_NEAR(s.fOffset, 0.2f, 1e-6);
     d().setOptimizerEstimate(eOPT_SHARPEN, 0.5f);  // the run's way in
-    EXPECT_NEAR(s.pSlider->valueRel(), 0.7f, 2e-4);
+    EXPECT_NEAR(d().optimizerSlider(eOPT_SHARPEN)->valueRel(), 0.7f, 2e-4);
     EXPECT_NEAR(d().optimizerTrend(eOPT_SHARPEN), 0.2f, 1e-6);
     // estimate plus offset beyond 1 is clamped
     d().setSharpenEstimate(0.9f);
-    EXPECT_EQ(s.pSlider->valueRel(), 1.0f);
+    EXPECT_EQ(d().optimizerSlider(eOPT_SHARPEN)->valueRel(), 1.0f);
 
     // moving the slider makes the offset from the estimate
-    s.pSlider->setValueRel(0.4f);
-    emit s.pSlider->valueUpdated();
+    d().optimizerSlider(eOPT_SHARPEN)->setValueRel(0.4f);
+    emit d().optimizerSlider(eOPT_SHARPEN)->valueUpdated();
     EXPECT_NEAR(s.fOffset, 0.4f - 0.9f, 2e-4);
     EXPECT_EQ(runs(), 3);
     // without a bound setting nothing runs
     d().setPostProcessing(nullptr);
-    s.pButton->click();
+    d().optimizerButton(eOPT_SHARPEN)->click();
     EXPECT_EQ(runs(), 3);
 }
 
@@ -201,7 +201,7 @@ TEST_F(Optimizer, ResetDeletesTheTrendsAndRunsOnlyInThePostProcessingView)
     d().SetupOptimizerTrends();
     d().activateAllOptimizers();
     d().setGammaEstimate(0.3f);
-    ASSERT_NEAR(type(eOPT_GAMMA).pSlider->valueRel(), 0.5f, 2e-4);
+    ASSERT_NEAR(d().optimizerSlider(eOPT_GAMMA)->valueRel(), 0.5f, 2e-4);
     d().m_pOptimizeOpacitySlider->setValueRel(0.5f);
     d().updateOptimizerResetButton();
     ASSERT_TRUE(d().m_pOptimizeResetButton->isEnabled());
@@ -226,7 +226,7 @@ TEST_F(Optimizer, ResetDeletesTheTrendsAndRunsOnlyInThePostProcessingView)
     EXPECT_FALSE(QFile::exists(file()));
     EXPECT_EQ(type(eOPT_GAMMA).fTrend, 0.0f);
     EXPECT_EQ(type(eOPT_GAMMA).fOffset, 0.0f);
-    EXPECT_NEAR(type(eOPT_GAMMA).pSlider->valueRel(), 0.3f, 2e-4);
+    EXPECT_NEAR(d().optimizerSlider(eOPT_GAMMA)->valueRel(), 0.3f, 2e-4);
     EXPECT_EQ(d().optimizeOpacity(), 1.0f);
     EXPECT_FALSE(d().m_pOptimizeResetButton->isEnabled());
     EXPECT_EQ(runs(), 0);  // not in the post-processing view
@@ -255,7 +255,7 @@ TEST_F(Optimizer, AllOnAllOffAndTheSavedStateOfTheBatchWindow)
     EXPECT_FALSE(d().m_pOptimizeAllActiveButton->isChecked());
     EXPECT_TRUE(d().m_pOptimizeAllInActiveButton->isChecked());
     EXPECT_TRUE(d().m_pOptimizeOpacitySlider->isHidden());
-    EXPECT_TRUE(type(eOPT_GAMMA).pSlider->isHidden());
+    EXPECT_TRUE(d().optimizerSlider(eOPT_GAMMA)->isHidden());
 
     // a click on the off indicator while it is on keeps it on
     d().m_pOptimizeAllInActiveButton->click();
@@ -270,7 +270,7 @@ TEST_F(Optimizer, AllOnAllOffAndTheSavedStateOfTheBatchWindow)
 
 TEST_F(Optimizer, ProjectKeepsStatesOffsetsTypeAndOpacity)
 {
-    type(eOPT_DENOISE).pButton->setChecked(true);
+    d().optimizerButton(eOPT_DENOISE)->setChecked(true);
     type(eOPT_DENOISE).fOffset = 0.25f;
     d().m_pOptimizeTypComboBox->setCurrentIndex(9);
     d().m_pOptimizeOpacitySlider->setValueRel(0.6f);
@@ -292,7 +292,7 @@ TEST_F(Optimizer, ProjectKeepsStatesOffsetsTypeAndOpacity)
     EXPECT_FLOAT_EQ(type(eOPT_DENOISE).fOffset, 0.25f);
     EXPECT_EQ(d().optimizeType(), 9);
     EXPECT_FLOAT_EQ(d().optimizeOpacity(), opacity);
-    EXPECT_FALSE(type(eOPT_DENOISE).pSlider->isHidden());
+    EXPECT_FALSE(d().optimizerSlider(eOPT_DENOISE)->isHidden());
     EXPECT_TRUE(d().m_pOptimizeAllActiveButton->isChecked());
 }
 

@@ -42,7 +42,7 @@ TEST_F(DockWithSeries, OnlyAWrittenResultTeachesTheTrends)
     MakeSeries(3);
     QFile::remove(trendFile());
     d().deactivateAllOptimizers();
-    d().m_aOptimizerTypes[eOPT_GAMMA].pButton->setChecked(true);
+    d().m_pOptimizeGammaButton->setChecked(true);
     d().m_aOptimizerTypes[eOPT_GAMMA].fOffset = 0.12f;
 
     {

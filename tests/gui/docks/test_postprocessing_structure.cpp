@@ -57,7 +57,7 @@ protected:
             std::fill(std::begin(row), std::end(row), 1.0f);
         d.setStructureType(0);
         d.setStructureSliders(0.25f, 1.0f, 1.0f, 1.0f, 1.0f);
-        d.m_pStructureShowButton->setChecked(false);
+        d.m_pStructureShowDetectionButton->setChecked(false);
         MP_UI_SetTonemappingMultipleMode(0);
         d.setTonemappingMultipleButtons();
         d.m_pPPIntensitySlider->setValueRel(0.5f);
@@ -71,11 +71,11 @@ protected:
         MP_UI_SetPanoramaMode(0);
         CBoundPostProcessingDockTest::TearDown();
     }
-    static void ClickType(int t) { dock().m_apStructureTypButtons[t]->click(); }
+    static void ClickType(int t) { dock().m_pStructureTypButtons[t]->click(); }
     static QList<float> Regions()
     {
         QList<float> v;
-        for (const HDRSlider* s : dock().m_apStructureSliders)
+        for (const HDRSlider* s : dock().m_pStructureValueSliders)
             v << s->valueRel();
         return v;
     }
@@ -99,11 +99,11 @@ TEST_F(PostProcessingStructure, EveryTypeKeepsItsOwnRegionStrengths)
     EXPECT_EQ(d.getStructureType(), 5);
     EXPECT_EQ(Regions(), (QList<float>{1.0f, 1.0f, 1.0f, 1.0f}));
     d.setStructureSliders(0.25f, 0.2f, 0.4f, 0.6f, 0.8f);
-    emit d.m_apStructureSliders[0]->valueUpdated();
+    emit d.m_pStructureValueSliders[0]->valueUpdated();
     ClickType(2);
     EXPECT_EQ(Regions(), (QList<float>{1.0f, 1.0f, 1.0f, 1.0f}));
-    d.m_apStructureSliders[1]->setValueRel(0.3f);
-    emit d.m_apStructureSliders[1]->valueUpdated();
+    d.m_pStructureValueSliders[1]->setValueRel(0.3f);
+    emit d.m_pStructureValueSliders[1]->valueUpdated();
     ClickType(5);
     EXPECT_EQ(Regions(), (QList<float>{0.2f, 0.4f, 0.6f, 0.8f}));
     ClickType(2);
@@ -122,14 +122,14 @@ TEST_F(PostProcessingStructure, ClickingTheSelectedTypeKeepsItAndItsValues)
     DispatchCounts().clear();
     const int stops = presets().previewStopCount();
     ClickType(5);
-    EXPECT_TRUE(d.m_apStructureTypButtons[5]->isChecked());
+    EXPECT_TRUE(d.m_pStructureTypButtons[5]->isChecked());
     EXPECT_EQ(d.getStructureType(), 5);
     EXPECT_EQ(Regions(), (QList<float>{0.2f, 0.4f, 0.6f, 0.8f}));
     EXPECT_FLOAT_EQ(d.m_fStructureValues[5][3], 0.8f);
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(d.m_fStructureValues[0][r], type0Before[r]) << r;
     for (int t = 0; t < Dock::c_iStructureTypes; ++t)
-        EXPECT_EQ(d.m_apStructureTypButtons[t]->isChecked(), t == 5) << t;
+        EXPECT_EQ(d.m_pStructureTypButtons[t]->isChecked(), t == 5) << t;
     EXPECT_EQ(Runs(), 1);
     EXPECT_EQ(presets().previewStopCount(), stops + 1);
     EXPECT_TRUE(presets().previewTimer()->isActive());
@@ -142,10 +142,10 @@ TEST_F(PostProcessingStructure, ClickingTheSelectedTypeKeepsItAndItsValues)
     // the only checked type 0, clicked: still type 0, its controls hidden
     ClickType(0);
     ClickType(0);
-    EXPECT_TRUE(d.m_apStructureTypButtons[0]->isChecked());
+    EXPECT_TRUE(d.m_pStructureTypButtons[0]->isChecked());
     EXPECT_EQ(d.getStructureType(), 0);
     EXPECT_TRUE(d.m_pStructureSmoothSlider->isHidden());
-    EXPECT_FALSE(d.m_pStructureShowButton->isEnabled());
+    EXPECT_FALSE(d.m_pStructureShowDetectionButton->isEnabled());
 }
 
 TEST_F(PostProcessingStructure, TypeTableSetsLabelsColoursAndRegionFourOnlyForScenes)
@@ -170,27 +170,27 @@ TEST_F(PostProcessingStructure, TypeTableSetsLabelsColoursAndRegionFourOnlyForSc
     };
     for (const Case& c : cases) {
         d.setStructureType(c.type);
-        EXPECT_EQ(d.m_apStructureSliders[0]->title(), QString::fromUtf8(c.label1)) << c.type;
-        EXPECT_EQ(d.m_apStructureSliders[3]->title(), QString::fromUtf8(c.label4)) << c.type;
+        EXPECT_EQ(d.m_pStructureValueSliders[0]->title(), QString::fromUtf8(c.label1)) << c.type;
+        EXPECT_EQ(d.m_pStructureValueSliders[3]->title(), QString::fromUtf8(c.label4)) << c.type;
         EXPECT_EQ(d.m_aiStructureColors[1], c.colour2) << c.type;
         EXPECT_EQ(d.m_aiStructureColors[3], c.colour4) << c.type;
-        EXPECT_EQ(!d.m_apStructureSliders[3]->isHidden(), c.region4Shown) << c.type;
-        EXPECT_FALSE(d.m_apStructureSliders[2]->isHidden()) << c.type;
-        EXPECT_TRUE(d.m_pStructureToZeroButton->isEnabled()) << c.type;
+        EXPECT_EQ(!d.m_pStructureValueSliders[3]->isHidden(), c.region4Shown) << c.type;
+        EXPECT_FALSE(d.m_pStructureValueSliders[2]->isHidden()) << c.type;
+        EXPECT_TRUE(d.m_pStructureTypToZeroButton->isEnabled()) << c.type;
     }
-    EXPECT_TRUE(d.m_apStructureSliders[0]->innerSlider()->styleSheet().contains(QLatin1String("stop:1 #df7f7f")));
+    EXPECT_TRUE(d.m_pStructureValueSliders[0]->innerSlider()->styleSheet().contains(QLatin1String("stop:1 #df7f7f")));
     d.setStructureType(0);
-    for (const HDRSlider* s : d.m_apStructureSliders) {
+    for (const HDRSlider* s : d.m_pStructureValueSliders) {
         EXPECT_TRUE(s->isHidden());
         EXPECT_EQ(s->title(), QStringLiteral("leer"));
         EXPECT_TRUE(s->innerSlider()->styleSheet().isEmpty());
     }
     EXPECT_EQ(d.m_aiStructureColors[0], 0xFFFFFF);
-    EXPECT_FALSE(d.m_pStructureToFullButton->isEnabled());
+    EXPECT_FALSE(d.m_pStructureTypToFullButton->isEnabled());
     // a value outside the table unchecks every type and leaves the rest
     d.setStructureType(11);
     EXPECT_EQ(d.getStructureType(), 0);
-    EXPECT_FALSE(d.m_apStructureTypButtons[0]->isChecked());
+    EXPECT_FALSE(d.m_pStructureTypButtons[0]->isChecked());
 }
 
 TEST_F(PostProcessingStructure, HiddenRegionFourIsStillPublishedToEveryTile)
@@ -199,7 +199,7 @@ TEST_F(PostProcessingStructure, HiddenRegionFourIsStillPublishedToEveryTile)
     CPostProcessing& tileSetting = *s_pTileSetting;
     d.m_fStructureValues[8][3] = 0.3f;
     ClickType(8);
-    EXPECT_TRUE(d.m_apStructureSliders[3]->isHidden());
+    EXPECT_TRUE(d.m_pStructureValueSliders[3]->isHidden());
     EXPECT_EQ(tileSetting.m_iStructureType, 8);
     EXPECT_FLOAT_EQ(tileSetting.m_afStructureClassAmount[3], 0.3f);
     EXPECT_FLOAT_EQ(tileSetting.m_fStructureAmount, 0.25f);
@@ -210,11 +210,11 @@ TEST_F(PostProcessingStructure, HiddenRegionFourIsStillPublishedToEveryTile)
     // while the regions are shown the previews are left alone
     const int stops = presets().previewStopCount();
     DispatchCounts().clear();
-    d.m_pStructureShowButton->click();
+    d.m_pStructureShowDetectionButton->click();
     EXPECT_TRUE(tileSetting.m_bShowStructure);
     EXPECT_EQ(Runs(), 1);
     EXPECT_EQ(presets().previewStopCount(), stops);
-    d.m_pStructureShowButton->click();
+    d.m_pStructureShowDetectionButton->click();
 }
 
 TEST_F(PostProcessingStructure, ZeroAndFullButtonsActOnlyWhenTheRegionsDiffer)
@@ -222,21 +222,21 @@ TEST_F(PostProcessingStructure, ZeroAndFullButtonsActOnlyWhenTheRegionsDiffer)
     Dock& d = dock();
     ClickType(3);
     DispatchCounts().clear();
-    d.m_pStructureToFullButton->click();  // all at 100 % already
+    d.m_pStructureTypToFullButton->click();  // all at 100 % already
     EXPECT_EQ(Runs(), 0);
-    d.m_pStructureToZeroButton->click();
+    d.m_pStructureTypToZeroButton->click();
     EXPECT_EQ(Regions(), (QList<float>{0.0f, 0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(Runs(), 1);
     // the remembered values are left to the slider slot
     EXPECT_FLOAT_EQ(d.m_fStructureValues[3][0], 1.0f);
     const int stops = presets().previewStopCount();
-    d.m_pStructureToZeroButton->click();
+    d.m_pStructureTypToZeroButton->click();
     EXPECT_EQ(Runs(), 1);
     EXPECT_EQ(presets().previewStopCount(), stops);
-    d.m_apStructureSliders[2]->setValueRel(0.5f);
-    d.m_pStructureToZeroButton->click();
+    d.m_pStructureValueSliders[2]->setValueRel(0.5f);
+    d.m_pStructureTypToZeroButton->click();
     EXPECT_EQ(Runs(), 2);
-    d.m_pStructureToFullButton->click();
+    d.m_pStructureTypToFullButton->click();
     EXPECT_EQ(Regions(), (QList<float>{1.0f, 1.0f, 1.0f, 1.0f}));
     EXPECT_EQ(Runs(), 3);
 }
@@ -244,19 +244,19 @@ TEST_F(PostProcessingStructure, ZeroAndFullButtonsActOnlyWhenTheRegionsDiffer)
 TEST_F(PostProcessingStructure, LightButtonsSetTheEngineModeAndRunOnlyOnAChange)
 {
     Dock& d = dock();
-    d.m_apTonemappingMultipleButtons[0]->click();  // daylight is the mode already
+    d.tonemappingMultipleButtons()[0]->click();  // daylight is the mode already
     EXPECT_EQ(Runs(), 0);
-    EXPECT_TRUE(d.m_apTonemappingMultipleButtons[0]->isChecked());
+    EXPECT_TRUE(d.tonemappingMultipleButtons()[0]->isChecked());
     const int modes[] = {2, 1, 1, 0};
     int runs = 0;
     int before = 0;
     for (int mode : modes) {
-        d.m_apTonemappingMultipleButtons[mode]->click();
+        d.tonemappingMultipleButtons()[mode]->click();
         runs += mode != before;
         before = mode;
         EXPECT_EQ(MP_GetTonemappingMultipleMode(), mode);
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(d.m_apTonemappingMultipleButtons[i]->isChecked(), i == mode) << mode;
+            EXPECT_EQ(d.tonemappingMultipleButtons()[i]->isChecked(), i == mode) << mode;
         EXPECT_EQ(Runs(), runs) << mode;
     }
     // the detail protection goes to the engine and always runs
@@ -269,11 +269,11 @@ TEST_F(PostProcessingStructure, LightButtonsSetTheEngineModeAndRunOnlyOnAChange)
 
     MP_UI_SetTonemappingMultipleMode(7);
     d.setTonemappingMultipleButtons();
-    EXPECT_TRUE(d.m_apTonemappingMultipleButtons[0]->isChecked());
+    EXPECT_TRUE(d.tonemappingMultipleButtons()[0]->isChecked());
     MP_UI_SetTonemappingMultipleMode(2);
     d.setTonemappingMultipleButtons();
-    EXPECT_TRUE(d.m_apTonemappingMultipleButtons[2]->isChecked());
-    EXPECT_FALSE(d.m_apTonemappingMultipleButtons[0]->isChecked());
+    EXPECT_TRUE(d.tonemappingMultipleButtons()[2]->isChecked());
+    EXPECT_FALSE(d.tonemappingMultipleButtons()[0]->isChecked());
 }
 
 TEST_F(PostProcessingStructure, IntensityNoticeOncePerRunAndNeverWithItsOptionOff)
@@ -339,7 +339,7 @@ TEST_F(PostProcessingStructure, NoBoundSettingMeansNoRunButTilesStillLearnTheTyp
     // binds its setting again (current already, so nothing ran).
     EXPECT_EQ(d.postProcessing(), &tileSetting);
     d.setPostProcessing(nullptr);
-    d.m_apTonemappingMultipleButtons[1]->click();
+    d.tonemappingMultipleButtons()[1]->click();
     EXPECT_EQ(Runs(), 0);
     EXPECT_EQ(MP_GetTonemappingMultipleMode(), 1);
 }

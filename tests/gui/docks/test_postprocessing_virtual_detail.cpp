@@ -46,7 +46,7 @@ protected:
     }
     static bool ColourSlidersShown()
     {
-        for (const HDRSlider* s : dock().m_apVirtualDetailColorSliders)
+        for (const HDRSlider* s : dock().virtualDetailColorSliders())
             if (s->isHidden())
                 return false;
         return !dock().m_pVirtualDetailProtectComboBox->isHidden();
@@ -106,7 +106,7 @@ TEST_F(PostProcessingVirtualDetail, TheUserEntryAppliesNothingButStillRuns)
     // a category of the user's own: one run, the combo stays at the user entry
     ChoosePreset(12);
     DispatchCounts().clear();
-    d.m_apVirtualDetailCatButtons[2]->click();
+    d.m_pVirtualDetailCat3Button->click();
     EXPECT_EQ(d.m_pVirtualDetailComboBox->currentIndex(), 0);
     EXPECT_EQ(d.getVirtualDetailCategories(), 0x05u);
     EXPECT_EQ(Runs(), 1);
@@ -118,7 +118,7 @@ TEST_F(PostProcessingVirtualDetail, AColourSliderAfterAPresetGoesBackToTheUserEn
     ChoosePreset(8);
     DispatchCounts().clear();
     const int stops = presets().previewStopCount();
-    HDRSlider* red = d.m_apVirtualDetailColorSliders[2];
+    HDRSlider* red = d.m_pVirtualDetailYellowSlider;
     red->setValueRel(0.9f);
     emit red->valueUpdated();
     EXPECT_EQ(d.m_pVirtualDetailComboBox->currentIndex(), 0);
@@ -179,10 +179,10 @@ TEST_F(PostProcessingVirtualDetail, ScaModeSetsEngineFlagsAndBothOptionBoxes)
         EXPECT_EQ(options.m_pSCASupersamplingCheckBox->isEnabled(), c.sca) << c.index;
         EXPECT_EQ(Runs(), ++runs) << c.index;
     }
-    d.m_pSCAShowButton->click();
+    d.m_pSCAActiveButton->click();
     EXPECT_TRUE(d.isSCADisplayActive());
     EXPECT_EQ(Runs(), ++runs);
-    d.m_pSCAShowButton->click();
+    d.m_pSCAActiveButton->click();
     EXPECT_FALSE(d.isSCADisplayActive());
 }
 
