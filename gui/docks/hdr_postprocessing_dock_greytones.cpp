@@ -1,7 +1,7 @@
 // The grey conversion, film type and colour-tone groups of the
-// post-processing dock: grey and film-type values go to the bound setting and
-// every preset tile, colour tones stay in the group's sliders and the chain
-// reads them through the dock.
+// post-processing dock and the film-type list file: grey and film-type values
+// go to the bound setting and every preset tile, colour tones stay in the
+// group's sliders and the chain reads them through the dock.
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
@@ -49,16 +49,22 @@ struct SColorFilter
 };
 using PPDock = HDRPostProcessingDockWidget;
 const SColorFilter kColorFilters[8] = {
-    {&PPDock::m_pFarbfilterWeissButton, "Farbfilter_weiss", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter weiss"), 0.5f, 0.0f},
-    {&PPDock::m_pFarbfilterRotButton, "Farbfilter_rot", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter rot"), 0.0f, 0.333f},
-    {&PPDock::m_pFarbfilterOrangeButton, "Farbfilter_orange", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter orange"), 1.0f / 12.0f,
-     0.333f},
-    {&PPDock::m_pFarbfilterGelbButton, "Farbfilter_gelb", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter gelb"), 1.0f / 6.0f, 0.333f},
-    {&PPDock::m_pFarbfilterGrunButton, "Farbfilter_grun", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter grun"), 1.0f / 3.0f, 0.333f},
-    {&PPDock::m_pFarbfilterCyanButton, "Farbfilter_cyan", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter cyan"), 0.5f, 0.333f},
-    {&PPDock::m_pFarbfilterBlauButton, "Farbfilter_blau", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter blau"), 2.0f / 3.0f, 0.333f},
-    {&PPDock::m_pFarbfilterViolettButton, "Farbfilter_violett", QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter violett"), 5.0f / 6.0f,
-     0.333f}};
+    {&PPDock::m_pFarbfilterWeissButton, "Farbfilter_weiss",
+     QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter weiss"), 0.5f, 0.0f},
+    {&PPDock::m_pFarbfilterRotButton, "Farbfilter_rot",
+     QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter rot"), 0.0f, 0.333f},
+    {&PPDock::m_pFarbfilterOrangeButton, "Farbfilter_orange",
+     QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter orange"), 1.0f / 12.0f, 0.333f},
+    {&PPDock::m_pFarbfilterGelbButton, "Farbfilter_gelb",
+     QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter gelb"), 1.0f / 6.0f, 0.333f},
+    {&PPDock::m_pFarbfilterGrunButton, "Farbfilter_grun",
+     QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter grun"), 1.0f / 3.0f, 0.333f},
+    {&PPDock::m_pFarbfilterCyanButton, "Farbfilter_cyan",
+     QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter cyan"), 0.5f, 0.333f},
+    {&PPDock::m_pFarbfilterBlauButton, "Farbfilter_blau",
+     QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter blau"), 2.0f / 3.0f, 0.333f},
+    {&PPDock::m_pFarbfilterViolettButton, "Farbfilter_violett",
+     QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Farbfilter violett"), 5.0f / 6.0f, 0.333f}};
 const char* const kColorFilterCodes[8] = {"0470_ColorFilterWhite",  "0471_ColorFilterRed",   "0472_ColorFilterOrange",
                                           "0473_ColorFilterYellow", "0474_ColorFilterGreen", "0475_ColorFilterCyan",
                                           "0476_ColorFilterBlue",   "0477_ColorFilterPurple"};
