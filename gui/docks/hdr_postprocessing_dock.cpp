@@ -215,7 +215,7 @@ void HDRPostProcessingDockWidget::finishModeButtonClicked()
 void HDRPostProcessingDockWidget::RecalcExpertInfoArea()
 {
     bool colorTones = false;
-    for (const GUI::CPushButton* b : m_apColorTonesTypButtons)
+    for (const GUI::CPushButton* b : colorTonesTypButtons())
         colorTones = colorTones || (b && b->isChecked());
     auto enabled = [](const QWidget* w) { return w && w->isEnabled(); };
     const bool shown[c_iExpertInfoRows] = {
@@ -225,8 +225,8 @@ void HDRPostProcessingDockWidget::RecalcExpertInfoArea()
         false,                                                         // "X Color aktiv"
         colorTones,
         isVirtualDetailActive(),
-        enabled(m_pGrainAnalogWidget),
-        enabled(m_pGrainFraktalWidget),
+        isGrainAnalogActive(),
+        isGrainFractalActive(),
         enabled(m_pLUTContentWidget),
         enabled(m_pNNContentWidget),
         enabled(m_pFocusPeakingContentWidget),

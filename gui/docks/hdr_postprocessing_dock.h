@@ -247,11 +247,8 @@ public:
     QGroupBox* m_pStructureGroupBox = nullptr;
     QGroupBox* m_pOptimizeAssistantGroupBox = nullptr;
     HDRCollapsible* m_pColorTonesCollapsible = nullptr;
-    GUI::CPushButton* m_apColorTonesTypButtons[8] = {};
     QGroupBox* m_pVirtualDetailGroupBox = nullptr;
     QGroupBox* m_pGrainGroupBox = nullptr;
-    QWidget* m_pGrainAnalogWidget = nullptr;
-    QWidget* m_pGrainFraktalWidget = nullptr;
     HDRCollapsible* m_pSelectivePainterCollapsible = nullptr;
     QGroupBox* m_pColorModuleGroupBox = nullptr;
     QGroupBox* m_pLUTGroupBox = nullptr;
@@ -561,38 +558,69 @@ private:
 
     // ---- grey conversion, film type, colour tones, film grain ----
 public:
-    // One record of the film-type list per film-type number.
+    // One record of the film-type list per film-type index, the values in
+    // the order of kFilmTypeAttributes.
     struct SFilmTypValues
     {
         float afValues[25];
     };
     static constexpr int c_iFilmTypeRecords = 512;
     static constexpr int c_iFilmTypeGrainStrength = 6;
+    // Largest film-type list read; a longer file counts as missing.
+    static constexpr qint64 c_iFilmTypeFileLimit = 8 * 1024 * 1024;
 
     // Grey conversion: eight colour filters (white, red, orange, yellow,
     // green, cyan, blue, purple), hue and intensity.
     GUI::CPushButton* m_pFarbfilterResetButton = nullptr;
-    GUI::CPushButton* m_apFarbfilterButtons[8] = {};
+    GUI::CPushButton* m_pFarbfilterWeissButton = nullptr;
+    GUI::CPushButton* m_pFarbfilterRotButton = nullptr;
+    GUI::CPushButton* m_pFarbfilterOrangeButton = nullptr;
+    GUI::CPushButton* m_pFarbfilterGelbButton = nullptr;
+    GUI::CPushButton* m_pFarbfilterGrunButton = nullptr;
+    GUI::CPushButton* m_pFarbfilterCyanButton = nullptr;
+    GUI::CPushButton* m_pFarbfilterBlauButton = nullptr;
+    GUI::CPushButton* m_pFarbfilterViolettButton = nullptr;
     HDRSlider* m_pGreyScaleColorSlider = nullptr;
     HDRSlider* m_pGreyScaleIntensitySlider = nullptr;
-    // Film type: the combo is m_pFilmTypComboBox.
+    std::array<GUI::CPushButton*, 8> farbfilterButtons() const
+    {
+        return {m_pFarbfilterWeissButton, m_pFarbfilterRotButton,  m_pFarbfilterOrangeButton,
+                m_pFarbfilterGelbButton,  m_pFarbfilterGrunButton, m_pFarbfilterCyanButton,
+                m_pFarbfilterBlauButton,  m_pFarbfilterViolettButton};
+    }
+    // Film type: the group and combo are m_pFilmTypGroupBox and m_pFilmTypComboBox.
     GUI::CPushButton* m_pFilmTypResetButton = nullptr;
+    GUI::CPushButton* m_pFilmTypBrowserButton = nullptr;
     GUI::CPushButton* m_pFilmTypPreButton = nullptr;
     GUI::CPushButton* m_pFilmTypPostButton = nullptr;
     HDRSlider* m_pFilmTypIntensitySlider = nullptr;
     HDRSlider* m_pFilmTypGrainingSlider = nullptr;
-    QVector<SFilmTypValues> m_aFilmTypValues;
-    // Colour tones: the eight type buttons are m_apColorTonesTypButtons.
+    SFilmTypValues m_aFilmTypValues[c_iFilmTypeRecords] = {};
+    int m_iFilmTypCount = 0;
+    // Colour tones: a plain group (m_pColorTonesCollapsible stays null).
+    QGroupBox* m_pColorTonesGroupBox = nullptr;
     GUI::CPushButton* m_pColorTonesResetButton = nullptr;
+    GUI::CPushButton* m_pColorTonesTypButton1 = nullptr;
+    GUI::CPushButton* m_pColorTonesTypButton2 = nullptr;
+    GUI::CPushButton* m_pColorTonesTypButton3 = nullptr;
+    GUI::CPushButton* m_pColorTonesTypButton4 = nullptr;
+    GUI::CPushButton* m_pColorTonesTypButton5 = nullptr;
+    GUI::CPushButton* m_pColorTonesTypButton6 = nullptr;
+    GUI::CPushButton* m_pColorTonesTypButton7 = nullptr;
+    GUI::CPushButton* m_pColorTonesTypButton8 = nullptr;
+    QLabel* m_pColorTonesProtectSpacerLabel = nullptr;
     QLabel* m_pColorTonesProtectLabel = nullptr;
-    QLabel* m_apColorTonesSpacerLabels[2] = {};
     GUI::CComboBox* m_pColorTonesProtectComboBox = nullptr;
+    QLabel* m_pColorTonesSliderSpacerLabel = nullptr;
     HDRSlider* m_pColorTonesSlider1 = nullptr;
     HDRSlider* m_pColorTonesSlider2 = nullptr;
     HDRSlider* m_pColorTonesSlider3 = nullptr;
-    // Film grain: the analog controls live in m_pGrainAnalogWidget and the
-    // fractal ones in m_pGrainFraktalWidget, each enabled while its generator
-    // is on.
+    std::array<GUI::CPushButton*, 8> colorTonesTypButtons() const
+    {
+        return {m_pColorTonesTypButton1, m_pColorTonesTypButton2, m_pColorTonesTypButton3, m_pColorTonesTypButton4,
+                m_pColorTonesTypButton5, m_pColorTonesTypButton6, m_pColorTonesTypButton7, m_pColorTonesTypButton8};
+    }
+    // Film grain: analog and fractal grain with shared quality and colour space.
     GUI::CComboBox* m_pGrainQualityComboBox = nullptr;
     GUI::CPushButton* m_pGrainSpaceButton1 = nullptr;
     GUI::CPushButton* m_pGrainSpaceButton2 = nullptr;
@@ -603,11 +631,19 @@ public:
     float m_pGrainAnalogRandomValue = 0.5f;
     GUI::CComboBox* m_pGrainAnalogProtectComboBox = nullptr;
     QLabel* m_pGrainAnalogFormLabel = nullptr;
-    GUI::CPushButton* m_apGrainAnalogFormButtons[6] = {};
+    GUI::CPushButton* m_pGrainAnalogFormButton1 = nullptr;
+    GUI::CPushButton* m_pGrainAnalogFormButton2 = nullptr;
+    GUI::CPushButton* m_pGrainAnalogFormButton3 = nullptr;
+    GUI::CPushButton* m_pGrainAnalogFormButton4 = nullptr;
+    GUI::CPushButton* m_pGrainAnalogFormButton5 = nullptr;
+    GUI::CPushButton* m_pGrainAnalogFormButton6 = nullptr;
     HDRSlider* m_pGrainAnalogISOSlider = nullptr;
     HDRSlider* m_pGrainAnalogSizeSlider = nullptr;
     QLabel* m_pGrainAnalogMaskLabel = nullptr;
-    GUI::CPushButton* m_apGrainAnalogMaskButtons[4] = {};
+    GUI::CPushButton* m_pGrainAnalogMaskButton1 = nullptr;
+    GUI::CPushButton* m_pGrainAnalogMaskButton2 = nullptr;
+    GUI::CPushButton* m_pGrainAnalogMaskButton3 = nullptr;
+    GUI::CPushButton* m_pGrainAnalogMaskButton4 = nullptr;
     GUI::CPushButton* m_pGrainFraktalResetButton = nullptr;
     GUI::CPushButton* m_pGrainFraktalButton = nullptr;
     GUI::CPushButton* m_pGrainFraktalRandomButton = nullptr;
@@ -615,6 +651,16 @@ public:
     GUI::CComboBox* m_pGrainFraktalProtectComboBox = nullptr;
     HDRSlider* m_pGrainFraktalISOSlider = nullptr;
     HDRSlider* m_pGrainFraktalIterationSlider = nullptr;
+    std::array<GUI::CPushButton*, 6> grainAnalogFormButtons() const
+    {
+        return {m_pGrainAnalogFormButton1, m_pGrainAnalogFormButton2, m_pGrainAnalogFormButton3,
+                m_pGrainAnalogFormButton4, m_pGrainAnalogFormButton5, m_pGrainAnalogFormButton6};
+    }
+    std::array<GUI::CPushButton*, 4> grainAnalogMaskButtons() const
+    {
+        return {m_pGrainAnalogMaskButton1, m_pGrainAnalogMaskButton2, m_pGrainAnalogMaskButton3,
+                m_pGrainAnalogMaskButton4};
+    }
 
     // requestPostProcessingRun between stopping and refreshing the preset
     // previews.
@@ -622,9 +668,15 @@ public:
     void updateGreyScaleResetButton();
     void updateColorTonesControls();
     void updateColorTonesSaturationGradient();
-    // Fills the film-type combo and table from "filmtypes_tarvo.xml".
-    void readFilmTypeList(const QString& path);
-    int filmTypeCount() const { return int(m_aFilmTypValues.size()); }
+    // Appends the entries of a film-type list file to box (items with their
+    // film-type index as data, separators) and their values to table, which
+    // holds c_iFilmTypeRecords records; returns the count of records. Writes
+    // the "filmtypes: " line. A missing, oversized or non-regular file reads
+    // as empty.
+    static int readFilmTypeList(const QString& path, QComboBox* box, SFilmTypValues* table);
+    // The neutral value of each record attribute.
+    static float filmTypeNeutralValue(int attribute);
+    int filmTypeCount() const { return m_iFilmTypCount; }
     float filmTypeIntensity() const override;
     float filmTypeGraining() const override;
     const float* filmTypeRecord(int id) const override;
@@ -676,6 +728,7 @@ public slots:
     void greyScaleIntensitySliderChanged();
     void GreyScaleChanged();
     void filmTypResetButtonClicked();
+    void filmTypeTypBrowserButtonClicked();
     void filmTypIndexChanged();
     void handleFilmTypIndexChanged();
     void filmTypPreButtonClicked();
@@ -704,10 +757,6 @@ public slots:
     void GrainFraktalIterationSliderChanged();
 
 private:
-    void buildGreyConversionControls();
-    void buildFilmTypeControls();
-    void buildColorTonesControls();
-    void buildGrainControls();
     void usageCode(const char* code);
     // A group button with icon, tooltip and check mode.
     static GUI::CPushButton* groupButton(const QString& text, const QString& icon, const QString& tip,

@@ -357,31 +357,6 @@ void HDRPostProcessingDockWidget::buildImportanceButtons(HDRCollapsible* group, 
     }
 }
 
-void HDRPostProcessingDockWidget::InitializeGreyConversion()
-{
-    m_pGreyConversionGroupBox = addGroup(tr("Grauwandlung"), eTB_GreyConversion);
-    buildGreyConversionControls();
-}
-
-void HDRPostProcessingDockWidget::InitializeFilmtypes()
-{
-    m_pFilmTypGroupBox = addGroup(tr("Filmtyp"), eTB_Filmtypes);
-    buildFilmTypeControls();
-}
-
-void HDRPostProcessingDockWidget::InitializeColorTones()
-{
-    m_pColorTonesCollapsible = addCollapsible(tr("Farbtonungen"), eTB_Colortones,
-                                              QT_TR_NOOP("tooltip Farbtonungen Groupbox"));
-    buildColorTonesControls();
-}
-
-void HDRPostProcessingDockWidget::InitializeGrainEngine()
-{
-    m_pGrainGroupBox = addGroup(tr("Filmkorn"), eTB_Grain, QT_TR_NOOP("tooltip Natural Grain Engine"));
-    buildGrainControls();
-}
-
 void HDRPostProcessingDockWidget::InitializeSelectivePainter()
 {
     m_pSelectivePainterCollapsible = addCollapsible(tr("Selektives Zeichnen"), eTB_SelectivePainter,

@@ -290,6 +290,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
         m_pPostProcessingDockWidget->hide();
         m_pPostProcessingDockWidget->setUserDataPath(m_strUserDataPath);
         m_pPostProcessingDockWidget->restoreGroupStates();
+        m_pPostProcessingDockWidget->updateColorTonesControls();
     });
     Timed("createPresetDock", [this] {
         m_pPresetsDockWidget = new HDRPresetsDockWidget(tr("Voreinstellungen"), this);

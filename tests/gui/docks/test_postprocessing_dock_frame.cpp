@@ -48,9 +48,9 @@ const char* const kSteps[38] = {
     "RecalcExpertInfoArea", "updateListHeader", "SetDynamicStyleSheets", "ResetAllFilterButtons",
     "SetupDockWidgetByMode"};
 
-const char* const kGroupKeys[5] = {"PostProcessingDock/PostProcess", "PostProcessingDock/Radar",
-                                   "PostProcessingDock/StencilPainter", "PostProcessingDock/SelectivePainter",
-                                   "PostProcessingDock/ColorTones"};
+// The colour-tone group is a plain group: its key is never written.
+const char* const kGroupKeys[4] = {"PostProcessingDock/PostProcess", "PostProcessingDock/Radar",
+                                   "PostProcessingDock/StencilPainter", "PostProcessingDock/SelectivePainter"};
 
 // The toolbar indices of the panels each mode shows with the default states.
 const QList<int> kFinishPanels = {Dock::eTB_Radar,       Dock::eTB_POI,          Dock::eTB_HDRProfile,
@@ -196,9 +196,10 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
     d.m_pFilmTypComboBox->addItem(QStringLiteral("film"), 3);
     d.m_pFilmTypComboBox->setCurrentIndex(1);
     d.m_pOptimizeAllActiveButton->setChecked(true);
-    d.m_apColorTonesTypButtons[7]->setChecked(true);
-    for (QWidget* w : {d.m_pGrainAnalogWidget, d.m_pGrainFraktalWidget, d.m_pLUTContentWidget, d.m_pNNContentWidget,
-                       d.m_pFocusPeakingContentWidget})
+    d.m_pColorTonesTypButton8->setChecked(true);
+    d.m_pGrainAnalogButton->setChecked(true);
+    d.m_pGrainFraktalButton->setChecked(true);
+    for (QWidget* w : {d.m_pLUTContentWidget, d.m_pNNContentWidget, d.m_pFocusPeakingContentWidget})
         w->setEnabled(true);
     d.m_pModeExpertButton->click();  // recalculates
     EXPECT_EQ(shownRows(), (QList<int>{1, 2, 4, 6, 7, 8, 9, 10}));
@@ -214,7 +215,8 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
 
 TEST_F(PostProcessingDockFrame, GroupStatesAreRestoredAndWrittenAtClose)
 {
-    // Radar stored closed, colour tones stored open; the others missing.
+    // Radar stored closed, colour tones stored open (no collapsible reads
+    // it); the others missing.
     QDir().mkpath(m_Home.userFolder());
     {
         QSettings ini(file("collapsibles.ini"), QSettings::IniFormat);
@@ -224,7 +226,7 @@ TEST_F(PostProcessingDockFrame, GroupStatesAreRestoredAndWrittenAtClose)
     build();
     Dock& d = dock();
     EXPECT_FALSE(d.m_pRadarCollapsible->IsOpened());
-    EXPECT_TRUE(d.m_pColorTonesCollapsible->IsOpened());
+    EXPECT_EQ(d.m_pColorTonesCollapsible, nullptr);
     EXPECT_TRUE(d.m_pPostProcessCollapsible->IsOpened());
     d.m_pStencilCollapsible->setOpened(false);
 
@@ -235,8 +237,11 @@ TEST_F(PostProcessingDockFrame, GroupStatesAreRestoredAndWrittenAtClose)
     QStringList expected;
     for (const char* key : kGroupKeys)
         expected << QLatin1String(key);
+    // The colour-tone key stays as it was stored.
+    expected << QStringLiteral("PostProcessingDock/ColorTones");
     expected.sort();
     EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(ini.value(QStringLiteral("PostProcessingDock/ColorTones")).toBool());
     EXPECT_FALSE(ini.value(QStringLiteral("PostProcessingDock/Radar")).toBool());
     EXPECT_FALSE(ini.value(QStringLiteral("PostProcessingDock/StencilPainter")).toBool());
     EXPECT_TRUE(ini.value(QStringLiteral("PostProcessingDock/SelectivePainter")).toBool());

@@ -11,13 +11,23 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLayout>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -126,7 +136,7 @@ TEST_F(PostProcessingGreyGrain, AColourFilterClickIsOneRunAndReachesTheSettingAn
                            {7, 5.0f / 6.0f, 0.333f, true},  {-1, 0.5f, 0.0f, false},
                            {6, 2.0f / 3.0f, 0.333f, true},  {0, 0.5f, 0.0f, false}};
     for (const SCase& c : cases) {
-        (c.button < 0 ? d.m_pFarbfilterResetButton : d.m_apFarbfilterButtons[c.button])->click();
+        (c.button < 0 ? d.m_pFarbfilterResetButton : d.farbfilterButtons()[c.button])->click();
         // The sliders are set silently: one change, one run, one refresh.
         EXPECT_COUNTS(Count(), 1, 1, 1);
         EXPECT_NEAR(d.m_pGreyScaleColorSlider->valueRel(), c.hue, 0.003f) << c.button;
@@ -142,7 +152,7 @@ TEST_F(PostProcessingGreyGrain, AColourFilterClickIsOneRunAndReachesTheSettingAn
 TEST_F(PostProcessingGreyGrain, GreyResetButtonFollowsTheNeutralPointWithinATenthOfAPercent)
 {
     Dock& d = dock();
-    d.m_apFarbfilterButtons[0]->click();
+    d.farbfilterButtons()[0]->click();
     Count();
     // A user move of either slider runs once and lands in the setting.
     struct SCase
@@ -278,7 +288,7 @@ TEST_F(PostProcessingGreyGrain, TheToneTypeIsTheHighestCheckedButton)
     const SCase cases[] = {{{}, 0}, {{1}, 1}, {{2, 5}, 5}, {{8, 3}, 8}};
     for (const SCase& c : cases) {
         for (int k = 0; k < 8; ++k)
-            d.m_apColorTonesTypButtons[k]->setChecked(c.checked.contains(k + 1));
+            d.colorTonesTypButtons()[k]->setChecked(c.checked.contains(k + 1));
         EXPECT_EQ(d.getColorTonesType(), c.type) << c.type;
     }
     d.m_pColorTonesResetButton->setEnabled(true);
@@ -330,12 +340,12 @@ TEST_F(PostProcessingGreyGrain, ATypeButtonSetsItsPresetAsTheDefaultsAndTheReset
                                  {0.5f, 0.4f, 57 / 360.f},  {0.5f, 0.35f, 10 / 360.f}};
     HDRSlider* sliders[3] = {d.m_pColorTonesSlider1, d.m_pColorTonesSlider2, d.m_pColorTonesSlider3};
     for (int k = 0; k < 8; ++k) {
-        d.m_apColorTonesTypButtons[(k + 3) % 8]->setChecked(true); // left from before: cleared by the click
-        d.m_apColorTonesTypButtons[k]->click();
+        d.colorTonesTypButtons()[(k + 3) % 8]->setChecked(true); // left from before: cleared by the click
+        d.colorTonesTypButtons()[k]->click();
         EXPECT_COUNTS(Count(), 1, 1, 1);
         EXPECT_EQ(d.getColorTonesType(), k + 1);
         for (int j = 0; j < 8; ++j)
-            EXPECT_EQ(d.m_apColorTonesTypButtons[j]->isChecked(), j == k);
+            EXPECT_EQ(d.colorTonesTypButtons()[j]->isChecked(), j == k);
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(sliders[i]->valueRel(), presets[k][i], 0.006f) << k << " " << i;
             // A slider moved and reset returns to the preset.
@@ -363,8 +373,8 @@ TEST_F(PostProcessingGreyGrain, ATypeButtonSetsItsPresetAsTheDefaultsAndTheReset
     }
     for (QWidget* w :
          {static_cast<QWidget*>(d.m_pColorTonesProtectComboBox), static_cast<QWidget*>(d.m_pColorTonesProtectLabel),
-          static_cast<QWidget*>(d.m_apColorTonesSpacerLabels[0]),
-          static_cast<QWidget*>(d.m_apColorTonesSpacerLabels[1])})
+          static_cast<QWidget*>(d.m_pColorTonesProtectSpacerLabel),
+          static_cast<QWidget*>(d.m_pColorTonesSliderSpacerLabel)})
         EXPECT_TRUE(w->isHidden());
     EXPECT_FALSE(d.m_pColorTonesResetButton->isEnabled());
 }
@@ -372,7 +382,7 @@ TEST_F(PostProcessingGreyGrain, ATypeButtonSetsItsPresetAsTheDefaultsAndTheReset
 TEST_F(PostProcessingGreyGrain, TheSaturationGrooveShowsTheToneColour)
 {
     Dock& d = dock();
-    d.m_apColorTonesTypButtons[0]->click();
+    d.colorTonesTypButtons()[0]->click();
     d.m_pColorTonesSlider3->innerSlider()->setValue(0); // red
     // (1, 0.1, 0.1) raised to 0.01 and 1.01, of unit length, times 255.
     EXPECT_TRUE(d.m_pColorTonesSlider2->innerSlider()->styleSheet().contains(
@@ -419,10 +429,10 @@ TEST_F(PostProcessingGreyGrain, ClickingTheCheckedButtonOfASetKeepsItWithoutARun
     };
     const SSet sets[] = {
         {{d.m_pGrainSpaceButton1, d.m_pGrainSpaceButton2, d.m_pGrainSpaceButton3}},
-        {{d.m_apGrainAnalogFormButtons[0], d.m_apGrainAnalogFormButtons[1], d.m_apGrainAnalogFormButtons[2],
-          d.m_apGrainAnalogFormButtons[3], d.m_apGrainAnalogFormButtons[4], d.m_apGrainAnalogFormButtons[5]}},
-        {{d.m_apGrainAnalogMaskButtons[0], d.m_apGrainAnalogMaskButtons[1], d.m_apGrainAnalogMaskButtons[2],
-          d.m_apGrainAnalogMaskButtons[3]}}};
+        {{d.grainAnalogFormButtons()[0], d.grainAnalogFormButtons()[1], d.grainAnalogFormButtons()[2],
+          d.grainAnalogFormButtons()[3], d.grainAnalogFormButtons()[4], d.grainAnalogFormButtons()[5]}},
+        {{d.grainAnalogMaskButtons()[0], d.grainAnalogMaskButtons()[1], d.grainAnalogMaskButtons()[2],
+          d.grainAnalogMaskButtons()[3]}}};
     for (const SSet& s : sets) {
         ASSERT_TRUE(s.buttons[0]->isChecked());
         Count();
@@ -456,7 +466,7 @@ TEST_F(PostProcessingGreyGrain, SpaceFormAndMaskAccessorsReportTheHighestChecked
     for (const SForm& c :
          {SForm{{1}, 0.0f}, SForm{{2}, 3.0f}, SForm{{6}, 15.0f}, SForm{{2, 4}, 9.0f}, SForm{{}, 0.0f}}) {
         for (int k = 0; k < 6; ++k)
-            d.m_apGrainAnalogFormButtons[k]->setChecked(c.checked.contains(k + 1));
+            d.grainAnalogFormButtons()[k]->setChecked(c.checked.contains(k + 1));
         EXPECT_FLOAT_EQ(d.getGrainAnalogForm(), c.form);
     }
     struct SSpace
@@ -471,8 +481,8 @@ TEST_F(PostProcessingGreyGrain, SpaceFormAndMaskAccessorsReportTheHighestChecked
         d.m_pGrainSpaceButton3->setChecked(c.hsl);
         EXPECT_EQ(d.getGrainColorSpace(), c.space);
     }
-    d.m_apGrainAnalogMaskButtons[0]->setChecked(false);
-    d.m_apGrainAnalogMaskButtons[2]->setChecked(true);
+    d.grainAnalogMaskButtons()[0]->setChecked(false);
+    d.grainAnalogMaskButtons()[2]->setChecked(true);
     EXPECT_EQ(d.grainAnalogMaskButton(), 3);
     d.resetAnalogGrain();
     d.resetGrainColorSpace();
@@ -490,7 +500,7 @@ TEST_F(PostProcessingGreyGrain, ResetsRunOnlyForAGeneratorThatWasOnAndEnableByTh
     EXPECT_FALSE(d.m_pGrainAnalogResetButton->isEnabled());
     EXPECT_FALSE(d.m_pGrainFraktalResetButton->isEnabled());
     EXPECT_FALSE(d.m_pGrainQualityComboBox->isEnabled());
-    EXPECT_FALSE(d.m_pGrainAnalogWidget->isEnabled());
+    EXPECT_FALSE(d.m_pGrainAnalogRandomButton->isEnabled());
     Count();
 
     // Off: a reset changes the controls only.
@@ -506,26 +516,26 @@ TEST_F(PostProcessingGreyGrain, ResetsRunOnlyForAGeneratorThatWasOnAndEnableByTh
     d.m_pGrainAnalogButton->click();
     EXPECT_EQ(Runs(), 1);
     EXPECT_TRUE(d.m_pGrainAnalogResetButton->isEnabled());
-    EXPECT_TRUE(d.m_pGrainAnalogWidget->isEnabled());
+    EXPECT_FALSE(d.m_pGrainAnalogISOSlider->isHidden());
     EXPECT_TRUE(d.m_pGrainAnalogRandomButton->isEnabled());
-    EXPECT_FALSE(d.m_apGrainAnalogFormButtons[5]->isHidden());
+    EXPECT_FALSE(d.grainAnalogFormButtons()[5]->isHidden());
     EXPECT_TRUE(d.m_pGrainAnalogFormLabel->isHidden());
     EXPECT_TRUE(d.m_pGrainQualityComboBox->isEnabled());
-    d.m_apGrainAnalogMaskButtons[1]->click();
-    d.m_apGrainAnalogFormButtons[3]->click();
+    d.grainAnalogMaskButtons()[1]->click();
+    d.grainAnalogFormButtons()[3]->click();
     d.m_pGrainAnalogProtectComboBox->setCurrentIndex(2);
     d.m_pGrainAnalogRandomValue = 0.25f;
     Count();
     d.m_pGrainAnalogResetButton->click();
     EXPECT_EQ(Runs(), 1);
     EXPECT_FALSE(d.m_pGrainAnalogButton->isChecked());
-    EXPECT_TRUE(d.m_apGrainAnalogMaskButtons[0]->isChecked());
-    EXPECT_FALSE(d.m_apGrainAnalogMaskButtons[1]->isChecked());
+    EXPECT_TRUE(d.grainAnalogMaskButtons()[0]->isChecked());
+    EXPECT_FALSE(d.grainAnalogMaskButtons()[1]->isChecked());
     EXPECT_FLOAT_EQ(d.getGrainAnalogForm(), 0.0f);
     EXPECT_EQ(d.grainAnalogProtectPreset(), 0);
     EXPECT_FLOAT_EQ(d.m_pGrainAnalogRandomValue, 0.5f);
     EXPECT_FALSE(d.m_pGrainAnalogResetButton->isEnabled());
-    EXPECT_TRUE(d.m_apGrainAnalogFormButtons[5]->isHidden());
+    EXPECT_TRUE(d.grainAnalogFormButtons()[5]->isHidden());
     EXPECT_EQ(Runs(), 0); // the protect combo was reset silently
 
     // Option 1: the analog grain is on after its reset, which is then the
@@ -544,7 +554,7 @@ TEST_F(PostProcessingGreyGrain, ResetsRunOnlyForAGeneratorThatWasOnAndEnableByTh
     d.m_pGrainFraktalButton->click();
     EXPECT_EQ(Runs(), 2);
     EXPECT_TRUE(d.m_pGrainFraktalResetButton->isEnabled());
-    EXPECT_TRUE(d.m_pGrainFraktalWidget->isEnabled());
+    EXPECT_TRUE(d.m_pGrainFraktalRandomButton->isEnabled());
     d.m_pGrainFraktalResetButton->click();
     EXPECT_EQ(Runs(), 1);
     EXPECT_FALSE(d.m_pGrainFraktalButton->isChecked());
@@ -609,25 +619,26 @@ namespace {
 TEST_F(PostProcessingGreyGrain, ProjectKeysRestoreTheGroupsWithoutARun)
 {
     Dock& d = dock();
-    d.m_apFarbfilterButtons[2]->click();
+    d.farbfilterButtons()[2]->click();
     d.m_pFilmTypComboBox->setCurrentIndex(3);
     d.m_pFilmTypPreButton->setChecked(false);
     d.m_pFilmTypPreButton->click();
-    d.m_apColorTonesTypButtons[2]->click();
+    d.colorTonesTypButtons()[2]->click();
     d.m_pColorTonesProtectComboBox->setCurrentIndex(3);
     d.m_pGrainAnalogButton->click();
-    d.m_apGrainAnalogFormButtons[3]->click();
-    d.m_apGrainAnalogMaskButtons[2]->click();
+    d.grainAnalogFormButtons()[3]->click();
+    d.grainAnalogMaskButtons()[2]->click();
     d.m_pGrainSpaceButton2->click();
     d.m_pGrainQualityComboBox->setCurrentIndex(0);
     d.m_pGrainAnalogSizeSlider->innerSlider()->setValue(37);
+    d.m_pGrainAnalogISOSlider->setDefaultValueRel(0.25f);
     d.m_pGrainAnalogRandomButton->click();
     d.m_pGrainFraktalRandomValue = 0.125f;
 
     struct SSnapshot
     {
-        float hue, intensity, toneSat, size, analogRandom, fractalRandom;
-        int film, filmPost, tone, toneProtect, space, form, mask, quality;
+        float hue, intensity, toneSat, size, isoDefault, analogRandom, fractalRandom;
+        int filmPost, tone, toneProtect, space, form, mask, quality;
         bool analog, fractal;
         bool operator==(const SSnapshot&) const = default;
     };
@@ -636,9 +647,9 @@ TEST_F(PostProcessingGreyGrain, ProjectKeysRestoreTheGroupsWithoutARun)
                          d.m_pGreyScaleIntensitySlider->valueRel(),
                          d.getColorTonesSaturation(),
                          d.grainAnalogSize(),
+                         d.m_pGrainAnalogISOSlider->defaultValueRel(),
                          d.m_pGrainAnalogRandomValue,
                          d.m_pGrainFraktalRandomValue,
-                         d.currentFilmType(),
                          MP_GetFilmTypePost(),
                          d.getColorTonesType(),
                          d.colorTonesProtectPreset(),
@@ -650,19 +661,34 @@ TEST_F(PostProcessingGreyGrain, ProjectKeysRestoreTheGroupsWithoutARun)
                          d.isGrainFractalActive()};
     };
     const SSnapshot saved = snapshot();
-    EXPECT_EQ(saved.film, 2);
     EXPECT_EQ(saved.filmPost, 0);
     QTemporaryDir folder;
     QSettings ini(folder.path() + QStringLiteral("/p.tarvoProject"), QSettings::IniFormat);
     d.SaveProject(&ini, folder.path());
-    EXPECT_TRUE(ini.contains(QStringLiteral("PostProcessingDock/m_pGrainAnalogFormButton4")));
-    EXPECT_TRUE(ini.contains(QStringLiteral("PostProcessingDock/m_pColorTonesSlider3")));
+    const struct
+    {
+        const char* key;
+        double value;
+    } written[] = {{"FilmTyp", 3},
+                   {"FilmTypPrePost", 0},
+                   {"FilmTypIntensitySlider", 1.0},
+                   {"ColorTonesTyp3", 1},
+                   {"ColorTonesTyp4", 0},
+                   {"ColorTonesSlider2", double(d.m_pColorTonesSlider2->valueRel())},
+                   {"GreyScaleColor", double(d.m_pGreyScaleColorSlider->valueRel())},
+                   {"GreyScaleSaturation", double(d.m_pGreyScaleIntensitySlider->valueRel())},
+                   {"m_pGrainAnalogFormButton4", 1},
+                   {"m_pGrainAnalogCenterISOSlider", 0.25},
+                   {"m_pGrainFraktalCenterISOSlider", double(d.m_pGrainFraktalISOSlider->defaultValueRel())}};
+    for (const auto& w : written)
+        EXPECT_DOUBLE_EQ(ini.value(QStringLiteral("PostProcessingDock/") + QLatin1String(w.key)).toDouble(), w.value)
+            << w.key;
 
     d.m_pFarbfilterResetButton->click();
-    d.m_pFilmTypResetButton->click();
     d.m_pFilmTypPreButton->click();
     d.m_pColorTonesResetButton->click();
     d.m_pGrainAnalogResetButton->click();
+    d.m_pGrainAnalogISOSlider->setDefaultValueRel(0.015625f);
     d.resetGrainColorSpace();
     d.resetGrainQuality();
     ASSERT_FALSE(snapshot() == saved);
@@ -671,22 +697,45 @@ TEST_F(PostProcessingGreyGrain, ProjectKeysRestoreTheGroupsWithoutARun)
     EXPECT_EQ(Runs(), 0);
     EXPECT_TRUE(snapshot() == saved);
     EXPECT_TRUE(d.m_pFarbfilterResetButton->isEnabled());
-    EXPECT_TRUE(d.m_pFilmTypResetButton->isEnabled());
     EXPECT_FALSE(d.m_pColorTonesSlider1->isHidden());
-    EXPECT_TRUE(d.m_pGrainAnalogWidget->isEnabled());
-
-    // A stored row outside a combo falls back to its first row.
-    ini.setValue(QStringLiteral("PostProcessingDock/m_pFilmTypComboBox"), 99);
-    ini.setValue(QStringLiteral("PostProcessingDock/m_pGrainQualityComboBox"), -3);
-    d.LoadProject(&ini, folder.path());
+    EXPECT_FALSE(d.m_pGrainAnalogISOSlider->isHidden());
+    // The film type is not restored: the first row, its grain, no reset.
     EXPECT_EQ(d.m_pFilmTypComboBox->currentIndex(), 0);
+    EXPECT_EQ(d.currentFilmType(), 0);
+    EXPECT_EQ(m_TileSetting.m_iFilmType, 0);
+    EXPECT_FALSE(d.m_pFilmTypResetButton->isEnabled());
+    EXPECT_NEAR(d.m_pFilmTypGrainingSlider->valueRel(), 0.2f, 0.006f);
+    EXPECT_TRUE(d.m_pFilmTypPreButton->isChecked());
+    EXPECT_FALSE(d.m_pFilmTypPostButton->isChecked());
+
+    // Missing keys: the neutral grey conversion, the position after the
+    // stack; a stored row outside a combo and values no slider can take
+    // fall back.
+    ini.remove(QStringLiteral("PostProcessingDock/GreyScaleSaturation"));
+    ini.remove(QStringLiteral("PostProcessingDock/FilmTypPrePost"));
+    ini.setValue(QStringLiteral("PostProcessingDock/m_pGrainQualityComboBox"), -3);
+    ini.setValue(QStringLiteral("PostProcessingDock/ColorTonesSlider2"), QStringLiteral("nan"));
+    ini.setValue(QStringLiteral("PostProcessingDock/m_pGrainAnalogCenterISOSlider"), QStringLiteral("inf"));
+    d.m_pColorTonesSlider2->setValueRel(0.3f);
+    Count();
+    d.LoadProject(&ini, folder.path());
+    EXPECT_EQ(Runs(), 0);
+    EXPECT_FLOAT_EQ(d.m_pGreyScaleColorSlider->valueRel(), 0.5f);
+    EXPECT_FLOAT_EQ(d.m_pGreyScaleIntensitySlider->valueRel(), 0.0f);
+    EXPECT_FALSE(d.m_pFarbfilterResetButton->isEnabled());
+    EXPECT_EQ(MP_GetFilmTypePost(), 1);
+    EXPECT_FALSE(d.m_pFilmTypPreButton->isChecked());
+    EXPECT_TRUE(d.m_pFilmTypPostButton->isChecked());
     EXPECT_EQ(d.grainQualityIndex(), 0);
+    EXPECT_NEAR(d.m_pColorTonesSlider2->valueRel(), 0.3f, 0.011f);
+    EXPECT_FLOAT_EQ(d.m_pGrainAnalogISOSlider->defaultValueRel(), 0.25f);
 
     d.m_pFarbfilterResetButton->click();
     d.m_pFilmTypPreButton->setChecked(false);
     d.m_pFilmTypPostButton->setChecked(true);
     MP_UI_SetFilmTypePost(1);
     d.m_pColorTonesResetButton->click();
+    d.m_pGrainAnalogISOSlider->setDefaultValueRel(0.015625f);
     d.m_pGrainAnalogResetButton->click();
     d.resetGrainColorSpace();
     d.resetGrainQuality();
@@ -694,4 +743,484 @@ TEST_F(PostProcessingGreyGrain, ProjectKeysRestoreTheGroupsWithoutARun)
     d.updateGrainControls();
 }
 
+TEST_F(PostProcessingGreyGrain, PresetButtonsSetTheirSliderValues)
+{
+    Dock& d = dock();
+    d.m_pFarbfilterOrangeButton->click();
+    EXPECT_EQ(d.m_pGreyScaleColorSlider->value(), 30);
+    EXPECT_EQ(d.m_pGreyScaleIntensitySlider->value(), 100);
+    d.m_pFarbfilterResetButton->click();
+    d.m_pColorTonesTypButton4->click();
+    EXPECT_EQ(d.m_pColorTonesSlider1->value(), 50);
+    EXPECT_EQ(d.m_pColorTonesSlider2->value(), 60);
+    EXPECT_EQ(d.m_pColorTonesSlider3->value(), 180);
+    d.m_pColorTonesResetButton->click();
+}
+
+TEST_F(PostProcessingGreyGrain, BuildingTheGroupsRequestsNothing)
+{
+    // A second dock built beside the window's: its builders call no slot,
+    // so the window's presets see no stop and no refresh.
+    Count();
+    {
+        testing::internal::CaptureStdout();
+        Dock other(QStringLiteral("post"));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(other.runRequestCount(), 0);
+        other.m_pFarbfilterRotButton->click();
+        EXPECT_EQ(other.m_pGreyScaleColorSlider->value(), 0);
+        other.m_pFarbfilterResetButton->click();
+    }
+    const SCounts c = Count();
+    // Only the two clicks above reached the presets.
+    EXPECT_EQ(c.stops, 2);
+    EXPECT_EQ(c.refreshes, 2);
+    EXPECT_EQ(c.runs, 0);
+    g_pPostProcessingDock = &dock();
+    PostProcessingServices::SetDock(&dock());
+}
+
 } // namespace
+
+// ---- film-type list file and the groups as built, without a main window ----
+
+namespace {
+
+// The film-type list read from path into a fresh combo and table, with the
+// line it logs.
+struct SFilmTypeRead
+{
+    explicit SFilmTypeRead(const QString& path)
+    {
+        testing::internal::CaptureStdout();
+        count = Dock::readFilmTypeList(path, &box, table.data());
+        log = QString::fromStdString(testing::internal::GetCapturedStdout());
+    }
+    // "text:data" per row, separators as "-".
+    QStringList rows() const
+    {
+        QStringList r;
+        for (int i = 0; i < box.count(); ++i)
+            r << (box.itemText(i).isEmpty() && !box.itemData(i).isValid()
+                      ? QStringLiteral("-")
+                      : box.itemText(i) + QLatin1Char(':') + QString::number(box.itemData(i).toInt()));
+        return r;
+    }
+    QComboBox box;
+    std::vector<Dock::SFilmTypValues> table = std::vector<Dock::SFilmTypValues>(Dock::c_iFilmTypeRecords);
+    int count = 0;
+    QString log;
+};
+
+QString WriteFilmTypeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text)
+{
+    const QString path = dir.path() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
+QByteArray FilmTypeEntries(int count, const std::function<QByteArray(int)>& entry)
+{
+    QByteArray text = "<?xml version=\"1.0\"?>\n<filmtypes>\n";
+    for (int i = 0; i < count; ++i)
+        text += entry(i) + "\n";
+    return text + "</filmtypes>\n";
+}
+
+QByteArray FilmTypeEntry(const QByteArray& name, const QByteArray& more = QByteArray())
+{
+    return "<operator visible=\"1\" version=\"100\" name=\"" + name + "\" " + more + "/>";
+}
+
+} // namespace
+
+TEST(PostProcessingFilmTypeList, EntriesSeparatorsAndTheLogLine)
+{
+    QTemporaryDir dir;
+    struct SCase
+    {
+        const char* name;
+        QByteArray text;
+        QStringList rows;
+        int count;
+        QString log;
+    };
+    QStringList versionRows;
+    for (int i = 0; i < 450; ++i)
+        if (i % 15 < 4)
+            versionRows << QStringLiteral("v%1:%2").arg(i).arg(versionRows.size());
+    const SCase cases[] = {
+        // 450 entries, 120 of them of version 300 or less.
+        {"versions",
+         FilmTypeEntries(450,
+                         [](int i) {
+                             const QByteArray version = i % 15 < 4 ? QByteArray::number(i % 2 ? 300 : -4)
+                                                                   : QByteArray::number(301 + i);
+                             return "<operator visible=\"1\" version=\"" + version + "\" name=\"v" +
+                                    QByteArray::number(i) + "\"/>";
+                         }),
+         versionRows, 120, QString()},
+        {"visible",
+         "<f><operator visible=\"0\" name=\"a\"/><operator visible=\"yes\" name=\"b\"/>"
+         "<operator visible=\"true\" name=\"c\"/><operator visible=\"01\" name=\"d\"/>"
+         "<operator visible=\" 1\" name=\"e\"/><operator name=\"f\"/><operator visible=\"1\" name=\"g\"/>"
+         "<operator visible=\"1\" version=\"abc\" name=\"h\"/><operator visible=\"1\" version=\"301\" name=\"i\"/></f>",
+         {QStringLiteral("g:0"), QStringLiteral("h:1")}, 2, QStringLiteral("filmtypes: g, h, \n")},
+        {"separators",
+         "<f>" + FilmTypeEntry("----Separator----") + FilmTypeEntry("A") + FilmTypeEntry("separator") +
+             "<group>" + FilmTypeEntry("Warm Separator Kalt") + FilmTypeEntry("B") + "</group>" +
+             FilmTypeEntry("") + "</f>",
+         {QStringLiteral("-"), QStringLiteral("A:0"), QStringLiteral("separator:1"), QStringLiteral("-"),
+          QStringLiteral("B:2"), QStringLiteral(":3")},
+         4, QStringLiteral("filmtypes: ----Separator----, A, separator, Warm Separator Kalt, B, , \n")},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SFilmTypeRead read(WriteFilmTypeFile(dir, QLatin1String(c.name), c.text));
+        EXPECT_EQ(read.count, c.count);
+        EXPECT_EQ(read.rows(), c.rows);
+        if (!c.log.isEmpty())
+            EXPECT_EQ(read.log, c.log);
+    }
+}
+
+TEST(PostProcessingFilmTypeList, ValuesAFloatCannotHoldBecomeNeutral)
+{
+    QTemporaryDir dir;
+    const SFilmTypeRead read(WriteFilmTypeFile(
+        dir, QStringLiteral("values.xml"), FilmTypeEntries(4, [](int i) {
+            const char* const grain[4] = {"inf", "7", "-3", "0.4"};
+            const QByteArray more = i > 0 ? QByteArray()
+                                          : "brightness=\"nan\" whitepoint=\"inf\" contrast=\"1e40\" "
+                                            "temperature=\"-inf\" saturation=\"abc\" gradation=\"0.25\" "
+                                            "pal_red=\"NaN\" ";
+            return FilmTypeEntry("g", more + "grainstrength=\"" + grain[i] + "\"");
+        })));
+    ASSERT_EQ(read.count, 4);
+    const float* r = read.table[0].afValues;
+    const struct
+    {
+        int attribute;
+        float value;
+    } cases[] = {{1, 0.5f}, {24, 1.0f}, {2, 0.5f}, {5, 0.36f}, {4, 0.0f}, {0, 0.25f}, {8, 0.5f}, {6, 0.0f}, {23, 0.0f}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(std::isfinite(r[c.attribute])) << c.attribute;
+        EXPECT_FLOAT_EQ(r[c.attribute], c.value) << c.attribute;
+    }
+    EXPECT_FLOAT_EQ(read.table[1].afValues[Dock::c_iFilmTypeGrainStrength], 1.0f);
+    EXPECT_FLOAT_EQ(read.table[2].afValues[Dock::c_iFilmTypeGrainStrength], 0.0f);
+    EXPECT_FLOAT_EQ(read.table[3].afValues[Dock::c_iFilmTypeGrainStrength], 0.4f);
+}
+
+namespace {
+
+// A dock built with its program folder at folder, its output swallowed.
+std::unique_ptr<Dock> BuildDockIn(const QString& folder)
+{
+    Helper::SetAppFolderOverride(folder);
+    testing::internal::CaptureStdout();
+    auto d = std::make_unique<Dock>(QStringLiteral("post"));
+    testing::internal::GetCapturedStdout();
+    Helper::SetAppFolderOverride(QString());
+    return d;
+}
+
+} // namespace
+
+TEST(PostProcessingFilmTypeList, HostileFilesLeaveADockWithAnEmptyOrPartialList)
+{
+    QTemporaryDir dir;
+    const QString settings = dir.path() + QStringLiteral("/app/settings");
+    const QString target = settings + QStringLiteral("/filmtypes_tarvo.xml");
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> make;
+        int count;
+        bool error;
+    };
+    auto write = [&target](const QByteArray& text) {
+        return [&target, text] {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+    };
+    QByteArray comments = "<?xml version=\"1.0\"?>\n<filmtypes>\n" + FilmTypeEntry("A");
+    const QByteArray comment = "<!-- " + QByteArray(1018, 'x') + " -->\n";
+    while (comments.size() < 50 * 1024 * 1024)
+        comments += comment;
+    comments += "</filmtypes>\n";
+    const SCase cases[] = {
+        {"missing", [] {}, 0, false},
+        {"empty", write(QByteArray()), 0, true},
+        // What was read before the error stays.
+        {"truncated", write("<?xml version=\"1.0\"?>\n<filmtypes>\n" + FilmTypeEntry("A") + "\n<operator visible=\"1\" na"),
+         1, true},
+        {"600 entries",
+         write(FilmTypeEntries(600, [](int i) {
+             return i % 100 == 50 ? FilmTypeEntry("-- Separator --") : FilmTypeEntry("e" + QByteArray::number(i));
+         })),
+         512, false},
+        {"unreadable numbers",
+         write(FilmTypeEntries(2, [](int) { return FilmTypeEntry("n", "brightness=\"nan\" grainstrength=\"1e40\" contrast=\"abc\""); })),
+         2, false},
+        {"dangling link", [&target, &dir] { QFile::link(dir.path() + QStringLiteral("/gone.xml"), target); }, 0, false},
+        {"folder", [&target] { QDir().mkpath(target); }, 0, false},
+        {"fifo", [&target] { ::mkfifo(QFile::encodeName(target).constData(), 0600); }, 0, false},
+        {"50 MB of comments", write(comments), 0, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path() + QStringLiteral("/app")).removeRecursively();
+        QDir().mkpath(settings);
+        c.make();
+        const SFilmTypeRead read(target);
+        EXPECT_EQ(read.count, c.count);
+        EXPECT_EQ(read.log.startsWith(QStringLiteral("ERROR in filmtypes.xml: ")), c.error) << read.log.toStdString();
+        EXPECT_TRUE(read.log.endsWith(QStringLiteral("\n")));
+        if (c.error) {
+            EXPECT_TRUE(read.log.contains(QStringLiteral(" at line "))) << read.log.toStdString();
+        }
+        std::unique_ptr<Dock> d = BuildDockIn(dir.path() + QStringLiteral("/app"));
+        EXPECT_EQ(d->filmTypeCount(), c.count);
+        EXPECT_EQ(d->m_pFilmTypComboBox->count(), read.box.count());
+        if (c.count == 0) {
+            EXPECT_EQ(d->m_pFilmTypComboBox->currentIndex(), -1);
+            EXPECT_EQ(d->currentFilmType(), 0);
+            EXPECT_EQ(d->filmTypeRecord(0), nullptr);
+        } else {
+            EXPECT_EQ(d->m_pFilmTypComboBox->currentIndex(), 0);
+        }
+        // Choosing and resetting in whatever the combo holds.
+        d->m_pFilmTypComboBox->setCurrentIndex(d->m_pFilmTypComboBox->count() - 1);
+        d->m_pFilmTypResetButton->click();
+        EXPECT_TRUE(std::isfinite(d->filmTypeGraining()));
+    }
+    // 600 entries: 512 items and the five separators met before the 512th.
+    QDir(dir.path() + QStringLiteral("/app")).removeRecursively();
+    QDir().mkpath(settings);
+    cases[3].make();
+    const SFilmTypeRead read(target);
+    EXPECT_EQ(read.box.count(), 517);
+    EXPECT_EQ(read.box.itemData(516).toInt(), 511);
+}
+
+TEST(PostProcessingFilmTypeList, ChoosingAnEntrySetsItsGrainAsTheGrainingSlider)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/settings"));
+    WriteFilmTypeFile(dir, QStringLiteral("settings/filmtypes_tarvo.xml"),
+                      FilmTypeEntries(3, [](int i) {
+                          const char* const grain[3] = {"0.2", "0.4", "nan"};
+                          return FilmTypeEntry("f" + QByteArray::number(i),
+                                               QByteArray("grainstrength=\"") + grain[i] + "\"");
+                      }));
+    std::unique_ptr<Dock> d = BuildDockIn(dir.path());
+    ASSERT_EQ(d->filmTypeCount(), 3);
+    d->m_pFilmTypComboBox->setCurrentIndex(1);
+    EXPECT_EQ(d->m_pFilmTypGrainingSlider->value(), 40);
+    EXPECT_EQ(d->m_pFilmTypGrainingSlider->defaultValue(), 40);
+    EXPECT_EQ(d->m_pFilmTypIntensitySlider->value(), 100);
+    d->m_pFilmTypComboBox->setCurrentIndex(2);
+    EXPECT_EQ(d->m_pFilmTypGrainingSlider->value(), 0);
+}
+
+TEST(PostProcessingFilmTypeList, TheShippedListStartsNeutralWithItsLooksAndTwoSeparators)
+{
+    const QString resources = QStringLiteral(DOCK_FIXTURES "/../../../../resources");
+    const SFilmTypeRead read(resources + QStringLiteral("/settings/filmtypes_tarvo.xml"));
+    EXPECT_FALSE(read.log.contains(QStringLiteral("ERROR")));
+    EXPECT_GE(read.count, 7);
+    EXPECT_EQ(read.rows().count(QStringLiteral("-")), 2);
+    EXPECT_EQ(read.box.count(), read.count + 2);
+    for (int k = 0; k < 25; ++k)
+        if (k != Dock::c_iFilmTypeGrainStrength)
+            EXPECT_FLOAT_EQ(read.table[0].afValues[k], Dock::filmTypeNeutralValue(k)) << k;
+    // Every look changes something.
+    for (int n = 1; n < read.count; ++n) {
+        bool changes = false;
+        for (int k = 0; k < 25; ++k)
+            changes = changes || read.table[n].afValues[k] != Dock::filmTypeNeutralValue(k);
+        EXPECT_TRUE(changes) << n;
+    }
+    // The dock finds it through the program folder.
+    std::unique_ptr<Dock> d = BuildDockIn(resources);
+    EXPECT_EQ(d->filmTypeCount(), read.count);
+}
+
+namespace {
+
+class PostProcessingGreyGrainBuild : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        MP_InitSettings(1, 1920, 1080);
+        MP_UI_SetFilmTypePost(1);
+    }
+    std::unique_ptr<Dock> build(int width, int height, int post = 1)
+    {
+        MP_InitSettings(1, width, height);
+        MP_UI_SetFilmTypePost(post);
+        testing::internal::CaptureStdout();
+        auto d = std::make_unique<Dock>(QStringLiteral("post"));
+        testing::internal::GetCapturedStdout();
+        return d;
+    }
+};
+
+QSize FixedSize(const QWidget* w)
+{
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    return w->maximumSize();
+}
+
+} // namespace
+
+TEST_F(PostProcessingGreyGrainBuild, SizesFollowTheScreenClass)
+{
+    const struct
+    {
+        int width, height;
+        int filter, greyReset, filmHeight, combo, toneButton, toneReset, grainReset, grainRandom, row;
+    } cases[] = {{3264, 1836, 45, 22, 24, 32, 34, 24, 24, 32, 32},
+                 {1920, 1224, 34, 18, 20, 24, 24, 18, 18, 24, 24},
+                 {2175, 1223, 26, 18, 20, 24, 24, 18, 18, 24, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        std::unique_ptr<Dock> d = build(c.width, c.height);
+        for (GUI::CPushButton* b : d->farbfilterButtons())
+            EXPECT_EQ(FixedSize(b), QSize(c.filter, c.filter));
+        EXPECT_EQ(FixedSize(d->m_pFarbfilterResetButton), QSize(18, c.greyReset));
+        EXPECT_EQ(FixedSize(d->m_pFilmTypResetButton), QSize(18, c.filmHeight));
+        EXPECT_EQ(FixedSize(d->m_pFilmTypPreButton), QSize(18, c.filmHeight));
+        EXPECT_EQ(FixedSize(d->m_pFilmTypBrowserButton), QSize(32, c.combo == 32 ? 32 : 26));
+        EXPECT_EQ(d->m_pFilmTypComboBox->maximumHeight(), c.combo);
+        for (GUI::CPushButton* b : d->colorTonesTypButtons())
+            EXPECT_EQ(FixedSize(b), QSize(c.toneButton, c.toneButton));
+        EXPECT_EQ(FixedSize(d->m_pColorTonesResetButton), QSize(c.toneReset, c.toneReset));
+        EXPECT_EQ(FixedSize(d->m_pGrainAnalogResetButton), QSize(c.grainReset, c.grainReset));
+        EXPECT_EQ(FixedSize(d->m_pGrainFraktalRandomButton), QSize(c.grainRandom, c.grainRandom));
+        EXPECT_EQ(d->m_pGrainQualityComboBox->maximumHeight(), c.row);
+        EXPECT_EQ(d->m_pGrainAnalogMaskButton4->maximumHeight(), c.row);
+    }
+}
+
+TEST_F(PostProcessingGreyGrainBuild, GroupsStartInThePartsStates)
+{
+    for (int post : {0, 1}) {
+        SCOPED_TRACE(post);
+        std::unique_ptr<Dock> d = build(1920, 1224, post);
+        // Grey conversion.
+        EXPECT_TRUE(d->m_pGreyConversionGroupBox->isHidden());
+        EXPECT_EQ(d->m_pGreyScaleColorSlider->value(), 180);
+        EXPECT_EQ(d->m_pGreyScaleIntensitySlider->maximum(), 300);
+        EXPECT_EQ(d->m_pGreyScaleIntensitySlider->value(), 0);
+        EXPECT_FALSE(d->m_pFarbfilterResetButton->isEnabled());
+        // Film type: browser, reset, combo, pre, post in one row.
+        EXPECT_TRUE(d->m_pFilmTypGroupBox->isHidden());
+        EXPECT_EQ(d->m_pFilmTypComboBox->maxVisibleItems(), 70);
+        EXPECT_EQ(d->m_pFilmTypPreButton->isChecked(), post == 0);
+        EXPECT_EQ(d->m_pFilmTypPostButton->isChecked(), post == 1);
+        EXPECT_TRUE(d->m_pFilmTypPostButton->isHidden());
+        EXPECT_EQ(d->m_pFilmTypIntensitySlider->value(), 100);
+        EXPECT_EQ(d->m_pFilmTypGrainingSlider->value(), 20);
+        QLayout* filmRow = d->m_pFilmTypGroupBox->layout()->itemAt(0)->layout();
+        ASSERT_NE(filmRow, nullptr);
+        const QWidget* order[5] = {d->m_pFilmTypBrowserButton, d->m_pFilmTypResetButton, d->m_pFilmTypComboBox,
+                                   d->m_pFilmTypPreButton, d->m_pFilmTypPostButton};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(filmRow->itemAt(i)->widget(), order[i]) << i;
+        // Colour tones: a plain group, sliders last in the order hue,
+        // saturation, opacity, hidden at 0 around their middle defaults.
+        EXPECT_EQ(d->m_pColorTonesCollapsible, nullptr);
+        EXPECT_EQ(d->m_pColorTonesGroupBox->title(), QStringLiteral("Farbtonungen"));
+        QLayout* tones = d->m_pColorTonesGroupBox->layout();
+        const int n = tones->count();
+        EXPECT_EQ(tones->itemAt(n - 3)->widget(), d->m_pColorTonesSlider3);
+        EXPECT_EQ(tones->itemAt(n - 2)->widget(), d->m_pColorTonesSlider2);
+        EXPECT_EQ(tones->itemAt(n - 1)->widget(), d->m_pColorTonesSlider1);
+        const HDRSlider* sliders[3] = {d->m_pColorTonesSlider1, d->m_pColorTonesSlider2, d->m_pColorTonesSlider3};
+        const int defaults[3] = {50, 50, 180};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(sliders[i]->isHidden());
+            EXPECT_EQ(sliders[i]->value(), 0);
+            EXPECT_EQ(sliders[i]->defaultValue(), defaults[i]);
+        }
+        EXPECT_EQ(d->m_pColorTonesProtectSpacerLabel->maximumHeight(), 8);
+        EXPECT_EQ(d->m_pColorTonesSliderSpacerLabel->maximumHeight(), 8);
+        // Film grain.
+        EXPECT_EQ(d->m_pGrainAnalogISOSlider->defaultValue(), 100);
+        EXPECT_EQ(d->m_pGrainFraktalISOSlider->defaultValue(), 200);
+        EXPECT_EQ(d->m_pGrainAnalogSizeSlider->value(), 10);
+        EXPECT_EQ(d->m_pGrainFraktalIterationSlider->value(), 50);
+        EXPECT_EQ(d->m_pGrainQualityComboBox->currentIndex(), 1);
+        EXPECT_EQ(d->m_pGrainQualityComboBox->maxVisibleItems(), 3);
+        EXPECT_EQ(d->m_pGrainSpaceButton1->text(), QStringLiteral("  RGB"));
+        EXPECT_TRUE(d->m_pGrainSpaceButton1->isChecked());
+        EXPECT_FALSE(d->m_pGrainAnalogButton->isChecked());
+        EXPECT_FALSE(d->m_pGrainAnalogResetButton->isEnabled());
+        EXPECT_FALSE(d->m_pGrainFraktalResetButton->isEnabled());
+    }
+}
+
+TEST_F(PostProcessingGreyGrainBuild, GrainLabelsStayHiddenAndSharedControlsWaitForAKind)
+{
+    std::unique_ptr<Dock> d = build(1920, 1224);
+    const QWidget* shared[4] = {d->m_pGrainQualityComboBox, d->m_pGrainSpaceButton1, d->m_pGrainSpaceButton2,
+                                d->m_pGrainSpaceButton3};
+    const struct
+    {
+        bool analog, fractal;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.analog << c.fractal);
+        d->m_pGrainAnalogButton->setChecked(c.analog);
+        d->m_pGrainFraktalButton->setChecked(c.fractal);
+        d->updateGrainControls();
+        for (const QWidget* w : shared)
+            EXPECT_EQ(w->isEnabled(), c.analog || c.fractal);
+        EXPECT_TRUE(d->m_pGrainAnalogFormLabel->isHidden());
+        EXPECT_TRUE(d->m_pGrainAnalogMaskLabel->isHidden());
+        EXPECT_EQ(d->m_pGrainAnalogISOSlider->isHidden(), !c.analog);
+        EXPECT_EQ(d->m_pGrainAnalogFormButton6->isHidden(), !c.analog);
+        EXPECT_EQ(d->m_pGrainFraktalIterationSlider->isHidden(), !c.fractal);
+        EXPECT_EQ(d->m_pGrainAnalogRandomButton->isEnabled(), c.analog);
+        EXPECT_EQ(d->m_pGrainFraktalRandomButton->isEnabled(), c.fractal);
+    }
+}
+
+TEST_F(PostProcessingGreyGrainBuild, ADoublePressOnAnISOSliderRestoresItsDefault)
+{
+    std::unique_ptr<Dock> d = build(1920, 1224);
+    d->m_pGrainAnalogButton->setChecked(true);
+    d->m_pGrainFraktalButton->setChecked(true);
+    d->updateGrainControls();
+    const struct
+    {
+        HDRSlider* slider;
+        double gap;
+        int value;
+    } cases[] = {{d->m_pGrainAnalogISOSlider, 150.0, 100},
+                 {d->m_pGrainFraktalISOSlider, 150.0, 200},
+                 {d->m_pGrainAnalogISOSlider, 250.0, 3200}};
+    double base = 0.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gap);
+        base += 10000.0;
+        auto clock = std::make_shared<double>(base);
+        c.slider->setTimeSource([clock] { return *clock; });
+        c.slider->setValueSilently(3200);
+        // Two presses on the handle.
+        for (double at : {base, base + c.gap}) {
+            *clock = at;
+            c.slider->innerSlider()->setSliderDown(true);
+            c.slider->innerSlider()->setSliderDown(false);
+        }
+        EXPECT_EQ(c.slider->value(), c.value);
+        c.slider->setTimeSource({});
+    }
+}

@@ -446,6 +446,7 @@ TEST_F(PostProcessingGroupPattern, GroupTooltipsAreWrappedKeys)
         {d.m_pExpertInfoGroupBox, "tooltip Informations-Assistent"},
         {d.m_pGrainGroupBox, "tooltip Natural Grain Engine"},
         {d.m_pOptimizeAssistantGroupBox, "tooltip Optimierungs-Assistent"},
+        {d.m_pColorTonesGroupBox, "tooltip Farbtonungen Groupbox"},
         {d.m_pFocusPeakingGroupBox, "tooltip Focus-Peaking Area"},
         {d.m_pChoosenFilterGroupBox, "tooltip gewählte Filter groupBox"},
         {d.m_pVRMLGroupBox, "tooltip VRML Export"},
@@ -462,7 +463,6 @@ TEST_F(PostProcessingGroupPattern, GroupTooltipsAreWrappedKeys)
     } collapsible[] = {
         {d.m_pTonemappingCollapsible, "tooltip Tonemapping groupBox"},
         {d.m_pPostProcessCollapsible, "tooltip Post-Processing Filter groupBox"},
-        {d.m_pColorTonesCollapsible, "tooltip Farbtonungen Groupbox"},
         {d.m_pSelectivePainterCollapsible, "tooltip SelectivePainter"},
         {d.m_pStencilCollapsible, "tooltip Kratzer & Sensorfehler"},
     };
