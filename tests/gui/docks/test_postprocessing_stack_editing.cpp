@@ -36,7 +36,9 @@ class StackEditing : public CSharedMainWindowSuite
 protected:
     void SetUp() override
     {
-        if (s_iFull < 0) {
+        // Each suite builds its own window, whose catalogue gets the entries.
+        if (s_pIndexed != s_pWindow) {
+            s_pIndexed = s_pWindow;
             // Two sliders (the second a radius), a blend mode, a geometry.
             s_iFull = addEntry(QStringLiteral(
                 "<slider visible=\"1\" version=\"0\" name=\"Stärke\" unit=\"%\" min=\"0\" max=\"1500\" default=\"0.5\"/>"
@@ -108,6 +110,7 @@ protected:
     }
     const HDRPostProcessingDockWidget* d0() const { return s_pWindow->m_pPostProcessingDockWidget; }
 
+    static inline const HDRMainWindow* s_pIndexed = nullptr;
     static inline int s_iFull = -1;
     static inline int s_iPlain = -1;
     CPostProcessing m_Setting;
