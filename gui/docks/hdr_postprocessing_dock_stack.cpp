@@ -438,6 +438,8 @@ void HDRPostProcessingDockWidget::operatorOrderChanged()
         }
     }
     rebuildStackActive();
+    // The page follows the moved entry, which is the current one.
+    selectOperator(m_pChoosenFilterList->currentRow());
     const QListWidgetItem* current = m_pChoosenFilterList->currentItem();
     if (current && current->checkState() != Qt::Unchecked)
         requestStackRun();

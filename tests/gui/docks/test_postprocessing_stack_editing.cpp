@@ -563,3 +563,35 @@ TEST_F(StackPlayback, AnotherRowSelectedKeepsItsRecordAndRemovalWaits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StackEditing, StackHoverShowsTheCatalogueHelpAndToneMappingListFitsItsRows)
+{
+    bind({record(s_iPlain, true, "A")});
+    d().listItemEntered(list().item(0));
+    EXPECT_EQ(list().toolTip(), QStringLiteral("<H4><p>tooltip ") + d().m_vecCatalogue[s_iPlain].strKernel +
+                                    QStringLiteral("</p></H4><p></p>"));
+
+    // Rows of 18, 23 or 28 pixels with a floor of 70, 90 or 110 by screen class.
+    QListWidget* tm = d().m_pTonemappingList;
+    const struct
+    {
+        int width, height, s;
+    } screens[] = {{1920, 1080, 0}, {2560, 1440, 1}, {3840, 2160, 2}};
+    for (const auto& screen : screens)
+        for (GUI::CPushButton* button : {d().m_pFilterListTMImportance3Button, d().m_pFilterListTMImportanceAllButton,
+                                         d().m_pFilterListTMImportance1Button}) {
+            MP_InitSettings(1, screen.width, screen.height);
+            button->click();
+            int v = 0;
+            for (int r = 0; r < tm->count(); ++r)
+                v += tm->item(r)->isHidden() ? 0 : 1;
+            const int s = screen.s;
+            EXPECT_EQ(tm->height(), std::max(20 * s + 70, (5 * s + 18) * v - 2)) << screen.width << " " << v;
+        }
+    MP_InitSettings(1, 1920, 1080);
+    d().m_pFilterListTMImportance3Button->click();
+}
+
+} // namespace
