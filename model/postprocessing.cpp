@@ -417,7 +417,7 @@ bool CPostProcessing::IsNeighbourStepOnCPU(int index, int direction) const
     return true;
 }
 
-uint32_t CPostProcessing::GetOperatorMarker(int index) const
+uint32_t CPostProcessing::GetLayerEffect(int index) const
 {
     if (index < 0 || index >= int(m_vecOperators.size()) || m_vecOperators[size_t(index)].vecParameters.empty())
         return 0xFFFF;

@@ -89,7 +89,7 @@ public:
     static bool IsOperatorEffective(const SPostProcessingOperator& op);
     bool IsPreviousStepOnCPU(int index) const;
     bool IsNextStepOnCPU(int index) const;
-    uint32_t GetOperatorMarker(int index) const;
+    uint32_t GetLayerEffect(int index) const;
 
     void SetExposureSeries(CExposureSeries* series);
 

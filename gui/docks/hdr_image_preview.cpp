@@ -784,15 +784,8 @@ void HDRImagePreview::clearImage()
 
 void HDRImagePreview::calculationFinished(bool bChanged)
 {
-    HDRMainWindow* w = g_pMainWindow;
-    if (bChanged && w) {
-        if (w->saveProjectAct)
-            w->saveProjectAct->setEnabled(true);
-        ++w->m_iChangeCount;
-        if (w->m_iChangeCount > 2 && w->m_pTimelineDock)
-            w->m_pTimelineDock->clearHighlights();
-        w->refreshWindowTitle();
-    }
+    if (bChanged && g_pMainWindow)
+        g_pMainWindow->markProjectChanged();
     m_bCalculationAborted = false;
 }
 

@@ -60,6 +60,8 @@ public:
     void setValue(float x, float y, unsigned index);
     void getValues(float* dst) const;
     void getPoints(float* dst) const;
+    // The current table of 256 values (the points as shown).
+    void getCurrentValues(float* dst) const { getPoints(dst); }
     void getPoint(float* x, float* y, unsigned index) const;
     void setPoint(float x, float y, unsigned index);
     void getPointQuad(float* x0, float* y0, float* x1, float* y1, float* x2, float* y2, float* x3, float* y3,

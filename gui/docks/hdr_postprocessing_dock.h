@@ -20,6 +20,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 
 class CExposureSeries;
 class CPostProcessing;
@@ -84,6 +85,7 @@ struct SOperatorPageControls
     // The controls are made the first time the page is needed.
     bool bBuilt = false;
 };
+using SOperatorPage = SOperatorPageControls;
 
 class HDRPostProcessingDockWidget : public HDRDockWidget, public IProject, public IPostProcessingDock
 {
@@ -170,8 +172,8 @@ public slots:
     void ToolbarSetButtonToState(bool state);
     void ToolbarAllOnButtonClicked();
     void ToolbarAllOffButtonClicked();
-    void geometryButtonPressed() {}
-    void sliderButtonPressed() {}
+    void geometryButtonPressed();
+    void sliderButtonPressed();
     void layermodeTypBrowserButtonClicked() {}
     // Opens the RAW adjust module.
     void rawOpenButtonClicked();
@@ -358,8 +360,9 @@ public:
     void updateListHeader();
     // Puts a copy of a catalogue item on the stack list only.
     QListWidgetItem* addOperator(QListWidgetItem* item, bool select = true);
-    // Sets the controls of the page of row from the operator's rows.
-    void loadOperatorIntoPage(int row);
+    // Sets the controls of the page of row from the operator's blocks; true
+    // when a radius slider was loaded.
+    bool loadOperatorIntoPage(int row);
     // The four hidden stack buttons and the lists' and stack's connections.
     GUI::CPushButton* m_pStacklistAllActiveButton = nullptr;
     GUI::CPushButton* m_pStacklistUptothisButton = nullptr;
@@ -410,6 +413,55 @@ private:
     std::array<GUI::CPushButton*, 4> importanceButtons(bool tonemapping) const;
     // Builds a group of four importance buttons into the row.
     void buildImportanceButtons(HDRCollapsible* group, bool tonemapping);
+    // ---- end ----
+
+    // ---- stack editing: markers, geometry actions, slider playback ----
+public:
+    // The item's icon and tooltip for a layer-effect code (nothing for a
+    // null item; a code outside the table keeps the icon).
+    void setLayerEffectMarker(QListWidgetItem* item, unsigned code);
+    // Icon-theme name and state word of a layer-effect code (empty name
+    // outside the table).
+    static QString layerEffectIconName(unsigned code);
+    static QString layerEffectStateWord(unsigned code);
+    // The catalogue help text of an operator: "tooltip " + kernel name in
+    // the catalogue's translation context, the key itself without one.
+    QString operatorHelpText(int index) const;
+    static constexpr int c_iGradientPresets = 88;
+    // The sets a gradient preset writes (8 floats each); the number of sets,
+    // 0 for an index without a preset.
+    static int gradientPresetSets(int preset, float sets[16]);
+    // Milliseconds of the playback's clock; tests replace it (empty: engine).
+    void setPlaybackClock(std::function<double()> clock) { m_fnPlaybackClock = std::move(clock); }
+    // Called at every playback step after the pending events (tests).
+    void setPlaybackStepHook(std::function<void(int)> hook) { m_fnPlaybackStepHook = std::move(hook); }
+    // Picks the gradient preset in place of the modal window (tests; empty:
+    // the window).
+    void setGradientChooser(std::function<int()> chooser) { m_fnGradientChooser = std::move(chooser); }
+    bool isPlaybackRunning() const { return m_iPlaybackDepth > 0; }
+    int playbackFrameCount() const { return m_iPlaybackFrames; }
+    // Bumped whenever rows and records may have moved or been replaced.
+    unsigned stackGeneration() const { return m_uStackGeneration; }
+
+private:
+    // The block index of the index-th block of kind in row's record; -1
+    // when the record has no such block.
+    int blockOfKind(int row, int kind, int index) const;
+    // Enables the paste buttons of every page and copies picker's sets.
+    void copyGeometry(HDRPositionPicker* picker);
+    // Asks yes or no with the dock's question box (always, not only while
+    // safety questions are on, when always is set).
+    bool askQuestion(const QString& title, const QString& text, bool always);
+    double playbackClock() const;
+    void playSlider(int page, int k, float sampleRate, float exponent);
+    std::function<double()> m_fnPlaybackClock;
+    std::function<void(int)> m_fnPlaybackStepHook;
+    std::function<int()> m_fnGradientChooser;
+    int m_iPlaybackDepth = 0;
+    int m_iPlaybackFrames = 0;
+    unsigned m_uStackGeneration = 0;
+    // Set while an item is taken out of the stack list.
+    bool m_bTakingStackItem = false;
     // ---- end ----
 
     // ---- optimiser, point of interest and magnifier ----

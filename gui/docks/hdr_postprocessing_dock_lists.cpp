@@ -116,16 +116,17 @@ void HDRPostProcessingDockWidget::updateFilterTMList()
 void HDRPostProcessingDockWidget::listItemEntered(QListWidgetItem* item)
 {
     QListWidget* list = item ? item->listWidget() : nullptr;
-    const int i = item ? findOperatorIndex(item->data(Qt::UserRole).toUInt()) : -1;
-    if (!list || i < 0)
+    // An operator missing from the catalogue is judged by entry 0.
+    const int i = item ? std::max(findOperatorIndex(item->data(Qt::UserRole).toUInt()), 0) : -1;
+    if (!list || i < 0 || i >= m_vecCatalogue.size())
         return;
-    // A greyed operator keeps its own note; the others show their help text.
-    if (!item->toolTip().isEmpty()) {
+    // A greyed catalogue operator keeps its own note; the others, and every
+    // stack entry, show their help text.
+    if (list != m_pChoosenFilterList && !item->toolTip().isEmpty()) {
         list->setToolTip(item->toolTip());
         return;
     }
-    const QByteArray key = (QStringLiteral("tooltip ") + m_vecCatalogue[i].strKernel).toUtf8();
-    const QString help = QCoreApplication::translate(CATALOGUE_TR_CONTEXT, key.constData());
-    list->setToolTip(OperatorDock::Wrapped(help == QLatin1String(key) ? m_vecCatalogue[i].strName : help));
+    // Without a translation the key itself is shown.
+    list->setToolTip(OperatorDock::Wrapped(operatorHelpText(i)));
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/screen.h"
+#include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_position_picker.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
@@ -18,6 +19,7 @@
 #include "gui/windows/hdr_options_window.h"
 #include "model/postprocessing.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QListWidgetItem>
 #include <QScrollBar>
@@ -69,46 +71,42 @@ bool Confirmed(QWidget* parent, const QString& title, const QString& text)
     return box.isYesClicked();
 }
 
-// Where each kind's rows start in an entry's rows: sliders, positions,
-// lines, splines, colours, combos, geometries.
-struct SRowLayout
+// Sets the first pairs points of a picker from a block and repaints it.
+void LoadPickerPoints(HDRPositionPicker* picker, const float* v, int pairs)
 {
-    int slider, pos, line, spline, color, combo, geo, end;
-    explicit SRowLayout(const SOperatorPageControls& c)
-    {
-        slider = 0;
-        pos = slider + int(c.m_vecSliders.size());
-        line = pos + int(c.m_vecPositionPickers.size());
-        spline = line + int(c.m_vecLinePickers.size());
-        color = spline + int(c.m_vecSplinePickers.size());
-        combo = color + int(c.m_vecColorPickers.size());
-        geo = combo + int(c.m_vecComboBoxes.size());
-        end = geo + int(c.m_vecGeometryPickers.size());
-    }
-};
+    for (int k = 0; k < pairs; ++k)
+        picker->setPoint(v[2 * k], v[2 * k + 1], unsigned(k));
+    picker->updatePreview();
+}
 
-// Puts a row's whole value table into a picker and shows it.
-void LoadPicker(HDRPositionPicker* picker, const float* v)
+float UnitOrZero(float v)
 {
-    if (!picker)
-        return;
-    const CSignalBlock block(picker);
-    for (unsigned k = 0; k < HDRPositionPicker::kPairs; ++k)
-        picker->setValue(v[2 * k], v[2 * k + 1], k);
-    switch (picker->type()) {
-    case HDRPositionPicker::eModeCurve:
-        for (unsigned k = 0; k < 6; ++k)
-            picker->setPoint(v[2 * k], v[2 * k + 1], k);
-        picker->selectMatchingSplinePreset();
-        break;
-    case HDRPositionPicker::eModeColor:
-        picker->setColor(v[2], v[3], v[4]);
-        break;
-    default:
-        picker->applyValues(false);
-        break;
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+
+// The first item whose id is the block's id, else the last item; the
+// opacity from value 1. Neither control reports the change.
+void LoadCombo(GUI::CComboBox* combo, GUI::CDoubleSpinBox* spin, const float* v)
+{
+    {
+        const CSignalBlock block(combo);
+        const bool valid = std::isfinite(v[0]) && std::fabs(v[0]) < 1.0e6f;
+        const int id = valid ? int(v[0]) : 0;
+        int at = combo->count() - 1;
+        for (int i = 0; valid && i < combo->count(); ++i)
+            if (combo->itemData(i).toInt() == id && !combo->itemData(i).isNull()) {
+                at = i;
+                break;
+            }
+        if (at >= 0)
+            combo->setCurrentIndex(at);
     }
-    picker->update();
+    combo->update();
+    if (spin && std::isfinite(v[1])) {
+        const CSignalBlock block(spin);
+        spin->setValue(double(v[1]));
+        spin->update();
+    }
 }
 
 } // namespace
@@ -209,6 +207,8 @@ QListWidgetItem* HDRPostProcessingDockWidget::appendStackEntry(QListWidgetItem* 
 
 void HDRPostProcessingDockWidget::setPostProcessing(CPostProcessing* setting)
 {
+    // A playback of the old setting's entry ends at its next step.
+    ++m_uStackGeneration;
     if (setting) {
         m_sBaseTitle = tr("Expertenmodus") + QStringLiteral(": ") + setting->GetDisplayName();
         setActive(false);
@@ -263,150 +263,95 @@ void HDRPostProcessingDockWidget::selectOperator(int row)
 {
     if (!m_pChoosenFilterList || (sender() == m_pChoosenFilterList && row < 0))
         return;
-    if (row < 0 || row >= m_pChoosenFilterList->count())
+    // Taking an item out reports a new current row while its record is
+    // still there: the removal selects once it is done.
+    if (m_bTakingStackItem)
         return;
-    const int page = pageIndexOfRow(row);
-    if (page >= 0 && m_pOperatorPageStack)
-        m_pOperatorPageStack->setCurrentIndex(page);
-    loadToolbarSettings();
-    {
-        const CSignalBlock block(m_pChoosenFilterList);
-        m_pChoosenFilterList->setCurrentRow(row);
+    bool radius = false;
+    if (m_pChoosenFilterList->count() == 0) {
+        loadToolbarSettings();
+    } else {
+        if (row < 0 || row >= m_pChoosenFilterList->count())
+            return;
+        // An entry the catalogue does not know is served by page 0.
+        const int page = std::max(pageIndexOfRow(row), 0);
+        if (m_pOperatorPageStack && page < m_pOperatorPageStack->count())
+            m_pOperatorPageStack->setCurrentIndex(page);
+        loadToolbarSettings();
+        {
+            const CSignalBlock block(m_pChoosenFilterList);
+            m_pChoosenFilterList->setCurrentRow(row);
+        }
+        radius = loadOperatorIntoPage(row);
     }
-    loadOperatorIntoPage(row);
+    rebuildStackActive();
+    if (m_pRadiusDisplayButton)
+        m_pRadiusDisplayButton->setEnabled(radius);
+    if (!radius)
+        MP_UI_SetDisplayRadius(0.0f);
+    QCoreApplication::processEvents();
+    if (g_pMainWindow && g_pMainWindow->m_pImagePreview)
+        g_pMainWindow->m_pImagePreview->repaint();
 }
 
-void HDRPostProcessingDockWidget::loadOperatorIntoPage(int row)
+bool HDRPostProcessingDockWidget::loadOperatorIntoPage(int row)
 {
-    const int page = pageIndexOfRow(row);
-    if (page < 0 || page >= m_vecPages.size() || !m_pPostProcessing ||
-        row >= int(m_pPostProcessing->m_vecOperators.size()))
-        return;
-    const SOperatorPageControls& c = pageControls(page);
-    const SRowLayout layout(c);
-    const std::vector<SParameterBlock>& rows = m_pPostProcessing->m_vecOperators[size_t(row)].vecParameters;
-    for (int k = 0; k < int(rows.size()) && k < layout.end; ++k) {
-        const float* v = rows[size_t(k)].pfValues;
-        if (k < layout.pos) {
-            HDRSlider* slider = c.m_vecSliders[k - layout.slider];
-            const CSignalBlock block(slider);
-            slider->setValueRel(v[0]);
-        } else if (k < layout.line) {
-            LoadPicker(c.m_vecPositionPickers[k - layout.pos], v);
-        } else if (k < layout.spline) {
-            LoadPicker(c.m_vecLinePickers[k - layout.line], v);
-        } else if (k < layout.color) {
-            LoadPicker(c.m_vecSplinePickers[k - layout.spline], v);
-        } else if (k < layout.combo) {
-            LoadPicker(c.m_vecColorPickers[k - layout.color], v);
-        } else if (k < layout.geo) {
-            GUI::CComboBox* combo = c.m_vecComboBoxes[k - layout.combo];
-            GUI::CDoubleSpinBox* spin = c.m_vecOpacitySpinBoxes[k - layout.combo];
-            {
-                const CSignalBlock block(combo);
-                const int at = combo->findData(int(std::lround(v[0])));
-                if (at >= 0)
-                    combo->setCurrentIndex(at);
-            }
-            const CSignalBlock block(spin);
-            spin->setValue(double(v[1]));
-        } else {
-            LoadPicker(c.m_vecGeometryPickers[k - layout.geo], v);
-        }
-    }
-}
-
-void HDRPostProcessingDockWidget::parameterValueChanged()
-{
-    if (!m_pChoosenFilterList || m_pChoosenFilterList->count() == 0 || !m_pPostProcessing)
-        return;
-    const int row = m_pChoosenFilterList->currentRow();
-    std::vector<SPostProcessingOperator>& ops = m_pPostProcessing->m_vecOperators;
-    const int page = pageIndexOfRow(row);
-    if (row < 0 || row >= int(ops.size()) || page < 0 || page >= m_vecPages.size())
-        return;
-    const SOperatorPageControls& c = pageControls(page);
-    const SRowLayout layout(c);
-    std::vector<SParameterBlock>& rows = ops[size_t(row)].vecParameters;
-    const QObject* s = sender();
-    bool changed = false;
-    bool comboChanged = false;
-    auto rowAt = [&rows](int k) -> SParameterBlock* { return k >= 0 && k < int(rows.size()) ? &rows[size_t(k)] : nullptr; };
-    auto pickerRow = [&](const PageControlList<HDRPositionPicker>& list, int first) {
-        for (int i = 0; i < int(list.size()); ++i) {
-            if (list[i] != s)
-                continue;
-            if (SParameterBlock* r = rowAt(first + i)) {
-                float values[256];
-                list[i]->getValues(values);
-                changed = !std::equal(std::begin(values), std::end(values), r->pfValues);
-                std::copy(std::begin(values), std::end(values), r->pfValues);
-            }
-            return true;
-        }
+    if (!m_pPostProcessing || row < 0 || row >= int(m_pPostProcessing->m_vecOperators.size()) || m_vecPages.isEmpty())
         return false;
-    };
-    bool found = false;
-    for (int i = 0; i < int(c.m_vecSliders.size()) && !found; ++i) {
-        if (c.m_vecSliders[i] != s)
+    const int page = std::max(pageIndexOfRow(row), 0);
+    if (page >= m_vecPages.size())
+        return false;
+    const SOperatorPageControls& c = pageControls(page);
+    bool radius = false;
+    // The j-th block of a kind goes to the j-th control of that kind; blocks
+    // beyond a kind's controls (from a damaged preset) are skipped.
+    int next[eGEO + 1] = {};
+    for (const SParameterBlock& block : m_pPostProcessing->m_vecOperators[size_t(row)].vecParameters) {
+        const int kind = block.eType;
+        if (kind < eSLIDER || kind > eGEO)
             continue;
-        found = true;
-        if (SParameterBlock* r = rowAt(layout.slider + i)) {
-            const float value = c.m_vecSliders[i]->valueRel();
-            changed = std::fabs(value - r->pfValues[0]) >= 0.0002f;
-            r->pfValues[0] = value;
+        const int j = next[kind]++;
+        const float* v = block.pfValues;
+        switch (kind) {
+        case eSLIDER:
+            if (j < c.m_vecSliders.size()) {
+                HDRSlider* slider = c.m_vecSliders[j];
+                slider->setValueRelAsReported(std::isfinite(v[0]) ? v[0] : slider->defaultValueRel());
+                radius = radius || slider->m_bIsRadius;
+            }
+            break;
+        case ePOS:
+            if (j < c.m_vecPositionPickers.size())
+                LoadPickerPoints(c.m_vecPositionPickers[j], v, 1);
+            break;
+        case eLINE:
+            if (j < c.m_vecLinePickers.size())
+                LoadPickerPoints(c.m_vecLinePickers[j], v, 2);
+            break;
+        case eSPLINE:
+            if (j < c.m_vecSplinePickers.size()) {
+                LoadPickerPoints(c.m_vecSplinePickers[j], v, 6);
+                c.m_vecSplinePickers[j]->selectMatchingSplinePreset();
+            }
+            break;
+        case eCOLOR:
+            if (j < c.m_vecColorPickers.size()) {
+                HDRPositionPicker* picker = c.m_vecColorPickers[j];
+                picker->setColor(UnitOrZero(v[2]), UnitOrZero(v[3]), UnitOrZero(v[4]));
+                picker->updatePreview();
+            }
+            break;
+        case eCOMBO:
+            if (j < c.m_vecComboBoxes.size())
+                LoadCombo(c.m_vecComboBoxes[j], c.m_vecOpacitySpinBoxes[j], v);
+            break;
+        case eGEO:
+            if (j < c.m_vecGeometryPickers.size())
+                LoadPickerPoints(c.m_vecGeometryPickers[j], v, int(HDRPositionPicker::kPairs));
+            break;
         }
     }
-    found = found || pickerRow(c.m_vecPositionPickers, layout.pos) || pickerRow(c.m_vecLinePickers, layout.line) ||
-            pickerRow(c.m_vecSplinePickers, layout.spline) || pickerRow(c.m_vecColorPickers, layout.color);
-    for (int i = 0; i < int(c.m_vecComboBoxes.size()) && !found; ++i) {
-        if (c.m_vecComboBoxes[i] != s && c.m_vecOpacitySpinBoxes[i] != s)
-            continue;
-        found = comboChanged = true;
-        if (SParameterBlock* r = rowAt(layout.combo + i)) {
-            const float mode = float(c.m_vecComboBoxes[i]->currentData().toInt());
-            const float opacity = float(c.m_vecOpacitySpinBoxes[i]->value());
-            changed = std::fabs(mode - r->pfValues[0]) >= 0.002f || std::fabs(opacity - r->pfValues[1]) >= 0.001f;
-            r->pfValues[0] = mode;
-            r->pfValues[1] = opacity;
-        }
-    }
-    if (!found)
-        pickerRow(c.m_vecGeometryPickers, layout.geo);
-    const bool checked = m_pChoosenFilterList->item(row)->checkState() == Qt::Checked;
-    if (changed && checked)
-        m_pPostProcessing->m_bChanged = true;
-    if (comboChanged)
-        updateOperatorItemIcons();
-    if (checked && g_pMainWindow)
-        g_pMainWindow->updateCurrentPostProcessing();
-}
-
-void HDRPostProcessingDockWidget::opactiySpinBoxValueChanged()
-{
-    if (MP_GetCalculationRunning() == 1)
-        return;
-    parameterValueChanged();
-}
-
-void HDRPostProcessingDockWidget::updateOperatorItemIcons()
-{
-    if (!m_pChoosenFilterList)
-        return;
-    const CSignalBlock block(m_pChoosenFilterList);
-    for (int r = 0; r < m_pChoosenFilterList->count(); ++r) {
-        QListWidgetItem* item = m_pChoosenFilterList->item(r);
-        int mode = 0;
-        if (m_pPostProcessing && r < int(m_pPostProcessing->m_vecOperators.size()))
-            for (const SParameterBlock& row : m_pPostProcessing->m_vecOperators[size_t(r)].vecParameters)
-                if (row.eType == eCOMBO) {
-                    mode = int(std::lround(row.pfValues[0]));
-                    break;
-                }
-        // The marker: the blend mode id under the next role, an icon unless Normal.
-        item->setData(Qt::UserRole + 1, mode);
-        item->setIcon(mode != 0 ? QIcon::fromTheme(QStringLiteral("LayerMode"), QIcon()) : QIcon());
-    }
+    return radius;
 }
 
 // ---- check states and order ----
@@ -423,6 +368,7 @@ void HDRPostProcessingDockWidget::requestStackRun()
     if (!m_pPostProcessing)
         return;
     m_pPostProcessing->m_bChanged = true;
+    ++m_iRunRequests;
     if (g_pMainWindow)
         g_pMainWindow->updateCurrentPostProcessing();
 }
@@ -448,24 +394,54 @@ void HDRPostProcessingDockWidget::operatorOrderChanged()
 {
     if (!m_pChoosenFilterList)
         return;
+    ++m_uStackGeneration;
     if (m_pPostProcessing) {
         std::vector<SPostProcessingOperator>& ops = m_pPostProcessing->m_vecOperators;
-        bool whole = g_vecStackOrder.size() == qsizetype(ops.size());
-        for (int j : g_vecStackOrder)
-            whole = whole && j >= 0 && j < int(ops.size());
-        if (whole) {
-            std::vector<SPostProcessingOperator> reordered;
-            reordered.reserve(ops.size());
+        const int n = int(ops.size());
+        // The order must be a permutation of the old rows; anything else is
+        // resolved by matching each row's hash to an unused record.
+        bool permutation = g_vecStackOrder.size() == qsizetype(n) && m_pChoosenFilterList->count() == n;
+        std::vector<char> used(size_t(n), 0);
+        for (int j : g_vecStackOrder) {
+            permutation = permutation && j >= 0 && j < n && !used[size_t(j)];
+            if (j >= 0 && j < n)
+                used[size_t(j)] = 1;
+        }
+        std::vector<SPostProcessingOperator> old = std::move(ops);
+        ops.clear();
+        ops.reserve(old.size());
+        if (permutation) {
             for (int j : g_vecStackOrder)
-                reordered.push_back(std::move(ops[size_t(j)]));
-            ops = std::move(reordered);
+                ops.push_back(old[size_t(j)]);
+        } else {
+            std::fill(used.begin(), used.end(), 0);
+            for (int r = 0; r < m_pChoosenFilterList->count(); ++r) {
+                const uint hash = m_pChoosenFilterList->item(r)->data(Qt::UserRole).toUInt();
+                int from = -1;
+                for (int j = 0; j < n && from < 0; ++j)
+                    if (!used[size_t(j)] && old[size_t(j)].uiKernelHash == hash)
+                        from = j;
+                if (from >= 0) {
+                    used[size_t(from)] = 1;
+                    ops.push_back(old[size_t(from)]);
+                } else {
+                    // No record left for the row: a fresh one from the catalogue.
+                    const int index = std::max(findOperatorIndex(hash), 0);
+                    SPostProcessingOperator op = index < m_vecCatalogue.size() ? m_vecCatalogue[index]
+                                                                               : SPostProcessingOperator();
+                    op.vecParameters = index < m_vecPages.size() ? parameterRowsFromPage(index)
+                                                                 : std::vector<SParameterBlock>();
+                    ops.push_back(std::move(op));
+                }
+                ops.back().bActive = m_pChoosenFilterList->item(r)->checkState() == Qt::Checked;
+            }
         }
     }
     rebuildStackActive();
-    const int current = m_pChoosenFilterList->currentRow();
-    // The moved rows' page follows the current row.
-    selectOperator(current);
-    if (current >= 0 && m_pChoosenFilterList->item(current)->checkState() == Qt::Checked)
+    // The page follows the moved entry, which is the current one.
+    selectOperator(m_pChoosenFilterList->currentRow());
+    const QListWidgetItem* current = m_pChoosenFilterList->currentItem();
+    if (current && current->checkState() != Qt::Unchecked)
         requestStackRun();
 }
 
@@ -479,7 +455,8 @@ void HDRPostProcessingDockWidget::choosenFilterButtonClicked()
     QList<int> selected;
     for (const QListWidgetItem* item : m_pChoosenFilterList->selectedItems())
         selected.append(m_pChoosenFilterList->row(item));
-    const int lastSelected = selected.isEmpty() ? -1 : *std::max_element(selected.begin(), selected.end());
+    // Without a selection "up to this" switches on row 0 only.
+    const int lastSelected = selected.isEmpty() ? 0 : *std::max_element(selected.begin(), selected.end());
     {
         const CSignalBlock block(m_pChoosenFilterList);
         for (int r = 0; r < m_pChoosenFilterList->count(); ++r) {
@@ -506,6 +483,9 @@ void HDRPostProcessingDockWidget::removeOperator(QListWidgetItem* item)
     const int row = item && m_pChoosenFilterList ? m_pChoosenFilterList->row(item) : -1;
     if (row < 0)
         return;
+    // A playing slider writes into its row's record until the playback ends.
+    if (isPlaybackRunning())
+        return;
     if (!Confirmed(this, tr("Operator entfernen"),
                    tr("Soll der Operator \"%1\" aus der Liste entfernt werden?").arg(item->text()))) {
         updateListHeader();
@@ -513,51 +493,127 @@ void HDRPostProcessingDockWidget::removeOperator(QListWidgetItem* item)
     }
     UsageCode("0703_RemoveEffect");
     const bool wasChecked = item->checkState() == Qt::Checked;
-    // The operator leaves first: taking the row selects another one, whose
-    // rows must already be in place.
+    ++m_uStackGeneration;
+    {
+        m_bTakingStackItem = true;
+        delete m_pChoosenFilterList->takeItem(row);
+        m_bTakingStackItem = false;
+    }
     if (m_pPostProcessing && row < int(m_pPostProcessing->m_vecOperators.size()))
         m_pPostProcessing->m_vecOperators.erase(m_pPostProcessing->m_vecOperators.begin() + row);
-    delete m_pChoosenFilterList->takeItem(row);
-    selectOperator(m_pChoosenFilterList->currentRow());
     loadToolbarSettings();
-    rebuildStackActive();
     if (wasChecked)
         requestStackRun();
+    rebuildStackActive();
+    // The list's new current row now shows its own values.
+    if (m_pChoosenFilterList->count() > 0)
+        selectOperator(std::max(m_pChoosenFilterList->currentRow(), 0));
     updateListHeader();
 }
 
 void HDRPostProcessingDockWidget::removeAllOperators()
 {
-    if (!m_pChoosenFilterList)
+    if (!m_pChoosenFilterList || isPlaybackRunning())
         return;
     if (!Confirmed(this, tr("Alle Operatoren entfernen"), tr("Sollen alle Operatoren aus der Liste entfernt werden?")))
         return;
     UsageCode("0704_RemoveAllEffects");
-    bool anyChecked = false;
-    for (bool on : m_vecStackActive)
-        anyChecked = anyChecked || on;
+    ++m_uStackGeneration;
+    for (int r = m_pChoosenFilterList->count() - 1; r >= 0; --r) {
+        m_bTakingStackItem = true;
+        delete m_pChoosenFilterList->takeItem(r);
+        m_bTakingStackItem = false;
+        if (m_pPostProcessing && r < int(m_pPostProcessing->m_vecOperators.size()))
+            m_pPostProcessing->m_vecOperators.erase(m_pPostProcessing->m_vecOperators.begin() + r);
+        loadToolbarSettings();
+    }
     if (m_pPostProcessing)
         m_pPostProcessing->m_vecOperators.clear();
-    m_pChoosenFilterList->clear();
-    rebuildStackActive();
     // The shown result still holds the removed operators' work.
-    if (anyChecked)
-        requestStackRun();
+    requestStackRun();
+    rebuildStackActive();
     updateListHeader();
 }
 
 void HDRPostProcessingDockWidget::resetOperator(QListWidgetItem* item)
 {
     const int row = item && m_pChoosenFilterList ? m_pChoosenFilterList->row(item) : -1;
-    const int index = row >= 0 ? pageIndexOfRow(row) : -1;
-    if (index < 0 || !m_pPostProcessing || row >= int(m_pPostProcessing->m_vecOperators.size()))
+    if (row < 0 || m_vecPages.isEmpty())
         return;
-    m_pPostProcessing->m_vecOperators[size_t(row)].vecParameters = parameterRowsFromPage(index);
-    if (row == m_pChoosenFilterList->currentRow())
-        loadOperatorIntoPage(row);
-    updateOperatorItemIcons();
+    const int page = std::max(pageIndexOfRow(row), 0);
+    if (page >= m_vecPages.size())
+        return;
+    const SOperatorPageControls& c = pageControls(page);
+    std::vector<SParameterBlock>* blocks =
+        m_pPostProcessing && row < int(m_pPostProcessing->m_vecOperators.size())
+            ? &m_pPostProcessing->m_vecOperators[size_t(row)].vecParameters
+            : nullptr;
+    // The page's defaults go into the record and into the page's controls,
+    // which every entry of this operator shares.
+    int next[eGEO + 1] = {};
+    for (size_t b = 0; blocks && b < blocks->size(); ++b) {
+        SParameterBlock& block = (*blocks)[b];
+        const int kind = block.eType;
+        if (kind < eSLIDER || kind > eGEO)
+            continue;
+        const int j = next[kind]++;
+        float* v = block.pfValues;
+        auto resetPicker = [&](const PageControlList<HDRPositionPicker>& list, int pairs) {
+            if (j >= list.size())
+                return;
+            HDRPositionPicker* picker = list[j];
+            picker->getValues(v);
+            if (kind == eCOLOR) {
+                picker->setColor(UnitOrZero(v[2]), UnitOrZero(v[3]), UnitOrZero(v[4]));
+                picker->updatePreview();
+            } else {
+                LoadPickerPoints(picker, v, pairs);
+            }
+            if (kind == eSPLINE)
+                picker->selectMatchingSplinePreset();
+        };
+        switch (kind) {
+        case eSLIDER:
+            if (j < c.m_vecSliders.size()) {
+                v[0] = c.m_vecSliders[j]->defaultValueRel();
+                c.m_vecSliders[j]->setValueRelAsReported(v[0]);
+            }
+            break;
+        case ePOS:
+            resetPicker(c.m_vecPositionPickers, 1);
+            break;
+        case eLINE:
+            resetPicker(c.m_vecLinePickers, 2);
+            break;
+        case eSPLINE:
+            resetPicker(c.m_vecSplinePickers, 6);
+            break;
+        case eCOLOR:
+            resetPicker(c.m_vecColorPickers, 0);
+            break;
+        case eGEO:
+            resetPicker(c.m_vecGeometryPickers, int(HDRPositionPicker::kPairs));
+            break;
+        case eCOMBO:
+            if (j < c.m_vecComboBoxes.size()) {
+                GUI::CComboBox* combo = c.m_vecComboBoxes[j];
+                GUI::CDoubleSpinBox* spin = c.m_vecOpacitySpinBoxes[j];
+                {
+                    const CSignalBlock blockCombo(combo);
+                    const CSignalBlock blockSpin(spin);
+                    if (combo->count() > 0)
+                        combo->setCurrentIndex(0);
+                    spin->setValue(100.0);
+                }
+                v[0] = float(combo->currentData().toInt());
+                v[1] = float(spin->value());
+            }
+            break;
+        }
+    }
     if (item->checkState() == Qt::Checked)
         requestStackRun();
+    updateOperatorItemIcons();
     updateListHeader();
 }
 

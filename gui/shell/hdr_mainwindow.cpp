@@ -806,6 +806,16 @@ void HDRMainWindow::releaseScratchImages()
     }
 }
 
+void HDRMainWindow::markProjectChanged()
+{
+    if (saveProjectAct)
+        saveProjectAct->setEnabled(true);
+    ++m_iChangeCount;
+    if (m_iChangeCount > 2 && m_pTimelineDock)
+        m_pTimelineDock->clearHighlights();
+    refreshWindowTitle();
+}
+
 void HDRMainWindow::refreshWindowTitle()
 {
     if (MP_GetBatchMode() != 0)

@@ -224,6 +224,9 @@ public:
     void rebuildToolBar(bool projectMode);
     void restoreSelectedSibling();
     void refreshWindowTitle();
+    // A change to save: the save-project action on, one more change (the
+    // timeline's highlights cleared from the third on) and the title.
+    void markProjectChanged();
     void releaseScratchImages();
 
     // ---- Members other parts rely on -------------------------------------------

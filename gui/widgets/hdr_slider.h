@@ -75,6 +75,7 @@ public:
     static constexpr int kNoneReported = INT_MAX;
 
     QString title() const { return m_sTitle; }
+    QString unitText() const { return m_sUnit; }
     void setTitle(const QString& title);
 
     void setValueSilently(int value);

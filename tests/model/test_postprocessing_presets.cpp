@@ -312,11 +312,19 @@ TEST(PostProcessingSetting, ParameterKeysAndMarkers)
     shapes.pfValues[8 * 3] = 1.0f;  // set 3 has a direction
     pp.m_vecOperators = {Operator("A", {Block(eCOMBO, {38, 100}), shapes}), Operator("B", {Block(eCOMBO, {0, 100})}),
                          Operator("C", {Block(eCOMBO, {5, 100}), Block(eGEO, {})}), Operator("D", {})};
-    EXPECT_EQ(pp.GetOperatorMarker(0), 0x83u);
-    EXPECT_EQ(pp.GetOperatorMarker(1), 0u);
-    EXPECT_EQ(pp.GetOperatorMarker(2), 1u);
-    EXPECT_EQ(pp.GetOperatorMarker(3), 0xFFFFu);
-    EXPECT_EQ(pp.GetOperatorMarker(4), 0xFFFFu);
+    EXPECT_EQ(pp.GetLayerEffect(0), 0x83u);
+    EXPECT_EQ(pp.GetLayerEffect(1), 0u);
+    EXPECT_EQ(pp.GetLayerEffect(2), 1u);
+    EXPECT_EQ(pp.GetLayerEffect(3), 0xFFFFu);
+    EXPECT_EQ(pp.GetLayerEffect(4), 0xFFFFu);
+    EXPECT_EQ(pp.GetLayerEffect(-1), 0xFFFFu);
+    // The colour-channel modes, a hostile id and a record of sliders only.
+    pp.m_vecOperators = {Operator("E", {Block(eCOMBO, {37, 100})}), Operator("F", {Block(eCOMBO, {39.9f, 100})}),
+                         Operator("G", {Block(eCOMBO, {std::nanf(""), 100})}), Operator("H", {Block(eSLIDER, {0.5f})})};
+    EXPECT_EQ(pp.GetLayerEffect(0), 2u);
+    EXPECT_EQ(pp.GetLayerEffect(1), 4u);
+    EXPECT_EQ(pp.GetLayerEffect(2), 1u);
+    EXPECT_EQ(pp.GetLayerEffect(3), 0xFFFFu);
 
     pp.SetDisplayName("Name");
     EXPECT_EQ(pp.GetCategoryDisplayName(), "Name");

@@ -18,6 +18,7 @@
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -585,7 +586,7 @@ TEST_F(PostProcessingLists, BlendModeAndOpacityGoIntoTheComboRowExceptWhileACalc
     page.m_vecComboBoxes[0]->setCurrentIndex(at);
     EXPECT_FLOAT_EQ(comboRow().pfValues[0], 12.0f);
     EXPECT_TRUE(m_Setting.m_bChanged);
-    EXPECT_EQ(d().m_pChoosenFilterList->item(0)->data(Qt::UserRole + 1).toInt(), 12);
+    EXPECT_EQ(m_Setting.GetLayerEffect(0), 1u);  // a blend mode other than the colour channels
 
     MP_UI_SetCalculationRunning(1);
     page.m_vecOpacitySpinBoxes[0]->setValue(40.0);
@@ -611,8 +612,13 @@ TEST_F(PostProcessingLists, HoverShowsTheOperatorsHelpOrItsNote)
         d().listItemEntered(item);
         if (!item->toolTip().isEmpty())
             EXPECT_EQ(fx->toolTip(), item->toolTip()) << r;
-        else
-            EXPECT_TRUE(fx->toolTip().contains(item->text())) << r;
+        else  // the catalogue help, its key where it has no translation
+            EXPECT_TRUE(fx->toolTip().contains(QCoreApplication::translate(
+                "PPOperators.xml",
+                ("tooltip " + d().m_vecCatalogue[d().findOperatorIndex(item->data(Qt::UserRole).toUInt())].strKernel)
+                    .toUtf8()
+                    .constData())))
+                << r;
     }
 }
 

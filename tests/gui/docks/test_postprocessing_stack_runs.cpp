@@ -78,7 +78,7 @@ TEST_F(PostProcessingStackRuns, EveryStackActionRequestsAtMostOneRun)
         {"remove", {[&] { emit stack->itemDoubleClicked(stack->item(2)); }, 1}},
         {"all off", {[&] { menuOn(0); stack->m_pFilterAllDeactivateAct->trigger(); }, 1}},
         {"remove an unchecked entry", {[&] { emit stack->itemDoubleClicked(stack->item(1)); }, 0}},
-        {"remove all", {[&] { stack->m_pFilterAllActivateAct->trigger(); ProgressWindowsMade() = 0; stack->m_pRemoveAllAct->trigger(); }, 1}},
+        {"remove all", {[&] { stack->m_pFilterAllDeactivateAct->trigger(); ProgressWindowsMade() = 0; stack->m_pRemoveAllAct->trigger(); }, 1}},
     };
     for (const auto& [name, action] : actions) {
         ProgressWindowsMade() = 0;

@@ -321,6 +321,8 @@ TEST_F(PostProcessingStructure, PanoramaSwitchRebuildsTheResultOnlyWithASeries)
     EXPECT_TRUE(bound().m_bChanged);
     EXPECT_EQ(Calls(kFusion) + Runs(), 0);
 
+    // The button is enabled while the selected entry has a radius slider.
+    d.m_pRadiusDisplayButton->setEnabled(true);
     d.m_pRadiusDisplayButton->click();
     EXPECT_EQ(MP_GetRadiusDisplay(), 1);
     d.m_pRadiusDisplayButton->click();
