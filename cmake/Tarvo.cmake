@@ -1,15 +1,17 @@
 # Headers nearly every Qt source file of the libraries parses; one precompiled
-# copy (target tarvo_pch) serves every library that uses widgets.
-set(TARVO_PCH_QT <algorithm> <cmath> <memory> <vector> <QObject> <QString> <QList> <QWidget>)
+# copy (target tarvo_pch) serves every library that uses widgets. The whole of
+# QtWidgets: loading the larger copy costs less than parsing a batch's share
+# of it (a fifth to a quarter less compile time for the GUI test batches).
+set(TARVO_PCH_QT <algorithm> <cmath> <memory> <vector> <QObject> <QString> <QList> <QWidget> <QtWidgets>)
 # Test programs add GoogleTest (target tarvo_test_main). Not QTest: its
 # header depends on which Qt modules a program links, so one copy cannot
 # serve every test program.
-set(TARVO_PCH_TESTS ${TARVO_PCH_QT} <gtest/gtest.h>)
+set(TARVO_PCH_TESTS ${TARVO_PCH_QT} <gtest/gtest.h> <functional> <string>)
 
-# Test code is compiled at -O1: a third less compile time than -O3 for code
-# that mostly calls into the libraries, which keep their own optimisation.
-# The precompiled headers of tarvo_test_main need the same flag.
-set(TARVO_TEST_OPT -O1)
+# Test code is compiled at -O0: a quarter less compile time than -O1 and half
+# of -O3, for code that mostly calls into the libraries, which keep their own
+# optimisation. The precompiled headers of tarvo_test_main need the same flag.
+set(TARVO_TEST_OPT -O0)
 
 # Test programs are unity builds: TARVO_UNITY_BATCH test files of a folder are
 # compiled as one source, so the Qt, GoogleTest and library headers are parsed
