@@ -7890,14 +7890,6 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>HDR-Profil</source>
-        <translation>HDR profile</translation>
-    </message>
-    <message>
-        <source>HDR-Algorithmus</source>
-        <translation>HDR algorithm</translation>
-    </message>
-    <message>
         <source>Farbfilter aktiv</source>
         <translation>Colour filter active</translation>
     </message>
@@ -8050,24 +8042,12 @@
         <translation>Film grain</translation>
     </message>
     <message>
-        <source>Selektives Zeichnen</source>
-        <translation>Selective painting</translation>
-    </message>
-    <message>
-        <source>Farbmodul</source>
-        <translation>Colour module</translation>
-    </message>
-    <message>
         <source>3D LUT</source>
         <translation>3D LUT</translation>
     </message>
     <message>
         <source>Neuronales Netz</source>
         <translation>Neural network</translation>
-    </message>
-    <message>
-        <source>Retusche</source>
-        <translation>Retouch</translation>
     </message>
     <message>
         <source>Focus Peaking</source>
@@ -10240,6 +10220,122 @@
     <message>
         <source>tooltip PPToolbar AllOff</source>
         <translation>Hide all groups.</translation>
+    </message>
+    <message>
+        <source>Focus-Fusions Profile</source>
+        <translation>Focus fusion profiles</translation>
+    </message>
+    <message>
+        <source>Tarvo Algorithmen</source>
+        <translation>Tarvo algorithms</translation>
+    </message>
+    <message>
+        <source>lokale Anpassungen</source>
+        <translation>local adjustments</translation>
+    </message>
+    <message>
+        <source>ColorModule Title</source>
+        <translation>Colour module</translation>
+    </message>
+    <message>
+        <source>Kratzer/Sensorverunreinigungen</source>
+        <translation>Scratches/sensor dust</translation>
+    </message>
+    <message>
+        <source>Focus-Peaking Title</source>
+        <translation>Focus peaking</translation>
+    </message>
+    <message>
+        <source>Tooltip POIResetButton</source>
+        <translation>Returns the point of interest to the centre and its size to 100 %.</translation>
+    </message>
+    <message>
+        <source>tooltip Point of Interest aktivieren</source>
+        <translation>Switches the point of interest on or off.</translation>
+    </message>
+    <message>
+        <source>Tooltip POIOnSaveRemove Button</source>
+        <translation>Leaves the point of interest out of saved results.</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>tooltip POISize Slider</source>
+        <translation>Size of the point of interest.</translation>
+    </message>
+    <message>
+        <source>tooltip POI Position</source>
+        <translation>Position of the point of interest in the image.</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking TransferMask</source>
+        <translation>Hands the focus-peaking map to the local adjustments as a mask.</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking SaveMask</source>
+        <translation>Saves the focus-peaking map as an image file.</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeakingValue Slider</source>
+        <translation>Sharpness limit: areas with more local contrast are marked.</translation>
+    </message>
+    <message>
+        <source>Es steht nicht genügend Arbeitsspeicher zur Verfügung.</source>
+        <translation>There is not enough memory available.</translation>
+    </message>
+    <message>
+        <source>Tooltip Fusion Profile Browser Button</source>
+        <translation>Previews every saved fusion profile to choose from.</translation>
+    </message>
+    <message>
+        <source>tooltip Fusion Profile Combobox</source>
+        <translation>Stored focus fusion profiles.</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR64 Fusion Metric Browser Button</source>
+        <translation>Previews every fusion metric to choose from.</translation>
+    </message>
+    <message>
+        <source>Algorithmus</source>
+        <translation>Algorithm</translation>
+    </message>
+    <message>
+        <source>Tooltip Tarvo-Algorithmen Browser Button</source>
+        <translation>Previews every fusion operator to choose from.</translation>
+    </message>
+    <message>
+        <source>Tooltip Algorithm ComboBox</source>
+        <translation>The fusion operator of the fusion dock.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Intensity Slider</source>
+        <translation>Strength of the ambient light.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Softness Slider</source>
+        <translation>Softness of the ambient light.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Color Slider</source>
+        <translation>Colour of the ambient light, from cool to warm.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Shadow Slider</source>
+        <translation>How much the ambient light reaches the shadows.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Midtone Slider</source>
+        <translation>How much the ambient light reaches the midtones.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Light Slider</source>
+        <translation>How much the ambient light reaches the lights.</translation>
     </message>
 </context>
 <context>
