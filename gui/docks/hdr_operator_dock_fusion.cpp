@@ -260,10 +260,10 @@ void HDROperatorDockWidget::updateHdrModeButtons()
     HDRPostProcessingDockWidget* post = g_pPostProcessingDock;
     if (!post)
         return;
-    if (post->m_pHDRMode1Button)
-        post->m_pHDRMode1Button->setChecked(!integral);
-    if (post->m_pHDRMode2Button)
-        post->m_pHDRMode2Button->setChecked(integral);
+    if (post->m_pHDRFusionButton1)
+        post->m_pHDRFusionButton1->setChecked(!integral);
+    if (post->m_pHDRFusionButton2)
+        post->m_pHDRFusionButton2->setChecked(integral);
     for (QWidget* w : {static_cast<QWidget*>(post->m_pHDRFusionMetricLabel),
                        static_cast<QWidget*>(post->m_pHDRFusionMetricComboBox),
                        static_cast<QWidget*>(post->m_pHDRFusionMetricBrowserButton)})

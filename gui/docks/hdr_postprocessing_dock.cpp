@@ -49,8 +49,6 @@ struct SGroupKey
 const SGroupKey kGroupKeys[] = {
     {"PostProcessingDock/PostProcess", &HDRPostProcessingDockWidget::m_pPostProcessCollapsible},
     {"PostProcessingDock/Radar", &HDRPostProcessingDockWidget::m_pRadarCollapsible},
-    {"PostProcessingDock/StencilPainter", &HDRPostProcessingDockWidget::m_pStencilCollapsible},
-    {"PostProcessingDock/SelectivePainter", &HDRPostProcessingDockWidget::m_pSelectivePainterCollapsible},
     {"PostProcessingDock/ColorTones", &HDRPostProcessingDockWidget::m_pColorTonesCollapsible},
 };
 
@@ -229,7 +227,7 @@ void HDRPostProcessingDockWidget::RecalcExpertInfoArea()
         isGrainFractalActive(),
         enabled(m_pLUTContentWidget),
         enabled(m_pNNContentWidget),
-        enabled(m_pFocusPeakingContentWidget),
+        isFocusPeakingActive(),
     };
     bool any = false;
     for (int i = 0; i < c_iExpertInfoRows; ++i) {

@@ -38,6 +38,7 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QListWidgetItem;
+class _QLabel;
 class QPushButton;
 class QStackedWidget;
 
@@ -109,7 +110,7 @@ public:
 
     void setUserDataPath(const QString& folder) { m_strUserDataPath = folder; }
     QString userDataPath() const { return m_strUserDataPath; }
-    // The five collapsible groups' open states in "collapsibles.ini".
+    // The collapsible groups' open states in "collapsibles.ini".
     void saveGroupStates();
     void restoreGroupStates();
     void saveSectionStates() { saveGroupStates(); }
@@ -179,14 +180,7 @@ public slots:
     void rawOpenButtonClicked();
 
 public:
-    // ---- fusion-algorithm mirror of the operator dock ----
-    // The method pair, scenario label, combo and browser button that follow
-    // the operator dock (hidden until it shows them; no handlers yet).
-    QLabel* m_pHDRFusionMetricLabel = nullptr;
-    QComboBox* m_pHDRFusionMetricComboBox = nullptr;
-    QPushButton* m_pHDRFusionMetricBrowserButton = nullptr;
     void InitializeHDRAlgorithmArea();
-    // ---- end ----
 
     // Mode buttons and tool bar.
     QPushButton* m_pModeFinishButton = nullptr;
@@ -560,7 +554,7 @@ public:
     QString radarToolTipKey() const { return m_strRadarKey; }
     void updateRadarImage(float x, float y);
     int radarUpdateCount() const { return m_iRadarUpdates; }
-    QPushButton* m_pRadarWindowButton = nullptr;
+    GUI::CPushButton* m_pRadarWindowButton = nullptr;
     _QRadarLabel* m_pRadarLabel = nullptr;
 
     // Sets both change flags of the bound setting and asks the main window
@@ -949,14 +943,16 @@ private:
 public:
     // The retouch, local-adjustment and colour-module groups: each tool's
     // open button and its on/off button (the engine flag the chain reads).
-    GUI::CPushButton* m_pStencilOpenButton = nullptr;
+    QPushButton* m_pStencilOpenButton = nullptr;
     GUI::CPushButton* m_pStencilActiveButton = nullptr;
     GUI::CPushButton* m_pSelectivePainterOptimizerButton = nullptr;
     GUI::CPushButton* m_pSelectivePainterOpenButton = nullptr;
     GUI::CPushButton* m_pSelectivePainterActiveButton = nullptr;
     // Fusion, image and mask transfer in the local-adjustment group; the
     // three m_pTransfer..Button under the operator stack.
-    GUI::CPushButton* m_apSelectivePainterTransferButtons[3] = {};
+    GUI::CPushButton* m_pSelectivePainterTransferFusionButton = nullptr;
+    GUI::CPushButton* m_pSelectivePainterTransferImageButton = nullptr;
+    GUI::CPushButton* m_pSelectivePainterTransferMaskButton = nullptr;
     GUI::CPushButton* m_pTransferFusionButton = nullptr;
     GUI::CPushButton* m_pTransferImageButton = nullptr;
     GUI::CPushButton* m_pTransferMaskButton = nullptr;
@@ -973,21 +969,34 @@ public:
     HDRSlider* m_pSelectivePainterAmbientLightShadowSlider = nullptr;
     HDRSlider* m_pSelectivePainterAmbientLightMidtoneSlider = nullptr;
     HDRSlider* m_pSelectivePainterAmbientLightLightSlider = nullptr;
-    // Focus peaking; the content holds everything but the on button and is
-    // enabled while it is on.
+    // Focus peaking: the three buttons are enabled, the slider and the
+    // histogram shown, while the on button is checked.
     GUI::CPushButton* m_pFocusPeakingButton = nullptr;
-    QWidget* m_pFocusPeakingContentWidget = nullptr;
     HDRSlider* m_pFocusPeakingValueSlider = nullptr;
     GUI::CPushButton* m_pFocusPeakingResetButton = nullptr;
-    GUI::CPushButton* m_pFocusPeakingTransferButton = nullptr;
-    GUI::CPushButton* m_pFocusPeakingSaveButton = nullptr;
-    QLabel* m_pFocusPeakingHistogramLabel = nullptr;
-    // Fusion profile and fusion algorithm shortcuts into the operator dock.
+    GUI::CPushButton* m_pFocusPeakingTransferMaskButton = nullptr;
+    GUI::CPushButton* m_pFocusPeakingSaveMaskButton = nullptr;
+    QLabel* m_pFocusPeakingHistogrammLabel = nullptr;
+    // Fusion profile and fusion algorithm: mirrors of the operator dock's
+    // choices. The method buttons and "Algorithmus" stay hidden; the metric
+    // row shows while the operator dock's second method is chosen.
     QGroupBox* m_pFusionProfileGroupBox = nullptr;
+    GUI::CPushButton* m_pFusionProfileBrowserButton = nullptr;
     GUI::CComboBox* m_pFusionProfileComboBox = nullptr;
+    GUI::CPushButton* m_pHDRFusionButton1 = nullptr;
+    GUI::CPushButton* m_pHDRFusionButton2 = nullptr;
+    _QLabel* m_pHDRFusionMetricLabel = nullptr;
+    GUI::CPushButton* m_pHDRFusionMetricBrowserButton = nullptr;
+    GUI::CComboBox* m_pHDRFusionMetricComboBox = nullptr;
+    _QLabel* m_pHDRAlgorithmLabel = nullptr;
+    GUI::CPushButton* m_pHDRAlgorithmBrowserButton = nullptr;
     GUI::CComboBox* m_pHDRAlgorithmComboBox = nullptr;
-    QPushButton* m_pHDRMode1Button = nullptr;
-    QPushButton* m_pHDRMode2Button = nullptr;
+    // The local-adjustment and retouch groups (plain groups: their
+    // collapsible members stay null).
+    QGroupBox* m_pSelectivePainterGroupBox = nullptr;
+    QGroupBox* m_pStencilGroupBox = nullptr;
+    // Browser openings so far (the variant browser comes with its window).
+    int browserRequestCount() const { return m_iBrowserRequests; }
 
     // What the chain reads; every output may be null.
     void getAmbientLightParameters(int* active, int* kind, int* contour, float* intensity, float* softness,
@@ -995,6 +1004,8 @@ public:
     void UpdateSelectivePainterAmbientLightArea();
     bool isFocusPeakingActive() const override;
     float getFocusPeakingValue() const override;
+    // The threshold handed to the engine: trunc(relative value x 65535).
+    int focusPeakingThreshold() const;
     void updateFocusPeakingHistogram() override;
     void updateFocusPeakingControls();
     // The main window's resets; none requests a run.
@@ -1045,6 +1056,9 @@ public slots:
     void HDRAlgorithmComboBoxIndexChanged(int index);
     void hdrFusionMetricComboBoxIndexChanged(int index);
     void hdrFusionButtonClicked();
+    void fusionProfileBrowserButtonClicked();
+    void HDRFusionMetricBrowserButtonClicked();
+    void HDRAlgorithmBrowserButtonClicked();
     void infoAreaClearButtonClicked();
     void textureButtonPressed();
 
@@ -1071,6 +1085,7 @@ private:
     void buildFusionProfile();
     void buildFusionAlgorithm();
     int m_iSelectivePainterOpens = 0;
+    int m_iBrowserRequests = 0;
     // ---- end ----
 
     // ---- web animation, VRML, host return and copy to source ----

@@ -138,41 +138,13 @@ void HDRPostProcessingDockWidget::InitializeVideoSplitArea()
 
 void HDRPostProcessingDockWidget::InitializeFusionProfileArea()
 {
-    m_pFusionProfileGroupBox = addGroup(tr("HDR-Profil"), eTB_HDRProfile);
+    m_pFusionProfileGroupBox = addGroup(tr("Focus-Fusions Profile"), eTB_HDRProfile);
     buildFusionProfile();
 }
 
 void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
 {
-    m_pHDRAlgorithmGroupBox = addGroup(tr("HDR-Algorithmus"), eTB_HDRAlgorithm, QT_TR_NOOP("tooltip Tarvo Algorithmen"));
-    QWidget* area = m_pHDRAlgorithmGroupBox;
-    m_pHDRAlgorithmComboBox = new GUI::CComboBox(area);
-    if (g_pOperatorDock)
-        for (int i = 0; i < g_pOperatorDock->getOperatorCount(); ++i)
-            m_pHDRAlgorithmComboBox->addItem(g_pOperatorDock->getOperatorName(i));
-    area->layout()->addWidget(m_pHDRAlgorithmComboBox);
-    m_pHDRMode1Button = new QPushButton(area);
-    m_pHDRMode1Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode1"), QIcon()));
-    m_pHDRMode1Button->setCheckable(true);
-    m_pHDRMode2Button = new QPushButton(area);
-    m_pHDRMode2Button->setIcon(QIcon::fromTheme(QStringLiteral("HDRMode2"), QIcon()));
-    m_pHDRMode2Button->setCheckable(true);
-    m_pHDRMode2Button->setChecked(true);
-    m_pHDRFusionMetricLabel = new QLabel(area);
-    m_pHDRFusionMetricComboBox = new QComboBox(area);
-    m_pHDRFusionMetricBrowserButton = new QPushButton(area);
-    if (g_pOperatorDock && g_pOperatorDock->m_pHDRMetricComboBox) {
-        m_pHDRFusionMetricLabel->setText(g_pOperatorDock->m_pHDRMetricLabel->text());
-        for (int i = 0; i < g_pOperatorDock->m_pHDRMetricComboBox->count(); ++i)
-            m_pHDRFusionMetricComboBox->addItem(g_pOperatorDock->m_pHDRMetricComboBox->itemText(i));
-    }
-    for (QWidget* w : {static_cast<QWidget*>(m_pHDRMode1Button), static_cast<QWidget*>(m_pHDRMode2Button),
-                       static_cast<QWidget*>(m_pHDRFusionMetricLabel),
-                       static_cast<QWidget*>(m_pHDRFusionMetricComboBox),
-                       static_cast<QWidget*>(m_pHDRFusionMetricBrowserButton)}) {
-        area->layout()->addWidget(w);
-        w->hide();
-    }
+    m_pHDRAlgorithmGroupBox = addGroup(tr("Tarvo Algorithmen"), eTB_HDRAlgorithm, QT_TR_NOOP("tooltip Tarvo Algorithmen"));
     buildFusionAlgorithm();
 }
 
@@ -359,14 +331,15 @@ void HDRPostProcessingDockWidget::buildImportanceButtons(HDRCollapsible* group, 
 
 void HDRPostProcessingDockWidget::InitializeSelectivePainter()
 {
-    m_pSelectivePainterCollapsible = addCollapsible(tr("Selektives Zeichnen"), eTB_SelectivePainter,
-                                                    QT_TR_NOOP("tooltip SelectivePainter"));
+    m_pSelectivePainterCollapsible = nullptr;
+    m_pSelectivePainterGroupBox = addGroup(tr("lokale Anpassungen"), eTB_SelectivePainter,
+                                           QT_TR_NOOP("tooltip SelectivePainter"));
     buildToolGroup(eTOOL_PAINTER);
 }
 
 void HDRPostProcessingDockWidget::InitializeColorModule()
 {
-    m_pColorModuleGroupBox = addGroup(tr("Farbmodul"), eTB_ColorModule, QT_TR_NOOP("tooltip ColorModule"));
+    m_pColorModuleGroupBox = addGroup(tr("ColorModule Title"), eTB_ColorModule, QT_TR_NOOP("tooltip ColorModule"));
     buildToolGroup(eTOOL_COLORMODULE);
 }
 
@@ -384,16 +357,16 @@ void HDRPostProcessingDockWidget::InitializeNNArea()
 
 void HDRPostProcessingDockWidget::InitializeStencilPainter()
 {
-    m_pStencilCollapsible = addCollapsible(tr("Retusche"), eTB_StencilPainter,
-                                           QT_TR_NOOP("tooltip Kratzer & Sensorfehler"));
+    m_pStencilCollapsible = nullptr;
+    m_pStencilGroupBox = addGroup(tr("Kratzer/Sensorverunreinigungen"), eTB_StencilPainter,
+                                  QT_TR_NOOP("tooltip Kratzer & Sensorfehler"));
     buildToolGroup(eTOOL_STENCIL);
 }
 
 void HDRPostProcessingDockWidget::InitializeFocusPeakingArea()
 {
-    m_pFocusPeakingGroupBox = addGroup(tr("Focus Peaking"), eTB_FocusPeaking,
+    m_pFocusPeakingGroupBox = addGroup(tr("Focus-Peaking Title"), eTB_FocusPeaking,
                                       QT_TR_NOOP("tooltip Focus-Peaking Area"));
-    m_pFocusPeakingContentWidget = AddOffContent(m_pFocusPeakingGroupBox);  // focus peaking off
     buildFocusPeaking();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/display/mp_views.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_state.h"
+#include "foundation/screen.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_position_picker.h"
 #include "gui/docks/hdr_preview_label.h"
@@ -24,6 +25,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,40 +60,64 @@ void HDRPostProcessingDockWidget::requestPostProcessingRun()
 
 void HDRPostProcessingDockWidget::InitializePointOfInterestArea()
 {
+    const bool large = GUI::IsLargeScreen();
     m_pPOIGroupBox = addGroup(tr("Point of Interest"), eTB_POI, QT_TR_NOOP("tooltip Point of Interest"));
     auto* layout = static_cast<QVBoxLayout*>(m_pPOIGroupBox->layout());
     auto* row = new QHBoxLayout();
-    m_pPOIResetButton = new GUI::CPushButton(m_pPOIGroupBox);
-    m_pPOIResetButton->setIcon(QIcon::fromTheme(QStringLiteral("POIReset"), QIcon()));
-    m_pPOIResetButton->setEnabled(false);
-    m_pPOIButton = new GUI::CPushButton(tr("Point of Interest aktivieren"), m_pPOIGroupBox);
-    m_pPOIButton->setIcon(QIcon::fromTheme(QStringLiteral("PointOfInterest"), QIcon()));
-    m_pPOIButton->setCheckable(true);
-    m_pPOIOnSaveRemoveButton = new GUI::CPushButton(m_pPOIGroupBox);
-    m_pPOIOnSaveRemoveButton->setIcon(QIcon::fromTheme(QStringLiteral("POIOnSaveRemove"), QIcon()));
-    m_pPOIOnSaveRemoveButton->setCheckable(true);
-    m_pPOIOnSaveRemoveButton->setChecked(true);
+    layout->insertLayout(-1, row);
+
+    m_pPOIResetButton = new GUI::CPushButton(this, false);
     row->addWidget(m_pPOIResetButton);
-    row->addWidget(m_pPOIButton);
-    row->addWidget(m_pPOIOnSaveRemoveButton);
-    layout->addLayout(row);
-    m_pPOISizeSlider = new HDRSlider(m_pPOIGroupBox, tr("Größe"), QString(), QString(), QStringLiteral("%"), 10, 200,
-                                     false);
-    m_pPOISizeSlider->setDefaultValueRel(kPOIDefaultSize);
-    m_pPOISizeSlider->resetToDefault();
-    groupSlider(m_pPOISizeSlider, layout, QString(), true);
-    m_pPOISizeSlider->hide();
-    m_pPOIPositionPicker = new HDRPositionPicker(HDRPositionPicker::eModePosition, tr("Position"), m_pPOIGroupBox, 0);
-    m_pPOIPositionPicker->setValue(0.5f, 0.5f, 0);
-    m_pPOIPositionPicker->applyValues(false);
-    layout->addWidget(m_pPOIPositionPicker);
+    m_pPOIResetButton->setToolTip(richToolTip(tr("Tooltip POIResetButton")));
+    m_pPOIResetButton->setIcon(QIcon::fromTheme(QStringLiteral("POIReset"), QIcon()));
+    m_pPOIResetButton->setFixedSize(18, large ? 22 : 18);
+    m_pPOIResetButton->setCheckable(false);
+    m_pPOIResetButton->setEnabled(false);
     connect(m_pPOIResetButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::POIResetButtonClicked);
+
+    m_pPOIButton = new GUI::CPushButton(this, false);
+    row->addWidget(m_pPOIButton);
+    m_pPOIButton->setIcon(QIcon::fromTheme(QStringLiteral("PointOfInterest"), QIcon()));
+    m_pPOIButton->setText(QStringLiteral("  ") + tr("Point of Interest aktivieren"));
+    m_pPOIButton->setToolTip(richToolTip(tr("tooltip Point of Interest aktivieren")));
+    m_pPOIButton->setCheckable(true);
+    m_pPOIButton->setFixedHeight(large ? 34 : 26);
+    m_pPOIButton->setChecked(false);
     connect(m_pPOIButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::POIButtonClicked);
+
+    m_pPOIOnSaveRemoveButton = new GUI::CPushButton(this, false);
+    row->addWidget(m_pPOIOnSaveRemoveButton);
+    m_pPOIOnSaveRemoveButton->setToolTip(richToolTip(tr("Tooltip POIOnSaveRemove Button")));
+    m_pPOIOnSaveRemoveButton->setIcon(QIcon::fromTheme(QStringLiteral("POIOnSaveRemove"), QIcon()));
+    m_pPOIOnSaveRemoveButton->setFixedSize(22, large ? 28 : 22);
+    m_pPOIOnSaveRemoveButton->setCheckable(true);
+
+    // Title, number field and unit centred above the bar.
+    m_pPOISizeSlider = new HDRSlider(this, tr("Größe"), tr("-"), tr("+"), QStringLiteral("%"), 10, 200, true);
+    layout->addWidget(m_pPOISizeSlider);
+    m_pPOISizeSlider->setGrooveGradient(QStringLiteral("stop:0.0 #3f3f3f, stop:1.0 #bfbfbf"));
+    m_pPOISizeSlider->setToolTip(richToolTip(tr("tooltip POISize Slider")));
+    m_pPOISizeSlider->setDefaultValueRel(kPOIDefaultSize);
+    setSlowKeys(m_pPOISizeSlider);
+    m_pPOISizeSlider->hide();
+    m_pPOISizeSlider->resetToDefault();
     connect(m_pPOISizeSlider, &HDRSlider::valueUpdated, this, &HDRPostProcessingDockWidget::POISliderChanged);
+
+    m_pPOIPositionPicker = new HDRPositionPicker(HDRPositionPicker::eModePosition, tr("Position"), nullptr, 0);
+    m_pPOIPositionPicker->setFixedWidth(BaseSize() + 230);
+    layout->insertWidget(-1, m_pPOIPositionPicker);
+    m_pPOIPositionPicker->setToolTip(richToolTip(tr("tooltip POI Position")));
+    m_pPOIPositionPicker->show();
+    m_pPOIPositionPicker->setEnabled(true);
+    m_pPOIPositionPicker->setMarkerType(0);
+    m_pPOIPositionPicker->setValue(0.5f, 0.5f, 0);
+    m_pPOIPositionPicker->setSpinBoxesVisible(false);
+    m_pPOIPositionPicker->applyValues(true);
     connect(m_pPOIPositionPicker, &HDRPositionPicker::valueUpdated, this,
             &HDRPostProcessingDockWidget::POIPositionChanged);
+
+    // The reset sequence ends with the one hand-over of the start state.
     resetPointOfInterest();
-    updatePointOfInterest();
 }
 
 void HDRPostProcessingDockWidget::updatePointOfInterest()
@@ -199,20 +225,29 @@ QSize HDRPostProcessingDockWidget::radarPictureSize()
 
 void HDRPostProcessingDockWidget::InitializeRadarLabel()
 {
+    const bool large = GUI::IsLargeScreen();
     m_pRadarCollapsible = addCollapsible(tr("Lupe"), eTB_Radar);
-    m_pRadarWindowButton = new QPushButton(tr("RadarWindow Button"), m_pRadarCollapsible);
-    m_pRadarWindowButton->setIcon(QIcon::fromTheme(QStringLiteral("RadarCompareWindow"), QIcon()));
-    m_pRadarWindowButton->setToolTip(GUI::RichToolTip(tr("Tooltip RadarWindow Button")));
-    m_pRadarCollapsible->addWidget(m_pRadarWindowButton, true, true);
-    auto* spacer = new QWidget(m_pRadarCollapsible);
-    spacer->setFixedHeight(5);
-    m_pRadarCollapsible->addWidget(spacer, true, true);
-    m_pRadarLabel = new _QRadarLabel(m_pRadarCollapsible);
-    m_pRadarLabel->setFixedSize(radarPictureSize());
-    m_pRadarCollapsible->addWidget(m_pRadarLabel, true, true);
-    connect(m_pRadarWindowButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::RadarWindowButtonClicked);
-    connect(m_pRadarLabel, &_QRadarLabel::clicked, this, &HDRPostProcessingDockWidget::RadarLabelClicked);
+    m_pRadarCollapsible->setStyleSheet(QStringLiteral("padding-top: 0px;"));
     setRadarToolTip(QString());
+
+    // The window button and the gap below it stay when the group collapses.
+    m_pRadarWindowButton = new GUI::CPushButton(this, false);
+    m_pRadarCollapsible->addWidget(m_pRadarWindowButton, true, false);
+    m_pRadarWindowButton->setToolTip(richToolTip(tr("Tooltip RadarWindow Button")));
+    m_pRadarWindowButton->setIcon(QIcon::fromTheme(QStringLiteral("RadarCompareWindow"), QIcon()));
+    m_pRadarWindowButton->setText(QStringLiteral(" ") + tr("RadarWindow Button"));
+    m_pRadarWindowButton->setFixedHeight(large ? 36 : 24);
+    m_pRadarWindowButton->setCheckable(false);
+    connect(m_pRadarWindowButton, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::RadarWindowButtonClicked);
+
+    auto* gap = new QLabel(this);
+    gap->setFixedHeight(5);
+    m_pRadarCollapsible->addWidget(gap, true, false);
+
+    m_pRadarLabel = new _QRadarLabel(this);
+    m_pRadarCollapsible->addWidget(m_pRadarLabel, true, true);
+    m_pRadarLabel->setFixedSize(radarPictureSize());
+    connect(m_pRadarLabel, &_QRadarLabel::clicked, this, &HDRPostProcessingDockWidget::RadarLabelClicked);
     resetRadarState();
 }
 

@@ -13,6 +13,9 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "foundation/screen.h"
+#include "gui/widgets/clickable_label.h"
 #include "gui/widgets/hdr_slider.h"
 #include "model/exposure_series.h"
 #include "model/threadsafe_pixmap.h"
@@ -60,45 +63,72 @@ void HDRPostProcessingDockWidget::refreshPresetPreviews()
 
 void HDRPostProcessingDockWidget::buildFocusPeaking()
 {
-    m_pFocusPeakingButton = new GUI::CPushButton(tr("Focus Peaking"), m_pFocusPeakingGroupBox);
-    m_pFocusPeakingButton->setIcon(QIcon::fromTheme(QStringLiteral("FocusPeaking")));
-    m_pFocusPeakingButton->setToolTip(ShortcutTip(tr("tooltip FocusPeaking Button")));
-    m_pFocusPeakingButton->setCheckable(true);
-    static_cast<QVBoxLayout*>(m_pFocusPeakingGroupBox->layout())->insertWidget(0, m_pFocusPeakingButton);
-
-    QWidget* content = m_pFocusPeakingContentWidget;
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_pFocusPeakingValueSlider = new HDRSlider(content, tr("Schärfegrenze"), QString(), QString(), QString(), 0, 100,
-                                               false);
-    m_pFocusPeakingValueSlider->setDefaultValueRel(0.25f);
-    m_pFocusPeakingValueSlider->setValueRel(0.25f);
-    setSlowKeys(m_pFocusPeakingValueSlider);
+    const bool large = GUI::IsLargeScreen();
+    const int base = BaseSize();
+    auto* layout = static_cast<QVBoxLayout*>(m_pFocusPeakingGroupBox->layout());
     auto* row = new QHBoxLayout();
-    m_pFocusPeakingResetButton = new GUI::CPushButton(content);
-    m_pFocusPeakingResetButton->setIcon(QIcon::fromTheme(QStringLiteral("ResetFocusPeaking")));
-    m_pFocusPeakingResetButton->setToolTip(ShortcutTip(tr("Tooltip FocusPeaking Reset")));
-    m_pFocusPeakingTransferButton = new GUI::CPushButton(content);
-    m_pFocusPeakingSaveButton = new GUI::CPushButton(content);
-    for (GUI::CPushButton* b : {m_pFocusPeakingResetButton, m_pFocusPeakingTransferButton, m_pFocusPeakingSaveButton})
-        row->addWidget(b);
-    m_pFocusPeakingHistogramLabel = new QLabel(content);
-    m_pFocusPeakingHistogramLabel->setToolTip(ShortcutTip(tr("tooltip FocusPeaking Histogramm Label")));
-    layout->addWidget(m_pFocusPeakingValueSlider);
     layout->addLayout(row);
-    layout->addWidget(m_pFocusPeakingHistogramLabel);
+    struct SButton
+    {
+        GUI::CPushButton* HDRPostProcessingDockWidget::*button;
+        const char* icon;
+        const char* tip;
+        QSize size;  // a width of 0 leaves it to the layout
+        bool checkable;
+        bool enabled;
+        void (HDRPostProcessingDockWidget::*slot)();
+    };
+    using D = HDRPostProcessingDockWidget;
+    const SButton buttons[4] = {
+        {&D::m_pFocusPeakingResetButton, "ResetFocusPeaking", QT_TR_NOOP("Tooltip FocusPeaking Reset"),
+         QSize(large ? 24 : 18, large ? 24 : 18), false, false, &D::focusPeakingResetButtonClicked},
+        {&D::m_pFocusPeakingButton, "FocusPeaking", QT_TR_NOOP("tooltip FocusPeaking Button"),
+         QSize(0, large ? 32 : 24), true, true, &D::focusPeakingButtonClicked},
+        {&D::m_pFocusPeakingTransferMaskButton, "SP_Transfer_Mask_small", QT_TR_NOOP("Tooltip FocusPeaking TransferMask"),
+         QSize(large ? 54 : 46, large ? 32 : 24), false, false, &D::focusPeakingTransferMaskButtonClicked},
+        {&D::m_pFocusPeakingSaveMaskButton, "FocusPeakingSaveMask", QT_TR_NOOP("Tooltip FocusPeaking SaveMask"),
+         QSize(large ? 32 : 24, large ? 32 : 24), false, false, &D::focusPeakingSaveMaskButtonClicked},
+    };
+    for (const SButton& b : buttons) {
+        auto* button = new GUI::CPushButton(this, false);
+        row->addWidget(button);
+        button->setIcon(QIcon::fromTheme(QLatin1String(b.icon), QIcon()));
+        if (b.button == &D::m_pFocusPeakingButton)
+            button->setText(QStringLiteral("  ") + tr("Focus Peaking"));
+        button->setToolTip(ShortcutTip(tr(b.tip)));
+        if (b.size.width() > 0)
+            button->setFixedSize(b.size);
+        else
+            button->setFixedHeight(b.size.height());
+        button->setCheckable(b.checkable);
+        button->setChecked(false);
+        button->setEnabled(b.enabled);
+        button->setFlat(true);
+        connect(button, &QPushButton::clicked, this, b.slot);
+        this->*b.button = button;
+    }
 
-    connect(m_pFocusPeakingButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::focusPeakingButtonClicked);
+    m_pFocusPeakingValueSlider =
+        new HDRSlider(this, tr("Schärfegrenze"), QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("%"), 0, 100,
+                      10, 1, false, QStringLiteral("stop:0 #3f3f3f, stop:1.0 #7f7fff"), false, 1);
+    layout->addWidget(m_pFocusPeakingValueSlider);
+    m_pFocusPeakingValueSlider->setToolTip(ShortcutTip(tr("tooltip FocusPeakingValue Slider")));
+    m_pFocusPeakingValueSlider->setValueRel(0.25f);
+    m_pFocusPeakingValueSlider->setDefaultValueRel(0.25f);
+    setSlowKeys(m_pFocusPeakingValueSlider);
     connect(m_pFocusPeakingValueSlider, &HDRSlider::valueUpdated, this,
             &HDRPostProcessingDockWidget::focusPeakingValueSliderChanged);
-    connect(m_pFocusPeakingResetButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::focusPeakingResetButtonClicked);
-    connect(m_pFocusPeakingTransferButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::focusPeakingTransferMaskButtonClicked);
-    connect(m_pFocusPeakingSaveButton, &QPushButton::clicked, this,
-            &HDRPostProcessingDockWidget::focusPeakingSaveMaskButtonClicked);
+
+    m_pFocusPeakingHistogrammLabel = new QLabel(this);
+    layout->addWidget(m_pFocusPeakingHistogrammLabel);
+    m_pFocusPeakingHistogrammLabel->setToolTip(ShortcutTip(tr("tooltip FocusPeaking Histogramm Label")));
+    m_pFocusPeakingHistogrammLabel->setFixedSize(base + 230, base / 2 + 115);
     updateFocusPeakingControls();
+}
+
+int HDRPostProcessingDockWidget::focusPeakingThreshold() const
+{
+    return m_pFocusPeakingValueSlider ? Limit(m_pFocusPeakingValueSlider) : 0;
 }
 
 bool HDRPostProcessingDockWidget::isFocusPeakingActive() const
@@ -114,11 +144,11 @@ float HDRPostProcessingDockWidget::getFocusPeakingValue() const
 void HDRPostProcessingDockWidget::updateFocusPeakingControls()
 {
     const bool on = isFocusPeakingActive();
-    m_pFocusPeakingContentWidget->setEnabled(on);
-    for (GUI::CPushButton* b : {m_pFocusPeakingResetButton, m_pFocusPeakingTransferButton, m_pFocusPeakingSaveButton})
+    for (GUI::CPushButton* b :
+         {m_pFocusPeakingResetButton, m_pFocusPeakingTransferMaskButton, m_pFocusPeakingSaveMaskButton})
         b->setEnabled(on);
     m_pFocusPeakingValueSlider->setVisible(on);
-    m_pFocusPeakingHistogramLabel->setVisible(on);
+    m_pFocusPeakingHistogrammLabel->setVisible(on);
 }
 
 void HDRPostProcessingDockWidget::focusPeakingButtonClicked()
@@ -170,10 +200,12 @@ void HDRPostProcessingDockWidget::focusPeakingMask(bool transfer)
     int width = 0, height = 0;
     const unsigned short* image = w->getDisplayedImage(&width, &height);
     bool filled = false;
+    bool refused = false;
     if (image && width > 0 && height > 0) {
         std::unique_ptr<unsigned short[]> map(new (std::nothrow) unsigned short[size_t(width) * size_t(height) * 3]);
-        // A map the engine could not compute is neither saved nor handed on.
-        if (map && MP_CalcFocusPeakingMap(width, height, image, map.get(), Limit(m_pFocusPeakingValueSlider)) == 0) {
+        // A map that could not be made is neither saved nor handed on.
+        refused = !map || MP_CalcFocusPeakingMap(width, height, image, map.get(), focusPeakingThreshold()) != 0;
+        if (!refused) {
             if (!transfer) {
                 w->saveFocusPeakingMask(width, height, map.get());
             } else {
@@ -190,6 +222,9 @@ void HDRPostProcessingDockWidget::focusPeakingMask(bool transfer)
     }
     if (g_Options.m_bPreviewMode != previewMode)
         w->togglePreviewModeButton();
+    if (refused)
+        GUI::ShowCriticalMessage(this, tr("Focus-Peaking Title"),
+                                 tr("Es steht nicht genügend Arbeitsspeicher zur Verfügung."), tr("Ok"), true);
     if (filled)
         selectivePainterOpen(true, true);
     refreshPresetPreviews();
@@ -198,7 +233,7 @@ void HDRPostProcessingDockWidget::focusPeakingMask(bool transfer)
 
 void HDRPostProcessingDockWidget::updateFocusPeakingHistogram()
 {
-    QLabel* label = m_pFocusPeakingHistogramLabel;
+    QLabel* label = m_pFocusPeakingHistogrammLabel;
     HDRMainWindow* const w = g_pMainWindow;
     if (!label)
         return;
@@ -209,27 +244,46 @@ void HDRPostProcessingDockWidget::updateFocusPeakingHistogram()
         label->hide();
         return;
     }
-    const int base = BaseSize();
-    QImage picture(base + 230, base / 2 + 115, QImage::Format_ARGB32);
+    QImage picture(label->width(), label->height(), QImage::Format_ARGB32);
     if (picture.isNull())
         return;
     // The overlay's colour (blue) and threshold.
     MP_DrawFocusPeakingHistogram(reinterpret_cast<unsigned int*>(picture.bits()), picture.width(), picture.height(),
                                  int(picture.bytesPerLine() / 4), image, width, height, 0, 0, 255,
-                                 Limit(m_pFocusPeakingValueSlider));
+                                 focusPeakingThreshold());
     label->setPixmap(CreatePixmapThreadSafe(&picture).m_Pixmap);
     label->setVisible(isFocusPeakingActive());
 }
 
 // ---- fusion profile and fusion algorithm ----
 
+// A flat browser button of the fusion groups.
+static GUI::CPushButton* FusionBrowserButton(HDRPostProcessingDockWidget* dock, const QString& tip, int height)
+{
+    auto* button = new GUI::CPushButton(dock, false);
+    button->setIcon(QIcon::fromTheme(QStringLiteral("HDRBrowser"), QIcon()));
+    button->setToolTip(ShortcutTip(tip));
+    button->setFixedSize(32, height);
+    button->setFlat(true);
+    button->setCheckable(false);
+    return button;
+}
+
 void HDRPostProcessingDockWidget::buildFusionProfile()
 {
-    m_pFusionProfileComboBox = new GUI::CComboBox(m_pFusionProfileGroupBox);
+    const bool large = GUI::IsLargeScreen();
+    auto* row = new QHBoxLayout();
+    static_cast<QVBoxLayout*>(m_pFusionProfileGroupBox->layout())->addLayout(row);
+    m_pFusionProfileBrowserButton =
+        FusionBrowserButton(this, tr("Tooltip Fusion Profile Browser Button"), large ? 32 : 26);
+    row->addWidget(m_pFusionProfileBrowserButton);
+    connect(m_pFusionProfileBrowserButton, &QPushButton::clicked, this,
+            &HDRPostProcessingDockWidget::fusionProfileBrowserButtonClicked);
+    m_pFusionProfileComboBox = new GUI::CComboBox(this);
+    row->addWidget(m_pFusionProfileComboBox);
+    m_pFusionProfileComboBox->setToolTip(ShortcutTip(tr("tooltip Fusion Profile Combobox")));
     m_pFusionProfileComboBox->setMaxVisibleItems(30);
-    m_pFusionProfileGroupBox->layout()->addWidget(m_pFusionProfileComboBox);
-    connect(m_pFusionProfileComboBox, &QComboBox::currentIndexChanged, this,
-            &HDRPostProcessingDockWidget::fusionProfileComboBoxIndexChanged);
+    m_pFusionProfileComboBox->setFixedHeight(large ? 32 : 26);
     // The operator dock keeps this list in step with its own.
     HDROperatorDockWidget::setProfileListMirror(
         {[]() -> QComboBox* {
@@ -240,6 +294,8 @@ void HDRPostProcessingDockWidget::buildFusionProfile()
                  g_pPostProcessingDock->updateFusionProfileComboBox();
          }});
     updateFusionProfileComboBox();
+    connect(m_pFusionProfileComboBox, &QComboBox::currentIndexChanged, this,
+            &HDRPostProcessingDockWidget::fusionProfileComboBoxIndexChanged);
 }
 
 void HDRPostProcessingDockWidget::updateFusionProfileComboBox()
@@ -250,14 +306,15 @@ void HDRPostProcessingDockWidget::updateFusionProfileComboBox()
     {
         const QSignalBlocker block(combo);
         combo->clear();
-        combo->addItem(tr("Profil auswählen"));
-        combo->insertSeparator(1);
+        combo->insertItem(combo->count(), QIcon(), tr("Profil auswählen"), QVariant());
+        combo->insertSeparator(combo->count());
         const QComboBox* source = g_pOperatorDock ? g_pOperatorDock->m_pFusionProfileComboBox : nullptr;
         for (int i = 2; source && i < source->count(); ++i)
-            combo->addItem(source->itemText(i));
+            combo->insertItem(combo->count(), QIcon(), source->itemText(i), QVariant());
     }
-    // The group itself follows the tool bar; its list shows only with profiles.
-    combo->setVisible(combo->count() > 2);
+    // Shown with at least one profile; the tool bar may hide it again.
+    if (m_pFusionProfileGroupBox)
+        m_pFusionProfileGroupBox->setVisible(combo->count() > 2);
 }
 
 void HDRPostProcessingDockWidget::resetFusionProfileComboBox()
@@ -297,13 +354,107 @@ void HDRPostProcessingDockWidget::fusionProfileComboBoxIndexChanged(int index)
 
 void HDRPostProcessingDockWidget::buildFusionAlgorithm()
 {
+    const bool large = GUI::IsLargeScreen();
+    HDROperatorDockWidget* const op = g_pOperatorDock;
+    auto* layout = static_cast<QVBoxLayout*>(m_pHDRAlgorithmGroupBox->layout());
+
+    // The method buttons: mirrors the operator dock keeps checked, never shown.
+    auto* methodRow = new QHBoxLayout();
+    layout->addLayout(methodRow);
+    GUI::CPushButton* const sources[2] = {op ? op->m_pHDRMode1Button : nullptr, op ? op->m_pHDRMode2Button : nullptr};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new GUI::CPushButton(this, false);
+        methodRow->addWidget(button);
+        button->setIcon(QIcon::fromTheme(i == 0 ? QStringLiteral("HDRMode1") : QStringLiteral("HDRMode2"), QIcon()));
+        if (sources[i])
+            button->setToolTip(sources[i]->toolTip());
+        button->setFixedHeight(large ? 40 : 32);
+        button->setCheckable(true);
+        button->setChecked(i == 1);
+        button->setFlat(true);
+        connect(button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::hdrFusionButtonClicked);
+        (i == 0 ? m_pHDRFusionButton1 : m_pHDRFusionButton2) = button;
+    }
+
+    m_pHDRFusionMetricLabel = new _QLabel(this);
+    layout->addWidget(m_pHDRFusionMetricLabel);
+    if (op && op->m_pHDRMode2Button && op->m_pHDRMetricLabel)
+        m_pHDRFusionMetricLabel->setText(op->m_pHDRMetricLabel->text());
+    m_pHDRFusionMetricLabel->setFixedWidth(80);
+
+    auto* metricRow = new QHBoxLayout();
+    layout->addLayout(metricRow);
+    m_pHDRFusionMetricBrowserButton =
+        FusionBrowserButton(this, tr("Tooltip HDR64 Fusion Metric Browser Button"), large ? 34 : 26);
+    metricRow->addWidget(m_pHDRFusionMetricBrowserButton);
+    connect(m_pHDRFusionMetricBrowserButton, &QPushButton::clicked, this,
+            &HDRPostProcessingDockWidget::HDRFusionMetricBrowserButtonClicked);
+    m_pHDRFusionMetricComboBox = new GUI::CComboBox(this);
+    metricRow->addWidget(m_pHDRFusionMetricComboBox);
+    m_pHDRFusionMetricComboBox->setFixedHeight(large ? 34 : 26);
+    if (op && op->m_pHDRMetricComboBox) {
+        const QComboBox* source = op->m_pHDRMetricComboBox;
+        for (int i = 0; i < source->count(); ++i)
+            m_pHDRFusionMetricComboBox->insertItem(m_pHDRFusionMetricComboBox->count(), QIcon(), source->itemText(i),
+                                                   QVariant());
+        m_pHDRFusionMetricComboBox->setToolTip(source->toolTip());
+    }
     m_pHDRFusionMetricComboBox->setMaxVisibleItems(20);
-    connect(m_pHDRAlgorithmComboBox, &QComboBox::currentIndexChanged, this,
-            &HDRPostProcessingDockWidget::HDRAlgorithmComboBoxIndexChanged);
     connect(m_pHDRFusionMetricComboBox, &QComboBox::currentIndexChanged, this,
             &HDRPostProcessingDockWidget::hdrFusionMetricComboBoxIndexChanged);
-    connect(m_pHDRMode1Button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::hdrFusionButtonClicked);
-    connect(m_pHDRMode2Button, &QPushButton::clicked, this, &HDRPostProcessingDockWidget::hdrFusionButtonClicked);
+
+    m_pHDRAlgorithmLabel = new _QLabel(this);
+    m_pHDRAlgorithmLabel->setText(tr("Algorithmus"));
+    layout->addWidget(m_pHDRAlgorithmLabel);
+    for (QWidget* w : {static_cast<QWidget*>(m_pHDRFusionButton1), static_cast<QWidget*>(m_pHDRFusionButton2),
+                       static_cast<QWidget*>(m_pHDRFusionMetricLabel),
+                       static_cast<QWidget*>(m_pHDRFusionMetricBrowserButton),
+                       static_cast<QWidget*>(m_pHDRFusionMetricComboBox), static_cast<QWidget*>(m_pHDRAlgorithmLabel)})
+        w->hide();
+
+    auto* operatorRow = new QHBoxLayout();
+    layout->addLayout(operatorRow);
+    m_pHDRAlgorithmBrowserButton =
+        FusionBrowserButton(this, tr("Tooltip Tarvo-Algorithmen Browser Button"), large ? 34 : 26);
+    operatorRow->addWidget(m_pHDRAlgorithmBrowserButton);
+    connect(m_pHDRAlgorithmBrowserButton, &QPushButton::clicked, this,
+            &HDRPostProcessingDockWidget::HDRAlgorithmBrowserButtonClicked);
+    m_pHDRAlgorithmComboBox = new GUI::CComboBox(this);
+    operatorRow->addWidget(m_pHDRAlgorithmComboBox);
+    m_pHDRAlgorithmComboBox->setToolTip(ShortcutTip(tr("Tooltip Algorithm ComboBox")));
+    m_pHDRAlgorithmComboBox->setFixedHeight(large ? 34 : 26);
+    if (op) {
+        const int n = op->getOperatorCount();
+        for (int i = 0; i < n; ++i)
+            m_pHDRAlgorithmComboBox->insertItem(m_pHDRAlgorithmComboBox->count(), QIcon(), op->getOperatorName(i),
+                                                QVariant());
+        m_pHDRAlgorithmComboBox->setMaxVisibleItems(n + 1);
+    }
+    connect(m_pHDRAlgorithmComboBox, &QComboBox::currentIndexChanged, this,
+            &HDRPostProcessingDockWidget::HDRAlgorithmComboBoxIndexChanged);
+}
+
+// The variant browser belongs to its own window; until it is there the
+// buttons only count their requests.
+void HDRPostProcessingDockWidget::fusionProfileBrowserButtonClicked()
+{
+    if (!m_pFusionProfileComboBox || !g_pOperatorDock)
+        return;
+    ++m_iBrowserRequests;
+}
+
+void HDRPostProcessingDockWidget::HDRFusionMetricBrowserButtonClicked()
+{
+    if (!m_pHDRFusionMetricComboBox || !g_pOperatorDock)
+        return;
+    ++m_iBrowserRequests;
+}
+
+void HDRPostProcessingDockWidget::HDRAlgorithmBrowserButtonClicked()
+{
+    if (!m_pHDRAlgorithmComboBox || !g_pOperatorDock)
+        return;
+    ++m_iBrowserRequests;
 }
 
 void HDRPostProcessingDockWidget::HDRAlgorithmComboBoxIndexChanged(int index)
@@ -344,14 +495,14 @@ void HDRPostProcessingDockWidget::hdrFusionMetricComboBoxIndexChanged(int index)
 void HDRPostProcessingDockWidget::hdrFusionButtonClicked()
 {
     auto* button = qobject_cast<QPushButton*>(sender());
-    if (button != m_pHDRMode1Button && button != m_pHDRMode2Button)
+    if (button != m_pHDRFusionButton1 && button != m_pHDRFusionButton2)
         return;
     // The active mode stays active.
     if (!button->isChecked()) {
         button->setChecked(true);
         return;
     }
-    const bool ultra = button == m_pHDRMode2Button;
+    const bool ultra = button == m_pHDRFusionButton2;
     HDRMainWindow* const w = g_pMainWindow;
     if (w)
         w->loadVideo(ultra ? QStringLiteral("0316_ultraHDRFusionSelected") : QStringLiteral("0315_HDRFusionSelected"));

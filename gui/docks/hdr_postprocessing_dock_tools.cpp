@@ -9,6 +9,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_state.h"
+#include "foundation/screen.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -49,27 +50,51 @@ GUI::CPushButton* ToolButton(QWidget* parent, const char* icon, const QString& t
     return b;
 }
 
-// The six sliders of the ambient light in slot order, each with its
-// default relative value and its project key.
+// The six sliders of the ambient light in slot order, each with its range,
+// single step, default relative value, groove and project key.
 struct SAmbientSlider
 {
     HDRSlider* HDRPostProcessingDockWidget::*slider;
     const char* key;
     const char* title;
+    const char* tip;
+    int minimum, maximum, step;
     float fDefault;
+    const char* groove;
     void (HDRPostProcessingDockWidget::*slot)();
 };
-#define TARVO_AMBIENT_SLIDER(name, title, fDefault)                                                  \
+#define TARVO_AMBIENT_SLIDER(name, title, tip, minimum, maximum, step, fDefault, groove)              \
     { &HDRPostProcessingDockWidget::m_pSelectivePainterAmbientLight##name##Slider,                      \
-      "SelectivePainterAmbientLight" #name "Slider", title,                                             \
-      fDefault, &HDRPostProcessingDockWidget::selectivePainterAmbientLight##name##SliderChanged }
+      "SelectivePainterAmbientLight" #name "Slider", title, tip, minimum, maximum, step, fDefault, groove, \
+      &HDRPostProcessingDockWidget::selectivePainterAmbientLight##name##SliderChanged }
 const SAmbientSlider kAmbientSliders[6] = {
-    TARVO_AMBIENT_SLIDER(Intensity, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Intensität"), 0.5f),
-    TARVO_AMBIENT_SLIDER(Softness, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Weichheit"), 0.5f),
-    TARVO_AMBIENT_SLIDER(Color, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Farbe"), 0.5f),
-    TARVO_AMBIENT_SLIDER(Shadow, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Schatten"), 1.0f),
-    TARVO_AMBIENT_SLIDER(Midtone, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Mitteltoene"), 1.0f),
-    TARVO_AMBIENT_SLIDER(Light, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Lichter"), 1.0f),
+    TARVO_AMBIENT_SLIDER(Intensity, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Intensität"),
+                         QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget",
+                                           "tooltip SelectivePainterAmbientLight Intensity Slider"),
+                         0, 200, 25, 0.5f, "stop:0 #1f1f1f, stop:0.5 #4f4f4f, stop:0.75 #8f8f8f, stop:1 #efefef"),
+    TARVO_AMBIENT_SLIDER(Softness, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Weichheit"),
+                         QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget",
+                                           "tooltip SelectivePainterAmbientLight Softness Slider"),
+                         1, 100, 10, 0.5f,
+                         "stop:0 #7f7f7f, stop:0.05 #878787, stop:0.11 #6f6f6f, stop:0.18 #8f8f8f, stop:0.26 #676767, "
+                         "stop:0.35 #979797, stop:0.45 #5f5f5f, stop:0.56 #9f9f9f, stop:0.68 #575757, "
+                         "stop:0.82 #a7a7a7, stop:1 #4f4f4f"),
+    TARVO_AMBIENT_SLIDER(Color, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Farbe"),
+                         QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget",
+                                           "tooltip SelectivePainterAmbientLight Color Slider"),
+                         -100, 100, 10, 0.5f, "stop:0 #3f3f3f, stop:0.5 #4f4f6f, stop:0.75 #4f7f4f, stop:1 #7f3f3f"),
+    TARVO_AMBIENT_SLIDER(Shadow, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Schatten"),
+                         QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget",
+                                           "tooltip SelectivePainterAmbientLight Shadow Slider"),
+                         0, 100, 10, 1.0f, "stop:0 #7f7f7f, stop:1 #0f0f0f"),
+    TARVO_AMBIENT_SLIDER(Midtone, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Mitteltoene"),
+                         QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget",
+                                           "tooltip SelectivePainterAmbientLight Midtone Slider"),
+                         0, 100, 10, 1.0f, "stop:0 #5f5f5f, stop:1 #9f9f9f"),
+    TARVO_AMBIENT_SLIDER(Light, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Lichter"),
+                         QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget",
+                                           "tooltip SelectivePainterAmbientLight Light Slider"),
+                         0, 100, 10, 1.0f, "stop:0 #7f7f7f, stop:1 #ffffff"),
 };
 #undef TARVO_AMBIENT_SLIDER
 
@@ -104,61 +129,92 @@ struct SToolFlags
 
 void HDRPostProcessingDockWidget::buildToolGroup(ETool tool)
 {
-    auto* content = new QWidget(this);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new QHBoxLayout();
-    layout->addLayout(row);
+    const bool large = GUI::IsLargeScreen();
+    const int square = large ? 28 : 22;
+    const int openHeight = large ? 40 : 32;
     switch (tool) {
-    case eTOOL_STENCIL:
-        m_pStencilOpenButton =
-            ToolButton(content, "", tr("tooltip Korrekturfenster Öffnen"), tr("Korrekturfenster Öffnen"));
-        m_pStencilActiveButton = ToolButton(content, "StencilView", tr("tooltip Stencil an/aus"), QString(), true);
-        m_pStencilActiveButton->setChecked(true);
+    case eTOOL_STENCIL: {
+        auto* row = new QHBoxLayout();
+        static_cast<QBoxLayout*>(m_pStencilGroupBox->layout())->addLayout(row);
+        m_pStencilOpenButton = new QPushButton(this);
         row->addWidget(m_pStencilOpenButton);
-        row->addWidget(m_pStencilActiveButton);
+        m_pStencilOpenButton->setText(tr("Korrekturfenster Öffnen"));
+        m_pStencilOpenButton->setToolTip(ToolTipText(tr("tooltip Korrekturfenster Öffnen")));
+        m_pStencilOpenButton->setFixedHeight(openHeight);
         connect(m_pStencilOpenButton, &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::stencilOpenButtonClicked);
+        m_pStencilActiveButton = ToolButton(this, "StencilView", tr("tooltip Stencil an/aus"), QString(), true);
+        row->addWidget(m_pStencilActiveButton);
+        m_pStencilActiveButton->setFixedSize(square, square);
+        m_pStencilActiveButton->setChecked(true);
         connect(m_pStencilActiveButton, &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::stencilActiveButtonClicked);
-        m_pStencilCollapsible->addWidget(content, true, true);
+        // The engine's stencil flag keeps its start value.
         break;
-    case eTOOL_PAINTER:
+    }
+    case eTOOL_PAINTER: {
+        auto* layout = static_cast<QBoxLayout*>(m_pSelectivePainterGroupBox->layout());
+        const int onOff = large ? 29 : 22;
+        auto* row = new QHBoxLayout();
+        layout->addLayout(row);
         m_pSelectivePainterOptimizerButton = ToolButton(
-            content, "SP_optimize", tr("tooltip SelectivePainter Optimizer an/aus"), QString(), true);
+            this, "SP_optimize", tr("tooltip SelectivePainter Optimizer an/aus"), QString(), true);
+        row->addWidget(m_pSelectivePainterOptimizerButton);
+        m_pSelectivePainterOptimizerButton->setFixedSize(square, square);
         m_pSelectivePainterOptimizerButton->hide();
-        m_pSelectivePainterOpenButton = ToolButton(content, "SP_open", tr("tooltip SelectivePainter Öffnen"),
-                                                   tr("Lokale Anpassungen öffnen"));
-        m_pSelectivePainterActiveButton =
-            ToolButton(content, "StencilView", tr("tooltip SelectivePainter an/aus"), QString(), true);
-        m_pSelectivePainterActiveButton->setChecked(true);
-        for (QWidget* b : {m_pSelectivePainterOptimizerButton, m_pSelectivePainterOpenButton,
-                           m_pSelectivePainterActiveButton})
-            row->addWidget(b);
         connect(m_pSelectivePainterOptimizerButton, &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::selectivePainterOptimizerButtonClicked);
+        m_pSelectivePainterOpenButton = ToolButton(this, "SP_open", tr("tooltip SelectivePainter Öffnen"),
+                                                   tr("Lokale Anpassungen öffnen"));
+        row->addWidget(m_pSelectivePainterOpenButton);
+        m_pSelectivePainterOpenButton->setFixedHeight(openHeight);
         connect(m_pSelectivePainterOpenButton, &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::selectivePainterOpenButtonClicked);
+        m_pSelectivePainterActiveButton =
+            ToolButton(this, "StencilView", tr("tooltip SelectivePainter an/aus"), QString(), true);
+        row->addWidget(m_pSelectivePainterActiveButton);
+        m_pSelectivePainterActiveButton->setFixedSize(onOff, onOff);
+        m_pSelectivePainterActiveButton->setChecked(true);
         connect(m_pSelectivePainterActiveButton, &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::selectivePainterActiveButtonClicked);
-        buildTransferButtons(content, layout, m_apSelectivePainterTransferButtons);
-        buildAmbientLight(content, layout);
-        m_pSelectivePainterCollapsible->addWidget(content, true, true);
+
+        layout->addSpacing(4);
+        GUI::CPushButton* transfer[3] = {};
+        buildTransferButtons(this, layout, transfer);
+        m_pSelectivePainterTransferFusionButton = transfer[0];
+        m_pSelectivePainterTransferImageButton = transfer[1];
+        m_pSelectivePainterTransferMaskButton = transfer[2];
+        for (GUI::CPushButton* b : transfer)
+            b->setFixedHeight(openHeight);
+        layout->addSpacing(8);
+        buildAmbientLight(m_pSelectivePainterGroupBox, layout);
+
+        m_pSelectivePainterOptimizerButton->setChecked(false);
+        m_pSelectivePainterActiveButton->setChecked(true);
+        MP_UI_SetSelectivePainterActive(m_pSelectivePainterActiveButton->isChecked() ? 1 : 0);
         break;
-    case eTOOL_COLORMODULE:
-        m_pColorModuleOpenButton =
-            ToolButton(content, "CM_open", tr("tooltip ColorModule Öffnen"), tr("ColorModule öffnen"));
-        m_pColorModuleActiveButton =
-            ToolButton(content, "StencilView", tr("tooltip ColorModule an/aus"), QString(), true);
-        m_pColorModuleActiveButton->setChecked(true);
+    }
+    case eTOOL_COLORMODULE: {
+        auto* row = new QHBoxLayout();
+        static_cast<QBoxLayout*>(m_pColorModuleGroupBox->layout())->addLayout(row);
+        m_pColorModuleOpenButton = ToolButton(this, "CM_open", tr("tooltip ColorModule Öffnen"),
+                                              QStringLiteral("  ") + tr("ColorModule öffnen"));
         row->addWidget(m_pColorModuleOpenButton);
-        row->addWidget(m_pColorModuleActiveButton);
+        m_pColorModuleOpenButton->setFixedHeight(openHeight);
         connect(m_pColorModuleOpenButton, &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::colorModuleOpenButtonClicked);
+        m_pColorModuleActiveButton =
+            ToolButton(this, "StencilView", tr("tooltip ColorModule an/aus"), QString(), true);
+        row->addWidget(m_pColorModuleActiveButton);
+        m_pColorModuleActiveButton->setFixedSize(square, square);
+        m_pColorModuleActiveButton->setChecked(true);
         connect(m_pColorModuleActiveButton, &QPushButton::clicked, this,
                 &HDRPostProcessingDockWidget::colorModuleActiveButtonClicked);
-        m_pColorModuleGroupBox->layout()->addWidget(content);
+        // The engine flag follows the button from the start.
+        m_pColorModuleActiveButton->setChecked(true);
+        MP_UI_SetColorModuleActive(m_pColorModuleActiveButton->isChecked() ? 1 : 0);
         break;
+    }
     }
 }
 
@@ -185,43 +241,59 @@ void HDRPostProcessingDockWidget::buildTransferButtons(QWidget* parent, QLayout*
 
 void HDRPostProcessingDockWidget::buildAmbientLight(QWidget* group, QLayout* layout)
 {
+    (void)group;
     auto* box = qobject_cast<QBoxLayout*>(layout);
+    const bool large = GUI::IsLargeScreen();
+    const int square = large ? 28 : 22;
+    const int onOff = large ? 29 : 22;
     auto* row = new QHBoxLayout();
-    m_pSelectivePainterAmbientLightResetButton =
-        ToolButton(group, "ResetHSLBlend", tr("Tooltip SelectivePainterAmbientLight Reset"));
-    m_pSelectivePainterAmbientLightResetButton->setEnabled(false);
-    m_pSelectivePainterAmbientLightComboBox = new GUI::CComboBox(group);
-    m_pSelectivePainterAmbientLightComboBox->setToolTip(ToolTipText(tr("Tooltip SelectivePainterAmbientLight Combobox")));
-    QComboBox* combo = m_pSelectivePainterAmbientLightComboBox;
-    combo->addItem(tr("Ambient Light: Inaktiv"), 0);
-    combo->insertSeparator(combo->count());
-    combo->addItem(tr("Ambient Light: Layer Homogen"), 0x303);
-    combo->addItem(tr("Ambient Light: Layer Konturiert"), 0x308);
-    combo->insertSeparator(combo->count());
-    combo->addItem(tr("Ambient Light: Homogen"), 0x102);
-    combo->addItem(tr("Ambient Light: Konturiert"), 0x106);
-    m_pSelectivePainterAmbientLightActiveButton =
-        ToolButton(group, "StencilView", tr("Tooltip SelectivePainterAmbientLight Active"), QString(), true);
-    m_pSelectivePainterAmbientLightActiveButton->setChecked(true);
-    row->addWidget(m_pSelectivePainterAmbientLightResetButton);
-    row->addWidget(combo);
-    row->addWidget(m_pSelectivePainterAmbientLightActiveButton);
     if (box)
         box->addLayout(row);
+    m_pSelectivePainterAmbientLightResetButton =
+        ToolButton(this, "ResetHSLBlend", tr("Tooltip SelectivePainterAmbientLight Reset"));
+    row->addWidget(m_pSelectivePainterAmbientLightResetButton);
+    m_pSelectivePainterAmbientLightResetButton->setFixedSize(square, square);
+    m_pSelectivePainterAmbientLightResetButton->setEnabled(false);
     connect(m_pSelectivePainterAmbientLightResetButton, &QPushButton::clicked, this,
             &HDRPostProcessingDockWidget::selectivePainterAmbientLightResetButtonClicked);
+
+    // Item data: the light mode in the high byte, the kind in the low byte
+    // (stored as Qt::UserRole, which the readers use).
+    m_pSelectivePainterAmbientLightComboBox = new GUI::CComboBox(this);
+    QComboBox* combo = m_pSelectivePainterAmbientLightComboBox;
+    row->addWidget(combo);
+    combo->setToolTip(ToolTipText(tr("Tooltip SelectivePainterAmbientLight Combobox")));
+    combo->insertItem(combo->count(), QIcon(), tr("Ambient Light: Inaktiv"), 0);
+    combo->insertSeparator(combo->count());
+    combo->insertItem(combo->count(), QIcon(), tr("Ambient Light: Layer Homogen"), 0x303);
+    combo->insertItem(combo->count(), QIcon(), tr("Ambient Light: Layer Konturiert"), 0x308);
+    combo->insertSeparator(combo->count());
+    combo->insertItem(combo->count(), QIcon(), tr("Ambient Light: Homogen"), 0x102);
+    combo->insertItem(combo->count(), QIcon(), tr("Ambient Light: Konturiert"), 0x106);
+    combo->setCurrentIndex(0);
+    combo->setMaxVisibleItems(10);
+    combo->setFixedHeight(large ? 32 : 24);
     connect(combo, &QComboBox::currentIndexChanged, this,
             &HDRPostProcessingDockWidget::selectivePainterAmbientLightComboBoxChanged);
+
+    m_pSelectivePainterAmbientLightActiveButton =
+        ToolButton(this, "StencilView", tr("Tooltip SelectivePainterAmbientLight Active"), QString(), true);
+    row->addWidget(m_pSelectivePainterAmbientLightActiveButton);
+    m_pSelectivePainterAmbientLightActiveButton->setFixedSize(onOff, onOff);
+    m_pSelectivePainterAmbientLightActiveButton->setChecked(true);
     connect(m_pSelectivePainterAmbientLightActiveButton, &QPushButton::clicked, this,
             &HDRPostProcessingDockWidget::selectivePainterAmbientLightActiveButtonClicked);
+
     for (const SAmbientSlider& s : kAmbientSliders) {
-        auto* slider = new HDRSlider(group, tr(s.title), QString(), QString(), QString(), 0, 100, false);
-        slider->setDefaultValueRel(s.fDefault);
-        slider->setValueRel(s.fDefault);
-        setSlowKeys(slider);
+        auto* slider = new HDRSlider(this, tr(s.title), QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("%"),
+                                     s.minimum, s.maximum, s.step, 1, false, QLatin1String(s.groove), false, 1);
         this->*s.slider = slider;
         if (box)
             box->addWidget(slider);
+        slider->setToolTip(ToolTipText(tr(s.tip)));
+        slider->setDefaultValueRel(s.fDefault);
+        slider->resetToDefault();
+        setSlowKeys(slider);
         connect(slider, &HDRSlider::valueUpdated, this, s.slot);
     }
     UpdateSelectivePainterAmbientLightArea();
@@ -524,7 +596,7 @@ void HDRPostProcessingDockWidget::getAmbientLightParameters(int* active, int* ki
                                                        midtones, lights);
         return;
     }
-    const int data = m_pSelectivePainterAmbientLightComboBox->currentData().toInt();
+    const int data = m_pSelectivePainterAmbientLightComboBox->currentData(Qt::UserRole).toInt();
     const int contourValue = data & 0xFF;
     const float i = m_pSelectivePainterAmbientLightIntensitySlider->valueRel();
     const float s = m_pSelectivePainterAmbientLightSoftnessSlider->valueRel();
@@ -595,7 +667,7 @@ void HDRPostProcessingDockWidget::loadToolsProjectState(QSettings* settings)
     for (int k = 0; k < 6; ++k) {
         HDRSlider* slider = this->*kAmbientSliders[k].slider;
         const QSignalBlocker block(slider);
-        slider->setValueRel(settings->value(projectKey(kAmbientSliders[k].key), kAmbientSliders[k].fDefault).toFloat());
+        slider->setValueRel(settings->value(projectKey(kAmbientSliders[k].key), slider->defaultValueRel()).toFloat());
     }
     UpdateSelectivePainterAmbientLightArea();
     m_pFocusPeakingButton->setChecked(settings->value(projectKey("FocusPeakingButton"), false).toBool());

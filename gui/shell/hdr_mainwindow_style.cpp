@@ -489,8 +489,8 @@ void HDRMainWindow::styleSheetActClicked()
     if (source != nullptr && source == styleSheetFreeAct && m_pStyleSelectWindow != nullptr) {
         m_pStyleSelectWindow->setCurrentStyle(color0, rounded0);
         m_pStyleSelectWindow->exec();
-        color = m_pStyleSelectWindow->committedColor();
-        rounded = m_pStyleSelectWindow->committedRounded();
+        color = m_pStyleSelectWindow->m_iStyleColor;
+        rounded = m_pStyleSelectWindow->m_bStyleBorder;
         code = color != color0 || rounded != rounded0 ? c_iFreeStyleCode : code0;
     }
     for (int i = 0; i < 5; ++i)

@@ -4,6 +4,7 @@
 // are empty modal dialogs until the information windows are built.
 
 #include "foundation/shortcuts.h"
+#include "gui/windows/hdr_style_select_window.h"
 
 #include <QDialog>
 #include <QString>
@@ -64,38 +65,6 @@ class HDRTMStyleWindow : public QDialog
 {
 public:
     using QDialog::QDialog;
-};
-
-// Stand-in of the style-selection window: holds the committed and the edited
-// colour and rounded flag; confirm commits the edited values, discard keeps
-// the committed ones.
-class HDRStyleSelectWindow : public QDialog
-{
-public:
-    using QDialog::QDialog;
-    void setCurrentStyle(int color, bool rounded)
-    {
-        m_iCommittedColor = m_iEditedColor = color;
-        m_bCommittedRounded = m_bEditedRounded = rounded;
-    }
-    void setEditedStyle(int color, bool rounded)
-    {
-        m_iEditedColor = color;
-        m_bEditedRounded = rounded;
-    }
-    void confirm()
-    {
-        m_iCommittedColor = m_iEditedColor;
-        m_bCommittedRounded = m_bEditedRounded;
-        accept();
-    }
-    void discard() { reject(); }
-    int committedColor() const { return m_iCommittedColor; }
-    bool committedRounded() const { return m_bCommittedRounded; }
-
-private:
-    int m_iCommittedColor = 0, m_iEditedColor = 0;
-    bool m_bCommittedRounded = false, m_bEditedRounded = false;
 };
 
 class HDRStatisticWindow : public QDialog

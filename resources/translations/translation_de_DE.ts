@@ -8124,14 +8124,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>HDR-Profil</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>HDR-Algorithmus</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Farbfilter aktiv</source>
         <translation type="unfinished"></translation>
     </message>
@@ -8284,23 +8276,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Selektives Zeichnen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Farbmodul</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>3D LUT</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Neuronales Netz</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Retusche</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -10795,6 +10775,114 @@
         <source>Message Echtzeit-Wiedergabe nur im Preview Mode</source>
         <translation>Die Echtzeit-Wiedergabe geht nur im Vorschaumodus. Vorschaumodus einschalten?</translation>
     </message>
+    <message>
+        <source>Focus-Fusions Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tarvo Algorithmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lokale Anpassungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ColorModule Title</source>
+        <translation>Farbmodul</translation>
+    </message>
+    <message>
+        <source>Kratzer/Sensorverunreinigungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus-Peaking Title</source>
+        <translation>Focus-Peaking</translation>
+    </message>
+    <message>
+        <source>Tooltip POIResetButton</source>
+        <translation>Setzt den Point of Interest auf die Mitte und die Größe auf 100 % zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip Point of Interest aktivieren</source>
+        <translation>Schaltet den Point of Interest ein oder aus.</translation>
+    </message>
+    <message>
+        <source>Tooltip POIOnSaveRemove Button</source>
+        <translation>Lässt den Point of Interest beim Speichern weg.</translation>
+    </message>
+    <message>
+        <source>tooltip POISize Slider</source>
+        <translation>Größe des Point of Interest.</translation>
+    </message>
+    <message>
+        <source>tooltip POI Position</source>
+        <translation>Lage des Point of Interest im Bild.</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking TransferMask</source>
+        <translation>Übergibt die Focus-Peaking-Karte als Maske an die lokalen Anpassungen.</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking SaveMask</source>
+        <translation>Speichert die Focus-Peaking-Karte als Bilddatei.</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeakingValue Slider</source>
+        <translation>Schärfegrenze: Bereiche mit mehr lokalem Kontrast werden markiert.</translation>
+    </message>
+    <message>
+        <source>Es steht nicht genügend Arbeitsspeicher zur Verfügung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Fusion Profile Browser Button</source>
+        <translation>Zeigt alle gespeicherten Fusions-Profile zur Auswahl.</translation>
+    </message>
+    <message>
+        <source>tooltip Fusion Profile Combobox</source>
+        <translation>Gespeicherte Focus-Fusions-Profile.</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR64 Fusion Metric Browser Button</source>
+        <translation>Zeigt alle Fusions-Metriken zur Auswahl.</translation>
+    </message>
+    <message>
+        <source>Algorithmus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Tarvo-Algorithmen Browser Button</source>
+        <translation>Zeigt alle Fusions-Operatoren zur Auswahl.</translation>
+    </message>
+    <message>
+        <source>Tooltip Algorithm ComboBox</source>
+        <translation>Der Fusions-Operator des Fusions-Docks.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Intensity Slider</source>
+        <translation>Stärke des Umgebungslichts.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Softness Slider</source>
+        <translation>Weichheit des Umgebungslichts.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Color Slider</source>
+        <translation>Farbe des Umgebungslichts, von kühl bis warm.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Shadow Slider</source>
+        <translation>Wie stark das Umgebungslicht die Schatten erreicht.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Midtone Slider</source>
+        <translation>Wie stark das Umgebungslicht die Mitteltöne erreicht.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Light Slider</source>
+        <translation>Wie stark das Umgebungslicht die Lichter erreicht.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
@@ -12086,6 +12174,57 @@
     <message>
         <source>%</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HDRStyleSelectWindow</name>
+    <message>
+        <source>Interface Stil anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stil anpassen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip ColorSelectLabel</source>
+        <translation>Klicken oder ziehen Sie im Feld, um die Farbe der Oberfläche zu wählen.</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorLabel</source>
+        <translation>Die gewählte Farbe.</translation>
+    </message>
+    <message>
+        <source>helles Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip helles Design</source>
+        <translation>Bietet die helle Variante des Farbfelds an.</translation>
+    </message>
+    <message>
+        <source>rundes Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip rundes Design</source>
+        <translation>Gibt der Oberfläche runde Ecken.</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Übernehmen</source>
+        <translation>Übernimmt den gewählten Stil und schließt das Fenster.</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Verwerfen</source>
+        <translation>Schließt das Fenster, ohne den Stil zu ändern.</translation>
     </message>
 </context>
 <context>

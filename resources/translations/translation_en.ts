@@ -8124,14 +8124,6 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>HDR-Profil</source>
-        <translation>HDR profile</translation>
-    </message>
-    <message>
-        <source>HDR-Algorithmus</source>
-        <translation>HDR algorithm</translation>
-    </message>
-    <message>
         <source>Farbfilter aktiv</source>
         <translation>Colour filter active</translation>
     </message>
@@ -8284,24 +8276,12 @@
         <translation>Film grain</translation>
     </message>
     <message>
-        <source>Selektives Zeichnen</source>
-        <translation>Selective painting</translation>
-    </message>
-    <message>
-        <source>Farbmodul</source>
-        <translation>Colour module</translation>
-    </message>
-    <message>
         <source>3D LUT</source>
         <translation>3D LUT</translation>
     </message>
     <message>
         <source>Neuronales Netz</source>
         <translation>Neural network</translation>
-    </message>
-    <message>
-        <source>Retusche</source>
-        <translation>Retouch</translation>
     </message>
     <message>
         <source>Focus Peaking</source>
@@ -10795,6 +10775,114 @@
         <source>Message Echtzeit-Wiedergabe nur im Preview Mode</source>
         <translation>Real-time playback works in preview mode only. Switch preview mode on?</translation>
     </message>
+    <message>
+        <source>Focus-Fusions Profile</source>
+        <translation>Focus fusion profiles</translation>
+    </message>
+    <message>
+        <source>Tarvo Algorithmen</source>
+        <translation>Tarvo algorithms</translation>
+    </message>
+    <message>
+        <source>lokale Anpassungen</source>
+        <translation>local adjustments</translation>
+    </message>
+    <message>
+        <source>ColorModule Title</source>
+        <translation>Colour module</translation>
+    </message>
+    <message>
+        <source>Kratzer/Sensorverunreinigungen</source>
+        <translation>Scratches/sensor dust</translation>
+    </message>
+    <message>
+        <source>Focus-Peaking Title</source>
+        <translation>Focus peaking</translation>
+    </message>
+    <message>
+        <source>Tooltip POIResetButton</source>
+        <translation>Returns the point of interest to the centre and its size to 100 %.</translation>
+    </message>
+    <message>
+        <source>tooltip Point of Interest aktivieren</source>
+        <translation>Switches the point of interest on or off.</translation>
+    </message>
+    <message>
+        <source>Tooltip POIOnSaveRemove Button</source>
+        <translation>Leaves the point of interest out of saved results.</translation>
+    </message>
+    <message>
+        <source>tooltip POISize Slider</source>
+        <translation>Size of the point of interest.</translation>
+    </message>
+    <message>
+        <source>tooltip POI Position</source>
+        <translation>Position of the point of interest in the image.</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking TransferMask</source>
+        <translation>Hands the focus-peaking map to the local adjustments as a mask.</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking SaveMask</source>
+        <translation>Saves the focus-peaking map as an image file.</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeakingValue Slider</source>
+        <translation>Sharpness limit: areas with more local contrast are marked.</translation>
+    </message>
+    <message>
+        <source>Es steht nicht genügend Arbeitsspeicher zur Verfügung.</source>
+        <translation>There is not enough memory available.</translation>
+    </message>
+    <message>
+        <source>Tooltip Fusion Profile Browser Button</source>
+        <translation>Previews every saved fusion profile to choose from.</translation>
+    </message>
+    <message>
+        <source>tooltip Fusion Profile Combobox</source>
+        <translation>Stored focus fusion profiles.</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR64 Fusion Metric Browser Button</source>
+        <translation>Previews every fusion metric to choose from.</translation>
+    </message>
+    <message>
+        <source>Algorithmus</source>
+        <translation>Algorithm</translation>
+    </message>
+    <message>
+        <source>Tooltip Tarvo-Algorithmen Browser Button</source>
+        <translation>Previews every fusion operator to choose from.</translation>
+    </message>
+    <message>
+        <source>Tooltip Algorithm ComboBox</source>
+        <translation>The fusion operator of the fusion dock.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Intensity Slider</source>
+        <translation>Strength of the ambient light.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Softness Slider</source>
+        <translation>Softness of the ambient light.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Color Slider</source>
+        <translation>Colour of the ambient light, from cool to warm.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Shadow Slider</source>
+        <translation>How much the ambient light reaches the shadows.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Midtone Slider</source>
+        <translation>How much the ambient light reaches the midtones.</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Light Slider</source>
+        <translation>How much the ambient light reaches the lights.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
@@ -12086,6 +12174,57 @@
     <message>
         <source>%</source>
         <translation>%</translation>
+    </message>
+</context>
+<context>
+    <name>HDRStyleSelectWindow</name>
+    <message>
+        <source>Interface Stil anpassen</source>
+        <translation>Customise the interface style</translation>
+    </message>
+    <message>
+        <source>Stil anpassen</source>
+        <translation>Customise style</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorSelectLabel</source>
+        <translation>Click or drag in the field to pick the colour of the interface.</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorLabel</source>
+        <translation>The picked colour.</translation>
+    </message>
+    <message>
+        <source>helles Design</source>
+        <translation>light design</translation>
+    </message>
+    <message>
+        <source>Tooltip helles Design</source>
+        <translation>Offers the light variant of the colour field.</translation>
+    </message>
+    <message>
+        <source>rundes Design</source>
+        <translation>rounded design</translation>
+    </message>
+    <message>
+        <source>Tooltip rundes Design</source>
+        <translation>Gives the interface rounded corners.</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>tooltip Übernehmen</source>
+        <translation>Applies the picked style and closes the window.</translation>
+    </message>
+    <message>
+        <source>Verwerfen</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>tooltip Verwerfen</source>
+        <translation>Closes the window without changing the style.</translation>
     </message>
 </context>
 <context>

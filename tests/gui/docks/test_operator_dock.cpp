@@ -326,7 +326,7 @@ TEST_F(OperatorDock, EachControlSendsOneSignalAndHandsTheSeriesItsSetting)
     EXPECT_FALSE(d.m_pHDRMode1Button->isChecked());
     EXPECT_FALSE(d.m_pHDRMetricComboBox->isHidden());
     EXPECT_FALSE(d.m_pHDRMetricLabel->isHidden());
-    EXPECT_TRUE(post->m_pHDRMode2Button->isChecked());
+    EXPECT_TRUE(post->m_pHDRFusionButton2->isChecked());
     EXPECT_FALSE(post->m_pHDRFusionMetricComboBox->isHidden());
     EXPECT_FALSE(post->m_pHDRFusionMetricBrowserButton->isHidden());
     d.m_pHDRMetricComboBox->setCurrentIndex(3);
@@ -336,7 +336,7 @@ TEST_F(OperatorDock, EachControlSendsOneSignalAndHandsTheSeriesItsSetting)
     EXPECT_EQ(d.m_pHDRFusionComboBox->currentIndex(), 0);
     EXPECT_TRUE(d.m_pHDRMetricComboBox->isHidden());
     EXPECT_TRUE(post->m_pHDRFusionMetricLabel->isHidden());
-    EXPECT_TRUE(post->m_pHDRMode1Button->isChecked());
+    EXPECT_TRUE(post->m_pHDRFusionButton1->isChecked());
     EXPECT_EQ(forced.count(), 3);
     d.m_pHDRMode1Button->click();  // already checked: stays checked, nothing changes
     EXPECT_TRUE(d.m_pHDRMode1Button->isChecked());

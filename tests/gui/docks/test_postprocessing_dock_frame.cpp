@@ -48,9 +48,10 @@ const char* const kSteps[38] = {
     "RecalcExpertInfoArea", "updateListHeader", "SetDynamicStyleSheets", "ResetAllFilterButtons",
     "SetupDockWidgetByMode"};
 
-// The colour-tone group is a plain group: its key is never written.
-const char* const kGroupKeys[4] = {"PostProcessingDock/PostProcess", "PostProcessingDock/Radar",
-                                   "PostProcessingDock/StencilPainter", "PostProcessingDock/SelectivePainter"};
+// The colour-tone group is a plain group: its key is never read or written.
+const char* const kGroupKeys[2] = {"PostProcessingDock/PostProcess", "PostProcessingDock/Radar"};
+// Keys of groups that are no longer collapsible: read by nobody, written by nobody.
+const char* const kRetiredGroupKeys[2] = {"PostProcessingDock/StencilPainter", "PostProcessingDock/SelectivePainter"};
 
 // The toolbar indices of the panels each mode shows with the default states.
 const QList<int> kFinishPanels = {Dock::eTB_Radar,       Dock::eTB_POI,          Dock::eTB_HDRProfile,
@@ -199,8 +200,9 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
     d.m_pColorTonesTypButton8->setChecked(true);
     d.m_pGrainAnalogButton->setChecked(true);
     d.m_pGrainFraktalButton->setChecked(true);
-    for (QWidget* w : {d.m_pLUTContentWidget, d.m_pNNContentWidget, d.m_pFocusPeakingContentWidget})
+    for (QWidget* w : {d.m_pLUTContentWidget, d.m_pNNContentWidget})
         w->setEnabled(true);
+    d.m_pFocusPeakingButton->setChecked(true);
     d.m_pModeExpertButton->click();  // recalculates
     EXPECT_EQ(shownRows(), (QList<int>{1, 2, 4, 6, 7, 8, 9, 10}));
     EXPECT_EQ(d.m_apExpertInfoLabels[0]->text(), QStringLiteral("Farbfilter aktiv"));
@@ -216,19 +218,28 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
 TEST_F(PostProcessingDockFrame, GroupStatesAreRestoredAndWrittenAtClose)
 {
     // Radar stored closed, colour tones stored open (no collapsible reads
-    // it); the others missing.
+    // it), post-processing missing; an older file also holds the retired
+    // keys, stored closed.
     QDir().mkpath(m_Home.userFolder());
     {
         QSettings ini(file("collapsibles.ini"), QSettings::IniFormat);
         ini.setValue(QStringLiteral("PostProcessingDock/Radar"), false);
         ini.setValue(QStringLiteral("PostProcessingDock/ColorTones"), true);
+        for (const char* key : kRetiredGroupKeys)
+            ini.setValue(QLatin1String(key), false);
     }
     build();
     Dock& d = dock();
     EXPECT_FALSE(d.m_pRadarCollapsible->IsOpened());
     EXPECT_EQ(d.m_pColorTonesCollapsible, nullptr);
     EXPECT_TRUE(d.m_pPostProcessCollapsible->IsOpened());
-    d.m_pStencilCollapsible->setOpened(false);
+    // The plain groups stay whole.
+    EXPECT_EQ(d.m_pSelectivePainterCollapsible, nullptr);
+    EXPECT_EQ(d.m_pStencilCollapsible, nullptr);
+    EXPECT_FALSE(d.m_pSelectivePainterOpenButton->isHidden());
+    EXPECT_FALSE(d.m_pStencilOpenButton->isHidden());
+    d.m_pRadarCollapsible->setOpened(true);
+    d.m_pPostProcessCollapsible->setOpened(false);
 
     EXPECT_TRUE(m_pWindow->close());
     QSettings ini(file("collapsibles.ini"), QSettings::IniFormat);
@@ -237,14 +248,18 @@ TEST_F(PostProcessingDockFrame, GroupStatesAreRestoredAndWrittenAtClose)
     QStringList expected;
     for (const char* key : kGroupKeys)
         expected << QLatin1String(key);
+    for (const char* key : kRetiredGroupKeys)
+        expected << QLatin1String(key);
     // The colour-tone key stays as it was stored.
     expected << QStringLiteral("PostProcessingDock/ColorTones");
     expected.sort();
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(ini.value(QStringLiteral("PostProcessingDock/ColorTones")).toBool());
-    EXPECT_FALSE(ini.value(QStringLiteral("PostProcessingDock/Radar")).toBool());
-    EXPECT_FALSE(ini.value(QStringLiteral("PostProcessingDock/StencilPainter")).toBool());
-    EXPECT_TRUE(ini.value(QStringLiteral("PostProcessingDock/SelectivePainter")).toBool());
+    EXPECT_TRUE(ini.value(QStringLiteral("PostProcessingDock/Radar")).toBool());
+    EXPECT_FALSE(ini.value(QStringLiteral("PostProcessingDock/PostProcess")).toBool());
+    // The retired keys are left as the older program wrote them.
+    for (const char* key : kRetiredGroupKeys)
+        EXPECT_FALSE(ini.value(QLatin1String(key)).toBool()) << key;
 }
 
 TEST_F(PostProcessingDockFrame, StoredToolbarTextsReadOffOnlyForEmptyZeroAndFalse)

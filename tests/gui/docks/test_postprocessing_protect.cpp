@@ -451,6 +451,8 @@ TEST_F(PostProcessingGroupPattern, GroupTooltipsAreWrappedKeys)
         {d.m_pChoosenFilterGroupBox, "tooltip gewählte Filter groupBox"},
         {d.m_pVRMLGroupBox, "tooltip VRML Export"},
         {d.m_pPOIGroupBox, "tooltip Point of Interest"},
+        {d.m_pSelectivePainterGroupBox, "tooltip SelectivePainter"},
+        {d.m_pStencilGroupBox, "tooltip Kratzer & Sensorfehler"},
     };
     for (const auto& p : plain)
         EXPECT_EQ(p.group->toolTip(), Wrapped(p.key)) << p.key;
@@ -463,8 +465,6 @@ TEST_F(PostProcessingGroupPattern, GroupTooltipsAreWrappedKeys)
     } collapsible[] = {
         {d.m_pTonemappingCollapsible, "tooltip Tonemapping groupBox"},
         {d.m_pPostProcessCollapsible, "tooltip Post-Processing Filter groupBox"},
-        {d.m_pSelectivePainterCollapsible, "tooltip SelectivePainter"},
-        {d.m_pStencilCollapsible, "tooltip Kratzer & Sensorfehler"},
     };
     for (const auto& c : collapsible) {
         SCOPED_TRACE(c.key);

@@ -11,6 +11,10 @@
 #include "gui/widgets/hdr_slider.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -20,6 +24,7 @@
 
 namespace {
 
+using TestSupport::AnswerNextModal;
 using TestSupport::DispatchCounts;
 using TestSupport::PostProcessingTools;
 using SelectivePainterTransfer::CTransfer;
@@ -51,11 +56,11 @@ TEST_F(PostProcessingShortcuts, FocusPeakingControlsFollowTheButtonAndTheResetRu
     HDRPostProcessingDockWidget& d = dock();
     auto controls = [&](bool on) {
         for (QWidget* b : {static_cast<QWidget*>(d.m_pFocusPeakingResetButton),
-                           static_cast<QWidget*>(d.m_pFocusPeakingTransferButton),
-                           static_cast<QWidget*>(d.m_pFocusPeakingSaveButton)})
+                           static_cast<QWidget*>(d.m_pFocusPeakingTransferMaskButton),
+                           static_cast<QWidget*>(d.m_pFocusPeakingSaveMaskButton)})
             EXPECT_EQ(b->isEnabled(), on);
         EXPECT_EQ(d.m_pFocusPeakingValueSlider->isHidden(), !on);
-        EXPECT_EQ(d.m_pFocusPeakingHistogramLabel->isHidden(), !on);
+        EXPECT_EQ(d.m_pFocusPeakingHistogrammLabel->isHidden(), !on);
     };
     controls(false);
     EXPECT_FALSE(d.isFocusPeakingActive());
@@ -79,7 +84,7 @@ TEST_F(PostProcessingShortcuts, FocusPeakingControlsFollowTheButtonAndTheResetRu
 TEST_F(PostProcessingShortcuts, TheChainDrawsTheHistogramAtTheLabelsSize)
 {
     HDRPostProcessingDockWidget& d = dock();
-    QLabel* label = d.m_pFocusPeakingHistogramLabel;
+    QLabel* label = d.m_pFocusPeakingHistogrammLabel;
     // no post-processed image: an empty, hidden picture
     d.m_pFocusPeakingButton->click();
     label->setPixmap(QPixmap(4, 4));
@@ -124,7 +129,7 @@ TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
         size = t->SourceSize();
         t->PageControls()->CloseButton()->click();
     });
-    d.m_pFocusPeakingTransferButton->click();
+    d.m_pFocusPeakingTransferMaskButton->click();
     EXPECT_EQ(painter->showCount(), shows + 1);
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(size, QSize(w, h));
@@ -135,14 +140,70 @@ TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
     EXPECT_EQ(buffer.height, h);
     EXPECT_EQ(std::memcmp(buffer.data, grey.data(), grey.size() * 2), 0);
     EXPECT_GT(std::accumulate(grey.begin(), grey.end(), 0LL), 0);
-    EXPECT_TRUE(d.m_pFocusPeakingTransferButton->isEnabled());
+    EXPECT_TRUE(d.m_pFocusPeakingTransferMaskButton->isEnabled());
 
     // without a displayed image nothing is handed over
     window().updateDockWidgets(1);
     delete window().m_pExposureSeries;
     window().m_pExposureSeries = nullptr;
-    d.m_pFocusPeakingTransferButton->click();
+    d.m_pFocusPeakingTransferMaskButton->click();
     EXPECT_EQ(painter->showCount(), shows + 1);
+}
+
+TEST_F(PostProcessingShortcuts, ThresholdIsTheTruncatedSixteenBitValueOfTheSlider)
+{
+    HDRPostProcessingDockWidget& d = dock();
+    const struct
+    {
+        float rel;
+        int threshold;
+    } cases[] = {{0.0f, 0}, {0.25f, 16383}, {0.6f, 39321}, {1.0f, 65535}};
+    for (const auto& c : cases) {
+        d.m_pFocusPeakingValueSlider->setValueRel(c.rel);
+        EXPECT_EQ(d.focusPeakingThreshold(), c.threshold) << c.rel;
+    }
+    // built at 25 %, the default
+    d.resetFocusPeaking();
+    EXPECT_EQ(d.m_pFocusPeakingValueSlider->value(), 25);
+    EXPECT_EQ(d.focusPeakingThreshold(), 16383);
+}
+
+TEST_F(PostProcessingShortcuts, AMapThatCannotBeMadeIsReportedAndNeitherSavedNorHandedOver)
+{
+    PostProcessingView(false);
+    HDRPostProcessingDockWidget& d = dock();
+    d.m_pFocusPeakingButton->click();
+    QTemporaryDir dir;
+    for (bool transfer : {false, true}) {
+        SCOPED_TRACE(transfer);
+        const QString path = dir.filePath(transfer ? QStringLiteral("t.tif") : QStringLiteral("s.tif"));
+        QString text;
+        int boxes = 0, dialogs = 0;
+        // Whatever opens is answered: a save dialog with the path.
+        AnswerNextModal([&text, &boxes, &dialogs, path](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                text = box->text();
+                ++boxes;
+                box->done(0);
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                ++dialogs;
+                dialog->selectFile(path);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        CSelectivePainter* painter = window().m_pSelectivePainter;
+        const int transfers = painter->showCount();
+        MP_UI_ClearPaintBuffer();
+        MP_SetAllocFailAt(1);  // the map's scratch plane
+        (transfer ? d.m_pFocusPeakingTransferMaskButton : d.m_pFocusPeakingSaveMaskButton)->click();
+        MP_SetAllocFailAt(0);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(text, QStringLiteral("Es steht nicht genügend Arbeitsspeicher zur Verfügung."));
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_EQ(painter->showCount(), transfers);
+        EXPECT_EQ(MP_GetPaintBuffer().data, nullptr);
+    }
 }
 
 // ---- fusion shortcuts ----
@@ -176,7 +237,7 @@ TEST_F(PostProcessingShortcuts, ProfilesLoadIntoTheOperatorDockAndRebuildOnce)
     op->updateFusionProfileComboBox();
     d.updateFusionProfileComboBox();
     ASSERT_EQ(d.m_pFusionProfileComboBox->count(), 3);
-    EXPECT_FALSE(d.m_pFusionProfileComboBox->isHidden());
+    EXPECT_FALSE(d.m_pFusionProfileGroupBox->isHidden());
     EXPECT_EQ(d.m_pFusionProfileComboBox->itemText(2), QStringLiteral("Zwei"));
 
     // "Profil auswählen": nothing loaded, the index mirrored
@@ -210,7 +271,7 @@ TEST_F(PostProcessingShortcuts, ProfilesLoadIntoTheOperatorDockAndRebuildOnce)
     QFile::remove(path);
     op->updateFusionProfileComboBox();
     d.updateFusionProfileComboBox();
-    EXPECT_TRUE(d.m_pFusionProfileComboBox->isHidden());
+    EXPECT_TRUE(d.m_pFusionProfileGroupBox->isHidden());
 }
 
 TEST_F(PostProcessingShortcuts, ClickingTheActiveModeRebuildsNothingAndTheOtherSwitchesTheFusion)
@@ -220,17 +281,17 @@ TEST_F(PostProcessingShortcuts, ClickingTheActiveModeRebuildsNothingAndTheOtherS
     PostProcessingView(true);
     GUI::SetCurrentIndex(op->m_pHDRFusionComboBox, 0, true);
     op->updateHdrModeButtons();
-    ASSERT_TRUE(d.m_pHDRMode1Button->isChecked());
+    ASSERT_TRUE(d.m_pHDRFusionButton1->isChecked());
 
-    d.m_pHDRMode1Button->click();
-    EXPECT_TRUE(d.m_pHDRMode1Button->isChecked());
-    EXPECT_FALSE(d.m_pHDRMode2Button->isChecked());
+    d.m_pHDRFusionButton1->click();
+    EXPECT_TRUE(d.m_pHDRFusionButton1->isChecked());
+    EXPECT_FALSE(d.m_pHDRFusionButton2->isChecked());
     EXPECT_TRUE(DispatchCounts().empty());
 
-    d.m_pHDRMode2Button->click();
+    d.m_pHDRFusionButton2->click();
     EXPECT_EQ(op->m_pHDRFusionComboBox->currentIndex(), 1);
-    EXPECT_TRUE(d.m_pHDRMode2Button->isChecked());
-    EXPECT_FALSE(d.m_pHDRMode1Button->isChecked());
+    EXPECT_TRUE(d.m_pHDRFusionButton2->isChecked());
+    EXPECT_FALSE(d.m_pHDRFusionButton1->isChecked());
     EXPECT_TRUE(op->m_pHDRMode2Button->isChecked());
     EXPECT_GT(FusionCalls(), 0);
     EXPECT_EQ(Calls(kChain), 1);

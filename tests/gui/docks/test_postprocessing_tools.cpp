@@ -252,7 +252,8 @@ TEST_F(PostProcessingTools, AmbientLightParametersFollowTheModeAndSliders)
         if (m.contour == 0)
             base = intensity;
         EXPECT_NEAR(intensity, base * (1.0f + 0.05f * float(m.contour)), 1e-5f);
-        EXPECT_NEAR(softness, std::pow(0.5f, 1.5f) * 0.92f + 0.08f, 1e-6f);
+        // softness runs from 1 to 100 with the default 50
+        EXPECT_NEAR(softness, std::pow(49.0f / 99.0f, 1.5f) * 0.92f + 0.08f, 1e-6f);
         EXPECT_NEAR(colour, 0.0f, 1e-6f);
         EXPECT_FLOAT_EQ(shadows, 1.0f);
         EXPECT_FLOAT_EQ(midtones, 1.0f);
@@ -384,7 +385,7 @@ TEST_F(PostProcessingTools, AmbientLightAndFocusPeakingComeBackFromAProject)
     EXPECT_TRUE(d.m_pSelectivePainterAmbientLightResetButton->isEnabled());
     EXPECT_TRUE(d.isFocusPeakingActive());
     EXPECT_FLOAT_EQ(d.getFocusPeakingValue(), 0.7f);
-    EXPECT_TRUE(d.m_pFocusPeakingSaveButton->isEnabled());
+    EXPECT_TRUE(d.m_pFocusPeakingSaveMaskButton->isEnabled());
 
     // a separator or an index past the list reads as inactive
     for (int bad : {1, 4, 99}) {

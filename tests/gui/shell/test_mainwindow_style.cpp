@@ -503,9 +503,9 @@ TEST(StyleMenus, FreeStyleConfirmedUnchangedKeepsTheFixedScheme)
     AnswerNextModal([&](QWidget* modal) {
         auto* window = dynamic_cast<HDRStyleSelectWindow*>(modal);
         ASSERT_NE(window, nullptr);
-        startColor = window->committedColor();
-        startRounded = window->committedRounded();
-        window->confirm();
+        startColor = window->m_iStyleColor;
+        startRounded = window->m_bStyleBorder;
+        window->m_pConfirmButton->click();
     });
     w->styleSheetFreeAct->trigger();
     EXPECT_EQ(startColor, 0x635F67);
@@ -517,8 +517,9 @@ TEST(StyleMenus, FreeStyleConfirmedUnchangedKeepsTheFixedScheme)
     // An edited colour that is discarded changes nothing either.
     AnswerNextModal([](QWidget* modal) {
         auto* window = dynamic_cast<HDRStyleSelectWindow*>(modal);
-        window->setEditedStyle(0x112233, true);
-        window->discard();
+        window->m_iSelectedColor = 0x112233;
+        window->m_bSelectedBorder = true;
+        window->m_pDiscardButton->click();
     });
     w->styleSheetFreeAct->trigger();
     EXPECT_EQ(w->m_iStyleCode, 0);
@@ -526,8 +527,9 @@ TEST(StyleMenus, FreeStyleConfirmedUnchangedKeepsTheFixedScheme)
     // Confirmed with a new colour: the free style in that colour.
     AnswerNextModal([](QWidget* modal) {
         auto* window = dynamic_cast<HDRStyleSelectWindow*>(modal);
-        window->setEditedStyle(0x112233, true);
-        window->confirm();
+        window->m_iSelectedColor = 0x112233;
+        window->m_bSelectedBorder = true;
+        window->m_pConfirmButton->click();
     });
     w->styleSheetFreeAct->trigger();
     ExpectStored(home.userFolder(), { 99, 0x112233, true, 2, QString() });
