@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -585,6 +586,27 @@ TEST_F(PostProcessingNNPanel, TheDatabaseFolderIsKeptInItsSettingsFile)
     EXPECT_EQ(d.m_pNNComboBox->itemData(d.m_pNNComboBox->count() - 1).toInt(), 0);
     d.setUserDataPath(before);
     d.fillNNComboBox();
+}
+
+TEST_F(PostProcessingNNPanel, GridBoxesCommitTypedValuesOnEnterWithinOneTo999)
+{
+    for (GUI::CDoubleSpinBox* box :
+         {dock().m_pNNTrainImageGridSizeWidthSpinBox, dock().m_pNNTrainImageGridSizeHeightSpinBox}) {
+        GUI::SetSpinBoxValue(box, 1, true);
+        QSignalSpy changed(box, &QDoubleSpinBox::valueChanged);
+        box->selectAll();
+        QTest::keyClicks(box, QStringLiteral("25"));
+        EXPECT_DOUBLE_EQ(box->value(), 1.0);
+        EXPECT_EQ(changed.count(), 0);
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_DOUBLE_EQ(box->value(), 25.0);
+        EXPECT_EQ(changed.count(), 1);
+        box->setValue(5000);
+        EXPECT_DOUBLE_EQ(box->value(), 999.0);
+        box->setValue(-3);
+        EXPECT_DOUBLE_EQ(box->value(), 1.0);
+    }
+    EXPECT_EQ(recomputes(), 0);
 }
 
 TEST_F(PostProcessingNNPanel, HeldArrowKeysMoveTheStrengthAtMostOncePer400Ms)
