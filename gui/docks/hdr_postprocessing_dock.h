@@ -572,7 +572,7 @@ public slots:
     void ExportNNButtonClicked() {}
     void NNIntensitySliderChanged();
     void NNProtectComboBoxChanged(int index);
-    void NNInfoButtonClicked() {}
+    void NNInfoButtonClicked();
     void NNIterButtonClicked();
     void NNIterSpinboxUpdated() {}
     void NNSubdivideModeButtonClicked();

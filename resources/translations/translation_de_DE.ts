@@ -10969,6 +10969,154 @@
         <source>tooltip m_pNNSetDatabaseFolderButton</source>
         <translation>Ordner Ihrer Netz-Datenbank:</translation>
     </message>
+    <message>
+        <source>NNInfoTitle AutoCheck</source>
+        <translation>Prüfungen beim Training</translation>
+    </message>
+    <message>
+        <source>NNInfoText AutoCheck</source>
+        <translation>Verbesserung beendet das Training, wenn der Fehler des Netzes nicht mehr sinkt. Überanpassung beendet es, wenn das Netz beginnt, die Trainingsbilder auswendig zu lernen statt der Änderung zwischen ihnen.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle OriginalImage</source>
+        <translation>Ausgangsbild</translation>
+    </message>
+    <message>
+        <source>NNInfoText OriginalImage</source>
+        <translation>Das Netz lernt die Änderung vom Ausgangsbild zum Zielbild. Beide Bilder müssen dieselbe Szene in derselben Größe zeigen; übernehmen Sie sie aus dem aktuellen Ergebnis oder laden Sie sie aus Dateien.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle DestinationImage</source>
+        <translation>Zielbild</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle TrainImageGridSize</source>
+        <translation>Raster der Trainingsbilder</translation>
+    </message>
+    <message>
+        <source>NNInfoText TrainImageGridSize</source>
+        <translation>Die Trainingsbilder können mehrere Paare nebeneinander enthalten. Spalten und Zeilen geben an, wie viele Bilder jedes Trainingsbild enthält.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Iter</source>
+        <translation>Trainingsdurchläufe</translation>
+    </message>
+    <message>
+        <source>NNInfoText Iter</source>
+        <translation>Anzahl der Durchläufe über die Trainingsbilder. Mehr Durchläufe lernen die Änderung genauer und dauern länger.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Subdivide</source>
+        <translation>Unterteilungsmodus</translation>
+    </message>
+    <message>
+        <source>NNInfoText Subdivide</source>
+        <translation>Wie die Trainingsbilder in Teile aufgeteilt werden, die nacheinander trainiert werden.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Size</source>
+        <translation>Netzgröße</translation>
+    </message>
+    <message>
+        <source>NNInfoText Size</source>
+        <translation>Seitenlänge des Pixelblocks, den das Netz für jedes Ergebnis betrachtet. Größere Blöcke sehen mehr Umgebung und machen das Netz langsamer. Die Farbtaste nutzt alle drei Farbkanäle.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle DestSize</source>
+        <translation>Zielgröße</translation>
+    </message>
+    <message>
+        <source>NNInfoText DestSize</source>
+        <translation>Seitenlänge des Pixelblocks, den das Netz auf einmal schreibt. Die Farbtaste schreibt alle drei Farbkanäle.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Precision</source>
+        <translation>Genauigkeit</translation>
+    </message>
+    <message>
+        <source>NNInfoText Precision</source>
+        <translation>Abstand der Trainingsproben. Eine feinere Genauigkeit nimmt mehr Proben aus den Trainingsbildern.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle LayerExtended</source>
+        <translation>Verdeckte Schichten</translation>
+    </message>
+    <message>
+        <source>NNInfoText LayerExtended</source>
+        <translation>Größe der verdeckten Schichten des Netzes. Größere Schichten können kompliziertere Änderungen lernen und brauchen längeres Training.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Special</source>
+        <translation>Besondere Eingaben</translation>
+    </message>
+    <message>
+        <source>NNInfoText Special</source>
+        <translation>Zusätzliche Eingaben des Netzes: die Position des Pixels im Bild, eine gemischte Reihenfolge der Eingaben und der lokale Kontrast.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Convolution</source>
+        <translation>Weichzeichner- und Effekteingaben</translation>
+    </message>
+    <message>
+        <source>NNInfoText Convolution</source>
+        <translation>Weichgezeichnete Kopien des Bildes und Bilder von Effekten wie Klarheit oder Schärfung werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Averages</source>
+        <translation>Mittelwerte</translation>
+    </message>
+    <message>
+        <source>NNInfoText Averages</source>
+        <translation>Mittelwerte des ganzen Bildes in seinen Farbkanälen werden zu zusätzlichen Eingaben, damit das Netz auf die Gesamtfarbe reagieren kann.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Textures</source>
+        <translation>Texturen</translation>
+    </message>
+    <message>
+        <source>NNInfoText Textures</source>
+        <translation>Bilder der lokalen Textur werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Gradient</source>
+        <translation>Gradienten</translation>
+    </message>
+    <message>
+        <source>NNInfoText Gradient</source>
+        <translation>Bilder der Helligkeitsgradienten werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle PoolingContour</source>
+        <translation>Kontur-Pooling</translation>
+    </message>
+    <message>
+        <source>NNInfoText PoolingContour</source>
+        <translation>Zusammenfassungen der Konturen um jedes Pixel werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle PoolingScale</source>
+        <translation>Skalen-Pooling</translation>
+    </message>
+    <message>
+        <source>NNInfoText PoolingScale</source>
+        <translation>Zusammenfassungen des Bildes in gröberen Maßstäben werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Grid</source>
+        <translation>Raster</translation>
+    </message>
+    <message>
+        <source>NNInfoText Grid</source>
+        <translation>Das Bild wird in ein Raster von Feldern geteilt; das Feld jedes Pixels wird zu einer zusätzlichen Eingabe, damit das Netz Bildbereiche unterschiedlich behandeln kann.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Fourer</source>
+        <translation>Fourier-Merkmale</translation>
+    </message>
+    <message>
+        <source>NNInfoText Fourier</source>
+        <translation>Wellen der Pixelposition werden zu zusätzlichen Eingaben, damit das Netz Änderungen lernen kann, die sich über das Bild verändern.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -10969,6 +10969,154 @@
         <source>tooltip m_pNNSetDatabaseFolderButton</source>
         <translation>Folder of your network database:</translation>
     </message>
+    <message>
+        <source>NNInfoTitle AutoCheck</source>
+        <translation>Checks during training</translation>
+    </message>
+    <message>
+        <source>NNInfoText AutoCheck</source>
+        <translation>Improvement stops training when the error of the network no longer falls. Overfitting stops it when the network starts to learn the training images by heart instead of the change between them.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle OriginalImage</source>
+        <translation>Source image</translation>
+    </message>
+    <message>
+        <source>NNInfoText OriginalImage</source>
+        <translation>The network learns the change from the source image to the target image. Both images must show the same scene at the same size; take them from the current result or load them from files.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle DestinationImage</source>
+        <translation>Target image</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle TrainImageGridSize</source>
+        <translation>Training image grid</translation>
+    </message>
+    <message>
+        <source>NNInfoText TrainImageGridSize</source>
+        <translation>The training images may hold several pairs side by side. Columns and rows tell how many images each training image holds.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Iter</source>
+        <translation>Training passes</translation>
+    </message>
+    <message>
+        <source>NNInfoText Iter</source>
+        <translation>Number of passes over the training images. More passes learn the change more exactly and take longer.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Subdivide</source>
+        <translation>Subdividing mode</translation>
+    </message>
+    <message>
+        <source>NNInfoText Subdivide</source>
+        <translation>How the training images are split into parts that are trained one after the other.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Size</source>
+        <translation>Network size</translation>
+    </message>
+    <message>
+        <source>NNInfoText Size</source>
+        <translation>Side of the pixel block the network looks at for each result. Larger blocks see more surroundings and make the network slower. The colour button uses all three colour channels.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle DestSize</source>
+        <translation>Target size</translation>
+    </message>
+    <message>
+        <source>NNInfoText DestSize</source>
+        <translation>Side of the pixel block the network writes at once. The colour button writes all three colour channels.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Precision</source>
+        <translation>Precision</translation>
+    </message>
+    <message>
+        <source>NNInfoText Precision</source>
+        <translation>Distance between the training samples. A finer precision takes more samples from the training images.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle LayerExtended</source>
+        <translation>Hidden layers</translation>
+    </message>
+    <message>
+        <source>NNInfoText LayerExtended</source>
+        <translation>Size of the hidden layers of the network. Larger layers can learn more complex changes and need longer training.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Special</source>
+        <translation>Special inputs</translation>
+    </message>
+    <message>
+        <source>NNInfoText Special</source>
+        <translation>Extra inputs of the network: the position of the pixel in the image, a shuffled order of the inputs and the local contrast.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Convolution</source>
+        <translation>Blur and effect inputs</translation>
+    </message>
+    <message>
+        <source>NNInfoText Convolution</source>
+        <translation>Blurred copies of the image and images of effects such as clarity or sharpening become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Averages</source>
+        <translation>Averages</translation>
+    </message>
+    <message>
+        <source>NNInfoText Averages</source>
+        <translation>Averages of the whole image in its colour channels become extra inputs, so the network can react to the overall colour.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Textures</source>
+        <translation>Textures</translation>
+    </message>
+    <message>
+        <source>NNInfoText Textures</source>
+        <translation>Images of the local texture become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Gradient</source>
+        <translation>Gradients</translation>
+    </message>
+    <message>
+        <source>NNInfoText Gradient</source>
+        <translation>Images of the brightness gradients become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle PoolingContour</source>
+        <translation>Contour pooling</translation>
+    </message>
+    <message>
+        <source>NNInfoText PoolingContour</source>
+        <translation>Summaries of the contours around each pixel become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle PoolingScale</source>
+        <translation>Scale pooling</translation>
+    </message>
+    <message>
+        <source>NNInfoText PoolingScale</source>
+        <translation>Summaries of the image at coarser scales become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Grid</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>NNInfoText Grid</source>
+        <translation>The image is divided into a grid of cells; the cell of each pixel becomes an extra input, so the network can treat image regions differently.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Fourer</source>
+        <translation>Fourier features</translation>
+    </message>
+    <message>
+        <source>NNInfoText Fourier</source>
+        <translation>Waves of the pixel position become extra inputs, so the network can learn changes that vary across the image.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -5,6 +5,7 @@
 // slider's key throttle.
 
 #include "tests/gui/docks/postprocessing_dock_fixture.h"
+#include "tests/gui/docks/presets_dock_modal.h"
 
 #include "engine/nn/mp_nn_network.h"
 #include "engine/runtime/mp_settings.h"
@@ -19,6 +20,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -627,6 +630,81 @@ TEST_F(PostProcessingNNPanel, HeldArrowKeysMoveTheStrengthAtMostOncePer400Ms)
         EXPECT_EQ(inner->value(), p.value) << p.at;
     }
     inner->setTimeSource(HDRTimeSource());
+}
+
+// ---- the information boxes ----
+
+struct SNNInfoShown
+{
+    QString title, text, style;
+    int buttons = 0;
+    int buttonWidth = 0, buttonHeight = 0;
+};
+
+TestSupport::PresetModalAction NNPanelReadInfo(SNNInfoShown* shown)
+{
+    return [shown](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box) {
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+            return;
+        }
+        shown->title = box->windowTitle();
+        shown->text = box->text();
+        shown->style = box->styleSheet();
+        const QList<QAbstractButton*> buttons = box->buttons();
+        shown->buttons = int(buttons.size());
+        if (!buttons.isEmpty()) {
+            shown->buttonWidth = buttons.first()->width();
+            shown->buttonHeight = buttons.first()->height();
+            buttons.first()->click();
+        }
+    };
+}
+
+TEST_F(PostProcessingNNPanel, InfoButtonsExplainTheirRowInABoxSizedByTheScreen)
+{
+    Dock& d = dock();
+    const struct
+    {
+        int screenW, screenH;
+        QAbstractButton* button;
+        const char* title;
+        const char* text;
+        int width, height;
+    } cases[] = {
+        {3264, 1836, d.m_pNNInfoIterButton, "NNInfoTitle Iter", "NNInfoText Iter", 900, 30},
+        {1920, 1080, d.m_pNNInfoIterButton, "NNInfoTitle Iter", "NNInfoText Iter", 700, 20},
+        {1920, 1080, d.m_pNNInfoCheckButton, "NNInfoTitle AutoCheck", "NNInfoText AutoCheck", 500, 20},
+        {3264, 1000, d.m_pNNInfoCheckButton, "NNInfoTitle AutoCheck", "NNInfoText AutoCheck", 800, 30},
+        {1920, 1080, d.m_pNNInfoDestinationImageButton, "NNInfoTitle DestinationImage", "NNInfoText OriginalImage",
+         700, 20},
+        {1920, 1080, d.m_pNNInfoFourierButton, "NNInfoTitle Fourer", "NNInfoText Fourier", 700, 20},
+        {1920, 1080, d.m_pNNInfoConvolutionPoolingScaleButton, "NNInfoTitle PoolingScale",
+         "NNInfoText PoolingScale", 700, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        MP_InitSettings(1, c.screenW, c.screenH);
+        SNNInfoShown shown;
+        const auto log = TestSupport::AnswerPresetModals({NNPanelReadInfo(&shown)});
+        c.button->click();
+        EXPECT_EQ(log->iAnswered, 1);
+        EXPECT_EQ(shown.title, QString::fromLatin1(c.title));
+        EXPECT_EQ(shown.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(shown.style, QStringLiteral("QPushButton{min-width:%1px; min-height: %2px}").arg(c.width).arg(c.height));
+        EXPECT_EQ(shown.buttons, 1);
+        EXPECT_GE(shown.buttonWidth, c.width);
+        EXPECT_GE(shown.buttonHeight, c.height);
+    }
+    // Without one of the nineteen buttons as the sender nothing is shown.
+    const auto log = TestSupport::AnswerPresetModals({}, 2000);
+    d.NNInfoButtonClicked();
+    QMetaObject::invokeMethod(&d, "NNInfoButtonClicked", Qt::DirectConnection);
+    EXPECT_EQ(log->iAnswered, 0);
+    EXPECT_EQ(log->iRejectedLate, 0);
+    EXPECT_EQ(recomputes(), 0);
 }
 
 } // namespace
