@@ -1,5 +1,6 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "engine/nn/mp_nn_network.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_operator_dock.h"
@@ -226,7 +227,7 @@ void HDRPostProcessingDockWidget::RecalcExpertInfoArea()
         isGrainAnalogActive(),
         isGrainFractalActive(),
         enabled(m_pLUTContentWidget),
-        enabled(m_pNNContentWidget),
+        MP_NN_GetNeuronCount() > 0 && isNNActive(),
         isFocusPeakingActive(),
     };
     bool any = false;

@@ -20,7 +20,9 @@
 #include <QVector>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 class CExposureSeries;
 class CPostProcessing;
@@ -41,6 +43,8 @@ class QListWidgetItem;
 class _QLabel;
 class QPushButton;
 class QStackedWidget;
+class QTextBrowser;
+class QVBoxLayout;
 
 namespace GUI {
 class CComboBox;
@@ -119,7 +123,6 @@ public:
     void setLUTAreaStyleSheets();
 
     CPostProcessing* postProcessing() const { return m_pPostProcessing; }
-    bool isNNActive() const override { return false; }
     void clearRadarImage();
     void resetRadarState();
     int currentFilmType() const override;
@@ -250,7 +253,6 @@ public:
     QGroupBox* m_pLUTGroupBox = nullptr;
     QWidget* m_pLUTContentWidget = nullptr;
     QGroupBox* m_pNNGroupBox = nullptr;
-    QWidget* m_pNNContentWidget = nullptr;
     HDRCollapsible* m_pStencilCollapsible = nullptr;
     QGroupBox* m_pFocusPeakingGroupBox = nullptr;
     QGroupBox* m_pWebAnimGroupBox = nullptr;
@@ -337,6 +339,284 @@ private:
     int m_iResets = 0;
     QString m_strUserDataPath;
     QString m_strInfoText;
+
+    // ---- network panel ----
+public:
+    // The chain's view of the network step: the on/off button, the strength
+    // (relative) and the protection mask id of the current entry.
+    bool isNNActive() const override;
+    float getNNIntensity() const override;
+    int nnProtectPreset() const override;
+    // The network description the option rows give.
+    int getNNSourceSize() const;
+    int getNNDestSize() const;
+    int getNNStep() const;
+    int getNNGridsize() const;
+    int getNNFourier() const;
+    int getNNAverages() const;
+    int getNNExtended() const;
+    uint64_t getNNConvolutionBlur() const;
+    int getNNConvolutionBlurChannel() const;
+    // Makes the last entry whose text is text current, signals blocked.
+    void selectNNComboBoxItem(const QString& text);
+    // The list: no-selection entry, separator, the program's networks (item
+    // data 1), separator, the database folder's networks (item data 0).
+    void fillNNComboBox();
+    // The program's network folder (".xai" and ".ai" files).
+    static QString builtInNNFolder();
+    void updateNNArea();
+    // The user's network database folder, kept in "nndatabasepath.ini".
+    QString getDefaultNNDatabasePath() const;
+    QString getNNDatabasePath() const;
+    void setNNDatabasePath(QString path);
+    // Target height of the training-image previews on this screen class, and
+    // the preview size of a w x h image (width at most c_iNNPreviewMaxWidth).
+    static int nnPreviewTargetHeight();
+    static QSize nnPreviewSize(int width, int height);
+    static constexpr int c_iNNPreviewMaxWidth = 2048;
+    static constexpr int c_iNNKeyInterval = 400;
+    int nnRecomputeCount() const { return m_iNNRecomputes; }
+
+    int m_iNNNetworkCount = 0;
+    GUI::CComboBox* m_pNNComboBox = nullptr;
+    GUI::CPushButton* m_pNNTrainButton = nullptr;
+    GUI::CPushButton* m_pNNAutoUpdateUIButton = nullptr;
+    GUI::CPushButton* m_pNNAutoUpdateImageButton = nullptr;
+    GUI::CPushButton* m_pNNAutoSaveImageButton = nullptr;
+    QLabel* m_pNNDatabaseLabel = nullptr;
+    GUI::CPushButton* m_pNNResetButton = nullptr;
+    GUI::CPushButton* m_pNNDatabaseBrowserButton = nullptr;
+    GUI::CPushButton* m_pNNAddDatabaseButton = nullptr;
+    GUI::CPushButton* m_pNNDelDatabaseButton = nullptr;
+    GUI::CPushButton* m_pNNSetDatabaseFolderButton = nullptr;
+    GUI::CPushButton* m_pNNActiveButton = nullptr;
+    GUI::CPushButton* m_pNNImportButton = nullptr;
+    GUI::CPushButton* m_pNNExportButton = nullptr;
+    HDRSlider* m_pNNIntensitySlider = nullptr;
+    QLabel* m_pNNProtectLabel = nullptr;
+    GUI::CComboBox* m_pNNProtectComboBox = nullptr;
+    QLabel* m_pNNIterLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoIterButton = nullptr;
+    GUI::CPushButton* m_pNNIter1Button = nullptr;
+    GUI::CPushButton* m_pNNIter5Button = nullptr;
+    GUI::CPushButton* m_pNNIter10Button = nullptr;
+    GUI::CPushButton* m_pNNIter25Button = nullptr;
+    GUI::CPushButton* m_pNNIter50Button = nullptr;
+    GUI::CPushButton* m_pNNIter100Button = nullptr;
+    GUI::CPushButton* m_pNNIter500Button = nullptr;
+    GUI::CDoubleSpinBox* m_pNNIterSpinBox = nullptr;
+    QLabel* m_pNNSubdivideModeLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoSubdivideModeButton = nullptr;
+    GUI::CPushButton* m_pNNSubdivideMode1Button = nullptr;
+    GUI::CPushButton* m_pNNSubdivideMode2Button = nullptr;
+    GUI::CPushButton* m_pNNSubdivideMode3Button = nullptr;
+    GUI::CPushButton* m_pNNSubdivideMode4Button = nullptr;
+    GUI::CDoubleSpinBox* m_pNNSubdivideSpinBox = nullptr;
+    GUI::CDoubleSpinBox* m_pNNRndSpinBox = nullptr;
+    GUI::CDoubleSpinBox* m_pNNEtaMulSpinBox = nullptr;
+    GUI::CDoubleSpinBox* m_pNNSAmpSpinBox = nullptr;
+    GUI::CDoubleSpinBox* m_pNNSLenSpinBox = nullptr;
+    QLabel* m_pNNCheckLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoCheckButton = nullptr;
+    GUI::CPushButton* m_pNNCheckImprovementButton = nullptr;
+    GUI::CPushButton* m_pNNCheckOverfittingButton = nullptr;
+    QTextBrowser* m_pNNTextBrowser = nullptr;
+    GUI::CPushButton* m_pNNInfoOriginalImageButton = nullptr;
+    GUI::CPushButton* m_pNNGetOriginalImageButton = nullptr;
+    GUI::CPushButton* m_pNNLoadOriginalImageButton = nullptr;
+    GUI::CPushButton* m_pNNSaveOriginalImageButton = nullptr;
+    QLabel* m_pNNOriginalImageLabel = nullptr;
+    GUI::CPushButton* m_pNNExchangeImagesButton = nullptr;
+    GUI::CPushButton* m_pNNInfoDestinationImageButton = nullptr;
+    GUI::CPushButton* m_pNNGetDestinationImageButton = nullptr;
+    GUI::CPushButton* m_pNNLoadDestinationImageButton = nullptr;
+    GUI::CPushButton* m_pNNSaveDestinationImageButton = nullptr;
+    QLabel* m_pNNDestinationImageLabel = nullptr;
+    GUI::CPushButton* m_pNNCompareTrainImagesButton = nullptr;
+    QLabel* m_pNNTrainImageGridSizeLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoTrainImageGridSizeButton = nullptr;
+    QLabel* m_pNNTrainImageGridSizeWidthLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pNNTrainImageGridSizeWidthSpinBox = nullptr;
+    QLabel* m_pNNTrainImageGridSizeHeightLabel = nullptr;
+    GUI::CDoubleSpinBox* m_pNNTrainImageGridSizeHeightSpinBox = nullptr;
+    // Network option rows.
+    QLabel* m_pNNSizeLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoSizeButton = nullptr;
+    GUI::CPushButton* m_pNNSizeChannelButton = nullptr;
+    GUI::CPushButton* m_pNNSize2Button = nullptr;
+    GUI::CPushButton* m_pNNSize3Button = nullptr;
+    GUI::CPushButton* m_pNNSize4Button = nullptr;
+    GUI::CPushButton* m_pNNSize5Button = nullptr;
+    GUI::CPushButton* m_pNNSize6Button = nullptr;
+    GUI::CPushButton* m_pNNSize7Button = nullptr;
+    GUI::CPushButton* m_pNNSize8Button = nullptr;
+    GUI::CPushButton* m_pNNSize9Button = nullptr;
+    GUI::CPushButton* m_pNNSize10Button = nullptr;
+    GUI::CPushButton* m_pNNSize11Button = nullptr;
+    GUI::CPushButton* m_pNNSize13Button = nullptr;
+    GUI::CPushButton* m_pNNSize15Button = nullptr;
+    GUI::CPushButton* m_pNNSize17Button = nullptr;
+    GUI::CPushButton* m_pNNSize19Button = nullptr;
+    QLabel* m_pNNPrecisionLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoPrecisionButton = nullptr;
+    GUI::CPushButton* m_pNNPrecision20Button = nullptr;
+    GUI::CPushButton* m_pNNPrecision40Button = nullptr;
+    GUI::CPushButton* m_pNNPrecision80Button = nullptr;
+    GUI::CPushButton* m_pNNPrecision160Button = nullptr;
+    GUI::CPushButton* m_pNNPrecision320Button = nullptr;
+    GUI::CPushButton* m_pNNPrecisionMaxButton = nullptr;
+    QLabel* m_pNNDestSizeLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoDestSizeButton = nullptr;
+    GUI::CPushButton* m_pNNDestChannelButton = nullptr;
+    GUI::CPushButton* m_pNNDestSize1Button = nullptr;
+    GUI::CPushButton* m_pNNDestSize2Button = nullptr;
+    GUI::CPushButton* m_pNNDestSize3Button = nullptr;
+    QLabel* m_pNNExtendedLayerLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoExtendedLayerButton = nullptr;
+    GUI::CPushButton* m_pNNExtendedLayer7Button = nullptr;
+    GUI::CPushButton* m_pNNExtendedLayer6Button = nullptr;
+    GUI::CPushButton* m_pNNExtendedLayer0Button = nullptr;
+    GUI::CPushButton* m_pNNExtendedLayer1Button = nullptr;
+    GUI::CPushButton* m_pNNExtendedLayer1aButton = nullptr;
+    GUI::CPushButton* m_pNNExtendedLayer2Button = nullptr;
+    GUI::CPushButton* m_pNNExtendedLayer3Button = nullptr;
+    GUI::CPushButton* m_pNNExtendedLayer4Button = nullptr;
+    GUI::CPushButton* m_pNNExtendedLayer5Button = nullptr;
+    QLabel* m_pNNSpecialLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoSpecialButton = nullptr;
+    GUI::CPushButton* m_pNNSpecialPositionButton = nullptr;
+    GUI::CPushButton* m_pNNSpecialPermutationButton = nullptr;
+    GUI::CPushButton* m_pNNSpecialContrastButton = nullptr;
+    QLabel* m_pNNConvolutionLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoConvolutionButton = nullptr;
+    GUI::CPushButton* m_pNNConvolutionBlurChannelsButton = nullptr;
+    GUI::CPushButton* m_pNNConvolutionBlur1Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionBlur2Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionBlur3Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionBlur4Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionFX1Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionFX2Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionFX3Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionFX4Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionFX5Button = nullptr;
+    QLabel* m_pNNConvolutionGradientLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoConvolutionGradientButton = nullptr;
+    GUI::CPushButton* m_pNNConvolutionGradient1Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionGradient2Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionGradient3Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionGradient4Button = nullptr;
+    QLabel* m_pNNConvolutionPoolingContourLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoConvolutionPoolingContourButton = nullptr;
+    GUI::CPushButton* m_pNNConvolutionPoolingContour1Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionPoolingContour2Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionPoolingContour3Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionPoolingContour4Button = nullptr;
+    QLabel* m_pNNConvolutionPoolingScaleLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoConvolutionPoolingScaleButton = nullptr;
+    GUI::CPushButton* m_pNNConvolutionPoolingScale1Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionPoolingScale2Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionPoolingScale3Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionPoolingScale4Button = nullptr;
+    QLabel* m_pNNAveragesLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoAveragesButton = nullptr;
+    GUI::CPushButton* m_pNNAveragesLButton = nullptr;
+    GUI::CPushButton* m_pNNAveragesRButton = nullptr;
+    GUI::CPushButton* m_pNNAveragesGButton = nullptr;
+    GUI::CPushButton* m_pNNAveragesBButton = nullptr;
+    GUI::CPushButton* m_pNNAveragesRGButton = nullptr;
+    GUI::CPushButton* m_pNNAveragesRBButton = nullptr;
+    GUI::CPushButton* m_pNNAveragesGBButton = nullptr;
+    QLabel* m_pNNConvolutionTextureLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoConvolutionTextureButton = nullptr;
+    GUI::CPushButton* m_pNNConvolutionTexture1Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionTexture2Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionTexture3Button = nullptr;
+    GUI::CPushButton* m_pNNConvolutionTexture4Button = nullptr;
+    QLabel* m_pNNGridLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoGridButton = nullptr;
+    GUI::CPushButton* m_pNNGrid2Button = nullptr;
+    GUI::CPushButton* m_pNNGrid4Button = nullptr;
+    GUI::CPushButton* m_pNNGrid6Button = nullptr;
+    GUI::CPushButton* m_pNNGrid8Button = nullptr;
+    GUI::CPushButton* m_pNNGrid10Button = nullptr;
+    GUI::CPushButton* m_pNNGrid12Button = nullptr;
+    QLabel* m_pNNFourierLabel = nullptr;
+    GUI::CPushButton* m_pNNInfoFourierButton = nullptr;
+    GUI::CPushButton* m_pNNFourier1Button = nullptr;
+    GUI::CPushButton* m_pNNFourier2Button = nullptr;
+    GUI::CPushButton* m_pNNFourier3Button = nullptr;
+    GUI::CPushButton* m_pNNFourier4Button = nullptr;
+    GUI::CPushButton* m_pNNFourier5Button = nullptr;
+    GUI::CPushButton* m_pNNFourier6Button = nullptr;
+
+public slots:
+    // Back to the starting state (network released), no recompute.
+    void ResetNN();
+    void ResetNNButtonClicked();
+    void TrainNNButtonClicked() {}
+    void ActiveNNButtonClicked();
+    void NNUpdateAutoButtonClicked();
+    void NNDatabaseBrowserButtonClicked() {}
+    void NNAddDatabaseButtonClicked() {}
+    void NNDelDatabaseButtonClicked() {}
+    void NNSetDatabaseFolderButtonClicked() {}
+    void NNComboBoxChanged(int) {}
+    void ImportNNButtonClicked() {}
+    void ExportNNButtonClicked() {}
+    void NNIntensitySliderChanged();
+    void NNProtectComboBoxChanged(int index);
+    void NNInfoButtonClicked();
+    void NNIterButtonClicked();
+    void NNIterSpinboxUpdated() {}
+    void NNSubdivideModeButtonClicked();
+    void GetNNOriginalImageButtonClicked() {}
+    void LoadNNOriginalImageButtonClicked() {}
+    void SaveNNOriginalImageButtonClicked() {}
+    void GetNNDestinationImageButtonClicked() {}
+    void LoadNNDestinationImageButtonClicked() {}
+    void SaveNNDestinationImageButtonClicked() {}
+    void NNExchangeImagesButtonClicked() {}
+    void CompareNNTrainImagesButtonClicked() {}
+    void NNSizeChannelButtonClicked();
+    void NNDestChannelButtonClicked();
+    void NNSizeButtonClicked();
+    void NNPrecisionButtonClicked();
+    void NNDestSizeButtonClicked();
+    void NNExtendedLayerButtonClicked();
+    void NNGridButtonClicked();
+    void NNFourierButtonClicked();
+    void NNAveragesButtonClicked() {}
+    void NNConvolutionBlurButtonClicked() {}
+    void NNConvolutionTextureButtonClicked() {}
+    void NNConvolutionGradientButtonClicked() {}
+    void NNConvolutionPoolingContourButtonClicked() {}
+    void NNConvolutionPoolingScaleButtonClicked() {}
+
+private:
+    // The builder's parts.
+    void buildNNTopRows(QVBoxLayout* main);
+    void buildNNTrainingRows(QVBoxLayout* main);
+    void buildNNImageRows(QVBoxLayout* main);
+    void buildNNOptionRows(QVBoxLayout* main);
+    // An Info button of a section row.
+    GUI::CPushButton* nnInfoButton(const char* toolTipKey);
+    // An option spin box of the panel.
+    GUI::CDoubleSpinBox* nnSpinBox(const QString& suffix, double minimum, double maximum, int decimals, int width);
+    // Release the network, refresh the panel and recompute.
+    void nnNetworkChanged();
+    // Refresh the panel and recompute.
+    void nnApplicationChanged();
+    // The network recompute sequence.
+    void nnRecompute();
+    // A row with exactly one button on: the sender is turned on, the others
+    // off; true when the sender was a button of the row that the click had
+    // turned on (a new choice).
+    bool nnExclusiveClick(std::initializer_list<GUI::CPushButton*> row);
+    // At most one button on: every button but the sender off.
+    void nnAtMostOneClick(std::initializer_list<GUI::CPushButton*> row);
+    void renderNNPreview(const unsigned short* image, int width, int height, QLabel* label);
+    int m_iNNRecomputes = 0;
+    // ---- end ----
 
     // ---- lists and stack ----
 public:
@@ -1156,9 +1436,8 @@ public:
     // The information buttons of a combined RAW, painter and stencil area (not
     // built by this dock).
     QAbstractButton* m_apCombinedInfoButtons[3] = {};
-    // Built with the LUT and network panels; null until then.
+    // Built with the LUT panel; null until then.
     QPushButton* m_pLUTResetButton = nullptr;
-    QPushButton* m_pNNResetButton = nullptr;
 
     // Copies the image into every plain exposure of the series, rebuilds
     // their previews and re-exposes the synthetic ones (then inactive);

@@ -349,12 +349,6 @@ void HDRPostProcessingDockWidget::InitializeLUTArea()
     m_pLUTContentWidget = AddOffContent(m_pLUTGroupBox);  // no table loaded
 }
 
-void HDRPostProcessingDockWidget::InitializeNNArea()
-{
-    m_pNNGroupBox = addGroup(tr("Neuronales Netz"), eTB_NeuralNetwork);
-    m_pNNContentWidget = AddOffContent(m_pNNGroupBox);  // no network active
-}
-
 void HDRPostProcessingDockWidget::InitializeStencilPainter()
 {
     m_pStencilCollapsible = nullptr;

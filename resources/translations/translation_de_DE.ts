@@ -8280,10 +8280,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Neuronales Netz</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Focus Peaking</source>
         <translation type="unfinished"></translation>
     </message>
@@ -10882,6 +10878,886 @@
     <message>
         <source>tooltip SelectivePainterAmbientLight Light Slider</source>
         <translation>Wie stark das Umgebungslicht die Lichter erreicht.</translation>
+    </message>
+    <message>
+        <source>NN Title</source>
+        <translation>Neuronales Netz</translation>
+    </message>
+    <message>
+        <source>tooltip NN Area no train</source>
+        <translation>Wendet ein trainiertes neuronales Netz auf das Bild an.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNTrainButton</source>
+        <translation>Trainiert das Netz mit Ausgangs- und Zielbild.</translation>
+    </message>
+    <message>
+        <source>Train Network</source>
+        <translation>Netz trainieren</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNResetButton</source>
+        <translation>Entfernt das Netz und setzt den Bereich zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNActiveButton</source>
+        <translation>Schaltet das Netz ein oder aus.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAutoUpdateUIButton</source>
+        <translation>Zeigt die Trainingswerte nach jedem Durchlauf.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAutoUpdateImageButton</source>
+        <translation>Aktualisiert das Bild nach jedem Trainingsdurchlauf.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAutoSaveImageButton</source>
+        <translation>Speichert nach jedem Trainingsdurchlauf ein Bild.</translation>
+    </message>
+    <message>
+        <source>AI-Filter Datenbank</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip NNDatabase Browser Button</source>
+        <translation>Zeigt jedes aufgeführte Netz als Vorschau.</translation>
+    </message>
+    <message>
+        <source>tooltip NN AddDatabase Button</source>
+        <translation>Fügt das aktuelle Netz Ihrer Netz-Datenbank hinzu.</translation>
+    </message>
+    <message>
+        <source>Tooltip NN Database Combobox</source>
+        <translation>Wählt ein Netz des Programms oder Ihrer Netz-Datenbank.</translation>
+    </message>
+    <message>
+        <source>tooltip NN DelDatabase Button</source>
+        <translation>Löscht das gewählte Netz aus Ihrer Netz-Datenbank.</translation>
+    </message>
+    <message>
+        <source>tooltip NN Import Button</source>
+        <translation>Lädt ein Netz aus einer Datei.</translation>
+    </message>
+    <message>
+        <source>NN Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>tooltip NN Export Button</source>
+        <translation>Speichert das aktuelle Netz in eine Datei.</translation>
+    </message>
+    <message>
+        <source>NN Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>NN Intensity</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>tooltip NN Intensity Slider</source>
+        <translation>Wie stark das Netz das Bild verändert.</translation>
+    </message>
+    <message>
+        <source>NN: Bereiche schützen</source>
+        <translation>Bereiche schützen</translation>
+    </message>
+    <message>
+        <source>Tooltip NNProtect Combobox</source>
+        <translation>Bildbereiche, die das Netz unverändert lässt.</translation>
+    </message>
+    <message>
+        <source>NN Iteration</source>
+        <translation>Trainingsdurchläufe</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoIterButton</source>
+        <translation>Erklärt: Trainingsdurchläufe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter1Button</source>
+        <translation>1 Trainingsdurchlauf.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter5Button</source>
+        <translation>5 Trainingsdurchläufe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter10Button</source>
+        <translation>10 Trainingsdurchläufe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter25Button</source>
+        <translation>25 Trainingsdurchläufe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter50Button</source>
+        <translation>50 Trainingsdurchläufe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter100Button</source>
+        <translation>100 Trainingsdurchläufe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter500Button</source>
+        <translation>500 Trainingsdurchläufe.</translation>
+    </message>
+    <message>
+        <source>NN Iterationen</source>
+        <translation>Durchläufe</translation>
+    </message>
+    <message>
+        <source>Tooltip NN Iter Spinbox</source>
+        <translation>Anzahl der Trainingsdurchläufe.</translation>
+    </message>
+    <message>
+        <source>NN Subdividing Mode</source>
+        <translation>Unterteilungsmodus</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoSubdivideModeButton</source>
+        <translation>Erklärt: Unterteilungsmodus.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSubdivideMode1Button</source>
+        <translation>Unterteilungsmodus 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSubdivideMode2Button</source>
+        <translation>Unterteilungsmodus 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSubdivideMode3Button</source>
+        <translation>Unterteilungsmodus 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSubdivideMode4Button</source>
+        <translation>Unterteilungsmodus 4.</translation>
+    </message>
+    <message>
+        <source>NN Check</source>
+        <translation>Prüfungen beim Training</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoCheckButton</source>
+        <translation>Erklärt: Trainingsprüfungen.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNCheckImprovementButton</source>
+        <translation>Beendet das Training, wenn der Fehler nicht mehr sinkt.</translation>
+    </message>
+    <message>
+        <source>NN Improvement</source>
+        <translation>Verbesserung</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNCheckOverfittingButton</source>
+        <translation>Beendet das Training, wenn sich das Netz überanpasst.</translation>
+    </message>
+    <message>
+        <source>NN Overfitting</source>
+        <translation>Überanpassung</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoOriginalImageButton</source>
+        <translation>Erklärt: Ausgangsbild.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoDestinationImageButton</source>
+        <translation>Erklärt: Zielbild.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNGetOriginalImageButton</source>
+        <translation>Übernimmt das aktuelle Ergebnis als Ausgangsbild.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNGetDestinationImageButton</source>
+        <translation>Übernimmt das aktuelle Ergebnis als Zielbild.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNLoadOriginalImageButton</source>
+        <translation>Lädt das Ausgangsbild aus einer Datei.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNLoadDestinationImageButton</source>
+        <translation>Lädt das Zielbild aus einer Datei.</translation>
+    </message>
+    <message>
+        <source>Load NN Original Image</source>
+        <translation>Ausgangsbild laden</translation>
+    </message>
+    <message>
+        <source>Load NN Destination Image</source>
+        <translation>Zielbild laden</translation>
+    </message>
+    <message>
+        <source>Load NN Original Image short</source>
+        <translation>Ausgangsbild</translation>
+    </message>
+    <message>
+        <source>Load NN Destination Image short</source>
+        <translation>Zielbild</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNSaveOriginalImageButton</source>
+        <translation>Speichert das Ausgangsbild.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNSaveDestinationImageButton</source>
+        <translation>Speichert das Zielbild.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNExchangeImagesButton</source>
+        <translation>Vertauscht Ausgangs- und Zielbild.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNCompareTrainImagesButton</source>
+        <translation>Zeigt Ausgangs- und Zielbild nebeneinander.</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbilder vergleichen</source>
+        <translation>Trainingsbilder vergleichen</translation>
+    </message>
+    <message>
+        <source>NN TrainImage GridSize</source>
+        <translation>Raster der Trainingsbilder</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoTrainImageGridSizeButton</source>
+        <translation>Erklärt: Raster der Trainingsbilder.</translation>
+    </message>
+    <message>
+        <source>NN TrainImage GridSize Width</source>
+        <translation>Spalten</translation>
+    </message>
+    <message>
+        <source>NN TrainImage GridSize Height</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <source>NN Bild(er)</source>
+        <translation>Bild(er)</translation>
+    </message>
+    <message>
+        <source>Tooltip NN m_pNNTrainImageGridSizeWidthSpinBox</source>
+        <translation>Anzahl der Spalten von Trainingsbildern.</translation>
+    </message>
+    <message>
+        <source>Tooltip NN m_pNNTrainImageGridSizeHeightSpinBox</source>
+        <translation>Anzahl der Zeilen von Trainingsbildern.</translation>
+    </message>
+    <message>
+        <source>NN Size</source>
+        <translation>Netzgröße</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoSizeButton</source>
+        <translation>Erklärt: Netzgröße.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSizeChannelButton</source>
+        <translation>Eingabe in drei Farbkanälen.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize2Button</source>
+        <translation>Netzeingabe von 2 x 2 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize3Button</source>
+        <translation>Netzeingabe von 3 x 3 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize4Button</source>
+        <translation>Netzeingabe von 4 x 4 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize5Button</source>
+        <translation>Netzeingabe von 5 x 5 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize6Button</source>
+        <translation>Netzeingabe von 6 x 6 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize7Button</source>
+        <translation>Netzeingabe von 7 x 7 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize8Button</source>
+        <translation>Netzeingabe von 8 x 8 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize9Button</source>
+        <translation>Netzeingabe von 9 x 9 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize10Button</source>
+        <translation>Netzeingabe von 10 x 10 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize11Button</source>
+        <translation>Netzeingabe von 11 x 11 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize13Button</source>
+        <translation>Netzeingabe von 13 x 13 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize15Button</source>
+        <translation>Netzeingabe von 15 x 15 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize17Button</source>
+        <translation>Netzeingabe von 17 x 17 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize19Button</source>
+        <translation>Netzeingabe von 19 x 19 Pixeln.</translation>
+    </message>
+    <message>
+        <source>NN Precision</source>
+        <translation>Genauigkeit</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoPrecisionButton</source>
+        <translation>Erklärt: Genauigkeit.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision20Button</source>
+        <translation>Genauigkeit 20.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision40Button</source>
+        <translation>Genauigkeit 40.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision80Button</source>
+        <translation>Genauigkeit 80.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision160Button</source>
+        <translation>Genauigkeit 160.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision320Button</source>
+        <translation>Genauigkeit 320.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecisionMaxButton</source>
+        <translation>Höchste Genauigkeit.</translation>
+    </message>
+    <message>
+        <source>NN DestSize</source>
+        <translation>Zielgröße</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoDestSizeButton</source>
+        <translation>Erklärt: Zielgröße.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNDestChannelButton</source>
+        <translation>Ausgabe in drei Farbkanälen.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNDestSize1Button</source>
+        <translation>Netzausgabe von 1 x 1 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNDestSize2Button</source>
+        <translation>Netzausgabe von 2 x 2 Pixeln.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNDestSize3Button</source>
+        <translation>Netzausgabe von 3 x 3 Pixeln.</translation>
+    </message>
+    <message>
+        <source>NN ExtendedLayer</source>
+        <translation>Verdeckte Schichten</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoExtendedLayerButton</source>
+        <translation>Erklärt: verdeckten Schichten.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer7Button</source>
+        <translation>Schema der verdeckten Schichten -5.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer6Button</source>
+        <translation>Schema der verdeckten Schichten -4.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer0Button</source>
+        <translation>Schema der verdeckten Schichten -2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer1Button</source>
+        <translation>Schema der verdeckten Schichten -1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer1aButton</source>
+        <translation>Schema der verdeckten Schichten -3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer2Button</source>
+        <translation>Schema der verdeckten Schichten 0.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer3Button</source>
+        <translation>Schema der verdeckten Schichten +1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer4Button</source>
+        <translation>Schema der verdeckten Schichten +2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer5Button</source>
+        <translation>Schema der verdeckten Schichten +3.</translation>
+    </message>
+    <message>
+        <source>NN Special</source>
+        <translation>Besondere Eingaben</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoSpecialButton</source>
+        <translation>Erklärt: besonderen Eingaben.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSpecialPositionButton</source>
+        <translation>Nimmt die Pixelposition als Eingabe hinzu.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSpecialPermutationButton</source>
+        <translation>Trainiert mit den Eingaben in gemischter Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSpecialContrastButton</source>
+        <translation>Nimmt den lokalen Kontrast als Eingabe hinzu.</translation>
+    </message>
+    <message>
+        <source>NN Convolution</source>
+        <translation>Weichzeichner- und Effekteingaben</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionButton</source>
+        <translation>Erklärt: Weichzeichner- und Effekteingaben.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlurChannelsButton</source>
+        <translation>Weichzeichner-Eingaben in drei Farbkanälen.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlur1Button</source>
+        <translation>Weichzeichner-Eingabe 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlur2Button</source>
+        <translation>Weichzeichner-Eingabe 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlur3Button</source>
+        <translation>Weichzeichner-Eingabe 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlur4Button</source>
+        <translation>Weichzeichner-Eingabe 4.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX1Button</source>
+        <translation>Eingabe Mikrodetail.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX2Button</source>
+        <translation>Eingabe Klarheit.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX3Button</source>
+        <translation>Eingabe Schärfung.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX4Button</source>
+        <translation>Eingabe Rauschminderung.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX5Button</source>
+        <translation>Eingabe Körnung.</translation>
+    </message>
+    <message>
+        <source>NN Convolution Gradient</source>
+        <translation>Gradienten</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionGradientButton</source>
+        <translation>Erklärt: Gradienten.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionGradient1Button</source>
+        <translation>Gradienten-Eingabe 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionGradient2Button</source>
+        <translation>Gradienten-Eingabe 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionGradient3Button</source>
+        <translation>Gradienten-Eingabe 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionGradient4Button</source>
+        <translation>Gradienten-Eingabe 4.</translation>
+    </message>
+    <message>
+        <source>NN Convolution PoolingContour</source>
+        <translation>Kontur-Pooling</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionPoolingContourButton</source>
+        <translation>Erklärt: Kontur-Pooling.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingContour1Button</source>
+        <translation>Kontur-Pooling-Eingabe 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingContour2Button</source>
+        <translation>Kontur-Pooling-Eingabe 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingContour3Button</source>
+        <translation>Kontur-Pooling-Eingabe 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingContour4Button</source>
+        <translation>Kontur-Pooling-Eingabe 4.</translation>
+    </message>
+    <message>
+        <source>NN Convolution PoolingScale</source>
+        <translation>Skalen-Pooling</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionPoolingScaleButton</source>
+        <translation>Erklärt: Skalen-Pooling.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingScale1Button</source>
+        <translation>Skalen-Pooling-Eingabe 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingScale2Button</source>
+        <translation>Skalen-Pooling-Eingabe 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingScale3Button</source>
+        <translation>Skalen-Pooling-Eingabe 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingScale4Button</source>
+        <translation>Skalen-Pooling-Eingabe 4.</translation>
+    </message>
+    <message>
+        <source>NN Averages</source>
+        <translation>Mittelwerte</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoAveragesButton</source>
+        <translation>Erklärt: Mittelwerte.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesLButton</source>
+        <translation>Bildmittelwert von Helligkeit als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesRButton</source>
+        <translation>Bildmittelwert von Rot als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesGButton</source>
+        <translation>Bildmittelwert von Grün als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesBButton</source>
+        <translation>Bildmittelwert von Blau als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesRGButton</source>
+        <translation>Bildmittelwert von Rot und Grün als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesRBButton</source>
+        <translation>Bildmittelwert von Rot und Blau als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesGBButton</source>
+        <translation>Bildmittelwert von Grün und Blau als Eingabe.</translation>
+    </message>
+    <message>
+        <source>NN Convolution Texturen</source>
+        <translation>Texturen</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionTextureButton</source>
+        <translation>Erklärt: Texturen.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionTexture1Button</source>
+        <translation>Textur-Eingabe 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionTexture2Button</source>
+        <translation>Textur-Eingabe 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionTexture3Button</source>
+        <translation>Textur-Eingabe 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionTexture4Button</source>
+        <translation>Textur-Eingabe 4.</translation>
+    </message>
+    <message>
+        <source>NN Grid</source>
+        <translation>Raster</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoGridButton</source>
+        <translation>Erklärt: Raster.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid2Button</source>
+        <translation>Raster von 2 x 2 Feldern als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid4Button</source>
+        <translation>Raster von 4 x 4 Feldern als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid6Button</source>
+        <translation>Raster von 6 x 6 Feldern als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid8Button</source>
+        <translation>Raster von 8 x 8 Feldern als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid10Button</source>
+        <translation>Raster von 10 x 10 Feldern als Eingabe.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid12Button</source>
+        <translation>Raster von 12 x 12 Feldern als Eingabe.</translation>
+    </message>
+    <message>
+        <source>NN Fourier</source>
+        <translation>Fourier-Merkmale</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoFourierButton</source>
+        <translation>Erklärt: Fourier-Merkmale.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier1Button</source>
+        <translation>Fourier-Merkmale der Ordnung 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier2Button</source>
+        <translation>Fourier-Merkmale der Ordnung 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier3Button</source>
+        <translation>Fourier-Merkmale der Ordnung 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier4Button</source>
+        <translation>Fourier-Merkmale der Ordnung 4.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier5Button</source>
+        <translation>Fourier-Merkmale der Ordnung 5.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier6Button</source>
+        <translation>Fourier-Merkmale der Ordnung 6.</translation>
+    </message>
+    <message>
+        <source>NN DestSize1</source>
+        <translation>1 x 1</translation>
+    </message>
+    <message>
+        <source>NN DestSize2</source>
+        <translation>2 x 2</translation>
+    </message>
+    <message>
+        <source>NN DestSize3</source>
+        <translation>3 x 3</translation>
+    </message>
+    <message>
+        <source>NN Verläufe einbeziehen</source>
+        <translation>Verläufe einbeziehen</translation>
+    </message>
+    <message>
+        <source>NN Permutation</source>
+        <translation>Permutation</translation>
+    </message>
+    <message>
+        <source>NN Contrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle AutoCheck</source>
+        <translation>Prüfungen beim Training</translation>
+    </message>
+    <message>
+        <source>NNInfoText AutoCheck</source>
+        <translation>Verbesserung beendet das Training, wenn der Fehler des Netzes nicht mehr sinkt. Überanpassung beendet es, wenn das Netz beginnt, die Trainingsbilder auswendig zu lernen statt der Änderung zwischen ihnen.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle OriginalImage</source>
+        <translation>Ausgangsbild</translation>
+    </message>
+    <message>
+        <source>NNInfoText OriginalImage</source>
+        <translation>Das Netz lernt die Änderung vom Ausgangsbild zum Zielbild. Beide Bilder müssen dieselbe Szene in derselben Größe zeigen; übernehmen Sie sie aus dem aktuellen Ergebnis oder laden Sie sie aus Dateien.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle DestinationImage</source>
+        <translation>Zielbild</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle TrainImageGridSize</source>
+        <translation>Raster der Trainingsbilder</translation>
+    </message>
+    <message>
+        <source>NNInfoText TrainImageGridSize</source>
+        <translation>Die Trainingsbilder können mehrere Paare nebeneinander enthalten. Spalten und Zeilen geben an, wie viele Bilder jedes Trainingsbild enthält.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Iter</source>
+        <translation>Trainingsdurchläufe</translation>
+    </message>
+    <message>
+        <source>NNInfoText Iter</source>
+        <translation>Anzahl der Durchläufe über die Trainingsbilder. Mehr Durchläufe lernen die Änderung genauer und dauern länger.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Subdivide</source>
+        <translation>Unterteilungsmodus</translation>
+    </message>
+    <message>
+        <source>NNInfoText Subdivide</source>
+        <translation>Wie die Trainingsbilder in Teile aufgeteilt werden, die nacheinander trainiert werden.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Size</source>
+        <translation>Netzgröße</translation>
+    </message>
+    <message>
+        <source>NNInfoText Size</source>
+        <translation>Seitenlänge des Pixelblocks, den das Netz für jedes Ergebnis betrachtet. Größere Blöcke sehen mehr Umgebung und machen das Netz langsamer. Die Farbtaste nutzt alle drei Farbkanäle.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle DestSize</source>
+        <translation>Zielgröße</translation>
+    </message>
+    <message>
+        <source>NNInfoText DestSize</source>
+        <translation>Seitenlänge des Pixelblocks, den das Netz auf einmal schreibt. Die Farbtaste schreibt alle drei Farbkanäle.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Precision</source>
+        <translation>Genauigkeit</translation>
+    </message>
+    <message>
+        <source>NNInfoText Precision</source>
+        <translation>Abstand der Trainingsproben. Eine feinere Genauigkeit nimmt mehr Proben aus den Trainingsbildern.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle LayerExtended</source>
+        <translation>Verdeckte Schichten</translation>
+    </message>
+    <message>
+        <source>NNInfoText LayerExtended</source>
+        <translation>Größe der verdeckten Schichten des Netzes. Größere Schichten können kompliziertere Änderungen lernen und brauchen längeres Training.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Special</source>
+        <translation>Besondere Eingaben</translation>
+    </message>
+    <message>
+        <source>NNInfoText Special</source>
+        <translation>Zusätzliche Eingaben des Netzes: die Position des Pixels im Bild, eine gemischte Reihenfolge der Eingaben und der lokale Kontrast.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Convolution</source>
+        <translation>Weichzeichner- und Effekteingaben</translation>
+    </message>
+    <message>
+        <source>NNInfoText Convolution</source>
+        <translation>Weichgezeichnete Kopien des Bildes und Bilder von Effekten wie Klarheit oder Schärfung werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Averages</source>
+        <translation>Mittelwerte</translation>
+    </message>
+    <message>
+        <source>NNInfoText Averages</source>
+        <translation>Mittelwerte des ganzen Bildes in seinen Farbkanälen werden zu zusätzlichen Eingaben, damit das Netz auf die Gesamtfarbe reagieren kann.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Textures</source>
+        <translation>Texturen</translation>
+    </message>
+    <message>
+        <source>NNInfoText Textures</source>
+        <translation>Bilder der lokalen Textur werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Gradient</source>
+        <translation>Gradienten</translation>
+    </message>
+    <message>
+        <source>NNInfoText Gradient</source>
+        <translation>Bilder der Helligkeitsgradienten werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle PoolingContour</source>
+        <translation>Kontur-Pooling</translation>
+    </message>
+    <message>
+        <source>NNInfoText PoolingContour</source>
+        <translation>Zusammenfassungen der Konturen um jedes Pixel werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle PoolingScale</source>
+        <translation>Skalen-Pooling</translation>
+    </message>
+    <message>
+        <source>NNInfoText PoolingScale</source>
+        <translation>Zusammenfassungen des Bildes in gröberen Maßstäben werden zu zusätzlichen Eingaben des Netzes.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Grid</source>
+        <translation>Raster</translation>
+    </message>
+    <message>
+        <source>NNInfoText Grid</source>
+        <translation>Das Bild wird in ein Raster von Feldern geteilt; das Feld jedes Pixels wird zu einer zusätzlichen Eingabe, damit das Netz Bildbereiche unterschiedlich behandeln kann.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Fourer</source>
+        <translation>Fourier-Merkmale</translation>
+    </message>
+    <message>
+        <source>NNInfoText Fourier</source>
+        <translation>Wellen der Pixelposition werden zu zusätzlichen Eingaben, damit das Netz Änderungen lernen kann, die sich über das Bild verändern.</translation>
+    </message>
+    <message>
+        <source>NN none selected</source>
+        <translation>Kein Netz ausgewählt</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSetDatabaseFolderButton</source>
+        <translation>Ordner Ihrer Netz-Datenbank:</translation>
     </message>
 </context>
 <context>

@@ -8280,10 +8280,6 @@
         <translation>3D LUT</translation>
     </message>
     <message>
-        <source>Neuronales Netz</source>
-        <translation>Neural network</translation>
-    </message>
-    <message>
         <source>Focus Peaking</source>
         <translation>Focus peaking</translation>
     </message>
@@ -10882,6 +10878,886 @@
     <message>
         <source>tooltip SelectivePainterAmbientLight Light Slider</source>
         <translation>How much the ambient light reaches the lights.</translation>
+    </message>
+    <message>
+        <source>NN Title</source>
+        <translation>Neural network</translation>
+    </message>
+    <message>
+        <source>tooltip NN Area no train</source>
+        <translation>Applies a trained neural network to the image.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNTrainButton</source>
+        <translation>Trains the network on the source and target image.</translation>
+    </message>
+    <message>
+        <source>Train Network</source>
+        <translation>Train network</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNResetButton</source>
+        <translation>Removes the network and resets the panel.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNActiveButton</source>
+        <translation>Switches the network on or off.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAutoUpdateUIButton</source>
+        <translation>Shows the training values after each pass.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAutoUpdateImageButton</source>
+        <translation>Updates the image after each training pass.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAutoSaveImageButton</source>
+        <translation>Saves an image after each training pass.</translation>
+    </message>
+    <message>
+        <source>AI-Filter Datenbank</source>
+        <translation>AI filter database</translation>
+    </message>
+    <message>
+        <source>tooltip NNDatabase Browser Button</source>
+        <translation>Shows every listed network as a preview.</translation>
+    </message>
+    <message>
+        <source>tooltip NN AddDatabase Button</source>
+        <translation>Adds the current network to your network database.</translation>
+    </message>
+    <message>
+        <source>Tooltip NN Database Combobox</source>
+        <translation>Choose a network of the program or of your network database.</translation>
+    </message>
+    <message>
+        <source>tooltip NN DelDatabase Button</source>
+        <translation>Deletes the selected network from your network database.</translation>
+    </message>
+    <message>
+        <source>tooltip NN Import Button</source>
+        <translation>Loads a network from a file.</translation>
+    </message>
+    <message>
+        <source>NN Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>tooltip NN Export Button</source>
+        <translation>Saves the current network to a file.</translation>
+    </message>
+    <message>
+        <source>NN Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>NN Intensity</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>tooltip NN Intensity Slider</source>
+        <translation>How strongly the network changes the image.</translation>
+    </message>
+    <message>
+        <source>NN: Bereiche schützen</source>
+        <translation>Protect areas</translation>
+    </message>
+    <message>
+        <source>Tooltip NNProtect Combobox</source>
+        <translation>Areas of the image the network leaves unchanged.</translation>
+    </message>
+    <message>
+        <source>NN Iteration</source>
+        <translation>Training passes</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoIterButton</source>
+        <translation>Explains the training passes.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter1Button</source>
+        <translation>1 training pass.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter5Button</source>
+        <translation>5 training passes.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter10Button</source>
+        <translation>10 training passes.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter25Button</source>
+        <translation>25 training passes.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter50Button</source>
+        <translation>50 training passes.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter100Button</source>
+        <translation>100 training passes.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNIter500Button</source>
+        <translation>500 training passes.</translation>
+    </message>
+    <message>
+        <source>NN Iterationen</source>
+        <translation>passes</translation>
+    </message>
+    <message>
+        <source>Tooltip NN Iter Spinbox</source>
+        <translation>Number of training passes.</translation>
+    </message>
+    <message>
+        <source>NN Subdividing Mode</source>
+        <translation>Subdividing mode</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoSubdivideModeButton</source>
+        <translation>Explains the subdividing mode.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSubdivideMode1Button</source>
+        <translation>Subdividing mode 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSubdivideMode2Button</source>
+        <translation>Subdividing mode 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSubdivideMode3Button</source>
+        <translation>Subdividing mode 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSubdivideMode4Button</source>
+        <translation>Subdividing mode 4.</translation>
+    </message>
+    <message>
+        <source>NN Check</source>
+        <translation>Checks during training</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoCheckButton</source>
+        <translation>Explains the training checks.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNCheckImprovementButton</source>
+        <translation>Stops training when the error no longer falls.</translation>
+    </message>
+    <message>
+        <source>NN Improvement</source>
+        <translation>Improvement</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNCheckOverfittingButton</source>
+        <translation>Stops training when the network starts to overfit.</translation>
+    </message>
+    <message>
+        <source>NN Overfitting</source>
+        <translation>Overfitting</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoOriginalImageButton</source>
+        <translation>Explains the source image.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoDestinationImageButton</source>
+        <translation>Explains the target image.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNGetOriginalImageButton</source>
+        <translation>Takes the current result as the source image.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNGetDestinationImageButton</source>
+        <translation>Takes the current result as the target image.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNLoadOriginalImageButton</source>
+        <translation>Loads the source image from a file.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNLoadDestinationImageButton</source>
+        <translation>Loads the target image from a file.</translation>
+    </message>
+    <message>
+        <source>Load NN Original Image</source>
+        <translation>Load source image</translation>
+    </message>
+    <message>
+        <source>Load NN Destination Image</source>
+        <translation>Load target image</translation>
+    </message>
+    <message>
+        <source>Load NN Original Image short</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Load NN Destination Image short</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNSaveOriginalImageButton</source>
+        <translation>Saves the source image.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNSaveDestinationImageButton</source>
+        <translation>Saves the target image.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNExchangeImagesButton</source>
+        <translation>Swaps the source and the target image.</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNCompareTrainImagesButton</source>
+        <translation>Shows the source and the target image side by side.</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbilder vergleichen</source>
+        <translation>Compare training images</translation>
+    </message>
+    <message>
+        <source>NN TrainImage GridSize</source>
+        <translation>Training image grid</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoTrainImageGridSizeButton</source>
+        <translation>Explains the training image grid.</translation>
+    </message>
+    <message>
+        <source>NN TrainImage GridSize Width</source>
+        <translation>Columns</translation>
+    </message>
+    <message>
+        <source>NN TrainImage GridSize Height</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>NN Bild(er)</source>
+        <translation>image(s)</translation>
+    </message>
+    <message>
+        <source>Tooltip NN m_pNNTrainImageGridSizeWidthSpinBox</source>
+        <translation>Number of training image columns.</translation>
+    </message>
+    <message>
+        <source>Tooltip NN m_pNNTrainImageGridSizeHeightSpinBox</source>
+        <translation>Number of training image rows.</translation>
+    </message>
+    <message>
+        <source>NN Size</source>
+        <translation>Network size</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoSizeButton</source>
+        <translation>Explains the network size.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSizeChannelButton</source>
+        <translation>Input in three colour channels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize2Button</source>
+        <translation>Network input of 2 x 2 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize3Button</source>
+        <translation>Network input of 3 x 3 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize4Button</source>
+        <translation>Network input of 4 x 4 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize5Button</source>
+        <translation>Network input of 5 x 5 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize6Button</source>
+        <translation>Network input of 6 x 6 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize7Button</source>
+        <translation>Network input of 7 x 7 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize8Button</source>
+        <translation>Network input of 8 x 8 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize9Button</source>
+        <translation>Network input of 9 x 9 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize10Button</source>
+        <translation>Network input of 10 x 10 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize11Button</source>
+        <translation>Network input of 11 x 11 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize13Button</source>
+        <translation>Network input of 13 x 13 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize15Button</source>
+        <translation>Network input of 15 x 15 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize17Button</source>
+        <translation>Network input of 17 x 17 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSize19Button</source>
+        <translation>Network input of 19 x 19 pixels.</translation>
+    </message>
+    <message>
+        <source>NN Precision</source>
+        <translation>Precision</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoPrecisionButton</source>
+        <translation>Explains the precision.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision20Button</source>
+        <translation>Precision 20.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision40Button</source>
+        <translation>Precision 40.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision80Button</source>
+        <translation>Precision 80.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision160Button</source>
+        <translation>Precision 160.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecision320Button</source>
+        <translation>Precision 320.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNPrecisionMaxButton</source>
+        <translation>Highest precision.</translation>
+    </message>
+    <message>
+        <source>NN DestSize</source>
+        <translation>Target size</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoDestSizeButton</source>
+        <translation>Explains the target size.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNDestChannelButton</source>
+        <translation>Output in three colour channels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNDestSize1Button</source>
+        <translation>Network output of 1 x 1 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNDestSize2Button</source>
+        <translation>Network output of 2 x 2 pixels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNDestSize3Button</source>
+        <translation>Network output of 3 x 3 pixels.</translation>
+    </message>
+    <message>
+        <source>NN ExtendedLayer</source>
+        <translation>Hidden layers</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoExtendedLayerButton</source>
+        <translation>Explains the hidden layers.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer7Button</source>
+        <translation>Hidden layer scheme -5.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer6Button</source>
+        <translation>Hidden layer scheme -4.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer0Button</source>
+        <translation>Hidden layer scheme -2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer1Button</source>
+        <translation>Hidden layer scheme -1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer1aButton</source>
+        <translation>Hidden layer scheme -3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer2Button</source>
+        <translation>Hidden layer scheme 0.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer3Button</source>
+        <translation>Hidden layer scheme +1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer4Button</source>
+        <translation>Hidden layer scheme +2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNExtendedLayer5Button</source>
+        <translation>Hidden layer scheme +3.</translation>
+    </message>
+    <message>
+        <source>NN Special</source>
+        <translation>Special inputs</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoSpecialButton</source>
+        <translation>Explains the special inputs.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSpecialPositionButton</source>
+        <translation>Adds the pixel position as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSpecialPermutationButton</source>
+        <translation>Trains on the inputs in a shuffled order.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSpecialContrastButton</source>
+        <translation>Adds the local contrast as an input.</translation>
+    </message>
+    <message>
+        <source>NN Convolution</source>
+        <translation>Blur and effect inputs</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionButton</source>
+        <translation>Explains the blur and effect inputs.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlurChannelsButton</source>
+        <translation>Blur inputs in three colour channels.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlur1Button</source>
+        <translation>Blur input 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlur2Button</source>
+        <translation>Blur input 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlur3Button</source>
+        <translation>Blur input 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionBlur4Button</source>
+        <translation>Blur input 4.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX1Button</source>
+        <translation>Micro detail input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX2Button</source>
+        <translation>Clarity input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX3Button</source>
+        <translation>Sharpening input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX4Button</source>
+        <translation>Noise reduction input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionFX5Button</source>
+        <translation>Grain input.</translation>
+    </message>
+    <message>
+        <source>NN Convolution Gradient</source>
+        <translation>Gradients</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionGradientButton</source>
+        <translation>Explains the gradients.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionGradient1Button</source>
+        <translation>Gradient input 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionGradient2Button</source>
+        <translation>Gradient input 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionGradient3Button</source>
+        <translation>Gradient input 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionGradient4Button</source>
+        <translation>Gradient input 4.</translation>
+    </message>
+    <message>
+        <source>NN Convolution PoolingContour</source>
+        <translation>Contour pooling</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionPoolingContourButton</source>
+        <translation>Explains the contour pooling.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingContour1Button</source>
+        <translation>Contour pooling input 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingContour2Button</source>
+        <translation>Contour pooling input 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingContour3Button</source>
+        <translation>Contour pooling input 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingContour4Button</source>
+        <translation>Contour pooling input 4.</translation>
+    </message>
+    <message>
+        <source>NN Convolution PoolingScale</source>
+        <translation>Scale pooling</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionPoolingScaleButton</source>
+        <translation>Explains the scale pooling.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingScale1Button</source>
+        <translation>Scale pooling input 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingScale2Button</source>
+        <translation>Scale pooling input 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingScale3Button</source>
+        <translation>Scale pooling input 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionPoolingScale4Button</source>
+        <translation>Scale pooling input 4.</translation>
+    </message>
+    <message>
+        <source>NN Averages</source>
+        <translation>Averages</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoAveragesButton</source>
+        <translation>Explains the averages.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesLButton</source>
+        <translation>Image average of lightness as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesRButton</source>
+        <translation>Image average of red as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesGButton</source>
+        <translation>Image average of green as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesBButton</source>
+        <translation>Image average of blue as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesRGButton</source>
+        <translation>Image average of red and green as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesRBButton</source>
+        <translation>Image average of red and blue as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNAveragesGBButton</source>
+        <translation>Image average of green and blue as an input.</translation>
+    </message>
+    <message>
+        <source>NN Convolution Texturen</source>
+        <translation>Textures</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoConvolutionTextureButton</source>
+        <translation>Explains the textures.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionTexture1Button</source>
+        <translation>Texture input 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionTexture2Button</source>
+        <translation>Texture input 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionTexture3Button</source>
+        <translation>Texture input 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNConvolutionTexture4Button</source>
+        <translation>Texture input 4.</translation>
+    </message>
+    <message>
+        <source>NN Grid</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoGridButton</source>
+        <translation>Explains the grid.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid2Button</source>
+        <translation>Grid of 2 x 2 cells as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid4Button</source>
+        <translation>Grid of 4 x 4 cells as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid6Button</source>
+        <translation>Grid of 6 x 6 cells as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid8Button</source>
+        <translation>Grid of 8 x 8 cells as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid10Button</source>
+        <translation>Grid of 10 x 10 cells as an input.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNGrid12Button</source>
+        <translation>Grid of 12 x 12 cells as an input.</translation>
+    </message>
+    <message>
+        <source>NN Fourier</source>
+        <translation>Fourier features</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pNNInfoFourierButton</source>
+        <translation>Explains the Fourier features.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier1Button</source>
+        <translation>Fourier features of order 1.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier2Button</source>
+        <translation>Fourier features of order 2.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier3Button</source>
+        <translation>Fourier features of order 3.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier4Button</source>
+        <translation>Fourier features of order 4.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier5Button</source>
+        <translation>Fourier features of order 5.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNFourier6Button</source>
+        <translation>Fourier features of order 6.</translation>
+    </message>
+    <message>
+        <source>NN DestSize1</source>
+        <translation>1 x 1</translation>
+    </message>
+    <message>
+        <source>NN DestSize2</source>
+        <translation>2 x 2</translation>
+    </message>
+    <message>
+        <source>NN DestSize3</source>
+        <translation>3 x 3</translation>
+    </message>
+    <message>
+        <source>NN Verläufe einbeziehen</source>
+        <translation>Include position</translation>
+    </message>
+    <message>
+        <source>NN Permutation</source>
+        <translation>Permutation</translation>
+    </message>
+    <message>
+        <source>NN Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle AutoCheck</source>
+        <translation>Checks during training</translation>
+    </message>
+    <message>
+        <source>NNInfoText AutoCheck</source>
+        <translation>Improvement stops training when the error of the network no longer falls. Overfitting stops it when the network starts to learn the training images by heart instead of the change between them.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle OriginalImage</source>
+        <translation>Source image</translation>
+    </message>
+    <message>
+        <source>NNInfoText OriginalImage</source>
+        <translation>The network learns the change from the source image to the target image. Both images must show the same scene at the same size; take them from the current result or load them from files.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle DestinationImage</source>
+        <translation>Target image</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle TrainImageGridSize</source>
+        <translation>Training image grid</translation>
+    </message>
+    <message>
+        <source>NNInfoText TrainImageGridSize</source>
+        <translation>The training images may hold several pairs side by side. Columns and rows tell how many images each training image holds.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Iter</source>
+        <translation>Training passes</translation>
+    </message>
+    <message>
+        <source>NNInfoText Iter</source>
+        <translation>Number of passes over the training images. More passes learn the change more exactly and take longer.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Subdivide</source>
+        <translation>Subdividing mode</translation>
+    </message>
+    <message>
+        <source>NNInfoText Subdivide</source>
+        <translation>How the training images are split into parts that are trained one after the other.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Size</source>
+        <translation>Network size</translation>
+    </message>
+    <message>
+        <source>NNInfoText Size</source>
+        <translation>Side of the pixel block the network looks at for each result. Larger blocks see more surroundings and make the network slower. The colour button uses all three colour channels.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle DestSize</source>
+        <translation>Target size</translation>
+    </message>
+    <message>
+        <source>NNInfoText DestSize</source>
+        <translation>Side of the pixel block the network writes at once. The colour button writes all three colour channels.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Precision</source>
+        <translation>Precision</translation>
+    </message>
+    <message>
+        <source>NNInfoText Precision</source>
+        <translation>Distance between the training samples. A finer precision takes more samples from the training images.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle LayerExtended</source>
+        <translation>Hidden layers</translation>
+    </message>
+    <message>
+        <source>NNInfoText LayerExtended</source>
+        <translation>Size of the hidden layers of the network. Larger layers can learn more complex changes and need longer training.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Special</source>
+        <translation>Special inputs</translation>
+    </message>
+    <message>
+        <source>NNInfoText Special</source>
+        <translation>Extra inputs of the network: the position of the pixel in the image, a shuffled order of the inputs and the local contrast.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Convolution</source>
+        <translation>Blur and effect inputs</translation>
+    </message>
+    <message>
+        <source>NNInfoText Convolution</source>
+        <translation>Blurred copies of the image and images of effects such as clarity or sharpening become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Averages</source>
+        <translation>Averages</translation>
+    </message>
+    <message>
+        <source>NNInfoText Averages</source>
+        <translation>Averages of the whole image in its colour channels become extra inputs, so the network can react to the overall colour.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Textures</source>
+        <translation>Textures</translation>
+    </message>
+    <message>
+        <source>NNInfoText Textures</source>
+        <translation>Images of the local texture become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Gradient</source>
+        <translation>Gradients</translation>
+    </message>
+    <message>
+        <source>NNInfoText Gradient</source>
+        <translation>Images of the brightness gradients become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle PoolingContour</source>
+        <translation>Contour pooling</translation>
+    </message>
+    <message>
+        <source>NNInfoText PoolingContour</source>
+        <translation>Summaries of the contours around each pixel become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle PoolingScale</source>
+        <translation>Scale pooling</translation>
+    </message>
+    <message>
+        <source>NNInfoText PoolingScale</source>
+        <translation>Summaries of the image at coarser scales become extra inputs of the network.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Grid</source>
+        <translation>Grid</translation>
+    </message>
+    <message>
+        <source>NNInfoText Grid</source>
+        <translation>The image is divided into a grid of cells; the cell of each pixel becomes an extra input, so the network can treat image regions differently.</translation>
+    </message>
+    <message>
+        <source>NNInfoTitle Fourer</source>
+        <translation>Fourier features</translation>
+    </message>
+    <message>
+        <source>NNInfoText Fourier</source>
+        <translation>Waves of the pixel position become extra inputs, so the network can learn changes that vary across the image.</translation>
+    </message>
+    <message>
+        <source>NN none selected</source>
+        <translation>No network selected</translation>
+    </message>
+    <message>
+        <source>tooltip m_pNNSetDatabaseFolderButton</source>
+        <translation>Folder of your network database:</translation>
     </message>
 </context>
 <context>

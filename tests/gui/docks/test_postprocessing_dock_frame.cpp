@@ -7,6 +7,7 @@
 #include "model/system_info.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "engine/nn/mp_nn_network.h"
 #include "engine/runtime/mp_settings.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -200,9 +201,12 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
     d.m_pColorTonesTypButton8->setChecked(true);
     d.m_pGrainAnalogButton->setChecked(true);
     d.m_pGrainFraktalButton->setChecked(true);
-    for (QWidget* w : {d.m_pLUTContentWidget, d.m_pNNContentWidget})
-        w->setEnabled(true);
+    d.m_pLUTContentWidget->setEnabled(true);
     d.m_pFocusPeakingButton->setChecked(true);
+    // A network present and switched on.
+    MP_NN_CreateNetwork(2, 2, 1, 1, 56, 1, 3, 3, 1, 1, 1, 0, -1, 0, 0, 0, 0, 0, 1, -1, -1, -1, -1, -1, 65535);
+    ASSERT_GT(MP_NN_GetNeuronCount(), 0);
+    d.m_pNNActiveButton->setChecked(true);
     d.m_pModeExpertButton->click();  // recalculates
     EXPECT_EQ(shownRows(), (QList<int>{1, 2, 4, 6, 7, 8, 9, 10}));
     EXPECT_EQ(d.m_apExpertInfoLabels[0]->text(), QStringLiteral("Farbfilter aktiv"));
@@ -213,6 +217,14 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
     d.m_pFilmTypComboBox->setCurrentIndex(0);
     d.RecalcExpertInfoArea();
     EXPECT_EQ(shownRows(), (QList<int>{2, 4, 6, 7, 8, 9, 10}));
+    // The network row needs both the network and the on button.
+    d.m_pNNActiveButton->setChecked(false);
+    d.RecalcExpertInfoArea();
+    EXPECT_EQ(shownRows(), (QList<int>{2, 4, 6, 7, 8, 10}));
+    d.m_pNNActiveButton->setChecked(true);
+    MP_NN_ReleaseNetwork();
+    d.RecalcExpertInfoArea();
+    EXPECT_EQ(shownRows(), (QList<int>{2, 4, 6, 7, 8, 10}));
 }
 
 TEST_F(PostProcessingDockFrame, GroupStatesAreRestoredAndWrittenAtClose)
