@@ -628,6 +628,9 @@ public:
     int findOperatorIndex(uint hash) const;
     // findOperatorIndex of the stack item at row (-1 without one).
     int pageIndexOfRow(int row) const;
+    // Controls of the page serving the current stack entry (its row and page
+    // index go to row and page); null without a current entry.
+    const SOperatorPageControls* currentPageControls(int* row = nullptr, int* page = nullptr) const;
     // Binds the setting (null: none) and rebuilds the stack from it; no run.
     void setPostProcessing(CPostProcessing* setting);
     // The three list headers with their counts and the stack's height.

@@ -245,15 +245,29 @@ int HDRPostProcessingDockWidget::blockOfKind(int row, int kind, int index) const
     return -1;
 }
 
-void HDRPostProcessingDockWidget::parameterValueChanged()
+const SOperatorPageControls* HDRPostProcessingDockWidget::currentPageControls(int* row, int* page) const
 {
     if (!m_pChoosenFilterList || m_pChoosenFilterList->count() == 0 || m_vecPages.isEmpty())
+        return nullptr;
+    const int current = m_pChoosenFilterList->currentRow();
+    // An entry the catalogue does not know is served by page 0.
+    const int index = std::max(pageIndexOfRow(current), 0);
+    if (current < 0 || index >= m_vecPages.size())
+        return nullptr;
+    if (row)
+        *row = current;
+    if (page)
+        *page = index;
+    return &pageControls(index);
+}
+
+void HDRPostProcessingDockWidget::parameterValueChanged()
+{
+    int row = -1;
+    const SOperatorPageControls* current = currentPageControls(&row);
+    if (!current)
         return;
-    const int row = m_pChoosenFilterList->currentRow();
-    const int page = std::max(pageIndexOfRow(row), 0);
-    if (row < 0 || page >= m_vecPages.size())
-        return;
-    const SOperatorPageControls& c = pageControls(page);
+    const SOperatorPageControls& c = *current;
     const QObject* s = sender();
     // The sender's kind and position among the page's controls of that kind.
     int kind = -1, j = -1;
@@ -374,13 +388,11 @@ void HDRPostProcessingDockWidget::copyGeometry(HDRPositionPicker* picker)
 
 void HDRPostProcessingDockWidget::geometryButtonPressed()
 {
-    if (!m_pChoosenFilterList || m_pChoosenFilterList->count() == 0 || m_vecPages.isEmpty())
+    int row = -1;
+    const SOperatorPageControls* current = currentPageControls(&row);
+    if (!current)
         return;
-    const int row = m_pChoosenFilterList->currentRow();
-    const int page = std::max(pageIndexOfRow(row), 0);
-    if (row < 0 || page >= m_vecPages.size())
-        return;
-    const SOperatorPageControls& c = pageControls(page);
+    const SOperatorPageControls& c = *current;
     if (c.m_vecGeometryPickers.isEmpty())
         return;
     enum EAction { eEDIT, eCOPY, ePASTE, eCLEAR, ePRESET };
@@ -482,13 +494,11 @@ double HDRPostProcessingDockWidget::playbackClock() const
 
 void HDRPostProcessingDockWidget::sliderButtonPressed()
 {
-    if (!m_pChoosenFilterList || m_pChoosenFilterList->count() == 0 || m_vecPages.isEmpty())
+    int page = 0;
+    const SOperatorPageControls* current = currentPageControls(nullptr, &page);
+    if (!current)
         return;
-    const int row = m_pChoosenFilterList->currentRow();
-    const int page = std::max(pageIndexOfRow(row), 0);
-    if (row < 0 || page >= m_vecPages.size())
-        return;
-    const int k = IndexIn(pageControls(page).m_vecSliderButtons, sender());
+    const int k = IndexIn(current->m_vecSliderButtons, sender());
     if (k < 0)
         return;
     const bool preview = g_Options.m_bPreviewMode;
