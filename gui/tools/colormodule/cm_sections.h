@@ -75,6 +75,8 @@ public:
     void CleanUp();
 };
 
+class CHistogrammImage;
+
 class CHistogrammControls : public CCollapsibleSection
 {
     Q_OBJECT
@@ -85,6 +87,7 @@ public:
     // Rebuilds the histogram from the result; false when there is none.
     bool UpdateImage();
 
+    CHistogrammImage* m_pHistogrammImage = nullptr;
     GUI::CColorElement* m_pSwatch = nullptr;
     GUI::CColorElement* m_pRgbElement = nullptr;
     GUI::CColorElement* m_pHslElement = nullptr;

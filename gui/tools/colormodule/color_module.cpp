@@ -6,6 +6,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/colormodule/cm_color_controls.h"
 #include "gui/tools/colormodule/cm_color_image.h"
+#include "gui/tools/colormodule/cm_histogramm_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_collapsible.h"
@@ -339,8 +340,8 @@ void CColorModule::DispatchUpdate(unsigned flags)
     EnableSection(m_pDisplayControls, m_pDisplayControls->m_bLockWhilePicking);
     m_pColorControls->UpdateControls(flags);
     m_pImageControls->Update(flags);
-    if (flags & eUPDATE_HISTOGRAM)
-        m_pHistogrammControls->UpdateImage();
+    if ((flags & eUPDATE_HISTOGRAM) != 0 && m_pHistogrammControls->UpdateImage())
+        m_pHistogrammControls->m_pHistogrammImage->update();
     EnableSection(m_pHistogrammControls, m_pHistogrammControls->m_bLockWhilePicking);
     EnableSection(m_pPageControls, m_pPageControls->m_bLockWhilePicking);
     // Escape ends a pick only while one runs; else it closes the window.

@@ -1,15 +1,20 @@
-// The colour wheel's pictures: shared background and base ring, the layer's
-// shading by the engine's selection weight, painting of the handles, the
-// greyed look of an inactive layer and a view without area.
+// The colour module's views: the colour wheel's pictures (shared background
+// and base ring, the layer's shading by the engine's selection weight, the
+// handles, the greyed look of an inactive layer, a view without area) and
+// the histogram of the result.
 
 #include "tests/gui/tools/color_module_fixture.h"
 
+#include "engine/display/mp_plots.h"
 #include "engine/editing/mp_color_layers.h"
 #include "gui/tools/colormodule/cm_color_image.h"
 #include "gui/tools/colormodule/cm_color_layer.h"
+#include "gui/tools/colormodule/cm_histogramm_image.h"
+#include "gui/tools/colormodule/cm_sections.h"
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -175,4 +180,42 @@ TEST_F(ColorWheelView, HandlesLightUpUnderThePointerAndAnInactiveWheelIsGrey)
     }
     const QColor red = wheel.m_Image.pixelColor(WheelPoint(0.05f, 90));
     EXPECT_EQ(shot.pixelColor(WheelPoint(0.05f, 90)).red(), (11 * red.red() + 16 * red.green() + 5 * red.blue()) >> 5);
+}
+
+TEST_F(ColorWheelView, TheHistogramDrawsTheResultAndKeepsItsPictureWithoutAreaOrResult)
+{
+    ColorModule::CHistogrammImage& view = *m_pModule->m_pHistogrammControls->m_pHistogrammImage;
+    const int side = ColorModule::GetViewWidth();
+    EXPECT_EQ(view.size(), QSize(side, (side + 1) / 2));
+    m_pModule->OnUpdate(ColorModule::eUPDATE_HISTOGRAM);
+    EXPECT_TRUE(view.m_Image.isNull());  // no result yet
+
+    Helper::CRGB48Buffer& result = m_pModule->m_bufResult;
+    result.Create(QSize(m_iWidth, m_iHeight), Helper::eCP_ON_CREATE);
+    std::copy(m_vecPixels.begin(), m_vecPixels.end(), result.HandleClearPolicy());
+    view.setFixedSize(120, 60);
+    m_pModule->OnUpdate(ColorModule::eUPDATE_HISTOGRAM);
+    ASSERT_EQ(view.m_Image.size(), QSize(120, 60));
+    EXPECT_EQ(view.m_Image.format(), QImage::Format_RGB32);
+    std::vector<unsigned int> expected(120 * 60, 0);
+    ASSERT_EQ(MP_UI_RenderHistogram(result.GetRawData(), expected.data(), 120, result.GetWidth(), result.GetHeight(),
+                                    120, 60, 1, 1, 1, 1, 0, 1),
+              0);
+    for (int y = 0; y < 60; y += 7)
+        for (int x = 0; x < 120; x += 5)
+            ASSERT_EQ(view.m_Image.pixel(x, y) & 0xffffff, expected[size_t(y) * 120 + size_t(x)] & 0xffffff) << x << "," << y;
+    EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32), view.m_Image);
+
+    // a view without area keeps the picture it has
+    const QImage before = view.m_Image.copy();
+    view.setFixedSize(0, 0);
+    EXPECT_NO_THROW(m_pModule->OnUpdate(ColorModule::eUPDATE_HISTOGRAM));
+    EXPECT_EQ(view.m_Image, before);
+    view.grab();
+
+    testing::internal::CaptureStdout();
+    view.CleanUp();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("ColorModule::CHistogrammImage::CleanUp()"), std::string::npos);
+    EXPECT_TRUE(view.m_Image.isNull());
+    EXPECT_EQ(view.m_bufImage.GetRawData(), nullptr);
 }
