@@ -5,6 +5,7 @@
 #include "foundation/helper_math.h"
 #include "gui/tools/colormodule/cm_color_layer.h"
 #include "gui/tools/colormodule/cm_histogramm_image.h"
+#include "gui/tools/colormodule/cm_radar_image.h"
 #include "foundation/screen.h"
 #include "gui/widgets/gui_colorelement.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -102,13 +103,24 @@ QVBoxLayout* CCollapsibleSection::AddContent(const QString& toolTip)
 }
 
 CRadarControls::CRadarControls(CColorModule* owner, QWidget* parent)
-    : CCollapsibleSection(owner, false, tr("Radar"), parent)
+    : CCollapsibleSection(owner, false, tr("Color Adjust Window Radar Control Title"), parent)
 {
+    QVBoxLayout* column = AddContent(tr("tooltip Color Adjust Window Radar Control"));
+    m_pRadarImage = new CRadarImage(this, this);
+    m_pRadarImage->setFixedSize(GetViewWidth(), Helper::Round(float(GetViewWidth()) * 0.75f));
+    column->addWidget(m_pRadarImage, 0, Qt::AlignHCenter);
+    connect(m_pRadarImage, &CRadarImage::SigUpdate, this, &CRadarControls::SigUpdate);
 }
 
-void CRadarControls::Init() {}
+void CRadarControls::Init()
+{
+    m_pRadarImage->Init();
+}
 
-void CRadarControls::CleanUp() {}
+void CRadarControls::CleanUp()
+{
+    m_pRadarImage->CleanUp();
+}
 
 CHistogrammControls::CHistogrammControls(CColorModule* owner, QWidget* parent)
     : CCollapsibleSection(owner, false, tr("Color Adjust Window Histogramm Title"), parent)

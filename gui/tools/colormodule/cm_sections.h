@@ -65,6 +65,8 @@ protected:
     HDRCollapsible* m_pCollapsible = nullptr;
 };
 
+class CRadarImage;
+
 class CRadarControls : public CCollapsibleSection
 {
     Q_OBJECT
@@ -73,6 +75,8 @@ public:
     CRadarControls(CColorModule* owner, QWidget* parent);
     void Init();
     void CleanUp();
+
+    CRadarImage* m_pRadarImage = nullptr;
 };
 
 class CHistogrammImage;

@@ -7,6 +7,7 @@
 #include "gui/tools/colormodule/cm_color_controls.h"
 #include "gui/tools/colormodule/cm_color_image.h"
 #include "gui/tools/colormodule/cm_histogramm_image.h"
+#include "gui/tools/colormodule/cm_radar_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_collapsible.h"
@@ -162,6 +163,17 @@ void CColorModule::CleanUp()
     GUI::LogLine(QStringLiteral("CColorModule::CleanUp()"));
     m_bufResult.Destroy();
     m_bufMaskSource.Destroy();
+}
+
+unsigned short* CColorModule::InputImage(int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (ImageSourceHook())
+        return ImageSourceHook()(width, height);
+    if (g_pMainWindow != nullptr)
+        return g_pMainWindow->getPostProcessedImage(width, height);
+    return nullptr;
 }
 
 void CColorModule::tCreateImages()
@@ -335,6 +347,8 @@ void CColorModule::EnableSection(QWidget* section, bool lockWhilePicking)
 void CColorModule::DispatchUpdate(unsigned flags)
 {
     m_pRadarControls->UpdateControls();
+    if ((flags & eUPDATE_RADAR) != 0 && m_pRadarControls->m_pRadarImage->UpdateImage())
+        m_pRadarControls->m_pRadarImage->update();
     EnableSection(m_pRadarControls, m_pRadarControls->m_bLockWhilePicking);
     m_pDisplayControls->UpdateControls();
     EnableSection(m_pDisplayControls, m_pDisplayControls->m_bLockWhilePicking);

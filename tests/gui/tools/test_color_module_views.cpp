@@ -1,7 +1,7 @@
 // The colour module's views: the colour wheel's pictures (shared background
 // and base ring, the layer's shading by the engine's selection weight, the
 // handles, the greyed look of an inactive layer, a view without area) and
-// the histogram of the result.
+// the histogram of the result and the overview (radar).
 
 #include "tests/gui/tools/color_module_fixture.h"
 
@@ -10,9 +10,12 @@
 #include "gui/tools/colormodule/cm_color_image.h"
 #include "gui/tools/colormodule/cm_color_layer.h"
 #include "gui/tools/colormodule/cm_histogramm_image.h"
+#include "gui/tools/colormodule/cm_radar_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
 
 #include <QMouseEvent>
+#include <QSignalSpy>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -218,4 +221,92 @@ TEST_F(ColorWheelView, TheHistogramDrawsTheResultAndKeepsItsPictureWithoutAreaOr
     EXPECT_NE(testing::internal::GetCapturedStdout().find("ColorModule::CHistogrammImage::CleanUp()"), std::string::npos);
     EXPECT_TRUE(view.m_Image.isNull());
     EXPECT_EQ(view.m_bufImage.GetRawData(), nullptr);
+}
+
+TEST_F(ColorWheelView, TheRadarFitsTheImageFramesTheShownPartAndForwardsPointerAndWheel)
+{
+    ColorModule::CRadarImage& radar = *m_pModule->m_pRadarControls->m_pRadarImage;
+    const int side = ColorModule::GetViewWidth();
+    EXPECT_EQ(radar.size(), QSize(side, (3 * side + 2) / 4));
+    SetPicture(3000, 2000);
+    radar.setFixedSize(200, 150);
+    m_pModule->OnUpdate(ColorModule::eUPDATE_RADAR);
+    ASSERT_EQ(radar.m_Image.size(), QSize(200, 133));
+    // drawn fitted into the 194 x 144 drawing area, centred vertically
+    EXPECT_NEAR(radar.m_rectImage.left(), 3.0, 1e-9);
+    EXPECT_NEAR(radar.m_rectImage.width(), 194.0, 1e-9);
+    EXPECT_NEAR(radar.m_rectImage.height(), 194.0 * 133.0 / 200.0, 0.01);
+    EXPECT_NEAR(radar.m_rectImage.center().y(), 75.0, 0.01);
+    for (const QPoint& p : {QPoint(10, 10), QPoint(100, 66), QPoint(190, 120)}) {
+        const size_t i = (size_t(p.y() * 15 + 7) * 3000 + size_t(p.x() * 15 + 7)) * 3;
+        const QColor c = radar.m_Image.pixelColor(p);
+        EXPECT_NEAR(c.red(), m_vecPixels[i] / 257, 8) << p.x();
+        EXPECT_NEAR(c.green(), m_vecPixels[i + 1] / 257, 8) << p.x();
+        EXPECT_NEAR(c.blue(), m_vecPixels[i + 2] / 257, 8) << p.x();
+    }
+    // at zoom 1 the frame is the thumbnail less one pixel
+    const QRectF whole = radar.ZoomFrame();
+    EXPECT_NEAR(whole.width(), radar.m_rectImage.width() - 1.0, 1e-9);
+    EXPECT_NEAR(whole.height(), radar.m_rectImage.height() - 1.0, 1e-9);
+    QImage shot = radar.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(100, qRound(whole.top())), QColor(Qt::white));
+    const QPoint middle(100, 75);
+    EXPECT_NE(shot.pixelColor(middle), QColor(Qt::white));
+    // a tiny shown part is marked by a cross about its middle
+    radar.OnSetZoomArea(QRectF(100.0 / 194.0 - 0.001, (75.0 - radar.m_rectImage.top()) / radar.m_rectImage.height() - 0.001,
+                               0.002, 0.002));
+    shot = radar.grab().toImage();
+    const QPointF c = radar.ZoomFrame().center();
+    EXPECT_LT(radar.ZoomFrame().width(), 5.0);
+    EXPECT_EQ(shot.pixelColor(qRound(c.x()) + 2, qRound(c.y()) + 2), QColor(Qt::white));
+    EXPECT_NE(shot.pixelColor(qRound(c.x()), qRound(c.y()) + 2), QColor(Qt::white));
+
+    QSignalSpy centres(&radar, &ColorModule::CRadarImage::SigSetZoomCenter);
+    QSignalSpy wheels(&radar, &ColorModule::CRadarImage::SigWheel);
+    auto send = [&](QEvent::Type type, QPointF p) {
+        QMouseEvent e(type, p, radar.mapToGlobal(p), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&radar, &e);
+    };
+    send(QEvent::MouseMove, QPointF(50, 50));  // not dragging: nothing
+    send(QEvent::MouseButtonPress, radar.m_rectImage.center());
+    send(QEvent::MouseMove, QPointF(500, -20));  // limited to the view
+    send(QEvent::MouseButtonRelease, QPointF(500, -20));
+    send(QEvent::MouseMove, QPointF(60, 60));
+    ASSERT_EQ(centres.size(), 2);
+    const QPointF first = centres.at(0).at(0).toPointF();
+    EXPECT_NEAR(first.x(), 0.5, 1e-9);
+    EXPECT_NEAR(first.y(), 0.5, 1e-9);
+    const QPointF second = centres.at(1).at(0).toPointF();
+    EXPECT_NEAR(second.x(), (200.0 - 3.0) / 194.0, 1e-9);
+    EXPECT_NEAR(second.y(), -radar.m_rectImage.top() / radar.m_rectImage.height(), 1e-9);
+    for (const int delta : {120, 0, -240}) {
+        QWheelEvent w(QPointF(100, 75), radar.mapToGlobal(QPointF(100, 75)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&radar, &w);
+    }
+    ASSERT_EQ(wheels.size(), 3);
+    EXPECT_EQ(wheels.at(0).at(0).toInt(), 120);
+    EXPECT_EQ(wheels.at(1).at(0).toInt(), 0);
+    EXPECT_EQ(wheels.at(2).at(0).toInt(), -240);
+
+    // a strip too thin for one thumbnail pixel keeps the previous picture
+    const QImage before = radar.m_Image.copy();
+    SetPicture(10000, 2);
+    {
+        CBoxCloser closer;
+        EXPECT_NO_THROW(m_pModule->OnUpdate(ColorModule::eUPDATE_RADAR));
+        EXPECT_TRUE(closer.texts().isEmpty());
+    }
+    EXPECT_EQ(radar.m_Image, before);
+    m_vecPixels.clear();
+    EXPECT_FALSE(radar.UpdateImage());
+
+    testing::internal::CaptureStdout();
+    m_pModule->m_pRadarControls->CleanUp();
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("ColorModule::CRadarImage::CleanUp()"), std::string::npos);
+    EXPECT_TRUE(radar.m_Image.isNull());
+    radar.Init();
+    EXPECT_EQ(radar.m_rectZoomAreaRel, QRectF(0, 0, 1, 1));
+    EXPECT_TRUE(radar.m_rectImage.isNull());
 }
