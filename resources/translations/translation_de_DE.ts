@@ -3792,8 +3792,12 @@
 <context>
     <name>ColorModule::CRadarControls</name>
     <message>
-        <source>Radar</source>
-        <translation type="unfinished"></translation>
+        <source>Color Adjust Window Radar Control Title</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Radar Control</source>
+        <translation>Das ganze Bild mit einem Rahmen um den gezeigten Ausschnitt; Ziehen verschiebt ihn, das Mausrad zoomt.</translation>
     </message>
 </context>
 <context>

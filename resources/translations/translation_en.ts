@@ -3792,8 +3792,12 @@
 <context>
     <name>ColorModule::CRadarControls</name>
     <message>
-        <source>Radar</source>
+        <source>Color Adjust Window Radar Control Title</source>
         <translation>Overview</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Radar Control</source>
+        <translation>The whole image with a frame around the part shown; drag to move it, turn the wheel to zoom.</translation>
     </message>
 </context>
 <context>

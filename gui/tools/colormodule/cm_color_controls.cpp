@@ -312,13 +312,17 @@ void CColorControls::StopPicking()
         layer->StopPicking();
 }
 
-void CColorControls::UpdateControls(unsigned /*flags*/)
+void CColorControls::UpdateControls(unsigned flags)
 {
     for (size_t i = 0; i < m_vecLayers.size(); ++i) {
         CColorLayer* layer = m_vecLayers[i];
         if (layer->m_bOpen && layer->m_pColorImage != nullptr) {
             bool changed = layer->m_pColorImage->UpdateActiveHandle();
             changed = layer->m_pColorImage->ApplyDrag() || changed;
+            if ((flags & eUPDATE_COLOR_IMAGES) != 0) {
+                changed = layer->m_pColorImage->UpdateBackgroundImage() || changed;
+                changed = layer->m_pColorImage->UpdateImage() || changed;
+            }
             if (changed)
                 layer->m_pColorImage->update();
         }

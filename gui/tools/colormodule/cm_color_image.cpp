@@ -1,14 +1,20 @@
 #include "gui/tools/colormodule/cm_color_image.h"
 
+#include "engine/editing/mp_color_layers.h"
+#include "foundation/color_module_statics.h"
+#include "foundation/drawing.h"
 #include "foundation/helper_math.h"
 #include "gui/tools/colormodule/cm_color_controls.h"
 #include "gui/tools/colormodule/cm_color_layer.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/tools/colormodule/color_module.h"
 #include "gui/tools/colormodule/cm_layer_settings.h"
+#include "gui/widgets/global_state.h"
 #include "gui/widgets/gui_support.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +30,20 @@ float WheelClamp01(float v)
 
 constexpr float kWheelTolerance = 7.5f;
 constexpr float kWheelDegrees = 57.29577951308232f;
+
+const QColor& WheelHandleGrey() { return g_DrawColors[0]; }
+const QColor& WheelHandleDark() { return g_DrawColors[1]; }
+const QColor& WheelOutlineDark() { return g_DrawColors[2]; }
+const QColor& WheelOutlineLight() { return g_DrawColors[3]; }
+const QColor& WheelBackgroundDark() { return g_DrawColors[4]; }
+const QColor& WheelHighlight() { return g_DrawColors[5]; }
+
+void WheelFilledCircle(QPainter& painter, const QPointF& centre, float radius, const QColor& color)
+{
+    painter.setPen(QPen(color, 1.0, Qt::SolidLine));
+    painter.setBrush(color);
+    GUI::DrawCircleF(painter, centre, radius);
+}
 
 } // namespace
 
@@ -412,6 +432,271 @@ bool CColorImage::ApplyDrag()
         break;
     }
     return true;
+}
+
+bool CColorImage::UpdateBackgroundImage()
+{
+    const int side = Side();
+    // a view without area (before its first layout) keeps the old picture
+    if (side <= 0)
+        return false;
+    if (s_BackgroundImage.width() == side && s_BackgroundImage.height() == side)
+        return false;
+    QImage image(side, side, QImage::Format_ARGB32);
+    if (image.isNull())
+        return false;
+    image.fill(Qt::black);
+    const QPointF c = Center();
+    const float r = float(OuterRadius());
+    const QPointF corner = contentsRect().topLeft();
+    const float h = float(std::hypot(c.x() - corner.x(), c.y() - corner.y()));
+    const QColor background2 = GUI::GetBackgroundColorPlus2();
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        for (int k = 0; k < 32; ++k) {
+            const float t = float(k) / 32.0f;
+            const QColor color = Helper::LerpColor(background2, WheelBackgroundDark(), t * t);
+            const float radius = std::clamp(h + (r + 10.0f - h) * t, std::min(h, r + 10.0f), std::max(h, r + 10.0f));
+            WheelFilledCircle(painter, c, radius, color);
+        }
+        WheelFilledCircle(painter, c, r + 10.0f, WheelBackgroundDark());
+        for (int k = 0; k < 32; ++k) {
+            const float t = float(k) / 32.0f;
+            const QColor color = Helper::LerpColor(WheelBackgroundDark(), background2, t);
+            WheelFilledCircle(painter, c, std::clamp(40.0f - 40.0f * t, 0.0f, 40.0f), color);
+        }
+    }
+    s_BackgroundImage = image;
+    return true;
+}
+
+bool CColorImage::ImageFits() const
+{
+    const int side = Side();
+    const QSize square(side, side);
+    // the buffer may have been made anew for another wheel's size
+    return side > 0 && s_bufImage.GetRawData() != nullptr && s_bufImage.GetSize() == square &&
+        m_Image.size() == square && m_Image.constBits() == reinterpret_cast<const uchar*>(s_bufImage.GetRawData());
+}
+
+bool CColorImage::UpdateBaseCircle()
+{
+    const int side = Side();
+    if (side <= 0)
+        return false;
+    if (!s_BaseCircleImage.isNull() && s_BaseCircleImage.width() == side && s_BaseCircleImage.height() == side)
+        return true;
+    QImage image(side, side, QImage::Format_ARGB32);
+    if (image.isNull())
+        return false;
+    GUI::SSaturationPair sat;
+    sat.fOuter = 1.0f;
+    sat.fInner = 0.1f;
+    if (!GUI::PaintColorWheel(image, 6.0f, float(kInnerRadius), sat, 1.0f, true, false))
+        return false;
+    s_BaseCircleImage = image;
+    GUI::LogLine(QStringLiteral("ColorModule::CColorImage(): Base color circle image generated."));
+    return true;
+}
+
+bool CColorImage::UpdateImage()
+{
+    const int side = Side();
+    // no area: nothing to render, the previous pixels stay
+    if (side <= 0)
+        return false;
+    if (!UpdateBaseCircle())
+        return false;
+    const QSize square(side, side);
+    const bool bufferFits = s_bufImage.GetRawData() != nullptr && s_bufImage.GetSize() == square;
+    if (!bufferFits || !ImageFits()) {
+        if (!bufferFits) {
+            s_bufImage.Create(square, Helper::eCP_ON_CREATE);
+            GUI::LogLine(QStringLiteral("ColorModule::CColorImage(): Image buffer created."));
+        }
+        m_Image = QImage(reinterpret_cast<uchar*>(s_bufImage.GetRawData()), side, side, 4 * side,
+                         QImage::Format_ARGB32);
+        m_Image.fill(Qt::transparent);
+        GUI::LogLine(QStringLiteral("ColorModule::CColorImage(): image object created."));
+    }
+    return RenderImage();
+}
+
+bool CColorImage::RenderImage()
+{
+    const int side = Side();
+    const QSize square(side, side);
+    if (side <= 0 || !ImageFits() || s_BaseCircleImage.size() != square || s_BaseCircleImage.format() != QImage::Format_ARGB32)
+        return false;
+    const SColorLayerSettings* s = Settings();
+    const float b = s != nullptr ? std::clamp(s->m_fSrcVal * 0.75f + 0.25f, 0.25f, 1.0f) : 1.0f;
+    const QPoint mid = QRect(QPoint(0, 0), square).center();
+    const int r = OuterRadius();
+    const long long dMin = 48LL * 48LL;
+    const long long dMax = (long long)(r + 2) * (long long)(r + 2);
+    for (int y = 0; y < side; ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(s_BaseCircleImage.constScanLine(y));
+        QRgb* dst = reinterpret_cast<QRgb*>(m_Image.scanLine(y));
+        const long long dy = y - mid.y();
+        for (int x = 0; x < side; ++x) {
+            const QRgb base = src[x];
+            if (qAlpha(base) == 0)
+                continue;
+            const long long dx = x - mid.x();
+            const long long d2 = dx * dx + dy * dy;
+            if (s == nullptr || d2 < dMin || d2 > dMax) {
+                dst[x] = base;
+                continue;
+            }
+            const float red = float(qRed(base)) / 255.0f;
+            const float green = float(qGreen(base)) / 255.0f;
+            const float blue = float(qBlue(base)) / 255.0f;
+            const float value = std::max(red, std::max(green, blue));
+            const float w = MP_CM_CalcColorSelectionWeight(red, green, blue, s->m_fSrcHueMin, s->m_fSrcHueMax,
+                                                           s->m_fSrcSatMin, s->m_fSrcSatMax, value, s->m_fSrcSoftness,
+                                                           s->m_bInverted ? 1 : 0, 0);
+            const float f = std::clamp(0.5f + 0.5f * w, 0.5f, 1.0f) * b;
+            dst[x] = qRgba(std::clamp(Helper::Round(float(qRed(base)) * f), 0, 255),
+                           std::clamp(Helper::Round(float(qGreen(base)) * f), 0, 255),
+                           std::clamp(Helper::Round(float(qBlue(base)) * f), 0, 255), 255);
+        }
+    }
+    return true;
+}
+
+void CColorImage::PaintHueLine(QPainter& painter, int handle)
+{
+    const SColorLayerSettings* s = Settings();
+    const float hue = handle == eHANDLE_HUE_MIN ? s->m_fSrcHueMin : s->m_fSrcHueMax;
+    const float r1 = SatToRadius(s->m_fSrcSatMin);
+    const float r2 = SatToRadius(s->m_fSrcSatMax);
+    const bool lineActive = m_iActiveHandle == handle;
+    const bool middleActive = lineActive || m_iActiveHandle == eHANDLE_SELECTION;
+    const QColor& outer = lineActive ? WheelHighlight() : WheelHandleDark();
+    painter.setPen(QPen(outer, 3.0, Qt::SolidLine));
+    painter.drawLine(PointAt(hue, float(kInnerRadius)), PointAt(hue, r1));
+    painter.drawLine(PointAt(hue, r2), PointAt(hue, float(OuterRadius())));
+    painter.setPen(QPen(middleActive ? WheelHighlight() : WheelHandleGrey(), 3.0, Qt::SolidLine));
+    painter.drawLine(PointAt(hue, r1), PointAt(hue, r2));
+}
+
+void CColorImage::PaintSatArc(QPainter& painter, int handle)
+{
+    const SColorLayerSettings* s = Settings();
+    const float sat = handle == eHANDLE_SAT_MIN ? s->m_fSrcSatMin : s->m_fSrcSatMax;
+    const bool active = m_iActiveHandle == handle || m_iActiveHandle == eHANDLE_SELECTION;
+    painter.setPen(QPen(active ? WheelHighlight() : WheelHandleGrey(), 3.0, Qt::SolidLine));
+    painter.setBrush(Qt::NoBrush);
+    const float start = HueToAngle(s->m_fSrcHueMax);
+    const float span = Helper::NormalizeAngle(HueToAngle(s->m_fSrcHueMin) - start);
+    GUI::DrawArcF(painter, Center(), SatToRadius(sat), start, span);
+}
+
+void CColorImage::PaintHandles(QPainter& painter)
+{
+    const SColorLayerSettings* s = Settings();
+    if (s == nullptr)
+        return;
+    const bool nearHue = m_bMouseInside &&
+        (NearHueLine(s->m_fSrcHueMin, m_pntMousePos) || NearHueLine(s->m_fSrcHueMax, m_pntMousePos));
+    const bool nearArc = !nearHue && m_bMouseInside &&
+        (NearSatArc(s->m_fSrcSatMin, m_pntMousePos) || NearSatArc(s->m_fSrcSatMax, m_pntMousePos));
+    if (nearHue) {
+        PaintSatArc(painter, eHANDLE_SAT_MIN);
+        PaintSatArc(painter, eHANDLE_SAT_MAX);
+        PaintHueLine(painter, eHANDLE_HUE_MIN);
+        PaintHueLine(painter, eHANDLE_HUE_MAX);
+    } else if (nearArc) {
+        PaintHueLine(painter, eHANDLE_HUE_MIN);
+        PaintHueLine(painter, eHANDLE_HUE_MAX);
+        PaintSatArc(painter, eHANDLE_SAT_MIN);
+        PaintSatArc(painter, eHANDLE_SAT_MAX);
+    } else {
+        PaintHueLine(painter, eHANDLE_HUE_MIN);
+        PaintSatArc(painter, eHANDLE_SAT_MIN);
+        PaintHueLine(painter, eHANDLE_HUE_MAX);
+        PaintSatArc(painter, eHANDLE_SAT_MAX);
+    }
+}
+
+void CColorImage::paintEvent(QPaintEvent* /*event*/)
+{
+    const QRect rect = contentsRect();
+    if (!rect.isValid())
+        return;
+    const int side = Side();
+    const QSize square(side, side);
+    const bool enabled =
+        m_pLayer == nullptr || (m_pLayer->m_sSettings.m_bActive && m_pLayer->isEnabled());
+    const bool backgroundFits = s_BackgroundImage.size() == square;
+    const bool imageFits = ImageFits();
+    bool greyPainted = false;
+    if (enabled)
+        m_bGreyValid = false;
+    else if (s_GreyImage.size() != rect.size()) {
+        s_GreyImage = QImage(rect.size(), QImage::Format_ARGB32);
+        m_bGreyValid = false;
+    }
+    if (enabled || !m_bGreyValid) {
+        QPainter painter;
+        if (enabled)
+            painter.begin(this);
+        else
+            painter.begin(&s_GreyImage);
+        const QRect target = enabled ? rect : QRect(QPoint(0, 0), rect.size());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        if (enabled) {
+            painter.fillRect(target, Qt::black);
+            if (backgroundFits)
+                painter.drawImage(target.topLeft(), s_BackgroundImage);
+        } else {
+            painter.fillRect(target, Qt::transparent);
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (imageFits)
+            painter.drawImage(target.topLeft(), m_Image);
+        if (!enabled)
+            painter.translate(-rect.topLeft());
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setBrush(Qt::NoBrush);
+        const QPointF c = Center();
+        const float r = float(OuterRadius());
+        painter.setPen(QPen(WheelOutlineDark(), 3.0, Qt::SolidLine));
+        GUI::DrawCircleF(painter, c, r);
+        GUI::DrawCircleF(painter, c, float(kInnerRadius));
+        painter.setPen(QPen(WheelOutlineLight(), 1.0, Qt::SolidLine));
+        GUI::DrawCircleF(painter, c, r);
+        GUI::DrawCircleF(painter, c, float(kInnerRadius));
+        if (const SColorLayerSettings* s = Settings()) {
+            painter.save();
+            painter.setOpacity(0.25);
+            painter.setPen(QPen(Qt::white, 1.0, Qt::DotLine));
+            const float rMin = SatToRadius(s->m_fSrcSatMin);
+            const float rMax = SatToRadius(s->m_fSrcSatMax);
+            if (rMin > 55.0f)
+                GUI::DrawCircleF(painter, c, rMin);
+            if (rMax < r - 5.0f)
+                GUI::DrawCircleF(painter, c, rMax);
+            painter.restore();
+        }
+        PaintHandles(painter);
+        painter.end();
+        greyPainted = !enabled;
+    }
+    if (greyPainted && GUI::ConvertImageToGrey(s_GreyImage)) {
+        m_bGreyValid = true;
+        GUI::LogLine(QStringLiteral("ColorModule::CColorImage::paintEvent(): Greyscale image generated."));
+    }
+    if (!enabled && m_bGreyValid && s_GreyImage.size() == rect.size()) {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect, Qt::black);
+        if (backgroundFits)
+            painter.drawImage(rect.topLeft(), s_BackgroundImage);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(rect.topLeft(), s_GreyImage);
+    }
 }
 
 bool CColorImage::RealtimeUpdate() const

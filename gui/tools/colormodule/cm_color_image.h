@@ -11,6 +11,10 @@
 #include <QPointF>
 #include <QWidget>
 
+#include <algorithm>
+
+class QPainter;
+
 namespace ColorModule {
 
 class CColorLayer;
@@ -78,6 +82,15 @@ public:
     // Moves the dragged handle to the pointer; true when a handle moved.
     bool ApplyDrag();
     int ActiveHandle() const { return m_iActiveHandle; }
+
+    // The shared shaded background of the current size; true when it was
+    // made. A view without area keeps the previous picture.
+    bool UpdateBackgroundImage();
+    // This layer's shaded ring in the shared buffer; false when nothing was
+    // rendered (no area, sizes that do not match, no base ring).
+    bool UpdateImage();
+    // Side of the square pictures: the smaller of width and height.
+    int Side() const { return std::min(width(), height()); }
     int DragHandle() const { return m_iDragHandle; }
 
     static int InstanceCount() { return s_iInstanceCount; }
@@ -103,6 +116,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Angle in degrees (0..360, y up) of the direction from the centre.
@@ -111,6 +125,12 @@ private:
     // The middle of the selection: centre hue at the middle saturation.
     QPointF SelectionMiddle() const;
     QPointF PointAt(float hue, float radius) const;
+    bool ImageFits() const;
+    bool UpdateBaseCircle();
+    bool RenderImage();
+    void PaintHandles(QPainter& painter);
+    void PaintHueLine(QPainter& painter, int handle);
+    void PaintSatArc(QPainter& painter, int handle);
     bool RealtimeUpdate() const;
 
     SColorLayerSettings* Settings() const;

@@ -2,6 +2,10 @@
 
 #include "foundation/color_module_statics.h"
 #include "gui/tools/colormodule/color_module.h"
+#include "foundation/helper_math.h"
+#include "gui/tools/colormodule/cm_color_layer.h"
+#include "gui/tools/colormodule/cm_histogramm_image.h"
+#include "gui/tools/colormodule/cm_radar_image.h"
 #include "foundation/screen.h"
 #include "gui/widgets/gui_colorelement.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -99,18 +103,32 @@ QVBoxLayout* CCollapsibleSection::AddContent(const QString& toolTip)
 }
 
 CRadarControls::CRadarControls(CColorModule* owner, QWidget* parent)
-    : CCollapsibleSection(owner, false, tr("Radar"), parent)
+    : CCollapsibleSection(owner, false, tr("Color Adjust Window Radar Control Title"), parent)
 {
+    QVBoxLayout* column = AddContent(tr("tooltip Color Adjust Window Radar Control"));
+    m_pRadarImage = new CRadarImage(this, this);
+    m_pRadarImage->setFixedSize(GetViewWidth(), Helper::Round(float(GetViewWidth()) * 0.75f));
+    column->addWidget(m_pRadarImage, 0, Qt::AlignHCenter);
+    connect(m_pRadarImage, &CRadarImage::SigUpdate, this, &CRadarControls::SigUpdate);
 }
 
-void CRadarControls::Init() {}
+void CRadarControls::Init()
+{
+    m_pRadarImage->Init();
+}
 
-void CRadarControls::CleanUp() {}
+void CRadarControls::CleanUp()
+{
+    m_pRadarImage->CleanUp();
+}
 
 CHistogrammControls::CHistogrammControls(CColorModule* owner, QWidget* parent)
     : CCollapsibleSection(owner, false, tr("Color Adjust Window Histogramm Title"), parent)
 {
     QVBoxLayout* column = AddContent(tr("tooltip Color Adjust Window Histogramm"));
+    m_pHistogrammImage = new CHistogrammImage(this, this);
+    m_pHistogrammImage->setFixedSize(GetViewWidth(), Helper::Round(float(GetViewWidth()) * 0.5f));
+    column->addWidget(m_pHistogrammImage, 0, Qt::AlignHCenter);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -135,11 +153,14 @@ CHistogrammControls::CHistogrammControls(CColorModule* owner, QWidget* parent)
     m_pCollapsible->setOpened(false);
 }
 
-void CHistogrammControls::CleanUp() {}
+void CHistogrammControls::CleanUp()
+{
+    m_pHistogrammImage->CleanUp();
+}
 
 bool CHistogrammControls::UpdateImage()
 {
-    return m_pOwner != nullptr && m_pOwner->m_bufResult.GetRawData() != nullptr;
+    return m_pHistogrammImage->UpdateImage();
 }
 
 void CHistogrammControls::OnSetMouseColor(bool valid, const QColor& color)

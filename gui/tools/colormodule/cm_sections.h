@@ -65,6 +65,8 @@ protected:
     HDRCollapsible* m_pCollapsible = nullptr;
 };
 
+class CRadarImage;
+
 class CRadarControls : public CCollapsibleSection
 {
     Q_OBJECT
@@ -73,7 +75,11 @@ public:
     CRadarControls(CColorModule* owner, QWidget* parent);
     void Init();
     void CleanUp();
+
+    CRadarImage* m_pRadarImage = nullptr;
 };
+
+class CHistogrammImage;
 
 class CHistogrammControls : public CCollapsibleSection
 {
@@ -85,6 +91,7 @@ public:
     // Rebuilds the histogram from the result; false when there is none.
     bool UpdateImage();
 
+    CHistogrammImage* m_pHistogrammImage = nullptr;
     GUI::CColorElement* m_pSwatch = nullptr;
     GUI::CColorElement* m_pRgbElement = nullptr;
     GUI::CColorElement* m_pHslElement = nullptr;

@@ -6,6 +6,8 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/colormodule/cm_color_controls.h"
 #include "gui/tools/colormodule/cm_color_image.h"
+#include "gui/tools/colormodule/cm_histogramm_image.h"
+#include "gui/tools/colormodule/cm_radar_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_collapsible.h"
@@ -161,6 +163,17 @@ void CColorModule::CleanUp()
     GUI::LogLine(QStringLiteral("CColorModule::CleanUp()"));
     m_bufResult.Destroy();
     m_bufMaskSource.Destroy();
+}
+
+unsigned short* CColorModule::InputImage(int* width, int* height)
+{
+    *width = 0;
+    *height = 0;
+    if (ImageSourceHook())
+        return ImageSourceHook()(width, height);
+    if (g_pMainWindow != nullptr)
+        return g_pMainWindow->getPostProcessedImage(width, height);
+    return nullptr;
 }
 
 void CColorModule::tCreateImages()
@@ -334,13 +347,15 @@ void CColorModule::EnableSection(QWidget* section, bool lockWhilePicking)
 void CColorModule::DispatchUpdate(unsigned flags)
 {
     m_pRadarControls->UpdateControls();
+    if ((flags & eUPDATE_RADAR) != 0 && m_pRadarControls->m_pRadarImage->UpdateImage())
+        m_pRadarControls->m_pRadarImage->update();
     EnableSection(m_pRadarControls, m_pRadarControls->m_bLockWhilePicking);
     m_pDisplayControls->UpdateControls();
     EnableSection(m_pDisplayControls, m_pDisplayControls->m_bLockWhilePicking);
     m_pColorControls->UpdateControls(flags);
     m_pImageControls->Update(flags);
-    if (flags & eUPDATE_HISTOGRAM)
-        m_pHistogrammControls->UpdateImage();
+    if ((flags & eUPDATE_HISTOGRAM) != 0 && m_pHistogrammControls->UpdateImage())
+        m_pHistogrammControls->m_pHistogrammImage->update();
     EnableSection(m_pHistogrammControls, m_pHistogrammControls->m_bLockWhilePicking);
     EnableSection(m_pPageControls, m_pPageControls->m_bLockWhilePicking);
     // Escape ends a pick only while one runs; else it closes the window.

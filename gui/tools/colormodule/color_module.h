@@ -72,6 +72,9 @@ public:
     // main window unless a test sets another source).
     using ImageSource = std::function<unsigned short*(int* width, int* height)>;
     static ImageSource& ImageSourceHook();
+    // The module's input image (the hook's or the main window's); null when
+    // there is none.
+    static unsigned short* InputImage(int* width, int* height);
     // The engine call (MP_UI_CalcCMEffects unless a test counts calls).
     using EngineFunc = std::function<int(MP_CM_Params*)>;
     static EngineFunc& EngineHook();
