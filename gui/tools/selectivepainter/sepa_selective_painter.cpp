@@ -116,16 +116,21 @@ CSelectivePainter::CSelectivePainter(QWidget* parent) : GUI::CDialog(parent)
     qRegisterMetaType<CSePa_MaskDescription>("CSePa_MaskDescription");
     qRegisterMetaType<TSePa_MaskBuffer_Pixel>("TSePa_MaskBuffer_Pixel");
 
-    m_pMaskContainer = new CSePa_MaskContainer(this);
-    m_pImageContainer = new CSePa_ImageContainer(this);
+    m_pMaskContainer = m_pOwnMasks = new CSePa_MaskContainer(this);
+    m_pImageContainer = m_pOwnImages = new CSePa_ImageContainer(this);
     m_pPainter = new CSePa_Painter(this);
     connect(m_pMaskContainer, &CSePa_MaskContainer::SigUpdate, this, &CSelectivePainter::OnUpdate);
     Clear();
 }
 
+// The control sections may be set from outside and gone by now: only the
+// window's own parts are cleared.
 CSelectivePainter::~CSelectivePainter()
 {
-    Clear();
+    GUI::LogLine(QStringLiteral("CSelectivePainter::Clear()"));
+    m_PainterData.Reset();
+    m_pOwnMasks->Clear(true);
+    m_pOwnImages->Clear();
 }
 
 bool CSelectivePainter::Init(int mode)
@@ -133,6 +138,8 @@ bool CSelectivePainter::Init(int mode)
     const double start = MP_GetTimestamp();
     bool ok = false;
     try {
+        if (m_pMaskContainer == nullptr || m_pImageContainer == nullptr || m_pPainter == nullptr)
+            throw CSePa_ExceptionMasksNotAvailable();
         m_pMaskContainer->tCreateMasks(SePaDisplayedSize());
         m_pMaskContainer->Prepare();
         const QSize size = SePaDisplayedSize();
@@ -167,9 +174,12 @@ void CSelectivePainter::PrepareExternal()
 void CSelectivePainter::CleanUp()
 {
     PrepareExternal();
-    m_pPainter->ReleaseImages();
-    m_pMaskContainer->ReleaseDisplayBuffers();
-    m_pImageContainer->SetUnprepared();
+    if (m_pPainter != nullptr)
+        m_pPainter->ReleaseImages();
+    if (m_pMaskContainer != nullptr)
+        m_pMaskContainer->ReleaseDisplayBuffers();
+    if (m_pImageContainer != nullptr)
+        m_pImageContainer->SetUnprepared();
 }
 
 bool CSelectivePainter::InitOnly(int mode)
@@ -234,6 +244,8 @@ template <class F>
 void CSelectivePainter::RunGeometry(const QString& name, F&& step)
 {
     m_lstOperations << name;
+    if (m_pMaskContainer == nullptr || m_pImageContainer == nullptr)
+        return;
     try {
         step();
         PrepareExternal();
@@ -287,6 +299,8 @@ void CSelectivePainter::RotateRight()
 void CSelectivePainter::SaveProject(QSettings* /*settings*/, const QString& dataFolder)
 {
     GUI::LogLine(QStringLiteral("CSelectivePainter::SaveProject() -> ") + dataFolder);
+    if (m_pMaskContainer == nullptr || m_pImageContainer == nullptr)
+        return;
     QString error;
     const bool ok = CSePa_ProjectFiles::Save(
         dataFolder, *m_pMaskContainer, *m_pImageContainer,
@@ -309,6 +323,8 @@ void CSelectivePainter::LoadProject(QSettings* /*settings*/, const QString& data
 {
     GUI::LogLine(QStringLiteral("CSelectivePainter::LoadProject() -> ") + dataFolder);
     Clear();
+    if (m_pMaskContainer == nullptr || m_pImageContainer == nullptr)
+        return;
     // Files of another major version are not ours to read: nothing is
     // loaded and nothing is said.
     const QString path = CSePa_SettingsFile::GetSettingsFilePath(CSePa_ProjectFiles::PainterFolder(dataFolder));

@@ -132,6 +132,9 @@ private:
 
     int m_iWidth = 0;
     int m_iHeight = 0;
+    // The window's own containers; the pointers below may be set to others.
+    CSePa_MaskContainer* m_pOwnMasks = nullptr;
+    CSePa_ImageContainer* m_pOwnImages = nullptr;
     CSePa_MaskContainer* m_pMaskContainer = nullptr;
     CSePa_ImageContainer* m_pImageContainer = nullptr;
     CSePa_Painter* m_pPainter = nullptr;
