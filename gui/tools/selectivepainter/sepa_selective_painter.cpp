@@ -301,6 +301,14 @@ void CSelectivePainter::SaveProject(QSettings* /*settings*/, const QString& data
     GUI::LogLine(QStringLiteral("CSelectivePainter::SaveProject() -> ") + dataFolder);
     if (m_pMaskContainer == nullptr || m_pImageContainer == nullptr)
         return;
+    // Without a data folder nothing is saved; only painted data makes that a
+    // failed save.
+    if (!QFileInfo(dataFolder).isDir()) {
+        GUI::LogLine(QStringLiteral("CSelectivePainter::SaveProject() -> No data folder, nothing saved."));
+        if (m_pMaskContainer->IsCreated() || m_pImageContainer->IsCreated())
+            IProject::ReportSaveFailure();
+        return;
+    }
     QString error;
     const bool ok = CSePa_ProjectFiles::Save(
         dataFolder, *m_pMaskContainer, *m_pImageContainer,
