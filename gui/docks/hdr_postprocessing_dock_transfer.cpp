@@ -13,6 +13,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"

@@ -19,6 +19,7 @@
 #include "gui/raw/raw_windows.h"
 #include "gui/shell/file_downloader.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
 #include "gui/windows/hdr_options_window.h"

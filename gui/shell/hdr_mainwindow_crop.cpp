@@ -9,6 +9,7 @@
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "model/exposure_series.h"
 
@@ -198,7 +199,7 @@ void HDRMainWindow::OnImageCrop()
         CropExposureSeriesFromCropData(&answer.settings);
         SetProgressOfStep(24, 0.5f);
         if (m_pSelectivePainter)
-            m_pSelectivePainter->CropBuffers(x1, y1, x2, y2);
+            m_pSelectivePainter->Crop(x1, y1, x2, y2);
         SetProgressOfStep(24, 1.0f);
     }
     geometryClicked();

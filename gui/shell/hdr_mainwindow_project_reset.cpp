@@ -24,6 +24,7 @@
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_dialog.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/windows/hdr_options_window.h"

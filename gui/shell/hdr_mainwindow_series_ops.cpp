@@ -8,6 +8,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "model/exposure_series.h"
 
 #include <QAction>

@@ -10,6 +10,7 @@
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/info_windows.h"

@@ -46,8 +46,19 @@ inline void TakeShortcutGroup(CShortcutManager* manager, const char* group)
 class CToolWindowRuns
 {
 public:
-    void setAnswer(int answer) { m_iAnswer = answer; }
-    void setOnShow(std::function<void()> hook) { m_fnOnShow = std::move(hook); }
+    void setAnswer(int answer)
+    {
+        m_iAnswer = answer;
+        m_bScripted = true;
+    }
+    void setOnShow(std::function<void()> hook)
+    {
+        m_fnOnShow = std::move(hook);
+        m_bScripted = true;
+    }
+    // Whether an answer or hook was set (a window with its own modal run
+    // then takes them in place of running).
+    bool isScripted() const { return m_bScripted; }
     int showCount() const { return m_iShows; }
     int lastMode() const { return m_iLastMode; }
 
@@ -64,6 +75,7 @@ protected:
 private:
     std::function<void()> m_fnOnShow;
     int m_iAnswer = 0;
+    bool m_bScripted = false;
     int m_iShows = 0;
     int m_iLastMode = 0;
 };
@@ -209,101 +221,8 @@ private:
     SSequencePlayerData m_Data;
 };
 
-class CSelectivePainter : public QDialog, public CToolWindowRuns
-{
-public:
-    explicit CSelectivePainter(QWidget* parent = nullptr)
-        : QDialog(parent)
-    {
-    }
-    // Nothing for a null manager; else the group "SelectivePainter" and the
-    // shortcuts of the panels the window holds (the paint controls so far).
-    void SetupShortcuts(CShortcutManager* manager);
-    // folder + "/SelectivePainter.ini": the painter's settings in a project.
-    static QString GetSettingsFilePath(const QString& folder);
-    // The painter's engine record (no layers painted yet).
-    const SSePa_PainterData* GetPainterData() const { return &m_PainterData; }
-    SSePa_PainterData* painterData() { return &m_PainterData; }
-    // Runs the painter in a mode (-1 plain opening, 55 pasting a transfer);
-    // with a valid description its mask type is chosen first. 1 when accepted.
-    int Show(int mode) { return Show(mode, CSePa_MaskDescription()); }
-    int Show(int mode, const CSePa_MaskDescription& description)
-    {
-        m_LastDescription = description;
-        return run(mode);
-    }
-    const CSePa_MaskDescription& lastDescription() const { return m_LastDescription; }
-
-    // Geometry of the painter's masks and images (no layers yet: each call is
-    // recorded, e.g. "crop 10,20,510,620" or "mirror").
-    void CropBuffers(int left, int top, int right, int bottom)
-    {
-        m_lstOperations << QStringLiteral("crop %1,%2,%3,%4").arg(left).arg(top).arg(right).arg(bottom);
-    }
-    void Mirror() { m_lstOperations << QStringLiteral("mirror"); }
-    void Flip() { m_lstOperations << QStringLiteral("flip"); }
-    void RotateLeft() { m_lstOperations << QStringLiteral("rotateLeft"); }
-    void RotateRight() { m_lstOperations << QStringLiteral("rotateRight"); }
-    const QStringList& operations() const { return m_lstOperations; }
-    void clearOperations() { m_lstOperations.clear(); }
-    // Removes every mask and effect: the recorded operations go too, and the
-    // mask display returns to its construction values.
-    void Clear();
-
-    // What the painter's image view reads; each may be null (or invalid)
-    // until the window's own set-up provides it.
-    CSePa_Painter* GetPainter() const { return m_pPainter; }
-    void SetPainter(CSePa_Painter* painter) { m_pPainter = painter; }
-    const SSePa_BrushArea* GetBrushArea() const { return m_pBrushArea; }
-    void SetBrushArea(const SSePa_BrushArea* area) { m_pBrushArea = area; }
-    CSePa_MaskContainer* GetMaskContainer() const { return m_pMaskContainer; }
-    void SetMaskContainer(CSePa_MaskContainer* masks) { m_pMaskContainer = masks; }
-    // The paint controls, not owned; null until the window's set-up makes them.
-    CSePa_PaintControls* GetPaintControls() const { return m_pPaintControls; }
-    void SetPaintControls(CSePa_PaintControls* controls) { m_pPaintControls = controls; }
-    // Page of the central controls: 0 the image, 1 the texture selector, 2
-    // the colour wheel (the set index while the window has no central
-    // controls).
-    int GetCentralPageIndex() const;
-    void SetCentralPageIndex(int index) { m_iCentralPageIndex = index; }
-    // The central controls and the mask display, not owned; null until the
-    // window's set-up makes them.
-    CSePa_CentralControls* GetCentralControls() const { return m_pCentralControls; }
-    void SetCentralControls(CSePa_CentralControls* controls) { m_pCentralControls = controls; }
-    CSePa_MaskDisplayControls* GetMaskDisplayControls() const { return m_pMaskDisplayControls; }
-    void SetMaskDisplayControls(CSePa_MaskDisplayControls* controls) { m_pMaskDisplayControls = controls; }
-    // Rejects only while the central controls show the image page.
-    void reject() override;
-    // The page controls' close button: the window is accepted.
-    void OnClose() { accept(); }
-    // The painter's current result (16-bit RGB), not owned.
-    const Helper::SImageDataRef& GetResultImage() const { return m_ResultImage; }
-    void SetResultImage(const Helper::SImageDataRef& image) { m_ResultImage = image; }
-    // The transfer window (object name "selective_painter_window_transfer"),
-    // and the composite pictures and mask controls it reads, not owned, null
-    // until the window's set-up makes them.
-    SelectivePainterTransfer::CTransfer* GetTransfer();
-    CSePa_ImageContainer* GetImageContainer() const { return m_pImageContainer; }
-    void SetImageContainer(CSePa_ImageContainer* images) { m_pImageContainer = images; }
-    CSePa_MaskControls* GetMaskControls() const { return m_pMaskControls; }
-    void SetMaskControls(CSePa_MaskControls* controls) { m_pMaskControls = controls; }
-
-private:
-    SelectivePainterTransfer::CTransfer* m_pTransfer = nullptr;
-    CSePa_ImageContainer* m_pImageContainer = nullptr;
-    CSePa_MaskControls* m_pMaskControls = nullptr;
-    CSePa_Painter* m_pPainter = nullptr;
-    const SSePa_BrushArea* m_pBrushArea = nullptr;
-    CSePa_MaskContainer* m_pMaskContainer = nullptr;
-    CSePa_PaintControls* m_pPaintControls = nullptr;
-    CSePa_CentralControls* m_pCentralControls = nullptr;
-    CSePa_MaskDisplayControls* m_pMaskDisplayControls = nullptr;
-    int m_iCentralPageIndex = 0;
-    Helper::SImageDataRef m_ResultImage;
-    SSePa_PainterData m_PainterData;
-    CSePa_MaskDescription m_LastDescription;
-    QStringList m_lstOperations;
-};
+// The selective painter's window: gui/tools/selectivepainter/sepa_selective_painter.h.
+class CSelectivePainter;
 
 class CCompareDockWidget : public QDockWidget
 {

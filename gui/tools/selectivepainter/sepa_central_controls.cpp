@@ -4,6 +4,7 @@
 #include "gui/tools/selectivepainter/sepa_image.h"
 #include "gui/tools/selectivepainter/sepa_selector.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_support.h"
 
 #include <QShortcut>

@@ -8,6 +8,7 @@
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_radar.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_slider.h"
 #include "gui/widgets/gui_support.h"

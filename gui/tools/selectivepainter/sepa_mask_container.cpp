@@ -445,6 +445,19 @@ void CSePa_MaskContainer::UpdateMaskImage()
     m_bMaskImageValid = true;
 }
 
+void CSePa_MaskContainer::Prepare()
+{
+    ReleaseDisplayBuffers();
+    ResetState();
+    m_CopiedMask.clear();
+    m_CopiedSize = QSize();
+    if (!m_bCreated)
+        throw CSePa_ExceptionMasksNotAvailable();
+    for (int i = 0; i < 2; ++i)
+        m_DisplayBuffers[size_t(i)].Create(m_Size, Helper::eCP_ON_CREATE);
+    m_bReady = true;
+}
+
 void CSePa_MaskContainer::ReleaseDisplayBuffers()
 {
     m_imgMask = QImage();
@@ -461,6 +474,8 @@ void CSePa_MaskContainer::PerformAll(const char* name, int task, const QRect& re
 {
     GUI::LogLine(QStringLiteral("CSePa_MaskContainer::%1()").arg(QLatin1String(name)));
     ClearUndoRedo();
+    m_CopiedMask.clear();
+    m_CopiedSize = QSize();
     const QSize size = taskBuffer.GetSize();
     for (CSePa_MaskBuffer& b : m_WorkBuffers)
         if (b.GetRawData())

@@ -60,6 +60,10 @@ public:
     // Releases every buffer; withUndo also empties the undo and redo lists
     // and the 3D effect record.
     void Clear(bool withUndo = true);
+    // Start of a showing: display buffers released, no selection, copy or
+    // undo; then the display buffers at the masks' size. Throws
+    // CSePa_ExceptionMasksNotAvailable when the masks are not created.
+    void Prepare();
 
     // Slot position of a type (0..count-1), as the descriptions' lookups give it.
     static int SlotOffset(int type);

@@ -10,6 +10,7 @@
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_type_control_stack.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_buttongroup.h"
 #include "gui/widgets/gui_checkbox.h"
 #include "gui/widgets/gui_colorelement.h"

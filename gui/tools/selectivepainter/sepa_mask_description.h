@@ -53,6 +53,19 @@ public:
     static const char* sTypeName(int type);
     // Registers the description for queued signals as "CSePa_MaskDescription".
     static void sRegisterMetaType();
+    // The enabled lists of every type and the combined list.
+    static void sInitEnabledMasks() { sInitAllEnabledSubTypes(); }
+    // Type and sub-type set and the sub-type's position within its type.
+    static bool IsValid(const CSePa_MaskDescription& description)
+    {
+        if (description.m_eType == eNONE || description.m_iSubType == -1)
+            return false;
+        const int position = sIndexOfSubType(description.m_eType, description.m_iSubType);
+        return position >= 0 && position < sSubTypeCount(description.m_eType);
+    }
 };
+
+// One mask value, as queued signals carry it.
+using TSePa_MaskBuffer_Pixel = unsigned short;
 
 Q_DECLARE_METATYPE(CSePa_MaskDescription)

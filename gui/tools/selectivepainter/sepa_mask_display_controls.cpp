@@ -4,6 +4,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "foundation/screen.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_slider.h"
@@ -170,14 +171,6 @@ void CSePa_MaskDisplayControls::OnMaskColorChanged(int iButtonId)
     if (masks != nullptr)
         masks->UpdateOverlayImage();
     emit SigUpdate(0);
-}
-
-void CSelectivePainter::Clear()
-{
-    GUI::LogLine(QStringLiteral("CSelectivePainter::Clear()"));
-    m_lstOperations.clear();
-    if (m_pMaskDisplayControls != nullptr)
-        m_pMaskDisplayControls->Reset();
 }
 
 QColor CSePa_MaskDisplayControls::sMaskColor(int index)

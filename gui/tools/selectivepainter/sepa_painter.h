@@ -3,6 +3,9 @@
 // request and the block state of a running stroke, pick or fill.
 
 #include <QObject>
+#include <QSize>
+
+#include <vector>
 
 struct SSePa_BrushArea;
 
@@ -33,6 +36,18 @@ public:
     };
 
     explicit CSePa_Painter(QObject* parent = nullptr);
+
+    // Start of a showing of the window that is its parent: the state reset,
+    // the open mode stored and a copy of the displayed image made. Throws
+    // CSePa_ExceptionMasksNotAvailable when the window's masks are not
+    // prepared and Helper::CExceptionInvalidImageMetric when the displayed
+    // image and the fusion result are missing or differ in size.
+    void Init(int mode);
+    // Frees the image copy.
+    void ReleaseImages();
+    int OpenMode() const { return m_iOpenMode; }
+    const std::vector<unsigned short>& ImageCopy() const { return m_ImageCopy; }
+    const QSize& ImageCopySize() const { return m_ImageCopySize; }
 
     // A mode 1..8 with the data id of its request; 0 (and any mode the
     // painter does not know) makes it inactive with no data id.
@@ -65,4 +80,7 @@ private:
     int m_iDataId = -1;
     int m_iBlockState = eBLOCK_NONE;
     int m_iCalcCount = 0;
+    int m_iOpenMode = -1;
+    std::vector<unsigned short> m_ImageCopy;
+    QSize m_ImageCopySize;
 };

@@ -6,6 +6,7 @@
 #include "gui/tools/selectivepainter/sepa_mask_description.h"
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_support.h"
 
 #include <QColor>

@@ -10,6 +10,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -10,6 +10,7 @@
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"

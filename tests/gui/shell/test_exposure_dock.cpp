@@ -3,6 +3,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "gui/docks/hdr_exposure_groupbox.h"
 #include "gui/docks/hdr_exposure_label.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_combobox.h"
 #include "model/project.h"
 
@@ -476,6 +477,7 @@ TEST_F(ExposureDock, ImageTransferCopiesThePixels)
 {
     CExposureSeries* s = Load(2);
     ASSERT_NE(s, nullptr);
+    window().m_pSelectivePainter->setAnswer(0);  // the painter answers without its window
     const int opened = window().m_pPostProcessingDockWidget->selectivePainterOpenCount();
     CExposure* e = s->m_vExposures[1];
     box(1).selectivePainterOpenTransferImage();
@@ -500,6 +502,7 @@ TEST_F(ExposureDock, MaskTransferIsTheClampedSum)
 {
     CExposureSeries* s = Load(2);
     ASSERT_NE(s, nullptr);
+    window().m_pSelectivePainter->setAnswer(0);  // the painter answers without its window
     CExposure* e = s->m_vExposures[0];
     const size_t n = size_t(e->m_iWidth) * size_t(e->m_iHeight);
     ASSERT_NE(e->m_pWeight, nullptr);

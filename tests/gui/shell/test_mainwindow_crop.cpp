@@ -2,6 +2,7 @@
 
 #include "gui/tools/crop/crop_label.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "tests/gui/widgets/modal_helpers.h"
 

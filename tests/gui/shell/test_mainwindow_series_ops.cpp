@@ -1,6 +1,7 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QMessageBox>

@@ -15,6 +15,7 @@
 #include "gui/tools/selectivepainter/sepa_scroll_area.h"
 #include "gui/tools/selectivepainter/sepa_type_control_stack.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_colorelement.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_checkbox.h"

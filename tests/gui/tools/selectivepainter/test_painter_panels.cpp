@@ -12,6 +12,7 @@
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_selector.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
 #include "engine/runtime/mp_init.h"
 #include "foundation/shortcuts.h"

@@ -1,6 +1,7 @@
 #include "gui/tools/selectivepainter/sepa_image.h"
 #include "gui/tools/selectivepainter/sepa_radar.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
 #include "engine/runtime/mp_init.h"
 #include "foundation/helper_math.h"

@@ -12,6 +12,7 @@
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_buttongroup.h"
 #include "gui/widgets/gui_hidecapsule.h"
 #include "gui/widgets/gui_pushbutton.h"

@@ -8,6 +8,7 @@
 #include "gui/tools/selectivepainter/sepa_image.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "tests/gui/shell/xvfb_run.h"
 
 #include "engine/runtime/mp_init.h"

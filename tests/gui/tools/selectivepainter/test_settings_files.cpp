@@ -2,6 +2,7 @@
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
 #include "gui/tools/selectivepainter/sepa_settings_file.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
 #include <gtest/gtest.h>
 

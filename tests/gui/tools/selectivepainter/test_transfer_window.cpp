@@ -7,6 +7,7 @@
 #include "gui/tools/selectivepainter/sepa_image_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
 #include "engine/runtime/mp_init.h"
 #include "gui/widgets/gui_pushbutton.h"

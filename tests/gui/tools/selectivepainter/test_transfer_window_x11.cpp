@@ -10,6 +10,7 @@
 #include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "tests/gui/shell/xvfb_run.h"
 #include "tests/gui/widgets/modal_helpers.h"
 

@@ -1,0 +1,429 @@
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
+
+#include "gui/tools/selectivepainter/sepa_image_container.h"
+#include "gui/tools/selectivepainter/sepa_mask_container.h"
+#include "gui/tools/selectivepainter/sepa_painter.h"
+#include "gui/tools/selectivepainter/sepa_project_files.h"
+#include "model/shared_services.h"
+#include "tests/gui/shell/calc_fixture.h"
+#include "tests/gui/widgets/modal_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Desc = CSePa_MaskDescription;
+
+// One painted slot of the round trip: its type and position.
+struct SWinSlot
+{
+    int iType;
+    int iPosition;
+};
+
+unsigned short WinValue(int slot, int i)
+{
+    return (unsigned short)((slot * 7919 + i * 31 + 1) & 0xffff);
+}
+
+// Paints the painted with a pattern and their records with values of their own.
+void WinPaint(CSelectivePainter& painter, const QSize& size, const std::vector<SWinSlot>& painted, bool picture)
+{
+    CSePa_MaskContainer& masks = *painter.GetMaskContainer();
+    masks.tCreateMasks(size);
+    for (size_t s = 0; s < painted.size(); ++s) {
+        CSePa_MaskBuffer& m = *masks.GetMask(painted[s].iType, painted[s].iPosition);
+        unsigned short* p = m.HandleClearPolicy();
+        for (int i = 0; i < size.width() * size.height(); ++i)
+            p[i] = WinValue(int(s), i);
+        m.GetParam()->bOccupied = true;
+        m.GetParam()->bActive = (s % 2) == 0;
+        m.GetParam()->fIntensityRel = 0.125f * float(s + 1);
+        m.GetParam()->iLayerFX = int(s) + 2;
+    }
+    masks.GetEffectParamAt(Desc::eCOMPOSITE, 0)->iCOM_OriginalWidth = size.width() + 3;
+    masks.GetEffectParamAt(Desc::eCOMPOSITE, 0)->iCOM_OriginalHeight = size.height() + 1;
+    CSePa_ImageContainer& images = *painter.GetImageContainer();
+    images.tCreateImages(size);
+    if (picture) {
+        CSePa_ImageBuffer& img = images.GetImage(3);
+        unsigned short* q = img.HandleClearPolicy();
+        for (int i = 0; i < size.width() * size.height() * 3; ++i)
+            q[i] = (unsigned short)(65535 - i * 3);
+        img.GetParam()->bOccupied = true;
+    }
+}
+
+QStringList WinDataFiles(const QString& dataFolder)
+{
+    QStringList names = QDir(CSePa_ProjectFiles::PainterFolder(dataFolder)).entryList({"*.dat"}, QDir::Files);
+    names.sort();
+    return names;
+}
+
+QMap<QString, QByteArray> WinSnapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            files.insert(QDir(folder).relativeFilePath(path), f.readAll());
+    }
+    return files;
+}
+
+// Runs call, answering each message box that opens meanwhile; returns the
+// boxes' texts.
+QStringList WinMessages(const std::function<void()>& call)
+{
+    QStringList texts;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&texts]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            texts << box->text();
+            box->done(0);
+        }
+    });
+    timer.start(5);
+    call();
+    timer.stop();
+    return texts;
+}
+
+bool WinEmpty(CSelectivePainter& painter)
+{
+    return !painter.GetMaskContainer()->IsCreated() && !painter.GetImageContainer()->IsCreated();
+}
+
+} // namespace
+
+TEST(SePaWindowProject, RoundTripBringsBackPixelsRecordsAndPicturesOfOccupiedSlotsOnly)
+{
+    struct SCase
+    {
+        QSize size;
+        std::vector<SWinSlot> painted;
+        bool picture;
+        QStringList files;
+        QString firstFile;
+    };
+    const SCase cases[] = {
+        {QSize(5, 3), {{Desc::eSTANDARD, 0}}, false, {"StandardMask00.dat"}, "StandardMask00.dat"},
+        {QSize(64, 17),
+         {{Desc::eSTANDARD, 13}, {Desc::eCOMPOSITE, 11}, {Desc::eCOLORIZE, 7}, {Desc::e3D, 0}},
+         true,
+         {"3DMask00.dat", "ColorizeMask07.dat", "CompositeImage03.dat", "CompositeMask11.dat", "StandardMask13.dat"},
+         "StandardMask13.dat"},
+        {QSize(1, 300), {{Desc::eCOMPOSITE, 0}, {Desc::eSTANDARD, 8}}, true,
+         {"CompositeImage03.dat", "CompositeMask00.dat", "StandardMask08.dat"}, "CompositeMask00.dat"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(c.size.width()).arg(c.size.height()).toStdString());
+        QTemporaryDir dir;
+        CSelectivePainter painter;
+        WinPaint(painter, c.size, c.painted, c.picture);
+        EXPECT_TRUE(WinMessages([&] { painter.SaveProject(nullptr, dir.path()); }).isEmpty());
+        EXPECT_EQ(WinDataFiles(dir.path()), c.files);
+
+        QSettings ini(CSePa_ProjectFiles::PainterFolder(dir.path()) + "/SelectivePainter.ini", QSettings::IniFormat);
+        EXPECT_EQ(ini.value("VersionMajor").toInt(), 2);
+        EXPECT_EQ(ini.value("VersionMinor").toInt(), 1);
+        EXPECT_EQ(ini.value("MaskResolution").toSize(), c.size);
+        const QStringList groups = ini.childGroups();
+        for (const char* never : {"Type_Standard_05", "Type_Standard_06", "Type_Standard_07", "Type_Standard_14",
+                                  "Mask_Standard_06", "Mask_Standard_14", "Type_Texture_00", "Mask_Texture_00"})
+            EXPECT_FALSE(groups.contains(never)) << never;
+        EXPECT_TRUE(groups.contains("Mask_Standard_13"));
+        EXPECT_TRUE(groups.contains("Type_3D"));
+
+        CSelectivePainter loaded;
+        EXPECT_TRUE(WinMessages([&] { loaded.LoadProject(nullptr, dir.path()); }).isEmpty());
+        CSePa_MaskContainer& a = *painter.GetMaskContainer();
+        CSePa_MaskContainer& b = *loaded.GetMaskContainer();
+        ASSERT_EQ(b.GetSize(), c.size);
+        for (int type = 0; type < Desc::kTypeCount; ++type)
+            for (int pos = 0; pos < Desc::sSubTypeCount(type); ++pos) {
+                if (!CSePa_MaskContainer::IsSlotEnabled(type, pos))
+                    continue;
+                CSePa_MaskBuffer& ma = *a.GetMask(type, pos);
+                CSePa_MaskBuffer& mb = *b.GetMask(type, pos);
+                EXPECT_EQ(mb.GetParam()->bOccupied, ma.GetParam()->bOccupied) << type << "/" << pos;
+                EXPECT_EQ(mb.GetParam()->bActive, ma.GetParam()->bActive);
+                EXPECT_EQ(mb.GetParam()->fIntensityRel, ma.GetParam()->fIntensityRel);
+                EXPECT_EQ(mb.GetParam()->iLayerFX, ma.GetParam()->iLayerFX);
+                if (ma.GetParam()->bOccupied)
+                    EXPECT_EQ(0, std::memcmp(mb.HandleClearPolicy(), ma.HandleClearPolicy(),
+                                             size_t(c.size.width() * c.size.height()) * 2))
+                        << type << "/" << pos;
+            }
+        EXPECT_EQ(b.GetEffectParamAt(Desc::eCOMPOSITE, 0)->iCOM_OriginalWidth, c.size.width() + 3);
+        EXPECT_EQ(b.GetEffectParamAt(Desc::eCOMPOSITE, 0)->iCOM_OriginalHeight, c.size.height() + 1);
+        CSePa_ImageBuffer& pa = painter.GetImageContainer()->GetImage(3);
+        CSePa_ImageBuffer& pb = loaded.GetImageContainer()->GetImage(3);
+        EXPECT_EQ(pb.GetParam()->bOccupied, c.picture);
+        if (c.picture)
+            EXPECT_EQ(0, std::memcmp(pb.HandleClearPolicy(), pa.HandleClearPolicy(),
+                                     size_t(c.size.width() * c.size.height()) * 6));
+
+        // A cleared mask loses its side file with the next save.
+        CSePa_MaskBuffer& first = *a.GetMask(c.painted[0].iType, c.painted[0].iPosition);
+        first.GetParam()->bOccupied = false;
+        painter.SaveProject(nullptr, dir.path());
+        QStringList expected = c.files;
+        expected.removeAt(expected.indexOf(c.firstFile));
+        EXPECT_EQ(WinDataFiles(dir.path()), expected);
+    }
+}
+
+TEST(SePaWindowProject, OnlyMajorVersionsOneAndTwoAreRead)
+{
+    QTemporaryDir dir;
+    CSelectivePainter painter;
+    WinPaint(painter, QSize(8, 6), {{Desc::eSTANDARD, 0}}, true);
+    painter.SaveProject(nullptr, dir.path());
+    const QString ini = CSePa_ProjectFiles::PainterFolder(dir.path()) + "/SelectivePainter.ini";
+    for (int major : {0, 7}) {
+        SCOPED_TRACE(major);
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue("VersionMajor", major);
+        }
+        CSelectivePainter loaded;
+        WinPaint(loaded, QSize(4, 4), {{Desc::eSTANDARD, 1}}, false);
+        TestSupport::CModalWatchdog watchdog(3000);
+        loaded.LoadProject(nullptr, dir.path());
+        EXPECT_FALSE(watchdog.Fired());
+        EXPECT_TRUE(WinEmpty(loaded));
+    }
+
+    // Version 1 kept the layer values of a Standard mask in its Type group.
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("VersionMajor", 1);
+        s.setValue("VersionMinor", 0);
+        s.remove("Mask_Standard_00/bActive");
+        s.remove("Mask_Standard_00/fIntensityRel");
+        s.remove("Mask_Standard_00/iLayerFX");
+        s.setValue("Type_Standard_00/bActive", true);
+        s.setValue("Type_Standard_00/fIntensityRel", 0.375);
+        s.setValue("Type_Standard_00/iLayerFX", 9);
+    }
+    CSelectivePainter v1;
+    EXPECT_TRUE(WinMessages([&] { v1.LoadProject(nullptr, dir.path()); }).isEmpty());
+    const SSePa_MaskBufferParam& rec = *v1.GetMaskContainer()->GetMask(Desc::eSTANDARD, 0)->GetParam();
+    EXPECT_TRUE(rec.bOccupied);
+    EXPECT_TRUE(rec.bActive);
+    EXPECT_FLOAT_EQ(rec.fIntensityRel, 0.375f);
+    EXPECT_EQ(rec.iLayerFX, 9);
+}
+
+TEST(SePaWindowProject, HostileFoldersAreRefusedWithOneMessageAndLeaveThePainterEmpty)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void(const QString& folder)> spoil;
+        int messages;
+    };
+    auto setKey = [](const QString& folder, const char* key, const QVariant& value) {
+        QSettings s(folder + "/SelectivePainter.ini", QSettings::IniFormat);
+        s.setValue(key, value);
+    };
+    const QString outside = QDir::tempPath() + "/sepa_window_outside.dat";
+    const SCase cases[] = {
+        {"truncated side file",
+         [](const QString& f) { QFile(f + "/StandardMask00.dat").resize(QFileInfo(f + "/StandardMask00.dat").size() / 2); },
+         1},
+        {"resolution raised by one", [&](const QString& f) { setKey(f, "MaskResolution", QSize(13, 9)); }, 1},
+        {"huge resolution", [&](const QString& f) { setKey(f, "MaskResolution", QSize(100000, 100000)); }, 1},
+        {"negative resolution", [&](const QString& f) { setKey(f, "MaskResolution", QSize(-12, 9)); }, 1},
+        {"text resolution", [&](const QString& f) { setKey(f, "MaskResolution", QStringLiteral("abc")); }, 1},
+        {"side file is a folder",
+         [](const QString& f) {
+             QFile::remove(f + "/StandardMask00.dat");
+             QDir(f).mkdir("StandardMask00.dat");
+         },
+         1},
+        {"side file links outside",
+         [&](const QString& f) {
+             QFile::remove(outside);
+             QFile::copy(f + "/StandardMask00.dat", outside);
+             QFile::remove(f + "/StandardMask00.dat");
+             QFile::link(outside, f + "/StandardMask00.dat");
+         },
+         1},
+        {"missing settings file", [](const QString& f) { QFile::remove(f + "/SelectivePainter.ini"); }, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        {
+            CSelectivePainter painter;
+            WinPaint(painter, QSize(12, 9), {{Desc::eSTANDARD, 0}, {Desc::eCOLORIZE, 2}}, true);
+            painter.SaveProject(nullptr, dir.path());
+        }
+        c.spoil(CSePa_ProjectFiles::PainterFolder(dir.path()));
+        CSelectivePainter loaded;
+        WinPaint(loaded, QSize(4, 4), {{Desc::eSTANDARD, 1}}, false);
+        TestSupport::CModalWatchdog watchdog(4000);
+        const QStringList texts = WinMessages([&] { loaded.LoadProject(nullptr, dir.path()); });
+        EXPECT_EQ(texts.size(), c.messages) << texts.join('|').toStdString();
+        EXPECT_TRUE(WinEmpty(loaded));
+    }
+    QFile::remove(outside);
+}
+
+TEST(SePaWindowProject, FailedSaveIsReportedAndKeepsTheOldFolder)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void(const QString& dataFolder)> block;
+    };
+    const SCase cases[] = {
+        {"foreign file in the sibling folder",
+         [](const QString& d) {
+             QDir(d).mkdir(QFileInfo(CSePa_ProjectFiles::SavingFolder(d)).fileName());
+             QFile f(CSePa_ProjectFiles::SavingFolder(d) + "/notes.txt");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("mine");
+         }},
+        {"file where the sibling folder goes",
+         [](const QString& d) {
+             QFile f(CSePa_ProjectFiles::SavingFolder(d));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("mine");
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString data = dir.path() + "/data";
+        QDir(dir.path()).mkdir("data");
+        CSelectivePainter painter;
+        WinPaint(painter, QSize(10, 7), {{Desc::eSTANDARD, 2}}, true);
+        painter.SaveProject(nullptr, data);
+        const QMap<QString, QByteArray> before = WinSnapshot(CSePa_ProjectFiles::PainterFolder(data));
+        ASSERT_FALSE(before.isEmpty());
+        c.block(data);
+        WinPaint(painter, QSize(10, 7), {{Desc::eSTANDARD, 3}}, false);
+        EXPECT_EQ(WinMessages([&] { painter.SaveProject(nullptr, data); }).size(), 1);
+        EXPECT_EQ(WinSnapshot(CSePa_ProjectFiles::PainterFolder(data)), before);
+    }
+}
+
+TEST(SePaWindowGeometry, RotationsMirrorsAndCropsFollowTheImage)
+{
+    CSelectivePainter painter;
+    CSePa_MaskContainer& masks = *painter.GetMaskContainer();
+    WinPaint(painter, QSize(300, 200), {{Desc::eSTANDARD, 0}, {Desc::eCOMPOSITE, 0}}, true);
+    const std::vector<unsigned short> before(masks.GetMask(0, 0)->HandleClearPolicy(),
+                                             masks.GetMask(0, 0)->HandleClearPolicy() + 300 * 200);
+    masks.Prepare();
+    masks.SelectMask(Desc(Desc::eSTANDARD, 0));
+    ASSERT_TRUE(masks.CopySelectedMask());
+    ASSERT_GE(masks.UndoRedoStoreBuffer(), 0);
+
+    painter.RotateLeft();
+    EXPECT_EQ(masks.GetSize(), QSize(200, 300));
+    const CSePa_MaskBuffer& turned = *masks.GetMask(0, 0);
+    ASSERT_EQ(turned.GetWidth(), 200);
+    ASSERT_EQ(turned.GetHeight(), 300);
+    // Left turn: the old top-right corner comes to the top-left.
+    const unsigned short* t = masks.GetMask(0, 0)->HandleClearPolicy();
+    for (int y : {0, 17, 299})
+        for (int x : {0, 5, 199})
+            EXPECT_EQ(t[y * 200 + x], before[size_t(x * 300 + (299 - y))]) << x << "," << y;
+    EXPECT_EQ(masks.GetEffectParamAt(Desc::eCOMPOSITE, 0)->iCOM_OriginalWidth, 201);
+    EXPECT_EQ(masks.GetEffectParamAt(Desc::eCOMPOSITE, 0)->iCOM_OriginalHeight, 303);
+    EXPECT_FALSE(masks.HasUndoStep());
+    EXPECT_FALSE(masks.HasCopiedMask());
+    EXPECT_EQ(painter.GetImageContainer()->GetSize(), QSize(200, 300));
+
+    painter.RotateRight();
+    painter.Mirror();
+    painter.Mirror();
+    painter.Flip();
+    painter.Flip();
+    EXPECT_EQ(0, std::memcmp(masks.GetMask(0, 0)->HandleClearPolicy(), before.data(), before.size() * 2));
+
+    painter.Crop(10, 20, 110, 70);
+    EXPECT_EQ(masks.GetSize(), QSize(100, 50));
+    EXPECT_EQ(masks.GetMask(0, 0)->HandleClearPolicy()[0], before[size_t(20 * 300 + 10)]);
+    EXPECT_EQ(painter.GetImageContainer()->GetSize(), QSize(100, 50));
+
+    const QStringList texts = WinMessages([&] { painter.Crop(5, 5, 5, 9); });
+    EXPECT_EQ(texts.size(), 1);
+    EXPECT_TRUE(WinEmpty(painter));
+}
+
+namespace {
+
+class SePaWindowShow : public TestSupport::CCalcWindowTest
+{
+};
+
+} // namespace
+
+TEST_F(SePaWindowShow, InitWithoutShowingMakesMasksOfTheDisplayedSize)
+{
+    MakeSeries(2);
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    ASSERT_NE(painter, nullptr);
+    int w = 0, h = 0;
+    ASSERT_NE(window().getDisplayedImage(&w, &h), nullptr);
+    TestSupport::CModalWatchdog watchdog(4000);
+    EXPECT_TRUE(painter->Show(55, Desc()));
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(painter->GetMaskContainer()->GetSize(), QSize(w, h));
+    EXPECT_EQ(painter->GetImageContainer()->GetSize(), QSize(w, h));
+    EXPECT_FALSE(painter->GetMaskContainer()->IsReady());  // cleaned up
+    EXPECT_TRUE(painter->GetPainter()->ImageCopy().empty());
+    EXPECT_EQ(painter->GetPainter()->OpenMode(), 55);
+
+    // A painted mask survives the next showing at the same size.
+    CSePa_MaskBuffer& m = *painter->GetMaskContainer()->GetMask(Desc::eSTANDARD, 1);
+    m.HandleClearPolicy()[7] = 4711;
+    m.GetParam()->bOccupied = true;
+    EXPECT_TRUE(painter->InitOnly(-1));
+    EXPECT_EQ(painter->GetMaskContainer()->GetMask(Desc::eSTANDARD, 1)->HandleClearPolicy()[7], 4711);
+    painter->Clear();
+}
+
+TEST_F(SePaWindowShow, WithoutADisplayedImageShowFailsWithOneMessageAndClears)
+{
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    painter->GetMaskContainer()->tCreateMasks(QSize(8, 8));
+    bool shown = true;
+    const QStringList texts = WinMessages([&] { shown = painter->Show(-1); });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(texts.size(), 1);
+    EXPECT_TRUE(WinEmpty(*painter));
+}
+
+TEST_F(SePaWindowShow, TheWindowIsFixedAtNinetyPercentOfTheScreen)
+{
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    const QRect screen = GetScreenGeometry();
+    EXPECT_EQ(painter->GetWindowWidth(), int(0.9 * screen.width()));
+    EXPECT_EQ(painter->GetWindowHeight(), int(0.9 * screen.height()));
+    EXPECT_EQ(painter->minimumSize(), painter->maximumSize());
+    EXPECT_EQ(painter->maximumSize(), QSize(painter->GetWindowWidth(), painter->GetWindowHeight()));
+}
