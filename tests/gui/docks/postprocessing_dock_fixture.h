@@ -4,6 +4,11 @@
 // chain is one call of the setting's operator.
 
 #include "tests/gui/shell/calc_fixture.h"
+#include "tests/gui/shell/mainwindow_fixture.h"
+
+#include "engine/runtime/mp_settings.h"
+
+#include <memory>
 
 namespace TestSupport {
 
@@ -31,6 +36,27 @@ protected:
     static int Runs() { return Calls(kChain); }
 
     CPostProcessing m_Setting;
+};
+
+// A fresh quiet main window for each screen size a test builds; the size goes
+// back to 1920 x 1080 afterwards.
+class CDockAtScreenSizeTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        m_pWindow.reset();
+        MP_InitSettings(1, 1920, 1080);
+    }
+    HDRPostProcessingDockWidget& build(int width, int height)
+    {
+        m_pWindow.reset();
+        MP_InitSettings(1, width, height);
+        m_pWindow = BuildQuietWindow();
+        return *m_pWindow->m_pPostProcessingDockWidget;
+    }
+    CMainWindowHome m_Home;
+    std::unique_ptr<HDRMainWindow> m_pWindow;
 };
 
 } // namespace TestSupport

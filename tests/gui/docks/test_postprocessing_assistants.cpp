@@ -5,6 +5,7 @@
 // user folder), on their own, or inside a window of a given screen class.
 
 #include "gui/docks/hdr_postprocessing_dock.h"
+#include "tests/gui/docks/postprocessing_dock_fixture.h"
 
 #include "engine/runtime/mp_settings.h"
 #include "gui/docks/hdr_presets_dock.h"
@@ -369,23 +370,8 @@ TEST(AssistantBuildsAlone, StructureSeparatorsStayPlainLines)
 }
 
 // Sizes by screen class, in a window of each class.
-class AssistantSizes : public ::testing::Test
+class AssistantSizes : public TestSupport::CDockAtScreenSizeTest
 {
-protected:
-    void TearDown() override
-    {
-        m_pWindow.reset();
-        MP_InitSettings(1, 1920, 1080);
-    }
-    Dock& build(int width, int height)
-    {
-        m_pWindow.reset();
-        MP_InitSettings(1, width, height);
-        m_pWindow = TestSupport::BuildQuietWindow();
-        return *m_pWindow->m_pPostProcessingDockWidget;
-    }
-    TestSupport::CMainWindowHome m_Home;
-    std::unique_ptr<HDRMainWindow> m_pWindow;
 };
 
 TEST_F(AssistantSizes, ControlsTakeTheHeightsOfTheirScreenClass)

@@ -42,7 +42,7 @@ void NNPanelCreateNetwork()
 
 // ---- a fresh window per screen size ----
 
-class PostProcessingNNPanelBuild : public ::testing::Test
+class PostProcessingNNPanelBuild : public TestSupport::CDockAtScreenSizeTest
 {
 protected:
     void TearDown() override
@@ -50,17 +50,8 @@ protected:
         m_pWindow.reset();
         MP_NN_ReleaseNetwork();
         MP_NN_ReleaseTrainingImages();
-        MP_InitSettings(1, 1920, 1080);
+        CDockAtScreenSizeTest::TearDown();
     }
-    Dock& build(int width, int height)
-    {
-        m_pWindow.reset();
-        MP_InitSettings(1, width, height);
-        m_pWindow = TestSupport::BuildQuietWindow();
-        return *m_pWindow->m_pPostProcessingDockWidget;
-    }
-    TestSupport::CMainWindowHome m_Home;
-    std::unique_ptr<HDRMainWindow> m_pWindow;
 };
 
 TEST_F(PostProcessingNNPanelBuild, SizesFollowTheScreenClass)

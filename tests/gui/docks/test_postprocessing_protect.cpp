@@ -358,23 +358,8 @@ TEST_F(PostProcessingProtectCombos, AHostileProjectSelectsNoProtection)
 
 namespace {
 
-class PostProcessingGroupPattern : public ::testing::Test
+class PostProcessingGroupPattern : public TestSupport::CDockAtScreenSizeTest
 {
-protected:
-    void TearDown() override
-    {
-        m_pWindow.reset();
-        MP_InitSettings(1, 1920, 1080);
-    }
-    Dock& build(int width, int height)
-    {
-        m_pWindow.reset();
-        MP_InitSettings(1, width, height);
-        m_pWindow = TestSupport::BuildQuietWindow();
-        return *m_pWindow->m_pPostProcessingDockWidget;
-    }
-    TestSupport::CMainWindowHome m_Home;
-    std::unique_ptr<HDRMainWindow> m_pWindow;
 };
 
 // The groups of the dock's content: group boxes in its layout and the two
