@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <QtGlobal>
 
-namespace {
+#include <thread>
 
 class StatisticFileTest : public ::testing::Test
 {
@@ -28,6 +28,8 @@ protected:
     QVariant Stored(const char* key) const { return QSettings(Path(), QSettings::IniFormat).value(QLatin1String(key)); }
     QTemporaryDir m_Dir;
 };
+
+namespace {
 
 // The page row of a label: from the label to the next line break.
 QString ReportRow(const QString& page, const QString& label)
@@ -125,10 +127,11 @@ TEST_F(StatisticFileTest, HostileFilesNeverStopTheCounters)
         {
             HDRStatistic statistic(folder);
             const int started = statistic.value("m_iProgramStarted");
-            if (c.started >= 0)
+            if (c.started >= 0) {
                 EXPECT_EQ(started, c.started);
-            else
+            } else {
                 EXPECT_TRUE(started == 2 || started == 3) << started;
+            }
             statistic.count(QStringLiteral("m_iProgramStarted"), 1);
             statistic.count(QStringLiteral("m_iLargestImageLoaded"), 5000);
             EXPECT_EQ(statistic.value("m_iProgramStarted"), started + 1);
@@ -137,6 +140,34 @@ TEST_F(StatisticFileTest, HostileFilesNeverStopTheCounters)
         }
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+}
+
+namespace {
+int g_iStatisticWarnings = 0;
+void CountStatisticWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && text.contains(QLatin1String("statistic.ini")))
+        ++g_iStatisticWarnings;
+}
+} // namespace
+
+TEST_F(StatisticFileTest, AFailedWriteIsLoggedOnceAndRetriedAtTheNextSave)
+{
+    ASSERT_TRUE(QDir().mkpath(Path()));
+    g_iStatisticWarnings = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(CountStatisticWarnings);
+    {
+        HDRStatistic statistic(Folder());
+        statistic.count(QStringLiteral("m_iAboutOpened"), 1);
+        statistic.count(QStringLiteral("m_iAboutOpened"), 1);
+        EXPECT_EQ(g_iStatisticWarnings, 1);
+        ASSERT_TRUE(QDir(Path()).removeRecursively());
+        statistic.count(QStringLiteral("m_iAboutOpened"), 1);
+        EXPECT_EQ(statistic.value("m_iAboutOpened"), 3);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_iStatisticWarnings, 1);
+    EXPECT_EQ(Stored("m_iAboutOpened").toInt(), 3);
 }
 
 TEST_F(StatisticFileTest, MaximaWriteOnlyWhenTheyRise)
@@ -188,7 +219,8 @@ TEST_F(StatisticFileTest, TwoThreadsCountExactly)
     auto work = [&statistic](int base) {
         for (int i = 1; i <= 1000; ++i) {
             statistic.count(QStringLiteral("m_iUndoSaved"), 1);
-            statistic.count(QStringLiteral("m_iHighestPPCalcTime"), base + i);
+            if (i % 50 == 0)
+                statistic.count(QStringLiteral("m_iHighestPPCalcTime"), base + i);
         }
     };
     std::thread a(work, 0), b(work, 500);

@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
-
 class StatisticWindowTest : public ::testing::Test
 {
 protected:
@@ -25,6 +23,8 @@ protected:
     QTemporaryDir m_Dir;
     HDRStatistic m_Statistic{ m_Dir.path() + QStringLiteral("/") };
 };
+
+namespace {
 
 // Browser and button sizes for a screen of the given size.
 void CheckStatisticWindowSizes(int screenWidth, int screenHeight, QSize browser, QSize button)
