@@ -6,6 +6,7 @@
 #include "model/exposure_services.h"
 #include "model/image_files.h"
 #include "model/image_loader.h"
+#include "model/usage_counter.h"
 
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
@@ -263,6 +264,7 @@ void CExposureSeries::LoadImages(VecSExp& list)
         PrepareSeries(nullptr, true);
         const long long pixels = (long long)m_iWidth * (long long)m_iHeight;
         LoadServices::LargestImage(pixels);
+        UsageCounter::Count("m_iLargestImageLoaded", int(std::min<long long>(pixels, 2147483647LL)));
         if (!MP_GetBatchMode())
             LoadServices::UsageEvent(SizeEvent(double(pixels) / 1000000.0));
         CalcHDR(false, true);

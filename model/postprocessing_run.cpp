@@ -16,6 +16,7 @@
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "model/postprocessing_dock.h"
+#include "model/usage_counter.h"
 #include "pipeline/mp_kernel_traits.h"
 #include "pipeline/opencl_manager.h"
 
@@ -388,6 +389,11 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     if (full)
         Log("END");
     LogTime(start, "Process()");
+    // Longest run in whole milliseconds; live-preview runs do not count.
+    if (!MP_GetLivePreviewMode()) {
+        const double ms = MP_GetElapsedMs(start);
+        UsageCounter::Count("m_iHighestPPCalcTime", ms >= 2147483647.0 ? 2147483647 : int(ms));
+    }
     if (full) {
         MP_UI_SetCalculationRunning(0);
         if (MP_GetCalcAbort() == 1)

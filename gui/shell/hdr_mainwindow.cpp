@@ -30,6 +30,7 @@
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "model/postprocessing_dock.h"
+#include "model/usage_counter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -228,6 +229,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     Timed("Create m_pHDRStatistic", [this] {
         m_pHDRStatistic = std::make_unique<HDRStatistic>(m_strUserDataPath);
         countStatistic(QStringLiteral("m_iProgramStarted"), 1);
+        UsageCounter::SetCount(&HDRMainWindow::countModelStatistic);
         onUsageEvent(QStringLiteral("0001_Start"));
         onUsageEvent(QStringLiteral("0014_StartWIN"));
         recordStartTime();
@@ -499,6 +501,7 @@ HDRMainWindow::~HDRMainWindow()
         addon = SAddonInfo();
     // The globals would dangle once the children are gone.
     if (g_pMainWindow == this) {
+        UsageCounter::SetCount(nullptr);
         g_pMainWindow = nullptr;
         SetDataBufferBatchHandlers(nullptr, nullptr);
         ExposureServices::SetPainterDataProvider(nullptr);
@@ -531,6 +534,13 @@ void HDRMainWindow::countStatistic(const QString& counterName, int value)
 {
     if (m_pHDRStatistic)
         m_pHDRStatistic->count(counterName, value);
+}
+
+// Counts of the model, also from the batch thread (count is serialised).
+void HDRMainWindow::countModelStatistic(const char* counterName, int value)
+{
+    if (g_pMainWindow != nullptr)
+        g_pMainWindow->countStatistic(QString::fromLatin1(counterName), value);
 }
 
 QString HDRMainWindow::startTimeEvent(qint64 diffSeconds)

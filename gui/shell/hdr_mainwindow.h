@@ -389,6 +389,7 @@ public:
     QAction* updateCheckAct = nullptr;
     QAction* aboutAct = nullptr;
     QAction* benchmarkAct = nullptr;
+    QAction* statisticAct = nullptr;
     QAction* shortcutAct = nullptr;
     QAction* rawformatAct = nullptr;
     QAction* showInfoAct = nullptr;
@@ -640,6 +641,7 @@ protected:
 
 private:
     void countStatistic(const QString& counterName, int value);
+    static void countModelStatistic(const char* counterName, int value);
     void recordStartTime();
     void createActions();
     void createMenus();
@@ -943,6 +945,8 @@ public slots:
     // Counts the opening, pauses the presets previews in post-processing mode
     // and runs the benchmark window.
     void benchmark();
+    // Runs the statistics window modally.
+    void statistic();
     void shortcut();
     void rawformat();
     // Runs the RAW development window modally (series preparation, video loading).

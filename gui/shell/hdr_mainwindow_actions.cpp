@@ -208,6 +208,7 @@ void HDRMainWindow::createActions()
     updateCheckAct = makeAction("UpdateCheck", tr("Updateprüfung"), &HDRMainWindow::updateCheckOnMenu);
     aboutAct = makeAction("About", tr("Über dieses Programm..."), &HDRMainWindow::about);
     benchmarkAct = makeAction("Benchmark", tr("Benchmark..."), &HDRMainWindow::benchmark);
+    statisticAct = makeAction("Statistic", tr("Statistik"), &HDRMainWindow::statistic);
     shortcutAct = makeAction("ShortCutWindow", tr("Shortcut Window..."), &HDRMainWindow::shortcut);
     rawformatAct = makeAction("RawFormatWindow", tr("Rawformat Window..."), &HDRMainWindow::rawformat);
 
@@ -361,7 +362,7 @@ void HDRMainWindow::createMenus()
     newsletterAct->setVisible(false);
     infoMenu->addActions({ shortcutAct, rawformatAct });
     infoMenu->addSeparator();
-    infoMenu->addAction(benchmarkAct);
+    infoMenu->addActions({ benchmarkAct, statisticAct });
     infoMenu->addSeparator();
     infoMenu->addActions({ updateCheckAct, aboutAct });
 

@@ -150,6 +150,12 @@ void HDRMainWindow::benchmark()
     m_pBenchmarkWindow->exec();
 }
 
+void HDRMainWindow::statistic()
+{
+    if (m_pStatisticWindow != nullptr)
+        m_pStatisticWindow->exec();
+}
+
 void HDRMainWindow::shortcut()
 {
     onUsageEvent(QStringLiteral("0507_ShowShortcutList"));

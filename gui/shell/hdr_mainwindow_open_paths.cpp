@@ -279,7 +279,9 @@ void HDRMainWindow::dropEvent(QDropEvent* event)
         }
     } else if (paths.size() > 1) {
         const int n = int(paths.size());
+        // A given list is not counted by the load itself: the drop counts the series once.
         countStatistic(QStringLiteral("m_iDragDropLoadSeries"), 1);
+        countStatistic(QStringLiteral("m_iExposureSeriesLoaded"), 1);
         countStatistic(QStringLiteral("m_iExposureSeriesImagesLoaded"), n);
         countStatistic(QStringLiteral("m_iSeriesHighestImageAmount"), n);
         loadExposureLatitude(paths, true);

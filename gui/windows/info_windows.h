@@ -1,28 +1,14 @@
 #pragma once
-// The usage counters and the information windows as far as the main window
-// builds them. The counters are real (kept in "statistic.ini"); the windows
-// are empty modal dialogs until the information windows are built.
+// The information windows as far as the main window builds them; the usage
+// counters and their window have files of their own.
 
 #include "foundation/shortcuts.h"
+#include "gui/windows/hdr_statistic.h"
+#include "gui/windows/hdr_statistic_window.h"
 #include "gui/windows/hdr_style_select_window.h"
 
 #include <QDialog>
 #include <QString>
-
-class HDRStatistic
-{
-public:
-    // Counters of "statistic.ini" in the given user folder (ending in "/").
-    explicit HDRStatistic(const QString& userFolder);
-
-    // Adds value to the counter and saves the file at once.
-    void count(const QString& counterName, int value);
-    // The stored value, 0 for a counter never counted.
-    int value(const QString& counterName) const;
-
-private:
-    QString m_strPath;
-};
 
 class HDRWelcomeWindow : public QDialog
 {
@@ -62,12 +48,6 @@ private:
 };
 
 class HDRTMStyleWindow : public QDialog
-{
-public:
-    using QDialog::QDialog;
-};
-
-class HDRStatisticWindow : public QDialog
 {
 public:
     using QDialog::QDialog;

@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/stencil/mp_stencil.h"
 #include "model/exposure_services.h"
+#include "model/usage_counter.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "pipeline/mp_kernel_traits.h"
 
@@ -1290,3 +1291,31 @@ TEST_F(Run, FilmTypeVignetteDarkensTheCornersOfTheWorkingImage)
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::pair<std::string, int>> g_RunCounts;
+void RecordRunCount(const char* name, int value) { g_RunCounts.emplace_back(name, value); }
+}  // namespace
+
+TEST_F(Run, LongestRunIsCountedInWholeMillisecondsButNotForLivePreviews)
+{
+    g_RunCounts.clear();
+    UsageCounter::SetCount(RecordRunCount);
+    CPostProcessing pp;
+    pp.m_vecOperators = {Brighten(0.7f)};
+    Process(pp);
+    ASSERT_EQ(g_RunCounts.size(), 1u);
+    EXPECT_EQ(g_RunCounts[0].first, "m_iHighestPPCalcTime");
+    EXPECT_GE(g_RunCounts[0].second, 0);
+    Process(pp, true);
+    EXPECT_EQ(g_RunCounts.size(), 2u);
+    MP_UI_SetLivePreviewMode(1);
+    Process(pp);
+    MP_UI_SetLivePreviewMode(0);
+    EXPECT_EQ(g_RunCounts.size(), 2u);
+    // no working image: nothing runs and nothing is counted
+    ReleasePostProcessingImages();
+    pp.Process(kW, kH, false);
+    UsageCounter::SetCount(nullptr);
+    EXPECT_EQ(g_RunCounts.size(), 2u);
+}

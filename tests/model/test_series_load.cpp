@@ -2,6 +2,7 @@
 #include "model/exposure_services.h"
 #include "model/fusion_services.h"
 #include "model/image_loader.h"
+#include "model/usage_counter.h"
 
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
@@ -290,3 +291,25 @@ TEST_F(SeriesLoad, CheckModeTellsReadableFilesWithoutLoadingThem)
 }
 
 }  // namespace
+
+namespace {
+QStringList g_SeriesLoadCounts;
+void RecordSeriesLoadCount(const char* name, int value)
+{
+    g_SeriesLoadCounts << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(value);
+}
+}  // namespace
+
+TEST_F(SeriesLoad, ALoadThatAddsImagesCountsTheirSizeAsAMaximum)
+{
+    VecSExp list = GoodFiles(2);
+    g_SeriesLoadCounts.clear();
+    UsageCounter::SetCount(RecordSeriesLoadCount);
+    m_Series.LoadImages(list);
+    // the same files again add nothing (refused as duplicates or not), and an empty list neither
+    VecSExp none;
+    m_Series.LoadImages(none);
+    UsageCounter::SetCount(nullptr);
+    EXPECT_EQ(g_SeriesLoadCounts,
+              QStringList{QStringLiteral("m_iLargestImageLoaded=%1").arg(kSeriesLoadW * kSeriesLoadH)});
+}

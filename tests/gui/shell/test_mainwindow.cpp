@@ -229,8 +229,7 @@ TEST(MainWindowLifecycle, ScreenClassSizesPickerRadiusAndTheResetCounter)
     for (const SCase& c : cases) {
         CTestHome home;
         MP_InitSettings(1, c.width, c.height);
-        HDRStatistic statistic(home.userFolder());
-        statistic.count("m_iWindowsResetted", 7);
+        HDRStatistic(home.userFolder()).count("m_iWindowsResetted", 7);
         testing::internal::CaptureStdout();
         auto window = BuildWindow();
         testing::internal::GetCapturedStdout();
@@ -238,6 +237,7 @@ TEST(MainWindowLifecycle, ScreenClassSizesPickerRadiusAndTheResetCounter)
         EXPECT_EQ(window->logoButton->size(), QSize(68, c.logoHeight)) << c.width;
         EXPECT_EQ(window->sendToKorrelComboBox->height(), c.comboHeight) << c.width;
         EXPECT_EQ(window->toolBar->iconSize(), QSize(c.iconSize, c.iconSize)) << c.width;
+        const HDRStatistic& statistic = *window->m_pHDRStatistic;
         EXPECT_EQ(statistic.value("m_iWindowsResetted"), 7);
         EXPECT_EQ(statistic.value("m_iProgramStarted"), 1);
         // A user's reset is counted.

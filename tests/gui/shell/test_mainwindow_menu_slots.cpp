@@ -22,10 +22,14 @@
 #include <QSignalBlocker>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTextBrowser>
 #include <QDesktopServices>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QToolBar>
@@ -263,6 +267,69 @@ TEST_F(MenuSlots, ToolWindowsRunModallyWithTheirCountersAndEvents)
         }
     }
     w().postProcessingAct->setChecked(false);
+}
+
+TEST_F(MenuSlots, StatisticActionRunsTheReportUntilItsExitButton)
+{
+    HDRMainWindow& window = w();
+    EXPECT_EQ(window.statisticAct->text(), QStringLiteral("Statistik"));
+    EXPECT_TRUE(window.infoMenu->actions().contains(window.statisticAct));
+    const int started = counter("m_iProgramStarted");
+    QWidget* shown = nullptr;
+    QString page;
+    CModalWatchdog watchdog(4000);
+    AnswerNextModal([&](QWidget* modal) {
+        shown = modal;
+        auto* statistic = static_cast<HDRStatisticWindow*>(modal);
+        page = statistic->m_pStatisticBrowser->toPlainText();
+        statistic->m_pExitButton->click();
+    });
+    window.statisticAct->trigger();
+    EXPECT_FALSE(watchdog.Fired());
+    ASSERT_EQ(shown, window.m_pStatisticWindow);
+    EXPECT_EQ(shown->objectName(), QStringLiteral("statistic_window"));
+    EXPECT_TRUE(shown->isModal());
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_TRUE(page.contains(QStringLiteral("Programmstarts: %1").arg(started))) << page.left(200).toStdString();
+}
+
+// Every counter name the sources count under is one of the stored counters.
+TEST(StatisticCallSites, EveryCountedNameIsACounter)
+{
+    const QStringList counters = HDRStatistic::counterNames();
+    const QRegularExpression counting(QStringLiteral("countStatistic\\(|m_pHDRStatistic->count\\(|UsageCounter::Count\\("));
+    const QRegularExpression quoted(QStringLiteral("\"(m_i[A-Za-z0-9_]+)\"(\\) \\+ QString::number)?"));
+    QSet<QString> seen;
+    for (const char* folder : { "app", "gui", "model", "pipeline" }) {
+        QDirIterator it(QStringLiteral(TARVO_SOURCE_DIR "/") + QLatin1String(folder), { "*.cpp", "*.h" }, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (path.endsWith(QLatin1String("/hdr_statistic.cpp")))
+                continue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString text = QString::fromUtf8(file.readAll());
+            if (!counting.match(text).hasMatch())
+                continue;
+            for (auto m = quoted.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch hit = m.next();
+                const QString name = hit.captured(1);
+                // a name completed by a digit at run time: all ten must exist
+                if (!hit.captured(2).isEmpty()) {
+                    for (int digit = 0; digit <= 9; ++digit)
+                        EXPECT_TRUE(counters.contains(name + QString::number(digit))) << path.toStdString();
+                    seen << name;
+                    continue;
+                }
+                EXPECT_TRUE(counters.contains(name)) << name.toStdString() << " in " << path.toStdString();
+                seen << name;
+            }
+        }
+    }
+    for (const char* name : { "m_iProgramStarted", "m_iLargestImageLoaded", "m_iHighestPPCalcTime", "m_iRawDevMotiv",
+                              "m_iWindowsResetted", "m_iDragDropLoadSeries" })
+        EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
 }
 
 TEST_F(MenuSlots, PresetCombiningHoldsTheRefreshOnEveryWayOut)

@@ -532,6 +532,7 @@ TEST_F(OpenPaths, DropsTable)
         w.m_strProjectPath.clear();
         const int counted = c.counter ? Statistic(c.counter) : 0;
         const int seriesImages = Statistic("m_iExposureSeriesImagesLoaded");
+        const int series = Statistic("m_iExposureSeriesLoaded");
         QList<QUrl> urls;
         for (const QString& p : c.paths)
             urls << QUrl::fromLocalFile(p);
@@ -551,7 +552,9 @@ TEST_F(OpenPaths, DropsTable)
         }
         EXPECT_EQ(w.m_lstPendingCalls, c.pending);
         EXPECT_EQ(LoadedNames(), c.loaded);
+        // A dropped series counts its images once.
         EXPECT_EQ(Statistic("m_iExposureSeriesImagesLoaded") - seriesImages, c.paths.size() > 1 ? 2 : 0);
+        EXPECT_EQ(Statistic("m_iExposureSeriesLoaded") - series, c.paths.size() > 1 ? 1 : 0);
     }
     // The browser opened (the modal above) and took the dropped folder; closing it resets its fields.
     EXPECT_TRUE(w.m_pBatchWindow->pendingSourcePath().isEmpty());
