@@ -29,6 +29,19 @@ bool IsMediumScreen()
     return GetScreenClass() == eSCREEN_MEDIUM;
 }
 
+int ScreenBaseSize()
+{
+    switch (GetScreenClass()) {
+    case eSCREEN_LARGE:
+        return 250;
+    case eSCREEN_MEDIUM:
+        return 150;
+    case eSCREEN_SMALL:
+        break;
+    }
+    return 80;
+}
+
 int ScaleToScreen(int size, float factor)
 {
     float extra = 0.0f;

@@ -19,6 +19,8 @@ EScreenClass ScreenClassOf(int width, int height);
 EScreenClass GetScreenClass();
 bool IsLargeScreen();
 bool IsMediumScreen();
+// The base size of the screen class most panels grow by: 250, 150 or 80.
+int ScreenBaseSize();
 
 // size + size/4 (large) or size/12 (medium) times factor, rounded half away
 // from zero.

@@ -88,12 +88,7 @@ const SBoxResources& Resources()
 
 int ScreenExtra()
 {
-    switch (GUI::GetScreenClass()) {
-    case GUI::eSCREEN_LARGE: return 250;
-    case GUI::eSCREEN_MEDIUM: return 150;
-    case GUI::eSCREEN_SMALL: break;
-    }
-    return 80;
+    return GUI::ScreenBaseSize();
 }
 
 } // namespace

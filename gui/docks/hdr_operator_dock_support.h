@@ -13,12 +13,7 @@ namespace OperatorDock {
 // The size step of the screen class: 250, 150 or 80.
 inline int Step()
 {
-    switch (GUI::GetScreenClass()) {
-    case GUI::eSCREEN_LARGE: return 250;
-    case GUI::eSCREEN_MEDIUM: return 150;
-    case GUI::eSCREEN_SMALL: break;
-    }
-    return 80;
+    return GUI::ScreenBaseSize();
 }
 // 1 on a large screen, else 0.
 inline int L() { return GUI::GetScreenClass() == GUI::eSCREEN_LARGE ? 1 : 0; }

@@ -481,15 +481,7 @@ void HDRPostProcessingDockWidget::setNNDatabasePath(QString path)
 
 int HDRPostProcessingDockWidget::nnPreviewTargetHeight()
 {
-    // base * 5 / 8 + 120 with the screen bases 250 / 150 / 80.
-    switch (GUI::GetScreenClass()) {
-    case GUI::eSCREEN_LARGE:
-        return 250 * 5 / 8 + 120;
-    case GUI::eSCREEN_MEDIUM:
-        return 150 * 5 / 8 + 120;
-    default:
-        return 80 * 5 / 8 + 120;
-    }
+    return GUI::ScreenBaseSize() * 5 / 8 + 120;
 }
 
 QSize HDRPostProcessingDockWidget::nnPreviewSize(int width, int height)

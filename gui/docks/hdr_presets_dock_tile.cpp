@@ -64,12 +64,7 @@ bool ContainsPath(const QStringList& lines, const QString& path)
 
 int PresetPreviewBaseSize()
 {
-    switch (GUI::GetScreenClass()) {
-    case GUI::eSCREEN_LARGE: return 250;
-    case GUI::eSCREEN_MEDIUM: return 150;
-    case GUI::eSCREEN_SMALL: break;
-    }
-    return 80;
+    return GUI::ScreenBaseSize();
 }
 
 HDRPresetGroupBox::HDRPresetGroupBox(QWidget* parent, bool editable)

@@ -51,14 +51,7 @@ const char* const kGrooveValContrast =
 
 int LayerPanelExtra()
 {
-    switch (GUI::GetScreenClass()) {
-    case GUI::eSCREEN_LARGE:
-        return 250;
-    case GUI::eSCREEN_MEDIUM:
-        return 150;
-    default:
-        return 80;
-    }
+    return GUI::ScreenBaseSize();
 }
 
 float CtlClamp01(float v)

@@ -8,14 +8,7 @@
 
 int SePa::PanelExtraWidth()
 {
-    switch (GUI::GetScreenClass()) {
-    case GUI::eSCREEN_LARGE:
-        return 250;
-    case GUI::eSCREEN_MEDIUM:
-        return 150;
-    default:
-        return 80;
-    }
+    return GUI::ScreenBaseSize();
 }
 
 int SePa::PanelWidth()
