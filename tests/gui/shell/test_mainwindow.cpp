@@ -529,7 +529,7 @@ TEST_F(MainWindowShared, MenusInOrder)
               (std::vector<QAction*>{ a(&M::importAddonAct), a(&M::removeAddonAct), a(&M::infoAddonAct) }));
     EXPECT_EQ(Entries(w().infoMenu),
               (std::vector<QAction*>{ a(&M::homepageAct), a(&M::videomanualAct), a(&M::newsletterAct),
-                                      a(&M::shortcutAct), a(&M::rawformatAct), sep, a(&M::benchmarkAct), sep,
+                                      a(&M::shortcutAct), a(&M::rawformatAct), sep, a(&M::benchmarkAct), a(&M::statisticAct), sep,
                                       a(&M::updateCheckAct), a(&M::aboutAct) }));
     EXPECT_FALSE(w().videomanualAct->isVisible());
     EXPECT_FALSE(w().newsletterAct->isVisible());
