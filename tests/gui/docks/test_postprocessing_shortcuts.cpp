@@ -192,6 +192,7 @@ TEST_F(PostProcessingShortcuts, AMapThatCannotBeMadeIsReportedAndNeitherSavedNor
             }
         });
         CSelectivePainter* painter = window().m_pSelectivePainter;
+        painter->setAnswer(0);  // a hand-over would be counted, never shown
         const int transfers = painter->showCount();
         MP_UI_ClearPaintBuffer();
         MP_SetAllocFailAt(1);  // the map's scratch plane
