@@ -14,6 +14,7 @@
 #include "gui/docks/hdr_operator_dock_support.h"
 #include "gui/docks/hdr_position_picker.h"
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/tools/geometry/geometry_painter.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"

@@ -19,6 +19,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/hdr_raw_development_window.h"
+#include "gui/tools/geometry/geometry_painter.h"
 #include "gui/tools/tool_windows.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"
@@ -324,7 +325,7 @@ void HDRMainWindow::updateCurrentPostProcessing()
         if (m_pPostProcessingDockWidget)
             m_pPostProcessingDockWidget->updateRadarImage(-1, -1);
         if (m_pGeometryPainter)
-            m_pGeometryPainter->refreshIfVisible();
+            m_pGeometryPainter->UpdateIfVisible();
     }
     setting->m_bChangedForAllPresets = false;
 }

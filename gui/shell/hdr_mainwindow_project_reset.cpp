@@ -23,6 +23,7 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
+#include "gui/tools/geometry/geometry_painter.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_dialog.h"

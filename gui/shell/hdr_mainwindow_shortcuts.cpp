@@ -9,6 +9,7 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
+#include "gui/tools/geometry/geometry_painter.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -156,7 +157,7 @@ void HDRMainWindow::createShortCuts()
     magnifierLockShortcut = FreeShortcut(this, manager, "magnifierLock", m_pPostProcessingDockWidget,
                                          &HDRPostProcessingDockWidget::OnRadarLock);
 
-    HandOver(m_pGeometryPainter, manager, &CGeometryPainter::SetShortcuts);
+    HandOver(m_pGeometryPainter, manager, &CGeometryPainter::SetupShortcuts);
     HandOver(m_pStencilPainter, manager, &CStencilPainter::SetShortcuts);
     HandOver(m_pHistoryView, manager, &HDRHistoryView::createShortcuts);
     HandOver(m_pRawModule, manager, &CRawModule::SetUpShortcuts);

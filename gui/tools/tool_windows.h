@@ -80,40 +80,8 @@ private:
     int m_iLastMode = 0;
 };
 
-class HDRPositionPicker;
-
-// Until the painter is built, Show only records what it is given and runs
-// the hook; the answer eCONTROLLED_CLOSED stands for a close by the program.
-class CGeometryPainter : public QDialog, public CToolWindowRuns
-{
-public:
-    enum { eUSER_CLOSED = 0, eCONTROLLED_CLOSED = 2 };
-    using QDialog::QDialog;
-    // Edits the picker's 32 sets; false only when the program closed it.
-    bool Show(HDRPositionPicker* picker, const QString& title)
-    {
-        m_pPicker = picker;
-        m_strTitle = title;
-        return run(0) != eCONTROLLED_CLOSED;
-    }
-    HDRPositionPicker* picker() const { return m_pPicker; }
-    QString title() const { return m_strTitle; }
-    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "GeometryPainter"); }
-    // Redraws the tool's image while its window is visible (no overlays yet).
-    bool refreshIfVisible()
-    {
-        if (!isVisible())
-            return false;
-        ++m_iRefreshes;
-        return true;
-    }
-    int refreshCount() const { return m_iRefreshes; }
-
-private:
-    int m_iRefreshes = 0;
-    HDRPositionPicker* m_pPicker = nullptr;
-    QString m_strTitle;
-};
+// The geometry painter's window: gui/tools/geometry/geometry_painter.h.
+class CGeometryPainter;
 
 class CStencilPainter : public QDialog, public CToolWindowRuns
 {

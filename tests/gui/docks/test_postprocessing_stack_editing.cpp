@@ -8,7 +8,10 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_state.h"
 #include "gui/docks/hdr_position_picker.h"
+#include "gui/tools/geometry/geometry_painter.h"
 #include "gui/tools/tool_windows.h"
+#include "tests/gui/widgets/modal_helpers.h"
+#include <QLabel>
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_spinbox.h"
@@ -469,15 +472,23 @@ TEST_F(StackEditing, GeometryEditOpensThePainterWithTheEntrysPicker)
     d().selectOperator(0);
     CGeometryPainter* painter = w().m_pGeometryPainter;
     ASSERT_NE(painter, nullptr);
-    const int shows = painter->showCount();
-    painter->setAnswer(CGeometryPainter::eCONTROLLED_CLOSED);
+    // Seen while the window is open, then closed by the program: the dock
+    // then leaves its state as it is.
+    HDRPositionPicker* seenPicker = nullptr;
+    QString seenTitle;
+    TestSupport::AnswerNextModal([&](QWidget* modal) {
+        auto* shown = dynamic_cast<CGeometryPainter*>(modal);
+        ASSERT_EQ(shown, painter);
+        seenPicker = shown->Picker();
+        seenTitle = shown->m_pTitleLabel->text();
+        shown->CloseControlled();
+    });
     testing::internal::CaptureStdout();
     full().m_vecGeometryEditButtons[0]->click();
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(painter->showCount(), shows + 1);
-    EXPECT_EQ(painter->picker(), full().m_vecGeometryPickers[0]);
-    EXPECT_EQ(painter->title(), m_Setting.m_vecOperators[0].strName);
-    painter->setAnswer(CGeometryPainter::eUSER_CLOSED);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(seenPicker, full().m_vecGeometryPickers[0]);
+    EXPECT_EQ(seenTitle, m_Setting.m_vecOperators[0].strName);
+    EXPECT_NE(log.find("CGeometryPainter::Show() -> Return value: 0"), std::string::npos) << log;
 }
 
 // ---- playback ----
