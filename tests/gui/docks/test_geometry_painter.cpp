@@ -15,11 +15,19 @@
 #include "gui/windows/hdr_options_window.h"
 #include "model/postprocessing.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/gui/shell/xvfb_run.h"
 #include "tests/gui/widgets/modal_helpers.h"
+#include "foundation/shortcuts.h"
 
 #include <QButtonGroup>
 #include <QContextMenuEvent>
 #include <QDomDocument>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QShortcut>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
@@ -709,6 +717,128 @@ TEST_F(GeometryPainterWindow, ResetAndDeletedPickerAreSafe)
             EXPECT_EQ(CountUsedGeometries(p.Geometries()), 1);
         },
         own);
+}
+
+// ---- under a real X server ----
+
+bool GePaOnX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+bool GePaXdo(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool GePaWaitFor(const std::function<bool()>& done, int limitMs = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs)
+        QTest::qWait(10);
+    return done();
+}
+
+class GeometryPainterX11 : public GeometryPainterWindow
+{
+protected:
+    void SetUp() override
+    {
+        if (!GePaOnX11())
+            GTEST_SKIP() << "runs under Xvfb only";
+        GeometryPainterWindow::SetUp();
+    }
+};
+
+TEST(GeometryPainterUnderXvfb, Runs)
+{
+    if (GePaOnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    TestSupport::RunUnderXvfb(QStringLiteral("1920x1080x24"), QStringLiteral("GeometryPainterX11.*"),
+                              QStringLiteral("[  PASSED  ] 1 test"));
+}
+
+TEST_F(GeometryPainterX11, KeysAndOverlayWorkOnlyWhileThePointerIsInside)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString table = dir.filePath(QStringLiteral("shortcuts.ini"));
+    {
+        QFile file(table);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[GeometryPainter]\nmoveLeft=Qt::Key_Left\nmoveRight=Qt::Key_Right\nmoveUp=Qt::Key_Up\n"
+                   "moveDown=Qt::Key_Down\ndeleteSelected=Del\nselectPrevious=PgUp\nselectNext=PgDown\n"
+                   "displayNone=1\ndisplaySelected=2\ndisplayAll=3\n");
+    }
+    CShortcutManager manager(table);
+    painter().SetupShortcuts(&manager);
+    for (QShortcut* s : painter().Shortcuts())
+        ASSERT_NE(s, nullptr);
+    ASSERT_EQ(painter().Shortcuts().size(), 18);
+
+    struct SSeen
+    {
+        bool outsideKept = false, insideMoved[3] = {}, overlayInside = false, overlayOutside = true,
+             leftKept = false, displayKey = false;
+    } seen;
+    RunShow([&](CGeometryPainter& p) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        p.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        const QRect frame = p.frameGeometry();
+        const QPoint outside = frame.left() > 20 ? QPoint(5, 5) : QPoint(1915, 1075);
+        ASSERT_FALSE(frame.contains(outside));
+        const auto pointerTo = [](const QPoint& at) {
+            return GePaXdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        };
+        const auto key = [](const char* name) {
+            const bool ok = GePaXdo({QStringLiteral("key"), QString::fromLatin1(name)});
+            QTest::qWait(150);
+            return ok;
+        };
+        AddGeometry(p.Geometries(), true);
+        CGeometry& g = *p.Geometries()[0];
+        p.m_pBottomControls->m_apDisplayButtons[2]->click();
+
+        // Outside: no keys, no overlay.
+        ASSERT_TRUE(pointerTo(outside));
+        QTest::qWait(100);
+        p.OnUpdate();
+        seen.overlayOutside = p.m_pLabel->m_iOverlayPassed != 0;
+        QPoint c = g.GetCentrePx();
+        ASSERT_TRUE(key("Left"));
+        seen.outsideKept = g.GetCentrePx() == c;
+
+        // Inside: plain, Shift and Ctrl moves, the overlay, the display keys.
+        ASSERT_TRUE(pointerTo(p.m_pLabel->mapToGlobal(QPoint(20, 20))));
+        ASSERT_TRUE(GePaWaitFor([&] { return p.m_bPointerInside; }));
+        seen.overlayInside = p.m_pLabel->m_iOverlayPassed == 256;
+        const char* const moves[3] = {"Left", "shift+Left", "ctrl+Left"};
+        const int by[3] = {1, 5, 10};
+        for (int i = 0; i < 3; ++i) {
+            c = g.GetCentrePx();
+            ASSERT_TRUE(key(moves[i]));
+            seen.insideMoved[i] = g.GetCentrePx() == c - QPoint(by[i], 0);
+        }
+        ASSERT_TRUE(key("1"));
+        seen.displayKey = p.DisplayMode() == eDG_NONE;
+
+        // Out again: the keys stop.
+        ASSERT_TRUE(pointerTo(outside));
+        ASSERT_TRUE(GePaWaitFor([&] { return !p.m_bPointerInside; }));
+        c = g.GetCentrePx();
+        ASSERT_TRUE(key("Left"));
+        seen.leftKept = g.GetCentrePx() == c;
+        p.OnFinish();
+    });
+    EXPECT_TRUE(seen.outsideKept);
+    EXPECT_FALSE(seen.overlayOutside);
+    EXPECT_TRUE(seen.overlayInside);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(seen.insideMoved[i]) << i;
+    EXPECT_TRUE(seen.displayKey);
+    EXPECT_TRUE(seen.leftKept);
 }
 
 } // namespace
