@@ -88,10 +88,21 @@ int main(int argc, char** argv)
         times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const double renderMs = GeometryBenchMedian(times);
+    // The same renders without the overlay: the share of the shapes.
+    view.m_eOwnDisplayMode = eDG_NONE;
+    times.clear();
+    for (int i = 0; i < moves; ++i) {
+        QElapsedTimer t;
+        t.start();
+        view.UpdateImage();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double plainMs = GeometryBenchMedian(times);
     const bool ok = renderMs <= copyMs;
     std::printf("\n%-44s %10s %10s\n", "", "ms", "ratio");
     std::printf("%-44s %10.2f %10.2f%s\n", "Render per mouse event (median)", renderMs, renderMs / std::max(copyMs, 1e-6),
                 ok ? "" : "  (goal missed)");
+    std::printf("%-44s %10.2f %10.2f\n", "  the same without overlay (median)", plainMs, plainMs / std::max(copyMs, 1e-6));
     std::printf("%-44s %10.2f\n", "memcpy of the photograph (best of 5)", copyMs);
     CGeometryLabel::ImageSourceHook() = nullptr;
 
