@@ -80,7 +80,9 @@ QString PreviewLabelStyle()
     const QString sheet = QStringLiteral("border-style: inset; border-width: 2px; border-color: #STYLE_BORDERCOLOR; "
                                          "background: rgb(%1,%1,%1);")
                               .arg(46);
-    return g_pMainWindow ? g_pMainWindow->resolveStyleSheet(sheet, 0x7fffffff) : sheet;
+    // Without a main window there is no style to take the border colour from.
+    return g_pMainWindow ? g_pMainWindow->resolveStyleSheet(sheet, 0x7fffffff)
+                         : QString(sheet).remove(QStringLiteral("border-color: #STYLE_BORDERCOLOR; "));
 }
 
 QLabel* NewPreviewLabel(QWidget* page, int width, int height, const char* tip)

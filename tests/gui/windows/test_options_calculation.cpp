@@ -307,16 +307,17 @@ TEST_F(OptionsCalculationTest, WeightKeysNeedTheStoredPreset)
     EXPECT_EQ(b, 5);
     EXPECT_EQ(w().m_pLuminancePresetsComboBox->currentIndex(), 0);
 
-    // applyLuminanceWeights hands the sliders to the engine, also from a thread
-    w().applyLuminanceWeights();
+    // applyLuminanceWeights hands the sliders to the engine, from a thread
+    // through the values the GUI thread mirrored, and on the GUI thread
     float er = 0, eg = 0, eb = 0;
-    MP_GetLuminanceWeights(&er, &eg, &eb);
-    EXPECT_NEAR(er, 0.9f, 1e-6f);
-    MP_InitLuminanceWeights();
     std::thread([] { ExposureServices::ApplyLuminanceWeights(); }).join();
     MP_GetLuminanceWeights(&er, &eg, &eb);
     EXPECT_NEAR(er, 0.9f, 1e-6f);
     EXPECT_NEAR(eg, 0.05f, 1e-6f);
+    MP_InitLuminanceWeights();
+    w().applyLuminanceWeights();
+    MP_GetLuminanceWeights(&er, &eg, &eb);
+    EXPECT_NEAR(er, 0.9f, 1e-6f);
 }
 
 TEST_F(OptionsCalculationTest, ApplyLuminanceWeightsFromAThreadWhileTheSlidersMove)
