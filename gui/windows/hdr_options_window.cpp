@@ -347,7 +347,7 @@ void HDROptionsWindow::anythingChanged()
         ShowOptionsNotice(this, tr("Das Abschalten der Sicherheitsabfragen ist gefährlich."));
     if (m_pFFwebpQualitySlider && m_pFFwebpLosslessCheckBox)
         m_pFFwebpQualitySlider->setEnabled(!m_pFFwebpLosslessCheckBox->isChecked());
-    // The pages' defaults run before the buttons exist.
+    // Null while the pages are being built.
     if (m_pApplyButton)
         m_pApplyButton->setEnabled(true);
 }
