@@ -18,6 +18,7 @@
 #include "foundation/progress.h"
 #include "gui/shell/image_file_metadata.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/widgets/hdr_slider.h"
 #include "gui/windows/hdr_options_window.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
@@ -608,7 +609,7 @@ int HDRMainWindow::imageSaveFlags(const QString& FilePath, int iQuality) const
     switch (f->eFlags) {
     case eFLAGS_TIFF: {
         static const int c_Tiff[] = { TIFF_NONE, TIFF_PACKBITS, TIFF_ADOBE_DEFLATE, TIFF_LZW };
-        const int index = o ? o->m_pTiffCompressionComboBox->currentIndex() : -1;
+        const int index = o ? o->m_pFFtifCompressionComboBox->currentIndex() : -1;
         return index >= 0 && index < 4 ? c_Tiff[index] : 0;
     }
     case eFLAGS_PNG8:
@@ -618,29 +619,28 @@ int HDRMainWindow::imageSaveFlags(const QString& FilePath, int iQuality) const
     case eFLAGS_PNG: {
         static const int c_Png[] = { PNG_Z_NO_COMPRESSION, PNG_Z_BEST_SPEED, PNG_Z_DEFAULT_COMPRESSION,
                                      PNG_Z_BEST_COMPRESSION };
-        const int index = o ? o->m_pPngCompressionComboBox->currentIndex() : -1;
+        const int index = o ? o->m_pFFpngCompressionComboBox->currentIndex() : -1;
         int flags = index >= 0 && index < 4 ? c_Png[index] : 0;
-        if (o && o->m_pPngInterlacedCheckBox->isChecked())
+        if (o && o->m_pFFpngInterlaceCheckBox->isChecked())
             flags |= PNG_INTERLACED;
         return flags;
     }
     case eFLAGS_JPEG: {
         int quality = iQuality;
         if (quality < 1 || quality > 99) {
-            const float r = o ? HDROptionsWindow::sliderRel(o->m_pJpegQualitySlider) : 1.0f;
+            const float r = o ? o->m_pFFjpgQualitySlider->valueRel() : 1.0f;
             quality = std::clamp(int(std::clamp(10.0f + 90.0f * r, 1.0f, 100.0f)), 1, 100);
         }
-        if (o && o->m_pJpegOptimizeCheckBox->isChecked())
+        if (o && o->m_pFFjpgOptimizeCheckBox->isChecked())
             quality |= JPEG_OPTIMIZE;
-        if (o && o->m_pJpegProgressiveCheckBox->isChecked())
+        if (o && o->m_pFFjpgProgressiveCheckBox->isChecked())
             quality |= JPEG_PROGRESSIVE;
         return quality;
     }
     case eFLAGS_WEBP: {
-        if (o && o->m_pWebpLosslessCheckBox->isChecked())
+        if (o && o->m_pFFwebpLosslessCheckBox->isChecked())
             return WEBP_LOSSLESS;
-        const float r = o ? HDROptionsWindow::sliderRel(o->m_pWebpQualitySlider) : 1.0f;
-        return int(std::clamp(1.0f + 99.0f * r, 1.0f, 100.0f));
+        return o ? std::clamp(o->m_pFFwebpQualitySlider->value(), 1, 100) : 100;
     }
     case eFLAGS_EXR:
         return EXR_NONE;

@@ -366,10 +366,12 @@ float HDRSlider::valueRelClamped() const
 
 int HDRSlider::RelToValue(int minimum, int maximum, int scale, float t)
 {
-    t = std::clamp(t, 0.0f, 1.0f);
+    // Not-a-number counts as 0; the product alone is truncated, so a negative
+    // minimum does not pull the value towards 0.
+    t = t > 0.0f ? std::min(t, 1.0f) : 0.0f;
     const int e = std::max(1, scale / 100);
-    const double v = double(minimum) + (double(maximum - minimum) + double(e)) * double(t);
-    return ClampInto(qint64(v), INT_MIN, INT_MAX);
+    const double step = std::trunc((double(maximum) - double(minimum) + double(e)) * double(t));
+    return ClampInto(qint64(double(minimum) + step), INT_MIN, INT_MAX);
 }
 
 void HDRSlider::setValueRel(float t)

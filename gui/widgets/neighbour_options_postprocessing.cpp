@@ -1,10 +1,9 @@
 // The options the post-processing dock reads at start-up and when the point
-// of interest is switched on, and the run's mask mode.
+// of interest is switched on.
 
 #include "gui/windows/hdr_options_window.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QVBoxLayout>
 
 void HDROptionsWindow::createPostProcessingControls(QVBoxLayout* column)
@@ -13,10 +12,4 @@ void HDROptionsWindow::createPostProcessingControls(QVBoxLayout* column)
     m_pAutoPOIFullsizeCheckBox = new QCheckBox(tr("bei Aktivierung automatisch volle Auflösung aktivieren"), this);
     column->addWidget(m_pResetPPOptimizerCheckBox);
     column->addWidget(m_pAutoPOIFullsizeCheckBox);
-    m_pMaskModeComboBox = new QComboBox(this);
-    m_pMaskModeComboBox->addItem(tr("MaskMode: Normal"));
-    m_pMaskModeComboBox->addItem(tr("MaskMode: VR"));
-    connect(m_pMaskModeComboBox, &QComboBox::currentIndexChanged, this,
-            [this](int index) { m_iMaskMode.store(index == 1 ? 1 : 0); });
-    column->addWidget(m_pMaskModeComboBox);
 }

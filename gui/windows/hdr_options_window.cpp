@@ -10,6 +10,8 @@
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_infodock_base.h"
 #include "gui/widgets/hdr_messagebox.h"
+#include "gui/widgets/hdr_slider.h"
+#include "model/exposure_services.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -98,9 +100,9 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     exportLayout->addWidget(m_pExportPrefixLineEdit);
     exportLayout->addWidget(m_pExportSuffixLineEdit);
 
-    createSCAControls(calcLayout);
+    buildCalculationPage(calcLayout);
     createPostProcessingControls(calcLayout);
-    createFileFormatControls(formatsLayout);
+    buildStorageFormatsPage(formatsLayout);
 
     m_pAutoSafeBoxCheckBox = new QCheckBox(tr("Sicherheitsabfragen immer anzeigen"), m_pAutomaticsPage);
     m_pAutoSafeBoxCheckBox->setChecked(true);
@@ -201,8 +203,11 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
 
 HDROptionsWindow::~HDROptionsWindow()
 {
-    if (g_pOptionsWindow == this)
+    if (g_pOptionsWindow == this) {
+        ExposureServices::SetApplyLuminanceWeights(nullptr);
         g_pOptionsWindow = nullptr;
+    }
+    delete[] m_pLuminanceColorWheel;
 }
 
 QString HDROptionsWindow::OptionsFilePath()
@@ -210,11 +215,15 @@ QString HDROptionsWindow::OptionsFilePath()
     return Helper::GetUserFolder() + QStringLiteral("options.ini");
 }
 
-void HDROptionsWindow::setDefaults(bool program, bool, bool, bool, bool)
+void HDROptionsWindow::setDefaults(bool program, bool, bool calculation, bool storageFormats, bool)
 {
-    // The other tabs hold interim controls without stored keys yet.
+    // The export and automatics tabs hold interim controls without stored keys yet.
     if (program)
         setProgramDefaults();
+    if (calculation)
+        setCalculationDefaults();
+    if (storageFormats)
+        setStorageFormatsDefaults();
 }
 
 void HDROptionsWindow::setDefaultsAndApply(bool program, bool exportTab, bool calculation, bool storageFormats,
@@ -228,6 +237,8 @@ void HDROptionsWindow::readOptionsFile()
 {
     QSettings settings(OptionsFilePath(), QSettings::IniFormat);
     readProgramKeys(settings);
+    readCalculationKeys(settings);
+    readStorageFormatKeys(settings);
 }
 
 void HDROptionsWindow::applyClicked()
@@ -243,6 +254,8 @@ void HDROptionsWindow::applyClicked()
     QSettings settings(path, QSettings::IniFormat);
     settings.clear();
     writeProgramKeys(settings);
+    writeCalculationKeys(settings);
+    writeStorageFormatKeys(settings);
     m_pApplyButton->setEnabled(false);
     settings.sync();
     m_bLastWriteOk = settings.status() == QSettings::NoError && !QFileInfo(path).isSymLink();
@@ -332,7 +345,11 @@ void HDROptionsWindow::anythingChanged()
     if (sender() != nullptr && sender() == m_pAutoSafeBoxCheckBox && !m_pAutoSafeBoxCheckBox->isChecked() &&
         isVisible())
         ShowOptionsNotice(this, tr("Das Abschalten der Sicherheitsabfragen ist gefährlich."));
-    m_pApplyButton->setEnabled(true);
+    if (m_pFFwebpQualitySlider && m_pFFwebpLosslessCheckBox)
+        m_pFFwebpQualitySlider->setEnabled(!m_pFFwebpLosslessCheckBox->isChecked());
+    // Null while the pages are being built.
+    if (m_pApplyButton)
+        m_pApplyButton->setEnabled(true);
 }
 
 // Slots of the tabs still to come: their controls are not built yet.
@@ -340,15 +357,6 @@ void HDROptionsWindow::exportExternalPathesClicked() {}
 void HDROptionsWindow::importExternalPathesClicked() {}
 void HDROptionsWindow::selectExternalCheckboxClicked() {}
 void HDROptionsWindow::selectRenameExternalClicked() {}
-void HDROptionsWindow::sampleRateClicked() {}
-void HDROptionsWindow::qualityChanged() {}
-void HDROptionsWindow::optimizeChanged() {}
-void HDROptionsWindow::TM3dChanged() {}
-void HDROptionsWindow::luminancePresetSelected() {}
-void HDROptionsWindow::luminanceSliderUpdated() {}
-void HDROptionsWindow::luminanceUpdated() {}
-void HDROptionsWindow::luminanceAutoCheckBoxClicked() {}
-void HDROptionsWindow::luminanceAutoPerPixelCheckBoxClicked() {}
 
 QString HDROptionsWindow::getEditorPath(int editor) const
 {
@@ -398,7 +406,3 @@ QString HDROptionsWindow::getFileNameSuffix() const
     return m_pExportSuffixLineEdit->text();
 }
 
-void HDROptionsWindow::setLuminanceWeights(float red, float green, float blue)
-{
-    MP_UI_SetLuminanceWeights(red, green, blue);
-}

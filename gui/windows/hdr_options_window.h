@@ -1,8 +1,8 @@
 #pragma once
 // The options window: its controls are the running program's store of the
 // program options, "options.ini" in the user folder keeps them between runs.
-// The tab "Programm" is complete; the other tabs hold the controls that other
-// windows read, with their defaults.
+// The tabs "Programm", "Berechnung" and "Speicherformate" are complete; the
+// other tabs hold the controls that other windows read, with their defaults.
 
 // The controls that other windows read, complete for their readers.
 #include "gui/widgets/gui_combobox.h"
@@ -184,23 +184,60 @@ public:
     // show the image preparation.
     QCheckBox* m_pShowImagePreparationCheckBox = nullptr;
 
-    // ---- file formats of written images ----
-    // (neighbour_options_formats.cpp) TIFF compression "nicht komprimiert",
-    // "Packbits", "Deflate", "LZW" (LZW); PNG compression "nicht komprimiert",
-    // "png compress schnell", "png compress normal" (chosen), "png compress
-    // maximal"; "Interlaced" (off); JPEG "Qualität" 0..90 (85: quality 95),
-    // "Optimiertes Jpeg" (on), "Progressive Jpeg speichern" (off); WebP
-    // "Qualitaet" 0..99 (89: quality 90), "Verlustfreies Webp" (off).
-    QComboBox* m_pTiffCompressionComboBox = nullptr;
-    QComboBox* m_pPngCompressionComboBox = nullptr;
-    QCheckBox* m_pPngInterlacedCheckBox = nullptr;
-    QSlider* m_pJpegQualitySlider = nullptr;
-    QCheckBox* m_pJpegOptimizeCheckBox = nullptr;
-    QCheckBox* m_pJpegProgressiveCheckBox = nullptr;
-    QSlider* m_pWebpQualitySlider = nullptr;
-    QCheckBox* m_pWebpLosslessCheckBox = nullptr;
-    // A slider's position relative to its range, 0..1.
-    static float sliderRel(const QSlider* slider);
+    // ---- tab "Berechnung" ----
+    static constexpr int c_iSampleRateCount = 6;
+    static constexpr float c_fSampleRates[c_iSampleRateCount] = { 0.45f, 0.65f, 1.0f, 1.7f, 2.5f, 3.9f };
+    HDRSlider* m_pQualitySlider = nullptr;
+    HDRSlider* m_pSuperquadricSlider = nullptr;
+    QLabel* m_pQualityLabel = nullptr;
+    // "niedrig", "normal", "hoch", "ultra" and the hidden "extrem", "ultimativ".
+    QPushButton* m_pSampleRateButtons[c_iSampleRateCount] = {};
+    QLabel* m_pBlurModeLabel = nullptr;
+    GUI::CComboBox* m_pBlurModeComboBox = nullptr;
+    HDRSlider* m_pOptimizeSlider = nullptr;
+    QLabel* m_pOptimizeLabel = nullptr;
+    QGroupBox* m_pTM3dGroupBox = nullptr;
+    HDRSlider* m_pTM3dRSlider = nullptr;
+    QCheckBox* m_pLuminanceAutoCheckBox = nullptr;
+    QCheckBox* m_pLuminanceAutoPerPixelCheckBox = nullptr;
+    QLabel* m_pLuminancePresetsLabel = nullptr;
+    // "Benutzer", "Linear", "SDTV", "HDTV" with the presets -1, 1, 3, 2.
+    GUI::CComboBox* m_pLuminancePresetsComboBox = nullptr;
+    HDRSlider* m_pLuminanceRSlider = nullptr;
+    HDRSlider* m_pLuminanceGSlider = nullptr;
+    HDRSlider* m_pLuminanceBSlider = nullptr;
+    QLabel* m_pLuminanceColorLabel = nullptr;
+    QLabel* m_pLuminanceArrowLabel = nullptr;
+    QLabel* m_pLuminanceGrayLabel = nullptr;
+    // The colour wheel's ARGB pixels, drawn once by the first preview.
+    unsigned int* m_pLuminanceColorWheel = nullptr;
+    QLabel* m_pVRMaskLabel = nullptr;
+    // "MaskMode: Normal" (0) or "MaskMode: VR" (1).
+    GUI::CComboBox* m_pVRMaskComboBox = nullptr;
+    // The mask combo's index, mirrored on the GUI thread; safe from any thread.
+    int maskMode() const { return m_iMaskMode.load(std::memory_order_relaxed); }
+    // Hands the weight sliders' relative values to the engine. Safe from any
+    // thread: off the GUI thread the values mirrored by the GUI thread are used.
+    void applyLuminanceWeights();
+    // Writes the weights into the sliders silently and hands the values read
+    // back to the engine; preset, preview and apply button stay as they are.
+    void setLuminanceWeights(float red, float green, float blue);
+    // Sets the SCA and supersampling boxes without their click slots, then
+    // updateLuminanceControls(); the engine's per-pixel flag is the caller's.
+    void setLuminanceAutoFlags(bool sca, bool supersampling);
+    void updateLuminanceControls();
+
+    // ---- tab "Speicherformate" ----
+    HDRSlider* m_pFFjpgQualitySlider = nullptr;
+    QCheckBox* m_pFFjpgOptimizeCheckBox = nullptr;
+    QCheckBox* m_pFFjpgProgressiveCheckBox = nullptr;
+    QLabel* m_pFFtifCompressionLabel = nullptr;
+    GUI::CComboBox* m_pFFtifCompressionComboBox = nullptr;
+    QLabel* m_pFFpngCompressionLabel = nullptr;
+    GUI::CComboBox* m_pFFpngCompressionComboBox = nullptr;
+    QCheckBox* m_pFFpngInterlaceCheckBox = nullptr;
+    HDRSlider* m_pFFwebpQualitySlider = nullptr;
+    QCheckBox* m_pFFwebpLosslessCheckBox = nullptr;
     // ---- end ----
 
     // ---- loading, saving and project reset ----
@@ -226,12 +263,6 @@ public:
     // stellen" (on: full size without asking).
     bool getCropWindowOnSave() const;
     bool getFullSizeOnSaveWithoutQuestion() const;
-    // Hands the luminance weights to the engine (the defaults until the
-    // window's weights exist); counted.
-    void applyLuminanceWeights() { ++m_iLuminanceWeightsApplied; }
-    // Sets the three luminance weights, which the engine takes at once.
-    void setLuminanceWeights(float red, float green, float blue);
-    int luminanceWeightsApplied() const { return m_iLuminanceWeightsApplied; }
     // ---- end ----
 
     // ---- post-processing dock start-up ----
@@ -240,20 +271,6 @@ public:
     // Auflösung aktivieren" (point of interest), both off at start.
     QCheckBox* m_pResetPPOptimizerCheckBox = nullptr;
     QCheckBox* m_pAutoPOIFullsizeCheckBox = nullptr;
-    // The mask mode of the post-processing run: "MaskMode: Normal" (0,
-    // chosen) or "MaskMode: VR" (1). maskMode() may be read from any thread.
-    QComboBox* m_pMaskModeComboBox = nullptr;
-    int maskMode() const { return m_iMaskMode.load(); }
-    // ---- end ----
-
-    // ---- intelligent colour space ----
-    // (neighbour_options_sca.cpp) "SCA (Smart Colorspace Adaption) verwenden"
-    // and "Supersampling (erhöhte Berechnungszeit)", both off; the
-    // supersampling box is enabled only while SCA is on.
-    QCheckBox* m_pSCACheckBox = nullptr;
-    QCheckBox* m_pSCASupersamplingCheckBox = nullptr;
-    // Checks both boxes as given; SCA on also applies the luminance weights.
-    void setLuminanceAutoFlags(bool sca, bool supersampling);
     // ---- end ----
 
 protected:
@@ -273,10 +290,19 @@ private:
     void writeProgramKeys(QSettings& settings);
     void setProgressBarIndex(int index);
     QString programHelpText() const;
-    void createFileFormatControls(QVBoxLayout* column);
     void createProjectControls(QVBoxLayout* column);
     void createPostProcessingControls(QVBoxLayout* column);
-    void createSCAControls(QVBoxLayout* column);
+    void buildCalculationPage(QVBoxLayout* page);
+    void buildLuminanceGroups(QVBoxLayout* page);
+    void buildStorageFormatsPage(QVBoxLayout* page);
+    void setCalculationDefaults();
+    void setStorageFormatsDefaults();
+    void readCalculationKeys(QSettings& settings);
+    void writeCalculationKeys(QSettings& settings);
+    void readStorageFormatKeys(QSettings& settings);
+    void writeStorageFormatKeys(QSettings& settings);
+    // Copies the weight sliders' relative values into m_fLuminanceRel.
+    void mirrorLuminanceSliders();
 
 public:
     GUI::CPushButton* m_pDefaultButton = nullptr;
@@ -291,7 +317,7 @@ private:
     bool m_bLastWriteOk = true;
     std::atomic<int> m_iProgressBarMode{3};
     std::atomic<int> m_iMaskMode{0};
-    int m_iLuminanceWeightsApplied = 0;
+    std::atomic<float> m_fLuminanceRel[3] = { 0.33f, 0.33f, 0.33f };
 };
 
 extern HDROptionsWindow* g_pOptionsWindow;

@@ -7348,10 +7348,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Qualitaet</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Verlustfreies Webp</source>
         <translation type="unfinished"></translation>
     </message>
@@ -7870,6 +7866,258 @@
     <message>
         <source>Tooltip HDR Preview Size</source>
         <translation>Größe der Arbeitsvorschauen in Megapixeln</translation>
+    </message>
+    <message>
+        <source>Warnung CalcOptions</source>
+        <translation>Diese Einstellungen verändern jede Berechnung. Höhere Qualität und Abtastraten brauchen deutlich mehr Zeit und Speicher.</translation>
+    </message>
+    <message>
+        <source>Berechnungsqualität</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pQualitySlider</source>
+        <translation>Größe der Berechnungskerne: höhere Werte beziehen eine größere Umgebung jedes Pixels ein.</translation>
+    </message>
+    <message>
+        <source>Superquadrik</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pSuperquadricSlider</source>
+        <translation>Form der Berechnungskerne, vom Stern bis zum vollen Rechteck.</translation>
+    </message>
+    <message>
+        <source>m_pQualityLabel</source>
+        <translation>Vorschau auf Größe und Form des Kerns.</translation>
+    </message>
+    <message>
+        <source>Abtastrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ultra</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>extrem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ultimativ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Abtastrate low</source>
+        <translation>Wie dicht die Kerne das Bild abtasten: höhere Stufen sind genauer und langsamer.</translation>
+    </message>
+    <message>
+        <source>Stacking Optionen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glättungsmodus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilinear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trilinear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quadlinear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pBlurModeComboBox</source>
+        <translation>Glättung der Gewichtungskarten beim Zusammenfügen der Belichtungen.</translation>
+    </message>
+    <message>
+        <source>Belichtungskurve</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pOptimizeSlider</source>
+        <translation>Exponent der Optimierung der Belichtungsreihe.</translation>
+    </message>
+    <message>
+        <source>m_pOptimizeLabel</source>
+        <translation>Vorschau auf die Belichtungskurve.</translation>
+    </message>
+    <message>
+        <source>Tonemapping Optionen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>maximal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Options m_pTM3dRSlider</source>
+        <translation>Anzahl zusätzlicher Tonemapping-Durchgänge.</translation>
+    </message>
+    <message>
+        <source>Luminanzkonvertierung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip SCA (Smart Colorspace Adaption) verwenden</source>
+        <translation>Leitet die Luminanzgewichte aus jedem Bild ab.</translation>
+    </message>
+    <message>
+        <source>Tooltip Supersampling</source>
+        <translation>Verfeinert die Luminanz Pixel für Pixel; dauert länger.</translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SDTV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HDTV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pLuminancePresetsComboBox</source>
+        <translation>Anteile von Rot, Grün und Blau an der Luminanz.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pLuminanceRSlider</source>
+        <translation>Anteil von Rot an der Luminanz.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGSlider</source>
+        <translation>Anteil von Grün an der Luminanz.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>m_pLuminanceBSlider</source>
+        <translation>Anteil von Blau an der Luminanz.</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceColorLabel</source>
+        <translation>Farbkreis.</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGrayLabel</source>
+        <translation>Der Farbkreis, mit den aktuellen Gewichten in Grau umgerechnet.</translation>
+    </message>
+    <message>
+        <source>Bereichsschutz und Masken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modus:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip m_pVRMaskComboBox</source>
+        <translation>Wie die Maskenoperatoren Bereiche schützen.</translation>
+    </message>
+    <message>
+        <source>Achtung: Abtastdichte Stufe 5</source>
+        <translation>Achtung: Abtaststufe 5 dauert sehr lange und braucht viel Speicher.</translation>
+    </message>
+    <message>
+        <source>Achtung: Abtastdichte Stufe 6</source>
+        <translation>Achtung: Abtaststufe 6 dauert extrem lange und braucht sehr viel Speicher.</translation>
+    </message>
+    <message>
+        <source>kleine Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jpeg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip jpg qualität</source>
+        <translation>Qualität geschriebener JPEG-Dateien: höhere Werte ergeben größere Dateien mit weniger Artefakten.</translation>
+    </message>
+    <message>
+        <source>Tooltip Jpeg optimize</source>
+        <translation>Schreibt optimierte Huffman-Tabellen: etwas kleinere JPEG-Dateien bei gleicher Qualität.</translation>
+    </message>
+    <message>
+        <source>Tooltip Jpeg progressive</source>
+        <translation>Schreibt progressive JPEG-Dateien, die sich beim Laden stufenweise aufbauen.</translation>
+    </message>
+    <message>
+        <source>Tiff</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Fileformat Tif Compression Type</source>
+        <translation>Kompression geschriebener TIFF-Dateien. Alle Verfahren sind verlustfrei.</translation>
+    </message>
+    <message>
+        <source>Png</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Fileformat Png Compression Type</source>
+        <translation>Kompression geschriebener PNG-Dateien. Alle Stufen sind verlustfrei; stärkere Kompression dauert länger.</translation>
+    </message>
+    <message>
+        <source>Tooltip png interlace</source>
+        <translation>Schreibt PNG-Dateien im Zeilensprungverfahren, die sich beim Laden stufenweise aufbauen.</translation>
+    </message>
+    <message>
+        <source>Webp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip webp qualitaet</source>
+        <translation>Qualität geschriebener WebP-Dateien: höhere Werte ergeben größere Dateien mit weniger Artefakten.</translation>
+    </message>
+    <message>
+        <source>Tooltip Verlustfreies Webp</source>
+        <translation>Schreibt verlustfreie WebP-Dateien; der Qualitätsregler wird dann nicht verwendet.</translation>
     </message>
 </context>
 <context>

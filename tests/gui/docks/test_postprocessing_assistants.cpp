@@ -68,18 +68,18 @@ bool AssistShown(const QWidget* w)
 TEST_F(AssistantBuilds, BuildingRunsNoSlotAndAppliesTheColourSpaceOnce)
 {
     MP_UI_SetLuminancePerPixelFlags(0x22221);
-    options().m_pSCACheckBox->setChecked(false);
-    options().m_pSCASupersamplingCheckBox->setChecked(true);
-    const int applied = options().luminanceWeightsApplied();
+    options().m_pLuminanceAutoCheckBox->setChecked(false);
+    options().m_pLuminanceAutoPerPixelCheckBox->setChecked(true);
     const int stops = w().m_pPresetsDockWidget->previewStopCount();
     Dock& d = buildDock();
-    // applySCAMode once with index 1: flags 0, automatic on, per pixel off;
-    // the combo's slot would have applied the weights a second time
+    // applySCAMode with index 1: flags 0, automatic on, per pixel off; the
+    // options show equal weights and lock them
     EXPECT_EQ(d.m_pSCAComboBox->currentIndex(), 1);
     EXPECT_EQ(MP_GetLuminancePerPixelFlags(), 0);
-    EXPECT_TRUE(options().m_pSCACheckBox->isChecked());
-    EXPECT_FALSE(options().m_pSCASupersamplingCheckBox->isChecked());
-    EXPECT_EQ(options().luminanceWeightsApplied(), applied + 1);
+    EXPECT_TRUE(options().m_pLuminanceAutoCheckBox->isChecked());
+    EXPECT_FALSE(options().m_pLuminanceAutoPerPixelCheckBox->isChecked());
+    EXPECT_EQ(options().m_pLuminancePresetsComboBox->currentIndex(), 1);
+    EXPECT_FALSE(options().m_pLuminancePresetsComboBox->isEnabled());
     // no slot of the sliders, categories or types ran
     EXPECT_EQ(w().m_pPresetsDockWidget->previewStopCount(), stops);
     EXPECT_TRUE(d.m_pSCAActiveButton->isHidden());
@@ -90,9 +90,9 @@ TEST_F(AssistantBuilds, BuildingRunsNoSlotAndAppliesTheColourSpaceOnce)
     // the highest mode: both boxes on, the contour-protecting word
     d.m_pSCAComboBox->setCurrentIndex(3);
     EXPECT_EQ(MP_GetLuminancePerPixelFlags(), 0x22221);
-    EXPECT_TRUE(options().m_pSCACheckBox->isChecked());
-    EXPECT_TRUE(options().m_pSCASupersamplingCheckBox->isChecked());
-    EXPECT_EQ(options().luminanceWeightsApplied(), applied + 2);
+    EXPECT_TRUE(options().m_pLuminanceAutoCheckBox->isChecked());
+    EXPECT_TRUE(options().m_pLuminanceAutoPerPixelCheckBox->isChecked());
+    EXPECT_TRUE(options().m_pLuminanceAutoPerPixelCheckBox->isEnabled());
 }
 
 TEST_F(AssistantBuilds, LightEffectStartsAtDaylightWithoutProtectionAndStaysHidden)

@@ -159,8 +159,8 @@ TEST_F(PostProcessingVirtualDetail, ScaModeSetsEngineFlagsAndBothOptionBoxes)
     HDROptionsWindow& options = *window().m_pOptionsWindow;
     // applied at construction
     ASSERT_EQ(d.m_pSCAComboBox->currentIndex(), 1);
-    EXPECT_TRUE(options.m_pSCACheckBox->isChecked());
-    EXPECT_FALSE(options.m_pSCASupersamplingCheckBox->isChecked());
+    EXPECT_TRUE(options.m_pLuminanceAutoCheckBox->isChecked());
+    EXPECT_FALSE(options.m_pLuminanceAutoPerPixelCheckBox->isChecked());
     struct Case
     {
         int index;
@@ -174,9 +174,9 @@ TEST_F(PostProcessingVirtualDetail, ScaModeSetsEngineFlagsAndBothOptionBoxes)
     for (const Case& c : cases) {
         d.m_pSCAComboBox->setCurrentIndex(c.index);
         EXPECT_EQ(MP_GetLuminancePerPixelFlags(), c.flags) << c.index;
-        EXPECT_EQ(options.m_pSCACheckBox->isChecked(), c.sca) << c.index;
-        EXPECT_EQ(options.m_pSCASupersamplingCheckBox->isChecked(), c.supersampling) << c.index;
-        EXPECT_EQ(options.m_pSCASupersamplingCheckBox->isEnabled(), c.sca) << c.index;
+        EXPECT_EQ(options.m_pLuminanceAutoCheckBox->isChecked(), c.sca) << c.index;
+        EXPECT_EQ(options.m_pLuminanceAutoPerPixelCheckBox->isChecked(), c.supersampling) << c.index;
+        EXPECT_EQ(options.m_pLuminanceAutoPerPixelCheckBox->isEnabled(), c.sca) << c.index;
         EXPECT_EQ(Runs(), ++runs) << c.index;
     }
     d.m_pSCAActiveButton->click();

@@ -5,6 +5,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/widgets/hdr_slider.h"
 #include "gui/windows/hdr_options_window.h"
 #include "tests/gui/shell/image_fixtures.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
@@ -89,11 +90,11 @@ protected:
         ASSERT_TRUE(WriteMasterJpeg(m_strMaster, 40, 30, [](int x, int y) {
             return std::array<int, 3>{ 50 + x * 4, 60 + y * 4, 90 };
         }));
-        o().m_pTiffCompressionComboBox->setCurrentIndex(3);
-        o().m_pPngCompressionComboBox->setCurrentIndex(2);
-        o().m_pJpegQualitySlider->setValue(85);
-        o().m_pWebpQualitySlider->setValue(89);
-        o().m_pWebpLosslessCheckBox->setChecked(false);
+        o().m_pFFtifCompressionComboBox->setCurrentIndex(3);
+        o().m_pFFpngCompressionComboBox->setCurrentIndex(2);
+        o().m_pFFjpgQualitySlider->setValue(95);
+        o().m_pFFwebpQualitySlider->setValue(90);
+        o().m_pFFwebpLosslessCheckBox->setChecked(false);
     }
     void TearDown() override { MP_UI_SetGamma(1.0f); }
     HDROptionsWindow& o() { return *w().m_pOptionsWindow; }
@@ -268,16 +269,16 @@ TEST_F(ImageWriter, QualityAndCompressionFromTheOptions)
     {
         int slider, quality, table;
     };
-    for (const SQ& q : { SQ{ 0, 100, 80 }, SQ{ 0, 0, 80 }, SQ{ 0, 98, 1 }, SQ{ 40, 100, 16 }, SQ{ 90, 10, 80 } }) {
-        o().m_pJpegQualitySlider->setValue(q.slider);
+    for (const SQ& q : { SQ{ 10, 100, 80 }, SQ{ 10, 0, 80 }, SQ{ 10, 98, 1 }, SQ{ 50, 100, 16 }, SQ{ 100, 10, 80 } }) {
+        o().m_pFFjpgQualitySlider->setValue(q.slider);
         ASSERT_TRUE(w().writeImageFile(jpg, src.data(), q.quality, false, nullptr, W, H, QString(), nullptr));
         EXPECT_EQ(FirstQuantValue(jpg), q.table) << q.slider << " " << q.quality;
     }
-    o().m_pJpegQualitySlider->setValue(0);
+    o().m_pFFjpgQualitySlider->setValue(10);
     EXPECT_EQ(w().imageSaveFlags(jpg, 100) & 0x7F, 10);
-    o().m_pWebpQualitySlider->setValue(0);
+    o().m_pFFwebpQualitySlider->setValue(1);
     EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("q.webp")), 100), 1);
-    o().m_pWebpLosslessCheckBox->setChecked(true);
+    o().m_pFFwebpLosslessCheckBox->setChecked(true);
     EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("q.WEBP")), 100), WEBP_LOSSLESS);
 
     // Deflate is written with the current id (8), not the legacy one.
@@ -287,7 +288,7 @@ TEST_F(ImageWriter, QualityAndCompressionFromTheOptions)
         const char* compression;
     };
     for (const ST& t : { ST{ 0, "1" }, ST{ 1, "32773" }, ST{ 2, "8" }, ST{ 3, "5" } }) {
-        o().m_pTiffCompressionComboBox->setCurrentIndex(t.index);
+        o().m_pFFtifCompressionComboBox->setCurrentIndex(t.index);
         ASSERT_TRUE(w().writeImageFile(file(QStringLiteral("c.tiff")), src.data(), 100, false, nullptr, W, H,
                                        QString(), nullptr));
         EXPECT_EQ(ReadFileMetadata(file(QStringLiteral("c.tiff"))).get("Exif.Image.Compression"), t.compression)
@@ -298,7 +299,7 @@ TEST_F(ImageWriter, QualityAndCompressionFromTheOptions)
 TEST_F(ImageWriter, FloatWriterUsesLzwForTheFloatTiff)
 {
     const auto src = SourceImage();
-    o().m_pTiffCompressionComboBox->setCurrentIndex(0);
+    o().m_pFFtifCompressionComboBox->setCurrentIndex(0);
     ASSERT_TRUE(w().writeImageFile(file(QStringLiteral("opt.tif32")), src.data(), 100, false, nullptr, W, H,
                                    QString(), nullptr));
     EXPECT_EQ(ReadFileMetadata(file(QStringLiteral("opt.tif"))).get("Exif.Image.Compression"), "1");
@@ -618,3 +619,99 @@ TEST_F(ImageWriter, FullDiskAndReadOnlyFolderKeepTheEarlierResultForEveryFormat)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray WrittenBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(ImageWriter, SaveFlagsFollowTheStorageFormatsTab)
+{
+    const auto src = SourceImage();
+    auto write = [&](const QString& name) {
+        return w().writeImageFile(file(name), src.data(), 100, false, nullptr, W, H, QString(), nullptr);
+    };
+
+    // "LZW" for every TIFF the writer makes
+    o().m_pFFtifCompressionComboBox->setCurrentIndex(3);
+    for (const char* ext : { ".tif", ".tiff", ".tif32" }) {
+        const QString name = QStringLiteral("lzw") + QLatin1String(ext);
+        EXPECT_EQ(w().imageSaveFlags(file(name), 100), TIFF_LZW) << ext;
+        ASSERT_TRUE(write(name)) << ext;
+        const QString onDisk = file(QStringLiteral("lzw") + (QLatin1String(ext) == ".tif32" ? QStringLiteral(".tif")
+                                                                                             : QLatin1String(ext)));
+        EXPECT_EQ(ReadFileMetadata(onDisk).get("Exif.Image.Compression"), "5") << ext;
+    }
+
+    // PNG: best compression with interlace, byte 28 of the header says so
+    o().m_pFFpngCompressionComboBox->setCurrentIndex(3);
+    o().m_pFFpngInterlaceCheckBox->setChecked(true);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("i.png")), 100), PNG_Z_BEST_COMPRESSION | PNG_INTERLACED);
+    ASSERT_TRUE(write(QStringLiteral("i.png")));
+    EXPECT_EQ(WrittenBytes(file(QStringLiteral("i.png"))).at(28), 1);
+    o().m_pFFpngInterlaceCheckBox->setChecked(false);
+    ASSERT_TRUE(write(QStringLiteral("p.png")));
+    EXPECT_EQ(WrittenBytes(file(QStringLiteral("p.png"))).at(28), 0);
+    // the browser writes its 8-bit PNGs uncompressed alone
+    o().m_pFFpngInterlaceCheckBox->setChecked(true);
+    MP_UI_SetBrowserMode(1);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("b.pn8")), 100), PNG_Z_NO_COMPRESSION);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("b.png")), 100), PNG_Z_BEST_COMPRESSION | PNG_INTERLACED);
+    MP_UI_SetBrowserMode(0);
+    o().m_pFFpngInterlaceCheckBox->setChecked(false);
+
+    // JPEG: the slider's value, unless the caller asks for 1..99
+    const struct
+    {
+        int slider, caller, quality;
+    } jpegs[] = { { 10, 100, 10 }, { 55, 100, 55 }, { 100, 100, 100 }, { 55, 90, 90 }, { 100, 0, 100 } };
+    for (const auto& j : jpegs) {
+        o().m_pFFjpgQualitySlider->setValue(j.slider);
+        EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("q.jpg")), j.caller), j.quality) << j.slider << " " << j.caller;
+    }
+    o().m_pFFjpgQualitySlider->setValue(55);
+    o().m_pFFjpgOptimizeCheckBox->setChecked(true);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("q.jpg")), 100), 55 | JPEG_OPTIMIZE);
+    o().m_pFFjpgProgressiveCheckBox->setChecked(true);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("q.jpg")), 100), 55 | JPEG_OPTIMIZE | JPEG_PROGRESSIVE);
+    ASSERT_TRUE(write(QStringLiteral("prog.jpg")));
+    EXPECT_TRUE(WrittenBytes(file(QStringLiteral("prog.jpg"))).contains(QByteArray("\xFF\xC2", 2)));
+    o().m_pFFjpgOptimizeCheckBox->setChecked(false);
+    o().m_pFFjpgProgressiveCheckBox->setChecked(false);
+    ASSERT_TRUE(write(QStringLiteral("base.jpg")));
+    EXPECT_FALSE(WrittenBytes(file(QStringLiteral("base.jpg"))).contains(QByteArray("\xFF\xC2", 2)));
+
+    // WebP: the slider's value, or lossless whatever it shows
+    o().m_pFFwebpLosslessCheckBox->setChecked(false);
+    for (int q : { 1, 7, 50, 100 }) {
+        o().m_pFFwebpQualitySlider->setValue(q);
+        EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("q.webp")), 100), q);
+    }
+    o().m_pFFwebpLosslessCheckBox->setChecked(true);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("q.webp")), 100), WEBP_LOSSLESS);
+    EXPECT_FALSE(o().m_pFFwebpQualitySlider->isEnabled());
+    if (FreeImage_FIFSupportsWriting(FIF_WEBP)) {
+        ASSERT_TRUE(write(QStringLiteral("l.webp")));
+        EXPECT_TRUE(WrittenBytes(file(QStringLiteral("l.webp"))).contains("VP8L"));
+        o().m_pFFwebpLosslessCheckBox->setChecked(false);
+        ASSERT_TRUE(write(QStringLiteral("y.webp")));
+        EXPECT_FALSE(WrittenBytes(file(QStringLiteral("y.webp"))).contains("VP8L"));
+    }
+    o().m_pFFwebpLosslessCheckBox->setChecked(false);
+    EXPECT_TRUE(o().m_pFFwebpQualitySlider->isEnabled());
+
+    // no current item: the library's default, plus the interlace bit for PNG
+    o().m_pFFtifCompressionComboBox->setCurrentIndex(7);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("n.tif")), 100), 0);
+    o().m_pFFpngCompressionComboBox->setCurrentIndex(-1);
+    o().m_pFFpngInterlaceCheckBox->setChecked(true);
+    EXPECT_EQ(w().imageSaveFlags(file(QStringLiteral("n.png")), 100), PNG_INTERLACED);
+    o().m_pFFpngInterlaceCheckBox->setChecked(false);
+    o().m_pFFtifCompressionComboBox->setCurrentIndex(3);
+    o().m_pFFpngCompressionComboBox->setCurrentIndex(2);
+}

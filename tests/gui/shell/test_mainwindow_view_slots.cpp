@@ -8,9 +8,12 @@
 
 #include "gui/docks/hdr_histogram_dock.h"
 #include "gui/raw/hdr_raw_development_window.h"
+#include "gui/windows/hdr_options_window.h"
 #include "modal_script.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QSettings>
 #include <QStringList>
 
 #include <string>
@@ -38,7 +41,7 @@ protected:
         HDRMainWindow& w = window();
         w.editWeightMapsAct->setChecked(false);
         w.m_pExposureSeriesDock->clearWeightColors();
-        w.m_pOptionsWindow->m_pMaskModeComboBox->setCurrentIndex(0);
+        w.m_pOptionsWindow->m_pVRMaskComboBox->setCurrentIndex(0);
         HDRMainWindow::setUsageEventSink(nullptr);
         CCalcWindowTest::TearDown();
     }
@@ -97,7 +100,7 @@ TEST_F(MainWindowViewSlots, RestyleRedrawsTheExposuresOnceWithThePresetsDockHidd
 TEST_F(MainWindowViewSlots, TheRunTakesTheMaskModeFromTheOptionsWindow)
 {
     HDRMainWindow& w = window();
-    QComboBox* combo = w.m_pOptionsWindow->m_pMaskModeComboBox;
+    QComboBox* combo = w.m_pOptionsWindow->m_pVRMaskComboBox;
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentIndex(), 0);
     ASSERT_EQ(combo->count(), 2);
@@ -122,6 +125,27 @@ TEST_F(MainWindowViewSlots, TheRunTakesTheMaskModeFromTheOptionsWindow)
         EXPECT_GT(seen.runs, 0) << mode;
         EXPECT_EQ(seen.first, mode);
     }
+
+    // a stored VR mode reaches the next run
+    combo->setCurrentIndex(0);
+    const QString path = HDROptionsWindow::OptionsFilePath();
+    QByteArray before;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        before = f.readAll();
+    }
+    QSettings(path, QSettings::IniFormat).setValue(QStringLiteral("mask/vrmode"), 1);
+    w.m_pOptionsWindow->readOptionsFile();
+    EXPECT_EQ(combo->currentIndex(), 1);
+    MP_UI_SetMaskVRMode(0);
+    seen = SSeen();
+    w.refreshClicked();
+    EXPECT_GT(seen.runs, 0);
+    EXPECT_EQ(seen.first, 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(before);
 }
 
 TEST_F(MainWindowViewSlots, RealTimeModeOnRunsTheChainAtOnceAndOffWaits)

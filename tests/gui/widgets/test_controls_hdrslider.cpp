@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -126,6 +127,21 @@ TEST(ControlsHDRSlider, RelativeValues)
     EXPECT_EQ(slider->defaultValue(), 100);
     slider->setDefaultValue(-7);
     EXPECT_EQ(slider->defaultValue(), 0);
+
+    // Only the product is truncated: a negative minimum does not pull a
+    // value towards 0, and every value survives valueRel and setValueRel.
+    std::unique_ptr<HDRSlider> centred(MakeSlider(-100, 100));
+    centred->setValueRel(0.2f);
+    EXPECT_EQ(centred->value(), -60);
+    for (int v = -100; v <= 100; ++v) {
+        centred->setValueSilently(v);
+        const float rel = centred->valueRel();
+        centred->setValueSilently(v == 0 ? 50 : 0);
+        centred->setValueRel(rel);
+        EXPECT_EQ(centred->value(), v);
+    }
+    centred->setValueRel(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(centred->value(), -100);
 
     // An empty range is a fixed value: no division by zero.
     std::unique_ptr<HDRSlider> flat(MakeSlider(5, 5));

@@ -127,6 +127,9 @@ protected:
         QFile::remove(s_pHome->userFolder() + "batchsaveformat.ini");
         m_pBatch->setBrowserMode(0);
         m_pBatch->setHDR32Mode(0);
+        // Sizes are compared exactly: weights derived per exposure (SCA) can
+        // make the alignment crop a few pixels off these synthetic series.
+        w().m_pOptionsWindow->setLuminanceAutoFlags(false, false);
         m_pBatch->show();
         QCoreApplication::processEvents();
     }

@@ -114,6 +114,13 @@ TEST_F(OptionsWindowTest, FirstStartWritesEveryKeyAtItsDefault)
     QSettings settings(OptionsFile(), QSettings::IniFormat);
     QStringList keys = settings.allKeys();
     QStringList expected = ProgramKeys();
+    expected << "quality/quality" << "quality/kernelexp" << "quality/samplerate" << "hdr/blurmode" << "hdr/optimize"
+             << "luminance/auto" << "luminance/perpixel" << "luminance/preset" << "luminance/r" << "luminance/g"
+             << "luminance/b" << "mask/vrmode" << "fileformat/m_pFFjpgQualitySlider"
+             << "fileformat/m_pFFjpgProgressiveCheckBox" << "fileformat/m_pFFjpgOptimizeCheckBox"
+             << "fileformat/m_pFFtifCompressionComboBox" << "fileformat/m_pFFpngCompressionComboBox"
+             << "fileformat/m_pFFpngInterlaceCheckBox" << "fileformat/m_pFFwebpQualitySlider"
+             << "fileformat/m_pFFwebpLosslessCheckBox";
     keys.sort();
     expected.sort();
     EXPECT_EQ(keys, expected);
@@ -131,6 +138,25 @@ TEST_F(OptionsWindowTest, FirstStartWritesEveryKeyAtItsDefault)
     EXPECT_EQ(settings.value("ToolTips/enabled").toInt(), 2);
     EXPECT_EQ(settings.value("Statusbar/enabled").toInt(), 2);
     EXPECT_EQ(settings.value("ProgressBar/m_pProgressBarComboBox").toInt(), 3);
+    EXPECT_FLOAT_EQ(settings.value("quality/quality").toFloat(), 99.0f / 199.0f);
+    EXPECT_FLOAT_EQ(settings.value("quality/kernelexp").toFloat(), 49.0f / 99.0f);
+    EXPECT_FLOAT_EQ(settings.value("quality/samplerate").toFloat(), 0.65f);
+    EXPECT_EQ(settings.value("hdr/blurmode").toInt(), 1);
+    EXPECT_FLOAT_EQ(settings.value("hdr/optimize").toFloat(), 0.5f);
+    EXPECT_TRUE(settings.value("luminance/auto").toBool());
+    EXPECT_FALSE(settings.value("luminance/perpixel").toBool());
+    EXPECT_EQ(settings.value("luminance/preset").toInt(), 1);
+    EXPECT_FLOAT_EQ(settings.value("luminance/r").toFloat(), 1.0f / 3.0f);
+    EXPECT_EQ(settings.value("mask/vrmode").toInt(), 0);
+    EXPECT_FLOAT_EQ(settings.value("fileformat/m_pFFjpgQualitySlider").toFloat(), 85.0f / 90.0f);
+    EXPECT_FLOAT_EQ(settings.value("fileformat/m_pFFwebpQualitySlider").toFloat(), 74.0f / 99.0f);
+    EXPECT_EQ(settings.value("fileformat/m_pFFtifCompressionComboBox").toInt(), 0);
+    EXPECT_EQ(settings.value("fileformat/m_pFFpngCompressionComboBox").toInt(), 2);
+    EXPECT_FLOAT_EQ(MP_GetSampleRate(), 0.65f);
+    EXPECT_NEAR(MP_GetKernelExponent(), 3.535f, 1e-3f);
+    EXPECT_NEAR(MP_GetUnitKernelMultiplier(), 0.5f, 2e-3f);
+    EXPECT_NEAR(MP_GetOptimizeLatitudeExponent(), 2.125f, 1e-6f);
+    EXPECT_EQ(MP_GetHDRBlurMode(), 1);
     // the engine holds the applied defaults
     EXPECT_EQ(MP_GetCompressionLevel(), 1);
     EXPECT_EQ(MP_GetUndoSave(), 1);
