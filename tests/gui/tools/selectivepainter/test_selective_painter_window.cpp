@@ -1,12 +1,23 @@
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
+#include "gui/tools/selective_painter_transfer.h"
+#include "gui/tools/selectivepainter/sepa_central_controls.h"
+#include "gui/tools/selectivepainter/sepa_color_wheel.h"
 #include "gui/tools/selectivepainter/sepa_image_container.h"
+#include "gui/tools/selectivepainter/sepa_main_controls.h"
+#include "gui/tools/selectivepainter/sepa_mask_controls.h"
+#include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
+#include "gui/tools/selectivepainter/sepa_paint_controls.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_project_files.h"
 #include "model/shared_services.h"
 #include "tests/gui/shell/calc_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
+#include "gui/shell/hdr_mainwindow.h"
+#include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/hdr_collapsible.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +25,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QPushButton>
 #include <QMap>
 #include <QMessageBox>
 #include <QSettings>
@@ -426,4 +440,185 @@ TEST_F(SePaWindowShow, TheWindowIsFixedAtNinetyPercentOfTheScreen)
     EXPECT_EQ(painter->GetWindowHeight(), int(0.9 * screen.height()));
     EXPECT_EQ(painter->minimumSize(), painter->maximumSize());
     EXPECT_EQ(painter->maximumSize(), QSize(painter->GetWindowWidth(), painter->GetWindowHeight()));
+}
+
+TEST(SePaWindowParts, SixSectionsInTwoColumnsWiredToTheWindowAndEachOther)
+{
+    QWidget parent;
+    auto* painter = new CSelectivePainter(&parent);
+    auto* row = qobject_cast<QHBoxLayout*>(painter->layout());
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->count(), 2);
+    auto* left = qobject_cast<QVBoxLayout*>(row->itemAt(0)->layout());
+    auto* right = qobject_cast<QVBoxLayout*>(row->itemAt(1)->layout());
+    ASSERT_TRUE(left != nullptr && right != nullptr);
+    const std::vector<QWidget*> columns[2] = {
+        {painter->GetPaintControls(), painter->GetCentralControls()},
+        {painter->GetMainControls(), painter->GetMaskDisplayControls(), painter->GetMaskControls(),
+         painter->GetPageControls()}};
+    QVBoxLayout* layouts[2] = {left, right};
+    for (int c = 0; c < 2; ++c) {
+        ASSERT_EQ(layouts[c]->count(), int(columns[c].size()));
+        for (int i = 0; i < int(columns[c].size()); ++i) {
+            ASSERT_NE(columns[c][size_t(i)], nullptr);
+            EXPECT_EQ(layouts[c]->itemAt(i)->widget(), columns[c][size_t(i)]) << c << "," << i;
+            EXPECT_EQ(layouts[c]->stretch(i), 0);
+            EXPECT_EQ(columns[c][size_t(i)]->parentWidget(), painter);
+        }
+    }
+    // The transfer window beside the painter, under the painter's parent.
+    SelectivePainterTransfer::CTransfer* transfer = painter->GetTransfer();
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(transfer->objectName(), QStringLiteral("selective_painter_window_transfer"));
+    EXPECT_EQ(transfer->parentWidget(), &parent);
+    EXPECT_EQ(transfer->Owner(), painter);
+
+    // Mask controls -> mask container.
+    CSePa_MaskControls* controls = painter->GetMaskControls();
+    emit controls->SigSelected(Desc(Desc::eCOLORIZE, 503));
+    EXPECT_EQ(painter->GetMaskContainer()->GetSelectedMask(), Desc(Desc::eCOLORIZE, 503));
+    // Mask controls -> central controls, whose update disables the side panels.
+    CSePa_CentralControls* central = painter->GetCentralControls();
+    emit controls->SigSelectTexture(3);
+    EXPECT_EQ(central->CurrentPage(), CSePa_CentralControls::ePAGE_SELECTOR);
+    EXPECT_FALSE(painter->GetPageControls()->isEnabled());
+    EXPECT_FALSE(painter->GetMainControls()->isEnabled());
+    // Escape (reject) steps back only inside the central controls.
+    painter->reject();
+    EXPECT_EQ(central->CurrentPage(), CSePa_CentralControls::ePAGE_SELECTOR);
+    central->OnCloseCentralControls();
+    EXPECT_TRUE(painter->GetPageControls()->isEnabled());
+    emit controls->SigOpenColorWheel(2, QColor(Qt::red));
+    EXPECT_EQ(central->CurrentPage(), CSePa_CentralControls::ePAGE_COLORWHEEL);
+    EXPECT_EQ(central->ColorWheel()->GetColorId(), 2);
+    // Deleting the window takes the transfer window along.
+    QPointer<SelectivePainterTransfer::CTransfer> watched(transfer);
+    delete painter;
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST(SePaWindowParts, EngineBlockTakesActiveMasksInTheUsersOrder)
+{
+    CSelectivePainter painter;
+    const QSize size(6, 4);
+    WinPaint(painter, size, {{Desc::eSTANDARD, 3}, {Desc::eSTANDARD, 1}, {Desc::eCOLORIZE, 2}}, false);
+    CSePa_MaskContainer& masks = *painter.GetMaskContainer();
+    masks.GetMask(Desc::eSTANDARD, 3)->GetParam()->bActive = true;
+    masks.GetMask(Desc::eSTANDARD, 3)->GetParam()->fIntensityRel = 0.75f;
+    masks.GetMask(Desc::eSTANDARD, 1)->GetParam()->bActive = false;
+    CSePa_MaskBuffer& colorize = *masks.GetMask(Desc::eCOLORIZE, 2);
+    colorize.GetParam()->bActive = true;
+    colorize.GetParam()->fIntensityRel = 0.25f;
+    colorize.GetParam()->iLayerFX = 7;
+    masks.GetEffectParamAt(Desc::eCOLORIZE, 2)->ColCOLORIZE_DstColor = QColor(255, 0, 51);
+    masks.GetEffectParamAt(Desc::eCOLORIZE, 2)->fCOLORIZE_Brightness = 0.125f;
+    // The user moved Colorize's third entry to the front.
+    ASSERT_TRUE(painter.GetMaskControls()->MoveSubType(Desc::eCOLORIZE, 2, 0));
+
+    painter.Mirror();
+    const SSePa_PainterData& data = *painter.GetPainterData();
+    EXPECT_EQ(data.uiMaskWidth, 6u);
+    EXPECT_EQ(data.uiMaskHeight, 4u);
+    EXPECT_EQ(data.pStdMask[3], masks.GetMask(Desc::eSTANDARD, 3)->HandleClearPolicy());
+    EXPECT_EQ(data.iStdActive[3], 1);
+    EXPECT_FLOAT_EQ(data.fStdIntensity[3], 0.75f);
+    EXPECT_EQ(data.pStdMask[1], nullptr);
+    EXPECT_EQ(data.iStdActive[1], 0);
+    EXPECT_EQ(data.pClzMask[0], colorize.HandleClearPolicy());
+    EXPECT_EQ(data.iClzActive[0], 1);
+    EXPECT_FLOAT_EQ(data.fClzIntensity[0], 0.25f);
+    EXPECT_EQ(data.iClzLayerFX[0], 7);
+    EXPECT_FLOAT_EQ(data.fClzColorR[0], 1.0f);
+    EXPECT_FLOAT_EQ(data.fClzColorB[0], 0.2f);
+    EXPECT_FLOAT_EQ(data.fClzBrightness[0], 0.125f);
+    EXPECT_EQ(data.pClzMask[2], nullptr);
+    EXPECT_EQ(data.iClzActive[2], 0);
+    EXPECT_EQ(data.pSource, nullptr);
+
+    painter.Clear();
+    EXPECT_EQ(painter.GetPainterData()->uiMaskWidth, 0u);
+    EXPECT_EQ(painter.GetPainterData()->pStdMask[3], nullptr);
+}
+
+TEST_F(SePaWindowShow, AShowingOffersTheModesTypesSelectsTheOpenMaskAndKeepsTheRadarState)
+{
+    MakeSeries(2);
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    CSePa_MaskControls* controls = painter->GetMaskControls();
+    HDRCollapsible* radar = painter->GetMainControls()->Collapsible();
+    window().setCollapsibleState(QLatin1String(CSePa_MainControls::kRadarStateName), true);
+    std::vector<bool> buttonsShown;
+    int type = -1;
+    QVariant entry;
+    bool closedOnPage0 = false;
+    TestSupport::CModalWatchdog watchdog(8000);
+    TestSupport::AnswerNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, painter);
+        for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t)
+            buttonsShown.push_back(!controls->TypeButton(t)->isHidden());
+        type = controls->CurrentType();
+        entry = controls->SubTypeSelector()->currentData();
+        EXPECT_TRUE(radar->IsOpened());
+        radar->setOpened(false);
+        closedOnPage0 = painter->GetCentralPageIndex() == CSePa_CentralControls::ePAGE_IMAGE;
+        painter->GetPageControls()->CloseButton()->click();
+    });
+    testing::internal::CaptureStdout();
+    const bool result = painter->Show(55, Desc(Desc::eCOLORIZE, 504));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_TRUE(closedOnPage0);
+    // 55: every type but Texture; the order is Standard, Composite, Texture, 3D, Colorfilter, Colorize.
+    EXPECT_EQ(buttonsShown, (std::vector<bool>{true, true, false, true, true, true}));
+    EXPECT_EQ(type, int(Desc::eCOLORIZE));
+    EXPECT_EQ(entry.toInt(), 4);
+    EXPECT_EQ(controls->m_OpenMask, Desc());
+    // The closed radar group is stored and comes back closed.
+    EXPECT_FALSE(window().getCollapsibleState(QLatin1String(CSePa_MainControls::kRadarStateName)));
+    radar->setOpened(true);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(painter->InitOnly(1));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(radar->IsOpened());
+    // A single offered type shows no type buttons.
+    for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t)
+        EXPECT_TRUE(controls->TypeButton(t)->isHidden()) << t;
+    EXPECT_EQ(controls->m_iFirstOfferedType, int(Desc::eSTANDARD));
+    window().setCollapsibleState(QLatin1String(CSePa_MainControls::kRadarStateName), true);
+
+    // Texture alone offers nothing: refused with one message, painter cleared.
+    bool shown = true;
+    const QStringList texts = WinMessages([&] { shown = painter->Show(8); });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(texts.size(), 1);
+    EXPECT_TRUE(WinEmpty(*painter));
+}
+
+TEST_F(SePaWindowShow, APasteReinitialisesThePainterSoTheEngineBlockHoldsThePastedMask)
+{
+    MakeSeries(2);
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    int w = 0, h = 0;
+    ASSERT_NE(window().getDisplayedImage(&w, &h), nullptr);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(painter->InitOnly(-1));
+    testing::internal::GetCapturedStdout();
+    std::vector<unsigned short> grey(size_t(w) * size_t(h), 40000);
+    SelectivePainterTransfer::CTransfer* transfer = painter->GetTransfer();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(transfer->Init(SelectivePainterTransfer::CTransfer::eMASK, 55, grey.data(), QSize(w, h), true));
+    painter->painterData()->Reset();
+    TestSupport::CModalWatchdog watchdog(4000);
+    transfer->OnPaste(Desc::eSTANDARD, 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_NE(log.find("CSelectivePainter::InitOnly() -> Return value: 1"), std::string::npos);
+    const CSePa_MaskBuffer& mask = *painter->GetMaskContainer()->GetMask(Desc::eSTANDARD, 0);
+    EXPECT_EQ(mask.GetRawData()[0], 40000);
+    const SSePa_PainterData& data = *painter->GetPainterData();
+    EXPECT_EQ(data.uiMaskWidth, unsigned(w));
+    EXPECT_EQ(data.iStdActive[0], 1);
+    EXPECT_EQ(data.pStdMask[0], mask.GetRawData());
+    painter->Clear();
 }
