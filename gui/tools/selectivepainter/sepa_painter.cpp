@@ -3,6 +3,7 @@
 #include "engine/editing/mp_painter_data.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_effect_params.h"
+#include "gui/tools/selectivepainter/sepa_image_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_controls.h"
 #include "gui/tools/tool_windows.h"
@@ -10,11 +11,16 @@
 #include "gui/widgets/gui_support.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <QColor>
 
 namespace {
 
 // One layer of the engine block: the slot's mask while it is active and
-// holds pixels, its on flag and its intensity clamped to 0..1.
+// holds all pixels of the container's size, its on flag and its intensity
+// clamped to 0..1.
 struct SSePaLayerRefs
 {
     unsigned short** ppMask;
@@ -29,12 +35,155 @@ void SePaPrepareLayer(CSePa_MaskContainer& masks, int type, int slot, const SSeP
     if (mask == nullptr)
         return;
     const SSePa_MaskBufferParam& param = *mask->GetParam();
-    if (param.bActive && mask->GetWidth() > 0 && mask->GetHeight() > 0)
+    const QSize size = masks.GetSize();
+    if (param.bActive && size.width() > 0 && size.height() > 0 && mask->GetSize() == size
+        && std::uint64_t(mask->GetCapacity()) >= std::uint64_t(size.width()) * std::uint64_t(size.height()))
         *out.ppMask = mask->HandleClearPolicy();
     *out.piActive = param.bActive ? 1 : 0;
     *out.pfIntensity = std::clamp(param.fIntensityRel, 0.0f, 1.0f);
     if (out.piLayerFX != nullptr)
         *out.piLayerFX = param.iLayerFX;
+}
+
+// a + (b - a) * r, kept within a..b.
+float SePaMapped(float relative, float a, float b)
+{
+    return std::min(std::max(a + (b - a) * relative, a), b);
+}
+
+void SePaColour(const QColor& colour, float* r, float* g, float* b)
+{
+    *r = float(colour.redF());
+    *g = float(colour.greenF());
+    *b = float(colour.blueF());
+}
+
+// Standard slot i is sub-type i; the other types take their slots in the
+// user's order, an empty position none.
+int SePaOrderedSlot(const CSePa_MaskControls* controls, int type, int position)
+{
+    if (controls == nullptr)
+        return position;
+    const unsigned int slot = controls->SubTypeAt(type, position);
+    return slot < unsigned(CSePa_MaskDescription::sSubTypeCount(type)) ? int(slot) : -1;
+}
+
+void SePaPrepareLayers(SSePa_PainterData& data, CSePa_MaskContainer& masks, const CSePa_MaskControls* controls,
+                       CSePa_ImageContainer* images)
+{
+    using Desc = CSePa_MaskDescription;
+    data.uiMaskWidth = unsigned(masks.GetSize().width());
+    data.uiMaskHeight = unsigned(masks.GetSize().height());
+    const SSePa_MaskEffectParam fresh;
+    const auto effectOf = [&masks, &fresh](int type, int slot) -> const SSePa_MaskEffectParam& {
+        const SSePa_MaskEffectParam* effect = slot >= 0 ? masks.GetEffectParamAt(type, slot) : nullptr;
+        return effect != nullptr ? *effect : fresh;
+    };
+
+    for (int i = 0; i < MP_SP_STD_LAYERS; ++i) {
+        SePaPrepareLayer(masks, Desc::eSTANDARD, i,
+                         {&data.pStdMask[i], &data.iStdActive[i], &data.fStdIntensity[i], nullptr});
+        data.iStdSmartMode[i] = effectOf(Desc::eSTANDARD, i).bSTD_SmartMode ? 1 : 0;
+    }
+
+    for (int i = 0; i < MP_SP_COM_LAYERS; ++i) {
+        const int slot = SePaOrderedSlot(controls, Desc::eCOMPOSITE, i);
+        SePaPrepareLayer(masks, Desc::eCOMPOSITE, slot,
+                         {&data.pComMask[i], &data.iComActive[i], &data.fComIntensity[i], &data.iComLayerFX[i]});
+        if (data.iComActive[i] == 1 && images != nullptr && slot >= 0 && slot < CSePa_ImageContainer::kImageCount) {
+            CSePa_ImageBuffer& image = images->GetImage(unsigned(slot));
+            CSePa_ImageBuffer& shown = image.GetParam()->bOccupied ? image : images->GetCheckerboardImage();
+            const QSize size = masks.GetSize();
+            if (shown.GetSize() == size
+                && std::uint64_t(shown.GetCapacity())
+                       >= 3u * std::uint64_t(size.width()) * std::uint64_t(size.height()))
+                data.pComImage[i] = shown.HandleClearPolicy();
+        }
+        const SSePa_MaskEffectParam& e = effectOf(Desc::eCOMPOSITE, slot);
+        data.fComZoom[i] = SePaMapped(e.fCOM_ZoomRel, 0.5f, 1.5f);
+        data.fComScrollH[i] = SePaMapped(e.fCOM_ScrollHRel, -1.0f, 1.0f);
+        data.fComScrollV[i] = SePaMapped(e.fCOM_ScrollVRel, -1.0f, 1.0f);
+        data.fComDistortH[i] = SePaMapped(e.fCOM_DistortHRel, -1.0f, 1.0f);
+        data.fComDistortV[i] = SePaMapped(e.fCOM_DistortVRel, -1.0f, 1.0f);
+        data.iComTiling[i] = e.bCOM_Tiling ? 1 : 0;
+        data.fComLuminance[i] = SePaMapped(e.fCOM_LuminanceRel, 0.1f, 1.9f);
+        data.fComContrast[i] = SePaMapped(e.fCOM_ContrastRel, 0.0f, 1.0f);
+        data.fComSaturation[i] = SePaMapped(e.fCOM_SaturationRel, 0.0f, 1.0f);
+        data.fComTemperature[i] = SePaMapped(e.fCOM_TemperaturRel, 0.0f, 1.0f);
+        const float balance[5] = {e.fCOM_BalanceRedRel, e.fCOM_BalanceGrnRel, e.fCOM_BalanceBluRel,
+                                  e.fCOM_BalanceLightRel, e.fCOM_BalanceShadowRel};
+        for (int k = 0; k < 5; ++k)
+            data.fComReserved[k][i] = SePaMapped(balance[k], 0.0f, 1.0f);
+        data.iComAutoAspect[i] = e.bCOM_AutoAspect ? 1 : 0;
+        data.fComAspect[i] = SePaMapped(e.fCOM_AspectRel, 0.1f, 1.9f);
+        data.iComOriginalWidth[i] = e.iCOM_OriginalWidth;
+        data.iComOriginalHeight[i] = e.iCOM_OriginalHeight;
+    }
+
+    for (int i = 0; i < MP_SP_TXT_LAYERS; ++i) {
+        const int slot = SePaOrderedSlot(controls, Desc::eTEXTURE, i);
+        SePaPrepareLayer(masks, Desc::eTEXTURE, slot,
+                         {&data.pTxtMask[i], &data.iTxtActive[i], &data.fTxtIntensity[i], &data.iTxtLayerFX[i]});
+        const SSePa_MaskEffectParam& e = effectOf(Desc::eTEXTURE, slot);
+        data.iTxtTextureIdx[i] = e.iTXT_TextureIdx;
+        data.iTxtTextureQuality[i] = e.iTXT_TextureQuality;
+        data.fTxtScale[i] = SePaMapped(e.fTXT_ScaleRel, 1.0f, 20.0f);
+        data.fTxtScaleH[i] = SePaMapped(e.fTXT_ScaleHRel, -1.0f, 1.0f);
+        data.fTxtScaleV[i] = SePaMapped(e.fTXT_ScaleVRel, -1.0f, 1.0f);
+        data.fTxtOffsetH[i] = SePaMapped(e.fTXT_OffsetHRel, -1.0f, 1.0f);
+        data.fTxtOffsetV[i] = SePaMapped(e.fTXT_OffsetVRel, -1.0f, 1.0f);
+        data.fTxtPerspectiveH[i] = SePaMapped(e.fTXT_PerspectiveHRel, -1.0f, 1.0f);
+        data.fTxtPerspectiveV[i] = SePaMapped(e.fTXT_PerspectiveVRel, -1.0f, 1.0f);
+        data.fTxtSpecularity[i] = SePaMapped(e.fTXT_SpecularityRel, 1.0f, 256.0f);
+        data.fTxtLuminance[i] = SePaMapped(e.fTXT_LuminanceRel, 0.0f, 2.0f);
+        data.fTxtContrast[i] = SePaMapped(e.fTXT_ContrastRel, -1.0f, 1.0f);
+        data.fTxtGammaR[i] = SePaMapped(e.fTXT_GammaRRel, 0.0f, 1.0f);
+        data.fTxtGammaG[i] = SePaMapped(e.fTXT_GammaGRel, 0.0f, 1.0f);
+        data.fTxtGammaB[i] = SePaMapped(e.fTXT_GammaBRel, 0.0f, 1.0f);
+        data.fTxtImageStructure[i] = SePaMapped(e.fTXT_ImageStructureRel, 0.0f, 2.0f);
+        data.fTxtDistortH[i] = SePaMapped(e.fTXT_DistortHRel, -1.0f, 1.0f);
+        data.fTxtDistortV[i] = SePaMapped(e.fTXT_DistortVRel, -1.0f, 1.0f);
+        data.fTxtColorSource[i] = SePaMapped(e.fTXT_ColorSourceRel, 0.0f, 1.0f);
+    }
+
+    {
+        float intensity = 0.0f;
+        SePaPrepareLayer(masks, Desc::e3D, 0, {&data.p3DMask, &data.i3DActive, &intensity, nullptr});
+        const SSePa_MaskEffectParam& e = effectOf(Desc::e3D, 0);
+        data.f3DAmbientIntensity = e.fLIGHT_AmbientIntensityRel;
+        SePaColour(e.ColLIGHT_AmbientColor, &data.f3DAmbientColorR, &data.f3DAmbientColorG, &data.f3DAmbientColorB);
+        data.f3DUVSmoothing = e.fLIGHT_UVSmoothing;
+        data.f3DProtectWhite = e.fLIGHT_ProtectWhiteIntensityRel;
+        data.f3DProtectBlack = e.fLIGHT_ProtectBlackIntensityRel;
+        for (int k = 0; k < MP_SP_LIGHTS; ++k) {
+            data.iLightActive[k] = e.pbLIGHT_Active[k] ? 1 : 0;
+            data.fLightPosX[k] = float(e.pfPntLIGHT_PositionRel[k].x());
+            data.fLightPosY[k] = float(e.pfPntLIGHT_PositionRel[k].y());
+            data.fLightRadius[k] = std::pow(e.pfLIGHT_RadiusRel[k], 1.3f);
+            data.fLightSpecularity[k] = e.pfLIGHT_SpecularityRel[k];
+            data.fLightDepth[k] = e.pfLIGHT_DepthRel[k];
+            data.fLightGlowIntensity[k] = e.pfLIGHT_GlowIntensityRel[k];
+            data.fLightIntensity[k] = e.pfLIGHT_IntensityRel[k];
+            data.iLightDepthAdaptive[k] = e.pbLIGHT_DepthAdaptive[k] ? 1 : 0;
+            data.iLightShadowType[k] = e.piLIGHT_ShadowType[k];
+            SePaColour(e.pColLIGHT_Color[k], &data.fLightColorR[k], &data.fLightColorG[k], &data.fLightColorB[k]);
+        }
+    }
+
+    for (int i = 0; i < MP_SP_CFL_LAYERS; ++i)
+        SePaPrepareLayer(masks, Desc::eCOLORFILTER, SePaOrderedSlot(controls, Desc::eCOLORFILTER, i),
+                         {&data.pCflMask[i], &data.iCflActive[i], &data.fCflIntensity[i], nullptr});
+
+    for (int i = 0; i < MP_SP_CLZ_LAYERS; ++i) {
+        const int slot = SePaOrderedSlot(controls, Desc::eCOLORIZE, i);
+        SePaPrepareLayer(masks, Desc::eCOLORIZE, slot,
+                         {&data.pClzMask[i], &data.iClzActive[i], &data.fClzIntensity[i], &data.iClzLayerFX[i]});
+        const SSePa_MaskEffectParam& e = effectOf(Desc::eCOLORIZE, slot);
+        SePaColour(e.ColCOLORIZE_DstColor, &data.fClzColorR[i], &data.fClzColorG[i], &data.fClzColorB[i]);
+        data.fClzLuminance[i] = e.fCOLORIZE_Luminance;
+        data.fClzBrightness[i] = e.fCOLORIZE_Brightness;
+        data.fClzContrast[i] = e.fCOLORIZE_Contrast;
+    }
 }
 
 } // namespace
@@ -101,43 +250,8 @@ void CSePa_Painter::PrepareData(bool internal)
     SSePa_PainterData& data = *window->painterData();
     data.Reset();
     CSePa_MaskContainer* masks = window->GetMaskContainer();
-    const CSePa_MaskControls* controls = window->GetMaskControls();
-    if (masks != nullptr && masks->IsCreated()) {
-        data.uiMaskWidth = unsigned(masks->GetSize().width());
-        data.uiMaskHeight = unsigned(masks->GetSize().height());
-        // Standard slot i is sub-type i; the other types take their slots in
-        // the user's order.
-        const auto ordered = [controls](int type, int position) {
-            if (controls == nullptr)
-                return position;
-            const unsigned int slot = controls->SubTypeAt(type, position);
-            return slot < unsigned(CSePa_MaskDescription::sSubTypeCount(type)) ? int(slot) : -1;
-        };
-        for (int i = 0; i < MP_SP_STD_LAYERS; ++i) {
-            SePaPrepareLayer(*masks, CSePa_MaskDescription::eSTANDARD, i,
-                             {&data.pStdMask[i], &data.iStdActive[i], &data.fStdIntensity[i], nullptr});
-            if (const SSePa_MaskEffectParam* effect = masks->GetEffectParamAt(CSePa_MaskDescription::eSTANDARD, i))
-                data.iStdSmartMode[i] = effect->bSTD_SmartMode ? 1 : 0;
-        }
-        for (int i = 0; i < MP_SP_CFL_LAYERS; ++i)
-            SePaPrepareLayer(*masks, CSePa_MaskDescription::eCOLORFILTER, ordered(CSePa_MaskDescription::eCOLORFILTER, i),
-                             {&data.pCflMask[i], &data.iCflActive[i], &data.fCflIntensity[i], nullptr});
-        for (int i = 0; i < MP_SP_CLZ_LAYERS; ++i) {
-            const int slot = ordered(CSePa_MaskDescription::eCOLORIZE, i);
-            SePaPrepareLayer(*masks, CSePa_MaskDescription::eCOLORIZE, slot,
-                             {&data.pClzMask[i], &data.iClzActive[i], &data.fClzIntensity[i], &data.iClzLayerFX[i]});
-            const SSePa_MaskEffectParam* effect =
-                slot >= 0 ? masks->GetEffectParamAt(CSePa_MaskDescription::eCOLORIZE, slot) : nullptr;
-            if (effect == nullptr)
-                continue;
-            data.fClzColorR[i] = float(effect->ColCOLORIZE_DstColor.redF());
-            data.fClzColorG[i] = float(effect->ColCOLORIZE_DstColor.greenF());
-            data.fClzColorB[i] = float(effect->ColCOLORIZE_DstColor.blueF());
-            data.fClzLuminance[i] = effect->fCOLORIZE_Luminance;
-            data.fClzBrightness[i] = effect->fCOLORIZE_Brightness;
-            data.fClzContrast[i] = effect->fCOLORIZE_Contrast;
-        }
-    }
+    if (masks != nullptr && masks->IsCreated())
+        SePaPrepareLayers(data, *masks, window->GetMaskControls(), window->GetImageContainer());
     if (internal) {
         int fw = 0, fh = 0, dw = 0, dh = 0;
         const unsigned short* fusion = g_pMainWindow != nullptr ? g_pMainWindow->getFusionResult(&fw, &fh) : nullptr;

@@ -67,10 +67,10 @@ public:
     // images; until then each request is only counted.
     void CalcResult(const SSePa_BrushArea* area = nullptr);
     // Fills the window's engine block from its masks: reset, the mask size
-    // and, per layer, the mask of an active slot with its on flag,
-    // intensity and layer effect for Standard, Colorfilter and Colorize
-    // (with Colorize's colour values). Internal use adds the images of the
-    // main window and the copy.
+    // and, per layer (Standard by sub-type, the others in the user's order),
+    // the mask of an active slot, its on flag, intensity, layer effect and
+    // effect values. A mask or picture not of the masks' size gives no
+    // pointer. Internal use adds the images of the main window and the copy.
     void PrepareData(bool internal);
     int CalcCount() const { return m_iCalcCount; }
 

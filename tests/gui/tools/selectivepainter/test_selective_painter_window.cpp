@@ -622,3 +622,74 @@ TEST_F(SePaWindowShow, APasteReinitialisesThePainterSoTheEngineBlockHoldsThePast
     EXPECT_EQ(data.pStdMask[0], mask.GetRawData());
     painter->Clear();
 }
+
+TEST(SePaWindowParts, EngineBlockMapsTheEffectValuesOfEveryType)
+{
+    CSelectivePainter painter;
+    const QSize size(5, 3);
+    WinPaint(painter, size, {{Desc::eCOMPOSITE, 3}, {Desc::eCOMPOSITE, 0}, {Desc::e3D, 0}, {Desc::eSTANDARD, 2}},
+             false);
+    CSePa_MaskContainer& masks = *painter.GetMaskContainer();
+    // The user order of Composite starts 3, 0.
+    ASSERT_TRUE(painter.GetMaskControls()->MoveSubType(Desc::eCOMPOSITE, 3, 0));
+    masks.GetMask(Desc::eCOMPOSITE, 3)->GetParam()->bActive = true;
+    masks.GetMask(Desc::eCOMPOSITE, 0)->GetParam()->bActive = false;
+    masks.GetMask(Desc::e3D, 0)->GetParam()->bActive = true;
+    SSePa_MaskEffectParam& com3 = *masks.GetEffectParamAt(Desc::eCOMPOSITE, 3);
+    com3.fCOM_ZoomRel = 0.25f;
+    com3.fCOM_LuminanceRel = 1.2f;
+    com3.fCOM_ScrollHRel = -0.5f;
+    com3.iCOM_OriginalWidth = 42;
+    masks.GetEffectParamAt(Desc::eCOMPOSITE, 0)->fCOM_AspectRel = 0.0f;
+    SSePa_MaskEffectParam& light = *masks.GetEffectParamAt(Desc::e3D, 0);
+    light.pfLIGHT_RadiusRel[4] = 0.5f;
+    light.pColLIGHT_Color[4] = QColor(255, 128, 0);
+    light.pbLIGHT_Active[4] = true;
+    // A Standard mask that lost its size gives no pointer.
+    masks.GetMask(Desc::eSTANDARD, 2)->GetParam()->bActive = true;
+    ASSERT_TRUE(masks.GetMask(Desc::eSTANDARD, 2)->tResize(QSize(2, 2)));
+
+    testing::internal::CaptureStdout();
+    painter.GetPainter()->PrepareData(false);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CSePa_Painter::PrepareData() -> Prepared for external use."), std::string::npos);
+    const SSePa_PainterData& d = *painter.GetPainterData();
+    struct SCase
+    {
+        const char* name;
+        double value;
+        double expected;
+    };
+    const SCase cases[] = {
+        {"zoom 0.25", d.fComZoom[0], 0.75},
+        {"luminance 1.2 clamps", d.fComLuminance[0], 1.9},
+        {"scroll -0.5 clamps", d.fComScrollH[0], -1.0},
+        {"inactive layer keeps its values", d.fComAspect[1], 0.1},
+        {"light radius 0.5", d.fLightRadius[4], 0.40613},
+        {"light red", d.fLightColorR[4], 1.0},
+        {"light green", d.fLightColorG[4], 0.50196},
+        {"light blue", d.fLightColorB[4], 0.0},
+        {"light on", d.iLightActive[4], 1.0},
+        {"3D on", d.i3DActive, 1.0},
+        {"sub-type 103 in slot 0", d.iComOriginalWidth[0], 42.0},
+        {"sub-type 100 in slot 1", d.iComOriginalWidth[1], 8.0},
+        {"texture index of a fresh record", d.iTxtTextureIdx[0], -1.0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_NEAR(c.value, c.expected, 1e-5) << c.name;
+    EXPECT_EQ(d.pComMask[0], masks.GetMask(Desc::eCOMPOSITE, 3)->GetRawData());
+    EXPECT_EQ(d.pComMask[1], nullptr);
+    EXPECT_EQ(d.pComImage[1], nullptr);
+    // No picture in slot 3: the checkerboard.
+    EXPECT_EQ(d.pComImage[0], painter.GetImageContainer()->GetCheckerboardImage().GetRawData());
+    EXPECT_NE(d.pComImage[0], nullptr);
+    EXPECT_EQ(d.p3DMask, masks.GetMask(Desc::e3D, 0)->GetRawData());
+    EXPECT_EQ(d.iStdActive[2], 1);
+    EXPECT_EQ(d.pStdMask[2], nullptr);
+    // External use: no images, no size.
+    EXPECT_EQ(d.pSource, nullptr);
+    EXPECT_EQ(d.pResult, nullptr);
+    EXPECT_EQ(d.pReference, nullptr);
+    EXPECT_EQ(d.uiWidth, 0u);
+    EXPECT_EQ(d.uiHeight, 0u);
+}
