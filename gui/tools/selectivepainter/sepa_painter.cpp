@@ -1,11 +1,13 @@
 #include "gui/tools/selectivepainter/sepa_painter.h"
 
 #include "engine/editing/mp_painter_data.h"
+#include "engine/editing/mp_painter_effects.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_effect_params.h"
 #include "gui/tools/selectivepainter/sepa_image_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_controls.h"
+#include "gui/tools/selectivepainter/sepa_paint_params.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_support.h"
@@ -238,8 +240,32 @@ bool CSePa_Painter::EndDrawBlock()
 
 void CSePa_Painter::CalcResult(const SSePa_BrushArea* area)
 {
-    Q_UNUSED(area);
     ++m_iCalcCount;
+    const bool brushOnly = area != nullptr && area->IsValid();
+    if (m_iMode >= eMODE_ADD && m_iMode <= eMODE_SMOOTH)
+        GUI::LogLine(QStringLiteral("CSePa_Painter::CalcResult() -> Brush area only: %1")
+                         .arg(brushOnly ? QStringLiteral("Yes") : QStringLiteral("No")));
+    auto* window = qobject_cast<CSelectivePainter*>(parent());
+    if (window == nullptr)
+        return;
+    PrepareData(true);
+    SSePa_PainterData& data = *window->painterData();
+    data.iAreaX = brushOnly ? area->m_AreaImagePos.x() : -1;
+    data.iAreaY = brushOnly ? area->m_AreaImagePos.y() : -1;
+    data.fAreaScale = brushOnly ? area->m_fAreaSizeRel : 0.0f;
+    const int code = MP_UI_CalcSPEffects(&data, m_iOpenMode);
+    QString name = QStringLiteral("___UNKNOWN___");
+    if (code == 0)
+        name = QStringLiteral("MP_SUCCESS");
+    else if (code == -1)
+        name = QStringLiteral("MP_OUTOFMEMORY");
+    else if (code == -2)
+        name = QStringLiteral("MP_ZEROPOINTER");
+    GUI::LogLine(QStringLiteral("CSePa_Painter::CalcResult() -> Calculation: ") + name);
+    // A failed run may have written part of the copy: it shows the
+    // unpainted image instead.
+    if (code != 0 && data.pSource != nullptr && data.pResult != nullptr && data.pResult != data.pSource)
+        std::copy(data.pSource, data.pSource + m_ImageCopy.size(), data.pResult);
 }
 
 void CSePa_Painter::PrepareData(bool internal)

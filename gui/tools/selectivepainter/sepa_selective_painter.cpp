@@ -104,10 +104,14 @@ void CSePa_Painter::Init(int mode)
     const size_t count = size_t(dw) * size_t(dh) * 3;
     m_ImageCopy.assign(displayed, displayed + count);
     m_ImageCopySize = QSize(dw, dh);
+    window->SetResultImage(Helper::SImageDataRef(m_ImageCopy.data(), m_ImageCopySize));
 }
 
 void CSePa_Painter::ReleaseImages()
 {
+    if (auto* window = qobject_cast<CSelectivePainter*>(parent());
+        window != nullptr && window->GetResultImage().m_pData == m_ImageCopy.data())
+        window->SetResultImage(Helper::SImageDataRef());
     std::vector<unsigned short>().swap(m_ImageCopy);
     m_ImageCopySize = QSize();
 }

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -692,4 +693,51 @@ TEST(SePaWindowParts, EngineBlockMapsTheEffectValuesOfEveryType)
     EXPECT_EQ(d.pReference, nullptr);
     EXPECT_EQ(d.uiWidth, 0u);
     EXPECT_EQ(d.uiHeight, 0u);
+}
+
+TEST_F(SePaWindowShow, TheResultIsComputedIntoTheCopyAndAFailedRunShowsTheUnpaintedImage)
+{
+    MakeSeries(2);
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    int w = 0, h = 0;
+    const unsigned short* displayed = window().getDisplayedImage(&w, &h);
+    ASSERT_NE(displayed, nullptr);
+    const size_t count = size_t(w) * size_t(h) * 3;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(painter->Init(-1));
+    testing::internal::GetCapturedStdout();
+    const Helper::SImageDataRef result = painter->GetResultImage();
+    ASSERT_TRUE(result.IsValid());
+    ASSERT_EQ(result.m_Size, QSize(w, h));
+    ASSERT_EQ(result.m_pData, painter->GetPainter()->ImageCopy().data());
+
+    // A fully painted exposure mask.
+    CSePa_MaskBuffer& mask = *painter->GetMaskContainer()->GetMask(Desc::eSTANDARD, 1);
+    std::fill(mask.HandleClearPolicy(), mask.HandleClearPolicy() + size_t(w) * size_t(h), 65535);
+    mask.GetParam()->bOccupied = true;
+    mask.GetParam()->bActive = true;
+    mask.GetParam()->fIntensityRel = 1.0f;
+    testing::internal::CaptureStdout();
+    painter->GetPainter()->CalcResult(nullptr);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CSePa_Painter::CalcResult() -> Calculation: MP_SUCCESS"), std::string::npos);
+    size_t changed = 0;
+    for (size_t i = 0; i < count; ++i)
+        changed += result.m_pData[i] != displayed[i] ? 1 : 0;
+    EXPECT_GT(changed, count / 2);
+
+    // Without masks the engine refuses; the copy shows the unpainted image.
+    painter->GetMaskContainer()->Clear(true);
+    std::fill(result.m_pData, result.m_pData + count, 7);
+    testing::internal::CaptureStdout();
+    painter->GetPainter()->CalcResult(nullptr);
+    log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CSePa_Painter::CalcResult() -> Calculation: ___UNKNOWN___"), std::string::npos);
+    EXPECT_EQ(0, std::memcmp(result.m_pData, displayed, count * sizeof(unsigned short)));
+
+    testing::internal::CaptureStdout();
+    painter->CleanUp();
+    painter->Clear();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(painter->GetResultImage().IsValid());
 }
