@@ -24,13 +24,9 @@
 #include <exception>
 #include <vector>
 
-// The transfer window is made on its first use and then kept.
+// The transfer window is made with the painter window.
 SelectivePainterTransfer::CTransfer* CSelectivePainter::GetTransfer()
 {
-    if (m_pTransfer == nullptr) {
-        m_pTransfer = new SelectivePainterTransfer::CTransfer(this, this);
-        m_pTransfer->setObjectName(QStringLiteral("selective_painter_window_transfer"));
-    }
     return m_pTransfer;
 }
 
@@ -425,6 +421,11 @@ void CTransfer::Paste(int copyMode, CSePa_MaskDescription::EType eType, int iIdx
     GUI::LogLine(QStringLiteral("SelectivePainterTransfer::CTransfer::Update()"));
     m_pTopControls->Update();
     m_pMainControls->Update(m_iTransferMode, m_iPainterMode, m_bOpenPainter);
+    // The painter checks its containers against the image and prepares its
+    // engine block anew; without a displayed image there is nothing to
+    // check against and the pasted data stay as they are.
+    if (m_pOwner != nullptr && CSelectivePainter::HasDisplayedImage())
+        m_pOwner->InitOnly(-1);
 }
 
 bool CTransfer::PasteImage(int slot)

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -118,6 +119,13 @@ const SSePaSection c_3DSections[CSePa_MaskControls::e3D_SECTION_COUNT] = {
 };
 
 const QColor c_ColorizeResetColor(128, 128, 128);
+
+// The open-mode bit of a mask type.
+int SePaMaskCtlModeBit(int type)
+{
+    static constexpr int bits[] = {1, 4, 8, 32, 2, 16};
+    return type >= 0 && type < int(std::size(bits)) ? bits[type] : 0;
+}
 
 bool TypeIndexValid(int type)
 {
@@ -322,6 +330,7 @@ void CSePa_MaskControls::AddTypeButtons(QVBoxLayout* layout)
         button->setToolTip(GUI::RichToolTip(tr(desc.szToolTip)));
         button->setCheckable(true);
         m_pTypeButtons->AddButton(button, desc.iType);
+        m_apTypeButtons[size_t(desc.iType)] = button;
         row->addWidget(button);
     }
     row->addStretch(1);
@@ -984,7 +993,10 @@ void CSePa_MaskControls::InitSubTypeSelector()
     }
     int item = 0;
     const CSePa_MaskContainer* masks = Masks();
-    if (masks != nullptr && masks->GetSelectedMask().m_eType == type) {
+    if (m_OpenMask.m_eType == type) {
+        const int open = TMaskDesc::sIndexOfSubType(type, m_OpenMask.m_iSubType);
+        item = std::max(0, m_pSubTypeSelector->findData(unsigned(open)));
+    } else if (masks != nullptr && masks->GetSelectedMask().m_eType == type) {
         const int open = TMaskDesc::sIndexOfSubType(type, masks->GetSelectedMask().m_iSubType);
         item = std::max(0, m_pSubTypeSelector->findData(unsigned(open)));
     }
@@ -1133,6 +1145,55 @@ void CSePa_MaskControls::OnTypeSelected(int iTypeIdx, bool bForce)
     GUI::LogLine(QStringLiteral("CSePa_MaskControls::InitTypeControls() -> Num available layer FX: %1")
                      .arg(GUI::CountSelectableComboItems(m_pLayerFXSelector)));
     emit SigUpdate(16);
+}
+
+GUI::CPushButton* CSePa_MaskControls::TypeButton(int type) const
+{
+    return TypeIndexValid(type) ? m_apTypeButtons[size_t(type)] : nullptr;
+}
+
+void CSePa_MaskControls::InitTypeButtons(int mode)
+{
+    QList<GUI::CPushButton*> offered;
+    for (const SSePaTypeButton& desc : c_TypeButtons) {
+        GUI::CPushButton* button = m_apTypeButtons[size_t(desc.iType)];
+        if (button != nullptr)
+            button->hide();
+        bool enabled = false;
+        for (int position = 0; position < TMaskDesc::sSubTypeCount(desc.iType) && !enabled; ++position)
+            enabled = TMaskDesc::sIsEnabled(desc.iType, TMaskDesc::sSubTypeAt(desc.iType, position));
+        if (!enabled || (mode & SePaMaskCtlModeBit(desc.iType)) == 0)
+            continue;
+        ++m_iOfferedTypes;
+        if (!TypeIndexValid(m_iFirstOfferedType))
+            m_iFirstOfferedType = desc.iType;
+        if (button != nullptr)
+            offered << button;
+    }
+    if (m_iOfferedTypes > 1)
+        for (GUI::CPushButton* button : offered)
+            button->show();
+}
+
+void CSePa_MaskControls::InitTypeSelector()
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::InitTypeSelector() -> Num offered type(s): %1"
+                                " - First enabled index: %2 - Open index: %3")
+                     .arg(m_iOfferedTypes)
+                     .arg(m_iFirstOfferedType)
+                     .arg(int(m_OpenMask.m_eType)));
+    const int type = TypeIndexValid(m_OpenMask.m_eType) ? int(m_OpenMask.m_eType) : m_iFirstOfferedType;
+    if (TypeIndexValid(type))
+        OnTypeSelected(type, true);
+}
+
+void CSePa_MaskControls::showEvent(QShowEvent* event)
+{
+    InitTypeSelector();
+    if (m_p3DSectionButtons != nullptr)
+        m_p3DSectionButtons->SelectIndex(0, true);
+    m_OpenMask = CSePa_MaskDescription();
+    CSePa_ScrollArea::showEvent(event);
 }
 
 void CSePa_MaskControls::OnTypeSelected(int iTypeIdx)

@@ -111,6 +111,18 @@ public:
     void tLoad(QSettings* settings);
 
     void SetupShortcuts(CShortcutManager* manager);
+    // A showing's offered types: each type with an enabled sub-type whose
+    // bit (Standard 1, Colorfilter 2, Composite 4, Texture 8, Colorize 16,
+    // 3D 32) the mode holds. Counts on from the offered count and first
+    // index the window set before; the buttons show only for two or more.
+    void InitTypeButtons(int mode);
+    // Selects the open mask's type, else the first offered one.
+    void InitTypeSelector();
+    int m_iOfferedTypes = 0;
+    int m_iFirstOfferedType = -1;
+    // The mask to select when the panel is shown next; cleared by showing.
+    CSePa_MaskDescription m_OpenMask;
+    GUI::CPushButton* TypeButton(int type) const;
     // Refreshes every control from the selected mask (flag 16: a new type).
     void Update(quint32 flags);
     // The 3D page for the selected mask's record, signals blocked.
@@ -242,6 +254,7 @@ public slots:
     void Common_OnDefaults();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void AddTypeButtons(QVBoxLayout* layout);
     void AddMaskSelectorRow(QGroupBox* groupBox);
     void AddIntensityControls(QGroupBox* groupBox);
@@ -284,6 +297,7 @@ private:
     QGroupBox* m_pGroupBox = nullptr;
     CSePa_TypeControlStack* m_pTypeStack = nullptr;
     GUI::CButtonGroup* m_pTypeButtons = nullptr;
+    std::array<GUI::CPushButton*, kTypeCount> m_apTypeButtons{};
     GUI::CComboBox* m_pSubTypeSelector = nullptr;
     GUI::CPushButton* m_pActivateButton = nullptr;
     GUI::CPushButton* m_pRemoveButton = nullptr;

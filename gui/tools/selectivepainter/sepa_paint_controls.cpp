@@ -6,6 +6,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
+#include "gui/tools/selectivepainter/sepa_mask_controls.h"
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_settings_file.h"
@@ -643,4 +644,6 @@ void CSelectivePainter::SetupShortcuts(CShortcutManager* manager)
         m_pPaintControls->SetupShortcuts(manager);
     if (m_pMaskDisplayControls != nullptr)
         m_pMaskDisplayControls->SetupShortcuts(manager);
+    if (m_pMaskControls != nullptr)
+        m_pMaskControls->SetupShortcuts(manager);
 }

@@ -66,6 +66,12 @@ public:
     // the whole image. The engine step joins when the window holds the
     // images; until then each request is only counted.
     void CalcResult(const SSePa_BrushArea* area = nullptr);
+    // Fills the window's engine block from its masks: reset, the mask size
+    // and, per layer (Standard by sub-type, the others in the user's order),
+    // the mask of an active slot, its on flag, intensity, layer effect and
+    // effect values. A mask or picture not of the masks' size gives no
+    // pointer. Internal use adds the images of the main window and the copy.
+    void PrepareData(bool internal);
     int CalcCount() const { return m_iCalcCount; }
 
     int Mode() const { return m_iMode; }
@@ -74,6 +80,8 @@ public:
 
 signals:
     void SigStopPainting();
+    void SigUpdate(quint32 flags);
+    void SigRestoreEditFocus();
 
 private:
     int m_iMode = eMODE_INACTIVE;

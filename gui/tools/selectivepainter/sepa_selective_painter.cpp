@@ -6,7 +6,14 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_buffer_container.h"
 #include "gui/tools/selectivepainter/sepa_central_controls.h"
+#include "gui/tools/selective_painter_transfer.h"
+#include "gui/tools/selectivepainter/sepa_color_wheel.h"
+#include "gui/tools/selectivepainter/sepa_image.h"
 #include "gui/tools/selectivepainter/sepa_image_container.h"
+#include "gui/tools/selectivepainter/sepa_main_controls.h"
+#include "gui/tools/selectivepainter/sepa_radar.h"
+#include "gui/tools/selectivepainter/sepa_type_control_stack.h"
+#include "gui/widgets/hdr_collapsible.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_controls.h"
 #include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
@@ -20,6 +27,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QMetaType>
 #include <QRect>
 #include <QSettings>
@@ -76,11 +85,14 @@ void SePaShowFailure(const QString& text)
 
 void CSePa_Painter::Init(int mode)
 {
+    PrepareData(false);
     ReleaseImages();
     SetActive(eMODE_INACTIVE, -1);
     m_iBlockState = eBLOCK_NONE;
-    m_iOpenMode = mode;
     auto* window = qobject_cast<CSelectivePainter*>(parent());
+    if (window != nullptr)
+        window->painterData()->Reset();
+    m_iOpenMode = mode;
     CSePa_MaskContainer* masks = window != nullptr ? window->GetMaskContainer() : nullptr;
     if (masks == nullptr || !masks->IsReady())
         throw CSePa_ExceptionMasksNotAvailable();
@@ -92,15 +104,19 @@ void CSePa_Painter::Init(int mode)
     const size_t count = size_t(dw) * size_t(dh) * 3;
     m_ImageCopy.assign(displayed, displayed + count);
     m_ImageCopySize = QSize(dw, dh);
+    window->SetResultImage(Helper::SImageDataRef(m_ImageCopy.data(), m_ImageCopySize));
 }
 
 void CSePa_Painter::ReleaseImages()
 {
+    if (auto* window = qobject_cast<CSelectivePainter*>(parent());
+        window != nullptr && window->GetResultImage().m_pData == m_ImageCopy.data())
+        window->SetResultImage(Helper::SImageDataRef());
     std::vector<unsigned short>().swap(m_ImageCopy);
     m_ImageCopySize = QSize();
 }
 
-CSelectivePainter::CSelectivePainter(QWidget* parent) : GUI::CDialog(parent)
+CSelectivePainter::CSelectivePainter(QWidget* parent, EParts parts) : GUI::CDialog(parent)
 {
     const QRect screen = GetScreenGeometry();
     m_iWidth = int(0.9 * double(screen.right() - screen.left() + 1));
@@ -119,18 +135,114 @@ CSelectivePainter::CSelectivePainter(QWidget* parent) : GUI::CDialog(parent)
     m_pMaskContainer = m_pOwnMasks = new CSePa_MaskContainer(this);
     m_pImageContainer = m_pOwnImages = new CSePa_ImageContainer(this);
     m_pPainter = new CSePa_Painter(this);
-    connect(m_pMaskContainer, &CSePa_MaskContainer::SigUpdate, this, &CSelectivePainter::OnUpdate);
+    if (parts == eALL_PARTS)
+        CreateControls();
+    ConnectControls();
+    m_pTransfer = new SelectivePainterTransfer::CTransfer(parentWidget(), this);
+    m_pTransfer->setObjectName(QStringLiteral("selective_painter_window_transfer"));
     Clear();
 }
 
+void CSelectivePainter::CreateControls()
+{
+    m_pPaintControls = new CSePa_PaintControls(this);
+    m_pCentralControls = new CSePa_CentralControls(this, this);
+    m_pMainControls = new CSePa_MainControls(this, this);
+    m_pMaskDisplayControls = new CSePa_MaskDisplayControls(this, this);
+    m_pMaskControls = new CSePa_MaskControls(this, this);
+    m_pPageControls = new CSePa_PageControls(this, this);
+    m_pMaskContainer->SetDisplayControls(m_pMaskDisplayControls);
+    m_OwnSections = {m_pPageControls,        m_pMaskControls,    m_pMaskDisplayControls,
+                     m_pMainControls,        m_pCentralControls, m_pPaintControls};
+
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout();
+    auto* right = new QVBoxLayout();
+    layout->addLayout(left);
+    layout->addLayout(right);
+    left->addWidget(m_pPaintControls);
+    left->addWidget(m_pCentralControls);
+    right->addWidget(m_pMainControls);
+    right->addWidget(m_pMaskDisplayControls);
+    right->addWidget(m_pMaskControls);
+    right->addWidget(m_pPageControls);
+}
+
+// Every connection whose two ends exist; the sections may be missing.
+void CSelectivePainter::ConnectControls()
+{
+    connect(m_pMaskContainer, &CSePa_MaskContainer::SigUpdate, this, &CSelectivePainter::OnUpdate);
+    connect(m_pPainter, &CSePa_Painter::SigUpdate, this, &CSelectivePainter::OnUpdate);
+    if (m_pPaintControls != nullptr) {
+        connect(m_pPaintControls, &CSePa_PaintControls::SigUpdate, this, &CSelectivePainter::OnUpdate);
+        connect(m_pPainter, &CSePa_Painter::SigRestoreEditFocus, m_pPaintControls,
+                &CSePa_PaintControls::OnRestoreEditFocus);
+    }
+    CSePa_Image* view = m_pCentralControls != nullptr ? m_pCentralControls->Image() : nullptr;
+    CSePa_Radar* radar = m_pMainControls != nullptr ? m_pMainControls->Radar() : nullptr;
+    if (m_pCentralControls != nullptr) {
+        connect(m_pCentralControls, &CSePa_CentralControls::SigUpdate, this, &CSelectivePainter::OnUpdate);
+        connect(view, &CSePa_Image::SigUpdate, this, &CSelectivePainter::OnUpdate);
+        if (m_pPaintControls != nullptr)
+            connect(m_pCentralControls, &CSePa_CentralControls::SigStopPainting, m_pPaintControls,
+                    &CSePa_PaintControls::OnStopPainting);
+        connect(this, &CSelectivePainter::SigResetSelector, m_pCentralControls,
+                &CSePa_CentralControls::OnResetSelector);
+    }
+    if (view != nullptr && radar != nullptr) {
+        connect(view, &CSePa_Image::SigSetZoomAera, radar, &CSePa_Radar::OnSetZoomAera);
+        connect(radar, &CSePa_Radar::SigSetZoomCenter, view, &CSePa_Image::OnSetZoomCenter);
+        connect(radar, &CSePa_Radar::SigWheel, view, &CSePa_Image::OnWheel);
+    }
+    if (m_pMainControls != nullptr) {
+        connect(m_pMainControls, &CSePa_MainControls::SigUpdate, this, &CSelectivePainter::OnUpdate);
+        connect(radar, &CSePa_Radar::SigUpdate, this, &CSelectivePainter::OnUpdate);
+    }
+    if (m_pMaskDisplayControls != nullptr)
+        connect(m_pMaskDisplayControls, &CSePa_MaskDisplayControls::SigUpdate, this, &CSelectivePainter::OnUpdate);
+    if (m_pMaskControls != nullptr) {
+        if (m_pPaintControls != nullptr)
+            connect(m_pMaskControls, &CSePa_MaskControls::SigStopPainting, m_pPaintControls,
+                    &CSePa_PaintControls::OnStopPainting);
+        connect(m_pMaskControls, &CSePa_MaskControls::SigSelected, m_pMaskContainer,
+                &CSePa_MaskContainer::OnSelectMask);
+        connect(m_pMaskControls, &CSePa_MaskControls::SigUpdate, this, &CSelectivePainter::OnUpdate);
+    }
+    if (m_pMaskControls != nullptr && m_pCentralControls != nullptr) {
+        connect(m_pMaskControls, &CSePa_MaskControls::SigSelectTexture, m_pCentralControls,
+                &CSePa_CentralControls::OnOpenSelector);
+        connect(m_pMaskControls, &CSePa_MaskControls::SigOpenColorWheel, m_pCentralControls,
+                &CSePa_CentralControls::OnOpenColorWheel);
+        connect(view, &CSePa_Image::SigImageEntered, m_pMaskControls, &CSePa_MaskControls::OnImageEntered);
+        connect(m_pMaskControls, &CSePa_MaskControls::SigHighlightLight, view, &CSePa_Image::OnHighlightLight);
+        connect(m_pMaskControls->TypeStack(), &CSePa_TypeControlStack::SigEnter, view,
+                &CSePa_Image::OnShowOnMaskControls);
+        connect(m_pMaskControls->TypeStack(), &CSePa_TypeControlStack::SigLeave, view,
+                &CSePa_Image::OnHideOnMaskControls);
+        CSePa_ColorWheel* wheel = m_pCentralControls->ColorWheel();
+        connect(wheel, &CSePa_ColorWheel::SigColorSelect, m_pMaskControls, &CSePa_MaskControls::LGT_OnColorPicked);
+        connect(wheel, &CSePa_ColorWheel::SigColorSelect, m_pMaskControls,
+                &CSePa_MaskControls::COLORIZE_OnDstColorPicked);
+    }
+}
+
 // The control sections may be set from outside and gone by now: only the
-// window's own parts are cleared.
+// window's own parts are cleared and deleted.
 CSelectivePainter::~CSelectivePainter()
 {
     GUI::LogLine(QStringLiteral("CSelectivePainter::Clear()"));
     m_PainterData.Reset();
     m_pOwnMasks->Clear(true);
     m_pOwnImages->Clear();
+    delete m_pTransfer.data();
+    for (const QPointer<QWidget>& section : m_OwnSections)
+        delete section.data();
+}
+
+bool CSelectivePainter::HasDisplayedImage()
+{
+    int w = 0, h = 0;
+    return g_pMainWindow != nullptr && g_pMainWindow->getDisplayedImage(&w, &h) != nullptr && w > 0 && h > 0;
 }
 
 bool CSelectivePainter::Init(int mode)
@@ -148,10 +260,18 @@ bool CSelectivePainter::Init(int mode)
         if (m_pImageContainer->GetSize().width() <= 0 || m_pImageContainer->GetSize().height() <= 0)
             throw Helper::CExceptionInvalidParameter();
         m_pPainter->Init(mode);
-        m_PainterData.Reset();
         if (m_pCentralControls != nullptr)
             m_pCentralControls->Reset();
-        if (SePaFirstOfferedType(mode) < 0)
+        if (m_pMainControls != nullptr)
+            m_pMainControls->Init();
+        if (m_pMaskControls != nullptr) {
+            m_pMaskControls->m_iOfferedTypes = 0;
+            m_pMaskControls->m_iFirstOfferedType = -1;
+            m_pMaskControls->InitTypeButtons(mode);
+            m_pMaskControls->m_iSelectedLight = 0;
+        }
+        const int first = m_pMaskControls != nullptr ? m_pMaskControls->m_iFirstOfferedType : SePaFirstOfferedType(mode);
+        if (first < 0 || first >= CSePa_MaskDescription::kTypeCount)
             throw Helper::CExceptionInvalidParameter();
         if (m_pPaintControls != nullptr)
             m_pPaintControls->InitForImageSize(size);
@@ -165,14 +285,23 @@ bool CSelectivePainter::Init(int mode)
     return ok;
 }
 
+// The pipeline reads the painter's block.
 void CSelectivePainter::PrepareExternal()
 {
-    // The pipeline reads the painter's block; until the engine link fills
-    // it from the masks it stays as Clear and Init left it.
+    if (m_pPainter != nullptr)
+        m_pPainter->PrepareData(false);
 }
 
 void CSelectivePainter::CleanUp()
 {
+    if (m_pMainControls != nullptr) {
+        if (g_pMainWindow != nullptr)
+            g_pMainWindow->setCollapsibleState(QLatin1String(CSePa_MainControls::kRadarStateName),
+                                               m_pMainControls->Collapsible()->IsOpened());
+        m_pMainControls->Radar()->Clear();
+    }
+    if (m_pCentralControls != nullptr)
+        m_pCentralControls->Image()->ClearDisplayImage();
     PrepareExternal();
     if (m_pPainter != nullptr)
         m_pPainter->ReleaseImages();
@@ -210,8 +339,11 @@ bool CSelectivePainter::Show(int mode, const CSePa_MaskDescription& description)
         return run(mode) != 0;
     bool result = false;
     if (Init(mode)) {
-        if (CSePa_MaskDescription::IsValid(description))
+        if (CSePa_MaskDescription::IsValid(description)) {
+            if (m_pMaskControls != nullptr)
+                m_pMaskControls->m_OpenMask = description;
             result = GUI::CDialog::Show() != GUI::CDialog::eCONTROLLED_CLOSED;
+        }
         else
             result = true;
     }
@@ -372,10 +504,18 @@ void CSelectivePainter::OnUpdate(quint32 flags)
 
 void CSelectivePainter::UpdateControls(quint32 flags)
 {
+    if (m_pCentralControls != nullptr && (flags & 1u) != 0)
+        m_pCentralControls->Image()->UpdateDisplayImage();
+    if (m_pMainControls != nullptr)
+        m_pMainControls->Update(flags);
+    if (m_pMaskDisplayControls != nullptr)
+        m_pMaskDisplayControls->UpdateControls();
     if (m_pPaintControls != nullptr)
         m_pPaintControls->Update();
     if (m_pMaskControls != nullptr)
         m_pMaskControls->Update(flags);
+    if (m_pPageControls != nullptr)
+        m_pPageControls->setEnabled(SePa_PanelsEnabled(this));
 }
 
 void CSelectivePainter::showEvent(QShowEvent* event)

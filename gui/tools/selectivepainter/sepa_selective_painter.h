@@ -10,6 +10,8 @@
 #include "gui/widgets/gui_dialog.h"
 #include "model/project.h"
 
+#include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,8 @@ class CSePa_CentralControls;
 class CSePa_MaskDisplayControls;
 class CSePa_ImageContainer;
 class CSePa_MaskControls;
+class CSePa_MainControls;
+class CSePa_PageControls;
 class CShortcutManager;
 class QSettings;
 class QShowEvent;
@@ -35,8 +39,16 @@ class CSelectivePainter : public GUI::CDialog, public IProject, public CToolWind
     Q_OBJECT
 
 public:
-    explicit CSelectivePainter(QWidget* parent = nullptr);
+    // eALL_PARTS: the six control sections laid out and wired, and the
+    // transfer window; eCONTAINERS_ONLY: containers and painter, the
+    // sections set from outside.
+    enum EParts { eALL_PARTS = 0, eCONTAINERS_ONLY = 1 };
+
+    explicit CSelectivePainter(QWidget* parent = nullptr, EParts parts = eALL_PARTS);
     ~CSelectivePainter() override;
+
+    // Whether the main window displays an image the painter can work on.
+    static bool HasDisplayedImage();
 
     // Nothing for a null manager; else the group "SelectivePainter" and the
     // shortcuts of the panels the window holds.
@@ -110,6 +122,10 @@ public:
     void SetImageContainer(CSePa_ImageContainer* images) { m_pImageContainer = images; }
     CSePa_MaskControls* GetMaskControls() const { return m_pMaskControls; }
     void SetMaskControls(CSePa_MaskControls* controls) { m_pMaskControls = controls; }
+    CSePa_MainControls* GetMainControls() const { return m_pMainControls; }
+    void SetMainControls(CSePa_MainControls* controls) { m_pMainControls = controls; }
+    CSePa_PageControls* GetPageControls() const { return m_pPageControls; }
+    void SetPageControls(CSePa_PageControls* controls) { m_pPageControls = controls; }
     int GetWindowWidth() const { return m_iWidth; }
     int GetWindowHeight() const { return m_iHeight; }
 
@@ -125,6 +141,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void CreateControls();
+    void ConnectControls();
     void UpdateControls(quint32 flags);
     void PrepareExternal();
     template <class F>
@@ -142,7 +160,12 @@ private:
     CSePa_PaintControls* m_pPaintControls = nullptr;
     CSePa_MaskDisplayControls* m_pMaskDisplayControls = nullptr;
     CSePa_MaskControls* m_pMaskControls = nullptr;
-    SelectivePainterTransfer::CTransfer* m_pTransfer = nullptr;
+    CSePa_MainControls* m_pMainControls = nullptr;
+    CSePa_PageControls* m_pPageControls = nullptr;
+    // Made by the window; deleted by it (its Qt parent is the window's parent).
+    QPointer<SelectivePainterTransfer::CTransfer> m_pTransfer;
+    // The sections the window made, in the order it deletes them.
+    QList<QPointer<QWidget>> m_OwnSections;
     const SSePa_BrushArea* m_pBrushArea = nullptr;
     int m_iCentralPageIndex = 0;
     Helper::SImageDataRef m_ResultImage;

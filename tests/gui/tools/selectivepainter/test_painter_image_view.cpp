@@ -28,7 +28,7 @@ namespace {
 // A view of the given size showing a grey ramp image of the given size.
 struct SePaViewRig
 {
-    CSelectivePainter owner;
+    CSelectivePainter owner{nullptr, CSelectivePainter::eCONTAINERS_ONLY};
     CSePa_Painter painter;
     SSePa_BrushArea brush;
     std::vector<unsigned short> pixels;

@@ -101,7 +101,7 @@ protected:
         return m_Masks.GetEffectParam(m_Masks.GetSelectedMask());
     }
 
-    CSelectivePainter m_Owner;
+    CSelectivePainter m_Owner{nullptr, CSelectivePainter::eCONTAINERS_ONLY};
     CSePa_Painter m_Painter;
     CSePa_MaskContainer m_Masks;
     CSePa_MaskControls* m_pControls = nullptr;

@@ -82,7 +82,7 @@ protected:
         return QTest::qWaitForWindowActive(&m_Window);
     }
 
-    CSelectivePainter m_Owner;
+    CSelectivePainter m_Owner{nullptr, CSelectivePainter::eCONTAINERS_ONLY};
     CSePa_Painter m_Painter;
     CSePa_MaskContainer m_Masks;
     QWidget m_Window;

@@ -75,7 +75,7 @@ protected:
         return boxes;
     }
 
-    CSelectivePainter m_Owner;
+    CSelectivePainter m_Owner{nullptr, CSelectivePainter::eCONTAINERS_ONLY};
     CSePa_Painter m_Painter;
     CSePa_MaskContainer m_Masks;
     CSePa_PaintControls* m_pControls = nullptr;

@@ -92,7 +92,7 @@ protected:
     }
 
     std::vector<unsigned short> m_Pixels;
-    CSelectivePainter m_Owner;
+    CSelectivePainter m_Owner{nullptr, CSelectivePainter::eCONTAINERS_ONLY};
     CSePa_Painter m_Painter;
     CSePa_MaskContainer m_Masks;
     CSePa_PaintControls* m_pPaint = nullptr;

@@ -178,7 +178,7 @@ TEST_F(SePaRadar, ThinImagesAndEmptyLabelsDrawNothingAndRaiseNothing)
 
 TEST_F(SePaRadar, WiredToTheViewItZoomsAndFollowsTheZoomArea)
 {
-    CSelectivePainter owner;
+    CSelectivePainter owner(nullptr, CSelectivePainter::eCONTAINERS_ONLY);
     std::vector<unsigned short> pixels = MakeRadarPixels(QSize(4000, 2000));
     owner.SetResultImage(Helper::SImageDataRef(pixels.data(), QSize(4000, 2000)));
     CSePa_Image view(&owner);

@@ -157,7 +157,7 @@ TEST_F(SePaToolsX11, EscapeAndTheGroupsKeysDrivePainting)
     file.close();
     CShortcutManager manager(path);
 
-    CSelectivePainter owner;
+    CSelectivePainter owner(nullptr, CSelectivePainter::eCONTAINERS_ONLY);
     CSePa_Painter painter;
     CSePa_MaskContainer masks;
     masks.SelectMask(CSePa_MaskDescription(CSePa_MaskDescription::eSTANDARD, 0));

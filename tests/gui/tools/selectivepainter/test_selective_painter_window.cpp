@@ -1,12 +1,23 @@
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
+#include "gui/tools/selective_painter_transfer.h"
+#include "gui/tools/selectivepainter/sepa_central_controls.h"
+#include "gui/tools/selectivepainter/sepa_color_wheel.h"
 #include "gui/tools/selectivepainter/sepa_image_container.h"
+#include "gui/tools/selectivepainter/sepa_main_controls.h"
+#include "gui/tools/selectivepainter/sepa_mask_controls.h"
+#include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
+#include "gui/tools/selectivepainter/sepa_paint_controls.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_project_files.h"
 #include "model/shared_services.h"
 #include "tests/gui/shell/calc_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
+#include "gui/shell/hdr_mainwindow.h"
+#include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/hdr_collapsible.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +25,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QPushButton>
 #include <QMap>
 #include <QMessageBox>
 #include <QSettings>
@@ -21,6 +35,7 @@
 #include <QTimer>
 #include <QApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -426,4 +441,303 @@ TEST_F(SePaWindowShow, TheWindowIsFixedAtNinetyPercentOfTheScreen)
     EXPECT_EQ(painter->GetWindowHeight(), int(0.9 * screen.height()));
     EXPECT_EQ(painter->minimumSize(), painter->maximumSize());
     EXPECT_EQ(painter->maximumSize(), QSize(painter->GetWindowWidth(), painter->GetWindowHeight()));
+}
+
+TEST(SePaWindowParts, SixSectionsInTwoColumnsWiredToTheWindowAndEachOther)
+{
+    QWidget parent;
+    auto* painter = new CSelectivePainter(&parent);
+    auto* row = qobject_cast<QHBoxLayout*>(painter->layout());
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->count(), 2);
+    auto* left = qobject_cast<QVBoxLayout*>(row->itemAt(0)->layout());
+    auto* right = qobject_cast<QVBoxLayout*>(row->itemAt(1)->layout());
+    ASSERT_TRUE(left != nullptr && right != nullptr);
+    const std::vector<QWidget*> columns[2] = {
+        {painter->GetPaintControls(), painter->GetCentralControls()},
+        {painter->GetMainControls(), painter->GetMaskDisplayControls(), painter->GetMaskControls(),
+         painter->GetPageControls()}};
+    QVBoxLayout* layouts[2] = {left, right};
+    for (int c = 0; c < 2; ++c) {
+        ASSERT_EQ(layouts[c]->count(), int(columns[c].size()));
+        for (int i = 0; i < int(columns[c].size()); ++i) {
+            ASSERT_NE(columns[c][size_t(i)], nullptr);
+            EXPECT_EQ(layouts[c]->itemAt(i)->widget(), columns[c][size_t(i)]) << c << "," << i;
+            EXPECT_EQ(layouts[c]->stretch(i), 0);
+            EXPECT_EQ(columns[c][size_t(i)]->parentWidget(), painter);
+        }
+    }
+    // The transfer window beside the painter, under the painter's parent.
+    SelectivePainterTransfer::CTransfer* transfer = painter->GetTransfer();
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_EQ(transfer->objectName(), QStringLiteral("selective_painter_window_transfer"));
+    EXPECT_EQ(transfer->parentWidget(), &parent);
+    EXPECT_EQ(transfer->Owner(), painter);
+
+    // Mask controls -> mask container.
+    CSePa_MaskControls* controls = painter->GetMaskControls();
+    emit controls->SigSelected(Desc(Desc::eCOLORIZE, 503));
+    EXPECT_EQ(painter->GetMaskContainer()->GetSelectedMask(), Desc(Desc::eCOLORIZE, 503));
+    // Mask controls -> central controls, whose update disables the side panels.
+    CSePa_CentralControls* central = painter->GetCentralControls();
+    emit controls->SigSelectTexture(3);
+    EXPECT_EQ(central->CurrentPage(), CSePa_CentralControls::ePAGE_SELECTOR);
+    EXPECT_FALSE(painter->GetPageControls()->isEnabled());
+    EXPECT_FALSE(painter->GetMainControls()->isEnabled());
+    // Escape (reject) steps back only inside the central controls.
+    painter->reject();
+    EXPECT_EQ(central->CurrentPage(), CSePa_CentralControls::ePAGE_SELECTOR);
+    central->OnCloseCentralControls();
+    EXPECT_TRUE(painter->GetPageControls()->isEnabled());
+    emit controls->SigOpenColorWheel(2, QColor(Qt::red));
+    EXPECT_EQ(central->CurrentPage(), CSePa_CentralControls::ePAGE_COLORWHEEL);
+    EXPECT_EQ(central->ColorWheel()->GetColorId(), 2);
+    // Deleting the window takes the transfer window along.
+    QPointer<SelectivePainterTransfer::CTransfer> watched(transfer);
+    delete painter;
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST(SePaWindowParts, EngineBlockTakesActiveMasksInTheUsersOrder)
+{
+    CSelectivePainter painter;
+    const QSize size(6, 4);
+    WinPaint(painter, size, {{Desc::eSTANDARD, 3}, {Desc::eSTANDARD, 1}, {Desc::eCOLORIZE, 2}}, false);
+    CSePa_MaskContainer& masks = *painter.GetMaskContainer();
+    masks.GetMask(Desc::eSTANDARD, 3)->GetParam()->bActive = true;
+    masks.GetMask(Desc::eSTANDARD, 3)->GetParam()->fIntensityRel = 0.75f;
+    masks.GetMask(Desc::eSTANDARD, 1)->GetParam()->bActive = false;
+    CSePa_MaskBuffer& colorize = *masks.GetMask(Desc::eCOLORIZE, 2);
+    colorize.GetParam()->bActive = true;
+    colorize.GetParam()->fIntensityRel = 0.25f;
+    colorize.GetParam()->iLayerFX = 7;
+    masks.GetEffectParamAt(Desc::eCOLORIZE, 2)->ColCOLORIZE_DstColor = QColor(255, 0, 51);
+    masks.GetEffectParamAt(Desc::eCOLORIZE, 2)->fCOLORIZE_Brightness = 0.125f;
+    // The user moved Colorize's third entry to the front.
+    ASSERT_TRUE(painter.GetMaskControls()->MoveSubType(Desc::eCOLORIZE, 2, 0));
+
+    painter.Mirror();
+    const SSePa_PainterData& data = *painter.GetPainterData();
+    EXPECT_EQ(data.uiMaskWidth, 6u);
+    EXPECT_EQ(data.uiMaskHeight, 4u);
+    EXPECT_EQ(data.pStdMask[3], masks.GetMask(Desc::eSTANDARD, 3)->HandleClearPolicy());
+    EXPECT_EQ(data.iStdActive[3], 1);
+    EXPECT_FLOAT_EQ(data.fStdIntensity[3], 0.75f);
+    EXPECT_EQ(data.pStdMask[1], nullptr);
+    EXPECT_EQ(data.iStdActive[1], 0);
+    EXPECT_EQ(data.pClzMask[0], colorize.HandleClearPolicy());
+    EXPECT_EQ(data.iClzActive[0], 1);
+    EXPECT_FLOAT_EQ(data.fClzIntensity[0], 0.25f);
+    EXPECT_EQ(data.iClzLayerFX[0], 7);
+    EXPECT_FLOAT_EQ(data.fClzColorR[0], 1.0f);
+    EXPECT_FLOAT_EQ(data.fClzColorB[0], 0.2f);
+    EXPECT_FLOAT_EQ(data.fClzBrightness[0], 0.125f);
+    EXPECT_EQ(data.pClzMask[2], nullptr);
+    EXPECT_EQ(data.iClzActive[2], 0);
+    EXPECT_EQ(data.pSource, nullptr);
+
+    painter.Clear();
+    EXPECT_EQ(painter.GetPainterData()->uiMaskWidth, 0u);
+    EXPECT_EQ(painter.GetPainterData()->pStdMask[3], nullptr);
+}
+
+TEST_F(SePaWindowShow, AShowingOffersTheModesTypesSelectsTheOpenMaskAndKeepsTheRadarState)
+{
+    MakeSeries(2);
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    CSePa_MaskControls* controls = painter->GetMaskControls();
+    HDRCollapsible* radar = painter->GetMainControls()->Collapsible();
+    window().setCollapsibleState(QLatin1String(CSePa_MainControls::kRadarStateName), true);
+    std::vector<bool> buttonsShown;
+    int type = -1;
+    QVariant entry;
+    bool closedOnPage0 = false;
+    TestSupport::CModalWatchdog watchdog(8000);
+    TestSupport::AnswerNextModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, painter);
+        for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t)
+            buttonsShown.push_back(!controls->TypeButton(t)->isHidden());
+        type = controls->CurrentType();
+        entry = controls->SubTypeSelector()->currentData();
+        EXPECT_TRUE(radar->IsOpened());
+        radar->setOpened(false);
+        closedOnPage0 = painter->GetCentralPageIndex() == CSePa_CentralControls::ePAGE_IMAGE;
+        painter->GetPageControls()->CloseButton()->click();
+    });
+    testing::internal::CaptureStdout();
+    const bool result = painter->Show(55, Desc(Desc::eCOLORIZE, 504));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_TRUE(closedOnPage0);
+    // 55: every type but Texture; the order is Standard, Composite, Texture, 3D, Colorfilter, Colorize.
+    EXPECT_EQ(buttonsShown, (std::vector<bool>{true, true, false, true, true, true}));
+    EXPECT_EQ(type, int(Desc::eCOLORIZE));
+    EXPECT_EQ(entry.toInt(), 4);
+    EXPECT_EQ(controls->m_OpenMask, Desc());
+    // The closed radar group is stored and comes back closed.
+    EXPECT_FALSE(window().getCollapsibleState(QLatin1String(CSePa_MainControls::kRadarStateName)));
+    radar->setOpened(true);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(painter->InitOnly(1));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(radar->IsOpened());
+    // A single offered type shows no type buttons.
+    for (int t = 0; t < CSePa_MaskDescription::kTypeCount; ++t)
+        EXPECT_TRUE(controls->TypeButton(t)->isHidden()) << t;
+    EXPECT_EQ(controls->m_iFirstOfferedType, int(Desc::eSTANDARD));
+    window().setCollapsibleState(QLatin1String(CSePa_MainControls::kRadarStateName), true);
+
+    // Texture alone offers nothing: refused with one message, painter cleared.
+    bool shown = true;
+    const QStringList texts = WinMessages([&] { shown = painter->Show(8); });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(texts.size(), 1);
+    EXPECT_TRUE(WinEmpty(*painter));
+}
+
+TEST_F(SePaWindowShow, APasteReinitialisesThePainterSoTheEngineBlockHoldsThePastedMask)
+{
+    MakeSeries(2);
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    int w = 0, h = 0;
+    ASSERT_NE(window().getDisplayedImage(&w, &h), nullptr);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(painter->InitOnly(-1));
+    testing::internal::GetCapturedStdout();
+    std::vector<unsigned short> grey(size_t(w) * size_t(h), 40000);
+    SelectivePainterTransfer::CTransfer* transfer = painter->GetTransfer();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(transfer->Init(SelectivePainterTransfer::CTransfer::eMASK, 55, grey.data(), QSize(w, h), true));
+    painter->painterData()->Reset();
+    TestSupport::CModalWatchdog watchdog(4000);
+    transfer->OnPaste(Desc::eSTANDARD, 0);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_NE(log.find("CSelectivePainter::InitOnly() -> Return value: 1"), std::string::npos);
+    const CSePa_MaskBuffer& mask = *painter->GetMaskContainer()->GetMask(Desc::eSTANDARD, 0);
+    EXPECT_EQ(mask.GetRawData()[0], 40000);
+    const SSePa_PainterData& data = *painter->GetPainterData();
+    EXPECT_EQ(data.uiMaskWidth, unsigned(w));
+    EXPECT_EQ(data.iStdActive[0], 1);
+    EXPECT_EQ(data.pStdMask[0], mask.GetRawData());
+    painter->Clear();
+}
+
+TEST(SePaWindowParts, EngineBlockMapsTheEffectValuesOfEveryType)
+{
+    CSelectivePainter painter;
+    const QSize size(5, 3);
+    WinPaint(painter, size, {{Desc::eCOMPOSITE, 3}, {Desc::eCOMPOSITE, 0}, {Desc::e3D, 0}, {Desc::eSTANDARD, 2}},
+             false);
+    CSePa_MaskContainer& masks = *painter.GetMaskContainer();
+    // The user order of Composite starts 3, 0.
+    ASSERT_TRUE(painter.GetMaskControls()->MoveSubType(Desc::eCOMPOSITE, 3, 0));
+    masks.GetMask(Desc::eCOMPOSITE, 3)->GetParam()->bActive = true;
+    masks.GetMask(Desc::eCOMPOSITE, 0)->GetParam()->bActive = false;
+    masks.GetMask(Desc::e3D, 0)->GetParam()->bActive = true;
+    SSePa_MaskEffectParam& com3 = *masks.GetEffectParamAt(Desc::eCOMPOSITE, 3);
+    com3.fCOM_ZoomRel = 0.25f;
+    com3.fCOM_LuminanceRel = 1.2f;
+    com3.fCOM_ScrollHRel = -0.5f;
+    com3.iCOM_OriginalWidth = 42;
+    masks.GetEffectParamAt(Desc::eCOMPOSITE, 0)->fCOM_AspectRel = 0.0f;
+    SSePa_MaskEffectParam& light = *masks.GetEffectParamAt(Desc::e3D, 0);
+    light.pfLIGHT_RadiusRel[4] = 0.5f;
+    light.pColLIGHT_Color[4] = QColor(255, 128, 0);
+    light.pbLIGHT_Active[4] = true;
+    // A Standard mask that lost its size gives no pointer.
+    masks.GetMask(Desc::eSTANDARD, 2)->GetParam()->bActive = true;
+    ASSERT_TRUE(masks.GetMask(Desc::eSTANDARD, 2)->tResize(QSize(2, 2)));
+
+    testing::internal::CaptureStdout();
+    painter.GetPainter()->PrepareData(false);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CSePa_Painter::PrepareData() -> Prepared for external use."), std::string::npos);
+    const SSePa_PainterData& d = *painter.GetPainterData();
+    struct SCase
+    {
+        const char* name;
+        double value;
+        double expected;
+    };
+    const SCase cases[] = {
+        {"zoom 0.25", d.fComZoom[0], 0.75},
+        {"luminance 1.2 clamps", d.fComLuminance[0], 1.9},
+        {"scroll -0.5 clamps", d.fComScrollH[0], -1.0},
+        {"inactive layer keeps its values", d.fComAspect[1], 0.1},
+        {"light radius 0.5", d.fLightRadius[4], 0.40613},
+        {"light red", d.fLightColorR[4], 1.0},
+        {"light green", d.fLightColorG[4], 0.50196},
+        {"light blue", d.fLightColorB[4], 0.0},
+        {"light on", d.iLightActive[4], 1.0},
+        {"3D on", d.i3DActive, 1.0},
+        {"sub-type 103 in slot 0", d.iComOriginalWidth[0], 42.0},
+        {"sub-type 100 in slot 1", d.iComOriginalWidth[1], 8.0},
+        {"texture index of a fresh record", d.iTxtTextureIdx[0], -1.0},
+    };
+    for (const SCase& c : cases)
+        EXPECT_NEAR(c.value, c.expected, 1e-5) << c.name;
+    EXPECT_EQ(d.pComMask[0], masks.GetMask(Desc::eCOMPOSITE, 3)->GetRawData());
+    EXPECT_EQ(d.pComMask[1], nullptr);
+    EXPECT_EQ(d.pComImage[1], nullptr);
+    // No picture in slot 3: the checkerboard.
+    EXPECT_EQ(d.pComImage[0], painter.GetImageContainer()->GetCheckerboardImage().GetRawData());
+    EXPECT_NE(d.pComImage[0], nullptr);
+    EXPECT_EQ(d.p3DMask, masks.GetMask(Desc::e3D, 0)->GetRawData());
+    EXPECT_EQ(d.iStdActive[2], 1);
+    EXPECT_EQ(d.pStdMask[2], nullptr);
+    // External use: no images, no size.
+    EXPECT_EQ(d.pSource, nullptr);
+    EXPECT_EQ(d.pResult, nullptr);
+    EXPECT_EQ(d.pReference, nullptr);
+    EXPECT_EQ(d.uiWidth, 0u);
+    EXPECT_EQ(d.uiHeight, 0u);
+}
+
+TEST_F(SePaWindowShow, TheResultIsComputedIntoTheCopyAndAFailedRunShowsTheUnpaintedImage)
+{
+    MakeSeries(2);
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    int w = 0, h = 0;
+    const unsigned short* displayed = window().getDisplayedImage(&w, &h);
+    ASSERT_NE(displayed, nullptr);
+    const size_t count = size_t(w) * size_t(h) * 3;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(painter->Init(-1));
+    testing::internal::GetCapturedStdout();
+    const Helper::SImageDataRef result = painter->GetResultImage();
+    ASSERT_TRUE(result.IsValid());
+    ASSERT_EQ(result.m_Size, QSize(w, h));
+    ASSERT_EQ(result.m_pData, painter->GetPainter()->ImageCopy().data());
+
+    // A fully painted exposure mask.
+    CSePa_MaskBuffer& mask = *painter->GetMaskContainer()->GetMask(Desc::eSTANDARD, 1);
+    std::fill(mask.HandleClearPolicy(), mask.HandleClearPolicy() + size_t(w) * size_t(h), 65535);
+    mask.GetParam()->bOccupied = true;
+    mask.GetParam()->bActive = true;
+    mask.GetParam()->fIntensityRel = 1.0f;
+    testing::internal::CaptureStdout();
+    painter->GetPainter()->CalcResult(nullptr);
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CSePa_Painter::CalcResult() -> Calculation: MP_SUCCESS"), std::string::npos);
+    size_t changed = 0;
+    for (size_t i = 0; i < count; ++i)
+        changed += result.m_pData[i] != displayed[i] ? 1 : 0;
+    EXPECT_GT(changed, count / 2);
+
+    // Without masks the engine refuses; the copy shows the unpainted image.
+    painter->GetMaskContainer()->Clear(true);
+    std::fill(result.m_pData, result.m_pData + count, 7);
+    testing::internal::CaptureStdout();
+    painter->GetPainter()->CalcResult(nullptr);
+    log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CSePa_Painter::CalcResult() -> Calculation: ___UNKNOWN___"), std::string::npos);
+    EXPECT_EQ(0, std::memcmp(result.m_pData, displayed, count * sizeof(unsigned short)));
+
+    testing::internal::CaptureStdout();
+    painter->CleanUp();
+    painter->Clear();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(painter->GetResultImage().IsValid());
 }

@@ -98,7 +98,7 @@ protected:
     }
 
     const QSize m_Size{5, 2};
-    CSelectivePainter m_Owner;
+    CSelectivePainter m_Owner{nullptr, CSelectivePainter::eCONTAINERS_ONLY};
     CSePa_MaskContainer m_Masks;
     CSePa_ImageContainer m_Images;
     CTransfer* m_pTransfer = nullptr;

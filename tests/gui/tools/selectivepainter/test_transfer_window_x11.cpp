@@ -113,7 +113,7 @@ protected:
     }
 
     std::vector<unsigned short> m_Pixels;
-    CSelectivePainter m_Owner;
+    CSelectivePainter m_Owner{nullptr, CSelectivePainter::eCONTAINERS_ONLY};
     CSePa_Painter m_Painter;
     CSePa_MaskContainer m_Masks;
     CSePa_CentralControls* m_pCentral = nullptr;
@@ -191,7 +191,7 @@ TEST_F(SePaPanelsX11, OpacityKeyAndShiftWithItSwitchTheOverrides)
 TEST_F(SePaTransferX11, TheWindowTakesNinetyPercentOfTheScreenAndClosesByItsButton)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    CSelectivePainter owner;
+    CSelectivePainter owner(nullptr, CSelectivePainter::eCONTAINERS_ONLY);
     owner.setAnswer(1);
     SelectivePainterTransfer::CTransfer* transfer = owner.GetTransfer();
     const QSize expected(screen.width() * 9 / 10, screen.height() * 9 / 10);
