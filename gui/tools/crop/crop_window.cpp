@@ -119,7 +119,7 @@ CCropWindow::CCropWindow(QWidget* parent)
     connect(m_pLabel, &CCropLabel::SigUpdate, this, &CCropWindow::OnUpdate);
     connect(m_pSubtitleControls, &CCropSubtitleControls::SigUpdate, this, &CCropWindow::OnUpdate);
 
-    m_pScaleAndSaveWindow = new CScaleAndSaveWindow(this, &m_Settings);
+    m_pScaleAndSaveWindow = new CScaleAndSaveWindow(this);
     m_bScaleAndSaveAccepted = false;
     m_LastSettings.Reset();
     Reset(true, true);
