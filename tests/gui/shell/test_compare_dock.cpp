@@ -107,10 +107,12 @@ TEST(CompareLuminanceBar, DraggedHandleFollowsThePointerWithinItsLimits)
 TEST(CompareLuminanceBar, BarWithoutAreaIsRefused)
 {
     CLuminanceLabel bar;
-    for (const QSize size : { QSize(8, 25), QSize(100, 15), QSize(3, 4) }) {
+    // a negative side must not reach the growing buffer as a huge count
+    for (const QSize size : { QSize(8, 25), QSize(100, 15), QSize(3, 4), QSize(3, 25), QSize(100, 2) }) {
         bar.resize(size);
         bar.UpdateImage(2);
         EXPECT_TRUE(bar.pixmap().isNull()) << size.width() << "x" << size.height();
+        EXPECT_EQ(bar.m_Buffer.GetRawData(), nullptr) << size.width() << "x" << size.height();
     }
 }
 

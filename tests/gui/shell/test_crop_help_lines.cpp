@@ -445,7 +445,13 @@ TEST(CropSubtitle, GreyBoxOnlyWithTextBackgroundAndPreview)
                 if (qRed(p) >= 30 && qRed(p) <= 34 && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p))
                     ++grey;
             }
-        EXPECT_EQ(grey > 500, c.box) << c.text << " " << c.settingOn << " " << c.preview << " " << grey;
+        // a box has hundreds of such pixels; without text not one may show
+        if (c.box)
+            EXPECT_GT(grey, 500) << c.text << " " << c.settingOn << " " << c.preview;
+        else if (s.strText.isEmpty())
+            EXPECT_EQ(grey, 0) << c.settingOn << " " << c.preview;
+        else
+            EXPECT_LT(grey, 500) << c.text << " " << c.settingOn << " " << c.preview;
     }
 }
 
