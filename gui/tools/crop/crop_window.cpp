@@ -125,7 +125,12 @@ CCropWindow::CCropWindow(QWidget* parent)
     Reset(true, true);
 }
 
-CCropWindow::~CCropWindow() = default;
+CCropWindow::~CCropWindow()
+{
+    // the scale window belongs to the crop window's parent; without one it is ours
+    if (m_pScaleAndSaveWindow && m_pScaleAndSaveWindow->parent() == nullptr)
+        delete m_pScaleAndSaveWindow;
+}
 
 SCropResult CCropWindow::Show(EMode eMode)
 {
