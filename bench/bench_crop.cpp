@@ -5,6 +5,12 @@
 // in the same run: OpenCV's nearest-neighbour resize of the same image to the
 // label's picture size (python3-opencv) and a memcpy of the label's bytes.
 // Goal: the median refresh within 1.5x the OpenCV resize.
+//
+// Then the compare dock's refresh per pointer move over its picture, at the
+// dock's size on each screen class (small, medium, large), comparing the
+// master exposure with the fused result, display gamma off and on; beside it
+// OpenCV's nearest-neighbour resize of both images to the picture's size plus
+// cv2.LUT of both, and a memcpy of the picture's bytes. Same goal.
 // Exits 1 when the data is missing or the goal is missed; without OpenCV the
 // goal is not judged.
 //
@@ -14,11 +20,16 @@
 #include "bench/bench_series_window.h"
 #include "bench/bench_tools.h"
 #include "engine/display/mp_render.h"
+#include "engine/runtime/mp_settings.h"
+#include "gui/tools/compare/compare_dock.h"
 #include "gui/tools/crop/crop_label.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/tools/tool_windows.h"
 #include "model/exposure_services.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +60,26 @@ for _ in range(10):
 print(json.dumps({"ms": best}))
 )";
 
+// Nearest-neighbour resize of two w x h RGB48 images to tw x th, then a LUT
+// on the high bytes of both, best of 10.
+const char* const kOpenCVCompareScript = R"(
+import sys, time, json, cv2, numpy as np
+a, b, w, h, tw, th, threads = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6]), int(sys.argv[7])
+cv2.setNumThreads(threads)
+A = np.fromfile(a, dtype=np.uint16).reshape(h, w, 3)
+B = np.fromfile(b, dtype=np.uint16).reshape(h, w, 3)
+lut = (np.power(np.arange(256) / 255.0, 1.0 / 2.2) * 255.0).astype(np.uint8)
+best = 1e30
+for _ in range(10):
+    t = time.perf_counter()
+    ra = cv2.resize(A, (tw, th), interpolation=cv2.INTER_NEAREST)
+    rb = cv2.resize(B, (tw, th), interpolation=cv2.INTER_NEAREST)
+    oa = cv2.LUT((ra >> 8).astype(np.uint8), lut)
+    ob = cv2.LUT((rb >> 8).astype(np.uint8), lut)
+    best = min(best, (time.perf_counter() - t) * 1000.0)
+print(json.dumps({"ms": best}))
+)";
+
 double CropBenchMedian(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -59,6 +90,113 @@ void SendCropMouse(QWidget* label, QEvent::Type type, QPoint at, Qt::MouseButton
 {
     QMouseEvent e(type, QPointF(at), label->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(label, &e);
+}
+
+// Writes the w x h RGB48 image to path; false on failure.
+bool WriteCompareRaw(const QString& path, const unsigned short* image, int w, int h)
+{
+    QFile raw(path);
+    return raw.open(QIODevice::WriteOnly) &&
+           raw.write(reinterpret_cast<const char*>(image), qint64(w) * h * 3 * 2) == qint64(w) * h * 3 * 2;
+}
+
+// The compare dock on each screen class; false when a goal is missed or
+// nothing was drawn.
+bool BenchCompareDock(HDRMainWindow& window, const QString& python, int moves)
+{
+    int aw = 0, ah = 0, bw = 0, bh = 0;
+    const unsigned short* a = window.getMasterImage(&aw, &ah);
+    const unsigned short* b = window.getFusionResult(&bw, &bh);
+    CCompareDockWidget* dock = window.m_pCompareDock;
+    QCheckBox* gamma = window.m_pOptionsWindow ? window.m_pOptionsWindow->m_pGammaViewCheckBox : nullptr;
+    if (!a || !b || aw != bw || ah != bh || !dock) {
+        std::printf("no compared pair or no compare dock\n");
+        return false;
+    }
+    QTemporaryDir dir;
+    const bool files = dir.isValid() && WriteCompareRaw(dir.filePath(QStringLiteral("a.u16")), a, aw, ah) &&
+                       WriteCompareRaw(dir.filePath(QStringLiteral("b.u16")), b, bw, bh);
+    if (files) {
+        QFile script(dir.filePath(QStringLiteral("compare.py")));
+        if (script.open(QIODevice::WriteOnly))
+            script.write(kOpenCVCompareScript);
+    }
+    const int threads = MP_GetThreadCount();
+    struct SScreen
+    {
+        const char* name;
+        int w;
+        int h;
+    };
+    const SScreen screens[] = { { "small (1920 x 1080)", 1920, 1080 },
+                                { "medium (2560 x 1440)", 2560, 1440 },
+                                { "large (3840 x 2160)", 3840, 2160 } };
+    bool ok = true;
+    std::printf("\nCompare dock, %d x %d pair\n%-44s %10s %10s\n", aw, ah, "", "ms", "ratio");
+    for (const SScreen& screen : screens) {
+        MP_InitSettings(threads, screen.w, screen.h);
+        dock->setVisible(true);
+        dock->ApplyDefaultSize(false);
+        QApplication::processEvents();
+        CCompareLabel* label = dock->m_pCompareLabel;
+        const int lw = label->contentsRect().width(), lh = label->contentsRect().height();
+        dock->UpdateViews();
+        if (label->m_pSplit->IsEmpty()) {
+            std::printf("%s: the dock shows no picture\n", screen.name);
+            ok = false;
+            continue;
+        }
+        std::printf("%s: dock %d x %d, picture %d x %d\n", screen.name, dock->width(), dock->height(), lw, lh);
+        double cvMs = -1.0;
+        if (files && !python.isEmpty()) {
+            QString text;
+            if (RunProgram(python,
+                           { dir.filePath(QStringLiteral("compare.py")), dir.filePath(QStringLiteral("a.u16")),
+                             dir.filePath(QStringLiteral("b.u16")), QString::number(aw), QString::number(ah),
+                             QString::number(lw), QString::number(lh), QString::number(threads) },
+                           threads, &text) >= 0.0)
+                cvMs = QJsonDocument::fromJson(text.trimmed().section('\n', -1).toUtf8())
+                           .object()
+                           .value(QStringLiteral("ms"))
+                           .toDouble(-1.0);
+        }
+        std::vector<unsigned int> from(size_t(lw) * lh, 0x11223344u), to(size_t(lw) * lh);
+        const double copyMs = benchimages::BestMs(20, [&] {
+            QElapsedTimer t;
+            t.start();
+            std::memcpy(to.data(), from.data(), from.size() * sizeof(unsigned int));
+            return double(t.nsecsElapsed()) / 1e6;
+        });
+        for (const bool on : { false, true }) {
+            if (gamma)
+                gamma->setChecked(on);
+            const QRect r = label->m_pSplit->m_ImageRect.GetRect();
+            std::vector<double> times;
+            for (int i = 0; i < moves; ++i) {
+                const QPoint at(r.left() + (i * 7) % std::max(1, r.width()), r.top() + r.height() / 3);
+                QElapsedTimer t;
+                t.start();
+                SendCropMouse(label, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+                times.push_back(double(t.nsecsElapsed()) / 1e6);
+            }
+            const double ms = CropBenchMedian(times);
+            const QString row = QStringLiteral("  refresh per pointer move, gamma %1").arg(on ? "on" : "off");
+            if (cvMs <= 0.0) {
+                std::printf("%-44s %10.2f  (OpenCV not available: not judged)\n", qPrintable(row), ms);
+            } else {
+                const bool met = ms <= 1.5 * cvMs;
+                ok = ok && met;
+                std::printf("%-44s %10.2f %10.2f%s\n", qPrintable(row), ms, ms / cvMs, met ? "" : "  (goal 1.5x missed)");
+            }
+        }
+        if (gamma)
+            gamma->setChecked(false);
+        std::printf("%-44s %10.2f\n", "  OpenCV resize of both + LUT", cvMs);
+        std::printf("%-44s %10.2f\n", "  memcpy of the picture's bytes", copyMs);
+    }
+    dock->setVisible(false);
+    MP_InitSettings(threads, 1920, 1080);
+    return ok;
 }
 
 } // namespace
@@ -193,6 +331,11 @@ int main(int argc, char** argv)
                     ok ? "" : "  (goal 1.5x missed)");
     }
     crop->hide();
+
+    // the compared pair is the master against the fused result
+    if (window.postProcessingAct)
+        window.postProcessingAct->setChecked(false);
+    ok = BenchCompareDock(window, python, moves) && ok;
 
     benchmark::Initialize(&argc, argv);
     benchmark::Shutdown();

@@ -449,11 +449,16 @@ int MP_UI_CalcFitRectF(int W, int H, int w, int h, float* left, float* top, floa
 const int32_t* MP_UpdateDisplayGammaTable()
 {
     thread_local std::unique_ptr<int32_t[]> table;
-    if (!table)
-        table.reset(new int32_t[MP_DISPLAY_GAMMA_SIZE]);
+    // built once per gamma value: views redraw on every pointer move
+    thread_local float builtFor = 0.0f;
     const float g = MP_GetGamma();
-    for (int k = 0; k < MP_DISPLAY_GAMMA_SIZE; ++k)
-        table[k] = int32_t(powf(float(k) / 65535.0f, g) * 65535.0f);
+    if (!table || g != builtFor) {
+        if (!table)
+            table.reset(new int32_t[MP_DISPLAY_GAMMA_SIZE]);
+        for (int k = 0; k < MP_DISPLAY_GAMMA_SIZE; ++k)
+            table[k] = int32_t(powf(float(k) / 65535.0f, g) * 65535.0f);
+        builtFor = g;
+    }
     return table.get();
 }
 

@@ -28,9 +28,10 @@ MP_FitRect MP_CalcFitRectPixels(int viewWidth, int viewHeight, int imageWidth, i
 // Fills everything of a W x H view outside r with the background colour.
 void MP_FillOutsideFitRect(unsigned int* target, int W, int H, const MP_FitRect& r);
 
-// Rebuilds the calling thread's display gamma table from MP_GetGamma():
-// entry k = trunc((k / 65535)^g * 65535). The table stays valid on this
-// thread until its next rebuild; band tasks of the caller may read it.
+// The calling thread's display gamma table for MP_GetGamma(), rebuilt only
+// when the gamma changed since its last build: entry k = trunc((k / 65535)^g
+// * 65535). The table stays valid on this thread until its next rebuild;
+// band tasks of the caller may read it.
 const int32_t* MP_UpdateDisplayGammaTable();
 
 // Effective fusion weight: clamp(w + 2 * T[o + 32768], 0, 65535) with T the

@@ -760,7 +760,7 @@ void HDRMainWindow::restoreDefaultWindowState()
     place(m_pCompareDock, Qt::LeftDockWidgetArea, true);
     m_pCompareDock->setVisible(compareWindowAct->isChecked());
     m_pCompareDock->move(x() + 40, y() + 120);
-    ApplyCompareDockSize(m_pCompareDock, true);
+    m_pCompareDock->ApplyDefaultSize(true);
     place(m_pTimelineDock, Qt::BottomDockWidgetArea, false);
     m_pTimelineDock->setVisible(timelineWindowAct->isChecked());
     m_pTimelineDock->move(x() + 40, y() + 120);

@@ -531,7 +531,7 @@ void HDRMainWindow::styleSheetActClicked()
     }
     const bool fusionOrPost = (m_pHDROperatorDock != nullptr && m_pHDROperatorDock->isVisible()) ||
                               (m_pPostProcessingDockWidget != nullptr && m_pPostProcessingDockWidget->isVisible());
-    if (fusionOrPost && m_pCompareDock != nullptr && m_pCompareDock->UpdateIfVisible())
+    if (fusionOrPost && m_pCompareDock != nullptr && m_pCompareDock->Refresh())
         std::cout << "m_pCompareDock->Refresh()" << std::endl;
     updateStartPageHtml();
     if (m_pInfoDockWidgetStart != nullptr)

@@ -393,7 +393,7 @@ void HDRMainWindow::highlightPostProcessingDockWidget()
 void HDRMainWindow::refreshCompareDock()
 {
     if ((Visible(m_pHDROperatorDock) || Visible(m_pPostProcessingDockWidget)) && m_pCompareDock &&
-        m_pCompareDock->UpdateIfVisible())
+        m_pCompareDock->Refresh())
         std::cout << "m_pCompareDock->Refresh()" << std::endl;
 }
 

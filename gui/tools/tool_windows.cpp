@@ -7,27 +7,6 @@ CSequencePlayer::CSequencePlayer(QWidget* parent)
 {
 }
 
-CCompareDockWidget::CCompareDockWidget(QWidget* parent, Qt::WindowFlags flags)
-    : QDockWidget(parent, flags)
-{
-}
-
-void ApplyCompareDockSize(QDockWidget* dock, bool adjust)
-{
-    if (dock == nullptr)
-        return;
-    // The same size as a main dock's width.
-    const int side = HDRDockWidget::DockWidth();
-    if (dock->isFloating()) {
-        dock->setMinimumSize(side, side);
-        dock->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        if (adjust)
-            dock->adjustSize();
-    } else {
-        dock->setFixedSize(side, side);
-    }
-}
-
 namespace {
 const char* const c_aPlayModeNames[] = { "ePM_PINGPONG", "ePM_FORWARD", "ePM_BACKWARD" };
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The retouch, geometry, crop, comparison, selective-painter and colour tool
 // windows as far as the main window builds them. Each is an empty modal
-// dialog until its tool is built; the compare dock carries its close signal
-// and its size rule.
+// dialog until its tool is built.
 
 #include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_painter_data.h"
@@ -10,6 +9,7 @@
 #include "foundation/pixel_layouts.h"
 #include "foundation/shortcuts.h"
 #include "gui/tools/colormodule/color_module.h"
+#include "gui/tools/compare/compare_dock.h"
 #include "gui/tools/crop/crop_window.h"
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/widgets/gui_dialog.h"
@@ -192,33 +192,5 @@ private:
 // The selective painter's window: gui/tools/selectivepainter/sepa_selective_painter.h.
 class CSelectivePainter;
 
-class CCompareDockWidget : public QDockWidget
-{
-    Q_OBJECT
+// The compare dock: gui/tools/compare/compare_dock.h.
 
-public:
-    explicit CCompareDockWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
-    // Nothing to compare yet: never refreshed.
-    bool UpdateIfVisible() { return false; }
-    // While locked the comparison is not redrawn; unlocking with update
-    // refreshes it when visible.
-    void SetUpdateLocked(bool locked, bool update)
-    {
-        m_bUpdateLocked = locked;
-        if (!locked && update)
-            UpdateIfVisible();
-    }
-    bool isUpdateLocked() const { return m_bUpdateLocked; }
-    void Reset() {}
-
-signals:
-    void SigClosed();
-
-private:
-    bool m_bUpdateLocked = false;
-};
-
-// Floating: minimum 282 plus the screen-class size (80, 150 or 250) in each
-// direction, maximum unlimited, then fitted to its content when asked.
-// Docked: fixed at that size.
-void ApplyCompareDockSize(QDockWidget* dock, bool adjust);

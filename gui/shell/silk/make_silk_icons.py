@@ -90,6 +90,7 @@ __import__("icons_selectivepainter").add_to(NAMES, EXPOSURE_DOCK)   # the select
 __import__("icons_protectmask").add_to(NAMES, EXPOSURE_DOCK)   # the protection-mask list
 __import__("icons_nn").add_to(NAMES, EXPOSURE_DOCK)   # the network panel of the post-processing dock
 __import__("icons_geometry").add_to(NAMES, EXPOSURE_DOCK)   # the geometry painter's commands
+__import__("icons_compare").add_to(NAMES, EXPOSURE_DOCK)   # the compare dock and the crop subtitle bar
 ACTIONS = __import__("icons_actions")
 ACTIONS.register(NAMES, EXPOSURE_DOCK)   # the tool-bar and menu actions: one picture per command
 

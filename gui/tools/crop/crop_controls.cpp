@@ -10,12 +10,15 @@
 #include "gui/widgets/gui_buttongroup.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_hidecapsule.h"
+#include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/gui_support.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -344,25 +347,122 @@ CCropSubtitleControls::CCropSubtitleControls(CCropWindow* window)
     : GUI::CGlobalSectionFrame(window)
     , m_pWindow(window)
 {
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(this);
-    m_pTextEdit = new QLineEdit(this);
+    auto* caption = new QLabel(tr("Texteingabe"), this);
+    caption->setFixedWidth(90);
+    layout->addWidget(caption);
+    m_pTextEdit = new GUI::CLineEdit(1, QString(), this);
+    m_pTextEdit->setText(QString());
+    m_pTextEdit->setFixedWidth(std::max(1, window ? window->width() / 2 : 1));
+    m_pTextEdit->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_pTextEdit->setMaxLength(1000);
+    m_pTextEdit->setToolTip(GUI::RichToolTip(tr("tooltip Crop Window SubTitle")));
     connect(m_pTextEdit, &QLineEdit::textChanged, this, &CCropSubtitleControls::OnSubTitleChanged);
     layout->addWidget(m_pTextEdit);
+    layout->addStretch();
+
+    const int side = GUI::ScaleToScreen(26, 1.0f);
+    auto toggle = [this, side](const char* icon, const QString& tip) {
+        auto* b = new GUI::CPushButton(this);
+        b->setFixedSize(side, side);
+        b->setCheckable(true);
+        b->setChecked(false);
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+        b->setToolTip(GUI::RichToolTip(tip));
+        return b;
+    };
+    m_pBackgroundButton = toggle("CropTextBackground", tr("tooltip Crop Window Background"));
+    connect(m_pBackgroundButton, &QPushButton::toggled, this, &CCropSubtitleControls::OnBackgroundChanged);
+    layout->addWidget(m_pBackgroundButton);
+
+    layout->addSpacerItem(new QSpacerItem(50, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+    auto* sizes = new QButtonGroup(this);
+    sizes->setExclusive(true);
+    m_pSizeButtons[0] = toggle("CropTextSmall", tr("tooltip Crop Window Font Small"));
+    m_pSizeButtons[1] = toggle("CropTextMedium", tr("tooltip Crop Window Font Normal"));
+    m_pSizeButtons[2] = toggle("CropTextLarge", tr("tooltip Crop Window Font Large"));
+    for (int i = 0; i < 3; ++i) {
+        sizes->addButton(m_pSizeButtons[i], i);
+        layout->addWidget(m_pSizeButtons[i]);
+    }
+    connect(sizes, &QButtonGroup::idPressed, this, &CCropSubtitleControls::OnSizeChanged);
+
+    layout->addSpacerItem(new QSpacerItem(50, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+    auto* positions = new QButtonGroup(this);
+    positions->setExclusive(true);
+    m_pPositionButtons[0] = toggle("CropTextBottom", tr("tooltip Crop Window Position Bottom"));
+    m_pPositionButtons[1] = toggle("CropTextTop", tr("tooltip Crop Window Position Top"));
+    for (int i = 0; i < 2; ++i) {
+        positions->addButton(m_pPositionButtons[i], i);
+        layout->addWidget(m_pPositionButtons[i]);
+    }
+    connect(positions, &QButtonGroup::idPressed, this, &CCropSubtitleControls::OnPositionChanged);
 }
 
 void CCropSubtitleControls::SetFromSettings(const SCropData& settings)
 {
-    const QSignalBlocker block(m_pTextEdit);
+    QWidget* const controls[] = { m_pTextEdit,          m_pBackgroundButton, m_pPositionButtons[0],
+                                  m_pPositionButtons[1], m_pSizeButtons[0],  m_pSizeButtons[1],
+                                  m_pSizeButtons[2] };
+    for (QWidget* w : controls)
+        w->blockSignals(true);
     m_pTextEdit->setText(settings.strText);
+    m_pBackgroundButton->setChecked(settings.bTextBackground);
+    m_pPositionButtons[settings.bTextBottom ? 0 : 1]->setChecked(true);
+    for (int i = 0; i < 3; ++i)
+        m_pSizeButtons[i]->setChecked(i == settings.iTextSize);
+    // an exclusive group keeps one button checked: a size outside 0..2 clears all three
+    if (settings.iTextSize < 0 || settings.iTextSize > 2) {
+        QButtonGroup* group = m_pSizeButtons[0]->group();
+        if (group)
+            group->setExclusive(false);
+        for (GUI::CPushButton* b : m_pSizeButtons)
+            b->setChecked(false);
+        if (group)
+            group->setExclusive(true);
+    }
+    for (QWidget* w : controls)
+        w->blockSignals(false);
 }
 
 void CCropSubtitleControls::ResetControls()
 {
-    SetFromSettings(m_pWindow->m_Settings);
+    const SCropData& s = m_pWindow->m_Settings;
+    {
+        const QSignalBlocker block(m_pTextEdit);
+        m_pTextEdit->clear();
+    }
+    m_pBackgroundButton->setChecked(s.bTextBackground);
+    m_pPositionButtons[s.bTextBottom ? 0 : 1]->setChecked(true);
+    if (s.iTextSize >= 0 && s.iTextSize <= 2)
+        m_pSizeButtons[s.iTextSize]->setChecked(true);
 }
 
-void CCropSubtitleControls::OnSubTitleChanged(const QString& text)
+void CCropSubtitleControls::OnSubTitleChanged(const QString& strSubTitle)
 {
-    m_pWindow->m_Settings.strText = text;
-    emit SigUpdate(0);
+    m_pWindow->m_Settings.strText = strSubTitle;
+    emit SigUpdate(3);
+}
+
+void CCropSubtitleControls::OnBackgroundChanged(bool bState)
+{
+    m_pWindow->m_Settings.bTextBackground = bState;
+    emit SigUpdate(3);
+}
+
+void CCropSubtitleControls::OnSizeChanged(int iButtonId)
+{
+    if (iButtonId >= 0 && iButtonId <= 2)
+        m_pWindow->m_Settings.iTextSize = iButtonId;
+    emit SigUpdate(3);
+}
+
+void CCropSubtitleControls::OnPositionChanged(int iButtonId)
+{
+    if (iButtonId == 0)
+        m_pWindow->m_Settings.bTextBottom = true;
+    else if (iButtonId == 1)
+        m_pWindow->m_Settings.bTextBottom = false;
+    emit SigUpdate(3);
 }

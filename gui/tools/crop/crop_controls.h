@@ -15,6 +15,7 @@ struct SCropData;
 
 namespace GUI {
 class CComboBox;
+class CLineEdit;
 class CDoubleSpinBox;
 class CPushButton;
 class CPushButtonHideCapsule;
@@ -82,7 +83,7 @@ public:
     CCropWindow* m_pWindow;
 };
 
-// The subtitle bar, so far only its text.
+// The subtitle bar: text, background box, size and position.
 class CCropSubtitleControls : public GUI::CGlobalSectionFrame
 {
     Q_OBJECT
@@ -94,11 +95,17 @@ public:
     void ResetControls();
 
     CCropWindow* m_pWindow;
-    QLineEdit* m_pTextEdit = nullptr;
+    GUI::CLineEdit* m_pTextEdit = nullptr;
+    GUI::CPushButton* m_pBackgroundButton = nullptr;
+    GUI::CPushButton* m_pPositionButtons[2] = {};   // bottom, top
+    GUI::CPushButton* m_pSizeButtons[3] = {};       // small, medium, large
 
 signals:
     void SigUpdate(quint32 uiUpdateFlags);
 
 public slots:
-    void OnSubTitleChanged(const QString& text);
+    void OnSubTitleChanged(const QString& strSubTitle);
+    void OnBackgroundChanged(bool bState);
+    void OnSizeChanged(int iButtonId);
+    void OnPositionChanged(int iButtonId);
 };

@@ -409,6 +409,7 @@ void CCropSelection::Paint(QPainter* painter)
     painter->drawLine(r, t, r, b);
     painter->drawLine(r, b, l, b);
     painter->drawLine(l, b, l, t);
+    PaintHelpLines(painter);
 
     for (const SCropHandle* h : m_pHandles)
         if (h->m_bEnabled && h->m_bDragging)

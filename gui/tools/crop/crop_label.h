@@ -8,6 +8,7 @@
 #include "gui/widgets/gui_labels.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QVector>
 
 class CCropWindow;
@@ -76,6 +77,14 @@ public:
     void MouseRelease(QMouseEvent* event);
     void Leave();
     void Paint(QPainter* painter);
+    // Centre mark and diagonals, then section lines or the golden spiral, from
+    // the window's settings.
+    void PaintHelpLines(QPainter* painter);
+    // One square of the spiral with its arc, then the rest of rect; type 0..3
+    // is the side the square takes (left, top, right, bottom, unflipped).
+    void PaintSpiralStep(QPainter* painter, int type, const QRect& rect, int depth);
+    // The edges of rect (inclusive) not drawn before in this paint.
+    void DrawRectEdges(QPainter* painter, const QRect& rect);
 
     bool IsImageEmpty() const { return m_rectImage.IsEmpty(); }
     int HandleUnit() const;

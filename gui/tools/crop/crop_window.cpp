@@ -119,13 +119,18 @@ CCropWindow::CCropWindow(QWidget* parent)
     connect(m_pLabel, &CCropLabel::SigUpdate, this, &CCropWindow::OnUpdate);
     connect(m_pSubtitleControls, &CCropSubtitleControls::SigUpdate, this, &CCropWindow::OnUpdate);
 
-    m_pScaleAndSaveWindow = new CScaleAndSaveWindow(this, &m_Settings);
+    m_pScaleAndSaveWindow = new CScaleAndSaveWindow(this);
     m_bScaleAndSaveAccepted = false;
     m_LastSettings.Reset();
     Reset(true, true);
 }
 
-CCropWindow::~CCropWindow() = default;
+CCropWindow::~CCropWindow()
+{
+    // the scale window belongs to the crop window's parent; without one it is ours
+    if (m_pScaleAndSaveWindow && m_pScaleAndSaveWindow->parent() == nullptr)
+        delete m_pScaleAndSaveWindow;
+}
 
 SCropResult CCropWindow::Show(EMode eMode)
 {

@@ -10,6 +10,8 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_paths.h"
+#include "gui/docks/hdr_image_preview.h"
+#include "gui/widgets/hdr_slider.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/windows/hdr_options_window.h"
 
