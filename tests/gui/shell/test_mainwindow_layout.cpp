@@ -11,7 +11,10 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/docks/hdr_infodock.h"
-#include "gui/windows/info_windows.h"
+#include "foundation/shortcuts.h"
+#include "gui/windows/hdr_about_window.h"
+#include "gui/windows/hdr_shortcut_window.h"
+#include "gui/windows/hdr_statistic.h"
 #include "model/postprocessing.h"
 
 #include <QAction>
@@ -308,13 +311,15 @@ TEST(Shortcuts, ValuesOfEachFormAndTheirTargets)
                                     &HDRImagePreview::actualSizeClicked));
     EXPECT_EQ(w->m_pShortcutManager, nullptr);
 
-    // The shortcut window lists what was handed out, by group.
-    const std::vector<SShortcutGroup>& groups = w->m_pShortcutWindow->shortcutGroups();
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[0].name, QStringLiteral("Menu"));
-    EXPECT_EQ(groups[0].entries.size(), 4u);
-    EXPECT_EQ(groups[1].name, QStringLiteral("Other"));
-    EXPECT_EQ(groups[1].entries.size(), 3u);
+    // The overview page is built after all windows took their shortcuts:
+    // listed actions only, never the unknown one.
+    const QString& page = w->m_pShortcutWindow->m_strHtml;
+    EXPECT_TRUE(page.contains(QStringLiteral("<font size=5>[Menu]saveProjectAct</font><br><font size=4><b>KEY_Ctrl K</b>")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<font size=5>[Menu]newprojectact</font>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<font size=5>[Other]zoomFitToScreen</font><br><font size=4><b>KEY_Ctrl -</b>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("unknownAct")));
+    EXPECT_FALSE(page.contains(QStringLiteral("[Other]magnifierLock")));
 }
 
 TEST(Shortcuts, MagnifierLockGoesToTheDockAndItsToolTip)

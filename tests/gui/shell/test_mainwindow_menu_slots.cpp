@@ -12,7 +12,12 @@
 #include "gui/docks/hdr_infodock.h"
 #include "gui/windows/hdr_options_window.h"
 #include "gui/windows/batch_windows.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_about_window.h"
+#include "gui/windows/hdr_shortcut_window.h"
+#include "gui/windows/hdr_statistic.h"
+#include "gui/windows/hdr_statistic_window.h"
+#include "gui/windows/hdr_tmstyle_window.h"
+#include "gui/windows/hdr_welcome_window.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
