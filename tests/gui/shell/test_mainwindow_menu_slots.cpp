@@ -215,6 +215,23 @@ TEST_F(MenuSlots, FullScreenHidesTheInterfaceAndLeavingBringsBackWhatWasThere)
 
 // ---- Tool windows ----------------------------------------------------------------------
 
+TEST_F(MenuSlots, ThreeAboutOpeningsCountThree)
+{
+    const int before = counter("m_iAboutOpened");
+    for (int i = 0; i < 3; ++i) {
+        CModalWatchdog watchdog(4000);
+        QWidget* shown = nullptr;
+        AnswerNextModal([&shown](QWidget* modal) {
+            shown = modal;
+            static_cast<HDRAboutWindow*>(modal)->m_pOkButton->click();
+        });
+        w().about();
+        EXPECT_FALSE(watchdog.Fired());
+        EXPECT_EQ(shown, w().m_pAboutWindow);
+    }
+    EXPECT_EQ(counter("m_iAboutOpened"), before + 3);
+}
+
 TEST_F(MenuSlots, ToolWindowsRunModallyWithTheirCountersAndEvents)
 {
     struct SCase
