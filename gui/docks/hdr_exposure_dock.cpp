@@ -11,7 +11,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_slider.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
 

@@ -10,7 +10,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"

@@ -5,7 +5,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "model/fusion_services.h"
 
 #include <QAction>

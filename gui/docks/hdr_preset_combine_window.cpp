@@ -9,7 +9,7 @@
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_infodock_base.h"
 #include "gui/widgets/hdr_messagebox.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "model/postprocessing.h"
 
 #include <QDir>

@@ -14,7 +14,7 @@
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "model/postprocessing.h"
 
 #include <QDir>

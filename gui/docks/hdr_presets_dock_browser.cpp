@@ -15,7 +15,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_options_window.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "gui/windows/variant_browser.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"

@@ -10,7 +10,7 @@
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/windows/hdr_options_window.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "model/postprocessing.h"
 
 #include <QDir>

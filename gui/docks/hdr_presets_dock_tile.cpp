@@ -11,7 +11,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_options_window.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"
 

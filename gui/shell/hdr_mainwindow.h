@@ -134,6 +134,8 @@ public:
 
     // The user folder, always ending in "/".
     QString getUserDataPath() const { return m_strUserDataPath; }
+    // The home page address of the translation files.
+    QString getHomepageUrl() const { return m_strHomepageURL; }
     const QString& getHomePath() const { return m_strHomePath; }
     // The operating system's description handed over at start-up, and the
     // OpenCL device's version text (empty when OpenCL was not initialised).
@@ -948,6 +950,13 @@ public slots:
     // Runs the statistics window modally.
     void statistic();
     void shortcut();
+    // Shows the welcome window without modality, at most once per run.
+    void showWelcomeWindow();
+    // The tone-mapping style question is not offered: these do nothing.
+    void setDefaultTonemappingStyleMode();
+    void showInitialTonemappingStyleModeWindow();
+    void showInitialTonemappingStyleModeWindowFromMenu();
+    void resetTMSTyleSettings();
     void rawformat();
     // Runs the RAW development window modally (series preparation, video loading).
     void rawDevelopment();

@@ -15,7 +15,11 @@
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
 #include "gui/windows/benchmark_window.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_about_window.h"
+#include "gui/windows/hdr_shortcut_window.h"
+#include "gui/windows/hdr_statistic.h"
+#include "gui/windows/hdr_statistic_window.h"
+#include "gui/windows/hdr_welcome_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -161,6 +165,24 @@ void HDRMainWindow::shortcut()
     onUsageEvent(QStringLiteral("0507_ShowShortcutList"));
     m_pShortcutWindow->exec();
 }
+
+void HDRMainWindow::showWelcomeWindow()
+{
+    if (m_bWelcomeShown || m_pWelcomeWindow == nullptr)
+        return;
+    m_bWelcomeShown = true;
+    m_pWelcomeWindow->setModal(false);
+    m_pWelcomeWindow->setWindowModality(Qt::NonModal);
+    m_pWelcomeWindow->show();
+}
+
+void HDRMainWindow::setDefaultTonemappingStyleMode() {}
+
+void HDRMainWindow::showInitialTonemappingStyleModeWindow() {}
+
+void HDRMainWindow::showInitialTonemappingStyleModeWindowFromMenu() {}
+
+void HDRMainWindow::resetTMSTyleSettings() {}
 
 void HDRMainWindow::rawformat()
 {

@@ -15,7 +15,7 @@
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_options_window.h"
 #include "gui/windows/batch_windows.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 
 #include <QCheckBox>
 #include <QDir>

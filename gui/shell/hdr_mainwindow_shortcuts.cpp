@@ -14,7 +14,8 @@
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/windows/batch_windows.h"
-#include "gui/windows/info_windows.h"
+#include "foundation/shortcuts.h"
+#include "gui/windows/hdr_shortcut_window.h"
 
 #include <QAction>
 #include <QShortcut>
@@ -166,7 +167,9 @@ void HDRMainWindow::createShortCuts()
     HandOver(m_pAlgorithmBrowser, manager, &HDRAlgorithmBrowser::initShortcuts);
     HandOver(m_pCropWindow, manager, &CCropWindow::SetUpShortcuts);
     HandOver(m_pSRCompareWindow, manager, &CSRCompareWindow::SetShortcuts);
-    HandOver(m_pShortcutWindow, manager, &HDRShortcutWindow::setShortcuts);
+    // The overview page once every window has its shortcuts.
+    if (m_pShortcutWindow != nullptr)
+        m_pShortcutWindow->createShortcutList(manager);
 
     delete m_pShortcutManager;
     m_pShortcutManager = nullptr;

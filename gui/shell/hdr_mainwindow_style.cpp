@@ -13,7 +13,7 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/docks/hdr_infodock.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_style_select_window.h"
 
 #include <QAction>
 #include <QFile>

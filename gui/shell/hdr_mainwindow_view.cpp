@@ -17,7 +17,7 @@
 #include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/windows/hdr_options_window.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_welcome_window.h"
 #include "model/exposure_pixmaps.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"

@@ -273,16 +273,23 @@ def main():
     for name, png in grain.pictures():
         with open(os.path.join(here, grain.FOLDER, name + ".png"), "wb") as f:
             f.write(png)
+    tmstyle = __import__("icons_tmstyle")
+    os.makedirs(os.path.join(here, tmstyle.FOLDER), exist_ok=True)
+    for name, png in tmstyle.pictures():
+        with open(os.path.join(here, tmstyle.FOLDER, name + ".png"), "wb") as f:
+            f.write(png)
     app = __import__("icons_app")   # the program's own icon
     os.makedirs(os.path.join(here, app.FOLDER), exist_ok=True)
     for name, png in app.pictures():
         with open(os.path.join(here, app.FOLDER, name + ".png"), "wb") as f:
             f.write(png)
     with open(os.path.join(here, "index.theme"), "w") as f:
-        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16,%s,80x80,%s,%s\n\n"
+        f.write("[Icon Theme]\nName=Silk\nComment=Silk Theme\nInherits=default\nDirectories=16x16,%s,80x80,%s,%s,%s\n\n"
                 "[16x16]\nSize=16\n\n[%s]\nSize=%d\n\n[80x80]\nSize=80\n\n[%s]\nSize=%d\n\n[%s]\nSize=%d\n"
-                % (ACTIONS.LARGE_FOLDER, grain.FOLDER, app.FOLDER, ACTIONS.LARGE_FOLDER, ACTIONS.LARGE_SIZE,
-                   grain.FOLDER, grain.WIDTH, app.FOLDER, app.SIZE))
+                "\n[%s]\nSize=%d\n"
+                % (ACTIONS.LARGE_FOLDER, grain.FOLDER, app.FOLDER, tmstyle.FOLDER, ACTIONS.LARGE_FOLDER,
+                   ACTIONS.LARGE_SIZE, grain.FOLDER, grain.WIDTH, app.FOLDER, app.SIZE, tmstyle.FOLDER,
+                   tmstyle.WIDTH))
     lines = ['<!DOCTYPE RCC>', '<RCC version="1.0">', '<qresource prefix="/icons/silk">',
              '    <file alias="index.theme">silk/index.theme</file>']
     for name in dict.fromkeys(NAMES):  # each icon once, in first-named order
@@ -295,6 +302,8 @@ def main():
         lines.append('    <file alias="%s/%s.png">silk/%s/%s.png</file>' % (grain.FOLDER, name, grain.FOLDER, name))
     for name in app.NAMES:
         lines.append('    <file alias="%s/%s.png">silk/%s/%s.png</file>' % (app.FOLDER, name, app.FOLDER, name))
+    for name in tmstyle.NAMES:
+        lines.append('    <file alias="%s/%s.png">silk/%s/%s.png</file>' % (tmstyle.FOLDER, name, tmstyle.FOLDER, name))
     lines += ['</qresource>', '</RCC>', '']
     with open(os.path.join(here, "..", "silk.qrc"), "w") as f:
         f.write("\n".join(lines))

@@ -15,7 +15,7 @@
 #include "gui/docks/hdr_infodock.h"
 #include "gui/windows/hdr_options_window.h"
 #include "gui/windows/batch_windows.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 

@@ -4,7 +4,7 @@
 #include "tests/gui/docks/history_fixture.h"
 
 #include "gui/docks/hdr_presets_dock.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 #include "model/exposure.h"
 
 #include <QAction>

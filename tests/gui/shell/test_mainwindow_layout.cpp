@@ -11,16 +11,24 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/docks/hdr_infodock.h"
-#include "gui/windows/info_windows.h"
+#include "foundation/shortcuts.h"
+#include "gui/windows/hdr_about_window.h"
+#include "gui/windows/hdr_shortcut_window.h"
+#include "gui/windows/hdr_statistic.h"
+#include "gui/windows/hdr_tmstyle_window.h"
+#include "gui/windows/hdr_welcome_window.h"
 #include "model/postprocessing.h"
+#include "tests/gui/shell/fixture_translator.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTextBrowser>
 #include <QToolBar>
 
 using TestSupport::BuildQuietWindow;
@@ -308,13 +316,15 @@ TEST(Shortcuts, ValuesOfEachFormAndTheirTargets)
                                     &HDRImagePreview::actualSizeClicked));
     EXPECT_EQ(w->m_pShortcutManager, nullptr);
 
-    // The shortcut window lists what was handed out, by group.
-    const std::vector<SShortcutGroup>& groups = w->m_pShortcutWindow->shortcutGroups();
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[0].name, QStringLiteral("Menu"));
-    EXPECT_EQ(groups[0].entries.size(), 4u);
-    EXPECT_EQ(groups[1].name, QStringLiteral("Other"));
-    EXPECT_EQ(groups[1].entries.size(), 3u);
+    // The overview page is built after all windows took their shortcuts:
+    // listed actions only, never the unknown one.
+    const QString& page = w->m_pShortcutWindow->m_strHtml;
+    EXPECT_TRUE(page.contains(QStringLiteral("<font size=5>[Menu]saveProjectAct</font><br><font size=4><b>KEY_Ctrl K</b>")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<font size=5>[Menu]newprojectact</font>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<font size=5>[Other]zoomFitToScreen</font><br><font size=4><b>KEY_Ctrl -</b>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("unknownAct")));
+    EXPECT_FALSE(page.contains(QStringLiteral("[Other]magnifierLock")));
 }
 
 TEST(Shortcuts, MagnifierLockGoesToTheDockAndItsToolTip)
@@ -372,4 +382,60 @@ TEST(Shortcuts, ShippedFileBindsEveryMenuKeyAndTheFreeShortcuts)
     for (QShortcut* s : { w->zoomInShortcut, w->zoomOutShortcut, w->zoomFitToScreenShortcut,
                           w->zoomActualSizeShortcut, w->magnifierLockShortcut })
         EXPECT_NE(s, nullptr);
+}
+
+// ---- Information windows ----------------------------------------------------------
+
+TEST(InfoWindows, AboutTakesTheHomepageAtEveryToken)
+{
+    const QString address = QStringLiteral("https://tarvo.example/start");
+    TestSupport::CFixtureTranslator translator(
+        { { "HDRMainWindow", "HomepageURL NEUTRAL", address },
+          { "HDRAboutWindow", "NEUTRAL About copyright text & links",
+            QStringLiteral("Web: CODE_HOMEPAGEURL, <a href=\"Code_HomepageUrl\">code_homepageurl</a>") } });
+    ASSERT_TRUE(translator.loaded());
+    CMainWindowHome home;
+    auto w = BuildQuietWindow();
+    EXPECT_EQ(w->getHomepageUrl(), address);
+    const QList<QGroupBox*> boxes = w->m_pAboutWindow->findChildren<QGroupBox*>();
+    ASSERT_EQ(boxes.size(), 3);
+    const QTextBrowser* view = boxes[0]->findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->toPlainText().endsWith(QStringLiteral(" - Web: ") + address + QStringLiteral(", ") + address))
+        << view->toPlainText().toStdString();
+    EXPECT_TRUE(view->toHtml().contains(QStringLiteral("href=\"") + address + QStringLiteral("\"")));
+    EXPECT_FALSE(view->toHtml().contains(QStringLiteral("homepageurl"), Qt::CaseInsensitive));
+}
+
+TEST(InfoWindows, WelcomeShownOnceAndStyleSlotsDoNothing)
+{
+    CMainWindowHome home;
+    auto w = BuildQuietWindow();
+    ASSERT_NE(w->m_pWelcomeWindow, nullptr);
+    EXPECT_EQ(w->m_pWelcomeWindow->objectName(), QStringLiteral("m_pWelcomeWindow"));
+    EXPECT_EQ(w->m_pWelcomeWindow->m_strUserDataPath, w->getUserDataPath());
+    EXPECT_FALSE(w->m_pWelcomeWindow->isVisible());
+    // The reset of the window layout writes the key.
+    w->resetWindowState();
+    EXPECT_EQ(QSettings(w->getUserDataPath() + QStringLiteral("welcome.ini"), QSettings::IniFormat)
+                  .value(QStringLiteral("ShowAlways")),
+              QVariant(true));
+
+    w->m_bWelcomeShown = false;
+    w->showWelcomeWindow();
+    EXPECT_TRUE(w->m_pWelcomeWindow->isVisible());
+    EXPECT_FALSE(w->m_pWelcomeWindow->isModal());
+    EXPECT_EQ(w->m_pWelcomeWindow->windowModality(), Qt::NonModal);
+    w->m_pWelcomeWindow->m_pCloseButton->click();
+    EXPECT_FALSE(w->m_pWelcomeWindow->isVisible());
+    w->showWelcomeWindow();   // once per run
+    EXPECT_FALSE(w->m_pWelcomeWindow->isVisible());
+
+    w->setDefaultTonemappingStyleMode();
+    w->showInitialTonemappingStyleModeWindow();
+    w->showInitialTonemappingStyleModeWindowFromMenu();
+    w->resetTMSTyleSettings();
+    EXPECT_FALSE(w->m_pTMStyleWindow->isVisible());
+    EXPECT_EQ(w->m_pTMStyleWindow->m_iSelectedStyle, -1);
+    EXPECT_EQ(w->m_pTMStyleWindow->objectName(), QStringLiteral("tmstyle_window"));
 }

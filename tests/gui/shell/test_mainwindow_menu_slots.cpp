@@ -12,7 +12,12 @@
 #include "gui/docks/hdr_infodock.h"
 #include "gui/windows/hdr_options_window.h"
 #include "gui/windows/batch_windows.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_about_window.h"
+#include "gui/windows/hdr_shortcut_window.h"
+#include "gui/windows/hdr_statistic.h"
+#include "gui/windows/hdr_statistic_window.h"
+#include "gui/windows/hdr_tmstyle_window.h"
+#include "gui/windows/hdr_welcome_window.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
@@ -209,6 +214,23 @@ TEST_F(MenuSlots, FullScreenHidesTheInterfaceAndLeavingBringsBackWhatWasThere)
 }
 
 // ---- Tool windows ----------------------------------------------------------------------
+
+TEST_F(MenuSlots, ThreeAboutOpeningsCountThree)
+{
+    const int before = counter("m_iAboutOpened");
+    for (int i = 0; i < 3; ++i) {
+        CModalWatchdog watchdog(4000);
+        QWidget* shown = nullptr;
+        AnswerNextModal([&shown](QWidget* modal) {
+            shown = modal;
+            static_cast<HDRAboutWindow*>(modal)->m_pOkButton->click();
+        });
+        w().about();
+        EXPECT_FALSE(watchdog.Fired());
+        EXPECT_EQ(shown, w().m_pAboutWindow);
+    }
+    EXPECT_EQ(counter("m_iAboutOpened"), before + 3);
+}
 
 TEST_F(MenuSlots, ToolWindowsRunModallyWithTheirCountersAndEvents)
 {

@@ -8,7 +8,7 @@
 #include <QCheckBox>
 #include "modal_script.h"
 #include "gui/windows/batch_windows.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 
 #include <QDir>
 #include <QDropEvent>

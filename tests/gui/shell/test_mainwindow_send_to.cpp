@@ -4,7 +4,7 @@
 
 #include "tests/gui/shell/calc_fixture.h"
 
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 #include "tests/gui/shell/modal_script.h"
 
 #include "engine/runtime/mp_settings.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include "engine/runtime/mp_settings.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_style_select_window.h"
 
 #include <QAction>
 #include <QCheckBox>

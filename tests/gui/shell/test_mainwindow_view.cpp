@@ -569,7 +569,7 @@ TEST_F(MainWindowView, HighlightsWaitForProjectLoading)
     HDRMainWindow::setUsageEventSink(nullptr);
     EXPECT_TRUE(events.contains(QStringLiteral("0511_ResetWindowPosition")));
     EXPECT_TRUE(QSettings(w.getUserDataPath() + QStringLiteral("welcome.ini"), QSettings::IniFormat)
-                    .value(QStringLiteral("showAlways"))
+                    .value(QStringLiteral("ShowAlways"))
                     .toBool());
 }
 

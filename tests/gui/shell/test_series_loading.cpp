@@ -7,7 +7,7 @@
 
 #include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/gui_combobox.h"
-#include "gui/windows/info_windows.h"
+#include "gui/windows/hdr_statistic.h"
 
 #include <QDir>
 #include <QFile>
