@@ -2,7 +2,8 @@
 // (text and a replacing save) and reading one back (file checks and strict
 // parse), each beside a single-threaded memcpy of the file's bytes in the
 // same run. Goal: each within 100 times the memcpy. The summary at the end
-// takes the best of 5 of each and exits 1 when a goal is missed.
+// takes the best of 5 of each and exits 1 when a goal is missed; it splits
+// the write into its text and the save (QSaveFile, which flushes to disk).
 #include "model/lut_cube.h"
 
 #include <QCoreApplication>
@@ -119,13 +120,25 @@ int main(int argc, char** argv)
     std::vector<char> target(size_t(CubeBytes().size()));
     double copy = 1e30, write = 1e30, read = 1e30;
     bool ok = true;
-    for (int i = 0; i < 5; ++i) {
+    // The copy runs warm, five times in a row, as a memcpy floor should.
+    for (int i = 0; i < 5; ++i)
         copy = std::min(copy, MemcpyOnce(target));
+    for (int i = 0; i < 5; ++i) {
         write = std::min(write, WriteOnce());
         bool readOk = false;
         read = std::min(read, ReadOnce(&readOk));
         ok = ok && readOk;
     }
+    double format = 1e30;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const QByteArray text =
+            LutCube::Format(kN, QStringLiteral("bench"), QStringLiteral("Tarvo Korrel 6 Pro"), Table().data());
+        format = std::min(format, double(t.nsecsElapsed()) / 1e6);
+        benchmark::DoNotOptimize(text.size());
+    }
+    std::printf("of the write: the text %.1f ms, the save %.1f ms\n", format, write - format);
     const double writeRatio = write / copy, readRatio = read / copy;
     std::printf("64-point .cube, %.2f MB: memcpy %.3f ms, write %.1f ms (%.0fx), read %.1f ms (%.0fx); goal 100x\n",
                 double(CubeBytes().size()) / 1e6, copy, write, writeRatio, read, readRatio);

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <charconv>
+#include <random>
 #include <csignal>
 #include <cmath>
 #include <sys/resource.h>
@@ -72,6 +74,33 @@ TEST(LutCubeFormat, WritesTheFixedLayoutByteForByte)
         << empty.constData();
     // A line break in the title stays on the title line.
     EXPECT_TRUE(LutCube::Format(0, QStringLiteral("a\nb"), QStringLiteral("x"), nullptr).contains("TITLE \"a b\"\n"));
+}
+
+TEST(LutCubeFormat, NumbersMatchPrintfRoundingEverywhere)
+{
+    // Ties at the sixth decimal (k/128), both signs, every magnitude the
+    // shortcut takes and the values around its limits.
+    std::vector<float> values = {0.0f, -0.0f, 0.0078125f, -0.0078125f, 0.0234375f, 1.0f / 1024.0f, 1e-7f, 4.9e-7f,
+                                 5e-7f, 5.1e-7f, 1e-30f, -1e-30f, 1e-45f, 999999.94f, 1e6f, -1e6f, 3e9f, 0.999999f,
+                                 0.9999995f, 1.0f - 1e-8f, 123.456789f};
+    std::mt19937 random(156);
+    std::uniform_real_distribution<float> unit(-1.5f, 1.5f);
+    std::uniform_int_distribution<int> exponent(-30, 20);
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(std::ldexp(unit(random), exponent(random)));
+    for (int k = -300; k <= 300; ++k)
+        values.push_back(float(k) / 128.0f);
+    for (const float v : values) {
+        char reference[64];
+        const auto end = std::to_chars(reference, reference + sizeof reference, double(v), std::chars_format::fixed, 6);
+        QByteArray expected(reference, int(end.ptr - reference));
+        while (expected.size() < 8)
+            expected.prepend(' ');
+        const float entry[3] = {v, v, v};
+        QByteArray text = LutCube::Format(1, QString(), QString(), entry);
+        text.chop(1);
+        ASSERT_EQ(text.mid(text.lastIndexOf('\n') + 1), expected + ' ' + expected + ' ' + expected) << v;
+    }
 }
 
 TEST(LutCubeRead, SizeLinesDecideAndTheRefusalTellsTheSizeFound)
@@ -159,6 +188,32 @@ TEST(LutCubeRead, EveryNumericLineIsDataAndFieldsRepeatTheLastOne)
         EXPECT_FLOAT_EQ(r.table[1], c.g);
         EXPECT_FLOAT_EQ(r.table[2], c.b);
     }
+}
+
+TEST(LutCubeRead, LargeFilesKeepLineNumbersAndTheLastTitleAndSize)
+{
+    const int entries = 64 * 64 * 64;
+    QByteArray text = CubeFileText("LUT_3D_SIZE 2", entries, "TITLE \"first\"\n");
+    text += "TITLE \"last\"\nLUT_3D_SIZE 64\n";
+    const LutCube::SReadResult good = LutCube::Parse(text);
+    ASSERT_EQ(good.error, LutCube::EReadError::None);
+    EXPECT_EQ(good.title, QStringLiteral("last"));
+    EXPECT_EQ(good.sizeFound, 64);
+    ASSERT_EQ(good.table.size(), size_t(entries) * 3);
+    for (int i = 0; i < entries; i += 997)
+        ASSERT_NEAR(good.table[size_t(i) * 3], double(i) / entries, 1e-6) << i;
+    // A bad line far down is found with its own number (three header lines
+    // come first).
+    QByteArray bad = text;
+    const int badIndex = entries - 5;
+    const QByteArray wanted = QByteArray::number(double(badIndex) / entries, 'f', 6) + " 0.5 1\n";
+    const qsizetype at = bad.indexOf("\n" + wanted) + 1;
+    ASSERT_GT(at, 0);
+    bad.replace(at, wanted.size() - 1, "0.5 x 1");
+    const LutCube::SReadResult refused = LutCube::Parse(bad);
+    EXPECT_EQ(refused.error, LutCube::EReadError::BadLine);
+    EXPECT_EQ(refused.badLine, badIndex + 4);
+    EXPECT_EQ(refused.dataLines, entries);
 }
 
 TEST(LutCubeRead, CommentsDomainsTitlesAndLineEnds)
