@@ -14,6 +14,7 @@
 #include "engine/runtime/mp_tasks.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
+#include "model/lut_calc_hook.h"
 #include "model/postprocessing_dock.h"
 #include "pipeline/opencl_manager.h"
 
@@ -608,8 +609,8 @@ void CPostProcessing::ProcessLUT(bool skip, bool, int w, int h, uint16_t* image)
     // A live preview past the first video frame keeps the adjusted table.
     if (MP_GetLivePreviewMode() == 0 || (MP_GetLivePreviewMode() == 1 && MP_GetVideoFrameNumber() == 0)) {
 #define TARVO_LUT_VALUE(name) , dock->getLUT##name()
-        MP_calcLUTtoLUTCalc(size, table, adjusted TARVO_LUT_SLIDERS_A(TARVO_LUT_VALUE),
-                            dock->getLUTColortoneColorspace() TARVO_LUT_SLIDERS_B(TARVO_LUT_VALUE));
+        PostProcessingServices::LUTCalc()(size, table, adjusted TARVO_LUT_SLIDERS_A(TARVO_LUT_VALUE),
+                                          dock->getLUTColortoneColorspace() TARVO_LUT_SLIDERS_B(TARVO_LUT_VALUE));
 #undef TARVO_LUT_VALUE
     }
     MP_calcLUTtoImage(w, h, size, adjusted, dock->getLUTLayerMethod(), image);

@@ -226,7 +226,7 @@ void HDRPostProcessingDockWidget::RecalcExpertInfoArea()
         isVirtualDetailActive(),
         isGrainAnalogActive(),
         isGrainFractalActive(),
-        enabled(m_pLUTContentWidget),
+        enabled(m_pLUTResetButton),
         MP_NN_GetNeuronCount() > 0 && isNNActive(),
         isFocusPeakingActive(),
     };
@@ -285,8 +285,6 @@ void HDRPostProcessingDockWidget::SetDynamicStyleSheets()
 }
 
 void HDRPostProcessingDockWidget::setNNAreaStyleSheets() {}
-
-void HDRPostProcessingDockWidget::setLUTAreaStyleSheets() {}
 
 void HDRPostProcessingDockWidget::resetRadarState()
 {

@@ -251,7 +251,6 @@ public:
     HDRCollapsible* m_pSelectivePainterCollapsible = nullptr;
     QGroupBox* m_pColorModuleGroupBox = nullptr;
     QGroupBox* m_pLUTGroupBox = nullptr;
-    QWidget* m_pLUTContentWidget = nullptr;
     QGroupBox* m_pNNGroupBox = nullptr;
     HDRCollapsible* m_pStencilCollapsible = nullptr;
     QGroupBox* m_pFocusPeakingGroupBox = nullptr;
@@ -616,6 +615,106 @@ private:
     void nnAtMostOneClick(std::initializer_list<GUI::CPushButton*> row);
     void renderNNPreview(const unsigned short* image, int width, int height, QLabel* label);
     int m_iNNRecomputes = 0;
+    // ---- end ----
+
+    // ---- 3D LUT ----
+public:
+    // The one current LUT: grid size n (0 = none, else 2..64), its title, the
+    // image it was made from, the base table and the adjusted table the chain
+    // applies. Entry (r, g, b) holds three floats at 3 * (r + n*g + n*n*b).
+    static constexpr int c_iLUTMaxSize = 64;
+    static constexpr int c_iLUTTableFloats = c_iLUTMaxSize * c_iLUTMaxSize * c_iLUTMaxSize * 3;
+    int m_iLUTSize = 0;
+    QString m_sLUTTitle;
+    QString m_sLUTImagePath;
+    float m_fLUT[c_iLUTTableFloats] = {};
+    float m_fLUTCalc[c_iLUTTableFloats] = {};
+
+    // Writes the record's size and title with n^3 entries of table as a
+    // ".cube" file; the old file stays when the write fails (false).
+    bool SaveLUTToFile(QString path, const float* table);
+    // Reads a ".cube" file into table, m_iLUTSize and m_sLUTTitle; a refused
+    // file leaves all three untouched (false), with a message box when
+    // showMessage is true. lutLoadError() tells why.
+    bool LoadLUTFromFile(QString path, float* table, bool showMessage);
+    QString lutLoadError() const { return m_sLUTLoadError; }
+
+    // The chain's LUT step reads these.
+    int getLUTSize() const override { return m_iLUTSize; }
+    float* getLUTTable() const override { return const_cast<float*>(m_fLUT); }
+    float* getLUTCalcTable() const override { return const_cast<float*>(m_fLUTCalc); }
+    bool isLUTActive() const override;
+    int getLUTLayerMethod() const override;
+    int getLUTColortoneColorspace() const override;
+#define TARVO_LUT_DOCK_GETTER(name) float getLUT##name() const override;
+    TARVO_LUT_SLIDERS(TARVO_LUT_DOCK_GETTER)
+#undef TARVO_LUT_DOCK_GETTER
+    // Grid size for LUTs made from images: 64, 32, 25 by the checked button, else 17.
+    int getLUTSizeSetting() const;
+
+    // Shows, hides and enables the panel's controls for the LUT state.
+    void updateLUTArea();
+    // No LUT: tables zero, active on, controls at their defaults.
+    void clearLUT();
+
+    // The LUT database folder ("lutdatabasepath.ini", key "LUTDatabasePath").
+    QString getDefaultLUTDatabasePath() const;
+    QString getLUTDatabasePath() const;
+    void setLUTDatabasePath(QString path);
+    QString getLUTDatabaseFilePath(int index) const;
+    // Makes the last entry whose text is name current, signals blocked.
+    void selectLUTDatabaseEntry(QString name);
+
+    GUI::CPushButton* m_pLUTResetButton = nullptr;
+    GUI::CPushButton* m_pLUTCreateFromImageButton = nullptr;
+    GUI::CPushButton* m_pLUTActiveButton = nullptr;
+    GUI::CPushButton* m_pLUTCreateNewButton = nullptr;
+    GUI::CPushButton* m_pLUTLoadFromHaldImageButton = nullptr;
+    GUI::CPushButton* m_pLUTLoadFromFileButton = nullptr;
+    GUI::CPushButton* m_pLUTPrevImageButton = nullptr;
+    _QLabel* m_pLUTImageLabel = nullptr;
+    GUI::CPushButton* m_pLUTNextImageButton = nullptr;
+    GUI::CPushButton* m_pLUTSize17Button = nullptr;
+    GUI::CPushButton* m_pLUTSize25Button = nullptr;
+    GUI::CPushButton* m_pLUTSize32Button = nullptr;
+    GUI::CPushButton* m_pLUTSize64Button = nullptr;
+    QLabel* m_pLUTSizeSpacerLabel = nullptr;
+    GUI::CPushButton* m_pLUTType1Button = nullptr;
+    GUI::CPushButton* m_pLUTType2Button = nullptr;
+    GUI::CPushButton* m_pLUTType3Button = nullptr;
+    QLabel* m_pLUTDatabaseLabel = nullptr;
+    GUI::CPushButton* m_pLUTBrowserButton = nullptr;
+    GUI::CComboBox* m_pLUTComboBox = nullptr;
+    GUI::CPushButton* m_pLUTAddDatabaseButton = nullptr;
+    GUI::CPushButton* m_pLUTDelDatabaseButton = nullptr;
+    GUI::CPushButton* m_pLUTSetDatabaseFolderButton = nullptr;
+    GUI::CPushButton* m_pLUTSaveButton = nullptr;
+    GUI::CPushButton* m_pLUTSaveHaldButton = nullptr;
+    QLabel* m_pLUTExportSpacerLabel = nullptr;
+    QLabel* m_pLUTLayermethodLabel = nullptr;
+    GUI::CPushButton* m_pLUTLayerBrowserButton = nullptr;
+    GUI::CComboBox* m_pLUTLayerComboBox = nullptr;
+    QLabel* m_pLUTAreasSpacerLabel = nullptr;
+    GUI::CPushButton* m_pLUTResetParameterButton = nullptr;
+    GUI::CPushButton* m_pLUTParameterButton = nullptr;
+    GUI::CPushButton* m_pLUTResetBalanceButton = nullptr;
+    GUI::CPushButton* m_pLUTBalanceButton = nullptr;
+    QLabel* m_pLUTBalanceLightsLabel = nullptr;
+    QLabel* m_pLUTBalanceShadowsLabel = nullptr;
+    GUI::CPushButton* m_pLUTResetColortoneButton = nullptr;
+    GUI::CPushButton* m_pLUTColortoneButton = nullptr;
+    GUI::CPushButton* m_pLUTColortoneSaturationButton = nullptr;
+    GUI::CPushButton* m_pLUTColortoneBrightnessButton = nullptr;
+    GUI::CPushButton* m_pLUTColortoneContrastButton = nullptr;
+    GUI::CComboBox* m_pLUTColortoneColorspaceComboBox = nullptr;
+    GUI::CPushButton* m_pLUTResetProtectButton = nullptr;
+    GUI::CPushButton* m_pLUTProtectButton = nullptr;
+#define TARVO_LUT_DOCK_SLIDER(name) HDRSlider* m_pLUT##name##Slider = nullptr;
+    TARVO_LUT_SLIDERS(TARVO_LUT_DOCK_SLIDER)
+#undef TARVO_LUT_DOCK_SLIDER
+
+private:
+    QString m_sLUTLoadError;
     // ---- end ----
 
     // ---- lists and stack ----
@@ -1439,8 +1538,6 @@ public:
     // The information buttons of a combined RAW, painter and stencil area (not
     // built by this dock).
     QAbstractButton* m_apCombinedInfoButtons[3] = {};
-    // Built with the LUT panel; null until then.
-    QPushButton* m_pLUTResetButton = nullptr;
 
     // Copies the image into every plain exposure of the series, rebuilds
     // their previews and re-exposes the synthetic ones (then inactive);

@@ -62,15 +62,6 @@ void HDRPostProcessingDockWidget::setSlowKeys(HDRSlider* slider)
     slider->innerSlider()->setKeyInterval(c_dGroupSliderKeyInterval);
 }
 
-// A widget standing for a group's controls, disabled while its function is off.
-static QWidget* AddOffContent(QGroupBox* group)
-{
-    auto* content = new QWidget(group);
-    content->setEnabled(false);
-    group->layout()->addWidget(content);
-    return content;
-}
-
 HDRCollapsible* HDRPostProcessingDockWidget::addCollapsible(const QString& title, int toolbarIndex,
                                                             const char* toolTipKey)
 {
@@ -341,12 +332,6 @@ void HDRPostProcessingDockWidget::InitializeColorModule()
 {
     m_pColorModuleGroupBox = addGroup(tr("ColorModule Title"), eTB_ColorModule, QT_TR_NOOP("tooltip ColorModule"));
     buildToolGroup(eTOOL_COLORMODULE);
-}
-
-void HDRPostProcessingDockWidget::InitializeLUTArea()
-{
-    m_pLUTGroupBox = addGroup(tr("3D LUT"), eTB_LUT);
-    m_pLUTContentWidget = AddOffContent(m_pLUTGroupBox);  // no table loaded
 }
 
 void HDRPostProcessingDockWidget::InitializeStencilPainter()

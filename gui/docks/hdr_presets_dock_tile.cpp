@@ -26,7 +26,7 @@ namespace {
 // The favourites file is a short list of paths; anything much larger is not ours.
 constexpr qint64 c_iFavouritesLimit = 4LL << 20;
 
-QString Tooltip(const QString& text)
+QString TileTooltip(const QString& text)
 {
     return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
 }
@@ -137,7 +137,7 @@ QPushButton* HDRPresetGroupBox::addButton(const char* icon, const char* tooltip,
 {
     auto* button = new GUI::CPushButton(this);
     button->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
-    button->setToolTip(Tooltip(tr(tooltip)));
+    button->setToolTip(TileTooltip(tr(tooltip)));
     const bool tall = GUI::IsLargeScreen() && !searchTagSize;
     button->setMaximumSize(18, tall ? 26 : 18);
     return button;

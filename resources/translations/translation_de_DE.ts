@@ -12551,6 +12551,342 @@
         <source>tooltip m_pNNSetDatabaseFolderButton</source>
         <translation>Ordner Ihrer Netz-Datenbank:</translation>
     </message>
+    <message>
+        <source>LUT Intensity</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>LUT Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT Contrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT Saturation</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT Compression</source>
+        <translation>Kompression</translation>
+    </message>
+    <message>
+        <source>LUT Whitepoint</source>
+        <translation>Weißpunkt</translation>
+    </message>
+    <message>
+        <source>LUT Blackpoint</source>
+        <translation>Schwarzpunkt</translation>
+    </message>
+    <message>
+        <source>LUT balance white</source>
+        <translation>Weißabgleich</translation>
+    </message>
+    <message>
+        <source>LUT balance black</source>
+        <translation>Schwarzabgleich</translation>
+    </message>
+    <message>
+        <source>LUT balance red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>LUT balance green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>LUT balance blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>LUT balance colortemp</source>
+        <translation>Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>LUT balance hue</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>LUT balance rybhue</source>
+        <translation>Farbton (RYB-Farbkreis)</translation>
+    </message>
+    <message>
+        <source>LUT balance Light red</source>
+        <translation>Lichter Rot</translation>
+    </message>
+    <message>
+        <source>LUT balance Light green</source>
+        <translation>Lichter Grün</translation>
+    </message>
+    <message>
+        <source>LUT balance Light blue</source>
+        <translation>Lichter Blau</translation>
+    </message>
+    <message>
+        <source>LUT balance Light colortemp</source>
+        <translation>Lichter Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>LUT balance light hue</source>
+        <translation>Lichter Farbton</translation>
+    </message>
+    <message>
+        <source>LUT balance light rybhue</source>
+        <translation>Lichter Farbton (RYB-Farbkreis)</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow red</source>
+        <translation>Schatten Rot</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow green</source>
+        <translation>Schatten Grün</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow blue</source>
+        <translation>Schatten Blau</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow colortemp</source>
+        <translation>Schatten Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>LUT balance shadow hue</source>
+        <translation>Schatten Farbton</translation>
+    </message>
+    <message>
+        <source>LUT balance shadow rybhue</source>
+        <translation>Schatten Farbton (RYB-Farbkreis)</translation>
+    </message>
+    <message>
+        <source>LUT colortone red</source>
+        <translation>Rot Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Saturation</source>
+        <translation>Rot Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Brightness</source>
+        <translation>Rot Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Contrast</source>
+        <translation>Rot Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow</source>
+        <translation>Gelb Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Saturation</source>
+        <translation>Gelb Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Brightness</source>
+        <translation>Gelb Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Contrast</source>
+        <translation>Gelb Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone green</source>
+        <translation>Grün Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Saturation</source>
+        <translation>Grün Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Brightness</source>
+        <translation>Grün Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Contrast</source>
+        <translation>Grün Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan</source>
+        <translation>Cyan Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Saturation</source>
+        <translation>Cyan Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Brightness</source>
+        <translation>Cyan Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Contrast</source>
+        <translation>Cyan Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue</source>
+        <translation>Blau Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Saturation</source>
+        <translation>Blau Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Brightness</source>
+        <translation>Blau Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Contrast</source>
+        <translation>Blau Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple</source>
+        <translation>Magenta Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Saturation</source>
+        <translation>Magenta Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Brightness</source>
+        <translation>Magenta Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Contrast</source>
+        <translation>Magenta Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT protect lights</source>
+        <translation>Lichter schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect mintones</source>
+        <translation>Mitteltöne schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect shadows</source>
+        <translation>Schatten schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect saturation</source>
+        <translation>Gesättigte Farben schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect skin</source>
+        <translation>Hauttöne schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect sky</source>
+        <translation>Himmel schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect organic</source>
+        <translation>Vegetation schützen</translation>
+    </message>
+    <message>
+        <source>LUT from Image</source>
+        <translation>LUT aus Bild</translation>
+    </message>
+    <message>
+        <source>LUT Database</source>
+        <translation>LUT-Stile</translation>
+    </message>
+    <message>
+        <source>LUT nichts ausgewählt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT Export</source>
+        <translation>LUT exportieren</translation>
+    </message>
+    <message>
+        <source>LUT Export Hald</source>
+        <translation>Hald-Bild exportieren</translation>
+    </message>
+    <message>
+        <source>LUT Layermethod</source>
+        <translation>Ebenenmodus</translation>
+    </message>
+    <message>
+        <source>LUT parameter Areas</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>LUT balance Areas</source>
+        <translation>Farbbalance</translation>
+    </message>
+    <message>
+        <source>LUT Balance Lichter Überschrift</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <source>LUT Balance Schatten Überschrift</source>
+        <translation>Schatten</translation>
+    </message>
+    <message>
+        <source>LUT colortone Areas</source>
+        <translation>Farbtöne</translation>
+    </message>
+    <message>
+        <source>LUT Palette Sättigung</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT Palette Helligkeit</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT Palette Kontrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>Colortone Colorspace HSL</source>
+        <translation>Farbraum HSL</translation>
+    </message>
+    <message>
+        <source>Colortone Colorspace HSV</source>
+        <translation>Farbraum HSV</translation>
+    </message>
+    <message>
+        <source>LUT protect Areas</source>
+        <translation>Schutz</translation>
+    </message>
+    <message>
+        <source>LUT message not loadable text</source>
+        <translation>Die LUT-Datei konnte nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>LUT message lut file loaded: %1</source>
+        <translation>Datei: %1</translation>
+    </message>
+    <message>
+        <source>LUT message size found: %1</source>
+        <translation>Gefundene Größe: %1</translation>
+    </message>
+    <message>
+        <source>LUT message allowed from 2 to %1</source>
+        <translation>Erlaubt sind Größen von 2 bis %1.</translation>
+    </message>
+    <message>
+        <source>Datenzeilen gefunden: %1, erwartet: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zeile %1 ist keine Datenzeile aus ein bis drei Zahlen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine lesbare .cube-Textdatei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT not loadable headline</source>
+        <translation>LUT nicht geladen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT SetDatabaseFolder Button</source>
+        <translation>Wählt den Ordner der LUT-Stile. Aktueller Ordner:</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

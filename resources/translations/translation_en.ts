@@ -12551,6 +12551,342 @@
         <source>tooltip m_pNNSetDatabaseFolderButton</source>
         <translation>Folder of your network database:</translation>
     </message>
+    <message>
+        <source>LUT Intensity</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>LUT Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>LUT Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>LUT Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>LUT Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>LUT Whitepoint</source>
+        <translation>White point</translation>
+    </message>
+    <message>
+        <source>LUT Blackpoint</source>
+        <translation>Black point</translation>
+    </message>
+    <message>
+        <source>LUT balance white</source>
+        <translation>White balance</translation>
+    </message>
+    <message>
+        <source>LUT balance black</source>
+        <translation>Black balance</translation>
+    </message>
+    <message>
+        <source>LUT balance red</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>LUT balance green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>LUT balance blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>LUT balance colortemp</source>
+        <translation>Colour temperature</translation>
+    </message>
+    <message>
+        <source>LUT balance hue</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>LUT balance rybhue</source>
+        <translation>Hue (RYB)</translation>
+    </message>
+    <message>
+        <source>LUT balance Light red</source>
+        <translation>Highlights red</translation>
+    </message>
+    <message>
+        <source>LUT balance Light green</source>
+        <translation>Highlights green</translation>
+    </message>
+    <message>
+        <source>LUT balance Light blue</source>
+        <translation>Highlights blue</translation>
+    </message>
+    <message>
+        <source>LUT balance Light colortemp</source>
+        <translation>Highlights colour temperature</translation>
+    </message>
+    <message>
+        <source>LUT balance light hue</source>
+        <translation>Highlights hue</translation>
+    </message>
+    <message>
+        <source>LUT balance light rybhue</source>
+        <translation>Highlights hue (RYB)</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow red</source>
+        <translation>Shadows red</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow green</source>
+        <translation>Shadows green</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow blue</source>
+        <translation>Shadows blue</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow colortemp</source>
+        <translation>Shadows colour temperature</translation>
+    </message>
+    <message>
+        <source>LUT balance shadow hue</source>
+        <translation>Shadows hue</translation>
+    </message>
+    <message>
+        <source>LUT balance shadow rybhue</source>
+        <translation>Shadows hue (RYB)</translation>
+    </message>
+    <message>
+        <source>LUT colortone red</source>
+        <translation>Red hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Saturation</source>
+        <translation>Red saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Brightness</source>
+        <translation>Red brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Contrast</source>
+        <translation>Red contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow</source>
+        <translation>Yellow hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Saturation</source>
+        <translation>Yellow saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Brightness</source>
+        <translation>Yellow brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Contrast</source>
+        <translation>Yellow contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone green</source>
+        <translation>Green hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Saturation</source>
+        <translation>Green saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Brightness</source>
+        <translation>Green brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Contrast</source>
+        <translation>Green contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan</source>
+        <translation>Cyan hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Saturation</source>
+        <translation>Cyan saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Brightness</source>
+        <translation>Cyan brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Contrast</source>
+        <translation>Cyan contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue</source>
+        <translation>Blue hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Saturation</source>
+        <translation>Blue saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Brightness</source>
+        <translation>Blue brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Contrast</source>
+        <translation>Blue contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple</source>
+        <translation>Purple hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Saturation</source>
+        <translation>Purple saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Brightness</source>
+        <translation>Purple brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Contrast</source>
+        <translation>Purple contrast</translation>
+    </message>
+    <message>
+        <source>LUT protect lights</source>
+        <translation>Protect highlights</translation>
+    </message>
+    <message>
+        <source>LUT protect mintones</source>
+        <translation>Protect midtones</translation>
+    </message>
+    <message>
+        <source>LUT protect shadows</source>
+        <translation>Protect shadows</translation>
+    </message>
+    <message>
+        <source>LUT protect saturation</source>
+        <translation>Protect saturated colours</translation>
+    </message>
+    <message>
+        <source>LUT protect skin</source>
+        <translation>Protect skin tones</translation>
+    </message>
+    <message>
+        <source>LUT protect sky</source>
+        <translation>Protect sky</translation>
+    </message>
+    <message>
+        <source>LUT protect organic</source>
+        <translation>Protect foliage</translation>
+    </message>
+    <message>
+        <source>LUT from Image</source>
+        <translation>LUT from image</translation>
+    </message>
+    <message>
+        <source>LUT Database</source>
+        <translation>LUT styles</translation>
+    </message>
+    <message>
+        <source>LUT nichts ausgewählt</source>
+        <translation>No LUT style selected</translation>
+    </message>
+    <message>
+        <source>LUT Export</source>
+        <translation>Export LUT</translation>
+    </message>
+    <message>
+        <source>LUT Export Hald</source>
+        <translation>Export Hald image</translation>
+    </message>
+    <message>
+        <source>LUT Layermethod</source>
+        <translation>Blend mode</translation>
+    </message>
+    <message>
+        <source>LUT parameter Areas</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>LUT balance Areas</source>
+        <translation>Colour balance</translation>
+    </message>
+    <message>
+        <source>LUT Balance Lichter Überschrift</source>
+        <translation>Highlights</translation>
+    </message>
+    <message>
+        <source>LUT Balance Schatten Überschrift</source>
+        <translation>Shadows</translation>
+    </message>
+    <message>
+        <source>LUT colortone Areas</source>
+        <translation>Colour tones</translation>
+    </message>
+    <message>
+        <source>LUT Palette Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>LUT Palette Helligkeit</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>LUT Palette Kontrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>Colortone Colorspace HSL</source>
+        <translation>HSL colour space</translation>
+    </message>
+    <message>
+        <source>Colortone Colorspace HSV</source>
+        <translation>HSV colour space</translation>
+    </message>
+    <message>
+        <source>LUT protect Areas</source>
+        <translation>Protection</translation>
+    </message>
+    <message>
+        <source>LUT message not loadable text</source>
+        <translation>The LUT file could not be loaded.</translation>
+    </message>
+    <message>
+        <source>LUT message lut file loaded: %1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>LUT message size found: %1</source>
+        <translation>Size found: %1</translation>
+    </message>
+    <message>
+        <source>LUT message allowed from 2 to %1</source>
+        <translation>Sizes from 2 to %1 are allowed.</translation>
+    </message>
+    <message>
+        <source>Datenzeilen gefunden: %1, erwartet: %2</source>
+        <translation>Data lines found: %1, expected: %2</translation>
+    </message>
+    <message>
+        <source>Zeile %1 ist keine Datenzeile aus ein bis drei Zahlen.</source>
+        <translation>Line %1 is not a data line of one to three numbers.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine lesbare .cube-Textdatei.</source>
+        <translation>The file is not a readable .cube text file.</translation>
+    </message>
+    <message>
+        <source>LUT not loadable headline</source>
+        <translation>LUT not loaded</translation>
+    </message>
+    <message>
+        <source>tooltip LUT SetDatabaseFolder Button</source>
+        <translation>Chooses the folder of the LUT styles. Current folder:</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -201,7 +201,8 @@ TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
     d.m_pColorTonesTypButton8->setChecked(true);
     d.m_pGrainAnalogButton->setChecked(true);
     d.m_pGrainFraktalButton->setChecked(true);
-    d.m_pLUTContentWidget->setEnabled(true);
+    d.m_iLUTSize = 2;  // a LUT held
+    d.updateLUTArea();
     d.m_pFocusPeakingButton->setChecked(true);
     // A network present and switched on.
     MP_NN_CreateNetwork(2, 2, 1, 1, 56, 1, 3, 3, 1, 1, 1, 0, -1, 0, 0, 0, 0, 0, 1, -1, -1, -1, -1, -1, 65535);

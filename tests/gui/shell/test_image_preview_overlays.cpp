@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <memory>
+
 using namespace TestSupport;
 
 namespace {
@@ -77,7 +79,9 @@ TEST_F(PreviewOverlays, ScaledCopyPaintsTheSamePixelsAsTheDirectDrawing)
 
 TEST_F(PreviewOverlays, RadiusCircleFollowsRadiusZoomAndPreviewScaling)
 {
-    HDRPostProcessingDockWidget dock(QStringLiteral("post"));
+    // The dock holds its LUT tables inline: too large for the stack.
+    auto owned = std::make_unique<HDRPostProcessingDockWidget>(QStringLiteral("post"));
+    HDRPostProcessingDockWidget& dock = *owned;
     dock.show();
     preview().setImage(Black(1200, 700));
     preview().previewModeButton()->setChecked(true);

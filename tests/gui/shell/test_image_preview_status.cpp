@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace TestSupport;
 
 namespace {
@@ -124,7 +126,9 @@ TEST_F(PreviewStatus, FileAndCameraLabels)
 
 TEST_F(PreviewStatus, PositionInTheUnreducedFullImageColourRadarAndLeaving)
 {
-    HDRPostProcessingDockWidget dock(QStringLiteral("post"));
+    // The dock holds its LUT tables inline: too large for the stack.
+    auto owned = std::make_unique<HDRPostProcessingDockWidget>(QStringLiteral("post"));
+    HDRPostProcessingDockWidget& dock = *owned;
     Load(1, 60);
     Sizes(6000, 4000, 1500, 1000);
     struct SCase

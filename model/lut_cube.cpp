@@ -1,0 +1,305 @@
+#include "model/lut_cube.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace LutCube {
+
+namespace {
+
+// "%.6f" of a value below 2^20 in magnitude into buffer: the exact binary
+// value times 10^6, rounded half to even as printf does; 0 (nothing written)
+// for any other value.
+int Fixed6(float value, char* buffer)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(value);
+    const int biased = int((bits >> 23) & 0xFFu);
+    if (biased >= 127 + 20)
+        return 0;  // 2^20 and above, infinities, NaN
+    // value = m * 2^-shift exactly, shift > 23.
+    const uint64_t m = biased == 0 ? (bits & 0x7FFFFFu) : ((bits & 0x7FFFFFu) | 0x800000u);
+    const int shift = biased == 0 ? 149 : 150 - biased;
+    const uint64_t n = m * 1000000u;  // below 2^44
+    uint64_t scaled = 0;
+    if (shift < 63) {
+        scaled = n >> shift;
+        const uint64_t rest = n & ((uint64_t(1) << shift) - 1);
+        const uint64_t half = uint64_t(1) << (shift - 1);
+        if (rest > half || (rest == half && (scaled & 1u)))
+            ++scaled;
+    }
+    char* p = buffer;
+    if (bits >> 31)
+        *p++ = '-';
+    const uint32_t whole = uint32_t(scaled / 1000000u);
+    uint32_t fraction = uint32_t(scaled % 1000000u);
+    if (whole < 10)
+        *p++ = char('0' + whole);
+    else
+        p = std::to_chars(p, p + 8, whole).ptr;
+    *p++ = '.';
+    for (int d = 5; d >= 0; --d) {
+        p[d] = char('0' + fraction % 10u);
+        fraction /= 10u;
+    }
+    return int(p + 6 - buffer);
+}
+
+// Room one value takes at most ("%.6f" of the largest float).
+constexpr int kMaxValueChars = 64;
+
+// "%8.6f" of the value as printf gives it, in the C locale whatever the
+// process's locale; at most kMaxValueChars characters at out.
+char* PutFixed6(char* out, float value)
+{
+    // The shortcut's text is never shorter than eight characters.
+    if (const int length = Fixed6(value, out))
+        return out + length;
+    char buffer[kMaxValueChars];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::fixed, 6);
+    const int length = int(result.ptr - buffer);
+    for (int pad = length; pad < 8; ++pad)
+        *out++ = ' ';
+    std::memcpy(out, buffer, size_t(length));
+    return out + length;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// One number of a data line: an optional '+' or '-', then digits with an
+// optional point and exponent; the whole field, finite.
+bool ParseField(const char* begin, const char* end, float* value)
+{
+    if (begin < end && *begin == '+') {
+        ++begin;
+        if (begin < end && (*begin == '-' || *begin == '+'))
+            return false;
+    }
+    if (begin == end)
+        return false;
+    const auto result = std::from_chars(begin, end, *value, std::chars_format::general);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
+}
+
+// The one to three numbers of a data line into rgb (a missing field repeats
+// the one before it); false for anything else.
+bool ParseDataLine(const char* begin, const char* end, float rgb[3])
+{
+    int fields = 0;
+    const char* p = begin;
+    while (p < end) {
+        while (p < end && IsBlank(*p))
+            ++p;
+        if (p == end)
+            break;
+        const char* fieldEnd = p;
+        while (fieldEnd < end && !IsBlank(*fieldEnd))
+            ++fieldEnd;
+        if (fields == 3 || !ParseField(p, fieldEnd, &rgb[fields]))
+            return false;
+        ++fields;
+        p = fieldEnd;
+    }
+    if (fields == 0)
+        return false;
+    for (int f = fields; f < 3; ++f)
+        rgb[f] = rgb[f - 1];
+    return true;
+}
+
+// The data lines of entries [first, last) into text.
+void FormatEntries(const float* table, qint64 first, qint64 last, QByteArray* text)
+{
+    QByteArray& out = *text;
+    qint64 used = 0;
+    out.resize(qsizetype((last - first) * 27 + 4 * kMaxValueChars));
+    for (qint64 i = first; i < last; ++i) {
+        if (out.size() - used < 4 * kMaxValueChars)
+            out.resize(out.size() * 2);
+        char* const start = out.data() + used;
+        char* p = PutFixed6(start, table[3 * i]);
+        *p++ = ' ';
+        p = PutFixed6(p, table[3 * i + 1]);
+        *p++ = ' ';
+        p = PutFixed6(p, table[3 * i + 2]);
+        *p++ = '\n';
+        used += p - start;
+    }
+    out.resize(qsizetype(used));
+}
+
+// What the lines of a text hold.
+struct SCubeLines
+{
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    qint64 lines = 0;
+    qint64 dataLines = 0;
+    qint64 badLine = 0;  // 1-based
+    bool hasTitle = false;
+    QString title;
+    qint64 size = 0;
+    std::vector<float> data;
+};
+
+void ParseLines(SCubeLines* c)
+{
+    c->data.reserve(size_t(std::min<qint64>(qint64(kMaxEntries) * 3, (c->end - c->begin) / 6 * 3 + 3)));
+    const char* p = c->begin;
+    const char* const end = c->end;
+    while (p < end) {
+        const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* begin = p;
+        const char* lineEnd = newline ? newline : end;
+        p = newline ? newline + 1 : end;
+        ++c->lines;
+        if (lineEnd > begin && lineEnd[-1] == '\r')
+            --lineEnd;
+        const char* first = begin;
+        while (first < lineEnd && IsBlank(*first))
+            ++first;
+        if (first == lineEnd || *first == '#')
+            continue;
+        const bool numeric = (*first >= '0' && *first <= '9') || *first == '+' || *first == '-' || *first == '.';
+        const std::string_view text(begin, size_t(lineEnd - begin));
+        if (numeric) {
+            float rgb[3];
+            if (!ParseDataLine(first, lineEnd, rgb)) {
+                if (c->badLine == 0)
+                    c->badLine = c->lines;
+            } else if (c->data.size() < size_t(kMaxEntries) * 3) {
+                c->data.insert(c->data.end(), rgb, rgb + 3);
+            }
+            ++c->dataLines;
+        } else if (text.find("TITLE") != std::string_view::npos) {
+            QString title = QString::fromUtf8(begin, qsizetype(lineEnd - begin));
+            title.remove(QStringLiteral("TITLE "));
+            title.remove(QLatin1Char('"'));
+            c->title = title;
+            c->hasTitle = true;
+        } else if (text.find("LUT_3D_SIZE") != std::string_view::npos) {
+            QByteArray value(begin, qsizetype(lineEnd - begin));
+            value.replace("LUT_3D_SIZE", "");
+            value.replace("\"", "");
+            bool ok = false;
+            const qint64 size = value.trimmed().toLongLong(&ok);
+            c->size = ok ? size : 0;
+        }
+    }
+}
+
+} // namespace
+
+QByteArray Format(int n, const QString& title, const QString& creator, const float* table)
+{
+    const qint64 entries = (n > 0 && n <= kMaxSize && table) ? qint64(n) * n * n : 0;
+    // A line break in a text would end its line early.
+    auto oneLine = [](QString text) {
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text.toUtf8();
+    };
+    QByteArray out = "#Created by " + oneLine(creator) + '\n';
+    out += "TITLE \"" + oneLine(title) + "\"\n";
+    out += "\n#LUT size\nLUT_3D_SIZE " + QByteArray::number(n) + '\n';
+    out += "\n#LUT data domain\nDOMAIN_MIN 0.0 0.0 0.0\nDOMAIN_MAX 1.0 1.0 1.0\n";
+    out += "\n#LUT data points\n";
+    QByteArray data;
+    FormatEntries(table, 0, entries, &data);
+    out += data;
+    return out;
+}
+
+bool Write(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+SReadResult Parse(const QByteArray& content)
+{
+    SReadResult r;
+    if (std::memchr(content.constData(), 0, size_t(content.size()))) {
+        r.error = EReadError::Binary;
+        return r;
+    }
+    SCubeLines c;
+    c.begin = content.constData();
+    c.end = c.begin + content.size();
+    ParseLines(&c);
+    r.dataLines = c.dataLines;
+    r.badLine = c.badLine;
+    r.hasTitle = c.hasTitle;
+    r.title = c.title;
+    r.sizeFound = c.size;
+    std::vector<float>& data = c.data;
+    const qint64 n = r.sizeFound;
+    if (n < kMinSize || n > kMaxSize)
+        r.error = EReadError::BadSize;
+    else if (r.badLine != 0)
+        r.error = EReadError::BadLine;
+    else if (r.dataLines != n * n * n)
+        r.error = EReadError::BadCount;
+    if (r.error == EReadError::None) {
+        data.resize(size_t(n * n * n * 3));
+        r.table = std::move(data);
+    }
+    return r;
+}
+
+SReadResult Read(const QString& path)
+{
+    SReadResult r;
+    const QFileInfo info(path);
+    // Folders, devices, FIFOs and dangling links are refused before opening.
+    if (!info.isFile()) {
+        r.error = EReadError::Unreadable;
+        return r;
+    }
+    if (info.size() > kMaxFileBytes) {
+        r.error = EReadError::TooLarge;
+        return r;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        r.error = EReadError::Unreadable;
+        return r;
+    }
+    // One byte past the size found shows a file that grew since.
+    const QByteArray content = file.read(std::min(info.size(), kMaxFileBytes) + 1);
+    if (content.size() > kMaxFileBytes) {
+        r.error = EReadError::TooLarge;
+        return r;
+    }
+    return Parse(content);
+}
+
+} // namespace LutCube

@@ -1,0 +1,351 @@
+// ".cube" files: the writer's exact bytes, the strict reader on files written
+// here (comments, DOMAIN lines, CRLF, every data-line form) and on hostile
+// paths, and a write that fails half-way keeping the old file.
+
+#include "model/lut_cube.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <charconv>
+#include <random>
+#include <csignal>
+#include <cmath>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// A cube file of size line sizeLine (none when empty) and count data lines
+// "i/(count) 0.5 1", with the given line end and extra lines in the header.
+QByteArray CubeFileText(const QByteArray& sizeLine, int count, const QByteArray& extra = QByteArray(),
+                        const char* eol = "\n")
+{
+    QByteArray text = "# written by the test\n" + extra;
+    if (!sizeLine.isEmpty())
+        text += sizeLine + '\n';
+    for (int i = 0; i < count; ++i)
+        text += QByteArray::number(double(i) / double(std::max(1, count)), 'f', 6) + " 0.5 1\n";
+    text.replace("\n", eol);
+    return text;
+}
+
+TEST(LutCubeFormat, WritesTheFixedLayoutByteForByte)
+{
+    std::vector<float> table(27 * 3);
+    for (int i = 0; i < 27; ++i) {
+        table[3 * i] = 0.5f;
+        table[3 * i + 1] = 0.25f;
+        table[3 * i + 2] = 1.0f;
+    }
+    table[0] = -0.125f;
+    table[1] = 0.0f;
+    table[2] = 0.999999f;
+    table[78] = 1.5f;
+    table[79] = 0.1234567f;
+    table[80] = 12.0f;
+    QByteArray expected = "#Created by Tarvo Korrel 6 Pro\n"
+                          "TITLE \"Abend \xc3\x9c\"\n"
+                          "\n"
+                          "#LUT size\n"
+                          "LUT_3D_SIZE 3\n"
+                          "\n"
+                          "#LUT data domain\n"
+                          "DOMAIN_MIN 0.0 0.0 0.0\n"
+                          "DOMAIN_MAX 1.0 1.0 1.0\n"
+                          "\n"
+                          "#LUT data points\n"
+                          "-0.125000 0.000000 0.999999\n";
+    for (int i = 1; i < 26; ++i)
+        expected += "0.500000 0.250000 1.000000\n";
+    expected += "1.500000 0.123457 12.000000\n";
+    EXPECT_EQ(LutCube::Format(3, QString::fromUtf8("Abend \xc3\x9c"), QStringLiteral("Tarvo Korrel 6 Pro"),
+                              table.data()),
+              expected);
+    // No table: the header alone, ending after the data heading.
+    const QByteArray empty = LutCube::Format(0, QString(), QStringLiteral("x"), nullptr);
+    EXPECT_TRUE(empty.endsWith("LUT_3D_SIZE 0\n\n#LUT data domain\nDOMAIN_MIN 0.0 0.0 0.0\nDOMAIN_MAX 1.0 1.0 "
+                               "1.0\n\n#LUT data points\n"))
+        << empty.constData();
+    // A line break in the title stays on the title line.
+    EXPECT_TRUE(LutCube::Format(0, QStringLiteral("a\nb"), QStringLiteral("x"), nullptr).contains("TITLE \"a b\"\n"));
+}
+
+TEST(LutCubeFormat, NumbersMatchPrintfRoundingEverywhere)
+{
+    // Ties at the sixth decimal (k/128), both signs, every magnitude the
+    // shortcut takes and the values around its limits.
+    std::vector<float> values = {0.0f, -0.0f, 0.0078125f, -0.0078125f, 0.0234375f, 1.0f / 1024.0f, 1e-7f, 4.9e-7f,
+                                 5e-7f, 5.1e-7f, 1e-30f, -1e-30f, 1e-45f, 999999.94f, 1e6f, -1e6f, 3e9f, 0.999999f,
+                                 0.9999995f, 1.0f - 1e-8f, 123.456789f};
+    std::mt19937 random(156);
+    std::uniform_real_distribution<float> unit(-1.5f, 1.5f);
+    std::uniform_int_distribution<int> exponent(-30, 20);
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(std::ldexp(unit(random), exponent(random)));
+    for (int k = -300; k <= 300; ++k)
+        values.push_back(float(k) / 128.0f);
+    for (const float v : values) {
+        char reference[64];
+        const auto end = std::to_chars(reference, reference + sizeof reference, double(v), std::chars_format::fixed, 6);
+        QByteArray expected(reference, int(end.ptr - reference));
+        while (expected.size() < 8)
+            expected.prepend(' ');
+        const float entry[3] = {v, v, v};
+        QByteArray text = LutCube::Format(1, QString(), QString(), entry);
+        text.chop(1);
+        ASSERT_EQ(text.mid(text.lastIndexOf('\n') + 1), expected + ' ' + expected + ' ' + expected) << v;
+    }
+}
+
+TEST(LutCubeRead, SizeLinesDecideAndTheRefusalTellsTheSizeFound)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray sizeLine;
+        int dataLines;
+        LutCube::EReadError error;
+        qint64 sizeFound;
+    } cases[] = {
+        {"2", "LUT_3D_SIZE 2", 8, LutCube::EReadError::None, 2},
+        {"64", "LUT_3D_SIZE 64", 64 * 64 * 64, LutCube::EReadError::None, 64},
+        {"quoted", "LUT_3D_SIZE \"2\"", 8, LutCube::EReadError::None, 2},
+        {"0", "LUT_3D_SIZE 0", 0, LutCube::EReadError::BadSize, 0},
+        {"1", "LUT_3D_SIZE 1", 1, LutCube::EReadError::BadSize, 1},
+        {"65", "LUT_3D_SIZE 65", 8, LutCube::EReadError::BadSize, 65},
+        {"66", "LUT_3D_SIZE 66", 8, LutCube::EReadError::BadSize, 66},
+        {"-4", "LUT_3D_SIZE -4", 8, LutCube::EReadError::BadSize, -4},
+        {"huge", "LUT_3D_SIZE 99999999999", 8, LutCube::EReadError::BadSize, 99999999999LL},
+        {"abc", "LUT_3D_SIZE abc", 8, LutCube::EReadError::BadSize, 0},
+        {"none (a 1D LUT)", "LUT_1D_SIZE 8", 8, LutCube::EReadError::BadSize, 0},
+        {"too few lines", "LUT_3D_SIZE 2", 7, LutCube::EReadError::BadCount, 2},
+        {"too many lines", "LUT_3D_SIZE 2", 9, LutCube::EReadError::BadCount, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LutCube::SReadResult r = LutCube::Parse(CubeFileText(c.sizeLine, c.dataLines));
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.sizeFound, c.sizeFound);
+        EXPECT_EQ(r.dataLines, c.dataLines);
+        if (c.error == LutCube::EReadError::None) {
+            ASSERT_EQ(r.table.size(), size_t(c.dataLines) * 3);
+            EXPECT_NEAR(r.table[3], 1.0f / float(c.dataLines), 0.5e-6);
+            EXPECT_FLOAT_EQ(r.table.back(), 1.0f);
+        } else {
+            EXPECT_TRUE(r.table.empty());
+        }
+    }
+    // The last size line counts.
+    EXPECT_EQ(LutCube::Parse(CubeFileText("LUT_3D_SIZE 3\nLUT_3D_SIZE 2", 8)).error, LutCube::EReadError::None);
+}
+
+TEST(LutCubeRead, EveryNumericLineIsDataAndFieldsRepeatTheLastOne)
+{
+    const struct
+    {
+        const char* line;
+        bool ok;
+        float r, g, b;
+    } cases[] = {
+        {"0.5", true, 0.5f, 0.5f, 0.5f},
+        {"0.5 0.25", true, 0.5f, 0.25f, 0.25f},
+        {"0.5 0.25 1", true, 0.5f, 0.25f, 1.0f},
+        {"0.5  0.25  1", true, 0.5f, 0.25f, 1.0f},
+        {"0.5\t0.25\t1 ", true, 0.5f, 0.25f, 1.0f},
+        {"+0.25 .5 -.5", true, 0.25f, 0.5f, -0.5f},
+        {".5 0 0", true, 0.5f, 0.0f, 0.0f},
+        {"2 3 4", true, 2.0f, 3.0f, 4.0f},
+        {"1e-1 2.5E1 -0", true, 0.1f, 25.0f, 0.0f},
+        {"  0.75 0 0", true, 0.75f, 0.0f, 0.0f},
+        {"0.5 0.25 1 0", false, 0, 0, 0},
+        {"0.5 x 1", false, 0, 0, 0},
+        {"0,5 0 0", false, 0, 0, 0},
+        {"+-1 0 0", false, 0, 0, 0},
+        {"-inf 0 0", false, 0, 0, 0},
+        {"1e999 0 0", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        // The line is the first entry; seven plain lines follow.
+        QByteArray text = "LUT_3D_SIZE 2\n" + QByteArray(c.line) + '\n';
+        for (int i = 1; i < 8; ++i)
+            text += "0 0 0\n";
+        const LutCube::SReadResult r = LutCube::Parse(text);
+        EXPECT_EQ(r.dataLines, 8);
+        if (!c.ok) {
+            EXPECT_EQ(r.error, LutCube::EReadError::BadLine);
+            EXPECT_EQ(r.badLine, 2);
+            continue;
+        }
+        ASSERT_EQ(r.error, LutCube::EReadError::None);
+        EXPECT_FLOAT_EQ(r.table[0], c.r);
+        EXPECT_FLOAT_EQ(r.table[1], c.g);
+        EXPECT_FLOAT_EQ(r.table[2], c.b);
+    }
+}
+
+TEST(LutCubeRead, LargeFilesKeepLineNumbersAndTheLastTitleAndSize)
+{
+    const int entries = 64 * 64 * 64;
+    QByteArray text = CubeFileText("LUT_3D_SIZE 2", entries, "TITLE \"first\"\n");
+    text += "TITLE \"last\"\nLUT_3D_SIZE 64\n";
+    const LutCube::SReadResult good = LutCube::Parse(text);
+    ASSERT_EQ(good.error, LutCube::EReadError::None);
+    EXPECT_EQ(good.title, QStringLiteral("last"));
+    EXPECT_EQ(good.sizeFound, 64);
+    ASSERT_EQ(good.table.size(), size_t(entries) * 3);
+    for (int i = 0; i < entries; i += 997)
+        ASSERT_NEAR(good.table[size_t(i) * 3], double(i) / entries, 1e-6) << i;
+    // A bad line far down is found with its own number (three header lines
+    // come first).
+    QByteArray bad = text;
+    const int badIndex = entries - 5;
+    const QByteArray wanted = QByteArray::number(double(badIndex) / entries, 'f', 6) + " 0.5 1\n";
+    const qsizetype at = bad.indexOf("\n" + wanted) + 1;
+    ASSERT_GT(at, 0);
+    bad.replace(at, wanted.size() - 1, "0.5 x 1");
+    const LutCube::SReadResult refused = LutCube::Parse(bad);
+    EXPECT_EQ(refused.error, LutCube::EReadError::BadLine);
+    EXPECT_EQ(refused.badLine, badIndex + 4);
+    EXPECT_EQ(refused.dataLines, entries);
+}
+
+TEST(LutCubeRead, CommentsDomainsTitlesAndLineEnds)
+{
+    const QByteArray header = "TITLE \"Abend \xc3\x9c\"\n"
+                              "# a comment: 0.1 0.2 0.3\n"
+                              "   # an indented comment\n"
+                              "\n"
+                              "DOMAIN_MIN 0.1 0.1 0.1\n"
+                              "DOMAIN_MAX 2.0 2.0 2.0\n"
+                              "LUT_3D_INPUT_RANGE 0 1\n";
+    for (const char* eol : {"\n", "\r\n"}) {
+        SCOPED_TRACE(eol[0] == '\r' ? "CRLF" : "LF");
+        const LutCube::SReadResult r = LutCube::Parse(CubeFileText("LUT_3D_SIZE 2", 8, header, eol));
+        ASSERT_EQ(r.error, LutCube::EReadError::None);
+        EXPECT_TRUE(r.hasTitle);
+        EXPECT_EQ(r.title, QString::fromUtf8("Abend \xc3\x9c"));
+        EXPECT_EQ(r.dataLines, 8);
+        EXPECT_FLOAT_EQ(r.table[21], 0.875f);
+    }
+    const LutCube::SReadResult untitled = LutCube::Parse(CubeFileText("LUT_3D_SIZE 2", 8));
+    EXPECT_FALSE(untitled.hasTitle);
+    // A file without a final line end still counts its last line.
+    QByteArray cut = CubeFileText("LUT_3D_SIZE 2", 8);
+    cut.chop(1);
+    EXPECT_EQ(LutCube::Parse(cut).error, LutCube::EReadError::None);
+}
+
+TEST(LutCubeRead, WrittenFilesReadBackToSixDecimals)
+{
+    const int n = 17;
+    std::vector<float> table(size_t(n) * n * n * 3);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = float(std::sin(double(i) * 0.37)) * 1.1f;
+    const QByteArray text = LutCube::Format(n, QStringLiteral("round trip"), QStringLiteral("test"), table.data());
+    for (const bool crlf : {false, true}) {
+        QByteArray content = text;
+        if (crlf)
+            content.replace("\n", "\r\n");
+        const LutCube::SReadResult r = LutCube::Parse(content);
+        ASSERT_EQ(r.error, LutCube::EReadError::None);
+        EXPECT_EQ(r.sizeFound, n);
+        EXPECT_EQ(r.title, QStringLiteral("round trip"));
+        ASSERT_EQ(r.table.size(), table.size());
+        for (size_t i = 0; i < table.size(); ++i)
+            ASSERT_NEAR(r.table[i], table[i], 0.5e-6 + 1e-7) << i;
+    }
+}
+
+class LutCubeFiles : public ::testing::Test
+{
+protected:
+    QString path(const char* name) const { return m_Dir.filePath(QLatin1String(name)); }
+    void write(const QString& file, const QByteArray& bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    QTemporaryDir m_Dir;
+};
+
+TEST_F(LutCubeFiles, PathsThatAreNoCubeTextAreRefusedBeforeReading)
+{
+    const QByteArray good = CubeFileText("LUT_3D_SIZE 2", 8);
+    write(path("good.cube"), good);
+    EXPECT_EQ(LutCube::Read(path("good.cube")).error, LutCube::EReadError::None);
+    ASSERT_TRUE(QFile::link(path("good.cube"), path("link.cube")));
+    EXPECT_EQ(LutCube::Read(path("link.cube")).error, LutCube::EReadError::None);
+
+    ASSERT_TRUE(QDir(m_Dir.path()).mkdir(QStringLiteral("x.cube")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("device.cube")));
+    ASSERT_EQ(::mkfifo(path("fifo.cube").toLocal8Bit().constData(), 0600), 0);
+    QByteArray binary = good;
+    binary[40] = '\0';
+    write(path("binary.cube"), binary);
+    {
+        // Sparse: larger than ten of the largest legal files.
+        QFile big(path("big.cube"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.write(good));
+        ASSERT_TRUE(big.resize(LutCube::kMaxFileBytes + 1));
+    }
+    const struct
+    {
+        const char* name;
+        LutCube::EReadError error;
+    } cases[] = {
+        {"missing.cube", LutCube::EReadError::Unreadable}, {"x.cube", LutCube::EReadError::Unreadable},
+        {"device.cube", LutCube::EReadError::Unreadable},  {"fifo.cube", LutCube::EReadError::Unreadable},
+        {"binary.cube", LutCube::EReadError::Binary},      {"big.cube", LutCube::EReadError::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LutCube::SReadResult r = LutCube::Read(path(c.name));
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_TRUE(r.table.empty());
+    }
+    // The largest legal file stays below the limit.
+    std::vector<float> worst(size_t(LutCube::kMaxEntries) * 3, -0.5f);
+    EXPECT_LT(LutCube::Format(64, QString(), QString(), worst.data()).size() * 10, LutCube::kMaxFileBytes);
+}
+
+TEST_F(LutCubeFiles, AFailedWriteKeepsTheOldFile)
+{
+    const QString file = path("keep.cube");
+    const QByteArray old = CubeFileText("LUT_3D_SIZE 2", 8);
+    write(file, old);
+    std::vector<float> table(size_t(17) * 17 * 17 * 3, 0.5f);
+    const QByteArray bigger = LutCube::Format(17, QStringLiteral("new"), QStringLiteral("test"), table.data());
+    // A file-size limit makes the write fail half-way, also for root.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = LutCube::Write(file, bigger, &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.cube")});
+    // Without the limit it replaces the file.
+    ASSERT_TRUE(LutCube::Write(file, bigger, &error)) << error.toStdString();
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bigger);
+}
+
+} // namespace
