@@ -30,7 +30,7 @@ namespace {
 
 using Dock = HDRPostProcessingDockWidget;
 
-QString WrappedKey(const char* key)
+QString WrappedKey(const QByteArray& key)
 {
     return QStringLiteral("<H4><p>") + QString::fromUtf8(key) + QStringLiteral("</p></H4><p></p>");
 }
@@ -82,23 +82,25 @@ protected:
 TEST_F(PostProcessingInfoArea, RowsAreBuiltInOrderWithTheirTextsAndTooltips)
 {
     Dock& d = dock();
+    // Label text, the function's word in the tooltip keys, icon, clear icon.
     const struct
     {
         const char* text;
-        const char* tip;
-        const char* clearTip;
+        const char* function;
+        const char* icon;
+        const char* clearIcon;
     } expected[Dock::c_iExpertInfoRows] = {
-        {"Farbfilter aktiv", "tooltip InfoArea ColorFilter Button", "tooltip InfoArea ColorFilter Clear Button"},
-        {"Fotofilm aktiv", "tooltip InfoArea FilmType Button", "tooltip InfoArea FilmType Clear Button"},
-        {"Optimierungs-Assistent aktiv", "tooltip InfoArea Optimizer Button", "tooltip InfoArea Optimizer Clear Button"},
-        {"X Color aktiv", "tooltip InfoArea HSLBlend Button", "tooltip InfoArea HSLBlend Clear Button"},
-        {"Farbtonung aktiv", "tooltip InfoArea ColorTone Button", "tooltip InfoArea ColorTone Clear Button"},
-        {"Virtual Detail aktiv", "tooltip InfoArea VirtualDetail Button", "tooltip InfoArea VirtualDetail Clear Button"},
-        {"Natürliches Korn aktiv", "tooltip InfoArea GrainAnalog Button", "tooltip InfoArea GrainAnalog Clear Button"},
-        {"Fraktales Korn aktiv", "tooltip InfoArea GrainFraktal Button", "tooltip InfoArea GrainFraktal Clear Button"},
-        {"LUT aktiv", "tooltip InfoArea LUT Button", "tooltip InfoArea LUT Clear Button"},
-        {"NN aktiv", "tooltip InfoArea NN Button", "tooltip InfoArea NN Clear Button"},
-        {"Focus-Peaking aktiv", "tooltip InfoArea FocusPeaking Button", "tooltip InfoArea FocusPeaking Clear Button"},
+        {"Farbfilter aktiv", "ColorFilter", "InfoArea_Farbfilter", "InfoArea_Default"},
+        {"Fotofilm aktiv", "FilmType", "InfoArea_Fotofilm", "InfoArea_Default"},
+        {"Optimierungs-Assistent aktiv", "Optimizer", "InfoArea_Optimizer", "InfoArea_Clear"},
+        {"X Color aktiv", "HSLBlend", "InfoArea_HSLBlend", "InfoArea_Default"},
+        {"Farbtonung aktiv", "ColorTone", "InfoArea_Farbtonung", "InfoArea_Default"},
+        {"Virtual Detail aktiv", "VirtualDetail", "InfoArea_VirtualDetail", "InfoArea_Default"},
+        {"Natürliches Korn aktiv", "GrainAnalog", "InfoArea_Grain", "InfoArea_Default"},
+        {"Fraktales Korn aktiv", "GrainFraktal", "InfoArea_GrainFraktal", "InfoArea_Default"},
+        {"LUT aktiv", "LUT", "InfoArea_LUT", "InfoArea_Default"},
+        {"NN aktiv", "NN", "InfoArea_NN", "InfoArea_Default"},
+        {"Focus-Peaking aktiv", "FocusPeaking", "InfoArea_FocusPeaking", "InfoArea_Default"},
     };
     auto* layout = qobject_cast<QVBoxLayout*>(d.m_pInfoAreaGroupBox->layout());
     ASSERT_TRUE(layout);
@@ -114,8 +116,12 @@ TEST_F(PostProcessingInfoArea, RowsAreBuiltInOrderWithTheirTextsAndTooltips)
         EXPECT_EQ(row->itemAt(1)->widget(), rows[i].pLabel);
         EXPECT_EQ(row->itemAt(2)->widget(), rows[i].pClearButton);
         EXPECT_EQ(rows[i].pLabel->text(), QString::fromUtf8(expected[i].text));
-        EXPECT_EQ(rows[i].pButton->toolTip(), WrappedKey(expected[i].tip));
-        EXPECT_EQ(rows[i].pClearButton->toolTip(), WrappedKey(expected[i].clearTip));
+        const QByteArray key = QByteArray("tooltip InfoArea ") + expected[i].function;
+        EXPECT_EQ(rows[i].pButton->toolTip(), WrappedKey(key + " Button"));
+        EXPECT_EQ(rows[i].pClearButton->toolTip(), WrappedKey(key + " Clear Button"));
+        // The theme has a picture for every name.
+        EXPECT_EQ(rows[i].pButton->icon().name(), QLatin1String(expected[i].icon));
+        EXPECT_EQ(rows[i].pClearButton->icon().name(), QLatin1String(expected[i].clearIcon));
         for (GUI::CPushButton* b : {rows[i].pButton, rows[i].pClearButton}) {
             EXPECT_TRUE(b->isFlat());
             EXPECT_FALSE(b->isCheckable());

@@ -154,23 +154,25 @@ TEST_F(PostProcessingWebAnim, RowsAndSeparatorsStandInTheirOrder)
     const struct
     {
         QPushButton* button;
+        const char* icon;
         const char* tip;
         int height;
     } buttons[] = {
-        {d.m_pWebAnimFocus1Button, "Tooltip WebAnim Focus aus", 34},
-        {d.m_pWebAnimFocus4Button, "Tooltip WebAnim Focus Tiefe", 34},
-        {d.m_pWebAnimLight1Button, "Tooltip WebAnim Light aus", 34},
-        {d.m_pWebAnimLight5Button, "Tooltip WebAnim Light Schatten", 34},
-        {d.m_pWebAnim3D3Button, "Tooltip WebAnim 3D Yachse", 34},
-        {d.m_pWebAnim3D5Button, "Tooltip WebAnim 3D Perspektive", 34},
-        {d.m_pWebAnimAnaglyph1Button, "Tooltip WebAnim Anaglyph rot-cyan", 33},
-        {d.m_pWebAnimAnaglyph3Button, "Tooltip WebAnim Anaglyph rot-grün", 33},
+        {d.m_pWebAnimFocus1Button, "CameraMove_off", "Tooltip WebAnim Focus aus", 34},
+        {d.m_pWebAnimFocus4Button, "CameraMove_Z", "Tooltip WebAnim Focus Tiefe", 34},
+        {d.m_pWebAnimLight1Button, "LightMove_off", "Tooltip WebAnim Light aus", 34},
+        {d.m_pWebAnimLight5Button, "LightMove_shadow", "Tooltip WebAnim Light Schatten", 34},
+        {d.m_pWebAnim3D3Button, "Rot3DYachse", "Tooltip WebAnim 3D Yachse", 34},
+        {d.m_pWebAnim3D5Button, "Rot3DPerspektive", "Tooltip WebAnim 3D Perspektive", 34},
+        {d.m_pWebAnimAnaglyph1Button, "anaglyph_RC", "Tooltip WebAnim Anaglyph rot-cyan", 33},
+        {d.m_pWebAnimAnaglyph3Button, "anaglyph_RG", "Tooltip WebAnim Anaglyph rot-grün", 33},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.tip);
         EXPECT_TRUE(b.button->isCheckable());
         EXPECT_TRUE(b.button->isFlat());
         EXPECT_TRUE(b.button->text().isEmpty());
+        EXPECT_EQ(b.button->icon().name(), QLatin1String(b.icon));
         EXPECT_EQ(b.button->toolTip(),
                   QStringLiteral("<H4><p>") + QString::fromUtf8(b.tip) + QStringLiteral("</p></H4><p></p>"));
         EXPECT_EQ(b.button->maximumHeight(), b.height);
