@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -437,11 +438,11 @@ void HDRPostProcessingDockWidget::vrmlExportButtonClicked()
 
 void HDRPostProcessingDockWidget::saveWebAnimProjectState(QSettings* settings) const
 {
-    settings->setValue(projectKey("WebAnimTitle"), m_pWebAnimTitleLineEdit->text());
     settings->setValue(projectKey("WebAnimAutor"), m_pWebAnimAutorLineEdit->text());
+    settings->setValue(projectKey("WebAnimTitle"), m_pWebAnimTitleLineEdit->text());
     settings->setValue(projectKey("WebAnimDetails"), m_pWebAnimDetailsButton->isChecked());
-    settings->setValue(projectKey("WebAnimImages"), m_pWebAnimImagesSpinBox->value());
-    settings->setValue(projectKey("WebAnimWidth"), m_pWebAnimWidthSpinBox->value());
+    settings->setValue(projectKey("WebAnimImages"), float(m_pWebAnimImagesSpinBox->value()));
+    settings->setValue(projectKey("WebAnimWidth"), float(m_pWebAnimWidthSpinBox->value()));
     for (int i = 0; i < 4; ++i)
         settings->setValue(projectKey("WebAnimFocus", i + 1), webAnimFocusButtons()[i]->isChecked());
     for (int i = 0; i < 5; ++i)
@@ -451,16 +452,17 @@ void HDRPostProcessingDockWidget::saveWebAnimProjectState(QSettings* settings) c
     settings->setValue(projectKey("WebAnim3DTyp"), m_pWebAnim3DTypComboBox->currentIndex());
     for (int i = 0; i < 3; ++i)
         settings->setValue(projectKey("WebAnimAnaglyph", i + 1), webAnimAnaglyphButtons()[i]->isChecked());
-    settings->setValue(projectKey("WebAnimJpgQuality"), double(m_pWebAnimJpgQualitySlider->valueRel()));
+    settings->setValue(projectKey("WebAnimJpgQuality"), m_pWebAnimJpgQualitySlider->valueRel());
     settings->setValue(projectKey("VrmlTyp"), m_pVrmlTypComboBox->currentIndex());
     settings->setValue(projectKey("VrmlBorder"), m_pVrmlBorderCheckBox->isChecked());
-    settings->setValue(projectKey("VrmlSize"), m_pVrmlSizeSpinBox->value());
-    settings->setValue(projectKey("VrmlHeight"), m_pVrmlHeightSpinBox->value());
-    settings->setValue(projectKey("VrmlThickness"), m_pVrmlThicknessSpinBox->value());
-    settings->setValue(projectKey("VrmlQuality"), double(m_pVrmlQualitySlider->valueRel()));
+    settings->setValue(projectKey("VrmlSize"), float(m_pVrmlSizeSpinBox->value()));
+    settings->setValue(projectKey("VrmlHeight"), float(m_pVrmlHeightSpinBox->value()));
+    settings->setValue(projectKey("VrmlThickness"), float(m_pVrmlThicknessSpinBox->value()));
+    settings->setValue(projectKey("VrmlQuality"), m_pVrmlQualitySlider->valueRel());
 }
 
-// Missing keys keep the control as it is; spin boxes clamp to their ranges.
+// Missing keys keep the control as it is. Numbers are clamped to the
+// control's range; a value that is not a number leaves the control as it is.
 void HDRPostProcessingDockWidget::loadWebAnimProjectState(QSettings* settings)
 {
     auto text = [settings](const char* name, QLineEdit* edit) {
@@ -472,21 +474,27 @@ void HDRPostProcessingDockWidget::loadWebAnimProjectState(QSettings* settings)
             b->setChecked(settings->value(key).toBool());
     };
     auto number = [settings](const char* name, QDoubleSpinBox* box) {
-        if (settings->contains(projectKey(name)))
-            box->setValue(settings->value(projectKey(name)).toDouble());
+        if (!settings->contains(projectKey(name)))
+            return;
+        const float v = settings->value(projectKey(name)).toFloat();
+        if (!std::isnan(v))
+            box->setValue(std::clamp(double(v), box->minimum(), box->maximum()));
     };
     auto index = [settings](const char* name, QComboBox* box) {
-        if (settings->contains(projectKey(name)))
-            box->setCurrentIndex(std::clamp(settings->value(projectKey(name)).toInt(), 0, box->count() - 1));
+        if (!settings->contains(projectKey(name)))
+            return;
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(std::clamp(settings->value(projectKey(name)).toInt(), 0, box->count() - 1));
     };
     auto slider = [settings](const char* name, HDRSlider* s) {
-        if (settings->contains(projectKey(name))) {
-            const QSignalBlocker block(s);
-            s->setValueRel(std::clamp(settings->value(projectKey(name)).toFloat(), 0.0f, 1.0f));
-        }
+        if (!settings->contains(projectKey(name)))
+            return;
+        const float v = settings->value(projectKey(name)).toFloat();
+        if (!std::isnan(v))
+            s->setValueRel(std::clamp(v, 0.0f, 1.0f));
     };
-    text("WebAnimTitle", m_pWebAnimTitleLineEdit);
     text("WebAnimAutor", m_pWebAnimAutorLineEdit);
+    text("WebAnimTitle", m_pWebAnimTitleLineEdit);
     check(projectKey("WebAnimDetails"), m_pWebAnimDetailsButton);
     number("WebAnimImages", m_pWebAnimImagesSpinBox);
     number("WebAnimWidth", m_pWebAnimWidthSpinBox);
@@ -499,6 +507,7 @@ void HDRPostProcessingDockWidget::loadWebAnimProjectState(QSettings* settings)
     index("WebAnim3DTyp", m_pWebAnim3DTypComboBox);
     for (int i = 0; i < 3; ++i)
         check(projectKey("WebAnimAnaglyph", i + 1), webAnimAnaglyphButtons()[i]);
+    updateWebAnimControls();
     slider("WebAnimJpgQuality", m_pWebAnimJpgQualitySlider);
     index("VrmlTyp", m_pVrmlTypComboBox);
     check(projectKey("VrmlBorder"), m_pVrmlBorderCheckBox);
@@ -506,5 +515,4 @@ void HDRPostProcessingDockWidget::loadWebAnimProjectState(QSettings* settings)
     number("VrmlHeight", m_pVrmlHeightSpinBox);
     number("VrmlThickness", m_pVrmlThicknessSpinBox);
     slider("VrmlQuality", m_pVrmlQualitySlider);
-    updateWebAnimControls();
 }

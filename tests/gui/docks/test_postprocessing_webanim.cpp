@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -390,6 +392,69 @@ TEST_F(PostProcessingWebAnim, ProjectKeysRoundTripAndLoadingAppliesTheVisibility
     d.LoadProject(&project, dir.path());
     d.m_pWebAnimSaveButton->click();
     EXPECT_EQ(LastValue(QStringLiteral("anaglyph")), QLatin1String("2"));
+}
+
+TEST_F(PostProcessingWebAnim, ProjectNumbersAreFloatsAndHostileValuesAreClampedOrIgnored)
+{
+    Dock& d = dock();
+    d.m_pWebAnimImagesSpinBox->setValue(45);
+    d.m_pWebAnimWidthSpinBox->setValue(1250);
+    d.m_pWebAnimJpgQualitySlider->setValueRel(0.5f);
+    d.m_pVrmlSizeSpinBox->setValue(12.5);
+    d.m_pVrmlHeightSpinBox->setValue(0.3);
+    d.m_pVrmlThicknessSpinBox->setValue(1.25);
+    d.m_pVrmlQualitySlider->setValueRel(0.3f);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    {
+        QSettings project(path, QSettings::IniFormat);
+        d.SaveProject(&project, dir.path());
+    }
+    QSettings project(path, QSettings::IniFormat);
+    for (const char* key : {"WebAnimImages", "WebAnimWidth", "WebAnimJpgQuality", "VrmlSize", "VrmlHeight",
+                            "VrmlThickness", "VrmlQuality"})
+        EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/") + QLatin1String(key)).typeId(),
+                  QMetaType::Float)
+            << key;
+    EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/WebAnimWidth")).toFloat(), 1250.0f);
+    EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/VrmlThickness")).toFloat(), 1.25f);
+
+    // One hostile value at a time; the other keys of the file still load.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* key;
+        QVariant value;
+        std::function<bool()> landed;
+    } cases[] = {
+        {"WebAnimImages", QStringLiteral("viele"), [&] { return d.m_pWebAnimImagesSpinBox->value() == 1.0; }},
+        {"WebAnimImages", nan, [&] { return d.m_pWebAnimImagesSpinBox->value() == 100.0; }},
+        {"WebAnimWidth", inf, [&] { return d.m_pWebAnimWidthSpinBox->value() == 1500.0; }},
+        {"VrmlThickness", -inf, [&] { return d.m_pVrmlThicknessSpinBox->value() == 0.01; }},
+        {"WebAnim3DTyp", -5, [&] { return d.m_pWebAnim3DTypComboBox->currentIndex() == 0; }},
+        {"VrmlTyp", 1000000000, [&] { return d.m_pVrmlTypComboBox->currentIndex() == 2; }},
+        {"WebAnimJpgQuality", nan, [&] { return d.m_pWebAnimJpgQualitySlider->value() == 80; }},
+        {"VrmlQuality", 1.7f, [&] { return d.m_pVrmlQualitySlider->value() == 100; }},
+        {"VrmlQuality", -0.2f, [&] { return d.m_pVrmlQualitySlider->value() == 0; }},
+        {"WebAnimTitle", QString(1 << 20, QLatin1Char('T')),
+         [&] { return d.m_pWebAnimTitleLineEdit->text().startsWith(QLatin1String("TTTT")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        d.webAnimResetButtonClicked();
+        d.vrmlResetButtonClicked();
+        d.m_pWebAnimJpgQualitySlider->setValueRel(0.778f);
+        const QString key = QStringLiteral("PostProcessingDock/") + QLatin1String(c.key);
+        const QVariant saved = project.value(key);
+        project.setValue(key, c.value);
+        d.LoadProject(&project, dir.path());
+        EXPECT_TRUE(c.landed());
+        // A key of the same group read after the hostile one.
+        EXPECT_DOUBLE_EQ(d.m_pVrmlHeightSpinBox->value(), 0.3);
+        project.setValue(key, saved);
+    }
+    d.m_pWebAnimTitleLineEdit->clear();
 }
 
 // ---- host return ----
