@@ -724,6 +724,9 @@ public:
     // The dock's project keys of its own (modes and filter categories).
     void saveListsProjectState(QSettings* settings) const;
     void loadListsProjectState(QSettings* settings);
+    // The virtual-detail group's keys (the member names).
+    void saveVirtualDetailProjectState(QSettings* settings) const;
+    void loadVirtualDetailProjectState(QSettings* settings);
 
 public slots:
     // Puts a catalogue operator on the stack with a new record (nothing for
