@@ -1,6 +1,8 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 
 #include "engine/nn/mp_nn_network.h"
+#include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_operator_dock.h"
@@ -217,30 +219,32 @@ void HDRPostProcessingDockWidget::RecalcExpertInfoArea()
     for (const GUI::CPushButton* b : colorTonesTypButtons())
         colorTones = colorTones || (b && b->isChecked());
     auto enabled = [](const QWidget* w) { return w && w->isEnabled(); };
+    // A grey conversion restored from a project shows while no mode shows
+    // its group: its row keeps it visible and clearable.
     const bool shown[c_iExpertInfoRows] = {
-        false,                                                         // "Farbfilter aktiv"
-        m_pFilmTypComboBox && m_pFilmTypComboBox->currentIndex() > 0,  // "Fotofilm aktiv"
+        enabled(m_pFarbfilterResetButton),
+        m_pFilmTypComboBox && m_pFilmTypComboBox->currentIndex() > 0,
         m_pOptimizeAllActiveButton && m_pOptimizeAllActiveButton->isChecked(),
-        false,                                                         // "X Color aktiv"
+        false,  // "X Color aktiv"
         colorTones,
         isVirtualDetailActive(),
-        isGrainAnalogActive(),
-        isGrainFractalActive(),
+        enabled(m_pGrainAnalogResetButton),
+        enabled(m_pGrainFraktalResetButton),
         enabled(m_pLUTResetButton),
-        MP_NN_GetNeuronCount() > 0 && isNNActive(),
-        isFocusPeakingActive(),
+        enabled(m_pNNResetButton),
+        enabled(m_pFocusPeakingResetButton),
     };
     bool any = false;
+    const auto rows = infoAreaRows();
     for (int i = 0; i < c_iExpertInfoRows; ++i) {
-        for (QWidget* w : {static_cast<QWidget*>(m_apExpertInfoIconButtons[i]),
-                           static_cast<QWidget*>(m_apExpertInfoLabels[i]),
-                           static_cast<QWidget*>(m_apExpertInfoClearButtons[i])})
+        for (QWidget* w : {static_cast<QWidget*>(rows[i].pButton), static_cast<QWidget*>(rows[i].pLabel),
+                           static_cast<QWidget*>(rows[i].pClearButton)})
             if (w)
                 w->setVisible(shown[i]);
         any = any || shown[i];
     }
-    if (m_pExpertInfoNoneLabel)
-        m_pExpertInfoNoneLabel->setVisible(!any);
+    if (m_pInfoAreaNoneLabel)
+        m_pInfoAreaNoneLabel->setVisible(!any);
 }
 
 // ---- group states ----
@@ -284,7 +288,62 @@ void HDRPostProcessingDockWidget::SetDynamicStyleSheets()
         w->setRedButtonStyle(m_pExportCancelButton);
 }
 
-void HDRPostProcessingDockWidget::setNNAreaStyleSheets() {}
+// ---- green area styles ----
+
+HDRPostProcessingDockWidget::SGreenAreaColors HDRPostProcessingDockWidget::greenAreaColors(unsigned int background,
+                                                                                           std::array<int, 3> green)
+{
+    const int back[3] = {int((background >> 16) & 0xFFu), int((background >> 8) & 0xFFu), int(background & 0xFFu)};
+    SGreenAreaColors c;
+    c.green = green;
+    c.light = {MP_Min(255, 122), MP_Min(255, 157), MP_Min(255, 122)};
+    for (int k = 0; k < 3; ++k) {
+        c.nearBackground[k] = (65 * back[k] + 35 * green[k]) / 100;
+        c.nearGreen[k] = (20 * back[k] + 80 * green[k]) / 100;
+    }
+    return c;
+}
+
+void HDRPostProcessingDockWidget::setGreenChoiceStyle(QPushButton* button, const SGreenAreaColors& c)
+{
+    if (g_pMainWindow && button)
+        g_pMainWindow->setColorButtonStyle(button, c.green[0], c.green[1], c.green[2], c.nearGreen[0], c.nearGreen[1],
+                                           c.nearGreen[2], c.light[0], c.light[1], c.light[2], c.nearBackground[0],
+                                           c.nearBackground[1], c.nearBackground[2]);
+}
+
+void HDRPostProcessingDockWidget::setGreenActionStyle(QPushButton* button, const SGreenAreaColors& c)
+{
+    if (g_pMainWindow && button)
+        g_pMainWindow->setColorButtonStyle(button, c.nearBackground[0], c.nearBackground[1], c.nearBackground[2],
+                                           c.light[0], c.light[1], c.light[2], c.nearGreen[0], c.nearGreen[1],
+                                           c.nearGreen[2], c.green[0], c.green[1], c.green[2]);
+}
+
+void HDRPostProcessingDockWidget::setGreenFrameStyle(QWidget* label)
+{
+    if (!g_pMainWindow || !label)
+        return;
+    const QString frame = QStringLiteral("border: 2px solid rgb(%1, %2, %3);")
+                              .arg(c_aiAreaGreen[0])
+                              .arg(c_aiAreaGreen[1])
+                              .arg(c_aiAreaGreen[2]);
+    label->setStyleSheet(g_pMainWindow->resolveStyleSheet(frame, 0));
+}
+
+// The background is read before the first style call: resolving a sheet
+// hands the engine the style's own colours again.
+void HDRPostProcessingDockWidget::setNNAreaStyleSheets()
+{
+    const SGreenAreaColors colors = greenAreaColors(MP_GetBackgroundColor());
+    if (!g_pMainWindow)
+        return;
+    setGreenChoiceStyle(m_pNNLoadOriginalImageButton, colors);
+    setGreenFrameStyle(m_pNNOriginalImageLabel);
+    setGreenChoiceStyle(m_pNNLoadDestinationImageButton, colors);
+    setGreenFrameStyle(m_pNNDestinationImageLabel);
+    setGreenActionStyle(m_pNNTrainButton, colors);
+}
 
 void HDRPostProcessingDockWidget::resetRadarState()
 {

@@ -121,6 +121,21 @@ public:
     void SetDynamicStyleSheets();
     void setNNAreaStyleSheets();
     void setLUTAreaStyleSheets();
+    // The green scheme of the network and LUT areas for a background 0xRRGGBB:
+    // nearBackground (M65) and nearGreen (M20) mix background and green 65:35
+    // and 20:80 per component, remainders dropped; light is the lighter green.
+    struct SGreenAreaColors
+    {
+        std::array<int, 3> green, light, nearBackground, nearGreen;
+    };
+    static constexpr std::array<int, 3> c_aiAreaGreen = {111, 143, 111};
+    static SGreenAreaColors greenAreaColors(unsigned int background, std::array<int, 3> green = c_aiAreaGreen);
+    // Through the main window's colour style: a choice button is M65 and M20
+    // under the mouse, green when on; an action button is green, M65 when on.
+    static void setGreenChoiceStyle(QPushButton* button, const SGreenAreaColors& colors);
+    static void setGreenActionStyle(QPushButton* button, const SGreenAreaColors& colors);
+    // The 2-pixel green frame of an image label.
+    static void setGreenFrameStyle(QWidget* label);
 
     CPostProcessing* postProcessing() const { return m_pPostProcessing; }
     void clearRadarImage();
@@ -198,11 +213,66 @@ public:
     HDRCollapsible* m_pRadarCollapsible = nullptr;
     QGroupBox* m_pPOIGroupBox = nullptr;
     QGroupBox* m_pHDRAlgorithmGroupBox = nullptr;
-    QGroupBox* m_pExpertInfoGroupBox = nullptr;
-    GUI::CPushButton* m_apExpertInfoIconButtons[c_iExpertInfoRows] = {};
-    QLabel* m_apExpertInfoLabels[c_iExpertInfoRows] = {};
-    GUI::CPushButton* m_apExpertInfoClearButtons[c_iExpertInfoRows] = {};
-    QLabel* m_pExpertInfoNoneLabel = nullptr;
+    // The information group: one row per special function (icon button,
+    // label, clear button), then the line shown while no row is.
+    QGroupBox* m_pInfoAreaGroupBox = nullptr;
+    GUI::CPushButton* m_pInfoAreaColorFilterButton = nullptr;
+    QLabel* m_pInfoAreaColorFilterLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaColorFilterClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaFilmTypeButton = nullptr;
+    QLabel* m_pInfoAreaFilmTypeLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaFilmTypeClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaOptimizerButton = nullptr;
+    QLabel* m_pInfoAreaOptimizerLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaOptimizerClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaHSLBlendButton = nullptr;
+    QLabel* m_pInfoAreaHSLBlendLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaHSLBlendClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaColorToneButton = nullptr;
+    QLabel* m_pInfoAreaColorToneLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaColorToneClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaVirtualDetailButton = nullptr;
+    QLabel* m_pInfoAreaVirtualDetailLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaVirtualDetailClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaGrainAnalogButton = nullptr;
+    QLabel* m_pInfoAreaGrainAnalogLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaGrainAnalogClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaGrainFraktalButton = nullptr;
+    QLabel* m_pInfoAreaGrainFraktalLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaGrainFraktalClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaLUTButton = nullptr;
+    QLabel* m_pInfoAreaLUTLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaLUTClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaNNButton = nullptr;
+    QLabel* m_pInfoAreaNNLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaNNClearButton = nullptr;
+    GUI::CPushButton* m_pInfoAreaFocusPeakingButton = nullptr;
+    QLabel* m_pInfoAreaFocusPeakingLabel = nullptr;
+    GUI::CPushButton* m_pInfoAreaFocusPeakingClearButton = nullptr;
+    QLabel* m_pInfoAreaNoneLabel = nullptr;
+    struct SInfoAreaRow
+    {
+        GUI::CPushButton* pButton;
+        QLabel* pLabel;
+        GUI::CPushButton* pClearButton;
+    };
+    // The rows top to bottom.
+    std::array<SInfoAreaRow, c_iExpertInfoRows> infoAreaRows() const
+    {
+        return {{
+            {m_pInfoAreaColorFilterButton, m_pInfoAreaColorFilterLabel, m_pInfoAreaColorFilterClearButton},
+            {m_pInfoAreaFilmTypeButton, m_pInfoAreaFilmTypeLabel, m_pInfoAreaFilmTypeClearButton},
+            {m_pInfoAreaOptimizerButton, m_pInfoAreaOptimizerLabel, m_pInfoAreaOptimizerClearButton},
+            {m_pInfoAreaHSLBlendButton, m_pInfoAreaHSLBlendLabel, m_pInfoAreaHSLBlendClearButton},
+            {m_pInfoAreaColorToneButton, m_pInfoAreaColorToneLabel, m_pInfoAreaColorToneClearButton},
+            {m_pInfoAreaVirtualDetailButton, m_pInfoAreaVirtualDetailLabel, m_pInfoAreaVirtualDetailClearButton},
+            {m_pInfoAreaGrainAnalogButton, m_pInfoAreaGrainAnalogLabel, m_pInfoAreaGrainAnalogClearButton},
+            {m_pInfoAreaGrainFraktalButton, m_pInfoAreaGrainFraktalLabel, m_pInfoAreaGrainFraktalClearButton},
+            {m_pInfoAreaLUTButton, m_pInfoAreaLUTLabel, m_pInfoAreaLUTClearButton},
+            {m_pInfoAreaNNButton, m_pInfoAreaNNLabel, m_pInfoAreaNNClearButton},
+            {m_pInfoAreaFocusPeakingButton, m_pInfoAreaFocusPeakingLabel, m_pInfoAreaFocusPeakingClearButton},
+        }};
+    }
     QGroupBox* m_pSCAGroupBox = nullptr;
     HDRCollapsible* m_pTonemappingCollapsible = nullptr;
     HDRCollapsible* m_pPostProcessCollapsible = nullptr;
@@ -255,7 +325,7 @@ public:
     HDRCollapsible* m_pStencilCollapsible = nullptr;
     QGroupBox* m_pFocusPeakingGroupBox = nullptr;
     QGroupBox* m_pWebAnimGroupBox = nullptr;
-    QGroupBox* m_pVRMLGroupBox = nullptr;
+    QGroupBox* m_pVrmlGroupBox = nullptr;
     QGroupBox* m_pChoosenFilterGroupBox = nullptr;
     _QListWidget* m_pChoosenFilterList = nullptr;
     QStackedWidget* m_pOperatorPageStack = nullptr;
@@ -753,6 +823,9 @@ public:
     // The dock's project keys of its own (modes and filter categories).
     void saveListsProjectState(QSettings* settings) const;
     void loadListsProjectState(QSettings* settings);
+    // The virtual-detail group's keys (the member names).
+    void saveVirtualDetailProjectState(QSettings* settings) const;
+    void loadVirtualDetailProjectState(QSettings* settings);
 
 public slots:
     // Puts a catalogue operator on the stack with a new record (nothing for
@@ -1515,10 +1588,45 @@ public:
     QWidget* m_pWebAnimSeparator1 = nullptr;
     QWidget* m_pWebAnimSeparator2 = nullptr;
     QWidget* m_pWebAnimSeparator3 = nullptr;
-    QPushButton* m_apWebAnimFocusButtons[4] = {};     // off, left-right, up-down, depth
-    QPushButton* m_apWebAnimLightButtons[5] = {};     // off, left-right, up-down, depth, shadow
-    QPushButton* m_apWebAnim3DButtons[5] = {};        // off, X, Y, Z axis, perspective
-    QPushButton* m_apWebAnimAnaglyphButtons[3] = {};  // red-cyan, red-blue, red-green
+    // Focus: off, left-right, up-down, depth.
+    QPushButton* m_pWebAnimFocus1Button = nullptr;
+    QPushButton* m_pWebAnimFocus2Button = nullptr;
+    QPushButton* m_pWebAnimFocus3Button = nullptr;
+    QPushButton* m_pWebAnimFocus4Button = nullptr;
+    // Light: off, left-right, up-down, depth, shadow.
+    QPushButton* m_pWebAnimLight1Button = nullptr;
+    QPushButton* m_pWebAnimLight2Button = nullptr;
+    QPushButton* m_pWebAnimLight3Button = nullptr;
+    QPushButton* m_pWebAnimLight4Button = nullptr;
+    QPushButton* m_pWebAnimLight5Button = nullptr;
+    // Rotation: off, X, Y, Z axis, perspective.
+    QPushButton* m_pWebAnim3D1Button = nullptr;
+    QPushButton* m_pWebAnim3D2Button = nullptr;
+    QPushButton* m_pWebAnim3D3Button = nullptr;
+    QPushButton* m_pWebAnim3D4Button = nullptr;
+    QPushButton* m_pWebAnim3D5Button = nullptr;
+    // Anaglyph: red-cyan, red-blue, red-green.
+    QPushButton* m_pWebAnimAnaglyph1Button = nullptr;
+    QPushButton* m_pWebAnimAnaglyph2Button = nullptr;
+    QPushButton* m_pWebAnimAnaglyph3Button = nullptr;
+    std::array<QPushButton*, 4> webAnimFocusButtons() const
+    {
+        return {m_pWebAnimFocus1Button, m_pWebAnimFocus2Button, m_pWebAnimFocus3Button, m_pWebAnimFocus4Button};
+    }
+    std::array<QPushButton*, 5> webAnimLightButtons() const
+    {
+        return {m_pWebAnimLight1Button, m_pWebAnimLight2Button, m_pWebAnimLight3Button, m_pWebAnimLight4Button,
+                m_pWebAnimLight5Button};
+    }
+    std::array<QPushButton*, 5> webAnim3DButtons() const
+    {
+        return {m_pWebAnim3D1Button, m_pWebAnim3D2Button, m_pWebAnim3D3Button, m_pWebAnim3D4Button,
+                m_pWebAnim3D5Button};
+    }
+    std::array<QPushButton*, 3> webAnimAnaglyphButtons() const
+    {
+        return {m_pWebAnimAnaglyph1Button, m_pWebAnimAnaglyph2Button, m_pWebAnimAnaglyph3Button};
+    }
     GUI::CComboBox* m_pWebAnim3DTypComboBox = nullptr;
     HDRSlider* m_pWebAnimJpgQualitySlider = nullptr;
     GUI::CPushButton* m_pWebAnimSaveButton = nullptr;

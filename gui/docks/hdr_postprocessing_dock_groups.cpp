@@ -141,29 +141,92 @@ void HDRPostProcessingDockWidget::InitializeHDRAlgorithmArea()
 
 void HDRPostProcessingDockWidget::InitializeExpertInfoArea()
 {
-    static const char* const kRows[c_iExpertInfoRows] = {
-        QT_TR_NOOP("Farbfilter aktiv"),       QT_TR_NOOP("Fotofilm aktiv"),       QT_TR_NOOP("Optimierungs-Assistent aktiv"),
-        QT_TR_NOOP("X Color aktiv"),          QT_TR_NOOP("Farbtonung aktiv"),     QT_TR_NOOP("Virtual Detail aktiv"),
-        QT_TR_NOOP("Natürliches Korn aktiv"), QT_TR_NOOP("Fraktales Korn aktiv"), QT_TR_NOOP("LUT aktiv"),
-        QT_TR_NOOP("NN aktiv"),               QT_TR_NOOP("Focus-Peaking aktiv")};
-    m_pExpertInfoGroupBox = addGroup(tr("Informations-Assistent"), eTB_ExpertInfo,
-                                     QT_TR_NOOP("tooltip Informations-Assistent"));
-    auto* grid = new QGridLayout();
-    static_cast<QVBoxLayout*>(m_pExpertInfoGroupBox->layout())->addLayout(grid);
-    for (int i = 0; i < c_iExpertInfoRows; ++i) {
-        m_apExpertInfoIconButtons[i] = new GUI::CPushButton(m_pExpertInfoGroupBox);
-        m_apExpertInfoLabels[i] = new QLabel(tr(kRows[i]), m_pExpertInfoGroupBox);
-        m_apExpertInfoClearButtons[i] = new GUI::CPushButton(m_pExpertInfoGroupBox);
-        grid->addWidget(m_apExpertInfoIconButtons[i], i, 0);
-        grid->addWidget(m_apExpertInfoLabels[i], i, 1);
-        grid->addWidget(m_apExpertInfoClearButtons[i], i, 2);
-        connect(m_apExpertInfoIconButtons[i], &QPushButton::clicked, this,
-                &HDRPostProcessingDockWidget::finishModeButtonClicked);
-        connect(m_apExpertInfoClearButtons[i], &QPushButton::clicked, this,
-                &HDRPostProcessingDockWidget::infoAreaClearButtonClicked);
+    using D = HDRPostProcessingDockWidget;
+    static const struct
+    {
+        GUI::CPushButton* D::*button;
+        QLabel* D::*label;
+        GUI::CPushButton* D::*clear;
+        const char* icon;
+        const char* tip;
+        const char* text;
+        const char* clearIcon;
+        const char* clearTip;
+    } kInfoAreaRows[c_iExpertInfoRows] = {
+        {&D::m_pInfoAreaColorFilterButton, &D::m_pInfoAreaColorFilterLabel, &D::m_pInfoAreaColorFilterClearButton,
+         "InfoArea_Farbfilter", QT_TR_NOOP("tooltip InfoArea ColorFilter Button"), QT_TR_NOOP("Farbfilter aktiv"),
+         "InfoArea_Default", QT_TR_NOOP("tooltip InfoArea ColorFilter Clear Button")},
+        {&D::m_pInfoAreaFilmTypeButton, &D::m_pInfoAreaFilmTypeLabel, &D::m_pInfoAreaFilmTypeClearButton,
+         "InfoArea_Fotofilm", QT_TR_NOOP("tooltip InfoArea FilmType Button"), QT_TR_NOOP("Fotofilm aktiv"),
+         "InfoArea_Default", QT_TR_NOOP("tooltip InfoArea FilmType Clear Button")},
+        {&D::m_pInfoAreaOptimizerButton, &D::m_pInfoAreaOptimizerLabel, &D::m_pInfoAreaOptimizerClearButton,
+         "InfoArea_Optimizer", QT_TR_NOOP("tooltip InfoArea Optimizer Button"),
+         QT_TR_NOOP("Optimierungs-Assistent aktiv"), "InfoArea_Clear",
+         QT_TR_NOOP("tooltip InfoArea Optimizer Clear Button")},
+        {&D::m_pInfoAreaHSLBlendButton, &D::m_pInfoAreaHSLBlendLabel, &D::m_pInfoAreaHSLBlendClearButton,
+         "InfoArea_HSLBlend", QT_TR_NOOP("tooltip InfoArea HSLBlend Button"), QT_TR_NOOP("X Color aktiv"),
+         "InfoArea_Default", QT_TR_NOOP("tooltip InfoArea HSLBlend Clear Button")},
+        {&D::m_pInfoAreaColorToneButton, &D::m_pInfoAreaColorToneLabel, &D::m_pInfoAreaColorToneClearButton,
+         "InfoArea_Farbtonung", QT_TR_NOOP("tooltip InfoArea ColorTone Button"), QT_TR_NOOP("Farbtonung aktiv"),
+         "InfoArea_Default", QT_TR_NOOP("tooltip InfoArea ColorTone Clear Button")},
+        {&D::m_pInfoAreaVirtualDetailButton, &D::m_pInfoAreaVirtualDetailLabel,
+         &D::m_pInfoAreaVirtualDetailClearButton, "InfoArea_VirtualDetail",
+         QT_TR_NOOP("tooltip InfoArea VirtualDetail Button"), QT_TR_NOOP("Virtual Detail aktiv"), "InfoArea_Default",
+         QT_TR_NOOP("tooltip InfoArea VirtualDetail Clear Button")},
+        {&D::m_pInfoAreaGrainAnalogButton, &D::m_pInfoAreaGrainAnalogLabel, &D::m_pInfoAreaGrainAnalogClearButton,
+         "InfoArea_Grain", QT_TR_NOOP("tooltip InfoArea GrainAnalog Button"), QT_TR_NOOP("Natürliches Korn aktiv"),
+         "InfoArea_Default", QT_TR_NOOP("tooltip InfoArea GrainAnalog Clear Button")},
+        {&D::m_pInfoAreaGrainFraktalButton, &D::m_pInfoAreaGrainFraktalLabel, &D::m_pInfoAreaGrainFraktalClearButton,
+         "InfoArea_GrainFraktal", QT_TR_NOOP("tooltip InfoArea GrainFraktal Button"),
+         QT_TR_NOOP("Fraktales Korn aktiv"), "InfoArea_Default",
+         QT_TR_NOOP("tooltip InfoArea GrainFraktal Clear Button")},
+        {&D::m_pInfoAreaLUTButton, &D::m_pInfoAreaLUTLabel, &D::m_pInfoAreaLUTClearButton, "InfoArea_LUT",
+         QT_TR_NOOP("tooltip InfoArea LUT Button"), QT_TR_NOOP("LUT aktiv"), "InfoArea_Default",
+         QT_TR_NOOP("tooltip InfoArea LUT Clear Button")},
+        {&D::m_pInfoAreaNNButton, &D::m_pInfoAreaNNLabel, &D::m_pInfoAreaNNClearButton, "InfoArea_NN",
+         QT_TR_NOOP("tooltip InfoArea NN Button"), QT_TR_NOOP("NN aktiv"), "InfoArea_Default",
+         QT_TR_NOOP("tooltip InfoArea NN Clear Button")},
+        {&D::m_pInfoAreaFocusPeakingButton, &D::m_pInfoAreaFocusPeakingLabel, &D::m_pInfoAreaFocusPeakingClearButton,
+         "InfoArea_FocusPeaking", QT_TR_NOOP("tooltip InfoArea FocusPeaking Button"),
+         QT_TR_NOOP("Focus-Peaking aktiv"), "InfoArea_Default",
+         QT_TR_NOOP("tooltip InfoArea FocusPeaking Clear Button")},
+    };
+    const bool large = GUI::IsLargeScreen();
+    const int a = large ? 28 : 20;
+    m_pInfoAreaGroupBox =
+        addGroup(tr("Informations-Assistent"), eTB_ExpertInfo, QT_TR_NOOP("tooltip Informations-Assistent"));
+    auto* layout = static_cast<QVBoxLayout*>(m_pInfoAreaGroupBox->layout());
+    layout->setContentsMargins(6, large ? 12 : 6, 6, 6);
+    layout->setSpacing(4);
+    auto rowButton = [this, a](QHBoxLayout* row, const char* icon, const char* tip) {
+        auto* button = new GUI::CPushButton(this, false);
+        row->addWidget(button);
+        button->setFlat(true);
+        button->setIcon(QIcon::fromTheme(QLatin1String(icon), QIcon()));
+        button->setToolTip(richToolTip(tr(tip)));
+        button->setCheckable(false);
+        button->setFixedSize(a, a);
+        return button;
+    };
+    for (const auto& r : kInfoAreaRows) {
+        auto* row = new QHBoxLayout();
+        layout->insertLayout(-1, row, 0);
+        GUI::CPushButton* button = rowButton(row, r.icon, r.tip);
+        connect(button, &QPushButton::clicked, this, &D::finishModeButtonClicked);
+        this->*r.button = button;
+        auto* label = new QLabel(this);
+        row->addWidget(label);
+        label->setText(tr(r.text));
+        this->*r.label = label;
+        GUI::CPushButton* clear = rowButton(row, r.clearIcon, r.clearTip);
+        connect(clear, &QPushButton::clicked, this, &D::infoAreaClearButtonClicked);
+        this->*r.clear = clear;
     }
-    m_pExpertInfoNoneLabel = new QLabel(tr("keine Sonderfunktionen aktiv"), m_pExpertInfoGroupBox);
-    grid->addWidget(m_pExpertInfoNoneLabel, c_iExpertInfoRows, 0, 1, 3);
+    auto* last = new QHBoxLayout();
+    layout->insertLayout(-1, last, 0);
+    m_pInfoAreaNoneLabel = new QLabel(this);
+    last->addWidget(m_pInfoAreaNoneLabel);
+    m_pInfoAreaNoneLabel->setText(tr("keine Sonderfunktionen aktiv"));
 }
 
 void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget* parent)

@@ -248,17 +248,6 @@ void LUTSetVisible(std::initializer_list<QWidget*> widgets, bool visible)
             w->setVisible(visible);
 }
 
-// (percent * background + (100 - percent) * green) / 100 per component,
-// remainders dropped; the background is 0xRRGGBB.
-void LUTMixWithGreen(unsigned background, int percent, int out[3])
-{
-    static const int kGreen[3] = {111, 143, 111};
-    for (int c = 0; c < 3; ++c) {
-        const int b = int((background >> (16 - 8 * c)) & 0xFFu);
-        out[c] = (percent * b + (100 - percent) * kGreen[c]) / 100;
-    }
-}
-
 } // namespace
 
 // ---- building ----
@@ -650,27 +639,13 @@ void HDRPostProcessingDockWidget::selectLUTDatabaseEntry(QString name)
 
 void HDRPostProcessingDockWidget::setLUTAreaStyleSheets()
 {
-    const unsigned background = MP_GetBackgroundColor();
-    int m65[3], m20[3];
-    LUTMixWithGreen(background, 65, m65);
-    LUTMixWithGreen(background, 20, m20);
-    const int green[3] = {111, 143, 111};
-    const int light[3] = {std::min(255, 122), std::min(255, 157), std::min(255, 122)};
-    HDRMainWindow* w = g_pMainWindow;
-    if (!w)
+    const SGreenAreaColors colors = greenAreaColors(MP_GetBackgroundColor());
+    if (!g_pMainWindow)
         return;
-    // Colours: on, hover, hover while on, normal.
-    auto style = [w](QPushButton* b, const int* on, const int* hover, const int* hoverOn, const int* normal) {
-        if (b)
-            w->setColorButtonStyle(b, on[0], on[1], on[2], hover[0], hover[1], hover[2], hoverOn[0], hoverOn[1],
-                                   hoverOn[2], normal[0], normal[1], normal[2]);
-    };
     for (QPushButton* b : {m_pLUTType1Button, m_pLUTType2Button, m_pLUTType3Button})
-        style(b, green, m20, light, m65);
+        setGreenChoiceStyle(b, colors);
     for (QPushButton* b : {m_pLUTParameterButton, m_pLUTBalanceButton, m_pLUTColortoneButton, m_pLUTProtectButton,
                            m_pLUTCreateFromImageButton})
-        style(b, m65, light, m20, green);
-    if (m_pLUTImageLabel)
-        m_pLUTImageLabel->setStyleSheet(
-            w->resolveStyleSheet(QStringLiteral("border: 2px solid rgb(%1, %2, %3);").arg(111).arg(143).arg(111), 0));
+        setGreenActionStyle(b, colors);
+    setGreenFrameStyle(m_pLUTImageLabel);
 }

@@ -519,38 +519,35 @@ void HDRPostProcessingDockWidget::hdrFusionButtonClicked()
 
 // ---- information area ----
 
+// Each clear button clicks the reset of its function's group.
 void HDRPostProcessingDockWidget::infoAreaClearButtonClicked()
 {
-    int row = -1;
-    for (int i = 0; i < c_iExpertInfoRows; ++i)
-        if (sender() && sender() == m_apExpertInfoClearButtons[i])
-            row = i;
-    switch (row) {
-    case 1:  // "Fotofilm aktiv": the film type back to none
-        filmTypResetButtonClicked();
-        break;
-    case 2:
-        optimizeAllInActiveButtonClicked();
-        break;
-    case 4:
-        if (m_pColorTonesResetButton)
-            m_pColorTonesResetButton->click();
-        break;
-    case 5:
-        virtualDetailResetButtonClicked();
-        break;
-    case 6:
-        GrainAnalogResetButtonClicked();
-        break;
-    case 7:
-        GrainFraktalResetButtonClicked();
-        break;
-    case 10:
-        m_pFocusPeakingResetButton->click();
-        break;
-    default:  // the LUT and network panels come with their subsystems
-        break;
-    }
+    const QObject* source = sender();
+    QAbstractButton* reset = nullptr;
+    if (!source)
+        return;
+    if (source == m_pInfoAreaColorFilterClearButton)
+        reset = m_pFarbfilterResetButton;
+    else if (source == m_pInfoAreaFilmTypeClearButton)
+        reset = m_pFilmTypResetButton;
+    else if (source == m_pInfoAreaOptimizerClearButton)
+        reset = m_pOptimizeAllInActiveButton;
+    else if (source == m_pInfoAreaColorToneClearButton)
+        reset = m_pColorTonesResetButton;
+    else if (source == m_pInfoAreaVirtualDetailClearButton)
+        reset = m_pVirtualDetailResetButton;
+    else if (source == m_pInfoAreaGrainAnalogClearButton)
+        reset = m_pGrainAnalogResetButton;
+    else if (source == m_pInfoAreaGrainFraktalClearButton)
+        reset = m_pGrainFraktalResetButton;
+    else if (source == m_pInfoAreaLUTClearButton)
+        reset = m_pLUTResetButton;
+    else if (source == m_pInfoAreaNNClearButton)
+        reset = m_pNNResetButton;
+    else if (source == m_pInfoAreaFocusPeakingClearButton)
+        reset = m_pFocusPeakingResetButton;
+    if (reset)
+        reset->click();
     RecalcExpertInfoArea();
 }
 

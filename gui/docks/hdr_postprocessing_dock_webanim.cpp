@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -187,7 +188,9 @@ void HDRPostProcessingDockWidget::InitializeWebAnimArea()
       anaglyph[3] = {{"anaglyph_RC", QT_TR_NOOP("Tooltip WebAnim Anaglyph rot-cyan")},
                      {"anaglyph_RB", QT_TR_NOOP("Tooltip WebAnim Anaglyph rot-blau")},
                      {"anaglyph_RG", QT_TR_NOOP("Tooltip WebAnim Anaglyph rot-grün")}};
-    auto buttonRow = [this, group](const auto& specs, QPushButton** buttons, int height, auto slot) {
+    using ButtonMember = QPushButton* HDRPostProcessingDockWidget::*;
+    auto buttonRow = [this, group](const auto& specs, std::initializer_list<ButtonMember> members, int height,
+                                   auto slot) {
         QHBoxLayout* r = AddRow(group);
         for (size_t i = 0; i < std::size(specs); ++i) {
             auto* b = new QPushButton(this);
@@ -198,13 +201,20 @@ void HDRPostProcessingDockWidget::InitializeWebAnimArea()
             b->setFlat(true);
             r->addWidget(b);
             connect(b, &QPushButton::clicked, this, slot);
-            buttons[i] = b;
+            this->*members.begin()[i] = b;
         }
     };
-    buttonRow(focus, m_apWebAnimFocusButtons, large ? 42 : 34, &HDRPostProcessingDockWidget::webAnimFocusButtonClicked);
-    buttonRow(light, m_apWebAnimLightButtons, large ? 42 : 34, &HDRPostProcessingDockWidget::webAnimLightButtonClicked);
+    using D = HDRPostProcessingDockWidget;
+    buttonRow(focus, {&D::m_pWebAnimFocus1Button, &D::m_pWebAnimFocus2Button, &D::m_pWebAnimFocus3Button,
+                      &D::m_pWebAnimFocus4Button},
+              large ? 42 : 34, &D::webAnimFocusButtonClicked);
+    buttonRow(light, {&D::m_pWebAnimLight1Button, &D::m_pWebAnimLight2Button, &D::m_pWebAnimLight3Button,
+                      &D::m_pWebAnimLight4Button, &D::m_pWebAnimLight5Button},
+              large ? 42 : 34, &D::webAnimLightButtonClicked);
     m_pWebAnimSeparator2 = AddSeparator(this, layout);
-    buttonRow(rotation, m_apWebAnim3DButtons, large ? 42 : 34, &HDRPostProcessingDockWidget::webAnim3DButtonClicked);
+    buttonRow(rotation, {&D::m_pWebAnim3D1Button, &D::m_pWebAnim3D2Button, &D::m_pWebAnim3D3Button,
+                         &D::m_pWebAnim3D4Button, &D::m_pWebAnim3D5Button},
+              large ? 42 : 34, &D::webAnim3DButtonClicked);
     m_pWebAnim3DTypComboBox = new GUI::CComboBox(this);
     m_pWebAnim3DTypComboBox->setToolTip(GUI::RichToolTip(tr("Tooltip Webanim 3D Type")));
     for (const char* text : {QT_TR_NOOP("Oberfläche"), QT_TR_NOOP("aus einem Block geschnitten"),
@@ -215,8 +225,8 @@ void HDRPostProcessingDockWidget::InitializeWebAnimArea()
     m_pWebAnim3DTypComboBox->setFixedHeight(large ? 32 : 24);
     layout->addWidget(m_pWebAnim3DTypComboBox);
     m_pWebAnimSeparator3 = AddSeparator(this, layout);
-    buttonRow(anaglyph, m_apWebAnimAnaglyphButtons, large ? 41 : 33,
-              &HDRPostProcessingDockWidget::webAnimAnaglyphButtonClicked);
+    buttonRow(anaglyph, {&D::m_pWebAnimAnaglyph1Button, &D::m_pWebAnimAnaglyph2Button, &D::m_pWebAnimAnaglyph3Button},
+              large ? 41 : 33, &D::webAnimAnaglyphButtonClicked);
     AddSeparator(this, layout);
 
     m_pWebAnimJpgQualitySlider = new HDRSlider(this, tr("Jpg-Qualität"), tr("gering"), tr("hoch"),
@@ -245,8 +255,8 @@ void HDRPostProcessingDockWidget::InitializeVRMLExportArea()
 {
     const int base = BaseSize();
     const bool large = GUI::IsLargeScreen();
-    m_pVRMLGroupBox = addGroup(tr("VRML Export"), eTB_VRML, QT_TR_NOOP("tooltip VRML Export"));
-    QGroupBox* group = m_pVRMLGroupBox;
+    m_pVrmlGroupBox = addGroup(tr("VRML Export"), eTB_VRML, QT_TR_NOOP("tooltip VRML Export"));
+    QGroupBox* group = m_pVrmlGroupBox;
 
     QHBoxLayout* row = AddRow(group);
     m_pVrmlTypComboBox = new GUI::CComboBox(this);
@@ -308,15 +318,15 @@ void HDRPostProcessingDockWidget::updateWebAnimControls()
                                        m_pWebAnimSeparator3};
     for (QWidget* w : detailControls)
         w->setVisible(details);
-    for (QPushButton* b : m_apWebAnimFocusButtons)
+    for (QPushButton* b : webAnimFocusButtons())
         b->setVisible(details);
-    for (QPushButton* b : m_apWebAnimLightButtons)
+    for (QPushButton* b : webAnimLightButtons())
         b->setVisible(details);
-    for (QPushButton* b : m_apWebAnim3DButtons)
+    for (QPushButton* b : webAnim3DButtons())
         b->setVisible(details);
-    for (QPushButton* b : m_apWebAnimAnaglyphButtons)
+    for (QPushButton* b : webAnimAnaglyphButtons())
         b->setVisible(details);
-    m_pWebAnim3DTypComboBox->setVisible(details && RowBits(m_apWebAnim3DButtons, 5) != 0);
+    m_pWebAnim3DTypComboBox->setVisible(details && RowBits(webAnim3DButtons().data(), 5) != 0);
 }
 
 void HDRPostProcessingDockWidget::webAnimDetailsButtonClicked()
@@ -331,13 +341,13 @@ void HDRPostProcessingDockWidget::webAnimResetButtonClicked()
     UsageHook("0462_WebAnimReset");
     m_pWebAnimImagesSpinBox->setValue(100);
     m_pWebAnimWidthSpinBox->setValue(800);
-    for (int i = 0; i < 4; ++i)
-        m_apWebAnimFocusButtons[i]->setChecked(i == 0);
-    for (int i = 0; i < 5; ++i)
-        m_apWebAnimLightButtons[i]->setChecked(i == 0);
-    for (int i = 0; i < 5; ++i)
-        m_apWebAnim3DButtons[i]->setChecked(i == 2);
-    for (QPushButton* b : m_apWebAnimAnaglyphButtons)
+    for (QPushButton* b : webAnimFocusButtons())
+        b->setChecked(b == m_pWebAnimFocus1Button);
+    for (QPushButton* b : webAnimLightButtons())
+        b->setChecked(b == m_pWebAnimLight1Button);
+    for (QPushButton* b : webAnim3DButtons())
+        b->setChecked(b == m_pWebAnim3D3Button);
+    for (QPushButton* b : webAnimAnaglyphButtons())
         b->setChecked(false);
     m_pWebAnim3DTypComboBox->setCurrentIndex(3);
     updateWebAnimControls();
@@ -345,23 +355,24 @@ void HDRPostProcessingDockWidget::webAnimResetButtonClicked()
 
 void HDRPostProcessingDockWidget::webAnimFocusButtonClicked()
 {
-    ApplyOffRule(m_apWebAnimFocusButtons, 4, sender());
+    ApplyOffRule(webAnimFocusButtons().data(), 4, sender());
 }
 
 void HDRPostProcessingDockWidget::webAnimLightButtonClicked()
 {
-    ApplyOffRule(m_apWebAnimLightButtons, 5, sender());
+    ApplyOffRule(webAnimLightButtons().data(), 5, sender());
 }
 
 void HDRPostProcessingDockWidget::webAnim3DButtonClicked()
 {
-    ApplyOffRule(m_apWebAnim3DButtons, 5, sender());
-    m_pWebAnim3DTypComboBox->setVisible(m_pWebAnimDetailsButton->isChecked() && RowBits(m_apWebAnim3DButtons, 5) != 0);
+    const auto rotation = webAnim3DButtons();
+    ApplyOffRule(rotation.data(), 5, sender());
+    m_pWebAnim3DTypComboBox->setVisible(m_pWebAnimDetailsButton->isChecked() && RowBits(rotation.data(), 5) != 0);
 }
 
 void HDRPostProcessingDockWidget::webAnimAnaglyphButtonClicked()
 {
-    for (QPushButton* b : m_apWebAnimAnaglyphButtons)
+    for (QPushButton* b : webAnimAnaglyphButtons())
         if (b != sender())
             b->setChecked(false);
 }
@@ -372,15 +383,16 @@ SWebAnimSettings HDRPostProcessingDockWidget::webAnimSettings(int maxFrames) con
     s.frames = ClampToInt(m_pWebAnimImagesSpinBox->value(), 1, maxFrames);
     s.jpegQuality = ClampToInt(double(m_pWebAnimJpgQualitySlider->valueRel()) * 90.0 + 10.0, 1, 100);
     s.width = ClampToInt(m_pWebAnimWidthSpinBox->value(), 200, 1500);
-    s.focusMotion = RowBits(m_apWebAnimFocusButtons, 4);
-    s.lightMotion = RowBits(m_apWebAnimLightButtons, 5);
+    s.focusMotion = RowBits(webAnimFocusButtons().data(), 4);
+    s.lightMotion = RowBits(webAnimLightButtons().data(), 5);
     const int type = m_pWebAnim3DTypComboBox->currentIndex();
-    s.rotation = RowBits(m_apWebAnim3DButtons, 5);
+    s.rotation = RowBits(webAnim3DButtons().data(), 5);
     if (type >= 0)
         s.rotation |= (0x10 << (type % 3)) | (type >= 3 ? 0x80 : 0);
     s.anaglyph = 0;
+    const auto anaglyph = webAnimAnaglyphButtons();
     for (int i = 2; i >= 0 && s.anaglyph == 0; --i)
-        if (m_apWebAnimAnaglyphButtons[i]->isChecked())
+        if (anaglyph[i]->isChecked())
             s.anaglyph = i + 1;
     s.author = m_pWebAnimAutorLineEdit->text();
     s.title = m_pWebAnimTitleLineEdit->text();
@@ -426,30 +438,31 @@ void HDRPostProcessingDockWidget::vrmlExportButtonClicked()
 
 void HDRPostProcessingDockWidget::saveWebAnimProjectState(QSettings* settings) const
 {
-    settings->setValue(projectKey("WebAnimTitle"), m_pWebAnimTitleLineEdit->text());
     settings->setValue(projectKey("WebAnimAutor"), m_pWebAnimAutorLineEdit->text());
+    settings->setValue(projectKey("WebAnimTitle"), m_pWebAnimTitleLineEdit->text());
     settings->setValue(projectKey("WebAnimDetails"), m_pWebAnimDetailsButton->isChecked());
-    settings->setValue(projectKey("WebAnimImages"), m_pWebAnimImagesSpinBox->value());
-    settings->setValue(projectKey("WebAnimWidth"), m_pWebAnimWidthSpinBox->value());
+    settings->setValue(projectKey("WebAnimImages"), float(m_pWebAnimImagesSpinBox->value()));
+    settings->setValue(projectKey("WebAnimWidth"), float(m_pWebAnimWidthSpinBox->value()));
     for (int i = 0; i < 4; ++i)
-        settings->setValue(projectKey("WebAnimFocus", i + 1), m_apWebAnimFocusButtons[i]->isChecked());
+        settings->setValue(projectKey("WebAnimFocus", i + 1), webAnimFocusButtons()[i]->isChecked());
     for (int i = 0; i < 5; ++i)
-        settings->setValue(projectKey("WebAnimLight", i + 1), m_apWebAnimLightButtons[i]->isChecked());
+        settings->setValue(projectKey("WebAnimLight", i + 1), webAnimLightButtons()[i]->isChecked());
     for (int i = 0; i < 5; ++i)
-        settings->setValue(projectKey("WebAnim3D", i + 1), m_apWebAnim3DButtons[i]->isChecked());
+        settings->setValue(projectKey("WebAnim3D", i + 1), webAnim3DButtons()[i]->isChecked());
     settings->setValue(projectKey("WebAnim3DTyp"), m_pWebAnim3DTypComboBox->currentIndex());
     for (int i = 0; i < 3; ++i)
-        settings->setValue(projectKey("WebAnimAnaglyph", i + 1), m_apWebAnimAnaglyphButtons[i]->isChecked());
-    settings->setValue(projectKey("WebAnimJpgQuality"), double(m_pWebAnimJpgQualitySlider->valueRel()));
+        settings->setValue(projectKey("WebAnimAnaglyph", i + 1), webAnimAnaglyphButtons()[i]->isChecked());
+    settings->setValue(projectKey("WebAnimJpgQuality"), m_pWebAnimJpgQualitySlider->valueRel());
     settings->setValue(projectKey("VrmlTyp"), m_pVrmlTypComboBox->currentIndex());
     settings->setValue(projectKey("VrmlBorder"), m_pVrmlBorderCheckBox->isChecked());
-    settings->setValue(projectKey("VrmlSize"), m_pVrmlSizeSpinBox->value());
-    settings->setValue(projectKey("VrmlHeight"), m_pVrmlHeightSpinBox->value());
-    settings->setValue(projectKey("VrmlThickness"), m_pVrmlThicknessSpinBox->value());
-    settings->setValue(projectKey("VrmlQuality"), double(m_pVrmlQualitySlider->valueRel()));
+    settings->setValue(projectKey("VrmlSize"), float(m_pVrmlSizeSpinBox->value()));
+    settings->setValue(projectKey("VrmlHeight"), float(m_pVrmlHeightSpinBox->value()));
+    settings->setValue(projectKey("VrmlThickness"), float(m_pVrmlThicknessSpinBox->value()));
+    settings->setValue(projectKey("VrmlQuality"), m_pVrmlQualitySlider->valueRel());
 }
 
-// Missing keys keep the control as it is; spin boxes clamp to their ranges.
+// Missing keys keep the control as it is. Numbers are clamped to the
+// control's range; a value that is not a number leaves the control as it is.
 void HDRPostProcessingDockWidget::loadWebAnimProjectState(QSettings* settings)
 {
     auto text = [settings](const char* name, QLineEdit* edit) {
@@ -461,33 +474,40 @@ void HDRPostProcessingDockWidget::loadWebAnimProjectState(QSettings* settings)
             b->setChecked(settings->value(key).toBool());
     };
     auto number = [settings](const char* name, QDoubleSpinBox* box) {
-        if (settings->contains(projectKey(name)))
-            box->setValue(settings->value(projectKey(name)).toDouble());
+        if (!settings->contains(projectKey(name)))
+            return;
+        const float v = settings->value(projectKey(name)).toFloat();
+        if (!std::isnan(v))
+            box->setValue(std::clamp(double(v), box->minimum(), box->maximum()));
     };
     auto index = [settings](const char* name, QComboBox* box) {
-        if (settings->contains(projectKey(name)))
-            box->setCurrentIndex(std::clamp(settings->value(projectKey(name)).toInt(), 0, box->count() - 1));
+        if (!settings->contains(projectKey(name)))
+            return;
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(std::clamp(settings->value(projectKey(name)).toInt(), 0, box->count() - 1));
     };
     auto slider = [settings](const char* name, HDRSlider* s) {
-        if (settings->contains(projectKey(name))) {
-            const QSignalBlocker block(s);
-            s->setValueRel(std::clamp(settings->value(projectKey(name)).toFloat(), 0.0f, 1.0f));
-        }
+        if (!settings->contains(projectKey(name)))
+            return;
+        const float v = settings->value(projectKey(name)).toFloat();
+        if (!std::isnan(v))
+            s->setValueRel(std::clamp(v, 0.0f, 1.0f));
     };
-    text("WebAnimTitle", m_pWebAnimTitleLineEdit);
     text("WebAnimAutor", m_pWebAnimAutorLineEdit);
+    text("WebAnimTitle", m_pWebAnimTitleLineEdit);
     check(projectKey("WebAnimDetails"), m_pWebAnimDetailsButton);
     number("WebAnimImages", m_pWebAnimImagesSpinBox);
     number("WebAnimWidth", m_pWebAnimWidthSpinBox);
     for (int i = 0; i < 4; ++i)
-        check(projectKey("WebAnimFocus", i + 1), m_apWebAnimFocusButtons[i]);
+        check(projectKey("WebAnimFocus", i + 1), webAnimFocusButtons()[i]);
     for (int i = 0; i < 5; ++i)
-        check(projectKey("WebAnimLight", i + 1), m_apWebAnimLightButtons[i]);
+        check(projectKey("WebAnimLight", i + 1), webAnimLightButtons()[i]);
     for (int i = 0; i < 5; ++i)
-        check(projectKey("WebAnim3D", i + 1), m_apWebAnim3DButtons[i]);
+        check(projectKey("WebAnim3D", i + 1), webAnim3DButtons()[i]);
     index("WebAnim3DTyp", m_pWebAnim3DTypComboBox);
     for (int i = 0; i < 3; ++i)
-        check(projectKey("WebAnimAnaglyph", i + 1), m_apWebAnimAnaglyphButtons[i]);
+        check(projectKey("WebAnimAnaglyph", i + 1), webAnimAnaglyphButtons()[i]);
+    updateWebAnimControls();
     slider("WebAnimJpgQuality", m_pWebAnimJpgQualitySlider);
     index("VrmlTyp", m_pVrmlTypComboBox);
     check(projectKey("VrmlBorder"), m_pVrmlBorderCheckBox);
@@ -495,5 +515,4 @@ void HDRPostProcessingDockWidget::loadWebAnimProjectState(QSettings* settings)
     number("VrmlHeight", m_pVrmlHeightSpinBox);
     number("VrmlThickness", m_pVrmlThicknessSpinBox);
     slider("VrmlQuality", m_pVrmlQualitySlider);
-    updateWebAnimControls();
 }

@@ -12887,6 +12887,94 @@
         <source>tooltip LUT SetDatabaseFolder Button</source>
         <translation>Wählt den Ordner der LUT-Stile. Aktueller Ordner:</translation>
     </message>
+    <message>
+        <source>tooltip InfoArea ColorFilter Button</source>
+        <translation>Aktiv: Farbfilter der Schwarzweiß-Umwandlung. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorFilter Clear Button</source>
+        <translation>Schaltet den Farbfilter der Schwarzweiß-Umwandlung ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Button</source>
+        <translation>Aktiv: Fotofilm. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Clear Button</source>
+        <translation>Schaltet den Fotofilm ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Button</source>
+        <translation>Aktiv: Optimierungs-Assistent. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Clear Button</source>
+        <translation>Schaltet den Optimierungs-Assistenten ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Button</source>
+        <translation>Aktiv: X Color. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Clear Button</source>
+        <translation>Schaltet X Color ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Button</source>
+        <translation>Aktiv: Farbtonung. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Clear Button</source>
+        <translation>Schaltet die Farbtonung ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Button</source>
+        <translation>Aktiv: Virtual Detail. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Clear Button</source>
+        <translation>Schaltet Virtual Detail ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Button</source>
+        <translation>Aktiv: natürliche Korn. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Clear Button</source>
+        <translation>Schaltet das natürliche Korn ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Button</source>
+        <translation>Aktiv: fraktale Korn. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Clear Button</source>
+        <translation>Schaltet das fraktale Korn ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Button</source>
+        <translation>Aktiv: 3D-LUT. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Clear Button</source>
+        <translation>Schaltet die 3D-LUT ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea NN Button</source>
+        <translation>Aktiv: neuronale Netz. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea NN Clear Button</source>
+        <translation>Schaltet das neuronale Netz ab.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Button</source>
+        <translation>Aktiv: Focus-Peaking. Klicken wechselt zum Finalisieren, wo die Einstellungen liegen.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Clear Button</source>
+        <translation>Schaltet das Focus-Peaking ab.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -12887,6 +12887,94 @@
         <source>tooltip LUT SetDatabaseFolder Button</source>
         <translation>Chooses the folder of the LUT styles. Current folder:</translation>
     </message>
+    <message>
+        <source>tooltip InfoArea ColorFilter Button</source>
+        <translation>Active: colour filter of the grey conversion. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorFilter Clear Button</source>
+        <translation>Switches the colour filter of the grey conversion off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Button</source>
+        <translation>Active: film type. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Clear Button</source>
+        <translation>Switches the film type off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Button</source>
+        <translation>Active: optimisation assistant. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Clear Button</source>
+        <translation>Switches the optimisation assistant off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Button</source>
+        <translation>Active: X Color. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Clear Button</source>
+        <translation>Switches X Color off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Button</source>
+        <translation>Active: colour toning. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Clear Button</source>
+        <translation>Switches the colour toning off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Button</source>
+        <translation>Active: Virtual Detail. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Clear Button</source>
+        <translation>Switches Virtual Detail off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Button</source>
+        <translation>Active: natural grain. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Clear Button</source>
+        <translation>Switches the natural grain off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Button</source>
+        <translation>Active: fractal grain. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Clear Button</source>
+        <translation>Switches the fractal grain off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Button</source>
+        <translation>Active: 3D LUT. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Clear Button</source>
+        <translation>Switches the 3D LUT off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea NN Button</source>
+        <translation>Active: neural network. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea NN Clear Button</source>
+        <translation>Switches the neural network off.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Button</source>
+        <translation>Active: focus peaking. Click to switch to the finishing mode, where its settings are.</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Clear Button</source>
+        <translation>Switches the focus peaking off.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -162,7 +162,7 @@ TEST_F(PostProcessingDockFrame, ModesShowTheirButtonsAndExactlyOneModeIsOn)
         EXPECT_EQ(d.toolbarButton(i)->isChecked(), Dock::toolbarDefault(i)) << i;
 
     // An icon of the information area switches to the finishing mode.
-    d.m_apExpertInfoIconButtons[2]->click();
+    d.m_pInfoAreaOptimizerButton->click();
     EXPECT_TRUE(d.m_pModeFinishButton->isChecked());
     EXPECT_FALSE(d.m_pModeExpertButton->isChecked());
     d.m_pModeExpertButton->click();
@@ -172,60 +172,58 @@ TEST_F(PostProcessingDockFrame, ModesShowTheirButtonsAndExactlyOneModeIsOn)
     EXPECT_EQ(ShownPanels(d), kFinishPanels);
 }
 
-TEST_F(PostProcessingDockFrame, ExpertInfoAreaNeverShowsTheTwoRetiredRows)
+TEST_F(PostProcessingDockFrame, ExpertInfoAreaShowsEveryActiveFunctionButTheRetiredOne)
 {
     build();
     Dock& d = dock();
     auto shownRows = [&d] {
         QList<int> rows;
+        const auto all = d.infoAreaRows();
         for (int i = 0; i < Dock::c_iExpertInfoRows; ++i) {
-            EXPECT_EQ(d.m_apExpertInfoLabels[i]->isHidden(), d.m_apExpertInfoIconButtons[i]->isHidden());
-            EXPECT_EQ(d.m_apExpertInfoLabels[i]->isHidden(), d.m_apExpertInfoClearButtons[i]->isHidden());
-            if (!d.m_apExpertInfoLabels[i]->isHidden())
+            EXPECT_EQ(all[i].pLabel->isHidden(), all[i].pButton->isHidden());
+            EXPECT_EQ(all[i].pLabel->isHidden(), all[i].pClearButton->isHidden());
+            if (!all[i].pLabel->isHidden())
                 rows << i;
         }
         return rows;
     };
     d.RecalcExpertInfoArea();
     EXPECT_TRUE(shownRows().isEmpty());
-    EXPECT_FALSE(d.m_pExpertInfoNoneLabel->isHidden());
-    EXPECT_EQ(d.m_pExpertInfoNoneLabel->text(), QStringLiteral("keine Sonderfunktionen aktiv"));
+    EXPECT_FALSE(d.m_pInfoAreaNoneLabel->isHidden());
+    EXPECT_EQ(d.m_pInfoAreaNoneLabel->text(), QStringLiteral("keine Sonderfunktionen aktiv"));
 
     // Everything the area watches switched on (without a list file the
     // combo starts empty: a neutral row first).
     if (d.m_pFilmTypComboBox->count() == 0)
         d.m_pFilmTypComboBox->addItem(QString(), 0);
     d.m_pFilmTypComboBox->addItem(QStringLiteral("film"), 3);
-    d.m_pFilmTypComboBox->setCurrentIndex(1);
+    d.m_pFilmTypComboBox->setCurrentIndex(d.m_pFilmTypComboBox->count() - 1);
+    d.farbfilterButtons()[2]->click();
     d.m_pOptimizeAllActiveButton->setChecked(true);
     d.m_pColorTonesTypButton8->setChecked(true);
-    d.m_pGrainAnalogButton->setChecked(true);
-    d.m_pGrainFraktalButton->setChecked(true);
+    d.m_pGrainAnalogButton->click();
+    d.m_pGrainFraktalButton->click();
     d.m_iLUTSize = 2;  // a LUT held
     d.updateLUTArea();
-    d.m_pFocusPeakingButton->setChecked(true);
-    // A network present and switched on.
+    d.m_pFocusPeakingButton->click();
+    // A network present (its on button plays no part).
     MP_NN_CreateNetwork(2, 2, 1, 1, 56, 1, 3, 3, 1, 1, 1, 0, -1, 0, 0, 0, 0, 0, 1, -1, -1, -1, -1, -1, 65535);
     ASSERT_GT(MP_NN_GetNeuronCount(), 0);
-    d.m_pNNActiveButton->setChecked(true);
+    d.updateNNArea();
+    d.m_pNNActiveButton->setChecked(false);
     d.m_pModeExpertButton->click();  // recalculates
-    EXPECT_EQ(shownRows(), (QList<int>{1, 2, 4, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(d.m_apExpertInfoLabels[0]->text(), QStringLiteral("Farbfilter aktiv"));
-    EXPECT_EQ(d.m_apExpertInfoLabels[3]->text(), QStringLiteral("X Color aktiv"));
-    EXPECT_TRUE(d.m_pExpertInfoNoneLabel->isHidden());
-    EXPECT_EQ(d.currentFilmType(), 0);  // number 3 has no film-type record
+    EXPECT_EQ(shownRows(), (QList<int>{0, 1, 2, 4, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(d.m_pInfoAreaColorFilterLabel->text(), QStringLiteral("Farbfilter aktiv"));
+    EXPECT_EQ(d.m_pInfoAreaHSLBlendLabel->text(), QStringLiteral("X Color aktiv"));
+    EXPECT_TRUE(d.m_pInfoAreaNoneLabel->isHidden());
 
     d.m_pFilmTypComboBox->setCurrentIndex(0);
     d.RecalcExpertInfoArea();
-    EXPECT_EQ(shownRows(), (QList<int>{2, 4, 6, 7, 8, 9, 10}));
-    // The network row needs both the network and the on button.
-    d.m_pNNActiveButton->setChecked(false);
-    d.RecalcExpertInfoArea();
-    EXPECT_EQ(shownRows(), (QList<int>{2, 4, 6, 7, 8, 10}));
-    d.m_pNNActiveButton->setChecked(true);
+    EXPECT_EQ(shownRows(), (QList<int>{0, 2, 4, 6, 7, 8, 9, 10}));
     MP_NN_ReleaseNetwork();
+    d.updateNNArea();
     d.RecalcExpertInfoArea();
-    EXPECT_EQ(shownRows(), (QList<int>{2, 4, 6, 7, 8, 10}));
+    EXPECT_EQ(shownRows(), (QList<int>{0, 2, 4, 6, 7, 8, 10}));
 }
 
 TEST_F(PostProcessingDockFrame, GroupStatesAreRestoredAndWrittenAtClose)
@@ -343,9 +341,9 @@ TEST_F(PostProcessingDockFrame, ClicksWriteAllKeysAndAllOffAllOnRestoresTheDefau
     d.ToolbarButtonClicked();
     d.m_pToolbarExpertInfoButton->setChecked(true);
     d.ToolbarButtonClicked();
-    EXPECT_TRUE(d.m_pExpertInfoGroupBox->isHidden());
+    EXPECT_TRUE(d.m_pInfoAreaGroupBox->isHidden());
     d.m_pModeExpertButton->click();
-    EXPECT_FALSE(d.m_pExpertInfoGroupBox->isHidden());
+    EXPECT_FALSE(d.m_pInfoAreaGroupBox->isHidden());
 }
 
 TEST_F(PostProcessingDockFrame, ParameterPagesShowOnlyWhileTheStackHoldsAnEntry)

@@ -428,13 +428,13 @@ TEST_F(PostProcessingGroupPattern, GroupTooltipsAreWrappedKeys)
         const char* key;
     } plain[] = {
         {d.m_pHDRAlgorithmGroupBox, "tooltip Tarvo Algorithmen"},
-        {d.m_pExpertInfoGroupBox, "tooltip Informations-Assistent"},
+        {d.m_pInfoAreaGroupBox, "tooltip Informations-Assistent"},
         {d.m_pGrainGroupBox, "tooltip Natural Grain Engine"},
         {d.m_pOptimizeAssistantGroupBox, "tooltip Optimierungs-Assistent"},
         {d.m_pColorTonesGroupBox, "tooltip Farbtonungen Groupbox"},
         {d.m_pFocusPeakingGroupBox, "tooltip Focus-Peaking Area"},
         {d.m_pChoosenFilterGroupBox, "tooltip gewählte Filter groupBox"},
-        {d.m_pVRMLGroupBox, "tooltip VRML Export"},
+        {d.m_pVrmlGroupBox, "tooltip VRML Export"},
         {d.m_pPOIGroupBox, "tooltip Point of Interest"},
         {d.m_pSelectivePainterGroupBox, "tooltip SelectivePainter"},
         {d.m_pStencilGroupBox, "tooltip Kratzer & Sensorfehler"},

@@ -336,12 +336,12 @@ TEST_F(PostProcessingShortcuts, ClearButtonsResetTheirGroupAndHideTheRow)
 {
     HDRPostProcessingDockWidget& d = dock();
     enum { kFilm = 1, kFocusPeaking = 10 };
-    auto rowShown = [&](int row) { return !d.m_apExpertInfoLabels[row]->isHidden(); };
+    auto rowShown = [&](int row) { return !d.infoAreaRows()[row].pLabel->isHidden(); };
 
     d.m_pFocusPeakingButton->click();
     d.RecalcExpertInfoArea();
     ASSERT_TRUE(rowShown(kFocusPeaking));
-    d.m_apExpertInfoClearButtons[kFocusPeaking]->click();
+    d.m_pInfoAreaFocusPeakingClearButton->click();
     EXPECT_FALSE(d.isFocusPeakingActive());
     EXPECT_FALSE(rowShown(kFocusPeaking));
 
@@ -356,7 +356,7 @@ TEST_F(PostProcessingShortcuts, ClearButtonsResetTheirGroupAndHideTheRow)
     film->setCurrentIndex(index);
     d.RecalcExpertInfoArea();
     ASSERT_TRUE(rowShown(kFilm));
-    d.m_apExpertInfoClearButtons[kFilm]->click();
+    d.m_pInfoAreaFilmTypeClearButton->click();
     EXPECT_EQ(film->currentIndex(), 0);
     EXPECT_FALSE(rowShown(kFilm));
     film->removeItem(index);

@@ -10,6 +10,11 @@
 #include "gui/widgets/hdr_slider.h"
 
 #include <QCheckBox>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -151,6 +156,59 @@ TEST_F(PostProcessingVirtualDetail, ResetClearsTheGroupAndHidesItsControls)
     d.resetVirtualDetail();
     EXPECT_EQ(Runs(), 0);
     EXPECT_EQ(Calls("MP_calcPixelAddMicroStructure"), 0);
+}
+
+TEST_F(PostProcessingVirtualDetail, ProjectKeysRoundTripSilentlyWithFloatSliders)
+{
+    Dock& d = dock();
+    ChoosePreset(21);
+    d.m_pVirtualDetailCat2Button->setChecked(!d.m_pVirtualDetailCat2Button->isChecked());
+    d.m_pVirtualDetailCat7Button->setChecked(!d.m_pVirtualDetailCat7Button->isChecked());
+    const auto sliders = d.virtualDetailColorSliders();
+    d.m_pVirtualDetailStrengthSlider->setValueRel(0.9f);
+    for (size_t i = 0; i < sliders.size(); ++i)
+        sliders[i]->setValueRel(0.1f + 0.1f * float(i));
+    const int preset = d.m_pVirtualDetailComboBox->currentIndex();
+    const uint32_t categories = d.getVirtualDetailCategories();
+    const std::vector<float> values = Values();
+    ASSERT_NE(categories, 0u);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    {
+        QSettings project(path, QSettings::IniFormat);
+        d.SaveProject(&project, dir.path());
+    }
+    QSettings project(path, QSettings::IniFormat);
+    for (const char* key : {"m_pVirtualDetailStrengthSlider", "m_pVirtualDetailGreySlider", "m_pVirtualDetailPurpleSlider"})
+        EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/") + QLatin1String(key)).typeId(), QMetaType::Float)
+            << key;
+    EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/m_pVirtualDetailComboBox")).toInt(), preset);
+    EXPECT_TRUE(project.contains(QStringLiteral("PostProcessingDock/m_pVirtualDetailResetButton")));
+    EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/m_pVirtualDetailCat2Button")).toBool(),
+              d.m_pVirtualDetailCat2Button->isChecked());
+
+    d.resetVirtualDetail();
+    DispatchCounts().clear();
+    d.LoadProject(&project, dir.path());
+    EXPECT_EQ(d.m_pVirtualDetailComboBox->currentIndex(), preset);
+    EXPECT_EQ(d.getVirtualDetailCategories(), categories);
+    // The sliders come from the file, not from the preset applied again.
+    EXPECT_EQ(Values(), values);
+    EXPECT_TRUE(d.m_pVirtualDetailResetButton->isEnabled());
+    EXPECT_TRUE(ColourSlidersShown());
+    EXPECT_EQ(Runs(), 0);
+
+    // Out of range and not a number.
+    project.setValue(QStringLiteral("PostProcessingDock/m_pVirtualDetailStrengthSlider"), 1.7f);
+    project.setValue(QStringLiteral("PostProcessingDock/m_pVirtualDetailGreySlider"),
+                     std::numeric_limits<float>::quiet_NaN());
+    project.setValue(QStringLiteral("PostProcessingDock/m_pVirtualDetailComboBox"), 1000000);
+    sliders[0]->setValueRel(0.25f);
+    d.LoadProject(&project, dir.path());
+    EXPECT_EQ(d.m_pVirtualDetailStrengthSlider->value(), d.m_pVirtualDetailStrengthSlider->maximum());
+    EXPECT_FLOAT_EQ(sliders[0]->valueRel(), 0.25f);
+    EXPECT_EQ(d.m_pVirtualDetailComboBox->currentIndex(), d.m_pVirtualDetailComboBox->count() - 1);
 }
 
 TEST_F(PostProcessingVirtualDetail, ScaModeSetsEngineFlagsAndBothOptionBoxes)

@@ -16,12 +16,16 @@
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <array>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -43,7 +47,7 @@ protected:
     Dock& dock() { return *w().m_pPostProcessingDockWidget; }
     // The checked buttons of a row as a word of '0'/'1' characters.
     template <size_t N>
-    static std::string Row(QPushButton* (&buttons)[N])
+    static std::string Row(const std::array<QPushButton*, N>& buttons)
     {
         std::string word;
         for (QPushButton* b : buttons)
@@ -73,17 +77,17 @@ TEST_F(PostProcessingWebAnim, BuiltWithTheResetValuesAndOnlyTheBasicControlsShow
     Dock& d = dock();
     EXPECT_EQ(d.m_pWebAnimImagesSpinBox->value(), 100.0);
     EXPECT_EQ(d.m_pWebAnimWidthSpinBox->value(), 800.0);
-    EXPECT_EQ(Row(d.m_apWebAnimFocusButtons), "1000");
-    EXPECT_EQ(Row(d.m_apWebAnimLightButtons), "10000");
-    EXPECT_EQ(Row(d.m_apWebAnim3DButtons), "00100");
-    EXPECT_EQ(Row(d.m_apWebAnimAnaglyphButtons), "000");
+    EXPECT_EQ(Row(d.webAnimFocusButtons()), "1000");
+    EXPECT_EQ(Row(d.webAnimLightButtons()), "10000");
+    EXPECT_EQ(Row(d.webAnim3DButtons()), "00100");
+    EXPECT_EQ(Row(d.webAnimAnaglyphButtons()), "000");
     EXPECT_EQ(d.m_pWebAnim3DTypComboBox->currentIndex(), 3);
     EXPECT_EQ(d.m_pWebAnim3DTypComboBox->currentText(), QStringLiteral("beleuchtete Oberfläche"));
     EXPECT_FALSE(d.m_pWebAnimResetButton->isEnabled());
     for (QWidget* detail : {static_cast<QWidget*>(d.m_pWebAnimImagesSpinBox),
                             static_cast<QWidget*>(d.m_pWebAnimWidthLabel), d.m_pWebAnimSeparator1,
-                            static_cast<QWidget*>(d.m_apWebAnimFocusButtons[0]),
-                            static_cast<QWidget*>(d.m_apWebAnimAnaglyphButtons[2]),
+                            static_cast<QWidget*>(d.m_pWebAnimFocus1Button),
+                            static_cast<QWidget*>(d.m_pWebAnimAnaglyph3Button),
                             static_cast<QWidget*>(d.m_pWebAnim3DTypComboBox)})
         EXPECT_TRUE(detail->isHidden());
     EXPECT_FALSE(d.m_pWebAnimSaveButton->isHidden());
@@ -100,6 +104,82 @@ TEST_F(PostProcessingWebAnim, BuiltWithTheResetValuesAndOnlyTheBasicControlsShow
     EXPECT_EQ(w().m_lstPendingCalls.last(),
               QStringLiteral("exportWebAnimHtml frames=100 quality=80 width=800 focus=0 light=0 rotation=146 "
                              "anaglyph=0 author= title="));
+}
+
+TEST_F(PostProcessingWebAnim, RowsAndSeparatorsStandInTheirOrder)
+{
+    Dock& d = dock();
+    QLayout* layout = d.m_pWebAnimGroupBox->layout();
+    // Title, author, details and size rows, then the detail part, the fourth
+    // separator, the quality slider and the two save buttons.
+    ASSERT_EQ(layout->count(), 16);
+    auto rowButtons = [layout](int index) {
+        QList<QWidget*> widgets;
+        if (QLayout* row = layout->itemAt(index)->layout())
+            for (int i = 0; i < row->count(); ++i)
+                widgets << row->itemAt(i)->widget();
+        return widgets;
+    };
+    EXPECT_EQ(layout->itemAt(4)->widget(), d.m_pWebAnimSeparator1);
+    EXPECT_EQ(rowButtons(5), (QList<QWidget*>{d.m_pWebAnimFocus1Button, d.m_pWebAnimFocus2Button,
+                                              d.m_pWebAnimFocus3Button, d.m_pWebAnimFocus4Button}));
+    EXPECT_EQ(rowButtons(6), (QList<QWidget*>{d.m_pWebAnimLight1Button, d.m_pWebAnimLight2Button,
+                                              d.m_pWebAnimLight3Button, d.m_pWebAnimLight4Button,
+                                              d.m_pWebAnimLight5Button}));
+    EXPECT_EQ(layout->itemAt(7)->widget(), d.m_pWebAnimSeparator2);
+    EXPECT_EQ(rowButtons(8), (QList<QWidget*>{d.m_pWebAnim3D1Button, d.m_pWebAnim3D2Button, d.m_pWebAnim3D3Button,
+                                              d.m_pWebAnim3D4Button, d.m_pWebAnim3D5Button}));
+    EXPECT_EQ(layout->itemAt(9)->widget(), d.m_pWebAnim3DTypComboBox);
+    EXPECT_EQ(layout->itemAt(10)->widget(), d.m_pWebAnimSeparator3);
+    EXPECT_EQ(rowButtons(11), (QList<QWidget*>{d.m_pWebAnimAnaglyph1Button, d.m_pWebAnimAnaglyph2Button,
+                                               d.m_pWebAnimAnaglyph3Button}));
+    QWidget* fourth = layout->itemAt(12)->widget();
+    ASSERT_TRUE(fourth);
+    EXPECT_EQ(layout->itemAt(13)->widget(), d.m_pWebAnimJpgQualitySlider);
+    EXPECT_EQ(layout->itemAt(14)->widget(), d.m_pWebAnimSaveButton);
+    EXPECT_EQ(layout->itemAt(15)->widget(), d.m_pWebAnimVideoSaveButton);
+
+    // The separators: one pixel high; the fourth stays while the details
+    // are hidden.
+    for (QWidget* line : {d.m_pWebAnimSeparator1, d.m_pWebAnimSeparator2, d.m_pWebAnimSeparator3, fourth}) {
+        EXPECT_EQ(line->minimumHeight(), 1);
+        EXPECT_EQ(line->maximumHeight(), 1);
+        EXPECT_TRUE(line->styleSheet().startsWith(QLatin1String("border: 1px solid #")));
+    }
+    EXPECT_FALSE(d.m_pWebAnimDetailsButton->isChecked());
+    EXPECT_FALSE(fourth->isHidden());
+    for (QWidget* line : {d.m_pWebAnimSeparator1, d.m_pWebAnimSeparator2, d.m_pWebAnimSeparator3})
+        EXPECT_TRUE(line->isHidden());
+
+    // Each option button: checkable, flat, its tooltip and its row's height
+    // (a 1920 x 1080 screen is not large).
+    const struct
+    {
+        QPushButton* button;
+        const char* icon;
+        const char* tip;
+        int height;
+    } buttons[] = {
+        {d.m_pWebAnimFocus1Button, "CameraMove_off", "Tooltip WebAnim Focus aus", 34},
+        {d.m_pWebAnimFocus4Button, "CameraMove_Z", "Tooltip WebAnim Focus Tiefe", 34},
+        {d.m_pWebAnimLight1Button, "LightMove_off", "Tooltip WebAnim Light aus", 34},
+        {d.m_pWebAnimLight5Button, "LightMove_shadow", "Tooltip WebAnim Light Schatten", 34},
+        {d.m_pWebAnim3D3Button, "Rot3DYachse", "Tooltip WebAnim 3D Yachse", 34},
+        {d.m_pWebAnim3D5Button, "Rot3DPerspektive", "Tooltip WebAnim 3D Perspektive", 34},
+        {d.m_pWebAnimAnaglyph1Button, "anaglyph_RC", "Tooltip WebAnim Anaglyph rot-cyan", 33},
+        {d.m_pWebAnimAnaglyph3Button, "anaglyph_RG", "Tooltip WebAnim Anaglyph rot-grün", 33},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.tip);
+        EXPECT_TRUE(b.button->isCheckable());
+        EXPECT_TRUE(b.button->isFlat());
+        EXPECT_TRUE(b.button->text().isEmpty());
+        EXPECT_EQ(b.button->icon().name(), QLatin1String(b.icon));
+        EXPECT_EQ(b.button->toolTip(),
+                  QStringLiteral("<H4><p>") + QString::fromUtf8(b.tip) + QStringLiteral("</p></H4><p></p>"));
+        EXPECT_EQ(b.button->maximumHeight(), b.height);
+        EXPECT_EQ(b.button->minimumHeight(), b.height);
+    }
 }
 
 TEST_F(PostProcessingWebAnim, EachRowKeepsItsOffButtonExclusive)
@@ -119,14 +199,18 @@ TEST_F(PostProcessingWebAnim, EachRowKeepsItsOffButtonExclusive)
         {2, 0, "10000"}, {2, 1, "01000"}, {2, 4, "01001"},
         {3, 0, "100"},  {3, 2, "001"},   {3, 2, "000"},  // anaglyph: one at most, none allowed
     };
-    QPushButton** rows[4] = {d.m_apWebAnimFocusButtons, d.m_apWebAnimLightButtons, d.m_apWebAnim3DButtons,
-                             d.m_apWebAnimAnaglyphButtons};
-    const int sizes[4] = {4, 5, 5, 3};
+    const std::vector<QPushButton*> rows[4] = {
+        {d.m_pWebAnimFocus1Button, d.m_pWebAnimFocus2Button, d.m_pWebAnimFocus3Button, d.m_pWebAnimFocus4Button},
+        {d.m_pWebAnimLight1Button, d.m_pWebAnimLight2Button, d.m_pWebAnimLight3Button, d.m_pWebAnimLight4Button,
+         d.m_pWebAnimLight5Button},
+        {d.m_pWebAnim3D1Button, d.m_pWebAnim3D2Button, d.m_pWebAnim3D3Button, d.m_pWebAnim3D4Button,
+         d.m_pWebAnim3D5Button},
+        {d.m_pWebAnimAnaglyph1Button, d.m_pWebAnimAnaglyph2Button, d.m_pWebAnimAnaglyph3Button}};
     for (const SStep& s : steps) {
         rows[s.row][s.button]->click();
         std::string word;
-        for (int i = 0; i < sizes[s.row]; ++i)
-            word += rows[s.row][i]->isChecked() ? '1' : '0';
+        for (QPushButton* b : rows[s.row])
+            word += b->isChecked() ? '1' : '0';
         EXPECT_EQ(word, s.after) << "row " << s.row << " button " << s.button;
     }
 }
@@ -149,9 +233,9 @@ TEST_F(PostProcessingWebAnim, ExportsReceiveTheClampedValuesAndBitWords)
         {250, 0.5f, 2, "250 55 65", "200"},
         {200, 0.778f, 5, "200 80 193", "200"},
     };
-    d.m_apWebAnim3DButtons[1]->click();
-    d.m_apWebAnim3DButtons[2]->click();
-    ASSERT_EQ(Row(d.m_apWebAnim3DButtons), "01000");
+    d.m_pWebAnim3D2Button->click();
+    d.m_pWebAnim3D3Button->click();
+    ASSERT_EQ(Row(d.webAnim3DButtons()), "01000");
     for (const SCase& c : cases) {
         d.m_pWebAnimImagesSpinBox->setValue(c.frames);
         d.m_pWebAnimJpgQualitySlider->setValueRel(c.quality);
@@ -167,11 +251,11 @@ TEST_F(PostProcessingWebAnim, ExportsReceiveTheClampedValuesAndBitWords)
     }
 
     // Camera, light and anaglyph words; the texts as typed.
-    d.m_apWebAnimFocusButtons[1]->click();
-    d.m_apWebAnimFocusButtons[3]->click();
-    d.m_apWebAnimLightButtons[2]->click();
-    d.m_apWebAnimLightButtons[4]->click();
-    d.m_apWebAnimAnaglyphButtons[1]->click();
+    d.m_pWebAnimFocus2Button->click();
+    d.m_pWebAnimFocus4Button->click();
+    d.m_pWebAnimLight3Button->click();
+    d.m_pWebAnimLight5Button->click();
+    d.m_pWebAnimAnaglyph2Button->click();
     d.m_pWebAnimTitleLineEdit->setText(QStringLiteral("Berge"));
     d.m_pWebAnimAutorLineEdit->setText(QStringLiteral("Ana"));
     d.m_pWebAnimSaveButton->click();
@@ -220,16 +304,16 @@ TEST_F(PostProcessingWebAnim, DetailsShowTheDetailPartAndAResetKeepsThem)
     d.m_pWebAnimDetailsButton->click();
     EXPECT_TRUE(d.m_pWebAnimResetButton->isEnabled());
     EXPECT_FALSE(d.m_pWebAnimImagesSpinBox->isHidden());
-    EXPECT_FALSE(d.m_apWebAnimLightButtons[4]->isHidden());
+    EXPECT_FALSE(d.m_pWebAnimLight5Button->isHidden());
     EXPECT_FALSE(d.m_pWebAnim3DTypComboBox->isHidden());  // rotation about Y on
-    d.m_apWebAnim3DButtons[0]->click();
+    d.m_pWebAnim3D1Button->click();
     EXPECT_TRUE(d.m_pWebAnim3DTypComboBox->isHidden());
-    EXPECT_FALSE(d.m_apWebAnim3DButtons[0]->isHidden());
+    EXPECT_FALSE(d.m_pWebAnim3D1Button->isHidden());
 
     d.m_pWebAnimImagesSpinBox->setValue(35);
     d.m_pWebAnimWidthSpinBox->setValue(1500);
-    d.m_apWebAnimFocusButtons[2]->click();
-    d.m_apWebAnimAnaglyphButtons[0]->click();
+    d.m_pWebAnimFocus3Button->click();
+    d.m_pWebAnimAnaglyph1Button->click();
     d.m_pWebAnimJpgQualitySlider->setValueRel(0.0f);
     d.m_pWebAnimTitleLineEdit->setText(QStringLiteral("T"));
     d.m_pWebAnimResetButton->click();
@@ -237,9 +321,9 @@ TEST_F(PostProcessingWebAnim, DetailsShowTheDetailPartAndAResetKeepsThem)
     EXPECT_FALSE(d.m_pWebAnimImagesSpinBox->isHidden());
     EXPECT_EQ(d.m_pWebAnimImagesSpinBox->value(), 100.0);
     EXPECT_EQ(d.m_pWebAnimWidthSpinBox->value(), 800.0);
-    EXPECT_EQ(Row(d.m_apWebAnimFocusButtons), "1000");
-    EXPECT_EQ(Row(d.m_apWebAnim3DButtons), "00100");
-    EXPECT_EQ(Row(d.m_apWebAnimAnaglyphButtons), "000");
+    EXPECT_EQ(Row(d.webAnimFocusButtons()), "1000");
+    EXPECT_EQ(Row(d.webAnim3DButtons()), "00100");
+    EXPECT_EQ(Row(d.webAnimAnaglyphButtons()), "000");
     EXPECT_FALSE(d.m_pWebAnim3DTypComboBox->isHidden());
     EXPECT_FLOAT_EQ(d.m_pWebAnimJpgQualitySlider->valueRel(), 0.0f);
     EXPECT_EQ(d.m_pWebAnimTitleLineEdit->text(), QStringLiteral("T"));
@@ -258,10 +342,10 @@ TEST_F(PostProcessingWebAnim, ProjectKeysRoundTripAndLoadingAppliesTheVisibility
     d.m_pWebAnimAutorLineEdit->setText(QStringLiteral("Autor 1"));
     d.m_pWebAnimImagesSpinBox->setValue(45);
     d.m_pWebAnimWidthSpinBox->setValue(1200);
-    d.m_apWebAnimFocusButtons[1]->click();
-    d.m_apWebAnimLightButtons[4]->click();
-    d.m_apWebAnim3DButtons[4]->click();
-    d.m_apWebAnimAnaglyphButtons[2]->click();
+    d.m_pWebAnimFocus2Button->click();
+    d.m_pWebAnimLight5Button->click();
+    d.m_pWebAnim3D5Button->click();
+    d.m_pWebAnimAnaglyph3Button->click();
     d.m_pWebAnim3DTypComboBox->setCurrentIndex(1);
     d.m_pWebAnimJpgQualitySlider->setValueRel(0.5f);
     d.m_pWebAnimDetailsButton->setChecked(true);
@@ -308,6 +392,69 @@ TEST_F(PostProcessingWebAnim, ProjectKeysRoundTripAndLoadingAppliesTheVisibility
     d.LoadProject(&project, dir.path());
     d.m_pWebAnimSaveButton->click();
     EXPECT_EQ(LastValue(QStringLiteral("anaglyph")), QLatin1String("2"));
+}
+
+TEST_F(PostProcessingWebAnim, ProjectNumbersAreFloatsAndHostileValuesAreClampedOrIgnored)
+{
+    Dock& d = dock();
+    d.m_pWebAnimImagesSpinBox->setValue(45);
+    d.m_pWebAnimWidthSpinBox->setValue(1250);
+    d.m_pWebAnimJpgQualitySlider->setValueRel(0.5f);
+    d.m_pVrmlSizeSpinBox->setValue(12.5);
+    d.m_pVrmlHeightSpinBox->setValue(0.3);
+    d.m_pVrmlThicknessSpinBox->setValue(1.25);
+    d.m_pVrmlQualitySlider->setValueRel(0.3f);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.ini"));
+    {
+        QSettings project(path, QSettings::IniFormat);
+        d.SaveProject(&project, dir.path());
+    }
+    QSettings project(path, QSettings::IniFormat);
+    for (const char* key : {"WebAnimImages", "WebAnimWidth", "WebAnimJpgQuality", "VrmlSize", "VrmlHeight",
+                            "VrmlThickness", "VrmlQuality"})
+        EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/") + QLatin1String(key)).typeId(),
+                  QMetaType::Float)
+            << key;
+    EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/WebAnimWidth")).toFloat(), 1250.0f);
+    EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/VrmlThickness")).toFloat(), 1.25f);
+
+    // One hostile value at a time; the other keys of the file still load.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* key;
+        QVariant value;
+        std::function<bool()> landed;
+    } cases[] = {
+        {"WebAnimImages", QStringLiteral("viele"), [&] { return d.m_pWebAnimImagesSpinBox->value() == 1.0; }},
+        {"WebAnimImages", nan, [&] { return d.m_pWebAnimImagesSpinBox->value() == 100.0; }},
+        {"WebAnimWidth", inf, [&] { return d.m_pWebAnimWidthSpinBox->value() == 1500.0; }},
+        {"VrmlThickness", -inf, [&] { return d.m_pVrmlThicknessSpinBox->value() == 0.01; }},
+        {"WebAnim3DTyp", -5, [&] { return d.m_pWebAnim3DTypComboBox->currentIndex() == 0; }},
+        {"VrmlTyp", 1000000000, [&] { return d.m_pVrmlTypComboBox->currentIndex() == 2; }},
+        {"WebAnimJpgQuality", nan, [&] { return d.m_pWebAnimJpgQualitySlider->value() == 80; }},
+        {"VrmlQuality", 1.7f, [&] { return d.m_pVrmlQualitySlider->value() == 100; }},
+        {"VrmlQuality", -0.2f, [&] { return d.m_pVrmlQualitySlider->value() == 0; }},
+        {"WebAnimTitle", QString(1 << 20, QLatin1Char('T')),
+         [&] { return d.m_pWebAnimTitleLineEdit->text().startsWith(QLatin1String("TTTT")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        d.webAnimResetButtonClicked();
+        d.vrmlResetButtonClicked();
+        d.m_pWebAnimJpgQualitySlider->setValueRel(0.778f);
+        const QString key = QStringLiteral("PostProcessingDock/") + QLatin1String(c.key);
+        const QVariant saved = project.value(key);
+        project.setValue(key, c.value);
+        d.LoadProject(&project, dir.path());
+        EXPECT_TRUE(c.landed());
+        // A key of the same group read after the hostile one.
+        EXPECT_DOUBLE_EQ(d.m_pVrmlHeightSpinBox->value(), 0.3);
+        project.setValue(key, saved);
+    }
+    d.m_pWebAnimTitleLineEdit->clear();
 }
 
 // ---- host return ----
