@@ -7,6 +7,7 @@
 
 #include "foundation/screen.h"
 #include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
 #include "gui/widgets/hdr_slider.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
