@@ -19,6 +19,7 @@
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/hdr_raw_development_window.h"
+#include "gui/tools/sequence/sequence_player.h"
 #include "gui/tools/tool_windows.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"

@@ -23,6 +23,8 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
+#include "gui/tools/sequence/sequence_player.h"
+#include "gui/tools/srcompare/sr_compare_window.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_dialog.h"

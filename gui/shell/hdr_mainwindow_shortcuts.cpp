@@ -9,6 +9,7 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
+#include "gui/tools/srcompare/sr_compare_window.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -164,7 +165,7 @@ void HDRMainWindow::createShortCuts()
     HandOver(m_pColorModule, manager, &CColorModule::InitShortcuts);
     HandOver(m_pAlgorithmBrowser, manager, &HDRAlgorithmBrowser::initShortcuts);
     HandOver(m_pCropWindow, manager, &CCropWindow::SetUpShortcuts);
-    HandOver(m_pSRCompareWindow, manager, &CSRCompareWindow::SetShortcuts);
+    HandOver(m_pSRCompareWindow, manager, &CSRCompareWindow::InitShortcuts);
     HandOver(m_pShortcutWindow, manager, &HDRShortcutWindow::setShortcuts);
 
     delete m_pShortcutManager;

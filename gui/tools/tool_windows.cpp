@@ -2,11 +2,6 @@
 
 #include "gui/widgets/hdr_dockwidget.h"
 
-CSequencePlayer::CSequencePlayer(QWidget* parent)
-    : GUI::CDialog(parent)
-{
-}
-
 CCompareDockWidget::CCompareDockWidget(QWidget* parent, Qt::WindowFlags flags)
     : QDockWidget(parent, flags)
 {
@@ -26,21 +21,4 @@ void ApplyCompareDockSize(QDockWidget* dock, bool adjust)
     } else {
         dock->setFixedSize(side, side);
     }
-}
-
-namespace {
-const char* const c_aPlayModeNames[] = { "ePM_PINGPONG", "ePM_FORWARD", "ePM_BACKWARD" };
-}
-
-QString CSequencePlayer::PlayModeName(int mode)
-{
-    return QLatin1String(mode >= 0 && mode < 3 ? c_aPlayModeNames[mode] : "ePM_NONE");
-}
-
-int CSequencePlayer::PlayModeFromName(const QString& name)
-{
-    for (int mode = 0; mode < 3; ++mode)
-        if (name == QLatin1String(c_aPlayModeNames[mode]))
-            return mode;
-    return 3;
 }
