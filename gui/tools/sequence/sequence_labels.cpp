@@ -60,6 +60,7 @@ void CSequenceImageLabel::UpdateImage()
     const QRectF rect(area.x() + std::max(area.width() - fitted.width(), 0.0) / 2.0,
                       area.y() + std::max(area.height() - fitted.height(), 0.0) / 2.0, fitted.width(),
                       fitted.height());
+    m_DrawRect = rect;
     m_Buffer.tCreate(unsigned(w) * unsigned(h), Helper::eCP_ON_CREATE);
     unsigned int* pixels = m_Buffer.HandleClearPolicy();
     if (pixels == nullptr || !m_pPlayer->HasValidPair())
@@ -80,7 +81,6 @@ void CSequenceImageLabel::UpdateImage()
                                   weightB, w, h, pixels, f.fFrameBlend, s.fWeightBlendRel, 1,
                                   s.bImageBlend ? 1 : 0) != 0)
         return;
-    m_DrawRect = rect;
     setPixmap(SeqPixmapOf(pixels, w, h));
 }
 
