@@ -319,6 +319,8 @@ CSRCompareWindow::CSRCompareWindow(QWidget* parent)
     layout->addWidget(m_pPageControls);
     connect(m_pTopControls, &CSuRe_TopControls::SigUpdate, this, &CSRCompareWindow::OnUpdate);
     connect(m_pTopControls, &CSuRe_TopControls::SigDisplayModeChanged, m_pInfoArea, &CSuRe_InfoAera::OnSetInfo);
+    // The default captions from the start: the placeholder is no text to show.
+    m_pInfoArea->OnSetInfo();
 }
 
 CSRCompareWindow::~CSRCompareWindow() = default;
