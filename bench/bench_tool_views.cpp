@@ -209,14 +209,15 @@ int main(int argc, char** argv)
     SendToolViewsMouse(view, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
     std::vector<double> moves;
     const QPoint startOffset = view->m_CanvasOffset;
+    bool moved = false;
     for (int i = 0; i < repeats; ++i) {
         at += QPoint((i / 10) % 2 ? -3 : 3, (i / 10) % 2 ? -2 : 2);
         QElapsedTimer t;
         t.start();
         SendToolViewsMouse(view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
         moves.push_back(double(t.nsecsElapsed()) / 1e6);
+        moved = moved || view->m_CanvasOffset != startOffset;
     }
-    const bool moved = view->m_CanvasOffset != startOffset;
     SendToolViewsMouse(view, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
     if (!moved) {
         std::printf("the pointer moves did not move the view\n");

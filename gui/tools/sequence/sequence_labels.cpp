@@ -19,10 +19,13 @@ namespace {
 
 constexpr int kSeqMaxStripImages = 2000;
 
-// The pixmap of an ARGB32 buffer of w x h.
+// The pixmap of an opaque ARGB32 buffer of w x h (read as RGB32: the same
+// pixels without the conversion to premultiplied alpha). The copy keeps the
+// pixmap's pixels apart from the buffer, which the next render overwrites.
 QPixmap SeqPixmapOf(unsigned int* pixels, int w, int h)
 {
-    const QImage image(reinterpret_cast<const uchar*>(pixels), w, h, 4 * w, QImage::Format_ARGB32);
+    const QImage image =
+        QImage(reinterpret_cast<const uchar*>(pixels), w, h, 4 * w, QImage::Format_RGB32).copy();
     return CreatePixmapThreadSafe(&image).m_Pixmap;
 }
 
