@@ -89,6 +89,7 @@ __import__("icons_rawselector").add_to(NAMES, EXPOSURE_DOCK)   # its group selec
 __import__("icons_selectivepainter").add_to(NAMES, EXPOSURE_DOCK)   # the selective painter's colour wheel
 __import__("icons_protectmask").add_to(NAMES, EXPOSURE_DOCK)   # the protection-mask list
 __import__("icons_nn").add_to(NAMES, EXPOSURE_DOCK)   # the network panel of the post-processing dock
+__import__("icons_tools").add_to(NAMES, EXPOSURE_DOCK)   # the sequence player and comparison window
 ACTIONS = __import__("icons_actions")
 ACTIONS.register(NAMES, EXPOSURE_DOCK)   # the tool-bar and menu actions: one picture per command
 
