@@ -107,6 +107,7 @@ struct SequenceJob
     int g, t, h, u;
     int mode;
     int bg16[3];
+    const int* columns;   // source column per view column, or null
 };
 
 void SequenceBand(TaskFuncParams tp)
@@ -119,7 +120,7 @@ void SequenceBand(TaskFuncParams tp)
         const int sy = MP_TruncClamp(float(v) / float(job->viewHeight) * float(job->height), 0, job->height - 1);
         unsigned int* row = job->target + size_t(v) * job->viewWidth;
         for (int j = 0; j < job->viewWidth; ++j) {
-            const int sx = MP_TruncClamp(float(j) * xs, 0, job->width - 1);
+            const int sx = job->columns ? job->columns[j] : MP_TruncClamp(float(j) * xs, 0, job->width - 1);
             const size_t idx = size_t(sy) * job->width + sx;
             const unsigned short* pa = job->a + idx * 3;
             const unsigned short* pb = job->b + idx * 3;
@@ -200,6 +201,39 @@ void CompareBand(TaskFuncParams t)
                 }
             }
             row[k] = MP_OpaquePixel(R >> 8, G >> 8, B >> 8);
+        }
+    }
+}
+
+// Nearest sampling: per view column the image (0 processed, 1 original, 2 none)
+// and the pixel offset in its row, the same columns for every row.
+struct CompareNearestJob
+{
+    const MP_CompareViewData* d;
+    const int* offsets;
+    const unsigned char* kinds;
+};
+
+void CompareNearestBand(TaskFuncParams t)
+{
+    const CompareNearestJob* job = static_cast<const CompareNearestJob*>(t.job);
+    const MP_CompareViewData* d = job->d;
+    const int dw = d->displayWidth, dh = d->displayHeight;
+    const float zh = float(d->zoomedHeight), oh = float(d->originalHeight);
+    for (int j = t.y0; j < t.y1; ++j) {
+        const float y = d->top + float(j) * (d->bottom - d->top) / float(dh);
+        const unsigned short* rows[2] = {
+            d->zoomed + size_t(MP_SamplerNearestClamp(zh * y, d->zoomedHeight)) * d->zoomedWidth * 3,
+            d->original + size_t(MP_TruncClamp(oh * y, 0, d->originalHeight - 1)) * d->originalWidth * 3};
+        unsigned int* row = d->display + size_t(j) * dw;
+        for (int k = 0; k < dw; ++k) {
+            const unsigned char kind = job->kinds[k];
+            if (kind > 1) {
+                row[k] = 0;
+                continue;
+            }
+            const unsigned short* p = rows[kind] + job->offsets[k];
+            row[k] = MP_OpaquePixel(p[0] >> 8, p[1] >> 8, p[2] >> 8);
         }
     }
 }
@@ -579,7 +613,16 @@ int MP_UI_RenderSequenceBlend(int imageWidth, int imageHeight, const unsigned sh
     job.bg16[0] = int(((bg >> 16) & 0xFE) * 256);
     job.bg16[1] = int(((bg >> 8) & 0xFE) * 256);
     job.bg16[2] = int((bg & 0xFE) * 256);
+    // The source column of each view column, computed once for every row.
+    int* columns = static_cast<int*>(std::malloc(size_t(viewWidth) * sizeof(int)));
+    if (columns) {
+        const float xs = float(imageWidth) / float(viewWidth);
+        for (int j = 0; j < viewWidth; ++j)
+            columns[j] = MP_TruncClamp(float(j) * xs, 0, imageWidth - 1);
+    }
+    job.columns = columns;
     RunOffsetBands(SequenceBand, &job, 0, viewHeight);
+    std::free(columns);
     return MP_SUCCESS;
 }
 
@@ -761,7 +804,39 @@ int MP_UI_RenderCompareView(MP_CompareViewData* view)
         view->originalWidth <= 0 || view->originalHeight <= 0 || view->zoomedWidth <= 0 ||
         view->zoomedHeight <= 0)
         return MP_SUCCESS;
-    RunOffsetBands(CompareBand, view, 0, view->displayHeight);
+    const int dw = view->displayWidth;
+    void* block = view->interpolate ? nullptr : std::malloc(size_t(dw) * (sizeof(int) + 1));
+    if (!block) {
+        RunOffsetBands(CompareBand, view, 0, view->displayHeight);
+        return MP_SUCCESS;
+    }
+    // The columns of CompareBand's nearest sampling, worked out once.
+    int* offsets = static_cast<int*>(block);
+    unsigned char* kinds = reinterpret_cast<unsigned char*>(offsets + dw);
+    const float r = (view->right - view->left) / float(dw);
+    const float zw = float(view->zoomedWidth), ow = float(view->originalWidth);
+    for (int k = 0; k < dw; ++k) {
+        bool zoomed;
+        float x;
+        kinds[k] = 2;
+        offsets[k] = 0;
+        if (view->mode <= 1) {
+            x = view->left + float(k) * (view->right - view->left) / float(dw);
+            zoomed = (k < view->split) == (view->mode == 0);
+        } else {
+            const bool leftPart = k < view->split;
+            x = leftPart ? view->left + float(k) * r : view->left + float(k - view->split) * r;
+            zoomed = leftPart == (view->mode == 2);
+            if (!(x >= 0.0f && x <= 1.0f))
+                continue;
+        }
+        kinds[k] = zoomed ? 0 : 1;
+        offsets[k] = 3 * (zoomed ? MP_SamplerNearestClamp(zw * x, view->zoomedWidth)
+                                 : MP_TruncClamp(ow * x, 0, view->originalWidth - 1));
+    }
+    CompareNearestJob job{view, offsets, kinds};
+    RunOffsetBands(CompareNearestBand, &job, 0, view->displayHeight);
+    std::free(block);
     return MP_SUCCESS;
 }
 

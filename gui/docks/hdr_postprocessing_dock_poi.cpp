@@ -12,6 +12,7 @@
 #include "gui/docks/hdr_position_picker.h"
 #include "gui/docks/hdr_preview_label.h"
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/tools/srcompare/sr_compare_window.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
@@ -323,18 +324,18 @@ void HDRPostProcessingDockWidget::RadarWindowButtonClicked()
     HDRMainWindow* w = g_pMainWindow;
     if (!w)
         return;
-    SSRCompareRecord record;
-    record.first = w->getFusionResult(&record.firstWidth, &record.firstHeight);
-    record.second = w->getPostProcessedImage(&record.secondWidth, &record.secondHeight);
-    if (!record.first)
-        record.firstWidth = record.firstHeight = 0;
-    if (!record.second)
-        record.secondWidth = record.secondHeight = 0;
+    SSRCompareData record;
+    record.pOriginal = w->getFusionResult(&record.iOriginalWidth, &record.iOriginalHeight);
+    record.pProcessed = w->getPostProcessedImage(&record.iProcessedWidth, &record.iProcessedHeight);
+    if (!record.pOriginal)
+        record.iOriginalWidth = record.iOriginalHeight = 0;
+    if (!record.pProcessed)
+        record.iProcessedWidth = record.iProcessedHeight = 0;
     PoiUsageCode("0210_RadarCompareWindow");
     const QString title = tr("Vergleichsansicht");
     std::vector<char16_t> text(size_t(title.size()) + 1, u'\0');
     std::copy(title.utf16(), title.utf16() + title.size(), text.begin());
-    record.title = text.data();
+    record.pTitle = text.data();
     if (w->m_pSRCompareWindow)
-        w->m_pSRCompareWindow->Show(record);
+        w->m_pSRCompareWindow->Show(&record);
 }

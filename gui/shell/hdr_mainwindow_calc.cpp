@@ -20,6 +20,7 @@
 #include "gui/docks/hdr_view_docks.h"
 #include "gui/raw/hdr_raw_development_window.h"
 #include "gui/tools/geometry/geometry_painter.h"
+#include "gui/tools/sequence/sequence_player.h"
 #include "gui/tools/tool_windows.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"

@@ -13,6 +13,7 @@
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
+#include "gui/tools/sequence/sequence_player.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
@@ -230,15 +231,8 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
         ini.setValue(QStringLiteral("VideoFilePath"), m_strVideoFilePath);
         ini.setValue(QStringLiteral("VideoFrameNr"), MP_GetVideoFrameNumber());
         ini.setValue(QStringLiteral("VideoDuration"), MP_GetVideoDuration());
-        if (m_pSequencePlayer != nullptr) {
-            const SSequencePlayerData& player = m_pSequencePlayer->GetPlayerData();
-            ini.setValue(QStringLiteral("SequencePlayer/ePlayMode"), CSequencePlayer::PlayModeName(player.iPlayMode));
-            ini.setValue(QStringLiteral("SequencePlayer/bImageBlend"), player.bImageBlend);
-            ini.setValue(QStringLiteral("SequencePlayer/fSpeed"), player.fSpeed);
-            ini.setValue(QStringLiteral("SequencePlayer/fDir"), player.fDir);
-            ini.setValue(QStringLiteral("SequencePlayer/fSequencePosRel"), player.fSequencePosRel);
-            ini.setValue(QStringLiteral("SequencePlayer/fWeightBlendRel"), player.fWeightBlendRel);
-        }
+        if (m_pSequencePlayer != nullptr)
+            WriteSequencePlayerState(&ini, m_pSequencePlayer->GetState());
         const bool parts = IProject::SaveAll(&ini, dataFolder);
         ini.sync();
         if (ini.status() != QSettings::NoError || !QFileInfo(iniPath).isFile()) {
@@ -327,20 +321,10 @@ void HDRMainWindow::readProject()
     m_strVideoFilePath = ini.value(QStringLiteral("VideoFilePath")).toString();
     MP_UI_SetVideoFrameNumber(ini.value(QStringLiteral("VideoFrameNr"), 0).toInt());
     MP_UI_SetVideoDuration(ini.value(QStringLiteral("VideoDuration"), 1.0).toFloat());
-    if (m_pSequencePlayer != nullptr) {
-        // From a fresh record: the fields a project does not carry return to their defaults.
-        SSequencePlayerData player;
-        player.iPlayMode = CSequencePlayer::PlayModeFromName(
-            ini.value(QStringLiteral("SequencePlayer/ePlayMode"), QStringLiteral("ePM_PINGPONG")).toString());
-        player.bImageBlend = ini.value(QStringLiteral("SequencePlayer/bImageBlend"), player.bImageBlend).toBool();
-        player.fSpeed = ini.value(QStringLiteral("SequencePlayer/fSpeed"), player.fSpeed).toFloat();
-        player.fDir = ini.value(QStringLiteral("SequencePlayer/fDir"), player.fDir).toFloat();
-        player.fSequencePosRel =
-            ini.value(QStringLiteral("SequencePlayer/fSequencePosRel"), player.fSequencePosRel).toFloat();
-        player.fWeightBlendRel =
-            ini.value(QStringLiteral("SequencePlayer/fWeightBlendRel"), player.fWeightBlendRel).toFloat();
-        m_pSequencePlayer->SetPlayerData(player);
-    }
+    // From a fresh record: the fields a project does not carry return to
+    // their defaults; the values are sanitised.
+    if (m_pSequencePlayer != nullptr)
+        m_pSequencePlayer->SetState(ReadSequencePlayerState(&ini));
 
     // Callers reset first; a series still there is not read into.
     if (m_pExposureSeries != nullptr) {

@@ -24,6 +24,8 @@
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/tools/geometry/geometry_painter.h"
+#include "gui/tools/sequence/sequence_player.h"
+#include "gui/tools/srcompare/sr_compare_window.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_dialog.h"

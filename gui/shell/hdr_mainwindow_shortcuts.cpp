@@ -10,6 +10,7 @@
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/tools/geometry/geometry_painter.h"
+#include "gui/tools/srcompare/sr_compare_window.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -166,7 +167,7 @@ void HDRMainWindow::createShortCuts()
     HandOver(m_pColorModule, manager, &CColorModule::InitShortcuts);
     HandOver(m_pAlgorithmBrowser, manager, &HDRAlgorithmBrowser::initShortcuts);
     HandOver(m_pCropWindow, manager, &CCropWindow::SetUpShortcuts);
-    HandOver(m_pSRCompareWindow, manager, &CSRCompareWindow::SetShortcuts);
+    HandOver(m_pSRCompareWindow, manager, &CSRCompareWindow::InitShortcuts);
     // The overview page once every window has its shortcuts.
     if (m_pShortcutWindow != nullptr)
         m_pShortcutWindow->createShortcutList(manager);

@@ -109,85 +109,10 @@ private:
     int m_iLastHeight = 0;
 };
 
-// What the comparison window is opened with: a title, two images and the
-// view centre.
-struct SSRCompareRecord
-{
-    const char16_t* title = nullptr;  // zero-terminated, the caller's
-    void* reserved1 = nullptr;
-    void* reserved2 = nullptr;
-    const unsigned short* first = nullptr;
-    int firstWidth = 0;
-    int firstHeight = 0;
-    const unsigned short* second = nullptr;
-    int secondWidth = 0;
-    int secondHeight = 0;
-    int field = 0;
-    float centreX = 0.5f;
-    float centreY = 0.5f;
-};
-
-class CSRCompareWindow : public QDialog
-{
-public:
-    using QDialog::QDialog;
-    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "SRCompareWindow"); }
-    void Reset() {}
-    // The window's view comes with its tool; until then a request is kept
-    // (the title copied) and counted.
-    int Show(const SSRCompareRecord& record)
-    {
-        m_LastRecord = record;
-        m_strLastTitle = record.title ? QString::fromUtf16(record.title) : QString();
-        m_LastRecord.title = nullptr;
-        ++m_iShows;
-        return 0;
-    }
-    int showCount() const { return m_iShows; }
-    const SSRCompareRecord& lastRecord() const { return m_LastRecord; }
-    QString lastTitle() const { return m_strLastTitle; }
-
-private:
-    SSRCompareRecord m_LastRecord;
-    QString m_strLastTitle;
-    int m_iShows = 0;
-};
-
-// The sequence player's record: nine four-byte fields; a project carries the
-// first six.
-struct SSequencePlayerData
-{
-    int iPlayMode = 0;   // 0 ping-pong, 1 forward, 2 backward, 3 none
-    bool bImageBlend = true;
-    float fSpeed = 0.0f;
-    float fDir = 1.0f;
-    float fSequencePosRel = 0.0f;
-    float fWeightBlendRel = 0.75f;
-    float fExtra1 = 0.2f;
-    float fExtra2 = 500.0f;
-    int iExtra = 0;
-};
-
-class CSequencePlayer : public GUI::CDialog
-{
-    Q_OBJECT
-
-public:
-    explicit CSequencePlayer(QWidget* parent = nullptr);
-    // No series is played yet.
-    bool HasSequence() const { return false; }
-    // The player's record back to its fresh values.
-    void Reset() { m_Data = SSequencePlayerData(); }
-    const SSequencePlayerData& GetPlayerData() const { return m_Data; }
-    void SetPlayerData(const SSequencePlayerData& data) { m_Data = data; }
-    // "ePM_PINGPONG", "ePM_FORWARD", "ePM_BACKWARD"; "ePM_NONE" for any other mode.
-    static QString PlayModeName(int mode);
-    // The inverse; any other text is mode 3.
-    static int PlayModeFromName(const QString& name);
-
-private:
-    SSequencePlayerData m_Data;
-};
+// The comparison window and the sequence player:
+// gui/tools/srcompare/sr_compare_window.h, gui/tools/sequence/sequence_player.h.
+class CSRCompareWindow;
+class CSequencePlayer;
 
 // The selective painter's window: gui/tools/selectivepainter/sepa_selective_painter.h.
 class CSelectivePainter;

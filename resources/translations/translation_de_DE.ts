@@ -2806,6 +2806,105 @@
     </message>
 </context>
 <context>
+    <name>CSRCompareWindow</name>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode1</source>
+        <translation>Geteilte Ansicht: Original links, bearbeitetes Bild rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode0</source>
+        <translation>Geteilte Ansicht: bearbeitetes Bild links, Original rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode3</source>
+        <translation>Nebeneinander: Original links, bearbeitetes Bild rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode2</source>
+        <translation>Nebeneinander: bearbeitetes Bild links, Original rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Radar</source>
+        <translation>Zeigt die Übersicht des ganzen Bildes; Klicken oder Ziehen darin verschiebt die Ansicht.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom</source>
+        <translation>Schaltet die Lupe ein oder aus, die der Maus folgt.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Strength</source>
+        <translation>Vergrößerung der Lupe.</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 0</source>
+        <translation>2x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 1</source>
+        <translation>3x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 2</source>
+        <translation>4x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 3</source>
+        <translation>5x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 4</source>
+        <translation>6x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 5</source>
+        <translation>7x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 6</source>
+        <translation>8x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 7</source>
+        <translation>9x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 8</source>
+        <translation>10x</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode0</source>
+        <translation>Lupe mittig unter der Maus.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode1</source>
+        <translation>Lupe neben der Maus.</translation>
+    </message>
+    <message>
+        <source>Compare Window Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Discard</source>
+        <translation>Schließt das Fenster und verwirft das Ergebnis.</translation>
+    </message>
+    <message>
+        <source>Compare Window Accept</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Accept</source>
+        <translation>Schließt das Vergleichsfenster.</translation>
+    </message>
+    <message>
+        <source>Compare Window Original Image FAMILY_TARVO</source>
+        <translation>Originalbild</translation>
+    </message>
+    <message>
+        <source>Compare Window Processed Image FAMILY_TARVO</source>
+        <translation>Bearbeitetes Bild</translation>
+    </message>
+</context>
+<context>
     <name>CScaleAndSaveWindow</name>
     <message>
         <source>ScalePresetNone</source>
@@ -3911,10 +4010,87 @@
     </message>
 </context>
 <context>
+    <name>CSePlBottomControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSePlTopControls</name>
+    <message>
+        <source>Gewichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CSelectivePainter</name>
     <message>
         <source>Selective Painter Window</source>
         <translation>Selektiver Pinsel</translation>
+    </message>
+</context>
+<context>
+    <name>CSequencePlayer</name>
+    <message>
+        <source>tooltip Sequence Player Window Enable Image Blend</source>
+        <translation>Blendet zwischen benachbarten Bildern über; aus zeigt nur das nähere Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Weight Blend</source>
+        <translation>Wie stark die Gewichtung jedes Bildes seine Helligkeit verändert.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Defaults</source>
+        <translation>Setzt Modus, Geschwindigkeit, Überblendung und Gewichtung zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Close</source>
+        <translation>Schließt den Sequenz-Player.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Mode PingPong</source>
+        <translation>Spielt abwechselnd vorwärts und rückwärts.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Mode Forward</source>
+        <translation>Spielt vorwärts und beginnt beim ersten Bild von vorn.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Mode Backward</source>
+        <translation>Spielt rückwärts und beginnt beim letzten Bild von vorn.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Play Pause</source>
+        <translation>Startet oder unterbricht die Wiedergabe.</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Speed</source>
+        <translation>Wiedergabegeschwindigkeit in Bildern pro Sekunde.</translation>
+    </message>
+    <message>
+        <source>Sequence Player</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

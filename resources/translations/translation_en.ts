@@ -2806,6 +2806,105 @@
     </message>
 </context>
 <context>
+    <name>CSRCompareWindow</name>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode1</source>
+        <translation>Split view: original left, processed image right.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode0</source>
+        <translation>Split view: processed image left, original right.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode3</source>
+        <translation>Side by side: original left, processed image right.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode2</source>
+        <translation>Side by side: processed image left, original right.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Radar</source>
+        <translation>Shows the overview of the whole image; click or drag in it to move the view.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom</source>
+        <translation>Switches the magnifier that follows the mouse on or off.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Strength</source>
+        <translation>Magnification of the magnifier.</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 0</source>
+        <translation>2x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 1</source>
+        <translation>3x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 2</source>
+        <translation>4x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 3</source>
+        <translation>5x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 4</source>
+        <translation>6x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 5</source>
+        <translation>7x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 6</source>
+        <translation>8x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 7</source>
+        <translation>9x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 8</source>
+        <translation>10x</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode0</source>
+        <translation>Magnifier centred on the mouse.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode1</source>
+        <translation>Magnifier beside the mouse.</translation>
+    </message>
+    <message>
+        <source>Compare Window Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Discard</source>
+        <translation>Closes the window and discards the result.</translation>
+    </message>
+    <message>
+        <source>Compare Window Accept</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Accept</source>
+        <translation>Closes the comparison window.</translation>
+    </message>
+    <message>
+        <source>Compare Window Original Image FAMILY_TARVO</source>
+        <translation>Original image</translation>
+    </message>
+    <message>
+        <source>Compare Window Processed Image FAMILY_TARVO</source>
+        <translation>Processed image</translation>
+    </message>
+</context>
+<context>
     <name>CScaleAndSaveWindow</name>
     <message>
         <source>ScalePresetNone</source>
@@ -3911,10 +4010,87 @@
     </message>
 </context>
 <context>
+    <name>CSePlBottomControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>CSePlTopControls</name>
+    <message>
+        <source>Gewichtung</source>
+        <translation>Weighting</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+</context>
+<context>
     <name>CSelectivePainter</name>
     <message>
         <source>Selective Painter Window</source>
         <translation>Selective painter</translation>
+    </message>
+</context>
+<context>
+    <name>CSequencePlayer</name>
+    <message>
+        <source>tooltip Sequence Player Window Enable Image Blend</source>
+        <translation>Cross-fades between neighbouring images; off shows the nearer image alone.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Weight Blend</source>
+        <translation>How strongly each image&apos;s weighting modulates its brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Defaults</source>
+        <translation>Returns mode, speed, blending and weighting to their defaults.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Close</source>
+        <translation>Closes the sequence player.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Mode PingPong</source>
+        <translation>Plays forward and backward in turn.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Mode Forward</source>
+        <translation>Plays forward and starts again at the first image.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Mode Backward</source>
+        <translation>Plays backward and starts again at the last image.</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Play Pause</source>
+        <translation>Starts or pauses the playback.</translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>tooltip Sequence Player Window Speed</source>
+        <translation>Playback speed in images per second.</translation>
+    </message>
+    <message>
+        <source>Sequence Player</source>
+        <translation>Sequence Player</translation>
     </message>
 </context>
 <context>

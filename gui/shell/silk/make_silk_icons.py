@@ -92,6 +92,7 @@ __import__("icons_nn").add_to(NAMES, EXPOSURE_DOCK)   # the network panel of the
 __import__("icons_geometry").add_to(NAMES, EXPOSURE_DOCK)   # the geometry painter's commands
 __import__("icons_compare").add_to(NAMES, EXPOSURE_DOCK)   # the compare dock and the crop subtitle bar
 __import__("icons_infoarea").add_to(NAMES, EXPOSURE_DOCK)   # its information rows, web animation and VRML
+__import__("icons_tools").add_to(NAMES, EXPOSURE_DOCK)   # the sequence player and comparison window
 ACTIONS = __import__("icons_actions")
 ACTIONS.register(NAMES, EXPOSURE_DOCK)   # the tool-bar and menu actions: one picture per command
 

@@ -10,6 +10,7 @@
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_position_picker.h"
 #include "gui/docks/hdr_preview_label.h"
+#include "gui/tools/srcompare/sr_compare_window.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
@@ -254,19 +255,24 @@ TEST_F(PointOfInterest, LockNeedsAVisibleDockAndTheMouseOverThePreview)
     w().hide();
 }
 
-TEST_F(PointOfInterest, RadarToolTipCarriesTheShortcutAndTheWindowButtonOpensTheComparison)
+TEST_F(PointOfInterest, RadarToolTipCarriesTheShortcutAndTheWindowButtonRefusesAnEmptyComparison)
 {
     d().setRadarToolTip(QStringLiteral("Ctrl+L"));
     EXPECT_EQ(d().radarToolTipKey(), QStringLiteral("Ctrl+L"));
     CSRCompareWindow* compare = w().m_pSRCompareWindow;
     ASSERT_NE(compare, nullptr);
-    const int shows = compare->showCount();
+    // no series: nothing to compare, the window stays closed (a modal run
+    // would block this test)
+    bool opened = false;
+    QTimer::singleShot(0, compare, [&] {
+        opened = compare->isVisible();
+        if (opened)
+            compare->OnAccept();
+    });
     d().m_pRadarWindowButton->click();
-    EXPECT_EQ(compare->showCount(), shows + 1);
-    EXPECT_EQ(compare->lastTitle(), QStringLiteral("Vergleichsansicht"));
-    EXPECT_FLOAT_EQ(compare->lastRecord().centreX, 0.5f);
-    EXPECT_EQ(compare->lastRecord().first, nullptr);  // no series
-    EXPECT_EQ(compare->lastRecord().firstWidth, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(compare->GetData().pOriginal, nullptr);
 }
 
 TEST(MagnifierPicture, SizeFollowsTheScreenClass)

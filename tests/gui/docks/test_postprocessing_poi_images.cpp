@@ -5,6 +5,7 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "engine/display/mp_views.h"
+#include "gui/tools/srcompare/sr_compare_window.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "tests/gui/shell/modal_script.h"
@@ -115,11 +116,23 @@ TEST_F(DockWithSeries, MagnifierShowsBothImagesAndKeepsItsPictureWhenTheyDiffer)
 
     // the window button hands both images to the comparison window
     ASSERT_TRUE(SetPostProcessingImage(processed.data(), kW, kH, 0, 0, false));
-    d().m_pRadarWindowButton->click();
-    const SSRCompareRecord& r = w.m_pSRCompareWindow->lastRecord();
-    EXPECT_EQ(r.first, fused);
-    EXPECT_EQ(QSize(r.secondWidth, r.secondHeight), QSize(kW, kH));
-    EXPECT_NE(r.second, nullptr);
+    SSRCompareData r;
+    QString title;
+    {
+        TestSupport::CModalScript script;
+        script.OnDialog([&](QDialog* dialog) {
+            if (dialog == w.m_pSRCompareWindow) {
+                r = w.m_pSRCompareWindow->GetData();
+                title = dialog->windowTitle();
+            }
+        });
+        d().m_pRadarWindowButton->click();
+    }
+    EXPECT_EQ(title, QStringLiteral("Vergleichsansicht"));
+    EXPECT_EQ(r.pOriginal, fused);
+    EXPECT_EQ(QSize(r.iProcessedWidth, r.iProcessedHeight), QSize(kW, kH));
+    EXPECT_NE(r.pProcessed, nullptr);
+    EXPECT_FLOAT_EQ(r.fCenterX, 0.5f);
     w.updateDockWidgets(1);
     w.m_pCurrentPostProcessing = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
+#include "gui/tools/sequence/sequence_player.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/raw/raw_windows.h"
 #include "gui/widgets/hdr_messagebox.h"

@@ -2,6 +2,8 @@
 
 #include "tests/gui/shell/project_fixture.h"
 
+#include "gui/tools/sequence/sequence_player.h"
+
 #include <QMetaMethod>
 
 #include <unistd.h>
@@ -117,12 +119,12 @@ TEST_F(ProjectFiles, WrittenProjectHoldsTheMainKeysAndNoTemporaryNames)
     w.m_strVideoFilePath = "/videos/clip.mp4";
     MP_UI_SetVideoFrameNumber(17);
     w.saveProjectAct->setEnabled(true);
-    SSequencePlayerData player;
-    player.iPlayMode = 2;
+    SSequencePlayerState player;
+    player.ePlayMode = 2;
     player.bImageBlend = false;
     player.fSpeed = 2.5f;
     player.fWeightBlendRel = 0.25f;
-    w.m_pSequencePlayer->SetPlayerData(player);
+    w.m_pSequencePlayer->SetState(player);
     const QString path = m_Dir.filePath("Mein Projekt.tarvoProject");
     ASSERT_TRUE(Write(path));
     // saving twice replaces the files in place
@@ -154,7 +156,7 @@ TEST_F(ProjectFiles, WrittenProjectHoldsTheMainKeysAndNoTemporaryNames)
     w.m_bVideoLoaded = false;
     w.m_strVideoFilePath.clear();
     MP_UI_SetVideoFrameNumber(0);
-    w.m_pSequencePlayer->SetPlayerData(SSequencePlayerData());
+    w.m_pSequencePlayer->SetState(SSequencePlayerState());
 }
 
 TEST_F(ProjectFiles, UndoFoldersTravelUpToTheLevelAndStaleOnesGo)

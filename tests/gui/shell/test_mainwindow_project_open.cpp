@@ -5,6 +5,7 @@
 
 #include "foundation/app_paths.h"
 #include "gui/docks/hdr_exposure_label.h"
+#include "gui/tools/sequence/sequence_player.h"
 
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -79,15 +80,15 @@ TEST_F(ProjectOpen, RoundTripRestoresTheSeriesAndTheWindowValuesAlsoAfterAMove)
     w.m_strVideoFilePath = "/videos/clip.mp4";
     MP_UI_SetVideoFrameNumber(12);
     MP_UI_SetVideoDuration(4.5f);
-    SSequencePlayerData player;
-    player.iPlayMode = 1;
+    SSequencePlayerState player;
+    player.ePlayMode = 1;
     player.bImageBlend = false;
     player.fSpeed = 1.5f;
     player.fDir = -1.0f;
     player.fSequencePosRel = 0.25f;
     player.fWeightBlendRel = 0.5f;
-    player.fExtra1 = 9.0f;   // not carried by the project
-    w.m_pSequencePlayer->SetPlayerData(player);
+    player.fSpeedMin = 9.0f;   // not carried by the project
+    w.m_pSequencePlayer->SetState(player);
     w.updateDockWidgets(4);   // post-processing mode: the exposure dock hidden
     ASSERT_FALSE(w.m_pExposureSeriesDock->isVisible());
 
@@ -105,7 +106,7 @@ TEST_F(ProjectOpen, RoundTripRestoresTheSeriesAndTheWindowValuesAlsoAfterAMove)
     w.m_strVideoFilePath.clear();
     MP_UI_SetVideoFrameNumber(0);
     MP_UI_SetVideoDuration(1.0f);
-    w.m_pSequencePlayer->SetPlayerData(SSequencePlayerData());
+    w.m_pSequencePlayer->SetState(SSequencePlayerState());
     w.updateDockWidgets(1);
 
     Open(moved + "/trip.tarvoProject");
@@ -128,20 +129,20 @@ TEST_F(ProjectOpen, RoundTripRestoresTheSeriesAndTheWindowValuesAlsoAfterAMove)
     EXPECT_EQ(w.m_strVideoFilePath, "/videos/clip.mp4");
     EXPECT_EQ(MP_GetVideoFrameNumber(), 12);
     EXPECT_FLOAT_EQ(MP_GetVideoDuration(), 4.5f);
-    const SSequencePlayerData& back = w.m_pSequencePlayer->GetPlayerData();
-    EXPECT_EQ(back.iPlayMode, 1);
+    const SSequencePlayerState& back = w.m_pSequencePlayer->GetState();
+    EXPECT_EQ(back.ePlayMode, 1);
     EXPECT_FALSE(back.bImageBlend);
     EXPECT_FLOAT_EQ(back.fSpeed, 1.5f);
     EXPECT_FLOAT_EQ(back.fDir, -1.0f);
     EXPECT_FLOAT_EQ(back.fSequencePosRel, 0.25f);
     EXPECT_FLOAT_EQ(back.fWeightBlendRel, 0.5f);
-    EXPECT_FLOAT_EQ(back.fExtra1, 0.2f);
+    EXPECT_FLOAT_EQ(back.fSpeedMin, 0.2f);
     // saved in post-processing mode, opened in post-processing mode
     EXPECT_FALSE(w.m_pExposureSeriesDock->isVisible());
     w.updateDockWidgets(1);
     MP_UI_SetVideoFrameNumber(0);
     MP_UI_SetVideoDuration(1.0f);
-    w.m_pSequencePlayer->SetPlayerData(SSequencePlayerData());
+    w.m_pSequencePlayer->SetState(SSequencePlayerState());
 }
 
 TEST_F(ProjectOpen, MissingSaveModeLoadsWithModeThreeAndUnknownPlayModeIsThree)
@@ -157,10 +158,10 @@ TEST_F(ProjectOpen, MissingSaveModeLoadsWithModeThreeAndUnknownPlayModeIsThree)
     }
     Open(path);
     EXPECT_EQ(w.m_iSaveMode, 3);
-    EXPECT_EQ(w.m_pSequencePlayer->GetPlayerData().iPlayMode, 3);
+    EXPECT_EQ(w.m_pSequencePlayer->GetState().ePlayMode, 3);
     ASSERT_NE(w.m_pExposureSeries, nullptr);
     EXPECT_EQ(w.m_pExposureSeries->m_vExposures.size(), 3);
-    w.m_pSequencePlayer->SetPlayerData(SSequencePlayerData());
+    w.m_pSequencePlayer->SetState(SSequencePlayerState());
 }
 
 TEST_F(ProjectOpen, UndoPointsComeBackClampedToTheFoldersThatExist)
