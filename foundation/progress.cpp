@@ -85,9 +85,9 @@ void RegisterProgressTypes()
 
 } // namespace
 
-void SetProgressWindowFactory(ProgressWindowFactory factory)
+ProgressWindowFactory SetProgressWindowFactory(ProgressWindowFactory factory)
 {
-    s_WindowFactory.store(factory);
+    return s_WindowFactory.exchange(factory);
 }
 
 void SetProgressOptionQuery(ProgressOptionQuery query)

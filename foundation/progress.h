@@ -57,7 +57,8 @@ public:
 // Creates a hidden window with the base title and the (unresolved) window
 // style sheet. Null: no window.
 using ProgressWindowFactory = IProgressWindow* (*)(const QString& title, const QString& styleSheet);
-void SetProgressWindowFactory(ProgressWindowFactory factory);
+// Returns the factory it replaces.
+ProgressWindowFactory SetProgressWindowFactory(ProgressWindowFactory factory);
 
 // The entry of the options window's progress combo: -1 while there is no
 // options window, else the entry index (1 when the combo is missing).

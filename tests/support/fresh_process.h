@@ -27,7 +27,7 @@ inline bool AnotherTestRanBefore()
 }
 
 // Runs the current case alone in a new process of this program and expects it
-// to pass there.
+// to pass there (a skip there skips here too).
 inline void RunCurrentTestAlone(int timeoutMs = 60000)
 {
     const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -39,6 +39,8 @@ inline void RunCurrentTestAlone(int timeoutMs = 60000)
     ASSERT_TRUE(fresh.waitForFinished(timeoutMs)) << filter.toStdString();
     const QString out = QString::fromLocal8Bit(fresh.readAll());
     EXPECT_EQ(fresh.exitCode(), 0) << out.right(3000).toStdString();
+    if (out.contains(QStringLiteral("[  SKIPPED ] 1 test,")))
+        GTEST_SKIP() << "skipped in its own process";
     EXPECT_TRUE(out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << out.right(3000).toStdString();
 }
 

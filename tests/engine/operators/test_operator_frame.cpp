@@ -68,6 +68,9 @@ protected:
     {
         MP_InitThreadCount(8);
         g_operatorFrameReports.clear();
+        // Cases of other suites in this process may leave a partial range.
+        g_fKernelProgressOffset = 0.0f;
+        g_fKernelProgressScale = 1.0f;
     }
     void TearDown() override
     {

@@ -18,6 +18,7 @@
 #include "gui/windows/hdr_options_window.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
+#include "model/fusion_services.h"
 #include "model/postprocessing.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
@@ -123,6 +124,7 @@ protected:
         MP_UI_SetShowHeatmap(0);
         ExposureServices::SetPreviewMode(false);
         ExposureServices::SetFilterPluginMode(false);
+        FusionServices::SetWeightPreset(-1);  // a batch window shown earlier may have left its own
         g_Options.m_bRealTimeMode = true;
         HDRMainWindow& w = window();
         w.m_pCurrentPostProcessing = nullptr;
@@ -134,12 +136,12 @@ protected:
         DispatchCounts().clear();
         ProgressWindowsMade() = 0;
         MP_SetDispatchObserver(&CountDispatch, nullptr);
-        SetProgressWindowFactory(&CountProgressWindow);
+        m_PreviousFactory = SetProgressWindowFactory(&CountProgressWindow);
     }
     void TearDown() override
     {
         MP_SetDispatchObserver(nullptr, nullptr);
-        HDRProgressWindow::InstallFactory();
+        SetProgressWindowFactory(m_PreviousFactory);
         MP_UI_SetLivePreviewMode(0);
         HDRMainWindow& w = window();
         w.setRedrawClock(nullptr);
@@ -152,6 +154,8 @@ protected:
         g_Options.m_bPreviewMode = true;
         g_Options.m_bRealTimeMode = true;
     }
+
+    ProgressWindowFactory m_PreviousFactory = nullptr;
 
     static HDRMainWindow& window() { return *s_pWindow; }
     // A post-processing setting that brightens, current in the

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,6 +280,8 @@ TEST_F(VideoFrames, MissingFailingOrSilentFfmpegIsReportedWithoutTheSeriesDialog
 TEST_F(VideoFrames, TheProgressWindowsStopButtonEndsFfmpeg)
 {
     InstallFakeFfmpeg(0, 0, {}, 60);
+    const ProgressWindowFactory previous = SetProgressWindowFactory(nullptr);
+    const auto restore = qScopeGuard([previous] { SetProgressWindowFactory(previous); });
     HDRProgressWindow::InstallFactory();
     CModalScript script;
     ScriptPngAt(script, QStringLiteral("Jedes Bild"));

@@ -31,7 +31,11 @@ protected:
         MP_UI_SetLivePreviewMode(0);
         ASSERT_EQ(g_pProgressThread, nullptr);
     }
-    void TearDown() override { EXPECT_EQ(g_pProgressThread, nullptr); }
+    void TearDown() override
+    {
+        EXPECT_EQ(g_pProgressThread, nullptr);
+        SetProgressWindowFactory(nullptr);
+    }
 
     HDRMainWindow m_MainWindow{ 0, QString(), QString() };
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Collects the progress lines that model code posts while it lives: starts
-// an active progress thread with the given steps planned.
+// an active progress thread with the given steps planned, without a window
+// (an error line would otherwise wait for a continue click).
 
 #include "foundation/progress.h"
 
@@ -55,6 +56,11 @@ public:
     }
 
 private:
+    struct SNoWindow
+    {
+        ProgressWindowFactory previous = SetProgressWindowFactory(nullptr);
+        ~SNoWindow() { SetProgressWindowFactory(previous); }
+    } m_NoWindow;  // outlives the thread
     HDRProgressThread m_Thread;
     QObject m_Context;
     QMutex m_Lock;
