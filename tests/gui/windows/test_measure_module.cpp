@@ -8,6 +8,9 @@
 #include "tests/gui/shell/mainwindow_fixture.h"
 
 #include "gui/widgets/gui_slider.h"
+#include "model/exposure_services.h"
+#include "model/postprocessing.h"
+#include "tests/model/support/test_bitmaps.h"
 
 #include <FreeImage.h>
 
@@ -445,6 +448,68 @@ TEST_F(MeasureModuleTest, ProfileSelectionAndReferenceModeDriveTheControls)
     EXPECT_EQ(m_pImage->Mode(), 1);
     m_pImage->m_fZoom[0] = 3.0f;
     EXPECT_FLOAT_EQ(m_pImage->GetZoom(), 1.0f);
+}
+
+// A series whose result the post-processing shows: the views take the
+// post-processed picture; a missing reference image stays missing.
+TEST_F(MeasureModuleTest, ResultOfASeriesIsShownAndAMissingReferenceIsNoBlackPicture)
+{
+    constexpr int kW = 600, kH = 500;   // the smallest photographs a series admits
+    HDRMainWindow& win = w();
+    ExposureServices::SetPreviewMode(false);
+    MP_UI_SetPreviewMegapixels(0.01f);
+    MP_UI_SetBatchMode(0);
+    auto* series = new CExposureSeries();
+    for (int i = 0; i < 3; ++i) {
+        SExp e;
+        e.strFilePath = QStringLiteral("/photos/measure_%1.tif").arg(i + 1);
+        e.pBitmap = TestBitmaps::Gradient(kW, kH, i * 3000);
+        series->AddExposure(e);
+    }
+    series->SelectMiddleMaster();
+    ASSERT_TRUE(series->Allocate()) << series->m_iWidth << " x " << series->m_iHeight << ", "
+                                    << series->m_vExposures.size();
+    for (size_t k = 0; k < size_t(kW) * kH * 3; ++k)
+        series->m_pImage[k] = uint16_t((k * 37) % 65536);
+    win.m_pExposureSeries = series;
+    CPostProcessing setting;
+    win.m_pCurrentPostProcessing = &setting;
+    ASSERT_TRUE(SetPostProcessingImage(series->m_pImage, kW, kH, kW, kH, false));
+    win.updateDockWidgets(4);
+    int rw = 0, rh = 0;
+    const unsigned short* result = win.getPostProcessedImage(&rw, &rh);
+
+    ShowModule();
+    testing::internal::CaptureStdout();
+    m_pModule->OnUpdate(15);
+    const QRectF resultArea = m_pImage->GetZoomAreaRel();
+    const bool missing = m_pImage->LoadReferenceImageOfProfile(s_pHome->userFolder() + "nothing/ReferenceImage.jpg");
+    m_pModule->m_pTopControls->m_bShowReferenceImage = true;
+    const bool referenceShown = m_pImage->UpdateImage();
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    win.updateDockWidgets(1);
+    win.m_pCurrentPostProcessing = nullptr;
+    win.m_pExposureSeries = nullptr;
+    delete series;
+    ReleasePostProcessingImages();
+    ExposureServices::SetPreviewMode(true);
+
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(QSize(rw, rh), QSize(kW, kH));
+    EXPECT_NE(log.find("CMeasureModule;:OnUpdate(): 15\n"), std::string::npos);
+    ASSERT_EQ(m_pImage->m_Image.size(), QSize(kW, kH));
+    // the view shows the result's high bytes
+    const QRgb p = m_pImage->m_Image.pixel(7, 3);
+    const unsigned short* q = result + (size_t(3) * kW + 7) * 3;
+    EXPECT_EQ(qRed(p), q[0] >> 8);
+    EXPECT_EQ(qGreen(p), q[1] >> 8);
+    EXPECT_EQ(qBlue(p), q[2] >> 8);
+    EXPECT_EQ(resultArea, QRectF(0.0, 0.0, 1.0, 1.0));
+    EXPECT_FALSE(m_pRadar->m_Image.isNull());
+    EXPECT_EQ(m_pRadar->m_RectZoomAreaRel, QRectF(0.0, 0.0, 1.0, 1.0));
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(referenceShown);
 }
 
 TEST_F(MeasureModuleTest, CloseAcceptsAndAbortOnlyLogs)
