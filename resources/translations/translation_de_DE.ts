@@ -628,6 +628,13 @@
     </message>
 </context>
 <context>
+    <name>CMeasureModule</name>
+    <message>
+        <source>Messmodul</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CPostProcessing</name>
     <message>
         <source>Die Datei %1 ist keine lesbare Voreinstellung.</source>
@@ -15381,6 +15388,78 @@
     </message>
     <message>
         <source>Es steht nicht genug Arbeitsspeicher zur Verfügung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeasureModule::CMeasureControls</name>
+    <message>
+        <source>Elemente</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linie %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeasureModule::CPageControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeasureModule::CRadarControls</name>
+    <message>
+        <source>Übersicht</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gridtype None</source>
+        <translation>Kein Gitter</translation>
+    </message>
+    <message>
+        <source>Gridtype Rectangle</source>
+        <translation>Rechteckgitter</translation>
+    </message>
+    <message>
+        <source>Gridtype Circle</source>
+        <translation>Kreisgitter</translation>
+    </message>
+    <message>
+        <source>Gittergröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nur Gitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeasureModule::CTopControls</name>
+    <message>
+        <source>Referenzbild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Referenzbild laden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profil %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Referenzlänge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Länge</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -628,6 +628,13 @@
     </message>
 </context>
 <context>
+    <name>CMeasureModule</name>
+    <message>
+        <source>Messmodul</source>
+        <translation>Measuring module</translation>
+    </message>
+</context>
+<context>
     <name>CPostProcessing</name>
     <message>
         <source>Die Datei %1 ist keine lesbare Voreinstellung.</source>
@@ -15382,6 +15389,78 @@
     <message>
         <source>Es steht nicht genug Arbeitsspeicher zur Verfügung.</source>
         <translation>There is not enough memory available.</translation>
+    </message>
+</context>
+<context>
+    <name>MeasureModule::CMeasureControls</name>
+    <message>
+        <source>Elemente</source>
+        <translation>Elements</translation>
+    </message>
+    <message>
+        <source>Linie %1</source>
+        <translation>Line %1</translation>
+    </message>
+</context>
+<context>
+    <name>MeasureModule::CPageControls</name>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>MeasureModule::CRadarControls</name>
+    <message>
+        <source>Übersicht</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Gridtype None</source>
+        <translation>No grid</translation>
+    </message>
+    <message>
+        <source>Gridtype Rectangle</source>
+        <translation>Rectangular grid</translation>
+    </message>
+    <message>
+        <source>Gridtype Circle</source>
+        <translation>Circular grid</translation>
+    </message>
+    <message>
+        <source>Gittergröße</source>
+        <translation>Grid size</translation>
+    </message>
+    <message>
+        <source>Nur Gitter</source>
+        <translation>Grid only</translation>
+    </message>
+</context>
+<context>
+    <name>MeasureModule::CTopControls</name>
+    <message>
+        <source>Referenzbild</source>
+        <translation>Reference image</translation>
+    </message>
+    <message>
+        <source>Referenzbild laden</source>
+        <translation>Load reference image</translation>
+    </message>
+    <message>
+        <source>Profil %1</source>
+        <translation>Profile %1</translation>
+    </message>
+    <message>
+        <source>Referenzlänge</source>
+        <translation>Reference length</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Length</translation>
     </message>
 </context>
 <context>
