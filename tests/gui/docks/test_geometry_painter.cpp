@@ -421,8 +421,10 @@ class GeometryPainterWindow : public TestSupport::CSharedMainWindowSuite
 protected:
     void SetUp() override
     {
-        if (s_pGePaIndexed != s_pWindow) {
-            s_pGePaIndexed = s_pWindow;
+        // Once per window, found by kernel name: a later window may sit at a
+        // freed one's address.
+        s_iGePaEntry = dock().m_lstKernels.indexOf(QStringLiteral("MP_calcPixelGePaFixture"));
+        if (s_iGePaEntry < 0) {
             QDomDocument doc;
             ASSERT_TRUE(doc.setContent(QStringLiteral(
                 "<c><operator visible=\"1\" version=\"0\" name=\"GePaFixture\" kernel=\"MP_calcPixelGePaFixture\" "
@@ -480,7 +482,6 @@ protected:
     }
     float stored(int i) { return m_Setting.m_vecOperators[0].vecParameters[0].pfValues[i]; }
 
-    static inline const HDRMainWindow* s_pGePaIndexed = nullptr;
     static inline int s_iGePaEntry = -1;
     CPostProcessing m_Setting;
     std::vector<unsigned short> m_vecPicture;

@@ -39,17 +39,19 @@ class StackEditing : public CSharedMainWindowSuite
 protected:
     void SetUp() override
     {
-        // Each suite builds its own window, whose catalogue gets the entries.
-        if (s_pIndexed != s_pWindow) {
-            s_pIndexed = s_pWindow;
+        // Each suite builds its own window, whose catalogue gets the entries
+        // (found by kernel name: a later window may sit at a freed one's address).
+        s_iFull = s_strFullKernel.isEmpty() ? -1 : int(d().m_lstKernels.indexOf(s_strFullKernel));
+        s_iPlain = s_strPlainKernel.isEmpty() ? -1 : int(d().m_lstKernels.indexOf(s_strPlainKernel));
+        if (s_iFull < 0 || s_iPlain < 0) {
             // Two sliders (the second a radius), a blend mode, a geometry.
-            s_iFull = addEntry(QStringLiteral(
+            s_iFull = addEntry(&s_strFullKernel, QStringLiteral(
                 "<slider visible=\"1\" version=\"0\" name=\"Stärke\" unit=\"%\" min=\"0\" max=\"1500\" default=\"0.5\"/>"
                 "<slider visible=\"1\" version=\"0\" name=\"Radius\" unit=\"px\" min=\"0\" max=\"10000\" "
                 "default=\"0.25\" isradius=\"1\"/>"
                 "<combo visible=\"1\" version=\"0\" tooltip=\"c\"/>"
                 "<geometry visible=\"1\" version=\"0\" tooltip=\"g\"/>"));
-            s_iPlain = addEntry(QStringLiteral(
+            s_iPlain = addEntry(&s_strPlainKernel, QStringLiteral(
                 "<slider visible=\"1\" version=\"0\" name=\"Menge\" unit=\"%\" min=\"0\" max=\"100\" default=\"0.4\"/>"));
         }
         if (w().m_pOptionsWindow && w().m_pOptionsWindow->m_pAutoSafeBoxCheckBox)
@@ -66,10 +68,11 @@ protected:
         MP_UI_SetCancelRequest(0);
     }
     HDRPostProcessingDockWidget& d() { return *w().m_pPostProcessingDockWidget; }
-    int addEntry(const QString& elements)
+    int addEntry(QString* kernelOut, const QString& elements)
     {
         static int serial = 0;
         const QString kernel = QStringLiteral("MP_calcPixelStackFixture%1").arg(++serial);
+        *kernelOut = kernel;
         QDomDocument doc;
         EXPECT_TRUE(doc.setContent(QStringLiteral("<c><operator visible=\"1\" version=\"0\" name=\"Stack%1\" "
                                                   "kernel=\"%2\" type=\"enhance\">%3</operator></c>")
@@ -113,7 +116,8 @@ protected:
     }
     const HDRPostProcessingDockWidget* d0() const { return s_pWindow->m_pPostProcessingDockWidget; }
 
-    static inline const HDRMainWindow* s_pIndexed = nullptr;
+    static inline QString s_strFullKernel;
+    static inline QString s_strPlainKernel;
     static inline int s_iFull = -1;
     static inline int s_iPlain = -1;
     CPostProcessing m_Setting;
