@@ -86,6 +86,20 @@ public:
     // Selection (the undo copy and the mask image follow it).
     void SelectMask(const CSePa_MaskDescription& mask) { m_Selected = mask; }
     const CSePa_MaskDescription& GetSelectedMask() const { return m_Selected; }
+    // A valid selection whose mask holds pixels.
+    bool HasSelectedMask() { return SelectedMaskWithPixels() != nullptr; }
+    CSePa_MaskBuffer* GetSelectedMaskBuffer() { return SelectedMaskWithPixels(); }
+    // After a brush, pick or fill on the selected mask: its layer occupied
+    // and active, its overlay redrawn inside the brush area (whole for an
+    // invalid area).
+    void MarkSelectedMaskPainted(const struct SSePa_BrushArea& area);
+    // The overlay mask occupied and its picture redrawn.
+    void MarkOverlayMaskPainted();
+    // The selected mask's picture (m_imgMask): the brush square grown by 2
+    // pixels for a valid area on a complete picture, else all of it. The 3D
+    // mask is opaque grey, the others translucent in the overlay colour.
+    void UpdateOverlay(const struct SSePa_BrushArea& area);
+    void RedrawOverlay();
     bool InvertSelectedMask();
 
     // Tools on the selected mask; each is false, with nothing changed, when
@@ -123,10 +137,20 @@ public:
     // Copies the selected mask into the first undo buffer that exists and is
     // free and puts it first in the undo list (cut to four); -1 when every
     // buffer is in use or nothing is selected.
-    int UndoRedoStoreBuffer();
+    int UndoRedoStoreBuffer(int list = 0);
     QList<SSePa_UndoEntry>& UndoList() { return m_UndoList; }
     QList<SSePa_UndoEntry>& RedoList() { return m_RedoList; }
     void ClearUndoRedo();
+    // 2: no owner, both lists emptied; 1: the redo list emptied.
+    void ClearUndoRedo(int mode);
+    // An undo point of the selected mask before an edit; a mask that does
+    // not own the lists empties them first, clearRedo empties the redo list.
+    void StoreUndo(bool clearRedo);
+    void StoreRedo();
+    // 0 undo, 1 redo: whether a step can run, and the step itself (the
+    // current state goes onto the other list).
+    bool CanUndoRedo(int list);
+    bool UndoRedo(int list);
     void ResetState();
     bool IsReady() const { return m_bReady; }
     bool IsUndoEnabled() const { return m_bUndoEnabled; }
@@ -201,6 +225,7 @@ private:
     bool m_bReady = false;
     bool m_bMaskImageValid = false;
     bool m_bOverlayImageValid = false;
+    bool m_bOverlayComplete = false;
     bool m_bUndoEnabled = true;
     CSePa_MaskDescription m_Selected;
     CSePa_MaskDescription m_UndoMask;
