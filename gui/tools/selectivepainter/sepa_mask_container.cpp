@@ -4,6 +4,7 @@
 #include "engine/runtime/mp_defs.h"
 #include "engine/runtime/mp_memory.h"
 #include "foundation/selective_painter_statics.h"
+#include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
 #include "gui/widgets/gui_support.h"
@@ -31,6 +32,24 @@ bool MaskSlotExists(int type, int position)
 bool MaskHasPixels(const CSePa_MaskBuffer& mask)
 {
     return mask.GetRawData() != nullptr && mask.GetCapacity() != 0 && mask.GetWidth() > 0 && mask.GetHeight() > 0;
+}
+
+QString SePaResultName(int code)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("MP_SUCCESS");
+    case -1:
+        return QStringLiteral("MP_OUTOFMEMORY");
+    case -2:
+        return QStringLiteral("MP_ZEROPOINTER");
+    case -7:
+        return QStringLiteral("MP_NORESOLUTION");
+    case -8:
+        return QStringLiteral("MP_NOPATH");
+    default:
+        return QStringLiteral("___UNKNOWN___");
+    }
 }
 
 bool SetMaskError(QString* error, const QString& text)
@@ -218,7 +237,7 @@ bool CSePa_MaskContainer::InvertSelectedMask()
     if (&mask == &m_Placeholder || !MaskHasPixels(mask))
         return false;
     mask.Invert();
-    UpdateMaskImage();
+    RedrawOverlay();
     return true;
 }
 
@@ -260,7 +279,7 @@ bool CSePa_MaskContainer::PerformOnSelectedMask(int operation, int amount)
     }
     if (result != MP_SUCCESS)
         return false;
-    UpdateMaskImage();
+    RedrawOverlay();
     return true;
 }
 
@@ -271,7 +290,7 @@ bool CSePa_MaskContainer::SmoothSelectedMask(int level)
         return false;
     if (MP_MT_CalcSPGrey16Smooth(level, mask->GetWidth(), mask->GetHeight(), mask->HandleClearPolicy()) != MP_SUCCESS)
         return false;
-    UpdateMaskImage();
+    RedrawOverlay();
     return true;
 }
 
@@ -280,8 +299,9 @@ bool CSePa_MaskContainer::ClearSelectedMask()
     CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
     if (mask == nullptr)
         return false;
+    mask->GetParam()->bOccupied = false;
     std::memset(mask->HandleClearPolicy(), 0, size_t(mask->GetWidth()) * size_t(mask->GetHeight()) * sizeof(unsigned short));
-    UpdateMaskImage();
+    RedrawOverlay();
     return true;
 }
 
@@ -305,7 +325,8 @@ bool CSePa_MaskContainer::PasteToSelectedMask(int mode)
                                        mask->HandleClearPolicy()) != MP_SUCCESS)
         return false;
     mask->GetParam()->bOccupied = true;
-    UpdateMaskImage();
+    mask->GetParam()->bActive = true;
+    RedrawOverlay();
     return true;
 }
 
@@ -327,20 +348,64 @@ bool CSePa_MaskContainer::CreateAIMaskDepthmapToSelectedMask()
 
 bool CSePa_MaskContainer::AddGradientToSelectedMask(int gradient)
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::AddGradientToSelectedMask() -> Not available: %1").arg(gradient));
-    return false;
-}
-
-bool CSePa_MaskContainer::SaveSelectedMask()
-{
-    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::SaveSelectedMask() -> Not available."));
-    return false;
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::AddGradientToSelectedMask() -> Gradient: %1").arg(gradient));
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr || gradient < 1 || gradient > 88 || g_pMainWindow == nullptr)
+        return false;
+    g_pMainWindow->addGradientToMask(gradient, mask->HandleClearPolicy(), mask->GetWidth(), mask->GetHeight(), 1);
+    MarkChanged(*mask);
+    return true;
 }
 
 bool CSePa_MaskContainer::LoadToSelectedMask()
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::LoadToSelectedMask() -> Not available."));
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr || g_pMainWindow == nullptr)
+        return false;
+    const QString path = g_pMainWindow->askImageFileName();
+    if (path.isEmpty())
+        return false;
+    const int w = mask->GetWidth(), h = mask->GetHeight();
+    const int result = g_pMainWindow->loadImageIntoMask(path, w, h, mask->HandleClearPolicy());
+    if (result == MP_SUCCESS)
+        MarkChanged(*mask);
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::LoadToSelectedMask() -> Resolution: %1/%2    Result: %3")
+                     .arg(w)
+                     .arg(h)
+                     .arg(SePaResultName(result)));
+    return result == MP_SUCCESS;
+}
+
+bool CSePa_MaskContainer::GetDepthmapToSelectedMask()
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr || g_pMainWindow == nullptr)
+        return false;
+    if (g_pMainWindow->copyFusionDepthMap(mask->GetWidth(), mask->GetHeight(), mask->HandleClearPolicy()) != MP_SUCCESS)
+        return false;
+    MarkChanged(*mask);
+    return true;
+}
+
+bool CSePa_MaskContainer::SaveSelectedMask()
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr)
+        return false;
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::SaveSelectedMask() -> Resolution: %1/%2")
+                     .arg(mask->GetWidth())
+                     .arg(mask->GetHeight()));
+    const unsigned short* pixels = mask->HandleClearPolicy();
+    if (g_pMainWindow != nullptr)
+        g_pMainWindow->saveMaskImage(mask->GetWidth(), mask->GetHeight(), reinterpret_cast<const short*>(pixels));
     return false;
+}
+
+void CSePa_MaskContainer::MarkChanged(CSePa_MaskBuffer& mask)
+{
+    mask.GetParam()->bOccupied = true;
+    mask.GetParam()->bActive = true;
+    RedrawOverlay();
 }
 
 bool CSePa_MaskContainer::IsStoreBufferInUse(int undoBuffer) const

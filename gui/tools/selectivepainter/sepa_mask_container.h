@@ -123,14 +123,18 @@ public:
     bool PasteToSelectedMask(int mode);
     bool HasUndoStep() const { return !m_UndoList.isEmpty(); }
     bool HasRedoStep() const { return !m_RedoList.isEmpty(); }
-    // Steps of the undo store, the depth-map network, the gradient shapes
-    // and mask files: not available yet, so each reports failure.
     bool UndoStep();
     bool RedoStep();
+    // The depth-map network is not available: reports failure.
     bool CreateAIMaskDepthmapToSelectedMask();
+    // The main window's services on the selected mask: a stored gradient
+    // 1..88 by maximum, an image file chosen by the user, the last focus
+    // fusion's depth map; each marks the mask occupied and active. Save
+    // writes the mask through the save dialog and changes nothing (false).
     bool AddGradientToSelectedMask(int gradient);
-    bool SaveSelectedMask();
     bool LoadToSelectedMask();
+    bool GetDepthmapToSelectedMask();
+    bool SaveSelectedMask();
 
     // Undo store: whether the undo or the redo list refers to the buffer.
     bool IsStoreBufferInUse(int undoBuffer) const;
@@ -200,6 +204,7 @@ protected:
     void tPerformRotateRight(const int* index, CSePa_MaskBuffer& taskBuffer) override;
 
 private:
+    void MarkChanged(CSePa_MaskBuffer& mask);
     void PerformAll(const char* name, int task, const QRect& rect, CSePa_MaskBuffer& taskBuffer);
     void ReleaseCounted(CSePa_MaskBuffer& buffer);
     void EmptyPlaceholder();

@@ -1,6 +1,7 @@
 // The painter's strokes, picks and fills on the selected mask, the brush at
 // the cursor, the undo store and the selected mask's picture.
 
+#include "engine/editing/mp_mask_ops.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_paint_controls.h"
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
@@ -317,4 +318,102 @@ TEST(SePaOverlay, ABrushRedrawsExactlyItsGrownSquareAndThe3DMaskIsOpaqueGrey)
     l.GetParam()->bActive = false;
     masks.RedrawOverlay();
     EXPECT_EQ(masks.GetMaskImage().pixel(5, 5), 0u);
+}
+
+namespace {
+
+// A prepared 40 x 30 container with Standard 1 selected and holding a ramp.
+struct SSePaOpsRig
+{
+    SSePaOpsRig()
+    {
+        testing::internal::CaptureStdout();
+        masks.tCreateMasks(QSize(40, 30));
+        masks.Prepare();
+        masks.SelectMask(sel);
+        testing::internal::GetCapturedStdout();
+    }
+    CSePa_MaskBuffer& Mask() { return masks.GetMask(sel); }
+    std::vector<unsigned short> Pixels() { return {Mask().GetRawData(), Mask().GetRawData() + 1200}; }
+    void Ramp()
+    {
+        unsigned short* p = Mask().HandleClearPolicy();
+        for (int i = 0; i < 1200; ++i)
+            p[i] = (unsigned short)((i * 2311) % 65536);
+    }
+    CSePa_MaskContainer masks;
+    const LinkDesc sel{LinkDesc::eSTANDARD, 1};
+};
+
+} // namespace
+
+TEST(SePaMaskOperations, GrowAndGammaRunTheEngineAsTheButtonsAsk)
+{
+    SSePaOpsRig rig;
+    rig.Ramp();
+    std::vector<unsigned short> expected = rig.Pixels();
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(rig.masks.PerformOnSelectedMask(CSePa_MaskContainer::eOP_DILATE, 1));
+    expected = rig.Pixels();
+    rig.Ramp();
+    ASSERT_TRUE(rig.masks.PerformOnSelectedMask(CSePa_MaskContainer::eOP_DILATE, 5));
+    EXPECT_EQ(rig.Pixels(), expected);
+
+    rig.Ramp();
+    expected = rig.Pixels();
+    ASSERT_EQ(MP_MT_CalcSPGrey16Gamma(0.84f, 40, 30, expected.data()), 0);
+    ASSERT_TRUE(rig.masks.PerformOnSelectedMask(CSePa_MaskContainer::eOP_GAMMA, 840));
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rig.Pixels(), expected);
+    EXPECT_NE(log.find("fGamma: 0.84"), std::string::npos) << log;
+}
+
+TEST(SePaMaskOperations, InvertClearAndPasteSetTheRecordsAndValues)
+{
+    SSePaOpsRig rig;
+    testing::internal::CaptureStdout();
+    // An untouched mask (still waiting for its clear) inverts to full.
+    ASSERT_TRUE(rig.masks.InvertSelectedMask());
+    EXPECT_EQ(rig.Pixels(), std::vector<unsigned short>(1200, 65535));
+    EXPECT_TRUE(rig.Mask().GetParam()->bOccupied);
+    ASSERT_TRUE(rig.masks.ClearSelectedMask());
+    EXPECT_EQ(rig.Pixels(), std::vector<unsigned short>(1200, 0));
+    EXPECT_FALSE(rig.Mask().GetParam()->bOccupied);
+
+    // Paste: refused without a copy; mode 3 onto itself empties the mask.
+    rig.Ramp();
+    EXPECT_FALSE(rig.masks.PasteToSelectedMask(0));
+    ASSERT_TRUE(rig.masks.CopySelectedMask());
+    ASSERT_TRUE(rig.masks.PasteToSelectedMask(3));
+    EXPECT_EQ(rig.Pixels(), std::vector<unsigned short>(1200, 0));
+    EXPECT_TRUE(rig.Mask().GetParam()->bOccupied);
+    EXPECT_TRUE(rig.Mask().GetParam()->bActive);
+    // Mode 0 brings the copy back; after the next Prepare the copy is gone.
+    ASSERT_TRUE(rig.masks.PasteToSelectedMask(0));
+    const std::vector<unsigned short> copied = rig.Pixels();
+    rig.Ramp();
+    EXPECT_EQ(rig.Pixels(), copied);
+    rig.masks.Prepare();
+    rig.masks.SelectMask(rig.sel);
+    EXPECT_FALSE(rig.masks.PasteToSelectedMask(0));
+    testing::internal::GetCapturedStdout();
+}
+
+TEST_F(SePaEngineLink, GradientsOneToEightyEightAreAcceptedOthersRefused)
+{
+    CSelectivePainter* p = Open(false);
+    CSePa_MaskContainer& masks = *p->GetMaskContainer();
+    testing::internal::CaptureStdout();
+    for (int g : {0, 89, -1})
+        EXPECT_FALSE(masks.AddGradientToSelectedMask(g)) << g;
+    EXPECT_FALSE(masks.GetMask(m_Sel).GetParam()->bActive);
+    for (int g : {1, 88}) {
+        masks.GetMask(m_Sel).GetParam()->bActive = false;
+        EXPECT_TRUE(masks.AddGradientToSelectedMask(g)) << g;
+        EXPECT_TRUE(masks.GetMask(m_Sel).GetParam()->bActive) << g;
+        EXPECT_TRUE(masks.GetMask(m_Sel).GetParam()->bOccupied) << g;
+    }
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("AddGradientToSelectedMask() -> Gradient: 89"), std::string::npos);
 }
