@@ -7,6 +7,8 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
+#include "gui/tools/selectivepainter/sepa_painter.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_support.h"
 
 #include <QRegularExpression>
@@ -510,6 +512,17 @@ bool CSePa_MaskContainer::UndoRedo(int list)
     mask->GetParam()->bOccupied = true;
     RedrawOverlay();
     return true;
+}
+
+void CSePa_MaskContainer::OnSelectMask(const CSePa_MaskDescription& mask)
+{
+    SelectMask(mask);
+    if (!m_bReady)
+        return;
+    RedrawOverlay();
+    if (auto* window = qobject_cast<CSelectivePainter*>(parent()); window != nullptr && window->GetPainter() != nullptr)
+        window->GetPainter()->CalcResult(nullptr);
+    emit SigUpdate(17);
 }
 
 void CSePa_MaskContainer::MarkSelectedMaskPainted(const SSePa_BrushArea& area)

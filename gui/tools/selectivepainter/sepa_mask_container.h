@@ -194,7 +194,9 @@ signals:
     void SigUpdate(quint32 flags);
 
 public slots:
-    void OnSelectMask(const CSePa_MaskDescription& mask) { SelectMask(mask); }
+    // The selection; during a showing also its picture, the result of the
+    // owning window's painter and an update (17) for the view.
+    void OnSelectMask(const CSePa_MaskDescription& mask);
 
 protected:
     void tPerformCrop(const int* index, const QRect& rect, CSePa_MaskBuffer& taskBuffer) override;

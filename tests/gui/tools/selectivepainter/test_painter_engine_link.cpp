@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSignalSpy>
 
 #include <algorithm>
 #include <string>
@@ -416,4 +417,23 @@ TEST_F(SePaEngineLink, GradientsOneToEightyEightAreAcceptedOthersRefused)
     }
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("AddGradientToSelectedMask() -> Gradient: 89"), std::string::npos);
+}
+
+TEST_F(SePaEngineLink, SelectingAMaskDuringAShowingRedrawsRecomputesAndAsksForAnUpdate)
+{
+    CSelectivePainter* p = Open(true);
+    CSePa_MaskContainer& masks = *p->GetMaskContainer();
+    CSePa_MaskBuffer& m = masks.GetMask(m_Sel);
+    std::fill(m.HandleClearPolicy(), m.HandleClearPolicy() + size_t(m.GetWidth()) * size_t(m.GetHeight()), 65535);
+    QSignalSpy updates(&masks, &CSePa_MaskContainer::SigUpdate);
+    const int calcs = p->GetPainter()->CalcCount();
+    testing::internal::CaptureStdout();
+    masks.OnSelectMask(m_Sel);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(masks.GetSelectedMask(), m_Sel);
+    EXPECT_EQ(p->GetPainter()->CalcCount(), calcs + 1);
+    ASSERT_EQ(updates.count(), 1);
+    EXPECT_EQ(updates.at(0).at(0).toUInt(), 17u);
+    ASSERT_FALSE(masks.GetMaskImage().isNull());
+    EXPECT_NE(qAlpha(masks.GetMaskImage().pixel(3, 3)), 0);
 }
