@@ -4,13 +4,19 @@
 #include "engine/runtime/mp_defs.h"
 #include "engine/runtime/mp_memory.h"
 #include "foundation/selective_painter_statics.h"
+#include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
+#include "gui/tools/selectivepainter/sepa_paint_params.h"
+#include "gui/tools/selectivepainter/sepa_painter.h"
+#include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_support.h"
 
 #include <QRegularExpression>
 #include <QSettings>
 #include <QVariant>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -28,6 +34,24 @@ bool MaskSlotExists(int type, int position)
 bool MaskHasPixels(const CSePa_MaskBuffer& mask)
 {
     return mask.GetRawData() != nullptr && mask.GetCapacity() != 0 && mask.GetWidth() > 0 && mask.GetHeight() > 0;
+}
+
+QString SePaResultName(int code)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("MP_SUCCESS");
+    case -1:
+        return QStringLiteral("MP_OUTOFMEMORY");
+    case -2:
+        return QStringLiteral("MP_ZEROPOINTER");
+    case -7:
+        return QStringLiteral("MP_NORESOLUTION");
+    case -8:
+        return QStringLiteral("MP_NOPATH");
+    default:
+        return QStringLiteral("___UNKNOWN___");
+    }
 }
 
 bool SetMaskError(QString* error, const QString& text)
@@ -157,7 +181,7 @@ void CSePa_MaskContainer::Clear(bool withUndo)
         ReleaseCounted(b);
     EmptyPlaceholder();
     if (withUndo) {
-        ClearUndoRedo();
+        ClearUndoRedo(2);
         m_Effects[size_t(kMaskSlotOffsets[CSePa_MaskDescription::e3D])].ResetAll();
     }
     CommitDestroy();
@@ -215,7 +239,7 @@ bool CSePa_MaskContainer::InvertSelectedMask()
     if (&mask == &m_Placeholder || !MaskHasPixels(mask))
         return false;
     mask.Invert();
-    UpdateMaskImage();
+    RedrawOverlay();
     return true;
 }
 
@@ -257,7 +281,7 @@ bool CSePa_MaskContainer::PerformOnSelectedMask(int operation, int amount)
     }
     if (result != MP_SUCCESS)
         return false;
-    UpdateMaskImage();
+    RedrawOverlay();
     return true;
 }
 
@@ -268,7 +292,7 @@ bool CSePa_MaskContainer::SmoothSelectedMask(int level)
         return false;
     if (MP_MT_CalcSPGrey16Smooth(level, mask->GetWidth(), mask->GetHeight(), mask->HandleClearPolicy()) != MP_SUCCESS)
         return false;
-    UpdateMaskImage();
+    RedrawOverlay();
     return true;
 }
 
@@ -277,8 +301,9 @@ bool CSePa_MaskContainer::ClearSelectedMask()
     CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
     if (mask == nullptr)
         return false;
+    mask->GetParam()->bOccupied = false;
     std::memset(mask->HandleClearPolicy(), 0, size_t(mask->GetWidth()) * size_t(mask->GetHeight()) * sizeof(unsigned short));
-    UpdateMaskImage();
+    RedrawOverlay();
     return true;
 }
 
@@ -302,20 +327,19 @@ bool CSePa_MaskContainer::PasteToSelectedMask(int mode)
                                        mask->HandleClearPolicy()) != MP_SUCCESS)
         return false;
     mask->GetParam()->bOccupied = true;
-    UpdateMaskImage();
+    mask->GetParam()->bActive = true;
+    RedrawOverlay();
     return true;
 }
 
 bool CSePa_MaskContainer::UndoStep()
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::UndoStep() -> Not available."));
-    return false;
+    return UndoRedo(0);
 }
 
 bool CSePa_MaskContainer::RedoStep()
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::RedoStep() -> Not available."));
-    return false;
+    return UndoRedo(1);
 }
 
 bool CSePa_MaskContainer::CreateAIMaskDepthmapToSelectedMask()
@@ -326,20 +350,64 @@ bool CSePa_MaskContainer::CreateAIMaskDepthmapToSelectedMask()
 
 bool CSePa_MaskContainer::AddGradientToSelectedMask(int gradient)
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::AddGradientToSelectedMask() -> Not available: %1").arg(gradient));
-    return false;
-}
-
-bool CSePa_MaskContainer::SaveSelectedMask()
-{
-    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::SaveSelectedMask() -> Not available."));
-    return false;
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::AddGradientToSelectedMask() -> Gradient: %1").arg(gradient));
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr || gradient < 1 || gradient > 88 || g_pMainWindow == nullptr)
+        return false;
+    g_pMainWindow->addGradientToMask(gradient, mask->HandleClearPolicy(), mask->GetWidth(), mask->GetHeight(), 1);
+    MarkChanged(*mask);
+    return true;
 }
 
 bool CSePa_MaskContainer::LoadToSelectedMask()
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::LoadToSelectedMask() -> Not available."));
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr || g_pMainWindow == nullptr)
+        return false;
+    const QString path = g_pMainWindow->askImageFileName();
+    if (path.isEmpty())
+        return false;
+    const int w = mask->GetWidth(), h = mask->GetHeight();
+    const int result = g_pMainWindow->loadImageIntoMask(path, w, h, mask->HandleClearPolicy());
+    if (result == MP_SUCCESS)
+        MarkChanged(*mask);
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::LoadToSelectedMask() -> Resolution: %1/%2    Result: %3")
+                     .arg(w)
+                     .arg(h)
+                     .arg(SePaResultName(result)));
+    return result == MP_SUCCESS;
+}
+
+bool CSePa_MaskContainer::GetDepthmapToSelectedMask()
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr || g_pMainWindow == nullptr)
+        return false;
+    if (g_pMainWindow->copyFusionDepthMap(mask->GetWidth(), mask->GetHeight(), mask->HandleClearPolicy()) != MP_SUCCESS)
+        return false;
+    MarkChanged(*mask);
+    return true;
+}
+
+bool CSePa_MaskContainer::SaveSelectedMask()
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr)
+        return false;
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::SaveSelectedMask() -> Resolution: %1/%2")
+                     .arg(mask->GetWidth())
+                     .arg(mask->GetHeight()));
+    const unsigned short* pixels = mask->HandleClearPolicy();
+    if (g_pMainWindow != nullptr)
+        g_pMainWindow->saveMaskImage(mask->GetWidth(), mask->GetHeight(), reinterpret_cast<const short*>(pixels));
     return false;
+}
+
+void CSePa_MaskContainer::MarkChanged(CSePa_MaskBuffer& mask)
+{
+    mask.GetParam()->bOccupied = true;
+    mask.GetParam()->bActive = true;
+    RedrawOverlay();
 }
 
 bool CSePa_MaskContainer::IsStoreBufferInUse(int undoBuffer) const
@@ -351,7 +419,7 @@ bool CSePa_MaskContainer::IsStoreBufferInUse(int undoBuffer) const
     return false;
 }
 
-int CSePa_MaskContainer::UndoRedoStoreBuffer()
+int CSePa_MaskContainer::UndoRedoStoreBuffer(int list)
 {
     if (!m_bCreated || !m_bUndoEnabled || !m_Selected.isValid())
         return -1;
@@ -366,9 +434,10 @@ int CSePa_MaskContainer::UndoRedoStoreBuffer()
         if (!CopyBuffer(store, mask))
             return -1;
         *store.GetParam() = *mask.GetParam();
-        m_UndoList.prepend(SSePa_UndoEntry{i, m_Selected});
-        while (m_UndoList.size() > kUndoListMax)
-            m_UndoList.removeLast();
+        QList<SSePa_UndoEntry>& entries = list == 1 ? m_RedoList : m_UndoList;
+        entries.prepend(SSePa_UndoEntry{i, m_Selected});
+        while (entries.size() > kUndoListMax)
+            entries.removeLast();
         return i;
     }
     return -1;
@@ -380,11 +449,159 @@ void CSePa_MaskContainer::ClearUndoRedo()
     m_RedoList.clear();
 }
 
+void CSePa_MaskContainer::ClearUndoRedo(int mode)
+{
+    if (mode == 2) {
+        m_UndoMask = CSePa_MaskDescription();
+        ClearUndoRedo();
+    } else if (mode == 1) {
+        m_RedoList.clear();
+    }
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::ClearUndoRedo() -> Mode: %1 -> Done.").arg(mode));
+}
+
+void CSePa_MaskContainer::StoreUndo(bool clearRedo)
+{
+    if (!m_bReady || !m_Selected.isValid())
+        return;
+    if (!(m_UndoMask == m_Selected))
+        ClearUndoRedo(2);
+    else if (clearRedo)
+        ClearUndoRedo(1);
+    if (UndoRedoStoreBuffer(0) >= 0) {
+        GUI::LogLine(QStringLiteral("CSePa_MaskContainer::CopySelectedMaskToUndoRedo() -> Mode: 0 -> Done."));
+        m_UndoMask = m_Selected;
+    }
+}
+
+void CSePa_MaskContainer::StoreRedo()
+{
+    if (!m_bReady || !m_Selected.isValid() || !(m_UndoMask == m_Selected))
+        return;
+    if (UndoRedoStoreBuffer(1) >= 0)
+        GUI::LogLine(QStringLiteral("CSePa_MaskContainer::CopySelectedMaskToUndoRedo() -> Mode: 1 -> Done."));
+}
+
+bool CSePa_MaskContainer::CanUndoRedo(int list)
+{
+    if (!m_bReady || !m_Selected.isValid() || !m_UndoMask.isValid() || !(m_UndoMask == m_Selected))
+        return false;
+    const QList<SSePa_UndoEntry>& entries = list == 1 ? m_RedoList : m_UndoList;
+    return !entries.isEmpty() && MaskHasPixels(m_UndoBuffers[size_t(entries.first().iBuffer)]);
+}
+
+bool CSePa_MaskContainer::UndoRedo(int list)
+{
+    if (!CanUndoRedo(list))
+        return false;
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr)
+        return false;
+    if (list == 1)
+        StoreUndo(false);
+    else
+        StoreRedo();
+    QList<SSePa_UndoEntry>& entries = list == 1 ? m_RedoList : m_UndoList;
+    if (entries.isEmpty())
+        return false;
+    const int index = entries.takeFirst().iBuffer;
+    CSePa_MaskBuffer& store = m_UndoBuffers[size_t(index)];
+    store.HandleClearPolicy();
+    if (!CopyBuffer(*mask, store))
+        return false;
+    mask->GetParam()->bOccupied = true;
+    RedrawOverlay();
+    return true;
+}
+
+void CSePa_MaskContainer::OnSelectMask(const CSePa_MaskDescription& mask)
+{
+    SelectMask(mask);
+    if (!m_bReady)
+        return;
+    RedrawOverlay();
+    if (auto* window = qobject_cast<CSelectivePainter*>(parent()); window != nullptr && window->GetPainter() != nullptr)
+        window->GetPainter()->CalcResult(nullptr);
+    emit SigUpdate(17);
+}
+
+void CSePa_MaskContainer::MarkSelectedMaskPainted(const SSePa_BrushArea& area)
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr)
+        return;
+    mask->GetParam()->bOccupied = true;
+    mask->GetParam()->bActive = true;
+    UpdateOverlay(area);
+}
+
+void CSePa_MaskContainer::MarkOverlayMaskPainted()
+{
+    CSePa_MaskBuffer& overlay = GetOverlayMask();
+    if (!MaskHasPixels(overlay))
+        return;
+    overlay.GetParam()->bOccupied = true;
+    UpdateOverlayImage();
+}
+
+void CSePa_MaskContainer::RedrawOverlay()
+{
+    UpdateOverlay(SSePa_BrushArea());
+}
+
+void CSePa_MaskContainer::UpdateOverlay(const SSePa_BrushArea& area)
+{
+    Helper::CARGB32Buffer& display = m_DisplayBuffers[0];
+    const bool hasDisplay = display.GetRawData() != nullptr && display.GetWidth() > 0 && display.GetHeight() > 0;
+    CSePa_MaskBuffer* mask = m_bReady && m_Selected.isValid() ? SelectedMaskWithPixels() : nullptr;
+    if (mask == nullptr || !mask->GetParam()->bActive || !hasDisplay || mask->GetSize() != display.GetSize()) {
+        if (hasDisplay)
+            std::memset(display.HandleClearPolicy(), 0,
+                        size_t(display.GetWidth()) * size_t(display.GetHeight()) * sizeof(unsigned int));
+        m_bOverlayComplete = false;
+        UpdateMaskImage();
+        return;
+    }
+    const bool grey = !mask->bDisplayAsOverlay;
+    const QColor color = grey ? QColor(255, 255, 255)
+                              : m_pDisplayControls ? m_pDisplayControls->GetMaskColor()
+                                                   : CSePa_MaskDisplayControls::sMaskColor(
+                                                         CSePa_MaskDisplayControls::kDefaultMaskColor);
+    const int w = mask->GetWidth(), h = mask->GetHeight();
+    const unsigned short* pixels = mask->HandleClearPolicy();
+    if (m_bOverlayComplete && area.IsValid()) {
+        const int side = area.m_iAreaSizePx;
+        const int left = area.m_AreaImagePos.x() - int(std::lround(double(side) * 0.5));
+        const int top = area.m_AreaImagePos.y() - int(std::lround(double(side) * 0.5));
+        const QRect rect = QRect(left - 2, top - 2, side + 4, side + 4).intersected(QRect(0, 0, w, h));
+        if (rect.isEmpty())
+            return;
+        Helper::CARGB32Buffer& scratch = m_DisplayBuffers[2];
+        if (!scratch.Create(rect.size(), Helper::eCP_ON_CREATE))
+            return;
+        unsigned int* part = scratch.HandleClearPolicy();
+        MP_MT_DrawGrey16MaskARGB32(w, h, rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1, rect.width(),
+                                   rect.height(), pixels, part, grey ? 0 : 1, 1.0f, color.red(), color.green(),
+                                   color.blue());
+        unsigned int* target = display.HandleClearPolicy();
+        for (int y = 0; y < rect.height(); ++y)
+            std::memcpy(target + size_t(rect.top() + y) * size_t(w) + size_t(rect.left()),
+                        part + size_t(y) * size_t(rect.width()), size_t(rect.width()) * sizeof(unsigned int));
+        return;
+    }
+    m_bOverlayComplete = false;
+    MP_MT_DrawGrey16MaskARGB32(w, h, 0, 0, w, h, w, h, pixels, display.HandleClearPolicy(), grey ? 0 : 1, 1.0f,
+                               color.red(), color.green(), color.blue());
+    UpdateMaskImage();
+    m_bOverlayComplete = true;
+}
+
 void CSePa_MaskContainer::ResetState()
 {
     m_bReady = false;
     m_bMaskImageValid = false;
     m_bOverlayImageValid = false;
+    m_bOverlayComplete = false;
     m_bUndoEnabled = true;
     m_Selected = CSePa_MaskDescription();
     m_UndoMask = CSePa_MaskDescription();
@@ -473,7 +690,7 @@ void CSePa_MaskContainer::ReleaseDisplayBuffers()
 void CSePa_MaskContainer::PerformAll(const char* name, int task, const QRect& rect, CSePa_MaskBuffer& taskBuffer)
 {
     GUI::LogLine(QStringLiteral("CSePa_MaskContainer::%1()").arg(QLatin1String(name)));
-    ClearUndoRedo();
+    ClearUndoRedo(2);
     m_CopiedMask.clear();
     m_CopiedSize = QSize();
     const QSize size = taskBuffer.GetSize();

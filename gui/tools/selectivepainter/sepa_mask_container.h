@@ -86,6 +86,20 @@ public:
     // Selection (the undo copy and the mask image follow it).
     void SelectMask(const CSePa_MaskDescription& mask) { m_Selected = mask; }
     const CSePa_MaskDescription& GetSelectedMask() const { return m_Selected; }
+    // A valid selection whose mask holds pixels.
+    bool HasSelectedMask() { return SelectedMaskWithPixels() != nullptr; }
+    CSePa_MaskBuffer* GetSelectedMaskBuffer() { return SelectedMaskWithPixels(); }
+    // After a brush, pick or fill on the selected mask: its layer occupied
+    // and active, its overlay redrawn inside the brush area (whole for an
+    // invalid area).
+    void MarkSelectedMaskPainted(const struct SSePa_BrushArea& area);
+    // The overlay mask occupied and its picture redrawn.
+    void MarkOverlayMaskPainted();
+    // The selected mask's picture (m_imgMask): the brush square grown by 2
+    // pixels for a valid area on a complete picture, else all of it. The 3D
+    // mask is opaque grey, the others translucent in the overlay colour.
+    void UpdateOverlay(const struct SSePa_BrushArea& area);
+    void RedrawOverlay();
     bool InvertSelectedMask();
 
     // Tools on the selected mask; each is false, with nothing changed, when
@@ -109,24 +123,38 @@ public:
     bool PasteToSelectedMask(int mode);
     bool HasUndoStep() const { return !m_UndoList.isEmpty(); }
     bool HasRedoStep() const { return !m_RedoList.isEmpty(); }
-    // Steps of the undo store, the depth-map network, the gradient shapes
-    // and mask files: not available yet, so each reports failure.
     bool UndoStep();
     bool RedoStep();
+    // The depth-map network is not available: reports failure.
     bool CreateAIMaskDepthmapToSelectedMask();
+    // The main window's services on the selected mask: a stored gradient
+    // 1..88 by maximum, an image file chosen by the user, the last focus
+    // fusion's depth map; each marks the mask occupied and active. Save
+    // writes the mask through the save dialog and changes nothing (false).
     bool AddGradientToSelectedMask(int gradient);
-    bool SaveSelectedMask();
     bool LoadToSelectedMask();
+    bool GetDepthmapToSelectedMask();
+    bool SaveSelectedMask();
 
     // Undo store: whether the undo or the redo list refers to the buffer.
     bool IsStoreBufferInUse(int undoBuffer) const;
     // Copies the selected mask into the first undo buffer that exists and is
     // free and puts it first in the undo list (cut to four); -1 when every
     // buffer is in use or nothing is selected.
-    int UndoRedoStoreBuffer();
+    int UndoRedoStoreBuffer(int list = 0);
     QList<SSePa_UndoEntry>& UndoList() { return m_UndoList; }
     QList<SSePa_UndoEntry>& RedoList() { return m_RedoList; }
     void ClearUndoRedo();
+    // 2: no owner, both lists emptied; 1: the redo list emptied.
+    void ClearUndoRedo(int mode);
+    // An undo point of the selected mask before an edit; a mask that does
+    // not own the lists empties them first, clearRedo empties the redo list.
+    void StoreUndo(bool clearRedo);
+    void StoreRedo();
+    // 0 undo, 1 redo: whether a step can run, and the step itself (the
+    // current state goes onto the other list).
+    bool CanUndoRedo(int list);
+    bool UndoRedo(int list);
     void ResetState();
     bool IsReady() const { return m_bReady; }
     bool IsUndoEnabled() const { return m_bUndoEnabled; }
@@ -166,7 +194,9 @@ signals:
     void SigUpdate(quint32 flags);
 
 public slots:
-    void OnSelectMask(const CSePa_MaskDescription& mask) { SelectMask(mask); }
+    // The selection; during a showing also its picture, the result of the
+    // owning window's painter and an update (17) for the view.
+    void OnSelectMask(const CSePa_MaskDescription& mask);
 
 protected:
     void tPerformCrop(const int* index, const QRect& rect, CSePa_MaskBuffer& taskBuffer) override;
@@ -176,6 +206,7 @@ protected:
     void tPerformRotateRight(const int* index, CSePa_MaskBuffer& taskBuffer) override;
 
 private:
+    void MarkChanged(CSePa_MaskBuffer& mask);
     void PerformAll(const char* name, int task, const QRect& rect, CSePa_MaskBuffer& taskBuffer);
     void ReleaseCounted(CSePa_MaskBuffer& buffer);
     void EmptyPlaceholder();
@@ -201,6 +232,7 @@ private:
     bool m_bReady = false;
     bool m_bMaskImageValid = false;
     bool m_bOverlayImageValid = false;
+    bool m_bOverlayComplete = false;
     bool m_bUndoEnabled = true;
     CSePa_MaskDescription m_Selected;
     CSePa_MaskDescription m_UndoMask;

@@ -1293,7 +1293,7 @@ void CSePa_MaskControls::RunMaskTool(const char* name, bool withUndo, bool (CSeP
         return;
     }
     if (withUndo)
-        masks->UndoRedoStoreBuffer();
+        masks->StoreUndo(true);
     const bool success = (masks->*tool)();
     if (emitOnly0)
         emit SigUpdate(0);
@@ -1329,7 +1329,7 @@ void CSePa_MaskControls::OnOperation(int iOperation)
         emit SigUpdate(0);
         return;
     }
-    masks->UndoRedoStoreBuffer();
+    masks->StoreUndo(true);
     FinishTool(masks->PerformOnSelectedMask(operations[iOperation][0], operations[iOperation][1]));
 }
 
@@ -1347,7 +1347,7 @@ void CSePa_MaskControls::OnSmoothLight()
 {
     CSePa_MaskContainer* masks = Masks();
     if (masks != nullptr)
-        masks->UndoRedoStoreBuffer();
+        masks->StoreUndo(true);
     FinishTool(masks != nullptr && masks->SmoothSelectedMask(0));
 }
 
@@ -1355,7 +1355,7 @@ void CSePa_MaskControls::OnSmoothStrong()
 {
     CSePa_MaskContainer* masks = Masks();
     if (masks != nullptr)
-        masks->UndoRedoStoreBuffer();
+        masks->StoreUndo(true);
     FinishTool(masks != nullptr && masks->SmoothSelectedMask(1));
 }
 
@@ -1363,7 +1363,7 @@ void CSePa_MaskControls::OnSmoothVeryStrong()
 {
     CSePa_MaskContainer* masks = Masks();
     if (masks != nullptr)
-        masks->UndoRedoStoreBuffer();
+        masks->StoreUndo(true);
     FinishTool(masks != nullptr && masks->SmoothSelectedMask(2));
 }
 
@@ -1380,7 +1380,7 @@ void CSePa_MaskControls::OnPaste(int iMode)
         emit SigUpdate(0);
         return;
     }
-    masks->UndoRedoStoreBuffer();
+    masks->StoreUndo(true);
     FinishTool(masks->PasteToSelectedMask(iMode));
 }
 
@@ -1396,7 +1396,7 @@ void CSePa_MaskControls::OnAddGradient()
         emit SigUpdate(0);
         return;
     }
-    masks->UndoRedoStoreBuffer();
+    masks->StoreUndo(true);
     FinishTool(masks->AddGradientToSelectedMask(m_pGradientDialog->m_iGradient));
 }
 

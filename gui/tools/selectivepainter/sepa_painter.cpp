@@ -1,12 +1,18 @@
 #include "gui/tools/selectivepainter/sepa_painter.h"
 
+#include "engine/editing/mp_mask_brush.h"
+#include "engine/editing/mp_mask_ops.h"
+#include "engine/editing/mp_mask_pick.h"
 #include "engine/editing/mp_painter_data.h"
 #include "engine/editing/mp_painter_effects.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_effect_params.h"
 #include "gui/tools/selectivepainter/sepa_image_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
+#include "foundation/helper_math.h"
 #include "gui/tools/selectivepainter/sepa_mask_controls.h"
+#include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
+#include "gui/tools/selectivepainter/sepa_paint_controls.h"
 #include "gui/tools/selectivepainter/sepa_paint_params.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
@@ -222,20 +228,247 @@ bool CSePa_Painter::EndPickMaskBlock()
     return true;
 }
 
+CSePa_MaskContainer* CSePa_Painter::Masks() const
+{
+    auto* window = qobject_cast<CSelectivePainter*>(parent());
+    return window != nullptr ? window->GetMaskContainer() : nullptr;
+}
+
+SSePa_Brush CSePa_Painter::SelectedBrush() const
+{
+    auto* window = qobject_cast<CSelectivePainter*>(parent());
+    CSePa_PaintControls* controls = window != nullptr ? window->GetPaintControls() : nullptr;
+    const CSePa_PaintParam* param = controls != nullptr ? controls->GetSelectedParam() : nullptr;
+    return param != nullptr ? param->GetBrush() : CSePa_PaintParam(0, 0, SSePa_PaintValues()).GetBrush();
+}
+
+void CSePa_Painter::BeginBlock(int state, const char* name, const char* offText)
+{
+    GUI::LogLine(QStringLiteral("CSePa_Painter::%1()").arg(QLatin1String(name)));
+    emit SigRestoreEditFocus();
+    m_iBlockState = state;
+    m_bLayerWasOff = false;
+    CSePa_MaskContainer* masks = Masks();
+    if (masks == nullptr)
+        return;
+    const CSePa_MaskDescription& selected = masks->GetSelectedMask();
+    if (selected.isValid() && !masks->GetMask(selected).GetParam()->bActive) {
+        GUI::LogLine(QStringLiteral("CSePa_Painter::%1() -> %2").arg(QLatin1String(name), QLatin1String(offText)));
+        m_bLayerWasOff = true;
+    }
+    masks->StoreUndo(true);
+}
+
 bool CSePa_Painter::BeginDrawBlock()
 {
-    if (m_iMode < eMODE_ADD || m_iMode > eMODE_SMOOTH || m_iBlockState != eBLOCK_NONE)
+    if (m_iMode < eMODE_ADD || m_iMode > eMODE_SMOOTH)
         return false;
-    m_iBlockState = eBLOCK_DRAW;
+    m_iStrokeCount = 0;
+    m_LastPos = QPoint(-1, -1);
+    BeginBlock(eBLOCK_DRAW, "BeginDrawBlock", "Mask needs to be enabled.");
     return true;
+}
+
+void CSePa_Painter::Draw()
+{
+    if (m_iMode < eMODE_ADD || m_iMode > eMODE_SMOOTH || m_iBlockState != eBLOCK_DRAW)
+        return;
+    CSePa_MaskContainer* masks = Masks();
+    CSePa_MaskBuffer* mask = masks != nullptr ? masks->GetSelectedMaskBuffer() : nullptr;
+    if (mask == nullptr || !m_BrushArea.IsValid() || !IsNextBrushPosition(m_BrushArea.m_AreaImagePos))
+        return;
+    const SSePa_Brush brush = SelectedBrush();
+    const int clip = Helper::LerpUShort(0, 65535, brush.m_fOpacity);
+    const int x = m_BrushArea.m_AreaImagePos.x(), y = m_BrushArea.m_AreaImagePos.y();
+    const int w = mask->GetWidth(), h = mask->GetHeight();
+    unsigned short* pixels = mask->HandleClearPolicy();
+    switch (m_iMode) {
+    case eMODE_ADD:
+        MP_UI_AddBrushToMask(x, y, w, h, pixels);
+        break;
+    case eMODE_ADD_CLIP:
+        MP_UI_AddBrushToMaskClip(x, y, w, h, pixels, clip);
+        break;
+    case eMODE_SUBTRACT:
+        MP_UI_SubtractBrushFromMask(x, y, w, h, pixels);
+        break;
+    case eMODE_SUBTRACT_CLIP:
+        MP_UI_SubtractBrushFromMaskClip(x, y, w, h, pixels, clip);
+        break;
+    default:
+        MP_UI_SmoothMaskWithBrush(x, y, w, h, pixels);
+        break;
+    }
+    masks->MarkSelectedMaskPainted(m_BrushArea);
+    ++m_iStrokeCount;
+    m_LastPos = m_BrushArea.m_AreaImagePos;
 }
 
 bool CSePa_Painter::EndDrawBlock()
 {
-    if (m_iBlockState != eBLOCK_DRAW)
+    if (m_iMode < eMODE_ADD || m_iMode > eMODE_SMOOTH || m_iBlockState != eBLOCK_DRAW)
         return false;
+    GUI::LogLine(QStringLiteral("CSePa_Painter::EndDrawBlock() -> %1 Brush(es) has/have been committed.")
+                     .arg(m_iStrokeCount));
+    if (m_iStrokeCount == 0) {
+        m_iBlockState = eBLOCK_NONE;
+        return false;
+    }
+    CSePa_MaskContainer* masks = Masks();
+    if (masks != nullptr)
+        masks->RedrawOverlay();
+    const SSePa_BrushArea whole;
+    if (m_bLayerWasOff || m_iStrokeCount > 1) {
+        CalcResult(&whole);
+    } else {
+        const CSePa_MaskBuffer* light = masks != nullptr ? masks->GetMask(CSePa_MaskDescription::e3D, 0) : nullptr;
+        if (light != nullptr && light->GetParam()->bActive) {
+            GUI::LogLine(QStringLiteral("CSePa_Painter::EndDrawBlock() -> Full update forced."));
+            CalcResult(&whole);
+        } else {
+            CalcResult(&m_BrushArea);
+        }
+    }
     m_iBlockState = eBLOCK_NONE;
     return true;
+}
+
+void CSePa_Painter::BeginPickBlock()
+{
+    if (m_iMode != eMODE_PICK)
+        return;
+    BeginBlock(eBLOCK_PICK, "BeginPickBlock", "Mask needs to be enabled.");
+}
+
+void CSePa_Painter::Pick(const QPoint& imagePos, bool preview)
+{
+    if (m_iMode != eMODE_PICK)
+        return;
+    CSePa_MaskContainer* masks = Masks();
+    if (masks == nullptr)
+        return;
+    CSePa_MaskBuffer* target = nullptr;
+    if (preview) {
+        target = &masks->GetOverlayMask();
+    } else {
+        if (m_iBlockState != eBLOCK_PICK)
+            return;
+        target = masks->GetSelectedMaskBuffer();
+    }
+    if (target == nullptr || target->GetRawData() == nullptr || target->GetWidth() <= 0 || target->GetHeight() <= 0)
+        return;
+    int dw = 0, dh = 0;
+    const unsigned short* displayed = g_pMainWindow != nullptr ? g_pMainWindow->getDisplayedImage(&dw, &dh) : nullptr;
+    if (displayed == nullptr || dw <= 0 || dh <= 0)
+        return;
+    // The pick reads the image at the mask's size.
+    const bool inside = QRect(0, 0, dw, dh).contains(imagePos);
+    if (inside && target->GetWidth() == dw && target->GetHeight() == dh) {
+        const SSePa_Brush brush = SelectedBrush();
+        MP_UI_CreateMaskAtPos(brush.m_iMode, preview ? 0 : 1, imagePos.x(), imagePos.y(), target->GetWidth(),
+                              target->GetHeight(), target->HandleClearPolicy(), displayed, brush.m_fTolerance);
+        if (preview)
+            masks->MarkOverlayMaskPainted();
+        else
+            masks->MarkSelectedMaskPainted(SSePa_BrushArea());
+    } else if (!inside && preview) {
+        masks->ClearOverlayMask();
+    }
+}
+
+bool CSePa_Painter::EndPickBlock()
+{
+    if (m_iMode != eMODE_PICK || m_iBlockState != eBLOCK_PICK)
+        return false;
+    GUI::LogLine(QStringLiteral("CSePa_Painter::EndPickBlock()"));
+    const SSePa_BrushArea whole;
+    CalcResult(&whole);
+    m_iBlockState = eBLOCK_NONE;
+    return true;
+}
+
+void CSePa_Painter::BeginFillBlock()
+{
+    if (m_iMode != eMODE_FILL)
+        return;
+    BeginBlock(eBLOCK_FILL, "BeginFillBlock", "Mask needs to be enabled.");
+}
+
+void CSePa_Painter::Fill(const QPoint& imagePos)
+{
+    if (m_iMode != eMODE_FILL || m_iBlockState != eBLOCK_FILL)
+        return;
+    CSePa_MaskContainer* masks = Masks();
+    CSePa_MaskBuffer* mask = masks != nullptr ? masks->GetSelectedMaskBuffer() : nullptr;
+    if (mask == nullptr)
+        return;
+    int dw = 0, dh = 0;
+    const unsigned short* displayed = g_pMainWindow != nullptr ? g_pMainWindow->getDisplayedImage(&dw, &dh) : nullptr;
+    if (displayed == nullptr || dw <= 0 || dh <= 0)
+        return;
+    const int value = Helper::LerpUShort(0, 65535, SelectedBrush().m_fOpacity);
+    if (!QRect(0, 0, dw, dh).contains(imagePos)) {
+        GUI::LogLine(QStringLiteral("CSePa_Painter::Fill() -> Position isn't within image."));
+        return;
+    }
+    MP_UI_FillMaskAtPos(imagePos.x(), imagePos.y(), mask->GetWidth(), mask->GetHeight(), mask->HandleClearPolicy(),
+                        value);
+    masks->MarkSelectedMaskPainted(SSePa_BrushArea());
+}
+
+bool CSePa_Painter::EndFillBlock()
+{
+    if (m_iMode != eMODE_FILL || m_iBlockState != eBLOCK_FILL)
+        return false;
+    GUI::LogLine(QStringLiteral("CSePa_Painter::EndFillBlock()"));
+    const SSePa_BrushArea whole;
+    CalcResult(&whole);
+    m_iBlockState = eBLOCK_NONE;
+    return true;
+}
+
+void CSePa_Painter::PrepareBrush(const QPoint& widgetPos, const QPoint& imagePos)
+{
+    if (m_iMode < eMODE_ADD || m_iMode > eMODE_SMOOTH)
+        return;
+    m_BrushArea.Reset();
+    int dw = 0, dh = 0;
+    const unsigned short* displayed = g_pMainWindow != nullptr ? g_pMainWindow->getDisplayedImage(&dw, &dh) : nullptr;
+    if (displayed == nullptr || dw <= 0 || dh <= 0 || !QRect(0, 0, dw, dh).contains(imagePos))
+        return;
+    const SSePa_Brush brush = SelectedBrush();
+    MP_UI_CalcBrushStamp(brush.m_iBrushType, imagePos.x(), imagePos.y(), dw, dh, displayed, brush.m_fSizeRel,
+                         brush.m_fOpacity, brush.m_fEdgeDetect, brush.m_fSoftness);
+    constexpr int side = MP_BRUSH_STAMP_SIZE;
+    if (m_BrushDisplay.GetSize() != QSize(side, side) || m_BrushDisplay.GetRawData() == nullptr) {
+        if (!m_BrushDisplay.Create(QSize(side, side), Helper::eCP_ON_CREATE))
+            return;
+    }
+    auto* window = qobject_cast<CSelectivePainter*>(parent());
+    const CSePa_MaskDisplayControls* display = window != nullptr ? window->GetMaskDisplayControls() : nullptr;
+    const QColor colour = display != nullptr ? display->GetMaskColor()
+                                             : CSePa_MaskDisplayControls::sMaskColor(
+                                                   CSePa_MaskDisplayControls::kDefaultMaskColor);
+    unsigned int* pixels = m_BrushDisplay.HandleClearPolicy();
+    MP_MT_DrawGrey16MaskARGB32(side, side, 0, 0, side, side, side, side, MP_UI_GetBrushStamp(), pixels, 1, 0.25f,
+                               colour.red(), colour.green(), colour.blue());
+    const QImage image(reinterpret_cast<uchar*>(pixels), side, side, side * 4, QImage::Format_ARGB32);
+    m_BrushArea.Set(widgetPos, imagePos, brush.m_iSizePx, brush.m_fSizeRel, image);
+}
+
+bool CSePa_Painter::IsNextBrushPosition(const QPoint& imagePos) const
+{
+    if (m_iStrokeCount == 0 || m_LastPos.x() < 0)
+        return true;
+    const qint64 dx = imagePos.x() - m_LastPos.x(), dy = imagePos.y() - m_LastPos.y();
+    const qint64 step = GetBrushStep();
+    return dx * dx + dy * dy >= step * step;
+}
+
+int CSePa_Painter::GetBrushStep() const
+{
+    const int step = SelectedBrush().m_iSizePx / 4;
+    return step > 0 ? std::min(step, 5) : 1;
 }
 
 void CSePa_Painter::CalcResult(const SSePa_BrushArea* area)

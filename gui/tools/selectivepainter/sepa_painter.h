@@ -2,12 +2,14 @@
 // The selective painter's painter: its mode, the data id of the current
 // request and the block state of a running stroke, pick or fill.
 
+#include "foundation/helper_buffers.h"
+#include "gui/tools/selectivepainter/sepa_paint_params.h"
+
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 
 #include <vector>
-
-struct SSePa_BrushArea;
 
 class CSePa_Painter : public QObject
 {
@@ -58,14 +60,40 @@ public:
     // false, with nothing changed, when none runs.
     bool EndPickMaskBlock();
 
-    // In a brush mode (1..5) only: a stroke is open until EndDrawBlock.
+    // In a brush mode (1..5) only: a stroke is open until EndDrawBlock. The
+    // begin stores an undo point of the selected mask; each Draw commits the
+    // brush of the last PrepareBrush onto it; the end recomputes the result
+    // (around the brush for one brush on a layer that was on, else the whole
+    // image) and is true when brushes were committed.
     bool BeginDrawBlock();
+    void Draw();
     bool EndDrawBlock();
+    // Mask creation from the picked position (mode 6); a preview goes into
+    // the overlay mask.
+    void BeginPickBlock();
+    void Pick(const QPoint& imagePos, bool preview);
+    bool EndPickBlock();
+    // Flood fill of the selected mask (mode 8).
+    void BeginFillBlock();
+    void Fill(const QPoint& imagePos);
+    bool EndFillBlock();
+    // The brush at the cursor in a brush mode: the engine's stamp at the
+    // image position and its tinted picture; the area reset outside the
+    // displayed image.
+    void PrepareBrush(const QPoint& widgetPos, const QPoint& imagePos);
+    // True for the first brush of a block or one at least the brush step
+    // away from the last.
+    bool IsNextBrushPosition(const QPoint& imagePos) const;
+    // The selected mask's brush size in pixels / 4, limited to 1..5.
+    int GetBrushStep() const;
+    const SSePa_BrushArea& BrushArea() const { return m_BrushArea; }
+    int StrokeCount() const { return m_iStrokeCount; }
 
     // Recalculates the result inside a brush area; null or an invalid area:
     // the whole image. The engine step joins when the window holds the
     // images; until then each request is only counted.
     void CalcResult(const SSePa_BrushArea* area = nullptr);
+    void CalcResult(const SSePa_BrushArea& area) { CalcResult(&area); }
     // Fills the window's engine block from its masks: reset, the mask size
     // and, per layer (Standard by sub-type, the others in the user's order),
     // the mask of an active slot, its on flag, intensity, layer effect and
@@ -84,11 +112,25 @@ signals:
     void SigRestoreEditFocus();
 
 private:
+    // The brush of the selected mask's paint parameters (defaults without
+    // paint controls).
+    SSePa_Brush SelectedBrush() const;
+    // The selected mask when it holds pixels, else null.
+    class CSePa_MaskContainer* Masks() const;
+    // Common start of a block: log, focus signal, state, the layer-was-off
+    // flag and an undo point.
+    void BeginBlock(int state, const char* name, const char* offText);
+
     int m_iMode = eMODE_INACTIVE;
     int m_iDataId = -1;
     int m_iBlockState = eBLOCK_NONE;
     int m_iCalcCount = 0;
     int m_iOpenMode = -1;
+    bool m_bLayerWasOff = false;
+    int m_iStrokeCount = 0;
+    QPoint m_LastPos{-1, -1};
+    SSePa_BrushArea m_BrushArea;
+    Helper::CARGB32Buffer m_BrushDisplay;
     std::vector<unsigned short> m_ImageCopy;
     QSize m_ImageCopySize;
 };

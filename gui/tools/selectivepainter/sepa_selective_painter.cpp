@@ -89,6 +89,10 @@ void CSePa_Painter::Init(int mode)
     ReleaseImages();
     SetActive(eMODE_INACTIVE, -1);
     m_iBlockState = eBLOCK_NONE;
+    m_bLayerWasOff = false;
+    m_iStrokeCount = 0;
+    m_LastPos = QPoint(-1, -1);
+    m_BrushArea.Reset();
     auto* window = qobject_cast<CSelectivePainter*>(parent());
     if (window != nullptr)
         window->painterData()->Reset();

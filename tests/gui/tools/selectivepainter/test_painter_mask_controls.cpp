@@ -377,6 +377,7 @@ TEST_F(SePaMaskControls, GradientDialogAcceptsTheClickedGradient)
 TEST_F(SePaMaskControls, ToolSlotsRecalculateOnlyWhenTheToolWorked)
 {
     m_Masks.tCreateMasks(QSize(6, 4));
+    m_Masks.Prepare();   // undo points are stored during a showing
     Choose(TMaskCtlDesc::eSTANDARD, 1);
     CSePa_MaskBuffer& mask = m_Masks.GetMask(m_Masks.GetSelectedMask());
     ASSERT_NE(mask.GetRawData(), nullptr);
