@@ -112,7 +112,8 @@ QAction* HDRMainWindow::makeAction(const char* icon, const QString& text, bool (
 
 int HDRMainWindow::askToSaveProject()
 {
-    if (m_bExampleProject || !m_pOptionsWindow || !m_pOptionsWindow->getSafetyPrompts())
+    // Asked even with the safety questions off: "Nein" would discard work.
+    if (m_bExampleProject)
         return 0;
     QMessageBox box;
     QPushButton* yes = box.addButton(tr("Ja"), QMessageBox::ActionRole);

@@ -9,6 +9,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/geometry/gepa_controls.h"
 #include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/gui_slider.h"
 #include "gui/widgets/gui_support.h"
 #include "model/shared_services.h"
 
