@@ -112,8 +112,7 @@ QAction* HDRMainWindow::makeAction(const char* icon, const QString& text, bool (
 
 int HDRMainWindow::askToSaveProject()
 {
-    // Asked even with the safety questions off: "Nein" would discard work.
-    if (m_bExampleProject)
+    if (m_bExampleProject || !m_pOptionsWindow || !m_pOptionsWindow->getSafetyPrompts())
         return 0;
     QMessageBox box;
     QPushButton* yes = box.addButton(tr("Ja"), QMessageBox::ActionRole);
