@@ -180,6 +180,8 @@ public:
     void updateFontMenuTitle();
     void updateFontSizeMenu();
     void updateSendToMenuStyle();
+    // The twelve send-to actions take the options window's editor names.
+    void updateSendToActionNames();
 
     // "window.ini": true writes the layout, false restores it.
     void saveOrRestoreWindowState(bool save);

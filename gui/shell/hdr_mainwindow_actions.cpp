@@ -443,3 +443,12 @@ void HDRMainWindow::rebuildToolBar(bool projectMode)
     }
     setFocus(Qt::OtherFocusReason);
 }
+
+void HDRMainWindow::updateSendToActionNames()
+{
+    for (int i = 0; i < c_iEditorActionCount; ++i) {
+        QAction* action = this->*c_EditorActs[i];
+        if (action != nullptr)
+            action->setText(m_pOptionsWindow != nullptr ? m_pOptionsWindow->getEditorName(i) : QString());
+    }
+}

@@ -84,21 +84,7 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     buildCompressionGroups(programLayout);
     buildPreviewGroup(programLayout);
 
-    // Interim contents of the other tabs: the controls other windows read.
-    m_strExternalEditorName[0] = tr("Bildbearbeiter");
-    m_strExternalEditorName[1] = tr("Bildbearbeiter CS6");
-    m_strExternalEditorName[2] = tr("Bildbearbeiter LR4");
-    m_strExternalEditorName[3] = tr("Bildbearbeiter ELE11");
-    for (int i = 4; i < c_iEditorCount; ++i)
-        m_strExternalEditorName[i] = QStringLiteral("---");
-    for (QLineEdit*& edit : m_pExternalEditorPathLineEdit) {
-        edit = new QLineEdit(m_pExportPage);
-        exportLayout->addWidget(edit);
-    }
-    m_pExportPrefixLineEdit = new QLineEdit(m_pExportPage);
-    m_pExportSuffixLineEdit = new QLineEdit(QStringLiteral("TARVO"), m_pExportPage);
-    exportLayout->addWidget(m_pExportPrefixLineEdit);
-    exportLayout->addWidget(m_pExportSuffixLineEdit);
+    buildExportPage(exportLayout);
 
     buildCalculationPage(calcLayout);
     createPostProcessingControls(calcLayout);
@@ -215,11 +201,13 @@ QString HDROptionsWindow::OptionsFilePath()
     return Helper::GetUserFolder() + QStringLiteral("options.ini");
 }
 
-void HDROptionsWindow::setDefaults(bool program, bool, bool calculation, bool storageFormats, bool)
+void HDROptionsWindow::setDefaults(bool program, bool exportTab, bool calculation, bool storageFormats, bool)
 {
-    // The export and automatics tabs hold interim controls without stored keys yet.
+    // The automatics tab holds interim controls without stored keys yet.
     if (program)
         setProgramDefaults();
+    if (exportTab)
+        setExportDefaults();
     if (calculation)
         setCalculationDefaults();
     if (storageFormats)
@@ -237,6 +225,7 @@ void HDROptionsWindow::readOptionsFile()
 {
     QSettings settings(OptionsFilePath(), QSettings::IniFormat);
     readProgramKeys(settings);
+    readExportKeys(settings);
     readCalculationKeys(settings);
     readStorageFormatKeys(settings);
 }
@@ -254,6 +243,7 @@ void HDROptionsWindow::applyClicked()
     QSettings settings(path, QSettings::IniFormat);
     settings.clear();
     writeProgramKeys(settings);
+    writeExportKeys(settings);
     writeCalculationKeys(settings);
     writeStorageFormatKeys(settings);
     m_pApplyButton->setEnabled(false);
@@ -275,12 +265,16 @@ void HDROptionsWindow::defaultClicked()
 void HDROptionsWindow::confirmClicked()
 {
     applyClicked();
+    if (g_pMainWindow)
+        g_pMainWindow->updateSendToActionNames();
     close();
 }
 
 void HDROptionsWindow::cancelClicked()
 {
     readOptionsFile();
+    if (g_pMainWindow)
+        g_pMainWindow->updateSendToActionNames();
     close();
 }
 
@@ -347,62 +341,8 @@ void HDROptionsWindow::anythingChanged()
         ShowOptionsNotice(this, tr("Das Abschalten der Sicherheitsabfragen ist gefährlich."));
     if (m_pFFwebpQualitySlider && m_pFFwebpLosslessCheckBox)
         m_pFFwebpQualitySlider->setEnabled(!m_pFFwebpLosslessCheckBox->isChecked());
+    exportTabChanged();
     // Null while the pages are being built.
     if (m_pApplyButton)
         m_pApplyButton->setEnabled(true);
 }
-
-// Slots of the tabs still to come: their controls are not built yet.
-void HDROptionsWindow::exportExternalPathesClicked() {}
-void HDROptionsWindow::importExternalPathesClicked() {}
-void HDROptionsWindow::selectExternalCheckboxClicked() {}
-void HDROptionsWindow::selectRenameExternalClicked() {}
-
-QString HDROptionsWindow::getEditorPath(int editor) const
-{
-    if (editor < 0 || editor >= c_iEditorCount)
-        return QString();
-    const QString text = m_pExternalEditorPathLineEdit[editor]->text();
-    if (!QFileInfo::exists(text) || !text.right(4).toLower().endsWith(QLatin1String(".exe")))
-        return QString();
-    return text;
-}
-
-void HDROptionsWindow::selectEditor(int index)
-{
-    if (index >= 0 && index < c_iEditorCount)
-        m_iSelectedExternalEditor = index;
-}
-
-QString HDROptionsWindow::getSelectedEditorPath() const
-{
-    return getEditorPath(m_iSelectedExternalEditor);
-}
-
-void HDROptionsWindow::selectExternalClicked()
-{
-    const int index = m_iSelectedExternalEditor;
-    if (index < 0 || index >= c_iEditorCount || !m_pExternalEditorPathLineEdit[index])
-        return;
-    const QString path = QFileDialog::getOpenFileName(this, tr("Programm auswählen"),
-                                                      m_pExternalEditorPathLineEdit[index]->text(),
-                                                      tr("EXE (*.exe)"));
-    if (!path.isEmpty())
-        m_pExternalEditorPathLineEdit[index]->setText(path);
-}
-
-QString HDROptionsWindow::getEditorName(int index) const
-{
-    return index >= 0 && index < c_iEditorCount ? m_strExternalEditorName[index] : QString();
-}
-
-QString HDROptionsWindow::getFileNamePrefix() const
-{
-    return m_pExportPrefixLineEdit->text();
-}
-
-QString HDROptionsWindow::getFileNameSuffix() const
-{
-    return m_pExportSuffixLineEdit->text();
-}
-

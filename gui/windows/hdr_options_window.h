@@ -1,7 +1,7 @@
 #pragma once
 // The options window: its controls are the running program's store of the
 // program options, "options.ini" in the user folder keeps them between runs.
-// The tabs "Programm", "Berechnung" and "Speicherformate" are complete; the
+// The tabs "Programm", "Export", "Berechnung" and "Speicherformate" are complete; the
 // other tabs hold the controls that other windows read, with their defaults.
 
 // The controls that other windows read, complete for their readers.
@@ -88,14 +88,17 @@ public:
     // any thread (-1 when the combo has no current item).
     int progressBarMode() const { return m_iProgressBarMode.load(std::memory_order_relaxed); }
 
-    // The editor's program path: empty unless the file exists and ends in ".exe".
+    // The slot's program path: empty unless it names an existing regular,
+    // executable file; "" for an index outside 0..11.
     QString getEditorPath(int editor) const;
-    // Checks editor 0..11 and remembers it; other values are ignored.
+    // Checks slot 0..11 alone and remembers it; other values are ignored.
     void selectEditor(int index);
     QString getSelectedEditorPath() const;
     QString getEditorName(int index) const;
-    QString getFileNamePrefix() const;
-    QString getFileNameSuffix() const;
+    QString getExportFilePrefix() const;
+    QString getExportFileSuffix() const;
+    QString getFileNamePrefix() const { return getExportFilePrefix(); }
+    QString getFileNameSuffix() const { return getExportFileSuffix(); }
 
 public slots:
     void exportExternalPathesClicked();
@@ -166,11 +169,6 @@ public:
     // ---- interim contents of the other tabs ----
     QCheckBox* m_pAutoSafeBoxCheckBox = nullptr;
     QCheckBox* m_pAutoInfoBoxCheckBox = nullptr;
-    QString m_strExternalEditorName[c_iEditorCount];
-    QLineEdit* m_pExternalEditorPathLineEdit[c_iEditorCount] = {};
-    int m_iSelectedExternalEditor = 0;
-    QLineEdit* m_pExportPrefixLineEdit = nullptr;
-    QLineEdit* m_pExportSuffixLineEdit = nullptr;
     // The automatic undo points before the RAW development and before the
     // weight painting (both unchecked).
     QCheckBox* m_pAutoUndoRAWCheckBox = nullptr;
@@ -183,6 +181,28 @@ public:
     // "Bildvorbereitung bei Import anzeigen" (off): loads from outside may
     // show the image preparation.
     QCheckBox* m_pShowImagePreparationCheckBox = nullptr;
+
+    // ---- tab "Export" ----
+    QLabel* m_pExportFormatLabel = nullptr;
+    // ".tif", ".jpg", ".tiff" as item data.
+    GUI::CComboBox* m_pExportFormatComboBox = nullptr;
+    QCheckBox* m_pUseOriginalPathCheckBox = nullptr;
+    QLabel* m_pExportPrefixLabel = nullptr;
+    GUI::CLineEdit* m_pExportPrefixLineEdit = nullptr;
+    QLabel* m_pExportSuffixLabel = nullptr;
+    GUI::CLineEdit* m_pExportSuffixLineEdit = nullptr;
+    QLabel* m_pExportFileNamePreviewLabel = nullptr;
+    QString m_strExternalEditorName[c_iEditorCount];
+    QCheckBox* m_pExternalEditorCheckBox[c_iEditorCount] = {};
+    GUI::CPushButton* m_pExternalEditorRenameButton[c_iEditorCount] = {};
+    GUI::CLineEdit* m_pExternalEditorPathLineEdit[c_iEditorCount] = {};
+    QPushButton* m_pExternalEditorSelectButton[c_iEditorCount] = {};
+    int m_iSelectedExternalEditor = 0;
+    QPushButton* m_pExportExternalPathes = nullptr;
+    QPushButton* m_pImportExternalPathes = nullptr;
+    // The keys of slot 0..11 in the group "external" ("editor", "editorname", ...).
+    static QString editorPathKey(int slot);
+    static QString editorNameKey(int slot);
 
     // ---- tab "Berechnung" ----
     static constexpr int c_iSampleRateCount = 6;
@@ -290,6 +310,15 @@ private:
     void writeProgramKeys(QSettings& settings);
     void setProgressBarIndex(int index);
     QString programHelpText() const;
+    void buildExportPage(QVBoxLayout* page);
+    void setExportDefaults();
+    void readExportKeys(QSettings& settings);
+    void writeExportKeys(QSettings& settings);
+    // The export tab's share of anythingChanged().
+    void exportTabChanged();
+    void setEditorCheckBoxTexts();
+    void showExportNameWidgets();
+    QString pathFileDialogStart() const;
     void createProjectControls(QVBoxLayout* column);
     void createPostProcessingControls(QVBoxLayout* column);
     void buildCalculationPage(QVBoxLayout* page);

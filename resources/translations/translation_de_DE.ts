@@ -7863,10 +7863,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>EXE (*.exe)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>nicht komprimiert</source>
         <translation type="unfinished"></translation>
     </message>
@@ -8681,6 +8677,142 @@
     <message>
         <source>Tooltip Verlustfreies Webp</source>
         <translation>Schreibt verlustfreie WebP-Dateien; der Qualitätsregler wird dann nicht verwendet.</translation>
+    </message>
+    <message>
+        <source>Externe Programme</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exportformat:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TIF 8-Bit (*.tif)</source>
+        <translation>TIFF 8-Bit (*.tif)</translation>
+    </message>
+    <message>
+        <source>Jpeg 8-Bit (*.jpg)</source>
+        <translation>JPEG 8-Bit (*.jpg)</translation>
+    </message>
+    <message>
+        <source>TIFF 16-Bit (*.tiff)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Exportformat</source>
+        <translation>Dateiformat des an ein anderes Programm übergebenen Bildes.</translation>
+    </message>
+    <message>
+        <source>Exportdateien im Originalpfad speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip im Originalpfad speichern</source>
+        <translation>Die übergebene Datei wird neben den Quellbildern gespeichert, benannt mit Prefix und Suffix.</translation>
+    </message>
+    <message>
+        <source>Datei-Prefix:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prefix eingeben</source>
+        <translation>Text vor dem Dateinamen.</translation>
+    </message>
+    <message>
+        <source>Datei-Suffix:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suffix eingeben</source>
+        <translation>Text hinter dem Dateinamen.</translation>
+    </message>
+    <message>
+        <source>Suffix Extend on FileExist</source>
+        <translation>Existiert die Datei bereits, erhält der Name einen Zeitstempel.</translation>
+    </message>
+    <message>
+        <source>tooltip Externe Anwendung kann nicht umbenannt werden</source>
+        <translation>Dieser Eintrag behält seinen Namen.</translation>
+    </message>
+    <message>
+        <source>tooltip Externe Anwendung umbenennen</source>
+        <translation>Externe Anwendung umbenennen.</translation>
+    </message>
+    <message>
+        <source>EXTERNAL_EDITOR</source>
+        <translation>Programm, das das Ergebnisbild öffnet.</translation>
+    </message>
+    <message>
+        <source>Pfade exportieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip m_pExportExternalPathes</source>
+        <translation>Speichert die zwölf Programmpfade und Namen in eine .pth-Datei.</translation>
+    </message>
+    <message>
+        <source>Pfade importieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip m_pImportExternalPathes</source>
+        <translation>Lädt Programmpfade und Namen aus einer .pth-Datei.</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unzulässiger Export exe Pfad gefunden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exportfeld umbenennen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vergeben Sie einen Namen:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My Path Export Filename</source>
+        <translation>Meine Programmpfade</translation>
+    </message>
+    <message>
+        <source>Pfad-Einstellungen speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Pfad-Datei konnte nicht geschrieben werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pfad-Einstellungen importieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine lesbare Pfad-Datei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei enthält keine Pfade externer Programme.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diese Pfade nennen kein ausführbares Programm und werden nicht übernommen:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Diese Programmpfade übernehmen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

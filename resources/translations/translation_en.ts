@@ -7863,10 +7863,6 @@
         <translation>Choose program</translation>
     </message>
     <message>
-        <source>EXE (*.exe)</source>
-        <translation>Programs (*.exe)</translation>
-    </message>
-    <message>
         <source>nicht komprimiert</source>
         <translation>uncompressed</translation>
     </message>
@@ -8681,6 +8677,142 @@
     <message>
         <source>Tooltip Verlustfreies Webp</source>
         <translation>Writes lossless WebP files; the quality slider is not used then.</translation>
+    </message>
+    <message>
+        <source>Externe Programme</source>
+        <translation>External programs</translation>
+    </message>
+    <message>
+        <source>Exportformat:</source>
+        <translation>Export format:</translation>
+    </message>
+    <message>
+        <source>TIF 8-Bit (*.tif)</source>
+        <translation>TIFF 8-bit (*.tif)</translation>
+    </message>
+    <message>
+        <source>Jpeg 8-Bit (*.jpg)</source>
+        <translation>JPEG 8-bit (*.jpg)</translation>
+    </message>
+    <message>
+        <source>TIFF 16-Bit (*.tiff)</source>
+        <translation>TIFF 16-bit (*.tiff)</translation>
+    </message>
+    <message>
+        <source>tooltip Exportformat</source>
+        <translation>File format of the image handed to another program.</translation>
+    </message>
+    <message>
+        <source>Exportdateien im Originalpfad speichern</source>
+        <translation>Save export files in the original folder</translation>
+    </message>
+    <message>
+        <source>Tooltip im Originalpfad speichern</source>
+        <translation>The handed-over file is written beside the source images, named with the prefix and suffix.</translation>
+    </message>
+    <message>
+        <source>Datei-Prefix:</source>
+        <translation>File prefix:</translation>
+    </message>
+    <message>
+        <source>Prefix eingeben</source>
+        <translation>Text put in front of the file name.</translation>
+    </message>
+    <message>
+        <source>Datei-Suffix:</source>
+        <translation>File suffix:</translation>
+    </message>
+    <message>
+        <source>Suffix eingeben</source>
+        <translation>Text put behind the file name.</translation>
+    </message>
+    <message>
+        <source>Suffix Extend on FileExist</source>
+        <translation>When the file exists, a time stamp is added to the name.</translation>
+    </message>
+    <message>
+        <source>tooltip Externe Anwendung kann nicht umbenannt werden</source>
+        <translation>This slot keeps its name.</translation>
+    </message>
+    <message>
+        <source>tooltip Externe Anwendung umbenennen</source>
+        <translation>Rename this external program.</translation>
+    </message>
+    <message>
+        <source>EXTERNAL_EDITOR</source>
+        <translation>Program that opens the result image.</translation>
+    </message>
+    <message>
+        <source>Pfade exportieren</source>
+        <translation>Export paths</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pExportExternalPathes</source>
+        <translation>Saves the twelve program paths and names into a .pth file.</translation>
+    </message>
+    <message>
+        <source>Pfade importieren</source>
+        <translation>Import paths</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pImportExternalPathes</source>
+        <translation>Loads program paths and names from a .pth file.</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Unzulässiger Export exe Pfad gefunden</source>
+        <translation>This program cannot be its own external editor; the path was removed.</translation>
+    </message>
+    <message>
+        <source>Exportfeld umbenennen</source>
+        <translation>Rename export slot</translation>
+    </message>
+    <message>
+        <source>Vergeben Sie einen Namen:</source>
+        <translation>Enter a name:</translation>
+    </message>
+    <message>
+        <source>My Path Export Filename</source>
+        <translation>My program paths</translation>
+    </message>
+    <message>
+        <source>Pfad-Einstellungen speichern</source>
+        <translation>Save path settings</translation>
+    </message>
+    <message>
+        <source>Die Pfad-Datei konnte nicht geschrieben werden.</source>
+        <translation>The path file could not be written.</translation>
+    </message>
+    <message>
+        <source>Pfad-Einstellungen importieren</source>
+        <translation>Import path settings</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine lesbare Pfad-Datei.</source>
+        <translation>The file is not a readable path file.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält keine Pfade externer Programme.</source>
+        <translation>The file holds no paths of external programs.</translation>
+    </message>
+    <message>
+        <source>Diese Pfade nennen kein ausführbares Programm und werden nicht übernommen:</source>
+        <translation>These paths name no executable program and are not taken:</translation>
+    </message>
+    <message>
+        <source>Diese Programmpfade übernehmen?</source>
+        <translation>Take these program paths?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>

@@ -365,7 +365,9 @@ QStringList Faults(const std::vector<SShownText>& texts, const QHash<QString, QS
         QString why;
         if (names.contains(t.text))
             why = QStringLiteral("object name");
-        else if (KeyPattern().match(t.text).hasMatch() && !t.text.contains(QLatin1Char('/')))
+        // "-> " starts a file-name preview, whose "_" joins the name's parts.
+        else if (KeyPattern().match(t.text).hasMatch() && !t.text.contains(QLatin1Char('/')) &&
+                 !t.text.startsWith(QLatin1String("-> ")))
             why = QStringLiteral("key");
         else if (untranslated.contains(t.text) && !english.contains(t.text) &&
                  t.text.compare(untranslated.value(t.text), Qt::CaseInsensitive) != 0)  // an English word as a key

@@ -23,10 +23,12 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QDateTime>
+#include <QCheckBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFontDatabase>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -695,6 +697,7 @@ TEST_F(MainWindowShared, OptionsAccessors)
 
     WriteFile(folder.filePath("editor.exe"), "x");
     WriteFile(folder.filePath("editor.sh"), "x");
+    QFile(folder.filePath("editor.exe")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     options.m_pExternalEditorPathLineEdit[3]->setText(folder.filePath("editor.exe"));
     options.m_pExternalEditorPathLineEdit[4]->setText(folder.filePath("editor.sh"));
     options.selectEditor(3);
@@ -712,6 +715,25 @@ TEST_F(MainWindowShared, OptionsAccessors)
     options.m_pExportPrefixLineEdit->setText("Pre");
     EXPECT_EQ(options.getFileNamePrefix(), "Pre");
     options.m_pExportPrefixLineEdit->clear();
+}
+
+// A renamed editor slot names its send-to action at once, before any apply.
+TEST_F(MainWindowShared, RenamedEditorSlotRenamesItsAction)
+{
+    HDROptionsWindow& options = *w().m_pOptionsWindow;
+    const QString before = options.getEditorName(0);
+    AnswerNextModal([](QWidget* modal) {
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        ASSERT_NE(input, nullptr);
+        input->setTextValue(QString());
+        input->accept();
+    });
+    options.m_pExternalEditorRenameButton[0]->click();
+    EXPECT_TRUE(options.m_pExternalEditorCheckBox[0]->text().isEmpty());
+    EXPECT_TRUE(w().sendResultImageToNo1Act->text().isEmpty());
+    options.m_strExternalEditorName[0] = before;
+    w().updateSendToActionNames();
+    EXPECT_EQ(w().sendResultImageToNo1Act->text(), before);
 }
 
 TEST_F(MainWindowShared, PresetsRefreshHoldsNest)

@@ -120,7 +120,11 @@ TEST_F(OptionsWindowTest, FirstStartWritesEveryKeyAtItsDefault)
              << "fileformat/m_pFFjpgProgressiveCheckBox" << "fileformat/m_pFFjpgOptimizeCheckBox"
              << "fileformat/m_pFFtifCompressionComboBox" << "fileformat/m_pFFpngCompressionComboBox"
              << "fileformat/m_pFFpngInterlaceCheckBox" << "fileformat/m_pFFwebpQualitySlider"
-             << "fileformat/m_pFFwebpLosslessCheckBox";
+             << "fileformat/m_pFFwebpLosslessCheckBox" << "external/useoriginalpath" << "external/saveformat"
+             << "external/index" << "external/exportprefix" << "external/exportsuffix";
+    for (const char* slot : { "", "_cs6", "_lr4", "_ele11", "5", "6", "7", "8", "9", "10", "11", "12" })
+        expected << QStringLiteral("external/editor") + QLatin1String(slot)
+                 << QStringLiteral("external/editorname") + QLatin1String(slot);
     keys.sort();
     expected.sort();
     EXPECT_EQ(keys, expected);
