@@ -237,12 +237,6 @@ TEST_F(MainWindowWeightPaint, WholeSeriesButtonsAskEndUncheckedAndKeepMapsWhenDe
     HDRMainWindow& w = window();
     CExposureSeries* s = MakeSeries(3);
     CExposure* e = s->m_vExposures[0];
-    auto painted = [e] {
-        int nonZero = 0;
-        for (int i = 0; i < e->m_iWidth * e->m_iHeight; ++i)
-            nonZero += e->m_pManualWeight[i] != 0;
-        return nonZero;
-    };
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
     const TestSupport::CModalWatchdog watchdog;
     for (QAction* HDRMainWindow::*button : {&HDRMainWindow::paintFullEraseAct, &HDRMainWindow::paintFullDeGhostAct}) {
@@ -259,10 +253,13 @@ TEST_F(MainWindowWeightPaint, WholeSeriesButtonsAskEndUncheckedAndKeepMapsWhenDe
             (w.*button)->trigger();
             EXPECT_EQ(questions, 1);
             EXPECT_FALSE((w.*button)->isChecked());
+            // Yes replaces the maps (cleared, or de-ghosted when the RAW window
+            // holds de-ghost settings); no keeps them.
+            const std::vector<int16_t> kept(size_t(e->m_iWidth) * e->m_iHeight, int16_t(500));
             if (yes)
-                EXPECT_LT(painted(), e->m_iWidth * e->m_iHeight);
+                EXPECT_NE(Map(e), kept);
             else
-                EXPECT_EQ(painted(), e->m_iWidth * e->m_iHeight);
+                EXPECT_EQ(Map(e), kept);
         }
     }
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
