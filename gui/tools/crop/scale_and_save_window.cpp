@@ -353,6 +353,17 @@ void CScaleAndSaveWindow::UpdateScaleUsed()
     s->bScaleUsed = s->iDstWidth != s->iSrcWidth || s->iDstHeight != s->iSrcHeight;
 }
 
+// A size the user entered: kept as the user size, shown, and the save offered.
+void CScaleAndSaveWindow::CommitUserSize()
+{
+    UpdateScaleUsed();
+    SCropData* s = Settings();
+    s->iUserWidth = s->iDstWidth;
+    s->iUserHeight = s->iDstHeight;
+    UpdateControls();
+    SelectSaveButton();
+}
+
 void CScaleAndSaveWindow::SetTargetWidth(int w)
 {
     SCropData* s = Settings();
@@ -452,11 +463,7 @@ void CScaleAndSaveWindow::OnScaleFinished()
         s->iDstWidth = Helper::Round(float(s->iSrcWidth) * s->fScale);
         s->iDstHeight = Helper::Round(float(s->iSrcHeight) * s->fScale);
     }
-    UpdateScaleUsed();
-    s->iUserWidth = s->iDstWidth;
-    s->iUserHeight = s->iDstHeight;
-    UpdateControls();
-    SelectSaveButton();
+    CommitUserSize();
 }
 
 void CScaleAndSaveWindow::OnWidthFinished()
@@ -482,11 +489,7 @@ void CScaleAndSaveWindow::OnWidthFinished()
         s->iDstWidth = s->iSrcWidth;
         s->iDstHeight = s->iSrcHeight;
     }
-    UpdateScaleUsed();
-    s->iUserWidth = s->iDstWidth;
-    s->iUserHeight = s->iDstHeight;
-    UpdateControls();
-    SelectSaveButton();
+    CommitUserSize();
 }
 
 void CScaleAndSaveWindow::OnHeightFinished()
@@ -512,11 +515,7 @@ void CScaleAndSaveWindow::OnHeightFinished()
         s->iDstWidth = s->iSrcWidth;
         s->iDstHeight = s->iSrcHeight;
     }
-    UpdateScaleUsed();
-    s->iUserWidth = s->iDstWidth;
-    s->iUserHeight = s->iDstHeight;
-    UpdateControls();
-    SelectSaveButton();
+    CommitUserSize();
 }
 
 void CScaleAndSaveWindow::UpdateControls()

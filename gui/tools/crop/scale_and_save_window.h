@@ -98,6 +98,7 @@ private:
     bool FactorOffered(float f) const;
     float AreaFactor(int pixels) const;
     void UpdateScaleUsed();
+    void CommitUserSize();
 };
 
 Q_DECLARE_METATYPE(CScaleAndSaveWindow::EScalePreset)
