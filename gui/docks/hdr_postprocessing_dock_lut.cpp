@@ -18,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include "foundation/file_guard.h"
+
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -587,14 +589,13 @@ QString HDRPostProcessingDockWidget::getLUTDatabasePath() const
 {
     const QString fallback = getDefaultLUTDatabasePath();
     const QString path = userFolder() + QLatin1String(kLUTDatabaseIni);
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return fallback;
-    if (!info.isFile()) {
-        std::fprintf(stderr, "%s is not a plain file: the default LUT folder is used\n",
-                     qPrintable(QDir::toNativeSeparators(path)));
+    QString error;
+    if (!Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error)) {
+        std::fprintf(stderr, "%s: the default LUT folder is used\n", qPrintable(error));
         return fallback;
     }
+    if (!QFileInfo::exists(path))
+        return fallback;
     const QSettings settings(path, QSettings::IniFormat);
     const QString key = QLatin1String(kLUTDatabaseKey);
     if (!settings.contains(key))

@@ -3,6 +3,8 @@
 #include "gui/widgets/gui_support.h"
 
 #include <QCheckBox>
+#include "foundation/file_guard.h"
+
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -59,13 +61,9 @@ HDRWelcomeWindow::~HDRWelcomeWindow() = default;
 
 QString HDRWelcomeWindow::settingsFile() const
 {
+    // Nothing there (written on the first save) or a plain file of sane size.
     const QString path = m_strUserDataPath + QStringLiteral("welcome.ini");
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return path;   // written on the first save
-    if (!info.isFile() || info.size() > c_iWelcomeFileLimit)
-        return QString();
-    return path;
+    return Helper::CheckSettingsFile(path, c_iWelcomeFileLimit) ? path : QString();
 }
 
 void HDRWelcomeWindow::loadShowAlways()
