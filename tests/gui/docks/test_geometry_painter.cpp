@@ -647,7 +647,10 @@ TEST_F(GeometryPainterWindow, StrengthMenuOnTheCheckedSingleOrAllButton)
         QStringList marked;
         int menus = 0;
         const auto rightClick = [&](int button, const QString& choose) {
-            QTimer::singleShot(20, [&, choose] {
+            // Each call waits for its own timer, so a late one can't answer the next call's menu.
+            bool ran = false;
+            QTimer::singleShot(20, b.m_apDisplayButtons[button], [&, choose] {
+                ran = true;
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 if (menu == nullptr)
                     return;
@@ -669,7 +672,7 @@ TEST_F(GeometryPainterWindow, StrengthMenuOnTheCheckedSingleOrAllButton)
             GUI::CContextMenuPushButton* target = b.m_apDisplayButtons[button];
             QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
             QApplication::sendEvent(target, &e);
-            QTest::qWait(60);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 10000));
         };
         EXPECT_TRUE(b.m_apDisplayButtons[0]->isChecked());
         rightClick(0, QString());

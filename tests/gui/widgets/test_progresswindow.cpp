@@ -267,7 +267,7 @@ TEST_F(ProgressWindowTest, ErrorWaitsForContinue)
             QTest::mouseClick(button, Qt::LeftButton);
         });
         presser.start(20);
-        QTimer::singleShot(15000, [&] {
+        QTimer::singleShot(15000, &presser, [&] {
             if (g_pProgressThread != nullptr && g_pProgressThread->isWaitingForContinue()) {
                 watchdog = true;
                 g_pProgressThread->continueClicked();

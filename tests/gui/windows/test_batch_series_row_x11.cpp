@@ -129,7 +129,8 @@ TEST_F(BatchRowX11, ContextMenuActsOnTheThumbnailUnderTheMouse)
     QTest::mouseMove(m_pRow, LabelCentre(2));
     QTest::qWait(200);
     bool openDuringMenu = false;
-    QTimer::singleShot(400, [&] {
+    QObject scope;  // pending timers die with the test
+    QTimer::singleShot(400, &scope, [&] {
         openDuringMenu = g_bBatchContextMenuOpen;
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
@@ -139,7 +140,7 @@ TEST_F(BatchRowX11, ContextMenuActsOnTheThumbnailUnderTheMouse)
                 a->trigger();
         menu->close();
     });
-    QTimer::singleShot(5000, [] {
+    QTimer::singleShot(5000, &scope, [] {
         if (QWidget* w = QApplication::activePopupWidget())
             w->close();
     });
