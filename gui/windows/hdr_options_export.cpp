@@ -5,6 +5,7 @@
 #include "gui/windows/hdr_options_window.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "foundation/file_guard.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -486,15 +488,17 @@ void HDROptionsWindow::importExternalPathesClicked()
                                                       QFileDialog::DontUseNativeDialog);
     if (file.isEmpty())
         return;
-    // Only a small, readable regular file is parsed at all.
-    const QFileInfo info(file);
-    QFile probe(file);
-    if (!info.isFile() || info.size() > c_iMaxPathFileBytes || !probe.open(QIODevice::ReadOnly)) {
+    // Only a small, readable regular file is parsed at all: its text is read
+    // once through the check and parsed from a private copy, so the path
+    // cannot be swapped for something else between the check and the parse.
+    bool read = false;
+    const QByteArray text = Helper::ReadCheckedFile(file, c_iMaxPathFileBytes, &read);
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/pathfile-XXXXXX.pth"));
+    if (!read || !copy.open() || copy.write(text) != text.size() || !copy.flush()) {
         ShowExportNotice(this, tr("Die Datei ist keine lesbare Pfad-Datei."));
         return;
     }
-    probe.close();
-    QSettings settings(file, QSettings::IniFormat);
+    QSettings settings(copy.fileName(), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError || !settings.childGroups().contains(QStringLiteral("external"))) {
         ShowExportNotice(this, tr("Die Datei enthält keine Pfade externer Programme."));
         return;
