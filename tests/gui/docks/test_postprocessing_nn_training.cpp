@@ -20,12 +20,14 @@
 #include "gui/windows/hdr_options_window.h"
 #include "gui/windows/variant_browser.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
+#include "tests/gui/shell/xvfb_run.h"
 
 #include <FreeImage.h>
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 
@@ -179,6 +181,20 @@ const SNNRgb kNNTrainBlue{257 * 5, 257 * 30, 257 * 220};
 const SNNRgb kNNTrainGrey{257 * 90, 257 * 90, 257 * 90};
 const SNNRgb kNNTrainBlack{0, 0, 0};
 
+// The cases with message boxes, file dialogs, ESC, the browser and the
+// comparison window once more on a real X server.
+TEST(PostProcessingNNTrainingUnderXvfb, RunsTheWindowCasesOnAVirtualScreen)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        GTEST_SKIP() << "this is the run under Xvfb";
+    TestSupport::RunUnderXvfb(
+        QStringLiteral("1920x1080x24"),
+        QStringLiteral("PostProcessingNNTraining.LoadingWithANetwork*:PostProcessingNNTraining.Exchanging*:"
+                       "PostProcessingNNTraining.TheSequence*:PostProcessingNNTraining.Escape*:"
+                       "PostProcessingNNTraining.TheComparison*:PostProcessingNNBrowser.Separators*"),
+        QStringLiteral("[  PASSED  ] 6 tests"), 240000);
+}
+
 // ---- training images ----
 
 TEST_F(PostProcessingNNTraining, ASameSizeLoadKeepsTheOtherImageAnotherSizeMakesItBlack)
@@ -186,7 +202,7 @@ TEST_F(PostProcessingNNTraining, ASameSizeLoadKeepsTheOtherImageAnotherSizeMakes
     Dock& d = dock();
     const QString red = NNTrainWritePng(m_Dir.path(), QStringLiteral("red.png"), 12, 8, kNNTrainRed);
     const QString blue = NNTrainWritePng(m_Dir.path(), QStringLiteral("blue.png"), 12, 8, kNNTrainBlue);
-    const QString grey = NNTrainWritePng(m_Dir.path(), QStringLiteral("grey.png"), 7, 9, kNNTrainGrey);
+    const QString grey = NNTrainWritePng(m_Dir.path(), QStringLiteral("grey.png"), 12, 9, kNNTrainGrey);
 
     d.LoadNNOriginalImageFromFilepath(red);
     EXPECT_EQ(MP_NN_GetTrainingImageWidth(), 12);
@@ -199,7 +215,7 @@ TEST_F(PostProcessingNNTraining, ASameSizeLoadKeepsTheOtherImageAnotherSizeMakes
     EXPECT_EQ(recomputes(), 2);
 
     d.LoadNNDestinationImageFromFilepath(grey);
-    EXPECT_EQ(MP_NN_GetTrainingImageWidth(), 7);
+    EXPECT_EQ(MP_NN_GetTrainingImageWidth(), 12);
     EXPECT_EQ(MP_NN_GetTrainingImageHeight(), 9);
     EXPECT_TRUE(NNTrainImageIs(MP_NN_GetTrainingSourceImage(), kNNTrainBlack));
     EXPECT_TRUE(NNTrainImageIs(MP_NN_GetTrainingTargetImage(), kNNTrainGrey));
