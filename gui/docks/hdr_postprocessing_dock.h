@@ -622,10 +622,10 @@ public slots:
     // Back to the starting state (network released), no recompute.
     void ResetNN();
     void ResetNNButtonClicked();
-    void TrainNNButtonClicked() {}
+    void TrainNNButtonClicked();
     void ActiveNNButtonClicked();
     void NNUpdateAutoButtonClicked();
-    void NNDatabaseBrowserButtonClicked() {}
+    void NNDatabaseBrowserButtonClicked();
     void NNAddDatabaseButtonClicked() {}
     void NNDelDatabaseButtonClicked() {}
     void NNSetDatabaseFolderButtonClicked() {}
@@ -638,14 +638,18 @@ public slots:
     void NNIterButtonClicked();
     void NNIterSpinboxUpdated() {}
     void NNSubdivideModeButtonClicked();
-    void GetNNOriginalImageButtonClicked() {}
-    void LoadNNOriginalImageButtonClicked() {}
-    void SaveNNOriginalImageButtonClicked() {}
-    void GetNNDestinationImageButtonClicked() {}
-    void LoadNNDestinationImageButtonClicked() {}
-    void SaveNNDestinationImageButtonClicked() {}
-    void NNExchangeImagesButtonClicked() {}
-    void CompareNNTrainImagesButtonClicked() {}
+    void GetNNOriginalImageButtonClicked();
+    void LoadNNOriginalImageButtonClicked();
+    void SaveNNOriginalImageButtonClicked();
+    void GetNNDestinationImageButtonClicked();
+    void LoadNNDestinationImageButtonClicked();
+    void SaveNNDestinationImageButtonClicked();
+    void NNExchangeImagesButtonClicked();
+    void CompareNNTrainImagesButtonClicked();
+    void LoadNNOriginalImageFromFilepath(QString FilePath);
+    void LoadNNDestinationImageFromFilepath(QString FilePath);
+    // Imports the network of the list's current entry and recomputes.
+    void NNHandleComboBoxIndex(bool bHandlePreviews);
     void NNSizeChannelButtonClicked();
     void NNDestChannelButtonClicked();
     void NNSizeButtonClicked();
@@ -661,7 +665,35 @@ public slots:
     void NNConvolutionPoolingContourButtonClicked() {}
     void NNConvolutionPoolingScaleButtonClicked() {}
 
+public:
+    // The training run's step, MP_NN_TrainNetwork's signature; empty: the engine's.
+    using FNNTrainStep = std::function<int(float, float, float, const unsigned short*, const unsigned short*, int, int,
+                                           int, int, int, int, float, float)>;
+    static void setNNTrainStep(FNNTrainStep step);
+    static constexpr int c_iNNTrainProgressStep = 48;
+    // Quality of an error, 1 - sqrt(e): rises as the network improves.
+    static float nnQuality(float error);
+    // The training run's stop checks on quality values: too little gain in a
+    // pass, or the overfit quality falling twice while the training quality
+    // lies above it.
+    static bool nnImprovementStop(float q0, float q1, int subdivide);
+    static bool nnOverfitStop(float qError, float qOverfit, float qOverfitLast, float qOverfitLast2, int iter);
+    // The subdivide value that lets one pass try at least 100 weights; 0 when
+    // the current value already does.
+    static int nnSubdivideFloor(int totalWeights, int subdivide);
+    // A frame of the image sequence: "_%05d" before a final ".tif" or ".jpg".
+    static QString nnSequenceFrameName(const QString& path, int iter);
+    // Tiles of the network browser.
+    static constexpr int c_iNNBrowserMax = 512;
+    // The temporary JPEG through which the result becomes a training image.
+    QString nnTempImagePath() const;
+
 private:
+    void loadNNTrainingImage(const QString& path, bool source);
+    void takeNNTrainingImageFromResult(bool source);
+    void saveNNTrainingImage(bool source);
+    void nnNotice(const QString& title, const QString& text);
+    bool nnAsk(const QString& title, const QString& text);
     // The builder's parts.
     void buildNNTopRows(QVBoxLayout* main);
     void buildNNTrainingRows(QVBoxLayout* main);

@@ -13290,6 +13290,110 @@
         <source>tooltip InfoArea FocusPeaking Clear Button</source>
         <translation>Schaltet das Focus-Peaking ab.</translation>
     </message>
+    <message>
+        <source>NN Browser</source>
+        <translation>Netzwerk-Browser</translation>
+    </message>
+    <message>
+        <source>NN Browser trotz Verlust der aktuellen Einstellungen starten?</source>
+        <translation>Browser trotz Verlust der aktuellen Einstellungen starten?</translation>
+    </message>
+    <message>
+        <source>NN keine gültige Bilddatei</source>
+        <translation>Keine gültige Bilddatei</translation>
+    </message>
+    <message>
+        <source>NN message Datei konnte nicht als Bild erkannt werden</source>
+        <translation>Die Datei konnte nicht als Bild erkannt werden.</translation>
+    </message>
+    <message>
+        <source>NN Bilder laden entfernt das aktuelle neuronale Netzwerk</source>
+        <translation>Bilder laden entfernt das aktuelle neuronale Netzwerk</translation>
+    </message>
+    <message>
+        <source>NN message Bilder laden entfernt das aktuelle neuronale Netzwerk</source>
+        <translation>Das Laden eines Trainingsbildes entfernt das aktuelle neuronale Netzwerk und setzt die Netzwerkeinstellungen zurück.</translation>
+    </message>
+    <message>
+        <source>NN message Bild konnte nicht geladen werden</source>
+        <translation>Das Bild konnte nicht geladen werden; das Trainingsbild bleibt schwarz.</translation>
+    </message>
+    <message>
+        <source>NN message Ergebnisbild konnte nicht übernommen werden</source>
+        <translation>Das Ergebnisbild konnte nicht in eine temporäre Datei geschrieben werden und wurde nicht als Trainingsbild übernommen.</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbilder tauschen</source>
+        <translation>Trainingsbilder tauschen</translation>
+    </message>
+    <message>
+        <source>NN Das tauschen der Trianingsbilder setzt das aktuelle Netzwerk zurück. Fortfahren?</source>
+        <translation>Das Tauschen der Trainingsbilder setzt das aktuelle Netzwerk zurück. Fortfahren?</translation>
+    </message>
+    <message>
+        <source>NN Vorher Bild speichern</source>
+        <translation>Vorher-Bild speichern</translation>
+    </message>
+    <message>
+        <source>NN Nachher Bild speichern</source>
+        <translation>Nachher-Bild speichern</translation>
+    </message>
+    <message>
+        <source>NN Vorher Bild</source>
+        <translation>Vorher-Bild</translation>
+    </message>
+    <message>
+        <source>NN Nachher Bild</source>
+        <translation>Nachher-Bild</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbilder Vergleichsansicht</source>
+        <translation>Trainingsbilder im Vergleich</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbild Vorher</source>
+        <translation>Trainingsbild vorher</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbild Nachher</source>
+        <translation>Trainingsbild nachher</translation>
+    </message>
+    <message>
+        <source>NN keine Bilder geladen</source>
+        <translation>Keine Trainingsbilder geladen</translation>
+    </message>
+    <message>
+        <source>NN message Laden Sie zuerst Trainigsbilder ein um ein KI Netzwerk zu trainieren</source>
+        <translation>Laden Sie zuerst Trainingsbilder ein, um ein KI-Netzwerk zu trainieren.</translation>
+    </message>
+    <message>
+        <source>NN Bildsequenz speichern</source>
+        <translation>Bildsequenz speichern</translation>
+    </message>
+    <message>
+        <source>NN Bildsequenz</source>
+        <translation>Bildsequenz</translation>
+    </message>
+    <message>
+        <source>Train Duzudaz Network (ESC to cancel)</source>
+        <translation>Netzwerk wird trainiert (ESC bricht ab)</translation>
+    </message>
+    <message>
+        <source>NN Improvement check title</source>
+        <translation>Training beendet</translation>
+    </message>
+    <message>
+        <source>NN Improvement check information text</source>
+        <translation>Das Netzwerk hat sich im letzten Durchlauf zu wenig verbessert, daher wurde das Training beendet.</translation>
+    </message>
+    <message>
+        <source>NN Overfit check title</source>
+        <translation>Training beendet: Überanpassung</translation>
+    </message>
+    <message>
+        <source>NN Overfit check information text</source>
+        <translation>Das Netzwerk wurde auf den Prüfbereichen zweimal in Folge schlechter, während es sich auf den Trainingsbereichen noch verbesserte; das Training wurde beendet, bevor es sich überanpasst.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -13290,6 +13290,110 @@
         <source>tooltip InfoArea FocusPeaking Clear Button</source>
         <translation>Switches the focus peaking off.</translation>
     </message>
+    <message>
+        <source>NN Browser</source>
+        <translation>Network browser</translation>
+    </message>
+    <message>
+        <source>NN Browser trotz Verlust der aktuellen Einstellungen starten?</source>
+        <translation>Start the browser although the current network settings will be lost?</translation>
+    </message>
+    <message>
+        <source>NN keine gültige Bilddatei</source>
+        <translation>No valid image file</translation>
+    </message>
+    <message>
+        <source>NN message Datei konnte nicht als Bild erkannt werden</source>
+        <translation>The file could not be recognised as an image.</translation>
+    </message>
+    <message>
+        <source>NN Bilder laden entfernt das aktuelle neuronale Netzwerk</source>
+        <translation>Loading images removes the current network</translation>
+    </message>
+    <message>
+        <source>NN message Bilder laden entfernt das aktuelle neuronale Netzwerk</source>
+        <translation>Loading a training image removes the current neural network and resets the network settings.</translation>
+    </message>
+    <message>
+        <source>NN message Bild konnte nicht geladen werden</source>
+        <translation>The image could not be loaded; the training image stays black.</translation>
+    </message>
+    <message>
+        <source>NN message Ergebnisbild konnte nicht übernommen werden</source>
+        <translation>The result could not be written to a temporary file and was not taken as a training image.</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbilder tauschen</source>
+        <translation>Exchange training images</translation>
+    </message>
+    <message>
+        <source>NN Das tauschen der Trianingsbilder setzt das aktuelle Netzwerk zurück. Fortfahren?</source>
+        <translation>Exchanging the training images resets the current network. Continue?</translation>
+    </message>
+    <message>
+        <source>NN Vorher Bild speichern</source>
+        <translation>Save the image before</translation>
+    </message>
+    <message>
+        <source>NN Nachher Bild speichern</source>
+        <translation>Save the image after</translation>
+    </message>
+    <message>
+        <source>NN Vorher Bild</source>
+        <translation>Image before</translation>
+    </message>
+    <message>
+        <source>NN Nachher Bild</source>
+        <translation>Image after</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbilder Vergleichsansicht</source>
+        <translation>Training images compared</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbild Vorher</source>
+        <translation>Training image before</translation>
+    </message>
+    <message>
+        <source>NN Trainingsbild Nachher</source>
+        <translation>Training image after</translation>
+    </message>
+    <message>
+        <source>NN keine Bilder geladen</source>
+        <translation>No training images loaded</translation>
+    </message>
+    <message>
+        <source>NN message Laden Sie zuerst Trainigsbilder ein um ein KI Netzwerk zu trainieren</source>
+        <translation>Load the training images first to train a network.</translation>
+    </message>
+    <message>
+        <source>NN Bildsequenz speichern</source>
+        <translation>Save image sequence</translation>
+    </message>
+    <message>
+        <source>NN Bildsequenz</source>
+        <translation>Image sequence</translation>
+    </message>
+    <message>
+        <source>Train Duzudaz Network (ESC to cancel)</source>
+        <translation>Training the network (ESC to cancel)</translation>
+    </message>
+    <message>
+        <source>NN Improvement check title</source>
+        <translation>Training stopped</translation>
+    </message>
+    <message>
+        <source>NN Improvement check information text</source>
+        <translation>The network improved too little in the last pass, so the training was stopped.</translation>
+    </message>
+    <message>
+        <source>NN Overfit check title</source>
+        <translation>Training stopped: overfitting</translation>
+    </message>
+    <message>
+        <source>NN Overfit check information text</source>
+        <translation>The network got worse on its check areas twice in a row while it still improved on the training areas, so the training was stopped before it overfits.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
