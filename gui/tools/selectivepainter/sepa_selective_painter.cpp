@@ -508,8 +508,8 @@ void CSelectivePainter::OnUpdate(quint32 flags)
 
 void CSelectivePainter::UpdateControls(quint32 flags)
 {
-    if (m_pCentralControls != nullptr && (flags & 1u) != 0)
-        m_pCentralControls->Image()->UpdateDisplayImage();
+    if (m_pCentralControls != nullptr)
+        m_pCentralControls->Image()->Update(flags);
     if (m_pMainControls != nullptr)
         m_pMainControls->Update(flags);
     if (m_pMaskDisplayControls != nullptr)
