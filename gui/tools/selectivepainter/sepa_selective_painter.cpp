@@ -515,7 +515,7 @@ void CSelectivePainter::UpdateControls(quint32 flags)
     if (m_pMaskDisplayControls != nullptr)
         m_pMaskDisplayControls->UpdateControls();
     if (m_pPaintControls != nullptr)
-        m_pPaintControls->Update();
+        m_pPaintControls->UpdateControls();
     if (m_pMaskControls != nullptr)
         m_pMaskControls->Update(flags);
     if (m_pPageControls != nullptr)

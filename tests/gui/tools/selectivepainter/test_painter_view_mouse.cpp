@@ -241,7 +241,7 @@ protected:
         CSePa_MaskBuffer& m = masks.GetMask(m_Sel);
         std::fill(m.HandleClearPolicy(), m.HandleClearPolicy() + size_t(m.GetWidth()) * size_t(m.GetHeight()), 0);
         m.GetParam()->bActive = true;
-        CSePa_PaintParam* param = p->GetPaintControls()->GetParam(m_Sel);
+        CSePa_PaintParam* param = p->GetPaintControls()->GetPaintParam(m_Sel);
         param->m_iBrushSizeMin = param->m_iBrushSizeMax = 20;
         param->m_Values.m_fOpacityRel = 1.0f;
         if (p->GetCentralControls() == nullptr)
