@@ -603,6 +603,47 @@ TEST_F(SePaPaintControlsFiles, ProjectSettingsKeepTheRecordsWithRanges)
     EXPECT_EQ(m_pControls->Record(47)->m_Values, m_pControls->Record(47)->m_Defaults);
 }
 
+TEST_F(SePaPaintControlsFiles, ProjectValuesOutsideTheirRangesAreBounded)
+{
+    const QString path = Path(QStringLiteral("SelectivePainter.ini"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("[General]\nVersionMajor=2\nVersionMinor=1\n\n[" +
+                  SSePa_ParamBase::sGroupName(7, 1).toLatin1() +
+                  "]\nm_bRayCastEnabled=true\nm_iPickMode=9\nm_fBrushSizeRel=7.5\nm_fOpacityRel=-1\n"
+                  "m_fEdgeDetectRel=nan\nm_fSoftnessRel=0.25\nm_fToleranceRel=inf\n\n[" +
+                  SSePa_ParamBase::sGroupName(11, 0).toLatin1() + "]\nm_iPickMode=-4\n");
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    m_pControls->Record(44)->m_Values.m_iPickMode = 2;
+    testing::internal::CaptureStdout();
+    m_pControls->tLoad(&settings, SSePa_DataVersion{2, 1});
+    testing::internal::GetCapturedStdout();
+    const CSePa_PaintParam* standard = m_pControls->Record(1);
+    EXPECT_TRUE(standard->m_Values.m_bRayCastEnabled);
+    EXPECT_EQ(standard->m_Values.m_iPickMode, 3);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fBrushSizeRel, 1.0f);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fOpacityRel, 0.0f);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fEdgeDetectRel, standard->m_Defaults.m_fEdgeDetectRel);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fSoftnessRel, 0.25f);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fToleranceRel, 1.0f);
+    EXPECT_EQ(m_pControls->Record(44)->m_Values.m_iPickMode, 1);
+}
+
+TEST_F(SePaPaintControlsFiles, WithoutAValidMaskABrushFileHoldsOnlyItsVersion)
+{
+    m_Masks.SelectMask(TDesc());
+    const QString path = Path(QStringLiteral("empty.spb"));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(m_pControls->SaveBrushFile(path));
+    testing::internal::GetCapturedStdout();
+    const QSettings file(path, QSettings::IniFormat);
+    EXPECT_EQ(file.allKeys(), QStringList({QStringLiteral("VersionMajor"), QStringLiteral("VersionMinor")}));
+    EXPECT_EQ(file.value(QStringLiteral("VersionMajor")).toInt(), 2);
+    EXPECT_EQ(file.value(QStringLiteral("VersionMinor")).toInt(), 1);
+}
+
 TEST_F(SePaPaintControls, ShortcutsOfTheGroupReachTheButtonsAndSliders)
 {
     QTemporaryDir dir;

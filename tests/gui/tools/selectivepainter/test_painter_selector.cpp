@@ -10,10 +10,13 @@
 #include "gui/tools/selectivepainter/sepa_thumbnail.h"
 #include "gui/widgets/gui_hidecapsule.h"
 #include "gui/widgets/gui_pushbutton.h"
+#include "tests/gui/shell/calc_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStringList>
@@ -256,6 +259,48 @@ TEST_F(SePaSelector, OpeningHighlightsTheMasksSlotAndOnlyCloseReselectsIt)
     testing::internal::GetCapturedStdout();
     for (int p = 0; p < CSePa_Selector::kThumbnails; ++p)
         EXPECT_FALSE(selector->Thumbnail(p)->m_bSelected) << p;
+}
+
+// With the main window's texture services (its set import cannot read a
+// database yet and reports failure).
+class SePaSelectorServices : public TestSupport::CCalcWindowTest
+{
+};
+
+TEST_F(SePaSelectorServices, AFailedSetImportLeavesTheGridAsItWas)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString database = dir.filePath(QStringLiteral("set.tdb"));
+    QFile file(database);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a texture database");
+    file.close();
+    CSePa_Selector selector;
+    testing::internal::CaptureStdout();
+    selector.Refresh();
+    testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(selector.HasTextures());
+    // a new highlight that only a refresh would draw
+    selector.SetCurrentSelection(805);
+    window().m_lstPendingCalls.clear();
+    TestSupport::CModalWatchdog watchdog;
+    bool asked = false;
+    TestSupport::AnswerNextModal([database, &asked](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        asked = true;
+        dialog->selectFile(database);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    testing::internal::CaptureStdout();
+    selector.OnLoadSet();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(window().m_lstPendingCalls, QStringList{QStringLiteral("importTextureDatabase ") + database});
+    EXPECT_FALSE(selector.Thumbnail(5)->m_bSelected);
 }
 
 } // namespace
