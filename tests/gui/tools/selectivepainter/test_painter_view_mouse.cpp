@@ -188,6 +188,72 @@ TEST_F(SePaViewLights, ADoubleClickOnAnyLightDoesNotZoom)
     }
 }
 
+TEST_F(SePaViewLights, AHandleIsShownWhenSelectedAndVisibleOrWhenHighlighted)
+{
+    SePaLightRig rig(400);
+    CSePa_Image& v = *rig.view;
+    rig.Effect().pbLIGHT_Active[4] = true;
+    const struct
+    {
+        const char* what;
+        bool visible;
+        int highlight;
+        bool light0, light4;
+    } cases[] = {
+        {"visible, nothing highlighted", true, -1, true, false},
+        {"hidden", false, -1, false, false},
+        {"another light highlighted", true, 4, false, true},
+        {"hidden, another highlighted", false, 4, false, true},
+        {"the selected one highlighted", false, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.visible ? v.OnShowOnMaskControls() : v.OnHideOnMaskControls();
+        testing::internal::CaptureStdout();
+        v.OnHighlightLight(c.highlight);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(v.GetLightHandle(0)->IsShown(), c.light0);
+        EXPECT_EQ(v.GetLightHandle(4)->IsShown(), c.light4);
+        // lights that are off are never shown
+        EXPECT_FALSE(v.GetLightHandle(7)->IsShown());
+    }
+    // a layer that is off takes the handles away
+    rig.owner.GetMaskContainer()->GetMask(rig.desc).GetParam()->bActive = false;
+    EXPECT_FALSE(v.GetLightHandle(4)->IsShown());
+    EXPECT_EQ(v.GetLightHandle(0)->GetRadius(), 0);
+    EXPECT_FALSE(v.GetLightHandle(0)->IsOnCenter(v.GetLightHandle(0)->GetCenter()));
+}
+
+TEST_F(SePaViewLights, APanBeyondTheSquareRootOfEightHidesTheBrushCursorUntilTheRelease)
+{
+    SePaLightRig rig(400);
+    CSePa_Image& v = *rig.view;
+    rig.painter.SetActive(CSePa_Painter::eMODE_ADD, 1);
+    // a brush whose picture covers the view in red
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(QColor(255, 0, 0));
+    rig.brush.Set(QPoint(200, 200), QPoint(200, 200), 40, 0.03f, picture);
+    auto brushShown = [&v] { return v.grab().toImage().pixel(300, 300) == qRgb(255, 0, 0); };
+    ASSERT_TRUE(brushShown());
+    const struct
+    {
+        QPoint to;
+        bool moved;
+    } moves[] = {{{202, 202}, false}, {{198, 198}, false}, {{203, 200}, true}, {{200, 200}, true}};
+    testing::internal::CaptureStdout();
+    SePaMouse(&v, QEvent::MouseButtonPress, QPoint(200, 200), Qt::RightButton);
+    ASSERT_TRUE(v.IsPanning());
+    for (const auto& m : moves) {
+        SePaMouse(&v, QEvent::MouseMove, m.to, Qt::RightButton);
+        EXPECT_EQ(v.IsPanMoved(), m.moved) << m.to.x() << "," << m.to.y();
+        EXPECT_EQ(brushShown(), !m.moved);
+    }
+    SePaMouse(&v, QEvent::MouseButtonRelease, QPoint(200, 200), Qt::RightButton);
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(v.IsPanMoved());
+    EXPECT_TRUE(brushShown());
+}
+
 TEST_F(SePaViewLights, AnArrowPointsToACircleTheViewCannotShow)
 {
     SePaLightRig rig(400);
@@ -319,23 +385,6 @@ TEST_F(SePaViewMouse, TheRightButtonPansOnlyOnTheImageAndShowsItUnpainted)
     EXPECT_FALSE(v->IsShowingUnedited());
     EXPECT_EQ(v->GetDisplayImage().pixel(probe) & 0xFFFFFF, 0u);
     window().m_pSelectivePainter->SetResultImage(Helper::SImageDataRef());
-}
-
-TEST_F(SePaViewMouse, APanInABrushModeHidesTheBrushOnlyBeyondTheSquareRootOfEight)
-{
-    CSePa_Image* v = Open();
-    ASSERT_NE(v, nullptr);
-    window().m_pSelectivePainter->GetPainter()->SetActive(CSePa_Painter::eMODE_ADD, 1);
-    testing::internal::CaptureStdout();
-    SePaMouse(v, QEvent::MouseButtonPress, QPoint(400, 250), Qt::RightButton);
-    SePaMouse(v, QEvent::MouseMove, QPoint(402, 252), Qt::RightButton);
-    EXPECT_FALSE(v->IsPanMoved());
-    SePaMouse(v, QEvent::MouseMove, QPoint(403, 250), Qt::RightButton);
-    EXPECT_TRUE(v->IsPanMoved());
-    SePaMouse(v, QEvent::MouseButtonRelease, QPoint(403, 250), Qt::RightButton);
-    testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(v->IsPanMoved());
-    EXPECT_FALSE(v->IsPanning());
 }
 
 TEST_F(SePaViewMouse, ADoubleClickStartsOnePickBlock)
