@@ -98,7 +98,7 @@ CSePa_PaintControls::CSePa_PaintControls(CSelectivePainter* owner)
     : GUI::CGlobalSectionFrame(owner)
     , m_pOwner(owner)
 {
-    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
     auto* row = new QHBoxLayout(this);
     m_pStopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_pStopShortcut->setContext(Qt::WindowShortcut);
