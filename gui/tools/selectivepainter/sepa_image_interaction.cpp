@@ -51,6 +51,11 @@ void CSePa_Image::mousePressEvent(QMouseEvent* event)
     }
     const QPoint position = event->position().toPoint();
     CSePa_Painter* painter = m_pOwner != nullptr ? m_pOwner->GetPainter() : nullptr;
+    // A light hovered before a paint mode was chosen or the 3D mask left
+    // must not take the press.
+    if (!IsLightMode())
+        for (CSePa_LightHandle* handle : m_pLightHandles)
+            handle->ClearHover();
     quint32 flags = 0;
     if (GetVisibleImageRect().contains(position)) {
         if (event->button() == Qt::RightButton) {

@@ -172,6 +172,12 @@ bool CSePa_LightHandle::TakesMouse() const
     return m_bVisible && IsLightActive();
 }
 
+void CSePa_LightHandle::ClearHover()
+{
+    if (m_iDragMode == eDRAG_OVER_CENTER || m_iDragMode == eDRAG_OVER_RING)
+        m_iDragMode = eDRAG_NONE;
+}
+
 void CSePa_LightHandle::OnMouseMove(const QPoint& point)
 {
     if (!TakesMouse() || m_iDragMode < eDRAG_NONE)
@@ -209,8 +215,11 @@ void CSePa_LightHandle::OnMousePress(const QPoint& point)
 
 void CSePa_LightHandle::OnMouseRelease(const QPoint& point)
 {
-    if (!TakesMouse())
+    // a release always ends a drag, also of a light that went away meanwhile
+    if (!TakesMouse()) {
+        m_iDragMode = eDRAG_NONE;
         return;
+    }
     if (m_iDragMode == eDRAG_CENTER && point != m_pntPress)
         Move(point - m_pntGrabOffset);
     else if (m_iDragMode == eDRAG_RING && point != m_pntPress)

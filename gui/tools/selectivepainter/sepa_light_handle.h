@@ -57,6 +57,8 @@ public:
     void Move(const QPoint& point);
     void SetRadius(int pixels);
 
+    // Hovering (not dragging) ends.
+    void ClearHover();
     void OnMouseMove(const QPoint& point);
     void OnMousePress(const QPoint& point);
     void OnMouseRelease(const QPoint& point);

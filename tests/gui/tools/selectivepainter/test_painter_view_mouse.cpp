@@ -129,6 +129,34 @@ TEST_F(SePaViewLights, AGrabWithoutMovementRecomputesNothingADragOnceOnRelease)
     EXPECT_NEAR(rig.Effect().pfPntLIGHT_PositionRel[0].y(), (167.0 + 10.0) / 333.0, 1e-6);
 }
 
+TEST_F(SePaViewLights, AHoveredLightDoesNotTakeThePressOfAPaintMode)
+{
+    SePaLightRig rig(400);
+    CSePa_Image& v = *rig.view;
+    const QPoint center = v.GetLightHandle(0)->GetCenter();
+    SePaMouse(&v, QEvent::MouseMove, center, Qt::NoButton);
+    ASSERT_EQ(v.GetLightHandle(0)->m_iDragMode, CSePa_LightHandle::eDRAG_OVER_CENTER);
+    // a paint mode chosen by key with the pointer still on the light
+    rig.painter.SetActive(CSePa_Painter::eMODE_ADD, 1);
+    testing::internal::CaptureStdout();
+    SePaMouse(&v, QEvent::MouseButtonPress, center);
+    EXPECT_EQ(rig.painter.BlockState(), CSePa_Painter::eBLOCK_DRAW);
+    SePaMouse(&v, QEvent::MouseMove, center + QPoint(30, 0), Qt::LeftButton);
+    SePaMouse(&v, QEvent::MouseButtonRelease, center + QPoint(30, 0));
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(v.IsAnyLightHandleActive());
+    EXPECT_EQ(rig.Effect().pfPntLIGHT_PositionRel[0], QPointF(0.5, 0.5));
+    EXPECT_EQ(rig.painter.BlockState(), CSePa_Painter::eBLOCK_NONE);
+    // the same for a right press: it pans
+    rig.painter.SetActive(CSePa_Painter::eMODE_INACTIVE, -1);
+    SePaMouse(&v, QEvent::MouseMove, center, Qt::NoButton);
+    ASSERT_TRUE(v.IsAnyLightHandleActive());
+    rig.painter.SetActive(CSePa_Painter::eMODE_FILL, 1);
+    SePaMouse(&v, QEvent::MouseButtonPress, center, Qt::RightButton);
+    EXPECT_TRUE(v.IsPanning());
+    SePaMouse(&v, QEvent::MouseButtonRelease, center, Qt::RightButton);
+}
+
 TEST_F(SePaViewLights, RingAndCentreDragsAreBoundedToTheImageAndTheSmallestRing)
 {
     SePaLightRig rig(400);
