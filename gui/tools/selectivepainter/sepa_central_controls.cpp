@@ -71,7 +71,7 @@ void CSePa_CentralControls::ShowChooser(int page)
 void CSePa_CentralControls::OnOpenSelector(int iSelectedTextureIdx)
 {
     m_pSelector->SetCurrentSelection(iSelectedTextureIdx);
-    m_pSelector->RefreshThumbnails();
+    m_pSelector->Refresh();
     ShowChooser(ePAGE_SELECTOR);
 }
 

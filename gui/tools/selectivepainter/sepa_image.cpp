@@ -566,12 +566,6 @@ void CSePa_Image::OnHighlightLight(int iIdx)
 
 // ---- events
 
-void CSePa_Image::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    OnDoubleClick(WidgetToRelPos(event->position().toPoint()));
-    GUI::iCBaseLabel::mouseDoubleClickEvent(event);
-}
-
 void CSePa_Image::wheelEvent(QWheelEvent* event)
 {
     // Tilt wheels and touchpads send horizontal-only events: no zoom for them.
@@ -607,24 +601,6 @@ void CSePa_Image::leaveEvent(QEvent* event)
     }
     RestoreOverrideCursor();
     GUI::iCBaseLabel::leaveEvent(event);
-}
-
-void CSePa_Image::paintEvent(QPaintEvent*)
-{
-    // The window draws handles, brush and overlays on top; the view itself
-    // shows only the display image in its place.
-    const QRect area = GetImageRect();
-    if (area.isEmpty())
-        return;
-    QPainter painter(this);
-    const QColor background = GetBackgroundColor();
-    painter.fillRect(area, background.isValid() ? background : QColor(Qt::black));
-    const QRect visible = GetVisibleImageRect();
-    if (m_imgDisplay.isNull() || visible.isEmpty())
-        return;
-    painter.setClipRect(visible);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_fDisplayScale < 1.0f);
-    painter.drawImage(QRectF(m_rectDisplay), m_imgDisplay);
 }
 
 void CSePa_Image::hideEvent(QHideEvent* event)

@@ -7,6 +7,7 @@
 #include "foundation/helper_buffers.h"
 #include "foundation/helper_rectf.h"
 #include "foundation/pixel_layouts.h"
+#include "gui/tools/selectivepainter/sepa_light_handle.h"
 #include "gui/widgets/gui_labels.h"
 
 #include <QImage>
@@ -17,26 +18,10 @@
 #include <QSizeF>
 
 class CSelectivePainter;
-class CSePa_Image;
 class CShortcutManager;
 class QCursor;
+class QPainter;
 class QLineF;
-
-// One handle of a 3D light on the view; the window drags and draws it.
-class CSePa_LightHandle
-{
-public:
-    CSePa_LightHandle(CSePa_Image* image, int index) : m_pImage(image), m_iIdx(index) {}
-
-    CSePa_Image* m_pImage = nullptr;
-    int m_iIdx = 0;
-    bool m_bHighlighted = false;
-    bool m_bChanged = false;
-    bool m_bVisible = true;
-    int m_iDragMode = 0;   // 0 idle, 3 moving the light, 4 changing its radius
-    int m_iDragStart = 0;
-    QPoint m_pntPress{0, 0};
-};
 
 class CSePa_Image : public GUI::iCBaseLabel
 {
@@ -92,6 +77,20 @@ public:
     bool IsAnyLightHandleChanged() const;
     CSePa_LightHandle* GetLightHandle(int index) const;
 
+    // The window's answer to SigUpdate: bit 4 prepares (and during a stroke
+    // commits) the brush at the cursor in the brush modes, 8 previews a pick
+    // at the cursor, 1 rebuilds the display image, 32 without 1 repaints
+    // only the brush; the light handles are bounded and the cursor, brush
+    // rectangles and view brought up to date every time.
+    void Update(quint32 flags);
+    // A valid selection in a prepared mask container, no pan and no paint
+    // mode: the light handles are drawn and take the mouse.
+    bool IsLightMode() const;
+    CSelectivePainter* GetOwner() const { return m_pOwner; }
+    bool IsPanning() const { return m_bPanning; }
+    bool IsPanMoved() const { return m_bPanMoved; }
+    const QPoint& GetLastPressPos() const { return m_pntLastPress; }
+
     // Read access for the window's handlers.
     float GetZoom() const { return m_fZoom; }
     float GetDisplayScale() const { return m_fDisplayScale; }
@@ -125,6 +124,9 @@ public slots:
     void OnHighlightLight(int iIdx);
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -137,6 +139,10 @@ private:
     int PainterBlockState() const;
     bool IsZoomBlocked() const { return !isVisible(); }
     void SetLightHandlesVisible(bool visible);
+    void StartPan(const QPoint& position);
+    void DrawImageLayers(QPainter& painter);
+    void DrawBrushCursor(QPainter& painter);
+    void DrawLightHandles(QPainter& painter);
 
     CSelectivePainter* m_pOwner = nullptr;
     bool m_bPanning = false;

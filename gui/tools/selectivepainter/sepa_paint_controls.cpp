@@ -98,7 +98,7 @@ CSePa_PaintControls::CSePa_PaintControls(CSelectivePainter* owner)
     : GUI::CGlobalSectionFrame(owner)
     , m_pOwner(owner)
 {
-    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Maximum);
     auto* row = new QHBoxLayout(this);
     m_pStopShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_pStopShortcut->setContext(Qt::WindowShortcut);
@@ -344,7 +344,7 @@ void CSePa_PaintControls::ResetParams()
         m_apParams[size_t(i)]->Reset();
 }
 
-CSePa_PaintParam* CSePa_PaintControls::GetParam(const CSePa_MaskDescription& mask)
+CSePa_PaintParam* CSePa_PaintControls::GetPaintParam(const CSePa_MaskDescription& mask)
 {
     const int type = mask.m_eType;
     if (type >= CSePa_MaskDescription::eSTANDARD && type <= CSePa_MaskDescription::eCOLORIZE) {
@@ -360,7 +360,7 @@ CSePa_PaintParam* CSePa_PaintControls::GetParam(const CSePa_MaskDescription& mas
 CSePa_PaintParam* CSePa_PaintControls::GetSelectedParam()
 {
     const CSePa_MaskContainer* masks = m_pOwner != nullptr ? m_pOwner->GetMaskContainer() : nullptr;
-    return GetParam(masks != nullptr ? masks->GetSelectedMask() : CSePa_MaskDescription());
+    return GetPaintParam(masks != nullptr ? masks->GetSelectedMask() : CSePa_MaskDescription());
 }
 
 void CSePa_PaintControls::tSave(QSettings* settings)
@@ -401,7 +401,7 @@ void CSePa_PaintControls::tLoad(QSettings* settings, const SSePa_DataVersion& ve
 
 // ---- view -------------------------------------------------------------------------------------
 
-void CSePa_PaintControls::Update()
+void CSePa_PaintControls::UpdateControlVisibility()
 {
     const bool imagePage = m_pOwner == nullptr || m_pOwner->GetCentralPageIndex() == 0;
     const int mode = imagePage ? PainterMode() : CSePa_Painter::eMODE_INACTIVE;
@@ -450,7 +450,7 @@ void CSePa_PaintControls::UpdateControls()
         GUI::SetChecked(brush, true, true);
     if (QAbstractButton* pick = m_pPickModeGroup->button(v.m_iPickMode - 1))
         GUI::SetChecked(pick, true, true);
-    Update();
+    UpdateControlVisibility();
 }
 
 // ---- slots -----------------------------------------------------------------------------------
@@ -557,7 +557,11 @@ bool CSePa_PaintControls::SaveBrushFile(const QString& path)
 bool CSePa_PaintControls::LoadBrushFile(const QString& path)
 {
     QString error;
-    if (!CSePa_BrushFile::Load(path, *GetSelectedParam(), &error)) {
+    bool otherVersion = false;
+    if (!CSePa_BrushFile::Load(path, *GetSelectedParam(), &error, &otherVersion)) {
+        // a file of another version is not ours: nothing changes, nothing is said
+        if (otherVersion)
+            return false;
         GUI::Warning(this, tr("Pinsel Einstellungen"),
                      tr("Die Datei enthält keine lesbaren Pinsel Einstellungen.") + QStringLiteral("\n\n") + error,
                      tr("Ok"), true);

@@ -57,7 +57,7 @@ public:
 
     // The record of a mask slot; the spare record, freshly reset, for a
     // description that names no slot.
-    CSePa_PaintParam* GetParam(const CSePa_MaskDescription& mask);
+    CSePa_PaintParam* GetPaintParam(const CSePa_MaskDescription& mask);
     // The record of the owner's selected mask.
     CSePa_PaintParam* GetSelectedParam();
     CSePa_PaintParam* Record(int position) const
@@ -66,14 +66,16 @@ public:
     }
 
     // Shows the capsule objects that fit the painter's mode.
-    void Update();
-    // The selected record into sliders and mode buttons, then Update.
+    void UpdateControlVisibility();
+    // The selected record into sliders and mode buttons, then the
+    // visibility; the window calls it on every update.
     void UpdateControls();
     void tSave(QSettings* settings);
     void tLoad(QSettings* settings, const SSePa_DataVersion& version);
 
     // The selected mask's record into / from a brush settings file. A refused
-    // file is told to the user and changes nothing.
+    // file changes nothing and is told to the user, unless it is a readable
+    // file of another version.
     bool SaveBrushFile(const QString& path);
     bool LoadBrushFile(const QString& path);
 

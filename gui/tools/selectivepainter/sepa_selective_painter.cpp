@@ -508,14 +508,14 @@ void CSelectivePainter::OnUpdate(quint32 flags)
 
 void CSelectivePainter::UpdateControls(quint32 flags)
 {
-    if (m_pCentralControls != nullptr && (flags & 1u) != 0)
-        m_pCentralControls->Image()->UpdateDisplayImage();
+    if (m_pCentralControls != nullptr)
+        m_pCentralControls->Image()->Update(flags);
     if (m_pMainControls != nullptr)
         m_pMainControls->Update(flags);
     if (m_pMaskDisplayControls != nullptr)
         m_pMaskDisplayControls->UpdateControls();
     if (m_pPaintControls != nullptr)
-        m_pPaintControls->Update();
+        m_pPaintControls->UpdateControls();
     if (m_pMaskControls != nullptr)
         m_pMaskControls->Update(flags);
     if (m_pPageControls != nullptr)

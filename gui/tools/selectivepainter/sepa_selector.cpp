@@ -91,7 +91,7 @@ CSePa_Selector::CSePa_Selector(QWidget* parent)
 
 CSePa_Selector::~CSePa_Selector() = default;
 
-void CSePa_Selector::RefreshThumbnails()
+void CSePa_Selector::Refresh()
 {
     const unsigned int border = MP_GetOverlayColor(1);
     const QString filledStyle = QStringLiteral("QWidget { border-color: rgb( %1, %2, %3 ); }")
@@ -108,12 +108,7 @@ void CSePa_Selector::RefreshThumbnails()
         if (thumbnail->styleSheet() != style)
             thumbnail->setStyleSheet(style);
         thumbnail->SetOpacity(1.0f);
-        thumbnail->m_iTextureIdx = slot;
-        thumbnail->m_bSelected = slot == m_iCurrentSelection;
-        thumbnail->m_bDeletable = filled;
-        thumbnail->m_iRequestedState = CSePa_Thumbnail::eSTATE_TEXTURE;
-        thumbnail->m_iDisplayState = CSePa_Thumbnail::eSTATE_NONE;
-        thumbnail->UpdateIcon();
+        thumbnail->SetTexture(slot, slot == m_iCurrentSelection, filled);
         thumbnail->setEnabled(true);
     }
     m_pDatabaseControls->UpdateSetControls();
@@ -209,7 +204,7 @@ void CSePa_Selector::OnTextureLoad(int iIdx)
     const int slot = SlotAt(iIdx);
     GUI::LogLine(QStringLiteral("CSePa_Selector::OnTextureLoad() -> Index: %1 / %2").arg(slot).arg(path));
     if (g_pMainWindow->createUserTexture(path, slot) == 0)
-        RefreshThumbnails();
+        Refresh();
 }
 
 void CSePa_Selector::OnTextureSave(int iIdx)
@@ -233,7 +228,7 @@ void CSePa_Selector::OnTextureDelete(int iIdx)
     if (g_pMainWindow == nullptr || g_pMainWindow->removeUserTexture(slot) != 0)
         return;
     g_pMainWindow->reloadUserTextureSlots();
-    RefreshThumbnails();
+    Refresh();
 }
 
 void CSePa_Selector::OnLoadSet()
@@ -248,7 +243,7 @@ void CSePa_Selector::OnLoadSet()
     const QString path = g_pMainWindow->askTextureDatabaseOpenName();
     if (path.isEmpty() || g_pMainWindow->importTextureDatabase(path) != 0)
         return;
-    RefreshThumbnails();
+    Refresh();
     ResetHighlights();
 }
 
@@ -273,7 +268,7 @@ void CSePa_Selector::OnResetSet()
         return;
     g_pMainWindow->removeAllUserTextures();
     g_pMainWindow->reloadUserTextureSlots();
-    RefreshThumbnails();
+    Refresh();
     ResetHighlights();
 }
 

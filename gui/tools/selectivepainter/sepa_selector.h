@@ -38,7 +38,8 @@ public:
     bool HasTextures() const { return m_bHasTextures; }
     // Thumbnail p shows slot 800 + p: filled, selected, enabled; then the
     // database controls follow the has-textures flag.
-    void RefreshThumbnails();
+    void Refresh();
+    void RefreshThumbnails() { Refresh(); }
     // Hides every overlay button of every thumbnail.
     void ResetHighlights();
     // Squares of min(width / 8, (height - 2 x S(34)) / 8) - 5 pixels.

@@ -346,14 +346,18 @@ bool CSePa_BrushFile::Save(const QString& path, const CSePa_PaintParam& param, Q
     return ok;
 }
 
-bool CSePa_BrushFile::Load(const QString& path, CSePa_PaintParam& param, QString* error)
+bool CSePa_BrushFile::Load(const QString& path, CSePa_PaintParam& param, QString* error, bool* otherVersion)
 {
+    if (otherVersion != nullptr)
+        *otherVersion = false;
     QString reason;
     bool ok = CheckSettingsBasics(path, kMaxBytes, &reason);
     SSePa_DataVersion version;
     if (ok) {
         QSettings settings(path, QSettings::IniFormat);
         version = CSePa_SettingsFile::ReadVersion(settings);
+        if (version.iMajor != CSePa_SettingsFile::kVersionMajor && otherVersion != nullptr)
+            *otherVersion = true;
         if (version.iMajor != CSePa_SettingsFile::kVersionMajor)
             ok = SetSettingsError(&reason, QStringLiteral("%1: brush data version %2.%3 cannot be read")
                                                .arg(path)

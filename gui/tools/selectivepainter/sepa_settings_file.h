@@ -72,6 +72,8 @@ public:
     static bool Save(const QString& path, const CSePa_PaintParam& param, QString* error = nullptr);
     // Reads a brush file of major version 2 into the record. Anything else
     // (not a small regular file, damaged, another version, a value of the
-    // wrong type) is logged and refused with the record unchanged.
-    static bool Load(const QString& path, CSePa_PaintParam& param, QString* error = nullptr);
+    // wrong type) is logged and refused with the record unchanged;
+    // otherVersion tells a readable file of another (or no) version.
+    static bool Load(const QString& path, CSePa_PaintParam& param, QString* error = nullptr,
+                     bool* otherVersion = nullptr);
 };

@@ -68,6 +68,8 @@ CSePa_Thumbnail::~CSePa_Thumbnail()
 
 void CSePa_Thumbnail::SetSize(const QSize& requested)
 {
+    if (requested.width() <= 0 || requested.height() <= 0)
+        return;
     const QSize size(std::max(requested.width(), kMinSide), std::max(requested.height(), kMinSide));
     if (size == this->size() && minimumSize() == size && maximumSize() == size)
         return;
@@ -80,24 +82,36 @@ void CSePa_Thumbnail::SetSize(const QSize& requested)
 
 void CSePa_Thumbnail::SetImage(const Helper::SImageDataRef& image)
 {
+    if (!image.IsValid()) {
+        Clear();
+        return;
+    }
     m_imgRef = image;
-    m_iRequestedState = image.IsValid() ? eSTATE_IMAGE : (m_bPlaceholder ? eSTATE_EMPTY : eSTATE_NO_ICON);
+    m_iRequestedState = eSTATE_IMAGE;
+    m_iDisplayState = eSTATE_NONE;
     UpdateIcon();
 }
 
 void CSePa_Thumbnail::SetTexture(int textureIdx, bool selected, bool deletable)
 {
+    if (textureIdx < 0) {
+        Clear();
+        return;
+    }
     m_iTextureIdx = textureIdx;
     m_bSelected = selected;
     m_bDeletable = deletable;
-    m_iRequestedState = textureIdx >= 0 ? eSTATE_TEXTURE : (m_bPlaceholder ? eSTATE_EMPTY : eSTATE_NO_ICON);
+    m_iRequestedState = eSTATE_TEXTURE;
+    m_iDisplayState = eSTATE_NONE;
     UpdateIcon();
 }
 
-void CSePa_Thumbnail::SetEmpty()
+void CSePa_Thumbnail::Clear()
 {
-    m_imgRef.Clear();
     m_iTextureIdx = -1;
+    m_bSelected = false;
+    m_bDeletable = false;
+    m_imgRef.Clear();
     m_iRequestedState = m_bPlaceholder ? eSTATE_EMPTY : eSTATE_NO_ICON;
     UpdateIcon();
 }

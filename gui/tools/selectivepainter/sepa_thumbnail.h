@@ -39,15 +39,18 @@ public:
     explicit CSePa_Thumbnail(int placeholder, QWidget* parent = nullptr);
     ~CSePa_Thumbnail() override;
 
-    // At least 20 x 20; a new size fixes the button and redraws the icon.
+    // At least 20 x 20 (a side of 0 or less is ignored); a new size fixes
+    // the button and redraws the icon.
     void SetSize(const QSize& size);
     QSize GetIconSize() const { return m_IconSize; }
 
-    // The owners' setters: an image asks for state 3, a texture slot for 4,
-    // nothing for 2 (placeholder) or 1; each redraws when the state changes.
+    // The owners' setters: an image asks for state 3 and a texture slot
+    // (with its highlight and in-use flags) for 4, both drawn anew; an empty
+    // image or a negative slot is Clear: nothing assigned, state 2
+    // (placeholder) or 1.
     void SetImage(const Helper::SImageDataRef& image);
     void SetTexture(int textureIdx, bool selected, bool deletable);
-    void SetEmpty();
+    void Clear();
 
     // Draws the requested state unless it is the one shown.
     void UpdateIcon();

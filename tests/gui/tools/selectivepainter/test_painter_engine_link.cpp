@@ -47,7 +47,7 @@ protected:
     }
     void SetBrushSize(CSelectivePainter* p, int sizePx)
     {
-        CSePa_PaintParam* param = p->GetPaintControls()->GetParam(m_Sel);
+        CSePa_PaintParam* param = p->GetPaintControls()->GetPaintParam(m_Sel);
         param->m_iBrushSizeMin = sizePx;
         param->m_iBrushSizeMax = sizePx;
         param->m_Values.m_fOpacityRel = 1.0f;

@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -221,16 +222,16 @@ TEST_F(SePaPaintControls, EveryMaskSlotHasItsOwnRecordWithItsDefaults)
     // descriptions find their slot's record through the type's position list
     for (int type = TDesc::eSTANDARD; type <= TDesc::eCOLORIZE; ++type)
         for (int pos = 0; pos < std::max(TDesc::sEnabledSubTypeCount(type), type == 0 ? 15 : 0); ++pos) {
-            const CSePa_PaintParam* p = m_pControls->GetParam(TDesc(TDesc::EType(type), TDesc::sSubTypeAt(type, pos)));
+            const CSePa_PaintParam* p = m_pControls->GetPaintParam(TDesc(TDesc::EType(type), TDesc::sSubTypeAt(type, pos)));
             EXPECT_EQ(p->m_iKind, 7 + type);
             EXPECT_EQ(p->m_iIndex, pos);
         }
     // no valid mask: the spare, reset
     CSePa_PaintParam* spare = m_pControls->Record(CSePa_PaintControls::kSpareRecord);
     spare->m_Values.m_fSoftnessRel = 0.9f;
-    EXPECT_EQ(m_pControls->GetParam(TDesc()), spare);
+    EXPECT_EQ(m_pControls->GetPaintParam(TDesc()), spare);
     EXPECT_EQ(spare->m_Values, spare->m_Defaults);
-    EXPECT_EQ(m_pControls->GetParam(TDesc(TDesc::eSTANDARD, 99)), spare);
+    EXPECT_EQ(m_pControls->GetPaintParam(TDesc(TDesc::eSTANDARD, 99)), spare);
 }
 
 TEST_F(SePaPaintControls, SizeSliderStepsByFiveAndByFiftyWithShift)
@@ -301,7 +302,7 @@ TEST_F(SePaPaintControls, CapsulesShowTheControlsOfThePaintMode)
         SCOPED_TRACE(c.mode * 10 + c.page);
         m_Painter.SetActive(c.mode, -1);
         m_Owner.SetCentralPageIndex(c.page);
-        m_pControls->Update();
+        m_pControls->UpdateControlVisibility();
         for (int k = 0; k < CSePa_PaintControls::kModeCapsules; ++k)
             EXPECT_EQ(m_pControls->ModeCapsule(k)->currentIndex(), c.modePage) << k;
         EXPECT_EQ(m_pControls->SizeCapsule()->currentIndex(), c.sizePage);
@@ -313,7 +314,7 @@ TEST_F(SePaPaintControls, CapsulesShowTheControlsOfThePaintMode)
     }
     m_Owner.SetCentralPageIndex(0);
     m_Masks.SelectMask(TDesc());
-    m_pControls->Update();
+    m_pControls->UpdateControlVisibility();
     EXPECT_FALSE(m_pControls->PaintModeButton(0)->isEnabled());
 }
 
@@ -368,6 +369,67 @@ TEST_F(SePaPaintControls, SlotsWriteTheSelectedMasksRecord)
     EXPECT_EQ(m_pControls->SizeSlider()->GetValue(), 208);
 }
 
+TEST_F(SePaPaintControls, EachMaskShowsItsOwnDefaultsAndADoubleClickOnSizeReturnsToThem)
+{
+    using T = TDesc;
+    const struct
+    {
+        const char* what;
+        TDesc mask;
+        int size, opacity, edge, softness;
+    } cases[] = {
+        {"Standard 13", T(T::eSTANDARD, T::sSubTypeAt(T::eSTANDARD, 13)), 750, 50, 65, 100},
+        {"Standard 12", T(T::eSTANDARD, T::sSubTypeAt(T::eSTANDARD, 12)), 150, 75, 0, 50},
+        {"Composite", T(T::eCOMPOSITE, T::sSubTypeAt(T::eCOMPOSITE, 3)), 1000, 100, 50, 75},
+        {"Colorize", T(T::eCOLORIZE, T::sSubTypeAt(T::eCOLORIZE, 0)), 500, 50, 50, 50},
+        {"Colorfilter", T(T::eCOLORFILTER, T::sSubTypeAt(T::eCOLORFILTER, 2)), 500, 50, 50, 50},
+    };
+    // a brush mode shows the Size slider
+    m_Painter.SetActive(CSePa_Painter::eMODE_ADD, 1);
+    m_pControls->resize(1200, 80);
+    m_pControls->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Masks.SelectMask(c.mask);
+        m_pControls->UpdateControls();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_pControls->SizeSlider()->GetValue(), c.size);
+        EXPECT_EQ(m_pControls->OpacitySlider()->GetValue(), c.opacity);
+        EXPECT_EQ(m_pControls->EdgeDetectSlider()->GetValue(), c.edge);
+        EXPECT_EQ(m_pControls->SoftnessSlider()->GetValue(), c.softness);
+        EXPECT_EQ(m_pControls->ToleranceSlider()->GetValue(), 50);
+        // moved to the middle (the handle under the pointer), then a double
+        // click on it returns to this mask's own default
+        testing::internal::CaptureStdout();
+        m_pControls->SizeSlider()->SetValue(505, false);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(m_pControls->SizeSlider()->GetValue(), 505);
+        GUI::COpacitySlider* groove = m_pControls->SizeSlider()->GetSlider();
+        testing::internal::CaptureStdout();
+        QTest::mouseDClick(groove, Qt::LeftButton, Qt::NoModifier, QPoint(groove->width() / 2, groove->height() / 2));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(m_pControls->SizeSlider()->GetValue(), c.size);
+        EXPECT_NEAR(m_pControls->GetSelectedParam()->m_Values.m_fBrushSizeRel,
+                    m_pControls->GetSelectedParam()->m_Defaults.m_fBrushSizeRel, 0.005f);
+    }
+}
+
+TEST_F(SePaPaintControls, APickModeIdOutsideTheThreeButtonsChangesNothing)
+{
+    CSePa_PaintParam* record = m_pControls->GetSelectedParam();
+    QSignalSpy updates(m_pControls, &CSePa_PaintControls::SigUpdate);
+    testing::internal::CaptureStdout();
+    m_pControls->OnPickMode(1);
+    EXPECT_EQ(record->m_Values.m_iPickMode, 2);
+    EXPECT_EQ(updates.size(), 1);
+    for (int id : {3, -1, 1000}) {
+        m_pControls->OnPickMode(id);
+        EXPECT_EQ(record->m_Values.m_iPickMode, 2) << id;
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(updates.size(), 1);
+}
+
 class SePaPaintControlsFiles : public SePaPaintControls
 {
 protected:
@@ -415,20 +477,28 @@ TEST_F(SePaPaintControlsFiles, ABrushFileRestoresTheSevenValuesOfTheSelectedMask
     EXPECT_EQ(m_pControls->GetSelectedParam()->m_Values, m_pControls->GetSelectedParam()->m_Defaults);
 }
 
-TEST_F(SePaPaintControlsFiles, HostileBrushFilesAreRefusedWithAMessage)
+// A brush file of version major.minor with the seven values written by
+// hand; extra lines go into the group, replace swaps one line.
+QByteArray SePaBrushText(const char* major, const char* minor, const QByteArray& extra = QByteArray(),
+                         const QByteArray& from = QByteArray(), const QByteArray& to = QByteArray())
+{
+    QByteArray text = "[General]\n";
+    if (major)
+        text += QByteArray("VersionMajor=") + major + "\n";
+    if (minor)
+        text += QByteArray("VersionMinor=") + minor + "\n";
+    text += "\n[PaintParam_User]\nm_bRayCastEnabled=true\nm_iPickMode=2\nm_fBrushSizeRel=0.25\n"
+            "m_fOpacityRel=0.75\nm_fEdgeDetectRel=0.125\nm_fSoftnessRel=0.625\nm_fToleranceRel=0.375\n";
+    text += extra;
+    if (!from.isEmpty())
+        text.replace(from, to);
+    return text;
+}
+
+TEST_F(SePaPaintControlsFiles, BrushFilesAreReadOnlyInVersionTwoAndWithinTheirRanges)
 {
     CSePa_PaintParam* record = m_pControls->Record(48);
-    record->m_Values = c_BrushFileValues;
-    const QString good = Path(QStringLiteral("good.spb"));
-    testing::internal::CaptureStdout();
-    ASSERT_TRUE(m_pControls->SaveBrushFile(good));
-    testing::internal::GetCapturedStdout();
-    QFile file(good);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    file.close();
-    record->m_Values = record->m_Defaults;
-
+    const SSePa_PaintValues defaults = record->m_Defaults;
     auto write = [this](const char* name, const QByteArray& bytes) {
         QFile out(Path(QLatin1String(name)));
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
@@ -437,42 +507,76 @@ TEST_F(SePaPaintControlsFiles, HostileBrushFilesAreRefusedWithAMessage)
     };
     const QString fifo = Path(QStringLiteral("pipe"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    struct SCase
+    QFile::link(fifo, Path(QStringLiteral("pipe.spb")));
+    {
+        QFile large(Path(QStringLiteral("large")));
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(large.resize(CSePa_BrushFile::kMaxBytes + 4096));
+    }
+    QFile::link(Path(QStringLiteral("large")), Path(QStringLiteral("large.spb")));
+    ASSERT_TRUE(QDir(m_Dir.path()).mkdir(QStringLiteral("folder.spb")));
+    QByteArray noise;
+    for (int i = 0; i < 3000; ++i)
+        noise += char((i * 7919 + 13) % 256);
+
+    auto values = [](std::function<void(SSePa_PaintValues&)> change) {
+        SSePa_PaintValues v{true, 2, 0.25f, 0.75f, 0.125f, 0.625f, 0.375f};
+        if (change)
+            change(v);
+        return v;
+    };
+    const struct
     {
         const char* what;
         QString path;
+        bool loaded;
+        int boxes;   // -1: not counted
+        SSePa_PaintValues expected;
+    } cases[] = {
+        {"version 2.1", write("ok.spb", SePaBrushText("2", "1")), true, 0, values(nullptr)},
+        {"major 1", write("v1.spb", SePaBrushText("1", "1")), false, 0, defaults},
+        {"major 3", write("v3.spb", SePaBrushText("3", "0")), false, 0, defaults},
+        {"no version keys", write("none.spb", SePaBrushText(nullptr, nullptr)), false, 0, defaults},
+        {"luminance flag in 2.0", write("l20.spb", SePaBrushText("2", "0", "m_bPickLuminanceEnabled=true\n",
+                                                                 "m_iPickMode=2", "m_iPickMode=1")),
+         true, 0, values(nullptr)},
+        {"luminance flag in 2.1", write("l21.spb", SePaBrushText("2", "1", "m_bPickLuminanceEnabled=true\n",
+                                                                 "m_iPickMode=2", "m_iPickMode=1")),
+         true, 0, values([](SSePa_PaintValues& v) { v.m_iPickMode = 1; })},
+        {"NaN", write("nan.spb", SePaBrushText("2", "1", {}, "m_fOpacityRel=0.75", "m_fOpacityRel=nan")), true, 0,
+         values([&](SSePa_PaintValues& v) { v.m_fOpacityRel = defaults.m_fOpacityRel; })},
+        {"7.5", write("big.spb", SePaBrushText("2", "1", {}, "m_fSoftnessRel=0.625", "m_fSoftnessRel=7.5")), true, 0,
+         values([](SSePa_PaintValues& v) { v.m_fSoftnessRel = 1.0f; })},
+        {"-1", write("neg.spb", SePaBrushText("2", "1", {}, "m_fEdgeDetectRel=0.125", "m_fEdgeDetectRel=-1")), true, 0,
+         values([](SSePa_PaintValues& v) { v.m_fEdgeDetectRel = 0.0f; })},
+        {"pick mode 9", write("nine.spb", SePaBrushText("2", "1", {}, "m_iPickMode=2", "m_iPickMode=9")), true, 0,
+         values([](SSePa_PaintValues& v) { v.m_iPickMode = 3; })},
+        {"pick mode 0", write("zero.spb", SePaBrushText("2", "1", {}, "m_iPickMode=2", "m_iPickMode=0")), true, 0,
+         values([](SSePa_PaintValues& v) { v.m_iPickMode = 1; })},
+        {"truncated", write("cut.spb", SePaBrushText("2", "1").left(SePaBrushText("2", "1").indexOf("m_fSoftness") + 4)),
+         false, 1, defaults},
+        {"a text for a number", write("text.spb", SePaBrushText("2", "1", {}, "m_fBrushSizeRel=0.25",
+                                                                "m_fBrushSizeRel=large")),
+         false, 1, defaults},
+        {"a folder", Path(QStringLiteral("folder.spb")), false, 1, defaults},
+        {"a link to a pipe", Path(QStringLiteral("pipe.spb")), false, 1, defaults},
+        {"a link to a large file", Path(QStringLiteral("large.spb")), false, 1, defaults},
+        {"binary noise", write("noise.spb", noise), false, -1, defaults},
     };
-    QByteArray v3 = text;
-    v3.replace("VersionMajor=2", "VersionMajor=3");
-    const SCase cases[] = {
-        {"truncated", write("cut.spb", text.left(text.indexOf("m_fSoftnessRel") + 4))},
-        {"a link to a pipe", [&] {
-             QFile::link(fifo, Path(QStringLiteral("link.spb")));
-             return Path(QStringLiteral("link.spb"));
-         }()},
-        {"a wrong version", write("v3.spb", v3)},
-    };
-    for (const SCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        bool loaded = true;
+        record->m_Values = defaults;
+        bool loaded = !c.loaded;
         testing::internal::CaptureStdout();
         const int boxes = AnswerBoxes([&] { loaded = m_pControls->LoadBrushFile(c.path); });
         const std::string log = testing::internal::GetCapturedStdout();
-        EXPECT_FALSE(loaded);
-        EXPECT_EQ(boxes, 1);
-        EXPECT_NE(log.find("CSePa_BrushFile::Load() -> Refused"), std::string::npos) << log;
-        EXPECT_EQ(record->m_Values, record->m_Defaults);
+        EXPECT_EQ(loaded, c.loaded) << log;
+        if (c.boxes >= 0)
+            EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(record->m_Values, c.expected);
+        if (!c.loaded)
+            EXPECT_NE(log.find("CSePa_BrushFile::Load() -> Refused"), std::string::npos) << log;
     }
-    // a pick mode of 9 is bounded to detail picking
-    QByteArray nine = text;
-    const int at = nine.indexOf("m_iPickMode=");
-    ASSERT_GE(at, 0);
-    nine.replace(at, QByteArrayLiteral("m_iPickMode=2").size(), "m_iPickMode=9");
-    const QString ninePath = write("nine.spb", nine);
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(m_pControls->LoadBrushFile(ninePath));
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(record->m_Values.m_iPickMode, 3);
 }
 
 TEST_F(SePaPaintControlsFiles, ProjectSettingsKeepTheRecordsWithRanges)
@@ -497,6 +601,47 @@ TEST_F(SePaPaintControlsFiles, ProjectSettingsKeepTheRecordsWithRanges)
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(m_pControls->Record(48)->m_Values, c_BrushFileValues);
     EXPECT_EQ(m_pControls->Record(47)->m_Values, m_pControls->Record(47)->m_Defaults);
+}
+
+TEST_F(SePaPaintControlsFiles, ProjectValuesOutsideTheirRangesAreBounded)
+{
+    const QString path = Path(QStringLiteral("SelectivePainter.ini"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("[General]\nVersionMajor=2\nVersionMinor=1\n\n[" +
+                  SSePa_ParamBase::sGroupName(7, 1).toLatin1() +
+                  "]\nm_bRayCastEnabled=true\nm_iPickMode=9\nm_fBrushSizeRel=7.5\nm_fOpacityRel=-1\n"
+                  "m_fEdgeDetectRel=nan\nm_fSoftnessRel=0.25\nm_fToleranceRel=inf\n\n[" +
+                  SSePa_ParamBase::sGroupName(11, 0).toLatin1() + "]\nm_iPickMode=-4\n");
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    m_pControls->Record(44)->m_Values.m_iPickMode = 2;
+    testing::internal::CaptureStdout();
+    m_pControls->tLoad(&settings, SSePa_DataVersion{2, 1});
+    testing::internal::GetCapturedStdout();
+    const CSePa_PaintParam* standard = m_pControls->Record(1);
+    EXPECT_TRUE(standard->m_Values.m_bRayCastEnabled);
+    EXPECT_EQ(standard->m_Values.m_iPickMode, 3);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fBrushSizeRel, 1.0f);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fOpacityRel, 0.0f);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fEdgeDetectRel, standard->m_Defaults.m_fEdgeDetectRel);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fSoftnessRel, 0.25f);
+    EXPECT_FLOAT_EQ(standard->m_Values.m_fToleranceRel, 1.0f);
+    EXPECT_EQ(m_pControls->Record(44)->m_Values.m_iPickMode, 1);
+}
+
+TEST_F(SePaPaintControlsFiles, WithoutAValidMaskABrushFileHoldsOnlyItsVersion)
+{
+    m_Masks.SelectMask(TDesc());
+    const QString path = Path(QStringLiteral("empty.spb"));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(m_pControls->SaveBrushFile(path));
+    testing::internal::GetCapturedStdout();
+    const QSettings file(path, QSettings::IniFormat);
+    EXPECT_EQ(file.allKeys(), QStringList({QStringLiteral("VersionMajor"), QStringLiteral("VersionMinor")}));
+    EXPECT_EQ(file.value(QStringLiteral("VersionMajor")).toInt(), 2);
+    EXPECT_EQ(file.value(QStringLiteral("VersionMinor")).toInt(), 1);
 }
 
 TEST_F(SePaPaintControls, ShortcutsOfTheGroupReachTheButtonsAndSliders)

@@ -100,7 +100,7 @@ TEST_F(SePaThumbnail, RequestingTheShownStateRedrawsNothingUntilTheDisplayStateI
 
     // nothing assigned: the placeholder (state 2), a checkerboard of 16-pixel cells
     thumbnail.SetSize(QSize(74, 74));
-    thumbnail.SetEmpty();
+    thumbnail.Clear();
     EXPECT_EQ(thumbnail.m_iDisplayState, CSePa_Thumbnail::eSTATE_EMPTY);
     EXPECT_EQ(IconPixel(thumbnail, QSize(64, 64), QPoint(2, 2)), 0x585858u);
     EXPECT_EQ(IconPixel(thumbnail, QSize(64, 64), QPoint(18, 2)), 0xA8A8A8u);
@@ -111,7 +111,7 @@ TEST_F(SePaThumbnail, RequestingTheShownStateRedrawsNothingUntilTheDisplayStateI
     plain.SetSize(QSize(60, 60));
     plain.SetImage(Helper::SImageDataRef(pixels.data(), QSize(100, 50)));
     ASSERT_FALSE(plain.icon().isNull());
-    plain.SetEmpty();
+    plain.Clear();
     EXPECT_EQ(plain.m_iDisplayState, CSePa_Thumbnail::eSTATE_NO_ICON);
     EXPECT_TRUE(plain.icon().isNull());
 }

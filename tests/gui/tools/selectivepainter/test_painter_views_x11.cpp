@@ -5,7 +5,9 @@
 // The test program runs itself again under xvfb-run with the xcb platform.
 
 #include "gui/tools/selectivepainter/sepa_color_wheel.h"
+#include "gui/tools/selectivepainter/sepa_effect_params.h"
 #include "gui/tools/selectivepainter/sepa_image.h"
+#include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
@@ -75,7 +77,7 @@ TEST(SePaPainterViewsUnderXvfb, RunsTheX11CasesOnAVirtualScreen)
     if (PainterViewsOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     TestSupport::RunUnderXvfb(QStringLiteral("1280x1024x24"), QStringLiteral("SePaPainterViewsX11.*"),
-                              QStringLiteral("[  PASSED  ] 3 tests"), 120000);
+                              QStringLiteral("[  PASSED  ] 4 tests"), 120000);
 }
 
 TEST_F(SePaPainterViewsX11, PointerEnteringAndLeavingSetsAndRestoresThePipette)
@@ -161,4 +163,52 @@ TEST_F(SePaPainterViewsX11, WheelPipetteFollowsThePointer)
     ASSERT_TRUE(WaitForPainterViews([] { return QApplication::overrideCursor() != nullptr; }));
     QCursor::setPos(wheel.mapToGlobal(QPoint(-50, -50)));   // out of the window
     ASSERT_TRUE(WaitForPainterViews([] { return QApplication::overrideCursor() == nullptr; }));
+}
+
+TEST_F(SePaPainterViewsX11, TheRealPointerHoversALightsRingAndLeavingHidesTheHandles)
+{
+    // the 3D mask selected with light 0 on, in the middle of the image
+    CSePa_MaskContainer& masks = *m_Owner.GetMaskContainer();
+    const CSePa_MaskDescription desc(CSePa_MaskDescription::e3D, CSePa_MaskDescription::sSubTypeAt(3, 0));
+    testing::internal::CaptureStdout();
+    masks.tCreateMasks(QSize(400, 200));
+    masks.Prepare();
+    masks.SelectMask(desc);
+    testing::internal::GetCapturedStdout();
+    masks.GetMask(desc).GetParam()->bActive = true;
+    SSePa_MaskEffectParam& effect = masks.GetEffectParam(desc);
+    effect.pbLIGHT_Active[0] = true;
+    effect.pfPntLIGHT_PositionRel[0] = QPointF(0.5, 0.5);
+    effect.pfLIGHT_RadiusRel[0] = 0.5f;
+    std::vector<unsigned short> pixels(size_t(400) * 200 * 3, 0x3000);
+    m_Owner.SetResultImage(Helper::SImageDataRef(pixels.data(), QSize(400, 200)));
+
+    QCursor::setPos(QPoint(1200, 1000));
+    CSePa_Image view(&m_Owner);
+    view.setGeometry(100, 100, 800, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.UpdateDisplayImage();
+    QTest::qWait(100);
+    CSePa_LightHandle& handle = *view.GetLightHandle(0);
+    const QPoint center = handle.GetCenter();
+    ASSERT_EQ(center, QPoint(400, 200));
+    const QPoint ring = center + QPoint(handle.GetRadius(), 0);
+
+    QCursor::setPos(view.mapToGlobal(ring));
+    ASSERT_TRUE(WaitForPainterViews([&] { return handle.m_iDragMode == CSePa_LightHandle::eDRAG_OVER_RING; }));
+    EXPECT_TRUE(handle.m_bVisible);
+    EXPECT_TRUE(view.IsAnyLightHandleActive());
+    QCursor::setPos(view.mapToGlobal(center + QPoint(3, 3)));
+    ASSERT_TRUE(WaitForPainterViews([&] { return handle.m_iDragMode == CSePa_LightHandle::eDRAG_OVER_CENTER; }));
+
+    // out of the window: hidden handles stop following the pointer
+    QCursor::setPos(view.mapToGlobal(QPoint(900, 500)));
+    ASSERT_TRUE(WaitForPainterViews([&] { return !handle.m_bVisible; }));
+    EXPECT_FALSE(handle.IsShown());
+    view.hide();
+    testing::internal::CaptureStdout();
+    masks.Clear(true);
+    testing::internal::GetCapturedStdout();
+    m_Owner.SetResultImage(Helper::SImageDataRef(m_Pixels.data(), QSize(4000, 2000)));
 }
