@@ -101,6 +101,11 @@ function(tarvo_tests dir)
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} tarvo_test_main GTest::gtest)
     target_compile_options(${exe} PRIVATE ${TARVO_TEST_OPT})
     tarvo_use_pch(${exe} tarvo_test_main)
+    # The moc batch of a test program is nearly always empty (test classes
+    # include their moc output): loading the precompiled headers for it cost
+    # more than the rest of its compile.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${exe}_autogen/mocs_compilation.cpp
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     # (ctest -L <program> runs one program's cases)
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 LABELS ${exe})
