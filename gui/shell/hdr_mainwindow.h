@@ -676,10 +676,6 @@ private:
     void buildFileFilters();
     void LoadAllProductSeriesIniInformation();
     void LoadAllLinkIniInformation();
-    void removeUnusedAddonFiles();
-    void loadAllAddons();
-    // Loads the built-in networks of "ai/" below the current folder into their model slots.
-    void LoadAllAIFilter();
     void startDownloads();
     void sendResultImageToNoAction(int) {}
     // Loads a project file; false until the project reader accepts it.
@@ -742,8 +738,6 @@ public slots:
     void editWeightMaps();
     void weightColorSelected(bool startPaintMode);
     void weightColorSelected();
-    // An add-on's menu entry: its name (without "-" and blanks) becomes the presets search text.
-    void menuAddonClicked();
 
     // 0 as drawn, -9 enlarged to 500 pixels a side (or to the whole side of
     // a smaller image), -2 without data or series ((0, 0)-(500, 500)).
@@ -762,7 +756,6 @@ private:
     struct SSeriesTransform;
     void transformSeries(const SSeriesTransform& transform);
     void createPaintActions();
-    void createAddonMenuActions();
     // Asks the whole-series paint question; false when not confirmed.
     bool confirmWeightMapQuestion(const QString& title, const QString& text);
     // ---- end ----
@@ -1359,6 +1352,15 @@ public:
     static void readAddonInfo(const QString& path, SAddonInfo* out);
     // major x 10000000 + minor x 100000 + build, in 64 bits.
     static qint64 addonVersionNumber(qint64 major, qint64 minor, qint64 build);
+    // Start-up: deletes files no installed file list names, then fills the add-on table.
+    void removeUnusedAddonFiles();
+    void loadAllAddons();
+    // One menu entry per accepted add-on, after the three add-on actions.
+    void createAddonMenuActions();
+    // An add-on's menu entry: its name (without "-" and blanks) becomes the presets search text.
+    void menuAddonClicked();
+    // Loads the built-in networks of "ai/" below the current folder into their model slots.
+    void LoadAllAIFilter();
 
     // The built-in network models: file below "ai/" and model slot, in load order.
     struct SAIModel
