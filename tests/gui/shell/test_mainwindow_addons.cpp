@@ -443,8 +443,9 @@ TEST_F(AddonPackages, ImportWritesTheFileList)
     }
 
     // A second import lists the name once; the package in place is kept.
-    ASSERT_EQ(Import(package).size(), 1);
-    ASSERT_EQ(Import(Addons() + QStringLiteral("pack.kraddon")).size(), 1);
+    const QString success = QStringLiteral("Das Addon wurde erfolgtreich importiert.");
+    EXPECT_TRUE(Import(package).value(0).startsWith(success));
+    EXPECT_TRUE(Import(Addons() + QStringLiteral("pack.kraddon")).value(0).startsWith(success));
     EXPECT_EQ(w().m_lstAddonActivation, QStringList{ "pack.kraddon" });
     EXPECT_EQ(ReadAll(Addons() + QStringLiteral("pack.kraddon")), ReadAll(package));
     // Accepted at the next start.
