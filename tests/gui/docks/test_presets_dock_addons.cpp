@@ -43,10 +43,11 @@ protected:
 
 TEST_F(PresetsDockAddons, ActiveAddonsListTheirPresetsByPrefix)
 {
+    // Written after the start: its cleanup deletes add-on files no installed file list names.
+    m_pWindow = TestSupport::BuildQuietWindow();
     for (const char* name : {"lookpack_warm.ini", "lookpack_cold.ini", "lookpack_notes.txt", "other_x.ini",
                              "off_y.ini", "nameless_z.ini", "tarvopp_vu_000001.ini"})
         WriteAddonPreset(QLatin1String(name));
-    m_pWindow = TestSupport::BuildQuietWindow();
     HDRPresetsDockWidget* const own = g_pPresetsDock;
     SAddonInfo* addons = m_pWindow->m_aAddons;
     struct SSlot

@@ -33,13 +33,13 @@ namespace {
 
 using TestSupport::CModalScript;
 
-QByteArray ReadAll(const QString& path)
+QByteArray AddonReadAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void WriteAll(const QString& path, const QByteArray& bytes)
+void AddonWriteAll(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
     QFile f(path);
@@ -48,7 +48,7 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 }
 
 // Every file below folder, relative, sorted.
-QStringList FilesBelow(const QString& folder)
+QStringList AddonFilesBelow(const QString& folder)
 {
     QStringList files;
     const QDir root(folder);
@@ -69,7 +69,7 @@ QStringList FilesBelow(const QString& folder)
 using AddonKeys = std::map<QString, QVariant>;
 
 // Keys of a package made for the program.
-AddonKeys GoodKeys(const QString& name)
+AddonKeys AddonGoodKeys(const QString& name)
 {
     return { { "name", name },        { "ppxml", "cat.xml" },  { "xml", "xml" },
              { "settings", "presets" }, { "textures", "tex" }, { "presets", "Sky" },
@@ -77,7 +77,7 @@ AddonKeys GoodKeys(const QString& name)
              { "minorversion", 13 },  { "buildversion", 4017 } };
 }
 
-void WriteDescriptor(const QString& path, const AddonKeys& keys)
+void AddonWriteDescriptor(const QString& path, const AddonKeys& keys)
 {
     QDir().mkpath(QFileInfo(path).path());
     QSettings s(path, QSettings::IniFormat);
@@ -89,15 +89,15 @@ void WriteDescriptor(const QString& path, const AddonKeys& keys)
 }
 
 // A package folder: descriptor, catalogue, presets and textures.
-QString MakePackage(const QString& folder, const QString& file, const AddonKeys& keys)
+QString AddonMakePackage(const QString& folder, const QString& file, const AddonKeys& keys)
 {
     const QString descriptor = folder + QLatin1Char('/') + file;
-    WriteDescriptor(descriptor, keys);
-    WriteAll(folder + QStringLiteral("/xml/cat.xml"), "<catalogue/>");
-    WriteAll(folder + QStringLiteral("/presets/Sky01.ini"), "[Preset]\nname=1\n");
-    WriteAll(folder + QStringLiteral("/presets/Sky02.ini"), "[Preset]\nname=22\n");
-    WriteAll(folder + QStringLiteral("/tex/cd0_a.dat"), QByteArray(40, 'a'));
-    WriteAll(folder + QStringLiteral("/tex/cd0_b.dat"), QByteArray(60, 'b'));
+    AddonWriteDescriptor(descriptor, keys);
+    AddonWriteAll(folder + QStringLiteral("/xml/cat.xml"), "<catalogue/>");
+    AddonWriteAll(folder + QStringLiteral("/presets/Sky01.ini"), "[Preset]\nname=1\n");
+    AddonWriteAll(folder + QStringLiteral("/presets/Sky02.ini"), "[Preset]\nname=22\n");
+    AddonWriteAll(folder + QStringLiteral("/tex/cd0_a.dat"), QByteArray(40, 'a'));
+    AddonWriteAll(folder + QStringLiteral("/tex/cd0_b.dat"), QByteArray(60, 'b'));
     return descriptor;
 }
 
@@ -143,7 +143,7 @@ protected:
     };
     void Install(const QString& file, const AddonKeys& keys, const std::vector<SListed>& entries)
     {
-        WriteDescriptor(Addons() + file, keys);
+        AddonWriteDescriptor(Addons() + file, keys);
         QSettings list(Addons() + AddonFiles::FileListName(file), QSettings::IniFormat);
         list.setValue(QStringLiteral("Amount"), int(entries.size()));
         for (size_t k = 0; k < entries.size(); ++k) {
@@ -156,7 +156,7 @@ protected:
     }
     QString Package(const QString& name, const AddonKeys& keys, const QString& file = QStringLiteral("pack.kraddon"))
     {
-        return MakePackage(m_Dir.filePath(name), file, keys);
+        return AddonMakePackage(m_Dir.filePath(name), file, keys);
     }
 
     QTemporaryDir m_Dir;
@@ -192,7 +192,7 @@ TEST_F(AddonPackages, VersionAndFamilyDecideTheLoad)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(Addons()).removeRecursively();
-        AddonKeys keys = GoodKeys(QStringLiteral("V"));
+        AddonKeys keys = AddonGoodKeys(QStringLiteral("V"));
         for (const auto& [k, v] : c.changes)
             keys[k] = v;
         for (const QString& k : c.drop)
@@ -227,14 +227,14 @@ TEST_F(AddonPackages, ImportRefusesOtherProgramsAndNewerVersions)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AddonKeys keys = GoodKeys(QStringLiteral("R"));
+        AddonKeys keys = AddonGoodKeys(QStringLiteral("R"));
         for (const auto& [k, v] : c.changes)
             keys[k] = v;
         const QString path = Package(QStringLiteral("refused%1").arg(n++), keys);
         const int counted = Statistic("m_iAddonImported");
         EXPECT_EQ(Import(path), QStringList{ c.box });
         EXPECT_EQ(Statistic("m_iAddonImported") - counted, 1);
-        EXPECT_TRUE(FilesBelow(Addons()).isEmpty()) << FilesBelow(Addons()).join(' ').toStdString();
+        EXPECT_TRUE(AddonFilesBelow(Addons()).isEmpty()) << AddonFilesBelow(Addons()).join(' ').toStdString();
         EXPECT_TRUE(w().m_lstAddonActivation.isEmpty());
     }
 }
@@ -243,13 +243,13 @@ TEST_F(AddonPackages, ImportRefusesOtherProgramsAndNewerVersions)
 
 TEST_F(AddonPackages, SlotsFollowNameOrderAndAnEmptyListRejects)
 {
-    Install(QStringLiteral("M.kraddon"), GoodKeys(QStringLiteral("Mountains")),
+    Install(QStringLiteral("M.kraddon"), AddonGoodKeys(QStringLiteral("Mountains")),
             { { Addons() + QStringLiteral("M.kraddon"), 0, true, false } });
-    Install(QStringLiteral("C.kraddon"), GoodKeys(QStringLiteral("Clouds")),
+    Install(QStringLiteral("C.kraddon"), AddonGoodKeys(QStringLiteral("Clouds")),
             { { Addons() + QStringLiteral("C.kraddon"), 0, true, false } });
-    Install(QStringLiteral("E.kraddon"), GoodKeys(QStringLiteral("Empty")), {});
+    Install(QStringLiteral("E.kraddon"), AddonGoodKeys(QStringLiteral("Empty")), {});
     // A descriptor without any file list.
-    WriteDescriptor(Addons() + QStringLiteral("N.kraddon"), GoodKeys(QStringLiteral("Nolist")));
+    AddonWriteDescriptor(Addons() + QStringLiteral("N.kraddon"), AddonGoodKeys(QStringLiteral("Nolist")));
     const std::string log = Reload();
     EXPECT_EQ(w().m_aAddons[0].strName, QStringLiteral("Clouds"));
     EXPECT_EQ(w().m_aAddons[1].strName, QStringLiteral("Empty"));
@@ -292,21 +292,21 @@ TEST_F(AddonPackages, SlotsFollowNameOrderAndAnEmptyListRejects)
 TEST_F(AddonPackages, HostileDescriptorsAndListsAreRefused)
 {
     // A descriptor that is a link, a list that is a link, a huge "Amount" and a text "Amount".
-    WriteDescriptor(m_Dir.filePath(QStringLiteral("real.kraddon")), GoodKeys(QStringLiteral("Linked")));
+    AddonWriteDescriptor(m_Dir.filePath(QStringLiteral("real.kraddon")), AddonGoodKeys(QStringLiteral("Linked")));
     QDir().mkpath(Addons());
     ASSERT_TRUE(QFile::link(m_Dir.filePath(QStringLiteral("real.kraddon")), Addons() + QStringLiteral("a.kraddon")));
-    Install(QStringLiteral("b.kraddon"), GoodKeys(QStringLiteral("ListLink")), {});
+    Install(QStringLiteral("b.kraddon"), AddonGoodKeys(QStringLiteral("ListLink")), {});
     QFile::remove(Addons() + QStringLiteral("b.ini"));
-    WriteAll(m_Dir.filePath(QStringLiteral("list.ini")), "Amount=1\nname0=x\nsize0=0\nchecksize0=false\n");
+    AddonWriteAll(m_Dir.filePath(QStringLiteral("list.ini")), "Amount=1\nname0=x\nsize0=0\nchecksize0=false\n");
     ASSERT_TRUE(QFile::link(m_Dir.filePath(QStringLiteral("list.ini")), Addons() + QStringLiteral("b.ini")));
-    WriteDescriptor(Addons() + QStringLiteral("c.kraddon"), GoodKeys(QStringLiteral("Huge")));
-    WriteAll(Addons() + QStringLiteral("c.ini"), "Amount=2000000000\n");
-    WriteDescriptor(Addons() + QStringLiteral("d.kraddon"), GoodKeys(QStringLiteral("Text")));
-    WriteAll(Addons() + QStringLiteral("d.ini"), "Amount=many\n");
+    AddonWriteDescriptor(Addons() + QStringLiteral("c.kraddon"), AddonGoodKeys(QStringLiteral("Huge")));
+    AddonWriteAll(Addons() + QStringLiteral("c.ini"), "Amount=2000000000\n");
+    AddonWriteDescriptor(Addons() + QStringLiteral("d.kraddon"), AddonGoodKeys(QStringLiteral("Text")));
+    AddonWriteAll(Addons() + QStringLiteral("d.ini"), "Amount=many\n");
     // A checked entry naming a FIFO counts as size 0 and must not block.
-    WriteDescriptor(Addons() + QStringLiteral("e.kraddon"), GoodKeys(QStringLiteral("Fifo")));
+    AddonWriteDescriptor(Addons() + QStringLiteral("e.kraddon"), AddonGoodKeys(QStringLiteral("Fifo")));
     ASSERT_EQ(mkfifo(QFile::encodeName(m_Dir.filePath(QStringLiteral("fifo"))).constData(), 0600), 0);
-    WriteAll(Addons() + QStringLiteral("e.ini"),
+    AddonWriteAll(Addons() + QStringLiteral("e.ini"),
              "Amount=1\nname0=" + QFile::encodeName(m_Dir.filePath(QStringLiteral("fifo"))) +
                  "\nsize0=5\nchecksize0=true\n");
     const std::string log = Reload();
@@ -337,17 +337,17 @@ TEST_F(AddonPackages, SizeChecksOnTheInstalledFiles)
     };
     const SCase cases[] = {
         { "untouched", [](const QString&) {}, true, eADDON_OK, nullptr },
-        { "a preset grew", [](const QString& a) { WriteAll(a + "settings/Sky01.ini", QByteArray(500, 'p')); }, true,
+        { "a preset grew", [](const QString& a) { AddonWriteAll(a + "settings/Sky01.ini", QByteArray(500, 'p')); }, true,
           eADDON_OK, nullptr },
-        { "a same-size texture edit", [](const QString& a) { WriteAll(a + "textures/cd0_a.dat", QByteArray(40, 'z')); },
+        { "a same-size texture edit", [](const QString& a) { AddonWriteAll(a + "textures/cd0_a.dat", QByteArray(40, 'z')); },
           true, eADDON_OK, nullptr },
         { "both textures changed: the first stops the checks",
           [](const QString& a) {
-              WriteAll(a + "textures/cd0_a.dat", QByteArray(41, 'a'));
-              WriteAll(a + "textures/cd0_b.dat", QByteArray(61, 'b'));
+              AddonWriteAll(a + "textures/cd0_a.dat", QByteArray(41, 'a'));
+              AddonWriteAll(a + "textures/cd0_b.dat", QByteArray(61, 'b'));
           },
           false, eADDON_FILES_CHANGED, "textures/cd0_a.dat -> wrong size: 40/41" },
-        { "the catalogue changed", [](const QString& a) { WriteAll(a + "xml/cat.xml", "<catalogue></catalogue>"); },
+        { "the catalogue changed", [](const QString& a) { AddonWriteAll(a + "xml/cat.xml", "<catalogue></catalogue>"); },
           false, eADDON_FILES_CHANGED, "xml/cat.xml -> wrong size: 12/23" },
         { "a texture is missing", [](const QString& a) { QFile::remove(a + "textures/cd0_b.dat"); }, false,
           eADDON_FILES_CHANGED, "textures/cd0_b.dat -> wrong size: 60/0" },
@@ -358,7 +358,7 @@ TEST_F(AddonPackages, SizeChecksOnTheInstalledFiles)
           },
           true, eADDON_OK, nullptr },
     };
-    const QString package = Package(QStringLiteral("sizes"), GoodKeys(QStringLiteral("Sizes")));
+    const QString package = Package(QStringLiteral("sizes"), AddonGoodKeys(QStringLiteral("Sizes")));
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(Addons()).removeRecursively();
@@ -383,16 +383,16 @@ TEST_F(AddonPackages, CleanupKeepsListedTexturesAndTheirImages)
 {
     const QString t = Addons() + QStringLiteral("textures/");
     for (const char* f : { "X.dat", "X.jpg", "X.tif", "Y.jpg", "Z.dat" })
-        WriteAll(t + f, "t");
-    WriteAll(Addons() + QStringLiteral("settings/Kept.ini"), "k");
-    WriteAll(Addons() + QStringLiteral("settings/Gone.ini"), "g");
-    WriteAll(Addons() + QStringLiteral("xml/other.xml"), "x");
-    Install(QStringLiteral("p.kraddon"), GoodKeys(QStringLiteral("P")),
+        AddonWriteAll(t + f, "t");
+    AddonWriteAll(Addons() + QStringLiteral("settings/Kept.ini"), "k");
+    AddonWriteAll(Addons() + QStringLiteral("settings/Gone.ini"), "g");
+    AddonWriteAll(Addons() + QStringLiteral("xml/other.xml"), "x");
+    Install(QStringLiteral("p.kraddon"), AddonGoodKeys(QStringLiteral("P")),
             { { Addons() + QStringLiteral("p.kraddon"), 0, true, true },
               { t + QStringLiteral("X.dat"), 1, false, true },
               { Addons() + QStringLiteral("settings/Kept.ini"), 1, false, false } });
     const std::string log = Reload();
-    EXPECT_EQ(FilesBelow(Addons()), (QStringList{ "p.ini", "p.kraddon", "settings/Kept.ini", "textures/X.dat",
+    EXPECT_EQ(AddonFilesBelow(Addons()), (QStringList{ "p.ini", "p.kraddon", "settings/Kept.ini", "textures/X.dat",
                                                   "textures/X.jpg", "textures/X.tif", "xml/other.xml" }))
         << log;
     EXPECT_NE(log.find(" Removing: " + (t + "Y.jpg").toStdString()), std::string::npos) << log;
@@ -408,7 +408,7 @@ TEST_F(AddonPackages, CleanupKeepsListedTexturesAndTheirImages)
 TEST_F(AddonPackages, CleanupNeverFollowsAFolderLinkOutOfTheAddons)
 {
     const QString outside = m_Dir.filePath(QStringLiteral("outside"));
-    WriteAll(outside + QStringLiteral("/victim.dat"), "v");
+    AddonWriteAll(outside + QStringLiteral("/victim.dat"), "v");
     QDir().mkpath(Addons());
     ASSERT_TRUE(QFile::link(outside, Addons() + QStringLiteral("textures")));
     const std::string log = Reload();
@@ -419,15 +419,15 @@ TEST_F(AddonPackages, CleanupNeverFollowsAFolderLinkOutOfTheAddons)
 
 TEST_F(AddonPackages, ImportWritesTheFileList)
 {
-    const QString package = Package(QStringLiteral("good"), GoodKeys(QStringLiteral("Good")));
+    const QString package = Package(QStringLiteral("good"), AddonGoodKeys(QStringLiteral("Good")));
     const int counted = Statistic("m_iAddonImported");
     const QStringList boxes = Import(package);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Das Addon wurde erfolgtreich importiert."))) << boxes[0].toStdString();
     EXPECT_EQ(Statistic("m_iAddonImported") - counted, 1);
-    EXPECT_EQ(FilesBelow(Addons()), (QStringList{ "pack.ini", "pack.kraddon", "settings/Sky01.ini", "settings/Sky02.ini",
+    EXPECT_EQ(AddonFilesBelow(Addons()), (QStringList{ "pack.ini", "pack.kraddon", "settings/Sky01.ini", "settings/Sky02.ini",
                                                   "textures/cd0_a.dat", "textures/cd0_b.dat", "xml/cat.xml" }));
-    EXPECT_EQ(ReadAll(Addons() + QStringLiteral("textures/cd0_b.dat")), QByteArray(60, 'b'));
+    EXPECT_EQ(AddonReadAll(Addons() + QStringLiteral("textures/cd0_b.dat")), QByteArray(60, 'b'));
 
     QSettings list(Addons() + QStringLiteral("pack.ini"), QSettings::IniFormat);
     const QStringList names = { "pack.kraddon", "xml/cat.xml", "settings/Sky01.ini", "settings/Sky02.ini",
@@ -447,7 +447,7 @@ TEST_F(AddonPackages, ImportWritesTheFileList)
     EXPECT_TRUE(Import(package).value(0).startsWith(success));
     EXPECT_TRUE(Import(Addons() + QStringLiteral("pack.kraddon")).value(0).startsWith(success));
     EXPECT_EQ(w().m_lstAddonActivation, QStringList{ "pack.kraddon" });
-    EXPECT_EQ(ReadAll(Addons() + QStringLiteral("pack.kraddon")), ReadAll(package));
+    EXPECT_EQ(AddonReadAll(Addons() + QStringLiteral("pack.kraddon")), AddonReadAll(package));
     // Accepted at the next start.
     Reload();
     EXPECT_TRUE(w().isAddonActive(0));
@@ -455,17 +455,17 @@ TEST_F(AddonPackages, ImportWritesTheFileList)
 
 TEST_F(AddonPackages, ImportWithoutFoldersTakesTheFilesBesideTheDescriptor)
 {
-    AddonKeys keys = GoodKeys(QStringLiteral("Flat"));
+    AddonKeys keys = AddonGoodKeys(QStringLiteral("Flat"));
     keys["settings"] = QString();
     keys["textures"] = QString();
     keys["ppxml"] = QString();
     const QString folder = m_Dir.filePath(QStringLiteral("flat"));
-    WriteDescriptor(folder + QStringLiteral("/flat.kraddon"), keys);
-    WriteAll(folder + QStringLiteral("/SkyA.ini"), "a");
-    WriteAll(folder + QStringLiteral("/cd2_t.dat"), "tt");
-    WriteAll(folder + QStringLiteral("/notes.txt"), "n");
+    AddonWriteDescriptor(folder + QStringLiteral("/flat.kraddon"), keys);
+    AddonWriteAll(folder + QStringLiteral("/SkyA.ini"), "a");
+    AddonWriteAll(folder + QStringLiteral("/cd2_t.dat"), "tt");
+    AddonWriteAll(folder + QStringLiteral("/notes.txt"), "n");
     ASSERT_EQ(Import(folder + QStringLiteral("/flat.kraddon")).size(), 1);
-    EXPECT_EQ(FilesBelow(Addons()),
+    EXPECT_EQ(AddonFilesBelow(Addons()),
               (QStringList{ "flat.ini", "flat.kraddon", "settings/SkyA.ini", "textures/cd2_t.dat" }));
     QSettings list(Addons() + QStringLiteral("flat.ini"), QSettings::IniFormat);
     EXPECT_EQ(list.value("Amount").toInt(), 4);
@@ -476,7 +476,7 @@ TEST_F(AddonPackages, ImportWithoutFoldersTakesTheFilesBesideTheDescriptor)
 TEST_F(AddonPackages, HostileNamesWriteNothing)
 {
     const QString outside = m_Dir.filePath(QStringLiteral("victim"));
-    WriteAll(outside + QStringLiteral("/cat.xml"), "keep");
+    AddonWriteAll(outside + QStringLiteral("/cat.xml"), "keep");
     const QString compatible = QStringLiteral("Dieses Addon ist nicht kompatibel zu ") + AddonFiles::ProgramDisplayName();
     const struct
     {
@@ -489,15 +489,15 @@ TEST_F(AddonPackages, HostileNamesWriteNothing)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value.toStdString());
-        AddonKeys keys = GoodKeys(QStringLiteral("Hostile"));
+        AddonKeys keys = AddonGoodKeys(QStringLiteral("Hostile"));
         keys[c.key] = c.value;
         const QString package = Package(QStringLiteral("hostile%1").arg(n++), keys);
         EXPECT_EQ(Import(package), QStringList{ compatible });
-        EXPECT_TRUE(FilesBelow(Addons()).isEmpty()) << FilesBelow(Addons()).join(' ').toStdString();
-        EXPECT_EQ(ReadAll(outside + QStringLiteral("/cat.xml")), QByteArray("keep"));
+        EXPECT_TRUE(AddonFilesBelow(Addons()).isEmpty()) << AddonFilesBelow(Addons()).join(' ').toStdString();
+        EXPECT_EQ(AddonReadAll(outside + QStringLiteral("/cat.xml")), QByteArray("keep"));
     }
     // Links inside a package are not taken.
-    const QString package = Package(QStringLiteral("links"), GoodKeys(QStringLiteral("Links")));
+    const QString package = Package(QStringLiteral("links"), AddonGoodKeys(QStringLiteral("Links")));
     ASSERT_TRUE(QFile::link(outside + QStringLiteral("/cat.xml"),
                             m_Dir.filePath(QStringLiteral("links/presets/SkyLink.ini"))));
     ASSERT_EQ(Import(package).size(), 1);
@@ -508,23 +508,23 @@ TEST_F(AddonPackages, HostileNamesWriteNothing)
 TEST_F(AddonPackages, AFailedCopyIsReportedAndRolledBack)
 {
     // Another add-on's shared preset must survive the failed import.
-    WriteAll(Addons() + QStringLiteral("settings/Sky01.ini"), "other add-on");
-    const QString package = Package(QStringLiteral("broken"), GoodKeys(QStringLiteral("Broken")));
+    AddonWriteAll(Addons() + QStringLiteral("settings/Sky01.ini"), "other add-on");
+    const QString package = Package(QStringLiteral("broken"), AddonGoodKeys(QStringLiteral("Broken")));
     // The last texture cannot be written: a folder stands in its place.
     QDir().mkpath(Addons() + QStringLiteral("textures/cd0_b.dat"));
     const QStringList boxes = Import(package);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Das Addon konnte nicht importiert werden."))) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("cd0_b.dat")));
-    EXPECT_EQ(FilesBelow(Addons()), QStringList{ "settings/Sky01.ini" });
-    EXPECT_EQ(ReadAll(Addons() + QStringLiteral("settings/Sky01.ini")), QByteArray("other add-on"));
+    EXPECT_EQ(AddonFilesBelow(Addons()), QStringList{ "settings/Sky01.ini" });
+    EXPECT_EQ(AddonReadAll(Addons() + QStringLiteral("settings/Sky01.ini")), QByteArray("other add-on"));
     EXPECT_TRUE(w().m_lstAddonActivation.isEmpty());
 
     // A catalogue named but missing from the package.
     QDir(Addons()).removeRecursively();
     QFile::remove(m_Dir.filePath(QStringLiteral("broken/xml/cat.xml")));
     EXPECT_TRUE(Import(package).value(0).startsWith(QStringLiteral("Das Addon konnte nicht importiert werden.")));
-    EXPECT_TRUE(FilesBelow(Addons()).isEmpty());
+    EXPECT_TRUE(AddonFilesBelow(Addons()).isEmpty());
 }
 
 TEST_F(AddonPackages, CancelledImportDialogCountsNothing)
@@ -572,11 +572,11 @@ TEST_F(AddonPackages, InformationBoxLinesAndRestartLists)
 
 TEST_F(AddonPackages, RemovalAsksAndDeletesOnlyInsideTheAddons)
 {
-    const QString package = Package(QStringLiteral("rm"), GoodKeys(QStringLiteral("Rm")));
+    const QString package = Package(QStringLiteral("rm"), AddonGoodKeys(QStringLiteral("Rm")));
     ASSERT_EQ(Import(package).size(), 1);
     // A hostile list also names files outside for removal.
     const QString victim = m_Dir.filePath(QStringLiteral("victim.txt"));
-    WriteAll(victim, "v");
+    AddonWriteAll(victim, "v");
     {
         QSettings list(Addons() + QStringLiteral("pack.ini"), QSettings::IniFormat);
         const int n = list.value("Amount").toInt();
@@ -586,10 +586,10 @@ TEST_F(AddonPackages, RemovalAsksAndDeletesOnlyInsideTheAddons)
         list.setValue(QStringLiteral("name%1").arg(n + 1), Addons() + QStringLiteral("../victim-too.txt"));
         list.setValue(QStringLiteral("remove%1").arg(n + 1), true);
     }
-    WriteAll(Addons() + QStringLiteral("../victim-too.txt"), "v");
+    AddonWriteAll(Addons() + QStringLiteral("../victim-too.txt"), "v");
     Reload();
     ASSERT_TRUE(w().isAddonActive(0));
-    const QStringList installed = FilesBelow(Addons());
+    const QStringList installed = AddonFilesBelow(Addons());
     const QString question = QStringLiteral("pack.kraddon\r\n\r\nWollen Sie das Addon wirklich entfernen?");
 
     // "Nein": counted, nothing deleted.
@@ -602,7 +602,7 @@ TEST_F(AddonPackages, RemovalAsksAndDeletesOnlyInsideTheAddons)
         EXPECT_EQ(script.m_lstSeen, (QStringList{ "<file dialog>", question }));
     }
     EXPECT_EQ(Statistic("m_iAddonDeleted") - counted, 1);
-    EXPECT_EQ(FilesBelow(Addons()), installed);
+    EXPECT_EQ(AddonFilesBelow(Addons()), installed);
     EXPECT_TRUE(w().m_lstAddonDeactivation.isEmpty());
 
     // "Ja" (the package chosen in its own folder): descriptor, catalogue and list go.
@@ -614,7 +614,7 @@ TEST_F(AddonPackages, RemovalAsksAndDeletesOnlyInsideTheAddons)
         ASSERT_EQ(script.m_lstSeen.size(), 3);
         EXPECT_TRUE(script.m_lstSeen[2].startsWith(QStringLiteral("Das Addon wurde erfolgtreich entfernt.")));
     }
-    EXPECT_EQ(FilesBelow(Addons()), (QStringList{ "settings/Sky01.ini", "settings/Sky02.ini", "textures/cd0_a.dat",
+    EXPECT_EQ(AddonFilesBelow(Addons()), (QStringList{ "settings/Sky01.ini", "settings/Sky02.ini", "textures/cd0_a.dat",
                                                   "textures/cd0_b.dat" }));
     EXPECT_TRUE(QFileInfo::exists(victim));
     EXPECT_TRUE(QFileInfo::exists(Addons() + QStringLiteral("../victim-too.txt")));
@@ -745,7 +745,7 @@ TEST_F(AddonModels, OnlyThePresentFilesDefineTheirSlots)
     ASSERT_TRUE(NetworkFile::write(m_Dir.filePath(QStringLiteral("ai/FX/Artwork2.xai")), art));
     ASSERT_TRUE(QFileInfo::exists(m_Dir.filePath(QStringLiteral("ai/FX/Artwork2.dat"))));
     // A damaged file defines nothing and the loop goes on.
-    WriteAll(m_Dir.filePath(QStringLiteral("ai/FX/Sunlight.ai")), "sx=2\n");
+    AddonWriteAll(m_Dir.filePath(QStringLiteral("ai/FX/Sunlight.ai")), "sx=2\n");
     w().LoadAllAIFilter();
     EXPECT_EQ(DefinedModelSlots(), (std::set<int>{ 101, 150 }));
     for (int k = 0; k < 4; ++k) {
@@ -780,14 +780,14 @@ TEST(AddonStartUp, ConstructorCleansLoadsAndBuildsTheMenu)
     const QString addons = home.userFolder() + QStringLiteral("Addons/");
     for (const char* name : { "M", "C" }) {
         const QString file = QString::fromLatin1(name) + QStringLiteral(".kraddon");
-        WriteDescriptor(addons + file, GoodKeys(QString::fromLatin1(name) + QStringLiteral(" - Pack")));
+        AddonWriteDescriptor(addons + file, AddonGoodKeys(QString::fromLatin1(name) + QStringLiteral(" - Pack")));
         QSettings list(addons + AddonFiles::FileListName(file), QSettings::IniFormat);
         list.setValue("Amount", 1);
         list.setValue("name0", addons + file);
         list.setValue("size0", 0);
         list.setValue("checksize0", false);
     }
-    WriteAll(addons + QStringLiteral("textures/stale.dat"), "s");
+    AddonWriteAll(addons + QStringLiteral("textures/stale.dat"), "s");
     testing::internal::CaptureStdout();
     auto window = std::make_unique<HDRMainWindow>(0, QString(), GetSystemName());
     const std::string log = testing::internal::GetCapturedStdout();
