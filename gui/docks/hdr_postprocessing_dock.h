@@ -632,6 +632,9 @@ public slots:
     void NNComboBoxChanged(int) {}
     void ImportNNButtonClicked() {}
     void ExportNNButtonClicked() {}
+    // Defines model slot idx from a stored network (a missing ".aix" path
+    // falls back to ".ai"); nothing for an empty, missing or refused file.
+    void ImportNNFromPathToAIBuffer(QString strFilePath, int idx);
     void NNIntensitySliderChanged();
     void NNProtectComboBoxChanged(int index);
     void NNInfoButtonClicked();

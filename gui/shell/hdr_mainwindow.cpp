@@ -226,7 +226,12 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     // 2.-3. Product family, link settings and add-ons.
     Timed("LoadAllProductSeriesIniInformation", [this] { LoadAllProductSeriesIniInformation(); });
     Timed("LoadAllLinkIniInformation", [this] { LoadAllLinkIniInformation(); });
-    Timed("AddonLoadAllInformation", [this] { AddonLoadAllInformation(); });
+    m_lstAddonActivation.clear();
+    m_lstAddonDeactivation.clear();
+    Timed("AddonLoadAllInformation", [this] {
+        removeUnusedAddonFiles();
+        loadAllAddons();
+    });
 
     // 4. Cursors and the thread-safe pixmap request.
     CreateMouseCursors();
@@ -395,7 +400,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     });
 
     // 23. Model catalogue.
-    BuildModelCatalogue();
+    LoadAllAIFilter();
 
     // 24. The central preview.
     Timed("createImagePreview", [this] {
@@ -623,14 +628,6 @@ void HDRMainWindow::LoadAllLinkIniInformation()
     const QString caption = QSettings(LinkSettingsPath(), QSettings::IniFormat).value(QStringLiteral("captiontext")).toString();
     m_strCaptionText = caption.isEmpty() ? QString() : QStringLiteral(" - ") + caption;
     m_strHomepageURL = tr("HomepageURL NEUTRAL");
-}
-
-void HDRMainWindow::AddonLoadAllInformation()
-{
-    m_lstAddonNames.clear();
-    m_lstAddonMenuNames.clear();
-    RemoveUnusedAddonFiles();
-    LogLine(QStringLiteral("Loading Addons..."));
 }
 
 void HDRMainWindow::buildFileFilters()

@@ -90,14 +90,33 @@ class CComboBox;
 class CPushButton;
 } // namespace GUI
 
-// One installed add-on.
+// What the start-up load found of an add-on slot.
+enum EAddonState
+{
+    eADDON_OK = 0,
+    eADDON_INCOMPATIBLE = 1,
+    eADDON_FILES_CHANGED = 2,
+};
+
+// One slot of the add-on table, filled from a package descriptor.
 struct SAddonInfo
 {
-    bool bAccepted = false;
-    int iState = 0;   // 0: installed and usable
-    QString strName, strFile, strVersion, strMenuText, strDescription, strFolder;
-    // File-name prefix of the add-on's presets in "Addons/settings/".
-    QString strPresetPrefix;
+    bool bActive = false;
+    QString strName;
+    bool bTextures2D = false, bTextures3D = false, bTexturesAN = false, bTexturesLI = false;
+    bool bTexturesNAT = false, bTexturesCD0 = false, bTexturesCD2 = false;
+    QString strPPXml;
+    QString strSettings;
+    QString strTextures;
+    QString strXml;
+    QString strPresets;
+    qint32 iAddonVersion = -1;
+    qint32 iFamily = -1;
+    qint32 iMajorVersion = -1;
+    qint32 iMinorVersion = -1;
+    qint32 iBuildVersion = -1;
+    qint32 iHash = 0;
+    EAddonState iState = eADDON_OK;
 };
 
 class HDRMainWindow : public QMainWindow, public CPixmapRequestHost
@@ -302,8 +321,9 @@ public:
     // Sibling applications of the product family, and the other products.
     QStringList m_lstSiblingApplications;
     QStringList m_lstProductNames;
-    QStringList m_lstAddonNames;
-    QStringList m_lstAddonMenuNames;
+    // Packages imported and removed since the start (file names).
+    QStringList m_lstAddonActivation;
+    QStringList m_lstAddonDeactivation;
 
     int m_iGpuUnavailable = 0;
     int m_iUndoLevel = -1;
@@ -627,9 +647,9 @@ public slots:
     void showHistogramClicked();
     void styleSheetActClicked();
     void frameColorClicked(bool on);
-    void importAddonClicked() {}
-    void removeAddonClicked() {}
-    void infoAddonClicked() {}
+    void importAddonClicked();
+    void removeAddonClicked();
+    void infoAddonClicked();
     void SelectedKorrelComboBoxChanged(int index);
 
     // Dock, preview and download signals.
@@ -656,9 +676,6 @@ private:
     void buildFileFilters();
     void LoadAllProductSeriesIniInformation();
     void LoadAllLinkIniInformation();
-    void AddonLoadAllInformation();
-    void RemoveUnusedAddonFiles() {}
-    void BuildModelCatalogue() {}
     void startDownloads();
     void sendResultImageToNoAction(int) {}
     // Loads a project file; false until the project reader accepts it.
@@ -721,8 +738,6 @@ public slots:
     void editWeightMaps();
     void weightColorSelected(bool startPaintMode);
     void weightColorSelected();
-    // An add-on's menu entry (the add-ons run with their subsystem).
-    void menuAddonClicked() {}
 
     // 0 as drawn, -9 enlarged to 500 pixels a side (or to the whole side of
     // a smaller image), -2 without data or series ((0, 0)-(500, 500)).
@@ -741,7 +756,6 @@ private:
     struct SSeriesTransform;
     void transformSeries(const SSeriesTransform& transform);
     void createPaintActions();
-    void createAddonMenuActions();
     // Asks the whole-series paint question; false when not confirmed.
     bool confirmWeightMapQuestion(const QString& title, const QString& text);
     // ---- end ----
@@ -1328,10 +1342,34 @@ private:
     bool loadablePaths(const QStringList& paths, bool bStartup);
     // ---- end ----
 
-    // ---- stand-ins for commands built in parallel (hdr_mainwindow_pending47.cpp) ----
+    // ---- add-on packages (hdr_mainwindow_addons*.cpp) ----
 public:
-    // An add-on package; recorded as "importAddon <path>".
+    // The identification value every package made for the program carries.
+    static constexpr qint32 c_iAddonHash = 0x4B524144;
+    // Installs the package whose descriptor is FilePath into "Addons/" of the user folder.
     void importAddon(QString FilePath);
+    // Reads a package descriptor; every field keeps its default for a missing key.
+    static void readAddonInfo(const QString& path, SAddonInfo* out);
+    // major x 10000000 + minor x 100000 + build, in 64 bits.
+    static qint64 addonVersionNumber(qint64 major, qint64 minor, qint64 build);
+    // Start-up: deletes files no installed file list names, then fills the add-on table.
+    void removeUnusedAddonFiles();
+    void loadAllAddons();
+    // One menu entry per accepted add-on, after the three add-on actions.
+    void createAddonMenuActions();
+    // An add-on's menu entry: its name (without "-" and blanks) becomes the presets search text.
+    void menuAddonClicked();
+    // Loads the built-in networks of "ai/" below the current folder into their model slots.
+    void LoadAllAIFilter();
+
+    // The built-in network models: file below "ai/" and model slot, in load order.
+    struct SAIModel
+    {
+        const char* szFile;
+        int iSlot;
+    };
+    static constexpr int c_iAIModelCount = 57;
+    static const SAIModel c_aAIModels[c_iAIModelCount];
     // ---- end ----
 
     // ---- single images, master replacement, frame stacking, video frames and batch hand-back ----

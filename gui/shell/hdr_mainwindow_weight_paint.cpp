@@ -138,24 +138,6 @@ void HDRMainWindow::createPaintToolBar()
     connect(toolBarPaint, &QToolBar::visibilityChanged, this, qOverload<>(&HDRMainWindow::editWeightMaps));
 }
 
-void HDRMainWindow::createAddonMenuActions()
-{
-    std::vector<int> selected;
-    for (int i = 0; i < c_iAddonCount; ++i)
-        if (m_aAddons[i].bAccepted && m_aAddons[i].iState == 0)
-            selected.push_back(i);
-    if (selected.empty() || !addonMenu)
-        return;
-    addonMenu->addSeparator();
-    for (int i : selected) {
-        auto* action = new QAction(QIcon::fromTheme(QStringLiteral("AddonMenu")), m_aAddons[i].strName, this);
-        action->setCheckable(false);
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, &HDRMainWindow::menuAddonClicked);
-        addonMenu->addAction(action);
-    }
-}
-
 // ---- Tool slots ---------------------------------------------------------------------------
 
 void HDRMainWindow::paintColorSelect()

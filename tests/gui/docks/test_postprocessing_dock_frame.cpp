@@ -445,12 +445,12 @@ TEST_F(PostProcessingDockFrame, AddonCataloguesLoadAndABrokenOneLogsOneError)
     write("broken.xml", "<ops><operator visible=\"1\"");
     build();
     // The add-ons are installed after start: a second dock reads them.
-    m_pWindow->m_aAddons[3].strName = QStringLiteral("broken.xml");
-    m_pWindow->m_aAddons[3].bAccepted = true;
-    m_pWindow->m_aAddons[5].strName = QStringLiteral("good.xml");
-    m_pWindow->m_aAddons[5].bAccepted = true;
-    m_pWindow->m_aAddons[6].strName = QStringLiteral("../good.xml");
-    m_pWindow->m_aAddons[6].bAccepted = true;
+    m_pWindow->m_aAddons[3].strPPXml = QStringLiteral("broken.xml");
+    m_pWindow->m_aAddons[3].bActive = true;
+    m_pWindow->m_aAddons[5].strPPXml = QStringLiteral("good.xml");
+    m_pWindow->m_aAddons[5].bActive = true;
+    m_pWindow->m_aAddons[6].strPPXml = QStringLiteral("../good.xml");
+    m_pWindow->m_aAddons[6].bActive = true;
     testing::internal::CaptureStdout();
     auto second = std::make_unique<Dock>(QStringLiteral("second"), m_pWindow.get());
     const QString log = QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());

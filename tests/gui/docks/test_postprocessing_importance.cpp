@@ -62,8 +62,8 @@ protected:
         f.close();
         s_pWindow = BuildQuietWindow().release();
         // The add-ons are installed after start: a dock of their own reads them.
-        s_pWindow->m_aAddons[5].strName = QStringLiteral("importance.xml");
-        s_pWindow->m_aAddons[5].bAccepted = true;
+        s_pWindow->m_aAddons[5].strPPXml = QStringLiteral("importance.xml");
+        s_pWindow->m_aAddons[5].bActive = true;
         testing::internal::CaptureStdout();
         s_pDock = new Dock(QStringLiteral("importance"), s_pWindow);
         testing::internal::GetCapturedStdout();

@@ -43,10 +43,11 @@ protected:
 
 TEST_F(PresetsDockAddons, ActiveAddonsListTheirPresetsByPrefix)
 {
+    // Written after the start: its cleanup deletes add-on files no installed file list names.
+    m_pWindow = TestSupport::BuildQuietWindow();
     for (const char* name : {"lookpack_warm.ini", "lookpack_cold.ini", "lookpack_notes.txt", "other_x.ini",
                              "off_y.ini", "nameless_z.ini", "tarvopp_vu_000001.ini"})
         WriteAddonPreset(QLatin1String(name));
-    m_pWindow = TestSupport::BuildQuietWindow();
     HDRPresetsDockWidget* const own = g_pPresetsDock;
     SAddonInfo* addons = m_pWindow->m_aAddons;
     struct SSlot
@@ -59,15 +60,15 @@ TEST_F(PresetsDockAddons, ActiveAddonsListTheirPresetsByPrefix)
     const SSlot slots_[] = {
         {2, "lookpack_", true, 0},
         {4, "off_", false, 0},        // not accepted
-        {5, "other_", true, 1},       // installed but not usable
+        {5, "other_", false, 1},      // refused at start
         {7, "", true, 0},             // no prefix: nothing listed
         {9, "lookpack_", true, 0},    // a second add-on with the same prefix lists no file twice
     };
     for (const SSlot& s : slots_) {
-        addons[s.slot].strName = QStringLiteral("addon%1.xml").arg(s.slot);
-        addons[s.slot].strPresetPrefix = QLatin1String(s.prefix);
-        addons[s.slot].bAccepted = s.accepted;
-        addons[s.slot].iState = s.state;
+        addons[s.slot].strPPXml = QStringLiteral("addon%1.xml").arg(s.slot);
+        addons[s.slot].strPresets = QLatin1String(s.prefix);
+        addons[s.slot].bActive = s.accepted;
+        addons[s.slot].iState = EAddonState(s.state);
     }
     EXPECT_EQ(m_pWindow->getAddonPresetPrefix(2), QStringLiteral("lookpack_"));
     EXPECT_EQ(m_pWindow->getAddonPresetPrefix(-1), QString());

@@ -136,7 +136,7 @@ TEST(MainWindowLifecycle, StepsInOrderGlobalsFirstAndTwoCleanRounds)
         "createGeometyPainterWindow", "createStencilPainterWindow", "createSequencePlayerWindow",
         "createCompareDock", "createTimelineDock", "createRAWModule", "createSelectivePainter",
         "createColorModule", "createTextureSelector", "createStatisticWindow", "createBenchmarkWindow",
-        "createCropWindow", "createBatchWindow", "createPresetCombineWindow", "createImagePreview",
+        "createCropWindow", "createBatchWindow", "createPresetCombineWindow", "LoadAllAIFilter", "createImagePreview",
         "createShortCuts", "MainWindow Init",
     };
     for (int round = 0; round < 2; ++round) {

@@ -3,6 +3,7 @@
 
 #include "tests/gui/shell/calc_fixture.h"
 
+#include "gui/shell/hdr_mainwindow_addons.h"
 #include "gui/raw/hdr_raw_development_window.h"
 #include <QGroupBox>
 #include <QCheckBox>
@@ -515,7 +516,10 @@ TEST_F(OpenPaths, DropsTable)
     };
     const SCase cases[] = {
         { "project", { project }, "m_iDragDropLoadProject", {}, { "one.jpg", "two.jpg" }, {} },
-        { "add-on", { d + "/pack.kraddon" }, nullptr, { "importAddon " + d + "/pack.kraddon" }, {}, {} },
+        // An unreadable package is counted and refused as not made for the program.
+        { "add-on", { d + "/pack.kraddon" }, "m_iAddonImported", {}, {},
+          "Dieses Addon ist nicht kompatibel zu " + AddonFiles::ProgramDisplayName() },
+        { "add-on in capitals: the single-image road", { d + "/pack.KRADDON" }, "m_iDragDropLoadImage", {}, {}, {} },
         { "filter hand-off: refused as a drop", { filterLif }, nullptr, {}, {},
           "Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. Bitte schließen Sie den "
           "Stand-Alone-Modus." },
