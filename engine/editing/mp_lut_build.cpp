@@ -341,8 +341,10 @@ int MP_LUTDiffYStep(int64_t pixels)
     return 10;
 }
 
-bool MP_LUTDiffAccumulate(int w, int h, const unsigned short* F, const unsigned short* P, int ystep,
-                          uint64_t* sums, uint64_t* counts, MP_LUTDiffProgressFunc progress, void* ctx)
+namespace {
+
+bool LUTDiffRun(int w, int h, const unsigned short* F, const unsigned short* P, int ystep, uint64_t* sums,
+                uint64_t* counts, MP_LUTDiffProgressFunc progress, void* ctx, bool exposures)
 {
     if (w <= 0 || h <= 0 || !F || !P || !sums || !counts || ystep < 1)
         return false;
@@ -368,7 +370,7 @@ bool MP_LUTDiffAccumulate(int w, int h, const unsigned short* F, const unsigned 
             progress(0.1f, ctx);
         const int sampled = (h + ystep - 1) / ystep;
         const int sampledBands = std::min(bands, sampled);
-        for (int A = 5; A <= 255; A += 10) {
+        for (int A = 5; exposures && A <= 255; A += 10) {
             job.A = A;
             MP_MT_RunBands(LUTDiffExposureTask, &tmpl, sampled, sampledBands);
             if (progress)
@@ -386,6 +388,20 @@ bool MP_LUTDiffAccumulate(int w, int h, const unsigned short* F, const unsigned 
         delete[] acc[b].counts;
     }
     return ok;
+}
+
+} // namespace
+
+bool MP_LUTDiffAccumulate(int w, int h, const unsigned short* F, const unsigned short* P, int ystep,
+                          uint64_t* sums, uint64_t* counts, MP_LUTDiffProgressFunc progress, void* ctx)
+{
+    return LUTDiffRun(w, h, F, P, ystep, sums, counts, progress, ctx, true);
+}
+
+bool MP_LUTDiffFullPass(int w, int h, const unsigned short* F, const unsigned short* P, uint64_t* sums,
+                        uint64_t* counts)
+{
+    return LUTDiffRun(w, h, F, P, 1, sums, counts, nullptr, nullptr, false);
 }
 
 bool MP_LUTDiffFinish(const uint64_t* sums, const uint64_t* counts, float* lut)

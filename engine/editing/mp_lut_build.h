@@ -76,6 +76,9 @@ typedef void (*MP_LUTDiffProgressFunc)(float fraction, void* ctx);
 // accumulators cannot be allocated (sums and counts unchanged then).
 bool MP_LUTDiffAccumulate(int w, int h, const unsigned short* F, const unsigned short* P, int ystep,
                           uint64_t* sums, uint64_t* counts, MP_LUTDiffProgressFunc progress, void* ctx);
+// The full-exposure pass alone (the rest as MP_LUTDiffAccumulate).
+bool MP_LUTDiffFullPass(int w, int h, const unsigned short* F, const unsigned short* P, uint64_t* sums,
+                        uint64_t* counts);
 // The 64-point table from the sums: each cell starts at its grid colour with
 // weight 0.25; cells no sample reached take the mean of reached neighbours
 // (64 passes); values / 65535, clamped to 0..1. False when no cell was reached

@@ -248,6 +248,11 @@ TEST_F(LutBuild, WhiteReachesTheTopCellOnlyInTheFullPass)
     for (uint64_t c : t.counts)
         total += c;
     EXPECT_EQ(total, 3u + 2u * 26u);
+    // The full pass alone: every pixel once.
+    SDiffTables full;
+    ASSERT_TRUE(MP_LUTDiffFullPass(3, 1, F.data(), P.data(), full.sums.data(), full.counts.data()));
+    EXPECT_EQ(full.counts[DiffCell(0, 0, 0)], 2u);
+    EXPECT_EQ(full.counts[DiffCell(63, 63, 63)], 1u);
 
     // With two white columns, A = 255 puts white in cell 62.
     BuildImage F2(6, 65535), P2(6, 1000);
