@@ -4,6 +4,7 @@
 // the LUT from the image difference.
 
 #include "tests/gui/docks/presets_dock_modal.h"
+#include "tests/gui/shell/calc_fixture.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 
 #include "engine/editing/mp_lut3d.h"
@@ -629,6 +630,111 @@ TEST_F(PostProcessingLUTOps, TheScreenImageWithoutAnImageEndsQuietly)
     EXPECT_TRUE(m_Usage.contains(QStringLiteral("1106_LUTfromActualImage")));
     EXPECT_EQ(d.getLUTSize(), 2);
     EXPECT_FALSE(QFileInfo::exists(stale));
+}
+
+// ---- with a fused series ----
+
+class PostProcessingLUTSeries : public TestSupport::CCalcWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        CCalcWindowTest::SetUp();
+        m_SavedIntro = OpsDock::s_bLUTDifferenceIntro;
+        OpsDock::s_bLUTDifferenceIntro = false;
+        ASSERT_TRUE(m_Dir.isValid());
+        m_SavedUser = dock().userDataPath();
+        dock().setUserDataPath(m_Dir.path() + QLatin1Char('/'));
+    }
+    void TearDown() override
+    {
+        OpsDock& d = dock();
+        d.setPostProcessing(nullptr);
+        d.clearLUT();
+        d.setUserDataPath(m_SavedUser);
+        OpsDock::s_bLUTDifferenceIntro = m_SavedIntro;
+        window().m_pPresetsDockWidget->previewTimer()->stop();
+        CCalcWindowTest::TearDown();
+    }
+    static OpsDock& dock() { return *window().m_pPostProcessingDockWidget; }
+    QTemporaryDir m_Dir;
+    QString m_SavedUser;
+    bool m_SavedIntro = false;
+};
+
+TEST_F(PostProcessingLUTSeries, TheDifferenceLutCarriesTheLookAndKeepsThePreviewMode)
+{
+    HDRMainWindow& w = window();
+    MakeSeries(3);
+    CPostProcessing setting;
+    EnterPostProcessingView(setting);
+    OpsDock& d = dock();
+    d.setPostProcessing(&setting);
+    w.previewModeToggled(false);
+    int pw = 0, ph = 0, fw = 0, fh = 0;
+    const unsigned short* shown = w.getDisplayedImage(&pw, &ph);
+    const unsigned short* fused = w.getFusionResult(&fw, &fh);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(fused, nullptr);
+    ASSERT_EQ(pw, fw);
+    ASSERT_EQ(ph, fh);
+    const OpsPixels look(shown, shown + size_t(pw) * ph * 3);
+    OpsPixels source(fused, fused + size_t(fw) * fh * 3);
+    ASSERT_NE(look, source);
+
+    w.previewModeToggled(true);
+    ASSERT_TRUE(g_Options.m_bPreviewMode);
+    d.lutCreateFromImageDifferenceButtonClicked();
+    EXPECT_TRUE(g_Options.m_bPreviewMode);
+    ASSERT_EQ(d.getLUTSize(), 64);
+    EXPECT_EQ(d.m_sLUTTitle, QStringLiteral("Dateiname LUT from Difference"));
+    EXPECT_TRUE(d.m_sLUTImagePath.isEmpty());
+    // The LUT turns the fusion result into the look it was made from.
+    double before = 0.0, after = 0.0;
+    for (size_t i = 0; i < source.size(); ++i)
+        before += std::abs(double(source[i]) - double(look[i]));
+    MP_calcLUTtoImage(fw, fh, 64, d.m_fLUT, 0, source.data());
+    for (size_t i = 0; i < source.size(); ++i)
+        after += std::abs(double(source[i]) - double(look[i]));
+    std::printf("mean difference to the look: %.1f without, %.1f with the LUT\n", before / double(source.size()),
+                after / double(source.size()));
+    EXPECT_LT(after, 0.5 * before);
+}
+
+TEST_F(PostProcessingLUTSeries, TheScreenImageBecomesTheLutOnlyThroughAFreshFile)
+{
+    HDRMainWindow& w = window();
+    MakeSeries(3);
+    CPostProcessing setting;
+    EnterPostProcessingView(setting);
+    OpsDock& d = dock();
+    d.setPostProcessing(&setting);
+    d.m_pLUTSize17Button->setChecked(true);
+    w.previewModeToggled(false);
+    int dw = 0, dh = 0;
+    ASSERT_NE(w.getDisplayedImage(&dw, &dh), nullptr);
+    // A folder in the temporary file's place cannot be replaced: no LUT from it.
+    const QString temp = m_Dir.filePath(QStringLiteral("tempResultImage.jpg"));
+    ASSERT_TRUE(QDir().mkpath(temp));
+    d.m_iLUTSize = 2;
+    d.m_sLUTTitle = QStringLiteral("kept");
+    d.lutLoadFromActualImageButtonClicked();
+    EXPECT_EQ(d.getLUTSize(), 2);
+    EXPECT_EQ(d.m_sLUTTitle, QStringLiteral("kept"));
+    ASSERT_TRUE(QDir(temp).removeRecursively());
+
+    // A stale file is replaced by the image on screen.
+    const QString stale = m_Dir.filePath(QStringLiteral("stale.tif"));
+    ASSERT_TRUE(WriteOpsImage(stale, 8, 8, OpsPixels(8 * 8 * 3, 1000), FIF_TIFF));
+    ASSERT_TRUE(QFile::copy(stale, temp));
+    d.lutLoadFromActualImageButtonClicked();
+    ASSERT_EQ(d.getLUTSize(), d.getLUTSizeSetting());
+    EXPECT_EQ(d.m_sLUTTitle, QStringLiteral("tempResultImage"));
+    int tw = 0, th = 0, sw = 0, sh = 0;
+    ReadOpsImage(temp, &tw, &th);
+    w.getDisplayedImage(&sw, &sh);
+    EXPECT_EQ(tw, sw);
+    EXPECT_EQ(th, sh);
 }
 
 } // namespace
