@@ -52,21 +52,19 @@ void LUTStatsTask(TaskFuncParams t)
     }
 }
 
-float Clamp01(float v)
+float LUTBuildClamp01(float v)
 {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
 
 // ---- image difference -------------------------------------------------------------
 
-constexpr int kDiffBandsMax = 4;
+// Each band reads the whole pass, so few bands pay off.
+constexpr int kDiffBandsMax = 2;
 
-struct SDiffAccumulator
-{
-    uint64_t* sums;
-    uint64_t* counts;
-};
-
+// Every band reads the whole pass but adds only the samples whose blue cell
+// lies in its own range, straight into the shared sums: the bands touch
+// disjoint cells, so no band needs memory of its own.
 struct SDiffJob
 {
     int w;
@@ -76,57 +74,90 @@ struct SDiffJob
     const unsigned short* F;
     const unsigned short* P;
     const unsigned char* fullCell;  // 65536 entries
-    SDiffAccumulator* bands;
+    uint64_t* sums;
+    uint64_t* counts;
+    int bandStart[kDiffBandsMax + 1];  // blue cells of band b: bandStart[b] .. bandStart[b + 1] - 1
 };
 
-inline void DiffAdd(const SDiffAccumulator& acc, size_t cell, unsigned r, unsigned g, unsigned b)
+inline unsigned LUTDiffCellOf(const SDiffJob& job, unsigned v)
 {
-    acc.sums[3 * cell] += r;
-    acc.sums[3 * cell + 1] += g;
-    acc.sums[3 * cell + 2] += b;
-    ++acc.counts[cell];
+    return job.A ? (63u * ((v * unsigned(job.A)) >> 8)) >> 16 : job.fullCell[v];
 }
 
-void LUTDiffFullTask(TaskFuncParams t)
+// Rows and columns of a pass: the full pass takes every pixel; an exposure
+// pass every ystep-th row and the column pairs (an odd width leaves its last
+// column out).
+inline int LUTDiffRows(const SDiffJob& job)
 {
-    const auto* job = static_cast<const SDiffJob*>(t.job);
-    const SDiffAccumulator& acc = job->bands[t.task_index];
-    const unsigned char* cellOf = job->fullCell;
-    for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* f = job->F + size_t(y) * job->w * 3;
-        const unsigned short* p = job->P + size_t(y) * job->w * 3;
-        for (int x = 0; x < job->w; ++x, f += 3, p += 3) {
-            const size_t cell = size_t(cellOf[f[0]]) + 64 * size_t(cellOf[f[1]]) + 4096 * size_t(cellOf[f[2]]);
-            DiffAdd(acc, cell, p[0], p[1], p[2]);
-        }
-    }
+    return job.A ? (job.h + job.ystep - 1) / job.ystep : job.h;
 }
 
-// Rows t.y0..t.y1 are sampled rows: image row = index * ystep.
-void LUTDiffExposureTask(TaskFuncParams t)
+inline int LUTDiffColumns(const SDiffJob& job)
+{
+    return job.A ? job.w & ~1 : job.w;
+}
+
+void LUTDiffTask(TaskFuncParams t)
 {
     const auto* job = static_cast<const SDiffJob*>(t.job);
-    const SDiffAccumulator& acc = job->bands[t.task_index];
+    const unsigned lo = unsigned(job->bandStart[t.y0]), hi = unsigned(job->bandStart[t.y0 + 1]);
+    const int rows = LUTDiffRows(*job), columns = LUTDiffColumns(*job);
+    const size_t step = job->A ? size_t(job->ystep) : 1;
     const unsigned A = unsigned(job->A);
-    const int pairsEnd = job->w - 1;  // a pair's first column stays below it
-    for (int j = t.y0; j < t.y1; ++j) {
-        const size_t y = size_t(j) * size_t(job->ystep);
-        const unsigned short* f = job->F + y * job->w * 3;
-        const unsigned short* p = job->P + y * job->w * 3;
-        for (int x = 0; x < pairsEnd; x += 2) {
-            for (int k = 0; k < 2; ++k) {
-                const unsigned short* fp = f + size_t(x + k) * 3;
-                const unsigned short* pp = p + size_t(x + k) * 3;
-                unsigned c[3];
-                for (int ch = 0; ch < 3; ++ch)
-                    c[ch] = (63u * ((unsigned(fp[ch]) * A) >> 8)) >> 16;
-                const size_t cell = size_t(c[0]) + 64 * size_t(c[1]) + 4096 * size_t(c[2]);
-                DiffAdd(acc, cell, (unsigned(pp[0]) * A) >> 8, (unsigned(pp[1]) * A) >> 8, (unsigned(pp[2]) * A) >> 8);
+    uint64_t* sums = job->sums;
+    uint64_t* counts = job->counts;
+    for (int j = 0; j < rows; ++j) {
+        const size_t row = size_t(j) * step * size_t(job->w) * 3;
+        const unsigned short* f = job->F + row;
+        const unsigned short* p = job->P + row;
+        for (int x = 0; x < columns; ++x, f += 3, p += 3) {
+            const unsigned b = LUTDiffCellOf(*job, f[2]);
+            if (b < lo || b >= hi)
+                continue;
+            const size_t cell = size_t(LUTDiffCellOf(*job, f[0])) + 64 * size_t(LUTDiffCellOf(*job, f[1])) + 4096 * size_t(b);
+            uint64_t* s = sums + 3 * cell;
+            if (A) {
+                s[0] += (unsigned(p[0]) * A) >> 8;
+                s[1] += (unsigned(p[1]) * A) >> 8;
+                s[2] += (unsigned(p[2]) * A) >> 8;
+            } else {
+                s[0] += p[0];
+                s[1] += p[1];
+                s[2] += p[2];
             }
+            ++counts[cell];
         }
     }
 }
 
+// Splits the 64 blue cells into at most `bands` ranges of about equal sample
+// counts (from every few rows); returns the number of ranges.
+int LUTDiffPartition(SDiffJob& job, int bands)
+{
+    const int rows = LUTDiffRows(job), columns = LUTDiffColumns(job);
+    int64_t hist[64] = {};
+    int64_t total = 0;
+    const int every = std::max(1, int(int64_t(rows) * columns / 1000000));
+    const size_t step = job.A ? size_t(job.ystep) : 1;
+    for (int j = 0; j < rows; j += every) {
+        const unsigned short* f = job.F + size_t(j) * step * size_t(job.w) * 3;
+        for (int x = 0; x < columns; ++x, f += 3) {
+            ++hist[LUTDiffCellOf(job, f[2])];
+            ++total;
+        }
+    }
+    int used = 0;
+    job.bandStart[0] = 0;
+    int64_t run = 0;
+    for (int c = 0; c < 64 && used < bands - 1; ++c) {
+        run += hist[c];
+        // Close a range once it holds its share; empty ranges are never made.
+        if (run * bands >= total * (used + 1) && hist[c] > 0 && c < 63)
+            job.bandStart[++used] = c + 1;
+    }
+    job.bandStart[++used] = 64;
+    return used;
+}
 } // namespace
 
 // ---- LUT from an image -------------------------------------------------------------
@@ -194,7 +225,7 @@ void MP_LUTSmoothHueWeights(const float* hue, float* smoothed)
         float sum = 0.0f;
         for (int m = -60; m <= 60; ++m)
             sum += w[m + 60] * hue[(a + m + 360) % 360];
-        smoothed[a] = Clamp01(sum / total);
+        smoothed[a] = LUTBuildClamp01(sum / total);
     }
 }
 
@@ -245,7 +276,7 @@ void MP_LUTFromImageStats(const MP_SLUTImageStats* stats, int n, bool type1, boo
                 }
                 float* e = lut + MP_LUTIndex(n, ir, ig, ib);
                 for (int c = 0; c < 3; ++c)
-                    e[c] = count ? Clamp01(sum[c] * inv) : 0.0f;
+                    e[c] = count ? LUTBuildClamp01(sum[c] * inv) : 0.0f;
             }
 }
 
@@ -303,7 +334,7 @@ int MP_HaldToLUT(const unsigned short* image, int side, bool eightBit, float* lu
         return 0;
     auto value = [eightBit](unsigned short v) {
         const float f = eightBit ? float((v >> 8) * 257) : float(v);
-        return Clamp01(f / 65535.0f);
+        return LUTBuildClamp01(f / 65535.0f);
     };
     if (side != 4096) {
         const size_t entries = size_t(side) * side;
@@ -348,46 +379,34 @@ bool LUTDiffRun(int w, int h, const unsigned short* F, const unsigned short* P, 
 {
     if (w <= 0 || h <= 0 || !F || !P || !sums || !counts || ystep < 1)
         return false;
+    SDiffJob job{};
+    job.w = w;
+    job.h = h;
+    job.ystep = ystep;
+    job.F = F;
+    job.P = P;
+    job.sums = sums;
+    job.counts = counts;
     // Cell of a 16-bit value in the full pass: v / 65535 * 63 in single precision, truncated.
     unsigned char fullCell[65536];
     for (int v = 0; v < 65536; ++v)
         fullCell[v] = (unsigned char)(int(float(v) / 65535.0f * 63.0f));
-
-    const int bands = std::max(1, std::min({MP_GetThreadCount(), kDiffBandsMax, h}));
-    SDiffAccumulator acc[kDiffBandsMax] = {};
-    bool ok = true;
-    for (int b = 0; b < bands && ok; ++b) {
-        acc[b].sums = new (std::nothrow) uint64_t[size_t(3) * MP_LUT_DIFF_CELLS]();
-        acc[b].counts = new (std::nothrow) uint64_t[MP_LUT_DIFF_CELLS]();
-        ok = acc[b].sums && acc[b].counts;
-    }
-    if (ok) {
-        SDiffJob job{w, h, ystep, 0, F, P, fullCell, acc};
-        TaskFuncParams tmpl{};
-        tmpl.job = &job;
-        MP_MT_RunBands(LUTDiffFullTask, &tmpl, h, bands);
+    job.fullCell = fullCell;
+    const int threads = std::max(1, std::min(MP_GetThreadCount(), kDiffBandsMax));
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    for (int A = 0; A <= 255; A = A ? A + 10 : 5) {
+        if (A && !exposures)
+            break;
+        job.A = A;
+        if (LUTDiffRows(job) > 0 && LUTDiffColumns(job) > 0) {
+            const int bands = LUTDiffPartition(job, threads);
+            MP_MT_RunBands(LUTDiffTask, &tmpl, bands, bands);
+        }
         if (progress)
-            progress(0.1f, ctx);
-        const int sampled = (h + ystep - 1) / ystep;
-        const int sampledBands = std::min(bands, sampled);
-        for (int A = 5; exposures && A <= 255; A += 10) {
-            job.A = A;
-            MP_MT_RunBands(LUTDiffExposureTask, &tmpl, sampled, sampledBands);
-            if (progress)
-                progress(0.1f + float(A) * 0.8f / 254.0f, ctx);
-        }
-        for (int b = 0; b < bands; ++b) {
-            for (size_t i = 0; i < size_t(3) * MP_LUT_DIFF_CELLS; ++i)
-                sums[i] += acc[b].sums[i];
-            for (size_t i = 0; i < MP_LUT_DIFF_CELLS; ++i)
-                counts[i] += acc[b].counts[i];
-        }
+            progress(A ? 0.1f + float(A) * 0.8f / 254.0f : 0.1f, ctx);
     }
-    for (int b = 0; b < bands; ++b) {
-        delete[] acc[b].sums;
-        delete[] acc[b].counts;
-    }
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -467,7 +486,7 @@ bool MP_LUTDiffFinish(const uint64_t* sums, const uint64_t* counts, float* lut)
             break;
     }
     for (size_t i = 0; i < size_t(3) * MP_LUT_DIFF_CELLS; ++i)
-        lut[i] = Clamp01(float(mean[i]) * 1.5259022e-05f);
+        lut[i] = LUTBuildClamp01(float(mean[i]) * 1.5259022e-05f);
     delete[] mean;
     delete[] reached;
     return true;

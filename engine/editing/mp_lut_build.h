@@ -70,10 +70,11 @@ typedef void (*MP_LUTDiffProgressFunc)(float fraction, void* ctx);
 // Adds the samples of the full-exposure pass and the 26 exposure passes
 // (A = 5, 15, ..., 255) to sums (3 per cell) and counts (1 per cell): the
 // cell comes from the input F, the colour from the output P, both w x h
-// RGB48. Integer sums, so the bands of the task pool give the same result
-// at any thread count. progress (calling thread) gets 0.1 after the full
-// pass and 0.1 + A * 0.8 / 254 after each exposure. False when the band
-// accumulators cannot be allocated (sums and counts unchanged then).
+// RGB48. The bands of the task pool add disjoint cells (split by blue) in
+// integers, so the result is the same at any thread count, and they need no
+// memory of their own. progress (calling thread) gets 0.1 after the full
+// pass and 0.1 + A * 0.8 / 254 after each exposure. False for a side below 1,
+// a null buffer or ystep below 1 (nothing added).
 bool MP_LUTDiffAccumulate(int w, int h, const unsigned short* F, const unsigned short* P, int ystep,
                           uint64_t* sums, uint64_t* counts, MP_LUTDiffProgressFunc progress, void* ctx);
 // The full-exposure pass alone (the rest as MP_LUTDiffAccumulate).

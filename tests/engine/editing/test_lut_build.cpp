@@ -24,12 +24,12 @@ protected:
     void TearDown() override { MP_InitSettings(4, 0, 0); }
 };
 
-BuildImage GreyImage(int pixels, unsigned short level)
+BuildImage LutBuildGrey(int pixels, unsigned short level)
 {
     return BuildImage(size_t(pixels) * 3, level);
 }
 
-std::unique_ptr<MP_SLUTImageStats> StatsOf(const BuildImage& img)
+std::unique_ptr<MP_SLUTImageStats> LutBuildStats(const BuildImage& img)
 {
     auto stats = std::make_unique<MP_SLUTImageStats>();
     EXPECT_TRUE(MP_LUTImageStats(img.data(), int64_t(img.size() / 3), stats.get()));
@@ -40,7 +40,7 @@ std::unique_ptr<MP_SLUTImageStats> StatsOf(const BuildImage& img)
 
 TEST_F(LutBuild, AGreyImageGivesThePureChannelCurveAndTheLuminanceBlend)
 {
-    const auto stats = StatsOf(GreyImage(1000 * 1000, 20000));
+    const auto stats = LutBuildStats(LutBuildGrey(1000 * 1000, 20000));
     EXPECT_EQ(stats->cumulative[0][19999], 0u);
     EXPECT_EQ(stats->cumulative[1][20000], 1000000u);
     for (float h : stats->hue)
@@ -83,7 +83,7 @@ TEST_F(LutBuild, QuantilesOfATwoLevelImage)
     const unsigned short levels[4] = {100, 100, 900, 900};
     for (int i = 0; i < 4; ++i)
         img[3 * i] = levels[i];
-    const auto stats = StatsOf(img);
+    const auto stats = LutBuildStats(img);
     int q[64];
     MP_LUTImageQuantiles(stats->cumulative[0], 4, 3, q);
     // thresholds 0, 2, 4: C[100] = 2 > 0; C[100] >= 2; C[900] >= 4
@@ -104,9 +104,9 @@ TEST_F(LutBuild, HueWeightsFavourThePhotosColourAndDoNotDependOnThreads)
         img[3 * i + 2] = 5000;
     }
     MP_InitSettings(1, 0, 0);
-    const auto one = StatsOf(img);
+    const auto one = LutBuildStats(img);
     MP_InitSettings(8, 0, 0);
-    const auto eight = StatsOf(img);
+    const auto eight = LutBuildStats(img);
     for (int e = 0; e < 360; ++e)
         ASSERT_EQ(one->hue[e], eight->hue[e]) << e;
     float S[360];
@@ -215,21 +215,21 @@ TEST_F(LutBuild, RowStepsByPixelCount)
         EXPECT_EQ(MP_LUTDiffYStep(c.pixels), c.step) << c.pixels;
 }
 
-struct SDiffTables
+struct SLutDiffTables
 {
     std::vector<uint64_t> sums = std::vector<uint64_t>(3 * MP_LUT_DIFF_CELLS, 0);
     std::vector<uint64_t> counts = std::vector<uint64_t>(MP_LUT_DIFF_CELLS, 0);
 };
 
-SDiffTables Accumulate(int w, int h, const BuildImage& F, const BuildImage& P)
+SLutDiffTables LutDiffAccumulate(int w, int h, const BuildImage& F, const BuildImage& P)
 {
-    SDiffTables t;
+    SLutDiffTables t;
     EXPECT_TRUE(MP_LUTDiffAccumulate(w, h, F.data(), P.data(), MP_LUTDiffYStep(int64_t(w) * h), t.sums.data(),
                                      t.counts.data(), nullptr, nullptr));
     return t;
 }
 
-size_t DiffCell(int r, int g, int b)
+size_t LutDiffCell(int r, int g, int b)
 {
     return size_t(r) + 64 * size_t(g) + 4096 * size_t(b);
 }
@@ -239,27 +239,27 @@ TEST_F(LutBuild, WhiteReachesTheTopCellOnlyInTheFullPass)
     // Width 3: the last column enters only the full pass.
     BuildImage F = {0, 0, 0, 0, 0, 0, 65535, 65535, 65535};
     BuildImage P = {100, 100, 100, 100, 100, 100, 65535, 0, 0};
-    const SDiffTables t = Accumulate(3, 1, F, P);
-    EXPECT_EQ(t.counts[DiffCell(63, 63, 63)], 1u);
-    EXPECT_EQ(t.sums[3 * DiffCell(63, 63, 63)], 65535u);
+    const SLutDiffTables t = LutDiffAccumulate(3, 1, F, P);
+    EXPECT_EQ(t.counts[LutDiffCell(63, 63, 63)], 1u);
+    EXPECT_EQ(t.sums[3 * LutDiffCell(63, 63, 63)], 65535u);
     // Black: two pixels in the full pass plus both in each of the 26 exposures.
-    EXPECT_EQ(t.counts[DiffCell(0, 0, 0)], 2u + 2u * 26u);
+    EXPECT_EQ(t.counts[LutDiffCell(0, 0, 0)], 2u + 2u * 26u);
     uint64_t total = 0;
     for (uint64_t c : t.counts)
         total += c;
     EXPECT_EQ(total, 3u + 2u * 26u);
     // The full pass alone: every pixel once.
-    SDiffTables full;
+    SLutDiffTables full;
     ASSERT_TRUE(MP_LUTDiffFullPass(3, 1, F.data(), P.data(), full.sums.data(), full.counts.data()));
-    EXPECT_EQ(full.counts[DiffCell(0, 0, 0)], 2u);
-    EXPECT_EQ(full.counts[DiffCell(63, 63, 63)], 1u);
+    EXPECT_EQ(full.counts[LutDiffCell(0, 0, 0)], 2u);
+    EXPECT_EQ(full.counts[LutDiffCell(63, 63, 63)], 1u);
 
     // With two white columns, A = 255 puts white in cell 62.
     BuildImage F2(6, 65535), P2(6, 1000);
-    const SDiffTables t2 = Accumulate(2, 1, F2, P2);
-    EXPECT_EQ(t2.counts[DiffCell(63, 63, 63)], 2u);
-    EXPECT_EQ(t2.counts[DiffCell(62, 62, 62)], 2u);
-    EXPECT_EQ(t2.sums[3 * DiffCell(62, 62, 62)], 2u * ((1000u * 255u) >> 8));
+    const SLutDiffTables t2 = LutDiffAccumulate(2, 1, F2, P2);
+    EXPECT_EQ(t2.counts[LutDiffCell(63, 63, 63)], 2u);
+    EXPECT_EQ(t2.counts[LutDiffCell(62, 62, 62)], 2u);
+    EXPECT_EQ(t2.sums[3 * LutDiffCell(62, 62, 62)], 2u * ((1000u * 255u) >> 8));
 }
 
 TEST_F(LutBuild, TheSameImageOnARampKeepsReachedCellsNearTheirGridColour)
@@ -273,14 +273,14 @@ TEST_F(LutBuild, TheSameImageOnARampKeepsReachedCellsNearTheirGridColour)
             px[1] = (unsigned short)(y * 1040);
             px[2] = (unsigned short)((x * 131 + y * 977) % 65536);
         }
-    const SDiffTables t = Accumulate(w, h, F, F);
+    const SLutDiffTables t = LutDiffAccumulate(w, h, F, F);
     std::vector<float> lut(3 * MP_LUT_DIFF_CELLS);
     ASSERT_TRUE(MP_LUTDiffFinish(t.sums.data(), t.counts.data(), lut.data()));
     int reached = 0;
     for (int b = 0; b < 64; ++b)
         for (int g = 0; g < 64; ++g)
             for (int r = 0; r < 64; ++r) {
-                const size_t cell = DiffCell(r, g, b);
+                const size_t cell = LutDiffCell(r, g, b);
                 if (!t.counts[cell])
                     continue;
                 ++reached;
@@ -304,7 +304,7 @@ TEST_F(LutBuild, TheDifferenceTableIsTheSameAtOneTwoAndEightThreads)
     std::vector<float> first;
     for (int threads : {1, 2, 8}) {
         MP_InitSettings(threads, 0, 0);
-        const SDiffTables t = Accumulate(w, h, F, P);
+        const SLutDiffTables t = LutDiffAccumulate(w, h, F, P);
         std::vector<float> lut(3 * MP_LUT_DIFF_CELLS);
         ASSERT_TRUE(MP_LUTDiffFinish(t.sums.data(), t.counts.data(), lut.data()));
         if (first.empty())
@@ -316,9 +316,9 @@ TEST_F(LutBuild, TheDifferenceTableIsTheSameAtOneTwoAndEightThreads)
 
 TEST_F(LutBuild, GapsTakeTheMeanOfTheirReachedNeighbours)
 {
-    SDiffTables t;
+    SLutDiffTables t;
     // Two reached cells: (0, 0, 0) with mean 6553.5 and (2, 0, 0) with 13107 (after the start values).
-    t.counts[DiffCell(0, 0, 0)] = 4;
+    t.counts[LutDiffCell(0, 0, 0)] = 4;
     t.sums[0] = t.sums[1] = t.sums[2] = 4 * 6553;
     std::vector<float> lut(3 * MP_LUT_DIFF_CELLS, -1.0f);
     ASSERT_TRUE(MP_LUTDiffFinish(t.sums.data(), t.counts.data(), lut.data()));
@@ -327,7 +327,7 @@ TEST_F(LutBuild, GapsTakeTheMeanOfTheirReachedNeighbours)
     // Every other cell is filled from it, in the end all with its value.
     for (size_t i = 0; i < lut.size(); ++i)
         ASSERT_FLOAT_EQ(lut[i], origin) << i;
-    SDiffTables empty;
+    SLutDiffTables empty;
     EXPECT_FALSE(MP_LUTDiffFinish(empty.sums.data(), empty.counts.data(), lut.data()));
 }
 

@@ -93,7 +93,7 @@ OpsPixels ReadOpsImage(const QString& path, int* w, int* h)
     return out;
 }
 
-bool RunConvert(const QStringList& args, QString* log)
+bool LUTRunConvert(const QStringList& args, QString* log)
 {
     QProcess p;
     p.start(QStringLiteral("convert"), args);
@@ -106,7 +106,7 @@ bool RunConvert(const QStringList& args, QString* log)
 }
 
 // Answers a file dialog with path (empty: cancel).
-TestSupport::PresetModalAction ChooseFile(const QString& path)
+TestSupport::PresetModalAction LUTChooseFile(const QString& path)
 {
     return [path](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -125,7 +125,7 @@ TestSupport::PresetModalAction ChooseFile(const QString& path)
 }
 
 // Clicks the message box button with that text (records the box's texts).
-TestSupport::PresetModalAction ClickButton(const QString& text, QStringList* seen = nullptr)
+TestSupport::PresetModalAction LUTClickButton(const QString& text, QStringList* seen = nullptr)
 {
     return [text, seen](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
@@ -143,11 +143,6 @@ TestSupport::PresetModalAction ClickButton(const QString& text, QStringList* see
             }
         box->reject();
     };
-}
-
-bool WaitAnswered(const std::shared_ptr<TestSupport::SPresetModalLog>& log, int count)
-{
-    return QTest::qWaitFor([&] { return log->iAnswered >= count; }, 100);
 }
 
 class PostProcessingLUTOps : public TestSupport::CSharedMainWindowSuite
@@ -286,7 +281,7 @@ TEST_F(PostProcessingLUTOps, ACancelledDialogClearsAndAnUnreadableNeighbourKeeps
     EXPECT_TRUE(std::equal(before.begin(), before.end(), d.m_fLUT));
 
     // The from-image button with a cancelled dialog: no LUT.
-    const auto answers = TestSupport::AnswerPresetModals({ChooseFile(QString())});
+    const auto answers = TestSupport::AnswerPresetModals({LUTChooseFile(QString())});
     d.lutLoadFromImageButtonClicked();
     EXPECT_EQ(answers->iAnswered, 1);
     EXPECT_EQ(d.getLUTSize(), 0);
@@ -322,14 +317,14 @@ TEST_F(PostProcessingLUTOps, CreateNewGivesThe32PointIdentityAndAsksOnlyWhenItMa
     HoldLUT(2, 0.5f);
     QStringList seen;
     {
-        const auto no = TestSupport::AnswerPresetModals({ClickButton(QStringLiteral("Nein"), &seen)});
+        const auto no = TestSupport::AnswerPresetModals({LUTClickButton(QStringLiteral("Nein"), &seen)});
         d.lutCreateNewButtonClicked();
         EXPECT_EQ(no->iAnswered, 1);
     }
     EXPECT_EQ(d.getLUTSize(), 2);
     EXPECT_TRUE(seen.contains(QStringLiteral("LUT neu erstellen")));
     {
-        const auto yes = TestSupport::AnswerPresetModals({ClickButton(QStringLiteral("Ja"))});
+        const auto yes = TestSupport::AnswerPresetModals({LUTClickButton(QStringLiteral("Ja"))});
         d.lutCreateNewButtonClicked();
         EXPECT_EQ(yes->iAnswered, 1);
     }
@@ -365,14 +360,14 @@ TEST_F(PostProcessingLUTOps, ADialogLoadMovesTheListToItsStartOnlyOnSuccess)
     GUI::SetCurrentIndex(d.m_pLUTComboBox, 2, true);
     {
         // The refusal's message box is closed by the answering run.
-        const auto answers = TestSupport::AnswerPresetModals({ChooseFile(bad), ClickButton(QStringLiteral("Ok"))});
+        const auto answers = TestSupport::AnswerPresetModals({LUTChooseFile(bad), LUTClickButton(QStringLiteral("Ok"))});
         d.lutLoadFromFileButtonClicked();
         EXPECT_EQ(answers->iAnswered, 2);
     }
     EXPECT_EQ(d.getLUTSize(), 0);
     EXPECT_EQ(d.m_pLUTComboBox->currentIndex(), 2);
     {
-        const auto answers = TestSupport::AnswerPresetModals({ChooseFile(good)});
+        const auto answers = TestSupport::AnswerPresetModals({LUTChooseFile(good)});
         d.lutLoadFromFileButtonClicked();
         EXPECT_EQ(answers->iAnswered, 1);
     }
@@ -444,15 +439,15 @@ protected:
     void SaveHald(int n, const QString& file)
     {
         const auto answers = TestSupport::AnswerPresetModals(
-            {ClickButton(QStringLiteral("%1 Stuetzpunkte").arg(n)), ChooseFile(file)});
+            {LUTClickButton(QStringLiteral("%1 Stuetzpunkte").arg(n)), LUTChooseFile(file)});
         dock().lutSaveHaldButtonClicked();
         EXPECT_EQ(answers->iAnswered, 2);
     }
     void LoadHald(const QString& file, int expectedModals = 1)
     {
-        std::deque<TestSupport::PresetModalAction> actions = {ChooseFile(file)};
+        std::deque<TestSupport::PresetModalAction> actions = {LUTChooseFile(file)};
         if (expectedModals > 1)
-            actions.push_back(ClickButton(QStringLiteral("Ok"), &m_Seen));
+            actions.push_back(LUTClickButton(QStringLiteral("Ok"), &m_Seen));
         const auto answers = TestSupport::AnswerPresetModals(actions);
         dock().lutLoadFromHaldImageButtonClicked();
         EXPECT_EQ(answers->iAnswered, expectedModals);
@@ -468,7 +463,7 @@ TEST_F(PostProcessingLUTHald, TheIdentityLevelsMatchImageMagicksHaldImages)
         ASSERT_TRUE(MP_HaldIdentity(n, ours.data()));
         const QString file = path(QStringLiteral("im%1.png").arg(level));
         QString log;
-        ASSERT_TRUE(RunConvert({QStringLiteral("hald:%1").arg(level), QStringLiteral("-depth"), QStringLiteral("16"),
+        ASSERT_TRUE(LUTRunConvert({QStringLiteral("hald:%1").arg(level), QStringLiteral("-depth"), QStringLiteral("16"),
                                 QStringLiteral("PNG48:") + file},
                                &log))
             << log.toStdString();
@@ -575,7 +570,7 @@ TEST_F(PostProcessingLUTHald, ImageMagickAppliesOurHaldAsTheChainDoes)
     ASSERT_TRUE(WriteOpsImage(src, w, h, source, FIF_PNG));
     const QString out = path(QStringLiteral("out.png"));
     QString log;
-    ASSERT_TRUE(RunConvert({src, hald, QStringLiteral("-hald-clut"), QStringLiteral("-depth"), QStringLiteral("16"),
+    ASSERT_TRUE(LUTRunConvert({src, hald, QStringLiteral("-hald-clut"), QStringLiteral("-depth"), QStringLiteral("16"),
                             QStringLiteral("PNG48:") + out},
                            &log))
         << log.toStdString();
@@ -602,7 +597,7 @@ TEST_F(PostProcessingLUTOps, TheDifferenceIntroShowsOncePerRunAndNoImageChangesN
     HoldLUT(4, 0.5f);
     QStringList seen;
     {
-        const auto answers = TestSupport::AnswerPresetModals({ClickButton(QStringLiteral("Weiter"), &seen)});
+        const auto answers = TestSupport::AnswerPresetModals({LUTClickButton(QStringLiteral("Weiter"), &seen)});
         d.lutCreateFromImageDifferenceButtonClicked();
         EXPECT_EQ(answers->iAnswered, 1);
     }
