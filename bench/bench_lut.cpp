@@ -284,13 +284,29 @@ bool LutBuildingBenches()
         LutSavePng(ours, hald.data(), side, side);
         return LutElapsedMs(t);
     });
+    // As the panel reads it: the bitmap, its 64^3 samples taken from the rows, the table.
     const double readMs = benchimages::BestMs(3, [&] {
         QElapsedTimer t;
         t.start();
-        benchimages::Image back;
-        int bw = 0, bh = 0;
-        const bool ok = benchimages::LoadRGB48(ours, back, bw, bh) && bw == side &&
-                        MP_HaldToLUT(back.data(), bw, false, lut.data()) == 64;
+        const QByteArray name = QFile::encodeName(ours);
+        FIBITMAP* bmp = FreeImage_Load(FreeImage_GetFileType(name.constData(), 0), name.constData(), 0);
+        bool ok = bmp && FreeImage_GetImageType(bmp) == FIT_RGB16 && int(FreeImage_GetWidth(bmp)) == side;
+        if (ok) {
+            benchimages::Image sampled(size_t(512) * 512 * 3);
+            size_t e = 0;
+            for (int b = 0; b < 64; ++b)
+                for (int g = 0; g < 64; ++g)
+                    for (int r = 0; r < 64; ++r, ++e) {
+                        const size_t pixel = size_t(r * 255 / 63) + 256 * size_t(g * 255 / 63) +
+                                             65536 * size_t(b * 255 / 63);
+                        const auto* line = reinterpret_cast<const unsigned short*>(
+                            FreeImage_GetScanLine(bmp, int(side - 1 - pixel / side)));
+                        std::memcpy(&sampled[3 * e], line + 3 * (pixel % side), 6);
+                    }
+            ok = MP_HaldToLUT(sampled.data(), 512, false, lut.data()) == 64;
+        }
+        if (bmp)
+            FreeImage_Unload(bmp);
         return ok ? LutElapsedMs(t) : 1e30;
     });
     const double imWrite = BestProgramMs("/usr/bin/convert", {"hald:16", "-depth", "16", "PNG48:" + peer}, threads, 3);

@@ -57,6 +57,44 @@ void LUTDiffProgress(float fraction, void*)
     SetProgressOfStep(kLUTDiffProgressStep, fraction);
 }
 
+// The 64^3 entries a 256-point Hald image is sampled to, read straight from
+// the bitmap's rows into a 512 x 512 Hald image of 64 points (the same entry
+// order); false for a type without a direct path (16-bit RGB(A) or 24/32-bit).
+bool HaldSampleBitmap256(FIBITMAP* bitmap, unsigned short* out)
+{
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
+    const unsigned bpp = FreeImage_GetBPP(bitmap);
+    const bool wide = type == FIT_RGB16 || type == FIT_RGBA16;
+    const bool narrow = type == FIT_BITMAP && (bpp == 24 || bpp == 32);
+    if (!wide && !narrow)
+        return false;
+    const unsigned height = FreeImage_GetHeight(bitmap);
+    int level[64];
+    for (int k = 0; k < 64; ++k)
+        level[k] = k * 255 / 63;
+    size_t e = 0;
+    for (int b = 0; b < 64; ++b)
+        for (int g = 0; g < 64; ++g)
+            for (int r = 0; r < 64; ++r, ++e) {
+                const size_t pixel = size_t(level[r]) + 256 * size_t(level[g]) + 65536 * size_t(level[b]);
+                const unsigned x = unsigned(pixel % 4096), y = unsigned(pixel / 4096);
+                const BYTE* line = FreeImage_GetScanLine(bitmap, int(height - 1 - y));
+                unsigned short* o = out + 3 * e;
+                if (wide) {
+                    const auto* px = reinterpret_cast<const unsigned short*>(line) + size_t(x) * (type == FIT_RGBA16 ? 4 : 3);
+                    o[0] = px[0];
+                    o[1] = px[1];
+                    o[2] = px[2];
+                } else {
+                    const BYTE* px = line + size_t(x) * (bpp / 8);
+                    o[0] = (unsigned short)(px[FI_RGBA_RED] << 8);
+                    o[1] = (unsigned short)(px[FI_RGBA_GREEN] << 8);
+                    o[2] = (unsigned short)(px[FI_RGBA_BLUE] << 8);
+                }
+            }
+    return true;
+}
+
 template <class T>
 std::unique_ptr<T[]> LUTDiffAlloc(size_t count)
 {
@@ -147,16 +185,27 @@ void HDRPostProcessingDockWidget::lutLoadFromHaldImageButtonClicked()
     }
     // 8-bit files arrive shifted up by 8 bits; they are widened to full scale.
     const bool eightBit = FreeImage_GetImageType(bitmap) == FIT_BITMAP;
-    std::unique_ptr<unsigned short[]> pixels(new (std::nothrow) unsigned short[size_t(w) * size_t(h) * 3]);
-    if (!pixels || !ConvertFIBitmapToRGB48(bitmap, pixels.get(), false)) {
-        FreeImage_Unload(bitmap);
-        return;
+    // A 256-point image keeps only 64^3 samples: read without a full copy.
+    std::unique_ptr<unsigned short[]> sampled;
+    if (w == 4096) {
+        sampled.reset(new (std::nothrow) unsigned short[size_t(512) * 512 * 3]);
+        if (sampled && !HaldSampleBitmap256(bitmap, sampled.get()))
+            sampled.reset();
+    }
+    std::unique_ptr<unsigned short[]> pixels;
+    if (!sampled) {
+        pixels.reset(new (std::nothrow) unsigned short[size_t(w) * size_t(h) * 3]);
+        if (!pixels || !ConvertFIBitmapToRGB48(bitmap, pixels.get(), false)) {
+            FreeImage_Unload(bitmap);
+            return;
+        }
     }
     FreeImage_Unload(bitmap);
     if (g_pPresetsDock)
         g_pPresetsDock->stopPreviewCalculation();
     clearLUT();
-    m_iLUTSize = MP_HaldToLUT(pixels.get(), w, eightBit, m_fLUT);
+    m_iLUTSize = sampled ? MP_HaldToLUT(sampled.get(), 512, eightBit, m_fLUT)
+                         : MP_HaldToLUT(pixels.get(), w, eightBit, m_fLUT);
     m_sLUTTitle = w == 125 ? tr("LUT from Hald-25") : (w == 512 ? tr("LUT from Hald-64") : tr("LUT from Hald-256"));
     m_sLUTImagePath.clear();
     if (m_pLUTComboBox)

@@ -546,6 +546,20 @@ TEST_F(PostProcessingLUTHald, TheLastPixelOfA256PointHaldIsTheTopEntry)
     EXPECT_FLOAT_EQ(top[0], 40000.0f / 65535);
     EXPECT_FLOAT_EQ(top[1], 20000.0f / 65535);
     EXPECT_FLOAT_EQ(top[2], 10000.0f / 65535);
+    const float* mid = &d.m_fLUT[MP_LUTIndex(64, 21, 1, 62)];
+    EXPECT_FLOAT_EQ(mid[0], float(MP_HaldLevel(85, 256)) / 65535);
+    EXPECT_FLOAT_EQ(mid[1], float(MP_HaldLevel(4, 256)) / 65535);
+    EXPECT_FLOAT_EQ(mid[2], float(MP_HaldLevel(250, 256)) / 65535);
+
+    // The same as an 8-bit file: the high bytes, widened to full scale.
+    const QString tif = path(QStringLiteral("h256.tif"));
+    ASSERT_TRUE(WriteOpsImage(tif, 4096, 4096, hald, FIF_TIFF, true));
+    d.clearLUT();
+    LoadHald(tif);
+    ASSERT_EQ(d.getLUTSize(), 64);
+    EXPECT_FLOAT_EQ(top[0], float((40000 >> 8) * 257) / 65535);
+    EXPECT_FLOAT_EQ(top[2], float((10000 >> 8) * 257) / 65535);
+    EXPECT_FLOAT_EQ(mid[1], float((MP_HaldLevel(4, 256) >> 8) * 257) / 65535);
 }
 
 // A Hald image written here, applied by ImageMagick, gives what the chain gives.
