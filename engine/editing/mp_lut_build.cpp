@@ -15,40 +15,46 @@ namespace {
 
 // ---- statistics ----------------------------------------------------------------
 
-// Fixed band count of the statistics, so the float sums do not depend on the
-// thread count.
-constexpr int kStatsBands = 8;
-
-struct SStatsBand
-{
-    uint32_t hist[3][65536];
-    double hue[360];
-};
+// The statistics run as three histogram tasks (one channel each, straight
+// into the result) and a fixed number of hue bands, so the float sums do not
+// depend on the thread count and no task needs a histogram of its own.
+constexpr int kStatsHueBands = 8;
+constexpr int kStatsTasks = 3 + kStatsHueBands;
 
 struct SStatsJob
 {
     const unsigned short* image;
     int64_t count;
-    SStatsBand* bands;
+    MP_SLUTImageStats* stats;
+    double (*hue)[360];  // one row per hue band
 };
 
 void LUTStatsTask(TaskFuncParams t)
 {
     const auto* job = static_cast<const SStatsJob*>(t.job);
-    SStatsBand& band = job->bands[t.task_index];
-    std::memset(&band, 0, sizeof band);
-    const int64_t first = job->count * t.y0 / kStatsBands;
-    const int64_t end = job->count * t.y1 / kStatsBands;
+    const int task = t.y0;
+    if (task < 3) {
+        uint32_t* hist = job->stats->cumulative[task];
+        std::memset(hist, 0, sizeof(uint32_t) * 65536);
+        const unsigned short* px = job->image + task;
+        for (int64_t i = 0; i < job->count; ++i, px += 3)
+            ++hist[*px];
+        for (int k = 0; k < 65535; ++k)
+            hist[k + 1] += hist[k];
+        return;
+    }
+    const int band = task - 3;
+    double* hue = job->hue[band];
+    std::memset(hue, 0, sizeof(double) * 360);
+    const int64_t first = job->count * band / kStatsHueBands;
+    const int64_t end = job->count * (band + 1) / kStatsHueBands;
     const unsigned short* px = job->image + first * 3;
     for (int64_t i = first; i < end; ++i, px += 3) {
-        ++band.hist[0][px[0]];
-        ++band.hist[1][px[1]];
-        ++band.hist[2][px[2]];
         float h, s, v;
         MP_RGBtoHSV(float(px[0]) * MP_INV65535, float(px[1]) * MP_INV65535, float(px[2]) * MP_INV65535, &h, &s,
                     &v);
         if (s > 0.0f)
-            band.hue[std::min(359, int(h * 359.0f))] += double(std::pow(s, 0.1f));
+            hue[std::min(359, int(h * 359.0f))] += double(std::pow(s, 0.1f));
     }
 }
 
@@ -166,31 +172,19 @@ bool MP_LUTImageStats(const unsigned short* image, int64_t count, MP_SLUTImageSt
 {
     if (!image || !stats || count <= 0 || count > int64_t(UINT32_MAX))
         return false;
-    SStatsBand* bands = new (std::nothrow) SStatsBand[kStatsBands];
-    if (!bands)
-        return false;
-    SStatsJob job{image, count, bands};
+    double hue[kStatsHueBands][360];
+    SStatsJob job{image, count, stats, hue};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(LUTStatsTask, &tmpl, kStatsBands, kStatsBands);
-    for (int c = 0; c < 3; ++c) {
-        uint32_t* out = stats->cumulative[c];
-        uint32_t run = 0;
-        for (int k = 0; k < 65536; ++k) {
-            for (int b = 0; b < kStatsBands; ++b)
-                run += bands[b].hist[c][k];
-            out[k] = run;
-        }
-    }
+    MP_MT_RunBands(LUTStatsTask, &tmpl, kStatsTasks, kStatsTasks);
     const double scale = 30.0 / double(count);
     for (int e = 0; e < 360; ++e) {
         double sum = 0.0;
-        for (int b = 0; b < kStatsBands; ++b)
-            sum += bands[b].hue[e];
+        for (int b = 0; b < kStatsHueBands; ++b)
+            sum += hue[b][e];
         stats->hue[e] = float(sum * scale);
     }
     stats->pixels = count;
-    delete[] bands;
     return true;
 }
 

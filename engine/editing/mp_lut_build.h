@@ -18,9 +18,9 @@ struct MP_SLUTImageStats
     int64_t pixels;
 };
 
-// Fills stats from count RGB48 pixels in row bands on the task pool. The
-// bands are fixed, so the result is the same at any thread count. False
-// (stats untouched) for a null pointer, no pixels or more than 2^32 - 1.
+// Fills stats from count RGB48 pixels on the task pool (a histogram task per
+// channel, fixed hue bands), so the result is the same at any thread count.
+// False (stats untouched) for a null pointer, no pixels or more than 2^32 - 1.
 bool MP_LUTImageStats(const unsigned short* image, int64_t count, MP_SLUTImageStats* stats);
 
 // Quantiles of one channel at n grid points (64 ints, unused ones 65536):
