@@ -1,7 +1,8 @@
 #include "model/lut_cube.h"
 
+#include "foundation/file_guard.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -278,23 +279,20 @@ SReadResult Parse(const QByteArray& content)
 SReadResult Read(const QString& path)
 {
     SReadResult r;
-    const QFileInfo info(path);
-    // Folders, devices, FIFOs and dangling links are refused before opening.
-    if (!info.isFile()) {
+    // Folders, devices, FIFOs and dangling links are refused by the guard; the
+    // size is judged on the opened file itself.
+    QFile file;
+    if (!Helper::OpenForReading(file, path, -1)) {
         r.error = EReadError::Unreadable;
         return r;
     }
-    if (info.size() > kMaxFileBytes) {
+    const qint64 size = file.size();
+    if (size > kMaxFileBytes) {
         r.error = EReadError::TooLarge;
         return r;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        r.error = EReadError::Unreadable;
-        return r;
-    }
     // One byte past the size found shows a file that grew since.
-    const QByteArray content = file.read(std::min(info.size(), kMaxFileBytes) + 1);
+    const QByteArray content = file.read(size + 1);
     if (content.size() > kMaxFileBytes) {
         r.error = EReadError::TooLarge;
         return r;

@@ -818,8 +818,65 @@ public:
     TARVO_LUT_SLIDERS(TARVO_LUT_DOCK_SLIDER)
 #undef TARVO_LUT_DOCK_SLIDER
 
+    // A LUT of the look of the image at path (empty: ask for one) with the
+    // size and types of the panel; reset clears the LUT first.
+    void createLUTFromImage(QString path, bool reset);
+    // Whether the difference LUT's introduction is still to be shown this run.
+    static inline bool s_bLUTDifferenceIntro = true;
+
+public slots:
+    void lutResetButtonClicked();
+    void lutCreateNewButtonClicked();
+    void lutLoadFromFileButtonClicked();
+    void lutComboBoxChanged(int index);
+    void lutLoadFromImageButtonClicked();
+    void lutLoadFromActualImageButtonClicked();
+    void lutSaveButtonClicked();
+    void lutResetParameterButtonClicked();
+    void lutResetBalanceButtonClicked();
+    void lutResetColortoneButtonClicked();
+    void lutResetProtectButtonClicked();
+    void lutLayerComboBoxChanged(int);
+    void lutIntensitySliderChanged();
+    void lutBrightnessSliderChanged();
+    void lutContrastSliderChanged();
+    void lutSaturationSliderChanged();
+    void lutCompressionSliderChanged();
+    void lutWhitepointSliderChanged();
+    void lutBlackpointSliderChanged();
+    void lutBalanceSliderChanged();
+    void lutColortoneColorspaceComboBoxChanged(int);
+    void lutColortoneSliderChanged();
+    void lutProtectLightsSliderChanged();
+    void lutProtectShadowsSliderChanged();
+    void lutProtectSaturationSliderChanged();
+    void lutProtectSkinSliderChanged();
+    void lutProtectSkySliderChanged();
+    void lutProtectOrganicSliderChanged();
+    void lutParameterButtonClicked();
+    void lutBalanceButtonClicked();
+    void lutColortoneButtonClicked();
+    void lutColortoneShowButtonClicked();
+    void lutProtectButtonClicked();
+    void lutPrevImageButtonClicked();
+    void lutNextImageButtonClicked();
+    void lutSaveHaldButtonClicked();
+    void lutLoadFromHaldImageButtonClicked();
+    void lutCreateFromImageDifferenceButtonClicked();
+
 private:
     QString m_sLUTLoadError;
+    // Connects the panel's controls to their slots (once, by the builder).
+    void connectLUTArea();
+    // Stop the previews (when asked), refresh the panel, recompute, restart the previews.
+    void lutRefreshSequence(bool stopPreviews);
+    // The value slots' body: the whole refresh sequence.
+    void lutValueChanged();
+    void lutReportUsage(const char* code);
+    // Steps one image file back or forward in the folder of the LUT's image.
+    void lutLoadIndexAddImage(qint32 step);
+    // The 59 adjustment values as the chain passes them, into table.
+    void lutCalcAdjusted();
     // ---- end ----
 
     // ---- lists and stack ----

@@ -376,11 +376,7 @@ void HDRPostProcessingDockWidget::InitializeLUTArea()
     }
 
     // The reset also serves the information area's clear button.
-    connect(m_pLUTResetButton, &QPushButton::clicked, this, [this] {
-        clearLUT();
-        GUI::SetCurrentIndex(m_pLUTComboBox, 0, true);
-        requestPostProcessingWithPresets();
-    });
+    connectLUTArea();
     clearLUT();
 }
 

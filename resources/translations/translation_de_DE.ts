@@ -13490,6 +13490,110 @@
         <source>NN Overfit check information text</source>
         <translation>Das Netzwerk wurde auf den Prüfbereichen zweimal in Folge schlechter, während es sich auf den Trainingsbereichen noch verbesserte; das Training wurde beendet, bevor es sich überanpasst.</translation>
     </message>
+    <message>
+        <source>25 Stuetzpunkte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>64 Stuetzpunkte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>256 Stuetzpunkte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hald-Bild Groesse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In welcher Groesse soll das Hald-Bild gespeichert werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT als Hald-Bild speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hald Bild zu LUT kovertieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es wurde kein gueltiges Hald Bild gefunden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT from Hald-25</source>
+        <translation>LUT aus Hald-25</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-64</source>
+        <translation>LUT aus Hald-64</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-256</source>
+        <translation>LUT aus Hald-256</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Überschrift</source>
+        <translation>LUT aus der Bilddifferenz</translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Inhalt</source>
+        <translation>Der LUT entsteht aus dem Unterschied zwischen Fusionsergebnis und bearbeitetem Bild. Danach wird die übrige Nachbearbeitung zurückgesetzt, so dass der LUT allein den Look wiedergibt.</translation>
+    </message>
+    <message>
+        <source>LUT Fotostil erzeugen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fusionsergebnis und angezeigtes Bild sind verschieden gross; es wurde kein LUT erstellt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Für den LUT aus der Bilddifferenz reicht der Speicher nicht; nichts wurde geändert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dateiname LUT from Difference</source>
+        <translation>LUT aus Differenz</translation>
+    </message>
+    <message>
+        <source>LUT neu erstellen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wollen Sie einen neuen leeren LUT Fotostil erstellen und Ihre aktuellen Einstellungen verwerfen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT Name create new</source>
+        <translation>Neuer LUT</translation>
+    </message>
+    <message>
+        <source>LUT-Datei einladen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT-Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My LUT style</source>
+        <translation>Mein LUT Stil</translation>
+    </message>
+    <message>
+        <source>LUT speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My LUT Savename</source>
+        <translation>Mein LUT</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -13490,6 +13490,110 @@
         <source>NN Overfit check information text</source>
         <translation>The network got worse on its check areas twice in a row while it still improved on the training areas, so the training was stopped before it overfits.</translation>
     </message>
+    <message>
+        <source>25 Stuetzpunkte</source>
+        <translation>25 points</translation>
+    </message>
+    <message>
+        <source>64 Stuetzpunkte</source>
+        <translation>64 points</translation>
+    </message>
+    <message>
+        <source>256 Stuetzpunkte</source>
+        <translation>256 points</translation>
+    </message>
+    <message>
+        <source>Hald-Bild Groesse</source>
+        <translation>Hald image size</translation>
+    </message>
+    <message>
+        <source>In welcher Groesse soll das Hald-Bild gespeichert werden?</source>
+        <translation>At which size should the Hald image be saved?</translation>
+    </message>
+    <message>
+        <source>LUT als Hald-Bild speichern</source>
+        <translation>Save LUT as Hald image</translation>
+    </message>
+    <message>
+        <source>Hald Bild zu LUT kovertieren</source>
+        <translation>Convert Hald image to LUT</translation>
+    </message>
+    <message>
+        <source>Es wurde kein gueltiges Hald Bild gefunden.</source>
+        <translation>No valid Hald image was found.</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-25</source>
+        <translation>LUT from Hald-25</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-64</source>
+        <translation>LUT from Hald-64</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-256</source>
+        <translation>LUT from Hald-256</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Überschrift</source>
+        <translation>LUT from the image difference</translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Inhalt</source>
+        <translation>The LUT is made from the difference between the fusion result and the processed image. Afterwards the other post-processing is reset, so that the LUT alone reproduces the look.</translation>
+    </message>
+    <message>
+        <source>LUT Fotostil erzeugen</source>
+        <translation>Creating LUT photo style</translation>
+    </message>
+    <message>
+        <source>Fusionsergebnis und angezeigtes Bild sind verschieden gross; es wurde kein LUT erstellt.</source>
+        <translation>The fusion result and the displayed image differ in size; no LUT was created.</translation>
+    </message>
+    <message>
+        <source>Für den LUT aus der Bilddifferenz reicht der Speicher nicht; nichts wurde geändert.</source>
+        <translation>There is not enough memory for the LUT from the image difference; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Dateiname LUT from Difference</source>
+        <translation>LUT from difference</translation>
+    </message>
+    <message>
+        <source>LUT neu erstellen</source>
+        <translation>New LUT</translation>
+    </message>
+    <message>
+        <source>Wollen Sie einen neuen leeren LUT Fotostil erstellen und Ihre aktuellen Einstellungen verwerfen?</source>
+        <translation>Do you want to create a new empty LUT photo style and discard your current settings?</translation>
+    </message>
+    <message>
+        <source>LUT Name create new</source>
+        <translation>New LUT</translation>
+    </message>
+    <message>
+        <source>LUT-Datei einladen</source>
+        <translation>Load LUT file</translation>
+    </message>
+    <message>
+        <source>LUT-Datei</source>
+        <translation>LUT file</translation>
+    </message>
+    <message>
+        <source>My LUT style</source>
+        <translation>My LUT style</translation>
+    </message>
+    <message>
+        <source>LUT speichern</source>
+        <translation>Save LUT</translation>
+    </message>
+    <message>
+        <source>My LUT Savename</source>
+        <translation>My LUT</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
