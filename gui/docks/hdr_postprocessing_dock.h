@@ -821,8 +821,10 @@ public:
     // "PostProcessingDock/<name>", with the number appended when above 0.
     static QString projectKey(const char* name, int number = 0);
     // The dock's project keys of its own (modes and filter categories).
-    void saveListsProjectState(QSettings* settings) const;
-    void loadListsProjectState(QSettings* settings);
+    void saveGeneralProjectState(QSettings* settings) const;
+    void loadGeneralProjectState(QSettings* settings);
+    void saveRetouchProjectState(QSettings* settings) const;
+    void loadRetouchProjectState(QSettings* settings);
     // The virtual-detail group's keys (the member names).
     void saveVirtualDetailProjectState(QSettings* settings) const;
     void loadVirtualDetailProjectState(QSettings* settings);
@@ -958,8 +960,6 @@ public:
     // Deletes "optimizer.ini", zeroes offsets and trends; reruns only in the
     // post-processing view.
     void resetOptimizerTrends();
-    void saveOptimizerProjectState(QSettings* settings) const;
-    void loadOptimizerProjectState(QSettings* settings);
     // IPostProcessingDock: the run's view of the assistant (the offset is
     // what it adds to its estimate).
     bool isOptimizerChecked(int optimizer) const override;
@@ -1217,11 +1217,11 @@ public:
     static int protectMaskId(const QComboBox* box);
     // The five protect combos' rows and ids; loading picks the row by id and
     // emits nothing.
-    void saveProtectMaskState(QSettings* settings) const;
-    void loadProtectMaskState(QSettings* settings);
+    void saveProtectComboKey(QSettings* settings, const char* name) const;
+    void loadProtectComboKey(QSettings* settings, const char* name);
     // The four groups' project keys.
-    void saveGreyGrainProjectState(QSettings* settings);
-    void loadGreyGrainProjectState(QSettings* settings);
+    void saveGrainProjectState(QSettings* settings);
+    void loadGrainProjectState(QSettings* settings);
 
 public slots:
     void farbfilterButtonClicked();
@@ -1384,8 +1384,6 @@ public:
     // The group's project keys: the SCA mode and the light effect are written,
     // the mode read back; the structure keys are written and a load starts
     // the assistant afresh (type 0, smoothing 0.25, regions 1.0).
-    void saveStructureProjectState(QSettings* settings) const;
-    void loadStructureProjectState(QSettings* settings);
 
 private:
     void publishStructureSettings(int type);
