@@ -354,26 +354,20 @@ TEST_F(PostProcessingProjectState, EachGroupRoundTripsEveryRestoredKeyWithItsKin
             EXPECT_NE(ini.value(key).typeId(), QMetaType::Double) << key.toStdString();
 }
 
-TEST_F(PostProcessingProjectState, TheGroupsAreWrittenInTheirOrder)
+TEST_F(PostProcessingProjectState, KeysWrittenButNotRestoredAreInTheFileAndEarlierNamesAreGone)
 {
     Save();
-    QFile file(m_strPath);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray text = file.readAll();
-    // QSettings sorts the keys it writes, so the order shows in the reading
-    // order only; here each group's keys are present.
+    QSettings ini(m_strPath, QSettings::IniFormat);
     for (const char* key : {"ToneMapping", "PostProcess", "Radar", "FusionProfileName", "EnhanceButton", "AIButton",
                             "PanoramaButton", "FilmTyp", "FilmTypIntensitySlider", "FilmTypGrainingSlider",
                             "TonemappingMultipleMode", "TonemappingEdgeProtectExponent", "StructureDetectionTyp",
-                            "StructureDetectionValueSmooth", "StructureDetectionValue4", "StencilAmount", "RadarActualX",
-                            "RadarActualY", "RadarMode", "RadarLastX", "RadarLastY", "RadarLocked", "VrmlQuality"})
-        EXPECT_TRUE(text.contains(QByteArray("\n") + key + "=")) << key;
-    EXPECT_TRUE(text.contains("[PostProcessingDock/StructureDetectionRecoverTyp10]\r\nValue4=") ||
-                text.contains("StructureDetectionRecoverTyp10\\Value4=") ||
-                QSettings(m_strPath, QSettings::IniFormat)
-                    .contains(QStringLiteral("PostProcessingDock/StructureDetectionRecoverTyp10/Value4")));
+                            "StructureDetectionValueSmooth", "StructureDetectionValue4",
+                            "StructureDetectionRecoverTyp0/Value1", "StructureDetectionRecoverTyp10/Value4",
+                            "StencilAmount", "RadarActualX", "RadarActualY", "RadarMode", "RadarLastX", "RadarLastY",
+                            "RadarLocked", "VrmlQuality"})
+        EXPECT_TRUE(ini.contains(QStringLiteral("PostProcessingDock/") + QLatin1String(key))) << key;
+    EXPECT_FALSE(ini.contains(QStringLiteral("PostProcessingDock/StructureDetectionRecoverTyp11/Value1")));
     // Earlier names are gone.
-    QSettings ini(m_strPath, QSettings::IniFormat);
     for (const char* old : {"m_pColorTonesTypButton1", "m_pGreyScaleColorSlider", "m_pFilmTypComboBox",
                             "m_pFilmTypPreButton", "OptimizeOpacity", "OptimizeProtect",
                             "SelectivePainterAmbientLightComboBox", "SelectivePainterAmbientLightActiveButton"})
