@@ -820,7 +820,10 @@ public:
     QVarLengthArray<bool, 256> m_vecStackActive;
     // "PostProcessingDock/<name>", with the number appended when above 0.
     static QString projectKey(const char* name, int number = 0);
-    // The dock's project keys of its own (modes and filter categories).
+    // The project keys from the open groups to the point of interest (the
+    // film type, light effect and structure start afresh on loading), and
+    // those from the colour tones to the colour space with the retouch
+    // corrections.
     void saveGeneralProjectState(QSettings* settings) const;
     void loadGeneralProjectState(QSettings* settings);
     void saveRetouchProjectState(QSettings* settings) const;
@@ -1215,11 +1218,11 @@ public:
     static constexpr int c_iProtectMaskVisibleRows = 80;
     // The mask id of the current row; 0 for a separator, an empty or a null box.
     static int protectMaskId(const QComboBox* box);
-    // The five protect combos' rows and ids; loading picks the row by id and
-    // emits nothing.
+    // One protect combo's row and id by its member name; loading picks the
+    // row by id and emits nothing.
     void saveProtectComboKey(QSettings* settings, const char* name) const;
     void loadProtectComboKey(QSettings* settings, const char* name);
-    // The four groups' project keys.
+    // The film-grain group's project keys.
     void saveGrainProjectState(QSettings* settings);
     void loadGrainProjectState(QSettings* settings);
 
@@ -1381,9 +1384,6 @@ public:
 
     GUI::CComboBox* m_pSCAComboBox = nullptr;
     GUI::CPushButton* m_pSCAActiveButton = nullptr;
-    // The group's project keys: the SCA mode and the light effect are written,
-    // the mode read back; the structure keys are written and a load starts
-    // the assistant afresh (type 0, smoothing 0.25, regions 1.0).
 
 private:
     void publishStructureSettings(int type);
