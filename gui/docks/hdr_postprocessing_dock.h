@@ -912,9 +912,14 @@ public:
     QVarLengthArray<bool, 256> m_vecStackActive;
     // "PostProcessingDock/<name>", with the number appended when above 0.
     static QString projectKey(const char* name, int number = 0);
-    // The dock's project keys of its own (modes and filter categories).
-    void saveListsProjectState(QSettings* settings) const;
-    void loadListsProjectState(QSettings* settings);
+    // The project keys from the open groups to the point of interest (the
+    // film type, light effect and structure start afresh on loading), and
+    // those from the colour tones to the colour space with the retouch
+    // corrections.
+    void saveGeneralProjectState(QSettings* settings) const;
+    void loadGeneralProjectState(QSettings* settings);
+    void saveRetouchProjectState(QSettings* settings) const;
+    void loadRetouchProjectState(QSettings* settings);
     // The virtual-detail group's keys (the member names).
     void saveVirtualDetailProjectState(QSettings* settings) const;
     void loadVirtualDetailProjectState(QSettings* settings);
@@ -1050,8 +1055,6 @@ public:
     // Deletes "optimizer.ini", zeroes offsets and trends; reruns only in the
     // post-processing view.
     void resetOptimizerTrends();
-    void saveOptimizerProjectState(QSettings* settings) const;
-    void loadOptimizerProjectState(QSettings* settings);
     // IPostProcessingDock: the run's view of the assistant (the offset is
     // what it adds to its estimate).
     bool isOptimizerChecked(int optimizer) const override;
@@ -1307,13 +1310,13 @@ public:
     static constexpr int c_iProtectMaskVisibleRows = 80;
     // The mask id of the current row; 0 for a separator, an empty or a null box.
     static int protectMaskId(const QComboBox* box);
-    // The five protect combos' rows and ids; loading picks the row by id and
-    // emits nothing.
-    void saveProtectMaskState(QSettings* settings) const;
-    void loadProtectMaskState(QSettings* settings);
-    // The four groups' project keys.
-    void saveGreyGrainProjectState(QSettings* settings);
-    void loadGreyGrainProjectState(QSettings* settings);
+    // One protect combo's row and id by its member name; loading picks the
+    // row by id and emits nothing.
+    void saveProtectComboKey(QSettings* settings, const char* name) const;
+    void loadProtectComboKey(QSettings* settings, const char* name);
+    // The film-grain group's project keys.
+    void saveGrainProjectState(QSettings* settings);
+    void loadGrainProjectState(QSettings* settings);
 
 public slots:
     void farbfilterButtonClicked();
@@ -1473,11 +1476,6 @@ public:
 
     GUI::CComboBox* m_pSCAComboBox = nullptr;
     GUI::CPushButton* m_pSCAActiveButton = nullptr;
-    // The group's project keys: the SCA mode and the light effect are written,
-    // the mode read back; the structure keys are written and a load starts
-    // the assistant afresh (type 0, smoothing 0.25, regions 1.0).
-    void saveStructureProjectState(QSettings* settings) const;
-    void loadStructureProjectState(QSettings* settings);
 
 private:
     void publishStructureSettings(int type);

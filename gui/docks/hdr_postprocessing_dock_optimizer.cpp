@@ -494,54 +494,6 @@ void HDRPostProcessingDockWidget::resizeOptimizerGroup()
         m_pOptimizeAssistantGroupBox->adjustSize();
 }
 
-// ---- project state ----
-
-void HDRPostProcessingDockWidget::saveOptimizerProjectState(QSettings* settings) const
-{
-    if (!settings)
-        return;
-    const QString prefix = QStringLiteral("PostProcessingDock/Optimizer");
-    for (int i = 0; i < c_iOptimizerTypes; ++i) {
-        settings->setValue(prefix + optimizerTypeName(i) + QStringLiteral("Checked"), isOptimizerChecked(i));
-        settings->setValue(prefix + optimizerTypeName(i) + QStringLiteral("Trend"),
-                           double(m_aOptimizerTypes[i].fOffset));
-    }
-    settings->setValue(QStringLiteral("PostProcessingDock/OptimizeType"), optimizeType());
-    settings->setValue(QStringLiteral("PostProcessingDock/m_pOptimizeOpacitySlider"), double(optimizeOpacity()));
-}
-
-void HDRPostProcessingDockWidget::loadOptimizerProjectState(QSettings* settings)
-{
-    if (!settings)
-        return;
-    const QString prefix = QStringLiteral("PostProcessingDock/Optimizer");
-    for (int i = 0; i < c_iOptimizerTypes; ++i) {
-        SOptimizerType& t = m_aOptimizerTypes[i];
-        if (GUI::CPushButton* button = optimizerButton(i))
-            button->setChecked(
-                settings->value(prefix + optimizerTypeName(i) + QStringLiteral("Checked"), false).toBool());
-        t.fOffset = std::clamp(
-            settings->value(prefix + optimizerTypeName(i) + QStringLiteral("Trend"), 0.0).toFloat(), -1.0f, 1.0f);
-        setTypeEstimate(i, t.fEstimate);
-    }
-    const auto setIndex = [](QComboBox* box, int index) {
-        if (!box || index < 0 || index >= box->count())
-            return;
-        const bool blocked = box->blockSignals(true);
-        box->setCurrentIndex(index);
-        box->blockSignals(blocked);
-    };
-    setIndex(m_pOptimizeTypComboBox, settings->value(QStringLiteral("PostProcessingDock/OptimizeType"), 0).toInt());
-    // A missing opacity goes back to the default.
-    const QString opacity = QStringLiteral("PostProcessingDock/m_pOptimizeOpacitySlider");
-    if (m_pOptimizeOpacitySlider && settings->contains(opacity))
-        m_pOptimizeOpacitySlider->setValueRelAsReported(settings->value(opacity, 1.0).toFloat());
-    else if (m_pOptimizeOpacitySlider)
-        m_pOptimizeOpacitySlider->resetToDefault();
-    updateOptimizerArea();
-    updateOptimizerOnOffButtons();
-}
-
 // ---- slots ----
 
 void HDRPostProcessingDockWidget::optimizerTypeButtonClicked(int type)

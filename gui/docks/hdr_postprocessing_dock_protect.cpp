@@ -250,11 +250,13 @@ int HDRPostProcessingDockWidget::protectMaskId(const QComboBox* box)
     return box->currentData(Qt::UserRole).toInt();
 }
 
-void HDRPostProcessingDockWidget::saveProtectMaskState(QSettings* settings) const
+// A protection combo's project key holds its row; the key with "Id"
+// appended holds the mask id of that row, which loading prefers.
+void HDRPostProcessingDockWidget::saveProtectComboKey(QSettings* settings, const char* name) const
 {
     for (const SProtectComboKey& k : kProtectComboKeys) {
         const QComboBox* box = this->*k.pCombo;
-        if (!box)
+        if (!box || qstrcmp(k.szKey, name) != 0)
             continue;
         const QString key = projectKey(k.szKey);
         settings->setValue(key, box->currentIndex());
@@ -262,12 +264,13 @@ void HDRPostProcessingDockWidget::saveProtectMaskState(QSettings* settings) cons
     }
 }
 
-void HDRPostProcessingDockWidget::loadProtectMaskState(QSettings* settings)
+void HDRPostProcessingDockWidget::loadProtectComboKey(QSettings* settings, const char* name)
 {
     for (const SProtectComboKey& k : kProtectComboKeys) {
         QComboBox* box = this->*k.pCombo;
         const QString key = projectKey(k.szKey);
-        if (!box || (!settings->contains(key) && !settings->contains(key + QStringLiteral("Id"))))
+        if (!box || qstrcmp(k.szKey, name) != 0 ||
+            (!settings->contains(key) && !settings->contains(key + QStringLiteral("Id"))))
             continue;
         GUI::SetCurrentIndex(box, StoredProtectRow(box, settings, key), true);
     }

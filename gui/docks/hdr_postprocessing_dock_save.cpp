@@ -1,17 +1,16 @@
-// The dock's project keys: each group writes and reads its own, the frame
-// restores the mode buttons and refreshes the groups after a load.
+// The dock's project keys: the frame calls each group in its order; the
+// virtual-detail group lives here.
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "gui/docks/hdr_postprocessing_dock_keys.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
-#include "model/postprocessing.h"
 
 #include <QSettings>
 
-#include <algorithm>
-#include <cmath>
+#include <iterator>
 
 // ---- project state ----
 
@@ -25,23 +24,7 @@ QString HDRPostProcessingDockWidget::projectKey(const char* name, int number)
 
 namespace {
 
-// The filter-category buttons' project keys (index into the dock's category
-// buttons).
-struct SCategoryKey
-{
-    const char* key;
-    int button;
-};
-const SCategoryKey kCategoryKeys[] = {
-    {"PostProcessingDock/EnhanceButton", 1}, {"PostProcessingDock/GeometryButton", 2},
-    {"PostProcessingDock/ExposureButton", 3}, {"PostProcessingDock/ColorizeButton", 4},
-    {"PostProcessingDock/SmoothButton", 5},   {"PostProcessingDock/ArtisticButton", 6},
-    {"PostProcessingDock/MaskButton", 7},     {"PostProcessingDock/AIButton", 8},
-    {"PostProcessingDock/PanoramaButton", 0},
-};
-
-// The virtual-detail group's keys by member name (its protection combo is
-// kept with the other protection combos).
+// The virtual-detail group's keys by member name.
 using VDDock = HDRPostProcessingDockWidget;
 const struct
 {
@@ -77,74 +60,47 @@ const struct
 
 void HDRPostProcessingDockWidget::saveVirtualDetailProjectState(QSettings* settings) const
 {
-    for (const auto& k : kVirtualDetailButtonKeys)
+    const auto writeButton = [&](const auto& k) {
         if (const GUI::CPushButton* b = this->*k.button)
             settings->setValue(projectKey(k.key), b->isChecked());
+    };
+    writeButton(kVirtualDetailButtonKeys[0]);
     if (m_pVirtualDetailComboBox)
         settings->setValue(projectKey("m_pVirtualDetailComboBox"), m_pVirtualDetailComboBox->currentIndex());
+    for (size_t i = 1; i < std::size(kVirtualDetailButtonKeys); ++i)
+        writeButton(kVirtualDetailButtonKeys[i]);
+    saveProtectComboKey(settings, "m_pVirtualDetailProtectComboBox");
     for (const auto& k : kVirtualDetailSliderKeys)
         if (const HDRSlider* slider = this->*k.slider)
-            settings->setValue(projectKey(k.key), slider->valueRel());
+            DockKeys::WriteFloat(settings, projectKey(k.key), slider->valueRel());
 }
 
-// Set silently: no preset is applied again and no run is requested. A
-// slider value that is no number leaves the slider as it is.
+// Set silently: no preset is applied again and no run is requested.
 void HDRPostProcessingDockWidget::loadVirtualDetailProjectState(QSettings* settings)
 {
-    for (const auto& k : kVirtualDetailButtonKeys)
-        if (GUI::CPushButton* b = this->*k.button; b && settings->contains(projectKey(k.key)))
-            b->setChecked(settings->value(projectKey(k.key)).toBool());
-    const QString combo = projectKey("m_pVirtualDetailComboBox");
-    if (m_pVirtualDetailComboBox && settings->contains(combo)) {
-        const QSignalBlocker block(m_pVirtualDetailComboBox);
-        m_pVirtualDetailComboBox->setCurrentIndex(
-            std::clamp(settings->value(combo).toInt(), 0, std::max(0, m_pVirtualDetailComboBox->count() - 1)));
-    }
-    for (const auto& k : kVirtualDetailSliderKeys) {
-        HDRSlider* slider = this->*k.slider;
-        if (!slider || !settings->contains(projectKey(k.key)))
-            continue;
-        const float v = settings->value(projectKey(k.key)).toFloat();
-        if (!std::isnan(v))
-            slider->setValueRel(std::clamp(v, 0.0f, 1.0f));
-    }
+    DockKeys::LoadChecked(settings, projectKey(kVirtualDetailButtonKeys[0].key), m_pVirtualDetailResetButton);
+    DockKeys::LoadIndex(settings, projectKey("m_pVirtualDetailComboBox"), m_pVirtualDetailComboBox);
+    for (size_t i = 1; i < std::size(kVirtualDetailButtonKeys); ++i)
+        DockKeys::LoadChecked(settings, projectKey(kVirtualDetailButtonKeys[i].key), this->*kVirtualDetailButtonKeys[i].button);
+    loadProtectComboKey(settings, "m_pVirtualDetailProtectComboBox");
+    for (const auto& k : kVirtualDetailSliderKeys)
+        DockKeys::LoadSlider(settings, projectKey(k.key), this->*k.slider);
     updateVirtualDetailControls();
 }
 
-void HDRPostProcessingDockWidget::saveListsProjectState(QSettings* settings) const
-{
-    for (const SCategoryKey& k : kCategoryKeys)
-        if (const QPushButton* b = filterCategoryButtons()[k.button])
-            settings->setValue(QLatin1String(k.key), b->isChecked());
-}
-
-void HDRPostProcessingDockWidget::loadListsProjectState(QSettings* settings)
-{
-    const QString expert = QStringLiteral("PostProcessingDock/SplittedModeExpertChecked");
-    const QString finish = QStringLiteral("PostProcessingDock/SplittedModeFinishChecked");
-    if (settings->contains(expert) && m_pModeExpertButton)
-        m_pModeExpertButton->setChecked(settings->value(expert).toBool());
-    if (settings->contains(finish) && m_pModeFinishButton)
-        m_pModeFinishButton->setChecked(settings->value(finish).toBool());
-    for (const SCategoryKey& k : kCategoryKeys)
-        if (QPushButton* b = filterCategoryButtons()[k.button]; b && settings->contains(QLatin1String(k.key)))
-            b->setChecked(settings->value(QLatin1String(k.key)).toBool());
-    updateFilterList();
-}
-
+// The groups in their order: general, web animation and VRML, colour tones
+// to colour space, grain, virtual detail, then focus peaking.
 void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString& dataFolder)
 {
     (void)dataFolder;
     if (!settings)
         return;
-    saveListsProjectState(settings);
-    saveOptimizerProjectState(settings);
-    saveGreyGrainProjectState(settings);
-    saveProtectMaskState(settings);
-    saveToolsProjectState(settings);
+    saveGeneralProjectState(settings);
     saveWebAnimProjectState(settings);
+    saveRetouchProjectState(settings);
+    saveGrainProjectState(settings);
     saveVirtualDetailProjectState(settings);
-    saveStructureProjectState(settings);
+    saveToolsProjectState(settings);
 }
 
 void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString& dataFolder)
@@ -152,24 +108,11 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString
     (void)dataFolder;
     if (!settings)
         return;
-    loadListsProjectState(settings);
-    loadOptimizerProjectState(settings);
-    loadGreyGrainProjectState(settings);
-    loadProtectMaskState(settings);
-    loadToolsProjectState(settings);
+    loadGeneralProjectState(settings);
     loadWebAnimProjectState(settings);
+    loadRetouchProjectState(settings);
+    loadGrainProjectState(settings);
     loadVirtualDetailProjectState(settings);
-    loadStructureProjectState(settings);
-    if (m_pPostProcessing)
-        m_pPostProcessing->SetFilmType(currentFilmType());
-    SetupDockWidgetByMode();
+    loadToolsProjectState(settings);
     RecalcExpertInfoArea();
-    updateOptimizerArea();
-    updateOptimizerOnOffButtons();
-    updateWebAnimControls();
-    updateGreyScaleResetButton();
-    updateColorTonesControls();
-    updatePointOfInterest();
-    updateFocusPeakingControls();
-    updateVirtualDetailControls();
 }

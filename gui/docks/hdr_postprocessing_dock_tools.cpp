@@ -640,16 +640,12 @@ void HDRPostProcessingDockWidget::resetSelectivePainterButtons()
 
 // ---- project state ----
 
+// The focus-peaking keys (the other tool keys are written with the colour
+// tones).
 void HDRPostProcessingDockWidget::saveToolsProjectState(QSettings* settings) const
 {
     if (!settings)
         return;
-    settings->setValue(projectKey("SelectivePainterAmbientLightComboBox"),
-                       m_pSelectivePainterAmbientLightComboBox->currentIndex());
-    settings->setValue(projectKey("SelectivePainterAmbientLightActiveButton"),
-                       m_pSelectivePainterAmbientLightActiveButton->isChecked());
-    for (int k = 0; k < 6; ++k)
-        settings->setValue(projectKey(kAmbientSliders[k].key), double((this->*kAmbientSliders[k].slider)->valueRel()));
     settings->setValue(projectKey("FocusPeakingButton"), isFocusPeakingActive());
     settings->setValue(projectKey("FocusPeakingValueSlider"), double(getFocusPeakingValue()));
 }
@@ -658,19 +654,6 @@ void HDRPostProcessingDockWidget::loadToolsProjectState(QSettings* settings)
 {
     if (!settings)
         return;
-    // A missing or unknown mode reads as inactive.
-    const int mode = settings->value(projectKey("SelectivePainterAmbientLightComboBox"), 0).toInt();
-    const bool known = mode >= 0 && mode < m_pSelectivePainterAmbientLightComboBox->count() &&
-                       m_pSelectivePainterAmbientLightComboBox->itemData(mode).isValid();
-    GUI::SetCurrentIndex(m_pSelectivePainterAmbientLightComboBox, known ? mode : 0, true);
-    m_pSelectivePainterAmbientLightActiveButton->setChecked(
-        settings->value(projectKey("SelectivePainterAmbientLightActiveButton"), true).toBool());
-    for (int k = 0; k < 6; ++k) {
-        HDRSlider* slider = this->*kAmbientSliders[k].slider;
-        const QSignalBlocker block(slider);
-        slider->setValueRel(settings->value(projectKey(kAmbientSliders[k].key), slider->defaultValueRel()).toFloat());
-    }
-    UpdateSelectivePainterAmbientLightArea();
     m_pFocusPeakingButton->setChecked(settings->value(projectKey("FocusPeakingButton"), false).toBool());
     {
         const QSignalBlocker block(m_pFocusPeakingValueSlider);

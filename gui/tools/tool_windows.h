@@ -17,9 +17,11 @@
 #include <QDialog>
 #include <QPainter>
 #include <QDockWidget>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 class CSePa_Painter;
@@ -83,13 +85,54 @@ private:
 // The geometry painter's window: gui/tools/geometry/geometry_painter.h.
 class CGeometryPainter;
 
+// One retouch correction: a disc copied from the source to the target
+// centre (relative image coordinates; the radius relative to the shorter side).
+struct SStencilData
+{
+    bool bFindBestMatch = true;
+    float fRadiusRel = 0.025f;
+    float fOpacity = 1.0f;
+    QPointF fPntDstPosRel = QPointF(0.5, 0.5);
+    QPointF fPntSrcPosRel = QPointF(0.5, 0.5);
+};
+
 class CStencilPainter : public QDialog, public CToolWindowRuns
 {
 public:
+    enum { eMAX_STENCILS = 500 };
+
     using QDialog::QDialog;
     void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "StencilPainter"); }
-    // The corrections back to their defaults (none exist yet).
-    void Reset() {}
+    // Empties every slot.
+    void Reset()
+    {
+        for (SSlot& slot : m_aSlots)
+            slot = SSlot();
+    }
+    // The used slots are packed at the front.
+    unsigned GetStencilCount() const
+    {
+        unsigned n = 0;
+        for (const SSlot& slot : m_aSlots)
+            n += slot.bInUse ? 1u : 0u;
+        return n;
+    }
+    // The data of a used slot; the defaults for any other index.
+    SStencilData GetStencil(int i) const
+    {
+        return i >= 0 && i < eMAX_STENCILS && m_aSlots[i].bInUse ? m_aSlots[i].data : SStencilData();
+    }
+    // Fills slot i and marks it used; an index past the table is ignored.
+    void SetStencil(unsigned i, const SStencilData& data)
+    {
+        ++m_iSetCalls;
+        if (i >= unsigned(eMAX_STENCILS))
+            return;
+        m_aSlots[i].data = data;
+        m_aSlots[i].bInUse = true;
+    }
+    int setStencilCalls() const { return m_iSetCalls; }
+    bool isStencilInUse(int i) const { return i >= 0 && i < eMAX_STENCILS && m_aSlots[i].bInUse; }
     // Runs the retouch window on the post-processed image (null and 0 x 0
     // without one); 1 when accepted.
     int Show(const unsigned short* image, int width, int height)
@@ -104,6 +147,13 @@ public:
     int lastHeight() const { return m_iLastHeight; }
 
 private:
+    struct SSlot
+    {
+        bool bInUse = false;
+        SStencilData data;
+    };
+    std::array<SSlot, eMAX_STENCILS> m_aSlots{};
+    int m_iSetCalls = 0;
     const unsigned short* m_pLastImage = nullptr;
     int m_iLastWidth = 0;
     int m_iLastHeight = 0;

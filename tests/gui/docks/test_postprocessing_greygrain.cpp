@@ -709,8 +709,8 @@ TEST_F(PostProcessingGreyGrain, ProjectKeysRestoreTheGroupsWithoutARun)
     EXPECT_FALSE(d.m_pFilmTypPostButton->isChecked());
 
     // Missing keys: the neutral grey conversion, the position after the
-    // stack; a stored row outside a combo and values no slider can take
-    // fall back.
+    // stack; a stored row outside a combo is clamped into it, a value that
+    // is not a number leaves the slider and an infinite default is clamped.
     ini.remove(QStringLiteral("PostProcessingDock/GreyScaleSaturation"));
     ini.remove(QStringLiteral("PostProcessingDock/FilmTypPrePost"));
     ini.setValue(QStringLiteral("PostProcessingDock/m_pGrainQualityComboBox"), -3);
@@ -728,7 +728,7 @@ TEST_F(PostProcessingGreyGrain, ProjectKeysRestoreTheGroupsWithoutARun)
     EXPECT_TRUE(d.m_pFilmTypPostButton->isChecked());
     EXPECT_EQ(d.grainQualityIndex(), 0);
     EXPECT_NEAR(d.m_pColorTonesSlider2->valueRel(), 0.3f, 0.011f);
-    EXPECT_FLOAT_EQ(d.m_pGrainAnalogISOSlider->defaultValueRel(), 0.25f);
+    EXPECT_FLOAT_EQ(d.m_pGrainAnalogISOSlider->defaultValueRel(), 1.0f);
 
     d.m_pFarbfilterResetButton->click();
     d.m_pFilmTypPreButton->setChecked(false);

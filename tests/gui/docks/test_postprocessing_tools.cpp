@@ -390,7 +390,7 @@ TEST_F(PostProcessingTools, AmbientLightAndFocusPeakingComeBackFromAProject)
 
     // a separator or an index past the list reads as inactive
     for (int bad : {1, 4, 99}) {
-        project.setValue(QStringLiteral("PostProcessingDock/SelectivePainterAmbientLightComboBox"), bad);
+        project.setValue(QStringLiteral("PostProcessingDock/m_pSelectivePainterAmbientLightComboBox"), bad);
         d.LoadProject(&project, folder.path());
         EXPECT_EQ(d.m_pSelectivePainterAmbientLightComboBox->currentIndex(), 0) << bad;
     }

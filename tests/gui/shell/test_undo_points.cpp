@@ -13,6 +13,9 @@
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_messagebox.h"
+#include "gui/widgets/hdr_slider.h"
+#include "gui/tools/tool_windows.h"
+#include "gui/docks/hdr_postprocessing_dock.h"
 
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -568,6 +571,153 @@ TEST_F(UndoPoints, AFolderStepThatFailsLeavesEntriesAndFoldersMatching)
     ExpectEntriesMatchFolders();
     EXPECT_TRUE(QFileInfo(Folder(2)).isDir());   // not listed, but nothing is lost
     ASSERT_TRUE(QFile::remove(Folder(1)));
+}
+
+
+// ---- the post-processing dock's state in an undo point ----
+
+class UndoPointDockState : public CProjectWindowTest
+{
+protected:
+    void TearDown() override
+    {
+        HDRMainWindow& w = window();
+        SetDockState(1);
+        w.clearUndo();
+        w.setUndoLevel(-1);
+        w.m_pStencilPainter->Reset();
+        MP_UI_SetPanoramaMode(0);
+        MP_UI_SetFilmTypePost(1);
+        MP_UI_SetTonemappingMultipleMode(0);
+        MP_UI_SetStencilActive(1);
+        CProjectWindowTest::TearDown();
+    }
+    static HDRPostProcessingDockWidget& D() { return *window().m_pPostProcessingDockWidget; }
+
+    // Variant 0 is the saved state, variant 1 another one that also moves
+    // the controls a load starts afresh.
+    static void SetDockState(int v)
+    {
+        HDRPostProcessingDockWidget& d = D();
+        const bool a = v == 0;
+        d.m_pColorTonesTypButton3->setChecked(a);
+        d.m_pColorTonesSlider1->setValueRel(a ? 0.3f : 0.7f);
+        d.m_pStencilActiveButton->setChecked(!a);
+        CStencilPainter* painter = window().m_pStencilPainter;
+        painter->Reset();
+        SStencilData unit;
+        unit.fRadiusRel = a ? 0.04f : 0.01f;
+        unit.fPntSrcPosRel = QPointF(a ? 0.25 : 0.75, 0.5);
+        painter->SetStencil(0, unit);
+        if (a)
+            painter->SetStencil(1, SStencilData());
+        GUI::SetCurrentIndex(d.m_pSelectivePainterAmbientLightComboBox, a ? 2 : 0, true);
+        GUI::SetCurrentIndex(d.m_pSCAComboBox, a ? 3 : 1, true);
+        d.m_pGrainAnalogSizeSlider->setValueRel(a ? 0.2f : 0.8f);
+        d.m_pGrainAnalogRandomValue = a ? 0.25f : 0.75f;
+        d.m_pVirtualDetailCat3Button->setChecked(a);
+        d.m_pVirtualDetailStrengthSlider->setValueRel(a ? 0.3f : 0.9f);
+        d.m_pPPIntensitySlider->setValueRel(a ? 0.3f : 0.9f);
+        d.m_pPOIButton->setChecked(a);
+        d.m_pOptimizeOpacitySlider->setValueRel(a ? 0.3f : 0.9f);
+        d.m_pPanoramaModeCheckBox->setChecked(a);
+        MP_UI_SetFilmTypePost(a ? 0 : 1);
+        d.m_pGreyScaleColorSlider->setValueRel(a ? 0.25f : 0.75f);
+        d.m_pGreyScaleIntensitySlider->setValueRel(a ? 0.5f : 0.0f);
+        d.m_pWebAnimTitleLineEdit->setText(a ? QStringLiteral("Titel") : QString());
+        GUI::SetCurrentIndex(d.m_pFilmTypComboBox, a ? 0 : d.m_pFilmTypComboBox->count() - 1, true);
+        d.setStructureType(a ? 0 : 4);
+        MP_UI_SetTonemappingMultipleMode(a ? 0 : 2);
+    }
+    static std::vector<QVariant> DockState()
+    {
+        const HDRPostProcessingDockWidget& d = D();
+        const CStencilPainter* painter = window().m_pStencilPainter;
+        std::vector<QVariant> s = {d.m_pColorTonesTypButton3->isChecked(),
+                                   d.m_pColorTonesSlider1->value(),
+                                   d.m_pStencilActiveButton->isChecked(),
+                                   MP_GetStencilActive(),
+                                   painter->GetStencilCount(),
+                                   d.m_pSelectivePainterAmbientLightComboBox->currentIndex(),
+                                   d.m_pSCAComboBox->currentIndex(),
+                                   MP_GetLuminancePerPixelFlags(),
+                                   d.m_pGrainAnalogSizeSlider->value(),
+                                   d.m_pGrainAnalogRandomValue,
+                                   d.m_pVirtualDetailCat3Button->isChecked(),
+                                   d.m_pVirtualDetailStrengthSlider->value(),
+                                   d.m_pPPIntensitySlider->value(),
+                                   d.m_pPOIButton->isChecked(),
+                                   d.m_pOptimizeOpacitySlider->value(),
+                                   d.m_pPanoramaModeCheckBox->isChecked(),
+                                   MP_GetPanoramaMode(),
+                                   MP_GetFilmTypePost(),
+                                   d.m_pGreyScaleColorSlider->value(),
+                                   d.m_pGreyScaleIntensitySlider->value(),
+                                   d.m_pWebAnimTitleLineEdit->text(),
+                                   d.m_pFilmTypComboBox->currentIndex(),
+                                   d.getStructureType(),
+                                   MP_GetTonemappingMultipleMode()};
+        for (unsigned i = 0; i < painter->GetStencilCount(); ++i) {
+            const SStencilData unit = painter->GetStencil(int(i));
+            s.insert(s.end(), {unit.fRadiusRel, unit.fPntSrcPosRel, unit.fPntDstPosRel, unit.fOpacity,
+                               unit.bFindBestMatch});
+        }
+        return s;
+    }
+};
+
+TEST_F(UndoPointDockState, ReturningToAPointGivesTheStateThatOpeningTheProjectGives)
+{
+    HDRMainWindow& w = window();
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    SetDockState(0);
+    const QString project = m_Dir.filePath("state.tarvoProject");
+    ASSERT_TRUE(Write(project));
+    {
+        CModalWatchdog watchdog(8000);
+        testing::internal::CaptureStdout();
+        QMetaObject::invokeMethod(&w, "setUndo");
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(watchdog.Fired());
+    }
+    ASSERT_EQ(w.m_iUndoLevel, 0);
+
+    SetDockState(1);
+    const std::vector<QVariant> changed = DockState();
+    {
+        CModalWatchdog watchdog(8000);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(w.readUndoPoint(0));
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(watchdog.Fired());
+    }
+    const std::vector<QVariant> undone = DockState();
+
+    SetDockState(1);
+    {
+        CModalWatchdog watchdog(8000);
+        w.saveProjectAct->setEnabled(false);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(w.resetProject());
+        w.m_strProjectPath = project;
+        w.readProject();
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(watchdog.Fired());
+    }
+    const std::vector<QVariant> opened = DockState();
+
+    EXPECT_EQ(undone, opened);
+    EXPECT_NE(undone, changed);
+    // The saved values came back, the film type and structure started afresh.
+    EXPECT_TRUE(D().m_pColorTonesTypButton3->isChecked());
+    EXPECT_EQ(w.m_pStencilPainter->GetStencilCount(), 2u);
+    EXPECT_FLOAT_EQ(w.m_pStencilPainter->GetStencil(0).fRadiusRel, 0.04f);
+    EXPECT_EQ(D().m_pSCAComboBox->currentIndex(), 3);
+    EXPECT_EQ(D().m_pWebAnimTitleLineEdit->text(), QStringLiteral("Titel"));
+    EXPECT_EQ(MP_GetFilmTypePost(), 0);
+    EXPECT_EQ(D().currentFilmType(), 0);
+    EXPECT_EQ(D().getStructureType(), 0);
+    EXPECT_EQ(MP_GetTonemappingMultipleMode(), 0);
 }
 
 } // namespace
