@@ -668,7 +668,7 @@ TEST_F(MainWindowShared, DefaultPlacementFiltersAndStartPage)
     EXPECT_TRUE(w().acceptDrops());
     EXPECT_FALSE(w().m_pImagePreview->additionalButton()->isChecked());
     EXPECT_EQ(w().m_pInfoDockWidgetStart->infoHtml(), w().m_pInfoDockWidget->infoHtml());
-    EXPECT_TRUE(w().m_pInfoDockWidget->infoHtml().contains("Tarvo Korrel Start"));
+    EXPECT_TRUE(w().m_pInfoDockWidget->infoHtml().contains("images/tarvobackpro.png")) << w().m_pInfoDockWidget->infoHtml().toStdString();
 
     EXPECT_EQ(w().m_strProjectFileFilter, "Tarvo-Korrel Projektdatei(*.tarvoProject)");
     EXPECT_EQ(w().m_strProjectSaveFileFilter, w().m_strProjectFileFilter);

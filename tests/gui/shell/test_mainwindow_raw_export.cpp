@@ -46,6 +46,8 @@ protected:
         HDRMainWindow::s_fnDetachedStart = nullptr;
         for (int i = 1; i <= 3; ++i)
             w.m_pOptionsWindow->m_pExternalEditorPathLineEdit[i]->setText(m_astrSavedEditors[i]);
+        w.m_pOptionsWindow->m_pUseOriginalPathCheckBox->setChecked(m_bSavedOriginalPath);
+        w.m_pOptionsWindow->m_pExportFormatComboBox->setCurrentIndex(m_iSavedFormat);
         qputenv("TMPDIR", m_SavedTmp);
         HDRMainWindow::setUsageEventSink(nullptr);
         w.postProcessingAct->setChecked(false);
@@ -62,6 +64,11 @@ protected:
         ASSERT_TRUE(m_Editors.isValid());
         m_SavedTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_Editors.path()));
+        // into the export folder, as an 8-bit TIFF
+        m_bSavedOriginalPath = w.m_pOptionsWindow->m_pUseOriginalPathCheckBox->isChecked();
+        m_iSavedFormat = w.m_pOptionsWindow->m_pExportFormatComboBox->currentIndex();
+        w.m_pOptionsWindow->m_pUseOriginalPathCheckBox->setChecked(false);
+        w.m_pOptionsWindow->m_pExportFormatComboBox->setCurrentIndex(0);
         QStringList programs;
         for (int i = 1; i <= 3; ++i) {
             const QString program = m_Editors.filePath(QStringLiteral("editor%1").arg(i));
@@ -92,6 +99,8 @@ protected:
     QTemporaryDir m_Editors;
     QByteArray m_SavedTmp;
     QString m_astrSavedEditors[4];
+    bool m_bSavedOriginalPath = false;
+    int m_iSavedFormat = 0;
     static std::vector<uint16_t> Pixels(const CExposure* e)
     {
         return {e->m_pImage, e->m_pImage + size_t(e->m_iWidth) * e->m_iHeight * 3};
