@@ -264,12 +264,15 @@ protected:
         m_iFormat = options.m_pExportFormatComboBox->currentIndex();
         m_bOriginal = options.m_pUseOriginalPathCheckBox->isChecked();
         options.m_pUseOriginalPathCheckBox->setChecked(false);
-        // Twelve editors, each writing the arguments it got into its own file.
+        // Twelve editors, each writing how many arguments it got and the
+        // first into a file of its own.
         for (int i = 0; i < HDROptionsWindow::c_iEditorCount; ++i) {
             m_astrSaved[i] = options.m_pExternalEditorPathLineEdit[i]->text();
             const QString program = m_Dir.filePath(QStringLiteral("editor%1.sh").arg(i));
-            QFile::remove(program);
-            ASSERT_TRUE(QFile::copy(m_Editor, program));
+            QFile script(program);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.arg.tmp\" && mv \"$0.arg.tmp\" \"$0.arg\"\n");
+            script.close();
             QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             options.m_pExternalEditorPathLineEdit[i]->setText(program);
         }
@@ -290,8 +293,8 @@ protected:
         w.sendToKorrelComboBox->clear();
         SendTo::TearDown();
     }
-    // The argument lists each editor received (empty for those not started),
-    // waiting for the expected one.
+    // "<count>|<first argument>" as the editor received them (empty when it
+    // was not started), waiting for the expected one.
     QString Received(int editor, bool expected)
     {
         const QString file = m_Dir.filePath(QStringLiteral("editor%1.sh.arg").arg(editor));
@@ -334,8 +337,8 @@ TEST_F(SendToSlots, FormatEntriesGiveTheirSuffix)
         w.m_pOptionsWindow->selectEditor(4);
         EXPECT_TRUE(Run([&] { w.sendResultImageTo(); }).isEmpty());
         const QString got = Received(4, true);
-        EXPECT_EQ(got, ExportFolder() + ResultName() + suffixes[entry]);
-        EXPECT_TRUE(IsImage(got));
+        EXPECT_EQ(got, "1|" + ExportFolder() + ResultName() + suffixes[entry]);
+        EXPECT_TRUE(IsImage(got.mid(2)));
     }
 }
 
@@ -349,8 +352,8 @@ TEST_F(SendToSlots, MenuEntryKSelectsEditorKMinusOne)
         EXPECT_TRUE(Run([&] { QMetaObject::invokeMethod(&w, slot.constData()); }).isEmpty());
         EXPECT_EQ(w.m_pOptionsWindow->m_iSelectedExternalEditor, k - 1);
         const QString got = Received(k - 1, true);
-        EXPECT_TRUE(got.startsWith(ExportFolder() + ResultName())) << got.toStdString();
-        EXPECT_TRUE(IsImage(got));
+        EXPECT_TRUE(got.startsWith("1|" + ExportFolder() + ResultName())) << got.toStdString();
+        EXPECT_TRUE(IsImage(got.mid(2)));
         for (int other = 0; other < HDROptionsWindow::c_iEditorCount; ++other)
             if (other != k - 1)
                 EXPECT_TRUE(Received(other, false).isEmpty()) << other;
@@ -377,7 +380,7 @@ TEST_F(SendToSlots, SiblingProgramGetsTheResult)
     w.m_pOptionsWindow->m_pExportFormatComboBox->setCurrentIndex(1);
     w.sendResultImageToKorrelAct->setEnabled(true);
     EXPECT_TRUE(Run([&] { w.sendResultImageToKorrelAct->trigger(); }).isEmpty());
-    EXPECT_EQ(Received(9, true), ExportFolder() + ResultName() + ".jpg");
+    EXPECT_EQ(Received(9, true), "1|" + ExportFolder() + ResultName() + ".jpg");
     EXPECT_TRUE(Received(8, false).isEmpty());
     w.sendResultImageToKorrelAct->setEnabled(false);
 }
