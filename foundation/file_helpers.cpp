@@ -17,6 +17,14 @@ bool FileExists(const QString& path)
     return !path.isEmpty() && QFile::exists(path);
 }
 
+bool IsLaunchableProgram(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.exists() && info.isFile() && info.isExecutable();
+}
+
 bool FileHasContent(const QString& path)
 {
     if (path.isEmpty())

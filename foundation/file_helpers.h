@@ -6,6 +6,9 @@
 namespace Helper {
 
 bool FileExists(const QString& path);
+// An existing regular file (links followed) that this user may execute: the
+// test for every program the user or the product family names.
+bool IsLaunchableProgram(const QString& path);
 // Exists and is larger than 0 bytes.
 bool FileHasContent(const QString& path);
 inline bool IsNonEmptyFile(const QString& path) { return FileHasContent(path); }

@@ -308,6 +308,9 @@ void CAlignmentThread::run()
     case eJOB_LOAD_BUFFER:
         m_iResult = LoadBufferFiles(m_pBuffer, DataBufferSize(), m_strFilePath, nullptr, &m_strError);
         break;
+    case eJOB_SAVE_JPEG:
+        SaveRGB48AsJpeg(m_strFilePath, m_pImageA, 90, m_iWidth, m_iHeight);
+        break;
     case eJOB_LOAD_BITMAP: {
         const QString path = m_strFilePath;
         m_fPreviewLuminance = -1.0f;

@@ -50,7 +50,8 @@ enum EAlignmentJob
     eJOB_LOAD_BITMAP = 29,           // HDRMainWindow::LoadImageToFiBitmap
     eJOB_ALIGN_FRAME = 31,           // shift, shift, rotation and zoom passes
     eJOB_SAVE_BUFFER = 32,           // SaveBufferFiles
-    eJOB_LOAD_BUFFER = 33            // LoadBufferFiles
+    eJOB_LOAD_BUFFER = 33,           // LoadBufferFiles
+    eJOB_SAVE_JPEG = 34              // SaveRGB48AsJpeg of image A at quality 90
 };
 
 class CAlignmentThread : public QThread

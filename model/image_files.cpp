@@ -208,6 +208,27 @@ int FreeImageSave(int format, FIBITMAP* bitmap, const QString& path, int flags)
     return FreeImage_Save(FREE_IMAGE_FORMAT(format), bitmap, QFile::encodeName(path).constData(), flags) ? 1 : 0;
 }
 
+void SaveRGB48AsJpeg(const QString& path, const unsigned short* image, int flags, int width, int height)
+{
+    if (!image || width <= 0 || height <= 0 || !path.toLower().endsWith(QLatin1String(".jpg")))
+        return;
+    FIBITMAP* bitmap = FreeImage_AllocateT(FIT_BITMAP, width, height, 24);
+    if (!bitmap)
+        return;
+    for (int i = 0; i < height; ++i) {
+        // FreeImage counts rows from the bottom and stores blue, green, red.
+        const unsigned short* source = image + size_t(height - 1 - i) * size_t(width) * 3;
+        BYTE* line = FreeImage_GetScanLine(bitmap, i);
+        for (int x = 0; x < width; ++x) {
+            line[3 * x + FI_RGBA_BLUE] = BYTE(source[3 * x + 2] >> 8);
+            line[3 * x + FI_RGBA_GREEN] = BYTE(source[3 * x + 1] >> 8);
+            line[3 * x + FI_RGBA_RED] = BYTE(source[3 * x] >> 8);
+        }
+    }
+    FreeImageSave(FIF_JPEG, bitmap, path, flags);
+    FreeImage_Unload(bitmap);
+}
+
 TK_WEAK FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
 {
     if (previewLuminance)

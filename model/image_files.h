@@ -19,6 +19,10 @@ FIBITMAP* FreeImageLoad(int format, const QString& path, int flags);
 // FreeImage_Save of the bitmap in the format with the given flags; non-zero
 // on success.
 int FreeImageSave(int format, FIBITMAP* bitmap, const QString& path, int flags);
+// Writes width x height pixels of 16-bit RGB (rows from the top) as an 8-bit
+// JPEG of quality flags, only when the path ends in ".jpg" (case ignored);
+// nothing is reported. Safe on several threads, each with its own image.
+void SaveRGB48AsJpeg(const QString& path, const unsigned short* image, int flags, int width, int height);
 // Loads an image file of the format through the read guard (regular files of
 // a sane size only), the format's structure check and a decode whose damage
 // messages fail it. Null on any failure, with error (when given) receiving a

@@ -224,8 +224,8 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     checkWritableFormats();
 
     // 2.-3. Product family, link settings and add-ons.
-    Timed("LoadAllProductSeriesIniInformation", [this] { LoadAllProductSeriesIniInformation(); });
-    Timed("LoadAllLinkIniInformation", [this] { LoadAllLinkIniInformation(); });
+    Timed("findKorrelApplications", [this] { findKorrelApplications(); });
+    Timed("readLinkSettings", [this] { readLinkSettings(); });
     m_lstAddonActivation.clear();
     m_lstAddonDeactivation.clear();
     Timed("AddonLoadAllInformation", [this] {
@@ -608,28 +608,6 @@ void HDRMainWindow::recordStartTime()
     onUsageEvent(startTimeEvent(qint64(diff)));
 }
 
-void HDRMainWindow::LoadAllProductSeriesIniInformation()
-{
-    m_lstProductNames.clear();
-    m_lstSiblingApplications.clear();
-    const QString own = QStringLiteral("Tarvo") + QStringLiteral(" 6 Pro");
-    const QFileInfoList files = QDir(ProductFamilyFolder())
-                                    .entryInfoList({ QStringLiteral("*.ini") }, QDir::Files, QDir::Name);
-    for (const QFileInfo& file : files) {
-        const QString name = file.completeBaseName();
-        m_lstProductNames.append(name);
-        if (name != own)
-            m_lstSiblingApplications.append(name);
-    }
-}
-
-void HDRMainWindow::LoadAllLinkIniInformation()
-{
-    const QString caption = QSettings(LinkSettingsPath(), QSettings::IniFormat).value(QStringLiteral("captiontext")).toString();
-    m_strCaptionText = caption.isEmpty() ? QString() : QStringLiteral(" - ") + caption;
-    m_strHomepageURL = tr("HomepageURL NEUTRAL");
-}
-
 void HDRMainWindow::buildFileFilters()
 {
     const QString all = tr("Alle Dateien") + QStringLiteral(" (*.*)");
@@ -686,21 +664,20 @@ void HDRMainWindow::buildFileFilters()
 }
 
 // The downloads run only when the link settings name a web server
-// ("downloadserver"); no address is built in.
+// ("downloadserver"); no address is built in. Only https is fetched (plain
+// http only from this machine's loopback address).
 void HDRMainWindow::startDownloads()
 {
     QString server = QSettings(LinkSettingsPath(), QSettings::IniFormat).value(QStringLiteral("downloadserver")).toString();
     server.remove(QLatin1Char('#'));
     const QUrl base(server);
-    const QString scheme = base.scheme().toLower();
-    if (server.isEmpty() || !base.isValid() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (server.isEmpty() || !FileDownloader::IsAllowedAddress(base)) {
         LogLine(QStringLiteral("No download server configured: nothing fetched"));
         return;
     }
     const QString version = server + QStringLiteral("/products/int/versions") + QStringLiteral(".ini");
-    m_pVersionDownloader = new FileDownloader(QUrl(version), this);
     LogLine(QStringLiteral("Starting Download: ") + version);
+    m_pVersionDownloader = new FileDownloader(QUrl(version), this);
     connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedVersionText);
 
     QString stat = server + QStringLiteral("/products/int/") + ProductName() + QLatin1Char(' ') + EditionName() +

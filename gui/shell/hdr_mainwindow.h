@@ -190,7 +190,8 @@ public:
     void readStyleSettings();
     void setRedButtonStyle(QPushButton* button);
     void setGreenButtonStyle(QPushButton* button);
-    void setCheckableButtonStyle(QPushButton* button);
+    // Checkable push buttons: green mixed into the style background.
+    void setGreenToggleButtonStyle(QWidget* button);
     // Twelve channels: checked, hover, hover-and-checked, normal.
     void setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR, int hoverG,
                              int hoverB, int hoverCheckedR, int hoverCheckedG, int hoverCheckedB, int normalR,
@@ -245,7 +246,11 @@ public:
     void setHelpFromDialog(bool on);
 
     void rebuildToolBar(bool projectMode);
-    void restoreSelectedSibling();
+    // The combo box's item named by "Selected" of "selectedexternal.ini"
+    // made current (the last equal one); writes nothing.
+    void restoreSelectedKorrel();
+    // The name list's entry at the combo box's current index as "Selected".
+    void saveSelectedKorrel();
     void refreshWindowTitle();
     // A change to save: the save-project action on, one more change (the
     // timeline's highlights cleared from the third on) and the title.
@@ -318,9 +323,10 @@ public:
     QString m_strProjectSaveFileFilter;
     QString m_strVideoFilePath;
     QStringList m_lstOpenedPaths;
-    // Sibling applications of the product family, and the other products.
-    QStringList m_lstSiblingApplications;
-    QStringList m_lstProductNames;
+    // Sibling applications of the product family: display names and the
+    // programs started for them, at the same positions.
+    QStringList m_lstKorrelNames;
+    QStringList m_lstKorrelApplications;
     // Packages imported and removed since the start (file names).
     QStringList m_lstAddonActivation;
     QStringList m_lstAddonDeactivation;
@@ -339,7 +345,6 @@ public:
     bool m_abVisibleBeforeFullScreen[11] = {};
 
     SAddonInfo m_aAddons[c_iAddonCount];
-    FileDownloader* m_pVersionDownloader = nullptr;
     FileDownloader* m_pStatDownloader = nullptr;
 
     int m_iStyleCode = 0;
@@ -628,8 +633,20 @@ public slots:
     void restoreDefaultWindowState();
 
     // Commands (their subsystems fill them in).
-    void sendResultImageToKorrel() {}
-    void sendResultImageToAction() {}
+    void sendResultImageToKorrel();
+    void sendResultImageToAction();
+    void sendResultImageToNo1() { sendResultImageToNo(1); }
+    void sendResultImageToNo2() { sendResultImageToNo(2); }
+    void sendResultImageToNo3() { sendResultImageToNo(3); }
+    void sendResultImageToNo4() { sendResultImageToNo(4); }
+    void sendResultImageToNo5() { sendResultImageToNo(5); }
+    void sendResultImageToNo6() { sendResultImageToNo(6); }
+    void sendResultImageToNo7() { sendResultImageToNo(7); }
+    void sendResultImageToNo8() { sendResultImageToNo(8); }
+    void sendResultImageToNo9() { sendResultImageToNo(9); }
+    void sendResultImageToNo10() { sendResultImageToNo(10); }
+    void sendResultImageToNo11() { sendResultImageToNo(11); }
+    void sendResultImageToNo12() { sendResultImageToNo(12); }
     void sendResultImageToNo1Action() { sendResultImageToNoAction(1); }
     void sendResultImageToNo2Action() { sendResultImageToNoAction(2); }
     void sendResultImageToNo3Action() { sendResultImageToNoAction(3); }
@@ -654,7 +671,7 @@ public slots:
 
     // Dock, preview and download signals.
     void weightSliderUpdated() {}
-    void getDownloadedVersionText() {}
+    void getDownloadedVersionText();
     void getDownloadedStatText() {}
 
 private slots:
@@ -671,13 +688,13 @@ private:
     void createMenus();
     void createToolBars();
     void createPaintToolBar();
-    void updateStartPageHtml() {}
     void restoreWindowLayout();
     void buildFileFilters();
-    void LoadAllProductSeriesIniInformation();
-    void LoadAllLinkIniInformation();
     void startDownloads();
-    void sendResultImageToNoAction(int) {}
+    // Menu entry k: select editor k - 1 and send; the Action form refuses
+    // in filter-plug-in mode first.
+    void sendResultImageToNo(int entry);
+    void sendResultImageToNoAction(int entry);
     // Loads a project file; false until the project reader accepts it.
     bool openProjectFile(const QString& path);
 
@@ -785,9 +802,7 @@ public:
     // that handed the images over ("Photoshop", "Lightroom", "Photoshop
     // Elements"); any other host: nothing.
     void exportToImportApplication();
-    // Stand-in until the send-to service is built: each call is only
-    // recorded in m_lstPendingCalls, as "sendResultImageTo <editor>
-    // <width>x<height>" (the result it would save).
+    // Sends the result to the options' selected editor (hdr_mainwindow_sendto_targets.cpp).
     void sendResultImageTo();
     QStringList m_lstPendingCalls;
 
@@ -1004,9 +1019,9 @@ public slots:
     void resetInterfaceSettings();
 
 public:
-    // The version check's answer as asked from the menu; nothing until the
-    // online services show it.
-    void showUpdateInformation(bool /*fromMenu*/) {}
+    // The update notice when there is one; else, with reportCurrent, that
+    // this version is the newest known.
+    void showUpdateInformation(bool reportCurrent);
     // ---- end ----
     // ---- project file: writing, reading, checking and the folder utilities ----
     // (hdr_mainwindow_project.cpp; GUI thread)
@@ -1479,6 +1494,48 @@ public:
     void exportWebAnimHtml(const SWebAnimSettings& settings);
     void exportWebAnimVideo(const SWebAnimSettings& settings);
     void exportVrml(float quality, float width, float height, int type, bool edgeProtection, float walls);
+    // ---- end ----
+
+    // ---- send-to targets, version check with news, link settings and start page ----
+    // (hdr_mainwindow_sendto_targets.cpp, hdr_mainwindow_news.cpp,
+    // hdr_mainwindow_link_settings.cpp; GUI thread)
+public:
+    // The family registry's installed siblings, ordered by family number,
+    // then edition (4 down to 0), then file name; logged.
+    void findKorrelApplications();
+    // The caption suffix from "link_tarvo.ini" ("captiontext") and the
+    // homepage address.
+    void readLinkSettings();
+    // The start page of the information docks in the background colour.
+    void updateStartPageHtml();
+    // ".tif", ".jpg", ".tiff" for the export-format entries 0, 1, 2; ".tiff" otherwise.
+    static QString exportFormatSuffix(int entry);
+    // Writes a 16-bit RGB image as an 8-bit JPEG when the path ends in ".jpg"
+    // (case ignored); the engine's scratch buffer is released first.
+    void saveRGB48AsJpeg(QString path, const unsigned short* image, int flags, int width, int height);
+
+    // The version file's key prefix: product and edition name, "#" removed.
+    static QString versionProductKey(const QString& product, const QString& edition);
+    // "_de_DE", "_fr_FR", else "_en_GB".
+    static QString versionLanguageSuffix(const QString& locale);
+    // (major x 1000 + minor) x 100000 + build in 64 bits, each part kept in
+    // 0..999999999.
+    static qint64 versionNumber(qint64 major, qint64 minor, qint64 build);
+    static constexpr qint64 c_iOwnVersionNumber = 601304017;
+    // The downloader of the version file (null when no server is set).
+    FileDownloader* m_pVersionDownloader = nullptr;
+    // The evaluated version file.
+    QString m_strUpdateNotice;
+    QString m_strForcedNewsText;
+    int m_iForcedNewsHours = 24;
+    // Shows the forced news when due and stamps "newstimer.ini".
+    void showForcedNews();
+    // UTC seconds since 1970; tests may replace the clock.
+    using FUtcClock = std::function<unsigned int()>;
+    static inline FUtcClock s_fnUtcClock;
+    // Starts the program detached; tests may watch the starts instead.
+    using FDetachedStart = std::function<void(const QString&, const QStringList&)>;
+    static inline FDetachedStart s_fnDetachedStart;
     // ---- end ----
 };
 

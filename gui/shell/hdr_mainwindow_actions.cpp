@@ -139,15 +139,15 @@ void HDRMainWindow::createActions()
     sendResultImageToKorrelAct->setEnabled(false);
 
     sendToKorrelComboBox = new GUI::CComboBox(nullptr, false);
-    for (const QString& sibling : m_lstSiblingApplications)
-        sendToKorrelComboBox->addItem(QIcon(), sibling, QVariant());
+    for (const QString& name : m_lstKorrelNames)
+        sendToKorrelComboBox->addItem(QIcon(), name, QVariant());
     sendToKorrelComboBox->setToolTip(
         RichToolTip(tr("Wählen Sie eine Anwendung der 'Korrel'-Produktfamilie für die Übertragung.")));
     sendToKorrelComboBox->adjustSize();
     sendToKorrelComboBox->setFixedWidth(sendToKorrelComboBox->width());
     sendToKorrelComboBox->setFixedHeight(GUI::IsLargeScreen() ? 32 : 24);
     sendToKorrelComboBox->setMaxVisibleItems(30);
-    restoreSelectedSibling();
+    restoreSelectedKorrel();
     connect(sendToKorrelComboBox, &QComboBox::currentIndexChanged, this, &HDRMainWindow::SelectedKorrelComboBoxChanged);
 
     sendResultImageToAct = makeAction("sendResultImageTo_menu", tr("Ergebnisbild extern öffnen"),
@@ -251,29 +251,6 @@ void HDRMainWindow::createActions()
     infoAddonAct = makeAction("AddonInfo", tr("Addon Informationen"), &HDRMainWindow::infoAddonClicked);
     for (QAction* action : { importAddonAct, removeAddonAct, infoAddonAct })
         SetState(action, false, false, true);
-}
-
-void HDRMainWindow::restoreSelectedSibling()
-{
-    if (sendToKorrelComboBox == nullptr)
-        return;
-    const QSettings file(m_strUserDataPath + QStringLiteral("selectedexternal.ini"), QSettings::IniFormat);
-    if (!file.contains(QStringLiteral("Selected")))
-        return;
-    const QString selected = file.value(QStringLiteral("Selected")).toString();
-    for (int i = 0; i < sendToKorrelComboBox->count(); ++i)
-        if (sendToKorrelComboBox->itemText(i) == selected)
-            sendToKorrelComboBox->setCurrentIndex(i);
-}
-
-void HDRMainWindow::SelectedKorrelComboBoxChanged(int /*index*/)
-{
-    const int current = sendToKorrelComboBox != nullptr ? sendToKorrelComboBox->currentIndex() : -1;
-    if (m_lstSiblingApplications.isEmpty() || current < 0 || current >= m_lstSiblingApplications.size())
-        return;
-    QSettings file(m_strUserDataPath + QStringLiteral("selectedexternal.ini"), QSettings::IniFormat);
-    file.setValue(QStringLiteral("Selected"), m_lstSiblingApplications.at(current));
-    file.sync();
 }
 
 // ---- Menus ----------------------------------------------------------------------------
@@ -425,7 +402,7 @@ void HDRMainWindow::rebuildToolBar(bool projectMode)
         toolBar->addActions({ rawModuleAct, editExposureLatitudeAct, editWeightMapsAct, postProcessingAct });
         toolBar->addSeparator();
         toolBar->addActions({ saveResultImageAct, printResultImageAct });
-        if (!m_lstSiblingApplications.isEmpty()) {
+        if (!m_lstKorrelNames.isEmpty()) {
             toolBar->addAction(sendResultImageToKorrelAct);
             toolBar->addAction(m_pSendToKorrelAction);
             sendToKorrelComboBox->setVisible(true);

@@ -75,13 +75,3 @@ void HDRMainWindow::exportToImportApplication()
     if (m_pImagePreview)
         m_pImagePreview->restoreViewState();
 }
-
-// ---- Stand-in for the send-to service ---------------------------------------------------
-
-void HDRMainWindow::sendResultImageTo()
-{
-    int width = 0, height = 0;
-    getFusionResult(&width, &height);
-    const int editor = m_pOptionsWindow ? m_pOptionsWindow->m_iSelectedExternalEditor : -1;
-    m_lstPendingCalls << QStringLiteral("sendResultImageTo %1 %2x%3").arg(editor).arg(width).arg(height);
-}

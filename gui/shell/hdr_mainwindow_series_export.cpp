@@ -108,7 +108,10 @@ void HDRMainWindow::leaveFullSizeAfterExport(bool toggled)
 
 void HDRMainWindow::startDetachedProcess(QString program, QStringList arguments)
 {
-    QProcess::startDetached(program, arguments);
+    if (s_fnDetachedStart)
+        s_fnDetachedStart(program, arguments);
+    else
+        QProcess::startDetached(program, arguments);
 }
 
 void HDRMainWindow::openExternalEditor(const QStringList& files)

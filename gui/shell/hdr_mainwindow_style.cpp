@@ -369,16 +369,17 @@ void HDRMainWindow::setGreenButtonStyle(QPushButton* button)
         button->setStyleSheet(resolveStyleSheet(TwoColourButtonSheet("#6f8f6f", "#5f7f5f"), c_iAllGroups));
 }
 
-// Checkable buttons: a fixed green normal state, the rest follows the main colour.
-void HDRMainWindow::setCheckableButtonStyle(QPushButton* button)
+// Checkable buttons: the green (111, 143, 111) mixed into the style background,
+// 35 % when normal and 80 % under the mouse; checked states are fixed.
+void HDRMainWindow::setGreenToggleButtonStyle(QWidget* widget)
 {
+    auto* button = qobject_cast<QPushButton*>(widget);
     if (button == nullptr)
         return;
-    button->setStyleSheet(resolveStyleSheet(
-        QStringLiteral("QPushButton { background: #6f8f6f; border: 1px solid #STYLE_BORDERCOLOR; }"
-                       " QPushButton:hover { background: #STYLE_MAINCOLOR+2; }"
-                       " QPushButton:checked { background: #STYLE_MAINCOLOR-2; }"),
-        c_iAllGroups));
+    const unsigned int background = MP_GetBackgroundColor();
+    const int r = int((background >> 16) & 0xFF), g = int((background >> 8) & 0xFF), b = int(background & 0xFF);
+    setColorButtonStyle(button, 111, 143, 111, (20 * r + 8880) / 100, (20 * g + 11440) / 100, (20 * b + 8880) / 100,
+                        122, 157, 122, (65 * r + 3885) / 100, (65 * g + 5005) / 100, (65 * b + 3885) / 100);
 }
 
 void HDRMainWindow::setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR,

@@ -81,7 +81,7 @@ void CPushButton::ApplyMainWindowStyle()
 {
     if (g_pMainWindow != nullptr) {
         if (isCheckable())
-            g_pMainWindow->setCheckableButtonStyle(this);
+            g_pMainWindow->setGreenToggleButtonStyle(this);
         else
             g_pMainWindow->setGreenButtonStyle(this);
     }

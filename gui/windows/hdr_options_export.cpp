@@ -6,6 +6,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_guard.h"
+#include "foundation/file_helpers.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
@@ -53,14 +54,7 @@ QString CleanExportName(const QString& text)
     return clean;
 }
 
-// An existing regular file (links followed) that this user may execute.
-bool IsLaunchableProgram(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    return info.exists() && info.isFile() && info.isExecutable();
-}
+using Helper::IsLaunchableProgram;
 
 bool IsOwnProgram(const QString& path)
 {

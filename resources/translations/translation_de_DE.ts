@@ -7017,6 +7017,38 @@
         <source>Addon Menu Aufruf nur möglich, wenn ein Bild geladen ist.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Eine neue Version ist verfügbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zum Download bitte den Link anklicken</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update-Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sie benutze die aktuelle Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Forced News Title</source>
+        <translation>Wichtige Neuigkeiten</translation>
+    </message>
+    <message>
+        <source>Fenster schliessen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

@@ -7017,6 +7017,38 @@
         <source>Addon Menu Aufruf nur möglich, wenn ein Bild geladen ist.</source>
         <translation>The add-on menu can only be called when an image is loaded.</translation>
     </message>
+    <message>
+        <source>Eine neue Version ist verfügbar</source>
+        <translation>A new version is available</translation>
+    </message>
+    <message>
+        <source>Zum Download bitte den Link anklicken</source>
+        <translation>Please click the link to download</translation>
+    </message>
+    <message>
+        <source>Update-Information</source>
+        <translation>Update information</translation>
+    </message>
+    <message>
+        <source>Sie benutze die aktuelle Version</source>
+        <translation>You are using the current version</translation>
+    </message>
+    <message>
+        <source>Forced News Title</source>
+        <translation>Important news</translation>
+    </message>
+    <message>
+        <source>Fenster schliessen</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation>Export not possible</translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation>Example projects cannot be exported.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

@@ -214,6 +214,9 @@ GLYPHS = {
                            seg(13.5, 13.5, 13.5, 10)),
     # the news and web-site button: the program's mark, frames of one scene stacked
     "NeutralLogo": union(frame(1.5, 2.5, 9.5, 8.5, 1.0), frame(4, 5, 12, 11, 1.0), rect(6.5, 7.5, 14.5, 13.5)),
+    # the same while there is news: a dot in the free corner
+    "NeutralLogoNews": union(frame(1.5, 2.5, 9.5, 8.5, 1.0), frame(4, 5, 12, 11, 1.0), rect(6.5, 7.5, 14.5, 13.5),
+                             disc(13, 3, 2.2)),
     "AddonImport": union(frame(3, 6, 13, 13.5, 1.0), arrow(8, 1.5, 8, 10, 2.6, 1.3)),
     "AddonRemove": union(frame(3, 6, 13, 13.5, 1.0), seg(5.5, 9.5, 10.5, 9.5, 1.4)),
     "AddonInfo": union(frame(3, 6, 13, 13.5, 1.0), disc(8, 8.3, 0.9), seg(8, 10, 8, 12.3, 1.3)),

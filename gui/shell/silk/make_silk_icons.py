@@ -22,7 +22,7 @@ SUB = 4
 NAMES = """About AddonImport AddonInfo AddonRemove BelichtungsreiheErzeugen Clipboard CompareWindow
 ErgebnisbildDrucken Example1 Example2 FontFamilyMenu FontFamilyMenu_Entry FontFamilyMenu_Reset FontMenu
 FontSize1 FontSize2 FontSize3 FontSize4 FontSize5 FrameColor Geometrie GlobalReset GlobalReset_Calc
-GlobalReset_Interface HideInterface History NeutralLogo Newsletter ProgramQuit RAWadjust RawFormatWindow
+GlobalReset_Interface HideInterface History NeutralLogo NeutralLogoNews Newsletter ProgramQuit RAWadjust RawFormatWindow
 ResetWindowPositions SequencePlayer ShortCutWindow StyleMenu StyleSheet1 StyleSheet2 StyleSheet3 StyleSheet4
 StyleSheet5 StyleSheet6 StyleSheet7 StyleSheetFree Timeline UndoLaden UndoSpeichern UpdateCheck VideoInSequenz
 VideoManual Web batch batchbrowser editExposureLatitude editWeightMaps exportExposureSeries help histogramm

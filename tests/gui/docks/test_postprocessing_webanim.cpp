@@ -12,10 +12,12 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/hdr_slider.h"
+#include "gui/windows/hdr_options_window.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -497,29 +499,44 @@ TEST_F(PostProcessingHostReturn, TheImportingApplicationShowsItsButtonByExactNam
 
 TEST_F(PostProcessingHostReturn, EachButtonSendsTheResultToTheImportingApplication)
 {
-    // The editor the main window selects for the host that handed the images over.
+    // The editor the main window selects for the host that handed the images
+    // over; with no series loaded nothing is written or started.
+    HDROptionsWindow& options = *w().m_pOptionsWindow;
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("editor"));
+    {
+        QFile file(program);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+    }
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString saved[4];
+    for (int i = 1; i <= 3; ++i) {
+        saved[i] = options.m_pExternalEditorPathLineEdit[i]->text();
+        options.m_pExternalEditorPathLineEdit[i]->setText(program);
+    }
+    int starts = 0;
+    HDRMainWindow::s_fnDetachedStart = [&starts](const QString&, const QStringList&) { ++starts; };
     struct SCase
     {
         const char* application;
         GUI::CPushButton* Dock::*button;
-        const char* editor;
+        int editor;
     };
-    const SCase cases[] = {{"Photoshop", &Dock::m_pExportLRButton, "1"},
-                           {"Lightroom", &Dock::m_pExportPSEButton, "2"},
-                           {"Photoshop Elements", &Dock::m_pExportPSButton, "3"}};
+    const SCase cases[] = {{"Photoshop", &Dock::m_pExportLRButton, 1},
+                           {"Lightroom", &Dock::m_pExportPSEButton, 2},
+                           {"Photoshop Elements", &Dock::m_pExportPSButton, 3},
+                           {"Gimp", &Dock::m_pExportPSButton, 0}};
     for (const SCase& c : cases) {
         w().setImportApplication(QLatin1String(c.application), QString());
-        w().m_lstPendingCalls.clear();
+        options.selectEditor(0);
         (dock().*c.button)->click();
-        ASSERT_EQ(w().m_lstPendingCalls.size(), 1) << c.application;
-        EXPECT_TRUE(w().m_lstPendingCalls[0].startsWith(QStringLiteral("sendResultImageTo ") +
-                                                        QLatin1String(c.editor) + QLatin1Char(' ')))
-            << w().m_lstPendingCalls[0].toStdString();
+        EXPECT_EQ(options.m_iSelectedExternalEditor, c.editor) << c.application;
     }
-    w().setImportApplication(QStringLiteral("Gimp"), QString());
-    w().m_lstPendingCalls.clear();
-    dock().m_pExportPSButton->click();
-    EXPECT_TRUE(w().m_lstPendingCalls.isEmpty());
+    EXPECT_EQ(starts, 0);
+    HDRMainWindow::s_fnDetachedStart = nullptr;
+    for (int i = 1; i <= 3; ++i)
+        options.m_pExternalEditorPathLineEdit[i]->setText(saved[i]);
 }
 
 // Slots whose controls the dock does not build, reached through stand-in buttons.

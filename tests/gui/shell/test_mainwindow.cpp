@@ -126,7 +126,7 @@ std::vector<QAction*> Entries(const QWidget* widget)
 TEST(MainWindowLifecycle, StepsInOrderGlobalsFirstAndTwoCleanRounds)
 {
     const QStringList expected = {
-        "LoadAllProductSeriesIniInformation", "LoadAllLinkIniInformation", "AddonLoadAllInformation",
+        "findKorrelApplications", "readLinkSettings", "AddonLoadAllInformation",
         "Create m_pHDRStatistic", "setStyleSheetFromCSS", "createOptionsWindow", "createToolBars",
         "createExposureDock", "createHDROperatorDock", "createExifDock", "createHistogramDock",
         "createPostProcessingDock", "createPresetDock", "createStartScreen", "createInfoDock",
@@ -314,26 +314,51 @@ TEST(MainWindowLifecycle, RecoveryProjectOffer)
 TEST(MainWindowLifecycle, SiblingChoiceIsRestoredSilentlyAndStoredOnChange)
 {
     CTestHome home;
-    QDir().mkpath(home.path() + "/.local/share/ProjectData");
-    for (const char* name : { "Beta Korrel", "Alpha Korrel", "Tarvo 6 Pro" })
-        WriteFile(home.path() + "/.local/share/ProjectData/" + name + ".ini", "[General]\nVersion=1\n");
+    const QString registry = home.path() + "/.local/share/ProjectData/";
+    QDir().mkpath(registry);
+    // Registry entries with a program each; two entries show the same name.
+    const auto entry = [&](const char* file, const char* name, int family, int edition) {
+        const QString folder = home.path() + "/programs/" + file;
+        QDir().mkpath(folder);
+        WriteFile(folder + "/" + name, "#!/bin/sh\n");
+        QFile(folder + "/" + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteFile(registry + file + ".ini", "[General]\nPath=" + folder.toUtf8() + "\nDisplay_Name=" + name +
+                                                "\nVersion_Family=" + QByteArray::number(family) +
+                                                "\nVersion_Version=" + QByteArray::number(edition) + "\n");
+    };
+    entry("a", "Alpha Korrel", 0, 4);
+    entry("b", "Beta Korrel", 0, 2);
+    entry("c", "Beta Korrel", 1, 2);
+    entry("own", "Tarvo 6 Pro", 3, 3);
     const QString choice = home.userFolder() + "selectedexternal.ini";
-    // Not as the settings class writes it, so any rewrite shows.
-    const QByteArray stored = "Selected = Beta Korrel\n";
-    WriteFile(choice, stored);
+    struct SCase
+    {
+        const char* stored;   // as a person would write it, so any rewrite shows
+        int current;
+    };
+    const SCase cases[] = { { "Selected = Beta Korrel\n", 2 }, { "Selected = Gamma\n", 0 }, { "Other = 1\n", 0 } };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteFile(choice, c.stored);
+        testing::internal::CaptureStdout();
+        auto window = BuildWindow();
+        testing::internal::GetCapturedStdout();
+        GUI::CComboBox* combo = window->sendToKorrelComboBox;
+        ASSERT_EQ(combo->count(), 3);
+        EXPECT_EQ(combo->itemText(0), "Alpha Korrel");
+        EXPECT_EQ(combo->itemText(1), "Beta Korrel");
+        EXPECT_EQ(combo->itemText(2), "Beta Korrel");
+        EXPECT_EQ(window->m_lstKorrelApplications.value(2), home.path() + "/programs/c/Beta Korrel");
+        EXPECT_EQ(combo->currentIndex(), c.current);
+        EXPECT_EQ(ReadFile(choice), QByteArray(c.stored));
+    }
 
     testing::internal::CaptureStdout();
     auto window = BuildWindow();
     testing::internal::GetCapturedStdout();
     GUI::CComboBox* combo = window->sendToKorrelComboBox;
-    ASSERT_EQ(combo->count(), 2);
-    EXPECT_EQ(combo->itemText(0), "Alpha Korrel");
-    EXPECT_EQ(combo->itemText(1), "Beta Korrel");
-    EXPECT_EQ(combo->currentIndex(), 1);
-    EXPECT_EQ(ReadFile(choice), stored);
-
-    combo->setCurrentIndex(0);
-    EXPECT_EQ(QSettings(choice, QSettings::IniFormat).value("Selected").toString(), "Alpha Korrel");
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(QSettings(choice, QSettings::IniFormat).value("Selected").toString(), "Beta Korrel");
 
     // The project set carries the send-to pair after the print action.
     window->rebuildToolBar(true);
@@ -643,7 +668,7 @@ TEST_F(MainWindowShared, DefaultPlacementFiltersAndStartPage)
     EXPECT_TRUE(w().acceptDrops());
     EXPECT_FALSE(w().m_pImagePreview->additionalButton()->isChecked());
     EXPECT_EQ(w().m_pInfoDockWidgetStart->infoHtml(), w().m_pInfoDockWidget->infoHtml());
-    EXPECT_TRUE(w().m_pInfoDockWidget->infoHtml().contains("Tarvo Korrel Start"));
+    EXPECT_TRUE(w().m_pInfoDockWidget->infoHtml().contains("images/tarvobackpro.png")) << w().m_pInfoDockWidget->infoHtml().toStdString();
 
     EXPECT_EQ(w().m_strProjectFileFilter, "Tarvo-Korrel Projektdatei(*.tarvoProject)");
     EXPECT_EQ(w().m_strProjectSaveFileFilter, w().m_strProjectFileFilter);

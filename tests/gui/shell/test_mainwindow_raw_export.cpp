@@ -9,8 +9,12 @@
 #include "gui/widgets/hdr_slider.h"
 #include "tests/gui/widgets/modal_helpers.h"
 
+#include <FreeImage.h>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -34,10 +38,17 @@ protected:
         w.m_pOptionsWindow->selectEditor(0);
         w.m_pPresetsDockWidget->previewTimer()->stop();
         zoom()->setValue(300);
+        InstallHostEditors();
     }
     void TearDown() override
     {
         HDRMainWindow& w = window();
+        HDRMainWindow::s_fnDetachedStart = nullptr;
+        for (int i = 1; i <= 3; ++i)
+            w.m_pOptionsWindow->m_pExternalEditorPathLineEdit[i]->setText(m_astrSavedEditors[i]);
+        w.m_pOptionsWindow->m_pUseOriginalPathCheckBox->setChecked(m_bSavedOriginalPath);
+        w.m_pOptionsWindow->m_pExportFormatComboBox->setCurrentIndex(m_iSavedFormat);
+        qputenv("TMPDIR", m_SavedTmp);
         HDRMainWindow::setUsageEventSink(nullptr);
         w.postProcessingAct->setChecked(false);
         w.m_pPresetsDockWidget->previewTimer()->stop();
@@ -45,6 +56,51 @@ protected:
         CCalcWindowTest::TearDown();
     }
     static HDRSlider* zoom() { return window().m_pImagePreview->zoomSlider(); }
+    // Programs for the host editors 1 to 3; each start is recorded as
+    // "sendResultImageTo <editor> <width>x<height>" of the file it got.
+    void InstallHostEditors()
+    {
+        HDRMainWindow& w = window();
+        ASSERT_TRUE(m_Editors.isValid());
+        m_SavedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_Editors.path()));
+        // into the export folder, as an 8-bit TIFF
+        m_bSavedOriginalPath = w.m_pOptionsWindow->m_pUseOriginalPathCheckBox->isChecked();
+        m_iSavedFormat = w.m_pOptionsWindow->m_pExportFormatComboBox->currentIndex();
+        w.m_pOptionsWindow->m_pUseOriginalPathCheckBox->setChecked(false);
+        w.m_pOptionsWindow->m_pExportFormatComboBox->setCurrentIndex(0);
+        QStringList programs;
+        for (int i = 1; i <= 3; ++i) {
+            const QString program = m_Editors.filePath(QStringLiteral("editor%1").arg(i));
+            QFile file(program);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            m_astrSavedEditors[i] = w.m_pOptionsWindow->m_pExternalEditorPathLineEdit[i]->text();
+            w.m_pOptionsWindow->m_pExternalEditorPathLineEdit[i]->setText(program);
+            programs << QDir::toNativeSeparators(program);
+        }
+        HDRMainWindow::s_fnDetachedStart = [programs](const QString& program, const QStringList& arguments) {
+            int width = 0, height = 0;
+            const QByteArray path = QFile::encodeName(arguments.value(0));
+            if (FIBITMAP* image = FreeImage_Load(FreeImage_GetFileType(path.constData(), 0), path.constData(),
+                                                 FIF_LOAD_NOPIXELS)) {
+                width = int(FreeImage_GetWidth(image));
+                height = int(FreeImage_GetHeight(image));
+                FreeImage_Unload(image);
+            }
+            window().m_lstPendingCalls << QStringLiteral("sendResultImageTo %1 %2x%3")
+                                               .arg(programs.indexOf(program) + 1)
+                                               .arg(width)
+                                               .arg(height);
+        };
+    }
+    QTemporaryDir m_Editors;
+    QByteArray m_SavedTmp;
+    QString m_astrSavedEditors[4];
+    bool m_bSavedOriginalPath = false;
+    int m_iSavedFormat = 0;
     static std::vector<uint16_t> Pixels(const CExposure* e)
     {
         return {e->m_pImage, e->m_pImage + size_t(e->m_iWidth) * e->m_iHeight * 3};

@@ -4,7 +4,10 @@
 
 #include "tests/gui/shell/calc_fixture.h"
 
+#include "gui/widgets/gui_combobox.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/windows/hdr_statistic.h"
+#include "tests/gui/shell/modal_script.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -247,6 +250,196 @@ TEST_F(SendTo, RefusedExportsKeepTheWindowAndStartNothing)
         EXPECT_TRUE(QFileInfo::exists(elsewhere + "/TARVOKorrelExport/keep.tif"));   // nothing cleaned there
         w.m_strPluginType.clear();
     }
+}
+
+// ---- The send slots: editors, format, sibling programs and refusals -------------------
+
+class SendToSlots : public SendTo
+{
+protected:
+    void SetUp() override
+    {
+        SendTo::SetUp();
+        HDROptionsWindow& options = *window().m_pOptionsWindow;
+        m_iFormat = options.m_pExportFormatComboBox->currentIndex();
+        m_bOriginal = options.m_pUseOriginalPathCheckBox->isChecked();
+        options.m_pUseOriginalPathCheckBox->setChecked(false);
+        // Twelve editors, each writing how many arguments it got and the
+        // first into a file of its own.
+        for (int i = 0; i < HDROptionsWindow::c_iEditorCount; ++i) {
+            m_astrSaved[i] = options.m_pExternalEditorPathLineEdit[i]->text();
+            const QString program = m_Dir.filePath(QStringLiteral("editor%1.sh").arg(i));
+            QFile script(program);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.arg.tmp\" && mv \"$0.arg.tmp\" \"$0.arg\"\n");
+            script.close();
+            QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            options.m_pExternalEditorPathLineEdit[i]->setText(program);
+        }
+    }
+    void TearDown() override
+    {
+        HDRMainWindow& w = window();
+        HDROptionsWindow& options = *w.m_pOptionsWindow;
+        for (int i = 0; i < HDROptionsWindow::c_iEditorCount; ++i)
+            options.m_pExternalEditorPathLineEdit[i]->setText(m_astrSaved[i]);
+        options.selectEditor(0);
+        options.m_pExportFormatComboBox->setCurrentIndex(m_iFormat);
+        options.m_pUseOriginalPathCheckBox->setChecked(m_bOriginal);
+        w.m_bExampleProjectLoaded = false;
+        w.m_lstKorrelNames.clear();
+        w.m_lstKorrelApplications.clear();
+        const QSignalBlocker quiet(w.sendToKorrelComboBox);
+        w.sendToKorrelComboBox->clear();
+        SendTo::TearDown();
+    }
+    // "<count>|<first argument>" as the editor received them (empty when it
+    // was not started), waiting for the expected one.
+    QString Received(int editor, bool expected)
+    {
+        const QString file = m_Dir.filePath(QStringLiteral("editor%1.sh.arg").arg(editor));
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(file) && clock.elapsed() < (expected ? 5000 : 0))
+            QTest::qWait(10);
+        QFile arg(file);
+        const QString text = arg.open(QIODevice::ReadOnly) ? QString::fromUtf8(arg.readAll()) : QString();
+        QFile::remove(file);
+        return text;
+    }
+    // Runs the call and returns the texts of the boxes it showed.
+    QStringList Run(const std::function<void()>& call)
+    {
+        TestSupport::CModalScript script;
+        testing::internal::CaptureStdout();
+        call();
+        testing::internal::GetCapturedStdout();
+        return script.m_lstSeen;
+    }
+
+    QString m_astrSaved[HDROptionsWindow::c_iEditorCount];
+    int m_iFormat = 0;
+    bool m_bOriginal = false;
+};
+
+TEST_F(SendToSlots, FormatEntriesGiveTheirSuffix)
+{
+    EXPECT_EQ(HDRMainWindow::exportFormatSuffix(0), ".tif");
+    EXPECT_EQ(HDRMainWindow::exportFormatSuffix(1), ".jpg");
+    EXPECT_EQ(HDRMainWindow::exportFormatSuffix(2), ".tiff");
+    EXPECT_EQ(HDRMainWindow::exportFormatSuffix(3), ".tiff");
+    EXPECT_EQ(HDRMainWindow::exportFormatSuffix(-1), ".tiff");
+    HDRMainWindow& w = window();
+    const char* const suffixes[] = { ".tif", ".jpg", ".tiff" };
+    for (int entry = 0; entry < 3; ++entry) {
+        SCOPED_TRACE(entry);
+        w.m_pOptionsWindow->m_pExportFormatComboBox->setCurrentIndex(entry);
+        w.m_pOptionsWindow->selectEditor(4);
+        EXPECT_TRUE(Run([&] { w.sendResultImageTo(); }).isEmpty());
+        const QString got = Received(4, true);
+        EXPECT_EQ(got, "1|" + ExportFolder() + ResultName() + suffixes[entry]);
+        EXPECT_TRUE(IsImage(got.mid(2)));
+    }
+}
+
+TEST_F(SendToSlots, MenuEntryKSelectsEditorKMinusOne)
+{
+    HDRMainWindow& w = window();
+    for (const int k : { 1, 2, 5, 12 }) {
+        SCOPED_TRACE(k);
+        // the plain slots and their Action twins alike
+        const QByteArray slot = "sendResultImageToNo" + QByteArray::number(k) + (k > 2 ? "Action" : "");
+        EXPECT_TRUE(Run([&] { QMetaObject::invokeMethod(&w, slot.constData()); }).isEmpty());
+        EXPECT_EQ(w.m_pOptionsWindow->m_iSelectedExternalEditor, k - 1);
+        const QString got = Received(k - 1, true);
+        EXPECT_TRUE(got.startsWith("1|" + ExportFolder() + ResultName())) << got.toStdString();
+        EXPECT_TRUE(IsImage(got.mid(2)));
+        for (int other = 0; other < HDROptionsWindow::c_iEditorCount; ++other)
+            if (other != k - 1)
+                EXPECT_TRUE(Received(other, false).isEmpty()) << other;
+    }
+    // The menu's texts follow the editor names.
+    w.m_pOptionsWindow->m_strExternalEditorName[6] = QStringLiteral("Seven");
+    w.updateSendToActionNames();
+    EXPECT_EQ(w.sendResultImageToNo7Act->text(), "Seven");
+    w.m_pOptionsWindow->m_strExternalEditorName[6] = QStringLiteral("---");
+    w.updateSendToActionNames();
+}
+
+TEST_F(SendToSlots, SiblingProgramGetsTheResult)
+{
+    HDRMainWindow& w = window();
+    const QString program = m_Dir.filePath(QStringLiteral("editor9.sh"));
+    w.m_lstKorrelNames = QStringList{ "Aye", "Bee" };
+    w.m_lstKorrelApplications = QStringList{ m_Dir.filePath(QStringLiteral("editor8.sh")), program };
+    {
+        const QSignalBlocker quiet(w.sendToKorrelComboBox);
+        w.sendToKorrelComboBox->addItems(w.m_lstKorrelNames);
+        w.sendToKorrelComboBox->setCurrentIndex(1);
+    }
+    w.m_pOptionsWindow->m_pExportFormatComboBox->setCurrentIndex(1);
+    w.sendResultImageToKorrelAct->setEnabled(true);
+    EXPECT_TRUE(Run([&] { w.sendResultImageToKorrelAct->trigger(); }).isEmpty());
+    EXPECT_EQ(Received(9, true), "1|" + ExportFolder() + ResultName() + ".jpg");
+    EXPECT_TRUE(Received(8, false).isEmpty());
+    w.sendResultImageToKorrelAct->setEnabled(false);
+}
+
+TEST_F(SendToSlots, FilterModeAndExampleProjectsAreRefused)
+{
+    HDRMainWindow& w = window();
+    const QString filterText =
+        "Während des Filter-Plugin-Modus können Bilddaten nur exklusiv an das Filter-Plugin versandt werden.";
+    const QString exampleText = "Beispielprojekte können nicht exportiert werden.";
+    w.m_lstKorrelNames = QStringList{ "Aye" };
+    w.m_lstKorrelApplications = QStringList{ m_Dir.filePath(QStringLiteral("editor0.sh")) };
+    {
+        const QSignalBlocker quiet(w.sendToKorrelComboBox);
+        w.sendToKorrelComboBox->addItems(w.m_lstKorrelNames);
+    }
+    struct SCase
+    {
+        const char* name;
+        bool filter, example;
+        std::function<void()> call;
+        QString notice;
+    };
+    const std::vector<SCase> cases = {
+        { "menu entry, filter mode", true, false, [&] { w.sendResultImageToNo3Action(); }, filterText },
+        { "menu action, filter mode", true, false, [&] { w.sendResultImageToAction(); }, filterText },
+        { "sibling, filter mode", true, false, [&] { w.sendResultImageToKorrel(); }, filterText },
+        { "sibling, filter mode and example", true, true, [&] { w.sendResultImageToKorrel(); }, filterText },
+        { "editor, example", false, true, [&] { w.sendResultImageTo(); }, exampleText },
+        { "menu entry, example", false, true, [&] { w.sendResultImageToNo2Action(); }, exampleText },
+        { "sibling, example", false, true, [&] { w.sendResultImageToKorrel(); }, exampleText },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.m_strPluginType = c.filter ? QStringLiteral("FILTER") : QString();
+        w.m_bExampleProjectLoaded = c.example;
+        EXPECT_EQ(Run(c.call), QStringList{ c.notice });
+        w.m_strPluginType.clear();
+        w.m_bExampleProjectLoaded = false;
+        EXPECT_TRUE(FilesIn(ExportFolder()).isEmpty());
+        for (int e = 0; e < HDROptionsWindow::c_iEditorCount; ++e)
+            EXPECT_TRUE(Received(e, false).isEmpty()) << e;
+    }
+}
+
+TEST_F(SendToSlots, WithoutAnEditorTheUserPicksOneOrNothingIsSent)
+{
+    HDRMainWindow& w = window();
+    w.m_pOptionsWindow->m_pExternalEditorPathLineEdit[6]->setText(m_Dir.filePath(QStringLiteral("missing")));
+    w.m_pOptionsWindow->selectEditor(6);
+    // cancelled: nothing sent, no message
+    EXPECT_EQ(Run([&] { w.sendResultImageTo(); }), QStringList{ "<file dialog>" });
+    EXPECT_TRUE(FilesIn(ExportFolder()).isEmpty());
+    // in filter-plug-in mode the empty path goes to the host's export
+    w.m_strPluginType = QStringLiteral("FILTER");
+    const QStringList seen = Run([&] { w.sendResultImageTo(); });
+    EXPECT_FALSE(seen.contains("<file dialog>"));
+    EXPECT_EQ(seen, QStringList{ "Das Filter-Plugin hat keinen Zielpfad übergeben. Das Ergebnis wurde nicht gespeichert." });
+    w.m_strPluginType.clear();
 }
 
 } // namespace

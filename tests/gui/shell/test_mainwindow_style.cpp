@@ -333,7 +333,7 @@ TEST_F(StyleResolution, ButtonStyles)
     w().setRedButtonStyle(&red);
     w().setGreenButtonStyle(&green);
     w().setColorButtonStyle(&colour, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
-    w().setCheckableButtonStyle(&checkable);
+    w().setGreenToggleButtonStyle(&checkable);
     w().setRedButtonStyle(nullptr);
     w().setColorButtonStyle(nullptr, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
     for (QPushButton* b : { &red, &green, &colour, &checkable }) {

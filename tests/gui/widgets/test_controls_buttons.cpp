@@ -130,7 +130,7 @@ TEST(ControlsPushButton, MainWindowStyleIsKeptAcrossShowAndEnable)
     QPushButton greenRef, checkRef;
     checkRef.setCheckable(true);
     window.setGreenButtonStyle(&greenRef);
-    window.setCheckableButtonStyle(&checkRef);
+    window.setGreenToggleButtonStyle(&checkRef);
     ASSERT_NE(greenRef.styleSheet(), checkRef.styleSheet());
     for (bool checkable : {false, true}) {
         SCOPED_TRACE(checkable);
