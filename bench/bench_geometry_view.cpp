@@ -8,6 +8,7 @@
 // TARVO_BENCH_REPEAT pointer moves (default 50).
 
 #include "bench/bench_images.h"
+#include "engine/display/mp_render.h"
 #include "gui/tools/geometry/gepa_label.h"
 
 #include <QApplication>
@@ -98,11 +99,37 @@ int main(int argc, char** argv)
         times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const double plainMs = GeometryBenchMedian(times);
+    // The engine's render alone into the view's buffer, with and without the shapes.
+    std::vector<unsigned int> target(size_t(view.width() - 12) * size_t(view.height() - 12));
+    double engineMs[3] = {0.0, 0.0, 0.0};
+    const int threads = MP_GetThreadCount();
+    for (int withShapes = 0; withShapes < 3; ++withShapes) {
+        // the last pass: with the shapes on one thread (the work, apart from the load of the machine)
+        if (withShapes == 2)
+            MP_InitThreadCount(1);
+        times.clear();
+        for (int i = 0; i < moves; ++i) {
+            QElapsedTimer t;
+            t.start();
+            MP_UI_RenderGeometryPreview(view.width() - 12, view.height() - 12, target.data(), w, h, photo.data(),
+                                        withShapes ? view.m_afOverlay : nullptr, withShapes ? 256 : 0,
+                                        view.DisplayStrength());
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        engineMs[withShapes] = GeometryBenchMedian(times);
+    }
+    MP_InitThreadCount(threads);
     const bool ok = renderMs <= copyMs;
     std::printf("\n%-44s %10s %10s\n", "", "ms", "ratio");
     std::printf("%-44s %10.2f %10.2f%s\n", "Render per mouse event (median)", renderMs, renderMs / std::max(copyMs, 1e-6),
                 ok ? "" : "  (goal missed)");
     std::printf("%-44s %10.2f %10.2f\n", "  the same without overlay (median)", plainMs, plainMs / std::max(copyMs, 1e-6));
+    std::printf("%-44s %10.2f %10.2f\n", "  engine render alone, 32 shapes (median)", engineMs[1],
+                engineMs[1] / std::max(copyMs, 1e-6));
+    std::printf("%-44s %10.2f %10.2f\n", "  engine render alone, no overlay (median)", engineMs[0],
+                engineMs[0] / std::max(copyMs, 1e-6));
+    std::printf("%-44s %10.2f %10.2f\n", "  engine render alone, 32 shapes, 1 thread", engineMs[2],
+                engineMs[2] / std::max(copyMs, 1e-6));
     std::printf("%-44s %10.2f\n", "memcpy of the photograph (best of 5)", copyMs);
     CGeometryLabel::ImageSourceHook() = nullptr;
 

@@ -6,6 +6,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 #include "engine/operators/mp_params.h"
 
 #include <algorithm>
@@ -210,9 +211,19 @@ struct GeometryJob
     int shapes;
     int v;
     const MP_Params* params;
+    // Row path (null columns: the per-pixel path). Per fitted column the
+    // element offsets of its two source columns and the 14-bit weight of the
+    // second, as the clamped bilinear sampler takes them.
+    const int32_t* col0;
+    const int32_t* col1;
+    const int32_t* colWeight;
+    const int* spans;   // per set: first and last fitted column inside its radius
+    int32_t* ints;      // per band: 3 * width + 4 * fitted width
+    float* floats;      // per band: 2 * fitted width (with shapes)
 };
 
-void GeometryBand(TaskFuncParams t)
+// Per-pixel path: the samplers and the opacity of every pixel on their own.
+void GeometryBandPlain(TaskFuncParams t)
 {
     const GeometryJob* job = static_cast<const GeometryJob*>(t.job);
     const MP_FitRect& r = job->rect;
@@ -241,6 +252,142 @@ void GeometryBand(TaskFuncParams t)
                 row[x] = MP_OpaquePixel(c[0], c[1], c[2]);
             }
         }
+    }
+}
+
+// Vertical half of the bilinear mix over a whole source row pair.
+MP_VECTOR_LOOP void GeometryMixRows(const unsigned short* __restrict s0, const unsigned short* __restrict s1, int n,
+                                    int wy, int32_t* __restrict out)
+{
+    const int iy = 16384 - wy;
+    for (int i = 0; i < n; ++i)
+        out[i] = (int32_t(s0[i]) * iy + int32_t(s1[i]) * wy) >> 14;
+}
+
+// Horizontal half: the three channels of each fitted column.
+MP_VECTOR_LOOP void GeometryMixColumns(const int32_t* __restrict mixed, const int32_t* __restrict col0,
+                                       const int32_t* __restrict col1, const int32_t* __restrict weight, int n,
+                                       int32_t* __restrict red, int32_t* __restrict green, int32_t* __restrict blue)
+{
+    for (int x = 0; x < n; ++x) {
+        const int32_t a = col0[x], b = col1[x], wb = weight[x], wa = 16384 - wb;
+        red[x] = (mixed[a] * wa + mixed[b] * wb) >> 14;
+        green[x] = (mixed[a + 1] * wa + mixed[b + 1] * wb) >> 14;
+        blue[x] = (mixed[a + 2] * wa + mixed[b + 2] * wb) >> 14;
+    }
+}
+
+// Overlay value 0..65535 per column from the largest adding and subtracting
+// falloffs (-1: no set of that kind); `none` stands for no adding set.
+MP_VECTOR_LOOP void GeometryOverlayValues(const float* __restrict add, const float* __restrict sub, float none,
+                                          int n, int32_t* __restrict out)
+{
+    for (int x = 0; x < n; ++x) {
+        float p = add[x] < 0.0f ? none : add[x];
+        p = sub[x] >= 0.0f ? p - sub[x] : p;
+        p = p < MP_GEOMETRY_LOW_CLIPPING ? 0.0f : (p > 1.0f ? 1.0f : p);
+        out[x] = int32_t(p * 65535.0f);
+    }
+}
+
+MP_VECTOR_LOOP void GeometryPackPlain(const int32_t* __restrict red, const int32_t* __restrict green,
+                                      const int32_t* __restrict blue, int n, unsigned int* __restrict out)
+{
+    for (int x = 0; x < n; ++x)
+        out[x] = 0xFF000000u | (uint32_t(red[x] >> 8) << 16) | (uint32_t(green[x] >> 8) << 8) |
+                 uint32_t(blue[x] >> 8);
+}
+
+// (256 - v) parts of the picture and v parts of the overlay value, at half scale.
+MP_VECTOR_LOOP void GeometryPackOverlay(const int32_t* __restrict red, const int32_t* __restrict green,
+                                        const int32_t* __restrict blue, const int32_t* __restrict value, int n,
+                                        int v, unsigned int* __restrict out)
+{
+    const int32_t kv = 256 - v;
+    for (int x = 0; x < n; ++x) {
+        const int32_t o = v * value[x];
+        out[x] = 0xFF000000u | (uint32_t((kv * red[x] + o) >> 17) << 16) |
+                 (uint32_t((kv * green[x] + o) >> 17) << 8) | uint32_t((kv * blue[x] + o) >> 17);
+    }
+}
+
+// The largest falloff per column of the prepared sets `list` that touch fitted
+// row ly, into best (left at -1 where none does); the same test and order as
+// MP_calcGeometryMethodOpacity, restricted to each set's column span.
+void GeometryRowFalloff(const uint8_t* list, int n, int ly, const int* spans, float* best, int fw)
+{
+    const MP_GeometryState& g = g_MPGeometry;
+    const int32_t lim = MP_GEOMETRY_ONE - 1;
+    std::fill(best, best + fw, -1.0f);
+    for (int i = 0; i < n; ++i) {
+        const int k = list[i];
+        const int32_t* dist = g.dist[k];
+        const int32_t rp = dist[2 * ly + 1];
+        if (rp > lim)
+            continue;
+        const float* falloff = g.falloff[k];
+        const int x1 = spans[2 * k + 1] < fw - 1 ? spans[2 * k + 1] : fw - 1;
+        for (int x = spans[2 * k] > 0 ? spans[2 * k] : 0; x <= x1; ++x) {
+            const int32_t s = dist[2 * x] + rp;
+            if (s <= lim) {
+                const float f = falloff[s >> 14];
+                if (f > best[x])
+                    best[x] = f;
+            }
+        }
+    }
+}
+
+// Row path: per row the vertical mix of its two source rows, the columns'
+// horizontal mix, the shapes' opacity over their column spans (one value for
+// rows no shape touches), and the packing.
+void GeometryBandRows(TaskFuncParams t)
+{
+    const GeometryJob* job = static_cast<const GeometryJob*>(t.job);
+    const MP_FitRect& r = job->rect;
+    const float fh1 = float(r.bottom - r.top + 1);
+    const int fw = r.right - r.left;
+    const int w = job->width, h = job->height;
+    const MP_GeometryState& g = g_MPGeometry;
+    int32_t* mixed = job->ints + size_t(t.task_index) * (3 * size_t(w) + 4 * size_t(fw));
+    int32_t* red = mixed + 3 * size_t(w);
+    int32_t* green = red + fw;
+    int32_t* blue = green + fw;
+    int32_t* value = blue + fw;
+    float* add = job->floats ? job->floats + size_t(t.task_index) * 2 * size_t(fw) : nullptr;
+    float* sub = add ? add + fw : nullptr;
+    const float none = job->params->geometry_addam == 0 ? 1.0f : 0.0f;
+    int32_t constant = -1;  // overlay value last written to every column of `value`
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned int* row = job->target + size_t(y) * job->viewWidth + r.left;
+        int y0, y1;
+        float fy;
+        MP_SamplerClampAxis(float(y - r.top) * float(h) / fh1, h, y0, y1, fy);
+        GeometryMixRows(job->image + size_t(y0) * size_t(w) * 3, job->image + size_t(y1) * size_t(w) * 3, 3 * w,
+                        MP_SamplerWeight14(fy), mixed);
+        GeometryMixColumns(mixed, job->col0, job->col1, job->colWeight, fw, red, green, blue);
+        if (!job->overlay) {
+            GeometryPackPlain(red, green, blue, fw, row);
+            continue;
+        }
+        const int ly = y - r.top;
+        const int na = job->shapes ? g.addCount[ly] : 0, ns = job->shapes ? g.subCount[ly] : 0;
+        if (na + ns == 0 || !add) {
+            // one opacity for the whole row
+            float p = job->shapes ? none : 0.0f;
+            p = p < MP_GEOMETRY_LOW_CLIPPING ? 0.0f : (p > 1.0f ? 1.0f : p);
+            const int32_t s = int32_t(p * 65535.0f);
+            if (s != constant) {
+                std::fill(value, value + fw, s);
+                constant = s;
+            }
+        } else {
+            GeometryRowFalloff(g.addList + ly * MP_MAX_GEOMETRYSETS, na, ly, job->spans, add, fw);
+            GeometryRowFalloff(g.subList + ly * MP_MAX_GEOMETRYSETS, ns, ly, job->spans, sub, fw);
+            GeometryOverlayValues(add, sub, none, fw, value);
+            constant = -1;
+        }
+        GeometryPackOverlay(red, green, blue, value, fw, job->v, row);
     }
 }
 
@@ -584,9 +731,75 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     }
     MP_calcGeometryPrepare(fw, fh, 0, params.get());
     const float op = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
-    GeometryJob job{target, W, r, image, w, h, shapeData ? 1 : 0, params->geometry_needed != 0 ? 1 : 0,
-                    int(op * 256.0f), params.get()};
-    RunFittedBands(GeometryBand, &job, r);
+    GeometryJob job{};
+    job.target = target;
+    job.viewWidth = W;
+    job.rect = r;
+    job.image = image;
+    job.width = w;
+    job.height = h;
+    job.overlay = shapeData ? 1 : 0;
+    job.shapes = params->geometry_needed != 0 && g_MPGeometry.width == fw && g_MPGeometry.height == fh ? 1 : 0;
+    job.v = int(op * 256.0f);
+    job.params = params.get();
+
+    // Row path buffers: the column taps once per render, band rows; without
+    // them the per-pixel path draws the same picture.
+    const bool withShapes = job.overlay && job.shapes;
+    const int bands = 2 * MP_MT_GetBandCount();
+    const size_t perBand = 3 * size_t(w) + 4 * size_t(fw);
+    std::unique_ptr<int32_t[]> columns(new (std::nothrow) int32_t[3 * size_t(fw)]);
+    std::unique_ptr<int32_t[]> ints(new (std::nothrow) int32_t[size_t(bands) * perBand]);
+    std::unique_ptr<float[]> floats(withShapes ? new (std::nothrow) float[size_t(bands) * 2 * size_t(fw)] : nullptr);
+    int spans[2 * MP_MAX_GEOMETRYSETS];
+    if (!columns || !ints || (withShapes && !floats)) {
+        RunFittedBands(GeometryBandPlain, &job, r);
+        return 1;
+    }
+    int32_t* col0 = columns.get();
+    int32_t* col1 = col0 + fw;
+    int32_t* colWeight = col1 + fw;
+    const float fw1 = float(fw + 1);
+    for (int x = 0; x < fw; ++x) {
+        int x0, x1;
+        float fx;
+        MP_SamplerClampAxis(float(x) * float(w) / fw1, w, x0, x1, fx);
+        col0[x] = 3 * x0;
+        col1[x] = 3 * x1;
+        colWeight[x] = MP_SamplerWeight14(fx);
+    }
+    job.col0 = col0;
+    job.col1 = col1;
+    job.colWeight = colWeight;
+    job.ints = ints.get();
+    job.floats = floats.get();
+    if (withShapes) {
+        // each set's columns inside its radius: no row reaches it elsewhere
+        const int32_t lim = MP_GEOMETRY_ONE - 1;
+        for (int k = 0; k < MP_MAX_GEOMETRYSETS; ++k) {
+            spans[2 * k] = fw;
+            spans[2 * k + 1] = -1;
+        }
+        auto span = [&](const int32_t* list, int n) {
+            for (int i = 0; i < n; ++i) {
+                const int k = list[i];
+                const int32_t* dist = g_MPGeometry.dist[k];
+                int x0 = 0, x1 = fw - 1;
+                while (x0 <= x1 && dist[2 * x0] > lim)
+                    ++x0;
+                while (x1 >= x0 && dist[2 * x1] > lim)
+                    --x1;
+                spans[2 * k] = x0;
+                spans[2 * k + 1] = x1;
+            }
+        };
+        span(params->geometry_addidx, params->geometry_addam);
+        span(params->geometry_subidx, params->geometry_subam);
+        job.spans = spans;
+    }
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunRowRange(GeometryBandRows, &tmpl, r.top, r.bottom, bands);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -397,6 +398,77 @@ TEST_F(RenderTest, GeometryPreview)
     const unsigned int corner = view[size_t(fr.top) * W + fr.left];
     EXPECT_GE(centre & 255, 120u);
     EXPECT_EQ(corner, 0xFF000000u);
+}
+
+// The rendered view against the per-pixel formula: the clamped bilinear sample
+// of each fitted pixel, blended with the opacity the shape evaluation gives it.
+TEST_F(RenderTest, GeometryPreviewMatchesPerPixelFormula)
+{
+    // direction, x and y radius, hardness, shape, strength, centre x and y
+    const std::vector<float> mixed = {
+        1.0f, 0.30f, 0.20f, 0.5f, 0.5f, 1.0f, 0.35f, 0.40f,   // adds
+        1.0f, 0.15f, 0.35f, 1.0f, 0.0f, 0.7f, 0.80f, 0.60f,   // hard, round
+        2.0f, 0.10f, 0.10f, 0.0f, 1.0f, 0.9f, 0.40f, 0.45f,   // subtracts inside the first
+        0.0f, 0.50f, 0.50f, 0.5f, 0.5f, 1.0f, 0.50f, 0.50f,   // unused
+        1.0f, 0.25f, 0.05f, 0.2f, 0.8f, 0.5f, 0.98f, 0.05f,   // over the right and top edges
+        1.0f, 0.05f, 0.05f, 0.5f, 0.5f, 1.0f, 1.60f, 0.50f,   // beside the picture
+        2.0f, 0.20f, 0.15f, 0.7f, 0.3f, 0.4f, 0.75f, 0.55f,   // overlaps the second
+    };
+    const std::vector<float> subtractOnly = {2.0f, 0.2f, 0.3f, 0.5f, 0.5f, 1.0f, 0.5f, 0.5f,
+                                             2.0f, 0.1f, 0.1f, 0.9f, 0.2f, 0.6f, 0.1f, 0.9f};
+    struct Case
+    {
+        int w, h, W, H;
+        const std::vector<float>* shapes;
+        float opacity;
+        int panorama;
+    } cases[] = {
+        {97, 61, 40, 33, &mixed, 1.0f, 0},         // shrunk, letterbox
+        {31, 47, 90, 70, &mixed, 0.6f, 0},         // enlarged, pillarbox
+        {64, 48, 64, 48, &mixed, 0.37f, 1},        // same size, panorama wrap
+        {97, 61, 53, 29, &subtractOnly, 0.8f, 0},  // no adding set: full opacity outside
+        {97, 61, 53, 29, &mixed, 0.0f, 0},         // no overlay strength
+        {2, 1, 40, 30, &mixed, 1.0f, 0},           // one-row picture
+    };
+    const int panorama = MP_GetPanoramaMode();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " into " << c.W << "x" << c.H);
+        MP_UI_SetPanoramaMode(c.panorama);
+        const Buf img = RandomRGB48(c.w, c.h, uint32_t(c.w * 131 + c.W));
+        Pix view(size_t(c.W) * c.H, 5u);
+        const int n = int(c.shapes->size());
+        ASSERT_EQ(MP_UI_RenderGeometryPreview(c.W, c.H, view.data(), c.w, c.h, img.data(), c.shapes->data(), n,
+                                              c.opacity),
+                  1);
+        const MP_FitRect fr = MP_CalcFitRectPixels(c.W, c.H, c.w, c.h);
+        const int fw = fr.right - fr.left, fh = fr.bottom - fr.top;
+        auto params = std::make_unique<MP_Params>();
+        std::memcpy(&params->p[0][0], c.shapes->data(), sizeof(float) * size_t(n));
+        ASSERT_EQ(MP_calcGeometryPrepare(fw, fh, 0, params.get()), MP_SUCCESS);
+        ASSERT_GT(params->geometry_needed, 0);
+        const int v = int(c.opacity * 256.0f);
+        int shaded = 0;
+        for (int y = 0; y < c.H; ++y)
+            for (int x = 0; x < c.W; ++x) {
+                const unsigned int got = view[size_t(y) * c.W + x];
+                if (OutsideFit(fr, x, y)) {
+                    ASSERT_EQ(got, bg) << x << "," << y;
+                    continue;
+                }
+                int k[3];
+                MP_BilinearRGB16ClampInt(float(x - fr.left) * float(c.w) / float(fw + 1),
+                                         float(y - fr.top) * float(c.h) / float(fh + 1), c.w, c.h, img.data(), &k[0],
+                                         &k[1], &k[2]);
+                const float p = MP_calcGeometryMethodOpacity(x - fr.left, y - fr.top, fw, fh, 0, params.get());
+                const int s = int(p * 65535.0f);
+                shaded += p > 0.0f && p < 1.0f;
+                for (int& e : k)
+                    e = ((256 - v) * e + v * s) >> 17;
+                ASSERT_EQ(got, RenderArgb(k[0], k[1], k[2])) << x << "," << y << " opacity " << p;
+            }
+        EXPECT_GT(shaded, 0);  // the case reaches the soft edges
+    }
+    MP_UI_SetPanoramaMode(panorama);
 }
 
 TEST_F(RenderTest, WeightMapWithPaintedOffsets)
