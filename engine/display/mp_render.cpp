@@ -218,9 +218,14 @@ struct GeometryJob
     const int32_t* col1;
     const int32_t* colWeight;
     const int* spans;   // per set: first and last fitted column inside its radius
-    int32_t* ints;      // per band: 3 * width + 4 * fitted width
+    unsigned int background;  // the sides of the picture's rows
+    int mixedSize;      // largest source element range of a column chunk
+    int32_t* ints;      // per band: mixedSize + 4 * GeometryChunk
     float* floats;      // per band: 2 * fitted width (with shapes)
 };
+
+// Fitted columns per chunk of the row path: its buffers stay in the first-level cache.
+constexpr int GeometryChunk = 256;
 
 // Per-pixel path: the samplers and the opacity of every pixel on their own.
 void GeometryBandPlain(TaskFuncParams t)
@@ -264,13 +269,14 @@ MP_VECTOR_LOOP void GeometryMixRows(const unsigned short* __restrict s0, const u
         out[i] = (int32_t(s0[i]) * iy + int32_t(s1[i]) * wy) >> 14;
 }
 
-// Horizontal half: the three channels of each fitted column.
-MP_VECTOR_LOOP void GeometryMixColumns(const int32_t* __restrict mixed, const int32_t* __restrict col0,
+// Horizontal half: the three channels of each fitted column (mixed starts at
+// source element `base`).
+MP_VECTOR_LOOP void GeometryMixColumns(const int32_t* __restrict mixed, int base, const int32_t* __restrict col0,
                                        const int32_t* __restrict col1, const int32_t* __restrict weight, int n,
                                        int32_t* __restrict red, int32_t* __restrict green, int32_t* __restrict blue)
 {
     for (int x = 0; x < n; ++x) {
-        const int32_t a = col0[x], b = col1[x], wb = weight[x], wa = 16384 - wb;
+        const int32_t a = col0[x] - base, b = col1[x] - base, wb = weight[x], wa = 16384 - wb;
         red[x] = (mixed[a] * wa + mixed[b] * wb) >> 14;
         green[x] = (mixed[a + 1] * wa + mixed[b + 1] * wb) >> 14;
         blue[x] = (mixed[a + 2] * wa + mixed[b + 2] * wb) >> 14;
@@ -311,36 +317,40 @@ MP_VECTOR_LOOP void GeometryPackOverlay(const int32_t* __restrict red, const int
     }
 }
 
+// best = the larger of best and the falloff of a set over columns x0..x1 of
+// a row (row distance part rp); columns outside the set keep theirs.
+MP_VECTOR_LOOP void GeometrySpanFalloff(const int32_t* __restrict dist, int32_t rp, const float* __restrict falloff,
+                                        int x0, int x1, float* __restrict best)
+{
+    const int32_t lim = MP_GEOMETRY_ONE - 1;
+    for (int x = x0; x <= x1; ++x) {
+        const int32_t s = dist[2 * x] + rp;
+        const float f = falloff[(s <= lim ? s : lim) >> 14];
+        best[x] = s <= lim && f > best[x] ? f : best[x];
+    }
+}
+
 // The largest falloff per column of the prepared sets `list` that touch fitted
 // row ly, into best (left at -1 where none does); the same test and order as
 // MP_calcGeometryMethodOpacity, restricted to each set's column span.
 void GeometryRowFalloff(const uint8_t* list, int n, int ly, const int* spans, float* best, int fw)
 {
     const MP_GeometryState& g = g_MPGeometry;
-    const int32_t lim = MP_GEOMETRY_ONE - 1;
     std::fill(best, best + fw, -1.0f);
     for (int i = 0; i < n; ++i) {
         const int k = list[i];
-        const int32_t* dist = g.dist[k];
-        const int32_t rp = dist[2 * ly + 1];
-        if (rp > lim)
+        const int32_t rp = g.dist[k][2 * ly + 1];
+        if (rp > MP_GEOMETRY_ONE - 1)
             continue;
-        const float* falloff = g.falloff[k];
-        const int x1 = spans[2 * k + 1] < fw - 1 ? spans[2 * k + 1] : fw - 1;
-        for (int x = spans[2 * k] > 0 ? spans[2 * k] : 0; x <= x1; ++x) {
-            const int32_t s = dist[2 * x] + rp;
-            if (s <= lim) {
-                const float f = falloff[s >> 14];
-                if (f > best[x])
-                    best[x] = f;
-            }
-        }
+        GeometrySpanFalloff(g.dist[k], rp, g.falloff[k], spans[2 * k] > 0 ? spans[2 * k] : 0,
+                            spans[2 * k + 1] < fw - 1 ? spans[2 * k + 1] : fw - 1, best);
     }
 }
 
-// Row path: per row the vertical mix of its two source rows, the columns'
-// horizontal mix, the shapes' opacity over their column spans (one value for
-// rows no shape touches), and the packing.
+// Row path, per row in chunks of columns: the vertical mix of the chunk's two
+// source row pieces, its columns' horizontal mix, the shapes' opacity (over
+// their column spans, once per row; one value for rows no shape touches), and
+// the packing.
 void GeometryBandRows(TaskFuncParams t)
 {
     const GeometryJob* job = static_cast<const GeometryJob*>(t.job);
@@ -349,45 +359,56 @@ void GeometryBandRows(TaskFuncParams t)
     const int fw = r.right - r.left;
     const int w = job->width, h = job->height;
     const MP_GeometryState& g = g_MPGeometry;
-    int32_t* mixed = job->ints + size_t(t.task_index) * (3 * size_t(w) + 4 * size_t(fw));
-    int32_t* red = mixed + 3 * size_t(w);
-    int32_t* green = red + fw;
-    int32_t* blue = green + fw;
-    int32_t* value = blue + fw;
+    int32_t* mixed = job->ints + size_t(t.task_index) * (size_t(job->mixedSize) + 4 * GeometryChunk);
+    int32_t* red = mixed + job->mixedSize;
+    int32_t* green = red + GeometryChunk;
+    int32_t* blue = green + GeometryChunk;
+    int32_t* value = blue + GeometryChunk;
     float* add = job->floats ? job->floats + size_t(t.task_index) * 2 * size_t(fw) : nullptr;
     float* sub = add ? add + fw : nullptr;
     const float none = job->params->geometry_addam == 0 ? 1.0f : 0.0f;
-    int32_t constant = -1;  // overlay value last written to every column of `value`
+    int32_t constant = -1;  // overlay value last written to every entry of `value`
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned int* row = job->target + size_t(y) * job->viewWidth + r.left;
+        std::fill(row - r.left, row, job->background);
+        std::fill(row + fw, row - r.left + job->viewWidth, job->background);
         int y0, y1;
         float fy;
         MP_SamplerClampAxis(float(y - r.top) * float(h) / fh1, h, y0, y1, fy);
-        GeometryMixRows(job->image + size_t(y0) * size_t(w) * 3, job->image + size_t(y1) * size_t(w) * 3, 3 * w,
-                        MP_SamplerWeight14(fy), mixed);
-        GeometryMixColumns(mixed, job->col0, job->col1, job->colWeight, fw, red, green, blue);
-        if (!job->overlay) {
-            GeometryPackPlain(red, green, blue, fw, row);
-            continue;
-        }
+        const int wy = MP_SamplerWeight14(fy);
+        const unsigned short* s0 = job->image + size_t(y0) * size_t(w) * 3;
+        const unsigned short* s1 = job->image + size_t(y1) * size_t(w) * 3;
         const int ly = y - r.top;
-        const int na = job->shapes ? g.addCount[ly] : 0, ns = job->shapes ? g.subCount[ly] : 0;
-        if (na + ns == 0 || !add) {
+        const int na = job->overlay && job->shapes ? g.addCount[ly] : 0;
+        const int ns = job->overlay && job->shapes ? g.subCount[ly] : 0;
+        const bool perColumn = na + ns != 0 && add;
+        if (perColumn) {
+            GeometryRowFalloff(g.addList + ly * MP_MAX_GEOMETRYSETS, na, ly, job->spans, add, fw);
+            GeometryRowFalloff(g.subList + ly * MP_MAX_GEOMETRYSETS, ns, ly, job->spans, sub, fw);
+            constant = -1;
+        } else if (job->overlay) {
             // one opacity for the whole row
             float p = job->shapes ? none : 0.0f;
             p = p < MP_GEOMETRY_LOW_CLIPPING ? 0.0f : (p > 1.0f ? 1.0f : p);
             const int32_t s = int32_t(p * 65535.0f);
             if (s != constant) {
-                std::fill(value, value + fw, s);
+                std::fill(value, value + GeometryChunk, s);
                 constant = s;
             }
-        } else {
-            GeometryRowFalloff(g.addList + ly * MP_MAX_GEOMETRYSETS, na, ly, job->spans, add, fw);
-            GeometryRowFalloff(g.subList + ly * MP_MAX_GEOMETRYSETS, ns, ly, job->spans, sub, fw);
-            GeometryOverlayValues(add, sub, none, fw, value);
-            constant = -1;
         }
-        GeometryPackOverlay(red, green, blue, value, fw, job->v, row);
+        for (int x = 0; x < fw; x += GeometryChunk) {
+            const int n = fw - x < GeometryChunk ? fw - x : GeometryChunk;
+            const int lo = job->col0[x], hi = job->col1[x + n - 1] + 3;
+            GeometryMixRows(s0 + lo, s1 + lo, hi - lo, wy, mixed);
+            GeometryMixColumns(mixed, lo, job->col0 + x, job->col1 + x, job->colWeight + x, n, red, green, blue);
+            if (!job->overlay) {
+                GeometryPackPlain(red, green, blue, n, row + x);
+                continue;
+            }
+            if (perColumn)
+                GeometryOverlayValues(add + x, sub + x, none, n, value);
+            GeometryPackOverlay(red, green, blue, value, n, job->v, row + x);
+        }
     }
 }
 
@@ -719,10 +740,11 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     if (MP_GetCalculationRunning() || !target || !image || W <= 0 || H <= 0)
         return 0;
     const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
-    MP_FillOutsideFitRect(target, W, H, r);
     const int fw = r.right - r.left, fh = r.bottom - r.top;
-    if (fw <= 0 || fh <= 0)
+    if (fw <= 0 || fh <= 0) {
+        MP_FillOutsideFitRect(target, W, H, r);
         return 1;
+    }
     // The record is large; it lives on the heap, zeroed.
     std::unique_ptr<MP_Params> params(new MP_Params{});
     if (shapeData && shapeCount > 0) {
@@ -746,13 +768,10 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     // Row path buffers: the column taps once per render, band rows; without
     // them the per-pixel path draws the same picture.
     const bool withShapes = job.overlay && job.shapes;
-    const int bands = 2 * MP_MT_GetBandCount();
-    const size_t perBand = 3 * size_t(w) + 4 * size_t(fw);
+    const int bands = 4 * MP_MT_GetBandCount();
     std::unique_ptr<int32_t[]> columns(new (std::nothrow) int32_t[3 * size_t(fw)]);
-    std::unique_ptr<int32_t[]> ints(new (std::nothrow) int32_t[size_t(bands) * perBand]);
-    std::unique_ptr<float[]> floats(withShapes ? new (std::nothrow) float[size_t(bands) * 2 * size_t(fw)] : nullptr);
-    int spans[2 * MP_MAX_GEOMETRYSETS];
-    if (!columns || !ints || (withShapes && !floats)) {
+    if (!columns) {
+        MP_FillOutsideFitRect(target, W, H, r);
         RunFittedBands(GeometryBandPlain, &job, r);
         return 1;
     }
@@ -768,6 +787,23 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
         col1[x] = 3 * x1;
         colWeight[x] = MP_SamplerWeight14(fx);
     }
+    for (int x = 0; x < fw; x += GeometryChunk) {
+        const int last = (fw - x < GeometryChunk ? fw : x + GeometryChunk) - 1;
+        job.mixedSize = std::max(job.mixedSize, col1[last] + 3 - col0[x]);
+    }
+    const size_t perBand = size_t(job.mixedSize) + 4 * GeometryChunk;
+    std::unique_ptr<int32_t[]> ints(new (std::nothrow) int32_t[size_t(bands) * perBand]);
+    std::unique_ptr<float[]> floats(withShapes ? new (std::nothrow) float[size_t(bands) * 2 * size_t(fw)] : nullptr);
+    int spans[2 * MP_MAX_GEOMETRYSETS];
+    if (!ints || (withShapes && !floats)) {
+        MP_FillOutsideFitRect(target, W, H, r);
+        RunFittedBands(GeometryBandPlain, &job, r);
+        return 1;
+    }
+    // rows above and below the picture; the bands fill the sides of theirs
+    job.background = MP_BackgroundPixel();
+    std::fill(target, target + size_t(r.top) * size_t(W), job.background);
+    std::fill(target + size_t(r.bottom) * size_t(W), target + size_t(H) * size_t(W), job.background);
     job.col0 = col0;
     job.col1 = col1;
     job.colWeight = colWeight;
