@@ -9,6 +9,8 @@
 #include "engine/runtime/mp_vector_loop.h"
 #include "engine/operators/mp_params.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -216,12 +218,13 @@ struct GeometryJob
     // second, as the clamped bilinear sampler takes them.
     const int32_t* col0;
     const int32_t* col1;
-    const int32_t* colWeight;
+    const int32_t* colWeights;  // (second weight << 16) | first weight
     const int* spans;   // per set: first and last fitted column inside its radius
     unsigned int background;  // the sides of the picture's rows
     int mixedSize;      // largest source element range of a column chunk
-    int32_t* ints;      // per band: mixedSize + 4 * GeometryChunk
+    int16_t* mixed;     // per band: mixedSize + 4 values
     float* floats;      // per band: 2 * fitted width (with shapes)
+    int32_t* values;    // per band: GeometryChunk overlay values
 };
 
 // Fitted columns per chunk of the row path: its buffers stay in the first-level cache.
@@ -260,27 +263,14 @@ void GeometryBandPlain(TaskFuncParams t)
     }
 }
 
-// Vertical half of the bilinear mix over a whole source row pair.
+// Vertical half of the bilinear mix over a source row pair, stored less
+// 32768 so that it fits 16-bit lanes.
 MP_VECTOR_LOOP void GeometryMixRows(const unsigned short* __restrict s0, const unsigned short* __restrict s1, int n,
-                                    int wy, int32_t* __restrict out)
+                                    int wy, int16_t* __restrict out)
 {
     const int iy = 16384 - wy;
     for (int i = 0; i < n; ++i)
-        out[i] = (int32_t(s0[i]) * iy + int32_t(s1[i]) * wy) >> 14;
-}
-
-// Horizontal half: the three channels of each fitted column (mixed starts at
-// source element `base`).
-MP_VECTOR_LOOP void GeometryMixColumns(const int32_t* __restrict mixed, int base, const int32_t* __restrict col0,
-                                       const int32_t* __restrict col1, const int32_t* __restrict weight, int n,
-                                       int32_t* __restrict red, int32_t* __restrict green, int32_t* __restrict blue)
-{
-    for (int x = 0; x < n; ++x) {
-        const int32_t a = col0[x] - base, b = col1[x] - base, wb = weight[x], wa = 16384 - wb;
-        red[x] = (mixed[a] * wa + mixed[b] * wb) >> 14;
-        green[x] = (mixed[a + 1] * wa + mixed[b + 1] * wb) >> 14;
-        blue[x] = (mixed[a + 2] * wa + mixed[b + 2] * wb) >> 14;
-    }
+        out[i] = int16_t(((int32_t(s0[i]) * iy + int32_t(s1[i]) * wy) >> 14) - 32768);
 }
 
 // Overlay value 0..65535 per column from the largest adding and subtracting
@@ -296,25 +286,71 @@ MP_VECTOR_LOOP void GeometryOverlayValues(const float* __restrict add, const flo
     }
 }
 
-MP_VECTOR_LOOP void GeometryPackPlain(const int32_t* __restrict red, const int32_t* __restrict green,
-                                      const int32_t* __restrict blue, int n, unsigned int* __restrict out)
+// Horizontal half of column i: lanes (a * wa + b * wb) >> 14 for red, green,
+// blue (the fourth lane is spare). The pairs are multiplied less 32768 each;
+// 32768 * (wa + wb) = 2^29 puts that back.
+inline __m128i GeometryColumnMix(const int16_t* mixed, int lo, const int32_t* col0, const int32_t* col1,
+                                 const int32_t* weights, int i)
 {
-    for (int x = 0; x < n; ++x)
-        out[x] = 0xFF000000u | (uint32_t(red[x] >> 8) << 16) | (uint32_t(green[x] >> 8) << 8) |
-                 uint32_t(blue[x] >> 8);
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + (col0[i] - lo)));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + (col1[i] - lo)));
+    const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(weights[i]));
+    return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << 29)), 14);
 }
 
-// (256 - v) parts of the picture and v parts of the overlay value, at half scale.
-MP_VECTOR_LOOP void GeometryPackOverlay(const int32_t* __restrict red, const int32_t* __restrict green,
-                                        const int32_t* __restrict blue, const int32_t* __restrict value, int n,
-                                        int v, unsigned int* __restrict out)
+// Four pixels of lanes (r, g, b, spare), each at most 255, as opaque 0xAARRGGBB.
+inline __m128i GeometryPackFour(__m128i p0, __m128i p1, __m128i p2, __m128i p3)
 {
-    const int32_t kv = 256 - v;
-    for (int x = 0; x < n; ++x) {
-        const int32_t o = v * value[x];
-        out[x] = 0xFF000000u | (uint32_t((kv * red[x] + o) >> 17) << 16) |
-                 (uint32_t((kv * green[x] + o) >> 17) << 8) | uint32_t((kv * blue[x] + o) >> 17);
+    const int order = _MM_SHUFFLE(3, 0, 1, 2);
+    const __m128i lo = _mm_packs_epi32(_mm_shuffle_epi32(p0, order), _mm_shuffle_epi32(p1, order));
+    const __m128i hi = _mm_packs_epi32(_mm_shuffle_epi32(p2, order), _mm_shuffle_epi32(p3, order));
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xFF000000u)));
+}
+
+inline unsigned int GeometryPackOne(__m128i p)
+{
+    alignas(16) int32_t c[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(c), p);
+    return MP_OpaquePixel(c[0], c[1], c[2]);
+}
+
+// Plain picture: the bilinear value >> 8 of n columns (mixed starts at source
+// element lo).
+void GeometryColumnsPlain(const int16_t* mixed, int lo, const int32_t* col0, const int32_t* col1,
+                          const int32_t* weights, int n, unsigned int* out)
+{
+    auto pixel = [&](int i) { return _mm_srai_epi32(GeometryColumnMix(mixed, lo, col0, col1, weights, i), 8); };
+    int x = 0;
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         GeometryPackFour(pixel(x), pixel(x + 1), pixel(x + 2), pixel(x + 3)));
+    for (; x < n; ++x)
+        out[x] = GeometryPackOne(pixel(x));
+}
+
+// With the overlay: ((256 - v) * c + v * s) >> 17 per channel, s the column's
+// overlay value; again on values less 32768 (32768 * 256 = 2^23 put back).
+void GeometryColumnsOverlay(const int16_t* mixed, int lo, const int32_t* col0, const int32_t* col1,
+                            const int32_t* weights, const int32_t* values, int n, int v, unsigned int* out)
+{
+    const __m128i parts = _mm_set1_epi32(int((uint32_t(v) << 16) | uint32_t(256 - v)));
+    const __m128i half = _mm_set1_epi32(32768);
+    auto pixel = [&](int i, __m128i value) {
+        const __m128i c = _mm_sub_epi32(GeometryColumnMix(mixed, lo, col0, col1, weights, i), half);
+        const __m128i pairs = _mm_or_si128(_mm_and_si128(c, _mm_set1_epi32(0xFFFF)), value);
+        return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, parts), _mm_set1_epi32(1 << 23)), 17);
+    };
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_slli_epi32(
+            _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x)), half), 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         GeometryPackFour(pixel(x, _mm_shuffle_epi32(s, 0x00)), pixel(x + 1, _mm_shuffle_epi32(s, 0x55)),
+                                          pixel(x + 2, _mm_shuffle_epi32(s, 0xAA)),
+                                          pixel(x + 3, _mm_shuffle_epi32(s, 0xFF))));
     }
+    for (; x < n; ++x)
+        out[x] = GeometryPackOne(pixel(x, _mm_set1_epi32(int(uint32_t(values[x] - 32768) << 16))));
 }
 
 // best = the larger of best and the falloff of a set over columns x0..x1 of
@@ -359,11 +395,8 @@ void GeometryBandRows(TaskFuncParams t)
     const int fw = r.right - r.left;
     const int w = job->width, h = job->height;
     const MP_GeometryState& g = g_MPGeometry;
-    int32_t* mixed = job->ints + size_t(t.task_index) * (size_t(job->mixedSize) + 4 * GeometryChunk);
-    int32_t* red = mixed + job->mixedSize;
-    int32_t* green = red + GeometryChunk;
-    int32_t* blue = green + GeometryChunk;
-    int32_t* value = blue + GeometryChunk;
+    int16_t* mixed = job->mixed + size_t(t.task_index) * (size_t(job->mixedSize) + 4);
+    int32_t* value = job->values + size_t(t.task_index) * GeometryChunk;
     float* add = job->floats ? job->floats + size_t(t.task_index) * 2 * size_t(fw) : nullptr;
     float* sub = add ? add + fw : nullptr;
     const float none = job->params->geometry_addam == 0 ? 1.0f : 0.0f;
@@ -400,14 +433,15 @@ void GeometryBandRows(TaskFuncParams t)
             const int n = fw - x < GeometryChunk ? fw - x : GeometryChunk;
             const int lo = job->col0[x], hi = job->col1[x + n - 1] + 3;
             GeometryMixRows(s0 + lo, s1 + lo, hi - lo, wy, mixed);
-            GeometryMixColumns(mixed, lo, job->col0 + x, job->col1 + x, job->colWeight + x, n, red, green, blue);
+            const int32_t* c0 = job->col0 + x;
+            const int32_t* c1 = job->col1 + x;
             if (!job->overlay) {
-                GeometryPackPlain(red, green, blue, n, row + x);
+                GeometryColumnsPlain(mixed, lo, c0, c1, job->colWeights + x, n, row + x);
                 continue;
             }
             if (perColumn)
                 GeometryOverlayValues(add + x, sub + x, none, n, value);
-            GeometryPackOverlay(red, green, blue, value, n, job->v, row + x);
+            GeometryColumnsOverlay(mixed, lo, c0, c1, job->colWeights + x, value, n, job->v, row + x);
         }
     }
 }
@@ -777,7 +811,7 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     }
     int32_t* col0 = columns.get();
     int32_t* col1 = col0 + fw;
-    int32_t* colWeight = col1 + fw;
+    int32_t* colWeights = col1 + fw;
     const float fw1 = float(fw + 1);
     for (int x = 0; x < fw; ++x) {
         int x0, x1;
@@ -785,17 +819,19 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
         MP_SamplerClampAxis(float(x) * float(w) / fw1, w, x0, x1, fx);
         col0[x] = 3 * x0;
         col1[x] = 3 * x1;
-        colWeight[x] = MP_SamplerWeight14(fx);
+        const int wb = MP_SamplerWeight14(fx);
+        colWeights[x] = int32_t((uint32_t(wb) << 16) | uint32_t(16384 - wb));
     }
     for (int x = 0; x < fw; x += GeometryChunk) {
         const int last = (fw - x < GeometryChunk ? fw : x + GeometryChunk) - 1;
         job.mixedSize = std::max(job.mixedSize, col1[last] + 3 - col0[x]);
     }
-    const size_t perBand = size_t(job.mixedSize) + 4 * GeometryChunk;
-    std::unique_ptr<int32_t[]> ints(new (std::nothrow) int32_t[size_t(bands) * perBand]);
+    // zeroed: the spare fourth value read after a chunk's last column
+    std::unique_ptr<int16_t[]> mixed(new (std::nothrow) int16_t[size_t(bands) * (size_t(job.mixedSize) + 4)]());
+    std::unique_ptr<int32_t[]> values(new (std::nothrow) int32_t[size_t(bands) * GeometryChunk]);
     std::unique_ptr<float[]> floats(withShapes ? new (std::nothrow) float[size_t(bands) * 2 * size_t(fw)] : nullptr);
     int spans[2 * MP_MAX_GEOMETRYSETS];
-    if (!ints || (withShapes && !floats)) {
+    if (!mixed || !values || (withShapes && !floats)) {
         MP_FillOutsideFitRect(target, W, H, r);
         RunFittedBands(GeometryBandPlain, &job, r);
         return 1;
@@ -806,8 +842,9 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     std::fill(target + size_t(r.bottom) * size_t(W), target + size_t(H) * size_t(W), job.background);
     job.col0 = col0;
     job.col1 = col1;
-    job.colWeight = colWeight;
-    job.ints = ints.get();
+    job.colWeights = colWeights;
+    job.mixed = mixed.get();
+    job.values = values.get();
     job.floats = floats.get();
     if (withShapes) {
         // each set's columns inside its radius: no row reaches it elsewhere

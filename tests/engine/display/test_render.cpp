@@ -422,6 +422,7 @@ TEST_F(RenderTest, GeometryPreviewMatchesPerPixelFormula)
         const std::vector<float>* shapes;
         float opacity;
         int panorama;
+        bool extremes = false;  // pixels alternating between 0 and 65535
     } cases[] = {
         {97, 61, 40, 33, &mixed, 1.0f, 0},         // shrunk, letterbox
         {31, 47, 90, 70, &mixed, 0.6f, 0},         // enlarged, pillarbox
@@ -429,23 +430,33 @@ TEST_F(RenderTest, GeometryPreviewMatchesPerPixelFormula)
         {97, 61, 53, 29, &subtractOnly, 0.8f, 0},  // no adding set: full opacity outside
         {97, 61, 53, 29, &mixed, 0.0f, 0},         // no overlay strength
         {2, 1, 40, 30, &mixed, 1.0f, 0},           // one-row picture
+        {611, 83, 559, 90, &mixed, 0.9f, 0},       // several column chunks per row
+        {611, 83, 559, 90, nullptr, 1.0f, 0},      // no overlay
+        {61, 43, 50, 40, nullptr, 1.0f, 0, true},
+        {61, 43, 50, 40, &mixed, 1.0f, 0, true},
+        {61, 43, 50, 40, &subtractOnly, 0.5f, 0, true},
     };
     const int panorama = MP_GetPanoramaMode();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " into " << c.W << "x" << c.H);
         MP_UI_SetPanoramaMode(c.panorama);
-        const Buf img = RandomRGB48(c.w, c.h, uint32_t(c.w * 131 + c.W));
+        Buf img = RandomRGB48(c.w, c.h, uint32_t(c.w * 131 + c.W));
+        if (c.extremes)
+            for (size_t i = 0; i < img.size(); ++i)
+                img[i] = (i / 3 + i / 3 / size_t(c.w)) % 2 ? 65535 : 0;
         Pix view(size_t(c.W) * c.H, 5u);
-        const int n = int(c.shapes->size());
-        ASSERT_EQ(MP_UI_RenderGeometryPreview(c.W, c.H, view.data(), c.w, c.h, img.data(), c.shapes->data(), n,
-                                              c.opacity),
+        const int n = c.shapes ? int(c.shapes->size()) : 0;
+        ASSERT_EQ(MP_UI_RenderGeometryPreview(c.W, c.H, view.data(), c.w, c.h, img.data(),
+                                              c.shapes ? c.shapes->data() : nullptr, n, c.opacity),
                   1);
         const MP_FitRect fr = MP_CalcFitRectPixels(c.W, c.H, c.w, c.h);
         const int fw = fr.right - fr.left, fh = fr.bottom - fr.top;
         auto params = std::make_unique<MP_Params>();
-        std::memcpy(&params->p[0][0], c.shapes->data(), sizeof(float) * size_t(n));
-        ASSERT_EQ(MP_calcGeometryPrepare(fw, fh, 0, params.get()), MP_SUCCESS);
-        ASSERT_GT(params->geometry_needed, 0);
+        if (c.shapes) {
+            std::memcpy(&params->p[0][0], c.shapes->data(), sizeof(float) * size_t(n));
+            ASSERT_EQ(MP_calcGeometryPrepare(fw, fh, 0, params.get()), MP_SUCCESS);
+            ASSERT_GT(params->geometry_needed, 0);
+        }
         const int v = int(c.opacity * 256.0f);
         int shaded = 0;
         for (int y = 0; y < c.H; ++y)
@@ -459,6 +470,10 @@ TEST_F(RenderTest, GeometryPreviewMatchesPerPixelFormula)
                 MP_BilinearRGB16ClampInt(float(x - fr.left) * float(c.w) / float(fw + 1),
                                          float(y - fr.top) * float(c.h) / float(fh + 1), c.w, c.h, img.data(), &k[0],
                                          &k[1], &k[2]);
+                if (!c.shapes) {
+                    ASSERT_EQ(got, RenderArgb(k[0] >> 8, k[1] >> 8, k[2] >> 8)) << x << "," << y;
+                    continue;
+                }
                 const float p = MP_calcGeometryMethodOpacity(x - fr.left, y - fr.top, fw, fh, 0, params.get());
                 const int s = int(p * 65535.0f);
                 shaded += p > 0.0f && p < 1.0f;
@@ -466,7 +481,9 @@ TEST_F(RenderTest, GeometryPreviewMatchesPerPixelFormula)
                     e = ((256 - v) * e + v * s) >> 17;
                 ASSERT_EQ(got, RenderArgb(k[0], k[1], k[2])) << x << "," << y << " opacity " << p;
             }
-        EXPECT_GT(shaded, 0);  // the case reaches the soft edges
+        if (c.shapes) {
+            EXPECT_GT(shaded, 0);  // the case reaches the soft edges
+        }
     }
     MP_UI_SetPanoramaMode(panorama);
 }
