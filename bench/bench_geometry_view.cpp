@@ -1,7 +1,9 @@
 // The geometry painter's view per mouse event: the 24 MP photograph rendered
 // into a 2500 x 1400 view with the opacity overlay of 32 shapes (every pointer
 // move over the view re-renders), beside a memcpy of the photograph's bytes in
-// the same run. Goal: the median render within that memcpy.
+// the same run. Goal: the median render within that memcpy. Reported beside
+// it: the engine's render alone with and without the shapes, and with the
+// shapes on one thread (the work apart from the load of a shared machine).
 // Exits 1 when the data is missing or the goal is missed.
 //
 // Data: the 24 MP photograph of the bench data (see bench_images.h).
@@ -99,24 +101,24 @@ int main(int argc, char** argv)
         times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const double plainMs = GeometryBenchMedian(times);
-    // The engine's render alone into the view's buffer, with and without the shapes.
+    // The engine's render alone into a buffer of the view's size: without the
+    // shapes, with the 32 shapes of the last overlay, and with them on one thread.
     std::vector<unsigned int> target(size_t(view.width() - 12) * size_t(view.height() - 12));
     double engineMs[3] = {0.0, 0.0, 0.0};
     const int threads = MP_GetThreadCount();
-    for (int withShapes = 0; withShapes < 3; ++withShapes) {
-        // the last pass: with the shapes on one thread (the work, apart from the load of the machine)
-        if (withShapes == 2)
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 2)
             MP_InitThreadCount(1);
+        const bool shapes = pass > 0;
         times.clear();
         for (int i = 0; i < moves; ++i) {
             QElapsedTimer t;
             t.start();
             MP_UI_RenderGeometryPreview(view.width() - 12, view.height() - 12, target.data(), w, h, photo.data(),
-                                        withShapes ? view.m_afOverlay : nullptr, withShapes ? 256 : 0,
-                                        view.DisplayStrength());
+                                        shapes ? view.m_afOverlay : nullptr, shapes ? 256 : 0, view.DisplayStrength());
             times.push_back(double(t.nsecsElapsed()) / 1e6);
         }
-        engineMs[withShapes] = GeometryBenchMedian(times);
+        engineMs[pass] = GeometryBenchMedian(times);
     }
     MP_InitThreadCount(threads);
     const bool ok = renderMs <= copyMs;
