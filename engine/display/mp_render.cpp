@@ -213,18 +213,17 @@ struct GeometryJob
     int shapes;
     int v;
     const MP_Params* params;
-    // Row path (null columns: the per-pixel path). Per fitted column the
-    // element offsets of its two source columns and the 14-bit weight of the
-    // second, as the clamped bilinear sampler takes them.
+    // Row path. Per fitted column the element offsets of its two source
+    // columns and their 14-bit weights, as the clamped bilinear sampler takes them.
     const int32_t* col0;
     const int32_t* col1;
     const int32_t* colWeights;  // (second weight << 16) | first weight
-    const int* spans;   // per set: first and last fitted column inside its radius
-    unsigned int background;  // the sides of the picture's rows
-    int mixedSize;      // largest source element range of a column chunk
-    int16_t* mixed;     // per band: mixedSize + 4 values
-    float* floats;      // per band: 2 * fitted width (with shapes)
-    int32_t* values;    // per band: GeometryChunk overlay values
+    const int* spans;           // per set: first and last fitted column inside its radius
+    unsigned int background;    // the sides of the picture's rows
+    int mixedSize;              // largest source element range of a column chunk
+    int16_t* mixed;             // per band: mixedSize + 4 values
+    int32_t* values;            // per band: GeometryChunk overlay values
+    float* floats;              // per band: 2 * fitted width (with shapes)
 };
 
 // Fitted columns per chunk of the row path: its buffers stay in the first-level cache.
