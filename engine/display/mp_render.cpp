@@ -285,16 +285,16 @@ MP_VECTOR_LOOP void GeometryOverlayValues(const float* __restrict add, const flo
     }
 }
 
-// Horizontal half of column i: lanes (a * wa + b * wb) >> 14 for red, green,
-// blue (the fourth lane is spare). The pairs are multiplied less 32768 each;
-// 32768 * (wa + wb) = 2^29 puts that back.
+// Horizontal half of column i: lanes a * wa + b * wb - 2^29 for red, green,
+// blue (the fourth lane is spare), multiplied in pairs less 32768 each
+// (32768 * (wa + wb) = 2^29). Shifted right by 14, that is the bilinear value
+// less 32768.
 inline __m128i GeometryColumnMix(const int16_t* mixed, int lo, const int32_t* col0, const int32_t* col1,
                                  const int32_t* weights, int i)
 {
     const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + (col0[i] - lo)));
     const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + (col1[i] - lo)));
-    const __m128i sum = _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(weights[i]));
-    return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << 29)), 14);
+    return _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(weights[i]));
 }
 
 // Four pixels of lanes (r, g, b, spare), each at most 255, as opaque 0xAARRGGBB.
@@ -318,7 +318,10 @@ inline unsigned int GeometryPackOne(__m128i p)
 void GeometryColumnsPlain(const int16_t* mixed, int lo, const int32_t* col0, const int32_t* col1,
                           const int32_t* weights, int n, unsigned int* out)
 {
-    auto pixel = [&](int i) { return _mm_srai_epi32(GeometryColumnMix(mixed, lo, col0, col1, weights, i), 8); };
+    const __m128i back = _mm_set1_epi32(1 << 29);
+    auto pixel = [&](int i) {
+        return _mm_srai_epi32(_mm_add_epi32(GeometryColumnMix(mixed, lo, col0, col1, weights, i), back), 22);
+    };
     int x = 0;
     for (; x + 4 <= n; x += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
@@ -335,7 +338,7 @@ void GeometryColumnsOverlay(const int16_t* mixed, int lo, const int32_t* col0, c
     const __m128i parts = _mm_set1_epi32(int((uint32_t(v) << 16) | uint32_t(256 - v)));
     const __m128i half = _mm_set1_epi32(32768);
     auto pixel = [&](int i, __m128i value) {
-        const __m128i c = _mm_sub_epi32(GeometryColumnMix(mixed, lo, col0, col1, weights, i), half);
+        const __m128i c = _mm_srai_epi32(GeometryColumnMix(mixed, lo, col0, col1, weights, i), 14);
         const __m128i pairs = _mm_or_si128(_mm_and_si128(c, _mm_set1_epi32(0xFFFF)), value);
         return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, parts), _mm_set1_epi32(1 << 23)), 17);
     };
