@@ -385,6 +385,21 @@ void GeometryRowFalloff(const uint8_t* list, int n, int ly, const int* spans, fl
     }
 }
 
+// Grow-only scratch blocks of the rendering thread (slot 0 or 1), kept from
+// one render to the next so that a render per mouse event maps no new pages.
+// Zeroed when grown: the spare value read after a chunk's last column is
+// always one written before. Null when the memory is not there.
+unsigned char* GeometryScratch(int slot, size_t bytes)
+{
+    thread_local std::unique_ptr<unsigned char[]> blocks[2];
+    thread_local size_t sizes[2] = {0, 0};
+    if (bytes > sizes[slot]) {
+        blocks[slot].reset(new (std::nothrow) unsigned char[bytes]());
+        sizes[slot] = blocks[slot] ? bytes : 0;
+    }
+    return blocks[slot].get();
+}
+
 // Row path, per row in chunks of columns: the vertical mix of the chunk's two
 // source row pieces, its columns' horizontal mix, the shapes' opacity (over
 // their column spans, once per row; one value for rows no shape touches), and
@@ -805,13 +820,12 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     // them the per-pixel path draws the same picture.
     const bool withShapes = job.overlay && job.shapes;
     const int bands = 4 * MP_MT_GetBandCount();
-    std::unique_ptr<int32_t[]> columns(new (std::nothrow) int32_t[3 * size_t(fw)]);
-    if (!columns) {
+    int32_t* col0 = reinterpret_cast<int32_t*>(GeometryScratch(0, 3 * size_t(fw) * sizeof(int32_t)));
+    if (!col0) {
         MP_FillOutsideFitRect(target, W, H, r);
         RunFittedBands(GeometryBandPlain, &job, r);
         return 1;
     }
-    int32_t* col0 = columns.get();
     int32_t* col1 = col0 + fw;
     int32_t* colWeights = col1 + fw;
     const float fw1 = float(fw + 1);
@@ -828,12 +842,14 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
         const int last = (fw - x < GeometryChunk ? fw : x + GeometryChunk) - 1;
         job.mixedSize = std::max(job.mixedSize, col1[last] + 3 - col0[x]);
     }
-    // zeroed: the spare fourth value read after a chunk's last column
-    std::unique_ptr<int16_t[]> mixed(new (std::nothrow) int16_t[size_t(bands) * (size_t(job.mixedSize) + 4)]());
-    std::unique_ptr<int32_t[]> values(new (std::nothrow) int32_t[size_t(bands) * GeometryChunk]);
-    std::unique_ptr<float[]> floats(withShapes ? new (std::nothrow) float[size_t(bands) * 2 * size_t(fw)] : nullptr);
+    // per band: mixed rows, overlay values and (with shapes) falloff rows
+    auto aligned = [](size_t bytes) { return (bytes + 63) & ~size_t(63); };
+    const size_t mixedBytes = aligned(size_t(bands) * (size_t(job.mixedSize) + 4) * sizeof(int16_t));
+    const size_t valueBytes = aligned(size_t(bands) * GeometryChunk * sizeof(int32_t));
+    const size_t floatBytes = withShapes ? size_t(bands) * 2 * size_t(fw) * sizeof(float) : 0;
+    unsigned char* block = GeometryScratch(1, mixedBytes + valueBytes + floatBytes);
     int spans[2 * MP_MAX_GEOMETRYSETS];
-    if (!mixed || !values || (withShapes && !floats)) {
+    if (!block) {
         MP_FillOutsideFitRect(target, W, H, r);
         RunFittedBands(GeometryBandPlain, &job, r);
         return 1;
@@ -845,9 +861,9 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     job.col0 = col0;
     job.col1 = col1;
     job.colWeights = colWeights;
-    job.mixed = mixed.get();
-    job.values = values.get();
-    job.floats = floats.get();
+    job.mixed = reinterpret_cast<int16_t*>(block);
+    job.values = reinterpret_cast<int32_t*>(block + mixedBytes);
+    job.floats = withShapes ? reinterpret_cast<float*>(block + mixedBytes + valueBytes) : nullptr;
     if (withShapes) {
         // each set's columns inside its radius: no row reaches it elsewhere
         const int32_t lim = MP_GEOMETRY_ONE - 1;
