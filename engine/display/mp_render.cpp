@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -224,6 +225,11 @@ struct GeometryJob
     int16_t* mixed;             // per band: mixedSize + 4 values
     int32_t* values;            // per band: GeometryChunk overlay values
     float* floats;              // per band: 2 * fitted width (with shapes)
+    // With shapes: the overlay values of every fitted pixel, read (known) or
+    // written (new) by the bands; null without the memory for it.
+    uint16_t* map;
+    int mapKnown;
+    std::atomic<int>* rowsDone;
 };
 
 // Fitted columns per chunk of the row path: its buffers stay in the first-level cache.
@@ -270,6 +276,18 @@ MP_VECTOR_LOOP void GeometryMixRows(const unsigned short* __restrict s0, const u
     const int iy = 16384 - wy;
     for (int i = 0; i < n; ++i)
         out[i] = int16_t(((int32_t(s0[i]) * iy + int32_t(s1[i]) * wy) >> 14) - 32768);
+}
+
+MP_VECTOR_LOOP void GeometryWidenValues(const uint16_t* __restrict in, int n, int32_t* __restrict out)
+{
+    for (int x = 0; x < n; ++x)
+        out[x] = in[x];
+}
+
+MP_VECTOR_LOOP void GeometryNarrowValues(const int32_t* __restrict in, int n, uint16_t* __restrict out)
+{
+    for (int x = 0; x < n; ++x)
+        out[x] = uint16_t(in[x]);
 }
 
 // Overlay value 0..65535 per column from the largest adding and subtracting
@@ -400,6 +418,24 @@ unsigned char* GeometryScratch(int slot, size_t bytes)
     return blocks[slot].get();
 }
 
+// The overlay values of the last render with shapes on this thread and what
+// they were made from: shapes that did not change since (a pointer moving over
+// the view) skip their evaluation.
+struct GeometryOverlayMap
+{
+    std::unique_ptr<uint16_t[]> values;
+    size_t capacity = 0;
+    bool valid = false;
+    int width = 0, height = 0, wrap = 0, count = 0;
+    float shapes[MP_MAX_PARAMETER * MP_MAX_PARAMETERSETS];
+};
+
+GeometryOverlayMap& GeometryMap()
+{
+    thread_local GeometryOverlayMap map;
+    return map;
+}
+
 // Row path, per row in chunks of columns: the vertical mix of the chunk's two
 // source row pieces, its columns' horizontal mix, the shapes' opacity (over
 // their column spans, once per row; one value for rows no shape touches), and
@@ -429,10 +465,14 @@ void GeometryBandRows(TaskFuncParams t)
         const unsigned short* s0 = job->image + size_t(y0) * size_t(w) * 3;
         const unsigned short* s1 = job->image + size_t(y1) * size_t(w) * 3;
         const int ly = y - r.top;
-        const int na = job->overlay && job->shapes ? g.addCount[ly] : 0;
-        const int ns = job->overlay && job->shapes ? g.subCount[ly] : 0;
+        uint16_t* mapRow = job->map ? job->map + size_t(ly) * size_t(fw) : nullptr;
+        const bool known = mapRow && job->mapKnown;
+        const int na = job->overlay && job->shapes && !known ? g.addCount[ly] : 0;
+        const int ns = job->overlay && job->shapes && !known ? g.subCount[ly] : 0;
         const bool perColumn = na + ns != 0 && add;
-        if (perColumn) {
+        if (known) {
+            constant = -1;
+        } else if (perColumn) {
             GeometryRowFalloff(g.addList + ly * MP_MAX_GEOMETRYSETS, na, ly, job->spans, add, fw);
             GeometryRowFalloff(g.subList + ly * MP_MAX_GEOMETRYSETS, ns, ly, job->spans, sub, fw);
             constant = -1;
@@ -456,11 +496,19 @@ void GeometryBandRows(TaskFuncParams t)
                 GeometryColumnsPlain(mixed, lo, c0, c1, job->colWeights + x, n, row + x);
                 continue;
             }
-            if (perColumn)
-                GeometryOverlayValues(add + x, sub + x, none, n, value);
+            if (known) {
+                GeometryWidenValues(mapRow + x, n, value);
+            } else {
+                if (perColumn)
+                    GeometryOverlayValues(add + x, sub + x, none, n, value);
+                if (mapRow)
+                    GeometryNarrowValues(value, n, mapRow + x);
+            }
             GeometryColumnsOverlay(mixed, lo, c0, c1, job->colWeights + x, value, n, job->v, row + x);
         }
     }
+    if (job->rowsDone)
+        job->rowsDone->fetch_add(t.y1 - t.y0, std::memory_order_relaxed);
 }
 
 // ---- Exposure with weight overlays ----------------------------------------------------
@@ -798,11 +846,17 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     }
     // The record is large; it lives on the heap, zeroed.
     std::unique_ptr<MP_Params> params(new MP_Params{});
-    if (shapeData && shapeCount > 0) {
-        const int cap = MP_MAX_PARAMETER * MP_MAX_PARAMETERSETS;
-        std::memcpy(&params->p[0][0], shapeData, sizeof(float) * size_t(shapeCount < cap ? shapeCount : cap));
-    }
-    MP_calcGeometryPrepare(fw, fh, 0, params.get());
+    const int cap = MP_MAX_PARAMETER * MP_MAX_PARAMETERSETS;
+    const int count = shapeData && shapeCount > 0 ? (shapeCount < cap ? shapeCount : cap) : 0;
+    if (count > 0)
+        std::memcpy(&params->p[0][0], shapeData, sizeof(float) * size_t(count));
+    // the same shapes over the same fitted size as last time: their overlay values are known
+    GeometryOverlayMap& map = GeometryMap();
+    const int wrap = MP_GetPanoramaMode() != 0 ? 1 : 0;
+    const bool known = count > 0 && map.valid && map.width == fw && map.height == fh && map.wrap == wrap &&
+                       map.count == count && std::memcmp(map.shapes, shapeData, sizeof(float) * size_t(count)) == 0;
+    if (!known)
+        MP_calcGeometryPrepare(fw, fh, 0, params.get());
     const float op = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
     GeometryJob job{};
     job.target = target;
@@ -812,20 +866,28 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     job.width = w;
     job.height = h;
     job.overlay = shapeData ? 1 : 0;
-    job.shapes = params->geometry_needed != 0 && g_MPGeometry.width == fw && g_MPGeometry.height == fh ? 1 : 0;
+    job.shapes = known || (params->geometry_needed != 0 && g_MPGeometry.width == fw && g_MPGeometry.height == fh)
+                     ? 1
+                     : 0;
     job.v = int(op * 256.0f);
     job.params = params.get();
 
     // Row path buffers: the column taps once per render, band rows; without
     // them the per-pixel path draws the same picture.
     const bool withShapes = job.overlay && job.shapes;
-    const int bands = 4 * MP_MT_GetBandCount();
-    int32_t* col0 = reinterpret_cast<int32_t*>(GeometryScratch(0, 3 * size_t(fw) * sizeof(int32_t)));
-    if (!col0) {
+    auto renderPixels = [&] {
+        if (known) {
+            MP_calcGeometryPrepare(fw, fh, 0, params.get());
+            job.shapes = params->geometry_needed != 0 && g_MPGeometry.width == fw && g_MPGeometry.height == fh ? 1 : 0;
+        }
         MP_FillOutsideFitRect(target, W, H, r);
         RunFittedBands(GeometryBandPlain, &job, r);
         return 1;
-    }
+    };
+    const int bands = 4 * MP_MT_GetBandCount();
+    int32_t* col0 = reinterpret_cast<int32_t*>(GeometryScratch(0, 3 * size_t(fw) * sizeof(int32_t)));
+    if (!col0)
+        return renderPixels();
     int32_t* col1 = col0 + fw;
     int32_t* colWeights = col1 + fw;
     const float fw1 = float(fw + 1);
@@ -849,11 +911,8 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     const size_t floatBytes = withShapes ? size_t(bands) * 2 * size_t(fw) * sizeof(float) : 0;
     unsigned char* block = GeometryScratch(1, mixedBytes + valueBytes + floatBytes);
     int spans[2 * MP_MAX_GEOMETRYSETS];
-    if (!block) {
-        MP_FillOutsideFitRect(target, W, H, r);
-        RunFittedBands(GeometryBandPlain, &job, r);
-        return 1;
-    }
+    if (!block)
+        return renderPixels();
     // rows above and below the picture; the bands fill the sides of theirs
     job.background = MP_BackgroundPixel();
     std::fill(target, target + size_t(r.top) * size_t(W), job.background);
@@ -888,9 +947,34 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
         span(params->geometry_subidx, params->geometry_subam);
         job.spans = spans;
     }
+    std::atomic<int> rowsDone{0};
+    if (withShapes) {
+        const size_t pixels = size_t(fw) * size_t(fh);
+        if (!known) {
+            map.valid = false;
+            if (pixels > map.capacity) {
+                map.values.reset(new (std::nothrow) uint16_t[pixels]);
+                map.capacity = map.values ? pixels : 0;
+            }
+        }
+        if (map.values && pixels <= map.capacity) {
+            job.map = map.values.get();
+            job.mapKnown = known ? 1 : 0;
+            job.rowsDone = &rowsDone;
+        }
+    }
     TaskFuncParams tmpl{};
     tmpl.job = &job;
     MP_MT_RunRowRange(GeometryBandRows, &tmpl, r.top, r.bottom, bands);
+    // a complete map serves the next render of the same shapes (not one cut short)
+    if (job.map && !known && rowsDone.load() == fh) {
+        map.width = fw;
+        map.height = fh;
+        map.wrap = wrap;
+        map.count = count;
+        std::memcpy(map.shapes, shapeData, sizeof(float) * size_t(count));
+        map.valid = true;
+    }
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -400,20 +401,66 @@ TEST_F(RenderTest, GeometryPreview)
     EXPECT_EQ(corner, 0xFF000000u);
 }
 
-// The rendered view against the per-pixel formula: the clamped bilinear sample
-// of each fitted pixel, blended with the opacity the shape evaluation gives it.
+// The first pixel of a rendered geometry view that differs from the per-pixel
+// formula (the clamped bilinear sample of each fitted pixel, blended with the
+// opacity the shape evaluation gives it), or "" when none does. `shaded`
+// counts the pixels of soft opacity.
+std::string GeometryViewMismatch(const Pix& view, int W, int H, int w, int h, const Buf& img,
+                                 const std::vector<float>* shapes, float opacity, unsigned int bg, int* shaded)
+{
+    const MP_FitRect fr = MP_CalcFitRectPixels(W, H, w, h);
+    const int fw = fr.right - fr.left, fh = fr.bottom - fr.top;
+    auto params = std::make_unique<MP_Params>();
+    if (shapes) {
+        std::memcpy(&params->p[0][0], shapes->data(), sizeof(float) * shapes->size());
+        if (MP_calcGeometryPrepare(fw, fh, 0, params.get()) != MP_SUCCESS || params->geometry_needed == 0)
+            return "no shapes prepared";
+    }
+    const int v = int(opacity * 256.0f);
+    *shaded = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const unsigned int got = view[size_t(y) * W + x];
+            unsigned int want = bg;
+            float p = 0.0f;
+            if (!OutsideFit(fr, x, y)) {
+                int k[3];
+                MP_BilinearRGB16ClampInt(float(x - fr.left) * float(w) / float(fw + 1),
+                                         float(y - fr.top) * float(h) / float(fh + 1), w, h, img.data(), &k[0], &k[1],
+                                         &k[2]);
+                if (!shapes) {
+                    want = RenderArgb(k[0] >> 8, k[1] >> 8, k[2] >> 8);
+                } else {
+                    p = MP_calcGeometryMethodOpacity(x - fr.left, y - fr.top, fw, fh, 0, params.get());
+                    const int s = int(p * 65535.0f);
+                    *shaded += p > 0.0f && p < 1.0f;
+                    for (int& e : k)
+                        e = ((256 - v) * e + v * s) >> 17;
+                    want = RenderArgb(k[0], k[1], k[2]);
+                }
+            }
+            if (got != want)
+                return (testing::Message() << "pixel " << x << "," << y << " is " << std::hex << got << ", not "
+                                           << want << " (opacity " << p << ")")
+                    .GetString();
+        }
+    return "";
+}
+
+// direction, x and y radius, hardness, shape, strength, centre x and y
+const std::vector<float> kGeometryMixedShapes = {
+    1.0f, 0.30f, 0.20f, 0.5f, 0.5f, 1.0f, 0.35f, 0.40f,   // adds
+    1.0f, 0.15f, 0.35f, 1.0f, 0.0f, 0.7f, 0.80f, 0.60f,   // hard, round
+    2.0f, 0.10f, 0.10f, 0.0f, 1.0f, 0.9f, 0.40f, 0.45f,   // subtracts inside the first
+    0.0f, 0.50f, 0.50f, 0.5f, 0.5f, 1.0f, 0.50f, 0.50f,   // unused
+    1.0f, 0.25f, 0.05f, 0.2f, 0.8f, 0.5f, 0.98f, 0.05f,   // over the right and top edges
+    1.0f, 0.05f, 0.05f, 0.5f, 0.5f, 1.0f, 1.60f, 0.50f,   // beside the picture (inside when wrapped)
+    2.0f, 0.20f, 0.15f, 0.7f, 0.3f, 0.4f, 0.75f, 0.55f,   // overlaps the second
+};
+
 TEST_F(RenderTest, GeometryPreviewMatchesPerPixelFormula)
 {
-    // direction, x and y radius, hardness, shape, strength, centre x and y
-    const std::vector<float> mixed = {
-        1.0f, 0.30f, 0.20f, 0.5f, 0.5f, 1.0f, 0.35f, 0.40f,   // adds
-        1.0f, 0.15f, 0.35f, 1.0f, 0.0f, 0.7f, 0.80f, 0.60f,   // hard, round
-        2.0f, 0.10f, 0.10f, 0.0f, 1.0f, 0.9f, 0.40f, 0.45f,   // subtracts inside the first
-        0.0f, 0.50f, 0.50f, 0.5f, 0.5f, 1.0f, 0.50f, 0.50f,   // unused
-        1.0f, 0.25f, 0.05f, 0.2f, 0.8f, 0.5f, 0.98f, 0.05f,   // over the right and top edges
-        1.0f, 0.05f, 0.05f, 0.5f, 0.5f, 1.0f, 1.60f, 0.50f,   // beside the picture
-        2.0f, 0.20f, 0.15f, 0.7f, 0.3f, 0.4f, 0.75f, 0.55f,   // overlaps the second
-    };
+    const std::vector<float>& mixed = kGeometryMixedShapes;
     const std::vector<float> subtractOnly = {2.0f, 0.2f, 0.3f, 0.5f, 0.5f, 1.0f, 0.5f, 0.5f,
                                              2.0f, 0.1f, 0.1f, 0.9f, 0.2f, 0.6f, 0.1f, 0.9f};
     struct Case
@@ -446,44 +493,50 @@ TEST_F(RenderTest, GeometryPreviewMatchesPerPixelFormula)
                 img[i] = (i / 3 + i / 3 / size_t(c.w)) % 2 ? 65535 : 0;
         Pix view(size_t(c.W) * c.H, 5u);
         const int n = c.shapes ? int(c.shapes->size()) : 0;
-        ASSERT_EQ(MP_UI_RenderGeometryPreview(c.W, c.H, view.data(), c.w, c.h, img.data(),
-                                              c.shapes ? c.shapes->data() : nullptr, n, c.opacity),
-                  1);
-        const MP_FitRect fr = MP_CalcFitRectPixels(c.W, c.H, c.w, c.h);
-        const int fw = fr.right - fr.left, fh = fr.bottom - fr.top;
-        auto params = std::make_unique<MP_Params>();
-        if (c.shapes) {
-            std::memcpy(&params->p[0][0], c.shapes->data(), sizeof(float) * size_t(n));
-            ASSERT_EQ(MP_calcGeometryPrepare(fw, fh, 0, params.get()), MP_SUCCESS);
-            ASSERT_GT(params->geometry_needed, 0);
-        }
-        const int v = int(c.opacity * 256.0f);
-        int shaded = 0;
-        for (int y = 0; y < c.H; ++y)
-            for (int x = 0; x < c.W; ++x) {
-                const unsigned int got = view[size_t(y) * c.W + x];
-                if (OutsideFit(fr, x, y)) {
-                    ASSERT_EQ(got, bg) << x << "," << y;
-                    continue;
-                }
-                int k[3];
-                MP_BilinearRGB16ClampInt(float(x - fr.left) * float(c.w) / float(fw + 1),
-                                         float(y - fr.top) * float(c.h) / float(fh + 1), c.w, c.h, img.data(), &k[0],
-                                         &k[1], &k[2]);
-                if (!c.shapes) {
-                    ASSERT_EQ(got, RenderArgb(k[0] >> 8, k[1] >> 8, k[2] >> 8)) << x << "," << y;
-                    continue;
-                }
-                const float p = MP_calcGeometryMethodOpacity(x - fr.left, y - fr.top, fw, fh, 0, params.get());
-                const int s = int(p * 65535.0f);
-                shaded += p > 0.0f && p < 1.0f;
-                for (int& e : k)
-                    e = ((256 - v) * e + v * s) >> 17;
-                ASSERT_EQ(got, RenderArgb(k[0], k[1], k[2])) << x << "," << y << " opacity " << p;
+        // the first render at another strength, the second one of the same shapes at the case's
+        for (float opacity : {0.5f, c.opacity}) {
+            ASSERT_EQ(MP_UI_RenderGeometryPreview(c.W, c.H, view.data(), c.w, c.h, img.data(),
+                                                  c.shapes ? c.shapes->data() : nullptr, n, opacity),
+                      1);
+            int shaded = 0;
+            EXPECT_EQ(GeometryViewMismatch(view, c.W, c.H, c.w, c.h, img, c.shapes, opacity, bg, &shaded), "")
+                << "strength " << opacity;
+            if (c.shapes) {
+                EXPECT_GT(shaded, 0);  // the case reaches the soft edges
             }
-        if (c.shapes) {
-            EXPECT_GT(shaded, 0);  // the case reaches the soft edges
         }
+    }
+    MP_UI_SetPanoramaMode(panorama);
+}
+
+// Renders one after another over the same view: each follows its own shapes,
+// wrap mode and picture, whatever the render before it drew.
+TEST_F(RenderTest, GeometryPreviewFollowsEachChange)
+{
+    const int w = 83, h = 57, W = 70, H = 50;
+    const Buf first = RandomRGB48(w, h, 5), second = RandomRGB48(w, h, 6);
+    std::vector<float> moved = kGeometryMixedShapes;
+    moved[6] += 0.01f;  // the first shape a little to the right
+    struct Step
+    {
+        const std::vector<float>* shapes;
+        int panorama;
+        const Buf* img;
+    } steps[] = {
+        {&kGeometryMixedShapes, 0, &first}, {&kGeometryMixedShapes, 0, &first}, {&moved, 0, &first},
+        {&kGeometryMixedShapes, 1, &first}, {&kGeometryMixedShapes, 0, &first}, {&kGeometryMixedShapes, 0, &second},
+    };
+    const int panorama = MP_GetPanoramaMode();
+    Pix view(size_t(W) * H, 5u);
+    int index = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << index++);
+        MP_UI_SetPanoramaMode(s.panorama);
+        ASSERT_EQ(MP_UI_RenderGeometryPreview(W, H, view.data(), w, h, s.img->data(), s.shapes->data(),
+                                              int(s.shapes->size()), 0.75f),
+                  1);
+        int shaded = 0;
+        EXPECT_EQ(GeometryViewMismatch(view, W, H, w, h, *s.img, s.shapes, 0.75f, bg, &shaded), "");
     }
     MP_UI_SetPanoramaMode(panorama);
 }
