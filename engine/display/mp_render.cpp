@@ -375,14 +375,17 @@ void GeometryColumnsOverlay(const int16_t* mixed, int lo, const int32_t* col0, c
 
 // best = the larger of best and the falloff of a set over columns x0..x1 of
 // a row (row distance part rp); columns outside the set keep theirs.
-MP_VECTOR_LOOP void GeometrySpanFalloff(const int32_t* __restrict dist, int32_t rp, const float* __restrict falloff,
-                                        int x0, int x1, float* __restrict best)
+void GeometrySpanFalloff(const int32_t* __restrict dist, int32_t rp, const float* __restrict falloff, int x0, int x1,
+                         float* __restrict best)
 {
     const int32_t lim = MP_GEOMETRY_ONE - 1;
     for (int x = x0; x <= x1; ++x) {
         const int32_t s = dist[2 * x] + rp;
-        const float f = falloff[(s <= lim ? s : lim) >> 14];
-        best[x] = s <= lim && f > best[x] ? f : best[x];
+        if (s <= lim) {
+            const float f = falloff[s >> 14];
+            if (f > best[x])
+                best[x] = f;
+        }
     }
 }
 
