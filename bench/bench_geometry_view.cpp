@@ -1,13 +1,17 @@
 // The geometry painter's view per mouse event: the 24 MP photograph rendered
 // into a 2500 x 1400 view with the opacity overlay of 32 shapes (every pointer
 // move over the view re-renders), beside a memcpy of the photograph's bytes in
-// the same run. Goal: the median render within that memcpy.
+// the same run. Goal: the median render within that memcpy. Reported beside
+// it: the engine's render alone with and without the shapes, with a shape
+// dragged (its overlay evaluated anew each time), and with the shapes on one
+// thread (the work apart from the load of a shared machine).
 // Exits 1 when the data is missing or the goal is missed.
 //
 // Data: the 24 MP photograph of the bench data (see bench_images.h).
 // TARVO_BENCH_REPEAT pointer moves (default 50).
 
 #include "bench/bench_images.h"
+#include "engine/display/mp_render.h"
 #include "gui/tools/geometry/gepa_label.h"
 
 #include <QApplication>
@@ -98,11 +102,47 @@ int main(int argc, char** argv)
         times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const double plainMs = GeometryBenchMedian(times);
+    // The engine's render alone into a buffer of the view's size: without the
+    // shapes, with the 32 shapes of the last overlay, with one of them moving
+    // by a pixel each time (a drag: the shapes are evaluated anew), and with
+    // the unchanged shapes on one thread.
+    std::vector<unsigned int> target(size_t(view.width() - 12) * size_t(view.height() - 12));
+    std::vector<float> dragged(view.m_afOverlay, view.m_afOverlay + 256);
+    double engineMs[4] = {0.0, 0.0, 0.0, 0.0};
+    const int threads = MP_GetThreadCount();
+    for (int pass = 0; pass < 4; ++pass) {
+        if (pass == 3)
+            MP_InitThreadCount(1);
+        const bool shapes = pass > 0;
+        times.clear();
+        for (int i = 0; i < moves; ++i) {
+            const float* overlay = shapes ? view.m_afOverlay : nullptr;
+            if (pass == 2) {
+                dragged[6] = view.m_afOverlay[6] + float(i % 2 + 1) / float(w);
+                overlay = dragged.data();
+            }
+            QElapsedTimer t;
+            t.start();
+            MP_UI_RenderGeometryPreview(view.width() - 12, view.height() - 12, target.data(), w, h, photo.data(),
+                                        overlay, shapes ? 256 : 0, view.DisplayStrength());
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        engineMs[pass] = GeometryBenchMedian(times);
+    }
+    MP_InitThreadCount(threads);
     const bool ok = renderMs <= copyMs;
     std::printf("\n%-44s %10s %10s\n", "", "ms", "ratio");
     std::printf("%-44s %10.2f %10.2f%s\n", "Render per mouse event (median)", renderMs, renderMs / std::max(copyMs, 1e-6),
                 ok ? "" : "  (goal missed)");
     std::printf("%-44s %10.2f %10.2f\n", "  the same without overlay (median)", plainMs, plainMs / std::max(copyMs, 1e-6));
+    std::printf("%-44s %10.2f %10.2f\n", "  engine render alone, 32 shapes (median)", engineMs[1],
+                engineMs[1] / std::max(copyMs, 1e-6));
+    std::printf("%-44s %10.2f %10.2f\n", "  engine render alone, no overlay (median)", engineMs[0],
+                engineMs[0] / std::max(copyMs, 1e-6));
+    std::printf("%-44s %10.2f %10.2f\n", "  engine render alone, one shape dragged", engineMs[2],
+                engineMs[2] / std::max(copyMs, 1e-6));
+    std::printf("%-44s %10.2f %10.2f\n", "  engine render alone, 32 shapes, 1 thread", engineMs[3],
+                engineMs[3] / std::max(copyMs, 1e-6));
     std::printf("%-44s %10.2f\n", "memcpy of the photograph (best of 5)", copyMs);
     CGeometryLabel::ImageSourceHook() = nullptr;
 

@@ -6,9 +6,13 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_shapes.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 #include "engine/operators/mp_params.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -210,9 +214,29 @@ struct GeometryJob
     int shapes;
     int v;
     const MP_Params* params;
+    // Row path. Per fitted column the element offsets of its two source
+    // columns and their 14-bit weights, as the clamped bilinear sampler takes them.
+    const int32_t* col0;
+    const int32_t* col1;
+    const int32_t* colWeights;  // (second weight << 16) | first weight
+    const int* spans;           // per set: first and last fitted column inside its radius
+    unsigned int background;    // the sides of the picture's rows
+    int mixedSize;              // largest source element range of a column chunk
+    int16_t* mixed;             // per band: mixedSize + 4 values
+    int32_t* values;            // per band: GeometryChunk overlay values
+    float* floats;              // per band: 2 * fitted width (with shapes)
+    // With shapes: the overlay values of every fitted pixel, read (known) or
+    // written (new) by the bands; null without the memory for it.
+    uint16_t* map;
+    int mapKnown;
+    std::atomic<int>* rowsDone;
 };
 
-void GeometryBand(TaskFuncParams t)
+// Fitted columns per chunk of the row path: its buffers stay in the first-level cache.
+constexpr int GeometryChunk = 256;
+
+// Per-pixel path: the samplers and the opacity of every pixel on their own.
+void GeometryBandPlain(TaskFuncParams t)
 {
     const GeometryJob* job = static_cast<const GeometryJob*>(t.job);
     const MP_FitRect& r = job->rect;
@@ -242,6 +266,252 @@ void GeometryBand(TaskFuncParams t)
             }
         }
     }
+}
+
+// Vertical half of the bilinear mix over a source row pair, stored less
+// 32768 so that it fits 16-bit lanes.
+MP_VECTOR_LOOP void GeometryMixRows(const unsigned short* __restrict s0, const unsigned short* __restrict s1, int n,
+                                    int wy, int16_t* __restrict out)
+{
+    const int iy = 16384 - wy;
+    for (int i = 0; i < n; ++i)
+        out[i] = int16_t(((int32_t(s0[i]) * iy + int32_t(s1[i]) * wy) >> 14) - 32768);
+}
+
+MP_VECTOR_LOOP void GeometryWidenValues(const uint16_t* __restrict in, int n, int32_t* __restrict out)
+{
+    for (int x = 0; x < n; ++x)
+        out[x] = in[x];
+}
+
+MP_VECTOR_LOOP void GeometryNarrowValues(const int32_t* __restrict in, int n, uint16_t* __restrict out)
+{
+    for (int x = 0; x < n; ++x)
+        out[x] = uint16_t(in[x]);
+}
+
+// Overlay value 0..65535 per column from the largest adding and subtracting
+// falloffs (-1: no set of that kind); `none` stands for no adding set.
+MP_VECTOR_LOOP void GeometryOverlayValues(const float* __restrict add, const float* __restrict sub, float none,
+                                          int n, int32_t* __restrict out)
+{
+    for (int x = 0; x < n; ++x) {
+        float p = add[x] < 0.0f ? none : add[x];
+        p = sub[x] >= 0.0f ? p - sub[x] : p;
+        p = p < MP_GEOMETRY_LOW_CLIPPING ? 0.0f : (p > 1.0f ? 1.0f : p);
+        out[x] = int32_t(p * 65535.0f);
+    }
+}
+
+// Horizontal half of column i: lanes a * wa + b * wb - 2^29 for red, green,
+// blue (the fourth lane is spare), multiplied in pairs less 32768 each
+// (32768 * (wa + wb) = 2^29). Shifted right by 14, that is the bilinear value
+// less 32768.
+inline __m128i GeometryColumnMix(const int16_t* mixed, int lo, const int32_t* col0, const int32_t* col1,
+                                 const int32_t* weights, int i)
+{
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + (col0[i] - lo)));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(mixed + (col1[i] - lo)));
+    return _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_set1_epi32(weights[i]));
+}
+
+// Four pixels of lanes (r, g, b, spare), each at most 255, as opaque 0xAARRGGBB.
+inline __m128i GeometryPackFour(__m128i p0, __m128i p1, __m128i p2, __m128i p3)
+{
+    const int order = _MM_SHUFFLE(3, 0, 1, 2);
+    const __m128i lo = _mm_packs_epi32(_mm_shuffle_epi32(p0, order), _mm_shuffle_epi32(p1, order));
+    const __m128i hi = _mm_packs_epi32(_mm_shuffle_epi32(p2, order), _mm_shuffle_epi32(p3, order));
+    return _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xFF000000u)));
+}
+
+inline unsigned int GeometryPackOne(__m128i p)
+{
+    alignas(16) int32_t c[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(c), p);
+    return MP_OpaquePixel(c[0], c[1], c[2]);
+}
+
+// Plain picture: the bilinear value >> 8 of n columns (mixed starts at source
+// element lo).
+void GeometryColumnsPlain(const int16_t* mixed, int lo, const int32_t* col0, const int32_t* col1,
+                          const int32_t* weights, int n, unsigned int* out)
+{
+    const __m128i back = _mm_set1_epi32(1 << 29);
+    auto pixel = [&](int i) {
+        return _mm_srai_epi32(_mm_add_epi32(GeometryColumnMix(mixed, lo, col0, col1, weights, i), back), 22);
+    };
+    int x = 0;
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         GeometryPackFour(pixel(x), pixel(x + 1), pixel(x + 2), pixel(x + 3)));
+    for (; x < n; ++x)
+        out[x] = GeometryPackOne(pixel(x));
+}
+
+// With the overlay: ((256 - v) * c + v * s) >> 17 per channel, s the column's
+// overlay value; again on values less 32768 (32768 * 256 = 2^23 put back).
+void GeometryColumnsOverlay(const int16_t* mixed, int lo, const int32_t* col0, const int32_t* col1,
+                            const int32_t* weights, const int32_t* values, int n, int v, unsigned int* out)
+{
+    const __m128i parts = _mm_set1_epi32(int((uint32_t(v) << 16) | uint32_t(256 - v)));
+    const __m128i half = _mm_set1_epi32(32768);
+    auto pixel = [&](int i, __m128i value) {
+        const __m128i c = _mm_srai_epi32(GeometryColumnMix(mixed, lo, col0, col1, weights, i), 14);
+        const __m128i pairs = _mm_or_si128(_mm_and_si128(c, _mm_set1_epi32(0xFFFF)), value);
+        return _mm_srai_epi32(_mm_add_epi32(_mm_madd_epi16(pairs, parts), _mm_set1_epi32(1 << 23)), 17);
+    };
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s = _mm_slli_epi32(
+            _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x)), half), 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         GeometryPackFour(pixel(x, _mm_shuffle_epi32(s, 0x00)), pixel(x + 1, _mm_shuffle_epi32(s, 0x55)),
+                                          pixel(x + 2, _mm_shuffle_epi32(s, 0xAA)),
+                                          pixel(x + 3, _mm_shuffle_epi32(s, 0xFF))));
+    }
+    for (; x < n; ++x)
+        out[x] = GeometryPackOne(pixel(x, _mm_set1_epi32(int(uint32_t(values[x] - 32768) << 16))));
+}
+
+// best = the larger of best and the falloff of a set over columns x0..x1 of
+// a row (row distance part rp); columns outside the set keep theirs.
+void GeometrySpanFalloff(const int32_t* __restrict dist, int32_t rp, const float* __restrict falloff, int x0, int x1,
+                         float* __restrict best)
+{
+    const int32_t lim = MP_GEOMETRY_ONE - 1;
+    for (int x = x0; x <= x1; ++x) {
+        const int32_t s = dist[2 * x] + rp;
+        if (s <= lim) {
+            const float f = falloff[s >> 14];
+            if (f > best[x])
+                best[x] = f;
+        }
+    }
+}
+
+// The largest falloff per column of the prepared sets `list` that touch fitted
+// row ly, into best (left at -1 where none does); the same test and order as
+// MP_calcGeometryMethodOpacity, restricted to each set's column span.
+void GeometryRowFalloff(const uint8_t* list, int n, int ly, const int* spans, float* best, int fw)
+{
+    const MP_GeometryState& g = g_MPGeometry;
+    std::fill(best, best + fw, -1.0f);
+    for (int i = 0; i < n; ++i) {
+        const int k = list[i];
+        const int32_t rp = g.dist[k][2 * ly + 1];
+        if (rp > MP_GEOMETRY_ONE - 1)
+            continue;
+        GeometrySpanFalloff(g.dist[k], rp, g.falloff[k], spans[2 * k] > 0 ? spans[2 * k] : 0,
+                            spans[2 * k + 1] < fw - 1 ? spans[2 * k + 1] : fw - 1, best);
+    }
+}
+
+// Grow-only scratch blocks of the rendering thread (slot 0 or 1), kept from
+// one render to the next so that a render per mouse event maps no new pages.
+// Zeroed when grown: the spare value read after a chunk's last column is
+// always one written before. Null when the memory is not there.
+unsigned char* GeometryScratch(int slot, size_t bytes)
+{
+    thread_local std::unique_ptr<unsigned char[]> blocks[2];
+    thread_local size_t sizes[2] = {0, 0};
+    if (bytes > sizes[slot]) {
+        blocks[slot].reset(new (std::nothrow) unsigned char[bytes]());
+        sizes[slot] = blocks[slot] ? bytes : 0;
+    }
+    return blocks[slot].get();
+}
+
+// The overlay values of the last render with shapes on this thread and what
+// they were made from: shapes that did not change since (a pointer moving over
+// the view) skip their evaluation.
+struct GeometryOverlayMap
+{
+    std::unique_ptr<uint16_t[]> values;
+    size_t capacity = 0;
+    bool valid = false;
+    int width = 0, height = 0, wrap = 0, count = 0;
+    float shapes[MP_MAX_PARAMETER * MP_MAX_PARAMETERSETS];
+};
+
+GeometryOverlayMap& GeometryMap()
+{
+    thread_local GeometryOverlayMap map;
+    return map;
+}
+
+// Row path, per row in chunks of columns: the vertical mix of the chunk's two
+// source row pieces, its columns' horizontal mix, the shapes' opacity (over
+// their column spans, once per row; one value for rows no shape touches), and
+// the packing.
+void GeometryBandRows(TaskFuncParams t)
+{
+    const GeometryJob* job = static_cast<const GeometryJob*>(t.job);
+    const MP_FitRect& r = job->rect;
+    const float fh1 = float(r.bottom - r.top + 1);
+    const int fw = r.right - r.left;
+    const int w = job->width, h = job->height;
+    const MP_GeometryState& g = g_MPGeometry;
+    int16_t* mixed = job->mixed + size_t(t.task_index) * (size_t(job->mixedSize) + 4);
+    int32_t* value = job->values + size_t(t.task_index) * GeometryChunk;
+    float* add = job->floats ? job->floats + size_t(t.task_index) * 2 * size_t(fw) : nullptr;
+    float* sub = add ? add + fw : nullptr;
+    const float none = job->params->geometry_addam == 0 ? 1.0f : 0.0f;
+    int32_t constant = -1;  // overlay value last written to every entry of `value`
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned int* row = job->target + size_t(y) * job->viewWidth + r.left;
+        std::fill(row - r.left, row, job->background);
+        std::fill(row + fw, row - r.left + job->viewWidth, job->background);
+        int y0, y1;
+        float fy;
+        MP_SamplerClampAxis(float(y - r.top) * float(h) / fh1, h, y0, y1, fy);
+        const int wy = MP_SamplerWeight14(fy);
+        const unsigned short* s0 = job->image + size_t(y0) * size_t(w) * 3;
+        const unsigned short* s1 = job->image + size_t(y1) * size_t(w) * 3;
+        const int ly = y - r.top;
+        uint16_t* mapRow = job->map ? job->map + size_t(ly) * size_t(fw) : nullptr;
+        const bool known = mapRow && job->mapKnown;
+        const int na = job->overlay && job->shapes && !known ? g.addCount[ly] : 0;
+        const int ns = job->overlay && job->shapes && !known ? g.subCount[ly] : 0;
+        const bool perColumn = na + ns != 0 && add;
+        if (known) {
+            constant = -1;
+        } else if (perColumn) {
+            GeometryRowFalloff(g.addList + ly * MP_MAX_GEOMETRYSETS, na, ly, job->spans, add, fw);
+            GeometryRowFalloff(g.subList + ly * MP_MAX_GEOMETRYSETS, ns, ly, job->spans, sub, fw);
+            constant = -1;
+        } else if (job->overlay) {
+            // one opacity for the whole row
+            float p = job->shapes ? none : 0.0f;
+            p = p < MP_GEOMETRY_LOW_CLIPPING ? 0.0f : (p > 1.0f ? 1.0f : p);
+            const int32_t s = int32_t(p * 65535.0f);
+            if (s != constant) {
+                std::fill(value, value + GeometryChunk, s);
+                constant = s;
+            }
+        }
+        for (int x = 0; x < fw; x += GeometryChunk) {
+            const int n = fw - x < GeometryChunk ? fw - x : GeometryChunk;
+            const int lo = job->col0[x], hi = job->col1[x + n - 1] + 3;
+            GeometryMixRows(s0 + lo, s1 + lo, hi - lo, wy, mixed);
+            const int32_t* c0 = job->col0 + x;
+            const int32_t* c1 = job->col1 + x;
+            if (!job->overlay) {
+                GeometryColumnsPlain(mixed, lo, c0, c1, job->colWeights + x, n, row + x);
+                continue;
+            }
+            if (known) {
+                GeometryWidenValues(mapRow + x, n, value);
+            } else {
+                if (perColumn)
+                    GeometryOverlayValues(add + x, sub + x, none, n, value);
+                if (mapRow)
+                    GeometryNarrowValues(value, n, mapRow + x);
+            }
+            GeometryColumnsOverlay(mixed, lo, c0, c1, job->colWeights + x, value, n, job->v, row + x);
+        }
+    }
+    if (job->rowsDone)
+        job->rowsDone->fetch_add(t.y1 - t.y0, std::memory_order_relaxed);
 }
 
 // ---- Exposure with weight overlays ----------------------------------------------------
@@ -572,21 +842,142 @@ int MP_UI_RenderGeometryPreview(int W, int H, unsigned int* target, int w, int h
     if (MP_GetCalculationRunning() || !target || !image || W <= 0 || H <= 0)
         return 0;
     const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
-    MP_FillOutsideFitRect(target, W, H, r);
     const int fw = r.right - r.left, fh = r.bottom - r.top;
-    if (fw <= 0 || fh <= 0)
+    if (fw <= 0 || fh <= 0) {
+        MP_FillOutsideFitRect(target, W, H, r);
         return 1;
+    }
     // The record is large; it lives on the heap, zeroed.
     std::unique_ptr<MP_Params> params(new MP_Params{});
-    if (shapeData && shapeCount > 0) {
-        const int cap = MP_MAX_PARAMETER * MP_MAX_PARAMETERSETS;
-        std::memcpy(&params->p[0][0], shapeData, sizeof(float) * size_t(shapeCount < cap ? shapeCount : cap));
-    }
-    MP_calcGeometryPrepare(fw, fh, 0, params.get());
+    const int cap = MP_MAX_PARAMETER * MP_MAX_PARAMETERSETS;
+    const int count = shapeData && shapeCount > 0 ? (shapeCount < cap ? shapeCount : cap) : 0;
+    if (count > 0)
+        std::memcpy(&params->p[0][0], shapeData, sizeof(float) * size_t(count));
+    // the same shapes over the same fitted size as last time: their overlay values are known
+    GeometryOverlayMap& map = GeometryMap();
+    const int wrap = MP_GetPanoramaMode() != 0 ? 1 : 0;
+    const bool known = count > 0 && map.valid && map.width == fw && map.height == fh && map.wrap == wrap &&
+                       map.count == count && std::memcmp(map.shapes, shapeData, sizeof(float) * size_t(count)) == 0;
+    if (!known)
+        MP_calcGeometryPrepare(fw, fh, 0, params.get());
     const float op = opacity < 0.0f ? 0.0f : (opacity > 1.0f ? 1.0f : opacity);
-    GeometryJob job{target, W, r, image, w, h, shapeData ? 1 : 0, params->geometry_needed != 0 ? 1 : 0,
-                    int(op * 256.0f), params.get()};
-    RunFittedBands(GeometryBand, &job, r);
+    GeometryJob job{};
+    job.target = target;
+    job.viewWidth = W;
+    job.rect = r;
+    job.image = image;
+    job.width = w;
+    job.height = h;
+    job.overlay = shapeData ? 1 : 0;
+    job.shapes = known || (params->geometry_needed != 0 && g_MPGeometry.width == fw && g_MPGeometry.height == fh)
+                     ? 1
+                     : 0;
+    job.v = int(op * 256.0f);
+    job.params = params.get();
+
+    // Row path buffers: the column taps once per render, band rows; without
+    // them the per-pixel path draws the same picture.
+    const bool withShapes = job.overlay && job.shapes;
+    auto renderPixels = [&] {
+        if (known) {
+            MP_calcGeometryPrepare(fw, fh, 0, params.get());
+            job.shapes = params->geometry_needed != 0 && g_MPGeometry.width == fw && g_MPGeometry.height == fh ? 1 : 0;
+        }
+        MP_FillOutsideFitRect(target, W, H, r);
+        RunFittedBands(GeometryBandPlain, &job, r);
+        return 1;
+    };
+    const int bands = 4 * MP_MT_GetBandCount();
+    int32_t* col0 = reinterpret_cast<int32_t*>(GeometryScratch(0, 3 * size_t(fw) * sizeof(int32_t)));
+    if (!col0)
+        return renderPixels();
+    int32_t* col1 = col0 + fw;
+    int32_t* colWeights = col1 + fw;
+    const float fw1 = float(fw + 1);
+    for (int x = 0; x < fw; ++x) {
+        int x0, x1;
+        float fx;
+        MP_SamplerClampAxis(float(x) * float(w) / fw1, w, x0, x1, fx);
+        col0[x] = 3 * x0;
+        col1[x] = 3 * x1;
+        const int wb = MP_SamplerWeight14(fx);
+        colWeights[x] = int32_t((uint32_t(wb) << 16) | uint32_t(16384 - wb));
+    }
+    for (int x = 0; x < fw; x += GeometryChunk) {
+        const int last = (fw - x < GeometryChunk ? fw : x + GeometryChunk) - 1;
+        job.mixedSize = std::max(job.mixedSize, col1[last] + 3 - col0[x]);
+    }
+    // per band: mixed rows, overlay values and (with shapes) falloff rows
+    auto aligned = [](size_t bytes) { return (bytes + 63) & ~size_t(63); };
+    const size_t mixedBytes = aligned(size_t(bands) * (size_t(job.mixedSize) + 4) * sizeof(int16_t));
+    const size_t valueBytes = aligned(size_t(bands) * GeometryChunk * sizeof(int32_t));
+    const size_t floatBytes = withShapes ? size_t(bands) * 2 * size_t(fw) * sizeof(float) : 0;
+    unsigned char* block = GeometryScratch(1, mixedBytes + valueBytes + floatBytes);
+    int spans[2 * MP_MAX_GEOMETRYSETS];
+    if (!block)
+        return renderPixels();
+    // rows above and below the picture; the bands fill the sides of theirs
+    job.background = MP_BackgroundPixel();
+    std::fill(target, target + size_t(r.top) * size_t(W), job.background);
+    std::fill(target + size_t(r.bottom) * size_t(W), target + size_t(H) * size_t(W), job.background);
+    job.col0 = col0;
+    job.col1 = col1;
+    job.colWeights = colWeights;
+    job.mixed = reinterpret_cast<int16_t*>(block);
+    job.values = reinterpret_cast<int32_t*>(block + mixedBytes);
+    job.floats = withShapes ? reinterpret_cast<float*>(block + mixedBytes + valueBytes) : nullptr;
+    if (withShapes) {
+        // each set's columns inside its radius: no row reaches it elsewhere
+        const int32_t lim = MP_GEOMETRY_ONE - 1;
+        for (int k = 0; k < MP_MAX_GEOMETRYSETS; ++k) {
+            spans[2 * k] = fw;
+            spans[2 * k + 1] = -1;
+        }
+        auto span = [&](const int32_t* list, int n) {
+            for (int i = 0; i < n; ++i) {
+                const int k = list[i];
+                const int32_t* dist = g_MPGeometry.dist[k];
+                int x0 = 0, x1 = fw - 1;
+                while (x0 <= x1 && dist[2 * x0] > lim)
+                    ++x0;
+                while (x1 >= x0 && dist[2 * x1] > lim)
+                    --x1;
+                spans[2 * k] = x0;
+                spans[2 * k + 1] = x1;
+            }
+        };
+        span(params->geometry_addidx, params->geometry_addam);
+        span(params->geometry_subidx, params->geometry_subam);
+        job.spans = spans;
+    }
+    std::atomic<int> rowsDone{0};
+    if (withShapes) {
+        const size_t pixels = size_t(fw) * size_t(fh);
+        if (!known) {
+            map.valid = false;
+            if (pixels > map.capacity) {
+                map.values.reset(new (std::nothrow) uint16_t[pixels]);
+                map.capacity = map.values ? pixels : 0;
+            }
+        }
+        if (map.values && pixels <= map.capacity) {
+            job.map = map.values.get();
+            job.mapKnown = known ? 1 : 0;
+            job.rowsDone = &rowsDone;
+        }
+    }
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunRowRange(GeometryBandRows, &tmpl, r.top, r.bottom, bands);
+    // a complete map serves the next render of the same shapes (not one cut short)
+    if (job.map && !known && rowsDone.load() == fh) {
+        map.width = fw;
+        map.height = fh;
+        map.wrap = wrap;
+        map.count = count;
+        std::memcpy(map.shapes, shapeData, sizeof(float) * size_t(count));
+        map.valid = true;
+    }
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/runtime/mp_tasks.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,11 +20,15 @@ MP_GeometryState g_MPGeometry = [] {
 
 namespace {
 
-// Bands of the table builders: min(16, thread count).
-int TableBands()
+// Bands of the table builders: one per 2^16 entries (small tables are built
+// on the calling thread without waking the workers), at most min(16, thread
+// count).
+int TableBands(size_t entries)
 {
     const int n = MP_GetThreadCount();
-    return n < 16 ? (n < 1 ? 1 : n) : 16;
+    const int most = n < 16 ? (n < 1 ? 1 : n) : 16;
+    const size_t bands = entries >> 16;
+    return bands < 1 ? 1 : (bands < size_t(most) ? int(bands) : most);
 }
 
 void FreeDist()
@@ -255,15 +260,17 @@ int MP_calcGeometryPrepare(int width, int height, int row, MP_Params* params)
         dj.t[n] = s.shape;
     }
 
-    const int bands = TableBands();
     TaskFuncParams tmpl{};
+    const int n = width > height ? width : height;
     if (fj.count > 0) {
         tmpl.job = &fj;
-        MP_MT_RunBands(FalloffBand, &tmpl, MP_GEOMETRY_FALLOFF_SIZE, bands);
+        // two powers per entry: a band per set
+        MP_MT_RunBands(FalloffBand, &tmpl, MP_GEOMETRY_FALLOFF_SIZE,
+                       TableBands(size_t(fj.count) * MP_GEOMETRY_FALLOFF_SIZE * 4));
     }
     if (dj.count > 0) {
         tmpl.job = &dj;
-        MP_MT_RunBands(DistBand, &tmpl, width > height ? width : height, bands);
+        MP_MT_RunBands(DistBand, &tmpl, n, TableBands(size_t(dj.count) * size_t(n)));
     }
     if (params->geometry_needed == 0)
         return MP_SUCCESS;
@@ -271,7 +278,7 @@ int MP_calcGeometryPrepare(int width, int height, int row, MP_Params* params)
     RowListJob rj{params->geometry_addidx, params->geometry_addam, params->geometry_subidx,
                   params->geometry_subam};
     tmpl.job = &rj;
-    MP_MT_RunBands(RowListBand, &tmpl, height, bands);
+    MP_MT_RunBands(RowListBand, &tmpl, height, TableBands(size_t(height) * size_t(params->geometry_needed)));
     g.width = width;
     g.height = height;
     return MP_SUCCESS;
@@ -336,7 +343,7 @@ void RunTable(TaskFunc f, CurveJob* job)
 {
     TaskFuncParams tmpl{};
     tmpl.job = job;
-    MP_MT_RunBands(f, &tmpl, 65536, TableBands());
+    MP_MT_RunBands(f, &tmpl, 65536, TableBands(SIZE_MAX));
 }
 
 }  // namespace

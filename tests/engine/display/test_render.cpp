@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -397,6 +399,146 @@ TEST_F(RenderTest, GeometryPreview)
     const unsigned int corner = view[size_t(fr.top) * W + fr.left];
     EXPECT_GE(centre & 255, 120u);
     EXPECT_EQ(corner, 0xFF000000u);
+}
+
+// The first pixel of a rendered geometry view that differs from the per-pixel
+// formula (the clamped bilinear sample of each fitted pixel, blended with the
+// opacity the shape evaluation gives it), or "" when none does. `shaded`
+// counts the pixels of soft opacity.
+std::string GeometryViewMismatch(const Pix& view, int W, int H, int w, int h, const Buf& img,
+                                 const std::vector<float>* shapes, float opacity, unsigned int bg, int* shaded)
+{
+    const MP_FitRect fr = MP_CalcFitRectPixels(W, H, w, h);
+    const int fw = fr.right - fr.left, fh = fr.bottom - fr.top;
+    auto params = std::make_unique<MP_Params>();
+    if (shapes) {
+        std::memcpy(&params->p[0][0], shapes->data(), sizeof(float) * shapes->size());
+        if (MP_calcGeometryPrepare(fw, fh, 0, params.get()) != MP_SUCCESS || params->geometry_needed == 0)
+            return "no shapes prepared";
+    }
+    const int v = int(opacity * 256.0f);
+    *shaded = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const unsigned int got = view[size_t(y) * W + x];
+            unsigned int want = bg;
+            float p = 0.0f;
+            if (!OutsideFit(fr, x, y)) {
+                int k[3];
+                MP_BilinearRGB16ClampInt(float(x - fr.left) * float(w) / float(fw + 1),
+                                         float(y - fr.top) * float(h) / float(fh + 1), w, h, img.data(), &k[0], &k[1],
+                                         &k[2]);
+                if (!shapes) {
+                    want = RenderArgb(k[0] >> 8, k[1] >> 8, k[2] >> 8);
+                } else {
+                    p = MP_calcGeometryMethodOpacity(x - fr.left, y - fr.top, fw, fh, 0, params.get());
+                    const int s = int(p * 65535.0f);
+                    *shaded += p > 0.0f && p < 1.0f;
+                    for (int& e : k)
+                        e = ((256 - v) * e + v * s) >> 17;
+                    want = RenderArgb(k[0], k[1], k[2]);
+                }
+            }
+            if (got != want)
+                return (testing::Message() << "pixel " << x << "," << y << " is " << std::hex << got << ", not "
+                                           << want << " (opacity " << p << ")")
+                    .GetString();
+        }
+    return "";
+}
+
+// direction, x and y radius, hardness, shape, strength, centre x and y
+const std::vector<float> kGeometryMixedShapes = {
+    1.0f, 0.30f, 0.20f, 0.5f, 0.5f, 1.0f, 0.35f, 0.40f,   // adds
+    1.0f, 0.15f, 0.35f, 1.0f, 0.0f, 0.7f, 0.80f, 0.60f,   // hard, round
+    2.0f, 0.10f, 0.10f, 0.0f, 1.0f, 0.9f, 0.40f, 0.45f,   // subtracts inside the first
+    0.0f, 0.50f, 0.50f, 0.5f, 0.5f, 1.0f, 0.50f, 0.50f,   // unused
+    1.0f, 0.25f, 0.05f, 0.2f, 0.8f, 0.5f, 0.98f, 0.05f,   // over the right and top edges
+    1.0f, 0.05f, 0.05f, 0.5f, 0.5f, 1.0f, 1.60f, 0.50f,   // beside the picture (inside when wrapped)
+    2.0f, 0.20f, 0.15f, 0.7f, 0.3f, 0.4f, 0.75f, 0.55f,   // overlaps the second
+};
+
+TEST_F(RenderTest, GeometryPreviewMatchesPerPixelFormula)
+{
+    const std::vector<float>& mixed = kGeometryMixedShapes;
+    const std::vector<float> subtractOnly = {2.0f, 0.2f, 0.3f, 0.5f, 0.5f, 1.0f, 0.5f, 0.5f,
+                                             2.0f, 0.1f, 0.1f, 0.9f, 0.2f, 0.6f, 0.1f, 0.9f};
+    struct Case
+    {
+        int w, h, W, H;
+        const std::vector<float>* shapes;
+        float opacity;
+        int panorama;
+        bool extremes = false;  // pixels alternating between 0 and 65535
+    } cases[] = {
+        {97, 61, 40, 33, &mixed, 1.0f, 0},         // shrunk, letterbox
+        {31, 47, 90, 70, &mixed, 0.6f, 0},         // enlarged, pillarbox
+        {64, 48, 64, 48, &mixed, 0.37f, 1},        // same size, panorama wrap
+        {97, 61, 53, 29, &subtractOnly, 0.8f, 0},  // no adding set: full opacity outside
+        {97, 61, 53, 29, &mixed, 0.0f, 0},         // no overlay strength
+        {2, 1, 40, 30, &mixed, 1.0f, 0},           // one-row picture
+        {611, 83, 559, 90, &mixed, 0.9f, 0},       // several column chunks per row
+        {611, 83, 559, 90, nullptr, 1.0f, 0},      // no overlay
+        {61, 43, 50, 40, nullptr, 1.0f, 0, true},
+        {61, 43, 50, 40, &mixed, 1.0f, 0, true},
+        {61, 43, 50, 40, &subtractOnly, 0.5f, 0, true},
+    };
+    const int panorama = MP_GetPanoramaMode();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " into " << c.W << "x" << c.H);
+        MP_UI_SetPanoramaMode(c.panorama);
+        Buf img = RandomRGB48(c.w, c.h, uint32_t(c.w * 131 + c.W));
+        if (c.extremes)
+            for (size_t i = 0; i < img.size(); ++i)
+                img[i] = (i / 3 + i / 3 / size_t(c.w)) % 2 ? 65535 : 0;
+        Pix view(size_t(c.W) * c.H, 5u);
+        const int n = c.shapes ? int(c.shapes->size()) : 0;
+        // the first render at another strength, the second one of the same shapes at the case's
+        for (float opacity : {0.5f, c.opacity}) {
+            ASSERT_EQ(MP_UI_RenderGeometryPreview(c.W, c.H, view.data(), c.w, c.h, img.data(),
+                                                  c.shapes ? c.shapes->data() : nullptr, n, opacity),
+                      1);
+            int shaded = 0;
+            EXPECT_EQ(GeometryViewMismatch(view, c.W, c.H, c.w, c.h, img, c.shapes, opacity, bg, &shaded), "")
+                << "strength " << opacity;
+            if (c.shapes) {
+                EXPECT_GT(shaded, 0);  // the case reaches the soft edges
+            }
+        }
+    }
+    MP_UI_SetPanoramaMode(panorama);
+}
+
+// Renders one after another over the same view: each follows its own shapes,
+// wrap mode and picture, whatever the render before it drew.
+TEST_F(RenderTest, GeometryPreviewFollowsEachChange)
+{
+    const int w = 83, h = 57, W = 70, H = 50;
+    const Buf first = RandomRGB48(w, h, 5), second = RandomRGB48(w, h, 6);
+    std::vector<float> moved = kGeometryMixedShapes;
+    moved[6] += 0.01f;  // the first shape a little to the right
+    struct Step
+    {
+        const std::vector<float>* shapes;
+        int panorama;
+        const Buf* img;
+    } steps[] = {
+        {&kGeometryMixedShapes, 0, &first}, {&kGeometryMixedShapes, 0, &first}, {&moved, 0, &first},
+        {&kGeometryMixedShapes, 1, &first}, {&kGeometryMixedShapes, 0, &first}, {&kGeometryMixedShapes, 0, &second},
+    };
+    const int panorama = MP_GetPanoramaMode();
+    Pix view(size_t(W) * H, 5u);
+    int index = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << index++);
+        MP_UI_SetPanoramaMode(s.panorama);
+        ASSERT_EQ(MP_UI_RenderGeometryPreview(W, H, view.data(), w, h, s.img->data(), s.shapes->data(),
+                                              int(s.shapes->size()), 0.75f),
+                  1);
+        int shaded = 0;
+        EXPECT_EQ(GeometryViewMismatch(view, W, H, w, h, *s.img, s.shapes, 0.75f, bg, &shaded), "");
+    }
+    MP_UI_SetPanoramaMode(panorama);
 }
 
 TEST_F(RenderTest, WeightMapWithPaintedOffsets)
