@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override
     {
-        window().m_pOptionsWindow->m_pAutoFullSizeOnSaveCheckBox->setChecked(false);
+        window().m_pOptionsWindow->m_pAutoSaveImagePreviewModeCheckBox->setChecked(false);
         CCalcWindowTest::TearDown();
     }
     QVariant LastSetting(const char* key) const
@@ -176,7 +176,7 @@ TEST_F(ResultSaveFormats, PreviewModeAsksForTheFullSize)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        w.m_pOptionsWindow->m_pAutoFullSizeOnSaveCheckBox->setChecked(c.answer == nullptr);
+        w.m_pOptionsWindow->m_pAutoSaveImagePreviewModeCheckBox->setChecked(c.answer == nullptr);
         auto asked = std::make_shared<QString>();
         AnswerNextModal(
             [asked, answer = QString::fromLatin1(c.answer ? c.answer : "")](QWidget* modal) {

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        window().m_pOptionsWindow->m_pFirstViewComboBox->setCurrentIndex(0);
+        window().m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(0);
         window().m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
         CCalcWindowTest::TearDown();
     }
@@ -227,7 +227,7 @@ TEST_F(SeriesLoading, FirstViewOptionAndProjectMode)
 {
     HDRMainWindow& w = window();
     const QStringList paths{ WriteImage(QStringLiteral("p1.jpg"), 70), WriteImage(QStringLiteral("p2.jpg"), 140) };
-    w.m_pOptionsWindow->m_pFirstViewComboBox->setCurrentIndex(1);
+    w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(1);
     w.m_lstPendingCalls.clear();
     w.m_bSystemTexturesLoaded = false;
     testing::internal::CaptureStdout();
