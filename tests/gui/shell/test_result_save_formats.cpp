@@ -23,10 +23,13 @@ protected:
         CCalcWindowTest::SetUp();
         ASSERT_TRUE(m_Dir.isValid());
         QFile::remove(window().getUserDataPath() + QStringLiteral("lastsaveformat.ini"));
+        // The dialog comes at once, without the crop window first.
+        window().m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(false);
     }
     void TearDown() override
     {
         window().m_pOptionsWindow->m_pAutoSaveImagePreviewModeCheckBox->setChecked(false);
+        window().m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(true);
         CCalcWindowTest::TearDown();
     }
     QVariant LastSetting(const char* key) const
