@@ -249,6 +249,18 @@ TEST_F(SeriesLoading, FirstViewOptionAndProjectMode)
     EXPECT_FALSE(w.m_pPostProcessingDockWidget->isVisible());
     EXPECT_EQ(MP_GetExposureEditMode(), 1);
 
+    // An index outside the list (a stored 9) shows the post-processing.
+    w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(-1);
+    w.setupAfterLoad(false, false, false);
+    EXPECT_TRUE(w.m_pPostProcessingDockWidget->isVisible());
+    EXPECT_FALSE(w.m_pExposureSeriesDock->isVisible());
+    EXPECT_EQ(MP_GetExposureEditMode(), 0);
+    w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(0);
+    w.setupAfterLoad(false, false, false);
+    EXPECT_TRUE(w.m_pExposureSeriesDock->isVisible());
+    EXPECT_EQ(MP_GetExposureEditMode(), 1);
+    w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(1);
+
     // The textures come with the first load only.
     testing::internal::CaptureStdout();
     w.loadExposureLatitude(paths, true);
