@@ -34,6 +34,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -251,6 +252,9 @@ protected:
             GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
         ASSERT_TRUE(m_Data.isValid());
         m_pHome = std::make_unique<TestSupport::CMainWindowHome>();
+        // This user sees the fused image first after loading a series.
+        QSettings(m_pHome->userFolder() + QStringLiteral("options.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("automatics/m_pAutoFirstImageComboBox"), 0);
         // The data folders beside the built program, as it finds them.
         Helper::SetAppFolderOverride(QStringLiteral(TARVO_BUILD_DIR));
         FreeImage_Initialise(FALSE);
