@@ -6,10 +6,11 @@
 #include "tests/journey/journey_support.h"
 
 #include "gui/docks/hdr_view_docks.h"
-#include "gui/tools/crop/crop_window.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <exiv2/exiv2.hpp>
 
+#include <QCheckBox>
 #include <QToolBar>
 
 namespace {
@@ -103,14 +104,8 @@ TEST_F(JourneySaveX11, JpegAndSixteenBitTiffFromBothViewsWithTheMastersExif)
     CJourneyScript script;
     // In preview mode the result is computed at full size first.
     script.Answer(QStringLiteral("Preview-Modus! Neu berechnen?"), QStringLiteral("Ja"));
-    // Saving shows the crop window first; the user takes it as it is.
-    script.OnDialog([](QDialog* dialog) {
-        auto* crop = dynamic_cast<CCropWindow*>(dialog);
-        if (crop == nullptr)
-            return false;
-        crop->OnAccept();
-        return true;
-    });
+    // This user saves without the crop window first.
+    w.m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(false);
     script.Files(folder, names);
     testing::internal::CaptureStdout();
     w.loadExposureLatitudeAct->trigger();
