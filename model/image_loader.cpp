@@ -182,7 +182,7 @@ namespace {
 struct SHooks
 {
     MemoryQuestionFunc pQuestion = nullptr;
-    int iBatchChoice = 0;
+    BatchMemoryChoiceFunc pBatchChoice = nullptr;
     SystemMemoryFunc pMemory = nullptr;
     UsageEventFunc pUsage = nullptr;
     LargestImageFunc pLargest = nullptr;
@@ -194,8 +194,8 @@ SHooks s;
 
 void SetMemoryQuestion(MemoryQuestionFunc func) { s.pQuestion = func; }
 int AskMemoryQuestion() { return s.pQuestion ? s.pQuestion() : -1; }
-int BatchMemoryChoice() { return s.iBatchChoice; }
-void SetBatchMemoryChoice(int choice) { s.iBatchChoice = choice; }
+int BatchMemoryChoice() { return s.pBatchChoice ? s.pBatchChoice() : 0; }
+void SetBatchMemoryChoice(BatchMemoryChoiceFunc func) { s.pBatchChoice = func; }
 void SetSystemMemory(SystemMemoryFunc func) { s.pMemory = func; }
 
 void SystemMemory(float* total, float* available)

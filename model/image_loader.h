@@ -74,9 +74,11 @@ namespace LoadServices {
 typedef int (*MemoryQuestionFunc)();
 void SetMemoryQuestion(MemoryQuestionFunc func);
 int AskMemoryQuestion();
-// Options window, "Speicherverwaltung:" (the batch mode's answer; 0 at start).
+// The batch mode's answer (options window, "Speicherverwaltung:"); 0 while
+// no source is installed. The source may be called from the batch thread.
+typedef int (*BatchMemoryChoiceFunc)();
+void SetBatchMemoryChoice(BatchMemoryChoiceFunc func);
 int BatchMemoryChoice();
-void SetBatchMemoryChoice(int choice);
 // Total and available physical memory in MB (MP_GetSystemMemoryMB unless
 // replaced).
 typedef void (*SystemMemoryFunc)(float* total, float* available);

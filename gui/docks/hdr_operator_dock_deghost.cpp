@@ -327,7 +327,7 @@ void HDROperatorDockWidget::deGhostGroupBoxClicked()
         return;
     const bool on = m_pDeGhostGroupBox->isChecked();
     const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : nullptr;
-    if (options && options->getSafetyPrompts()) {
+    if (options && options->m_pAutoSafeBoxCheckBox->isChecked()) {
         HDRMessageBox box(this, QMessageBox::Question,
                           on ? tr("automatische Geisterbildkorrektur aktivieren?")
                              : tr("automatische Geisterbildkorrektur deaktivieren?"),

@@ -494,7 +494,7 @@ void HDROperatorDockWidget::fusionProfileDeleteButtonClicked()
     }
     const QString name = m_pFusionProfileComboBox->currentText();
     const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : nullptr;
-    if (options && options->getSafetyPrompts()) {
+    if (options && options->m_pAutoSafeBoxCheckBox->isChecked()) {
         HDRMessageBox box(this, QMessageBox::Question, tr("Löschen eines Profiles"),
                           tr("Wollen Sie das Profil '%1' löschen?").arg(name), tr("Ja"), tr("Nein"));
         box.setStyleSheet(ButtonSheet(false));

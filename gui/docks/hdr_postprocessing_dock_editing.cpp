@@ -24,6 +24,7 @@
 #include "gui/windows/hdr_options_window.h"
 #include "model/postprocessing.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QListWidgetItem>
 
@@ -348,7 +349,7 @@ void HDRPostProcessingDockWidget::opactiySpinBoxValueChanged()
 bool HDRPostProcessingDockWidget::askQuestion(const QString& title, const QString& text, bool always)
 {
     const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : nullptr;
-    if (!always && (!options || !options->getSafetyPrompts()))
+    if (!always && (!options || !options->m_pAutoSafeBoxCheckBox->isChecked()))
         return true;
     HDRMessageBox box(this, QMessageBox::Question, title, text, tr("Ja"), tr("Nein"));
     box.setStyleSheet(GUI::IsLargeScreen() ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")

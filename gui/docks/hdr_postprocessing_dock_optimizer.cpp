@@ -553,7 +553,7 @@ void HDRPostProcessingDockWidget::optimizeAllInActiveButtonClicked()
 void HDRPostProcessingDockWidget::optimizeResetButtonClicked()
 {
     const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : g_pOptionsWindow;
-    if (options && options->getSafetyPrompts()) {
+    if (options && options->m_pAutoSafeBoxCheckBox->isChecked()) {
         HDRMessageBox box(this, QMessageBox::Question, tr("Alle Trends löschen?"),
                           tr("Sollen alle Trends gelöscht werden?"), tr("Ja"), tr("Nein"));
         box.setStyleSheet(GUI::IsLargeScreen() ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")

@@ -19,6 +19,7 @@
 #include "gui/windows/hdr_options_window.h"
 #include "model/postprocessing.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QListWidgetItem>
@@ -63,7 +64,7 @@ void UsageCode(const char* code)
 bool Confirmed(QWidget* parent, const QString& title, const QString& text)
 {
     const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : nullptr;
-    if (!options || !options->getSafetyPrompts())
+    if (!options || !options->m_pAutoSafeBoxCheckBox->isChecked())
         return true;
     HDRMessageBox box(parent, QMessageBox::Question, title, text, HDRPostProcessingDockWidget::tr("Ja"),
                       HDRPostProcessingDockWidget::tr("Nein"));

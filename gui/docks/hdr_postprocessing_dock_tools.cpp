@@ -347,8 +347,8 @@ void HDRPostProcessingDockWidget::colorModuleOpenButtonClicked()
 void HDRPostProcessingDockWidget::selectivePainterOpenButtonClicked()
 {
     if (HDRMainWindow* w = g_pMainWindow) {
-        if (w->m_pOptionsWindow && w->m_pOptionsWindow->m_pAutoUndoSelectivePainterCheckBox &&
-            w->m_pOptionsWindow->m_pAutoUndoSelectivePainterCheckBox->isChecked())
+        if (w->m_pOptionsWindow && w->m_pOptionsWindow->m_pAutoUndoSelectivePaintCheckBox &&
+            w->m_pOptionsWindow->m_pAutoUndoSelectivePaintCheckBox->isChecked())
             w->setUndo();
         w->countStatistic(QStringLiteral("m_iSelectivePaintWindowOpened"), 1);
         w->loadVideo(QStringLiteral("0402_SelectivePainter"));

@@ -20,6 +20,7 @@
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -42,7 +43,7 @@ constexpr int c_iBrowserQuestionLimit = 100;
 bool SafetyPromptsOn()
 {
     const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : nullptr;
-    return options && options->getSafetyPrompts();
+    return options && options->m_pAutoSafeBoxCheckBox->isChecked();
 }
 
 // Toggles the preview-mode button from the current mode (the mode itself

@@ -15,6 +15,7 @@
 #include "model/exposure_series.h"
 #include "model/postprocessing.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -283,7 +284,7 @@ void HDRPresetGroupBox::countUsage(const char* key) const
 bool HDRPresetGroupBox::askQuestion(const QString& title, const QString& text)
 {
     const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : nullptr;
-    if (!options || !options->getSafetyPrompts())
+    if (!options || !options->m_pAutoSafeBoxCheckBox->isChecked())
         return true;
     HDRMessageBox box(this, QMessageBox::Question, title, text, tr("Ja"), tr("Nein"));
     box.setStyleSheet(GUI::IsLargeScreen() ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")

@@ -94,7 +94,7 @@ bool HDRMainWindow::readHandOffFile(const QString& path, bool bStartup)
     LogLine(c_DashLine);
     LogLine(QStringLiteral("Open .lif File: ") + path);
     const bool preparationShown =
-        m_pOptionsWindow && m_pOptionsWindow->m_pShowImagePreparationCheckBox->isChecked();
+        m_pOptionsWindow && m_pOptionsWindow->m_pAutoRawDevOnImportCheckBox->isChecked();
     if (!preparationShown && m_pRAWDevelopmentWindow)
         m_pRAWDevelopmentWindow->restoreGroupStates();
 

@@ -144,7 +144,7 @@ void HDRMainWindow::InterpretReceivedMessage(QString message, bool bStartup)
         if (!message.isEmpty()) {
             HDRRAWDevelopmentWindow* const raw = m_pRAWDevelopmentWindow.get();
             const auto preparationShown = [this] {
-                return m_pOptionsWindow && m_pOptionsWindow->m_pShowImagePreparationCheckBox->isChecked();
+                return m_pOptionsWindow && m_pOptionsWindow->m_pAutoRawDevOnImportCheckBox->isChecked();
             };
             if (!preparationShown() && raw)
                 raw->saveGroupStates();

@@ -40,6 +40,7 @@
 #include "model/shared_services.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -114,7 +115,8 @@ QAction* HDRMainWindow::makeAction(const char* icon, const QString& text, bool (
 
 int HDRMainWindow::askToSaveProject()
 {
-    if (m_bExampleProject || !m_pOptionsWindow || !m_pOptionsWindow->getSafetyPrompts())
+    // Asked even with the safety questions off: "Nein" would discard work.
+    if (m_bExampleProject)
         return 0;
     QMessageBox box;
     QPushButton* yes = box.addButton(tr("Ja"), QMessageBox::ActionRole);
@@ -211,7 +213,7 @@ bool HDRMainWindow::resetProject()
     m_strPluginExportPath.clear();
     setImportApplication(QStringLiteral("none"), QString());
 
-    const bool resetFusion = m_pOptionsWindow && m_pOptionsWindow->getResetFusionAlgorithms();
+    const bool resetFusion = m_pOptionsWindow && m_pOptionsWindow->m_pResetHDRAlgorithmCheckBox->isChecked();
     if (resetFusion) {
         if (m_pHDROperatorDock) {
             m_pHDROperatorDock->resetWeightedBlackWhitePoint();
@@ -221,14 +223,14 @@ bool HDRMainWindow::resetProject()
             m_pPostProcessingDockWidget->resetFusionProfileComboBox();
     }
     if (HDRPostProcessingDockWidget* const dock = m_pPostProcessingDockWidget) {
-        if (m_pOptionsWindow && m_pOptionsWindow->getResetGrain()) {
+        if (m_pOptionsWindow && m_pOptionsWindow->m_pResetGrainEngineCheckBox->isChecked()) {
             dock->resetGrainQuality();
             dock->resetGrainColorSpace();
             dock->resetAnalogGrain();
             dock->resetFractalGrain();
         }
         dock->updateGrainControls();
-        if (m_pOptionsWindow && m_pOptionsWindow->getResetVirtualDetail())
+        if (m_pOptionsWindow && m_pOptionsWindow->m_pResetVirtualDetailCheckBox->isChecked())
             dock->resetVirtualDetail();
     }
     log.step("Reset Areas");

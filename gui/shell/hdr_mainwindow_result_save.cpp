@@ -22,6 +22,7 @@
 #include "model/exposure_series.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPushButton>
@@ -108,7 +109,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
     SCropResult crop;
 
     if (FilePath.isEmpty()) {
-        if (m_pOptionsWindow && m_pOptionsWindow->getCropWindowOnSave() && m_pCropWindow) {
+        if (m_pOptionsWindow && m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->isChecked() && m_pCropWindow) {
             crop = m_pCropWindow->Show(CCropWindow::eMODE_RESULT);
             if (crop.eResult != GUI::CDialog::eACCEPTED) {
                 refreshPresets();
@@ -141,7 +142,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
     bool previewLeft = false;
     if (g_Options.m_bPreviewMode && MP_GetPreviewScalingFactor() < 1.0f) {
         bool fullSize = true;
-        const bool noQuestion = (m_pOptionsWindow && m_pOptionsWindow->getFullSizeOnSaveWithoutQuestion()) ||
+        const bool noQuestion = (m_pOptionsWindow && m_pOptionsWindow->m_pAutoSaveImagePreviewModeCheckBox->isChecked()) ||
                                 crop.settings.bScaleUsed;
         if (!noQuestion) {
             HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),

@@ -46,7 +46,7 @@ void HDRMainWindow::setupAfterLoad(bool bFromProject, bool bPostProcessing, bool
     CExposureSeries* const series = m_pExposureSeries;
     if (!series)
         return;
-    const int firstView = m_pOptionsWindow ? m_pOptionsWindow->getFirstView() : 0;
+    const int firstView = m_pOptionsWindow ? m_pOptionsWindow->m_pAutoFirstImageComboBox->currentIndex() : 0;
     const bool postProcessingMode = bFromProject ? bPostProcessing : firstView != 0;
     // The flag follows the mode chosen, so a project opened in exposure
     // editing edits its exposures whatever the option says.

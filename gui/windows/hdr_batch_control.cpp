@@ -48,11 +48,6 @@ HDRPostProcessingDockWidget* BatchControlPPDock()
 // operator and sliders), without the dock telling anyone: the batch run and
 // the previews read the dock. False when the dock has no such preset.
 // A check box of the options window by its object name; null without one.
-const QCheckBox* BatchOptionBox(const char* name)
-{
-    return g_pOptionsWindow ? g_pOptionsWindow->findChild<QCheckBox*>(QString::fromLatin1(name)) : nullptr;
-}
-
 // The fusion's weight preset before the window took the exposure dock's
 // (one batch window at a time is shown).
 int g_iBatchSavedWeightPreset = -1;
@@ -191,8 +186,7 @@ void HDRBatchWindow::DoShowBatchWindowActions()
     // The browser may start with the series folder or the last dialog
     // folder; a folder handed over for this opening wins.
     QString source;
-    if (const QCheckBox* autoLoad = BatchOptionBox("BatchAutoLoadCheckBox");
-        m_iBrowserMode && autoLoad && autoLoad->isChecked()) {
+    if (m_iBrowserMode && g_pOptionsWindow && g_pOptionsWindow->m_pBatchAutoLoadCheckBox->isChecked()) {
         source = g_pOptionsWindow->getSeriesPath();
         if (source.isEmpty() && g_pMainWindow)
             source = g_pMainWindow->readLastSetting(QStringLiteral("lastDialogPath"));
@@ -280,8 +274,8 @@ void HDRBatchWindow::defaultClicked()
         m_pMatchModeComboBox->blockSignals(blocked);
         g_iBatchMatchMode = 0;
     }
-    if (const QCheckBox* recursive = BatchOptionBox("BatchRecursiveCheckBox"))
-        m_pRecursiveCheckBox->setChecked(recursive->isChecked());
+    if (g_pOptionsWindow)
+        m_pRecursiveCheckBox->setChecked(g_pOptionsWindow->m_pBatchRecsursiveCheckBox->isChecked());
     m_pTargetPathLineEdit->setText(QString());
     {
         const bool blocked = m_pTargetFormatComboBox->blockSignals(true);
@@ -293,7 +287,7 @@ void HDRBatchWindow::defaultClicked()
         if (m_pOperatorComboBox->count() > 1)
             m_pOperatorComboBox->setCurrentIndex(1);
         m_pOperatorComboBox->blockSignals(blocked);
-        if (g_pOptionsWindow && g_pOptionsWindow->getResetFusionAlgorithms())
+        if (g_pOptionsWindow && g_pOptionsWindow->m_pResetHDRAlgorithmCheckBox->isChecked())
             BatchApplyFusionPreset(m_pOperatorDock, m_pOperatorComboBox->currentText());
     }
     {

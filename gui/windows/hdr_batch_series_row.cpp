@@ -267,10 +267,8 @@ void HDRBatchExposureWidget::updateTitle()
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot >= 0 ? name.mid(dot + 1) : QString();
     QString title = m_pSeries->GetResultFileName(30, false);
-    const QCheckBox* autoExtension =
-        g_pOptionsWindow ? g_pOptionsWindow->findChild<QCheckBox*>(QStringLiteral("AutoAddExtensionCheckBox"))
-                         : nullptr;
-    if (g_iBatchMatchMode == 0 && autoExtension && autoExtension->isChecked())
+    if (g_iBatchMatchMode == 0 && g_pOptionsWindow &&
+        g_pOptionsWindow->m_pBatchAutoAddExtensionCheckBox->isChecked())
         title += QLatin1Char('_') + extension;
     setTitle(title);
 }

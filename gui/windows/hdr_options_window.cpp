@@ -12,6 +12,7 @@
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/widgets/hdr_slider.h"
 #include "model/exposure_services.h"
+#include "model/image_loader.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -87,48 +88,9 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     buildExportPage(exportLayout);
 
     buildCalculationPage(calcLayout);
-    createPostProcessingControls(calcLayout);
     buildStorageFormatsPage(formatsLayout);
 
-    m_pAutoSafeBoxCheckBox = new QCheckBox(tr("Sicherheitsabfragen immer anzeigen"), m_pAutomaticsPage);
-    m_pAutoSafeBoxCheckBox->setChecked(true);
-    m_pAutoInfoBoxCheckBox = new QCheckBox(tr("Informationsdialoge immer anzeigen"), m_pAutomaticsPage);
-    m_pAutoInfoBoxCheckBox->setChecked(true);
-    automaticsLayout->addWidget(m_pAutoSafeBoxCheckBox);
-    automaticsLayout->addWidget(m_pAutoInfoBoxCheckBox);
-    m_pAutoUndoRAWCheckBox =
-        new QCheckBox(tr("automatischen Undo-Punkt vor der RAW-Entwicklung"), m_pAutomaticsPage);
-    m_pAutoUndoHDRpaintCheckBox =
-        new QCheckBox(tr("automatischen Undo-Punkt vor dem HDR-Painter"), m_pAutomaticsPage);
-    m_pAutoUndoSelectivePainterCheckBox =
-        new QCheckBox(tr("automatischen Undo-Punkt vor dem selektiven Zeichnen"), m_pAutomaticsPage);
-    m_pAutoUndoStencilCheckBox =
-        new QCheckBox(tr("automatischen Undo-Punkt vor der Sensorfehlerkorrektur"), m_pAutomaticsPage);
-    m_pAutoUndoColorModuleCheckBox =
-        new QCheckBox(tr("automatischen Undo-Punkt vor dem Farbmodul"), m_pAutomaticsPage);
-    m_pShowImagePreparationCheckBox =
-        new QCheckBox(tr("Bildvorbereitung bei Import anzeigen"), m_pAutomaticsPage);
-    for (QCheckBox* box : { m_pAutoUndoRAWCheckBox, m_pAutoUndoHDRpaintCheckBox, m_pAutoUndoSelectivePainterCheckBox,
-                            m_pAutoUndoStencilCheckBox, m_pAutoUndoColorModuleCheckBox,
-                            m_pShowImagePreparationCheckBox })
-        automaticsLayout->addWidget(box);
-    // Read by the batch window through their object names.
-    auto* batchAutoLoad = new QCheckBox(
-        tr("den Bilddatenbrowser automatisch mit dem zuletzt genutzten Verzeichnis starten"), m_pAutomaticsPage);
-    batchAutoLoad->setObjectName(QStringLiteral("BatchAutoLoadCheckBox"));
-    batchAutoLoad->setToolTip(GUI::RichToolTip(tr("Tooltip BatchAutoLoad CheckBox")));
-    automaticsLayout->addWidget(batchAutoLoad);
-    auto* batchRecursive = new QCheckBox(
-        tr("im Bilddatenbrowser / Stapelverarbeitung 'Unterordner einbeziehen'' aktivieren"), m_pAutomaticsPage);
-    batchRecursive->setObjectName(QStringLiteral("BatchRecursiveCheckBox"));
-    batchRecursive->setToolTip(GUI::RichToolTip(tr("Tooltip BatchRecursive CheckBox")));
-    automaticsLayout->addWidget(batchRecursive);
-    // Read by the batch rows through its object name.
-    auto* autoExtension = new QCheckBox(tr("automatisch die Datenextension hinzufügen"), m_pAutomaticsPage);
-    autoExtension->setObjectName(QStringLiteral("AutoAddExtensionCheckBox"));
-    autoExtension->setToolTip(GUI::RichToolTip(tr("Tooltip AutoAddExtension CheckBox")));
-    automaticsLayout->addWidget(autoExtension);
-    createProjectControls(automaticsLayout);
+    buildAutomaticsPage(automaticsLayout);
 
     m_pTabWidget = new QTabWidget(this);
     content->addWidget(m_pTabWidget);
@@ -191,6 +153,7 @@ HDROptionsWindow::~HDROptionsWindow()
 {
     if (g_pOptionsWindow == this) {
         ExposureServices::SetApplyLuminanceWeights(nullptr);
+        LoadServices::SetBatchMemoryChoice(nullptr);
         g_pOptionsWindow = nullptr;
     }
     delete[] m_pLuminanceColorWheel;
@@ -201,9 +164,9 @@ QString HDROptionsWindow::OptionsFilePath()
     return Helper::GetUserFolder() + QStringLiteral("options.ini");
 }
 
-void HDROptionsWindow::setDefaults(bool program, bool exportTab, bool calculation, bool storageFormats, bool)
+void HDROptionsWindow::setDefaults(bool program, bool exportTab, bool calculation, bool storageFormats,
+                                   bool automatics)
 {
-    // The automatics tab holds interim controls without stored keys yet.
     if (program)
         setProgramDefaults();
     if (exportTab)
@@ -212,6 +175,8 @@ void HDROptionsWindow::setDefaults(bool program, bool exportTab, bool calculatio
         setCalculationDefaults();
     if (storageFormats)
         setStorageFormatsDefaults();
+    if (automatics)
+        setAutomaticsDefaults();
 }
 
 void HDROptionsWindow::setDefaultsAndApply(bool program, bool exportTab, bool calculation, bool storageFormats,
@@ -228,6 +193,7 @@ void HDROptionsWindow::readOptionsFile()
     readExportKeys(settings);
     readCalculationKeys(settings);
     readStorageFormatKeys(settings);
+    readAutomaticsKeys(settings);
 }
 
 void HDROptionsWindow::applyClicked()
@@ -246,6 +212,7 @@ void HDROptionsWindow::applyClicked()
     writeExportKeys(settings);
     writeCalculationKeys(settings);
     writeStorageFormatKeys(settings);
+    writeAutomaticsKeys(settings);
     m_pApplyButton->setEnabled(false);
     settings.sync();
     m_bLastWriteOk = settings.status() == QSettings::NoError && !QFileInfo(path).isSymLink();

@@ -1,10 +1,7 @@
 #pragma once
 // The options window: its controls are the running program's store of the
 // program options, "options.ini" in the user folder keeps them between runs.
-// The tabs "Programm", "Export", "Berechnung" and "Speicherformate" are complete; the
-// other tabs hold the controls that other windows read, with their defaults.
 
-// The controls that other windows read, complete for their readers.
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_spinbox.h"
@@ -166,22 +163,6 @@ public:
     GUI::CDoubleSpinBox* m_pPreviewMegapixelSpinBox = nullptr;
     // ---- end ----
 
-    // ---- interim contents of the other tabs ----
-    QCheckBox* m_pAutoSafeBoxCheckBox = nullptr;
-    QCheckBox* m_pAutoInfoBoxCheckBox = nullptr;
-    // The automatic undo points before the RAW development and before the
-    // weight painting (both unchecked).
-    QCheckBox* m_pAutoUndoRAWCheckBox = nullptr;
-    QCheckBox* m_pAutoUndoHDRpaintCheckBox = nullptr;
-    // The automatic undo points before the selective painter, the retouch
-    // and the colour module (unchecked).
-    QCheckBox* m_pAutoUndoSelectivePainterCheckBox = nullptr;
-    QCheckBox* m_pAutoUndoStencilCheckBox = nullptr;
-    QCheckBox* m_pAutoUndoColorModuleCheckBox = nullptr;
-    // "Bildvorbereitung bei Import anzeigen" (off): loads from outside may
-    // show the image preparation.
-    QCheckBox* m_pShowImagePreparationCheckBox = nullptr;
-
     // ---- tab "Export" ----
     QLabel* m_pExportFormatLabel = nullptr;
     // ".tif", ".jpg", ".tiff" as item data.
@@ -260,37 +241,44 @@ public:
     QCheckBox* m_pFFwebpLosslessCheckBox = nullptr;
     // ---- end ----
 
-    // ---- loading, saving and project reset ----
-    // (neighbour_options_project.cpp) "Erste Bildanzeige:" ("Focus-Stack-Bild",
-    // "Post-Processing"), the three reset boxes and the two saving boxes, all
-    // off at start.
-    GUI::CComboBox* m_pFirstViewComboBox = nullptr;
-    QCheckBox* m_pResetFusionCheckBox = nullptr;
-    QCheckBox* m_pResetGrainCheckBox = nullptr;
-    QCheckBox* m_pResetVirtualDetailCheckBox = nullptr;
-    QCheckBox* m_pCropOnSaveCheckBox = nullptr;
-    QCheckBox* m_pAutoFullSizeOnSaveCheckBox = nullptr;
-    // "Sicherheitsabfragen immer anzeigen".
-    bool getSafetyPrompts() const;
-    // 0 the fused image, 1 post-processing.
-    int getFirstView() const;
-    // "Focus-Stacking Algorithmen zurücksetzen", "Körnungs-Engine auf
-    // Standardwerte zurücksetzen", "VirtualDetail auf Standardwerte zurücksetzen".
-    bool getResetFusionAlgorithms() const;
-    bool getResetGrain() const;
-    bool getResetVirtualDetail() const;
-    // "Beim Speichern CropWindow anzeigen"; "Beim Speichern PreviewMode Frage
-    // stellen" (on: full size without asking).
-    bool getCropWindowOnSave() const;
-    bool getFullSizeOnSaveWithoutQuestion() const;
-    // ---- end ----
-
-    // ---- post-processing dock start-up ----
-    // (neighbour_options_postprocessing.cpp) "Optimierungs-Assistent
-    // aktivieren bei Programmstart" and "bei Aktivierung automatisch volle
-    // Auflösung aktivieren" (point of interest), both off at start.
+    // ---- tab "Automatiken" ----
+    // Read live by the windows whose automatic behaviour they govern.
+    QLabel* m_pAutoFirstImageLabel = nullptr;
+    // "Focus-Stack-Bild" (0) or "Post-Processing" (1) after loading a series.
+    GUI::CComboBox* m_pAutoFirstImageComboBox = nullptr;
+    QCheckBox* m_pResetHDRAlgorithmCheckBox = nullptr;
     QCheckBox* m_pResetPPOptimizerCheckBox = nullptr;
+    QCheckBox* m_pResetGrainEngineCheckBox = nullptr;
+    QCheckBox* m_pResetVirtualDetailCheckBox = nullptr;
+    // "Sicherheitsabfragen immer anzeigen", "Informationsdialoge immer anzeigen".
+    QCheckBox* m_pAutoSafeBoxCheckBox = nullptr;
+    QCheckBox* m_pAutoInfoBoxCheckBox = nullptr;
+    // Undo points set before the RAW development, the weight painter, the
+    // retouch, the selective painter and the colour module.
+    QCheckBox* m_pAutoUndoRAWCheckBox = nullptr;
+    QCheckBox* m_pAutoUndoHDRpaintCheckBox = nullptr;
+    QCheckBox* m_pAutoUndoStencilCheckBox = nullptr;
+    QCheckBox* m_pAutoUndoSelectivePaintCheckBox = nullptr;
+    QCheckBox* m_pAutoUndoColorModuleCheckBox = nullptr;
+    // Image preparation for paths handed over from outside.
+    QCheckBox* m_pAutoRawDevOnImportCheckBox = nullptr;
+    // Checked: saving in the preview mode recomputes at full size without asking.
+    QCheckBox* m_pAutoSaveImagePreviewModeCheckBox = nullptr;
+    QCheckBox* m_pAutoSaveImageCropWindowCheckBox = nullptr;
     QCheckBox* m_pAutoPOIFullsizeCheckBox = nullptr;
+    QCheckBox* m_pBatchAutoLoadCheckBox = nullptr;
+    QCheckBox* m_pBatchRecsursiveCheckBox = nullptr;
+    QCheckBox* m_pBatchAutoAddExtensionCheckBox = nullptr;
+    QLabel* m_pBatchMemoryHandlingLabel = nullptr;
+    // 0 shrink the images, 1 load fewer, 2 (and any other) full size.
+    GUI::CComboBox* m_pBatchMemoryHandlingComboBox = nullptr;
+    // The hidden group "Video Einstellungen": stored, read by nothing else.
+    QGroupBox* m_pVideoSettingsGroupBox = nullptr;
+    QCheckBox* m_pVideoSettingsResetCheckBox = nullptr;
+    QCheckBox* m_pVideoTimelineReducedCheckBox = nullptr;
+    // The memory combo's index, mirrored on the GUI thread; safe from the
+    // batch thread's series loading.
+    int batchMemoryHandling() const { return m_iBatchMemoryHandling.load(std::memory_order_relaxed); }
     // ---- end ----
 
 protected:
@@ -319,8 +307,6 @@ private:
     void setEditorCheckBoxTexts();
     void showExportNameWidgets();
     QString pathFileDialogStart() const;
-    void createProjectControls(QVBoxLayout* column);
-    void createPostProcessingControls(QVBoxLayout* column);
     void buildCalculationPage(QVBoxLayout* page);
     void buildLuminanceGroups(QVBoxLayout* page);
     void buildStorageFormatsPage(QVBoxLayout* page);
@@ -332,6 +318,10 @@ private:
     void writeStorageFormatKeys(QSettings& settings);
     // Copies the weight sliders' relative values into m_fLuminanceRel.
     void mirrorLuminanceSliders();
+    void buildAutomaticsPage(QVBoxLayout* page);
+    void setAutomaticsDefaults();
+    void readAutomaticsKeys(QSettings& settings);
+    void writeAutomaticsKeys(QSettings& settings);
 
 public:
     GUI::CPushButton* m_pDefaultButton = nullptr;
@@ -346,6 +336,7 @@ private:
     bool m_bLastWriteOk = true;
     std::atomic<int> m_iProgressBarMode{3};
     std::atomic<int> m_iMaskMode{0};
+    std::atomic<int> m_iBatchMemoryHandling{0};
     std::atomic<float> m_fLuminanceRel[3] = { 0.33f, 0.33f, 0.33f };
 };
 

@@ -8942,6 +8942,150 @@
         <source>Nein</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Primäre Anzeige</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erste Bildanzeige:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip AutoFirstImage ComboBox</source>
+        <translation>Was nach dem Laden einer Serie angezeigt wird: das gestapelte Bild oder das Post-Processing.</translation>
+    </message>
+    <message>
+        <source>Focus-Stacking Algorithmen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Focus-Stacking Algorithmen</source>
+        <translation>Ein neues Projekt setzt die Focus-Stacking-Algorithmen und ihre Einstellungen auf die Standardwerte zurück.</translation>
+    </message>
+    <message>
+        <source>Post-Processing Automatik Groupbox</source>
+        <translation>Post-Processing</translation>
+    </message>
+    <message>
+        <source>tooltip Optimierungs-Assistent aktivieren bei Programmstart</source>
+        <translation>Schaltet den Optimierungs-Assistenten beim Programmstart ein.</translation>
+    </message>
+    <message>
+        <source>tooltip Körnungs-Engine zurücksetzen</source>
+        <translation>Ein neues Projekt setzt die Körnungs-Engine auf die Standardwerte zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail zurücksetzen</source>
+        <translation>Ein neues Projekt setzt VirtualDetail auf die Standardwerte zurück.</translation>
+    </message>
+    <message>
+        <source>Sicherheitsabfragen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Sicherheitsabfragen CheckBox</source>
+        <translation>Fragt nach, bevor Einstellungen, Profile oder Undo-Punkte gelöscht oder zurückgesetzt werden. Nach ungespeicherten Projekten wird immer gefragt.</translation>
+    </message>
+    <message>
+        <source>Tooltip Informationsdialoge CheckBox</source>
+        <translation>Zeigt Hinweise, die erklären, was das Programm gerade getan hat.</translation>
+    </message>
+    <message>
+        <source>automatische Undo-Punkte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoRAW CheckBox</source>
+        <translation>Setzt einen Undo-Punkt, bevor die RAW-Entwicklung öffnet.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoHDRpaint CheckBox</source>
+        <translation>Setzt einen Undo-Punkt, wenn der Gewichtungs-Painter ein- oder ausgeschaltet wird.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoStencil CheckBox</source>
+        <translation>Setzt einen Undo-Punkt, bevor die Sensorfehlerkorrektur öffnet.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoSelectivePaint CheckBox</source>
+        <translation>Setzt einen Undo-Punkt, bevor das selektive Zeichnen öffnet.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoColorModule CheckBox</source>
+        <translation>Setzt einen Undo-Punkt, bevor das Farbmodul öffnet.</translation>
+    </message>
+    <message>
+        <source>Bildvorbereitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip BildvorbereitungImport CheckBox</source>
+        <translation>Bilder, die andere Programme übergeben oder die auf das Fenster gezogen werden, durchlaufen die Bildvorbereitung.</translation>
+    </message>
+    <message>
+        <source>Bildspeicherung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip AutoSaveImagePreviewModeCheckBox CheckBox</source>
+        <translation>Speichern im Vorschaumodus berechnet ohne Nachfrage die volle Auflösung. Ausgeschaltet fragt das Programm zuerst.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoSaveImageCropWindowCheckBox CheckBox</source>
+        <translation>Zeigt vor dem Speichern eines Bildes das Zuschneidefenster.</translation>
+    </message>
+    <message>
+        <source>Point of Interest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip AutoPOIFullsize CheckBox</source>
+        <translation>Das Einschalten des Point of Interest verlässt den Vorschaumodus und berechnet die volle Auflösung.</translation>
+    </message>
+    <message>
+        <source>Bilddatenbrowser / Stapelverarbeitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speicherverwaltung:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bilder automatisch verkleinern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bildanzahl automatisch reduzieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In voller Größe einladen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip BatchMemoryHandling ComboBox</source>
+        <translation>Was die Stapelverarbeitung tut, wenn eine Serie nicht in den Speicher passt.</translation>
+    </message>
+    <message>
+        <source>Video Einstellungen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video-Einstellungen mit neuem Video zurücksetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip VideoSettingsReset CheckBox</source>
+        <translation>Ein neues Video beginnt mit den Standard-Videoeinstellungen.</translation>
+    </message>
+    <message>
+        <source>Video Timline reduced</source>
+        <translation>Reduzierte Video-Zeitleiste</translation>
+    </message>
+    <message>
+        <source>Tooltip TimelineReduced CheckBox</source>
+        <translation>Zeigt eine reduzierte Video-Zeitleiste.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPanoramaView</name>

@@ -8942,6 +8942,150 @@
         <source>Nein</source>
         <translation>No</translation>
     </message>
+    <message>
+        <source>Primäre Anzeige</source>
+        <translation>Primary display</translation>
+    </message>
+    <message>
+        <source>Erste Bildanzeige:</source>
+        <translation>First display:</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoFirstImage ComboBox</source>
+        <translation>What is shown once a series has been loaded: the stacked image or the post-processing.</translation>
+    </message>
+    <message>
+        <source>Focus-Stacking Algorithmen</source>
+        <translation>Focus stacking algorithms</translation>
+    </message>
+    <message>
+        <source>tooltip Focus-Stacking Algorithmen</source>
+        <translation>A new project puts the focus-stacking algorithms and their settings back to their defaults.</translation>
+    </message>
+    <message>
+        <source>Post-Processing Automatik Groupbox</source>
+        <translation>Post-processing</translation>
+    </message>
+    <message>
+        <source>tooltip Optimierungs-Assistent aktivieren bei Programmstart</source>
+        <translation>Switches the optimisation assistant on at program start.</translation>
+    </message>
+    <message>
+        <source>tooltip Körnungs-Engine zurücksetzen</source>
+        <translation>A new project puts the grain engine back to its defaults.</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail zurücksetzen</source>
+        <translation>A new project puts VirtualDetail back to its defaults.</translation>
+    </message>
+    <message>
+        <source>Sicherheitsabfragen</source>
+        <translation>Safety questions</translation>
+    </message>
+    <message>
+        <source>Tooltip Sicherheitsabfragen CheckBox</source>
+        <translation>Asks before settings, profiles or undo points are deleted or reset. Unsaved projects are always asked about.</translation>
+    </message>
+    <message>
+        <source>Tooltip Informationsdialoge CheckBox</source>
+        <translation>Shows notices that explain what the program has just done.</translation>
+    </message>
+    <message>
+        <source>automatische Undo-Punkte</source>
+        <translation>Automatic undo points</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoRAW CheckBox</source>
+        <translation>Sets an undo point before the RAW development opens.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoHDRpaint CheckBox</source>
+        <translation>Sets an undo point when the weight painter is switched on or off.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoStencil CheckBox</source>
+        <translation>Sets an undo point before the sensor defect correction opens.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoSelectivePaint CheckBox</source>
+        <translation>Sets an undo point before the selective painter opens.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoColorModule CheckBox</source>
+        <translation>Sets an undo point before the colour module opens.</translation>
+    </message>
+    <message>
+        <source>Bildvorbereitung</source>
+        <translation>Image preparation</translation>
+    </message>
+    <message>
+        <source>Tooltip BildvorbereitungImport CheckBox</source>
+        <translation>Images handed over by other programs or dropped on the window go through the image preparation.</translation>
+    </message>
+    <message>
+        <source>Bildspeicherung</source>
+        <translation>Saving images</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoSaveImagePreviewModeCheckBox CheckBox</source>
+        <translation>Saving in the preview mode computes the full resolution without asking. Unchecked, the program asks first.</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoSaveImageCropWindowCheckBox CheckBox</source>
+        <translation>Shows the crop window before an image is saved.</translation>
+    </message>
+    <message>
+        <source>Point of Interest</source>
+        <translation>Point of interest</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoPOIFullsize CheckBox</source>
+        <translation>Switching the point of interest on leaves the preview mode and computes the full resolution.</translation>
+    </message>
+    <message>
+        <source>Bilddatenbrowser / Stapelverarbeitung</source>
+        <translation>Image browser / batch processing</translation>
+    </message>
+    <message>
+        <source>Speicherverwaltung:</source>
+        <translation>Memory handling:</translation>
+    </message>
+    <message>
+        <source>Bilder automatisch verkleinern</source>
+        <translation>Shrink the images automatically</translation>
+    </message>
+    <message>
+        <source>Bildanzahl automatisch reduzieren</source>
+        <translation>Reduce the number of images automatically</translation>
+    </message>
+    <message>
+        <source>In voller Größe einladen</source>
+        <translation>Load at full size</translation>
+    </message>
+    <message>
+        <source>Tooltip BatchMemoryHandling ComboBox</source>
+        <translation>What the batch processing does when a series does not fit into memory.</translation>
+    </message>
+    <message>
+        <source>Video Einstellungen</source>
+        <translation>Video settings</translation>
+    </message>
+    <message>
+        <source>Video-Einstellungen mit neuem Video zurücksetzen</source>
+        <translation>Reset the video settings with a new video</translation>
+    </message>
+    <message>
+        <source>Tooltip VideoSettingsReset CheckBox</source>
+        <translation>A new video starts with the default video settings.</translation>
+    </message>
+    <message>
+        <source>Video Timline reduced</source>
+        <translation>Reduced video timeline</translation>
+    </message>
+    <message>
+        <source>Tooltip TimelineReduced CheckBox</source>
+        <translation>Shows a reduced video timeline.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPanoramaView</name>

@@ -34,6 +34,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -251,6 +252,13 @@ protected:
             GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
         ASSERT_TRUE(m_Data.isValid());
         m_pHome = std::make_unique<TestSupport::CMainWindowHome>();
+        // This user sees the fused image first after loading a series and
+        // keeps the fusion settings from project to project.
+        {
+            QSettings options(m_pHome->userFolder() + QStringLiteral("options.ini"), QSettings::IniFormat);
+            options.setValue(QStringLiteral("automatics/m_pAutoFirstImageComboBox"), 0);
+            options.setValue(QStringLiteral("automatics/m_pResetHDRAlgorithmCheckBox"), false);
+        }
         // The data folders beside the built program, as it finds them.
         Helper::SetAppFolderOverride(QStringLiteral(TARVO_BUILD_DIR));
         FreeImage_Initialise(FALSE);

@@ -6,9 +6,11 @@
 #include "tests/journey/journey_support.h"
 
 #include "gui/docks/hdr_view_docks.h"
+#include "gui/windows/hdr_options_window.h"
 
 #include <exiv2/exiv2.hpp>
 
+#include <QCheckBox>
 #include <QToolBar>
 
 namespace {
@@ -102,6 +104,8 @@ TEST_F(JourneySaveX11, JpegAndSixteenBitTiffFromBothViewsWithTheMastersExif)
     CJourneyScript script;
     // In preview mode the result is computed at full size first.
     script.Answer(QStringLiteral("Preview-Modus! Neu berechnen?"), QStringLiteral("Ja"));
+    // This user saves without the crop window first.
+    w.m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(false);
     script.Files(folder, names);
     testing::internal::CaptureStdout();
     w.loadExposureLatitudeAct->trigger();

@@ -205,6 +205,49 @@ TEST_F(SeriesLoad, SkipFractionOfOneHalfLoadsEveryOtherFile)
     EXPECT_EQ(other.m_vExposures.size(), 6);
 }
 
+int g_iBatchChoice = 0;
+int BatchChoice()
+{
+    return g_iBatchChoice;
+}
+
+TEST_F(SeriesLoad, BatchModeTakesTheOptionsChoiceWithoutAQuestion)
+{
+    VecSExp list = GoodFiles(6);
+    float need = 0.0f, g = 0.0f;
+    int skip = 0;
+    EstimateLoadMemory(6, kSeriesLoadW, kSeriesLoadH, 1e9f, &need, &skip, &g);
+    g_fAvailableMB = need * 0.5001f;
+    LoadServices::SetSystemMemory(FakeMemory);
+    LoadServices::SetMemoryQuestion(Answer);
+    LoadServices::SetBatchMemoryChoice(BatchChoice);
+    MP_UI_SetBatchMode(1);
+    struct SCase
+    {
+        int choice;
+        QStringList names;
+    };
+    const QStringList all{ "img0.jpg", "img1.png", "img2.tif", "img3.jpg", "img4.png", "img5.tif" };
+    const SCase cases[] = {
+        { 0, all },
+        { 1, { "img0.jpg", "img2.tif", "img4.png" } },
+        { 2, all },
+        { -1, all },  // no current entry: full size
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.choice);
+        g_iBatchChoice = c.choice;
+        CExposureSeries series;
+        series.LoadImages(list);
+        QStringList names;
+        for (const CExposure* e : series.m_vExposures)
+            names << e->GetFileName();
+        EXPECT_EQ(names, c.names);
+    }
+    MP_UI_SetBatchMode(0);
+    EXPECT_EQ(g_iQuestions, 0);
+}
+
 TEST(SeriesLoadArithmetic, MemoryEstimateAndSkippingRule)
 {
     float need = 0.0f, g = 0.0f;

@@ -47,10 +47,13 @@ TEST_F(DockWithSeries, OnlyAWrittenResultTeachesTheTrends)
     d().m_aOptimizerTypes[eOPT_GAMMA].fOffset = 0.12f;
 
     {
+        // Straight to the file dialog, without the crop window.
+        w.m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(false);
         CModalScript script;
         script.FileDialog(QString());  // cancelled
         EXPECT_FALSE(w.saveResultImage(QString()));
         EXPECT_TRUE(script.m_lstSeen.contains(QStringLiteral("<file dialog>")));
+        w.m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(true);
     }
     EXPECT_EQ(amount("Gamma"), 0);
     {

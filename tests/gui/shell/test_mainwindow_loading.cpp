@@ -1,10 +1,12 @@
 #include "tests/gui/shell/calc_fixture.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolBar>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -53,6 +55,10 @@ TEST_F(MainWindowLoading, ThreeGeneratedFramesEndWithTheFusedResultInTheProjectV
     }
     paths << text;
     ASSERT_FALSE(w.saveResultImageAct->isEnabled());
+    // The fused image is the first view; the default shows the post-processing.
+    QComboBox* const firstView = w.m_pOptionsWindow->m_pAutoFirstImageComboBox;
+    firstView->setCurrentIndex(0);
+    const std::shared_ptr<void> restoreFirstView(nullptr, [firstView](void*) { firstView->setCurrentIndex(1); });
 
     testing::internal::CaptureStdout();
     w.loadExposureLatitude(paths, true);

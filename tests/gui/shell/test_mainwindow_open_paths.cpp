@@ -46,7 +46,7 @@ protected:
         HDRMainWindow& w = window();
         w.m_strPluginType.clear();
         w.m_lstPendingCalls.clear();
-        w.m_pOptionsWindow->m_pShowImagePreparationCheckBox->setChecked(false);
+        w.m_pOptionsWindow->m_pAutoRawDevOnImportCheckBox->setChecked(false);
         w.m_pRAWDevelopmentWindow->m_pShowAgainCheckBox->setChecked(false);
         if (w.m_pBatchWindow)
             w.m_pBatchWindow->hide();
@@ -57,7 +57,7 @@ protected:
     {
         HDRMainWindow& w = window();
         w.m_strPluginType.clear();
-        w.m_pOptionsWindow->m_pShowImagePreparationCheckBox->setChecked(false);
+        w.m_pOptionsWindow->m_pAutoRawDevOnImportCheckBox->setChecked(false);
         w.m_pRAWDevelopmentWindow->m_pShowAgainCheckBox->setChecked(false);
         w.saveProjectAct->setEnabled(false);
         CCalcWindowTest::TearDown();
@@ -250,7 +250,7 @@ TEST_F(OpenPaths, PreparationSwitchAllowsTheDialogAndEverythingIsPutBack)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         Clear();
-        w.m_pOptionsWindow->m_pShowImagePreparationCheckBox->setChecked(c.optionChecked);
+        w.m_pOptionsWindow->m_pAutoRawDevOnImportCheckBox->setChecked(c.optionChecked);
         raw->m_pDenoiseGroupBox->setChecked(true);
         raw->m_pAlignmentGroupBox->setChecked(true);
         raw->m_pOptimizeGroupBox->setChecked(false);

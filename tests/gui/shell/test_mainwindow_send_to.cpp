@@ -40,7 +40,7 @@ protected:
         w.m_strPluginSourcePath.clear();
         w.m_strPluginExportPath.clear();
         w.m_strPluginExportImage.clear();
-        w.m_pOptionsWindow->m_pAutoFullSizeOnSaveCheckBox->setChecked(true);
+        w.m_pOptionsWindow->m_pAutoSaveImagePreviewModeCheckBox->setChecked(true);
         w.m_pOptionsWindow->m_pExportPrefixLineEdit->clear();
         w.m_pOptionsWindow->m_pExportSuffixLineEdit->clear();
         // The editor writes the argument it got into a file of its own.
@@ -56,7 +56,7 @@ protected:
     {
         HDRMainWindow& w = window();
         w.m_strPluginType.clear();
-        w.m_pOptionsWindow->m_pAutoFullSizeOnSaveCheckBox->setChecked(false);
+        w.m_pOptionsWindow->m_pAutoSaveImagePreviewModeCheckBox->setChecked(false);
         w.m_pOptionsWindow->m_pExportSuffixLineEdit->setText(QStringLiteral("TARVO"));
         qputenv("TMPDIR", m_SavedTmp);
         CCalcWindowTest::TearDown();

@@ -163,7 +163,7 @@ TEST_F(ProjectReset, SaveQuestionAnswers)
         { "Esc keeps the work", QString(), true, false, true, false },
         { "no discards", QStringLiteral("Nein"), true, false, true, true },
         { "an example project is never asked about", QStringLiteral("Abbrechen"), true, true, false, true },
-        { "prompts off never ask", QStringLiteral("Abbrechen"), false, false, false, true },
+        { "prompts off still ask", QStringLiteral("Abbrechen"), false, false, true, false },
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

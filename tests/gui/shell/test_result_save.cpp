@@ -6,6 +6,7 @@
 #include "tests/gui/shell/image_fixtures.h"
 
 #include "gui/docks/hdr_position_picker.h"
+#include "gui/tools/crop/crop_window.h"
 #include "gui/widgets/gui_pushbutton.h"
 
 #include <QDir>
@@ -145,22 +146,42 @@ TEST_F(ResultSave, LoadedSeriesSavedAsTiffAndJpegWithTheMastersMetadata)
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(QFile::exists(m_Dir.filePath(QStringLiteral("none.pfm"))));
 
-    // The menu command asks for the name; a cancelled dialog writes nothing.
+    // The menu command shows the crop window (the default), then asks for
+    // the name; a closed crop window writes nothing.
     const QString chosen = m_Dir.filePath(QStringLiteral("chosen.pn8"));
-    TestSupport::AnswerNextModal([&chosen](QWidget* modal) {
+    bool cropShown = false;
+    const auto answerFileDialog = [&chosen](QWidget* modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             dialog->selectFile(chosen);
             QMetaObject::invokeMethod(dialog, "accept");
+        }
+    };
+    ASSERT_TRUE(w.m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->isChecked());
+    TestSupport::AnswerNextModal([&](QWidget* modal) {
+        if (auto* crop = dynamic_cast<CCropWindow*>(modal)) {
+            cropShown = true;
+            TestSupport::AnswerNextModal(answerFileDialog);
+            crop->OnAccept();
         }
     });
     testing::internal::CaptureStdout();
     w.saveResultImageAct->trigger();
     testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(cropShown);
     EXPECT_TRUE(QFile::exists(m_Dir.filePath(QStringLiteral("chosen.png"))));
     const int files = int(QDir(m_Dir.path()).entryList(QDir::Files).size());
     TestSupport::AnswerNextModal([](QWidget* modal) { modal->close(); });
     EXPECT_FALSE(w.saveResultImage(QString()));
     EXPECT_EQ(int(QDir(m_Dir.path()).entryList(QDir::Files).size()), files);
+    // Unchecked, the name is asked at once.
+    w.m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(false);
+    QFile::remove(m_Dir.filePath(QStringLiteral("chosen.png")));
+    TestSupport::AnswerNextModal(answerFileDialog);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(w.saveResultImage(QString()));
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(QFile::exists(m_Dir.filePath(QStringLiteral("chosen.png"))));
+    w.m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(true);
     w.rebuildToolBar(false);
 }
 

@@ -23,10 +23,13 @@ protected:
         CCalcWindowTest::SetUp();
         ASSERT_TRUE(m_Dir.isValid());
         QFile::remove(window().getUserDataPath() + QStringLiteral("lastsaveformat.ini"));
+        // The dialog comes at once, without the crop window first.
+        window().m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(false);
     }
     void TearDown() override
     {
-        window().m_pOptionsWindow->m_pAutoFullSizeOnSaveCheckBox->setChecked(false);
+        window().m_pOptionsWindow->m_pAutoSaveImagePreviewModeCheckBox->setChecked(false);
+        window().m_pOptionsWindow->m_pAutoSaveImageCropWindowCheckBox->setChecked(true);
         CCalcWindowTest::TearDown();
     }
     QVariant LastSetting(const char* key) const
@@ -176,7 +179,7 @@ TEST_F(ResultSaveFormats, PreviewModeAsksForTheFullSize)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        w.m_pOptionsWindow->m_pAutoFullSizeOnSaveCheckBox->setChecked(c.answer == nullptr);
+        w.m_pOptionsWindow->m_pAutoSaveImagePreviewModeCheckBox->setChecked(c.answer == nullptr);
         auto asked = std::make_shared<QString>();
         AnswerNextModal(
             [asked, answer = QString::fromLatin1(c.answer ? c.answer : "")](QWidget* modal) {

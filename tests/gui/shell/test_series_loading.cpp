@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        window().m_pOptionsWindow->m_pFirstViewComboBox->setCurrentIndex(0);
+        window().m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(0);
         window().m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
         CCalcWindowTest::TearDown();
     }
@@ -227,7 +227,7 @@ TEST_F(SeriesLoading, FirstViewOptionAndProjectMode)
 {
     HDRMainWindow& w = window();
     const QStringList paths{ WriteImage(QStringLiteral("p1.jpg"), 70), WriteImage(QStringLiteral("p2.jpg"), 140) };
-    w.m_pOptionsWindow->m_pFirstViewComboBox->setCurrentIndex(1);
+    w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(1);
     w.m_lstPendingCalls.clear();
     w.m_bSystemTexturesLoaded = false;
     testing::internal::CaptureStdout();
@@ -248,6 +248,18 @@ TEST_F(SeriesLoading, FirstViewOptionAndProjectMode)
     EXPECT_TRUE(w.m_pHDROperatorDock->isVisible());
     EXPECT_FALSE(w.m_pPostProcessingDockWidget->isVisible());
     EXPECT_EQ(MP_GetExposureEditMode(), 1);
+
+    // An index outside the list (a stored 9) shows the post-processing.
+    w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(-1);
+    w.setupAfterLoad(false, false, false);
+    EXPECT_TRUE(w.m_pPostProcessingDockWidget->isVisible());
+    EXPECT_FALSE(w.m_pExposureSeriesDock->isVisible());
+    EXPECT_EQ(MP_GetExposureEditMode(), 0);
+    w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(0);
+    w.setupAfterLoad(false, false, false);
+    EXPECT_TRUE(w.m_pExposureSeriesDock->isVisible());
+    EXPECT_EQ(MP_GetExposureEditMode(), 1);
+    w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(1);
 
     // The textures come with the first load only.
     testing::internal::CaptureStdout();

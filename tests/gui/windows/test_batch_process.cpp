@@ -647,7 +647,7 @@ TEST_F(BatchProcessRun, TheBrowserStartsWithTheLastFolderWhenTheOptionsAskForIt)
 {
     HDROptionsWindow* options = g_pOptionsWindow;
     ASSERT_NE(options, nullptr);
-    QCheckBox* autoLoad = options->findChild<QCheckBox*>(QStringLiteral("BatchAutoLoadCheckBox"));
+    QCheckBox* autoLoad = options->m_pBatchAutoLoadCheckBox;
     ASSERT_NE(autoLoad, nullptr);
     EXPECT_FALSE(autoLoad->isChecked());
     QLineEdit* seriesField = options->m_pDefaultPathLineEdit[HDROptionsWindow::PATH_SERIES];
@@ -696,7 +696,7 @@ TEST_F(BatchProcessRun, IncludeSubfoldersFollowsTheOptionOnEveryOpeningAndDefaul
 {
     HDROptionsWindow* options = g_pOptionsWindow;
     ASSERT_NE(options, nullptr);
-    QCheckBox* recursive = options->findChild<QCheckBox*>(QStringLiteral("BatchRecursiveCheckBox"));
+    QCheckBox* recursive = options->m_pBatchRecsursiveCheckBox;
     ASSERT_NE(recursive, nullptr);
     EXPECT_FALSE(recursive->isChecked());
     for (const bool on : { true, false, true }) {

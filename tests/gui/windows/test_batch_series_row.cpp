@@ -88,7 +88,7 @@ TEST_F(BatchSeriesRow, PlaceholdersAfterRedraw)
 TEST_F(BatchSeriesRow, ExtensionInTitleOnlyForAutomaticGroupingWithOption)
 {
     HDROptionsWindow options;
-    auto* box = options.findChild<QCheckBox*>(QStringLiteral("AutoAddExtensionCheckBox"));
+    auto* box = options.m_pBatchAutoAddExtensionCheckBox;
     ASSERT_NE(box, nullptr);
     HDRBatchExposureWidget row(0);
     ASSERT_TRUE(row.addExposure(MakeRowExposure(QStringLiteral("sunset_1.jpg"))));

@@ -125,6 +125,16 @@ TEST_F(OptionsWindowTest, FirstStartWritesEveryKeyAtItsDefault)
     for (const char* slot : { "", "_cs6", "_lr4", "_ele11", "5", "6", "7", "8", "9", "10", "11", "12" })
         expected << QStringLiteral("external/editor") + QLatin1String(slot)
                  << QStringLiteral("external/editorname") + QLatin1String(slot);
+    for (const char* name :
+         { "m_pAutoFirstImageComboBox", "m_pResetHDRAlgorithmCheckBox", "m_pResetPPOptimizerCheckBox",
+           "m_pResetGrainEngineCheckBox", "m_pResetVirtualDetailCheckBox", "m_pAutoSafeBoxCheckBox",
+           "m_pAutoInfoBoxCheckBox", "m_pAutoUndoRAWCheckBox", "m_pAutoUndoHDRpaintCheckBox",
+           "m_pAutoUndoStencilCheckBox", "m_pAutoUndoSelectivePaintCheckBox", "m_pAutoUndoColorModuleCheckBox",
+           "m_pAutoRawDevOnImportCheckBox", "m_pAutoSaveImagePreviewModeCheckBox",
+           "m_pAutoSaveImageCropWindowCheckBox", "m_pAutoPOIFullsizeCheckBox", "m_pBatchRecsursiveCheckBox",
+           "m_pBatchAutoLoadCheckBox", "m_pBatchAutoAddExtensionCheckBox", "m_pBatchMemoryHandlingComboBox",
+           "m_pVideoSettingsResetCheckBox", "m_pVideoTimelineReducedCheckBox" })
+        expected << QStringLiteral("automatics/") + QLatin1String(name);
     keys.sort();
     expected.sort();
     EXPECT_EQ(keys, expected);
