@@ -86,7 +86,7 @@ void HDRPostProcessingDockWidget::NNDatabaseBrowserButtonClicked()
 {
     HDRMainWindow* const window = g_pMainWindow;
     const HDROptionsWindow* options = window ? window->m_pOptionsWindow : nullptr;
-    if (MP_NN_GetNeuronCount() > 0 && options && options->getSafetyPrompts() &&
+    if (MP_NN_GetNeuronCount() > 0 && options && options->m_pAutoSafeBoxCheckBox->isChecked() &&
         !nnAsk(tr("NN Browser"), tr("NN Browser trotz Verlust der aktuellen Einstellungen starten?")))
         return;
     if (!m_pNNComboBox || !window || !window->m_pAlgorithmBrowser)

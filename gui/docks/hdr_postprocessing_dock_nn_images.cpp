@@ -166,7 +166,7 @@ void HDRPostProcessingDockWidget::NNExchangeImagesButtonClicked()
     if (!NNTrainingPairPresent())
         return;
     const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : nullptr;
-    if (options && options->getSafetyPrompts() && MP_NN_GetNeuronCount() > 0 &&
+    if (options && options->m_pAutoSafeBoxCheckBox->isChecked() && MP_NN_GetNeuronCount() > 0 &&
         !nnAsk(tr("NN Trainingsbilder tauschen"),
                tr("NN Das tauschen der Trianingsbilder setzt das aktuelle Netzwerk zurück. Fortfahren?")))
         return;
