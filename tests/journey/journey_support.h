@@ -252,13 +252,9 @@ protected:
             GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
         ASSERT_TRUE(m_Data.isValid());
         m_pHome = std::make_unique<TestSupport::CMainWindowHome>();
-        // This user sees the fused image first after loading a series and
-        // keeps the fusion settings from project to project.
-        {
-            QSettings options(m_pHome->userFolder() + QStringLiteral("options.ini"), QSettings::IniFormat);
-            options.setValue(QStringLiteral("automatics/m_pAutoFirstImageComboBox"), 0);
-            options.setValue(QStringLiteral("automatics/m_pResetHDRAlgorithmCheckBox"), false);
-        }
+        // This user sees the fused image first after loading a series.
+        QSettings(m_pHome->userFolder() + QStringLiteral("options.ini"), QSettings::IniFormat)
+            .setValue(QStringLiteral("automatics/m_pAutoFirstImageComboBox"), 0);
         // The data folders beside the built program, as it finds them.
         Helper::SetAppFolderOverride(QStringLiteral(TARVO_BUILD_DIR));
         FreeImage_Initialise(FALSE);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,10 @@ inline void RunCurrentTestAlone(int timeoutMs = 60000)
     const QString filter = QString::fromUtf8(self->test_suite_name()) + QLatin1Char('.') +
                            QString::fromUtf8(self->name());
     QProcess fresh;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));  // the filter picks the case, not a shard
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    fresh.setProcessEnvironment(env);
     fresh.setProcessChannelMode(QProcess::MergedChannels);
     fresh.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
     ASSERT_TRUE(fresh.waitForFinished(timeoutMs)) << filter.toStdString();
