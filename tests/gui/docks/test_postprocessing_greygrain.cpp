@@ -3,6 +3,7 @@
 // fused series: what each click sets and how many post-processing runs and
 // preset refreshes it causes. The film types come from a small list file.
 
+#include "tests/gui/docks/film_type_suite.h"
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "engine/runtime/mp_maths.h"
@@ -47,30 +48,11 @@ const char* const kFilmTypes = R"(<?xml version="1.0" encoding="UTF-8"?>
 </filmtypes>
 )";
 
-class PostProcessingGreyGrain : public TestSupport::CCalcWindowTest
+class PostProcessingGreyGrain : public TestSupport::CFilmTypeSuiteTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_pAppFolder = new QTemporaryDir();
-        QDir(s_pAppFolder->path()).mkpath(QStringLiteral("settings"));
-        QFile file(s_pAppFolder->path() + QStringLiteral("/settings/filmtypes_tarvo.xml"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kFilmTypes);
-        file.close();
-        Helper::SetAppFolderOverride(s_pAppFolder->path());
-        CCalcWindowTest::SetUpTestSuite();
-        // One preset tile for the suite (the dock owns its tiles and their presets).
-        s_pTileSetting = window().m_pPresetsDockWidget->addPresetGroupBox(QString(), true)->m_pPostProcessing;
-    }
-    static void TearDownTestSuite()
-    {
-        CCalcWindowTest::TearDownTestSuite();
-        s_pTileSetting = nullptr;
-        Helper::SetAppFolderOverride(QString());
-        delete s_pAppFolder;
-        s_pAppFolder = nullptr;
-    }
+    static void SetUpTestSuite() { SetUpFilmTypeSuite(kFilmTypes); }
+    static void TearDownTestSuite() { TearDownFilmTypeSuite(); }
     void SetUp() override
     {
         CCalcWindowTest::SetUp();
@@ -105,10 +87,8 @@ protected:
     }
     int Runs() { return Count().runs; }
 
-    static inline QTemporaryDir* s_pAppFolder = nullptr;
     CPostProcessing& m_TileSetting = *s_pTileSetting;
     CPostProcessing& m_Setting = *s_pTileSetting;
-    static inline CPostProcessing* s_pTileSetting = nullptr;
     SCounts m_Last = {0, 0, 0};
 };
 

@@ -4,6 +4,7 @@
 // without dock keys, the keys that start afresh, the retouch corrections and
 // damaged values. The film types come from a two-entry list file.
 
+#include "tests/gui/docks/film_type_suite.h"
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "engine/runtime/mp_settings.h"
@@ -53,30 +54,11 @@ struct SRoundTrip
     bool movable = true;
 };
 
-class PostProcessingProjectState : public TestSupport::CCalcWindowTest
+class PostProcessingProjectState : public TestSupport::CFilmTypeSuiteTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_pAppFolder = new QTemporaryDir();
-        QDir(s_pAppFolder->path()).mkpath(QStringLiteral("settings"));
-        QFile file(s_pAppFolder->path() + QStringLiteral("/settings/filmtypes_tarvo.xml"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kTwoFilmTypes);
-        file.close();
-        Helper::SetAppFolderOverride(s_pAppFolder->path());
-        CCalcWindowTest::SetUpTestSuite();
-        // One preset tile for the suite (the presets dock owns it).
-        s_pTileSetting = window().m_pPresetsDockWidget->addPresetGroupBox(QString(), true)->m_pPostProcessing;
-    }
-    static void TearDownTestSuite()
-    {
-        CCalcWindowTest::TearDownTestSuite();
-        s_pTileSetting = nullptr;
-        Helper::SetAppFolderOverride(QString());
-        delete s_pAppFolder;
-        s_pAppFolder = nullptr;
-    }
+    static void SetUpTestSuite() { SetUpFilmTypeSuite(kTwoFilmTypes); }
+    static void TearDownTestSuite() { TearDownFilmTypeSuite(); }
     void SetUp() override
     {
         CCalcWindowTest::SetUp();
@@ -129,8 +111,6 @@ protected:
         Load();
     }
 
-    static inline QTemporaryDir* s_pAppFolder = nullptr;
-    static inline CPostProcessing* s_pTileSetting = nullptr;
     QTemporaryDir m_Dir;
     QString m_strPath;
     std::array<int, 8> m_aEngine{};
