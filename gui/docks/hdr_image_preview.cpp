@@ -341,6 +341,20 @@ QPushButton* HDRImagePreview::previewModeButton() const
     return m_pPreviewModeButton;
 }
 
+void HDRImagePreview::TogglePreviewMode(HDRMainWindow* window)
+{
+    QPushButton* button = window->m_pImagePreview ? window->m_pImagePreview->previewModeButton() : nullptr;
+    if (!button) {
+        window->previewModeToggled(!g_Options.m_bPreviewMode);
+        return;
+    }
+    {
+        const QSignalBlocker block(button);
+        button->setChecked(g_Options.m_bPreviewMode);
+    }
+    button->toggle();
+}
+
 QPushButton* HDRImagePreview::fitButton() const
 {
     return m_pZoomFitButton;

@@ -92,6 +92,9 @@ public:
     // Controls read by the main window and the tests.
     QPushButton* additionalButton() const;
     QPushButton* previewModeButton() const;
+    // Toggles the window's preview mode through its preview-mode button,
+    // starting from the current mode (the mode itself when there is no button).
+    static void TogglePreviewMode(HDRMainWindow* window);
     QPushButton* fitButton() const;
     QPushButton* displayQualityButton() const;
     HDRSlider* brushSizeSlider() const { return m_pBrushSlider; }

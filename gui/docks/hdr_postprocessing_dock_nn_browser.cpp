@@ -32,20 +32,6 @@
 
 namespace {
 
-void NNBrowserTogglePreviewMode(HDRMainWindow* window)
-{
-    QPushButton* button = window->m_pImagePreview ? window->m_pImagePreview->previewModeButton() : nullptr;
-    if (!button) {
-        window->previewModeToggled(!g_Options.m_bPreviewMode);
-        return;
-    }
-    {
-        const QSignalBlocker block(button);
-        button->setChecked(g_Options.m_bPreviewMode);
-    }
-    button->toggle();
-}
-
 void NNBrowserSelect(GUI::CComboBox* list, int index)
 {
     const QSignalBlocker block(list);
@@ -99,7 +85,7 @@ void HDRPostProcessingDockWidget::NNDatabaseBrowserButtonClicked()
     if (g_pPresetsDock)
         g_pPresetsDock->stopPreviewCalculation();
     if (!previewMode)
-        NNBrowserTogglePreviewMode(window);
+        HDRImagePreview::TogglePreviewMode(window);
 
     const int count = m_pNNComboBox->count();
     const int initial = m_pNNComboBox->currentIndex();
@@ -163,7 +149,7 @@ void HDRPostProcessingDockWidget::NNDatabaseBrowserButtonClicked()
     if (g_Options.m_bPreviewMode == previewMode) {
         requestPostProcessingRun();
     } else {
-        NNBrowserTogglePreviewMode(window);
+        HDRImagePreview::TogglePreviewMode(window);
     }
     if (window->m_pImagePreview)
         window->m_pImagePreview->restoreViewState();

@@ -50,22 +50,6 @@ float NNTrainFloat(const QDoubleSpinBox* box, float fallback)
     return box ? float(box->value()) : fallback;
 }
 
-// Toggles the preview-mode button from the current mode (the mode itself
-// without a preview).
-void NNTrainTogglePreviewMode(HDRMainWindow* window)
-{
-    QPushButton* button = window->m_pImagePreview ? window->m_pImagePreview->previewModeButton() : nullptr;
-    if (!button) {
-        window->previewModeToggled(!g_Options.m_bPreviewMode);
-        return;
-    }
-    {
-        const QSignalBlocker block(button);
-        button->setChecked(g_Options.m_bPreviewMode);
-    }
-    button->toggle();
-}
-
 // While the run lasts: ESC sets the engine's abort flag, other user input is
 // dropped so that no slot runs in between passes.
 class CNNTrainEscapeWatch : public QObject
@@ -173,7 +157,7 @@ void HDRPostProcessingDockWidget::TrainNNButtonClicked()
         if (sequence.isEmpty())
             return;
         if (g_Options.m_bPreviewMode)
-            NNTrainTogglePreviewMode(window);
+            HDRImagePreview::TogglePreviewMode(window);
     }
 
     if (MP_NN_GetNeuronCount() == 0) {
@@ -266,7 +250,7 @@ void HDRPostProcessingDockWidget::TrainNNButtonClicked()
     MP_UI_SetCalculationRunning(0);
 
     if (window && g_Options.m_bPreviewMode != previewMode)
-        NNTrainTogglePreviewMode(window);
+        HDRImagePreview::TogglePreviewMode(window);
     nnRecompute();
 
     if (improvementStop)

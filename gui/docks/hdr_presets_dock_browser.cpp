@@ -46,22 +46,6 @@ bool SafetyPromptsOn()
     return options && options->m_pAutoSafeBoxCheckBox->isChecked();
 }
 
-// Toggles the preview-mode button from the current mode (the mode itself
-// without a preview).
-void TogglePreviewMode(HDRMainWindow* window)
-{
-    QPushButton* button = window->m_pImagePreview ? window->m_pImagePreview->previewModeButton() : nullptr;
-    if (!button) {
-        window->previewModeToggled(!g_Options.m_bPreviewMode);
-        return;
-    }
-    {
-        const QSignalBlocker block(button);
-        button->setChecked(g_Options.m_bPreviewMode);
-    }
-    button->toggle();
-}
-
 // A fused series with its master: what both slots render from.
 bool HasFusedSeries(HDRMainWindow* window)
 {
@@ -166,7 +150,7 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked()
     if (window->m_pImagePreview)
         window->m_pImagePreview->saveViewState();
     if (!g_Options.m_bPreviewMode)
-        TogglePreviewMode(window);
+        HDRImagePreview::TogglePreviewMode(window);
     const int reference = lastHighlightedPresetIndex();
     // no reference from an earlier run
     browser->setReference(-1);
@@ -218,7 +202,7 @@ void HDRPresetsDockWidget::presetBrowserButtonClicked()
     if (target)
         applyPresetForCapture(target);
     if (g_Options.m_bPreviewMode != previewMode)
-        TogglePreviewMode(window);
+        HDRImagePreview::TogglePreviewMode(window);
     if (window->m_pImagePreview)
         window->m_pImagePreview->restoreViewState();
     if (isVisible())
@@ -245,7 +229,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     if (SafetyPromptsOn() && !g_Options.m_bPreviewMode &&
         askPresetQuestion(tr("Vorschaumodus?"), tr("Soll die Gallerie in der Vorschaugröße erzeugt werden?")) &&
         !g_Options.m_bPreviewMode)
-        TogglePreviewMode(window);
+        HDRImagePreview::TogglePreviewMode(window);
 
     QFileDialog dialog(this, tr("Speicherpfad auswählen"), window->readLastSetting(QStringLiteral("lastDialogPath")));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -256,7 +240,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
         dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (chosen.isEmpty()) {
         if (g_Options.m_bPreviewMode != previewMode)
-            TogglePreviewMode(window);
+            HDRImagePreview::TogglePreviewMode(window);
         return;
     }
 
@@ -320,7 +304,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     if (HDRPresetGroupBox* prev = getPresetGroupBox(previous))
         applyPresetForCapture(prev);
     if (g_Options.m_bPreviewMode != previewMode)
-        TogglePreviewMode(window);
+        HDRImagePreview::TogglePreviewMode(window);
     if (window->m_pImagePreview)
         window->m_pImagePreview->restoreViewState();
     refreshPresetPreviews(true);
