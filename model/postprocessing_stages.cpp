@@ -19,6 +19,7 @@
 #include "pipeline/opencl_manager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -616,6 +617,21 @@ void CPostProcessing::ProcessLUT(bool skip, bool, int w, int h, uint16_t* image)
     MP_calcLUTtoImage(w, h, size, adjusted, dock->getLUTLayerMethod(), image);
 }
 
+namespace {
+
+void DropPainterLayers(SSePa_PainterData& data)
+{
+    std::fill(std::begin(data.pStdMask), std::end(data.pStdMask), nullptr);
+    std::fill(std::begin(data.pCflMask), std::end(data.pCflMask), nullptr);
+    std::fill(std::begin(data.pClzMask), std::end(data.pClzMask), nullptr);
+    std::fill(std::begin(data.pComMask), std::end(data.pComMask), nullptr);
+    std::fill(std::begin(data.pComImage), std::end(data.pComImage), nullptr);
+    std::fill(std::begin(data.pTxtMask), std::end(data.pTxtMask), nullptr);
+    data.p3DMask = nullptr;
+}
+
+}  // namespace
+
 void CPostProcessing::ProcessSelectivePainter(uint16_t* image, int w, int h)
 {
     const double stamp = MP_GetTimestamp();
@@ -636,6 +652,9 @@ void CPostProcessing::ProcessSelectivePainter(uint16_t* image, int w, int h)
     data.pReference = m_pExposureSeries ? m_pExposureSeries->m_pImage : nullptr;
     data.pSource = image;
     data.pResult = image;
+    // The masks were made for an image of another size: no layer applies.
+    if (data.uiMaskWidth != unsigned(w) || data.uiMaskHeight != unsigned(h))
+        DropPainterLayers(data);
     // every mask type but Texture
     PostProcessingServices::RunPainterEffects(&data, MP_SP_STANDARD | MP_SP_COLORFILTER | MP_SP_COMPOSITE | MP_SP_COLORIZE | MP_SP_3D);
     if (MP_GetDebugOutput())

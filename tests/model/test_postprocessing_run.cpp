@@ -813,10 +813,12 @@ const SCMEffectsParams* TestColorModule()
 
 TEST_F(Run, SelectivePainterAndColourModuleWorkOnTheWholeWorkingImageInFullRuns)
 {
-    unsigned short mask[4] = {};
+    std::vector<unsigned short> maskPixels(size_t(kW) * kH);
+    unsigned short* mask = maskPixels.data();
     g_Painter = SSePa_PainterData();
     g_Painter.iAreaX = 7;
-    g_Painter.uiMaskWidth = 2;
+    g_Painter.uiMaskWidth = kW;
+    g_Painter.uiMaskHeight = kH;
     g_Painter.pStdMask[3] = mask;
     g_ColorModule = SCMEffectsParams();
     g_ColorModule.aiActive[4] = 1;
@@ -851,6 +853,26 @@ TEST_F(Run, SelectivePainterAndColourModuleWorkOnTheWholeWorkingImageInFullRuns)
     EXPECT_EQ(g_Editing.painterLayers[0], 55);
     EXPECT_EQ(g_Editing.ambient, (std::vector<float>{1, 2, 3, 0.4f, 0.5f, -0.2f, 0.1f, 0.2f, 0.3f}));
     EXPECT_EQ(g_Painter.iAreaX, 7) << "the painter's own record is not changed";
+
+    // Masks of another size than the working image: no layer reaches the engine.
+    g_Painter.pComImage[2] = mask;
+    g_Painter.p3DMask = mask;
+    g_Painter.pClzMask[1] = mask;
+    for (const QSize other : {QSize(kW - 1, kH), QSize(kW, kH + 1)}) {
+        g_Painter.uiMaskWidth = unsigned(other.width());
+        g_Painter.uiMaskHeight = unsigned(other.height());
+        Process(pp);
+        ASSERT_EQ(g_Editing.painter.size(), 2u);
+        const SSePa_PainterData& o = g_Editing.painter[1];
+        EXPECT_EQ(o.pStdMask[3], nullptr);
+        EXPECT_EQ(o.pComImage[2], nullptr);
+        EXPECT_EQ(o.p3DMask, nullptr);
+        EXPECT_EQ(o.pClzMask[1], nullptr);
+        EXPECT_EQ(g_Painter.pStdMask[3], mask);
+        g_Editing.painter.pop_back();
+        g_Editing.painterLayers.pop_back();
+        g_Editing.colour.pop_back();
+    }
     ASSERT_EQ(g_Editing.colour.size(), 1u);
     const SCMEffectsParams& c = g_Editing.colour[0];
     EXPECT_EQ(c.iWidth, kW);

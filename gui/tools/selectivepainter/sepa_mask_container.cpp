@@ -421,26 +421,57 @@ bool CSePa_MaskContainer::IsStoreBufferInUse(int undoBuffer) const
 
 int CSePa_MaskContainer::UndoRedoStoreBuffer(int list)
 {
-    if (!m_bCreated || !m_bUndoEnabled || !m_Selected.isValid())
-        return -1;
-    CSePa_MaskBuffer& mask = GetMask(m_Selected);
-    if (&mask == &m_Placeholder || !MaskHasPixels(mask))
+    if (!m_bCreated || !m_bUndoEnabled)
         return -1;
     for (int i = 0; i < kUndoBufferCount; ++i) {
-        CSePa_MaskBuffer& store = m_UndoBuffers[size_t(i)];
-        if (!MaskHasPixels(store) || IsStoreBufferInUse(i))
+        if (!MaskHasPixels(m_UndoBuffers[size_t(i)]) || IsStoreBufferInUse(i))
             continue;
         GUI::LogLine(QStringLiteral("CSePa_MaskContainer::UndoRedoStoreBuffer() -> Idx: %1").arg(i));
-        if (!CopyBuffer(store, mask))
-            return -1;
-        *store.GetParam() = *mask.GetParam();
-        QList<SSePa_UndoEntry>& entries = list == 1 ? m_RedoList : m_UndoList;
-        entries.prepend(SSePa_UndoEntry{i, m_Selected});
-        while (entries.size() > kUndoListMax)
-            entries.removeLast();
-        return i;
+        return PushUndoRedo(list, i) ? i : -1;
     }
     return -1;
+}
+
+bool CSePa_MaskContainer::PushUndoRedo(int list, int undoBuffer)
+{
+    if (undoBuffer < 0 || undoBuffer >= kUndoBufferCount || !MaskHasPixels(m_UndoBuffers[size_t(undoBuffer)]))
+        return false;
+    QList<SSePa_UndoEntry>& entries = list == 1 ? m_RedoList : m_UndoList;
+    entries.prepend(SSePa_UndoEntry{undoBuffer, m_Selected});
+    while (entries.size() > kUndoListMax)
+        entries.removeLast();
+    return true;
+}
+
+bool CSePa_MaskContainer::CopySelectedMaskToUndoRedo(int list)
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr)
+        return false;
+    const int index = UndoRedoStoreBuffer(list);
+    if (index < 0)
+        return false;
+    CSePa_MaskBuffer& store = m_UndoBuffers[size_t(index)];
+    if (!CopyBuffer(store, *mask)) {
+        // a stale copy must not become a step
+        (list == 1 ? m_RedoList : m_UndoList).removeFirst();
+        return false;
+    }
+    *store.GetParam() = *mask->GetParam();
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::CopySelectedMaskToUndoRedo() -> Mode: %1 -> Done.").arg(list));
+    return true;
+}
+
+CSePa_MaskBuffer* CSePa_MaskContainer::TakeUndoRedo(int list, bool remove)
+{
+    QList<SSePa_UndoEntry>& entries = list == 1 ? m_RedoList : m_UndoList;
+    if (entries.isEmpty())
+        return nullptr;
+    const int index = remove ? entries.takeFirst().iBuffer : entries.first().iBuffer;
+    if (index < 0 || index >= kUndoBufferCount)
+        return nullptr;
+    CSePa_MaskBuffer& store = m_UndoBuffers[size_t(index)];
+    return MaskHasPixels(store) ? &store : nullptr;
 }
 
 void CSePa_MaskContainer::ClearUndoRedo()
@@ -468,26 +499,22 @@ void CSePa_MaskContainer::StoreUndo(bool clearRedo)
         ClearUndoRedo(2);
     else if (clearRedo)
         ClearUndoRedo(1);
-    if (UndoRedoStoreBuffer(0) >= 0) {
-        GUI::LogLine(QStringLiteral("CSePa_MaskContainer::CopySelectedMaskToUndoRedo() -> Mode: 0 -> Done."));
+    if (CopySelectedMaskToUndoRedo(0))
         m_UndoMask = m_Selected;
-    }
 }
 
 void CSePa_MaskContainer::StoreRedo()
 {
     if (!m_bReady || !m_Selected.isValid() || !(m_UndoMask == m_Selected))
         return;
-    if (UndoRedoStoreBuffer(1) >= 0)
-        GUI::LogLine(QStringLiteral("CSePa_MaskContainer::CopySelectedMaskToUndoRedo() -> Mode: 1 -> Done."));
+    CopySelectedMaskToUndoRedo(1);
 }
 
 bool CSePa_MaskContainer::CanUndoRedo(int list)
 {
     if (!m_bReady || !m_Selected.isValid() || !m_UndoMask.isValid() || !(m_UndoMask == m_Selected))
         return false;
-    const QList<SSePa_UndoEntry>& entries = list == 1 ? m_RedoList : m_UndoList;
-    return !entries.isEmpty() && MaskHasPixels(m_UndoBuffers[size_t(entries.first().iBuffer)]);
+    return TakeUndoRedo(list, false) != nullptr;
 }
 
 bool CSePa_MaskContainer::UndoRedo(int list)
@@ -501,13 +528,8 @@ bool CSePa_MaskContainer::UndoRedo(int list)
         StoreUndo(false);
     else
         StoreRedo();
-    QList<SSePa_UndoEntry>& entries = list == 1 ? m_RedoList : m_UndoList;
-    if (entries.isEmpty())
-        return false;
-    const int index = entries.takeFirst().iBuffer;
-    CSePa_MaskBuffer& store = m_UndoBuffers[size_t(index)];
-    store.HandleClearPolicy();
-    if (!CopyBuffer(*mask, store))
+    CSePa_MaskBuffer* store = TakeUndoRedo(list, true);
+    if (store == nullptr || !CopyBuffer(*mask, *store))
         return false;
     mask->GetParam()->bOccupied = true;
     RedrawOverlay();

@@ -138,10 +138,16 @@ public:
 
     // Undo store: whether the undo or the redo list refers to the buffer.
     bool IsStoreBufferInUse(int undoBuffer) const;
-    // Copies the selected mask into the first undo buffer that exists and is
-    // free and puts it first in the undo list (cut to four); -1 when every
-    // buffer is in use or nothing is selected.
+    // The first undo buffer that exists and is free, pushed onto the list
+    // (0 undo, 1 redo); -1 when every buffer is in use.
     int UndoRedoStoreBuffer(int list = 0);
+    // Puts an allocated undo buffer first in the list, cut to four entries.
+    bool PushUndoRedo(int list, int undoBuffer);
+    // A copy of the selected mask as the list's newest entry.
+    bool CopySelectedMaskToUndoRedo(int list);
+    // The list's newest entry (taken off when remove); null for an empty
+    // list or a buffer without a block.
+    CSePa_MaskBuffer* TakeUndoRedo(int list, bool remove);
     QList<SSePa_UndoEntry>& UndoList() { return m_UndoList; }
     QList<SSePa_UndoEntry>& RedoList() { return m_RedoList; }
     void ClearUndoRedo();

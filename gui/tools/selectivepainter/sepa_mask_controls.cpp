@@ -1038,8 +1038,8 @@ void CSePa_MaskControls::Update(quint32 flags)
     m_pDepthmapButton->setEnabled(true);
     m_pAddGradientButton->setEnabled(true);
     m_pLoadButton->setEnabled(true);
-    m_pUndoButton->setEnabled(active && masks->HasUndoStep());
-    m_pRedoButton->setEnabled(active && masks->HasRedoStep());
+    m_pUndoButton->setEnabled(active && masks->CanUndoRedo(0));
+    m_pRedoButton->setEnabled(active && masks->CanUndoRedo(1));
     m_pInvertButton->setEnabled(active);
     for (GUI::CPushButton* button : m_apSmoothButtons)
         button->setEnabled(occupied);

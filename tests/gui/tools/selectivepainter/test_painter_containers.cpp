@@ -217,7 +217,8 @@ TEST_F(SePaMaskContainer, UndoStoreTakesTheFirstFreeBuffer)
 {
     CSePa_MaskContainer masks;
     masks.tCreateMasks(QSize(6, 3));
-    EXPECT_EQ(masks.UndoRedoStoreBuffer(), -1); // nothing selected
+    EXPECT_FALSE(masks.CopySelectedMaskToUndoRedo(0)); // nothing selected
+    EXPECT_TRUE(masks.UndoList().isEmpty());
     const CSePa_MaskDescription sel(ContainerType::eCOLORFILTER, 402);
     masks.SelectMask(sel);
     PaintContainerMask(masks.GetMask(sel), ContainerRamp);
@@ -228,28 +229,47 @@ TEST_F(SePaMaskContainer, UndoStoreTakesTheFirstFreeBuffer)
     EXPECT_TRUE(masks.IsStoreBufferInUse(0));
     EXPECT_FALSE(masks.IsStoreBufferInUse(1));
     testing::internal::CaptureStdout();
-    EXPECT_EQ(masks.UndoRedoStoreBuffer(), 1);
+    EXPECT_TRUE(masks.CopySelectedMaskToUndoRedo(0));
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("CSePa_MaskContainer::UndoRedoStoreBuffer() -> Idx: 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("CSePa_MaskContainer::CopySelectedMaskToUndoRedo() -> Mode: 0 -> Done."), std::string::npos)
+        << log;
     EXPECT_EQ(ContainerMaskPixels(masks.GetUndoBuffer(1)), ContainerMaskPixels(masks.GetMask(sel)));
     EXPECT_EQ(masks.UndoList().first().iBuffer, 1);
+    EXPECT_EQ(masks.TakeUndoRedo(0, false), &masks.GetUndoBuffer(1));
+    EXPECT_EQ(masks.UndoList().size(), 1);
 
-    // three more fill 2, 3, 4; then all five are referenced and none is free
-    EXPECT_EQ(masks.UndoRedoStoreBuffer(), 2);
-    EXPECT_EQ(masks.UndoRedoStoreBuffer(), 3);
-    EXPECT_EQ(masks.UndoRedoStoreBuffer(), 4);
+    // the store buffer alone is pushed, not filled
+    masks.GetUndoBuffer(2).GetRawData()[0] = 4321;
+    EXPECT_EQ(masks.UndoRedoStoreBuffer(0), 2);
+    EXPECT_EQ(masks.GetUndoBuffer(2).GetRawData()[0], 4321);
+    EXPECT_EQ(masks.UndoRedoStoreBuffer(0), 3);
+    EXPECT_EQ(masks.UndoRedoStoreBuffer(0), 4);
     EXPECT_EQ(masks.UndoList().size(), 4);
     for (int i = 0; i < CSePa_MaskContainer::kUndoBufferCount; ++i)
         EXPECT_TRUE(masks.IsStoreBufferInUse(i)) << i;
     EXPECT_EQ(masks.UndoRedoStoreBuffer(), -1);
+    EXPECT_FALSE(masks.CopySelectedMaskToUndoRedo(0));
 
     // cut from both lists, a buffer is free again
     masks.RedoList().clear();
+    EXPECT_EQ(masks.TakeUndoRedo(1, true), nullptr);
     EXPECT_FALSE(masks.IsStoreBufferInUse(0));
     EXPECT_EQ(masks.UndoRedoStoreBuffer(), 0);
     EXPECT_EQ(masks.UndoList().size(), CSePa_MaskContainer::kUndoListMax);
     EXPECT_EQ(masks.UndoList().last().iBuffer, 2); // the oldest (1) fell off
     EXPECT_FALSE(masks.IsStoreBufferInUse(1));
+    EXPECT_EQ(masks.TakeUndoRedo(0, true), &masks.GetUndoBuffer(0));
+    EXPECT_EQ(masks.UndoList().size(), 3);
+    EXPECT_FALSE(masks.PushUndoRedo(0, 5));
+    EXPECT_FALSE(masks.PushUndoRedo(0, -1));
+    EXPECT_EQ(masks.UndoList().size(), 3);
+
+    // an entry whose buffer lost its block is no step
+    masks.GetUndoBuffer(4).Destroy();
+    EXPECT_EQ(masks.UndoList().first().iBuffer, 4);
+    EXPECT_EQ(masks.TakeUndoRedo(0, false), nullptr);
+    EXPECT_FALSE(masks.PushUndoRedo(1, 4));
 
     masks.ResetState();
     EXPECT_TRUE(masks.UndoList().isEmpty());

@@ -442,6 +442,54 @@ TEST_F(SePaMaskControls, ToolSlotsRecalculateOnlyWhenTheToolWorked)
         EXPECT_EQ(update.at(0).toUInt(), 0u);
 }
 
+TEST_F(SePaMaskControls, UndoButtonsOfferOnlyStepsOfTheSelectedMask)
+{
+    m_Masks.tCreateMasks(QSize(5, 3));
+    m_Masks.Prepare();
+    testing::internal::CaptureStdout();
+    Choose(TMaskCtlDesc::eSTANDARD, 1);
+    CSePa_MaskBuffer& mask = m_Masks.GetMask(m_Masks.GetSelectedMask());
+    unsigned short* pixels = mask.HandleClearPolicy();
+    pixels[0] = 100;
+    mask.GetParam()->bOccupied = true;
+    m_pControls->Update(0);
+    const bool undoBeforeStore = m_pControls->UndoButton()->isEnabled();
+    m_Masks.StoreUndo(true);
+    pixels[0] = 200;
+    m_pControls->Update(0);
+    const bool undoAfterStore = m_pControls->UndoButton()->isEnabled();
+    const bool redoAfterStore = m_pControls->RedoButton()->isEnabled();
+    m_pControls->UndoButton()->click();
+    m_pControls->Update(0);
+    const unsigned short undone = pixels[0];
+    const bool undoAfterUndo = m_pControls->UndoButton()->isEnabled();
+    const bool redoAfterUndo = m_pControls->RedoButton()->isEnabled();
+
+    // Another mask does not own the lists: no step is offered although the
+    // redo list holds one.
+    Choose(TMaskCtlDesc::eSTANDARD, 2);
+    const bool redoOnOther = m_pControls->RedoButton()->isEnabled();
+    const bool redoListKept = !m_Masks.RedoList().isEmpty();
+    Choose(TMaskCtlDesc::eSTANDARD, 1);
+    const bool redoBack = m_pControls->RedoButton()->isEnabled();
+    m_pControls->RedoButton()->click();
+    m_pControls->Update(0);
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_FALSE(undoBeforeStore);
+    EXPECT_TRUE(undoAfterStore);
+    EXPECT_FALSE(redoAfterStore);
+    EXPECT_EQ(undone, 100);
+    EXPECT_FALSE(undoAfterUndo);
+    EXPECT_TRUE(redoAfterUndo);
+    EXPECT_TRUE(redoListKept);
+    EXPECT_FALSE(redoOnOther);
+    EXPECT_TRUE(redoBack);
+    EXPECT_EQ(pixels[0], 200);
+    EXPECT_TRUE(m_pControls->UndoButton()->isEnabled());
+    EXPECT_FALSE(m_pControls->RedoButton()->isEnabled());
+}
+
 TEST_F(SePaMaskControls, LayerEffectsStayEmptyWithoutTheDockAndStoreOnlyKnownIds)
 {
     EXPECT_EQ(m_pControls->LayerFXSelector()->count(), 0);

@@ -176,6 +176,7 @@ TEST_F(SePaMaskControlsX11, TheUndoKeyActsLikeTheButton)
 
     testing::internal::CaptureStdout();
     m_Masks.tCreateMasks(QSize(4, 4));
+    m_Masks.Prepare();
     Choose(CSePa_MaskDescription::eSTANDARD, 1);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(ShowWindow());
@@ -185,7 +186,7 @@ TEST_F(SePaMaskControlsX11, TheUndoKeyActsLikeTheButton)
     QTest::keyClick(&m_Window, Qt::Key_U);
     const bool quietWhileDisabled = updates.isEmpty();
     // An undo point enables the button; the key then runs the undo step.
-    m_Masks.UndoRedoStoreBuffer();
+    m_Masks.StoreUndo(true);
     m_pControls->Update(0);
     const bool enabled = m_pControls->UndoButton()->isEnabled();
     QTest::keyClick(&m_Window, Qt::Key_U);

@@ -12,6 +12,10 @@
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_project_files.h"
 #include "model/shared_services.h"
+#include "engine/runtime/mp_init.h"
+#include "model/exposure_series.h"
+#include "model/exposure_services.h"
+#include "model/postprocessing.h"
 #include "tests/gui/shell/calc_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -38,6 +42,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -622,6 +627,70 @@ TEST_F(SePaWindowShow, APasteReinitialisesThePainterSoTheEngineBlockHoldsThePast
     EXPECT_EQ(data.iStdActive[0], 1);
     EXPECT_EQ(data.pStdMask[0], mask.GetRawData());
     painter->Clear();
+}
+
+namespace {
+
+const CSelectivePainter* g_pPipelinePainter = nullptr;
+
+const SSePa_PainterData* PipelinePainterData()
+{
+    return g_pPipelinePainter != nullptr ? g_pPipelinePainter->GetPainterData() : nullptr;
+}
+
+} // namespace
+
+TEST(SePaWindowParts, ThePipelinePaintsOnlyWithMasksOfTheSeriesSize)
+{
+    MP_UI_Init(nullptr, 4, 800, 600);
+    const QSize series(80, 60);
+    const size_t count = size_t(series.width()) * size_t(series.height()) * 3;
+    std::vector<uint16_t> source(count);
+    for (size_t i = 0; i < count; ++i)
+        source[i] = uint16_t(6000 + (i * 2654435761u >> 20) % 30000);
+    struct SCase
+    {
+        QSize masks;
+        bool painted;
+    };
+    for (const SCase& c : {SCase{series, true}, SCase{QSize(64, 48), false}}) {
+        SCOPED_TRACE(c.masks.width());
+        testing::internal::CaptureStdout();
+        CSelectivePainter painter;
+        CSePa_MaskContainer& masks = *painter.GetMaskContainer();
+        masks.tCreateMasks(c.masks);
+        CSePa_MaskBuffer& mask = *masks.GetMask(Desc::eSTANDARD, 1);
+        std::fill(mask.HandleClearPolicy(), mask.HandleClearPolicy() + size_t(c.masks.width()) * size_t(c.masks.height()),
+                  uint16_t(65535));
+        mask.GetParam()->bOccupied = true;
+        mask.GetParam()->bActive = true;
+        mask.GetParam()->fIntensityRel = 1.0f;
+        painter.GetPainter()->PrepareData(false);
+
+        CExposureSeries exposures;
+        exposures.m_pImage = static_cast<uint16_t*>(std::malloc(count * sizeof(uint16_t)));
+        ASSERT_NE(exposures.m_pImage, nullptr);
+        std::copy(source.begin(), source.end(), exposures.m_pImage);
+        g_pPipelinePainter = &painter;
+        ExposureServices::SetPainterDataProvider(&PipelinePainterData);
+        CPostProcessing pp;
+        pp.SetExposureSeries(&exposures);
+        std::vector<uint16_t> image = source;
+        pp.ProcessSelectivePainter(image.data(), series.width(), series.height());
+        pp.SetExposureSeries(nullptr);
+        ExposureServices::SetPainterDataProvider(nullptr);
+        g_pPipelinePainter = nullptr;
+        painter.Clear();
+        testing::internal::GetCapturedStdout();
+
+        size_t changed = 0;
+        for (size_t i = 0; i < count; ++i)
+            changed += image[i] != source[i] ? 1 : 0;
+        if (c.painted)
+            EXPECT_GT(changed, count / 2);
+        else
+            EXPECT_EQ(changed, 0u);
+    }
 }
 
 TEST(SePaWindowParts, EngineBlockMapsTheEffectValuesOfEveryType)
