@@ -85,28 +85,46 @@ private:
     QString m_file;
 };
 
-// Checks the sizes; empty when they are sound.
+// Checks the sizes; empty when they are sound. Without a complete patch the
+// file holds no network: only the training pair (and, for a model slot, the
+// layer sizes) is used.
 QString CheckSizes(const SNetworkFileData& d)
 {
-    if (d.sx < 1 || d.sy < 1 || d.dx < 1 || d.dy < 1 || d.sx > kMaxPatch || d.sy > kMaxPatch || d.dx > kMaxPatch ||
-        d.dy > kMaxPatch)
-        return QStringLiteral("patch sizes %1 x %2 and %3 x %4 out of range 1 to %5")
-            .arg(d.sx).arg(d.sy).arg(d.dx).arg(d.dy).arg(kMaxPatch);
-    for (int s : {d.s1, d.s2, d.s3, d.s4, d.se})
-        if (s < 1 || s > kMaxLayer)
-            return QStringLiteral("layer size %1 out of range 1 to %2").arg(s).arg(kMaxLayer);
+    if (d.imagewidth < 0 || d.imageheight < 0 || (d.imagewidth == 0) != (d.imageheight == 0))
+        return QStringLiteral("training image size %1 x %2 refused").arg(d.imagewidth).arg(d.imageheight);
+    if (std::int64_t(d.imagewidth) * d.imageheight * 12 > NetworkFile::kMaxDataBytes)
+        return QStringLiteral("training images too large");
     if ((d.sourcechannel != 1 && d.sourcechannel != 3) || (d.destchannel != 1 && d.destchannel != 3) ||
         (d.convolutionblurchannel != 1 && d.convolutionblurchannel != 3))
         return QStringLiteral("channel counts must be 1 or 3");
+    const bool network = NetworkFile::hasNetwork(d);
+    if (!network) {
+        if (d.sx < 0 || d.sy < 0 || d.dx < 0 || d.dy < 0 || d.sx > kMaxPatch || d.sy > kMaxPatch ||
+            d.dx > kMaxPatch || d.dy > kMaxPatch)
+            return QStringLiteral("patch sizes %1 x %2 and %3 x %4 out of range 0 to %5")
+                .arg(d.sx).arg(d.sy).arg(d.dx).arg(d.dy).arg(kMaxPatch);
+        for (int s : {d.s1, d.s2, d.s3, d.s4, d.se})
+            if (s < -1 || s > kMaxLayer)
+                return QStringLiteral("layer size %1 out of range -1 to %2").arg(s).arg(kMaxLayer);
+    } else {
+        if (d.sx > kMaxPatch || d.sy > kMaxPatch || d.dx > kMaxPatch || d.dy > kMaxPatch)
+            return QStringLiteral("patch sizes %1 x %2 and %3 x %4 out of range 1 to %5")
+                .arg(d.sx).arg(d.sy).arg(d.dx).arg(d.dy).arg(kMaxPatch);
+        for (int s : {d.s1, d.s2, d.s3, d.s4, d.se})
+            if (s < 1 || s > kMaxLayer)
+                return QStringLiteral("layer size %1 out of range 1 to %2").arg(s).arg(kMaxLayer);
+    }
     std::int64_t total = 0;
     for (int k = 0; k < 4; ++k) {
         const std::int64_t n = NetworkFile::matrixCount(d, k);
         if (n > INT_MAX)
             return QStringLiteral("weight matrix %1 too large").arg(k + 1);
-        total += n;
+        total += std::max<std::int64_t>(n, 0);
     }
     if (total > INT_MAX)
         return QStringLiteral("weight matrices too large");
+    if (!network)
+        return {};
     const std::int64_t inputs =
         NetworkFile::featureCount(d.position, d.fourier, d.gridsize, d.averages, d.convolutionblur,
                                   d.convolutionblurchannel) +
@@ -116,10 +134,6 @@ QString CheckSizes(const SNetworkFileData& d)
     const std::int64_t outputs = std::int64_t(d.dx) * d.dy * d.destchannel;
     if (d.se < outputs)
         return QStringLiteral("%1 outputs given, the destination patch needs %2").arg(d.se).arg(outputs);
-    if (d.imagewidth < 0 || d.imageheight < 0 || (d.imagewidth == 0) != (d.imageheight == 0))
-        return QStringLiteral("training image size %1 x %2 refused").arg(d.imagewidth).arg(d.imageheight);
-    if (std::int64_t(d.imagewidth) * d.imageheight * 12 > NetworkFile::kMaxDataBytes)
-        return QStringLiteral("training images too large");
     return {};
 }
 
@@ -129,12 +143,30 @@ namespace NetworkFile {
 
 QString dataPath(const QString& settingsPath)
 {
-    QString p = settingsPath;
-    p.replace(QStringLiteral(".aidata"), QStringLiteral(".kidata"));
-    p.replace(QStringLiteral(".xai"), QStringLiteral(".dat"));
-    p.replace(QStringLiteral(".ai"), QStringLiteral(".dat"));
-    p.replace(QStringLiteral(".kidata"), QStringLiteral(".aidata"));
-    return p;
+    // Only the file name's last suffix changes, never a folder or an inner dot.
+    const qsizetype slash = settingsPath.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = settingsPath.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash)
+        return settingsPath;
+    QString suffix = settingsPath.mid(dot);
+    suffix.replace(QStringLiteral(".aidata"), QStringLiteral(".kidata"));
+    suffix.replace(QStringLiteral(".xai"), QStringLiteral(".dat"));
+    suffix.replace(QStringLiteral(".ai"), QStringLiteral(".dat"));
+    suffix.replace(QStringLiteral(".kidata"), QStringLiteral(".aidata"));
+    return settingsPath.left(dot) + suffix;
+}
+
+QString replaceSuffix(const QString& path, const QString& from, const QString& to)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (!path.endsWith(from) || path.size() - from.size() <= slash)
+        return path;
+    return path.left(path.size() - from.size()) + to;
+}
+
+bool hasNetwork(const SNetworkFileData& d)
+{
+    return d.sx > 0 && d.sy > 0 && d.dx > 0 && d.dy > 0;
 }
 
 std::int64_t featureCount(int position, int fourier, int gridsize, int averages, std::uint64_t convolutionblur,
@@ -161,13 +193,22 @@ bool write(const QString& settingsPath, const SNetworkFileData& d, QString* erro
     }
     const size_t pixels = size_t(d.imagewidth) * size_t(d.imageheight) * 3;
     const bool images = pixels > 0 && d.source.size() == pixels && d.target.size() == pixels;
-    for (int k = 0; k < 4; ++k)
+    const bool network = hasNetwork(d);
+    if (!network && !images) {
+        SetError(error, settingsPath + QStringLiteral(": not written: neither a network nor a training pair"));
+        return false;
+    }
+    for (int k = 0; k < 4 && network; ++k)
         if (std::int64_t(d.weights[k].size()) != matrixCount(d, k)) {
             SetError(error, settingsPath + QStringLiteral(": weight matrix %1 has the wrong size").arg(k + 1));
             return false;
         }
 
     const QString dat = dataPath(settingsPath);
+    if (dat == settingsPath) {
+        SetError(error, settingsPath + QStringLiteral(": not written: the name has no network suffix"));
+        return false;
+    }
     QSaveFile out(dat);
     if (!out.open(QIODevice::WriteOnly)) {
         SetError(error, dat + QStringLiteral(": cannot be written: ") + out.errorString());
@@ -182,7 +223,7 @@ bool write(const QString& settingsPath, const SNetworkFileData& d, QString* erro
             ok = ok && put(le.data(), qint64(pixels * 2));
         }
     }
-    for (int k = 0; k < 4 && ok; ++k) {
+    for (int k = 0; k < 4 && ok && network; ++k) {
         std::vector<float> le(d.weights[k].size());
         qToLittleEndian<float>(d.weights[k].data(), qsizetype(le.size()), le.data());
         ok = put(le.data(), qint64(le.size() * 4));
@@ -193,8 +234,9 @@ bool write(const QString& settingsPath, const SNetworkFileData& d, QString* erro
         return false;
     }
 
+    // A fresh file: nothing of an earlier one is parsed or kept.
+    QFile::remove(settingsPath);
     QSettings s(settingsPath, QSettings::IniFormat);
-    s.clear();
     s.setValue(QStringLiteral("sx"), d.sx);
     s.setValue(QStringLiteral("sy"), d.sy);
     s.setValue(QStringLiteral("dx"), d.dx);
@@ -253,10 +295,13 @@ bool read(const QString& settingsPath, SNetworkFileData* out, bool withImages, Q
             return false;
         }
         CKeyReader k(s, settingsPath);
-        const bool ok = k.Int("sx", &d.sx, true) && k.Int("sy", &d.sy, true) && k.Int("dx", &d.dx, true) &&
-                        k.Int("dy", &d.dy, true) && k.Int("sp", &d.sp, false) && k.Int("s1", &d.s1, true) &&
-                        k.Int("s2", &d.s2, true) && k.Int("s3", &d.s3, true) && k.Int("s4", &d.s4, true) &&
-                        k.Int("se", &d.se, true) && k.Float("error", &d.error) &&
+        // Without a complete patch the file holds no network, and the layer sizes may be absent.
+        const bool patch = k.Int("sx", &d.sx, false) && k.Int("sy", &d.sy, false) && k.Int("dx", &d.dx, false) &&
+                           k.Int("dy", &d.dy, false);
+        const bool req = patch && hasNetwork(d);
+        const bool ok = patch && k.Int("sp", &d.sp, false) && k.Int("s1", &d.s1, req) &&
+                        k.Int("s2", &d.s2, req) && k.Int("s3", &d.s3, req) && k.Int("s4", &d.s4, req) &&
+                        k.Int("se", &d.se, req) && k.Float("error", &d.error) &&
                         k.Float("error_overfit", &d.error_overfit) &&
                         k.Float("error_overfit_last", &d.error_overfit_last) &&
                         k.Float("error_overfit_last2", &d.error_overfit_last2) && k.Real("time", &d.time) &&
@@ -283,15 +328,20 @@ bool read(const QString& settingsPath, SNetworkFileData* out, bool withImages, Q
         return false;
     }
 
+    const bool network = hasNetwork(d);
+    const qint64 imageBytes = qint64(d.imagewidth) * d.imageheight * 6;
+    if (!network && (!withImages || imageBytes == 0)) {
+        *out = std::move(d);
+        return true;
+    }
     const QString dat = dataPath(settingsPath);
     const QFileInfo info(dat);
     if (info.isSymLink()) {
         SetError(error, dat + QStringLiteral(": a link, not a data file"));
         return false;
     }
-    const qint64 imageBytes = qint64(d.imagewidth) * d.imageheight * 6;
     qint64 expect = 2 * imageBytes;
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4 && network; ++k)
         expect += matrixCount(d, k) * 4;
     QFile f;
     if (!Helper::OpenForReading(f, dat, kMaxDataBytes, &why)) {
@@ -316,7 +366,7 @@ bool read(const QString& settingsPath, SNetworkFileData* out, bool withImages, Q
         SetError(error, dat + QStringLiteral(": read error"));
         return false;
     }
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 4 && network; ++k) {
         d.weights[k].resize(size_t(matrixCount(d, k)));
         if (!get(d.weights[k].data(), qint64(d.weights[k].size()) * 4)) {
             SetError(error, dat + QStringLiteral(": read error"));

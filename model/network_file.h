@@ -44,8 +44,17 @@ namespace NetworkFile {
 // Largest data file read: 2 GB.
 constexpr qint64 kMaxDataBytes = 2LL << 30;
 
-// The data file beside a settings file: ".aidata" kept, ".xai" and ".ai" become ".dat".
+// The data file beside a settings file: in the file name's last suffix
+// ".aidata" is kept, ".xai" and ".ai" become ".dat" (".aix": ".datx").
 QString dataPath(const QString& settingsPath);
+
+// path with its final suffix from replaced by to; unchanged when it does not end so.
+QString replaceSuffix(const QString& path, const QString& from, const QString& to);
+
+// Whether data describes a network (all four patch sizes above 0); a file
+// without one carries at most the training pair and, for a model slot, the
+// layer sizes.
+bool hasNetwork(const SNetworkFileData& data);
 
 // Extra (non-patch) inputs of the switches, the count the engine forms.
 std::int64_t featureCount(int position, int fourier, int gridsize, int averages, std::uint64_t convolutionblur,

@@ -72,6 +72,9 @@ bool setCurrentNetwork(const SNetworkFileData& d, std::uint32_t seed, bool withI
             std::memcpy(MP_NN_GetTrainingTargetImage(), d.target.data(), n * 2);
         }
     }
+    MP_NN_ReleaseNetwork();
+    if (!NetworkFile::hasNetwork(d))
+        return true;
     MP_NN_CreateNetwork(d.sx, d.sy, d.dx, d.dy, d.step, d.subdivide, d.sourcechannel, d.destchannel,
                         d.traingridsizew, d.traingridsizeh, d.position, d.fourier, d.extended, d.permutation,
                         d.contrast, d.gridsize, d.averages, d.convolutionblur, d.convolutionblurchannel, d.s1, d.s2,
@@ -108,8 +111,14 @@ bool setSlot(const SNetworkFileData& d, int slot, QString* error)
     float* const w[4] = {MP_NN_GetAIBufferWeights1(slot), MP_NN_GetAIBufferWeights2(slot),
                          MP_NN_GetAIBufferWeights3(slot), MP_NN_GetAIBufferWeights4(slot)};
     bool fits = MP_NN_IsAIBufferDefined(slot) != 0;
-    for (int k = 0; k < 4 && fits; ++k)
-        fits = w[k] && MP_NN_GetAIBufferWeightCount(slot, k + 1) == std::int64_t(d.weights[k].size());
+    // Without a complete patch the slot is defined with zeroed matrices.
+    const bool network = NetworkFile::hasNetwork(d);
+    for (int k = 0; k < 4 && fits; ++k) {
+        const std::int64_t count = MP_NN_GetAIBufferWeightCount(slot, k + 1);
+        fits = w[k] && (network ? count == std::int64_t(d.weights[k].size()) : count >= 0);
+        if (fits && !network)
+            std::fill(w[k], w[k] + count, 0.0f);
+    }
     if (!fits) {
         MP_NN_FreeAIBuffer(slot);
         if (error)

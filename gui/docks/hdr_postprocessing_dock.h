@@ -629,9 +629,16 @@ public slots:
     void NNAddDatabaseButtonClicked() {}
     void NNDelDatabaseButtonClicked() {}
     void NNSetDatabaseFolderButtonClicked() {}
-    void NNComboBoxChanged(int) {}
-    void ImportNNButtonClicked() {}
-    void ExportNNButtonClicked() {}
+    void NNComboBoxChanged(int index);
+    void ImportNNButtonClicked();
+    void ExportNNButtonClicked();
+    // Writes the current network and training pair as a settings file with
+    // its data file; true when both were written.
+    bool ExportNNToPath(QString strFilePath);
+    // Replaces the current network (bLoadDataBuffer: and the training pair)
+    // by a stored one; a missing ".xai" path falls back to ".ai". A refused
+    // file changes nothing and returns false.
+    bool ImportNNFromPath(QString strFilePath, bool bLoadDataBuffer);
     // Defines model slot idx from a stored network (a missing ".aix" path
     // falls back to ".ai"); nothing for an empty, missing or refused file.
     void ImportNNFromPathToAIBuffer(QString strFilePath, int idx);

@@ -16,7 +16,6 @@
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/windows/hdr_options_window.h"
 #include "gui/windows/variant_browser.h"
-#include "model/network_install.h"
 #include "model/postprocessing.h"
 
 #include <QDir>
@@ -47,21 +46,13 @@ void HDRPostProcessingDockWidget::NNHandleComboBoxIndex(bool bHandlePreviews)
     const int index = m_pNNComboBox->currentIndex();
     QString folder = getNNDatabasePath();
     if (m_pNNComboBox->itemData(index, Qt::UserRole).toInt() == 1)
-        folder = QDir::currentPath() + QStringLiteral("/ai/") + QStringLiteral("ai/");
-    QString file = folder + m_pNNComboBox->itemText(index) + QStringLiteral(".xai");
+        folder = builtInNNFolder();
+    const QString file = folder + m_pNNComboBox->itemText(index) + QStringLiteral(".xai");
     if (bHandlePreviews && g_pPresetsDock)
         g_pPresetsDock->stopPreviewCalculation();
     ResetNN();
-    if (!QFileInfo(file).isFile()) {
-        file.chop(4);
-        file += QStringLiteral(".ai");
-    }
-    if (QFileInfo(file).isFile()) {
-        const auto seed = std::uint32_t(m_pNNRndSpinBox ? int(m_pNNRndSpinBox->value()) : 65535);
-        QString error;
-        if (!NetworkInstall::loadCurrent(file, seed, true, &error))
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-    }
+    // A missing or refused file leaves no network (logged by the import).
+    ImportNNFromPath(file, true);
     updateNNArea();
     requestPostProcessingRun();
     if (bHandlePreviews && g_pPresetsDock)

@@ -13770,6 +13770,26 @@
         <source>My LUT Savename</source>
         <translation>Mein LUT</translation>
     </message>
+    <message>
+        <source>NN Netzwerk einladen</source>
+        <translation>Netzwerk einladen</translation>
+    </message>
+    <message>
+        <source>AI-Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN message Netzwerk konnte nicht eingeladen werden</source>
+        <translation>Die Netzwerkdatei konnte nicht eingeladen werden: Sie fehlt, ist beschädigt oder beschreibt kein brauchbares Netzwerk. Das aktuelle Netzwerk bleibt erhalten.</translation>
+    </message>
+    <message>
+        <source>NN Netzwerk speichern</source>
+        <translation>Netzwerk speichern</translation>
+    </message>
+    <message>
+        <source>NN message Netzwerk konnte nicht gespeichert werden</source>
+        <translation>Das Netzwerk konnte nicht gespeichert werden: Es gibt weder ein Netzwerk noch ein Trainingspaar, oder die Dateien konnten nicht geschrieben werden.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

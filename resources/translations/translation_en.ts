@@ -13770,6 +13770,26 @@
         <source>My LUT Savename</source>
         <translation>My LUT</translation>
     </message>
+    <message>
+        <source>NN Netzwerk einladen</source>
+        <translation>Load network</translation>
+    </message>
+    <message>
+        <source>AI-Datei</source>
+        <translation>Network file</translation>
+    </message>
+    <message>
+        <source>NN message Netzwerk konnte nicht eingeladen werden</source>
+        <translation>The network file could not be loaded: it is missing, damaged or does not describe a usable network. The current network is kept.</translation>
+    </message>
+    <message>
+        <source>NN Netzwerk speichern</source>
+        <translation>Save network</translation>
+    </message>
+    <message>
+        <source>NN message Netzwerk konnte nicht gespeichert werden</source>
+        <translation>The network could not be saved: there is neither a network nor a training pair, or the files could not be written.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

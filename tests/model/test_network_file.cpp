@@ -76,6 +76,10 @@ TEST(NetworkFile, DataPathPairsSettingsWithData)
         {"/x/net.ai", "/x/net.dat"},
         {"/x/net.aix", "/x/net.datx"},
         {"/x.aidata/net.ai", "/x.aidata/net.dat"},
+        {"/x/net.aidata", "/x/net.aidata"},
+        {"/x/my.aircraft/glow.xai", "/x/my.aircraft/glow.dat"},
+        {"/x/a.xai.b/glow.ai", "/x/a.xai.b/glow.dat"},
+        {"/x/glow.ai.xai", "/x/glow.ai.dat"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NetworkFile::dataPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -167,6 +171,23 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
          },
          ""},
         {"no data", [&](const QString&, const QString& dat) { QFile::remove(dat); }, ""},
+        {"text for a patch size", [&](const QString& ini, const QString&) { setKey(ini, "dx", QStringLiteral("1x")); },
+         "whole number"},
+        {"image size past 2^31",
+         [&](const QString& ini, const QString&) {
+             setKey(ini, "imagewidth", 65536);
+             setKey(ini, "imageheight", 65536);
+         },
+         "too large"},
+        {"image height missing", [&](const QString& ini, const QString&) { setKey(ini, "imageheight", QVariant()); },
+         "image size"},
+        {"oversized settings",
+         [&](const QString& ini, const QString&) {
+             QFile f(ini);
+             f.open(QIODevice::Append);
+             f.write(QByteArray(17 << 20, '#'));
+         },
+         ""},
         {"settings is a folder",
          [&](const QString& ini, const QString&) {
              QFile::remove(ini);
@@ -214,6 +235,76 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
     EXPECT_NE(MP_NN_GetAIBufferWeights2(201)[0], 0.25f);
     MP_NN_FreeAIBuffer(201);
     MP_NN_ReleaseNetwork();
+}
+
+TEST(NetworkFile, APairAloneTravelsWithoutANetwork)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SNetworkFileData pair = MakeNetFileData(true);
+    pair.sx = pair.sy = pair.dx = pair.dy = 0;
+    pair.s1 = pair.s2 = pair.s3 = pair.s4 = pair.se = 0;
+    for (auto& w : pair.weights)
+        w.clear();
+    const QString path = dir.filePath(QStringLiteral("pair.xai"));
+    QString error;
+    ASSERT_TRUE(NetworkFile::write(path, pair, &error)) << qPrintable(error);
+    EXPECT_EQ(QFileInfo(NetworkFile::dataPath(path)).size(), 2 * 5 * 4 * 6);
+
+    // Neither network nor pair: nothing is written.
+    SNetworkFileData none;
+    const QString nothing = dir.filePath(QStringLiteral("none.xai"));
+    EXPECT_FALSE(NetworkFile::write(nothing, none, &error));
+    EXPECT_FALSE(QFileInfo::exists(nothing));
+    EXPECT_FALSE(QFileInfo::exists(NetworkFile::dataPath(nothing)));
+
+    // Without sx the settings install no network but the pair.
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.remove(QStringLiteral("sx"));
+        s.remove(QStringLiteral("s1"));
+    }
+    ASSERT_TRUE(NetworkInstall::setCurrentNetwork(MakeNetFileData(false), 3, false));
+    ASSERT_TRUE(NetworkInstall::loadCurrent(path, 3, true, &error)) << qPrintable(error);
+    EXPECT_FALSE(MP_NN_HasWeights());
+    EXPECT_EQ(MP_NN_GetSX(), 0);
+    ASSERT_NE(MP_NN_GetTrainingSourceImage(), nullptr);
+    EXPECT_EQ(MP_NN_GetTrainingImageWidth(), 5);
+    EXPECT_EQ(MP_NN_GetTrainingSourceImage()[7], pair.source[7]);
+    EXPECT_EQ(MP_NN_GetTrainingTargetImage()[59], pair.target[59]);
+    // A short data file still refuses the pair.
+    QFile(NetworkFile::dataPath(path)).resize(2 * 5 * 4 * 6 - 2);
+    MP_NN_ReleaseTrainingImages();
+    EXPECT_FALSE(NetworkInstall::loadCurrent(path, 3, true, &error));
+    EXPECT_EQ(MP_NN_GetTrainingSourceImage(), nullptr);
+    // A name without a suffix would pair the settings with themselves.
+    EXPECT_FALSE(NetworkFile::write(dir.filePath(QStringLiteral("plain")), pair, &error));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("plain"))));
+}
+
+TEST(NetworkFile, ASlotWithoutDestinationPatchHasZeroedMatrices)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SNetworkFileData full = MakeNetFileData(false);
+    ASSERT_TRUE(NetworkInstall::setSlot(full, 77));
+    const QString path = dir.filePath(QStringLiteral("m.ai"));
+    ASSERT_TRUE(NetworkFile::write(path, full));
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue(QStringLiteral("dx"), 0);
+    }
+    // The data file is not even needed.
+    QFile::remove(NetworkFile::dataPath(path));
+    QString error;
+    ASSERT_TRUE(NetworkInstall::loadIntoSlot(path, 77, &error)) << qPrintable(error);
+    ASSERT_EQ(MP_NN_IsAIBufferDefined(77), 1);
+    EXPECT_EQ(MP_NN_GetAIBufferDX(77), 0);
+    EXPECT_EQ(MP_NN_GetAIBufferS2(77), 5);
+    const float* w1 = MP_NN_GetAIBufferWeights1(77);
+    for (int i = 0; i < 13 * 5; ++i)
+        ASSERT_EQ(w1[i], 0.0f) << i;
+    MP_NN_FreeAIBuffer(77);
 }
 
 TEST(NetworkFile, CurrentNetworkRoundTripWithPair)
