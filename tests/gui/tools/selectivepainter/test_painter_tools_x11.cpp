@@ -83,10 +83,11 @@ TEST_F(SePaToolsX11, HoveringAThumbnailShowsTheOpenButtonAfterHalfASecond)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     CSePa_ThumbnailButton* open = thumbnail->Button(CSePa_TextureThumbnail::eBUTTON_OPEN);
 
+    // Timed from the move itself: a late poll of the timer cannot shorten the delay seen.
     QElapsedTimer clock;
-    QCursor::setPos(thumbnail->mapToGlobal(QPoint(30, 50)));
-    ASSERT_TRUE(WaitForPainterTools([&] { return open->m_pShowTimer->isActive(); }));
     clock.start();
+    QCursor::setPos(thumbnail->mapToGlobal(QPoint(30, 50)));
+    ASSERT_TRUE(WaitForPainterTools([&] { return open->m_pShowTimer->isActive() || open->m_bVisible; }));
     ASSERT_TRUE(WaitForPainterTools([&] { return open->m_bVisible; }));
     EXPECT_GE(clock.elapsed(), 400);
 
