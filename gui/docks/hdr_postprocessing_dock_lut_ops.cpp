@@ -12,6 +12,7 @@
 #include "foundation/screen.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/widgets/gui_filedialog.h"
 #include "gui/widgets/clickable_label.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -224,11 +225,7 @@ void HDRPostProcessingDockWidget::lutLoadFromFileButtonClicked()
     QString folder = presets.isEmpty() ? LUTLastDialogFolder() : presets;
     if (folder.isEmpty())
         folder = userFolder();
-    QFileDialog dialog(this, tr("LUT-Datei einladen"), folder, tr("LUT-Datei") + QStringLiteral(" (*.cube)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    const QString path = GUI::AskExistingFile(this, tr("LUT-Datei einladen"), folder, tr("LUT-Datei") + QStringLiteral(" (*.cube)"));
     if (path.isEmpty())
         return;
     if (presets.isEmpty() && g_pMainWindow)

@@ -5,6 +5,7 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 
 #include "gui/shell/hdr_mainwindow.h"
+#include "gui/widgets/gui_filedialog.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/windows/hdr_options_window.h"
@@ -82,11 +83,7 @@ void HDRPostProcessingDockWidget::ImportNNButtonClicked()
     QString folder = NNFileStartFolder(&presets);
     if (folder.isEmpty())
         folder = userFolder();
-    QFileDialog dialog(this, tr("NN Netzwerk einladen"), folder, tr("AI-Datei") + QStringLiteral(" (*.xai *.ai)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const QString path = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    const QString path = GUI::AskExistingFile(this, tr("NN Netzwerk einladen"), folder, tr("AI-Datei") + QStringLiteral(" (*.xai *.ai)"));
     if (path.isEmpty())
         return;
     if (presets.isEmpty() && g_pMainWindow)

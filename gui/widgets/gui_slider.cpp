@@ -23,11 +23,6 @@ namespace GUI {
 
 namespace {
 
-int Middle(int minimum, int maximum)
-{
-    return int((qint64(minimum) + qint64(maximum)) / 2);
-}
-
 // Whole wheel notches in the event, the rest kept for the next one.
 int TakeWheelNotches(QWheelEvent* event, int& remainder)
 {
@@ -49,7 +44,7 @@ int TakeWheelNotches(QWheelEvent* event, int& remainder)
 
 COpacitySlider::COpacitySlider(int minimum, int maximum, QWidget* parent)
     : COpacityBase<QSlider>(parent)
-    , m_iDefaultValue(Middle(minimum, maximum))
+    , m_iDefaultValue(RangeMiddle(minimum, maximum))
     , m_iMarkValue(m_iDefaultValue)
     , m_iLastReported(m_iDefaultValue)
 {
@@ -339,7 +334,7 @@ void CSlider::Init(const QString& title, const QString& minimumText, const QStri
 
     m_iMinimum = minimum;
     m_iMaximum = maximum;
-    m_iValue = Middle(minimum, maximum);
+    m_iValue = RangeMiddle(minimum, maximum);
     m_iLastReported = m_iValue;
     m_bHasSpinBox = hasSpinBox;
 

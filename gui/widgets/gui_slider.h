@@ -16,6 +16,12 @@ class QTimer;
 
 namespace GUI {
 
+// The middle of a range, without overflow at the ends of int.
+inline int RangeMiddle(int minimum, int maximum)
+{
+    return int((qint64(minimum) + qint64(maximum)) / 2);
+}
+
 class CSpinBoxExt;
 
 class COpacitySlider : public COpacityBase<QSlider>

@@ -1,6 +1,7 @@
 #include "gui/widgets/gui_spinbox.h"
 
 #include "foundation/screen.h"
+#include "gui/widgets/gui_slider.h"
 
 #include <algorithm>
 
@@ -46,16 +47,9 @@ CDoubleSpinBox::CDoubleSpinBox(QWidget* parent)
 {
 }
 
-namespace {
-int Middle(int minimum, int maximum)
-{
-    return int((qint64(minimum) + qint64(maximum)) / 2);
-}
-} // namespace
-
 CSpinBoxExt::CSpinBoxExt(QWidget* parent, int minimum, int maximum)
     : CSpinBox(parent)
-    , m_iDefaultValue(Middle(minimum, maximum))
+    , m_iDefaultValue(RangeMiddle(minimum, maximum))
     , m_iMarkValue(m_iDefaultValue)
     , m_iLastReported(m_iDefaultValue)
     , m_sBaseStyle(NoButtonSpinBoxStyle())
