@@ -136,11 +136,11 @@ TEST_F(SePaToolsX11, LeavingTheDatabasePanelFoldsItAfterHalfASecond)
     EXPECT_TRUE(db->SetControlsShown());
     EXPECT_EQ(db->LoadCapsule()->currentIndex(), 1);
 
-    // out for good: folded after 500 ms
+    // out for good: folded after 500 ms (timed from the move)
     QElapsedTimer clock;
-    QCursor::setPos(outside);
-    ASSERT_TRUE(WaitForPainterTools([&] { return db->HideTimer()->isActive(); }));
     clock.start();
+    QCursor::setPos(outside);
+    ASSERT_TRUE(WaitForPainterTools([&] { return db->HideTimer()->isActive() || !db->SetControlsShown(); }));
     ASSERT_TRUE(WaitForPainterTools([&] { return !db->SetControlsShown(); }));
     EXPECT_GE(clock.elapsed(), 400);
     EXPECT_EQ(db->LoadCapsule()->currentIndex(), 0);
