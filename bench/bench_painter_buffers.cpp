@@ -17,6 +17,8 @@
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_project_files.h"
 
+#include "bench/bench_quiet.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,35 +39,6 @@ namespace {
 constexpr int kW = 6000, kH = 4000;
 constexpr int kOccupiedMasks = 20;
 constexpr int kOccupiedPictures = 4;
-
-// The buffers log every allocation to stdout: keep that out of the table.
-class CPainterBenchQuiet
-{
-public:
-    CPainterBenchQuiet()
-    {
-        std::fflush(stdout);
-        m_iSaved = ::dup(1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::close(null);
-    }
-    ~CPainterBenchQuiet()
-    {
-        std::fflush(stdout);
-        ::dup2(m_iSaved, 1);
-        ::close(m_iSaved);
-    }
-
-private:
-    int m_iSaved = -1;
-};
-
-int PainterBenchRepeats()
-{
-    const int n = qEnvironmentVariableIntValue("TARVO_BENCH_REPEAT");
-    return n > 0 ? n : 3;
-}
 
 double PainterBenchBestMs(int runs, const std::function<bool()>& step, bool* ok)
 {
@@ -131,7 +104,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MP_UI_Init(nullptr, 4, 1920, 1080);
-    const int runs = PainterBenchRepeats();
+    const int runs = BenchRepeats(3);
     const int all = -1;
 
     CSePa_MaskContainer masks;
@@ -139,7 +112,7 @@ int main(int argc, char** argv)
     std::vector<CSePa_MaskBuffer*> maskList;
     std::vector<CSePa_ImageBuffer*> pictureList;
     try {
-        CPainterBenchQuiet quiet;
+        CQuietStdout quiet;
         masks.tCreateMasks(QSize(kW, kH));
         images.tCreateImages(QSize(kW, kH));
         maskList = FillPainterBenchMasks(masks);
@@ -171,7 +144,7 @@ int main(int argc, char** argv)
     bool rotated = true, cropped = true;
     double rotateMs = 0.0, cropMs = 0.0;
     {
-        CPainterBenchQuiet quiet;
+        CQuietStdout quiet;
         try {
             rotateMs = PainterBenchBestMs(
                 runs,
@@ -202,7 +175,7 @@ int main(int argc, char** argv)
     bool saved = true, loaded = true, copiedOk = true;
     double saveMs = 0.0, loadMs = 0.0, cpMs = 0.0, cpSyncMs = 0.0;
     {
-        CPainterBenchQuiet quiet;
+        CQuietStdout quiet;
         saveMs = PainterBenchBestMs(
             runs, [&] { return CSePa_ProjectFiles::Save(data.path(), masks, images, nullptr); }, &saved);
         cpMs = PainterBenchBestMs(

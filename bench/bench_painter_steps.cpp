@@ -12,6 +12,7 @@
 //    areas. Goal: within 2x. Peer: apt-get install python3-opencv.
 // TARVO_BENCH_REPEAT runs (default 3) per row, the fastest reported. Exits 1
 // when a goal is missed, a step fails or the peer is missing.
+#include "bench/bench_quiet.h"
 #include "bench/bench_footprint.h"
 #include "engine/editing/mp_mask_brush.h"
 #include "engine/editing/mp_mask_ops.h"
@@ -39,35 +40,6 @@ namespace {
 
 constexpr int kW = 6000, kH = 4000;
 constexpr size_t kPixels = size_t(kW) * size_t(kH);
-
-// The buffers log every allocation to stdout: keep that out of the table.
-class CPainterStepQuiet
-{
-public:
-    CPainterStepQuiet()
-    {
-        std::fflush(stdout);
-        m_iSaved = ::dup(1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::close(null);
-    }
-    ~CPainterStepQuiet()
-    {
-        std::fflush(stdout);
-        ::dup2(m_iSaved, 1);
-        ::close(m_iSaved);
-    }
-
-private:
-    int m_iSaved = -1;
-};
-
-int PainterStepRepeats()
-{
-    const int n = qEnvironmentVariableIntValue("TARVO_BENCH_REPEAT");
-    return n > 0 ? n : 3;
-}
 
 double PainterStepMs(const std::function<void()>& step)
 {
@@ -110,7 +82,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     MP_UI_Init(nullptr, 4, 1920, 1080);
-    const int runs = PainterStepRepeats();
+    const int runs = BenchRepeats(3);
     bool ok = true;
 
     std::vector<unsigned short> image(kPixels * 3), result(kPixels * 3);
@@ -183,7 +155,7 @@ int main(int argc, char** argv)
         const CSePa_MaskDescription sel(CSePa_MaskDescription::eSTANDARD, 1);
         double undo = 0.0, copy = 0.0;
         try {
-            CPainterStepQuiet quiet;
+            CQuietStdout quiet;
             masks.tCreateMasks(QSize(kW, kH));
             masks.Prepare();
             masks.SelectMask(sel);

@@ -27,6 +27,7 @@
 // Data: TARVO_BENCH_DATA (default /tmp/bench-data/1mp) holding astro/, made by
 //   /usr/bin/python3 make_data.py --preset 1mp --only astro --out /tmp/bench-data/1mp
 // TARVO_BENCH_KEEP=1 keeps Siril's folder.
+#include "bench/bench_quiet.h"
 #include "bench/bench_series_window.h"
 #include "engine/align/mp_align_settings.h"
 #include "engine/calibrate/mp_calibrate.h"
@@ -151,33 +152,6 @@ void BM_AverageStack(benchmark::State& state)
 BENCHMARK(BM_AverageStack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- our run --------------------------------------------------------------------------
-
-// The run's console lines go to /dev/null while it is timed.
-class CQuietStdout
-{
-public:
-    CQuietStdout()
-    {
-        std::fflush(stdout);
-        m_iSaved = ::dup(1);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            ::dup2(null, 1);
-            ::close(null);
-        }
-    }
-    ~CQuietStdout()
-    {
-        std::fflush(stdout);
-        if (m_iSaved >= 0) {
-            ::dup2(m_iSaved, 1);
-            ::close(m_iSaved);
-        }
-    }
-
-private:
-    int m_iSaved = -1;
-};
 
 double Since(const QElapsedTimer& t)
 {
