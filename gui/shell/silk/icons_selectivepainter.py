@@ -240,6 +240,14 @@ SELECTIVEPAINTER = {
     "SP_1zu1": lambda x, y: ((abs(x - 4) <= 0.8 or abs(x - 12) <= 0.8) and 3.5 <= y <= 12.5)
     or (abs(x - 8) <= 0.9 and (abs(y - 6) <= 0.9 or abs(y - 10) <= 0.9)),
 }
+# The composite page: tiling (a 2 x 2 grid), the aspect lock (a frame with a
+# bar through it), mirror left-right and top-bottom (two opposite halves).
+SELECTIVEPAINTER["SP_Tiling"] = lambda x, y: 3 <= x <= 13 and 3 <= y <= 13 and (
+    abs(x - 8) <= 0.6 or abs(y - 8) <= 0.6 or x <= 3.9 or x >= 12.1 or y <= 3.9 or y >= 12.1)
+SELECTIVEPAINTER["SP_AspectLock"] = lambda x, y: _square_outline(x, y) or (abs(y - 8) <= 0.9 and 4 <= x <= 12)
+SELECTIVEPAINTER["SP_ComposingMirror"] = lambda x, y: abs(x - 8) >= 1.2 and 3 <= y <= 13 and abs(x - 8) <= 5 - abs(y - 8) * 0.4 and (
+    x < 8 or abs(x - 8) >= 4.0 - abs(y - 8) * 0.4)
+SELECTIVEPAINTER["SP_ComposingFlip"] = lambda x, y: SELECTIVEPAINTER["SP_ComposingMirror"](y, x)
 # The transfer window's element buttons: the paste forms and "open painter".
 for _name in ("MaskPaste", "MaskPaste_Max", "MaskPaste_Min", "MaskPaste_MaxSubMin"):
     SELECTIVEPAINTER["SP_Transfer_" + _name] = SELECTIVEPAINTER["SP_" + _name]

@@ -505,6 +505,12 @@ void CSePa_MaskControls::AddTypeControlStack(QGroupBox* groupBox)
         case TMaskDesc::eCOLORIZE:
             AddColorizeControls(layout);
             break;
+        case TMaskDesc::eCOMPOSITE:
+            CompositePanelBuilder(layout);
+            break;
+        case TMaskDesc::eTEXTURE:
+            TexturePanelBuilder(layout);
+            break;
         default:
             break;
         }
@@ -1008,7 +1014,6 @@ void CSePa_MaskControls::InitSubTypeSelector()
 
 void CSePa_MaskControls::Update(quint32 flags)
 {
-    Q_UNUSED(flags);
     CSePa_MaskContainer* masks = Masks();
     const int type = CurrentType();
     const CSePa_MaskDescription selected = masks != nullptr ? masks->GetSelectedMask() : CSePa_MaskDescription();
@@ -1072,6 +1077,7 @@ void CSePa_MaskControls::Update(quint32 flags)
         m_pResetDstColor->setEnabled(active && effect->ColCOLORIZE_DstColor.rgba() != c_ColorizeResetColor.rgba());
         m_apDefaultsButtons[eDEFAULTS_COLORIZE]->setEnabled(active && differs);
     }
+    UpdateImagePanels(flags);
 
     const CSePa_Painter* painter = Painter();
     const bool pickMask = painter != nullptr && painter->Mode() == CSePa_Painter::eMODE_PICK_MASK;

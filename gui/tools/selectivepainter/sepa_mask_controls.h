@@ -14,12 +14,15 @@
 #include <QIcon>
 #include <QList>
 #include <QPoint>
+#include <QSize>
 #include <QStringList>
 
 #include <array>
 
 class CGradientDialog;
 class CSePa_MaskContainer;
+class CSePa_Thumbnail;
+class QBoxLayout;
 class CSePa_Painter;
 class CSePa_TypeControlStack;
 class CShortcutManager;
@@ -336,4 +339,103 @@ private:
     GUI::CColorElement* m_pDstColor = nullptr;
     GUI::CPushButton* m_pResetDstColor = nullptr;
     std::array<GUI::CSlider*, kColorizeSliders> m_apColorizeSliders{};
+
+    // ---- Composite and Texture pages ----
+public:
+    static constexpr int kCompositeSliders = 15;
+    static constexpr int kTextureSliders = 15;
+    enum ECompositeButton
+    {
+        eCOM_BUTTON_TILING = 0,
+        eCOM_BUTTON_AUTO_ASPECT = 1,
+        eCOM_BUTTON_FLIP_X = 2,
+        eCOM_BUTTON_FLIP_Y = 3,
+        eCOM_BUTTON_SAVE = 4,
+        eCOM_BUTTON_COUNT = 5,
+    };
+    // Asks for a picture file (starting in the folder given as path; with
+    // rememberFolder and no path in the image folder, which then keeps the
+    // chosen file's folder) and reads it into the selected Composite mask's
+    // picture at the painter's size. True when a picture was loaded.
+    bool LoadImage(QString path, bool rememberFolder);
+    CSePa_Thumbnail* CompositeThumbnail() const { return m_pCOM_Thumbnail; }
+    GUI::CPushButton* CompositeButton(int button) const;
+    // Record order: Zoom, Scroll H/V, Distort H/V, Luminance, Contrast,
+    // Saturation, Temperatur, Cyan/Rot, Magenta/Gruen, Gelb/Blau,
+    // Spitzlichter, Schatten, Aspect.
+    GUI::CSlider* CompositeSlider(int k) const;
+    CSePa_Thumbnail* TextureThumbnail() const { return m_pTXT_Thumbnail; }
+    // Scale, ScaleH, ScaleV, OffsetH, OffsetV, Specularity, Luminance,
+    // Contrast, GammaR, GammaG, GammaB, Image structure, Distortion H/V,
+    // Color source.
+    GUI::CSlider* TextureSlider(int k) const;
+
+public slots:
+    void COM_OnAspect();
+    void COM_OnZoom();
+    void COM_OnScrollH();
+    void COM_OnScrollV();
+    void COM_OnDistortH();
+    void COM_OnDistortV();
+    void COM_OnLuminance();
+    void COM_OnContrast();
+    void COM_OnSaturation();
+    void COM_OnTemperatur();
+    void COM_OnBalanceLight();
+    void COM_OnBalanceShadow();
+    void COM_OnBalanceRed();
+    void COM_OnBalanceGrn();
+    void COM_OnBalanceBlu();
+    void COM_OnTiling();
+    void COM_OnAutoAspect();
+    void COM_OnImageClicked();
+    void COM_OnImageFlipX();
+    void COM_OnImageFlipY();
+    void COM_OnImageSave();
+    void TXT_OnTextureClicked();
+    void TXT_OnSelect(int iTextureIdx);
+    void TXT_OnScale();
+    void TXT_OnScaleH();
+    void TXT_OnScaleV();
+    void TXT_OnOffsetH();
+    void TXT_OnOffsetV();
+    void TXT_OnSpecularity();
+    void TXT_OnLuminance();
+    void TXT_OnContrast();
+    void TXT_OnGammaR();
+    void TXT_OnGammaG();
+    void TXT_OnGammaB();
+    void TXT_OnImageStructure();
+    void TXT_OnDistortH();
+    void TXT_OnDistortV();
+    void TXT_OnColorSource();
+
+protected:
+    void CompositePanelBuilder(QBoxLayout* layout);
+    void TexturePanelBuilder(QBoxLayout* layout);
+
+private:
+    // The Composite and Texture pages for the selected mask (16: take the
+    // composite picture anew).
+    void UpdateImagePanels(quint32 flags);
+    void UpdateImageParam();
+    // The selected mask's position among the Composite sub-types; -1 when
+    // no Composite mask is selected.
+    int SelectedCompositePosition() const;
+    // The selected mask's record, or the container's spare record.
+    SSePa_MaskEffectParam* EffectForWrite();
+    void StoreCompositeValue(int k);
+    void StoreTextureValue(int k);
+    void RecalculateWith(quint32 flags);
+    void MirrorComposite(bool flipX);
+
+    CSePa_Thumbnail* m_pCOM_Thumbnail = nullptr;
+    std::array<GUI::CPushButton*, eCOM_BUTTON_COUNT> m_apCOM_Buttons{};
+    std::array<GUI::CSlider*, kCompositeSliders> m_apCOM_Sliders{};
+    const unsigned short* m_pCOM_Source = nullptr;
+    QSize m_COM_SourceSize;
+    bool m_bCOM_SourceShown = false;
+    CSePa_Thumbnail* m_pTXT_Thumbnail = nullptr;
+    std::array<GUI::CSlider*, kTextureSliders> m_apTXT_Sliders{};
+    int m_iTXT_ShownTexture = -1;
 };
