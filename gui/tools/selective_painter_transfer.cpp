@@ -1,6 +1,7 @@
 #include "gui/tools/selective_painter_transfer.h"
 
 #include "foundation/helper_exceptions.h"
+#include "foundation/pixel_layouts.h"
 #include "foundation/screen.h"
 #include "gui/tools/selectivepainter/sepa_image_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -93,37 +95,48 @@ CMainControls::CMainControls(CTransfer* owner)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* contents = new QWidget(this);
-    auto* column = new QVBoxLayout(contents);
+    auto* outer = new QHBoxLayout(contents);
+    outer->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto* column = new QVBoxLayout();
+    outer->addLayout(column);
+    outer->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
     for (int type : kTransferSectionTypes)
-        AddSection(column, type);
+        AddSection(column, contents, type);
     column->addStretch();
     setWidget(contents);
 }
 
-void CMainControls::AddSection(QVBoxLayout* column, int type)
+void CMainControls::AddSection(QVBoxLayout* column, QWidget* contents, int type)
 {
-    auto* section = new QWidget(column->parentWidget());
-    auto* layout = new QVBoxLayout(section);
-    layout->addSpacing(GUI::ScaleToScreen(240) / 2);
+    auto* spacer = new QWidget(contents);
+    spacer->setFixedSize(1, GUI::ScaleToScreen(240) / 2);
+    spacer->hide();
+    column->addWidget(spacer);
     auto* title = new QLabel(
-        QCoreApplication::translate("SelectivePainterTransfer::CMainControls", kTransferSectionTitles[type]), section);
+        QCoreApplication::translate("SelectivePainterTransfer::CMainControls", kTransferSectionTitles[type]), contents);
     title->setFont(QFont(QStringLiteral("Arial"), 20));
     title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title, 0, Qt::AlignHCenter);
+    title->hide();
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto* section = new QWidget(contents);
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
     QHBoxLayout* row = nullptr;
     int inRow = 0;
     const int positions = std::min(CSePa_MaskDescription::sSubTypeCount(type), kPositions);
     for (int position = 0; position < positions; ++position) {
-        const int id = CSePa_MaskDescription::sSubTypeAt(type, position);
-        if (id < 0 || !CSePa_MaskDescription::sIsEnabled(type, id))
+        // only places whose sub-type in the painter's order is enabled
+        if (m_pOwner->SlotOfElement(type, position) < 0)
             continue;
         if (row == nullptr || inRow == 4) {
+            if (row != nullptr)
+                row->addStretch();
             row = new QHBoxLayout();
-            row->setAlignment(Qt::AlignLeft);
             layout->addLayout(row);
             inRow = 0;
         }
         auto* element = new CElement(section, CSePa_MaskDescription::EType(type), position, true);
+        element->hide();
         row->addWidget(element);
         ++inRow;
         connect(element, &CElement::SigOpenPainter, m_pOwner, &CTransfer::OnOpenPainter);
@@ -133,7 +146,12 @@ void CMainControls::AddSection(QVBoxLayout* column, int type)
         connect(element, &CElement::SigPasteMaxSubMin, m_pOwner, &CTransfer::OnPasteMaxSubMin);
         m_aElements[size_t(type)][size_t(position)] = element;
     }
+    if (row != nullptr)
+        row->addStretch();
+    section->hide();
     column->addWidget(section, 0, Qt::AlignHCenter);
+    m_apSpacers[size_t(type)] = spacer;
+    m_apTitles[size_t(type)] = title;
     m_apSections[size_t(type)] = section;
 }
 
@@ -143,21 +161,38 @@ void CMainControls::SetElementVisible(int type, int position, bool visible)
         element->setVisible(visible);
 }
 
-bool CMainControls::ShowMaskElement(int type, int position, bool openPainter)
+QString CMainControls::ElementTitle(int type, int slot, int position) const
+{
+    const CSelectivePainter* painter = m_pOwner->Owner();
+    const CSePa_MaskControls* controls = painter != nullptr ? painter->GetMaskControls() : nullptr;
+    return controls != nullptr ? controls->SubTypeName(type, slot)
+                               : CSePa_MaskControls::TypeName(type) + QLatin1Char(' ') + QString::number(position + 1);
+}
+
+bool CMainControls::ShowMaskElement(int type, int position, bool visible)
 {
     CElement* element = Element(type, position);
+    if (element == nullptr)
+        return true;
+    element->setVisible(visible);
     CSelectivePainter* painter = m_pOwner->Owner();
     CSePa_MaskContainer* masks = painter != nullptr ? painter->GetMaskContainer() : nullptr;
     const int slot = m_pOwner->SlotOfElement(type, position);
-    CSePa_MaskBuffer* mask = masks != nullptr && slot >= 0 ? masks->GetMask(type, slot) : nullptr;
-    if (element == nullptr || mask == nullptr || !HasPixels(*mask))
+    if (slot < 0) {
+        element->hide();
+        return true;
+    }
+    const QString title = ElementTitle(type, slot, position);
+    if (element->TitleLabel() != nullptr && element->TitleLabel()->text() != title)
+        element->SetTitle(title);
+    CSePa_MaskBuffer* mask = masks != nullptr ? masks->GetMask(type, slot) : nullptr;
+    if (mask == nullptr || !HasPixels(*mask))
         return false;
     const QSize size = mask->GetSize();
-    const unsigned short* grey = mask->HandleClearPolicy();
-    const size_t count = size_t(size.width()) * size_t(size.height());
-    std::vector<unsigned short> rgb(count * 3);
-    for (size_t i = 0; i < count; ++i)
-        rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = grey[i];
+    m_WorkImage.Create(size, Helper::eCP_ON_CREATE);
+    if (m_WorkImage.GetRawData() == nullptr)
+        return false;
+    Helper::Grey16ToRGB48(size, mask->HandleClearPolicy(), m_WorkImage.GetRawData());
     const unsigned short* second = nullptr;
     if (type == CSePa_MaskDescription::eCOMPOSITE) {
         CSePa_ImageContainer* images = painter->GetImageContainer();
@@ -167,69 +202,92 @@ bool CMainControls::ShowMaskElement(int type, int position, bool openPainter)
                 second = image.HandleClearPolicy();
         }
     }
-    if (!element->SetImages(rgb.data(), second, size, CElement::eKIND_MASK, openPainter))
-        return false;
-    const CSePa_MaskControls* controls = painter->GetMaskControls();
-    element->SetTitle(controls != nullptr ? controls->SubTypeName(type, slot)
-                                          : CSePa_MaskControls::TypeName(type) + QLatin1Char(' ')
-                                                + QString::number(position + 1));
-    element->show();
-    return true;
+    return element->SetImages(m_WorkImage.GetRawData(), second, size, CElement::eKIND_MASK, m_bOpenPainter);
 }
 
-bool CMainControls::ShowImageElement(int position, bool openPainter)
+bool CMainControls::ShowImageElement(int position)
 {
     const int type = CSePa_MaskDescription::eCOMPOSITE;
     CElement* element = Element(type, position);
+    if (element == nullptr)
+        return true;
+    const int slot = m_pOwner->SlotOfElement(type, position);
+    if (slot < 0) {
+        element->hide();
+        return true;
+    }
+    element->show();
+    const QString title = ElementTitle(type, slot, position);
+    if (element->TitleLabel() != nullptr && element->TitleLabel()->text() != title)
+        element->SetTitle(title);
     CSelectivePainter* painter = m_pOwner->Owner();
     CSePa_ImageContainer* images = painter != nullptr ? painter->GetImageContainer() : nullptr;
-    const int slot = m_pOwner->SlotOfElement(type, position);
-    if (element == nullptr || images == nullptr || slot < 0)
+    if (images == nullptr)
         return false;
     CSePa_ImageBuffer* shown = &images->GetImage(unsigned(slot));
     // an empty slot shows the checkerboard behind the composite pictures
-    if (!shown->GetParam()->bOccupied && HasPixels(images->GetCheckerboardImage()))
+    if (!shown->GetParam()->bOccupied)
         shown = &images->GetCheckerboardImage();
-    if (!HasPixels(*shown)
-        || !element->SetImages(shown->HandleClearPolicy(), nullptr, shown->GetSize(), CElement::eKIND_IMAGE,
-                               openPainter))
-        return false;
-    const CSePa_MaskControls* controls = painter->GetMaskControls();
-    element->SetTitle(controls != nullptr ? controls->SubTypeName(type, slot)
-                                          : CSePa_MaskControls::TypeName(type) + QLatin1Char(' ')
-                                                + QString::number(position + 1));
-    element->show();
-    return true;
+    return HasPixels(*shown)
+           && element->SetImages(shown->HandleClearPolicy(), nullptr, shown->GetSize(), CElement::eKIND_IMAGE,
+                                 m_bOpenPainter);
 }
 
-void CMainControls::Update(int transferMode, int painterMode, bool openPainter)
+bool CMainControls::Init(int transferMode, int painterMode, bool openPainter)
 {
-    GUI::LogLine(QStringLiteral("SelectivePainterTransfer::CMainControls::Update(): %1 %2")
-                     .arg(transferMode)
-                     .arg(painterMode));
+    m_iTransferMode = transferMode;
+    m_iPainterMode = painterMode;
+    m_bOpenPainter = openPainter;
     for (int type = 0; type < kTypes; ++type) {
-        if (m_apSections[size_t(type)] != nullptr)
-            m_apSections[size_t(type)]->hide();
         for (int position = 0; position < kPositions; ++position)
             SetElementVisible(type, position, false);
+        for (QWidget* w : {m_apSpacers[size_t(type)], static_cast<QWidget*>(m_apTitles[size_t(type)]),
+                           m_apSections[size_t(type)]})
+            if (w != nullptr)
+                w->hide();
     }
+    return Update();
+}
+
+bool CMainControls::Update()
+{
+    GUI::LogLine(QStringLiteral("SelectivePainterTransfer::CMainControls::Update(): "));
+    for (int type = 0; type < kTypes; ++type)
+        for (QWidget* w : {m_apSpacers[size_t(type)], static_cast<QWidget*>(m_apTitles[size_t(type)])})
+            if (w != nullptr)
+                w->hide();
+    bool done = true;
+    if (m_iTransferMode == CTransfer::eIMAGE) {
+        if ((m_iPainterMode & TransferTypeBit(CSePa_MaskDescription::eCOMPOSITE)) == 0)
+            return true;
+        m_apSections[CSePa_MaskDescription::eCOMPOSITE]->show();
+        const int count = std::min(CSePa_MaskDescription::sSubTypeCount(CSePa_MaskDescription::eCOMPOSITE), kPositions);
+        for (int position = 0; position < count && done; ++position)
+            done = ShowImageElement(position);
+        return done;
+    }
+    if (m_iTransferMode != CTransfer::eMASK)
+        return true;
     const CTopControls* top = m_pOwner->TopControls();
+    bool previousShown = false;
     for (int type : kTransferSectionTypes) {
-        bool any = false;
-        if (transferMode == CTransfer::eIMAGE) {
-            if (type != CSePa_MaskDescription::eCOMPOSITE || (painterMode & TransferTypeBit(type)) == 0)
-                continue;
-            for (int position = 0; position < kPositions; ++position)
-                any = ShowImageElement(position, openPainter) || any;
-        } else if (transferMode == CTransfer::eMASK) {
-            if ((painterMode & TransferTypeBit(type)) == 0 || top == nullptr || !top->IsTypeChecked(type))
-                continue;
-            for (int position = 0; position < kPositions; ++position)
-                any = ShowMaskElement(type, position, openPainter) || any;
+        if ((m_iPainterMode & TransferTypeBit(type)) == 0)
+            continue;
+        const bool visible = top != nullptr && top->IsTypeChecked(type);
+        if (previousShown)
+            m_apSpacers[size_t(type)]->show();
+        m_apTitles[size_t(type)]->setVisible(visible);
+        m_apSections[size_t(type)]->setVisible(visible);
+        const int count = std::min(CSePa_MaskDescription::sSubTypeCount(type), kPositions);
+        for (int position = 0; position < count; ++position) {
+            if (done)
+                done = ShowMaskElement(type, position, visible);
+            else
+                SetElementVisible(type, position, visible);
         }
-        if (any)
-            m_apSections[size_t(type)]->show();
+        previousShown = visible;
     }
+    return done;
 }
 
 void CMainControls::showEvent(QShowEvent* event)
@@ -272,8 +330,7 @@ CTransfer::CTransfer(QWidget* parent, CSelectivePainter* owner)
     layout->addWidget(m_pTopControls);
     layout->addWidget(m_pMainControls);
     layout->addWidget(m_pPageControls);
-    connect(m_pTopControls, &CTopControls::SigTypesChanged, this,
-            [this] { m_pMainControls->Update(m_iTransferMode, m_iPainterMode, m_bOpenPainter); });
+    connect(m_pTopControls, &CTopControls::SigTypesChanged, m_pMainControls, &CMainControls::Update);
 }
 
 CTransfer::~CTransfer()
@@ -294,7 +351,8 @@ int CTransfer::SlotOfElement(int type, int position) const
         const unsigned int ordered = controls->SubTypeAt(type, position);
         slot = ordered < unsigned(CMainControls::kPositions) ? int(ordered) : -1;
     }
-    return CSePa_MaskDescription::sSubTypeAt(type, slot) >= 0 ? slot : -1;
+    const int id = CSePa_MaskDescription::sSubTypeAt(type, slot);
+    return id >= 0 && CSePa_MaskDescription::sIsEnabled(type, id) ? slot : -1;
 }
 
 void CTransfer::Refuse(const QString& text)
@@ -347,9 +405,8 @@ bool CTransfer::Init(int transferMode, int painterMode, const unsigned short* so
             m_pSource = source;
         }
         m_SourceSize = size;
-        done = m_pTopControls->Init(transferMode, m_pSource, size);
-        if (done)
-            m_pMainControls->Update(transferMode, painterMode, openPainter);
+        done = m_pTopControls->Init(transferMode, m_pSource, size)
+               && m_pMainControls->Init(transferMode, painterMode, openPainter);
     } catch (const std::exception& exception) {
         GUI::ShowCriticalError(exception);
         done = false;
@@ -420,7 +477,7 @@ void CTransfer::Paste(int copyMode, CSePa_MaskDescription::EType eType, int iIdx
         return;
     GUI::LogLine(QStringLiteral("SelectivePainterTransfer::CTransfer::Update()"));
     m_pTopControls->Update();
-    m_pMainControls->Update(m_iTransferMode, m_iPainterMode, m_bOpenPainter);
+    m_pMainControls->Update();
     // The painter checks its containers against the image and prepares its
     // engine block anew; without a displayed image there is nothing to
     // check against and the pasted data stay as they are.

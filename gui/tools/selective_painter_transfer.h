@@ -25,7 +25,8 @@ namespace SelectivePainterTransfer {
 class CTransfer;
 
 // The targets, one section per type (Standard, Colorfilter, Colorize,
-// Composite, Texture) with rows of up to four elements.
+// Composite, Texture) with rows of up to four elements. A section is a
+// spacer (shown only after a shown section), a title and the elements.
 class CMainControls : public CSePa_ScrollArea
 {
     Q_OBJECT
@@ -38,9 +39,14 @@ public:
 
     // Shows or hides one element; nothing outside the grid or for an empty place.
     void SetElementVisible(int type, int position, bool visible);
-    // Hides everything, then shows the sections the transfer and painter
-    // modes offer with each target's current content.
-    void Update(int transferMode, int painterMode, bool openPainter);
+    // Takes the transfer kind (1 picture, 2 mask), the painter's open mode
+    // and whether elements offer to open the painter; hides everything and
+    // runs Update.
+    bool Init(int transferMode, int painterMode, bool openPainter);
+    // Shows the sections the transfer kind, the open mode and the type
+    // toggles offer, each target with its current content. False when an
+    // element could not show its picture (the later ones keep theirs).
+    bool Update();
 
     CElement* Element(int type, int position) const
     {
@@ -48,19 +54,29 @@ public:
                    ? m_aElements[size_t(type)][size_t(position)]
                    : nullptr;
     }
+    // The container of a type's elements; null for 3D.
     QWidget* Section(int type) const { return type >= 0 && type < kTypes ? m_apSections[size_t(type)] : nullptr; }
+    QWidget* SectionSpacer(int type) const { return type >= 0 && type < kTypes ? m_apSpacers[size_t(type)] : nullptr; }
+    QLabel* SectionTitle(int type) const { return type >= 0 && type < kTypes ? m_apTitles[size_t(type)] : nullptr; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void AddSection(QVBoxLayout* column, int type);
-    bool ShowMaskElement(int type, int position, bool openPainter);
-    bool ShowImageElement(int position, bool openPainter);
+    void AddSection(QVBoxLayout* column, QWidget* contents, int type);
+    bool ShowMaskElement(int type, int position, bool visible);
+    bool ShowImageElement(int position);
+    QString ElementTitle(int type, int slot, int position) const;
 
     CTransfer* m_pOwner;
+    int m_iTransferMode = 0;
+    int m_iPainterMode = 0;
+    bool m_bOpenPainter = false;
     std::array<std::array<CElement*, kPositions>, kTypes> m_aElements{};
+    std::array<QWidget*, kTypes> m_apSpacers{};
+    std::array<QLabel*, kTypes> m_apTitles{};
     std::array<QWidget*, kTypes> m_apSections{};
+    Helper::CRGB48Buffer m_WorkImage;
 };
 
 // The close button.
@@ -108,7 +124,7 @@ public:
     const unsigned short* Source() const { return m_pSource; }
     QSize SourceSize() const { return m_SourceSize; }
     // The selector position an element stands for (the painter's order of
-    // the type), -1 when there is none.
+    // the type), -1 when there is none or its sub-type is not enabled.
     int SlotOfElement(int type, int position) const;
 
 public slots:

@@ -1616,17 +1616,20 @@ void CSePa_MaskControls::LGT_OnDepthAdaptive()
 
 void CSePa_MaskControls::LGT_OnShadowTypeChanged(int iCBIdx)
 {
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::LGT_OnShadowTypeChanged(): %1").arg(iCBIdx));
     SSePa_MaskEffectParam* effect = SelectedEffect();
-    if (effect == nullptr || !ValidLight() || iCBIdx < 0 || iCBIdx >= m_pShadowType->count())
+    if (effect == nullptr || iCBIdx < 0 || iCBIdx >= m_pShadowType->count())
         return;
     bool ok = false;
     const int shadowType = m_pShadowType->itemData(iCBIdx).toInt(&ok);
     if (!ok || shadowType < 0 || shadowType > SSePa_MaskEffectParam::kShadowTypeMax)
         return;
-    if (shadowType != 0 && !effect->_bLIGHT_ShadowWarningShown_) {
+    // Only a first choice since the defaults warns, and only when it casts shadows.
+    if (shadowType != 0 && !effect->_bLIGHT_ShadowWarningShown_)
         GUI::Warning(this, tr("Warnung"), tr("Warnung: Die Schattenberechnung wurde erstmalig aktiviert."), tr("Ok"), true);
-        effect->_bLIGHT_ShadowWarningShown_ = true;
-    }
+    effect->_bLIGHT_ShadowWarningShown_ = true;
+    if (!ValidLight())
+        return;
     effect->piLIGHT_ShadowType[m_iSelectedLight] = shadowType;
     Recalculate();
 }
@@ -1639,13 +1642,14 @@ void CSePa_MaskControls::LGT_OnDefaults()
 void CSePa_MaskControls::SetSectionDefaults(int section)
 {
     SSePa_MaskEffectParam* effect = SelectedEffect();
-    if (effect == nullptr || section != e3D_SECTION_LIGHT)
+    if (effect == nullptr)
         return;
     if (!GUI::SecurityQuery(this, tr("Einstellungen zurücksetzen"),
                             tr("Sollen die Einstellungen für diesen Bereich wirklich zurückgesetzt werden?"), tr("Ja"),
                             tr("Nein"), true, false))
         return;
-    effect->Set3DDefaults();
+    if (section == e3D_SECTION_LIGHT)
+        effect->Set3DDefaults();
     Recalculate();
 }
 
@@ -1729,6 +1733,7 @@ void CSePa_MaskControls::COLORIZE_OnContrastChanged()
 
 void CSePa_MaskControls::Common_OnDefaults()
 {
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::Common_OnDefaults()"));
     SSePa_MaskEffectParam* effect = SelectedEffect();
     if (effect == nullptr)
         return;

@@ -341,9 +341,9 @@ TEST_F(SePaTransferWindow, ASourceWithoutPixelsOpensNothingAndSaysWhy)
         EXPECT_FALSE(text->isEmpty());
     }
     EXPECT_EQ(m_Owner.showCount(), shows);
-    // no masks in the painter: a paste says so and changes nothing
+    // no masks in the painter: nothing to list, and a paste says so and changes nothing
     m_Owner.SetMaskContainer(nullptr);
-    ASSERT_TRUE(Init(2, m_Grey.data(), m_Size));
+    EXPECT_FALSE(Init(2, m_Grey.data(), m_Size));
     const std::shared_ptr<QString> text = AnswerNotice();
     Quiet([&] { m_pTransfer->OnPaste(TTransferWinDesc::eSTANDARD, 0); });
     EXPECT_FALSE(text->isEmpty());

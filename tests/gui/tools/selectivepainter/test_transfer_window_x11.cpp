@@ -192,6 +192,11 @@ TEST_F(SePaTransferX11, TheWindowTakesNinetyPercentOfTheScreenAndClosesByItsButt
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     CSelectivePainter owner(nullptr, CSelectivePainter::eCONTAINERS_ONLY);
+    CSePa_MaskContainer masks;
+    testing::internal::CaptureStdout();
+    masks.tCreateMasks(QSize(160, 120));
+    testing::internal::GetCapturedStdout();
+    owner.SetMaskContainer(&masks);
     owner.setAnswer(1);
     SelectivePainterTransfer::CTransfer* transfer = owner.GetTransfer();
     const QSize expected(screen.width() * 9 / 10, screen.height() * 9 / 10);
