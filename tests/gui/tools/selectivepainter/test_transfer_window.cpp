@@ -6,6 +6,7 @@
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/tools/selectivepainter/sepa_image_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
+#include "gui/tools/selectivepainter/sepa_mask_controls.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
@@ -16,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
@@ -348,6 +351,109 @@ TEST_F(SePaTransferWindow, ASourceWithoutPixelsOpensNothingAndSaysWhy)
     Quiet([&] { m_pTransfer->OnPaste(TTransferWinDesc::eSTANDARD, 0); });
     EXPECT_FALSE(text->isEmpty());
     EXPECT_FALSE(m_Masks.GetMask(TTransferWinDesc::eSTANDARD, 0)->GetParam()->bOccupied);
+}
+
+TEST_F(SePaTransferWindow, HidingASectionHidesTheSpacerOfTheNextShownOne)
+{
+    ASSERT_TRUE(Init(2, m_Grey.data(), m_Size));
+    CMainControls* main = m_pTransfer->MainControls();
+    CTopControls* top = m_pTransfer->TopControls();
+    for (int type = 0; type < CMainControls::kTypes; ++type)
+        EXPECT_EQ(top->TypeButton(type)->isHidden(), type == TTransferWinDesc::eTEXTURE || type == TTransferWinDesc::e3D)
+            << type;
+    const int shown[] = {TTransferWinDesc::eSTANDARD, TTransferWinDesc::eCOLORFILTER, TTransferWinDesc::eCOLORIZE,
+                         TTransferWinDesc::eCOMPOSITE};
+    // a spacer only between two shown sections
+    EXPECT_TRUE(main->SectionSpacer(TTransferWinDesc::eSTANDARD)->isHidden());
+    for (int type : shown) {
+        EXPECT_FALSE(main->SectionTitle(type)->isHidden()) << type;
+        EXPECT_EQ(main->SectionSpacer(type)->isHidden(), type == TTransferWinDesc::eSTANDARD) << type;
+    }
+    EXPECT_TRUE(main->SectionSpacer(TTransferWinDesc::eTEXTURE)->isHidden());
+    EXPECT_TRUE(main->SectionTitle(TTransferWinDesc::eTEXTURE)->isHidden());
+
+    Quiet([&] { top->OnToggleEnable(TTransferWinDesc::eCOLORFILTER); });
+    EXPECT_TRUE(main->Section(TTransferWinDesc::eCOLORFILTER)->isHidden());
+    EXPECT_TRUE(main->SectionTitle(TTransferWinDesc::eCOLORFILTER)->isHidden());
+    EXPECT_TRUE(main->Element(TTransferWinDesc::eCOLORFILTER, 0)->isHidden());
+    EXPECT_TRUE(main->SectionSpacer(TTransferWinDesc::eCOLORIZE)->isHidden());
+    EXPECT_FALSE(main->Section(TTransferWinDesc::eCOLORIZE)->isHidden());
+    EXPECT_FALSE(main->SectionSpacer(TTransferWinDesc::eCOMPOSITE)->isHidden());
+    Quiet([&] { top->OnToggleEnable(TTransferWinDesc::eCOLORFILTER); });
+    EXPECT_FALSE(main->SectionSpacer(TTransferWinDesc::eCOLORIZE)->isHidden());
+    EXPECT_FALSE(main->Element(TTransferWinDesc::eCOLORFILTER, 0)->isHidden());
+    // ids from 6 on are not types
+    Quiet([&] { top->OnToggleEnable(6); });
+    for (int type : shown)
+        EXPECT_TRUE(top->IsTypeChecked(type)) << type;
+}
+
+TEST_F(SePaTransferWindow, PictureTransferShowsTheCheckerboardForEmptySlotsWithoutTitlesOrSpacers)
+{
+    ASSERT_TRUE(Init(1, m_Rgb.data(), m_Size));
+    CMainControls* main = m_pTransfer->MainControls();
+    for (int type = 0; type < CMainControls::kTypes; ++type) {
+        if (main->SectionTitle(type) == nullptr)
+            continue;
+        EXPECT_TRUE(main->SectionTitle(type)->isHidden()) << type;
+        EXPECT_TRUE(main->SectionSpacer(type)->isHidden()) << type;
+    }
+    // the empty slot's picture is black; its element shows the checkerboard
+    ASSERT_FALSE(m_Images.GetImage(0).GetParam()->bOccupied);
+    const unsigned short* board = m_Images.GetCheckerboardImage().HandleClearPolicy();
+    ASSERT_NE(board, nullptr);
+    ASSERT_GT(board[0], 0x1000);
+    const QImage shown = main->Element(TTransferWinDesc::eCOMPOSITE, 0)->Image(0)->pixmap().toImage();
+    ASSERT_FALSE(shown.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            colours.insert(shown.pixel(x, y));
+    EXPECT_FALSE(colours.isEmpty());
+    EXPECT_FALSE(colours.contains(qRgb(0, 0, 0)));
+}
+
+TEST_F(SePaTransferWindow, PastesOfAMaskWithItselfAndOfAnEmptyMask)
+{
+    unsigned short* mask = Mask(TTransferWinDesc::eCOLORIZE, 1);
+    ASSERT_NE(mask, nullptr);
+    std::copy(m_Grey.begin(), m_Grey.end(), mask);
+    ASSERT_TRUE(Init(2, m_Grey.data(), m_Size));
+    Quiet([&] { m_pTransfer->OnPasteMaxSubMin(TTransferWinDesc::eCOLORIZE, 1); });
+    EXPECT_TRUE(std::all_of(mask, mask + 10, [](unsigned short v) { return v == 0; }));
+
+    const std::vector<unsigned short> zero(10, 0);
+    const std::vector<unsigned short> target = {5, 0, 65535, 1, 2, 3, 40000, 7, 8, 9};
+    std::copy(target.begin(), target.end(), mask);
+    ASSERT_TRUE(Init(2, zero.data(), m_Size));
+    Quiet([&] { m_pTransfer->OnPasteMax(TTransferWinDesc::eCOLORIZE, 1); });
+    EXPECT_TRUE(std::equal(target.begin(), target.end(), mask));
+    Quiet([&] { m_pTransfer->OnPasteMin(TTransferWinDesc::eCOLORIZE, 1); });
+    EXPECT_TRUE(std::all_of(mask, mask + 10, [](unsigned short v) { return v == 0; }));
+}
+
+TEST_F(SePaTransferWindow, AfterAReorderTheElementsOpenAndPasteTheLayerTheyShow)
+{
+    testing::internal::CaptureStdout();
+    auto controls = std::make_unique<CSePa_MaskControls>(&m_Owner);
+    testing::internal::GetCapturedStdout();
+    m_Owner.SetMaskControls(controls.get());
+    const int type = TTransferWinDesc::eCOMPOSITE;
+    // the third picture first: positions now show sub-types 2, 0, 1, 3, ...
+    ASSERT_TRUE(controls->MoveSubType(type, 2, 0));
+    ASSERT_TRUE(controls->RenameSubType(type, 2, QStringLiteral("Sky")));
+    ASSERT_TRUE(Init(2, m_Grey.data(), m_Size));
+    CElement* first = m_pTransfer->MainControls()->Element(type, 0);
+    EXPECT_EQ(first->TitleLabel()->text(), QStringLiteral("Sky"));
+
+    Quiet([&] { m_pTransfer->OnPaste(TTransferWinDesc::eCOMPOSITE, 0); });
+    EXPECT_TRUE(std::equal(m_Grey.begin(), m_Grey.end(), Mask(type, 2)));
+    EXPECT_TRUE(m_Masks.GetMask(type, 2)->GetParam()->bOccupied);
+    EXPECT_FALSE(m_Masks.GetMask(type, 0)->GetParam()->bOccupied);
+
+    Quiet([&] { m_pTransfer->OnOpenPainter(TTransferWinDesc::eCOMPOSITE, 0); });
+    EXPECT_EQ(m_pTransfer->Choice(), TTransferWinDesc(TTransferWinDesc::eCOMPOSITE, TTransferWinDesc::sSubTypeAt(type, 2)));
+    m_Owner.SetMaskControls(nullptr);
 }
 
 } // namespace
