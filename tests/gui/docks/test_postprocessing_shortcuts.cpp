@@ -121,6 +121,11 @@ TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
 
     CSelectivePainter* painter = window().m_pSelectivePainter;
     painter->setAnswer(1);
+    // a showing without a mask sets the masks up at the image's size, as the real one does
+    painter->setOnShow([painter] {
+        if (!painter->lastDescription().isValid())
+            painter->InitOnly(-1);
+    });
     const int shows = painter->showCount();
     int kind = -1;
     QSize size;
@@ -148,6 +153,7 @@ TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
     window().m_pExposureSeries = nullptr;
     d.m_pFocusPeakingTransferMaskButton->click();
     EXPECT_EQ(painter->showCount(), shows + 1);
+    painter->setOnShow(nullptr);
 }
 
 TEST_F(PostProcessingShortcuts, ThresholdIsTheTruncatedSixteenBitValueOfTheSlider)

@@ -6,10 +6,12 @@
 
 #include "tests/gui/docks/postprocessing_tools_fixture.h"
 
+#include "engine/editing/mp_painter_data.h"
 #include "engine/runtime/mp_memory.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/tools/tool_windows.h"
+#include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -147,6 +149,11 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
     CExposureSeries* series = PostProcessingView(true);
     CSelectivePainter* painter = window().m_pSelectivePainter;
     painter->setAnswer(1);
+    // a showing without a mask sets the masks up at the image's size, as the real one does
+    painter->setOnShow([painter] {
+        if (!painter->lastDescription().isValid())
+            painter->InitOnly(-1);
+    });
     const CSePa_MaskDescription chosen(CSePa_MaskDescription::eCOMPOSITE,
                                        CSePa_MaskDescription::sSubTypeAt(CSePa_MaskDescription::eCOMPOSITE, 2));
     const int n = series->m_iWidth * series->m_iHeight;
@@ -208,6 +215,33 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
     dock().selectivePainterOpenTransferImage();
     EXPECT_EQ(painter->showCount(), shows + 2);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    painter->setOnShow(nullptr);
+}
+
+TEST_F(PostProcessingTools, AMaskPastedInTheTransferWindowReachesThePaintersEngineBlock)
+{
+    PostProcessingView(true);
+    CSelectivePainter* painter = window().m_pSelectivePainter;
+    painter->setAnswer(1);
+    painter->setOnShow([painter] {
+        if (!painter->lastDescription().isValid())
+            painter->InitOnly(-1);
+    });
+    const SSePa_PainterData* data = painter->GetPainterData();
+    bool before = true, after = false;
+    AnswerTransfer([&](CTransfer* t) {
+        before = data->pStdMask[0] != nullptr;
+        t->OnPaste(CSePa_MaskDescription::eSTANDARD, 0);
+        CSePa_MaskBuffer* mask = painter->GetMaskContainer()->GetMask(CSePa_MaskDescription::eSTANDARD, 0);
+        after = mask != nullptr && mask->GetParam()->bActive && data->pStdMask[0] == mask->HandleClearPolicy()
+                && data->iStdActive[0] == 1;
+        t->PageControls()->CloseButton()->click();
+    });
+    dock().selectivePainterOpenTransferMask();
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+    painter->setOnShow(nullptr);
+    painter->Clear();
 }
 
 TEST_F(PostProcessingTools, WithoutAnImageNoTransferOpensAnything)
