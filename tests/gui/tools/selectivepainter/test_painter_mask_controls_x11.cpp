@@ -68,8 +68,9 @@ protected:
     void Choose(int type, int subType)
     {
         const CSePa_MaskDescription mask(CSePa_MaskDescription::EType(type), subType);
-        m_Masks.SelectMask(mask);
+        m_pControls->m_OpenMask = mask;
         m_pControls->OnTypeSelected(type, true);
+        m_pControls->m_OpenMask = CSePa_MaskDescription();
         m_Masks.SelectMask(mask);
         m_Masks.GetMask(mask).GetParam()->bActive = true;
         m_pControls->Update(0);
