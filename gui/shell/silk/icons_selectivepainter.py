@@ -240,6 +240,16 @@ SELECTIVEPAINTER = {
     "SP_1zu1": lambda x, y: ((abs(x - 4) <= 0.8 or abs(x - 12) <= 0.8) and 3.5 <= y <= 12.5)
     or (abs(x - 8) <= 0.9 and (abs(y - 6) <= 0.9 or abs(y - 10) <= 0.9)),
 }
+# The sub-type list's context menu: activation, moves to the ends and by one,
+# rename.
+SELECTIVEPAINTER["SP_KontextMenuActivateThis"] = lambda x, y: _tick(x, y) and x <= 11 or _disc_of(1.6)(x - 4, y + 4)
+SELECTIVEPAINTER["SP_KontextMenuActivateAll"] = lambda x, y: _tick(x, y) or _tick(x + 3, y)
+SELECTIVEPAINTER["SP_KontextMenu_First"] = lambda x, y: _arrow_up(x, y + 1) or (2.5 <= y <= 3.7 and 3 <= x <= 13)
+SELECTIVEPAINTER["SP_KontextMenu_Up"] = _arrow_up
+SELECTIVEPAINTER["SP_KontextMenu_Down"] = _arrow_down
+SELECTIVEPAINTER["SP_KontextMenu_Last"] = lambda x, y: _arrow_down(x, y - 1) or (12.3 <= y <= 13.5 and 3 <= x <= 13)
+SELECTIVEPAINTER["SP_KontextMenu_Rename"] = lambda x, y: (abs((x - 8) + (y - 8)) <= 1.1 and 4 <= x <= 12) or (
+    12.3 <= y <= 13.5 and 3 <= x <= 13)
 # The transfer window's element buttons: the paste forms and "open painter".
 for _name in ("MaskPaste", "MaskPaste_Max", "MaskPaste_Min", "MaskPaste_MaxSubMin"):
     SELECTIVEPAINTER["SP_Transfer_" + _name] = SELECTIVEPAINTER["SP_" + _name]

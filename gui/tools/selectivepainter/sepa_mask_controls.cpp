@@ -97,16 +97,16 @@ struct SSePaTypeButton
 };
 const SSePaTypeButton c_TypeButtons[] = {
     {TMaskDesc::eSTANDARD, "SP_ModeEffects",
-     QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type Select Standard")},
+     QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type Standard")},
     {TMaskDesc::eCOLORFILTER, "SP_ModeColorFilter",
      QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type Colorfilter")},
     {TMaskDesc::eCOLORIZE, "SP_ModeColorize",
      QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type Colorize")},
     {TMaskDesc::eCOMPOSITE, "SP_ModeComposite",
-     QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type Select Composite")},
+     QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type Composite")},
     {TMaskDesc::eTEXTURE, "SP_ModeTexture",
-     QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type Select Texture")},
-    {TMaskDesc::e3D, "SP_Mode3D", QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type Select 3D")},
+     QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type Texture")},
+    {TMaskDesc::e3D, "SP_Mode3D", QT_TRANSLATE_NOOP("CSePa_MaskControls", "tooltip Selective Painter Window Type 3D")},
 };
 
 struct SSePaSection
