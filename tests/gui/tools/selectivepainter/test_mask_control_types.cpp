@@ -96,6 +96,13 @@ SMaskTypesMenuState MaskTypesMenuState(QMenu* menu)
     return state;
 }
 
+// Swallows the diagnostic output of a block; an assertion may leave it early.
+struct SMaskTypesQuiet
+{
+    SMaskTypesQuiet() { testing::internal::CaptureStdout(); }
+    ~SMaskTypesQuiet() { testing::internal::GetCapturedStdout(); }
+};
+
 } // namespace
 
 TEST_F(SePaMaskTypes, OpenMaskChoosesTypeAndEntryAndModesOfferTheirTypes)
@@ -303,7 +310,7 @@ TEST_F(SePaMaskTypes, OperationSlotsStoreUndoAndSignalByTheirRules)
     Open(TTypesDesc::eSTANDARD, 1);
     Record(0, 1)->bActive = true;
     QSignalSpy updates(m_pControls.get(), &CSePa_MaskControls::SigUpdate);
-    testing::internal::CaptureStdout();
+    SMaskTypesQuiet quiet;
     m_pControls->OnOperation(6);
     m_pControls->OnOperation(-1);
     EXPECT_EQ(updates.count(), 0);
@@ -323,20 +330,17 @@ TEST_F(SePaMaskTypes, OperationSlotsStoreUndoAndSignalByTheirRules)
         pixels[i] = static_cast<unsigned short>(i == 5 ? 65535 : 0);
     Record(0, 1)->bOccupied = true;
     m_pControls->OnOperation(2);
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(updates.count(), 1);
     EXPECT_EQ(updates.takeFirst().at(0).toUInt(), 1u);
     EXPECT_GT(pixels[4], 0);
 
     // Two edits of A, an undo, then an edit of B: the redo list is gone.
-    testing::internal::CaptureStdout();
     m_pControls->OnInvert();
     m_pControls->OnUndo();
     EXPECT_FALSE(m_Masks.RedoList().isEmpty());
     Open(TTypesDesc::eSTANDARD, 2);
     Record(0, 2)->bActive = true;
     m_pControls->OnInvert();
-    testing::internal::GetCapturedStdout();
     EXPECT_TRUE(m_Masks.RedoList().isEmpty());
     EXPECT_FALSE(m_Masks.CanUndoRedo(1));
     EXPECT_EQ(m_Masks.UndoList().size(), 1);
