@@ -211,6 +211,9 @@ QStringList DefaultNames(int type)
 void RegisterSubTypeListTypes()
 {
     static const bool registered = [] {
+        // Ids first: an alias of a type without an id finds nothing.
+        qRegisterMetaType<QList<unsigned int>>();
+        qRegisterMetaType<QList<QString>>();
         for (const char* alias : {"QVector< unsigned int >", "QVector<unsigned int>", "qvector<unsignedint>"})
             QMetaType::registerNormalizedTypedef(QByteArray(alias), QMetaType::fromType<QList<unsigned int>>());
         for (const char* alias : {"QVector< QString >", "QVector<QString>", "qvector<qstring>"})

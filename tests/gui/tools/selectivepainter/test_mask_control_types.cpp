@@ -12,6 +12,7 @@
 #include "gui/tools/selectivepainter/sepa_mask_display_controls.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
+#include "gui/widgets/gui_checkbox.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_slider.h"
@@ -361,10 +362,23 @@ TEST_F(SePaMaskTypes, IntensitySmartModeCopyAndSave)
         EXPECT_EQ(update.at(0).toUInt(), 1u);
     updates.clear();
 
-    SSePa_MaskEffectParam defaults(1, 3);
-    defaults.bSTD_SmartMode = false;
-    defaults.SetDefaults();
-    EXPECT_TRUE(defaults.bSTD_SmartMode);
+    // Defaults switch smart mode on; the box switches it off and keeps the rest.
+    SSePa_MaskEffectParam& effect = m_Masks.GetEffectParam(TTypesDesc(TTypesDesc::eSTANDARD, 3));
+    effect.bSTD_SmartMode = false;
+    effect.SetDefaults();
+    EXPECT_TRUE(effect.bSTD_SmartMode);
+    effect.fCOLORIZE_Brightness = 0.25f;
+    SSePa_MaskEffectParam expected = effect;
+    expected.bSTD_SmartMode = false;
+    m_pControls->Update(0);
+    {
+        SMaskTypesQuiet quiet;
+        m_pControls->SmartModeBox()->click();
+    }
+    EXPECT_FALSE(effect.bSTD_SmartMode);
+    EXPECT_TRUE(effect == expected);
+    ASSERT_EQ(updates.count(), 1);
+    EXPECT_EQ(updates.takeFirst().at(0).toUInt(), 1u);
 
     // Nothing selected: copy and save change nothing and only ask for a repaint.
     m_Masks.SelectMask(TTypesDesc());
