@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -478,7 +479,8 @@ QByteArray MaskTypesOldOrderBlob(const QList<unsigned int>& order)
     QByteArray text = "@Variant(";
     for (char c : bytes) {
         const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7f && c != '\\' && c != '"' && c != ',' && c != ';' && c != '=')
+        // Hex digits are escaped too: one after an escape would extend it.
+        if (u >= 0x20 && u < 0x7f && !std::isxdigit(u) && c != '\\' && c != '"' && c != ',' && c != ';' && c != '=')
             text += c;
         else
             text += "\\x" + QByteArray::number(u, 16);
@@ -542,4 +544,42 @@ TEST_F(SePaMaskTypes, HostileSubTypesGroupsLoadSafely)
         Open(TTypesDesc::eCOMPOSITE, 100);
         EXPECT_EQ(m_pControls->SubTypeSelector()->count(), 12) << c.what;
     }
+}
+
+TEST_F(SePaMaskTypes, OldNameBlobsLoadAsStringLists)
+{
+    QStringList names;
+    for (int i = 0; i < 12; ++i)
+        names << QStringLiteral("Bild %1").arg(12 - i);
+    QByteArray bytes;
+    {
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_0);
+        stream << quint32(127) << "QVector<QString>" << quint32(names.size());
+        for (const QString& name : names)
+            stream << name;
+    }
+    QByteArray line = "@Variant(";
+    for (char c : bytes) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        // Hex digits are escaped too: one after an escape would extend it.
+        if (u >= 0x20 && u < 0x7f && !std::isxdigit(u) && c != '\\' && c != '"' && c != ',' && c != ';' && c != '=')
+            line += c;
+        else
+            line += "\\x" + QByteArray::number(u, 16);
+    }
+    line += ")";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SelectivePainter.ini"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[SubTypes]\nName_Composite=" + line + "\n");
+    }
+    {
+        SMaskTypesQuiet quiet;
+        QSettings settings(path, QSettings::IniFormat);
+        m_pControls->tLoad(&settings);
+    }
+    EXPECT_EQ(m_pControls->SubTypeNames(TTypesDesc::eCOMPOSITE), names);
 }
