@@ -261,7 +261,7 @@ TEST_F(SePaMaskTypes, ToolEnablingFollowsTheSelectedMasksState)
     {
         const char* what;
         bool active, occupied, copy, copyOfSelected;
-        bool undoOps, invert, paste, special;
+        bool tools, invert, paste, special;   // tools: operations, smoothing, clear, copy, save
     } cases[] = {
         {"unused, no copy", false, false, false, false, false, false, false, false},
         {"painted but off, copy", false, true, true, false, false, false, true, false},
@@ -283,17 +283,16 @@ TEST_F(SePaMaskTypes, ToolEnablingFollowsTheSelectedMasksState)
         Record(0, 1)->bActive = c.active;
         Record(0, 1)->bOccupied = c.occupied;
         m_pControls->Update(0);
-        const bool painted = c.active && c.occupied;
         for (GUI::CPushButton* always : {m_pControls->DepthmapButton(), m_pControls->AddGradientButton(),
                                           m_pControls->LoadButton(), m_pControls->ActivateButton()})
             EXPECT_TRUE(always->isEnabled()) << c.what;
         for (int i = 0; i < CSePa_MaskControls::kOperationButtons; ++i)
-            EXPECT_EQ(m_pControls->OperationButton(i)->isEnabled(), painted) << c.what << " " << i;
+            EXPECT_EQ(m_pControls->OperationButton(i)->isEnabled(), c.tools) << c.what << " " << i;
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(m_pControls->SmoothButton(i)->isEnabled(), painted) << c.what;
-        EXPECT_EQ(m_pControls->ClearButton()->isEnabled(), painted) << c.what;
-        EXPECT_EQ(m_pControls->CopyButton()->isEnabled(), painted) << c.what;
-        EXPECT_EQ(m_pControls->SaveButton()->isEnabled(), painted) << c.what;
+            EXPECT_EQ(m_pControls->SmoothButton(i)->isEnabled(), c.tools) << c.what;
+        EXPECT_EQ(m_pControls->ClearButton()->isEnabled(), c.tools) << c.what;
+        EXPECT_EQ(m_pControls->CopyButton()->isEnabled(), c.tools) << c.what;
+        EXPECT_EQ(m_pControls->SaveButton()->isEnabled(), c.tools) << c.what;
         EXPECT_EQ(m_pControls->InvertButton()->isEnabled(), c.invert) << c.what;
         EXPECT_EQ(m_pControls->RemoveButton()->isEnabled(), c.active) << c.what;
         EXPECT_EQ(m_pControls->IntensitySlider()->IsEnabled(), c.active) << c.what;
@@ -302,7 +301,6 @@ TEST_F(SePaMaskTypes, ToolEnablingFollowsTheSelectedMasksState)
         for (int mode = 1; mode <= 3; ++mode)
             EXPECT_EQ(m_pControls->PasteButton(mode)->isEnabled(), c.special) << c.what << " " << mode;
         EXPECT_EQ(m_pControls->UndoButton()->isEnabled(), false) << c.what;
-        EXPECT_EQ(c.undoOps, painted) << c.what;
         EXPECT_EQ(m_pControls->ActivateButton()->isChecked(), c.active) << c.what;
     }
 }
@@ -582,4 +580,18 @@ TEST_F(SePaMaskTypes, OldNameBlobsLoadAsStringLists)
         m_pControls->tLoad(&settings);
     }
     EXPECT_EQ(m_pControls->SubTypeNames(TTypesDesc::eCOMPOSITE), names);
+}
+
+TEST_F(SePaMaskTypes, LoadImageRefusesOtherTypesAndKeepsThePathWithoutADialog)
+{
+    SMaskTypesQuiet quiet;
+    Open(TTypesDesc::eSTANDARD, 1);
+    EXPECT_FALSE(m_pControls->LoadImage(QStringLiteral("/tmp"), false));
+    Open(TTypesDesc::eCOMPOSITE, 103);
+    SSePa_MaskEffectParam& effect = m_Masks.GetEffectParam(TTypesDesc(TTypesDesc::eCOMPOSITE, 103));
+    effect.strCOM_ImagePath = QStringLiteral("/bilder/alt.tif");
+    // No main window offers the file dialog here: nothing chosen, nothing changed.
+    EXPECT_FALSE(m_pControls->LoadImage(QStringLiteral("/tmp"), false));
+    EXPECT_EQ(effect.strCOM_ImagePath, QStringLiteral("/bilder/alt.tif"));
+    EXPECT_FALSE(m_Masks.GetMask(TTypesDesc(TTypesDesc::eCOMPOSITE, 103)).GetParam()->bOccupied);
 }
