@@ -4054,6 +4054,58 @@
         <source>tooltip Selective Painter Window Texture Selector</source>
         <translation>Klicken, um die Textur dieser Ebene zu wählen.</translation>
     </message>
+    <message>
+        <source>Maske umbenennen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen neuen Namen:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nur diese Maske aktivieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alle belegte Maske aktivieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position Anfang</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position Hoch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position Runter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position Ende</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maske Löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll die Maske inklusive aller Einstellungen gelöscht werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CSePa_MaskDisplayControls</name>

@@ -4054,6 +4054,58 @@
         <source>tooltip Selective Painter Window Texture Selector</source>
         <translation>Click to choose the texture of this layer.</translation>
     </message>
+    <message>
+        <source>Maske umbenennen</source>
+        <translation>Rename mask</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen neuen Namen:</source>
+        <translation>Enter a new name:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Nur diese Maske aktivieren</source>
+        <translation>Activate only this mask</translation>
+    </message>
+    <message>
+        <source>Alle belegte Maske aktivieren</source>
+        <translation>Activate all painted masks</translation>
+    </message>
+    <message>
+        <source>Position Anfang</source>
+        <translation>Move to the top</translation>
+    </message>
+    <message>
+        <source>Position Hoch</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Position Runter</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Position Ende</source>
+        <translation>Move to the bottom</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Maske Löschen</source>
+        <translation>Delete mask</translation>
+    </message>
+    <message>
+        <source>Soll die Maske inklusive aller Einstellungen gelöscht werden?</source>
+        <translation>Delete the mask together with all its settings?</translation>
+    </message>
 </context>
 <context>
     <name>CSePa_MaskDisplayControls</name>

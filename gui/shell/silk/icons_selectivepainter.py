@@ -248,6 +248,16 @@ SELECTIVEPAINTER["SP_AspectLock"] = lambda x, y: _square_outline(x, y) or (abs(y
 SELECTIVEPAINTER["SP_ComposingMirror"] = lambda x, y: abs(x - 8) >= 1.2 and 3 <= y <= 13 and abs(x - 8) <= 5 - abs(y - 8) * 0.4 and (
     x < 8 or abs(x - 8) >= 4.0 - abs(y - 8) * 0.4)
 SELECTIVEPAINTER["SP_ComposingFlip"] = lambda x, y: SELECTIVEPAINTER["SP_ComposingMirror"](y, x)
+# The sub-type list's context menu: activation, moves to the ends and by one,
+# rename.
+SELECTIVEPAINTER["SP_KontextMenuActivateThis"] = lambda x, y: _tick(x, y) and x <= 11 or _disc_of(1.6)(x - 4, y + 4)
+SELECTIVEPAINTER["SP_KontextMenuActivateAll"] = lambda x, y: _tick(x, y) or _tick(x + 3, y)
+SELECTIVEPAINTER["SP_KontextMenu_First"] = lambda x, y: _arrow_up(x, y + 1) or (2.5 <= y <= 3.7 and 3 <= x <= 13)
+SELECTIVEPAINTER["SP_KontextMenu_Up"] = _arrow_up
+SELECTIVEPAINTER["SP_KontextMenu_Down"] = _arrow_down
+SELECTIVEPAINTER["SP_KontextMenu_Last"] = lambda x, y: _arrow_down(x, y - 1) or (12.3 <= y <= 13.5 and 3 <= x <= 13)
+SELECTIVEPAINTER["SP_KontextMenu_Rename"] = lambda x, y: (abs((x - 8) + (y - 8)) <= 1.1 and 4 <= x <= 12) or (
+    12.3 <= y <= 13.5 and 3 <= x <= 13)
 # The transfer window's element buttons: the paste forms and "open painter".
 for _name in ("MaskPaste", "MaskPaste_Max", "MaskPaste_Min", "MaskPaste_MaxSubMin"):
     SELECTIVEPAINTER["SP_Transfer_" + _name] = SELECTIVEPAINTER["SP_" + _name]

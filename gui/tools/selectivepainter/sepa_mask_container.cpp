@@ -315,6 +315,7 @@ bool CSePa_MaskContainer::CopySelectedMask()
     const unsigned short* pixels = mask->HandleClearPolicy();
     m_CopiedMask.assign(pixels, pixels + size_t(mask->GetWidth()) * size_t(mask->GetHeight()));
     m_CopiedSize = QSize(mask->GetWidth(), mask->GetHeight());
+    m_CopiedFrom = m_Selected;
     return true;
 }
 
@@ -690,6 +691,7 @@ void CSePa_MaskContainer::Prepare()
     ResetState();
     m_CopiedMask.clear();
     m_CopiedSize = QSize();
+    m_CopiedFrom = CSePa_MaskDescription();
     if (!m_bCreated)
         throw CSePa_ExceptionMasksNotAvailable();
     for (int i = 0; i < 2; ++i)
@@ -715,6 +717,7 @@ void CSePa_MaskContainer::PerformAll(const char* name, int task, const QRect& re
     ClearUndoRedo(2);
     m_CopiedMask.clear();
     m_CopiedSize = QSize();
+    m_CopiedFrom = CSePa_MaskDescription();
     const QSize size = taskBuffer.GetSize();
     for (CSePa_MaskBuffer& b : m_WorkBuffers)
         if (b.GetRawData())

@@ -118,6 +118,10 @@ public:
     // Keeps a copy of the selected mask for the paste tools.
     bool CopySelectedMask();
     bool HasCopiedMask() const { return !m_CopiedMask.empty(); }
+    // A selected mask and a copy to paste into it exist.
+    bool CanPaste() const { return m_Selected.isValid() && HasCopiedMask(); }
+    // The mask the copy was taken from; invalid without a copy.
+    const CSePa_MaskDescription& GetCopiedMaskSource() const { return m_CopiedFrom; }
     // Combines the copy into the selected mask (modes of TranslateCopyMode);
     // false for a copy of another size.
     bool PasteToSelectedMask(int mode);
@@ -225,6 +229,7 @@ private:
     CSePa_MaskBuffer m_Placeholder;
     std::vector<unsigned short> m_CopiedMask;
     QSize m_CopiedSize;
+    CSePa_MaskDescription m_CopiedFrom;
     std::vector<SSePa_MaskEffectParam> m_Effects;
     SSePa_MaskEffectParam m_SpareEffect;
     SSePa_MaskBufferParam m_SpareBufferParam;

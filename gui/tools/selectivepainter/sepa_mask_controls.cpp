@@ -7,7 +7,9 @@
 #include "gui/tools/selectivepainter/sepa_effect_params.h"
 #include "gui/tools/selectivepainter/sepa_gradient_dialog.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
+#include "gui/tools/selectivepainter/sepa_image_container.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
+#include "gui/tools/selectivepainter/sepa_thumbnail.h"
 #include "gui/tools/selectivepainter/sepa_type_control_stack.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
@@ -19,10 +21,13 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_slider.h"
 #include "gui/widgets/gui_support.h"
+#include "gui/widgets/hdr_messagebox.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QMetaType>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QSettings>
@@ -200,6 +205,45 @@ QStringList DefaultNames(int type)
     return names;
 }
 
+// The sub-type lists are stored as variants of unsigned and string lists;
+// projects of earlier versions name them "QVector<unsigned int>" and
+// "QVector<QString>".
+void RegisterSubTypeListTypes()
+{
+    static const bool registered = [] {
+        // Ids first: an alias of a type without an id finds nothing.
+        qRegisterMetaType<QList<unsigned int>>();
+        qRegisterMetaType<QList<QString>>();
+        for (const char* alias : {"QVector< unsigned int >", "QVector<unsigned int>", "qvector<unsignedint>"})
+            QMetaType::registerNormalizedTypedef(QByteArray(alias), QMetaType::fromType<QList<unsigned int>>());
+        for (const char* alias : {"QVector< QString >", "QVector<QString>", "qvector<qstring>"})
+            QMetaType::registerNormalizedTypedef(QByteArray(alias), QMetaType::fromType<QList<QString>>());
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+// A stored order as unsigned indices; false for anything that is not a list
+// of non-negative whole numbers.
+bool SePaReadSubTypeOrder(const QVariant& value, QList<unsigned int>* order)
+{
+    order->clear();
+    if (value.metaType() == QMetaType::fromType<QList<unsigned int>>()) {
+        *order = value.value<QList<unsigned int>>();
+        return true;
+    }
+    if (value.metaType() != QMetaType::fromType<QStringList>())
+        return false;
+    for (const QString& text : value.toStringList()) {
+        bool ok = false;
+        const uint index = text.trimmed().toUInt(&ok);
+        if (!ok)
+            return false;
+        order->append(index);
+    }
+    return true;
+}
+
 QIcon FilledIcon(const QColor& color)
 {
     QPixmap pixmap(5, 5);
@@ -235,6 +279,7 @@ CSePa_MaskControls::Nested3DControlWidget::~Nested3DControlWidget() = default;
 CSePa_MaskControls::CSePa_MaskControls(CSelectivePainter* owner, QWidget* parent)
     : CSePa_ControlBase<CSePa_ScrollArea>(owner, parent != nullptr ? parent : static_cast<QWidget*>(owner))
 {
+    RegisterSubTypeListTypes();
     for (int type : {int(TMaskDesc::eSTANDARD), int(TMaskDesc::e3D), int(TMaskDesc::eCOLORFILTER)}) {
         m_SubTypeOrder[size_t(type)] = DefaultOrder(type);
         m_SubTypeNames[size_t(type)] = DefaultNames(type);
@@ -259,7 +304,7 @@ CSePa_MaskControls::CSePa_MaskControls(CSelectivePainter* owner, QWidget* parent
     contentLayout->addWidget(m_pGroupBox);
     contentLayout->addStretch(1);
     auto* box = new QVBoxLayout(m_pGroupBox);
-    AddTypeButtons(box);
+    AddTypeSelector(box);
     box->addSpacing(10);
     AddMaskSelectorRow(m_pGroupBox);
     AddIntensityControls(m_pGroupBox);
@@ -316,24 +361,35 @@ GUI::CColorElement* CSePa_MaskControls::MakeColorElement(const char* toolTip)
     return element;
 }
 
-void CSePa_MaskControls::AddTypeButtons(QVBoxLayout* layout)
+void CSePa_MaskControls::AddTypeSelector(QVBoxLayout* layout)
 {
+    for (int type = 0; type < kTypeCount; ++type) {
+        bool available = false;
+        for (int index = 0; index < TMaskDesc::sSubTypeCount(type) && !available; ++index)
+            available = TMaskDesc::sIsEnabled(type, TMaskDesc::sSubTypeAt(type, index));
+        if (!available)
+            continue;
+        ++m_iAvailableTypes;
+        if (!TypeIndexValid(m_iFirstAvailableType))
+            m_iFirstAvailableType = type;
+    }
     auto* row = new QHBoxLayout();
     layout->addLayout(row);
     m_pTypeButtons = new GUI::CButtonGroup(false, this);
     const int side = GUI::ScaleToScreen(26);
-    row->addStretch(1);
     for (const SSePaTypeButton& desc : c_TypeButtons) {
         auto* button = new GUI::CPushButton(this, true);
-        button->setFixedSize(int(std::lround(side * 1.5)), side);
+        button->setFixedSize(int(std::lround(side * 1.55)), side);
         button->setIcon(GUI::ThemeIcon(QLatin1String(desc.szIcon)));
         button->setToolTip(GUI::RichToolTip(tr(desc.szToolTip)));
         button->setCheckable(true);
+        button->setChecked(false);
+        button->hide();
         m_pTypeButtons->AddButton(button, desc.iType);
         m_apTypeButtons[size_t(desc.iType)] = button;
         row->addWidget(button);
     }
-    row->addStretch(1);
+    row->addSpacerItem(new QSpacerItem(0, 1, QSizePolicy::MinimumExpanding, QSizePolicy::Fixed));
     connect(m_pTypeButtons, &GUI::CButtonGroup::SigButtonPressed, this,
             qOverload<int>(&CSePa_MaskControls::OnTypeSelected));
 }
@@ -354,9 +410,11 @@ void CSePa_MaskControls::AddMaskSelectorRow(QGroupBox* groupBox)
     m_pSubTypeSelector->setToolTip(GUI::RichToolTip(tr("tooltip Selective Painter Window Subtype Selector")));
     row->addWidget(m_pSubTypeSelector);
     connect(m_pSubTypeSelector, &QComboBox::currentIndexChanged, this, &CSePa_MaskControls::OnSubTypeSelected);
+    connect(m_pSubTypeSelector, &GUI::CComboBox::SigContextMenu, this, &CSePa_MaskControls::OnSubTypeContextMenu);
 
     m_pRemoveButton = MakeToolButton("SP_RemoveMask", nullptr, QT_TR_NOOP("tooltip Selective Painter Window Remove Mask"));
     row->addWidget(m_pRemoveButton, 0, Qt::AlignRight);
+    connect(m_pRemoveButton, &QPushButton::clicked, this, &CSePa_MaskControls::OnRemove);
 }
 
 void CSePa_MaskControls::AddIntensityControls(QGroupBox* groupBox)
@@ -818,10 +876,6 @@ SSePa_MaskEffectParam* CSePa_MaskControls::SelectedEffect() const
     return masks->GetEffectParamAt(mask.m_eType, TMaskDesc::sIndexOfSubType(mask.m_eType, mask.m_iSubType));
 }
 
-void CSePa_MaskControls::DeactivateDependantMasks()
-{
-}
-
 // ---- sub-type lists ----------------------------------------------------------------------------
 
 QString CSePa_MaskControls::TypeName(int type)
@@ -842,9 +896,12 @@ unsigned int CSePa_MaskControls::SubTypeAt(int type, int position) const
     return position >= 0 && position < order.size() ? order.at(position) : kNoSubType;
 }
 
-QString CSePa_MaskControls::SubTypeName(int type, int subType) const
+QString CSePa_MaskControls::SubTypeName(int type, unsigned int subType) const
 {
-    return TypeIndexValid(type) ? m_SubTypeNames[size_t(type)].value(subType) : QString();
+    if (!TypeIndexValid(type))
+        return QStringLiteral("___UNKNOWN___");
+    const QStringList& names = m_SubTypeNames[size_t(type)];
+    return subType < unsigned(names.size()) ? names.at(qsizetype(subType)) : QString();
 }
 
 const QList<unsigned int>& CSePa_MaskControls::SubTypeOrder(int type) const
@@ -890,6 +947,210 @@ bool CSePa_MaskControls::RenameSubType(int type, int subType, const QString& nam
     return true;
 }
 
+void CSePa_MaskControls::ShiftSubTypeItem(int type, int position, int direction)
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::ShiftSubTypeItem() - Type idx: %1   SubType idx: %2   Dir: %3")
+                     .arg(type)
+                     .arg(position)
+                     .arg(direction));
+    if (!TypeIndexValid(type))
+        return;
+    QList<unsigned int>& order = m_SubTypeOrder[size_t(type)];
+    if (position < 0 || position >= order.size())
+        return;
+    if (direction > 0 && position < order.size() - 1)
+        order.swapItemsAt(position, position + 1);
+    else if (direction < 0 && position > 0)
+        order.swapItemsAt(position, position - 1);
+}
+
+void CSePa_MaskControls::SetSubTypeItemPos(int type, int source, int destination)
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::SetSubTypeItemPos() - Type idx: %1   Source SubType idx: %2   "
+                                "Dest SubType idx: %3")
+                     .arg(type)
+                     .arg(source)
+                     .arg(destination));
+    if (!TypeIndexValid(type))
+        return;
+    QList<unsigned int>& order = m_SubTypeOrder[size_t(type)];
+    if (source < 0 || source >= order.size() || destination < 0 || destination >= order.size() || source == destination)
+        return;
+    order.move(source, destination);
+}
+
+void CSePa_MaskControls::RenameSubItem(int type, int position)
+{
+    const unsigned int index = SubTypeAt(type, position);
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::RenameSubItem() - Type idx: %1   SubType: %2").arg(type).arg(int(index)));
+    if (!TypeIndexValid(type) || index >= unsigned(m_SubTypeNames[size_t(type)].size()))
+        return;
+    QString& name = m_SubTypeNames[size_t(type)][qsizetype(index)];
+    const QString answer = m_fnAskName ? m_fnAskName(name)
+                                       : GUI::InputText(this, tr("Maske umbenennen"), tr("Vergeben sie einen neuen Namen:"),
+                                                        name, tr("OK"), tr("Abbrechen"));
+    // The stored names are read back only up to this length.
+    if (!answer.isEmpty() && answer.size() <= kMaxSubTypeName)
+        name = answer;
+}
+
+SSePa_MaskBufferParam* CSePa_MaskControls::SubTypeRecord(int type, int index) const
+{
+    CSePa_MaskContainer* masks = Masks();
+    const int id = TMaskDesc::sSubTypeAt(type, index);
+    if (masks == nullptr || !TypeIndexValid(type) || id < 0)
+        return nullptr;
+    CSePa_MaskBuffer* mask = masks->GetMask(type, index);
+    return mask != nullptr ? mask->GetParam() : nullptr;
+}
+
+void CSePa_MaskControls::ActivateThisOnly(int type, int position)
+{
+    const unsigned int a = SubTypeAt(type, position);
+    if (!TypeIndexValid(type) || a >= unsigned(m_SubTypeNames[size_t(type)].size()))
+        return;
+    const int count = TMaskDesc::sSubTypeCount(type);
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::ActivateThisOnly() - Type idx: %1   SubType: %2").arg(type).arg(a));
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::ActivateThisOnly() - Size: %1").arg(count));
+    for (int i = 0; i < count; ++i)
+        if (SSePa_MaskBufferParam* record = SubTypeRecord(type, i))
+            record->bActive = unsigned(i) == a;
+}
+
+void CSePa_MaskControls::ActivateAll(int type, int position)
+{
+    const unsigned int a = SubTypeAt(type, position);
+    if (!TypeIndexValid(type) || a >= unsigned(m_SubTypeNames[size_t(type)].size()))
+        return;
+    const int count = TMaskDesc::sSubTypeCount(type);
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::ActivateAll() - Type idx: %1   SubType: %2").arg(type).arg(a));
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::ActivateAll() - Size: %1").arg(count));
+    for (int i = 0; i < count; ++i)
+        if (SSePa_MaskBufferParam* record = SubTypeRecord(type, i))
+            record->bActive = record->bOccupied;
+}
+
+bool CSePa_MaskControls::CanActivateThisOnly(int type, int position) const
+{
+    const unsigned int a = SubTypeAt(type, position);
+    if (!TypeIndexValid(type) || a >= unsigned(m_SubTypeNames[size_t(type)].size()))
+        return false;
+    const SSePa_MaskBufferParam* own = SubTypeRecord(type, int(a));
+    if (own == nullptr || !own->bOccupied)
+        return false;
+    if (!own->bActive)
+        return true;
+    for (int i = 0; i < TMaskDesc::sSubTypeCount(type); ++i) {
+        const SSePa_MaskBufferParam* record = SubTypeRecord(type, i);
+        if (unsigned(i) != a && record != nullptr && record->bActive)
+            return true;
+    }
+    return false;
+}
+
+bool CSePa_MaskControls::CanActivateAll(int type, int position) const
+{
+    const unsigned int a = SubTypeAt(type, position);
+    if (!TypeIndexValid(type) || a >= unsigned(m_SubTypeNames[size_t(type)].size()))
+        return false;
+    for (int i = 0; i < TMaskDesc::sSubTypeCount(type); ++i) {
+        const SSePa_MaskBufferParam* record = SubTypeRecord(type, i);
+        if (record != nullptr && record->bActive != record->bOccupied)
+            return true;
+    }
+    return false;
+}
+
+QMenu* CSePa_MaskControls::CreateSubTypeMenu(int iCBIdx)
+{
+    const int type = CurrentType();
+    if (!TypeIndexValid(type) || type == TMaskDesc::e3D || iCBIdx < 0 || iCBIdx >= m_pSubTypeSelector->count())
+        return nullptr;
+    const bool orderable = HasEditableSubTypes(type);
+    const int n = m_pSubTypeSelector->count();
+    struct SMenuEntry
+    {
+        int iId;
+        const char* szText;
+        const char* szIcon;
+        bool bVisible;
+        bool bEnabled;
+    };
+    const SMenuEntry entries[] = {
+        {eMENU_ACTIVATE_THIS, QT_TR_NOOP("Nur diese Maske aktivieren"), "SP_KontextMenuActivateThis", true,
+         CanActivateThisOnly(type, iCBIdx)},
+        {eMENU_ACTIVATE_ALL, QT_TR_NOOP("Alle belegte Maske aktivieren"), "SP_KontextMenuActivateAll", true,
+         CanActivateAll(type, iCBIdx)},
+        {eMENU_FIRST, QT_TR_NOOP("Position Anfang"), "SP_KontextMenu_First", orderable, orderable && iCBIdx > 0},
+        {eMENU_UP, QT_TR_NOOP("Position Hoch"), "SP_KontextMenu_Up", orderable, orderable && iCBIdx > 0},
+        {eMENU_DOWN, QT_TR_NOOP("Position Runter"), "SP_KontextMenu_Down", orderable, orderable && iCBIdx < n - 1},
+        {eMENU_LAST, QT_TR_NOOP("Position Ende"), "SP_KontextMenu_Last", orderable, orderable && iCBIdx < n - 1},
+        {eMENU_RENAME, QT_TR_NOOP("Umbenennen"), "SP_KontextMenu_Rename", orderable, orderable},
+    };
+    auto* menu = new QMenu(this);
+    for (const SMenuEntry& entry : entries) {
+        QAction* action = menu->addAction(GUI::ThemeIcon(QLatin1String(entry.szIcon)), tr(entry.szText));
+        action->setData(entry.iId);
+        action->setVisible(entry.bVisible);
+        action->setEnabled(entry.bEnabled);
+    }
+    return menu;
+}
+
+void CSePa_MaskControls::RunSubTypeMenuAction(int id, int iCBIdx)
+{
+    const int type = CurrentType();
+    if (!TypeIndexValid(type))
+        return;
+    switch (id) {
+    case eMENU_FIRST:
+        SetSubTypeItemPos(type, iCBIdx, 0);
+        break;
+    case eMENU_UP:
+        ShiftSubTypeItem(type, iCBIdx, -1);
+        break;
+    case eMENU_DOWN:
+        ShiftSubTypeItem(type, iCBIdx, +1);
+        break;
+    case eMENU_LAST:
+        SetSubTypeItemPos(type, iCBIdx, int(m_SubTypeOrder[size_t(type)].size()) - 1);
+        break;
+    case eMENU_RENAME:
+        RenameSubItem(type, iCBIdx);
+        break;
+    case eMENU_ACTIVATE_THIS:
+        ActivateThisOnly(type, iCBIdx);
+        break;
+    case eMENU_ACTIVATE_ALL:
+        ActivateAll(type, iCBIdx);
+        break;
+    default:
+        return;
+    }
+    OnTypeSelected(type, true);
+}
+
+void CSePa_MaskControls::OnSubTypeContextMenu(int iCBIdx, QPoint GlobalPos)
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnSubTypeContextMenu() -> iCBIdx: %1").arg(iCBIdx));
+    const int type = CurrentType();
+    if (!TypeIndexValid(type) || type == TMaskDesc::e3D)
+        return;
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnSubTypeContextMenu() -> TypeIdx: %1").arg(type));
+    QMenu* menu = CreateSubTypeMenu(iCBIdx);
+    if (menu == nullptr)
+        return;
+    menu->adjustSize();
+    QAction* chosen = menu->exec(QPoint(GlobalPos.x(), GlobalPos.y() - menu->height()));
+    const int id = chosen != nullptr ? chosen->data().toInt() : -1;
+    menu->hide();
+    menu->deleteLater();
+    if (chosen == nullptr)
+        return;
+    m_pSubTypeSelector->hidePopup();
+    RunSubTypeMenuAction(id, iCBIdx);
+}
+
 void CSePa_MaskControls::tSave(QSettings* settings) const
 {
     GUI::LogLine(QStringLiteral("CSePa_MaskControls::tSave()"));
@@ -899,12 +1160,10 @@ void CSePa_MaskControls::tSave(QSettings* settings) const
     for (int type = 0; type < kTypeCount; ++type) {
         if (type == TMaskDesc::e3D)
             continue;
-        QStringList order;
-        for (unsigned int subType : m_SubTypeOrder[size_t(type)])
-            order.append(QString::number(subType));
-        settings->setValue(QStringLiteral("Order_%1").arg(TypeName(type)), order);
+        settings->setValue(QStringLiteral("Order_%1").arg(TypeName(type)), QVariant::fromValue(m_SubTypeOrder[size_t(type)]));
         if (HasEditableSubTypes(type))
-            settings->setValue(QStringLiteral("Name_%1").arg(TypeName(type)), m_SubTypeNames[size_t(type)]);
+            settings->setValue(QStringLiteral("Name_%1").arg(TypeName(type)),
+                               QVariant::fromValue(QList<QString>(m_SubTypeNames[size_t(type)])));
     }
     settings->endGroup();
 }
@@ -914,6 +1173,7 @@ void CSePa_MaskControls::tLoad(QSettings* settings)
     GUI::LogLine(QStringLiteral("CSePa_MaskControls::tLoad()"));
     if (settings == nullptr)
         return;
+    RegisterSubTypeListTypes();
     settings->beginGroup(QStringLiteral("SubTypes"));
     for (int type = 0; type < kTypeCount; ++type) {
         if (type == TMaskDesc::e3D)
@@ -928,21 +1188,13 @@ void CSePa_MaskControls::tLoad(QSettings* settings)
             continue;
 
         // A whole list or nothing: the stored order must hold each of the
-        // type's sub-types once, the names must be as many and sensible.
+        // type's sub-type indices once (anything else could name a mask
+        // twice or read past the names), the names must be as many and
+        // sensible.
         bool sound = true;
         QList<unsigned int> newOrder = order;
         if (hasOrder) {
-            const QStringList stored = settings->value(orderKey).toStringList();
-            newOrder.clear();
-            for (const QString& text : stored) {
-                bool ok = false;
-                const uint value = text.trimmed().toUInt(&ok);
-                if (!ok) {
-                    sound = false;
-                    break;
-                }
-                newOrder.append(value);
-            }
+            sound = SePaReadSubTypeOrder(settings->value(orderKey), &newOrder);
             QList<unsigned int> sortedOld = DefaultOrder(type), sortedNew = newOrder;
             std::sort(sortedOld.begin(), sortedOld.end());
             std::sort(sortedNew.begin(), sortedNew.end());
@@ -950,8 +1202,10 @@ void CSePa_MaskControls::tLoad(QSettings* settings)
         }
         QStringList newNames = names;
         if (sound && hasNames) {
-            newNames = settings->value(nameKey).toStringList();
-            sound = newNames.size() == names.size();
+            const QVariant stored = settings->value(nameKey);
+            sound = stored.metaType() == QMetaType::fromType<QStringList>();
+            newNames = stored.toStringList();
+            sound = sound && newNames.size() == names.size();
             for (const QString& name : newNames)
                 sound = sound && !name.isEmpty() && name.size() <= kMaxSubTypeName;
         }
@@ -984,105 +1238,175 @@ void CSePa_MaskControls::SetupShortcuts(CShortcutManager* manager)
 void CSePa_MaskControls::InitSubTypeSelector()
 {
     const int type = CurrentType();
+    const bool openSet = TypeIndexValid(m_OpenMask.m_eType) && m_OpenMask.m_eType == type;
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::InitSubTypeSelector() -> Open index: %1")
+                     .arg(TMaskDesc::sIndexOfSubType(m_OpenMask.m_eType, m_OpenMask.m_iSubType)));
     const QSignalBlocker blocker(m_pSubTypeSelector);
     m_pSubTypeSelector->clear();
     if (!TypeIndexValid(type))
         return;
-    m_pSubTypeSelector->setMaxVisibleItems(std::max(1, TMaskDesc::sSubTypeCount(type)));
-    const QList<unsigned int>& order = m_SubTypeOrder[size_t(type)];
-    const int count = std::min(int(order.size()), TMaskDesc::sSubTypeCount(type));
+    const int count = TMaskDesc::sSubTypeCount(type);
+    m_pSubTypeSelector->setMaxVisibleItems(std::max(1, count));
     for (int pos = 0; pos < count; ++pos) {
-        const unsigned int subType = SubTypeAt(type, pos);
-        if (!TMaskDesc::sIsEnabled(type, TMaskDesc::sSubTypeAt(type, int(subType))))
+        const unsigned int index = SubTypeAt(type, pos);
+        if (index == kNoSubType || !TMaskDesc::sIsEnabled(type, TMaskDesc::sSubTypeAt(type, int(index))))
             continue;
-        m_pSubTypeSelector->addItem(m_IconInactive, SubTypeName(type, int(subType)), subType);
+        m_pSubTypeSelector->addItem(QIcon(), SubTypeName(type, index), index);
     }
-    int item = 0;
-    const CSePa_MaskContainer* masks = Masks();
-    if (m_OpenMask.m_eType == type) {
+    int item = -1;
+    if (openSet) {
         const int open = TMaskDesc::sIndexOfSubType(type, m_OpenMask.m_iSubType);
-        item = std::max(0, m_pSubTypeSelector->findData(unsigned(open)));
-    } else if (masks != nullptr && masks->GetSelectedMask().m_eType == type) {
-        const int open = TMaskDesc::sIndexOfSubType(type, masks->GetSelectedMask().m_iSubType);
-        item = std::max(0, m_pSubTypeSelector->findData(unsigned(open)));
+        if (open >= 0)
+            item = m_pSubTypeSelector->findData(unsigned(open));
     }
-    if (m_pSubTypeSelector->count() == 0)
+    if (item < 0 && m_pSubTypeSelector->count() > 0)
+        item = 0;
+    if (item < 0)
         return;
     m_pSubTypeSelector->setCurrentIndex(item);
     OnSubTypeSelected(item);
+}
+
+void CSePa_MaskControls::InitTypeControls()
+{
+    const int type = CurrentType();
+    if (type == TMaskDesc::eCOMPOSITE && m_pCOM_Thumbnail != nullptr)
+        m_pCOM_Thumbnail->Clear();
+    if (type == TMaskDesc::eTEXTURE && m_pTXT_Thumbnail != nullptr)
+        m_pTXT_Thumbnail->Clear();
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::InitTypeControls() -> Num available layer FX: %1")
+                     .arg(GUI::CountSelectableComboItems(m_pLayerFXSelector)));
 }
 
 void CSePa_MaskControls::Update(quint32 flags)
 {
     CSePa_MaskContainer* masks = Masks();
     const int type = CurrentType();
-    const CSePa_MaskDescription selected = masks != nullptr ? masks->GetSelectedMask() : CSePa_MaskDescription();
-    const bool valid = masks != nullptr && selected.isValid() && selected.m_eType == type;
-    const SSePa_MaskBufferParam* buffer = valid ? masks->GetMask(selected).GetParam() : nullptr;
-    const bool active = buffer != nullptr && buffer->bActive;
-    const bool occupied = active && buffer->bOccupied;
-
-    GUI::SetChecked(m_pActivateButton, active, true);
-    m_pActivateButton->setIcon(GUI::ThemeIcon(active ? QStringLiteral("SP_MaskActive") : QStringLiteral("SP_MaskInActive")));
-    m_pActivateButton->setEnabled(valid);
-    m_pRemoveButton->setEnabled(valid);
-    if (buffer != nullptr) {
-        m_pIntensitySlider->SetValueRel(buffer->fIntensityRel, true);
-        GUI::SetCurrentIndex(m_pLayerFXSelector, m_pLayerFXSelector->findData(buffer->iLayerFX), true);
-    }
-    m_pIntensitySlider->SetEnabled(valid);
-    m_pLayerFXSelector->setEnabled(valid);
     if (masks != nullptr && TypeIndexValid(type))
         for (int i = 0; i < m_pSubTypeSelector->count(); ++i) {
-            const int id = TMaskDesc::sSubTypeAt(type, m_pSubTypeSelector->itemData(i).toInt());
-            const CSePa_MaskBuffer* mask = masks->GetMask(type, TMaskDesc::sIndexOfSubType(type, id));
-            m_pSubTypeSelector->setItemIcon(i, mask != nullptr && mask->GetParam()->bActive ? m_IconActive : m_IconInactive);
+            bool ok = false;
+            const unsigned int index = m_pSubTypeSelector->itemData(i).toUInt(&ok);
+            const SSePa_MaskBufferParam* record = ok ? SubTypeRecord(type, int(index)) : nullptr;
+            m_pSubTypeSelector->setItemIcon(i, record != nullptr && record->bActive ? m_IconActive : m_IconInactive);
         }
-
-    const bool copied = masks != nullptr && masks->HasCopiedMask();
-    m_pDepthmapButton->setEnabled(true);
-    m_pAddGradientButton->setEnabled(true);
-    m_pLoadButton->setEnabled(true);
-    m_pUndoButton->setEnabled(active && masks->CanUndoRedo(0));
-    m_pRedoButton->setEnabled(active && masks->CanUndoRedo(1));
-    m_pInvertButton->setEnabled(active);
-    for (GUI::CPushButton* button : m_apSmoothButtons)
-        button->setEnabled(occupied);
-    for (GUI::CPushButton* button : m_apOperationButtons)
-        button->setEnabled(occupied);
-    m_pClearButton->setEnabled(occupied);
-    m_pCopyButton->setEnabled(occupied);
-    m_pSaveButton->setEnabled(occupied);
-    for (GUI::CPushButton* button : m_PasteButtons)
-        button->setEnabled(copied);
-    for (GUI::CPushButton* button : m_CombinedPasteButtons)
-        button->setEnabled(copied && occupied);
-
-    m_pTypeStack->SetActive(active);
-    const SSePa_MaskEffectParam* effect = valid ? SelectedEffect() : nullptr;
-    const SSePa_MaskEffectParam fresh;
-    const bool differs = effect != nullptr && *effect != fresh;
-    if (type == TMaskDesc::eSTANDARD) {
-        m_pStandardWidget->setVisible(valid && HasSmartMode(selected.m_iSubType));
-        if (effect != nullptr)
-            m_pSmartModeBox->SetChecked(effect->bSTD_SmartMode, true);
-        m_apDefaultsButtons[eDEFAULTS_STANDARD]->setEnabled(active && differs);
-    } else if (type == TMaskDesc::e3D) {
-        Update3DControls(active, effect != nullptr ? *effect : fresh);
-    } else if (type == TMaskDesc::eCOLORIZE && effect != nullptr) {
-        m_pDstColor->SetColor(effect->ColCOLORIZE_DstColor);
-        m_apColorizeSliders[0]->SetValueRel(effect->fCOLORIZE_Luminance, true);
-        m_apColorizeSliders[1]->SetValueRel(effect->fCOLORIZE_Brightness, true);
-        m_apColorizeSliders[2]->SetValueRel(effect->fCOLORIZE_Contrast, true);
-        m_pResetDstColor->setEnabled(active && effect->ColCOLORIZE_DstColor.rgba() != c_ColorizeResetColor.rgba());
-        m_apDefaultsButtons[eDEFAULTS_COLORIZE]->setEnabled(active && differs);
-    }
+    UpdatePanels();
     UpdateImagePanels(flags);
 
     const CSePa_Painter* painter = Painter();
     const bool pickMask = painter != nullptr && painter->Mode() == CSePa_Painter::eMODE_PICK_MASK;
     const bool otherPage = m_pOwner != nullptr && m_pOwner->GetCentralPageIndex() != 0;
     setEnabled(!pickMask && !otherPage);
+}
+
+void CSePa_MaskControls::UpdatePanels()
+{
+    CSePa_MaskContainer* masks = Masks();
+    const int type = CurrentType();
+    const CSePa_MaskDescription selected = masks != nullptr ? masks->GetSelectedMask() : CSePa_MaskDescription();
+    const bool valid = masks != nullptr && selected.isValid();
+    // Without a valid selection the records are reset placeholders.
+    const SSePa_MaskBufferParam placeholder;
+    const SSePa_MaskEffectParam fresh;
+    const SSePa_MaskBufferParam& record = valid ? *masks->GetMask(selected).GetParam() : placeholder;
+    const SSePa_MaskEffectParam* effectPtr = valid ? SelectedEffect() : nullptr;
+    const SSePa_MaskEffectParam& effect = effectPtr != nullptr ? *effectPtr : fresh;
+    const bool active = record.bActive;
+    const bool painted = active && record.bOccupied;
+
+    GUI::SetChecked(m_pActivateButton, active, true);
+    m_pActivateButton->setIcon(GUI::ThemeIcon(active ? QStringLiteral("SP_MaskActive") : QStringLiteral("SP_MaskInActive")));
+    m_pActivateButton->setEnabled(true);
+    m_pIntensitySlider->SetValueRel(record.fIntensityRel, true);
+    m_pIntensitySlider->SetEnabled(active);
+    m_pRemoveButton->setEnabled(active);
+    for (int i = 0; i < m_pSubTypeSelector->count(); ++i)
+        GUI::SetComboItemSelectable(m_pSubTypeSelector, i, true);
+    m_pTypeStack->SetActive(active);
+    m_pLayerFXSelector->setEnabled(active);
+    const int fxEntry = m_pLayerFXSelector->findData(record.iLayerFX);
+    if (fxEntry >= 0)
+        GUI::SetCurrentIndex(m_pLayerFXSelector, fxEntry, true);
+
+    const bool canPaste = masks != nullptr && masks->CanPaste();
+    const bool copyIsOther = canPaste && masks->GetCopiedMaskSource() != selected;
+    m_pCopyButton->setEnabled(painted);
+    for (GUI::CPushButton* button : m_PasteButtons)
+        button->setEnabled(canPaste);
+    for (GUI::CPushButton* button : m_CombinedPasteButtons)
+        button->setEnabled(painted && copyIsOther);
+    m_pDepthmapButton->setEnabled(true);
+    m_pUndoButton->setEnabled(active && masks->CanUndoRedo(0));
+    m_pRedoButton->setEnabled(active && masks->CanUndoRedo(1));
+    for (GUI::CPushButton* button : m_apOperationButtons)
+        button->setEnabled(painted);
+    m_pInvertButton->setEnabled(active);
+    m_pClearButton->setEnabled(painted);
+    for (GUI::CPushButton* button : m_apSmoothButtons)
+        button->setEnabled(painted);
+    m_pLoadButton->setEnabled(true);
+    m_pSaveButton->setEnabled(painted);
+    m_pAddGradientButton->setEnabled(true);
+
+    const bool differs = effect != fresh;
+    switch (type) {
+    case TMaskDesc::eSTANDARD:
+        m_pIntensitySlider->show();
+        m_pLayerFXSelector->hide();
+        UpdateStandardControls(effect);
+        break;
+    case TMaskDesc::eCOMPOSITE:
+        m_pIntensitySlider->show();
+        m_pLayerFXSelector->show();
+        break;
+    case TMaskDesc::eTEXTURE:
+        m_pIntensitySlider->show();
+        m_pLayerFXSelector->show();
+        break;
+    case TMaskDesc::e3D:
+        m_pIntensitySlider->hide();
+        m_pLayerFXSelector->hide();
+        Update3DControls(active, effect);
+        break;
+    case TMaskDesc::eCOLORFILTER:
+        m_pIntensitySlider->show();
+        m_pLayerFXSelector->hide();
+        break;
+    case TMaskDesc::eCOLORIZE:
+        m_pIntensitySlider->show();
+        m_pLayerFXSelector->show();
+        m_pDstColor->SetColor(effect.ColCOLORIZE_DstColor);
+        m_apColorizeSliders[0]->SetValueRel(effect.fCOLORIZE_Luminance, true);
+        m_apColorizeSliders[1]->SetValueRel(effect.fCOLORIZE_Brightness, true);
+        m_apColorizeSliders[2]->SetValueRel(effect.fCOLORIZE_Contrast, true);
+        m_pResetDstColor->setEnabled(active && effect.ColCOLORIZE_DstColor.rgba() != c_ColorizeResetColor.rgba());
+        m_apDefaultsButtons[eDEFAULTS_COLORIZE]->setEnabled(active && differs);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSePa_MaskControls::UpdateStandardControls(const SSePa_MaskEffectParam& param)
+{
+    const int current = m_pSubTypeSelector->currentIndex();
+    bool ok = false;
+    const unsigned int index = current >= 0 ? m_pSubTypeSelector->itemData(current).toUInt(&ok) : kNoSubType;
+    const int id = ok ? TMaskDesc::sSubTypeAt(TMaskDesc::eSTANDARD, int(index)) : -1;
+    m_pStandardWidget->setVisible(id >= 0 && HasSmartMode(id));
+    m_pSmartModeBox->SetChecked(param.bSTD_SmartMode, true);
+    m_apDefaultsButtons[eDEFAULTS_STANDARD]->setEnabled(param != SSePa_MaskEffectParam());
+}
+
+void CSePa_MaskControls::ResetThumbnails()
+{
+    m_pCOM_Source = nullptr;
+    m_COM_SourceSize = QSize();
+    m_bCOM_SourceShown = false;
+    m_iTXT_ShownTexture = -2;
+    if (m_pCOM_Thumbnail != nullptr)
+        m_pCOM_Thumbnail->Clear();
+    if (m_pTXT_Thumbnail != nullptr)
+        m_pTXT_Thumbnail->Clear();
 }
 
 void CSePa_MaskControls::Update3DControls(bool enabled, const SSePa_MaskEffectParam& p)
@@ -1148,8 +1472,7 @@ void CSePa_MaskControls::OnTypeSelected(int iTypeIdx, bool bForce)
     m_pTypeStack->m_iCurrentTypeIdx = iTypeIdx;
     m_pTypeButtons->UpdateCheckStates(m_pTypeButtons->IndexOfId(iTypeIdx));
     InitSubTypeSelector();
-    GUI::LogLine(QStringLiteral("CSePa_MaskControls::InitTypeControls() -> Num available layer FX: %1")
-                     .arg(GUI::CountSelectableComboItems(m_pLayerFXSelector)));
+    InitTypeControls();
     emit SigUpdate(16);
 }
 
@@ -1160,37 +1483,43 @@ GUI::CPushButton* CSePa_MaskControls::TypeButton(int type) const
 
 void CSePa_MaskControls::InitTypeButtons(int mode)
 {
-    QList<GUI::CPushButton*> offered;
-    for (const SSePaTypeButton& desc : c_TypeButtons) {
-        GUI::CPushButton* button = m_apTypeButtons[size_t(desc.iType)];
+    for (int type = 0; type < kTypeCount; ++type) {
+        GUI::CPushButton* button = m_apTypeButtons[size_t(type)];
         if (button != nullptr)
             button->hide();
         bool enabled = false;
-        for (int position = 0; position < TMaskDesc::sSubTypeCount(desc.iType) && !enabled; ++position)
-            enabled = TMaskDesc::sIsEnabled(desc.iType, TMaskDesc::sSubTypeAt(desc.iType, position));
-        if (!enabled || (mode & SePaMaskCtlModeBit(desc.iType)) == 0)
+        for (int index = 0; index < TMaskDesc::sSubTypeCount(type) && !enabled; ++index)
+            enabled = TMaskDesc::sIsEnabled(type, TMaskDesc::sSubTypeAt(type, index));
+        if (!enabled || (mode & SePaMaskCtlModeBit(type)) == 0)
             continue;
         ++m_iOfferedTypes;
         if (!TypeIndexValid(m_iFirstOfferedType))
-            m_iFirstOfferedType = desc.iType;
-        if (button != nullptr)
-            offered << button;
+            m_iFirstOfferedType = type;
     }
-    if (m_iOfferedTypes > 1)
-        for (GUI::CPushButton* button : offered)
-            button->show();
+    if (m_iOfferedTypes <= 1)
+        return;
+    for (int type = 0; type < kTypeCount; ++type) {
+        bool enabled = false;
+        for (int index = 0; index < TMaskDesc::sSubTypeCount(type) && !enabled; ++index)
+            enabled = TMaskDesc::sIsEnabled(type, TMaskDesc::sSubTypeAt(type, index));
+        if (enabled && (mode & SePaMaskCtlModeBit(type)) != 0 && m_apTypeButtons[size_t(type)] != nullptr)
+            m_apTypeButtons[size_t(type)]->show();
+    }
 }
 
 void CSePa_MaskControls::InitTypeSelector()
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskControls::InitTypeSelector() -> Num offered type(s): %1"
-                                " - First enabled index: %2 - Open index: %3")
-                     .arg(m_iOfferedTypes)
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::InitTypeSelector() -> Num available type(s): %1"
+                                " - First available index: %2 - First enabled index: %3 - Open index: %4")
+                     .arg(m_iAvailableTypes)
+                     .arg(m_iFirstAvailableType)
                      .arg(m_iFirstOfferedType)
                      .arg(int(m_OpenMask.m_eType)));
     const int type = TypeIndexValid(m_OpenMask.m_eType) ? int(m_OpenMask.m_eType) : m_iFirstOfferedType;
-    if (TypeIndexValid(type))
+    if (TypeIndexValid(type)) {
+        GUI::SetChecked(m_apTypeButtons[size_t(type)], true, true);
         OnTypeSelected(type, true);
+    }
 }
 
 void CSePa_MaskControls::showEvent(QShowEvent* event)
@@ -1212,9 +1541,12 @@ void CSePa_MaskControls::OnSubTypeSelected(int iCBIdx)
     const int type = CurrentType();
     if (!TypeIndexValid(type) || iCBIdx < 0 || iCBIdx >= m_pSubTypeSelector->count())
         return;
-    const int id = TMaskDesc::sSubTypeAt(type, m_pSubTypeSelector->itemData(iCBIdx).toInt());
+    const int index = m_pSubTypeSelector->itemData(iCBIdx).toInt();
+    const int id = TMaskDesc::sSubTypeAt(type, index);
     const CSePa_MaskDescription description(TMaskDesc::EType(type), id);
-    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnSubTypeSelected() -> Type: %1   SubType: %2").arg(type).arg(id));
+    GUI::LogLine(QStringLiteral("OCSePa_MaskControls::OnSubTypeSelected() -> Type: %1   Index: %2")
+                     .arg(type)
+                     .arg(TMaskDesc::sIndexOfSubType(type, id)));
     emit SigSelected(description);
     emit SigStopPainting();
 }
@@ -1237,11 +1569,11 @@ void CSePa_MaskControls::Recalculate()
 void CSePa_MaskControls::OnLayerFXSelected(int iCBIdx)
 {
     CSePa_MaskContainer* masks = Masks();
-    if (masks == nullptr || !masks->GetSelectedMask().isValid() || iCBIdx < 0 || iCBIdx >= m_pLayerFXSelector->count())
+    if (!TypeIndexValid(CurrentType()) || iCBIdx < 0 || iCBIdx >= m_pLayerFXSelector->count())
         return;
     bool ok = false;
     int fx = m_pLayerFXSelector->itemData(iCBIdx).toInt(&ok);
-    if (!ok)
+    if (!ok || masks == nullptr || !masks->GetSelectedMask().isValid())
         return;
     // The dock's list and the engine agree on the ids; anything else is
     // stored as the plain layer.
@@ -1258,15 +1590,59 @@ void CSePa_MaskControls::OnActivate()
     if (masks == nullptr || !masks->GetSelectedMask().isValid())
         return;
     masks->GetMask(masks->GetSelectedMask()).GetParam()->bActive = m_pActivateButton->isChecked();
-    DeactivateDependantMasks();
+    masks->RedrawOverlay();
     Recalculate();
+}
+
+void CSePa_MaskControls::OnRemove()
+{
+    CSePa_MaskContainer* masks = Masks();
+    if (masks == nullptr || !masks->HasSelectedMask())
+        return;
+    const bool yes = m_fnAskRemove ? m_fnAskRemove()
+                                   : GUI::SecurityQuery(this, tr("Maske Löschen"),
+                                                        tr("Soll die Maske inklusive aller Einstellungen gelöscht werden?"),
+                                                        tr("Ja"), tr("Nein"), true, true);
+    if (!yes)
+        return;
+    RemoveImage();
+    ResetThumbnails();
+    masks->ClearUndoRedo(2);
+    masks->ClearSelectedMask();
+    masks->GetMask(masks->GetSelectedMask()).GetParam()->Reset();
+    if (SSePa_MaskEffectParam* effect = SelectedEffect()) {
+        effect->strCOM_ImagePath.clear();
+        effect->bCOM_Tiling = false;
+        effect->bCOM_AutoAspect = false;
+        effect->iCOM_OriginalWidth = 0;
+        effect->iCOM_OriginalHeight = 0;
+        effect->iTXT_TextureIdx = -1;
+        effect->SetDefaults();
+    }
+    Recalculate();
+}
+
+void CSePa_MaskControls::RemoveImage()
+{
+    CSePa_MaskContainer* masks = Masks();
+    CSePa_ImageContainer* images = m_pOwner != nullptr ? m_pOwner->GetImageContainer() : nullptr;
+    if (masks == nullptr || images == nullptr || !masks->GetSelectedMask().isValid()
+        || masks->GetSelectedMask().m_eType != TMaskDesc::eCOMPOSITE)
+        return;
+    const CSePa_MaskDescription& selected = masks->GetSelectedMask();
+    CSePa_ImageBuffer& image = images->GetImage(unsigned(TMaskDesc::sIndexOfSubType(selected.m_eType, selected.m_iSubType)));
+    if (image.GetRawData() == nullptr || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+        return;
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::RemoveImage()"));
+    image.SetCheckerboard();
 }
 
 void CSePa_MaskControls::OnIntensity()
 {
     CSePa_MaskContainer* masks = Masks();
-    if (masks == nullptr || !masks->GetSelectedMask().isValid())
+    if (masks == nullptr)
         return;
+    // Without a valid selection the container hands out its placeholder.
     masks->GetMask(masks->GetSelectedMask()).GetParam()->fIntensityRel =
         std::clamp(m_pIntensitySlider->GetValueRel(), 0.0f, 1.0f);
     Recalculate();
@@ -1274,10 +1650,12 @@ void CSePa_MaskControls::OnIntensity()
 
 void CSePa_MaskControls::STD_OnSmartMode()
 {
-    if (SSePa_MaskEffectParam* effect = SelectedEffect()) {
-        effect->bSTD_SmartMode = m_pSmartModeBox->isChecked();
-        Recalculate();
-    }
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::STD_OnSmartMode()"));
+    CSePa_MaskContainer* masks = Masks();
+    if (masks == nullptr)
+        return;
+    masks->GetEffectParam(masks->GetSelectedMask()).bSTD_SmartMode = m_pSmartModeBox->isChecked();
+    Recalculate();
 }
 
 // ---- mask tools --------------------------------------------------------------------------------
@@ -1290,9 +1668,10 @@ void CSePa_MaskControls::FinishTool(bool success)
         emit SigUpdate(0);
 }
 
-void CSePa_MaskControls::RunMaskTool(const char* name, bool withUndo, bool (CSePa_MaskContainer::*tool)(), bool emitOnly0)
+void CSePa_MaskControls::RunMaskTool(const char* name, bool withUndo, bool (CSePa_MaskContainer::*tool)())
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskControls::%1()").arg(QLatin1String(name)));
+    if (name != nullptr)
+        GUI::LogLine(QStringLiteral("CSePa_MaskControls::%1()").arg(QLatin1String(name)));
     CSePa_MaskContainer* masks = Masks();
     if (masks == nullptr) {
         emit SigUpdate(0);
@@ -1300,26 +1679,36 @@ void CSePa_MaskControls::RunMaskTool(const char* name, bool withUndo, bool (CSeP
     }
     if (withUndo)
         masks->StoreUndo(true);
-    const bool success = (masks->*tool)();
-    if (emitOnly0)
-        emit SigUpdate(0);
-    else
-        FinishTool(success);
+    FinishTool((masks->*tool)());
 }
 
 void CSePa_MaskControls::OnGetDepthmap()
 {
-    RunMaskTool("OnGetDepthmap", true, &CSePa_MaskContainer::CreateAIMaskDepthmapToSelectedMask);
+    RunMaskTool(nullptr, true, &CSePa_MaskContainer::GetDepthmapToSelectedMask);
 }
 
 void CSePa_MaskControls::OnUndo()
 {
-    RunMaskTool("OnUndo", false, &CSePa_MaskContainer::UndoStep);
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnUndo()"));
+    CSePa_MaskContainer* masks = Masks();
+    FinishTool(masks != nullptr && masks->UndoRedo(0));
 }
 
 void CSePa_MaskControls::OnRedo()
 {
-    RunMaskTool("OnRedo", false, &CSePa_MaskContainer::RedoStep);
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnRedo()"));
+    CSePa_MaskContainer* masks = Masks();
+    FinishTool(masks != nullptr && masks->UndoRedo(1));
+}
+
+void CSePa_MaskControls::PerformOperation(int operation, int strength)
+{
+    CSePa_MaskContainer* masks = Masks();
+    if (masks == nullptr)
+        return;
+    masks->StoreUndo(true);
+    if (masks->PerformOnSelectedMask(operation, strength))
+        Recalculate();
 }
 
 void CSePa_MaskControls::OnOperation(int iOperation)
@@ -1329,91 +1718,106 @@ void CSePa_MaskControls::OnOperation(int iOperation)
         {CSePa_MaskContainer::eOP_DILATE, 1},   {CSePa_MaskContainer::eOP_DILATE, 5},
         {CSePa_MaskContainer::eOP_GAMMA, 1160}, {CSePa_MaskContainer::eOP_GAMMA, 840},
     };
-    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnOperation() -> %1").arg(iOperation));
-    CSePa_MaskContainer* masks = Masks();
-    if (masks == nullptr || iOperation < 0 || iOperation >= kOperationButtons) {
-        emit SigUpdate(0);
+    if (iOperation < 0 || iOperation >= kOperationButtons)
         return;
-    }
-    masks->StoreUndo(true);
-    FinishTool(masks->PerformOnSelectedMask(operations[iOperation][0], operations[iOperation][1]));
+    PerformOperation(operations[iOperation][0], operations[iOperation][1]);
 }
 
+// Invert, clear and the smoothing steps recalculate whatever the tool said.
 void CSePa_MaskControls::OnInvert()
 {
-    RunMaskTool("OnInvert", true, &CSePa_MaskContainer::InvertSelectedMask);
+    CSePa_MaskContainer* masks = Masks();
+    if (masks != nullptr) {
+        masks->StoreUndo(true);
+        masks->InvertSelectedMask();
+    }
+    Recalculate();
 }
 
 void CSePa_MaskControls::OnClear()
 {
-    RunMaskTool("OnClear", true, &CSePa_MaskContainer::ClearSelectedMask);
+    CSePa_MaskContainer* masks = Masks();
+    if (masks != nullptr) {
+        masks->StoreUndo(true);
+        masks->ClearSelectedMask();
+    }
+    Recalculate();
 }
+
+namespace {
+
+void SePaSmoothSelected(CSePa_MaskContainer* masks, int level)
+{
+    if (masks == nullptr)
+        return;
+    masks->StoreUndo(true);
+    masks->SmoothSelectedMask(level);
+}
+
+} // namespace
 
 void CSePa_MaskControls::OnSmoothLight()
 {
-    CSePa_MaskContainer* masks = Masks();
-    if (masks != nullptr)
-        masks->StoreUndo(true);
-    FinishTool(masks != nullptr && masks->SmoothSelectedMask(0));
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnSmoothLight()"));
+    SePaSmoothSelected(Masks(), 0);
+    Recalculate();
 }
 
 void CSePa_MaskControls::OnSmoothStrong()
 {
-    CSePa_MaskContainer* masks = Masks();
-    if (masks != nullptr)
-        masks->StoreUndo(true);
-    FinishTool(masks != nullptr && masks->SmoothSelectedMask(1));
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnSmoothStrong()"));
+    SePaSmoothSelected(Masks(), 1);
+    Recalculate();
 }
 
 void CSePa_MaskControls::OnSmoothVeryStrong()
 {
-    CSePa_MaskContainer* masks = Masks();
-    if (masks != nullptr)
-        masks->StoreUndo(true);
-    FinishTool(masks != nullptr && masks->SmoothSelectedMask(2));
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnSmoothVeryStrong()"));
+    SePaSmoothSelected(Masks(), 2);
+    Recalculate();
 }
 
 void CSePa_MaskControls::OnCopy()
 {
-    RunMaskTool("OnCopy", false, &CSePa_MaskContainer::CopySelectedMask, true);
+    if (CSePa_MaskContainer* masks = Masks())
+        masks->CopySelectedMask();
+    emit SigUpdate(0);
 }
 
 void CSePa_MaskControls::OnPaste(int iMode)
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnPaste() -> %1").arg(iMode));
-    CSePa_MaskContainer* masks = Masks();
-    if (masks == nullptr || iMode < 0 || iMode > 3) {
-        emit SigUpdate(0);
-        return;
-    }
-    masks->StoreUndo(true);
-    FinishTool(masks->PasteToSelectedMask(iMode));
-}
-
-void CSePa_MaskControls::OnAddGradient()
-{
-    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnAddGradient()"));
-    if (m_pGradientDialog == nullptr || m_pGradientDialog->Show() != GUI::CDialog::eACCEPTED) {
-        emit SigUpdate(0);
-        return;
-    }
     CSePa_MaskContainer* masks = Masks();
     if (masks == nullptr) {
         emit SigUpdate(0);
         return;
     }
     masks->StoreUndo(true);
-    FinishTool(masks->AddGradientToSelectedMask(m_pGradientDialog->m_iGradient));
+    FinishTool(iMode >= 0 && iMode <= 3 && masks->PasteToSelectedMask(iMode));
+}
+
+void CSePa_MaskControls::OnAddGradient()
+{
+    GUI::LogLine(QStringLiteral("CSePa_MaskControls::OnAddGradient()"));
+    if (m_pGradientDialog == nullptr || m_pGradientDialog->Show() != GUI::CDialog::eACCEPTED)
+        return;
+    CSePa_MaskContainer* masks = Masks();
+    if (masks != nullptr) {
+        masks->StoreUndo(true);
+        masks->AddGradientToSelectedMask(m_pGradientDialog->m_iGradient);
+    }
+    Recalculate();
 }
 
 void CSePa_MaskControls::OnSave()
 {
-    RunMaskTool("OnSave", false, &CSePa_MaskContainer::SaveSelectedMask, true);
+    if (CSePa_MaskContainer* masks = Masks())
+        masks->SaveSelectedMask();
+    emit SigUpdate(0);
 }
 
 void CSePa_MaskControls::OnLoad()
 {
-    RunMaskTool("OnLoad", true, &CSePa_MaskContainer::LoadToSelectedMask);
+    RunMaskTool(nullptr, true, &CSePa_MaskContainer::LoadToSelectedMask);
 }
 
 // ---- 3D page -----------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // renames the sub-types of Composite, Texture and Colorize; the column keeps
 // those lists in the project's "SubTypes" group.
 
+#include "foundation/pixel_layouts.h"
 #include "gui/tools/selectivepainter/sepa_control_base.h"
 #include "gui/tools/selectivepainter/sepa_mask_description.h"
 #include "gui/tools/selectivepainter/sepa_scroll_area.h"
@@ -18,12 +19,14 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class CGradientDialog;
 class CSePa_MaskContainer;
 class CSePa_Thumbnail;
 class QBoxLayout;
 class CSePa_Painter;
+class CSePa_Thumbnail;
 class CSePa_TypeControlStack;
 class CShortcutManager;
 class QGroupBox;
@@ -31,6 +34,7 @@ class QLabel;
 class QSettings;
 class QStackedLayout;
 class QVBoxLayout;
+struct SSePa_MaskBufferParam;
 struct SSePa_MaskEffectParam;
 
 namespace GUI {
@@ -94,8 +98,9 @@ public:
     // The sub-type shown at a position of the type's selector order; -1
     // (all bits set) for a type or position outside the lists.
     unsigned int SubTypeAt(int type, int position) const;
-    // The display name of a sub-type; empty outside the lists.
-    QString SubTypeName(int type, int subType) const;
+    // The display name of a sub-type index; "___UNKNOWN___" for a type
+    // outside 0..5, empty for an index outside the type's names.
+    QString SubTypeName(int type, unsigned int subType) const;
     const QList<unsigned int>& SubTypeOrder(int type) const;
     const QStringList& SubTypeNames(int type) const;
     // Composite, Texture and Colorize back to their default order and names.
@@ -107,9 +112,45 @@ public:
     // unknown sub-type.
     bool RenameSubType(int type, int subType, const QString& name);
 
-    // The "SubTypes" group. A stored list replaces the current one only when
-    // it is whole: an order that is a permutation of the type's positions and
-    // names of sensible length. A damaged group leaves every list as it was.
+    // Context-menu steps on the user order of a type (positions of the
+    // order): swap with a neighbour (direction +1 / -1), move to another
+    // position, ask for a new name.
+    void ShiftSubTypeItem(int type, int position, int direction);
+    void SetSubTypeItemPos(int type, int source, int destination);
+    void RenameSubItem(int type, int position);
+    // Switch the type's masks: only the one at the position, or each one
+    // that is occupied; the Can* tell whether that would change anything.
+    void ActivateThisOnly(int type, int position);
+    void ActivateAll(int type, int position);
+    bool CanActivateThisOnly(int type, int position) const;
+    bool CanActivateAll(int type, int position) const;
+
+    // Ids of the context menu's actions.
+    enum ESubTypeMenuAction
+    {
+        eMENU_FIRST = 0,
+        eMENU_UP = 1,
+        eMENU_DOWN = 2,
+        eMENU_LAST = 3,
+        eMENU_RENAME = 4,
+        eMENU_ACTIVATE_THIS = 5,
+        eMENU_ACTIVATE_ALL = 6,
+    };
+    // The menu for an entry of the selector, built but not run; null where
+    // no menu opens (3D, an invalid type or entry).
+    QMenu* CreateSubTypeMenu(int iCBIdx);
+    // Runs one action of the menu on an entry and selects the type anew.
+    void RunSubTypeMenuAction(int id, int iCBIdx);
+
+    // Questions the panel asks; tests set them to answer without a dialog.
+    // Rename: the new name, a null string for cancel. Remove: yes or no.
+    std::function<QString(const QString& current)> m_fnAskName;
+    std::function<bool()> m_fnAskRemove;
+
+    // The "SubTypes" group. A stored order replaces the current one only
+    // when it is a permutation of the type's sub-type indices, names only
+    // when as many as the type's and of sensible length; a damaged entry
+    // brings back the type's default order and names.
     void tSave(QSettings* settings) const;
     void tLoad(QSettings* settings);
 
@@ -121,6 +162,9 @@ public:
     void InitTypeButtons(int mode);
     // Selects the open mask's type, else the first offered one.
     void InitTypeSelector();
+    // Types with at least one enabled sub-type.
+    int m_iAvailableTypes = 0;
+    int m_iFirstAvailableType = -1;
     int m_iOfferedTypes = 0;
     int m_iFirstOfferedType = -1;
     // The mask to select when the panel is shown next; cleared by showing.
@@ -128,14 +172,17 @@ public:
     GUI::CPushButton* TypeButton(int type) const;
     // Refreshes every control from the selected mask (flag 16: a new type).
     void Update(quint32 flags);
+    // The enabled states and values of the controls for the selected mask.
+    void UpdatePanels();
+    void UpdateStandardControls(const SSePa_MaskEffectParam& param);
+    // Forgets the composite picture and the texture the thumbnails show.
+    void ResetThumbnails();
     // The 3D page for the selected mask's record, signals blocked.
     void Update3DControls(bool enabled, const SSePa_MaskEffectParam& param);
     // The type whose page the stack shows; -1 before the first choice.
     int CurrentType() const;
     // Whether the Standard page shows its smart-mode box for a sub-type.
     bool HasSmartMode(int subType) const { return m_SmartModeSubTypes.contains(unsigned(subType)); }
-    // Switching another mask on or off never affects other masks yet.
-    void DeactivateDependantMasks();
 
     // Controls, for the window's wiring and for tests.
     CSePa_TypeControlStack* TypeStack() const { return m_pTypeStack; }
@@ -202,10 +249,12 @@ public slots:
     void OnTypeSelected(int iTypeIdx, bool bForce);
     void OnTypeSelected(int iTypeIdx);
     void OnSubTypeSelected(int iCBIdx);
+    void OnSubTypeContextMenu(int iCBIdx, QPoint GlobalPos);
     void OnImageEntered();
     void OnLayerFXSelected(int iCBIdx);
     void OnActivate();
     void OnIntensity();
+    void OnRemove();
     void OnUndo();
     void OnRedo();
     void OnOperation(int iOperation);
@@ -258,7 +307,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void AddTypeButtons(QVBoxLayout* layout);
+    void AddTypeSelector(QVBoxLayout* layout);
     void AddMaskSelectorRow(QGroupBox* groupBox);
     void AddIntensityControls(QGroupBox* groupBox);
     void AddMaskToolButtons(QGroupBox* groupBox);
@@ -269,6 +318,9 @@ protected:
     void Add3DLightControls(QVBoxLayout* layout);
     void AddColorizeControls(QVBoxLayout* layout);
     void InitSubTypeSelector();
+    void InitTypeControls();
+    // Composite: the selected mask's picture becomes the checkerboard.
+    void RemoveImage();
 
 private:
     CSePa_MaskContainer* Masks() const;
@@ -278,8 +330,14 @@ private:
     SSePa_MaskEffectParam* SelectedEffect() const;
     // Recalculates the whole image and asks for a redraw of the result.
     void Recalculate();
-    // Stores an undo point, runs the tool and recalculates on success.
-    void RunMaskTool(const char* name, bool withUndo, bool (CSePa_MaskContainer::*tool)(), bool emitOnly0 = false);
+    // Stores an undo point, runs the tool, then recalculates on success and
+    // only repaints on failure.
+    void RunMaskTool(const char* name, bool withUndo, bool (CSePa_MaskContainer::*tool)());
+    // Undo point, one shrink / grow / gamma step, recalculation when the
+    // mask changed.
+    void PerformOperation(int operation, int strength);
+    // The record of {type, id of the sub-type index}; null outside.
+    SSePa_MaskBufferParam* SubTypeRecord(int type, int index) const;
     void FinishTool(bool success);
     bool ValidLight() const { return m_iSelectedLight >= 0 && m_iSelectedLight < kLights; }
     GUI::CPushButton* MakeToolButton(const char* icon, const char* disabledSuffix, const char* toolTip);

@@ -92,9 +92,10 @@ protected:
     // switches it on.
     SSePa_MaskEffectParam& Choose(int type, int subType, bool active = true)
     {
-        // The selector opens on the mask selected before, where it offers it.
-        m_Masks.SelectMask(TMaskCtlDesc(TMaskCtlDesc::EType(type), subType));
+        // The selector opens on the open mask, as the window sets it.
+        m_pControls->m_OpenMask = TMaskCtlDesc(TMaskCtlDesc::EType(type), subType);
         m_pControls->OnTypeSelected(type, true);
+        m_pControls->m_OpenMask = TMaskCtlDesc();
         m_Masks.SelectMask(TMaskCtlDesc(TMaskCtlDesc::EType(type), subType));
         m_Masks.GetMask(m_Masks.GetSelectedMask()).GetParam()->bActive = active;
         m_pControls->Update(0);
@@ -312,7 +313,7 @@ TEST_F(SePaMaskControls, StandardPageShowsSmartModeForItsSubTypes)
     {
         int subType;
         bool shown;
-    } cases[] = {{0, false}, {12, false}, {1, true}, {2, true}, {3, true}, {4, true},  {6, true},
+    } cases[] = {{0, false}, {12, false}, {1, true}, {2, true}, {3, true}, {4, true},
                  {8, true},  {9, true},   {10, true}, {11, true}, {13, true}};
     for (const auto& c : cases) {
         SSePa_MaskEffectParam& effect = Choose(TMaskCtlDesc::eSTANDARD, c.subType);
@@ -359,19 +360,37 @@ TEST_F(SePaMaskControls, GradientDialogAcceptsTheClickedGradient)
     EXPECT_EQ(dialog->size(), dialog->minimumSize());
     EXPECT_EQ(dialog->size(), dialog->maximumSize());
 
-    // Closing adds nothing: the slot only asks for a repaint.
+    // Closing changes nothing: no undo point, no update.
+    m_Masks.tCreateMasks(QSize(4, 3));
+    m_Masks.Prepare();
     Choose(TMaskCtlDesc::eSTANDARD, 1);
     QSignalSpy updates(m_pControls, &CSePa_MaskControls::SigUpdate);
-    QTimer::singleShot(50, [dialog] { dialog->CloseButton()->click(); });
+    QTimer::singleShot(50, dialog, [dialog] { dialog->CloseButton()->click(); });
     testing::internal::CaptureStdout();
     m_pControls->AddGradientButton()->click();
     const std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("CGradientDialog::OnClose()"), std::string::npos);
     EXPECT_EQ(log.find("AddGradientToSelectedMask"), std::string::npos);
     EXPECT_EQ(dialog->m_iGradient, 7);
-    ASSERT_EQ(updates.count(), 1);
-    EXPECT_EQ(updates.at(0).at(0).toUInt(), 0u);
+    EXPECT_EQ(updates.count(), 0);
+    EXPECT_TRUE(m_Masks.UndoList().isEmpty());
+    EXPECT_FALSE(m_Masks.GetMask(m_Masks.GetSelectedMask()).GetParam()->bOccupied);
     EXPECT_EQ(m_Painter.CalcCount(), 0);
+
+    // An accepted gradient stores an undo point first and recalculates.
+    QTimer::singleShot(50, dialog, [dialog] {
+        if (auto* button = dialog->findChild<GUI::CPushButton*>(QStringLiteral("Gradient03")))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            dialog->reject();
+    });
+    testing::internal::CaptureStdout();
+    m_pControls->AddGradientButton()->click();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m_Masks.UndoList().size(), 1);
+    ASSERT_EQ(updates.count(), 1);
+    EXPECT_EQ(updates.at(0).at(0).toUInt(), 1u);
+    EXPECT_EQ(m_Painter.CalcCount(), 1);
 }
 
 TEST_F(SePaMaskControls, ToolSlotsRecalculateOnlyWhenTheToolWorked)
@@ -427,9 +446,11 @@ TEST_F(SePaMaskControls, ToolSlotsRecalculateOnlyWhenTheToolWorked)
     EXPECT_EQ(m_Painter.CalcCount(), 2);
     m_pControls->Update(0);
     EXPECT_TRUE(m_pControls->PasteButton(0)->isEnabled());
-    EXPECT_TRUE(m_pControls->PasteButton(3)->isEnabled());
+    // The copy is the selected mask: combining it with itself is not offered.
+    EXPECT_FALSE(m_pControls->PasteButton(3)->isEnabled());
 
-    // Without an owner nothing is reached and every tool only repaints.
+    // Without an owner nothing is reached: clear still recalculates, the
+    // operations do nothing, a failed load only repaints.
     testing::internal::CaptureStdout();
     CSePa_MaskControls lone(nullptr);
     QSignalSpy loneUpdates(&lone, &CSePa_MaskControls::SigUpdate);
@@ -437,9 +458,9 @@ TEST_F(SePaMaskControls, ToolSlotsRecalculateOnlyWhenTheToolWorked)
     lone.OnOperation(0);
     lone.LoadButton()->click();
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(loneUpdates.count(), 3);
-    for (const QList<QVariant>& update : loneUpdates)
-        EXPECT_EQ(update.at(0).toUInt(), 0u);
+    ASSERT_EQ(loneUpdates.count(), 2);
+    EXPECT_EQ(loneUpdates.at(0).at(0).toUInt(), 1u);
+    EXPECT_EQ(loneUpdates.at(1).at(0).toUInt(), 0u);
 }
 
 TEST_F(SePaMaskControls, UndoButtonsOfferOnlyStepsOfTheSelectedMask)

@@ -14,11 +14,16 @@
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/hdr_messagebox.h"
 #include "tests/gui/shell/xvfb_run.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QInputDialog>
+#include <QMenu>
+#include <QTimer>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
@@ -68,8 +73,9 @@ protected:
     void Choose(int type, int subType)
     {
         const CSePa_MaskDescription mask(CSePa_MaskDescription::EType(type), subType);
-        m_Masks.SelectMask(mask);
+        m_pControls->m_OpenMask = mask;
         m_pControls->OnTypeSelected(type, true);
+        m_pControls->m_OpenMask = CSePa_MaskDescription();
         m_Masks.SelectMask(mask);
         m_Masks.GetMask(mask).GetParam()->bActive = true;
         m_pControls->Update(0);
@@ -96,7 +102,7 @@ TEST(SePaMaskControlsUnderXvfb, RunsTheX11CasesOnAVirtualScreen)
     if (MaskControlsOnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
     TestSupport::RunUnderXvfb(QStringLiteral("1280x1024x24"), QStringLiteral("SePaMaskControlsX11.*"),
-                              QStringLiteral("[  PASSED  ] 3 tests"), 120000);
+                              QStringLiteral("[  PASSED  ] 5 tests"), 120000);
 }
 
 TEST_F(SePaMaskControlsX11, TheStackReportsThePointerOnlyOverThe3DPage)
@@ -196,4 +202,97 @@ TEST_F(SePaMaskControlsX11, TheUndoKeyActsLikeTheButton)
     ASSERT_EQ(updates.count(), 1);
     EXPECT_NE(log.find("CSePa_MaskControls::OnUndo()"), std::string::npos);
     EXPECT_FALSE(m_pControls->RedoButton()->isEnabled());
+}
+
+TEST_F(SePaMaskControlsX11, TheSubTypeMenuOpensAboveThePointAndMovesTheEntry)
+{
+    testing::internal::CaptureStdout();
+    m_Masks.tCreateMasks(QSize(4, 4));
+    m_Masks.Prepare();
+    Choose(CSePa_MaskDescription::eCOLORIZE, 500);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ShowWindow());
+    const QPoint point(400, 600);
+    QRect menuGeometry;
+    QStringList visibleTexts;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            timer.start(20);
+            return;
+        }
+        menuGeometry = menu->geometry();
+        for (QAction* action : menu->actions())
+            if (action->isVisible())
+                visibleTexts << action->text();
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == CSePa_MaskControls::eMENU_LAST)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    });
+    timer.start(20);
+    testing::internal::CaptureStdout();
+    emit m_pControls->SubTypeSelector()->SigContextMenu(1, point);
+    testing::internal::GetCapturedStdout();
+    timer.stop();
+    EXPECT_EQ(visibleTexts.size(), 7);
+    EXPECT_EQ(menuGeometry.bottom() + 1, point.y());
+    EXPECT_EQ(menuGeometry.left(), point.x());
+    EXPECT_EQ(m_pControls->SubTypeOrder(CSePa_MaskDescription::eCOLORIZE),
+              (QList<unsigned int>{0, 2, 3, 4, 5, 6, 7, 1}));
+    EXPECT_EQ(m_pControls->SubTypeSelector()->currentIndex(), 0);
+}
+
+TEST_F(SePaMaskControlsX11, RenameAndRemoveAskTheirQuestions)
+{
+    testing::internal::CaptureStdout();
+    m_Masks.tCreateMasks(QSize(4, 4));
+    m_Masks.Prepare();
+    Choose(CSePa_MaskDescription::eCOLORIZE, 502);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(ShowWindow());
+    QString asked;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        if (auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            asked = input->textValue();
+            input->setTextValue(QStringLiteral("Sepia"));
+            input->accept();
+        } else {
+            timer.start(20);
+        }
+    });
+    timer.start(20);
+    testing::internal::CaptureStdout();
+    m_pControls->RenameSubItem(CSePa_MaskDescription::eCOLORIZE, 2);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(asked, QStringLiteral("mask_colorize_3"));
+    EXPECT_EQ(m_pControls->SubTypeName(CSePa_MaskDescription::eCOLORIZE, 2u), QStringLiteral("Sepia"));
+
+    // Removal: "Nein" keeps the mask, "Ja" empties it.
+    SSePa_MaskBufferParam* record = m_Masks.GetMask(m_Masks.GetSelectedMask()).GetParam();
+    record->bOccupied = true;
+    m_pControls->Update(0);
+    bool answerYes = false;
+    int questions = 0;
+    QObject::disconnect(&timer, nullptr, nullptr, nullptr);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        if (auto* box = dynamic_cast<HDRMessageBox*>(QApplication::activeModalWidget())) {
+            ++questions;
+            (answerYes ? box->yesButton() : box->noButton())->click();
+        } else {
+            timer.start(20);
+        }
+    });
+    for (bool yes : {false, true}) {
+        answerYes = yes;
+        timer.start(20);
+        testing::internal::CaptureStdout();
+        m_pControls->RemoveButton()->click();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(questions, yes ? 2 : 1);
+        EXPECT_EQ(record->bOccupied, !yes);
+    }
 }
