@@ -327,10 +327,11 @@ TEST_F(PostProcessingProjectState, EachGroupRoundTripsEveryRestoredKeyWithItsKin
         for (size_t i = 0; i < g.keys.size(); ++i)
             EXPECT_EQ(g.keys[i].get(), saved[i]) << g.keys[i].key.toStdString();
     }
-    // No double anywhere but the correction points and the focus-peaking value.
+    // No double anywhere but the correction points and the network panel's spin boxes.
     QSettings ini(m_strPath, QSettings::IniFormat);
     for (const QString& key : ini.allKeys())
-        if (!key.startsWith(QLatin1String("PostProcessingDock/Stencil")) && !key.contains(QLatin1String("FocusPeaking")))
+        if (!key.startsWith(QLatin1String("PostProcessingDock/Stencil")) &&
+            !(key.startsWith(QLatin1String("PostProcessingDock/m_pNN")) && key.endsWith(QLatin1String("SpinBox"))))
             EXPECT_NE(ini.value(key).typeId(), QMetaType::Double) << key.toStdString();
 }
 
