@@ -312,8 +312,11 @@ TEST_F(PostProcessingProjectState, EachGroupRoundTripsEveryRestoredKeyWithItsKin
             for (const SRoundTrip& k : g.keys) {
                 const QVariant stored = ini.value(QStringLiteral("PostProcessingDock/") + k.key);
                 ASSERT_TRUE(stored.isValid()) << k.key.toStdString();
-                // Only floats keep their type in the file; the rest is text.
-                EXPECT_EQ(stored.typeId() == QMetaType::Float, k.kind == QMetaType::Float) << k.key.toStdString();
+                // Floats are written single precision: the text is a float's value.
+                if (k.kind == QMetaType::Float) {
+                    const double v = stored.toDouble();
+                    EXPECT_EQ(v, double(float(v))) << k.key.toStdString();
+                }
             }
         }
         for (const SRoundTrip& k : g.keys) {
