@@ -473,8 +473,9 @@ TEST_F(PostProcessingProjectLutNN, AHostileNetworkFileLoadsNoNetworkAndTheRestSt
         SCOPED_TRACE(c.name);
         const QString folder = EmptyFolder("hostile");
         ASSERT_TRUE(WriteText(folder + QStringLiteral("/network.xai"), c.settings));
-        if (c.dataFile)
+        if (c.dataFile) {
             ASSERT_TRUE(WriteText(folder + QStringLiteral("/network.dat"), QByteArray(40, '\x01')));
+        }
         ASSERT_TRUE(WriteCube(folder + QStringLiteral("/lut.cube"), 3));
         PLNMakeNetwork(0.25f);
         d.m_pFocusPeakingButton->setChecked(false);
@@ -570,8 +571,9 @@ TEST_F(PostProcessingProjectLutNN, TheOptionKeysRoundTripWithTheirDepartures)
         EXPECT_EQ(keys.size(), 99);
         EXPECT_FALSE(keys.contains(QStringLiteral("PostProcessingDock/m_pNNSpecialExtendedButton")));
         for (const QString& key : keys)
-            if (key.contains(QLatin1String("SpinBox")))
+            if (key.contains(QLatin1String("SpinBox"))) {
                 EXPECT_EQ(ini.value(key).typeId(), QMetaType::Double) << key.toStdString();
+            }
     }
     QSettings saved(path, QSettings::IniFormat);
     std::map<QString, bool> stored;
@@ -613,8 +615,9 @@ TEST_F(PostProcessingProjectLutNN, TheOptionKeysRoundTripWithTheirDepartures)
         EXPECT_NE(d.m_pNNExtendedLayer3Button->isChecked(), layer3);
     }
     for (const auto& [key, b] : named)
-        if (QLatin1String(key) != QLatin1String("m_pNNCheckImprovementButton"))
+        if (QLatin1String(key) != QLatin1String("m_pNNCheckImprovementButton")) {
             EXPECT_NE(stored.at(QLatin1String(key)), b->isChecked()) << key;
+        }
     // Read by the network group, not by the option reader.
     EXPECT_EQ(d.m_pNNCheckImprovementButton->isChecked(), improvement);
     EXPECT_FALSE(d.m_pNNIter5Button->isChecked());

@@ -332,10 +332,12 @@ TEST_F(PostProcessingProjectState, EachGroupRoundTripsEveryRestoredKeyWithItsKin
     }
     // No double anywhere but the correction points and the network panel's spin boxes.
     QSettings ini(m_strPath, QSettings::IniFormat);
-    for (const QString& key : ini.allKeys())
+    for (const QString& key : ini.allKeys()) {
         if (!key.startsWith(QLatin1String("PostProcessingDock/Stencil")) &&
-            !(key.startsWith(QLatin1String("PostProcessingDock/m_pNN")) && key.endsWith(QLatin1String("SpinBox"))))
+            !(key.startsWith(QLatin1String("PostProcessingDock/m_pNN")) && key.endsWith(QLatin1String("SpinBox")))) {
             EXPECT_NE(ini.value(key).typeId(), QMetaType::Double) << key.toStdString();
+        }
+    }
 }
 
 TEST_F(PostProcessingProjectState, KeysWrittenButNotRestoredAreInTheFileAndEarlierNamesAreGone)
