@@ -5,16 +5,29 @@
 // run. Throughput is the undo folder's bytes per second.
 // Goal: setUndo within 2x the `cp -a` time.
 //
+// Second part: the network file of an undo point with a network and a 24 MP
+// training pair (288 MB of pair in "network.dat"), written as setUndo
+// writes it, beside `cp` of that data file and a memcpy of its bytes.
+// Goal: within 1.5x the `cp` time.
+//
 // Data: the 24 MP photograph of the bench data (see bench_images.h).
 // TARVO_BENCH_REPEAT runs (default 3) per row, the fastest reported.
 
 #include "bench/bench_series_window.h"
+#include "engine/nn/mp_nn_network.h"
+#include "gui/docks/hdr_postprocessing_dock.h"
 #include "gui/docks/hdr_timeline_dock.h"
+#include "model/buffer_files.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
 
 using benchwindow::BestMs;
 using benchwindow::FolderBytes;
@@ -71,8 +84,55 @@ int main(int argc, char** argv)
                 "goal <= 2x %s\n",
                 mb, undoMs, mb / (undoMs / 1e3), undoMs / cpMs, cpMs, mb / (cpMs / 1e3), ok ? "ok" : "MISSED");
 
+    // The network part: as inside setUndo, side files are not flushed one by one.
+    const int pw = 6000, ph = 4000;
+    MP_NN_CreateNetwork(5, 5, 1, 1, 20, 1, 3, 3, 1, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, -1, -1, -1, -1, -1, 65535);
+    MP_NN_AllocTrainingImages(pw, ph);
+    const size_t values = size_t(pw) * ph * 3;
+    if (!MP_NN_GetTrainingSourceImage() || !MP_NN_GetTrainingTargetImage()) {
+        std::printf("no training pair of %d x %d\n", pw, ph);
+        return 1;
+    }
+    for (size_t i = 0; i < values; ++i) {
+        MP_NN_GetTrainingSourceImage()[i] = (unsigned short)(i * 2654435761u >> 16);
+        MP_NN_GetTrainingTargetImage()[i] = (unsigned short)(i * 40503u);
+    }
+    QTemporaryDir nnFolder;
+    const QString xai = nnFolder.filePath(QStringLiteral("network.xai"));
+    const QString dat = nnFolder.filePath(QStringLiteral("network.dat"));
+    const QString datCopy = copies.filePath(QStringLiteral("network.dat"));
+    const bool sync = BufferFileSync();
+    SetBufferFileSync(false);
+    bool exported = true, datCopied = true, moved = true;
+    HDRPostProcessingDockWidget* dock = window.m_pPostProcessingDockWidget;
+    const double nnMs = BestMs(runs, [&] { return !QFileInfo::exists(dat) || QFile::remove(dat); },
+                               [&] { return dock->ExportNNToPath(xai); }, &exported);
+    SetBufferFileSync(sync);
+    const double datBytes = double(QFileInfo(dat).size());
+    const double datCpMs = BestMs(runs, [&] { return !QFileInfo::exists(datCopy) || QFile::remove(datCopy); }, [&] {
+        return QProcess::execute(QStringLiteral("cp"), { dat, datCopy }) == 0;
+    }, &datCopied);
+    std::vector<char> from(size_t(datBytes), 1), to(size_t(datBytes), 0);
+    const double memMs = BestMs(runs, [&] {
+        std::memcpy(to.data(), from.data(), from.size());
+        return to[to.size() / 2] == 1;
+    }, &moved);
+    QFile::remove(datCopy);
+    MP_NN_ReleaseTrainingImages();
+    MP_NN_ReleaseNetwork();
+    if (!exported || !datCopied || datBytes < 2.0 * double(values) * 2.0) {
+        std::printf("%s failed\n", !exported ? "network file" : "cp of the data file");
+        return 1;
+    }
+    const double datMb = datBytes / 1e6;
+    const bool nnOk = nnMs <= 1.5 * datCpMs;
+    std::printf("network.dat %.0f MB (pair %.0f MB); written %.0f ms (%.0f MB/s, %.2fx cp), cp %.0f ms "
+                "(%.0f MB/s), memcpy %.0f ms (%.0f MB/s); goal <= 1.5x cp %s\n",
+                datMb, double(values) * 4.0 / 1e6, nnMs, datMb / (nnMs / 1e3), nnMs / datCpMs, datCpMs,
+                datMb / (datCpMs / 1e3), memMs, datMb / (memMs / 1e3), nnOk ? "ok" : "MISSED");
+
     benchmark::Initialize(&argc, argv);
     benchmark::Shutdown();
-    std::printf("%s\n", ok ? "all goals met" : "a goal was missed");
-    return ok ? 0 : 1;
+    std::printf("%s\n", ok && nnOk ? "all goals met" : "a goal was missed");
+    return ok && nnOk ? 0 : 1;
 }

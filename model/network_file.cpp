@@ -2,15 +2,19 @@
 
 #include "engine/nn/mp_nn_network.h"
 #include "foundation/file_guard.h"
+#include "model/buffer_files.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -184,15 +188,21 @@ std::int64_t matrixCount(const SNetworkFileData& d, int k)
     return (std::int64_t(in[k]) + 1) * std::int64_t(out[k]);
 }
 
-bool write(const QString& settingsPath, const SNetworkFileData& d, QString* error)
+bool write(const QString& settingsPath, const SNetworkFileData& d, QString* error, const std::uint16_t* source,
+           const std::uint16_t* target)
 {
     const QString why = CheckSizes(d);
     if (!why.isEmpty()) {
         SetError(error, settingsPath + QStringLiteral(": not written: ") + why);
         return false;
     }
-    const size_t pixels = size_t(d.imagewidth) * size_t(d.imageheight) * 3;
-    const bool images = pixels > 0 && d.source.size() == pixels && d.target.size() == pixels;
+    const size_t pixels = size_t(std::max(d.imagewidth, 0)) * size_t(std::max(d.imageheight, 0)) * 3;
+    const bool external = source && target;
+    if (!external) {
+        source = d.source.data();
+        target = d.target.data();
+    }
+    const bool images = pixels > 0 && (external || (d.source.size() == pixels && d.target.size() == pixels));
     const bool network = hasNetwork(d);
     if (!network && !images) {
         SetError(error, settingsPath + QStringLiteral(": not written: neither a network nor a training pair"));
@@ -209,18 +219,26 @@ bool write(const QString& settingsPath, const SNetworkFileData& d, QString* erro
         SetError(error, settingsPath + QStringLiteral(": not written: the name has no network suffix"));
         return false;
     }
-    QSaveFile out(dat);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // Written under a temporary name and renamed over the data file when
+    // complete; flushed to the disk first unless buffer-file syncing is off
+    // (undo points).
+    const QString part = dat + QStringLiteral(".part");
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         SetError(error, dat + QStringLiteral(": cannot be written: ") + out.errorString());
         return false;
     }
     const auto put = [&](const void* p, qint64 bytes) { return out.write(static_cast<const char*>(p), bytes) == bytes; };
     bool ok = true;
     if (images) {
-        std::vector<std::uint16_t> le(pixels);
-        for (const std::vector<std::uint16_t>* img : {&d.source, &d.target}) {
-            qToLittleEndian<quint16>(img->data(), qsizetype(pixels), le.data());
-            ok = ok && put(le.data(), qint64(pixels * 2));
+        for (const std::uint16_t* img : {source, target}) {
+            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                ok = ok && put(img, qint64(pixels * 2));
+            } else {
+                std::vector<std::uint16_t> le(pixels);
+                qToLittleEndian<quint16>(img, qsizetype(pixels), le.data());
+                ok = ok && put(le.data(), qint64(pixels * 2));
+            }
         }
     }
     for (int k = 0; k < 4 && ok && network; ++k) {
@@ -228,8 +246,14 @@ bool write(const QString& settingsPath, const SNetworkFileData& d, QString* erro
         qToLittleEndian<float>(d.weights[k].data(), qsizetype(le.size()), le.data());
         ok = put(le.data(), qint64(le.size() * 4));
     }
-    if (!ok || !out.commit()) {
-        out.cancelWriting();
+    ok = ok && out.flush();
+    if (ok && BufferFileSync())
+        ok = ::fdatasync(out.handle()) == 0;
+    out.close();
+    ok = ok && out.error() == QFileDevice::NoError &&
+         std::rename(QFile::encodeName(part).constData(), QFile::encodeName(dat).constData()) == 0;
+    if (!ok) {
+        QFile::remove(part);
         SetError(error, dat + QStringLiteral(": cannot be written completely"));
         return false;
     }

@@ -66,7 +66,11 @@ std::int64_t matrixCount(const SNetworkFileData& data, int k);
 // Writes both files (the data file with the parts present). False with
 // error when a file cannot be written completely; nothing is left under the
 // data path then.
-bool write(const QString& settingsPath, const SNetworkFileData& data, QString* error = nullptr);
+// The training pair comes from source and target when both are given (each
+// imagewidth x imageheight RGB48, in place of data's vectors). The data file
+// is flushed to the disk only while BufferFileSync() is on.
+bool write(const QString& settingsPath, const SNetworkFileData& data, QString* error = nullptr,
+           const std::uint16_t* source = nullptr, const std::uint16_t* target = nullptr);
 
 // Reads both files into out (withImages: the training pair too; otherwise
 // the images are skipped and out's stay empty). False with error on any

@@ -930,6 +930,22 @@ public:
     // The virtual-detail group's keys (the member names).
     void saveVirtualDetailProjectState(QSettings* settings) const;
     void loadVirtualDetailProjectState(QSettings* settings);
+    // The LUT group with "lut.cube", the network group with "network.xai",
+    // and the focus-peaking keys that end the dock's part. A side file that
+    // cannot be written fails the save (IProject::ReportSaveFailure).
+    void saveLUTProjectState(QSettings* settings, const QString& dataFolder);
+    void loadLUTProjectState(QSettings* settings, const QString& dataFolder);
+    static QStringList lutProjectKeyNames();
+    void saveNNProjectState(QSettings* settings, const QString& dataFolder);
+    void loadNNProjectState(QSettings* settings, const QString& dataFolder);
+    void saveFocusPeakingProjectState(QSettings* settings) const;
+    void loadFocusPeakingProjectState(QSettings* settings);
+
+public:
+    // The network panel's option keys (99 written, 98 read); they touch only
+    // the controls.
+    void SaveNNAreaSettings(QSettings* settings);
+    void LoadNNAreaSettings(QSettings* settings);
 
 public slots:
     // Puts a catalogue operator on the stack with a new record (nothing for
@@ -1568,10 +1584,6 @@ public:
     void ResetAllFilterButtons();
     // Refills the profile combo from the operator dock's list.
     void updateFusionProfileComboBox();
-    // The ambient-light and focus-peaking controls in a project, under
-    // "PostProcessingDock/" and the control's name; loading emits nothing.
-    void saveToolsProjectState(QSettings* settings) const;
-    void loadToolsProjectState(QSettings* settings);
     // Calls of selectivePainterOpen so far.
     int selectivePainterOpenCount() const { return m_iSelectivePainterOpens; }
 

@@ -4,6 +4,7 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "engine/nn/mp_nn_network.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_filedialog.h"
 #include "gui/widgets/gui_combobox.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -35,8 +37,16 @@ bool HDRPostProcessingDockWidget::ExportNNToPath(QString strFilePath)
 {
     if (strFilePath.isEmpty())
         return false;
+    // The training pair is written from the engine's buffers, not copied first.
+    SNetworkFileData data = NetworkInstall::currentNetwork(false);
+    const std::uint16_t* source = MP_NN_GetTrainingSourceImage();
+    const std::uint16_t* target = MP_NN_GetTrainingTargetImage();
+    if (source && target) {
+        data.imagewidth = MP_NN_GetTrainingImageWidth();
+        data.imageheight = MP_NN_GetTrainingImageHeight();
+    }
     QString error;
-    if (!NetworkFile::write(strFilePath, NetworkInstall::currentNetwork(true), &error)) {
+    if (!NetworkFile::write(strFilePath, data, &error, source, target)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return false;
     }

@@ -202,6 +202,7 @@ const SProtectComboKey kProtectComboKeys[] = {
     {"m_pGrainFraktalProtectComboBox", &HDRPostProcessingDockWidget::m_pGrainFraktalProtectComboBox},
     {"m_pVirtualDetailProtectComboBox", &HDRPostProcessingDockWidget::m_pVirtualDetailProtectComboBox},
     {"m_pOptimizeProtectComboBox", &HDRPostProcessingDockWidget::m_pOptimizeProtectComboBox},
+    {"m_pNNProtectComboBox", &HDRPostProcessingDockWidget::m_pNNProtectComboBox},
 };
 
 // The row a stored project selects: by id when the id key is there, else a

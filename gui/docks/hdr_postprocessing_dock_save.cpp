@@ -4,6 +4,7 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 
 #include "gui/docks/hdr_postprocessing_dock_keys.h"
+#include "gui/docks/hdr_presets_dock.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
@@ -89,10 +90,9 @@ void HDRPostProcessingDockWidget::loadVirtualDetailProjectState(QSettings* setti
 }
 
 // The groups in their order: general, web animation and VRML, colour tones
-// to colour space, grain, virtual detail, then focus peaking.
+// to colour space, grain, virtual detail, LUT, network, then focus peaking.
 void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString& dataFolder)
 {
-    (void)dataFolder;
     if (!settings)
         return;
     saveGeneralProjectState(settings);
@@ -100,19 +100,26 @@ void HDRPostProcessingDockWidget::SaveProject(QSettings* settings, const QString
     saveRetouchProjectState(settings);
     saveGrainProjectState(settings);
     saveVirtualDetailProjectState(settings);
-    saveToolsProjectState(settings);
+    saveLUTProjectState(settings, dataFolder);
+    saveNNProjectState(settings, dataFolder);
+    saveFocusPeakingProjectState(settings);
 }
 
 void HDRPostProcessingDockWidget::LoadProject(QSettings* settings, const QString& dataFolder)
 {
-    (void)dataFolder;
     if (!settings)
         return;
+    // Preset previews apply the LUT tables and the network: none may run
+    // while the load replaces them.
+    if (g_pPresetsDock)
+        g_pPresetsDock->stopPreviewCalculation();
     loadGeneralProjectState(settings);
     loadWebAnimProjectState(settings);
     loadRetouchProjectState(settings);
     loadGrainProjectState(settings);
     loadVirtualDetailProjectState(settings);
-    loadToolsProjectState(settings);
+    loadLUTProjectState(settings, dataFolder);
+    loadNNProjectState(settings, dataFolder);
+    loadFocusPeakingProjectState(settings);
     RecalcExpertInfoArea();
 }

@@ -637,27 +637,3 @@ void HDRPostProcessingDockWidget::resetSelectivePainterButtons()
     if (m_pSelectivePainterActiveButton)
         m_pSelectivePainterActiveButton->setChecked(true);
 }
-
-// ---- project state ----
-
-// The focus-peaking keys (the other tool keys are written with the colour
-// tones).
-void HDRPostProcessingDockWidget::saveToolsProjectState(QSettings* settings) const
-{
-    if (!settings)
-        return;
-    settings->setValue(projectKey("FocusPeakingButton"), isFocusPeakingActive());
-    settings->setValue(projectKey("FocusPeakingValueSlider"), double(getFocusPeakingValue()));
-}
-
-void HDRPostProcessingDockWidget::loadToolsProjectState(QSettings* settings)
-{
-    if (!settings)
-        return;
-    m_pFocusPeakingButton->setChecked(settings->value(projectKey("FocusPeakingButton"), false).toBool());
-    {
-        const QSignalBlocker block(m_pFocusPeakingValueSlider);
-        m_pFocusPeakingValueSlider->setValueRel(settings->value(projectKey("FocusPeakingValueSlider"), 0.25).toFloat());
-    }
-    updateFocusPeakingControls();
-}

@@ -19,6 +19,8 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#include <functional>
+
 class CPostProcessing;
 class HDRExposureLabel;
 class QGridLayout;
@@ -188,6 +190,8 @@ public:
     int previewStopCount() const { return m_iPreviewStops; }
     int previewRefreshCount() const { return m_iPreviewRefreshes; }
     int runningPreviewCount() const { return m_iRunningPreviews; }
+    // Called at every stop, before the stop takes effect.
+    void setPreviewStopObserver(std::function<void()> observer) { m_fnPreviewStopObserver = std::move(observer); }
 
     QWidget* m_pFilterWidget = nullptr;
     QVarLengthArray<_QPushButton*, 256> m_vFilterButtons;
@@ -271,6 +275,7 @@ private:
 
     QTimer m_PreviewTimer;
     int m_iRunningPreviews = 0;
+    std::function<void()> m_fnPreviewStopObserver;
     // Set by a stop reached from inside the running preview.
     bool m_bPreviewCancelled = false;
     bool m_bFirstVisibleRun = true;

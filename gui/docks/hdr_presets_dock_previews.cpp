@@ -58,6 +58,8 @@ void HDRPresetsDockWidget::createOnePreview()
 void HDRPresetsDockWidget::stopPreviewCalculation()
 {
     ++m_iPreviewStops;
+    if (m_fnPreviewStopObserver)
+        m_fnPreviewStopObserver();
     m_PreviewTimer.stop();
     if (m_iRunningPreviews > 0)
         m_bPreviewCancelled = true;

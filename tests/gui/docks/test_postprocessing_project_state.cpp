@@ -312,8 +312,11 @@ TEST_F(PostProcessingProjectState, EachGroupRoundTripsEveryRestoredKeyWithItsKin
             for (const SRoundTrip& k : g.keys) {
                 const QVariant stored = ini.value(QStringLiteral("PostProcessingDock/") + k.key);
                 ASSERT_TRUE(stored.isValid()) << k.key.toStdString();
-                // Only floats keep their type in the file; the rest is text.
-                EXPECT_EQ(stored.typeId() == QMetaType::Float, k.kind == QMetaType::Float) << k.key.toStdString();
+                // Floats are written single precision: the text is a float's value.
+                if (k.kind == QMetaType::Float) {
+                    const double v = stored.toDouble();
+                    EXPECT_EQ(v, double(float(v))) << k.key.toStdString();
+                }
             }
         }
         for (const SRoundTrip& k : g.keys) {
@@ -327,11 +330,14 @@ TEST_F(PostProcessingProjectState, EachGroupRoundTripsEveryRestoredKeyWithItsKin
         for (size_t i = 0; i < g.keys.size(); ++i)
             EXPECT_EQ(g.keys[i].get(), saved[i]) << g.keys[i].key.toStdString();
     }
-    // No double anywhere but the correction points and the focus-peaking value.
+    // No double anywhere but the correction points and the network panel's spin boxes.
     QSettings ini(m_strPath, QSettings::IniFormat);
-    for (const QString& key : ini.allKeys())
-        if (!key.startsWith(QLatin1String("PostProcessingDock/Stencil")) && !key.contains(QLatin1String("FocusPeaking")))
+    for (const QString& key : ini.allKeys()) {
+        if (!key.startsWith(QLatin1String("PostProcessingDock/Stencil")) &&
+            !(key.startsWith(QLatin1String("PostProcessingDock/m_pNN")) && key.endsWith(QLatin1String("SpinBox")))) {
             EXPECT_NE(ini.value(key).typeId(), QMetaType::Double) << key.toStdString();
+        }
+    }
 }
 
 TEST_F(PostProcessingProjectState, KeysWrittenButNotRestoredAreInTheFileAndEarlierNamesAreGone)

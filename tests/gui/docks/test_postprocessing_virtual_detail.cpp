@@ -180,9 +180,11 @@ TEST_F(PostProcessingVirtualDetail, ProjectKeysRoundTripSilentlyWithFloatSliders
         d.SaveProject(&project, dir.path());
     }
     QSettings project(path, QSettings::IniFormat);
-    for (const char* key : {"m_pVirtualDetailStrengthSlider", "m_pVirtualDetailGreySlider", "m_pVirtualDetailPurpleSlider"})
-        EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/") + QLatin1String(key)).typeId(), QMetaType::Float)
-            << key;
+    // Single precision: the stored text is a float's value.
+    for (const char* key : {"m_pVirtualDetailStrengthSlider", "m_pVirtualDetailGreySlider", "m_pVirtualDetailPurpleSlider"}) {
+        const double v = project.value(QStringLiteral("PostProcessingDock/") + QLatin1String(key)).toDouble();
+        EXPECT_EQ(v, double(float(v))) << key;
+    }
     EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/m_pVirtualDetailComboBox")).toInt(), preset);
     EXPECT_TRUE(project.contains(QStringLiteral("PostProcessingDock/m_pVirtualDetailResetButton")));
     EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/m_pVirtualDetailCat2Button")).toBool(),

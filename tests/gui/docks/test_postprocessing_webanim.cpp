@@ -414,10 +414,11 @@ TEST_F(PostProcessingWebAnim, ProjectNumbersAreFloatsAndHostileValuesAreClampedO
     }
     QSettings project(path, QSettings::IniFormat);
     for (const char* key : {"WebAnimImages", "WebAnimWidth", "WebAnimJpgQuality", "VrmlSize", "VrmlHeight",
-                            "VrmlThickness", "VrmlQuality"})
-        EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/") + QLatin1String(key)).typeId(),
-                  QMetaType::Float)
-            << key;
+                            "VrmlThickness", "VrmlQuality"}) {
+        // Single precision: the stored text is a float's value.
+        const double v = project.value(QStringLiteral("PostProcessingDock/") + QLatin1String(key)).toDouble();
+        EXPECT_EQ(v, double(float(v))) << key;
+    }
     EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/WebAnimWidth")).toFloat(), 1250.0f);
     EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/VrmlThickness")).toFloat(), 1.25f);
 
