@@ -69,19 +69,20 @@ QString FindTextureFile(const QString& userFolder, const QString& name)
     return QString();
 }
 
-// Copies at most `bytes` of the file into the block; the rest stays as it is.
+// Copies at most `bytes` of the file into the block and zeroes the rest.
 void ReadRawTexture(const QString& path, char* block, qint64 bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
     qint64 done = 0;
-    while (done < bytes) {
-        const qint64 got = file.read(block + done, bytes - done);
-        if (got <= 0)
-            break;
-        done += got;
+    if (file.open(QIODevice::ReadOnly)) {
+        while (done < bytes) {
+            const qint64 got = file.read(block + done, bytes - done);
+            if (got <= 0)
+                break;
+            done += got;
+        }
     }
+    std::memset(block + done, 0, size_t(bytes - done));
 }
 
 void ReportSlotProgress()
@@ -129,12 +130,15 @@ void HDRMainWindow::loadTextureSlot(QString name, int slot, int width, int heigh
     void* block = MP_GetImageSlotData(slot);
     const qint64 bytes = qint64(width) * height * channels;
     if (block != nullptr) {
-        std::memset(block, 0, size_t(bytes));
+        // A missing, unreadable or short file leaves zeros, never old memory.
         const QString path = FindTextureFile(m_strUserDataPath, name);
         if (path.endsWith(QStringLiteral(".dat")))
             ReadRawTexture(path, static_cast<char*>(block), bytes);
-        else if (!path.isEmpty())
-            loadImageIntoBuffer(path, width, height, static_cast<unsigned short*>(block), nullptr, nullptr, false);
+        else if (path.isEmpty()
+                 || loadImageIntoBuffer(path, width, height, static_cast<unsigned short*>(block), nullptr, nullptr,
+                                        false)
+                        != 0)
+            std::memset(block, 0, size_t(bytes));
         if (to8Bit) {
             auto* small = static_cast<unsigned char*>(std::malloc(size_t(width) * size_t(height) * 3));
             if (small != nullptr) {
