@@ -33,13 +33,13 @@ void Report(const std::function<void(float)>& progress, float fraction)
 }
 
 // One circle at the image centre, matched and copied in s.
-void PatchCentre(uint16_t* s, float r)
+void PatchCentre(uint16_t* s, float r, int side)
 {
     const float x = 0.5f, y = 0.5f;
     float mx = -1.0f, my = -1.0f;
     MP_UI_SetStencilQuality(100);
-    MP_StencilFindBestMatch(1.0f, 1, 0, &x, &y, &r, kEdgeSide, kEdgeSide, s, &mx, &my);
-    MP_StencilApplyAll(1, &x, &y, &r, &mx, &my, kEdgeSide, kEdgeSide, s, s);
+    MP_StencilFindBestMatch(1.0f, 1, 0, &x, &y, &r, side, side, s, &mx, &my);
+    MP_StencilApplyAll(1, &x, &y, &r, &mx, &my, side, side, s, s);
 }
 
 } // namespace
@@ -51,14 +51,15 @@ int TextureSeamCircleCount(double r)
     return std::min(100, int((1.5 / r) * 0.5));
 }
 
-void TextureShift(const uint16_t* src, uint16_t* dst, int dx, int dy)
+void TextureShift(const uint16_t* src, uint16_t* dst, int dx, int dy, int side)
 {
-    dx = ((dx % kEdgeSide) + kEdgeSide) % kEdgeSide;
-    dy = ((dy % kEdgeSide) + kEdgeSide) % kEdgeSide;
-    for (int y = 0; y < kEdgeSide; ++y) {
-        const uint16_t* from = src + size_t((y + dy) % kEdgeSide) * kEdgeRow;
-        uint16_t* to = dst + size_t(y) * kEdgeRow;
-        const size_t head = size_t(kEdgeSide - dx) * 3;
+    const size_t row = size_t(side) * 3;
+    dx = ((dx % side) + side) % side;
+    dy = ((dy % side) + side) % side;
+    for (int y = 0; y < side; ++y) {
+        const uint16_t* from = src + size_t((y + dy) % side) * row;
+        uint16_t* to = dst + size_t(y) * row;
+        const size_t head = size_t(side - dx) * 3;
         std::memcpy(to, from + size_t(dx) * 3, head * sizeof(uint16_t));
         std::memcpy(to + head, from, size_t(dx) * 3 * sizeof(uint16_t));
     }
@@ -108,17 +109,19 @@ void TextureMatchRadial(uint16_t* t, uint16_t* s)
     }
 }
 
-void TextureMatchPatchCopy(uint16_t* t, uint16_t* s, double r, const std::function<void(float)>& progress)
+void TextureMatchPatchCopy(uint16_t* t, uint16_t* s, double r, const std::function<void(float)>& progress,
+                           int side)
 {
-    TextureShift(t, s, 512, 512);
+    const int half = side / 2;
+    TextureShift(t, s, half, half, side);
     Report(progress, 0.5f);
     const int count = TextureSeamCircleCount(r);
     const int circles = 2 * count;
     const size_t n = static_cast<size_t>(circles);
     std::vector<float> x(n), y(n), radius(n, float(r)), mx(n, -1.0f), my(n, -1.0f);
     for (int k = 0; k < count; ++k) {
-        const double half = count * 0.5;
-        const double u = r * 0.15 * (1.0 - std::fabs(half - k) / half) * (k % 2 == 1 ? 1.0 : -1.0);
+        const double mid = count * 0.5;
+        const double u = r * 0.15 * (1.0 - std::fabs(mid - k) / mid) * (k % 2 == 1 ? 1.0 : -1.0);
         const double v = count > 1 ? (1.0 - r * 2.0 * 0.8) * k / (count - 1) + r * 0.8 : 0.5;
         x[size_t(2 * k)] = float(0.5 + u);
         y[size_t(2 * k)] = float(v);
@@ -127,22 +130,22 @@ void TextureMatchPatchCopy(uint16_t* t, uint16_t* s, double r, const std::functi
     }
     for (int j = 0; j < circles; ++j) {
         MP_UI_SetStencilQuality(100);
-        MP_StencilFindBestMatch(1.0f, circles, j, x.data(), y.data(), radius.data(), kEdgeSide, kEdgeSide, s,
+        MP_StencilFindBestMatch(1.0f, circles, j, x.data(), y.data(), radius.data(), side, side, s,
                                 &mx[size_t(j)], &my[size_t(j)]);
         Report(progress, 0.5f + 0.28f * float(j + 1) / float(circles));
     }
-    MP_StencilApplyAll(circles, x.data(), y.data(), radius.data(), mx.data(), my.data(), kEdgeSide, kEdgeSide, s, s);
+    MP_StencilApplyAll(circles, x.data(), y.data(), radius.data(), mx.data(), my.data(), side, side, s, s);
     // the two ends of the seams, cut off at the border above: once across
     // the top and bottom border, once across the left and right one
-    TextureShift(s, t, 512, 512);
-    TextureShift(t, s, 0, 512);
-    PatchCentre(s, float(r));
+    TextureShift(s, t, half, half, side);
+    TextureShift(t, s, 0, half, side);
+    PatchCentre(s, float(r), side);
     Report(progress, 0.79f);
-    TextureShift(s, t, 0, 512);
-    TextureShift(t, s, 512, 0);
-    PatchCentre(s, float(r));
+    TextureShift(s, t, 0, half, side);
+    TextureShift(t, s, half, 0, side);
+    PatchCentre(s, float(r), side);
     Report(progress, 0.8f);
-    TextureShift(s, t, 512, 0);
+    TextureShift(s, t, half, 0, side);
 }
 
 double TextureSeamScore(const uint16_t* rgb, int width, int height)

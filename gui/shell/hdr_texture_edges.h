@@ -10,13 +10,15 @@ constexpr int kTextureEdgeSide = 1024;
 
 // Patch-copy seam circles for structure size r: min(100, (1.5 / r) / 2).
 int TextureSeamCircleCount(double r);
-// dst(x, y) = src((x + dx) mod 1024, (y + dy) mod 1024).
-void TextureShift(const uint16_t* src, uint16_t* dst, int dx, int dy);
+// dst(x, y) = src((x + dx) mod side, (y + dy) mod side) for side x side.
+void TextureShift(const uint16_t* src, uint16_t* dst, int dx, int dy, int side = kTextureEdgeSide);
 // Each matcher works on t in place and uses s as scratch; progress (may be
 // empty) receives the overall fractions of the creation.
 void TextureMatchSymmetric(uint16_t* t, uint16_t* s, const std::function<void(float)>& progress);
 void TextureMatchRadial(uint16_t* t, uint16_t* s);
-void TextureMatchPatchCopy(uint16_t* t, uint16_t* s, double r, const std::function<void(float)>& progress);
+// Patch copy works on any square side (the creation uses 1024).
+void TextureMatchPatchCopy(uint16_t* t, uint16_t* s, double r, const std::function<void(float)>& progress,
+                           int side = kTextureEdgeSide);
 // Mean absolute step across the wrap-around seams (last to first column and
 // row) over the mean step between neighbours inside; 0 for a flat image.
 double TextureSeamScore(const uint16_t* rgb, int width, int height);

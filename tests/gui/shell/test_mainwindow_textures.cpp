@@ -654,21 +654,46 @@ TEST_F(TextureCreation, SymmetricAndRadialMatchingBlendAsDescribed)
     EXPECT_EQ(At(radial, 1023, 0), At(plain, 511, 512));
 }
 
-TEST_F(TextureCreation, PatchCopyAndBrightnessMatchingCloseTheSeams)
+TEST_F(TextureCreation, PatchCopyClosesTheSeams)
 {
-    // a ramp that does not tile: a hard step at each wrap seam
-    const QString photo = Program("ramp.tif");
-    ASSERT_TRUE(WriteTexTif16(photo, 256, 256, [](int x, int y) {
-        return quint16(8000 + x * 150 + y * 60 + ((x * 7 + y * 13) % 11) * 200);
-    }));
-    ASSERT_EQ(Create(photo, 810, {"Kein Kantenangleich", "nicht angleichen"}), 0);
-    const double plain = TextureSeamScore(Stored(10).data(), 1024, 1024);
-    const int panorama = MP_GetPanoramaMode();
-    ASSERT_EQ(Create(photo, 811, {"StencilCopy", "grobe Strukturen", "Helligkeit angleichen"}), 0);
-    EXPECT_EQ(MP_GetPanoramaMode(), panorama);
-    const double patched = TextureSeamScore(Stored(11).data(), 1024, 1024);
+    // a ramp with grain that does not tile: a hard step at each wrap seam;
+    // the method at a quarter of the texture side keeps the search short
+    constexpr int kSide = 256;
+    std::vector<uint16_t> t(size_t(kSide) * kSide * 3), s(t.size());
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            for (int c = 0; c < 3; ++c)
+                t[(size_t(y) * kSide + size_t(x)) * 3 + size_t(c)] =
+                    uint16_t(8000 + x * 150 + y * 60 + ((x * 7 + y * 13 + c) % 11) * 300);
+    const double plain = TextureSeamScore(t.data(), kSide, kSide);
+    std::vector<float> fractions;
+    TextureMatchPatchCopy(t.data(), s.data(), 0.1, [&](float f) { fractions.push_back(f); }, kSide);
+    const double patched = TextureSeamScore(t.data(), kSide, kSide);
     EXPECT_GT(plain, 5.0);
     EXPECT_LT(patched, plain * 0.5);
+    // 14 seam circles, then the two end circles
+    ASSERT_EQ(fractions.size(), size_t(1 + 14 + 2));
+    EXPECT_FLOAT_EQ(fractions.front(), 0.5f);
+    EXPECT_FLOAT_EQ(fractions[14], 0.78f);
+    EXPECT_FLOAT_EQ(fractions.back(), 0.8f);
+}
+
+TEST_F(TextureCreation, BrightnessMatchingRunsWithPanoramaModeAndRestoresIt)
+{
+    const QString photo = Program("vignette.tif");
+    // bright centre, dark corners
+    ASSERT_TRUE(WriteTexTif16(photo, 128, 128, [](int x, int y) {
+        const int d = (x - 64) * (x - 64) + (y - 64) * (y - 64);
+        return quint16(std::max(4000, 50000 - d * 5));
+    }));
+    ASSERT_EQ(Create(photo, 812, {"Kein Kantenangleich", "nicht angleichen"}), 0);
+    const std::vector<quint16> plain = Stored(12);
+    MP_UI_SetPanoramaMode(0);
+    ASSERT_EQ(Create(photo, 813, {"Kein Kantenangleich", "Helligkeit angleichen"}), 0);
+    EXPECT_EQ(MP_GetPanoramaMode(), 0);
+    const std::vector<quint16> even = Stored(13);
+    ASSERT_EQ(even.size(), plain.size());
+    EXPECT_NE(even, plain);
 }
 
 TEST_F(TextureCreation, CancelAndFailuresChangeNoFile)
@@ -680,6 +705,7 @@ TEST_F(TextureCreation, CancelAndFailuresChangeNoFile)
     const QStringList cancels[] = {
         {"Abbrechen"},
         {"StencilCopy", "Abbrechen"},
+        {"StencilCopy", "grobe Strukturen", "Abbrechen"},
         {"Radial", "Abbrechen"},
     };
     for (const QStringList& answers : cancels) {
