@@ -193,14 +193,18 @@ bool RunCreation(const QString& photo)
     bool met = true;
     for (const auto& m : modes) {
         t16 = g_scaled;
-        t.restart();
-        if (m.mode == 1)
-            TextureMatchSymmetric(t16.data(), s16.data(), {});
-        else if (m.mode == 2)
-            TextureMatchRadial(t16.data(), s16.data());
-        else if (m.mode == 3)
-            TextureMatchPatchCopy(t16.data(), s16.data(), m.r, {});
-        const double ms = double(t.nsecsElapsed()) / 1e6;
+        double ms = 0.0;
+        {
+            CQuietStdout quiet;   // the stencil search logs every circle
+            t.restart();
+            if (m.mode == 1)
+                TextureMatchSymmetric(t16.data(), s16.data(), {});
+            else if (m.mode == 2)
+                TextureMatchRadial(t16.data(), s16.data());
+            else if (m.mode == 3)
+                TextureMatchPatchCopy(t16.data(), s16.data(), m.r, {});
+            ms = double(t.nsecsElapsed()) / 1e6;
+        }
         const double score = TextureSeamScore(t16.data(), kSide, kSide);
         const bool ok = m.mode == 0 || score <= 0.5 * unmatched;
         met = met && ok;

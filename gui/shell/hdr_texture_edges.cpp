@@ -26,7 +26,7 @@ uint32_t SymmetricWeight(int c)
     return uint32_t(w * 16384.0);
 }
 
-void Report(const std::function<void(float)>& progress, float fraction)
+void ReportEdgeProgress(const std::function<void(float)>& progress, float fraction)
 {
     if (progress)
         progress(fraction);
@@ -77,7 +77,7 @@ void TextureMatchSymmetric(uint16_t* t, uint16_t* s, const std::function<void(fl
             for (int c = 0; c < 3; ++c)
                 out[3 * x + c] = EdgeBlend(weight[x], row[3 * x + c], row[3 * (kEdgeSide - 1 - x) + c]);
     }
-    Report(progress, 0.6f);
+    ReportEdgeProgress(progress, 0.6f);
     for (int y = 0; y < kEdgeSide; ++y) {
         const uint16_t* a = s + size_t(y) * kEdgeRow;
         const uint16_t* b = s + size_t(kEdgeSide - 1 - y) * kEdgeRow;
@@ -114,7 +114,7 @@ void TextureMatchPatchCopy(uint16_t* t, uint16_t* s, double r, const std::functi
 {
     const int half = side / 2;
     TextureShift(t, s, half, half, side);
-    Report(progress, 0.5f);
+    ReportEdgeProgress(progress, 0.5f);
     const int count = TextureSeamCircleCount(r);
     const int circles = 2 * count;
     const size_t n = static_cast<size_t>(circles);
@@ -132,7 +132,7 @@ void TextureMatchPatchCopy(uint16_t* t, uint16_t* s, double r, const std::functi
         MP_UI_SetStencilQuality(100);
         MP_StencilFindBestMatch(1.0f, circles, j, x.data(), y.data(), radius.data(), side, side, s,
                                 &mx[size_t(j)], &my[size_t(j)]);
-        Report(progress, 0.5f + 0.28f * float(j + 1) / float(circles));
+        ReportEdgeProgress(progress, 0.5f + 0.28f * float(j + 1) / float(circles));
     }
     MP_StencilApplyAll(circles, x.data(), y.data(), radius.data(), mx.data(), my.data(), side, side, s, s);
     // the two ends of the seams, cut off at the border above: once across
@@ -140,11 +140,11 @@ void TextureMatchPatchCopy(uint16_t* t, uint16_t* s, double r, const std::functi
     TextureShift(s, t, half, half, side);
     TextureShift(t, s, 0, half, side);
     PatchCentre(s, float(r), side);
-    Report(progress, 0.79f);
+    ReportEdgeProgress(progress, 0.79f);
     TextureShift(s, t, 0, half, side);
     TextureShift(t, s, half, 0, side);
     PatchCentre(s, float(r), side);
-    Report(progress, 0.8f);
+    ReportEdgeProgress(progress, 0.8f);
     TextureShift(s, t, half, 0, side);
 }
 

@@ -444,7 +444,7 @@ QByteArray MakeDatabase(const QList<int>& present, qint32 count = 64)
     return data;
 }
 
-bool WriteBytes(const QString& path, const QByteArray& data)
+bool WriteTexBytes(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
@@ -502,7 +502,7 @@ TEST_F(TextureSlots, AnEmptyDatabaseDeletesEveryUserTexture)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("empty.tdb"));
-    ASSERT_TRUE(WriteBytes(path, MakeDatabase({})));
+    ASSERT_TRUE(WriteTexBytes(path, MakeDatabase({})));
     ASSERT_EQ(w().readTextureDatabase(path), 0);
     EXPECT_FALSE(QFile::exists(UserFile(0)));
     EXPECT_FALSE(QFile::exists(UserFile(63)));
@@ -557,7 +557,7 @@ TEST_F(TextureSlots, HostileDatabasesAreRefusedAndKeepTheSet)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         const QString path = dir.filePath(QStringLiteral("bad.tdb"));
-        ASSERT_TRUE(WriteBytes(path, c.data));
+        ASSERT_TRUE(WriteTexBytes(path, c.data));
         refused(path);
     }
     {
@@ -715,7 +715,7 @@ TEST_F(TextureCreation, CancelAndFailuresChangeNoFile)
     }
     // unreadable image
     const QString text = Program("text.jpg");
-    ASSERT_TRUE(WriteBytes(text, "not an image"));
+    ASSERT_TRUE(WriteTexBytes(text, "not an image"));
     EXPECT_EQ(Create(text, 803, {"Kein Kantenangleich", "nicht angleichen"}), -1);
     EXPECT_EQ(ReadAll(UserFile(3)), before);
     // a target that cannot be written: an error, nothing replaced
