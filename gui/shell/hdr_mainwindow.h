@@ -889,8 +889,10 @@ public:
     QString m_strPluginExportImage;
     QString m_strPluginImportPath;
     QString m_strPluginExportPath;
-    // The system textures have been loaded once.
+    // The system textures have been loaded once; the loader is running
+    // (events processed between slots must not start it again).
     bool m_bSystemTexturesLoaded = false;
+    bool m_bSystemTexturesLoading = false;
     // UTC seconds of construction and of the last close request.
     unsigned int m_uStartTime = 0;
     unsigned int m_uCloseTime = 0;
@@ -908,9 +910,14 @@ public:
     // Arranges docks, actions and tool bars for a freshly loaded series, in
     // exposure editing or in post-processing.
     void setupAfterLoad(bool bFromProject, bool bPostProcessing, bool bForceNewProject);
-    // The system textures, loaded once. Until the texture slots are built it
-    // only marks them loaded and is recorded in m_lstPendingCalls.
+    // The system textures of the add-on groups switched on and the
+    // always-loaded part, as far as their slots are marked; sets the loaded
+    // flag. Does nothing while it is running already.
     void LoadAllTextures();
+    // One marked slot from "<name without .dat>.tif", ".jpg" or the ".dat"
+    // itself, in the add-on, user and program texture folders (first found);
+    // the block is zeroed first, so a missing or short file leaves zeros.
+    void loadTextureSlot(QString name, int slot, int width, int height, int channels, int id, bool to8Bit);
     // LoadAllTextures unless the textures are loaded already (the batch
     // window calls it before it shows itself).
     void ensureSystemTextures();
@@ -1213,14 +1220,32 @@ public:
     // no error) and leaves the engine slot alone.
     int removeUserTexture(int slot);
     void removeAllUserTextures();
-    // Frees the engine slots 800..863 and loads each slot whose file is a
-    // whole 1024 x 1024 16-bit RGB texture, as 8-bit RGB.
+    // Marks the user slot and loads "sp_%03d.dat" (slot - 800) into it as
+    // 1024 x 1024 8-bit RGB; nothing outside 800..863.
+    void loadUserTextureSlot(int slot);
+    // Frees the engine slots 800..863 and loads each again (every slot then
+    // holds a block, zeroed where there is no file).
     void reloadUserTextureSlots();
-    // Not built yet: texture creation from an image and reading a texture
-    // database. Each call is recorded in m_lstPendingCalls and reports that
-    // nothing was made (-1); -10 and -8 as their final forms.
+    // A user texture from an image, scaled to 1024 x 1024 with the chosen
+    // edge matching: 0 made; -1 unreadable image, -2 no memory, -3 the file
+    // could not be written (the old one is kept), -8 no path, -10 slot
+    // outside 800..863, -11 "Abbrechen" in a question.
     int createUserTexture(QString imagePath, int slot);
+    // One question of the texture creation: the index of the action button
+    // chosen, -1 for "Abbrechen" or a box closed without a choice.
+    int askTextureQuestion(const char* title, const char* info, const QStringList& infos,
+                           const QList<const char*>& actions);
+    // Ask for the path when empty (-8 when still empty), add ".tdb" unless
+    // present in any letter case, then read or write the database.
     int importTextureDatabase(QString path);
+    int exportTextureDatabase(QString path);
+    // Replaces the user textures by the database's entries: 0 read; -8 empty
+    // path; a file that is not a whole database (count outside 0..64, length
+    // other than 4 + N + 3145728 x present entries) is refused with a message
+    // and a negative code, and the set stays as it was.
+    int readTextureDatabase(QString path);
+    // The checked database's entries written as the new set of slot files.
+    int replaceUserTextures(const QString& path);
 
     // Printing: the viewport into which an image of the given size is drawn.
     static QRect printViewport(const QRect& viewport, const QSize& image);

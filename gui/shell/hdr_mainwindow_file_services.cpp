@@ -239,62 +239,6 @@ void HDRMainWindow::removeAllUserTextures()
         removeUserTexture(slot);
 }
 
-void HDRMainWindow::reloadUserTextureSlots()
-{
-    constexpr int kSide = 1024;
-    constexpr qint64 kFileBytes = qint64(kSide) * kSide * 6;
-    for (int slot = kFirstUserTexture; slot < kFirstUserTexture + kUserTextures; ++slot) {
-        MP_FreeImageSlot(slot);
-        const QString path = UserTextureFile(m_strUserDataPath, slot);
-        const QFileInfo info(path);
-        // only a regular file of exactly one texture is read
-        if (!info.isFile() || info.size() != kFileBytes)
-            continue;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        MP_UI_MarkTextureSlot(slot, 1);
-        MP_UI_AllocImageSlot(slot, kSide, kSide, 3, 1);
-        auto* target = static_cast<unsigned char*>(MP_GetImageSlotData(slot));
-        if (target == nullptr)
-            continue;
-        std::vector<quint16> row(size_t(kSide) * 3);
-        bool ok = true;
-        for (int y = 0; y < kSide && ok; ++y) {
-            const qint64 bytes = qint64(row.size() * sizeof(quint16));
-            ok = file.read(reinterpret_cast<char*>(row.data()), bytes) == bytes;
-            for (size_t i = 0; ok && i < row.size(); ++i)
-                target[size_t(y) * row.size() + i] = static_cast<unsigned char>(row[i] >> 8);
-        }
-        if (!ok)
-            MP_FreeImageSlot(slot);
-    }
-}
-
-int HDRMainWindow::createUserTexture(QString imagePath, int slot)
-{
-    if (!IsUserTextureSlot(slot))
-        return -10;
-    if (imagePath.isEmpty())
-        imagePath = askImageFileName();
-    if (imagePath.isEmpty())
-        return -8;
-    m_lstPendingCalls << QStringLiteral("createUserTexture %1 %2").arg(imagePath).arg(slot);
-    return -1;
-}
-
-int HDRMainWindow::importTextureDatabase(QString path)
-{
-    if (path.isEmpty())
-        path = askTextureDatabaseOpenName();
-    if (path.isEmpty())
-        return -8;
-    if (!path.endsWith(QStringLiteral(".tdb"), Qt::CaseInsensitive))
-        path += QStringLiteral(".tdb");
-    m_lstPendingCalls << QStringLiteral("importTextureDatabase ") + path;
-    return -1;
-}
-
 int HDRMainWindow::saveTextureDatabase(QString path)
 {
     if (path.isEmpty())

@@ -108,15 +108,9 @@ void HDRMainWindow::setupAfterLoad(bool bFromProject, bool bPostProcessing, bool
         SetDockVisible(m_pTimelineDock, true);
 }
 
-void HDRMainWindow::LoadAllTextures()
-{
-    m_lstPendingCalls << QStringLiteral("LoadAllTextures");
-    m_bSystemTexturesLoaded = true;
-}
-
 void HDRMainWindow::ensureSystemTextures()
 {
-    if (!m_bSystemTexturesLoaded)
+    if (!m_bSystemTexturesLoaded && !m_bSystemTexturesLoading)
         LoadAllTextures();
 }
 

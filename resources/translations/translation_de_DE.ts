@@ -455,6 +455,98 @@
         <source>nicht entfernen</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Automatischer Kantenangleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welches Verfahren zum automatischen Kantenangleich soll angewandt werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kantenngleich StencilCopy</source>
+        <translation>&lt;p&gt;&lt;b&gt;StencilCopy:&lt;/b&gt; kopiert passende Bildstücke über die Nahtstellen. Am besten für unregelmäßige Strukturen wie Stein, Rinde oder Laub.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Kantenngleich Radial</source>
+        <translation>&lt;p&gt;&lt;b&gt;Radial:&lt;/b&gt; behält die Bildmitte und blendet zu den Rändern in eine verschobene, nahtlos kachelnde Kopie über.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Kantenngleich Symmetrie</source>
+        <translation>&lt;p&gt;&lt;b&gt;Symmetrie:&lt;/b&gt; mischt jeden Rand mit seinem Spiegelbild, so dass gegenüberliegende Ränder zusammenpassen. Für weiche, gleichmäßige Strukturen.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Kantenngleich Kein</source>
+        <translation>&lt;p&gt;&lt;b&gt;Kein Kantenangleich:&lt;/b&gt; das Foto wird nur skaliert; beim Wiederholen können Kanten sichtbar sein.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>StencilCopy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Radial</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Symmetrie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Kantenangleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Strukturgröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welche Art von Strukturen wollen Sie angleichen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Infotext sehr feine Strukturen</source>
+        <translation>&lt;p&gt;&lt;b&gt;Sehr feine Strukturen:&lt;/b&gt; kleine Bildstücke, für Sand, Stoff oder feine Körnung.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Infotext feine Strukturen</source>
+        <translation>&lt;p&gt;&lt;b&gt;Feine Strukturen:&lt;/b&gt; mittlere Bildstücke, für die meisten Oberflächen.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Infotext grobe Strukturen</source>
+        <translation>&lt;p&gt;&lt;b&gt;Grobe Strukturen:&lt;/b&gt; große Bildstücke, für Steine, Fliesen oder große Muster.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>sehr feine Strukturen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>feine Strukturen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>grobe Strukturen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helligkeitsangleich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Soll ein automatischer Helligkeitsangleich durchgeführt werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Infotext automatischer Helligkeitsangleich</source>
+        <translation>&lt;p&gt;Gleicht großflächige Helligkeitsunterschiede im Foto aus, etwa Vignettierung oder einen Lichtverlauf, damit die wiederholte Textur kein Muster aus hellen und dunklen Flächen zeigt.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Helligkeit angleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nicht angleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -7407,6 +7499,14 @@
     </message>
     <message>
         <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine vollständige Texturdatenbank. Die Texturen bleiben unverändert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -19133,6 +19233,18 @@
     </message>
     <message>
         <source>Gestapeltes Bild wird gespeichert...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Textur erzeugen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Systemtexturen werden geladen...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Texturdatenbank einladen</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

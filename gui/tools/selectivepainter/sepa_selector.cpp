@@ -254,7 +254,7 @@ void CSePa_Selector::OnSaveSet()
         return;
     const QString path = g_pMainWindow->askTextureDatabaseSaveName();
     if (!path.isEmpty())
-        g_pMainWindow->saveTextureDatabase(path);
+        g_pMainWindow->exportTextureDatabase(path);
 }
 
 void CSePa_Selector::OnResetSet()

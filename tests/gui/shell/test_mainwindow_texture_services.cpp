@@ -49,6 +49,8 @@ protected:
         w().removeAllUserTextures();
         w().reloadUserTextureSlots();
         testing::internal::GetCapturedStdout();
+        for (int slot = 800; slot < 864; ++slot)
+            MP_FreeImageSlot(slot);
     }
 
     // A whole slot file: every 16-bit value is `value`.
@@ -89,7 +91,7 @@ TEST_F(SePaTextureServices, SlotsOutsideTheUserRangeAreRefused)
 TEST_F(SePaTextureServices, SlotFilesLoadIntoTheEngineSlots)
 {
     WriteSlotFile(805, 0x12AB);
-    WriteSlotFile(806, 0x3400, 1000);   // not a whole texture
+    WriteSlotFile(806, 0x3400, 1000);   // not a whole texture: the rest stays zero
     testing::internal::CaptureStdout();
     w().reloadUserTextureSlots();
     testing::internal::GetCapturedStdout();
@@ -100,7 +102,12 @@ TEST_F(SePaTextureServices, SlotFilesLoadIntoTheEngineSlots)
     const auto* bytes = static_cast<const unsigned char*>(MP_GetImageSlotData(805));
     EXPECT_EQ(bytes[0], 0x12);
     EXPECT_EQ(bytes[3 * 1024 * 1024 - 1], 0x12);
-    EXPECT_EQ(MP_GetImageSlotData(806), nullptr);
+    const auto* part = static_cast<const unsigned char*>(MP_GetImageSlotData(806));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part[0], 0x34);
+    EXPECT_EQ(part[499], 0x34);
+    EXPECT_EQ(part[500], 0);
+    EXPECT_EQ(part[3 * 1024 * 1024 - 1], 0);
     EXPECT_TRUE(w().userTextureExists(806));
     EXPECT_EQ(w().removeUserTexture(806), 0);
     EXPECT_FALSE(w().userTextureExists(806));
@@ -133,7 +140,9 @@ TEST_F(SePaTextureServices, TheSelectorShowsUsedSlotsAndDeletesOne)
     selector.OnTextureDelete(5);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(QFile::exists(used));
-    EXPECT_EQ(MP_GetImageSlotData(805), nullptr);
+    // reloaded without its file: a zeroed block
+    ASSERT_NE(MP_GetImageSlotData(805), nullptr);
+    EXPECT_EQ(static_cast<const unsigned char*>(MP_GetImageSlotData(805))[0], 0);
     EXPECT_FALSE(selector.HasTextures());
     EXPECT_FALSE(selector.Thumbnail(5)->m_bDeletable);
     EXPECT_FALSE(db->SaveCapsule()->GetObject(0)->isEnabled());
@@ -173,11 +182,16 @@ TEST_F(SePaTextureServices, LoadingADatabaseGoesThroughTheImportService)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString database = QFileInfo(dir.filePath(QStringLiteral("set.tdb"))).absoluteFilePath();
+    // one entry, user slot 2, every byte 0x5A
+    QByteArray data(4 + 64, '\0');
+    data[0] = 64;
+    data[4 + 2] = 1;
+    data += QByteArray(3 * 1024 * 1024, char(0x5A));
     QFile file(database);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
     file.close();
     CSePa_Selector selector;
-    w().m_lstPendingCalls.clear();
     TestSupport::CModalWatchdog watchdog;
     // no texture in use: no question, straight to the file dialog
     bool asked = false;
@@ -194,13 +208,11 @@ TEST_F(SePaTextureServices, LoadingADatabaseGoesThroughTheImportService)
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(asked);
     EXPECT_FALSE(watchdog.Fired());
-    EXPECT_EQ(w().m_lstPendingCalls, QStringList{QStringLiteral("importTextureDatabase ") + database});
-    // the extension is added unless present in any letter case
-    w().m_lstPendingCalls.clear();
-    EXPECT_EQ(w().importTextureDatabase(dir.filePath(QStringLiteral("a"))), -1);
-    EXPECT_EQ(w().importTextureDatabase(dir.filePath(QStringLiteral("b.TDB"))), -1);
-    EXPECT_EQ(w().m_lstPendingCalls, QStringList({QStringLiteral("importTextureDatabase ") + dir.filePath("a.tdb"),
-                                                  QStringLiteral("importTextureDatabase ") + dir.filePath("b.TDB")}));
+    EXPECT_TRUE(w().userTextureExists(802));
+    EXPECT_TRUE(selector.HasTextures());
+    EXPECT_TRUE(selector.Thumbnail(2)->m_bDeletable);
+    ASSERT_NE(MP_GetImageSlotData(802), nullptr);
+    EXPECT_EQ(static_cast<const unsigned char*>(MP_GetImageSlotData(802))[7], 0x5A);
 }
 
 TEST_F(SePaTextureServices, DialogsStartInTheProjectsFolderElseTheLastOne)

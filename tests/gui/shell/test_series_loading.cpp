@@ -5,6 +5,7 @@
 #include "tests/gui/shell/calc_fixture.h"
 #include "tests/model/support/progress_recorder.h"
 
+#include "engine/runtime/mp_memory.h"
 #include "gui/docks/hdr_infodock.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/windows/hdr_statistic.h"
@@ -230,10 +231,14 @@ TEST_F(SeriesLoading, FirstViewOptionAndProjectMode)
     w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(1);
     w.m_lstPendingCalls.clear();
     w.m_bSystemTexturesLoaded = false;
+    MP_FreeImageSlot(900);
     testing::internal::CaptureStdout();
     w.loadExposureLatitude(paths, true);
     testing::internal::GetCapturedStdout();
     ASSERT_NE(w.m_pExposureSeries, nullptr);
+    // the system textures come with the load (grain slot 900 is always marked)
+    EXPECT_TRUE(w.m_bSystemTexturesLoaded);
+    EXPECT_EQ(MP_GetImageSlotWidth(900), 64);
     EXPECT_TRUE(w.m_pPostProcessingDockWidget->isVisible());
     EXPECT_TRUE(w.m_pPresetsDockWidget->isVisible());
     EXPECT_FALSE(w.m_pExposureSeriesDock->isVisible());
@@ -262,10 +267,11 @@ TEST_F(SeriesLoading, FirstViewOptionAndProjectMode)
     w.m_pOptionsWindow->m_pAutoFirstImageComboBox->setCurrentIndex(1);
 
     // The textures come with the first load only.
+    MP_FreeImageSlot(900);
     testing::internal::CaptureStdout();
     w.loadExposureLatitude(paths, true);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(w.m_lstPendingCalls.count(QStringLiteral("LoadAllTextures")), 1);
+    EXPECT_EQ(MP_GetImageSlotData(900), nullptr);
     w.rebuildToolBar(false);
 }
 

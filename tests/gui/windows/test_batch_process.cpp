@@ -4,6 +4,7 @@
 // during a run; the window's modes, what it puts back when left, the save
 // formats, the previews and the list actions.
 
+#include "engine/runtime/mp_memory.h"
 #include "gui/windows/batch_windows.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/widgets/modal_helpers.h"
@@ -630,17 +631,19 @@ TEST_F(BatchProcessRun, TheSystemTexturesAreLoadedOnceForTheWindow)
 {
     m_pBatch->reject();
     w().m_bSystemTexturesLoaded = false;
-    const qsizetype before = w().m_lstPendingCalls.count(QStringLiteral("LoadAllTextures"));
+    // grain slot 900 is always marked: it shows whether the set was read
+    MP_FreeImageSlot(900);
     m_pBatch->show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w().m_bSystemTexturesLoaded);
-    EXPECT_EQ(w().m_lstPendingCalls.count(QStringLiteral("LoadAllTextures")), before + 1);
+    EXPECT_EQ(MP_GetImageSlotWidth(900), 64);
     // loaded: neither a second opening nor a direct call loads again
+    MP_FreeImageSlot(900);
     m_pBatch->reject();
     m_pBatch->show();
     QCoreApplication::processEvents();
     w().ensureSystemTextures();
-    EXPECT_EQ(w().m_lstPendingCalls.count(QStringLiteral("LoadAllTextures")), before + 1);
+    EXPECT_EQ(MP_GetImageSlotData(900), nullptr);
 }
 
 TEST_F(BatchProcessRun, TheBrowserStartsWithTheLastFolderWhenTheOptionsAskForIt)

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QShortcut>
@@ -283,14 +285,20 @@ TEST_F(SePaSelectorServices, AFailedSetImportLeavesTheGridAsItWas)
     ASSERT_FALSE(selector.HasTextures());
     // a new highlight that only a refresh would draw
     selector.SetCurrentSelection(805);
-    window().m_lstPendingCalls.clear();
     TestSupport::CModalWatchdog watchdog;
     bool asked = false;
-    TestSupport::AnswerNextModal([database, &asked](QWidget* modal) {
+    bool refused = false;
+    TestSupport::AnswerNextModal([database, &asked, &refused](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return;
         asked = true;
+        // the damaged file is refused with a message
+        TestSupport::AnswerNextModal([&refused](QWidget* box) {
+            refused = qobject_cast<QMessageBox*>(box) != nullptr;
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+                b->click();
+        });
         dialog->selectFile(database);
         QMetaObject::invokeMethod(dialog, "accept");
     });
@@ -298,8 +306,9 @@ TEST_F(SePaSelectorServices, AFailedSetImportLeavesTheGridAsItWas)
     selector.OnLoadSet();
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(asked);
+    EXPECT_TRUE(refused);
     EXPECT_FALSE(watchdog.Fired());
-    EXPECT_EQ(window().m_lstPendingCalls, QStringList{QStringLiteral("importTextureDatabase ") + database});
+    EXPECT_FALSE(selector.HasTextures());
     EXPECT_FALSE(selector.Thumbnail(5)->m_bSelected);
 }
 
