@@ -83,16 +83,21 @@ TEST_F(PostProcessingTools, RetouchAtFullSizeWorksInPreviewModeAndReturnsOnlyAft
 {
     const CExposureSeries* series = PostProcessingView(false);
     HDRMainWindow& w = window();
-    CStencilPainter* stencil = w.m_pStencilPainter;
+    CStencilPainter* painter = w.m_pStencilPainter;
+    TestSupport::CStencilRuns& stencil = TestSupport::CStencilRuns::For(painter);
     bool previewInside = false;
     const unsigned short* postProcessed = nullptr;
+    const unsigned short* shown = nullptr;
+    QSize shownSize;
     int width = -1, height = -1;
-    stencil->setOnShow([&] {
+    stencil.setOnShow([&] {
         previewInside = g_Options.m_bPreviewMode;
         postProcessed = window().getPostProcessedImage(&width, &height);
+        shown = painter->Image().m_pData;
+        shownSize = painter->Image().m_Size;
     });
 
-    stencil->setAnswer(1);
+    stencil.setAnswer(1);
     dock().stencilOpenButtonClicked();
     EXPECT_TRUE(previewInside);
     EXPECT_FALSE(g_Options.m_bPreviewMode);
@@ -100,11 +105,12 @@ TEST_F(PostProcessingTools, RetouchAtFullSizeWorksInPreviewModeAndReturnsOnlyAft
     ASSERT_NE(postProcessed, nullptr);
     EXPECT_EQ(width, series->m_iPreviewWidth);
     EXPECT_EQ(height, series->m_iPreviewHeight);
-    EXPECT_EQ(stencil->lastImage(), postProcessed);
-    EXPECT_EQ(stencil->lastWidth(), width);
-    EXPECT_EQ(stencil->lastHeight(), height);
+    EXPECT_EQ(shown, postProcessed);
+    EXPECT_EQ(shownSize, QSize(width, height));
+    // the image is the window's only while it is open
+    EXPECT_EQ(painter->Image().m_pData, nullptr);
 
-    stencil->setAnswer(0);
+    stencil.setAnswer(0);
     dock().stencilOpenButtonClicked();
     EXPECT_TRUE(previewInside);
     EXPECT_TRUE(g_Options.m_bPreviewMode);  // a cancelled window keeps the tool's resolution
