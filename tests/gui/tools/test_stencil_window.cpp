@@ -186,3 +186,26 @@ TEST_F(StencilWindow, APostProcessingRunCorrectsTheDustOnlyWithTheSwitchOn)
     EXPECT_EQ(dusty[centre], 2000);
     EXPECT_GT(on[centre], 15000);
 }
+
+TEST_F(StencilWindow, ThePipelineGetsACopyThatLaterEditsDoNotTouch)
+{
+    painter().SetStencil(0, Unit(0.25, 0.5, 0.03f));
+    painter().SetStencil(1, Unit(0.75, 0.5, 0.04f));
+    const PostProcessingServices::SStencilStrokes strokes = PostProcessingServices::StencilStrokes();
+    ASSERT_EQ(strokes.count, 2);
+    ASSERT_NE(strokes.radius, painter().GetStencilArrays()->afRadius);
+    // The table changes and the painter's own arrays are rebuilt: the run's
+    // copy keeps what it was handed.
+    painter().Reset();
+    painter().SetStencil(0, Unit(0.1, 0.1, 0.01f));
+    painter().GetStencilArrays();
+    EXPECT_FLOAT_EQ(strokes.radius[0], 0.03f);
+    EXPECT_FLOAT_EQ(strokes.radius[1], 0.04f);
+    EXPECT_FLOAT_EQ(strokes.dstX[1], 0.75f);
+    const PostProcessingServices::SStencilStrokes now = PostProcessingServices::StencilStrokes();
+    ASSERT_EQ(now.count, 1);
+    EXPECT_FLOAT_EQ(now.radius[0], 0.01f);
+    // Without units the run gets none.
+    painter().Reset();
+    EXPECT_EQ(PostProcessingServices::StencilStrokes().count, 0);
+}
