@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 
 struct SCMEffectsParams;
@@ -202,6 +203,8 @@ struct SStencilStrokes
     const float* dstX = nullptr;
     const float* dstY = nullptr;
     const float* radius = nullptr;
+    // Keeps the arrays alive while the run uses them.
+    std::shared_ptr<const void> keep;
 };
 typedef SStencilStrokes (*StencilStrokesFunc)();
 void SetStencilStrokeProvider(StencilStrokesFunc func);

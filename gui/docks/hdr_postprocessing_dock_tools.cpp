@@ -466,8 +466,8 @@ int HDRPostProcessingDockWidget::runToolWindow(ETool tool, bool transferWindow, 
         if (!w->m_pStencilPainter)
             return 0;
         int width = 0, height = 0;
-        const unsigned short* image = w->getPostProcessedImage(&width, &height);
-        return w->m_pStencilPainter->Show(image, width, height);
+        unsigned short* image = w->getPostProcessedImage(&width, &height);
+        return w->m_pStencilPainter->Show(image, width, height) ? 1 : 0;
     }
     case eTOOL_COLORMODULE:
         return w->m_pColorModule ? w->m_pColorModule->Show() : 0;

@@ -160,7 +160,7 @@ void HDRMainWindow::createShortCuts()
                                          &HDRPostProcessingDockWidget::OnRadarLock);
 
     HandOver(m_pGeometryPainter, manager, &CGeometryPainter::SetupShortcuts);
-    HandOver(m_pStencilPainter, manager, &CStencilPainter::SetShortcuts);
+    HandOver(m_pStencilPainter, manager, &CStencilPainter::SetupShortcuts);
     HandOver(m_pHistoryView, manager, &HDRHistoryView::createShortcuts);
     HandOver(m_pRawModule, manager, &CRawModule::SetUpShortcuts);
     HandOver(m_pSelectivePainter, manager, &CSelectivePainter::SetupShortcuts);

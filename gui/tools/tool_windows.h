@@ -12,6 +12,7 @@
 #include "gui/tools/compare/compare_dock.h"
 #include "gui/tools/crop/crop_window.h"
 #include "gui/tools/selective_painter_transfer.h"
+#include "gui/tools/stencil/stencil_painter.h"
 #include "gui/widgets/gui_dialog.h"
 
 #include <QDialog>
@@ -85,79 +86,7 @@ private:
 // The geometry painter's window: gui/tools/geometry/geometry_painter.h.
 class CGeometryPainter;
 
-// One retouch correction: a disc copied from the source to the target
-// centre (relative image coordinates; the radius relative to the shorter side).
-struct SStencilData
-{
-    bool bFindBestMatch = true;
-    float fRadiusRel = 0.025f;
-    float fOpacity = 1.0f;
-    QPointF fPntDstPosRel = QPointF(0.5, 0.5);
-    QPointF fPntSrcPosRel = QPointF(0.5, 0.5);
-};
-
-class CStencilPainter : public QDialog, public CToolWindowRuns
-{
-public:
-    enum { eMAX_STENCILS = 500 };
-
-    using QDialog::QDialog;
-    void SetShortcuts(CShortcutManager* manager) { TakeShortcutGroup(manager, "StencilPainter"); }
-    // Empties every slot.
-    void Reset()
-    {
-        for (SSlot& slot : m_aSlots)
-            slot = SSlot();
-    }
-    // The used slots are packed at the front.
-    unsigned GetStencilCount() const
-    {
-        unsigned n = 0;
-        for (const SSlot& slot : m_aSlots)
-            n += slot.bInUse ? 1u : 0u;
-        return n;
-    }
-    // The data of a used slot; the defaults for any other index.
-    SStencilData GetStencil(int i) const
-    {
-        return i >= 0 && i < eMAX_STENCILS && m_aSlots[i].bInUse ? m_aSlots[i].data : SStencilData();
-    }
-    // Fills slot i and marks it used; an index past the table is ignored.
-    void SetStencil(unsigned i, const SStencilData& data)
-    {
-        ++m_iSetCalls;
-        if (i >= unsigned(eMAX_STENCILS))
-            return;
-        m_aSlots[i].data = data;
-        m_aSlots[i].bInUse = true;
-    }
-    int setStencilCalls() const { return m_iSetCalls; }
-    bool isStencilInUse(int i) const { return i >= 0 && i < eMAX_STENCILS && m_aSlots[i].bInUse; }
-    // Runs the retouch window on the post-processed image (null and 0 x 0
-    // without one); 1 when accepted.
-    int Show(const unsigned short* image, int width, int height)
-    {
-        m_pLastImage = image;
-        m_iLastWidth = width;
-        m_iLastHeight = height;
-        return run(0);
-    }
-    const unsigned short* lastImage() const { return m_pLastImage; }
-    int lastWidth() const { return m_iLastWidth; }
-    int lastHeight() const { return m_iLastHeight; }
-
-private:
-    struct SSlot
-    {
-        bool bInUse = false;
-        SStencilData data;
-    };
-    std::array<SSlot, eMAX_STENCILS> m_aSlots{};
-    int m_iSetCalls = 0;
-    const unsigned short* m_pLastImage = nullptr;
-    int m_iLastWidth = 0;
-    int m_iLastHeight = 0;
-};
+// The stencil painter's window and its units: gui/tools/stencil/stencil_painter.h.
 
 // The comparison window and the sequence player:
 // gui/tools/srcompare/sr_compare_window.h, gui/tools/sequence/sequence_player.h.

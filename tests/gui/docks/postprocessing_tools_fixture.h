@@ -67,6 +67,37 @@ private:
     CColorModule* m_pModule = nullptr;
 };
 
+// The stencil painter's runs: each show counts and is answered by the
+// finish button (answer 1) or a close by the program (otherwise).
+class CStencilRuns : public QObject, public CToolWindowRuns
+{
+public:
+    static CStencilRuns& For(CStencilPainter* painter)
+    {
+        static CStencilRuns runs;
+        if (runs.m_pPainter != painter) {
+            runs.m_pPainter = painter;
+            if (painter)
+                painter->installEventFilter(&runs);
+        }
+        return runs;
+    }
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object == m_pPainter && event->type() == QEvent::Show)
+            QTimer::singleShot(0, m_pPainter, [this] {
+                if (run(0) == 1)
+                    m_pPainter->m_pFinishButton->click();
+                else
+                    m_pPainter->CloseControlled();
+            });
+        return false;
+    }
+
+private:
+    CStencilPainter* m_pPainter = nullptr;
+};
+
 // Answers the transfer window once when it is shown.
 class CTransferAnswer : public QObject
 {
@@ -142,7 +173,7 @@ protected:
     static std::vector<CToolWindowRuns*> toolRuns()
     {
         HDRMainWindow& w = window();
-        return {w.m_pStencilPainter, w.m_pSelectivePainter, &CColourModuleRuns::For(w.m_pColorModule)};
+        return {&CStencilRuns::For(w.m_pStencilPainter), w.m_pSelectivePainter, &CColourModuleRuns::For(w.m_pColorModule)};
     }
     // A fused series in the post-processing view with a brightening setting
     // bound to the dock, at full size or preview size.

@@ -573,15 +573,11 @@ TEST_F(PostProcessingProjectState, MissingSubKeysTakeTheNewRecordsValuesAndTheCo
 
     // A count past the table fills every slot and reads no further.
     for (const int amount : {700, 2147483647}) {
-        const int calls = painter().setStencilCalls();
-        LoadOnly({{"StencilAmount", amount}, {"Stencil499/srcx", 0.75}});
-        EXPECT_EQ(painter().setStencilCalls() - calls, int(CStencilPainter::eMAX_STENCILS)) << amount;
+        LoadOnly({{"StencilAmount", amount}, {"Stencil499/srcx", 0.75}, {"Stencil500/srcx", 0.25}});
         EXPECT_EQ(painter().GetStencilCount(), unsigned(CStencilPainter::eMAX_STENCILS)) << amount;
         EXPECT_EQ(painter().GetStencil(499).fPntSrcPosRel.x(), 0.75);
     }
-    const int calls = painter().setStencilCalls();
-    LoadOnly({{"StencilAmount", -5}});
-    EXPECT_EQ(painter().setStencilCalls(), calls);
+    LoadOnly({{"StencilAmount", -5}, {"Stencil0/srcx", 0.75}});
     EXPECT_EQ(painter().GetStencilCount(), 0u);
 }
 

@@ -67,7 +67,9 @@ TEST_F(PostProcessingTools, AfterAWindowTheEngineFlagsAreAsBeforeButTheOpenedToo
                 SetEngineFlags(before);
                 const int shows = runs->showCount();
                 (d.*t.open)();
-                EXPECT_EQ(runs->showCount(), shows + 1);
+                // Without a post-processed image the retouch window does not open.
+                const bool opens = t.tool != 0;
+                EXPECT_EQ(runs->showCount(), shows + (opens ? 1 : 0));
                 SFlags expected = before;
                 (t.tool == 0 ? expected.stencil : t.tool == 1 ? expected.painter : expected.colour) = 1;
                 EXPECT_EQ(EngineFlags(), expected);
@@ -77,7 +79,7 @@ TEST_F(PostProcessingTools, AfterAWindowTheEngineFlagsAreAsBeforeButTheOpenedToo
                 SFlags seen = before;
                 if (t.tool == 1)
                     seen = {0, before.painter, 0, 1, 1};
-                EXPECT_EQ(inside, seen);
+                EXPECT_EQ(inside, opens ? seen : SFlags{});
             }
 }
 
@@ -85,16 +87,21 @@ TEST_F(PostProcessingTools, RetouchAtFullSizeWorksInPreviewModeAndReturnsOnlyAft
 {
     const CExposureSeries* series = PostProcessingView(false);
     HDRMainWindow& w = window();
-    CStencilPainter* stencil = w.m_pStencilPainter;
+    CStencilPainter* painter = w.m_pStencilPainter;
+    TestSupport::CStencilRuns& stencil = TestSupport::CStencilRuns::For(painter);
     bool previewInside = false;
     const unsigned short* postProcessed = nullptr;
+    const unsigned short* shown = nullptr;
+    QSize shownSize;
     int width = -1, height = -1;
-    stencil->setOnShow([&] {
+    stencil.setOnShow([&] {
         previewInside = g_Options.m_bPreviewMode;
         postProcessed = window().getPostProcessedImage(&width, &height);
+        shown = painter->Image().m_pData;
+        shownSize = painter->Image().m_Size;
     });
 
-    stencil->setAnswer(1);
+    stencil.setAnswer(1);
     dock().stencilOpenButtonClicked();
     EXPECT_TRUE(previewInside);
     EXPECT_FALSE(g_Options.m_bPreviewMode);
@@ -102,11 +109,12 @@ TEST_F(PostProcessingTools, RetouchAtFullSizeWorksInPreviewModeAndReturnsOnlyAft
     ASSERT_NE(postProcessed, nullptr);
     EXPECT_EQ(width, series->m_iPreviewWidth);
     EXPECT_EQ(height, series->m_iPreviewHeight);
-    EXPECT_EQ(stencil->lastImage(), postProcessed);
-    EXPECT_EQ(stencil->lastWidth(), width);
-    EXPECT_EQ(stencil->lastHeight(), height);
+    EXPECT_EQ(shown, postProcessed);
+    EXPECT_EQ(shownSize, QSize(width, height));
+    // the image is the window's only while it is open
+    EXPECT_EQ(painter->Image().m_pData, nullptr);
 
-    stencil->setAnswer(0);
+    stencil.setAnswer(0);
     dock().stencilOpenButtonClicked();
     EXPECT_TRUE(previewInside);
     EXPECT_TRUE(g_Options.m_bPreviewMode);  // a cancelled window keeps the tool's resolution
