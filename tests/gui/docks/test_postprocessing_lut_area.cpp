@@ -54,6 +54,23 @@ private:
     QByteArray m_Saved;
 };
 
+// The working folder for one scope; the old one comes back.
+class LUTAreaWorkingFolder
+{
+public:
+    explicit LUTAreaWorkingFolder(const QString& path)
+        : m_Saved(QDir::currentPath())
+    {
+        m_bChanged = QDir::setCurrent(path);
+    }
+    ~LUTAreaWorkingFolder() { QDir::setCurrent(m_Saved); }
+    bool changed() const { return m_bChanged; }
+
+private:
+    QString m_Saved;
+    bool m_bChanged = false;
+};
+
 void LUTAreaWrite(const QString& path, const QByteArray& bytes = QByteArray("LUT_3D_SIZE 2\n"))
 {
     QFile f(path);
@@ -549,14 +566,15 @@ TEST_F(PostProcessingLUTAreaShared, AStyleFolderThatIsNoFolderGivesTheFixedItems
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("work/rel")));
     LUTAreaWrite(root + QStringLiteral("work/w.cube"));
     LUTAreaWrite(root + QStringLiteral("work/rel/r.cube"));
-    const QString current = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(root + QStringLiteral("work")));
-    for (const char* setting : {"", "rel/"}) {
-        UseStyleSetting(QLatin1String(setting));
-        d.fillLUTComboBox();
-        EXPECT_EQ(LUTAreaItems(d.m_pLUTComboBox), fixed) << setting;
+    {
+        const LUTAreaWorkingFolder work(root + QStringLiteral("work"));
+        ASSERT_TRUE(work.changed());
+        for (const char* setting : {"", "rel/"}) {
+            UseStyleSetting(QLatin1String(setting));
+            d.fillLUTComboBox();
+            EXPECT_EQ(LUTAreaItems(d.m_pLUTComboBox), fixed) << setting;
+        }
     }
-    ASSERT_TRUE(QDir::setCurrent(current));
 
     // Links to folders, a dangling link and a FIFO are no styles; listing
     // them neither blocks nor fails.
