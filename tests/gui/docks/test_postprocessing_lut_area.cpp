@@ -550,6 +550,26 @@ TEST_F(PostProcessingLUTAreaShared, ArrowKeysMoveTheMidtonesOncePer400MsThroughT
     inner->setTimeSource(HDRTimeSource());
 }
 
+TEST_F(PostProcessingLUTAreaShared, TheActiveButtonSwitchesTheLutWithOneRun)
+{
+    LUTAreaD& d = dock();
+    d.m_iLUTSize = 2;
+    d.updateLUTArea();
+    ASSERT_TRUE(d.m_pLUTActiveButton->isEnabled());
+    CPostProcessing setting;
+    d.setPostProcessing(&setting);
+    const int runs = d.runRequestCount();
+    const int values = d.lutValueChangeCount();
+    d.m_pLUTActiveButton->click();
+    EXPECT_FALSE(d.isLUTActive());
+    EXPECT_EQ(d.runRequestCount(), runs + 1);
+    EXPECT_TRUE(setting.m_bChanged);
+    d.m_pLUTActiveButton->click();
+    EXPECT_TRUE(d.isLUTActive());
+    EXPECT_EQ(d.runRequestCount(), runs + 2);
+    EXPECT_EQ(d.lutValueChangeCount(), values);
+}
+
 TEST_F(PostProcessingLUTAreaShared, AStyleFolderThatIsNoFolderGivesTheFixedItems)
 {
     LUTAreaD& d = dock();
