@@ -776,6 +776,9 @@ public:
     QString getLUTDatabaseFilePath(int index) const;
     // Makes the last entry whose text is name current, signals blocked.
     void selectLUTDatabaseEntry(QString name);
+    // Refills the style list: "nothing chosen", a separator, then the ".cube"
+    // files of the style folder by name in character-code order.
+    void fillLUTComboBox();
 
     GUI::CPushButton* m_pLUTResetButton = nullptr;
     GUI::CPushButton* m_pLUTCreateFromImageButton = nullptr;
@@ -794,6 +797,7 @@ public:
     GUI::CPushButton* m_pLUTType1Button = nullptr;
     GUI::CPushButton* m_pLUTType2Button = nullptr;
     GUI::CPushButton* m_pLUTType3Button = nullptr;
+    QLabel* m_pLUTTypeSpacerLabel = nullptr;
     QLabel* m_pLUTDatabaseLabel = nullptr;
     GUI::CPushButton* m_pLUTBrowserButton = nullptr;
     GUI::CComboBox* m_pLUTComboBox = nullptr;
@@ -821,6 +825,11 @@ public:
     GUI::CComboBox* m_pLUTColortoneColorspaceComboBox = nullptr;
     GUI::CPushButton* m_pLUTResetProtectButton = nullptr;
     GUI::CPushButton* m_pLUTProtectButton = nullptr;
+    // The spacers of the four slider areas in building order: parameters 2,
+    // balance 7, colour tones 7 (the first after the colour-space combo),
+    // protection 1.
+    static constexpr int c_iLUTAreaSpacers = 17;
+    QLabel* m_apLUTAreaSpacerLabels[c_iLUTAreaSpacers] = {};
 #define TARVO_LUT_DOCK_SLIDER(name) HDRSlider* m_pLUT##name##Slider = nullptr;
     TARVO_LUT_SLIDERS(TARVO_LUT_DOCK_SLIDER)
 #undef TARVO_LUT_DOCK_SLIDER
@@ -833,6 +842,7 @@ public:
 
 public slots:
     void lutResetButtonClicked();
+    void lutActiveButtonClicked();
     void lutCreateNewButtonClicked();
     void lutLoadFromFileButtonClicked();
     void lutComboBoxChanged(int index);
@@ -870,11 +880,24 @@ public slots:
     void lutSaveHaldButtonClicked();
     void lutLoadFromHaldImageButtonClicked();
     void lutCreateFromImageDifferenceButtonClicked();
+    // Size, type, style database and browsers: not built yet.
+    void lutSizeButtonClicked() {}
+    void lutTypeButtonClicked() {}
+    void lutAddDatabaseButtonClicked() {}
+    void lutDelDatabaseButtonClicked() {}
+    void lutSetDatabaseFolderButtonClicked() {}
+    void lutBrowserButtonClicked() {}
+    void lutLayerBrowserButtonClicked() {}
+
+    // Value changes handled so far (the 17 value slots).
+    int lutValueChangeCount() const { return m_iLUTValueChanges; }
 
 private:
     QString m_sLUTLoadError;
-    // Connects the panel's controls to their slots (once, by the builder).
-    void connectLUTArea();
+    int m_iLUTValueChanges = 0;
+    // The builder's parts: action rows, then the four slider areas.
+    void buildLUTActionRows(QVBoxLayout* column);
+    void buildLUTSliderAreas(QVBoxLayout* column);
     // Stop the previews (when asked), refresh the panel, recompute, restart the previews.
     void lutRefreshSequence(bool stopPreviews);
     // The value slots' body: the whole refresh sequence.

@@ -1,9 +1,10 @@
-// The 3D LUT panel of the post-processing dock: its controls (in their rows,
-// without sizes or tooltips yet), the LUT record with its ".cube" files, the
+// The 3D LUT record of the post-processing dock with its ".cube" files, the
 // chain's accessors, the panel refresh and reset, the LUT database folder and
-// the area's style sheets.
+// the area's style sheets. The panel itself is built in
+// hdr_postprocessing_dock_lut_area.cpp.
 
 #include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/docks/hdr_postprocessing_dock_lut_sliders.h"
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/screen.h"
@@ -44,203 +45,9 @@ const char* const kLUTDatabaseIni = "lutdatabasepath.ini";
 const char* const kLUTDatabaseKey = "LUTDatabasePath";
 constexpr float kLUTChanged = 0.001f;
 
-enum ELUTArea
-{
-    eLUTAreaParameter,
-    eLUTAreaBalance,
-    eLUTAreaColortone,
-    eLUTAreaProtect,
-};
-
-enum ELUTUnit
-{
-    eLUTPercent,
-    eLUTKelvin,
-    eLUTDegree,
-};
-
-struct SLUTSliderSpec
-{
-    HDRSlider* LUTDock::*member;
-    const char* title;
-    ELUTUnit unit;
-    int minimum;
-    int maximum;
-    float position;  // current and default value, relative
-    ELUTArea area;
-};
-
-// The single-precision position of 5777 K on 1000..14500.
-constexpr float kLUTColortemp = 0.35385185f;
-
-#define LUT_PERCENT(name, title, mn, mx, p, area) {&LUTDock::m_pLUT##name##Slider, title, eLUTPercent, mn, mx, p, area}
-#define LUT_TEMP(name, title, area)                                                                            \
-    {&LUTDock::m_pLUT##name##Slider, title, eLUTKelvin, 1000, 14500, kLUTColortemp, area}
-#define LUT_HUE(name, title, area) {&LUTDock::m_pLUT##name##Slider, title, eLUTDegree, -180, 180, 0.5f, area}
-
-// In creation order.
-const SLUTSliderSpec kLUTSliders[] = {
-    LUT_PERCENT(Intensity, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT Intensity"),
-                0, 100, 1.0f, eLUTAreaParameter),
-    LUT_PERCENT(Brightness, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT Brightness"),
-                -100, 100, 0.5f, eLUTAreaParameter),
-    LUT_PERCENT(Contrast, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT Contrast"),
-                -100, 100, 0.5f, eLUTAreaParameter),
-    LUT_PERCENT(Saturation, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT Saturation"),
-                -100, 100, 0.5f, eLUTAreaParameter),
-    LUT_PERCENT(Compression, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT Compression"),
-                0, 100, 0.0f, eLUTAreaParameter),
-    LUT_PERCENT(Whitepoint, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT Whitepoint"),
-                50, 100, 1.0f, eLUTAreaParameter),
-    LUT_PERCENT(Blackpoint, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT Blackpoint"),
-                0, 50, 0.0f, eLUTAreaParameter),
-    LUT_PERCENT(BalanceLights, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance white"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_PERCENT(BalanceShadows, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance black"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_PERCENT(BalanceRed, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance red"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_PERCENT(BalanceGreen, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance green"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_PERCENT(BalanceBlue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance blue"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_TEMP(BalanceColortemp, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance colortemp"),
-                eLUTAreaBalance),
-    LUT_HUE(BalanceHue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance hue"), eLUTAreaBalance),
-    LUT_HUE(BalanceRybHue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance rybhue"), eLUTAreaBalance),
-    LUT_PERCENT(BalanceLightRed, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance Light red"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_PERCENT(BalanceLightGreen, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance Light green"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_PERCENT(BalanceLightBlue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance Light blue"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_TEMP(BalanceLightColortemp, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance Light colortemp"),
-                eLUTAreaBalance),
-    LUT_HUE(BalanceLightHue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance light hue"),
-                eLUTAreaBalance),
-    LUT_HUE(BalanceLightRybHue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance light rybhue"),
-                eLUTAreaBalance),
-    LUT_PERCENT(BalanceShadowRed, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance Shadow red"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_PERCENT(BalanceShadowGreen, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance Shadow green"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_PERCENT(BalanceShadowBlue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance Shadow blue"),
-                -100, 100, 0.5f, eLUTAreaBalance),
-    LUT_TEMP(BalanceShadowColortemp, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance Shadow colortemp"),
-                eLUTAreaBalance),
-    LUT_HUE(BalanceShadowHue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance shadow hue"),
-                eLUTAreaBalance),
-    LUT_HUE(BalanceShadowRybHue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT balance shadow rybhue"),
-                eLUTAreaBalance),
-    LUT_HUE(ColortoneRed, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone red"), eLUTAreaColortone),
-    LUT_PERCENT(ColortoneRedS, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone red Saturation"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneRedV, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone red Brightness"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneRedC, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone red Contrast"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_HUE(ColortoneYellow, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone yellow"),
-                eLUTAreaColortone),
-    LUT_PERCENT(ColortoneYellowS, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone yellow Saturation"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneYellowV, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone yellow Brightness"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneYellowC, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone yellow Contrast"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_HUE(ColortoneGreen, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone green"),
-                eLUTAreaColortone),
-    LUT_PERCENT(ColortoneGreenS, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone green Saturation"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneGreenV, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone green Brightness"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneGreenC, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone green Contrast"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_HUE(ColortoneCyan, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone cyan"), eLUTAreaColortone),
-    LUT_PERCENT(ColortoneCyanS, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone cyan Saturation"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneCyanV, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone cyan Brightness"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneCyanC, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone cyan Contrast"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_HUE(ColortoneBlue, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone blue"), eLUTAreaColortone),
-    LUT_PERCENT(ColortoneBlueS, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone blue Saturation"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneBlueV, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone blue Brightness"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortoneBlueC, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone blue Contrast"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_HUE(ColortonePurple, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone purple"),
-                eLUTAreaColortone),
-    LUT_PERCENT(ColortonePurpleS, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone purple Saturation"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortonePurpleV, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone purple Brightness"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ColortonePurpleC, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT colortone purple Contrast"),
-                -100, 100, 0.5f, eLUTAreaColortone),
-    LUT_PERCENT(ProtectLights, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT protect lights"),
-                0, 100, 0.0f, eLUTAreaProtect),
-    LUT_PERCENT(ProtectMidtones, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT protect mintones"),
-                0, 100, 0.0f, eLUTAreaProtect),
-    LUT_PERCENT(ProtectShadows, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT protect shadows"),
-                0, 100, 0.0f, eLUTAreaProtect),
-    LUT_PERCENT(ProtectSaturation, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT protect saturation"),
-                0, 100, 0.0f, eLUTAreaProtect),
-    LUT_PERCENT(ProtectSkin, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT protect skin"),
-                0, 100, 0.0f, eLUTAreaProtect),
-    LUT_PERCENT(ProtectSky, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT protect sky"),
-                0, 100, 0.0f, eLUTAreaProtect),
-    LUT_PERCENT(ProtectOrganic, QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT protect organic"),
-                0, 100, 0.0f, eLUTAreaProtect),
-};
-#undef LUT_PERCENT
-#undef LUT_TEMP
-#undef LUT_HUE
-static_assert(sizeof(kLUTSliders) / sizeof(kLUTSliders[0]) == 58, "one entry per LUT slider");
-
-QString LUTUnitText(ELUTUnit unit)
-{
-    switch (unit) {
-    case eLUTKelvin:
-        return QStringLiteral("K");
-    case eLUTDegree:
-        return QString::fromUtf8("\xc2\xb0");
-    default:
-        return QStringLiteral("%");
-    }
-}
-
 bool LUTSliderChanged(const HDRSlider* slider)
 {
     return slider && std::fabs(slider->valueRel() - slider->defaultValueRel()) >= kLUTChanged;
-}
-
-GUI::CPushButton* LUTPanelButton(QWidget* parent, const char* icon, const QString& text, bool checkable = false,
-                                 bool checked = false)
-{
-    auto* button = new GUI::CPushButton(parent);
-    button->setFlat(true);
-    if (icon)
-        button->setIcon(QIcon::fromTheme(QLatin1String(icon), QIcon()));
-    if (!text.isEmpty())
-        button->setText(text);
-    button->setCheckable(checkable);
-    button->setChecked(checked);
-    return button;
-}
-
-QLabel* LUTSpacer(int height)
-{
-    auto* label = new QLabel();
-    label->setFixedHeight(height);
-    return label;
-}
-
-void LUTRow(QVBoxLayout* column, std::initializer_list<QWidget*> widgets)
-{
-    auto* row = new QHBoxLayout();
-    for (QWidget* w : widgets)
-        row->addWidget(w);
-    column->addLayout(row);
 }
 
 void LUTSetVisible(std::initializer_list<QWidget*> widgets, bool visible)
@@ -251,134 +58,6 @@ void LUTSetVisible(std::initializer_list<QWidget*> widgets, bool visible)
 }
 
 } // namespace
-
-// ---- building ----
-
-void HDRPostProcessingDockWidget::InitializeLUTArea()
-{
-    const bool large = GUI::IsLargeScreen();
-    m_pLUTGroupBox = addGroup(tr("3D LUT"), eTB_LUT);
-    auto* column = static_cast<QVBoxLayout*>(m_pLUTGroupBox->layout());
-
-    m_pLUTResetButton = LUTPanelButton(this, "LUTReset", QString());
-    m_pLUTCreateFromImageButton =
-        LUTPanelButton(this, "LUTCreateFromImage", QStringLiteral("  ") + tr("LUT from Image"));
-    m_pLUTActiveButton = LUTPanelButton(this, "LUTView", QString(), true, true);
-    LUTRow(column, {m_pLUTResetButton, m_pLUTCreateFromImageButton, m_pLUTActiveButton});
-    m_pLUTCreateNewButton = LUTPanelButton(this, "LUTCreateNew", QString());
-    m_pLUTLoadFromHaldImageButton = LUTPanelButton(this, "LUTLoadFromFile", QStringLiteral(" Hald "));
-    m_pLUTLoadFromFileButton = LUTPanelButton(this, "LUTLoadFromFile", QStringLiteral(" .cube "));
-    LUTRow(column, {m_pLUTCreateNewButton, m_pLUTLoadFromHaldImageButton, m_pLUTLoadFromFileButton});
-    m_pLUTPrevImageButton = LUTPanelButton(this, "LUTPrevImage", QString());
-    m_pLUTImageLabel = new _QLabel(this);
-    m_pLUTNextImageButton = LUTPanelButton(this, "LUTNextImage", QString());
-    LUTRow(column, {m_pLUTPrevImageButton, m_pLUTImageLabel, m_pLUTNextImageButton});
-    m_pLUTSize17Button = LUTPanelButton(this, "LUTSize17", QString(), true, true);
-    m_pLUTSize25Button = LUTPanelButton(this, "LUTSize25", QString(), true, false);
-    m_pLUTSize32Button = LUTPanelButton(this, "LUTSize32", QString(), true, false);
-    m_pLUTSize64Button = LUTPanelButton(this, "LUTSize64", QString(), true, false);
-    LUTRow(column, {m_pLUTSize17Button, m_pLUTSize25Button, m_pLUTSize32Button, m_pLUTSize64Button});
-    m_pLUTSizeSpacerLabel = LUTSpacer(large ? 12 : 8);
-    LUTRow(column, {m_pLUTSizeSpacerLabel});
-    m_pLUTType1Button = LUTPanelButton(this, "LUTType1", QString(), true, false);
-    m_pLUTType2Button = LUTPanelButton(this, "LUTType2", QString(), true, true);
-    m_pLUTType3Button = LUTPanelButton(this, "LUTType3", QString(), true, false);
-    LUTRow(column, {m_pLUTType1Button, m_pLUTType2Button, m_pLUTType3Button});
-    column->addWidget(LUTSpacer(10));
-    m_pLUTDatabaseLabel = new QLabel(tr("LUT Database"), this);
-    column->addWidget(m_pLUTDatabaseLabel);
-    m_pLUTBrowserButton = LUTPanelButton(this, "HDRBrowser", QString());
-    m_pLUTComboBox = new GUI::CComboBox(this);
-    m_pLUTComboBox->addItem(tr("LUT nichts ausgewählt"));
-    m_pLUTComboBox->insertSeparator(1);
-    m_pLUTComboBox->setMaxVisibleItems(30);
-    m_pLUTComboBox->setCurrentIndex(0);
-    m_pLUTAddDatabaseButton = LUTPanelButton(this, "LUTAddToDatabase", QString());
-    m_pLUTDelDatabaseButton = LUTPanelButton(this, "LUTDelFromDatabase", QString());
-    m_pLUTSetDatabaseFolderButton = LUTPanelButton(this, "LUTChangeDatabaseFolder", QString());
-    LUTRow(column, {m_pLUTBrowserButton, m_pLUTComboBox, m_pLUTAddDatabaseButton, m_pLUTDelDatabaseButton,
-                    m_pLUTSetDatabaseFolderButton});
-    m_pLUTSaveButton = LUTPanelButton(this, "LUTExport", QStringLiteral("  ") + tr("LUT Export"));
-    m_pLUTSaveHaldButton = LUTPanelButton(this, "LUTExport", QStringLiteral("  ") + tr("LUT Export Hald"));
-    LUTRow(column, {m_pLUTSaveButton, m_pLUTSaveHaldButton});
-    m_pLUTExportSpacerLabel = LUTSpacer(10);
-    column->addWidget(m_pLUTExportSpacerLabel);
-    m_pLUTLayermethodLabel = new QLabel(tr("LUT Layermethod"), this);
-    column->addWidget(m_pLUTLayermethodLabel);
-    m_pLUTLayerBrowserButton = LUTPanelButton(this, "HDRBrowser", QString());
-    m_pLUTLayerComboBox = new GUI::CComboBox(this);
-    fillBlendModeComboBox(m_pLUTLayerComboBox);
-    m_pLUTLayerComboBox->setMaxVisibleItems(m_pLUTLayerComboBox->count());
-    m_pLUTLayerComboBox->setCurrentIndex(0);
-    LUTRow(column, {m_pLUTLayerBrowserButton, m_pLUTLayerComboBox});
-    m_pLUTAreasSpacerLabel = LUTSpacer(10);
-    column->addWidget(m_pLUTAreasSpacerLabel);
-
-    // The four slider areas, each under its header row.
-    const QString areaPrefix = QStringLiteral("  ");
-    m_pLUTResetParameterButton = LUTPanelButton(this, "LUTResetParameter", QString());
-    m_pLUTParameterButton =
-        LUTPanelButton(this, "LUTShowValuesOff", areaPrefix + tr("LUT parameter Areas"), true, true);
-    m_pLUTResetBalanceButton = LUTPanelButton(this, "LUTResetBalance", QString());
-    m_pLUTBalanceButton = LUTPanelButton(this, "LUTShowValuesOff", areaPrefix + tr("LUT balance Areas"), true);
-    m_pLUTBalanceLightsLabel = new QLabel(tr("LUT Balance Lichter Überschrift"), this);
-    m_pLUTBalanceShadowsLabel = new QLabel(tr("LUT Balance Schatten Überschrift"), this);
-    m_pLUTResetColortoneButton = LUTPanelButton(this, "LUTResetBalance", QString());
-    m_pLUTColortoneButton =
-        LUTPanelButton(this, "LUTShowValuesOff", areaPrefix + tr("LUT colortone Areas"), true);
-    m_pLUTColortoneSaturationButton = LUTPanelButton(
-        this, "LUTcolortoneSaturation", QStringLiteral(" ") + tr("LUT Palette Sättigung"), true);
-    m_pLUTColortoneBrightnessButton = LUTPanelButton(
-        this, "LUTcolortoneBrightness", QStringLiteral(" ") + tr("LUT Palette Helligkeit"), true);
-    m_pLUTColortoneContrastButton =
-        LUTPanelButton(this, "LUTcolortoneContrast", QStringLiteral(" ") + tr("LUT Palette Kontrast"), true);
-    m_pLUTColortoneColorspaceComboBox = new GUI::CComboBox(this);
-    m_pLUTColortoneColorspaceComboBox->addItem(tr("Colortone Colorspace HSL"));
-    m_pLUTColortoneColorspaceComboBox->addItem(tr("Colortone Colorspace HSV"));
-    m_pLUTColortoneColorspaceComboBox->setMaxVisibleItems(30);
-    m_pLUTColortoneColorspaceComboBox->setCurrentIndex(0);
-    m_pLUTResetProtectButton = LUTPanelButton(this, "LUTResetProtect", QString());
-    m_pLUTProtectButton = LUTPanelButton(this, "LUTShowValuesOff", areaPrefix + tr("LUT protect Areas"), true);
-
-    int area = -1;
-    for (const SLUTSliderSpec& s : kLUTSliders) {
-        if (s.area != area) {
-            area = s.area;
-            switch (s.area) {
-            case eLUTAreaParameter:
-                LUTRow(column, {m_pLUTResetParameterButton, m_pLUTParameterButton});
-                break;
-            case eLUTAreaBalance:
-                LUTRow(column, {m_pLUTResetBalanceButton, m_pLUTBalanceButton});
-                break;
-            case eLUTAreaColortone:
-                LUTRow(column, {m_pLUTResetColortoneButton, m_pLUTColortoneButton});
-                LUTRow(column, {m_pLUTColortoneSaturationButton, m_pLUTColortoneBrightnessButton,
-                                m_pLUTColortoneContrastButton});
-                column->addWidget(m_pLUTColortoneColorspaceComboBox);
-                break;
-            case eLUTAreaProtect:
-                LUTRow(column, {m_pLUTResetProtectButton, m_pLUTProtectButton});
-                break;
-            }
-        }
-        if (s.member == &LUTDock::m_pLUTBalanceLightRedSlider)
-            column->addWidget(m_pLUTBalanceLightsLabel, 1);
-        if (s.member == &LUTDock::m_pLUTBalanceShadowRedSlider)
-            column->addWidget(m_pLUTBalanceShadowsLabel, 1);
-        auto* slider = new HDRSlider(this, tr(s.title), QStringLiteral("-"), QStringLiteral("+"), LUTUnitText(s.unit),
-                                     s.minimum, s.maximum, 10, 1, false, QString(), false, 1);
-        column->addWidget(slider);
-        slider->setValueRel(s.position);
-        slider->setDefaultValueRel(s.position);
-        slider->innerSlider()->setKeyInterval(c_dGroupSliderKeyInterval);
-        this->*s.member = slider;
-    }
-
-    // The reset also serves the information area's clear button.
-    connectLUTArea();
-    clearLUT();
-}
 
 // ---- the record and its files ----
 
@@ -528,11 +207,14 @@ void HDRPostProcessingDockWidget::updateLUTArea()
     m_pLUTAreasSpacerLabel->setVisible(lut);
 
     bool changed[4] = {false, false, m_pLUTColortoneColorspaceComboBox->currentIndex() != 0, false};
-    for (const SLUTSliderSpec& s : kLUTSliders) {
+    for (const LUTPanel::SSlider& s : LUTPanel::kSliders) {
         HDRSlider* slider = this->*s.member;
         changed[s.area] = changed[s.area] || LUTSliderChanged(slider);
         slider->setVisible(s.member == &LUTDock::m_pLUTIntensitySlider && lut && m_pLUTParameterButton->isChecked());
     }
+    for (QLabel* spacer : m_apLUTAreaSpacerLabels)
+        if (spacer)
+            spacer->setVisible(false);
     const struct
     {
         GUI::CPushButton* reset;
@@ -566,11 +248,9 @@ void HDRPostProcessingDockWidget::clearLUT()
     m_pLUTActiveButton->setChecked(true);
     m_pLUTImageLabel->setPixmap(QPixmap());
     GUI::SetCurrentIndex(m_pLUTLayerComboBox, 0, true);
-    for (const SLUTSliderSpec& s : kLUTSliders) {
-        if (s.area == eLUTAreaColortone && s.member == &LUTDock::m_pLUTColortoneRedSlider)
-            GUI::SetCurrentIndex(m_pLUTColortoneColorspaceComboBox, 0, true);
+    GUI::SetCurrentIndex(m_pLUTColortoneColorspaceComboBox, 0, true);
+    for (const LUTPanel::SSlider& s : LUTPanel::kSliders)
         (this->*s.member)->resetToDefault();
-    }
     updateLUTArea();
 }
 

@@ -106,6 +106,7 @@ void HDRPostProcessingDockWidget::lutRefreshSequence(bool stopPreviews)
 
 void HDRPostProcessingDockWidget::lutValueChanged()
 {
+    ++m_iLUTValueChanges;
     lutRefreshSequence(true);
 }
 
@@ -119,67 +120,6 @@ void HDRPostProcessingDockWidget::lutCalcAdjusted()
 #undef TARVO_LUT_OPS_VALUE
 }
 
-void HDRPostProcessingDockWidget::connectLUTArea()
-{
-    connect(m_pLUTResetButton, &QPushButton::clicked, this, &LUTOpsDock::lutResetButtonClicked);
-    connect(m_pLUTCreateNewButton, &QPushButton::clicked, this, &LUTOpsDock::lutCreateNewButtonClicked);
-    connect(m_pLUTLoadFromFileButton, &QPushButton::clicked, this, &LUTOpsDock::lutLoadFromFileButtonClicked);
-    connect(m_pLUTLoadFromHaldImageButton, &QPushButton::clicked, this,
-            &LUTOpsDock::lutLoadFromHaldImageButtonClicked);
-    connect(m_pLUTCreateFromImageButton, &QPushButton::clicked, this, &LUTOpsDock::lutLoadFromImageButtonClicked);
-    connect(m_pLUTImageLabel, &_QLabel::clicked, this, &LUTOpsDock::lutLoadFromImageButtonClicked);
-    connect(m_pLUTPrevImageButton, &QPushButton::clicked, this, &LUTOpsDock::lutPrevImageButtonClicked);
-    connect(m_pLUTNextImageButton, &QPushButton::clicked, this, &LUTOpsDock::lutNextImageButtonClicked);
-    connect(m_pLUTSaveButton, &QPushButton::clicked, this, &LUTOpsDock::lutSaveButtonClicked);
-    connect(m_pLUTSaveHaldButton, &QPushButton::clicked, this, &LUTOpsDock::lutSaveHaldButtonClicked);
-    connect(m_pLUTComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &LUTOpsDock::lutComboBoxChanged);
-    connect(m_pLUTLayerComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &LUTOpsDock::lutLayerComboBoxChanged);
-    connect(m_pLUTColortoneColorspaceComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &LUTOpsDock::lutColortoneColorspaceComboBoxChanged);
-    connect(m_pLUTResetParameterButton, &QPushButton::clicked, this, &LUTOpsDock::lutResetParameterButtonClicked);
-    connect(m_pLUTResetBalanceButton, &QPushButton::clicked, this, &LUTOpsDock::lutResetBalanceButtonClicked);
-    connect(m_pLUTResetColortoneButton, &QPushButton::clicked, this, &LUTOpsDock::lutResetColortoneButtonClicked);
-    connect(m_pLUTResetProtectButton, &QPushButton::clicked, this, &LUTOpsDock::lutResetProtectButtonClicked);
-    connect(m_pLUTParameterButton, &QPushButton::clicked, this, &LUTOpsDock::lutParameterButtonClicked);
-    connect(m_pLUTBalanceButton, &QPushButton::clicked, this, &LUTOpsDock::lutBalanceButtonClicked);
-    connect(m_pLUTColortoneButton, &QPushButton::clicked, this, &LUTOpsDock::lutColortoneButtonClicked);
-    connect(m_pLUTProtectButton, &QPushButton::clicked, this, &LUTOpsDock::lutProtectButtonClicked);
-    for (GUI::CPushButton* b :
-         {m_pLUTColortoneSaturationButton, m_pLUTColortoneBrightnessButton, m_pLUTColortoneContrastButton})
-        connect(b, &QPushButton::clicked, this, &LUTOpsDock::lutColortoneShowButtonClicked);
-
-    const struct
-    {
-        HDRSlider* slider;
-        void (LUTOpsDock::*slot)();
-    } own[] = {
-        {m_pLUTIntensitySlider, &LUTOpsDock::lutIntensitySliderChanged},
-        {m_pLUTBrightnessSlider, &LUTOpsDock::lutBrightnessSliderChanged},
-        {m_pLUTContrastSlider, &LUTOpsDock::lutContrastSliderChanged},
-        {m_pLUTSaturationSlider, &LUTOpsDock::lutSaturationSliderChanged},
-        {m_pLUTCompressionSlider, &LUTOpsDock::lutCompressionSliderChanged},
-        {m_pLUTWhitepointSlider, &LUTOpsDock::lutWhitepointSliderChanged},
-        {m_pLUTBlackpointSlider, &LUTOpsDock::lutBlackpointSliderChanged},
-        {m_pLUTProtectLightsSlider, &LUTOpsDock::lutProtectLightsSliderChanged},
-        {m_pLUTProtectMidtonesSlider, &LUTOpsDock::lutProtectLightsSliderChanged},
-        {m_pLUTProtectShadowsSlider, &LUTOpsDock::lutProtectShadowsSliderChanged},
-        {m_pLUTProtectSaturationSlider, &LUTOpsDock::lutProtectSaturationSliderChanged},
-        {m_pLUTProtectSkinSlider, &LUTOpsDock::lutProtectSkinSliderChanged},
-        {m_pLUTProtectSkySlider, &LUTOpsDock::lutProtectSkySliderChanged},
-        {m_pLUTProtectOrganicSlider, &LUTOpsDock::lutProtectOrganicSliderChanged},
-    };
-    for (const auto& o : own)
-        connect(o.slider, &HDRSlider::valueUpdated, this, o.slot);
-#define TARVO_LUT_OPS_CONNECT(name)                                                                            \
-    if (QByteArrayView(#name).startsWith("Balance"))                                                          \
-        connect(m_pLUT##name##Slider, &HDRSlider::valueUpdated, this, &LUTOpsDock::lutBalanceSliderChanged);   \
-    else if (QByteArrayView(#name).startsWith("Colortone"))                                                   \
-        connect(m_pLUT##name##Slider, &HDRSlider::valueUpdated, this, &LUTOpsDock::lutColortoneSliderChanged);
-    TARVO_LUT_SLIDERS(TARVO_LUT_OPS_CONNECT)
-#undef TARVO_LUT_OPS_CONNECT
-}
-
 // ---- reset, new, files ----
 
 void HDRPostProcessingDockWidget::lutResetButtonClicked()
@@ -189,6 +129,16 @@ void HDRPostProcessingDockWidget::lutResetButtonClicked()
         g_pPresetsDock->stopPreviewCalculation();
     clearLUT();
     GUI::SetCurrentIndex(m_pLUTComboBox, 0, true);
+    requestPostProcessingRun();
+    if (g_pPresetsDock)
+        g_pPresetsDock->refreshPresetPreviews(true);
+}
+
+// The chain applies the LUT or not: recompute, the panel stays as it is.
+void HDRPostProcessingDockWidget::lutActiveButtonClicked()
+{
+    if (g_pPresetsDock)
+        g_pPresetsDock->stopPreviewCalculation();
     requestPostProcessingRun();
     if (g_pPresetsDock)
         g_pPresetsDock->refreshPresetPreviews(true);

@@ -10306,10 +10306,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>3D LUT</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Focus Peaking</source>
         <translation type="unfinished"></translation>
     </message>
@@ -14440,6 +14436,390 @@
     <message>
         <source>NN message Netzwerk konnte nicht gespeichert werden</source>
         <translation>Das Netzwerk konnte nicht gespeichert werden: Es gibt weder ein Netzwerk noch ein Trainingspaar, oder die Dateien konnten nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>LUT Title</source>
+        <translation>3D LUT</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Area</source>
+        <translation>3D LUT: gibt dem Bild den Look eines Beispielbildes, eines Hald-Bildes oder einer .cube-Datei und passt ihn fein an.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Button</source>
+        <translation>Entfernt die aktuelle LUT und setzt alle LUT-Werte zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from Image</source>
+        <translation>Erstellt eine LUT mit dem Look eines Beispielbildes.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Active Button</source>
+        <translation>Schaltet die LUT ein oder aus.</translation>
+    </message>
+    <message>
+        <source>tooltip Creaste new Lut</source>
+        <translation>Erstellt eine neue, leere LUT.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from HaldImage</source>
+        <translation>Lädt eine LUT aus einem Hald-Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from file</source>
+        <translation>Lädt eine LUT aus einer .cube-Datei.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Prev Image Button</source>
+        <translation>Erstellt die LUT aus dem vorigen Bild im Ordner des Beispielbildes.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Image Label</source>
+        <translation>Das Beispielbild der LUT. Klicken wählt ein anderes.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Next Image Button</source>
+        <translation>Erstellt die LUT aus dem nächsten Bild im Ordner des Beispielbildes.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size17 Button</source>
+        <translation>LUT mit 17 Stützstellen je Farbe.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size25 Button</source>
+        <translation>LUT mit 25 Stützstellen je Farbe.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size32 Button</source>
+        <translation>LUT mit 32 Stützstellen je Farbe.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size64 Button</source>
+        <translation>LUT mit 64 Stützstellen je Farbe.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type1 Button</source>
+        <translation>LUT-Typ 1: übernimmt die Tonwerte des Beispielbildes.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type2 Button</source>
+        <translation>LUT-Typ 2: übernimmt Tonwerte und Farben des Beispielbildes.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type3 Button</source>
+        <translation>LUT-Typ 3: übernimmt die Farbstimmung des Beispielbildes.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Browser Button</source>
+        <translation>Zeigt eine Vorschau jedes LUT-Stils zur Auswahl.</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Styles Combobox</source>
+        <translation>Die LUT-Stile des Stil-Ordners.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT AddDatabase Button</source>
+        <translation>Fügt die aktuelle LUT den LUT-Stilen hinzu.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT DelDatabase Button</source>
+        <translation>Löscht den gewählten LUT-Stil.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Button</source>
+        <translation>Speichert die LUT als .cube-Datei.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Hald Button</source>
+        <translation>Speichert die LUT als Hald-Bild.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Layer Browser Button</source>
+        <translation>Zeigt eine Vorschau jedes Ebenenmodus zur Auswahl.</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Layermethod Combobox</source>
+        <translation>Der Ebenenmodus, mit dem das LUT-Ergebnis über das Bild gelegt wird.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Parameter Button</source>
+        <translation>Setzt die Parameter zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT parameter button</source>
+        <translation>Blendet die Parameter ein oder aus.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Balance Button</source>
+        <translation>Setzt die Farbbalance zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance button</source>
+        <translation>Blendet die Farbbalance ein oder aus.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Colortone Button</source>
+        <translation>Setzt die Farbtöne zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone button</source>
+        <translation>Blendet die Farbtöne ein oder aus.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Protect Button</source>
+        <translation>Setzt den Schutz zurück.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect button</source>
+        <translation>Blendet den Schutz ein oder aus.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Sättigung Button</source>
+        <translation>Zeigt die Sättigung der Farbtöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Helligkeit Button</source>
+        <translation>Zeigt die Helligkeit der Farbtöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Kontrast Button</source>
+        <translation>Zeigt den Kontrast der Farbtöne.</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Colortone Colorspace Combobox</source>
+        <translation>Der Farbraum, in dem die Farbtöne verschoben werden.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Intensity Slider</source>
+        <translation>Wie stark die LUT wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Brightness Slider</source>
+        <translation>Helligkeit des LUT-Ergebnisses.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Contrast Slider</source>
+        <translation>Kontrast des LUT-Ergebnisses.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Saturation Slider</source>
+        <translation>Sättigung des LUT-Ergebnisses.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Compression Slider</source>
+        <translation>Komprimiert die Tonwerte des LUT-Ergebnisses.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Whitepoint Slider</source>
+        <translation>Weißpunkt des LUT-Ergebnisses.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Blackpoint Slider</source>
+        <translation>Schwarzpunkt des LUT-Ergebnisses.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance white Slider</source>
+        <translation>Balance der Weißtöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance black Slider</source>
+        <translation>Balance der Schwarztöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance red Slider</source>
+        <translation>Verschiebt die Farben nach Cyan oder Rot.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance green Slider</source>
+        <translation>Verschiebt die Farben nach Magenta oder Grün.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance blue Slider</source>
+        <translation>Verschiebt die Farben nach Gelb oder Blau.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance colortemp Slider</source>
+        <translation>Farbtemperatur des LUT-Ergebnisses.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance hue Slider</source>
+        <translation>Dreht die Farbtöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance rybhue Slider</source>
+        <translation>Dreht die Farbtöne auf dem Rot-Gelb-Blau-Farbkreis.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light red Slider</source>
+        <translation>Verschiebt die Lichter nach Cyan oder Rot.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light green Slider</source>
+        <translation>Verschiebt die Lichter nach Magenta oder Grün.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light blue Slider</source>
+        <translation>Verschiebt die Lichter nach Gelb oder Blau.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light colortemp Slider</source>
+        <translation>Farbtemperatur der Lichter.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance light hue Slider</source>
+        <translation>Dreht die Farbtöne der Lichter.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance light rybhue Slider</source>
+        <translation>Dreht die Farbtöne der Lichter auf dem Rot-Gelb-Blau-Farbkreis.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow red Slider</source>
+        <translation>Verschiebt die Schatten nach Cyan oder Rot.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow green Slider</source>
+        <translation>Verschiebt die Schatten nach Magenta oder Grün.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow blue Slider</source>
+        <translation>Verschiebt die Schatten nach Gelb oder Blau.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow colortemp Slider</source>
+        <translation>Farbtemperatur der Schatten.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance shadow hue Slider</source>
+        <translation>Dreht die Farbtöne der Schatten.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance shadow rybhue Slider</source>
+        <translation>Dreht die Farbtöne der Schatten auf dem Rot-Gelb-Blau-Farbkreis.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Slider</source>
+        <translation>Dreht den Farbton der Rottöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Saturation Slider</source>
+        <translation>Sättigung der Rottöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Brightness Slider</source>
+        <translation>Helligkeit der Rottöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Contrast Slider</source>
+        <translation>Kontrast der Rottöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance yellow Slider</source>
+        <translation>Dreht den Farbton der Gelbtöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Saturation Slider</source>
+        <translation>Sättigung der Gelbtöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Brightness Slider</source>
+        <translation>Helligkeit der Gelbtöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Contrast Slider</source>
+        <translation>Kontrast der Gelbtöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Slider</source>
+        <translation>Dreht den Farbton der Grüntöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Saturation Slider</source>
+        <translation>Sättigung der Grüntöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Brightness Slider</source>
+        <translation>Helligkeit der Grüntöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Contrast Slider</source>
+        <translation>Kontrast der Grüntöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Slider</source>
+        <translation>Dreht den Farbton der Cyantöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Saturation Slider</source>
+        <translation>Sättigung der Cyantöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Brightness Slider</source>
+        <translation>Helligkeit der Cyantöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Contrast Slider</source>
+        <translation>Kontrast der Cyantöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Slider</source>
+        <translation>Dreht den Farbton der Blautöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Saturation Slider</source>
+        <translation>Sättigung der Blautöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Brightness Slider</source>
+        <translation>Helligkeit der Blautöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Contrast Slider</source>
+        <translation>Kontrast der Blautöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Slider</source>
+        <translation>Dreht den Farbton der Magentatöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Saturation Slider</source>
+        <translation>Sättigung der Magentatöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Brightness Slider</source>
+        <translation>Helligkeit der Magentatöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Contrast Slider</source>
+        <translation>Kontrast der Magentatöne.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect lights Slider</source>
+        <translation>Hält die LUT von den Lichtern fern.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect midtones Slider</source>
+        <translation>Hält die LUT von den Mitteltönen fern.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect shadows Slider</source>
+        <translation>Hält die LUT von den Schatten fern.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect saturation Slider</source>
+        <translation>Hält die LUT von gesättigten Farben fern.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect skin Slider</source>
+        <translation>Hält die LUT von Hauttönen fern.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky Slider</source>
+        <translation>Hält die LUT vom Himmel fern.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky organic</source>
+        <translation>Hält die LUT von Blattwerk fern.</translation>
     </message>
 </context>
 <context>

@@ -10306,10 +10306,6 @@
         <translation>Film grain</translation>
     </message>
     <message>
-        <source>3D LUT</source>
-        <translation>3D LUT</translation>
-    </message>
-    <message>
         <source>Focus Peaking</source>
         <translation>Focus peaking</translation>
     </message>
@@ -14440,6 +14436,390 @@
     <message>
         <source>NN message Netzwerk konnte nicht gespeichert werden</source>
         <translation>The network could not be saved: there is neither a network nor a training pair, or the files could not be written.</translation>
+    </message>
+    <message>
+        <source>LUT Title</source>
+        <translation>3D LUT</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Area</source>
+        <translation>3D LUT: gives the image the look of an example image, a Hald image or a .cube file, and fine-tunes it.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Button</source>
+        <translation>Removes the current LUT and sets all LUT values back.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from Image</source>
+        <translation>Creates a LUT with the look of an example image.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Active Button</source>
+        <translation>Switches the LUT on or off.</translation>
+    </message>
+    <message>
+        <source>tooltip Creaste new Lut</source>
+        <translation>Creates a new, empty LUT.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from HaldImage</source>
+        <translation>Loads a LUT from a Hald image.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from file</source>
+        <translation>Loads a LUT from a .cube file.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Prev Image Button</source>
+        <translation>Creates the LUT from the previous image of the example image&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Image Label</source>
+        <translation>The example image of the LUT. Click to choose another one.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Next Image Button</source>
+        <translation>Creates the LUT from the next image of the example image&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size17 Button</source>
+        <translation>LUT with 17 grid points per colour.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size25 Button</source>
+        <translation>LUT with 25 grid points per colour.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size32 Button</source>
+        <translation>LUT with 32 grid points per colour.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size64 Button</source>
+        <translation>LUT with 64 grid points per colour.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type1 Button</source>
+        <translation>LUT type 1: takes over the tones of the example image.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type2 Button</source>
+        <translation>LUT type 2: takes over tones and colours of the example image.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type3 Button</source>
+        <translation>LUT type 3: takes over the colour mood of the example image.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Browser Button</source>
+        <translation>Shows a preview of every LUT style to choose from.</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Styles Combobox</source>
+        <translation>The LUT styles of the style folder.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT AddDatabase Button</source>
+        <translation>Adds the current LUT to the LUT styles.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT DelDatabase Button</source>
+        <translation>Deletes the chosen LUT style.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Button</source>
+        <translation>Saves the LUT as a .cube file.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Hald Button</source>
+        <translation>Saves the LUT as a Hald image.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Layer Browser Button</source>
+        <translation>Shows a preview of every blend mode to choose from.</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Layermethod Combobox</source>
+        <translation>The blend mode with which the LUT result is laid over the image.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Parameter Button</source>
+        <translation>Sets the parameters back.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT parameter button</source>
+        <translation>Shows or hides the parameters.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Balance Button</source>
+        <translation>Sets the colour balance back.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance button</source>
+        <translation>Shows or hides the colour balance.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Colortone Button</source>
+        <translation>Sets the colour tones back.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone button</source>
+        <translation>Shows or hides the colour tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Protect Button</source>
+        <translation>Sets the protection back.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect button</source>
+        <translation>Shows or hides the protection.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Sättigung Button</source>
+        <translation>Shows the saturation of the colour tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Helligkeit Button</source>
+        <translation>Shows the brightness of the colour tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Kontrast Button</source>
+        <translation>Shows the contrast of the colour tones.</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Colortone Colorspace Combobox</source>
+        <translation>The colour space in which the colour tones are shifted.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Intensity Slider</source>
+        <translation>How strongly the LUT acts.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Brightness Slider</source>
+        <translation>Brightness of the LUT result.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Contrast Slider</source>
+        <translation>Contrast of the LUT result.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Saturation Slider</source>
+        <translation>Saturation of the LUT result.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Compression Slider</source>
+        <translation>Compresses the tones of the LUT result.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Whitepoint Slider</source>
+        <translation>White point of the LUT result.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Blackpoint Slider</source>
+        <translation>Black point of the LUT result.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance white Slider</source>
+        <translation>Balance of the whites.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance black Slider</source>
+        <translation>Balance of the blacks.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance red Slider</source>
+        <translation>Shifts the colours towards cyan or red.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance green Slider</source>
+        <translation>Shifts the colours towards magenta or green.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance blue Slider</source>
+        <translation>Shifts the colours towards yellow or blue.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance colortemp Slider</source>
+        <translation>Colour temperature of the LUT result.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance hue Slider</source>
+        <translation>Turns the hues.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance rybhue Slider</source>
+        <translation>Turns the hues on the red-yellow-blue colour wheel.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light red Slider</source>
+        <translation>Shifts the highlights towards cyan or red.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light green Slider</source>
+        <translation>Shifts the highlights towards magenta or green.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light blue Slider</source>
+        <translation>Shifts the highlights towards yellow or blue.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light colortemp Slider</source>
+        <translation>Colour temperature of the highlights.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance light hue Slider</source>
+        <translation>Turns the hues of the highlights.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance light rybhue Slider</source>
+        <translation>Turns the hues of the highlights on the red-yellow-blue colour wheel.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow red Slider</source>
+        <translation>Shifts the shadows towards cyan or red.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow green Slider</source>
+        <translation>Shifts the shadows towards magenta or green.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow blue Slider</source>
+        <translation>Shifts the shadows towards yellow or blue.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow colortemp Slider</source>
+        <translation>Colour temperature of the shadows.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance shadow hue Slider</source>
+        <translation>Turns the hues of the shadows.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance shadow rybhue Slider</source>
+        <translation>Turns the hues of the shadows on the red-yellow-blue colour wheel.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Slider</source>
+        <translation>Turns the hue of the red tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Saturation Slider</source>
+        <translation>Saturation of the red tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Brightness Slider</source>
+        <translation>Brightness of the red tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Contrast Slider</source>
+        <translation>Contrast of the red tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance yellow Slider</source>
+        <translation>Turns the hue of the yellow tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Saturation Slider</source>
+        <translation>Saturation of the yellow tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Brightness Slider</source>
+        <translation>Brightness of the yellow tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Contrast Slider</source>
+        <translation>Contrast of the yellow tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Slider</source>
+        <translation>Turns the hue of the green tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Saturation Slider</source>
+        <translation>Saturation of the green tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Brightness Slider</source>
+        <translation>Brightness of the green tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Contrast Slider</source>
+        <translation>Contrast of the green tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Slider</source>
+        <translation>Turns the hue of the cyan tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Saturation Slider</source>
+        <translation>Saturation of the cyan tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Brightness Slider</source>
+        <translation>Brightness of the cyan tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Contrast Slider</source>
+        <translation>Contrast of the cyan tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Slider</source>
+        <translation>Turns the hue of the blue tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Saturation Slider</source>
+        <translation>Saturation of the blue tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Brightness Slider</source>
+        <translation>Brightness of the blue tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Contrast Slider</source>
+        <translation>Contrast of the blue tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Slider</source>
+        <translation>Turns the hue of the purple tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Saturation Slider</source>
+        <translation>Saturation of the purple tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Brightness Slider</source>
+        <translation>Brightness of the purple tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Contrast Slider</source>
+        <translation>Contrast of the purple tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect lights Slider</source>
+        <translation>Keeps the LUT away from the highlights.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect midtones Slider</source>
+        <translation>Keeps the LUT away from the midtones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect shadows Slider</source>
+        <translation>Keeps the LUT away from the shadows.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect saturation Slider</source>
+        <translation>Keeps the LUT away from saturated colours.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect skin Slider</source>
+        <translation>Keeps the LUT away from skin tones.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky Slider</source>
+        <translation>Keeps the LUT away from the sky.</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky organic</source>
+        <translation>Keeps the LUT away from foliage.</translation>
     </message>
 </context>
 <context>

@@ -94,6 +94,7 @@ __import__("icons_compare").add_to(NAMES, EXPOSURE_DOCK)   # the compare dock an
 __import__("icons_infoarea").add_to(NAMES, EXPOSURE_DOCK)   # its information rows, web animation and VRML
 __import__("icons_tools").add_to(NAMES, EXPOSURE_DOCK)   # the sequence player and comparison window
 __import__("icons_stencil").add_to(NAMES, EXPOSURE_DOCK)   # the stencil painter's commands
+__import__("icons_lut").add_to(NAMES, EXPOSURE_DOCK)   # the 3D LUT panel of the post-processing dock
 ACTIONS = __import__("icons_actions")
 ACTIONS.register(NAMES, EXPOSURE_DOCK)   # the tool-bar and menu actions: one picture per command
 
