@@ -20,8 +20,10 @@ set(TARVO_TEST_OPT -O0)
 # (anonymous namespace, static, file-scope using) must be unique in its whole
 # folder. A clash stops the build with a redefinition error; a file that truly
 # cannot share a batch is named in NO_UNITY of its tarvo_tests line.
+# Sixteen files: the fixtures, GoogleTest and Qt templates a batch instantiates
+# are mostly shared, so one batch of sixteen costs about 60 % of two of eight.
 option(TARVO_UNITY_TESTS "Compile the test programs as unity builds" ON)
-set(TARVO_UNITY_BATCH 8 CACHE STRING "Test files per unity batch")
+set(TARVO_UNITY_BATCH 16 CACHE STRING "Test files per unity batch")
 
 # Libraries are unity builds too, on the same rule: file-local names must be
 # unique in the whole library; a file that cannot share a batch is named in
