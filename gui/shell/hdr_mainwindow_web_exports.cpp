@@ -219,7 +219,7 @@ void HDRMainWindow::exportVrml(float quality, float width, float height, int typ
     file.close();
     SetProgressOfStep(15, 1.0f);
     if (!written) {
-        AddProgressText(15, tr("Die Datei %1 konnte nicht geschrieben werden.").arg(path), 2);
+        AddProgressText(15, tr("%1 konnte nicht geschrieben werden.").arg(path), 2);
         return;
     }
     std::printf("VRML Export - %lld triganles / vertices %lld\n",
@@ -310,7 +310,7 @@ void HDRMainWindow::exportWebAnimHtml(const SWebAnimSettings& input)
     if (written && page.error() == QFileDevice::NoError)
         WebExpOpen(pagePath);
     else
-        AddProgressText(14, tr("Die Datei %1 konnte nicht geschrieben werden.").arg(pagePath), 2);
+        AddProgressText(14, tr("%1 konnte nicht geschrieben werden.").arg(pagePath), 2);
 }
 
 void HDRMainWindow::exportWebAnimVideo(const SWebAnimSettings& input)
@@ -350,7 +350,7 @@ void HDRMainWindow::exportWebAnimVideo(const SWebAnimSettings& input)
     // The frames go to a private folder of their own, never beside the user's files.
     QTemporaryDir temp;
     if (!temp.isValid()) {
-        AddProgressText(14, tr("Die Datei %1 konnte nicht geschrieben werden.").arg(path), 2);
+        AddProgressText(14, tr("%1 konnte nicht geschrieben werden.").arg(path), 2);
         return;
     }
     const int N = settings.frames;
@@ -379,5 +379,5 @@ void HDRMainWindow::exportWebAnimVideo(const SWebAnimSettings& input)
     if (written)
         WebExpOpen(path);
     else
-        AddProgressText(14, tr("Die Datei %1 konnte nicht geschrieben werden.").arg(path), 2);
+        AddProgressText(14, tr("%1 konnte nicht geschrieben werden.").arg(path), 2);
 }

@@ -455,6 +455,46 @@
         <source>nicht entfernen</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>KI Himmel Konturenschärfe Auswahl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welche Konturenschärfe soll bei der KI Himmelsmaskierung verwendet werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausgewogen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensiv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI Depthmap Weichheit Auswahl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welche Stärke der Weichzeichnung soll für die KI Tiefenkarte verwendet werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konturiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sehr weich</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -7047,6 +7087,26 @@
     </message>
     <message>
         <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zu wenig Speicher für den VRML-Export verfügbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speicherpfad auswählen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Für die Web-Animation ist kein berechnetes Bild vorhanden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erstellt mit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video speichern</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -18773,6 +18833,26 @@
     </message>
     <message>
         <source>Gestapeltes Bild wird gespeichert...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI Himmel Maskieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI Tiefenkarte erzeugen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VRML Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web-Animation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -455,6 +455,46 @@
         <source>nicht entfernen</source>
         <translation>Do not remove</translation>
     </message>
+    <message>
+        <source>KI Himmel Konturenschärfe Auswahl</source>
+        <translation>AI sky contour sharpness</translation>
+    </message>
+    <message>
+        <source>Welche Konturenschärfe soll bei der KI Himmelsmaskierung verwendet werden</source>
+        <translation>Which contour sharpness should the AI sky mask use?</translation>
+    </message>
+    <message>
+        <source>Schwach</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>Ausgewogen</source>
+        <translation>Balanced</translation>
+    </message>
+    <message>
+        <source>Intensiv</source>
+        <translation>Intense</translation>
+    </message>
+    <message>
+        <source>KI Depthmap Weichheit Auswahl</source>
+        <translation>AI depth map softness</translation>
+    </message>
+    <message>
+        <source>Welche Stärke der Weichzeichnung soll für die KI Tiefenkarte verwendet werden?</source>
+        <translation>How much softening should the AI depth map use?</translation>
+    </message>
+    <message>
+        <source>Konturiert</source>
+        <translation>Contoured</translation>
+    </message>
+    <message>
+        <source>Weich</source>
+        <translation>Soft</translation>
+    </message>
+    <message>
+        <source>Sehr weich</source>
+        <translation>Very soft</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -7048,6 +7088,26 @@
     <message>
         <source>Beispielprojekte können nicht exportiert werden.</source>
         <translation>Example projects cannot be exported.</translation>
+    </message>
+    <message>
+        <source>Zu wenig Speicher für den VRML-Export verfügbar.</source>
+        <translation>Not enough memory available for the VRML export.</translation>
+    </message>
+    <message>
+        <source>Speicherpfad auswählen</source>
+        <translation>Choose save path</translation>
+    </message>
+    <message>
+        <source>Für die Web-Animation ist kein berechnetes Bild vorhanden.</source>
+        <translation>There is no computed image for the web animation.</translation>
+    </message>
+    <message>
+        <source>Erstellt mit</source>
+        <translation>Created with</translation>
+    </message>
+    <message>
+        <source>Video speichern</source>
+        <translation>Save video</translation>
     </message>
 </context>
 <context>
@@ -18774,6 +18834,26 @@
     <message>
         <source>Gestapeltes Bild wird gespeichert...</source>
         <translation>Saving stacked image...</translation>
+    </message>
+    <message>
+        <source>KI Himmel Maskieren</source>
+        <translation>Masking the sky with AI</translation>
+    </message>
+    <message>
+        <source>KI Tiefenkarte erzeugen</source>
+        <translation>Creating the AI depth map</translation>
+    </message>
+    <message>
+        <source>VRML Export</source>
+        <translation>VRML export</translation>
+    </message>
+    <message>
+        <source>Web-Animation</source>
+        <translation>Web animation</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
     </message>
 </context>
 <context>
