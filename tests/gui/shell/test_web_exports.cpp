@@ -14,6 +14,7 @@
 #include "engine/runtime/mp_grey16_toolkit.h"
 #include "gui/tools/crop/crop_label.h"
 #include "gui/tools/crop/crop_window.h"
+#include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_statistic.h"
 
@@ -583,17 +584,19 @@ TEST_F(WebExportWindow, MovieOfThirtyFramesLeavesOnlyTheMovie)
     {
         const char* chosen;
         const char* written;
+        int frames;
     };
-    for (const SCase& c : {SCase{"clip", "clip.mov"}, SCase{"SHOW.MOV", "SHOW.MOV"}}) {
+    for (const SCase& c : {SCase{"clip", "clip.mov", 30}, SCase{"SHOW.MOV", "SHOW.MOV", 2}}) {
         SCOPED_TRACE(c.chosen);
         urls.m_Opened.clear();
+        s.frames = c.frames;
         const CModalWatchdog watchdog(120000);
         AnswerSaveDialog(m_Dir.filePath(QLatin1String(c.chosen)));
         window().exportWebAnimVideo(s);
         EXPECT_FALSE(watchdog.Fired());
         const QString movie = m_Dir.filePath(QLatin1String(c.written));
         ASSERT_TRUE(QFileInfo::exists(movie));
-        EXPECT_EQ(Probe(movie), QStringLiteral("mjpeg,30"));
+        EXPECT_EQ(Probe(movie), QStringLiteral("mjpeg,%1").arg(c.frames));
         ASSERT_EQ(urls.m_Opened.size(), 1);
         EXPECT_EQ(urls.m_Opened[0].toLocalFile(), movie);
     }
@@ -678,6 +681,49 @@ TEST_F(WebExportWindow, AIDialogsAskThenComputeNormaliseAndBlend)
     // A mask of another size than the result is refused before asking.
     EXPECT_EQ(window().createAIDepthMap(w - 1, h, mask.data()), MP_ZEROPOINTER);
     EXPECT_EQ(g_AIStub.calls, 2);
+    EXPECT_FALSE(watchdog.Fired());
+}
+
+// The painter's mask operations hand the selected mask to the dialogs and
+// log the outcome by name; only success marks the mask.
+TEST_F(WebExportWindow, MaskContainerFillsTheSelectedMaskFromTheDialogs)
+{
+    g_AIStub = SAIStub();
+    HDRMainWindow::setAIMaskRoutines(&StubSky, &StubDepth);
+    MakeSeries(3);
+    int w = 0, h = 0;
+    ASSERT_NE(window().getFusionResult(&w, &h), nullptr);
+    CSePa_MaskContainer masks;
+    EXPECT_FALSE(masks.CreateAIMaskSkyToSelectedMask());   // nothing selected: nothing asked
+    masks.tCreateMasks(QSize(w, h));
+    const CSePa_MaskDescription sel(CSePa_MaskDescription::eSTANDARD, 3);
+    masks.SelectMask(sel);
+    const CModalWatchdog watchdog(30000);
+
+    ClickButtons({QStringLiteral("Schwach")});
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(masks.CreateAIMaskSkyToSelectedMask());
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find(QStringLiteral("CSePa_MaskContainer::CreateAIMaskSkyToSelectedMask() -> Resolution: %1/%2    "
+                                      "Result: MP_SUCCESS")
+                           .arg(w)
+                           .arg(h)
+                           .toStdString()),
+              std::string::npos)
+        << log;
+    EXPECT_FLOAT_EQ(g_AIStub.x, 0.05f);
+    EXPECT_TRUE(masks.GetMask(sel).GetParam()->bOccupied);
+
+    masks.GetMask(sel).GetParam()->bOccupied = false;
+    ClickButtons({QStringLiteral("Abbrechen")});
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(masks.CreateAIMaskDepthmapToSelectedMask());
+    log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CSePa_MaskContainer::CreateAIMaskDepthmapToSelectedMask() -> Resolution: "), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Result: ___UNKNOWN___"), std::string::npos) << log;
+    EXPECT_FALSE(masks.GetMask(sel).GetParam()->bOccupied);
+    EXPECT_EQ(g_AIStub.calls, 1);
     EXPECT_FALSE(watchdog.Fired());
 }
 
