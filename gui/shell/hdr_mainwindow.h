@@ -51,6 +51,7 @@ class CSRCompareWindow;
 class CSelectivePainter;
 struct SCropData;
 struct SWebAnimSettings;
+struct MP_Params;
 class CSequencePlayer;
 class CStencilPainter;
 class CTextureSelector;
@@ -1511,14 +1512,44 @@ public:
     // Copying the result to the source takes an undo point and switches the
     // preview mode like the preview's own button.
     friend class HDRPostProcessingDockWidget;
-    // Stand-ins until the exports are built (hdr_mainwindow_pending_webanim.cpp):
-    // each call is recorded in m_lstPendingCalls with the values it received,
+public:
+    // (hdr_mainwindow_web_exports.cpp; GUI thread, modal.) The HTML page with
+    // its JPEG frames (1..300) and the QuickTime movie (1..200 frames); both
+    // switch the preview mode on and warn when there is no result.
+    void exportWebAnimHtml(const SWebAnimSettings& settings);
+    void exportWebAnimVideo(const SWebAnimSettings& settings);
+    // The depth map as a VRML relief "vrml.wrl" with "texture.jpg" in a new
+    // folder; a warning when the depth map or the texture is missing.
+    void exportVrml(float quality, float width, float height, int type, bool edgeProtection, float walls);
+    // Frame k of N of the web animation: source (U x S RGB48) copied into
+    // work (U x S), the 3D operators run on it, and its central 94 %
+    // resampled into target (tw x th).
+    void renderWebAnimFrame(const SWebAnimSettings& settings, int k, int N, const unsigned short* source,
+                            unsigned short* work, int U, int S, unsigned short* target, int tw, int th);
+    // What each export was last called with, one line per call (newest last):
     // "exportWebAnimHtml frames=.. quality=.. width=.. focus=.. light=..
     // rotation=.. anaglyph=.. author=.. title=.." (the same for
     // exportWebAnimVideo) and "exportVrml quality width height type border walls".
-    void exportWebAnimHtml(const SWebAnimSettings& settings);
-    void exportWebAnimVideo(const SWebAnimSettings& settings);
-    void exportVrml(float quality, float width, float height, int type, bool edgeProtection, float walls);
+    QStringList m_lstExportInputs;
+
+    // (hdr_mainwindow_ai_masks.cpp) Fill a grey16 mask of the current
+    // result's size from the sky or depth network after asking for a
+    // strength: 0, -11 for "Abbrechen", -2 without a result of that size,
+    // else the engine's code.
+    int createAISkyMask(int width, int height, unsigned short* mask);
+    int createAIDepthMap(int width, int height, unsigned short* mask);
+    // The engine routines the dialogs call (replaceable for tests).
+    using FAISkyMask = int (*)(float, int, int, const unsigned short*, unsigned short*, MP_Params*, int, float, float);
+    using FAIDepthMap = int (*)(float, float, int, int, const unsigned short*, unsigned short*, MP_Params*, int, float,
+                                float);
+    static void setAIMaskRoutines(FAISkyMask sky, FAIDepthMap depth);
+
+private:
+    // The strength question of the AI dialogs: the chosen preset 0..2, or -1.
+    int askAIStrength(bool sky);
+    // Preview mode on, engine scratch released, the displayed image and its
+    // size; false (after a warning) when there is none.
+    bool prepareWebAnimExport(int* U, int* S, const unsigned short** source);
     // ---- end ----
 
     // ---- send-to targets, version check with news, link settings and start page ----

@@ -24,7 +24,7 @@ namespace {
 // Larger files are no hand-off file of any host.
 constexpr qint64 c_iMaxHandOffBytes = 16 * 1024 * 1024;
 
-const QString c_DashLine(63, QLatin1Char('-'));
+const QString c_HandOffDashLine(63, QLatin1Char('-'));
 
 struct SHandOff
 {
@@ -91,7 +91,7 @@ bool ParseHandOff(const QString& text, SHandOff* handOff)
 
 bool HDRMainWindow::readHandOffFile(const QString& path, bool bStartup)
 {
-    LogLine(c_DashLine);
+    LogLine(c_HandOffDashLine);
     LogLine(QStringLiteral("Open .lif File: ") + path);
     const bool preparationShown =
         m_pOptionsWindow && m_pOptionsWindow->m_pAutoRawDevOnImportCheckBox->isChecked();
@@ -123,7 +123,7 @@ bool HDRMainWindow::readHandOffFile(const QString& path, bool bStartup)
     LogLine(QStringLiteral("ExportFile: ") + handOff.strExportImage);
     for (qsizetype i = 0; i < images.size(); ++i)
         LogLine(QStringLiteral("Path of Image %1: ").arg(i) + images[i]);
-    LogLine(c_DashLine);
+    LogLine(c_HandOffDashLine);
 
     activateWindow();
     raise();

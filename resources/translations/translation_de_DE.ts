@@ -547,6 +547,46 @@
         <source>nicht angleichen</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>KI Himmel Konturenschärfe Auswahl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welche Konturenschärfe soll bei der KI Himmelsmaskierung verwendet werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schwach</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ausgewogen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Intensiv</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI Depthmap Weichheit Auswahl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Welche Stärke der Weichzeichnung soll für die KI Tiefenkarte verwendet werden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Konturiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sehr weich</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -7698,6 +7738,26 @@
     </message>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zu wenig Speicher für den VRML-Export verfügbar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speicherpfad auswählen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Für die Web-Animation ist kein berechnetes Bild vorhanden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erstellt mit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video speichern</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -19820,6 +19880,26 @@
     </message>
     <message>
         <source>Neuberechnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI Himmel Maskieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KI Tiefenkarte erzeugen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VRML Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web-Animation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -547,6 +547,46 @@
         <source>nicht angleichen</source>
         <translation>Do not match</translation>
     </message>
+    <message>
+        <source>KI Himmel Konturenschärfe Auswahl</source>
+        <translation>AI sky contour sharpness</translation>
+    </message>
+    <message>
+        <source>Welche Konturenschärfe soll bei der KI Himmelsmaskierung verwendet werden</source>
+        <translation>Which contour sharpness should the AI sky mask use?</translation>
+    </message>
+    <message>
+        <source>Schwach</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>Ausgewogen</source>
+        <translation>Balanced</translation>
+    </message>
+    <message>
+        <source>Intensiv</source>
+        <translation>Intense</translation>
+    </message>
+    <message>
+        <source>KI Depthmap Weichheit Auswahl</source>
+        <translation>AI depth map softness</translation>
+    </message>
+    <message>
+        <source>Welche Stärke der Weichzeichnung soll für die KI Tiefenkarte verwendet werden?</source>
+        <translation>How much softening should the AI depth map use?</translation>
+    </message>
+    <message>
+        <source>Konturiert</source>
+        <translation>Contoured</translation>
+    </message>
+    <message>
+        <source>Weich</source>
+        <translation>Soft</translation>
+    </message>
+    <message>
+        <source>Sehr weich</source>
+        <translation>Very soft</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -7699,6 +7739,26 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Zu wenig Speicher für den VRML-Export verfügbar.</source>
+        <translation>Not enough memory available for the VRML export.</translation>
+    </message>
+    <message>
+        <source>Speicherpfad auswählen</source>
+        <translation>Choose save path</translation>
+    </message>
+    <message>
+        <source>Für die Web-Animation ist kein berechnetes Bild vorhanden.</source>
+        <translation>There is no computed image for the web animation.</translation>
+    </message>
+    <message>
+        <source>Erstellt mit</source>
+        <translation>Created with</translation>
+    </message>
+    <message>
+        <source>Video speichern</source>
+        <translation>Save video</translation>
     </message>
 </context>
 <context>
@@ -19821,6 +19881,26 @@
     <message>
         <source>Neuberechnung</source>
         <translation>Recalculating</translation>
+    </message>
+    <message>
+        <source>KI Himmel Maskieren</source>
+        <translation>Masking the sky with AI</translation>
+    </message>
+    <message>
+        <source>KI Tiefenkarte erzeugen</source>
+        <translation>Creating the AI depth map</translation>
+    </message>
+    <message>
+        <source>VRML Export</source>
+        <translation>VRML export</translation>
+    </message>
+    <message>
+        <source>Web-Animation</source>
+        <translation>Web animation</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
     </message>
 </context>
 <context>

@@ -343,10 +343,33 @@ bool CSePa_MaskContainer::RedoStep()
     return UndoRedo(1);
 }
 
+bool CSePa_MaskContainer::CreateAIMaskToSelectedMask(bool sky)
+{
+    CSePa_MaskBuffer* mask = SelectedMaskWithPixels();
+    if (mask == nullptr || g_pMainWindow == nullptr)
+        return false;
+    const int w = mask->GetWidth(), h = mask->GetHeight();
+    const int result = sky ? g_pMainWindow->createAISkyMask(w, h, mask->HandleClearPolicy())
+                           : g_pMainWindow->createAIDepthMap(w, h, mask->HandleClearPolicy());
+    if (result == MP_SUCCESS)
+        MarkChanged(*mask);
+    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::%1() -> Resolution: %2/%3    Result: %4")
+                     .arg(sky ? QStringLiteral("CreateAIMaskSkyToSelectedMask")
+                              : QStringLiteral("CreateAIMaskDepthmapToSelectedMask"))
+                     .arg(w)
+                     .arg(h)
+                     .arg(SePaResultName(result)));
+    return result == MP_SUCCESS;
+}
+
+bool CSePa_MaskContainer::CreateAIMaskSkyToSelectedMask()
+{
+    return CreateAIMaskToSelectedMask(true);
+}
+
 bool CSePa_MaskContainer::CreateAIMaskDepthmapToSelectedMask()
 {
-    GUI::LogLine(QStringLiteral("CSePa_MaskContainer::CreateAIMaskDepthmapToSelectedMask() -> Not available."));
-    return false;
+    return CreateAIMaskToSelectedMask(false);
 }
 
 bool CSePa_MaskContainer::AddGradientToSelectedMask(int gradient)

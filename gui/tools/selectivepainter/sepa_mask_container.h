@@ -129,7 +129,9 @@ public:
     bool HasRedoStep() const { return !m_RedoList.isEmpty(); }
     bool UndoStep();
     bool RedoStep();
-    // The depth-map network is not available: reports failure.
+    // Fill the selected mask from the main window's AI sky or depth dialog;
+    // true only when it succeeded.
+    bool CreateAIMaskSkyToSelectedMask();
     bool CreateAIMaskDepthmapToSelectedMask();
     // The main window's services on the selected mask: a stored gradient
     // 1..88 by maximum, an image file chosen by the user, the last focus
@@ -222,6 +224,7 @@ private:
     void EmptyPlaceholder();
     // The selected mask when it holds pixels, else null.
     CSePa_MaskBuffer* SelectedMaskWithPixels();
+    bool CreateAIMaskToSelectedMask(bool sky);
 
     std::array<CSePa_MaskBuffer, kWorkBufferCount> m_WorkBuffers;
     std::array<CSePa_MaskBuffer, kUndoBufferCount> m_UndoBuffers;

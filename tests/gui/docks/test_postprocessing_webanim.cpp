@@ -1,7 +1,7 @@
 // The post-processing dock's web-animation and VRML groups and its
 // host-return buttons, inside the real main window: the option rows'
-// exclusivity, the values the exports receive (recorded by the main window's
-// export stand-ins), the visibility rule, the resets, the project keys and
+// exclusivity, the values the exports receive (the main window keeps each
+// export's input; without a result each export only warns), the visibility rule, the resets, the project keys and
 // the buttons each importing application shows.
 
 #include "gui/docks/hdr_postprocessing_dock.h"
@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -40,13 +42,22 @@ class PostProcessingWebAnim : public TestSupport::CSharedMainWindowSuite
 protected:
     void SetUp() override
     {
-        w().m_lstPendingCalls.clear();
+        // Without a series every export warns and stops: the warnings are closed.
+        m_WarningCloser.setInterval(5);
+        QObject::connect(&m_WarningCloser, &QTimer::timeout, &m_WarningCloser, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->done(0);
+        });
+        m_WarningCloser.start();
+        w().m_lstExportInputs.clear();
         dock().m_pWebAnimDetailsButton->setChecked(false);
         dock().webAnimResetButtonClicked();
         dock().vrmlResetButtonClicked();
         dock().m_pWebAnimJpgQualitySlider->setValueRel(0.778f);
     }
+    void TearDown() override { m_WarningCloser.stop(); }
     Dock& dock() { return *w().m_pPostProcessingDockWidget; }
+    QTimer m_WarningCloser;
     // The checked buttons of a row as a word of '0'/'1' characters.
     template <size_t N>
     static std::string Row(const std::array<QPushButton*, N>& buttons)
@@ -59,18 +70,18 @@ protected:
     // The value of one field of the last recorded export call.
     QString LastValue(const QString& field)
     {
-        EXPECT_FALSE(w().m_lstPendingCalls.isEmpty());
-        if (w().m_lstPendingCalls.isEmpty())
+        EXPECT_FALSE(w().m_lstExportInputs.isEmpty());
+        if (w().m_lstExportInputs.isEmpty())
             return {};
-        for (const QString& part : w().m_lstPendingCalls.last().split(QLatin1Char(' ')))
+        for (const QString& part : w().m_lstExportInputs.last().split(QLatin1Char(' ')))
             if (part.startsWith(field + QLatin1Char('=')))
                 return part.mid(field.size() + 1);
         return QStringLiteral("<missing>");
     }
     QStringList LastVrml()
     {
-        EXPECT_FALSE(w().m_lstPendingCalls.isEmpty());
-        return w().m_lstPendingCalls.isEmpty() ? QStringList() : w().m_lstPendingCalls.last().split(QLatin1Char(' '));
+        EXPECT_FALSE(w().m_lstExportInputs.isEmpty());
+        return w().m_lstExportInputs.isEmpty() ? QStringList() : w().m_lstExportInputs.last().split(QLatin1Char(' '));
     }
 };
 
@@ -103,7 +114,7 @@ TEST_F(PostProcessingWebAnim, BuiltWithTheResetValuesAndOnlyTheBasicControlsShow
     // The defaults as the exports receive them: quality 80, no motion but
     // the rotation about Y with the lit surface.
     d.m_pWebAnimSaveButton->click();
-    EXPECT_EQ(w().m_lstPendingCalls.last(),
+    EXPECT_EQ(w().m_lstExportInputs.last(),
               QStringLiteral("exportWebAnimHtml frames=100 quality=80 width=800 focus=0 light=0 rotation=146 "
                              "anaglyph=0 author= title="));
 }
@@ -246,9 +257,9 @@ TEST_F(PostProcessingWebAnim, ExportsReceiveTheClampedValuesAndBitWords)
         EXPECT_EQ(LastValue(QStringLiteral("frames")) + QLatin1Char(' ') + LastValue(QStringLiteral("quality")) +
                       QLatin1Char(' ') + LastValue(QStringLiteral("rotation")),
                   QLatin1String(c.html));
-        EXPECT_TRUE(w().m_lstPendingCalls.last().startsWith(QLatin1String("exportWebAnimHtml ")));
+        EXPECT_TRUE(w().m_lstExportInputs.last().startsWith(QLatin1String("exportWebAnimHtml ")));
         d.m_pWebAnimVideoSaveButton->click();
-        EXPECT_TRUE(w().m_lstPendingCalls.last().startsWith(QLatin1String("exportWebAnimVideo ")));
+        EXPECT_TRUE(w().m_lstExportInputs.last().startsWith(QLatin1String("exportWebAnimVideo ")));
         EXPECT_EQ(LastValue(QStringLiteral("frames")), QLatin1String(c.video));
     }
 
@@ -368,7 +379,7 @@ TEST_F(PostProcessingWebAnim, ProjectKeysRoundTripAndLoadingAppliesTheVisibility
     EXPECT_EQ(project.value(QStringLiteral("PostProcessingDock/VrmlSize")).toDouble(), 7.0);
     d.m_pWebAnimSaveButton->click();
     d.vrmlExportButtonClicked();
-    const QStringList before = w().m_lstPendingCalls.mid(w().m_lstPendingCalls.size() - 2);
+    const QStringList before = w().m_lstExportInputs.mid(w().m_lstExportInputs.size() - 2);
 
     d.webAnimResetButtonClicked();
     d.vrmlResetButtonClicked();
@@ -380,7 +391,7 @@ TEST_F(PostProcessingWebAnim, ProjectKeysRoundTripAndLoadingAppliesTheVisibility
     d.LoadProject(&project, dir.path());
     d.m_pWebAnimSaveButton->click();
     d.vrmlExportButtonClicked();
-    EXPECT_EQ(w().m_lstPendingCalls.mid(w().m_lstPendingCalls.size() - 2), before);
+    EXPECT_EQ(w().m_lstExportInputs.mid(w().m_lstExportInputs.size() - 2), before);
     EXPECT_TRUE(d.m_pWebAnimDetailsButton->isChecked());
     EXPECT_FALSE(d.m_pWebAnimImagesSpinBox->isHidden());
     EXPECT_FALSE(d.m_pWebAnim3DTypComboBox->isHidden());
@@ -465,7 +476,7 @@ TEST_F(PostProcessingWebAnim, ProjectNumbersAreFloatsAndHostileValuesAreClampedO
 class PostProcessingHostReturn : public TestSupport::CSharedMainWindowSuite
 {
 protected:
-    void SetUp() override { w().m_lstPendingCalls.clear(); }
+    void SetUp() override { w().m_lstExportInputs.clear(); }
     void TearDown() override { w().setImportApplication(QStringLiteral("none"), QString()); }
     Dock& dock() { return *w().m_pPostProcessingDockWidget; }
     std::string Shown()
