@@ -5,6 +5,7 @@
 #include "foundation/helper_math.h"
 #include "gui/tools/colormodule/cm_color_layer.h"
 #include "gui/tools/colormodule/cm_histogramm_image.h"
+#include "gui/tools/colormodule/cm_image.h"
 #include "gui/tools/colormodule/cm_radar_image.h"
 #include "foundation/screen.h"
 #include "gui/widgets/gui_colorelement.h"
@@ -58,22 +59,42 @@ constexpr SMaskColorRow kModifiedMaskColors[CDisplayControls::kMaskColorCount] =
 
 } // namespace
 
-CImageControls::CImageControls(CColorModule* owner, QWidget* parent) : QFrame(parent), m_pOwner(owner)
+CImageControls::CImageControls(CColorModule* owner, QWidget* parent)
+    : GUI::CLocalSectionFrame(parent), m_pOwner(owner)
 {
     setObjectName(QStringLiteral("ImageControls"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    auto* layout = new QVBoxLayout(this);
+    m_pImage = new CImage(this, this);
+    layout->addWidget(m_pImage);
+    connect(m_pImage, &CImage::SigUpdate, this, &CImageControls::OnUpdate);
+}
+
+CImageControls::~CImageControls()
+{
+    delete m_pImage;
+    m_pImage = nullptr;
+}
+
+void CImageControls::OnUpdate(unsigned int uiUpdateFlags)
+{
+    emit SigUpdate(uiUpdateFlags);
 }
 
 void CImageControls::Update(unsigned flags)
 {
-    if ((flags & eUPDATE_RESULT) && m_pOwner != nullptr)
-        m_pOwner->CalcImage(m_pOwner->PrepareParams(-1, false));
-    update();
+    m_pImage->Update(flags);
 }
 
-void CImageControls::Init() {}
+void CImageControls::Init()
+{
+    m_pImage->Init();
+}
 
-void CImageControls::CleanUp() {}
+void CImageControls::CleanUp()
+{
+    m_pImage->CleanUp();
+}
 
 CCollapsibleSection::CCollapsibleSection(CColorModule* owner, bool lockWhilePicking, const QString& title,
                                          QWidget* parent)

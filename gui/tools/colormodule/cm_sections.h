@@ -22,13 +22,16 @@ class QVBoxLayout;
 
 namespace ColorModule {
 
+class CImage;
+
 // The image section (left half of the window).
-class CImageControls : public QFrame
+class CImageControls : public GUI::CLocalSectionFrame
 {
     Q_OBJECT
 
 public:
     CImageControls(CColorModule* owner, QWidget* parent);
+    ~CImageControls() override;
 
     // Hands the update bits to the image view.
     void Update(unsigned flags);
@@ -36,11 +39,13 @@ public:
     void CleanUp();
 
     CColorModule* m_pOwner;
-    // A layer picks its destination colour: the view shows the colour wheel.
-    bool m_bColorWheelMode = false;
+    CImage* m_pImage = nullptr;
 
 signals:
     void SigUpdate(unsigned int uiUpdateFlags);
+
+public slots:
+    void OnUpdate(unsigned int uiUpdateFlags);
 };
 
 // A collapsible section of the right column.
