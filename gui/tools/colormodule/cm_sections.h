@@ -16,6 +16,7 @@ class QPushButton;
 namespace GUI {
 class CColorElement;
 class CPushButton;
+class CSlider;
 } // namespace GUI
 class QSettings;
 class QVBoxLayout;
@@ -80,8 +81,15 @@ public:
     CRadarControls(CColorModule* owner, QWidget* parent);
     void Init();
     void CleanUp();
+    // The 1:1 button is off at the 1:1 zoom; the slider follows the zoom.
+    void UpdateControls() override;
 
     CRadarImage* m_pRadarImage = nullptr;
+    GUI::CPushButton* m_p1To1Button = nullptr;
+    GUI::CSlider* m_pZoomSlider = nullptr;
+
+public slots:
+    void OnZoom();
 };
 
 class CHistogrammImage;

@@ -11,6 +11,11 @@
 #include "gui/tools/colormodule/cm_color_layer.h"
 #include "gui/tools/colormodule/cm_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
+#include "gui/widgets/gui_colorelement.h"
+#include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/gui_slider.h"
+#include "gui/widgets/hdr_collapsible.h"
+#include "gui/tools/colormodule/cm_radar_image.h"
 
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -245,6 +250,10 @@ TEST_F(ColorModuleImageView, PickingNeedsPressAndReleaseAtOnePointOnAPickablePix
     EXPECT_EQ(picks.at(0).at(0).value<QColor>(), QColor(255, 0, 0));
     EXPECT_NEAR(picks.at(0).at(1).toPointF().x(), 0.8, 1e-9);
     EXPECT_NEAR(picks.at(0).at(1).toPointF().y(), 0.5, 1e-9);
+    // the window hands the pick to the picking layer, which then stops
+    EXPECT_NEAR(layer(0).m_pntSrcImagePosRel.x(), 0.8, 1e-9);
+    EXPECT_FALSE(list().Layer(0)->m_bPickSrc);
+    list().Layer(0)->m_bPickSrc = true;
 
     // grey: forbidden cursor, nothing picked
     ImageViewSend(view, QEvent::MouseMove, grey);
@@ -284,9 +293,18 @@ TEST_F(ColorModuleImageView, TheDestinationIsPickedFromTheWheelDisc)
     ASSERT_EQ(view.m_ColorWheelImage.size(), QSize(100, 100));
     EXPECT_EQ(view.m_fZoom, 1.0f);
     EXPECT_EQ(view.m_fKeptZoom, 3.0f);
+    // leaving wheel mode brings the kept zoom back
+    view.m_bColorWheelMode = false;
+    ASSERT_TRUE(view.UpdateImage());
+    EXPECT_EQ(view.m_Image.size(), QSize(20, 10));
+    EXPECT_EQ(view.m_fZoom, 3.0f);
+    EXPECT_EQ(view.m_fKeptZoom, -1.0f);
     QSignalSpy picks(&view, &CImage::SigSetDstColor);
     // the wheel is drawn at y 10..110, its disc of radius 40 about (50, 60)
     for (const QPointF p : {QPointF(2, 12), QPointF(70.5, 60.5), QPointF(50.5, 80.5)}) {
+        list().Layer(0)->m_bPickDst = true;  // each pick ends the picking
+        view.m_bColorWheelMode = true;
+        ASSERT_TRUE(view.UpdateImage());
         ImageViewSend(view, QEvent::MouseMove, p);
         ImageViewSend(view, QEvent::MouseButtonPress, p);
         ImageViewSend(view, QEvent::MouseButtonRelease, p);
@@ -305,12 +323,63 @@ TEST_F(ColorModuleImageView, TheDestinationIsPickedFromTheWheelDisc)
     view.resize(0, 0);
     EXPECT_NO_THROW(view.Update(ColorModule::eUPDATE_WHEEL));
     EXPECT_EQ(view.m_ColorWheelImage, before);
-    // leaving wheel mode brings the kept zoom back
-    list().Layer(0)->m_bPickDst = false;
-    view.m_bColorWheelMode = false;
-    view.resize(100, 120);
+}
+
+TEST_F(ColorModuleImageView, TheRadarPanelDrivesTheZoomAndFollowsIt)
+{
+    SetGreyRed(400, 200);
+    CImage& view = View();
+    view.resize(100, 100);
     ASSERT_TRUE(view.UpdateImage());
-    EXPECT_EQ(view.m_Image.size(), QSize(20, 10));
-    EXPECT_EQ(view.m_fZoom, 3.0f);
-    EXPECT_EQ(view.m_fKeptZoom, -1.0f);
+    m_pModule->show();
+    view.resize(100, 100);
+    view.CalcGeometry();
+    ColorModule::CRadarControls& radar = *m_pModule->m_pRadarControls;
+    EXPECT_FALSE(radar.Collapsible()->IsOpened());
+    const float oneToOne = view.GetZoomForPixelScale(1.0f);
+    ASSERT_FLOAT_EQ(oneToOne, 4.0f);
+
+    m_pModule->OnUpdate(0);
+    EXPECT_TRUE(radar.m_p1To1Button->isEnabled());
+    EXPECT_EQ(radar.m_pZoomSlider->GetValueRel(), 0.0f);
+    QTest::mousePress(radar.m_p1To1Button, Qt::LeftButton);
+    QTest::mouseRelease(radar.m_p1To1Button, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(view.m_fZoom, oneToOne);
+    EXPECT_FALSE(radar.m_p1To1Button->isEnabled());  // the view's update refreshed the panel
+    EXPECT_NEAR(radar.m_pZoomSlider->GetValueRel(), view.GetZoomRel(), 0.01);
+    EXPECT_NEAR(radar.m_pRadarImage->m_rectZoomAreaRel.width(), view.m_rectZoomAreaRel.width(), 1e-9);
+    EXPECT_NEAR(radar.m_pRadarImage->m_rectZoomAreaRel.width(), 0.25, 1e-6);
+
+    // the slider's relative position through the view's logarithmic scale
+    radar.m_pZoomSlider->SetValueRel(1.0f, false);
+    EXPECT_FLOAT_EQ(view.m_fZoom, view.GetMaxZoom());
+    // the radar's wheel and centre reach the view
+    const float before = view.m_fZoom;
+    emit radar.m_pRadarImage->SigWheel(-120);
+    EXPECT_FLOAT_EQ(view.m_fZoom, before * 0.90909088f);
+    emit radar.m_pRadarImage->SigSetZoomCenter(QPointF(0.0, 0.0));
+    EXPECT_NEAR(view.m_rectZoomAreaRel.x(), 0.0, 1e-9);
+    EXPECT_NEAR(radar.m_pRadarImage->m_rectZoomAreaRel.x(), 0.0, 1e-9);
+    m_pModule->hide();
+}
+
+TEST_F(ColorModuleImageView, LeavingTheImageBlackensAndDisablesThePointerColour)
+{
+    SetGreyRed(20, 10);
+    CImage& view = View();
+    view.resize(100, 100);
+    ASSERT_TRUE(view.UpdateImage());
+    ColorModule::CHistogrammControls& h = *m_pModule->m_pHistogrammControls;
+    QSignalSpy colours(&view, &CImage::SigMouseColor);
+    h.OnSetMouseColor(true, QColor(200, 10, 10));
+    EXPECT_TRUE(h.m_pSwatch->isEnabled());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    ASSERT_FALSE(colours.isEmpty());
+    EXPECT_FALSE(colours.last().at(0).toBool());
+    EXPECT_EQ(colours.last().at(1).value<QColor>(), QColor(0, 0, 0));
+    for (GUI::CColorElement* e : {h.m_pSwatch, h.m_pRgbElement, h.m_pHslElement}) {
+        EXPECT_FALSE(e->isEnabled());
+        EXPECT_EQ(e->GetColor(), QColor(0, 0, 0));
+    }
 }
