@@ -320,6 +320,15 @@ void CColorModule::InitShortcuts(CShortcutManager* manager)
     if (manager == nullptr)
         return;
     manager->SetGroup(QStringLiteral("ColorModule"));
+    CImage* image = m_pImageControls->m_pImage;
+    const struct
+    {
+        const char* action;
+        void (CImage::*slot)();
+    } zoom[] = {{"zoomIn", &CImage::OnZoomIn}, {"zoomOut", &CImage::OnZoomOut}, {"zoom1To1", &CImage::OnZoom1To1}};
+    for (const auto& z : zoom)
+        if (QShortcut* sc = manager->CreateShortcut(image, QLatin1String(z.action), 0))
+            connect(sc, &QShortcut::activated, image, z.slot);
     m_pColorControls->InitShortcuts(manager);
 }
 
