@@ -5138,6 +5138,26 @@
         <source>tooltip Color Adjust Window Radar Control</source>
         <translation>Das ganze Bild mit einem Rahmen um den gezeigten Ausschnitt; Ziehen verschiebt ihn, das Mausrad zoomt.</translation>
     </message>
+    <message>
+        <source>tooltip Color Adjust Window 1-Zu-1 Zoom</source>
+        <translation>Zeigt das Bild in Originalgröße (ein Bildpixel je Bildschirmpixel).</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Zoom</source>
+        <translation>Vergrößerung der Bildansicht.</translation>
+    </message>
 </context>
 <context>
     <name>GUI::CGlobalSectionFrame</name>

@@ -5138,6 +5138,26 @@
         <source>tooltip Color Adjust Window Radar Control</source>
         <translation>The whole image with a frame around the part shown; drag to move it, turn the wheel to zoom.</translation>
     </message>
+    <message>
+        <source>tooltip Color Adjust Window 1-Zu-1 Zoom</source>
+        <translation>Shows the picture at its actual size (one image pixel per screen pixel).</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>tooltip Color Adjust Window Zoom</source>
+        <translation>Magnification of the image view.</translation>
+    </message>
 </context>
 <context>
     <name>GUI::CGlobalSectionFrame</name>

@@ -6,6 +6,7 @@
 #include "foundation/shortcuts.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/colormodule/cm_color_image.h"
+#include "gui/tools/colormodule/cm_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/tools/colormodule/color_module.h"
 #include "gui/widgets/gui_dialog.h"
@@ -464,7 +465,7 @@ void CColorControls::OnSCPickDestinationColor()
         m_pOwner->m_pAbortShortcut->setEnabled(true);
     layer->m_bPickDst = true;
     if (m_pOwner != nullptr && m_pOwner->m_pImageControls != nullptr)
-        m_pOwner->m_pImageControls->m_bColorWheelMode = true;
+        m_pOwner->m_pImageControls->m_pImage->m_bColorWheelMode = true;
     emit layer->SigUpdate(eUPDATE_RESULT | eUPDATE_DISPLAY | eUPDATE_HISTOGRAM | eUPDATE_MASK);
 }
 

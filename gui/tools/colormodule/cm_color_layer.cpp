@@ -4,6 +4,7 @@
 #include "gui/tools/colormodule/cm_color_controls.h"
 #include "gui/tools/colormodule/cm_color_image.h"
 #include "gui/tools/colormodule/cm_control_base.h"
+#include "gui/tools/colormodule/cm_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/tools/colormodule/color_module.h"
 #include "gui/widgets/gui_checkbox.h"
@@ -505,7 +506,7 @@ void CColorLayer::SetAbortShortcut(bool on)
 void CColorLayer::SetColorWheelMode(bool on)
 {
     if (m_pOwner != nullptr && m_pOwner->m_pOwner != nullptr && m_pOwner->m_pOwner->m_pImageControls != nullptr)
-        m_pOwner->m_pOwner->m_pImageControls->m_bColorWheelMode = on;
+        m_pOwner->m_pOwner->m_pImageControls->m_pImage->m_bColorWheelMode = on;
 }
 
 void CColorLayer::SetSrcResetValues()

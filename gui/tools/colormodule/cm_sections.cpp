@@ -5,10 +5,12 @@
 #include "foundation/helper_math.h"
 #include "gui/tools/colormodule/cm_color_layer.h"
 #include "gui/tools/colormodule/cm_histogramm_image.h"
+#include "gui/tools/colormodule/cm_image.h"
 #include "gui/tools/colormodule/cm_radar_image.h"
 #include "foundation/screen.h"
 #include "gui/widgets/gui_colorelement.h"
 #include "gui/widgets/gui_pushbutton.h"
+#include "gui/widgets/gui_slider.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_collapsible.h"
 
@@ -58,22 +60,42 @@ constexpr SMaskColorRow kModifiedMaskColors[CDisplayControls::kMaskColorCount] =
 
 } // namespace
 
-CImageControls::CImageControls(CColorModule* owner, QWidget* parent) : QFrame(parent), m_pOwner(owner)
+CImageControls::CImageControls(CColorModule* owner, QWidget* parent)
+    : GUI::CLocalSectionFrame(parent), m_pOwner(owner)
 {
     setObjectName(QStringLiteral("ImageControls"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    auto* layout = new QVBoxLayout(this);
+    m_pImage = new CImage(this, this);
+    layout->addWidget(m_pImage);
+    connect(m_pImage, &CImage::SigUpdate, this, &CImageControls::OnUpdate);
+}
+
+CImageControls::~CImageControls()
+{
+    delete m_pImage;
+    m_pImage = nullptr;
+}
+
+void CImageControls::OnUpdate(unsigned int uiUpdateFlags)
+{
+    emit SigUpdate(uiUpdateFlags);
 }
 
 void CImageControls::Update(unsigned flags)
 {
-    if ((flags & eUPDATE_RESULT) && m_pOwner != nullptr)
-        m_pOwner->CalcImage(m_pOwner->PrepareParams(-1, false));
-    update();
+    m_pImage->Update(flags);
 }
 
-void CImageControls::Init() {}
+void CImageControls::Init()
+{
+    m_pImage->Init();
+}
 
-void CImageControls::CleanUp() {}
+void CImageControls::CleanUp()
+{
+    m_pImage->CleanUp();
+}
 
 CCollapsibleSection::CCollapsibleSection(CColorModule* owner, bool lockWhilePicking, const QString& title,
                                          QWidget* parent)
@@ -110,6 +132,54 @@ CRadarControls::CRadarControls(CColorModule* owner, QWidget* parent)
     m_pRadarImage->setFixedSize(GetViewWidth(), Helper::Round(float(GetViewWidth()) * 0.75f));
     column->addWidget(m_pRadarImage, 0, Qt::AlignHCenter);
     connect(m_pRadarImage, &CRadarImage::SigUpdate, this, &CRadarControls::SigUpdate);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addSpacing(2);
+    const int s26 = GUI::ScaleToScreen(26);
+    m_p1To1Button = new GUI::CPushButton(this, false);
+    m_p1To1Button->setFixedSize(s26, s26);
+    m_p1To1Button->setIcon(GUI::ThemeIcon(QStringLiteral("SP_1zu1")));
+    m_p1To1Button->setToolTip(SectionToolTip(tr("tooltip Color Adjust Window 1-Zu-1 Zoom")));
+    row->addWidget(m_p1To1Button, 0, Qt::AlignLeft);
+    m_pZoomSlider = new GUI::CSlider(this, tr("Zoom"), tr("-"), tr("+"));
+    m_pZoomSlider->SetGrooveGradient(QStringLiteral("stop:0 #3f3f3f, stop:1 #bfbfbf"));
+    m_pZoomSlider->setFixedWidth(GetViewWidth() - 2 * s26);
+    m_pZoomSlider->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
+    m_pZoomSlider->setToolTip(SectionToolTip(tr("tooltip Color Adjust Window Zoom")));
+    m_pZoomSlider->SetDefaultValueRel(0.0f);
+    m_pZoomSlider->SetValueRel(0.0f, true);
+    m_pZoomSlider->SetTracking(true);
+    row->addWidget(m_pZoomSlider, 1, Qt::AlignRight);
+    column->addLayout(row);
+    connect(m_pZoomSlider, &GUI::CSlider::SigValueChanged, this, &CRadarControls::OnZoom);
+    if (CImage* image = owner != nullptr && owner->m_pImageControls != nullptr ? owner->m_pImageControls->m_pImage
+                                                                               : nullptr) {
+        connect(m_p1To1Button, &QPushButton::pressed, image, &CImage::OnZoom1To1);
+        connect(m_pRadarImage, &CRadarImage::SigWheel, image, &CImage::OnWheel);
+        connect(m_pRadarImage, &CRadarImage::SigSetZoomCenter, image, &CImage::OnSetZoomCenter);
+        connect(image, &CImage::SigSetZoomArea, m_pRadarImage, &CRadarImage::OnSetZoomArea);
+    }
+    m_pCollapsible->setOpened(false);
+}
+
+static CImage* RadarImageView(CColorModule* owner)
+{
+    return owner != nullptr && owner->m_pImageControls != nullptr ? owner->m_pImageControls->m_pImage : nullptr;
+}
+
+void CRadarControls::OnZoom()
+{
+    if (CImage* image = RadarImageView(m_pOwner))
+        image->SetZoomRel(m_pZoomSlider->GetValueRel());
+}
+
+void CRadarControls::UpdateControls()
+{
+    CImage* image = RadarImageView(m_pOwner);
+    if (image == nullptr)
+        return;
+    m_p1To1Button->setEnabled(!Helper::FuzzyEqual(image->m_fZoom, image->GetZoomForPixelScale(1.0f)));
+    m_pZoomSlider->SetValueRel(image->GetZoomRel(), true);
 }
 
 void CRadarControls::Init()

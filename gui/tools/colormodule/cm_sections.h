@@ -16,19 +16,23 @@ class QPushButton;
 namespace GUI {
 class CColorElement;
 class CPushButton;
+class CSlider;
 } // namespace GUI
 class QSettings;
 class QVBoxLayout;
 
 namespace ColorModule {
 
+class CImage;
+
 // The image section (left half of the window).
-class CImageControls : public QFrame
+class CImageControls : public GUI::CLocalSectionFrame
 {
     Q_OBJECT
 
 public:
     CImageControls(CColorModule* owner, QWidget* parent);
+    ~CImageControls() override;
 
     // Hands the update bits to the image view.
     void Update(unsigned flags);
@@ -36,11 +40,13 @@ public:
     void CleanUp();
 
     CColorModule* m_pOwner;
-    // A layer picks its destination colour: the view shows the colour wheel.
-    bool m_bColorWheelMode = false;
+    CImage* m_pImage = nullptr;
 
 signals:
     void SigUpdate(unsigned int uiUpdateFlags);
+
+public slots:
+    void OnUpdate(unsigned int uiUpdateFlags);
 };
 
 // A collapsible section of the right column.
@@ -75,8 +81,15 @@ public:
     CRadarControls(CColorModule* owner, QWidget* parent);
     void Init();
     void CleanUp();
+    // The 1:1 button is off at the 1:1 zoom; the slider follows the zoom.
+    void UpdateControls() override;
 
     CRadarImage* m_pRadarImage = nullptr;
+    GUI::CPushButton* m_p1To1Button = nullptr;
+    GUI::CSlider* m_pZoomSlider = nullptr;
+
+public slots:
+    void OnZoom();
 };
 
 class CHistogrammImage;

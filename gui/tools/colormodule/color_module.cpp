@@ -7,6 +7,7 @@
 #include "gui/tools/colormodule/cm_color_controls.h"
 #include "gui/tools/colormodule/cm_color_image.h"
 #include "gui/tools/colormodule/cm_histogramm_image.h"
+#include "gui/tools/colormodule/cm_image.h"
 #include "gui/tools/colormodule/cm_radar_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/widgets/gui_support.h"
@@ -99,6 +100,10 @@ CColorModule::CColorModule(QWidget* parent) : GUI::CDialog(parent)
         connect(s, &CCollapsibleSection::SigUpdate, this, &CColorModule::OnUpdate);
     connect(m_pColorControls, &CColorControls::SigUpdate, this, &CColorModule::OnUpdate);
     connect(m_pPageControls, &CPageControls::SigUpdate, this, &CColorModule::OnUpdate);
+    CImage* image = m_pImageControls->m_pImage;
+    connect(image, &CImage::SigSetSrcColor, m_pColorControls, &CColorControls::OnSetSrcColor);
+    connect(image, &CImage::SigSetDstColor, m_pColorControls, &CColorControls::OnSetDstColor);
+    connect(image, &CImage::SigMouseColor, m_pHistogrammControls, &CHistogrammControls::OnSetMouseColor);
 
     ResetBlocks();
 }
@@ -315,6 +320,15 @@ void CColorModule::InitShortcuts(CShortcutManager* manager)
     if (manager == nullptr)
         return;
     manager->SetGroup(QStringLiteral("ColorModule"));
+    CImage* image = m_pImageControls->m_pImage;
+    const struct
+    {
+        const char* action;
+        void (CImage::*slot)();
+    } zoom[] = {{"zoomIn", &CImage::OnZoomIn}, {"zoomOut", &CImage::OnZoomOut}, {"zoom1To1", &CImage::OnZoom1To1}};
+    for (const auto& z : zoom)
+        if (QShortcut* sc = manager->CreateShortcut(image, QLatin1String(z.action), 0))
+            connect(sc, &QShortcut::activated, image, z.slot);
     m_pColorControls->InitShortcuts(manager);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/editing/mp_color_layers.h"
 #include "engine/runtime/mp_init.h"
 #include "gui/tools/colormodule/cm_color_controls.h"
+#include "gui/tools/colormodule/cm_image.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/tools/colormodule/color_module.h"
 

@@ -109,7 +109,7 @@ TEST_F(ColorLayerControls, PickingStepsMoveOnePickBetweenLayersWithEscapeOnWhile
         EXPECT_EQ(DstPicker(), step.dstPicker);
         EXPECT_EQ(EscapeOn(), step.escape);
         EXPECT_EQ(Bits(spy), step.bits);
-        EXPECT_EQ(m_pModule->m_pImageControls->m_bColorWheelMode, step.dstPicker >= 0);
+        EXPECT_EQ(m_pModule->m_pImageControls->m_pImage->m_bColorWheelMode, step.dstPicker >= 0);
         EXPECT_EQ(list().isEnabled(), step.srcPicker < 0 && step.dstPicker < 0);
     }
     EXPECT_FALSE(L(0)->m_pPickDstButton->isEnabled());

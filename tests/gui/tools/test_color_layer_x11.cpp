@@ -4,6 +4,8 @@
 
 #include "tests/gui/tools/color_module_fixture.h"
 
+#include "gui/tools/colormodule/cm_image.h"
+
 #include "foundation/shortcuts.h"
 #include "tests/gui/shell/xvfb_run.h"
 
@@ -82,13 +84,23 @@ TEST_F(ColorLayerX11, TheModuleShortcutsDriveTheOpenLayer)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[ColorModule]\nnewLayer=N\nopenLayer1=1\nopenLayer2=2\npickSourceColor=S\n"
-               "copyToClipboard=C\nmoveLayerDown=Ctrl+Down\ninvertSelection=I\n");
+               "copyToClipboard=C\nmoveLayerDown=Ctrl+Down\ninvertSelection=I\nzoomIn=Z\nzoom1To1=O\n");
     file.close();
     CShortcutManager manager(path);
     m_pModule->InitShortcuts(&manager);
     m_pModule->show();
     m_pModule->activateWindow();
     ASSERT_TRUE(WaitForColorLayer([&] { return m_pModule->isActiveWindow(); }));
+
+    // the image view's zoom keys
+    ColorModule::CImage& view = *m_pModule->m_pImageControls->m_pImage;
+    view.m_Image = QImage(4000, 3000, QImage::Format_ARGB32);
+    view.CalcGeometry();
+    QTest::keyClick(m_pModule.get(), Qt::Key_Z);
+    EXPECT_FLOAT_EQ(view.m_fZoom, 1.1f);
+    QTest::keyClick(m_pModule.get(), Qt::Key_O);
+    EXPECT_FLOAT_EQ(view.m_fZoom, view.GetZoomForPixelScale(1.0f));
+    view.m_Image = QImage();
 
     QTest::keyClick(m_pModule.get(), Qt::Key_N);
     QTest::keyClick(m_pModule.get(), Qt::Key_N);
