@@ -822,7 +822,10 @@ int MP_UI_RenderCropPreview(int W, int H, unsigned int* target, int w, int h, co
         job.b = r.left + RoundHalfAway(float(fw - 1) * cropRight) + (cropRight <= 0.5f ? 1 : 0);
         job.c = r.top + RoundHalfAway(float(fh - 1) * cropTop) - (cropTop >= 0.5f ? 1 : 0);
         job.d = r.top + RoundHalfAway(float(fh - 1) * cropBottom) + (cropBottom <= 0.5f ? 1 : 0);
-        RunFittedBands(CropBand, &job, r);
+        // the rows gather from memory: smaller bands even out the threads
+        TaskFuncParams tmpl{};
+        tmpl.job = &job;
+        MP_MT_RunRowRange(CropBand, &tmpl, r.top, r.bottom, 4 * MP_MT_GetBandCount());
     }
     const float fW = W > 0 ? float(W) : 1.0f, fH = H > 0 ? float(H) : 1.0f;
     if (outLeft)

@@ -478,8 +478,13 @@ void CCropLabel::SetImageArea(const Helper::CClampedRectF& rel)
 
 bool CCropLabel::HasPicture() const
 {
-    const QPixmap p = pixmap();
-    return GUI::IsValidPixmap(&p);
+    return !m_Picture.isNull();
+}
+
+void CCropLabel::ClearPicture()
+{
+    m_Picture = QImage();
+    update();
 }
 
 void CCropLabel::OnMoveSelection(int iIdx)
@@ -547,7 +552,7 @@ void CCropLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     const int u = m_pWindow->m_iHandleSize;
-    painter.drawPixmap(2 * u, 2 * u, pixmap());
+    painter.drawImage(2 * u, 2 * u, m_Picture);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (m_pWindow->m_eMode == CCropWindow::eMODE_RESULT)
         DrawSubtitle(&painter, Helper::CClampedRect::FromRelative(m_rectImageArea, m_pSelection->GetRelativeRect()),

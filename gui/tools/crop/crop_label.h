@@ -7,6 +7,7 @@
 #include "foundation/clamped.h"
 #include "gui/widgets/gui_labels.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QVector>
@@ -135,6 +136,9 @@ public:
     CCropWindow* m_pWindow;
     CCropSelection* m_pSelection;
     Helper::CClampedRect m_rectImageArea;
+    // The preview the window renders into, drawn at (2u, 2u); null before the first render.
+    QImage m_Picture;
+    void ClearPicture();
 
 signals:
     void SigUpdate(quint32 uiUpdateFlags);

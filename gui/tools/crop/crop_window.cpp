@@ -12,7 +12,6 @@
 #include "gui/widgets/gui_buttongroup.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
-#include "model/threadsafe_pixmap.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -266,8 +265,11 @@ void CCropWindow::Refresh(quint32 uiUpdateFlags)
     const int pw = m_pLabel->width() - 4 * u, ph = m_pLabel->height() - 4 * u;
     // A label narrower or lower than 4u has no room for a preview.
     if (image && w > 0 && h > 0 && pw > 0 && ph > 0) {
-        m_PreviewBuffer.tCreate(unsigned(pw) * unsigned(ph), Helper::eCP_NO_CLEAR);
-        unsigned int* buffer = m_PreviewBuffer.GetRawData();
+        // rendered straight into the label's picture: no copy per pointer move
+        QImage& picture = m_pLabel->m_Picture;
+        if (picture.width() != pw || picture.height() != ph)
+            picture = QImage(pw, ph, QImage::Format_RGB32);
+        unsigned int* buffer = picture.isNull() ? nullptr : reinterpret_cast<unsigned int*>(picture.bits());
         float l = 0.0f, t = 0.0f, r = 0.0f, b = 0.0f;
         if (buffer && MP_UI_RenderCropPreview(pw, ph, buffer, w, h, image, 0.0f, 0.0f, 1.0f, 1.0f, &l, &t, &r, &b)) {
             Helper::CClampedRectF placement;
@@ -275,11 +277,10 @@ void CCropWindow::Refresh(quint32 uiUpdateFlags)
             m_pLabel->SetImageArea(placement);
             m_pLabel->m_pSelection->UpdateHandles();
             const Helper::CClampedRectF crop = m_pLabel->m_pSelection->GetRelativeRect();
+            // every rendered pixel is opaque
             MP_UI_RenderCropPreview(pw, ph, buffer, w, h, image, crop.Left(), crop.Top(), crop.Right(),
                                     crop.Bottom(), nullptr, nullptr, nullptr, nullptr);
-            // every rendered pixel is opaque: no premultiplying on the way to the pixmap
-            const QImage picture(reinterpret_cast<const uchar*>(buffer), pw, ph, 4 * pw, QImage::Format_RGB32);
-            m_pLabel->setPixmap(CreatePixmapThreadSafe(&picture).m_Pixmap);
+            m_pLabel->update();
             update();
         }
     }
@@ -430,7 +431,7 @@ void CCropWindow::showEvent(QShowEvent* event)
 
 void CCropWindow::hideEvent(QHideEvent* event)
 {
-    m_pLabel->setPixmap(QPixmap());
+    m_pLabel->ClearPicture();
     QWidget::hideEvent(event);
 }
 

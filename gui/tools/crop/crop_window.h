@@ -58,7 +58,6 @@ public:
     int m_iHandleSize = 3;
     EMode m_eMode = eMODE_RESULT;
     SCropData m_Settings;
-    Helper::CGrowingBuffer<unsigned int> m_PreviewBuffer;
     CCropLabel* m_pLabel = nullptr;
     QLabel* m_pStatusLabel = nullptr;
     CCropTopControls* m_pTopControls = nullptr;

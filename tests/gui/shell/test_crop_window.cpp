@@ -4,6 +4,7 @@
 
 #include "tests/gui/shell/calc_fixture.h"
 
+#include "engine/display/mp_render.h"
 #include "gui/tools/crop/crop_controls.h"
 #include "gui/tools/crop/crop_label.h"
 #include "gui/tools/crop/scale_and_save_window.h"
@@ -381,6 +382,43 @@ TEST_F(CropWindow, StatusShowsTheCropSizeAndNeverShrinks)
     EXPECT_GT(widest, 300);
     series->m_iWidth = kW;
     series->m_iHeight = kH;
+}
+
+// The label draws the preview the window rendered for the current crop,
+// pixel for pixel, and forgets it when the window hides.
+TEST_F(CropWindow, LabelShowsTheRenderedCropAndForgetsItWhenHidden)
+{
+    ShowWithSeries();
+    crop()->SetAspect(CAspectRatio::eFREE);
+    selection()->SetRelativeRect(Rel(0.25f, 0.3f, 0.7f, 0.8f));
+    crop()->Refresh(0);
+    CCropLabel* label = crop()->m_pLabel;
+    const int u = crop()->m_iHandleSize;
+    const int pw = label->width() - 4 * u, ph = label->height() - 4 * u;
+    ASSERT_GT(pw, 0);
+    ASSERT_GT(ph, 0);
+    int w = 0, h = 0;
+    const unsigned short* image = window().getDisplayedImage(&w, &h);
+    ASSERT_NE(image, nullptr);
+    const Helper::CClampedRectF rel = selection()->GetRelativeRect();
+    QImage expected(pw, ph, QImage::Format_RGB32);
+    ASSERT_EQ(MP_UI_RenderCropPreview(pw, ph, reinterpret_cast<unsigned int*>(expected.bits()), w, h, image,
+                                      rel.Left(), rel.Top(), rel.Right(), rel.Bottom(), nullptr, nullptr, nullptr,
+                                      nullptr),
+              1);
+    const QImage shown = label->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(2 * u, 2 * u, pw, ph);
+    ASSERT_EQ(shown.size(), expected.size());
+    // away from the selection's frame and handles the label shows the render:
+    // a quarter into the crop (coloured) and just inside the picture (greyed)
+    const QRect cropRect = selection()->m_rectCrop.GetRect(), area = label->m_rectImageArea.GetRect();
+    const QPoint origin(2 * u, 2 * u);
+    const QPoint inside = cropRect.topLeft() + QPoint(cropRect.width() / 4, cropRect.height() / 4) - origin;
+    const QPoint outside = area.topLeft() + QPoint(2, 2) - origin;
+    EXPECT_EQ(shown.pixel(inside), expected.pixel(inside));
+    EXPECT_EQ(shown.pixel(outside), expected.pixel(outside));
+    EXPECT_NE(expected.pixel(inside), expected.pixel(outside));
+    crop()->hide();
+    EXPECT_TRUE(label->m_Picture.isNull());
 }
 
 // Counts the Return presses it receives.
