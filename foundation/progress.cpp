@@ -1,4 +1,5 @@
 #include "foundation/progress.h"
+#include "foundation/progress_errors.h"
 
 #include "engine/runtime/mp_kernel_progress.h"
 
@@ -9,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QMetaObject>
 #include <QMutexLocker>
+#include <QSet>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -26,6 +29,14 @@ double s_dLastRepaint = -1.0;
 
 std::atomic<ProgressWindowFactory> s_WindowFactory{ nullptr };
 std::atomic<ProgressOptionQuery> s_OptionQuery{ nullptr };
+
+// Errors posted while progress is off, waiting for the reporter; the
+// threads built on the GUI thread while progress was off (their calculation
+// is running) and whether a flush is queued. All under s_StateLock.
+QStringList s_PendingErrors;
+QSet<const HDRProgressThread*> s_SilentRuns;
+bool s_bFlushQueued = false;
+std::atomic<ProgressErrorReporter> s_ErrorReporter{ nullptr };
 
 const char* const c_szWindowStyle = "QWidget { background-color: #STYLE_BACKGROUND; }";
 
@@ -133,8 +144,14 @@ float GetProgressStepWeight(unsigned step)
 HDRProgressThread::HDRProgressThread(int plannedSteps, int showDelayMs)
 {
     const int option = ProgressOption();
-    if (option == 0)
+    if (option == 0) {
+        // Errors of this calculation are reported together when it ends.
+        if (QCoreApplication::instance() == nullptr || InGuiThread()) {
+            QMutexLocker lock(&s_StateLock);
+            s_SilentRuns.insert(this);
+        }
         return;
+    }
     // The window and the event processing belong to the GUI thread.
     if (QCoreApplication::instance() != nullptr && !InGuiThread())
         return;
@@ -183,8 +200,16 @@ HDRProgressThread::~HDRProgressThread()
 {
     // A started thread is always finished and waited for, whatever the progress
     // option says by now: destroying a running QThread would abort the program.
-    if (!m_bActive)
+    if (!m_bActive) {
+        bool last = false;
+        {
+            QMutexLocker lock(&s_StateLock);
+            last = s_SilentRuns.remove(this) && s_SilentRuns.isEmpty();
+        }
+        if (last)
+            FlushProgressErrors();
         return;
+    }
     finish();
     {
         QMutexLocker lock(&s_StateLock);
@@ -392,8 +417,64 @@ void SetProgress(int step, float fraction)
         SetProgressOfStep(unsigned(step), fraction);
 }
 
+namespace {
+
+// An error while progress is off: logged now, shown with the others of its
+// calculation.
+void HoldProgressError(unsigned step, const QString& text)
+{
+    if (MP_GetLivePreviewMode() != 0 && (step < 39 || step > 43))
+        return;
+    std::cout << "Error: " << text.toLocal8Bit().constData() << std::endl;
+    bool queue = false;
+    {
+        QMutexLocker lock(&s_StateLock);
+        s_PendingErrors << text;
+        queue = s_SilentRuns.isEmpty() && !s_bFlushQueued;
+        s_bFlushQueued = s_bFlushQueued || queue;
+    }
+    if (queue && QCoreApplication::instance() != nullptr)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &FlushProgressErrors, Qt::QueuedConnection);
+}
+
+} // namespace
+
+ProgressErrorReporter SetProgressErrorReporter(ProgressErrorReporter reporter)
+{
+    return s_ErrorReporter.exchange(reporter);
+}
+
+QStringList PendingProgressErrors()
+{
+    QMutexLocker lock(&s_StateLock);
+    return s_PendingErrors;
+}
+
+void FlushProgressErrors()
+{
+    if (QCoreApplication::instance() != nullptr && !InGuiThread())
+        return;
+    QStringList errors;
+    {
+        QMutexLocker lock(&s_StateLock);
+        s_bFlushQueued = false;
+        // A silenced calculation still running reports at its end.
+        if (!s_SilentRuns.isEmpty())
+            return;
+        errors.swap(s_PendingErrors);
+    }
+    const ProgressErrorReporter reporter = s_ErrorReporter.load();
+    if (!errors.isEmpty() && reporter != nullptr)
+        reporter(errors);
+}
+
 void AddProgressText(unsigned step, const QString& text, int level)
 {
+    // Errors reach the user whatever the progress option says.
+    if (level >= 2 && !IsProgressEnabled()) {
+        HoldProgressError(step, text);
+        return;
+    }
     PostProgressMessage(step, text, level, -1.0f);
 }
 

@@ -399,8 +399,10 @@ int CAlignmentThread::LoadExposure()
 
 // ---- CAlignmentThreadPool -----------------------------------------------------
 
+// The multithread-compression flag selects only the side files' chunk mode:
+// the pool keeps its size whatever it says.
 CAlignmentThreadPool::CAlignmentThreadPool()
-    : m_iMaxParallel(MP_GetMultithreadCompression() ? 64 : 1)
+    : m_iMaxParallel(64)
 {
 }
 

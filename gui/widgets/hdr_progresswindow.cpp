@@ -4,6 +4,8 @@
 #include "foundation/screen.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_support.h"
+#include "gui/widgets/hdr_messagebox.h"
+#include "foundation/progress_errors.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/windows/hdr_options_window.h"
 
@@ -97,6 +99,14 @@ int ProgressOptionOfOptionsWindow()
     return g_pOptionsWindow->progressBarMode();
 }
 
+// The errors of a calculation that ran without progress window, in one box.
+void ShowProgressErrors(const QStringList& errors)
+{
+    HDRMessageBox box(g_pMainWindow, QMessageBox::Critical, HDRProgressWindow::tr("Fehler"),
+                      errors.join(QLatin1Char('\n')), QString(), HDRProgressWindow::tr("Ok"));
+    box.exec();
+}
+
 } // namespace
 
 HDRProgressWindow::HDRProgressWindow(const QString& baseTitle)
@@ -179,6 +189,7 @@ void HDRProgressWindow::InstallFactory()
 {
     SetProgressWindowFactory(&CreateProgressWindow);
     SetProgressOptionQuery(&ProgressOptionOfOptionsWindow);
+    SetProgressErrorReporter(&ShowProgressErrors);
 }
 
 HDRProgressWindow* HDRProgressWindow::Active()

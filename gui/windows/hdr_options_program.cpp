@@ -15,6 +15,7 @@
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_slider.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolTip>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -235,6 +237,16 @@ void HDROptionsWindow::buildInterfaceGroups(QVBoxLayout* page)
     m_pToolTipsCheckBox->setChecked(true);
     m_pToolTipsCheckBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "ToolTips aktivieren/deaktivieren")));
     connect(m_pToolTipsCheckBox, &QCheckBox::toggled, this, &HDROptionsWindow::anythingChanged);
+    // The tool-tip filter blocks only new tips: a tip shown now goes at once.
+    connect(m_pToolTipsCheckBox, &QCheckBox::toggled, this, [](bool on) {
+        if (on)
+            return;
+        QToolTip::hideText();
+        // hideText() lets the tip linger for a moment
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel"))
+                widget->hide();
+    });
     ProgramGroupColumn(tips)->addWidget(m_pToolTipsCheckBox);
 
     QGroupBox* status = NewProgramGroup(m_pProgramPage, tr("Groupbox StatusBar"), page);
@@ -509,7 +521,10 @@ void HDROptionsWindow::selectCurrentLanguage()
     const QString locale = CAppState::Instance()->m_strLocale;
     for (int i = 0; i < m_pLanguageComboBox->count(); ++i)
         if (m_pLanguageComboBox->itemData(i, Qt::UserRole).toString() == locale) {
+            // Showing the language in force is no change: no restart notice.
+            const bool blocked = m_pLanguageComboBox->blockSignals(true);
             m_pLanguageComboBox->setCurrentIndex(i);
+            m_pLanguageComboBox->blockSignals(blocked);
             return;
         }
 }

@@ -1,5 +1,6 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
+#include "foundation/progress_errors.h"
 #include "engine/runtime/mp_kernel_progress.h"
 #include "engine/runtime/mp_tasks.h"
 
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -318,4 +320,58 @@ TEST_F(ProgressTest, WorkerThreadsReportSafely)
     EXPECT_FLOAT_EQ(thread.overallProgress(), 1.0f);
     // The queued deliveries to GUI-thread receivers arrive once events run.
     QCoreApplication::processEvents();
+}
+
+namespace {
+
+std::vector<QStringList> s_ReportedErrors;
+void RecordErrors(const QStringList& errors) { s_ReportedErrors.push_back(errors); }
+
+} // namespace
+
+TEST_F(ProgressTest, ErrorsReachTheUserWhileProgressIsOff)
+{
+    s_ReportedErrors.clear();
+    const ProgressErrorReporter previous = SetProgressErrorReporter(&RecordErrors);
+    SetProgressOptionQuery(&TestOption);
+    s_iOption = 0;
+    {
+        // a silenced calculation: its errors come together at its end
+        HDRProgressThread off(1, 0);
+        AddProgressText(1, QStringLiteral("first"), 2);
+        AddProgressText(1, QStringLiteral("a note"), 0);
+        AddProgressText(1, QStringLiteral("a warning"), 1);
+        AddProgressText(1, QStringLiteral("second"), 2);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(s_ReportedErrors.empty());
+        EXPECT_EQ(PendingProgressErrors(), QStringList({ "first", "second" }));
+    }
+    ASSERT_EQ(s_ReportedErrors.size(), 1u);
+    EXPECT_EQ(s_ReportedErrors[0], QStringList({ "first", "second" }));
+    EXPECT_TRUE(PendingProgressErrors().isEmpty());
+
+    // outside a calculation, also from a worker thread: one report at the next event processing
+    std::thread worker([] { AddProgressText(2, QStringLiteral("from a worker"), 2); });
+    worker.join();
+    AddProgressText(2, QStringLiteral("third"), 2);
+    EXPECT_EQ(s_ReportedErrors.size(), 1u);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s_ReportedErrors.size(), 2u);
+    EXPECT_EQ(s_ReportedErrors[1], QStringList({ "from a worker", "third" }));
+
+    // with progress on, errors go to the progress window as before
+    s_iOption = 3;
+    {
+        HDRProgressThread on(1, 60000);
+        SRecorder rec(&on);
+        PlanProgressStep(1, false);
+        AddProgressText(1, QStringLiteral("shown in the window"), 2);
+        ASSERT_EQ(rec.count(), 1u);
+        EXPECT_EQ(rec.messages[0].level, 2);
+        on.finish();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s_ReportedErrors.size(), 2u);
+    EXPECT_TRUE(PendingProgressErrors().isEmpty());
+    SetProgressErrorReporter(previous);
 }

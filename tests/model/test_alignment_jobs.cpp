@@ -230,12 +230,13 @@ protected:
     // returns what every worker left.
     static std::vector<SOutcome> RunPool(const std::vector<SJobCase>& cases, bool parallel)
     {
-        MP_UI_SetMultithreadCompression(parallel ? 1 : 0);
         std::vector<SOutcome> out(cases.size());
         std::vector<std::vector<uint8_t>> work(cases.size());
         {
             CAlignmentThreadPool pool;
-            EXPECT_EQ(pool.m_iMaxParallel, parallel ? 64 : 1);
+            EXPECT_EQ(pool.m_iMaxParallel, 64);
+            if (!parallel)
+                pool.m_iMaxParallel = 1;
             for (size_t i = 0; i < cases.size(); ++i) {
                 out[i].image = cases[i].input;
                 // every other worker gets its own work buffer, the rest let the pass allocate

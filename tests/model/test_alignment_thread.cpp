@@ -85,12 +85,12 @@ protected:
     void TearDown() override { MP_UI_SetMultithreadCompression(1); }
 };
 
-TEST_F(AlignmentThreadPool, ParallelLimitFollowsTheMultithreadingSetting)
+TEST_F(AlignmentThreadPool, ParallelLimitIgnoresTheChunkModeSetting)
 {
     MP_UI_SetMultithreadCompression(1);
     EXPECT_EQ(CAlignmentThreadPool().m_iMaxParallel, 64);
     MP_UI_SetMultithreadCompression(0);
-    EXPECT_EQ(CAlignmentThreadPool().m_iMaxParallel, 1);
+    EXPECT_EQ(CAlignmentThreadPool().m_iMaxParallel, 64);
 }
 
 TEST_F(AlignmentThreadPool, EmptyPoolReturnsAtOnce)
@@ -136,9 +136,8 @@ TEST_F(AlignmentThreadPool, HundredJobsRunInWavesOfSixtyFour)
 
 TEST_F(AlignmentThreadPool, OneAtATimeRunsStrictlyInOrder)
 {
-    MP_UI_SetMultithreadCompression(0);
     CAlignmentThreadPool pool;
-    ASSERT_EQ(pool.m_iMaxParallel, 1);
+    pool.m_iMaxParallel = 1;
     std::vector<std::unique_ptr<CExposure>> exposures;
     for (int i = 0; i < 12; ++i) {
         exposures.push_back(MakeExposure(16, 9, 8, 4, i));

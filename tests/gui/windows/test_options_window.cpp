@@ -7,15 +7,24 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/hdr_slider.h"
+#include "model/alignment_thread.h"
+#include "foundation/app_paths.h"
+#include "foundation/app_state.h"
+#include "foundation/progress.h"
+#include "foundation/progress_errors.h"
+#include "gui/widgets/hdr_progresswindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -214,6 +223,8 @@ TEST_F(OptionsWindowTest, SettingsSurviveARestart)
     EXPECT_EQ(MP_GetCompressionLevel(), 4);
     EXPECT_FALSE(window.m_pMultithreadCompressionCheckBox->isChecked());
     EXPECT_EQ(MP_GetMultithreadCompression(), 0);
+    // the box selects the side files' chunk mode only: the worker pool keeps its size
+    EXPECT_EQ(CAlignmentThreadPool().m_iMaxParallel, 64);
     EXPECT_FALSE(window.m_pUndoSaveCheckBox->isChecked());
     EXPECT_EQ(MP_GetUndoSave(), 0);
     EXPECT_EQ(window.getMaxUndoLevels(), 10);
@@ -435,6 +446,76 @@ TEST_F(OptionsWindowTest, DefaultButtonResetsTheVisibleTabOnly)
     window.hide();
 }
 
+TEST_F(OptionsWindowTest, FolderButtonsUseTheFileDialog)
+{
+    HDROptionsWindow window;
+    const QString chosen = m_Home.path() + QStringLiteral("/chosen");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    GUI::CLineEdit* edit = window.m_pDefaultPathLineEdit[HDROptionsWindow::PATH_PRESETS];
+    edit->setText(m_Home.path());
+    // Qt's own dialog: chooses the folder, then cancels on the second round.
+    bool accept = true;
+    int seen = 0;
+    QString startFolder;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        ++seen;
+        startFolder = dialog->directory().absolutePath();
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+        if (accept) {
+            dialog->setDirectory(chosen);
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+    timer.start(10);
+    window.m_pDefaultPathButton[HDROptionsWindow::PATH_PRESETS]->click();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(startFolder, QDir(m_Home.path()).absolutePath());
+    EXPECT_EQ(QDir(edit->text()).absolutePath(), QDir(chosen).absolutePath());
+    EXPECT_EQ(window.getPresetsPath(), edit->text());
+    accept = false;
+    window.m_pDefaultPathButton[HDROptionsWindow::PATH_PRESETS]->click();
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(QDir(edit->text()).absolutePath(), QDir(chosen).absolutePath());
+}
+
+TEST_F(OptionsWindowTest, LanguagesFollowTheTranslationFiles)
+{
+    // made by lrelease from tests/gui/windows/fixtures at build time
+    const QString app = QCoreApplication::applicationDirPath() + QStringLiteral("/options_app");
+    ASSERT_TRUE(QFileInfo::exists(app + QStringLiteral("/translations/translation_fr_FR.qm"))) << app.toStdString();
+    CAppState* state = CAppState::Instance();
+    const QString savedLocale = state->m_strLocale;
+    Helper::SetAppFolderOverride(app);
+    state->m_strLocale = QStringLiteral("nl_NL");
+    CModalCloser closer;
+    {
+        HDROptionsWindow window;
+        QStringList codes;
+        for (int i = 0; i < window.m_pLanguageComboBox->count(); ++i)
+            codes << window.m_pLanguageComboBox->itemData(i).toString();
+        // the Italian file lacks the product name: it is no translation
+        EXPECT_EQ(codes, QStringList({ "fr_FR", "nl_NL" }));
+        EXPECT_EQ(window.m_pLanguageComboBox->currentData().toString(), QStringLiteral("nl_NL"));
+        EXPECT_EQ(window.m_pLanguageComboBox->currentText(), QStringLiteral("Dutch"));
+        EXPECT_EQ(state->m_strLocale, QStringLiteral("nl_NL"));
+        state->m_strLocale = QStringLiteral("xx_XX");
+        window.selectCurrentLanguage();
+        EXPECT_EQ(window.m_pLanguageComboBox->currentData().toString(), QStringLiteral("nl_NL"));
+        state->m_strLocale = QStringLiteral("fr_FR");
+        window.selectCurrentLanguage();
+        EXPECT_EQ(window.m_pLanguageComboBox->currentData().toString(), QStringLiteral("fr_FR"));
+    }
+    EXPECT_EQ(closer.closed(), 0);  // showing the language in force asks nothing
+    Helper::SetAppFolderOverride(QString());
+    state->m_strLocale = savedLocale;
+}
+
 TEST_F(OptionsWindowTest, DefaultPathAndUndoLevels)
 {
     HDROptionsWindow window;
@@ -490,6 +571,43 @@ TEST_F(OptionsWindowTest, OpenCLUsableKeepsAStoredUncheckedBox)
     HDROptionsWindow window;
     EXPECT_FALSE(window.m_pOpenCLCheckBox->isChecked());
     EXPECT_EQ(MP_GetCalcForceMode(), MP_CALCMODE_CPU);
+}
+
+TEST_F(OptionsWindowTest, ErrorsReachTheUserWhenProgressIsNever)
+{
+    HDROptionsWindow window;
+    window.m_pProgressBarComboBox->setCurrentIndex(0);  // "ProgressBar Nie"
+    HDRProgressWindow::InstallFactory();
+    QStringList boxTexts;
+    int boxes = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            boxTexts << box->text();
+            box->reject();
+        }
+    });
+    timer.start(10);
+    testing::internal::CaptureStdout();
+    {
+        HDRProgressThread silent(2, 0);
+        EXPECT_FALSE(silent.isActiveThread());
+        AddProgressText(1, QStringLiteral("Datei fehlt: a.tif"), 2);
+        AddProgressText(1, QStringLiteral("Ladevorgang"), 0);
+        AddProgressText(1, QStringLiteral("Datei fehlt: b.tif"), 2);
+    }
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Datei fehlt: a.tif"), std::string::npos);
+    EXPECT_NE(log.find("Datei fehlt: b.tif"), std::string::npos);
+    EXPECT_EQ(log.find("Ladevorgang"), std::string::npos);
+    EXPECT_EQ(boxes, 1);
+    ASSERT_EQ(boxTexts.size(), 1);
+    EXPECT_EQ(boxTexts[0], QStringLiteral("Datei fehlt: a.tif\nDatei fehlt: b.tif"));
+    EXPECT_TRUE(PendingProgressErrors().isEmpty());
+    SetProgressErrorReporter(nullptr);
+    SetProgressOptionQuery(nullptr);
+    SetProgressWindowFactory(nullptr);
 }
 
 TEST_F(OptionsWindowTest, ProgressMirrorFollowsTheComboAcrossThreads)
