@@ -465,7 +465,18 @@ QString HDRPostProcessingDockWidget::getNNDatabasePath() const
                      qPrintable(QDir::toNativeSeparators(path)), kNNDatabaseKey);
         return fallback;
     }
-    return value.toString();
+    // Only an absolute folder counts: an empty or relative setting, or one
+    // that names a file, gives the default folder.
+    QString folder = value.toString();
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QFileInfo chosen(folder);
+    if (folder.isEmpty() || !chosen.isAbsolute() || (chosen.exists() && !chosen.isDir()))
+        return fallback;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
 void HDRPostProcessingDockWidget::setNNDatabasePath(QString path)

@@ -531,20 +531,24 @@ TEST_F(PostProcessingNNPanel, TheDatabaseFolderIsKeptInItsSettingsFile)
     EXPECT_EQ(d.getDefaultNNDatabasePath(), fallback);
     EXPECT_EQ(d.getNNDatabasePath(), fallback);
 
+    // Relative folders (a drive letter is one on Linux), an empty one and a
+    // file read as the default.
     const struct
     {
         const char* stored;
         const char* read;
-    } paths[] = {{"C:\\a\\b", "C:/a/b/"}, {"/data/nets/", "/data/nets/"}, {"rel\\dir/", "rel/dir/"}};
+    } paths[] = {{"C:\\a\\b", ""}, {"/data/nets", "/data/nets/"}, {"rel\\dir/", ""}};
     for (const auto& p : paths) {
         d.setNNDatabasePath(QString::fromUtf8(p.stored));
-        EXPECT_EQ(d.getNNDatabasePath(), QString::fromUtf8(p.read)) << p.stored;
+        EXPECT_EQ(d.getNNDatabasePath(), *p.read ? QString::fromUtf8(p.read) : fallback) << p.stored;
     }
     {
         QSettings s(ini, QSettings::IniFormat);
         s.setValue(QStringLiteral("NNDatabasePath"), QString());
     }
-    EXPECT_EQ(d.getNNDatabasePath(), QString());
+    EXPECT_EQ(d.getNNDatabasePath(), fallback);
+    d.setNNDatabasePath(ini);
+    EXPECT_EQ(d.getNNDatabasePath(), fallback);
 
     // Something else in the file's place reads as the default.
     {
