@@ -66,17 +66,18 @@ QString BuildNNDefaultName(const SNNNameParams& p)
         name += QStringLiteral("_Perm");
     if (p.iContrast > 0)
         name += QStringLiteral("_Con");
-    static const char* const kExtended[] = {QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _LF+"),
-                                            QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _LF"),
-                                            QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _L-"),
-                                            QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _T2"),
-                                            QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _T"),
-                                            QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _L"),
-                                            QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _E"),
-                                            QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _E2"),
-                                            QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _E3")};
+    // The suffixes read the same in every language.
+    static const char* const kExtended[] = {"_LF+",
+                                            "_LF",
+                                            "_L-",
+                                            "_T2",
+                                            "_T",
+                                            "_L",
+                                            "_E",
+                                            "_E2",
+                                            "_E3"};
     if (p.iExtended >= -5 && p.iExtended <= 3)
-        name += NNNameTr(kExtended[p.iExtended + 5]);
+        name += QLatin1String(kExtended[p.iExtended + 5]);
     if (p.iAverages != 0) {
         static const char kLetters[] = "LRGBYPC";
         name += QLatin1Char('_');
@@ -85,22 +86,22 @@ QString BuildNNDefaultName(const SNNNameParams& p)
                 name += QLatin1Char(kLetters[bit]);
     }
     if (p.iDX == 2)
-        name += NNNameTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _A"));
+        name += QLatin1String("_A");
     else if (p.iDX == 3)
-        name += NNNameTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _A+"));
+        name += QLatin1String("_A+");
     const std::uint64_t blur = p.uConvolutionBlur;
     if (blur & 0x1FFu) {
-        name += NNNameTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _C%1")).arg(NNBitNumber(blur, 0, 9));
+        name += QStringLiteral("_C%1").arg(NNBitNumber(blur, 0, 9));
         if (p.iConvolutionBlurChannel == 3)
             name += QLatin1Char('c');
     }
     if ((blur >> 12) & 0xFu)
-        name += NNNameTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _T%1")).arg(NNBitNumber(blur, 12, 4));
+        name += QStringLiteral("_T%1").arg(NNBitNumber(blur, 12, 4));
     if ((blur >> 20) & 0xFu)
-        name += NNNameTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _G%1")).arg(NNBitNumber(blur, 20, 4));
+        name += QStringLiteral("_G%1").arg(NNBitNumber(blur, 20, 4));
     if ((blur >> 32) & 0xFu)
-        name += NNNameTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _P%1")).arg(NNBitNumber(blur, 32, 4));
+        name += QStringLiteral("_P%1").arg(NNBitNumber(blur, 32, 4));
     if ((blur >> 40) & 0xFu)
-        name += NNNameTr(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "NN _PS%1")).arg(NNBitNumber(blur, 40, 4));
+        name += QStringLiteral("_PS%1").arg(NNBitNumber(blur, 40, 4));
     return name;
 }

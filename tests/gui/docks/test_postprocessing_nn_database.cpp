@@ -37,7 +37,7 @@ TEST(NNDefaultName, PartsFollowInTheirOrder)
     p.iDestChannel = 1;
     p.iStep = 28;
     p.iGridsize = 2;
-    EXPECT_EQ(BuildNNDefaultName(p), NNKey("NN name") + QStringLiteral("_4x4CL_20_G2") + NNKey("NN _L"));
+    EXPECT_EQ(BuildNNDefaultName(p), NNKey("NN name") + QStringLiteral("_4x4CL_20_G2") + QStringLiteral("_L"));
 
     p.iAverages = (1 << 0) | (1 << 3) | (1 << 6);
     p.iExtended = 7; // no part
@@ -48,8 +48,8 @@ TEST(NNDefaultName, PartsFollowInTheirOrder)
     p.iPosition = 1;
     p.iContrast = 1;
     EXPECT_EQ(BuildNNDefaultName(p), NNKey("NN name") + QStringLiteral("_4x4CL_20_G2_F5_Pos_Con_LBC") +
-                                         NNKey("NN _A+") + NNKey("NN _C%1").arg(134) + QStringLiteral("c") +
-                                         NNKey("NN _T%1").arg(2));
+                                         QStringLiteral("_A+") + QStringLiteral("_C%1").arg(134) + QStringLiteral("c") +
+                                         QStringLiteral("_T%1").arg(2));
     p = SNNNameParams{};
     p.iSX = 3;
     p.iSY = 5;
@@ -57,7 +57,7 @@ TEST(NNDefaultName, PartsFollowInTheirOrder)
     p.iDestChannel = 3;
     p.iStep = 1;
     p.iExtended = -5;
-    EXPECT_EQ(BuildNNDefaultName(p), NNKey("NN name") + QStringLiteral("_3x5LC_1") + NNKey("NN _LF+"));
+    EXPECT_EQ(BuildNNDefaultName(p), NNKey("NN name") + QStringLiteral("_3x5LC_1") + QStringLiteral("_LF+"));
 }
 
 } // namespace
