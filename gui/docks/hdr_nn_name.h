@@ -31,3 +31,6 @@ SNNNameParams CurrentNNNameParams();
 std::uint64_t NNBitNumber(std::uint64_t bits, int first, int count);
 // The name, its marked parts translated in the dock's context.
 QString BuildNNDefaultName(const SNNNameParams& p);
+
+// The item-data role of a network list entry's real file name.
+constexpr int c_iNNFileNameRole = Qt::UserRole + 1;
