@@ -92,6 +92,10 @@ struct SOperatorPageControls
 };
 using SOperatorPage = SOperatorPageControls;
 
+// Whether a typed style or network name may become a file name in its
+// folder: not empty, no leading ".", no "/", "\\", ".." or control characters.
+bool IsSafeDatabaseName(const QString& name);
+
 class HDRPostProcessingDockWidget : public HDRDockWidget, public IProject, public IPostProcessingDock
 {
     Q_OBJECT
@@ -880,11 +884,16 @@ public slots:
     void lutSaveHaldButtonClicked();
     void lutLoadFromHaldImageButtonClicked();
     void lutCreateFromImageDifferenceButtonClicked();
-    // Size, type, style database and browsers: not built yet.
-    void lutSizeButtonClicked() {}
-    void lutTypeButtonClicked() {}
-    void lutAddDatabaseButtonClicked() {}
-    void lutDelDatabaseButtonClicked() {}
+    void lutSizeButtonClicked();
+    void lutTypeButtonClicked();
+    // Saves the adjusted LUT as a style under a checked name (asks before
+    // replacing one); deletes the chosen style's own file.
+    void lutAddDatabaseButtonClicked();
+    void lutDelDatabaseButtonClicked();
+    // Rebuilds the LUT from the image addtoindex places after its source image
+    // in that folder (wrapping; 0: the source image itself).
+    void lutLoadIndexAddImage(qint32 addtoindex);
+    // Browsers: not built yet.
     void lutSetDatabaseFolderButtonClicked() {}
     void lutBrowserButtonClicked() {}
     void lutLayerBrowserButtonClicked() {}
@@ -903,8 +912,9 @@ private:
     // The value slots' body: the whole refresh sequence.
     void lutValueChanged();
     void lutReportUsage(const char* code);
-    // Steps one image file back or forward in the folder of the LUT's image.
-    void lutLoadIndexAddImage(qint32 step);
+    // An information box (always false) and a yes/no question of the style database.
+    bool lutDatabaseNotice(const QString& title, const QString& text);
+    bool lutDatabaseQuestion(const QString& title, const QString& text);
     // The 59 adjustment values as the chain passes them, into table.
     void lutCalcAdjusted();
     // ---- end ----

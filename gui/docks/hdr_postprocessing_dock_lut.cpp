@@ -282,7 +282,18 @@ QString HDRPostProcessingDockWidget::getLUTDatabasePath() const
                      qPrintable(QDir::toNativeSeparators(path)), kLUTDatabaseKey);
         return fallback;
     }
-    return value.toString();
+    // Only an absolute folder counts: an empty or relative setting, or one
+    // that names a file, gives the default folder.
+    QString folder = value.toString();
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isAbsolute() || (info.exists() && !info.isDir()))
+        return fallback;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
 void HDRPostProcessingDockWidget::setLUTDatabasePath(QString path)
@@ -296,8 +307,12 @@ void HDRPostProcessingDockWidget::setLUTDatabasePath(QString path)
 
 QString HDRPostProcessingDockWidget::getLUTDatabaseFilePath(int index) const
 {
-    const QString entry = m_pLUTComboBox ? m_pLUTComboBox->itemText(index) : QString();
-    return getLUTDatabasePath() + entry + QStringLiteral(".cube");
+    if (!m_pLUTComboBox)
+        return QString();
+    // The real file name kept with the entry; the text with ".cube" otherwise.
+    const QString file = m_pLUTComboBox->itemData(index).toString();
+    return getLUTDatabasePath() +
+           (file.isEmpty() ? m_pLUTComboBox->itemText(index) + QStringLiteral(".cube") : file);
 }
 
 void HDRPostProcessingDockWidget::selectLUTDatabaseEntry(QString name)

@@ -192,7 +192,7 @@ void HDRPostProcessingDockWidget::lutComboBoxChanged(int index)
 {
     if (index < 2 || !m_pLUTComboBox)
         return;
-    const QString file = getLUTDatabasePath() + m_pLUTComboBox->currentText() + QStringLiteral(".cube");
+    const QString file = getLUTDatabaseFilePath(index);
     if (g_pPresetsDock)
         g_pPresetsDock->stopPreviewCalculation();
     clearLUT();
@@ -255,26 +255,6 @@ void HDRPostProcessingDockWidget::lutPrevImageButtonClicked()
 void HDRPostProcessingDockWidget::lutNextImageButtonClicked()
 {
     lutLoadIndexAddImage(1);
-}
-
-void HDRPostProcessingDockWidget::lutLoadIndexAddImage(qint32 step)
-{
-    if (m_sLUTImagePath.isEmpty())
-        return;
-    const QFileInfo current(m_sLUTImagePath);
-    static const QStringList kImageFilters = {
-        QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.tif"), QStringLiteral("*.tiff"),
-        QStringLiteral("*.png"), QStringLiteral("*.bmp"),  QStringLiteral("*.webp"), QStringLiteral("*.jp2"),
-        QStringLiteral("*.ppm"), QStringLiteral("*.exr"),  QStringLiteral("*.hdr"), QStringLiteral("*.psd")};
-    const QStringList files = current.dir().entryList(kImageFilters, QDir::Files | QDir::Readable, QDir::Name);
-    if (files.isEmpty())
-        return;
-    int index = int(files.indexOf(current.fileName()));
-    if (index < 0)
-        index = step > 0 ? -1 : 0;
-    const int count = int(files.size());
-    index = ((index + step) % count + count) % count;
-    createLUTFromImage(current.dir().filePath(files.at(index)), false);
 }
 
 void HDRPostProcessingDockWidget::createLUTFromImage(QString path, bool reset)

@@ -4,6 +4,7 @@
 // current entry.
 
 #include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/docks/hdr_nn_name.h"
 
 #include "engine/nn/mp_nn_network.h"
 #include "engine/runtime/mp_settings.h"
@@ -47,7 +48,9 @@ void HDRPostProcessingDockWidget::NNHandleComboBoxIndex(bool bHandlePreviews)
     QString folder = getNNDatabasePath();
     if (m_pNNComboBox->itemData(index, Qt::UserRole).toInt() == 1)
         folder = builtInNNFolder();
-    const QString file = folder + m_pNNComboBox->itemText(index) + QStringLiteral(".xai");
+    // The item's real file name (case and extension as on disk).
+    const QString real = m_pNNComboBox->itemData(index, c_iNNFileNameRole).toString();
+    const QString file = folder + (real.isEmpty() ? m_pNNComboBox->itemText(index) + QStringLiteral(".xai") : real);
     if (bHandlePreviews && g_pPresetsDock)
         g_pPresetsDock->stopPreviewCalculation();
     ResetNN();

@@ -4,6 +4,7 @@
 // the network database folder.
 
 #include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/docks/hdr_nn_name.h"
 
 #include "engine/display/mp_render.h"
 #include "engine/imaging/mp_resample.h"
@@ -415,25 +416,30 @@ void HDRPostProcessingDockWidget::fillNNComboBox()
     m_pNNComboBox->clear();
     m_pNNComboBox->addItem(tr("NN none selected"));
     m_pNNComboBox->insertSeparator(m_pNNComboBox->count());
-    const QFileInfoList builtIn =
-        QDir(builtInNNFolder())
-            .entryInfoList({QStringLiteral("*.xai"), QStringLiteral("*.ai")}, QDir::Files | QDir::Readable,
-                           QDir::Name);
-    for (const QFileInfo& f : builtIn) {
-        m_pNNComboBox->addItem(f.completeBaseName(), 1);
-        ++m_iNNNetworkCount;
-    }
-    if (!builtIn.isEmpty())
+    // Networks by name in character-code order; the text drops the extension,
+    // the real file name stays with the item for loading.
+    const auto add = [this](const QString& folder, int system) {
+        QDir dir(folder);
+        dir.setNameFilters({QStringLiteral("*.xai"), QStringLiteral("*.ai")});
+        dir.setFilter(QDir::Files);
+        dir.setSorting(QDir::Name | QDir::IgnoreCase);
+        QStringList names = folder.isEmpty() ? QStringList() : dir.entryList();
+        std::sort(names.begin(), names.end());
+        for (const QString& name : names) {
+            QString text = name;
+            if (text.contains(QLatin1String(".xai"), Qt::CaseInsensitive))
+                text.remove(QStringLiteral(".xai"), Qt::CaseInsensitive);
+            else
+                text.remove(QStringLiteral(".ai"), Qt::CaseInsensitive);
+            m_pNNComboBox->addItem(text, system);
+            m_pNNComboBox->setItemData(m_pNNComboBox->count() - 1, name, c_iNNFileNameRole);
+            ++m_iNNNetworkCount;
+        }
+        return int(names.size());
+    };
+    if (add(builtInNNFolder(), 1) > 0)
         m_pNNComboBox->insertSeparator(m_pNNComboBox->count());
-    const QString database = getNNDatabasePath();
-    if (database.isEmpty())
-        return;
-    const QFileInfoList own =
-        QDir(database).entryInfoList({QStringLiteral("*.xai")}, QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo& f : own) {
-        m_pNNComboBox->addItem(f.completeBaseName(), 0);
-        ++m_iNNNetworkCount;
-    }
+    add(getNNDatabasePath(), 0);
 }
 
 // ---- the database folder ----
@@ -465,7 +471,18 @@ QString HDRPostProcessingDockWidget::getNNDatabasePath() const
                      qPrintable(QDir::toNativeSeparators(path)), kNNDatabaseKey);
         return fallback;
     }
-    return value.toString();
+    // Only an absolute folder counts: an empty or relative setting, or one
+    // that names a file, gives the default folder.
+    QString folder = value.toString();
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QFileInfo chosen(folder);
+    if (folder.isEmpty() || !chosen.isAbsolute() || (chosen.exists() && !chosen.isDir()))
+        return fallback;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
 }
 
 void HDRPostProcessingDockWidget::setNNDatabasePath(QString path)

@@ -14901,6 +14901,54 @@
         <source>tooltip LUT protect sky organic</source>
         <translation>Hält die LUT von Blattwerk fern.</translation>
     </message>
+    <message>
+        <source>NN name</source>
+        <translation>Netz</translation>
+    </message>
+    <message>
+        <source>LUT Add Database Dialog</source>
+        <translation>LUT Stil speichern</translation>
+    </message>
+    <message>
+        <source>LUT Enter Name:</source>
+        <translation>Name des Stils:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT Name ungueltig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Name darf nicht leer sein, nicht mit einem Punkt beginnen und keine Schraegstriche, &quot;..&quot; oder Steuerzeichen enthalten.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT Stil ersetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ein LUT Stil mit diesem Namen existiert bereits. Ersetzen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT speichern fehlgeschlagen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der LUT Stil konnte nicht gespeichert werden:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT Preset löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT Wollen Sie die aktuell ausgewählte Voreinstellung löschen?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

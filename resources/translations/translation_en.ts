@@ -14901,6 +14901,54 @@
         <source>tooltip LUT protect sky organic</source>
         <translation>Keeps the LUT away from foliage.</translation>
     </message>
+    <message>
+        <source>NN name</source>
+        <translation>Network</translation>
+    </message>
+    <message>
+        <source>LUT Add Database Dialog</source>
+        <translation>Save LUT style</translation>
+    </message>
+    <message>
+        <source>LUT Enter Name:</source>
+        <translation>Name of the style:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>LUT Name ungueltig</source>
+        <translation>Invalid LUT name</translation>
+    </message>
+    <message>
+        <source>Der Name darf nicht leer sein, nicht mit einem Punkt beginnen und keine Schraegstriche, &quot;..&quot; oder Steuerzeichen enthalten.</source>
+        <translation>The name must not be empty, must not begin with a dot and must not contain slashes, &quot;..&quot; or control characters.</translation>
+    </message>
+    <message>
+        <source>LUT Stil ersetzen</source>
+        <translation>Replace LUT style</translation>
+    </message>
+    <message>
+        <source>Ein LUT Stil mit diesem Namen existiert bereits. Ersetzen?</source>
+        <translation>A LUT style of this name exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>LUT speichern fehlgeschlagen</source>
+        <translation>Saving the LUT failed</translation>
+    </message>
+    <message>
+        <source>Der LUT Stil konnte nicht gespeichert werden:</source>
+        <translation>The LUT style could not be saved:</translation>
+    </message>
+    <message>
+        <source>LUT Preset löschen</source>
+        <translation>Delete LUT style</translation>
+    </message>
+    <message>
+        <source>LUT Wollen Sie die aktuell ausgewählte Voreinstellung löschen?</source>
+        <translation>Do you want to delete the selected LUT style?</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -682,22 +682,24 @@ TEST_F(PostProcessingLUT, TheDatabaseFolderIsKeptInItsSettingsFile)
     const QString fallback = QDir::homePath() + QStringLiteral("/ProjectData/Lut/");
     EXPECT_EQ(d.getDefaultLUTDatabasePath(), fallback);
     EXPECT_EQ(d.getLUTDatabasePath(), fallback);
+    // A relative folder (a drive letter is one on Linux) reads as the default.
     const struct
     {
         const char* stored;
-        const char* read;
-    } paths[] = {{"C:\\x\\y", "C:/x/y/"}, {"/data/luts/", "/data/luts/"}, {"rel\\dir/", "rel/dir/"}};
+        const char* written;
+        bool used;
+    } paths[] = {{"C:\\x\\y", "C:/x/y/", false}, {"/data/luts", "/data/luts/", true}, {"rel\\dir/", "rel/dir/", false}};
     for (const auto& p : paths) {
         d.setLUTDatabasePath(QString::fromUtf8(p.stored));
-        EXPECT_EQ(d.getLUTDatabasePath(), QString::fromUtf8(p.read)) << p.stored;
+        EXPECT_EQ(d.getLUTDatabasePath(), p.used ? QString::fromUtf8(p.written) : fallback) << p.stored;
         EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("LUTDatabasePath")).toString(),
-                  QString::fromUtf8(p.read));
+                  QString::fromUtf8(p.written));
     }
     {
         QSettings s(ini, QSettings::IniFormat);
         s.setValue(QStringLiteral("LUTDatabasePath"), QString());
     }
-    EXPECT_EQ(d.getLUTDatabasePath(), QString());
+    EXPECT_EQ(d.getLUTDatabasePath(), fallback);
     {
         QSettings s(ini, QSettings::IniFormat);
         s.setValue(QStringLiteral("LUTDatabasePath"), QStringList{QStringLiteral("a"), QStringLiteral("b")});

@@ -9,6 +9,7 @@
 
 #include "engine/nn/mp_nn_network.h"
 #include "engine/runtime/mp_settings.h"
+#include "gui/docks/hdr_nn_name.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -531,20 +532,24 @@ TEST_F(PostProcessingNNPanel, TheDatabaseFolderIsKeptInItsSettingsFile)
     EXPECT_EQ(d.getDefaultNNDatabasePath(), fallback);
     EXPECT_EQ(d.getNNDatabasePath(), fallback);
 
+    // Relative folders (a drive letter is one on Linux), an empty one and a
+    // file read as the default.
     const struct
     {
         const char* stored;
         const char* read;
-    } paths[] = {{"C:\\a\\b", "C:/a/b/"}, {"/data/nets/", "/data/nets/"}, {"rel\\dir/", "rel/dir/"}};
+    } paths[] = {{"C:\\a\\b", ""}, {"/data/nets", "/data/nets/"}, {"rel\\dir/", ""}};
     for (const auto& p : paths) {
         d.setNNDatabasePath(QString::fromUtf8(p.stored));
-        EXPECT_EQ(d.getNNDatabasePath(), QString::fromUtf8(p.read)) << p.stored;
+        EXPECT_EQ(d.getNNDatabasePath(), *p.read ? QString::fromUtf8(p.read) : fallback) << p.stored;
     }
     {
         QSettings s(ini, QSettings::IniFormat);
         s.setValue(QStringLiteral("NNDatabasePath"), QString());
     }
-    EXPECT_EQ(d.getNNDatabasePath(), QString());
+    EXPECT_EQ(d.getNNDatabasePath(), fallback);
+    d.setNNDatabasePath(ini);
+    EXPECT_EQ(d.getNNDatabasePath(), fallback);
 
     // Something else in the file's place reads as the default.
     {
@@ -568,16 +573,29 @@ TEST_F(PostProcessingNNPanel, TheDatabaseFolderIsKeptInItsSettingsFile)
     ASSERT_TRUE(QFile::remove(ini));
     const QString nets = folder.path() + QStringLiteral("/nets/");
     ASSERT_TRUE(QDir().mkpath(nets));
-    for (const char* name : {"b.xai", "a.xai", "skip.txt"}) {
+    for (const char* name : {"b.xai", "a.xai", "X.XAI", "old.ai", "skip.txt"}) {
         QFile f(nets + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    ASSERT_TRUE(QDir().mkpath(nets + QStringLiteral("folder.xai")));
     d.setNNDatabasePath(nets);
-    const int before_count = d.m_iNNNetworkCount;
     d.fillNNComboBox();
-    EXPECT_EQ(d.m_iNNNetworkCount, before_count + 2);
-    EXPECT_EQ(d.m_pNNComboBox->itemText(d.m_pNNComboBox->count() - 2), QStringLiteral("a"));
-    EXPECT_EQ(d.m_pNNComboBox->itemData(d.m_pNNComboBox->count() - 1).toInt(), 0);
+    // Without system networks the user's follow the first separator, by
+    // character codes, each with its real file name.
+    const bool system = QDir(Dock::builtInNNFolder())
+                            .entryList({QStringLiteral("*.xai"), QStringLiteral("*.ai")}, QDir::Files)
+                            .size() > 0;
+    const int first = d.m_pNNComboBox->count() - 4;
+    if (!system)
+        EXPECT_EQ(first, 2);
+    const QStringList texts = {QStringLiteral("X"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("old")};
+    const QStringList files = {QStringLiteral("X.XAI"), QStringLiteral("a.xai"), QStringLiteral("b.xai"),
+                               QStringLiteral("old.ai")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.m_pNNComboBox->itemText(first + i), texts[i]);
+        EXPECT_EQ(d.m_pNNComboBox->itemData(first + i).toInt(), 0);
+        EXPECT_EQ(d.m_pNNComboBox->itemData(first + i, c_iNNFileNameRole).toString(), files[i]);
+    }
     d.setUserDataPath(before);
     d.fillNNComboBox();
 }
