@@ -5,7 +5,6 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
-#include "engine/operators/ai/mp_ai_looks.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_image_preview.h"
@@ -172,14 +171,8 @@ QListWidgetItem* HDRPostProcessingDockWidget::addNewOperator(QListWidgetItem* it
     SPostProcessingOperator op = m_vecCatalogue[index];
     op.bActive = true;
     op.vecParameters = parameterRowsFromPage(index);
-    const bool modelMissing = MP_AIKernelModelMissing(op.strKernel.toLatin1().constData()) != 0;
     m_pPostProcessing->m_vecOperators.push_back(std::move(op));
-    QListWidgetItem* entry = appendStackEntry(m_vecCatalogueItems[index]);
-    // Without its network the look passes the image through: say so.
-    if (modelMissing)
-        nnNotice(tr("KI-Modell fehlt"), tr("Das KI-Modell dieses Filters wurde nicht gefunden. Der Filter lässt das "
-                                          "Bild unverändert."));
-    return entry;
+    return appendStackEntry(m_vecCatalogueItems[index]);
 }
 
 QListWidgetItem* HDRPostProcessingDockWidget::copyOperator(QListWidgetItem* item)

@@ -14441,14 +14441,6 @@
         <source>NN message Netzwerk konnte nicht gespeichert werden</source>
         <translation>Das Netzwerk konnte nicht gespeichert werden: Es gibt weder ein Netzwerk noch ein Trainingspaar, oder die Dateien konnten nicht geschrieben werden.</translation>
     </message>
-    <message>
-        <source>KI-Modell fehlt</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Das KI-Modell dieses Filters wurde nicht gefunden. Der Filter lässt das Bild unverändert.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -14441,14 +14441,6 @@
         <source>NN message Netzwerk konnte nicht gespeichert werden</source>
         <translation>The network could not be saved: there is neither a network nor a training pair, or the files could not be written.</translation>
     </message>
-    <message>
-        <source>KI-Modell fehlt</source>
-        <translation>AI model missing</translation>
-    </message>
-    <message>
-        <source>Das KI-Modell dieses Filters wurde nicht gefunden. Der Filter lässt das Bild unverändert.</source>
-        <translation>The AI model of this filter was not found. The filter leaves the image unchanged.</translation>
-    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
