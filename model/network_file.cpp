@@ -152,12 +152,15 @@ QString dataPath(const QString& settingsPath)
     const qsizetype dot = settingsPath.lastIndexOf(QLatin1Char('.'));
     if (dot <= slash)
         return settingsPath;
-    QString suffix = settingsPath.mid(dot);
-    suffix.replace(QStringLiteral(".aidata"), QStringLiteral(".kidata"));
-    suffix.replace(QStringLiteral(".xai"), QStringLiteral(".dat"));
-    suffix.replace(QStringLiteral(".ai"), QStringLiteral(".dat"));
-    suffix.replace(QStringLiteral(".kidata"), QStringLiteral(".aidata"));
-    return settingsPath.left(dot) + suffix;
+    // The suffix holds one dot; it is matched without case, so a listed
+    // "X.XAI" pairs with "X.dat" as "x.xai" does.
+    const QString suffix = settingsPath.mid(dot);
+    if (suffix.startsWith(QStringLiteral(".aidata"), Qt::CaseInsensitive))
+        return settingsPath;
+    for (const QString& from : {QStringLiteral(".xai"), QStringLiteral(".ai")})
+        if (suffix.startsWith(from, Qt::CaseInsensitive))
+            return settingsPath.left(dot) + QStringLiteral(".dat") + suffix.mid(from.size());
+    return settingsPath;
 }
 
 QString replaceSuffix(const QString& path, const QString& from, const QString& to)

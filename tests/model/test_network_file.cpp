@@ -80,6 +80,9 @@ TEST(NetworkFile, DataPathPairsSettingsWithData)
         {"/x/my.aircraft/glow.xai", "/x/my.aircraft/glow.dat"},
         {"/x/a.xai.b/glow.ai", "/x/a.xai.b/glow.dat"},
         {"/x/glow.ai.xai", "/x/glow.ai.dat"},
+        {"/x/X.XAI", "/x/X.dat"},
+        {"/x/net.Ai", "/x/net.dat"},
+        {"/x/net.AIDATA", "/x/net.AIDATA"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NetworkFile::dataPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
