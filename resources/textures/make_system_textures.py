@@ -18,9 +18,11 @@ import math
 import os
 import random
 import re
-import struct
 import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_operator_textures import write_tiff_rgb8  # noqa: E402  (one TIFF writer for both scripts)
 
 SIDE = 48
 ROW = re.compile(r'\{"([^"]*)",\s*(\d+),\s*(\d+),\s*(\d+),')
@@ -39,34 +41,6 @@ def table_names(table_path):
                 number = str(first + k).zfill(digits) if digits > 0 else ""
                 names.append(name + number + ".dat")
     return names
-
-
-def write_tiff_rgb8(path, width, height, data):
-    """Uncompressed 8-bit RGB TIFF (little endian); data: bytes of
-    width * height * 3 values, rows top to bottom."""
-    entries = [
-        (256, 4, 1, width), (257, 4, 1, height), (258, 3, 3, None), (259, 3, 1, 1), (262, 3, 1, 2),
-        (273, 4, 1, None), (277, 3, 1, 3), (278, 4, 1, height), (279, 4, 1, len(data)), (284, 3, 1, 1),
-    ]
-    ifd_offset = 8
-    bits_offset = ifd_offset + 2 + 12 * len(entries) + 4
-    data_offset = bits_offset + 6
-    out = bytearray(b"II*\x00" + struct.pack("<I", ifd_offset))
-    out += struct.pack("<H", len(entries))
-    for tag, kind, count, value in entries:
-        if tag == 258:
-            out += struct.pack("<HHII", tag, kind, count, bits_offset)
-        elif tag == 273:
-            out += struct.pack("<HHII", tag, kind, count, data_offset)
-        elif kind == 3:
-            out += struct.pack("<HHIHH", tag, kind, count, value, 0)
-        else:
-            out += struct.pack("<HHII", tag, kind, count, value)
-    out += struct.pack("<I", 0)
-    out += struct.pack("<HHH", 8, 8, 8)
-    out += data
-    with open(path, "wb") as f:
-        f.write(out)
 
 
 def clamp8(v):

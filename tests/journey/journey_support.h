@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QImage>
 #include <QMap>
 #include <QApplication>
 #include <QFileDialog>
@@ -43,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -101,6 +103,24 @@ inline double MefScore(const QString& result, const QStringList& frames, QString
 }
 
 // Top-down RGB48 pixels as an uncompressed 16-bit TIFF.
+// Mean absolute difference of two previews per channel value (0..255); 255
+// when their sizes differ or one is missing.
+inline double PreviewChange(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || b.isNull() || a.size() != b.size())
+        return 255.0;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0.0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
+                   std::abs(qBlue(p[col]) - qBlue(q[col]));
+    }
+    return sum / (3.0 * double(x.width()) * double(x.height()));
+}
+
 inline bool WriteJourneyTiff(const QString& path, const uint16_t* pixels, int w, int h)
 {
     if (!pixels || w <= 0 || h <= 0)

@@ -80,22 +80,6 @@ HDRPresetGroupBox* PresetTileTitled(HDRPresetsDockWidget* dock, const QString& t
     return nullptr;
 }
 
-double AddonPreviewChange(const QImage& a, const QImage& b)
-{
-    if (a.isNull() || b.isNull() || a.size() != b.size())
-        return 255.0;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0.0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
-                   std::abs(qBlue(p[col]) - qBlue(q[col]));
-    }
-    return sum / (3.0 * double(x.width()) * double(x.height()));
-}
-
 QImage AddonPreview(HDRMainWindow& w)
 {
     QTest::qWait(20);
@@ -185,7 +169,7 @@ TEST_F(JourneyAddonsX11, ImportedPackageIsListedAfterARestartAndItsPresetApplies
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(w.m_pCurrentPostProcessing, tile->m_pPostProcessing);
     const QImage warm = AddonPreview(w);
-    EXPECT_GT(AddonPreviewChange(first, warm), 0.2);
+    EXPECT_GT(Journey::PreviewChange(first, warm), 0.2);
 
     Journey::ShowOperatorLists(*dock);
     QTest::mouseClick(dock->m_pFilterListImportanceAllButton, Qt::LeftButton);

@@ -35,24 +35,6 @@ class JourneyPostProcessingX11 : public CJourneyWindowTest
 {
 };
 
-// Mean absolute difference of two previews per channel value (0..255); 255
-// when their sizes differ or one is missing.
-double PostProcessingPreviewChange(const QImage& a, const QImage& b)
-{
-    if (a.isNull() || b.isNull() || a.size() != b.size())
-        return 255.0;
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0.0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
-                   std::abs(qBlue(p[col]) - qBlue(q[col]));
-    }
-    return sum / (3.0 * double(x.width()) * double(x.height()));
-}
-
 // Largest channel spread (max - min of R, G, B) over the preview's pixels.
 int PostProcessingPreviewColourSpread(const QImage& image)
 {
@@ -127,7 +109,7 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     ASSERT_NE(w.m_pCurrentPostProcessing, nullptr);
     EXPECT_EQ(dock.postProcessing(), w.m_pCurrentPostProcessing);
     const QImage first = PostProcessingPreviewImage(w);
-    EXPECT_GT(PostProcessingPreviewChange(fused, first), 0.2);
+    EXPECT_GT(Journey::PreviewChange(fused, first), 0.2);
 
     // The black-and-white tile: the result turns grey.
     HDRPresetGroupBox* tile = presets.getPresetGroupBox(bw);
@@ -137,7 +119,7 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(w.m_pCurrentPostProcessing, tile->m_pPostProcessing);
     const QImage grey = PostProcessingPreviewImage(w);
-    EXPECT_GT(PostProcessingPreviewChange(first, grey), 0.2);
+    EXPECT_GT(Journey::PreviewChange(first, grey), 0.2);
     EXPECT_LE(PostProcessingPreviewColourSpread(grey), 3);
     CPostProcessing& setting = *tile->m_pPostProcessing;
     const size_t before = setting.m_vecOperators.size();
@@ -169,7 +151,7 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
         << " current " << (w.m_pCurrentPostProcessing == &setting) << " bound " << (dock.postProcessing() == &setting);
     EXPECT_EQ(setting.m_vecOperators.back().strKernel, QStringLiteral("MP_calcPixelGaussSmooth"));
     const QImage blurred = PostProcessingPreviewImage(w);
-    EXPECT_GT(PostProcessingPreviewChange(grey, blurred), 0.2);
+    EXPECT_GT(Journey::PreviewChange(grey, blurred), 0.2);
 
     // A tone mapping by the context menu of the tone-mapping list. No mode
     // shows its group: it is shown here, with every importance class.
@@ -193,7 +175,7 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(setting.m_vecOperators.size(), before + 2) << script.m_lstSeen.join('|').toStdString();
     const QImage toned = PostProcessingPreviewImage(w);
-    EXPECT_GT(PostProcessingPreviewChange(blurred, toned), 0.2) << tm->text().toStdString();
+    EXPECT_GT(Journey::PreviewChange(blurred, toned), 0.2) << tm->text().toStdString();
     const int n = int(before + 2);
     EXPECT_EQ(dock.m_pChoosenFilterGroupBox->title(), QStringLiteral("gewählte Filter (%1/%1)").arg(n));
     EXPECT_EQ(dock.m_pChoosenFilterList->count(), n);
