@@ -255,6 +255,15 @@ TEST_F(PostProcessingProjectLutNN, ALUTWithEverySliderMovedComesBackThroughThePr
             const QVariant v = ini.value(QStringLiteral("PostProcessingDock/") + name);
             EXPECT_TRUE(v.isValid()) << name.toStdString();
         }
+        // the reset buttons hold no state and are not stored
+        ini.beginGroup(QStringLiteral("PostProcessingDock"));
+        int lutKeys = 0;
+        for (const QString& key : ini.childKeys()) {
+            lutKeys += key.startsWith(QStringLiteral("m_pLUT")) ? 1 : 0;
+            EXPECT_FALSE(key.startsWith(QStringLiteral("m_pLUT")) && key.contains(QStringLiteral("Reset")))
+                << key.toStdString();
+        }
+        EXPECT_GE(lutKeys, 75);
     }
 
     d.clearLUT();
