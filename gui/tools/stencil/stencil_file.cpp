@@ -98,7 +98,11 @@ std::function<QString(bool)>& CStencilPainter::FileNameHook()
 
 bool CStencilPainter::SaveStencilFile(const QString& path, QString* error) const
 {
-    if (QFileInfo::exists(path))
+    // A plain file is cleared, not removed first: it is replaced only once the
+    // new one is complete, so a failed write keeps the old units. A link or a
+    // special file goes, so nothing is read from or written through it.
+    const QFileInfo info(path);
+    if (info.isSymLink() || (info.exists() && !info.isFile()))
         Helper::RemoveFile(path);
     QSettings settings(path, QSettings::IniFormat);
     settings.clear();
