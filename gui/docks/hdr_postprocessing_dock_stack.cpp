@@ -5,6 +5,7 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "engine/operators/ai/mp_ai_looks.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_image_preview.h"
@@ -24,6 +25,7 @@
 #include <QGroupBox>
 #include <QListWidgetItem>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -171,8 +173,15 @@ QListWidgetItem* HDRPostProcessingDockWidget::addNewOperator(QListWidgetItem* it
     SPostProcessingOperator op = m_vecCatalogue[index];
     op.bActive = true;
     op.vecParameters = parameterRowsFromPage(index);
+    const bool modelMissing = MP_AIKernelModelMissing(op.strKernel.toLatin1().constData()) != 0;
     m_pPostProcessing->m_vecOperators.push_back(std::move(op));
-    return appendStackEntry(m_vecCatalogueItems[index]);
+    QListWidgetItem* entry = appendStackEntry(m_vecCatalogueItems[index]);
+    // Without its network the look passes the image through: the status bar
+    // says so without stopping the user.
+    if (modelMissing && g_pMainWindow)
+        g_pMainWindow->statusBar()->showMessage(
+            tr("KI-Modell fehlt: %1 lässt das Bild unverändert.").arg(m_vecCatalogueItems[index]->text()));
+    return entry;
 }
 
 QListWidgetItem* HDRPostProcessingDockWidget::copyOperator(QListWidgetItem* item)

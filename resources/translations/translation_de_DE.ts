@@ -14949,6 +14949,10 @@
         <source>LUT Wollen Sie die aktuell ausgewählte Voreinstellung löschen?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>KI-Modell fehlt: %1 lässt das Bild unverändert.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

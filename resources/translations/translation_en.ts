@@ -14949,6 +14949,10 @@
         <source>LUT Wollen Sie die aktuell ausgewählte Voreinstellung löschen?</source>
         <translation>Do you want to delete the selected LUT style?</translation>
     </message>
+    <message>
+        <source>KI-Modell fehlt: %1 lässt das Bild unverändert.</source>
+        <translation>AI model missing: %1 leaves the image unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>

@@ -5,6 +5,7 @@
 
 #include "engine/operators/ai/mp_ai_looks.h"
 
+#include "engine/nn/mp_nn_store.h"
 #include "engine/operators/ai/mp_ai_frame.h"
 #include "engine/operators/frame/mp_frame.h"
 #include "engine/operators/mp_operator_tables.h"
@@ -12,6 +13,7 @@
 #include "engine/runtime/mp_shapes.h"
 
 #include <cmath>
+#include <cstring>
 
 const SAISingleLook g_AISingleLooks[MP_AI_SINGLE_LOOKS] = {
     {"MP_calcPixelAIJpgArtifacts", 30, "FX/JpgArtifacts.ai", 1.0f, false, {1, 1, 1, 1}},
@@ -27,6 +29,40 @@ const SAISingleLook g_AISingleLooks[MP_AI_SINGLE_LOOKS] = {
     {"MP_calcPixelAIColorBalance", 40, "FX/ColorBalance.ai", 1.0f, true, {0.5f, 0.9f, 0.9f, 0.5f}},
     {"MP_calcPixelAIColorAge", 41, "FX/ColorAge.ai", 1.0f, true, {0.5f, 0.9f, 0.9f, 0.5f}},
 };
+
+int MP_AIKernelModelMissing(const char* kernel)
+{
+    if (!kernel)
+        return 0;
+    struct SLookSlot
+    {
+        const char* kernel;
+        int slot;
+    };
+    static const SLookSlot kOtherLooks[] = {
+        {"MP_calcPixelAIBlueShadow", MP_AI_SLOT_BLUESHADOW},
+        {"MP_calcPixelAIDeHaze", MP_AI_SLOT_DEHAZE},
+        {"MP_calcPixelAIHDRContrast", MP_AI_SLOT_HDRCONTRAST},
+        {"MP_calcPixelAILandscapeAutumn", MP_AI_SLOT_LANDSCAPE_AUTUMN},
+        {"MP_calcPixelAILandscapeBW2Col", MP_AI_SLOT_LANDSCAPE_BW2COL},
+        {"MP_calcPixelAILandscapeIRPurple", MP_AI_SLOT_LANDSCAPE_IRPURPLE},
+        {"MP_calcPixelAILandscapeSunset", MP_AI_SLOT_LANDSCAPE_SUNSET},
+        {"MP_calcPixelAILandscapeWinter", MP_AI_SLOT_LANDSCAPE_WINTER},
+        {"MP_calcPixelAIArtwork2", MP_AI_SLOT_ARTWORK2},
+        {"MP_calcPixelAIArtwork5", MP_AI_SLOT_ARTWORK5},
+        {"MP_calcPixelAIArtwork6", MP_AI_SLOT_ARTWORK6},
+        {"MP_calcPixelAIArtwork9", MP_AI_SLOT_ARTWORK9},
+        {"MP_calcPixelAIFairytale", MP_AI_SLOT_FAIRYTALE},
+    };
+    int slot = -1;
+    for (const SAISingleLook& look : g_AISingleLooks)
+        if (std::strcmp(look.kernel, kernel) == 0)
+            slot = look.slot;
+    for (const SLookSlot& look : kOtherLooks)
+        if (std::strcmp(look.kernel, kernel) == 0)
+            slot = look.slot;
+    return slot >= 0 && MP_NN_IsAIBufferDefined(slot) == 0 ? 1 : 0;
+}
 
 float MP_AISingleLookStrength(const SAISingleLook& look, const MP_Params* params)
 {

@@ -23,6 +23,10 @@ float MP_AISingleLookStrength(const SAISingleLook& look, const MP_Params* params
 int MP_AIRunSingleLook(const SAISingleLook& look, int width, int height, unsigned short* source,
                        unsigned short* dest, MP_Params* params);
 
+// 1 when the kernel is an AI look whose stored network is not loaded; 0 for a
+// loaded one and for every other kernel.
+int MP_AIKernelModelMissing(const char* kernel);
+
 // ---- Composite looks ---------------------------------------------------------------------
 
 // Slots and model files.

@@ -349,6 +349,19 @@ TEST_F(AILookTest, MissingModelLeavesTheImageAndSaysSo)
     }
 }
 
+TEST_F(AILookTest, KernelModelMissingFollowsItsOwnSlot)
+{
+    for (const SAILookCase& c : kAILookCases)
+        EXPECT_EQ(MP_AIKernelModelMissing(c.kernel), 1) << c.kernel;
+    const SAILookCase& loaded = kAILookCases[3];
+    InstallAILookNet(loaded.slot, EAINet::Zero);
+    for (const SAILookCase& c : kAILookCases)
+        EXPECT_EQ(MP_AIKernelModelMissing(c.kernel), c.slot == loaded.slot ? 0 : 1) << c.kernel;
+    // Operators without a network, and no name, never miss one.
+    EXPECT_EQ(MP_AIKernelModelMissing("MP_calcPixelGaussSmooth"), 0);
+    EXPECT_EQ(MP_AIKernelModelMissing(nullptr), 0);
+}
+
 TEST_F(AILookTest, ShortMemoryWritesNothingAndKeepsTheProgressScale)
 {
     InstallAllAILookNets(EAINet::Zero);
