@@ -160,6 +160,8 @@ public:
         m_strFolder = folder;
         m_lstNames = names;
     }
+    // The folder and names of the file dialog after the next one.
+    void ThenFiles(const QString& folder, const QStringList& names) { m_lstLater.append({ folder, names }); }
     void Answer(const QString& boxText, const QString& button) { m_Answers[boxText] = button; }
     void OnDialog(std::function<bool(QDialog*)> hook) { m_fnDialog = std::move(hook); }
     // The entry chosen in the next context menu that opens.
@@ -222,6 +224,10 @@ private:
                 quoted << (m_lstNames.size() > 1 ? QLatin1Char('"') + name + QLatin1Char('"') : name);
             dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(QLatin1Char(' ')));
             QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            if (!m_lstLater.isEmpty()) {
+                const auto next = m_lstLater.takeFirst();
+                Files(next.first, next.second);
+            }
             return;
         }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -255,6 +261,7 @@ private:
     QTimer m_Timer;
     QString m_strFolder;
     QStringList m_lstNames;
+    QList<QPair<QString, QStringList>> m_lstLater;
     QMap<QString, QString> m_Answers;
     QString m_strMenuChoice;
     std::function<bool(QDialog*)> m_fnDialog;

@@ -7,6 +7,10 @@
   journey_tool.py residual MASTER FRAME...    interior shift left between each frame
                                               and the master (JSON)
   journey_tool.py average OUT FRAME...        plain average of the frames, 16-bit TIFF
+  journey_tool.py astro MAKE_DATA OUT W H N   N bias, dark, flat and light frames in OUT/astro/
+  journey_tool.py noise ASTRO_DIR KIND=FILE... noise of each frame or master (KIND dark,
+                                              flat or light) in the middle of the image,
+                                              with the generator's prediction for one frame
 """
 import json
 import math
@@ -106,11 +110,53 @@ def cmd_average(args):
     print(json.dumps({"average": args[0]}))
 
 
+def cmd_astro(args):
+    make_data, out, w, h, n = args[0], args[1], int(args[2]), int(args[3]), int(args[4])
+    make(make_data, out, w, h, "astro", ["--astro-n", str(n)])
+    folder = os.path.join(out, "astro")
+    meta = json.load(open(os.path.join(folder, "astro.json")))
+    print(json.dumps({"folder": folder, "files": meta["files"]}))
+
+
+def robust_std(values):
+    v = values.ravel()
+    return float(1.4826 * np.median(np.abs(v - np.median(v))))
+
+
+def frame_noise(kind, path, meta):
+    img = cv2.imread(path, cv2.IMREAD_UNCHANGED)
+    if img is None or img.dtype != np.uint16:
+        sys.exit("cannot read a 16-bit image from " + path)
+    img = img.astype(np.float64)
+    h, w = img.shape[:2]
+    mid = img[h // 4:h - h // 4, w // 4:w - w // 4]
+    if kind == "dark":
+        # Each column's fixed offset goes with its median, hot pixels with the
+        # median of the deviations.
+        residual = mid - np.median(mid, axis=0, keepdims=True)
+        noise = float(np.mean([robust_std(residual[..., c]) for c in range(3)]))
+        level = meta["offset_adu"] + meta["dark_current_e_s"] * meta["exptime_s"]
+    else:
+        # The sky and the nebula are smooth: what a blur takes away is noise and stars.
+        smooth = cv2.GaussianBlur(img, (0, 0), 4.0)[h // 4:h - h // 4, w // 4:w - w // 4]
+        noise = float(np.mean([robust_std((mid - smooth)[..., c]) for c in range(3)]))
+        level = float(np.median(mid))
+    # The generator's noise of one frame: shot noise of the mean level plus read noise.
+    predicted = math.sqrt(level + meta["read_noise_adu"] ** 2) / meta["gain_e_per_adu"]
+    return {"file": path, "noise": noise, "frame_noise_predicted": predicted, "width": w, "height": h,
+            "median": float(np.median(mid))}
+
+
+def cmd_noise(args):
+    meta = json.load(open(os.path.join(args[0], "astro.json")))
+    print(json.dumps({"results": [frame_noise(*item.split("=", 1), meta) for item in args[1:]]}))
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     {"bracket": cmd_bracket, "focus": cmd_focus, "residual": cmd_residual,
-     "average": cmd_average}[sys.argv[1]](sys.argv[2:])
+     "average": cmd_average, "astro": cmd_astro, "noise": cmd_noise}[sys.argv[1]](sys.argv[2:])
 
 
 if __name__ == "__main__":
