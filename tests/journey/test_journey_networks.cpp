@@ -120,7 +120,7 @@ TEST_F(JourneyNetworksX11, AnAILookAppliesWithItsModelAndTellsTheUserWithoutIt)
         SNetworkStep out;
         HDRMainWindow& w = window();
         out.why = QStringLiteral("load");
-        if (LoadJourneyBracket(script, 360, 270).size() != 5)
+        if (LoadJourneyBracket(script, 240, 180).size() != 5)
             return out;
         testing::internal::CaptureStdout();
         const bool view = ClickNetworkToolbarAction(w, w.postProcessingAct);
