@@ -140,8 +140,11 @@ MP_VECTOR_LOOP void TableRow(const SRGBTableJob& j, float r, float g, const floa
         const float s = float(int(s0 * 65535.0f)) / 65535.0f;
         const bool outside = (h < hueLo) | (h > hueHi) | (s < satLo) | (s > satHi);
         const bool inside = (h >= hueMin) & (h <= hueMax) & (s >= satMin) & (s <= satMax);
-        const float ws = s < satMin ? 1.0f - (satMin - s) / sm : s > satMax ? 1.0f - (s - satMax) / sm : 0.0f;
-        const float wh = h < hueMin ? 1.0f - (hueMin - h) / hs : h > hueMax ? 1.0f - (h - hueMax) / hs : 0.0f;
+        // below and above the range exclude each other: one division each
+        const float ds = 1.0f - (s < satMin ? satMin - s : s - satMax) / sm;
+        const float dh = 1.0f - (h < hueMin ? hueMin - h : h - hueMax) / hs;
+        const float ws = s < satMin || s > satMax ? ds : 0.0f;
+        const float wh = h < hueMin || h > hueMax ? dh : 0.0f;
         const float w0 = wh <= 0.0f ? ws : ws <= 0.0f ? wh : (ws < wh ? ws : wh);
         float w = (outside ? 0.0f : inside ? 1.0f : w0 * w0) * vw[bi];  // 1 * vw, 0 * vw exact
         w = inverted ? 1.0f - w : w;
