@@ -344,7 +344,8 @@ void MP_CM_CreateRGBTable(float hueMin, float hueMax, float satMin, float satMax
     job.inverted = inverted;
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(RGBTableTask, &tmpl, kSteps, ThreadCount());
+    // small bands even out threads that start late
+    MP_MT_RunBands(RGBTableTask, &tmpl, kSteps, 4 * ThreadCount());
 }
 
 const unsigned short* MP_CM_GetRGBTable()
