@@ -1,7 +1,9 @@
 // The colour module's interactive steps on a 1600 x 1067 preview, in one run:
 //  - a colour-wheel drag step with real-time on: the wheel's shading pass
 //    (its picture rebuilt by the selection weight) plus one result
-//    calculation (MP_UI_CalcCMEffects) with 1 and with 10 active layers;
+//    calculation (MP_UI_CalcCMEffects) with 1 and with 10 active layers,
+//    the first layer's selection moved each time (its table rebuilt); also
+//    a step that moves only a target (tables kept);
 //  - the result's histogram;
 //  - beside OpenCV's cvtColor RGB -> HSV -> RGB round trip of the same pixels
 //    as 32-bit float and a single-threaded memcpy of the preview's bytes.
@@ -105,22 +107,31 @@ int main(int argc, char** argv)
         return double(t.nsecsElapsed()) / 1e6;
     });
 
+    // A drag on the wheel moves the first layer's selection: its table is
+    // rebuilt every step. Moving only the target keeps the tables.
     SCMEffectsParams p;
-    auto calc = [&](int active) {
+    auto calc = [&](int active, bool moveSelection) {
         CmBenchLayers(p, active);
         p.iWidth = kW;
         p.iHeight = kH;
         p.pSrc = preview.data();
         p.pDst = work.data();
+        int step = 0;
         return benchimages::BestMs(5, [&] {
+            ++step;
+            if (moveSelection)
+                p.afSrcHueMax[0] = 0.2f + 0.001f * float(step);
+            else
+                p.afDstHue[0] = 0.05f + 0.001f * float(step);
             QElapsedTimer t;
             t.start();
             MP_UI_CalcCMEffects(&p);
             return double(t.nsecsElapsed()) / 1e6;
         });
     };
-    const double oneMs = calc(1);
-    const double tenMs = calc(10);
+    const double oneMs = calc(1, true);
+    const double tenMs = calc(10, true);
+    const double targetMs = calc(1, false);
     std::vector<unsigned int> plot(size_t(434) * 217);
     const double histMs = benchimages::BestMs(5, [&] {
         QElapsedTimer t;
@@ -150,7 +161,8 @@ int main(int argc, char** argv)
     }
     const double step1 = wheelMs + oneMs, step10 = wheelMs + tenMs;
     std::printf("wheel shading pass: %.2f ms\n", wheelMs);
-    std::printf("result, 1 layer: %.2f ms; 10 layers: %.2f ms\n", oneMs, tenMs);
+    std::printf("result, 1 layer: %.2f ms; 10 layers: %.2f ms (selection moved)\n", oneMs, tenMs);
+    std::printf("result, 1 layer, only the target moved: %.2f ms\n", targetMs);
     std::printf("drag step, 1 layer: %.2f ms; 10 layers: %.2f ms\n", step1, step10);
     std::printf("histogram 434 x 217: %.2f ms\n", histMs);
     std::printf("memcpy of the preview: %.2f ms\n", copyMs);

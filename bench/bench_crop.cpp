@@ -285,6 +285,19 @@ int main(int argc, char** argv)
         return double(t.nsecsElapsed()) / 1e6;
     });
 
+    // The render alone as often as the pointer moved, for the median beside
+    // the refresh's median (the refresh's best beside the render's best).
+    std::vector<double> renderTimes;
+    for (int i = 0; i < moves; ++i) {
+        QElapsedTimer t;
+        t.start();
+        MP_UI_RenderCropPreview(pw, ph, rendered.data(), rw, rh, result, shown.Left(), shown.Top(), shown.Right(),
+                                shown.Bottom(), nullptr, nullptr, nullptr, nullptr);
+        renderTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double renderMedianMs = CropBenchMedian(renderTimes);
+    const double refreshBestMs = *std::min_element(times.begin(), times.end());
+
     // memcpy of the label's bytes.
     std::vector<unsigned int> from(size_t(pw) * ph, 0x11223344u), to(size_t(pw) * ph);
     const double copyMs = benchimages::BestMs(20, [&] {
@@ -321,6 +334,8 @@ int main(int argc, char** argv)
     std::printf("\n%-44s %10s %10s\n", "", "ms", "ratio");
     std::printf("%-44s %10.2f\n", "Refresh per pointer move (median)", refreshMs);
     std::printf("%-44s %10.2f\n", "  of it the render alone (best)", renderMs);
+    std::printf("%-44s %10.2f\n", "  the render alone (median)", renderMedianMs);
+    std::printf("%-44s %10.2f\n", "Refresh per pointer move (best)", refreshBestMs);
     std::printf("%-44s %10.2f %10.2f\n", "memcpy of the label's bytes", copyMs, refreshMs / std::max(copyMs, 1e-6));
     bool ok = true;
     if (cvMs <= 0.0) {

@@ -168,6 +168,27 @@ void CropGreySpan(const CropJob* job, const unsigned short* src, unsigned int* r
     }
 }
 
+// The spans of one row through the column table (offsets relative to the
+// fit's left column): locals the stores cannot alias.
+void CropRowByColumns(const int* __restrict columns, const unsigned short* __restrict src,
+                      unsigned int* __restrict row, int left, int lo, int hi, int right)
+{
+    for (int x = left; x < lo; ++x) {
+        const unsigned short* p = src + columns[x - left];
+        const int g = ((((p[0] >> 8) + (p[2] >> 8) + 2 * (p[1] >> 8)) >> 2) + 32) >> 1;
+        row[x] = MP_OpaquePixel(g, g, g);
+    }
+    for (int x = lo; x < hi; ++x) {
+        const unsigned short* p = src + columns[x - left];
+        row[x] = MP_OpaquePixel(p[0] >> 8, p[1] >> 8, p[2] >> 8);
+    }
+    for (int x = hi; x < right; ++x) {
+        const unsigned short* p = src + columns[x - left];
+        const int g = ((((p[0] >> 8) + (p[2] >> 8) + 2 * (p[1] >> 8)) >> 2) + 32) >> 1;
+        row[x] = MP_OpaquePixel(g, g, g);
+    }
+}
+
 void CropBand(TaskFuncParams t)
 {
     const CropJob* job = static_cast<const CropJob*>(t.job);
@@ -184,6 +205,10 @@ void CropBand(TaskFuncParams t)
         if (y > job->c && y < job->d) {
             lo = std::clamp(job->a + 1, r.left, r.right);
             hi = std::clamp(job->b, lo, r.right);
+        }
+        if (job->columns) {
+            CropRowByColumns(job->columns, src, row, r.left, lo, hi, r.right);
+            continue;
         }
         CropGreySpan(job, src, row, r.left, lo, fw);
         for (int x = lo; x < hi; ++x) {

@@ -4,6 +4,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <cmath>
 #include <cstddef>
@@ -72,33 +73,105 @@ struct SRGBTableJob
     int inverted;
 };
 
+// Helpers of the vector loops: built with their options, so that they inline.
+#define CM_LANE_HELPER inline __attribute__((always_inline, optimize("no-trapping-math")))
+
+// MP_RGBtoHSV without branches (the swaps as selects), so that loops over
+// plain arrays vectorise; the same operations, so the same bits.
+CM_LANE_HELPER void CmHsvOf(float r, float g, float b, float& h, float& s, float& v)
+{
+    const bool gb = g < b;
+    const float g1 = gb ? b : g, b1 = gb ? g : b;
+    const float k1 = gb ? -1.0f : 0.0f;
+    const bool rg = r < g1;
+    const float r2 = rg ? g1 : r, g2 = rg ? r : g1;
+    const float k2 = rg ? -1.0f / 3.0f - k1 : k1;
+    const float chroma = r2 - (g2 < b1 ? g2 : b1);
+    h = __builtin_fabsf(k2 + (g2 - b1) / (6.0f * chroma + 1e-20f));
+    s = chroma / (r2 + 1e-20f);
+    v = r2;
+}
+
+// MP_HSVtoRGB without branches. floor and the sector (floor mod 6) are
+// exact in float for |h| < 2^19.
+CM_LANE_HELPER void CmRgbOf(float h, float s, float v, float& r, float& g, float& b)
+{
+    const float h6 = h * 6.0f;
+    const float t0 = float(int(h6));
+    const float fl = t0 > h6 ? t0 - 1.0f : t0;
+    const float f = h6 - fl;
+    // fl mod 6: the quotient from the reciprocal is at most one off, all
+    // exact integers in float
+    const float i0 = fl - 6.0f * float(int(fl * (1.0f / 6.0f)));
+    const float i1 = i0 < 0.0f ? i0 + 6.0f : i0;
+    const float i = i1 >= 6.0f ? i1 - 6.0f : i1;
+    const float p = v * (1.0f - s);
+    const float q = v * (1.0f - s * f);
+    const float t = v * (1.0f - s * (1.0f - f));
+    // sector 5 (any other), then 4 down to 0, then grey: two-way selects
+    float rr = v, gg = p, bb = q;
+    const bool s4 = i == 4.0f, s3 = i == 3.0f, s2 = i == 2.0f, s1 = i == 1.0f, s0 = i == 0.0f, grey = s == 0.0f;
+    rr = s4 ? t : rr, gg = s4 ? p : gg, bb = s4 ? v : bb;
+    rr = s3 ? p : rr, gg = s3 ? q : gg, bb = s3 ? v : bb;
+    rr = s2 ? p : rr, gg = s2 ? v : gg, bb = s2 ? t : bb;
+    rr = s1 ? q : rr, gg = s1 ? v : gg, bb = s1 ? p : bb;
+    rr = s0 ? v : rr, gg = s0 ? t : gg, bb = s0 ? p : bb;
+    r = grey ? v : rr;
+    g = grey ? v : gg;
+    b = grey ? v : bb;
+}
+
+// One row of the table: red and green fixed, blue 0..127 (vw: the value
+// weight of each entry). The HSV of each quantised colour is computed as the
+// HSV table holds it (truncated to 16 bits), then weighted as a colour of it.
+MP_VECTOR_LOOP void TableRow(const SRGBTableJob& j, float r, float g, const float* __restrict vw,
+                             unsigned short* __restrict out)
+{
+    const float step = 1.0f / 127.0f;
+    const float hs = j.hueSoft, sm = j.satSoft, shift = j.shift;
+    const float hueMin = j.hueMin, hueMax = j.hueMax, satMin = j.satMin, satMax = j.satMax;
+    const float hueLo = hueMin - hs, hueHi = hueMax + hs, satLo = satMin - sm, satHi = satMax + sm;
+    const bool inverted = j.inverted != 0;
+    for (int bi = 0; bi < kSteps; ++bi) {
+        float h0, s0, v0;
+        CmHsvOf(r, g, float(bi) * step, h0, s0, v0);
+        float h = float(int(h0 * 65535.0f)) / 65535.0f + shift;
+        h = h >= 1.0f ? h - 1.0f : h;
+        const float s = float(int(s0 * 65535.0f)) / 65535.0f;
+        const bool outside = (h < hueLo) | (h > hueHi) | (s < satLo) | (s > satHi);
+        const bool inside = (h >= hueMin) & (h <= hueMax) & (s >= satMin) & (s <= satMax);
+        // below and above the range exclude each other: one division each
+        const float ds = 1.0f - (s < satMin ? satMin - s : s - satMax) / sm;
+        const float dh = 1.0f - (h < hueMin ? hueMin - h : h - hueMax) / hs;
+        const float ws = s < satMin || s > satMax ? ds : 0.0f;
+        const float wh = h < hueMin || h > hueMax ? dh : 0.0f;
+        const float w0 = wh <= 0.0f ? ws : ws <= 0.0f ? wh : (ws < wh ? ws : wh);
+        float w = (outside ? 0.0f : inside ? 1.0f : w0 * w0) * vw[bi];  // 1 * vw, 0 * vw exact
+        w = inverted ? 1.0f - w : w;
+        out[bi] = (unsigned short)(int(w * 65535.0f));
+    }
+}
+
+// Rows of red steps. The value of an entry is its largest channel, so its
+// weight is one of 128: the weights of blue steps up to max(red, green) are
+// that one, above it the step's own.
 void RGBTableTask(TaskFuncParams t)
 {
     const SRGBTableJob& j = *static_cast<const SRGBTableJob*>(t.job);
-    const float hs = j.hueSoft, sm = j.satSoft;
+    const float step = 1.0f / 127.0f;
+    float stepWeight[kSteps];
+    for (int k = 0; k < kSteps; ++k)
+        stepWeight[k] = g_valueTable[(unsigned short)(int(float(k) * step * 65535.0f))];
+    alignas(64) float vw[kSteps];
     for (int ri = t.y0; ri < t.y1; ++ri) {
-        const size_t first = size_t(ri) * kSteps * kSteps;
-        for (size_t e = first; e < first + size_t(kSteps) * kSteps; ++e) {
-            const unsigned short* hsv = g_hsvTable + e * 3;
-            float h = float(hsv[0]) / 65535.0f + j.shift;
-            if (h >= 1.0f)
-                h -= 1.0f;
-            const float s = float(hsv[1]) / 65535.0f;
-            const float vw = g_valueTable[hsv[2]];
-            float w;
-            if (h < j.hueMin - hs || h > j.hueMax + hs || s < j.satMin - sm || s > j.satMax + sm) {
-                w = 0.0f;
-            } else if (h >= j.hueMin && h <= j.hueMax && s >= j.satMin && s <= j.satMax) {
-                w = vw;
-            } else {
-                const float ws = s < j.satMin ? 1.0f - (j.satMin - s) / sm : s > j.satMax ? 1.0f - (s - j.satMax) / sm : 0.0f;
-                const float wh = h < j.hueMin ? 1.0f - (j.hueMin - h) / hs : h > j.hueMax ? 1.0f - (h - j.hueMax) / hs : 0.0f;
-                const float w0 = wh <= 0.0f ? ws : ws <= 0.0f ? wh : (ws < wh ? ws : wh);
-                w = w0 * w0 * vw;
-            }
-            if (j.inverted)
-                w = 1.0f - w;
-            g_rgbTable[e] = (unsigned short)(int(w * 65535.0f));
+        for (int gi = 0; gi < kSteps; ++gi) {
+            const int top = ri > gi ? ri : gi;
+            for (int bi = 0; bi <= top; ++bi)
+                vw[bi] = stepWeight[top];
+            for (int bi = top + 1; bi < kSteps; ++bi)
+                vw[bi] = stepWeight[bi];
+            TableRow(j, float(ri) * step, float(gi) * step, vw,
+                     g_rgbTable + (size_t(ri) * kSteps + size_t(gi)) * kSteps);
         }
     }
 }
@@ -113,7 +186,7 @@ struct SLayerJob
     float kS, kV;
 };
 
-inline float Clamp01(float v)
+CM_LANE_HELPER float Clamp01(float v)
 {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
 }
@@ -195,8 +268,31 @@ const unsigned short* MP_CM_GetHSVTable()
     return g_hsvTable;
 }
 
+namespace {
+
+// What the tables hold now: a build from the same inputs (the same bits) is
+// skipped, so a layer whose selection did not change costs no table.
+struct SSelectionKey
+{
+    float hueMin, hueMax, satMin, satMax, softness;
+    int inverted;
+    unsigned valueBuild;
+};
+
+bool g_valueBuilt = false, g_rgbBuilt = false;
+float g_valueThreshold = 0.0f;
+unsigned g_valueBuild = 0;
+SSelectionKey g_rgbKey{};
+
+}  // namespace
+
 void MP_CM_CreateValueTable(float valueThreshold)
 {
+    if (g_valueBuilt && std::memcmp(&valueThreshold, &g_valueThreshold, sizeof(float)) == 0)
+        return;
+    g_valueBuilt = true;
+    g_valueThreshold = valueThreshold;
+    ++g_valueBuild;
     SValueJob job{valueThreshold};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
@@ -212,7 +308,14 @@ void MP_CM_CreateRGBTable(float hueMin, float hueMax, float satMin, float satMax
                           float softness, int inverted)
 {
     (void)valueThreshold;  // the value table holds it
-    MP_CM_CreateHSVTable();
+    SSelectionKey key{};
+    key.hueMin = hueMin, key.hueMax = hueMax, key.satMin = satMin, key.satMax = satMax, key.softness = softness;
+    key.inverted = inverted;
+    key.valueBuild = g_valueBuild;
+    if (g_rgbBuilt && std::memcmp(&key, &g_rgbKey, sizeof key) == 0)
+        return;
+    g_rgbBuilt = true;
+    g_rgbKey = key;
     SRGBTableJob job{};
     job.satSoft = softness * 0.5f;
     job.hueSoft = job.satSoft / 6.2831855f;
@@ -241,7 +344,8 @@ void MP_CM_CreateRGBTable(float hueMin, float hueMax, float satMin, float satMax
     job.inverted = inverted;
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunBands(RGBTableTask, &tmpl, kSteps, ThreadCount());
+    // small bands even out threads that start late
+    MP_MT_RunBands(RGBTableTask, &tmpl, kSteps, 4 * ThreadCount());
 }
 
 const unsigned short* MP_CM_GetRGBTable()
@@ -249,39 +353,87 @@ const unsigned short* MP_CM_GetRGBTable()
     return g_rgbTable;
 }
 
+namespace {
+
+constexpr int kLayerChunk = 256;
+
+// The selected pixels of one chunk of a row, packed: their 16-bit values and
+// table weights in, the new values out.
+struct alignas(64) SLayerPlanes
+{
+    int old[3][kLayerChunk];
+    int table[kLayerChunk];
+    int out[3][kLayerChunk];
+    int at[kLayerChunk];
+    int weight[kLayerChunk];  // of every pixel of the chunk
+};
+
+MP_VECTOR_LOOP void LayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
+{
+    const float hueShift = j.hueShift, satShift = j.satShift, valShift = j.valShift, kS = j.kS, kV = j.kV;
+    const int* __restrict wt = pl.table;
+    const int* __restrict o0 = pl.old[0];
+    const int* __restrict o1 = pl.old[1];
+    const int* __restrict o2 = pl.old[2];
+    int* __restrict n0 = pl.out[0];
+    int* __restrict n1 = pl.out[1];
+    int* __restrict n2 = pl.out[2];
+    for (int i = 0; i < n; ++i) {
+        const float cr = float(o0[i]) * MP_INV65535, cg = float(o1[i]) * MP_INV65535, cb = float(o2[i]) * MP_INV65535;
+        float h, s, v;
+        CmHsvOf(cr, cg, cb, h, s, v);
+        h += hueShift;
+        h = h < 0.0f ? h + 1.0f : h;
+        h = h >= 1.0f ? h - 1.0f : h;
+        s = Clamp01((s + satShift - 0.5f) * kS + 0.5f);
+        v = Clamp01(v + valShift);
+        float nr, ng, nb;
+        CmRgbOf(h, s, v, nr, ng, nb);
+        const float w = float(wt[i]) / 65535.0f, keep = 1.0f - w;
+        n0[i] = int(65535.0f * Clamp01(((nr - 0.5f) * kV + 0.5f) * w + keep * cr));
+        n1[i] = int(65535.0f * Clamp01(((ng - 0.5f) * kV + 0.5f) * w + keep * cg));
+        n2[i] = int(65535.0f * Clamp01(((nb - 0.5f) * kV + 0.5f) * w + keep * cb));
+    }
+}
+
+}  // namespace
+
+// Each row in chunks: the pixels with a weight packed into planes,
+// converted without branches, written back; the others stay (copied when
+// source and destination differ).
 void MP_CM_CalcCMLayer(TaskFuncParams t)
 {
     const SLayerJob& j = *static_cast<const SLayerJob*>(t.job);
+    SLayerPlanes pl;
     for (int y = t.task_index; y < j.height; y += t.task_count) {
         const size_t row = size_t(y) * size_t(j.width) * 3;
-        const unsigned short* in = j.src + row;
-        unsigned short* out = j.dst + row;
-        for (int x = 0; x < j.width; ++x, in += 3, out += 3) {
-            const unsigned short r = in[0], g = in[1], b = in[2];
-            const float weight = float(g_rgbTable[MP_CM_RGBTableIndex(r, g, b)]) / 65535.0f;
-            if (!(weight > 0.0f)) {
-                if (out != in) {
-                    out[0] = r;
-                    out[1] = g;
-                    out[2] = b;
-                }
-                continue;
+        if (j.dst != j.src)
+            std::memcpy(j.dst + row, j.src + row, size_t(j.width) * 3 * sizeof(unsigned short));
+        for (int x0 = 0; x0 < j.width; x0 += kLayerChunk) {
+            const int count = j.width - x0 < kLayerChunk ? j.width - x0 : kLayerChunk;
+            const unsigned short* in = j.src + row + size_t(x0) * 3;
+            // the table reads first, independent of each other
+            for (int i = 0; i < count; ++i)
+                pl.weight[i] = g_rgbTable[MP_CM_RGBTableIndex(in[3 * i], in[3 * i + 1], in[3 * i + 2])];
+            int n = 0;
+            for (int i = 0; i < count; ++i, in += 3) {
+                const int weight = pl.weight[i];
+                pl.old[0][n] = in[0];
+                pl.old[1][n] = in[1];
+                pl.old[2][n] = in[2];
+                pl.table[n] = weight;
+                pl.at[n] = i;
+                n += weight != 0;
             }
-            const float c[3] = {float(r) * MP_INV65535, float(g) * MP_INV65535, float(b) * MP_INV65535};
-            float h, s, v;
-            MP_RGBtoHSV(c[0], c[1], c[2], &h, &s, &v);
-            h += j.hueShift;
-            if (h < 0.0f)
-                h += 1.0f;
-            if (h >= 1.0f)
-                h -= 1.0f;
-            s = Clamp01((s + j.satShift - 0.5f) * j.kS + 0.5f);
-            v = Clamp01(v + j.valShift);
-            float n[3];
-            MP_HSVtoRGB(h, s, v, &n[0], &n[1], &n[2]);
-            for (int k = 0; k < 3; ++k) {
-                const float mixed = ((n[k] - 0.5f) * j.kV + 0.5f) * weight + (1.0f - weight) * c[k];
-                out[k] = (unsigned short)(int(65535.0f * Clamp01(mixed)));
+            if (n == 0)
+                continue;
+            LayerChunk(j, pl, n);
+            unsigned short* out = j.dst + row + size_t(x0) * 3;
+            for (int k = 0; k < n; ++k) {
+                unsigned short* px = out + size_t(pl.at[k]) * 3;
+                px[0] = (unsigned short)pl.out[0][k];
+                px[1] = (unsigned short)pl.out[1][k];
+                px[2] = (unsigned short)pl.out[2][k];
             }
         }
     }
