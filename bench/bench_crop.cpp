@@ -4,7 +4,7 @@
 // time (each move renders the preview and the crop into the label). Beside it,
 // in the same run: OpenCV's nearest-neighbour resize of the same image to the
 // label's picture size (python3-opencv) and a memcpy of the label's bytes.
-// Goal: the median refresh within 1.5x the OpenCV resize.
+// Goal: the median refresh within 1.5x the OpenCV resize's median.
 //
 // Then the compare dock's refresh per pointer move over its picture, at the
 // dock's size on each screen class (small, medium, large), comparing the
@@ -46,18 +46,20 @@
 
 namespace {
 
-// Nearest-neighbour resize of a w x h RGB48 image to tw x th, best of 10.
+// Nearest-neighbour resize of a w x h RGB48 image to tw x th: the median of 60
+// (beside the refresh's median) and the best.
 const char* const kOpenCVResizeScript = R"(
 import sys, time, json, cv2, numpy as np
 path, w, h, tw, th, threads = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]), int(sys.argv[6])
 cv2.setNumThreads(threads)
 img = np.fromfile(path, dtype=np.uint16).reshape(h, w, 3)
-best = 1e30
-for _ in range(10):
+times = []
+for _ in range(60):
     t = time.perf_counter()
     out = cv2.resize(img, (tw, th), interpolation=cv2.INTER_NEAREST)
-    best = min(best, (time.perf_counter() - t) * 1000.0)
-print(json.dumps({"ms": best}))
+    times.append((time.perf_counter() - t) * 1000.0)
+times.sort()
+print(json.dumps({"ms": times[len(times) // 2], "best": times[0]}))
 )";
 
 // Nearest-neighbour resize of two w x h RGB48 images to tw x th, then a LUT
@@ -308,7 +310,7 @@ int main(int argc, char** argv)
     });
 
     // OpenCV's nearest-neighbour resize of the same image to the same size.
-    double cvMs = -1.0;
+    double cvMs = -1.0, cvBestMs = -1.0;
     const QString python = QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QString();
     QTemporaryDir dir;
     if (!python.isEmpty() && dir.isValid()) {
@@ -324,10 +326,11 @@ int main(int argc, char** argv)
                            { script.fileName(), raw.fileName(), QString::number(rw), QString::number(rh),
                              QString::number(pw), QString::number(ph), QString::number(threads) },
                            threads, &text) >= 0.0)
-                cvMs = QJsonDocument::fromJson(text.trimmed().section('\n', -1).toUtf8())
-                           .object()
-                           .value(QStringLiteral("ms"))
-                           .toDouble(-1.0);
+            {
+                const QJsonObject answer = QJsonDocument::fromJson(text.trimmed().section('\n', -1).toUtf8()).object();
+                cvMs = answer.value(QStringLiteral("ms")).toDouble(-1.0);
+                cvBestMs = answer.value(QStringLiteral("best")).toDouble(-1.0);
+            }
         }
     }
 
@@ -342,8 +345,10 @@ int main(int argc, char** argv)
         std::printf("%-44s %10s  (OpenCV not available: not judged)\n", "OpenCV resize, nearest neighbour", "-");
     } else {
         ok = refreshMs <= 1.5 * cvMs;
-        std::printf("%-44s %10.2f %10.2f%s\n", "OpenCV resize, nearest neighbour", cvMs, refreshMs / cvMs,
+        std::printf("%-44s %10.2f %10.2f%s\n", "OpenCV resize, nearest neighbour (median)", cvMs, refreshMs / cvMs,
                     ok ? "" : "  (goal 1.5x missed)");
+        std::printf("%-44s %10.2f %10.2f\n", "OpenCV resize, nearest neighbour (best)", cvBestMs,
+                    refreshBestMs / std::max(cvBestMs, 1e-6));
     }
     crop->hide();
 
