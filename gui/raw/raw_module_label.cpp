@@ -250,6 +250,12 @@ void CRawModuleLabel::OnProgressTimeout()
 {
     if (!m_bCalcPending)
         return;
+    // A job of this label that ended without its finish being delivered
+    // would keep the window's input captured: it is collected here.
+    if (g_pRawModuleCalcThread && g_pRawModuleCalcThread->parent() == this && g_pRawModuleCalcThread->isFinished()) {
+        OnCalcFinished();
+        return;
+    }
     if (!m_pDelayTimer->isActive()) {
         m_bShowIndicator = true;
         m_iIndicatorStep = Helper::WrapToRange(m_iIndicatorStep - 1, 0, 15);
