@@ -119,6 +119,9 @@ TEST_F(PainterArea, AStrokeOnManyLayersGivesTheWholeImageBytesAndLeavesTheRestAl
                 d.iTxtTextureIdx[0] = kAreaTexSlot;
                 d.iTxtTextureQuality[0] = 2;
                 d.fTxtScale[0] = 2.0f;
+                d.fTxtLuminance[0] = 1.2f;
+                d.fTxtColorSource[0] = 0.4f;
+                d.fTxtGammaR[0] = d.fTxtGammaG[0] = d.fTxtGammaB[0] = 0.5f;
                 d.fTxtSpecularity[0] = 1.0f;
                 d.fTxtImageStructure[0] = 2.0f;
                 d.fTxtDistortH[0] = 0.5f;
