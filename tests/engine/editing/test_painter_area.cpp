@@ -50,17 +50,18 @@ struct SAreaLayerSet
 {
     const char* label;
     std::vector<int> standard;  // Standard layer ids, every other one smart
-    bool texture;  // with a texture layer, over a quiet image (the relief then follows the gradient)
+    bool texture;  // with a distorting composite layer and a texture layer, over a quiet image (the
+                   // texture's relief then follows the gradient)
 };
 
-// The bench's five and eleven layers, and the neighbourhood layers with a texture.
+// The bench's five and eleven layers, and the neighbourhood layers with a composite and a texture.
 const SAreaLayerSet kAreaLayerSets[] = {
     {"five", {MP_SP_EXPOSE, MP_SP_EXPOSE_NEG, MP_SP_COLORINTENSITY, MP_SP_SHARPEN, MP_SP_BLUR}, false},
     {"eleven",
      {MP_SP_EXPOSE, MP_SP_EXPOSE_NEG, MP_SP_COLORINTENSITY, MP_SP_SHARPEN, MP_SP_BLUR, MP_SP_DETAILS, MP_SP_CONTRAST,
       MP_SP_COLORSHIFT, MP_SP_CONTRAST_NEG, MP_SP_DETAILS_NEG, MP_SP_COLORINTENSITY_NEG},
      false},
-    {"neighbourhoodAndTexture", {MP_SP_BEAUTY, MP_SP_DETAILS, MP_SP_BLUR, MP_SP_SHARPEN, MP_SP_DETAILS_NEG}, true},
+    {"neighbourhoodCompositeTexture", {MP_SP_BEAUTY, MP_SP_DETAILS, MP_SP_BLUR, MP_SP_SHARPEN, MP_SP_DETAILS_NEG}, true},
 };
 
 // Masks with noise inside the mask rectangle [mx0, mx1) x [my0, my1), 0
@@ -84,6 +85,7 @@ TEST_F(PainterArea, AStrokeOnManyLayersGivesTheWholeImageBytesAndLeavesTheRestAl
     const AreaImage reference = AreaNoise(size_t(W) * H * 3, 51);
     const AreaImage loud = AreaNoise(size_t(W) * H * 3, 52, 500, 65000);
     const AreaImage quiet = AreaNoise(size_t(W) * H * 3, 53, 29000, 31000);
+    const AreaImage picture = AreaNoise(size_t(w) * h * 3, 54);
     // Centre, the four corners, the four edges and a rectangle covering all.
     const int centres[][3] = {{37, 25, half}, {0, 0, half},  {74, 49, half}, {74, 0, half}, {0, 49, half},
                               {37, 0, half},  {0, 25, half}, {74, 25, half}, {37, 49, half}, {37, 25, 200}};
@@ -95,7 +97,7 @@ TEST_F(PainterArea, AStrokeOnManyLayersGivesTheWholeImageBytesAndLeavesTheRestAl
             const int mx0 = std::max(0, c[0] - c[2]), mx1 = std::min(w, c[0] + c[2]);
             const int my0 = std::max(0, c[1] - c[2]), my1 = std::min(h, c[1] + c[2]);
             std::vector<AreaImage> masks;
-            for (size_t i = 0; i < set.standard.size() + 1; ++i)
+            for (size_t i = 0; i < set.standard.size() + 2; ++i)
                 masks.push_back(AreaStrokeMask(w, h, mx0, my0, mx1, my1, unsigned(60 + i)));
             AreaImage src = source, whole(source.size(), 3), area = source, kept(source.size(), 7);
             SSePa_PainterData d;
@@ -125,6 +127,18 @@ TEST_F(PainterArea, AStrokeOnManyLayersGivesTheWholeImageBytesAndLeavesTheRestAl
                 d.fTxtSpecularity[0] = 1.0f;
                 d.fTxtImageStructure[0] = 2.0f;
                 d.fTxtDistortH[0] = 0.5f;
+                d.pComMask[2] = masks[masks.size() - 2].data();
+                d.pComImage[2] = const_cast<unsigned short*>(picture.data());
+                d.iComActive[2] = 1;
+                d.fComIntensity[2] = 0.7f;
+                d.fComZoom[2] = 1.0f;
+                d.fComLuminance[2] = 1.0f;
+                d.fComContrast[2] = 0.5f;
+                d.fComSaturation[2] = 0.5f;
+                d.fComTemperature[2] = 0.35f;
+                d.fComAspect[2] = 1.0f;
+                d.fComDistortH[2] = 0.9f;
+                d.fComDistortV[2] = -0.7f;
             }
             d.pResult = whole.data();
             ASSERT_EQ(MP_UI_CalcSPEffects(&d, -1), MP_SUCCESS);
@@ -134,6 +148,10 @@ TEST_F(PainterArea, AStrokeOnManyLayersGivesTheWholeImageBytesAndLeavesTheRestAl
             d.fAreaScale = float(c[2]) / 707.0f;
             int x0, y0, x1, y1;
             ASSERT_TRUE(MP_CalcSPUpdateRegion(&d, false, &x0, &y0, &x1, &y1));
+            // The engine's shared buffer holds other values: the area run must
+            // not read what the whole run left there.
+            if (unsigned short* shared = MP_GetBuffer(uint64_t(W) * H * 6))
+                std::fill(shared, shared + size_t(W) * H * 3, (unsigned short)12345);
             d.pResult = area.data();
             ASSERT_EQ(MP_UI_CalcSPEffects(&d, -1), MP_SUCCESS);
             EXPECT_EQ(src, source) << "the source is read only";
