@@ -489,6 +489,9 @@ void MP_CalcSPTextureMask(const SSePa_PainterData* d, int layer, int x0, int y0,
 // part reads another's blurred values.
 static int BlurTextureMapParts(unsigned short* scratch, int W, int H, int r, int x0, int y0, int x1, int y1)
 {
+    // No pass: the map stays as built, as the whole-image blur leaves it.
+    if (r <= 0)
+        return MP_SUCCESS;
     std::pair<int, int> xs[3] = {{std::max(0, x0 - 2), std::min(W, x1 + 2)}, {0, 0}, {0, 0}};
     std::pair<int, int> ys[3] = {{std::max(0, y0 - 2), std::min(H, y1 + 2)}, {0, 0}, {0, 0}};
     if (x0 - 1 <= 0)
@@ -559,7 +562,8 @@ void MP_SPRunTextureLayer(const SSePa_PainterData* d, int layer, int x0, int y0,
             Timed("MP_MT_BlurUnsignedShortBufferKernelSize",
                   [&] { rc = MP_MT_BlurUnsignedShortBufferKernelSize(r, 2, W, H, scratch, scratch, 2, 2); });
         else
-            Timed("MP_MT_BlurUnsignedShortBufferKernelSize", [&] { rc = BlurTextureMapParts(scratch, W, H, r, x0, y0, x1, y1); });
+            Timed("MP_MT_BlurUnsignedShortBufferKernelSize",
+                  [&] { rc = BlurTextureMapParts(scratch, W, H, r, x0, y0, x1, y1); });
         if (rc != MP_SUCCESS) {
             *marker = 0;
             return;
