@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 float MP_SP_CompositeCurve[3][65536];
 int MP_SP_CompositeLuminance[65536];
@@ -280,6 +281,23 @@ inline void PixelColor(int r, int g, int b, int K, int Q, int* outR, int* outG, 
     }
 }
 
+struct SCompositeCopyJob
+{
+    const unsigned short* src;
+    unsigned short* dst;
+    size_t width;
+    int x0, x1;
+};
+
+void CompositeCopyRows(TaskFuncParams t)
+{
+    const SCompositeCopyJob& job = *static_cast<const SCompositeCopyJob*>(t.job);
+    for (int y = t.y0; y < t.y1; ++y) {
+        const size_t first = (size_t(y) * job.width + size_t(job.x0)) * 3;
+        std::memcpy(job.dst + first, job.src + first, size_t(job.x1 - job.x0) * 6);
+    }
+}
+
 } // namespace
 
 void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y0, int x1, int y1,
@@ -313,7 +331,20 @@ void MP_CalcSPCompositeMask(const SSePa_PainterData* d, int layer, int x0, int y
     if (std::fabs(val.distortH) > 0.001f || std::fabs(val.distortV) > 0.001f) {
         unsigned short* buffer = MP_GetBuffer(uint64_t(W) * uint64_t(H) * 6);
         if (buffer) {
-            MP_MT_CopyRGB48(d->pResult, buffer, W, H);
+            // A pixel is moved by less than 0.075 W (|Y - 0.5| <= 0.5, weight
+            // below 16384, |distortion| <= 1); the bilinear read takes one
+            // more: only the region grown by that much is read.
+            const int m = int(0.075f * float(W)) + 3;
+            const int cx0 = std::max(0, x0 - m), cx1 = int(std::min<long long>(W, (long long)x1 + m));
+            const int cy0 = std::max(0, y0 - m), cy1 = int(std::min<long long>(H, (long long)y1 + m));
+            if (cx0 == 0 && cy0 == 0 && cx1 == W && cy1 == H) {
+                MP_MT_CopyRGB48(d->pResult, buffer, W, H);
+            } else {
+                SCompositeCopyJob copyJob{d->pResult, buffer, size_t(W), cx0, cx1};
+                TaskFuncParams tmpl{};
+                tmpl.job = &copyJob;
+                MP_MT_RunRowRange(CompositeCopyRows, &tmpl, cy0, cy1, Threads());
+            }
             copy = buffer;
         }
     }

@@ -49,9 +49,10 @@ void MP_CalcSPCompositePixelColor(int r, int g, int b, int contrast, int saturat
                                   int* outB);
 
 // Lays composite layer `layer` over columns x0..x1-1, rows y0..y1-1 of
-// pResult (CL must hold the layer's table). With distortion the whole of
-// pResult is first copied into the calling thread's scratch buffer; when
-// that is refused the layer runs without distortion. Nothing for a layer
+// pResult (CL must hold the layer's table). With distortion the part of
+// pResult it can reach (the region grown by 0.075 W + 3, clipped) is first
+// copied into the calling thread's scratch buffer; when that is refused the
+// layer runs without distortion. Nothing for a layer
 // without mask or picture.
 void MP_CalcSPCompositeMask(const SSePa_PainterData* data, int layer, int x0, int y0, int x1, int y1,
                             const int* colMap, const int* rowMap);

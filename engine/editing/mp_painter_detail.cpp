@@ -305,7 +305,11 @@ bool MP_SPPrepareNeighbourhoodMap(const SSePa_PainterData* d, int id, int x0, in
     const int r = MP_CalcSPDetailMapRadius(W, H);
     MP_CalcSPLuminanceMap(d, scratch, x0, y0, x1, y1, r);
     // The box passes reach exactly r: every region pixel reads built values.
-    if (MP_MT_BlurUnsignedShortBufferKernelSize(r, 3, W, H, scratch, scratch, 2, 2) != MP_SUCCESS) {
+    // A smaller region blurs only its own rectangle, to the same values.
+    const bool whole = x0 <= 0 && y0 <= 0 && x1 >= W && y1 >= H;
+    const int rc = whole ? MP_MT_BlurUnsignedShortBufferKernelSize(r, 3, W, H, scratch, scratch, 2, 2)
+                         : MP_MT_BlurUnsignedShortBufferKernelSizeRect(r, 3, W, H, scratch, scratch, x0, y0, x1, y1);
+    if (rc != MP_SUCCESS) {
         *marker = 0;
         return false;
     }

@@ -561,7 +561,11 @@ int MP_UI_CalcSPEffects(SSePa_PainterData* d, int flags)
             bool blurred = marker == eSCRATCH_BLURRED_SOURCE;
             if (!blurred) {
                 const int radius = int(std::max(W, H) / 10);
-                blurred = MP_MT_BlurRGB48Buffer(radius, 2, int(W), int(H), d->pSource, scratch, 6, 6) == MP_SUCCESS;
+                // The layer reads the blurred copy inside the region only.
+                const bool whole = x0 == 0 && y0 == 0 && size_t(x1) == W && size_t(y1) == H;
+                blurred = (whole ? MP_MT_BlurRGB48Buffer(radius, 2, int(W), int(H), d->pSource, scratch, 6, 6)
+                                 : MP_MT_BlurRGB48BufferRect(radius, 2, int(W), int(H), d->pSource, scratch, x0, y0,
+                                                             x1, y1)) == MP_SUCCESS;
                 marker = blurred ? int(eSCRATCH_BLURRED_SOURCE) : int(eSCRATCH_NONE);
             }
             // Without its blurred copy the layer cannot run.

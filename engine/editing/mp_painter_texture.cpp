@@ -482,6 +482,45 @@ void MP_CalcSPTextureMask(const SSePa_PainterData* d, int layer, int x0, int y0,
         ApplyTexture(d, layer, hold.View(), x0, y0, x1, y1, W, H, colMap, rowMap, buffer, uv);
 }
 
+// The blurred map where the texture step reads it: the region grown by 2
+// (the gradient's margin and neighbours) and the opposite border rows and
+// columns the wrapped neighbours reach. Each part is blurred into the
+// scratch's second plane (free until the gradients), then copied back, so no
+// part reads another's blurred values.
+static int BlurTextureMapParts(unsigned short* scratch, int W, int H, int r, int x0, int y0, int x1, int y1)
+{
+    // No pass: the map stays as built, as the whole-image blur leaves it.
+    if (r <= 0)
+        return MP_SUCCESS;
+    std::pair<int, int> xs[3] = {{std::max(0, x0 - 2), std::min(W, x1 + 2)}, {0, 0}, {0, 0}};
+    std::pair<int, int> ys[3] = {{std::max(0, y0 - 2), std::min(H, y1 + 2)}, {0, 0}, {0, 0}};
+    if (x0 - 1 <= 0)
+        xs[1] = {W - 1, W};
+    if (x1 + 1 >= W)
+        xs[2] = {0, 1};
+    if (y0 - 1 <= 0)
+        ys[1] = {H - 1, H};
+    if (y1 + 1 >= H)
+        ys[2] = {0, 1};
+    unsigned short* blurred = scratch + size_t(W) * size_t(H);
+    for (const auto& xr : xs)
+        for (const auto& yr : ys) {
+            if (xr.second <= xr.first || yr.second <= yr.first)
+                continue;
+            const int rc = MP_MT_BlurUnsignedShortBufferKernelSizeRect(r, 2, W, H, scratch, blurred, xr.first,
+                                                                       yr.first, xr.second, yr.second);
+            if (rc != MP_SUCCESS)
+                return rc;
+        }
+    for (const auto& xr : xs)
+        for (const auto& yr : ys)
+            for (int y = yr.first; y < yr.second; ++y)
+                std::copy(blurred + size_t(y) * size_t(W) + size_t(xr.first),
+                          blurred + size_t(y) * size_t(W) + size_t(std::max(xr.first, xr.second)),
+                          scratch + size_t(y) * size_t(W) + size_t(xr.first));
+    return MP_SUCCESS;
+}
+
 void MP_SPRunTextureLayer(const SSePa_PainterData* d, int layer, int x0, int y0, int x1, int y1, const int* colMap,
                           const int* rowMap, unsigned short* scratch, int* marker)
 {
@@ -519,8 +558,12 @@ void MP_SPRunTextureLayer(const SSePa_PainterData* d, int layer, int x0, int y0,
                     MP_CalcSPLuminanceMap(d, scratch, xr.first, yr.first, xr.second, yr.second, 0);
         });
         int rc = MP_SUCCESS;
-        Timed("MP_MT_BlurUnsignedShortBufferKernelSize",
-              [&] { rc = MP_MT_BlurUnsignedShortBufferKernelSize(r, 2, W, H, scratch, scratch, 2, 2); });
+        if (x0 <= 0 && y0 <= 0 && x1 >= W && y1 >= H)
+            Timed("MP_MT_BlurUnsignedShortBufferKernelSize",
+                  [&] { rc = MP_MT_BlurUnsignedShortBufferKernelSize(r, 2, W, H, scratch, scratch, 2, 2); });
+        else
+            Timed("MP_MT_BlurUnsignedShortBufferKernelSize",
+                  [&] { rc = BlurTextureMapParts(scratch, W, H, r, x0, y0, x1, y1); });
         if (rc != MP_SUCCESS) {
             *marker = 0;
             return;

@@ -973,3 +973,222 @@ int MP_MT_BlurFloatRGBBuffer(int radius, int passes, int width, int height, cons
                                        false);
     });
 }
+
+// ---- Rectangle members -----------------------------------------------------------
+// The values a whole-image run leaves in one rectangle, from the samples that
+// rectangle depends on: each pass is computed over the rectangle grown by the
+// radii of the passes after it, clipped to the image. Window sums are exact
+// integers, so they do not depend on where a running sum starts.
+
+namespace {
+
+// A part of an image held in a buffer: value (x, y) at p[(y - oy) * stride + (x - ox) * CH].
+template <typename T>
+struct SRectPlane
+{
+    const T* p;
+    size_t stride;
+    int ox, oy;
+};
+
+template <class K>
+struct RectPassJob
+{
+    K kind;
+    SRectPlane<typename K::T> in;
+    typename K::T* out;  // same layout rules as in, with the out* fields
+    size_t outStride;
+    int outX, outY;
+    int width, height;   // the whole image
+    int r;
+    int x0, x1;          // output columns (image coordinates)
+    int y0, y1;          // output rows
+};
+
+template <class K>
+void RectRowTask(TaskFuncParams t)
+{
+    using A = uint64_t;
+    constexpr int CH = K::CH;
+    const RectPassJob<K>& job = *static_cast<const RectPassJob<K>*>(t.job);
+    const int w = job.width, r = job.r;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const typename K::T* in = job.in.p + size_t(y - job.in.oy) * job.in.stride;
+        typename K::T* out = job.out + size_t(y - job.outY) * job.outStride;
+        auto at = [&](int x, int c) { return A(in[size_t(std::clamp(x, 0, w - 1) - job.in.ox) * CH + c]); };
+        for (int c = 0; c < CH; ++c) {
+            A s = 0;
+            for (int j = job.x0 - r; j <= job.x0 + r; ++j)
+                s += at(j, c);
+            // The last step reads nothing: the samples past it may lie outside the plane.
+            for (int x = job.x0;; ++x) {
+                out[size_t(x - job.outX) * CH + c] = job.kind.Row(s);
+                if (x + 1 == job.x1)
+                    break;
+                s += at(x + r + 1, c);
+                s -= at(x - r, c);
+            }
+        }
+    }
+}
+
+template <class K>
+void RectColTask(TaskFuncParams t)
+{
+    using A = uint64_t;
+    using T = typename K::T;
+    constexpr int CH = K::CH;
+    constexpr int kChunk = 128;
+    const RectPassJob<K>& job = *static_cast<const RectPassJob<K>*>(t.job);
+    const int h = job.height, r = job.r;
+    A acc[kChunk * CH];
+    auto inRow = [&](int y) { return job.in.p + size_t(std::clamp(y, 0, h - 1) - job.in.oy) * job.in.stride; };
+    for (int first = job.x0 + t.x0; first < job.x0 + t.x1; first += kChunk) {
+        const int end = std::min(job.x0 + t.x1, first + kChunk);
+        const size_t n = size_t(end - first) * CH;
+        const size_t inOff = size_t(first - job.in.ox) * CH, outOff = size_t(first - job.outX) * CH;
+        std::fill(acc, acc + n, A(0));
+        for (int j = job.y0 - r; j <= job.y0 + r; ++j) {
+            const T* row = inRow(j) + inOff;
+            for (size_t i = 0; i < n; ++i)
+                acc[i] += A(row[i]);
+        }
+        for (int y = job.y0;; ++y) {
+            T* o = job.out + size_t(y - job.outY) * job.outStride + outOff;
+            if (y + 1 == job.y1) {
+                for (size_t i = 0; i < n; ++i)
+                    o[i] = job.kind.Col(acc[i]);
+                break;
+            }
+            const T* a = inRow(y + r + 1) + inOff;
+            const T* s = inRow(y - r) + inOff;
+            for (size_t i = 0; i < n; ++i) {
+                o[i] = job.kind.Col(acc[i]);
+                acc[i] += A(a[i]);
+                acc[i] -= A(s[i]);
+            }
+        }
+    }
+}
+
+// The rectangle [x0, x1) x [y0, y1) of dst as the whole-image run of the
+// schedule (rule, total, passes) with chained passes leaves it.
+template <class K>
+int RunRectPasses(int rule, int total, int passes, int w, int h, const typename K::T* src, typename K::T* dst,
+                  int x0, int y0, int x1, int y1)
+{
+    using T = typename K::T;
+    constexpr int CH = K::CH;
+    static_assert(std::is_integral_v<typename K::Acc> && !K::M02, "exact sums of every channel only");
+    int radii[MP_MAX_BLUR_PASSES];
+    int count = 0;
+    RadiusSchedule sched(rule, total, passes);
+    for (int k = 0; k < passes; ++k) {
+        const int r = sched.Next();
+        if (r <= 0) {
+            if (rule == kCeilRemainder || rule == kPlusOneRemainder)
+                break;
+            continue;
+        }
+        radii[count++] = std::min(r, w - 1);
+    }
+    // grow[k]: how far pass k's output must reach beyond the rectangle.
+    int64_t grow[MP_MAX_BLUR_PASSES + 1];
+    grow[count] = 0;
+    for (int k = count - 1; k >= 0; --k)
+        grow[k] = grow[k + 1] + radii[k];
+    auto clipX = [&](int64_t v) { return int(std::clamp<int64_t>(v, 0, w)); };
+    auto clipY = [&](int64_t v) { return int(std::clamp<int64_t>(v, 0, h)); };
+    const int bx0 = clipX(x0 - grow[0]), bx1 = clipX(int64_t(x1) + grow[0]);
+    const int by0 = clipY(y0 - grow[0]), by1 = clipY(int64_t(y1) + grow[0]);
+    const size_t stride = size_t(bx1 - bx0) * CH;
+    // Two planes of the grown rectangle: row results, then column results.
+    Pixels<T> block(bx1 - bx0, 2 * (by1 - by0), CH, true);
+    if (!block.get())
+        return MP_OUTOFMEMORY;
+    T* rows = block.get();
+    T* cols = rows + stride * size_t(by1 - by0);
+    SRectPlane<T> in{src, size_t(w) * CH, 0, 0};
+    for (int k = 0; k < count; ++k) {
+        const int r = radii[k];
+        const K kind(2 * r + 1);
+        const int cx0 = clipX(x0 - grow[k + 1]), cx1 = clipX(int64_t(x1) + grow[k + 1]);
+        const int cy0 = clipY(y0 - grow[k + 1]), cy1 = clipY(int64_t(y1) + grow[k + 1]);
+        RectPassJob<K> job{kind, in, rows, stride, bx0, by0, w, h, r, cx0, cx1, clipY(y0 - grow[k]),
+                           clipY(int64_t(y1) + grow[k])};
+        TaskFuncParams tmpl{};
+        tmpl.job = &job;
+        MP_MT_RunRowRange(RectRowTask<K>, &tmpl, job.y0, job.y1);
+
+        const bool last = k + 1 == count;
+        job.in = SRectPlane<T>{rows, stride, bx0, by0};
+        job.out = last ? dst : cols;
+        job.outStride = last ? size_t(w) * CH : stride;
+        job.outX = last ? 0 : bx0;
+        job.outY = last ? 0 : by0;
+        job.y0 = cy0;
+        job.y1 = cy1;
+        tmpl.y0 = 0;
+        tmpl.y1 = 0;
+        MP_MT_RunColumnBands(RectColTask<K>, &tmpl, cx1 - cx0);
+        in = SRectPlane<T>{cols, stride, bx0, by0};
+    }
+    return MP_SUCCESS;
+}
+
+// Shared checks of the rectangle members; false when there is nothing to do
+// (code set to the answer).
+bool RectArgs(int passes, int w, int h, const void* src, const void* dst, int* x0, int* y0, int* x1, int* y1,
+              int* code)
+{
+    *code = MP_SUCCESS;
+    if (w <= 0 || h <= 0) {
+        *code = MP_BADSIZE;
+        return false;
+    }
+    if (!src || !dst) {
+        *code = MP_ZEROPOINTER;
+        return false;
+    }
+    if (TooManyPasses(passes)) {
+        *code = MP_BADSIZE;
+        return false;
+    }
+    *x0 = std::clamp(*x0, 0, w);
+    *x1 = std::clamp(*x1, 0, w);
+    *y0 = std::clamp(*y0, 0, h);
+    *y1 = std::clamp(*y1, 0, h);
+    return *x1 > *x0 && *y1 > *y0;
+}
+
+} // namespace
+
+int MP_MT_BlurUnsignedShortBufferKernelSizeRect(int radius, int passes, int width, int height,
+                                                const unsigned short* src, unsigned short* dst, int x0, int y0,
+                                                int x1, int y1)
+{
+    int code = MP_SUCCESS;
+    if (!RectArgs(passes, width, height, src, dst, &x0, &y0, &x1, &y1, &code))
+        return code;
+    if (!AnyPass(kCeilRemainder, radius, passes))
+        return MP_SUCCESS;
+    return RunRectPasses<KindU16<uint64_t>>(kCeilRemainder, radius, passes, width, height, src, dst, x0, y0, x1,
+                                            y1);
+}
+
+int MP_MT_BlurRGB48BufferRect(int radius, int passes, int width, int height, const unsigned short* src,
+                              unsigned short* dst, int x0, int y0, int x1, int y1)
+{
+    int code = MP_SUCCESS;
+    if (!RectArgs(passes, width, height, src, dst, &x0, &y0, &x1, &y1, &code))
+        return code;
+    if (!AnyPass(kFloor, radius, passes)) {
+        if (src != dst)
+            for (int y = y0; y < y1; ++y) {
+                const size_t first = (size_t(y) * size_t(width) + size_t(x0)) * 3;
+                std::memcpy(dst + first, src + first, size_t(x1 - x0) * 6);
+            }
+        return MP_SUCCESS;
+    }
+    return RunRectPasses<KindRGB48<uint64_t>>(kFloor, radius, passes, width, height, src, dst, x0, y0, x1, y1);
+}

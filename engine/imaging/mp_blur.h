@@ -86,3 +86,16 @@ int MP_MT_BlurFloatRGBBuffer(int radius, int passes, int width, int height, cons
 // rule 0 floor, 1 ceiling with remainder, 2 ceiling at least 1,
 // 3 (R + 1) / P with remainder. Returns 0 for a skipped pass or P < 1.
 int MP_CalcBlurPassRadius(int rule, int radius, int passes, int k);
+
+// Rectangle members: the rectangle [x0, x1) x [y0, y1) of dst (clipped to the
+// image) gets exactly what the whole-image member writes there, each pass
+// reading the one before (for the grey16 member that is its in-place run,
+// src == dst); the rest of dst is not written. src is read only in the
+// rectangle grown by the total radius, clipped to the image; src and dst may
+// be one buffer. Same codes as MP_MT_BlurRGB48Buffer (MP_BADSIZE for an empty
+// image); nothing for an empty rectangle.
+int MP_MT_BlurUnsignedShortBufferKernelSizeRect(int radius, int passes, int width, int height,
+                                                const unsigned short* src, unsigned short* dst, int x0, int y0,
+                                                int x1, int y1);
+int MP_MT_BlurRGB48BufferRect(int radius, int passes, int width, int height, const unsigned short* src,
+                              unsigned short* dst, int x0, int y0, int x1, int y1);
