@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 using Journey::CJourneyScript;
@@ -99,7 +101,8 @@ SBatchResult ReadBatchResult(const QString& path)
 // One row of the batch window as the user saw it before the start.
 struct SBatchRow
 {
-    QString title, master;
+    QString title;
+    QStringList files;
     int images = 0;
 };
 
@@ -146,7 +149,7 @@ TEST_F(JourneyBatchX11, ThreeSeriesWithAPresetTheMastersExifAndABrokenFileNamed)
     HDRMainWindow& w = window();
     CJourneyScript script;
     script.Files(DataPath(QStringLiteral("set")), { QStringLiteral("batch") });
-    script.ThenFiles(DataPath(QStringLiteral("set")), { QStringLiteral("results") });
+    script.ThenFiles(m_Data.path(), { QStringLiteral("results") });
     QList<SBatchRow> rows;
     QString preset;
     QStringList runLog;
@@ -170,8 +173,10 @@ TEST_F(JourneyBatchX11, ThreeSeriesWithAPresetTheMastersExifAndABrokenFileNamed)
         }
         for (int i = 0; i < batch->seriesRowCount(); ++i)
             if (HDRBatchExposureWidget* row = batch->seriesRow(i); row && row->series()) {
-                CExposure* master = row->series()->m_pMaster;
-                rows.append({ row->title(), master ? master->GetFilePath() : QString(), row->exposureCount() });
+                SBatchRow seen{ row->title(), {}, row->exposureCount() };
+                for (CExposure* e : row->series()->m_vExposures)
+                    seen.files << e->GetFilePath();
+                rows.append(seen);
             }
         // A monochrome look from the preset list.
         HDRPresetsDockWidget* presets = w.m_pPresetsDockWidget;
@@ -183,7 +188,8 @@ TEST_F(JourneyBatchX11, ThreeSeriesWithAPresetTheMastersExifAndABrokenFileNamed)
                 preset = batch->m_pPresetComboBox->currentText();
             }
         }
-        QTest::qWaitFor(ready, 60000);
+        if (!QTest::qWaitFor(ready, 60000))
+            failure = "the previews with the preset did not end";
         QTest::mouseClick(batch->m_pTargetPathButton, Qt::LeftButton);
         const int runs = batch->m_iRunsStarted;
         QTest::mouseClick(batch->m_pStartButton, Qt::LeftButton);
@@ -206,13 +212,14 @@ TEST_F(JourneyBatchX11, ThreeSeriesWithAPresetTheMastersExifAndABrokenFileNamed)
     ASSERT_EQ(rows.size(), 3) << seen;
     QMap<QString, SBatchRow> byModel;
     for (const SBatchRow& row : rows)
-        byModel[QFileInfo(row.master).dir().dirName()] = row;
+        byModel[row.files.isEmpty() ? QString() : QFileInfo(row.files.first()).dir().dirName()] = row;
     ASSERT_EQ(byModel.keys(), (QStringList{ "bracket", "focus", "singles" })) << seen;
     EXPECT_EQ(byModel["bracket"].images, 5);
     EXPECT_EQ(byModel["focus"].images, 4);
     EXPECT_EQ(byModel["singles"].images, 4);
-    // The bracket's master is its middle exposure.
-    EXPECT_EQ(QFileInfo(byModel["bracket"].master).fileName(), QStringLiteral("bracket_ev_0.tif"));
+    for (const SBatchRow& row : rows)
+        for (const QString& file : row.files)
+            EXPECT_EQ(QFileInfo(file).dir().dirName(), QFileInfo(row.files.first()).dir().dirName()) << file.toStdString();
     ASSERT_FALSE(preset.isEmpty()) << "no monochrome preset in the list";
 
     // The broken file is named in the batch log the user is shown, and all
@@ -239,7 +246,12 @@ TEST_F(JourneyBatchX11, ThreeSeriesWithAPresetTheMastersExifAndABrokenFileNamed)
         EXPECT_GE(r.colour, 0.0) << name.toStdString();
         EXPECT_LT(r.colour, 3.0) << name.toStdString() << ": not grey, the preset was not applied";
         EXPECT_EQ(BatchExifTag(path, "Exif.Image.Model"), name.toStdString());
-        EXPECT_EQ(BatchExifTag(path, "Exif.Photo.DateTimeOriginal"), timeOf.value(row.master).toStdString())
-            << name.toStdString() << " master " << row.master.toStdString();
+        // The master's capture time: the series' middle frame in name order.
+        QStringList files = row.files;
+        std::sort(files.begin(), files.end(),
+                  [](const QString& x, const QString& y) { return x.toLower() < y.toLower(); });
+        EXPECT_EQ(BatchExifTag(path, "Exif.Photo.DateTimeOriginal"),
+                  timeOf.value(files.value(files.size() / 2)).toStdString())
+            << name.toStdString() << ", master " << files.value(files.size() / 2).toStdString();
     }
 }
