@@ -201,6 +201,8 @@ public:
     // Files of the current search in start order, and how many were started.
     const QStringList& searchFiles() const { return m_lstSearchFiles; }
     QStringList startedFiles() const { return m_lstStartedFiles; }
+    // Files of the current search that could not be read; the run names them.
+    QStringList m_lstUnreadableFiles;
 
     // Delay after the last keystroke in a folder field before the search runs.
     static constexpr int c_iPathChangeDelayMs = 400;

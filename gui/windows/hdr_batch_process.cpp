@@ -122,6 +122,14 @@ void HDRBatchWindow::startBatchProcessing()
     PlanProgressStep(11, true);
     AddProgressText(11, tr("Progress Stapelverarbeitung starten"), 1);
     SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Stapelverarbeitung"));
+    // Files the search could not read are left out of their series: the
+    // log names each, as an error, so the user sees them before the end.
+    for (const QString& path : std::as_const(m_lstUnreadableFiles)) {
+        const QString text = tr("Datei konnte nicht gelesen werden und fehlt in ihrer Bildsequenz") +
+                             QStringLiteral(": ") + QDir::toNativeSeparators(path);
+        AddProgressText(11, text, 2);
+        m_lstRunLog.append(text);
+    }
 
     for (HDRBatchExposureWidget* row : m_vecSeriesWidgets) {
         if (!row)

@@ -137,6 +137,7 @@ void HDRBatchWindow::searchSeries()
     m_lstStartedFiles.clear();
     m_iNextFile = 0;
     m_strListingNote.clear();
+    m_lstUnreadableFiles.clear();
     if (!m_strScannedSourcePath.isEmpty()) {
         const QStringList extensions = BatchExtensionsForGroups(m_pExtensionComboBox->currentData().toInt());
         const SBatchListing listing = BatchListFolder(m_strScannedSourcePath, m_pRecursiveCheckBox->isChecked(),
@@ -211,6 +212,8 @@ void HDRBatchWindow::loadThreadFinished(quint64 serial)
         const float hint = thread->m_fExposureHint;
         delete thread;
 
+        if (!bitmap)
+            m_lstUnreadableFiles.append(path);
         auto* exposure = new CExposureBatch();
         bool placed = false;
         if (exposure->SetSource(path, bitmap) &&
@@ -330,6 +333,7 @@ void HDRBatchWindow::clearSeries()
         delete row;
     }
     m_vecSeriesWidgets.clear();
+    m_lstUnreadableFiles.clear();
     if (m_pSeriesGroupBox)
         m_pSeriesGroupBox->setTitle(m_strSeriesTitle);
     g_pBatchCutRow = nullptr;

@@ -5900,6 +5900,10 @@
         <source>Browser beenden</source>
         <translation>Schließt den Browser.</translation>
     </message>
+    <message>
+        <source>Datei konnte nicht gelesen werden und fehlt in ihrer Bildsequenz</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>

@@ -5900,6 +5900,10 @@
         <source>Browser beenden</source>
         <translation>Closes the browser.</translation>
     </message>
+    <message>
+        <source>Datei konnte nicht gelesen werden und fehlt in ihrer Bildsequenz</source>
+        <translation>File could not be read and is missing from its image sequence</translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>

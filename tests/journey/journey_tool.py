@@ -11,6 +11,9 @@
   journey_tool.py noise ASTRO_DIR KIND=FILE... noise of each frame or master (KIND dark,
                                               flat or light) in the middle of the image,
                                               with the generator's prediction for one frame
+  journey_tool.py batch MAKE_DATA OUT         OUT/batch/ with three series of other sizes:
+                                              bracket/ (5 frames), focus/ (4), singles/ (4
+                                              hand-held frames of one exposure)
 """
 import json
 import math
@@ -152,11 +155,38 @@ def cmd_noise(args):
     print(json.dumps({"results": [frame_noise(*item.split("=", 1), meta) for item in args[1:]]}))
 
 
+def cmd_batch(args):
+    make_data, out = args[0], args[1]
+    batch = os.path.join(out, "batch")
+    made = os.path.join(out, "made")
+    make(make_data, made, 640, 540, "bracket,focus,align",
+         ["--focus-n", "4", "--align-n", "4", "--align-noise", "0.001"])
+    # Each series cut to a size of its own, as from three cameras.
+    sets = [("bracket", 640, 500, "bracket", ["ev_m2.tif", "ev_m1.tif", "ev_0.tif", "ev_p1.tif", "ev_p2.tif"]),
+            ("focus", 600, 520, "focus", ["frame_%02d.tif" % i for i in range(4)]),
+            ("singles", 560, 540, "align", ["frame_%02d.tif" % i for i in range(4)])]
+    result = {"folder": batch, "series": {}}
+    for name, w, h, kind, frames in sets:
+        dst = os.path.join(batch, name)
+        os.makedirs(dst, exist_ok=True)
+        files = []
+        for f in frames:
+            img = cv2.imread(os.path.join(made, kind, f), cv2.IMREAD_UNCHANGED)
+            target = os.path.join(dst, "%s_%s" % (name, f))
+            if img is None or not cv2.imwrite(target, np.ascontiguousarray(img[:h, :w]),
+                                              [cv2.IMWRITE_TIFF_COMPRESSION, 1]):
+                sys.exit("cannot write " + target)
+            files.append(target)
+        result["series"][name] = {"files": files, "width": w, "height": h}
+    print(json.dumps(result))
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     {"bracket": cmd_bracket, "focus": cmd_focus, "residual": cmd_residual,
-     "average": cmd_average, "astro": cmd_astro, "noise": cmd_noise}[sys.argv[1]](sys.argv[2:])
+     "average": cmd_average, "astro": cmd_astro, "noise": cmd_noise,
+     "batch": cmd_batch}[sys.argv[1]](sys.argv[2:])
 
 
 if __name__ == "__main__":

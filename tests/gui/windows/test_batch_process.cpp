@@ -255,6 +255,34 @@ TEST_F(BatchProcessRun, AFailingMiddleRowCountsAndTheOthersAreWritten)
     EXPECT_EQ(QDir(Target()).entryList(QDir::Files).size(), 2);
 }
 
+TEST_F(BatchProcessRun, AFileTheSearchCouldNotReadIsNamedInTheRunLog)
+{
+    WriteSeries(2, 2, "tif");
+    // A frame cut short on the card, beside the good ones.
+    const QString broken = Source() + "/s05.tif";
+    {
+        QFile whole(Source() + "/s00.tif");
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile part(broken);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(whole.read(200));
+    }
+    Search(2);
+    ASSERT_EQ(LiveRows(), 2);
+    EXPECT_EQ(m_pBatch->m_lstUnreadableFiles, QStringList{ broken });
+    RunTo(Target());
+    EXPECT_EQ(LogCount(QDir::toNativeSeparators(broken)), 1) << m_pBatch->m_lstRunLog.join('\n').toStdString();
+    EXPECT_EQ(m_pBatch->m_lstWrittenFiles.size(), 2) << m_pBatch->m_lstRunLog.join('\n').toStdString();
+    EXPECT_EQ(LogCount("2/2 abgeschlossen"), 1);
+    // The run's end empties the list, and a search without the file names none.
+    EXPECT_TRUE(m_pBatch->m_lstUnreadableFiles.isEmpty());
+    ASSERT_TRUE(QFile::remove(broken));
+    Search(2);
+    EXPECT_TRUE(m_pBatch->m_lstUnreadableFiles.isEmpty());
+    RunTo(Target());
+    EXPECT_EQ(LogCount(QDir::toNativeSeparators(broken)), 0);
+}
+
 TEST_F(BatchProcessRun, ACancelInTheSecondRowStillSavesIt)
 {
     WriteSeries(3, 2);
