@@ -201,7 +201,10 @@ int SaveBufferFiles(const uint8_t* data, uint64_t size, const QString& basePath,
     SBufferFileHeader header;
     header.totalSize = size;
     header.chunkCount = uint32_t(chunks.size());
-    header.compressed = MP_GetBufferCompression() != 0;
+    // Level 0 stores: the payload is the raw bytes (as with compression off),
+    // not a zlib stream of stored blocks, which costs a copy and a checksum
+    // pass for no gain. Decided once, so every chunk of the buffer agrees.
+    header.compressed = MP_GetBufferCompression() != 0 && MP_GetCompressionLevel() > 0;
     header.encoding = encoding;
 
     int result = 0;

@@ -2,10 +2,11 @@
 // Side files of pixel buffers: one logical buffer of N bytes is stored as one
 // or more chunk files (the base path, then the base path with 1, 2, ...
 // appended), each compressed with qCompress while the engine's buffer
-// compression is on. Every chunk file starts with a header that names the
-// whole buffer (size, chunk count, compression, storage encoding) and the
-// chunk's place in it, so reading never depends on today's options and a
-// short, missing or foreign file is refused instead of read as garbage.
+// compression is on at a level above 0. Every chunk file starts with a header
+// that names the whole buffer (size, chunk count, compression, storage
+// encoding) and the chunk's place in it, so reading never depends on today's
+// options and a short, missing or foreign file is refused instead of read as
+// garbage.
 //
 // A buffer's chunks are written under temporary names (the chunk path with
 // ".tmp" appended) and renamed only once every chunk is complete, so a failed
@@ -59,7 +60,9 @@ void SetBufferFileSync(bool on);
 bool BufferFileSync();
 
 // Writes the buffer as chunk files, compressed while the engine's buffer
-// compression is on; encoding is recorded for the reader. In parallel mode
+// compression is on and its level is above 0 (level 0 stores the raw bytes,
+// recorded as uncompressed; files of older level-0 saves, zlib streams of
+// stored blocks, still load); encoding is recorded for the reader. In parallel mode
 // (the engine's multithread-compression flag) the chunks are written by job
 // 18 workers of a pool of its own. Returns 0 when every chunk was written,
 // else 1. N = 0 writes nothing and returns 1 in sequential mode, 0 in

@@ -3,6 +3,7 @@
 #include "engine/runtime/mp_maths.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
@@ -24,8 +25,11 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTemporaryFile>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include <memory>
 
 HDROptionsWindow* g_pOptionsWindow = nullptr;
 
@@ -188,12 +192,34 @@ void HDROptionsWindow::setDefaultsAndApply(bool program, bool exportTab, bool ca
 
 void HDROptionsWindow::readOptionsFile()
 {
-    QSettings settings(OptionsFilePath(), QSettings::IniFormat);
-    readProgramKeys(settings);
-    readExportKeys(settings);
-    readCalculationKeys(settings);
-    readStorageFormatKeys(settings);
-    readAutomaticsKeys(settings);
+    // The text is checked, read once and parsed from a private copy: a pipe
+    // or device is never opened, and the parse status tells about this text
+    // alone (QSettings keeps parses of a path cached across its objects).
+    const QString path = OptionsFilePath();
+    QString problem;
+    bool usable = Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &problem);
+    QByteArray text;
+    if (usable && QFileInfo::exists(path))
+        text = Helper::ReadCheckedFile(path, Helper::ReadLimit::Settings, &usable, &problem);
+    if (!usable)
+        GUI::LogLine(QStringLiteral("options: ") + problem + QStringLiteral(" - the defaults stay in force"));
+    QTemporaryFile copy(QDir::tempPath() + QStringLiteral("/options-XXXXXX.ini"));
+    std::unique_ptr<QSettings> settings;
+    if (text.isEmpty())
+        settings = std::make_unique<QSettings>(QString(), QSettings::IniFormat); // no keys
+    else if (copy.open() && copy.write(text) == text.size() && copy.flush())
+        settings = std::make_unique<QSettings>(copy.fileName(), QSettings::IniFormat);
+    else
+        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings->allKeys();
+    if (settings->status() != QSettings::NoError)
+        GUI::LogLine(QStringLiteral("options: ") + path +
+                     QStringLiteral(" is damaged; only the keys that could be read are used"));
+    readProgramKeys(*settings);
+    readExportKeys(*settings);
+    readCalculationKeys(*settings);
+    readStorageFormatKeys(*settings);
+    readAutomaticsKeys(*settings);
 }
 
 void HDROptionsWindow::applyClicked()
@@ -203,9 +229,16 @@ void HDROptionsWindow::applyClicked()
     // A link in place of the file is replaced, never written through.
     if (QFileInfo(path).isSymLink())
         QFile::remove(path);
-    // A file QSettings cannot parse is never rewritten by it: replace it whole.
-    if (QSettings(path, QSettings::IniFormat).status() == QSettings::FormatError)
+    // A pipe, device or oversized file is replaced unread (a folder stays,
+    // and the write below fails and is reported).
+    if (!Helper::CheckSettingsFile(path) && !QFileInfo(path).isDir())
         QFile::remove(path);
+    // Clearing parses every section of the old text, and a damaged one would
+    // set the writer's status as if the write had failed. This reader parses
+    // it first and lives through the write, so the writer shares its parse
+    // and its status tells about the write alone.
+    QSettings old(path, QSettings::IniFormat);
+    old.allKeys();
     QSettings settings(path, QSettings::IniFormat);
     settings.clear();
     writeProgramKeys(settings);

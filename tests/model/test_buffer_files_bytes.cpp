@@ -1,6 +1,8 @@
 // Chunk files keep their bytes: a compressed payload is exactly what
 // qCompress gives at the engine's level (files of earlier saves open, saves
-// compare equal), whether or not chunks are flushed to the disk one by one.
+// compare equal), whether or not chunks are flushed to the disk one by one;
+// level 0 stores the raw bytes, and older level-0 files (qCompress at level
+// 0) still load.
 
 #include "model/buffer_files.h"
 
@@ -56,9 +58,11 @@ TEST(BufferFileBytes, CompressedChunksHoldTheBytesOfQCompress)
             uint64_t offset = 0;
             for (int i = 0; i < plan.size(); ++i) {
                 const QByteArray file = ReadAll(BufferChunkPath(base, i));
-                const QByteArray expected =
-                    qCompress(data.data() + offset, qsizetype(plan[i]), level);
+                const auto* chunk = reinterpret_cast<const char*>(data.data() + offset);
+                const QByteArray expected = level == 0 ? QByteArray(chunk, qsizetype(plan[i]))
+                                                       : qCompress(data.data() + offset, qsizetype(plan[i]), level);
                 ASSERT_GT(file.size(), kBufferFileHeaderSize);
+                EXPECT_EQ(file.at(6), level == 0 ? 0 : 1) << "chunk " << i;   // the compressed flag
                 EXPECT_TRUE(file.mid(kBufferFileHeaderSize) == expected) << "chunk " << i;
                 offset += plan[i];
             }
@@ -68,6 +72,36 @@ TEST(BufferFileBytes, CompressedChunksHoldTheBytesOfQCompress)
         }
     }
     SetBufferFileSync(true);
+    MP_UI_SetCompressionLevel(1);
+}
+
+TEST(BufferFileBytes, OlderLevelZeroFilesStillLoad)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    MP_InitSettings(4, 0, 0);
+    const size_t size = 70001;
+    const std::vector<uint8_t> data = Picture(size);
+    const QVector<uint64_t> plan = PlanBufferChunks(size, 3, true);
+    // Chunks as earlier saves wrote them at level 0: zlib streams of stored blocks.
+    MP_UI_SetCompressionLevel(0);
+    const QString base = dir.filePath(QStringLiteral("old.dat"));
+    SBufferFileHeader header;
+    header.totalSize = size;
+    header.chunkCount = uint32_t(plan.size());
+    header.compressed = true;
+    uint64_t offset = 0;
+    for (int i = 0; i < plan.size(); ++i) {
+        header.chunkIndex = uint32_t(i);
+        ASSERT_EQ(WriteBufferFile(data.data(), offset, plan[i], BufferChunkPath(base, i), header), 0);
+        const QByteArray file = ReadAll(BufferChunkPath(base, i));
+        EXPECT_TRUE(file.mid(kBufferFileHeaderSize) == qCompress(data.data() + offset, qsizetype(plan[i]), 0));
+        offset += plan[i];
+    }
+    std::vector<uint8_t> back(size, 0);
+    QString error;
+    EXPECT_EQ(LoadBufferFiles(back.data(), size, base, nullptr, &error), 0) << error.toStdString();
+    EXPECT_EQ(back, data);
     MP_UI_SetCompressionLevel(1);
 }
 

@@ -10,6 +10,7 @@
 #include "model/alignment_thread.h"
 #include "foundation/app_paths.h"
 #include "foundation/app_state.h"
+#include "foundation/file_guard.h"
 #include "foundation/progress.h"
 #include "foundation/progress_errors.h"
 #include "gui/widgets/hdr_progresswindow.h"
@@ -35,6 +36,8 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -289,6 +292,42 @@ TEST_F(OptionsWindowTest, OddFiles)
     }
 }
 
+// The section lines of an INI text, sorted.
+QStringList SectionsOf(const QByteArray& text)
+{
+    QStringList sections;
+    for (const QByteArray& line : text.split('\n'))
+        if (line.startsWith('['))
+            sections << QString::fromLatin1(line);
+    sections.sort();
+    return sections;
+}
+
+QStringList StoredSections()
+{
+    QStringList sections;
+    for (const char* group : { "paths", "external", "gamma", "OpenCL", "compression", "previewsize", "ToolTips",
+                               "Statusbar", "ProgressBar", "quality", "hdr", "luminance", "mask", "fileformat",
+                               "automatics" })
+        sections << QStringLiteral("[%1]").arg(QLatin1String(group));
+    sections.sort();
+    return sections;
+}
+
+// Random bytes where the INI text should be, NULs and high bytes included.
+QByteArray JunkBytes()
+{
+    QByteArray bytes(4096, Qt::Uninitialized);
+    quint32 state = 2463534242u;
+    for (char& c : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        c = char(state & 0xff);
+    }
+    return bytes;
+}
+
 TEST_F(OptionsWindowTest, HostileFilesLeaveControlsSane)
 {
     HDROptionsWindow window;
@@ -300,12 +339,16 @@ TEST_F(OptionsWindowTest, HostileFilesLeaveControlsSane)
                              "[ProgressBar]\nm_pProgressBarComboBox=1e30\n") },
         { "text", QByteArray("[compression]\nlevel=abc\nundoamountindex=abc\n[previewsize]\nmode=abc\n"
                              "value=abc\n[ProgressBar]\nm_pProgressBarComboBox=abc\n") },
+        { "junk", JunkBytes() },
     };
     CModalCloser closer;
     for (const auto& c : cases) {
         window.setDefaults(true, false, false, false, false);
         WriteFile(c.bytes);
+        testing::internal::CaptureStdout();
         window.readOptionsFile();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.find("is damaged") != std::string::npos, std::string(c.name) == "junk") << c.name << log;
         const int level = window.m_pCompressionLevelSlider->value();
         EXPECT_TRUE(level >= 0 && level <= 5) << c.name;
         const double megapixels = window.m_pPreviewMegapixelSpinBox->value();
@@ -318,12 +361,45 @@ TEST_F(OptionsWindowTest, HostileFilesLeaveControlsSane)
         window.applyClicked();
         EXPECT_TRUE(window.lastWriteSucceeded()) << c.name;
         EXPECT_EQ(MP_GetCompressionLevel(), level) << c.name;
+        // Only the window's own keys, as complete text lines.
+        const QByteArray written = FileBytes();
+        EXPECT_TRUE(Helper::SettingsLinesComplete(written)) << c.name;
+        EXPECT_FALSE(written.contains('\0')) << c.name;
+        EXPECT_EQ(SectionsOf(written), StoredSections()) << c.name;
     }
     EXPECT_EQ(closer.closed(), 0);
     // text and nan leave the defaults in place
     EXPECT_EQ(window.m_pCompressionLevelSlider->value(), 1);
     EXPECT_EQ(window.progressBarMode(), 3);
     EXPECT_EQ(window.getMaxUndoLevels(), 134217727);
+}
+
+TEST_F(OptionsWindowTest, DamageIsReportedAtEveryRead)
+{
+    HDROptionsWindow window;
+    WriteFile(JunkBytes());
+    for (int read = 0; read < 2; ++read) {
+        testing::internal::CaptureStdout();
+        window.readOptionsFile();
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("is damaged"), std::string::npos) << read;
+    }
+}
+
+TEST_F(OptionsWindowTest, APipeInPlaceOfTheFileIsNeverOpened)
+{
+    HDROptionsWindow window;
+    window.m_pUndoMaxAmount->setCurrentIndex(2);
+    QFile::remove(OptionsFile());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(OptionsFile()).constData(), 0600), 0);
+    testing::internal::CaptureStdout();
+    window.readOptionsFile();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("Pipe"), std::string::npos) << log;
+    EXPECT_EQ(window.m_pUndoMaxAmount->currentIndex(), 2);
+    window.applyClicked();
+    EXPECT_TRUE(window.lastWriteSucceeded());
+    EXPECT_TRUE(QFileInfo(OptionsFile()).isFile());
+    EXPECT_EQ(SectionsOf(FileBytes()), StoredSections());
 }
 
 TEST_F(OptionsWindowTest, ALinkIsNeverWrittenThrough)
