@@ -630,9 +630,12 @@ public slots:
     void ActiveNNButtonClicked();
     void NNUpdateAutoButtonClicked();
     void NNDatabaseBrowserButtonClicked();
-    void NNAddDatabaseButtonClicked() {}
-    void NNDelDatabaseButtonClicked() {}
-    void NNSetDatabaseFolderButtonClicked() {}
+    // Saves the current network under a checked name in the user's folder
+    // (asks before replacing one); deletes a user network's files; chooses
+    // the user's network folder.
+    void NNAddDatabaseButtonClicked();
+    void NNDelDatabaseButtonClicked();
+    void NNSetDatabaseFolderButtonClicked();
     void NNComboBoxChanged(int index);
     void ImportNNButtonClicked();
     void ExportNNButtonClicked();
@@ -893,8 +896,8 @@ public slots:
     // Rebuilds the LUT from the image addtoindex places after its source image
     // in that folder (wrapping; 0: the source image itself).
     void lutLoadIndexAddImage(qint32 addtoindex);
-    // Browsers: not built yet.
-    void lutSetDatabaseFolderButtonClicked() {}
+    // Chooses the style folder: the default or one from the folder dialog.
+    void lutSetDatabaseFolderButtonClicked();
     void lutBrowserButtonClicked() {}
     void lutLayerBrowserButtonClicked() {}
 
@@ -915,6 +918,14 @@ private:
     // An information box (always false) and a yes/no question of the style database.
     bool lutDatabaseNotice(const QString& title, const QString& text);
     bool lutDatabaseQuestion(const QString& title, const QString& text);
+    // The database folder choice: when current differs from the default, the
+    // three-button box (texts in the context "CExposureSeries") first, then
+    // the folder dialog. The choice is stored through store; 0 nothing stored,
+    // 1 the default, 2 a chosen folder.
+    int askDatabaseFolder(const QString& current, const QString& fallback, const char* text, const char* informative,
+                          const QString& caption, void (HDRPostProcessingDockWidget::*store)(QString));
+    // Whether the options ask for information notices.
+    static bool databaseInfoNotices();
     // The 59 adjustment values as the chain passes them, into table.
     void lutCalcAdjusted();
     // ---- end ----
