@@ -197,7 +197,7 @@ public slots:
     void ToolbarAllOffButtonClicked();
     void geometryButtonPressed();
     void sliderButtonPressed();
-    void layermodeTypBrowserButtonClicked() {}
+    void layermodeTypBrowserButtonClicked();
     // Opens the RAW adjust module.
     void rawOpenButtonClicked();
 
@@ -898,8 +898,9 @@ public slots:
     void lutLoadIndexAddImage(qint32 addtoindex);
     // Chooses the style folder: the default or one from the folder dialog.
     void lutSetDatabaseFolderButtonClicked();
-    void lutBrowserButtonClicked() {}
-    void lutLayerBrowserButtonClicked() {}
+    // Preview browsers of the LUT styles and the LUT layer modes.
+    void lutBrowserButtonClicked();
+    void lutLayerBrowserButtonClicked();
 
     // Value changes handled so far (the 17 value slots).
     int lutValueChangeCount() const { return m_iLUTValueChanges; }
@@ -1607,7 +1608,7 @@ public:
     // collapsible members stay null).
     QGroupBox* m_pSelectivePainterGroupBox = nullptr;
     QGroupBox* m_pStencilGroupBox = nullptr;
-    // Browser openings so far (the variant browser comes with its window).
+    // Preview browser runs started so far.
     int browserRequestCount() const { return m_iBrowserRequests; }
 
     // What the chain reads; every output may be null.
@@ -1694,6 +1695,13 @@ private:
     void buildFusionAlgorithm();
     int m_iSelectivePainterOpens = 0;
     int m_iBrowserRequests = 0;
+    // One preview browser run: candidates, how each is applied, the result.
+    struct SPreviewBrowserRun;
+    // Renders a tile per candidate, opens the variant browser and applies
+    // the pick (or the value from before); false when the browser was
+    // aborted (nothing applied or restored).
+    bool runPreviewBrowser(SPreviewBrowserRun& run);
+    bool browserNotice(const QString& title, const QString& text);
     // ---- end ----
 
     // ---- web animation, VRML, host return and copy to source ----
