@@ -73,6 +73,7 @@ int main(int argc, char** argv)
     HDRPostProcessingDockWidget& dock = *window.m_pPostProcessingDockWidget;
     dock.setPostProcessing(&setting);
     window.recalculateSeries(false, false);
+    dock.requestPostProcessingRun();
 
     QTemporaryDir styles;
     constexpr int kStyles = 20;
