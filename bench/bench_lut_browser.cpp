@@ -117,6 +117,9 @@ int main(int argc, char** argv)
             }
         });
         poll.start(0);
+        // From no LUT: no question about losing the current one.
+        dock.clearLUT();
+        dock.m_pLUTComboBox->setCurrentIndex(0);
         t.start();
         dock.lutBrowserButtonClicked();
         poll.stop();
