@@ -197,7 +197,7 @@ public slots:
     void ToolbarAllOffButtonClicked();
     void geometryButtonPressed();
     void sliderButtonPressed();
-    void layermodeTypBrowserButtonClicked() {}
+    void layermodeTypBrowserButtonClicked();
     // Opens the RAW adjust module.
     void rawOpenButtonClicked();
 
@@ -630,9 +630,12 @@ public slots:
     void ActiveNNButtonClicked();
     void NNUpdateAutoButtonClicked();
     void NNDatabaseBrowserButtonClicked();
-    void NNAddDatabaseButtonClicked() {}
-    void NNDelDatabaseButtonClicked() {}
-    void NNSetDatabaseFolderButtonClicked() {}
+    // Saves the current network under a checked name in the user's folder
+    // (asks before replacing one); deletes a user network's files; chooses
+    // the user's network folder.
+    void NNAddDatabaseButtonClicked();
+    void NNDelDatabaseButtonClicked();
+    void NNSetDatabaseFolderButtonClicked();
     void NNComboBoxChanged(int index);
     void ImportNNButtonClicked();
     void ExportNNButtonClicked();
@@ -893,10 +896,11 @@ public slots:
     // Rebuilds the LUT from the image addtoindex places after its source image
     // in that folder (wrapping; 0: the source image itself).
     void lutLoadIndexAddImage(qint32 addtoindex);
-    // Browsers: not built yet.
-    void lutSetDatabaseFolderButtonClicked() {}
-    void lutBrowserButtonClicked() {}
-    void lutLayerBrowserButtonClicked() {}
+    // Chooses the style folder: the default or one from the folder dialog.
+    void lutSetDatabaseFolderButtonClicked();
+    // Preview browsers of the LUT styles and the LUT layer modes.
+    void lutBrowserButtonClicked();
+    void lutLayerBrowserButtonClicked();
 
     // Value changes handled so far (the 17 value slots).
     int lutValueChangeCount() const { return m_iLUTValueChanges; }
@@ -915,6 +919,14 @@ private:
     // An information box (always false) and a yes/no question of the style database.
     bool lutDatabaseNotice(const QString& title, const QString& text);
     bool lutDatabaseQuestion(const QString& title, const QString& text);
+    // The database folder choice: when current differs from the default, the
+    // three-button box (texts in the context "CExposureSeries") first, then
+    // the folder dialog. The choice is stored through store; 0 nothing stored,
+    // 1 the default, 2 a chosen folder.
+    int askDatabaseFolder(const QString& current, const QString& fallback, const char* text, const char* informative,
+                          const QString& caption, void (HDRPostProcessingDockWidget::*store)(QString));
+    // Whether the options ask for information notices.
+    static bool databaseInfoNotices();
     // The 59 adjustment values as the chain passes them, into table.
     void lutCalcAdjusted();
     // ---- end ----
@@ -1596,7 +1608,7 @@ public:
     // collapsible members stay null).
     QGroupBox* m_pSelectivePainterGroupBox = nullptr;
     QGroupBox* m_pStencilGroupBox = nullptr;
-    // Browser openings so far (the variant browser comes with its window).
+    // Preview browser runs started so far.
     int browserRequestCount() const { return m_iBrowserRequests; }
 
     // What the chain reads; every output may be null.
@@ -1683,6 +1695,13 @@ private:
     void buildFusionAlgorithm();
     int m_iSelectivePainterOpens = 0;
     int m_iBrowserRequests = 0;
+    // One preview browser run: candidates, how each is applied, the result.
+    struct SPreviewBrowserRun;
+    // Renders a tile per candidate, opens the variant browser and applies
+    // the pick (or the value from before); false when the browser was
+    // aborted (nothing applied or restored).
+    bool runPreviewBrowser(SPreviewBrowserRun& run);
+    bool browserNotice(const QString& title, const QString& text);
     // ---- end ----
 
     // ---- web animation, VRML, host return and copy to source ----

@@ -11,9 +11,13 @@
 #include "gui/windows/hdr_options_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
 #include <initializer_list>
@@ -171,4 +175,76 @@ void HDRPostProcessingDockWidget::lutDelDatabaseButtonClicked()
         QFile::remove(path);
     fillLUTComboBox();
     updateLUTArea();
+}
+
+void HDRPostProcessingDockWidget::lutSetDatabaseFolderButtonClicked()
+{
+    const int chosen = askDatabaseFolder(getLUTDatabasePath(), getDefaultLUTDatabasePath(),
+                                         QT_TRANSLATE_NOOP("CExposureSeries", "LUT Databank Ordner festlegen"),
+                                         QT_TRANSLATE_NOOP("CExposureSeries",
+                                                           "Möchten Sie den LUT Datenbank Ordner neu festlegen?"),
+                                         tr("LUT Datenbank-Pfad auswählen"),
+                                         &HDRPostProcessingDockWidget::setLUTDatabasePath);
+    if (chosen == 0)
+        return;
+    fillLUTComboBox();
+    updateLUTArea();
+    if (databaseInfoNotices())
+        lutDatabaseNotice(tr("Pfad gesetzt"),
+                          tr("Der LUT Datenbankpfad wurde gesetzt. Es wurden %1 LUT Dateien (.cube) importiert.")
+                              .arg(m_pLUTComboBox ? std::max(0, m_pLUTComboBox->count() - 2) : 0));
+}
+
+// ---- the folder choice shared with the network list ----
+
+bool HDRPostProcessingDockWidget::databaseInfoNotices()
+{
+    const HDROptionsWindow* options = g_pMainWindow ? g_pMainWindow->m_pOptionsWindow : g_pOptionsWindow;
+    return options && options->m_pAutoInfoBoxCheckBox && options->m_pAutoInfoBoxCheckBox->isChecked();
+}
+
+int HDRPostProcessingDockWidget::askDatabaseFolder(const QString& current, const QString& fallback, const char* text,
+                                                   const char* informative, const QString& caption,
+                                                   void (HDRPostProcessingDockWidget::*store)(QString))
+{
+    const auto context = [](const char* source) { return QCoreApplication::translate("CExposureSeries", source); };
+    if (current != fallback) {
+        QMessageBox box(QMessageBox::Question, context(text), context(text), QMessageBox::NoButton, nullptr);
+        box.setInformativeText(context(informative));
+        QPushButton* standard = box.addButton(context(QT_TRANSLATE_NOOP("CExposureSeries", "Standardordner")), QMessageBox::ActionRole);
+        QPushButton* choose = box.addButton(context(QT_TRANSLATE_NOOP("CExposureSeries", "Ordner festlegen")), QMessageBox::ActionRole);
+        QPushButton* cancel = box.addButton(context(QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen")), QMessageBox::RejectRole);
+        Q_UNUSED(choose);
+        QString sheet = QStringLiteral(
+            "QLabel { color: #STYLE_TEXTCOLOR; } QMessageBox { background-color: #STYLE_BACKGROUND; } "
+            "QPushButton { min-width:220px; min-height: 30px;  background-color: qlineargradient(x1: 0, y1: "
+            "0, x2: 0, y2: 1, stop: 0 #STYLE_BACKGROUND+3, stop: 1 #STYLE_BACKGROUND+2); border: 1px solid "
+            "qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #STYLE_BORDERCOLOR+1, stop: 1 "
+            "#STYLE_BORDERCOLOR+3); border-radius: STYLE_BORDERRADIUS-1; color: #STYLE_TEXTCOLOR+1; } "
+            "QPushButton:hover { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
+            "#STYLE_MAINCOLOR-2, stop: 1 #STYLE_MAINCOLOR-2); border-radius: STYLE_BORDERRADIUS-1; border: "
+            "1px solid #STYLE_MAINCOLOR+3; }");
+        if (HDRMainWindow* w = g_pMainWindow) {
+            w->setGreenButtonStyle(standard);
+            w->setRedButtonStyle(cancel);
+            sheet = w->resolveStyleSheet(sheet, 0);
+        }
+        box.setStyleSheet(sheet);
+        box.exec();
+        if (box.clickedButton() == standard) {
+            (this->*store)(fallback);
+            return 1;
+        }
+        if (box.clickedButton() == cancel)
+            return 0;
+    }
+    QFileDialog dialog(this, caption, current);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    const QString folder = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    if (folder.isEmpty())
+        return 0;
+    (this->*store)(folder);
+    return 2;
 }

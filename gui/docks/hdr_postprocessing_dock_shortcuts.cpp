@@ -434,29 +434,6 @@ void HDRPostProcessingDockWidget::buildFusionAlgorithm()
             &HDRPostProcessingDockWidget::HDRAlgorithmComboBoxIndexChanged);
 }
 
-// The variant browser belongs to its own window; until it is there the
-// buttons only count their requests.
-void HDRPostProcessingDockWidget::fusionProfileBrowserButtonClicked()
-{
-    if (!m_pFusionProfileComboBox || !g_pOperatorDock)
-        return;
-    ++m_iBrowserRequests;
-}
-
-void HDRPostProcessingDockWidget::HDRFusionMetricBrowserButtonClicked()
-{
-    if (!m_pHDRFusionMetricComboBox || !g_pOperatorDock)
-        return;
-    ++m_iBrowserRequests;
-}
-
-void HDRPostProcessingDockWidget::HDRAlgorithmBrowserButtonClicked()
-{
-    if (!m_pHDRAlgorithmComboBox || !g_pOperatorDock)
-        return;
-    ++m_iBrowserRequests;
-}
-
 void HDRPostProcessingDockWidget::HDRAlgorithmComboBoxIndexChanged(int index)
 {
     HDROperatorDockWidget* const op = g_pOperatorDock;

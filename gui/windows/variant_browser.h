@@ -94,6 +94,15 @@ public:
     void setVariantCount(int n);
     void setVariantNames(const QStringList& names) { m_lstNames = names; }
     void setReference(int index) { m_iReferenceVariant = index; }
+    const QStringList& variantNames() const { return m_lstNames; }
+    // Picks tile index as a double click on it does.
+    void chooseVariant(int index)
+    {
+        if (index >= 0 && index < m_iCount) {
+            m_iSelectedVariant = index;
+            close();
+        }
+    }
     // Result = -2, then rejected (project reset, presets dock).
     void abort();
     void initShortcuts(CShortcutManager* manager);
@@ -183,6 +192,13 @@ private:
     int m_iUnderCursor = -1;
     int m_iSelectedVariant = -1;
     int m_iReferenceVariant = 0;
+
+public:
+    // The dock's names for the result and the reference tile.
+    int& m_iSelectedIndex = m_iSelectedVariant;
+    int& m_iReferenceIndex = m_iReferenceVariant;
+
+private:
     QStringList m_lstNames;
     float m_fZoomTarget = 1.0f;
     float m_fPanXTarget = 0.5f;

@@ -587,6 +587,30 @@
         <source>Sehr weich</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>LUT Databank Ordner festlegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Möchten Sie den LUT Datenbank Ordner neu festlegen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standardordner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ordner festlegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Databank Ordner festlegen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Möchten Sie den NN Datenbank Ordner neu festlegen?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -14955,6 +14979,106 @@
     </message>
     <message>
         <source>KI-Modell fehlt: %1 lässt das Bild unverändert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nicht lesbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kein LUT vorhanden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es sind keine LUT Stile gespeichert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT Browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine Profile vorhanden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es sind keine Profile für die Anzeige vorhanden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Optimierungen einschalten?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Für einen guten Vergleich der Voreinstellungen des Optimierungs-Assistenten sollten die Tonwert- sowie die Klarheitsoptimierung aktiv sein. Wollen Sie diese Optimierungen aktivieren?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LUT Datenbank-Pfad auswählen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pfad gesetzt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der LUT Datenbankpfad wurde gesetzt. Es wurden %1 LUT Dateien (.cube) importiert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Ueberschreiben nicht moeglich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN System KI-Netzwerke koennen nicht ueberschrieben werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Add Database Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Enter Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Name ungueltig</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Netzwerk ersetzen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ein KI-Netzwerk mit diesem Namen existiert bereits. Ersetzen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Loeschen nicht moeglich</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN System KI-Netzwerke koennen nicht geloescht werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Preset löschen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Wollen Sie das aktuell ausgewählte KI-Netzwerk löschen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NN Datenbank-Pfad auswählen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der NN Datenbankpfad wurde gesetzt.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

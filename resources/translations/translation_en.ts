@@ -587,6 +587,30 @@
         <source>Sehr weich</source>
         <translation>Very soft</translation>
     </message>
+    <message>
+        <source>LUT Databank Ordner festlegen</source>
+        <translation>Set the LUT style folder</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den LUT Datenbank Ordner neu festlegen?</source>
+        <translation>Do you want to set the LUT style folder again?</translation>
+    </message>
+    <message>
+        <source>Standardordner</source>
+        <translation>Default folder</translation>
+    </message>
+    <message>
+        <source>Ordner festlegen</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>NN Databank Ordner festlegen</source>
+        <translation>Set the network folder</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den NN Datenbank Ordner neu festlegen?</source>
+        <translation>Do you want to set the network folder again?</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -14956,6 +14980,106 @@
     <message>
         <source>KI-Modell fehlt: %1 lässt das Bild unverändert.</source>
         <translation>AI model missing: %1 leaves the image unchanged.</translation>
+    </message>
+    <message>
+        <source>nicht lesbar</source>
+        <translation>unreadable</translation>
+    </message>
+    <message>
+        <source>kein LUT vorhanden</source>
+        <translation>No LUT styles</translation>
+    </message>
+    <message>
+        <source>Es sind keine LUT Stile gespeichert.</source>
+        <translation>No LUT styles have been saved.</translation>
+    </message>
+    <message>
+        <source>LUT Browser</source>
+        <translation>LUT browser</translation>
+    </message>
+    <message>
+        <source>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</source>
+        <translation>Start the LUT browser although the current LUT settings are lost?</translation>
+    </message>
+    <message>
+        <source>Keine Profile vorhanden</source>
+        <translation>No profiles</translation>
+    </message>
+    <message>
+        <source>Es sind keine Profile für die Anzeige vorhanden.</source>
+        <translation>There are no profiles to show.</translation>
+    </message>
+    <message>
+        <source>Optimierungen einschalten?</source>
+        <translation>Switch the optimisations on?</translation>
+    </message>
+    <message>
+        <source>Für einen guten Vergleich der Voreinstellungen des Optimierungs-Assistenten sollten die Tonwert- sowie die Klarheitsoptimierung aktiv sein. Wollen Sie diese Optimierungen aktivieren?</source>
+        <translation>For a good comparison of the optimisation assistant&apos;s types, the tone value and clarity optimisations should be on. Do you want to switch them on?</translation>
+    </message>
+    <message>
+        <source>LUT Datenbank-Pfad auswählen</source>
+        <translation>Choose the LUT style folder</translation>
+    </message>
+    <message>
+        <source>Pfad gesetzt</source>
+        <translation>Folder set</translation>
+    </message>
+    <message>
+        <source>Der LUT Datenbankpfad wurde gesetzt. Es wurden %1 LUT Dateien (.cube) importiert.</source>
+        <translation>The LUT style folder has been set. %1 LUT files (.cube) were found.</translation>
+    </message>
+    <message>
+        <source>NN Ueberschreiben nicht moeglich</source>
+        <translation>Cannot overwrite</translation>
+    </message>
+    <message>
+        <source>NN System KI-Netzwerke koennen nicht ueberschrieben werden</source>
+        <translation>The program&apos;s networks cannot be overwritten; the copy goes to your network folder</translation>
+    </message>
+    <message>
+        <source>NN Add Database Dialog</source>
+        <translation>Save network</translation>
+    </message>
+    <message>
+        <source>NN Enter Name:</source>
+        <translation>Name of the network:</translation>
+    </message>
+    <message>
+        <source>NN Name ungueltig</source>
+        <translation>Invalid network name</translation>
+    </message>
+    <message>
+        <source>NN Netzwerk ersetzen</source>
+        <translation>Replace network</translation>
+    </message>
+    <message>
+        <source>Ein KI-Netzwerk mit diesem Namen existiert bereits. Ersetzen?</source>
+        <translation>A network with this name exists already. Replace it?</translation>
+    </message>
+    <message>
+        <source>NN Loeschen nicht moeglich</source>
+        <translation>Cannot delete</translation>
+    </message>
+    <message>
+        <source>NN System KI-Netzwerke koennen nicht geloescht werden</source>
+        <translation>The program&apos;s networks cannot be deleted</translation>
+    </message>
+    <message>
+        <source>NN Preset löschen</source>
+        <translation>Delete network</translation>
+    </message>
+    <message>
+        <source>NN Wollen Sie das aktuell ausgewählte KI-Netzwerk löschen?</source>
+        <translation>Do you want to delete the selected network?</translation>
+    </message>
+    <message>
+        <source>NN Datenbank-Pfad auswählen</source>
+        <translation>Choose the network folder</translation>
+    </message>
+    <message>
+        <source>Der NN Datenbankpfad wurde gesetzt.</source>
+        <translation>The network folder has been set.</translation>
     </message>
 </context>
 <context>

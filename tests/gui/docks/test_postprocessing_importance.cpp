@@ -6,6 +6,7 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_collapsible.h"
 #include "model/postprocessing_dock.h"

@@ -13,7 +13,9 @@
 #include <FreeImage.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -354,6 +356,79 @@ TEST_F(PostProcessingLUTDatabase, AnUnusableFolderSettingGivesTheDefaultFolder)
     }
     d.setLUTDatabasePath(styles());
     EXPECT_EQ(d.getLUTDatabasePath(), styles());
+}
+
+TEST_F(PostProcessingLUTDatabase, TheFolderChoiceAsksFirstOnlyAwayFromTheDefault)
+{
+    DbDock& d = dock();
+    QCheckBox* info = w().m_pOptionsWindow->m_pAutoInfoBoxCheckBox;
+    const bool savedInfo = info->isChecked();
+    info->setChecked(true);
+    const QString other = path(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    for (const char* name : {"b.cube", "A.cube", "a.CUBE"}) {
+        QFile f(other + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    HoldLUT(0.5f);
+    const auto context = [](const char* s) { return QCoreApplication::translate("CExposureSeries", s); };
+    QStringList titles;
+    QString caption, text;
+    {
+        const auto answers = TestSupport::AnswerPresetModals(
+            {DbClick(context("Ordner festlegen"), &titles),
+             [&](QWidget* modal) {
+                 auto* dialog = qobject_cast<QFileDialog*>(modal);
+                 ASSERT_NE(dialog, nullptr);
+                 caption = dialog->windowTitle();
+                 dialog->selectFile(other);
+                 QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+             },
+             TestSupport::ReadPresetMessage(&text)});
+        d.m_pLUTSetDatabaseFolderButton->click();
+        EXPECT_EQ(answers->iAnswered, 3);
+    }
+    EXPECT_EQ(titles, QStringList{context("LUT Databank Ordner festlegen")});
+    EXPECT_EQ(caption, QCoreApplication::translate("HDRPostProcessingDockWidget", "LUT Datenbank-Pfad auswählen"));
+    EXPECT_EQ(text, QCoreApplication::translate("HDRPostProcessingDockWidget",
+                                                "Der LUT Datenbankpfad wurde gesetzt. Es wurden %1 LUT Dateien "
+                                                "(.cube) importiert.")
+                        .arg(3));
+    EXPECT_EQ(d.getLUTDatabasePath(), other + QLatin1Char('/'));
+    EXPECT_EQ(StyleEntries(), (QStringList{QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(d.m_pLUTComboBox->currentIndex(), 0);
+    // The LUT in use stays.
+    EXPECT_EQ(d.m_fLUT[0], 0.5f);
+    EXPECT_EQ(d.getLUTSize(), 17);
+
+    // "Abbrechen" changes nothing; "Standardordner" stores the default.
+    {
+        const auto answers = TestSupport::AnswerPresetModals({DbClick(context("Abbrechen"))});
+        d.lutSetDatabaseFolderButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 1);
+    }
+    EXPECT_EQ(d.getLUTDatabasePath(), other + QLatin1Char('/'));
+    info->setChecked(false);
+    {
+        const auto answers = TestSupport::AnswerPresetModals({DbClick(context("Standardordner"))});
+        d.lutSetDatabaseFolderButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 1);
+    }
+    EXPECT_EQ(d.getLUTDatabasePath(), d.getDefaultLUTDatabasePath());
+
+    // At the default the dialog opens at once; cancelled, nothing changes.
+    {
+        const auto answers = TestSupport::AnswerPresetModals({[&](QWidget* modal) {
+            caption = qobject_cast<QFileDialog*>(modal) ? modal->windowTitle() : QString();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }});
+        d.lutSetDatabaseFolderButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 1);
+    }
+    EXPECT_EQ(caption, QCoreApplication::translate("HDRPostProcessingDockWidget", "LUT Datenbank-Pfad auswählen"));
+    EXPECT_EQ(d.getLUTDatabasePath(), d.getDefaultLUTDatabasePath());
+    info->setChecked(savedInfo);
 }
 
 } // namespace

@@ -8,14 +8,21 @@
 #include "engine/nn/mp_nn_network.h"
 #include "engine/nn/mp_nn_store.h"
 #include "foundation/app_paths.h"
+#include "gui/docks/hdr_nn_name.h"
 #include "gui/docks/hdr_presets_dock.h"
+#include "gui/windows/hdr_options_window.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/gui_spinbox.h"
 #include "model/network_file.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 
+#include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -359,6 +366,294 @@ TEST_F(PostProcessingNNFiles, AListEntryLoadsItsNetworkFromItsFolder)
     EXPECT_EQ(runs(), 1);
     EXPECT_EQ(stops() + refreshes(), 0);
     d.setUserDataPath(before);
+}
+
+// ---- the database buttons ----
+
+// Answers an input dialog with text (keeping the proposed one) or clicks the
+// message box button of that text (keeping the box's title).
+TestSupport::PresetModalAction NNDbAnswer(const QString& text, QStringList* seen)
+{
+    return [=](QWidget* modal) {
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            if (seen)
+                *seen << input->textValue();
+            input->setTextValue(text);
+            input->accept();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (seen)
+                *seen << box->windowTitle();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == text) {
+                    b->click();
+                    return;
+                }
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    };
+}
+
+class PostProcessingNNDatabase : public PostProcessingNNFiles
+{
+protected:
+    void SetUp() override
+    {
+        PostProcessingNNFiles::SetUp();
+        m_strUser = dock().userDataPath();
+        dock().setUserDataPath(m_Dir.path() + QLatin1Char('/'));
+        Helper::SetAppFolderOverride(path(QStringLiteral("app")));
+        ASSERT_TRUE(QDir().mkpath(builtIn()));
+        ASSERT_TRUE(QDir().mkpath(database()));
+        dock().setNNDatabasePath(database());
+        m_pSafety = window().m_pOptionsWindow->m_pAutoSafeBoxCheckBox;
+        m_pInfo = window().m_pOptionsWindow->m_pAutoInfoBoxCheckBox;
+        m_bSafety = m_pSafety->isChecked();
+        m_bInfo = m_pInfo->isChecked();
+    }
+    void TearDown() override
+    {
+        m_pSafety->setChecked(m_bSafety);
+        m_pInfo->setChecked(m_bInfo);
+        dock().setUserDataPath(m_strUser);
+        PostProcessingNNFiles::TearDown();
+    }
+    QString builtIn() const { return path(QStringLiteral("app/ai/ai/")); }
+    QString database() const { return path(QStringLiteral("db/")); }
+    QStringList entries() const
+    {
+        QStringList out;
+        for (int i = 0; i < dock().m_pNNComboBox->count(); ++i)
+            out << dock().m_pNNComboBox->itemText(i);
+        return out;
+    }
+    static void touch(const QString& file)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+
+    QString m_strUser;
+    QCheckBox* m_pSafety = nullptr;
+    QCheckBox* m_pInfo = nullptr;
+    bool m_bSafety = false, m_bInfo = false;
+};
+
+TEST_F(PostProcessingNNDatabase, SavingProposesTheBuiltNameWritesTheUserFolderAndSelectsWithoutReload)
+{
+    FilesDock& d = dock();
+    // 4 x 4 colour to grey, step 28, grid 2, scheme 0.
+    MP_NN_CreateNetwork(4, 4, 1, 1, 28, 1, 3, 1, 1, 1, 0, 0, 0, 0, 0, 2, 0, 0, 1, -1, -1, -1, -1, -1, 65535);
+    ASSERT_GT(MP_NN_GetNeuronCount(), 0);
+    d.fillNNComboBox();
+    QStringList seen;
+    {
+        const auto answers = TestSupport::AnswerPresetModals({NNDbAnswer(QStringLiteral("Mine"), &seen)});
+        d.m_pNNAddDatabaseButton->setEnabled(true);
+        d.m_pNNAddDatabaseButton->click();
+        EXPECT_EQ(answers->iAnswered, 1);
+    }
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0], BuildNNDefaultName(CurrentNNNameParams()));
+    EXPECT_TRUE(seen[0].endsWith(QStringLiteral("_4x4CL_20_G2_L"))) << seen[0].toStdString();
+    EXPECT_TRUE(QFileInfo(database() + QStringLiteral("Mine.xai")).isFile());
+    EXPECT_EQ(d.m_pNNComboBox->currentText(), QStringLiteral("Mine"));
+    // Selected with signals blocked: nothing reloaded, no run.
+    EXPECT_EQ(runs(), 0);
+
+    // A system network chosen: the notice, then its name offered and the copy
+    // written to the user folder and selected.
+    ASSERT_TRUE(d.ExportNNToPath(builtIn() + QStringLiteral("Sys.xai")));
+    d.fillNNComboBox();
+    ASSERT_EQ(entries().mid(0, 4), (QStringList{QStringLiteral("NN none selected"), QString(), QStringLiteral("Sys"),
+                                                QString()}));
+    choose(2);
+    seen.clear();
+    {
+        const auto answers = TestSupport::AnswerPresetModals(
+            {NNDbAnswer(QStringLiteral("Ok"), &seen), NNDbAnswer(QStringLiteral("Sys"), &seen)});
+        d.NNAddDatabaseButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 2);
+    }
+    EXPECT_EQ(seen, (QStringList{QCoreApplication::translate("HDRPostProcessingDockWidget",
+                                                             "NN Ueberschreiben nicht moeglich"),
+                                 QStringLiteral("Sys")}));
+    EXPECT_TRUE(QFileInfo(database() + QStringLiteral("Sys.xai")).isFile());
+    EXPECT_EQ(entries().count(QStringLiteral("Sys")), 2);
+    EXPECT_EQ(d.m_pNNComboBox->currentText(), QStringLiteral("Sys"));
+    EXPECT_EQ(d.m_pNNComboBox->itemData(d.m_pNNComboBox->currentIndex()).toInt(), 0);
+
+    // The same name again asks first; "Nein" keeps the file as it was.
+    const QDateTime stamp = QFileInfo(database() + QStringLiteral("Mine.xai")).lastModified();
+    QFile::remove(database() + QStringLiteral("Mine.dat"));
+    seen.clear();
+    {
+        const auto answers = TestSupport::AnswerPresetModals(
+            {NNDbAnswer(QStringLiteral("Mine"), &seen), NNDbAnswer(QStringLiteral("Nein"), &seen)});
+        d.NNAddDatabaseButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 2);
+    }
+    EXPECT_EQ(seen.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(database() + QStringLiteral("Mine.dat")));
+    EXPECT_EQ(QFileInfo(database() + QStringLiteral("Mine.xai")).lastModified(), stamp);
+}
+
+TEST_F(PostProcessingNNDatabase, HostileNamesAndFailedWritesAreReportedAndTouchNothing)
+{
+    FilesDock& d = dock();
+    NNFilesMakeNetwork(1.5f);
+    d.fillNNComboBox();
+    const QString names[] = {QString(), QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
+                             QStringLiteral(".hidden"), QStringLiteral("a\x01z")};
+    for (const QString& name : names) {
+        QStringList seen;
+        const auto answers = TestSupport::AnswerPresetModals({NNDbAnswer(name, &seen), NNDbAnswer(QStringLiteral("Ok"), &seen)});
+        d.NNAddDatabaseButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 2) << name.toStdString();
+        EXPECT_EQ(seen.size(), 2) << name.toStdString();
+    }
+    EXPECT_TRUE(QDir(database()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    for (const QString& n : QDir(m_Dir.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(n.endsWith(QLatin1String("ai"), Qt::CaseInsensitive)) << n.toStdString();
+
+    // A file that cannot be written: asked to replace, then told.
+    ASSERT_TRUE(QDir().mkpath(database() + QStringLiteral("Busy.xai")));
+    QStringList seen;
+    const auto answers = TestSupport::AnswerPresetModals({NNDbAnswer(QStringLiteral("Busy"), &seen),
+                                                          NNDbAnswer(QStringLiteral("Ja"), &seen),
+                                                          NNDbAnswer(QStringLiteral("Ok"), &seen)});
+    d.NNAddDatabaseButtonClicked();
+    EXPECT_EQ(answers->iAnswered, 3);
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_TRUE(QFileInfo(database() + QStringLiteral("Busy.xai")).isDir());
+}
+
+TEST_F(PostProcessingNNDatabase, DeletingRemovesTheThreeFilesOfTheRealNameOnly)
+{
+    FilesDock& d = dock();
+    for (const char* name : {"Net.ai", "Net.xai", "Net.dat", "Net.png", "Netz.xai", "X.XAI", "X.DAT", "x.xai"})
+        touch(database() + QLatin1String(name));
+    touch(builtIn() + QStringLiteral("Sys.xai"));
+    NNFilesMakeNetwork(2.5f);
+    const std::vector<float> weights = NNFilesWeights(0);
+    d.fillNNComboBox();
+    const QStringList listed = entries();
+    m_pSafety->setChecked(false);
+
+    // The first entry and a system network delete nothing.
+    choose(0);
+    {
+        const auto none = TestSupport::AnswerPresetModals({});
+        d.m_pNNDelDatabaseButton->setEnabled(true);
+        d.m_pNNDelDatabaseButton->click();
+        EXPECT_EQ(none->iAnswered, 0);
+    }
+    choose(2);
+    QStringList seen;
+    {
+        const auto answers = TestSupport::AnswerPresetModals({NNDbAnswer(QStringLiteral("Ok"), &seen)});
+        d.NNDelDatabaseButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 1);
+    }
+    EXPECT_EQ(seen, QStringList{QCoreApplication::translate("HDRPostProcessingDockWidget", "NN Loeschen nicht moeglich")});
+    EXPECT_TRUE(QFileInfo::exists(builtIn() + QStringLiteral("Sys.xai")));
+    EXPECT_EQ(entries(), listed);
+
+    // "Net" twice (".ai" and ".xai"): either entry removes all three files.
+    d.selectNNComboBoxItem(QStringLiteral("Net"));
+    d.NNDelDatabaseButtonClicked();
+    const QStringList left = QDir(database()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Net.png"), QStringLiteral("Netz.xai"), QStringLiteral("X.DAT"),
+                                 QStringLiteral("X.XAI"), QStringLiteral("x.xai")}));
+    EXPECT_EQ(d.m_pNNComboBox->currentIndex(), 0);
+    EXPECT_EQ(entries().count(QStringLiteral("Net")), 0);
+    // The network in use stays.
+    EXPECT_EQ(NNFilesWeights(0), weights);
+
+    // "X" stands for X.XAI: its own files go, x.xai stays.
+    for (int i = 0; i < d.m_pNNComboBox->count(); ++i)
+        if (d.m_pNNComboBox->itemData(i, c_iNNFileNameRole).toString() == QStringLiteral("X.XAI"))
+            choose(i);
+    d.NNDelDatabaseButtonClicked();
+    EXPECT_EQ(QDir(database()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Net.png"), QStringLiteral("Netz.xai"), QStringLiteral("x.xai")}));
+
+    // With the safety question on, "Nein" keeps it.
+    m_pSafety->setChecked(true);
+    d.selectNNComboBoxItem(QStringLiteral("x"));
+    const auto answers = TestSupport::AnswerPresetModals({NNDbAnswer(QStringLiteral("Nein"), nullptr)});
+    d.NNDelDatabaseButtonClicked();
+    EXPECT_EQ(answers->iAnswered, 1);
+    EXPECT_TRUE(QFileInfo::exists(database() + QStringLiteral("x.xai")));
+}
+
+TEST_F(PostProcessingNNDatabase, TheFolderChoiceStoresTheDefaultOrTheChosenFolder)
+{
+    FilesDock& d = dock();
+    touch(database() + QStringLiteral("Here.xai"));
+    const QString other = path(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    touch(other + QStringLiteral("/There.xai"));
+    m_pInfo->setChecked(true);
+    QStringList seen;
+    QString caption;
+    // Not the default: the box first; "Ordner festlegen", then the dialog.
+    {
+        const auto answers = TestSupport::AnswerPresetModals(
+            {NNDbAnswer(QCoreApplication::translate("CExposureSeries", "Ordner festlegen"), &seen),
+             [&](QWidget* modal) {
+                 auto* dialog = qobject_cast<QFileDialog*>(modal);
+                 ASSERT_NE(dialog, nullptr);
+                 caption = dialog->windowTitle();
+                 dialog->selectFile(other);
+                 QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+             },
+             NNDbAnswer(QStringLiteral("Ok"), &seen)});
+        d.m_pNNSetDatabaseFolderButton->click();
+        EXPECT_EQ(answers->iAnswered, 3);
+    }
+    EXPECT_EQ(caption, QCoreApplication::translate("HDRPostProcessingDockWidget", "NN Datenbank-Pfad auswählen"));
+    EXPECT_EQ(seen.value(1), QCoreApplication::translate("HDRPostProcessingDockWidget", "Pfad gesetzt"));
+    EXPECT_EQ(d.getNNDatabasePath(), other + QLatin1Char('/'));
+    EXPECT_TRUE(entries().contains(QStringLiteral("There")));
+    EXPECT_FALSE(entries().contains(QStringLiteral("Here")));
+    EXPECT_EQ(QSettings(path(QStringLiteral("nndatabasepath.ini")), QSettings::IniFormat)
+                  .value(QStringLiteral("NNDatabasePath"))
+                  .toString(),
+              other + QLatin1Char('/'));
+
+    // "Abbrechen" ends it; "Standardordner" stores the default.
+    {
+        const auto answers = TestSupport::AnswerPresetModals(
+            {NNDbAnswer(QCoreApplication::translate("CExposureSeries", "Abbrechen"), nullptr)});
+        d.NNSetDatabaseFolderButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 1);
+    }
+    EXPECT_EQ(d.getNNDatabasePath(), other + QLatin1Char('/'));
+    m_pInfo->setChecked(false);
+    {
+        const auto answers = TestSupport::AnswerPresetModals(
+            {NNDbAnswer(QCoreApplication::translate("CExposureSeries", "Standardordner"), nullptr)});
+        d.NNSetDatabaseFolderButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 1);
+    }
+    EXPECT_EQ(d.getNNDatabasePath(), d.getDefaultNNDatabasePath());
+
+    // At the default the dialog comes at once; cancelling changes nothing.
+    {
+        const auto answers = TestSupport::AnswerPresetModals({[&](QWidget* modal) {
+            caption = modal->windowTitle();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }});
+        d.NNSetDatabaseFolderButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 1);
+    }
+    EXPECT_EQ(caption, QCoreApplication::translate("HDRPostProcessingDockWidget", "NN Datenbank-Pfad auswählen"));
+    EXPECT_EQ(d.getNNDatabasePath(), d.getDefaultNNDatabasePath());
 }
 
 } // namespace
