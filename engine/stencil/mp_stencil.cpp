@@ -1,4 +1,5 @@
 #include "engine/stencil/mp_stencil.h"
+#include "engine/stencil/mp_stencil_match.h"
 
 #include "engine/display/mp_colordirection.h"
 #include "engine/imaging/mp_blur.h"
@@ -62,18 +63,6 @@ struct SSearchJob
     float bestX[kMaxTasks], bestY[kMaxTasks], bestErr[kMaxTasks];
 };
 
-inline uint64_t SampleError(const u16* p, const u16* q)
-{
-    const unsigned a = MP_color_direction_table[((p[0] >> 11) << 10) | ((p[1] >> 11) << 5) | (p[2] >> 11)];
-    const unsigned b = MP_color_direction_table[((q[0] >> 11) << 10) | ((q[1] >> 11) << 5) | (q[2] >> 11)];
-    const int dir = std::abs(int((a >> 16) & 255u) - int((b >> 16) & 255u)) +
-                    std::abs(int((a >> 8) & 255u) - int((b >> 8) & 255u)) +
-                    std::abs(int(a & 255u) - int(b & 255u));
-    return uint64_t(std::abs(int(p[0]) - int(q[0])) + std::abs(int(p[1]) - int(q[1])) +
-                    std::abs(int(p[2]) - int(q[2]))) +
-           256u * uint64_t(dir);
-}
-
 void SearchTask(TaskFuncParams t)
 {
     SSearchJob* job = static_cast<SSearchJob*>(t.job);
@@ -104,7 +93,7 @@ void SearchTask(TaskFuncParams t)
                     const int qx = x + sp[c].dx, qy = y + sp[c].dy;
                     if (!inside(px, py) || !inside(qx, qy))
                         continue;
-                    e += SampleError(job->image + 3 * (size_t(py) * W + size_t(px)),
+                    e += MP_StencilSampleError(job->image + 3 * (size_t(py) * W + size_t(px)),
                                      job->image + 3 * (size_t(qy) * W + size_t(qx)));
                     ++count;
                 }
@@ -222,10 +211,16 @@ void MP_UI_SetStencilQuality(int preset)
 
 int MP_StencilMarkCircle(float x, float y, float radius, int width, int height, unsigned char* mask)
 {
+    return MP_StencilMarkCirclePart(x, y, radius, width, height, 0, 0, width, height, mask);
+}
+
+int MP_StencilMarkCirclePart(float x, float y, float radius, int width, int height, int x0, int y0,
+                             int maskWidth, int maskHeight, unsigned char* mask)
+{
     if (!mask)
         return MP_ZEROPOINTER;
-    if (width <= 0 || height <= 0 || !std::isfinite(x) || !std::isfinite(y) ||
-        !std::isfinite(radius))
+    if (width <= 0 || height <= 0 || maskWidth <= 0 || maskHeight <= 0 || !std::isfinite(x) ||
+        !std::isfinite(y) || !std::isfinite(radius))
         return MP_SUCCESS;
     float rm = float(MP_Min(width, height)) * radius;
     const int e = Extent(rm, width, height);
@@ -237,10 +232,18 @@ int MP_StencilMarkCircle(float x, float y, float radius, int width, int height, 
         return MP_SUCCESS;
     const int cx = int(cxf), cy = int(cyf);
     const float r2 = rm * rm;
-    for (int ky = MP_Max(-e, -cy); ky <= e && cy + ky < height; ++ky)
-        for (int kx = MP_Max(-e, -cx); kx <= e && cx + kx < width; ++kx)
+    // Rows and columns inside the image and inside the part.
+    const int yFirst = MP_Max(MP_Max(cy - e, 0), y0), yEnd = MP_Min(MP_Min(cy + e + 1, height), y0 + maskHeight);
+    const int xFirst = MP_Max(MP_Max(cx - e, 0), x0), xEnd = MP_Min(MP_Min(cx + e + 1, width), x0 + maskWidth);
+    for (int py = yFirst; py < yEnd; ++py) {
+        const int ky = py - cy;
+        unsigned char* row = mask + size_t(py - y0) * size_t(maskWidth);
+        for (int px = xFirst; px < xEnd; ++px) {
+            const int kx = px - cx;
             if (float(kx * kx + ky * ky) < r2)
-                mask[size_t(cy + ky) * size_t(width) + size_t(cx + kx)] = 1;
+                row[px - x0] = 1;
+        }
+    }
     return MP_SUCCESS;
 }
 
