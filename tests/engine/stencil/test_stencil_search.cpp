@@ -75,6 +75,33 @@ void Dust(SearchImage& img, int w, int x, int y, int r)
                     img[3 * (size_t(y + dy) * w + x + dx) + c] = 65000;
 }
 
+// One unit as the plain per-pixel loop: offsets top to bottom and left to
+// right, both pixels inside, weight (1 - (d^2 / R^2)^2) in 12 bits.
+void ReferencePatch(float dstX, float dstY, float radius, float srcX, float srcY, int w, int h,
+                    unsigned short* dst, const unsigned short* src)
+{
+    float rp = float(std::min(w, h)) * radius;
+    const int e = int(rp);
+    const int dx = int(float(w) * dstX), dy = int(float(h) * dstY);
+    const int sx = int(float(w) * srcX), sy = int(float(h) * srcY);
+    const float r2 = rp * rp;
+    for (int ky = -e; ky <= e; ++ky)
+        for (int kx = -e; kx <= e; ++kx) {
+            if (dx + kx < 0 || dy + ky < 0 || dx + kx >= w || dy + ky >= h || sx + kx < 0 || sy + ky < 0 ||
+                sx + kx >= w || sy + ky >= h)
+                continue;
+            const float d2 = float(kx * kx + ky * ky);
+            if (!(d2 < r2))
+                continue;
+            const float f = d2 / r2;
+            const int J = int((1.0f - f * f) * 4096.0f);
+            unsigned short* d = dst + 3 * (size_t(dy + ky) * w + size_t(dx + kx));
+            const unsigned short* s = src + 3 * (size_t(sy + ky) * w + size_t(sx + kx));
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<unsigned short>((J * int(s[c]) + (4096 - J) * int(d[c])) >> 12);
+        }
+}
+
 }  // namespace
 
 TEST(StencilPyramid, LevelsAreRoundedBlockMeans)
@@ -264,8 +291,8 @@ TEST(StencilSearchCoarse, NoFreePlace)
     EXPECT_EQ(sx, -1.0f);
 }
 
-// Every unit at once gives the same image as one unit after the other,
-// in place and into a second image.
+// Every unit at once gives the same image as the plain loop over one unit
+// after the other, in place and into a second image; so does each unit alone.
 TEST(StencilApply, AllEqualsOneAfterTheOther)
 {
     const int w = 300, h = 200;
@@ -286,10 +313,36 @@ TEST(StencilApply, AllEqualsOneAfterTheOther)
             expected = actual = src;
         for (size_t i = 0; i < dx.size(); ++i)
             if (i != 7)
-                MP_StencilApplyOne(dx[i], dy[i], r[i], sx[i], sy[i], w, h, expected.data(),
-                                   inPlace ? expected.data() : src.data());
+                ReferencePatch(dx[i], dy[i], r[i], sx[i], sy[i], w, h, expected.data(),
+                               inPlace ? expected.data() : src.data());
         MP_StencilApplyAll(int(dx.size()), dx.data(), dy.data(), r.data(), sx.data(), sy.data(), w, h, actual.data(),
                            inPlace ? actual.data() : src.data());
         EXPECT_TRUE(actual == expected) << (inPlace ? "in place" : "into a second image");
+    }
+    for (size_t i = 0; i < 12; ++i) {
+        SearchImage expected = src, actual = src;
+        ReferencePatch(dx[i], dy[i], r[i], sx[i], sy[i], w, h, expected.data(), expected.data());
+        ASSERT_EQ(MP_StencilApplyOne(dx[i], dy[i], r[i], sx[i], sy[i], w, h, actual.data(), actual.data()), 0);
+        EXPECT_TRUE(actual == expected) << i;
+    }
+}
+
+// A single large unit whose source overlaps its own destination: read rows
+// the unit writes itself (above, below, in the same rows) or not at all.
+TEST(StencilApply, LargeUnitOverItsOwnSource)
+{
+    const int w = 200, h = 150;
+    struct Case
+    {
+        float dx, dy, sx, sy;
+    };
+    const Case cases[] = {{0.5f, 0.5f, 0.5f, 0.6f},  {0.5f, 0.5f, 0.5f, 0.4f}, {0.5f, 0.5f, 0.62f, 0.5f},
+                          {0.5f, 0.5f, 0.38f, 0.5f}, {0.5f, 0.5f, 0.55f, 0.55f}, {0.3f, 0.3f, 0.8f, 0.7f}};
+    for (const Case& c : cases) {
+        SearchImage expected = SmoothNoise(w, h, 6, 21u), actual = expected;
+        ReferencePatch(c.dx, c.dy, 0.2f, c.sx, c.sy, w, h, expected.data(), expected.data());
+        MP_StencilApplyAll(1, &c.dx, &c.dy, std::vector<float>{0.2f}.data(), &c.sx, &c.sy, w, h, actual.data(),
+                           actual.data());
+        EXPECT_TRUE(actual == expected) << c.sx << "," << c.sy;
     }
 }
