@@ -309,14 +309,18 @@ struct SApplyJob
     const u16* source;
     const SPatch* patches;
     const int* order;   // the units of the wave
+    int count;          // and their number
     int single;         // the unit whose rows run in bands
 };
 
+// Units of a wave run last first, and the bands of one unit bottom first:
+// any order gives the same image, and this one shows a wrong plan at once
+// even when the bands run one after the other.
 void PatchUnitBand(TaskFuncParams t)
 {
     const SApplyJob* j = static_cast<const SApplyJob*>(t.job);
     for (int k = t.y0; k < t.y1; ++k) {
-        const SPatch& p = j->patches[size_t(j->order[k])];
+        const SPatch& p = j->patches[size_t(j->order[j->count - 1 - k])];
         PatchRows(p, p.y0, p.y1, j->width, j->destination, j->source);
     }
 }
@@ -324,7 +328,8 @@ void PatchUnitBand(TaskFuncParams t)
 void PatchRowBand(TaskFuncParams t)
 {
     const SApplyJob* j = static_cast<const SApplyJob*>(t.job);
-    PatchRows(j->patches[size_t(j->single)], t.y0, t.y1, j->width, j->destination, j->source);
+    const SPatch& p = j->patches[size_t(j->single)];
+    PatchRows(p, p.y0 + p.y1 - t.y1, p.y0 + p.y1 - t.y0, j->width, j->destination, j->source);
 }
 
 }  // namespace
@@ -565,13 +570,11 @@ void MP_StencilApplyAll(int count, const float* dstX, const float* dstY, const f
         if (m == 1 && (!inPlace || first.rowsIndependent)) {
             // A single unit: its rows in bands.
             job.single = order[0];
-            MP_MT_RunRowRange(PatchRowBand, &tmpl, first.y0, first.y1, MP_Min(threads, first.y1 - first.y0));
-        } else if (m == 1 || threads == 1) {
-            for (int k = 0; k < m; ++k) {
-                const SPatch& p = patches[size_t(order[size_t(k)])];
-                PatchRows(p, p.y0, p.y1, width, destination, source);
-            }
+            MP_MT_RunRowRange(PatchRowBand, &tmpl, first.y0, first.y1, MP_Min(MP_Max(threads, 2), first.y1 - first.y0));
+        } else if (m == 1) {
+            PatchRows(first, first.y0, first.y1, width, destination, source);
         } else {
+            job.count = m;
             MP_MT_RunBands(PatchUnitBand, &tmpl, m, MP_Min(m, 4 * threads));
         }
     }
