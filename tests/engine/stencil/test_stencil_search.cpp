@@ -56,13 +56,16 @@ SearchImage SmoothNoise(int w, int h, int cell, uint32_t seed)
     return img;
 }
 
-// Copies the square of half side `half` around (tx, ty) to (px, py).
+// Copies the square of half side `half` around (tx, ty) to (px, py), as far
+// as it lies inside the image.
 void CopySurroundings(SearchImage& img, int w, int tx, int ty, int px, int py, int half)
 {
+    const int h = int(img.size() / 3 / size_t(w));
     for (int dy = -half; dy <= half; ++dy)
         for (int dx = -half; dx <= half; ++dx)
-            for (int c = 0; c < 3; ++c)
-                img[3 * (size_t(py + dy) * w + px + dx) + c] = img[3 * (size_t(ty + dy) * w + tx + dx) + c];
+            if (px + dx >= 0 && py + dy >= 0 && px + dx < w && py + dy < h)
+                for (int c = 0; c < 3; ++c)
+                    img[3 * (size_t(py + dy) * w + px + dx) + c] = img[3 * (size_t(ty + dy) * w + tx + dx) + c];
 }
 
 // A bright dust disc of radius r at (x, y).
@@ -178,36 +181,64 @@ TEST(StencilSearchCoarse, FindsThePlantedSource)
 
 // The rules of the full search hold for the result: the disc inside the
 // image, the centre outside every unit's destination grown by both radii and
-// a pixel. The planted source lies inside such a grown circle, so the search
-// must go elsewhere.
+// a pixel. Where the planted source breaks a rule by a pixel or more, the
+// search must go elsewhere.
 TEST(StencilSearchCoarse, ResultKeepsTheRules)
 {
     SearchPatternGuard guard;
     const int w = 480, h = 360;
-    SearchImage img = SmoothNoise(w, h, 11, 5u);
     const float r0 = 0.12f;   // 43 pixels
-    const int tx = 120, ty = 110, px = 330, py = 240;
-    const int R = int(r0 * h);
-    CopySurroundings(img, w, tx, ty, px, py, R * 13 / 10 + 1);
+    const int R = int(r0 * h), tx = 120, ty = 110;
+    const float T[2] = {(tx + 0.5f) / w, (ty + 0.5f) / h};
+    // The grown circle of a unit of radius 0.03 reaches this far: a centre
+    // `inside` pixels away lies in it, `inside` + 1 pixels away not.
+    const float reach = float(h) * (0.03f + r0 + 1.0f / float(h));
+    const int inside = int(std::ceil(reach)) - 1;
     struct Case
     {
         const char* name;
+        int px, py;                   // planted source
         std::vector<float> x, y, r;   // unit 0 is searched
         int quality;
+        int planted;   // 1: the planted source wins, 0: it must not, -1: another target
     };
     const Case cases[] = {
-        {"planted source free", {(tx + 0.5f) / w}, {(ty + 0.5f) / h}, {r0}, 1},
-        {"planted source under a unit", {(tx + 0.5f) / w, 0.7f}, {(ty + 0.5f) / h, 0.66f}, {r0, 0.03f}, 1},
+        {"planted source free", 330, 240, {T[0]}, {T[1]}, {r0}, 1, 1},
+        {"planted source under a unit", 330, 240, {T[0], 0.7f}, {T[1], 0.66f}, {r0, 0.03f}, 1, 0},
+        {"planted source a pixel inside a unit's circle",
+         330,
+         240,
+         {T[0], (330.5f - float(inside)) / w},
+         {T[1], 240.5f / h},
+         {r0, 0.03f},
+         2,
+         0},
+        {"planted source a pixel outside a unit's circle",
+         330,
+         240,
+         {T[0], (330.5f - float(inside + 1)) / w},
+         {T[1], 240.5f / h},
+         {r0, 0.03f},
+         2,
+         1},
+        {"planted disc a pixel over the left border", R - 1, 250, {T[0]}, {T[1]}, {r0}, 0, 0},
+        {"planted disc a pixel over the bottom border", 300, h - R, {T[0]}, {T[1]}, {r0}, 3, 0},
+        {"planted disc on the right border", w - 1 - R, 200, {T[0]}, {T[1]}, {r0}, 1, 1},
         {"near a border, many units",
+         330,
+         240,
          {0.02f, 0.5f, 0.9f, 0.6f, 0.3f},
          {0.97f, 0.5f, 0.1f, 0.8f, 0.2f},
          {0.1f, 0.05f, 0.09f, 0.05f, 0.04f},
-         4},
-        {"large radius", {0.25f, 0.1f}, {0.5f, 0.1f}, {0.2f, 0.02f}, 0},
+         4,
+         -1},
+        {"large radius", 330, 240, {0.25f, 0.1f}, {0.5f, 0.1f}, {0.2f, 0.02f}, 0, -1},
     };
     std::vector<unsigned char> mask(size_t(w) * h);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SearchImage img = SmoothNoise(w, h, 11, 5u);
+        CopySurroundings(img, w, tx, ty, c.px, c.py, R * 13 / 10 + 1);
         MP_UI_SetStencilQuality(c.quality);
         const int n = int(c.x.size());
         float sx = -5.0f, sy = -5.0f;
@@ -224,11 +255,11 @@ TEST(StencilSearchCoarse, ResultKeepsTheRules)
             MP_StencilMarkCircle(c.x[size_t(i)], c.y[size_t(i)], c.r[size_t(i)] + c.r[0] + 1.0f / float(h), w, h,
                                  mask.data());
         EXPECT_EQ(mask[size_t(y) * w + x], 0) << x << "," << y;
-        if (n == 1) {
-            EXPECT_EQ(x, px);
-            EXPECT_EQ(y, py);
-        } else if (c.x[1] == 0.7f) {
-            EXPECT_FALSE(x == px && y == py);
+        if (c.planted == 1) {
+            EXPECT_EQ(x, c.px);
+            EXPECT_EQ(y, c.py);
+        } else if (c.planted == 0) {
+            EXPECT_FALSE(x == c.px && y == c.py);
         }
     }
 }
