@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -236,9 +237,15 @@ int main(int argc, char** argv)
         CQuietStdout quiet;
         std::vector<unsigned short> pyramid(MP_StencilPyramidValues(g_W, g_H));
         MP_StencilBuildPyramid(g_W, g_H, dusty.data(), pyramid.data());
+        // TARVO_BENCH_STENCIL_FULL=1: the full search of every pixel (minutes).
+        const bool full = qEnvironmentVariableIntValue("TARVO_BENCH_STENCIL_FULL") == 1;
         for (size_t k = 0; k < x.size(); ++k)
-            MP_StencilFindBestMatchCoarse(int(x.size()), int(k), x.data(), y.data(), radius.data(), g_W, g_H,
-                                          dusty.data(), pyramid.data(), &fx[k], &fy[k]);
+            if (full)
+                MP_StencilFindBestMatch(1.0f, int(x.size()), int(k), x.data(), y.data(), radius.data(), g_W, g_H,
+                                        dusty.data(), &fx[k], &fy[k]);
+            else
+                MP_StencilFindBestMatchCoarse(int(x.size()), int(k), x.data(), y.data(), radius.data(), g_W, g_H,
+                                              dusty.data(), pyramid.data(), &fx[k], &fy[k]);
     }
     benchimages::Image ours = dusty;
     MP_StencilApplyAll(int(x.size()), x.data(), y.data(), radius.data(), fx.data(), fy.data(), g_W, g_H, ours.data(),
@@ -256,7 +263,10 @@ int main(int argc, char** argv)
     std::printf("\nDust discs: 40 of radius %.1f px, units of radius %.1f px\n", 0.004 * S, 0.009 * S);
     std::printf("%-36s %10.2f dB\n", "ours, PSNR inside the discs", oursPsnr);
 
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    // The system's python3 is the one python3-opencv installs into.
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStandardPaths::findExecutable(QStringLiteral("python3"));
     const QString work = QDir::tempPath() + "/tarvo-bench-stencil";
     QDir().mkpath(work);
     bool qualityOk = true;
