@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,6 +39,7 @@
 namespace {
 
 benchimages::Image g_Photo;
+std::vector<unsigned short> g_Pyramid;
 int g_W = 0, g_H = 0;
 
 // n units spread over the image on a grid, radius r.
@@ -68,9 +70,34 @@ void BM_StencilSearch(benchmark::State& state)
     float sx = 0.0f, sy = 0.0f;
     for (auto _ : state) {
         CQuietStdout quiet;
-        const int result = MP_StencilFindBestMatch(1.0f, int(x.size()), others, x.data(), y.data(), radius.data(),
-                                                   g_W, g_H, g_Photo.data(), &sx, &sy);
+        const int result =
+            MP_StencilFindBestMatchCoarse(int(x.size()), others, x.data(), y.data(), radius.data(), g_W, g_H,
+                                          g_Photo.data(), g_Pyramid.data(), &sx, &sy);
         benchmark::DoNotOptimize(result);
+    }
+}
+
+// The full-size search of every pixel, for comparison (one row).
+void BM_StencilSearchFull(benchmark::State& state)
+{
+    const float r = float(state.range(0)) / 1000.0f;
+    const float x = 0.37f, y = 0.41f;
+    MP_UI_SetStencilQuality(0);
+    float sx = 0.0f, sy = 0.0f;
+    for (auto _ : state) {
+        CQuietStdout quiet;
+        const int result = MP_StencilFindBestMatch(1.0f, 1, 0, &x, &y, &r, g_W, g_H, g_Photo.data(), &sx, &sy);
+        benchmark::DoNotOptimize(result);
+    }
+}
+
+// The pyramid the painter makes once per image.
+void BM_StencilPyramid(benchmark::State& state)
+{
+    std::vector<unsigned short> pyramid(MP_StencilPyramidValues(g_W, g_H));
+    for (auto _ : state) {
+        MP_StencilBuildPyramid(g_W, g_H, g_Photo.data(), pyramid.data());
+        benchmark::ClobberMemory();
     }
 }
 
@@ -145,6 +172,14 @@ int main(int argc, char** argv)
     benchimages::Image copy(g_Photo.size());
     const double copyMs = benchimages::PrintImageAndMemcpyFloor(g_Photo, g_W, g_H, copy);
 
+    g_Pyramid.resize(MP_StencilPyramidValues(g_W, g_H));
+    MP_StencilBuildPyramid(g_W, g_H, g_Photo.data(), g_Pyramid.data());
+    benchmark::RegisterBenchmark("StencilPyramid", BM_StencilPyramid)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StencilSearchFull", BM_StencilSearchFull)
+        ->Arg(9)
+        ->ArgName("radius_permille")
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     for (int q = 0; q <= 4; ++q)
         for (int r : {9, 30, 50})
             for (int n : {0, 50, 200})
@@ -200,9 +235,17 @@ int main(int argc, char** argv)
     std::vector<float> fx(x.size()), fy(y.size());
     {
         CQuietStdout quiet;
+        std::vector<unsigned short> pyramid(MP_StencilPyramidValues(g_W, g_H));
+        MP_StencilBuildPyramid(g_W, g_H, dusty.data(), pyramid.data());
+        // TARVO_BENCH_STENCIL_FULL=1: the full search of every pixel (minutes).
+        const bool full = qEnvironmentVariableIntValue("TARVO_BENCH_STENCIL_FULL") == 1;
         for (size_t k = 0; k < x.size(); ++k)
-            MP_StencilFindBestMatch(1.0f, int(x.size()), int(k), x.data(), y.data(), radius.data(), g_W, g_H,
-                                    dusty.data(), &fx[k], &fy[k]);
+            if (full)
+                MP_StencilFindBestMatch(1.0f, int(x.size()), int(k), x.data(), y.data(), radius.data(), g_W, g_H,
+                                        dusty.data(), &fx[k], &fy[k]);
+            else
+                MP_StencilFindBestMatchCoarse(int(x.size()), int(k), x.data(), y.data(), radius.data(), g_W, g_H,
+                                              dusty.data(), pyramid.data(), &fx[k], &fy[k]);
     }
     benchimages::Image ours = dusty;
     MP_StencilApplyAll(int(x.size()), x.data(), y.data(), radius.data(), fx.data(), fy.data(), g_W, g_H, ours.data(),
@@ -220,7 +263,10 @@ int main(int argc, char** argv)
     std::printf("\nDust discs: 40 of radius %.1f px, units of radius %.1f px\n", 0.004 * S, 0.009 * S);
     std::printf("%-36s %10.2f dB\n", "ours, PSNR inside the discs", oursPsnr);
 
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    // The system's python3 is the one python3-opencv installs into.
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                               ? QStringLiteral("/usr/bin/python3")
+                               : QStandardPaths::findExecutable(QStringLiteral("python3"));
     const QString work = QDir::tempPath() + "/tarvo-bench-stencil";
     QDir().mkpath(work);
     bool qualityOk = true;

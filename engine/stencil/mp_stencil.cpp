@@ -1,4 +1,5 @@
 #include "engine/stencil/mp_stencil.h"
+#include "engine/stencil/mp_stencil_match.h"
 
 #include "engine/display/mp_colordirection.h"
 #include "engine/imaging/mp_blur.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 int MP_stencil_circles = 5;
 float MP_stencil_outer_ratio = 1.0f;
@@ -62,18 +64,6 @@ struct SSearchJob
     float bestX[kMaxTasks], bestY[kMaxTasks], bestErr[kMaxTasks];
 };
 
-inline uint64_t SampleError(const u16* p, const u16* q)
-{
-    const unsigned a = MP_color_direction_table[((p[0] >> 11) << 10) | ((p[1] >> 11) << 5) | (p[2] >> 11)];
-    const unsigned b = MP_color_direction_table[((q[0] >> 11) << 10) | ((q[1] >> 11) << 5) | (q[2] >> 11)];
-    const int dir = std::abs(int((a >> 16) & 255u) - int((b >> 16) & 255u)) +
-                    std::abs(int((a >> 8) & 255u) - int((b >> 8) & 255u)) +
-                    std::abs(int(a & 255u) - int(b & 255u));
-    return uint64_t(std::abs(int(p[0]) - int(q[0])) + std::abs(int(p[1]) - int(q[1])) +
-                    std::abs(int(p[2]) - int(q[2]))) +
-           256u * uint64_t(dir);
-}
-
 void SearchTask(TaskFuncParams t)
 {
     SSearchJob* job = static_cast<SSearchJob*>(t.job);
@@ -104,7 +94,7 @@ void SearchTask(TaskFuncParams t)
                     const int qx = x + sp[c].dx, qy = y + sp[c].dy;
                     if (!inside(px, py) || !inside(qx, qy))
                         continue;
-                    e += SampleError(job->image + 3 * (size_t(py) * W + size_t(px)),
+                    e += MP_StencilSampleError(job->image + 3 * (size_t(py) * W + size_t(px)),
                                      job->image + 3 * (size_t(qy) * W + size_t(qx)));
                     ++count;
                 }
@@ -190,6 +180,158 @@ void VariationBand(TaskFuncParams t)
     }
 }
 
+
+// ---- patches ------------------------------------------------------------------------
+
+constexpr int kMaxWaveUnits = 4096;
+
+// One unit in pixels: the centres, the extent, the radius and the rows of
+// the destination it changes.
+struct SPatch
+{
+    int dx, dy, sx, sy, e;
+    float r2;
+    int y0, y1;             // destination rows written
+    int x0, x1;             // destination columns written (inclusive bounds of the box)
+    bool rowsIndependent;   // in place, no row reads another row this unit writes
+};
+
+bool PreparePatch(float dstX, float dstY, float radius, float srcX, float srcY, int width, int height, SPatch* p)
+{
+    if (width <= 0 || height <= 0 || !std::isfinite(dstX) || !std::isfinite(dstY) || !std::isfinite(srcX) ||
+        !std::isfinite(srcY) || !std::isfinite(radius))
+        return false;
+    float rp = float(MP_Min(width, height)) * radius;
+    const int e = Extent(rp, width, height);
+    if (!(rp > 0.0f))
+        rp = 0.001f;
+    const float lim = 4.0f * float(MP_Max(width, height));
+    if (MP_Abs(dstX) * width > lim || MP_Abs(dstY) * height > lim || MP_Abs(srcX) * width > lim ||
+        MP_Abs(srcY) * height > lim)
+        return false;
+    p->dx = int(float(width) * dstX);
+    p->dy = int(float(height) * dstY);
+    p->sx = int(float(width) * srcX);
+    p->sy = int(float(height) * srcY);
+    p->e = e;
+    p->r2 = rp * rp;
+    // Offsets with both pixels inside the image.
+    const int kyFirst = MP_Max(-e, MP_Max(-p->dy, -p->sy)), kyLast = MP_Min(e, MP_Min(height - 1 - p->dy, height - 1 - p->sy));
+    const int kxFirst = MP_Max(-e, MP_Max(-p->dx, -p->sx)), kxLast = MP_Min(e, MP_Min(width - 1 - p->dx, width - 1 - p->sx));
+    if (kyFirst > kyLast || kxFirst > kxLast)
+        return false;
+    p->y0 = p->dy + kyFirst;
+    p->y1 = p->dy + kyLast + 1;
+    p->x0 = p->dx + kxFirst;
+    p->x1 = p->dx + kxLast;
+    // Rows may run side by side unless a row reads another written row.
+    const int oy = p->sy - p->dy;
+    p->rowsIndependent = oy == 0 || MP_Abs(oy) > kyLast - kyFirst || MP_Abs(p->sx - p->dx) > kxLast - kxFirst;
+    return true;
+}
+
+// Rows y0..y1-1 of the destination, top to bottom and left to right. Per
+// row the columns inside the circle are found first, their weights next,
+// and the blend runs over the row's values in one plain loop.
+void PatchRows(const SPatch& p, int y0, int y1, int width, u16* destination, const u16* source)
+{
+    const int kxFirst = p.x0 - p.dx, kxLast = p.x1 - p.dx;
+    std::unique_ptr<int[]> weights(new (std::nothrow) int[3 * size_t(kxLast - kxFirst + 1)]);
+    for (int y = y0; y < y1; ++y) {
+        const int ky = y - p.dy;
+        const float rest = p.r2 - float(ky * ky);
+        if (!(float(ky * ky) < p.r2))
+            continue;
+        // The largest k with k^2 + ky^2 < r^2, as the float test decides.
+        int k = int(std::sqrt(MP_MaxF(rest, 0.0f)));
+        while (float((k + 1) * (k + 1) + ky * ky) < p.r2)
+            ++k;
+        while (k > 0 && !(float(k * k + ky * ky) < p.r2))
+            --k;
+        const int a = MP_Max(kxFirst, -k), b = MP_Min(kxLast, k);
+        if (a > b)
+            continue;
+        u16* d = destination + 3 * (size_t(y) * size_t(width) + size_t(p.dx + a));
+        const u16* s = source + 3 * (size_t(p.sy + ky) * size_t(width) + size_t(p.sx + a));
+        if (!weights) {
+            for (int kx = a; kx <= b; ++kx, d += 3, s += 3) {
+                const float f = float(kx * kx + ky * ky) / p.r2;
+                const int J = int((1.0f - f * f) * 4096.0f);
+                for (int c = 0; c < 3; ++c)
+                    d[c] = u16((J * int(s[c]) + (4096 - J) * int(d[c])) >> 12);
+            }
+            continue;
+        }
+        // Weights first in the upper third of the buffer, then spread to
+        // three values each from the front (a value is read before written).
+        int* w = weights.get();
+        const int pixels = b - a + 1, values = 3 * pixels;
+        int* j = w + 2 * pixels;
+        const int ky2 = ky * ky;
+        for (int i = 0; i < pixels; ++i) {
+            const int kx = a + i;
+            const float f = float(kx * kx + ky2) / p.r2;
+            j[i] = int((1.0f - f * f) * 4096.0f);
+        }
+        for (int i = 0; i < pixels; ++i) {
+            const int J = j[i];
+            w[3 * i] = J;
+            w[3 * i + 1] = J;
+            w[3 * i + 2] = J;
+        }
+        for (int i = 0; i < values; ++i)
+            d[i] = u16((w[i] * int(s[i]) + (4096 - w[i]) * int(d[i])) >> 12);
+    }
+}
+
+inline bool BoxesMeet(int ax0, int ax1, int ay0, int ay1, int bx0, int bx1, int by0, int by1)
+{
+    return ax0 <= bx1 && bx0 <= ax1 && ay0 <= by1 && by0 <= ay1;
+}
+
+// Whether two units touch a pixel in common that one of them writes.
+bool PatchesTouch(const SPatch& a, const SPatch& b, bool inPlace)
+{
+    if (BoxesMeet(a.x0, a.x1, a.y0, a.y1 - 1, b.x0, b.x1, b.y0, b.y1 - 1))
+        return true;
+    if (!inPlace)
+        return false;
+    // The boxes read: the written ones moved to the source.
+    const int ax = a.sx - a.dx, ay = a.sy - a.dy, bx = b.sx - b.dx, by = b.sy - b.dy;
+    return BoxesMeet(a.x0 + ax, a.x1 + ax, a.y0 + ay, a.y1 - 1 + ay, b.x0, b.x1, b.y0, b.y1 - 1) ||
+           BoxesMeet(b.x0 + bx, b.x1 + bx, b.y0 + by, b.y1 - 1 + by, a.x0, a.x1, a.y0, a.y1 - 1);
+}
+
+struct SApplyJob
+{
+    int width;
+    u16* destination;
+    const u16* source;
+    const SPatch* patches;
+    const int* order;   // the units of the wave
+    int count;          // and their number
+    int single;         // the unit whose rows run in bands
+};
+
+// Units of a wave run last first, and the bands of one unit bottom first:
+// any order gives the same image, and this one shows a wrong plan at once
+// even when the bands run one after the other.
+void PatchUnitBand(TaskFuncParams t)
+{
+    const SApplyJob* j = static_cast<const SApplyJob*>(t.job);
+    for (int k = t.y0; k < t.y1; ++k) {
+        const SPatch& p = j->patches[size_t(j->order[j->count - 1 - k])];
+        PatchRows(p, p.y0, p.y1, j->width, j->destination, j->source);
+    }
+}
+
+void PatchRowBand(TaskFuncParams t)
+{
+    const SApplyJob* j = static_cast<const SApplyJob*>(t.job);
+    const SPatch& p = j->patches[size_t(j->single)];
+    PatchRows(p, p.y0 + p.y1 - t.y1, p.y0 + p.y1 - t.y0, j->width, j->destination, j->source);
+}
+
 }  // namespace
 
 void MP_UI_SetStencilQuality(int preset)
@@ -222,10 +364,16 @@ void MP_UI_SetStencilQuality(int preset)
 
 int MP_StencilMarkCircle(float x, float y, float radius, int width, int height, unsigned char* mask)
 {
+    return MP_StencilMarkCirclePart(x, y, radius, width, height, 0, 0, width, height, mask);
+}
+
+int MP_StencilMarkCirclePart(float x, float y, float radius, int width, int height, int x0, int y0,
+                             int maskWidth, int maskHeight, unsigned char* mask)
+{
     if (!mask)
         return MP_ZEROPOINTER;
-    if (width <= 0 || height <= 0 || !std::isfinite(x) || !std::isfinite(y) ||
-        !std::isfinite(radius))
+    if (width <= 0 || height <= 0 || maskWidth <= 0 || maskHeight <= 0 || !std::isfinite(x) ||
+        !std::isfinite(y) || !std::isfinite(radius))
         return MP_SUCCESS;
     float rm = float(MP_Min(width, height)) * radius;
     const int e = Extent(rm, width, height);
@@ -237,10 +385,18 @@ int MP_StencilMarkCircle(float x, float y, float radius, int width, int height, 
         return MP_SUCCESS;
     const int cx = int(cxf), cy = int(cyf);
     const float r2 = rm * rm;
-    for (int ky = MP_Max(-e, -cy); ky <= e && cy + ky < height; ++ky)
-        for (int kx = MP_Max(-e, -cx); kx <= e && cx + kx < width; ++kx)
+    // Rows and columns inside the image and inside the part.
+    const int yFirst = MP_Max(MP_Max(cy - e, 0), y0), yEnd = MP_Min(MP_Min(cy + e + 1, height), y0 + maskHeight);
+    const int xFirst = MP_Max(MP_Max(cx - e, 0), x0), xEnd = MP_Min(MP_Min(cx + e + 1, width), x0 + maskWidth);
+    for (int py = yFirst; py < yEnd; ++py) {
+        const int ky = py - cy;
+        unsigned char* row = mask + size_t(py - y0) * size_t(maskWidth);
+        for (int px = xFirst; px < xEnd; ++px) {
+            const int kx = px - cx;
             if (float(kx * kx + ky * ky) < r2)
-                mask[size_t(cy + ky) * size_t(width) + size_t(cx + kx)] = 1;
+                row[px - x0] = 1;
+        }
+    }
     return MP_SUCCESS;
 }
 
@@ -352,36 +508,9 @@ int MP_StencilApplyOne(float dstX, float dstY, float radius, float srcX, float s
 {
     if (!destination || !source)
         return MP_ZEROPOINTER;
-    if (width <= 0 || height <= 0 || !std::isfinite(dstX) || !std::isfinite(dstY) ||
-        !std::isfinite(srcX) || !std::isfinite(srcY) || !std::isfinite(radius))
-        return MP_SUCCESS;
-    float rp = float(MP_Min(width, height)) * radius;
-    const int e = Extent(rp, width, height);
-    if (!(rp > 0.0f))
-        rp = 0.001f;
-    const float lim = 4.0f * float(MP_Max(width, height));
-    if (MP_Abs(dstX) * width > lim || MP_Abs(dstY) * height > lim || MP_Abs(srcX) * width > lim ||
-        MP_Abs(srcY) * height > lim)
-        return MP_SUCCESS;
-    const int dx = int(float(width) * dstX), dy = int(float(height) * dstY);
-    const int sx = int(float(width) * srcX), sy = int(float(height) * srcY);
-    const float r2 = rp * rp;
-    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
-    for (int ky = -e; ky <= e; ++ky) {
-        for (int kx = -e; kx <= e; ++kx) {
-            if (!inside(dx + kx, dy + ky) || !inside(sx + kx, sy + ky))
-                continue;
-            const float d2 = float(kx * kx + ky * ky);
-            if (!(d2 < r2))
-                continue;
-            const float f = d2 / r2;
-            const int J = int((1.0f - f * f) * 4096.0f);
-            u16* d = destination + 3 * (size_t(dy + ky) * width + size_t(dx + kx));
-            const u16* s = source + 3 * (size_t(sy + ky) * width + size_t(sx + kx));
-            for (int c = 0; c < 3; ++c)
-                d[c] = u16((J * int(s[c]) + (4096 - J) * int(d[c])) >> 12);
-        }
-    }
+    SPatch p;
+    if (PreparePatch(dstX, dstY, radius, srcX, srcY, width, height, &p))
+        PatchRows(p, p.y0, p.y1, width, destination, source);
     return MP_SUCCESS;
 }
 
@@ -389,13 +518,65 @@ void MP_StencilApplyAll(int count, const float* dstX, const float* dstY, const f
                         const float* srcX, const float* srcY, int width, int height,
                         unsigned short* destination, const unsigned short* source)
 {
-    if (!dstX || !dstY || !radius || !srcX || !srcY)
+    if (!dstX || !dstY || !radius || !srcX || !srcY || !destination || !source || count <= 0)
         return;
+    std::unique_ptr<SPatch[]> patches(new (std::nothrow) SPatch[size_t(count)]);
+    std::unique_ptr<int[]> wave(new (std::nothrow) int[size_t(count)]);
+    std::unique_ptr<int[]> order(new (std::nothrow) int[size_t(count)]);
+    const bool inPlace = destination == source;
+    int n = 0;
     for (int i = 0; i < count; ++i) {
         if (!InUnit(dstX[i]) || !InUnit(dstY[i]) || !InUnit(srcX[i]) || !InUnit(srcY[i]))
             continue;
-        MP_StencilApplyOne(dstX[i], dstY[i], radius[i], srcX[i], srcY[i], width, height,
-                           destination, source);
+        SPatch p;
+        if (!PreparePatch(dstX[i], dstY[i], radius[i], srcX[i], srcY[i], width, height, &p))
+            continue;
+        if (!patches || !wave || !order || count > kMaxWaveUnits) {
+            // One after the other.
+            PatchRows(p, p.y0, p.y1, width, destination, source);
+            continue;
+        }
+        patches[size_t(n++)] = p;
+    }
+    if (n == 0)
+        return;
+    // Waves of units that touch no pixel another one of the wave reads or
+    // writes; a unit goes one wave after the last earlier unit it touches,
+    // so the result is that of one unit after the other.
+    int waves = 0;
+    for (int j = 0; j < n; ++j) {
+        int w = 0;
+        for (int i = 0; i < j; ++i)
+            if (wave[size_t(i)] >= w && PatchesTouch(patches[size_t(i)], patches[size_t(j)], inPlace))
+                w = wave[size_t(i)] + 1;
+        wave[size_t(j)] = w;
+        waves = MP_Max(waves, w + 1);
+    }
+    const int threads = MP_Max(1, MP_GetThreadCount());
+    SApplyJob job{};
+    job.width = width;
+    job.destination = destination;
+    job.source = source;
+    job.patches = patches.get();
+    job.order = order.get();
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    for (int w = 0; w < waves; ++w) {
+        int m = 0;
+        for (int j = 0; j < n; ++j)
+            if (wave[size_t(j)] == w)
+                order[size_t(m++)] = j;
+        const SPatch& first = patches[size_t(order[0])];
+        if (m == 1 && (!inPlace || first.rowsIndependent)) {
+            // A single unit: its rows in bands.
+            job.single = order[0];
+            MP_MT_RunRowRange(PatchRowBand, &tmpl, first.y0, first.y1, MP_Min(MP_Max(threads, 2), first.y1 - first.y0));
+        } else if (m == 1) {
+            PatchRows(first, first.y0, first.y1, width, destination, source);
+        } else {
+            job.count = m;
+            MP_MT_RunBands(PatchUnitBand, &tmpl, m, MP_Min(m, 4 * threads));
+        }
     }
 }
 

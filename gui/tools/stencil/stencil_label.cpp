@@ -335,8 +335,12 @@ void CStencilLabel::FindBestMatch(int i)
     const Helper::SImageDataRef& image = m_pPainter->Image();
     MP_UI_SetStencilQuality(m_pPainter->Quality());
     float x = -1.0f, y = -1.0f;
-    const int result = MP_StencilFindBestMatch(1.0f, int(a->uCount), i, a->afDstX, a->afDstY, a->afRadius,
-                                               image.m_Size.width(), image.m_Size.height(), image.m_pData, &x, &y);
+    // Coarse to fine on the image's pyramid: an edit on a large photograph
+    // takes a fraction of a second, not the seconds of a full search.
+    const unsigned short* pyramid = m_pPainter->SearchPyramid();
+    const int result =
+        MP_StencilFindBestMatchCoarse(int(a->uCount), i, a->afDstX, a->afDstY, a->afRadius, image.m_Size.width(),
+                                      image.m_Size.height(), image.m_pData, pyramid, &x, &y);
     if (result == 0)
         slot->m_Data.fPntSrcPosRel = QPointF(x, y);
     else

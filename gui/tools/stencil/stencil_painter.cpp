@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -393,6 +394,25 @@ bool CStencilPainter::HasImage() const
     return m_Image.m_pData != nullptr && m_Image.m_Size.width() > 0 && m_Image.m_Size.height() > 0;
 }
 
+const unsigned short* CStencilPainter::SearchPyramid()
+{
+    if (!HasImage())
+        return nullptr;
+    if (m_SearchPyramid.empty()) {
+        const int w = m_Image.m_Size.width(), h = m_Image.m_Size.height();
+        try {
+            m_SearchPyramid.resize(MP_StencilPyramidValues(w, h));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        if (m_SearchPyramid.empty() || MP_StencilBuildPyramid(w, h, m_Image.m_pData, m_SearchPyramid.data()) != 0) {
+            std::vector<unsigned short>().swap(m_SearchPyramid);
+            return nullptr;
+        }
+    }
+    return m_SearchPyramid.data();
+}
+
 void CStencilPainter::CreateBuffers(int width, int height)
 {
     const size_t n = size_t(width) * size_t(height);
@@ -411,6 +431,7 @@ void CStencilPainter::ReleaseBuffers()
         m_apImages[i] = nullptr;
     }
     std::vector<unsigned short>().swap(m_WorkingCopy);
+    std::vector<unsigned short>().swap(m_SearchPyramid);
     std::vector<unsigned int>().swap(m_DisplayBuffer);
 }
 

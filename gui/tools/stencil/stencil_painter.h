@@ -73,6 +73,9 @@ public:
     void EndImage();
     const Helper::SImageDataRef& Image() const { return m_Image; }
     bool HasImage() const;
+    // The image's pyramid for the search, made at the first search of the
+    // image; null when there is no room for it (the search makes its own).
+    const unsigned short* SearchPyramid();
     int Quality() const { return m_iQuality; }
 
     // The correction file; false with a message naming the file on refusal
@@ -178,6 +181,7 @@ private:
     void Publish();
 
     CStencilPainter* m_pPreviousPublisher = nullptr;
+    std::vector<unsigned short> m_SearchPyramid;
 };
 
 Q_DECLARE_METATYPE(CStencilPainter::EQualities)
