@@ -29,7 +29,7 @@ set(TARVO_UNITY_BATCH 16 CACHE STRING "Test files per unity batch")
 # unique in the whole library; a file that cannot share a batch is named in
 # NO_UNITY of its tarvo_library line.
 option(TARVO_UNITY_LIBS "Compile the libraries as unity builds" ON)
-set(TARVO_UNITY_LIB_BATCH 8 CACHE STRING "Library sources per unity batch")
+set(TARVO_UNITY_LIB_BATCH 16 CACHE STRING "Library sources per unity batch")
 
 # Lets a target compile against the precompiled headers of the given holder.
 function(tarvo_use_pch target holder)

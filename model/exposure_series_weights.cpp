@@ -27,7 +27,7 @@
 
 namespace {
 
-void Log(const char* text)
+void WeightsLog(const char* text)
 {
     std::printf("%s\n", text);
     std::fflush(stdout);
@@ -74,8 +74,8 @@ template <typename Weight>
 void WeightsFromCongruence(CExposureSeries& s, bool withLuminance, Weight weight)
 {
     MP_StartTimer();
-    Log(kRule);
-    Log("Global HDR Weights");
+    WeightsLog(kRule);
+    WeightsLog("Global HDR Weights");
     const int w = s.m_iPreviewWidth, h = s.m_iPreviewHeight;
     if (w <= 0 || h <= 0)
         return;
@@ -255,8 +255,8 @@ void CExposureSeries::DeGhost(float strength, float gradientSize, float gradient
     ExposureServices::PlanProgressStep(kStep, 0);
     ExposureServices::SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Geisterbildkorrektur"));
     ExposureServices::PostProgress(kStep, WeightsText("Ermittle Geisterbilder"), 0, 0.0f);
-    Log(kRule);
-    Log("Automatic De-Ghosting");
+    WeightsLog(kRule);
+    WeightsLog("Automatic De-Ghosting");
 
     MP_ClearBuffer();
     const int mtbSize = MP_GetAlignMTBSize();
@@ -268,7 +268,7 @@ void CExposureSeries::DeGhost(float strength, float gradientSize, float gradient
 
     ByteMap reference = NewByteMap(w > 0 && h > 0 ? size_t(w) * size_t(h) : 0);
     if (reference && w > 0 && h > 0 && !m_vExposures.isEmpty()) {
-        Log("Find best exposure:");
+        WeightsLog("Find best exposure:");
         const int best = std::max(0, MasterPosition(m_vExposures));
         std::printf("Best Exposure is %d: 0\n", best);
         double stamp = MP_GetTimestamp();

@@ -40,7 +40,7 @@ namespace {
 unsigned char g_aucBorderColor[3] = {46, 46, 46};
 
 // Lines of the run: only with debug output on and outside real-time previews.
-void Log(const char* text)
+void RunLog(const char* text)
 {
     if (MP_GetDebugOutput() && MP_GetRealtimePreview() != 1) {
         std::printf("%s\n", text);
@@ -278,7 +278,7 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     const double start = MP_GetTimestamp();
     MP_UI_SetApplyPointOfInterest(full ? 1 : 0);
     if (full) {
-        Log("BEGIN");
+        RunLog("BEGIN");
         MP_ClearBuffer();
         MP_UI_SetCalculationRunning(1);
         MP_UI_SetCalcAbort(0);
@@ -309,7 +309,7 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     }
     if (MP_GetFilmTypePost() == 0) {
         if (full)
-            Log("Process Filmtype (Pre) --------------------------------------------");
+            RunLog("Process Filmtype (Pre) --------------------------------------------");
         ProcessFilmType(fullWidth, fullHeight, preview, image, w, h);
     }
     if (full && !m_bShowStructure) {
@@ -322,7 +322,7 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
 
     SRunState run{fullWidth, fullHeight, preview, image, w, h, kept.get(), 1, 0, 0, 0, {}};
     if (full)
-        Log("Post-Processing ---------------------------------------------------");
+        RunLog("Post-Processing ---------------------------------------------------");
     run.n = std::max<int>(1, int(std::count_if(m_vecOperators.begin(), m_vecOperators.end(),
                                                [](const SPostProcessingOperator& op) { return op.bActive; })));
     const int forceMode = MP_GetCalcForceMode();
@@ -335,7 +335,7 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     if (intensityCopy && full) {
         const float v = dock ? dock->intensityValue() : 0.5f;
         if (std::fabs(v - 0.5f) > 0.001f) {
-            Log("PP-Intensity Blending ---------------------------------------------");
+            RunLog("PP-Intensity Blending ---------------------------------------------");
             const double t = MP_GetTimestamp();
             MP_MT_BlendIntensity(intensityCopy.get(), image, w, h, 2.0f * v);
             if (MP_GetDebugOutput() && MP_GetRealtimePreview() != 1)
@@ -352,7 +352,7 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
         ProcessSelectivePainter(image, w, h);
     if (MP_GetFilmTypePost() != 0) {
         if (full)
-            Log("Process Filmtype (Post) -------------------------------------------");
+            RunLog("Process Filmtype (Post) -------------------------------------------");
         ProcessFilmType(fullWidth, fullHeight, preview, image, w, h);
     }
     const int toneType = dock ? dock->getColorTonesType() : 0;
@@ -387,7 +387,7 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
         m_bModified = false;
     MP_UI_SetPanoramaMode(panorama);
     if (full)
-        Log("END");
+        RunLog("END");
     LogTime(start, "Process()");
     // Longest run in whole milliseconds; live-preview runs do not count.
     if (!MP_GetLivePreviewMode()) {

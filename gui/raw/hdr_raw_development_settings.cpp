@@ -33,7 +33,7 @@ enum EKind
     eTEXT,     // line edit
     eINDEX,    // combo box
     eSCALE,    // the scale spin box
-    eSLIDER    // HDRSlider, relative position
+    eHDRSLIDER    // HDRSlider, relative position
 };
 
 struct SStoredKey
@@ -108,7 +108,7 @@ std::vector<SStoredKey> StoredKeys(const HDRRAWDevelopmentWindow& w)
     add("m_pDenoiseQualityButton1", eBUTTON, w.m_pDenoiseQualityButton1);
     add("m_pDenoiseQualityButton2", eBUTTON, w.m_pDenoiseQualityButton2);
     add("m_pDenoiseQualityButton3", eBUTTON, w.m_pDenoiseQualityButton3);
-    add("m_pDenoiseSlider", eSLIDER, w.m_pDenoiseSlider);
+    add("m_pDenoiseSlider", eHDRSLIDER, w.m_pDenoiseSlider);
     add("m_pDenoiseDarkCheckBox", eBUTTON, w.m_pDenoiseDarkCheckBox);
     add("m_pDenoiseHotPixelCheckBox", eBUTTON, w.m_pDenoiseHotPixelCheckBox);
     add("m_pOptimizeGroupBox", eGROUP, w.m_pOptimizeGroupBox);
@@ -131,13 +131,13 @@ std::vector<SStoredKey> StoredKeys(const HDRRAWDevelopmentWindow& w)
     add("m_pDeGhostGroupBox", eGROUP, w.m_pDeGhostGroupBox);
     add("m_pDeGhostLocalCheckBox", eBUTTON, w.m_pDeGhostLocalCheckBox);
     add("m_pDeGhostLocalComboBox", eINDEX, w.m_pDeGhostLocalComboBox);
-    add("m_pDeGhostBlendSlider", eSLIDER, w.m_pDeGhostBlendSlider);
-    add("m_pDeGhostSlider", eSLIDER, w.m_pDeGhostSlider);
+    add("m_pDeGhostBlendSlider", eHDRSLIDER, w.m_pDeGhostBlendSlider);
+    add("m_pDeGhostSlider", eHDRSLIDER, w.m_pDeGhostSlider);
     add("m_pDeGhostPanoramaCheckBox", eBUTTON, w.m_pDeGhostPanoramaCheckBox);
     for (int n = 1; n <= 8; ++n)
         keys.push_back({QStringLiteral("m_pDeGhostGradientButton%1").arg(n), eBUTTON, w.deGhostGradientButton(n)});
-    add("m_pDeGhostGradientSlider", eSLIDER, w.m_pDeGhostGradientSlider);
-    add("m_pDeGhostGradientMinimumSlider", eSLIDER, w.m_pDeGhostGradientMinimumSlider);
+    add("m_pDeGhostGradientSlider", eHDRSLIDER, w.m_pDeGhostGradientSlider);
+    add("m_pDeGhostGradientMinimumSlider", eHDRSLIDER, w.m_pDeGhostGradientMinimumSlider);
     add("m_pShowAgainCheckBox", eBUTTON, w.m_pShowAgainCheckBox);
     return keys;
 }
@@ -198,7 +198,7 @@ void HDRRAWDevelopmentWindow::saveSettings(const QString& name)
         case eSCALE:
             settings.setValue(k.key, static_cast<QDoubleSpinBox*>(k.control)->value());
             break;
-        case eSLIDER:
+        case eHDRSLIDER:
             settings.setValue(k.key, QVariant::fromValue(static_cast<HDRSlider*>(k.control)->valueRel()));
             break;
         }
@@ -256,7 +256,7 @@ void HDRRAWDevelopmentWindow::loadSettings(const QString& name)
                     static_cast<QDoubleSpinBox*>(k.control)->setValue(d);
                 break;
             }
-            case eSLIDER: {
+            case eHDRSLIDER: {
                 const float f = ReadFloat(v, &ok);
                 ok = ok && !std::isnan(f);
                 if (!ok)

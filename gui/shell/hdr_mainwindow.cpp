@@ -104,7 +104,7 @@ int MainWindowMaskMode()
 const char* const c_ProjectExtension = ".tarvoProject";
 const char* const c_ProjectDataExtension = ".tarvodata";
 
-void LogLine(const QString& line)
+void WindowLogLine(const QString& line)
 {
     std::cout << line.toUtf8().constData() << std::endl;
 }
@@ -217,9 +217,9 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
         m_strHomePath = QDir::homePath();
     MP_SetPanelResetOption(0);
     const QString underscores(61, QLatin1Char('_'));
-    LogLine(underscores);
-    LogLine(QStringLiteral("GetProgramID(): ") + GetProgramID());
-    LogLine(underscores);
+    WindowLogLine(underscores);
+    WindowLogLine(QStringLiteral("GetProgramID(): ") + GetProgramID());
+    WindowLogLine(underscores);
 
     checkWritableFormats();
 
@@ -474,7 +474,7 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     refreshWindowTitle();
     if (asked && QFileInfo::exists(recoveryProject)) {
         if (accepted && !opened) {
-            LogLine(QStringLiteral("Recovery project not loaded, kept: ") + recoveryProject);
+            WindowLogLine(QStringLiteral("Recovery project not loaded, kept: ") + recoveryProject);
             HDRMessageBox notice(this, QMessageBox::Warning, tr("Automatisch gespeichertes Projekt"),
                                  tr("Das automatisch gespeicherte Projekt konnte nicht geladen werden. Es bleibt "
                                     "erhalten und wird beim nächsten Start erneut angeboten."),
@@ -600,9 +600,9 @@ void HDRMainWindow::recordStartTime()
     const quint64 now = quint64(QDateTime::currentSecsSinceEpoch());
     const quint64 last = file.value(QStringLiteral("StartTime"), now).toULongLong();
     const quint64 diff = last < now ? now - last : 0;
-    LogLine(QStringLiteral("Start at Current Time: ") + QString::number(now));
-    LogLine(QStringLiteral("Start at Last Time   : ") + QString::number(last));
-    LogLine(QStringLiteral("Start at Difference  : ") + QString::number(diff));
+    WindowLogLine(QStringLiteral("Start at Current Time: ") + QString::number(now));
+    WindowLogLine(QStringLiteral("Start at Last Time   : ") + QString::number(last));
+    WindowLogLine(QStringLiteral("Start at Difference  : ") + QString::number(diff));
     file.setValue(QStringLiteral("StartTime"), now);
     file.sync();
     onUsageEvent(startTimeEvent(qint64(diff)));
@@ -672,11 +672,11 @@ void HDRMainWindow::startDownloads()
     server.remove(QLatin1Char('#'));
     const QUrl base(server);
     if (server.isEmpty() || !FileDownloader::IsAllowedAddress(base)) {
-        LogLine(QStringLiteral("No download server configured: nothing fetched"));
+        WindowLogLine(QStringLiteral("No download server configured: nothing fetched"));
         return;
     }
     const QString version = server + QStringLiteral("/products/int/versions") + QStringLiteral(".ini");
-    LogLine(QStringLiteral("Starting Download: ") + version);
+    WindowLogLine(QStringLiteral("Starting Download: ") + version);
     m_pVersionDownloader = new FileDownloader(QUrl(version), this);
     connect(m_pVersionDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedVersionText);
 
@@ -685,7 +685,7 @@ void HDRMainWindow::startDownloads()
     stat.remove(QLatin1Char('#'));
     stat.remove(QStringLiteral("& "));
     m_pStatDownloader = new FileDownloader(QUrl(stat), this);
-    LogLine(QStringLiteral("Starting Download: ") + stat);
+    WindowLogLine(QStringLiteral("Starting Download: ") + stat);
     connect(m_pStatDownloader, &FileDownloader::downloaded, this, &HDRMainWindow::getDownloadedStatText);
 }
 
@@ -763,7 +763,7 @@ bool HDRMainWindow::openPathList(const QStringList& paths, bool /*atStart*/)
             m_lstOpenedPaths.append(path);
             images.append(path);
         }
-        LogLine((opened ? QStringLiteral("Open: ") : QStringLiteral("Not opened: ")) + path);
+        WindowLogLine((opened ? QStringLiteral("Open: ") : QStringLiteral("Not opened: ")) + path);
         all = all && opened;
     }
     // The images named together form one series.
@@ -778,7 +778,7 @@ bool HDRMainWindow::openProjectFile(const QString& path)
 {
     QString detail;
     if (checkProjectFiles(path, &detail) != ePC_OK) {
-        LogLine(QStringLiteral("Project refused: ") + path + QLatin1Char(' ') + detail);
+        WindowLogLine(QStringLiteral("Project refused: ") + path + QLatin1Char(' ') + detail);
         return false;
     }
     m_lstOpenedPaths.append(path);
@@ -840,7 +840,7 @@ void HDRMainWindow::refreshWindowTitle()
 
 void HDRMainWindow::exit()
 {
-    LogLine(QStringLiteral("HDRMainWindow::exit()"));
+    WindowLogLine(QStringLiteral("HDRMainWindow::exit()"));
     close();
 }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-QString SeriesText(const char* text)
+QString VideoSeriesText(const char* text)
 {
     return QCoreApplication::translate("CExposureSeries", text);
 }
@@ -43,11 +43,11 @@ struct SQuestion
               std::initializer_list<const char*> names, int minWidth, bool allReject)
     {
         box.setIcon(icon);
-        box.setText(SeriesText(text));
-        box.setInformativeText(SeriesText(info));
+        box.setText(VideoSeriesText(text));
+        box.setInformativeText(VideoSeriesText(info));
         for (const char* name : names) {
             const bool cancel = qstrcmp(name, "Abbrechen") == 0;
-            buttons.append(box.addButton(SeriesText(name), cancel || allReject ? QMessageBox::RejectRole
+            buttons.append(box.addButton(VideoSeriesText(name), cancel || allReject ? QMessageBox::RejectRole
                                                                                 : QMessageBox::ActionRole));
         }
         window.setGreenButtonStyle(buttons.first());
