@@ -2,7 +2,8 @@
 // ".cube" files) on the preview-size image of a fused five-image series of
 // the bench photograph: the time from the button until the browser opens,
 // per tile, beside one chain run with a loaded style in the same run.
-// Goal: a tile within 10 % of a chain run.
+// Goal: a tile within 10 % of a chain run. Beside it, the same statistic as
+// the browser's (a pass of 20 timed as a whole): 20 chain runs in one span.
 //
 // Second part: the 8-bit tile conversion of the displayed image beside a
 // memcpy of its 16-bit bytes. Goal: within 2x the memcpy.
@@ -103,6 +104,17 @@ int main(int argc, char** argv)
         chainBest = std::min(chainBest, double(t.nsecsElapsed()) / 1e6);
     }
 
+    // The same statistic as the browser's: a pass of one chain run per
+    // style timed as a whole, the fastest pass.
+    double passBest = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        for (int k = 0; k < kStyles; ++k)
+            dock.requestPostProcessingRun();
+        passBest = std::min(passBest, double(t.nsecsElapsed()) / 1e6 / kStyles);
+    }
+
     // The browser run until the browser opens, aborted there.
     double browserBest = 1e30;
     for (int r = 0; r < runs; ++r) {
@@ -133,6 +145,8 @@ int main(int argc, char** argv)
                 "goal <= 1.10x %s\n",
                 kStyles, rw, rh, w, h, MP_GetThreadCount(), browserBest, tileMs, chainBest, tileMs / chainBest,
                 tileMs <= 1.10 * chainBest ? "ok" : "MISSED");
+    std::printf("%d chain runs with a style timed as one pass: %.2f ms per run; a tile = %.2fx of it\n",
+                kStyles, passBest, tileMs / passBest);
 
     // The tile conversion beside a memcpy of the 16-bit bytes.
     const unsigned short* shown = window.getDisplayedImage(&rw, &rh);

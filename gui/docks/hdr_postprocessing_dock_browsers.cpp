@@ -11,6 +11,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/app_state.h"
+#include "foundation/helper_buffers.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_image_preview.h"
 #include "gui/docks/hdr_operator_dock.h"
@@ -30,6 +31,7 @@
 #include <QListWidget>
 #include <QPixmap>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -90,6 +92,36 @@ struct SLUTBrowserSnapshot
     QPixmap image;
 };
 
+// One block for all tiles of one size; none when it cannot be had.
+struct SPreviewTileBlock
+{
+    unsigned char* data = nullptr;
+    size_t bytes = 0;
+
+    void allocate(size_t tile, size_t count)
+    {
+        release();
+        if (tile == 0 || count == 0 || count > SIZE_MAX / tile)
+            return;
+        try {
+            data = static_cast<unsigned char*>(Helper::AllocateZeroedBlock(tile * count));
+            bytes = tile * count;
+        } catch (const std::bad_alloc&) {
+            data = nullptr;
+        }
+    }
+    void release()
+    {
+        Helper::FreeBlock(data, bytes);
+        data = nullptr;
+        bytes = 0;
+    }
+    SPreviewTileBlock() = default;
+    SPreviewTileBlock(const SPreviewTileBlock&) = delete;
+    SPreviewTileBlock& operator=(const SPreviewTileBlock&) = delete;
+    ~SPreviewTileBlock() { release(); }
+};
+
 } // namespace
 
 bool HDRPostProcessingDockWidget::browserNotice(const QString& title, const QString& text)
@@ -127,7 +159,13 @@ bool HDRPostProcessingDockWidget::runPreviewBrowser(SPreviewBrowserRun& run)
     MP_UI_SetBrowserElapsedTime(0.0f);
     const double start = MP_GetTimestamp();
     QStringList captions;
+    // Tiles of the first tile's size share one block of mapped (huge) pages,
+    // taken once: a heap allocation per tile between chain runs moves the
+    // chain's own buffers to fresh pages on every run.
     std::vector<std::unique_ptr<unsigned char[]>> pictures(c_iVariantBrowserMax);
+    SPreviewTileBlock block;
+    size_t blockTile = 0;
+    const int blockTiles = std::min(candidates, c_iVariantBrowserMax);
     std::vector<int> entries(c_iVariantBrowserMax, -1);
     int tiles = 0;
     int scanned = 0;
@@ -148,14 +186,24 @@ bool HDRPostProcessingDockWidget::runPreviewBrowser(SPreviewBrowserRun& run)
         const bool applied = run.apply(i);
         MP_UI_SetBrowserElapsedTime(float(MP_GetElapsedMs(start)));
         int width = 0, height = 0;
+        unsigned char* tile = nullptr;
         const unsigned short* shown = window->getDisplayedImage(&width, &height);
         if (shown && width > 0 && height > 0) {
             const size_t n = size_t(width) * size_t(height) * 3;
-            pictures[size_t(tiles)].reset(new (std::nothrow) unsigned char[n]);
-            if (unsigned char* tile = pictures[size_t(tiles)].get())
+            if (blockTile == 0) {
+                blockTile = n;
+                block.allocate(n, size_t(blockTiles));
+            }
+            if (block.data && n == blockTile) {
+                tile = block.data + n * size_t(tiles);
+            } else {
+                pictures[size_t(tiles)].reset(new (std::nothrow) unsigned char[n]);
+                tile = pictures[size_t(tiles)].get();
+            }
+            if (tile)
                 PreviewBrowserTileBytes(shown, tile, n);
         }
-        browser->setVariantImage(pictures[size_t(tiles)].get(), tiles, width, height);
+        browser->setVariantImage(tile, tiles, width, height);
         QString name = run.caption(i);
         if (!applied)
             name += QStringLiteral(" - ") + tr("nicht lesbar");
@@ -176,6 +224,7 @@ bool HDRPostProcessingDockWidget::runPreviewBrowser(SPreviewBrowserRun& run)
     // The pictures go; the browser forgets its pointers to them.
     browser->setVariantCount(0);
     pictures.clear();
+    block.release();
 
     if (selected == -2)
         return false;
