@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,30 @@ inline SStencilData Unit(double x, double y, float radius)
     d.fPntSrcPosRel = QPointF(x, y);
     d.fRadiusRel = radius;
     return d;
+}
+
+// Every source disc lies in the image and clear of every target by both
+// radii plus a pixel (a little rounding of the pixel grid allowed).
+inline void ExpectStencilSourcesClear(CStencilPainter& p, int w, int h)
+{
+    const double S = std::min(w, h);
+    const unsigned n = p.GetStencilCount();
+    for (unsigned i = 0; i < n; ++i) {
+        const SStencilData a = p.GetStencil(int(i));
+        if (!a.bFindBestMatch)
+            continue;
+        const double r = a.fRadiusRel * S;
+        const double sx = a.fPntSrcPosRel.x() * w, sy = a.fPntSrcPosRel.y() * h;
+        EXPECT_GE(sx - r, -0.5) << i;
+        EXPECT_LE(sx + r, w + 0.5) << i;
+        EXPECT_GE(sy - r, -0.5) << i;
+        EXPECT_LE(sy + r, h + 0.5) << i;
+        for (unsigned j = 0; j < n; ++j) {
+            const SStencilData b = p.GetStencil(int(j));
+            const double d = std::hypot(sx - b.fPntDstPosRel.x() * w, sy - b.fPntDstPosRel.y() * h);
+            EXPECT_GE(d, r + b.fRadiusRel * S + 1.0 - 0.75) << i << " against " << j;
+        }
+    }
 }
 
 class Painter : public ::testing::Test

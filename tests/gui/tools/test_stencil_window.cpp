@@ -1,6 +1,7 @@
 // The stencil painter's window and view: zoom limits and the slider, the
-// editing limit, the results of Show, the display pixmaps, and the units in a
-// post-processing run.
+// editing limit, the results of Show, the display pixmaps, the units in a
+// post-processing run, export and import through the buttons and the file
+// dialog, and the recalculation of every source with its progress.
 
 #include "stencil_fixture.h"
 
@@ -9,8 +10,15 @@
 #include "foundation/screen.h"
 #include "model/postprocessing.h"
 #include "model/postprocessing_dock.h"
+#include "tests/gui/widgets/modal_helpers.h"
+#include "tests/model/support/progress_recorder.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -37,6 +45,74 @@ protected:
     }
     unsigned short m_aOnePixel[3] = {};
 };
+
+// Answers the next file dialog the way a user does: finds it among the
+// top-level widgets and types the name into its name field.
+class CStencilDialogTyping : public QObject
+{
+public:
+    CStencilDialogTyping(const QString& folder, const QString& name)
+    {
+        connect(&m_Timer, &QTimer::timeout, this, [this, folder, name] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QFileDialog*>(widget);
+                if (dialog == nullptr || !dialog->isVisible())
+                    continue;
+                m_Timer.stop();
+                m_bNonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+                m_eMode = dialog->acceptMode();
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (edit == nullptr) {
+                    dialog->reject();
+                    return;
+                }
+                // the folder first, as the user goes there, then the name
+                dialog->setDirectory(folder);
+                dialog->activateWindow();
+                edit->setFocus();
+                m_bFocus = QTest::qWaitFor([edit] { return edit->hasFocus(); }, 3000);
+                edit->clear();
+                QTest::keyClicks(edit, name);
+                // then the dialog's own Save or Open button
+                auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                QPushButton* ok = nullptr;
+                if (box != nullptr)
+                    for (QAbstractButton* b : box->buttons())
+                        if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                            ok = qobject_cast<QPushButton*>(b);
+                m_bButton = ok != nullptr && QTest::qWaitFor([ok] { return ok->isEnabled(); }, 3000);
+                if (m_bButton)
+                    QTest::mouseClick(ok, Qt::LeftButton);
+                m_Text = edit->text();
+                m_bStillOpen = dialog->isVisible();
+                ++m_iAnswered;
+                return;
+            }
+        });
+        m_Timer.start(10);
+    }
+    int m_iAnswered = 0;
+    bool m_bButton = false;
+    bool m_bFocus = false;
+    bool m_bStillOpen = false;
+    QString m_Text;
+    bool m_bNonNative = false;
+    QFileDialog::AcceptMode m_eMode = QFileDialog::AcceptOpen;
+
+private:
+    QTimer m_Timer;
+};
+
+void ExpectSameStencil(const SStencilData& a, const SStencilData& b, int i)
+{
+    EXPECT_EQ(a.bFindBestMatch, b.bFindBestMatch) << i;
+    EXPECT_FLOAT_EQ(a.fRadiusRel, b.fRadiusRel) << i;
+    EXPECT_FLOAT_EQ(a.fOpacity, b.fOpacity) << i;
+    EXPECT_DOUBLE_EQ(a.fPntDstPosRel.x(), b.fPntDstPosRel.x()) << i;
+    EXPECT_DOUBLE_EQ(a.fPntDstPosRel.y(), b.fPntDstPosRel.y()) << i;
+    EXPECT_DOUBLE_EQ(a.fPntSrcPosRel.x(), b.fPntSrcPosRel.x()) << i;
+    EXPECT_DOUBLE_EQ(a.fPntSrcPosRel.y(), b.fPntSrcPosRel.y()) << i;
+}
 
 } // namespace
 
@@ -208,4 +284,91 @@ TEST_F(StencilWindow, ThePipelineGetsACopyThatLaterEditsDoNotTouch)
     // Without units the run gets none.
     painter().Reset();
     EXPECT_EQ(PostProcessingServices::StencilStrokes().count, 0);
+}
+
+TEST_F(StencilWindow, ExportAndImportThroughTheButtonsAndTheFileDialog)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("units.sec"));
+    Open(160, 120);
+    const double at[3][5] = {{0.2, 0.3, 0.6, 0.7, 0.04}, {0.8, 0.25, 0.3, 0.6, 0.03}, {0.5, 0.8, 0.5, 0.2, 0.02}};
+    for (int i = 0; i < 3; ++i) {
+        SStencilData d = Unit(at[i][0], at[i][1], float(at[i][4]));
+        d.fPntSrcPosRel = QPointF(at[i][2], at[i][3]);
+        d.bFindBestMatch = i != 1;
+        d.fOpacity = 0.5f + 0.2f * float(i);
+        painter().SetStencil(unsigned(i), d);
+    }
+    painter().UpdateAll();
+    std::vector<SStencilData> before;
+    for (int i = 0; i < 3; ++i)
+        before.push_back(painter().GetStencil(i));
+    TestSupport::CModalWatchdog watchdog(8000);
+
+    {
+        CStencilDialogTyping typing(dir.path(), QStringLiteral("units.sec"));
+        painter().m_pExportButton->click();
+        EXPECT_EQ(typing.m_iAnswered, 1);
+        EXPECT_TRUE(typing.m_bNonNative);
+        EXPECT_EQ(typing.m_eMode, QFileDialog::AcceptSave);
+        EXPECT_FALSE(typing.m_bStillOpen) << typing.m_Text.toStdString() << " button " << typing.m_bButton << " focus " << typing.m_bFocus;
+    }
+    ASSERT_TRUE(QFileInfo(path).isFile());
+
+    painter().Reset();
+    painter().UpdateAll();
+    ASSERT_EQ(painter().GetStencilCount(), 0u);
+    EXPECT_FALSE(painter().m_pExportButton->isEnabled());
+
+    {
+        CStencilDialogTyping typing(dir.path(), QStringLiteral("units.sec"));
+        painter().m_pImportButton->click();
+        EXPECT_EQ(typing.m_iAnswered, 1);
+        EXPECT_TRUE(typing.m_bNonNative);
+        EXPECT_EQ(typing.m_eMode, QFileDialog::AcceptOpen);
+        EXPECT_FALSE(typing.m_bStillOpen) << typing.m_Text.toStdString() << " button " << typing.m_bButton << " focus " << typing.m_bFocus;
+    }
+    EXPECT_FALSE(watchdog.Fired());
+    ASSERT_EQ(painter().GetStencilCount(), 3u);
+    for (int i = 0; i < 3; ++i)
+        ExpectSameStencil(painter().GetStencil(i), before[size_t(i)], i);
+}
+
+TEST_F(StencilWindow, RecalcAllSearchesEverySourceAndItsProgressReachesTheEnd)
+{
+    const int w = 160, h = 120;
+    Open(w, h);
+    const int wasLive = MP_GetLivePreviewMode();
+    MP_UI_SetLivePreviewMode(0);
+    const QPointF targets[3] = {{0.25, 0.3}, {0.7, 0.35}, {0.5, 0.75}};
+    for (unsigned i = 0; i < 3; ++i)
+        painter().SetStencil(i, Unit(targets[i].x(), targets[i].y(), 0.04f - 0.01f * float(i)));
+    painter().UpdateAll();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(painter().GetStencil(i).fPntSrcPosRel, targets[i]);
+
+    std::vector<float> fractions;
+    {
+        CProgressRecorder recorder({});
+        painter().m_pRecalcAllButton->click();
+        fractions = recorder.Fractions(19);
+    }
+    MP_UI_SetLivePreviewMode(wasLive);
+
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_FLOAT_EQ(fractions.back(), 1.0f);
+    std::vector<float> steps = fractions;
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_FLOAT_EQ(steps[0], 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(steps[1], 2.0f / 3.0f);
+
+    ASSERT_EQ(painter().GetStencilCount(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(painter().GetStencil(i).bFindBestMatch) << i;
+        EXPECT_NE(painter().GetStencil(i).fPntSrcPosRel, targets[i]) << i;
+    }
+    ExpectStencilSourcesClear(painter(), w, h);
 }
