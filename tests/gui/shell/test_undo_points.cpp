@@ -313,14 +313,15 @@ TEST_F(UndoPoints, ThreePointsGoBackOneAndTheNextTakesItsNumberAgain)
     EXPECT_EQ(w.m_iHighestUndoLevel, -1);
 }
 
-// Every exposure's full image and painted weights as bytes: what a point
-// stores (the previews are rebuilt from them).
+// Every exposure's image, preview and painted weights as bytes.
 std::vector<QByteArray> UndoSeriesBytes(const CExposureSeries* series)
 {
     std::vector<QByteArray> bytes;
     for (const CExposure* e : series->m_vExposures) {
         const qsizetype pixels = qsizetype(e->m_iWidth) * e->m_iHeight;
+        const qsizetype previewPixels = qsizetype(e->m_iPreviewWidth) * e->m_iPreviewHeight;
         bytes.emplace_back(reinterpret_cast<const char*>(e->m_pImage), pixels * 6);
+        bytes.emplace_back(reinterpret_cast<const char*>(e->m_pPreview), previewPixels * 6);
         bytes.emplace_back(reinterpret_cast<const char*>(e->m_pManualWeight), pixels * 2);
     }
     return bytes;
