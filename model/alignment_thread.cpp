@@ -333,7 +333,7 @@ uint64_t CAlignmentThread::DataBufferSize() const
 
 // The image is encoded into a copy: the live image stays as it is. Without
 // memory for the copy (or the transform) it is written untransformed, which
-// the header records.
+// the header records; so is it while the storage transform is off.
 int CAlignmentThread::SaveExposure()
 {
     CExposure* e = m_pExposure;
@@ -348,7 +348,7 @@ int CAlignmentThread::SaveExposure()
             const uint8_t* data = reinterpret_cast<const uint8_t*>(e->m_pImage);
             uint16_t* copy = nullptr;
             int encoding = 0;
-            if (MP_GetBufferCompression()) {
+            if (MP_GetBufferCompression() && ExposureStorageTransform()) {
                 copy = static_cast<uint16_t*>(MP_AllocLarge(pixels * 6));
                 if (copy) {
                     if (MP_EncodeBufferForStorageTo(e->m_pImage, copy, e->m_iWidth, e->m_iHeight,

@@ -70,6 +70,8 @@ bool DecodeHeader(const QByteArray& file, SBufferFileHeader* h, uint64_t* stored
 
 // Whether a written chunk is flushed to the disk before it counts as written.
 std::atomic<bool> s_bSyncBufferFiles{true};
+// Whether exposure images pass through the storage transform.
+std::atomic<bool> s_bExposureStorageTransform{true};
 
 QString Tr(const char* text)
 {
@@ -162,6 +164,16 @@ void SetBufferFileSync(bool on)
 bool BufferFileSync()
 {
     return s_bSyncBufferFiles.load(std::memory_order_relaxed);
+}
+
+void SetExposureStorageTransform(bool on)
+{
+    s_bExposureStorageTransform.store(on, std::memory_order_relaxed);
+}
+
+bool ExposureStorageTransform()
+{
+    return s_bExposureStorageTransform.load(std::memory_order_relaxed);
 }
 
 namespace {

@@ -59,6 +59,12 @@ int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const
 void SetBufferFileSync(bool on);
 bool BufferFileSync();
 
+// Whether exposure images are written through the lossy storage transform
+// while buffer compression is on; on by default. Undo points turn it off for
+// their write: taking one back gives the images exactly as they were.
+void SetExposureStorageTransform(bool on);
+bool ExposureStorageTransform();
+
 // Writes the buffer as chunk files, compressed while the engine's buffer
 // compression is on and its level is above 0 (level 0 stores the raw bytes,
 // recorded as uncompressed; files of older level-0 saves, zlib streams of

@@ -135,6 +135,13 @@ void CExposureSeries::OptimizeLatitude()
             ExposureServices::SetProgressOfStep(kStep, float(j + 1) * 0.7f / float(n) + 0.1f);
         }
         pool.Run();
+        // The matched previews are made again from the matched full images,
+        // as a loaded project or undo point makes them.
+        CAlignmentThreadPool previews;
+        for (CAlignmentThread* t : pool.m_vThreads)
+            if (t->m_iResult == 0 && t->m_pExposure->m_pImage)
+                previews.AddThread(eJOB_REBUILD_PREVIEWS)->m_pExposure = t->m_pExposure;
+        previews.Run();
         for (const CExposure* e : m_vExposures)
             if (measurable(e))
                 std::printf("%s: %6.4f\n", qPrintable(e->GetFileName()), double(mean(e)));

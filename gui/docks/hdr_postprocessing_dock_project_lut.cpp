@@ -9,6 +9,7 @@
 #include "gui/widgets/hdr_slider.h"
 #include "model/project.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <iterator>
@@ -150,7 +151,8 @@ void HDRPostProcessingDockWidget::saveLUTProjectState(QSettings* settings, const
         }
     }
     // A project without its LUT would load another look: the save fails.
-    if (!SaveLUTToFile(LUTSideFile(dataFolder), m_fLUT))
+    // Nothing to keep without a LUT: the fresh data folder holds no file.
+    if (m_iLUTSize > 0 && !SaveLUTToFile(LUTSideFile(dataFolder), m_fLUT))
         IProject::ReportSaveFailure();
 }
 
@@ -173,7 +175,8 @@ void HDRPostProcessingDockWidget::loadLUTProjectState(QSettings* settings, const
     load(kLUTProjectKeys[kLUTProtectLights]);
     for (size_t i = kLUTProtectMidtones + 1; i < std::size(kLUTProjectKeys); ++i)
         load(kLUTProjectKeys[i]);
-    // A missing or refused file leaves no LUT (the reader logs why).
-    LoadLUTFromFile(LUTSideFile(dataFolder), m_fLUT, false);
+    // No file is no LUT; a refused one leaves none either (the reader logs why).
+    if (QFileInfo::exists(LUTSideFile(dataFolder)))
+        LoadLUTFromFile(LUTSideFile(dataFolder), m_fLUT, false);
     updateLUTArea();
 }

@@ -163,8 +163,13 @@ void HDRMainWindow::writeUndoPoint()
     // closing): its side files are not flushed to the disk one by one.
     const bool sync = BufferFileSync();
     SetBufferFileSync(false);
+    // The images are stored without the lossy transform: going back gives
+    // the very pixels the point was set on.
+    const bool transform = ExposureStorageTransform();
+    SetExposureStorageTransform(false);
     QString failedPath;
     written = written && writeProjectFiles(m_strProjectPath, &failedPath);
+    SetExposureStorageTransform(transform);
     SetBufferFileSync(sync);
     MP_UI_SetBufferCompression(compression);
     MP_UI_SetMultithreadCompression(parallelCompression);

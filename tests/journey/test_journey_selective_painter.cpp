@@ -2,7 +2,7 @@
 // painter opened from the dock; an effect of the standard mask chosen, the
 // brush set to adding, strokes over the left half of the image; closed: in
 // the main window's preview the painted half changes and the other half
-// keeps its bytes; the undo button brings the preview back.
+// keeps its bytes; the undo button brings the first preview back byte for byte.
 
 #include "tests/journey/journey_support.h"
 
@@ -165,16 +165,14 @@ TEST_F(JourneySelectivePainterX11, ThePaintedHalfChangesTheOtherKeepsItsBytesUnd
     QImage restored;
     QTest::qWaitFor([&]() {
         restored = PainterJourneyPreview(window());
-        return Journey::PreviewChange(restored, after) > 1.0;
+        return restored == before;
     }, 10000);
     ASSERT_EQ(restored.size(), before.size());
-    // The strokes are gone: the painted half is as close to the first
-    // preview as the unpainted half.
-    const int half = before.width() / 2;
-    const double leftBack = Journey::PreviewChange(restored.copy(0, 0, half, before.height()),
-                                                   before.copy(0, 0, half, before.height()));
-    const double rightBack = Journey::PreviewChange(restored.copy(half, 0, half, before.height()),
-                                                    before.copy(half, 0, half, before.height()));
-    EXPECT_LT(Journey::PreviewChange(restored, before), 0.5);
-    EXPECT_LT(leftBack, rightBack + 0.1) << "the painted half was not restored";
+    // The strokes are gone and nothing else moved: the first preview's bytes.
+    int differ = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            differ += restored.pixel(x, y) != before.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "of " << before.width() * before.height() << " pixels, "
+                         << Journey::PreviewChange(restored, before) << " mean change";
 }

@@ -287,6 +287,25 @@ TEST_F(PostProcessingProjectLutNN, ALUTWithEverySliderMovedComesBackThroughThePr
         EXPECT_EQ(buttons[i]->isChecked(), states[i]) << i;
 }
 
+TEST_F(PostProcessingProjectLutNN, WithoutALUTNoSideFileIsWrittenAndLoadingRefusesNothing)
+{
+    PLNDock& d = dock();
+    SetLUT(3, QStringLiteral("held"));
+    ASSERT_TRUE(WriteProject());
+    ASSERT_TRUE(QFileInfo(m_strData + QStringLiteral("/lut.cube")).isFile());
+    d.clearLUT();
+    ASSERT_TRUE(WriteProject());
+    EXPECT_FALSE(QFileInfo::exists(m_strData + QStringLiteral("/lut.cube")));
+
+    SetLUT(4, QStringLiteral("before"));
+    TestSupport::CModalWatchdog watchdog(3000);
+    LoadProject();
+    EXPECT_FALSE(watchdog.Fired());
+    EXPECT_EQ(d.m_iLUTSize, 0);
+    EXPECT_TRUE(d.m_sLUTTitle.isEmpty());
+    EXPECT_TRUE(d.lutLoadError().isEmpty()) << d.lutLoadError().toStdString();
+}
+
 TEST_F(PostProcessingProjectLutNN, TheSideFileDecidesTheLUTAndTheStyleListStartsAtItsFirstEntry)
 {
     PLNDock& d = dock();
@@ -445,7 +464,7 @@ TEST_F(PostProcessingProjectLutNN, WithoutANetworkNoSideFileIsLeftAndLoadingRele
     const QString secondUndo =
         window().getUserDataPath() + QStringLiteral("temp%1/undo.tarvodata").arg(window().m_iUndoLevel);
     ASSERT_NE(secondUndo, undoData);
-    EXPECT_TRUE(QFileInfo(secondUndo + QStringLiteral("/lut.cube")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(secondUndo + QStringLiteral("/lut.cube")));
     EXPECT_FALSE(QFileInfo::exists(secondUndo + QStringLiteral("/network.xai")));
 
     // Loading it releases a network and pair held before; the subdivide box goes to 1.

@@ -10,6 +10,8 @@
 #include "engine/runtime/mp_memory.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/widgets/gui_combobox.h"
+#include "model/buffer_files.h"
+#include "model/exposure.h"
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_messagebox.h"
@@ -309,6 +311,41 @@ TEST_F(UndoPoints, ThreePointsGoBackOneAndTheNextTakesItsNumberAgain)
     for (const char* other : { "templates", "temp_old", "temp1a", "Temp3" })
         EXPECT_TRUE(QFileInfo(w.getUserDataPath() + other).isDir()) << other;
     EXPECT_EQ(w.m_iHighestUndoLevel, -1);
+}
+
+// Every exposure's image, preview and painted weights as bytes.
+std::vector<QByteArray> UndoSeriesBytes(const CExposureSeries* series)
+{
+    std::vector<QByteArray> bytes;
+    for (const CExposure* e : series->m_vExposures) {
+        const qsizetype pixels = qsizetype(e->m_iWidth) * e->m_iHeight;
+        const qsizetype previewPixels = qsizetype(e->m_iPreviewWidth) * e->m_iPreviewHeight;
+        bytes.emplace_back(reinterpret_cast<const char*>(e->m_pImage), pixels * 6);
+        bytes.emplace_back(reinterpret_cast<const char*>(e->m_pPreview), previewPixels * 6);
+        bytes.emplace_back(reinterpret_cast<const char*>(e->m_pManualWeight), pixels * 2);
+    }
+    return bytes;
+}
+
+TEST_F(UndoPoints, GoingBackGivesTheImagesBitForBit)
+{
+    HDRMainWindow& w = window();
+    CExposureSeries* series = LoadRealSeries();
+    ASSERT_NE(series, nullptr);
+    const std::vector<QByteArray> before = UndoSeriesBytes(series);
+
+    Invoke("setUndo");
+    ASSERT_EQ(w.m_iUndoLevel, 0);
+    EXPECT_TRUE(ExposureStorageTransform());
+    EXPECT_EQ(UndoSeriesBytes(w.m_pExposureSeries), before);
+    Invoke("getUndo");
+    EXPECT_EQ(w.m_iUndoLevel, -1);
+    ASSERT_NE(w.m_pExposureSeries, nullptr);
+    ASSERT_EQ(w.m_pExposureSeries->m_vExposures.size(), 3);
+    const std::vector<QByteArray> after = UndoSeriesBytes(w.m_pExposureSeries);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_TRUE(after[i] == before[i]) << "buffer " << i;
 }
 
 TEST_F(UndoPoints, APointThatCannotBeWrittenOrReadChangesNothing)
