@@ -41,6 +41,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,7 +103,6 @@ inline double MefScore(const QString& result, const QStringList& frames, QString
     return answer.value(QStringLiteral("mef_ssim")).toDouble(-1.0);
 }
 
-// Top-down RGB48 pixels as an uncompressed 16-bit TIFF.
 // Mean absolute difference of two previews per channel value (0..255); 255
 // when their sizes differ or one is missing.
 inline double PreviewChange(const QImage& a, const QImage& b)
@@ -121,6 +121,23 @@ inline double PreviewChange(const QImage& a, const QImage& b)
     return sum / (3.0 * double(x.width()) * double(x.height()));
 }
 
+// Clicks the tool-bar button of an action once it shows and is enabled (within
+// 5 s); false when none does.
+inline bool ClickToolBarAction(QWidget& window, QAction* action)
+{
+    QWidget* shown = nullptr;
+    QTest::qWaitFor([&]() {
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            if (QWidget* button = bar->widgetForAction(action); button && button->isVisible() && button->isEnabled())
+                shown = button;
+        return shown != nullptr;
+    }, 5000);
+    if (shown)
+        QTest::mouseClick(shown, Qt::LeftButton);
+    return shown != nullptr;
+}
+
+// Top-down RGB48 pixels as an uncompressed 16-bit TIFF.
 inline bool WriteJourneyTiff(const QString& path, const uint16_t* pixels, int w, int h)
 {
     if (!pixels || w <= 0 || h <= 0)

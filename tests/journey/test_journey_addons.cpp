@@ -86,16 +86,6 @@ QImage AddonPreview(HDRMainWindow& w)
     return w.m_pImagePreview->image().toImage();
 }
 
-bool ClickAddonToolbarAction(HDRMainWindow& w, QAction* action)
-{
-    for (QToolBar* bar : w.findChildren<QToolBar*>())
-        if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    return false;
-}
-
 QStringList AddonMenuEntries(HDRMainWindow& w)
 {
     QStringList texts;
@@ -160,7 +150,7 @@ TEST_F(JourneyAddonsX11, ImportedPackageIsListedAfterARestartAndItsPresetApplies
     CJourneyScript script;
     ASSERT_EQ(LoadJourneyBracket(script, 360, 270).size(), 5) << script.m_lstSeen.join('|').toStdString();
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(ClickAddonToolbarAction(w, w.postProcessingAct));
+    ASSERT_TRUE(Journey::ClickToolBarAction(w, w.postProcessingAct));
     testing::internal::GetCapturedStdout();
     const QImage first = AddonPreview(w);
     w.m_pPresetsDockWidget->m_pPresetScrollArea->ensureWidgetVisible(tile);

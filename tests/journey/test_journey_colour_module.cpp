@@ -36,20 +36,6 @@ QImage ColourJourneyPreview(HDRMainWindow& w)
     return w.m_pImagePreview->image().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-bool ClickColourJourneyAction(HDRMainWindow& w, QAction* action)
-{
-    QWidget* shown = nullptr;
-    QTest::qWaitFor([&]() {
-        for (QToolBar* bar : w.findChildren<QToolBar*>())
-            if (QWidget* button = bar->widgetForAction(action); button && button->isVisible())
-                shown = button;
-        return shown != nullptr;
-    }, 5000);
-    if (shown)
-        QTest::mouseClick(shown, Qt::LeftButton);
-    return shown != nullptr;
-}
-
 // Hue distance in degrees (0..180).
 double ColourJourneyHueDistance(double a, double b)
 {
@@ -144,7 +130,7 @@ TEST_F(JourneyColourModuleX11, AHueShiftOfAPickedColourChangesOnlyPixelsNearIt)
     });
     ASSERT_EQ(LoadJourneyBracket(script, 360, 270).size(), 5) << script.m_lstSeen.join('|').toStdString();
     testing::internal::CaptureStdout();
-    const bool shownView = ClickColourJourneyAction(window(), window().postProcessingAct);
+    const bool shownView = Journey::ClickToolBarAction(window(), window().postProcessingAct);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(shownView);
     HDRPostProcessingDockWidget* dock = window().m_pPostProcessingDockWidget;

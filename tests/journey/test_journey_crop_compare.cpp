@@ -30,20 +30,6 @@ class JourneyCropCompareX11 : public CJourneyWindowTest
 {
 };
 
-bool ClickCropCompareAction(HDRMainWindow& w, QAction* action)
-{
-    QWidget* shown = nullptr;
-    QTest::qWaitFor([&]() {
-        for (QToolBar* bar : w.findChildren<QToolBar*>())
-            if (QWidget* button = bar->widgetForAction(action); button && button->isVisible())
-                shown = button;
-        return shown != nullptr;
-    }, 5000);
-    if (shown)
-        QTest::mouseClick(shown, Qt::LeftButton);
-    return shown != nullptr;
-}
-
 // The largest channel spread (max - min of R, G, B) on each side of the
 // compare picture's split line, inside its picture rectangle.
 struct SCompareSides
@@ -136,7 +122,7 @@ TEST_F(JourneyCropCompareX11, CompareShowsBeforeAndAfterAndARatioCropIsSavedAtIt
 
     // The black-and-white look from its tile.
     testing::internal::CaptureStdout();
-    const bool shown = ClickCropCompareAction(w, w.postProcessingAct);
+    const bool shown = Journey::ClickToolBarAction(w, w.postProcessingAct);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(shown);
     HDRPresetsDockWidget& presets = *w.m_pPresetsDockWidget;

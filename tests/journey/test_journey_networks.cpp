@@ -63,16 +63,6 @@ QImage NetworkPreview(HDRMainWindow& w)
     return w.m_pImagePreview->image().toImage();
 }
 
-bool ClickNetworkToolbarAction(HDRMainWindow& w, QAction* action)
-{
-    for (QToolBar* bar : w.findChildren<QToolBar*>())
-        if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    return false;
-}
-
 QListWidgetItem* NetworkListItem(HDRPostProcessingDockWidget& dock)
 {
     QListWidget* list = dock.m_pPostProcessList;
@@ -123,7 +113,7 @@ TEST_F(JourneyNetworksX11, AnAILookAppliesWithItsModelAndTellsTheUserWithoutIt)
         if (LoadJourneyBracket(script, 240, 180).size() != 5)
             return out;
         testing::internal::CaptureStdout();
-        const bool view = ClickNetworkToolbarAction(w, w.postProcessingAct);
+        const bool view = Journey::ClickToolBarAction(w, w.postProcessingAct);
         testing::internal::GetCapturedStdout();
         HDRPostProcessingDockWidget& dock = *w.m_pPostProcessingDockWidget;
         out.why = QStringLiteral("view");

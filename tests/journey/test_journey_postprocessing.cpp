@@ -56,17 +56,6 @@ QImage PostProcessingPreviewImage(HDRMainWindow& w)
     return w.m_pImagePreview->image().toImage();
 }
 
-// A click on the action's button in whichever tool bar shows it.
-bool ClickPostProcessingAction(HDRMainWindow& w, QAction* action)
-{
-    for (QToolBar* bar : w.findChildren<QToolBar*>())
-        if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    return false;
-}
-
 QListWidgetItem* FindPostProcessingListItem(QListWidget* list, const QString& text)
 {
     for (int row = 0; row < list->count(); ++row)
@@ -95,7 +84,7 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
 
     // The post-processing view: the shipped presets, the first one applied.
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(ClickPostProcessingAction(w, w.postProcessingAct));
+    ASSERT_TRUE(Journey::ClickToolBarAction(w, w.postProcessingAct));
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(presets.isVisible());
     ASSERT_GE(presets.presetCount(), 5);

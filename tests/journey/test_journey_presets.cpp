@@ -48,38 +48,6 @@ QImage PresetsJourneyPreview(HDRMainWindow& w)
     return w.m_pImagePreview->image().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Mean absolute difference per channel value (0..255); 255 for another size.
-double PresetsJourneyChange(const QImage& a, const QImage& b)
-{
-    if (a.isNull() || b.isNull() || a.size() != b.size())
-        return 255.0;
-    double sum = 0.0;
-    for (int row = 0; row < a.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(row));
-        for (int col = 0; col < a.width(); ++col)
-            sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
-                   std::abs(qBlue(p[col]) - qBlue(q[col]));
-    }
-    return sum / (3.0 * double(a.width()) * double(a.height()));
-}
-
-// A click on the action's button in whichever tool bar shows it, once the
-// window has laid it out.
-bool ClickPresetsJourneyAction(HDRMainWindow& w, QAction* action)
-{
-    QWidget* shown = nullptr;
-    QTest::qWaitFor([&]() {
-        for (QToolBar* bar : w.findChildren<QToolBar*>())
-            if (QWidget* button = bar->widgetForAction(action); button && button->isVisible())
-                shown = button;
-        return shown != nullptr;
-    }, 5000);
-    if (shown)
-        QTest::mouseClick(shown, Qt::LeftButton);
-    return shown != nullptr;
-}
-
 // A click on the tile's preview, scrolled into view first.
 void ClickPresetTile(HDRPresetsDockWidget& presets, HDRPresetGroupBox* tile)
 {
@@ -126,7 +94,7 @@ TEST_F(JourneyPresetsX11, ThreeTilesChangeThePreviewAndASavedLookSurvivesARestar
     const QStringList frames = LoadJourneyBracket(script, 360, 270);
     ASSERT_EQ(frames.size(), 5) << script.m_lstSeen.join('|').toStdString();
     testing::internal::CaptureStdout();
-    const bool shownView = ClickPresetsJourneyAction(window(), window().postProcessingAct);
+    const bool shownView = Journey::ClickToolBarAction(window(), window().postProcessingAct);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(shownView) << script.m_lstSeen.join(QLatin1Char('|')).toStdString() << " enabled " << window().postProcessingAct->isEnabled() << " visible " << window().postProcessingAct->isVisible();
     HDRPresetsDockWidget* presets = window().m_pPresetsDockWidget;
@@ -142,7 +110,7 @@ TEST_F(JourneyPresetsX11, ThreeTilesChangeThePreviewAndASavedLookSurvivesARestar
         ClickPresetTile(*presets, tile);
         ASSERT_EQ(window().m_pCurrentPostProcessing, tile->m_pPostProcessing);
         const QImage next = PresetsJourneyPreview(window());
-        EXPECT_GT(PresetsJourneyChange(shown, next), 0.2) << tile->m_pPostProcessing->GetDisplayName().toStdString();
+        EXPECT_GT(Journey::PreviewChange(shown, next), 0.2) << tile->m_pPostProcessing->GetDisplayName().toStdString();
         shown = next;
         last = tile;
     }
@@ -163,14 +131,14 @@ TEST_F(JourneyPresetsX11, ThreeTilesChangeThePreviewAndASavedLookSurvivesARestar
     EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
     ASSERT_EQ(window().m_pCurrentPostProcessing, mine->m_pPostProcessing);
     const QImage saved = PresetsJourneyPreview(window());
-    EXPECT_LT(PresetsJourneyChange(shown, saved), 0.01);
+    EXPECT_LT(Journey::PreviewChange(shown, saved), 0.01);
 
     // The program started again: the same bracket, the preset listed, its look.
     RestartProgram();
     CJourneyScript again;
     ASSERT_EQ(LoadJourneyBracket(again, 360, 270).size(), 5) << again.m_lstSeen.join('|').toStdString();
     testing::internal::CaptureStdout();
-    const bool shownAgain = ClickPresetsJourneyAction(window(), window().postProcessingAct);
+    const bool shownAgain = Journey::ClickToolBarAction(window(), window().postProcessingAct);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(shownAgain);
     presets = window().m_pPresetsDockWidget;
@@ -180,10 +148,10 @@ TEST_F(JourneyPresetsX11, ThreeTilesChangeThePreviewAndASavedLookSurvivesARestar
     EXPECT_FALSE(mine->m_bLoadFailed);
     EXPECT_TRUE(mine->m_bUserPreset);
     const QImage other = PresetsJourneyPreview(window());
-    EXPECT_GT(PresetsJourneyChange(saved, other), 0.2) << "the first preset should look different";
+    EXPECT_GT(Journey::PreviewChange(saved, other), 0.2) << "the first preset should look different";
     ClickPresetTile(*presets, mine);
     ASSERT_EQ(window().m_pCurrentPostProcessing, mine->m_pPostProcessing);
     const QImage restored = PresetsJourneyPreview(window());
     ASSERT_EQ(restored.size(), saved.size());
-    EXPECT_LT(PresetsJourneyChange(saved, restored), 0.01);
+    EXPECT_LT(Journey::PreviewChange(saved, restored), 0.01);
 }

@@ -158,20 +158,6 @@ QByteArray RawJourneySeriesHash(const CExposureSeries& series)
     return hash.result();
 }
 
-bool ClickRawJourneyAction(HDRMainWindow& w, QAction* action)
-{
-    QWidget* shown = nullptr;
-    QTest::qWaitFor([&]() {
-        for (QToolBar* bar : w.findChildren<QToolBar*>())
-            if (QWidget* button = bar->widgetForAction(action); button && button->isVisible() && button->isEnabled())
-                shown = button;
-        return shown != nullptr;
-    }, 5000);
-    if (shown)
-        QTest::mouseClick(shown, Qt::LeftButton);
-    return shown != nullptr;
-}
-
 } // namespace
 
 TEST(JourneyRawAdjust, RunsUnderXvfb)
@@ -198,7 +184,7 @@ TEST_F(JourneyRawAdjustX11, AppliedAdjustmentMatchesThePreviewCancelledLeavesThe
 
     // Moved and applied.
     testing::internal::CaptureStdout();
-    const bool clicked = ClickRawJourneyAction(w, w.rawModuleAct);
+    const bool clicked = Journey::ClickToolBarAction(w, w.rawModuleAct);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(clicked);
     ASSERT_TRUE(shown.opened) << script.m_lstSeen.join('|').toStdString();
@@ -221,7 +207,7 @@ TEST_F(JourneyRawAdjustX11, AppliedAdjustmentMatchesThePreviewCancelledLeavesThe
     apply = false;
     shown = SRawShown();
     testing::internal::CaptureStdout();
-    const bool again = ClickRawJourneyAction(w, w.rawModuleAct);
+    const bool again = Journey::ClickToolBarAction(w, w.rawModuleAct);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(again);
     ASSERT_TRUE(shown.opened);

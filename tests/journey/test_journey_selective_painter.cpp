@@ -22,7 +22,6 @@
 #include <QScrollArea>
 #include <QToolBar>
 
-
 namespace {
 
 using Journey::CJourneyScript;
@@ -36,20 +35,6 @@ QImage PainterJourneyPreview(HDRMainWindow& w)
 {
     QTest::qWait(50);
     return w.m_pImagePreview->image().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-bool ClickPainterJourneyAction(HDRMainWindow& w, QAction* action)
-{
-    QWidget* shown = nullptr;
-    QTest::qWaitFor([&]() {
-        for (QToolBar* bar : w.findChildren<QToolBar*>())
-            if (QWidget* button = bar->widgetForAction(action); button && button->isVisible() && button->isEnabled())
-                shown = button;
-        return shown != nullptr;
-    }, 5000);
-    if (shown)
-        QTest::mouseClick(shown, Qt::LeftButton);
-    return shown != nullptr;
 }
 
 struct SPainterShown
@@ -113,7 +98,7 @@ TEST_F(JourneySelectivePainterX11, ThePaintedHalfChangesTheOtherKeepsItsBytesUnd
     });
     ASSERT_EQ(LoadJourneyBracket(script, 360, 270).size(), 5) << script.m_lstSeen.join('|').toStdString();
     testing::internal::CaptureStdout();
-    const bool shownView = ClickPainterJourneyAction(window(), window().postProcessingAct);
+    const bool shownView = Journey::ClickToolBarAction(window(), window().postProcessingAct);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(shownView);
     HDRPostProcessingDockWidget* dock = window().m_pPostProcessingDockWidget;
@@ -128,7 +113,7 @@ TEST_F(JourneySelectivePainterX11, ThePaintedHalfChangesTheOtherKeepsItsBytesUnd
     const QImage before = PainterJourneyPreview(window());
     // An undo point set by hand, then the painter.
     testing::internal::CaptureStdout();
-    const bool pointSet = ClickPainterJourneyAction(window(), window().setUndoAct);
+    const bool pointSet = Journey::ClickToolBarAction(window(), window().setUndoAct);
     testing::internal::GetCapturedStdout();
     ASSERT_TRUE(pointSet);
     ASSERT_TRUE(QTest::qWaitFor([this]() { return window().getUndoAct->isEnabled(); }, 10000));
