@@ -1,9 +1,9 @@
 // The post-processing dock's LUT style browser over 20 saved styles (17-point
 // ".cube" files) on the preview-size image of a fused five-image series of
 // the bench photograph: the time from the button until the browser opens,
-// per tile, beside one chain run with a loaded style in the same run.
-// Goal: a tile within 10 % of a chain run. Beside it, the same statistic as
-// the browser's (a pass of 20 timed as a whole): 20 chain runs in one span.
+// per tile, beside chain runs with a loaded style in the same run. Goal: a
+// tile within 10 % of a chain run, both timed the same way (a pass of 20 as a
+// whole, the fastest pass); the best single chain run is printed beside it.
 //
 // Second part: the 8-bit tile conversion of the displayed image beside a
 // memcpy of its 16-bit bytes. Goal: within 2x the memcpy.
@@ -140,13 +140,14 @@ int main(int argc, char** argv)
         browserBest = std::min(browserBest, openedMs);
     }
     const double tileMs = browserBest / kStyles;
+    bool ok = tileMs <= 1.10 * passBest;
+    // Judged like with like: the browser's pass of 20 against a pass of 20
+    // chain runs (the best single run is printed beside it).
     std::printf("LUT style browser over %d styles on the %d x %d preview image (photograph %d x %d, %d threads): "
-                "%.2f ms until it opens = %.2f ms per tile; one chain run with a style %.2f ms = %.2fx, "
-                "goal <= 1.10x %s\n",
-                kStyles, rw, rh, w, h, MP_GetThreadCount(), browserBest, tileMs, chainBest, tileMs / chainBest,
-                tileMs <= 1.10 * chainBest ? "ok" : "MISSED");
-    std::printf("%d chain runs with a style timed as one pass: %.2f ms per run; a tile = %.2fx of it\n",
-                kStyles, passBest, tileMs / passBest);
+                "%.2f ms until it opens = %.2f ms per tile; one chain run with a style at best %.2f ms = %.2fx\n",
+                kStyles, rw, rh, w, h, MP_GetThreadCount(), browserBest, tileMs, chainBest, tileMs / chainBest);
+    std::printf("%d chain runs with a style timed as one pass: %.2f ms per run; a tile = %.2fx of it, goal <= 1.10x %s\n",
+                kStyles, passBest, tileMs / passBest, ok ? "ok" : "MISSED");
 
     // The tile conversion beside a memcpy of the 16-bit bytes.
     const unsigned short* shown = window.getDisplayedImage(&rw, &rh);
@@ -169,10 +170,11 @@ int main(int argc, char** argv)
                 "goal <= 2x %s\n",
                 rw, rh, convertBest, n * sizeof(unsigned short), copyBest, convertBest / copyBest,
                 convertBest <= 2.0 * copyBest ? "ok" : "MISSED");
+    ok = ok && convertBest <= 2.0 * copyBest;
 
     window.m_pCurrentPostProcessing = nullptr;
     dock.setPostProcessing(nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::Shutdown();
-    return 0;
+    return ok ? 0 : 1;
 }
