@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPixmap>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -92,36 +93,6 @@ struct SLUTBrowserSnapshot
     QPixmap image;
 };
 
-// One block for all tiles of one size; none when it cannot be had.
-struct SPreviewTileBlock
-{
-    unsigned char* data = nullptr;
-    size_t bytes = 0;
-
-    void allocate(size_t tile, size_t count)
-    {
-        release();
-        if (tile == 0 || count == 0 || count > SIZE_MAX / tile)
-            return;
-        try {
-            data = static_cast<unsigned char*>(Helper::AllocateZeroedBlock(tile * count));
-            bytes = tile * count;
-        } catch (const std::bad_alloc&) {
-            data = nullptr;
-        }
-    }
-    void release()
-    {
-        Helper::FreeBlock(data, bytes);
-        data = nullptr;
-        bytes = 0;
-    }
-    SPreviewTileBlock() = default;
-    SPreviewTileBlock(const SPreviewTileBlock&) = delete;
-    SPreviewTileBlock& operator=(const SPreviewTileBlock&) = delete;
-    ~SPreviewTileBlock() { release(); }
-};
-
 } // namespace
 
 bool HDRPostProcessingDockWidget::browserNotice(const QString& title, const QString& text)
@@ -163,7 +134,7 @@ bool HDRPostProcessingDockWidget::runPreviewBrowser(SPreviewBrowserRun& run)
     // taken once: a heap allocation per tile between chain runs moves the
     // chain's own buffers to fresh pages on every run.
     std::vector<std::unique_ptr<unsigned char[]>> pictures(c_iVariantBrowserMax);
-    SPreviewTileBlock block;
+    Helper::CGrowingBuffer<unsigned char> block;
     size_t blockTile = 0;
     const int blockTiles = std::min(candidates, c_iVariantBrowserMax);
     std::vector<int> entries(c_iVariantBrowserMax, -1);
@@ -192,10 +163,15 @@ bool HDRPostProcessingDockWidget::runPreviewBrowser(SPreviewBrowserRun& run)
             const size_t n = size_t(width) * size_t(height) * 3;
             if (blockTile == 0) {
                 blockTile = n;
-                block.allocate(n, size_t(blockTiles));
+                if (n * size_t(blockTiles) <= UINT_MAX) {
+                    try {
+                        block.tCreate(unsigned(n * size_t(blockTiles)), Helper::eCP_ON_CREATE);
+                    } catch (const std::bad_alloc&) {
+                    }
+                }
             }
-            if (block.data && n == blockTile) {
-                tile = block.data + n * size_t(tiles);
+            if (unsigned char* const shared = block.GetRawData(); shared && n == blockTile) {
+                tile = shared + n * size_t(tiles);
             } else {
                 pictures[size_t(tiles)].reset(new (std::nothrow) unsigned char[n]);
                 tile = pictures[size_t(tiles)].get();
@@ -224,7 +200,7 @@ bool HDRPostProcessingDockWidget::runPreviewBrowser(SPreviewBrowserRun& run)
     // The pictures go; the browser forgets its pointers to them.
     browser->setVariantCount(0);
     pictures.clear();
-    block.release();
+    block.Destroy();
 
     if (selected == -2)
         return false;
