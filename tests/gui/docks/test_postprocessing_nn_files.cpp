@@ -3,6 +3,7 @@
 // export buttons, and choosing a network from the list.
 
 #include "tests/gui/docks/postprocessing_dock_fixture.h"
+#include "tests/gui/docks/nn_test_network.h"
 #include "tests/gui/docks/presets_dock_modal.h"
 
 #include "engine/nn/mp_nn_network.h"
@@ -37,32 +38,6 @@
 namespace {
 
 using FilesDock = HDRPostProcessingDockWidget;
-
-// A trained-looking network (2 x 2 source, 1 x 1 target) with a 5 x 2 pair.
-void NNFilesMakeNetwork(float seed)
-{
-    MP_NN_CreateNetwork(2, 2, 1, 1, 56, 3, 3, 3, 1, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, -1, -1, -1, -1, -1, 65535);
-    float* const w[4] = {MP_NN_GetWeights1(), MP_NN_GetWeights2(), MP_NN_GetWeights3(), MP_NN_GetWeights4()};
-    const int counts[4] = {MP_NN_GetWeights1Count(), MP_NN_GetWeights2Count(), MP_NN_GetWeights3Count(),
-                           MP_NN_GetWeights4Count()};
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i < counts[k]; ++i)
-            w[k][i] = std::sin(seed + float(i * 3 + k)) * 0.7f + 1e-7f * float(i);
-    MP_NN_SetTrainingState(0.0123f, 0.25f, 0.5f, 0.75f, 0.3125f, 12.5f, 33);
-    MP_NN_AllocTrainingImages(5, 2);
-    for (int i = 0; i < 30; ++i) {
-        MP_NN_GetTrainingSourceImage()[i] = (unsigned short)(i * 2000 + 7);
-        MP_NN_GetTrainingTargetImage()[i] = (unsigned short)(65535 - i * 1999);
-    }
-}
-
-std::vector<float> NNFilesWeights(int k)
-{
-    const float* const w[4] = {MP_NN_GetWeights1(), MP_NN_GetWeights2(), MP_NN_GetWeights3(), MP_NN_GetWeights4()};
-    const int counts[4] = {MP_NN_GetWeights1Count(), MP_NN_GetWeights2Count(), MP_NN_GetWeights3Count(),
-                           MP_NN_GetWeights4Count()};
-    return w[k] ? std::vector<float>(w[k], w[k] + counts[k]) : std::vector<float>();
-}
 
 class PostProcessingNNFiles : public TestSupport::CBoundPostProcessingDockTest
 {
@@ -123,8 +98,8 @@ protected:
 TEST_F(PostProcessingNNFiles, ANetworkWithItsPairReturnsBitExact)
 {
     FilesDock& d = dock();
-    NNFilesMakeNetwork(0.5f);
-    const std::vector<float> w1 = NNFilesWeights(0), w4 = NNFilesWeights(3);
+    TestSupport::MakeTestNetwork(0.5f);
+    const std::vector<float> w1 = TestSupport::TestNetworkWeights(0), w4 = TestSupport::TestNetworkWeights(3);
     const std::vector<unsigned short> source(MP_NN_GetTrainingSourceImage(), MP_NN_GetTrainingSourceImage() + 30);
     const QString file = path(QStringLiteral("net.xai"));
     ASSERT_TRUE(d.ExportNNToPath(file));
@@ -164,8 +139,8 @@ TEST_F(PostProcessingNNFiles, ANetworkWithItsPairReturnsBitExact)
     MP_NN_ReleaseTrainingImages();
     d.m_pNNSubdivideSpinBox->setValue(9);
     ASSERT_TRUE(d.ImportNNFromPath(file, true));
-    EXPECT_EQ(NNFilesWeights(0), w1);
-    EXPECT_EQ(NNFilesWeights(3), w4);
+    EXPECT_EQ(TestSupport::TestNetworkWeights(0), w1);
+    EXPECT_EQ(TestSupport::TestNetworkWeights(3), w4);
     EXPECT_EQ(MP_NN_GetIter(), 33);
     EXPECT_EQ(MP_NN_GetError(), 0.0123f);
     EXPECT_EQ(MP_NN_GetEta(), 0.3125f);
@@ -201,23 +176,23 @@ TEST_F(PostProcessingNNFiles, ExportNeedsANetworkOrAPairAndImportFallsBackToTheA
     EXPECT_EQ(MP_NN_GetTrainingTargetImage()[5], 4242);
 
     // "twin.xai" is missing: "twin.ai" with "twin.dat" is read.
-    NNFilesMakeNetwork(1.5f);
-    const std::vector<float> w2 = NNFilesWeights(1);
+    TestSupport::MakeTestNetwork(1.5f);
+    const std::vector<float> w2 = TestSupport::TestNetworkWeights(1);
     ASSERT_TRUE(d.ExportNNToPath(path(QStringLiteral("twin.ai"))));
     d.ResetNN();
     ASSERT_TRUE(d.ImportNNFromPath(path(QStringLiteral("twin.xai")), false));
-    EXPECT_EQ(NNFilesWeights(1), w2);
+    EXPECT_EQ(TestSupport::TestNetworkWeights(1), w2);
     // A refused file keeps the current network.
     QFile(path(QStringLiteral("twin.dat"))).resize(100);
     EXPECT_FALSE(d.ImportNNFromPath(path(QStringLiteral("twin.ai")), true));
-    EXPECT_EQ(NNFilesWeights(1), w2);
+    EXPECT_EQ(TestSupport::TestNetworkWeights(1), w2);
 }
 
 TEST_F(PostProcessingNNFiles, ModelSlotsReadTheAiTwinAndRefuseOutOfRange)
 {
     FilesDock& d = dock();
-    NNFilesMakeNetwork(2.5f);
-    const std::vector<float> w3 = NNFilesWeights(2);
+    TestSupport::MakeTestNetwork(2.5f);
+    const std::vector<float> w3 = TestSupport::TestNetworkWeights(2);
     ASSERT_TRUE(d.ExportNNToPath(path(QStringLiteral("m.ai"))));
     d.ResetNN();
     MP_NN_FreeAIBuffer(3);
@@ -244,8 +219,8 @@ TEST_F(PostProcessingNNFiles, ModelSlotsReadTheAiTwinAndRefuseOutOfRange)
 TEST_F(PostProcessingNNFiles, TheButtonsChooseTheFileAndReportFailures)
 {
     FilesDock& d = dock();
-    NNFilesMakeNetwork(3.5f);
-    const std::vector<float> w1 = NNFilesWeights(0);
+    TestSupport::MakeTestNetwork(3.5f);
+    const std::vector<float> w1 = TestSupport::TestNetworkWeights(0);
     QString caption;
     {
         auto log = TestSupport::AnswerPresetModals(
@@ -270,7 +245,7 @@ TEST_F(PostProcessingNNFiles, TheButtonsChooseTheFileAndReportFailures)
         EXPECT_EQ(log->iAnswered, 1);
     }
     EXPECT_EQ(caption, FilesDock::tr("NN Netzwerk einladen"));
-    EXPECT_EQ(NNFilesWeights(0), w1);
+    EXPECT_EQ(TestSupport::TestNetworkWeights(0), w1);
     EXPECT_EQ(d.m_pNNComboBox->currentIndex(), 0);
     EXPECT_EQ(recomputes(), 1);
     EXPECT_EQ(QDir(window().readLastSetting(QStringLiteral("lastDialogPath"))).canonicalPath(),
@@ -288,7 +263,7 @@ TEST_F(PostProcessingNNFiles, TheButtonsChooseTheFileAndReportFailures)
         EXPECT_EQ(log->iAnswered, 2);
     }
     EXPECT_EQ(message, FilesDock::tr("NN message Netzwerk konnte nicht eingeladen werden"));
-    EXPECT_EQ(NNFilesWeights(0), w1);
+    EXPECT_EQ(TestSupport::TestNetworkWeights(0), w1);
     EXPECT_EQ(recomputes(), 0);
 
     // Nothing to export: a message, no file.
@@ -319,25 +294,25 @@ TEST_F(PostProcessingNNFiles, AListEntryLoadsItsNetworkFromItsFolder)
     d.setNNDatabasePath(database);
     Helper::SetAppFolderOverride(app);
 
-    NNFilesMakeNetwork(4.5f);
-    const std::vector<float> builtInWeights = NNFilesWeights(0);
+    TestSupport::MakeTestNetwork(4.5f);
+    const std::vector<float> builtInWeights = TestSupport::TestNetworkWeights(0);
     ASSERT_TRUE(d.ExportNNToPath(builtIn + QStringLiteral("same.xai")));
-    NNFilesMakeNetwork(5.5f);
-    const std::vector<float> databaseWeights = NNFilesWeights(0);
+    TestSupport::MakeTestNetwork(5.5f);
+    const std::vector<float> databaseWeights = TestSupport::TestNetworkWeights(0);
     ASSERT_TRUE(d.ExportNNToPath(database + QStringLiteral("same.ai")));
     d.ResetNN();
     MP_NN_ReleaseTrainingImages();
     listOf({{"same", 1}, {"same", 0}, {"gone", 0}});
 
     // The no-selection entry and the separator do nothing.
-    NNFilesMakeNetwork(6.5f);
-    const std::vector<float> kept = NNFilesWeights(0);
+    TestSupport::MakeTestNetwork(6.5f);
+    const std::vector<float> kept = TestSupport::TestNetworkWeights(0);
     mark();
     for (int index : {0, 1}) {
         choose(index);
         d.NNComboBoxChanged(index);
     }
-    EXPECT_EQ(NNFilesWeights(0), kept);
+    EXPECT_EQ(TestSupport::TestNetworkWeights(0), kept);
     EXPECT_EQ(runs() + stops() + refreshes(), 0);
 
     const struct
@@ -351,7 +326,7 @@ TEST_F(PostProcessingNNFiles, AListEntryLoadsItsNetworkFromItsFolder)
         choose(e.index);
         d.NNComboBoxChanged(e.index);
         if (e.weights)
-            EXPECT_EQ(NNFilesWeights(0), *e.weights);
+            EXPECT_EQ(TestSupport::TestNetworkWeights(0), *e.weights);
         else
             EXPECT_FALSE(MP_NN_HasWeights());
         EXPECT_EQ(runs(), 1);
@@ -362,7 +337,7 @@ TEST_F(PostProcessingNNFiles, AListEntryLoadsItsNetworkFromItsFolder)
     mark();
     choose(2);
     d.NNHandleComboBoxIndex(false);
-    EXPECT_EQ(NNFilesWeights(0), builtInWeights);
+    EXPECT_EQ(TestSupport::TestNetworkWeights(0), builtInWeights);
     EXPECT_EQ(runs(), 1);
     EXPECT_EQ(stops() + refreshes(), 0);
     d.setUserDataPath(before);
@@ -504,7 +479,7 @@ TEST_F(PostProcessingNNDatabase, SavingProposesTheBuiltNameWritesTheUserFolderAn
 TEST_F(PostProcessingNNDatabase, HostileNamesAndFailedWritesAreReportedAndTouchNothing)
 {
     FilesDock& d = dock();
-    NNFilesMakeNetwork(1.5f);
+    TestSupport::MakeTestNetwork(1.5f);
     d.fillNNComboBox();
     const QString names[] = {QString(), QStringLiteral("../x"), QStringLiteral("a/b"), QStringLiteral("a\\b"),
                              QStringLiteral(".hidden"), QStringLiteral("a\x01z")};
@@ -537,8 +512,8 @@ TEST_F(PostProcessingNNDatabase, DeletingRemovesTheThreeFilesOfTheRealNameOnly)
     for (const char* name : {"Net.ai", "Net.xai", "Net.dat", "Net.png", "Netz.xai", "X.XAI", "X.DAT", "x.xai"})
         touch(database() + QLatin1String(name));
     touch(builtIn() + QStringLiteral("Sys.xai"));
-    NNFilesMakeNetwork(2.5f);
-    const std::vector<float> weights = NNFilesWeights(0);
+    TestSupport::MakeTestNetwork(2.5f);
+    const std::vector<float> weights = TestSupport::TestNetworkWeights(0);
     d.fillNNComboBox();
     const QStringList listed = entries();
     m_pSafety->setChecked(false);
@@ -571,7 +546,7 @@ TEST_F(PostProcessingNNDatabase, DeletingRemovesTheThreeFilesOfTheRealNameOnly)
     EXPECT_EQ(d.m_pNNComboBox->currentIndex(), 0);
     EXPECT_EQ(entries().count(QStringLiteral("Net")), 0);
     // The network in use stays.
-    EXPECT_EQ(NNFilesWeights(0), weights);
+    EXPECT_EQ(TestSupport::TestNetworkWeights(0), weights);
 
     // "X" stands for X.XAI: its own files go, x.xai stays.
     for (int i = 0; i < d.m_pNNComboBox->count(); ++i)

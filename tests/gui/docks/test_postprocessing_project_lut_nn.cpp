@@ -5,6 +5,7 @@
 // network.
 
 #include "tests/gui/docks/postprocessing_dock_fixture.h"
+#include "tests/gui/docks/nn_test_network.h"
 
 #include "engine/nn/mp_nn_network.h"
 #include "foundation/static_tables.h"
@@ -34,33 +35,13 @@ namespace {
 
 using PLNDock = HDRPostProcessingDockWidget;
 
-// A network (2 x 2 source, 1 x 1 target) with distinct weights and a 5 x 2 pair.
-void PLNMakeNetwork(float seed)
-{
-    MP_NN_CreateNetwork(2, 2, 1, 1, 56, 3, 3, 3, 1, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, -1, -1, -1, -1, -1, 65535);
-    float* const w[4] = {MP_NN_GetWeights1(), MP_NN_GetWeights2(), MP_NN_GetWeights3(), MP_NN_GetWeights4()};
-    const int counts[4] = {MP_NN_GetWeights1Count(), MP_NN_GetWeights2Count(), MP_NN_GetWeights3Count(),
-                           MP_NN_GetWeights4Count()};
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i < counts[k]; ++i)
-            w[k][i] = std::sin(seed + float(i * 3 + k)) * 0.7f + 1e-7f * float(i);
-    MP_NN_SetTrainingState(0.0123f, 0.25f, 0.5f, 0.75f, 0.3125f, 12.5f, 33);
-    MP_NN_AllocTrainingImages(5, 2);
-    for (int i = 0; i < 30; ++i) {
-        MP_NN_GetTrainingSourceImage()[i] = (unsigned short)(i * 2000 + 7);
-        MP_NN_GetTrainingTargetImage()[i] = (unsigned short)(65535 - i * 1999);
-    }
-}
-
 std::vector<float> PLNWeights()
 {
     std::vector<float> all;
-    const float* const w[4] = {MP_NN_GetWeights1(), MP_NN_GetWeights2(), MP_NN_GetWeights3(), MP_NN_GetWeights4()};
-    const int counts[4] = {MP_NN_GetWeights1Count(), MP_NN_GetWeights2Count(), MP_NN_GetWeights3Count(),
-                           MP_NN_GetWeights4Count()};
-    for (int k = 0; k < 4; ++k)
-        if (w[k])
-            all.insert(all.end(), w[k], w[k] + counts[k]);
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<float> layer = TestSupport::TestNetworkWeights(k);
+        all.insert(all.end(), layer.begin(), layer.end());
+    }
     return all;
 }
 
@@ -388,7 +369,7 @@ TEST_F(PostProcessingProjectLutNN, AbsentLUTKeysGiveTheClearedStateWhileSizeType
 TEST_F(PostProcessingProjectLutNN, ATrainedNetworkWithItsPairComesBackBitExactAndTheListIsNotImported)
 {
     PLNDock& d = dock();
-    PLNMakeNetwork(0.5f);
+    TestSupport::MakeTestNetwork(0.5f);
     const std::vector<float> weights = PLNWeights();
     const std::vector<unsigned short> pair = PLNPair();
     ASSERT_FALSE(weights.empty());
@@ -443,7 +424,7 @@ TEST_F(PostProcessingProjectLutNN, ATrainedNetworkWithItsPairComesBackBitExactAn
 TEST_F(PostProcessingProjectLutNN, WithoutANetworkNoSideFileIsLeftAndLoadingReleasesTheOneHeld)
 {
     PLNDock& d = dock();
-    PLNMakeNetwork(1.5f);
+    TestSupport::MakeTestNetwork(1.5f);
     ASSERT_TRUE(WriteProject());
     ASSERT_TRUE(QFileInfo(m_strData + QStringLiteral("/network.xai")).isFile());
     MP_UI_SetUndoSave(0);
@@ -468,7 +449,7 @@ TEST_F(PostProcessingProjectLutNN, WithoutANetworkNoSideFileIsLeftAndLoadingRele
     EXPECT_FALSE(QFileInfo::exists(secondUndo + QStringLiteral("/network.xai")));
 
     // Loading it releases a network and pair held before; the subdivide box goes to 1.
-    PLNMakeNetwork(2.5f);
+    TestSupport::MakeTestNetwork(2.5f);
     d.m_pNNSubdivideSpinBox->setValue(7);
     TestSupport::CModalWatchdog watchdog(3000);
     LoadProject();
@@ -505,7 +486,7 @@ TEST_F(PostProcessingProjectLutNN, AHostileNetworkFileLoadsNoNetworkAndTheRestSt
             ASSERT_TRUE(WriteText(folder + QStringLiteral("/network.dat"), QByteArray(40, '\x01')));
         }
         ASSERT_TRUE(WriteCube(folder + QStringLiteral("/lut.cube"), 3));
-        PLNMakeNetwork(0.25f);
+        TestSupport::MakeTestNetwork(0.25f);
         d.m_pFocusPeakingButton->setChecked(false);
         LoadOnly({{QStringLiteral("m_pFocusPeakingButton"), true}, {QStringLiteral("m_pNNActiveButton"), false}},
                  folder);
@@ -523,7 +504,7 @@ TEST_F(PostProcessingProjectLutNN, AnUnwritableSideFileFailsTheSaveAndTheLastGoo
 {
     PLNDock& d = dock();
     SetLUT(3, QStringLiteral("good"));
-    PLNMakeNetwork(0.75f);
+    TestSupport::MakeTestNetwork(0.75f);
     ASSERT_TRUE(WriteProject());
     const QByteArray goodCube = [&] {
         QFile f(m_strData + QStringLiteral("/lut.cube"));
@@ -558,7 +539,7 @@ TEST_F(PostProcessingProjectLutNN, RunningPreviewsAreStoppedBeforeTheFirstTableO
     const QString folder = EmptyFolder("race");
     ASSERT_TRUE(WriteCube(folder + QStringLiteral("/lut.cube"), 2));
     SetLUT(6, QStringLiteral("held"));
-    PLNMakeNetwork(3.0f);
+    TestSupport::MakeTestNetwork(3.0f);
     const std::vector<float> weights = PLNWeights();
     presets().previewTimer()->start(60000);
     struct
