@@ -139,6 +139,40 @@ void SlotBand(TaskFuncParams t)
 
 // ---- Crop preview --------------------------------------------------------------------
 
+// Rounding half away from zero.
+inline int RoundHalfAway(float v)
+{
+    return v >= 0.0f ? int(v + 0.5f) : int(v - 0.5f);
+}
+
+// Columns strictly between a and b of rows strictly between c and d keep
+// their colour; the rest of the fit turns grey.
+struct CropBounds
+{
+    int a, b, c, d;
+};
+
+CropBounds CropBoundsOf(const MP_FitRect& r, float cropLeft, float cropTop, float cropRight, float cropBottom)
+{
+    const int fw = r.right - r.left, fh = r.bottom - r.top;
+    CropBounds k;
+    k.a = r.left + RoundHalfAway(float(fw - 1) * cropLeft) - (cropLeft >= 0.5f ? 1 : 0);
+    k.b = r.left + RoundHalfAway(float(fw - 1) * cropRight) + (cropRight <= 0.5f ? 1 : 0);
+    k.c = r.top + RoundHalfAway(float(fh - 1) * cropTop) - (cropTop >= 0.5f ? 1 : 0);
+    k.d = r.top + RoundHalfAway(float(fh - 1) * cropBottom) + (cropBottom <= 0.5f ? 1 : 0);
+    return k;
+}
+
+// The coloured columns [*lo, *hi) of row y; empty (both r.right) outside the crop's rows.
+inline void CropColourSpan(const MP_FitRect& r, const CropBounds& k, int y, int* lo, int* hi)
+{
+    *lo = *hi = r.right;
+    if (y > k.c && y < k.d) {
+        *lo = std::clamp(k.a + 1, r.left, r.right);
+        *hi = std::clamp(k.b, *lo, r.right);
+    }
+}
+
 struct CropJob
 {
     unsigned int* target;
@@ -147,7 +181,7 @@ struct CropJob
     const unsigned short* image;
     int width;
     int height;
-    int a, b, c, d;
+    CropBounds bounds;
     const int* columns;   // source pixel offset (3 * sx) per target column of the fit, or null
 };
 
@@ -158,14 +192,16 @@ inline const unsigned short* CropSourceAt(const CropJob* job, const unsigned sho
                         : src + size_t(MP_TruncClamp(float(x - r.left) / fw * float(job->width), 0, job->width - 1)) * 3;
 }
 
+inline unsigned int CropGreyPixel(const unsigned short* p)
+{
+    const int g = ((((p[0] >> 8) + (p[2] >> 8) + 2 * (p[1] >> 8)) >> 2) + 32) >> 1;
+    return MP_OpaquePixel(g, g, g);
+}
+
 void CropGreySpan(const CropJob* job, const unsigned short* src, unsigned int* row, int x0, int x1, float fw)
 {
-    for (int x = x0; x < x1; ++x) {
-        const unsigned short* p = CropSourceAt(job, src, x, fw);
-        const int R8 = p[0] >> 8, G8 = p[1] >> 8, B8 = p[2] >> 8;
-        const int g = (((R8 + B8 + 2 * G8) >> 2) + 32) >> 1;
-        row[x] = MP_OpaquePixel(g, g, g);
-    }
+    for (int x = x0; x < x1; ++x)
+        row[x] = CropGreyPixel(CropSourceAt(job, src, x, fw));
 }
 
 // The spans of one row through the column table (offsets relative to the
@@ -173,39 +209,33 @@ void CropGreySpan(const CropJob* job, const unsigned short* src, unsigned int* r
 void CropRowByColumns(const int* __restrict columns, const unsigned short* __restrict src,
                       unsigned int* __restrict row, int left, int lo, int hi, int right)
 {
-    for (int x = left; x < lo; ++x) {
-        const unsigned short* p = src + columns[x - left];
-        const int g = ((((p[0] >> 8) + (p[2] >> 8) + 2 * (p[1] >> 8)) >> 2) + 32) >> 1;
-        row[x] = MP_OpaquePixel(g, g, g);
-    }
+    for (int x = left; x < lo; ++x)
+        row[x] = CropGreyPixel(src + columns[x - left]);
     for (int x = lo; x < hi; ++x) {
         const unsigned short* p = src + columns[x - left];
         row[x] = MP_OpaquePixel(p[0] >> 8, p[1] >> 8, p[2] >> 8);
     }
-    for (int x = hi; x < right; ++x) {
-        const unsigned short* p = src + columns[x - left];
-        const int g = ((((p[0] >> 8) + (p[2] >> 8) + 2 * (p[1] >> 8)) >> 2) + 32) >> 1;
-        row[x] = MP_OpaquePixel(g, g, g);
-    }
+    for (int x = hi; x < right; ++x)
+        row[x] = CropGreyPixel(src + columns[x - left]);
+}
+
+inline const unsigned short* CropSourceRow(const CropJob* job, int y)
+{
+    const MP_FitRect& r = job->rect;
+    const int sy = MP_TruncClamp(float(y - r.top) / float(r.bottom - r.top) * float(job->height), 0, job->height - 1);
+    return job->image + size_t(sy) * job->width * 3;
 }
 
 void CropBand(TaskFuncParams t)
 {
     const CropJob* job = static_cast<const CropJob*>(t.job);
     const MP_FitRect& r = job->rect;
-    const float fw = float(r.right - r.left), fh = float(r.bottom - r.top);
-    const int w = job->width, h = job->height;
+    const float fw = float(r.right - r.left);
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned int* row = job->target + size_t(y) * job->viewWidth;
-        const int sy = MP_TruncClamp(float(y - r.top) / fh * float(h), 0, h - 1);
-        const unsigned short* src = job->image + size_t(sy) * w * 3;
-        // columns strictly between a and b of rows strictly between c and d keep
-        // their colour; the rest of the fit turns grey
-        int lo = r.right, hi = r.right;
-        if (y > job->c && y < job->d) {
-            lo = std::clamp(job->a + 1, r.left, r.right);
-            hi = std::clamp(job->b, lo, r.right);
-        }
+        const unsigned short* src = CropSourceRow(job, y);
+        int lo, hi;
+        CropColourSpan(r, job->bounds, y, &lo, &hi);
         if (job->columns) {
             CropRowByColumns(job->columns, src, row, r.left, lo, hi, r.right);
             continue;
@@ -219,10 +249,84 @@ void CropBand(TaskFuncParams t)
     }
 }
 
-// Rounding half away from zero.
-inline int RoundHalfAway(float v)
+// Both layers of one row through the column table.
+void CropLayerRowByColumns(const int* __restrict columns, const unsigned short* __restrict src,
+                           unsigned int* __restrict plain, unsigned int* __restrict grey, int left, int right)
 {
-    return v >= 0.0f ? int(v + 0.5f) : int(v - 0.5f);
+    for (int x = left; x < right; ++x) {
+        const unsigned short* p = src + columns[x - left];
+        plain[x] = MP_OpaquePixel(p[0] >> 8, p[1] >> 8, p[2] >> 8);
+        grey[x] = CropGreyPixel(p);
+    }
+}
+
+struct CropLayersJob
+{
+    CropJob crop;   // target is the plain layer
+    unsigned int* grey;
+};
+
+void CropLayersBand(TaskFuncParams t)
+{
+    const CropLayersJob* layers = static_cast<const CropLayersJob*>(t.job);
+    const CropJob* job = &layers->crop;
+    const MP_FitRect& r = job->rect;
+    const float fw = float(r.right - r.left);
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned int* plain = job->target + size_t(y) * job->viewWidth;
+        unsigned int* grey = layers->grey + size_t(y) * job->viewWidth;
+        const unsigned short* src = CropSourceRow(job, y);
+        if (job->columns) {
+            CropLayerRowByColumns(job->columns, src, plain, grey, r.left, r.right);
+            continue;
+        }
+        for (int x = r.left; x < r.right; ++x) {
+            const unsigned short* p = CropSourceAt(job, src, x, fw);
+            plain[x] = MP_OpaquePixel(p[0] >> 8, p[1] >> 8, p[2] >> 8);
+            grey[x] = CropGreyPixel(p);
+        }
+    }
+}
+
+struct CropComposeJob
+{
+    unsigned int* target;
+    const unsigned int* plain;
+    const unsigned int* grey;
+    int viewWidth;
+    MP_FitRect rect;
+    CropBounds bounds;
+};
+
+void CropComposeBand(TaskFuncParams t)
+{
+    const CropComposeJob* job = static_cast<const CropComposeJob*>(t.job);
+    const size_t W = size_t(job->viewWidth);
+    for (int y = t.y0; y < t.y1; ++y) {
+        unsigned int* row = job->target + size_t(y) * W;
+        const unsigned int* grey = job->grey + size_t(y) * W;
+        int lo, hi;
+        CropColourSpan(job->rect, job->bounds, y, &lo, &hi);
+        if (lo >= hi) {
+            std::memcpy(row, grey, W * sizeof(unsigned int));
+            continue;
+        }
+        // outside the fit both layers hold the background
+        std::memcpy(row, grey, size_t(lo) * sizeof(unsigned int));
+        std::memcpy(row + lo, job->plain + size_t(y) * W + lo, size_t(hi - lo) * sizeof(unsigned int));
+        std::memcpy(row + hi, grey + hi, (W - size_t(hi)) * sizeof(unsigned int));
+    }
+}
+
+// The source column of each target column of a fit fw wide, or null when
+// there is no memory for the table.
+std::unique_ptr<int[]> CropColumnTable(int fw, int w)
+{
+    std::unique_ptr<int[]> columns(new (std::nothrow) int[size_t(fw)]);
+    if (columns)
+        for (int x = 0; x < fw; ++x)
+            columns[size_t(x)] = 3 * MP_TruncClamp(float(x) / float(fw) * float(w), 0, w - 1);
+    return columns;
 }
 
 // ---- Geometry preview ----------------------------------------------------------------
@@ -838,15 +942,9 @@ int MP_UI_RenderCropPreview(int W, int H, unsigned int* target, int w, int h, co
         MP_FillOutsideFitRect(target, W, H, r);
     if (render && fw > 0 && fh > 0) {
         // the source column of each target column, once per render
-        std::unique_ptr<int[]> columns(new (std::nothrow) int[size_t(fw)]);
-        if (columns)
-            for (int x = 0; x < fw; ++x)
-                columns[size_t(x)] = 3 * MP_TruncClamp(float(x) / float(fw) * float(w), 0, w - 1);
-        CropJob job{target, W, r, image, w, h, 0, 0, 0, 0, columns.get()};
-        job.a = r.left + RoundHalfAway(float(fw - 1) * cropLeft) - (cropLeft >= 0.5f ? 1 : 0);
-        job.b = r.left + RoundHalfAway(float(fw - 1) * cropRight) + (cropRight <= 0.5f ? 1 : 0);
-        job.c = r.top + RoundHalfAway(float(fh - 1) * cropTop) - (cropTop >= 0.5f ? 1 : 0);
-        job.d = r.top + RoundHalfAway(float(fh - 1) * cropBottom) + (cropBottom <= 0.5f ? 1 : 0);
+        const std::unique_ptr<int[]> columns = CropColumnTable(fw, w);
+        CropJob job{target, W, r, image, w, h, CropBoundsOf(r, cropLeft, cropTop, cropRight, cropBottom),
+                    columns.get()};
         // the rows gather from memory: smaller bands even out the threads
         TaskFuncParams tmpl{};
         tmpl.job = &job;
@@ -861,6 +959,38 @@ int MP_UI_RenderCropPreview(int W, int H, unsigned int* target, int w, int h, co
         *outRight = float(r.right) / fW;
     if (outBottom)
         *outBottom = float(r.bottom) / fH;
+    return 1;
+}
+
+int MP_UI_RenderCropLayers(int W, int H, unsigned int* plain, unsigned int* grey, int w, int h,
+                           const unsigned short* image)
+{
+    if (!plain || !grey || !image || W <= 0 || H <= 0)
+        return 0;
+    const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
+    const int fw = r.right - r.left, fh = r.bottom - r.top;
+    MP_FillOutsideFitRect(plain, W, H, r);
+    MP_FillOutsideFitRect(grey, W, H, r);
+    if (fw > 0 && fh > 0) {
+        const std::unique_ptr<int[]> columns = CropColumnTable(fw, w);
+        CropLayersJob job{{plain, W, r, image, w, h, CropBounds{}, columns.get()}, grey};
+        TaskFuncParams tmpl{};
+        tmpl.job = &job;
+        MP_MT_RunRowRange(CropLayersBand, &tmpl, r.top, r.bottom, 4 * MP_MT_GetBandCount());
+    }
+    return 1;
+}
+
+int MP_UI_ComposeCropPreview(int W, int H, unsigned int* target, const unsigned int* plain, const unsigned int* grey,
+                             int w, int h, float cropLeft, float cropTop, float cropRight, float cropBottom)
+{
+    if (!target || !plain || !grey || W <= 0 || H <= 0)
+        return 0;
+    const MP_FitRect r = MP_CalcFitRectPixels(W, H, w, h);
+    CropComposeJob job{target, plain, grey, W, r, CropBoundsOf(r, cropLeft, cropTop, cropRight, cropBottom)};
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunRowRange(CropComposeBand, &tmpl, 0, H);
     return 1;
 }
 

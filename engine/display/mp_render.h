@@ -68,6 +68,18 @@ int MP_UI_RenderCropPreview(int viewWidth, int viewHeight, unsigned int* target,
                             const unsigned short* image, float cropLeft, float cropTop, float cropRight,
                             float cropBottom, float* outLeft, float* outTop, float* outRight, float* outBottom);
 
+// The two layers every crop preview of the image is made of, both
+// viewWidth x viewHeight with the background around the fit: the fit in
+// colour (plain) and in grey. Returns 0 without buffers or image.
+int MP_UI_RenderCropLayers(int viewWidth, int viewHeight, unsigned int* plain, unsigned int* grey, int imageWidth,
+                           int imageHeight, const unsigned short* image);
+// The crop preview of the crop rectangle composed by row spans from the
+// layers of MP_UI_RenderCropLayers: pixel for pixel MP_UI_RenderCropPreview's
+// picture of the same image. target must not overlap the layers.
+int MP_UI_ComposeCropPreview(int viewWidth, int viewHeight, unsigned int* target, const unsigned int* plain,
+                             const unsigned int* grey, int imageWidth, int imageHeight, float cropLeft,
+                             float cropTop, float cropRight, float cropBottom);
+
 int MP_UI_RenderGeometryPreview(int viewWidth, int viewHeight, unsigned int* target, int imageWidth,
                                 int imageHeight, const unsigned short* image, const float* shapeData,
                                 int shapeCount, float opacity);

@@ -349,6 +349,70 @@ TEST_F(RenderTest, CropPreview)
     EXPECT_EQ(b, -1.0f);
 }
 
+// The preview composed from the two layers equals the direct render, byte for
+// byte, for every crop and view shape, also after the image changed.
+TEST_F(RenderTest, CropPreviewComposedFromLayers)
+{
+    struct View
+    {
+        int W, H, w, h;
+    } views[] = {{50, 40, 30, 20}, {37, 61, 23, 11}, {64, 16, 9, 14}, {7, 7, 1, 1}};
+    struct Crop
+    {
+        float l, t, r, b;
+    } crops[] = {{0, 0, 1, 1},          {0.2f, 0.25f, 0.7f, 0.6f}, {0.5f, 0.5f, 0.5f, 0.5f}, {0, 0, 0, 0},
+                 {1, 1, 1, 1},          {0.49f, 0.3f, 0.51f, 0.8f}, {0, 0.3f, 0.02f, 0.7f},  {0.98f, 0, 1, 1},
+                 {0, 0.97f, 1, 1},      {-0.2f, -0.1f, 1.3f, 1.1f}, {0.7f, 0.6f, 0.2f, 0.25f}};
+    for (const View& v : views) {
+        Buf img = RandomRGB48(v.w, v.h, 17);
+        const size_t n = size_t(v.W) * v.H;
+        Pix plain(n, 1u), grey(n, 2u), composed(n, 3u), direct(n, 4u);
+        ASSERT_EQ(MP_UI_RenderCropLayers(v.W, v.H, plain.data(), grey.data(), v.w, v.h, img.data()), 1);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const Crop& c : crops) {
+                std::fill(composed.begin(), composed.end(), 3u);
+                ASSERT_EQ(MP_UI_ComposeCropPreview(v.W, v.H, composed.data(), plain.data(), grey.data(), v.w, v.h,
+                                                   c.l, c.t, c.r, c.b),
+                          1);
+                ASSERT_EQ(MP_UI_RenderCropPreview(v.W, v.H, direct.data(), v.w, v.h, img.data(), c.l, c.t, c.r, c.b,
+                                                  nullptr, nullptr, nullptr, nullptr),
+                          1);
+                ASSERT_EQ(composed, direct) << v.W << "x" << v.H << " crop " << c.l << "," << c.t << "," << c.r << ","
+                                            << c.b << " pass " << pass;
+            }
+            // new content in the same buffer and a new background: the layers
+            // rendered again give the new picture
+            img = RandomRGB48(v.w, v.h, 29);
+            MP_UI_SetBackgroundColor(0x102030);
+            ASSERT_EQ(MP_UI_RenderCropLayers(v.W, v.H, plain.data(), grey.data(), v.w, v.h, img.data()), 1);
+        }
+        MP_UI_SetBackgroundColor(0x2E2E2E);
+    }
+
+    // the plain layer keeps every fit pixel's colour, the grey one none
+    const MP_FitRect fr = MP_CalcFitRectPixels(50, 40, 30, 20);
+    const Buf img = RandomRGB48(30, 20, 5);
+    Pix plain(2000), grey(2000);
+    MP_UI_RenderCropLayers(50, 40, plain.data(), grey.data(), 30, 20, img.data());
+    const unsigned short* p = img.data() + (size_t(7) * 30 + 11) * 3;
+    const int x = fr.left + int(std::ceil(11.0f * float(fr.right - fr.left) / 30.0f));
+    const int y = fr.top + int(std::ceil(7.0f * float(fr.bottom - fr.top) / 20.0f));
+    EXPECT_EQ(plain[size_t(y) * 50 + x], RenderArgb(p[0] >> 8, p[1] >> 8, p[2] >> 8));
+    const int g = ((((p[0] >> 8) + (p[2] >> 8) + 2 * (p[1] >> 8)) >> 2) + 32) >> 1;
+    EXPECT_EQ(grey[size_t(y) * 50 + x], RenderArgb(g, g, g));
+    EXPECT_EQ(plain[0], bg);
+    EXPECT_EQ(grey[0], bg);
+
+    // missing buffers or image, or an empty view: nothing done
+    Pix out(2000, 9u);
+    EXPECT_EQ(MP_UI_RenderCropLayers(50, 40, plain.data(), nullptr, 30, 20, img.data()), 0);
+    EXPECT_EQ(MP_UI_RenderCropLayers(50, 40, plain.data(), grey.data(), 30, 20, nullptr), 0);
+    EXPECT_EQ(MP_UI_RenderCropLayers(0, 40, plain.data(), grey.data(), 30, 20, img.data()), 0);
+    EXPECT_EQ(MP_UI_ComposeCropPreview(50, 40, out.data(), nullptr, grey.data(), 30, 20, 0, 0, 1, 1), 0);
+    EXPECT_EQ(MP_UI_ComposeCropPreview(50, -1, out.data(), plain.data(), grey.data(), 30, 20, 0, 0, 1, 1), 0);
+    EXPECT_EQ(out, Pix(2000, 9u));
+}
+
 TEST_F(RenderTest, GeometryPreview)
 {
     const int w = 24, h = 24, W = 40, H = 30;
