@@ -2,6 +2,7 @@
 
 #include "gui/tools/crop/crop_label.h"
 
+#include "engine/display/mp_render.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/drawing.h"
 #include "foundation/helper_math.h"
@@ -31,6 +32,22 @@ float ClampEitherF(float v, float a, float b)
 {
     const float lo = std::min(a, b), hi = std::max(a, b);
     return std::clamp(v, lo, hi);
+}
+
+// Pixels of the image on a 9 x 9 grid hashed: catches a rewrite in place
+// of the shown image without reading all of it.
+quint64 CropImageSample(const unsigned short* image, int w, int h)
+{
+    quint64 hash = 1469598103934665603ull;
+    for (int j = 0; j < 9; ++j) {
+        const size_t y = size_t(j) * size_t(h - 1) / 8;
+        for (int i = 0; i < 9; ++i) {
+            const unsigned short* p = image + (y * size_t(w) + size_t(i) * size_t(w - 1) / 8) * 3;
+            for (int c = 0; c < 3; ++c)
+                hash = (hash ^ p[c]) * 1099511628211ull;
+        }
+    }
+    return hash;
 }
 
 QColor OverlayColour(unsigned int argb)
@@ -484,7 +501,56 @@ bool CCropLabel::HasPicture() const
 void CCropLabel::ClearPicture()
 {
     m_Picture = QImage();
+    m_PlainLayer = QImage();
+    m_GreyLayer = QImage();
+    DropLayers();
     update();
+}
+
+void CCropLabel::DropLayers()
+{
+    m_bLayersValid = false;
+}
+
+bool CCropLabel::UpdateLayers(const unsigned short* image, int w, int h, int pw, int ph)
+{
+    if (!image || w <= 0 || h <= 0 || pw <= 0 || ph <= 0)
+        return false;
+    SLayerKey key;
+    key.pImage = image;
+    key.iWidth = w;
+    key.iHeight = h;
+    key.iPictureWidth = pw;
+    key.iPictureHeight = ph;
+    key.uiBackground = MP_GetBackgroundColor();
+    key.uiSample = CropImageSample(image, w, h);
+    for (QImage* picture : { &m_Picture, &m_PlainLayer, &m_GreyLayer })
+        if (picture->width() != pw || picture->height() != ph || picture->format() != QImage::Format_RGB32) {
+            *picture = QImage(pw, ph, QImage::Format_RGB32);
+            m_bLayersValid = false;
+        }
+    if (m_Picture.isNull() || m_PlainLayer.isNull() || m_GreyLayer.isNull()) {
+        ClearPicture();
+        return false;
+    }
+    if (m_bLayersValid && key == m_LayerKey)
+        return true;
+    m_bLayersValid = MP_UI_RenderCropLayers(pw, ph, reinterpret_cast<unsigned int*>(m_PlainLayer.bits()),
+                                            reinterpret_cast<unsigned int*>(m_GreyLayer.bits()), w, h, image) != 0;
+    m_LayerKey = key;
+    return m_bLayersValid;
+}
+
+bool CCropLabel::ComposePicture(const Helper::CClampedRectF& crop)
+{
+    if (!m_bLayersValid || m_Picture.isNull())
+        return false;
+    // every composed pixel is opaque
+    return MP_UI_ComposeCropPreview(m_Picture.width(), m_Picture.height(),
+                                    reinterpret_cast<unsigned int*>(m_Picture.bits()),
+                                    reinterpret_cast<const unsigned int*>(m_PlainLayer.constBits()),
+                                    reinterpret_cast<const unsigned int*>(m_GreyLayer.constBits()), m_LayerKey.iWidth,
+                                    m_LayerKey.iHeight, crop.Left(), crop.Top(), crop.Right(), crop.Bottom()) != 0;
 }
 
 void CCropLabel::OnMoveSelection(int iIdx)

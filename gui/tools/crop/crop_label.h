@@ -136,9 +136,21 @@ public:
     CCropWindow* m_pWindow;
     CCropSelection* m_pSelection;
     Helper::CClampedRect m_rectImageArea;
-    // The preview the window renders into, drawn at (2u, 2u); null before the first render.
+    // The preview the window composes, drawn at (2u, 2u); null before the first refresh.
     QImage m_Picture;
+    // The image fitted into pw x ph in colour and in grey: what every crop's
+    // preview is composed of. Rendered again only when the image (pointer,
+    // size, a sample of its pixels), the picture size or the background
+    // changed, or after DropLayers. False when there is no memory.
+    bool UpdateLayers(const unsigned short* image, int w, int h, int pw, int ph);
+    // m_Picture for the relative crop, from the layers; false without them.
+    bool ComposePicture(const Helper::CClampedRectF& crop);
+    // The next UpdateLayers renders again (the image may have changed in place).
+    void DropLayers();
+    // Picture and layers released.
     void ClearPicture();
+    QImage m_PlainLayer;
+    QImage m_GreyLayer;
 
 signals:
     void SigUpdate(quint32 uiUpdateFlags);
@@ -156,4 +168,19 @@ protected:
 
 private:
     bool HasPicture() const;
+
+    // What the layers were rendered from.
+    struct SLayerKey
+    {
+        const unsigned short* pImage = nullptr;
+        int iWidth = 0;
+        int iHeight = 0;
+        int iPictureWidth = 0;
+        int iPictureHeight = 0;
+        unsigned int uiBackground = 0;
+        quint64 uiSample = 0;
+        bool operator==(const SLayerKey&) const = default;
+    };
+    SLayerKey m_LayerKey;
+    bool m_bLayersValid = false;
 };

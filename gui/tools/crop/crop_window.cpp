@@ -200,6 +200,8 @@ SCropData CCropWindow::GetSettings(const SCropData& src) const
 
 void CCropWindow::Reset(bool bResetData, bool bCreation)
 {
+    // called when the shown image changes: render it again at the next refresh
+    m_pLabel->DropLayers();
     GUI::LogLine(QStringLiteral("CCropWindow::Reset() - Window mode: %1 - Reset data: %2 - Creation: %3")
                      .arg(int(m_eMode)).arg(bResetData ? 1 : 0).arg(bCreation ? 1 : 0));
     if (bResetData) {
@@ -264,22 +266,16 @@ void CCropWindow::Refresh(quint32 uiUpdateFlags)
     const int u = m_iHandleSize;
     const int pw = m_pLabel->width() - 4 * u, ph = m_pLabel->height() - 4 * u;
     // A label narrower or lower than 4u has no room for a preview.
-    if (image && w > 0 && h > 0 && pw > 0 && ph > 0) {
-        // rendered straight into the label's picture: no copy per pointer move
-        QImage& picture = m_pLabel->m_Picture;
-        if (picture.width() != pw || picture.height() != ph)
-            picture = QImage(pw, ph, QImage::Format_RGB32);
-        unsigned int* buffer = picture.isNull() ? nullptr : reinterpret_cast<unsigned int*>(picture.bits());
+    // The picture is rendered only when the image or the label's size changed;
+    // a pointer move composes the label's picture from the two layers.
+    if (image && w > 0 && h > 0 && pw > 0 && ph > 0 && m_pLabel->UpdateLayers(image, w, h, pw, ph)) {
         float l = 0.0f, t = 0.0f, r = 0.0f, b = 0.0f;
-        if (buffer && MP_UI_RenderCropPreview(pw, ph, buffer, w, h, image, 0.0f, 0.0f, 1.0f, 1.0f, &l, &t, &r, &b)) {
+        if (MP_UI_CalcFitRect(pw, ph, w, h, &l, &t, &r, &b)) {
             Helper::CClampedRectF placement;
             placement.Set(l, t, r, b);
             m_pLabel->SetImageArea(placement);
             m_pLabel->m_pSelection->UpdateHandles();
-            const Helper::CClampedRectF crop = m_pLabel->m_pSelection->GetRelativeRect();
-            // every rendered pixel is opaque
-            MP_UI_RenderCropPreview(pw, ph, buffer, w, h, image, crop.Left(), crop.Top(), crop.Right(),
-                                    crop.Bottom(), nullptr, nullptr, nullptr, nullptr);
+            m_pLabel->ComposePicture(m_pLabel->m_pSelection->GetRelativeRect());
             m_pLabel->update();
             update();
         }

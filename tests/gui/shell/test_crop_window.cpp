@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -419,6 +421,106 @@ TEST_F(CropWindow, LabelShowsTheRenderedCropAndForgetsItWhenHidden)
     EXPECT_NE(expected.pixel(inside), expected.pixel(outside));
     crop()->hide();
     EXPECT_TRUE(label->m_Picture.isNull());
+}
+
+// The label's picture, every pixel, against a direct render of the shown
+// image for the current crop; false with a message when they differ.
+::testing::AssertionResult PictureMatchesDirectRender(CCropWindow* window, HDRMainWindow& main)
+{
+    const CCropLabel* label = window->m_pLabel;
+    int w = 0, h = 0;
+    const unsigned short* image = main.getDisplayedImage(&w, &h);
+    const QImage& shown = label->m_Picture;
+    if (!image || shown.isNull())
+        return ::testing::AssertionFailure() << "no image or no picture";
+    const int u = window->m_iHandleSize;
+    if (shown.width() != label->width() - 4 * u || shown.height() != label->height() - 4 * u)
+        return ::testing::AssertionFailure() << "picture " << shown.width() << "x" << shown.height() << " for label "
+                                             << label->width() << "x" << label->height();
+    const Helper::CClampedRectF rel = label->m_pSelection->GetRelativeRect();
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    MP_UI_RenderCropPreview(expected.width(), expected.height(), reinterpret_cast<unsigned int*>(expected.bits()), w,
+                            h, image, rel.Left(), rel.Top(), rel.Right(), rel.Bottom(), nullptr, nullptr, nullptr,
+                            nullptr);
+    for (int y = 0; y < expected.height(); ++y)
+        if (std::memcmp(shown.constScanLine(y), expected.constScanLine(y), size_t(expected.width()) * 4) != 0)
+            return ::testing::AssertionFailure() << "row " << y << " differs, crop " << rel.Left() << ","
+                                                 << rel.Top() << "," << rel.Right() << "," << rel.Bottom();
+    return ::testing::AssertionSuccess();
+}
+
+// The picture is composed per refresh from layers rendered once; it stays
+// the direct render's for every crop and drag, and follows the image when it
+// is rewritten in place, changes while hidden or is reset, the background and
+// the label's size.
+TEST_F(CropWindow, ComposedPictureFollowsCropsAndImageChanges)
+{
+    ShowWithSeries();
+    crop()->SetAspect(CAspectRatio::eFREE);
+    const Helper::CClampedRectF crops[] = { Rel(0.25f, 0.3f, 0.7f, 0.8f), Rel(0.0f, 0.0f, 1.0f, 1.0f),
+                                            Rel(0.0f, 0.0f, 0.3f, 0.3f),  Rel(0.6f, 0.55f, 1.0f, 1.0f),
+                                            Rel(0.4f, 0.0f, 0.6f, 1.0f),  Rel(0.0f, 0.45f, 1.0f, 0.55f) };
+    for (const Helper::CClampedRectF& rel : crops) {
+        selection()->SetRelativeRect(rel);
+        crop()->Refresh(0);
+        ASSERT_TRUE(PictureMatchesDirectRender(crop(), window())) << rel.Left() << "," << rel.Top();
+    }
+    // a drag of the whole rectangle, a pointer move at a time
+    selection()->SetRelativeRect(Rel(0.3f, 0.3f, 0.6f, 0.6f));
+    crop()->Refresh(0);
+    QPoint at = HandlePos(CCropSelection::eMOVE_HANDLE);
+    Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+    Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    const QRect before = selection()->m_rectCrop.GetRect();
+    for (int i = 0; i < 4; ++i) {
+        at += QPoint(7, -5);
+        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        ASSERT_TRUE(PictureMatchesDirectRender(crop(), window())) << "move " << i;
+    }
+    Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_NE(selection()->m_rectCrop.GetRect(), before);
+
+    int w = 0, h = 0;
+    unsigned short* image = window().getDisplayedImage(&w, &h);
+    ASSERT_NE(image, nullptr);
+    const size_t n = size_t(w) * h * 3;
+    // rewritten in place, same buffer and size
+    for (size_t i = 0; i < n; ++i)
+        image[i] = static_cast<unsigned short>(65535 - image[i]);
+    crop()->Refresh(0);
+    EXPECT_TRUE(PictureMatchesDirectRender(crop(), window()));
+    // changed while the window is hidden
+    crop()->hide();
+    for (size_t i = 0; i < n; ++i)
+        image[i] = static_cast<unsigned short>(image[i] / 2);
+    crop()->show();
+    EXPECT_TRUE(PictureMatchesDirectRender(crop(), window()));
+    // a block between the sampled pixels, then the main window's reset
+    for (int y = 10; y < 40; ++y)
+        for (int x = 10; x < std::min(w, 60); ++x)
+            for (int c = 0; c < 3; ++c)
+                image[(size_t(y) * w + x) * 3 + c] = 65535;
+    crop()->Reset(true, false);
+    crop()->Refresh(0);
+    EXPECT_TRUE(PictureMatchesDirectRender(crop(), window()));
+    // the theme's background
+    const unsigned int background = MP_GetBackgroundColor();
+    MP_UI_SetBackgroundColor(background ^ 0x405060u);
+    crop()->Refresh(0);
+    EXPECT_TRUE(PictureMatchesDirectRender(crop(), window()));
+    MP_UI_SetBackgroundColor(background);
+    crop()->Refresh(0);
+    EXPECT_TRUE(PictureMatchesDirectRender(crop(), window()));
+    // a smaller window, so a smaller label
+    const QSize size = crop()->size();
+    const int labelWidth = crop()->m_pLabel->width();
+    crop()->setFixedSize(size - QSize(120, 80));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_LT(crop()->m_pLabel->width(), labelWidth);
+    crop()->Refresh(0);
+    EXPECT_TRUE(PictureMatchesDirectRender(crop(), window()));
+    crop()->setFixedSize(size);
+    QCoreApplication::sendPostedEvents();
 }
 
 // Counts the Return presses it receives.
