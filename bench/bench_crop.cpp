@@ -1,7 +1,9 @@
 // The crop window's refresh per pointer move: the fused result of five 24 MP
 // images shown in the crop window of a 1920 x 1080 screen (the window 80 % of
 // it), the crop rectangle dragged by its move handle one pointer move at a
-// time (each move renders the preview and the crop into the label). Beside it,
+// time (each move composes the label's picture from the plain and greyed
+// pictures the label keeps; reported apart: the first refresh after a change,
+// which renders those two again). Beside it,
 // in the same run: OpenCV's nearest-neighbour resize of the same image to the
 // label's picture size (python3-opencv) and a memcpy of the label's bytes.
 // Goal: the median refresh within 1.5x the OpenCV resize's median.
@@ -276,6 +278,20 @@ int main(int argc, char** argv)
     }
     const double refreshMs = CropBenchMedian(times);
 
+    // The first refresh after a change (a new image or label size): a pointer
+    // move over the picture that renders the two layers again.
+    std::vector<double> firstTimes;
+    for (int i = 0; i < 20; ++i) {
+        crop->m_pLabel->DropLayers();
+        at += QPoint(i % 2 ? -1 : 1, 0);
+        QElapsedTimer t;
+        t.start();
+        SendCropMouse(label, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        firstTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double firstMs = CropBenchMedian(firstTimes);
+    const double firstBestMs = *std::min_element(firstTimes.begin(), firstTimes.end());
+
     // The render alone, into a buffer of the label's picture size.
     std::vector<unsigned int> rendered(size_t(pw) * ph);
     const Helper::CClampedRectF shown = selection->GetRelativeRect();
@@ -298,6 +314,17 @@ int main(int argc, char** argv)
         renderTimes.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const double renderMedianMs = CropBenchMedian(renderTimes);
+
+    // The two layers alone, as a first refresh after a change renders them.
+    std::vector<unsigned int> plainLayer(size_t(pw) * ph), greyLayer(size_t(pw) * ph);
+    std::vector<double> layerTimes;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        MP_UI_RenderCropLayers(pw, ph, plainLayer.data(), greyLayer.data(), rw, rh, result);
+        layerTimes.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    const double layersMs = CropBenchMedian(layerTimes);
     const double refreshBestMs = *std::min_element(times.begin(), times.end());
 
     // memcpy of the label's bytes.
@@ -339,6 +366,9 @@ int main(int argc, char** argv)
     std::printf("%-44s %10.2f\n", "  of it the render alone (best)", renderMs);
     std::printf("%-44s %10.2f\n", "  the render alone (median)", renderMedianMs);
     std::printf("%-44s %10.2f\n", "Refresh per pointer move (best)", refreshBestMs);
+    std::printf("%-44s %10.2f\n", "First refresh after a change (median)", firstMs);
+    std::printf("%-44s %10.2f\n", "First refresh after a change (best)", firstBestMs);
+    std::printf("%-44s %10.2f\n", "  the two layers alone (median)", layersMs);
     std::printf("%-44s %10.2f %10.2f\n", "memcpy of the label's bytes", copyMs, refreshMs / std::max(copyMs, 1e-6));
     bool ok = true;
     if (cvMs <= 0.0) {
