@@ -266,8 +266,8 @@ void CCropWindow::Refresh(quint32 uiUpdateFlags)
     const int u = m_iHandleSize;
     const int pw = m_pLabel->width() - 4 * u, ph = m_pLabel->height() - 4 * u;
     // A label narrower or lower than 4u has no room for a preview.
-    // The picture is rendered only when the image or the label's size changed;
-    // a pointer move composes the label's picture from the two layers.
+    // The picture is rendered only when the image, the label's size or the
+    // background changed; a pointer move composes it from the two layers.
     if (image && w > 0 && h > 0 && pw > 0 && ph > 0 && m_pLabel->UpdateLayers(image, w, h, pw, ph)) {
         float l = 0.0f, t = 0.0f, r = 0.0f, b = 0.0f;
         if (MP_UI_CalcFitRect(pw, ph, w, h, &l, &t, &r, &b)) {
