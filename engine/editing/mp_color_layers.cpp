@@ -216,29 +216,62 @@ void RGBTableTask(TaskFuncParams t)
 
 constexpr int kLayerChunk = 256;
 
-// The selection weights of n <= kLayerChunk RGB48 pixels: entries of an
-// older generation are computed together, then stored.
-void LazyWeights(const unsigned short* in, int n, int* __restrict weight)
+// The table indices of n RGB48 pixels.
+MP_VECTOR_LOOP void ChunkIndices(const unsigned short* __restrict in, int* __restrict idx, int n)
+{
+    for (int i = 0; i < n; ++i)
+        idx[i] = (int(in[3 * i] >> 9) << 14) | (int(in[3 * i + 1] >> 9) << 7) | int(in[3 * i + 2] >> 9);
+}
+
+// The weights of n table words. Returns the generations of the words xor
+// gen, or-ed (0 when all are current), in the top half, the weights or-ed
+// in the bottom half.
+MP_VECTOR_LOOP uint32_t WordWeights(const uint32_t* __restrict word, int* __restrict weight, uint32_t gen, int n)
+{
+    uint32_t any = 0;
+    for (int i = 0; i < n; ++i) {
+        weight[i] = int(word[i] & 0xFFFFu);
+        any |= word[i] ^ (gen << 16);
+    }
+    return any;
+}
+
+MP_VECTOR_LOOP bool AnyWeight(const int* __restrict weight, int n)
+{
+    int any = 0;
+    for (int i = 0; i < n; ++i)
+        any |= weight[i];
+    return any != 0;
+}
+
+// The selection weights of n <= kLayerChunk RGB48 pixels: the table words
+// read independently of each other, entries of an older generation computed
+// together, then stored. False when every weight is 0.
+bool LazyWeights(const unsigned short* in, int n, int* __restrict weight)
 {
     const uint32_t gen = g_generation;
-    int at[kLayerChunk], idx[kLayerChunk], computed[kLayerChunk];
+    alignas(64) int idx[kLayerChunk];
+    alignas(64) uint32_t word[kLayerChunk];
+    ChunkIndices(in, idx, n);
+    for (int i = 0; i < n; ++i)
+        word[i] = std::atomic_ref<uint32_t>(g_lazyTable[idx[i]]).load(std::memory_order_relaxed);
+    const uint32_t any = WordWeights(word, weight, gen, n);
+    if (any >> 16 == 0)
+        return (any & 0xFFFFu) != 0;
+    int at[kLayerChunk], missing[kLayerChunk], computed[kLayerChunk];
     int m = 0;
-    for (int i = 0; i < n; ++i, in += 3) {
-        const int e = MP_CM_RGBTableIndex(in[0], in[1], in[2]);
-        const uint32_t word = std::atomic_ref<uint32_t>(g_lazyTable[e]).load(std::memory_order_relaxed);
-        weight[i] = int(word & 0xFFFFu);
+    for (int i = 0; i < n; ++i) {
         at[m] = i;
-        idx[m] = e;
-        m += (word >> 16) != gen;
+        missing[m] = idx[i];
+        m += (word[i] >> 16) != gen;
     }
-    if (m == 0)
-        return;
-    EntryWeights(g_tableJob, idx, computed, m);
+    EntryWeights(g_tableJob, missing, computed, m);
     for (int k = 0; k < m; ++k) {
         weight[at[k]] = computed[k];
-        std::atomic_ref<uint32_t>(g_lazyTable[idx[k]]).store(gen << 16 | uint32_t(computed[k]),
-                                                             std::memory_order_relaxed);
+        std::atomic_ref<uint32_t>(g_lazyTable[missing[k]]).store(gen << 16 | uint32_t(computed[k]),
+                                                                 std::memory_order_relaxed);
     }
+    return AnyWeight(weight, n);
 }
 
 struct SLayerJob
@@ -496,7 +529,8 @@ void MP_CM_CalcCMLayer(TaskFuncParams t)
         for (int x0 = 0; x0 < j.width; x0 += kLayerChunk) {
             const int count = j.width - x0 < kLayerChunk ? j.width - x0 : kLayerChunk;
             const unsigned short* in = j.src + row + size_t(x0) * 3;
-            LazyWeights(in, count, pl.weight);
+            if (!LazyWeights(in, count, pl.weight))
+                continue;
             int n = 0;
             for (int i = 0; i < count; ++i, in += 3) {
                 const int weight = pl.weight[i];
