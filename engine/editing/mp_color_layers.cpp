@@ -485,7 +485,7 @@ struct alignas(64) SLayerPlanes
     int weight[kLayerChunk];  // of every pixel of the chunk
 };
 
-MP_VECTOR_LOOP void LayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
+CM_LANE_HELPER void LayerChunkLanes(const SLayerJob& j, SLayerPlanes& pl, int n)
 {
     const float hueShift = j.hueShift, satShift = j.satShift, valShift = j.valShift, kS = j.kS, kV = j.kV;
     const int* __restrict wt = pl.table;
@@ -511,6 +511,34 @@ MP_VECTOR_LOOP void LayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
         n1[i] = int(65535.0f * Clamp01(((ng - 0.5f) * kV + 0.5f) * w + keep * cg));
         n2[i] = int(65535.0f * Clamp01(((nb - 0.5f) * kV + 0.5f) * w + keep * cb));
     }
+}
+
+MP_VECTOR_LOOP void LayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
+{
+    LayerChunkLanes(j, pl, n);
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
+#define CM_HAVE_LAYER_CHUNK_512 1
+// The same lanes 16 wide where the processor has AVX-512 (the same
+// operations in each lane, so the same bits).
+__attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,prefer-vector-width=512"),
+               optimize("no-trapping-math"))) void
+LayerChunk512(const SLayerJob& j, SLayerPlanes& pl, int n)
+{
+    LayerChunkLanes(j, pl, n);
+}
+#endif
+
+void ConvertLayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
+{
+#if defined(CM_HAVE_LAYER_CHUNK_512)
+    if (MP_CpuHasAVX512()) {
+        LayerChunk512(j, pl, n);
+        return;
+    }
+#endif
+    LayerChunk(j, pl, n);
 }
 
 }  // namespace
@@ -543,7 +571,7 @@ void MP_CM_CalcCMLayer(TaskFuncParams t)
             }
             if (n == 0)
                 continue;
-            LayerChunk(j, pl, n);
+            ConvertLayerChunk(j, pl, n);
             unsigned short* out = j.dst + row + size_t(x0) * 3;
             for (int k = 0; k < n; ++k) {
                 unsigned short* px = out + size_t(pl.at[k]) * 3;
