@@ -507,9 +507,14 @@ CM_LANE_HELPER void LayerChunkLanes(const SLayerJob& j, SLayerPlanes& pl, int n)
         float nr, ng, nb;
         CmRgbOf(h, s, v, nr, ng, nb);
         const float w = float(wt[i]) / 65535.0f, keep = 1.0f - w;
-        n0[i] = int(65535.0f * Clamp01(((nr - 0.5f) * kV + 0.5f) * w + keep * cr));
-        n1[i] = int(65535.0f * Clamp01(((ng - 0.5f) * kV + 0.5f) * w + keep * cg));
-        n2[i] = int(65535.0f * Clamp01(((nb - 0.5f) * kV + 0.5f) * w + keep * cb));
+        // a pixel without weight keeps its value
+        const bool unselected = wt[i] == 0;
+        const int r1 = int(65535.0f * Clamp01(((nr - 0.5f) * kV + 0.5f) * w + keep * cr));
+        const int g1 = int(65535.0f * Clamp01(((ng - 0.5f) * kV + 0.5f) * w + keep * cg));
+        const int b1 = int(65535.0f * Clamp01(((nb - 0.5f) * kV + 0.5f) * w + keep * cb));
+        n0[i] = unselected ? o0[i] : r1;
+        n1[i] = unselected ? o1[i] : g1;
+        n2[i] = unselected ? o2[i] : b1;
     }
 }
 
@@ -543,9 +548,51 @@ void ConvertLayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
 
 }  // namespace
 
-// Each row in chunks: the pixels with a weight packed into planes,
-// converted without branches, written back; the others stay (copied when
-// source and destination differ).
+namespace {
+
+MP_VECTOR_LOOP int SelectedCount(const int* __restrict weight, int n)
+{
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        count += weight[i] != 0;
+    return count;
+}
+
+// Every pixel of a chunk into the planes.
+MP_VECTOR_LOOP void SpreadChunk(const unsigned short* __restrict in, SLayerPlanes& pl, int n)
+{
+    int* __restrict o0 = pl.old[0];
+    int* __restrict o1 = pl.old[1];
+    int* __restrict o2 = pl.old[2];
+    int* __restrict wt = pl.table;
+    const int* __restrict weight = pl.weight;
+    for (int i = 0; i < n; ++i) {
+        o0[i] = in[3 * i];
+        o1[i] = in[3 * i + 1];
+        o2[i] = in[3 * i + 2];
+        wt[i] = weight[i];
+    }
+}
+
+// The planes of a converted chunk back into RGB48.
+MP_VECTOR_LOOP void JoinChunk(const SLayerPlanes& pl, unsigned short* __restrict out, int n)
+{
+    const int* __restrict n0 = pl.out[0];
+    const int* __restrict n1 = pl.out[1];
+    const int* __restrict n2 = pl.out[2];
+    for (int i = 0; i < n; ++i) {
+        out[3 * i] = (unsigned short)n0[i];
+        out[3 * i + 1] = (unsigned short)n1[i];
+        out[3 * i + 2] = (unsigned short)n2[i];
+    }
+}
+
+}  // namespace
+
+// Each row in chunks: a chunk with a few selected pixels packs them into
+// planes, one with many converts every pixel and keeps the old values of
+// those without weight. Pixels without weight stay (copied when source and
+// destination differ).
 void MP_CM_CalcCMLayer(TaskFuncParams t)
 {
     const SLayerJob& j = *static_cast<const SLayerJob*>(t.job);
@@ -557,8 +604,16 @@ void MP_CM_CalcCMLayer(TaskFuncParams t)
         for (int x0 = 0; x0 < j.width; x0 += kLayerChunk) {
             const int count = j.width - x0 < kLayerChunk ? j.width - x0 : kLayerChunk;
             const unsigned short* in = j.src + row + size_t(x0) * 3;
+            unsigned short* out = j.dst + row + size_t(x0) * 3;
             if (!LazyWeights(in, count, pl.weight))
                 continue;
+            const int selected = SelectedCount(pl.weight, count);
+            if (3 * selected >= count) {
+                SpreadChunk(in, pl, count);
+                ConvertLayerChunk(j, pl, count);
+                JoinChunk(pl, out, count);
+                continue;
+            }
             int n = 0;
             for (int i = 0; i < count; ++i, in += 3) {
                 const int weight = pl.weight[i];
@@ -569,10 +624,7 @@ void MP_CM_CalcCMLayer(TaskFuncParams t)
                 pl.at[n] = i;
                 n += weight != 0;
             }
-            if (n == 0)
-                continue;
             ConvertLayerChunk(j, pl, n);
-            unsigned short* out = j.dst + row + size_t(x0) * 3;
             for (int k = 0; k < n; ++k) {
                 unsigned short* px = out + size_t(pl.at[k]) * 3;
                 px[0] = (unsigned short)pl.out[0][k];
