@@ -591,29 +591,34 @@ MP_VECTOR_LOOP void JoinChunk(const SLayerPlanes& pl, unsigned short* __restrict
 
 // Each row in chunks: a chunk with a few selected pixels packs them into
 // planes, one with many converts every pixel and keeps the old values of
-// those without weight. Pixels without weight stay (copied when source and
-// destination differ).
+// those without weight. Pixels without weight stay (copied chunk by chunk
+// when source and destination differ).
 void MP_CM_CalcCMLayer(TaskFuncParams t)
 {
     const SLayerJob& j = *static_cast<const SLayerJob*>(t.job);
     SLayerPlanes pl;
+    const bool copy = j.dst != j.src;
     for (int y = t.y0; y < t.y1; ++y) {
         const size_t row = size_t(y) * size_t(j.width) * 3;
-        if (j.dst != j.src)
-            std::memcpy(j.dst + row, j.src + row, size_t(j.width) * 3 * sizeof(unsigned short));
         for (int x0 = 0; x0 < j.width; x0 += kLayerChunk) {
             const int count = j.width - x0 < kLayerChunk ? j.width - x0 : kLayerChunk;
             const unsigned short* in = j.src + row + size_t(x0) * 3;
             unsigned short* out = j.dst + row + size_t(x0) * 3;
-            if (!LazyWeights(in, count, pl.weight))
+            const size_t bytes = size_t(count) * 3 * sizeof(unsigned short);
+            if (!LazyWeights(in, count, pl.weight)) {
+                if (copy)
+                    std::memcpy(out, in, bytes);
                 continue;
+            }
             const int selected = SelectedCount(pl.weight, count);
             if (3 * selected >= count) {
                 SpreadChunk(in, pl, count);
                 ConvertLayerChunk(j, pl, count);
-                JoinChunk(pl, out, count);
+                JoinChunk(pl, out, count);  // every pixel
                 continue;
             }
+            if (copy)
+                std::memcpy(out, in, bytes);
             int n = 0;
             for (int i = 0; i < count; ++i, in += 3) {
                 const int weight = pl.weight[i];
