@@ -6,8 +6,8 @@
 #include "engine/runtime/mp_tasks.h"
 #include "engine/runtime/mp_vector_loop.h"
 
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -473,9 +473,8 @@ const unsigned short* MP_CM_GetRGBTable()
 
 namespace {
 
-
-// The selected pixels of one chunk of a row, packed: their 16-bit values and
-// table weights in, the new values out.
+// One chunk of a row in planes (its selected pixels packed, or every pixel):
+// their 16-bit values and table weights in, the new values out.
 struct alignas(64) SLayerPlanes
 {
     int old[3][kLayerChunk];
@@ -545,10 +544,6 @@ void ConvertLayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
 #endif
     LayerChunk(j, pl, n);
 }
-
-}  // namespace
-
-namespace {
 
 MP_VECTOR_LOOP int SelectedCount(const int* __restrict weight, int n)
 {
