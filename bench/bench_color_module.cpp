@@ -2,8 +2,9 @@
 //  - a colour-wheel drag step with real-time on: the wheel's shading pass
 //    (its picture rebuilt by the selection weight) plus one result
 //    calculation (MP_UI_CalcCMEffects) with 1 and with 10 active layers,
-//    the first layer's selection moved each time (its table rebuilt); also
-//    a step that moves only a target (tables kept);
+//    the first layer's selection moved each time (its selection table
+//    started anew: the entries of the preview's colours computed again);
+//    also a step that moves only a target (tables kept);
 //  - the result's histogram;
 //  - beside OpenCV's cvtColor RGB -> HSV -> RGB round trip of the same pixels
 //    as 32-bit float and a single-threaded memcpy of the preview's bytes.
@@ -107,8 +108,8 @@ int main(int argc, char** argv)
         return double(t.nsecsElapsed()) / 1e6;
     });
 
-    // A drag on the wheel moves the first layer's selection: its table is
-    // rebuilt every step. Moving only the target keeps the tables.
+    // A drag on the wheel moves the first layer's selection: its table
+    // starts anew every step. Moving only the target keeps the tables.
     SCMEffectsParams p;
     auto calc = [&](int active, bool moveSelection) {
         CmBenchLayers(p, active);

@@ -6,8 +6,10 @@
 #include "engine/runtime/mp_tasks.h"
 #include "engine/runtime/mp_vector_loop.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -18,7 +20,6 @@ constexpr int kSteps = MP_CM_HSV_STEPS;
 constexpr size_t kColours = size_t(kSteps) * kSteps * kSteps;
 
 unsigned short g_hsvTable[kColours * 3];
-unsigned short g_rgbTable[kColours];
 float g_valueTable[65536];
 double g_lastEffectsEnd = 0.0;
 
@@ -50,6 +51,17 @@ void RunInterleavedRows(TaskFunc func, void* job, int height)
     MP_MT_WaitForTasks();
 }
 
+// Bands of neighbouring rows, a few per thread, taken as threads come free:
+// neighbouring rows share most colours, so a thread mostly reads the table
+// entries it computed itself.
+void RunRowBands(TaskFunc func, void* job, int height)
+{
+    const int bands = 4 * ThreadCount();
+    TaskFuncParams tmpl{};
+    tmpl.job = job;
+    MP_MT_RunBands(func, &tmpl, height, bands < height ? bands : height);
+}
+
 struct SValueJob
 {
     float threshold;
@@ -66,11 +78,14 @@ void ValueTableTask(TaskFuncParams t)
     }
 }
 
+// The selection of one table generation: the range moved by the hue shift,
+// and the value weight of each of the 128 value steps.
 struct SRGBTableJob
 {
     float hueMin, hueMax, satMin, satMax;
     float hueSoft, satSoft, shift;
     int inverted;
+    float stepWeight[kSteps];
 };
 
 // Helpers of the vector loops: built with their options, so that they inline.
@@ -121,59 +136,142 @@ CM_LANE_HELPER void CmRgbOf(float h, float s, float v, float& r, float& g, float
     b = grey ? v : bb;
 }
 
+// The weight (x 65535) of the quantised colour (r, g, b) with value weight
+// vw. Its HSV is computed as the HSV table holds it (truncated to 16 bits),
+// then weighted as a colour of it.
+CM_LANE_HELPER int SelectionWeightOf(const SRGBTableJob& j, float r, float g, float b, float vw)
+{
+    const float hs = j.hueSoft, sm = j.satSoft, shift = j.shift;
+    const float hueMin = j.hueMin, hueMax = j.hueMax, satMin = j.satMin, satMax = j.satMax;
+    const float hueLo = hueMin - hs, hueHi = hueMax + hs, satLo = satMin - sm, satHi = satMax + sm;
+    float h0, s0, v0;
+    CmHsvOf(r, g, b, h0, s0, v0);
+    float h = float(int(h0 * 65535.0f)) / 65535.0f + shift;
+    h = h >= 1.0f ? h - 1.0f : h;
+    const float s = float(int(s0 * 65535.0f)) / 65535.0f;
+    const bool outside = (h < hueLo) | (h > hueHi) | (s < satLo) | (s > satHi);
+    const bool inside = (h >= hueMin) & (h <= hueMax) & (s >= satMin) & (s <= satMax);
+    // below and above the range exclude each other: one division each
+    const float ds = 1.0f - (s < satMin ? satMin - s : s - satMax) / sm;
+    const float dh = 1.0f - (h < hueMin ? hueMin - h : h - hueMax) / hs;
+    const float ws = s < satMin || s > satMax ? ds : 0.0f;
+    const float wh = h < hueMin || h > hueMax ? dh : 0.0f;
+    const float w0 = wh <= 0.0f ? ws : ws <= 0.0f ? wh : (ws < wh ? ws : wh);
+    float w = (outside ? 0.0f : inside ? 1.0f : w0 * w0) * vw;  // 1 * vw, 0 * vw exact
+    w = j.inverted != 0 ? 1.0f - w : w;
+    return int(w * 65535.0f);
+}
+
 // One row of the table: red and green fixed, blue 0..127 (vw: the value
-// weight of each entry). The HSV of each quantised colour is computed as the
-// HSV table holds it (truncated to 16 bits), then weighted as a colour of it.
+// weight of each entry).
 MP_VECTOR_LOOP void TableRow(const SRGBTableJob& j, float r, float g, const float* __restrict vw,
                              unsigned short* __restrict out)
 {
     const float step = 1.0f / 127.0f;
-    const float hs = j.hueSoft, sm = j.satSoft, shift = j.shift;
-    const float hueMin = j.hueMin, hueMax = j.hueMax, satMin = j.satMin, satMax = j.satMax;
-    const float hueLo = hueMin - hs, hueHi = hueMax + hs, satLo = satMin - sm, satHi = satMax + sm;
-    const bool inverted = j.inverted != 0;
-    for (int bi = 0; bi < kSteps; ++bi) {
-        float h0, s0, v0;
-        CmHsvOf(r, g, float(bi) * step, h0, s0, v0);
-        float h = float(int(h0 * 65535.0f)) / 65535.0f + shift;
-        h = h >= 1.0f ? h - 1.0f : h;
-        const float s = float(int(s0 * 65535.0f)) / 65535.0f;
-        const bool outside = (h < hueLo) | (h > hueHi) | (s < satLo) | (s > satHi);
-        const bool inside = (h >= hueMin) & (h <= hueMax) & (s >= satMin) & (s <= satMax);
-        // below and above the range exclude each other: one division each
-        const float ds = 1.0f - (s < satMin ? satMin - s : s - satMax) / sm;
-        const float dh = 1.0f - (h < hueMin ? hueMin - h : h - hueMax) / hs;
-        const float ws = s < satMin || s > satMax ? ds : 0.0f;
-        const float wh = h < hueMin || h > hueMax ? dh : 0.0f;
-        const float w0 = wh <= 0.0f ? ws : ws <= 0.0f ? wh : (ws < wh ? ws : wh);
-        float w = (outside ? 0.0f : inside ? 1.0f : w0 * w0) * vw[bi];  // 1 * vw, 0 * vw exact
-        w = inverted ? 1.0f - w : w;
-        out[bi] = (unsigned short)(int(w * 65535.0f));
+    for (int bi = 0; bi < kSteps; ++bi)
+        out[bi] = (unsigned short)SelectionWeightOf(j, r, g, float(bi) * step, vw[bi]);
+}
+
+// The entries idx[0..n) (a colour may repeat). The value of an entry is its
+// largest channel.
+MP_VECTOR_LOOP void EntryWeights(const SRGBTableJob& j, const int* __restrict idx, int* __restrict out, int n)
+{
+    const float step = 1.0f / 127.0f;
+    for (int k = 0; k < n; ++k) {
+        const int ri = idx[k] >> 14, gi = (idx[k] >> 7) & (kSteps - 1), bi = idx[k] & (kSteps - 1);
+        const int rg = ri > gi ? ri : gi;
+        const int top = rg > bi ? rg : bi;
+        out[k] = SelectionWeightOf(j, float(ri) * step, float(gi) * step, float(bi) * step, j.stepWeight[top]);
     }
 }
 
-// Rows of red steps. The value of an entry is its largest channel, so its
-// weight is one of 128: the weights of blue steps up to max(red, green) are
-// that one, above it the step's own.
+unsigned short g_rgbTable[kColours];
+// The table read lazily: generation << 16 | weight per entry, computed when
+// first read in its generation. Threads that compute one entry at once
+// store the same word.
+uint32_t g_lazyTable[kColours];
+uint32_t g_generation = 0;  // of the selection in g_tableJob; 0: none yet
+uint32_t g_viewGeneration = 0;  // of the complete table in g_rgbTable
+SRGBTableJob g_tableJob{};
+
+// Rows of red steps of the complete table. The weights of blue steps up to
+// max(red, green) are that one's, above it the step's own.
 void RGBTableTask(TaskFuncParams t)
 {
     const SRGBTableJob& j = *static_cast<const SRGBTableJob*>(t.job);
     const float step = 1.0f / 127.0f;
-    float stepWeight[kSteps];
-    for (int k = 0; k < kSteps; ++k)
-        stepWeight[k] = g_valueTable[(unsigned short)(int(float(k) * step * 65535.0f))];
     alignas(64) float vw[kSteps];
     for (int ri = t.y0; ri < t.y1; ++ri) {
         for (int gi = 0; gi < kSteps; ++gi) {
             const int top = ri > gi ? ri : gi;
             for (int bi = 0; bi <= top; ++bi)
-                vw[bi] = stepWeight[top];
+                vw[bi] = j.stepWeight[top];
             for (int bi = top + 1; bi < kSteps; ++bi)
-                vw[bi] = stepWeight[bi];
+                vw[bi] = j.stepWeight[bi];
             TableRow(j, float(ri) * step, float(gi) * step, vw,
                      g_rgbTable + (size_t(ri) * kSteps + size_t(gi)) * kSteps);
         }
     }
+}
+
+constexpr int kLayerChunk = 256;
+
+// The table indices of n RGB48 pixels.
+MP_VECTOR_LOOP void ChunkIndices(const unsigned short* __restrict in, int* __restrict idx, int n)
+{
+    for (int i = 0; i < n; ++i)
+        idx[i] = (int(in[3 * i] >> 9) << 14) | (int(in[3 * i + 1] >> 9) << 7) | int(in[3 * i + 2] >> 9);
+}
+
+// The weights of n table words. Returns the generations of the words xor
+// gen, or-ed (0 when all are current), in the top half, the weights or-ed
+// in the bottom half.
+MP_VECTOR_LOOP uint32_t WordWeights(const uint32_t* __restrict word, int* __restrict weight, uint32_t gen, int n)
+{
+    uint32_t any = 0;
+    for (int i = 0; i < n; ++i) {
+        weight[i] = int(word[i] & 0xFFFFu);
+        any |= word[i] ^ (gen << 16);
+    }
+    return any;
+}
+
+MP_VECTOR_LOOP bool AnyWeight(const int* __restrict weight, int n)
+{
+    int any = 0;
+    for (int i = 0; i < n; ++i)
+        any |= weight[i];
+    return any != 0;
+}
+
+// The selection weights of n <= kLayerChunk RGB48 pixels: the table words
+// read independently of each other, entries of an older generation computed
+// together, then stored. False when every weight is 0.
+bool LazyWeights(const unsigned short* in, int n, int* __restrict weight)
+{
+    const uint32_t gen = g_generation;
+    alignas(64) int idx[kLayerChunk];
+    alignas(64) uint32_t word[kLayerChunk];
+    ChunkIndices(in, idx, n);
+    for (int i = 0; i < n; ++i)
+        word[i] = std::atomic_ref<uint32_t>(g_lazyTable[idx[i]]).load(std::memory_order_relaxed);
+    const uint32_t any = WordWeights(word, weight, gen, n);
+    if (any >> 16 == 0)
+        return (any & 0xFFFFu) != 0;
+    int at[kLayerChunk], missing[kLayerChunk], computed[kLayerChunk];
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        at[m] = i;
+        missing[m] = idx[i];
+        m += (word[i] >> 16) != gen;
+    }
+    EntryWeights(g_tableJob, missing, computed, m);
+    for (int k = 0; k < m; ++k) {
+        weight[at[k]] = computed[k];
+        std::atomic_ref<uint32_t>(g_lazyTable[missing[k]]).store(gen << 16 | uint32_t(computed[k]),
+                                                                 std::memory_order_relaxed);
+    }
+    return AnyWeight(weight, n);
 }
 
 struct SLayerJob
@@ -203,11 +301,16 @@ struct SMaskJob
 void SelectionMaskTask(TaskFuncParams t)
 {
     const SMaskJob& j = *static_cast<const SMaskJob*>(t.job);
-    for (int y = t.task_index; y < j.height; y += t.task_count) {
+    int weight[kLayerChunk];
+    for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* px = j.image + size_t(y) * size_t(j.width) * 3;
         unsigned short* m = j.mask + size_t(y) * size_t(j.width);
-        for (int x = 0; x < j.width; ++x, px += 3)
-            m[x] = g_rgbTable[MP_CM_RGBTableIndex(px[0], px[1], px[2])];
+        for (int x0 = 0; x0 < j.width; x0 += kLayerChunk) {
+            const int count = j.width - x0 < kLayerChunk ? j.width - x0 : kLayerChunk;
+            LazyWeights(px + size_t(x0) * 3, count, weight);
+            for (int i = 0; i < count; ++i)
+                m[x0 + i] = (unsigned short)weight[i];
+        }
     }
 }
 
@@ -304,6 +407,8 @@ const float* MP_CM_GetValueTable()
     return g_valueTable;
 }
 
+// A new selection starts a new generation of the lazy table; its entries
+// are computed as they are read.
 void MP_CM_CreateRGBTable(float hueMin, float hueMax, float satMin, float satMax, float valueThreshold,
                           float softness, int inverted)
 {
@@ -316,7 +421,7 @@ void MP_CM_CreateRGBTable(float hueMin, float hueMax, float satMin, float satMax
         return;
     g_rgbBuilt = true;
     g_rgbKey = key;
-    SRGBTableJob job{};
+    SRGBTableJob& job = g_tableJob;
     job.satSoft = softness * 0.5f;
     job.hueSoft = job.satSoft / 6.2831855f;
     const float hs = job.hueSoft;
@@ -342,23 +447,34 @@ void MP_CM_CreateRGBTable(float hueMin, float hueMax, float satMin, float satMax
     job.satMax = satMax;
     job.shift = shift;
     job.inverted = inverted;
-    TaskFuncParams tmpl{};
-    tmpl.job = &job;
-    // small bands even out threads that start late
-    MP_MT_RunBands(RGBTableTask, &tmpl, kSteps, 4 * ThreadCount());
+    const float step = 1.0f / 127.0f;
+    for (int k = 0; k < kSteps; ++k)
+        job.stepWeight[k] = g_valueTable[(unsigned short)(int(float(k) * step * 65535.0f))];
+    // 16 bits of generation: at the wrap every entry is marked unread
+    if (++g_generation > 0xFFFFu) {
+        std::memset(g_lazyTable, 0, sizeof g_lazyTable);
+        g_generation = 1;
+        g_viewGeneration = 0;
+    }
 }
 
+// The complete table of the current generation, built once.
 const unsigned short* MP_CM_GetRGBTable()
 {
+    if (g_generation != 0 && g_viewGeneration != g_generation) {
+        TaskFuncParams tmpl{};
+        tmpl.job = &g_tableJob;
+        // small bands even out threads that start late
+        MP_MT_RunBands(RGBTableTask, &tmpl, kSteps, 4 * ThreadCount());
+        g_viewGeneration = g_generation;
+    }
     return g_rgbTable;
 }
 
 namespace {
 
-constexpr int kLayerChunk = 256;
-
-// The selected pixels of one chunk of a row, packed: their 16-bit values and
-// table weights in, the new values out.
+// One chunk of a row in planes (its selected pixels packed, or every pixel):
+// their 16-bit values and table weights in, the new values out.
 struct alignas(64) SLayerPlanes
 {
     int old[3][kLayerChunk];
@@ -368,7 +484,7 @@ struct alignas(64) SLayerPlanes
     int weight[kLayerChunk];  // of every pixel of the chunk
 };
 
-MP_VECTOR_LOOP void LayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
+CM_LANE_HELPER void LayerChunkLanes(const SLayerJob& j, SLayerPlanes& pl, int n)
 {
     const float hueShift = j.hueShift, satShift = j.satShift, valShift = j.valShift, kS = j.kS, kV = j.kV;
     const int* __restrict wt = pl.table;
@@ -390,31 +506,114 @@ MP_VECTOR_LOOP void LayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
         float nr, ng, nb;
         CmRgbOf(h, s, v, nr, ng, nb);
         const float w = float(wt[i]) / 65535.0f, keep = 1.0f - w;
-        n0[i] = int(65535.0f * Clamp01(((nr - 0.5f) * kV + 0.5f) * w + keep * cr));
-        n1[i] = int(65535.0f * Clamp01(((ng - 0.5f) * kV + 0.5f) * w + keep * cg));
-        n2[i] = int(65535.0f * Clamp01(((nb - 0.5f) * kV + 0.5f) * w + keep * cb));
+        // a pixel without weight keeps its value
+        const bool unselected = wt[i] == 0;
+        const int r1 = int(65535.0f * Clamp01(((nr - 0.5f) * kV + 0.5f) * w + keep * cr));
+        const int g1 = int(65535.0f * Clamp01(((ng - 0.5f) * kV + 0.5f) * w + keep * cg));
+        const int b1 = int(65535.0f * Clamp01(((nb - 0.5f) * kV + 0.5f) * w + keep * cb));
+        n0[i] = unselected ? o0[i] : r1;
+        n1[i] = unselected ? o1[i] : g1;
+        n2[i] = unselected ? o2[i] : b1;
+    }
+}
+
+MP_VECTOR_LOOP void LayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
+{
+    LayerChunkLanes(j, pl, n);
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__SANITIZE_THREAD__)
+#define CM_HAVE_LAYER_CHUNK_512 1
+// The same lanes 16 wide where the processor has AVX-512 (the same
+// operations in each lane, so the same bits).
+__attribute__((target("avx2,avx512f,avx512bw,avx512dq,avx512vl,prefer-vector-width=512"),
+               optimize("no-trapping-math"))) void
+LayerChunk512(const SLayerJob& j, SLayerPlanes& pl, int n)
+{
+    LayerChunkLanes(j, pl, n);
+}
+#endif
+
+void ConvertLayerChunk(const SLayerJob& j, SLayerPlanes& pl, int n)
+{
+#if defined(CM_HAVE_LAYER_CHUNK_512)
+    if (MP_CpuHasAVX512()) {
+        LayerChunk512(j, pl, n);
+        return;
+    }
+#endif
+    LayerChunk(j, pl, n);
+}
+
+MP_VECTOR_LOOP int SelectedCount(const int* __restrict weight, int n)
+{
+    int count = 0;
+    for (int i = 0; i < n; ++i)
+        count += weight[i] != 0;
+    return count;
+}
+
+// Every pixel of a chunk into the planes.
+MP_VECTOR_LOOP void SpreadChunk(const unsigned short* __restrict in, SLayerPlanes& pl, int n)
+{
+    int* __restrict o0 = pl.old[0];
+    int* __restrict o1 = pl.old[1];
+    int* __restrict o2 = pl.old[2];
+    int* __restrict wt = pl.table;
+    const int* __restrict weight = pl.weight;
+    for (int i = 0; i < n; ++i) {
+        o0[i] = in[3 * i];
+        o1[i] = in[3 * i + 1];
+        o2[i] = in[3 * i + 2];
+        wt[i] = weight[i];
+    }
+}
+
+// The planes of a converted chunk back into RGB48.
+MP_VECTOR_LOOP void JoinChunk(const SLayerPlanes& pl, unsigned short* __restrict out, int n)
+{
+    const int* __restrict n0 = pl.out[0];
+    const int* __restrict n1 = pl.out[1];
+    const int* __restrict n2 = pl.out[2];
+    for (int i = 0; i < n; ++i) {
+        out[3 * i] = (unsigned short)n0[i];
+        out[3 * i + 1] = (unsigned short)n1[i];
+        out[3 * i + 2] = (unsigned short)n2[i];
     }
 }
 
 }  // namespace
 
-// Each row in chunks: the pixels with a weight packed into planes,
-// converted without branches, written back; the others stay (copied when
-// source and destination differ).
+// Each row in chunks: a chunk with a few selected pixels packs them into
+// planes, one with many converts every pixel and keeps the old values of
+// those without weight. Pixels without weight stay (copied chunk by chunk
+// when source and destination differ).
 void MP_CM_CalcCMLayer(TaskFuncParams t)
 {
     const SLayerJob& j = *static_cast<const SLayerJob*>(t.job);
     SLayerPlanes pl;
-    for (int y = t.task_index; y < j.height; y += t.task_count) {
+    const bool copy = j.dst != j.src;
+    for (int y = t.y0; y < t.y1; ++y) {
         const size_t row = size_t(y) * size_t(j.width) * 3;
-        if (j.dst != j.src)
-            std::memcpy(j.dst + row, j.src + row, size_t(j.width) * 3 * sizeof(unsigned short));
         for (int x0 = 0; x0 < j.width; x0 += kLayerChunk) {
             const int count = j.width - x0 < kLayerChunk ? j.width - x0 : kLayerChunk;
             const unsigned short* in = j.src + row + size_t(x0) * 3;
-            // the table reads first, independent of each other
-            for (int i = 0; i < count; ++i)
-                pl.weight[i] = g_rgbTable[MP_CM_RGBTableIndex(in[3 * i], in[3 * i + 1], in[3 * i + 2])];
+            unsigned short* out = j.dst + row + size_t(x0) * 3;
+            const size_t bytes = size_t(count) * 3 * sizeof(unsigned short);
+            if (!LazyWeights(in, count, pl.weight)) {
+                if (copy)
+                    std::memcpy(out, in, bytes);
+                continue;
+            }
+            const int selected = SelectedCount(pl.weight, count);
+            if (3 * selected >= count) {
+                SpreadChunk(in, pl, count);
+                ConvertLayerChunk(j, pl, count);
+                JoinChunk(pl, out, count);  // every pixel
+                continue;
+            }
+            if (copy)
+                std::memcpy(out, in, bytes);
             int n = 0;
             for (int i = 0; i < count; ++i, in += 3) {
                 const int weight = pl.weight[i];
@@ -425,10 +624,7 @@ void MP_CM_CalcCMLayer(TaskFuncParams t)
                 pl.at[n] = i;
                 n += weight != 0;
             }
-            if (n == 0)
-                continue;
-            LayerChunk(j, pl, n);
-            unsigned short* out = j.dst + row + size_t(x0) * 3;
+            ConvertLayerChunk(j, pl, n);
             for (int k = 0; k < n; ++k) {
                 unsigned short* px = out + size_t(pl.at[k]) * 3;
                 px[0] = (unsigned short)pl.out[0][k];
@@ -482,7 +678,7 @@ int MP_UI_CalcCMEffects(SCMEffectsParams* params)
         job.kV = params->afDstValContrast[i] * 1.9f + 0.05f;
         if (job.kV < 1.0f)
             job.kV = std::sqrt(job.kV);
-        RunInterleavedRows(MP_CM_CalcCMLayer, &job, h);
+        RunRowBands(MP_CM_CalcCMLayer, &job, h);
         any = true;
         if (verbose)
             std::printf(" Layer % 2d: %6.2f ms - MP_CM_CalcCMLayer \r\n", i, MP_GetElapsedMs(stamp));
@@ -507,7 +703,7 @@ int MP_CM_CreateGrey16MaskBySelection(float hueMin, float hueMax, float satMin, 
     MP_CM_CreateValueTable(valueThreshold);
     MP_CM_CreateRGBTable(hueMin, hueMax, satMin, satMax, valueThreshold, softness, inverted);
     SMaskJob job{image, mask, width, height, 0.0f, 0.0f, 0.0f, 0.0f};
-    RunInterleavedRows(SelectionMaskTask, &job, height);
+    RunRowBands(SelectionMaskTask, &job, height);
     if (MP_GetDebugOutput())
         std::printf("%6.2f ms - MP_CM_CreateGrey16MaskBySelection \r\n", MP_GetElapsedMs(stamp));
     return 0;

@@ -26,7 +26,9 @@ const float* MP_CM_GetValueTable();
 
 // The selection weight (x 65535) of every quantised colour, at index
 // (R >> 9) * 16384 + (G >> 9) * 128 + (B >> 9). Reads the value table: build
-// that first with the same threshold.
+// that first with the same threshold. Creating only starts the selection:
+// the layer pass and the selection mask compute the entries of the colours
+// they meet; MP_CM_GetRGBTable completes the whole table.
 void MP_CM_CreateRGBTable(float hueMin, float hueMax, float satMin, float satMax, float valueThreshold,
                           float softness, int inverted);
 const unsigned short* MP_CM_GetRGBTable();
@@ -36,8 +38,8 @@ inline int MP_CM_RGBTableIndex(unsigned short r, unsigned short g, unsigned shor
     return (int(r >> 9) << 14) | (int(g >> 9) << 7) | int(b >> 9);
 }
 
-// One layer on the rows task_index, task_index + task_count, ... of the
-// job the driver set up (the selection table of that layer built).
+// One layer on the rows y0..y1 of the job the driver set up (the selection
+// table of that layer started).
 void MP_CM_CalcCMLayer(TaskFuncParams t);
 
 // Applies every active layer in index order, source to destination; without

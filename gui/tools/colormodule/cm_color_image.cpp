@@ -1,6 +1,7 @@
 #include "gui/tools/colormodule/cm_color_image.h"
 
 #include "engine/editing/mp_color_layers.h"
+#include "engine/runtime/mp_tasks.h"
 #include "foundation/color_module_statics.h"
 #include "foundation/drawing.h"
 #include "foundation/helper_math.h"
@@ -523,29 +524,36 @@ bool CColorImage::UpdateImage()
     return RenderImage();
 }
 
-bool CColorImage::RenderImage()
+namespace {
+
+// The wheel's shading: each pixel of the base circle between the inner disc
+// and the outer rim scaled by its selection weight and the source value.
+struct SWheelShadeJob
 {
-    const int side = Side();
-    const QSize square(side, side);
-    if (side <= 0 || !ImageFits() || s_BaseCircleImage.size() != square || s_BaseCircleImage.format() != QImage::Format_ARGB32)
-        return false;
-    const SColorLayerSettings* s = Settings();
-    const float b = s != nullptr ? std::clamp(s->m_fSrcVal * 0.75f + 0.25f, 0.25f, 1.0f) : 1.0f;
-    const QPoint mid = QRect(QPoint(0, 0), square).center();
-    const int r = OuterRadius();
-    const long long dMin = 48LL * 48LL;
-    const long long dMax = (long long)(r + 2) * (long long)(r + 2);
-    for (int y = 0; y < side; ++y) {
-        const QRgb* src = reinterpret_cast<const QRgb*>(s_BaseCircleImage.constScanLine(y));
-        QRgb* dst = reinterpret_cast<QRgb*>(m_Image.scanLine(y));
-        const long long dy = y - mid.y();
-        for (int x = 0; x < side; ++x) {
+    const uchar* base;
+    uchar* image;
+    qsizetype baseStride, imageStride;
+    int side, midX, midY;
+    long long dMin, dMax;
+    float brightness;
+    const SColorLayerSettings* settings;  // null: the base circle as it is
+};
+
+void WheelShadeBand(TaskFuncParams t)
+{
+    const SWheelShadeJob& j = *static_cast<const SWheelShadeJob*>(t.job);
+    const SColorLayerSettings* s = j.settings;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(j.base + y * j.baseStride);
+        QRgb* dst = reinterpret_cast<QRgb*>(j.image + y * j.imageStride);
+        const long long dy = y - j.midY;
+        for (int x = 0; x < j.side; ++x) {
             const QRgb base = src[x];
             if (qAlpha(base) == 0)
                 continue;
-            const long long dx = x - mid.x();
+            const long long dx = x - j.midX;
             const long long d2 = dx * dx + dy * dy;
-            if (s == nullptr || d2 < dMin || d2 > dMax) {
+            if (s == nullptr || d2 < j.dMin || d2 > j.dMax) {
                 dst[x] = base;
                 continue;
             }
@@ -556,12 +564,42 @@ bool CColorImage::RenderImage()
             const float w = MP_CM_CalcColorSelectionWeight(red, green, blue, s->m_fSrcHueMin, s->m_fSrcHueMax,
                                                            s->m_fSrcSatMin, s->m_fSrcSatMax, value, s->m_fSrcSoftness,
                                                            s->m_bInverted ? 1 : 0, 0);
-            const float f = std::clamp(0.5f + 0.5f * w, 0.5f, 1.0f) * b;
+            const float f = std::clamp(0.5f + 0.5f * w, 0.5f, 1.0f) * j.brightness;
             dst[x] = qRgba(std::clamp(Helper::Round(float(qRed(base)) * f), 0, 255),
                            std::clamp(Helper::Round(float(qGreen(base)) * f), 0, 255),
                            std::clamp(Helper::Round(float(qBlue(base)) * f), 0, 255), 255);
         }
     }
+}
+
+}  // namespace
+
+// Row bands on the engine's task pool (each row written by one band).
+bool CColorImage::RenderImage()
+{
+    const int side = Side();
+    const QSize square(side, side);
+    if (side <= 0 || !ImageFits() || s_BaseCircleImage.size() != square || s_BaseCircleImage.format() != QImage::Format_ARGB32)
+        return false;
+    const SColorLayerSettings* s = Settings();
+    const QPoint mid = QRect(QPoint(0, 0), square).center();
+    const int r = OuterRadius();
+    // the pixels are taken here: QImage's accessors are not for the bands
+    SWheelShadeJob job{};
+    job.base = s_BaseCircleImage.constBits();
+    job.baseStride = s_BaseCircleImage.bytesPerLine();
+    job.image = m_Image.bits();
+    job.imageStride = m_Image.bytesPerLine();
+    job.side = side;
+    job.midX = mid.x();
+    job.midY = mid.y();
+    job.dMin = 48LL * 48LL;
+    job.dMax = (long long)(r + 2) * (long long)(r + 2);
+    job.brightness = s != nullptr ? std::clamp(s->m_fSrcVal * 0.75f + 0.25f, 0.25f, 1.0f) : 1.0f;
+    job.settings = s;
+    TaskFuncParams tmpl{};
+    tmpl.job = &job;
+    MP_MT_RunBands(WheelShadeBand, &tmpl, side, std::min(side, 2 * MP_MT_GetBandCount()));
     return true;
 }
 

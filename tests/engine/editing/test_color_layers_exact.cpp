@@ -1,6 +1,7 @@
 // The colour layers' vector loops against plain per-colour and per-pixel
 // forms of the same formulas (branches, the shared HSV helpers): the same
-// bits for every table entry and every pixel.
+// bits for every table entry and every pixel, also for the entries the layer
+// pass and the selection mask compute as they meet them.
 
 #include "engine/editing/mp_color_layers.h"
 
@@ -236,6 +237,88 @@ TEST_F(ColourLayersExact, ATableFollowsEveryChangeOfItsInputs)
     EXPECT_EQ(build(moved, 0.9f), ExactSelectionTable(SExactSelection{moved.hueMin, moved.hueMax, moved.satMin,
                                                                       moved.satMax, 0.9f, moved.softness,
                                                                       moved.inverted}));
+}
+
+// Rows repeating one another: bands of rows on several threads meet the same
+// colours at the same time.
+Pixels16 RepeatedRows(int w, int h)
+{
+    const Pixels16 row = ExactLayerImage(w, 1);
+    Pixels16 img;
+    for (int y = 0; y < h; ++y)
+        img.insert(img.end(), row.begin(), row.end());
+    return img;
+}
+
+// The selection mask of img against the plain table of c.
+size_t MaskMismatches(const Pixels16& img, int w, int h, const SExactSelection& c,
+                      const std::vector<unsigned short>& plain)
+{
+    std::vector<unsigned short> mask(size_t(w) * h, 7);
+    EXPECT_EQ(MP_CM_CreateGrey16MaskBySelection(c.hueMin, c.hueMax, c.satMin, c.satMax, c.val, c.softness, c.inverted,
+                                                img.data(), mask.data(), w, h),
+              0);
+    size_t differing = 0;
+    for (size_t i = 0; i < mask.size(); ++i)
+        differing += mask[i] != plain[MP_CM_RGBTableIndex(img[3 * i], img[3 * i + 1], img[3 * i + 2])];
+    return differing;
+}
+
+// Selections one after another, each read by the layer pass or the selection
+// mask before anything asks for its whole table; entries an earlier
+// selection computed are never taken for the current one.
+TEST_F(ColourLayersExact, EntriesComputedOnTheWayAreExactAfterEverySelectionChange)
+{
+    const int w = 300, h = 40;
+    const Pixels16 src = RepeatedRows(w, h);
+    const int order[] = {0, 1, 0, 2, 0, 3, 5, 0};
+    int step = 0;
+    for (const int which : order) {
+        const SExactSelection& c = kExactSelections[which];
+        const SExactTarget& t = kExactTargets[step % 5];
+        SCOPED_TRACE(testing::Message() << "step " << step << ", selection " << which);
+        if (step++ % 2 == 1) {
+            MP_CM_CreateValueTable(c.val);
+            EXPECT_EQ(MaskMismatches(src, w, h, c, ExactSelectionTable(c)), 0u);
+            continue;
+        }
+        SCMEffectsParams p;
+        p.aiActive[0] = 1;
+        p.afSrcHueMin[0] = c.hueMin, p.afSrcHueMax[0] = c.hueMax;
+        p.afSrcSatMin[0] = c.satMin, p.afSrcSatMax[0] = c.satMax;
+        p.afSrcVal[0] = c.val, p.afSrcSoftness[0] = c.softness, p.aiInverted[0] = c.inverted;
+        p.afDstHue[0] = t.dstHue, p.afDstSat[0] = t.dstSat, p.afDstVal[0] = t.dstVal;
+        p.afDstSatContrast[0] = t.satContrast, p.afDstValContrast[0] = t.valContrast;
+        p.iWidth = w, p.iHeight = h;
+        Pixels16 in = src, out(src.size(), 7);
+        p.pSrc = in.data(), p.pDst = out.data();
+        ASSERT_EQ(MP_UI_CalcCMEffects(&p), 0);
+        // the expected pixels read the whole table, asked for only now
+        EXPECT_EQ(out, ExactLayer(src, c, t));
+    }
+}
+
+// The entries carry the number of the selection that computed them; when
+// that number comes round again, the entries of the old selection are gone.
+TEST_F(ColourLayersExact, AnEntryOfAnOldSelectionIsNotTakenWhenItsNumberComesRoundAgain)
+{
+    const int w = 300, h = 4;
+    const Pixels16 img = RepeatedRows(w, h);
+    const SExactSelection a = kExactSelections[0];
+    SExactSelection b = a, c = a, d = a;
+    b.hueMax = 0.6f;
+    c.hueMax = 0.7f;
+    d.inverted = 1;
+    MP_CM_CreateValueTable(a.val);
+    const std::vector<unsigned short> plainA = ExactSelectionTable(a), plainD = ExactSelectionTable(d);
+    EXPECT_EQ(MaskMismatches(img, w, h, a, plainA), 0u);
+    // 65534 selections between a and d: d is the 65535th after a
+    for (int k = 0; k < 65534; ++k) {
+        const SExactSelection& s = k % 2 == 0 ? b : c;
+        MP_CM_CreateRGBTable(s.hueMin, s.hueMax, s.satMin, s.satMax, s.val, s.softness, s.inverted);
+    }
+    EXPECT_EQ(MaskMismatches(img, w, h, d, plainD), 0u);
+    EXPECT_EQ(MaskMismatches(img, w, h, a, plainA), 0u);
 }
 
 }  // namespace

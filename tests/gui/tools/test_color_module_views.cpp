@@ -7,6 +7,7 @@
 
 #include "engine/display/mp_plots.h"
 #include "engine/editing/mp_color_layers.h"
+#include "foundation/helper_math.h"
 #include "gui/tools/colormodule/cm_color_image.h"
 #include "gui/tools/colormodule/cm_color_layer.h"
 #include "gui/tools/colormodule/cm_histogramm_image.h"
@@ -100,6 +101,30 @@ TEST_F(ColorWheelView, TheColourImageUpdateShadesTheRingByTheEngineWeight)
             }
         EXPECT_GT(selected, 0);
         EXPECT_GT(other, 0);
+        // every pixel (the picture is shaded in row bands): the ring between
+        // radius 48 and R + 2 about (99, 99) shaded, the rest as the base
+        int shaded = 0, mismatches = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const QRgb base = CColorImage::s_BaseCircleImage.pixel(x, y);
+                if (qAlpha(base) == 0)
+                    continue;
+                const int d2 = (x - 99) * (x - 99) + (y - 99) * (y - 99);
+                QRgb want = base;
+                if (d2 >= 48 * 48 && d2 <= 96 * 96) {
+                    const float r = float(qRed(base)) / 255.0f, g = float(qGreen(base)) / 255.0f,
+                                b = float(qBlue(base)) / 255.0f;
+                    const float w = MP_CM_CalcColorSelectionWeight(r, g, b, 0.0f, 0.25f, 0.3f, 0.8f,
+                                                                   std::max({r, g, b}), c.softness, c.inverted, 0);
+                    const float f = std::clamp(0.5f + 0.5f * w, 0.5f, 1.0f) * c.brightness;
+                    auto scaled = [f](int v) { return std::clamp(Helper::Round(float(v) * f), 0, 255); };
+                    want = qRgba(scaled(qRed(base)), scaled(qGreen(base)), scaled(qBlue(base)), 255);
+                    ++shaded;
+                }
+                mismatches += wheel.m_Image.pixel(x, y) != want ? 1 : 0;
+            }
+        EXPECT_GT(shaded, 19000);  // the ring: about pi (94^2 - 48^2)
+        EXPECT_EQ(mismatches, 0);
         // the hole in the middle stays as the base ring has it
         EXPECT_EQ(qAlpha(wheel.m_Image.pixel(100, 100)), 0);
     }
