@@ -13,6 +13,34 @@ set(TARVO_PCH_TESTS ${TARVO_PCH_QT} <gtest/gtest.h> <functional> <string>)
 # optimisation. The precompiled headers of tarvo_test_main need the same flag.
 set(TARVO_TEST_OPT -O0)
 
+# Test code is compiled by clang++ where it is installed: at -O0 it takes about
+# 40 % of g++'s time for the same batch (most of g++'s time goes into code for
+# the Qt and GoogleTest templates). The libraries keep g++; both compilers use
+# libstdc++ and the same C++ ABI. Not in sanitizer builds, where each compiler
+# needs its own runtime.
+option(TARVO_CLANG_TESTS "Compile the test programs with clang++ when it is installed" ON)
+set(TARVO_TEST_LAUNCHER "")
+if(TARVO_CLANG_TESTS AND NOT TARVO_SANITIZE AND NOT TARVO_TSAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  find_program(TARVO_CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
+  if(TARVO_CLANGXX)
+    set(TARVO_TEST_CCACHE "")
+    if(CCACHE_PROGRAM)
+      set(TARVO_TEST_CCACHE "${CCACHE_PROGRAM}")
+    endif()
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/test_compiler.sh.in ${PROJECT_BINARY_DIR}/test-compiler @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(TARVO_TEST_LAUNCHER ${PROJECT_BINARY_DIR}/test-compiler)
+  endif()
+endif()
+
+# Compile options of test code (the compiler, the optimisation level).
+function(tarvo_test_compile target)
+  target_compile_options(${target} PRIVATE ${TARVO_TEST_OPT})
+  if(TARVO_TEST_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER ${TARVO_TEST_LAUNCHER})
+  endif()
+endfunction()
+
 # Test programs are unity builds: TARVO_UNITY_BATCH test files of a folder are
 # compiled as one source, so the Qt, GoogleTest and library headers are parsed
 # once per batch instead of once per file. Batches follow the file names, so a
@@ -101,7 +129,7 @@ function(tarvo_tests dir)
   endif()
   foreach(exe IN LISTS programs)
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} tarvo_test_main GTest::gtest)
-    target_compile_options(${exe} PRIVATE ${TARVO_TEST_OPT})
+    tarvo_test_compile(${exe})
     tarvo_use_pch(${exe} tarvo_test_main)
     # The moc batch of a test program is nearly always empty (test classes
     # include their moc output): loading the precompiled headers for it cost

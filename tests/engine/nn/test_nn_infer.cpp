@@ -521,7 +521,7 @@ std::vector<double> ReferenceForward(const SNetworkDescription& d, SWeights& w, 
     const int sizes[5] = {d.s1, d.s2, d.s3, d.s4, d.se};
     std::vector<double> v(in, in + d.s1);
     for (int k = 0; k < 4; ++k) {
-        std::vector<double> out(size_t(sizes[k + 1]));
+        std::vector<double> out(static_cast<size_t>(sizes[k + 1]));
         for (int j = 0; j < sizes[k + 1]; ++j) {
             double z = w.m[k][size_t(sizes[k + 1]) * sizes[k] + j];
             for (int i = 0; i < sizes[k]; ++i)

@@ -739,11 +739,11 @@ TEST(SePaWindowParts, EngineBlockMapsTheEffectValuesOfEveryType)
         {"light red", d.fLightColorR[4], 1.0},
         {"light green", d.fLightColorG[4], 0.50196},
         {"light blue", d.fLightColorB[4], 0.0},
-        {"light on", d.iLightActive[4], 1.0},
-        {"3D on", d.i3DActive, 1.0},
-        {"sub-type 103 in slot 0", d.iComOriginalWidth[0], 42.0},
-        {"sub-type 100 in slot 1", d.iComOriginalWidth[1], 8.0},
-        {"texture index of a fresh record", d.iTxtTextureIdx[0], -1.0},
+        {"light on", double(d.iLightActive[4]), 1.0},
+        {"3D on", double(d.i3DActive), 1.0},
+        {"sub-type 103 in slot 0", double(d.iComOriginalWidth[0]), 42.0},
+        {"sub-type 100 in slot 1", double(d.iComOriginalWidth[1]), 8.0},
+        {"texture index of a fresh record", double(d.iTxtTextureIdx[0]), -1.0},
     };
     for (const SCase& c : cases)
         EXPECT_NEAR(c.value, c.expected, 1e-5) << c.name;
