@@ -13,32 +13,40 @@ set(TARVO_PCH_TESTS ${TARVO_PCH_QT} <gtest/gtest.h> <functional> <string>)
 # optimisation. The precompiled headers of tarvo_test_main need the same flag.
 set(TARVO_TEST_OPT -O0)
 
-# Test code is compiled by clang++ where it is installed: at -O0 it takes about
-# 40 % of g++'s time for the same batch (most of g++'s time goes into code for
-# the Qt and GoogleTest templates). The libraries keep g++; both compilers use
-# libstdc++ and the same C++ ABI. Not in sanitizer builds, where each compiler
-# needs its own runtime.
-option(TARVO_CLANG_TESTS "Compile the test programs with clang++ when it is installed" ON)
-set(TARVO_TEST_LAUNCHER "")
-if(TARVO_CLANG_TESTS AND NOT TARVO_SANITIZE AND NOT TARVO_TSAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# The Qt side (the libraries that share the Qt precompiled headers, and the
+# tests) is compiled by clang++ where it is installed: for the same source it
+# takes about 40 % of g++'s time at -O0 and three quarters at -O3 (g++ spends
+# most of it on code for the Qt and GoogleTest templates). The engine keeps
+# g++: its vector loops use g++'s per-function options. Both compilers use
+# libstdc++ and the same C++ ABI, and both keep plain IEEE single precision
+# (-ffp-contract=off, no fast-math). Not in sanitizer builds, where each
+# compiler needs its own runtime.
+option(TARVO_CLANG_QT "Compile the Qt libraries and the tests with clang++ when it is installed" ON)
+set(TARVO_CLANG_LAUNCHER "")
+if(TARVO_CLANG_QT AND NOT TARVO_SANITIZE AND NOT TARVO_TSAN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   find_program(TARVO_CLANGXX NAMES clang++ clang++-16 clang++-15 clang++-14)
   if(TARVO_CLANGXX)
-    set(TARVO_TEST_CCACHE "")
+    set(TARVO_CLANG_CCACHE "")
     if(CCACHE_PROGRAM)
-      set(TARVO_TEST_CCACHE "${CCACHE_PROGRAM}")
+      set(TARVO_CLANG_CCACHE "${CCACHE_PROGRAM}")
     endif()
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/test_compiler.sh.in ${PROJECT_BINARY_DIR}/test-compiler @ONLY
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/clang_compiler.sh.in ${PROJECT_BINARY_DIR}/clang-compiler @ONLY
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    set(TARVO_TEST_LAUNCHER ${PROJECT_BINARY_DIR}/test-compiler)
+    set(TARVO_CLANG_LAUNCHER ${PROJECT_BINARY_DIR}/clang-compiler)
   endif()
 endif()
+
+# A target of the Qt side: compiled by clang++ when TARVO_CLANG_QT found it.
+function(tarvo_qt_compiler target)
+  if(TARVO_CLANG_LAUNCHER)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER ${TARVO_CLANG_LAUNCHER})
+  endif()
+endfunction()
 
 # Compile options of test code (the compiler, the optimisation level).
 function(tarvo_test_compile target)
   target_compile_options(${target} PRIVATE ${TARVO_TEST_OPT})
-  if(TARVO_TEST_LAUNCHER)
-    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER ${TARVO_TEST_LAUNCHER})
-  endif()
+  tarvo_qt_compiler(${target})
 endfunction()
 
 # Test programs are unity builds: TARVO_UNITY_BATCH test files of a folder are
@@ -59,11 +67,13 @@ set(TARVO_UNITY_BATCH 16 CACHE STRING "Test files per unity batch")
 option(TARVO_UNITY_LIBS "Compile the libraries as unity builds" ON)
 set(TARVO_UNITY_LIB_BATCH 16 CACHE STRING "Library sources per unity batch")
 
-# Lets a target compile against the precompiled headers of the given holder.
+# Lets a target compile against the precompiled headers of the given holder
+# (both holders are of the Qt side: the target takes their compiler).
 function(tarvo_use_pch target holder)
   if(TARVO_PCH)
     target_precompile_headers(${target} REUSE_FROM ${holder})
   endif()
+  tarvo_qt_compiler(${target})
 endfunction()
 
 # A library target made of every source below the given folders (new files are
