@@ -95,7 +95,7 @@ struct SRawModuleValueFloatDesc : SRawModuleValueDesc<SRawModuleData::EValueFloa
     int ToDisplay(float fStored) const;
 };
 
-struct SRawModuleSliderDesc : SRawModuleValueFloatDesc
+struct SRawModuleSliderDesc final : SRawModuleValueFloatDesc
 {
     QString strGradient;   // groove colour stops
     QString strTitle;
@@ -115,7 +115,7 @@ struct SRawModuleSliderDesc : SRawModuleValueFloatDesc
     }
 };
 
-struct SRawModuleSpinBoxDesc : SRawModuleValueFloatDesc
+struct SRawModuleSpinBoxDesc final : SRawModuleValueFloatDesc
 {
     QString strStyleSheet;
     QString strToolTip;
@@ -139,7 +139,7 @@ struct SRawModuleValueBoolDesc : SRawModuleValueDesc<SRawModuleData::EValueBool>
     }
 };
 
-struct SRawModuleCheckBoxDesc : SRawModuleValueBoolDesc
+struct SRawModuleCheckBoxDesc final : SRawModuleValueBoolDesc
 {
     QString strText;
     QString strToolTip;

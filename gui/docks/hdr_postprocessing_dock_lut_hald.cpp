@@ -236,7 +236,7 @@ void HDRPostProcessingDockWidget::lutCreateFromImageDifferenceButtonClicked()
     if (preview && g_pMainWindow)
         g_pMainWindow->togglePreviewModeButton();
 
-    auto finish = [this, preview] {
+    auto finish = [preview] {
         if (g_Options.m_bPreviewMode != preview && g_pMainWindow)
             g_pMainWindow->togglePreviewModeButton();
         if (g_pPresetsDock)

@@ -126,7 +126,7 @@ inline double PreviewChange(const QImage& a, const QImage& b)
 inline bool ClickToolBarAction(QWidget& window, QAction* action)
 {
     QWidget* shown = nullptr;
-    QTest::qWaitFor([&]() {
+    (void)QTest::qWaitFor([&]() {
         for (QToolBar* bar : window.findChildren<QToolBar*>())
             if (QWidget* button = bar->widgetForAction(action); button && button->isVisible() && button->isEnabled())
                 shown = button;

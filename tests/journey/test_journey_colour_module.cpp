@@ -67,7 +67,7 @@ bool AnswerColourModule(QDialog* dialog, SColourShown* shown)
     if (layer) {
         QTest::mouseClick(layer->m_pPickSrcButton, Qt::LeftButton);
         ColorModule::CImage& view = *module->m_pImageControls->m_pImage;
-        QTest::qWaitFor([&view]() { return !view.m_Image.isNull() && !view.m_MaskImage.isNull(); }, 5000);
+        (void)QTest::qWaitFor([&view]() { return !view.m_Image.isNull() && !view.m_MaskImage.isNull(); }, 5000);
         // The most saturated pixel the pick accepts.
         QPoint best(-1, -1);
         double bestSaturation = 0.0;
@@ -85,7 +85,7 @@ bool AnswerColourModule(QDialog* dialog, SColourShown* shown)
             const QPoint at(int(r.left() + (best.x() + 0.5) * r.width() / view.m_Image.width()),
                             int(r.top() + (best.y() + 0.5) * r.height() / view.m_Image.height()));
             QTest::mouseMove(&view, at);
-            QTest::qWaitFor([&view]() { return view.m_bMouseOnImage; }, 2000);
+            (void)QTest::qWaitFor([&view]() { return view.m_bMouseOnImage; }, 2000);
             QTest::mouseClick(&view, Qt::LeftButton, {}, at);
             shown->picked = !layer->m_bPickSrc;
             shown->source = QColor(view.m_Image.pixel(best));

@@ -66,7 +66,7 @@ bool MoveRawSlider(CRawModule& d, SRawModuleData::EValueFloat value, int minRise
                 // While a preview is calculated the window takes no clicks
                 // (a forbidden cursor): the user clicks again once it is done.
                 for (int i = 0; i < 5 && !group->IsOpened(); ++i) {
-                    QTest::qWaitFor([&d]() { return !d.m_bInputCaptured; }, 5000);
+                    (void)QTest::qWaitFor([&d]() { return !d.m_bInputCaptured; }, 5000);
                     QTest::mouseClick(group->header(), Qt::LeftButton);
                 }
                 break;
@@ -82,7 +82,7 @@ bool MoveRawSlider(CRawModule& d, SRawModuleData::EValueFloat value, int minRise
         GUI::COpacitySlider* handle = slider->GetSlider();
         const int x = QStyle::sliderPositionFromValue(handle->minimum(), handle->maximum(), handle->value(),
                                                       std::max(1, handle->width() - 12)) + 6;
-        QTest::qWaitFor([&d]() { return !d.m_bInputCaptured; }, 5000);
+        (void)QTest::qWaitFor([&d]() { return !d.m_bInputCaptured; }, 5000);
         QTest::mouseClick(handle, Qt::LeftButton, {}, QPoint(x, handle->height() / 2));
         RawJourneyDrain(d);
         const int before = slider->GetValue();
@@ -125,7 +125,7 @@ bool AnswerRawWindow(QDialog* dialog, bool apply, SRawShown* shown)
     shown->size = d->m_pImage->m_ResultImage.m_Size;
     if (const uint16_t* p = d->m_pImage->m_ResultImage.m_pData)
         shown->preview.assign(p, p + size_t(shown->size.width()) * size_t(shown->size.height()) * 3);
-    QTest::qWaitFor([d]() { return !d->m_bInputCaptured; }, 5000);
+    (void)QTest::qWaitFor([d]() { return !d->m_bInputCaptured; }, 5000);
     QTest::mouseClick(apply ? d->m_pLowerControls->m_pApplyButton : d->m_pLowerControls->m_pCloseButton,
                       Qt::LeftButton);
     // The window is built once and opened again later: the script answers it

@@ -148,7 +148,7 @@ TEST_F(JourneySelectivePainterX11, ThePaintedHalfChangesTheOtherKeepsItsBytesUnd
     window().getUndoAct->trigger();
     testing::internal::GetCapturedStdout();
     QImage restored;
-    QTest::qWaitFor([&]() {
+    (void)QTest::qWaitFor([&]() {
         restored = PainterJourneyPreview(window());
         return restored == before;
     }, 10000);

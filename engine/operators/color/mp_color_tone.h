@@ -243,9 +243,9 @@ inline void MP_HSVRebuildT(T H, T S, T V, T& r, T& g, T& b)
     i = i >= 6 ? i - 6 : i;
     const T P = V * (1.0f - S), Q = V * (1.0f - S * f), U = V * (1.0f - S * (1.0f - f));
     // Sectors 0..5: (V, U, P), (Q, V, P), (P, V, U), (P, Q, V), (U, P, V), (V, P, Q).
-    r = i == 1 ? Q : ((i == 2) | (i == 3) ? P : (i == 4 ? U : V));
-    g = (i == 1) | (i == 2) ? V : (i == 3 ? Q : ((i == 4) | (i == 5) ? P : U));
-    b = i == 2 ? U : ((i == 3) | (i == 4) ? V : (i == 5 ? Q : P));
+    r = i == 1 ? Q : (((i == 2) | (i == 3)) ? P : (i == 4 ? U : V));
+    g = ((i == 1) | (i == 2)) ? V : (i == 3 ? Q : (((i == 4) | (i == 5)) ? P : U));
+    b = i == 2 ? U : (((i == 3) | (i == 4)) ? V : (i == 5 ? Q : P));
 }
 
 inline void MP_HSVRebuild(float H, float S, float V, float out[3])

@@ -139,8 +139,8 @@ CColorBaseControls::CColorBaseControls(int iType, QWidget* parent) : QWidget(par
     if (iType != 0 && iType != 1)
         return;
     const bool src = iType == 0;
-    auto slider = [this, layout](const QString& title, const char* tip, const QString& unit, int lo, int hi,
-                                 const char* groove) {
+    auto slider = [this](const QString& title, const char* tip, const QString& unit, int lo, int hi,
+                         const char* groove) {
         auto* s = new GUI::CSlider(this, title, QString(), QString(), unit, lo, hi, 0);
         s->setFixedWidth(GetSliderWidth());
         s->SetTracking(false);

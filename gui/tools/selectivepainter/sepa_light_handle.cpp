@@ -44,7 +44,7 @@ SSePa_MaskEffectParam* CSePa_LightHandle::GetEffect() const
     if (!selected.isValid() || selected.m_eType != CSePa_MaskDescription::e3D)
         return nullptr;
     SSePa_MaskEffectParam& effect = masks->GetEffectParam(selected);
-    if (effect.m_iKind != SSePa_ParamBase::eKIND_TYPE_FIRST + CSePa_MaskDescription::e3D)
+    if (effect.m_iKind != int(SSePa_ParamBase::eKIND_TYPE_FIRST) + int(CSePa_MaskDescription::e3D))
         return nullptr;
     const CSePa_MaskBuffer& mask = masks->GetMask(selected);
     if (mask.GetParam() == nullptr || !mask.GetParam()->bActive)

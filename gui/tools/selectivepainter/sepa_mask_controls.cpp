@@ -640,7 +640,7 @@ void CSePa_MaskControls::Add3DControls(QVBoxLayout* layout)
 
 void CSePa_MaskControls::Add3DLightControls(QVBoxLayout* layout)
 {
-    auto colorRow = [this, layout](GUI::CPushButton* pick, GUI::CColorElement* element, GUI::CPushButton* reset) {
+    auto colorRow = [layout](GUI::CPushButton* pick, GUI::CColorElement* element, GUI::CPushButton* reset) {
         auto* row = new QHBoxLayout();
         layout->addLayout(row);
         row->addWidget(pick, 0, Qt::AlignLeft);

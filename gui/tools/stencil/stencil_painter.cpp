@@ -121,8 +121,8 @@ CStencilPainter::CStencilPainter(QWidget* parent)
     auto* column = new QVBoxLayout;
     main->addLayout(column);
 
-    auto makeButton = [this](GUI::CPushButton* button, const char* icon, const char* tip, int w, int h,
-                             bool checkable) {
+    auto makeButton = [](GUI::CPushButton* button, const char* icon, const char* tip, int w, int h,
+                         bool checkable) {
         button->setIcon(GUI::ThemeIcon(QString::fromLatin1(icon)));
         button->setToolTip(StencilTip(tip));
         if (w > 0)

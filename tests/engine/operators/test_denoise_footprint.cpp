@@ -270,7 +270,7 @@ TEST_F(FootprintDenoise, IterativePassCountFromTheSlider)
     MP_SetProgressHook([](int, float f) { s_reports.push_back(f); });
     const int w = 16, h = 10;
     const Image src = Smooth(w, h, 9);
-    for (const auto [slider, passes] : {std::pair{0.0f, 1}, std::pair{0.334f, 4}, std::pair{1.0f, 10}}) {
+    for (const auto& [slider, passes] : {std::pair{0.0f, 1}, std::pair{0.334f, 4}, std::pair{1.0f, 10}}) {
         s_reports.clear();
         MP_Params p = *DenoiseFootprintParams(kIterative, 0.1f, slider, 0.5f);
         Image out(src.size());

@@ -132,7 +132,7 @@ TEST_F(DepthDofTest, PixelsAtTheSharpDepthKeepTheirReducedPixel)
     const int w = 60, h = 40;
     const Image src = Noise(w, h, 5);
     // Left half nearest (z = 1, the sharp depth of "Tiefe" 0), right half far.
-    Image map = MakeMap(w, h, [w](int x, int) { return x < w / 2 ? 65535 : 0; });
+    Image map = MakeMap(w, h, [](int x, int) { return x < w / 2 ? 65535 : 0; });
     MP_Params p = DofRecord(map.data(), w, h);
     p.p[3][0] = 1.0f;
     const Image ref = ShrunkAndEnlarged(w, h, src, 0.3f);

@@ -136,8 +136,8 @@ TEST_F(FilterPluginMode, EachNoticeShowsItsTextWithOneOkButtonOnTop)
         "Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden.",
         "Die Stapelverarbeitung kann im Filter-Plugin-Modus nicht gestartet werden.",
         "Bildbrowser können im Filter-Plugin-Modus nicht verwendet werden.",
-        "Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. Bitte schließen Sie den "
-        "Stand-Alone-Modus.",
+        ("Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. Bitte schließen Sie den "
+         "Stand-Alone-Modus."),
         "Während des Filter-Plugin-Modus können Bilddaten nur exklusiv an das Filter-Plugin versandt werden.",
     };
     for (int type = 0; type < 6; ++type) {

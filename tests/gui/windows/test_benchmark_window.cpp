@@ -192,7 +192,7 @@ protected:
     void FrameAt(double t, double frameMs)
     {
         // calcView reads the clock three times: elapsed, frame start, frame end
-        m_Window.setClock([this, t, frameMs, calls = 0]() mutable {
+        m_Window.setClock([t, frameMs, calls = 0]() mutable {
             ++calls;
             return calls == 1 ? t : (calls == 2 ? t + 1.0 : t + 1.0 + frameMs);
         });

@@ -355,7 +355,7 @@ TEST_F(SePaMaskPanels, LightsActivateRemoveAndWarnOnce)
     const QString warning = CSePa_MaskControls::tr("Warnung: Die Schattenberechnung wurde erstmalig aktiviert.");
     auto warnings = [&] { return int(script.m_lstSeen.count(warning)); };
     Quiet([&] { m_pControls->LGT_OnShadowTypeChanged(m_pControls->ShadowTypeSelector()->findData(2)); });
-    QTest::qWaitFor([&] { return warnings() == 1; }, 2000);
+    (void)QTest::qWaitFor([&] { return warnings() == 1; }, 2000);
     EXPECT_EQ(warnings(), 1);
     EXPECT_EQ(effect.piLIGHT_ShadowType[4], 2);
     Quiet([&] { m_pControls->LGT_OnShadowTypeChanged(m_pControls->ShadowTypeSelector()->findData(3)); });
