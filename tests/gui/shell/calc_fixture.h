@@ -14,6 +14,7 @@
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
+#include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_progresswindow.h"
 #include "gui/windows/hdr_options_window.h"
 #include "model/exposure_series.h"
@@ -127,6 +128,13 @@ protected:
         FusionServices::SetWeightPreset(-1);  // a batch window shown earlier may have left its own
         g_Options.m_bRealTimeMode = true;
         HDRMainWindow& w = window();
+        // No sharpening of the focus-stacked results: a tenth of these cases'
+        // time (the fusion tests and the journeys sharpen).
+        if (GUI::CPushButton* sharpen = w.m_pHDROperatorDock->m_pHDRFusionSumButtonSharpen) {
+            const QSignalBlocker block(sharpen);
+            sharpen->setChecked(false);
+        }
+        FusionServices::SetFusionSharp(false);
         w.m_pCurrentPostProcessing = nullptr;
         w.m_pShownExposure = nullptr;
         w.m_bShowExposureColour = false;
