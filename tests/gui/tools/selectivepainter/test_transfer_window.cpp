@@ -249,27 +249,29 @@ TEST_F(SePaTransferWindow, PastesCombineTheSourceWithTheMaskPerPixel)
 {
     const std::vector<unsigned short> target = {0, 100, 65535, 30000, 500, 7, 40000, 1000, 65535, 0};
     ASSERT_TRUE(Init(2, m_Grey.data(), m_Size));
-    const struct
-    {
-        void (CTransfer::*paste)(TTransferWinDesc::EType, int);
-        int mode;
-    } cases[] = {{&CTransfer::OnPaste, 0},
-                 {&CTransfer::OnPasteMax, 1},
-                 {&CTransfer::OnPasteMin, 2},
-                 {&CTransfer::OnPasteMaxSubMin, 3}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
-        const int position = c.mode;
+    // paste, max, min, |difference|
+    for (int mode = 0; mode < 4; ++mode) {
+        SCOPED_TRACE(mode);
+        const int position = mode;
         unsigned short* mask = Mask(TTransferWinDesc::eSTANDARD, position);
         ASSERT_NE(mask, nullptr);
         std::copy(target.begin(), target.end(), mask);
-        Quiet([&] { (m_pTransfer->*c.paste)(TTransferWinDesc::eSTANDARD, position); });
+        CTransfer* transfer = m_pTransfer;
+        Quiet([transfer, position] {
+            const auto type = TTransferWinDesc::eSTANDARD;
+            switch (position) {
+            case 0: transfer->OnPaste(type, position); break;
+            case 1: transfer->OnPasteMax(type, position); break;
+            case 2: transfer->OnPasteMin(type, position); break;
+            default: transfer->OnPasteMaxSubMin(type, position); break;
+            }
+        });
         for (int i = 0; i < 10; ++i) {
             const int d = target[size_t(i)], s = m_Grey[size_t(i)];
-            const int expected = c.mode == 0   ? s
-                                 : c.mode == 1 ? std::max(d, s)
-                                 : c.mode == 2 ? std::min(d, s)
-                                               : std::abs(d - s);
+            const int expected = mode == 0   ? s
+                               : mode == 1 ? std::max(d, s)
+                               : mode == 2 ? std::min(d, s)
+                                             : std::abs(d - s);
             EXPECT_EQ(mask[i], expected) << "pixel " << i;
         }
         const SSePa_MaskBufferParam* param = m_Masks.GetMask(TTransferWinDesc::eSTANDARD, position)->GetParam();
