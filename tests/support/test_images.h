@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace TestImages {
@@ -16,6 +17,17 @@ inline std::vector<unsigned short> RandomRGB48(int w, int h, uint32_t seed)
         x = static_cast<unsigned short>(seed >> 16);
     }
     return v;
+}
+
+// n values drawn uniformly from lo..hi by std::mt19937 with the given seed.
+inline std::vector<unsigned short> SeededValues(size_t n, unsigned seed, int lo = 0, int hi = 65535)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> value(lo, hi);
+    std::vector<unsigned short> out(n);
+    for (unsigned short& v : out)
+        v = static_cast<unsigned short>(value(rng));
+    return out;
 }
 
 } // namespace TestImages

@@ -4,13 +4,13 @@
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "tests/support/test_images.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -41,16 +41,6 @@ protected:
         MP_FreeAutoAdaptBuffer();
     }
 };
-
-AdaptImage AdaptNoise(size_t values, unsigned seed, int lo = 0, int hi = 65535)
-{
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> value(lo, hi);
-    AdaptImage out(values);
-    for (unsigned short& v : out)
-        v = (unsigned short)value(rng);
-    return out;
-}
 
 AdaptImage AdaptFill(int W, int H, std::array<int, 3> rgb)
 {
@@ -292,7 +282,7 @@ TEST_F(PainterAdapt, RadiiBeyondATinyImageReadNothingOutsideIt)
     // 5 x 3 with the spread at 100 per cent: radii 1, 2 and 3 in three steps,
     // the last beyond the image's height
     const int W = 5, H = 3;
-    const AdaptImage before = AdaptNoise(size_t(W) * H * 3, 61), after = AdaptNoise(size_t(W) * H * 3, 62);
+    const AdaptImage before = TestImages::SeededValues(size_t(W) * H * 3, 61), after = TestImages::SeededValues(size_t(W) * H * 3, 62);
     SAdaptBuffers buf(before);
     AdaptImage image = after;
     MP_CalcAutoAdaptToImage(image.data(), buf.b1.data(), buf.b2.data(), buf.b3.data(), W, H, 1.0f, 3, 100, 0.5f,
@@ -309,8 +299,8 @@ struct SAdaptRun
     AdaptImage reference, original, mask;
     SAdaptRun()
     {
-        reference = AdaptNoise(size_t(W) * H * 3, 1, 10000, 40000);
-        original = AdaptNoise(size_t(W) * H * 3, 2, 10000, 40000);
+        reference = TestImages::SeededValues(size_t(W) * H * 3, 1, 10000, 40000);
+        original = TestImages::SeededValues(size_t(W) * H * 3, 2, 10000, 40000);
         mask.assign(size_t(W) * H, 0);
         for (int y = 20; y < 30; ++y)
             for (int x = 40; x < 55; ++x)

@@ -9,11 +9,11 @@
 #include "engine/runtime/mp_settings.h"
 
 #include "tests/engine/editing/painter_test_textures.h"
+#include "tests/support/test_images.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -35,16 +35,6 @@ protected:
         MP_FreeImageSlot(kAreaTexSlot);
     }
 };
-
-AreaImage AreaNoise(size_t values, unsigned seed, int lo = 0, int hi = 65535)
-{
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> value(lo, hi);
-    AreaImage out(values);
-    for (unsigned short& v : out)
-        v = (unsigned short)value(rng);
-    return out;
-}
 
 struct SAreaLayerSet
 {
@@ -72,7 +62,7 @@ const SAreaLayerSet kAreaLayerSets[] = {
 AreaImage AreaStrokeMask(int w, int h, int mx0, int my0, int mx1, int my1, unsigned seed)
 {
     AreaImage mask(size_t(w) * h, 0);
-    const AreaImage noise = AreaNoise(mask.size(), seed, 1, 65535);
+    const AreaImage noise = TestImages::SeededValues(mask.size(), seed, 1, 65535);
     for (int y = my0; y < my1; ++y)
         for (int x = mx0; x < mx1; ++x)
             mask[size_t(y) * w + x] = noise[size_t(y) * w + x];
@@ -87,10 +77,10 @@ TEST_F(PainterArea, AStrokeOnManyLayersGivesTheWholeImageBytesAndLeavesTheRestAl
     for (const auto& size : sizes) {
         const int W = size[0], H = size[1], w = W / 2, h = H / 2;
         const int half = size[2];  // mask pixels: 707 x the area scale
-        const AreaImage reference = AreaNoise(size_t(W) * H * 3, 51);
-        const AreaImage loud = AreaNoise(size_t(W) * H * 3, 52, 500, 65000);
-        const AreaImage quiet = AreaNoise(size_t(W) * H * 3, 53, 29000, 31000);
-        const AreaImage picture = AreaNoise(size_t(w) * h * 3, 54);
+        const AreaImage reference = TestImages::SeededValues(size_t(W) * H * 3, 51);
+        const AreaImage loud = TestImages::SeededValues(size_t(W) * H * 3, 52, 500, 65000);
+        const AreaImage quiet = TestImages::SeededValues(size_t(W) * H * 3, 53, 29000, 31000);
+        const AreaImage picture = TestImages::SeededValues(size_t(w) * h * 3, 54);
         // Centre, the four corners, the four edges and a rectangle covering all.
         const int centres[][3] = {{w / 2, h / 2, half}, {0, 0, half},     {w - 1, h - 1, half}, {w - 1, 0, half},
                                   {0, h - 1, half},     {w / 2, 0, half}, {0, h / 2, half},     {w - 1, h / 2, half},

@@ -4,12 +4,12 @@
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
+#include "tests/support/test_images.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace {
@@ -27,16 +27,6 @@ protected:
         MP_UI_SetDebugOutput(0);
     }
 };
-
-DetailImage DetailNoise(size_t values, unsigned seed, int lo = 0, int hi = 65535)
-{
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> value(lo, hi);
-    DetailImage out(values);
-    for (unsigned short& v : out)
-        v = (unsigned short)value(rng);
-    return out;
-}
 
 // A record over W x H images with a mask of the same size.
 SSePa_PainterData DetailRecord(int W, int H, const DetailImage& reference, DetailImage& image, DetailImage& mask)
@@ -265,8 +255,8 @@ TEST_F(PainterDetail, DetailsRaisesAPixelAgainstItsSurroundingsByTheRule)
 TEST_F(PainterDetail, BeautyEqualsDetailsNegAtTwoThirdsOfTheIntensity)
 {
     const int W = 64, H = 48;
-    const DetailImage original = DetailNoise(size_t(W) * H * 3, 5, 2000, 60000);
-    DetailImage mask = DetailNoise(size_t(W) * H, 6);
+    const DetailImage original = TestImages::SeededValues(size_t(W) * H * 3, 5, 2000, 60000);
+    DetailImage mask = TestImages::SeededValues(size_t(W) * H, 6);
     for (int smart : {0, 1}) {
         DetailImage beauty = original, neg = original;
         SSePa_PainterData b = DetailRecord(W, H, original, beauty, mask);
@@ -283,8 +273,8 @@ TEST_F(PainterDetail, BeautyEqualsDetailsNegAtTwoThirdsOfTheIntensity)
 TEST_F(PainterDetail, EachDetailEffectRebuildsItsMapFromTheImageBeforeIt)
 {
     const int W = 70, H = 50;
-    const DetailImage original = DetailNoise(size_t(W) * H * 3, 7, 1000, 64000);
-    DetailImage mask = DetailNoise(size_t(W) * H, 8);
+    const DetailImage original = TestImages::SeededValues(size_t(W) * H * 3, 7, 1000, 64000);
+    DetailImage mask = TestImages::SeededValues(size_t(W) * H, 8);
     // Driver order: Beauty, ..., Details, Details_Neg.
     const int ids[] = {MP_SP_BEAUTY, MP_SP_DETAILS, MP_SP_DETAILS_NEG};
     DetailImage chained = original;
@@ -306,8 +296,8 @@ TEST_F(PainterDetail, AStrokeGivesTheRegionTheBytesOfAWholeImageRun)
     // The map is built over the region and its margin only; every region
     // pixel must read the values a whole-image run reads.
     const int W = 160, H = 120;
-    const DetailImage original = DetailNoise(size_t(W) * H * 3, 9, 1000, 64000);
-    DetailImage mask = DetailNoise(size_t(W) * H, 10);
+    const DetailImage original = TestImages::SeededValues(size_t(W) * H * 3, 9, 1000, 64000);
+    DetailImage mask = TestImages::SeededValues(size_t(W) * H, 10);
     const int ids[] = {MP_SP_SHARPEN, MP_SP_DETAILS, MP_SP_DETAILS_NEG, MP_SP_BEAUTY};
     for (int id : ids) {
         SCOPED_TRACE(id);
@@ -341,7 +331,7 @@ TEST_F(PainterDetail, AStrokeGivesTheRegionTheBytesOfAWholeImageRun)
 TEST_F(PainterDetail, EveryRefusedRequestLeavesTheImageOrGivesTheWholeResult)
 {
     const int W = 48, H = 36;
-    const DetailImage original = DetailNoise(size_t(W) * H * 3, 15, 1000, 64000);
+    const DetailImage original = TestImages::SeededValues(size_t(W) * H * 3, 15, 1000, 64000);
     DetailImage mask(size_t(W) * H, 65535);
     DetailImage full = original;
     SSePa_PainterData a = DetailRecord(W, H, original, full, mask);
@@ -363,8 +353,8 @@ TEST_F(PainterDetail, EveryRefusedRequestLeavesTheImageOrGivesTheWholeResult)
 TEST_F(PainterDetail, OneThreeAndEightThreadsGiveTheSameBytes)
 {
     const int W = 211, H = 157;
-    const DetailImage original = DetailNoise(size_t(W) * H * 3, 11, 500, 65000);
-    DetailImage mask = DetailNoise(size_t(W) * H, 12);
+    const DetailImage original = TestImages::SeededValues(size_t(W) * H * 3, 11, 500, 65000);
+    DetailImage mask = TestImages::SeededValues(size_t(W) * H, 12);
     std::vector<DetailImage> results;
     for (int threads : {1, 3, 8}) {
         MP_InitThreadCount(threads);
@@ -384,7 +374,7 @@ TEST_F(PainterDetail, OneThreeAndEightThreadsGiveTheSameBytes)
 TEST_F(PainterDetail, LuminanceMapIsTheScaledChannelSumOverTheGrownRegion)
 {
     const int W = 9, H = 7;
-    DetailImage image = DetailNoise(size_t(W) * H * 3, 13), mask(size_t(W) * H, 0), reference(image);
+    DetailImage image = TestImages::SeededValues(size_t(W) * H * 3, 13), mask(size_t(W) * H, 0), reference(image);
     SSePa_PainterData d = DetailRecord(W, H, reference, image, mask);
     DetailImage map(size_t(W) * H, 7);
     MP_CalcSPLuminanceMap(&d, map.data(), 3, 2, 5, 4, 1);

@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "tests/engine/editing/painter_test_textures.h"
+#include "tests/support/test_images.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +39,6 @@ protected:
     }
 };
 
-TextureImage TextureNoise(size_t values, unsigned seed, int lo = 0, int hi = 65535)
-{
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> value(lo, hi);
-    TextureImage out(values);
-    for (unsigned short& v : out)
-        v = (unsigned short)value(rng);
-    return out;
-}
-
 // Image and mask W x H (mask w x h), layer 0 on with texture `slot` and
 // moderate values.
 struct STextureScene
@@ -58,7 +49,7 @@ struct STextureScene
 
     STextureScene(int W_, int H_, int w_, int h_, int slot, unsigned seed)
         : W(W_), H(H_), w(w_), h(h_), reference(size_t(W_) * H_ * 3, 0),
-          image(TextureNoise(size_t(W_) * H_ * 3, seed, 1000, 64000)), mask(TextureNoise(size_t(w_) * h_, seed + 1))
+          image(TestImages::SeededValues(size_t(W_) * H_ * 3, seed, 1000, 64000)), mask(TestImages::SeededValues(size_t(w_) * h_, seed + 1))
     {
         d.uiWidth = unsigned(W);
         d.uiHeight = unsigned(H);
@@ -315,7 +306,7 @@ TEST_F(PainterTexture, QualityZeroSamplesOnceAtThePixelAndFarCoordinatesWrap)
         s.d.fTxtOffsetV[0] = c.ov;
         s.d.fTxtDistortH[0] = s.d.fTxtDistortV[0] = 0.0f;
         const TextureImage before = s.image;
-        TextureImage buffer = TextureNoise(size_t(S) * S * 3, 9, 30000, 35000);
+        TextureImage buffer = TestImages::SeededValues(size_t(S) * S * 3, 9, 30000, 35000);
         for (int i = 0; i < S * S; ++i)
             buffer[size_t(i)] = (unsigned short)(i * 250);
         std::vector<int> maps(S);

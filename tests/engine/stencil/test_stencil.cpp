@@ -2,6 +2,7 @@
 
 #include "engine/display/mp_colordirection.h"
 #include "engine/runtime/mp_defs.h"
+#include "tests/engine/stencil/stencil_pattern_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 namespace {
 
 using Image = std::vector<unsigned short>;
-
-struct QualityGuard
-{
-    int n = MP_stencil_circles;
-    float o = MP_stencil_outer_ratio, i = MP_stencil_inner_ratio, d = MP_stencil_spoke_density;
-    QualityGuard() { MP_InitColorDirectionTable(); }
-    ~QualityGuard()
-    {
-        MP_stencil_circles = n;
-        MP_stencil_outer_ratio = o;
-        MP_stencil_inner_ratio = i;
-        MP_stencil_spoke_density = d;
-    }
-};
 
 unsigned short* Px(Image& img, int w, int x, int y)
 {
@@ -51,7 +38,7 @@ Image Periodic(int w, int h, int period)
 
 TEST(StencilQuality, PresetTable)
 {
-    QualityGuard g;
+    SStencilPatternGuard g;
     struct Case
     {
         int preset, circles;
@@ -78,7 +65,7 @@ TEST(StencilQuality, PresetTable)
 // within the mask around the destination.
 TEST(StencilSearch, PeriodicTextureFindsSourceOnePeriodAway)
 {
-    QualityGuard g;
+    SStencilPatternGuard g;
     const int w = 96, h = 96, period = 16, bx = 40, by = 56;
     Image img = Periodic(w, h, period);
     for (int y = by - 2; y <= by + 2; ++y)
@@ -101,7 +88,7 @@ TEST(StencilSearch, PeriodicTextureFindsSourceOnePeriodAway)
 
 TEST(StencilSearch, RefusedArguments)
 {
-    QualityGuard g;
+    SStencilPatternGuard g;
     const int w = 40, h = 30;
     Image img = Periodic(w, h, 8);
     const float dx[2] = {0.5f, 0.2f}, dy[2] = {0.5f, 0.2f}, r[2] = {0.05f, 0.05f};
@@ -131,7 +118,7 @@ TEST(StencilSearch, RefusedArguments)
 // The reduced search (quality below 1) still finds a period position.
 TEST(StencilSearch, ReducedQualitySearch)
 {
-    QualityGuard g;
+    SStencilPatternGuard g;
     MP_UI_SetStencilQuality(1);
     const int w = 128, h = 128;
     Image img = Periodic(w, h, 32);

@@ -2,6 +2,7 @@
 
 #include "engine/display/mp_colordirection.h"
 #include "engine/runtime/mp_defs.h"
+#include "tests/engine/stencil/stencil_pattern_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 namespace {
 
 using SearchImage = std::vector<unsigned short>;
-
-struct SearchPatternGuard
-{
-    int n = MP_stencil_circles;
-    float o = MP_stencil_outer_ratio, i = MP_stencil_inner_ratio, d = MP_stencil_spoke_density;
-    SearchPatternGuard() { MP_InitColorDirectionTable(); }
-    ~SearchPatternGuard()
-    {
-        MP_stencil_circles = n;
-        MP_stencil_outer_ratio = o;
-        MP_stencil_inner_ratio = i;
-        MP_stencil_spoke_density = d;
-    }
-};
 
 uint32_t SearchHash(uint32_t a, uint32_t b, uint32_t c)
 {
@@ -142,7 +129,7 @@ TEST(StencilPyramid, LevelsAreRoundedBlockMeans)
 // every quality, with and without a prepared pyramid.
 TEST(StencilSearchCoarse, FindsThePlantedSource)
 {
-    SearchPatternGuard guard;
+    SStencilPatternGuard guard;
     struct Case
     {
         int w, h;
@@ -185,7 +172,7 @@ TEST(StencilSearchCoarse, FindsThePlantedSource)
 // search must go elsewhere.
 TEST(StencilSearchCoarse, ResultKeepsTheRules)
 {
-    SearchPatternGuard guard;
+    SStencilPatternGuard guard;
     const int w = 480, h = 360;
     const float r0 = 0.12f;   // 43 pixels
     const int R = int(r0 * h), tx = 120, ty = 110;
@@ -266,7 +253,7 @@ TEST(StencilSearchCoarse, ResultKeepsTheRules)
 
 TEST(StencilSearchCoarse, RefusedArguments)
 {
-    SearchPatternGuard guard;
+    SStencilPatternGuard guard;
     const int w = 64, h = 48;
     SearchImage img = SmoothNoise(w, h, 8, 3u);
     const float dx[2] = {0.5f, 0.2f}, dy[2] = {0.5f, 0.2f}, r[2] = {0.05f, 0.05f};
@@ -301,7 +288,7 @@ TEST(StencilSearchCoarse, RefusedArguments)
 // Units cover every free place: nothing is found.
 TEST(StencilSearchCoarse, NoFreePlace)
 {
-    SearchPatternGuard guard;
+    SStencilPatternGuard guard;
     MP_UI_SetStencilQuality(0);
     const int w = 300, h = 200;
     SearchImage img = SmoothNoise(w, h, 8, 9u);
