@@ -95,6 +95,7 @@ __import__("icons_infoarea").add_to(NAMES, EXPOSURE_DOCK)   # its information ro
 __import__("icons_tools").add_to(NAMES, EXPOSURE_DOCK)   # the sequence player and comparison window
 __import__("icons_stencil").add_to(NAMES, EXPOSURE_DOCK)   # the stencil painter's commands
 __import__("icons_lut").add_to(NAMES, EXPOSURE_DOCK)   # the 3D LUT panel of the post-processing dock
+__import__("icons_ppdock").add_to(NAMES, EXPOSURE_DOCK)   # the post-processing dock's tool bar, statistics, benchmark
 ACTIONS = __import__("icons_actions")
 ACTIONS.register(NAMES, EXPOSURE_DOCK)   # the tool-bar and menu actions: one picture per command
 
