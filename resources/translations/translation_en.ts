@@ -5920,7 +5920,7 @@
     </message>
     <message>
         <source>HDR Vorbereitung tarvo:</source>
-        <translation>HDR preparation:</translation>
+        <translation>Preparation:</translation>
     </message>
     <message>
         <source>Algorithmus:</source>
@@ -5928,7 +5928,7 @@
     </message>
     <message>
         <source>PP Voreinstellung:</source>
-        <translation>PP preset:</translation>
+        <translation>Preset:</translation>
     </message>
     <message>
         <source>360 Grad Panorama mode</source>
