@@ -726,7 +726,8 @@ bool CExposureSeries::CheckProjectFiles(const QSettings* settings, const QString
     if (!ValidStoredSizes(width, height, settings->value(QStringLiteral("ExposureSeries/WidthPrev")).toInt(),
                           settings->value(QStringLiteral("ExposureSeries/HeightPrev")).toInt())) {
         if (error)
-            *error = SeriesText("Die Bildgröße der Belichtungsreihe ist ungültig.");
+            *error =
+                SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die Bildgröße der Belichtungsreihe ist ungültig."));
         return false;
     }
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
@@ -742,7 +743,8 @@ bool CExposureSeries::CheckProjectFiles(const QSettings* settings, const QString
 void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder)
 {
     constexpr unsigned kStep = 9;
-    ExposureServices::AddProgressText(kStep, SeriesText("Speichere Projektdatei."), 0);
+    ExposureServices::AddProgressText(kStep,
+                                      SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Speichere Projektdatei.")), 0);
     const int count = int(m_vExposures.size());
     settings->setValue(QStringLiteral("ExposureSeries/Size"), unsigned(count));
     settings->setValue(QStringLiteral("ExposureSeries/Width"), unsigned(std::max(0, m_iWidth)));
@@ -779,10 +781,13 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
         t->m_pExposure = e;
         t->m_strImagePath = SideFilePath(dataFolder, "CMap%04i.dat", i);
         t->m_strWeightPath = SideFilePath(dataFolder, "MWMap%04i.dat", i);
-        ExposureServices::PostProgress(kStep, SeriesText("Belichtungsreihenbild wird komprimiert") + Counter(i + 1, count),
-                                       0, float(i + 1) * 0.75f / float(count));
+        ExposureServices::PostProgress(
+            kStep,
+            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenbild wird komprimiert")) +
+                Counter(i + 1, count),
+            0, float(i + 1) * 0.75f / float(count));
     }
-    ExposureServices::AddProgressText(kStep, SeriesText("Bitte Geduld"), 1);
+    ExposureServices::AddProgressText(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Bitte Geduld")), 1);
     pool.Run();
 
     bool failed = false;
@@ -792,7 +797,9 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
         failed = true;
         IProject::ReportSaveFailure();
         ExposureServices::AddProgressText(
-            kStep, SeriesText("Dateifehler:") + QStringLiteral(" ") + SeriesText("Eine Datei konnte nicht geschrieben werden"),
+            kStep,
+            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Dateifehler:")) + QStringLiteral(" ") +
+                SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Eine Datei konnte nicht geschrieben werden")),
             2);
     }
     if (!failed) {
@@ -803,7 +810,8 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
             if (i >= count)
                 RemoveSideFile(SideFilePath(dataFolder, "MWMap%04i.dat", i));
         }
-        ExposureServices::AddProgressText(kStep, SeriesText("Projekt gespeichert"), 0);
+        ExposureServices::AddProgressText(kStep,
+                                          SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt gespeichert")), 0);
     }
     std::printf("%11.4f ms Save Project time\n", MP_GetElapsedMs(stamp));
     std::fflush(stdout);
@@ -812,7 +820,7 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
 void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder)
 {
     constexpr unsigned kStep = 10;
-    ExposureServices::AddProgressText(kStep, SeriesText("Lade Projektdatei."), 0);
+    ExposureServices::AddProgressText(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Lade Projektdatei.")), 0);
     const unsigned storedCount = settings->value(QStringLiteral("ExposureSeries/Size")).toUInt();
     const int count = int(std::min<unsigned>(storedCount, unsigned(kSeriesMaxExposures)));
     const int width = settings->value(QStringLiteral("ExposureSeries/Width")).toInt();
@@ -826,7 +834,8 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     auto fail = [&] {
         for (CExposure* e : loaded)
             delete e;
-        ExposureServices::AddProgressText(kStep, SeriesText("Projekt could not be loaded"), 2);
+        ExposureServices::AddProgressText(
+            kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt could not be loaded")), 2);
     };
     if (count <= 0)
         return;
@@ -882,11 +891,13 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
             t->m_pExposure = loaded[i];
             t->m_strImagePath = SideFilePath(dataFolder, "CMap%04i.dat", i);
             t->m_strWeightPath = SideFilePath(dataFolder, "MWMap%04i.dat", i);
-            ExposureServices::PostProgress(kStep,
-                                           SeriesText("Belichtungsreihenbild wird dekomprimiert") + Counter(i + 1, count),
-                                           0, float(i + 1) * 0.8f / float(count));
+            ExposureServices::PostProgress(
+                kStep,
+                SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenbild wird dekomprimiert")) +
+                    Counter(i + 1, count),
+                0, float(i + 1) * 0.8f / float(count));
         }
-        ExposureServices::AddProgressText(kStep, SeriesText("Bitte Geduld"), 1);
+        ExposureServices::AddProgressText(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Bitte Geduld")), 1);
         pool.Run();
         for (CAlignmentThread* t : pool.m_vThreads) {
             if (t->m_iResult) {
@@ -898,7 +909,8 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         }
     }
 
-    ExposureServices::PostProgress(kStep, SeriesText("Erzeuge Previewbilder"), 0, 0.8f);
+    ExposureServices::PostProgress(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge Previewbilder")), 0,
+                                   0.8f);
     std::printf("%11.4f ms time for Load\n", MP_GetElapsedMs(stamp));
     stamp = MP_GetTimestamp();
     {
@@ -925,9 +937,10 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     if (master && m_vExposures.contains(master))
         m_pMaster = master;
 
-    ExposureServices::PostProgress(kStep, SeriesText("Erzeuge synthetische Bilder"), 0, 0.92f);
+    ExposureServices::PostProgress(
+        kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge synthetische Bilder")), 0, 0.92f);
     UpdateSyntheticExposures();
-    ExposureServices::PostProgress(kStep, SeriesText("Projekt geladen"), 0, 1.0f);
+    ExposureServices::PostProgress(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt geladen")), 0, 1.0f);
     std::printf("%11.4f ms Zoom Previews\n", MP_GetElapsedMs(stamp));
     std::fflush(stdout);
 }

@@ -75,11 +75,16 @@ struct SPassKind
 };
 
 const SPassKind kPasses[ePASS_COUNT] = {
-    {eJOB_ALIGN_ZOOM, "Berechne Zoom-Bildausrichtung", "%11.4f ms AlignZoom Gesamt\n"},
-    {eJOB_ALIGN_SHIFT, "Berechne Verschiebungs-Bildausrichtung", "%11.4f ms AlignScroll Gesamt\n"},
-    {eJOB_ALIGN_ROTATE, "Berechne Rotate-Bildausrichtung", "%11.4f ms AlignRotate Gesamt\n"},
-    {eJOB_ALIGN_DETAIL, "Berechne Detail-Bildausrichtung", "%11.4f ms AlignDetail Gesamt\n"},
-    {eJOB_ALIGN_MICRO, "Berechne Mikrodetail-Bildausrichtung", "%11.4f ms AlignMikro Gesamt\n"},
+    {eJOB_ALIGN_ZOOM, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Zoom-Bildausrichtung"),
+     "%11.4f ms AlignZoom Gesamt\n"},
+    {eJOB_ALIGN_SHIFT, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Verschiebungs-Bildausrichtung"),
+     "%11.4f ms AlignScroll Gesamt\n"},
+    {eJOB_ALIGN_ROTATE, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Rotate-Bildausrichtung"),
+     "%11.4f ms AlignRotate Gesamt\n"},
+    {eJOB_ALIGN_DETAIL, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Detail-Bildausrichtung"),
+     "%11.4f ms AlignDetail Gesamt\n"},
+    {eJOB_ALIGN_MICRO, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Mikrodetail-Bildausrichtung"),
+     "%11.4f ms AlignMikro Gesamt\n"},
 };
 
 // Texts and levels of the pass results 0 .. -5.
@@ -89,9 +94,12 @@ struct SResultText
     int level;
 };
 const SResultText kResults[6] = {
-    {"wurde erfolgreich ausgerichtet", 0}, {"nicht genug freier Speicher verfügbar", 2},
-    {"enthält einen Leerzeiger", 2},       {"enthält zu wenig Information", 1},
-    {"benötigt keine Ausrichtung", 1},     {"erreichte keine Verbesserung", 1},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "wurde erfolgreich ausgerichtet"), 0},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar"), 2},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "enthält einen Leerzeiger"), 2},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "enthält zu wenig Information"), 1},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "benötigt keine Ausrichtung"), 1},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "erreichte keine Verbesserung"), 1},
 };
 
 // The run's working state and its helpers.
@@ -173,7 +181,8 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     std::printf("_____________________________________________________________\n"
                 "Alignment -> Radius: %f Quality: %f\n",
                 double(radius), double(accuracy));
-    ExposureServices::PostProgress(kStep, AlignText("Berechne Bildausrichtung"), 0, 0.0f);
+    ExposureServices::PostProgress(kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Bildausrichtung")),
+                                   0, 0.0f);
 
     // Unused borders before the passes.
     if (autoCrop && initialCropAllowed) {
@@ -208,7 +217,8 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         return;
     uint8_t* const mapTemp = masterMap.get() + size_t(w) * size_t(h);
 
-    ExposureServices::AddProgressText(kStep, AlignText("Masterbild wird temporär umbelichtet"), 0);
+    ExposureServices::AddProgressText(
+        kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird temporär umbelichtet")), 0);
     uint16_t* masterImage = run.Master()->m_pImage;
     const float masterLevel = 1.0f - MP_UI_GetAverageLuminance(float(w), float(h), masterImage);
     run.ReExpose(masterImage, masterImage, 0.5f, masterLevel);
@@ -234,7 +244,10 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
                 levels[size_t(i)] = (1.0f - lum) * (1.0f - lum);
                 std::printf("Umbelichtung von %f auf %f\n", double(lum), double(levels[size_t(i)]));
                 ExposureServices::AddProgressText(
-                    kStep, e->GetFileName() + QLatin1Char(' ') + AlignText("wird temporär umbelichtet"), 0);
+                    kStep,
+                    e->GetFileName() + QLatin1Char(' ') +
+                        AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "wird temporär umbelichtet")),
+                    0);
                 run.ReExpose(e->m_pImage, e->m_pImage, 0.5f, levels[size_t(i)]);
             }
         }
@@ -350,7 +363,8 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         }
         if (x0 > 0 || y0 > 0 || x1 < w || y1 < h) {
             MP_StartTimer();
-            ExposureServices::AddProgressText(kStep, AlignText("Unnötige Bereiche werden entfernt"), 0);
+            ExposureServices::AddProgressText(
+                kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Unnötige Bereiche werden entfernt")), 0);
             std::printf("Cropping Images\nOld size: %d/%d - %d/%d\nPlanned Size: %d,%d - %d,%d\n", w, h, pw, ph, x0,
                         y0, x1, y1);
             const int widened = WidenCropRectangle(w, h, &x0, &y0, &x1, &y1);
@@ -384,10 +398,12 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     }
     std::printf("%11.4f ms Alignment Full\n", MP_GetElapsedMs(alignStamp));
     masterImage = run.Master()->m_pImage;
-    ExposureServices::AddProgressText(kStep, AlignText("Masterbild wird wieder hergestellt"), 0);
+    ExposureServices::AddProgressText(
+        kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird wieder hergestellt")), 0);
     run.ReExpose(masterImage, masterImage, masterLevel, 0.5f);
 
-    ExposureServices::AddProgressText(kStep, AlignText("Erstelle Preview Belichtungsreihe"), 0);
+    ExposureServices::AddProgressText(
+        kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Erstelle Preview Belichtungsreihe")), 0);
     MP_StartTimer();
     std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(unsigned(w), unsigned(h), 0));
     {

@@ -121,9 +121,18 @@ uint32_t LE32(const uint8_t* p)
 uint16_t LE16(const uint8_t* p) { return uint16_t(p[1] << 8 | p[0]); }
 uint64_t LE64(const uint8_t* p) { return uint64_t(LE32(p + 4)) << 32 | LE32(p); }
 
-QString ShortFile() { return FileCheckTr("die Datei ist kürzer, als ihre Kopfdaten angeben"); }
-QString BadHeader() { return FileCheckTr("ungültige Kopfdaten"); }
-QString BadData() { return FileCheckTr("ungültige komprimierte Bilddaten"); }
+QString ShortFile()
+{
+    return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck", "die Datei ist kürzer, als ihre Kopfdaten angeben"));
+}
+QString BadHeader()
+{
+    return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige Kopfdaten"));
+}
+QString BadData()
+{
+    return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten"));
+}
 
 bool Fail(QString* reason, const QString& text)
 {
@@ -329,7 +338,8 @@ bool CheckExr(const CReader& r, QString* reason)
         return Fail(reason, BadHeader());
     const bool tiled = version & 0x200, longNames = version & 0x400;
     if (version & 0x1800)
-        return Fail(reason, FileCheckTr("mehrteilige oder tiefe OpenEXR-Dateien werden nicht unterstützt"));
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
+                                "ImageFileCheck", "mehrteilige oder tiefe OpenEXR-Dateien werden nicht unterstützt")));
     const qint64 maxName = longNames ? 255 : 31;
     // The attributes: name, type, size, value; an empty name ends the header.
     qint64 pos = 8;
@@ -661,7 +671,8 @@ bool CheckJpeg(const CReader& r, QString* reason)
                 return Fail(reason, BadHeader());
             // a height of 0 is given later by a DNL marker: take the width alone
             if (!PlausibleDecodedSize(width, std::max<qint64>(height, 1), 8 * components, r.Size()))
-                return Fail(reason, FileCheckTr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+                return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
+                                        "ImageFileCheck", "die angegebene Bildgröße passt nicht zur Dateigröße")));
             return true;
         }
         pos += 2 + length;
@@ -676,7 +687,8 @@ bool CheckGif(const CReader& r, QString* reason)
     if (!r.Read(0, h, 13))
         return Fail(reason, ShortFile());
     if (!PlausibleDecodedSize(LE16(h + 6), LE16(h + 8), 32, r.Size()))
-        return Fail(reason, FileCheckTr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                          "die angegebene Bildgröße passt nicht zur Dateigröße")));
     qint64 pos = 13;
     if (h[10] & 0x80)
         pos += 3 * (qint64(2) << (h[10] & 7));
@@ -705,7 +717,8 @@ bool CheckGif(const CReader& r, QString* reason)
                 return Fail(reason, ShortFile());
             pos += 9;
             if (!PlausibleDecodedSize(LE16(b + 4), LE16(b + 6), 32, r.Size()))
-                return Fail(reason, FileCheckTr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+                return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
+                                        "ImageFileCheck", "die angegebene Bildgröße passt nicht zur Dateigröße")));
             if (b[8] & 0x80)
                 pos += 3 * (qint64(2) << (b[8] & 7));
             ++pos; // LZW minimum code size
@@ -732,7 +745,8 @@ bool CheckCodeStream(const CReader& r, qint64 pos, QString* reason)
     if (width < 1 || height < 1 || components < 1 || components > 16384)
         return Fail(reason, BadHeader());
     if (!PlausibleDecodedSize(width, height, 8 * std::min<qint64>(components, 4), r.Size()))
-        return Fail(reason, FileCheckTr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                          "die angegebene Bildgröße passt nicht zur Dateigröße")));
     return true;
 }
 

@@ -45,7 +45,8 @@ public:
             if (fd >= 0)
                 ::close(fd);
             if (error)
-                *error = Tr("Die Datei %1 kann nicht geöffnet werden.").arg(QDir::toNativeSeparators(path));
+                *error = Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Datei %1 kann nicht geöffnet werden."))
+                             .arg(QDir::toNativeSeparators(path));
             return false;
         }
         return true;
@@ -152,11 +153,12 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
     if (!file.Open(path, &refusal))
         return fail(refusal);
     if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
-        return fail(Tr("Die Datei %1 ist kein lesbares Bild.").arg(name));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Datei %1 ist kein lesbares Bild.")).arg(name));
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     QString reason;
     if (!ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, false, &reason))
-        return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2.").arg(name, reason));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2."))
+                        .arg(name, reason));
     MP_FreeImageMessageCapture capture;
     // The declared size first, where the decoder can read it alone: a header
     // that lies must not allocate gigabytes.
@@ -170,8 +172,10 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
             const qint64 bpp = FreeImage_GetBPP(header);
             FreeImage_Unload(header);
             if (!ImageFileCheck::PlausibleDecodedSize(width, height, bpp, file.Size()))
-                return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2.")
-                                .arg(name, Tr("die angegebene Bildgröße passt nicht zur Dateigröße")));
+                return fail(
+                    Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2."))
+                        .arg(name, Tr(QT_TRANSLATE_NOOP("ImageFiles",
+                                                        "die angegebene Bildgröße passt nicht zur Dateigröße"))));
         }
     }
     FIBITMAP* bitmap = FreeImage_LoadFromHandle(fif, file.IO(), file.Handle(), flags);
@@ -184,10 +188,11 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
     if (!damage.isEmpty()) {
         if (bitmap)
             FreeImage_Unload(bitmap);
-        return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2").arg(name, damage));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2"))
+                        .arg(name, damage));
     }
     if (!bitmap)
-        return fail(Tr("Die Bilddatei %1 kann nicht gelesen werden.").arg(name));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 kann nicht gelesen werden.")).arg(name));
     return bitmap;
 }
 

@@ -991,6 +991,9 @@ public slots:
     void shortcut();
     // Shows the welcome window without modality, at most once per run.
     void showWelcomeWindow();
+    // After the window is shown at start: the welcome page unless its box is off
+    // or something was loaded already.
+    void showWelcomeAtStart();
     // The tone-mapping style question is not offered: these do nothing.
     void setDefaultTonemappingStyleMode();
     void showInitialTonemappingStyleModeWindow();

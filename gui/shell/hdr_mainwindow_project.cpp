@@ -178,7 +178,7 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath)
     {
         const HDRProgressThread progress(1, 0);
         PlanProgressStep(kSaveStep);
-        SetProgressTitle(ProgressTitle("Projekt speichern"));
+        SetProgressTitle(ProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Projekt speichern")));
         SetProgressOfStep(kSaveStep, 0.001f);
         ok = !path.isEmpty() && writeProjectParts(path, newIni, newData, failedPath) &&
              swapInProject(path, newIni, newData, failedPath);
@@ -336,7 +336,7 @@ void HDRMainWindow::readProject()
     {
         const HDRProgressThread progress(1, 0);
         PlanProgressStep(kLoadStep);
-        SetProgressTitle(ProgressTitle("Projekt laden"));
+        SetProgressTitle(ProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Projekt laden")));
         SetProgressOfStep(kLoadStep, 0.001f);
         IProject::LoadAll(&ini, data);
     }

@@ -5,6 +5,7 @@
 // has an icon and a tool tip, and the main window is photographed in both
 // languages under Xvfb.
 
+#include "tests/gui/shell/interface_text_checks.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/shell/xvfb_run.h"
 
@@ -133,16 +134,7 @@ std::vector<STsMessage> ExtractedSources()
     return extracted;
 }
 
-// Source texts that are keys rather than German sentences: named after a
-// control or a member, or a tool tip's key.
-const QRegularExpression& KeyPattern()
-{
-    static const QRegularExpression re(QStringLiteral(
-        "^(tooltip|Tooltip) |(^|\\s)m_p[A-Z]|[a-z](Button|Window|Groupbox|GroupBox|ComboBox|Combobox|Slider)\\b"
-        "|\\s(Button|Window|Groupbox|GroupBox|Slider|Combobox|Checkbox)$|^RAWPreset |^eSpl|^HDR WeightPreset |"
-        "^DeGhostGradient |^VD (Preset|Type)|^Colorspace |_"));
-    return re;
-}
+using TextChecks::KeyPattern;
 
 QString Translated(const QTranslator& translator, const STsMessage& m)
 {
@@ -273,12 +265,7 @@ private:
     std::unique_ptr<HDRMainWindow> m_pWindow;
 };
 
-QString Plain(const QString& text)
-{
-    QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
-    plain.remove(QLatin1Char('&'));
-    return plain.trimmed();
-}
+using TextChecks::Plain;
 
 struct SShownText
 {
