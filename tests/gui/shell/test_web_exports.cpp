@@ -496,7 +496,10 @@ TEST_F(WebExportWindow, AFullDiskIsNeverReportedAsASavedRelief)
     CUrlCatcher urls;
     const CModalWatchdog watchdog(60000);
     AnswerFolderDialog(m_Dir.filePath(QStringLiteral("full")));
-    window().exportVrml(0.05f, 10.0f, 4.0f, 1, true, 0.2f);
+    // The smallest grid: the text stays in the file's buffer, so the write
+    // fails only when it is flushed at the end.
+    ASSERT_EQ(VrmlGridSize(U, S, 0.0001f), QSize(5, 5));
+    window().exportVrml(0.0001f, 10.0f, 4.0f, 1, true, 0.2f);
     EXPECT_FALSE(watchdog.Fired());
     // Nothing opened, and no empty or cut relief left behind.
     EXPECT_TRUE(urls.m_Opened.isEmpty());
