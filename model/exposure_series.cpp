@@ -689,6 +689,14 @@ QString ExposureGroup(int index)
     return QString::asprintf("Exposure%04i/", index);
 }
 
+// A stored number; a non-finite value reads as a missing one (fallback).
+float SeriesFiniteValue(const QSettings* settings, const QString& key, float fallback)
+{
+    bool ok = false;
+    const float v = settings->value(key).toFloat(&ok);
+    return ok && std::isfinite(v) ? v : fallback;
+}
+
 // Removes a side file with every chunk file after it.
 void RemoveSideFile(const QString& basePath)
 {
@@ -864,9 +872,9 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         e->m_bDark = settings->value(group + QStringLiteral("Dark")).toBool();
         e->m_bFlat = settings->value(group + QStringLiteral("Flat")).toBool();
         e->m_bSynthetic = settings->value(group + QStringLiteral("Synthetic")).toBool();
-        e->m_fGlobalWeight = settings->value(group + QStringLiteral("GlobalWeight")).toFloat();
-        e->m_fExposureValue = settings->value(group + QStringLiteral("ExposureValue")).toFloat();
-        e->m_fAvgLuminance = settings->value(group + QStringLiteral("AvgLuminance")).toFloat();
+        e->m_fGlobalWeight = SeriesFiniteValue(settings, group + QStringLiteral("GlobalWeight"), 0.0f);
+        e->m_fExposureValue = SeriesFiniteValue(settings, group + QStringLiteral("ExposureValue"), 0.0f);
+        e->m_fAvgLuminance = SeriesFiniteValue(settings, group + QStringLiteral("AvgLuminance"), 0.0f);
         e->m_iWidth = width;
         e->m_iHeight = height;
         e->m_iPreviewWidth = previewWidth;

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -320,7 +321,12 @@ void HDRMainWindow::readProject()
     m_bVideoLoaded = ini.value(QStringLiteral("VideoIsLoaded"), false).toBool();
     m_strVideoFilePath = ini.value(QStringLiteral("VideoFilePath")).toString();
     MP_UI_SetVideoFrameNumber(ini.value(QStringLiteral("VideoFrameNr"), 0).toInt());
-    MP_UI_SetVideoDuration(ini.value(QStringLiteral("VideoDuration"), 1.0).toFloat());
+    {
+        // A non-finite duration falls back as a missing one does.
+        bool ok = false;
+        const float duration = ini.value(QStringLiteral("VideoDuration"), 1.0).toFloat(&ok);
+        MP_UI_SetVideoDuration(ok && std::isfinite(duration) ? duration : 1.0f);
+    }
     // From a fresh record: the fields a project does not carry return to
     // their defaults; the values are sanitised.
     if (m_pSequencePlayer != nullptr)

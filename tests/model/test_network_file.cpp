@@ -18,6 +18,8 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A small network that fits its layout: 2 x 2 RGB patches, one RGB output.
@@ -139,6 +141,15 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
         f.write(QByteArray(n, '\1'));
     };
     const auto truncate = [](const QString& path, int n) { QFile(path).resize(QFile(path).size() - n); };
+    const auto readAll = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto replaceAll = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    };
 
     struct SCase
     {
@@ -198,6 +209,34 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
              QDir().mkdir(ini);
          },
          ""},
+        {"settings is a pipe",
+         [&](const QString& ini, const QString&) {
+             QFile::remove(ini);
+             ::mkfifo(QFile::encodeName(ini).constData(), 0600);
+         },
+         ""},
+        {"settings 2 GB sparse", [&](const QString& ini, const QString&) { QFile(ini).resize(2LL << 30); }, ""},
+        {"empty settings", [&](const QString& ini, const QString&) { QFile(ini).resize(0); }, "no network"},
+        {"unrelated settings", [&](const QString& ini, const QString&) { replaceAll(ini, "[General]\nfoo=bar\n"); },
+         "no network"},
+        {"garbage settings",
+         [&](const QString& ini, const QString&) { replaceAll(ini, QByteArray("\xff\xfe\x01 garbage \x80\n", 13)); },
+         ""},
+        {"eta nan", [&](const QString& ini, const QString&) { setKey(ini, "eta", QStringLiteral("nan")); }, "finite"},
+        {"error inf", [&](const QString& ini, const QString&) { setKey(ini, "error", QStringLiteral("inf")); },
+         "finite"},
+        {"time -inf", [&](const QString& ini, const QString&) { setKey(ini, "time", QStringLiteral("-inf")); },
+         "finite"},
+        {"eta beyond float", [&](const QString& ini, const QString&) { setKey(ini, "eta", QStringLiteral("1e40")); },
+         "out of range"},
+        {"NUL byte in a key",
+         [&](const QString& ini, const QString&) {
+             QByteArray text = readAll(ini);
+             text.replace("iter=", QByteArray("it\0er=", 6));
+             replaceAll(ini, text);
+         },
+         "damaged"},
+        {"settings cut in the last line", [&](const QString& ini, const QString&) { truncate(ini, 2); }, "damaged"},
     };
 
     // A slot and a current network that must survive every refusal.
@@ -220,6 +259,7 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
         EXPECT_FALSE(NetworkFile::read(ini, &out, true, &error)) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.message))) << c.name << ": " << qPrintable(error);
+        EXPECT_TRUE(error.contains(QFileInfo(ini).completeBaseName())) << c.name << ": " << qPrintable(error);
         EXPECT_EQ(out.iter, 4711) << c.name;
 
         error.clear();
