@@ -18,6 +18,7 @@
 #include "gui/tools/selectivepainter/sepa_paint_controls.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
+#include "gui/tools/sequence/sequence_player.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/hdr_batch_run.h"
@@ -117,7 +118,8 @@ TEST_P(JourneyToolWindows, RunsUnderXvfb)
 
 INSTANTIATE_TEST_SUITE_P(Cases, JourneyToolWindows,
                          testing::Values("TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow",
-                                         "PainterUndoByButtonAndKeyAndAnUndoPointAfterReopening"));
+                                         "PainterUndoByButtonAndKeyAndAnUndoPointAfterReopening",
+                                         "PlayerStepsThroughTheFramesWithPlay"));
 
 TEST_F(JourneyToolWindowsX11, TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow)
 {
@@ -416,4 +418,51 @@ TEST_F(JourneyToolWindowsX11, PainterUndoByButtonAndKeyAndAnUndoPointAfterReopen
     // The painted state came back with the point: not the plain preview.
     const QImage restored = w.m_pImagePreview->image().toImage();
     EXPECT_GT(Journey::PreviewChange(restored, plain), 0.05) << script.m_lstSeen.join('|').toStdString();
+}
+
+// The sequence player from the tool bar: Play moves through the series'
+// frames within three seconds, and a second click stops it.
+TEST_F(JourneyToolWindowsX11, PlayerStepsThroughTheFramesWithPlay)
+{
+    HDRMainWindow& w = window();
+    CJourneyScript script;
+    QList<unsigned> framesSeen;
+    bool opened = false, stopped = false;
+    float positionAfterStop = -1.0f, positionLater = -2.0f;
+    script.OnDialog([&](QDialog* dialog) {
+        if (qobject_cast<HDRProgressWindow*>(dialog))
+            return true;
+        auto* player = qobject_cast<CSequencePlayer*>(dialog);
+        if (!player)
+            return false;
+        opened = true;
+        QTest::qWait(100);
+        QTest::mouseClick(player->m_pPlayButton, Qt::LeftButton);
+        framesSeen << player->m_Frames.uiFrameA;
+        (void)QTest::qWaitFor([&]() {
+            if (framesSeen.last() != player->m_Frames.uiFrameA)
+                framesSeen << player->m_Frames.uiFrameA;
+            return framesSeen.size() >= 3;
+        }, 3000);
+        QTest::mouseClick(player->m_pPlayButton, Qt::LeftButton);
+        stopped = !player->m_bPlaying;
+        positionAfterStop = player->GetState().fSequencePosRel;
+        QTest::qWait(300);
+        positionLater = player->GetState().fSequencePosRel;
+        QTest::mouseClick(player->m_pBottomControls->m_pCloseButton, Qt::LeftButton);
+        dialog->setProperty("journeyAnswered", false);
+        return true;
+    });
+    ASSERT_TRUE(LoadScene(script, "5521", 480, 360)) << script.m_lstSeen.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return w.sequencePlayerAct->isEnabled(); }, 10000));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Journey::ClickToolBarAction(w, w.sequencePlayerAct));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(opened) << script.m_lstSeen.join('|').toStdString();
+    QStringList shown;
+    for (unsigned f : framesSeen)
+        shown << QString::number(f);
+    EXPECT_GE(framesSeen.size(), 3) << "frames shown while playing: " << shown.join(' ').toStdString();
+    EXPECT_TRUE(stopped);
+    EXPECT_FLOAT_EQ(positionLater, positionAfterStop);
 }
