@@ -19,6 +19,11 @@
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/tools/sequence/sequence_player.h"
+#include "gui/raw/raw_module.h"
+#include "gui/raw/raw_module_exposures.h"
+#include "gui/raw/raw_module_label.h"
+#include "gui/raw/raw_module_panels.h"
+#include "gui/raw/raw_module_widgets.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/hdr_batch_run.h"
@@ -26,6 +31,7 @@
 #include "gui/windows/hdr_batch_series_row.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -119,7 +125,8 @@ TEST_P(JourneyToolWindows, RunsUnderXvfb)
 INSTANTIATE_TEST_SUITE_P(Cases, JourneyToolWindows,
                          testing::Values("TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow",
                                          "PainterUndoByButtonAndKeyAndAnUndoPointAfterReopening",
-                                         "PlayerStepsThroughTheFramesWithPlay"));
+                                         "PlayerStepsThroughTheFramesWithPlay",
+                                         "RawAdjustOpenedAndClosedWithoutAChangeAsksNothing"));
 
 TEST_F(JourneyToolWindowsX11, TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow)
 {
@@ -465,4 +472,66 @@ TEST_F(JourneyToolWindowsX11, PlayerStepsThroughTheFramesWithPlay)
     EXPECT_GE(framesSeen.size(), 3) << "frames shown while playing: " << shown.join(' ').toStdString();
     EXPECT_TRUE(stopped);
     EXPECT_FLOAT_EQ(positionLater, positionAfterStop);
+}
+
+// The RAW adjust window opened on a loaded series and closed without a
+// change: its preview is the exposure's picture from the top row down, and
+// no question about saving the profile comes.
+TEST_F(JourneyToolWindowsX11, RawAdjustOpenedAndClosedWithoutAChangeAsksNothing)
+{
+    HDRMainWindow& w = window();
+    CJourneyScript script;
+    bool opened = false, drained = false;
+    int exposure = -1;
+    QSize size;
+    std::vector<uint16_t> preview;
+    script.OnDialog([&](QDialog* dialog) {
+        if (qobject_cast<HDRProgressWindow*>(dialog))
+            return true;
+        auto* d = qobject_cast<CRawModule*>(dialog);
+        if (!d)
+            return false;
+        opened = true;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && !drained) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            bool waiting = g_pRawModuleCalcThread != nullptr ||
+                           (d->m_pImage->m_bCalcPending && d->m_pImage->m_iExposureIndex >= 0) || d->m_bInputCaptured;
+            for (CRawModuleExposure* box : d->m_pExposureStrip->m_Exposures)
+                waiting = waiting || (box->m_pLabel->m_bCalcPending && !box->m_pLabel->visibleRegion().isEmpty());
+            drained = !waiting;
+        }
+        exposure = d->m_pImage->m_iExposureIndex;
+        size = d->m_pImage->m_ResultImage.m_Size;
+        if (const uint16_t* p = d->m_pImage->m_ResultImage.m_pData)
+            preview.assign(p, p + size_t(size.width()) * size_t(size.height()) * 3);
+        QTest::mouseClick(d->m_pLowerControls->m_pCloseButton, Qt::LeftButton);
+        dialog->setProperty("journeyAnswered", false);
+        return true;
+    });
+    ASSERT_TRUE(LoadScene(script, "6619", 480, 360)) << script.m_lstSeen.join('|').toStdString();
+    script.m_lstSeen.clear();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Journey::ClickToolBarAction(w, w.rawModuleAct));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(drained);
+    EXPECT_FALSE(script.m_lstSeen.contains(QStringLiteral("Profil speichern")) ||
+                 script.m_lstSeen.contains(QStringLiteral("Soll das Profil gespeichert werden?")))
+        << script.m_lstSeen.join('|').toStdString();
+    const CExposureSeries& series = *w.m_pExposureSeries;
+    ASSERT_GE(exposure, 0);
+    ASSERT_LT(exposure, int(series.m_vExposures.size()));
+    ASSERT_EQ(size, QSize(series.m_iPreviewWidth, series.m_iPreviewHeight));
+    const uint16_t* source = series.m_vExposures[size_t(exposure)]->m_pPreview;
+    ASSERT_NE(source, nullptr);
+    // Mean difference per band of 8 rows: the top band like the rest.
+    const int rowValues = size.width() * 3;
+    for (int band = 0; band + 8 <= size.height(); band += 8) {
+        double sum = 0.0;
+        for (int i = band * rowValues; i < (band + 8) * rowValues; ++i)
+            sum += std::abs(double(preview[size_t(i)]) - double(source[i]));
+        EXPECT_LT(sum / (8.0 * rowValues), 1500.0) << "rows " << band << " to " << band + 7;
+    }
 }
