@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JourneyToolWindows,
                          testing::Values("TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow",
                                          "PainterUndoByButtonAndKeyAndAnUndoPointAfterReopening",
                                          "PlayerStepsThroughTheFramesWithPlay",
-                                         "RawAdjustOpenedAndClosedWithoutAChangeAsksNothing"));
+                                         "RawAdjustOpenedAndClosedWithoutAChangeAsksNothing",
+                                         "AstroLightsStackedWithTheMastersOfEarlierRuns"));
 
 TEST_F(JourneyToolWindowsX11, TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow)
 {
@@ -534,4 +535,84 @@ TEST_F(JourneyToolWindowsX11, RawAdjustOpenedAndClosedWithoutAChangeAsksNothing)
             sum += std::abs(double(preview[size_t(i)]) - double(source[i]));
         EXPECT_LT(sum / (8.0 * rowValues), 1500.0) << "rows " << band << " to " << band + 7;
     }
+}
+
+// Frame stacking as an astrophotographer takes it: bias, dark and flat frames
+// stacked into masters, then the light frames, with the masters applied when
+// the run offers them. The light master's flat residual and hot pixels come
+// within 1.5 times those of a plain floating-point calibration of the same
+// frames with the same masters (averaged without alignment), and well below
+// the light master stacked without them.
+TEST_F(JourneyToolWindowsX11, AstroLightsStackedWithTheMastersOfEarlierRuns)
+{
+    constexpr int kFrames = 8, kWidth = 480, kHeight = 360;
+    const QJsonObject made = Tool({ QStringLiteral("astro"), QStringLiteral(JOURNEY_MAKE_DATA),
+                                    DataPath(QStringLiteral("set")), QString::number(kWidth),
+                                    QString::number(kHeight), QString::number(kFrames) });
+    const QString folder = made.value(QStringLiteral("folder")).toString();
+    const QJsonObject files = made.value(QStringLiteral("files")).toObject();
+    const auto names = [&files](const char* kind) {
+        QStringList out;
+        for (const QJsonValue& v : files.value(QLatin1String(kind)).toArray())
+            out << v.toString();
+        return out;
+    };
+    ASSERT_EQ(names("bias").size(), kFrames);
+    const QString out = DataPath(QStringLiteral("masters"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    QStringList seen;
+    const auto stack = [&](const QString& kind, const QStringList& frames, const QString& master, bool apply) {
+        CJourneyScript script;
+        script.Answer(QStringLiteral("Letzte Einstellungen verwenden"), QStringLiteral("Neue Einstellungen"));
+        script.Answer(QStringLiteral("Bildsequenz stapeln"), kind);
+        script.Answer(QStringLiteral("Schärfe-Prüfung berechnen?"), QStringLiteral("keine Prüfung"));
+        script.Answer(QStringLiteral("Master-Bilder auf die Lightframes anwenden?"),
+                      apply ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+        script.Answer(QStringLiteral("Wollen Sie das gestapelte Ergebnisbild einladen?"), QStringLiteral("Nein"));
+        script.Files(folder, frames);
+        script.ThenFiles(out, { master });
+        testing::internal::CaptureStdout();
+        window().stackImagesAct->trigger();
+        testing::internal::GetCapturedStdout();
+        seen = script.m_lstSeen;
+        return out + QLatin1Char('/') + master;
+    };
+    const QString bias = stack(QStringLiteral("Biasframes"), names("bias"), QStringLiteral("bias.tiff"), false);
+    const QString dark = stack(QStringLiteral("Darkframes"), names("dark"), QStringLiteral("dark.tiff"), false);
+    const QString flat = stack(QStringLiteral("Flatframes"), names("flat"), QStringLiteral("flat.tiff"), false);
+    for (const QString& m : { bias, dark, flat })
+        ASSERT_TRUE(QFileInfo(m).isFile()) << m.toStdString() << " " << seen.join('|').toStdString();
+    const QString plain = stack(QStringLiteral("Lightframes"), names("light"), QStringLiteral("plain.tiff"), false);
+    ASSERT_TRUE(QFileInfo(plain).isFile()) << seen.join('|').toStdString();
+    const QString light = stack(QStringLiteral("Lightframes"), names("light"), QStringLiteral("light.tiff"), true);
+    ASSERT_TRUE(QFileInfo(light).isFile()) << seen.join('|').toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Master-Bilder auf die Lightframes anwenden?"))) << seen.join('|').toStdString();
+
+    // The plain reference from the same frames and masters.
+    QStringList lights;
+    for (const QString& n : names("light"))
+        lights << folder + QLatin1Char('/') + n;
+    const QString reference = DataPath(QStringLiteral("reference.tif"));
+    Scenes(QStringList{ QStringLiteral("calibrated_average"), reference, bias, dark, flat } + lights);
+    ASSERT_TRUE(QFileInfo(reference).isFile());
+    const auto measure = [&](const QString& path) {
+        QProcess run;
+        run.start(QStringLiteral("/usr/bin/python3"),
+                  { QStringLiteral(JOURNEY_METRICS), QStringLiteral("astro"), path, folder });
+        EXPECT_TRUE(run.waitForFinished(120000));
+        const QJsonObject o = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
+        return std::make_pair(o.value(QStringLiteral("flat_residual_rms_pct_of_sky")).toDouble(-1.0),
+                              o.value(QStringLiteral("hot_pixels_left")).toInt(-1));
+    };
+    const auto ours = measure(light), peer = measure(reference), without = measure(plain);
+    std::printf("astro stack: flat residual %.2f %% and %d hot pixels with the masters; plain calibration %.2f %% "
+                "and %d; without the masters %.2f %% and %d\n",
+                ours.first, ours.second, peer.first, peer.second, without.first, without.second);
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/siril-cli")))
+        std::printf("siril-cli is installed: run bench/ for its figures on the same frames\n");
+    ASSERT_GE(ours.first, 0.0);
+    ASSERT_GE(peer.first, 0.0);
+    EXPECT_LE(ours.first, 1.5 * peer.first + 0.2);
+    EXPECT_LE(ours.second, int(1.5 * peer.second) + 5);
+    EXPECT_LT(ours.first, without.first);
 }
