@@ -5928,6 +5928,18 @@
         <source>Datei konnte nicht gelesen werden und fehlt in ihrer Bildsequenz</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stapelverarbeitung abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung beendet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Ergebnisse gespeichert in: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -7806,6 +7818,22 @@
     </message>
     <message>
         <source>Video speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Master-Bilder anwenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Master-Bilder auf die Lightframes anwenden?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10907,7 +10935,7 @@
     </message>
     <message>
         <source>Tooltip GeometryButton Select</source>
-        <translation>Wählt eine Geometrie für den Filter.</translation>
+        <translation>Öffnet den Geometrie-Painter: zeichnet die Formen, in denen der Filter wirkt.</translation>
     </message>
     <message>
         <source>Tooltip GeometryButtonCopy Select</source>
@@ -15079,6 +15107,10 @@
     </message>
     <message>
         <source>Der NN Datenbankpfad wurde gesetzt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Ordner konnte nicht angelegt werden:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5928,6 +5928,18 @@
         <source>Datei konnte nicht gelesen werden und fehlt in ihrer Bildsequenz</source>
         <translation>File could not be read and is missing from its image sequence</translation>
     </message>
+    <message>
+        <source>Stapelverarbeitung abgebrochen</source>
+        <translation>Batch processing cancelled</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung beendet</source>
+        <translation>Batch processing finished</translation>
+    </message>
+    <message>
+        <source>%1 Ergebnisse gespeichert in: %2</source>
+        <translation>%1 results saved in: %2</translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -7807,6 +7819,22 @@
     <message>
         <source>Video speichern</source>
         <translation>Save video</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
+        <translation>Batch processing</translation>
+    </message>
+    <message>
+        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
+        <translation>Batch processing closes the images loaded in the main window.</translation>
+    </message>
+    <message>
+        <source>Master-Bilder anwenden</source>
+        <translation>Apply master images</translation>
+    </message>
+    <message>
+        <source>Master-Bilder auf die Lightframes anwenden?</source>
+        <translation>Apply the master images (bias, dark, flat) of the last runs to the light frames?</translation>
     </message>
 </context>
 <context>
@@ -10907,7 +10935,7 @@
     </message>
     <message>
         <source>Tooltip GeometryButton Select</source>
-        <translation>Selects a geometry for the filter.</translation>
+        <translation>Opens the geometry painter: draws the shapes in which the filter acts.</translation>
     </message>
     <message>
         <source>Tooltip GeometryButtonCopy Select</source>
@@ -15080,6 +15108,10 @@
     <message>
         <source>Der NN Datenbankpfad wurde gesetzt.</source>
         <translation>The network folder has been set.</translation>
+    </message>
+    <message>
+        <source>Der Ordner konnte nicht angelegt werden:</source>
+        <translation>The folder could not be created:</translation>
     </message>
 </context>
 <context>
