@@ -260,6 +260,9 @@ TEST_F(JourneyToolWindowsX11, TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow
         QTest::mouseClick(batch->m_pStartButton, Qt::LeftButton);
         if (!QTest::qWaitFor([&]() { return batch->m_iRunsStarted > runs && !batch->isProcessRunning(); }, 180000))
             failure = "the run did not end";
+        // The user reads the message at the end before closing the window.
+        (void)QTest::qWaitFor([&]() { return script.m_lstSeen.contains(QStringLiteral("Stapelverarbeitung beendet")); },
+                              5000);
         driven = true;
         QTest::mouseClick(batch->m_pCancelButton, Qt::LeftButton);
         return true;
