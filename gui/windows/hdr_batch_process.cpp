@@ -256,16 +256,20 @@ void HDRBatchWindow::batchProcessFinished()
     if (m_bRunEndQuiet)
         return;
     // The progress window is gone: the user is told that the run ended and
-    // where its results are.
+    // where its results are. The box does not hold up the window's reset.
     const QString text = (cancelled ? tr("Stapelverarbeitung abgebrochen") : tr("Stapelverarbeitung beendet"));
-    HDRMessageBox box(this, QMessageBox::Information, tr("Stapelverarbeitung"), text, QString(), tr("Ok"));
-    box.setInformativeText(tr("%1 Ergebnisse gespeichert in: %2")
-                               .arg(m_lstWrittenFiles.size())
-                               .arg(QDir::toNativeSeparators(target)));
+    if (m_pRunEndBox)
+        m_pRunEndBox->close();
+    auto* box = new HDRMessageBox(this, QMessageBox::Information, tr("Stapelverarbeitung"), text, QString(), tr("Ok"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(tr("%1 Ergebnisse gespeichert in: %2")
+                                .arg(m_lstWrittenFiles.size())
+                                .arg(QDir::toNativeSeparators(target)));
     const bool large = MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() > 1835;
-    box.setStyleSheet(large ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
-                            : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
-    box.exec();
+    box->setStyleSheet(large ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                             : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    m_pRunEndBox = box;
+    box->open();
 }
 
 void HDRBatchWindow::cancelAndWaitForRun()

@@ -6372,6 +6372,17 @@
     </message>
     <message>
         <source>Belichtungsreihe konnte nicht berechnet werden.</source>
+    </message>
+    <message>
+        <source>Stapelverarbeitung abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung beendet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Ergebnisse gespeichert in: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -8260,6 +8271,21 @@
     </message>
     <message>
         <source>Pinsel vergrößern</source>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Master-Bilder anwenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Master-Bilder auf die Lightframes anwenden?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -11361,7 +11387,7 @@
     </message>
     <message>
         <source>Tooltip GeometryButton Select</source>
-        <translation>Wählt eine Geometrie für den Filter.</translation>
+        <translation>Öffnet den Geometrie-Painter: zeichnet die Formen, in denen der Filter wirkt.</translation>
     </message>
     <message>
         <source>Tooltip GeometryButtonCopy Select</source>
@@ -15533,6 +15559,10 @@
     </message>
     <message>
         <source>Der NN Datenbankpfad wurde gesetzt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Ordner konnte nicht angelegt werden:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

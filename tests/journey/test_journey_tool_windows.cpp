@@ -18,6 +18,12 @@
 #include "gui/tools/selectivepainter/sepa_paint_controls.h"
 #include "gui/tools/selectivepainter/sepa_painter.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
+#include "gui/tools/sequence/sequence_player.h"
+#include "gui/raw/raw_module.h"
+#include "gui/raw/raw_module_exposures.h"
+#include "gui/raw/raw_module_label.h"
+#include "gui/raw/raw_module_panels.h"
+#include "gui/raw/raw_module_widgets.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/windows/batch_windows.h"
 #include "gui/windows/hdr_batch_run.h"
@@ -25,6 +31,7 @@
 #include "gui/windows/hdr_batch_series_row.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -117,7 +124,10 @@ TEST_P(JourneyToolWindows, RunsUnderXvfb)
 
 INSTANTIATE_TEST_SUITE_P(Cases, JourneyToolWindows,
                          testing::Values("TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow",
-                                         "PainterUndoByButtonAndKeyAndAnUndoPointAfterReopening"));
+                                         "PainterUndoByButtonAndKeyAndAnUndoPointAfterReopening",
+                                         "PlayerStepsThroughTheFramesWithPlay",
+                                         "RawAdjustOpenedAndClosedWithoutAChangeAsksNothing",
+                                         "AstroLightsStackedWithTheMastersOfEarlierRuns"));
 
 TEST_F(JourneyToolWindowsX11, TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow)
 {
@@ -250,6 +260,9 @@ TEST_F(JourneyToolWindowsX11, TwoSetsInSubfoldersGiveTwoResultsLikeTheMainWindow
         QTest::mouseClick(batch->m_pStartButton, Qt::LeftButton);
         if (!QTest::qWaitFor([&]() { return batch->m_iRunsStarted > runs && !batch->isProcessRunning(); }, 180000))
             failure = "the run did not end";
+        // The user reads the message at the end before closing the window.
+        (void)QTest::qWaitFor([&]() { return script.m_lstSeen.contains(QStringLiteral("Stapelverarbeitung beendet")); },
+                              5000);
         driven = true;
         QTest::mouseClick(batch->m_pCancelButton, Qt::LeftButton);
         return true;
@@ -416,4 +429,193 @@ TEST_F(JourneyToolWindowsX11, PainterUndoByButtonAndKeyAndAnUndoPointAfterReopen
     // The painted state came back with the point: not the plain preview.
     const QImage restored = w.m_pImagePreview->image().toImage();
     EXPECT_GT(Journey::PreviewChange(restored, plain), 0.05) << script.m_lstSeen.join('|').toStdString();
+}
+
+// The sequence player from the tool bar: Play moves through the series'
+// frames within three seconds, and a second click stops it.
+TEST_F(JourneyToolWindowsX11, PlayerStepsThroughTheFramesWithPlay)
+{
+    HDRMainWindow& w = window();
+    CJourneyScript script;
+    QList<unsigned> framesSeen;
+    bool opened = false, stopped = false;
+    float positionAfterStop = -1.0f, positionLater = -2.0f;
+    script.OnDialog([&](QDialog* dialog) {
+        if (qobject_cast<HDRProgressWindow*>(dialog))
+            return true;
+        auto* player = qobject_cast<CSequencePlayer*>(dialog);
+        if (!player)
+            return false;
+        opened = true;
+        QTest::qWait(100);
+        QTest::mouseClick(player->m_pPlayButton, Qt::LeftButton);
+        framesSeen << player->m_Frames.uiFrameA;
+        (void)QTest::qWaitFor([&]() {
+            if (framesSeen.last() != player->m_Frames.uiFrameA)
+                framesSeen << player->m_Frames.uiFrameA;
+            return framesSeen.size() >= 3;
+        }, 3000);
+        QTest::mouseClick(player->m_pPlayButton, Qt::LeftButton);
+        stopped = !player->m_bPlaying;
+        positionAfterStop = player->GetState().fSequencePosRel;
+        QTest::qWait(300);
+        positionLater = player->GetState().fSequencePosRel;
+        QTest::mouseClick(player->m_pBottomControls->m_pCloseButton, Qt::LeftButton);
+        dialog->setProperty("journeyAnswered", false);
+        return true;
+    });
+    ASSERT_TRUE(LoadScene(script, "5521", 480, 360)) << script.m_lstSeen.join('|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return w.sequencePlayerAct->isEnabled(); }, 10000));
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Journey::ClickToolBarAction(w, w.sequencePlayerAct));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(opened) << script.m_lstSeen.join('|').toStdString();
+    QStringList shown;
+    for (unsigned f : framesSeen)
+        shown << QString::number(f);
+    EXPECT_GE(framesSeen.size(), 3) << "frames shown while playing: " << shown.join(' ').toStdString();
+    EXPECT_TRUE(stopped);
+    EXPECT_FLOAT_EQ(positionLater, positionAfterStop);
+}
+
+// The RAW adjust window opened on a loaded series and closed without a
+// change: its preview is the exposure's picture from the top row down, and
+// no question about saving the profile comes.
+TEST_F(JourneyToolWindowsX11, RawAdjustOpenedAndClosedWithoutAChangeAsksNothing)
+{
+    HDRMainWindow& w = window();
+    CJourneyScript script;
+    bool opened = false, drained = false;
+    int exposure = -1;
+    QSize size;
+    std::vector<uint16_t> preview;
+    script.OnDialog([&](QDialog* dialog) {
+        if (qobject_cast<HDRProgressWindow*>(dialog))
+            return true;
+        auto* d = qobject_cast<CRawModule*>(dialog);
+        if (!d)
+            return false;
+        opened = true;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && !drained) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            bool waiting = g_pRawModuleCalcThread != nullptr ||
+                           (d->m_pImage->m_bCalcPending && d->m_pImage->m_iExposureIndex >= 0) || d->m_bInputCaptured;
+            for (CRawModuleExposure* box : d->m_pExposureStrip->m_Exposures)
+                waiting = waiting || (box->m_pLabel->m_bCalcPending && !box->m_pLabel->visibleRegion().isEmpty());
+            drained = !waiting;
+        }
+        exposure = d->m_pImage->m_iExposureIndex;
+        size = d->m_pImage->m_ResultImage.m_Size;
+        if (const uint16_t* p = d->m_pImage->m_ResultImage.m_pData)
+            preview.assign(p, p + size_t(size.width()) * size_t(size.height()) * 3);
+        QTest::mouseClick(d->m_pLowerControls->m_pCloseButton, Qt::LeftButton);
+        dialog->setProperty("journeyAnswered", false);
+        return true;
+    });
+    ASSERT_TRUE(LoadScene(script, "6619", 480, 360)) << script.m_lstSeen.join('|').toStdString();
+    script.m_lstSeen.clear();
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Journey::ClickToolBarAction(w, w.rawModuleAct));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(drained);
+    EXPECT_FALSE(script.m_lstSeen.contains(QStringLiteral("Profil speichern")) ||
+                 script.m_lstSeen.contains(QStringLiteral("Soll das Profil gespeichert werden?")))
+        << script.m_lstSeen.join('|').toStdString();
+    const CExposureSeries& series = *w.m_pExposureSeries;
+    ASSERT_GE(exposure, 0);
+    ASSERT_LT(exposure, int(series.m_vExposures.size()));
+    ASSERT_EQ(size, QSize(series.m_iPreviewWidth, series.m_iPreviewHeight));
+    const uint16_t* source = series.m_vExposures[size_t(exposure)]->m_pPreview;
+    ASSERT_NE(source, nullptr);
+    // Mean difference per band of 8 rows: the top band like the rest.
+    const int rowValues = size.width() * 3;
+    for (int band = 0; band + 8 <= size.height(); band += 8) {
+        double sum = 0.0;
+        for (int i = band * rowValues; i < (band + 8) * rowValues; ++i)
+            sum += std::abs(double(preview[size_t(i)]) - double(source[i]));
+        EXPECT_LT(sum / (8.0 * rowValues), 1500.0) << "rows " << band << " to " << band + 7;
+    }
+}
+
+// Frame stacking as an astrophotographer takes it: bias, dark and flat frames
+// stacked into masters, then the light frames, with the masters applied when
+// the run offers them. The light master's flat residual and hot pixels come
+// within 1.5 times those of a plain floating-point calibration of the same
+// frames with the same masters (averaged without alignment), and well below
+// the light master stacked without them.
+TEST_F(JourneyToolWindowsX11, AstroLightsStackedWithTheMastersOfEarlierRuns)
+{
+    constexpr int kFrames = 8, kWidth = 480, kHeight = 360;
+    const QJsonObject made = Tool({ QStringLiteral("astro"), QStringLiteral(JOURNEY_MAKE_DATA),
+                                    DataPath(QStringLiteral("set")), QString::number(kWidth),
+                                    QString::number(kHeight), QString::number(kFrames) });
+    const QString folder = made.value(QStringLiteral("folder")).toString();
+    const QJsonObject files = made.value(QStringLiteral("files")).toObject();
+    const auto names = [&files](const char* kind) {
+        QStringList out;
+        for (const QJsonValue& v : files.value(QLatin1String(kind)).toArray())
+            out << v.toString();
+        return out;
+    };
+    ASSERT_EQ(names("bias").size(), kFrames);
+    const QString out = DataPath(QStringLiteral("masters"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    QStringList seen;
+    const auto stack = [&](const QString& kind, const QStringList& frames, const QString& master, bool apply) {
+        CJourneyScript script;
+        script.Answer(QStringLiteral("Letzte Einstellungen verwenden"), QStringLiteral("Neue Einstellungen"));
+        script.Answer(QStringLiteral("Bildsequenz stapeln"), kind);
+        script.Answer(QStringLiteral("Schärfe-Prüfung berechnen?"), QStringLiteral("keine Prüfung"));
+        script.Answer(QStringLiteral("Master-Bilder auf die Lightframes anwenden?"),
+                      apply ? QStringLiteral("Ja") : QStringLiteral("Nein"));
+        script.Answer(QStringLiteral("Wollen Sie das gestapelte Ergebnisbild einladen?"), QStringLiteral("Nein"));
+        script.Files(folder, frames);
+        script.ThenFiles(out, { master });
+        testing::internal::CaptureStdout();
+        window().stackImagesAct->trigger();
+        testing::internal::GetCapturedStdout();
+        seen = script.m_lstSeen;
+        return out + QLatin1Char('/') + master;
+    };
+    const QString bias = stack(QStringLiteral("Biasframes"), names("bias"), QStringLiteral("bias.tiff"), false);
+    const QString dark = stack(QStringLiteral("Darkframes"), names("dark"), QStringLiteral("dark.tiff"), false);
+    const QString flat = stack(QStringLiteral("Flatframes"), names("flat"), QStringLiteral("flat.tiff"), false);
+    for (const QString& m : { bias, dark, flat })
+        ASSERT_TRUE(QFileInfo(m).isFile()) << m.toStdString() << " " << seen.join('|').toStdString();
+    const QString plain = stack(QStringLiteral("Lightframes"), names("light"), QStringLiteral("plain.tiff"), false);
+    ASSERT_TRUE(QFileInfo(plain).isFile()) << seen.join('|').toStdString();
+    const QString light = stack(QStringLiteral("Lightframes"), names("light"), QStringLiteral("light.tiff"), true);
+    ASSERT_TRUE(QFileInfo(light).isFile()) << seen.join('|').toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Master-Bilder auf die Lightframes anwenden?"))) << seen.join('|').toStdString();
+
+    // The plain reference from the same frames and masters.
+    QStringList lights;
+    for (const QString& n : names("light"))
+        lights << folder + QLatin1Char('/') + n;
+    const QString reference = DataPath(QStringLiteral("reference.tif"));
+    Scenes(QStringList{ QStringLiteral("calibrated_average"), reference, bias, dark, flat } + lights);
+    ASSERT_TRUE(QFileInfo(reference).isFile());
+    const auto measure = [&](const QString& path) {
+        QProcess run;
+        run.start(QStringLiteral("/usr/bin/python3"),
+                  { QStringLiteral(JOURNEY_METRICS), QStringLiteral("astro"), path, folder });
+        EXPECT_TRUE(run.waitForFinished(120000));
+        const QJsonObject o = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
+        return std::make_pair(o.value(QStringLiteral("flat_residual_rms_pct_of_sky")).toDouble(-1.0),
+                              o.value(QStringLiteral("hot_pixels_left")).toInt(-1));
+    };
+    const auto ours = measure(light), peer = measure(reference), without = measure(plain);
+    std::printf("astro stack: flat residual %.2f %% and %d hot pixels with the masters; plain calibration %.2f %% "
+                "and %d; without the masters %.2f %% and %d\n",
+                ours.first, ours.second, peer.first, peer.second, without.first, without.second);
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/siril-cli")))
+        std::printf("siril-cli is installed: run bench/ for its figures on the same frames\n");
+    ASSERT_GE(ours.first, 0.0);
+    ASSERT_GE(peer.first, 0.0);
+    EXPECT_LE(ours.first, 1.5 * peer.first + 0.2);
+    EXPECT_LE(ours.second, int(1.5 * peer.second) + 5);
+    EXPECT_LT(ours.first, without.first);
 }

@@ -56,6 +56,7 @@ protected:
         ASSERT_TRUE(m_Dir.isValid());
         QFile::remove(OptionsPath());
         QFile::remove(FormatPath());
+        QFile::remove(MastersPath());
         w().writeLastSetting(m_Dir.filePath(QStringLiteral("x")), QStringLiteral("lastDialogPath"), true);
         HDRMainWindow::s_pStackingAvailableMemoryMB = nullptr;
         m_iThreads = MP_GetThreadCount();
@@ -68,6 +69,7 @@ protected:
     }
     QString OptionsPath() { return w().getUserDataPath() + QStringLiteral("laststackingoptions.ini"); }
     QString FormatPath() { return w().getUserDataPath() + QStringLiteral("lastsaveformat.ini"); }
+    QString MastersPath() { return w().getUserDataPath() + QStringLiteral("lastmasterframes.ini"); }
 
     // A 16-bit RGB TIFF frame, pixel(x, y) with y counted from the top.
     QString WriteFrame(const QString& name, const FPixel& pixel, int width = kW, int height = kH)

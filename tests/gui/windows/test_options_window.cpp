@@ -247,7 +247,8 @@ TEST_F(OptionsWindowTest, ReturnInAFieldNeitherClosesNorDiscards)
 {
     HDROptionsWindow window;
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
         SCOPED_TRACE(int(key));
         GUI::CLineEdit* field = window.m_pExportPrefixLineEdit;
