@@ -48,8 +48,6 @@ protected:
         ASSERT_TRUE(m_Translator.load(QStringLiteral(TARVO_BUILD_DIR) + QStringLiteral("/translations/translation_en.qm")));
         QCoreApplication::installTranslator(&m_Translator);
         CJourneyWindowTest::SetUp();
-        QDir(ArtifactFolder()).removeRecursively();
-        QDir().mkpath(ArtifactFolder());
     }
     void TearDown() override
     {
@@ -127,6 +125,8 @@ TEST(JourneyInterfaceWalk, RunsUnderXvfb)
 TEST_F(JourneyInterfaceWalkX11, EveryWindowReadsInEnglishWithIconsAndTips)
 {
     HDRMainWindow& w = window();
+    QDir(ArtifactFolder()).removeRecursively();
+    QDir().mkpath(ArtifactFolder());
     m_Walk = std::make_unique<CWindowWalk>(
         TextChecks::GermanSources(QStringLiteral(TARVO_SOURCE_DIR) + QStringLiteral("/resources/translations/translation_en.ts")));
     CJourneyScript script;
