@@ -1405,6 +1405,9 @@ public:
     void menuAddonClicked();
     // Loads the built-in networks of "ai/" below the current folder into their model slots.
     void LoadAllAIFilter();
+    // Where a built-in network is read: "ai/" below the current folder when the
+    // file is there, else the program's "ai/" folder.
+    static QString AIModelPath(const QString& relative);
 
     // The built-in network models: file below "ai/" and model slot, in load order.
     struct SAIModel

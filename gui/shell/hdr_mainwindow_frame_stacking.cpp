@@ -252,10 +252,12 @@ int HDRMainWindow::askUseLastStackingSettings(SStackingRun& run)
     const int answer =
         AskStackingBox(this, QCoreApplication::translate("CExposureSeries", "Letzte Einstellungen verwenden"),
                        QCoreApplication::translate("CExposureSeries", "Möchten Sie die letzten Einstellungen des Stacking-Moduls erneut verwenden?"), 220,
-                       { { QT_TRANSLATE_NOOP("CExposureSeries", "Letzte Einstellungen"), 1, nullptr },
-                         { QT_TRANSLATE_NOOP("CExposureSeries", "Neue Einstellungen"), 0, nullptr },
+                       // "Neue Einstellungen" first: a click where the frame-type box
+                       // has "Biasframes" asks for the type instead of reusing an old one.
+                       { { QT_TRANSLATE_NOOP("CExposureSeries", "Neue Einstellungen"), 0, nullptr },
+                         { QT_TRANSLATE_NOOP("CExposureSeries", "Letzte Einstellungen"), 1, nullptr },
                          { QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen"), 2, nullptr } });
-    if (answer == 0)
+    if (answer == 1)
         return eSTACK_LAST;
     if (answer == 2)
         return eSTACK_CANCEL;

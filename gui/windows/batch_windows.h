@@ -363,6 +363,7 @@ private:
     HDRBatchPreviewsThread* m_pPreviewsThread = nullptr;
     HDRBatchProcessThread* m_pProcessThread = nullptr;
     bool m_bCancelPosted = false;
+    bool m_bRunEndQuiet = false;
     int m_iPreviewsGeneration = 0;
     bool m_bSavedPreviewMode = true;
     QPointer<HDRPresetsDockWidget> m_pPausedPresetsDock;

@@ -250,7 +250,22 @@ void HDRBatchWindow::batchProcessFinished()
     delete m_pProgressThread;
     m_pProgressThread = nullptr;
     setRunControlsEnabled(true);
+    const QString target = m_pTargetPathLineEdit->text();
+    const bool cancelled = m_bCancelRequested;
     defaultClicked();
+    if (m_bRunEndQuiet)
+        return;
+    // The progress window is gone: the user is told that the run ended and
+    // where its results are.
+    const QString text = (cancelled ? tr("Stapelverarbeitung abgebrochen") : tr("Stapelverarbeitung beendet"));
+    HDRMessageBox box(this, QMessageBox::Information, tr("Stapelverarbeitung"), text, QString(), tr("Ok"));
+    box.setInformativeText(tr("%1 Ergebnisse gespeichert in: %2")
+                               .arg(m_lstWrittenFiles.size())
+                               .arg(QDir::toNativeSeparators(target)));
+    const bool large = MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() > 1835;
+    box.setStyleSheet(large ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                            : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    box.exec();
 }
 
 void HDRBatchWindow::cancelAndWaitForRun()
@@ -263,8 +278,11 @@ void HDRBatchWindow::cancelAndWaitForRun()
     QPointer<HDRBatchProcessThread> thread = m_pProcessThread;
     while (thread && !thread->wait(20))
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Closing the window during a run: no message about its end.
+    m_bRunEndQuiet = true;
     if (thread && thread == m_pProcessThread)
         batchProcessFinished();
+    m_bRunEndQuiet = false;
 }
 
 void HDRBatchWindow::setRunControlsEnabled(bool on)

@@ -6374,6 +6374,18 @@
         <source>Belichtungsreihe konnte nicht berechnet werden.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stapelverarbeitung abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung beendet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Ergebnisse gespeichert in: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -8260,6 +8272,14 @@
     </message>
     <message>
         <source>Pinsel vergrößern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -11361,7 +11381,7 @@
     </message>
     <message>
         <source>Tooltip GeometryButton Select</source>
-        <translation>Wählt eine Geometrie für den Filter.</translation>
+        <translation>Öffnet den Geometrie-Painter: zeichnet die Formen, in denen der Filter wirkt.</translation>
     </message>
     <message>
         <source>Tooltip GeometryButtonCopy Select</source>
@@ -15533,6 +15553,10 @@
     </message>
     <message>
         <source>Der NN Datenbankpfad wurde gesetzt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der Ordner konnte nicht angelegt werden:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6374,6 +6374,18 @@
         <source>Belichtungsreihe konnte nicht berechnet werden.</source>
         <translation>The series could not be calculated.</translation>
     </message>
+    <message>
+        <source>Stapelverarbeitung abgebrochen</source>
+        <translation>Batch processing cancelled</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung beendet</source>
+        <translation>Batch processing finished</translation>
+    </message>
+    <message>
+        <source>%1 Ergebnisse gespeichert in: %2</source>
+        <translation>%1 results saved in: %2</translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -8261,6 +8273,14 @@
     <message>
         <source>Pinsel vergrößern</source>
         <translation>Larger brush</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
+        <translation>Batch processing</translation>
+    </message>
+    <message>
+        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
+        <translation>Batch processing closes the images loaded in the main window.</translation>
     </message>
 </context>
 <context>
@@ -11361,7 +11381,7 @@
     </message>
     <message>
         <source>Tooltip GeometryButton Select</source>
-        <translation>Selects a geometry for the filter.</translation>
+        <translation>Opens the geometry painter: draws the shapes in which the filter acts.</translation>
     </message>
     <message>
         <source>Tooltip GeometryButtonCopy Select</source>
@@ -15534,6 +15554,10 @@
     <message>
         <source>Der NN Datenbankpfad wurde gesetzt.</source>
         <translation>The network folder has been set.</translation>
+    </message>
+    <message>
+        <source>Der Ordner konnte nicht angelegt werden:</source>
+        <translation>The folder could not be created:</translation>
     </message>
 </context>
 <context>

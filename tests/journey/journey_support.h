@@ -89,14 +89,14 @@ inline QJsonObject RunJourneyTool(const QStringList& arguments, QString* error, 
     return answer;
 }
 
-// metrics.py mef: the MEF-SSIM of the result against the frames, -1 on failure.
+// measures.py mef: the MEF-SSIM of the result against the frames, -1 on failure.
 inline double MefScore(const QString& result, const QStringList& frames, QString* error)
 {
     QProcess run;
     run.start(QStringLiteral("/usr/bin/python3"),
               QStringList{ QStringLiteral(JOURNEY_METRICS), QStringLiteral("mef"), result } + frames);
     if (!run.waitForFinished(120000) || run.exitCode() != 0) {
-        *error = QStringLiteral("metrics.py mef failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
+        *error = QStringLiteral("measures.py mef failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
         return -1.0;
     }
     const QJsonObject answer = QJsonDocument::fromJson(run.readAllStandardOutput()).object();

@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <charconv>
 #include <random>
 #include <csignal>
@@ -260,6 +265,39 @@ TEST(LutCubeRead, WrittenFilesReadBackToSixDecimals)
         ASSERT_EQ(r.table.size(), table.size());
         for (size_t i = 0; i < table.size(); ++i)
             ASSERT_NEAR(r.table[i], table[i], 0.5e-6 + 1e-7) << i;
+    }
+}
+
+TEST(LutCubeRead, DecimalFieldsReadAsTheCorrectlyRoundedFloat)
+{
+    // Lines in the writer's own layout, fields of every length and point
+    // position, signs and the edges of the short forms (2^24, eight digits,
+    // ten after the point), each against from_chars bit for bit.
+    std::vector<std::string> fields = {"0.123457", "9.999999", "0.000001", "1.500000", "-0.50000", "2.718282",
+                                       "16777215", "16777216", "16777217", "99999999", "0.0000000001",
+                                       "0.00000000001", "1.", "-0.000000", "0", "-.5", "12345.678",
+                                       "0.1", "0.3", "0.7", "1.000001", "0.999999", "3.4028235"};
+    std::mt19937 random(205);
+    char buffer[64];
+    while (fields.size() < size_t(17 * 17 * 17 * 3)) {
+        const double v = std::ldexp(double(random()) / 4294967296.0, int(random() % 12) - 6) *
+                         (random() % 4 == 0 ? -1.0 : 1.0);
+        const int decimals = int(random() % 11);
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+        fields.emplace_back(buffer);
+    }
+    QByteArray text = "LUT_3D_SIZE 17\n";
+    for (size_t i = 0; i < fields.size(); ++i)
+        text += QByteArray::fromStdString(fields[i]) + (i % 3 == 2 ? '\n' : ' ');
+    const LutCube::SReadResult r = LutCube::Parse(text);
+    ASSERT_EQ(r.error, LutCube::EReadError::None) << r.dataLines << " lines, bad line " << r.badLine;
+    ASSERT_EQ(r.table.size(), fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& f = fields[i];
+        float expected = 0.0f;
+        const auto result = std::from_chars(f.data(), f.data() + f.size(), expected);
+        ASSERT_TRUE(result.ec == std::errc()) << f;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(r.table[i]), std::bit_cast<std::uint32_t>(expected)) << f;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -355,8 +356,8 @@ TEST(NetworkModels, BuiltModelsLoadIntoSlotsAndApply)
                                         MP_NN_GetAIBufferSourceChannel(n), MP_NN_GetAIBufferDY(n),
                                         MP_NN_GetAIBufferDY(n), MP_NN_GetAIBufferDestChannel(n),
                                         MP_NN_GetAIBufferS1(n), MP_NN_GetAIBufferS2(n), MP_NN_GetAIBufferS3(n),
-                                        MP_NN_GetAIBufferS4(n), MP_NN_GetAIBufferSE(n), 0, 0, 0, 0, 0, 0, 1, -1,
-                                        0.0f, 1.0f),
+                                        MP_NN_GetAIBufferS4(n), MP_NN_GetAIBufferSE(n), MP_NN_GetAIBufferPosition(n),
+                                        0, 0, 0, 0, 0, 1, -1, 0.0f, 1.0f),
                   0)
             << m.file;
         EXPECT_NE(out, src) << m.file;
@@ -400,6 +401,47 @@ TEST(NetworkModels, TrainToolIsReproducible)
                                                  dir.filePath(QStringLiteral("d"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
+}
+
+// Every shipped model on the held-out pictures the build drew: the tool prints
+// each one's measure and fails when one misses its stated bound.
+TEST(NetworkModels, ShippedModelsMeetTheirMeasuresOnHeldOutPictures)
+{
+    QProcess p;
+    p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
+                                                 QStringLiteral("--measure"), QStringLiteral(TARVO_AI_DIR)});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QByteArray out = p.readAllStandardOutput();
+    int lines = 0;
+    for (const QByteArray& line : out.split('\n'))
+        if (line.contains("stated") && !line.contains("models miss")) {
+            std::printf("%s\n", line.constData());
+            ++lines;
+        }
+    EXPECT_EQ(lines, 57);
+    EXPECT_TRUE(out.contains("0 of 57 models miss their stated measure")) << out.right(400).constData();
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+// A shipped model is the tool's output for the committed pictures and seed:
+// retraining it gives the same bytes.
+TEST(NetworkModels, AShippedModelIsReproducedFromItsSeed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString model = QStringLiteral("Sharpen/MD Sharpen Q1");
+    QProcess p;
+    p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
+                                                 QStringLiteral("--only"), model + QStringLiteral(".ai"), dir.path()});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    for (const char* ext : {".ai", ".dat"}) {
+        QFile made(dir.path() + QLatin1Char('/') + model + QLatin1String(ext));
+        QFile shipped(QStringLiteral(TARVO_AI_SOURCE_DIR "/") + model + QLatin1String(ext));
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << ext;
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << ext;
+        EXPECT_EQ(made.readAll(), shipped.readAll()) << ext;
+    }
 }
 
 #endif

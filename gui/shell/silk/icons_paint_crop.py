@@ -94,13 +94,6 @@ SHAPES = {
     "CM_DestParamCopy": union(frame(2, 2, 9, 9, 1.0), frame(7, 7, 14, 14, 1.0)),
     "CM_PickMaskColor": union(seg(3, 13, 9, 7, 1.5), poly((8, 5), (11, 2), (14, 5), (11, 8))),
     "CM_SourceShowValues_off": union(ring(8, 8, 5, 1.0), seg(3, 13, 13, 3, 1.0)),
-    # an operator's shapes: edit them in the geometry painter, copy, paste, a preset, delete
-    "GeometryEdit": union(poly((2.5, 13.5), (6, 4), (13.5, 9)), seg(9, 13.5, 14, 8.5, 1.4), disc(6, 4, 1.3)),
-    "GeometryCopy": union(frame(2, 2, 10, 10, 1.0), frame(6, 6, 14, 14, 1.0)),
-    "GeometryPaste": union(frame(3, 3.5, 13, 14, 1.0), rect(6, 2, 10, 5), poly((5, 8), (11, 8), (8, 12))),
-    "GeometryPreset": union(poly((8, 2), (9.8, 6.2), (14, 6.5), (10.8, 9.3), (11.8, 13.8), (8, 11.5), (4.2, 13.8),
-                                 (5.2, 9.3), (2, 6.5), (6.2, 6.2))),
-    "GeometryDelete": union(seg(4, 4, 12, 12, 1.6), seg(12, 4, 4, 12, 1.6)),
     # picking a position on the image
     "PositionPicker": union(ring(8, 8, 4.5, 1.1), seg(8, 1.5, 8, 5, 1.0), seg(8, 11, 8, 14.5, 1.0),
                             seg(1.5, 8, 5, 8, 1.0), seg(11, 8, 14.5, 8, 1.0)),
