@@ -238,6 +238,7 @@ int main(int argc, char** argv)
             QTimer::singleShot(2500, &splash, &QWidget::close);
             QTimer::singleShot(2500, &window, [&window] {
                 window.show();
+                window.activateWindow();
                 window.showWelcomeAtStart();
             });
 

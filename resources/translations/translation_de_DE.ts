@@ -6385,6 +6385,18 @@
         <source>%1 Ergebnisse gespeichert in: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stapelverarbeitung abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung beendet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Ergebnisse gespeichert in: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -8286,6 +8298,14 @@
     </message>
     <message>
         <source>Master-Bilder auf die Lightframes anwenden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

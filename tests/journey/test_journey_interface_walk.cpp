@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTranslator>
 
 #include <functional>
@@ -46,8 +48,6 @@ protected:
         ASSERT_TRUE(m_Translator.load(QStringLiteral(TARVO_BUILD_DIR) + QStringLiteral("/translations/translation_en.qm")));
         QCoreApplication::installTranslator(&m_Translator);
         CJourneyWindowTest::SetUp();
-        QDir(ArtifactFolder()).removeRecursively();
-        QDir().mkpath(ArtifactFolder());
     }
     void TearDown() override
     {
@@ -125,6 +125,8 @@ TEST(JourneyInterfaceWalk, RunsUnderXvfb)
 TEST_F(JourneyInterfaceWalkX11, EveryWindowReadsInEnglishWithIconsAndTips)
 {
     HDRMainWindow& w = window();
+    QDir(ArtifactFolder()).removeRecursively();
+    QDir().mkpath(ArtifactFolder());
     m_Walk = std::make_unique<CWindowWalk>(
         TextChecks::GermanSources(QStringLiteral(TARVO_SOURCE_DIR) + QStringLiteral("/resources/translations/translation_en.ts")));
     CJourneyScript script;
@@ -166,6 +168,8 @@ TEST_F(JourneyInterfaceWalkX11, EveryWindowReadsInEnglishWithIconsAndTips)
         { "history", [](HDRMainWindow& m) -> QWidget* { m.historyShowAct->trigger(); return nullptr; }, true },
         { "add-on information", [](HDRMainWindow& m) -> QWidget* { m.infoAddonAct->trigger(); return nullptr; }, true },
         { "panorama", [](HDRMainWindow& m) -> QWidget* { m.panoramaViewAct->trigger(); return nullptr; }, true },
+        { "stacking", [](HDRMainWindow& m) -> QWidget* { m.stackImagesAct->trigger(); return nullptr; }, true },
+        { "style selection", [](HDRMainWindow& m) -> QWidget* { m.styleSheetFreeAct->trigger(); return nullptr; }, true },
     };
     const std::vector<SWalkStep> loaded = {
         // A loaded series in each working mode, then the tool windows.
@@ -203,6 +207,13 @@ TEST_F(JourneyInterfaceWalkX11, EveryWindowReadsInEnglishWithIconsAndTips)
           },
           true },
         { "post-processing, expert, every group", [](HDRMainWindow& m) { return OpenAllGroups(m, true); }, false },
+        { "preset combination", [](HDRMainWindow& m) -> QWidget* { m.presetCombineClicked(); return nullptr; }, true },
+        { "compare",
+          [](HDRMainWindow& m) -> QWidget* {
+              m.compareWindowAct->trigger();
+              return &m;
+          },
+          false },
         { "crop",
           [](HDRMainWindow& m) -> QWidget* {
               QMetaObject::invokeMethod(&m, "OnImageCrop");
@@ -339,6 +350,17 @@ TEST_F(JourneyInterfaceWalkX11, FirstStartShowsTheStartPageAndTheWelcomePage)
     welcome->close();
     w.showWelcomeAtStart();   // once per run
     EXPECT_FALSE(welcome->isVisible());
+
+    // Closed, it leaves the main window active, whose tool bar shows its tips.
+    EXPECT_TRUE(QTest::qWaitFor([&w]() { return QApplication::activeWindow() == &w; }, 5000));
+    QWidget* button = w.toolBar->widgetForAction(w.historyShowAct);
+    ASSERT_NE(button, nullptr);
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(button, &help);
+    EXPECT_TRUE(QTest::qWaitFor([]() { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), w.historyShowAct->toolTip());
+    EXPECT_FALSE(QToolTip::text().isEmpty());
+    QToolTip::hideText();
 
     // Start page after loading: the series is closed and the welcome page is back.
     CJourneyScript script;

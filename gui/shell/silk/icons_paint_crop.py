@@ -94,6 +94,38 @@ SHAPES = {
     "CM_DestParamCopy": union(frame(2, 2, 9, 9, 1.0), frame(7, 7, 14, 14, 1.0)),
     "CM_PickMaskColor": union(seg(3, 13, 9, 7, 1.5), poly((8, 5), (11, 2), (14, 5), (11, 8))),
     "CM_SourceShowValues_off": union(ring(8, 8, 5, 1.0), seg(3, 13, 13, 3, 1.0)),
+    # picking a position on the image
+    "PositionPicker": union(ring(8, 8, 4.5, 1.1), seg(8, 1.5, 8, 5, 1.0), seg(8, 11, 8, 14.5, 1.0),
+                            seg(1.5, 8, 5, 8, 1.0), seg(11, 8, 14.5, 8, 1.0)),
+    # the structure types: a picture of each kind of scene or measure
+    "StrukturTyp_01_Wiese": union(*[seg(x, 13.5, x + 0.8, 7 + (x % 3), 0.9) for x in (3, 5, 7, 9, 11, 13)]),
+    "StrukturTyp_02_Altstadt": union(rect(2.5, 8, 6, 14), poly((2, 8), (4.25, 5), (6.5, 8)), rect(7, 5, 10, 14),
+                                     poly((6.5, 5), (8.5, 2), (10.5, 5)), rect(10.5, 9, 13.5, 14)),
+    "StrukturTyp_03_Strand": union(disc(11, 4.5, 2), lambda x, y: 2 <= x <= 14 and 10 <= y <= 14 and y >= 10 + 0.5 * math.sin(x)),
+    "StrukturTyp_04_Blume": union(disc(8, 6, 1.3), ring(8, 6, 3.5, 1.2), seg(8, 9.5, 8, 14.5, 1.1), seg(8, 12, 11, 10, 1.0)),
+    "StrukturTyp_05_Wald": union(poly((4.5, 2.5), (8, 10), (1, 10)), poly((11.5, 3.5), (15, 11), (8, 11)),
+                                 rect(4, 10, 5, 14), rect(11, 11, 12, 14)),
+    "StrukturTyp_06_Wuste": union(disc(11.5, 4, 1.8), lambda x, y: 2 <= x <= 14 and 13.5 >= y >= 9 + 2 * math.cos((x - 2) / 4)),
+    "StrukturTyp_07_Schneeberg": union(minus(poly((1.5, 13.5), (8, 3), (14.5, 13.5)), poly((5.5, 7.5), (8, 5.5), (10.5, 7.5), (8, 9))),
+                                       frame(1, 13, 15, 14.5, 0.8)),
+    "StrukturTyp_08_Sharpness": union(seg(2.5, 12, 7, 12), seg(7, 12, 9, 4), seg(9, 4, 13.5, 4)),
+    "StrukturTyp_09_Luminanz": union(disc(8, 8, 3), *[seg(8 + 4.5 * math.cos(a), 8 + 4.5 * math.sin(a),
+                                                          8 + 6.5 * math.cos(a), 8 + 6.5 * math.sin(a), 1.0)
+                                                      for a in [k * math.pi / 4 for k in range(8)]]),
+    "StrukturTyp_10_Saturation": union(poly((8, 2), (12.5, 9), (8, 14), (3.5, 9))),
+    # a curve's buttons: to and from the clipboard, fewer and more points, mirrored, saved and loaded
+    "Spline_toClipboard": union(frame(3, 3.5, 13, 14, 1.0), rect(6, 2, 10, 5), arrow(8, 12, 8, 7, 2.2, 1.1)),
+    "Spline_fromClipboard": union(frame(3, 3.5, 13, 14, 1.0), rect(6, 2, 10, 5), arrow(8, 7, 8, 12.5, 2.2, 1.1)),
+    "Spline_decrease": seg(3.5, 8, 12.5, 8, 2.0),
+    "Spline_increase": union(seg(3.5, 8, 12.5, 8, 2.0), seg(8, 3.5, 8, 12.5, 2.0)),
+    "Spline_MirrorHir": union(seg(8, 2, 8, 14, 0.8), poly((2, 8), (6.5, 4), (6.5, 12)), poly((14, 8), (9.5, 4), (9.5, 12))),
+    "Spline_MirrorVer": union(seg(2, 8, 14, 8, 0.8), poly((8, 2), (4, 6.5), (12, 6.5)), poly((8, 14), (4, 9.5), (12, 9.5))),
+    "Spline_save": minus(rect(2.5, 2.5, 13.5, 13.5), rect(5, 2.5, 11, 6.5), rect(4.5, 9, 11.5, 13.5)),
+    "Spline_load": union(poly((2, 5), (6, 5), (7, 6.5), (14, 6.5), (14, 13.5), (2, 13.5)),),
+    # fusion profiles: save, delete
+    "HDRProfileSave": minus(rect(2.5, 2.5, 13.5, 13.5), rect(5, 2.5, 11, 6.5), rect(4.5, 9, 11.5, 13.5)),
+    "HDRProfileDelete": union(frame(3, 4, 13, 14, 1.0), seg(2, 3, 14, 3, 1.2), seg(6, 6.5, 6, 11.5, 0.9),
+                              seg(10, 6.5, 10, 11.5, 0.9)),
 }
 
 # The paint colours draw their disc in their colour.
