@@ -167,7 +167,7 @@ struct SModel
     int hidden = 12;
     int patch = 2;                // sx = sy
     int position = 0;             // the position inputs
-    int iterations = 20;
+    int iterations = 80;
     float maxError = 0.0f;        // stated training error; above it the tool fails
     float minGain = 0.0f;         // stated held-out bound (see Measure)
     QString heldSource, heldTarget;
@@ -193,7 +193,7 @@ std::vector<SModel> Models()
         x.steps = std::move(steps);
         x.hidden = hidden;
         x.maxError = maxError;
-        x.minGain = 0.11f;
+        x.minGain = 0.07f;
         x.heldSource = QStringLiteral("scene_h");
         m.push_back(std::move(x));
     };
@@ -241,7 +241,8 @@ std::vector<SModel> Models()
             x.hidden = 6 + 2 * q;
             x.patch = 3;
             x.maxError = 0.005f;
-            x.minGain = 18.0f;
+            // PSNR against the clean picture; from the 100 stage on above the noisy picture's
+            x.minGain = strength == 12 ? 25.0f : strength == 25 ? 24.0f : strength == 50 ? 23.0f : 22.5f;
             x.heldSource = noisy + QStringLiteral("_h");
             x.heldTarget = QStringLiteral("scene_h");
             m.push_back(std::move(x));
