@@ -18,6 +18,11 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include "engine/operators/mp_params.h"
+#include "pipeline/mp_dispatch_cpu.h"
+
+#include <set>
+
 #include <cstring>
 #include <vector>
 
@@ -461,6 +466,30 @@ TEST_F(TextureSlots, LayoutTexturesLoadAtTheirSlotSizesWithTheirBlocks)
                 EXPECT_EQ(at(2 * g + 1, top + g, 0), 0) << f;
                 EXPECT_EQ(at(g, top + 2 * g + 1, 0), 0) << f;
             }
+            // The cubes on a flat grey picture: cube size 1 with border 1 (g = 4)
+            // repeats every 2g columns and shades the faces apart.
+            const int w = 64, h = 48;
+            std::vector<unsigned short> in(size_t(w) * h * 3, 0x8000), out(in.size(), 7);
+            MP_Params prm;
+            MP_InitParams(&prm, w, h, w, h);
+            prm.p[2][0] = 0.125f;
+            for (int i = 0; i < 6; ++i) {
+                prm.p[3][2 * i] = 0.2f * float(i);
+                prm.p[3][2 * i + 1] = 1.0f;
+            }
+            prm.p[4][1] = 100.0f;
+            ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelCubify", w, h, in.data(), out.data(), 6, 6, &prm, -1, 0.0f, 0.0f),
+                      0);
+            std::set<unsigned short> levels;
+            int periodic = 0, compared = 0;
+            for (int y = 8; y < h - 8; ++y)
+                for (int x = 0; x + 8 < w; ++x) {
+                    levels.insert(out[(size_t(y) * w + size_t(x)) * 3 + 1]);
+                    periodic += out[(size_t(y) * w + size_t(x)) * 3 + 1] == out[(size_t(y) * w + size_t(x + 8)) * 3 + 1];
+                    ++compared;
+                }
+            EXPECT_EQ(periodic, compared);
+            EXPECT_GE(levels.size(), 3u);
         } else if (c.layout == 1) {
             // 9 x 10 tiles of 64: flakes in columns 0..7 and round masks in column 8,
             // each bright at its centre and dark at its corner
