@@ -3,7 +3,10 @@
 #include "model/image_loader.h"
 
 #include "engine/imaging/mp_freeimage.h"
+#include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_settings.h"
 #include "foundation/file_guard.h"
+#include "model/raw_development_settings.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
@@ -16,8 +19,6 @@
 
 #include <unistd.h>
 #include <sys/stat.h>
-
-#define TK_WEAK __attribute__((weak))
 
 namespace {
 
@@ -270,19 +271,126 @@ void SaveRGB48AsJpeg(const QString& path, const unsigned short* image, int flags
     FreeImage_Unload(bitmap);
 }
 
-TK_WEAK FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
+namespace {
+
+constexpr WORD c_wOrientationTag = 0x0112;
+
+
+// Average luminance of a RAW file's embedded camera preview; -1 when the file
+// has none or it cannot be converted.
+float MeasurePreviewLuminance(const QString& path, int format)
+{
+    FIBITMAP* preview = FreeImageLoad(format, path, RAW_PREVIEW);
+    if (!preview)
+        return -1.0f;
+    // Widened by FreeImage, not by ConvertFIBitmapToRGB48, which would also set
+    // the engine's luminance weights from a loader thread.
+    FIBITMAP* rgb = FreeImage_ConvertToRGB16(preview);
+    FreeImage_Unload(preview);
+    if (!rgb)
+        return -1.0f;
+    const int w = int(FreeImage_GetWidth(rgb)), h = int(FreeImage_GetHeight(rgb));
+    float lum = -1.0f;
+    if (w > 0 && h > 0) {
+        std::vector<uint16_t> block(size_t(w) * size_t(h) * 3);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(block.data() + size_t(y) * size_t(w) * 3, FreeImage_GetScanLine(rgb, y), size_t(w) * 6);
+        lum = MP_UI_GetAverageLuminance(float(w), float(h), block.data());
+    }
+    FreeImage_Unload(rgb);
+    return lum;
+}
+
+// The EXIF orientation 1..8 of the bitmap; 0 without a readable tag.
+int ExifOrientation(FIBITMAP* bitmap)
+{
+    FITAG* tag = nullptr;
+    if (!FreeImage_GetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", &tag) || !tag)
+        return 0;
+    if (FreeImage_GetTagType(tag) != FIDT_SHORT || FreeImage_GetTagCount(tag) < 1 || !FreeImage_GetTagValue(tag))
+        return 0;
+    const int value = *static_cast<const WORD*>(FreeImage_GetTagValue(tag));
+    return value >= 1 && value <= 8 ? value : 0;
+}
+
+// Records that the pixels are upright: an existing orientation tag becomes 1,
+// so that a later turn by the tag does not turn them again.
+void MarkUpright(FIBITMAP* bitmap)
+{
+    if (ExifOrientation(bitmap) <= 1)
+        return;
+    FITAG* tag = FreeImage_CreateTag();
+    if (!tag)
+        return;
+    const WORD upright = 1;
+    FreeImage_SetTagKey(tag, "Orientation");
+    FreeImage_SetTagID(tag, c_wOrientationTag);
+    FreeImage_SetTagType(tag, FIDT_SHORT);
+    FreeImage_SetTagCount(tag, 1);
+    FreeImage_SetTagLength(tag, sizeof(WORD));
+    FreeImage_SetTagValue(tag, &upright);
+    FreeImage_SetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", tag);
+    FreeImage_DeleteTag(tag);
+}
+
+} // namespace
+
+
+
+FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
 {
     if (previewLuminance)
         *previewLuminance = -1.0f;
     QString error;
-    const int fif = ReadableImageFormat(path, &error);
-    FIBITMAP* bitmap =
-        fif < 0 ? nullptr : LoadImageFileChecked(fif, path, fif == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0, &error);
+    FIBITMAP* bitmap = nullptr;
+    const int format = ReadableImageFormat(path, &error);
+    if (format == FIF_JPEG) {
+        bitmap = LoadImageFileChecked(format, path, JPEG_ACCURATE | JPEG_EXIFROTATE, &error);
+        // FreeImage turns the pixels but keeps the tag.
+        if (bitmap)
+            MarkUpright(bitmap);
+    } else if (format == FIF_RAW) {
+        float lum = -1.0f;
+        if (previewLuminance && RawDevelopmentSettings::Current().isRAWjpgprvlum())
+            lum = MeasurePreviewLuminance(path, format);
+        bitmap = LoadImageFileChecked(format, path, RAW_DEFAULT, &error);
+        if (previewLuminance)
+            *previewLuminance = lum;
+    } else if (format >= 0) {
+        bitmap = LoadImageFileChecked(format, path, 0, &error);
+    }
     SetLastImageLoadError(bitmap ? QString() : error);
     return bitmap;
 }
 
-TK_WEAK FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap)
+FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap)
 {
-    return bitmap;
+    if (!bitmap || !RawDevelopmentSettings::Current().isOrientation())
+        return bitmap;
+    // Per orientation: the counter-clockwise turn of FreeImage_Rotate, then a
+    // horizontal mirror (2, 4, 5, 7) or none.
+    struct STurn
+    {
+        double angle;
+        bool mirror;
+    };
+    static const STurn c_Turns[9] = { { 0, false },  { 0, false },   { 0, true },   { 180, false }, { 180, true },
+                                      { -90, true }, { -90, false }, { 90, true },  { 90, false } };
+    const int orientation = ExifOrientation(bitmap);
+    if (orientation <= 1)
+        return bitmap;
+    const STurn turn = c_Turns[orientation];
+    FIBITMAP* result = bitmap;
+    if (turn.angle != 0.0) {
+        FIBITMAP* turned = FreeImage_Rotate(bitmap, turn.angle);
+        if (!turned)
+            return bitmap;
+        FreeImage_CloneMetadata(turned, bitmap);
+        FreeImage_Unload(bitmap);
+        result = turned;
+    }
+    if (turn.mirror)
+        FreeImage_FlipHorizontal(result);
+    MarkUpright(result);
+    return result;
 }

@@ -2,8 +2,9 @@
 // The one main window: builds every dock, tool window, action, menu and tool
 // bar in a fixed order (later steps find earlier objects through the global
 // pointers), offers the crash-recovery project once, records the start time
-// and tears everything down again. Commands whose subsystems are not built
-// yet are members that do nothing.
+// and tears everything down again. A few slots do nothing (the
+// tone-mapping style window, which nothing offers; the micro alignment and
+// panorama paint commands; the statistics download).
 
 #include "model/threadsafe_pixmap.h"
 
@@ -671,7 +672,8 @@ public slots:
     void SelectedKorrelComboBoxChanged(int index);
 
     // Dock, preview and download signals.
-    void weightSliderUpdated() {}
+    // The preview's weight-blend slider moved: the blend is drawn again.
+    void weightSliderUpdated() { showResultImage(); }
     void getDownloadedVersionText();
     void getDownloadedStatText() {}
 
