@@ -24,8 +24,11 @@
 //
 // Goals: the best focus operator at or above enfuse's PSNR; "Durchschnitt"
 // with its best weight preset at or above enfuse's MEF-SSIM; files to file
-// (default operator) at most a quarter of enfuse's time. Exit code 1 when data
-// or enfuse is missing or a goal misses.
+// (default operator) at most a quarter of enfuse's time; like with like, the
+// fusion alone (alignment off) at most a quarter of enfuse's and alignment plus
+// fusion at most a quarter of align_image_stack -a plus enfuse on its output.
+// Exit code 1 when data, enfuse or align_image_stack is missing or a goal
+// misses.
 //
 // Data: --data DIR (or TARVO_BENCH_DATA), a folder holding focus/ and
 // bracket/. With --photo FILE and/or --seed N (and --preset 1mp|12mp, 1mp by
@@ -49,6 +52,7 @@
 #include "model/exposure_services.h"
 #include "model/fusion_services.h"
 #include "model/image_loader.h"
+#include "model/raw_development_settings.h"
 #include "pipeline/opencl_manager.h"
 
 #include <QCoreApplication>
@@ -452,6 +456,33 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
     }
     const SScore peer = scorer.ScoreFile(peerFile);
 
+    // Like with like: enfuse does not align, so the fusion alone (alignment
+    // off) is held against it, and alignment plus fusion against
+    // align_image_stack -a plus enfuse on its aligned frames.
+    const SRawDevelopmentSettings defaults = RawDevelopmentSettings::Current();
+    SRawDevelopmentSettings unaligned = defaults;
+    unaligned.bAlignment = false;
+    RawDevelopmentSettings::Publish(unaligned);
+    const double fusionMs = FilesToFile(set, def, outDir + "/fusion_alone_" + set.name + ".tif");
+    RawDevelopmentSettings::Publish(defaults);
+    double alignPeerMs = -1.0;
+    const QString ais = QStandardPaths::findExecutable("align_image_stack");
+    if (!ais.isEmpty()) {
+        const QString prefix = outDir + "/ais_" + set.name + "_";
+        const double aisMs = BestProgramMs(ais, QStringList{"-a", prefix} + set.frames, QThread::idealThreadCount(),
+                                           Repeats());
+        QStringList aligned;
+        for (int i = 0; i < int(set.frames.size()); ++i)
+            aligned << prefix + QStringLiteral("%1.tif").arg(i, 4, 10, QLatin1Char('0'));
+        const double enfuseAlignedMs =
+            aisMs < 0.0 ? -1.0
+                        : BestProgramMs(enfuse,
+                                        set.enfuseArgs + QStringList{"--depth=16", "-o", outDir + "/ais_enfuse.tif"} +
+                                            aligned,
+                                        QThread::idealThreadCount(), Repeats());
+        alignPeerMs = enfuseAlignedMs < 0.0 ? -1.0 : aisMs + enfuseAlignedMs;
+    }
+
     // 1. every operator of the catalogue at its defaults
     std::printf(" operators at their catalogue defaults (rows 0..4):\n");
     scorer.Header();
@@ -577,6 +608,24 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
     std::printf("goal %s speed: files to file %.1f ms %s 0.25 x enfuse %.1f ms (%.3f): %s\n", set.name, oursMs,
                 fast ? "<=" : ">", peerMs, oursMs / peerMs, fast ? "REACHED" : "MISSED");
     ok = ok && fast;
+    const bool fusionFast = fusionMs > 0.0 && fusionMs <= 0.25 * peerMs;
+    std::printf("goal %s speed, like with like: fusion alone (no alignment) %.1f ms %s 0.25 x enfuse %.1f ms "
+                "(%.3f): %s\n",
+                set.name, fusionMs, fusionFast ? "<=" : ">", peerMs, fusionMs / peerMs,
+                fusionFast ? "REACHED" : "MISSED");
+    ok = ok && fusionFast;
+    if (alignPeerMs > 0.0) {
+        const bool alignFast = oursMs <= 0.25 * alignPeerMs;
+        std::printf("goal %s speed, like with like: alignment and fusion %.1f ms %s 0.25 x align_image_stack + "
+                    "enfuse %.1f ms (%.3f): %s\n",
+                    set.name, oursMs, alignFast ? "<=" : ">", alignPeerMs, oursMs / alignPeerMs,
+                    alignFast ? "REACHED" : "MISSED");
+        ok = ok && alignFast;
+    } else {
+        std::printf("goal %s speed, like with like: align_image_stack missing or failed (hugin-tools): MISSED\n",
+                    set.name);
+        ok = false;
+    }
     if (set.focus) {
         const bool reached = bestFocus >= peer.psnr;
         std::printf("goal %s quality: best focus operator %s %.3f dB %s enfuse %.3f dB: %s\n", set.name,
