@@ -8,6 +8,11 @@
       MEF-SSIM of Ma, Zeng and Wang (IEEE TIP 2015): the result against the
       exposures alone on 0..255 grey, 3 scales; images over 2 MP are first
       reduced by block means.
+  measures.py astro RESULT ASTRO_DIR
+      flat_residual_rms_pct_of_sky: the large-scale spread of the result's
+      sky against the set's truth_scene.tif (after a gain/offset fit on star-free
+      pixels), in per cent of the sky level; hot_pixels_left: star-free pixels
+      more than 8 noise sigmas above their 3 x 3 median.
 """
 import json
 import math
@@ -137,10 +142,45 @@ def mef(args):
     return {"mef_ssim": score, "scales": scales, "factor": factor}
 
 
+def read_float(path):
+    a = cv2.imread(path, cv2.IMREAD_UNCHANGED)
+    if a is None:
+        sys.exit("cannot read " + path)
+    a = a.astype(np.float64)
+    return a.mean(axis=2) if a.ndim == 3 else a
+
+
+def astro(args):
+    result, truth = read_float(args[0]), read_float(args[1] + "/truth_scene.tif")
+    if result.shape != truth.shape:
+        sys.exit("sizes differ: %s %s" % (result.shape, truth.shape))
+    h, w = truth.shape
+    # star-free sky: within a few electrons of the truth's local median
+    starless = (truth - cv2.medianBlur(truth.astype(np.float32), 5)) < 5.0
+    fit = starless.copy()
+    fit[:32], fit[-32:], fit[:, :32], fit[:, -32:] = False, False, False, False
+    # the result's units (ADU, normalised) mapped onto electrons
+    a = np.stack([truth[fit], np.ones(int(fit.sum()))], axis=1)
+    (gain, offset), *_ = np.linalg.lstsq(a, result[fit], rcond=None)
+    calibrated = (result - offset) / gain
+    residual = calibrated - truth
+    block = max(16, w // 40)
+    blocks = cv2.resize(np.where(fit, residual, np.nan).astype(np.float32), (w // block, h // block),
+                        interpolation=cv2.INTER_AREA)
+    sky = float(np.median(truth[fit]))
+    r = residual[fit]
+    noise = max(1.4826 * float(np.median(np.abs(r - np.median(r)))), 1e-6)
+    hot = (calibrated - cv2.medianBlur(calibrated.astype(np.float32), 3) > 8.0 * noise) & starless
+    hot[:8], hot[-8:], hot[:, :8], hot[:, -8:] = False, False, False, False
+    valid = np.isfinite(blocks)
+    return {"flat_residual_rms_pct_of_sky": float(np.std(blocks[valid]) / sky * 100.0),
+            "hot_pixels_left": int(hot.sum()), "background_noise_e": noise, "sky_level_e": sky}
+
+
 def main():
     if len(sys.argv) < 4:
         sys.exit(__doc__)
-    answer = {"fidelity": fidelity, "mef": mef}[sys.argv[1]](sys.argv[2:])
+    answer = {"fidelity": fidelity, "mef": mef, "astro": astro}[sys.argv[1]](sys.argv[2:])
     print(json.dumps(answer))
 
 

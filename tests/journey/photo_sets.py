@@ -265,6 +265,9 @@ def astro_set(out, photo_path, w, h, rng, n, exptime):
                                                  for _ in range(2))
         move = np.array([[1, 0, margin + dx], [0, 1, margin + dy]], np.float64)
         scene = cv2.warpAffine(sky, move, (w, h), flags=cv2.INTER_CUBIC | cv2.WARP_INVERSE_MAP)
+        if i == 0:
+            # the first light's scene in electrons: the truth a stack is scored against
+            tifffile.imwrite(os.path.join(folder, "truth_scene.tif"), scene.astype(np.float32), photometric="rgb")
         write("light", i, columns + current * exptime + flat_field * np.maximum(scene, 0))
         lights.append({"file": files["light"][-1], "dx_px": dx, "dy_px": dy})
     dump(os.path.join(folder, "astro.json"), {"width": w, "height": h, "exptime_s": exptime,
