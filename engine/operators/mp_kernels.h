@@ -3,16 +3,13 @@
 // runs on the calling thread (spreading its rows over the task pool), and
 // returns MP_SUCCESS or a negative engine code. Source and destination may be
 // the same buffer; bytes per pixel are 6 (16-bit RGB) or 2 (16-bit map).
-//
-// Families that are not built yet live in engine/operators/pending/<family>.cpp:
-// their drivers leave the destination untouched and return MP_NOTBUILT. Built
-// families live in engine/operators/<family>/.
+// Every family lives in engine/operators/<family>/ (or engine/fusion/).
 
 #include "engine/runtime/mp_defs.h"
 
 struct MP_Params;
 
-// Result of a driver whose family is not built yet.
+// Result of a driver that tests mark as pending (engine/operators/pending/).
 #define MP_NOTBUILT (-50)
 // Result of a driver that stopped because the calculation was aborted; the
 // destination is left as it was.
@@ -34,10 +31,10 @@ typedef int MP_KernelPassDriverFn(int passes, int width, int height, unsigned sh
 typedef MP_KernelDriverFn* MP_KernelDriver;
 typedef MP_KernelPassDriverFn* MP_KernelPassDriver;
 
-// Body of every not-yet-built driver: logs the name once and returns MP_NOTBUILT.
+// Body of a pending driver: logs the name once and returns MP_NOTBUILT.
 int MP_DriverNotBuilt(const char* driverName);
 
-// ---- Fusion weight operators and their blur (pending/fusion.cpp until built) ----
+// ---- Fusion weight operators and their blur ----
 MP_KernelDriverFn MP_calcPixelHDRaverage;
 MP_KernelDriverFn MP_calcPixelFastHDRentropy;
 MP_KernelDriverFn MP_calcPixelFastHDRdistance;
@@ -67,8 +64,7 @@ MP_KernelDriverFn MP_calcPixelHDRfocusstackpyramidrgb;
 MP_KernelDriverFn MP_calcPixelHDRfocusstackpyramidvar;
 MP_KernelDriverFn MP_calcPixelHDRlinBlurHorVer;
 
-// ---- Tone mapping and looks (local tone mapping in tonemapping/, the rest in
-//      pending/tonemapping.cpp until built) ----
+// ---- Tone mapping and looks ----
 MP_KernelDriverFn MP_calcPixelTMmeandiff;
 MP_KernelDriverFn MP_calcPixelTMmeanlog;
 MP_KernelDriverFn MP_calcPixelTMmeanlin;
@@ -129,7 +125,7 @@ MP_KernelDriverFn MP_calcPixelSinCity;
 MP_KernelDriverFn MP_calcPixelInvSinCity;
 MP_KernelDriverFn MP_calcPixelpercentbwpoint;
 
-// ---- Sharpening, contrast and enhancement (pending/enhance.cpp until built) ----
+// ---- Sharpening, contrast and enhancement ----
 MP_KernelDriverFn MP_calcPixelCombinedPrePass;
 MP_KernelDriverFn MP_calcPixelRAWGeometry;
 MP_KernelDriverFn MP_calcPixelEnhance;
@@ -168,7 +164,7 @@ MP_KernelDriverFn MP_calcPixelErode;
 MP_KernelDriverFn MP_calcPixelDilate;
 MP_KernelDriverFn MP_calcPixelDoppler;
 
-// ---- Noise reduction (pending/denoise.cpp until built) ----
+// ---- Noise reduction ----
 MP_KernelDriverFn MP_calcPixelDeNoiseAIQ1;
 MP_KernelDriverFn MP_calcPixelDeNoiseAIQ2;
 MP_KernelDriverFn MP_calcPixelDeNoiseAIQ3;
@@ -203,7 +199,7 @@ MP_KernelDriverFn MP_calcPixelMaskHDLumSharpen;
 MP_KernelDriverFn MP_calcPixelUHDLumSharpen;
 MP_KernelDriverFn MP_calcPixelU2HDLumSharpen;
 
-// ---- Colour, smoothing and blur (pending/color.cpp until built) ----
+// ---- Colour, smoothing and blur ----
 MP_KernelDriverFn MP_calcPixelOriginalBlend;
 MP_KernelDriverFn MP_calcPixelSyntheticExposePicture;
 MP_KernelDriverFn MP_calcPixelReExposePicture;
@@ -252,7 +248,7 @@ MP_KernelDriverFn MP_calcPixelColorSpaceConversion;
 MP_KernelDriverFn MP_calcPixelLuminanceContrast;
 MP_KernelDriverFn MP_calcPixelRedEyes;
 
-// ---- Neural-network operators (ai/; the rest in pending/ai.cpp until built) ----
+// ---- Neural-network operators (ai/) ----
 MP_KernelDriverFn MP_calcPixelAIJpgArtifacts;
 MP_KernelDriverFn MP_calcPixelAIDayToNight;
 MP_KernelDriverFn MP_calcPixelAIOptimize;
@@ -282,7 +278,7 @@ MP_KernelDriverFn MP_calcPixelAIMDSharpen;
 MP_KernelDriverFn MP_calcPixelAIHDR01;
 MP_KernelDriverFn MP_calcPixelAIHDR02;
 
-// ---- Structure, scene, light and grain (pending/structure.cpp until built) ----
+// ---- Structure, scene, light and grain ----
 MP_KernelDriverFn MP_calcPixelDaytime;
 MP_KernelDriverFn MP_calcPixelYeartime;
 MP_KernelDriverFn MP_calcPixelAddGrain;
@@ -344,7 +340,7 @@ MP_KernelDriverFn MP_calcPixelSnow;
 MP_KernelDriverFn MP_calcPixelRegenbogen;
 MP_KernelDriverFn MP_calcPixelPolarLight;
 
-// ---- Creative, painting and style (pending/creative.cpp until built) ----
+// ---- Creative, painting and style ----
 MP_KernelDriverFn MP_calcPixelOilpaint;
 MP_KernelDriverFn MP_calcPixelLightPaint;
 MP_KernelDriverFn MP_calcPixelComicPaint;
@@ -398,7 +394,7 @@ MP_KernelDriverFn MP_calcPixelFotoMosaik;
 MP_KernelDriverFn MP_calcPixelThemeMosaik;
 MP_KernelDriverFn MP_calcPixelStyleCross;
 
-// ---- Masks (operators/masks/); 3D (pending/geometry.cpp until built) ----
+// ---- Masks (operators/masks/) and 3D ----
 MP_KernelDriverFn MP_calcPixelMaskRemove;
 MP_KernelDriverFn MP_calcPixelMaskDetail;
 MP_KernelDriverFn MP_calcPixelMaskNonDetail;

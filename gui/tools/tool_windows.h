@@ -1,7 +1,7 @@
 #pragma once
-// The retouch, geometry, crop, comparison, selective-painter and colour tool
-// windows as far as the main window builds them. Each is an empty modal
-// dialog until its tool is built.
+// What the main window needs of its tool windows (retouch, geometry, crop,
+// comparison, selective painter, colour module): the shortcut group and
+// where each window is declared.
 
 #include "engine/editing/mp_color_module_data.h"
 #include "engine/editing/mp_painter_data.h"

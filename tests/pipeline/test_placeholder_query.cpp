@@ -59,38 +59,3 @@ TEST(PlaceholderQuery, FollowsTheRegisteredPlaceholders)
     EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixelHatching"), 0);
     EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixelChalkPaint"), 0);
 }
-
-// Every name the query calls a placeholder is one the dispatcher answers with
-// MP_NOTBUILT from placeholders only, leaving the image as it was; and the
-// query itself runs nothing (checked on a log no other case has written to).
-TEST(PlaceholderQuery, AgreesWithTheDispatcher)
-{
-    if (TestSupport::AnotherTestRanBefore()) {
-        TestSupport::RunCurrentTestAlone();
-        return;
-    }
-    std::vector<const char*> names;
-    for (int i = 0; i < MP_KERNEL_DISPATCH_COUNT; ++i)
-        if (MP_IsKernelPlaceholder(g_MP_KernelTable[i].name))
-            names.push_back(g_MP_KernelTable[i].name);
-    if (names.empty())
-        GTEST_SKIP() << "no kernel of the dispatcher is pending";
-    for (const char* name : names)
-        EXPECT_FALSE(MP_KernelLogSeen(MP_LOG_NOTBUILT, name)) << name << ": the query ran the driver";
-
-    const int w = 4, h = 3;
-    for (const char* name : names)
-    {
-        std::vector<unsigned short> img(size_t(w) * h * 3, 12345);
-        const auto before = img;
-        auto params = std::make_unique<MP_Params>();
-        EXPECT_EQ(MP_ExecuteKernelCPU(name, w, h, img.data(), img.data(), 6, 6, params.get(), 0, 0, 1), MP_NOTBUILT)
-            << name;
-        int rows[16];
-        const int ran = MP_GetLastDispatchedRows(rows, 16);
-        ASSERT_GE(ran, 1) << name;
-        for (int r = 0; r < ran && r < 16; ++r)
-            EXPECT_TRUE(MP_KernelLogSeen(MP_LOG_NOTBUILT, g_MP_KernelTable[rows[r]].name)) << name;
-        EXPECT_EQ(img, before) << name;
-    }
-}

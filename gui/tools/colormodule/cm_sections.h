@@ -1,8 +1,8 @@
 #pragma once
 // The colour module's sections beside its layer list: the image section,
 // the overview ("radar"), the histogram, the display settings and the close
-// button. The views inside them come later; each section already has its
-// collapsible frame, its update signal and its settings.
+// button, each with its collapsible frame, its view, its update signal and
+// its settings.
 
 #include "gui/tools/colormodule/cm_control_base.h"
 #include "gui/widgets/gui_frames.h"
