@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -137,6 +141,58 @@ inline bool EndsWithin(int seconds, const QString& fifo, const std::function<voi
     }
     return false;
 }
+
+// For work that must stay on the calling (GUI) thread: while it lives, a
+// watcher opens the other ends of the pipes after seconds, so that a call
+// blocked on one returns and the case fails instead of hanging.
+class CFifoWatch
+{
+public:
+    CFifoWatch(QStringList fifos, int seconds) : m_Fifos(std::move(fifos))
+    {
+        m_Thread = std::thread([this, seconds] {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            if (m_Cv.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_bDone; }))
+                return;
+            m_bFired = true;
+            while (!m_Cv.wait_for(lock, std::chrono::milliseconds(50), [this] { return m_bDone; }))
+                for (const QString& fifo : m_Fifos) {
+                    const QByteArray native = QFile::encodeName(fifo);
+                    const int reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    const int writer = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (writer >= 0)
+                        ::close(writer);
+                    if (reader >= 0)
+                        ::close(reader);
+                }
+        });
+    }
+    ~CFifoWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_bDone = true;
+        }
+        m_Cv.notify_all();
+        m_Thread.join();
+    }
+    CFifoWatch(const CFifoWatch&) = delete;
+    CFifoWatch& operator=(const CFifoWatch&) = delete;
+
+    bool Fired()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_bFired;
+    }
+
+private:
+    QStringList m_Fifos;
+    std::mutex m_Mutex;
+    std::condition_variable m_Cv;
+    bool m_bDone = false;
+    bool m_bFired = false;
+    std::thread m_Thread;
+};
 
 enum class EBlocked { Full, ReadOnly };
 

@@ -22,6 +22,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "tests/support/hostile_files.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -392,6 +394,45 @@ TEST_F(PostProcessingLUTDatabase, AnUnusableFolderSettingGivesTheDefaultFolder)
     }
     d.setLUTDatabasePath(styles());
     EXPECT_EQ(d.getLUTDatabasePath(), styles());
+}
+
+TEST_F(PostProcessingLUTDatabase, FolderAndToolBarSettingsNeverBlockNorWriteThroughALink)
+{
+    using namespace TestSupport;
+    DbDock& d = dock();
+    const char* const names[] = {"lutdatabasepath.ini", "nndatabasepath.ini", "pptoolbar.ini"};
+    for (const EHostile kind : {EHostile::Link, EHostile::Fifo, EHostile::Sparse}) {
+        SCOPED_TRACE(HostileName(kind));
+        QTemporaryDir outside;
+        for (const char* name : names)
+            ASSERT_TRUE(MakeHostile(kind, path(QLatin1String(name)), outside.filePath(QLatin1String(name)),
+                                    "[General]\nkept=1\n"));
+        {
+            QStringList files;
+            for (const char* name : names)
+                files << path(QLatin1String(name));
+            CFifoWatch watch(files, 10);
+            // Reading first: the defaults, at once.
+            EXPECT_EQ(d.getLUTDatabasePath(), d.getDefaultLUTDatabasePath());
+            EXPECT_EQ(d.getNNDatabasePath(), d.getDefaultNNDatabasePath());
+            d.loadToolbarSettings();
+            // Then writing: the names get the new settings, what they pointed to is untouched.
+            d.setLUTDatabasePath(styles());
+            d.setNNDatabasePath(styles());
+            d.ToolbarButtonClicked();
+            EXPECT_FALSE(watch.Fired());
+        }
+        EXPECT_EQ(d.getLUTDatabasePath(), styles());
+        EXPECT_EQ(d.getNNDatabasePath(), styles());
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(IsRegularNotLink(path(QLatin1String(name))));
+            EXPECT_LT(QFileInfo(path(QLatin1String(name))).size(), 4096);
+            if (kind == EHostile::Link)
+                EXPECT_EQ(FileBytes(outside.filePath(QLatin1String(name))), QByteArray("[General]\nkept=1\n"));
+        }
+        EXPECT_TRUE(QSettings(path(QStringLiteral("pptoolbar.ini")), QSettings::IniFormat).allKeys().size() > 1);
+    }
 }
 
 TEST_F(PostProcessingLUTDatabase, TheFolderChoiceAsksFirstOnlyAwayFromTheDefault)
