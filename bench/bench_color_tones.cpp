@@ -175,10 +175,50 @@ void RefRedEyes(const double in[3], const double*, double out[3])
     out[2] = in[2];
 }
 
-// Harmony: the palette's LUT in double precision, applied trilinearly.
+// Harmony: the palette's LUT in double precision, refined by the LUT
+// adjustment the driver asks for, applied trilinearly.
 std::vector<double> g_refLut;
 
-void BuildRefLut(const Image& palette, int count)
+// The driver's refinement of its LUT: intensity I, brightness, contrast
+// p3^(1 - I/2) and saturation p4^(1 - I/4); with "Himmelblau" and "Hauttöne"
+// at 1 nothing is protected, and every other adjustment is neutral.
+void RefineRefLut(int n, double I, double brightness, double contrastSlider, double saturationSlider)
+{
+    const double contrast = std::pow(contrastSlider, 1.0 - 0.5 * I);
+    double sat = 2.0 * std::pow(saturationSlider, 1.0 - 0.25 * I);
+    if (sat > 1.0)
+        sat = std::pow(sat, 2.5);
+    const double B = 2.0 * brightness, C = 2.0 * contrast - 1.0, a = std::sqrt(I);
+    for (int k = 0; k < n; ++k)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                double* e = &g_refLut[(size_t(i) + n * (size_t(j) + n * size_t(k))) * 3];
+                const double G[3] = {i / double(n - 1), j / double(n - 1), k / double(n - 1)};
+                const double Vg = std::max({G[0], G[1], G[2]});
+                double c[3];
+                for (int ch = 0; ch < 3; ++ch)
+                    c[ch] = G[ch] + a * (e[ch] - G[ch]);
+                if (B > 1.0) {
+                    const double u = (B - 1.0) * 0.75 * Vg;
+                    for (double& v : c)
+                        v = std::clamp((1.0 - u) * v + u, 0.0, 1.0);
+                } else {
+                    const double f = 1.0 - (1.0 - Vg * Vg) * (1.0 - B);
+                    for (double& v : c)
+                        v = std::clamp(f * v, 0.0, 1.0);
+                }
+                const double u = std::sqrt(1.0 - 2.0 * std::fabs(Vg - 0.5)) * C;
+                for (double& v : c)
+                    v = std::clamp(v + (v - 0.5) * u, 0.0, 1.0);
+                const double m = (c[0] + c[1] + c[2]) * 0.333333;
+                for (double& v : c)
+                    v = std::clamp((v - m) * sat + m, 0.0, 1.0);
+                for (int ch = 0; ch < 3; ++ch)
+                    e[ch] = std::clamp((1.0 - a) * G[ch] + a * c[ch], 0.0, 1.0);
+            }
+}
+
+void BuildRefLut(const Image& palette, int count, const float sliders[7])
 {
     const int n = kLutPoints;
     int q[3][kLutPoints];
@@ -232,6 +272,7 @@ void BuildRefLut(const Image& palette, int count)
                     g_refLut[(size_t(i) + n * (size_t(j) + n * size_t(k))) * 3 + c] =
                         std::clamp(b * out[c] + (1.0 - b) * Y, 0.0, 1.0);
             }
+    RefineRefLut(n, sliders[1], sliders[2], sliders[3], sliders[4]);
 }
 
 void RefHarmony(const double in[3], const double*, double out[3])
@@ -387,7 +428,7 @@ int main(int argc, char** argv)
     const Image palette = MakePalette();
     MP_UI_AllocImageSlot(kPaletteSlot, 50, 50, 6, kPaletteSlot);
     std::memcpy(MP_GetImageSlotData(kPaletteSlot), palette.data(), palette.size() * 2);
-    BuildRefLut(palette, 2500);
+    BuildRefLut(palette, 2500, kOps[kOpCount - 1].sliders);
 
     Image dst(g_src.size());
     const double copyMs = benchimages::MemcpyMs(g_src, dst, 5);

@@ -262,6 +262,8 @@ benchimages::Image Refuse(CExposureSeries& s, bool curve)
 // The focus-stack sharpening as the series runs it after the fusion.
 void Sharpen(benchimages::Image& img, int w, int h)
 {
+    if (w < 1 || h < 1 || img.size() != size_t(w) * h * 3)
+        return;
     MP_Params p;
     std::memset(&p, 0, sizeof(p));
     p.previewscalingfactor = 1.0f;
@@ -535,21 +537,23 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
         if (op.kernel == bestFocusKernel)
             stepOp = op;
     std::printf(" steps around the fusion (%s):\n", qPrintable(stepOp.name));
+    // the series' own size: its alignment may have cropped the frames
+    const int sw = series->m_iWidth, sh = series->m_iHeight;
     scorer.Header();
     // preset "equal" gives every exposure the weight a fresh series has
     SOptions base;
     base.weightPreset = set.focus ? -1 : 1;
     const double ms = Fuse(*series, stepOp, base);
     const benchimages::Image asRun = Result(*series);
-    scorer.Row("as run (curve, defaults)", scorer.Score(asRun, w, h), ms);
+    scorer.Row("as run (curve, defaults)", scorer.Score(asRun, sw, sh), ms);
     benchimages::Image curved = Refuse(*series, true);
     benchimages::Image plain = Refuse(*series, false);
     if (set.focus) {
-        scorer.Row("no result sharpening", scorer.Score(curved, w, h), -1.0);
+        scorer.Row("no result sharpening", scorer.Score(curved, sw, sh), -1.0);
         benchimages::Image sharpPlain = plain;
-        Sharpen(sharpPlain, w, h);
-        scorer.Row("no output curve", scorer.Score(sharpPlain, w, h), -1.0);
-        const SScore sc = scorer.Score(plain, w, h);
+        Sharpen(sharpPlain, sw, sh);
+        scorer.Row("no output curve", scorer.Score(sharpPlain, sw, sh), -1.0);
+        const SScore sc = scorer.Score(plain, sw, sh);
         plainPsnr = sc.psnr;
         scorer.Row("no output curve, no sharpening", sc, -1.0);
     } else {
@@ -557,26 +561,26 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
         for (size_t i = 0; i < asRun.size(); ++i)
             worst = std::max(worst, std::abs(int(asRun[i]) - int(curved[i])));
         std::printf("  (fusing again from the weight maps differs from the run by at most %d)\n", worst);
-        scorer.Row("no output curve", scorer.Score(plain, w, h), -1.0);
+        scorer.Row("no output curve", scorer.Score(plain, sw, sh), -1.0);
     }
     {
         SOptions opt = base;
         opt.weighedBW = true;
         const double t = Fuse(*series, stepOp, opt);
-        scorer.Row("weighted black/white point on (default off)", scorer.Score(Result(*series), w, h), t);
+        scorer.Row("weighted black/white point on (default off)", scorer.Score(Result(*series), sw, sh), t);
     }
     {
         // the hidden "Entrauschung" row at 0.5 runs the result denoise
         SOperator denoised = stepOp;
         denoised.rows[2] = 0.5f;
         const double t = Fuse(*series, denoised, base);
-        scorer.Row("result denoise on (row 2 = 0.5; default 0)", scorer.Score(Result(*series), w, h), t);
+        scorer.Row("result denoise on (row 2 = 0.5; default 0)", scorer.Score(Result(*series), sw, sh), t);
     }
     if (set.focus) {
         SOptions opt = base;
         opt.fusionSharp = true;
         const double t = Fuse(*series, stepOp, opt);
-        scorer.Row("\"FusionSharp\" on (default off)", scorer.Score(Result(*series), w, h), t);
+        scorer.Row("\"FusionSharp\" on (default off)", scorer.Score(Result(*series), sw, sh), t);
     }
     series.reset();
     for (int a = 1; a <= 2; ++a) {

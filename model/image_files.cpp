@@ -3,7 +3,10 @@
 #include "model/image_loader.h"
 
 #include "engine/imaging/mp_freeimage.h"
+#include "engine/imaging/mp_utilities.h"
+#include "engine/runtime/mp_settings.h"
 #include "foundation/file_guard.h"
+#include "model/raw_development_settings.h"
 
 #include <FreeImage.h>
 #include <QCoreApplication>
@@ -16,8 +19,6 @@
 
 #include <unistd.h>
 #include <sys/stat.h>
-
-#define TK_WEAK __attribute__((weak))
 
 namespace {
 
@@ -45,7 +46,8 @@ public:
             if (fd >= 0)
                 ::close(fd);
             if (error)
-                *error = Tr("Die Datei %1 kann nicht geöffnet werden.").arg(QDir::toNativeSeparators(path));
+                *error = Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Datei %1 kann nicht geöffnet werden."))
+                             .arg(QDir::toNativeSeparators(path));
             return false;
         }
         return true;
@@ -58,25 +60,34 @@ public:
 
     int Descriptor() const { return ::fileno(m_pStream); }
     qint64 Size() const { return m_Size; }
-    fi_handle Handle() const { return m_pStream; }
+    fi_handle Handle() { return this; }
     FreeImageIO* IO() { return &m_IO; }
     // Back to the start for the next decoder pass.
-    void Rewind() { std::fseek(m_pStream, 0, SEEK_SET); }
+    void Rewind()
+    {
+        std::fseek(m_pStream, 0, SEEK_SET);
+        m_bShortRead = false;
+    }
+    // Whether a decoder asked for bytes past the end of the file.
+    bool ShortRead() const { return m_bShortRead; }
 
 private:
+    static COpenImage* Of(fi_handle handle) { return static_cast<COpenImage*>(handle); }
     static unsigned Read(void* buffer, unsigned size, unsigned count, fi_handle handle)
     {
-        return unsigned(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+        COpenImage* self = Of(handle);
+        const size_t n = std::fread(buffer, size, count, self->m_pStream);
+        if (n < count)
+            self->m_bShortRead = true;
+        return unsigned(n);
     }
     static unsigned Write(void*, unsigned, unsigned, fi_handle) { return 0; }
-    static int Seek(fi_handle handle, long offset, int origin)
-    {
-        return std::fseek(static_cast<FILE*>(handle), offset, origin);
-    }
-    static long Tell(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
+    static int Seek(fi_handle handle, long offset, int origin) { return std::fseek(Of(handle)->m_pStream, offset, origin); }
+    static long Tell(fi_handle handle) { return std::ftell(Of(handle)->m_pStream); }
 
     qint64 m_Size = 0;
     FILE* m_pStream = nullptr;
+    bool m_bShortRead = false;
     FreeImageIO m_IO = { Read, Write, Seek, Tell };
 };
 
@@ -95,6 +106,24 @@ bool IsDamageMessage(FREE_IMAGE_FORMAT format, const std::string& message)
         if (text.contains(QLatin1String(word)))
             return true;
     return false;
+}
+
+// Decoders that fill a buffer of a fixed size and so ask past the end of
+// every intact file.
+bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
+{
+    switch (format) {
+    case FIF_JPEG:
+    case FIF_J2K:
+    case FIF_JP2:
+    case FIF_RAW:
+    case FIF_JXR:
+    case FIF_TARGA:
+    case FIF_PCX:
+        return true;
+    default:
+        return false;
+    }
 }
 
 thread_local QString t_LastLoadError;
@@ -135,7 +164,12 @@ FIBITMAP* FreeImageLoad(int format, const QString& path, int flags)
     if (!file.Open(path, nullptr) ||
         !ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, flags & FIF_LOAD_NOPIXELS, nullptr))
         return nullptr;
-    return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), file.IO(), file.Handle(), flags);
+    FIBITMAP* bitmap = FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), file.IO(), file.Handle(), flags);
+    if (bitmap && file.ShortRead() && !DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT(format)) && !(flags & FIF_LOAD_NOPIXELS)) {
+        FreeImage_Unload(bitmap);
+        return nullptr;
+    }
+    return bitmap;
 }
 
 FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QString* error)
@@ -152,11 +186,12 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
     if (!file.Open(path, &refusal))
         return fail(refusal);
     if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
-        return fail(Tr("Die Datei %1 ist kein lesbares Bild.").arg(name));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Datei %1 ist kein lesbares Bild.")).arg(name));
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     QString reason;
     if (!ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, false, &reason))
-        return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2.").arg(name, reason));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2."))
+                        .arg(name, reason));
     MP_FreeImageMessageCapture capture;
     // The declared size first, where the decoder can read it alone: a header
     // that lies must not allocate gigabytes.
@@ -170,12 +205,18 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
             const qint64 bpp = FreeImage_GetBPP(header);
             FreeImage_Unload(header);
             if (!ImageFileCheck::PlausibleDecodedSize(width, height, bpp, file.Size()))
-                return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2.")
-                                .arg(name, Tr("die angegebene Bildgröße passt nicht zur Dateigröße")));
+                return fail(
+                    Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2."))
+                        .arg(name, Tr(QT_TRANSLATE_NOOP("ImageFiles",
+                                                        "die angegebene Bildgröße passt nicht zur Dateigröße"))));
         }
     }
     FIBITMAP* bitmap = FreeImage_LoadFromHandle(fif, file.IO(), file.Handle(), flags);
     QString damage;
+    // A decoder that ran out of bytes decoded what the file does not hold
+    // (those that read ahead in blocks stop at the end by design).
+    if (bitmap && file.ShortRead() && !DecoderReadsAheadInBlocks(fif))
+        damage = Tr("die Datei endet vor dem Ende der Bilddaten");
     for (const auto& [messageFormat, message] : capture.m_Messages)
         if (IsDamageMessage(messageFormat, message)) {
             damage = QString::fromLocal8Bit(message.c_str()).trimmed();
@@ -184,10 +225,11 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
     if (!damage.isEmpty()) {
         if (bitmap)
             FreeImage_Unload(bitmap);
-        return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2").arg(name, damage));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2"))
+                        .arg(name, damage));
     }
     if (!bitmap)
-        return fail(Tr("Die Bilddatei %1 kann nicht gelesen werden.").arg(name));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 kann nicht gelesen werden.")).arg(name));
     return bitmap;
 }
 
@@ -229,19 +271,126 @@ void SaveRGB48AsJpeg(const QString& path, const unsigned short* image, int flags
     FreeImage_Unload(bitmap);
 }
 
-TK_WEAK FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
+namespace {
+
+constexpr WORD c_wOrientationTag = 0x0112;
+
+
+// Average luminance of a RAW file's embedded camera preview; -1 when the file
+// has none or it cannot be converted.
+float MeasurePreviewLuminance(const QString& path, int format)
+{
+    FIBITMAP* preview = FreeImageLoad(format, path, RAW_PREVIEW);
+    if (!preview)
+        return -1.0f;
+    // Widened by FreeImage, not by ConvertFIBitmapToRGB48, which would also set
+    // the engine's luminance weights from a loader thread.
+    FIBITMAP* rgb = FreeImage_ConvertToRGB16(preview);
+    FreeImage_Unload(preview);
+    if (!rgb)
+        return -1.0f;
+    const int w = int(FreeImage_GetWidth(rgb)), h = int(FreeImage_GetHeight(rgb));
+    float lum = -1.0f;
+    if (w > 0 && h > 0) {
+        std::vector<uint16_t> block(size_t(w) * size_t(h) * 3);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(block.data() + size_t(y) * size_t(w) * 3, FreeImage_GetScanLine(rgb, y), size_t(w) * 6);
+        lum = MP_UI_GetAverageLuminance(float(w), float(h), block.data());
+    }
+    FreeImage_Unload(rgb);
+    return lum;
+}
+
+// The EXIF orientation 1..8 of the bitmap; 0 without a readable tag.
+int ExifOrientation(FIBITMAP* bitmap)
+{
+    FITAG* tag = nullptr;
+    if (!FreeImage_GetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", &tag) || !tag)
+        return 0;
+    if (FreeImage_GetTagType(tag) != FIDT_SHORT || FreeImage_GetTagCount(tag) < 1 || !FreeImage_GetTagValue(tag))
+        return 0;
+    const int value = *static_cast<const WORD*>(FreeImage_GetTagValue(tag));
+    return value >= 1 && value <= 8 ? value : 0;
+}
+
+// Records that the pixels are upright: an existing orientation tag becomes 1,
+// so that a later turn by the tag does not turn them again.
+void MarkUpright(FIBITMAP* bitmap)
+{
+    if (ExifOrientation(bitmap) <= 1)
+        return;
+    FITAG* tag = FreeImage_CreateTag();
+    if (!tag)
+        return;
+    const WORD upright = 1;
+    FreeImage_SetTagKey(tag, "Orientation");
+    FreeImage_SetTagID(tag, c_wOrientationTag);
+    FreeImage_SetTagType(tag, FIDT_SHORT);
+    FreeImage_SetTagCount(tag, 1);
+    FreeImage_SetTagLength(tag, sizeof(WORD));
+    FreeImage_SetTagValue(tag, &upright);
+    FreeImage_SetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", tag);
+    FreeImage_DeleteTag(tag);
+}
+
+} // namespace
+
+
+
+FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance)
 {
     if (previewLuminance)
         *previewLuminance = -1.0f;
     QString error;
-    const int fif = ReadableImageFormat(path, &error);
-    FIBITMAP* bitmap =
-        fif < 0 ? nullptr : LoadImageFileChecked(fif, path, fif == FIF_JPEG ? JPEG_ACCURATE | JPEG_EXIFROTATE : 0, &error);
+    FIBITMAP* bitmap = nullptr;
+    const int format = ReadableImageFormat(path, &error);
+    if (format == FIF_JPEG) {
+        bitmap = LoadImageFileChecked(format, path, JPEG_ACCURATE | JPEG_EXIFROTATE, &error);
+        // FreeImage turns the pixels but keeps the tag.
+        if (bitmap)
+            MarkUpright(bitmap);
+    } else if (format == FIF_RAW) {
+        float lum = -1.0f;
+        if (previewLuminance && RawDevelopmentSettings::Current().isRAWjpgprvlum())
+            lum = MeasurePreviewLuminance(path, format);
+        bitmap = LoadImageFileChecked(format, path, RAW_DEFAULT, &error);
+        if (previewLuminance)
+            *previewLuminance = lum;
+    } else if (format >= 0) {
+        bitmap = LoadImageFileChecked(format, path, 0, &error);
+    }
     SetLastImageLoadError(bitmap ? QString() : error);
     return bitmap;
 }
 
-TK_WEAK FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap)
+FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap)
 {
-    return bitmap;
+    if (!bitmap || !RawDevelopmentSettings::Current().isOrientation())
+        return bitmap;
+    // Per orientation: the counter-clockwise turn of FreeImage_Rotate, then a
+    // horizontal mirror (2, 4, 5, 7) or none.
+    struct STurn
+    {
+        double angle;
+        bool mirror;
+    };
+    static const STurn c_Turns[9] = { { 0, false },  { 0, false },   { 0, true },   { 180, false }, { 180, true },
+                                      { -90, true }, { -90, false }, { 90, true },  { 90, false } };
+    const int orientation = ExifOrientation(bitmap);
+    if (orientation <= 1)
+        return bitmap;
+    const STurn turn = c_Turns[orientation];
+    FIBITMAP* result = bitmap;
+    if (turn.angle != 0.0) {
+        FIBITMAP* turned = FreeImage_Rotate(bitmap, turn.angle);
+        if (!turned)
+            return bitmap;
+        FreeImage_CloneMetadata(turned, bitmap);
+        FreeImage_Unload(bitmap);
+        result = turned;
+    }
+    if (turn.mirror)
+        FreeImage_FlipHorizontal(result);
+    MarkUpright(result);
+    return result;
 }

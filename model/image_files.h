@@ -1,10 +1,8 @@
 #pragma once
-// Image-file services of the main window's file handling that the exposure
-// model uses. The four FreeImage path wrappers are the real ones (FreeImage's
+// Image-file services: the FreeImage path wrappers (FreeImage's
 // wide-character entry points are empty on Linux: the narrow ones get the
-// path in the file system's encoding). The loading path of single images and
-// the rotation by the EXIF orientation are defined weak here: the main
-// window's file handling replaces them when it is linked in.
+// path in the file system's encoding), the one reader of single images and
+// the rotation by the EXIF orientation.
 
 #include <QString>
 
@@ -37,7 +35,8 @@ void SetLastImageLoadError(const QString& error);
 // to *previewLuminance when it is not null. Null on failure. Safe to call
 // from worker threads.
 FIBITMAP* LoadImageToFiBitmap(const QString& path, float* previewLuminance);
-// The main window's rotation of a loaded bitmap by its EXIF orientation:
+// Rotation of a loaded bitmap by its EXIF orientation (when the RAW
+// development settings ask for it):
 // returns the rotated bitmap (unloading the given one) or the bitmap itself.
 // Safe to call from worker threads, each on its own bitmap.
 FIBITMAP* RotateByExifOrientation(FIBITMAP* bitmap);

@@ -1,9 +1,9 @@
 #include "model/lut_cube.h"
 
 #include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -183,6 +183,43 @@ bool ParseDataLine(const char* begin, const char* end, float rgb[3])
     return true;
 }
 
+// The digits after the point of each field of a data line (at most three; -1 past the fields).
+int LutFieldDecimals(const char* p, const char* end, int decimals[3])
+{
+    int fields = 0;
+    while (p < end) {
+        while (p < end && IsBlank(*p))
+            ++p;
+        if (p == end)
+            break;
+        const char* fieldEnd = p;
+        while (fieldEnd < end && !IsBlank(*fieldEnd))
+            ++fieldEnd;
+        if (fields < 3) {
+            const char* dot = static_cast<const char*>(std::memchr(p, '.', size_t(fieldEnd - p)));
+            decimals[fields] = dot ? int(fieldEnd - dot - 1) : 0;
+        }
+        ++fields;
+        p = fieldEnd;
+    }
+    for (int f = fields; f < 3; ++f)
+        decimals[f] = -1;
+    return fields;
+}
+
+// A last line without its line break may be cut short: it must hold three
+// values written as the data line before it (digits after the point).
+bool LutCompleteLastLine(const char* first, const char* end, const int previous[3])
+{
+    int decimals[3];
+    if (LutFieldDecimals(first, end, decimals) != 3)
+        return false;
+    for (int f = 0; f < 3; ++f)
+        if (previous[f] >= 0 && decimals[f] != previous[f])
+            return false;
+    return true;
+}
+
 // The data lines of entries [first, last) into text.
 void FormatEntries(const float* table, qint64 first, qint64 last, QByteArray* text)
 {
@@ -223,6 +260,7 @@ void ParseLines(SCubeLines* c)
     c->data.reserve(size_t(std::min<qint64>(qint64(kMaxEntries) * 3, (c->end - c->begin) / 6 * 3 + 3)));
     const char* p = c->begin;
     const char* const end = c->end;
+    int previous[3] = {-1, -1, -1};
     while (p < end) {
         const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* begin = p;
@@ -240,13 +278,15 @@ void ParseLines(SCubeLines* c)
         const std::string_view text(begin, size_t(lineEnd - begin));
         if (numeric) {
             float rgb[3];
-            if (!ParseFixedLine(first, lineEnd, rgb) && !ParseDataLine(first, lineEnd, rgb)) {
+            if ((!ParseFixedLine(first, lineEnd, rgb) && !ParseDataLine(first, lineEnd, rgb)) ||
+                (!newline && !LutCompleteLastLine(first, lineEnd, previous))) {
                 if (c->badLine == 0)
                     c->badLine = c->lines;
             } else if (c->data.size() < size_t(kMaxEntries) * 3) {
                 c->data.insert(c->data.end(), rgb, rgb + 3);
             }
             ++c->dataLines;
+            LutFieldDecimals(first, lineEnd, previous);
         } else if (text.find("TITLE") != std::string_view::npos) {
             QString title = QString::fromUtf8(begin, qsizetype(lineEnd - begin));
             title.remove(QStringLiteral("TITLE "));
@@ -288,24 +328,7 @@ QByteArray Format(int n, const QString& title, const QString& creator, const flo
 
 bool Write(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return Helper::SaveFileSafely(path, bytes, error);
 }
 
 SReadResult Parse(const QByteArray& content)

@@ -55,6 +55,8 @@ public:
     virtual float intensityValue() const { return 0.5f; }
     // "SelectivePainterOptimize".
     virtual bool isSelectivePainterOptimize() const { return false; }
+    // Redraws the point-of-interest picker after a full run.
+    virtual void updatePointOfInterestPicker() {}
 
     // Film type: item data of the film-type combo box, the sliders
     // "FilmTypIntensitySlider" and "FilmTypGrainingSlider".
@@ -185,6 +187,11 @@ int RunColorModuleEffects(SCMEffectsParams* params);
 typedef int (*MaskModeFunc)();
 void SetMaskModeProvider(MaskModeFunc func);
 int MaskMode();
+
+// Called at the end of a full run the user aborted (the shown result is cut
+// short); the main window installs it.
+typedef void (*RunAbortedFunc)();
+void SetRunAbortedHandler(RunAbortedFunc func);
 
 // The dock the run reads, or null (no dock).
 IPostProcessingDock* Dock();

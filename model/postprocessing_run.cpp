@@ -132,6 +132,15 @@ int PostProcessingServices::MaskMode()
     return func ? func() : 0;
 }
 
+namespace {
+std::atomic<PostProcessingServices::RunAbortedFunc> g_pRunAbortedHandler{nullptr};
+}  // namespace
+
+void PostProcessingServices::SetRunAbortedHandler(RunAbortedFunc func)
+{
+    g_pRunAbortedHandler.store(func);
+}
+
 // ---- working images -----------------------------------------------------------
 
 namespace {
@@ -345,6 +354,8 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     intensityCopy.reset();
     if (full)
         ExposureServices::SetProgressOfStep(5, 1.0f);
+    if (full && dock && !MP_GetBatchMode() && MP_GetRealtimePreview() != 1)
+        dock->updatePointOfInterestPicker();
 
     const bool painter = full && !MP_GetBatchMode() && MP_GetSelectivePainterActive();
     const bool painterEarly = dock && dock->isSelectivePainterOptimize();
@@ -396,8 +407,11 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
     }
     if (full) {
         MP_UI_SetCalculationRunning(0);
-        if (MP_GetCalcAbort() == 1)
+        if (MP_GetCalcAbort() == 1) {
             MP_ClearBuffer();
+            if (const PostProcessingServices::RunAbortedFunc aborted = g_pRunAbortedHandler.load())
+                aborted();
+        }
         MP_UI_SetCalcAbort(0);
     }
     MP_UI_SetApplyPointOfInterest(0);

@@ -13,6 +13,7 @@
 #include "gui/windows/hdr_statistic.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
+#include "model/exposure_services.h"
 #include "model/postprocessing.h"
 
 #include <QAction>
@@ -79,6 +80,9 @@ HDRImagePreview::HDRImagePreview(QWidget* mainWindow, QToolBar* imageToolBar, QT
 
     connect(m_pScrollArea, &_QScrollArea::cursorDrag, this, &HDRImagePreview::cursorDrag);
     connect(m_pScrollArea, &_QScrollArea::sizeUpdated, this, &HDRImagePreview::fitToScreenResize);
+    // The preview size modes fit the series' previews to this area.
+    connect(m_pScrollArea, &_QScrollArea::sizeUpdated, this,
+            [this] { ExposureServices::SetPreviewAreaSize(m_pScrollArea->width(), m_pScrollArea->height()); });
     connect(m_pScrollArea, &_QScrollArea::doubleClick, this, &HDRImagePreview::doubleClick);
     connect(m_pScrollArea, &_QScrollArea::SigSwapImage, this, &HDRImagePreview::OnSwapImage);
     connect(m_pPreviewLabel, &_QPreviewLabel::wheelZoom, this, &HDRImagePreview::wheelZoom);
@@ -111,6 +115,7 @@ HDRImagePreview::~HDRImagePreview()
     if (g_pImagePreview == this) {
         g_pImagePreview = nullptr;
         g_pPreviewLabel = nullptr;
+        ExposureServices::SetPreviewAreaSize(0, 0);
     }
 }
 

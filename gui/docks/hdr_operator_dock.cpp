@@ -6,6 +6,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
 #include "gui/windows/hdr_statistic.h"
+#include "model/exposure_services.h"
 #include "model/fusion_services.h"
 
 #include <QAction>
@@ -440,6 +441,8 @@ void HDROperatorDockWidget::publishFusionSettings() const
         FusionServices::SetDepthErode(m_pDepthMapErodeSlider->valueRel());
     if (m_pDepthMapSmoothSlider)
         FusionServices::SetDepthSmoothing(m_pDepthMapSmoothSlider->valueRel());
+    if (m_pDepthMapInvertButton)
+        ExposureServices::SetDepthInverted(m_pDepthMapInvertButton->isChecked());
 }
 
 void HDROperatorDockWidget::emitUpdated()

@@ -1443,6 +1443,10 @@ public:
     void removeFilterButtonMargins();
     // IPostProcessingDock: "globale Intensität", relative.
     float intensityValue() const override;
+    // IPostProcessingDock: the selective painter's optimizer button, and the
+    // point-of-interest picker redrawn after a full run.
+    bool isSelectivePainterOptimize() const override;
+    void updatePointOfInterestPicker() override;
     bool isVirtualDetailActive() const override;
     void updateVirtualDetailControls();
     // Presets and protection back to index 0, categories off, sliders at their

@@ -339,3 +339,9 @@ void HDRPostProcessingDockWidget::RadarWindowButtonClicked()
     if (w->m_pSRCompareWindow)
         w->m_pSRCompareWindow->Show(&record);
 }
+
+void HDRPostProcessingDockWidget::updatePointOfInterestPicker()
+{
+    if (m_pPOIPositionPicker)
+        m_pPOIPositionPicker->updatePreview();
+}

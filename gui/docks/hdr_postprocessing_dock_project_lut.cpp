@@ -7,6 +7,7 @@
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
+#include "model/lut_cube.h"
 #include "model/project.h"
 
 #include <QFileInfo>
@@ -151,8 +152,8 @@ void HDRPostProcessingDockWidget::saveLUTProjectState(QSettings* settings, const
         }
     }
     // A project without its LUT would load another look: the save fails.
-    // Nothing to keep without a LUT: the fresh data folder holds no file.
-    if (m_iLUTSize > 0 && !SaveLUTToFile(LUTSideFile(dataFolder), m_fLUT))
+    // Without a LUT the file holds only the header, with size 0.
+    if (!SaveLUTToFile(LUTSideFile(dataFolder), m_fLUT) && m_iLUTSize > 0)
         IProject::ReportSaveFailure();
 }
 
@@ -175,8 +176,11 @@ void HDRPostProcessingDockWidget::loadLUTProjectState(QSettings* settings, const
     load(kLUTProjectKeys[kLUTProtectLights]);
     for (size_t i = kLUTProtectMidtones + 1; i < std::size(kLUTProjectKeys); ++i)
         load(kLUTProjectKeys[i]);
-    // No file is no LUT; a refused one leaves none either (the reader logs why).
-    if (QFileInfo::exists(LUTSideFile(dataFolder)))
-        LoadLUTFromFile(LUTSideFile(dataFolder), m_fLUT, false);
+    // No file is no LUT, and so is the header-only file of a project saved
+    // without one; a refused file leaves none either (the reader logs why).
+    const QFileInfo cube(LUTSideFile(dataFolder));
+    const bool noLUT = cube.isFile() && cube.size() < 4096 && LutCube::Read(cube.filePath()).sizeFound == 0;
+    if (cube.exists() && !noLUT)
+        LoadLUTFromFile(cube.filePath(), m_fLUT, false);
     updateLUTArea();
 }

@@ -630,6 +630,11 @@ void HDRPostProcessingDockWidget::checkColorModuleActiveButton()
         m_pColorModuleActiveButton->setChecked(true);
 }
 
+bool HDRPostProcessingDockWidget::isSelectivePainterOptimize() const
+{
+    return m_pSelectivePainterOptimizerButton && m_pSelectivePainterOptimizerButton->isChecked();
+}
+
 void HDRPostProcessingDockWidget::resetSelectivePainterButtons()
 {
     if (m_pSelectivePainterOptimizerButton)

@@ -25,6 +25,7 @@
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/docks/hdr_infodock.h"
+#include "gui/shell/hdr_question_sheet.h"
 #include "gui/windows/hdr_options_window.h"
 #include "gui/windows/batch_windows.h"
 #include "pipeline/opencl_manager.h"
@@ -38,6 +39,7 @@
 #include "model/shared_services.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
+#include "model/image_loader.h"
 #include "model/postprocessing_dock.h"
 #include "model/usage_counter.h"
 
@@ -50,6 +52,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -99,6 +102,40 @@ bool MainWindowFilterPluginMode()
 int MainWindowMaskMode()
 {
     return g_pOptionsWindow != nullptr ? g_pOptionsWindow->maskMode() : 0;
+}
+
+// A full run the user aborted: the preview shows a result cut short.
+void MainWindowRunAborted()
+{
+    if (g_pMainWindow != nullptr && g_pMainWindow->m_pImagePreview != nullptr) {
+        g_pMainWindow->m_pImagePreview->calculationFinished(true);
+        g_pMainWindow->m_pImagePreview->setCalculationAborted(true);
+    }
+}
+
+// A load that needs more memory than is free: 0 downsize, 1 load fewer,
+// 2 load all, -1 closed without a button.
+int MainWindowMemoryQuestion()
+{
+    auto text = [](const char* source) { return QCoreApplication::translate("CExposureSeries", source); };
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setText(text("Warnung"));
+    box.setInformativeText(text("Nicht genug physikalischer Speicher vorhanden"));
+    const QList<QPushButton*> buttons{box.addButton(text("Bilder verkleinern?"), QMessageBox::ActionRole),
+                                      box.addButton(text("Reduzieren (empfohlen)"), QMessageBox::ActionRole),
+                                      box.addButton(text("Trotzdem laden?"), QMessageBox::ActionRole)};
+    const bool large = MP_GetScreenWidth() > 3263 || MP_GetScreenHeight() > 1835;
+    QString sheet = QuestionBoxSheet(large ? 270 : 200);
+    if (!large)
+        sheet.replace(QStringLiteral("min-height: 30px"), QStringLiteral("min-height: 20px"));
+    if (g_pMainWindow != nullptr) {
+        box.setStyleSheet(g_pMainWindow->resolveStyleSheet(sheet, 0x7fffffff));
+        const QRect frame = g_pMainWindow->geometry();
+        box.move(frame.center().x() - 315 - (large ? 90 : 0), frame.center().y() - 180);
+    }
+    box.exec();
+    return int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
 }
 
 const char* const c_ProjectExtension = ".tarvoProject";
@@ -210,6 +247,8 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     ExposureServices::SetFilterPluginModeProvider(&MainWindowFilterPluginMode);
     PostProcessingServices::SetColorModuleProvider(&MainWindowColorModule);
     PostProcessingServices::SetMaskModeProvider(&MainWindowMaskMode);
+    PostProcessingServices::SetRunAbortedHandler(&MainWindowRunAborted);
+    LoadServices::SetMemoryQuestion(&MainWindowMemoryQuestion);
     m_strUserDataPath = Helper::GetUserFolder();
     QDir().mkpath(m_strUserDataPath);
     m_strHomePath = qEnvironmentVariable("HOME_FOR_TESTS");
@@ -327,6 +366,8 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
         m_strStartPageText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_strHomepageURL, Qt::CaseInsensitive);
         m_pWelcomeWindow = new HDRWelcomeWindow(m_strStartPageText, m_strUserDataPath, this);
         m_pWelcomeWindow->setObjectName(QStringLiteral("m_pWelcomeWindow"));
+        // Closed, it hands the keyboard and the tool tips back to this window.
+        connect(m_pWelcomeWindow, &QDialog::finished, this, &QWidget::activateWindow);
         updateStartPageHtml();
     });
     Timed("createInfoDock", [this] {
@@ -522,6 +563,8 @@ HDRMainWindow::~HDRMainWindow()
         ExposureServices::SetFilterPluginModeProvider(nullptr);
         PostProcessingServices::SetColorModuleProvider(nullptr);
         PostProcessingServices::SetMaskModeProvider(nullptr);
+        PostProcessingServices::SetRunAbortedHandler(nullptr);
+        LoadServices::SetMemoryQuestion(nullptr);
     }
     if (g_pInfoDock == m_pInfoDockWidget)
         g_pInfoDock = nullptr;

@@ -2,8 +2,9 @@
 // The one main window: builds every dock, tool window, action, menu and tool
 // bar in a fixed order (later steps find earlier objects through the global
 // pointers), offers the crash-recovery project once, records the start time
-// and tears everything down again. Commands whose subsystems are not built
-// yet are members that do nothing.
+// and tears everything down again. A few slots do nothing (the
+// tone-mapping style window, which nothing offers; the micro alignment and
+// panorama paint commands; the statistics download).
 
 #include "model/threadsafe_pixmap.h"
 
@@ -671,7 +672,8 @@ public slots:
     void SelectedKorrelComboBoxChanged(int index);
 
     // Dock, preview and download signals.
-    void weightSliderUpdated() {}
+    // The preview's weight-blend slider moved: the blend is drawn again.
+    void weightSliderUpdated() { showResultImage(); }
     void getDownloadedVersionText();
     void getDownloadedStatText() {}
 
@@ -991,6 +993,9 @@ public slots:
     void shortcut();
     // Shows the welcome window without modality, at most once per run.
     void showWelcomeWindow();
+    // After the window is shown at start: the welcome page unless its box is off
+    // or something was loaded already.
+    void showWelcomeAtStart();
     // The tone-mapping style question is not offered: these do nothing.
     void setDefaultTonemappingStyleMode();
     void showInitialTonemappingStyleModeWindow();
@@ -1402,6 +1407,9 @@ public:
     void menuAddonClicked();
     // Loads the built-in networks of "ai/" below the current folder into their model slots.
     void LoadAllAIFilter();
+    // Where a built-in network is read: "ai/" below the current folder when the
+    // file is there, else the program's "ai/" folder.
+    static QString AIModelPath(const QString& relative);
 
     // The built-in network models: file below "ai/" and model slot, in load order.
     struct SAIModel

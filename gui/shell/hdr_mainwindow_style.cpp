@@ -524,7 +524,15 @@ void HDRMainWindow::styleSheetActClicked()
             !(editWeightMapsAct != nullptr && editWeightMapsAct->isChecked()))
             m_pExposureSeriesDock->clearWeightColors();
     }
-    // The presets dock's highlighted tile follows with the preset tiles.
+    // The highlighted preset tile is applied again, as if clicked.
+    if (m_pPresetsDockWidget != nullptr && m_pPresetsDockWidget->isVisible()) {
+        HDRPresetGroupBox* tile = m_pPresetsDockWidget->getHighlightedPreset();
+        if (tile != nullptr && m_pCurrentPostProcessing != nullptr) {
+            tile->labelClicked();
+            tile->setHighlighted(true);
+            tile->repaint();
+        }
+    }
     if (m_pPostProcessingDockWidget != nullptr) {
         m_pPostProcessingDockWidget->SetDynamicStyleSheets();
         if (m_pPostProcessingDockWidget->isVisible())

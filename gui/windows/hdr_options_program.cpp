@@ -14,6 +14,7 @@
 #include "gui/widgets/gui_spinbox.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_slider.h"
+#include "model/exposure_services.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -176,6 +177,7 @@ void HDROptionsWindow::buildGammaGroup(QVBoxLayout* page)
     m_pGammaViewCheckBox = new QCheckBox(tr("HDR-Gamma in der Bildanzeige"), m_pProgramPage);
     m_pGammaViewCheckBox->setToolTip(ProgramTip(QT_TRANSLATE_NOOP("HDROptionsWindow", "Tooltip HDR Gamma View")));
     connect(m_pGammaViewCheckBox, &QCheckBox::toggled, this, &HDROptionsWindow::anythingChanged);
+    connect(m_pGammaViewCheckBox, &QCheckBox::toggled, this, [](bool on) { ExposureServices::SetDisplayGammaOption(on); });
     row->addWidget(label);
     row->addWidget(m_pGammaSpinBox);
     row->addSpacing(110);

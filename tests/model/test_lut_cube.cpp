@@ -4,6 +4,8 @@
 
 #include "model/lut_cube.h"
 
+#include "tests/support/hostile_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -247,6 +249,24 @@ TEST(LutCubeRead, CommentsDomainsTitlesAndLineEnds)
     EXPECT_EQ(LutCube::Parse(cut).error, LutCube::EReadError::None);
 }
 
+TEST(LutCubeRead, AFileCutInsideItsLastLineIsRefused)
+{
+    std::vector<float> table(size_t(3) * 3 * 3 * 3);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = float(i) / float(table.size()) - 0.1f;
+    const QByteArray whole = LutCube::Format(3, QStringLiteral("cut"), QStringLiteral("test"), table.data());
+    ASSERT_EQ(LutCube::Parse(whole).error, LutCube::EReadError::None);
+    // Without only its final line break the file is whole.
+    ASSERT_EQ(LutCube::Parse(whole.left(whole.size() - 1)).error, LutCube::EReadError::None);
+    const qsizetype lastLine = whole.lastIndexOf('\n', whole.size() - 2) + 1;
+    for (qsizetype end = lastLine; end < whole.size() - 1; ++end) {
+        SCOPED_TRACE(whole.mid(lastLine, end - lastLine).toStdString());
+        const LutCube::SReadResult r = LutCube::Parse(whole.left(end));
+        EXPECT_NE(r.error, LutCube::EReadError::None);
+        EXPECT_TRUE(r.table.empty());
+    }
+}
+
 TEST(LutCubeRead, WrittenFilesReadBackToSixDecimals)
 {
     const int n = 17;
@@ -353,6 +373,22 @@ TEST_F(LutCubeFiles, PathsThatAreNoCubeTextAreRefusedBeforeReading)
     // The largest legal file stays below the limit.
     std::vector<float> worst(size_t(LutCube::kMaxEntries) * 3, -0.5f);
     EXPECT_LT(LutCube::Format(64, QString(), QString(), worst.data()).size() * 10, LutCube::kMaxFileBytes);
+}
+
+TEST_F(LutCubeFiles, AWriteReplacesALinkOrPipeAndNeverWritesThroughIt)
+{
+    const QByteArray cube = CubeFileText("LUT_3D_SIZE 2", 8);
+    for (const auto kind : {TestSupport::EHostile::Link, TestSupport::EHostile::Fifo}) {
+        SCOPED_TRACE(TestSupport::HostileName(kind));
+        const QString file = path("saved.cube"), outside = path("outside.txt");
+        ASSERT_TRUE(TestSupport::MakeHostile(kind, file, outside, "kept\n"));
+        QString error;
+        ASSERT_TRUE(TestSupport::EndsWithin(10, file, [&] { EXPECT_TRUE(LutCube::Write(file, cube, &error)); }));
+        EXPECT_TRUE(TestSupport::IsRegularNotLink(file));
+        EXPECT_EQ(TestSupport::FileBytes(file), cube);
+        if (kind == TestSupport::EHostile::Link)
+            EXPECT_EQ(TestSupport::FileBytes(outside), QByteArray("kept\n"));
+    }
 }
 
 TEST_F(LutCubeFiles, AFailedWriteKeepsTheOldFile)

@@ -524,6 +524,41 @@ TEST(EmbeddedCatalogue, FlagsOutsideTheDefaults)
     }
 }
 
+// Panorama-safe entries read across the left and right edge or do not
+// look at neighbours across it; the reader carries the flag.
+TEST(EmbeddedCatalogue, PanoramaFlagsOfTheAcceptedEntries)
+{
+    COperatorCatalogue cat;
+    cat.ReadEmbedded();
+    int safe = 0;
+    for (const SCatalogueOperator& op : cat.Operators())
+        safe += op.bPano ? 1 : 0;
+    EXPECT_EQ(safe, 75);
+    const struct
+    {
+        const char* kernel;
+        bool pano;
+    } cases[] = {
+        {"MP_calcPixelHSL", true},              // per pixel
+        {"MP_calcPixelNegative", true},         // per pixel
+        {"MP_calcPixelErode", true},            // window wraps across the seam
+        {"MP_calcPixelSoftAstroDetail", true},  // its blur wraps
+        {"MP_calcPixelNeonLight", true},        // its glow wraps
+        {"MP_calcPixelVerBlur", true},          // reads along columns only
+        {"MP_calcPixelHorBlur", false},         // its blur repeats the edges
+        {"MP_calcPixelGaussSmooth", false},     // likewise
+        {"MP_calcPixelVignette", false},        // darkens the two edges
+        {"MP_calcPixelTiltColor", false},       // a gradient across the picture
+        {"MP_calcPixelSoftBorderlight", false}, // window cut at the edges
+        {"MP_calcPixelHorMirror", false},
+    };
+    for (const auto& c : cases) {
+        const SCatalogueOperator* op = Find(cat, c.kernel);
+        ASSERT_TRUE(op) << c.kernel;
+        EXPECT_EQ(op->bPano, c.pano) << c.kernel;
+    }
+}
+
 // Every entry writes its ten operator attributes, "pano" included.
 TEST(EmbeddedCatalogue, EveryEntryWritesAllTenAttributes)
 {

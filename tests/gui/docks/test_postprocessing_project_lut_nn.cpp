@@ -268,7 +268,7 @@ TEST_F(PostProcessingProjectLutNN, ALUTWithEverySliderMovedComesBackThroughThePr
         EXPECT_EQ(buttons[i]->isChecked(), states[i]) << i;
 }
 
-TEST_F(PostProcessingProjectLutNN, WithoutALUTNoSideFileIsWrittenAndLoadingRefusesNothing)
+TEST_F(PostProcessingProjectLutNN, WithoutALUTTheSideFileHasSizeZeroAndLoadingRefusesNothing)
 {
     PLNDock& d = dock();
     SetLUT(3, QStringLiteral("held"));
@@ -276,7 +276,18 @@ TEST_F(PostProcessingProjectLutNN, WithoutALUTNoSideFileIsWrittenAndLoadingRefus
     ASSERT_TRUE(QFileInfo(m_strData + QStringLiteral("/lut.cube")).isFile());
     d.clearLUT();
     ASSERT_TRUE(WriteProject());
-    EXPECT_FALSE(QFileInfo::exists(m_strData + QStringLiteral("/lut.cube")));
+    const QString cube = m_strData + QStringLiteral("/lut.cube");
+    ASSERT_TRUE(QFileInfo(cube).isFile());
+    QFile file(cube);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.startsWith("#Created by ")) << text.constData();
+    EXPECT_TRUE(text.contains("\nLUT_3D_SIZE 0\n")) << text.constData();
+    EXPECT_TRUE(text.contains("DOMAIN_MAX 1.0 1.0 1.0\n")) << text.constData();
+    const LutCube::SReadResult header = LutCube::Parse(text);
+    EXPECT_EQ(header.sizeFound, 0);
+    EXPECT_EQ(header.dataLines, 0);
+    EXPECT_TRUE(header.hasTitle);
 
     SetLUT(4, QStringLiteral("before"));
     TestSupport::CModalWatchdog watchdog(3000);
@@ -445,7 +456,9 @@ TEST_F(PostProcessingProjectLutNN, WithoutANetworkNoSideFileIsLeftAndLoadingRele
     const QString secondUndo =
         window().getUserDataPath() + QStringLiteral("temp%1/undo.tarvodata").arg(window().m_iUndoLevel);
     ASSERT_NE(secondUndo, undoData);
-    EXPECT_FALSE(QFileInfo::exists(secondUndo + QStringLiteral("/lut.cube")));
+    // no LUT either: its file holds the header alone
+    EXPECT_TRUE(QFileInfo(secondUndo + QStringLiteral("/lut.cube")).isFile());
+    EXPECT_EQ(LutCube::Read(secondUndo + QStringLiteral("/lut.cube")).sizeFound, 0);
     EXPECT_FALSE(QFileInfo::exists(secondUndo + QStringLiteral("/network.xai")));
 
     // Loading it releases a network and pair held before; the subdivide box goes to 1.
