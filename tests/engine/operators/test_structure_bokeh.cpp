@@ -249,9 +249,12 @@ TEST_F(StructureBokeh, InnerLanesMatchTheWalkBitForBit)
         bool layered;
         int planes;  // the planes request: after the kernel copy, shape, scratch (and small images)
     } cases[] = {
-        {"MP_calcPixelBokehBlur", 0.0f, 0.1f, false, 6},  {"MP_calcPixelBokehBlur", 0.0f, 0.27f, false, 6},
-        {"MP_calcPixelBokehBlur", 1.0f / 31.0f, 0.2f, true, 6}, {"MP_calcPixelBokehLight", 0.0f, 0.12f, false, 4},
-        {"MP_calcPixelBokehLight", 0.0f, 0.23f, false, 4}, {"MP_calcPixelBokehLight", 0.0f, 0.2f, true, 4},
+        {"MP_calcPixelBokehBlur", 0.0f, 0.1f, false, 6},          // gather 12
+        {"MP_calcPixelBokehBlur", 0.0f, 0.27f, false, 6},         // 34: one inner block a row
+        {"MP_calcPixelBokehBlur", 1.0f / 31.0f, 0.2f, true, 6},   // ring, layered
+        {"MP_calcPixelBokehLight", 0.0f, 0.12f, false, 4},        // odd gather 15
+        {"MP_calcPixelBokehLight", 0.0f, 0.23f, false, 4},        // 29
+        {"MP_calcPixelBokehLight", 0.0f, 0.2f, true, 4},          // layered: the blur's gather
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " blur " << c.blur << " layered " << c.layered);
