@@ -26,6 +26,6 @@ inline QString Wrapped(const QString& text)
 }
 
 // The program's own theme icon, an empty icon when the theme has none.
-inline QIcon ThemeIcon(const char* name) { return QIcon::fromTheme(QString::fromLatin1(name), QIcon()); }
+inline QIcon ThemeIcon(const char* name) { return GUI::FromTheme(QString::fromLatin1(name), QIcon()); }
 
 } // namespace OperatorDock

@@ -33,7 +33,7 @@ const QString kQualityGroove = QStringLiteral(
 
 QIcon ThemeIcon(const char* name)
 {
-    return QIcon::fromTheme(QLatin1String(name), QIcon());
+    return GUI::FromTheme(QLatin1String(name), QIcon());
 }
 
 QHBoxLayout* AddRow(QGroupBox* group)

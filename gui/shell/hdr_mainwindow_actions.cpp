@@ -5,6 +5,7 @@
 
 #include "foundation/screen.h"
 #include "gui/widgets/gui_combobox.h"
+#include "gui/widgets/gui_support.h"
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/windows/hdr_options_window.h"
 
@@ -26,7 +27,7 @@ QString RichToolTip(const QString& text)
 
 QIcon ThemeIcon(const char* name)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name), QIcon());
+    return GUI::FromTheme(QString::fromLatin1(name), QIcon());
 }
 
 // Icon and tool-bar size by screen class: 38, 42 or 50 pixels.

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cstdio>
@@ -35,13 +36,33 @@ void InitWidgetResources()
     (void)s_bDone;
 }
 
+QIcon FromTheme(const QString& name)
+{
+    static QHash<QString, QIcon> s_Icons;
+    const QString key = QIcon::themeName() + QLatin1Char('/') + name;
+    const auto found = s_Icons.constFind(key);
+    if (found != s_Icons.constEnd())
+        return *found;
+    const QIcon icon = QIcon::fromTheme(name);
+    s_Icons.insert(key, icon);
+    return icon;
+}
+
+QIcon FromTheme(const QString& name, const QIcon& fallback)
+{
+    const QIcon icon = FromTheme(name);
+    return icon.isNull() || icon.availableSizes().isEmpty() ? fallback : icon;
+}
+
 QIcon ThemeIcon(const QString& name)
 {
     InitWidgetResources();
     if (name.isEmpty())
         return QIcon();
-    if (QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
+    // As QIcon::hasThemeIcon judges the theme's icon.
+    const QIcon themed = FromTheme(name);
+    if (themed.name() == name)
+        return themed;
     const QString own = QStringLiteral(":/widgets/icons/") + name + QStringLiteral(".png");
     if (QFile::exists(own))
         return QIcon(own);

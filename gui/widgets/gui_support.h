@@ -17,6 +17,12 @@ void InitWidgetResources();
 // else a null icon.
 QIcon ThemeIcon(const QString& name);
 
+// QIcon::fromTheme(name), looked up once per theme and name (the theme's
+// folders are searched file by file for every lookup); GUI thread only.
+QIcon FromTheme(const QString& name);
+// QIcon::fromTheme(name, fallback) over that lookup.
+QIcon FromTheme(const QString& name, const QIcon& fallback);
+
 // The sheet with its style tokens resolved by the main window; unchanged while
 // there is no main window.
 QString ResolveStyleSheet(const QString& sheet);

@@ -222,6 +222,66 @@ TEST_F(StructureBokeh, TheShapeDecidesWhereLightSpreads)
     EXPECT_GT(At(brightWeights, w, 180, 150), At(flatWeights, w, 180, 150) + 1000);
 }
 
+// Requests until the armed hook fires (0 when it is off); disarms it.
+int RequestsLeft()
+{
+    for (int i = 1; i <= 64; ++i)
+        if (MP_AllocRequestFails())
+            return i;
+    MP_SetAllocFailAt(0);
+    return 0;
+}
+
+TEST_F(StructureBokeh, InnerLanesMatchTheWalkBitForBit)
+{
+    // Wide enough for whole blocks of sixteen small pixels away from the
+    // edges. Failing the planes request makes every pixel walk alone; the
+    // inner blocks summed in lanes must give the same bits.
+    const int w = 170, h = 110;
+    const Image img = structtex::DetailImage(w, h);
+    PutKernel(68, Kernel::Disc);
+    PutKernel(69, Kernel::Ring);
+    PutKernel(660, Kernel::Ring);
+    const struct
+    {
+        const char* name;
+        float typ, blur;
+        bool layered;
+        int planes;  // the planes request: after the kernel copy, shape, scratch (and small images)
+    } cases[] = {
+        {"MP_calcPixelBokehBlur", 0.0f, 0.1f, false, 6},          // gather 12
+        {"MP_calcPixelBokehBlur", 0.0f, 0.27f, false, 6},         // 34: one inner block a row
+        {"MP_calcPixelBokehBlur", 1.0f / 31.0f, 0.2f, true, 6},   // ring, layered
+        {"MP_calcPixelBokehLight", 0.0f, 0.12f, false, 4},        // odd gather 15
+        {"MP_calcPixelBokehLight", 0.0f, 0.23f, false, 4},        // 29
+        {"MP_calcPixelBokehLight", 0.0f, 0.2f, true, 4},          // layered: the blur's gather
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " blur " << c.blur << " layered " << c.layered);
+        MP_Params p = BokehParams(c.typ, c.blur, 0.7f, 0.3f);
+        if (c.layered) {
+            p.p[6][0] = 5;
+            p.p[6][1] = 70;
+        }
+        for (int threads : {1, 3}) {
+            MP_InitThreadCount(threads);
+            // The lane run asks for the planes and the taps, nothing more.
+            MP_SetAllocFailAt(c.planes + 2);
+            const Image lanes = optest::RunOp(c.name, w, h, img, p);
+            ASSERT_EQ(RequestsLeft(), 1);
+            MP_SetAllocFailAt(c.planes);
+            const Image walk = optest::RunOp(c.name, w, h, img, p);
+            MP_SetAllocFailAt(0);
+            EXPECT_NE(walk, optest::RoundTrip(img));
+            ASSERT_EQ(lanes.size(), walk.size());
+            int differ = 0;
+            for (size_t i = 0; i < walk.size(); ++i)
+                differ += lanes[i] != walk[i];
+            EXPECT_EQ(differ, 0) << threads << " threads";
+        }
+    }
+}
+
 TEST_F(StructureBokeh, ThreadsInPlaceShapesAndFailures)
 {
     const int w = 61, h = 170;
