@@ -170,7 +170,7 @@ struct SModel
     int iterations = 80;
     float maxError = 0.0f;        // stated training error; above it the tool fails
     float minGain = 0.0f;         // stated held-out bound (see Measure)
-    bool smoothStart = false;     // start from the best 3 x 3 smoothing (see SmoothStart)
+    int start = 0;                // 1: from the best 3 x 3 smoothing, 2: from the least-squares 3 x 3 filter
     QString heldSource, heldTarget;
 };
 
@@ -187,8 +187,14 @@ std::vector<SModel> Models()
     std::vector<SModel> m;
     const QStringList scenes = {QStringLiteral("scene_0"), QStringLiteral("scene_1"), QStringLiteral("scene_2"),
                                 QStringLiteral("scene_3")};
-    const auto look = [&](const QString& file, std::vector<SOpStep> steps, int hidden = 12, float maxError = 0.005f) {
+    const auto look = [&](const QString& file, std::vector<SOpStep> steps, int hidden = 12, float maxError = 0.005f,
+                          int start = 0) {
         SModel x;
+        if (start) {
+            x.start = start;
+            x.patch = 3;
+            x.iterations = 12;
+        }
         x.file = file;
         x.sources = scenes;
         x.steps = std::move(steps);
@@ -198,14 +204,15 @@ std::vector<SModel> Models()
         x.heldSource = QStringLiteral("scene_h");
         m.push_back(std::move(x));
     };
-    look(QStringLiteral("FX/JpgArtifacts.ai"), {Smooth(0.3f)});
+    // Local filters start as the 3 x 3 filter nearest to their chain.
+    look(QStringLiteral("FX/JpgArtifacts.ai"), {Smooth(0.3f)}, 12, 0.005f, 2);
     look(QStringLiteral("FX/DayToNight.ai"), {Expose(0.25f), Temp(0.15f), Colour(0.3f)});
     look(QStringLiteral("FX/Optimize.ai"), {Contrast(0.6f), Colour(0.6f)});
     look(QStringLiteral("FX/Sunlight.ai"), {Temp(0.55f), Expose(0.6f)});
     look(QStringLiteral("FX/Compress.ai"), {Contrast(0.3f)});
-    look(QStringLiteral("FX/Microdetails.ai"), {Sharpen(0.8f)});
-    look(QStringLiteral("FX/Sharpen.ai"), {Sharpen(1.2f)});
-    look(QStringLiteral("FX/Denoise.ai"), {Smooth(0.35f)});
+    look(QStringLiteral("FX/Microdetails.ai"), {Sharpen(0.8f)}, 12, 0.005f, 2);
+    look(QStringLiteral("FX/Sharpen.ai"), {Sharpen(1.2f)}, 12, 0.005f, 2);
+    look(QStringLiteral("FX/Denoise.ai"), {Smooth(0.35f)}, 12, 0.005f, 2);
     look(QStringLiteral("FX/Glamour.ai"), {Smooth(0.3f), Expose(0.6f)});
     look(QStringLiteral("FX/Details.ai"), {Sharpen(0.6f), Contrast(0.6f)});
     look(QStringLiteral("FX/ColorBalance.ai"), {Temp(0.4f), Colour(0.55f)});
@@ -230,7 +237,7 @@ std::vector<SModel> Models()
              {Expose(tm[i]), Contrast(0.8f), Colour(0.6f)});
     }
     for (int q = 1; q <= 4; ++q)
-        look(QStringLiteral("Sharpen/MD Sharpen Q%1.ai").arg(q), {Sharpen(0.4f * float(q))}, 6 + 2 * q);
+        look(QStringLiteral("Sharpen/MD Sharpen Q%1.ai").arg(q), {Sharpen(0.4f * float(q))}, 6 + 2 * q, 0.005f, 2);
     const QStringList four = {QString(), QStringLiteral("_1"), QStringLiteral("_2"), QStringLiteral("_3")};
     for (int strength : {12, 25, 50, 100})
         for (int q = 1; q <= 4; ++q) {
@@ -241,7 +248,7 @@ std::vector<SModel> Models()
             x.targets = scenes;
             x.hidden = 6 + 2 * q;
             x.patch = 3;
-            x.smoothStart = true;
+            x.start = 1;
             x.iterations = 12;
             x.maxError = 0.005f;
             // PSNR gain over the noisy picture, against the clean one
@@ -369,6 +376,8 @@ SSmoothing BestSmoothing(const std::vector<SPicture>& srcs, const std::vector<SP
     return best;
 }
 
+SSmoothing BestFilter(const std::vector<SPicture>& srcs, const std::vector<SPicture>& tgts);
+
 // Solves a x = b (n unknowns, a row-major, changed in place); false when singular.
 bool Solve(std::vector<double>& a, std::vector<double>& b, int n)
 {
@@ -396,9 +405,39 @@ bool Solve(std::vector<double>& a, std::vector<double>& b, int n)
     return true;
 }
 
+// Centre, edge and corner weights of least error on the pairs (no sum rule:
+// sharpening has negative neighbours).
+SSmoothing BestFilter(const std::vector<SPicture>& srcs, const std::vector<SPicture>& tgts)
+{
+    std::vector<double> a(9, 0.0), b(3, 0.0);
+    for (size_t i = 0; i < srcs.size(); ++i)
+        for (int y = 0; y < srcs[i].h; ++y)
+            for (int x = 0; x < srcs[i].w; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const SSmoothing unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+                    double f[3];
+                    for (int k = 0; k < 3; ++k)
+                        f[k] = Smoothed(srcs[i], unit[k], x, y, c);
+                    const double t = tgts[i].px[(size_t(y) * srcs[i].w + x) * 3 + c] / 65535.0;
+                    for (int k = 0; k < 3; ++k) {
+                        b[size_t(k)] += f[k] * t;
+                        for (int l = 0; l < 3; ++l)
+                            a[size_t(k) * 3 + l] += f[k] * f[l];
+                    }
+                }
+    SSmoothing r;
+    if (Solve(a, b, 3)) {
+        r.centre = b[0];
+        r.edge = b[1];
+        r.corner = b[2];
+    }
+    return r;
+}
+
 // Writes the start weights into the current network (s1 = 27 patch inputs,
-// s4 = 3 kStairs, se = 3); false when the layout does not fit.
-bool SmoothStart(const SSmoothing& k)
+// s4 = 3 kStairs, se = 3); the steps fit the filtered values lo..hi, clamped
+// to 0..1. False when the layout does not fit.
+bool SmoothStart(const SSmoothing& k, double lo, double hi)
 {
     const SNetworkDescription& d = g_NNNetwork.d;
     if (d.s1 != 27 || d.s2 < 3 || d.s3 < 3 || d.s4 != 3 * kStairs || d.se != 3)
@@ -433,14 +472,14 @@ bool SmoothStart(const SSmoothing& k)
     constexpr int kSamples = 401, kN = kStairs + 1;
     std::vector<double> feats(size_t(kSamples) * kN), target(kSamples);
     for (int s = 0; s < kSamples; ++s) {
-        const double m = double(s) / (kSamples - 1);
+        const double m = lo + (hi - lo) * double(s) / (kSamples - 1);
         const double h1 = Sig(kCarry * (m - 0.5)), h2 = Sig(8.0 * h1 - 4.0);
         for (int j = 0; j < kStairs; ++j) {
             const double gain = g[j] * 8.0 / kCarry;
             feats[size_t(s) * kN + j] = Sig(float(gain) * h2 + float(g[j] * (0.5 - t[j]) - gain * 0.5));
         }
         feats[size_t(s) * kN + kStairs] = 1.0;
-        target[size_t(s)] = m;
+        target[size_t(s)] = std::clamp(m, 0.0, 1.0);
     }
     // Start: least squares on the clamped logit, then Gauss-Newton on the output.
     std::vector<double> wOut(kN, 0.0);
@@ -529,7 +568,7 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
 
     const int sx = model.patch, sy = model.patch, sc = 3, dx = 1, dy = 1, dc = 3;
     const int inputs = sx * sy * sc + (model.position ? 3 : 0);
-    const int s4 = model.smoothStart ? 3 * kStairs : model.hidden / 2 < 3 ? 3 : model.hidden / 2;
+    const int s4 = model.start ? 3 * kStairs : model.hidden / 2 < 3 ? 3 : model.hidden / 2;
     MP_NN_CreateNetwork(sx, sy, dx, dy, kStep, 1, sc, dc, mosaic, 1, model.position, 0, 0, 0, 0, 0, 0, 0, 1, inputs,
                         model.hidden, model.hidden, s4, dx * dy * dc, seed);
     if (!MP_NN_HasWeights()) {
@@ -537,9 +576,10 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
         return false;
     }
     MP_NN_InitWeights();
-    if (model.smoothStart) {
-        const SSmoothing k = BestSmoothing(srcs, tgts);
-        if (!SmoothStart(k)) {
+    if (model.start) {
+        const bool smoothing = model.start == 1;
+        const SSmoothing k = smoothing ? BestSmoothing(srcs, tgts) : BestFilter(srcs, tgts);
+        if (!(smoothing ? SmoothStart(k, 0.0, 1.0) : SmoothStart(k, -0.25, 1.25))) {
             std::fprintf(stderr, "tarvo-train-models: %s: no smoothing start for this layout\n", qPrintable(model.file));
             return false;
         }
@@ -548,7 +588,7 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
                                                         g_NNNetwork.weights[0], g_NNNetwork.weights[1],
                                                         g_NNNetwork.weights[2], g_NNNetwork.weights[3], kStep, 16, 0);
         g_NNNetwork.eta = 0.02f;
-        std::printf("%s: starts as the smoothing %.3f / %.3f / %.3f (error %.6f)\n", qPrintable(model.file),
+        std::printf("%s: starts as the filter %.3f / %.3f / %.3f (error %.6f)\n", qPrintable(model.file),
                     k.centre, k.edge, k.corner, double(g_NNNetwork.error));
     }
     int slot = 0;
@@ -663,6 +703,8 @@ double Spearman(const std::vector<double>& a, const std::vector<double>& b)
     return sab / std::sqrt(std::max(1e-12, saa * sbb));
 }
 
+constexpr double kNearer = 0.7;
+
 // One line per model: its measure on the held-out picture against the stated
 // bound. False when a model is missing or misses its bound.
 bool Measure(const SModel& model, const QString& pairs, const QString& modelDir)
@@ -712,10 +754,12 @@ bool Measure(const SModel& model, const QString& pairs, const QString& modelDir)
         std::printf("%-36s weight map error %.4f (stated <= %.3f)\n", qPrintable(model.file), e, model.minGain);
     } else {
         // A look: how much nearer the network brings the picture to the chain it learned.
+        // Local filters must also end well nearer to their chain than the input is.
         const double before = Rms(src, truth), after = Rms(out, truth);
-        ok = after <= model.minGain;
-        std::printf("%-36s distance to the operator chain %.4f (input %.4f, stated <= %.3f)\n",
-                    qPrintable(model.file), after, before, model.minGain);
+        ok = after <= model.minGain && (model.start == 0 || after <= kNearer * before);
+        std::printf("%-36s distance to the operator chain %.4f (input %.4f, stated <= %.3f%s)\n",
+                    qPrintable(model.file), after, before, model.minGain,
+                    model.start == 0 ? "" : " and <= 0.7 x input");
     }
     return ok;
 }
