@@ -170,7 +170,8 @@ struct SModel
     int iterations = 80;
     float maxError = 0.0f;        // stated training error; above it the tool fails
     float minGain = 0.0f;         // stated held-out bound (see Measure)
-    int start = 0;                // 1: from the best 3 x 3 smoothing, 2: from the least-squares 3 x 3 filter
+    int start = 0;                // 1: from the best 3 x 3 smoothing, 2: from the least-squares 3 x 3 filter,
+                                  // 3: from the least-squares colour matrix
     QString heldSource, heldTarget;
 };
 
@@ -217,7 +218,7 @@ std::vector<SModel> Models()
     look(QStringLiteral("FX/Details.ai"), {Sharpen(0.6f), Contrast(0.6f)});
     look(QStringLiteral("FX/ColorBalance.ai"), {Temp(0.4f), Colour(0.55f)});
     look(QStringLiteral("FX/ColorAge.ai"), {Colour(0.25f), Temp(0.6f)});
-    look(QStringLiteral("FX/BlueShadow.ai"), {Temp(0.25f)});
+    look(QStringLiteral("FX/BlueShadow.ai"), {Temp(0.25f)}, 12, 0.005f, 3);
     look(QStringLiteral("FX/DeHaze.ai"), {Contrast(0.8f), Colour(0.65f)});
     look(QStringLiteral("FX/HDRContrast.ai"), {Contrast(0.9f)});
     look(QStringLiteral("FX/Landscape Autumn.ai"), {Temp(0.6f), Colour(0.7f)});
@@ -335,6 +336,8 @@ double Sig(double z)
 struct SSmoothing
 {
     double centre = 1.0, edge = 0.0, corner = 0.0;
+    bool colour = false;     // instead: out c = mix[c][0..2] . centre RGB + mix[c][3]
+    double mix[3][4] = {};
 };
 
 double Smoothed(const SPicture& p, const SSmoothing& k, int x, int y, int c)
@@ -434,6 +437,35 @@ SSmoothing BestFilter(const std::vector<SPicture>& srcs, const std::vector<SPict
     return r;
 }
 
+// The colour matrix with offset of least error on the pairs, pixel by pixel.
+SSmoothing BestColour(const std::vector<SPicture>& srcs, const std::vector<SPicture>& tgts)
+{
+    SSmoothing r;
+    r.colour = true;
+    for (int c = 0; c < 3; ++c) {
+        std::vector<double> a(16, 0.0), b(4, 0.0);
+        for (size_t i = 0; i < srcs.size(); ++i)
+            for (size_t p = 0; p < srcs[i].px.size() / 3; ++p) {
+                const double f[4] = {srcs[i].px[3 * p] / 65535.0, srcs[i].px[3 * p + 1] / 65535.0,
+                                     srcs[i].px[3 * p + 2] / 65535.0, 1.0};
+                const double t = tgts[i].px[3 * p + size_t(c)] / 65535.0;
+                for (int k = 0; k < 4; ++k) {
+                    b[size_t(k)] += f[k] * t;
+                    for (int l = 0; l < 4; ++l)
+                        a[size_t(k) * 4 + l] += f[k] * f[l];
+                }
+            }
+        for (int k = 0; k < 4; ++k)
+            a[size_t(k) * 5] += 1e-9;
+        if (Solve(a, b, 4))
+            for (int k = 0; k < 4; ++k)
+                r.mix[c][k] = b[size_t(k)];
+        else
+            r.mix[c][c] = 1.0;
+    }
+    return r;
+}
+
 // Writes the start weights into the current network (s1 = 27 patch inputs,
 // s4 = 3 kStairs, se = 3); the steps fit the filtered values lo..hi, clamped
 // to 0..1. False when the layout does not fit.
@@ -451,12 +483,14 @@ bool SmoothStart(const SSmoothing& k, double lo, double hi)
     const auto bias = [&](int l, int o) -> float& { return w[l][size_t(out[l]) * in[l] + o]; };
     // Layer 1: kCarry (smoothed - 0.5); patch inputs row by row, RGB per pixel.
     for (int c = 0; c < 3; ++c) {
-        for (int dy = -1; dy <= 1; ++dy)
+        for (int j = 0; j < 3 && k.colour; ++j)
+            weight(0, c, 12 + j) = float(kCarry * k.mix[c][j]);  // the centre pixel
+        for (int dy = -1; dy <= 1 && !k.colour; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const double v = dx == 0 && dy == 0 ? k.centre : (dx == 0 || dy == 0 ? k.edge : k.corner);
                 weight(0, c, ((dy + 1) * 3 + dx + 1) * 3 + c) = float(kCarry * v);
             }
-        bias(0, c) = float(-0.5 * kCarry);
+        bias(0, c) = k.colour ? float(kCarry * (k.mix[c][3] - 0.5)) : float(-0.5 * kCarry);
         // Layer 2: the same value again (the sigmoid's slope is 1/8 at 0).
         weight(1, c, c) = 8.0f;
         bias(1, c) = -4.0f;
@@ -578,7 +612,9 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
     MP_NN_InitWeights();
     if (model.start) {
         const bool smoothing = model.start == 1;
-        const SSmoothing k = smoothing ? BestSmoothing(srcs, tgts) : BestFilter(srcs, tgts);
+        const SSmoothing k = smoothing ? BestSmoothing(srcs, tgts)
+                             : model.start == 3 ? BestColour(srcs, tgts)
+                                                : BestFilter(srcs, tgts);
         if (!(smoothing ? SmoothStart(k, 0.0, 1.0) : SmoothStart(k, -0.25, 1.25))) {
             std::fprintf(stderr, "tarvo-train-models: %s: no smoothing start for this layout\n", qPrintable(model.file));
             return false;
@@ -754,12 +790,13 @@ bool Measure(const SModel& model, const QString& pairs, const QString& modelDir)
         std::printf("%-36s weight map error %.4f (stated <= %.3f)\n", qPrintable(model.file), e, model.minGain);
     } else {
         // A look: how much nearer the network brings the picture to the chain it learned.
-        // Local filters must also end well nearer to their chain than the input is.
+        // Each look ends nearer to its chain than the input is; those with a
+        // linear start well nearer.
         const double before = Rms(src, truth), after = Rms(out, truth);
-        ok = after <= model.minGain && (model.start == 0 || after <= kNearer * before);
+        ok = after <= model.minGain && (model.start == 0 ? after < before : after <= kNearer * before);
         std::printf("%-36s distance to the operator chain %.4f (input %.4f, stated <= %.3f%s)\n",
                     qPrintable(model.file), after, before, model.minGain,
-                    model.start == 0 ? "" : " and <= 0.7 x input");
+                    model.start == 0 ? " and < input" : " and <= 0.7 x input");
     }
     return ok;
 }
