@@ -205,27 +205,28 @@ std::vector<SModel> Models()
         x.heldSource = QStringLiteral("scene_h");
         m.push_back(std::move(x));
     };
-    // Local filters start as the 3 x 3 filter nearest to their chain.
+    // Local filters start as the 3 x 3 filter nearest to their chain, colour
+    // looks (where that measured nearer) as the nearest colour matrix.
     look(QStringLiteral("FX/JpgArtifacts.ai"), {Smooth(0.3f)}, 12, 0.005f, 2);
-    look(QStringLiteral("FX/DayToNight.ai"), {Expose(0.25f), Temp(0.15f), Colour(0.3f)});
-    look(QStringLiteral("FX/Optimize.ai"), {Contrast(0.6f), Colour(0.6f)});
-    look(QStringLiteral("FX/Sunlight.ai"), {Temp(0.55f), Expose(0.6f)});
-    look(QStringLiteral("FX/Compress.ai"), {Contrast(0.3f)});
+    look(QStringLiteral("FX/DayToNight.ai"), {Expose(0.25f), Temp(0.15f), Colour(0.3f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/Optimize.ai"), {Contrast(0.6f), Colour(0.6f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/Sunlight.ai"), {Temp(0.55f), Expose(0.6f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/Compress.ai"), {Contrast(0.3f)}, 12, 0.005f, 3);
     look(QStringLiteral("FX/Microdetails.ai"), {Sharpen(0.8f)}, 12, 0.005f, 2);
     look(QStringLiteral("FX/Sharpen.ai"), {Sharpen(1.2f)}, 12, 0.005f, 2);
     look(QStringLiteral("FX/Denoise.ai"), {Smooth(0.35f)}, 12, 0.005f, 2);
     look(QStringLiteral("FX/Glamour.ai"), {Smooth(0.3f), Expose(0.6f)});
     look(QStringLiteral("FX/Details.ai"), {Sharpen(0.6f), Contrast(0.6f)});
-    look(QStringLiteral("FX/ColorBalance.ai"), {Temp(0.4f), Colour(0.55f)});
-    look(QStringLiteral("FX/ColorAge.ai"), {Colour(0.25f), Temp(0.6f)});
+    look(QStringLiteral("FX/ColorBalance.ai"), {Temp(0.4f), Colour(0.55f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/ColorAge.ai"), {Colour(0.25f), Temp(0.6f)}, 12, 0.005f, 3);
     look(QStringLiteral("FX/BlueShadow.ai"), {Temp(0.25f)}, 12, 0.005f, 3);
-    look(QStringLiteral("FX/DeHaze.ai"), {Contrast(0.8f), Colour(0.65f)});
-    look(QStringLiteral("FX/HDRContrast.ai"), {Contrast(0.9f)});
+    look(QStringLiteral("FX/DeHaze.ai"), {Contrast(0.8f), Colour(0.65f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/HDRContrast.ai"), {Contrast(0.9f)}, 12, 0.005f, 3);
     look(QStringLiteral("FX/Landscape Autumn.ai"), {Temp(0.6f), Colour(0.7f)});
     look(QStringLiteral("FX/Landscape BW2Color.ai"), {Colour(0.8f)});
     look(QStringLiteral("FX/Landscape Infrared Purple.ai"), {Temp(0.1f), Colour(0.8f)});
-    look(QStringLiteral("FX/Landscape Sunset.ai"), {Temp(0.7f), Expose(0.45f)});
-    look(QStringLiteral("FX/Landscape Winter.ai"), {Temp(0.15f), Colour(0.35f), Expose(0.6f)});
+    look(QStringLiteral("FX/Landscape Sunset.ai"), {Temp(0.7f), Expose(0.45f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/Landscape Winter.ai"), {Temp(0.15f), Colour(0.35f), Expose(0.6f)}, 12, 0.005f, 3);
     look(QStringLiteral("FX/Artwork2.xai"), {Smooth(0.35f), Colour(0.7f)});
     look(QStringLiteral("FX/Artwork5.xai"), {Smooth(0.4f), Contrast(0.7f)});
     look(QStringLiteral("FX/Artwork6.xai"), {Smooth(0.35f), Temp(0.6f)});
@@ -233,9 +234,11 @@ std::vector<SModel> Models()
     look(QStringLiteral("FX/Fairytale.ai"), {Smooth(0.3f), Colour(0.75f), Expose(0.55f)});
     const float tm[4] = {0.4f, 0.5f, 0.6f, 0.7f};
     for (int i = 0; i < 4; ++i) {
-        look(QStringLiteral("Tonemapping/TM %1.ai").arg(i + 1, 2, 10, QLatin1Char('0')), {Expose(tm[i]), Contrast(0.6f)});
+        // A colour-matrix start suits these steps except the strongest ones.
+        look(QStringLiteral("Tonemapping/TM %1.ai").arg(i + 1, 2, 10, QLatin1Char('0')), {Expose(tm[i]), Contrast(0.6f)},
+             12, 0.005f, i == 2 ? 0 : 3);
         look(QStringLiteral("Tonemapping/TM U%1.ai").arg(i + 1, 2, 10, QLatin1Char('0')),
-             {Expose(tm[i]), Contrast(0.8f), Colour(0.6f)});
+             {Expose(tm[i]), Contrast(0.8f), Colour(0.6f)}, 12, 0.005f, i < 2 ? 3 : 0);
     }
     for (int q = 1; q <= 4; ++q)
         look(QStringLiteral("Sharpen/MD Sharpen Q%1.ai").arg(q), {Sharpen(0.4f * float(q))}, 6 + 2 * q, 0.005f, 2);
