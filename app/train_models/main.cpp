@@ -170,7 +170,8 @@ struct SModel
     int iterations = 80;
     float maxError = 0.0f;        // stated training error; above it the tool fails
     float minGain = 0.0f;         // stated held-out bound (see Measure)
-    bool smoothStart = false;     // start from the best 3 x 3 smoothing (see SmoothStart)
+    int start = 0;                // 1: from the best 3 x 3 smoothing, 2: from the least-squares 3 x 3 filter,
+                                  // 3: from the least-squares colour matrix
     QString heldSource, heldTarget;
 };
 
@@ -187,8 +188,14 @@ std::vector<SModel> Models()
     std::vector<SModel> m;
     const QStringList scenes = {QStringLiteral("scene_0"), QStringLiteral("scene_1"), QStringLiteral("scene_2"),
                                 QStringLiteral("scene_3")};
-    const auto look = [&](const QString& file, std::vector<SOpStep> steps, int hidden = 12, float maxError = 0.005f) {
+    const auto look = [&](const QString& file, std::vector<SOpStep> steps, int hidden = 12, float maxError = 0.005f,
+                          int start = 0) {
         SModel x;
+        if (start) {
+            x.start = start;
+            x.patch = 3;
+            x.iterations = 12;
+        }
         x.file = file;
         x.sources = scenes;
         x.steps = std::move(steps);
@@ -198,26 +205,28 @@ std::vector<SModel> Models()
         x.heldSource = QStringLiteral("scene_h");
         m.push_back(std::move(x));
     };
-    look(QStringLiteral("FX/JpgArtifacts.ai"), {Smooth(0.3f)});
-    look(QStringLiteral("FX/DayToNight.ai"), {Expose(0.25f), Temp(0.15f), Colour(0.3f)});
-    look(QStringLiteral("FX/Optimize.ai"), {Contrast(0.6f), Colour(0.6f)});
-    look(QStringLiteral("FX/Sunlight.ai"), {Temp(0.55f), Expose(0.6f)});
-    look(QStringLiteral("FX/Compress.ai"), {Contrast(0.3f)});
-    look(QStringLiteral("FX/Microdetails.ai"), {Sharpen(0.8f)});
-    look(QStringLiteral("FX/Sharpen.ai"), {Sharpen(1.2f)});
-    look(QStringLiteral("FX/Denoise.ai"), {Smooth(0.35f)});
+    // Local filters start as the 3 x 3 filter nearest to their chain, colour
+    // looks (where that measured nearer) as the nearest colour matrix.
+    look(QStringLiteral("FX/JpgArtifacts.ai"), {Smooth(0.3f)}, 12, 0.005f, 2);
+    look(QStringLiteral("FX/DayToNight.ai"), {Expose(0.25f), Temp(0.15f), Colour(0.3f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/Optimize.ai"), {Contrast(0.6f), Colour(0.6f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/Sunlight.ai"), {Temp(0.55f), Expose(0.6f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/Compress.ai"), {Contrast(0.3f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/Microdetails.ai"), {Sharpen(0.8f)}, 12, 0.005f, 2);
+    look(QStringLiteral("FX/Sharpen.ai"), {Sharpen(1.2f)}, 12, 0.005f, 2);
+    look(QStringLiteral("FX/Denoise.ai"), {Smooth(0.35f)}, 12, 0.005f, 2);
     look(QStringLiteral("FX/Glamour.ai"), {Smooth(0.3f), Expose(0.6f)});
     look(QStringLiteral("FX/Details.ai"), {Sharpen(0.6f), Contrast(0.6f)});
-    look(QStringLiteral("FX/ColorBalance.ai"), {Temp(0.4f), Colour(0.55f)});
-    look(QStringLiteral("FX/ColorAge.ai"), {Colour(0.25f), Temp(0.6f)});
-    look(QStringLiteral("FX/BlueShadow.ai"), {Temp(0.25f)});
-    look(QStringLiteral("FX/DeHaze.ai"), {Contrast(0.8f), Colour(0.65f)});
-    look(QStringLiteral("FX/HDRContrast.ai"), {Contrast(0.9f)});
+    look(QStringLiteral("FX/ColorBalance.ai"), {Temp(0.4f), Colour(0.55f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/ColorAge.ai"), {Colour(0.25f), Temp(0.6f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/BlueShadow.ai"), {Temp(0.25f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/DeHaze.ai"), {Contrast(0.8f), Colour(0.65f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/HDRContrast.ai"), {Contrast(0.9f)}, 12, 0.005f, 3);
     look(QStringLiteral("FX/Landscape Autumn.ai"), {Temp(0.6f), Colour(0.7f)});
     look(QStringLiteral("FX/Landscape BW2Color.ai"), {Colour(0.8f)});
     look(QStringLiteral("FX/Landscape Infrared Purple.ai"), {Temp(0.1f), Colour(0.8f)});
-    look(QStringLiteral("FX/Landscape Sunset.ai"), {Temp(0.7f), Expose(0.45f)});
-    look(QStringLiteral("FX/Landscape Winter.ai"), {Temp(0.15f), Colour(0.35f), Expose(0.6f)});
+    look(QStringLiteral("FX/Landscape Sunset.ai"), {Temp(0.7f), Expose(0.45f)}, 12, 0.005f, 3);
+    look(QStringLiteral("FX/Landscape Winter.ai"), {Temp(0.15f), Colour(0.35f), Expose(0.6f)}, 12, 0.005f, 3);
     look(QStringLiteral("FX/Artwork2.xai"), {Smooth(0.35f), Colour(0.7f)});
     look(QStringLiteral("FX/Artwork5.xai"), {Smooth(0.4f), Contrast(0.7f)});
     look(QStringLiteral("FX/Artwork6.xai"), {Smooth(0.35f), Temp(0.6f)});
@@ -225,12 +234,14 @@ std::vector<SModel> Models()
     look(QStringLiteral("FX/Fairytale.ai"), {Smooth(0.3f), Colour(0.75f), Expose(0.55f)});
     const float tm[4] = {0.4f, 0.5f, 0.6f, 0.7f};
     for (int i = 0; i < 4; ++i) {
-        look(QStringLiteral("Tonemapping/TM %1.ai").arg(i + 1, 2, 10, QLatin1Char('0')), {Expose(tm[i]), Contrast(0.6f)});
+        // A colour-matrix start suits these steps except the strongest ones.
+        look(QStringLiteral("Tonemapping/TM %1.ai").arg(i + 1, 2, 10, QLatin1Char('0')), {Expose(tm[i]), Contrast(0.6f)},
+             12, 0.005f, i == 2 ? 0 : 3);
         look(QStringLiteral("Tonemapping/TM U%1.ai").arg(i + 1, 2, 10, QLatin1Char('0')),
-             {Expose(tm[i]), Contrast(0.8f), Colour(0.6f)});
+             {Expose(tm[i]), Contrast(0.8f), Colour(0.6f)}, 12, 0.005f, i < 2 ? 3 : 0);
     }
     for (int q = 1; q <= 4; ++q)
-        look(QStringLiteral("Sharpen/MD Sharpen Q%1.ai").arg(q), {Sharpen(0.4f * float(q))}, 6 + 2 * q);
+        look(QStringLiteral("Sharpen/MD Sharpen Q%1.ai").arg(q), {Sharpen(0.4f * float(q))}, 6 + 2 * q, 0.005f, 2);
     const QStringList four = {QString(), QStringLiteral("_1"), QStringLiteral("_2"), QStringLiteral("_3")};
     for (int strength : {12, 25, 50, 100})
         for (int q = 1; q <= 4; ++q) {
@@ -241,7 +252,7 @@ std::vector<SModel> Models()
             x.targets = scenes;
             x.hidden = 6 + 2 * q;
             x.patch = 3;
-            x.smoothStart = true;
+            x.start = 1;
             x.iterations = 12;
             x.maxError = 0.005f;
             // PSNR gain over the noisy picture, against the clean one
@@ -328,6 +339,8 @@ double Sig(double z)
 struct SSmoothing
 {
     double centre = 1.0, edge = 0.0, corner = 0.0;
+    bool colour = false;     // instead: out c = mix[c][0..2] . centre RGB + mix[c][3]
+    double mix[3][4] = {};
 };
 
 double Smoothed(const SPicture& p, const SSmoothing& k, int x, int y, int c)
@@ -369,6 +382,8 @@ SSmoothing BestSmoothing(const std::vector<SPicture>& srcs, const std::vector<SP
     return best;
 }
 
+SSmoothing BestFilter(const std::vector<SPicture>& srcs, const std::vector<SPicture>& tgts);
+
 // Solves a x = b (n unknowns, a row-major, changed in place); false when singular.
 bool Solve(std::vector<double>& a, std::vector<double>& b, int n)
 {
@@ -396,9 +411,68 @@ bool Solve(std::vector<double>& a, std::vector<double>& b, int n)
     return true;
 }
 
+// Centre, edge and corner weights of least error on the pairs (no sum rule:
+// sharpening has negative neighbours).
+SSmoothing BestFilter(const std::vector<SPicture>& srcs, const std::vector<SPicture>& tgts)
+{
+    std::vector<double> a(9, 0.0), b(3, 0.0);
+    for (size_t i = 0; i < srcs.size(); ++i)
+        for (int y = 0; y < srcs[i].h; ++y)
+            for (int x = 0; x < srcs[i].w; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const SSmoothing unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+                    double f[3];
+                    for (int k = 0; k < 3; ++k)
+                        f[k] = Smoothed(srcs[i], unit[k], x, y, c);
+                    const double t = tgts[i].px[(size_t(y) * srcs[i].w + x) * 3 + c] / 65535.0;
+                    for (int k = 0; k < 3; ++k) {
+                        b[size_t(k)] += f[k] * t;
+                        for (int l = 0; l < 3; ++l)
+                            a[size_t(k) * 3 + l] += f[k] * f[l];
+                    }
+                }
+    SSmoothing r;
+    if (Solve(a, b, 3)) {
+        r.centre = b[0];
+        r.edge = b[1];
+        r.corner = b[2];
+    }
+    return r;
+}
+
+// The colour matrix with offset of least error on the pairs, pixel by pixel.
+SSmoothing BestColour(const std::vector<SPicture>& srcs, const std::vector<SPicture>& tgts)
+{
+    SSmoothing r;
+    r.colour = true;
+    for (int c = 0; c < 3; ++c) {
+        std::vector<double> a(16, 0.0), b(4, 0.0);
+        for (size_t i = 0; i < srcs.size(); ++i)
+            for (size_t p = 0; p < srcs[i].px.size() / 3; ++p) {
+                const double f[4] = {srcs[i].px[3 * p] / 65535.0, srcs[i].px[3 * p + 1] / 65535.0,
+                                     srcs[i].px[3 * p + 2] / 65535.0, 1.0};
+                const double t = tgts[i].px[3 * p + size_t(c)] / 65535.0;
+                for (int k = 0; k < 4; ++k) {
+                    b[size_t(k)] += f[k] * t;
+                    for (int l = 0; l < 4; ++l)
+                        a[size_t(k) * 4 + l] += f[k] * f[l];
+                }
+            }
+        for (int k = 0; k < 4; ++k)
+            a[size_t(k) * 5] += 1e-9;
+        if (Solve(a, b, 4))
+            for (int k = 0; k < 4; ++k)
+                r.mix[c][k] = b[size_t(k)];
+        else
+            r.mix[c][c] = 1.0;
+    }
+    return r;
+}
+
 // Writes the start weights into the current network (s1 = 27 patch inputs,
-// s4 = 3 kStairs, se = 3); false when the layout does not fit.
-bool SmoothStart(const SSmoothing& k)
+// s4 = 3 kStairs, se = 3); the steps fit the filtered values lo..hi, clamped
+// to 0..1. False when the layout does not fit.
+bool SmoothStart(const SSmoothing& k, double lo, double hi)
 {
     const SNetworkDescription& d = g_NNNetwork.d;
     if (d.s1 != 27 || d.s2 < 3 || d.s3 < 3 || d.s4 != 3 * kStairs || d.se != 3)
@@ -412,12 +486,14 @@ bool SmoothStart(const SSmoothing& k)
     const auto bias = [&](int l, int o) -> float& { return w[l][size_t(out[l]) * in[l] + o]; };
     // Layer 1: kCarry (smoothed - 0.5); patch inputs row by row, RGB per pixel.
     for (int c = 0; c < 3; ++c) {
-        for (int dy = -1; dy <= 1; ++dy)
+        for (int j = 0; j < 3 && k.colour; ++j)
+            weight(0, c, 12 + j) = float(kCarry * k.mix[c][j]);  // the centre pixel
+        for (int dy = -1; dy <= 1 && !k.colour; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const double v = dx == 0 && dy == 0 ? k.centre : (dx == 0 || dy == 0 ? k.edge : k.corner);
                 weight(0, c, ((dy + 1) * 3 + dx + 1) * 3 + c) = float(kCarry * v);
             }
-        bias(0, c) = float(-0.5 * kCarry);
+        bias(0, c) = k.colour ? float(kCarry * (k.mix[c][3] - 0.5)) : float(-0.5 * kCarry);
         // Layer 2: the same value again (the sigmoid's slope is 1/8 at 0).
         weight(1, c, c) = 8.0f;
         bias(1, c) = -4.0f;
@@ -433,14 +509,14 @@ bool SmoothStart(const SSmoothing& k)
     constexpr int kSamples = 401, kN = kStairs + 1;
     std::vector<double> feats(size_t(kSamples) * kN), target(kSamples);
     for (int s = 0; s < kSamples; ++s) {
-        const double m = double(s) / (kSamples - 1);
+        const double m = lo + (hi - lo) * double(s) / (kSamples - 1);
         const double h1 = Sig(kCarry * (m - 0.5)), h2 = Sig(8.0 * h1 - 4.0);
         for (int j = 0; j < kStairs; ++j) {
             const double gain = g[j] * 8.0 / kCarry;
             feats[size_t(s) * kN + j] = Sig(float(gain) * h2 + float(g[j] * (0.5 - t[j]) - gain * 0.5));
         }
         feats[size_t(s) * kN + kStairs] = 1.0;
-        target[size_t(s)] = m;
+        target[size_t(s)] = std::clamp(m, 0.0, 1.0);
     }
     // Start: least squares on the clamped logit, then Gauss-Newton on the output.
     std::vector<double> wOut(kN, 0.0);
@@ -529,7 +605,7 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
 
     const int sx = model.patch, sy = model.patch, sc = 3, dx = 1, dy = 1, dc = 3;
     const int inputs = sx * sy * sc + (model.position ? 3 : 0);
-    const int s4 = model.smoothStart ? 3 * kStairs : model.hidden / 2 < 3 ? 3 : model.hidden / 2;
+    const int s4 = model.start ? 3 * kStairs : model.hidden / 2 < 3 ? 3 : model.hidden / 2;
     MP_NN_CreateNetwork(sx, sy, dx, dy, kStep, 1, sc, dc, mosaic, 1, model.position, 0, 0, 0, 0, 0, 0, 0, 1, inputs,
                         model.hidden, model.hidden, s4, dx * dy * dc, seed);
     if (!MP_NN_HasWeights()) {
@@ -537,9 +613,12 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
         return false;
     }
     MP_NN_InitWeights();
-    if (model.smoothStart) {
-        const SSmoothing k = BestSmoothing(srcs, tgts);
-        if (!SmoothStart(k)) {
+    if (model.start) {
+        const bool smoothing = model.start == 1;
+        const SSmoothing k = smoothing ? BestSmoothing(srcs, tgts)
+                             : model.start == 3 ? BestColour(srcs, tgts)
+                                                : BestFilter(srcs, tgts);
+        if (!(smoothing ? SmoothStart(k, 0.0, 1.0) : SmoothStart(k, -0.25, 1.25))) {
             std::fprintf(stderr, "tarvo-train-models: %s: no smoothing start for this layout\n", qPrintable(model.file));
             return false;
         }
@@ -548,7 +627,7 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
                                                         g_NNNetwork.weights[0], g_NNNetwork.weights[1],
                                                         g_NNNetwork.weights[2], g_NNNetwork.weights[3], kStep, 16, 0);
         g_NNNetwork.eta = 0.02f;
-        std::printf("%s: starts as the smoothing %.3f / %.3f / %.3f (error %.6f)\n", qPrintable(model.file),
+        std::printf("%s: starts as the filter %.3f / %.3f / %.3f (error %.6f)\n", qPrintable(model.file),
                     k.centre, k.edge, k.corner, double(g_NNNetwork.error));
     }
     int slot = 0;
@@ -663,6 +742,8 @@ double Spearman(const std::vector<double>& a, const std::vector<double>& b)
     return sab / std::sqrt(std::max(1e-12, saa * sbb));
 }
 
+constexpr double kNearer = 0.7;
+
 // One line per model: its measure on the held-out picture against the stated
 // bound. False when a model is missing or misses its bound.
 bool Measure(const SModel& model, const QString& pairs, const QString& modelDir)
@@ -712,10 +793,13 @@ bool Measure(const SModel& model, const QString& pairs, const QString& modelDir)
         std::printf("%-36s weight map error %.4f (stated <= %.3f)\n", qPrintable(model.file), e, model.minGain);
     } else {
         // A look: how much nearer the network brings the picture to the chain it learned.
+        // Each look ends nearer to its chain than the input is; those with a
+        // linear start well nearer.
         const double before = Rms(src, truth), after = Rms(out, truth);
-        ok = after <= model.minGain;
-        std::printf("%-36s distance to the operator chain %.4f (input %.4f, stated <= %.3f)\n",
-                    qPrintable(model.file), after, before, model.minGain);
+        ok = after <= model.minGain && (model.start == 0 ? after < before : after <= kNearer * before);
+        std::printf("%-36s distance to the operator chain %.4f (input %.4f, stated <= %.3f%s)\n",
+                    qPrintable(model.file), after, before, model.minGain,
+                    model.start == 0 ? " and < input" : " and <= 0.7 x input");
     }
     return ok;
 }

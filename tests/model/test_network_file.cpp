@@ -405,7 +405,8 @@ TEST(NetworkModels, BuiltModelsLoadIntoSlotsAndApply)
     }
 }
 
-// The tool as a process: one seed gives the same bytes, another seed others.
+// The tool as a process: one seed gives the same bytes, another seed others
+// (a look that starts from random weights).
 TEST(NetworkModels, TrainToolIsReproducible)
 {
     QTemporaryDir dir;
@@ -415,7 +416,7 @@ TEST(NetworkModels, TrainToolIsReproducible)
         p.start(QStringLiteral(TARVO_TRAIN_MODELS),
                 {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--seed"),
                  QString::fromLatin1(seed), QStringLiteral("--iterations"), QStringLiteral("2"),
-                 QStringLiteral("--only"), QStringLiteral("FX/BlueShadow.ai"), out});
+                 QStringLiteral("--only"), QStringLiteral("FX/Glamour.ai"), out});
         EXPECT_TRUE(p.waitForFinished(120000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
@@ -427,13 +428,13 @@ TEST(NetworkModels, TrainToolIsReproducible)
     run(dir.filePath(QStringLiteral("a")), "11");
     run(dir.filePath(QStringLiteral("b")), "11");
     run(dir.filePath(QStringLiteral("c")), "12");
-    for (const char* f : {"/FX/BlueShadow.ai", "/FX/BlueShadow.dat"}) {
+    for (const char* f : {"/FX/Glamour.ai", "/FX/Glamour.dat"}) {
         const QByteArray a = bytes(dir.filePath(QStringLiteral("a")) + QLatin1String(f));
         EXPECT_FALSE(a.isEmpty()) << f;
         EXPECT_EQ(a, bytes(dir.filePath(QStringLiteral("b")) + QLatin1String(f))) << f;
     }
-    EXPECT_NE(bytes(dir.filePath(QStringLiteral("a/FX/BlueShadow.dat"))),
-              bytes(dir.filePath(QStringLiteral("c/FX/BlueShadow.dat"))));
+    EXPECT_NE(bytes(dir.filePath(QStringLiteral("a/FX/Glamour.dat"))),
+              bytes(dir.filePath(QStringLiteral("c/FX/Glamour.dat"))));
     // An unknown model name is refused.
     QProcess p;
     p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
