@@ -185,8 +185,14 @@ TEST_F(JourneyNetworksX11, AnAILookAppliesWithItsModelAndTellsTheUserWithoutIt)
         EXPECT_GT(Journey::PreviewChange(with.before, with.after), 0.2);
     }
 
-    // The model file removed: the next start finds no network.
-    ASSERT_TRUE(QFile::remove(model + QStringLiteral(".ai")));
+    // The model file damaged: the working folder's file comes first, so the
+    // next start has no usable network for the look (the shipped one in the
+    // program's folder is only taken where the working folder has none).
+    {
+        QFile damaged(model + QStringLiteral(".ai"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(damaged.write("not a network\n"), 0);
+    }
     RestartProgram();
     CJourneyScript script;
     const SNetworkStep without = step(script);
