@@ -38,6 +38,7 @@
 #include "model/shared_services.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
+#include "model/fusion_services.h"
 #include "model/postprocessing_dock.h"
 #include "model/usage_counter.h"
 
@@ -55,6 +56,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QThread>
 #include <QSettings>
 #include <QToolBar>
 #include <QUrl>
@@ -99,6 +101,33 @@ bool MainWindowFilterPluginMode()
 int MainWindowMaskMode()
 {
     return g_pOptionsWindow != nullptr ? g_pOptionsWindow->maskMode() : 0;
+}
+
+// The fusion and post-processing runs reach the main window through these;
+// the batch window's runs (its thread and its previews) leave the window's
+// project alone.
+bool OnWindowThread()
+{
+    return g_pMainWindow != nullptr && MP_GetBatchMode() == 0 &&
+           QThread::currentThread() == g_pMainWindow->thread();
+}
+
+void MainWindowResultStarted()
+{
+    if (OnWindowThread())
+        g_pMainWindow->markProjectChanged();
+}
+
+void MainWindowFitToScreen()
+{
+    if (OnWindowThread())
+        g_pMainWindow->applyPendingFitToScreen();
+}
+
+void MainWindowRefreshCompare()
+{
+    if (OnWindowThread())
+        g_pMainWindow->refreshCompareDock();
 }
 
 const char* const c_ProjectExtension = ".tarvoProject";
@@ -210,6 +239,9 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     ExposureServices::SetFilterPluginModeProvider(&MainWindowFilterPluginMode);
     PostProcessingServices::SetColorModuleProvider(&MainWindowColorModule);
     PostProcessingServices::SetMaskModeProvider(&MainWindowMaskMode);
+    FusionServices::SetResultStartedHook(&MainWindowResultStarted);
+    FusionServices::SetFitToScreenHook(&MainWindowFitToScreen);
+    FusionServices::SetRefreshCompareHook(&MainWindowRefreshCompare);
     m_strUserDataPath = Helper::GetUserFolder();
     QDir().mkpath(m_strUserDataPath);
     m_strHomePath = qEnvironmentVariable("HOME_FOR_TESTS");
@@ -522,6 +554,9 @@ HDRMainWindow::~HDRMainWindow()
         ExposureServices::SetFilterPluginModeProvider(nullptr);
         PostProcessingServices::SetColorModuleProvider(nullptr);
         PostProcessingServices::SetMaskModeProvider(nullptr);
+        FusionServices::SetResultStartedHook(nullptr);
+        FusionServices::SetFitToScreenHook(nullptr);
+        FusionServices::SetRefreshCompareHook(nullptr);
     }
     if (g_pInfoDock == m_pInfoDockWidget)
         g_pInfoDock = nullptr;
