@@ -31,9 +31,10 @@ void SetWeightPreset(int index);
 bool PostProcessingVisible();
 void SetPostProcessingVisible(bool on);
 
-// Main window calls of a run: the start of a result calculation (unsaved
-// project, calculation count, timeline highlights, window title), the
-// pending fit to screen and the comparison dock's refresh.
+// Main window calls of a run (fusion, and full post-processing runs for the
+// first two): the start of a result calculation (unsaved project,
+// calculation count, timeline highlights, window title), the pending fit to
+// screen and the comparison dock's refresh.
 typedef void (*Hook)();
 void SetResultStartedHook(Hook hook);
 void SetFitToScreenHook(Hook hook);

@@ -15,6 +15,7 @@
 #include "model/exposure_pixmaps.h"
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
+#include "model/fusion_services.h"
 #include "model/postprocessing_dock.h"
 #include "model/usage_counter.h"
 #include "pipeline/mp_kernel_traits.h"
@@ -291,6 +292,9 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
         MP_ClearBuffer();
         MP_UI_SetCalculationRunning(1);
         MP_UI_SetCalcAbort(0);
+        // The main window's part of a full run: the pending fit, then the
+        // project counts as changed.
+        FusionServices::ResultStarted();
     }
     MP_UI_SetMaskVRMode(PostProcessingServices::MaskMode());
     ReadFilmTypeSettings();

@@ -697,10 +697,21 @@ void HDRImagePreview::saveViewState()
     m_fViewZoom = m_pZoomSlider->valueRel();
     m_fViewScrollX = float(m_pScrollArea->horizontalScrollBar()->value());
     m_fViewScrollY = float(m_pScrollArea->verticalScrollBar()->value());
+    m_bViewFit = m_pZoomFitButton->isChecked();
+    m_bViewSaved = true;
 }
 
 void HDRImagePreview::restoreViewState()
 {
+    // Only a saved view comes back; a fitted view is fitted again (the
+    // image may have another size by now).
+    if (!m_bViewSaved)
+        return;
+    m_bViewSaved = false;
+    if (m_bViewFit) {
+        checkFitToScreen();
+        return;
+    }
     m_pZoomSlider->setValueRel(m_fViewZoom);
     m_pZoomFitButton->setChecked(false);
     resizeLabel(true);

@@ -56,6 +56,8 @@ public:
     void setZoomShortcuts(const QKeySequence& actualSize, const QKeySequence& fitToScreen, const QKeySequence& zoomIn,
                           const QKeySequence& zoomOut);
     bool isFitChecked() const;
+    // Zoom, scroll position and fit of the view; a restore without a save
+    // before it leaves the view alone.
     void saveViewState();
     void restoreViewState();
     void scrollToRelativePosition(float x, float y);
@@ -217,6 +219,8 @@ private:
     float m_fViewZoom = 0.0f;
     float m_fViewScrollX = 0.0f;
     float m_fViewScrollY = 0.0f;
+    bool m_bViewFit = false;
+    bool m_bViewSaved = false;
     QString m_strRealtimeText;
     QString m_strRadiusTitle;
     // The stand-in's status-row switch before the row exists (tests read it).

@@ -40,6 +40,7 @@
 #include "model/exposure_series.h"
 #include "model/exposure_services.h"
 #include "model/image_loader.h"
+#include "model/fusion_services.h"
 #include "model/postprocessing_dock.h"
 #include "model/usage_counter.h"
 
@@ -58,6 +59,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QThread>
 #include <QSettings>
 #include <QToolBar>
 #include <QUrl>
@@ -136,6 +138,33 @@ int MainWindowMemoryQuestion()
     }
     box.exec();
     return int(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
+
+// The fusion and post-processing runs reach the main window through these;
+// the batch window's runs (its thread and its previews) leave the window's
+// project alone.
+bool OnWindowThread()
+{
+    return g_pMainWindow != nullptr && MP_GetBatchMode() == 0 &&
+           QThread::currentThread() == g_pMainWindow->thread();
+}
+
+void MainWindowResultStarted()
+{
+    if (OnWindowThread())
+        g_pMainWindow->markProjectChanged();
+}
+
+void MainWindowFitToScreen()
+{
+    if (OnWindowThread())
+        g_pMainWindow->applyPendingFitToScreen();
+}
+
+void MainWindowRefreshCompare()
+{
+    if (OnWindowThread())
+        g_pMainWindow->refreshCompareDock();
 }
 
 const char* const c_ProjectExtension = ".tarvoProject";
@@ -249,6 +278,9 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
     PostProcessingServices::SetMaskModeProvider(&MainWindowMaskMode);
     PostProcessingServices::SetRunAbortedHandler(&MainWindowRunAborted);
     LoadServices::SetMemoryQuestion(&MainWindowMemoryQuestion);
+    FusionServices::SetResultStartedHook(&MainWindowResultStarted);
+    FusionServices::SetFitToScreenHook(&MainWindowFitToScreen);
+    FusionServices::SetRefreshCompareHook(&MainWindowRefreshCompare);
     m_strUserDataPath = Helper::GetUserFolder();
     QDir().mkpath(m_strUserDataPath);
     m_strHomePath = qEnvironmentVariable("HOME_FOR_TESTS");
@@ -565,6 +597,9 @@ HDRMainWindow::~HDRMainWindow()
         PostProcessingServices::SetMaskModeProvider(nullptr);
         PostProcessingServices::SetRunAbortedHandler(nullptr);
         LoadServices::SetMemoryQuestion(nullptr);
+        FusionServices::SetResultStartedHook(nullptr);
+        FusionServices::SetFitToScreenHook(nullptr);
+        FusionServices::SetRefreshCompareHook(nullptr);
     }
     if (g_pInfoDock == m_pInfoDockWidget)
         g_pInfoDock = nullptr;

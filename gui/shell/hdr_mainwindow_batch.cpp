@@ -8,6 +8,7 @@
 #include "gui/shell/hdr_question_sheet.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/batch_windows.h"
+#include "model/exposure_series.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -75,8 +76,7 @@ void HDRMainWindow::exposureSeriesBrowse()
         showFilterPluginRestriction(3);
         return;
     }
-    if (m_pExposureSeries && !lockedResetProject())
-        return;
+    // The open series stays until the browser hands over another one.
     countStatistic(QStringLiteral("m_iImageBrowserOpened"), 1);
     runBatchWindow(true, false);
 }
@@ -88,11 +88,35 @@ void HDRMainWindow::runBatchWindow(bool browser, bool hdr32)
         return;
     batch->setBrowserMode(browser ? 1 : 0);
     batch->setHDR32Mode(hdr32 ? 1 : 0);
+    // The browser's own series take the engine's series pointer and preview
+    // scale while it is open; the kept series gets them back.
+    const float scaling = MP_GetPreviewScalingFactor();
+    const float megapixels = MP_GetPreviewMegapixels();
     batch->exec();
     MP_ClearBuffer();
+    const auto keepSeries = [this, scaling, megapixels] {
+        g_pExposureSeries = m_pExposureSeries;
+        MP_UI_SetPreviewMegapixels(megapixels);
+        MP_UI_SetPreviewScalingFactor(scaling);
+        if (postProcessingAct && postProcessingAct->isChecked())
+            forcedPostProcessingRun();
+        else
+            updateExposureDisplay(false, true, false);
+    };
     if (!batch->m_vecOpenSeries.isEmpty()) {
+        if (m_pExposureSeries && !lockedResetProject()) {
+            keepSeries();
+            return;
+        }
         VecSExp series = batch->m_vecOpenSeries;
         loadExposureLatitudeVecSExp(series, true);
+    } else if (browser && m_pExposureSeries) {
+        // Nothing chosen, or the reset for the chosen files refused below.
+        if (batch->m_lstSelectedFiles.isEmpty() || !lockedResetProject()) {
+            keepSeries();
+            return;
+        }
+        loadExposureLatitude(batch->m_lstSelectedFiles, true);
     } else if (batch->m_lstSelectedFiles.isEmpty()) {
         if (saveProjectAct)
             saveProjectAct->setEnabled(false);

@@ -78,9 +78,8 @@ void HDRMainWindow::loadExposureLatitudeFromAction(QStringList FilePaths, bool b
 
 void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewProject)
 {
-    if (bForceNewProject && m_pExposureSeries && !lockedResetProject())
-        return;
-
+    // The dialog comes before the reset: a cancelled dialog keeps the open
+    // series and its result.
     if (FilePaths.isEmpty()) {
         const QString seriesFolder = m_pOptionsWindow ? m_pOptionsWindow->getSeriesPath() : QString();
         QString folder = seriesFolder.isEmpty() ? readLastSetting(QStringLiteral("lastDialogPath")) : seriesFolder;
@@ -104,6 +103,8 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
         }
     }
     if (FilePaths.isEmpty())
+        return;
+    if (bForceNewProject && m_pExposureSeries && !lockedResetProject())
         return;
 
     QStringList paths;

@@ -55,11 +55,12 @@ void HDRMainWindow::loadImage(QString FilePath, bool bForceNewProject)
         showFilterPluginRestriction(1);
         return;
     }
-    if (bForceNewProject && m_pExposureSeries && !newProject())
-        return;
+    // The open work stays until a file is chosen; a cancelled dialog keeps it.
     if (FilePath.isEmpty())
         FilePath = askSingleImagePath(tr("tarvo korrel Einzelbild laden"));
     if (FilePath.isEmpty())
+        return;
+    if (bForceNewProject && m_pExposureSeries && !newProject())
         return;
     countStatistic(QStringLiteral("m_iSingleImagesLoaded"), 1);
     loadExposureLatitude(QStringList{ FilePath }, bForceNewProject);

@@ -154,20 +154,9 @@ TEST_F(JourneyNetworksX11, AnAILookAppliesWithItsModelAndTellsTheUserWithoutIt)
         out.log = QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());
         out.added = setting.m_vecOperators.size() == count + 1 &&
                     setting.m_vecOperators.back().strKernel == QLatin1String(kNetworkKernel);
-        // The look's mask curve starts empty: the user picks the first
-        // curve preset on its page, and the look runs with it.
-        const int index = dock.findOperatorIndex(item->data(Qt::UserRole).toUInt());
-        const auto& pickers = dock.pageControls(index).m_vecSplinePickers;
-        GUI::CComboBox* curve = pickers.isEmpty() ? nullptr : pickers.front()->gradationCombo();
-        out.why = QStringLiteral("curve");
-        if (!out.added || !curve || !curve->isVisibleTo(&dock)) {
-            out.added = false;
+        // The look's mask curve starts full: it runs at its defaults.
+        if (!out.added)
             return out;
-        }
-        testing::internal::CaptureStdout();
-        curve->setCurrentIndex(1);
-        QTest::qWait(20);
-        out.log += QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());
         out.after = NetworkPreview(w);
         return out;
     };

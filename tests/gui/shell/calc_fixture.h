@@ -123,6 +123,9 @@ protected:
         MP_UI_SetBatchMode(0);
         MP_UI_SetLivePreviewMode(0);
         MP_UI_SetShowHeatmap(0);
+        // Every fusion marks the project changed: loading over a fused series
+        // would ask to save. The cases about that question turn it on.
+        MP_UI_SetAskToSave(0);
         ExposureServices::SetPreviewMode(false);
         ExposureServices::SetFilterPluginMode(false);
         FusionServices::SetWeightPreset(-1);  // a batch window shown earlier may have left its own
@@ -199,6 +202,8 @@ protected:
         if (fuse) {
             EXPECT_TRUE(series->CalcHDR(true, true));
         }
+        // As a project just opened: the cases that need unsaved work say so.
+        w.saveProjectAct->setEnabled(false);
         DispatchCounts().clear();
         return series;
     }

@@ -126,6 +126,31 @@ TEST_F(ImagePreview, ReplacedPicturesKeepOrCentreTheViewAndFitOncePerPicture)
     EXPECT_EQ(preview().zoom(), 5);
 }
 
+// A restore needs a save before it (an export that did not leave preview
+// mode restores nothing); a fitted view is fitted again; a save is used once.
+TEST_F(ImagePreview, RestoreOnlyASavedViewAndFitAFittedOneAgain)
+{
+    preview().setImage(CodedPicture(4000, 3000));
+    preview().restoreViewState();
+    preview().restoreViewState();
+    setZoom(60);
+    preview().restoreViewState();
+    EXPECT_EQ(preview().zoom(), 60);
+
+    preview().checkFitToScreen();
+    const int fitted = preview().zoom();
+    ASSERT_NE(fitted, 30);
+    preview().saveViewState();
+    setZoom(30);
+    preview().restoreViewState();
+    EXPECT_TRUE(preview().isFitChecked());
+    EXPECT_EQ(preview().zoom(), fitted);
+
+    setZoom(40);
+    preview().restoreViewState();
+    EXPECT_EQ(preview().zoom(), 40);
+}
+
 TEST_F(ImagePreview, ViewStateAndRelativeScrollPosition)
 {
     preview().setImage(CodedPicture(4000, 3000));

@@ -1,6 +1,7 @@
 // The batch window in its three modes: the first-run information box, the
-// project reset before it, and what it hands back (a series, a file list or
-// nothing); the filter-plug-in refusals.
+// project reset (before the batch window, after the browser's choice), and
+// what it hands back (a series, a file list or nothing); the filter-plug-in
+// refusals.
 
 #include "tests/gui/shell/calc_fixture.h"
 #include "tests/gui/shell/modal_script.h"
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -138,6 +142,25 @@ TEST_F(BatchHandBack, ASeriesLoadsUncheckedAFileListGoesThroughTheSeriesRoad)
     }
 }
 
+TEST_F(BatchHandBack, BrowserClosedWithoutAChoiceKeepsTheSeriesAndItsResult)
+{
+    HDRMainWindow& w = window();
+    MP_UI_SetAskToSave(1);
+    CExposureSeries* series = MakeSeries(2);
+    ASSERT_TRUE(series->CalcHDR(true, true));
+    ASSERT_TRUE(w.saveProjectAct->isEnabled());
+    const std::vector<uint16_t> result(series->m_pImage,
+                                       series->m_pImage + size_t(series->m_iWidth) * series->m_iHeight * 3);
+    const float scaling = MP_GetPreviewScalingFactor();
+    const QStringList seen = Run(&HDRMainWindow::exposureSeriesBrowse);
+    EXPECT_EQ(seen, QStringList{ "<dialog>" });
+    ASSERT_EQ(w.m_pExposureSeries, series);
+    EXPECT_EQ(g_pExposureSeries, series);
+    EXPECT_EQ(MP_GetPreviewScalingFactor(), scaling);
+    EXPECT_TRUE(w.saveProjectAct->isEnabled());
+    EXPECT_TRUE(std::equal(result.begin(), result.end(), series->m_pImage));
+}
+
 TEST_F(BatchHandBack, NothingHandedBackLeavesAnEmptyUnsavableProject)
 {
     HDRMainWindow& w = window();
@@ -148,19 +171,27 @@ TEST_F(BatchHandBack, NothingHandedBackLeavesAnEmptyUnsavableProject)
     EXPECT_FALSE(w.saveProjectAct->isEnabled());
 }
 
-TEST_F(BatchHandBack, CancellingTheSaveQuestionKeepsTheSeriesAndOpensNoWindow)
+TEST_F(BatchHandBack, CancellingTheSaveQuestionKeepsTheSeries)
 {
     HDRMainWindow& w = window();
     MP_UI_SetAskToSave(1);
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
-    for (FSlot slot : { &HDRMainWindow::exposureSeriesBrowse, &HDRMainWindow::batchProcessing }) {
+    const QString photo = WriteImage(QStringLiteral("a.tif"), 60);
+    // The batch window asks before it opens; the browser opens at once and
+    // asks only when it hands back files to load.
+    for (const bool browser : { true, false }) {
+        SCOPED_TRACE(browser ? "browser" : "batch");
         CExposureSeries* series = w.m_pExposureSeries ? w.m_pExposureSeries : MakeSeries(2);
         w.saveProjectAct->setEnabled(true);
         bool opened = false;
-        const QStringList seen = Run(slot, {}, &opened);
-        EXPECT_EQ(seen, QStringList{ "Warnung" });
-        EXPECT_FALSE(opened);
+        const QStringList seen =
+            browser ? Run(&HDRMainWindow::exposureSeriesBrowse,
+                          [&photo](HDRBatchWindow* batch) { batch->m_lstSelectedFiles = { photo }; }, &opened)
+                    : Run(&HDRMainWindow::batchProcessing, {}, &opened);
+        EXPECT_EQ(seen, browser ? QStringList({ "<dialog>", "Warnung" }) : QStringList{ "Warnung" });
+        EXPECT_EQ(opened, browser);
         EXPECT_EQ(w.m_pExposureSeries, series);
+        EXPECT_EQ(g_pExposureSeries, series);
     }
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
     w.saveProjectAct->setEnabled(false);

@@ -102,10 +102,14 @@ TEST_F(SeriesLoading, DialogChoiceSkipsSideFilesAndCountsWhatWasChosen)
     EXPECT_EQ(QDir(w.readLastSetting(QStringLiteral("lastDialogPath"))), QDir(m_Dir.path()));
 }
 
-TEST_F(SeriesLoading, CancelledDialogStoresTheFilterAndLeavesAResetProject)
+TEST_F(SeriesLoading, CancelledDialogStoresTheFilterAndKeepsTheSeries)
 {
     HDRMainWindow& w = window();
-    MakeSeries(2);
+    // Changed work with the save question on: a cancelled dialog asks nothing.
+    MP_UI_SetAskToSave(1);
+    CExposureSeries* series = MakeSeries(2);
+    ASSERT_TRUE(series->CalcHDR(true, true));
+    ASSERT_TRUE(w.saveProjectAct->isEnabled());
     w.writeLastFileFilter(QStringLiteral("PNG (*.png)"));
     AnswerNextModal([](QWidget* modal) {
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
@@ -116,8 +120,8 @@ TEST_F(SeriesLoading, CancelledDialogStoresTheFilterAndLeavesAResetProject)
     testing::internal::CaptureStdout();
     w.loadExposureLatitude(QStringList(), true);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(w.m_pExposureSeries, nullptr);
-    EXPECT_TRUE(w.m_pInfoDockWidgetStart->isVisible());
+    EXPECT_EQ(w.m_pExposureSeries, series);
+    EXPECT_TRUE(w.saveProjectAct->isEnabled());
     EXPECT_EQ(w.readLastFileFilter(), QStringLiteral("TIFF (*.tif *.tiff *.tif32)"));
 }
 
