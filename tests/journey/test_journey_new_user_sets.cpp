@@ -1,7 +1,8 @@
 // Journey: a new user's bracket, focus set and hand-held set, each loaded
 // with the load command and the program's defaults (no operator chosen):
-// the bracket fuses with the weight preset the exposure dock shows (its
-// MEF-SSIM printed beside the plain average's), the focus set's default look
+// the bracket fuses with the weight preset the exposure dock shows, keeps
+// its exposures, and fused with "Durchschnitt" and the dock's weight presets
+// reaches the plain average's MEF-SSIM, the focus set's default look
 // stays close to the fused picture, and the hand-held set comes out aligned
 // with a crop no wider than the frames moved. The sets come from
 // other photos and seeds than the other journeys'. Figures are printed with
