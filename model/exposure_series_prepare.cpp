@@ -25,6 +25,10 @@
 
 namespace {
 
+// Mean brightness of the brightest frame over the darkest from which a
+// series counts as an exposure bracket (a focus set stays well below).
+constexpr float kBracketLuminanceRatio = 1.5f;
+
 QString PrepareText(const char* text)
 {
     return QCoreApplication::translate("CExposureSeries", text);
@@ -106,13 +110,20 @@ void CExposureSeries::OptimizeLatitude()
         ExposureServices::SetProgressOfStep(kStep, float(j + 1) * 0.1f / float(n));
     }
     std::printf("Bilder:%d Min: %f Max:%f\n", k, double(darkest), double(brightest));
+    // Evening out is for frames meant to look alike (a focus set); frames
+    // whose mean brightness lies this far apart are an exposure bracket,
+    // whose differences are what the fusion draws on, so they stay as shot.
+    const bool bracket = k > 1 && brightest > darkest * kBracketLuminanceRatio;
+    if (bracket)
+        std::printf("Belichtungsreihe erkannt (Max/Min %.2f): keine Angleichung\n",
+                    double(brightest / std::max(darkest, 1e-6f)));
     if (brightest - darkest < 0.1f) {
         darkest = std::pow(darkest, 1.6666666f);
         brightest = std::pow(brightest, 0.6f);
         std::printf("Belichtungsdistanz vergrößern Min: %f Max:%f\n", double(darkest), double(brightest));
     }
     const bool buffer = w > 0 && h > 0 && MP_GetBuffer(uint64_t(w) * uint64_t(h) * 6) != nullptr;
-    if (k > 1 && buffer) {
+    if (k > 1 && buffer && !bracket) {
         CAlignmentThreadPool pool;
         for (int j = 0; j < n; ++j) {
             CExposure* e = m_vExposures[j];

@@ -1,7 +1,8 @@
 // Journey: a new user's bracket, focus set and hand-held set, each loaded
 // with the load command and the program's defaults (no operator chosen):
-// the bracket fuses with the weight preset the exposure dock shows (its
-// MEF-SSIM printed beside the plain average's), the focus set's default look
+// the bracket fuses with the weight preset the exposure dock shows, keeps
+// its exposures, and fused with "Durchschnitt" and the dock's weight presets
+// reaches the plain average's MEF-SSIM, the focus set's default look
 // stays close to the fused picture, and the hand-held set comes out aligned
 // with a crop no wider than the frames moved. The sets come from
 // other photos and seeds than the other journeys'. Figures are printed with
@@ -9,14 +10,17 @@
 
 #include "tests/journey/journey_support.h"
 
+#include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
+#include "gui/widgets/gui_combobox.h"
 #include "model/fusion_services.h"
 #include "model/postprocessing.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +94,21 @@ protected:
         return out;
     }
 
+    // A click on the operator's entry in the fusion dock's list.
+    bool ClickOperator(const QString& text)
+    {
+        QListWidget* list = window().m_pHDROperatorDock->m_pOperatorListWidget;
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            if (item->text() != text)
+                continue;
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(item).center());
+            return list->currentRow() == row;
+        }
+        return false;
+    }
+
     std::string m_strLoadLog;
 };
 
@@ -159,6 +178,35 @@ TEST_F(JourneyNewUserSetsX11, ABracketFusesWithTheWeightPresetTheExposureDockSho
                          "operator %s, weight preset %d\n",
                  score, plain, peer, series.m_strFusionOperator.toUtf8().constData(), dock.weightPresetIndex());
     EXPECT_GT(score, 0.0);
+
+    // Different exposures fused as the program offers it: "Durchschnitt" in
+    // the fusion dock, then the exposure dock's weight presets; the frames
+    // keep their exposure, so the best of them reaches the plain average.
+    testing::internal::CaptureStdout();
+    const bool chosen = ClickOperator(QStringLiteral("Durchschnitt"));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(series.m_strFusionOperator, QStringLiteral("MP_calcPixelHDRaverage"));
+    GUI::CComboBox* presets = dock.weightPresetComboBox();
+    double best = -1.0;
+    int bestPreset = -1;
+    for (int preset = 1; preset < presets->count(); ++preset) {
+        testing::internal::CaptureStdout();
+        presets->setCurrentIndex(preset);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(FusionServices::WeightPreset(), preset);
+        const QString out = WriteFused(QStringLiteral("bracket_average_%1.tif").arg(preset));
+        ASSERT_FALSE(out.isEmpty());
+        const double s = Measure(QStringList{ QStringLiteral("mef"), out } + frames, "mef_ssim");
+        std::fprintf(stderr, "bracket MEF-SSIM: Durchschnitt, weight preset %d: %.4f\n", preset, s);
+        if (s > best) {
+            best = s;
+            bestPreset = preset;
+        }
+    }
+    std::fprintf(stderr, "bracket MEF-SSIM: best %.4f (weight preset %d), plain average %.4f, enfuse %.4f\n", best,
+                 bestPreset, plain, peer);
+    EXPECT_GE(best, plain) << "best weight preset " << bestPreset;
 
     // A preset the dock is set to without its signal (as a project sets it)
     // is the one the next run applies: the middle tones weigh most.

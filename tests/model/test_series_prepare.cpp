@@ -199,4 +199,50 @@ TEST_F(SeriesPrepare, OptimizeLatitudeBringsTheExposuresToTheMastersLuminance)
     EXPECT_EQ(MP_GetDebugOutput(), 1);
 }
 
+// Frames whose mean brightness differs this much are a bracket and keep
+// their exposure; frames close together are still evened out.
+TEST_F(SeriesPrepare, OptimizeLatitudeLeavesAnExposureBracketAsShot)
+{
+    struct SCase {
+        std::vector<float> lums;  // the middle one is the master
+        bool bracket;
+    };
+    const SCase cases[] = {
+        { { 0.15f, 0.35f, 0.70f }, true },
+        { { 0.40f, 0.45f, 0.64f }, true },
+        { { 0.40f, 0.45f, 0.52f }, false },
+    };
+    MP_UI_SetDebugOutput(0);
+    for (const SCase& c : cases) {
+        CExposureSeries series;
+        std::vector<CExposure*> frames;
+        for (float lum : c.lums) {
+            auto e = TestExposures::Allocated(kSeriesPrepareW, kSeriesPrepareH, kSeriesPrepareW / 2,
+                                              kSeriesPrepareH / 2);
+            ASSERT_TRUE(e);
+            const uint16_t v = uint16_t(std::lround(lum * 65535.0f));
+            std::fill(e->m_pImage, e->m_pImage + size_t(kSeriesPrepareW) * kSeriesPrepareH * 3, v);
+            std::fill(e->m_pPreview, e->m_pPreview + size_t(kSeriesPrepareW / 2) * (kSeriesPrepareH / 2) * 3, v);
+            e->m_strFileName = QStringLiteral("f%1.tif").arg(frames.size());
+            frames.push_back(e.get());
+            series.AppendExposure(e.release());
+        }
+        CExposure* master = frames[frames.size() / 2];
+        master->m_bMaster = true;
+        series.m_pMaster = master;
+        const int pw = series.m_iPreviewWidth, ph = series.m_iPreviewHeight;
+        testing::internal::CaptureStdout();
+        series.OptimizeLatitude();
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(log.find("Belichtungsreihe erkannt") != std::string::npos, c.bracket) << c.lums.back();
+        for (size_t j = 0; j < frames.size(); ++j) {
+            const float full = MP_CalcMeanLuminance(float(kSeriesPrepareW), float(kSeriesPrepareH), frames[j]->m_pImage);
+            const float prv = MP_CalcMeanLuminance(float(pw), float(ph), frames[j]->m_pPreview);
+            const float want = c.bracket ? c.lums[j] : c.lums[frames.size() / 2];
+            EXPECT_NEAR(full, want, 0.01f) << c.lums.back() << " frame " << j;
+            EXPECT_NEAR(prv, want, 0.01f) << c.lums.back() << " frame " << j;
+        }
+    }
+}
+
 }  // namespace
