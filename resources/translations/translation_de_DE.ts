@@ -6372,17 +6372,6 @@
     </message>
     <message>
         <source>Belichtungsreihe konnte nicht berechnet werden.</source>
-    </message>
-    <message>
-        <source>Stapelverarbeitung abgebrochen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stapelverarbeitung beendet</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 Ergebnisse gespeichert in: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -8283,6 +8272,7 @@
     </message>
     <message>
         <source>Pinsel vergrößern</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Stapelverarbeitung</source>
@@ -8298,14 +8288,6 @@
     </message>
     <message>
         <source>Master-Bilder auf die Lightframes anwenden?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stapelverarbeitung</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
