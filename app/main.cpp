@@ -236,7 +236,11 @@ int main(int argc, char** argv)
             HDRMainWindow window(siErrorFlag, commandLine, systemName);
             QObject::connect(&app, &HDRApplication::messageAvailable, &window, &HDRMainWindow::receiveMessage);
             QTimer::singleShot(2500, &splash, &QWidget::close);
-            QTimer::singleShot(2500, &window, &QWidget::show);
+            QTimer::singleShot(2500, &window, [&window] {
+                window.show();
+                window.activateWindow();
+                window.showWelcomeAtStart();
+            });
 
             Log(c_Underscores);
             Log("Starting...");

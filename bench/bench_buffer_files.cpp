@@ -202,5 +202,5 @@ int main(int argc, char** argv)
         std::printf("\npigz is missing (scripts/bench-deps installs it); -1 marks its rows.\n");
     std::printf("\nLevel 0 is held against the memcpy (pigz -0 shown beside it).\n%s\n",
                 allMet ? "All goals met." : "Some goals missed.");
-    return ok ? 0 : 1;
+    return ok && allMet ? 0 : 1;
 }

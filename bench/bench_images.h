@@ -44,6 +44,8 @@ inline bool LoadRGB48(const QString& path, Image& out, int& w, int& h)
 // Uncompressed 16-bit RGB TIFF.
 inline bool SaveRGB48(const QString& path, const Image& img, int w, int h)
 {
+    if (w < 1 || h < 1 || img.size() != size_t(w) * h * 3)
+        return false;
     FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, w, h);
     if (!bmp)
         return false;

@@ -24,8 +24,11 @@
 //
 // Goals: the best focus operator at or above enfuse's PSNR; "Durchschnitt"
 // with its best weight preset at or above enfuse's MEF-SSIM; files to file
-// (default operator) at most a quarter of enfuse's time. Exit code 1 when data
-// or enfuse is missing or a goal misses.
+// (default operator) at most a quarter of enfuse's time; like with like, the
+// fusion alone (alignment off) at most a quarter of enfuse's and alignment plus
+// fusion at most a quarter of align_image_stack -a plus enfuse on its output.
+// Exit code 1 when data, enfuse or align_image_stack is missing or a goal
+// misses.
 //
 // Data: --data DIR (or TARVO_BENCH_DATA), a folder holding focus/ and
 // bracket/. With --photo FILE and/or --seed N (and --preset 1mp|12mp, 1mp by
@@ -49,6 +52,7 @@
 #include "model/exposure_services.h"
 #include "model/fusion_services.h"
 #include "model/image_loader.h"
+#include "model/raw_development_settings.h"
 #include "pipeline/opencl_manager.h"
 
 #include <QCoreApplication>
@@ -258,6 +262,8 @@ benchimages::Image Refuse(CExposureSeries& s, bool curve)
 // The focus-stack sharpening as the series runs it after the fusion.
 void Sharpen(benchimages::Image& img, int w, int h)
 {
+    if (w < 1 || h < 1 || img.size() != size_t(w) * h * 3)
+        return;
     MP_Params p;
     std::memset(&p, 0, sizeof(p));
     p.previewscalingfactor = 1.0f;
@@ -450,6 +456,33 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
     }
     const SScore peer = scorer.ScoreFile(peerFile);
 
+    // Like with like: enfuse does not align, so the fusion alone (alignment
+    // off) is held against it, and alignment plus fusion against
+    // align_image_stack -a plus enfuse on its aligned frames.
+    const SRawDevelopmentSettings defaults = RawDevelopmentSettings::Current();
+    SRawDevelopmentSettings unaligned = defaults;
+    unaligned.bAlignment = false;
+    RawDevelopmentSettings::Publish(unaligned);
+    const double fusionMs = FilesToFile(set, def, outDir + "/fusion_alone_" + set.name + ".tif");
+    RawDevelopmentSettings::Publish(defaults);
+    double alignPeerMs = -1.0;
+    const QString ais = QStandardPaths::findExecutable("align_image_stack");
+    if (!ais.isEmpty()) {
+        const QString prefix = outDir + "/ais_" + set.name + "_";
+        const double aisMs = BestProgramMs(ais, QStringList{"-a", prefix} + set.frames, QThread::idealThreadCount(),
+                                           Repeats());
+        QStringList aligned;
+        for (int i = 0; i < int(set.frames.size()); ++i)
+            aligned << prefix + QStringLiteral("%1.tif").arg(i, 4, 10, QLatin1Char('0'));
+        const double enfuseAlignedMs =
+            aisMs < 0.0 ? -1.0
+                        : BestProgramMs(enfuse,
+                                        set.enfuseArgs + QStringList{"--depth=16", "-o", outDir + "/ais_enfuse.tif"} +
+                                            aligned,
+                                        QThread::idealThreadCount(), Repeats());
+        alignPeerMs = enfuseAlignedMs < 0.0 ? -1.0 : aisMs + enfuseAlignedMs;
+    }
+
     // 1. every operator of the catalogue at its defaults
     std::printf(" operators at their catalogue defaults (rows 0..4):\n");
     scorer.Header();
@@ -504,21 +537,23 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
         if (op.kernel == bestFocusKernel)
             stepOp = op;
     std::printf(" steps around the fusion (%s):\n", qPrintable(stepOp.name));
+    // the series' own size: its alignment may have cropped the frames
+    const int sw = series->m_iWidth, sh = series->m_iHeight;
     scorer.Header();
     // preset "equal" gives every exposure the weight a fresh series has
     SOptions base;
     base.weightPreset = set.focus ? -1 : 1;
     const double ms = Fuse(*series, stepOp, base);
     const benchimages::Image asRun = Result(*series);
-    scorer.Row("as run (curve, defaults)", scorer.Score(asRun, w, h), ms);
+    scorer.Row("as run (curve, defaults)", scorer.Score(asRun, sw, sh), ms);
     benchimages::Image curved = Refuse(*series, true);
     benchimages::Image plain = Refuse(*series, false);
     if (set.focus) {
-        scorer.Row("no result sharpening", scorer.Score(curved, w, h), -1.0);
+        scorer.Row("no result sharpening", scorer.Score(curved, sw, sh), -1.0);
         benchimages::Image sharpPlain = plain;
-        Sharpen(sharpPlain, w, h);
-        scorer.Row("no output curve", scorer.Score(sharpPlain, w, h), -1.0);
-        const SScore sc = scorer.Score(plain, w, h);
+        Sharpen(sharpPlain, sw, sh);
+        scorer.Row("no output curve", scorer.Score(sharpPlain, sw, sh), -1.0);
+        const SScore sc = scorer.Score(plain, sw, sh);
         plainPsnr = sc.psnr;
         scorer.Row("no output curve, no sharpening", sc, -1.0);
     } else {
@@ -526,26 +561,26 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
         for (size_t i = 0; i < asRun.size(); ++i)
             worst = std::max(worst, std::abs(int(asRun[i]) - int(curved[i])));
         std::printf("  (fusing again from the weight maps differs from the run by at most %d)\n", worst);
-        scorer.Row("no output curve", scorer.Score(plain, w, h), -1.0);
+        scorer.Row("no output curve", scorer.Score(plain, sw, sh), -1.0);
     }
     {
         SOptions opt = base;
         opt.weighedBW = true;
         const double t = Fuse(*series, stepOp, opt);
-        scorer.Row("weighted black/white point on (default off)", scorer.Score(Result(*series), w, h), t);
+        scorer.Row("weighted black/white point on (default off)", scorer.Score(Result(*series), sw, sh), t);
     }
     {
         // the hidden "Entrauschung" row at 0.5 runs the result denoise
         SOperator denoised = stepOp;
         denoised.rows[2] = 0.5f;
         const double t = Fuse(*series, denoised, base);
-        scorer.Row("result denoise on (row 2 = 0.5; default 0)", scorer.Score(Result(*series), w, h), t);
+        scorer.Row("result denoise on (row 2 = 0.5; default 0)", scorer.Score(Result(*series), sw, sh), t);
     }
     if (set.focus) {
         SOptions opt = base;
         opt.fusionSharp = true;
         const double t = Fuse(*series, stepOp, opt);
-        scorer.Row("\"FusionSharp\" on (default off)", scorer.Score(Result(*series), w, h), t);
+        scorer.Row("\"FusionSharp\" on (default off)", scorer.Score(Result(*series), sw, sh), t);
     }
     series.reset();
     for (int a = 1; a <= 2; ++a) {
@@ -573,6 +608,24 @@ bool RunSet(const SSet& set, const std::vector<SOperator>& ops, const SOperator&
     std::printf("goal %s speed: files to file %.1f ms %s 0.25 x enfuse %.1f ms (%.3f): %s\n", set.name, oursMs,
                 fast ? "<=" : ">", peerMs, oursMs / peerMs, fast ? "REACHED" : "MISSED");
     ok = ok && fast;
+    const bool fusionFast = fusionMs > 0.0 && fusionMs <= 0.25 * peerMs;
+    std::printf("goal %s speed, like with like: fusion alone (no alignment) %.1f ms %s 0.25 x enfuse %.1f ms "
+                "(%.3f): %s\n",
+                set.name, fusionMs, fusionFast ? "<=" : ">", peerMs, fusionMs / peerMs,
+                fusionFast ? "REACHED" : "MISSED");
+    ok = ok && fusionFast;
+    if (alignPeerMs > 0.0) {
+        const bool alignFast = oursMs <= 0.25 * alignPeerMs;
+        std::printf("goal %s speed, like with like: alignment and fusion %.1f ms %s 0.25 x align_image_stack + "
+                    "enfuse %.1f ms (%.3f): %s\n",
+                    set.name, oursMs, alignFast ? "<=" : ">", alignPeerMs, oursMs / alignPeerMs,
+                    alignFast ? "REACHED" : "MISSED");
+        ok = ok && alignFast;
+    } else {
+        std::printf("goal %s speed, like with like: align_image_stack missing or failed (hugin-tools): MISSED\n",
+                    set.name);
+        ok = false;
+    }
     if (set.focus) {
         const bool reached = bestFocus >= peer.psnr;
         std::printf("goal %s quality: best focus operator %s %.3f dB %s enfuse %.3f dB: %s\n", set.name,

@@ -10,6 +10,8 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -86,6 +88,33 @@ inline bool MakeFiveImageSeries(HDRMainWindow& window, benchimages::Image& img, 
     img.shrink_to_fit();
     window.m_pExposureSeries->SelectMiddleMaster();
     return true;
+}
+
+// The series' pixel bytes (RGB48 rows of every loaded exposure) into one
+// file at path; their count, 0 on failure.
+inline double WriteSeriesPixels(const HDRMainWindow& window, const QString& path)
+{
+    QFile out(path);
+    bool rows = out.open(QIODevice::WriteOnly);
+    double bytes = 0.0;
+    for (const CExposure* e : window.m_pExposureSeries->m_vExposures) {
+        if (!rows || !e || !e->m_pImage || e->m_iWidth <= 0 || e->m_iHeight <= 0)
+            return 0.0;
+        const qint64 n = qint64(e->m_iWidth) * e->m_iHeight * 6;
+        rows = out.write(reinterpret_cast<const char*>(e->m_pImage), n) == n;
+        bytes += double(n);
+    }
+    return rows ? bytes : 0.0;
+}
+
+// Best time of `runs` runs of the shell command (-1 when one fails).
+inline double ShellMs(int runs, const QString& command)
+{
+    bool ok = true;
+    const double ms = BestMs(runs, [&] {
+        return QProcess::execute(QStringLiteral("sh"), { QStringLiteral("-c"), command }) == 0;
+    }, &ok);
+    return ok ? ms : -1.0;
 }
 
 // TARVO_BENCH_REPEAT, else the default.

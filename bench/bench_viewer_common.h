@@ -10,10 +10,12 @@
 namespace benchviewers {
 
 // QT_QPA_PLATFORM as the offscreen platform with one screen of w x h, unless
-// the caller chose a platform.
+// the caller chose another platform (a plain "offscreen", as scripts/bench
+// sets it, gets the screen too: its default screen is 800 x 600).
 inline void UseOffscreenScreen(int w, int h)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    if (!chosen.isEmpty() && chosen != "offscreen")
         return;
     const QString path = QDir::tempPath() + QStringLiteral("/tarvo_bench_screen_%1x%2.json").arg(w).arg(h);
     QFile file(path);

@@ -23,14 +23,14 @@ QString Tr(const char* text)
 QString Describe(const struct stat& st)
 {
     if (S_ISDIR(st.st_mode))
-        return Tr("ist ein Ordner");
+        return Tr(QT_TRANSLATE_NOOP("FileGuard", "ist ein Ordner"));
     if (S_ISFIFO(st.st_mode))
-        return Tr("ist eine benannte Pipe");
+        return Tr(QT_TRANSLATE_NOOP("FileGuard", "ist eine benannte Pipe"));
     if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return Tr("ist ein Gerät");
+        return Tr(QT_TRANSLATE_NOOP("FileGuard", "ist ein Gerät"));
     if (S_ISSOCK(st.st_mode))
-        return Tr("ist ein Socket");
-    return Tr("ist keine reguläre Datei");
+        return Tr(QT_TRANSLATE_NOOP("FileGuard", "ist ein Socket"));
+    return Tr(QT_TRANSLATE_NOOP("FileGuard", "ist keine reguläre Datei"));
 }
 
 // Checks the opened descriptor; fills error on refusal.
@@ -39,18 +39,21 @@ bool CheckDescriptor(int fd, const QString& path, qint64 maxBytes, QString* erro
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         if (error)
-            *error = Tr("Die Datei %1 kann nicht gelesen werden: %2")
+            *error = Tr(QT_TRANSLATE_NOOP("FileGuard", "Die Datei %1 kann nicht gelesen werden: %2"))
                          .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
         if (error)
-            *error = Tr("Die Datei %1 wird nicht gelesen: sie %2.").arg(QDir::toNativeSeparators(path), Describe(st));
+            *error = Tr(QT_TRANSLATE_NOOP("FileGuard", "Die Datei %1 wird nicht gelesen: sie %2."))
+                         .arg(QDir::toNativeSeparators(path), Describe(st));
         return false;
     }
     if (maxBytes >= 0 && static_cast<qint64>(st.st_size) > maxBytes) {
         if (error)
-            *error = Tr("Die Datei %1 wird nicht gelesen: sie ist mit %2 Bytes größer als erlaubt (%3 Bytes).")
+            *error = Tr(QT_TRANSLATE_NOOP(
+                            "FileGuard",
+                            "Die Datei %1 wird nicht gelesen: sie ist mit %2 Bytes größer als erlaubt (%3 Bytes)."))
                          .arg(QDir::toNativeSeparators(path))
                          .arg(static_cast<qint64>(st.st_size))
                          .arg(maxBytes);
@@ -64,7 +67,7 @@ int OpenNonBlocking(const QString& path, QString* error)
 {
     if (path.isEmpty()) {
         if (error)
-            *error = Tr("Kein Dateiname angegeben.");
+            *error = Tr(QT_TRANSLATE_NOOP("FileGuard", "Kein Dateiname angegeben."));
         return -1;
     }
     int fd;
@@ -72,7 +75,7 @@ int OpenNonBlocking(const QString& path, QString* error)
         fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     while (fd < 0 && errno == EINTR);
     if (fd < 0 && error)
-        *error = Tr("Die Datei %1 kann nicht geöffnet werden: %2")
+        *error = Tr(QT_TRANSLATE_NOOP("FileGuard", "Die Datei %1 kann nicht geöffnet werden: %2"))
                      .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
     return fd;
 }
@@ -123,7 +126,7 @@ bool OpenForReading(QFile& file, const QString& path, qint64 maxBytes, QString* 
     file.setFileName(path);
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (error)
-            *error = Tr("Die Datei %1 kann nicht geöffnet werden: %2")
+            *error = Tr(QT_TRANSLATE_NOOP("FileGuard", "Die Datei %1 kann nicht geöffnet werden: %2"))
                          .arg(QDir::toNativeSeparators(path), file.errorString());
         ::close(fd);
         return false;
@@ -146,7 +149,7 @@ QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok, QStri
         const qint64 n = file.read(chunk, sizeof chunk);
         if (n < 0) {
             if (error)
-                *error = Tr("Die Datei %1 kann nicht gelesen werden: %2")
+                *error = Tr(QT_TRANSLATE_NOOP("FileGuard", "Die Datei %1 kann nicht gelesen werden: %2"))
                              .arg(QDir::toNativeSeparators(path), file.errorString());
             return {};
         }
@@ -155,7 +158,8 @@ QByteArray ReadCheckedFile(const QString& path, qint64 maxBytes, bool* ok, QStri
         // The file may grow while it is read; the limit still holds.
         if (maxBytes >= 0 && data.size() + n > maxBytes) {
             if (error)
-                *error = Tr("Die Datei %1 wird nicht gelesen: sie ist größer als erlaubt (%2 Bytes).")
+                *error = Tr(QT_TRANSLATE_NOOP(
+                                "FileGuard", "Die Datei %1 wird nicht gelesen: sie ist größer als erlaubt (%2 Bytes)."))
                              .arg(QDir::toNativeSeparators(path))
                              .arg(maxBytes);
             return {};

@@ -261,21 +261,27 @@ int OpenChunk(QFile& file, uint32_t i, uint64_t size, uint64_t offset, SBufferFi
         if (!Helper::OpenForReading(file, path, Helper::ReadLimit::SideFile, &refusal))
             return Fail(error, refusal);
     } else {
-        return Fail(error, Tr("Die Datei %1 fehlt oder kann nicht gelesen werden.").arg(path));
+        return Fail(
+            error,
+            Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 fehlt oder kann nicht gelesen werden.")).arg(path));
     }
     if (!DecodeHeader(file.read(kBufferFileHeaderSize), h, stored))
-        return Fail(error, Tr("Die Datei %1 ist keine Pufferdatei oder beschädigt.").arg(path));
+        return Fail(
+            error,
+            Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist keine Pufferdatei oder beschädigt.")).arg(path));
     if (i == 0)
         *first = *h;
     if (h->totalSize != size || h->chunkCount != first->chunkCount || h->chunkIndex != i ||
         h->compressed != first->compressed || h->encoding != first->encoding || h->chunkOffset != offset ||
         h->chunkLength > size - offset || h->chunkLength == 0 || i >= h->chunkCount)
-        return Fail(error, Tr("Die Datei %1 gehört nicht zu diesem Bild oder Puffer.").arg(path));
+        return Fail(
+            error,
+            Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 gehört nicht zu diesem Bild oder Puffer.")).arg(path));
     // the payload is read only when the file holds exactly what the header says
     if (uint64_t(file.size()) != kBufferFileHeaderSize + *stored)
-        return Fail(error, Tr("Die Datei %1 ist unvollständig.").arg(path));
+        return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist unvollständig.")).arg(path));
     if (!h->compressed && *stored != h->chunkLength)
-        return Fail(error, Tr("Die Datei %1 ist beschädigt.").arg(path));
+        return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist beschädigt.")).arg(path));
     return 0;
 }
 
@@ -283,7 +289,7 @@ int IncompleteBuffer(const SBufferFileHeader& h, uint32_t i, uint64_t offset, ui
                      const QString& basePath, QString* error)
 {
     if (i + 1 == h.chunkCount && offset < size)
-        return Fail(error, Tr("Die Datei %1 ist unvollständig.").arg(basePath));
+        return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist unvollständig.")).arg(basePath));
     return 0;
 }
 
@@ -344,7 +350,8 @@ void ReadChunk(uint8_t* destination, SChunkRead& c)
     uint8_t* target = destination + h.chunkOffset;
     if (!h.compressed) {
         if (uint64_t(c.file->read(reinterpret_cast<char*>(target), qint64(c.stored))) != c.stored)
-            c.result = Fail(&c.error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
+            c.result = Fail(&c.error,
+                            Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 kann nicht gelesen werden.")).arg(path));
         c.file->close();
         return;
     }
@@ -354,7 +361,8 @@ void ReadChunk(uint8_t* destination, SChunkRead& c)
                                    c.stored;
     c.file->close();
     if (!read) {
-        c.result = Fail(&c.error, Tr("Die Datei %1 kann nicht gelesen werden.").arg(path));
+        c.result =
+            Fail(&c.error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 kann nicht gelesen werden.")).arg(path));
         return;
     }
     // qCompress format: big-endian length, then the zlib stream
@@ -362,7 +370,7 @@ void ReadChunk(uint8_t* destination, SChunkRead& c)
     if (c.stored < 4 || qFromBigEndian<uint32_t>(bytes.get()) != h.chunkLength ||
         uncompress(target, &length, bytes.get() + 4, uLong(c.stored - 4)) != Z_OK ||
         uint64_t(length) != h.chunkLength)
-        c.result = Fail(&c.error, Tr("Die Datei %1 ist beschädigt.").arg(path));
+        c.result = Fail(&c.error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Die Datei %1 ist beschädigt.")).arg(path));
 }
 
 void ReadChunkTask(TaskFuncParams p)
@@ -380,7 +388,7 @@ int LoadBufferFiles(uint8_t* destination, uint64_t size, const QString& basePath
     if (size == 0)
         return 0;
     if (!destination)
-        return Fail(error, Tr("Kein Speicher für die Datei %1.").arg(basePath));
+        return Fail(error, Tr(QT_TRANSLATE_NOOP("BufferFiles", "Kein Speicher für die Datei %1.")).arg(basePath));
 
     // Every chunk's header and size are checked first; then the chunks are
     // read side by side on the task pool, each straight into its place.

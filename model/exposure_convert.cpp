@@ -257,7 +257,8 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
         std::memset(m_pImage, 0, pixels * 6);
         std::memset(m_pPreview, 0, size_t(m_iPreviewWidth) * size_t(m_iPreviewHeight) * 6);
         ExposureServices::AddProgressText(
-            1, m_strFileName + ": " + ExposureTr("Datei konnte nicht geladen werden."), 2);
+            1, m_strFileName + ": " + ExposureTr(QT_TRANSLATE_NOOP("IExposure", "Datei konnte nicht geladen werden.")),
+            2);
         return false;
     }
 
@@ -318,7 +319,8 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
     int flags = 0;
     if (denoise && raw.isDenoiseHotPixel()) {
         CPanoramaModeOn panorama;
-        ExposureServices::AddProgressText(2, m_strFileName + ": " + ExposureTr("Hotpixel werden entfernt"), 0);
+        ExposureServices::AddProgressText(
+            2, m_strFileName + ": " + ExposureTr(QT_TRANSLATE_NOOP("IExposure", "Hotpixel werden entfernt")), 0);
         p->p[0][0] = 1.0f;
         SetNeutralCurve(p->p[1]);
         p->p[2][0] = 0.0f;
@@ -329,15 +331,16 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
     p->p[1][0] = 0.0f;
     if (raw.isOptimize() && raw.isOptimizeDarkGrey()) {
         ExposureServices::AddProgressText(
-            2, m_strFileName + ": " + ExposureTr("dunkle Bereiche werden optimiert"), 0);
+            2, m_strFileName + ": " + ExposureTr(QT_TRANSLATE_NOOP("IExposure", "dunkle Bereiche werden optimiert")),
+            0);
         flags += 1;
         p->p[1][0] = 1.0f;
     }
 
     p->p[2][0] = p->p[2][1] = p->p[2][2] = 1.0f;
     if (raw.isWhiteBalance()) {
-        ExposureServices::AddProgressText(2, m_strFileName + ": " + ExposureTr("Weißabgleich wird berechnet"),
-                                          0);
+        ExposureServices::AddProgressText(
+            2, m_strFileName + ": " + ExposureTr(QT_TRANSLATE_NOOP("IExposure", "Weißabgleich wird berechnet")), 0);
         flags += 2;
         MP_StartTimer();
         const float t = MirrorWhiteBalanceTemperature(raw.getWhiteBalanceTemperature());
@@ -350,8 +353,8 @@ bool CExposure::Convert(FIBITMAP* bitmap, float previewLuminance)
 
     p->p[0][0] = -1.0f;
     if (denoise && quality == 0) {
-        ExposureServices::AddProgressText(2, m_strFileName + ": " + ExposureTr("Entrauschen wird berechnet"),
-                                          0);
+        ExposureServices::AddProgressText(
+            2, m_strFileName + ": " + ExposureTr(QT_TRANSLATE_NOOP("IExposure", "Entrauschen wird berechnet")), 0);
         flags += 4;
         p->p[0][0] = MP_Pow(sharpness, 0.5f);
         if (darkMore) {

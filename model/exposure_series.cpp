@@ -689,6 +689,14 @@ QString ExposureGroup(int index)
     return QString::asprintf("Exposure%04i/", index);
 }
 
+// A stored number; a non-finite value reads as a missing one (fallback).
+float SeriesFiniteValue(const QSettings* settings, const QString& key, float fallback)
+{
+    bool ok = false;
+    const float v = settings->value(key).toFloat(&ok);
+    return ok && std::isfinite(v) ? v : fallback;
+}
+
 // Removes a side file with every chunk file after it.
 void RemoveSideFile(const QString& basePath)
 {
@@ -726,7 +734,8 @@ bool CExposureSeries::CheckProjectFiles(const QSettings* settings, const QString
     if (!ValidStoredSizes(width, height, settings->value(QStringLiteral("ExposureSeries/WidthPrev")).toInt(),
                           settings->value(QStringLiteral("ExposureSeries/HeightPrev")).toInt())) {
         if (error)
-            *error = SeriesText("Die Bildgröße der Belichtungsreihe ist ungültig.");
+            *error =
+                SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die Bildgröße der Belichtungsreihe ist ungültig."));
         return false;
     }
     const uint64_t pixels = uint64_t(width) * uint64_t(height);
@@ -742,7 +751,8 @@ bool CExposureSeries::CheckProjectFiles(const QSettings* settings, const QString
 void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder)
 {
     constexpr unsigned kStep = 9;
-    ExposureServices::AddProgressText(kStep, SeriesText("Speichere Projektdatei."), 0);
+    ExposureServices::AddProgressText(kStep,
+                                      SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Speichere Projektdatei.")), 0);
     const int count = int(m_vExposures.size());
     settings->setValue(QStringLiteral("ExposureSeries/Size"), unsigned(count));
     settings->setValue(QStringLiteral("ExposureSeries/Width"), unsigned(std::max(0, m_iWidth)));
@@ -779,10 +789,13 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
         t->m_pExposure = e;
         t->m_strImagePath = SideFilePath(dataFolder, "CMap%04i.dat", i);
         t->m_strWeightPath = SideFilePath(dataFolder, "MWMap%04i.dat", i);
-        ExposureServices::PostProgress(kStep, SeriesText("Belichtungsreihenbild wird komprimiert") + Counter(i + 1, count),
-                                       0, float(i + 1) * 0.75f / float(count));
+        ExposureServices::PostProgress(
+            kStep,
+            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenbild wird komprimiert")) +
+                Counter(i + 1, count),
+            0, float(i + 1) * 0.75f / float(count));
     }
-    ExposureServices::AddProgressText(kStep, SeriesText("Bitte Geduld"), 1);
+    ExposureServices::AddProgressText(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Bitte Geduld")), 1);
     pool.Run();
 
     bool failed = false;
@@ -792,7 +805,9 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
         failed = true;
         IProject::ReportSaveFailure();
         ExposureServices::AddProgressText(
-            kStep, SeriesText("Dateifehler:") + QStringLiteral(" ") + SeriesText("Eine Datei konnte nicht geschrieben werden"),
+            kStep,
+            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Dateifehler:")) + QStringLiteral(" ") +
+                SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Eine Datei konnte nicht geschrieben werden")),
             2);
     }
     if (!failed) {
@@ -803,7 +818,8 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
             if (i >= count)
                 RemoveSideFile(SideFilePath(dataFolder, "MWMap%04i.dat", i));
         }
-        ExposureServices::AddProgressText(kStep, SeriesText("Projekt gespeichert"), 0);
+        ExposureServices::AddProgressText(kStep,
+                                          SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt gespeichert")), 0);
     }
     std::printf("%11.4f ms Save Project time\n", MP_GetElapsedMs(stamp));
     std::fflush(stdout);
@@ -812,7 +828,7 @@ void CExposureSeries::SaveProject(QSettings* settings, const QString& dataFolder
 void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder)
 {
     constexpr unsigned kStep = 10;
-    ExposureServices::AddProgressText(kStep, SeriesText("Lade Projektdatei."), 0);
+    ExposureServices::AddProgressText(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Lade Projektdatei.")), 0);
     const unsigned storedCount = settings->value(QStringLiteral("ExposureSeries/Size")).toUInt();
     const int count = int(std::min<unsigned>(storedCount, unsigned(kSeriesMaxExposures)));
     const int width = settings->value(QStringLiteral("ExposureSeries/Width")).toInt();
@@ -826,7 +842,8 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     auto fail = [&] {
         for (CExposure* e : loaded)
             delete e;
-        ExposureServices::AddProgressText(kStep, SeriesText("Projekt could not be loaded"), 2);
+        ExposureServices::AddProgressText(
+            kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt could not be loaded")), 2);
     };
     if (count <= 0)
         return;
@@ -855,9 +872,9 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         e->m_bDark = settings->value(group + QStringLiteral("Dark")).toBool();
         e->m_bFlat = settings->value(group + QStringLiteral("Flat")).toBool();
         e->m_bSynthetic = settings->value(group + QStringLiteral("Synthetic")).toBool();
-        e->m_fGlobalWeight = settings->value(group + QStringLiteral("GlobalWeight")).toFloat();
-        e->m_fExposureValue = settings->value(group + QStringLiteral("ExposureValue")).toFloat();
-        e->m_fAvgLuminance = settings->value(group + QStringLiteral("AvgLuminance")).toFloat();
+        e->m_fGlobalWeight = SeriesFiniteValue(settings, group + QStringLiteral("GlobalWeight"), 0.0f);
+        e->m_fExposureValue = SeriesFiniteValue(settings, group + QStringLiteral("ExposureValue"), 0.0f);
+        e->m_fAvgLuminance = SeriesFiniteValue(settings, group + QStringLiteral("AvgLuminance"), 0.0f);
         e->m_iWidth = width;
         e->m_iHeight = height;
         e->m_iPreviewWidth = previewWidth;
@@ -882,11 +899,13 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
             t->m_pExposure = loaded[i];
             t->m_strImagePath = SideFilePath(dataFolder, "CMap%04i.dat", i);
             t->m_strWeightPath = SideFilePath(dataFolder, "MWMap%04i.dat", i);
-            ExposureServices::PostProgress(kStep,
-                                           SeriesText("Belichtungsreihenbild wird dekomprimiert") + Counter(i + 1, count),
-                                           0, float(i + 1) * 0.8f / float(count));
+            ExposureServices::PostProgress(
+                kStep,
+                SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenbild wird dekomprimiert")) +
+                    Counter(i + 1, count),
+                0, float(i + 1) * 0.8f / float(count));
         }
-        ExposureServices::AddProgressText(kStep, SeriesText("Bitte Geduld"), 1);
+        ExposureServices::AddProgressText(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Bitte Geduld")), 1);
         pool.Run();
         for (CAlignmentThread* t : pool.m_vThreads) {
             if (t->m_iResult) {
@@ -898,7 +917,8 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
         }
     }
 
-    ExposureServices::PostProgress(kStep, SeriesText("Erzeuge Previewbilder"), 0, 0.8f);
+    ExposureServices::PostProgress(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge Previewbilder")), 0,
+                                   0.8f);
     std::printf("%11.4f ms time for Load\n", MP_GetElapsedMs(stamp));
     stamp = MP_GetTimestamp();
     {
@@ -925,9 +945,10 @@ void CExposureSeries::LoadProject(QSettings* settings, const QString& dataFolder
     if (master && m_vExposures.contains(master))
         m_pMaster = master;
 
-    ExposureServices::PostProgress(kStep, SeriesText("Erzeuge synthetische Bilder"), 0, 0.92f);
+    ExposureServices::PostProgress(
+        kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge synthetische Bilder")), 0, 0.92f);
     UpdateSyntheticExposures();
-    ExposureServices::PostProgress(kStep, SeriesText("Projekt geladen"), 0, 1.0f);
+    ExposureServices::PostProgress(kStep, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt geladen")), 0, 1.0f);
     std::printf("%11.4f ms Zoom Previews\n", MP_GetElapsedMs(stamp));
     std::fflush(stdout);
 }

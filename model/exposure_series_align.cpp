@@ -52,10 +52,10 @@ int WidenCropRectangle(int w, int h, int* x0, int* y0, int* x1, int* y1)
 
 void AddPassMargins(int w, int h, int x0, int y0, int x1, int y1, int margins[4])
 {
-    margins[0] += std::clamp(x0, 0, w);
-    margins[1] += std::clamp(y0, 0, h);
-    margins[2] += std::clamp(w - x1, 0, w);
-    margins[3] += std::clamp(h - y1, 0, h);
+    const int strip[4] = {x0, y0, w - x1, h - y1};
+    const int extent[4] = {w, h, w, h};
+    for (int k = 0; k < 4; ++k)
+        margins[k] = std::max(margins[k], std::clamp(strip[k], 0, extent[k]));
 }
 
 namespace {
@@ -75,11 +75,16 @@ struct SPassKind
 };
 
 const SPassKind kPasses[ePASS_COUNT] = {
-    {eJOB_ALIGN_ZOOM, "Berechne Zoom-Bildausrichtung", "%11.4f ms AlignZoom Gesamt\n"},
-    {eJOB_ALIGN_SHIFT, "Berechne Verschiebungs-Bildausrichtung", "%11.4f ms AlignScroll Gesamt\n"},
-    {eJOB_ALIGN_ROTATE, "Berechne Rotate-Bildausrichtung", "%11.4f ms AlignRotate Gesamt\n"},
-    {eJOB_ALIGN_DETAIL, "Berechne Detail-Bildausrichtung", "%11.4f ms AlignDetail Gesamt\n"},
-    {eJOB_ALIGN_MICRO, "Berechne Mikrodetail-Bildausrichtung", "%11.4f ms AlignMikro Gesamt\n"},
+    {eJOB_ALIGN_ZOOM, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Zoom-Bildausrichtung"),
+     "%11.4f ms AlignZoom Gesamt\n"},
+    {eJOB_ALIGN_SHIFT, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Verschiebungs-Bildausrichtung"),
+     "%11.4f ms AlignScroll Gesamt\n"},
+    {eJOB_ALIGN_ROTATE, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Rotate-Bildausrichtung"),
+     "%11.4f ms AlignRotate Gesamt\n"},
+    {eJOB_ALIGN_DETAIL, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Detail-Bildausrichtung"),
+     "%11.4f ms AlignDetail Gesamt\n"},
+    {eJOB_ALIGN_MICRO, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Mikrodetail-Bildausrichtung"),
+     "%11.4f ms AlignMikro Gesamt\n"},
 };
 
 // Texts and levels of the pass results 0 .. -5.
@@ -89,9 +94,12 @@ struct SResultText
     int level;
 };
 const SResultText kResults[6] = {
-    {"wurde erfolgreich ausgerichtet", 0}, {"nicht genug freier Speicher verfügbar", 2},
-    {"enthält einen Leerzeiger", 2},       {"enthält zu wenig Information", 1},
-    {"benötigt keine Ausrichtung", 1},     {"erreichte keine Verbesserung", 1},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "wurde erfolgreich ausgerichtet"), 0},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar"), 2},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "enthält einen Leerzeiger"), 2},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "enthält zu wenig Information"), 1},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "benötigt keine Ausrichtung"), 1},
+    {QT_TRANSLATE_NOOP("CExposureSeries", "erreichte keine Verbesserung"), 1},
 };
 
 // The run's working state and its helpers.
@@ -173,7 +181,8 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     std::printf("_____________________________________________________________\n"
                 "Alignment -> Radius: %f Quality: %f\n",
                 double(radius), double(accuracy));
-    ExposureServices::PostProgress(kStep, AlignText("Berechne Bildausrichtung"), 0, 0.0f);
+    ExposureServices::PostProgress(kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Bildausrichtung")),
+                                   0, 0.0f);
 
     // Unused borders before the passes.
     if (autoCrop && initialCropAllowed) {
@@ -208,7 +217,8 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
         return;
     uint8_t* const mapTemp = masterMap.get() + size_t(w) * size_t(h);
 
-    ExposureServices::AddProgressText(kStep, AlignText("Masterbild wird temporär umbelichtet"), 0);
+    ExposureServices::AddProgressText(
+        kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird temporär umbelichtet")), 0);
     uint16_t* masterImage = run.Master()->m_pImage;
     const float masterLevel = 1.0f - MP_UI_GetAverageLuminance(float(w), float(h), masterImage);
     run.ReExpose(masterImage, masterImage, 0.5f, masterLevel);
@@ -234,7 +244,10 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
                 levels[size_t(i)] = (1.0f - lum) * (1.0f - lum);
                 std::printf("Umbelichtung von %f auf %f\n", double(lum), double(levels[size_t(i)]));
                 ExposureServices::AddProgressText(
-                    kStep, e->GetFileName() + QLatin1Char(' ') + AlignText("wird temporär umbelichtet"), 0);
+                    kStep,
+                    e->GetFileName() + QLatin1Char(' ') +
+                        AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "wird temporär umbelichtet")),
+                    0);
                 run.ReExpose(e->m_pImage, e->m_pImage, 0.5f, levels[size_t(i)]);
             }
         }
@@ -260,16 +273,18 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     float progress = 0.0f;
     const double alignStamp = MP_GetTimestamp();
 
+    // Per exposure and side the widest strip any pass of the run left
+    // without content, and how much of each side is cut off already. The
+    // strips of one frame's passes overlap (later passes correct the earlier
+    // ones), so they are not added up.
+    std::vector<std::array<int, 4>> margins(size_t(count), std::array<int, 4>{0, 0, 0, 0});
+    int cut[4] = {0, 0, 0, 0};
     float lastSum = 0.0f;
     for (int r = 0;; ++r) {
         if (r >= minRounds && (r >= maxRounds || !(lastSum > MP_align_min_pass_improvement)))
             break;
         const int round = r + 1;
         MP_CreateBlurredMTB(-1, masterImage, masterMap.get(), mapTemp, w, h, nullptr, nullptr, nullptr);
-        // Border margins of every exposure, added up over the geometric
-        // passes of the round: each pass's strip of edge rows is moved on by
-        // the passes after it.
-        std::vector<std::array<int, 4>> margins(size_t(count), std::array<int, 4>{0, 0, 0, 0});
         std::fill(std::begin(average), std::end(average), 0.0f);
         const bool wanted[ePASS_COUNT] = {zoom, scroll, rotate, detail && !done[ePASS_DETAIL] && round >= firstDetailRound,
                                           mikro && !done[ePASS_MIKRO] && round >= firstDetailRound};
@@ -315,9 +330,10 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
             for (qsizetype j = 0; j < pool.m_vThreads.size(); ++j) {
                 const CAlignmentThread* t = pool.m_vThreads[j];
                 const int i = t->m_iIndex;
-                if (geometric)
-                    AddPassMargins(w, h, t->m_iX0, t->m_iY0, t->m_iX1, t->m_iY1, margins[size_t(i)].data());
                 const int rc = t->m_iResult;
+                // Only a pass that moved the image leaves strips.
+                if (geometric && rc == MP_ALIGN_OK)
+                    AddPassMargins(w, h, t->m_iX0, t->m_iY0, t->m_iX1, t->m_iY1, margins[size_t(i)].data());
                 if (rc <= 0 && rc >= -5) {
                     const SResultText& text = kResults[-rc];
                     ExposureServices::PostProgress(
@@ -340,22 +356,26 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
             ExposureServices::SetProgressOfStep(kStep, progress);
         }
 
-        // Crop to what every exposure still covers.
-        int x0 = 0, y0 = 0, x1 = w, y1 = h;
-        for (const std::array<int, 4>& m : margins) {
-            x0 = std::max(x0, m[0]);
-            y0 = std::max(y0, m[1]);
-            x1 = std::min(x1, w - m[2]);
-            y1 = std::min(y1, h - m[3]);
-        }
+        // Crop to what every exposure still covers, less what is cut already.
+        int need[4] = {0, 0, 0, 0};
+        for (const std::array<int, 4>& m : margins)
+            for (int k = 0; k < 4; ++k)
+                need[k] = std::max(need[k], m[k]);
+        int x0 = std::max(0, need[0] - cut[0]), y0 = std::max(0, need[1] - cut[1]);
+        int x1 = w - std::max(0, need[2] - cut[2]), y1 = h - std::max(0, need[3] - cut[3]);
         if (x0 > 0 || y0 > 0 || x1 < w || y1 < h) {
             MP_StartTimer();
-            ExposureServices::AddProgressText(kStep, AlignText("Unnötige Bereiche werden entfernt"), 0);
+            ExposureServices::AddProgressText(
+                kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Unnötige Bereiche werden entfernt")), 0);
             std::printf("Cropping Images\nOld size: %d/%d - %d/%d\nPlanned Size: %d,%d - %d,%d\n", w, h, pw, ph, x0,
                         y0, x1, y1);
             const int widened = WidenCropRectangle(w, h, &x0, &y0, &x1, &y1);
             std::printf("Count: %d Cropped Size: %d,%d - %d,%d\n", widened, x0, y0, x1, y1);
             if (x1 > x0 && y1 > y0 && Resize(x0, y0, x1, y1, false) == 0) {
+                cut[0] += x0;
+                cut[1] += y0;
+                cut[2] += w - x1;
+                cut[3] += h - y1;
                 takeSizes();
                 std::printf("New size: %d/%d - %d/%d\n", w, h, pw, ph);
                 masterImage = run.Master()->m_pImage;
@@ -384,10 +404,12 @@ void CExposureSeries::Align(int firstDetailRound, bool scroll, bool rotate, bool
     }
     std::printf("%11.4f ms Alignment Full\n", MP_GetElapsedMs(alignStamp));
     masterImage = run.Master()->m_pImage;
-    ExposureServices::AddProgressText(kStep, AlignText("Masterbild wird wieder hergestellt"), 0);
+    ExposureServices::AddProgressText(
+        kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird wieder hergestellt")), 0);
     run.ReExpose(masterImage, masterImage, masterLevel, 0.5f);
 
-    ExposureServices::AddProgressText(kStep, AlignText("Erstelle Preview Belichtungsreihe"), 0);
+    ExposureServices::AddProgressText(
+        kStep, AlignText(QT_TRANSLATE_NOOP("CExposureSeries", "Erstelle Preview Belichtungsreihe")), 0);
     MP_StartTimer();
     std::printf("Using up to %d threads at 32BIT\n", MP_GetMaxParallelBuffers(unsigned(w), unsigned(h), 0));
     {

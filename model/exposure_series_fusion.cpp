@@ -249,7 +249,7 @@ bool CFusionPass::Run()
     m_Operator = s.m_strFusionOperator.toLatin1();
     m_bFocus = MP_IsKernelFocusStack(m_Operator.constData()) != 0;
     m_bDetail = MP_IsKernelDetail(m_Operator.constData()) != 0;
-    Post("Berechne HDR-Bild", 0.0f);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "Berechne HDR-Bild"), 0.0f);
     if (MP_GetDebugOutput()) {
         std::printf("_____________________________________________________________\n");
         std::printf("%11.4f ms Time since last HDR - MP_buffer_size: %llu\n", MP_GetElapsedMs(g_lastPassStamp),
@@ -333,7 +333,7 @@ bool CFusionPass::Run()
             s.m_FusionResults.iSharpen = RunOnResult("MP_calcPixelSharpen", w, h, m_pResult, &p);
         }
     }
-    Post("HDR-Berechnung abgeschlossen", 1.0f);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "HDR-Berechnung abgeschlossen"), 1.0f);
     return true;
 }
 
@@ -370,13 +370,13 @@ void CFusionPass::Variant(int j)
                     double(w) * double(h) / 1000000.0, double(p.previewscalingfactor));
 
     const float Q = P + 0.01f;
-    Post("Erzeuge Gewichtungsmaps", Q);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge Gewichtungsmaps"), Q);
     WeightMaps(Q, R);
-    Post("Normalisiere Gewichtungsmaps", R * 0.51f + P);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "Normalisiere Gewichtungsmaps"), R * 0.51f + P);
     Normalize();
-    Post("Glätte Gewichtungsmaps", R * 0.55f + P);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "Glätte Gewichtungsmaps"), R * 0.55f + P);
     Smooth(st.afParams[4][0]);
-    Post("Fusioniere Belichtungsreihe", R * 0.7f + P);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "Fusioniere Belichtungsreihe"), R * 0.7f + P);
     Fuse(P, R);
     Finish(P, R, st.afParams[2][0]);
     if (j == n - 1)
@@ -506,7 +506,7 @@ void CFusionPass::Fuse(float P, float R)
 void CFusionPass::Finish(float P, float R, float r2)
 {
     MP_Params& p = *m_pParams;
-    Post("Entrausche HDR-Bild", R * 0.85f + P);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "Entrausche HDR-Bild"), R * 0.85f + P);
     std::memset(p.p, 0, sizeof(p.p));
     p.p[0][0] = r2;
     if (r2 >= 0.005f) {
@@ -517,7 +517,7 @@ void CFusionPass::Finish(float P, float R, float r2)
             s.m_FusionResults.iDeNoise = RunOnResult("MP_calcPixelDeNoiseMinMax", w, h, m_pResult, &p);
         }
     }
-    Post("Automatischer Schwarz/Weißpunkt", R * 0.87f + P);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "Automatischer Schwarz/Weißpunkt"), R * 0.87f + P);
     MP_StartTimer();
     if (FusionServices::WeighedBlackWhite()) {
         std::memset(p.p, 0, sizeof(p.p));
@@ -530,11 +530,11 @@ void CFusionPass::Finish(float P, float R, float r2)
 
 void CFusionPass::DepthMap(float P, float R)
 {
-    Post("Erstelle Tiefenkarte", R * 0.9f + P);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "Erstelle Tiefenkarte"), R * 0.9f + P);
     double stamp = MP_GetTimestamp();
     s.CreateDepthMap(m_pStack.get());
     DebugLine("%11.4f ms CreateDepthMap \r\n", MP_GetElapsedMs(stamp));
-    Post("Erstelle Richtungsvektoren", R * 0.95f + P);
+    Post(QT_TRANSLATE_NOOP("CExposureSeries", "Erstelle Richtungsvektoren"), R * 0.95f + P);
     const int dw = s.m_iDepthWidth, dh = s.m_iDepthHeight;
     const int e = int(float(std::max(dw, dh)) / 60.0f * FusionServices::DepthErode());
     if (e > 0 && s.m_pDepthMap) {
@@ -562,8 +562,11 @@ bool CExposureSeries::CalcHDR(bool force, bool fullSizeOnly)
     // Without an active exposure the weights would sum to zero: the previous
     // result stays.
     if (GetActiveCount() == 0) {
-        ExposureServices::AddProgressText(kStep, FusionText("Keine aktive Belichtung: das Ergebnis bleibt unverändert."),
-                                          2);
+        ExposureServices::AddProgressText(
+            kStep,
+            FusionText(
+                QT_TRANSLATE_NOOP("CExposureSeries", "Keine aktive Belichtung: das Ergebnis bleibt unverändert.")),
+            2);
         return false;
     }
 

@@ -193,8 +193,9 @@ void CExposureSeries::LoadImages(VecSExp& list)
         ++m;
         if (e.strFilePath.isEmpty())
             continue;
-        ExposureServices::PostProgress(2, FileNameFromPath(e.strFilePath) + QStringLiteral(": ") +
-                                              LoadText("Bild wird vorbereitet"),
+        ExposureServices::PostProgress(2,
+                                       FileNameFromPath(e.strFilePath) + QStringLiteral(": ") +
+                                           LoadText(QT_TRANSLATE_NOOP("CExposureSeries", "Bild wird vorbereitet")),
                                        0, float(m) / float(n));
         FIBITMAP* bitmap = nullptr;
         if (k < loader.m_vecBitmaps.size())
@@ -234,8 +235,11 @@ void CExposureSeries::LoadImages(VecSExp& list)
             e.pBitmap = nullptr;
         }
         if (wasFull || m_vExposures.size() + qsizetype(pending.size()) >= kSeriesMaxExposures) {
-            ExposureServices::AddProgressText(2, LoadText("Die maximale Anzahl ladbarer Bilddateien ist erreicht."),
-                                              1);
+            ExposureServices::AddProgressText(
+                2,
+                LoadText(
+                    QT_TRANSLATE_NOOP("CExposureSeries", "Die maximale Anzahl ladbarer Bilddateien ist erreicht.")),
+                1);
             full = true;
             break;
         }
@@ -253,7 +257,8 @@ void CExposureSeries::LoadImages(VecSExp& list)
             loader.m_vecBitmaps[i] = nullptr;
         }
         if (leftOver)
-            ExposureServices::AddProgressText(2, LoadText("Es konnten nicht alle Bilder geladen werden."), 2);
+            ExposureServices::AddProgressText(
+                2, LoadText(QT_TRANSLATE_NOOP("CExposureSeries", "Es konnten nicht alle Bilder geladen werden.")), 2);
     }
 
     SelectMiddleMaster();

@@ -82,8 +82,10 @@ void CExposureSeries::OptimizeLatitude()
     std::printf("_____________________________________________________________\n"
                 "OptimizeLatitude (GammaCorrection)-> Exponent: %f\n",
                 double(MP_GetOptimizeLatitudeExponent()));
-    ExposureServices::PostProgress(kStep, PrepareText("Berechne Belichtungsreihen Optimierung"), 0, 0.0f);
-    ExposureServices::AddProgressText(kStep, PrepareText("Belichtungen werden ermittelt"), 0);
+    ExposureServices::PostProgress(
+        kStep, PrepareText(QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Belichtungsreihen Optimierung")), 0, 0.0f);
+    ExposureServices::AddProgressText(
+        kStep, PrepareText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungen werden ermittelt")), 0);
 
     const int W = m_iWidth, H = m_iHeight, w = m_iPreviewWidth, h = m_iPreviewHeight;
     const int n = int(m_vExposures.size());
@@ -146,7 +148,9 @@ void CExposureSeries::OptimizeLatitude()
             if (measurable(e))
                 std::printf("%s: %6.4f\n", qPrintable(e->GetFileName()), double(mean(e)));
     }
-    ExposureServices::PostProgress(kStep, PrepareText("Belichtungsreihen Optimierung abgeschlossen"), 0, 1.0f);
+    ExposureServices::PostProgress(
+        kStep, PrepareText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihen Optimierung abgeschlossen")), 0,
+        1.0f);
     std::printf("%6.2f ms OptimizeLatitude Full\n", MP_GetElapsedMs(stamp));
     std::fflush(stdout);
     MP_UI_SetDebugOutput(1);

@@ -254,7 +254,8 @@ void CExposureSeries::DeGhost(float strength, float gradientSize, float gradient
     constexpr unsigned kStep = 8;
     ExposureServices::PlanProgressStep(kStep, 0);
     ExposureServices::SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Geisterbildkorrektur"));
-    ExposureServices::PostProgress(kStep, WeightsText("Ermittle Geisterbilder"), 0, 0.0f);
+    ExposureServices::PostProgress(kStep, WeightsText(QT_TRANSLATE_NOOP("CExposureSeries", "Ermittle Geisterbilder")),
+                                   0, 0.0f);
     WeightsLog(kRule);
     WeightsLog("Automatic De-Ghosting");
 
@@ -312,7 +313,8 @@ void CExposureSeries::DeGhost(float strength, float gradientSize, float gradient
         }
         std::printf("%11.4f ms CalcDeGhostWeights()\n", MP_GetElapsedMs(stamp));
 
-        ExposureServices::PostProgress(kStep, WeightsText("Glätte Geisterbildbereiche"), 0, 0.7f);
+        ExposureServices::PostProgress(
+            kStep, WeightsText(QT_TRANSLATE_NOOP("CExposureSeries", "Glätte Geisterbildbereiche")), 0, 0.7f);
         const float a = 0.5f - 0.48f * strength;
         stamp = MP_GetTimestamp();
         BlurGhostMaps(m_vExposures, found, false, W, H, a);

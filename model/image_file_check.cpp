@@ -121,9 +121,18 @@ uint32_t LE32(const uint8_t* p)
 uint16_t LE16(const uint8_t* p) { return uint16_t(p[1] << 8 | p[0]); }
 uint64_t LE64(const uint8_t* p) { return uint64_t(LE32(p + 4)) << 32 | LE32(p); }
 
-QString ShortFile() { return FileCheckTr("die Datei ist kürzer, als ihre Kopfdaten angeben"); }
-QString BadHeader() { return FileCheckTr("ungültige Kopfdaten"); }
-QString BadData() { return FileCheckTr("ungültige komprimierte Bilddaten"); }
+QString ShortFile()
+{
+    return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck", "die Datei ist kürzer, als ihre Kopfdaten angeben"));
+}
+QString BadHeader()
+{
+    return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige Kopfdaten"));
+}
+QString BadData()
+{
+    return FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck", "ungültige komprimierte Bilddaten"));
+}
 
 bool Fail(QString* reason, const QString& text)
 {
@@ -329,7 +338,8 @@ bool CheckExr(const CReader& r, QString* reason)
         return Fail(reason, BadHeader());
     const bool tiled = version & 0x200, longNames = version & 0x400;
     if (version & 0x1800)
-        return Fail(reason, FileCheckTr("mehrteilige oder tiefe OpenEXR-Dateien werden nicht unterstützt"));
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
+                                "ImageFileCheck", "mehrteilige oder tiefe OpenEXR-Dateien werden nicht unterstützt")));
     const qint64 maxName = longNames ? 255 : 31;
     // The attributes: name, type, size, value; an empty name ends the header.
     qint64 pos = 8;
@@ -661,7 +671,8 @@ bool CheckJpeg(const CReader& r, QString* reason)
                 return Fail(reason, BadHeader());
             // a height of 0 is given later by a DNL marker: take the width alone
             if (!PlausibleDecodedSize(width, std::max<qint64>(height, 1), 8 * components, r.Size()))
-                return Fail(reason, FileCheckTr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+                return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
+                                        "ImageFileCheck", "die angegebene Bildgröße passt nicht zur Dateigröße")));
             return true;
         }
         pos += 2 + length;
@@ -676,7 +687,8 @@ bool CheckGif(const CReader& r, QString* reason)
     if (!r.Read(0, h, 13))
         return Fail(reason, ShortFile());
     if (!PlausibleDecodedSize(LE16(h + 6), LE16(h + 8), 32, r.Size()))
-        return Fail(reason, FileCheckTr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                          "die angegebene Bildgröße passt nicht zur Dateigröße")));
     qint64 pos = 13;
     if (h[10] & 0x80)
         pos += 3 * (qint64(2) << (h[10] & 7));
@@ -705,7 +717,8 @@ bool CheckGif(const CReader& r, QString* reason)
                 return Fail(reason, ShortFile());
             pos += 9;
             if (!PlausibleDecodedSize(LE16(b + 4), LE16(b + 6), 32, r.Size()))
-                return Fail(reason, FileCheckTr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+                return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP(
+                                        "ImageFileCheck", "die angegebene Bildgröße passt nicht zur Dateigröße")));
             if (b[8] & 0x80)
                 pos += 3 * (qint64(2) << (b[8] & 7));
             ++pos; // LZW minimum code size
@@ -732,7 +745,8 @@ bool CheckCodeStream(const CReader& r, qint64 pos, QString* reason)
     if (width < 1 || height < 1 || components < 1 || components > 16384)
         return Fail(reason, BadHeader());
     if (!PlausibleDecodedSize(width, height, 8 * std::min<qint64>(components, 4), r.Size()))
-        return Fail(reason, FileCheckTr("die angegebene Bildgröße passt nicht zur Dateigröße"));
+        return Fail(reason, FileCheckTr(QT_TRANSLATE_NOOP("ImageFileCheck",
+                                                          "die angegebene Bildgröße passt nicht zur Dateigröße")));
     return true;
 }
 
@@ -758,6 +772,120 @@ bool CheckJp2(const CReader& r, QString* reason)
             return Fail(reason, ShortFile());
         pos += length;
     }
+}
+
+// ---- PCX ------------------------------------------------------------------------------
+
+bool CheckPcx(const CReader& r, QString* reason)
+{
+    uint8_t h[128];
+    if (!r.Read(0, h, 128))
+        return Fail(reason, ShortFile());
+    if (h[0] != 0x0A || h[2] > 1)
+        return Fail(reason, BadHeader());
+    const int bpp = h[3], planes = h[65];
+    const qint64 xmin = LE16(h + 4), ymin = LE16(h + 6), xmax = LE16(h + 8), ymax = LE16(h + 10);
+    const qint64 lineBytes = LE16(h + 66);
+    if (xmax < xmin || ymax < ymin || (bpp != 1 && bpp != 2 && bpp != 4 && bpp != 8) || planes < 1 || planes > 4)
+        return Fail(reason, BadHeader());
+    const qint64 width = xmax - xmin + 1, height = ymax - ymin + 1;
+    if (lineBytes < (width * bpp + 7) / 8)
+        return Fail(reason, BadHeader());
+    const qint64 total = lineBytes * planes * height;
+    qint64 end = 128 + total;
+    if (h[2] == 1) {
+        // Run-length data: a byte with the two high bits set repeats the next
+        // byte (its low six bits) times; any other byte stands for itself.
+        CStream s(r, 128);
+        qint64 produced = 0;
+        while (produced < total) {
+            uint8_t b;
+            if (!s.Byte(&b))
+                return Fail(reason, ShortFile());
+            if ((b & 0xC0) == 0xC0) {
+                if (!s.Skip(1))
+                    return Fail(reason, ShortFile());
+                produced += b & 0x3F;
+            } else {
+                ++produced;
+            }
+        }
+        end = s.Pos();
+    }
+    if (end > r.Size())
+        return Fail(reason, ShortFile());
+    // 256 colours: the palette follows the pixels (a marker and 768 bytes).
+    if (bpp == 8 && planes == 1 && h[1] == 5 && end + 769 > r.Size())
+        return Fail(reason, ShortFile());
+    return true;
+}
+
+// ---- Sun raster -----------------------------------------------------------------------
+
+bool CheckRas(const CReader& r, QString* reason)
+{
+    uint8_t h[32];
+    if (!r.Read(0, h, 32))
+        return Fail(reason, ShortFile());
+    const qint64 width = BE32(h + 4), height = BE32(h + 8), depth = BE32(h + 12);
+    const uint32_t type = BE32(h + 20), mapType = BE32(h + 24);
+    const qint64 mapLength = BE32(h + 28);
+    if (BE32(h) != 0x59a66a95u || width < 1 || height < 1 || width > 1 << 20 || height > 1 << 20 ||
+        (depth != 1 && depth != 8 && depth != 24 && depth != 32) || type > 5 || mapType > 2)
+        return Fail(reason, BadHeader());
+    const qint64 start = 32 + mapLength;
+    if (start > r.Size())
+        return Fail(reason, ShortFile());
+    // Rows are padded to 16 bits.
+    const qint64 total = (width * depth + 15) / 16 * 2 * height;
+    if (type != 2)
+        return start + total <= r.Size() || Fail(reason, ShortFile());
+    // Byte-encoded: 0x80 n v repeats v n + 1 times (0x80 0 is 0x80 itself).
+    CStream s(r, start);
+    qint64 produced = 0;
+    while (produced < total) {
+        uint8_t b;
+        if (!s.Byte(&b))
+            return Fail(reason, ShortFile());
+        if (b == 0x80) {
+            uint8_t n;
+            if (!s.Byte(&n))
+                return Fail(reason, ShortFile());
+            if (n != 0 && !s.Skip(1))
+                return Fail(reason, ShortFile());
+            produced += n == 0 ? 1 : qint64(n) + 1;
+        } else {
+            ++produced;
+        }
+    }
+    return true;
+}
+
+// ---- PICT -----------------------------------------------------------------------------
+
+bool CheckPict(const CReader& r, QString* reason)
+{
+    // A 512-byte preamble, the picture size, the frame and the version opcode.
+    uint8_t h[14];
+    if (!r.Read(512, h, 14))
+        return Fail(reason, ShortFile());
+    const int top = int16_t(BE16(h + 2)), left = int16_t(BE16(h + 4));
+    const int bottom = int16_t(BE16(h + 6)), right = int16_t(BE16(h + 8));
+    if (bottom <= top || right <= left)
+        return Fail(reason, BadHeader());
+    const bool version2 = BE16(h + 10) == 0x0011 && BE16(h + 12) == 0x02FF;
+    const bool version1 = h[10] == 0x11 && h[11] == 0x01;
+    if (!version1 && !version2)
+        return Fail(reason, BadHeader());
+    // The picture ends with its end opcode (word-aligned in version 2,
+    // where a pad byte may follow); a file cut short lacks it.
+    uint8_t tail[3] = {};
+    const qint64 n = std::min<qint64>(3, r.Size() - 526);
+    if (n < 1 || !r.Read(r.Size() - n, tail + 3 - n, n))
+        return Fail(reason, ShortFile());
+    const bool ends = version2 ? ((tail[1] == 0x00 && tail[2] == 0xFF) || (tail[0] == 0x00 && tail[1] == 0xFF && tail[2] == 0))
+                               : tail[2] == 0xFF;
+    return ends || Fail(reason, ShortFile());
 }
 
 } // namespace
@@ -802,6 +930,12 @@ bool CheckStructure(int fd, qint64 fileSize, int format, bool headerOnly, QStrin
         return CheckCodeStream(reader, 0, reason);
     case FIF_JP2:
         return CheckJp2(reader, reason);
+    case FIF_PCX:
+        return CheckPcx(reader, reason);
+    case FIF_RAS:
+        return CheckRas(reader, reason);
+    case FIF_PICT:
+        return CheckPict(reader, reason);
     default:
         return true;
     }

@@ -46,7 +46,8 @@ public:
             if (fd >= 0)
                 ::close(fd);
             if (error)
-                *error = Tr("Die Datei %1 kann nicht geöffnet werden.").arg(QDir::toNativeSeparators(path));
+                *error = Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Datei %1 kann nicht geöffnet werden."))
+                             .arg(QDir::toNativeSeparators(path));
             return false;
         }
         return true;
@@ -59,25 +60,34 @@ public:
 
     int Descriptor() const { return ::fileno(m_pStream); }
     qint64 Size() const { return m_Size; }
-    fi_handle Handle() const { return m_pStream; }
+    fi_handle Handle() { return this; }
     FreeImageIO* IO() { return &m_IO; }
     // Back to the start for the next decoder pass.
-    void Rewind() { std::fseek(m_pStream, 0, SEEK_SET); }
+    void Rewind()
+    {
+        std::fseek(m_pStream, 0, SEEK_SET);
+        m_bShortRead = false;
+    }
+    // Whether a decoder asked for bytes past the end of the file.
+    bool ShortRead() const { return m_bShortRead; }
 
 private:
+    static COpenImage* Of(fi_handle handle) { return static_cast<COpenImage*>(handle); }
     static unsigned Read(void* buffer, unsigned size, unsigned count, fi_handle handle)
     {
-        return unsigned(std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+        COpenImage* self = Of(handle);
+        const size_t n = std::fread(buffer, size, count, self->m_pStream);
+        if (n < count)
+            self->m_bShortRead = true;
+        return unsigned(n);
     }
     static unsigned Write(void*, unsigned, unsigned, fi_handle) { return 0; }
-    static int Seek(fi_handle handle, long offset, int origin)
-    {
-        return std::fseek(static_cast<FILE*>(handle), offset, origin);
-    }
-    static long Tell(fi_handle handle) { return std::ftell(static_cast<FILE*>(handle)); }
+    static int Seek(fi_handle handle, long offset, int origin) { return std::fseek(Of(handle)->m_pStream, offset, origin); }
+    static long Tell(fi_handle handle) { return std::ftell(Of(handle)->m_pStream); }
 
     qint64 m_Size = 0;
     FILE* m_pStream = nullptr;
+    bool m_bShortRead = false;
     FreeImageIO m_IO = { Read, Write, Seek, Tell };
 };
 
@@ -96,6 +106,24 @@ bool IsDamageMessage(FREE_IMAGE_FORMAT format, const std::string& message)
         if (text.contains(QLatin1String(word)))
             return true;
     return false;
+}
+
+// Decoders that fill a buffer of a fixed size and so ask past the end of
+// every intact file.
+bool DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT format)
+{
+    switch (format) {
+    case FIF_JPEG:
+    case FIF_J2K:
+    case FIF_JP2:
+    case FIF_RAW:
+    case FIF_JXR:
+    case FIF_TARGA:
+    case FIF_PCX:
+        return true;
+    default:
+        return false;
+    }
 }
 
 thread_local QString t_LastLoadError;
@@ -136,7 +164,12 @@ FIBITMAP* FreeImageLoad(int format, const QString& path, int flags)
     if (!file.Open(path, nullptr) ||
         !ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, flags & FIF_LOAD_NOPIXELS, nullptr))
         return nullptr;
-    return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), file.IO(), file.Handle(), flags);
+    FIBITMAP* bitmap = FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), file.IO(), file.Handle(), flags);
+    if (bitmap && file.ShortRead() && !DecoderReadsAheadInBlocks(FREE_IMAGE_FORMAT(format)) && !(flags & FIF_LOAD_NOPIXELS)) {
+        FreeImage_Unload(bitmap);
+        return nullptr;
+    }
+    return bitmap;
 }
 
 FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QString* error)
@@ -153,11 +186,12 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
     if (!file.Open(path, &refusal))
         return fail(refusal);
     if (format < 0 || !FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format)))
-        return fail(Tr("Die Datei %1 ist kein lesbares Bild.").arg(name));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Datei %1 ist kein lesbares Bild.")).arg(name));
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     QString reason;
     if (!ImageFileCheck::CheckStructure(file.Descriptor(), file.Size(), format, false, &reason))
-        return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2.").arg(name, reason));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2."))
+                        .arg(name, reason));
     MP_FreeImageMessageCapture capture;
     // The declared size first, where the decoder can read it alone: a header
     // that lies must not allocate gigabytes.
@@ -171,12 +205,18 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
             const qint64 bpp = FreeImage_GetBPP(header);
             FreeImage_Unload(header);
             if (!ImageFileCheck::PlausibleDecodedSize(width, height, bpp, file.Size()))
-                return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2.")
-                                .arg(name, Tr("die angegebene Bildgröße passt nicht zur Dateigröße")));
+                return fail(
+                    Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2."))
+                        .arg(name, Tr(QT_TRANSLATE_NOOP("ImageFiles",
+                                                        "die angegebene Bildgröße passt nicht zur Dateigröße"))));
         }
     }
     FIBITMAP* bitmap = FreeImage_LoadFromHandle(fif, file.IO(), file.Handle(), flags);
     QString damage;
+    // A decoder that ran out of bytes decoded what the file does not hold
+    // (those that read ahead in blocks stop at the end by design).
+    if (bitmap && file.ShortRead() && !DecoderReadsAheadInBlocks(fif))
+        damage = Tr("die Datei endet vor dem Ende der Bilddaten");
     for (const auto& [messageFormat, message] : capture.m_Messages)
         if (IsDamageMessage(messageFormat, message)) {
             damage = QString::fromLocal8Bit(message.c_str()).trimmed();
@@ -185,10 +225,11 @@ FIBITMAP* LoadImageFileChecked(int format, const QString& path, int flags, QStri
     if (!damage.isEmpty()) {
         if (bitmap)
             FreeImage_Unload(bitmap);
-        return fail(Tr("Die Bilddatei %1 ist beschädigt oder unvollständig: %2").arg(name, damage));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 ist beschädigt oder unvollständig: %2"))
+                        .arg(name, damage));
     }
     if (!bitmap)
-        return fail(Tr("Die Bilddatei %1 kann nicht gelesen werden.").arg(name));
+        return fail(Tr(QT_TRANSLATE_NOOP("ImageFiles", "Die Bilddatei %1 kann nicht gelesen werden.")).arg(name));
     return bitmap;
 }
 

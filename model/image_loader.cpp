@@ -145,7 +145,7 @@ void CImageLoader::DeleteThreads()
 void CImageLoader::Run()
 {
     ExposureServices::PlanProgressStep(1, 0);
-    ExposureServices::AddProgressText(1, LoaderText("Ladevorgang"), 0);
+    ExposureServices::AddProgressText(1, LoaderText(QT_TRANSLATE_NOOP("CImageLoader", "Ladevorgang")), 0);
     ExposureServices::SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Bilder laden"));
     // A window of at most m_iMaxParallel threads: the next file starts as soon
     // as the oldest running one has finished.
@@ -154,10 +154,12 @@ void CImageLoader::Run()
     while (oldest < m_vecThreads.size()) {
         while (next < m_vecThreads.size() && next - oldest < limit) {
             CLoadThread* t = m_vecThreads[next++];
-            ExposureServices::AddProgressText(
-                1, LoaderText(t->m_bLoad ? "Lade Bild" : "Prüfe Datei") + QStringLiteral(": ") +
-                       FileNameFromPath(t->m_strFilePath),
-                0);
+            ExposureServices::AddProgressText(1,
+                                              LoaderText(t->m_bLoad
+                                                             ? QT_TRANSLATE_NOOP("CImageLoader", "Lade Bild")
+                                                             : QT_TRANSLATE_NOOP("CImageLoader", "Prüfe Datei")) +
+                                                  QStringLiteral(": ") + FileNameFromPath(t->m_strFilePath),
+                                              0);
             t->start(QThread::InheritPriority);
         }
         CLoadThread* t = m_vecThreads[oldest++];

@@ -1,9 +1,9 @@
 #include "model/lut_cube.h"
 
 #include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -79,6 +79,67 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
+// A field of the usual form [-]digits.digits with fewer than 2^24 as its
+// digits' integer and at most ten after the point: that integer and the power
+// of ten are exact floats, so their quotient is the correctly rounded value,
+// the one from_chars gives. False for any other form.
+bool ParsePlainDecimal(const char* begin, const char* end, float* value)
+{
+    static constexpr float kPow10[11] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const char* p = begin;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    std::uint32_t digits = 0;
+    int count = 0, after = -1;
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10u + std::uint32_t(c - '0');
+            if (++count > 8)
+                return false;
+            if (after >= 0)
+                ++after;
+        } else if (c == '.' && after < 0) {
+            after = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0 || digits >= (1u << 24) || after > 10)
+        return false;
+    const float v = float(digits) / kPow10[after > 0 ? after : 0];
+    *value = negative ? -v : v;
+    return true;
+}
+
+// The writer's own field "D.DDDDDD" at p (eight characters): its value, as
+// ParsePlainDecimal gives it; false for any other text there.
+inline bool ParseFixedField(const char* p, float* value)
+{
+    if (p[1] != '.')
+        return false;
+    const unsigned d[7] = {unsigned(p[0] - '0'), unsigned(p[2] - '0'), unsigned(p[3] - '0'), unsigned(p[4] - '0'),
+                           unsigned(p[5] - '0'), unsigned(p[6] - '0'), unsigned(p[7] - '0')};
+    bool digits = true;
+    std::uint32_t m = 0;
+    for (const unsigned digit : d) {
+        digits = digits && digit <= 9u;
+        m = m * 10u + digit;
+    }
+    if (!digits)
+        return false;
+    *value = float(m) / 1e6f;
+    return true;
+}
+
+// A line of three such fields, one blank apart, as the writer puts them.
+inline bool ParseFixedLine(const char* begin, const char* end, float rgb[3])
+{
+    return end - begin == 26 && begin[8] == ' ' && begin[17] == ' ' && ParseFixedField(begin, &rgb[0]) &&
+           ParseFixedField(begin + 9, &rgb[1]) && ParseFixedField(begin + 18, &rgb[2]);
+}
+
 // One number of a data line: an optional '+' or '-', then digits with an
 // optional point and exponent; the whole field, finite.
 bool ParseField(const char* begin, const char* end, float* value)
@@ -90,6 +151,8 @@ bool ParseField(const char* begin, const char* end, float* value)
     }
     if (begin == end)
         return false;
+    if (ParsePlainDecimal(begin, end, value))
+        return true;
     const auto result = std::from_chars(begin, end, *value, std::chars_format::general);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
 }
@@ -117,6 +180,43 @@ bool ParseDataLine(const char* begin, const char* end, float rgb[3])
         return false;
     for (int f = fields; f < 3; ++f)
         rgb[f] = rgb[f - 1];
+    return true;
+}
+
+// The digits after the point of each field of a data line (at most three; -1 past the fields).
+int LutFieldDecimals(const char* p, const char* end, int decimals[3])
+{
+    int fields = 0;
+    while (p < end) {
+        while (p < end && IsBlank(*p))
+            ++p;
+        if (p == end)
+            break;
+        const char* fieldEnd = p;
+        while (fieldEnd < end && !IsBlank(*fieldEnd))
+            ++fieldEnd;
+        if (fields < 3) {
+            const char* dot = static_cast<const char*>(std::memchr(p, '.', size_t(fieldEnd - p)));
+            decimals[fields] = dot ? int(fieldEnd - dot - 1) : 0;
+        }
+        ++fields;
+        p = fieldEnd;
+    }
+    for (int f = fields; f < 3; ++f)
+        decimals[f] = -1;
+    return fields;
+}
+
+// A last line without its line break may be cut short: it must hold three
+// values written as the data line before it (digits after the point).
+bool LutCompleteLastLine(const char* first, const char* end, const int previous[3])
+{
+    int decimals[3];
+    if (LutFieldDecimals(first, end, decimals) != 3)
+        return false;
+    for (int f = 0; f < 3; ++f)
+        if (previous[f] >= 0 && decimals[f] != previous[f])
+            return false;
     return true;
 }
 
@@ -160,6 +260,7 @@ void ParseLines(SCubeLines* c)
     c->data.reserve(size_t(std::min<qint64>(qint64(kMaxEntries) * 3, (c->end - c->begin) / 6 * 3 + 3)));
     const char* p = c->begin;
     const char* const end = c->end;
+    int previous[3] = {-1, -1, -1};
     while (p < end) {
         const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* begin = p;
@@ -177,13 +278,15 @@ void ParseLines(SCubeLines* c)
         const std::string_view text(begin, size_t(lineEnd - begin));
         if (numeric) {
             float rgb[3];
-            if (!ParseDataLine(first, lineEnd, rgb)) {
+            if ((!ParseFixedLine(first, lineEnd, rgb) && !ParseDataLine(first, lineEnd, rgb)) ||
+                (!newline && !LutCompleteLastLine(first, lineEnd, previous))) {
                 if (c->badLine == 0)
                     c->badLine = c->lines;
             } else if (c->data.size() < size_t(kMaxEntries) * 3) {
                 c->data.insert(c->data.end(), rgb, rgb + 3);
             }
             ++c->dataLines;
+            LutFieldDecimals(first, lineEnd, previous);
         } else if (text.find("TITLE") != std::string_view::npos) {
             QString title = QString::fromUtf8(begin, qsizetype(lineEnd - begin));
             title.remove(QStringLiteral("TITLE "));
@@ -225,24 +328,7 @@ QByteArray Format(int n, const QString& title, const QString& creator, const flo
 
 bool Write(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return Helper::SaveFileSafely(path, bytes, error);
 }
 
 SReadResult Parse(const QByteArray& content)

@@ -2,6 +2,7 @@
 
 #include "engine/nn/mp_nn_network.h"
 #include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 #include "model/buffer_files.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include <unistd.h>
@@ -66,6 +68,8 @@ public:
                                                               : value.toDouble(&ok);
         if (!ok)
             return Fail(QStringLiteral("key %1 is not a number").arg(QLatin1String(key)));
+        if (!std::isfinite(d))
+            return Fail(QStringLiteral("key %1 is not a finite number").arg(QLatin1String(key)));
         *v = d;
         return true;
     }
@@ -74,6 +78,8 @@ public:
         double d = *v;
         if (!Real(key, &d))
             return false;
+        if (!std::isfinite(float(d)))
+            return Fail(QStringLiteral("key %1 is out of range").arg(QLatin1String(key)));
         *v = float(d);
         return true;
     }
@@ -226,8 +232,10 @@ bool write(const QString& settingsPath, const SNetworkFileData& d, QString* erro
     // complete; flushed to the disk first unless buffer-file syncing is off
     // (undo points).
     const QString part = dat + QStringLiteral(".part");
+    // A new file only: a link or pipe left under the name is removed, never written through.
+    QFile::remove(part);
     QFile out(part);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         SetError(error, dat + QStringLiteral(": cannot be written: ") + out.errorString());
         return false;
     }
@@ -262,46 +270,49 @@ bool write(const QString& settingsPath, const SNetworkFileData& d, QString* erro
     }
 
     // A fresh file: nothing of an earlier one is parsed or kept.
-    QFile::remove(settingsPath);
-    QSettings s(settingsPath, QSettings::IniFormat);
-    s.setValue(QStringLiteral("sx"), d.sx);
-    s.setValue(QStringLiteral("sy"), d.sy);
-    s.setValue(QStringLiteral("dx"), d.dx);
-    s.setValue(QStringLiteral("dy"), d.dy);
-    s.setValue(QStringLiteral("sp"), d.sp);
-    s.setValue(QStringLiteral("s1"), d.s1);
-    s.setValue(QStringLiteral("s2"), d.s2);
-    s.setValue(QStringLiteral("s3"), d.s3);
-    s.setValue(QStringLiteral("s4"), d.s4);
-    s.setValue(QStringLiteral("se"), d.se);
-    s.setValue(QStringLiteral("sourcechannel"), d.sourcechannel);
-    s.setValue(QStringLiteral("destchannel"), d.destchannel);
-    s.setValue(QStringLiteral("error"), d.error);
-    s.setValue(QStringLiteral("error_overfit"), d.error_overfit);
-    s.setValue(QStringLiteral("error_overfit_last"), d.error_overfit_last);
-    s.setValue(QStringLiteral("error_overfit_last2"), d.error_overfit_last2);
-    s.setValue(QStringLiteral("time"), d.time);
-    s.setValue(QStringLiteral("iter"), d.iter);
-    s.setValue(QStringLiteral("step"), d.step);
-    s.setValue(QStringLiteral("subdivide"), d.subdivide);
-    s.setValue(QStringLiteral("eta"), d.eta);
-    s.setValue(QStringLiteral("position"), d.position);
-    s.setValue(QStringLiteral("gridsize"), d.gridsize);
-    s.setValue(QStringLiteral("fourier"), d.fourier);
-    s.setValue(QStringLiteral("averages"), d.averages);
-    s.setValue(QStringLiteral("extended"), d.extended);
-    s.setValue(QStringLiteral("permutation"), d.permutation);
-    s.setValue(QStringLiteral("contrast"), d.contrast);
-    s.setValue(QStringLiteral("convolutionblur"), qlonglong(d.convolutionblur));
-    s.setValue(QStringLiteral("convolutionblurchannel"), d.convolutionblurchannel);
-    s.setValue(QStringLiteral("imagewidth"), images ? d.imagewidth : 0);
-    s.setValue(QStringLiteral("imageheight"), images ? d.imageheight : 0);
-    s.setValue(QStringLiteral("traingridsizew"), d.traingridsizew);
-    s.setValue(QStringLiteral("traingridsizeh"), d.traingridsizeh);
-    s.sync();
-    if (s.status() != QSettings::NoError) {
+    QString why2;
+    const bool saved = Helper::SaveSettingsSafely(
+        settingsPath,
+        [&](QSettings& s) {
+            s.setValue(QStringLiteral("sx"), d.sx);
+            s.setValue(QStringLiteral("sy"), d.sy);
+            s.setValue(QStringLiteral("dx"), d.dx);
+            s.setValue(QStringLiteral("dy"), d.dy);
+            s.setValue(QStringLiteral("sp"), d.sp);
+            s.setValue(QStringLiteral("s1"), d.s1);
+            s.setValue(QStringLiteral("s2"), d.s2);
+            s.setValue(QStringLiteral("s3"), d.s3);
+            s.setValue(QStringLiteral("s4"), d.s4);
+            s.setValue(QStringLiteral("se"), d.se);
+            s.setValue(QStringLiteral("sourcechannel"), d.sourcechannel);
+            s.setValue(QStringLiteral("destchannel"), d.destchannel);
+            s.setValue(QStringLiteral("error"), d.error);
+            s.setValue(QStringLiteral("error_overfit"), d.error_overfit);
+            s.setValue(QStringLiteral("error_overfit_last"), d.error_overfit_last);
+            s.setValue(QStringLiteral("error_overfit_last2"), d.error_overfit_last2);
+            s.setValue(QStringLiteral("time"), d.time);
+            s.setValue(QStringLiteral("iter"), d.iter);
+            s.setValue(QStringLiteral("step"), d.step);
+            s.setValue(QStringLiteral("subdivide"), d.subdivide);
+            s.setValue(QStringLiteral("eta"), d.eta);
+            s.setValue(QStringLiteral("position"), d.position);
+            s.setValue(QStringLiteral("gridsize"), d.gridsize);
+            s.setValue(QStringLiteral("fourier"), d.fourier);
+            s.setValue(QStringLiteral("averages"), d.averages);
+            s.setValue(QStringLiteral("extended"), d.extended);
+            s.setValue(QStringLiteral("permutation"), d.permutation);
+            s.setValue(QStringLiteral("contrast"), d.contrast);
+            s.setValue(QStringLiteral("convolutionblur"), qlonglong(d.convolutionblur));
+            s.setValue(QStringLiteral("convolutionblurchannel"), d.convolutionblurchannel);
+            s.setValue(QStringLiteral("imagewidth"), images ? d.imagewidth : 0);
+            s.setValue(QStringLiteral("imageheight"), images ? d.imageheight : 0);
+            s.setValue(QStringLiteral("traingridsizew"), d.traingridsizew);
+            s.setValue(QStringLiteral("traingridsizeh"), d.traingridsizeh);
+        },
+        false, &why2);
+    if (!saved) {
         QFile::remove(dat);
-        SetError(error, settingsPath + QStringLiteral(": cannot be written"));
+        SetError(error, why2);
         return false;
     }
     return true;
@@ -312,6 +323,17 @@ bool read(const QString& settingsPath, SNetworkFileData* out, bool withImages, Q
     QString why;
     if (!QFileInfo(settingsPath).isFile() || !Helper::CheckSettingsFile(settingsPath, Helper::ReadLimit::Settings, &why)) {
         SetError(error, why.isEmpty() ? settingsPath + QStringLiteral(": no network file") : why);
+        return false;
+    }
+    // A cut line or a NUL byte is damage; the settings reader would drop the key silently.
+    bool readOk = false;
+    const QByteArray text = Helper::ReadCheckedFile(settingsPath, Helper::ReadLimit::Settings, &readOk, &why);
+    if (!readOk) {
+        SetError(error, why);
+        return false;
+    }
+    if (text.contains('\0') || !Helper::SettingsLinesComplete(text)) {
+        SetError(error, settingsPath + QStringLiteral(": damaged (a cut line or a NUL byte)"));
         return false;
     }
     SNetworkFileData d;
@@ -357,6 +379,13 @@ bool read(const QString& settingsPath, SNetworkFileData* out, bool withImages, Q
 
     const bool network = hasNetwork(d);
     const qint64 imageBytes = qint64(d.imagewidth) * d.imageheight * 6;
+    // An empty, foreign or garbage file describes nothing: refused, so that
+    // loading it never stands for a network.
+    const bool layers = d.s1 > 0 && d.s2 > 0 && d.s3 > 0 && d.s4 > 0 && d.se > 0;
+    if (!network && imageBytes == 0 && !layers) {
+        SetError(error, settingsPath + QStringLiteral(": holds no network and no training pair"));
+        return false;
+    }
     if (!network && (!withImages || imageBytes == 0)) {
         *out = std::move(d);
         return true;

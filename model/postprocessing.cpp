@@ -218,7 +218,12 @@ QString CPostProcessing::GetCategoryDisplayName() const
     if (m_strCategory.isEmpty())
         return GetDisplayName();
     const QByteArray source = m_strCategory.toUtf8();
-    return QCoreApplication::translate("PPPresetCategory", source.constData()) + QLatin1Char(' ') + GetDisplayName();
+    const QString category = QCoreApplication::translate("PPPresetCategory", source.constData());
+    const QString name = GetDisplayName();
+    // A name that starts with its category already ("Natural" in "Natural") says it once.
+    if (name.startsWith(category, Qt::CaseInsensitive))
+        return name;
+    return category + QLatin1Char(' ') + name;
 }
 
 QString CPostProcessing::GetParameterKey(int index)

@@ -29,7 +29,7 @@ struct SPresetPlan
 const SPresetPlan kSystemPresets[] = {
     {"010_natural", QT_TRANSLATE_NOOP("PPPreset", "Natürlich"), "natural",
      QT_TRANSLATE_NOOP("PPPresetCategory", "natürlich, dezent"),
-     {{"MP_calcPixelHighlightRecover", {0.40f, 0.50f}}, {"MP_calcPixelSoftAstroDetail", {0.35f, 0.30f}}}},
+     {{"MP_calcPixelHighlightRecover", {0.25f, 0.50f}}}},
     {"020_vivid", QT_TRANSLATE_NOOP("PPPreset", "Lebendig"), "color",
      QT_TRANSLATE_NOOP("PPPresetCategory", "farbig, lebendig"),
      {{"MP_calcPixelSoftAstroDetail", {0.50f, 0.30f}},

@@ -1,20 +1,31 @@
 // Trains the program's built-in networks and writes them as network files.
 //
 //   tarvo-train-models --pairs DIR [--seed N] [--iterations N] [--only FILE,FILE...] [--list] OUTDIR
+//   tarvo-train-models --pairs DIR --measure [--only FILE,...] MODELDIR
+//
+// --measure runs the networks of MODELDIR on the held-out pictures and prints
+// each one's measure against its stated bound: the PSNR gain of a denoise
+// net, the share of the distance to its operator chain a look keeps, the sky
+// IoU, the depth rank correlation, the weight-map error of a fusion net.
 //
 // DIR holds the pictures drawn by resources/ai/make_training_pairs.py. The
 // targets of the looks are made here by the program's own colour, tone and
-// smoothing operators; denoise nets learn the clean scene from its noisy
-// copies; the weight, depth and sky nets learn the drawn maps. Every net is
-// small (2 x 2 source patches, hidden layers of 8 to 16) and trains in about
-// a second. The same seed gives the same files: the stripe count is fixed
-// (a constant clock for the stripe timing), and each stripe's sum does not
-// depend on the order in which the tasks run.
+// smoothing operators; denoise nets learn the clean scenes from their noisy
+// copies; the weight, depth and sky nets learn the drawn maps. Each net
+// trains on a mosaic of several pictures, reports its error on a held-out
+// picture and must reach its stated training error (else the tool fails;
+// --iterations replaces the counts and drops that check). The nets are small
+// (2 x 2 or 3 x 3 source patches, hidden layers of 8 to 16) and are written
+// without their training pair. The same seed gives the same files: the
+// stripe count is fixed (a constant clock for the stripe timing), and each
+// stripe's sum does not depend on the order in which the tasks run.
 
 #include "engine/nn/mp_nn_network.h"
+#include "engine/nn/mp_nn_store.h"
 #include "engine/nn/mp_nn_train.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_init.h"
+#include "engine/runtime/mp_init_neighbours.h"
 #include "model/network_file.h"
 #include "model/network_install.h"
 #include "pipeline/mp_dispatch_cpu.h"
@@ -146,83 +157,142 @@ bool Apply(const std::vector<SOpStep>& steps, SPicture& img)
     return true;
 }
 
+// One network: its training pairs (a mosaic side by side), the held-out
+// pair the tool reports, the layout, and the error the training must reach.
 struct SModel
 {
     QString file;                 // below the output folder
-    QString source, target;       // pictures of the pair folder (target empty: made by steps)
+    QStringList sources, targets; // pictures of the pair folder (targets empty: made by steps)
     std::vector<SOpStep> steps;
     int hidden = 12;
-    QString source2, target2;     // a second pair beside the first (mosaic of two)
+    int patch = 2;                // sx = sy
+    int position = 0;             // the position inputs
+    int iterations = 80;
+    float maxError = 0.0f;        // stated training error; above it the tool fails
+    float minGain = 0.0f;         // stated held-out bound (see Measure)
+    bool smoothStart = false;     // start from the best 3 x 3 smoothing (see SmoothStart)
+    QString heldSource, heldTarget;
 };
+
+QStringList Suffixed(const QString& base, const QStringList& suffixes)
+{
+    QStringList r;
+    for (const QString& s : suffixes)
+        r << base + s;
+    return r;
+}
 
 std::vector<SModel> Models()
 {
     std::vector<SModel> m;
-    const auto look = [&](const char* file, std::vector<SOpStep> steps, int hidden = 12) {
-        m.push_back({QString::fromUtf8(file), QStringLiteral("scene_0"), {}, std::move(steps), hidden, {}, {}});
+    const QStringList scenes = {QStringLiteral("scene_0"), QStringLiteral("scene_1"), QStringLiteral("scene_2"),
+                                QStringLiteral("scene_3")};
+    const auto look = [&](const QString& file, std::vector<SOpStep> steps, int hidden = 12, float maxError = 0.005f) {
+        SModel x;
+        x.file = file;
+        x.sources = scenes;
+        x.steps = std::move(steps);
+        x.hidden = hidden;
+        x.maxError = maxError;
+        x.minGain = 0.07f;
+        x.heldSource = QStringLiteral("scene_h");
+        m.push_back(std::move(x));
     };
-    look("FX/JpgArtifacts.ai", {Smooth(0.3f)});
-    look("FX/DayToNight.ai", {Expose(0.25f), Temp(0.15f), Colour(0.3f)});
-    look("FX/Optimize.ai", {Contrast(0.6f), Colour(0.6f)});
-    look("FX/Sunlight.ai", {Temp(0.55f), Expose(0.6f)});
-    look("FX/Compress.ai", {Contrast(0.3f)});
-    look("FX/Microdetails.ai", {Sharpen(0.8f)});
-    look("FX/Sharpen.ai", {Sharpen(1.2f)});
-    look("FX/Denoise.ai", {Smooth(0.35f)});
-    look("FX/Glamour.ai", {Smooth(0.3f), Expose(0.6f)});
-    look("FX/Details.ai", {Sharpen(0.6f), Contrast(0.6f)});
-    look("FX/ColorBalance.ai", {Temp(0.4f), Colour(0.55f)});
-    look("FX/ColorAge.ai", {Colour(0.25f), Temp(0.6f)});
-    look("FX/BlueShadow.ai", {Temp(0.25f)});
-    look("FX/DeHaze.ai", {Contrast(0.8f), Colour(0.65f)});
-    look("FX/HDRContrast.ai", {Contrast(0.9f)});
-    look("FX/Landscape Autumn.ai", {Temp(0.6f), Colour(0.7f)});
-    look("FX/Landscape BW2Color.ai", {Colour(0.8f)});
-    look("FX/Landscape Infrared Purple.ai", {Temp(0.1f), Colour(0.8f)});
-    look("FX/Landscape Sunset.ai", {Temp(0.7f), Expose(0.45f)});
-    look("FX/Landscape Winter.ai", {Temp(0.15f), Colour(0.35f), Expose(0.6f)});
-    look("FX/Artwork2.xai", {Smooth(0.35f), Colour(0.7f)});
-    look("FX/Artwork5.xai", {Smooth(0.4f), Contrast(0.7f)});
-    look("FX/Artwork6.xai", {Smooth(0.35f), Temp(0.6f)});
-    look("FX/Artwork9.xai", {Smooth(0.3f), Colour(0.2f)});
-    look("FX/Fairytale.ai", {Smooth(0.3f), Colour(0.75f), Expose(0.55f)});
+    look(QStringLiteral("FX/JpgArtifacts.ai"), {Smooth(0.3f)});
+    look(QStringLiteral("FX/DayToNight.ai"), {Expose(0.25f), Temp(0.15f), Colour(0.3f)});
+    look(QStringLiteral("FX/Optimize.ai"), {Contrast(0.6f), Colour(0.6f)});
+    look(QStringLiteral("FX/Sunlight.ai"), {Temp(0.55f), Expose(0.6f)});
+    look(QStringLiteral("FX/Compress.ai"), {Contrast(0.3f)});
+    look(QStringLiteral("FX/Microdetails.ai"), {Sharpen(0.8f)});
+    look(QStringLiteral("FX/Sharpen.ai"), {Sharpen(1.2f)});
+    look(QStringLiteral("FX/Denoise.ai"), {Smooth(0.35f)});
+    look(QStringLiteral("FX/Glamour.ai"), {Smooth(0.3f), Expose(0.6f)});
+    look(QStringLiteral("FX/Details.ai"), {Sharpen(0.6f), Contrast(0.6f)});
+    look(QStringLiteral("FX/ColorBalance.ai"), {Temp(0.4f), Colour(0.55f)});
+    look(QStringLiteral("FX/ColorAge.ai"), {Colour(0.25f), Temp(0.6f)});
+    look(QStringLiteral("FX/BlueShadow.ai"), {Temp(0.25f)});
+    look(QStringLiteral("FX/DeHaze.ai"), {Contrast(0.8f), Colour(0.65f)});
+    look(QStringLiteral("FX/HDRContrast.ai"), {Contrast(0.9f)});
+    look(QStringLiteral("FX/Landscape Autumn.ai"), {Temp(0.6f), Colour(0.7f)});
+    look(QStringLiteral("FX/Landscape BW2Color.ai"), {Colour(0.8f)});
+    look(QStringLiteral("FX/Landscape Infrared Purple.ai"), {Temp(0.1f), Colour(0.8f)});
+    look(QStringLiteral("FX/Landscape Sunset.ai"), {Temp(0.7f), Expose(0.45f)});
+    look(QStringLiteral("FX/Landscape Winter.ai"), {Temp(0.15f), Colour(0.35f), Expose(0.6f)});
+    look(QStringLiteral("FX/Artwork2.xai"), {Smooth(0.35f), Colour(0.7f)});
+    look(QStringLiteral("FX/Artwork5.xai"), {Smooth(0.4f), Contrast(0.7f)});
+    look(QStringLiteral("FX/Artwork6.xai"), {Smooth(0.35f), Temp(0.6f)});
+    look(QStringLiteral("FX/Artwork9.xai"), {Smooth(0.3f), Colour(0.2f)});
+    look(QStringLiteral("FX/Fairytale.ai"), {Smooth(0.3f), Colour(0.75f), Expose(0.55f)});
     const float tm[4] = {0.4f, 0.5f, 0.6f, 0.7f};
     for (int i = 0; i < 4; ++i) {
-        look(qPrintable(QStringLiteral("Tonemapping/TM %1.ai").arg(i + 1, 2, 10, QLatin1Char('0'))),
-             {Expose(tm[i]), Contrast(0.6f)});
-        look(qPrintable(QStringLiteral("Tonemapping/TM U%1.ai").arg(i + 1, 2, 10, QLatin1Char('0'))),
+        look(QStringLiteral("Tonemapping/TM %1.ai").arg(i + 1, 2, 10, QLatin1Char('0')), {Expose(tm[i]), Contrast(0.6f)});
+        look(QStringLiteral("Tonemapping/TM U%1.ai").arg(i + 1, 2, 10, QLatin1Char('0')),
              {Expose(tm[i]), Contrast(0.8f), Colour(0.6f)});
     }
     for (int q = 1; q <= 4; ++q)
-        look(qPrintable(QStringLiteral("Sharpen/MD Sharpen Q%1.ai").arg(q)), {Sharpen(0.4f * q)}, 6 + 2 * q);
+        look(QStringLiteral("Sharpen/MD Sharpen Q%1.ai").arg(q), {Sharpen(0.4f * float(q))}, 6 + 2 * q);
+    const QStringList four = {QString(), QStringLiteral("_1"), QStringLiteral("_2"), QStringLiteral("_3")};
     for (int strength : {12, 25, 50, 100})
-        for (int q = 1; q <= 4; ++q)
-            m.push_back({QStringLiteral("Denoise/Denoise_%1_q%2.ai").arg(strength, 3, 10, QLatin1Char('0')).arg(q),
-                         QStringLiteral("noisy_%1").arg(strength, 3, 10, QLatin1Char('0')),
-                         QStringLiteral("scene_0"), {}, 6 + 2 * q, {}, {}});
-    m.push_back({QStringLiteral("HDR/FusionBalanced.ai"), QStringLiteral("exposure_dark"),
-                 QStringLiteral("weight_balanced_dark"), {}, 12, QStringLiteral("exposure_bright"),
-                 QStringLiteral("weight_balanced_bright")});
-    m.push_back({QStringLiteral("HDR/FusionSoft.ai"), QStringLiteral("exposure_dark"),
-                 QStringLiteral("weight_soft_dark"), {}, 12, QStringLiteral("exposure_bright"),
-                 QStringLiteral("weight_soft_bright")});
-    m.push_back({QStringLiteral("Mask/Depthmap.ai"), QStringLiteral("depth_scene"), QStringLiteral("depth_map"), {},
-                 16, {}, {}});
-    m.push_back({QStringLiteral("Mask/Sky.ai"), QStringLiteral("sky_scene"), QStringLiteral("sky_map"), {}, 16, {},
-                 {}});
+        for (int q = 1; q <= 4; ++q) {
+            SModel x;
+            const QString noisy = QStringLiteral("noisy_%1").arg(strength, 3, 10, QLatin1Char('0'));
+            x.file = QStringLiteral("Denoise/Denoise_%1_q%2.ai").arg(strength, 3, 10, QLatin1Char('0')).arg(q);
+            x.sources = Suffixed(noisy, four);
+            x.targets = scenes;
+            x.hidden = 6 + 2 * q;
+            x.patch = 3;
+            x.smoothStart = true;
+            x.iterations = 12;
+            x.maxError = 0.005f;
+            // PSNR gain over the noisy picture, against the clean one
+            x.minGain = strength == 12 ? 0.5f : strength == 25 ? 2.0f : strength == 50 ? 4.0f : 5.0f;
+            x.heldSource = noisy + QStringLiteral("_h");
+            x.heldTarget = QStringLiteral("scene_h");
+            m.push_back(std::move(x));
+        }
+    for (const char* kind : {"balanced", "soft"}) {
+        SModel x;
+        x.file = QStringLiteral("HDR/Fusion%1.ai").arg(kind[0] == 'b' ? QStringLiteral("Balanced") : QStringLiteral("Soft"));
+        x.sources = {QStringLiteral("exposure_dark"), QStringLiteral("exposure_bright")};
+        x.targets = {QStringLiteral("weight_%1_dark").arg(QLatin1String(kind)),
+                     QStringLiteral("weight_%1_bright").arg(QLatin1String(kind))};
+        x.maxError = 0.005f;
+        x.minGain = 0.12f;
+        x.heldSource = QStringLiteral("exposure_dark_h");
+        x.heldTarget = QStringLiteral("weight_%1_dark_h").arg(QLatin1String(kind));
+        m.push_back(std::move(x));
+    }
+    const QStringList three = {QString(), QStringLiteral("_1"), QStringLiteral("_2")};
+    for (const char* kind : {"depth", "sky"}) {
+        SModel x;
+        const QString k = QLatin1String(kind);
+        x.file = k == QLatin1String("sky") ? QStringLiteral("Mask/Sky.ai") : QStringLiteral("Mask/Depthmap.ai");
+        x.sources = Suffixed(k + QStringLiteral("_scene"), three);
+        x.targets = Suffixed(k + QStringLiteral("_map"), three);
+        x.hidden = 16;
+        x.position = 1;
+        x.maxError = 0.005f;
+        x.minGain = 0.95f;
+        x.heldSource = k + QStringLiteral("_scene_h");
+        x.heldTarget = k + QStringLiteral("_map_h");
+        m.push_back(std::move(x));
+    }
     return m;
 }
 
-// Two pictures of one height side by side.
-SPicture SideBySide(const SPicture& a, const SPicture& b)
+// Pictures of one height side by side.
+SPicture SideBySide(const std::vector<SPicture>& parts)
 {
     SPicture r;
-    r.w = a.w + b.w;
-    r.h = a.h;
+    r.h = parts.front().h;
+    for (const SPicture& p : parts)
+        r.w += p.w;
     r.px.resize(size_t(r.w) * r.h * 3);
-    for (int y = 0; y < r.h; ++y) {
-        std::memcpy(&r.px[size_t(y) * r.w * 3], &a.px[size_t(y) * a.w * 3], size_t(a.w) * 6);
-        std::memcpy(&r.px[(size_t(y) * r.w + a.w) * 3], &b.px[size_t(y) * b.w * 3], size_t(b.w) * 6);
+    int left = 0;
+    for (const SPicture& p : parts) {
+        for (int y = 0; y < r.h; ++y)
+            std::memcpy(&r.px[(size_t(y) * r.w + left) * 3], &p.px[size_t(y) * p.w * 3], size_t(p.w) * 6);
+        left += p.w;
     }
     return r;
 }
@@ -233,7 +303,187 @@ double ConstantClock()
 }
 
 constexpr int kStep = 32;
-int g_iterations = 10;
+int g_iterations = 0;  // 0: each model's own count
+
+// ---- Start from a smoothing filter --------------------------------------------------------
+//
+// A net of sigmoids that has to reproduce a picture to better than its noise
+// cannot be found from random weights in a few passes: the output unit is a
+// sigmoid, so the layers before it must reach 2 logit(v). The denoise nets
+// therefore start as the 3 x 3 smoothing (centre c, edge e, corner k = e / 2
+// or e) that suits the training pairs best: hidden layers 1 and 2 carry the
+// smoothed value per channel in the near-linear middle of the sigmoid,
+// hidden layer 3 holds kStairs steps per channel whose output weights are
+// fitted (Gauss-Newton) so that the output unit gives the smoothed value back.
+// Training then refines every weight from there.
+
+constexpr int kStairs = 8;
+constexpr double kCarry = 0.2;  // gain of the carrying units: sigmoid input within +-0.1
+
+double Sig(double z)
+{
+    return 1.0 / (1.0 + std::exp(-0.5 * z));
+}
+
+struct SSmoothing
+{
+    double centre = 1.0, edge = 0.0, corner = 0.0;
+};
+
+double Smoothed(const SPicture& p, const SSmoothing& k, int x, int y, int c)
+{
+    double s = 0.0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int xx = std::clamp(x + dx, 0, p.w - 1), yy = std::clamp(y + dy, 0, p.h - 1);
+            const double w = dx == 0 && dy == 0 ? k.centre : (dx == 0 || dy == 0 ? k.edge : k.corner);
+            s += w * double(p.px[(size_t(yy) * p.w + xx) * 3 + c]);
+        }
+    return s / 65535.0;
+}
+
+SSmoothing BestSmoothing(const std::vector<SPicture>& srcs, const std::vector<SPicture>& tgts)
+{
+    SSmoothing best;
+    double bestError = 1e30;
+    for (double centre : {1.0, 0.9, 0.8, 0.7, 0.6, 0.5, 0.4, 0.3, 0.2, 1.0 / 9.0})
+        for (double ratio : {1.0, 0.5}) {
+            SSmoothing k;
+            k.centre = centre;
+            k.edge = (1.0 - centre) / (4.0 + 4.0 * ratio);
+            k.corner = ratio * k.edge;
+            double e = 0.0;
+            for (size_t i = 0; i < srcs.size(); ++i)
+                for (int y = 0; y < srcs[i].h; ++y)
+                    for (int x = 0; x < srcs[i].w; ++x)
+                        for (int c = 0; c < 3; ++c) {
+                            const double d =
+                                Smoothed(srcs[i], k, x, y, c) - tgts[i].px[(size_t(y) * srcs[i].w + x) * 3 + c] / 65535.0;
+                            e += d * d;
+                        }
+            if (e < bestError) {
+                bestError = e;
+                best = k;
+            }
+        }
+    return best;
+}
+
+// Solves a x = b (n unknowns, a row-major, changed in place); false when singular.
+bool Solve(std::vector<double>& a, std::vector<double>& b, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        int p = i;
+        for (int r = i + 1; r < n; ++r)
+            if (std::fabs(a[size_t(r) * n + i]) > std::fabs(a[size_t(p) * n + i]))
+                p = r;
+        if (std::fabs(a[size_t(p) * n + i]) < 1e-300)
+            return false;
+        for (int c = 0; c < n; ++c)
+            std::swap(a[size_t(i) * n + c], a[size_t(p) * n + c]);
+        std::swap(b[size_t(i)], b[size_t(p)]);
+        for (int r = 0; r < n; ++r) {
+            if (r == i)
+                continue;
+            const double f = a[size_t(r) * n + i] / a[size_t(i) * n + i];
+            for (int c = i; c < n; ++c)
+                a[size_t(r) * n + c] -= f * a[size_t(i) * n + c];
+            b[size_t(r)] -= f * b[size_t(i)];
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        b[size_t(i)] /= a[size_t(i) * n + i];
+    return true;
+}
+
+// Writes the start weights into the current network (s1 = 27 patch inputs,
+// s4 = 3 kStairs, se = 3); false when the layout does not fit.
+bool SmoothStart(const SSmoothing& k)
+{
+    const SNetworkDescription& d = g_NNNetwork.d;
+    if (d.s1 != 27 || d.s2 < 3 || d.s3 < 3 || d.s4 != 3 * kStairs || d.se != 3)
+        return false;
+    float* const w[4] = {g_NNNetwork.weights[0], g_NNNetwork.weights[1], g_NNNetwork.weights[2],
+                         g_NNNetwork.weights[3]};
+    const int in[4] = {d.s1, d.s2, d.s3, d.s4}, out[4] = {d.s2, d.s3, d.s4, d.se};
+    for (int l = 0; l < 4; ++l)
+        std::fill(w[l], w[l] + size_t(in[l] + 1) * out[l], 0.0f);
+    const auto weight = [&](int l, int o, int i) -> float& { return w[l][size_t(o) * in[l] + i]; };
+    const auto bias = [&](int l, int o) -> float& { return w[l][size_t(out[l]) * in[l] + o]; };
+    // Layer 1: kCarry (smoothed - 0.5); patch inputs row by row, RGB per pixel.
+    for (int c = 0; c < 3; ++c) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const double v = dx == 0 && dy == 0 ? k.centre : (dx == 0 || dy == 0 ? k.edge : k.corner);
+                weight(0, c, ((dy + 1) * 3 + dx + 1) * 3 + c) = float(kCarry * v);
+            }
+        bias(0, c) = float(-0.5 * kCarry);
+        // Layer 2: the same value again (the sigmoid's slope is 1/8 at 0).
+        weight(1, c, c) = 8.0f;
+        bias(1, c) = -4.0f;
+    }
+    // Steps at Chebyshev points, steeper towards 0 and 1 where logit bends.
+    double t[kStairs], g[kStairs];
+    for (int j = 0; j < kStairs; ++j) {
+        const double a = 3.14159265358979 * (j + 0.5) / kStairs;
+        t[j] = 0.5 - 0.5 * std::cos(a);
+        g[j] = 4.0 / std::max(0.02, 0.5 * (3.14159265358979 / kStairs) * std::sin(a));
+    }
+    // The carried value as the layers give it, and the step outputs it feeds.
+    constexpr int kSamples = 401, kN = kStairs + 1;
+    std::vector<double> feats(size_t(kSamples) * kN), target(kSamples);
+    for (int s = 0; s < kSamples; ++s) {
+        const double m = double(s) / (kSamples - 1);
+        const double h1 = Sig(kCarry * (m - 0.5)), h2 = Sig(8.0 * h1 - 4.0);
+        for (int j = 0; j < kStairs; ++j) {
+            const double gain = g[j] * 8.0 / kCarry;
+            feats[size_t(s) * kN + j] = Sig(float(gain) * h2 + float(g[j] * (0.5 - t[j]) - gain * 0.5));
+        }
+        feats[size_t(s) * kN + kStairs] = 1.0;
+        target[size_t(s)] = m;
+    }
+    // Start: least squares on the clamped logit, then Gauss-Newton on the output.
+    std::vector<double> wOut(kN, 0.0);
+    for (int pass = 0; pass < 31; ++pass) {
+        std::vector<double> a(size_t(kN) * kN, 0.0), b(kN, 0.0);
+        for (int s = 0; s < kSamples; ++s) {
+            const double* f = &feats[size_t(s) * kN];
+            double jac = 1.0, r;
+            if (pass == 0) {
+                const double m = std::clamp(target[size_t(s)], 0.003, 0.997);
+                r = 2.0 * std::log(m / (1.0 - m));
+            } else {
+                double z = 0.0;
+                for (int i = 0; i < kN; ++i)
+                    z += wOut[size_t(i)] * f[i];
+                const double y = Sig(z);
+                jac = 0.5 * y * (1.0 - y);
+                r = target[size_t(s)] - y;
+            }
+            for (int i = 0; i < kN; ++i) {
+                b[size_t(i)] += jac * f[i] * r;
+                for (int j = 0; j < kN; ++j)
+                    a[size_t(i) * kN + j] += jac * jac * f[i] * f[j];
+            }
+        }
+        for (int i = 0; i < kN; ++i)
+            a[size_t(i) * kN + i] += pass == 0 ? 1e-6 : 1e-7;
+        if (!Solve(a, b, kN))
+            return false;
+        for (int i = 0; i < kN; ++i)
+            wOut[size_t(i)] = pass == 0 ? b[size_t(i)] : wOut[size_t(i)] + b[size_t(i)];
+    }
+    for (int c = 0; c < 3; ++c) {
+        for (int j = 0; j < kStairs; ++j) {
+            const double gain = g[j] * 8.0 / kCarry;
+            weight(2, c * kStairs + j, c) = float(gain);
+            bias(2, c * kStairs + j) = float(g[j] * (0.5 - t[j]) - gain * 0.5);
+            weight(3, c, c * kStairs + j) = float(wOut[size_t(j)]);
+        }
+        bias(3, c) = float(wOut[kStairs]);
+    }
+    return true;
+}
 
 bool Train(const SModel& model, const QString& pairs, const QString& outDir, std::uint32_t seed)
 {
@@ -244,55 +494,90 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
                      qPrintable(name));
         return false;
     };
-    SPicture src, tgt;
-    if (!load(model.source, &src))
-        return false;
-    if (model.target.isEmpty()) {
-        tgt = src;
-        if (!Apply(model.steps, tgt))
+    // One pair: the source and its target, read or made by the steps.
+    const auto pair = [&](const QString& source, const QString& target, SPicture* s, SPicture* t) {
+        if (!load(source, s))
             return false;
-        if (tgt.px == src.px) {
-            std::fprintf(stderr, "tarvo-train-models: %s: the operators left the picture unchanged\n",
-                         qPrintable(model.file));
+        if (target.isEmpty()) {
+            *t = *s;
+            if (!Apply(model.steps, *t))
+                return false;
+            if (t->px == s->px) {
+                std::fprintf(stderr, "tarvo-train-models: %s: the operators left the picture unchanged\n",
+                             qPrintable(model.file));
+                return false;
+            }
+        } else if (!load(target, t)) {
             return false;
         }
-    } else if (!load(model.target, &tgt)) {
-        return false;
-    }
-    int mosaic = 1;
-    if (!model.source2.isEmpty()) {
-        SPicture s2, t2;
-        if (!load(model.source2, &s2) || !load(model.target2, &t2))
+        if (s->w != t->w || s->h != t->h) {
+            std::fprintf(stderr, "tarvo-train-models: %s: source and target differ in size\n", qPrintable(model.file));
             return false;
-        src = SideBySide(src, s2);
-        tgt = SideBySide(tgt, t2);
-        mosaic = 2;
-    }
-    if (src.w != tgt.w || src.h != tgt.h) {
-        std::fprintf(stderr, "tarvo-train-models: %s: source and target differ in size\n", qPrintable(model.file));
+        }
+        return true;
+    };
+    std::vector<SPicture> srcs(size_t(model.sources.size())), tgts(srcs.size());
+    for (qsizetype i = 0; i < model.sources.size(); ++i)
+        if (!pair(model.sources[i], model.targets.isEmpty() ? QString() : model.targets[i], &srcs[size_t(i)],
+                  &tgts[size_t(i)]))
+            return false;
+    const SPicture src = SideBySide(srcs), tgt = SideBySide(tgts);
+    SPicture heldSrc, heldTgt;
+    if (!pair(model.heldSource, model.heldTarget, &heldSrc, &heldTgt))
         return false;
-    }
+    const int mosaic = int(srcs.size());
 
-    const int sx = 2, sy = 2, sc = 3, dx = 1, dy = 1, dc = 3;
-    MP_NN_CreateNetwork(sx, sy, dx, dy, kStep, 1, sc, dc, mosaic, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, sx * sy * sc,
-                        model.hidden, model.hidden, model.hidden / 2 < 3 ? 3 : model.hidden / 2, dx * dy * dc, seed);
+    const int sx = model.patch, sy = model.patch, sc = 3, dx = 1, dy = 1, dc = 3;
+    const int inputs = sx * sy * sc + (model.position ? 3 : 0);
+    const int s4 = model.smoothStart ? 3 * kStairs : model.hidden / 2 < 3 ? 3 : model.hidden / 2;
+    MP_NN_CreateNetwork(sx, sy, dx, dy, kStep, 1, sc, dc, mosaic, 1, model.position, 0, 0, 0, 0, 0, 0, 0, 1, inputs,
+                        model.hidden, model.hidden, s4, dx * dy * dc, seed);
     if (!MP_NN_HasWeights()) {
         std::fprintf(stderr, "tarvo-train-models: %s: no network\n", qPrintable(model.file));
         return false;
     }
     MP_NN_InitWeights();
+    if (model.smoothStart) {
+        const SSmoothing k = BestSmoothing(srcs, tgts);
+        if (!SmoothStart(k)) {
+            std::fprintf(stderr, "tarvo-train-models: %s: no smoothing start for this layout\n", qPrintable(model.file));
+            return false;
+        }
+        // Training keeps only steps that lower this error, in small steps.
+        g_NNNetwork.error = MP_NN_EvaluateTrainingError(src.px.data(), tgt.px.data(), src.w, src.h,
+                                                        g_NNNetwork.weights[0], g_NNNetwork.weights[1],
+                                                        g_NNNetwork.weights[2], g_NNNetwork.weights[3], kStep, 16, 0);
+        g_NNNetwork.eta = 0.02f;
+        std::printf("%s: starts as the smoothing %.3f / %.3f / %.3f (error %.6f)\n", qPrintable(model.file),
+                    k.centre, k.edge, k.corner, double(g_NNNetwork.error));
+    }
     int slot = 0;
-    for (int i = 0; i < g_iterations; ++i) {
+    const int iterations = g_iterations > 0 ? g_iterations : model.iterations;
+    for (int i = 0; i < iterations; ++i) {
         slot = MP_NN_TrainNetwork(0.95f, 0.05f, 20.0f, src.px.data(), tgt.px.data(), src.w, src.h, -1, 1, slot,
                                   i == 0 ? 1 : 0, 0.0f, 1.0f);
         if (slot < 0)
             return false;
     }
-    std::printf("%s: error %.6f after %d iterations\n", qPrintable(model.file), double(MP_NN_GetError()),
-                MP_NN_GetIter());
+    // The held-out pair is one picture, not a mosaic.
+    g_NNNetwork.traingridsizew = 1;
+    const float held = MP_NN_EvaluateTrainingError(heldSrc.px.data(), heldTgt.px.data(), heldSrc.w, heldSrc.h,
+                                                   g_NNNetwork.weights[0], g_NNNetwork.weights[1],
+                                                   g_NNNetwork.weights[2], g_NNNetwork.weights[3], kStep, 16, 0);
+    g_NNNetwork.traingridsizew = mosaic;
+    const float trained = MP_NN_GetError();
+    std::printf("%s: error %.6f (held out %.6f, stated %.3f) after %d iterations\n", qPrintable(model.file),
+                double(trained), double(held), double(model.maxError), MP_NN_GetIter());
+    if (g_iterations == 0 && !(trained <= model.maxError)) {
+        std::fprintf(stderr, "tarvo-train-models: %s: error %.6f above the stated %.3f\n", qPrintable(model.file),
+                     double(trained), double(model.maxError));
+        return false;
+    }
 
+    // Without the training pair: the pictures come back from the pair script.
     SNetworkFileData data = NetworkInstall::currentNetwork(false);
     data.time = 0.0;  // wall time would make the files differ from run to run
+    data.imagewidth = data.imageheight = 0;
     const QString path = outDir + QLatin1Char('/') + model.file;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
@@ -303,10 +588,142 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
     return true;
 }
 
+// ---- Measures on the held-out pictures -------------------------------------------------
+
+// The network of a slot on a picture, as the operators run it (flat curve, gain 1).
+bool RunSlot(int n, const SPicture& in, SPicture* out)
+{
+    *out = in;
+    const float cx[6] = {0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, cy[6] = {1, 1, 1, 1, 1, 1};
+    return MP_NN_ApplyNetworkRGB(in.px.data(), out->px.data(), in.w, in.h, 1.0f, cx, cy, MP_NN_GetAIBufferWeights1(n),
+                                 MP_NN_GetAIBufferWeights2(n), MP_NN_GetAIBufferWeights3(n),
+                                 MP_NN_GetAIBufferWeights4(n), MP_NN_GetAIBufferSX(n), MP_NN_GetAIBufferSY(n),
+                                 MP_NN_GetAIBufferSourceChannel(n), MP_NN_GetAIBufferDY(n), MP_NN_GetAIBufferDY(n),
+                                 MP_NN_GetAIBufferDestChannel(n), MP_NN_GetAIBufferS1(n), MP_NN_GetAIBufferS2(n),
+                                 MP_NN_GetAIBufferS3(n), MP_NN_GetAIBufferS4(n), MP_NN_GetAIBufferSE(n),
+                                 MP_NN_GetAIBufferPosition(n), MP_NN_GetAIBufferFourier(n),
+                                 MP_NN_GetAIBufferGridsize(n), MP_NN_GetAIBufferAverages(n),
+                                 MP_NN_GetAIBufferExtended(n), MP_NN_GetAIBufferConvolutionBlur(n),
+                                 MP_NN_GetAIBufferConvolutionBlurChannel(n), -1, 0.0f, 0.0f) == 0;
+}
+
+// Root mean square difference in fractions of full scale.
+double Rms(const SPicture& a, const SPicture& b)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < a.px.size(); ++i) {
+        const double d = (double(a.px[i]) - double(b.px[i])) / 65535.0;
+        sum += d * d;
+    }
+    return std::sqrt(sum / double(std::max<size_t>(1, a.px.size())));
+}
+
+double Psnr(const SPicture& a, const SPicture& b)
+{
+    return -20.0 * std::log10(std::max(1e-9, Rms(a, b)));
+}
+
+// Mean of the three channels per pixel, 0..1.
+std::vector<double> Grey(const SPicture& p)
+{
+    std::vector<double> g(size_t(p.w) * p.h);
+    for (size_t i = 0; i < g.size(); ++i)
+        g[i] = (double(p.px[3 * i]) + p.px[3 * i + 1] + p.px[3 * i + 2]) / (3.0 * 65535.0);
+    return g;
+}
+
+std::vector<double> Ranks(const std::vector<double>& v)
+{
+    std::vector<size_t> order(v.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+    std::vector<double> r(v.size());
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]])
+            ++j;
+        for (size_t k = i; k <= j; ++k)
+            r[order[k]] = 0.5 * double(i + j);  // ties share their mean rank
+        i = j + 1;
+    }
+    return r;
+}
+
+double Spearman(const std::vector<double>& a, const std::vector<double>& b)
+{
+    const std::vector<double> ra = Ranks(a), rb = Ranks(b);
+    const double n = double(ra.size()), mean = (n - 1.0) / 2.0;
+    double sab = 0, saa = 0, sbb = 0;
+    for (size_t i = 0; i < ra.size(); ++i) {
+        sab += (ra[i] - mean) * (rb[i] - mean);
+        saa += (ra[i] - mean) * (ra[i] - mean);
+        sbb += (rb[i] - mean) * (rb[i] - mean);
+    }
+    return sab / std::sqrt(std::max(1e-12, saa * sbb));
+}
+
+// One line per model: its measure on the held-out picture against the stated
+// bound. False when a model is missing or misses its bound.
+bool Measure(const SModel& model, const QString& pairs, const QString& modelDir)
+{
+    const auto load = [&](const QString& name, SPicture* p) {
+        return ReadPpm(pairs + QLatin1Char('/') + name + QStringLiteral(".ppm"), p);
+    };
+    constexpr int slot = 255;
+    QString error;
+    if (!NetworkInstall::loadIntoSlot(modelDir + QLatin1Char('/') + model.file, slot, &error)) {
+        std::printf("%-36s missing: %s\n", qPrintable(model.file), qPrintable(error));
+        return false;
+    }
+    SPicture src, truth, out;
+    if (!load(model.heldSource, &src) ||
+        !(model.heldTarget.isEmpty() ? (truth = src, Apply(model.steps, truth)) : load(model.heldTarget, &truth)) ||
+        !RunSlot(slot, src, &out)) {
+        std::printf("%-36s held-out pictures missing or the network failed\n", qPrintable(model.file));
+        MP_NN_FreeAIBuffer(slot);
+        return false;
+    }
+    MP_NN_FreeAIBuffer(slot);
+    bool ok = true;
+    if (model.file.startsWith(QLatin1String("Denoise/"))) {
+        const double before = Psnr(src, truth), after = Psnr(out, truth);
+        ok = after - before >= model.minGain;
+        std::printf("%-36s PSNR %.2f dB (noisy %.2f dB, gain %+.2f dB; stated gain >= %+.1f dB)\n",
+                    qPrintable(model.file), after, before, after - before, model.minGain);
+    } else if (model.file == QLatin1String("Mask/Sky.ai")) {
+        const std::vector<double> m = Grey(out), t = Grey(truth);
+        double both = 0, any = 0;
+        for (size_t i = 0; i < m.size(); ++i) {
+            both += (m[i] > 0.5 && t[i] > 0.5) ? 1 : 0;
+            any += (m[i] > 0.5 || t[i] > 0.5) ? 1 : 0;
+        }
+        const double iou = both / std::max(1.0, any);
+        ok = iou >= model.minGain;
+        std::printf("%-36s sky IoU %.3f (stated >= %.2f)\n", qPrintable(model.file), iou, model.minGain);
+    } else if (model.file == QLatin1String("Mask/Depthmap.ai")) {
+        const double rho = Spearman(Grey(out), Grey(truth));
+        ok = rho >= model.minGain;
+        std::printf("%-36s depth rank correlation %.3f (stated >= %.2f)\n", qPrintable(model.file), rho,
+                    model.minGain);
+    } else if (model.file.startsWith(QLatin1String("HDR/"))) {
+        const double e = Rms(out, truth);
+        ok = e <= model.minGain;
+        std::printf("%-36s weight map error %.4f (stated <= %.3f)\n", qPrintable(model.file), e, model.minGain);
+    } else {
+        // A look: how much nearer the network brings the picture to the chain it learned.
+        const double before = Rms(src, truth), after = Rms(out, truth);
+        ok = after <= model.minGain;
+        std::printf("%-36s distance to the operator chain %.4f (input %.4f, stated <= %.3f)\n",
+                    qPrintable(model.file), after, before, model.minGain);
+    }
+    return ok;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: tarvo-train-models --pairs DIR [--seed N] [--iterations N] [--only FILE,...] [--list] "
-                         "OUTDIR\n");
+                         "[--measure] OUTDIR\n");
     return 2;
 }
 
@@ -319,7 +736,7 @@ int main(int argc, char** argv)
     QString pairs, outDir;
     QStringList only;
     std::uint32_t seed = 2026;
-    bool list = false;
+    bool list = false, measure = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == QLatin1String("--pairs") && i + 1 < args.size())
@@ -327,11 +744,13 @@ int main(int argc, char** argv)
         else if (a == QLatin1String("--seed") && i + 1 < args.size())
             seed = args[++i].toUInt();
         else if (a == QLatin1String("--iterations") && i + 1 < args.size())
-            g_iterations = std::max(1, std::min(1000, args[++i].toInt()));
+            g_iterations = std::max(1, std::min(10000, args[++i].toInt()));
         else if (a == QLatin1String("--only") && i + 1 < args.size())
             only = args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
         else if (a == QLatin1String("--list"))
             list = true;
+        else if (a == QLatin1String("--measure"))
+            measure = true;
         else if (!a.startsWith(QLatin1String("--")) && outDir.isEmpty())
             outDir = a;
         else
@@ -356,6 +775,15 @@ int main(int argc, char** argv)
     }
 
     MP_UI_Init(nullptr, QThread::idealThreadCount(), 1920, 1080);
+    if (measure) {
+        int failed = 0;
+        for (const SModel& m : models)
+            if (only.isEmpty() || only.contains(m.file))
+                failed += Measure(m, pairs, outDir) ? 0 : 1;
+        std::printf("%d of %d models miss their stated measure\n", failed, int(models.size()));
+        MP_UI_Release();
+        return failed == 0 ? 0 : 1;
+    }
     SNNTrainHooks hooks;
     hooks.threads = 16;
     hooks.clock = ConstantClock;

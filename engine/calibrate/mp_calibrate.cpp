@@ -300,3 +300,93 @@ int MP_MT_AverageStack(int width, int height, const unsigned* sum, int count, un
     RunStage(AverageBand, &job);
     return MP_SUCCESS;
 }
+
+// ---- light frames with master frames --------------------------------------------------
+
+namespace {
+
+struct SLightJob
+{
+    int width;
+    int height;
+    u16* image;
+    const u16* dark;
+    const u16* flat;
+    const u16* bias;
+    double bandSums[MP_MAX_THREADS][3];   // flat field sums per band
+    float mean[3];
+};
+
+void FlatSumBand(TaskFuncParams t)
+{
+    SLightJob* job = static_cast<SLightJob*>(t.job);
+    double s[3] = { 0.0, 0.0, 0.0 };
+    const size_t w3 = size_t(job->width) * 3;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const u16* f = job->flat + size_t(y) * w3;
+        const u16* b = job->bias ? job->bias + size_t(y) * w3 : nullptr;
+        for (size_t i = 0; i < w3; i += 3)
+            for (int c = 0; c < 3; ++c)
+                s[c] += double(MP_Max(int(f[i + c]) - (b ? int(b[i + c]) : 0), 0));
+    }
+    for (int c = 0; c < 3; ++c)
+        job->bandSums[t.task_index][c] = s[c];
+}
+
+void CalibrateLightBand(TaskFuncParams t)
+{
+    const SLightJob* job = static_cast<const SLightJob*>(t.job);
+    const size_t w3 = size_t(job->width) * 3;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const size_t row = size_t(y) * w3;
+        u16* p = job->image + row;
+        const u16* d = job->dark ? job->dark + row : nullptr;
+        const u16* f = job->flat ? job->flat + row : nullptr;
+        const u16* b = job->bias ? job->bias + row : nullptr;
+        for (size_t i = 0; i < w3; i += 3)
+            for (int c = 0; c < 3; ++c) {
+                float v = float(int(p[i + c]) - (d ? int(d[i + c]) : 0));
+                if (f) {
+                    const float field = float(MP_Max(int(f[i + c]) - (b ? int(b[i + c]) : 0), 1));
+                    v = v * job->mean[c] / field;
+                }
+                p[i + c] = u16(v <= 0.0f ? 0.0f : (v >= 65535.0f ? 65535.0f : v + 0.5f));
+            }
+    }
+}
+
+}  // namespace
+
+int MP_MT_CalibrateLightFrame(int width, int height, unsigned short* image, const unsigned short* dark,
+                              const unsigned short* flat, const unsigned short* bias)
+{
+    if (!image)
+        return MP_ZEROPOINTER;
+    if (width <= 0 || height <= 0)
+        return MP_BADSIZE;
+    SLightJob* job = static_cast<SLightJob*>(std::calloc(1, sizeof(SLightJob)));
+    if (!job)
+        return MP_ZEROPOINTER;
+    job->width = width;
+    job->height = height;
+    job->image = image;
+    job->dark = dark;
+    job->flat = flat;
+    job->bias = flat ? bias : nullptr;
+    const int bands = MP_Min(Threads(), MP_MAX_THREADS);
+    TaskFuncParams tmpl{};
+    tmpl.job = job;
+    if (flat) {
+        MP_MT_RunBands(FlatSumBand, &tmpl, height, bands);
+        const double n = double(width) * double(height);
+        for (int c = 0; c < 3; ++c) {
+            double s = 0.0;
+            for (int k = 0; k < MP_MAX_THREADS; ++k)
+                s += job->bandSums[k][c];
+            job->mean[c] = float(s / n);
+        }
+    }
+    MP_MT_RunBands(CalibrateLightBand, &tmpl, height, bands);
+    std::free(job);
+    return MP_SUCCESS;
+}

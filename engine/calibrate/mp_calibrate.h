@@ -30,3 +30,12 @@ int MP_MT_AddToStack(int width, int height, unsigned* sum, const unsigned short*
 // MP_ZEROPOINTER / MP_BADSIZE (count below 1 included).
 int MP_MT_AverageStack(int width, int height, const unsigned* sum, int count, unsigned short* out16,
                        float* outFloat);
+
+// Light-frame calibration with master frames, per channel:
+// (image - dark) x mean(flat - bias) / max(flat - bias, 1), limited to
+// 0..65535. dark and bias may be null (taken as 0); without a flat frame only
+// the dark frame is subtracted. The flat field's mean is taken per channel
+// over the whole frame, so the calibrated frame keeps its level. Returns 0,
+// or MP_ZEROPOINTER / MP_BADSIZE.
+int MP_MT_CalibrateLightFrame(int width, int height, unsigned short* image, const unsigned short* dark,
+                              const unsigned short* flat, const unsigned short* bias);

@@ -252,13 +252,13 @@ void FreePipelineLocked()
 void MP_AllocPipelineBuffers(int width, int height, int fillMask)
 {
     // A side <= 0 asks for no pixels: buffers held are kept (and refilled).
+    // Past the engine's pixel limit nothing is made, as for every other image.
     const bool empty = width <= 0 || height <= 0;
-    const std::uint64_t pixels =
-        empty ? 0 : static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    const std::uint64_t pixels = empty ? 0 : static_cast<std::uint64_t>(MP_PixelCount(width, height));
     std::size_t imageBytes = 0, mapBytes = 0;
-    const bool sizeOk = BlockBytes(pixels, 3, 2, &imageBytes) && BlockBytes(pixels, 2, 1, &mapBytes);
+    const bool sizeOk = pixels > 0 && BlockBytes(pixels, 3, 2, &imageBytes) && BlockBytes(pixels, 2, 1, &mapBytes);
     std::lock_guard<std::mutex> lock(g_pipelineMutex);
-    if (g_pipeImage && g_pipeMask && g_pipeMaskWork && pixels <= g_pipeCapacity) {
+    if (g_pipeImage && g_pipeMask && g_pipeMaskWork && (empty || sizeOk) && pixels <= g_pipeCapacity) {
         if (fillMask)
             std::memset(g_pipeMask, 0xFF, g_pipeCapacity * 2);
         if (!empty) {

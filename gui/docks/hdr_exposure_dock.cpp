@@ -14,6 +14,7 @@
 #include "gui/windows/hdr_statistic.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
+#include "model/fusion_services.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -76,6 +77,10 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
         m_pWeightPresetComboBox->setCurrentIndex(1);
     }
     presetLayout->addWidget(m_pWeightPresetComboBox);
+    // Every fusion run applies the preset the combo box shows.
+    FusionServices::SetWeightPreset(m_pWeightPresetComboBox->currentIndex());
+    connect(m_pWeightPresetComboBox, &QComboBox::currentIndexChanged, this,
+            [](int index) { FusionServices::SetWeightPreset(index); });
     connect(m_pWeightPresetComboBox, &QComboBox::currentIndexChanged, this,
             &HDRExposureDockWidget::comboBoxIndexChanged);
     presets->hide();
@@ -118,6 +123,7 @@ HDRExposureDockWidget::HDRExposureDockWidget(const QString& title, QWidget* pare
 
 HDRExposureDockWidget::~HDRExposureDockWidget()
 {
+    FusionServices::SetWeightPreset(-1);
     const double stamp = MP_GetTimestamp();
     for (int i = m_iCreatedGroupBoxes - 1; i >= 0; --i) {
         delete m_pExposureGroupBoxes[i];
@@ -316,8 +322,11 @@ int HDRExposureDockWidget::weightPresetIndex() const
 
 void HDRExposureDockWidget::ResetPresetToIndex(int idx)
 {
-    const QSignalBlocker block(m_pWeightPresetComboBox);
-    m_pWeightPresetComboBox->setCurrentIndex(idx);
+    {
+        const QSignalBlocker block(m_pWeightPresetComboBox);
+        m_pWeightPresetComboBox->setCurrentIndex(idx);
+    }
+    FusionServices::SetWeightPreset(m_pWeightPresetComboBox->currentIndex());
 }
 
 void HDRExposureDockWidget::GetAnalyseExposureValues(f32* sharpness, f32* shadow, f32* light)

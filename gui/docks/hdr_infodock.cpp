@@ -1,5 +1,7 @@
 #include "gui/docks/hdr_infodock.h"
 
+#include "foundation/app_paths.h"
+
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -28,6 +30,8 @@ HDRInfoDockWidget::HDRInfoDockWidget(const QString& title, QWidget* parent, Qt::
     m_pTextBrowser->setReadOnly(true);
     m_pTextBrowser->setOpenExternalLinks(true);
     m_pTextBrowser->setContextMenuPolicy(Qt::NoContextMenu);
+    // Pictures of the pages ("images/...") lie beside the program.
+    m_pTextBrowser->setSearchPaths({Helper::GetAppFolder()});
 }
 
 HDRInfoDockWidget::~HDRInfoDockWidget()

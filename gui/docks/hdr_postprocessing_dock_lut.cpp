@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -301,8 +302,11 @@ void HDRPostProcessingDockWidget::setLUTDatabasePath(QString path)
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    QSettings settings(userFolder() + QLatin1String(kLUTDatabaseIni), QSettings::IniFormat);
-    settings.setValue(QLatin1String(kLUTDatabaseKey), path);
+    QString error;
+    if (!Helper::SaveSettingsSafely(
+            userFolder() + QLatin1String(kLUTDatabaseIni),
+            [&path](QSettings& settings) { settings.setValue(QLatin1String(kLUTDatabaseKey), path); }, true, &error))
+        std::fprintf(stderr, "%s\n", qPrintable(error));
 }
 
 QString HDRPostProcessingDockWidget::getLUTDatabaseFilePath(int index) const

@@ -129,8 +129,15 @@ bool HDRPostProcessingDockWidget::lutDatabaseQuestion(const QString& title, cons
 
 void HDRPostProcessingDockWidget::lutAddDatabaseButtonClicked()
 {
+    // The folder and any missing parent are made on the first save; a
+    // folder that cannot be made is named, before the user types a name.
     const QString folder = getLUTDatabasePath();
-    QDir().mkdir(folder);
+    if (!QDir().mkpath(folder)) {
+        lutDatabaseNotice(tr("LUT speichern fehlgeschlagen"),
+                          tr("Der Ordner konnte nicht angelegt werden:") + QStringLiteral("<br/>") +
+                              QDir::toNativeSeparators(folder));
+        return;
+    }
     lutCalcAdjusted();
 
     HDRInputDialog dialog(this, tr("LUT Add Database Dialog"), tr("LUT Enter Name:"), m_sLUTTitle, tr("OK"),

@@ -215,7 +215,10 @@ void HDRPostProcessingDockWidget::lutSaveButtonClicked()
     if (path.isEmpty())
         return;
     lutCalcAdjusted();
-    SaveLUTToFile(path, m_fLUTCalc);
+    if (!SaveLUTToFile(path, m_fLUTCalc))
+        lutDatabaseNotice(tr("LUT speichern fehlgeschlagen"),
+                          tr("Der LUT Stil konnte nicht gespeichert werden:") + QStringLiteral("<br/>") +
+                              QDir::toNativeSeparators(path));
 }
 
 // ---- LUTs from images ----

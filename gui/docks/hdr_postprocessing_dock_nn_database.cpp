@@ -43,7 +43,11 @@ void HDRPostProcessingDockWidget::NNAddDatabaseButtonClicked()
         nnNotice(tr("NN Ueberschreiben nicht moeglich"), tr("NN System KI-Netzwerke koennen nicht ueberschrieben werden"));
 
     const QString folder = getNNDatabasePath();
-    QDir().mkdir(folder);
+    if (!QDir().mkpath(folder)) {
+        nnNotice(tr("NN Netzwerk speichern"), tr("Der Ordner konnte nicht angelegt werden:") +
+                                                  QStringLiteral("<br/>") + QDir::toNativeSeparators(folder));
+        return;
+    }
     const QString proposal =
         index <= 0 ? BuildNNDefaultName(CurrentNNNameParams()) : m_pNNComboBox->itemText(index);
 

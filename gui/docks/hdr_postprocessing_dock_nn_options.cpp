@@ -10,6 +10,8 @@
 #include "engine/imaging/mp_resample.h"
 #include "engine/nn/mp_nn_network.h"
 #include "foundation/app_paths.h"
+#include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/widgets/gui_combobox.h"
@@ -461,6 +463,11 @@ QString HDRPostProcessingDockWidget::getNNDatabasePath() const
                      qPrintable(QDir::toNativeSeparators(path)));
         return fallback;
     }
+    QString error;
+    if (!Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error)) {
+        std::fprintf(stderr, "%s: the default network folder is used\n", qPrintable(error));
+        return fallback;
+    }
     const QSettings settings(path, QSettings::IniFormat);
     const QString key = QLatin1String(kNNDatabaseKey);
     if (!settings.contains(key))
@@ -490,8 +497,11 @@ void HDRPostProcessingDockWidget::setNNDatabasePath(QString path)
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    QSettings settings(userFolder() + QLatin1String(kNNDatabaseIni), QSettings::IniFormat);
-    settings.setValue(QLatin1String(kNNDatabaseKey), path);
+    QString error;
+    if (!Helper::SaveSettingsSafely(
+            userFolder() + QLatin1String(kNNDatabaseIni),
+            [&path](QSettings& settings) { settings.setValue(QLatin1String(kNNDatabaseKey), path); }, true, &error))
+        std::fprintf(stderr, "%s\n", qPrintable(error));
 }
 
 // ---- refresh ----

@@ -13,6 +13,7 @@
 #include "model/network_file.h"
 #include "model/network_install.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -99,7 +100,8 @@ void HDRPostProcessingDockWidget::ImportNNButtonClicked()
     if (presets.isEmpty() && g_pMainWindow)
         g_pMainWindow->writeLastSetting(path, QStringLiteral("lastDialogPath"), true);
     if (!ImportNNFromPath(path, true)) {
-        nnNotice(tr("NN Netzwerk einladen"), tr("NN message Netzwerk konnte nicht eingeladen werden"));
+        nnNotice(tr("NN Netzwerk einladen"), tr("NN message Netzwerk konnte nicht eingeladen werden") +
+                                                 QStringLiteral("\n\n") + QDir::toNativeSeparators(path));
         return;
     }
     if (m_pNNComboBox) {

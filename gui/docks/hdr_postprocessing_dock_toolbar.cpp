@@ -4,14 +4,19 @@
 
 #include "gui/docks/hdr_postprocessing_dock.h"
 
+#include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/widgets/gui_pushbutton.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QSettings>
 #include <QStackedWidget>
+
+#include <cstdio>
 
 namespace {
 
@@ -244,8 +249,12 @@ void HDRPostProcessingDockWidget::loadToolbarSettings()
     for (int i = 0; i < c_iToolbarButtonCount; ++i)
         if (QPushButton* b = toolbarButton(i))
             b->setChecked(kToolbarDefaults[i]);
-    if (!folder.isEmpty()) {
-        QSettings file(folder + QStringLiteral("pptoolbar.ini"), QSettings::IniFormat);
+    const QString path = folder + QStringLiteral("pptoolbar.ini");
+    QString error;
+    if (!folder.isEmpty() && !Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error))
+        std::fprintf(stderr, "%s: the tool bar keeps its defaults\n", qPrintable(error));
+    else if (!folder.isEmpty() && QFileInfo::exists(path)) {
+        QSettings file(path, QSettings::IniFormat);
         for (int i = 0; i < c_iToolbarButtonCount; ++i)
             if (QPushButton* b = toolbarButton(i); b && file.contains(toolbarKey(i)))
                 b->setChecked(ReadOn(file.value(toolbarKey(i)).toString()));
@@ -266,11 +275,17 @@ void HDRPostProcessingDockWidget::ToolbarButtonClicked()
 {
     const QString folder = userFolder();
     if (!folder.isEmpty()) {
-        QSettings file(folder + QStringLiteral("pptoolbar.ini"), QSettings::IniFormat);
-        for (int i = 0; i < c_iToolbarButtonCount; ++i)
-            if (const QPushButton* b = toolbarButton(i))
-                file.setValue(toolbarKey(i), b->isChecked());
-        file.sync();
+        QString error;
+        const bool saved = Helper::SaveSettingsSafely(
+            folder + QStringLiteral("pptoolbar.ini"),
+            [this](QSettings& file) {
+                for (int i = 0; i < c_iToolbarButtonCount; ++i)
+                    if (const QPushButton* b = toolbarButton(i))
+                        file.setValue(toolbarKey(i), b->isChecked());
+            },
+            true, &error);
+        if (!saved)
+            std::fprintf(stderr, "%s\n", qPrintable(error));
     }
     loadToolbarSettings();
 }

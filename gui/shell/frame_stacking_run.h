@@ -32,6 +32,10 @@ struct SStackingRun
     unsigned* accumulator = nullptr;
     int stackedCount = 0;
     QString referencePath;
+    // light frames: master bias, dark and flat of earlier runs (empty when
+    // not applied), all masterWidth x masterHeight RGB48
+    std::vector<unsigned short> masters[3];
+    int masterWidth = 0, masterHeight = 0;
     // light frames
     float referenceBrightness = 0.0f;
     uint8_t* referenceMap = nullptr;

@@ -366,6 +366,8 @@ HDRMainWindow::HDRMainWindow(int gpuUnavailable, QString startPaths, QString win
         m_strStartPageText.replace(QStringLiteral("CODE_HOMEPAGEURL"), m_strHomepageURL, Qt::CaseInsensitive);
         m_pWelcomeWindow = new HDRWelcomeWindow(m_strStartPageText, m_strUserDataPath, this);
         m_pWelcomeWindow->setObjectName(QStringLiteral("m_pWelcomeWindow"));
+        // Closed, it hands the keyboard and the tool tips back to this window.
+        connect(m_pWelcomeWindow, &QDialog::finished, this, &QWidget::activateWindow);
         updateStartPageHtml();
     });
     Timed("createInfoDock", [this] {

@@ -993,6 +993,9 @@ public slots:
     void shortcut();
     // Shows the welcome window without modality, at most once per run.
     void showWelcomeWindow();
+    // After the window is shown at start: the welcome page unless its box is off
+    // or something was loaded already.
+    void showWelcomeAtStart();
     // The tone-mapping style question is not offered: these do nothing.
     void setDefaultTonemappingStyleMode();
     void showInitialTonemappingStyleModeWindow();
@@ -1404,6 +1407,9 @@ public:
     void menuAddonClicked();
     // Loads the built-in networks of "ai/" below the current folder into their model slots.
     void LoadAllAIFilter();
+    // Where a built-in network is read: "ai/" below the current folder when the
+    // file is there, else the program's "ai/" folder.
+    static QString AIModelPath(const QString& relative);
 
     // The built-in network models: file below "ai/" and model slot, in load order.
     struct SAIModel

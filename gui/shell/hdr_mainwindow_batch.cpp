@@ -6,6 +6,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "gui/shell/hdr_question_sheet.h"
+#include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/batch_windows.h"
 
 #include <QAction>
@@ -13,6 +14,22 @@
 #include <QPushButton>
 
 #include <cstdio>
+
+namespace {
+
+// Batch processing works without the main window's images: they are closed
+// only when the user agrees (a saved or unchanged project too).
+bool AgreeToCloseForBatch(HDRMainWindow* w)
+{
+    HDRMessageBox box(w, QMessageBox::Question, HDRMainWindow::tr("Stapelverarbeitung"),
+                      HDRMainWindow::tr("Die Stapelverarbeitung schließt die geladenen Bilder."),
+                      HDRMainWindow::tr("Weiter"), HDRMainWindow::tr("Abbrechen"));
+    box.setEscapeButton(box.noButton());
+    box.exec();
+    return box.isYesClicked();
+}
+
+}  // namespace
 
 void HDRMainWindow::batchProcessing()
 {
@@ -32,7 +49,7 @@ void HDRMainWindow::batchProcessing()
         box.setStyleSheet(resolveStyleSheet(QuestionBoxSheet(180), 0x7fffffff));
         box.exec();
     }
-    if (m_pExposureSeries && !newProject())
+    if (m_pExposureSeries && (!AgreeToCloseForBatch(this) || !newProject()))
         return;
     countStatistic(QStringLiteral("m_iBatchProcessingOpened"), 1);
     runBatchWindow(false, false);
@@ -46,7 +63,7 @@ void HDRMainWindow::batchProcessingHDR32()
     }
     if (MP_GetDebugOutput())
         std::printf("HDRMainWindow::batchProcessingHDR32()\r\n");
-    if (m_pExposureSeries && !newProject())
+    if (m_pExposureSeries && (!AgreeToCloseForBatch(this) || !newProject()))
         return;
     countStatistic(QStringLiteral("m_iBatchProcessingOpened"), 1);
     runBatchWindow(false, true);

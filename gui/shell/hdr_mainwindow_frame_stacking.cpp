@@ -39,6 +39,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -57,6 +58,82 @@ using GUI::LogLine;
 namespace {
 
 const QString c_strOptionsFile = QStringLiteral("laststackingoptions.ini");
+// The master bias, dark and flat images of the last runs, by key.
+const QString c_strMastersFile = QStringLiteral("lastmasterframes.ini");
+const char* const c_aMasterKeys[3] = { "bias", "dark", "flat" };
+
+// A master image as RGB48; empty when it cannot be read.
+std::vector<unsigned short> ReadMasterFrame(const QString& path, int* width, int* height)
+{
+    std::vector<unsigned short> pixels;
+    int format = FreeImageGetFileType(path);
+    if (format < 0)
+        format = FreeImageGetFIFFromFilename(path);
+    FIBITMAP* bitmap = format >= 0 && FreeImage_FIFSupportsReading(FREE_IMAGE_FORMAT(format))
+                           ? LoadImageFileChecked(format, path, 0, nullptr)
+                           : nullptr;
+    if (!bitmap)
+        return pixels;
+    *width = int(FreeImage_GetWidth(bitmap));
+    *height = int(FreeImage_GetHeight(bitmap));
+    pixels.resize(size_t(*width) * size_t(*height) * 3);
+    if (!ConvertFIBitmapToRGB48(bitmap, pixels.data(), true))
+        pixels.clear();
+    FreeImage_Unload(bitmap);
+    return pixels;
+}
+
+// Light frames: the masters that earlier runs saved are offered; when the
+// user agrees they are read for the run. Masters of different sizes are
+// not used together (the first one read sets the size).
+void OfferMasterFrames(HDRMainWindow* window, const QString& userFolder, SStackingRun& run)
+{
+    const QString file = userFolder + c_strMastersFile;
+    if (!Helper::CheckSettingsFile(file) || !QFileInfo::exists(file))
+        return;
+    const QSettings settings(file, QSettings::IniFormat);
+    QString paths[3];
+    QStringList names;
+    for (int k = 0; k < 3; ++k) {
+        const QString path = settings.value(QLatin1String(c_aMasterKeys[k])).toString();
+        if (!path.isEmpty() && QFileInfo(path).isFile()) {
+            paths[k] = path;
+            names << QDir::toNativeSeparators(path);
+        }
+    }
+    if (names.isEmpty())
+        return;
+    HDRMessageBox box(window, QMessageBox::Question, HDRMainWindow::tr("Master-Bilder anwenden"),
+                      HDRMainWindow::tr("Master-Bilder auf die Lightframes anwenden?"), HDRMainWindow::tr("Ja"),
+                      HDRMainWindow::tr("Nein"));
+    box.setInformativeText(names.join(QLatin1Char('\n')));
+    box.setYesDefault();
+    box.exec();
+    if (!box.isYesClicked())
+        return;
+    for (int k = 0; k < 3; ++k) {
+        if (paths[k].isEmpty())
+            continue;
+        int w = 0, h = 0;
+        std::vector<unsigned short> pixels = ReadMasterFrame(paths[k], &w, &h);
+        if (pixels.empty() || (run.masterWidth > 0 && (w != run.masterWidth || h != run.masterHeight))) {
+            LogLine(QStringLiteral("Master image not used: ") + paths[k]);
+            continue;
+        }
+        run.masterWidth = w;
+        run.masterHeight = h;
+        run.masters[k] = std::move(pixels);
+    }
+}
+
+// A light frame of the masters' size: dark subtracted, divided by the flat field.
+void ApplyMasterFrames(const SStackingRun& run, unsigned short* frame, int width, int height)
+{
+    if (width != run.masterWidth || height != run.masterHeight)
+        return;
+    const auto use = [&run](int k) { return run.masters[k].empty() ? nullptr : run.masters[k].data(); };
+    MP_MT_CalibrateLightFrame(width, height, frame, use(1), use(2), use(0));
+}
 const char* const c_aOptionKeys[12] = { "darkflatlightmode", "sharpnesscheckMode", "percentilsharpenMode",
                                         "alignMode",         "alignmotivMode",     "sharpnesscheckType",
                                         "aberrationMode",    "erosionMode",        "darkframeMode",
@@ -252,10 +329,12 @@ int HDRMainWindow::askUseLastStackingSettings(SStackingRun& run)
     const int answer =
         AskStackingBox(this, QCoreApplication::translate("CExposureSeries", "Letzte Einstellungen verwenden"),
                        QCoreApplication::translate("CExposureSeries", "Möchten Sie die letzten Einstellungen des Stacking-Moduls erneut verwenden?"), 220,
-                       { { QT_TRANSLATE_NOOP("CExposureSeries", "Letzte Einstellungen"), 1, nullptr },
-                         { QT_TRANSLATE_NOOP("CExposureSeries", "Neue Einstellungen"), 0, nullptr },
+                       // "Neue Einstellungen" first: a click where the frame-type box
+                       // has "Biasframes" asks for the type instead of reusing an old one.
+                       { { QT_TRANSLATE_NOOP("CExposureSeries", "Neue Einstellungen"), 0, nullptr },
+                         { QT_TRANSLATE_NOOP("CExposureSeries", "Letzte Einstellungen"), 1, nullptr },
                          { QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen"), 2, nullptr } });
-    if (answer == 0)
+    if (answer == 1)
         return eSTACK_LAST;
     if (answer == 2)
         return eSTACK_CANCEL;
@@ -751,6 +830,8 @@ QString HDRMainWindow::stackImageSequence()
 
     // 8. order
     std::sort(run.frames.begin(), run.frames.end());
+    if (run.frameType == 4)
+        OfferMasterFrames(this, m_strUserDataPath, run);
     const int n = std::min<int>(int(run.frames.size()), FrameStacking::c_iMaxFrames);
 
     // 9. engine settings
@@ -868,6 +949,8 @@ QString HDRMainWindow::stackImageSequence()
                             ConvertFIBitmapToRGB48(bitmap, run.buffers[size_t(k)], true);
                             run.times[SStackingRun::eCONVERT] += ElapsedSince(stamp);
                             if (run.frameType == 4)
+                                ApplyMasterFrames(run, run.buffers[size_t(k)], w, h);
+                            if (run.frameType == 4)
                                 prepareLightFrame(run, run.buffers[size_t(k)], w, h, run.previews[size_t(k)],
                                                   run.frames[k], &alignment);
                             ++run.stackedCount;
@@ -917,6 +1000,14 @@ QString HDRMainWindow::stackImageSequence()
         std::vector<float> floatImage;
         if (averageStack(run, &image, &floatImage))
             saved = saveMasterImage(run, image.data(), floatImage.data());
+        // A master bias, dark or flat is remembered for later light frames.
+        if (!saved.isEmpty() && run.frameType >= 1 && run.frameType <= 3 &&
+            Helper::CheckSettingsFile(m_strUserDataPath + c_strMastersFile)) {
+            QSettings masters(m_strUserDataPath + c_strMastersFile, QSettings::IniFormat);
+            masters.setValue(QLatin1String(c_aMasterKeys[run.frameType - 1]),
+                             QString(saved).replace(QStringLiteral(".tif32"), QStringLiteral(".tif")));
+            masters.sync();
+        }
     } else if (run.accumulator) {
         LogLine(QStringLiteral("Frame stacking: no frame was stacked, nothing to save"));
     }

@@ -119,8 +119,9 @@ void PostSaveOutcome(bool ok, const QString& callerPath, const QString& reason =
         PostProgressMessage(4, Tr(QT_TRANSLATE_NOOP("HDRMainWindow", "Speichern erfolgreich")), 0, 1.0f);
         return;
     }
-    AddProgressText(4, Tr("Dateifehler:") + QStringLiteral(" ") + callerPath + QStringLiteral(" ") +
-                           Tr("konnte nicht erstellt werden"),
+    AddProgressText(4,
+                    Tr(QT_TRANSLATE_NOOP("HDRMainWindow", "Dateifehler:")) + QStringLiteral(" ") + callerPath +
+                        QStringLiteral(" ") + Tr(QT_TRANSLATE_NOOP("HDRMainWindow", "konnte nicht erstellt werden")),
                     2);
     if (!reason.isEmpty())
         AddProgressText(4, reason, 2);
@@ -128,7 +129,8 @@ void PostSaveOutcome(bool ok, const QString& callerPath, const QString& reason =
 
 void PostOutOfMemory()
 {
-    PostProgressMessage(4, Tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2, 1.0f);
+    PostProgressMessage(
+        4, Tr(QT_TRANSLATE_NOOP("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar.")), 2, 1.0f);
 }
 
 template <class T>

@@ -177,6 +177,12 @@ void HDRMainWindow::showWelcomeWindow()
     m_pWelcomeWindow->show();
 }
 
+void HDRMainWindow::showWelcomeAtStart()
+{
+    if (m_pWelcomeWindow != nullptr && m_pWelcomeWindow->m_pShowAlwaysCheckBox->isChecked())
+        showWelcomeWindow();
+}
+
 void HDRMainWindow::setDefaultTonemappingStyleMode() {}
 
 void HDRMainWindow::showInitialTonemappingStyleModeWindow() {}

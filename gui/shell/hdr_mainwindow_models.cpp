@@ -1,13 +1,15 @@
 // The built-in network models: each file of "ai/" below the current folder
-// and the model slot its operator reads.
+// (else of the program's own "ai/" folder) and the model slot its operator reads.
 
 #include "gui/shell/hdr_mainwindow.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "foundation/app_paths.h"
 #include "engine/runtime/mp_tasks.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <iostream>
 
@@ -43,13 +45,24 @@ const HDRMainWindow::SAIModel HDRMainWindow::c_aAIModels[HDRMainWindow::c_iAIMod
     { "FX/Fairytale.ai", 154 },
 };
 
+QString HDRMainWindow::AIModelPath(const QString& relative)
+{
+    const QString current = QDir::currentPath() + QStringLiteral("/ai/") + relative;
+    if (QFileInfo::exists(current))
+        return current;
+    // scripts/run, the installed program and the tests start elsewhere: the
+    // models shipped beside the program.
+    const QString program = Helper::GetAppDataSubfolder(QStringLiteral("ai")) + relative;
+    return QFileInfo::exists(program) ? program : current;
+}
+
 void HDRMainWindow::LoadAllAIFilter()
 {
     const double start = MP_GetTimestamp();
     if (m_pPostProcessingDockWidget) {
         for (const SAIModel& model : c_aAIModels)
-            m_pPostProcessingDockWidget->ImportNNFromPathToAIBuffer(
-                QDir::currentPath() + QStringLiteral("/ai/") + QString::fromUtf8(model.szFile), model.iSlot);
+            m_pPostProcessingDockWidget->ImportNNFromPathToAIBuffer(AIModelPath(QString::fromUtf8(model.szFile)),
+                                                                    model.iSlot);
     }
     if (MP_GetDebugOutput())
         std::cout << qint64(MP_GetElapsedMs(start)) << " ms - LoadAllAIFilter" << std::endl;

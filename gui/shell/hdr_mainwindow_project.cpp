@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -178,7 +179,7 @@ bool HDRMainWindow::writeProjectFiles(const QString& path, QString* failedPath)
     {
         const HDRProgressThread progress(1, 0);
         PlanProgressStep(kSaveStep);
-        SetProgressTitle(ProgressTitle("Projekt speichern"));
+        SetProgressTitle(ProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Projekt speichern")));
         SetProgressOfStep(kSaveStep, 0.001f);
         ok = !path.isEmpty() && writeProjectParts(path, newIni, newData, failedPath) &&
              swapInProject(path, newIni, newData, failedPath);
@@ -320,7 +321,12 @@ void HDRMainWindow::readProject()
     m_bVideoLoaded = ini.value(QStringLiteral("VideoIsLoaded"), false).toBool();
     m_strVideoFilePath = ini.value(QStringLiteral("VideoFilePath")).toString();
     MP_UI_SetVideoFrameNumber(ini.value(QStringLiteral("VideoFrameNr"), 0).toInt());
-    MP_UI_SetVideoDuration(ini.value(QStringLiteral("VideoDuration"), 1.0).toFloat());
+    {
+        // A non-finite duration falls back as a missing one does.
+        bool ok = false;
+        const float duration = ini.value(QStringLiteral("VideoDuration"), 1.0).toFloat(&ok);
+        MP_UI_SetVideoDuration(ok && std::isfinite(duration) ? duration : 1.0f);
+    }
     // From a fresh record: the fields a project does not carry return to
     // their defaults; the values are sanitised.
     if (m_pSequencePlayer != nullptr)
@@ -336,7 +342,7 @@ void HDRMainWindow::readProject()
     {
         const HDRProgressThread progress(1, 0);
         PlanProgressStep(kLoadStep);
-        SetProgressTitle(ProgressTitle("Projekt laden"));
+        SetProgressTitle(ProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Projekt laden")));
         SetProgressOfStep(kLoadStep, 0.001f);
         IProject::LoadAll(&ini, data);
     }

@@ -28,6 +28,7 @@
 #include "gui/tools/srcompare/sr_compare_window.h"
 #include "gui/tools/tool_windows.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
+#include "gui/windows/hdr_welcome_window.h"
 #include "gui/widgets/gui_dialog.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/windows/hdr_options_window.h"
@@ -369,7 +370,16 @@ bool HDRMainWindow::newProjectFromAction()
         showFilterPluginRestriction(1);
         return false;
     }
-    return newProject();
+    if (!newProject())
+        return false;
+    // The start page: the picture in the start dock and the welcome page beside it.
+    if (m_pWelcomeWindow != nullptr) {
+        m_bWelcomeShown = true;
+        m_pWelcomeWindow->setWindowModality(Qt::NonModal);
+        m_pWelcomeWindow->show();
+        m_pWelcomeWindow->raise();
+    }
+    return true;
 }
 
 void HDRMainWindow::closeEvent(QCloseEvent* event)

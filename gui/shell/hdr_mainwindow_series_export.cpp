@@ -149,12 +149,13 @@ void HDRMainWindow::createExposureSeries(QString path)
     const auto ask = [this](const char* question, const QStringList& answers, int left, int minWidth) {
         QMessageBox box;
         box.setIcon(QMessageBox::Question);
-        box.setText(SeriesText("Belichtungsreihe erzeugen"));
+        box.setText(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihe erzeugen")));
         box.setInformativeText(SeriesText(question));
         QList<QPushButton*> buttons;
         for (const QString& answer : answers)
             buttons.append(box.addButton(answer, QMessageBox::AcceptRole));
-        setRedButtonStyle(box.addButton(SeriesText("Abbrechen"), QMessageBox::RejectRole));
+        setRedButtonStyle(
+            box.addButton(SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen")), QMessageBox::RejectRole));
         box.setStyleSheet(resolveStyleSheet(QString::fromLatin1(c_QuestionSheet).arg(minWidth), 0x7fffffff));
         box.move(geometry().center() - QPoint(left, 50));
         box.exec();
@@ -173,7 +174,9 @@ void HDRMainWindow::createExposureSeries(QString path)
     if (range < 0)
         return;
     const int method = ask("Welches Verfahren soll verwendet werden?",
-                           {SeriesText("Belichtung (EV)"), SeriesText("Gamma Korrektur")}, 255, 160);
+                           {SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtung (EV)")),
+                            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Gamma Korrektur"))},
+                           255, 160);
     if (method < 0)
         return;
     const bool byGamma = method == 1;

@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "foundation/app_paths.h"
 #include "foundation/progress.h"
 #include "gui/shell/hdr_system_textures.h"
 #include "gui/widgets/hdr_messagebox.h"
@@ -54,13 +55,16 @@ bool IsReadableFile(const QString& path)
 }
 
 // The first candidate of the add-on, user and program folders, each in the
-// order ".tif", ".jpg", ".dat"; empty when there is none.
+// order ".tif", ".jpg", ".dat"; empty when there is none. Last comes the
+// program's own "textures/" (scripts/run and the installed program start
+// outside it).
 QString FindTextureFile(const QString& userFolder, const QString& name)
 {
     QString base = name;
     base.remove(QStringLiteral(".dat"), Qt::CaseSensitive);
     const QString folders[] = {userFolder + QStringLiteral("Addons/textures/"), userFolder + QStringLiteral("textures/"),
-                               QDir::currentPath() + QStringLiteral("/textures/")};
+                               QDir::currentPath() + QStringLiteral("/textures/"),
+                               Helper::GetAppDataSubfolder(QStringLiteral("textures"))};
     for (const QString& folder : folders)
         for (const QString& candidate :
              {folder + base + QStringLiteral(".tif"), folder + base + QStringLiteral(".jpg"), folder + name})

@@ -11,6 +11,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_state.h"
 #include "foundation/progress.h"
+#include "foundation/safe_save.h"
 #include "gui/shell/web_exports.h"
 #include "gui/shell/webanim_settings.h"
 #include "gui/tools/crop/crop_data.h"
@@ -204,9 +205,12 @@ void HDRMainWindow::exportVrml(float quality, float width, float height, int typ
     SetProgressOfStep(15, 0.05f);
 
     const QString path = folder + QStringLiteral("/vrml.wrl");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    Helper::CSafeFile file(path);
+    QString error;
+    if (!file.open(&error)) {
+        AddProgressText(15, error, 2);
         return;
+    }
     SVrmlExportSettings st;
     st.quality = quality;
     st.width = width;
@@ -214,12 +218,15 @@ void HDRMainWindow::exportVrml(float quality, float width, float height, int typ
     st.type = type;
     st.border = edgeProtection;
     st.walls = walls;
-    const bool written = WebExports::WriteVrml(file, st, grid.width(), grid.height(), depth.data(), WebExpDisplayTitle(),
-                                               [](float v) { SetProgressOfStep(15, v); });
-    file.close();
+    // A write that fails only at close (a full disk) is a failure too.
+    const bool written = WebExports::WriteVrml(*file.device(), st, grid.width(), grid.height(), depth.data(),
+                                               WebExpDisplayTitle(), [](float v) { SetProgressOfStep(15, v); }) &&
+                         file.commit(&error);
     SetProgressOfStep(15, 1.0f);
     if (!written) {
         AddProgressText(15, tr("%1 konnte nicht geschrieben werden.").arg(path), 2);
+        if (!error.isEmpty())
+            AddProgressText(15, error, 2);
         return;
     }
     std::printf("VRML Export - %lld triganles / vertices %lld\n",
@@ -291,9 +298,6 @@ void HDRMainWindow::exportWebAnimHtml(const SWebAnimSettings& input)
     }
 
     const QString pagePath = folder + QStringLiteral("/Web.html");
-    QFile page(pagePath);
-    if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
     WebExports::SWebAnimPage text;
     text.frames = N;
     text.displayTitle = WebExpDisplayTitle();
@@ -304,13 +308,15 @@ void HDRMainWindow::exportWebAnimHtml(const SWebAnimSettings& input)
     text.createdWith = tr("Erstellt mit");
     text.homepage = tr("HomepageURL NEUTRAL");
     const QByteArray bytes = WebExports::WebAnimHtml(text).toUtf8();
-    const bool written = page.write(bytes) == bytes.size();
-    page.close();
+    QString error;
+    const bool written = Helper::SaveFileSafely(pagePath, bytes, &error);
     SetProgressOfStep(14, 1.0f);
-    if (written && page.error() == QFileDevice::NoError)
+    if (written) {
         WebExpOpen(pagePath);
-    else
+    } else {
         AddProgressText(14, tr("%1 konnte nicht geschrieben werden.").arg(pagePath), 2);
+        AddProgressText(14, error, 2);
+    }
 }
 
 void HDRMainWindow::exportWebAnimVideo(const SWebAnimSettings& input)

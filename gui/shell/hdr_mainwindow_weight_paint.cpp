@@ -87,8 +87,8 @@ void HDRMainWindow::createPaintActions()
         {&M::paintFlatAct, "PaintFlat", QT_TR_NOOP("paintFlatAct"), &M::paintFlat, true, false},
         {&M::paintStampAct, "PaintStamp", QT_TR_NOOP("paintStampAct"), &M::paintStamp, true, false},
         {&M::paintEraseAct, "PaintErase", QT_TR_NOOP("paintEraseAct"), &M::paintErase, true, false},
-        {&M::paintSizeMinusAct, "PaintMinus", nullptr, &M::paintSizePlusMinus, false, false},
-        {&M::paintSizePlusAct, "PaintPlus", nullptr, &M::paintSizePlusMinus, false, false},
+        {&M::paintSizeMinusAct, "PaintMinus", QT_TR_NOOP("Pinsel verkleinern"), &M::paintSizePlusMinus, false, false},
+        {&M::paintSizePlusAct, "PaintPlus", QT_TR_NOOP("Pinsel vergrößern"), &M::paintSizePlusMinus, false, false},
         {&M::paintSizeSmallAct, "PaintSmall", QT_TR_NOOP("paintSizeSmallAct"), &M::paintSizeSelect, true, false},
         {&M::paintSizeSmallMediumAct, "PaintSmallMedium", QT_TR_NOOP("paintSizeSmallMediumAct"), &M::paintSizeSelect,
          true, false},
@@ -102,10 +102,10 @@ void HDRMainWindow::createPaintActions()
          false},
         {&M::paintFullEraseAct, "PaintEraseFull", QT_TR_NOOP("paintFullEraseAct"), &M::paintEraseFull, true, false},
     };
+    // Plain texts: menus and the tool bar's overflow list show them as they are;
+    // the tool tips are made from them with the shortcut.
     for (const SPaintAction& a : c_Actions) {
-        const QString text = a.text ? QStringLiteral("<H4><p>") + tr(a.text) + QStringLiteral("</p></H4><p></p>")
-                                    : QString();
-        QAction* action = makeAction(a.icon, text, a.slot);
+        QAction* action = makeAction(a.icon, tr(a.text), a.slot);
         action->setCheckable(a.checkable);
         action->setChecked(a.checked);
         this->*a.member = action;

@@ -3,6 +3,8 @@
 
 #include "gui/shell/web_exports.h"
 
+#include "foundation/safe_save.h"
+
 #include <QFile>
 #include <QIODevice>
 
@@ -524,9 +526,10 @@ QByteArray QuickTimeMoov(const QVector<quint32>& sizes)
 
 bool WriteQuickTimeMovie(const QString& path, const QStringList& frameFiles)
 {
-    QFile movie(path);
-    if (!movie.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    Helper::CSafeFile file(path);
+    if (!file.open())
         return false;
+    QIODevice& movie = *file.device();
     QByteArray head;
     Put32(head, 20);
     head.append("ftypqt  ", 8);
@@ -559,11 +562,8 @@ bool WriteQuickTimeMovie(const QString& path, const QStringList& frameFiles)
     QByteArray mdatSize;
     Put32(mdatSize, quint32(8 + total));
     ok = ok && movie.seek(28) && movie.write(mdatSize) == 4;
-    movie.close();
-    ok = ok && movie.error() == QFileDevice::NoError;
-    if (!ok)
-        movie.remove();
-    return ok;
+    // A write that fails only at close counts; on failure nothing is left.
+    return ok && file.commit();
 }
 
 } // namespace WebExports

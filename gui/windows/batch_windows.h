@@ -13,6 +13,7 @@
 #include "gui/windows/variant_browser.h"
 #include "model/exposure_series.h"
 
+#include <QMessageBox>
 #include <QMutex>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -176,6 +177,8 @@ public:
     QStringList m_lstRunLog;
     // Runs started since the window was built.
     int m_iRunsStarted = 0;
+    // The message that the last run ended, while it is shown.
+    QPointer<QMessageBox> m_pRunEndBox;
 
     // ---- series search ----
     void searchSeries();
@@ -363,6 +366,7 @@ private:
     HDRBatchPreviewsThread* m_pPreviewsThread = nullptr;
     HDRBatchProcessThread* m_pProcessThread = nullptr;
     bool m_bCancelPosted = false;
+    bool m_bRunEndQuiet = false;
     int m_iPreviewsGeneration = 0;
     bool m_bSavedPreviewMode = true;
     QPointer<HDRPresetsDockWidget> m_pPausedPresetsDock;

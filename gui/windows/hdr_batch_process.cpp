@@ -250,7 +250,26 @@ void HDRBatchWindow::batchProcessFinished()
     delete m_pProgressThread;
     m_pProgressThread = nullptr;
     setRunControlsEnabled(true);
+    const QString target = m_pTargetPathLineEdit->text();
+    const bool cancelled = m_bCancelRequested;
     defaultClicked();
+    if (m_bRunEndQuiet)
+        return;
+    // The progress window is gone: the user is told that the run ended and
+    // where its results are. The box does not hold up the window's reset.
+    const QString text = (cancelled ? tr("Stapelverarbeitung abgebrochen") : tr("Stapelverarbeitung beendet"));
+    if (m_pRunEndBox)
+        m_pRunEndBox->close();
+    auto* box = new HDRMessageBox(this, QMessageBox::Information, tr("Stapelverarbeitung"), text, QString(), tr("Ok"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setInformativeText(tr("%1 Ergebnisse gespeichert in: %2")
+                                .arg(m_lstWrittenFiles.size())
+                                .arg(QDir::toNativeSeparators(target)));
+    const bool large = MP_GetScreenWidth() >= 3264 || MP_GetScreenHeight() > 1835;
+    box->setStyleSheet(large ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                             : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    m_pRunEndBox = box;
+    box->open();
 }
 
 void HDRBatchWindow::cancelAndWaitForRun()
@@ -263,8 +282,11 @@ void HDRBatchWindow::cancelAndWaitForRun()
     QPointer<HDRBatchProcessThread> thread = m_pProcessThread;
     while (thread && !thread->wait(20))
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Closing the window during a run: no message about its end.
+    m_bRunEndQuiet = true;
     if (thread && thread == m_pProcessThread)
         batchProcessFinished();
+    m_bRunEndQuiet = false;
 }
 
 void HDRBatchWindow::setRunControlsEnabled(bool on)

@@ -156,21 +156,26 @@ QString BatchRemainingTimeText(int k, int j, double spentMs)
     const long long seconds = (long long)std::floor(r / 1000.0) % 60;
     if (minutes <= 0 && seconds <= 0)
         return QString();
-    QString text = QStringLiteral(" - ") + BatchRunTr("geschätze Restzeit") + QStringLiteral(": ");
+    QString text = QStringLiteral(" - ") + BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "geschätze Restzeit")) +
+                   QStringLiteral(": ");
     if (minutes > 1)
-        text += QStringLiteral("%1").arg(minutes) + QLatin1Char(' ') + BatchRunTr("Minuten") + QLatin1Char(' ');
+        text += QStringLiteral("%1").arg(minutes) + QLatin1Char(' ') +
+                BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Minuten")) + QLatin1Char(' ');
     else if (minutes == 1)
-        text += QStringLiteral("%1").arg(minutes) + QLatin1Char(' ') + BatchRunTr("Minute") + QLatin1Char(' ');
+        text += QStringLiteral("%1").arg(minutes) + QLatin1Char(' ') +
+                BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Minute")) + QLatin1Char(' ');
     if (seconds > 1)
-        text += QStringLiteral("%1").arg(seconds) + QLatin1Char(' ') + BatchRunTr("Sekunden");
+        text += QStringLiteral("%1").arg(seconds) + QLatin1Char(' ') +
+                BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Sekunden"));
     else if (seconds == 1)
-        text += QStringLiteral("%1").arg(seconds) + QLatin1Char(' ') + BatchRunTr("Sekunde");
+        text += QStringLiteral("%1").arg(seconds) + QLatin1Char(' ') +
+                BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Sekunde"));
     return text;
 }
 
 QString BatchDoneText(int k, int j, double spentMs)
 {
-    return QStringLiteral("%1/%2 ").arg(k).arg(j) + BatchRunTr("abgeschlossen") +
+    return QStringLiteral("%1/%2 ").arg(k).arg(j) + BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "abgeschlossen")) +
            BatchRemainingTimeText(k, j, spentMs);
 }
 
@@ -324,13 +329,18 @@ QString BatchRunJob(const SBatchJob& job, const SBatchRunSettings& settings)
     series->m_strFusionOperator = settings.strFusionOperator;
     if (settings.pFusionParams && settings.pFusionParams->size() == 11 * 256)
         std::memcpy(series->m_fParams, settings.pFusionParams->constData(), sizeof(series->m_fParams));
-    BatchRunLog(settings, BatchRunTr("Focus Berechnung") + QStringLiteral(": ") + job.strTitle, 0);
+    BatchRunLog(
+        settings,
+        BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Focus Berechnung")) + QStringLiteral(": ") + job.strTitle, 0);
     VecSExp list = job.vImages;
     if (!list.isEmpty())
         series->LoadImages(list);
     if (series->m_vExposures.isEmpty() || series->m_iWidth <= 0 || series->m_iHeight <= 0) {
-        BatchRunLog(settings, job.strTitle + QStringLiteral(": ") +
-                                BatchRunTr("Belichtungsreihe konnte nicht geladen werden."), 2);
+        BatchRunLog(
+            settings,
+            job.strTitle + QStringLiteral(": ") +
+                BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Belichtungsreihe konnte nicht geladen werden.")),
+            2);
         return QString();
     }
     const int w = series->m_iWidth, h = series->m_iHeight;
@@ -338,25 +348,36 @@ QString BatchRunJob(const SBatchJob& job, const SBatchRunSettings& settings)
     if (settings.bHDR32) {
         FIBITMAP* bitmap = BatchRunHDR32Bitmap(series.get());
         if (!bitmap) {
-            BatchRunLog(settings, BatchRunTr("Zu wenig Arbeitsspeicher"), 2);
+            BatchRunLog(settings, BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Zu wenig Arbeitsspeicher")), 2);
         } else {
             const QString path =
                 BatchOutputPath(settings.strTargetFolder, job.strTitle, settings.strExtension, true);
             if (path.isEmpty()) {
-                BatchRunLog(settings, BatchRunTr("Zielordner nicht beschreibbar") + QStringLiteral(": ") +
-                                        settings.strTargetFolder, 2);
+                BatchRunLog(settings,
+                            BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Zielordner nicht beschreibbar")) +
+                                QStringLiteral(": ") + settings.strTargetFolder,
+                            2);
             } else {
-                BatchRunLog(settings, BatchRunTr("Speichere") + QLatin1Char(' ') + QFileInfo(path).fileName(), 0);
+                BatchRunLog(settings,
+                            BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Speichere")) + QLatin1Char(' ') +
+                                QFileInfo(path).fileName(),
+                            0);
                 if (settings.write32 && settings.write32(path, w, h, bitmap))
                     written = path;
                 else
-                    BatchRunLog(settings, BatchRunTr("Datei konnte nicht gespeichert werden") + QStringLiteral(": ") +
-                                              QFileInfo(path).fileName(), 2);
+                    BatchRunLog(
+                        settings,
+                        BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Datei konnte nicht gespeichert werden")) +
+                            QStringLiteral(": ") + QFileInfo(path).fileName(),
+                        2);
             }
             FreeImage_Unload(bitmap);
         }
     } else {
-        BatchRunLog(settings, BatchRunTr("Post Processing") + QStringLiteral(": ") + job.strTitle, 0);
+        BatchRunLog(settings,
+                    BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Post Processing")) + QStringLiteral(": ") +
+                        job.strTitle,
+                    0);
         const uint16_t* result = series->m_pImage;
         if (settings.pChain && result && SetPostProcessingImage(result, w, h, w, h, false)) {
             settings.pChain->SetExposureSeries(series.get());
@@ -365,23 +386,34 @@ QString BatchRunJob(const SBatchJob& job, const SBatchRunSettings& settings)
             result = GetPostProcessingImage();
         }
         if (!result) {
-            BatchRunLog(settings, job.strTitle + QStringLiteral(": ") +
-                                    BatchRunTr("Belichtungsreihe konnte nicht berechnet werden."), 2);
+            BatchRunLog(
+                settings,
+                job.strTitle + QStringLiteral(": ") +
+                    BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Belichtungsreihe konnte nicht berechnet werden.")),
+                2);
         } else {
             const QString path =
                 BatchOutputPath(settings.strTargetFolder, job.strTitle, settings.strExtension, true);
             if (path.isEmpty()) {
-                BatchRunLog(settings, BatchRunTr("Zielordner nicht beschreibbar") + QStringLiteral(": ") +
-                                        settings.strTargetFolder, 2);
+                BatchRunLog(settings,
+                            BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Zielordner nicht beschreibbar")) +
+                                QStringLiteral(": ") + settings.strTargetFolder,
+                            2);
             } else {
-                BatchRunLog(settings, BatchRunTr("Speichere") + QLatin1Char(' ') + QFileInfo(path).fileName(), 0);
+                BatchRunLog(settings,
+                            BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Speichere")) + QLatin1Char(' ') +
+                                QFileInfo(path).fileName(),
+                            0);
                 const QString metadata = series->m_pMaster ? series->m_pMaster->GetFilePath()
                                                            : series->m_vExposures.first()->GetFilePath();
                 if (settings.write16 && settings.write16(path, result, w, h, metadata))
                     written = path;
                 else
-                    BatchRunLog(settings, BatchRunTr("Datei konnte nicht gespeichert werden") + QStringLiteral(": ") +
-                                              QFileInfo(path).fileName(), 2);
+                    BatchRunLog(
+                        settings,
+                        BatchRunTr(QT_TRANSLATE_NOOP("HDRBatchWindow", "Datei konnte nicht gespeichert werden")) +
+                            QStringLiteral(": ") + QFileInfo(path).fileName(),
+                        2);
             }
         }
     }

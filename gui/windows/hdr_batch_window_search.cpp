@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -239,16 +240,41 @@ void HDRBatchWindow::loadThreadFinished(quint64 serial)
         searchComplete();
 }
 
+namespace {
+
+// A series never spans two folders: shots the user sorted into folders of
+// their own stay apart however alike they look.
+bool RowInFolder(HDRBatchExposureWidget* row, const QString& folder)
+{
+    const CExposureSeries* s = row ? row->series() : nullptr;
+    return s && !s->m_vExposures.isEmpty() &&
+           QFileInfo(s->m_vExposures.first()->GetFilePath()).absolutePath() == folder;
+}
+
+// Seconds since 1980-01-01 of the file's last change (local time, as a
+// camera stamps), -1 when unknown.
+int64_t FileCaptureTime(const QString& path)
+{
+    const QDateTime t = QFileInfo(path).lastModified();
+    if (!t.isValid())
+        return -1;
+    const qint64 s = QDateTime(QDate(1980, 1, 1), QTime(0, 0)).secsTo(t);
+    return s >= 0 && t.date().year() < 2055 ? s : -1;
+}
+
+}  // namespace
+
 bool HDRBatchWindow::placeExposure(CExposureBatch* exposure, FIBITMAP* bitmap)
 {
     const int mode = m_pMatchModeComboBox->currentData().toInt();
     g_iBatchMatchMode = mode;
+    const QString folder = QFileInfo(exposure->GetFilePath()).absolutePath();
     if (mode >= 1) {
         for (int i = int(m_vecSeriesWidgets.size()) - 1; i >= 0; --i) {
             HDRBatchExposureWidget* row = m_vecSeriesWidgets[i];
             CExposureSeries* s = row ? row->series() : nullptr;
             if (!s || row->exposureCount() >= mode || s->m_iWidth != exposure->m_iWidth ||
-                s->m_iHeight != exposure->m_iHeight)
+                s->m_iHeight != exposure->m_iHeight || !RowInFolder(row, folder))
                 continue;
             return row->addExposure(exposure);
         }
@@ -256,6 +282,10 @@ bool HDRBatchWindow::placeExposure(CExposureBatch* exposure, FIBITMAP* bitmap)
         return true;
     }
     ReadCaptureTime(exposure, bitmap);
+    // Without an EXIF time the file's own time stands in: files written
+    // hours apart are no bracket either.
+    if (exposure->m_iCaptureTime < 0)
+        exposure->m_iCaptureTime = FileCaptureTime(exposure->GetFilePath());
     const float lum = MP_CalcMeanLuminance(float(exposure->m_iPreviewWidth), float(exposure->m_iPreviewHeight),
                                            exposure->m_pPreview);
     float threshold = 0.0f;
@@ -264,7 +294,7 @@ bool HDRBatchWindow::placeExposure(CExposureBatch* exposure, FIBITMAP* bitmap)
     HDRBatchExposureWidget* best = nullptr;
     for (int i = int(m_vecSeriesWidgets.size()) - 1; i >= 0; --i) {
         HDRBatchExposureWidget* row = m_vecSeriesWidgets[i];
-        if (!row || !row->series() || row->exposureCount() >= kSeriesMaxExposures)
+        if (!row || !row->series() || row->exposureCount() >= kSeriesMaxExposures || !RowInFolder(row, folder))
             continue;
         const float score = row->matchScore(exposure);
         if (score >= 0.99f) {

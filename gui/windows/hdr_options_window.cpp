@@ -151,6 +151,12 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent)
     applyClicked();
     m_pConfirmButton->setFocus(Qt::OtherFocusReason);
     createInfoArea();
+    // Return in a field ends that edit only: no button of the window is a
+    // default button that would take the key and close the window.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 HDROptionsWindow::~HDROptionsWindow()

@@ -1,5 +1,8 @@
 #include "gui/windows/hdr_statistic.h"
 
+#include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -226,9 +230,13 @@ int* HDRStatistic::counterOf(SCounters& counters, const QString& name)
 void HDRStatistic::load()
 {
     const QString path = m_strUserFolder + QStringLiteral("statistic.ini");
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
+    // A pipe, a device or an oversized file leaves the counters at zero.
+    QString error;
+    if (!QFileInfo::exists(path) || !Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error)) {
+        if (!error.isEmpty())
+            std::fprintf(stderr, "%s: the counters start at zero\n", qPrintable(error));
         return;
+    }
     QSettings file(path, QSettings::IniFormat);
     std::lock_guard<std::mutex> lock(m_Mutex);
     for (const auto& entry : HDRStatisticTables::c_Counters)
@@ -252,21 +260,25 @@ void HDRStatistic::save()
 void HDRStatistic::saveLocked()
 {
     const QString path = m_strUserFolder + QStringLiteral("statistic.ini");
-    QSettings file(path, QSettings::IniFormat);
-    file.setValue(QStringLiteral("Title"), QStringLiteral("This values are generated for support and debug purposes."));
-    file.setValue(QStringLiteral("VERSION_FAMILY"), QStringLiteral("Tarvo Korrel"));
-    file.setValue(QStringLiteral("VERSION"), c_iStatisticVersion);
-    file.setValue(QStringLiteral("VERSION_MAJOR"), c_iStatisticVersionMajor);
-    file.setValue(QStringLiteral("VERSION_MINOR"), c_iStatisticVersionMinor);
-    file.setValue(QStringLiteral("VERSION_BUILD"), c_iStatisticVersionBuild);
-    for (const auto& entry : HDRStatisticTables::c_Counters)
-        file.setValue(QString::fromLatin1(entry.name), m_Counters.*entry.member);
-    file.sync();
+    QString error;
+    const bool written = Helper::SaveSettingsSafely(
+        path,
+        [this](QSettings& file) {
+            file.setValue(QStringLiteral("Title"), QStringLiteral("This values are generated for support and debug purposes."));
+            file.setValue(QStringLiteral("VERSION_FAMILY"), QStringLiteral("Tarvo Korrel"));
+            file.setValue(QStringLiteral("VERSION"), c_iStatisticVersion);
+            file.setValue(QStringLiteral("VERSION_MAJOR"), c_iStatisticVersionMajor);
+            file.setValue(QStringLiteral("VERSION_MINOR"), c_iStatisticVersionMinor);
+            file.setValue(QStringLiteral("VERSION_BUILD"), c_iStatisticVersionBuild);
+            for (const auto& entry : HDRStatisticTables::c_Counters)
+                file.setValue(QString::fromLatin1(entry.name), m_Counters.*entry.member);
+        },
+        true, &error);
     // The counters stay in memory and the next save tries again; say so once.
-    if (file.status() != QSettings::NoError && !m_bWriteFailureLogged)
+    if (!written && !m_bWriteFailureLogged)
     {
         m_bWriteFailureLogged = true;
-        qWarning().noquote() << "Usage statistics could not be written to" << path;
+        qWarning().noquote() << "Usage statistics not written:" << error;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "gui/widgets/gui_support.h"
 
 #include <QCheckBox>
+#include "foundation/app_paths.h"
 #include "foundation/file_guard.h"
 
 #include <QFileInfo>
@@ -36,6 +37,7 @@ HDRWelcomeWindow::HDRWelcomeWindow(QString text, QString userDataPath, QWidget* 
     column->addWidget(m_pWelcomeBrowser);
     m_pWelcomeBrowser->setReadOnly(true);
     m_pWelcomeBrowser->setContextMenuPolicy(Qt::NoContextMenu);
+    m_pWelcomeBrowser->setSearchPaths({Helper::GetAppFolder()});   // its pictures lie beside the program
     m_pWelcomeBrowser->setText(m_strWelcomeText);
     m_pWelcomeBrowser->setFixedSize(640, 670);
     m_pWelcomeBrowser->setOpenExternalLinks(true);

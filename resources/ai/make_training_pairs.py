@@ -3,12 +3,16 @@
 
     make_training_pairs.py OUTDIR [--seed N]
 
-Writes 16-bit binary PPM files (96 x 72): scene_0 and scene_1 (smooth colour
-scenes with edges), noisy_012 .. noisy_100 (scene_0 with seeded Gaussian
-noise of 1.2 % to 10 % of full scale), sky_scene with sky_map, depth_scene
-with depth_map, and exposure_dark / exposure_bright with their weight maps
-weight_balanced_* and weight_soft_*. tarvo-train-models makes the other
-targets with the program's own operators. The same seed gives the same bytes.
+Writes 16-bit binary PPM files (96 x 72). Each kind comes as a set of
+training pictures (no suffix or "_0", "_1", "_2", "_3") and one held-out
+picture ("_h") that no network sees while it trains and that the measures
+use: scene_0 .. scene_3 and scene_h (smooth colour scenes with edges),
+noisy_012 .. noisy_100 (the scene with seeded Gaussian noise of 1.2 % to
+10 % of full scale), sky_scene with sky_map, depth_scene with depth_map
+(three training pictures each), and exposure_dark / exposure_bright of
+scene_0 and scene_h with their weight maps weight_balanced_* and
+weight_soft_*. tarvo-train-models makes the other targets with the program's
+own operators. The same seed gives the same bytes.
 """
 import math
 import os
@@ -27,6 +31,14 @@ def write_ppm(path, pixels):
             for v in (r, g, b):
                 out += struct.pack(">H", max(0, min(65535, int(round(v * 65535)))))
         f.write(out)
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    head = data.split(b"\n", 3)
+    values = struct.unpack(">%dH" % (W * H * 3), head[3])
+    return [[values[3 * i + k] / 65535.0 for k in range(3)] for i in range(W * H)]
 
 
 def scene(rng):
@@ -113,23 +125,52 @@ def main():
         sys.exit(__doc__)
     out = args[0]
     os.makedirs(out, exist_ok=True)
+
+    def put(name, px):
+        write_ppm(os.path.join(out, name + ".ppm"), px)
+
     rng = random.Random(seed)
     s0 = scene(rng)
-    write_ppm(os.path.join(out, "scene_0.ppm"), s0)
-    write_ppm(os.path.join(out, "scene_1.ppm"), scene(rng))
+    put("scene_0", s0)
+    put("scene_1", scene(rng))
     for strength in (12, 25, 50, 100):
-        write_ppm(os.path.join(out, "noisy_%03d.ppm" % strength), noisy(s0, strength / 1000.0, rng))
+        put("noisy_%03d" % strength, noisy(s0, strength / 1000.0, rng))
     sp, sm = sky(rng)
-    write_ppm(os.path.join(out, "sky_scene.ppm"), sp)
-    write_ppm(os.path.join(out, "sky_map.ppm"), sm)
+    put("sky_scene", sp)
+    put("sky_map", sm)
     dp, dm = depth(rng)
-    write_ppm(os.path.join(out, "depth_scene.ppm"), dp)
-    write_ppm(os.path.join(out, "depth_map.ppm"), dm)
+    put("depth_scene", dp)
+    put("depth_map", dm)
     for name, gain in (("dark", 0.45), ("bright", 1.8)):
         ex = [[min(1.0, v * gain) for v in p] for p in s0]
-        write_ppm(os.path.join(out, "exposure_%s.ppm" % name), ex)
-        write_ppm(os.path.join(out, "weight_balanced_%s.ppm" % name), weights(ex, 0.2))
-        write_ppm(os.path.join(out, "weight_soft_%s.ppm" % name), weights(ex, 0.35))
+        put("exposure_%s" % name, ex)
+        put("weight_balanced_%s" % name, weights(ex, 0.2))
+        put("weight_soft_%s" % name, weights(ex, 0.35))
+    # Further training pictures and the held-out set, from a generator of
+    # their own so that the pictures above keep their bytes.
+    rng = random.Random(seed * 7919 + 1)
+    scenes = {"_1": None}
+    for suffix in ("_2", "_3", "_h"):
+        scenes[suffix] = scene(rng)
+        put("scene" + suffix, scenes[suffix])
+    for suffix in ("_1", "_2", "_3", "_h"):
+        base = scenes[suffix]
+        if base is None:
+            base = read_ppm(os.path.join(out, "scene_1.ppm"))
+        for strength in (12, 25, 50, 100):
+            put("noisy_%03d%s" % (strength, suffix), noisy(base, strength / 1000.0, rng))
+    for suffix in ("_1", "_2", "_h"):
+        sp, sm = sky(rng)
+        put("sky_scene" + suffix, sp)
+        put("sky_map" + suffix, sm)
+        dp, dm = depth(rng)
+        put("depth_scene" + suffix, dp)
+        put("depth_map" + suffix, dm)
+    for name, gain in (("dark", 0.45), ("bright", 1.8)):
+        ex = [[min(1.0, v * gain) for v in p] for p in scenes["_h"]]
+        put("exposure_%s_h" % name, ex)
+        put("weight_balanced_%s_h" % name, weights(ex, 0.2))
+        put("weight_soft_%s_h" % name, weights(ex, 0.35))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,15 @@ black; colour palettes are bands of related hues; everything else is a tiling
 pattern of waves and noise in a tint of its own. 48 x 48 pixels, 8-bit RGB,
 uncompressed; the same files on every run (seeded by the file name).
 
+Slots whose operators read a layout get it at the slot's exact size, drawn by
+make_operator_textures.py as 16-bit RGB (no scaling at load, so the blocks
+and the magenta stay exact): the cube picture "2d_cubes" (512 x 512, cube
+size f in the 64-row block from (f - 1) * 64), the snow sheet "nat_snow"
+(576 x 640, 9 x 10 tiles of 64), the sprite atlases "3d_brush_01" ..
+"3d_brush_13" and the flake atlases "3d_brush_14", "3d_brush_15" (512 x 512,
+4 x 4 sprites of 128 on magenta), the bubbles, brush shapes and bokeh
+kernels.
+
 Only the standard library.
 Usage: make_system_textures.py <table .cpp> <output folder>
 """
@@ -22,7 +31,7 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_operator_textures import write_tiff_rgb8  # noqa: E402  (one TIFF writer for both scripts)
+import make_operator_textures as drawers  # noqa: E402  (the layout drawers and both TIFF writers)
 
 SIDE = 48
 ROW = re.compile(r'\{"([^"]*)",\s*(\d+),\s*(\d+),\s*(\d+),')
@@ -113,6 +122,26 @@ def draw(name):
     return draw_pattern(rnd)
 
 
+def layout_drawers():
+    """Name -> function giving (width, height, RGB48 values) at the slot size."""
+    d = drawers
+    layouts = {"2d_cubes.dat": lambda: d.cube_strip(512, 512), "nat_snow.dat": d.snow_sheet}
+    sprites = (d.leaf, d.pebble, d.flake)
+    for k in range(13):
+        layouts["3d_brush_%02d.dat" % (k + 1)] = (lambda k=k: d.atlas(sprites[k % 3], 11 + k))
+    for k in (13, 14):
+        layouts["3d_brush_%02d.dat" % (k + 1)] = (lambda k=k: d.atlas(d.flake, 11 + k))
+    for k in range(6):
+        layouts["2d_bubble%d.dat" % (k + 1)] = (lambda k=k: d.bubble(k, 128))
+    for k in range(32):
+        layouts["2d_pbrush%02d.dat" % (k + 1)] = (lambda k=k: d.brush(k))
+    for k in range(16):
+        layouts["2d_Aquarell%02d.dat" % (k + 1)] = (lambda k=k: d.brush(k, 128, 7700))
+    for k, kind in enumerate(("disc", "hexagon", "star")):
+        layouts["3d_Bokeh%02d.dat" % (k + 1)] = (lambda kind=kind: d.dof_kernel(kind))
+    return layouts
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -121,9 +150,15 @@ def main():
     if len(names) != 774:
         sys.exit("make_system_textures.py: %d names in %s, expected 774" % (len(names), table))
     os.makedirs(folder, exist_ok=True)
+    layouts = layout_drawers()
     for name in names:
         base = name.replace(".dat", "")
-        write_tiff_rgb8(os.path.join(folder, base + ".tif"), SIDE, SIDE, draw(name))
+        path = os.path.join(folder, base + ".tif")
+        if name in layouts:
+            w, h, px = layouts[name]()
+            drawers.write_tiff_rgb48(path, w, h, px)
+        else:
+            drawers.write_tiff_rgb8(path, SIDE, SIDE, draw(name))
 
 
 if __name__ == "__main__":

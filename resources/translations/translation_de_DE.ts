@@ -46,6 +46,34 @@
         <source>Eine Datei konnte nicht geschrieben werden</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Die Datei %1 fehlt oder kann nicht gelesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist keine Pufferdatei oder beschädigt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 gehört nicht zu diesem Bild oder Puffer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist unvollständig.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist beschädigt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Speicher für die Datei %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CColorModule</name>
@@ -232,6 +260,102 @@
     <message>
         <source>tooltip Crop Window Helplines GoldenSpiral FlipY</source>
         <translation>Goldene Spirale vertikal spiegeln</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Free</source>
+        <translation>Frei</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Free_AB_Fixed</source>
+        <translation>Bildproportionen</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Free_AB</source>
+        <translation>Eigenes Seitenverhältnis</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Foto</source>
+        <translation>Foto</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Mittelformat_Kleinst</source>
+        <translation>Mittelformat 6 x 4,5</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Mittelformat_Klassisch</source>
+        <translation>Mittelformat 6 x 6</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Mittelformat_Rechteckig</source>
+        <translation>Mittelformat 6 x 7</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Mittelformat_Gross</source>
+        <translation>Mittelformat 6 x 9</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Pocket_Film</source>
+        <translation>Pocketfilm (110)</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Instamatic_Filme</source>
+        <translation>Instamatic-Film (126)</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Kleinbild_Halbformate</source>
+        <translation>Kleinbild-Halbformat</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Minox_Filme</source>
+        <translation>Minox-Film</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Portraet</source>
+        <translation>Porträt</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Din_A4</source>
+        <translation>DIN A4</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Din_B4</source>
+        <translation>DIN B4</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Din_C4</source>
+        <translation>DIN C4</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Din_D4</source>
+        <translation>DIN D4</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Goldener_Schnitt</source>
+        <translation>Goldener Schnitt</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Postkarte</source>
+        <translation>Postkarte</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Postkarte_Gross</source>
+        <translation>Postkarte, groß</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Postkarte_US</source>
+        <translation>US-Postkarte</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Postkarte_US_Gross</source>
+        <translation>US-Postkarte, groß</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Monitor</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>(hoch)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -611,6 +735,210 @@
         <source>Möchten Sie den NN Datenbank Ordner neu festlegen?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Belichtungsreihe erzeugen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtung (EV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Bildgröße der Belichtungsreihe ist ungültig.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speichere Projektdatei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenbild wird komprimiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bitte Geduld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dateifehler:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Eine Datei konnte nicht geschrieben werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt gespeichert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lade Projektdatei.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt could not be loaded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenbild wird dekomprimiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erzeuge Previewbilder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erzeuge synthetische Bilder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt geladen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Berechne Zoom-Bildausrichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Berechne Verschiebungs-Bildausrichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Berechne Rotate-Bildausrichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Berechne Detail-Bildausrichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Berechne Mikrodetail-Bildausrichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wurde erfolgreich ausgerichtet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>nicht genug freier Speicher verfügbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enthält einen Leerzeiger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>enthält zu wenig Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>benötigt keine Ausrichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>erreichte keine Verbesserung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Berechne Bildausrichtung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masterbild wird temporär umbelichtet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wird temporär umbelichtet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unnötige Bereiche werden entfernt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Masterbild wird wieder hergestellt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erstelle Preview Belichtungsreihe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine aktive Belichtung: das Ergebnis bleibt unverändert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bild wird vorbereitet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Bilder geladen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Berechne Belichtungsreihen Optimierung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungen werden ermittelt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungsreihen Optimierung abgeschlossen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ermittle Geisterbilder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glätte Geisterbildbereiche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Berechne HDR-Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HDR-Berechnung abgeschlossen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erzeuge Gewichtungsmaps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normalisiere Gewichtungsmaps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Glätte Gewichtungsmaps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fusioniere Belichtungsreihe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrausche HDR-Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatischer Schwarz/Weißpunkt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erstelle Tiefenkarte</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erstelle Richtungsvektoren</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -774,6 +1102,21 @@
     <message>
         <source>Selective Painter Gradient Window Close</source>
         <translation>Schließt das Fenster, ohne einen Verlauf hinzuzufügen.</translation>
+    </message>
+</context>
+<context>
+    <name>CImageLoader</name>
+    <message>
+        <source>Ladevorgang</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lade Bild</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prüfe Datei</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -5184,6 +5527,53 @@
     </message>
 </context>
 <context>
+    <name>FileGuard</name>
+    <message>
+        <source>ist ein Ordner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ist eine benannte Pipe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ist ein Gerät</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ist ein Socket</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ist keine reguläre Datei</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wird nicht gelesen: sie %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wird nicht gelesen: sie ist mit %2 Bytes größer als erlaubt (%3 Bytes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kein Dateiname angegeben.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht geöffnet werden: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wird nicht gelesen: sie ist größer als erlaubt (%2 Bytes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>GUI::CGlobalSectionFrame</name>
     <message>
         <source>Speichern</source>
@@ -5928,6 +6318,85 @@
         <source>Datei konnte nicht gelesen werden und fehlt in ihrer Bildsequenz</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>geschätze Restzeit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sekunde</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>abgeschlossen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Focus Berechnung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe konnte nicht geladen werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zu wenig Arbeitsspeicher</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zielordner nicht beschreibbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speichere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Datei konnte nicht gespeichert werden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Post Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe konnte nicht berechnet werden.</source>
+    </message>
+    <message>
+        <source>Stapelverarbeitung abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung beendet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Ergebnisse gespeichert in: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung abgebrochen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung beendet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Ergebnisse gespeichert in: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRBenchmarkWindow</name>
@@ -6582,7 +7051,7 @@
     </message>
     <message>
         <source>Tarvo Korrel Start</source>
-        <translation>Tarvo Korrel Startseite</translation>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;center&gt;&lt;p&gt;&lt;img src=&quot;images/startup.png&quot; width=&quot;600&quot;&gt;&lt;/p&gt;&lt;/center&gt;&lt;h2&gt;Willkommen bei Tarvo Korrel&lt;/h2&gt;&lt;p&gt;Tarvo Korrel verschmilzt eine Serie von Fotos einer Szene zu einem Bild, per Fokus-Stacking oder Belichtungsfusion, und bearbeitet dieses Bild danach.&lt;/p&gt;&lt;h3&gt;So geht es los&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Serie laden:&lt;/b&gt; &lt;i&gt;Datei &amp;gt; Bildsequenz laden...&lt;/i&gt; oder die Schaltfläche dazu in der Werkzeugleiste wählen, oder die Fotos auf das Fenster ziehen.&lt;/li&gt;&lt;li&gt;Das Programm richtet die Fotos aus und verschmilzt sie; das Ergebnis erscheint in der Mitte des Fensters.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Bild bearbeiten:&lt;/b&gt; rechts eine Voreinstellung wählen oder &lt;i&gt;Bearbeiten &amp;gt; Tonemapping/Post-Processing&lt;/i&gt; öffnen.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Speichern:&lt;/b&gt; &lt;i&gt;Datei &amp;gt; Ergebnisbild speichern...&lt;/i&gt;&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;Zum Ausprobieren öffnen die beiden Schaltflächen &lt;i&gt;Beispiel laden&lt;/i&gt; am Ende der Werkzeugleiste ein fertiges Beispiel. &lt;i&gt;Datei &amp;gt; Startseite&lt;/i&gt; führt hierher zurück.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;https://CODE_HOMEPAGEURL/&quot;&gt;Tarvo Korrel Homepage&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Timeline Window</source>
@@ -6774,7 +7243,7 @@
     </message>
     <message>
         <source>Duzudaz Homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>Tarvo Korrel Homepage</translation>
     </message>
     <message>
         <source>Videoanleitung</source>
@@ -7806,6 +8275,37 @@
     </message>
     <message>
         <source>Video speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinsel verkleinern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pinsel vergrößern</source>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Master-Bilder anwenden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Master-Bilder auf die Lightframes anwenden?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -10907,7 +11407,7 @@
     </message>
     <message>
         <source>Tooltip GeometryButton Select</source>
-        <translation>Wählt eine Geometrie für den Filter.</translation>
+        <translation>Öffnet den Geometrie-Painter: zeichnet die Formen, in denen der Filter wirkt.</translation>
     </message>
     <message>
         <source>Tooltip GeometryButtonCopy Select</source>
@@ -15081,6 +15581,10 @@
         <source>Der NN Datenbankpfad wurde gesetzt.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Der Ordner konnte nicht angelegt werden:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
@@ -17319,6 +17823,72 @@
     </message>
     <message>
         <source>Es steht nicht genug Arbeitsspeicher zur Verfügung.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hotpixel werden entfernt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>dunkle Bereiche werden optimiert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weißabgleich wird berechnet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Entrauschen wird berechnet</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImageFileCheck</name>
+    <message>
+        <source>die Datei ist kürzer, als ihre Kopfdaten angeben</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ungültige Kopfdaten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ungültige komprimierte Bilddaten</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mehrteilige oder tiefe OpenEXR-Dateien werden nicht unterstützt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die angegebene Bildgröße passt nicht zur Dateigröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImageFiles</name>
+    <message>
+        <source>Die Datei %1 kann nicht geöffnet werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist kein lesbares Bild.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Bilddatei %1 ist beschädigt oder unvollständig: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>die angegebene Bildgröße passt nicht zur Dateigröße</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Bilddatei %1 ist beschädigt oder unvollständig: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Bilddatei %1 kann nicht gelesen werden.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -20108,6 +20678,14 @@
     </message>
     <message>
         <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt speichern</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projekt laden</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -46,6 +46,34 @@
         <source>Eine Datei konnte nicht geschrieben werden</source>
         <translation>A file could not be written</translation>
     </message>
+    <message>
+        <source>Die Datei %1 fehlt oder kann nicht gelesen werden.</source>
+        <translation>The file %1 is missing or cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist keine Pufferdatei oder beschädigt.</source>
+        <translation>The file %1 is not a buffer file or is damaged.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 gehört nicht zu diesem Bild oder Puffer.</source>
+        <translation>The file %1 does not belong to this image or buffer.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist unvollständig.</source>
+        <translation>The file %1 is incomplete.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist beschädigt.</source>
+        <translation>The file %1 is damaged.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden.</source>
+        <translation>The file %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>Kein Speicher für die Datei %1.</source>
+        <translation>No memory for the file %1.</translation>
+    </message>
 </context>
 <context>
     <name>CColorModule</name>
@@ -232,6 +260,102 @@
     <message>
         <source>tooltip Crop Window Helplines GoldenSpiral FlipY</source>
         <translation>Mirror the golden spiral top to bottom</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Free</source>
+        <translation>Free</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Free_AB_Fixed</source>
+        <translation>Image proportions</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Free_AB</source>
+        <translation>Own ratio</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Foto</source>
+        <translation>Photo</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Mittelformat_Kleinst</source>
+        <translation>Medium format 6 x 4.5</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Mittelformat_Klassisch</source>
+        <translation>Medium format 6 x 6</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Mittelformat_Rechteckig</source>
+        <translation>Medium format 6 x 7</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Mittelformat_Gross</source>
+        <translation>Medium format 6 x 9</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Pocket_Film</source>
+        <translation>Pocket film (110)</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Instamatic_Filme</source>
+        <translation>Instamatic film (126)</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Kleinbild_Halbformate</source>
+        <translation>35 mm half frame</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Minox_Filme</source>
+        <translation>Minox film</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Portraet</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Din_A4</source>
+        <translation>DIN A4</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Din_B4</source>
+        <translation>DIN B4</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Din_C4</source>
+        <translation>DIN C4</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Din_D4</source>
+        <translation>DIN D4</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Goldener_Schnitt</source>
+        <translation>Golden ratio</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Postkarte</source>
+        <translation>Postcard</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Postkarte_Gross</source>
+        <translation>Postcard, large</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Postkarte_US</source>
+        <translation>US postcard</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Postkarte_US_Gross</source>
+        <translation>US postcard, large</translation>
+    </message>
+    <message>
+        <source>ItemDesc_Aspect_Monitor</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>(hoch)</source>
+        <translation>(upright)</translation>
     </message>
 </context>
 <context>
@@ -611,6 +735,210 @@
         <source>Möchten Sie den NN Datenbank Ordner neu festlegen?</source>
         <translation>Do you want to set the network folder again?</translation>
     </message>
+    <message>
+        <source>Belichtungsreihe erzeugen</source>
+        <translation>Creating exposure series</translation>
+    </message>
+    <message>
+        <source>Belichtung (EV)</source>
+        <translation>Exposure (EV)</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Gamma correction</translation>
+    </message>
+    <message>
+        <source>Die Bildgröße der Belichtungsreihe ist ungültig.</source>
+        <translation>The image size of the series is not valid.</translation>
+    </message>
+    <message>
+        <source>Speichere Projektdatei.</source>
+        <translation>Saving the project file.</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenbild wird komprimiert</source>
+        <translation>Packing series image</translation>
+    </message>
+    <message>
+        <source>Bitte Geduld</source>
+        <translation>Please wait</translation>
+    </message>
+    <message>
+        <source>Dateifehler:</source>
+        <translation>File error:</translation>
+    </message>
+    <message>
+        <source>Eine Datei konnte nicht geschrieben werden</source>
+        <translation>A file could not be written</translation>
+    </message>
+    <message>
+        <source>Projekt gespeichert</source>
+        <translation>Project saved</translation>
+    </message>
+    <message>
+        <source>Lade Projektdatei.</source>
+        <translation>Loading the project file.</translation>
+    </message>
+    <message>
+        <source>Projekt could not be loaded</source>
+        <translation>The project could not be loaded</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihenbild wird dekomprimiert</source>
+        <translation>Unpacking series image</translation>
+    </message>
+    <message>
+        <source>Erzeuge Previewbilder</source>
+        <translation>Making preview images</translation>
+    </message>
+    <message>
+        <source>Erzeuge synthetische Bilder</source>
+        <translation>Making synthetic images</translation>
+    </message>
+    <message>
+        <source>Projekt geladen</source>
+        <translation>Project loaded</translation>
+    </message>
+    <message>
+        <source>Berechne Zoom-Bildausrichtung</source>
+        <translation>Aligning zoom</translation>
+    </message>
+    <message>
+        <source>Berechne Verschiebungs-Bildausrichtung</source>
+        <translation>Aligning shift</translation>
+    </message>
+    <message>
+        <source>Berechne Rotate-Bildausrichtung</source>
+        <translation>Aligning rotation</translation>
+    </message>
+    <message>
+        <source>Berechne Detail-Bildausrichtung</source>
+        <translation>Aligning details</translation>
+    </message>
+    <message>
+        <source>Berechne Mikrodetail-Bildausrichtung</source>
+        <translation>Aligning fine details</translation>
+    </message>
+    <message>
+        <source>wurde erfolgreich ausgerichtet</source>
+        <translation>was aligned</translation>
+    </message>
+    <message>
+        <source>nicht genug freier Speicher verfügbar</source>
+        <translation>not enough free memory</translation>
+    </message>
+    <message>
+        <source>enthält einen Leerzeiger</source>
+        <translation>has no image data</translation>
+    </message>
+    <message>
+        <source>enthält zu wenig Information</source>
+        <translation>holds too little detail</translation>
+    </message>
+    <message>
+        <source>benötigt keine Ausrichtung</source>
+        <translation>needs no alignment</translation>
+    </message>
+    <message>
+        <source>erreichte keine Verbesserung</source>
+        <translation>reached no improvement</translation>
+    </message>
+    <message>
+        <source>Berechne Bildausrichtung</source>
+        <translation>Aligning the images</translation>
+    </message>
+    <message>
+        <source>Masterbild wird temporär umbelichtet</source>
+        <translation>Re-exposing the master image for the alignment</translation>
+    </message>
+    <message>
+        <source>wird temporär umbelichtet</source>
+        <translation>is re-exposed for the alignment</translation>
+    </message>
+    <message>
+        <source>Unnötige Bereiche werden entfernt</source>
+        <translation>Removing unused borders</translation>
+    </message>
+    <message>
+        <source>Masterbild wird wieder hergestellt</source>
+        <translation>Restoring the master image</translation>
+    </message>
+    <message>
+        <source>Erstelle Preview Belichtungsreihe</source>
+        <translation>Making the series previews</translation>
+    </message>
+    <message>
+        <source>Keine aktive Belichtung: das Ergebnis bleibt unverändert.</source>
+        <translation>No active exposure: the result stays as it is.</translation>
+    </message>
+    <message>
+        <source>Bild wird vorbereitet</source>
+        <translation>preparing the image</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Bilder geladen werden.</source>
+        <translation>Not all images could be loaded.</translation>
+    </message>
+    <message>
+        <source>Berechne Belichtungsreihen Optimierung</source>
+        <translation>Optimising the series</translation>
+    </message>
+    <message>
+        <source>Belichtungen werden ermittelt</source>
+        <translation>Finding the exposures</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihen Optimierung abgeschlossen</source>
+        <translation>Series optimisation finished</translation>
+    </message>
+    <message>
+        <source>Ermittle Geisterbilder</source>
+        <translation>Finding ghosts</translation>
+    </message>
+    <message>
+        <source>Glätte Geisterbildbereiche</source>
+        <translation>Smoothing ghost areas</translation>
+    </message>
+    <message>
+        <source>Berechne HDR-Bild</source>
+        <translation>Fusing the images</translation>
+    </message>
+    <message>
+        <source>HDR-Berechnung abgeschlossen</source>
+        <translation>Fusion finished</translation>
+    </message>
+    <message>
+        <source>Erzeuge Gewichtungsmaps</source>
+        <translation>Making the weight maps</translation>
+    </message>
+    <message>
+        <source>Normalisiere Gewichtungsmaps</source>
+        <translation>Normalising the weight maps</translation>
+    </message>
+    <message>
+        <source>Glätte Gewichtungsmaps</source>
+        <translation>Smoothing the weight maps</translation>
+    </message>
+    <message>
+        <source>Fusioniere Belichtungsreihe</source>
+        <translation>Fusing the series</translation>
+    </message>
+    <message>
+        <source>Entrausche HDR-Bild</source>
+        <translation>Reducing noise in the result</translation>
+    </message>
+    <message>
+        <source>Automatischer Schwarz/Weißpunkt</source>
+        <translation>Automatic black and white point</translation>
+    </message>
+    <message>
+        <source>Erstelle Tiefenkarte</source>
+        <translation>Making the depth map</translation>
+    </message>
+    <message>
+        <source>Erstelle Richtungsvektoren</source>
+        <translation>Making the direction vectors</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -774,6 +1102,21 @@
     <message>
         <source>Selective Painter Gradient Window Close</source>
         <translation>Closes the window without adding a gradient.</translation>
+    </message>
+</context>
+<context>
+    <name>CImageLoader</name>
+    <message>
+        <source>Ladevorgang</source>
+        <translation>Loading</translation>
+    </message>
+    <message>
+        <source>Lade Bild</source>
+        <translation>Loading image</translation>
+    </message>
+    <message>
+        <source>Prüfe Datei</source>
+        <translation>Checking file</translation>
     </message>
 </context>
 <context>
@@ -5184,6 +5527,53 @@
     </message>
 </context>
 <context>
+    <name>FileGuard</name>
+    <message>
+        <source>ist ein Ordner</source>
+        <translation>is a folder</translation>
+    </message>
+    <message>
+        <source>ist eine benannte Pipe</source>
+        <translation>is a named pipe</translation>
+    </message>
+    <message>
+        <source>ist ein Gerät</source>
+        <translation>is a device</translation>
+    </message>
+    <message>
+        <source>ist ein Socket</source>
+        <translation>is a socket</translation>
+    </message>
+    <message>
+        <source>ist keine reguläre Datei</source>
+        <translation>is not a regular file</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht gelesen werden: %2</source>
+        <translation>The file %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wird nicht gelesen: sie %2.</source>
+        <translation>The file %1 is not read: it %2.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wird nicht gelesen: sie ist mit %2 Bytes größer als erlaubt (%3 Bytes).</source>
+        <translation>The file %1 is not read: at %2 bytes it is larger than allowed (%3 bytes).</translation>
+    </message>
+    <message>
+        <source>Kein Dateiname angegeben.</source>
+        <translation>No file name given.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht geöffnet werden: %2</source>
+        <translation>The file %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wird nicht gelesen: sie ist größer als erlaubt (%2 Bytes).</source>
+        <translation>The file %1 is not read: it is larger than allowed (%2 bytes).</translation>
+    </message>
+</context>
+<context>
     <name>GUI::CGlobalSectionFrame</name>
     <message>
         <source>Speichern</source>
@@ -5530,7 +5920,7 @@
     </message>
     <message>
         <source>HDR Vorbereitung tarvo:</source>
-        <translation>HDR preparation:</translation>
+        <translation>Preparation:</translation>
     </message>
     <message>
         <source>Algorithmus:</source>
@@ -5538,7 +5928,7 @@
     </message>
     <message>
         <source>PP Voreinstellung:</source>
-        <translation>PP preset:</translation>
+        <translation>Preset:</translation>
     </message>
     <message>
         <source>360 Grad Panorama mode</source>
@@ -5927,6 +6317,74 @@
     <message>
         <source>Datei konnte nicht gelesen werden und fehlt in ihrer Bildsequenz</source>
         <translation>File could not be read and is missing from its image sequence</translation>
+    </message>
+    <message>
+        <source>geschätze Restzeit</source>
+        <translation>estimated time left</translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>minute</translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>Sekunde</source>
+        <translation>second</translation>
+    </message>
+    <message>
+        <source>abgeschlossen</source>
+        <translation>finished</translation>
+    </message>
+    <message>
+        <source>Focus Berechnung</source>
+        <translation>Focus calculation</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe konnte nicht geladen werden.</source>
+        <translation>The exposure series could not be loaded.</translation>
+    </message>
+    <message>
+        <source>Zu wenig Arbeitsspeicher</source>
+        <translation>Not enough memory</translation>
+    </message>
+    <message>
+        <source>Zielordner nicht beschreibbar</source>
+        <translation>Target folder not writable</translation>
+    </message>
+    <message>
+        <source>Speichere</source>
+        <translation>Saving</translation>
+    </message>
+    <message>
+        <source>Datei konnte nicht gespeichert werden</source>
+        <translation>File could not be saved</translation>
+    </message>
+    <message>
+        <source>Post Processing</source>
+        <translation>Post processing</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe konnte nicht berechnet werden.</source>
+        <translation>The series could not be calculated.</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung abgebrochen</source>
+        <translation>Batch processing cancelled</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung beendet</source>
+        <translation>Batch processing finished</translation>
+    </message>
+    <message>
+        <source>%1 Ergebnisse gespeichert in: %2</source>
+        <translation>%1 results saved in: %2</translation>
     </message>
 </context>
 <context>
@@ -6582,7 +7040,7 @@
     </message>
     <message>
         <source>Tarvo Korrel Start</source>
-        <translation>Tarvo Korrel start page</translation>
+        <translation>&lt;html&gt;&lt;body&gt;&lt;center&gt;&lt;p&gt;&lt;img src=&quot;images/startup.png&quot; width=&quot;600&quot;&gt;&lt;/p&gt;&lt;/center&gt;&lt;h2&gt;Welcome to Tarvo Korrel&lt;/h2&gt;&lt;p&gt;Tarvo Korrel merges a series of photographs of one scene into one image, by focus stacking or by exposure fusion, and then finishes that image.&lt;/p&gt;&lt;h3&gt;How to begin&lt;/h3&gt;&lt;ol&gt;&lt;li&gt;&lt;b&gt;Load a series:&lt;/b&gt; choose &lt;i&gt;File &amp;gt; Load image sequence...&lt;/i&gt; or its button on the tool bar, or drop the photographs on the window.&lt;/li&gt;&lt;li&gt;The program aligns the photographs and fuses them; the result appears in the middle of the window.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Finish the image:&lt;/b&gt; pick a preset on the right, or open &lt;i&gt;Edit &amp;gt; Tone mapping/post-processing&lt;/i&gt;.&lt;/li&gt;&lt;li&gt;&lt;b&gt;Save:&lt;/b&gt; &lt;i&gt;File &amp;gt; Save result image...&lt;/i&gt;&lt;/li&gt;&lt;/ol&gt;&lt;p&gt;To look around first, the two &lt;i&gt;Load example&lt;/i&gt; buttons at the end of the tool bar open a finished example. &lt;i&gt;File &amp;gt; Start page&lt;/i&gt; brings you back here.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;https://CODE_HOMEPAGEURL/&quot;&gt;Tarvo Korrel homepage&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Timeline Window</source>
@@ -6774,7 +7232,7 @@
     </message>
     <message>
         <source>Duzudaz Homepage</source>
-        <translation>Duzudaz homepage</translation>
+        <translation>Tarvo Korrel homepage</translation>
     </message>
     <message>
         <source>Videoanleitung</source>
@@ -7807,6 +8265,30 @@
     <message>
         <source>Video speichern</source>
         <translation>Save video</translation>
+    </message>
+    <message>
+        <source>Pinsel verkleinern</source>
+        <translation>Smaller brush</translation>
+    </message>
+    <message>
+        <source>Pinsel vergrößern</source>
+        <translation>Larger brush</translation>
+    </message>
+    <message>
+        <source>Stapelverarbeitung</source>
+        <translation>Batch processing</translation>
+    </message>
+    <message>
+        <source>Die Stapelverarbeitung schließt die geladenen Bilder.</source>
+        <translation>Batch processing closes the images loaded in the main window.</translation>
+    </message>
+    <message>
+        <source>Master-Bilder anwenden</source>
+        <translation>Apply master images</translation>
+    </message>
+    <message>
+        <source>Master-Bilder auf die Lightframes anwenden?</source>
+        <translation>Apply the master images (bias, dark, flat) of the last runs to the light frames?</translation>
     </message>
 </context>
 <context>
@@ -10907,7 +11389,7 @@
     </message>
     <message>
         <source>Tooltip GeometryButton Select</source>
-        <translation>Selects a geometry for the filter.</translation>
+        <translation>Opens the geometry painter: draws the shapes in which the filter acts.</translation>
     </message>
     <message>
         <source>Tooltip GeometryButtonCopy Select</source>
@@ -15081,6 +15563,10 @@
         <source>Der NN Datenbankpfad wurde gesetzt.</source>
         <translation>The network folder has been set.</translation>
     </message>
+    <message>
+        <source>Der Ordner konnte nicht angelegt werden:</source>
+        <translation>The folder could not be created:</translation>
+    </message>
 </context>
 <context>
     <name>HDRPresetCombineWindow</name>
@@ -15697,7 +16183,7 @@
     </message>
     <message>
         <source>Qualität normal</source>
-        <translation>Quality normal</translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality normal</source>
@@ -15705,7 +16191,7 @@
     </message>
     <message>
         <source>Qualität hoch</source>
-        <translation>Quality high</translation>
+        <translation>High</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality hoch</source>
@@ -15713,7 +16199,7 @@
     </message>
     <message>
         <source>Qualität ultra</source>
-        <translation>Quality ultra</translation>
+        <translation>Ultra</translation>
     </message>
     <message>
         <source>Tooltip DeNoise Quality ultra</source>
@@ -15789,7 +16275,7 @@
     </message>
     <message>
         <source>Qualität schnell</source>
-        <translation>Quality fast</translation>
+        <translation>Fast</translation>
     </message>
     <message>
         <source>Tooltip Align Quality low</source>
@@ -15809,7 +16295,7 @@
     </message>
     <message>
         <source>Qualität ultra PLUS</source>
-        <translation>Quality ultra PLUS</translation>
+        <translation>Ultra plus</translation>
     </message>
     <message>
         <source>Tooltip Align Quality Ultra plus</source>
@@ -17320,6 +17806,72 @@
     <message>
         <source>Es steht nicht genug Arbeitsspeicher zur Verfügung.</source>
         <translation>There is not enough memory available.</translation>
+    </message>
+    <message>
+        <source>Hotpixel werden entfernt</source>
+        <translation>removing hot pixels</translation>
+    </message>
+    <message>
+        <source>dunkle Bereiche werden optimiert</source>
+        <translation>optimising dark areas</translation>
+    </message>
+    <message>
+        <source>Weißabgleich wird berechnet</source>
+        <translation>calculating the white balance</translation>
+    </message>
+    <message>
+        <source>Entrauschen wird berechnet</source>
+        <translation>reducing noise</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFileCheck</name>
+    <message>
+        <source>die Datei ist kürzer, als ihre Kopfdaten angeben</source>
+        <translation>the file is shorter than its header says</translation>
+    </message>
+    <message>
+        <source>ungültige Kopfdaten</source>
+        <translation>invalid header</translation>
+    </message>
+    <message>
+        <source>ungültige komprimierte Bilddaten</source>
+        <translation>invalid compressed image data</translation>
+    </message>
+    <message>
+        <source>mehrteilige oder tiefe OpenEXR-Dateien werden nicht unterstützt</source>
+        <translation>multi-part or deep OpenEXR files are not supported</translation>
+    </message>
+    <message>
+        <source>die angegebene Bildgröße passt nicht zur Dateigröße</source>
+        <translation>the image size given does not match the file size</translation>
+    </message>
+</context>
+<context>
+    <name>ImageFiles</name>
+    <message>
+        <source>Die Datei %1 kann nicht geöffnet werden.</source>
+        <translation>The file %1 cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 ist kein lesbares Bild.</source>
+        <translation>The file %1 is not a readable image.</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei %1 ist beschädigt oder unvollständig: %2.</source>
+        <translation>The image file %1 is damaged or incomplete: %2.</translation>
+    </message>
+    <message>
+        <source>die angegebene Bildgröße passt nicht zur Dateigröße</source>
+        <translation>the image size given does not match the file size</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei %1 ist beschädigt oder unvollständig: %2</source>
+        <translation>The image file %1 is damaged or incomplete: %2</translation>
+    </message>
+    <message>
+        <source>Die Bilddatei %1 kann nicht gelesen werden.</source>
+        <translation>The image file %1 cannot be read.</translation>
     </message>
 </context>
 <context>
@@ -20109,6 +20661,14 @@
     <message>
         <source>Video</source>
         <translation>Video</translation>
+    </message>
+    <message>
+        <source>Projekt speichern</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Projekt laden</source>
+        <translation>Load project</translation>
     </message>
 </context>
 <context>

@@ -89,14 +89,14 @@ inline QJsonObject RunJourneyTool(const QStringList& arguments, QString* error, 
     return answer;
 }
 
-// metrics.py mef: the MEF-SSIM of the result against the frames, -1 on failure.
+// measures.py mef: the MEF-SSIM of the result against the frames, -1 on failure.
 inline double MefScore(const QString& result, const QStringList& frames, QString* error)
 {
     QProcess run;
     run.start(QStringLiteral("/usr/bin/python3"),
               QStringList{ QStringLiteral(JOURNEY_METRICS), QStringLiteral("mef"), result } + frames);
     if (!run.waitForFinished(120000) || run.exitCode() != 0) {
-        *error = QStringLiteral("metrics.py mef failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
+        *error = QStringLiteral("measures.py mef failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
         return -1.0;
     }
     const QJsonObject answer = QJsonDocument::fromJson(run.readAllStandardOutput()).object();
@@ -181,6 +181,8 @@ public:
     void ThenFiles(const QString& folder, const QStringList& names) { m_lstLater.append({ folder, names }); }
     void Answer(const QString& boxText, const QString& button) { m_Answers[boxText] = button; }
     void OnDialog(std::function<bool(QDialog*)> hook) { m_fnDialog = std::move(hook); }
+    // Sees every modal window but the file dialogs before it is answered.
+    void OnModal(std::function<void(QWidget*)> look) { m_fnModal = std::move(look); }
     // The entry chosen in the next context menu that opens.
     void MenuChoice(const QString& text) { m_strMenuChoice = text; }
     QStringList m_lstSeen;
@@ -229,6 +231,8 @@ private:
     }
     void Act(QWidget* modal)
     {
+        if (m_fnModal && !qobject_cast<QFileDialog*>(modal))
+            m_fnModal(modal);
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             m_lstSeen << QStringLiteral("<file dialog>");
             if (m_lstNames.isEmpty()) {
@@ -282,6 +286,7 @@ private:
     QMap<QString, QString> m_Answers;
     QString m_strMenuChoice;
     std::function<bool(QDialog*)> m_fnDialog;
+    std::function<void(QWidget*)> m_fnModal;
 };
 
 // The main window as the program builds it: the engine initialised for the

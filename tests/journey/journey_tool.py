@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Files and measures for the journey tests (numpy and OpenCV only).
 
+MAKE_DATA is photo_sets.py beside this file.
+
   journey_tool.py bracket MAKE_DATA OUT W H   exposure bracket, each frame shifted
                                               and turned, in OUT/shifted/ with truth.json
   journey_tool.py focus MAKE_DATA OUT W H     focus stack in OUT/focus/
@@ -14,6 +16,14 @@
   journey_tool.py batch MAKE_DATA OUT         OUT/batch/ with three series of other sizes:
                                               bracket/ (5 frames), focus/ (4), singles/ (4
                                               hand-held frames of one exposure)
+  journey_tool.py set MAKE_DATA OUT KIND W H PHOTO SEED
+                                              one set of photo_sets.py from another photo
+                                              and seed: its folder, files and truth
+  journey_tool.py register RESULT REFERENCE   where RESULT sits inside REFERENCE (a crop)
+                                              and the shift left between them, patch by
+                                              patch (RMS in pixels)
+  journey_tool.py alignbound TRUTH MASTER     per side, the largest distance an edge point
+                                              of the master frame moves in any other frame
 """
 import json
 import math
@@ -181,12 +191,85 @@ def cmd_batch(args):
     print(json.dumps(result))
 
 
+def cmd_set(args):
+    make_data, out, kind, w, h, photo, seed = args[0], args[1], args[2], int(args[3]), int(args[4]), args[5], args[6]
+    make(make_data, out, w, h, kind, ["--photo", photo, "--seed", seed])
+    folder = os.path.join(out, kind)
+    files = sorted(f for f in os.listdir(folder) if f.startswith(("frame_", "ev_")))
+    if kind == "bracket":
+        files = [f for f in ["ev_m2.tif", "ev_m1.tif", "ev_0.tif", "ev_p1.tif", "ev_p2.tif"] if f in files]
+    print(json.dumps({"folder": folder, "files": files}))
+
+
+def grey(path):
+    img = cv2.imread(path, cv2.IMREAD_UNCHANGED)
+    if img is None:
+        sys.exit("cannot read " + path)
+    img = img.astype(np.float32) / (65535.0 if img.dtype == np.uint16 else 255.0)
+    return 0.114 * img[..., 0] + 0.587 * img[..., 1] + 0.299 * img[..., 2]
+
+
+def cmd_register(args):
+    result, reference = grey(args[0]), grey(args[1])
+    h, w = result.shape
+    H, W = reference.shape
+    if h > H or w > W:
+        sys.exit("the result is larger than the reference")
+    # The crop: the middle of the result found in the reference.
+    m = min(h, w) // 4
+    middle = result[m:h - m, m:w - m]
+    score = cv2.matchTemplate(reference, middle, cv2.TM_CCOEFF_NORMED)
+    _, best, _, (bx, by) = cv2.minMaxLoc(score)
+    x0, y0 = bx - m, by - m
+    x0, y0 = min(max(x0, 0), W - w), min(max(y0, 0), H - h)
+    cut = reference[y0:y0 + h, x0:x0 + w]
+    size = 64
+    window = cv2.createHanningWindow((size, size), cv2.CV_32F)
+    shifts = []
+    for cy in np.linspace(h * 0.1, h * 0.9 - size, 7).astype(int):
+        for cx in np.linspace(w * 0.1, w * 0.9 - size, 7).astype(int):
+            a, b = cut[cy:cy + size, cx:cx + size], result[cy:cy + size, cx:cx + size]
+            if a.std() < 0.01:
+                continue
+            (dx, dy), response = cv2.phaseCorrelate(a, b, window)
+            if response < 0.1:
+                continue
+            shifts.append(dx * dx + dy * dy)
+    rms = math.sqrt(sum(shifts) / len(shifts)) if shifts else -1.0
+    print(json.dumps({"x0": int(x0), "y0": int(y0), "right": int(W - w - x0), "bottom": int(H - h - y0),
+                      "match": float(best), "patches": len(shifts), "rms": rms,
+                      "max": math.sqrt(max(shifts)) if shifts else -1.0}))
+
+
+def cmd_alignbound(args):
+    truth = json.load(open(args[0]))
+    master = int(args[1])
+    w, h = truth["width"], truth["height"]
+    frames = [np.array(f["H_frame_to_ref"], np.float64) for f in truth["frames"]]
+    to_ref = frames[master]
+    t = np.linspace(0.0, 1.0, 101)
+    edges = {"left": np.stack([0 * t, t * (h - 1)]), "top": np.stack([t * (w - 1), 0 * t]),
+             "right": np.stack([0 * t + w - 1, t * (h - 1)]), "bottom": np.stack([t * (w - 1), 0 * t + h - 1])}
+    bound = {}
+    for side, pts in edges.items():
+        p = np.vstack([pts, np.ones(pts.shape[1])])
+        worst = 0.0
+        for k, hk in enumerate(frames):
+            if k == master:
+                continue
+            q = np.linalg.inv(hk) @ (to_ref @ p)
+            worst = max(worst, float(np.max(np.hypot(q[0] - p[0], q[1] - p[1]))))
+        bound[side] = worst
+    print(json.dumps(bound))
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     {"bracket": cmd_bracket, "focus": cmd_focus, "residual": cmd_residual,
      "average": cmd_average, "astro": cmd_astro, "noise": cmd_noise,
-     "batch": cmd_batch}[sys.argv[1]](sys.argv[2:])
+     "batch": cmd_batch, "set": cmd_set, "register": cmd_register,
+     "alignbound": cmd_alignbound}[sys.argv[1]](sys.argv[2:])
 
 
 if __name__ == "__main__":

@@ -17,7 +17,7 @@ class JourneyFocusX11 : public CJourneyWindowTest
 {
 };
 
-// metrics.py fidelity: the SSIM over R, G and B ("ssim_rgb") of the image
+// measures.py fidelity: the SSIM over R, G and B ("ssim_rgb") of the image
 // against the truth, -1 with *error on failure.
 double FocusSsim(const QString& image, const QString& truth, QString* error)
 {
@@ -25,13 +25,13 @@ double FocusSsim(const QString& image, const QString& truth, QString* error)
     run.start(QStringLiteral("/usr/bin/python3"),
               { QStringLiteral(JOURNEY_METRICS), QStringLiteral("fidelity"), image, truth });
     if (!run.waitForFinished(120000) || run.exitCode() != 0) {
-        *error = QStringLiteral("metrics.py fidelity failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
+        *error = QStringLiteral("measures.py fidelity failed: ") + QString::fromLocal8Bit(run.readAllStandardError());
         return -1.0;
     }
     const QByteArray out = run.readAllStandardOutput();
     const QJsonValue ssim = QJsonDocument::fromJson(out).object().value(QStringLiteral("ssim_rgb"));
     if (!ssim.isDouble()) {
-        *error = QStringLiteral("metrics.py fidelity gave no ssim_rgb: ") + QString::fromLocal8Bit(out);
+        *error = QStringLiteral("measures.py fidelity gave no ssim_rgb: ") + QString::fromLocal8Bit(out);
         return -1.0;
     }
     return ssim.toDouble();

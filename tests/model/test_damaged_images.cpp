@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -513,6 +515,100 @@ TEST(DamagedImages, EveryFormatAndDamageEndsQuicklyAndNeverLoadsSilently)
     EXPECT_GT(cells, 100);
     // nothing near a lying header's size was ever allocated and touched
     EXPECT_LT(PeakRssMB() - rssBefore, 1024);
+}
+
+namespace {
+
+// Sun raster run-length form of an uncompressed one (type 2): 0x80 n v
+// repeats v n + 1 times, 0x80 0 is a single 0x80.
+QByteArray RasToRle(const QByteArray& ras)
+{
+    QByteArray out = ras.left(32);
+    const qint64 mapLength = qint64(uint8_t(ras[28])) << 24 | qint64(uint8_t(ras[29])) << 16 |
+                             qint64(uint8_t(ras[30])) << 8 | uint8_t(ras[31]);
+    out += ras.mid(32, mapLength);
+    const QByteArray data = ras.mid(32 + mapLength);
+    for (qsizetype i = 0; i < data.size();) {
+        qsizetype run = 1;
+        while (i + run < data.size() && data[i + run] == data[i] && run < 256)
+            ++run;
+        if (run >= 3 || data[i] == char(0x80)) {
+            out += char(0x80);
+            out += char(run - 1);
+            if (run > 1 || data[i] != char(0x80))
+                out += data[i];
+        } else {
+            out += data.mid(i, run);
+        }
+        i += run;
+    }
+    out[23] = 2;   // type: byte-encoded
+    return out;
+}
+
+} // namespace
+
+// PCX, Sun raster and PICT, which FreeImage only reads: made by ImageMagick
+// (the run-length raster re-encoded here), then cut. A cut file never loads
+// as a whole picture.
+TEST(DamagedImages, CutPcxRasterAndPictFilesAreRefused)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        GTEST_SKIP() << "ImageMagick (scripts/deps) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SMade
+    {
+        const char* name;
+        QStringList options;
+    };
+    const QStringList picture = {QStringLiteral("-size"), QStringLiteral("96x64"), QStringLiteral("gradient:red-blue"),
+                                 QStringLiteral("-fill"), QStringLiteral("yellow"), QStringLiteral("-draw"),
+                                 QStringLiteral("rectangle 10,10 50,40")};
+    const SMade made[] = {
+        {"a.pcx", {QStringLiteral("-type"), QStringLiteral("TrueColor")}},
+        {"p.pcx", {QStringLiteral("-colors"), QStringLiteral("200"), QStringLiteral("-type"), QStringLiteral("Palette")}},
+        {"a.ras", {QStringLiteral("-type"), QStringLiteral("TrueColor")}},
+        {"p.ras", {QStringLiteral("-colors"), QStringLiteral("200"), QStringLiteral("-type"), QStringLiteral("Palette")}},
+        {"a.pict", {}},
+    };
+    QStringList files;
+    for (const SMade& m : made) {
+        const QString path = dir.filePath(QLatin1String(m.name));
+        QProcess p;
+        p.start(convert, picture + m.options + QStringList{path});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        files << path;
+    }
+    const QString rle = dir.filePath(QStringLiteral("rle.ras"));
+    WriteAll(rle, RasToRle(DamagedImagesReadAll(dir.filePath(QStringLiteral("p.ras")))));
+    ASSERT_LT(QFileInfo(rle).size(), QFileInfo(dir.filePath(QStringLiteral("p.ras"))).size());
+    files << rle;
+
+    for (const QString& intactPath : files) {
+        SCOPED_TRACE(QFileInfo(intactPath).fileName().toStdString());
+        FIBITMAP* intact = LoadImageToFiBitmap(intactPath, nullptr);
+        ASSERT_NE(intact, nullptr) << LastImageLoadError().toStdString();
+        EXPECT_EQ(FreeImage_GetWidth(intact), unsigned(c_iW));
+        EXPECT_EQ(FreeImage_GetHeight(intact), unsigned(c_iH));
+        FreeImage_Unload(intact);
+        const QByteArray bytes = DamagedImagesReadAll(intactPath);
+        for (const double part : {0.5, 0.75, 0.95}) {
+            SCOPED_TRACE(part);
+            const QString path = dir.filePath(QStringLiteral("cut-%1-").arg(int(part * 100)) +
+                                              QFileInfo(intactPath).fileName());
+            WriteAll(path, bytes.left(qsizetype(double(bytes.size()) * part)));
+            const auto start = std::chrono::steady_clock::now();
+            FIBITMAP* bitmap = LoadImageToFiBitmap(path, nullptr);
+            EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+            EXPECT_EQ(bitmap, nullptr);
+            if (bitmap)
+                FreeImage_Unload(bitmap);
+            EXPECT_TRUE(LastImageLoadError().contains(QFileInfo(path).fileName())) << LastImageLoadError().toStdString();
+        }
+    }
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "model/lut_cube.h"
 
+#include "tests/support/hostile_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -12,6 +14,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <charconv>
 #include <random>
 #include <csignal>
@@ -242,6 +249,24 @@ TEST(LutCubeRead, CommentsDomainsTitlesAndLineEnds)
     EXPECT_EQ(LutCube::Parse(cut).error, LutCube::EReadError::None);
 }
 
+TEST(LutCubeRead, AFileCutInsideItsLastLineIsRefused)
+{
+    std::vector<float> table(size_t(3) * 3 * 3 * 3);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = float(i) / float(table.size()) - 0.1f;
+    const QByteArray whole = LutCube::Format(3, QStringLiteral("cut"), QStringLiteral("test"), table.data());
+    ASSERT_EQ(LutCube::Parse(whole).error, LutCube::EReadError::None);
+    // Without only its final line break the file is whole.
+    ASSERT_EQ(LutCube::Parse(whole.left(whole.size() - 1)).error, LutCube::EReadError::None);
+    const qsizetype lastLine = whole.lastIndexOf('\n', whole.size() - 2) + 1;
+    for (qsizetype end = lastLine; end < whole.size() - 1; ++end) {
+        SCOPED_TRACE(whole.mid(lastLine, end - lastLine).toStdString());
+        const LutCube::SReadResult r = LutCube::Parse(whole.left(end));
+        EXPECT_NE(r.error, LutCube::EReadError::None);
+        EXPECT_TRUE(r.table.empty());
+    }
+}
+
 TEST(LutCubeRead, WrittenFilesReadBackToSixDecimals)
 {
     const int n = 17;
@@ -260,6 +285,39 @@ TEST(LutCubeRead, WrittenFilesReadBackToSixDecimals)
         ASSERT_EQ(r.table.size(), table.size());
         for (size_t i = 0; i < table.size(); ++i)
             ASSERT_NEAR(r.table[i], table[i], 0.5e-6 + 1e-7) << i;
+    }
+}
+
+TEST(LutCubeRead, DecimalFieldsReadAsTheCorrectlyRoundedFloat)
+{
+    // Lines in the writer's own layout, fields of every length and point
+    // position, signs and the edges of the short forms (2^24, eight digits,
+    // ten after the point), each against from_chars bit for bit.
+    std::vector<std::string> fields = {"0.123457", "9.999999", "0.000001", "1.500000", "-0.50000", "2.718282",
+                                       "16777215", "16777216", "16777217", "99999999", "0.0000000001",
+                                       "0.00000000001", "1.", "-0.000000", "0", "-.5", "12345.678",
+                                       "0.1", "0.3", "0.7", "1.000001", "0.999999", "3.4028235"};
+    std::mt19937 random(205);
+    char buffer[64];
+    while (fields.size() < size_t(17 * 17 * 17 * 3)) {
+        const double v = std::ldexp(double(random()) / 4294967296.0, int(random() % 12) - 6) *
+                         (random() % 4 == 0 ? -1.0 : 1.0);
+        const int decimals = int(random() % 11);
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+        fields.emplace_back(buffer);
+    }
+    QByteArray text = "LUT_3D_SIZE 17\n";
+    for (size_t i = 0; i < fields.size(); ++i)
+        text += QByteArray::fromStdString(fields[i]) + (i % 3 == 2 ? '\n' : ' ');
+    const LutCube::SReadResult r = LutCube::Parse(text);
+    ASSERT_EQ(r.error, LutCube::EReadError::None) << r.dataLines << " lines, bad line " << r.badLine;
+    ASSERT_EQ(r.table.size(), fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string& f = fields[i];
+        float expected = 0.0f;
+        const auto result = std::from_chars(f.data(), f.data() + f.size(), expected);
+        ASSERT_TRUE(result.ec == std::errc()) << f;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(r.table[i]), std::bit_cast<std::uint32_t>(expected)) << f;
     }
 }
 
@@ -315,6 +373,22 @@ TEST_F(LutCubeFiles, PathsThatAreNoCubeTextAreRefusedBeforeReading)
     // The largest legal file stays below the limit.
     std::vector<float> worst(size_t(LutCube::kMaxEntries) * 3, -0.5f);
     EXPECT_LT(LutCube::Format(64, QString(), QString(), worst.data()).size() * 10, LutCube::kMaxFileBytes);
+}
+
+TEST_F(LutCubeFiles, AWriteReplacesALinkOrPipeAndNeverWritesThroughIt)
+{
+    const QByteArray cube = CubeFileText("LUT_3D_SIZE 2", 8);
+    for (const auto kind : {TestSupport::EHostile::Link, TestSupport::EHostile::Fifo}) {
+        SCOPED_TRACE(TestSupport::HostileName(kind));
+        const QString file = path("saved.cube"), outside = path("outside.txt");
+        ASSERT_TRUE(TestSupport::MakeHostile(kind, file, outside, "kept\n"));
+        QString error;
+        ASSERT_TRUE(TestSupport::EndsWithin(10, file, [&] { EXPECT_TRUE(LutCube::Write(file, cube, &error)); }));
+        EXPECT_TRUE(TestSupport::IsRegularNotLink(file));
+        EXPECT_EQ(TestSupport::FileBytes(file), cube);
+        if (kind == TestSupport::EHostile::Link)
+            EXPECT_EQ(TestSupport::FileBytes(outside), QByteArray("kept\n"));
+    }
 }
 
 TEST_F(LutCubeFiles, AFailedWriteKeepsTheOldFile)

@@ -14,8 +14,11 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -138,6 +141,15 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
         f.write(QByteArray(n, '\1'));
     };
     const auto truncate = [](const QString& path, int n) { QFile(path).resize(QFile(path).size() - n); };
+    const auto readAll = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto replaceAll = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    };
 
     struct SCase
     {
@@ -197,6 +209,34 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
              QDir().mkdir(ini);
          },
          ""},
+        {"settings is a pipe",
+         [&](const QString& ini, const QString&) {
+             QFile::remove(ini);
+             ::mkfifo(QFile::encodeName(ini).constData(), 0600);
+         },
+         ""},
+        {"settings 2 GB sparse", [&](const QString& ini, const QString&) { QFile(ini).resize(2LL << 30); }, ""},
+        {"empty settings", [&](const QString& ini, const QString&) { QFile(ini).resize(0); }, "no network"},
+        {"unrelated settings", [&](const QString& ini, const QString&) { replaceAll(ini, "[General]\nfoo=bar\n"); },
+         "no network"},
+        {"garbage settings",
+         [&](const QString& ini, const QString&) { replaceAll(ini, QByteArray("\xff\xfe\x01 garbage \x80\n", 13)); },
+         ""},
+        {"eta nan", [&](const QString& ini, const QString&) { setKey(ini, "eta", QStringLiteral("nan")); }, "finite"},
+        {"error inf", [&](const QString& ini, const QString&) { setKey(ini, "error", QStringLiteral("inf")); },
+         "finite"},
+        {"time -inf", [&](const QString& ini, const QString&) { setKey(ini, "time", QStringLiteral("-inf")); },
+         "finite"},
+        {"eta beyond float", [&](const QString& ini, const QString&) { setKey(ini, "eta", QStringLiteral("1e40")); },
+         "out of range"},
+        {"NUL byte in a key",
+         [&](const QString& ini, const QString&) {
+             QByteArray text = readAll(ini);
+             text.replace("iter=", QByteArray("it\0er=", 6));
+             replaceAll(ini, text);
+         },
+         "damaged"},
+        {"settings cut in the last line", [&](const QString& ini, const QString&) { truncate(ini, 2); }, "damaged"},
     };
 
     // A slot and a current network that must survive every refusal.
@@ -219,6 +259,7 @@ TEST(NetworkFile, HostileFilesAreRefusedAndChangeNothing)
         EXPECT_FALSE(NetworkFile::read(ini, &out, true, &error)) << c.name;
         EXPECT_FALSE(error.isEmpty()) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.message))) << c.name << ": " << qPrintable(error);
+        EXPECT_TRUE(error.contains(QFileInfo(ini).completeBaseName())) << c.name << ": " << qPrintable(error);
         EXPECT_EQ(out.iter, 4711) << c.name;
 
         error.clear();
@@ -355,8 +396,8 @@ TEST(NetworkModels, BuiltModelsLoadIntoSlotsAndApply)
                                         MP_NN_GetAIBufferSourceChannel(n), MP_NN_GetAIBufferDY(n),
                                         MP_NN_GetAIBufferDY(n), MP_NN_GetAIBufferDestChannel(n),
                                         MP_NN_GetAIBufferS1(n), MP_NN_GetAIBufferS2(n), MP_NN_GetAIBufferS3(n),
-                                        MP_NN_GetAIBufferS4(n), MP_NN_GetAIBufferSE(n), 0, 0, 0, 0, 0, 0, 1, -1,
-                                        0.0f, 1.0f),
+                                        MP_NN_GetAIBufferS4(n), MP_NN_GetAIBufferSE(n), MP_NN_GetAIBufferPosition(n),
+                                        0, 0, 0, 0, 0, 1, -1, 0.0f, 1.0f),
                   0)
             << m.file;
         EXPECT_NE(out, src) << m.file;
@@ -400,6 +441,47 @@ TEST(NetworkModels, TrainToolIsReproducible)
                                                  dir.filePath(QStringLiteral("d"))});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
+}
+
+// Every shipped model on the held-out pictures the build drew: the tool prints
+// each one's measure and fails when one misses its stated bound.
+TEST(NetworkModels, ShippedModelsMeetTheirMeasuresOnHeldOutPictures)
+{
+    QProcess p;
+    p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
+                                                 QStringLiteral("--measure"), QStringLiteral(TARVO_AI_DIR)});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QByteArray out = p.readAllStandardOutput();
+    int lines = 0;
+    for (const QByteArray& line : out.split('\n'))
+        if (line.contains("stated") && !line.contains("models miss")) {
+            std::printf("%s\n", line.constData());
+            ++lines;
+        }
+    EXPECT_EQ(lines, 57);
+    EXPECT_TRUE(out.contains("0 of 57 models miss their stated measure")) << out.right(400).constData();
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
+// A shipped model is the tool's output for the committed pictures and seed:
+// retraining it gives the same bytes.
+TEST(NetworkModels, AShippedModelIsReproducedFromItsSeed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString model = QStringLiteral("Sharpen/MD Sharpen Q1");
+    QProcess p;
+    p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
+                                                 QStringLiteral("--only"), model + QStringLiteral(".ai"), dir.path()});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    for (const char* ext : {".ai", ".dat"}) {
+        QFile made(dir.path() + QLatin1Char('/') + model + QLatin1String(ext));
+        QFile shipped(QStringLiteral(TARVO_AI_SOURCE_DIR "/") + model + QLatin1String(ext));
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << ext;
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << ext;
+        EXPECT_EQ(made.readAll(), shipped.readAll()) << ext;
+    }
 }
 
 #endif

@@ -330,6 +330,14 @@ TEST(PostProcessingSetting, ParameterKeysAndMarkers)
     EXPECT_EQ(pp.GetCategoryDisplayName(), "Name");
     pp.SetCategory("Cat");
     EXPECT_EQ(pp.GetCategoryDisplayName(), "Cat Name");
+    // A name that begins with its category is not doubled.
+    pp.SetCategory("Natural");
+    for (const char* name : {"Natural", "natural light"}) {
+        pp.SetDisplayName(name);
+        EXPECT_EQ(pp.GetCategoryDisplayName(), QString::fromLatin1(name));
+    }
+    pp.SetDisplayName("Nat");
+    EXPECT_EQ(pp.GetCategoryDisplayName(), "Natural Nat");
 }
 
 }  // namespace

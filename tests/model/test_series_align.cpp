@@ -241,9 +241,9 @@ TEST_F(SeriesAlign, NoKeptPixelIsAnUnalignedEdgeRow)
     EXPECT_LT(worst, 2.0);
 }
 
-// The strips of the passes of one round add up: the shift moves the zoom
-// pass's strip, so the crop takes both.
-TEST_F(SeriesAlign, PassMarginsAddUpOverARound)
+// The passes of a run correct each other: per side the widest strip counts,
+// not their sum; a move out over an edge leaves none there.
+TEST_F(SeriesAlign, PassMarginsKeepTheWidestStripPerSide)
 {
     struct SCase
     {
@@ -251,8 +251,9 @@ TEST_F(SeriesAlign, PassMarginsAddUpOverARound)
         int expected[4];   // left, top, right, bottom
     };
     const SCase cases[] = {
-        {{{1, 0, 708, 590}, {-1, -1, 719, 599}, {0, 0, 720, 600}}, {1, 0, 13, 11}},
-        {{{6, 5, 714, 595}, {9, -4, 729, 596}, {2, 3, 717, 598}}, {17, 8, 9, 11}},
+        {{{1, 0, 708, 590}, {-1, -1, 719, 599}, {0, 0, 720, 600}}, {1, 0, 12, 10}},
+        {{{6, 5, 714, 595}, {9, -4, 729, 596}, {2, 3, 717, 598}}, {9, 5, 6, 5}},
+        {{{0, 0, 720, 600}, {-30, 0, 690, 600}, {0, 0, 720, 600}}, {0, 0, 30, 0}},
         {{{0, 0, 720, 600}, {0, 0, 720, 600}, {0, 0, 720, 600}}, {0, 0, 0, 0}},
     };
     for (const SCase& c : cases) {

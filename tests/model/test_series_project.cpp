@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -309,6 +310,36 @@ TEST_F(SeriesProject, MissingKeysTakeDefaultsAndTheLastMasterWins)
     CExposureSeries empty;
     empty.LoadProject(settings.get(), m_folder);
     EXPECT_TRUE(empty.m_vExposures.isEmpty());
+}
+
+TEST_F(SeriesProject, NonFiniteValuesReadAsMissingAndAreNotSavedBack)
+{
+    const char* const texts[] = {"nan", "inf", "-inf", "NaN"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        CExposureSeries saved;
+        Fill(saved, 2);
+        {
+            auto settings = Settings();
+            saved.SaveProject(settings.get(), m_folder);
+            for (const char* key : {"GlobalWeight", "ExposureValue", "AvgLuminance"})
+                settings->setValue(QStringLiteral("Exposure0001/") + QLatin1String(key), QString::fromLatin1(text));
+        }
+        CExposureSeries loaded;
+        auto settings = Settings();
+        loaded.LoadProject(settings.get(), m_folder);
+        ASSERT_EQ(loaded.m_vExposures.size(), 2);
+        const CExposure& e = *loaded.m_vExposures[1];
+        EXPECT_EQ(e.m_fGlobalWeight, 0.0f);
+        EXPECT_EQ(e.m_fExposureValue, 0.0f);
+        EXPECT_EQ(e.m_fAvgLuminance, 0.0f);
+        EXPECT_EQ(loaded.m_vExposures[0]->m_fGlobalWeight, saved.m_vExposures[0]->m_fGlobalWeight);
+        loaded.SaveProject(settings.get(), m_folder);
+        settings->sync();
+        for (const char* key : {"GlobalWeight", "ExposureValue", "AvgLuminance"})
+            EXPECT_TRUE(std::isfinite(settings->value(QStringLiteral("Exposure0001/") + QLatin1String(key)).toDouble()))
+                << key;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/operators/structure/mp_structure_textures.h"
 #include "engine/runtime/mp_kernel_progress.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <cmath>
 #include <cstddef>
@@ -31,8 +32,16 @@ struct SBokehRun
     int sw, sh;
     float b;                   // saturation factor
     float L;                   // light strength
+    // Lane gather of the inner pixels (null planes: every pixel walks alone).
+    const float* planes;       // weighted as four planes of sw * sh: R, G, B, weight
+    int laneSize;              // gather size the taps were made for
+    const int* rowTaps;        // laneSize + 1 tap starts per window row
+    const int* tapCol;         // window column of each tap
+    const float* tapShape;     // shape byte of each tap
 };
 SBokehRun s_bokeh;
+
+constexpr int kBokehLanes = 16;
 
 float (&LightCurve)[MP_CURVE_TABLE_SIZE] = MP_SharedFloatTable;
 float (&DarkCurve)[MP_CURVE_TABLE_SIZE] = MP_SharedSplineTable;
@@ -112,6 +121,151 @@ inline float BokehWalk(const SBokehRun& r, int x, int y, int size, float sums[3]
     return ws;
 }
 
+// Taps of an inner window of `size` (no column clipped): the shape walk of
+// BokehWalk with I = 0 and J = size, row by row. Counts them when col is null.
+int BokehInnerTaps(const SBokehRun& r, int size, int* rowTaps, int* col, float* shape)
+{
+    const int w1 = r.w1, h1 = r.h1;
+    const float inv = 1.0f / static_cast<float>(size);
+    const float cs = inv * static_cast<float>(w1);
+    const float rs = static_cast<float>(h1) * inv;
+    const int N0 = static_cast<int>(0.0f * cs);
+    const int Rc = static_cast<int>(static_cast<float>(size) * cs);
+    int St = static_cast<int>(cs * 65536.0f);
+    if (St < 1)
+        St = 1;
+    const int64_t Pi = static_cast<int64_t>(2147483648.0 / static_cast<double>(St));
+    const unsigned char* first = r.shape + static_cast<std::size_t>(w1) * static_cast<std::size_t>(h1);
+    const unsigned char* last = first + w1;
+    int count = 0;
+    for (int i = 0; i < size; ++i) {
+        if (rowTaps)
+            rowTaps[i] = count;
+        int u = static_cast<int>(static_cast<float>(i) * rs);
+        if (u >= h1)
+            u = h1 - 1;
+        const int V = first[u];
+        if (V >= w1)
+            continue;
+        const int W = last[u];
+        int b, a;
+        if (N0 < V) {
+            b = static_cast<int>((static_cast<int64_t>(V - N0) * Pi) >> 15);
+            a = static_cast<int>(static_cast<float>(b) * cs);
+        } else {
+            b = 0;
+            a = N0;
+        }
+        const int X = Rc > W ? size - static_cast<int>((static_cast<int64_t>(Rc - W) * Pi) >> 15) : size;
+        const unsigned char* srow = r.shape + static_cast<std::size_t>(u) * static_cast<std::size_t>(w1);
+        int pos = a * 65536;
+        for (int c = b; c < X; ++c, pos += St) {
+            const int idx = pos >> 16;
+            if (idx >= w1)
+                break;
+            if (col) {
+                col[count] = c;
+                shape[count] = static_cast<float>(srow[idx]);
+            }
+            ++count;
+        }
+    }
+    if (rowTaps)
+        rowTaps[size] = count;
+    return count;
+}
+
+#if defined(__SANITIZE_THREAD__)
+#define MP_BOKEH_LANES
+#else
+#define MP_BOKEH_LANES __attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+
+// The walk of kBokehLanes neighbouring inner pixels (x .. x + 15 of row y) at
+// once: each lane adds its taps in the walk's order, so each sum has the
+// walk's bits. out: R, G, B and weight sums, kBokehLanes each.
+MP_BOKEH_LANES void BokehLaneWalk(const SBokehRun& r, int x, int y, float* out)
+{
+    typedef float Lanes __attribute__((vector_size(kBokehLanes * 4)));
+    const int size = r.laneSize, half = size / 2;
+    const int x0 = x - half, y0 = y - half;
+    const int i0 = y0 < 0 ? -y0 : 0;
+    const int i1 = y0 + size > r.sh ? r.sh - y0 : size;
+    const std::size_t n = static_cast<std::size_t>(r.sw) * static_cast<std::size_t>(r.sh);
+    const float* R = r.planes;
+    const float* G = R + n;
+    const float* B = G + n;
+    const float* Wt = B + n;
+    Lanes sr = {}, sg = {}, sb = {}, ws = {};
+    for (int i = i0; i < i1; ++i) {
+        const std::size_t base = static_cast<std::size_t>(y0 + i) * static_cast<std::size_t>(r.sw) +
+                                 static_cast<std::size_t>(x0);
+        const int end = r.rowTaps[i + 1];
+        for (int k = r.rowTaps[i]; k < end; ++k) {
+            const std::size_t o = base + static_cast<std::size_t>(r.tapCol[k]);
+            Lanes w, pr, pg, pb;
+            std::memcpy(&w, Wt + o, sizeof w);
+            std::memcpy(&pr, R + o, sizeof pr);
+            std::memcpy(&pg, G + o, sizeof pg);
+            std::memcpy(&pb, B + o, sizeof pb);
+            const Lanes g = r.tapShape[k] * w;
+            sr += g * pr;
+            sg += g * pg;
+            sb += g * pb;
+            ws += g;
+        }
+    }
+    std::memcpy(out, &sr, sizeof sr);
+    std::memcpy(out + kBokehLanes, &sg, sizeof sg);
+    std::memcpy(out + 2 * kBokehLanes, &sb, sizeof sb);
+    std::memcpy(out + 3 * kBokehLanes, &ws, sizeof ws);
+}
+
+// Gather of one small pixel of a constant size: the lane sums when the
+// block's sums are at hand, else the walk.
+inline float BokehSums(const SBokehRun& r, int x, int y, int size, const float* block, int lane, float sums[3])
+{
+    if (!block)
+        return BokehWalk(r, x, y, size, sums);
+    sums[0] = block[lane];
+    sums[1] = block[kBokehLanes + lane];
+    sums[2] = block[2 * kBokehLanes + lane];
+    return block[3 * kBokehLanes + lane];
+}
+
+// Blocks of kBokehLanes columns of row y, this task's share (every n-th
+// block): pixel(x, lane sums or null, lane).
+template <class Pixel>
+inline void BokehLaneBlocks(const TaskFuncParams& t, int y, int size, Pixel pixel)
+{
+    const SBokehRun& r = s_bokeh;
+    const int n = t.task_count > 0 ? t.task_count : 1;
+    const int half = size / 2;
+    const bool lanes = r.planes && size == r.laneSize;
+    float block[4 * kBokehLanes];
+    for (int xb = t.task_index * kBokehLanes; xb < r.sw; xb += n * kBokehLanes) {
+        const int xe = xb + kBokehLanes < r.sw ? xb + kBokehLanes : r.sw;
+        const bool inner = lanes && xe - xb == kBokehLanes && xb - half >= 0 && xe - 1 - half + size <= r.sw;
+        if (inner)
+            BokehLaneWalk(r, xb, y, block);
+        for (int x = xb; x < xe; ++x)
+            pixel(x, inner ? block : nullptr, x - xb);
+    }
+}
+
+// Weighted R, G, B, weight into the four planes of the lane walk.
+void BokehPlanesBand(TaskFuncParams t)
+{
+    const SBokehRun& r = s_bokeh;
+    const std::size_t n = static_cast<std::size_t>(r.sw) * static_cast<std::size_t>(r.sh);
+    float* R = const_cast<float*>(r.planes);
+    const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(r.sw);
+    const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(r.sw);
+    for (std::size_t i = first; i < end; ++i)
+        for (int c = 0; c < 4; ++c)
+            R[c * n + i] = r.weighted[i * 4 + c];
+}
+
 // Gather size from a float product, limited before the conversion (a record
 // filled by hand can hold any scale).
 inline int GatherSize(float v)
@@ -129,25 +283,24 @@ void LightPlainGatherBand(TaskFuncParams t)
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const SBokehRun& r = s_bokeh;
     const int size = GatherSize(static_cast<float>(r.w1) * r.rho);
-    const int n = t.task_count > 0 ? t.task_count : 1;
     for (int y = t.y0; y < t.y1; ++y) {
-        for (int x = t.task_index; x < r.sw; x += n) {
+        BokehLaneBlocks(t, y, size, [&](int x, const float* block, int lane) {
             const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(r.sw) + static_cast<std::size_t>(x)) * 3;
             const unsigned short* px = job.source + i;
             unsigned short* out = job.dest + i;
             float sums[3];
-            const float ws = size >= 1 ? BokehWalk(r, x, y, size, sums) : 0.0f;
+            const float ws = size >= 1 ? BokehSums(r, x, y, size, block, lane, sums) : 0.0f;
             if (!(ws > 0.0f)) {
                 out[0] = px[0];
                 out[1] = px[1];
                 out[2] = px[2];
-                continue;
+                return;
             }
             for (int c = 0; c < 3; ++c) {
                 const float v = sums[c] / ws;
                 out[c] = static_cast<unsigned short>(v > 0.0f ? (v < 65535.0f ? static_cast<int>(v) : 65535) : 0);
             }
-        }
+        });
     }
 }
 
@@ -289,16 +442,45 @@ struct SBokehBuffers
     unsigned short* smallSource = nullptr;
     unsigned short* smallResult = nullptr;
     bool ownSmall = false;
+    float* planes = nullptr;
+    int* taps = nullptr;
     ~SBokehBuffers()
     {
         MP_Free(rotated);
         MP_Free(shape);
+        MP_Free(planes);
+        MP_Free(taps);
         if (ownSmall) {
             MP_Free(smallSource);
             MP_Free(smallResult);
         }
     }
 };
+
+// Planes and inner taps for the lane walk of a gather of `size`, where inner
+// blocks exist; otherwise (or without memory) every pixel walks alone.
+void PrepareBokehLanes(SBokehBuffers& buf, SBokehRun& r, int size, bool lanePass, MP_Params* params, void* job)
+{
+    r.planes = nullptr;
+    r.laneSize = size;
+    if (!lanePass || size < 1 || size + kBokehLanes > r.sw)
+        return;
+    const int taps = BokehInnerTaps(r, size, nullptr, nullptr, nullptr);
+    const std::uint64_t n = static_cast<std::uint64_t>(r.sw) * static_cast<std::uint64_t>(r.sh);
+    buf.planes = static_cast<float*>(MP_Alloc(n * 16u));
+    buf.taps = static_cast<int*>(MP_Alloc((static_cast<std::uint64_t>(size) + 1u + 2u * static_cast<std::uint64_t>(taps)) * 4u));
+    if (!buf.planes || !buf.taps)
+        return;
+    int* rowTaps = buf.taps;
+    int* col = rowTaps + size + 1;
+    float* shape = reinterpret_cast<float*>(col + taps);
+    BokehInnerTaps(r, size, rowTaps, col, shape);
+    r.rowTaps = rowTaps;
+    r.tapCol = col;
+    r.tapShape = shape;
+    r.planes = buf.planes;
+    MP_StructureRunSinglePass(BokehPlanesBand, params, job, r.sh);
+}
 
 int BokehDriver(int width, int height, unsigned short* source, unsigned short* dest, MP_Params* params, bool light)
 {
@@ -373,7 +555,11 @@ int BokehDriver(int width, int height, unsigned short* source, unsigned short* d
     MP_StructureRunSinglePass(MP_calc3ddofLumaWeightBand, params, &job, sh,
                               MP_GetThreadCount() * MP_BAND_MULTIPLIER);
     const bool smallLayered = MP_StructureLayered(job, params);
-    BokehColumnPasses(!light || smallLayered ? MP_calcBokehGatherBand : LightPlainGatherBand, params, &job, sh);
+    const bool gather = !light || smallLayered;
+    PrepareBokehLanes(buf, r, gather ? GatherSize(static_cast<float>(w1) * 1.0f * 1.0f * r.rho) & ~1
+                                     : GatherSize(static_cast<float>(w1) * r.rho),
+                      !gather || params->geometry_needed == 0, params, &job);
+    BokehColumnPasses(gather ? MP_calcBokehGatherBand : LightPlainGatherBand, params, &job, sh);
 
     std::memcpy(params->p[7], geometry, sizeof geometry);
     MP_FrameBeginJob(width, height, source, dest, params, 6, 7);
@@ -419,6 +605,30 @@ void MP_calcBokehGatherBand(TaskFuncParams t)
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const SBokehRun& r = s_bokeh;
     const bool geometry = t.params->geometry_needed != 0;
+    if (!geometry) {
+        // One gather size for all: inner pixels gather in lanes.
+        const int size = GatherSize(static_cast<float>(r.w1) * 1.0f * 1.0f * r.rho) & ~1;
+        for (int y = t.y0; y < t.y1; ++y)
+            BokehLaneBlocks(t, y, size, [&](int x, const float* block, int lane) {
+                const std::size_t i =
+                    (static_cast<std::size_t>(y) * static_cast<std::size_t>(r.sw) + static_cast<std::size_t>(x)) * 3;
+                float res[3];
+                MP_UnitLoad(res, job.source + i);
+                if (size >= 2) {
+                    float sums[3];
+                    const float ws = BokehSums(r, x, y, size, block, lane, sums);
+                    if (ws > 0.0f) {
+                        const float k = MP_INV65535 / ws;
+                        for (int c = 0; c < 3; ++c)
+                            res[c] = sums[c] * k;
+                    }
+                }
+                unsigned short* out = job.dest + i;
+                for (int c = 0; c < 3; ++c)
+                    out[c] = MP_UnitStore(BokehUnit(res[c]));
+            });
+        return;
+    }
     const int n = t.task_count > 0 ? t.task_count : 1;
     for (int y = t.y0; y < t.y1; ++y) {
         for (int x = t.task_index; x < r.sw; x += n) {

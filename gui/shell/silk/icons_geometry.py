@@ -1,7 +1,10 @@
 """Glyphs of the geometry painter's commands: add a positive or negative
 shape (plus, minus), invert (a half-filled disc), duplicate (two frames),
 delete (a cross), the three display modes (ring, ring with a dot, disc) and
-the selection of the next or previous shape (arrow heads)."""
+the selection of the next or previous shape (arrow heads); and the five
+buttons of a geometry control in the post-processing dock: open the painter
+(a pencil over a ring), copy (two frames), paste (a clipboard), presets (four
+discs) and clear (a cross in a ring)."""
 
 
 def _ring(x, y, r_out=5.0, r_in=3.5):
@@ -29,6 +32,13 @@ GLYPHS = {
     "GeometryShowAll": lambda x, y: (x - 8) ** 2 + (y - 8) ** 2 <= 25,
     "GeometrySelectNext": lambda x, y: 4 <= x <= 12 and abs(y - 8) <= (12 - x) * 0.6,
     "GeometrySelectPrevious": lambda x, y: 4 <= x <= 12 and abs(y - 8) <= (x - 4) * 0.6,
+    "GeometryEdit": lambda x, y: _ring(x - 1.5, y + 1.5, 4.0, 2.8)
+    or (abs((x - 9) + (y - 7)) <= 1.2 and 6 <= x <= 13 and 1 <= y <= 10),
+    "GeometryCopy": lambda x, y: _frame(x, y, 2.5, 2.5, 7.5) or _frame(x, y, 6, 6, 7.5),
+    "GeometryPaste": lambda x, y: _frame(x, y, 3.5, 4, 9) or (6 <= x <= 10 and 2.5 <= y <= 5),
+    "GeometryPreset": lambda x, y: any((x - cx) ** 2 + (y - cy) ** 2 <= 4.0 for cx in (5, 11) for cy in (5, 11)),
+    "GeometryDelete": lambda x, y: _ring(x, y, 6.0, 4.8)
+    or ((abs((x - 8) - (y - 8)) <= 1.0 or abs((x - 8) + (y - 8)) <= 1.0) and abs(x - 8) <= 3.2 and abs(y - 8) <= 3.2),
 }
 
 

@@ -95,6 +95,9 @@ __import__("icons_infoarea").add_to(NAMES, EXPOSURE_DOCK)   # its information ro
 __import__("icons_tools").add_to(NAMES, EXPOSURE_DOCK)   # the sequence player and comparison window
 __import__("icons_stencil").add_to(NAMES, EXPOSURE_DOCK)   # the stencil painter's commands
 __import__("icons_lut").add_to(NAMES, EXPOSURE_DOCK)   # the 3D LUT panel of the post-processing dock
+__import__("icons_ppdock").add_to(NAMES, EXPOSURE_DOCK)   # the post-processing dock's tool bar, statistics, benchmark
+PAINT = __import__("icons_paint_crop")
+PAINT.add_to(NAMES, EXPOSURE_DOCK)   # weight painting, crop window, RAW adjust profiles, small dock buttons
 ACTIONS = __import__("icons_actions")
 ACTIONS.register(NAMES, EXPOSURE_DOCK)   # the tool-bar and menu actions: one picture per command
 
@@ -110,6 +113,8 @@ def undo_level(name):
 def colour(name):
     if name.lower().endswith("_disabled"):
         return (128, 128, 128)   # a disabled form: grey tile
+    if name in PAINT.COLOURS:
+        return PAINT.COLOURS[name]   # a paint colour: a tile of that colour
     if undo_level(name):
         name = "UndoLaden"
     h = hashlib.md5(name.encode()).digest()

@@ -1,6 +1,7 @@
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
 #include "engine/runtime/mp_tasks.h"
+#include "foundation/file_guard.h"
 #include "foundation/helper_rectf.h"
 #include "foundation/helper_exceptions.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -472,7 +473,8 @@ void CSelectivePainter::LoadProject(QSettings* /*settings*/, const QString& data
     // Files of another major version are not ours to read: nothing is
     // loaded and nothing is said.
     const QString path = CSePa_SettingsFile::GetSettingsFilePath(CSePa_ProjectFiles::PainterFolder(dataFolder));
-    if (QFileInfo(path).isFile()) {
+    // Only a file the guard passes is probed (the load below refuses the rest with its reason).
+    if (QFileInfo(path).isFile() && Helper::CheckSettingsFile(path)) {
         const QSettings probe(path, QSettings::IniFormat);
         const SSePa_DataVersion version = CSePa_SettingsFile::ReadVersion(probe);
         GUI::LogLine(QStringLiteral("CSelectivePainter::LoadProject() -> Found data version  V%1.%2")

@@ -3,6 +3,7 @@
 #include "engine/runtime/mp_defs.h"
 #include "foundation/helper_exceptions.h"
 #include "gui/widgets/gui_support.h"
+#include "model/buffer_files.h"
 
 #include <QFile>
 #include <QVariant>
@@ -61,8 +62,17 @@ bool SSePa_TaskParam::CheckDataFile(const QString& path, qint64 bytes, QString* 
         reason = QStringLiteral("%1: a link, not a data file").arg(path);
     else if (!S_ISREG(st.st_mode))
         reason = QStringLiteral("%1: not a regular file").arg(path);
-    else if (qint64(st.st_size) != bytes)
-        reason = QStringLiteral("%1: %2 bytes instead of %3").arg(path).arg(qint64(st.st_size)).arg(bytes);
+    else if (qint64(st.st_size) != bytes && bytes > 0) {
+        // The main window's writer stores chunk files with a header, most
+        // often compressed: their headers must describe a buffer of this size.
+        QString chunks;
+        if (CheckBufferFiles(uint64_t(bytes), path, &chunks) != 0)
+            reason = QStringLiteral("%1: %2 bytes instead of %3 (%4)")
+                         .arg(path)
+                         .arg(qint64(st.st_size))
+                         .arg(bytes)
+                         .arg(chunks);
+    }
     if (reason.isEmpty())
         return true;
     if (error)

@@ -34,8 +34,9 @@ struct SSePa_TaskParam : public SDataBufferBatch
 
     // folder + "/" + base name + index (at least two digits) + ".dat".
     static QString GetDataFileName(const QString& folder, const QString& baseName, int index);
-    // Whether path is a regular file (not a link) of exactly bytes bytes;
-    // false with the reason otherwise. Nothing is opened.
+    // Whether path is a regular file (not a link) of exactly bytes bytes, or
+    // the first of chunk files whose headers describe a buffer of bytes bytes
+    // (only the headers are read); false with the reason otherwise.
     static bool CheckDataFile(const QString& path, qint64 bytes, QString* error = nullptr);
 
     // How the data files of a container are stored: raw little-endian

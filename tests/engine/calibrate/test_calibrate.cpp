@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -255,4 +256,63 @@ TEST(AverageStack, RefusesNoFramesAndMissingSums)
     // one output alone
     EXPECT_EQ(MP_MT_AverageStack(2, 2, sum.data(), 2, out16.data(), nullptr), 0);
     EXPECT_EQ(out16, std::vector<unsigned short>(12, 4));
+}
+
+// A scene seen through a vignetting flat field with a bias level and a dark
+// current with hot pixels: the masters give the scene back at the flat
+// field's mean level, whichever masters are given.
+TEST(CalibrateLight, MastersGiveTheSceneBackAtTheFlatFieldsLevel)
+{
+    const int w = 37, h = 23;   // odd sizes: bands of unequal height
+    const Image scene = Noise(w, h, 7, 2000, 30000);
+    Image bias = Uniform(w, h, 500, 520, 480);
+    Image dark = Noise(w, h, 11, 600, 700);
+    At(dark, w, 5, 6, 1) = 40000;   // a hot pixel
+    Image flat(scene.size());
+    Image field(scene.size());      // flat - bias: the vignetting
+    double fieldSum[3] = {0, 0, 0};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double r2 = (std::pow(x - w / 2.0, 2) + std::pow(y - h / 2.0, 2)) / (w * w / 4.0);
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = (size_t(y) * w + x) * 3 + c;
+                field[i] = static_cast<unsigned short>(20000.0 * (1.0 - 0.4 * r2) * (1.0 + 0.1 * c));
+                flat[i] = static_cast<unsigned short>(field[i] + bias[i]);
+                fieldSum[c] += field[i];
+            }
+        }
+    struct SCase
+    {
+        const char* name;
+        bool dark, flat, bias;
+    };
+    const SCase cases[] = {
+        {"dark, flat and bias", true, true, true},
+        {"dark only", true, false, false},
+        {"flat and bias, no dark", false, true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The light frame: scene x field / mean field + dark.
+        Image light(scene.size());
+        for (size_t i = 0; i < light.size(); ++i) {
+            const double mean = fieldSum[i % 3] / (double(w) * h);
+            const double v = (c.flat ? scene[i] * field[i] / mean : double(scene[i])) + (c.dark ? dark[i] : 0);
+            light[i] = static_cast<unsigned short>(std::lround(std::min(v, 65535.0)));
+        }
+        ASSERT_EQ(MP_MT_CalibrateLightFrame(w, h, light.data(), c.dark ? dark.data() : nullptr,
+                                            c.flat ? flat.data() : nullptr, c.bias ? bias.data() : nullptr),
+                  MP_SUCCESS);
+        int worst = 0;
+        for (size_t i = 0; i < light.size(); ++i)
+            worst = std::max(worst, std::abs(int(light[i]) - int(scene[i])));
+        EXPECT_LE(worst, 3);
+    }
+    Image one = Uniform(w, h, 1, 1, 1);
+    EXPECT_EQ(MP_MT_CalibrateLightFrame(w, h, nullptr, nullptr, nullptr, nullptr), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_CalibrateLightFrame(0, h, one.data(), nullptr, nullptr, nullptr), MP_BADSIZE);
+    // More than the dark frame: 0, not a wrapped value.
+    Image low = Uniform(w, h, 100, 100, 100);
+    ASSERT_EQ(MP_MT_CalibrateLightFrame(w, h, low.data(), dark.data(), nullptr, nullptr), MP_SUCCESS);
+    EXPECT_EQ(low[0], 0);
 }

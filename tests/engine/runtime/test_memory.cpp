@@ -202,7 +202,9 @@ TEST_F(MemoryTest, PipelineBuffersFailureLeavesNone)
 {
     MP_AllocPipelineBuffers(16, 16, 0);
     ASSERT_NE(MP_GetPipelineImageBuffer(), nullptr);
-    const int sides[][2] = {{INT_MAX, INT_MAX}, {1 << 30, 1 << 30}, {INT_MAX, 2}};
+    // The last is one pixel past the engine's limit: small enough to be given by
+    // malloc, refused all the same.
+    const int sides[][2] = {{INT_MAX, INT_MAX}, {1 << 30, 1 << 30}, {INT_MAX, 2}, {int(MP_MAX_PIXELS + 1), 1}};
     for (const auto& s : sides) {
         MP_AllocPipelineBuffers(s[0], s[1], 1);
         EXPECT_EQ(MP_GetPipelineImageBuffer(), nullptr) << s[0] << "x" << s[1];

@@ -131,7 +131,12 @@ TEST_F(PostProcessingDockPages, ShownGeometryKeepsItsPickerHiddenAndOffersFiveBu
         ASSERT_NE(b, nullptr);
         EXPECT_FALSE(b->isHidden());
         EXPECT_EQ(b->isEnabled(), b != c.m_vecGeometryPasteButtons[0]);
+        // Each button shows what it does: an icon of its own and a tip.
+        EXPECT_FALSE(b->icon().isNull());
+        EXPECT_FALSE(b->toolTip().isEmpty());
     }
+    // The only way to the geometry painter names it.
+    EXPECT_TRUE(buttons[0]->toolTip().contains(QStringLiteral("Tooltip GeometryButton Select")));
     EXPECT_TRUE(buttons[1]->toolTip().contains(QStringLiteral("Tooltip GeometryButtonCopy Select")));
     EXPECT_TRUE(buttons[2]->toolTip().contains(QStringLiteral("Tooltip GeometryButtonPaste Select")));
     EXPECT_TRUE(ShownWidgets(page(i)).size() == 8);  // browser, combo, spin box, five buttons

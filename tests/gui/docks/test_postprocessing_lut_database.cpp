@@ -265,6 +265,42 @@ TEST_F(PostProcessingLUTDatabase, AddingSavesTheAdjustedLutAndSelectsItWithoutAR
     EXPECT_EQ(StyleEntries(), QStringList{QStringLiteral("Foo")});
 }
 
+// A fresh install: the style folder and its missing parents are made on the
+// first save; a folder that cannot be made (a file stands in its way) is
+// reported before a name is asked for, and nothing is written.
+TEST_F(PostProcessingLUTDatabase, TheFirstSaveMakesTheFolderOrSaysWhyItCannot)
+{
+    DbDock& d = dock();
+    HoldLUT(0.5f);
+    QFile blocker(path(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    struct SCase
+    {
+        const char* folder;
+        bool made;
+    };
+    const SCase cases[] = {
+        {"fresh/ProjectData/Lut/", true},
+        {"blocker/Lut/", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = path(QString::fromLatin1(c.folder));
+        d.setLUTDatabasePath(folder);
+        d.fillLUTComboBox();
+        QStringList titles;
+        const auto answers = TestSupport::AnswerPresetModals(
+            {c.made ? DbTypeName(QStringLiteral("First")) : DbClick(QStringLiteral("Ok"), &titles)});
+        d.m_pLUTAddDatabaseButton->click();
+        EXPECT_EQ(answers->iAnswered, 1);
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("First.cube")), c.made);
+        EXPECT_EQ(titles.size(), c.made ? 0 : 1);
+        if (c.made)
+            EXPECT_EQ(StyleEntries(), QStringList{QStringLiteral("First")});
+    }
+}
+
 TEST_F(PostProcessingLUTDatabase, HostileNamesAreRefusedAndTouchNothing)
 {
     DbDock& d = dock();

@@ -13,7 +13,9 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
 #include "gui/windows/hdr_options_window.h"
+#include "model/lut_cube.h"
 #include "model/postprocessing.h"
+#include "tests/support/hostile_files.h"
 
 #include <FreeImage.h>
 
@@ -375,6 +377,41 @@ TEST_F(PostProcessingLUTOps, ADialogLoadMovesTheListToItsStartOnlyOnSuccess)
     EXPECT_EQ(d.m_pLUTComboBox->currentIndex(), 0);
     EXPECT_TRUE(m_Usage.contains(QStringLiteral("1102_LUTfromFile")));
     d.m_pLUTComboBox->removeItem(2);
+}
+
+TEST_F(PostProcessingLUTOps, ASaveThatFailsSaysSoAndLeavesNoFile)
+{
+    using namespace TestSupport;
+    OpsDock& d = dock();
+    d.m_iLUTSize = 2;
+    d.m_sLUTTitle = QStringLiteral("x");
+    MP_CreateIdentityLUT(2, d.m_fLUT);
+    for (const EBlocked kind : {EBlocked::Full, EBlocked::ReadOnly}) {
+        SCOPED_TRACE(BlockedName(kind));
+        SmallMount mount(path(kind == EBlocked::Full ? QStringLiteral("full") : QStringLiteral("ro")), 1 << 20);
+        if (!mount.mounted())
+            GTEST_SKIP() << "mounting a tmpfs is refused here";
+        const QString file = path(kind == EBlocked::Full ? QStringLiteral("full/style.cube") : QStringLiteral("ro/style.cube"));
+        ASSERT_TRUE(BlockFolder(mount, kind));
+        QStringList seen;
+        {
+            const auto answers =
+                AnswerPresetModals({LUTChooseFile(file), LUTClickButton(QStringLiteral("Ok"), &seen)});
+            d.lutSaveButtonClicked();
+            EXPECT_EQ(answers->iAnswered, 2);
+        }
+        ASSERT_EQ(seen.size(), 2);
+        EXPECT_TRUE(seen[1].contains(QStringLiteral("style.cube"))) << seen[1].toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    // A folder that takes the file: no message.
+    const QString good = path(QStringLiteral("good.cube"));
+    {
+        const auto answers = AnswerPresetModals({LUTChooseFile(good)});
+        d.lutSaveButtonClicked();
+        EXPECT_EQ(answers->iAnswered, 1);
+    }
+    EXPECT_EQ(LutCube::Read(good).error, LutCube::EReadError::None);
 }
 
 TEST_F(PostProcessingLUTOps, ListStartEntriesGroupResetsAndShowButtons)

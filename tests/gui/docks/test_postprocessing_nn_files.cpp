@@ -251,25 +251,60 @@ TEST_F(PostProcessingNNFiles, TheButtonsChooseTheFileAndReportFailures)
     EXPECT_EQ(QDir(window().readLastSetting(QStringLiteral("lastDialogPath"))).canonicalPath(),
               QDir(m_Dir.path()).canonicalPath());
 
-    // A damaged file: a message, the network kept, no recompute.
-    QFile(path(QStringLiteral("saved.dat"))).resize(7);
-    mark();
-    QString message;
+    // A damaged, empty, foreign or non-finite file: a message naming it, the
+    // network kept, no recompute.
+    const QByteArray good = [&] {
+        QFile f(path(QStringLiteral("saved.xai")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    struct SSpoil
     {
-        auto log = TestSupport::AnswerPresetModals(
-            {TestSupport::ChoosePresetFiles(m_Dir.path(), QStringLiteral("saved.xai")),
-             TestSupport::ReadPresetMessage(&message)});
-        d.ImportNNButtonClicked();
-        EXPECT_EQ(log->iAnswered, 2);
+        const char* what;
+        const char* file;
+        QByteArray bytes;  // the settings' new content; empty with resize
+        qint64 resize;
+    };
+    const SSpoil spoils[] = {
+        {"short data", "saved.dat", {}, 7},
+        {"empty settings", "saved.xai", {}, 0},
+        {"foreign settings", "saved.xai", "[General]\nfoo=bar\n", -1},
+        {"garbage settings", "saved.xai", QByteArray("\xff\xfe\x01 x \x80\n", 9), -1},
+        {"eta nan", "saved.xai", QByteArray(good).replace("eta=", "eta=nan\nold_eta="), -1},
+    };
+    for (const SSpoil& spoil : spoils) {
+        SCOPED_TRACE(spoil.what);
+        QFile target(path(QLatin1String(spoil.file)));
+        if (spoil.resize >= 0) {
+            ASSERT_TRUE(target.resize(spoil.resize));
+        } else {
+            ASSERT_TRUE(target.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            target.write(spoil.bytes);
+            target.close();
+        }
+        mark();
+        QString message;
+        {
+            auto log = TestSupport::AnswerPresetModals(
+                {TestSupport::ChoosePresetFiles(m_Dir.path(), QStringLiteral("saved.xai")),
+                 TestSupport::ReadPresetMessage(&message)});
+            d.ImportNNButtonClicked();
+            EXPECT_EQ(log->iAnswered, 2);
+        }
+        EXPECT_TRUE(message.startsWith(FilesDock::tr("NN message Netzwerk konnte nicht eingeladen werden")));
+        EXPECT_TRUE(message.contains(QStringLiteral("saved.xai"))) << message.toStdString();
+        EXPECT_EQ(TestSupport::TestNetworkWeights(0), w1);
+        EXPECT_EQ(recomputes(), 0);
+        // Back to the good settings for the next case.
+        ASSERT_TRUE(QFile::remove(path(QStringLiteral("saved.xai"))));
+        QFile restore(path(QStringLiteral("saved.xai")));
+        ASSERT_TRUE(restore.open(QIODevice::WriteOnly));
+        restore.write(good);
     }
-    EXPECT_EQ(message, FilesDock::tr("NN message Netzwerk konnte nicht eingeladen werden"));
-    EXPECT_EQ(TestSupport::TestNetworkWeights(0), w1);
-    EXPECT_EQ(recomputes(), 0);
 
     // Nothing to export: a message, no file.
     d.ResetNN();
     MP_NN_ReleaseTrainingImages();
-    message.clear();
+    QString message;
     {
         auto log = TestSupport::AnswerPresetModals(
             {TestSupport::ChoosePresetFiles(m_Dir.path(), QStringLiteral("empty.xai")),

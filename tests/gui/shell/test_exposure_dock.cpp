@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -593,6 +594,40 @@ TEST_F(ExposureDock, PresetRoundTripsThroughAProjectAndIsNotApplied)
         EXPECT_NEAR(e->m_fGlobalWeight, 1.0f, 0.011f);
     EXPECT_GT(Calls(kFusion), 0);
     EXPECT_EQ(dock().weightPresetIndex(), 1);
+}
+
+// Every fusion run applies the preset the dock shows, however the selector
+// got there (a project, the reset, the user); "custom" keeps the weights.
+TEST_F(ExposureDock, EveryFusionRunAppliesThePresetTheDockShows)
+{
+    CExposureSeries* s = Load(3);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->m_pMaster, s->m_vExposures[1]);
+    const struct
+    {
+        int preset;
+        float outer, middle;   // weights after a run; < 0: unchanged
+    } cases[] = {
+        { 5, 1.0f - std::pow(1.0f / 3.0f, 0.75f), 1.0f },   // master dominant
+        { 1, 1.0f, 1.0f },                                   // equal
+        { 0, -1.0f, -1.0f },                                 // custom
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.preset);
+        dock().ResetPresetToIndex(c.preset);
+        EXPECT_EQ(FusionServices::WeightPreset(), c.preset);
+        for (CExposure* e : s->m_vExposures)
+            e->m_fGlobalWeight = 0.3f;
+        testing::internal::CaptureStdout();
+        window().recalculateSeries(false, false);
+        testing::internal::GetCapturedStdout();
+        EXPECT_NEAR(s->m_vExposures[0]->m_fGlobalWeight, c.outer < 0.0f ? 0.3f : c.outer, 0.011f);
+        EXPECT_NEAR(s->m_vExposures[1]->m_fGlobalWeight, c.middle < 0.0f ? 0.3f : c.middle, 0.011f);
+        EXPECT_NEAR(s->m_vExposures[2]->m_fGlobalWeight, c.outer < 0.0f ? 0.3f : c.outer, 0.011f);
+    }
+    // The user's choice reaches the runs too.
+    dock().weightPresetComboBox()->setCurrentIndex(5);
+    EXPECT_EQ(FusionServices::WeightPreset(), 5);
 }
 
 TEST_F(ExposureDock, PresetWithoutSeriesOnlyMovesTheSelector)

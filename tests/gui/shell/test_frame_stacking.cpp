@@ -25,6 +25,11 @@
 
 #include <cmath>
 #include <functional>
+#include <QMap>
+#include <QMessageBox>
+#include <QTimer>
+#include <QApplication>
+#include <QAbstractButton>
 #include <vector>
 
 namespace {
@@ -51,6 +56,7 @@ protected:
         ASSERT_TRUE(m_Dir.isValid());
         QFile::remove(OptionsPath());
         QFile::remove(FormatPath());
+        QFile::remove(MastersPath());
         w().writeLastSetting(m_Dir.filePath(QStringLiteral("x")), QStringLiteral("lastDialogPath"), true);
         HDRMainWindow::s_pStackingAvailableMemoryMB = nullptr;
         m_iThreads = MP_GetThreadCount();
@@ -63,6 +69,7 @@ protected:
     }
     QString OptionsPath() { return w().getUserDataPath() + QStringLiteral("laststackingoptions.ini"); }
     QString FormatPath() { return w().getUserDataPath() + QStringLiteral("lastsaveformat.ini"); }
+    QString MastersPath() { return w().getUserDataPath() + QStringLiteral("lastmasterframes.ini"); }
 
     // A 16-bit RGB TIFF frame, pixel(x, y) with y counted from the top.
     QString WriteFrame(const QString& name, const FPixel& pixel, int width = kW, int height = kH)
@@ -312,6 +319,49 @@ TEST_F(StackingRun, OptionsDecideWhichBoxesAsk)
         // a stored value read as open is left as it was
         EXPECT_EQ(keys, c.keysAfter);
     }
+}
+
+// The reuse box's "Letzte Einstellungen" does not sit where the frame-type
+// box shows "Biasframes": a user clicking there out of habit is asked for the
+// type instead of stacking with the last run's type.
+TEST_F(StackingRun, ReusingTheLastSettingsIsNotWhereBiasFramesAre)
+{
+    WriteFlat(QStringLiteral("p1.tif"), 500, 500, 500);
+    {
+        QSettings options(OptionsPath(), QSettings::IniFormat);
+        options.setValue(QStringLiteral("darkflatlightmode"), 2);
+    }
+    QMap<QString, QRect> at;   // box text + button text -> place in the box
+    QStringList seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("answered").toBool())
+            return;
+        box->setProperty("answered", true);
+        seen << box->text();
+        const QString click = box->text() == c_Reuse ? QStringLiteral("Neue Einstellungen") : QStringLiteral("Abbrechen");
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            at[box->text() + QLatin1Char('/') + b->text()] = QRect(b->mapTo(box, QPoint(0, 0)), b->size());
+            if (b->text() == click)
+                chosen = b;
+        }
+        if (chosen)
+            QTimer::singleShot(0, chosen, &QAbstractButton::click);
+        else
+            box->done(0);
+    });
+    timer.start(5);
+    EXPECT_EQ(Run(), QString());
+    timer.stop();
+    ASSERT_EQ(seen, (QStringList{c_Reuse, c_Type}));
+    const QRect last = at.value(c_Reuse + QStringLiteral("/Letzte Einstellungen"));
+    const QRect bias = at.value(c_Type + QStringLiteral("/Biasframes"));
+    ASSERT_FALSE(last.isEmpty());
+    ASSERT_FALSE(bias.isEmpty());
+    EXPECT_FALSE(last.contains(bias.center())) << "Letzte Einstellungen at x " << last.x() << ", Biasframes at x "
+                                               << bias.x();
 }
 
 TEST_F(StackingRun, StoredTypeAsksNothingMore)

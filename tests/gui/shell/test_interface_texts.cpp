@@ -5,6 +5,7 @@
 // has an icon and a tool tip, and the main window is photographed in both
 // languages under Xvfb.
 
+#include "tests/gui/shell/interface_text_checks.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
 #include "tests/gui/shell/xvfb_run.h"
 
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -133,16 +135,7 @@ std::vector<STsMessage> ExtractedSources()
     return extracted;
 }
 
-// Source texts that are keys rather than German sentences: named after a
-// control or a member, or a tool tip's key.
-const QRegularExpression& KeyPattern()
-{
-    static const QRegularExpression re(QStringLiteral(
-        "^(tooltip|Tooltip) |(^|\\s)m_p[A-Z]|[a-z](Button|Window|Groupbox|GroupBox|ComboBox|Combobox|Slider)\\b"
-        "|\\s(Button|Window|Groupbox|GroupBox|Slider|Combobox|Checkbox)$|^RAWPreset |^eSpl|^HDR WeightPreset |"
-        "^DeGhostGradient |^VD (Preset|Type)|^Colorspace |_"));
-    return re;
-}
+using TextChecks::KeyPattern;
 
 QString Translated(const QTranslator& translator, const STsMessage& m)
 {
@@ -273,12 +266,7 @@ private:
     std::unique_ptr<HDRMainWindow> m_pWindow;
 };
 
-QString Plain(const QString& text)
-{
-    QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
-    plain.remove(QLatin1Char('&'));
-    return plain.trimmed();
-}
+using TextChecks::Plain;
 
 struct SShownText
 {
@@ -521,6 +509,44 @@ TEST(ToolBars, TipsShowOnlyWhileToolTipsAreSwitchedOn)
     EXPECT_EQ(hover(), QString());
     w->m_pOptionsWindow->m_pToolTipsCheckBox->setChecked(true);
     QToolTip::hideText();
+}
+
+// Every icon a control asks the theme for by a fixed name has its picture:
+// the names given to the theme look-up and the icon names of the button
+// tables (an icon name beside its tip key).
+TEST(Icons, EveryFixedThemeNameInTheSourcesHasAPicture)
+{
+    CTranslatedWindow english("en");   // the window's libraries bring their pictures
+    const QRegularExpression patterns[] = {
+        QRegularExpression(QStringLiteral(
+            "(?:fromTheme|ThemeIcon)\\(\\s*(?:QStringLiteral\\(|QLatin1String\\()?\"([A-Za-z0-9_]+)\"(?:\\)\\s*[,);]|\\s*,)")),
+        QRegularExpression(QStringLiteral(
+            "\\{\\s*\"([A-Za-z0-9_]+)\",\\s*QT_(?:TR_NOOP\\(|TRANSLATE_NOOP\\(\"\\w+\",\\s*)\"[Tt]ooltip [^\"]*\"\\)(, true\\})?")),
+    };
+    QStringList missing;
+    int names = 0;
+    QDirIterator files(SourceDir() + QStringLiteral("/gui"), { QStringLiteral("*.cpp") }, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (const QRegularExpression& re : patterns)
+            for (auto m = re.globalMatch(text); m.hasNext();) {
+                const QRegularExpressionMatch found = m.next();
+                if (!found.captured(2).isEmpty())
+                    continue;   // a button that shows a text instead
+                const QString name = found.captured(1);
+                ++names;
+                if (!QFile::exists(QStringLiteral(":/icons/silk/16x16/") + name + QStringLiteral(".png")) &&
+                    !QFile::exists(QStringLiteral(":/widgets/icons/") + name + QStringLiteral(".png")))
+                    missing << QFileInfo(path).fileName() + QStringLiteral(": ") + name;
+            }
+    }
+    EXPECT_GT(names, 150);
+    missing.removeDuplicates();
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " without a picture:\n" << missing.join(QLatin1Char('\n')).toStdString();
 }
 
 // ---- screenshots --------------------------------------------------------------------

@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+#include <cmath>
+
 #include <sys/stat.h>
 
 namespace {
@@ -162,6 +164,27 @@ TEST_F(ProjectOpen, MissingSaveModeLoadsWithModeThreeAndUnknownPlayModeIsThree)
     ASSERT_NE(w.m_pExposureSeries, nullptr);
     EXPECT_EQ(w.m_pExposureSeries->m_vExposures.size(), 3);
     w.m_pSequencePlayer->SetState(SSequencePlayerState());
+}
+
+TEST_F(ProjectOpen, NonFiniteVideoDurationReadsAsMissingAndIsNotSavedBack)
+{
+    HDRMainWindow& w = window();
+    ASSERT_NE(LoadRealSeries(), nullptr);
+    for (const char* text : {"nan", "inf", "-inf"}) {
+        SCOPED_TRACE(text);
+        const QString path = m_Dir.filePath("duration.tarvoProject");
+        ASSERT_TRUE(Write(path));
+        {
+            QSettings ini(path, QSettings::IniFormat);
+            ini.setValue("VideoDuration", QString::fromLatin1(text));
+        }
+        MP_UI_SetVideoDuration(7.0f);
+        Open(path);
+        EXPECT_EQ(MP_GetVideoDuration(), 1.0f);
+        ASSERT_TRUE(Write(path));
+        EXPECT_TRUE(std::isfinite(QSettings(path, QSettings::IniFormat).value("VideoDuration").toDouble()));
+    }
+    MP_UI_SetVideoDuration(1.0f);
 }
 
 TEST_F(ProjectOpen, UndoPointsComeBackClampedToTheFoldersThatExist)

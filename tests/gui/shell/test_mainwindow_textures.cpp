@@ -18,6 +18,11 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include "engine/operators/mp_params.h"
+#include "pipeline/mp_dispatch_cpu.h"
+
+#include <set>
+
 #include <cstring>
 #include <vector>
 
@@ -413,6 +418,100 @@ TEST_F(TextureSlots, TheBuildDrawsAFileForEveryTableName)
     for (int i = 0; i < 64 * 64 * 3; ++i)
         brightest = std::max(brightest, p[i]);
     EXPECT_GT(brightest, 0x4000);
+}
+
+// The slots whose operators read a layout: loaded at the table's size from
+// the build's files, their blocks where the operators look for them.
+struct SLayoutCase
+{
+    const char* name;
+    int slot, width, height, id;
+    int layout;  // 0 cubes, 1 snow sheet, 2 sprite atlas
+};
+
+TEST_F(TextureSlots, LayoutTexturesLoadAtTheirSlotSizesWithTheirBlocks)
+{
+    const SLayoutCase cases[] = {
+        {"2d_cubes.dat", 3, 512, 512, 0, 0},       {"nat_snow.dat", 32, 576, 640, 1, 1},
+        {"3d_brush_01.dat", 180, 512, 512, 1, 2},  {"3d_brush_02.dat", 181, 512, 512, 1, 2},
+        {"3d_brush_03.dat", 182, 512, 512, 1, 2},  {"3d_brush_07.dat", 186, 512, 512, 1, 2},
+        {"3d_brush_13.dat", 192, 512, 512, 1, 2},  {"3d_brush_14.dat", 193, 512, 512, 1, 2},
+        {"3d_brush_15.dat", 194, 512, 512, 1, 2},
+    };
+    const QDir folder(QStringLiteral(TARVO_TEXTURES_DIR));
+    QDir::setCurrent(QFileInfo(folder.absolutePath()).path());
+    for (const SLayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool found = false;
+        for (size_t r = 0; r < g_nSystemTextureRows; ++r)
+            for (int k = 0; g_aSystemTextureRows[r].name && k < g_aSystemTextureRows[r].count; ++k)
+                if (SystemTextureFileName(g_aSystemTextureRows[r], k) == QLatin1String(c.name)) {
+                    found = true;
+                    EXPECT_EQ(g_aSystemTextureRows[r].width, c.width);
+                    EXPECT_EQ(g_aSystemTextureRows[r].height, c.height);
+                    EXPECT_EQ(g_aSystemTextureRows[r].slot + k, c.slot);
+                }
+        ASSERT_TRUE(found);
+        MP_UI_MarkTextureSlot(c.slot, 1);
+        w().loadTextureSlot(QString::fromLatin1(c.name), c.slot, c.width, c.height, 6, c.id, false);
+        const auto* p = static_cast<const quint16*>(MP_GetImageSlotData(c.slot));
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(MP_GetImageSlotWidth(c.slot), c.width);
+        const auto at = [&](int x, int y, int ch) { return p[(size_t(y) * size_t(c.width) + size_t(x)) * 3 + ch]; };
+        if (c.layout == 0) {
+            // cube size f: a cube of 2g x 2g (g = 2f + 2) from row (f - 1) 64, red 0 around it
+            for (int f = 1; f <= 8; ++f) {
+                const int top = (f - 1) * 64, g = 2 * f + 2;
+                EXPECT_GT(at(g, top + g, 0), 0) << f;
+                EXPECT_EQ(at(2 * g + 1, top + g, 0), 0) << f;
+                EXPECT_EQ(at(g, top + 2 * g + 1, 0), 0) << f;
+            }
+            // The cubes on a flat grey picture: cube size 1 with border 1 (g = 4)
+            // repeats every 2g columns and shades the faces apart.
+            const int w = 64, h = 48;
+            std::vector<unsigned short> in(size_t(w) * h * 3, 0x8000), out(in.size(), 7);
+            MP_Params prm;
+            MP_InitParams(&prm, w, h, w, h);
+            prm.p[2][0] = 0.125f;
+            for (int i = 0; i < 6; ++i) {
+                prm.p[3][2 * i] = 0.2f * float(i);
+                prm.p[3][2 * i + 1] = 1.0f;
+            }
+            prm.p[4][1] = 100.0f;
+            ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelCubify", w, h, in.data(), out.data(), 6, 6, &prm, -1, 0.0f, 0.0f),
+                      0);
+            std::set<unsigned short> levels;
+            int periodic = 0, compared = 0;
+            for (int y = 8; y < h - 8; ++y)
+                for (int x = 0; x + 8 < w; ++x) {
+                    levels.insert(out[(size_t(y) * w + size_t(x)) * 3 + 1]);
+                    periodic += out[(size_t(y) * w + size_t(x)) * 3 + 1] == out[(size_t(y) * w + size_t(x + 8)) * 3 + 1];
+                    ++compared;
+                }
+            EXPECT_EQ(periodic, compared);
+            EXPECT_GE(levels.size(), 3u);
+        } else if (c.layout == 1) {
+            // 9 x 10 tiles of 64: flakes in columns 0..7 and round masks in column 8,
+            // each bright at its centre and dark at its corner
+            for (int ty = 0; ty < 10; ++ty)
+                for (int tx = 0; tx < 9; ++tx) {
+                    EXPECT_GT(at(tx * 64 + 32, ty * 64 + 32, 1), 0x2000) << tx << "," << ty;
+                    EXPECT_EQ(at(tx * 64, ty * 64, 1), 0) << tx << "," << ty;
+                }
+        } else {
+            // 4 x 4 sprites of 128: each with a magenta (transparent) corner and drawn pixels
+            for (int s = 0; s < 16; ++s) {
+                const int x0 = (s % 4) * 128, y0 = (s / 4) * 128;
+                EXPECT_TRUE(at(x0, y0, 0) == 65535 && at(x0, y0, 1) == 0 && at(x0, y0, 2) == 65535) << s;
+                int drawn = 0;
+                for (int y = y0; y < y0 + 128; ++y)
+                    for (int x = x0; x < x0 + 128; ++x)
+                        drawn += !(at(x, y, 0) == 65535 && at(x, y, 1) == 0 && at(x, y, 2) == 65535);
+                EXPECT_GT(drawn, 100) << s;
+                EXPECT_LT(drawn, 128 * 128 - 1000) << s;
+            }
+        }
+    }
 }
 #endif
 

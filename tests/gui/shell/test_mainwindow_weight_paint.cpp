@@ -6,6 +6,7 @@
 #include "tests/gui/widgets/modal_helpers.h"
 
 #include <QPushButton>
+#include <QWidgetAction>
 
 #include <string>
 #include <vector>
@@ -280,8 +281,12 @@ TEST_F(MainWindowWeightPaint, ActionsAndToolBarAreBuilt)
     EXPECT_TRUE(bar.contains(w.paintFullEraseAct));
     EXPECT_FALSE(bar.contains(w.paintFullDeGhostAct));
     EXPECT_FALSE(bar.contains(w.paintSizeMediumAct));
-    EXPECT_EQ(w.paintBrushAct->text(), QStringLiteral("<H4><p>paintBrushAct</p></H4><p></p>"));
-    EXPECT_TRUE(w.paintSizePlusAct->text().isEmpty());
+    // Plain texts (no markup in menus); every button, the size steps too, has a tip.
+    EXPECT_EQ(w.paintBrushAct->text(), QStringLiteral("paintBrushAct"));
+    EXPECT_EQ(w.paintSizePlusAct->text(), QStringLiteral("Pinsel vergrößern"));
+    for (QAction* a : bar)
+        if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a))
+            EXPECT_FALSE(a->toolTip().isEmpty() || a->toolTip().contains(QLatin1Char('<'))) << a->toolTip().toStdString();
     EXPECT_FALSE(w.paintSizePlusAct->isCheckable());
 }
 

@@ -1,5 +1,7 @@
 #include "process_fixture.h"
 
+#include "tests/support/hostile_files.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -106,6 +108,41 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
     // The marker is back at "0": a third start's message arrives as well.
     EXPECT_EQ(run({ "third.jpg" }), 0);
     EXPECT_TRUE(waitForOutput(first, "Message received: third.jpg")) << seen(first).toStdString();
+}
+
+TEST_F(StartupTest, SettingsFilesThatArePipesLinksOrHugeNeitherStopNorLeakTheStart)
+{
+    using namespace TestSupport;
+    const char* const names[] = {"statistic.ini", "nndatabasepath.ini", "lutdatabasepath.ini", "pptoolbar.ini"};
+    for (const EHostile kind : {EHostile::Fifo, EHostile::Link, EHostile::Sparse}) {
+        SCOPED_TRACE(HostileName(kind));
+        QDir(userFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(userFolder()));
+        QTemporaryDir outside;
+        std::map<QString, QByteArray> linked;
+        for (const char* name : names) {
+            const QString target = outside.filePath(QLatin1String(name));
+            const QByteArray bytes = "[General]\nkept=" + QByteArray(name) + "\n";
+            ASSERT_TRUE(MakeHostile(kind, userFolder() + QLatin1String(name), target, bytes));
+            linked[target] = bytes;
+        }
+        QProcess* first = start();
+        ASSERT_TRUE(seen(first).contains("Startup-Time: ")) << seen(first).toStdString();
+        // The event loop answers: a second start hands its command line over.
+        EXPECT_EQ(run({}), 0);
+        EXPECT_TRUE(waitForOutput(first, "Message received: \n")) << seen(first).toStdString();
+        if (kind == EHostile::Link)
+            for (const auto& [target, bytes] : linked)
+                EXPECT_EQ(FileBytes(target), bytes) << target.toStdString();
+        // What the program wrote replaced the names, never what they pointed to.
+        EXPECT_TRUE(IsRegularNotLink(userFolder() + QStringLiteral("statistic.ini")));
+        for (auto& p : m_Running) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+        m_Running.clear();
+        m_Seen.clear();
+    }
 }
 
 TEST_F(StartupTest, AHardKilledInstanceDoesNotBlockTheNextStart)

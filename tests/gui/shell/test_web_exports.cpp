@@ -17,6 +17,7 @@
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_statistic.h"
+#include "tests/support/hostile_files.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -481,6 +482,31 @@ TEST_F(WebExportWindow, VrmlWritesReliefAndTextureIntoANewFolderAndOpensIt)
     if (before >= 0)
         EXPECT_EQ(Counter("m_iVrmlCreated"), before + 1);
     EXPECT_EQ(window().m_lstExportInputs.value(0), QStringLiteral("exportVrml 0.05 10 4 1 1 0.2"));
+}
+
+TEST_F(WebExportWindow, AFullDiskIsNeverReportedAsASavedRelief)
+{
+    MakeSeries(3);
+    int U = 0, S = 0;
+    ASSERT_NE(window().getFusionResult(&U, &S), nullptr);
+    TestSupport::SmallMount mount(m_Dir.filePath(QStringLiteral("full")), 1 << 20);
+    if (!mount.mounted())
+        GTEST_SKIP() << "mounting a tmpfs is refused here";
+    ASSERT_TRUE(mount.Fill());
+    CUrlCatcher urls;
+    const CModalWatchdog watchdog(60000);
+    AnswerFolderDialog(m_Dir.filePath(QStringLiteral("full")));
+    // The smallest grid: the text stays in the file's buffer, so the write
+    // fails only when it is flushed at the end.
+    ASSERT_EQ(VrmlGridSize(U, S, 0.0001f), QSize(5, 5));
+    window().exportVrml(0.0001f, 10.0f, 4.0f, 1, true, 0.2f);
+    EXPECT_FALSE(watchdog.Fired());
+    // Nothing opened, and no empty or cut relief left behind.
+    EXPECT_TRUE(urls.m_Opened.isEmpty());
+    const QStringList folders = QDir(m_Dir.filePath(QStringLiteral("full")))
+                                    .entryList({QStringLiteral("*_vrml_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& f : folders)
+        EXPECT_FALSE(QFileInfo::exists(m_Dir.filePath(QStringLiteral("full/") + f + QStringLiteral("/vrml.wrl"))));
 }
 
 TEST_F(WebExportWindow, WithoutResultTheExportsWarnAndAskNothing)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,16 +36,27 @@ inline void AnswerNextModal(std::function<void(QWidget*)> action, int giveUpMs =
     timer->start(5);
 }
 
-// While alive, closes every modal widget still open after limitMs and
-// remembers that it had to.
+// While alive, closes every modal widget that has stayed open for limitMs
+// with the event loop running, and remembers that it had to. The time counts
+// from when the modal is first seen, not from the test's start: a slow set-up
+// (a main window built on a loaded machine) must not close a dialog the test
+// is about to answer.
 class CModalWatchdog
 {
 public:
     explicit CModalWatchdog(int limitMs = 10000)
     {
         m_Timer.setSingleShot(false);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this]() {
-            while (QWidget* modal = QApplication::activeModalWidget()) {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this, limitMs]() {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal != m_pSeen.data() || m_pSeen.isNull()) {
+                m_pSeen = modal;
+                m_Open.start();
+                return;
+            }
+            if (m_Open.elapsed() < limitMs)
+                return;
+            while ((modal = QApplication::activeModalWidget()) != nullptr) {
                 m_bFired = true;
                 if (auto* dialog = qobject_cast<QDialog*>(modal))
                     dialog->done(-1);
@@ -53,13 +65,16 @@ public:
                 if (QApplication::activeModalWidget() == modal)
                     break;
             }
+            m_pSeen = nullptr;
         });
-        m_Timer.start(limitMs);
+        m_Timer.start(100);
     }
     bool Fired() const { return m_bFired; }
 
 private:
     QTimer m_Timer;
+    QPointer<QWidget> m_pSeen;
+    QElapsedTimer m_Open;
     bool m_bFired = false;
 };
 

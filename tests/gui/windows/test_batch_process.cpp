@@ -136,6 +136,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_pBatch->m_pRunEndBox)
+            m_pBatch->m_pRunEndBox->close();
         if (m_pBatch->isVisible())
             m_pBatch->reject();
         QCoreApplication::processEvents();
@@ -186,7 +188,15 @@ protected:
         m_pBatch->m_pTargetPathLineEdit->setText(target);
         m_pBatch->startClicked();
         ASSERT_TRUE(WaitRunUntil([&] { return m_pBatch->m_iRunsStarted > runs && !m_pBatch->isProcessRunning(); }));
+        // A processing run's end is told in a box that does not wait: read,
+        // then closed.
+        m_strRunEnd.clear();
+        if (m_pBatch->m_pRunEndBox) {
+            m_strRunEnd = m_pBatch->m_pRunEndBox->text() + QLatin1Char('|') + m_pBatch->m_pRunEndBox->informativeText();
+            m_pBatch->m_pRunEndBox->close();
+        }
     }
+    QString m_strRunEnd;
 
     int LogCount(const QString& text) const
     {
@@ -222,6 +232,8 @@ TEST_F(BatchProcessRun, EveryActiveRowIsWrittenTopRowFirst)
     }
     for (const char* done : { "1/3 abgeschlossen", "2/3 abgeschlossen", "3/3 abgeschlossen" })
         EXPECT_EQ(LogCount(done), 1) << done;
+    EXPECT_TRUE(m_strRunEnd.startsWith(QStringLiteral("Stapelverarbeitung beendet|3 "))) << m_strRunEnd.toStdString();
+    EXPECT_TRUE(m_strRunEnd.contains(QDir::toNativeSeparators(Target()))) << m_strRunEnd.toStdString();
     // the end resets the window: no rows, ready for a new folder
     EXPECT_EQ(LiveRows(), 0);
     EXPECT_TRUE(m_pBatch->m_pSourcePathLineEdit->text().isEmpty());

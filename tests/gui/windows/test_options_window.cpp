@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -238,6 +239,35 @@ TEST_F(OptionsWindowTest, SettingsSurviveARestart)
     EXPECT_FALSE(window.m_pToolTipsCheckBox->isChecked());
     EXPECT_FALSE(window.m_pStatusbarCheckBox->isChecked());
     EXPECT_EQ(window.progressBarMode(), 1);
+}
+
+// Return in a field of the open window ends the edit: the window stays open
+// with the typed text, and OK then stores it. Enter on the keypad likewise.
+TEST_F(OptionsWindowTest, ReturnInAFieldNeitherClosesNorDiscards)
+{
+    HDROptionsWindow window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(int(key));
+        GUI::CLineEdit* field = window.m_pExportPrefixLineEdit;
+        window.m_pTabWidget->setCurrentIndex(1);
+        field->setFocus();
+        field->clear();
+        const QString typed = QStringLiteral("trip%1").arg(int(key) & 0xff);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(field->text(), typed);
+    }
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->text().toStdString();
+    window.m_pConfirmButton->click();
+    EXPECT_FALSE(window.isVisible());
+    HDROptionsWindow again;
+    EXPECT_EQ(again.m_pExportPrefixLineEdit->text(), QStringLiteral("trip%1").arg(int(Qt::Key_Enter) & 0xff));
 }
 
 TEST_F(OptionsWindowTest, OddFiles)

@@ -3,6 +3,8 @@
 
 #include "gui/windows/hdr_statistic.h"
 
+#include "tests/support/hostile_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -139,6 +141,52 @@ TEST_F(StatisticFileTest, HostileFilesNeverStopTheCounters)
             EXPECT_FALSE(statistic.createStatisticHtml().isEmpty());
         }
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+TEST_F(StatisticFileTest, ALinkPipeOrHugeFileNeitherBlocksNorIsWrittenThrough)
+{
+    using namespace TestSupport;
+    for (const EHostile kind : {EHostile::Link, EHostile::Fifo, EHostile::Sparse}) {
+        SCOPED_TRACE(HostileName(kind));
+        QTemporaryDir dir, elsewhere;
+        const QString folder = dir.path() + QStringLiteral("/");
+        const QString path = folder + QStringLiteral("statistic.ini");
+        const QString outside = elsewhere.path() + QStringLiteral("/kept.ini");
+        const QByteArray outsideBytes = "[General]\nm_iProgramStarted=6\n";
+        ASSERT_TRUE(MakeHostile(kind, path, outside, outsideBytes));
+        int started = -1;
+        ASSERT_TRUE(EndsWithin(10, path, [&] {
+            HDRStatistic statistic(folder);
+            statistic.count(QStringLiteral("m_iProgramStarted"), 1);
+            started = statistic.value("m_iProgramStarted");
+        }));
+        EXPECT_EQ(started, kind == EHostile::Link ? 7 : 1);
+        // The name now holds a plain file with the counters; a linked file is untouched.
+        EXPECT_TRUE(IsRegularNotLink(path));
+        EXPECT_EQ(QSettings(path, QSettings::IniFormat).value("m_iProgramStarted").toInt(), started);
+        if (kind == EHostile::Link)
+            EXPECT_EQ(FileBytes(outside), outsideBytes);
+    }
+}
+
+TEST_F(StatisticFileTest, AFolderThatTakesNoWriteKeepsTheEarlierFile)
+{
+    using namespace TestSupport;
+    for (const EBlocked kind : {EBlocked::Full, EBlocked::ReadOnly}) {
+        SCOPED_TRACE(BlockedName(kind));
+        QTemporaryDir dir;
+        SmallMount mount(dir.path() + QStringLiteral("/m"), 1 << 20);
+        if (!mount.mounted())
+            GTEST_SKIP() << "mounting a tmpfs is refused here";
+        const QString folder = dir.path() + QStringLiteral("/m/");
+        const QByteArray earlier = "[General]\nm_iProgramStarted=4\n";
+        ASSERT_TRUE(WriteBytes(folder + QStringLiteral("statistic.ini"), earlier));
+        ASSERT_TRUE(BlockFolder(mount, kind));
+        HDRStatistic statistic(folder);
+        statistic.count(QStringLiteral("m_iProgramStarted"), 1);
+        EXPECT_EQ(statistic.value("m_iProgramStarted"), 5);
+        EXPECT_EQ(FileBytes(folder + QStringLiteral("statistic.ini")), earlier);
     }
 }
 

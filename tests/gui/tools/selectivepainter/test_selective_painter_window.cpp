@@ -45,6 +45,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace {
 
 using Desc = CSePa_MaskDescription;
@@ -254,6 +257,13 @@ TEST(SePaWindowProject, OnlyMajorVersionsOneAndTwoAreRead)
     EXPECT_EQ(rec.iLayerFX, 9);
 }
 
+static long PainterPeakRssMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
 TEST(SePaWindowProject, HostileFoldersAreRefusedWithOneMessageAndLeaveThePainterEmpty)
 {
     struct SCase
@@ -290,6 +300,13 @@ TEST(SePaWindowProject, HostileFoldersAreRefusedWithOneMessageAndLeaveThePainter
          },
          1},
         {"missing settings file", [](const QString& f) { QFile::remove(f + "/SelectivePainter.ini"); }, 0},
+        {"settings file 2 GB sparse", [](const QString& f) { QFile(f + "/SelectivePainter.ini").resize(2LL << 30); }, 1},
+        {"settings file is a pipe",
+         [](const QString& f) {
+             QFile::remove(f + "/SelectivePainter.ini");
+             ::mkfifo(QFile::encodeName(f + "/SelectivePainter.ini").constData(), 0600);
+         },
+         1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,9 +320,12 @@ TEST(SePaWindowProject, HostileFoldersAreRefusedWithOneMessageAndLeaveThePainter
         CSelectivePainter loaded;
         WinPaint(loaded, QSize(4, 4), {{Desc::eSTANDARD, 1}}, false);
         TestSupport::CModalWatchdog watchdog(4000);
+        const long before = PainterPeakRssMB();
         const QStringList texts = WinMessages([&] { loaded.LoadProject(nullptr, dir.path()); });
         EXPECT_EQ(texts.size(), c.messages) << texts.join('|').toStdString();
         EXPECT_TRUE(WinEmpty(loaded));
+        // A huge settings file is refused before it is read.
+        EXPECT_LT(PainterPeakRssMB() - before, 512);
     }
     QFile::remove(outside);
 }

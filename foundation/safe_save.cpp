@@ -1,0 +1,252 @@
+#include "foundation/safe_save.h"
+
+#include "foundation/file_guard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Helper {
+
+namespace {
+
+QString SaveTr(const char* text)
+{
+    return QCoreApplication::translate("SafeSave", text);
+}
+
+bool SaveFail(QString* error, const QString& path, const QString& reason)
+{
+    if (error)
+        *error = SaveTr("Die Datei %1 konnte nicht gespeichert werden: %2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
+}
+
+QString SaveErrnoText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// A new file beside path, opened for writing; its name goes to temp.
+int SaveCreateSibling(const QString& path, QString* temp, QString* error)
+{
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return SaveFail(error, path, SaveTr("ein Ordner hat diesen Namen")), -1;
+    const QFileInfo info(path);
+    if (!info.absoluteDir().exists())
+        return SaveFail(error, path, SaveTr("der Ordner fehlt")), -1;
+    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return SaveFail(error, path, SaveErrnoText(errno)), -1;
+    // The earlier file's permissions stay (not those of a link's target).
+    const mode_t mode = (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)) ? (st.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    *temp = QFile::decodeName(pattern);
+    return fd;
+}
+
+bool SaveWriteAll(int fd, const char* data, qint64 size, int* code)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *code = errno;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Flushes the written sibling to the disk and renames it over path; the
+// sibling is removed on failure.
+bool SaveSyncAndReplace(const QString& temp, const QString& path, QString* error)
+{
+    const QByteArray nativeTemp = QFile::encodeName(temp);
+    const auto drop = [&](int code) {
+        ::unlink(nativeTemp.constData());
+        return SaveFail(error, path, SaveErrnoText(code));
+    };
+    const int fd = ::open(nativeTemp.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return drop(errno);
+    if (::fsync(fd) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return drop(code);
+    }
+    if (::close(fd) != 0)
+        return drop(errno);
+    if (std::rename(nativeTemp.constData(), QFile::encodeName(path).constData()) != 0)
+        return drop(errno);
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+} // namespace
+
+CSafeFile::CSafeFile(const QString& path) : m_strPath(path) {}
+
+CSafeFile::~CSafeFile()
+{
+    cancel();
+}
+
+bool CSafeFile::open(QString* error)
+{
+    cancel();
+    if (m_strPath.isEmpty())
+        return SaveFail(error, m_strPath, SaveTr("kein Dateiname"));
+    m_iFd = SaveCreateSibling(m_strPath, &m_strTemp, error);
+    if (m_iFd < 0)
+        return false;
+    if (!m_File.open(m_iFd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        const QString reason = m_File.errorString();
+        cancel();
+        return SaveFail(error, m_strPath, reason);
+    }
+    return true;
+}
+
+void CSafeFile::cancel()
+{
+    if (m_File.isOpen())
+        m_File.close();
+    if (m_iFd >= 0) {
+        ::close(m_iFd);
+        m_iFd = -1;
+        ::unlink(QFile::encodeName(m_strTemp).constData());
+    }
+    m_strTemp.clear();
+}
+
+bool CSafeFile::commit(QString* error)
+{
+    if (m_iFd < 0)
+        return SaveFail(error, m_strPath, SaveTr("nicht geöffnet"));
+    const bool flushed = m_File.flush() && m_File.error() == QFileDevice::NoError;
+    const QString reason = m_File.errorString();
+    m_File.close();
+    int code = 0;
+    bool ok = flushed;
+    if (ok && ::fsync(m_iFd) != 0) {
+        code = errno;
+        ok = false;
+    }
+    // A full disk may only show at close.
+    if (::close(m_iFd) != 0 && ok) {
+        code = errno;
+        ok = false;
+    }
+    m_iFd = -1;
+    const QString temp = m_strTemp;
+    m_strTemp.clear();
+    if (!ok) {
+        ::unlink(QFile::encodeName(temp).constData());
+        return SaveFail(error, m_strPath, flushed ? SaveErrnoText(code) : reason);
+    }
+    return SaveSyncAndReplace(temp, m_strPath, error);
+}
+
+bool SaveFileSafely(const QString& path, const QByteArray& data, QString* error)
+{
+    if (path.isEmpty())
+        return SaveFail(error, path, SaveTr("kein Dateiname"));
+    QString temp;
+    const int fd = SaveCreateSibling(path, &temp, error);
+    if (fd < 0)
+        return false;
+    const QByteArray nativeTemp = QFile::encodeName(temp);
+    int code = 0;
+    bool ok = SaveWriteAll(fd, data.constData(), data.size(), &code);
+    if (ok && ::fsync(fd) != 0) {
+        code = errno;
+        ok = false;
+    }
+    // A full disk may only show at close.
+    if (::close(fd) != 0 && ok) {
+        code = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(nativeTemp.constData());
+        return SaveFail(error, path, SaveErrnoText(code));
+    }
+    return SaveSyncAndReplace(temp, path, error);
+}
+
+bool SaveSettingsSafely(const QString& path, const std::function<void(QSettings&)>& fill, bool keepPresent,
+                        QString* error)
+{
+    if (path.isEmpty())
+        return SaveFail(error, path, SaveTr("kein Dateiname"));
+    QString temp;
+    const int fd = SaveCreateSibling(path, &temp, error);
+    if (fd < 0)
+        return false;
+    const QByteArray nativeTemp = QFile::encodeName(temp);
+    bool copied = false;
+    if (keepPresent) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+            bool read = false;
+            const QByteArray present = ReadCheckedFile(path, ReadLimit::Settings, &read);
+            int code = 0;
+            if (read && SettingsLinesComplete(present) && !SaveWriteAll(fd, present.constData(), present.size(), &code)) {
+                ::close(fd);
+                ::unlink(nativeTemp.constData());
+                return SaveFail(error, path, SaveErrnoText(code));
+            }
+            copied = read;
+        }
+    }
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(nativeTemp.constData());
+        return SaveFail(error, path, SaveErrnoText(code));
+    }
+    if (copied) {
+        // A present file that does not parse is not kept.
+        const QSettings check(temp, QSettings::IniFormat);
+        if (check.status() != QSettings::NoError && ::truncate(nativeTemp.constData(), 0) != 0) {
+            const int code = errno;
+            ::unlink(nativeTemp.constData());
+            return SaveFail(error, path, SaveErrnoText(code));
+        }
+    }
+    bool written = false;
+    {
+        QSettings settings(temp, QSettings::IniFormat);
+        fill(settings);
+        settings.sync();
+        written = settings.status() == QSettings::NoError;
+    }
+    if (!written) {
+        ::unlink(nativeTemp.constData());
+        return SaveFail(error, path, SaveTr("Schreibfehler"));
+    }
+    return SaveSyncAndReplace(temp, path, error);
+}
+
+} // namespace Helper

@@ -1,0 +1,377 @@
+// Journey: an English user walks through every window and dialog the program
+// offers, from the first screen over a loaded series in each mode to the tool
+// windows, and meets no translation key, no markup shown as text, no text cut
+// off by its control and no German text; every button without words has an
+// icon and a tip. One table of steps; each window is photographed into
+// test-artifacts/walk/ of the build folder.
+
+#include "tests/gui/shell/interface_text_checks.h"
+#include "tests/journey/journey_dock_steps.h"
+#include "tests/journey/journey_support.h"
+
+#include "gui/docks/hdr_infodock.h"
+#include "gui/docks/hdr_postprocessing_dock.h"
+#include "gui/windows/hdr_options_window.h"
+#include "gui/windows/hdr_welcome_window.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QTranslator>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Journey::CJourneyScript;
+using Journey::CJourneyWindowTest;
+using TextChecks::CWindowWalk;
+
+QString ArtifactFolder()
+{
+    return QStringLiteral(TARVO_BUILD_DIR) + QStringLiteral("/test-artifacts/walk");
+}
+
+class JourneyInterfaceWalkX11 : public CJourneyWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!Journey::OnX11())
+            GTEST_SKIP() << "runs under Xvfb only (the outer case starts it)";
+        // The English interface, as an English user's first start chooses it.
+        ASSERT_TRUE(m_Translator.load(QStringLiteral(TARVO_BUILD_DIR) + QStringLiteral("/translations/translation_en.qm")));
+        QCoreApplication::installTranslator(&m_Translator);
+        CJourneyWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        CJourneyWindowTest::TearDown();
+        QCoreApplication::removeTranslator(&m_Translator);
+    }
+
+    // Walks the window and keeps its picture; the number of controls seen.
+    int Look(const QString& name, QWidget* shown)
+    {
+        if (!shown)
+            return 0;
+        QCoreApplication::processEvents();
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(ArtifactFolder()).arg(++m_iShots, 2, 10, QLatin1Char('0'))
+                                 .arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_")));
+        EXPECT_TRUE(shown->grab().save(file)) << file.toStdString();
+        return m_Walk->Walk(name, shown);
+    }
+
+    QTranslator m_Translator;
+    std::unique_ptr<CWindowWalk> m_Walk;
+    int m_iShots = 0;
+};
+
+// One step of the walk: what the user does, and the window it shows (null
+// when the step opens a modal window, which the script walks as it appears).
+struct SWalkStep
+{
+    const char* name;
+    std::function<QWidget*(HDRMainWindow&)> open;
+    bool modal;
+};
+
+// The post-processing dock in one of its modes with every group its tool bar
+// offers there opened.
+QWidget* OpenAllGroups(HDRMainWindow& w, bool expert)
+{
+    HDRPostProcessingDockWidget* dock = w.m_pPostProcessingDockWidget;
+    if (expert)
+        Journey::ShowOperatorLists(*dock);
+    else if (dock->m_pModeFinishButton && !dock->m_pModeFinishButton->isChecked())
+        QTest::mouseClick(dock->m_pModeFinishButton, Qt::LeftButton);
+    for (int i = 0; i <= HDRPostProcessingDockWidget::eTB_EffectParams; ++i)
+        if (QPushButton* b = dock->toolbarButton(i); b && b->isVisible() && b->isEnabled() && b->isCheckable() &&
+                                                      !b->isChecked())
+            QTest::mouseClick(b, Qt::LeftButton);
+    QTest::qWait(50);
+    return &w;
+}
+
+QWidget* ClickOpener(QAbstractButton* open)
+{
+    if (!open)
+        return nullptr;
+    for (QWidget* up = open->parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(open);
+            break;
+        }
+    if (!QTest::qWaitFor([open]() { return open->isVisible() && open->isEnabled(); }, 5000))
+        return nullptr;
+    QTest::mouseClick(open, Qt::LeftButton);
+    return nullptr;
+}
+
+} // namespace
+
+TEST(JourneyInterfaceWalk, RunsUnderXvfb)
+{
+    if (Journey::OnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyInterfaceWalkX11.*"), 3, 500000);
+}
+
+TEST_F(JourneyInterfaceWalkX11, EveryWindowReadsInEnglishWithIconsAndTips)
+{
+    HDRMainWindow& w = window();
+    QDir(ArtifactFolder()).removeRecursively();
+    QDir().mkpath(ArtifactFolder());
+    m_Walk = std::make_unique<CWindowWalk>(
+        TextChecks::GermanSources(QStringLiteral(TARVO_SOURCE_DIR) + QStringLiteral("/resources/translations/translation_en.ts")));
+    CJourneyScript script;
+    script.Answer(QStringLiteral("Warning"), QStringLiteral("No"));   // the start page closes the series unsaved
+    QString step;
+    int modalsSeen = 0;
+    script.OnModal([&](QWidget* modal) {
+        ++modalsSeen;
+        const QString name = step + QStringLiteral(": ") + QString::fromLatin1(modal->metaObject()->className());
+        // The options window: each of its tabs.
+        if (auto* tabs = modal->findChild<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                tabs->setCurrentIndex(i);
+                Look(name + QStringLiteral(" tab ") + QString::number(i), modal);
+            }
+            return;
+        }
+        Look(name, modal);
+    });
+
+    const auto theWindow = [](HDRMainWindow& m) -> QWidget* { return &m; };
+    const std::vector<SWalkStep> steps = {
+        // The first screen and what the information menu opens.
+        { "first screen", theWindow, false },
+        { "welcome window",
+          [](HDRMainWindow& m) -> QWidget* {
+              m.showWelcomeAtStart();
+              return m.m_pWelcomeWindow;
+          },
+          false },
+        { "about", [](HDRMainWindow& m) -> QWidget* { m.aboutAct->trigger(); return nullptr; }, true },
+        { "shortcuts", [](HDRMainWindow& m) -> QWidget* { m.shortcutAct->trigger(); return nullptr; }, true },
+        { "RAW formats", [](HDRMainWindow& m) -> QWidget* { m.rawformatAct->trigger(); return nullptr; }, true },
+        { "statistics", [](HDRMainWindow& m) -> QWidget* { m.statisticAct->trigger(); return nullptr; }, true },
+        { "benchmark", [](HDRMainWindow& m) -> QWidget* { m.benchmarkAct->trigger(); return nullptr; }, true },
+        { "options", [](HDRMainWindow& m) -> QWidget* { m.propertiesAct->trigger(); return nullptr; }, true },
+        { "RAW development", [](HDRMainWindow& m) -> QWidget* { m.rawDevelopmentAct->trigger(); return nullptr; }, true },
+        { "batch", [](HDRMainWindow& m) -> QWidget* { m.batchProcessingAct->trigger(); return nullptr; }, true },
+        { "history", [](HDRMainWindow& m) -> QWidget* { m.historyShowAct->trigger(); return nullptr; }, true },
+        { "add-on information", [](HDRMainWindow& m) -> QWidget* { m.infoAddonAct->trigger(); return nullptr; }, true },
+        { "panorama", [](HDRMainWindow& m) -> QWidget* { m.panoramaViewAct->trigger(); return nullptr; }, true },
+        { "stacking", [](HDRMainWindow& m) -> QWidget* { m.stackImagesAct->trigger(); return nullptr; }, true },
+        { "style selection", [](HDRMainWindow& m) -> QWidget* { m.styleSheetFreeAct->trigger(); return nullptr; }, true },
+    };
+    const std::vector<SWalkStep> loaded = {
+        // A loaded series in each working mode, then the tool windows.
+        { "series loaded", theWindow, false },
+        { "series editing",
+          [](HDRMainWindow& m) -> QWidget* {
+              m.editExposureLatitudeAct->trigger();
+              return &m;
+          },
+          false },
+        { "weight painting",
+          [](HDRMainWindow& m) -> QWidget* {
+              Journey::ClickToolBarAction(m, m.editWeightMapsAct);
+              // Its tool bar, also where the fusion method offers no weight maps.
+              m.toolBarPaint->show();
+              return &m;
+          },
+          false },
+        { "post-processing",
+          [](HDRMainWindow& m) -> QWidget* {
+              Journey::ClickToolBarAction(m, m.postProcessingAct);
+              return &m;
+          },
+          false },
+        { "post-processing, finalising, every group", [](HDRMainWindow& m) { return OpenAllGroups(m, false); }, false },
+        { "selective painter",
+          [](HDRMainWindow& m) { return ClickOpener(m.m_pPostProcessingDockWidget->m_pSelectivePainterOpenButton); },
+          true },
+        { "colour module",
+          [](HDRMainWindow& m) { return ClickOpener(m.m_pPostProcessingDockWidget->m_pColorModuleOpenButton); }, true },
+        { "stencil painter",
+          [](HDRMainWindow& m) -> QWidget* {
+              ClickOpener(m.m_pPostProcessingDockWidget->m_pStencilOpenButton);
+              return nullptr;
+          },
+          true },
+        { "post-processing, expert, every group", [](HDRMainWindow& m) { return OpenAllGroups(m, true); }, false },
+        { "preset combination", [](HDRMainWindow& m) -> QWidget* { m.presetCombineClicked(); return nullptr; }, true },
+        { "compare",
+          [](HDRMainWindow& m) -> QWidget* {
+              m.compareWindowAct->trigger();
+              return &m;
+          },
+          false },
+        { "crop",
+          [](HDRMainWindow& m) -> QWidget* {
+              QMetaObject::invokeMethod(&m, "OnImageCrop");
+              return nullptr;
+          },
+          true },
+        { "RAW adjust", [](HDRMainWindow& m) -> QWidget* { m.rawModuleAct->trigger(); return nullptr; }, true },
+        { "sequence player", [](HDRMainWindow& m) -> QWidget* { m.sequencePlayerAct->trigger(); return nullptr; }, true },
+        { "exif and histogram",
+          [](HDRMainWindow& m) -> QWidget* {
+              m.showExifAct->trigger();
+              m.showHistogramAct->trigger();
+              m.timelineWindowAct->trigger();
+              return &m;
+          },
+          false },
+        { "start page", [](HDRMainWindow& m) -> QWidget* { m.newProjectAct->trigger(); return m.m_pWelcomeWindow; }, false },
+    };
+
+    const auto run = [&](const SWalkStep& s) {
+        SCOPED_TRACE(s.name);
+        step = QString::fromLatin1(s.name);
+        const int before = modalsSeen;
+        QWidget* shown = s.open(w);
+        if (s.modal) {
+            EXPECT_GT(modalsSeen, before) << s.name << ": no window opened";
+        } else {
+            ASSERT_NE(shown, nullptr) << s.name;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown)) << s.name;
+            EXPECT_GT(Look(step, shown), 3) << s.name;
+        }
+        // Modal windows are closed by the script; a tool window the step showed is closed here.
+        if (shown && shown != &w)
+            shown->close();
+    };
+    for (const SWalkStep& s : steps)
+        run(s);
+    ASSERT_EQ(LoadJourneyBracket(script, 360, 270).size(), 5) << script.m_lstSeen.join('|').toStdString();
+    for (const SWalkStep& s : loaded)
+        run(s);
+
+    QStringList faults;
+    for (const TextChecks::SFault& f : m_Walk->Faults())
+        faults << f.Describe();
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first: " << faults.value(0).toStdString() << "\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The progress window's log of a load, alignment and fusion, and its error
+// lines for a file that is no picture, read in English.
+TEST_F(JourneyInterfaceWalkX11, ProgressLogOfALoadAlignFuseRunReadsInEnglish)
+{
+    HDRMainWindow& w = window();
+    const QHash<QString, QString> german =
+        TextChecks::GermanSources(QStringLiteral(TARVO_SOURCE_DIR) + QStringLiteral("/resources/translations/translation_en.ts"));
+    QString seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&seen]() {
+        if (HDRProgressWindow* progress = HDRProgressWindow::Active())
+            if (const QString text = progress->log()->toPlainText(); text.size() > 0)
+                for (const QString& line : text.split(QLatin1Char('\n')))
+                    if (!line.trimmed().isEmpty() && !seen.contains(line))
+                        seen += line + QLatin1Char('\n');
+    });
+    poll.start(1);
+
+    const QJsonObject made = Tool({ QStringLiteral("bracket"), QStringLiteral(JOURNEY_MAKE_DATA), DataPath("set"),
+                                    QStringLiteral("360"), QStringLiteral("270") });
+    const QJsonArray frames = made.value(QStringLiteral("frames")).toArray();
+    ASSERT_EQ(frames.size(), 5);
+    QStringList names;
+    for (const QJsonValue& v : frames)
+        names << v.toString();
+    const QString folder = made.value(QStringLiteral("folder")).toString();
+    QFile notes(folder + QStringLiteral("/notes.jpg"));   // a text file named as a picture
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("holiday notes\n") > 0);
+    notes.close();
+    names << QStringLiteral("notes.jpg");
+    CJourneyScript script;
+    script.Files(folder, names);
+    testing::internal::CaptureStdout();
+    w.loadExposureLatitudeAct->trigger();
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(w.m_pExposureSeries, nullptr) << script.m_lstSeen.join('|').toStdString();
+    int rw = 0, rh = 0;
+    EXPECT_NE(w.getFusionResult(&rw, &rh), nullptr);
+    poll.stop();
+    for (const QString& log : std::as_const(script.m_lstProgressLogs))
+        for (const QString& line : log.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty() && !seen.contains(line))
+                seen += line + QLatin1Char('\n');
+
+    // Each step of the run speaks, and the bad file is named in an English error line.
+    for (const char* word : { "Loading", "Align", "notes.jpg" })
+        EXPECT_TRUE(seen.contains(QLatin1String(word))) << word << " missing from the log:\n" << seen.toStdString();
+    QStringList faults;
+    for (const QString& line : seen.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString text = line.trimmed();
+        if (TextChecks::GermanPattern().match(text).hasMatch() || german.contains(text))
+            faults << text;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << "German in the log:\n" << faults.join(QLatin1Char('\n')).toStdString()
+                                  << "\nwhole log:\n" << seen.toStdString();
+}
+
+// The first start: the start page's picture in the start dock, the welcome
+// page with its picture and what to do first; File > Start page brings both
+// back after a series was loaded.
+TEST_F(JourneyInterfaceWalkX11, FirstStartShowsTheStartPageAndTheWelcomePage)
+{
+    HDRMainWindow& w = window();
+    const auto picture = [](QTextBrowser* view, const char* file) {
+        const QVariant data = view->loadResource(QTextDocument::ImageResource, QUrl(QLatin1String(file)));
+        QImage image;
+        if (data.canConvert<QByteArray>())
+            image.loadFromData(data.toByteArray());
+        return image;
+    };
+    QTextBrowser* start = w.m_pInfoDockWidgetStart->m_pTextBrowser;
+    EXPECT_TRUE(w.m_pInfoDockWidgetStart->isVisible());
+    EXPECT_TRUE(start->toHtml().contains(QLatin1String("images/tarvobackpro.png")));
+    EXPECT_GT(picture(start, "images/tarvobackpro.png").width(), 200);
+
+    // The welcome page opens once by itself, in English, with its picture.
+    w.showWelcomeAtStart();
+    HDRWelcomeWindow* welcome = w.m_pWelcomeWindow;
+    ASSERT_TRUE(QTest::qWaitFor([welcome]() { return welcome->isVisible(); }, 5000));
+    EXPECT_TRUE(welcome->m_pShowAlwaysCheckBox->isChecked());
+    const QString text = welcome->m_pWelcomeBrowser->toPlainText();
+    for (const char* words : { "Welcome to Tarvo Korrel", "Load image sequence", "Save result image" })
+        EXPECT_TRUE(text.contains(QLatin1String(words))) << words << " in:\n" << text.toStdString();
+    EXPECT_GT(picture(welcome->m_pWelcomeBrowser, "images/tarvostartuppro.png").width(), 300);
+    welcome->close();
+    w.showWelcomeAtStart();   // once per run
+    EXPECT_FALSE(welcome->isVisible());
+
+    // Closed, it leaves the main window active, whose tool bar shows its tips.
+    EXPECT_TRUE(QTest::qWaitFor([&w]() { return QApplication::activeWindow() == &w; }, 5000));
+    QWidget* button = w.toolBar->widgetForAction(w.historyShowAct);
+    ASSERT_NE(button, nullptr);
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), button->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(button, &help);
+    EXPECT_TRUE(QTest::qWaitFor([]() { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), w.historyShowAct->toolTip());
+    EXPECT_FALSE(QToolTip::text().isEmpty());
+    QToolTip::hideText();
+
+    // Start page after loading: the series is closed and the welcome page is back.
+    CJourneyScript script;
+    script.Answer(QStringLiteral("Warning"), QStringLiteral("No"));   // the unsaved series is not kept
+    ASSERT_EQ(LoadJourneyBracket(script, 360, 270).size(), 5) << script.m_lstSeen.join('|').toStdString();
+    EXPECT_FALSE(w.m_pInfoDockWidgetStart->isVisible());
+    testing::internal::CaptureStdout();
+    w.newProjectAct->trigger();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(w.m_pExposureSeries, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([welcome]() { return welcome->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&w]() { return w.m_pInfoDockWidgetStart->isVisible(); }, 5000));
+    welcome->close();
+}
