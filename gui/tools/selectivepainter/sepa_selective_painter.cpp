@@ -4,6 +4,7 @@
 #include "foundation/file_guard.h"
 #include "foundation/helper_rectf.h"
 #include "foundation/helper_exceptions.h"
+#include "foundation/selective_painter_statics.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_buffer_container.h"
 #include "gui/tools/selectivepainter/sepa_central_controls.h"
@@ -24,6 +25,7 @@
 #include "gui/tools/selectivepainter/sepa_settings_file.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_messagebox.h"
+#include "model/exposure_services.h"
 #include "model/shared_services.h"
 
 #include <QDir>
@@ -464,8 +466,18 @@ void CSelectivePainter::SaveProject(QSettings* /*settings*/, const QString& data
     }
 }
 
-void CSelectivePainter::LoadProject(QSettings* /*settings*/, const QString& dataFolder)
+void CSelectivePainter::LoadProject(QSettings* settings, const QString& dataFolder)
 {
+    // The series is read after the painter, so the photo's sizes come from
+    // the project file. Masks follow the displayed image: full size, or the
+    // preview's in preview mode. Without sizes the masks keep their own.
+    auto storedSize = [settings](const char* w, const char* h) {
+        const QSize size(settings->value(QLatin1String(w)).toInt(), settings->value(QLatin1String(h)).toInt());
+        return size.width() > 0 && size.height() > 0 ? size : QSize();
+    };
+    const QSize full = settings ? storedSize("ExposureSeries/Width", "ExposureSeries/Height") : QSize();
+    const QSize preview = settings ? storedSize("ExposureSeries/WidthPrev", "ExposureSeries/HeightPrev") : QSize();
+    QSize photoSize = ExposureServices::PreviewMode() && preview.isValid() ? preview : full;
     GUI::LogLine(QStringLiteral("CSelectivePainter::LoadProject() -> ") + dataFolder);
     Clear();
     if (m_pMaskContainer == nullptr || m_pImageContainer == nullptr)
@@ -482,10 +494,14 @@ void CSelectivePainter::LoadProject(QSettings* /*settings*/, const QString& data
                          .arg(version.iMinor));
         if (!CSePa_SettingsFile::IsReadableVersion(version))
             return;
+        // Masks saved in the other mode are the photo's too.
+        const QSize masks = probe.value(QLatin1String(SelectivePainter::MaskResolutionKey())).toSize();
+        if (photoSize.isValid() && !masks.isEmpty() && (masks == full || masks == preview))
+            photoSize = masks;
     }
     QString error;
     const bool ok = CSePa_ProjectFiles::Load(
-        dataFolder, *m_pMaskContainer, *m_pImageContainer, QSize(),
+        dataFolder, *m_pMaskContainer, *m_pImageContainer, photoSize,
         [this](QSettings& settings, const SSePa_DataVersion& version) {
             if (m_pPaintControls != nullptr)
                 m_pPaintControls->tLoad(&settings, version);

@@ -87,9 +87,10 @@ public:
     const QStringList& operations() const { return m_lstOperations; }
     void clearOperations() { m_lstOperations.clear(); }
 
-    // The project's "SelectivePainter" folder in dataFolder; settings is not
-    // used. A failed save keeps the folder saved before and is shown; a
-    // folder that cannot be read clears the painter and is shown.
+    // The project's "SelectivePainter" folder in dataFolder. Loading reads
+    // the photo's size from settings and refuses masks of another size. A
+    // failed save keeps the folder saved before and is shown; a folder that
+    // cannot be read clears the painter and is shown.
     void SaveProject(QSettings* settings, const QString& dataFolder) override;
     void LoadProject(QSettings* settings, const QString& dataFolder) override;
 

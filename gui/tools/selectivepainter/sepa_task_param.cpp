@@ -115,8 +115,8 @@ bool SSePa_TaskParam::CheckStoredHeader(const QSettings& settings, const QString
         return true;
     QString reason;
     if (photoSize.isValid() && found != photoSize)
-        reason = QStringLiteral("%1 are %2 x %3 pixels, the photo %4 x %5: they are not loaded")
-                     .arg(what)
+        reason = QStringLiteral("%1: %2 are %3 x %4 pixels, the photo %5 x %6: they are not loaded")
+                     .arg(settings.fileName(), what)
                      .arg(found.width())
                      .arg(found.height())
                      .arg(photoSize.width())

@@ -1,5 +1,5 @@
 // The usage counters against a real "statistic.ini" in a temporary folder,
-// counting from real threads, and the report page.
+// counts arriving from two threads, and the report page.
 
 #include "gui/windows/hdr_statistic.h"
 
@@ -261,7 +261,10 @@ TEST_F(StatisticFileTest, SumsSaturateAndUnknownNamesOnlyRewriteTheFile)
     }
 }
 
-TEST_F(StatisticFileTest, TwoThreadsCountExactly)
+// Counts from two threads all reach the counters and the file. This does not
+// prove the lock: every count writes the file, so an unlocked increment
+// rarely meets another and the test passes without it.
+TEST_F(StatisticFileTest, CountsFromTwoThreadsAllReachTheFile)
 {
     HDRStatistic statistic(Folder());
     auto work = [&statistic](int base) {

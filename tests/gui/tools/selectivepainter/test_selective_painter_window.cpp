@@ -215,6 +215,66 @@ TEST(SePaWindowProject, RoundTripBringsBackPixelsRecordsAndPicturesOfOccupiedSlo
     }
 }
 
+// The project's photo size decides: masks of another size are refused with
+// the painter's settings file named, masks of that size load.
+TEST(SePaWindowProject, MasksOfAnotherSizeThanThePhotoAreRefusedWithTheFileNamed)
+{
+    struct SCase
+    {
+        const char* name;
+        QSize photo;    // stored as the series size; empty: not stored
+        QSize preview;  // stored as the series preview size
+        bool loads;
+    };
+    const SCase cases[] = {
+        {"same size", QSize(12, 9), QSize(6, 4), true},
+        {"masks painted on the preview", QSize(48, 36), QSize(12, 9), true},
+        {"photo one pixel narrower", QSize(11, 9), QSize(6, 4), false},
+        {"photo turned", QSize(9, 12), QSize(4, 6), false},
+        {"photo twice as large", QSize(24, 18), QSize(6, 4), false},
+        {"no size in the project", QSize(), QSize(), true},
+    };
+    const bool previewMode = ExposureServices::PreviewMode();
+    for (const bool mode : {false, true})
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (mode ? ", preview mode" : ", full size mode"));
+        ExposureServices::SetPreviewMode(mode);
+        QTemporaryDir dir;
+        {
+            CSelectivePainter painter;
+            WinPaint(painter, QSize(12, 9), {{Desc::eSTANDARD, 2}}, true);
+            painter.SaveProject(nullptr, dir.path());
+        }
+        QSettings project(dir.path() + "/project.ini", QSettings::IniFormat);
+        if (c.photo.isValid()) {
+            project.setValue("ExposureSeries/Width", c.photo.width());
+            project.setValue("ExposureSeries/Height", c.photo.height());
+            project.setValue("ExposureSeries/WidthPrev", c.preview.width());
+            project.setValue("ExposureSeries/HeightPrev", c.preview.height());
+        }
+        CSelectivePainter loaded;
+        WinPaint(loaded, QSize(4, 4), {{Desc::eSTANDARD, 1}}, false);
+        TestSupport::CModalWatchdog watchdog(4000);
+        const QStringList texts = WinMessages([&] { loaded.LoadProject(&project, dir.path()); });
+        EXPECT_FALSE(watchdog.Fired());
+        if (c.loads) {
+            EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+            ASSERT_EQ(loaded.GetMaskContainer()->GetSize(), QSize(12, 9));
+            CSePa_MaskBuffer& m = *loaded.GetMaskContainer()->GetMask(Desc::eSTANDARD, 2);
+            EXPECT_TRUE(m.GetParam()->bOccupied);
+            EXPECT_EQ(m.GetRawData()[5], WinValue(0, 5));
+            EXPECT_TRUE(loaded.GetImageContainer()->GetImage(3).GetParam()->bOccupied);
+        } else {
+            ASSERT_EQ(texts.size(), 1);
+            const QString settingsFile = CSePa_ProjectFiles::PainterFolder(dir.path()) + "/SelectivePainter.ini";
+            EXPECT_TRUE(texts[0].contains(settingsFile)) << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].contains("12 x 9")) << texts[0].toStdString();
+            EXPECT_TRUE(WinEmpty(loaded));
+        }
+    }
+    ExposureServices::SetPreviewMode(previewMode);
+}
+
 TEST(SePaWindowProject, OnlyMajorVersionsOneAndTwoAreRead)
 {
     QTemporaryDir dir;
