@@ -25,8 +25,6 @@ protected:
         g_Options.m_bPreviewMode = false;
         MP_UI_SetPanoramaSource(0);
         HDRMainWindow& w = window();
-        // zoom 1: a label pixel is a tenth of an image pixel
-        w.m_pImagePreview->zoomSlider()->setValueRel(1.0f);
         for (QAction* a : {w.paintBrushAct, w.paintSoftenAct, w.paintFlatAct, w.paintEraseAct, w.paintStampAct,
                            w.paintColorRedAct, w.paintColorGreenAct, w.paintColorBlueAct}) {
             a->setEnabled(true);
@@ -64,6 +62,9 @@ protected:
         QVarLengthArray<QPoint> list;
         for (const QPoint& p : points)
             list.append(p);
+        // zoom 1: a label pixel is a tenth of an image pixel (set here: the
+        // first fusion after a project reset fits the view to the screen)
+        window().m_pImagePreview->zoomSlider()->setValueRel(1.0f);
         testing::internal::CaptureStdout();
         window().weightDrawEnded(list, size, strength);
         return testing::internal::GetCapturedStdout();
