@@ -51,6 +51,10 @@ protected:
         ASSERT_TRUE(m_Photos.isValid());
         MP_UI_SetHistoryRecording(1);
         MP_UI_SetBatchMode(0);
+        // Every fusion marks the project changed: the series the cases load
+        // one after another would each ask to save first.
+        m_iAskToSave = MP_GetAskToSave();
+        MP_UI_SetAskToSave(0);
         ExposureServices::SetPreviewMode(false);
         window().m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(false);
         window().clearHistory();
@@ -65,11 +69,14 @@ protected:
         if (view()->isVisible())
             view()->done(0);
         MP_UI_SetHistoryRecording(1);
+        MP_UI_SetAskToSave(m_iAskToSave);
         window().m_strPluginType.clear();
         delete window().m_pExposureSeries;
         window().m_pExposureSeries = nullptr;
         ExposureServices::SetPreviewMode(true);
     }
+
+    int m_iAskToSave = 1;
 
     static HDRMainWindow& window() { return *s_pWindow; }
     static HDRHistoryView* view() { return s_pWindow->m_pHistoryView; }
