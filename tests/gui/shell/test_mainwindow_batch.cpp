@@ -11,6 +11,7 @@
 #include "gui/windows/batch_windows.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +24,8 @@ using TestSupport::CCalcWindowTest;
 using TestSupport::CModalScript;
 
 const QString c_InfoBox = QStringLiteral("Stapelverarbeitung Infobox Überschrift");
+// Asked before a batch run closes the loaded images.
+const QString c_CloseQuestion = QStringLiteral("Die Stapelverarbeitung schließt die geladenen Bilder.");
 
 using FSlot = void (HDRMainWindow::*)();
 
@@ -54,6 +57,8 @@ protected:
     QStringList Run(FSlot slot, std::function<void(HDRBatchWindow*)> fill = {}, bool* opened = nullptr)
     {
         CModalScript script;
+        for (auto it = m_Answers.cbegin(); it != m_Answers.cend(); ++it)
+            script.Answer(it.key(), it.value());
         script.OnDialog([fill, opened](QDialog* dialog) {
             auto* batch = qobject_cast<HDRBatchWindow*>(dialog);
             if (!batch)
@@ -72,6 +77,8 @@ protected:
     int Statistic(const char* name) const { return window().m_pHDRStatistic->value(QLatin1String(name)); }
 
     QTemporaryDir m_Dir;
+    // Box text -> button the next runs click.
+    QMap<QString, QString> m_Answers;
 };
 
 TEST_F(BatchHandBack, ModesAndTheInformationBoxOfTheFirstBatchRun)
@@ -165,8 +172,9 @@ TEST_F(BatchHandBack, NothingHandedBackLeavesAnEmptyUnsavableProject)
 {
     HDRMainWindow& w = window();
     MakeSeries(2);
+    m_Answers[c_CloseQuestion] = QStringLiteral("Weiter");
     const QStringList seen = Run(&HDRMainWindow::batchProcessingHDR32);
-    EXPECT_EQ(seen, QStringList{ "<dialog>" });
+    EXPECT_EQ(seen, QStringList({ c_CloseQuestion, "<dialog>" }));
     EXPECT_EQ(w.m_pExposureSeries, nullptr);
     EXPECT_FALSE(w.saveProjectAct->isEnabled());
 }
@@ -177,8 +185,10 @@ TEST_F(BatchHandBack, CancellingTheSaveQuestionKeepsTheSeries)
     MP_UI_SetAskToSave(1);
     w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
     const QString photo = WriteImage(QStringLiteral("a.tif"), 60);
-    // The batch window asks before it opens; the browser opens at once and
-    // asks only when it hands back files to load.
+    // The batch window asks before it opens (closing agreed, then the save
+    // question cancelled); the browser opens at once and asks only when it
+    // hands back files to load.
+    m_Answers[c_CloseQuestion] = QStringLiteral("Weiter");
     for (const bool browser : { true, false }) {
         SCOPED_TRACE(browser ? "browser" : "batch");
         CExposureSeries* series = w.m_pExposureSeries ? w.m_pExposureSeries : MakeSeries(2);
@@ -188,7 +198,7 @@ TEST_F(BatchHandBack, CancellingTheSaveQuestionKeepsTheSeries)
             browser ? Run(&HDRMainWindow::exposureSeriesBrowse,
                           [&photo](HDRBatchWindow* batch) { batch->m_lstSelectedFiles = { photo }; }, &opened)
                     : Run(&HDRMainWindow::batchProcessing, {}, &opened);
-        EXPECT_EQ(seen, browser ? QStringList({ "<dialog>", "Warnung" }) : QStringList{ "Warnung" });
+        EXPECT_EQ(seen, browser ? QStringList({ "<dialog>", "Warnung" }) : QStringList({ c_CloseQuestion, "Warnung" }));
         EXPECT_EQ(opened, browser);
         EXPECT_EQ(w.m_pExposureSeries, series);
         EXPECT_EQ(g_pExposureSeries, series);

@@ -62,6 +62,11 @@ TEST_F(MainWindowCalc, GlobalWeightKeepsThePresetOnlyWhenThePreviousWeightWasExa
 {
     HDRMainWindow& w = window();
     CExposureSeries* series = MakeSeries(3);
+    // A kept preset is applied again by the fusion run: the exposure ends
+    // with the preset's weight; "custom" keeps the one given.
+    series->CalcGlobalHDRWeights(2);
+    const float luminance = series->m_vExposures[0]->m_fGlobalWeight;
+    ASSERT_NE(luminance, 0.25f);
     struct SCase
     {
         float previous;
@@ -75,7 +80,7 @@ TEST_F(MainWindowCalc, GlobalWeightKeepsThePresetOnlyWhenThePreviousWeightWasExa
         DispatchCounts().clear();
         w.globalWeightChanged(e, 0.25f);
         EXPECT_EQ(w.m_pExposureSeriesDock->weightPresetIndex(), c.expectedPreset) << c.previous;
-        EXPECT_FLOAT_EQ(e->m_fGlobalWeight, 0.25f);
+        EXPECT_FLOAT_EQ(e->m_fGlobalWeight, c.expectedPreset == 0 ? 0.25f : luminance) << c.previous;
         EXPECT_GT(Calls(kFusion), 0) << c.previous;
         EXPECT_TRUE(w.m_pExposureSeriesDock->isVisible());
     }

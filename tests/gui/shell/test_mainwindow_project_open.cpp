@@ -69,7 +69,10 @@ TEST_F(ProjectOpen, RoundTripRestoresTheSeriesAndTheWindowValuesAlsoAfterAMove)
     ASSERT_NE(series, nullptr);
     // flags, a painted weight map, another master
     series->m_vExposures[0]->m_bActive = false;
+    // a weight of its own: the preset goes to "custom", as the weight slider
+    // sets it (the fusion after opening applies any other preset again)
     series->m_vExposures[1]->m_fGlobalWeight = 0.375f;
+    w.m_pExposureSeriesDock->ResetPresetToIndex(0);
     CExposure* painted = series->m_vExposures[2];
     for (int i = 0; i < painted->m_iWidth * painted->m_iHeight; ++i)
         painted->m_pManualWeight[i] = int16_t((i * 37) % 2001 - 1000);
@@ -104,6 +107,7 @@ TEST_F(ProjectOpen, RoundTripRestoresTheSeriesAndTheWindowValuesAlsoAfterAMove)
     // give the reopened series the old one's address)
     series->m_vExposures[0]->m_bActive = true;
     series->m_vExposures[1]->m_fGlobalWeight = 1.0f;
+    w.m_pExposureSeriesDock->ResetPresetToIndex(1);
     w.m_bVideoLoaded = false;
     w.m_strVideoFilePath.clear();
     MP_UI_SetVideoFrameNumber(0);
@@ -124,6 +128,7 @@ TEST_F(ProjectOpen, RoundTripRestoresTheSeriesAndTheWindowValuesAlsoAfterAMove)
         EXPECT_EQ(after[i].globalWeight, before[i].globalWeight);
     }
     EXPECT_EQ(w.m_pExposureSeries->m_pMaster, w.m_pExposureSeries->m_vExposures[2]);
+    EXPECT_EQ(w.m_pExposureSeriesDock->weightPresetIndex(), 0);
     EXPECT_EQ(w.m_strProjectPath, moved + "/trip.tarvoProject");
     EXPECT_FALSE(w.saveProjectAct->isEnabled());
     EXPECT_EQ(w.m_iSaveMode, 8);

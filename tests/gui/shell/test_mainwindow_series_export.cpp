@@ -187,7 +187,12 @@ TEST_F(SeriesExportTest, ElevenImagesAndThePreviewModeComesBack)
     ExposureServices::SetPreviewMode(true);
     g_Options.m_bPreviewMode = true;
     ASSERT_LT(MP_GetPreviewScalingFactor(), 1.0f);
-    window().m_pImagePreview->zoomSlider()->setValueRel(0.25f);
+    // a zoom of the user's own: the handle's release reports it and the fit
+    // goes off (a fitted view would be fitted again)
+    HDRSlider* zoom = window().m_pImagePreview->zoomSlider();
+    zoom->setValueRel(0.25f);
+    zoom->sliderUpdated();
+    ASSERT_FALSE(window().m_pImagePreview->isFitChecked());
     ClickButtons({QStringLiteral("Elf"), QStringLiteral("(-1 .. 0 EV .. +1)"), QStringLiteral("Gamma Korrektur"),
                   QStringLiteral("Nein")});
     window().createExposureSeries(file(QStringLiteral("s.tif")));

@@ -800,8 +800,9 @@ TEST_F(BatchProcessRun, TheTargetChooserStartsInTheResultsFolder)
 
 TEST_F(BatchProcessRun, TheExposureDocksWeightPresetFusesTheRuns)
 {
-    // The fusion applies the weight preset the window hands over while it is
-    // shown (the series' fusion reads it; tested with the model).
+    // The fusion applies the exposure dock's weight preset while the window
+    // is shown (the series' fusion reads it; tested with the model); the
+    // dock keeps the fusion's preset its own before, during and after.
     HDRExposureDockWidget* dock = w().m_pExposureSeriesDock;
     ASSERT_NE(dock, nullptr);
     GUI::CComboBox* presets = dock->weightPresetComboBox();
@@ -824,8 +825,8 @@ TEST_F(BatchProcessRun, TheExposureDocksWeightPresetFusesTheRuns)
         EXPECT_GT(MeanRunLevel(m_pBatch->m_lstWrittenFiles[0]), 10.0);
         EXPECT_EQ(FusionServices::WeightPreset(), preset);
         m_pBatch->reject();
-        // leaving puts the fusion's own setting back
-        EXPECT_EQ(FusionServices::WeightPreset(), -1);
+        // leaving leaves the main window's fusion with the dock's preset
+        EXPECT_EQ(FusionServices::WeightPreset(), preset);
     }
     presets->setCurrentIndex(before);
     m_pBatch->show();
