@@ -694,29 +694,30 @@ void HDRImagePreview::doubleClick()
 
 void HDRImagePreview::saveViewState()
 {
-    m_fViewZoom = m_pZoomSlider->valueRel();
-    m_fViewScrollX = float(m_pScrollArea->horizontalScrollBar()->value());
-    m_fViewScrollY = float(m_pScrollArea->verticalScrollBar()->value());
-    m_bViewFit = m_pZoomFitButton->isChecked();
-    m_bViewSaved = true;
+    // An unbalanced save must not grow the list without bound.
+    if (m_vSavedViews.size() >= 16)
+        m_vSavedViews.erase(m_vSavedViews.begin());
+    m_vSavedViews.push_back({m_pZoomSlider->valueRel(), float(m_pScrollArea->horizontalScrollBar()->value()),
+                             float(m_pScrollArea->verticalScrollBar()->value()), m_pZoomFitButton->isChecked()});
 }
 
 void HDRImagePreview::restoreViewState()
 {
     // Only a saved view comes back; a fitted view is fitted again (the
     // image may have another size by now).
-    if (!m_bViewSaved)
+    if (m_vSavedViews.empty())
         return;
-    m_bViewSaved = false;
-    if (m_bViewFit) {
+    const SViewState view = m_vSavedViews.back();
+    m_vSavedViews.pop_back();
+    if (view.fit) {
         checkFitToScreen();
         return;
     }
-    m_pZoomSlider->setValueRel(m_fViewZoom);
+    m_pZoomSlider->setValueRel(view.zoom);
     m_pZoomFitButton->setChecked(false);
     resizeLabel(true);
-    m_pScrollArea->horizontalScrollBar()->setValue(int(m_fViewScrollX));
-    m_pScrollArea->verticalScrollBar()->setValue(int(m_fViewScrollY));
+    m_pScrollArea->horizontalScrollBar()->setValue(int(view.scrollX));
+    m_pScrollArea->verticalScrollBar()->setValue(int(view.scrollY));
 }
 
 void HDRImagePreview::scrollToRelativePosition(float x, float y)

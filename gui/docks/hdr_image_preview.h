@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <vector>
+
 class QAction;
 class QHBoxLayout;
 class QLabel;
@@ -56,8 +58,8 @@ public:
     void setZoomShortcuts(const QKeySequence& actualSize, const QKeySequence& fitToScreen, const QKeySequence& zoomIn,
                           const QKeySequence& zoomOut);
     bool isFitChecked() const;
-    // Zoom, scroll position and fit of the view; a restore without a save
-    // before it leaves the view alone.
+    // Zoom, scroll position and fit of the view; saves nest, each restore
+    // takes back the latest; a restore without a save leaves the view alone.
     void saveViewState();
     void restoreViewState();
     void scrollToRelativePosition(float x, float y);
@@ -216,11 +218,16 @@ private:
     QLabel* m_pStatusGreenLabel = nullptr;
     QLabel* m_pStatusBlueLabel = nullptr;
     QLabel* m_pStatusColorLabel = nullptr;
-    float m_fViewZoom = 0.0f;
-    float m_fViewScrollX = 0.0f;
-    float m_fViewScrollY = 0.0f;
-    bool m_bViewFit = false;
-    bool m_bViewSaved = false;
+    // Saved views, innermost last: a save inside another (an export inside
+    // the RAW window or a hand-off) is restored before the outer one.
+    struct SViewState
+    {
+        float zoom = 0.0f;
+        float scrollX = 0.0f;
+        float scrollY = 0.0f;
+        bool fit = false;
+    };
+    std::vector<SViewState> m_vSavedViews;
     QString m_strRealtimeText;
     QString m_strRadiusTitle;
     // The stand-in's status-row switch before the row exists (tests read it).

@@ -140,6 +140,8 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
         ppDock && ppDock->isVisible() && ppDock->isPointOfInterestOn() && ppDock->isPOIOnSaveRemove();
     bool pointOfInterestOff = false;
     bool previewLeft = false;
+    // The view is saved only when full size is entered; saves nest.
+    bool fullSizeEntered = false;
     if (g_Options.m_bPreviewMode && MP_GetPreviewScalingFactor() < 1.0f) {
         bool fullSize = true;
         const bool noQuestion = (m_pOptionsWindow && m_pOptionsWindow->m_pAutoSaveImagePreviewModeCheckBox->isChecked()) ||
@@ -162,6 +164,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
                 pointOfInterestOff = true;
             }
             previewLeft = enterFullSizeForExport();
+            fullSizeEntered = true;
         }
     }
     if (postProcessingView && m_pPresetsDockWidget)
@@ -195,7 +198,8 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
                                  CropSettingsUsed(crop.settings) ? &crop.settings : nullptr);
     }
 
-    leaveFullSizeAfterExport(previewLeft);
+    if (fullSizeEntered)
+        leaveFullSizeAfterExport(previewLeft);
     if (pointOfInterestOff)
         ppDock->enablePointOfInterest(true);
     // Only a written result teaches the optimiser its trends.

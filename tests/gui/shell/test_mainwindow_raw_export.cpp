@@ -37,7 +37,7 @@ protected:
         w.m_pOptionsWindow->m_pAutoUndoHDRpaintCheckBox->setChecked(false);
         w.m_pOptionsWindow->selectEditor(0);
         w.m_pPresetsDockWidget->previewTimer()->stop();
-        zoom()->setValue(300);
+        SetZoom(300);
         InstallHostEditors();
     }
     void TearDown() override
@@ -56,6 +56,12 @@ protected:
         CCalcWindowTest::TearDown();
     }
     static HDRSlider* zoom() { return window().m_pImagePreview->zoomSlider(); }
+    // A zoom of the user's own: the view is no longer fitted to the area.
+    static void SetZoom(int value)
+    {
+        zoom()->setValue(value);
+        window().m_pImagePreview->fitButton()->setChecked(false);
+    }
     // Programs for the host editors 1 to 3; each start is recorded as
     // "sendResultImageTo <editor> <width>x<height>" of the file it got.
     void InstallHostEditors()
@@ -155,6 +161,8 @@ TEST_F(MainWindowRawExport, RawModuleRunsModallyKeepingTheViewAndThePresetPrevie
 
     // cancelled in the post-processing view: nothing applied, the previews
     // pause while it is shown and resume afterwards
+    // the loaded series is fitted to the area; a zoom of the user's own
+    SetZoom(300);
     w.postProcessingAct->setChecked(true);
     const int stops = w.m_pPresetsDockWidget->previewStopCount();
     ASSERT_NE(MP_GetBuffer(1 << 20), nullptr);
@@ -315,7 +323,7 @@ TEST_F(MainWindowRawExport, ExportSendsTheFullSizeResultToTheHostsEditor)
             w.m_lstPendingCalls.clear();
             w.m_strImportApplication = QString::fromLatin1(c.application);
             w.m_pOptionsWindow->selectEditor(0);
-            zoom()->setValue(300);
+            SetZoom(300);
             DispatchCounts().clear();
             w.exportToImportApplication();
             const QStringList sent = c.editor < 0 ? QStringList()

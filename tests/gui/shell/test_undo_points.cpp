@@ -65,9 +65,15 @@ TEST_F(UndoAfterConstruction, NoPointNoEntryAndAHiddenTimelineAtTheBottom)
 class UndoPoints : public CProjectWindowTest
 {
 protected:
+    void SetUp() override
+    {
+        CProjectWindowTest::SetUp();
+        m_iSavedPreset = window().m_pExposureSeriesDock->weightPresetIndex();
+    }
     void TearDown() override
     {
         HDRMainWindow& w = window();
+        w.m_pExposureSeriesDock->ResetPresetToIndex(m_iSavedPreset);
         w.clearUndo();
         w.setUndoLevel(-1);
         w.m_iChangeCounter = 0;
@@ -76,10 +82,17 @@ protected:
         CProjectWindowTest::TearDown();
     }
 
+    int m_iSavedPreset = 1;
     QString Folder(int i) const { return window().getUserDataPath() + QStringLiteral("temp%1").arg(i); }
     HDRTimelineDockWidget* Dock() const { return window().m_pTimelineDock; }
     float Weight() const { return window().m_pExposureSeries->m_vExposures[0]->m_fGlobalWeight; }
-    void SetWeight(float weight) { window().m_pExposureSeries->m_vExposures[0]->m_fGlobalWeight = weight; }
+    // As the weight slider does: the preset becomes "custom", so a run keeps
+    // the weights.
+    void SetWeight(float weight)
+    {
+        window().m_pExposureSeriesDock->ResetPresetToIndex(0);
+        window().m_pExposureSeries->m_vExposures[0]->m_fGlobalWeight = weight;
+    }
 
     // The private slots as their actions reach them; stdout swallowed, no box
     // may stay open.
