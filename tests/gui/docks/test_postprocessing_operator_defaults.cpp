@@ -154,7 +154,10 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
     ASSERT_NE(series->m_pImage, nullptr);
     ASSERT_EQ(series->m_iWidth, kPW);
     HDRPostProcessingDockWidget& d = dock();
-    // The texture sliders (grain, depth of field) read the system textures.
+    // The texture sliders (grain, depth of field) read the system textures;
+    // loaded afresh, since cases run before this one in the same program may
+    // have emptied slots the window still counts as loaded.
+    window().m_bSystemTexturesLoaded = false;
     window().ensureSystemTextures();
 
     // The catalogue's element names, to find the masking curves among the

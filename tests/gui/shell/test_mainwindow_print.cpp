@@ -148,7 +148,12 @@ TEST_F(PrintResult, ACancelledDialogPrintsNothingAndRestoresModeAndView)
             }
         },
         60000);
+    // The window's first fusion fits the view once; then a zoom of the
+    // user's own with the fit off (a fitted view would be fitted again).
+    w.applyPendingFitToScreen();
+    preview->fitButton()->setChecked(false);
     preview->zoomSlider()->setValue(321);
+    ASSERT_FALSE(preview->isFitChecked());
     w.printResultImage();
 
     EXPECT_FALSE(previewModeInDialog) << "full size while printing";

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
+#include <memory>
 
 using namespace TestSupport;
 
@@ -254,9 +256,12 @@ TEST_F(MainWindowRunSteps, PreviewBudgetFollowsTheSizeModeAndThePreviewArea)
     }
     QScrollArea* area = w.m_pImagePreview->scrollArea();
     area->resize(1900, 1500);
-    // a hidden area gets its resize event when shown
+    // a hidden area gets its resize events when shown: its own lays out the
+    // viewport, whose resize is what the scroll area reports
     QResizeEvent resized(QSize(1900, 1500), QSize());
     QApplication::sendEvent(area, &resized);
+    QResizeEvent viewportResized(area->viewport()->size(), QSize());
+    QApplication::sendEvent(area->viewport(), &viewportResized);
     int aw = 0, ah = 0;
     ExposureServices::PreviewAreaSize(&aw, &ah);
     ASSERT_EQ(QSize(aw, ah), QSize(1900, 1500));
@@ -317,6 +322,17 @@ TEST_F(MainWindowRunSteps, StyleChangeReappliesTheHighlightedPresetTile)
     HDRPresetsDockWidget* presets = w.m_pPresetsDockWidget;
     presets->show();
     ASSERT_TRUE(presets->isVisible());
+    // The suite's user folder may hold no presets: a tile of the case's own.
+    std::unique_ptr<HDRPresetGroupBox, std::function<void(HDRPresetGroupBox*)>> own(
+        nullptr, [presets](HDRPresetGroupBox* t) {
+            presets->m_vPresetGroupBoxes.removeOne(t);
+            delete t;
+        });
+    if (presets->m_vPresetGroupBoxes.isEmpty()) {
+        own.reset(presets->addPresetGroupBox(QString(), true));
+        own->m_pPostProcessing->SetDisplayName(QStringLiteral("Tile"));
+        own->m_bVisible = true;
+    }
     ASSERT_FALSE(presets->m_vPresetGroupBoxes.isEmpty());
     HDRPresetGroupBox* tile = presets->m_vPresetGroupBoxes.front();
     tile->setHighlighted(true);
