@@ -74,6 +74,22 @@ bool SaveWriteAll(int fd, const char* data, qint64 size, int* code)
     return true;
 }
 
+// Flushes and closes a written descriptor; false (with errno in *code) when
+// the write, the flush or the close failed. A full disk may only show at close.
+bool SaveSyncAndClose(int fd, bool written, int* code)
+{
+    bool ok = written;
+    if (ok && ::fsync(fd) != 0) {
+        *code = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        *code = errno;
+        ok = false;
+    }
+    return ok;
+}
+
 // Flushes the written sibling to the disk and renames it over path; the
 // sibling is removed on failure.
 bool SaveSyncAndReplace(const QString& temp, const QString& path, QString* error)
@@ -149,16 +165,7 @@ bool CSafeFile::commit(QString* error)
     const QString reason = m_File.errorString();
     m_File.close();
     int code = 0;
-    bool ok = flushed;
-    if (ok && ::fsync(m_iFd) != 0) {
-        code = errno;
-        ok = false;
-    }
-    // A full disk may only show at close.
-    if (::close(m_iFd) != 0 && ok) {
-        code = errno;
-        ok = false;
-    }
+    const bool ok = SaveSyncAndClose(m_iFd, flushed, &code);
     m_iFd = -1;
     const QString temp = m_strTemp;
     m_strTemp.clear();
@@ -179,16 +186,8 @@ bool SaveFileSafely(const QString& path, const QByteArray& data, QString* error)
         return false;
     const QByteArray nativeTemp = QFile::encodeName(temp);
     int code = 0;
-    bool ok = SaveWriteAll(fd, data.constData(), data.size(), &code);
-    if (ok && ::fsync(fd) != 0) {
-        code = errno;
-        ok = false;
-    }
-    // A full disk may only show at close.
-    if (::close(fd) != 0 && ok) {
-        code = errno;
-        ok = false;
-    }
+    const bool written = SaveWriteAll(fd, data.constData(), data.size(), &code);
+    const bool ok = SaveSyncAndClose(fd, written, &code);
     if (!ok) {
         ::unlink(nativeTemp.constData());
         return SaveFail(error, path, SaveErrnoText(code));
