@@ -220,6 +220,15 @@ bool LutCompleteLastLine(const char* first, const char* end, const int previous[
     return true;
 }
 
+// The same for the line before it given by its text (none: any decimals).
+bool LastLineComplete(const char* first, const char* end, const char* previousFirst, const char* previousEnd)
+{
+    int previous[3] = {-1, -1, -1};
+    if (previousFirst)
+        LutFieldDecimals(previousFirst, previousEnd, previous);
+    return LutCompleteLastLine(first, end, previous);
+}
+
 // The data lines of entries [first, last) into text.
 void FormatEntries(const float* table, qint64 first, qint64 last, QByteArray* text)
 {
@@ -260,7 +269,10 @@ void ParseLines(SCubeLines* c)
     c->data.reserve(size_t(std::min<qint64>(qint64(kMaxEntries) * 3, (c->end - c->begin) / 6 * 3 + 3)));
     const char* p = c->begin;
     const char* const end = c->end;
-    int previous[3] = {-1, -1, -1};
+    // The data line before the current one; its decimals are counted only for
+    // a last line without a line break, not for every line.
+    const char* previousFirst = nullptr;
+    const char* previousEnd = nullptr;
     while (p < end) {
         const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* begin = p;
@@ -279,14 +291,15 @@ void ParseLines(SCubeLines* c)
         if (numeric) {
             float rgb[3];
             if ((!ParseFixedLine(first, lineEnd, rgb) && !ParseDataLine(first, lineEnd, rgb)) ||
-                (!newline && !LutCompleteLastLine(first, lineEnd, previous))) {
+                (!newline && !LastLineComplete(first, lineEnd, previousFirst, previousEnd))) {
                 if (c->badLine == 0)
                     c->badLine = c->lines;
             } else if (c->data.size() < size_t(kMaxEntries) * 3) {
                 c->data.insert(c->data.end(), rgb, rgb + 3);
             }
             ++c->dataLines;
-            LutFieldDecimals(first, lineEnd, previous);
+            previousFirst = first;
+            previousEnd = lineEnd;
         } else if (text.find("TITLE") != std::string_view::npos) {
             QString title = QString::fromUtf8(begin, qsizetype(lineEnd - begin));
             title.remove(QStringLiteral("TITLE "));
