@@ -720,6 +720,52 @@ TEST_F(TextureSlots, SpritesLeaveTheirMagentaOutAndDrawTheirShapes)
         for (int x = 0; x < W; ++x)
             ASSERT_EQ(m[size_t(y) * W + x], 0) << x << "," << y;
 }
+
+// The snow cover's flakes at its defaults: settled white flakes that only
+// brighten the picture, never their magenta.
+TEST_F(TextureSlots, SnowCoverFlakesLeaveTheirMagentaOut)
+{
+    QDir::setCurrent(QFileInfo(QDir(QStringLiteral(TARVO_TEXTURES_DIR)).absolutePath()).path());
+    MP_UI_MarkTextureSlot(194, 1);
+    w().loadTextureSlot(QStringLiteral("3d_brush_15.dat"), 194, 512, 512, 6, 1, false);
+    ASSERT_EQ(MP_GetImageSlotWidth(194), 512);
+    const int W = 320, H = 240;
+    const std::vector<unsigned short> in = GradientPicture(W, H, true);
+    std::vector<unsigned short> depth(size_t(W) * H * 3);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c)
+                depth[(size_t(y) * W + x) * 3 + c] = (unsigned short)(65535 * y / H);
+    MP_Params p;
+    MP_InitParams(&p, W, H, W, H);
+    // the catalogue's defaults: type 1, density 0.5, size 0.25, intensity 0.5, exposure 0.25
+    const float rows[5] = {1.0f, 0.5f, 0.25f, 0.5f, 0.25f};
+    for (int r = 0; r < 5; ++r)
+        p.p[r][0] = rows[r];
+    p.p[5][1] = 100.0f;
+    p.depthmap = depth.data();
+    p.depthmapwidth = W;
+    p.depthmapheight = H;
+    std::vector<unsigned short> out(in.size(), 7);
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixel3dsnowcover", W, H, const_cast<unsigned short*>(in.data()), out.data(),
+                                  6, 6, &p, -1, 0.0f, 0.0f),
+              0);
+    int changed = 0, darker = 0, purple = 0;
+    for (size_t i = 0; i < out.size() / 3; ++i) {
+        bool moved = false;
+        for (int c = 0; c < 3; ++c) {
+            darker += out[3 * i + c] < in[3 * i + c];
+            moved = moved || out[3 * i + c] != in[3 * i + c];
+        }
+        changed += moved;
+        const int r = out[3 * i], g = out[3 * i + 1], b = out[3 * i + 2];
+        purple += b - g > 0x1000 && r - g > 0x1000;
+    }
+    std::printf("snow cover: %d of %d pixels changed, %d darker values, %d purple\n", changed, W * H, darker, purple);
+    EXPECT_GT(changed, W * H / 50);
+    EXPECT_EQ(darker, 0);
+    EXPECT_EQ(purple, 0);
+}
 #endif
 
 // ---- user textures and databases --------------------------------------------------------
