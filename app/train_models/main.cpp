@@ -6,7 +6,9 @@
 // --measure runs the networks of MODELDIR on the held-out pictures and prints
 // each one's measure against its stated bound: the PSNR gain of a denoise
 // net, the share of the distance to its operator chain a look keeps, the sky
-// IoU, the depth rank correlation, the weight-map error of a fusion net.
+// IoU, the depth rank correlation, the weight-map error of a fusion net and
+// the MEF-SSIM of the held-out bracket fused with its weights, beside the same
+// bracket fused by "Durchschnitt" with weights of 1.
 //
 // DIR holds the pictures drawn by resources/ai/make_training_pairs.py. The
 // targets of the looks are made here by the program's own colour, tone and
