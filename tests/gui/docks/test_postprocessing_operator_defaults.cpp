@@ -6,6 +6,7 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "engine/operators/ai/mp_ai_looks.h"
+#include "gui/widgets/hdr_slider.h"
 #include "model/operator_catalogue.h"
 
 #include <QMap>
@@ -67,7 +68,7 @@ const QMap<QString, const char*> c_NeutralAtDefaults = {
 // Operators that should change the picture at their defaults and do not yet:
 // open faults, listed so that a mend shows here (the case then fails until
 // the entry goes).
-const QStringList c_OpenFaults = { QStringLiteral("MP_calcPixelBleachBypass") };
+const QStringList c_OpenFaults = {};
 
 // A photograph with edges, fine texture and colour (seeded, no symmetry),
 // as an RGB16 bitmap.
@@ -165,10 +166,14 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
     COperatorCatalogue catalogue;
     catalogue.ReadEmbedded();
     QMap<QString, QStringList> splineNames;
+    QMap<QString, QVector<SCatalogueParameter>> sliders;
     for (const SCatalogueOperator& entry : catalogue.Operators())
-        for (const SCatalogueParameter& p : entry.vecParameters)
+        for (const SCatalogueParameter& p : entry.vecParameters) {
             if (p.eType == eSPLINE)
                 splineNames[entry.record.strKernel] << p.strName;
+            if (p.eType == eSLIDER)
+                sliders[entry.record.strKernel] << p;
+        }
 
     CPostProcessing plain;
     plain.SetExposureSeries(series);
@@ -176,7 +181,7 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
     ASSERT_FALSE(before.empty());
 
     int checked = 0, neutralSeen = 0;
-    QStringList unchanged, flatMasks, withoutModel, misListed;
+    QStringList unchanged, flatMasks, withoutModel, misListed, offDefault;
     for (int i = 0; i < d.m_vecCatalogue.size(); ++i) {
         if (!d.isOperatorAvailable(i))
             continue;
@@ -185,6 +190,17 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
         op.vecParameters = d.parameterRowsFromPage(i);
         const QString kernel = op.strKernel;
         const QString label = kernel + QStringLiteral(" \"") + op.strName + QLatin1Char('"');
+
+        // Each slider row starts at the catalogue's default, within one step
+        // of the slider's range.
+        const QVector<SCatalogueParameter> catalogueSliders = sliders.value(kernel);
+        const auto& pageSliders = d.pageControls(i).m_vecSliders;
+        for (qsizetype k = 0; k < catalogueSliders.size() && k < qsizetype(op.vecParameters.size()); ++k) {
+            const int span = k < pageSliders.size() ? pageSliders[k]->maximum() - pageSliders[k]->minimum() : 0;
+            const float row = op.vecParameters[size_t(k)].pfValues[0];
+            if (span <= 0 || std::fabs(row - float(catalogueSliders[k].dDefault)) > 1.0f / float(span) + 1e-6f)
+                offDefault << label + QStringLiteral(" \"%1\" %2 (%3)").arg(catalogueSliders[k].strName).arg(row).arg(span);
+        }
 
         // Each masking curve lets the whole operator through: y = 1 at all six points.
         const QStringList splines = splineNames.value(kernel);
@@ -236,6 +252,8 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
             unchanged << label + QStringLiteral(" (%1)").arg(share);
     }
     EXPECT_TRUE(flatMasks.isEmpty()) << "masking curves not full: " << flatMasks.join(", ").toStdString();
+    EXPECT_TRUE(offDefault.isEmpty()) << "sliders off their defaults (row, range): "
+                                      << offDefault.join(", ").toStdString();
     EXPECT_TRUE(unchanged.isEmpty()) << "unchanged at defaults: " << unchanged.join(", ").toStdString();
     EXPECT_TRUE(misListed.isEmpty()) << "active test and list differ: " << misListed.join(", ").toStdString();
     EXPECT_EQ(neutralSeen, c_NeutralAtDefaults.size());
