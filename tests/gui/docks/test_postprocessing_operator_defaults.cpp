@@ -6,6 +6,8 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "engine/operators/ai/mp_ai_looks.h"
+#include "engine/runtime/mp_memory.h"
+#include "foundation/app_paths.h"
 #include "gui/widgets/hdr_slider.h"
 #include "model/operator_catalogue.h"
 
@@ -95,6 +97,15 @@ FIBITMAP* TexturedPhoto(int w, int h, int seed)
     return b;
 }
 
+// Whether a texture slot holds a picture (a texture that was not found
+// loads as zeros).
+bool TextureHasContent(int slot)
+{
+    const auto* p = static_cast<const uint16_t*>(MP_GetImageSlotData(slot));
+    const size_t n = size_t(std::max(0, MP_GetImageSlotWidth(slot))) * size_t(std::max(0, MP_GetImageSlotHeight(slot))) * 3;
+    return p && std::any_of(p, p + n, [](uint16_t v) { return v != 0; });
+}
+
 class OperatorDefaults : public CCalcWindowTest
 {
 protected:
@@ -155,11 +166,17 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
     ASSERT_NE(series->m_pImage, nullptr);
     ASSERT_EQ(series->m_iWidth, kPW);
     HDRPostProcessingDockWidget& d = dock();
-    // The texture sliders (grain, depth of field) read the system textures;
-    // loaded afresh, since cases run before this one in the same program may
-    // have emptied slots the window still counts as loaded.
+    // The texture sliders (grain, depth of field) read the system textures,
+    // which lie beside the program in the build folder, not beside the test
+    // program; loaded afresh, since cases run before this one in the same
+    // program may have emptied slots the window still counts as loaded.
+#ifdef TARVO_BUILD_DIR
+    Helper::SetAppFolderOverride(QStringLiteral(TARVO_BUILD_DIR));
+#endif
     window().m_bSystemTexturesLoaded = false;
     window().ensureSystemTextures();
+    Helper::SetAppFolderOverride(QString());
+    ASSERT_TRUE(TextureHasContent(900)) << "no grain texture in slot 900";
 
     // The catalogue's element names, to find the masking curves among the
     // spline rows.
@@ -241,11 +258,6 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
         if (listed)
             EXPECT_LT(share, 0.001) << label.toStdString() << " is listed as neutral: "
                                     << c_NeutralAtDefaults.value(kernel);
-        else if (kernel == QLatin1String("MP_calcPixelAnalogGrain") && share < 0.001)
-            // Open fault: after some cases run before it in the same program
-            // the analog grain leaves the picture unchanged (alone it changes
-            // it); recorded, not yet found.
-            RecordProperty("analog_grain_unchanged", "1");
         else if (c_OpenFaults.contains(kernel))
             EXPECT_LT(share, 0.001) << label.toStdString() << " changes the picture now: take it off the open faults";
         else if (share < 0.001)
