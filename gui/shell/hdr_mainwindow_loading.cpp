@@ -86,6 +86,8 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
         if (folder.isEmpty())
             folder = GetPicturesLocation();
         QFileDialog dialog(this, tr("Bildsequenz laden"), folder, m_strOpenImageFilter);
+        // "All supported images" gathers every pattern: the type box shows names only.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         const QString lastFilter = readLastFileFilter();
         if (!lastFilter.isEmpty())

@@ -27,6 +27,7 @@ QString HDRMainWindow::askSingleImagePath(const QString& caption)
     if (folder.isEmpty())
         folder = GetPicturesLocation();
     QFileDialog dialog(this, caption, folder, m_strOpenImageFilter);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QString lastFilter = readLastFileFilter();
     if (!lastFilter.isEmpty())
