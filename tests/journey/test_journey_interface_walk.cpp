@@ -314,10 +314,11 @@ TEST_F(JourneyInterfaceWalkX11, ThePanelsWindowsReadInEnglishWithIconsAndTips)
     CJourneyScript script;
     Watch(script);
     const QString typedName = QStringLiteral("Walk look");
-    script.OnDialog([&typedName](QDialog* dialog) {
+    QString typing = typedName;
+    script.OnDialog([&typing](QDialog* dialog) {
         // A name typed into the name question; a running job is left alone.
         if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
-            input->setTextValue(typedName);
+            input->setTextValue(typing);
             input->accept();
             return true;
         }
@@ -378,6 +379,14 @@ TEST_F(JourneyInterfaceWalkX11, ThePanelsWindowsReadInEnglishWithIconsAndTips)
           [&](HDRMainWindow&) { return click(dock.m_pLUTLoadFromHaldImageButton, framesFolder, { frame }); }, true },
         { "LUT style added", [&](HDRMainWindow&) { return click(dock.m_pLUTAddDatabaseButton); }, true },
         { "LUT style added again under its name", [&](HDRMainWindow&) { return click(dock.m_pLUTAddDatabaseButton); }, true },
+        { "LUT style under a name no file can have",
+          [&](HDRMainWindow&) {
+              typing = QStringLiteral("../Walk look");
+              click(dock.m_pLUTAddDatabaseButton);
+              typing = typedName;
+              return nullptr;
+          },
+          true },
         { "LUT from a .cube file",
           [&](HDRMainWindow&) { return click(dock.m_pLUTLoadFromFileButton, data + QStringLiteral("/luts"), { typedName + QStringLiteral(".cube") }); },
           true },
