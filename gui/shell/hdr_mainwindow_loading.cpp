@@ -9,6 +9,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
 #include "gui/raw/hdr_raw_development_window.h"
+#include "gui/widgets/gui_filedialog.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_options_window.h"
 #include "model/exposure.h"
@@ -94,7 +95,7 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
             dialog.selectNameFilter(lastFilter);
         if (dialog.exec() == QDialog::Accepted)
             FilePaths = dialog.selectedFiles();
-        writeLastFileFilter(dialog.selectedNameFilter());
+        writeLastFileFilter(GUI::SelectedNameFilter(dialog));
         if (!FilePaths.isEmpty()) {
             if (seriesFolder.isEmpty())
                 writeLastSetting(FilePaths.first(), QStringLiteral("lastDialogPath"), true);
