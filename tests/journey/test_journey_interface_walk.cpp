@@ -476,6 +476,32 @@ TEST_F(JourneyInterfaceWalkX11, ThePanelsWindowsReadInEnglishWithIconsAndTips)
     for (const SWalkStep& s : geometry)
         Run(s);
 
+    // Every question, notice and window of those paths was met (and walked).
+    const struct
+    {
+        const char* context;
+        const char* text;
+    } met[] = {
+        { "CExposureSeries", "LUT Databank Ordner festlegen" },
+        { "CExposureSeries", "NN Databank Ordner festlegen" },
+        { "HDRPostProcessingDockWidget", "Der NN Datenbankpfad wurde gesetzt." },
+        { "HDRPostProcessingDockWidget", "Hald-Bild Groesse" },
+        { "HDRPostProcessingDockWidget", "Es wurde kein gueltiges Hald Bild gefunden." },
+        { "HDRPostProcessingDockWidget", "Ein LUT Stil mit diesem Namen existiert bereits. Ersetzen?" },
+        { "HDRPostProcessingDockWidget", "Der Name darf nicht leer sein, nicht mit einem Punkt beginnen und keine "
+                                         "Schraegstriche, \"..\" oder Steuerzeichen enthalten." },
+        { "HDRPostProcessingDockWidget", "LUT Browser trotz Verlust der aktuellen Einstellungen starten?" },
+        { "HDRPostProcessingDockWidget", "LUT Wollen Sie die aktuell ausgewählte Voreinstellung löschen?" },
+        { "HDRPostProcessingDockWidget", "NN Browser trotz Verlust der aktuellen Einstellungen starten?" },
+        { "HDRPostProcessingDockWidget", "Sollen alle Geometrien aus dem Zwischenspeicher eingefügt werden?" },
+        { "HDRPostProcessingDockWidget", "Sollen alle Geometrien für diesen Effekt entfernt werden?" },
+    };
+    for (const auto& m : met)
+        EXPECT_TRUE(script.m_lstSeen.contains(QCoreApplication::translate(m.context, m.text))) << m.text;
+    for (const char* kind : { "QInputDialog", "HDRAlgorithmBrowser", "CGeometryPainter", "HDRGradientWindow" })
+        EXPECT_TRUE(script.m_lstSeen.contains(QLatin1String(kind))) << kind;
+    EXPECT_EQ(script.m_lstSeen.count(QStringLiteral("HDRAlgorithmBrowser")), 3);
+
     const QStringList faults = Faults();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first: " << faults.value(0).toStdString() << "\n"
                                   << faults.join(QLatin1Char('\n')).toStdString() << "\nseen: "
