@@ -14,6 +14,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,7 +50,8 @@ struct SStdJob
 
 // Each effect is a type with Pixel(job, C, O, m): C the result pixel, O the
 // pixel of job.other (or null), m the mask value. kSkipUnpainted leaves
-// pixels with m = 0 alone.
+// pixels with m = 0 alone. Effects with a run loop (Values) take the rows
+// below instead.
 template <class Effect>
 void StdRows(TaskFuncParams t)
 {
@@ -69,6 +71,39 @@ void StdRows(TaskFuncParams t)
         }
     }
 }
+
+// The same rows for effects with a loop over a run of pixels,
+// Effect::Values(job, C, O, m, n): the mask values of the run are gathered
+// first, so the loop itself has no indirection and vectorises.
+template <class Effect>
+void StdVectorRows(TaskFuncParams t)
+{
+    constexpr int kRun = 512;
+    int m[kRun];
+    const SStdJob& job = *static_cast<const SStdJob*>(t.job);
+    const int* colMap = job.colMap;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
+        for (int x = job.x0; x < job.x1; x += kRun) {
+            const int n = std::min(kRun, job.x1 - x);
+            for (int i = 0; i < n; ++i)
+                m[i] = maskRow[colMap[x + i]];
+            const size_t first = (size_t(y) * job.width + size_t(x)) * 3;
+            Effect::Values(job, job.result + first, job.other ? job.other + first : nullptr, m, n);
+        }
+    }
+}
+
+template <class Effect, class = void>
+struct HasValues
+{
+    static constexpr bool value = false;
+};
+template <class Effect>
+struct HasValues<Effect, decltype(void(&Effect::Values))>
+{
+    static constexpr bool value = true;
+};
 
 template <class Effect>
 void RunStd(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1, const int* colMap,
@@ -93,7 +128,12 @@ void RunStd(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1, 
                 x0, x1, k};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    MP_MT_RunRowRange(StdRows<Effect>, &tmpl, y0, y1, 3 * std::max(1, MP_GetThreadCount()));
+    TaskFunc rows = nullptr;
+    if constexpr (HasValues<Effect>::value)
+        rows = StdVectorRows<Effect>;
+    else
+        rows = StdRows<Effect>;
+    MP_MT_RunRowRange(rows, &tmpl, y0, y1, 3 * std::max(1, MP_GetThreadCount()));
 }
 
 inline int Clamp16(int v)
@@ -111,14 +151,6 @@ inline unsigned short Store(float v)
 inline float Unit(int c)
 {
     return float(c) / 65535.0f;
-}
-
-// Fourth root of c in 0..1 through the table: F[trunc((0.999 c + 0.001) 65535)].
-inline float FourthRoot(float c)
-{
-    int i = int((0.999f * c + 0.001f) * 65535.0f);
-    i = i < 0 ? 0 : (i > 65535 ? 65535 : i);
-    return MP_sqrt4_table[i];
 }
 
 inline int IntWeight(const SStdJob& job, int m)
@@ -140,18 +172,171 @@ inline float Saturation(const unsigned short* C)
     return (hi - lo) / (hi + 1e-20f);
 }
 
+// ---- vector loops of the Standard effects --------------------------------------
+// Each runs its effect over n pixels with their mask values m; a pixel the
+// effect leaves alone keeps its value through a select, so the loops have no
+// branches and vectorise.
+
+MP_VECTOR_LOOP void ExposeRun(unsigned short* __restrict C, const int* __restrict m, int n, int k,
+                              const float* __restrict root)
+{
+    for (int i = 0; i < n; ++i) {
+        const float a = float((k * m[i]) >> 14) / 65535.0f;
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const float u = float(v) / 65535.0f;
+            int r = int((0.999f * u + 0.001f) * 65535.0f);
+            r = r < 0 ? 0 : (r > 65535 ? 65535 : r);
+            const float e = a * root[r] + (1.0f - a) * u;
+            const float s = 65535.0f * e;
+            const int out = s > 0.0f ? (s < 65535.0f ? int(s) : 65535) : 0;
+            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v : out);
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ExposeSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k,
+                                   const float* __restrict root)
+{
+    for (int i = 0; i < n; ++i) {
+        const float a = float((k * m[i]) >> 14) / 65535.0f;
+        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
+        const float u0 = float(v0) / 65535.0f, u1 = float(v1) / 65535.0f, u2 = float(v2) / 65535.0f;
+        const float L = (u0 + u1 + u2) * 0.333333f;
+        const float q = 1.0f - (L * L + L) / 2.0f;
+        const int v[3] = {v0, v1, v2};
+        const float u[3] = {u0, u1, u2};
+        for (int c = 0; c < 3; ++c) {
+            int r = int((0.999f * u[c] + 0.001f) * 65535.0f);
+            r = r < 0 ? 0 : (r > 65535 ? 65535 : r);
+            const float e = a * root[r] + (1.0f - a) * u[c];
+            const float s = 65535.0f * (q * e + (1.0f - q) * u[c]);
+            const int out = s > 0.0f ? (s < 65535.0f ? int(s) : 65535) : 0;
+            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v[c] : out);
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ColorIntensityRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int M = (C[3 * i] + C[3 * i + 1] + C[3 * i + 2]) / 3;
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c] + 2 * ((W * (C[3 * i + c] - M)) >> 14);
+            C[3 * i + c] = (unsigned short)(v < 0 ? 0 : (v > 65535 ? 65535 : v));
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ColorIntensitySmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
+        const int M = (v0 + v1 + v2) / 3;
+        const float c0 = float(v0) / 65535.0f, c1 = float(v1) / 65535.0f, c2 = float(v2) / 65535.0f;
+        const float h12 = c1 < c2 ? c2 : c1, l12 = c2 < c1 ? c2 : c1;
+        const float hi = c0 < h12 ? h12 : c0, lo = l12 < c0 ? l12 : c0;
+        const int t = 255 - int(255.0f * ((hi - lo) / (hi + 1e-20f)));
+        const int v[3] = {v0, v1, v2};
+        for (int c = 0; c < 3; ++c) {
+            const int o = v[c] + ((((W * (v[c] - M)) >> 14) * t * 2) >> 8);
+            C[3 * i + c] = (unsigned short)(o < 0 ? 0 : (o > 65535 ? 65535 : o));
+        }
+    }
+}
+
+// Gain 16384 + sign W.
+MP_VECTOR_LOOP void ContrastRun(unsigned short* __restrict C, const int* __restrict m, int n, int k, int sign)
+{
+    for (int i = 0; i < n; ++i) {
+        const int g = 16384 + sign * ((k * m[i]) >> 16);
+        const int keep = -int(m[i] == 0);
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const int s = (((v - 32767) * g) >> 14) + 32767;
+            const int out = s < 0 ? 0 : (s > 65535 ? 65535 : s);
+            C[3 * i + c] = (unsigned short)((v & keep) | (out & ~keep));
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ContrastSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k, int sign)
+{
+    for (int i = 0; i < n; ++i) {
+        const int g = 16384 + sign * ((k * m[i]) >> 16);
+        const int keep = -int(m[i] == 0);
+        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
+        const int dm = 32767 - ((v2 + 2 * v1 + v0) >> 2);
+        const int d = dm < 0 ? -dm : dm;
+        const int v[3] = {v0, v1, v2};
+        for (int c = 0; c < 3; ++c) {
+            int s = (((v[c] - 32767) * g) >> 14) + 32767;
+            s = s < 0 ? 0 : (s > 65535 ? 65535 : s);
+            int o = ((32767 - d) * s + d * v[c]) >> 15;
+            o = o < 0 ? 0 : (o > 65535 ? 65535 : o);
+            C[3 * i + c] = (unsigned short)((v[c] & keep) | (o & ~keep));
+        }
+    }
+}
+
+MP_VECTOR_LOOP void EffectBlendRun(unsigned short* __restrict C, const unsigned short* __restrict O,
+                                   const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int P = k * m[i];
+        const int W = P >> 16;
+        const int keep = -int(P >= 16383 * 65536);
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const int b = (W * v + (16384 - W) * O[3 * i + c]) >> 14;
+            C[3 * i + c] = (unsigned short)((v & keep) | (b & ~keep));
+        }
+    }
+}
+
+// W O + (16384 - W) C with W = (k m) >> 16, where k m > skipAtOrBelow.
+MP_VECTOR_LOOP void MixRun(unsigned short* __restrict C, const unsigned short* __restrict O,
+                           const int* __restrict m, int n, int k, int skipAtOrBelow)
+{
+    for (int i = 0; i < n; ++i) {
+        const int P = k * m[i];
+        const int W = P >> 16;
+        const int keep = -int(P <= skipAtOrBelow);
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const int b = (W * O[3 * i + c] + (16384 - W) * v) >> 14;
+            C[3 * i + c] = (unsigned short)((v & keep) | (b & ~keep));
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ColorShiftRun(unsigned short* __restrict C, const unsigned short* __restrict O,
+                                  const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int P = k * m[i];
+        const float s = 4.0f * float(P >> 16) / 65535.0f;
+        const int c0 = C[3 * i], c1 = C[3 * i + 1], c2 = C[3 * i + 2];
+        const float r = (float(c0 + c1 + c2) + 0.001f) / (float(O[3 * i] + O[3 * i + 1] + O[3 * i + 2]) + 0.001f);
+        const int v[3] = {c0, c1, c2};
+        for (int c = 0; c < 3; ++c) {
+            float f = (1.0f - s) * float(v[c]) + s * r * float(O[3 * i + c]);
+            f = 65535.0f < f ? 65535.0f : f;
+            const int out = f > 0.0f ? int(f) : 0;
+            C[3 * i + c] = (unsigned short)(P <= 65535 ? v[c] : out);
+        }
+    }
+}
+
 struct EffectBlend
 {
     static constexpr bool kSkipUnpainted = false;
     static constexpr bool kNeedsOther = true;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* O, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short* O, const int* m, int n)
     {
-        const int P = job.k * m;
-        if (P >= 16383 * 65536)
-            return;
-        const int W = P >> 16;
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)((W * C[n] + (16384 - W) * O[n]) >> 14);
+        EffectBlendRun(C, O, m, n, job.k);
     }
 };
 
@@ -159,14 +344,9 @@ struct OriginalBlend
 {
     static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = true;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* O, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short* O, const int* m, int n)
     {
-        const int P = job.k * m;
-        if (P <= 65535)
-            return;
-        const int W = P >> 16;
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)((W * O[n] + (16384 - W) * C[n]) >> 14);
+        MixRun(C, O, m, n, job.k, 65535);
     }
 };
 
@@ -174,11 +354,9 @@ struct Blur
 {
     static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = true;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* B, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short* B, const int* m, int n)
     {
-        const int W = IntWeight(job, m);
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)((W * B[n] + (16384 - W) * C[n]) >> 14);
+        MixRun(C, B, m, n, job.k, 0);
     }
 };
 
@@ -186,17 +364,9 @@ struct ColorShift
 {
     static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = true;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* O, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short* O, const int* m, int n)
     {
-        const int P = job.k * m;
-        if (P <= 65535)
-            return;
-        const float s = 4.0f * float(P >> 16) / 65535.0f;
-        const float r = (float(C[0] + C[1] + C[2]) + 0.001f) / (float(O[0] + O[1] + O[2]) + 0.001f);
-        for (int n = 0; n < 3; ++n) {
-            const float v = std::min((1.0f - s) * float(C[n]) + s * r * float(O[n]), 65535.0f);
-            C[n] = (unsigned short)(v > 0.0f ? int(v) : 0);
-        }
+        ColorShiftRun(C, O, m, n, job.k);
     }
 };
 
@@ -205,18 +375,12 @@ struct ColorIntensity
 {
     static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const int W = IntWeight(job, m);
-        const int M = (C[0] + C[1] + C[2]) / 3;
-        if (!Smart) {
-            for (int n = 0; n < 3; ++n)
-                C[n] = (unsigned short)Clamp16(C[n] + 2 * ((W * (C[n] - M)) >> 14));
-            return;
-        }
-        const int v = 255 - int(255.0f * Saturation(C));
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)Clamp16(C[n] + ((((W * (C[n] - M)) >> 14) * v * 2) >> 8));
+        if (Smart)
+            ColorIntensitySmartRun(C, m, n, job.k);
+        else
+            ColorIntensityRun(C, m, n, job.k);
     }
 };
 
@@ -248,19 +412,12 @@ struct Expose
 {
     static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const float a = FloatWeight(job, m);
-        const float c[3] = {Unit(C[0]), Unit(C[1]), Unit(C[2])};
-        float q = 1.0f;
-        if (Smart) {
-            const float L = (c[0] + c[1] + c[2]) * 0.333333f;
-            q = 1.0f - (L * L + L) / 2.0f;
-        }
-        for (int n = 0; n < 3; ++n) {
-            const float e = a * FourthRoot(c[n]) + (1.0f - a) * c[n];
-            C[n] = Store(Smart ? q * e + (1.0f - q) * c[n] : e);
-        }
+        if (Smart)
+            ExposeSmartRun(C, m, n, job.k, MP_sqrt4_table);
+        else
+            ExposeRun(C, m, n, job.k, MP_sqrt4_table);
     }
 };
 
@@ -287,32 +444,17 @@ struct ExposeNeg
     }
 };
 
-// Stretch about 32767 with gain g (14-bit), then for the smart variant keep
-// pixels far from mid-grey.
-template <bool Smart>
-inline void ContrastPixel(unsigned short* C, int g)
-{
-    int S[3];
-    for (int n = 0; n < 3; ++n)
-        S[n] = Clamp16((((C[n] - 32767) * g) >> 14) + 32767);
-    if (!Smart) {
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)S[n];
-        return;
-    }
-    const int d = std::abs(32767 - ((C[2] + 2 * C[1] + C[0]) >> 2));
-    for (int n = 0; n < 3; ++n)
-        C[n] = (unsigned short)Clamp16(((32767 - d) * S[n] + d * C[n]) >> 15);
-}
-
 template <bool Smart>
 struct Contrast
 {
     static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        ContrastPixel<Smart>(C, IntWeight(job, m) + 16384);
+        if (Smart)
+            ContrastSmartRun(C, m, n, job.k, 1);
+        else
+            ContrastRun(C, m, n, job.k, 1);
     }
 };
 
@@ -321,9 +463,12 @@ struct ContrastNeg
 {
     static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        ContrastPixel<Smart>(C, 16384 - IntWeight(job, m));
+        if (Smart)
+            ContrastSmartRun(C, m, n, job.k, -1);
+        else
+            ContrastRun(C, m, n, job.k, -1);
     }
 };
 
