@@ -48,35 +48,11 @@ struct SStdJob
     int k;              // trunc(16384 x intensity)
 };
 
-// Each effect is a type with Pixel(job, C, O, m): C the result pixel, O the
-// pixel of job.other (or null), m the mask value. kSkipUnpainted leaves
-// pixels with m = 0 alone. Effects with a run loop (Values) take the rows
-// below instead.
+// Each effect is a type with Values(job, C, O, m, n): C the first result
+// pixel of a run of n, O the run's pixels of job.other (or null), m the run's
+// mask values, gathered first so the effect's loop has no indirection.
 template <class Effect>
 void StdRows(TaskFuncParams t)
-{
-    const SStdJob& job = *static_cast<const SStdJob*>(t.job);
-    const int* colMap = job.colMap;
-    for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
-        const size_t first = (size_t(y) * job.width + size_t(job.x0)) * 3;
-        unsigned short* c = job.result + first;
-        const unsigned short* o = job.other ? job.other + first : nullptr;
-        for (int x = job.x0; x < job.x1; ++x, c += 3) {
-            const int m = maskRow[colMap[x]];
-            if (!(Effect::kSkipUnpainted && m == 0))
-                Effect::Pixel(job, c, o, m);
-            if (o)
-                o += 3;
-        }
-    }
-}
-
-// The same rows for effects with a loop over a run of pixels,
-// Effect::Values(job, C, O, m, n): the mask values of the run are gathered
-// first, so the loop itself has no indirection and vectorises.
-template <class Effect>
-void StdVectorRows(TaskFuncParams t)
 {
     constexpr int kRun = 512;
     int m[kRun];
@@ -93,17 +69,6 @@ void StdVectorRows(TaskFuncParams t)
         }
     }
 }
-
-template <class Effect, class = void>
-struct HasValues
-{
-    static constexpr bool value = false;
-};
-template <class Effect>
-struct HasValues<Effect, decltype(void(&Effect::Values))>
-{
-    static constexpr bool value = true;
-};
 
 template <class Effect>
 void RunStd(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1, const int* colMap,
@@ -128,48 +93,7 @@ void RunStd(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1, 
                 x0, x1, k};
     TaskFuncParams tmpl{};
     tmpl.job = &job;
-    TaskFunc rows = nullptr;
-    if constexpr (HasValues<Effect>::value)
-        rows = StdVectorRows<Effect>;
-    else
-        rows = StdRows<Effect>;
-    MP_MT_RunRowRange(rows, &tmpl, y0, y1, 3 * std::max(1, MP_GetThreadCount()));
-}
-
-inline int Clamp16(int v)
-{
-    return v < 0 ? 0 : (v > 65535 ? 65535 : v);
-}
-
-// trunc(65535 x v) of a value that should lie in 0..1.
-inline unsigned short Store(float v)
-{
-    const float s = 65535.0f * v;
-    return (unsigned short)(s > 0.0f ? (s < 65535.0f ? int(s) : 65535) : 0);
-}
-
-inline float Unit(int c)
-{
-    return float(c) / 65535.0f;
-}
-
-inline int IntWeight(const SStdJob& job, int m)
-{
-    return (job.k * m) >> 16;
-}
-
-inline float FloatWeight(const SStdJob& job, int m)
-{
-    return float((job.k * m) >> 14) / 65535.0f;
-}
-
-// Saturation (hi - lo) / hi of the pixel, on 0..1 values.
-inline float Saturation(const unsigned short* C)
-{
-    const float c0 = Unit(C[0]), c1 = Unit(C[1]), c2 = Unit(C[2]);
-    const float hi = std::max(c0, std::max(c1, c2));
-    const float lo = std::min(c0, std::min(c1, c2));
-    return (hi - lo) / (hi + 1e-20f);
+    MP_MT_RunRowRange(StdRows<Effect>, &tmpl, y0, y1, 3 * std::max(1, MP_GetThreadCount()));
 }
 
 // ---- vector loops of the Standard effects --------------------------------------
@@ -330,9 +254,92 @@ MP_VECTOR_LOOP void ColorShiftRun(unsigned short* __restrict C, const unsigned s
     }
 }
 
+MP_VECTOR_LOOP void ExposeNegRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const float a = float((k * m[i]) >> 14) / 65535.0f;
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const float u = float(v) / 65535.0f;
+            const float h = 0.999f * u;
+            const float d = h * h;
+            const float f = 65535.0f * (a * d * d + (1.0f - a) * u);
+            const int out = f > 0.0f ? (f < 65535.0f ? int(f) : 65535) : 0;
+            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v : out);
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ExposeNegSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const float a = float((k * m[i]) >> 14) / 65535.0f;
+        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
+        const float u0 = float(v0) / 65535.0f, u1 = float(v1) / 65535.0f, u2 = float(v2) / 65535.0f;
+        const float L = (u0 + u1 + u2) * 0.333333f;
+        const float s = (std::sqrt(L) + L) / 2.0f;
+        const int v[3] = {v0, v1, v2};
+        const float u[3] = {u0, u1, u2};
+        for (int c = 0; c < 3; ++c) {
+            const float h = 0.999f * u[c];
+            const float d = h * h;
+            const float e = a * d * d + (1.0f - a) * u[c];
+            const float f = 65535.0f * (s * e + (1.0f - s) * u[c]);
+            const int out = f > 0.0f ? (f < 65535.0f ? int(f) : 65535) : 0;
+            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v[c] : out);
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ColorIntensityNegRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int M = (C[3 * i] + C[3 * i + 1] + C[3 * i + 2]) / 3;
+        for (int c = 0; c < 3; ++c)
+            C[3 * i + c] = (unsigned short)(((16384 - W) * C[3 * i + c] + M * W) >> 14);
+    }
+}
+
+MP_VECTOR_LOOP void ColorIntensityNegSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
+        const int M = (v0 + v1 + v2) / 3;
+        const float c0 = float(v0) / 65535.0f, c1 = float(v1) / 65535.0f, c2 = float(v2) / 65535.0f;
+        const float h12 = c1 < c2 ? c2 : c1, l12 = c2 < c1 ? c2 : c1;
+        const float hi = c0 < h12 ? h12 : c0, lo = l12 < c0 ? l12 : c0;
+        const int e = (W * W) >> 14;
+        const int q = (e * int(255.0f * ((hi - lo) / (hi + 1e-20f)))) >> 8;
+        const int v[3] = {v0, v1, v2};
+        for (int c = 0; c < 3; ++c) {
+            const int D = (M * e + (16384 - e) * v[c]) >> 14;
+            C[3 * i + c] = (unsigned short)((M * q + (16384 - q) * D) >> 14);
+        }
+    }
+}
+
+MP_VECTOR_LOOP void RedeyesRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int v0 = C[3 * i];
+        const float r = float(v0) / 65535.0f;
+        const float t = float(C[3 * i + 1]) / 65535.0f + float(C[3 * i + 2]) / 65535.0f;
+        const float half = t / 2.0f;
+        const float q = half > 0.0f ? r / half : r / 0.001f;
+        float s = (q - 0.5000001f) * 0.75f;
+        s = 1.0f < s ? 1.0f : s;
+        float x = q > 0.5000001f ? (1.0f - s) * r + s * t / 2.0f : r;
+        x = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+        const int out = (W * int(65535.0f * x) + (16384 - W) * int(65535.0f * r)) >> 14;
+        C[3 * i] = (unsigned short)(m[i] == 0 ? v0 : out);
+    }
+}
+
 struct EffectBlend
 {
-    static constexpr bool kSkipUnpainted = false;
     static constexpr bool kNeedsOther = true;
     static void Values(const SStdJob& job, unsigned short* C, const unsigned short* O, const int* m, int n)
     {
@@ -342,7 +349,6 @@ struct EffectBlend
 
 struct OriginalBlend
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = true;
     static void Values(const SStdJob& job, unsigned short* C, const unsigned short* O, const int* m, int n)
     {
@@ -352,7 +358,6 @@ struct OriginalBlend
 
 struct Blur
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = true;
     static void Values(const SStdJob& job, unsigned short* C, const unsigned short* B, const int* m, int n)
     {
@@ -362,7 +367,6 @@ struct Blur
 
 struct ColorShift
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = true;
     static void Values(const SStdJob& job, unsigned short* C, const unsigned short* O, const int* m, int n)
     {
@@ -373,7 +377,6 @@ struct ColorShift
 template <bool Smart>
 struct ColorIntensity
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
     static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
@@ -387,30 +390,19 @@ struct ColorIntensity
 template <bool Smart>
 struct ColorIntensityNeg
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const int W = IntWeight(job, m);
-        const int M = (C[0] + C[1] + C[2]) / 3;
-        if (!Smart) {
-            for (int n = 0; n < 3; ++n)
-                C[n] = (unsigned short)(((16384 - W) * C[n] + M * W) >> 14);
-            return;
-        }
-        const int e = (W * W) >> 14;
-        const int q = (e * int(255.0f * Saturation(C))) >> 8;
-        for (int n = 0; n < 3; ++n) {
-            const int D = (M * e + (16384 - e) * C[n]) >> 14;
-            C[n] = (unsigned short)((M * q + (16384 - q) * D) >> 14);
-        }
+        if (Smart)
+            ColorIntensityNegSmartRun(C, m, n, job.k);
+        else
+            ColorIntensityNegRun(C, m, n, job.k);
     }
 };
 
 template <bool Smart>
 struct Expose
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
     static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
@@ -424,30 +416,19 @@ struct Expose
 template <bool Smart>
 struct ExposeNeg
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const float a = FloatWeight(job, m);
-        const float c[3] = {Unit(C[0]), Unit(C[1]), Unit(C[2])};
-        float s = 1.0f;
-        if (Smart) {
-            const float L = (c[0] + c[1] + c[2]) * 0.333333f;
-            s = (std::sqrt(L) + L) / 2.0f;
-        }
-        for (int n = 0; n < 3; ++n) {
-            const float h = 0.999f * c[n];
-            const float d = h * h;
-            const float e = a * d * d + (1.0f - a) * c[n];
-            C[n] = Store(Smart ? s * e + (1.0f - s) * c[n] : e);
-        }
+        if (Smart)
+            ExposeNegSmartRun(C, m, n, job.k);
+        else
+            ExposeNegRun(C, m, n, job.k);
     }
 };
 
 template <bool Smart>
 struct Contrast
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
     static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
@@ -461,7 +442,6 @@ struct Contrast
 template <bool Smart>
 struct ContrastNeg
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
     static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
@@ -474,22 +454,10 @@ struct ContrastNeg
 
 struct Redeyes
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const int W = IntWeight(job, m);
-        const float r = Unit(C[0]);
-        const float t = Unit(C[1]) + Unit(C[2]);
-        const float half = t / 2.0f;
-        const float q = half > 0.0f ? r / half : r / 0.001f;
-        float n = r;
-        if (q > 0.5000001f) {
-            const float s = std::min((q - 0.5000001f) * 0.75f, 1.0f);
-            n = (1.0f - s) * r + s * t / 2.0f;
-        }
-        n = n < 0.0f ? 0.0f : (n > 1.0f ? 1.0f : n);
-        C[0] = (unsigned short)((W * int(65535.0f * n) + (16384 - W) * int(65535.0f * r)) >> 14);
+        RedeyesRun(C, m, n, job.k);
     }
 };
 
