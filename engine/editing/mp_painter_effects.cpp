@@ -51,17 +51,18 @@ struct SStdJob
 // Each effect is a type with Values(job, C, O, m, n): C the first result
 // pixel of a run of n, O the run's pixels of job.other (or null), m the run's
 // mask values, gathered first so the effect's loop has no indirection.
+constexpr int kStdRun = 512;  // pixels per run
+
 template <class Effect>
 void StdRows(TaskFuncParams t)
 {
-    constexpr int kRun = 512;
-    int m[kRun];
+    int m[kStdRun];
     const SStdJob& job = *static_cast<const SStdJob*>(t.job);
     const int* colMap = job.colMap;
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
-        for (int x = job.x0; x < job.x1; x += kRun) {
-            const int n = std::min(kRun, job.x1 - x);
+        for (int x = job.x0; x < job.x1; x += kStdRun) {
+            const int n = std::min(kStdRun, job.x1 - x);
             for (int i = 0; i < n; ++i)
                 m[i] = maskRow[colMap[x + i]];
             const size_t first = (size_t(y) * job.width + size_t(x)) * 3;
@@ -270,23 +271,32 @@ MP_VECTOR_LOOP void ExposeNegRun(unsigned short* __restrict C, const int* __rest
     }
 }
 
-MP_VECTOR_LOOP void ExposeNegSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+// The smart weight (sqrt(L) + L) / 2 of each pixel of a run, L its mean in
+// units; apart, since the square root keeps the main loop from vectorising.
+void ExposeNegSmartWeights(const unsigned short* C, int n, float* w)
+{
+    for (int i = 0; i < n; ++i) {
+        const float L = (float(C[3 * i]) / 65535.0f + float(C[3 * i + 1]) / 65535.0f +
+                         float(C[3 * i + 2]) / 65535.0f) * 0.333333f;
+        w[i] = (std::sqrt(L) + L) / 2.0f;
+    }
+}
+
+MP_VECTOR_LOOP void ExposeNegSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k,
+                                      const float* __restrict w)
 {
     for (int i = 0; i < n; ++i) {
         const float a = float((k * m[i]) >> 14) / 65535.0f;
-        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
-        const float u0 = float(v0) / 65535.0f, u1 = float(v1) / 65535.0f, u2 = float(v2) / 65535.0f;
-        const float L = (u0 + u1 + u2) * 0.333333f;
-        const float s = (std::sqrt(L) + L) / 2.0f;
-        const int v[3] = {v0, v1, v2};
-        const float u[3] = {u0, u1, u2};
+        const float s = w[i];
         for (int c = 0; c < 3; ++c) {
-            const float h = 0.999f * u[c];
+            const int v = C[3 * i + c];
+            const float u = float(v) / 65535.0f;
+            const float h = 0.999f * u;
             const float d = h * h;
-            const float e = a * d * d + (1.0f - a) * u[c];
-            const float f = 65535.0f * (s * e + (1.0f - s) * u[c]);
+            const float e = a * d * d + (1.0f - a) * u;
+            const float f = 65535.0f * (s * e + (1.0f - s) * u);
             const int out = f > 0.0f ? (f < 65535.0f ? int(f) : 65535) : 0;
-            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v[c] : out);
+            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v : out);
         }
     }
 }
@@ -419,10 +429,13 @@ struct ExposeNeg
     static constexpr bool kNeedsOther = false;
     static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        if (Smart)
-            ExposeNegSmartRun(C, m, n, job.k);
-        else
+        if (Smart) {
+            float w[kStdRun];
+            ExposeNegSmartWeights(C, n, w);
+            ExposeNegSmartRun(C, m, n, job.k, w);
+        } else {
             ExposeNegRun(C, m, n, job.k);
+        }
     }
 };
 
