@@ -12,6 +12,7 @@
 // The artwork looks stop at the brush-stroke placeholder and are left out.
 // Exits 1 when the data is missing or a goal is missed.
 // TARVO_BENCH_ONLY=<kernel names without MP_calcPixel, comma-separated> times only those.
+// TARVO_BENCH_OWN_ONLY=1 times only the looks' own passes (no network runs).
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>)
@@ -181,6 +182,10 @@ double Ms(const QElapsedTimer& t)
 STimes TimeLook(const SBenchLook& look, Image& dst, Image& work)
 {
     STimes t;
+    if (qEnvironmentVariableIntValue("TARVO_BENCH_OWN_ONLY") != 0) {
+        t.own = TimeOwnPasses(look, dst, work);
+        return t;
+    }
     MP_Params p = BenchParams(look);
     g_steps.clear();
     MP_AISetChainObserver(RecordStep, nullptr);

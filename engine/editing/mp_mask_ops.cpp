@@ -5,6 +5,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,6 +124,35 @@ inline unsigned Median9(unsigned p0, unsigned p1, unsigned p2, unsigned p3, unsi
     return p4;
 }
 
+// The inner columns 1 .. W - 2 of a row by the same network on 16-bit lanes
+// (the baseline instruction set has no unsigned 16- or 32-bit min and max;
+// the AVX2 copy has them for sixteen pixels at a time).
+MP_VECTOR_LOOP void MedianInner(const unsigned short* __restrict up, const unsigned short* __restrict mid,
+                                const unsigned short* __restrict down, unsigned short* __restrict out, int W)
+{
+#define MP_MEDIAN_SORT2(a, b)                                  \
+    {                                                          \
+        const unsigned short lo = a < b ? a : b;               \
+        const unsigned short hi = a < b ? b : a;               \
+        a = lo;                                                \
+        b = hi;                                                \
+    }
+    for (int x = 1; x < W - 1; ++x) {
+        unsigned short p0 = up[x - 1], p1 = up[x], p2 = up[x + 1];
+        unsigned short p3 = mid[x - 1], p4 = mid[x], p5 = mid[x + 1];
+        unsigned short p6 = down[x - 1], p7 = down[x], p8 = down[x + 1];
+        MP_MEDIAN_SORT2(p1, p2) MP_MEDIAN_SORT2(p4, p5) MP_MEDIAN_SORT2(p7, p8)
+        MP_MEDIAN_SORT2(p0, p1) MP_MEDIAN_SORT2(p3, p4) MP_MEDIAN_SORT2(p6, p7)
+        MP_MEDIAN_SORT2(p1, p2) MP_MEDIAN_SORT2(p4, p5) MP_MEDIAN_SORT2(p7, p8)
+        MP_MEDIAN_SORT2(p0, p3) MP_MEDIAN_SORT2(p5, p8) MP_MEDIAN_SORT2(p4, p7)
+        MP_MEDIAN_SORT2(p3, p6) MP_MEDIAN_SORT2(p1, p4) MP_MEDIAN_SORT2(p2, p5)
+        MP_MEDIAN_SORT2(p4, p7) MP_MEDIAN_SORT2(p4, p2) MP_MEDIAN_SORT2(p6, p4)
+        MP_MEDIAN_SORT2(p4, p2)
+        out[x] = p4;
+    }
+#undef MP_MEDIAN_SORT2
+}
+
 void MedianRows(TaskFuncParams t)
 {
     const SPassJob& j = *static_cast<const SPassJob*>(t.job);
@@ -137,10 +167,7 @@ void MedianRows(TaskFuncParams t)
                                              down[xr]);
         };
         at(0);
-        // inner columns without clamping (vectorises)
-        for (int x = 1; x < W - 1; ++x)
-            out[x] = (unsigned short)Median9(up[x - 1], up[x], up[x + 1], mid[x - 1], mid[x], mid[x + 1],
-                                             down[x - 1], down[x], down[x + 1]);
+        MedianInner(up, mid, down, out, W);
         if (W > 1)
             at(W - 1);
     }

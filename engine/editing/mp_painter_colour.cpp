@@ -142,32 +142,50 @@ inline int CurveIndex(float v)
     return i < 0 ? 0 : (i > 65535 ? 65535 : i);
 }
 
+// Up to kFilterBlock pixels of a row with their weights a (a = 0 keeps the
+// pixel): the curve of the brightness times the colour, its contrast around
+// the middle faded towards black and white, mixed in by a.
+MP_VECTOR_LOOP void ColorizeBlock(unsigned short* px, const float* a, int count, const float* Tc, float Lc, float E,
+                                  float d0, float d1, float d2)
+{
+    for (int j = 0; j < count; ++j) {
+        const int c0 = px[3 * j], c1 = px[3 * j + 1], c2 = px[3 * j + 2];
+        const float M = float(c0 + c1 + c2) * 0.33333f;
+        const float Y = (1.0f - Lc) * 65535.0f + M * Lc;
+        const float h = 0.5f - M / 65535.0f;
+        const float q = 2.0f * (h < 0.0f ? -h : h);
+        const float wm = 1.0f - q * q;
+        const int c[3] = {c0, c1, c2};
+        const float d[3] = {d0, d1, d2};
+        for (int n = 0; n < 3; ++n) {
+            int i = int(Y * d[n]);
+            i = i < 0 ? 0 : (i > 65535 ? 65535 : i);
+            const float xv = Tc[i];
+            const float z = ((xv - 32767.5f) * E + xv) * wm + (1.0f - wm) * xv;
+            float v = (1.0f - a[j]) * float(c[n]) + z * a[j];
+            v = v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f;
+            px[3 * j + n] = (unsigned short)(a[j] == 0.0f ? c[n] : int(v));
+        }
+    }
+}
+
 void ColorizeRows(TaskFuncParams t)
 {
     const SColourLayerJob& job = *static_cast<const SColourLayerJob*>(t.job);
-    const float Lc = job.luminance, E = job.contrast;
-    const float* Tc = job.curve;
+    float a[kFilterBlock];
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
         unsigned short* c = job.image + (size_t(y) * job.width + size_t(job.x0)) * 3;
-        for (int x = job.x0; x < job.x1; ++x, c += 3) {
-            const int m = maskRow[job.colMap[x]];
-            if (m == 0)
-                continue;
-            const float a = ColourLayerWeight(job, m);
-            if (a == 0.0f)
-                continue;
-            const float M = float(c[0] + c[1] + c[2]) * 0.33333f;
-            const float Y = (1.0f - Lc) * 65535.0f + M * Lc;
-            const float q = 2.0f * std::fabs(0.5f - M / 65535.0f);
-            const float wm = 1.0f - q * q;
-            for (int n = 0; n < 3; ++n) {
-                const float xv = Tc[CurveIndex(Y * job.dst[n])];
-                const float z = ((xv - 32767.5f) * E + xv) * wm + (1.0f - wm) * xv;
-                float v = (1.0f - a) * float(c[n]) + z * a;
-                v = v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f;
-                c[n] = (unsigned short)int(v);
+        for (int x = job.x0; x < job.x1; x += kFilterBlock, c += 3 * kFilterBlock) {
+            const int count = std::min(kFilterBlock, job.x1 - x);
+            bool any = false;
+            for (int j = 0; j < count; ++j) {
+                a[j] = ColourLayerWeight(job, maskRow[job.colMap[x + j]]);
+                any = any || a[j] != 0.0f;
             }
+            if (any)
+                ColorizeBlock(c, a, count, job.curve, job.luminance, job.contrast, job.dst[0], job.dst[1],
+                              job.dst[2]);
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,25 +48,25 @@ struct SStdJob
     int k;              // trunc(16384 x intensity)
 };
 
-// Each effect is a type with Pixel(job, C, O, m): C the result pixel, O the
-// pixel of job.other (or null), m the mask value. kSkipUnpainted leaves
-// pixels with m = 0 alone.
+// Each effect is a type with Values(job, C, O, m, n): C the first result
+// pixel of a run of n, O the run's pixels of job.other (or null), m the run's
+// mask values, gathered first so the effect's loop has no indirection.
+constexpr int kStdRun = 512;  // pixels per run
+
 template <class Effect>
 void StdRows(TaskFuncParams t)
 {
+    int m[kStdRun];
     const SStdJob& job = *static_cast<const SStdJob*>(t.job);
     const int* colMap = job.colMap;
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
-        const size_t first = (size_t(y) * job.width + size_t(job.x0)) * 3;
-        unsigned short* c = job.result + first;
-        const unsigned short* o = job.other ? job.other + first : nullptr;
-        for (int x = job.x0; x < job.x1; ++x, c += 3) {
-            const int m = maskRow[colMap[x]];
-            if (!(Effect::kSkipUnpainted && m == 0))
-                Effect::Pixel(job, c, o, m);
-            if (o)
-                o += 3;
+        for (int x = job.x0; x < job.x1; x += kStdRun) {
+            const int n = std::min(kStdRun, job.x1 - x);
+            for (int i = 0; i < n; ++i)
+                m[i] = maskRow[colMap[x + i]];
+            const size_t first = (size_t(y) * job.width + size_t(x)) * 3;
+            Effect::Values(job, job.result + first, job.other ? job.other + first : nullptr, m, n);
         }
     }
 }
@@ -96,255 +97,380 @@ void RunStd(const SSePa_PainterData* d, int id, int x0, int y0, int x1, int y1, 
     MP_MT_RunRowRange(StdRows<Effect>, &tmpl, y0, y1, 3 * std::max(1, MP_GetThreadCount()));
 }
 
-inline int Clamp16(int v)
+// ---- vector loops of the Standard effects --------------------------------------
+// Each runs its effect over n pixels with their mask values m; a pixel the
+// effect leaves alone keeps its value through a select, so the loops have no
+// branches and vectorise.
+
+MP_VECTOR_LOOP void ExposeRun(unsigned short* __restrict C, const int* __restrict m, int n, int k,
+                              const float* __restrict root)
 {
-    return v < 0 ? 0 : (v > 65535 ? 65535 : v);
+    for (int i = 0; i < n; ++i) {
+        const float a = float((k * m[i]) >> 14) / 65535.0f;
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const float u = float(v) / 65535.0f;
+            int r = int((0.999f * u + 0.001f) * 65535.0f);
+            r = r < 0 ? 0 : (r > 65535 ? 65535 : r);
+            const float e = a * root[r] + (1.0f - a) * u;
+            const float s = 65535.0f * e;
+            const int out = s > 0.0f ? (s < 65535.0f ? int(s) : 65535) : 0;
+            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v : out);
+        }
+    }
 }
 
-// trunc(65535 x v) of a value that should lie in 0..1.
-inline unsigned short Store(float v)
+MP_VECTOR_LOOP void ExposeSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k,
+                                   const float* __restrict root)
 {
-    const float s = 65535.0f * v;
-    return (unsigned short)(s > 0.0f ? (s < 65535.0f ? int(s) : 65535) : 0);
+    for (int i = 0; i < n; ++i) {
+        const float a = float((k * m[i]) >> 14) / 65535.0f;
+        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
+        const float u0 = float(v0) / 65535.0f, u1 = float(v1) / 65535.0f, u2 = float(v2) / 65535.0f;
+        const float L = (u0 + u1 + u2) * 0.333333f;
+        const float q = 1.0f - (L * L + L) / 2.0f;
+        const int v[3] = {v0, v1, v2};
+        const float u[3] = {u0, u1, u2};
+        for (int c = 0; c < 3; ++c) {
+            int r = int((0.999f * u[c] + 0.001f) * 65535.0f);
+            r = r < 0 ? 0 : (r > 65535 ? 65535 : r);
+            const float e = a * root[r] + (1.0f - a) * u[c];
+            const float s = 65535.0f * (q * e + (1.0f - q) * u[c]);
+            const int out = s > 0.0f ? (s < 65535.0f ? int(s) : 65535) : 0;
+            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v[c] : out);
+        }
+    }
 }
 
-inline float Unit(int c)
+MP_VECTOR_LOOP void ColorIntensityRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
 {
-    return float(c) / 65535.0f;
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int M = (C[3 * i] + C[3 * i + 1] + C[3 * i + 2]) / 3;
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c] + 2 * ((W * (C[3 * i + c] - M)) >> 14);
+            C[3 * i + c] = (unsigned short)(v < 0 ? 0 : (v > 65535 ? 65535 : v));
+        }
+    }
 }
 
-// Fourth root of c in 0..1 through the table: F[trunc((0.999 c + 0.001) 65535)].
-inline float FourthRoot(float c)
+MP_VECTOR_LOOP void ColorIntensitySmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
 {
-    int i = int((0.999f * c + 0.001f) * 65535.0f);
-    i = i < 0 ? 0 : (i > 65535 ? 65535 : i);
-    return MP_sqrt4_table[i];
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
+        const int M = (v0 + v1 + v2) / 3;
+        const float c0 = float(v0) / 65535.0f, c1 = float(v1) / 65535.0f, c2 = float(v2) / 65535.0f;
+        const float h12 = c1 < c2 ? c2 : c1, l12 = c2 < c1 ? c2 : c1;
+        const float hi = c0 < h12 ? h12 : c0, lo = l12 < c0 ? l12 : c0;
+        const int t = 255 - int(255.0f * ((hi - lo) / (hi + 1e-20f)));
+        const int v[3] = {v0, v1, v2};
+        for (int c = 0; c < 3; ++c) {
+            const int o = v[c] + ((((W * (v[c] - M)) >> 14) * t * 2) >> 8);
+            C[3 * i + c] = (unsigned short)(o < 0 ? 0 : (o > 65535 ? 65535 : o));
+        }
+    }
 }
 
-inline int IntWeight(const SStdJob& job, int m)
+// Gain 16384 + sign W.
+MP_VECTOR_LOOP void ContrastRun(unsigned short* __restrict C, const int* __restrict m, int n, int k, int sign)
 {
-    return (job.k * m) >> 16;
+    for (int i = 0; i < n; ++i) {
+        const int g = 16384 + sign * ((k * m[i]) >> 16);
+        const int keep = -int(m[i] == 0);
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const int s = (((v - 32767) * g) >> 14) + 32767;
+            const int out = s < 0 ? 0 : (s > 65535 ? 65535 : s);
+            C[3 * i + c] = (unsigned short)((v & keep) | (out & ~keep));
+        }
+    }
 }
 
-inline float FloatWeight(const SStdJob& job, int m)
+MP_VECTOR_LOOP void ContrastSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k, int sign)
 {
-    return float((job.k * m) >> 14) / 65535.0f;
+    for (int i = 0; i < n; ++i) {
+        const int g = 16384 + sign * ((k * m[i]) >> 16);
+        const int keep = -int(m[i] == 0);
+        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
+        const int dm = 32767 - ((v2 + 2 * v1 + v0) >> 2);
+        const int d = dm < 0 ? -dm : dm;
+        const int v[3] = {v0, v1, v2};
+        for (int c = 0; c < 3; ++c) {
+            int s = (((v[c] - 32767) * g) >> 14) + 32767;
+            s = s < 0 ? 0 : (s > 65535 ? 65535 : s);
+            int o = ((32767 - d) * s + d * v[c]) >> 15;
+            o = o < 0 ? 0 : (o > 65535 ? 65535 : o);
+            C[3 * i + c] = (unsigned short)((v[c] & keep) | (o & ~keep));
+        }
+    }
 }
 
-// Saturation (hi - lo) / hi of the pixel, on 0..1 values.
-inline float Saturation(const unsigned short* C)
+MP_VECTOR_LOOP void EffectBlendRun(unsigned short* __restrict C, const unsigned short* __restrict O,
+                                   const int* __restrict m, int n, int k)
 {
-    const float c0 = Unit(C[0]), c1 = Unit(C[1]), c2 = Unit(C[2]);
-    const float hi = std::max(c0, std::max(c1, c2));
-    const float lo = std::min(c0, std::min(c1, c2));
-    return (hi - lo) / (hi + 1e-20f);
+    for (int i = 0; i < n; ++i) {
+        const int P = k * m[i];
+        const int W = P >> 16;
+        const int keep = -int(P >= 16383 * 65536);
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const int b = (W * v + (16384 - W) * O[3 * i + c]) >> 14;
+            C[3 * i + c] = (unsigned short)((v & keep) | (b & ~keep));
+        }
+    }
+}
+
+// W O + (16384 - W) C with W = (k m) >> 16, where k m > skipAtOrBelow.
+MP_VECTOR_LOOP void MixRun(unsigned short* __restrict C, const unsigned short* __restrict O,
+                           const int* __restrict m, int n, int k, int skipAtOrBelow)
+{
+    for (int i = 0; i < n; ++i) {
+        const int P = k * m[i];
+        const int W = P >> 16;
+        const int keep = -int(P <= skipAtOrBelow);
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const int b = (W * O[3 * i + c] + (16384 - W) * v) >> 14;
+            C[3 * i + c] = (unsigned short)((v & keep) | (b & ~keep));
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ColorShiftRun(unsigned short* __restrict C, const unsigned short* __restrict O,
+                                  const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int P = k * m[i];
+        const float s = 4.0f * float(P >> 16) / 65535.0f;
+        const int c0 = C[3 * i], c1 = C[3 * i + 1], c2 = C[3 * i + 2];
+        const float r = (float(c0 + c1 + c2) + 0.001f) / (float(O[3 * i] + O[3 * i + 1] + O[3 * i + 2]) + 0.001f);
+        const int v[3] = {c0, c1, c2};
+        for (int c = 0; c < 3; ++c) {
+            float f = (1.0f - s) * float(v[c]) + s * r * float(O[3 * i + c]);
+            f = 65535.0f < f ? 65535.0f : f;
+            const int out = f > 0.0f ? int(f) : 0;
+            C[3 * i + c] = (unsigned short)(P <= 65535 ? v[c] : out);
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ExposeNegRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const float a = float((k * m[i]) >> 14) / 65535.0f;
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const float u = float(v) / 65535.0f;
+            const float h = 0.999f * u;
+            const float d = h * h;
+            const float f = 65535.0f * (a * d * d + (1.0f - a) * u);
+            const int out = f > 0.0f ? (f < 65535.0f ? int(f) : 65535) : 0;
+            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v : out);
+        }
+    }
+}
+
+// The smart weight (sqrt(L) + L) / 2 of each pixel of a run, L its mean in
+// units; apart, since the square root keeps the main loop from vectorising.
+void ExposeNegSmartWeights(const unsigned short* C, int n, float* w)
+{
+    for (int i = 0; i < n; ++i) {
+        const float L = (float(C[3 * i]) / 65535.0f + float(C[3 * i + 1]) / 65535.0f +
+                         float(C[3 * i + 2]) / 65535.0f) * 0.333333f;
+        w[i] = (std::sqrt(L) + L) / 2.0f;
+    }
+}
+
+MP_VECTOR_LOOP void ExposeNegSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k,
+                                      const float* __restrict w)
+{
+    for (int i = 0; i < n; ++i) {
+        const float a = float((k * m[i]) >> 14) / 65535.0f;
+        const float s = w[i];
+        for (int c = 0; c < 3; ++c) {
+            const int v = C[3 * i + c];
+            const float u = float(v) / 65535.0f;
+            const float h = 0.999f * u;
+            const float d = h * h;
+            const float e = a * d * d + (1.0f - a) * u;
+            const float f = 65535.0f * (s * e + (1.0f - s) * u);
+            const int out = f > 0.0f ? (f < 65535.0f ? int(f) : 65535) : 0;
+            C[3 * i + c] = (unsigned short)(m[i] == 0 ? v : out);
+        }
+    }
+}
+
+MP_VECTOR_LOOP void ColorIntensityNegRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int M = (C[3 * i] + C[3 * i + 1] + C[3 * i + 2]) / 3;
+        for (int c = 0; c < 3; ++c)
+            C[3 * i + c] = (unsigned short)(((16384 - W) * C[3 * i + c] + M * W) >> 14);
+    }
+}
+
+MP_VECTOR_LOOP void ColorIntensityNegSmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
+        const int M = (v0 + v1 + v2) / 3;
+        const float c0 = float(v0) / 65535.0f, c1 = float(v1) / 65535.0f, c2 = float(v2) / 65535.0f;
+        const float h12 = c1 < c2 ? c2 : c1, l12 = c2 < c1 ? c2 : c1;
+        const float hi = c0 < h12 ? h12 : c0, lo = l12 < c0 ? l12 : c0;
+        const int e = (W * W) >> 14;
+        const int q = (e * int(255.0f * ((hi - lo) / (hi + 1e-20f)))) >> 8;
+        const int v[3] = {v0, v1, v2};
+        for (int c = 0; c < 3; ++c) {
+            const int D = (M * e + (16384 - e) * v[c]) >> 14;
+            C[3 * i + c] = (unsigned short)((M * q + (16384 - q) * D) >> 14);
+        }
+    }
+}
+
+MP_VECTOR_LOOP void RedeyesRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
+{
+    for (int i = 0; i < n; ++i) {
+        const int W = (k * m[i]) >> 16;
+        const int v0 = C[3 * i];
+        const float r = float(v0) / 65535.0f;
+        const float t = float(C[3 * i + 1]) / 65535.0f + float(C[3 * i + 2]) / 65535.0f;
+        const float half = t / 2.0f;
+        const float q = half > 0.0f ? r / half : r / 0.001f;
+        float s = (q - 0.5000001f) * 0.75f;
+        s = 1.0f < s ? 1.0f : s;
+        float x = q > 0.5000001f ? (1.0f - s) * r + s * t / 2.0f : r;
+        x = x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+        const int out = (W * int(65535.0f * x) + (16384 - W) * int(65535.0f * r)) >> 14;
+        C[3 * i] = (unsigned short)(m[i] == 0 ? v0 : out);
+    }
 }
 
 struct EffectBlend
 {
-    static constexpr bool kSkipUnpainted = false;
     static constexpr bool kNeedsOther = true;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* O, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short* O, const int* m, int n)
     {
-        const int P = job.k * m;
-        if (P >= 16383 * 65536)
-            return;
-        const int W = P >> 16;
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)((W * C[n] + (16384 - W) * O[n]) >> 14);
+        EffectBlendRun(C, O, m, n, job.k);
     }
 };
 
 struct OriginalBlend
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = true;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* O, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short* O, const int* m, int n)
     {
-        const int P = job.k * m;
-        if (P <= 65535)
-            return;
-        const int W = P >> 16;
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)((W * O[n] + (16384 - W) * C[n]) >> 14);
+        MixRun(C, O, m, n, job.k, 65535);
     }
 };
 
 struct Blur
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = true;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* B, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short* B, const int* m, int n)
     {
-        const int W = IntWeight(job, m);
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)((W * B[n] + (16384 - W) * C[n]) >> 14);
+        MixRun(C, B, m, n, job.k, 0);
     }
 };
 
 struct ColorShift
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = true;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short* O, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short* O, const int* m, int n)
     {
-        const int P = job.k * m;
-        if (P <= 65535)
-            return;
-        const float s = 4.0f * float(P >> 16) / 65535.0f;
-        const float r = (float(C[0] + C[1] + C[2]) + 0.001f) / (float(O[0] + O[1] + O[2]) + 0.001f);
-        for (int n = 0; n < 3; ++n) {
-            const float v = std::min((1.0f - s) * float(C[n]) + s * r * float(O[n]), 65535.0f);
-            C[n] = (unsigned short)(v > 0.0f ? int(v) : 0);
-        }
+        ColorShiftRun(C, O, m, n, job.k);
     }
 };
 
 template <bool Smart>
 struct ColorIntensity
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const int W = IntWeight(job, m);
-        const int M = (C[0] + C[1] + C[2]) / 3;
-        if (!Smart) {
-            for (int n = 0; n < 3; ++n)
-                C[n] = (unsigned short)Clamp16(C[n] + 2 * ((W * (C[n] - M)) >> 14));
-            return;
-        }
-        const int v = 255 - int(255.0f * Saturation(C));
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)Clamp16(C[n] + ((((W * (C[n] - M)) >> 14) * v * 2) >> 8));
+        if (Smart)
+            ColorIntensitySmartRun(C, m, n, job.k);
+        else
+            ColorIntensityRun(C, m, n, job.k);
     }
 };
 
 template <bool Smart>
 struct ColorIntensityNeg
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const int W = IntWeight(job, m);
-        const int M = (C[0] + C[1] + C[2]) / 3;
-        if (!Smart) {
-            for (int n = 0; n < 3; ++n)
-                C[n] = (unsigned short)(((16384 - W) * C[n] + M * W) >> 14);
-            return;
-        }
-        const int e = (W * W) >> 14;
-        const int q = (e * int(255.0f * Saturation(C))) >> 8;
-        for (int n = 0; n < 3; ++n) {
-            const int D = (M * e + (16384 - e) * C[n]) >> 14;
-            C[n] = (unsigned short)((M * q + (16384 - q) * D) >> 14);
-        }
+        if (Smart)
+            ColorIntensityNegSmartRun(C, m, n, job.k);
+        else
+            ColorIntensityNegRun(C, m, n, job.k);
     }
 };
 
 template <bool Smart>
 struct Expose
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const float a = FloatWeight(job, m);
-        const float c[3] = {Unit(C[0]), Unit(C[1]), Unit(C[2])};
-        float q = 1.0f;
-        if (Smart) {
-            const float L = (c[0] + c[1] + c[2]) * 0.333333f;
-            q = 1.0f - (L * L + L) / 2.0f;
-        }
-        for (int n = 0; n < 3; ++n) {
-            const float e = a * FourthRoot(c[n]) + (1.0f - a) * c[n];
-            C[n] = Store(Smart ? q * e + (1.0f - q) * c[n] : e);
-        }
+        if (Smart)
+            ExposeSmartRun(C, m, n, job.k, MP_sqrt4_table);
+        else
+            ExposeRun(C, m, n, job.k, MP_sqrt4_table);
     }
 };
 
 template <bool Smart>
 struct ExposeNeg
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const float a = FloatWeight(job, m);
-        const float c[3] = {Unit(C[0]), Unit(C[1]), Unit(C[2])};
-        float s = 1.0f;
         if (Smart) {
-            const float L = (c[0] + c[1] + c[2]) * 0.333333f;
-            s = (std::sqrt(L) + L) / 2.0f;
-        }
-        for (int n = 0; n < 3; ++n) {
-            const float h = 0.999f * c[n];
-            const float d = h * h;
-            const float e = a * d * d + (1.0f - a) * c[n];
-            C[n] = Store(Smart ? s * e + (1.0f - s) * c[n] : e);
+            float w[kStdRun];
+            ExposeNegSmartWeights(C, n, w);
+            ExposeNegSmartRun(C, m, n, job.k, w);
+        } else {
+            ExposeNegRun(C, m, n, job.k);
         }
     }
 };
 
-// Stretch about 32767 with gain g (14-bit), then for the smart variant keep
-// pixels far from mid-grey.
-template <bool Smart>
-inline void ContrastPixel(unsigned short* C, int g)
-{
-    int S[3];
-    for (int n = 0; n < 3; ++n)
-        S[n] = Clamp16((((C[n] - 32767) * g) >> 14) + 32767);
-    if (!Smart) {
-        for (int n = 0; n < 3; ++n)
-            C[n] = (unsigned short)S[n];
-        return;
-    }
-    const int d = std::abs(32767 - ((C[2] + 2 * C[1] + C[0]) >> 2));
-    for (int n = 0; n < 3; ++n)
-        C[n] = (unsigned short)Clamp16(((32767 - d) * S[n] + d * C[n]) >> 15);
-}
-
 template <bool Smart>
 struct Contrast
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        ContrastPixel<Smart>(C, IntWeight(job, m) + 16384);
+        if (Smart)
+            ContrastSmartRun(C, m, n, job.k, 1);
+        else
+            ContrastRun(C, m, n, job.k, 1);
     }
 };
 
 template <bool Smart>
 struct ContrastNeg
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        ContrastPixel<Smart>(C, 16384 - IntWeight(job, m));
+        if (Smart)
+            ContrastSmartRun(C, m, n, job.k, -1);
+        else
+            ContrastRun(C, m, n, job.k, -1);
     }
 };
 
 struct Redeyes
 {
-    static constexpr bool kSkipUnpainted = true;
     static constexpr bool kNeedsOther = false;
-    static void Pixel(const SStdJob& job, unsigned short* C, const unsigned short*, int m)
+    static void Values(const SStdJob& job, unsigned short* C, const unsigned short*, const int* m, int n)
     {
-        const int W = IntWeight(job, m);
-        const float r = Unit(C[0]);
-        const float t = Unit(C[1]) + Unit(C[2]);
-        const float half = t / 2.0f;
-        const float q = half > 0.0f ? r / half : r / 0.001f;
-        float n = r;
-        if (q > 0.5000001f) {
-            const float s = std::min((q - 0.5000001f) * 0.75f, 1.0f);
-            n = (1.0f - s) * r + s * t / 2.0f;
-        }
-        n = n < 0.0f ? 0.0f : (n > 1.0f ? 1.0f : n);
-        C[0] = (unsigned short)((W * int(65535.0f * n) + (16384 - W) * int(65535.0f * r)) >> 14);
+        RedeyesRun(C, m, n, job.k);
     }
 };
 

@@ -30,7 +30,8 @@ float MP_AIBlueShadowWeight(float hue, float saturation)
     else
         G = (hue - 0.6388889f) / 0.083333336f;
     const float base = (1.0f - G) * saturation;
-    return powf(base > 0.0f ? base : 0.0f, 0.2f);
+    // Most hues give no weight: no power call for them (powf(0, 0.2) = 0).
+    return base > 0.0f ? powf(base, 0.2f) : 0.0f;
 }
 
 namespace {
@@ -79,6 +80,32 @@ inline void FinalPassRows(const TaskFuncParams& t, Effect effect)
     const bool geometry = params->geometry_needed != 0;
     const int w = job.width, h = job.height;
     const float s = job.strength, r = 1.0f - job.strength;
+    if (!geometry && MP_LayerMethodKeepsEffect(job.layermode)) {
+        // Without shapes the tail runs a block at a time (mask 1: F as it is).
+        MP_FrameBlock b;
+        for (int y = t.y0; y < t.y1; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+            for (int x0 = 0; x0 < w; x0 += MP_FRAME_BLOCK) {
+                const int n = w - x0 < MP_FRAME_BLOCK ? w - x0 : MP_FRAME_BLOCK;
+                const std::size_t at = row + static_cast<std::size_t>(x0) * 3;
+                for (int j = 0; j < n; ++j) {
+                    float S[3], N[3], M[3], F[3];
+                    MP_UnitLoad(S, job.source + at + 3 * j);
+                    MP_UnitLoad(N, job.network + at + 3 * j);
+                    for (int c = 0; c < 3; ++c)
+                        M[c] = s * N[c] + r * S[c];
+                    effect(S, M, F);
+                    for (int c = 0; c < 3; ++c) {
+                        b.S[c][j] = S[c];
+                        b.F[c][j] = F[c];
+                    }
+                    b.M[j] = 1.0f;
+                }
+                MP_FrameBlendBlock(b, n, job.opacity, job.dest + at);
+            }
+        }
+        return;
+    }
     for (int y = t.y0; y < t.y1; ++y) {
         for (int x = 0; x < w; ++x) {
             const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +

@@ -23,6 +23,38 @@ void PixelOffsetFastBand(TaskFuncParams t)
 {
     const SGeometryJob& job = MP_GeometryJobOf(t);
     const int w = job.width, h = job.height;
+    // Every row takes the same columns and horizontal weights: worked out
+    // once per band (three ints a column), each row's once per row.
+    int* cols = MP_SamplerEmpty(w, h, job.source) ? nullptr
+                                                  : static_cast<int*>(MP_Alloc(std::uint64_t(w) * 3 * sizeof(int)));
+    if (cols) {
+        for (int x = 0; x < w; ++x) {
+            int x0, x1;
+            float fx;
+            MP_SamplerWrapAxis(static_cast<float>(x) + job.k[0], w, x0, x1, fx);
+            cols[3 * x] = 3 * x0;
+            cols[3 * x + 1] = 3 * x1;
+            cols[3 * x + 2] = MP_SamplerWeight14(fx);
+        }
+        const std::size_t stride = static_cast<std::size_t>(w) * 3;
+        for (int y = t.y0; y < t.y1; ++y) {
+            unsigned short* out = job.dest + static_cast<std::size_t>(y) * stride;
+            int y0, y1;
+            float fy;
+            MP_SamplerWrapAxis(static_cast<float>(y) + job.k[1], h, y0, y1, fy);
+            const int wy = MP_SamplerWeight14(fy);
+            const unsigned short* r0 = job.source + static_cast<std::size_t>(y0) * stride;
+            const unsigned short* r1 = job.source + static_cast<std::size_t>(y1) * stride;
+            for (int x = 0; x < w; ++x, out += 3) {
+                const int a = cols[3 * x], b = cols[3 * x + 1], wx = cols[3 * x + 2];
+                for (int c = 0; c < 3; ++c)
+                    out[c] = static_cast<unsigned short>(
+                        MP_SamplerMix16(r0[a + c], r1[a + c], r0[b + c], r1[b + c], wx, wy));
+            }
+        }
+        MP_Free(cols);
+        return;
+    }
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned short* out = job.dest + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
         const float ys = static_cast<float>(y) + job.k[1];

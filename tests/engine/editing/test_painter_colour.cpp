@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -326,6 +327,73 @@ TEST_F(PainterColour, ColorizeLeavesUnpaintedPixelsAndBlendsByWeight)
     EXPECT_NEAR(half[0], 37767, 1);
     EXPECT_NEAR(half[1], 9999, 1);
     EXPECT_NEAR(half[2], 14999, 1);
+}
+
+// The plain colorize layer in single precision, pixel by pixel, at weight
+// a = ((m k) >> 14) / 65535 with k = 16384 x intensity.
+ColourImage ColorizeReference(const ColourImage& pixels, const std::vector<unsigned short>& mask,
+                              const SColorizeSetting& s, float intensity)
+{
+    std::vector<float> curve(65536);
+    MP_CalcSPColorizeCurve(s.brightness, curve.data());
+    const float Cp = s.contrast < 0.5f ? 0.5f * s.contrast + 0.25f : s.contrast;
+    const float E = 2.0f * Cp - 1.0f, L = s.luminance;
+    const float colour[3] = {s.r, s.g, s.b};
+    const int k = int(16384.0f * intensity);
+    ColourImage out = pixels;
+    for (size_t p = 0; p < mask.size(); ++p) {
+        const float a = float((int(mask[p]) * k) >> 14) / 65535.0f;
+        if (a == 0.0f)
+            continue;
+        unsigned short* c = out.data() + 3 * p;
+        const float M = float(c[0] + c[1] + c[2]) * 0.33333f;
+        const float Y = (1.0f - L) * 65535.0f + M * L;
+        const float q = 2.0f * std::fabs(0.5f - M / 65535.0f);
+        const float wm = 1.0f - q * q;
+        for (int n = 0; n < 3; ++n) {
+            const float xv = curve[std::clamp(int(Y * colour[n]), 0, 65535)];
+            const float z = ((xv - 32767.5f) * E + xv) * wm + (1.0f - wm) * xv;
+            const float v = (1.0f - a) * float(c[n]) + z * a;
+            c[n] = (unsigned short)int(std::clamp(v, 0.0f, 65535.0f));
+        }
+    }
+    return out;
+}
+
+TEST_F(PainterColour, ColorizeMatchesItsSinglePrecisionReference)
+{
+    const int W = 1000;
+    ColourImage pixels = ColourNoise(size_t(W) * 3, 91);
+    for (int i = 0; i < W; i += 11)
+        pixels[3 * i] = pixels[3 * i + 1] = pixels[3 * i + 2] = (unsigned short)(i % 2 ? 65535 : 32767);
+    const ColourImage maskNoise = ColourNoise(W, 92);
+    std::vector<unsigned short> mask(maskNoise.begin(), maskNoise.end());
+    for (int i = 0; i < W; i += 7)
+        mask[i] = 0;
+    const SColorizeSetting settings[] = {
+        {0.9f, 0.4f, 0.1f, 0.7f, 0.35f, 0.8f, 0},
+        {0.2f, 0.6f, 1.0f, 0.3f, 0.7f, 0.2f, 0},
+        {1.0f, 1.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0},
+    };
+    for (const SColorizeSetting& s : settings)
+        for (float intensity : {1.0f, 0.6f}) {
+            ColourImage image = pixels;
+            SSePa_PainterData d = ColourRecord(W, 1, image);
+            const int layer = 2;
+            d.pClzMask[layer] = mask.data();
+            d.iClzActive[layer] = 1;
+            d.fClzIntensity[layer] = intensity;
+            d.fClzColorR[layer] = s.r;
+            d.fClzColorG[layer] = s.g;
+            d.fClzColorB[layer] = s.b;
+            d.fClzLuminance[layer] = s.luminance;
+            d.fClzBrightness[layer] = s.brightness;
+            d.fClzContrast[layer] = s.contrast;
+            SColourMaps maps(d);
+            MP_CalcSPEffects_Colorize(&d, layer, 0, 0, W, 1, maps.col.data(), maps.row.data());
+            EXPECT_NE(image, pixels);
+            EXPECT_EQ(image, ColorizeReference(pixels, mask, s, intensity)) << s.r << " " << intensity;
+        }
 }
 
 // ---- through the driver --------------------------------------------------------------------------

@@ -274,6 +274,27 @@ struct SPixelCase
     PainterEffectsPixel C, O, expected;
 };
 
+// One Standard driver over the region; blurred is the Blur layer's copy.
+void CallDriver(const SSePa_PainterData& d, int id, int smart, int x0, int y0, int x1, int y1, const int* cols,
+                const int* rows, const unsigned short* blurred)
+{
+    switch (id) {
+    case MP_SP_EFFECTBLEND: MP_CalcSPEffects_EffectBlend(&d, id, x0, y0, x1, y1, cols, rows); break;
+    case MP_SP_ORIGINALBLEND: MP_CalcSPEffects_OriginalBlend(&d, id, x0, y0, x1, y1, cols, rows); break;
+    case MP_SP_BLUR: MP_CalcSPEffects_Blur(&d, id, x0, y0, x1, y1, cols, rows, blurred); break;
+    case MP_SP_COLORSHIFT: MP_CalcSPEffects_ColorShift(&d, id, x0, y0, x1, y1, cols, rows); break;
+    case MP_SP_COLORINTENSITY: MP_CalcSPEffects_ColorIntensity(&d, id, x0, y0, x1, y1, cols, rows, smart); break;
+    case MP_SP_COLORINTENSITY_NEG:
+        MP_CalcSPEffects_ColorIntensity_Neg(&d, id, x0, y0, x1, y1, cols, rows, smart);
+        break;
+    case MP_SP_EXPOSE: MP_CalcSPEffects_Expose(&d, id, x0, y0, x1, y1, cols, rows, smart); break;
+    case MP_SP_EXPOSE_NEG: MP_CalcSPEffects_Expose_Neg(&d, id, x0, y0, x1, y1, cols, rows, smart); break;
+    case MP_SP_CONTRAST: MP_CalcSPEffects_Contrast(&d, id, x0, y0, x1, y1, cols, rows, smart); break;
+    case MP_SP_CONTRAST_NEG: MP_CalcSPEffects_Contrast_Neg(&d, id, x0, y0, x1, y1, cols, rows, smart); break;
+    case MP_SP_REDEYES: MP_CalcSPEffects_Redeyes(&d, id, x0, y0, x1, y1, cols, rows); break;
+    }
+}
+
 PainterEffectsPixel RunPixel(const SPixelCase& c)
 {
     Image reference = {(unsigned short)c.O[0], (unsigned short)c.O[1], (unsigned short)c.O[2]};
@@ -283,21 +304,7 @@ PainterEffectsPixel RunPixel(const SPixelCase& c)
     SSePa_PainterData d = Record(1, 1, 1, 1, reference, source, result);
     StdLayer(d, c.id, mask, c.intensity, c.smart);
     const int cols[1] = {0}, rows[1] = {0};
-    switch (c.id) {
-    case MP_SP_EFFECTBLEND: MP_CalcSPEffects_EffectBlend(&d, c.id, 0, 0, 1, 1, cols, rows); break;
-    case MP_SP_ORIGINALBLEND: MP_CalcSPEffects_OriginalBlend(&d, c.id, 0, 0, 1, 1, cols, rows); break;
-    case MP_SP_BLUR: MP_CalcSPEffects_Blur(&d, c.id, 0, 0, 1, 1, cols, rows, reference.data()); break;
-    case MP_SP_COLORSHIFT: MP_CalcSPEffects_ColorShift(&d, c.id, 0, 0, 1, 1, cols, rows); break;
-    case MP_SP_COLORINTENSITY: MP_CalcSPEffects_ColorIntensity(&d, c.id, 0, 0, 1, 1, cols, rows, c.smart); break;
-    case MP_SP_COLORINTENSITY_NEG:
-        MP_CalcSPEffects_ColorIntensity_Neg(&d, c.id, 0, 0, 1, 1, cols, rows, c.smart);
-        break;
-    case MP_SP_EXPOSE: MP_CalcSPEffects_Expose(&d, c.id, 0, 0, 1, 1, cols, rows, c.smart); break;
-    case MP_SP_EXPOSE_NEG: MP_CalcSPEffects_Expose_Neg(&d, c.id, 0, 0, 1, 1, cols, rows, c.smart); break;
-    case MP_SP_CONTRAST: MP_CalcSPEffects_Contrast(&d, c.id, 0, 0, 1, 1, cols, rows, c.smart); break;
-    case MP_SP_CONTRAST_NEG: MP_CalcSPEffects_Contrast_Neg(&d, c.id, 0, 0, 1, 1, cols, rows, c.smart); break;
-    case MP_SP_REDEYES: MP_CalcSPEffects_Redeyes(&d, c.id, 0, 0, 1, 1, cols, rows); break;
-    }
+    CallDriver(d, c.id, c.smart, 0, 0, 1, 1, cols, rows, reference.data());
     return {result[0], result[1], result[2]};
 }
 
@@ -380,6 +387,42 @@ TEST_F(PainterEffects, EveryPerPixelEffectGivesItsIntegerResult)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RunPixel(c), c.expected);
     }
+}
+
+// Whole rows (runs of many pixels, several runs a row) give the bytes of the
+// same driver called one pixel column at a time, for noise, unpainted and
+// fully painted pixels, grey and clipped values.
+TEST_F(PainterEffects, WholeRowsGiveTheBytesOfOnePixelRegions)
+{
+    const int W = 1100, H = 2, w = 367, h = 1;
+    const Image reference = Noise(W * H * 3, 51);
+    Image original = Noise(W * H * 3, 52);
+    for (int x = 0; x < W; x += 5)
+        for (int c = 0; c < 3; ++c)
+            original[size_t(x) * 3 + c] = (unsigned short)(x % 3 == 0 ? 0 : (x % 3 == 1 ? 65535 : 30000));
+    Image mask = Noise(w * h, 53);
+    for (int x = 0; x < w; x += 4)
+        mask[x] = (unsigned short)(x % 8 == 0 ? 0 : 65535);
+    const int ids[] = {MP_SP_EFFECTBLEND, MP_SP_ORIGINALBLEND, MP_SP_BLUR, MP_SP_COLORSHIFT, MP_SP_COLORINTENSITY,
+                       MP_SP_COLORINTENSITY_NEG, MP_SP_EXPOSE, MP_SP_EXPOSE_NEG, MP_SP_CONTRAST,
+                       MP_SP_CONTRAST_NEG, MP_SP_REDEYES};
+    MP_InitThreadCount(2);
+    for (int id : ids)
+        for (int smart : {0, 1})
+            for (float intensity : {0.8f, 1.0f}) {
+                SCOPED_TRACE(testing::Message() << id << " smart " << smart << " intensity " << intensity);
+                Image whole = original, single = original, source = original;
+                SSePa_PainterData d = Record(W, H, w, h, reference, source, whole);
+                StdLayer(d, id, mask.data(), intensity, smart);
+                std::vector<int> cols(W), rows(H);
+                MP_CalcSPMaskMaps(&d, cols.data(), rows.data());
+                CallDriver(d, id, smart, 0, 0, W, H, cols.data(), rows.data(), reference.data());
+                d.pResult = single.data();
+                for (int x = 0; x < W; ++x)
+                    CallDriver(d, id, smart, x, 0, x + 1, H, cols.data(), rows.data(), reference.data());
+                EXPECT_NE(whole, original);
+                EXPECT_EQ(whole, single);
+            }
 }
 
 TEST_F(PainterEffects, IntensityZeroLeavesEveryEffectButEffectBlendAlone)

@@ -4,6 +4,7 @@
 // output 1) and a seeded network over 3 x 3 patches.
 #include "engine/nn/mp_nn_store.h"
 #include "engine/operators/ai/mp_ai_looks.h"
+#include "engine/runtime/mp_shapes.h"
 #include "model/network_file.h"
 #include "model/network_install.h"
 #include "tests/engine/operators/operator_test_util.h"
@@ -496,6 +497,47 @@ TEST_F(AILookTest, GrowingTheScratchBlockMidCallChangesNothing)
 }
 
 // ---- Composite looks ---------------------------------------------------------------------------
+
+// The composite looks' final passes without shapes run the blend a block of
+// pixels at a time; the per-pixel tail (shapes on, every pixel at full
+// opacity) gives the same bytes, at full and part layer opacity.
+TEST_F(AILookTest, CompositeFinalPassesWithoutShapesMatchThePixelTail)
+{
+    const int w = 150, h = 7;
+    Image src(size_t(w) * h * 3), net(src.size());
+    unsigned state = 12345u;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return (unsigned short)(state >> 16);
+    };
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = next();
+        net[i] = next();
+    }
+    // Greys, black, white and blue pixels beside the noise.
+    for (int x = 0; x < w; x += 7)
+        SetPixel(src, w, x, 1, x % 2 ? 65535 : 0, x % 3 ? 20000 : 0, 65535);
+    const TaskFunc passes[] = {MP_AIBlueShadowFullBand, MP_AIDeHazeFullBand, MP_AIHDRContrastFullBand};
+    for (TaskFunc pass : passes)
+        for (float opacity : {100.0f, 60.0f}) {
+            SCOPED_TRACE(testing::Message() << "opacity " << opacity);
+            Image blocks(src.size(), 7), pixels(src.size(), 7);
+            for (int shapes : {0, 1}) {
+                MP_Params p = AILookParams(EAILookFamily::Composite, w, h, 0.7f);
+                p.p[2][1] = opacity;
+                MP_AIClearRow(&p, 3);
+                ASSERT_EQ(MP_calcGeometryPrepare(w, h, 3, &p), MP_SUCCESS);
+                p.geometry_needed = shapes;
+                p.geometry_addam = 0;
+                SAIOperatorJob job;
+                MP_AIBeginJob(&job, w, h, src.data(), shapes ? pixels.data() : blocks.data(), net.data(), 0.7f, &p,
+                              2);
+                MP_AIRunPasses(pass, &job, &p, h);
+            }
+            EXPECT_NE(blocks, Image(src.size(), 7));
+            EXPECT_EQ(blocks, pixels);
+        }
+}
 
 TEST_F(AILookTest, BlueShadowWeightByHue)
 {
