@@ -30,6 +30,14 @@ STiltRun s_tilt;
 
 float (&ColourCurve)[MP_CURVE_TABLE_SIZE] = MP_SharedFloatTable;
 float (&BlurCurve)[MP_CURVE_TABLE_SIZE] = MP_SharedSplineTable;
+// The colour curve by 16-bit source value: the entry a pixel that keeps its
+// colour looks up (its unit value times 65535 may truncate one below).
+float s_SourceCurve[MP_CURVE_TABLE_SIZE];
+
+inline float ColourCurveAt(int i, float ct, float ln2)
+{
+    return std::pow(std::log(1.0f + static_cast<float>(i) * MP_INV65535), ct) / ln2;
+}
 
 void TiltShiftTableTask(TaskFuncParams t)
 {
@@ -37,8 +45,10 @@ void TiltShiftTableTask(TaskFuncParams t)
     const float ln2 = std::pow(std::log(2.0f), r.ct);
     for (int i = t.y0; i < t.y1; ++i) {
         const float x = static_cast<float>(i) * MP_INV65535;
-        ColourCurve[i] = std::pow(std::log(1.0f + x), r.ct) / ln2;
+        ColourCurve[i] = ColourCurveAt(i, r.ct, ln2);
         BlurCurve[i] = std::pow(x, r.q);
+        const int j = MP_TableIndex(x * 65535.0f);
+        s_SourceCurve[i] = j >= t.y0 ? ColourCurve[j] : ColourCurveAt(j, r.ct, ln2);
     }
 }
 
@@ -77,14 +87,20 @@ inline bool TiltWindowMean(const SOperatorJob& job, const STiltRun& r, int x, in
     return true;
 }
 
+// Blur weight of (u, v) of the tilt shift.
+inline float TiltShiftWeight(const STiltRun& r, float u, float v)
+{
+    const float d = std::sqrt(MP_TiltDistance2(r.line, u, v, true)) * 2.0f;
+    const float ae = d < 1.0f ? d : 1.0f;
+    return BlurCurve[MP_TableIndex(ae * 65535.0f)];
+}
+
 // TiltShift effect of pixel (x, y) with source colour c (0..1) into e.
 inline void TiltShiftPixel(const SOperatorJob& job, const STiltRun& r, int x, int y, float u, float v, const float c0[3],
                            float e[3])
 {
     float c[3] = {c0[0], c0[1], c0[2]};
-    const float d = std::sqrt(MP_TiltDistance2(r.line, u, v, true)) * 2.0f;
-    const float ae = d < 1.0f ? d : 1.0f;
-    const float L = BlurCurve[MP_TableIndex(ae * 65535.0f)];
+    const float L = TiltShiftWeight(r, u, v);
     float mean[3];
     if (L > 0.025f && TiltWindowMean(job, r, x, y, mean)) {
         for (int i = 0; i < 3; ++i)
@@ -102,6 +118,22 @@ inline void TiltShiftPixel(const SOperatorJob& job, const STiltRun& r, int x, in
     }
 }
 
+// TiltShiftPixel for a pixel that keeps its colour (weight at most 0.025),
+// straight from the 16-bit source values.
+inline void TiltShiftSharpPixel(const unsigned short* in, unsigned short* out)
+{
+    float c[3];
+    MP_UnitLoad(c, in);
+    const float n0 = s_SourceCurve[in[0]], n1 = s_SourceCurve[in[1]], n2 = s_SourceCurve[in[2]];
+    const float den = n0 + n1 + n2;
+    const float P = den > 0.0f ? (c[0] + c[1] + c[2]) / den : 1.0f;
+    const float o[3] = {n0 * P, n1 * P, n2 * P};
+    for (int k = 0; k < 3; ++k) {
+        const float e = o[k] < 1.0f ? o[k] : 1.0f;
+        out[k] = MP_UnitStore(e > 0.0f ? e : 0.0f);
+    }
+}
+
 void TiltShiftPlainBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
@@ -114,9 +146,14 @@ void TiltShiftPlainBand(TaskFuncParams t)
         const unsigned short* in = job.source + row;
         unsigned short* out = job.dest + row;
         for (int x = 0; x < w; ++x, in += 3, out += 3) {
+            const float u = static_cast<float>(x) / fw;
+            if (TiltShiftWeight(r, u, v) <= 0.025f) {
+                TiltShiftSharpPixel(in, out);
+                continue;
+            }
             float c[3], e[3];
             MP_UnitLoad(c, in);
-            TiltShiftPixel(job, r, x, y, static_cast<float>(x) / fw, v, c, e);
+            TiltShiftPixel(job, r, x, y, u, v, c, e);
             for (int k = 0; k < 3; ++k)
                 out[k] = MP_UnitStore(e[k] > 0.0f ? e[k] : 0.0f);
         }
