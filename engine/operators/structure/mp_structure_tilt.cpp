@@ -95,12 +95,12 @@ inline float TiltShiftWeight(const STiltRun& r, float u, float v)
     return BlurCurve[MP_TableIndex(ae * 65535.0f)];
 }
 
-// TiltShift effect of pixel (x, y) with source colour c (0..1) into e.
-inline void TiltShiftPixel(const SOperatorJob& job, const STiltRun& r, int x, int y, float u, float v, const float c0[3],
-                           float e[3])
+// TiltShift effect of pixel (x, y) with source colour c (0..1) and blur
+// weight L into e.
+inline void TiltShiftWeightedPixel(const SOperatorJob& job, const STiltRun& r, int x, int y, float L,
+                                   const float c0[3], float e[3])
 {
     float c[3] = {c0[0], c0[1], c0[2]};
-    const float L = TiltShiftWeight(r, u, v);
     float mean[3];
     if (L > 0.025f && TiltWindowMean(job, r, x, y, mean)) {
         for (int i = 0; i < 3; ++i)
@@ -116,6 +116,12 @@ inline void TiltShiftPixel(const SOperatorJob& job, const STiltRun& r, int x, in
         const float o = nc[k] * P;
         e[k] = o < 1.0f ? o : 1.0f;
     }
+}
+
+inline void TiltShiftPixel(const SOperatorJob& job, const STiltRun& r, int x, int y, float u, float v, const float c0[3],
+                           float e[3])
+{
+    TiltShiftWeightedPixel(job, r, x, y, TiltShiftWeight(r, u, v), c0, e);
 }
 
 // TiltShiftPixel for a pixel that keeps its colour (weight at most 0.025),
@@ -140,22 +146,35 @@ void TiltShiftPlainBand(TaskFuncParams t)
     const STiltRun& r = s_tilt;
     const int w = job.width;
     const float fw = static_cast<float>(w), fh = static_cast<float>(job.height);
+    // The weights' table indices a run of columns at a time, in a loop of
+    // their own (it vectorises); then the pixels.
+    constexpr int kRun = 512;
+    int index[kRun];
     for (int y = t.y0; y < t.y1; ++y) {
         const float v = static_cast<float>(y) / fh;
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-        const unsigned short* in = job.source + row;
-        unsigned short* out = job.dest + row;
-        for (int x = 0; x < w; ++x, in += 3, out += 3) {
-            const float u = static_cast<float>(x) / fw;
-            if (TiltShiftWeight(r, u, v) <= 0.025f) {
-                TiltShiftSharpPixel(in, out);
-                continue;
+        for (int x0 = 0; x0 < w; x0 += kRun) {
+            const int n = w - x0 < kRun ? w - x0 : kRun;
+            for (int j = 0; j < n; ++j) {
+                const float u = static_cast<float>(x0 + j) / fw;
+                const float d = std::sqrt(MP_TiltDistance2(r.line, u, v, true)) * 2.0f;
+                const float ae = d < 1.0f ? d : 1.0f;
+                index[j] = MP_TableIndex(ae * 65535.0f);
             }
-            float c[3], e[3];
-            MP_UnitLoad(c, in);
-            TiltShiftPixel(job, r, x, y, u, v, c, e);
-            for (int k = 0; k < 3; ++k)
-                out[k] = MP_UnitStore(e[k] > 0.0f ? e[k] : 0.0f);
+            const unsigned short* in = job.source + row + static_cast<std::size_t>(x0) * 3;
+            unsigned short* out = job.dest + row + static_cast<std::size_t>(x0) * 3;
+            for (int j = 0; j < n; ++j, in += 3, out += 3) {
+                const float L = BlurCurve[index[j]];
+                if (L <= 0.025f) {
+                    TiltShiftSharpPixel(in, out);
+                    continue;
+                }
+                float c[3], e[3];
+                MP_UnitLoad(c, in);
+                TiltShiftWeightedPixel(job, r, x0 + j, y, L, c, e);
+                for (int k = 0; k < 3; ++k)
+                    out[k] = MP_UnitStore(e[k] > 0.0f ? e[k] : 0.0f);
+            }
         }
     }
 }
