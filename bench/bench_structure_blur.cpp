@@ -29,6 +29,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -235,10 +237,35 @@ int main(int argc, char** argv)
     std::printf("tilt shift sharp band: %.0f %% of the rows, %.1f ms (whole run %.1f, all blurred %.1f), "
                 "memcpy of them %.1f ms: %.2fx (goal 1x)\n",
                 100.0 * f, bandMs, withBand, allBlurred, bandCopy, bandMs / bandCopy);
-    if (bandMs > bandCopy) {
+    if (bandMs <= 0.0) {
+        std::printf("  not judged: the band is below the two runs' noise\n");
+        ok = false;
+    } else if (bandMs > bandCopy) {
         std::printf("  goal missed: the sharp band costs more than a copy\n");
         ok = false;
     }
+    // The same in processor time (all threads), which other processes on the
+    // machine disturb far less than the wall clock.
+    auto cpuMs = [&](const MP_Params& p, int runs) {
+        Image out(img.size());
+        return benchimages::BestMs(runs, [&] {
+            timespec a{}, b{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+            benchfootprint::RunMs("MP_calcPixelTiltShift", p, img, out, w, h);
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+            return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+        });
+    };
+    const double bandCpu = cpuMs(sharp, 7) - (1.0 - f) * cpuMs(blurred, 7);
+    const double copyCpu = benchimages::BestMs(5, [&] {
+        timespec a{}, b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        std::memcpy(dst.data(), img.data(), img.size() * 2);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+    }) * f;
+    std::printf("  in processor time: band %.1f ms, memcpy of its rows %.1f ms: %.2fx; %.1f ns a band pixel\n",
+                bandCpu, copyCpu, bandCpu / copyCpu, bandCpu * 1e6 / (f * double(w) * double(h)));
     std::printf("\nGoals: %s\n", ok ? "met" : "MISSED");
     return ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "engine/operators/structure/mp_structure_blur.h"
 #include "engine/operators/structure/mp_structure_textures.h"
 #include "engine/runtime/mp_settings.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <cmath>
 #include <cstddef>
@@ -124,19 +125,43 @@ inline void TiltShiftPixel(const SOperatorJob& job, const STiltRun& r, int x, in
     TiltShiftWeightedPixel(job, r, x, y, TiltShiftWeight(r, u, v), c0, e);
 }
 
-// TiltShiftPixel for a pixel that keeps its colour (weight at most 0.025),
-// straight from the 16-bit source values.
-inline void TiltShiftSharpPixel(const unsigned short* in, unsigned short* out)
+// Pixels that keep their colour, a run of columns at a time: TiltShiftSharpPixel
+// with the lookups apart from the arithmetic (whose loop vectorises); the
+// 16-bit results in e.
+struct STiltSharpRun
 {
-    float c[3];
-    MP_UnitLoad(c, in);
-    const float n0 = s_SourceCurve[in[0]], n1 = s_SourceCurve[in[1]], n2 = s_SourceCurve[in[2]];
-    const float den = n0 + n1 + n2;
-    const float P = den > 0.0f ? (c[0] + c[1] + c[2]) / den : 1.0f;
-    const float o[3] = {n0 * P, n1 * P, n2 * P};
-    for (int k = 0; k < 3; ++k) {
-        const float e = o[k] < 1.0f ? o[k] : 1.0f;
-        out[k] = MP_UnitStore(e > 0.0f ? e : 0.0f);
+    float c[3][512], n[3][512];
+    int e[3][512];
+};
+
+MP_VECTOR_LOOP void TiltShiftSharpRun(STiltSharpRun& s, const unsigned short* in, int n)
+{
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < 3; ++k) {
+            s.c[k][j] = static_cast<float>(in[3 * j + k]) * MP_INV65535;
+            s.n[k][j] = s_SourceCurve[in[3 * j + k]];
+        }
+    for (int j = 0; j < n; ++j) {
+        const float den = s.n[0][j] + s.n[1][j] + s.n[2][j];
+        // The division for every lane; P = 1 where den is not above 0.
+        const float q = (s.c[0][j] + s.c[1][j] + s.c[2][j]) / (den > 0.0f ? den : 1.0f);
+        const float P = den > 0.0f ? q : 1.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float o = s.n[k][j] * P;
+            const float e = o < 1.0f ? o : 1.0f;
+            s.e[k][j] = static_cast<int>((e > 0.0f ? e : 0.0f) * 65535.0f);
+        }
+    }
+}
+
+// Blur weight table indices of columns x0 .. x0 + n - 1 of row v.
+inline void TiltShiftWeightIndices(const STiltRun& r, float v, float fw, int x0, int n, int* index)
+{
+    for (int j = 0; j < n; ++j) {
+        const float u = static_cast<float>(x0 + j) / fw;
+        const float d = std::sqrt(MP_TiltDistance2(r.line, u, v, true)) * 2.0f;
+        const float ae = d < 1.0f ? d : 1.0f;
+        index[j] = MP_TableIndex(ae * 65535.0f);
     }
 }
 
@@ -146,27 +171,29 @@ void TiltShiftPlainBand(TaskFuncParams t)
     const STiltRun& r = s_tilt;
     const int w = job.width;
     const float fw = static_cast<float>(w), fh = static_cast<float>(job.height);
-    // The weights' table indices a run of columns at a time, in a loop of
-    // their own (it vectorises); then the pixels.
+    // A run of columns at a time: the weights' table indices, the kept
+    // colours of the whole run (when it has a sharp pixel), then the pixels.
     constexpr int kRun = 512;
     int index[kRun];
+    STiltSharpRun sharp;
     for (int y = t.y0; y < t.y1; ++y) {
         const float v = static_cast<float>(y) / fh;
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
         for (int x0 = 0; x0 < w; x0 += kRun) {
             const int n = w - x0 < kRun ? w - x0 : kRun;
-            for (int j = 0; j < n; ++j) {
-                const float u = static_cast<float>(x0 + j) / fw;
-                const float d = std::sqrt(MP_TiltDistance2(r.line, u, v, true)) * 2.0f;
-                const float ae = d < 1.0f ? d : 1.0f;
-                index[j] = MP_TableIndex(ae * 65535.0f);
-            }
+            TiltShiftWeightIndices(r, v, fw, x0, n, index);
             const unsigned short* in = job.source + row + static_cast<std::size_t>(x0) * 3;
             unsigned short* out = job.dest + row + static_cast<std::size_t>(x0) * 3;
+            int sharpCount = 0;
+            for (int j = 0; j < n; ++j)
+                sharpCount += BlurCurve[index[j]] <= 0.025f;
+            if (sharpCount > 0)
+                TiltShiftSharpRun(sharp, in, n);
             for (int j = 0; j < n; ++j, in += 3, out += 3) {
                 const float L = BlurCurve[index[j]];
                 if (L <= 0.025f) {
-                    TiltShiftSharpPixel(in, out);
+                    for (int k = 0; k < 3; ++k)
+                        out[k] = static_cast<unsigned short>(sharp.e[k][j]);
                     continue;
                 }
                 float c[3], e[3];
