@@ -5,7 +5,6 @@
 #include "engine/operators/structure/mp_structure_blur.h"
 #include "engine/operators/structure/mp_structure_textures.h"
 #include "engine/runtime/mp_settings.h"
-#include "engine/runtime/mp_vector_loop.h"
 
 #include <cmath>
 #include <cstddef>
@@ -31,14 +30,6 @@ STiltRun s_tilt;
 
 float (&ColourCurve)[MP_CURVE_TABLE_SIZE] = MP_SharedFloatTable;
 float (&BlurCurve)[MP_CURVE_TABLE_SIZE] = MP_SharedSplineTable;
-// The colour curve by 16-bit source value: the entry a pixel that keeps its
-// colour looks up (its unit value times 65535 may truncate one below).
-float s_SourceCurve[MP_CURVE_TABLE_SIZE];
-
-inline float ColourCurveAt(int i, float ct, float ln2)
-{
-    return std::pow(std::log(1.0f + static_cast<float>(i) * MP_INV65535), ct) / ln2;
-}
 
 void TiltShiftTableTask(TaskFuncParams t)
 {
@@ -46,10 +37,8 @@ void TiltShiftTableTask(TaskFuncParams t)
     const float ln2 = std::pow(std::log(2.0f), r.ct);
     for (int i = t.y0; i < t.y1; ++i) {
         const float x = static_cast<float>(i) * MP_INV65535;
-        ColourCurve[i] = ColourCurveAt(i, r.ct, ln2);
+        ColourCurve[i] = std::pow(std::log(1.0f + x), r.ct) / ln2;
         BlurCurve[i] = std::pow(x, r.q);
-        const int j = MP_TableIndex(x * 65535.0f);
-        s_SourceCurve[i] = j >= t.y0 ? ColourCurve[j] : ColourCurveAt(j, r.ct, ln2);
     }
 }
 
@@ -88,20 +77,14 @@ inline bool TiltWindowMean(const SOperatorJob& job, const STiltRun& r, int x, in
     return true;
 }
 
-// Blur weight of (u, v) of the tilt shift.
-inline float TiltShiftWeight(const STiltRun& r, float u, float v)
-{
-    const float d = std::sqrt(MP_TiltDistance2(r.line, u, v, true)) * 2.0f;
-    const float ae = d < 1.0f ? d : 1.0f;
-    return BlurCurve[MP_TableIndex(ae * 65535.0f)];
-}
-
-// TiltShift effect of pixel (x, y) with source colour c (0..1) and blur
-// weight L into e.
-inline void TiltShiftWeightedPixel(const SOperatorJob& job, const STiltRun& r, int x, int y, float L,
-                                   const float c0[3], float e[3])
+// TiltShift effect of pixel (x, y) with source colour c (0..1) into e.
+inline void TiltShiftPixel(const SOperatorJob& job, const STiltRun& r, int x, int y, float u, float v, const float c0[3],
+                           float e[3])
 {
     float c[3] = {c0[0], c0[1], c0[2]};
+    const float d = std::sqrt(MP_TiltDistance2(r.line, u, v, true)) * 2.0f;
+    const float ae = d < 1.0f ? d : 1.0f;
+    const float L = BlurCurve[MP_TableIndex(ae * 65535.0f)];
     float mean[3];
     if (L > 0.025f && TiltWindowMean(job, r, x, y, mean)) {
         for (int i = 0; i < 3; ++i)
@@ -119,89 +102,23 @@ inline void TiltShiftWeightedPixel(const SOperatorJob& job, const STiltRun& r, i
     }
 }
 
-inline void TiltShiftPixel(const SOperatorJob& job, const STiltRun& r, int x, int y, float u, float v, const float c0[3],
-                           float e[3])
-{
-    TiltShiftWeightedPixel(job, r, x, y, TiltShiftWeight(r, u, v), c0, e);
-}
-
-// Pixels that keep their colour, a run of columns at a time: TiltShiftSharpPixel
-// with the lookups apart from the arithmetic (whose loop vectorises); the
-// 16-bit results in e.
-struct STiltSharpRun
-{
-    float c[3][512], n[3][512];
-    int e[3][512];
-};
-
-MP_VECTOR_LOOP void TiltShiftSharpRun(STiltSharpRun& s, const unsigned short* in, int n)
-{
-    for (int j = 0; j < n; ++j)
-        for (int k = 0; k < 3; ++k) {
-            s.c[k][j] = static_cast<float>(in[3 * j + k]) * MP_INV65535;
-            s.n[k][j] = s_SourceCurve[in[3 * j + k]];
-        }
-    for (int j = 0; j < n; ++j) {
-        const float den = s.n[0][j] + s.n[1][j] + s.n[2][j];
-        // The division for every lane; P = 1 where den is not above 0.
-        const float q = (s.c[0][j] + s.c[1][j] + s.c[2][j]) / (den > 0.0f ? den : 1.0f);
-        const float P = den > 0.0f ? q : 1.0f;
-        for (int k = 0; k < 3; ++k) {
-            const float o = s.n[k][j] * P;
-            const float e = o < 1.0f ? o : 1.0f;
-            s.e[k][j] = static_cast<int>((e > 0.0f ? e : 0.0f) * 65535.0f);
-        }
-    }
-}
-
-// Blur weight table indices of columns x0 .. x0 + n - 1 of row v.
-inline void TiltShiftWeightIndices(const STiltRun& r, float v, float fw, int x0, int n, int* index)
-{
-    for (int j = 0; j < n; ++j) {
-        const float u = static_cast<float>(x0 + j) / fw;
-        const float d = std::sqrt(MP_TiltDistance2(r.line, u, v, true)) * 2.0f;
-        const float ae = d < 1.0f ? d : 1.0f;
-        index[j] = MP_TableIndex(ae * 65535.0f);
-    }
-}
-
 void TiltShiftPlainBand(TaskFuncParams t)
 {
     const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
     const STiltRun& r = s_tilt;
     const int w = job.width;
     const float fw = static_cast<float>(w), fh = static_cast<float>(job.height);
-    // A run of columns at a time: the weights' table indices, the kept
-    // colours of the whole run (when it has a sharp pixel), then the pixels.
-    constexpr int kRun = 512;
-    int index[kRun];
-    STiltSharpRun sharp;
     for (int y = t.y0; y < t.y1; ++y) {
         const float v = static_cast<float>(y) / fh;
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
-        for (int x0 = 0; x0 < w; x0 += kRun) {
-            const int n = w - x0 < kRun ? w - x0 : kRun;
-            TiltShiftWeightIndices(r, v, fw, x0, n, index);
-            const unsigned short* in = job.source + row + static_cast<std::size_t>(x0) * 3;
-            unsigned short* out = job.dest + row + static_cast<std::size_t>(x0) * 3;
-            int sharpCount = 0;
-            for (int j = 0; j < n; ++j)
-                sharpCount += BlurCurve[index[j]] <= 0.025f;
-            if (sharpCount > 0)
-                TiltShiftSharpRun(sharp, in, n);
-            for (int j = 0; j < n; ++j, in += 3, out += 3) {
-                const float L = BlurCurve[index[j]];
-                if (L <= 0.025f) {
-                    for (int k = 0; k < 3; ++k)
-                        out[k] = static_cast<unsigned short>(sharp.e[k][j]);
-                    continue;
-                }
-                float c[3], e[3];
-                MP_UnitLoad(c, in);
-                TiltShiftWeightedPixel(job, r, x0 + j, y, L, c, e);
-                for (int k = 0; k < 3; ++k)
-                    out[k] = MP_UnitStore(e[k] > 0.0f ? e[k] : 0.0f);
-            }
+        const unsigned short* in = job.source + row;
+        unsigned short* out = job.dest + row;
+        for (int x = 0; x < w; ++x, in += 3, out += 3) {
+            float c[3], e[3];
+            MP_UnitLoad(c, in);
+            TiltShiftPixel(job, r, x, y, static_cast<float>(x) / fw, v, c, e);
+            for (int k = 0; k < 3; ++k)
+                out[k] = MP_UnitStore(e[k] > 0.0f ? e[k] : 0.0f);
         }
     }
 }
