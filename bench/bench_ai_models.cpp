@@ -1,7 +1,9 @@
 // The shipped networks: each model's measure on the held-out pictures (the
 // training tool's --measure: PSNR gain of the denoise stages, the share of
 // the distance to the operator chain each look keeps, sky IoU, depth rank
-// correlation, fusion weight-map error), then the time of each network on a
+// correlation, fusion weight-map error and the MEF-SSIM of a held-out
+// bracket fused with each fusion net's weights beside "Durchschnitt" with
+// weights of 1), then the time of each network on a
 // 6 MP picture, one thread and all threads.
 // Exits 1 when a model is missing or misses its stated measure.
 #include "engine/nn/mp_nn_store.h"

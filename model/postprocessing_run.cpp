@@ -294,6 +294,7 @@ void CPostProcessing::Process(int fullWidth, int fullHeight, bool preview)
         MP_UI_SetCalcAbort(0);
         // The main window's part of a full run: the pending fit, then the
         // project counts as changed.
+        FusionServices::ApplyPendingFitToScreen();
         FusionServices::ResultStarted();
     }
     MP_UI_SetMaskVRMode(PostProcessingServices::MaskMode());

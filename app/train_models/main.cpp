@@ -6,7 +6,9 @@
 // --measure runs the networks of MODELDIR on the held-out pictures and prints
 // each one's measure against its stated bound: the PSNR gain of a denoise
 // net, the share of the distance to its operator chain a look keeps, the sky
-// IoU, the depth rank correlation, the weight-map error of a fusion net.
+// IoU, the depth rank correlation, the weight-map error of a fusion net and
+// the MEF-SSIM of the held-out bracket fused with its weights, beside the same
+// bracket fused by "Durchschnitt" with weights of 1.
 //
 // DIR holds the pictures drawn by resources/ai/make_training_pairs.py. The
 // targets of the looks are made here by the program's own colour, tone and
@@ -20,9 +22,11 @@
 // stripe count is fixed (a constant clock for the stripe timing), and each
 // stripe's sum does not depend on the order in which the tasks run.
 
+#include "app/train_models/fusion_measure.h"
 #include "engine/nn/mp_nn_network.h"
 #include "engine/nn/mp_nn_store.h"
 #include "engine/nn/mp_nn_train.h"
+#include "engine/operators/ai/mp_ai_tools.h"
 #include "engine/operators/mp_params.h"
 #include "engine/runtime/mp_init.h"
 #include "engine/runtime/mp_init_neighbours.h"
@@ -788,9 +792,29 @@ bool Measure(const SModel& model, const QString& pairs, const QString& modelDir)
         std::printf("%-36s depth rank correlation %.3f (stated >= %.2f)\n", qPrintable(model.file), rho,
                     model.minGain);
     } else if (model.file.startsWith(QLatin1String("HDR/"))) {
+        // The weight map, then the held-out bracket fused with the network's
+        // weights against "Durchschnitt", both with every weight at 1.
         const double e = Rms(out, truth);
-        ok = e <= model.minGain;
-        std::printf("%-36s weight map error %.4f (stated <= %.3f)\n", qPrintable(model.file), e, model.minGain);
+        const bool balanced = model.file.contains(QLatin1String("Balanced"));
+        double ai = -1.0, average = -1.0;
+        std::vector<FusionMeasure::SFrame> bracket(5);
+        bool read = true;
+        for (int i = 0; i < 5; ++i) {
+            SPicture p;
+            read = read && load(QStringLiteral("bracket_h_%1").arg(i), &p);
+            bracket[size_t(i)] = {p.w, p.h, std::move(p.px)};
+        }
+        const int fusionSlot = balanced ? MP_AI_SLOT_HDR_BALANCED : MP_AI_SLOT_HDR_SOFT;
+        if (read && NetworkInstall::loadIntoSlot(modelDir + QLatin1Char('/') + model.file, fusionSlot, &error)) {
+            ai = FusionMeasure::MefSsim(
+                FusionMeasure::Fuse(bracket, balanced ? "MP_calcPixelAIHDR01" : "MP_calcPixelAIHDR02"), bracket);
+            MP_NN_FreeAIBuffer(fusionSlot);
+            average = FusionMeasure::MefSsim(FusionMeasure::Fuse(bracket, "MP_calcPixelHDRaverage"), bracket);
+        }
+        ok = e <= model.minGain && ai >= 0.0 && ai >= average;
+        std::printf("%-36s weight map error %.4f (stated <= %.3f); bracket MEF-SSIM %.4f "
+                    "(Durchschnitt with weights 1: %.4f, stated >= that)\n",
+                    qPrintable(model.file), e, model.minGain, ai, average);
     } else {
         // A look: how much nearer the network brings the picture to the chain it learned.
         // Each look ends nearer to its chain than the input is; those with a

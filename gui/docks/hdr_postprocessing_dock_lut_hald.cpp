@@ -139,8 +139,8 @@ void HDRPostProcessingDockWidget::lutSaveHaldButtonClicked()
         results.isEmpty() ? (g_pMainWindow ? g_pMainWindow->readLastSetting(QStringLiteral("lastDialogPath"))
                                            : QString())
                           : results;
-    const QString tif = QStringLiteral("TIF 8-Bit (*.tif)");
-    const QString png = QStringLiteral("PNG 16-Bit (*.png)");
+    const QString tif = tr("TIF 8-Bit (*.tif)");
+    const QString png = tr("PNG 16-Bit (*.png)");
     QFileDialog dialog(this, tr("LUT als Hald-Bild speichern"),
                        folder + QStringLiteral("/") + m_sLUTTitle + QStringLiteral("_Hald-") + QString::number(n),
                        tif + QStringLiteral(";;") + png);

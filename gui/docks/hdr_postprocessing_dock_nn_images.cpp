@@ -189,14 +189,15 @@ void HDRPostProcessingDockWidget::saveNNTrainingImage(bool source)
     if (!window || !image || MP_NN_GetTrainingImageWidth() <= 0 || MP_NN_GetTrainingImageHeight() <= 0)
         return;
     const QString start = NNDialogStartFolder();
-    const QString filters = QStringLiteral("TIF 8-Bit (*.tif)") + QStringLiteral(";;Jpeg 8-Bit (*.jpg)") +
-                            QStringLiteral(";;TIFF 16-Bit (*.tiff)") + QStringLiteral(";;PNG 16-Bit (*.png)");
+    const QString tif = tr("TIF 8-Bit (*.tif)");
+    const QString filters = tif + QStringLiteral(";;") + tr("Jpeg 8-Bit (*.jpg)") + QStringLiteral(";;") +
+                            tr("TIFF 16-Bit (*.tiff)") + QStringLiteral(";;") + tr("PNG 16-Bit (*.png)");
     QFileDialog dialog(this, source ? tr("NN Vorher Bild speichern") : tr("NN Nachher Bild speichern"),
                        start + QStringLiteral("/") + (source ? tr("NN Vorher Bild") : tr("NN Nachher Bild")),
                        filters);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectNameFilter(QStringLiteral("TIF 8-Bit (*.tif)"));
+    dialog.selectNameFilter(tif);
     const QString chosen = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     if (chosen.isEmpty())
         return;

@@ -409,8 +409,12 @@ void HDRPostProcessingDockWidget::buildPageControls(int index, double* kindMs)
         }
         if (!p->bShown)
             button->hide();
-        auto* slider = new HDRSlider(page, p->strName, p->strLow, p->strHigh, p->strUnit, p->iMin, p->iMax, 5,
-                                     p->iGrating, false, p->strStyle.size() > 1 ? p->strStyle : QString(), false, 1);
+        // An element without a range would leave the slider no travel and
+        // its relative default at 0: such a slider spans 0..100.
+        const bool ranged = p->iMax > p->iMin;
+        auto* slider = new HDRSlider(page, p->strName, p->strLow, p->strHigh, p->strUnit, ranged ? p->iMin : 0,
+                                     ranged ? p->iMax : 100, 5, p->iGrating, false,
+                                     p->strStyle.size() > 1 ? p->strStyle : QString(), false, 1);
         slider->setFixedWidth(base + 224 - playWidth);
         slider->setToolTip(Tip(p->strTooltip));
         if (!p->bShown || p->bHasTexture)

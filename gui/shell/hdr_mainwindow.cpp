@@ -696,7 +696,7 @@ void HDRMainWindow::buildFileFilters()
     const QString types = QStringLiteral(
         "JPEG (*.jpeg *.jpg *.jp2 *.jif);;TIFF (*.tif *.tiff *.tif32)"
         ";;Jpeg-XR (*.jxr *.hdp *.wdp);;WEBP (*.webp);;BMP (*.bmp);;PNG (*.png);;PSD (*.psd)"
-        ";;PCX (*.pcx);;TARGA (*.tga);;Open EXR (*.exr);;Radiance RGBE (*.hdr)"
+        ";;PCX (*.pcx);;TARGA (*.tga);;OpenEXR (*.exr);;Radiance RGBE (*.hdr)"
         ";;Portable Floatmap (*.pfm);;RAW_ALL;;Digital Negative (*.dng);;Canon RAW (*.cr2 *.cr3 *.crw)"
         ";;Fuji RAW (*.raf);;Hasselblad RAW (*.fff *.3fr);;Leica RAW (*.rwl)"
         ";;Kodak RAW (*.kdc *.dcr);;Mamiya Leaf RAW (*.iiq);;Minolta RAW (*.mrw)"

@@ -280,6 +280,8 @@ int HDRMainWindow::saveTextureDatabase(QString path)
 QString HDRMainWindow::runFileDialog(const QString& title, const QString& folder, const QString& filter, bool save)
 {
     QFileDialog dialog(this, title, folder, filter);
+    // "All supported images" gathers every pattern: the type box shows names only.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted)

@@ -809,7 +809,8 @@ QString HDRMainWindow::stackImageSequence()
     if (start.isEmpty())
         start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QStringList chosen = QFileDialog::getOpenFileNames(
-        this, tr(c_aFrameKinds[run.frameType - 1].caption), start, m_strOpenImageFilter);
+        this, tr(c_aFrameKinds[run.frameType - 1].caption), start, m_strOpenImageFilter, nullptr,
+        QFileDialog::HideNameFilterDetails);
     const QString series = m_pOptionsWindow ? m_pOptionsWindow->getSeriesPath() : QString();
     if (!chosen.isEmpty() && series.isEmpty())
         writeLastSetting(chosen.first(), QStringLiteral("lastDialogPath"), true);

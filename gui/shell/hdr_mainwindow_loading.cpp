@@ -9,6 +9,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
 #include "gui/raw/hdr_raw_development_window.h"
+#include "gui/widgets/gui_filedialog.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_options_window.h"
 #include "model/exposure.h"
@@ -86,13 +87,15 @@ void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewPr
         if (folder.isEmpty())
             folder = GetPicturesLocation();
         QFileDialog dialog(this, tr("Bildsequenz laden"), folder, m_strOpenImageFilter);
+        // "All supported images" gathers every pattern: the type box shows names only.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         const QString lastFilter = readLastFileFilter();
         if (!lastFilter.isEmpty())
             dialog.selectNameFilter(lastFilter);
         if (dialog.exec() == QDialog::Accepted)
             FilePaths = dialog.selectedFiles();
-        writeLastFileFilter(dialog.selectedNameFilter());
+        writeLastFileFilter(GUI::SelectedNameFilter(dialog));
         if (!FilePaths.isEmpty()) {
             if (seriesFolder.isEmpty())
                 writeLastSetting(FilePaths.first(), QStringLiteral("lastDialogPath"), true);

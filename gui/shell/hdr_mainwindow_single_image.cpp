@@ -7,6 +7,7 @@
 #include "foundation/app_state.h"
 #include "foundation/screen.h"
 #include "gui/shell/hdr_question_sheet.h"
+#include "gui/widgets/gui_filedialog.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_options_window.h"
 #include "gui/docks/hdr_presets_dock.h"
@@ -27,6 +28,7 @@ QString HDRMainWindow::askSingleImagePath(const QString& caption)
     if (folder.isEmpty())
         folder = GetPicturesLocation();
     QFileDialog dialog(this, caption, folder, m_strOpenImageFilter);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
     const QString lastFilter = readLastFileFilter();
     if (!lastFilter.isEmpty())
@@ -34,7 +36,7 @@ QString HDRMainWindow::askSingleImagePath(const QString& caption)
     QString chosen;
     if (dialog.exec() == QDialog::Accepted)
         chosen = dialog.selectedFiles().value(0);
-    writeLastFileFilter(dialog.selectedNameFilter());
+    writeLastFileFilter(GUI::SelectedNameFilter(dialog));
     if (!chosen.isEmpty() && single.isEmpty())
         writeLastSetting(chosen, QStringLiteral("lastDialogPath"), true);
     return chosen;

@@ -13,4 +13,13 @@ QString AskExistingFile(QWidget* parent, const QString& title, const QString& fo
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+QString SelectedNameFilter(const QFileDialog& dialog)
+{
+    const QString shown = dialog.selectedNameFilter();
+    for (const QString& entry : dialog.nameFilters())
+        if (entry == shown || entry.startsWith(shown + QStringLiteral(" (")))
+            return entry;
+    return shown;
+}
+
 } // namespace GUI

@@ -11,7 +11,8 @@ noisy_012 .. noisy_100 (the scene with seeded Gaussian noise of 1.2 % to
 10 % of full scale), sky_scene with sky_map, depth_scene with depth_map
 (three training pictures each), and exposure_dark / exposure_bright of
 scene_0 and scene_h with their weight maps weight_balanced_* and
-weight_soft_*. tarvo-train-models makes the other targets with the program's
+weight_soft_*, and bracket_h_0 .. bracket_h_4 (192 x 144, EV -2 .. +2 of a
+held-out scene taken as linear radiance). tarvo-train-models makes the other targets with the program's
 own operators. The same seed gives the same bytes.
 """
 import math
@@ -21,11 +22,12 @@ import struct
 import sys
 
 W, H = 96, 72
+BW, BH = 192, 144  # the held-out bracket
 
 
-def write_ppm(path, pixels):
+def write_ppm(path, pixels, size=(W, H)):
     with open(path, "wb") as f:
-        f.write(b"P6\n%d %d\n65535\n" % (W, H))
+        f.write(b"P6\n%d %d\n65535\n" % size)
         out = bytearray()
         for r, g, b in pixels:
             for v in (r, g, b):
@@ -41,16 +43,16 @@ def read_ppm(path):
     return [[values[3 * i + k] / 65535.0 for k in range(3)] for i in range(W * H)]
 
 
-def scene(rng):
+def scene(rng, w=W, h=H):
     fx = [rng.uniform(0.03, 0.2) for _ in range(6)]
     ph = [rng.uniform(0, 6.28) for _ in range(6)]
-    blobs = [(rng.uniform(0, W), rng.uniform(0, H), rng.uniform(6, 20), [rng.uniform(-0.4, 0.4) for _ in range(3)])
+    blobs = [(rng.uniform(0, w), rng.uniform(0, h), rng.uniform(6, 20), [rng.uniform(-0.4, 0.4) for _ in range(3)])
              for _ in range(5)]
-    rects = [(rng.randrange(W), rng.randrange(H), rng.randrange(8, 30), rng.randrange(6, 20),
+    rects = [(rng.randrange(w), rng.randrange(h), rng.randrange(8, 30), rng.randrange(6, 20),
               [rng.uniform(0.05, 0.95) for _ in range(3)]) for _ in range(3)]
     px = []
-    for y in range(H):
-        for x in range(W):
+    for y in range(h):
+        for x in range(w):
             c = []
             for ch in range(3):
                 v = 0.5 + 0.2 * math.sin(fx[ch] * x + ph[ch]) + 0.15 * math.cos(fx[ch + 3] * y + ph[ch + 3])
@@ -107,11 +109,43 @@ def depth(rng):
 
 
 def weights(px, sigma):
+    """Fusion weight maps: the operator turns a net output v into a weight of
+    min(1, 2 sqrt(v)) at its default gain and exponent, so the target is
+    f^2 / 4 for the weight f = exp(-(lum - 0.5)^2 / (2 sigma^2)). A wide sigma
+    keeps the weights close to even: without smoothing of the maps, steep
+    weights break the structure where they change and fuse worse than an
+    even average."""
     out = []
     for p in px:
         lum = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
-        out.append([math.exp(-((lum - 0.5) ** 2) / (2 * sigma * sigma))] * 3)
+        f = math.exp(-((lum - 0.5) ** 2) / (2 * sigma * sigma))
+        out.append([f * f / 4.0] * 3)
     return out
+
+
+def bracket(rng, w, h, evs):
+    """A scene taken as linear radiance with its range widened (luma to the
+    power 1.5), scaled so its 99.9th percentile sits two stops above clipping
+    at EV 0; frame e: sRGB(clip(radiance x 2^e + shot and read noise))."""
+    decode = lambda v: ((v + 0.055) / 1.055) ** 2.4 if v > 0.04045 else v / 12.92
+    encode = lambda v: 1.055 * v ** (1.0 / 2.4) - 0.055 if v > 0.0031308 else 12.92 * v
+    luma = lambda p: 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]
+    lin = [[decode(v) for v in p] for p in scene(rng, w, h)]
+    rad = [[v * (luma(p) + 1e-4) ** 0.5 for v in p] for p in lin]
+    top = sorted(luma(p) for p in rad)[int(0.999 * (len(rad) - 1))]
+    rad = [[v * 4.0 / top for v in p] for p in rad]
+    frames = []
+    for e in evs:
+        frame = []
+        for p in rad:
+            q = []
+            for v in p:
+                s = v * 2.0 ** e
+                s += rng.gauss(0.0, math.sqrt(max(s, 0.0) / 20000.0 + 0.0003 ** 2))
+                q.append(encode(min(1.0, max(0.0, s))))
+            frame.append(q)
+        frames.append(frame)
+    return frames
 
 
 def main():
@@ -144,8 +178,8 @@ def main():
     for name, gain in (("dark", 0.45), ("bright", 1.8)):
         ex = [[min(1.0, v * gain) for v in p] for p in s0]
         put("exposure_%s" % name, ex)
-        put("weight_balanced_%s" % name, weights(ex, 0.2))
-        put("weight_soft_%s" % name, weights(ex, 0.35))
+        put("weight_balanced_%s" % name, weights(ex, 0.7))
+        put("weight_soft_%s" % name, weights(ex, 1.0))
     # Further training pictures and the held-out set, from a generator of
     # their own so that the pictures above keep their bytes.
     rng = random.Random(seed * 7919 + 1)
@@ -169,8 +203,12 @@ def main():
     for name, gain in (("dark", 0.45), ("bright", 1.8)):
         ex = [[min(1.0, v * gain) for v in p] for p in scenes["_h"]]
         put("exposure_%s_h" % name, ex)
-        put("weight_balanced_%s_h" % name, weights(ex, 0.2))
-        put("weight_soft_%s_h" % name, weights(ex, 0.35))
+        put("weight_balanced_%s_h" % name, weights(ex, 0.7))
+        put("weight_soft_%s_h" % name, weights(ex, 1.0))
+    # A held-out bracket of five frames for the fusion measure.
+    rng = random.Random(seed * 104729 + 3)
+    for i, frame in enumerate(bracket(rng, BW, BH, (-2, -1, 0, 1, 2))):
+        write_ppm(os.path.join(out, "bracket_h_%d.ppm" % i), frame, (BW, BH))
 
 
 if __name__ == "__main__":

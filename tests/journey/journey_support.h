@@ -181,7 +181,7 @@ public:
     void ThenFiles(const QString& folder, const QStringList& names) { m_lstLater.append({ folder, names }); }
     void Answer(const QString& boxText, const QString& button) { m_Answers[boxText] = button; }
     void OnDialog(std::function<bool(QDialog*)> hook) { m_fnDialog = std::move(hook); }
-    // Sees every modal window but the file dialogs before it is answered.
+    // Sees every modal window before it is answered.
     void OnModal(std::function<void(QWidget*)> look) { m_fnModal = std::move(look); }
     // The entry chosen in the next context menu that opens.
     void MenuChoice(const QString& text) { m_strMenuChoice = text; }
@@ -231,7 +231,7 @@ private:
     }
     void Act(QWidget* modal)
     {
-        if (m_fnModal && !qobject_cast<QFileDialog*>(modal))
+        if (m_fnModal)
             m_fnModal(modal);
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             m_lstSeen << QStringLiteral("<file dialog>");

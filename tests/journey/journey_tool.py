@@ -24,10 +24,15 @@ MAKE_DATA is photo_sets.py beside this file.
                                               patch (RMS in pixels)
   journey_tool.py alignbound TRUTH MASTER     per side, the largest distance an edge point
                                               of the master frame moves in any other frame
+  journey_tool.py siril ASTRO_DIR OUT         siril-cli's stack of the astro set: master
+                                              bias, dark and flat, lights calibrated with
+                                              them, registered and stacked with rejection;
+                                              OUT/siril_stack.tif (16 bit) and the log
 """
 import json
 import math
 import os
+import shutil
 import subprocess
 import sys
 
@@ -263,13 +268,71 @@ def cmd_alignbound(args):
     print(json.dumps(bound))
 
 
+# Siril's usual recipe for mono or RGB frames: the bias off the flats, the dark
+# (bias included) and the normalised flat off the lights, star registration on
+# the first light, winsorized sigma clipping in every stack.
+SIRIL_SCRIPT = """requires 0.99.4
+setcpu 2
+setext fit
+cd bias
+convert bias -out=../process
+cd ../process
+stack bias rej w 3 3 -nonorm
+cd ../dark
+convert dark -out=../process
+cd ../process
+stack dark rej w 3 3 -nonorm
+cd ../flat
+convert flat -out=../process
+cd ../process
+preprocess flat -bias=bias_stacked
+stack pp_flat rej w 3 3 -norm=mul
+cd ../light
+convert light -out=../process
+cd ../process
+preprocess light -dark=dark_stacked -flat=pp_flat_stacked
+register pp_light
+stack r_pp_light rej w 3 3 -norm=addscale -out=../stacked
+load ../stacked
+savetif ../siril_stack
+"""
+
+
+def cmd_siril(args):
+    folder, out = os.path.abspath(args[0]), os.path.abspath(args[1])
+    siril = shutil.which("siril-cli")
+    if siril is None:
+        sys.exit("siril-cli is missing (scripts/deps installs the siril package)")
+    files = json.load(open(os.path.join(folder, "astro.json")))["files"]
+    os.makedirs(out, exist_ok=True)
+    for kind in ("bias", "dark", "flat", "light"):
+        # siril converts every picture of the working folder: one folder per kind
+        sub = os.path.join(out, kind)
+        os.makedirs(sub, exist_ok=True)
+        for name in files[kind]:
+            os.symlink(os.path.join(folder, name), os.path.join(sub, name))
+    with open(os.path.join(out, "stack.ssf"), "w") as f:
+        f.write(SIRIL_SCRIPT)
+    run = subprocess.run([siril, "-d", out, "-s", os.path.join(out, "stack.ssf")], cwd=out,
+                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=100)
+    log = os.path.join(out, "siril.log")
+    with open(log, "wb") as f:
+        f.write(run.stdout)
+    result = os.path.join(out, "siril_stack.tif")
+    if run.returncode != 0 or not os.path.isfile(result):
+        tail = run.stdout.decode("utf-8", "replace").strip().splitlines()[-5:]
+        sys.exit("siril-cli did not stack (exit %d): %s" % (run.returncode, " | ".join(tail)))
+    registered = sum(1 for n in os.listdir(os.path.join(out, "process")) if n.startswith("r_pp_light_") and n.endswith(".fit"))
+    print(json.dumps({"result": result, "log": log, "registered": registered}))
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
     {"bracket": cmd_bracket, "focus": cmd_focus, "residual": cmd_residual,
      "average": cmd_average, "astro": cmd_astro, "noise": cmd_noise,
      "batch": cmd_batch, "set": cmd_set, "register": cmd_register,
-     "alignbound": cmd_alignbound}[sys.argv[1]](sys.argv[2:])
+     "alignbound": cmd_alignbound, "siril": cmd_siril}[sys.argv[1]](sys.argv[2:])
 
 
 if __name__ == "__main__":

@@ -1,9 +1,10 @@
 // Journey: an English user walks through every window and dialog the program
 // offers, from the first screen over a loaded series in each mode to the tool
-// windows, and meets no translation key, no markup shown as text, no text cut
-// off by its control and no German text; every button without words has an
-// icon and a tip. One table of steps; each window is photographed into
-// test-artifacts/walk/ of the build folder.
+// windows, the LUT and network panels' own windows and the geometry painter,
+// and meets no translation key, no markup shown as text, no text cut off by
+// its control and no German text; every button without words has an icon and
+// a tip. One table of steps; each window is photographed into
+// test-artifacts/walk/ of the build folder (the panels' into walk/panels/).
 
 #include "tests/gui/shell/interface_text_checks.h"
 #include "tests/journey/journey_dock_steps.h"
@@ -15,6 +16,9 @@
 #include "gui/windows/hdr_welcome_window.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -36,6 +40,24 @@ QString ArtifactFolder()
 {
     return QStringLiteral(TARVO_BUILD_DIR) + QStringLiteral("/test-artifacts/walk");
 }
+
+// The pictures of an earlier walk in the folder; the folder is made.
+void ClearPictures(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList({ QStringLiteral("*.png") }, QDir::Files))
+        dir.remove(name);
+    QDir().mkpath(folder);
+}
+
+// One step of the walk: what the user does, and the window it shows (null
+// when the step opens a modal window, which the script walks as it appears).
+struct SWalkStep
+{
+    const char* name;
+    std::function<QWidget*(HDRMainWindow&)> open;
+    bool modal;
+};
 
 class JourneyInterfaceWalkX11 : public CJourneyWindowTest
 {
@@ -61,24 +83,66 @@ protected:
         if (!shown)
             return 0;
         QCoreApplication::processEvents();
-        const QString file = QStringLiteral("%1/%2_%3.png").arg(ArtifactFolder()).arg(++m_iShots, 2, 10, QLatin1Char('0'))
+        const QString file = QStringLiteral("%1/%2_%3.png").arg(m_strFolder).arg(++m_iShots, 2, 10, QLatin1Char('0'))
                                  .arg(QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_")));
         EXPECT_TRUE(shown->grab().save(file)) << file.toStdString();
         return m_Walk->Walk(name, shown);
     }
 
+    // The script shows every window it answers to the walk first; the options
+    // window tab by tab.
+    void Watch(CJourneyScript& script)
+    {
+        m_Walk = std::make_unique<CWindowWalk>(TextChecks::GermanSources(
+            QStringLiteral(TARVO_SOURCE_DIR) + QStringLiteral("/resources/translations/translation_en.ts")));
+        script.OnModal([this](QWidget* modal) {
+            ++m_iModalsSeen;
+            const QString name = m_strStep + QStringLiteral(": ") + QString::fromLatin1(modal->metaObject()->className());
+            if (auto* tabs = modal->findChild<QTabWidget*>(); tabs && !qobject_cast<QFileDialog*>(modal)) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    Look(name + QStringLiteral(" tab ") + QString::number(i), modal);
+                }
+                return;
+            }
+            Look(name, modal);
+        });
+    }
+
+    // The step taken: its modal windows seen, or the window it shows walked
+    // and, when it is not the main window, closed.
+    void Run(const SWalkStep& s)
+    {
+        SCOPED_TRACE(s.name);
+        m_strStep = QString::fromLatin1(s.name);
+        const int before = m_iModalsSeen;
+        QWidget* shown = s.open(window());
+        if (s.modal) {
+            EXPECT_GT(m_iModalsSeen, before) << s.name << ": no window opened";
+        } else {
+            ASSERT_NE(shown, nullptr) << s.name;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown)) << s.name;
+            EXPECT_GT(Look(m_strStep, shown), 3) << s.name;
+        }
+        if (shown && shown != &window())
+            shown->close();
+    }
+
+    QStringList Faults() const
+    {
+        QStringList faults;
+        for (const TextChecks::SFault& f : m_Walk->Faults())
+            faults << f.Describe();
+        faults.removeDuplicates();
+        return faults;
+    }
+
     QTranslator m_Translator;
     std::unique_ptr<CWindowWalk> m_Walk;
+    QString m_strFolder = ArtifactFolder();
+    QString m_strStep;
+    int m_iModalsSeen = 0;
     int m_iShots = 0;
-};
-
-// One step of the walk: what the user does, and the window it shows (null
-// when the step opens a modal window, which the script walks as it appears).
-struct SWalkStep
-{
-    const char* name;
-    std::function<QWidget*(HDRMainWindow&)> open;
-    bool modal;
 };
 
 // The post-processing dock in one of its modes with every group its tool bar
@@ -119,33 +183,24 @@ TEST(JourneyInterfaceWalk, RunsUnderXvfb)
 {
     if (Journey::OnX11())
         GTEST_SKIP() << "this is the run under Xvfb";
-    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyInterfaceWalkX11.*"), 3, 500000);
+    Journey::RunJourneyUnderXvfb(
+        QStringLiteral("JourneyInterfaceWalkX11.*-JourneyInterfaceWalkX11.ThePanelsWindowsReadInEnglishWithIconsAndTips"), 3,
+        500000);
+}
+
+TEST(JourneyInterfaceWalk, PanelWindowsRunUnderXvfb)
+{
+    if (Journey::OnX11())
+        GTEST_SKIP() << "this is the run under Xvfb";
+    Journey::RunJourneyUnderXvfb(QStringLiteral("JourneyInterfaceWalkX11.ThePanelsWindowsReadInEnglishWithIconsAndTips"), 1);
 }
 
 TEST_F(JourneyInterfaceWalkX11, EveryWindowReadsInEnglishWithIconsAndTips)
 {
-    HDRMainWindow& w = window();
-    QDir(ArtifactFolder()).removeRecursively();
-    QDir().mkpath(ArtifactFolder());
-    m_Walk = std::make_unique<CWindowWalk>(
-        TextChecks::GermanSources(QStringLiteral(TARVO_SOURCE_DIR) + QStringLiteral("/resources/translations/translation_en.ts")));
+    ClearPictures(ArtifactFolder());
     CJourneyScript script;
     script.Answer(QStringLiteral("Warning"), QStringLiteral("No"));   // the start page closes the series unsaved
-    QString step;
-    int modalsSeen = 0;
-    script.OnModal([&](QWidget* modal) {
-        ++modalsSeen;
-        const QString name = step + QStringLiteral(": ") + QString::fromLatin1(modal->metaObject()->className());
-        // The options window: each of its tabs.
-        if (auto* tabs = modal->findChild<QTabWidget*>()) {
-            for (int i = 0; i < tabs->count(); ++i) {
-                tabs->setCurrentIndex(i);
-                Look(name + QStringLiteral(" tab ") + QString::number(i), modal);
-            }
-            return;
-        }
-        Look(name, modal);
-    });
+    Watch(script);
 
     const auto theWindow = [](HDRMainWindow& m) -> QWidget* { return &m; };
     const std::vector<SWalkStep> steps = {
@@ -233,34 +288,224 @@ TEST_F(JourneyInterfaceWalkX11, EveryWindowReadsInEnglishWithIconsAndTips)
         { "start page", [](HDRMainWindow& m) -> QWidget* { m.newProjectAct->trigger(); return m.m_pWelcomeWindow; }, false },
     };
 
-    const auto run = [&](const SWalkStep& s) {
-        SCOPED_TRACE(s.name);
-        step = QString::fromLatin1(s.name);
-        const int before = modalsSeen;
-        QWidget* shown = s.open(w);
-        if (s.modal) {
-            EXPECT_GT(modalsSeen, before) << s.name << ": no window opened";
-        } else {
-            ASSERT_NE(shown, nullptr) << s.name;
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(shown)) << s.name;
-            EXPECT_GT(Look(step, shown), 3) << s.name;
-        }
-        // Modal windows are closed by the script; a tool window the step showed is closed here.
-        if (shown && shown != &w)
-            shown->close();
-    };
     for (const SWalkStep& s : steps)
-        run(s);
+        Run(s);
     ASSERT_EQ(LoadJourneyBracket(script, 360, 270).size(), 5) << script.m_lstSeen.join('|').toStdString();
     for (const SWalkStep& s : loaded)
-        run(s);
+        Run(s);
 
-    QStringList faults;
-    for (const TextChecks::SFault& f : m_Walk->Faults())
-        faults << f.Describe();
-    faults.removeDuplicates();
+    const QStringList faults = Faults();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first: " << faults.value(0).toStdString() << "\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The LUT panel's and the network panel's own windows and the geometry
+// painter, each opened by its button in the post-processing dock over a
+// loaded series, with the questions and notices met on the way.
+TEST_F(JourneyInterfaceWalkX11, ThePanelsWindowsReadInEnglishWithIconsAndTips)
+{
+    HDRMainWindow& w = window();
+    m_strFolder = ArtifactFolder() + QStringLiteral("/panels");
+    ClearPictures(m_strFolder);
+    HDRPostProcessingDockWidget& dock = *w.m_pPostProcessingDockWidget;
+    // A careful user: every question and notice is shown.
+    w.m_pOptionsWindow->m_pAutoSafeBoxCheckBox->setChecked(true);
+    w.m_pOptionsWindow->m_pAutoInfoBoxCheckBox->setChecked(true);
+    CJourneyScript script;
+    Watch(script);
+    const QString typedName = QStringLiteral("Walk look");
+    QString typing = typedName;
+    script.OnDialog([&typing](QDialog* dialog) {
+        // A name typed into the name question; a running job is left alone.
+        if (auto* input = qobject_cast<QInputDialog*>(dialog)) {
+            input->setTextValue(typing);
+            input->accept();
+            return true;
+        }
+        return qobject_cast<HDRProgressWindow*>(dialog) != nullptr;
+    });
+    m_strStep = QStringLiteral("series loaded");
+    const QStringList frames = LoadJourneyBracket(script, 360, 270);
+    ASSERT_EQ(frames.size(), 5) << script.m_lstSeen.join('|').toStdString();
+    const QString framesFolder = QFileInfo(frames[0]).absolutePath();
+    const QString frame = QFileInfo(frames[2]).fileName();
+    const QString data = DataPath(QStringLiteral("panels"));
+    for (const char* sub : { "luts", "networks" })
+        ASSERT_TRUE(QDir().mkpath(data + QLatin1Char('/') + QLatin1String(sub)));
+    // Two of the program's networks put into the user's network folder.
+    for (const char* file : { "Artwork2.xai", "Artwork2.dat", "Artwork5.xai", "Artwork5.dat" })
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TARVO_SOURCE_DIR) + QStringLiteral("/resources/ai/models/FX/") + QLatin1String(file),
+                                data + QStringLiteral("/networks/") + QLatin1String(file)));
+    QFile broken(data + QStringLiteral("/broken.cube"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly) && broken.write("LUT_3D_SIZE 2\n0 0 0\nnot a number\n") > 0);
+    broken.close();
+    // The panels show in the finishing mode, the stack in the expert mode.
+    ASSERT_TRUE(Journey::ClickToolBarAction(w, w.postProcessingAct));
+    OpenAllGroups(w, false);
+
+    const auto dockText = [](const char* source) {
+        return QCoreApplication::translate("HDRPostProcessingDockWidget", source);
+    };
+    // A button of the dock clicked, its file dialogs answered with the names.
+    const auto click = [&script](QAbstractButton* button, const QString& folder = QString(),
+                                 const QStringList& names = {}) -> QWidget* {
+        script.Files(folder, names);
+        ClickOpener(button);
+        script.Files(QString(), {});
+        return nullptr;
+    };
+
+    // The style folder is offered while no LUT is loaded; the style list
+    // picks a style as a user does.
+    const auto pickStyle = [&dock, &typedName]() {
+        const int index = dock.m_pLUTComboBox->findText(typedName);
+        if (index >= 0)
+            dock.m_pLUTComboBox->setCurrentIndex(index);
+        return index;
+    };
+    const std::vector<SWalkStep> lut = {
+        { "LUT style folder chosen", [&](HDRMainWindow&) { return click(dock.m_pLUTSetDatabaseFolderButton, data, { QStringLiteral("luts") }); }, true },
+        { "LUT from an image", [&](HDRMainWindow&) { return click(dock.m_pLUTCreateFromImageButton, framesFolder, { frame }); }, true },
+        { "LUT as a Hald image",
+          [&](HDRMainWindow&) {
+              script.Answer(dockText("Hald-Bild Groesse"), dockText("25 Stuetzpunkte"));
+              return click(dock.m_pLUTSaveHaldButton, data, { QStringLiteral("look_hald.tif") });
+          },
+          true },
+        { "LUT from the Hald image",
+          [&](HDRMainWindow&) { return click(dock.m_pLUTLoadFromHaldImageButton, data, { QStringLiteral("look_hald.tif") }); },
+          true },
+        { "LUT from a picture that is no Hald image",
+          [&](HDRMainWindow&) { return click(dock.m_pLUTLoadFromHaldImageButton, framesFolder, { frame }); }, true },
+        { "LUT style added", [&](HDRMainWindow&) { return click(dock.m_pLUTAddDatabaseButton); }, true },
+        { "LUT style added again under its name", [&](HDRMainWindow&) { return click(dock.m_pLUTAddDatabaseButton); }, true },
+        { "LUT style under a name no file can have",
+          [&](HDRMainWindow&) {
+              typing = QStringLiteral("../Walk look");
+              click(dock.m_pLUTAddDatabaseButton);
+              typing = typedName;
+              return nullptr;
+          },
+          true },
+        { "LUT from a .cube file",
+          [&](HDRMainWindow&) { return click(dock.m_pLUTLoadFromFileButton, data + QStringLiteral("/luts"), { typedName + QStringLiteral(".cube") }); },
+          true },
+        { "LUT style browser",
+          [&](HDRMainWindow&) {
+              script.Answer(dockText("LUT Browser trotz Verlust der aktuellen Einstellungen starten?"), dockText("Ja"));
+              return click(dock.m_pLUTBrowserButton);
+          },
+          true },
+        { "LUT from a broken .cube file",
+          [&](HDRMainWindow&) { return click(dock.m_pLUTLoadFromFileButton, data, { QStringLiteral("broken.cube") }); }, true },
+        { "LUT style deleted",
+          [&](HDRMainWindow&) {
+              EXPECT_GE(pickStyle(), 2);
+              return click(dock.m_pLUTDelDatabaseButton);
+          },
+          true },
+        { "LUT style folder changed",
+          [&](HDRMainWindow&) {
+              ClickOpener(dock.m_pLUTResetButton);
+              return click(dock.m_pLUTSetDatabaseFolderButton);
+          },
+          true },
+    };
+    // The network panel offers its list, its browser and its folder; a chosen
+    // network makes the browser ask before it replaces it.
+    const auto pickNetwork = [&dock](int index) {
+        if (index < dock.m_pNNComboBox->count())
+            dock.m_pNNComboBox->setCurrentIndex(index);
+        return dock.m_pNNComboBox->currentIndex();
+    };
+    const std::vector<SWalkStep> network = {
+        { "network folder chosen",
+          [&](HDRMainWindow&) { return click(dock.m_pNNSetDatabaseFolderButton, data, { QStringLiteral("networks") }); }, true },
+        { "network browser",
+          [&](HDRMainWindow&) {
+              script.Answer(dockText("NN Browser trotz Verlust der aktuellen Einstellungen starten?"), dockText("Ja"));
+              return click(dock.m_pNNDatabaseBrowserButton);
+          },
+          true },
+        { "network browser over a chosen network",
+          [&](HDRMainWindow&) {
+              EXPECT_EQ(pickNetwork(2), 2);
+              return click(dock.m_pNNDatabaseBrowserButton);
+          },
+          true },
+        { "network folder changed",
+          [&](HDRMainWindow&) {
+              ClickOpener(dock.m_pNNResetButton);
+              EXPECT_EQ(dock.m_pNNComboBox->currentIndex(), 0);
+              return click(dock.m_pNNSetDatabaseFolderButton);
+          },
+          true },
+    };
+    for (const SWalkStep& s : lut)
+        Run(s);
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/look_hald.tif")));
+    EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("/luts/") + typedName + QStringLiteral(".cube")));
+    for (const SWalkStep& s : network)
+        Run(s);
+
+    // The geometry painter from the first entry of the stack with shapes, and
+    // the questions and presets of its row.
+    OpenAllGroups(w, true);
+    QListWidget* chosen = dock.m_pChoosenFilterList;
+    const SOperatorPageControls* page = nullptr;
+    for (int row = 0; row < chosen->count() && !page; ++row) {
+        chosen->scrollToItem(chosen->item(row));
+        QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {}, chosen->visualItemRect(chosen->item(row)).center());
+        const SOperatorPageControls* c = dock.currentPageControls();
+        if (c && !c->m_vecGeometryEditButtons.isEmpty() && c->m_vecGeometryEditButtons[0] &&
+            c->m_vecGeometryEditButtons[0]->isVisibleTo(&dock))
+            page = c;
+    }
+    ASSERT_NE(page, nullptr) << "no entry of the stack has shapes";
+    const std::vector<SWalkStep> geometry = {
+        { "geometry painter", [&](HDRMainWindow&) { return click(page->m_vecGeometryEditButtons[0]); }, true },
+        { "geometry presets", [&](HDRMainWindow&) { return click(page->m_vecGeometryPresetButtons[0]); }, true },
+        { "geometries pasted",
+          [&](HDRMainWindow&) {
+              ClickOpener(page->m_vecGeometryCopyButtons[0]);
+              return click(page->m_vecGeometryPasteButtons[0]);
+          },
+          true },
+        { "geometries removed", [&](HDRMainWindow&) { return click(page->m_vecGeometryClearButtons[0]); }, true },
+    };
+    for (const SWalkStep& s : geometry)
+        Run(s);
+
+    // Every question, notice and window of those paths was met (and walked).
+    const struct
+    {
+        const char* context;
+        const char* text;
+    } met[] = {
+        { "CExposureSeries", "LUT Databank Ordner festlegen" },
+        { "CExposureSeries", "NN Databank Ordner festlegen" },
+        { "HDRPostProcessingDockWidget", "Der NN Datenbankpfad wurde gesetzt." },
+        { "HDRPostProcessingDockWidget", "Hald-Bild Groesse" },
+        { "HDRPostProcessingDockWidget", "Es wurde kein gueltiges Hald Bild gefunden." },
+        { "HDRPostProcessingDockWidget", "Ein LUT Stil mit diesem Namen existiert bereits. Ersetzen?" },
+        { "HDRPostProcessingDockWidget", "Der Name darf nicht leer sein, nicht mit einem Punkt beginnen und keine "
+                                         "Schraegstriche, \"..\" oder Steuerzeichen enthalten." },
+        { "HDRPostProcessingDockWidget", "LUT Browser trotz Verlust der aktuellen Einstellungen starten?" },
+        { "HDRPostProcessingDockWidget", "LUT Wollen Sie die aktuell ausgewählte Voreinstellung löschen?" },
+        { "HDRPostProcessingDockWidget", "NN Browser trotz Verlust der aktuellen Einstellungen starten?" },
+        { "HDRPostProcessingDockWidget", "Sollen alle Geometrien aus dem Zwischenspeicher eingefügt werden?" },
+        { "HDRPostProcessingDockWidget", "Sollen alle Geometrien für diesen Effekt entfernt werden?" },
+    };
+    for (const auto& m : met)
+        EXPECT_TRUE(script.m_lstSeen.contains(QCoreApplication::translate(m.context, m.text))) << m.text;
+    for (const char* kind : { "QInputDialog", "HDRAlgorithmBrowser", "CGeometryPainter", "HDRGradientWindow" })
+        EXPECT_TRUE(script.m_lstSeen.contains(QLatin1String(kind))) << kind;
+    EXPECT_EQ(script.m_lstSeen.count(QStringLiteral("HDRAlgorithmBrowser")), 3);
+
+    const QStringList faults = Faults();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults, the first: " << faults.value(0).toStdString() << "\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString() << "\nseen: "
+                                  << script.m_lstSeen.join('|').toStdString();
 }
 
 // The progress window's log of a load, alignment and fusion, and its error

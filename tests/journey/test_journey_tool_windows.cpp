@@ -543,9 +543,9 @@ TEST_F(JourneyToolWindowsX11, RawAdjustOpenedAndClosedWithoutAChangeAsksNothing)
 // Frame stacking as an astrophotographer takes it: bias, dark and flat frames
 // stacked into masters, then the light frames, with the masters applied when
 // the run offers them. The light master's flat residual and hot pixels come
-// within 1.5 times those of a plain floating-point calibration of the same
-// frames with the same masters (averaged without alignment), and well below
-// the light master stacked without them.
+// within 1.5 times those of siril-cli's stack of the same frames and of a
+// plain floating-point calibration with the same masters (averaged without
+// alignment), and well below the light master stacked without them.
 TEST_F(JourneyToolWindowsX11, AstroLightsStackedWithTheMastersOfEarlierRuns)
 {
     constexpr int kFrames = 8, kWidth = 480, kHeight = 360;
@@ -607,14 +607,31 @@ TEST_F(JourneyToolWindowsX11, AstroLightsStackedWithTheMastersOfEarlierRuns)
         return std::make_pair(o.value(QStringLiteral("flat_residual_rms_pct_of_sky")).toDouble(-1.0),
                               o.value(QStringLiteral("hot_pixels_left")).toInt(-1));
     };
-    const auto ours = measure(light), peer = measure(reference), without = measure(plain);
-    std::printf("astro stack: flat residual %.2f %% and %d hot pixels with the masters; plain calibration %.2f %% "
-                "and %d; without the masters %.2f %% and %d\n",
-                ours.first, ours.second, peer.first, peer.second, without.first, without.second);
-    if (QFileInfo::exists(QStringLiteral("/usr/bin/siril-cli")))
-        std::printf("siril-cli is installed: run bench/ for its figures on the same frames\n");
+    // siril-cli on the same frames: its own masters, calibration, registration
+    // and rejection stack (a missing siril-cli fails here).
+    const QJsonObject sirilRun = Tool({ QStringLiteral("siril"), folder, DataPath(QStringLiteral("siril")) });
+    const QString sirilStack = sirilRun.value(QStringLiteral("result")).toString();
+    ASSERT_TRUE(QFileInfo(sirilStack).isFile()) << "siril-cli gave no stack";
+    EXPECT_EQ(sirilRun.value(QStringLiteral("registered")).toInt(), kFrames);
+
+    const auto ours = measure(light), siril = measure(sirilStack), peer = measure(reference),
+               without = measure(plain);
+    std::printf("figures: astro stack %d x %d, %d frames each    flat residual %%   hot pixels\n"
+                "figures:   ours, masters applied            %8.2f        %6d\n"
+                "figures:   siril-cli, same frames           %8.2f        %6d\n"
+                "figures:   plain calibration, no alignment  %8.2f        %6d\n"
+                "figures:   ours, without the masters        %8.2f        %6d\n",
+                kWidth, kHeight, kFrames, ours.first, ours.second, siril.first, siril.second, peer.first, peer.second,
+                without.first, without.second);
+    std::fflush(stdout);
     ASSERT_GE(ours.first, 0.0);
+    ASSERT_GE(siril.first, 0.0);
+    ASSERT_GE(siril.second, 0);
     ASSERT_GE(peer.first, 0.0);
+    // Hot pixels against at least a few: siril-cli may leave none at all.
+    constexpr int kHotFloor = 5;
+    EXPECT_LE(ours.first, 1.5 * siril.first);
+    EXPECT_LE(ours.second, 1.5 * std::max(siril.second, kHotFloor));
     EXPECT_LE(ours.first, 1.5 * peer.first + 0.2);
     EXPECT_LE(ours.second, int(1.5 * peer.second) + 5);
     EXPECT_LT(ours.first, without.first);

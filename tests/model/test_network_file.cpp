@@ -464,6 +464,36 @@ TEST(NetworkModels, ShippedModelsMeetTheirMeasuresOnHeldOutPictures)
     EXPECT_EQ(p.exitCode(), 0);
 }
 
+// The fusion nets' weights fuse the held-out bracket through the program's
+// fusion at a MEF-SSIM of at least that of "Durchschnitt" with weights of 1.
+TEST(NetworkModels, FusionWeightsFuseTheBracketAtLeastAsWellAsTheAverage)
+{
+    QProcess p;
+    p.start(QStringLiteral(TARVO_TRAIN_MODELS),
+            {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS), QStringLiteral("--measure"),
+             QStringLiteral("--only"), QStringLiteral("HDR/FusionBalanced.ai,HDR/FusionSoft.ai"),
+             QStringLiteral(TARVO_AI_DIR)});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    int measured = 0;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith("HDR/"))
+            continue;
+        double ai = -1.0, average = -1.0;
+        const int at = line.indexOf("bracket MEF-SSIM");
+        ASSERT_GE(at, 0) << line.constData();
+        ASSERT_EQ(std::sscanf(line.constData() + at, "bracket MEF-SSIM %lf (Durchschnitt with weights 1: %lf", &ai,
+                              &average),
+                  2)
+            << line.constData();
+        std::printf("%s\n", line.constData());
+        EXPECT_GT(average, 0.5) << line.constData();
+        EXPECT_GE(ai, average) << line.constData();
+        ++measured;
+    }
+    EXPECT_EQ(measured, 2);
+    EXPECT_EQ(p.exitCode(), 0);
+}
+
 // A shipped model is the tool's output for the committed pictures and seed:
 // retraining it gives the same bytes.
 TEST(NetworkModels, AShippedModelIsReproducedFromItsSeed)

@@ -6,6 +6,9 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "engine/operators/ai/mp_ai_looks.h"
+#include "engine/runtime/mp_memory.h"
+#include "foundation/app_paths.h"
+#include "gui/widgets/hdr_slider.h"
 #include "model/operator_catalogue.h"
 
 #include <QMap>
@@ -67,7 +70,7 @@ const QMap<QString, const char*> c_NeutralAtDefaults = {
 // Operators that should change the picture at their defaults and do not yet:
 // open faults, listed so that a mend shows here (the case then fails until
 // the entry goes).
-const QStringList c_OpenFaults = { QStringLiteral("MP_calcPixelBleachBypass") };
+const QStringList c_OpenFaults = {};
 
 // A photograph with edges, fine texture and colour (seeded, no symmetry),
 // as an RGB16 bitmap.
@@ -92,6 +95,15 @@ FIBITMAP* TexturedPhoto(int w, int h, int seed)
         }
     }
     return b;
+}
+
+// Whether a texture slot holds a picture (a texture that was not found
+// loads as zeros).
+bool TextureHasContent(int slot)
+{
+    const auto* p = static_cast<const uint16_t*>(MP_GetImageSlotData(slot));
+    const size_t n = size_t(std::max(0, MP_GetImageSlotWidth(slot))) * size_t(std::max(0, MP_GetImageSlotHeight(slot))) * 3;
+    return p && std::any_of(p, p + n, [](uint16_t v) { return v != 0; });
 }
 
 class OperatorDefaults : public CCalcWindowTest
@@ -154,21 +166,31 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
     ASSERT_NE(series->m_pImage, nullptr);
     ASSERT_EQ(series->m_iWidth, kPW);
     HDRPostProcessingDockWidget& d = dock();
-    // The texture sliders (grain, depth of field) read the system textures;
-    // loaded afresh, since cases run before this one in the same program may
-    // have emptied slots the window still counts as loaded.
+    // The texture sliders (grain, depth of field) read the system textures,
+    // which lie beside the program in the build folder, not beside the test
+    // program; loaded afresh, since cases run before this one in the same
+    // program may have emptied slots the window still counts as loaded.
+#ifdef TARVO_BUILD_DIR
+    Helper::SetAppFolderOverride(QStringLiteral(TARVO_BUILD_DIR));
+#endif
     window().m_bSystemTexturesLoaded = false;
     window().ensureSystemTextures();
+    Helper::SetAppFolderOverride(QString());
+    ASSERT_TRUE(TextureHasContent(900)) << "no grain texture in slot 900";
 
     // The catalogue's element names, to find the masking curves among the
     // spline rows.
     COperatorCatalogue catalogue;
     catalogue.ReadEmbedded();
     QMap<QString, QStringList> splineNames;
+    QMap<QString, QVector<SCatalogueParameter>> sliders;
     for (const SCatalogueOperator& entry : catalogue.Operators())
-        for (const SCatalogueParameter& p : entry.vecParameters)
+        for (const SCatalogueParameter& p : entry.vecParameters) {
             if (p.eType == eSPLINE)
                 splineNames[entry.record.strKernel] << p.strName;
+            if (p.eType == eSLIDER)
+                sliders[entry.record.strKernel] << p;
+        }
 
     CPostProcessing plain;
     plain.SetExposureSeries(series);
@@ -176,7 +198,7 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
     ASSERT_FALSE(before.empty());
 
     int checked = 0, neutralSeen = 0;
-    QStringList unchanged, flatMasks, withoutModel, misListed;
+    QStringList unchanged, flatMasks, withoutModel, misListed, offDefault;
     for (int i = 0; i < d.m_vecCatalogue.size(); ++i) {
         if (!d.isOperatorAvailable(i))
             continue;
@@ -185,6 +207,17 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
         op.vecParameters = d.parameterRowsFromPage(i);
         const QString kernel = op.strKernel;
         const QString label = kernel + QStringLiteral(" \"") + op.strName + QLatin1Char('"');
+
+        // Each slider row starts at the catalogue's default, within one step
+        // of the slider's range.
+        const QVector<SCatalogueParameter> catalogueSliders = sliders.value(kernel);
+        const auto& pageSliders = d.pageControls(i).m_vecSliders;
+        for (qsizetype k = 0; k < catalogueSliders.size() && k < qsizetype(op.vecParameters.size()); ++k) {
+            const int span = k < pageSliders.size() ? pageSliders[k]->maximum() - pageSliders[k]->minimum() : 0;
+            const float row = op.vecParameters[size_t(k)].pfValues[0];
+            if (span <= 0 || std::fabs(row - float(catalogueSliders[k].dDefault)) > 1.0f / float(span) + 1e-6f)
+                offDefault << label + QStringLiteral(" \"%1\" %2 (%3)").arg(catalogueSliders[k].strName).arg(row).arg(span);
+        }
 
         // Each masking curve lets the whole operator through: y = 1 at all six points.
         const QStringList splines = splineNames.value(kernel);
@@ -225,17 +258,14 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
         if (listed)
             EXPECT_LT(share, 0.001) << label.toStdString() << " is listed as neutral: "
                                     << c_NeutralAtDefaults.value(kernel);
-        else if (kernel == QLatin1String("MP_calcPixelAnalogGrain") && share < 0.001)
-            // Open fault: after some cases run before it in the same program
-            // the analog grain leaves the picture unchanged (alone it changes
-            // it); recorded, not yet found.
-            RecordProperty("analog_grain_unchanged", "1");
         else if (c_OpenFaults.contains(kernel))
             EXPECT_LT(share, 0.001) << label.toStdString() << " changes the picture now: take it off the open faults";
         else if (share < 0.001)
             unchanged << label + QStringLiteral(" (%1)").arg(share);
     }
     EXPECT_TRUE(flatMasks.isEmpty()) << "masking curves not full: " << flatMasks.join(", ").toStdString();
+    EXPECT_TRUE(offDefault.isEmpty()) << "sliders off their defaults (row, range): "
+                                      << offDefault.join(", ").toStdString();
     EXPECT_TRUE(unchanged.isEmpty()) << "unchanged at defaults: " << unchanged.join(", ").toStdString();
     EXPECT_TRUE(misListed.isEmpty()) << "active test and list differ: " << misListed.join(", ").toStdString();
     EXPECT_EQ(neutralSeen, c_NeutralAtDefaults.size());

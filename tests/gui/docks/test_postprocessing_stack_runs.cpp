@@ -90,4 +90,47 @@ TEST_F(PostProcessingStackRuns, EveryStackActionRequestsAtMostOneRun)
     }
 }
 
+// A pending fit of a new series reaches the picture with the first full run of
+// the dock's setting, once; a preview run leaves it pending.
+TEST_F(PostProcessingStackRuns, FirstFullRunFitsThePendingPictureOnce)
+{
+    HDRMainWindow& w = window();
+    MakeSeries(3);
+    CPostProcessing setting;
+    w.m_pCurrentPostProcessing = &setting;
+    w.updateDockWidgets(3);
+    HDRPostProcessingDockWidget& d = dock();
+    HDRImagePreview& preview = *w.m_pImagePreview;
+    d.setPostProcessing(&setting);
+    const QList<int> built = builtWithSlider();
+    ASSERT_GE(built.size(), 2);
+
+    preview.actualSizeClicked();
+    ASSERT_FALSE(preview.isFitChecked());
+    w.m_bFitToScreenPending = true;
+    int fw = 0, fh = 0;
+    const unsigned short* fused = w.getFusionResult(&fw, &fh);
+    ASSERT_NE(fused, nullptr);
+    setting.SetExposureSeries(w.m_pExposureSeries);
+    SetPostProcessingImage(fused, fw, fh, 160, 120, true);
+    setting.Process(fw, fh, true);
+    EXPECT_TRUE(w.m_bFitToScreenPending);
+    EXPECT_FALSE(preview.isFitChecked());
+
+    ProgressWindowsMade() = 0;
+    d.addNewOperator(d.m_vecCatalogueItems[built[0]]);
+    ASSERT_EQ(ProgressWindowsMade(), 1);
+    EXPECT_FALSE(w.m_bFitToScreenPending);
+    EXPECT_TRUE(preview.isFitChecked());
+
+    // The user's own zoom stays over the next runs.
+    preview.actualSizeClicked();
+    const int zoom = preview.zoom();
+    ProgressWindowsMade() = 0;
+    d.addNewOperator(d.m_vecCatalogueItems[built[1]]);
+    ASSERT_EQ(ProgressWindowsMade(), 1);
+    EXPECT_FALSE(preview.isFitChecked());
+    EXPECT_EQ(preview.zoom(), zoom);
+}
+
 } // namespace

@@ -142,7 +142,8 @@ public:
             if (auto* c = qobject_cast<QComboBox*>(w)) {
                 for (int i = 0; i < c->count(); ++i)
                     Words(where + QStringLiteral(" item"), c->itemText(i), true);
-                if (!c->isEditable())
+                // A folder's path is as long as the folder lies deep.
+                if (!c->isEditable() && !c->currentText().startsWith(QLatin1Char('/')))
                     Fits(where, c->currentText(), c->fontMetrics(), c->width() - 18, c->height());
             }
             if (auto* t = qobject_cast<QTabBar*>(w))

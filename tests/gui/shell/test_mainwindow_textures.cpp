@@ -1,7 +1,8 @@
 // The texture slots with a real main window: the loader's folders and file
 // types, the system texture set and its add-on groups, the user textures and
 // their database files (hostile ones included), texture creation with its
-// questions and edge matching, and the build's system texture files.
+// questions and edge matching, the build's system texture files, and the
+// snow and the structure sprites drawn from them.
 
 #include "tests/gui/shell/mainwindow_fixture.h"
 
@@ -19,10 +20,14 @@
 #include <QtEndian>
 
 #include "engine/operators/mp_params.h"
+#include "engine/operators/structure/mp_scene.h"
 #include "pipeline/mp_dispatch_cpu.h"
 
 #include <set>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -512,6 +517,254 @@ TEST_F(TextureSlots, LayoutTexturesLoadAtTheirSlotSizesWithTheirBlocks)
             }
         }
     }
+}
+
+// ---- the snow and the sprites drawn from the build's textures ---------------------------
+
+// A picture with a gentle gradient, low enough that added snow rarely clips.
+std::vector<unsigned short> GradientPicture(int w, int h, bool grey)
+{
+    std::vector<unsigned short> px(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                px[(size_t(y) * w + x) * 3 + c] =
+                    grey ? 30000 : (unsigned short)(9000 + 40 * x / 3 + 30 * y / 3 + 2500 * c);
+    return px;
+}
+
+TEST_F(TextureSlots, SnowDrawsRoundFlakesFromItsSheetAndNoSquares)
+{
+    QDir::setCurrent(QFileInfo(QDir(QStringLiteral(TARVO_TEXTURES_DIR)).absolutePath()).path());
+    MP_UI_MarkTextureSlot(32, 1);
+    w().loadTextureSlot(QStringLiteral("nat_snow.dat"), 32, 576, 640, 6, 1, false);
+    ASSERT_EQ(MP_GetImageSlotWidth(32), 576);
+    // The fewest flakes (density 0), flakes of every tile row, half intensity
+    // (the catalogue gives the snow no defaults: at intensity 0 it draws nothing).
+    const int W = 1200, H = 900;
+    const std::vector<unsigned short> in = GradientPicture(W, H, false);
+    std::vector<unsigned short> out(in.size(), 7);
+    MP_Params p;
+    MP_InitParams(&p, W, H, W, H);
+    p.p[1][0] = 1.0f;
+    p.p[2][0] = 0.5f;
+    p.p[3][1] = 100.0f;
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelSnow", W, H, const_cast<unsigned short*>(in.data()), out.data(), 6, 6,
+                                  &p, -1, 0.0f, 0.0f),
+              0);
+    // Where the flakes are: each one a 64 x 64 tile at (x, y) of its record,
+    // cut by 3 o on each side for tile row o, a flake of radius 30 - 3 o at its centre.
+    const long long perLayer = MP_SceneSnowFlakesPerLayer(&p);
+    std::vector<int> records(size_t(perLayer) * MP_SNOW_LAYERS * MP_SNOW_RECORD);
+    MP_SceneSnowMakeFlakes(W, H, &p, perLayer, records.data());
+    std::vector<unsigned char> box(size_t(W) * H, 0), disc(size_t(W) * H, 0);
+    int lit = 0, weighted = 0;
+    for (size_t f = 0; f < records.size() / MP_SNOW_RECORD; ++f) {
+        const int* r = records.data() + f * MP_SNOW_RECORD;
+        const int tm = std::min(31, 3 * r[0]);
+        const double radius = 30.0 - 3.0 * r[0] + 1.5;
+        for (int j = tm; j <= 63 - tm; ++j)
+            for (int i = tm; i <= 63 - tm; ++i) {
+                const size_t at = size_t((r[11] + j) % H) * W + size_t((r[10] + i) % W);
+                box[at] = 1;
+                if (std::hypot(i - 31.5, j - 31.5) <= radius)
+                    disc[at] = 1;
+            }
+        if (r[7] + r[8] + r[9] >= 256) {
+            ++weighted;
+            const size_t c = (size_t((r[11] + 32) % H) * W + size_t((r[10] + 32) % W)) * 3 + 1;
+            lit += out[c] > in[c];
+        }
+    }
+    long long changed = 0, inBoxes = 0, squareCorners = 0, darker = 0;
+    for (size_t i = 0; i < box.size(); ++i) {
+        bool moved = false;
+        for (int c = 0; c < 3; ++c) {
+            darker += out[3 * i + c] < in[3 * i + c];
+            moved = moved || out[3 * i + c] != in[3 * i + c];
+        }
+        changed += moved;
+        inBoxes += box[i];
+        squareCorners += moved && !disc[i];
+    }
+    std::printf("snow: %lld of %lld pixels brighter, %lld inside flake tiles; %d of %d weighted flakes lit at the "
+                "centre\n", changed, (long long)box.size(), inBoxes, lit, weighted);
+    EXPECT_EQ(darker, 0);
+    EXPECT_GT(changed, (long long)box.size() / 50);
+    // Only the round flakes change the picture, never the corners of their tiles.
+    EXPECT_EQ(squareCorners, 0);
+    EXPECT_LT(double(changed), 0.9 * double(inBoxes));
+    EXPECT_GT(weighted, 100);
+    EXPECT_GE(lit, weighted * 95 / 100);
+}
+
+// Connected parts (8 neighbours) of a mask: their pixel counts and boxes.
+struct SPart
+{
+    int pixels = 0, x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+
+std::vector<SPart> Parts(const std::vector<unsigned char>& mask, int w, int h)
+{
+    std::vector<SPart> parts;
+    std::vector<unsigned char> seen(mask.size(), 0);
+    std::vector<int> stack;
+    for (int start = 0; start < w * h; ++start) {
+        if (!mask[size_t(start)] || seen[size_t(start)])
+            continue;
+        SPart part;
+        stack.assign(1, start);
+        seen[size_t(start)] = 1;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            const int x = i % w, y = i / w;
+            ++part.pixels;
+            part.x0 = std::min(part.x0, x);
+            part.x1 = std::max(part.x1, x);
+            part.y0 = std::min(part.y0, y);
+            part.y1 = std::max(part.y1, y);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h)
+                        continue;
+                    const size_t n = size_t(ny) * w + nx;
+                    if (mask[n] && !seen[n]) {
+                        seen[n] = 1;
+                        stack.push_back(int(n));
+                    }
+                }
+        }
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+TEST_F(TextureSlots, SpritesLeaveTheirMagentaOutAndDrawTheirShapes)
+{
+    QDir::setCurrent(QFileInfo(QDir(QStringLiteral(TARVO_TEXTURES_DIR)).absolutePath()).path());
+    MP_UI_MarkTextureSlot(180, 1);
+    w().loadTextureSlot(QStringLiteral("3d_brush_01.dat"), 180, 512, 512, 6, 1, false);
+    ASSERT_EQ(MP_GetImageSlotWidth(180), 512);
+    // A grey picture whose upper half lies in the band of the default depth
+    // and whose lower half is far outside it.
+    const int W = 640, H = 300;
+    const std::vector<unsigned short> in = GradientPicture(W, H, true);
+    std::vector<unsigned short> depth(size_t(W) * H * 3);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c)
+                depth[(size_t(y) * W + x) * 3 + c] = y < H / 2 ? 60000 : 0;
+    const auto run = [&](float density) {
+        MP_Params p;
+        MP_InitParams(&p, W, H, W, H);
+        // the catalogue's defaults: type 0, depth 0, radius 0.5, density 0.5, size 0.5, intensity 0.9
+        const float rows[6] = {0.0f, 0.0f, 0.5f, density, 0.5f, 0.9f};
+        for (int r = 0; r < 6; ++r)
+            p.p[r][0] = rows[r];
+        p.p[6][1] = 100.0f;
+        p.depthmap = depth.data();
+        p.depthmapwidth = W;
+        p.depthmapheight = H;
+        std::vector<unsigned short> out(in.size(), 7);
+        EXPECT_EQ(MP_ExecuteKernelCPU("MP_calcPixel3dstructure", W, H, const_cast<unsigned short*>(in.data()),
+                                      out.data(), 6, 6, &p, -1, 0.0f, 0.0f),
+                  0);
+        return out;
+    };
+    const auto changedMask = [&](const std::vector<unsigned short>& out) {
+        std::vector<unsigned char> m(size_t(W) * H);
+        for (size_t i = 0; i < m.size(); ++i)
+            m[i] = out[3 * i] != in[3 * i] || out[3 * i + 1] != in[3 * i + 1] || out[3 * i + 2] != in[3 * i + 2];
+        return m;
+    };
+    // At the defaults: many leaves, none of them carrying their magenta in.
+    {
+        const std::vector<unsigned short> out = run(0.5f);
+        const std::vector<unsigned char> m = changedMask(out);
+        int changed = 0, magenta = 0, purple = 0;
+        for (size_t i = 0; i < m.size(); ++i) {
+            changed += m[i];
+            const int r = out[3 * i], g = out[3 * i + 1], b = out[3 * i + 2];
+            magenta += r == 65535 && g == 0 && b == 65535;
+            purple += b - g > 0x1000 && r - g > 0x1000;
+        }
+        std::printf("sprites at the defaults: %d of %d pixels changed, %d magenta, %d purple\n", changed,
+                    int(m.size()), magenta, purple);
+        EXPECT_GT(changed, int(m.size()) / 20);
+        EXPECT_EQ(magenta, 0);
+        EXPECT_EQ(purple, 0);
+    }
+    // Few leaves: each one alone is a shape, not its square; the picture
+    // around it keeps its value.
+    const std::vector<unsigned short> out = run(0.008f);
+    const std::vector<unsigned char> m = changedMask(out);
+    int single = 0, squares = 0, cornersKept = 0;
+    for (const SPart& part : Parts(m, W, H)) {
+        const int bw = part.x1 - part.x0 + 1, bh = part.y1 - part.y0 + 1;
+        if (bw < 8 || bh < 8 || bw > 64 || bh > 64)
+            continue;  // specks and overlapping leaves
+        ++single;
+        squares += part.pixels > bw * bh * 9 / 10;
+        const int corners = !m[size_t(part.y0) * W + part.x0] + !m[size_t(part.y0) * W + part.x1] +
+                            !m[size_t(part.y1) * W + part.x0] + !m[size_t(part.y1) * W + part.x1];
+        cornersKept += corners >= 3;
+    }
+    std::printf("sprites, few: %d single leaves, %d square, %d with their box corners unchanged\n", single, squares,
+                cornersKept);
+    EXPECT_GE(single, 5);
+    EXPECT_EQ(squares, 0);
+    EXPECT_GE(cornersKept, single * 9 / 10);
+    for (int y = H / 2 + 70; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            ASSERT_EQ(m[size_t(y) * W + x], 0) << x << "," << y;
+}
+
+// The snow cover's flakes at its defaults: settled white flakes that only
+// brighten the picture, never their magenta.
+TEST_F(TextureSlots, SnowCoverFlakesLeaveTheirMagentaOut)
+{
+    QDir::setCurrent(QFileInfo(QDir(QStringLiteral(TARVO_TEXTURES_DIR)).absolutePath()).path());
+    MP_UI_MarkTextureSlot(194, 1);
+    w().loadTextureSlot(QStringLiteral("3d_brush_15.dat"), 194, 512, 512, 6, 1, false);
+    ASSERT_EQ(MP_GetImageSlotWidth(194), 512);
+    const int W = 320, H = 240;
+    const std::vector<unsigned short> in = GradientPicture(W, H, true);
+    std::vector<unsigned short> depth(size_t(W) * H * 3);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int c = 0; c < 3; ++c)
+                depth[(size_t(y) * W + x) * 3 + c] = (unsigned short)(65535 * y / H);
+    MP_Params p;
+    MP_InitParams(&p, W, H, W, H);
+    // the catalogue's defaults: type 1, density 0.5, size 0.25, intensity 0.5, exposure 0.25
+    const float rows[5] = {1.0f, 0.5f, 0.25f, 0.5f, 0.25f};
+    for (int r = 0; r < 5; ++r)
+        p.p[r][0] = rows[r];
+    p.p[5][1] = 100.0f;
+    p.depthmap = depth.data();
+    p.depthmapwidth = W;
+    p.depthmapheight = H;
+    std::vector<unsigned short> out(in.size(), 7);
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixel3dsnowcover", W, H, const_cast<unsigned short*>(in.data()), out.data(),
+                                  6, 6, &p, -1, 0.0f, 0.0f),
+              0);
+    int changed = 0, darker = 0, purple = 0;
+    for (size_t i = 0; i < out.size() / 3; ++i) {
+        bool moved = false;
+        for (int c = 0; c < 3; ++c) {
+            darker += out[3 * i + c] < in[3 * i + c];
+            moved = moved || out[3 * i + c] != in[3 * i + c];
+        }
+        changed += moved;
+        const int r = out[3 * i], g = out[3 * i + 1], b = out[3 * i + 2];
+        purple += b - g > 0x1000 && r - g > 0x1000;
+    }
+    std::printf("snow cover: %d of %d pixels changed, %d darker values, %d purple\n", changed, W * H, darker, purple);
+    EXPECT_GT(changed, W * H / 50);
+    EXPECT_EQ(darker, 0);
+    EXPECT_EQ(purple, 0);
 }
 #endif
 

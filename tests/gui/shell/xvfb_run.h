@@ -8,6 +8,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace TestSupport {
 
 // screen: "WIDTHxHEIGHTx24"; filter: the gtest filter of the inner run, which
@@ -29,6 +31,10 @@ inline void RunUnderXvfb(const QString& screen, const QString& filter, const QSt
                       QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter });
     ASSERT_TRUE(run.waitForFinished(timeoutMs));
     const QString out = QString::fromLocal8Bit(run.readAll());
+    // Measured figures of the inner run reach the outer run's log.
+    for (const QStringView line : QStringView(out).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("figures:")))
+            std::printf("%s\n", line.toLocal8Bit().constData());
     EXPECT_EQ(run.exitCode(), 0) << out.right(3000).toStdString();
     EXPECT_TRUE(out.contains(passedLine)) << out.right(3000).toStdString();
 }
