@@ -7,11 +7,13 @@
 //   photograph that is border only, in ns per pixel beside the full image;
 // - tilt shift against blur (box of the same half-size), and the sharp band
 //   along its line (weight <= 0.025) beside a memcpy of the same pixels: what
-//   a run with a sharp band saves over a run that blurs everything;
+//   a run with a sharp band saves over a run that blurs everything (both with
+//   a 1 px window, which sharp pixels do not read);
 // - the bokeh gather against filter2D with the same disc on the reduced image.
 // Goals: focus and bokeh at least as fast as their peer, the sharp band of
 // the tilt shift no dearer than a single-threaded memcpy of its pixels. Exits 1
 // when the data or the peer is missing or a goal is missed.
+// TARVO_BENCH_ONLY=band runs the sharp band alone, =peers the rest.
 //
 // Data: /usr/bin/python3 /work/shared/bench-data/make_data.py --width 6000 --height 4000
 //       --only bracket --out /tmp/bench-data/tm24   (or TARVO_BENCH_DATA=<that folder>)
@@ -27,6 +29,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -65,10 +69,11 @@ MP_Params FocusRecord()
     return p;
 }
 
-MP_Params TiltRecord()
+// radius > 0: a window of that many pixels instead of the default one.
+MP_Params TiltRecord(int radius = 0)
 {
     const float sliders[6] = {0.35f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f};
-    MP_Params p = benchfootprint::Record("MP_calcPixelTiltShift", sliders, 5, 4, -1, 500.0f, 0);
+    MP_Params p = benchfootprint::Record("MP_calcPixelTiltShift", sliders, 5, 4, -1, 500.0f, radius);
     const float line[4] = {0.1f, 0.4f, 0.9f, 0.6f};
     for (int i = 0; i < 4; ++i)
         p.p[3][i] = line[i];
@@ -145,24 +150,6 @@ int main(int argc, char** argv)
     std::printf("focus: h %d step %d, %d samples a pixel (bilateral d %d); tilt shift: h %d step %d; bokeh: %d px\n\n",
                 ff.radius, ff.step, samples, d, tf.radius, tf.step, disc);
 
-    const QString python = QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString();
-    const QString work = QDir::tempPath() + "/tarvo_bench_structure_blur";
-    QDir().mkpath(work);
-    const QString script = work + "/peer.py";
-    QJsonObject peer;
-    if (!python.isEmpty() && benchfootprint::WriteScript(script, kPeerScript))
-        peer = benchfootprint::RunPython(python, script,
-                                         {input, QString::number(d), QString::number(ff.radius),
-                                          QString::number(2 * tf.radius + 1), QString::number(t),
-                                          QString::number(disc), QString::number(threads)},
-                                         threads);
-    if (peer.isEmpty()) {
-        std::printf("OpenCV not available (apt-get install python3-opencv)\n");
-        return 1;
-    }
-    const double bilateral = peer.value("bilateral").toDouble(), blur = peer.value("blur").toDouble();
-    const double filter2d = peer.value("filter2d").toDouble();
-
     bool ok = true;
     auto run = [&](const char* name, const MP_Params& p, const Image& src, int sw, int sh, int runs) {
         Image out(src.size());
@@ -173,42 +160,66 @@ int main(int argc, char** argv)
         }
         return ms;
     };
-    std::printf("%-26s %8s %10s %10s %10s\n", "case", "threads", "ms", "peer ms", "x peer");
-    for (int th : {1, threads}) {
-        MP_InitThreadCount(th);
-        const double fm = run("MP_calcPixelFocus", focus, img, w, h, th == 1 ? 1 : 2);
-        std::printf("%-26s %8d %10.0f %10.0f %10.2f\n", "focus", th, fm, bilateral, fm / bilateral);
-        const double tm = run("MP_calcPixelTiltShift", tilt, img, w, h, 2);
-        std::printf("%-26s %8d %10.0f %10.0f %10.2f\n", "tilt shift", th, tm, blur, tm / blur);
-        const double bm = run("MP_calcPixelBokehBlur", bokeh, img, w, h, 2);
-        std::printf("%-26s %8d %10.0f %10.0f %10.2f  (whole driver)\n", "bokeh", th, bm, filter2d, bm / filter2d);
-        if (th == threads) {
-            if (fm > bilateral) {
-                std::printf("  goal missed: focus slower than bilateralFilter\n");
-                ok = false;
-            }
-            if (bm > filter2d) {
-                std::printf("  goal missed: bokeh slower than filter2D\n");
-                ok = false;
+    if (benchimages::BenchCaseSelected("peers")) {
+        const QString python = QFile::exists("/usr/bin/python3") ? QString("/usr/bin/python3") : QString();
+        const QString work = QDir::tempPath() + "/tarvo_bench_structure_blur";
+        QDir().mkpath(work);
+        const QString script = work + "/peer.py";
+        QJsonObject peer;
+        if (!python.isEmpty() && benchfootprint::WriteScript(script, kPeerScript))
+            peer = benchfootprint::RunPython(python, script,
+                                             {input, QString::number(d), QString::number(ff.radius),
+                                              QString::number(2 * tf.radius + 1), QString::number(t),
+                                              QString::number(disc), QString::number(threads)},
+                                             threads);
+        if (peer.isEmpty()) {
+            std::printf("OpenCV not available (apt-get install python3-opencv)\n");
+            return 1;
+        }
+        const double bilateral = peer.value("bilateral").toDouble(), blur = peer.value("blur").toDouble();
+        const double filter2d = peer.value("filter2d").toDouble();
+
+        std::printf("%-26s %8s %10s %10s %10s\n", "case", "threads", "ms", "peer ms", "x peer");
+        for (int th : {1, threads}) {
+            MP_InitThreadCount(th);
+            const double fm = run("MP_calcPixelFocus", focus, img, w, h, th == 1 ? 1 : 2);
+            std::printf("%-26s %8d %10.0f %10.0f %10.2f\n", "focus", th, fm, bilateral, fm / bilateral);
+            const double tm = run("MP_calcPixelTiltShift", tilt, img, w, h, 2);
+            std::printf("%-26s %8d %10.0f %10.0f %10.2f\n", "tilt shift", th, tm, blur, tm / blur);
+            const double bm = run("MP_calcPixelBokehBlur", bokeh, img, w, h, 2);
+            std::printf("%-26s %8d %10.0f %10.0f %10.2f  (whole driver)\n", "bokeh", th, bm, filter2d, bm / filter2d);
+            if (th == threads) {
+                if (fm > bilateral) {
+                    std::printf("  goal missed: focus slower than bilateralFilter\n");
+                    ok = false;
+                }
+                if (bm > filter2d) {
+                    std::printf("  goal missed: bokeh slower than filter2D\n");
+                    ok = false;
+                }
             }
         }
-    }
-    MP_InitThreadCount(threads);
+        MP_InitThreadCount(threads);
 
-    // Border stretches: a strip two widest half-widths wide is border only.
-    const int lxMax = std::max(1, int(focus.lx_max));
-    const int sw = std::min(w, 2 * lxMax);
-    const Image strip = Strip(img, w, h, (w - sw) / 2, sw);
-    const double full = run("MP_calcPixelFocus", focus, img, w, h, 2);
-    const double border = run("MP_calcPixelFocus", focus, strip, sw, h, 2);
-    std::printf("\nfocus ns per pixel: %.1f over the image (middle mostly), %.1f on a %d px border-only strip\n",
-                full * 1e6 / (double(w) * h), border * 1e6 / (double(sw) * h), sw);
+        // Border stretches: a strip two widest half-widths wide is border only.
+        const int lxMax = std::max(1, int(focus.lx_max));
+        const int sw = std::min(w, 2 * lxMax);
+        const Image strip = Strip(img, w, h, (w - sw) / 2, sw);
+        const double full = run("MP_calcPixelFocus", focus, img, w, h, 2);
+        const double border = run("MP_calcPixelFocus", focus, strip, sw, h, 2);
+        std::printf("\nfocus ns per pixel: %.1f over the image (middle mostly), %.1f on a %d px border-only strip\n",
+                    full * 1e6 / (double(w) * h), border * 1e6 / (double(sw) * h), sw);
+    }
 
     // The sharp band: "Breite" 1 (weight ae^4) and a horizontal line through
     // the middle keep the rows within 0.1988 of it sharp (a share f); the
     // same line far below the image blurs every pixel. The sharp pixels'
-    // cost is what the first run saves over the second.
-    MP_Params sharp = tilt;
+    // cost is what the first run saves over the second. Sharp pixels read no
+    // window, so both runs take the smallest one (1 px): the blurred rows
+    // then cost least and their noise hides the band least.
+    MP_Params sharp = TiltRecord(1);
+    for (int i = 0; i < 4; ++i)
+        sharp.p[3][i] = tilt.p[3][i];
     sharp.p[1][0] = 1.0f;
     sharp.p[3][0] = 0.0f;
     sharp.p[3][2] = 1.0f;
@@ -219,17 +230,42 @@ int main(int argc, char** argv)
     for (int y = 0; y < h; ++y)
         sharpRows += std::fabs(float(y) / float(h) - 0.5f) * 2.0f <= std::pow(0.025f, 1.0f / 3.991f);
     const double f = double(sharpRows) / double(h);
-    const double withBand = run("MP_calcPixelTiltShift", sharp, img, w, h, 3);
-    const double allBlurred = run("MP_calcPixelTiltShift", blurred, img, w, h, 3);
+    const double withBand = run("MP_calcPixelTiltShift", sharp, img, w, h, 7);
+    const double allBlurred = run("MP_calcPixelTiltShift", blurred, img, w, h, 7);
     const double bandMs = withBand - (1.0 - f) * allBlurred;
     const double bandCopy = copyMs * f;
     std::printf("tilt shift sharp band: %.0f %% of the rows, %.1f ms (whole run %.1f, all blurred %.1f), "
                 "memcpy of them %.1f ms: %.2fx (goal 1x)\n",
                 100.0 * f, bandMs, withBand, allBlurred, bandCopy, bandMs / bandCopy);
-    if (bandMs > bandCopy) {
+    if (bandMs <= 0.0) {
+        std::printf("  not judged: the band is below the two runs' noise\n");
+        ok = false;
+    } else if (bandMs > bandCopy) {
         std::printf("  goal missed: the sharp band costs more than a copy\n");
         ok = false;
     }
+    // The same in processor time (all threads), which other processes on the
+    // machine disturb far less than the wall clock.
+    auto cpuMs = [&](const MP_Params& p, int runs) {
+        Image out(img.size());
+        return benchimages::BestMs(runs, [&] {
+            timespec a{}, b{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+            benchfootprint::RunMs("MP_calcPixelTiltShift", p, img, out, w, h);
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+            return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+        });
+    };
+    const double bandCpu = cpuMs(sharp, 7) - (1.0 - f) * cpuMs(blurred, 7);
+    const double copyCpu = benchimages::BestMs(5, [&] {
+        timespec a{}, b{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+        std::memcpy(dst.data(), img.data(), img.size() * 2);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+        return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
+    }) * f;
+    std::printf("  in processor time: band %.1f ms, memcpy of its rows %.1f ms: %.2fx; %.1f ns a band pixel\n",
+                bandCpu, copyCpu, bandCpu / copyCpu, bandCpu * 1e6 / (f * double(w) * double(h)));
     std::printf("\nGoals: %s\n", ok ? "met" : "MISSED");
     return ok ? 0 : 1;
 }
