@@ -193,8 +193,6 @@ void CAlignmentThread::RunBrush()
     }
 }
 
-// Routines of areas that are not built yet report MP_NOTBUILT (logged once per
-// routine name) and leave their outputs as they are.
 void CAlignmentThread::run()
 {
     // the job's results, for the pool's wait (thread-sanitizer builds)

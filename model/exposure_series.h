@@ -47,7 +47,7 @@ struct SCalcState
 };
 
 // Results of the operators a fusion run calls on its result (0, or the
-// operator's negative code; MP_NOTBUILT while its family is missing), of
+// operator's negative code), of
 // the last pass of the last run; 1 when the operator did not run.
 struct SFusionOperatorResults
 {

@@ -1,7 +1,6 @@
 #include "model/system_presets.h"
 
 #include "model/operator_catalogue.h"
-#include "pipeline/mp_dispatch_cpu.h"
 
 #include <QDir>
 
@@ -60,10 +59,6 @@ bool MakeStep(const COperatorCatalogue& catalogue, const SPresetStep& step, SPos
     const int index = catalogue.Kernels().indexOf(kernel);
     if (index < 0 || index >= catalogue.Operators().size()) {
         *error = QStringLiteral("%1 is not in the catalogue").arg(kernel);
-        return false;
-    }
-    if (MP_IsKernelPlaceholder(step.kernel) != 0) {
-        *error = QStringLiteral("%1 is not built").arg(kernel);
         return false;
     }
     const SCatalogueOperator& entry = catalogue.Operators()[index];

@@ -21,8 +21,8 @@ struct SSystemPreset
 
 // The shipped presets with their operators' rows laid out as the dock lays
 // out a new operator (sliders, then combo and geometry rows). False with
-// *error when an operator is missing from the catalogue, has controls a
-// shipped preset cannot fill, or is not built into the engine.
+// *error when an operator is missing from the catalogue or has controls a
+// shipped preset cannot fill.
 bool MakeSystemPresets(const COperatorCatalogue& catalogue, std::vector<SSystemPreset>* presets, QString* error);
 
 // Writes them into folder (created when missing); *written lists the paths.

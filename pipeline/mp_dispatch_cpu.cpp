@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/operators/pending/mp_pending.h"
 #include "pipeline/mp_kernel_table.h"
-
 
 namespace {
 
@@ -99,22 +97,3 @@ int MP_GetLastDispatchedRows(int* rows, int maxRows)
     return t_trace.count;
 }
 
-int MP_IsKernelPlaceholder(const char* name)
-{
-    const int n = name ? int(std::strlen(name)) : 0;
-    if (n == 0)
-        return 0;
-    int matched = 0;
-    for (int i = 0; i < MP_KERNEL_DISPATCH_COUNT; ++i)
-    {
-        const MP_KernelRecord& rec = g_MP_KernelTable[i];
-        if (!MP_KernelNameMatches(name, n, rec.name))
-            continue;
-        const MP_AnyDriver driver = rec.passDriver ? reinterpret_cast<MP_AnyDriver>(rec.passDriver)
-                                                   : reinterpret_cast<MP_AnyDriver>(rec.driver);
-        if (!MP_IsPlaceholderDriver(driver))
-            return 0;
-        ++matched;
-    }
-    return matched > 0;
-}

@@ -31,11 +31,6 @@ void MP_SetDispatchObserver(MP_DispatchObserver observer, void* ctx);
 int MP_CallDriver(const char* name, MP_KernelDriverFn* driver, int width, int height, unsigned short* src,
                   unsigned short* dst, int srcBytesPerPixel, int dstBytesPerPixel, MP_Params* params);
 
-// 1 when a dispatch of name would run at least one driver and every one of
-// them is still a placeholder (its family is not built: it returns
-// MP_NOTBUILT and leaves the image alone); 0 otherwise, also for a name no row
-// matches. Same name matching as MP_ExecuteKernelCPU; nothing runs.
-int MP_IsKernelPlaceholder(const char* name);
 
 #define MP_LOG_UNKNOWN_KERNEL "MP_ExecuteKernelCPU: unknown kernel name"
 #define MP_LOG_PREFIX_STEP_FAILED "MP_ExecuteKernelCPU: texture or memory missing, step skipped"

@@ -9,13 +9,9 @@
 
 struct MP_Params;
 
-// Result of a driver that tests mark as pending (engine/operators/pending/).
-#define MP_NOTBUILT (-50)
 // Result of a driver that stopped because the calculation was aborted; the
 // destination is left as it was.
 #define MP_CALCABORTED (-51)
-// Log line of MP_DriverNotBuilt (once per driver name).
-#define MP_LOG_NOTBUILT "Operator driver not built yet"
 // Result of an AI look whose model slot holds no network; the destination
 // is left as it was.
 #define MP_MODELMISSING (-52)
@@ -30,9 +26,6 @@ typedef int MP_KernelPassDriverFn(int passes, int width, int height, unsigned sh
                                   MP_Params* params);
 typedef MP_KernelDriverFn* MP_KernelDriver;
 typedef MP_KernelPassDriverFn* MP_KernelPassDriver;
-
-// Body of a pending driver: logs the name once and returns MP_NOTBUILT.
-int MP_DriverNotBuilt(const char* driverName);
 
 // ---- Fusion weight operators and their blur ----
 MP_KernelDriverFn MP_calcPixelHDRaverage;

@@ -166,8 +166,6 @@ public:
     // ---- catalogue and parameter pages ----
     void AddEffectsToStackedWidget(QDomDocument document);
     void AddEffectsToListWidgets();
-    // False for an operator whose drivers are all still placeholders.
-    bool isOperatorAvailable(int index) const;
     // The parameter rows of a new stack entry of operator index, made from
     // its page: sliders, positions, lines, splines, colours, combos,
     // geometries.

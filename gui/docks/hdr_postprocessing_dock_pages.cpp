@@ -196,11 +196,6 @@ void HDRPostProcessingDockWidget::AddEffectsToStackedWidget(QDomDocument documen
         item->setData(Qt::UserRole, uint(op.record.uiKernelHash));
         item->setBackground(g_categoryColors[std::clamp(op.record.eType, 0, 8)]);
         m_vecCatalogue.append(op.record);
-        if (!isOperatorAvailable(i)) {
-            // Greyed and not offered for the stack until its family is built.
-            item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-            item->setToolTip(Tip(tr("Dieser Filter ist in dieser Version noch nicht verfügbar")));
-        }
         ms[1] += MP_GetElapsedMs(stamp);
         buildPage(op, ms + 2);
     }
@@ -499,13 +494,6 @@ void HDRPostProcessingDockWidget::AddEffectsToListWidgets()
         for (int index : m_Catalogue.ListOrder(tonemapping))
             list->addItem(m_vecCatalogueItems[index]);
     }
-}
-
-bool HDRPostProcessingDockWidget::isOperatorAvailable(int index) const
-{
-    if (index < 0 || index >= m_vecCatalogue.size())
-        return false;
-    return MP_IsKernelPlaceholder(m_vecCatalogue[index].strKernel.toLatin1().constData()) == 0;
 }
 
 std::vector<SParameterBlock> HDRPostProcessingDockWidget::parameterRowsFromPage(int index) const

@@ -167,7 +167,7 @@ QListWidgetItem* HDRPostProcessingDockWidget::addNewOperator(QListWidgetItem* it
     if (!item || !m_pChoosenFilterList || !m_pPostProcessing)
         return nullptr;
     const int index = findOperatorIndex(item->data(Qt::UserRole).toUInt());
-    if (index < 0 || !isOperatorAvailable(index))
+    if (index < 0)
         return nullptr;
     UsageCode("0702_AddNewEffect");
     SPostProcessingOperator op = m_vecCatalogue[index];

@@ -496,8 +496,8 @@ void HDRBenchmarkWindow::calcView()
 
         m_fScrollPosition = float(BenchmarkScrollStep(m_fScrollPosition, m_fScrollTarget, frameMs));
 
-        // Only a frame whose operator succeeded is a measurement: a failed or
-        // not built operator returns at once and would inflate the score.
+        // Only a frame whose operator succeeded is a measurement: a failed
+        // operator returns at once and would inflate the score.
         if (phase >= 0 && phase < c_iBenchmarkOperators) {
             if (succeeded) {
                 ++m_iFrames[phase];

@@ -134,11 +134,10 @@ TEST_F(JourneyNetworksX11, AnAILookAppliesWithItsModelAndTellsTheUserWithoutIt)
         if (!item) {
             for (int i = 0; i < dock.m_vecCatalogue.size(); ++i)
                 if (dock.m_vecCatalogue[i].strKernel == QLatin1String(kNetworkKernel))
-                    out.why += QStringLiteral(" catalogue %1 '%2' row %3 available %4")
+                    out.why += QStringLiteral(" catalogue %1 '%2' row %3")
                                    .arg(i)
                                    .arg(dock.m_vecCatalogueItems[i]->text())
-                                   .arg(dock.m_pPostProcessList->row(dock.m_vecCatalogueItems[i]))
-                                   .arg(dock.isOperatorAvailable(i));
+                                   .arg(dock.m_pPostProcessList->row(dock.m_vecCatalogueItems[i]));
             return out;
         }
         out.why = QStringLiteral("add ") + item->text() + (item->isHidden() ? QStringLiteral(" hidden") : QString());

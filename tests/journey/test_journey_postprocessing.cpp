@@ -150,11 +150,9 @@ TEST_F(JourneyPostProcessingX11, PresetsApplyAndOperatorsFromBothListsChangeTheP
     QTest::mouseClick(dock.m_pFilterListTMImportanceAllButton, Qt::LeftButton);
     QListWidget* tonemapping = dock.m_pTonemappingList;
     QListWidgetItem* tm = nullptr;
-    for (int row = 0; row < tonemapping->count() && !tm; ++row) {
-        const int index = dock.findOperatorIndex(tonemapping->item(row)->data(Qt::UserRole).toUInt());
-        if (dock.isOperatorAvailable(index))
+    for (int row = 0; row < tonemapping->count() && !tm; ++row)
+        if (dock.findOperatorIndex(tonemapping->item(row)->data(Qt::UserRole).toUInt()) >= 0)
             tm = tonemapping->item(row);
-    }
     ASSERT_NE(tm, nullptr);
     script.MenuChoice(QStringLiteral("hinzufügen"));
     const QPoint at = Journey::ShowListItem(tonemapping, tm);

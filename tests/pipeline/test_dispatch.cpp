@@ -224,19 +224,6 @@ TEST(Dispatch, UnknownNameReturnsZeroAndIsLoggedOnce)
     EXPECT_EQ(img, before);
 }
 
-TEST(Dispatch, NotBuiltDriverLogsOnceAndReturnsItsCode)
-{
-    const char* name = "MP_calcPixelPendingForLogTest";
-    EXPECT_FALSE(MP_KernelLogSeen(MP_LOG_NOTBUILT, name));
-    EXPECT_EQ(MP_DriverNotBuilt(name), MP_NOTBUILT);
-    EXPECT_TRUE(MP_KernelLogSeen(MP_LOG_NOTBUILT, name));
-    EXPECT_EQ(MP_DriverNotBuilt(name), MP_NOTBUILT);
-    EXPECT_EQ(MP_KernelLogOnce(MP_LOG_NOTBUILT, name), 0);
-    EXPECT_NE(MP_NOTBUILT, MP_SUCCESS);
-    EXPECT_NE(MP_NOTBUILT, MP_OUTOFMEMORY);
-    EXPECT_NE(MP_NOTBUILT, MP_ZEROPOINTER);
-}
-
 // Many threads logging the same new name: exactly one writes the line.
 TEST(Dispatch, LogOnceIsOncePerNameAcrossThreads)
 {

@@ -62,15 +62,6 @@ TEST_F(DepthOpsTest, MissingOrBadMapIsRefusedByTheOperatorsThatReadIt)
     }
 }
 
-TEST_F(DepthOpsTest, DispatcherRunsTheRealDrivers)
-{
-    for (const auto& op : DepthOps())
-        EXPECT_EQ(MP_IsKernelPlaceholder(op.name), 0) << op.name;
-    EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixel3ddof"), 0);
-    EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixel3dstructure"), 0);
-    EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixel3dsnowcover"), 0);
-}
-
 TEST_F(DepthOpsTest, InPlaceMatchesTwoBuffersAndThreadCountsAgree)
 {
     const int w = 23, h = 17;

@@ -7,7 +7,6 @@
 #include "tests/engine/operators/operator_test_util.h"
 
 #include "engine/operators/mp_kernels.h"
-#include "engine/operators/pending/mp_pending.h"
 #include "engine/operators/styles/mp_styles.h"
 #include "engine/runtime/mp_operator_shared.h"
 #include "engine/runtime/mp_shapes.h"
@@ -600,25 +599,25 @@ TEST_F(StyleLooks, FailingStepLeavesDestinationAndProgress)
     EXPECT_EQ(m_seam.calls.size(), 1u);
 }
 
-// A step of the looks' driver table that is not built yet.
-MP_PENDING_DRIVER(StyleTestPendingStep)
-
-TEST_F(StyleLooks, PlaceholderStepReturnsItsCode)
+// A step of the looks' driver table that stops as an aborted calculation.
+int StyleTestAbortingStep(int, int, unsigned short*, unsigned short*, int, int, MP_Params*)
 {
-    // A chained operator that is still a placeholder (here the last step of
-    // Orton pointed at a test-only one) stops the look with its code; W is dropped.
+    return MP_CALCABORTED;
+}
+
+TEST_F(StyleLooks, AFailingStepStopsTheLookWithItsCode)
+{
+    // A chained operator that fails (here the last step of Orton pointed at a
+    // test-only one) stops the look with its code; W is dropped.
     const SStyleSliders s;
     const Image src = StyleImage(12, 9, 1);
     SStyleDriverEntry& grain = g_StyleDriverTable[eSO_ADDGRAIN];
     const SStyleDriverEntry saved = grain;
-    grain.driver = StyleTestPendingStep;
-    const Image out = Run("MP_calcPixelStyleOrton", 12, 9, src, StyleRecord("MP_calcPixelStyleOrton", s), MP_NOTBUILT);
+    grain.driver = StyleTestAbortingStep;
+    const Image out = Run("MP_calcPixelStyleOrton", 12, 9, src, StyleRecord("MP_calcPixelStyleOrton", s), MP_CALCABORTED);
     grain = saved;
     EXPECT_EQ(out, Image(src.size(), 7));
     EXPECT_EQ(m_seam.calls.size(), 6u);
-    EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixelStyleOrton"), 0);
-    EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixelWaxPaint"), 0);
-    EXPECT_EQ(MP_IsKernelPlaceholder("MP_calcPixelStyleIndianSummer"), 0);
 }
 
 // ---- Indian Summer -------------------------------------------------------------------------

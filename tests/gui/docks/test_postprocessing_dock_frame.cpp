@@ -16,7 +16,6 @@
 #include "engine/operators/mp_kernels.h"
 #include "pipeline/mp_dispatch_cpu.h"
 #include "tests/gui/shell/mainwindow_fixture.h"
-#include "tests/support/placeholder_scope.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -377,57 +376,29 @@ TEST_F(PostProcessingDockFrame, ParameterPagesShowOnlyWhileTheStackHoldsAnEntry)
     d.setPostProcessing(nullptr);
 }
 
-TEST_F(PostProcessingDockFrame, PlaceholderOperatorsAreGreyedAndNotStacked)
+TEST_F(PostProcessingDockFrame, CatalogueItemsAreOfferedAndAddOneRowPerPageElement)
 {
-    // Every shipped driver is built: a test-only placeholder entry stands in.
-    SPlaceholderScope pending(MP_calcPixelHatching);
     build();
     Dock& d = dock();
-    // The shipped catalogue lists only built operators at the versions it
-    // loads: an extra catalogue offers one whose driver is still pending.
-    QDomDocument extra;
-    ASSERT_TRUE(extra.setContent(QByteArray(
-        "<operators><operator visible=\"1\" version=\"1\" name=\"Schraffur\" kernel=\"MP_calcPixelHatching\" "
-        "type=\"artwork\"><slider visible=\"1\" version=\"0\" name=\"Dichte\" unit=\"%\" min=\"1\" max=\"100\" "
-        "default=\"0.5\"/></operator></operators>")));
-    ASSERT_NE(MP_IsKernelPlaceholder("MP_calcPixelHatching"), 0);
-    d.AddEffectsToStackedWidget(extra);
-    static_cast<QListWidget*>(d.m_pPostProcessList)->addItem(d.m_vecCatalogueItems.last());
     CPostProcessing setting;
     d.setPostProcessing(&setting);
-    int placeholders = 0;
-    int checked = 0;
     for (int i = 0; i < d.m_vecCatalogue.size(); ++i) {
         QListWidgetItem* item = d.m_vecCatalogueItems[i];
         ASSERT_NE(item->listWidget(), nullptr);
         // The item's user data is the kernel hash under the user role.
         EXPECT_EQ(item->data(Qt::UserRole).toUInt(), uint(qHash(d.m_vecCatalogue[i].strKernel, 0)));
         EXPECT_EQ(d.findOperatorIndex(item->data(Qt::UserRole).toUInt()), i);
-        const bool placeholder = MP_IsKernelPlaceholder(d.m_vecCatalogue[i].strKernel.toLatin1().constData()) != 0;
-        EXPECT_EQ(!(item->flags() & Qt::ItemIsEnabled), placeholder) << d.m_vecCatalogue[i].strKernel.toStdString();
-        EXPECT_EQ(!item->toolTip().isEmpty(), placeholder);
-        if (!placeholder)
-            continue;
-        ++placeholders;
-        if (checked++ < 3) {
-            d.addNewOperator(item);
-            EXPECT_EQ(d.m_pChoosenFilterList->count(), 0);
-            EXPECT_TRUE(setting.m_vecOperators.empty());
-        }
+        EXPECT_TRUE(item->flags() & Qt::ItemIsEnabled) << d.m_vecCatalogue[i].strKernel.toStdString();
+        EXPECT_TRUE(item->flags() & Qt::ItemIsSelectable);
+        EXPECT_TRUE(item->toolTip().isEmpty());
     }
-    EXPECT_GT(placeholders, 0);
 
-    // A built operator joins the setting with one row per page element.
-    for (int i = 0; i < d.m_vecCatalogue.size(); ++i) {
-        if (!d.isOperatorAvailable(i))
-            continue;
-        d.addNewOperator(d.m_vecCatalogueItems[i]);
-        ASSERT_EQ(setting.m_vecOperators.size(), 1u);
-        EXPECT_EQ(setting.m_vecOperators[0].strKernel, d.m_vecCatalogue[i].strKernel);
-        EXPECT_EQ(int(setting.m_vecOperators[0].vecParameters.size()),
-                  int(d.m_Catalogue.Operators()[i].vecParameters.size()));
-        break;
-    }
+    // An operator joins the setting with one row per page element.
+    ASSERT_FALSE(d.m_vecCatalogue.isEmpty());
+    d.addNewOperator(d.m_vecCatalogueItems[0]);
+    ASSERT_EQ(setting.m_vecOperators.size(), 1u);
+    EXPECT_EQ(setting.m_vecOperators[0].strKernel, d.m_vecCatalogue[0].strKernel);
+    EXPECT_EQ(int(setting.m_vecOperators[0].vecParameters.size()), int(d.m_Catalogue.Operators()[0].vecParameters.size()));
     d.setPostProcessing(nullptr);
 }
 

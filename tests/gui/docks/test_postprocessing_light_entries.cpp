@@ -5,7 +5,6 @@
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "model/postprocessing.h"
-#include "pipeline/mp_dispatch_cpu.h"
 
 #include <QListWidgetItem>
 
@@ -64,8 +63,6 @@ TEST_F(PostProcessingLightEntries, TheFourEntriesAreOfferedAndTheVignetteDarkens
         SCOPED_TRACE(kernel);
         const int i = IndexOf(kernel);
         ASSERT_GE(i, 0);
-        EXPECT_TRUE(d.isOperatorAvailable(i));
-        EXPECT_EQ(MP_IsKernelPlaceholder(kernel), 0);
         QListWidgetItem* item = d.m_vecCatalogueItems[i];
         EXPECT_TRUE(item->flags() & Qt::ItemIsEnabled);
         EXPECT_TRUE(item->toolTip().isEmpty());

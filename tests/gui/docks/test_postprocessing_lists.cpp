@@ -64,8 +64,6 @@ protected:
     {
         QList<int> found;
         for (int i = 0; i < d().m_vecCatalogue.size(); ++i) {
-            if (!d().isOperatorAvailable(i))
-                continue;
             if (sliders) {
                 if (d().pageControls(i).m_vecSliders.isEmpty())
                     continue;

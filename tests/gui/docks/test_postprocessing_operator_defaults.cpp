@@ -200,8 +200,6 @@ TEST_F(OperatorDefaults, EveryCatalogueOperatorChangesThePictureUnlessNeutralByD
     int checked = 0, neutralSeen = 0;
     QStringList unchanged, flatMasks, withoutModel, misListed, offDefault;
     for (int i = 0; i < d.m_vecCatalogue.size(); ++i) {
-        if (!d.isOperatorAvailable(i))
-            continue;
         SPostProcessingOperator op = d.m_vecCatalogue[i];
         op.bActive = true;
         op.vecParameters = d.parameterRowsFromPage(i);

@@ -73,8 +73,6 @@ protected:
         d().setPostProcessing(&m_Setting);
         int added = 0;
         for (int i = 0; i < d().m_vecCatalogue.size() && added < 4; ++i) {
-            if (!d().isOperatorAvailable(i))
-                continue;
             d().addNewOperator(d().m_vecCatalogueItems[i]);
             ++added;
         }

@@ -32,7 +32,7 @@ protected:
     {
         QList<int> found;
         for (int i = 0; i < dock().m_vecCatalogue.size(); ++i)
-            if (dock().isOperatorAvailable(i) && !dock().pageControls(i).m_vecSliders.isEmpty())
+            if (!dock().pageControls(i).m_vecSliders.isEmpty())
                 found << i;
         return found;
     }

@@ -200,7 +200,6 @@ TEST_F(MainWindowCalc, PostProcessingWithoutPresetsBindsAnEmptySettingThatTakesO
 
     const int index = dock.m_lstKernels.indexOf(QString::fromLatin1(kChain));
     ASSERT_GE(index, 0);
-    ASSERT_TRUE(dock.isOperatorAvailable(index));
     ASSERT_NE(dock.addNewOperator(dock.m_vecCatalogueItems[index]), nullptr);
     ASSERT_EQ(bound->m_vecOperators.size(), 1u);
     EXPECT_EQ(bound->m_vecOperators[0].strKernel, QString::fromLatin1(kChain));

@@ -231,7 +231,7 @@ TEST_F(BenchmarkWindow, BuiltPicturesAndLayout)
     EXPECT_EQ(params.p[MP_MAX_PARAMETER - 1][0], 0.0f);
 }
 
-TEST_F(BenchmarkWindow, BoundariesRunNothingAndPlaceholdersAreNotMeasured)
+TEST_F(BenchmarkWindow, BoundariesRunNothingAndEveryPhaseIsMeasured)
 {
     Open();
     SDispatched dispatched;
@@ -243,34 +243,24 @@ TEST_F(BenchmarkWindow, BoundariesRunNothingAndPlaceholdersAreNotMeasured)
     for (int op = 0; op < c_iBenchmarkOperators; ++op)
         EXPECT_EQ(m_Window.frameCount(op), 0) << op;
 
-    // one frame in every phase: the built operators count, the placeholders do not
+    // one frame in every phase: each operator counts once
     const double mid[c_iBenchmarkOperators] = { 2500.0, 7500.0, 12500.0, 17500.0, 22500.0 };
     for (int op = 0; op < c_iBenchmarkOperators; ++op) {
         dispatched.names.clear();
         FrameAt(mid[op], 100.0);
         EXPECT_TRUE(dispatched.names.contains(QLatin1String(g_BenchmarkKernels[op]))) << op;
-        const bool placeholder = MP_IsKernelPlaceholder(g_BenchmarkKernels[op]) != 0;
-        EXPECT_EQ(m_Window.frameCount(op), placeholder ? 0 : 1) << g_BenchmarkKernels[op];
-        EXPECT_EQ(m_Window.isNotMeasured(op), placeholder) << g_BenchmarkKernels[op];
-        if (!placeholder) {
-            EXPECT_DOUBLE_EQ(m_Window.summedMs(op), 100.0);
-        }
+        EXPECT_EQ(m_Window.frameCount(op), 1) << g_BenchmarkKernels[op];
+        EXPECT_FALSE(m_Window.isNotMeasured(op)) << g_BenchmarkKernels[op];
+        EXPECT_DOUBLE_EQ(m_Window.summedMs(op), 100.0);
     }
-    // built ones this project has: the colour pencil, local contrast and the light tuner
-    EXPECT_EQ(m_Window.frameCount(0), 1);
-    EXPECT_EQ(m_Window.frameCount(2), 1);
-    EXPECT_EQ(m_Window.frameCount(4), 1);
     EXPECT_TRUE(m_Window.report().contains(QStringLiteral("Details extrahieren")));
     EXPECT_TRUE(m_Window.report().contains(QStringLiteral(" 15.10 Megapixel/Sekunde")));
 
-    // the score counts the measured operators only, and finishes once
+    // the score counts the measured operators, and finishes once
     FrameAt(25100.0, 100.0);
     double measured[c_iBenchmarkOperators] = {};
-    for (int op = 0; op < c_iBenchmarkOperators; ++op) {
-        if (MP_IsKernelPlaceholder(g_BenchmarkKernels[op]) == 0)
-            measured[op] = BenchmarkMegapixelsPerSecond(100.0);
-    }
-    EXPECT_GT(measured[0], 0.0); // the colour pencil drawing is built and counts
+    for (int op = 0; op < c_iBenchmarkOperators; ++op)
+        measured[op] = BenchmarkMegapixelsPerSecond(100.0);
     const double score = BenchmarkScore(measured);
     EXPECT_TRUE(m_Window.isFinished());
     EXPECT_TRUE(m_Window.report().contains(QString::asprintf("%6.0f ", score))) << m_Window.report().toStdString();
@@ -285,7 +275,7 @@ TEST_F(BenchmarkWindow, BoundariesRunNothingAndPlaceholdersAreNotMeasured)
     EXPECT_EQ(m_Window.frameTimer(), nullptr);
 }
 
-TEST_F(BenchmarkWindow, PlaceholderFramesNeverInflateTheScore)
+TEST_F(BenchmarkWindow, AWholeRunMeasuresEveryOperatorAtItsFrameTime)
 {
     Open();
     // a whole run of 100 ms frames
@@ -303,11 +293,9 @@ TEST_F(BenchmarkWindow, PlaceholderFramesNeverInflateTheScore)
     const double score = BenchmarkScore(mps);
     EXPECT_LE(score, 740.4);
     EXPECT_EQ(m_lstEvents.value(1), BenchmarkBandKey(score));
-    const int notMeasured = int(m_Window.report().count(QStringLiteral("nicht gemessen")));
-    int placeholders = 0;
     for (int op = 0; op < c_iBenchmarkOperators; ++op)
-        placeholders += MP_IsKernelPlaceholder(g_BenchmarkKernels[op]) ? 1 : 0;
-    EXPECT_EQ(notMeasured, placeholders);
+        EXPECT_GT(m_Window.frameCount(op), 0) << op;
+    EXPECT_EQ(m_Window.report().count(QStringLiteral("nicht gemessen")), 0);
 }
 
 TEST_F(BenchmarkWindow, ExitBeforeTheScoreCancelsOnceAndReopeningStartsAgain)

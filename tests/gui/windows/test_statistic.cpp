@@ -1,5 +1,5 @@
 // The usage counters against a real "statistic.ini" in a temporary folder,
-// counts arriving from two threads, and the report page.
+// counts arriving from many threads at once, and the report page.
 
 #include "gui/windows/hdr_statistic.h"
 
@@ -14,7 +14,9 @@
 
 #include <QtGlobal>
 
+#include <barrier>
 #include <thread>
+#include <vector>
 
 class StatisticFileTest : public ::testing::Test
 {
@@ -261,29 +263,55 @@ TEST_F(StatisticFileTest, SumsSaturateAndUnknownNamesOnlyRewriteTheFile)
     }
 }
 
-// Counts from two threads all reach the counters and the file. This does not
-// prove the lock: every count writes the file, so an unlocked increment
-// rarely meets another and the test passes without it.
-TEST_F(StatisticFileTest, CountsFromTwoThreadsAllReachTheFile)
+// Many threads count in rounds, each round started together so the counts
+// and their writes meet, while the test thread reads the counters and builds
+// the report; after each round the counter and the file hold every increment
+// so far (the last write of a round must not carry an older sum), and at the
+// end the highest maximum wins.
+TEST_F(StatisticFileTest, CountsFromManyThreadsAtOnceAllReachTheFile)
 {
     HDRStatistic statistic(Folder());
-    auto work = [&statistic](int base) {
-        for (int i = 1; i <= 1000; ++i) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 50;
+    std::barrier step(kThreads + 1);
+    auto work = [&](int base) {
+        for (int i = 1; i <= kRounds; ++i) {
+            step.arrive_and_wait();
             statistic.count(QStringLiteral("m_iUndoSaved"), 1);
-            if (i % 50 == 0)
+            if (i % 25 == 0)
                 statistic.count(QStringLiteral("m_iHighestPPCalcTime"), base + i);
+            step.arrive_and_wait();
         }
     };
-    std::thread a(work, 0), b(work, 500);
-    a.join();
-    b.join();
-    EXPECT_EQ(statistic.value("m_iUndoSaved"), 2000);
-    EXPECT_EQ(statistic.value("m_iHighestPPCalcTime"), 1500);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < kThreads; ++t)
+        pool.emplace_back(work, t * 1000);
+    int wrongCounters = 0, wrongFiles = 0, seen = 0;
+    for (int i = 1; i <= kRounds; ++i) {
+        step.arrive_and_wait();
+        // a reader alongside the counting threads
+        const int now = statistic.value("m_iUndoSaved");
+        EXPECT_GE(now, seen);
+        seen = now;
+        EXPECT_FALSE(statistic.createStatisticHtml().isEmpty());
+        step.arrive_and_wait();
+        wrongCounters += statistic.value("m_iUndoSaved") != i * kThreads;
+        wrongFiles += QSettings(Path(), QSettings::IniFormat).value("m_iUndoSaved").toInt() != i * kThreads;
+    }
+    for (std::thread& t : pool)
+        t.join();
+    EXPECT_EQ(wrongCounters, 0);
+    EXPECT_EQ(wrongFiles, 0);
+    const int highest = (kThreads - 1) * 1000 + kRounds;
+    EXPECT_EQ(statistic.value("m_iUndoSaved"), kThreads * kRounds);
+    EXPECT_EQ(statistic.value("m_iHighestPPCalcTime"), highest);
     QSettings file(Path(), QSettings::IniFormat);
     EXPECT_EQ(file.status(), QSettings::NoError);
-    EXPECT_EQ(file.value("m_iUndoSaved").toInt(), 2000);
-    EXPECT_EQ(file.value("m_iHighestPPCalcTime").toInt(), 1500);
+    EXPECT_EQ(file.value("m_iUndoSaved").toInt(), kThreads * kRounds);
+    EXPECT_EQ(file.value("m_iHighestPPCalcTime").toInt(), highest);
     EXPECT_EQ(file.allKeys().size(), 110);
+    // no temporary sibling is left behind
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("statistic.ini")});
 }
 
 TEST_F(StatisticFileTest, ReportShowsEveryRowWithItsFormat)
