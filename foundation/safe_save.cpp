@@ -316,4 +316,10 @@ bool CSettingsFile::write(QString* error, bool again)
     return true;
 }
 
+QString SettingsFilePath(const QSettings& settings)
+{
+    const auto* file = dynamic_cast<const CSettingsFile*>(&settings);
+    return file ? file->path() : settings.fileName();
+}
+
 } // namespace Helper

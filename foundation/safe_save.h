@@ -99,4 +99,8 @@ private:
     bool m_bAttempted = false;
 };
 
+// The file a settings object stands for: the path of a CSettingsFile, the
+// file name of any other.
+QString SettingsFilePath(const QSettings& settings);
+
 } // namespace Helper

@@ -244,7 +244,8 @@ TEST_F(RawDevelopmentSettingsFile, HostileFilesLoadWhatIsSound)
         if (c.logged >= 0) {
             EXPECT_EQ(log.str().find("loadSettings()") != std::string::npos, c.logged == 1) << log.str();
         }
-        // storing never replaces a folder, a FIFO or a link, and never hangs
+        // storing never replaces a folder or a FIFO, never hangs, and replaces a
+        // link to a file by a file of its own (the target is left as it was)
         const QFileInfo before(ini);
         const bool wasDir = before.isDir(), wasFile = before.isFile(), wasLink = before.isSymLink();
         std::cout.rdbuf(log.rdbuf());
@@ -254,7 +255,7 @@ TEST_F(RawDevelopmentSettingsFile, HostileFilesLoadWhatIsSound)
         EXPECT_LT(timer.elapsed(), 10000);
         const QFileInfo after(ini);
         EXPECT_EQ(after.isDir(), wasDir);
-        EXPECT_EQ(after.isSymLink(), wasLink);
+        EXPECT_EQ(after.isSymLink(), wasLink && !wasFile);
         EXPECT_EQ(after.isFile(), wasFile || !before.exists());
     }
     QFile::remove(ini);
