@@ -71,9 +71,8 @@ QString ProductFamilyFolder()
 
 void RegisterWithProductFamily()
 {
-    QSettings family(ProductFamilyFolder() + QStringLiteral("Tarvo") + QStringLiteral(" 6 Pro") +
-                         QStringLiteral(".ini"),
-                     QSettings::IniFormat);
+    Helper::CSettingsFile family(ProductFamilyFolder() + QStringLiteral("Tarvo") + QStringLiteral(" 6 Pro") +
+                                 QStringLiteral(".ini"));
     const QString folder = QCoreApplication::applicationDirPath();
     family.setValue(QStringLiteral("Path"), folder);
     // The running executable, not whichever program sorts last in its folder.
@@ -88,7 +87,7 @@ void RegisterWithProductFamily()
     family.setValue(QStringLiteral("Version_Major"), 6);
     family.setValue(QStringLiteral("Version_Minor"), 13);
     family.setValue(QStringLiteral("Version_Build"), 4017);
-    family.sync();
+    family.save();
 }
 
 void RegisterProjectFileType()
