@@ -6,6 +6,7 @@
 #include "foundation/app_state.h"
 #include "foundation/file_helpers.h"
 #include "foundation/progress.h"
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_application.h"
 #include "gui/shell/registration.h"
 #include "gui/widgets/global_state.h"
@@ -32,6 +33,9 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,14 +97,14 @@ void OpenPartnerPage()
     const QString linkFile = QStringLiteral("settings/link_tarvo.ini");
     if (!QFileInfo::exists(linkFile))
         return;
-    const QString page = QSettings(linkFile, QSettings::IniFormat).value(QStringLiteral("openbrowserpage")).toString();
+    const QString page = Helper::CSettingsFile(linkFile).value(QStringLiteral("openbrowserpage")).toString();
     if (page.isEmpty())
         return;
     const QString oemPath = Helper::GetUserFolder() + QStringLiteral("oem.ini");
-    QSettings oem(oemPath, QSettings::IniFormat);
+    Helper::CSettingsFile oem(oemPath);
     const uint loaded = oem.value(QStringLiteral("loaded"), 0u).toUInt() + 1;
     oem.setValue(QStringLiteral("loaded"), loaded);
-    oem.sync();
+    oem.save();
     if (loaded > 2)
         return;
     const QUrl url(page);
@@ -119,7 +123,12 @@ void OpenStartupLog()
 {
     const QString folder = Helper::GetUserFolder();
     QDir().mkpath(folder);
-    const QByteArray path = (folder + QStringLiteral("startup.log")).toLocal8Bit();
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("startup.log"));
+    // The log is written as it grows: a link, pipe or device at the name is
+    // removed first, so that nothing is written through it and the start never blocks.
+    struct stat st;
+    if (::lstat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        ::unlink(path.constData());
     if (g_StartupLog.open(path.constData(), std::ios::out | std::ios::trunc))
         g_pSavedStdoutBuffer = std::cout.rdbuf(&g_StartupLog);
 }
@@ -140,10 +149,10 @@ int main(int argc, char** argv)
         bool pluginCopied = false;
         if (argc <= 1 || installerRun) {
             QDir().mkpath(userFolder);
-            QSettings plugin(userFolder + QStringLiteral("plugin.ini"), QSettings::IniFormat);
+            Helper::CSettingsFile plugin(userFolder + QStringLiteral("plugin.ini"));
             plugin.setValue(QStringLiteral("ApplicationPath"), programFolder);
             plugin.setValue(QStringLiteral("MaxImages"), 2000);
-            plugin.sync();
+            plugin.save();
             // The host plug-in folder is a Windows install location; on this
             // platform there is none to copy into.
             const QString source = programFolder + QStringLiteral("/LightroomPlugin");
@@ -162,9 +171,9 @@ int main(int argc, char** argv)
                     if (std::string(argv[2]) == entry.szSwitch)
                         locale = QString::fromLatin1(entry.szLocale);
             if (!locale.isEmpty()) {
-                QSettings language(userFolder + QStringLiteral("language.ini"), QSettings::IniFormat);
+                Helper::CSettingsFile language(userFolder + QStringLiteral("language.ini"));
                 language.setValue(QStringLiteral("locale"), locale);
-                language.sync();
+                language.save();
             }
             return 0;
         }

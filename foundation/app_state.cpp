@@ -2,6 +2,7 @@
 
 #include "foundation/app_paths.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -122,7 +123,7 @@ void CAppState::initWithSystemLocale(const QString& systemLocale)
     QString code;
     const QString languageFile = LanguageFilePath();
     if (QFileInfo::exists(languageFile)) {
-        const QSettings settings(languageFile, QSettings::IniFormat);
+        const Helper::CSettingsFile settings(languageFile);
         code = settings.value(QStringLiteral("locale")).toString();
     } else {
         code = MapSystemLocale(systemLocale);
@@ -152,8 +153,8 @@ void CAppState::setLocale(const QString& code)
         return;
     const QString languageFile = LanguageFilePath();
     QDir().mkpath(QFileInfo(languageFile).absolutePath());
-    QSettings settings(languageFile, QSettings::IniFormat);
+    Helper::CSettingsFile settings(languageFile);
     settings.setValue(QStringLiteral("locale"), code);
-    settings.sync();
+    settings.save();
     m_strLocale = code;
 }

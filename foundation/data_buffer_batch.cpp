@@ -3,9 +3,9 @@
 #include "foundation/helper_exceptions.h"
 
 #include "engine/runtime/mp_defs.h"
+#include "foundation/safe_save.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
@@ -40,14 +40,14 @@ qint64 BufferBytes(int width, int height, int pixelSize)
 
 bool WriteOne(const QString& name, const unsigned char* data, qint64 bytes)
 {
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
+    Helper::CSafeFile file(name);
+    if (!file.open())
         return false;
     qint64 done = 0;
     while (done < bytes) {
-        const qint64 n = file.write(reinterpret_cast<const char*>(data) + done, bytes - done);
+        const qint64 n = file.device()->write(reinterpret_cast<const char*>(data) + done, bytes - done);
         if (n <= 0) {
-            file.cancelWriting();
+            file.cancel();
             break;
         }
         done += n;

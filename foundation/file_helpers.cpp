@@ -1,10 +1,11 @@
 #include "foundation/file_helpers.h"
 
+#include "foundation/safe_save.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -74,24 +75,24 @@ namespace {
 // destination only when the whole copy succeeded.
 bool ReplaceFile(const QString& source, const QString& destination)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!OpenForReading(in, source, ReadLimit::SideFile))
         return false;
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
+    Helper::CSafeFile out(destination);
+    if (!out.open())
         return false;
     // Read until end of file (not atEnd(): some files report a size of 0).
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(chunk.data(), chunk.size());
         if (n < 0) {
-            out.cancelWriting();
+            out.cancel();
             break;
         }
         if (n == 0)
             break;
-        if (out.write(chunk.constData(), n) != n) {
-            out.cancelWriting();
+        if (out.device()->write(chunk.constData(), n) != n) {
+            out.cancel();
             break;
         }
     }

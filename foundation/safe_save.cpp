@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QDebug>
 
 #include <cerrno>
 #include <cstdio>
@@ -76,10 +77,10 @@ bool SaveWriteAll(int fd, const char* data, qint64 size, int* code)
 
 // Flushes and closes a written descriptor; false (with errno in *code) when
 // the write, the flush or the close failed. A full disk may only show at close.
-bool SaveSyncAndClose(int fd, bool written, int* code)
+bool SaveSyncAndClose(int fd, bool written, int* code, bool sync = true)
 {
     bool ok = written;
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && sync && ::fsync(fd) != 0) {
         *code = errno;
         ok = false;
     }
@@ -92,25 +93,29 @@ bool SaveSyncAndClose(int fd, bool written, int* code)
 
 // Flushes the written sibling to the disk and renames it over path; the
 // sibling is removed on failure.
-bool SaveSyncAndReplace(const QString& temp, const QString& path, QString* error)
+bool SaveSyncAndReplace(const QString& temp, const QString& path, QString* error, bool sync = true)
 {
     const QByteArray nativeTemp = QFile::encodeName(temp);
     const auto drop = [&](int code) {
         ::unlink(nativeTemp.constData());
         return SaveFail(error, path, SaveErrnoText(code));
     };
-    const int fd = ::open(nativeTemp.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return drop(errno);
-    if (::fsync(fd) != 0) {
-        const int code = errno;
-        ::close(fd);
-        return drop(code);
+    if (sync) {
+        const int fd = ::open(nativeTemp.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return drop(errno);
+        if (::fsync(fd) != 0) {
+            const int code = errno;
+            ::close(fd);
+            return drop(code);
+        }
+        if (::close(fd) != 0)
+            return drop(errno);
     }
-    if (::close(fd) != 0)
-        return drop(errno);
     if (std::rename(nativeTemp.constData(), QFile::encodeName(path).constData()) != 0)
         return drop(errno);
+    if (!sync)
+        return true;
     const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -122,7 +127,7 @@ bool SaveSyncAndReplace(const QString& temp, const QString& path, QString* error
 
 } // namespace
 
-CSafeFile::CSafeFile(const QString& path) : m_strPath(path) {}
+CSafeFile::CSafeFile(const QString& path, bool sync) : m_strPath(path), m_bSync(sync) {}
 
 CSafeFile::~CSafeFile()
 {
@@ -165,7 +170,7 @@ bool CSafeFile::commit(QString* error)
     const QString reason = m_File.errorString();
     m_File.close();
     int code = 0;
-    const bool ok = SaveSyncAndClose(m_iFd, flushed, &code);
+    const bool ok = SaveSyncAndClose(m_iFd, flushed, &code, m_bSync);
     m_iFd = -1;
     const QString temp = m_strTemp;
     m_strTemp.clear();
@@ -173,7 +178,7 @@ bool CSafeFile::commit(QString* error)
         ::unlink(QFile::encodeName(temp).constData());
         return SaveFail(error, m_strPath, flushed ? SaveErrnoText(code) : reason);
     }
-    return SaveSyncAndReplace(temp, m_strPath, error);
+    return SaveSyncAndReplace(temp, m_strPath, error, m_bSync);
 }
 
 bool SaveFileSafely(const QString& path, const QByteArray& data, QString* error)
@@ -246,6 +251,75 @@ bool SaveSettingsSafely(const QString& path, const std::function<void(QSettings&
         return SaveFail(error, path, SaveTr("Schreibfehler"));
     }
     return SaveSyncAndReplace(temp, path, error);
+}
+
+namespace SafeSaveDetail {
+
+CSettingsCopy::CSettingsCopy(const QString& path, qint64 maxBytes, bool readPresent)
+    : m_strPath(path), m_iMaxBytes(maxBytes), m_Copy(QDir::tempPath() + QStringLiteral("/tarvo-settings-XXXXXX.ini"))
+{
+    struct stat st;
+    if (readPresent && !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0) {
+        bool read = false;
+        m_Saved = ReadCheckedFile(path, maxBytes, &read, &m_strReadError);
+        if (!read) {
+            m_Saved.clear();
+            qWarning().noquote() << m_strReadError;
+        }
+    }
+    if (m_Copy.open() && m_Copy.write(m_Saved) == m_Saved.size() && m_Copy.flush()) {
+        m_strCopyName = m_Copy.fileName();
+        m_Copy.close();
+    }
+}
+
+} // namespace SafeSaveDetail
+
+CSettingsFile::CSettingsFile(const QString& path, qint64 maxBytes, EStart start)
+    : CSettingsCopy(path, maxBytes, start == Present), QSettings(m_strCopyName, QSettings::IniFormat)
+{
+}
+
+CSettingsFile::~CSettingsFile()
+{
+    // Only what changed after the last save; a failed save is not repeated.
+    QString error;
+    if (!write(&error, false))
+        qWarning().noquote() << error;
+}
+
+bool CSettingsFile::save(QString* error)
+{
+    return write(error, true);
+}
+
+bool CSettingsFile::write(QString* error, bool again)
+{
+    sync();
+    if (m_strCopyName.isEmpty())
+        return SaveFail(error, m_strPath, SaveTr("keine Arbeitskopie"));
+    if (status() == QSettings::AccessError)
+        return SaveFail(error, m_strPath, SaveTr("Schreibfehler"));
+    bool read = false;
+    const QByteArray now = ReadCheckedFile(m_strCopyName, m_iMaxBytes, &read);
+    if (!read)
+        return SaveFail(error, m_strPath, SaveTr("Schreibfehler"));
+    if (now == m_Saved || (!again && m_bAttempted && now == m_Attempted))
+        return true;
+    m_Attempted = now;
+    m_bAttempted = true;
+    // As QSettings did: the folder is made when missing.
+    QDir().mkpath(QFileInfo(m_strPath).absolutePath());
+    if (!SaveFileSafely(m_strPath, now, error))
+        return false;
+    m_Saved = now;
+    return true;
+}
+
+QString SettingsFilePath(const QSettings& settings)
+{
+    const auto* file = dynamic_cast<const CSettingsFile*>(&settings);
+    return file ? file->path() : settings.fileName();
 }
 
 } // namespace Helper

@@ -5,13 +5,15 @@
 // by the new file (what it points to stays untouched), and a failure at any
 // step, including at close, leaves the earlier file as it was.
 
+#include "foundation/file_guard.h"
+
 #include <QByteArray>
 #include <QFile>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <functional>
-
-class QSettings;
 
 namespace Helper {
 
@@ -21,7 +23,9 @@ namespace Helper {
 class CSafeFile
 {
 public:
-    explicit CSafeFile(const QString& path);
+    // Without sync the file is not flushed to the disk before the rename
+    // (files that are cheap to lose, written often).
+    explicit CSafeFile(const QString& path, bool sync = true);
     ~CSafeFile();
     CSafeFile(const CSafeFile&) = delete;
     CSafeFile& operator=(const CSafeFile&) = delete;
@@ -37,6 +41,7 @@ private:
     QString m_strTemp;
     QFile m_File;
     int m_iFd = -1;
+    bool m_bSync = true;
 };
 
 // Writes data to path as described above; false with error naming the file.
@@ -48,5 +53,54 @@ bool SaveFileSafely(const QString& path, const QByteArray& data, QString* error 
 // only what fill sets.
 bool SaveSettingsSafely(const QString& path, const std::function<void(QSettings&)>& fill, bool keepPresent,
                         QString* error = nullptr);
+
+namespace SafeSaveDetail {
+// The private copy a settings file is parsed from (a base, so that it exists
+// before the QSettings built on it).
+class CSettingsCopy
+{
+protected:
+    CSettingsCopy(const QString& path, qint64 maxBytes, bool readPresent);
+    QString m_strPath;
+    qint64 m_iMaxBytes;
+    QString m_strReadError;
+    QByteArray m_Saved; // the content as read or last saved
+    QTemporaryFile m_Copy;
+    QString m_strCopyName;
+};
+} // namespace SafeSaveDetail
+
+// An INI settings file used like QSettings on path, without QSettings ever
+// opening path itself: the content is read through the file guard (a pipe,
+// device or oversized file is refused at once and reads as no keys) into a
+// private copy, and changes go back with SaveFileSafely. save() reports the
+// outcome; the destructor saves what is still unsaved. Nothing is written
+// while no value changed.
+class CSettingsFile : private SafeSaveDetail::CSettingsCopy, public QSettings
+{
+public:
+    enum EStart { Present, Empty };
+    // maxBytes bounds the file as read and as saved; with Empty the present
+    // file is not read and the first save replaces it whole.
+    explicit CSettingsFile(const QString& path, qint64 maxBytes = ReadLimit::Settings, EStart start = Present);
+    ~CSettingsFile() override;
+    CSettingsFile(const CSettingsFile&) = delete;
+    CSettingsFile& operator=(const CSettingsFile&) = delete;
+
+    // The file this object stands for (fileName() names the private copy).
+    const QString& path() const { return m_strPath; }
+    // Why the present file was not read; empty when it was read or absent.
+    const QString& readError() const { return m_strReadError; }
+    bool save(QString* error = nullptr);
+
+private:
+    bool write(QString* error, bool again);
+    QByteArray m_Attempted; // the content of the last save, also a failed one
+    bool m_bAttempted = false;
+};
+
+// The file a settings object stands for: the path of a CSettingsFile, the
+// file name of any other.
+QString SettingsFilePath(const QSettings& settings);
 
 } // namespace Helper

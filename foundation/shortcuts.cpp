@@ -2,6 +2,7 @@
 #include "foundation/file_guard.h"
 
 #include "foundation/app_paths.h"
+#include "foundation/safe_save.h"
 
 #include <QMetaEnum>
 #include <QSettings>
@@ -60,7 +61,7 @@ CShortcutManager::CShortcutManager(const QString& path)
     // a pipe or device as the file would block QSettings: no shortcuts then
     QString error;
     if (!path.isEmpty() && Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error))
-        m_pSettings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        m_pSettings = std::make_unique<Helper::CSettingsFile>(path);
     else if (!error.isEmpty())
         std::printf("%s\n", error.toLocal8Bit().constData());
 }

@@ -1,5 +1,6 @@
 #include "model/buffer_files.h"
 #include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 
 #include "model/alignment_thread.h"
 
@@ -139,21 +140,19 @@ int WriteBufferFile(const uint8_t* data, uint64_t offset, uint64_t length, const
     uint8_t head[kBufferFileHeaderSize];
     EncodeHeader(header, stored, packed ? packed.get() : head);
 
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside and renamed over the name: a link there is replaced, and
+    // a failed write keeps the earlier file.
+    Helper::CSafeFile safe(path, s_bSyncBufferFiles.load(std::memory_order_relaxed));
+    if (!safe.open())
         return 1;
-    bool ok = packed ? file.write(reinterpret_cast<const char*>(packed.get()),
-                                  qint64(kBufferFileHeaderSize + stored)) == qint64(kBufferFileHeaderSize + stored)
-                     : file.write(reinterpret_cast<const char*>(head), kBufferFileHeaderSize) == kBufferFileHeaderSize &&
-                           file.write(reinterpret_cast<const char*>(bytes), qint64(length)) == qint64(length);
-    ok = ok && file.flush();
-    if (ok && s_bSyncBufferFiles.load(std::memory_order_relaxed))
-        ok = ::fdatasync(file.handle()) == 0;
-    file.close();
-    ok = ok && file.error() == QFileDevice::NoError;
+    QIODevice& file = *safe.device();
+    const bool ok = packed ? file.write(reinterpret_cast<const char*>(packed.get()),
+                                        qint64(kBufferFileHeaderSize + stored)) == qint64(kBufferFileHeaderSize + stored)
+                           : file.write(reinterpret_cast<const char*>(head), kBufferFileHeaderSize) == kBufferFileHeaderSize &&
+                                 file.write(reinterpret_cast<const char*>(bytes), qint64(length)) == qint64(length);
     if (!ok)
-        file.remove();
-    return ok ? 0 : 1;
+        return 1;
+    return safe.commit() ? 0 : 1;
 }
 
 void SetBufferFileSync(bool on)

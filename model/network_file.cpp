@@ -338,7 +338,7 @@ bool read(const QString& settingsPath, SNetworkFileData* out, bool withImages, Q
     }
     SNetworkFileData d;
     {
-        QSettings s(settingsPath, QSettings::IniFormat);
+        Helper::CSettingsFile s(settingsPath);
         if (s.status() != QSettings::NoError) {
             SetError(error, settingsPath + QStringLiteral(": not a settings file"));
             return false;

@@ -4,6 +4,7 @@
 #include "engine/editing/mp_painter_effects.h"
 #include "engine/operators/mp_params.h"
 #include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 #include "model/exposure_series.h"
 #include "model/postprocessing_dock.h"
 #include "model/shared_services.h"
@@ -62,7 +63,7 @@ bool CheckPresetFile(const QString& path, QString* error)
         return false;
     bool preset = !data.contains('\0');
     if (preset) {
-        const QSettings s(path, QSettings::IniFormat);
+        const Helper::CSettingsFile s(path, Helper::ReadLimit::Preset);
         preset = s.status() == QSettings::NoError;
         bool known = false;
         for (const char* key : { "TimeStamp", "DisplayName", "Category", "SearchTag", "VersionMajor" })
@@ -259,8 +260,8 @@ bool CPostProcessing::Load()
         std::printf("%s - preset file missing\n", m_strFileName.toUtf8().constData());
         return false;
     }
-    QSettings s(m_strFileName, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) {
+    Helper::CSettingsFile s(m_strFileName, Helper::ReadLimit::Preset);
+    if (!s.readError().isEmpty() || s.status() != QSettings::NoError) {
         std::printf("%s - preset file unreadable\n", m_strFileName.toUtf8().constData());
         return false;
     }
@@ -311,11 +312,8 @@ bool CPostProcessing::Save(bool asUser)
     if (m_strFileName.isEmpty())
         return false;
     const bool newUser = asUser && m_strCategory != QLatin1String("user");
-    const QString temp = m_strFileName + QStringLiteral(".tmp");
-    QFile::remove(temp);
     {
-        QSettings s(temp, QSettings::IniFormat);
-        s.clear();
+        Helper::CSettingsFile s(m_strFileName, Helper::ReadLimit::Preset, Helper::CSettingsFile::Empty);
         s.setValue(QStringLiteral("TimeStamp"), newUser ? GetUtcTimeStamp() : m_uiTimeStamp);
         s.setValue(QStringLiteral("DisplayName"), m_strDisplayName);
         s.setValue(QStringLiteral("Category"), newUser ? QStringLiteral("user") : m_strCategory);
@@ -329,17 +327,8 @@ bool CPostProcessing::Save(bool asUser)
             WriteOperator(s, m_vecOperators[i]);
             s.endGroup();
         }
-        s.sync();
-        if (s.status() != QSettings::NoError) {
-            QFile::remove(temp);
-            return false;
-        }
+        return s.save() && s.status() == QSettings::NoError;
     }
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(m_strFileName).constData()) != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
 }
 
 bool CPostProcessing::SaveAs(const QString& path, bool asUser)

@@ -2,6 +2,7 @@
 
 #include "foundation/helper_math.h"
 #include "foundation/raw_module_statics.h"
+#include "foundation/safe_save.h"
 
 #include <QSettings>
 
@@ -313,7 +314,7 @@ void SRawModuleData::Store(QSettings* pSettings) const
     pSettings->setValue(QStringLiteral("strHash"), strHash);
     pSettings->setValue(QStringLiteral("iType"), iType);
     pSettings->endGroup();
-    std::cout << "SRawModuleData::Store() -> File: " << pSettings->fileName().toLatin1().constData() << std::endl;
+    std::cout << "SRawModuleData::Store() -> File: " << Helper::SettingsFilePath(*pSettings).toLatin1().constData() << std::endl;
     for (int id = 0; id < kFloatValueCount; ++id)
         WriteToSettings(EValueFloat(id), pSettings);
     WriteToSettings(eDISTORTION_AUTOFIT, pSettings);

@@ -1,6 +1,7 @@
 // The kernel speed table "kernel.ini": which kernels run faster on the CPU
 // of this machine, measured every twentieth start.
 
+#include "foundation/safe_save.h"
 #include "pipeline/opencl_manager.h"
 #include "foundation/file_guard.h"
 
@@ -55,7 +56,7 @@ bool OpenCLManager::loadKernelSpeeds()
         std::printf("%s\n", error.toLocal8Bit().constData());
         return false;
     }
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     const uint32_t counter = settings.value(MP_GetKernelSpeedFlagKey(0), 0).toUInt() + 1;
     if (int32_t(counter) >= kRestartCount) {
         MP_SetKernelSpeedFlagAt(0, 0);
@@ -72,10 +73,10 @@ void OpenCLManager::saveKernelSpeeds()
 {
     if (!Helper::CheckSettingsFile(kernelSpeedsPath()))
         return;
-    QSettings settings(kernelSpeedsPath(), QSettings::IniFormat);
+    Helper::CSettingsFile settings(kernelSpeedsPath());
     for (int i = 0; i < MP_KERNEL_SPEED_FLAG_COUNT; ++i)
         settings.setValue(MP_GetKernelSpeedFlagKey(i), MP_GetKernelSpeedFlagAt(i));
-    settings.sync();
+    settings.save();
 }
 
 bool OpenCLManager::isCpuFaster(double cpuMs, double transferMs, double openclMs)

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_paths.h"
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_support.h"
 #include "gui/widgets/hdr_collapsible.h"
@@ -154,7 +155,7 @@ void HDRExifDockwidget::resizeContent()
 
 QString HDRExifDockwidget::MapServer()
 {
-    QString server = QSettings(Helper::GetSettingsFolder() + QStringLiteral("link_tarvo.ini"), QSettings::IniFormat)
+    QString server = Helper::CSettingsFile(Helper::GetSettingsFolder() + QStringLiteral("link_tarvo.ini"))
                          .value(QStringLiteral("mapserver"))
                          .toString();
     while (server.endsWith(QLatin1Char('/')))

@@ -3,6 +3,7 @@
 // dock's project state, and the profile list with save, delete, import and
 // export.
 
+#include "foundation/safe_save.h"
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/widgets/gui_support.h"
 #include "foundation/file_guard.h"
@@ -283,7 +284,7 @@ void HDROperatorDockWidget::readSettings(QSettings& settings, bool projectName)
 
 void HDROperatorDockWidget::writeFusionProfile(QString path)
 {
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     writeSettings(settings, true, false);
 }
 
@@ -294,7 +295,7 @@ int HDROperatorDockWidget::readFusionProfile(QString path)
         GUI::LogLine(error);
         return m_pOperatorListWidget->currentRow();
     }
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     readSettings(settings, false);
     return m_pOperatorListWidget->currentRow();
 }
@@ -304,7 +305,7 @@ int HDROperatorDockWidget::checkFusionProfileVersion(QString path)
     // a pipe, device, folder or oversized file: refused before QSettings opens it
     if (!Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings))
         return -4;
-    const QSettings settings(path, QSettings::IniFormat);
+    const Helper::CSettingsFile settings(path);
     // In 64 bits: a large major number must not wrap round into the accepted range.
     qint64 version = 0;
     if (settings.contains(QStringLiteral("VersionMajor")))

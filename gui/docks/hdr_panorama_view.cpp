@@ -3,6 +3,7 @@
 #include "engine/display/mp_views.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -212,7 +213,7 @@ void HDRPanoramaView::autoClicked()
 
 void HDRPanoramaView::writeInvertFlags() const
 {
-    QSettings ini(settingsPath(), QSettings::IniFormat);
+    Helper::CSettingsFile ini(settingsPath());
     ini.setValue(QStringLiteral("mousevertikalinvert"), m_bMouseVerticalInvert);
     ini.setValue(QStringLiteral("mousehorizontalinvert"), m_bMouseHorizontalInvert);
 }
@@ -293,7 +294,7 @@ void HDRPanoramaView::showEvent(QShowEvent* event)
     connect(m_pFrameTimer, &QTimer::timeout, this, &HDRPanoramaView::calcView);
     m_pFrameTimer->start(int(m_fFrameInterval));
     if (QFileInfo::exists(settingsPath())) {
-        const QSettings ini(settingsPath(), QSettings::IniFormat);
+        const Helper::CSettingsFile ini(settingsPath());
         m_bMouseVerticalInvert = ini.value(QStringLiteral("mousevertikalinvert"), false).toBool();
         m_bMouseHorizontalInvert = ini.value(QStringLiteral("mousehorizontalinvert"), false).toBool();
     }

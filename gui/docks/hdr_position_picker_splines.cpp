@@ -4,6 +4,7 @@
 
 #include "gui/docks/hdr_position_picker.h"
 
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -293,19 +294,19 @@ void HDRPositionPicker::verMirrorButtonClicked()
 
 void HDRPositionPicker::saveSplineFile(const QString& path)
 {
-    QSettings file(path, QSettings::IniFormat);
+    Helper::CSettingsFile file(path);
     for (int i = 1; i <= kCurvePairs; ++i) {
         const float x = m_afPoints[2 * (i - 1)], y = m_afPoints[2 * (i - 1) + 1];
         file.setValue(QStringLiteral("x%1").arg(i), QVariant(x));
         file.setValue(QStringLiteral("y%1").arg(i), QVariant(y));
         std::cout << "x" << i << ": " << x << " - y" << i << ": " << y << std::endl;
     }
-    file.sync();
+    file.save();
 }
 
 bool HDRPositionPicker::loadSplineFile(const QString& path)
 {
-    QSettings file(path, QSettings::IniFormat);
+    Helper::CSettingsFile file(path);
     float curve[2 * kCurvePairs];
     std::copy(m_afPoints, m_afPoints + 2 * kCurvePairs, curve);
     bool readable = true;

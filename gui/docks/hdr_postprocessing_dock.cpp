@@ -4,6 +4,7 @@
 #include "engine/runtime/mp_maths.h"
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
+#include "foundation/file_guard.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_operator_dock_support.h"
@@ -144,8 +145,8 @@ void HDRPostProcessingDockWidget::LoadCatalogues()
             if (name.isEmpty() || !w->isAddonActive(slot) || COperatorCatalogue::AddonNameRefused(name))
                 continue;
             const QString path = w->getUserDataPath() + QStringLiteral(CATALOGUE_ADDON_FOLDER) + name;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
+            QFile file;
+            if (!Helper::OpenForReading(file, path, Helper::ReadLimit::Catalogue))
                 continue;
             QDomDocument document;
             if (COperatorCatalogue::Parse(file.readAll(), path, &document)) {

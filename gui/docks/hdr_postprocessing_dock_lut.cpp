@@ -273,7 +273,7 @@ QString HDRPostProcessingDockWidget::getLUTDatabasePath() const
     }
     if (!QFileInfo::exists(path))
         return fallback;
-    const QSettings settings(path, QSettings::IniFormat);
+    const Helper::CSettingsFile settings(path);
     const QString key = QLatin1String(kLUTDatabaseKey);
     if (!settings.contains(key))
         return fallback;

@@ -468,7 +468,7 @@ QString HDRPostProcessingDockWidget::getNNDatabasePath() const
         std::fprintf(stderr, "%s: the default network folder is used\n", qPrintable(error));
         return fallback;
     }
-    const QSettings settings(path, QSettings::IniFormat);
+    const Helper::CSettingsFile settings(path);
     const QString key = QLatin1String(kNNDatabaseKey);
     if (!settings.contains(key))
         return fallback;

@@ -2,6 +2,7 @@
 // run hands in, the user's offsets from them, and the trends learned from the
 // offsets of saved results ("optimizer.ini").
 
+#include "foundation/safe_save.h"
 #include "gui/docks/hdr_postprocessing_dock.h"
 #include "foundation/file_guard.h"
 #include "gui/widgets/clickable_label.h"
@@ -260,7 +261,7 @@ float HDRPostProcessingDockWidget::readOptimizerTrend(const QString& type) const
         GUI::LogLine(error);
         return 0.0f;
     }
-    const QSettings file(path, QSettings::IniFormat);
+    const Helper::CSettingsFile file(path);
     const int amount = file.value(type + QStringLiteral("/amount"), 0).toInt();
     if (amount < 1)
         return 0.0f;
@@ -296,7 +297,7 @@ void HDRPostProcessingDockWidget::appendOptimizerTrends()
     if (path.isEmpty() || !Helper::CheckSettingsFile(path))
         return;
     {
-        QSettings file(path, QSettings::IniFormat);
+        Helper::CSettingsFile file(path);
         const uint now = GetUtcTimeStamp();
         for (int i = 0; i < c_iOptimizerTypes; ++i) {
             const SOptimizerType& t = m_aOptimizerTypes[i];
@@ -308,7 +309,7 @@ void HDRPostProcessingDockWidget::appendOptimizerTrends()
             file.setValue(EntryKey(type, n, "trend"), int(t.fOffset * 100.0f));
             file.setValue(EntryKey(type, n, "timestamp"), now);
         }
-        file.sync();
+        file.save();
     }
     SetupOptimizerTrends();
 }

@@ -254,7 +254,7 @@ void HDRPostProcessingDockWidget::loadToolbarSettings()
     if (!folder.isEmpty() && !Helper::CheckSettingsFile(path, Helper::ReadLimit::Settings, &error))
         std::fprintf(stderr, "%s: the tool bar keeps its defaults\n", qPrintable(error));
     else if (!folder.isEmpty() && QFileInfo::exists(path)) {
-        QSettings file(path, QSettings::IniFormat);
+        Helper::CSettingsFile file(path);
         for (int i = 0; i < c_iToolbarButtonCount; ++i)
             if (QPushButton* b = toolbarButton(i); b && file.contains(toolbarKey(i)))
                 b->setChecked(ReadOn(file.value(toolbarKey(i)).toString()));

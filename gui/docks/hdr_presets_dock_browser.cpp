@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/app_state.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/docks/hdr_image_preview.h"
@@ -27,7 +28,6 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <iostream>
@@ -327,9 +327,7 @@ void HDRPresetsDockWidget::galleryButtonClicked()
     page.relativeFolder = relative;
     page.files = files;
     const QString pagePath = galleryFolder + safeCategory + QStringLiteral(".html");
-    QSaveFile file(pagePath);
-    const bool written = file.open(QIODevice::WriteOnly) &&
-                         file.write(PresetGalleryPageText(page).toUtf8()) >= 0 && file.commit();
+    const bool written = Helper::SaveFileSafely(pagePath, PresetGalleryPageText(page).toUtf8());
     if (!written) {
         showPresetNotice(tr("Galerie"), tr("Die Seite der Galerie konnte nicht geschrieben werden:") +
                                             QStringLiteral("\n") + QDir::toNativeSeparators(pagePath));

@@ -7,6 +7,7 @@
 #include "foundation/app_paths.h"
 #include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/windows/hdr_options_window.h"
@@ -63,7 +64,7 @@ bool ReadInstalledHeader(const QString& path, SPresetHeader* header)
 {
     if (QFileInfo(path).isSymLink() || !Helper::CheckReadableFile(path, Helper::ReadLimit::Preset))
         return false;
-    const QSettings s(path, QSettings::IniFormat);
+    const Helper::CSettingsFile s(path, Helper::ReadLimit::Preset);
     if (s.status() != QSettings::NoError)
         return false;
     header->strTimeStamp = s.value(QStringLiteral("TimeStamp")).toString();

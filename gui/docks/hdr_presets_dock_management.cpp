@@ -5,6 +5,7 @@
 
 #include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -57,7 +58,7 @@ uint32_t ProjectCopyTimeStamp(const QString& path)
 {
     if (!Helper::CheckReadableFile(path, Helper::ReadLimit::Preset))
         return 0;
-    const QSettings s(path, QSettings::IniFormat);
+    const Helper::CSettingsFile s(path, Helper::ReadLimit::Preset);
     return s.value(QStringLiteral("TimeStamp"), 0).toUInt();
 }
 

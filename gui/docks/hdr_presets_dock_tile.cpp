@@ -5,6 +5,7 @@
 
 #include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -262,15 +262,10 @@ bool HDRPresetGroupBox::updateFavourites(bool add, const QString& path)
     if (info.exists() && !info.isFile())
         return false;
     // Written beside and renamed over the old file: a failed write keeps every mark.
-    QSaveFile file(target);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    for (const QString& line : lines) {
-        file.write(line.toUtf8());
-        file.write("\n", 1);
-    }
-    return file.commit();
+    QByteArray text;
+    for (const QString& line : lines)
+        text += line.toUtf8() + '\n';
+    return Helper::SaveFileSafely(target, text);
 }
 
 // ---- Actions -------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
 #include "foundation/progress.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_exposure_label.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -133,7 +134,7 @@ QString HDRTimelineDockWidget::readUndoFolder(const QString& folder, unsigned sh
         GUI::LogLine(error);
         return QString();
     }
-    return QSettings(notePath, QSettings::IniFormat).value(QStringLiteral("datetime")).toString();
+    return Helper::CSettingsFile(notePath).value(QStringLiteral("datetime")).toString();
 }
 
 double HDRTimelineDockWidget::freeDiskSpace()
@@ -487,7 +488,7 @@ void HDRTimelineDockWidget::noteButtonClicked()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString note = dialog.textValue();
-    QSettings(undoFolder(index) + QStringLiteral("datetime.ini"), QSettings::IniFormat)
+    Helper::CSettingsFile(undoFolder(index) + QStringLiteral("datetime.ini"))
         .setValue(QStringLiteral("datetime"), note);
     m_vecGroupBoxes[index]->setTitle(shortCaption(note));
     m_vecTexts[index] = note;

@@ -7,6 +7,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -163,17 +164,14 @@ void HDRRAWDevelopmentWindow::applyMTBSize() const
 
 void HDRRAWDevelopmentWindow::saveSettings(const QString& name)
 {
-    QString path = settingsPath(name);
+    const QString path = settingsPath(name);
     QString why;
     if (!UsableSettingsFile(path, &why)) {
         std::cout << "HDRRAWDevelopmentWindow::saveSettings() -> not written, " << why.toStdString() << std::endl;
         return;
     }
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        path = info.canonicalFilePath();   // write through the link, keep it
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path, c_MaxSettingsBytes);
     if (settings.status() == QSettings::AccessError) {
         std::cout << "HDRRAWDevelopmentWindow::saveSettings() -> not written, no access: " << path.toStdString()
                   << std::endl;
@@ -203,7 +201,7 @@ void HDRRAWDevelopmentWindow::saveSettings(const QString& name)
             break;
         }
     }
-    settings.sync();
+    settings.save();
 }
 
 void HDRRAWDevelopmentWindow::loadSettings(const QString& name)
@@ -216,7 +214,7 @@ void HDRRAWDevelopmentWindow::loadSettings(const QString& name)
     } else if (!UsableSettingsFile(path, &why)) {
         Log(QStringLiteral("not read, ") + why);
     } else {
-        QSettings settings(path, QSettings::IniFormat);
+        Helper::CSettingsFile settings(path, c_MaxSettingsBytes);
         if (settings.status() != QSettings::NoError)
             Log(QStringLiteral("damaged file, reading what is sound: ") + path);
         for (const SStoredKey& k : StoredKeys(*this)) {

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
@@ -212,13 +212,9 @@ void HDRRawformatWindow::browserClicked()
     // leaves nothing of a longer one, and a link in its place is replaced,
     // not followed.
     const QString path = exportFilePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QString page = QStringLiteral("<meta charset=\"utf-8\">\n<font face=Arial,Verdana>") + m_strHtml +
                          QStringLiteral("\n");
-    file.write(page.toUtf8());
-    if (!file.commit())
+    if (!Helper::SaveFileSafely(path, page.toUtf8()))
         return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

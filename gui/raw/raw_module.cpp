@@ -1,6 +1,7 @@
 #include "gui/raw/raw_module.h"
 
 #include "foundation/app_state.h"
+#include "foundation/safe_save.h"
 #include "foundation/shortcuts.h"
 #include "gui/raw/raw_module_controls.h"
 #include "gui/raw/raw_module_exposures.h"
@@ -463,7 +464,7 @@ void CRawModule::SaveProject(QSettings*, const QString& dataFolder)
         }
         QSettings::Status status = QSettings::NoError;
         {
-            QSettings settings(newName, QSettings::IniFormat);
+            Helper::CSettingsFile settings(newName);
             settings.setValue(QStringLiteral("VersionMajor"), 1);
             settings.setValue(QStringLiteral("VersionMinor"), 0);
             std::cout << "CRawModule::SaveProject() ->" << " Saving data version  V" << 1 << "." << 0 << std::endl;
@@ -483,8 +484,7 @@ void CRawModule::SaveProject(QSettings*, const QString& dataFolder)
             settings.setValue(QString::fromLatin1(kOpenedKey), m_pProtectAera ? m_pProtectAera->IsOpened() : false);
             (m_pProtectAera ? m_pProtectAera->m_Data : CRawModuleProtectAera::SData()).Save(&settings);
             settings.endGroup();
-            settings.sync();
-            status = settings.status();
+            status = settings.save() ? settings.status() : QSettings::AccessError;
         }
         if (status != QSettings::NoError || !QFileInfo(newName).isFile() ||
             std::rename(QFile::encodeName(newName).constData(), QFile::encodeName(fileName).constData()) != 0) {
@@ -526,7 +526,7 @@ void CRawModule::LoadProject(QSettings*, const QString& dataFolder)
                       << fileName.toLocal8Bit().constData() << std::endl;
             return;
         }
-        QSettings settings(fileName, QSettings::IniFormat);
+        Helper::CSettingsFile settings(fileName);
         if (settings.status() != QSettings::NoError) {
             std::cout << "CRawModule::LoadProject() -> Unreadable file, cleared state kept: "
                       << fileName.toLocal8Bit().constData() << std::endl;

@@ -1,5 +1,6 @@
 #include "gui/raw/raw_module_profiles.h"
 
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/raw/raw_module.h"
 #include "gui/raw/raw_module_label.h"
@@ -92,12 +93,11 @@ bool CRawModuleProfile::Save() const
             return false;
         }
     }
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     // Keys of values that are inactive now must not survive from an older file.
     settings.clear();
     m_Data.Store(&settings);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    if (!settings.save() || settings.status() != QSettings::NoError) {
         std::cout << "CRawModuleProfile::Save() -> Write failed: " << path.toLatin1().constData() << std::endl;
         return false;
     }
@@ -263,7 +263,7 @@ void CRawModuleProfileControls::LoadProfiles()
                 std::cout << "Profile isn't valid: " << name.toLatin1().constData() << std::endl;
                 continue;
             }
-            QSettings settings(path, QSettings::IniFormat);
+            Helper::CSettingsFile settings(path);
             SRawModuleData data;
             data.Load(&settings, DefaultRecord());
             if (!data.IsValid(CalcProfileHash(name), f.type)) {

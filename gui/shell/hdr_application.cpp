@@ -2,6 +2,7 @@
 
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 
 #include <QDebug>
@@ -71,31 +72,28 @@ HDRApplication::HDRApplication(int& argc, char** argv, const QString& key)
 HDRApplication::~HDRApplication()
 {
     if (m_bOwnsLockFile) {
-        QFile lock(LockFilePath());
-        if (lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == QCoreApplication::applicationPid()) {
-            lock.close();
-            lock.remove();
-        }
+        bool read = false;
+        const QByteArray text = Helper::ReadCheckedFile(LockFilePath(), Helper::ReadLimit::Settings, &read);
+        if (read && text.trimmed().toLongLong() == QCoreApplication::applicationPid())
+            QFile::remove(LockFilePath());
     }
 }
 
 bool HDRApplication::ownerAlive() const
 {
-    QFile lock(LockFilePath());
-    if (!lock.open(QIODevice::ReadOnly))
+    bool read = false;
+    const QByteArray text = Helper::ReadCheckedFile(LockFilePath(), Helper::ReadLimit::Settings, &read);
+    if (!read)
         return false;
-    const qint64 pid = lock.readAll().trimmed().toLongLong();
+    const qint64 pid = text.trimmed().toLongLong();
     return pid != QCoreApplication::applicationPid() && ProcessAlive(pid);
 }
 
 void HDRApplication::writeLockFile() const
 {
     QDir().mkpath(Helper::GetUserFolder());
-    QFile lock(LockFilePath());
-    if (lock.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        lock.write(QByteArray::number(QCoreApplication::applicationPid()));
+    if (Helper::SaveFileSafely(LockFilePath(), QByteArray::number(QCoreApplication::applicationPid())))
         const_cast<HDRApplication*>(this)->m_bOwnsLockFile = true;
-    }
 }
 
 bool HDRApplication::sendMessage(const QString& text)

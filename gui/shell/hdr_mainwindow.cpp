@@ -1,3 +1,4 @@
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/shell/registration.h"
 
@@ -674,7 +675,7 @@ int HDRMainWindow::pickerHandleRadius(int width, int height)
 
 void HDRMainWindow::recordStartTime()
 {
-    QSettings file(m_strUserDataPath + QStringLiteral("starttime.ini"), QSettings::IniFormat);
+    Helper::CSettingsFile file(m_strUserDataPath + QStringLiteral("starttime.ini"));
     const quint64 now = quint64(QDateTime::currentSecsSinceEpoch());
     const quint64 last = file.value(QStringLiteral("StartTime"), now).toULongLong();
     const quint64 diff = last < now ? now - last : 0;
@@ -682,7 +683,7 @@ void HDRMainWindow::recordStartTime()
     WindowLogLine(QStringLiteral("Start at Last Time   : ") + QString::number(last));
     WindowLogLine(QStringLiteral("Start at Difference  : ") + QString::number(diff));
     file.setValue(QStringLiteral("StartTime"), now);
-    file.sync();
+    file.save();
     onUsageEvent(startTimeEvent(qint64(diff)));
 }
 
@@ -746,7 +747,7 @@ void HDRMainWindow::buildFileFilters()
 // http only from this machine's loopback address).
 void HDRMainWindow::startDownloads()
 {
-    QString server = QSettings(LinkSettingsPath(), QSettings::IniFormat).value(QStringLiteral("downloadserver")).toString();
+    QString server = Helper::CSettingsFile(LinkSettingsPath()).value(QStringLiteral("downloadserver")).toString();
     server.remove(QLatin1Char('#'));
     const QUrl base(server);
     if (server.isEmpty() || !FileDownloader::IsAllowedAddress(base)) {

@@ -5,6 +5,7 @@
 #include "gui/shell/hdr_mainwindow_addons.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/hdr_messagebox.h"
 
@@ -91,7 +92,7 @@ EListRead ReadFileList(const QString& path, int* amount, std::vector<SEntry>* en
         Log(QStringLiteral(" Addon file list refused (") + why + QStringLiteral("): ") + path);
         return eLIST_REFUSED;
     }
-    QSettings list(path, QSettings::IniFormat);
+    Helper::CSettingsFile list(path);
     if (list.status() != QSettings::NoError) {
         Log(QStringLiteral(" Addon file list refused (unreadable): ") + path);
         return eLIST_REFUSED;
@@ -170,7 +171,7 @@ void HDRMainWindow::readAddonInfo(const QString& path, SAddonInfo* out)
         AddonFiles::Log(QStringLiteral(" Addon descriptor refused (") + why + QStringLiteral("): ") + path);
         return;
     }
-    QSettings file(path, QSettings::IniFormat);
+    Helper::CSettingsFile file(path);
     if (file.status() != QSettings::NoError) {
         AddonFiles::Log(QStringLiteral(" Addon descriptor refused (unreadable): ") + path);
         return;

@@ -4,6 +4,7 @@
 
 #include "gui/shell/hdr_mainwindow_addons.h"
 
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/windows/hdr_options_window.h"
 #include "model/operator_catalogue.h"
@@ -188,8 +189,7 @@ void HDRMainWindow::importAddon(QString FilePath)
     if (failed.isEmpty()) {
         if (QFileInfo(listPath).isSymLink())
             QFile::remove(listPath);
-        QSettings list(listPath, QSettings::IniFormat);
-        list.clear();
+        Helper::CSettingsFile list(listPath, Helper::ReadLimit::Settings, Helper::CSettingsFile::Empty);
         list.setValue(QStringLiteral("Amount"), int(copies.size()));
         for (int k = 0; k < int(copies.size()); ++k) {
             const QString n = QString::number(k);
@@ -198,8 +198,7 @@ void HDRMainWindow::importAddon(QString FilePath)
             list.setValue(QStringLiteral("remove") + n, k < 2);
             list.setValue(QStringLiteral("checksize") + n, k < p || k >= q);
         }
-        list.sync();
-        if (list.status() != QSettings::NoError) {
+        if (!list.save() || list.status() != QSettings::NoError) {
             failed = listPath;
             why = QStringLiteral("file list not written");
         }

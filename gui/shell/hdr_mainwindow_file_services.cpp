@@ -8,6 +8,7 @@
 #include "engine/imaging/mp_resample.h"
 #include "engine/runtime/mp_memory.h"
 #include "foundation/progress.h"
+#include "foundation/safe_save.h"
 #include "gui/widgets/hdr_messagebox.h"
 #include "gui/windows/hdr_options_window.h"
 #include "model/exposure.h"
@@ -23,7 +24,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -245,9 +245,10 @@ int HDRMainWindow::saveTextureDatabase(QString path)
         return -8;
     const CStepProgress progress(true, 29, "Texturdatenbank speichern");
     // Written under a temporary name and renamed when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    Helper::CSafeFile safe(path);
+    if (!safe.open())
         return -1;
+    QIODevice& file = *safe.device();
     bool present[kUserTextures] = {};
     char head[4 + kUserTextures];
     qToLittleEndian<qint32>(kUserTextures, head);
@@ -269,10 +270,10 @@ int HDRMainWindow::saveTextureDatabase(QString path)
         progress.Report(float(k + 1) / float(kUserTextures));
     }
     if (!ok) {
-        file.cancelWriting();
+        safe.cancel();
         return -1;
     }
-    return file.commit() ? 0 : -1;
+    return safe.commit() ? 0 : -1;
 }
 
 // ---- file dialogs -----------------------------------------------------------------------

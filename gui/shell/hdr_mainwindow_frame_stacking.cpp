@@ -3,6 +3,7 @@
 // matched in brightness, turned and aligned to the first one, all added into
 // 32-bit sums and averaged into a master image saved in the formats chosen.
 
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/shell/frame_stacking_run.h"
 
@@ -91,7 +92,7 @@ void OfferMasterFrames(HDRMainWindow* window, const QString& userFolder, SStacki
     const QString file = userFolder + c_strMastersFile;
     if (!Helper::CheckSettingsFile(file) || !QFileInfo::exists(file))
         return;
-    const QSettings settings(file, QSettings::IniFormat);
+    const Helper::CSettingsFile settings(file);
     QString paths[3];
     QStringList names;
     for (int k = 0; k < 3; ++k) {
@@ -307,7 +308,7 @@ int HDRMainWindow::askUseLastStackingSettings(SStackingRun& run)
         QFile::remove(path);
     }
     if (Helper::CheckSettingsFile(path) && !QFileInfo(path).isSymLink())
-        run.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        run.settings = std::make_unique<Helper::CSettingsFile>(path);
     else
         LogLine(QStringLiteral("Stacking options not stored: ") + path);
     if (run.settings && run.settings->status() != QSettings::NoError) {
@@ -728,7 +729,7 @@ QString HDRMainWindow::saveMasterImage(SStackingRun& run, const unsigned short* 
         unsigned format = 2;
         const bool formatFileUsable = Helper::CheckSettingsFile(formatFile);
         if (formatFileUsable && QFile::exists(formatFile)) {
-            const QSettings file(formatFile, QSettings::IniFormat);
+            const Helper::CSettingsFile file(formatFile);
             format = file.value(key, 2u).toUInt();
         }
         QString selected = saveFormatFilter(format <= 10 ? int(format) : -1);
@@ -762,9 +763,9 @@ QString HDRMainWindow::saveMasterImage(SStackingRun& run, const unsigned short* 
                 LogLine(QStringLiteral("Master image not written: ") + path);
             const int index = saveFormatIndex(path);
             if (index >= 0 && formatFileUsable) {
-                QSettings file(formatFile, QSettings::IniFormat);
+                Helper::CSettingsFile file(formatFile);
                 file.setValue(key, unsigned(index));
-                file.sync();
+                file.save();
             }
         }
         HDRMessageBox box(this, QMessageBox::Question, tr("Erneut speichern?"),
@@ -1004,10 +1005,10 @@ QString HDRMainWindow::stackImageSequence()
         // A master bias, dark or flat is remembered for later light frames.
         if (!saved.isEmpty() && run.frameType >= 1 && run.frameType <= 3 &&
             Helper::CheckSettingsFile(m_strUserDataPath + c_strMastersFile)) {
-            QSettings masters(m_strUserDataPath + c_strMastersFile, QSettings::IniFormat);
+            Helper::CSettingsFile masters(m_strUserDataPath + c_strMastersFile);
             masters.setValue(QLatin1String(c_aMasterKeys[run.frameType - 1]),
                              QString(saved).replace(QStringLiteral(".tif32"), QStringLiteral(".tif")));
-            masters.sync();
+            masters.save();
         }
     } else if (run.accumulator) {
         LogLine(QStringLiteral("Frame stacking: no frame was stacked, nothing to save"));

@@ -7,6 +7,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/progress.h"
+#include "foundation/safe_save.h"
 #include "gui/docks/hdr_view_docks.h"
 #include "model/exposure.h"
 #include "model/exposure_series.h"
@@ -60,7 +61,7 @@ struct SEntryKey
 
 SEntryKey ReadEntryKey(const QString& path, int imageKeys)
 {
-    const QSettings ini(path, QSettings::IniFormat);
+    const Helper::CSettingsFile ini(path);
     SEntryKey key;
     key.bProject = ini.value(QStringLiteral("IsProject"), false).toBool();
     key.iImages = ini.value(QStringLiteral("Images"), 0).toInt();
@@ -79,13 +80,13 @@ QString HDRMainWindow::getHistoryFolder() const
 
 int HDRMainWindow::readHistoryIndex() const
 {
-    const QSettings ini(getHistoryFolder() + QStringLiteral("index.ini"), QSettings::IniFormat);
+    const Helper::CSettingsFile ini(getHistoryFolder() + QStringLiteral("index.ini"));
     return ini.value(QStringLiteral("Index"), 0).toInt();
 }
 
 void HDRMainWindow::writeHistoryIndex(unsigned index)
 {
-    QSettings ini(getHistoryFolder() + QStringLiteral("index.ini"), QSettings::IniFormat);
+    Helper::CSettingsFile ini(getHistoryFolder() + QStringLiteral("index.ini"));
     ini.setValue(QStringLiteral("Index"), index);
 }
 
@@ -96,7 +97,7 @@ QString HDRMainWindow::historyEntryPath(unsigned entry) const
 
 bool HDRMainWindow::isHistoryProject(unsigned entry) const
 {
-    const QSettings ini(historyEntryPath(entry), QSettings::IniFormat);
+    const Helper::CSettingsFile ini(historyEntryPath(entry));
     return ini.value(QStringLiteral("IsProject"), false).toBool();
 }
 
@@ -104,7 +105,7 @@ bool HDRMainWindow::isHistoryFileValid(const QString& path) const
 {
     if (!QFileInfo::exists(path))
         return false;
-    const QSettings ini(path, QSettings::IniFormat);
+    const Helper::CSettingsFile ini(path);
     if (!ini.contains(QStringLiteral("IsProject")))
         return false;
     if (!ini.contains(QStringLiteral("ProductFamily"))
@@ -132,44 +133,44 @@ bool HDRMainWindow::isHistoryEntryValid(unsigned entry) const
 
 QString HDRMainWindow::readHistoryDateTime(const QString& path) const
 {
-    const QSettings ini(path, QSettings::IniFormat);
+    const Helper::CSettingsFile ini(path);
     return ini.value(QStringLiteral("Date")).toString() + QStringLiteral(", ")
            + ini.value(QStringLiteral("Time")).toString();
 }
 
 int HDRMainWindow::readHistoryImageCount(const QString& path) const
 {
-    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("Images"), 1).toInt();
+    return Helper::CSettingsFile(path).value(QStringLiteral("Images"), 1).toInt();
 }
 
 int HDRMainWindow::readHistoryDayNumber(const QString& path) const
 {
-    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("NumberOfDay"), kMissingDayNumber).toInt();
+    return Helper::CSettingsFile(path).value(QStringLiteral("NumberOfDay"), kMissingDayNumber).toInt();
 }
 
 QString HDRMainWindow::readHistoryCameraData(const QString& path) const
 {
-    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("CameraData")).toString();
+    return Helper::CSettingsFile(path).value(QStringLiteral("CameraData")).toString();
 }
 
 int HDRMainWindow::readHistoryWidth(const QString& path) const
 {
-    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("Width"), -1).toInt();
+    return Helper::CSettingsFile(path).value(QStringLiteral("Width"), -1).toInt();
 }
 
 int HDRMainWindow::readHistoryHeight(const QString& path) const
 {
-    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("Height"), -1).toInt();
+    return Helper::CSettingsFile(path).value(QStringLiteral("Height"), -1).toInt();
 }
 
 QString HDRMainWindow::readHistoryProjectPath(const QString& path) const
 {
-    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("ProjectPath")).toString();
+    return Helper::CSettingsFile(path).value(QStringLiteral("ProjectPath")).toString();
 }
 
 QStringList HDRMainWindow::readHistoryImagePaths(const QString& path) const
 {
-    const QSettings ini(path, QSettings::IniFormat);
+    const Helper::CSettingsFile ini(path);
     const int images = ini.value(QStringLiteral("Images"), 0).toInt();
     QStringList paths;
     for (int i = 0; i < images; ++i)
@@ -220,7 +221,7 @@ void HDRMainWindow::addHistoryEntry(bool isProject)
 
     CExposureSeries* const series = m_pExposureSeries;
     {
-        QSettings ini(historyEntryPath(entry), QSettings::IniFormat);
+        Helper::CSettingsFile ini(historyEntryPath(entry));
         ini.setValue(QStringLiteral("IsProject"), isProject);
         if (isProject)
             ini.setValue(QStringLiteral("ProjectPath"), m_strProjectPath);
@@ -274,7 +275,7 @@ void HDRMainWindow::addHistoryEntry(bool isProject)
 void HDRMainWindow::removeDuplicateHistoryEntries(unsigned entry)
 {
     const QString path = historyEntryPath(entry);
-    const int count = QSettings(path, QSettings::IniFormat).value(QStringLiteral("Images"), 0).toInt();
+    const int count = Helper::CSettingsFile(path).value(QStringLiteral("Images"), 0).toInt();
     const SEntryKey key = ReadEntryKey(path, count);
     const int last = readHistoryIndex();
     for (int i = 0; i <= last; ++i) {

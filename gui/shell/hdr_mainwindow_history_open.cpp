@@ -4,6 +4,7 @@
 #include "gui/shell/hdr_mainwindow.h"
 
 #include "engine/runtime/mp_settings.h"
+#include "foundation/safe_save.h"
 #include "gui/docks/hdr_presets_dock.h"
 #include "gui/docks/hdr_view_docks.h"
 
@@ -34,7 +35,7 @@ void HDRMainWindow::historyShow()
 
 void HDRMainWindow::loadHistoryEntry(QString entryPath)
 {
-    const QSettings ini(entryPath, QSettings::IniFormat);
+    const Helper::CSettingsFile ini(entryPath);
     // Reopening is not new work: no entry for it.
     MP_UI_SetHistoryRecording(0);
     if (ini.value(QStringLiteral("IsProject"), false).toBool()) {

@@ -2,6 +2,7 @@
 // last dialog folder and the last open-dialog filters: small settings files
 // in the user folder, opened for each read or write.
 
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_support.h"
 #include "foundation/file_guard.h"
@@ -92,23 +93,23 @@ QString ReadText(const QString& path, const QString& key)
 {
     if (!UsableSettingsFile(path))
         return QString();
-    return QSettings(path, QSettings::IniFormat).value(key, QString()).toString();
+    return Helper::CSettingsFile(path).value(key, QString()).toString();
 }
 
 void WriteText(const QString& path, const QString& key, const QString& value)
 {
     if (!UsableSettingsFile(path))
         return;
-    QSettings file(path, QSettings::IniFormat);
+    Helper::CSettingsFile file(path);
     file.setValue(key, value);
-    file.sync();
+    file.save();
 }
 
 } // namespace
 
 void HDRMainWindow::saveOrRestoreWindowState(bool save)
 {
-    QSettings file(m_strUserDataPath + QStringLiteral("window.ini"), QSettings::IniFormat);
+    Helper::CSettingsFile file(m_strUserDataPath + QStringLiteral("window.ini"));
     QPushButton* additional = m_pImagePreview != nullptr ? m_pImagePreview->additionalButton() : nullptr;
     if (save) {
         file.setValue(Key(c_szGeometry), saveGeometry());
@@ -123,7 +124,7 @@ void HDRMainWindow::saveOrRestoreWindowState(bool save)
             file.setValue(Key(c_szAdditional), additional->isChecked());
         WriteChecked(file, c_szCompareAct, compareWindowAct);
         WriteChecked(file, c_szTimelineAct, timelineWindowAct);
-        file.sync();
+        file.save();
         return;
     }
 
@@ -199,16 +200,16 @@ void HDRMainWindow::setCollapsibleState(const QString& name, bool open)
 {
     if (name.isEmpty())
         return;
-    QSettings file(m_strUserDataPath + QStringLiteral("collapsibles.ini"), QSettings::IniFormat);
+    Helper::CSettingsFile file(m_strUserDataPath + QStringLiteral("collapsibles.ini"));
     file.setValue(name, open);
-    file.sync();
+    file.save();
 }
 
 bool HDRMainWindow::getCollapsibleState(const QString& name) const
 {
     if (name.isEmpty())
         return true;
-    return QSettings(m_strUserDataPath + QStringLiteral("collapsibles.ini"), QSettings::IniFormat)
+    return Helper::CSettingsFile(m_strUserDataPath + QStringLiteral("collapsibles.ini"))
         .value(name, true)
         .toBool();
 }
@@ -216,7 +217,7 @@ bool HDRMainWindow::getCollapsibleState(const QString& name) const
 bool HDRMainWindow::hasCollapsibleState(const QString& name) const
 {
     return !name.isEmpty() &&
-           QSettings(m_strUserDataPath + QStringLiteral("collapsibles.ini"), QSettings::IniFormat).contains(name);
+           Helper::CSettingsFile(m_strUserDataPath + QStringLiteral("collapsibles.ini")).contains(name);
 }
 
 // ---- Last folder and filters -----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/app_paths.h"
+#include "foundation/safe_save.h"
 #include "model/image_files.h"
 
 #include <QFileInfo>
@@ -17,7 +18,7 @@ void HDRMainWindow::readLinkSettings()
     m_strCaptionText.clear();
     const QString file = Helper::GetSettingsFolder() + QStringLiteral("link_tarvo.ini");
     if (QFileInfo(file).isFile()) {
-        const QString caption = QSettings(file, QSettings::IniFormat).value(QStringLiteral("captiontext")).toString();
+        const QString caption = Helper::CSettingsFile(file).value(QStringLiteral("captiontext")).toString();
         if (!caption.isEmpty())
             m_strCaptionText = QStringLiteral(" - ") + caption;
     }

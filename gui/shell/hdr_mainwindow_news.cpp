@@ -3,6 +3,7 @@
 // sends is shown as text; only https links are taken, and only the program
 // decides what it opens.
 
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/shell/file_downloader.h"
 
@@ -18,7 +19,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
-#include <QSaveFile>
 #include <QSettings>
 #include <QUrl>
 
@@ -86,15 +86,10 @@ void HDRMainWindow::getDownloadedVersionText()
     } else {
         // Replaced as a whole: the old cache stays until the new one is complete.
         const QByteArray received = m_pVersionDownloader != nullptr ? m_pVersionDownloader->receivedData() : QByteArray();
-        QSaveFile file(cache);
-        if (file.open(QIODevice::WriteOnly)) {
-            if (debug)
-                GUI::LogLine(QStringLiteral("Writing File: ") + cache);
-            file.write(received);
-            file.write("\n");
-            if (!file.commit())
-                GUI::LogLine(QStringLiteral("Version cache not written: ") + cache);
-        }
+        if (debug)
+            GUI::LogLine(QStringLiteral("Writing File: ") + cache);
+        if (!Helper::SaveFileSafely(cache, received + '\n'))
+            GUI::LogLine(QStringLiteral("Version cache not written: ") + cache);
     }
 
     m_strUpdateNotice.clear();
@@ -105,7 +100,7 @@ void HDRMainWindow::getDownloadedVersionText()
     m_iForcedNewsHours = 24;
 
     const QString language = versionLanguageSuffix(g_Options.m_strLocale);
-    const QSettings ini(cache, QSettings::IniFormat);
+    const Helper::CSettingsFile ini(cache);
     const auto number = [&](const char* key, qint64 missing) {
         const QString name = product + QLatin1String(key);
         return ini.contains(name) ? ini.value(name).toLongLong() : missing;
@@ -181,7 +176,7 @@ void HDRMainWindow::showUpdateInformation(bool reportCurrent)
 void HDRMainWindow::showForcedNews()
 {
     const QString timerFile = m_strUserDataPath + QStringLiteral("newstimer.ini");
-    const quint32 last = QSettings(timerFile, QSettings::IniFormat).value(QStringLiteral("Time"), 0).toUInt();
+    const quint32 last = Helper::CSettingsFile(timerFile).value(QStringLiteral("Time"), 0).toUInt();
     if (!m_strUpdateNotice.isEmpty() || m_strForcedNewsText.isEmpty())
         return;
     if (m_iForcedNewsHours != 0 && quint32(NewsUtcNow() - last) < quint32(qint64(m_iForcedNewsHours) * 3600))
@@ -196,7 +191,7 @@ void HDRMainWindow::showForcedNews()
                           : QStringLiteral("QMessageBox { background-color: #5f5f5f; } QPushButton {min-width:450px; "
                                            "min-height: 20px}"));
     box.exec();
-    QSettings timer(timerFile, QSettings::IniFormat);
+    Helper::CSettingsFile timer(timerFile);
     timer.setValue(QStringLiteral("Time"), NewsUtcNow());
-    timer.sync();
+    timer.save();
 }

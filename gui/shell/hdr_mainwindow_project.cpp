@@ -9,6 +9,7 @@
 #include "foundation/app_paths.h"
 #include "foundation/file_guard.h"
 #include "foundation/progress.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "gui/docks/hdr_operator_dock.h"
 #include "gui/docks/hdr_presets_dock.h"
@@ -106,7 +107,7 @@ HDRMainWindow::EProjectCheck HDRMainWindow::checkProjectFiles(const QString& pat
     const QString data = projectDataFolder(path);
     if (!QFileInfo(path).isFile() || !QFileInfo(data).isDir())
         return incomplete(QString());
-    const QSettings ini(path, QSettings::IniFormat);
+    const Helper::CSettingsFile ini(path);
     if (ini.status() != QSettings::NoError || ini.allKeys().isEmpty())
         return incomplete(tr("Die Projektdatei kann nicht gelesen werden."));
     if (ini.value(QStringLiteral("Version")).toInt() > kProjectVersion)
@@ -219,7 +220,7 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
     }
 
     {
-        QSettings ini(iniPath, QSettings::IniFormat);
+        Helper::CSettingsFile ini(iniPath);
         ini.setValue(QStringLiteral("Version"), kProjectVersion);
         ini.setValue(QStringLiteral("VersionMajor"), kVersionMajor);
         ini.setValue(QStringLiteral("VersionMinor"), kVersionMinor);
@@ -235,8 +236,7 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
         if (m_pSequencePlayer != nullptr)
             WriteSequencePlayerState(&ini, m_pSequencePlayer->GetState());
         const bool parts = IProject::SaveAll(&ini, dataFolder);
-        ini.sync();
-        if (ini.status() != QSettings::NoError || !QFileInfo(iniPath).isFile()) {
+        if (!ini.save() || ini.status() != QSettings::NoError || !QFileInfo(iniPath).isFile()) {
             *failedPath = path;
             return false;
         }
@@ -257,10 +257,9 @@ bool HDRMainWindow::writeProjectParts(const QString& path, const QString& iniPat
                 LogLine(QStringLiteral("Undo point not copied: ") + source);
             SetProgressOfStep(kSaveStep, 0.75f + 0.25f * float(i + 1) / float(m_iUndoLevel + 1));
         }
-        QSettings timeline(dataFolder + QStringLiteral("/timeline.ini"), QSettings::IniFormat);
+        Helper::CSettingsFile timeline(dataFolder + QStringLiteral("/timeline.ini"));
         timeline.setValue(QStringLiteral("undolevel"), m_iUndoLevel);
-        timeline.sync();
-        if (timeline.status() != QSettings::NoError) {
+        if (!timeline.save() || timeline.status() != QSettings::NoError) {
             *failedPath = data + QStringLiteral("/timeline.ini");
             return false;
         }
@@ -314,7 +313,7 @@ void HDRMainWindow::readProject()
         refreshWindowTitle();
         return;
     }
-    QSettings ini(path, QSettings::IniFormat);
+    Helper::CSettingsFile ini(path);
     m_iSaveMode = ini.value(QStringLiteral("SaveMode"), 3).toInt();
     PrintLine(QStringLiteral("Loading with Mode: ") + QString::number(m_iSaveMode));
 
@@ -377,7 +376,7 @@ void HDRMainWindow::recoverUndoPoints(const QString& dataFolder)
     QString error;
     qint64 stored = -1;
     if (Helper::CheckSettingsFile(timelinePath, Helper::ReadLimit::Settings, &error))
-        stored = QSettings(timelinePath, QSettings::IniFormat).value(QStringLiteral("undolevel"), 0).toLongLong();
+        stored = Helper::CSettingsFile(timelinePath).value(QStringLiteral("undolevel"), 0).toLongLong();
     else
         AddProgressText(1, error, 2);
     int present = 0;

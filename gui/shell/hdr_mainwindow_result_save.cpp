@@ -2,6 +2,7 @@
 // one in post-processing, at full size when the program works on a preview,
 // with the remembered format and folder and the series master's metadata.
 
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_support.h"
 #include "foundation/file_guard.h"
@@ -103,7 +104,7 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
     if (!formatFileUsable)
         GUI::LogLine(formatFileError);
     if (formatFileUsable && QFile::exists(formatFile)) {
-        const QSettings file(formatFile, QSettings::IniFormat);
+        const Helper::CSettingsFile file(formatFile);
         format = file.value(QStringLiteral("lastSavedFormat"), 1u).toUInt();
     }
     SCropResult crop;
@@ -130,9 +131,9 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo)
     if (!bSendTo) {
         const int index = saveFormatIndex(FilePath);
         if (index >= 0 && formatFileUsable) {
-            QSettings file(formatFile, QSettings::IniFormat);
+            Helper::CSettingsFile file(formatFile);
             file.setValue(QStringLiteral("lastSavedFormat"), unsigned(index));
-            file.sync();
+            file.save();
         }
     }
 

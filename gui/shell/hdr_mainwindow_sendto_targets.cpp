@@ -2,6 +2,7 @@
 // installed sibling applications of the product family, found in the
 // family registry; the remembered sibling choice.
 
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/shell/registration.h"
 
@@ -48,7 +49,7 @@ void HDRMainWindow::findKorrelApplications()
     std::vector<SKorrelEntry> entries;
     std::set<qint64> families;
     for (const QFileInfo& file : files) {
-        const QSettings ini(file.filePath(), QSettings::IniFormat);
+        const Helper::CSettingsFile ini(file.filePath());
         SKorrelEntry e;
         e.strApplication = ini.value(QStringLiteral("Application")).toString();
         e.strPath = ini.value(QStringLiteral("Path")).toString();
@@ -85,7 +86,7 @@ void HDRMainWindow::restoreSelectedKorrel()
 {
     if (sendToKorrelComboBox == nullptr)
         return;
-    const QSettings file(m_strUserDataPath + QStringLiteral("selectedexternal.ini"), QSettings::IniFormat);
+    const Helper::CSettingsFile file(m_strUserDataPath + QStringLiteral("selectedexternal.ini"));
     if (!file.contains(QStringLiteral("Selected")))
         return;
     const QString selected = file.value(QStringLiteral("Selected")).toString();
@@ -101,9 +102,9 @@ void HDRMainWindow::saveSelectedKorrel()
     const int current = sendToKorrelComboBox->currentIndex();
     if (current < 0 || current >= m_lstKorrelNames.size())
         return;
-    QSettings file(m_strUserDataPath + QStringLiteral("selectedexternal.ini"), QSettings::IniFormat);
+    Helper::CSettingsFile file(m_strUserDataPath + QStringLiteral("selectedexternal.ini"));
     file.setValue(QStringLiteral("Selected"), m_lstKorrelNames.at(current));
-    file.sync();
+    file.save();
 }
 
 void HDRMainWindow::SelectedKorrelComboBoxChanged(int /*index*/)

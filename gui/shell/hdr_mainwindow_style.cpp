@@ -1,6 +1,7 @@
 // Interface styles: the token resolver, the five values of "stylecode.ini",
 // the push-button styles and the style, font-size and font-family menus.
 
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/shell/hdr_mainwindow_action_tables.h"
 
@@ -143,7 +144,7 @@ QVariant ReadStyleValue(const QString& userFolder, const char* key, const QVaria
     const QString path = StyleFilePath(userFolder);
     if (!QFileInfo::exists(path))
         return missingFile;
-    return QSettings(path, QSettings::IniFormat).value(QLatin1String(key), missingKey);
+    return Helper::CSettingsFile(path).value(QLatin1String(key), missingKey);
 }
 
 void LogStyleValue(const char* name, const QString& value)
@@ -297,13 +298,13 @@ void HDRMainWindow::setStyleSheetFromCSS()
 
 void HDRMainWindow::writeStyleSettings(int code, int color, bool rounded, int fontSize, const QString& family)
 {
-    QSettings file(StyleFilePath(m_strUserDataPath), QSettings::IniFormat);
+    Helper::CSettingsFile file(StyleFilePath(m_strUserDataPath));
     file.setValue(QStringLiteral("stylecode"), code);
     file.setValue(QStringLiteral("stylecolor"), color);
     file.setValue(QStringLiteral("styleborder"), rounded);
     file.setValue(QStringLiteral("stylefontsize"), fontSize);
     file.setValue(QStringLiteral("stylefontfamily"), family);
-    file.sync();
+    file.save();
     m_iStyleCode = code;
     m_iStyleColor = color;
     m_bStyleBorder = rounded;

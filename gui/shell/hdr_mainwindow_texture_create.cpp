@@ -8,6 +8,7 @@
 #include "engine/runtime/mp_memory.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_texture_edges.h"
 #include "model/exposure.h"
 #include "pipeline/opencl_manager.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -205,9 +205,8 @@ int HDRMainWindow::createUserTexture(QString imagePath, int slot)
     // Written under a temporary name: a failed write keeps the old texture.
     const QString folder = m_strUserDataPath + QStringLiteral("textures/");
     QDir().mkpath(folder);
-    QSaveFile file(folder + QStringLiteral("sp_%1.dat").arg(slot - 800, 3, 10, QLatin1Char('0')));
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(reinterpret_cast<const char*>(t.get()), kBytes) == kBytes && file.commit();
+    const bool written = Helper::SaveFileSafely(folder + QStringLiteral("sp_%1.dat").arg(slot - 800, 3, 10, QLatin1Char('0')),
+                                                QByteArray::fromRawData(reinterpret_cast<const char*>(t.get()), kBytes));
     if (!written)
         return -3;
     report(0.8f);

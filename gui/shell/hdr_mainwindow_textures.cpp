@@ -9,6 +9,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "engine/runtime/mp_tasks.h"
 #include "foundation/app_paths.h"
+#include "foundation/file_guard.h"
 #include "foundation/progress.h"
 #include "gui/shell/hdr_system_textures.h"
 #include "gui/widgets/hdr_messagebox.h"
@@ -76,9 +77,9 @@ QString FindTextureFile(const QString& userFolder, const QString& name)
 // Copies at most `bytes` of the file into the block and zeroes the rest.
 void ReadRawTexture(const QString& path, char* block, qint64 bytes)
 {
-    QFile file(path);
+    QFile file;
     qint64 done = 0;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (Helper::OpenForReading(file, path, Helper::ReadLimit::Image)) {
         while (done < bytes) {
             const qint64 got = file.read(block + done, bytes - done);
             if (got <= 0)

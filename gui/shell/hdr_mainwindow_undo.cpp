@@ -7,6 +7,7 @@
 #include "engine/imaging/mp_resample.h"
 #include "engine/runtime/mp_settings.h"
 #include "foundation/progress.h"
+#include "foundation/safe_save.h"
 #include "gui/docks/hdr_timeline_dock.h"
 #include "gui/widgets/gui_support.h"
 #include "model/buffer_files.h"
@@ -48,9 +49,7 @@ void WriteThumbnail(const QString& path, const std::vector<unsigned short>& thum
     QByteArray bytes(HDRTimelineDockWidget::c_iThumbnailBytes, Qt::Uninitialized);
     for (size_t i = 0; i < thumbnail.size(); ++i)
         qToLittleEndian<quint16>(thumbnail[i], bytes.data() + 2 * i);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
+    Helper::SaveFileSafely(path, bytes);
 }
 
 } // namespace
@@ -134,7 +133,7 @@ void HDRMainWindow::writeUndoPicture(int N)
     const QString dateText = DateText();
     if (m_pTimelineDock != nullptr)
         m_pTimelineDock->addEntry(thumbnail.data(), N, dateText, true);
-    QSettings(folder + QStringLiteral("datetime.ini"), QSettings::IniFormat)
+    Helper::CSettingsFile(folder + QStringLiteral("datetime.ini"))
         .setValue(QStringLiteral("datetime"), dateText);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/shell/registration.h"
 
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -34,11 +34,7 @@ QString SettingsKey(const QString& fullKey, const QString& valueName)
 bool WriteTextFile(const QString& path, const QByteArray& text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text);
-    return file.commit();
+    return Helper::SaveFileSafely(path, text);
 }
 
 // Runs a cache tool with a fixed argument list, never through a shell.
@@ -75,9 +71,8 @@ QString ProductFamilyFolder()
 
 void RegisterWithProductFamily()
 {
-    QSettings family(ProductFamilyFolder() + QStringLiteral("Tarvo") + QStringLiteral(" 6 Pro") +
-                         QStringLiteral(".ini"),
-                     QSettings::IniFormat);
+    Helper::CSettingsFile family(ProductFamilyFolder() + QStringLiteral("Tarvo") + QStringLiteral(" 6 Pro") +
+                                 QStringLiteral(".ini"));
     const QString folder = QCoreApplication::applicationDirPath();
     family.setValue(QStringLiteral("Path"), folder);
     // The running executable, not whichever program sorts last in its folder.
@@ -92,7 +87,7 @@ void RegisterWithProductFamily()
     family.setValue(QStringLiteral("Version_Major"), 6);
     family.setValue(QStringLiteral("Version_Minor"), 13);
     family.setValue(QStringLiteral("Version_Build"), 4017);
-    family.sync();
+    family.save();
 }
 
 void RegisterProjectFileType()
@@ -136,7 +131,7 @@ bool WindowsRegistryHelper::setValue(const QString& key, const QString& value, c
 {
     const QString fullKey = QLatin1String(c_ClassesKey) + key;
     QDir().mkpath(Helper::GetUserFolder());
-    QSettings store(storePath(), QSettings::IniFormat);
+    Helper::CSettingsFile store(storePath());
     if (!store.isWritable()) {
         QMessageBox::warning(nullptr, QStringLiteral("Error in setting Registry values"),
                              QStringLiteral("The settings file %1 cannot be written.").arg(storePath()),
@@ -144,8 +139,7 @@ bool WindowsRegistryHelper::setValue(const QString& key, const QString& value, c
         return false;
     }
     store.setValue(SettingsKey(fullKey, valueName), value);
-    store.sync();
-    if (store.status() != QSettings::NoError) {
+    if (!store.save() || store.status() != QSettings::NoError) {
         QMessageBox::warning(nullptr, QStringLiteral("Error in setting Registry values"),
                              QStringLiteral("registration database update failed for key '%1'.").arg(fullKey),
                              QMessageBox::Ok);
@@ -156,7 +150,7 @@ bool WindowsRegistryHelper::setValue(const QString& key, const QString& value, c
 
 QString WindowsRegistryHelper::value(const QString& key, const QString& valueName)
 {
-    QSettings store(storePath(), QSettings::IniFormat);
+    Helper::CSettingsFile store(storePath());
     return store.value(SettingsKey(QLatin1String(c_ClassesKey) + key, valueName)).toString();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/fusion/mp_stack_merge.h"
 #include "foundation/file_helpers.h"
 #include "foundation/progress.h"
+#include "foundation/safe_save.h"
 #include "model/exposure.h"
 #include "model/exposure_services.h"
 #include "model/postprocessing.h"
@@ -225,7 +226,7 @@ int BatchReadSaveFormatIndex(const QString& iniPath, bool hdr32)
     // A folder, a FIFO or a device where the file should be: the default.
     if (!info.isFile() || info.size() > 64 * 1024)
         return fallback;
-    QSettings settings(iniPath, QSettings::IniFormat);
+    Helper::CSettingsFile settings(iniPath);
     const QVariant value = settings.value(QLatin1String(BatchSaveFormatKey(hdr32)));
     bool ok = false;
     const int index = value.toString().trimmed().toInt(&ok);
@@ -238,9 +239,9 @@ void BatchWriteSaveFormatIndex(const QString& iniPath, bool hdr32, int index)
 {
     if (index < 0 || index >= BatchSaveFormats(hdr32).size() || QFileInfo(iniPath).isDir())
         return;
-    QSettings settings(iniPath, QSettings::IniFormat);
+    Helper::CSettingsFile settings(iniPath);
     settings.setValue(QLatin1String(BatchSaveFormatKey(hdr32)), index);
-    settings.sync();
+    settings.save();
 }
 
 // ---- layout ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_lineedit.h"
@@ -460,13 +461,12 @@ void HDROptionsWindow::exportExternalPathesClicked()
                                                       QFileDialog::DontUseNativeDialog);
     if (file.isEmpty())
         return;
-    QSettings settings(file, QSettings::IniFormat);
+    Helper::CSettingsFile settings(file);
     for (int i = 0; i < c_iEditorCount; ++i)
         settings.setValue(editorPathKey(i), m_pExternalEditorPathLineEdit[i]->text());
     for (int i = 0; i < c_iEditorCount; ++i)
         settings.setValue(editorNameKey(i), m_strExternalEditorName[i]);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    if (!settings.save() || settings.status() != QSettings::NoError) {
         GUI::LogLine(QStringLiteral("options: could not write ") + file);
         ShowExportNotice(this, tr("Die Pfad-Datei konnte nicht geschrieben werden."));
         return;

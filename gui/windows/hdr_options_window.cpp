@@ -5,6 +5,7 @@
 #include "engine/runtime/mp_settings.h"
 #include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_combobox.h"
 #include "gui/widgets/gui_pushbutton.h"
@@ -216,7 +217,7 @@ void HDROptionsWindow::readOptionsFile()
     else if (copy.open() && copy.write(text) == text.size() && copy.flush())
         settings = std::make_unique<QSettings>(copy.fileName(), QSettings::IniFormat);
     else
-        settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        settings = std::make_unique<Helper::CSettingsFile>(path);
     settings->allKeys();
     if (settings->status() != QSettings::NoError)
         GUI::LogLine(QStringLiteral("options: ") + path +
@@ -232,29 +233,15 @@ void HDROptionsWindow::applyClicked()
 {
     m_bApplied = true;
     const QString path = OptionsFilePath();
-    // A link in place of the file is replaced, never written through.
-    if (QFileInfo(path).isSymLink())
-        QFile::remove(path);
-    // A pipe, device or oversized file is replaced unread (a folder stays,
-    // and the write below fails and is reported).
-    if (!Helper::CheckSettingsFile(path) && !QFileInfo(path).isDir())
-        QFile::remove(path);
-    // Clearing parses every section of the old text, and a damaged one would
-    // set the writer's status as if the write had failed. This reader parses
-    // it first and lives through the write, so the writer shares its parse
-    // and its status tells about the write alone.
-    QSettings old(path, QSettings::IniFormat);
-    old.allKeys();
-    QSettings settings(path, QSettings::IniFormat);
-    settings.clear();
+    // Written whole: a link, pipe or damaged file at the name is replaced.
+    Helper::CSettingsFile settings(path, Helper::ReadLimit::Settings, Helper::CSettingsFile::Empty);
     writeProgramKeys(settings);
     writeExportKeys(settings);
     writeCalculationKeys(settings);
     writeStorageFormatKeys(settings);
     writeAutomaticsKeys(settings);
     m_pApplyButton->setEnabled(false);
-    settings.sync();
-    m_bLastWriteOk = settings.status() == QSettings::NoError && !QFileInfo(path).isSymLink();
+    m_bLastWriteOk = settings.save() && settings.status() == QSettings::NoError;
     if (!m_bLastWriteOk) {
         GUI::LogLine(QStringLiteral("options: could not write ") + path);
         ShowOptionsNotice(this, tr("Die Einstellungen konnten nicht gespeichert werden."));

@@ -1,5 +1,6 @@
 #include "gui/windows/hdr_shortcut_window.h"
 
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "foundation/shortcuts.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBrowser>
@@ -362,13 +362,9 @@ void HDRShortcutWindow::browserClicked()
         if (!QFile::remove(path))
             return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
     const QString page = QStringLiteral("<meta charset=\"utf-8\">\n<font face=Arial,Verdana>") + m_strHtml +
                          QStringLiteral("\n");
-    file.write(page.toUtf8());
-    if (!file.commit())
+    if (!Helper::SaveFileSafely(path, page.toUtf8()))
         return;
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

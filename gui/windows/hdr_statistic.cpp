@@ -237,7 +237,7 @@ void HDRStatistic::load()
             std::fprintf(stderr, "%s: the counters start at zero\n", qPrintable(error));
         return;
     }
-    QSettings file(path, QSettings::IniFormat);
+    Helper::CSettingsFile file(path);
     std::lock_guard<std::mutex> lock(m_Mutex);
     for (const auto& entry : HDRStatisticTables::c_Counters)
     {

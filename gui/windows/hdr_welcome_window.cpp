@@ -1,5 +1,6 @@
 #include "gui/windows/hdr_welcome_window.h"
 
+#include "foundation/safe_save.h"
 #include "gui/widgets/gui_support.h"
 
 #include <QCheckBox>
@@ -72,7 +73,7 @@ void HDRWelcomeWindow::loadShowAlways()
 {
     const QString path = settingsFile();
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        QSettings settings(path, QSettings::IniFormat);
+        Helper::CSettingsFile settings(path);
         const QVariant value = settings.value(QStringLiteral("ShowAlways"));
         if (settings.status() == QSettings::NoError && value.isValid()) {
             const bool showAlways = value.toBool();
@@ -89,7 +90,7 @@ void HDRWelcomeWindow::saveShowAlways()
     const QString path = settingsFile();
     if (path.isEmpty())
         return;
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     settings.setValue(QStringLiteral("ShowAlways"), m_pShowAlwaysCheckBox->isChecked());
 }
 

@@ -2,6 +2,7 @@
 #include "model/postprocessing_dock.h"
 #include "model/shared_services.h"
 #include "foundation/file_guard.h"
+#include "tests/support/hostile_files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -282,20 +283,24 @@ TEST_F(Presets, RefusedFilesLeaveTheSettingUntouched)
 TEST_F(Presets, AFailedSaveReportsItAndLeavesTheOldFile)
 {
     CPostProcessing pp;
-    pp.SetDisplayName("Old");
-    ASSERT_TRUE(pp.SaveAs(Path("keep.ini"), false));
-    pp.SetDisplayName("New");
-    // The temporary file cannot be written: a folder stands in its place.
-    ASSERT_TRUE(QDir(m_Dir.path()).mkdir("keep.ini.tmp"));
-    EXPECT_FALSE(pp.SaveAs(Path("keep.ini"), false));
-    ASSERT_TRUE(QDir(m_Dir.path()).rmdir("keep.ini.tmp"));
-    // A folder where the file should go: the rename fails, the folder stays.
+    // A folder where the file should go: the save fails, the folder stays.
     ASSERT_TRUE(QDir(m_Dir.path()).mkdir("blocked.ini"));
     QFile(Path("blocked.ini/inner")).open(QIODevice::WriteOnly);
     EXPECT_FALSE(pp.SaveAs(Path("blocked.ini"), false));
-    EXPECT_FALSE(QFile::exists(Path("blocked.ini.tmp")));
+    EXPECT_TRUE(QFile::exists(Path("blocked.ini/inner")));
+    // A full disk: the new file cannot be written whole.
+    TestSupport::SmallMount mount(Path("full"), 1 << 20);
+    if (!mount.mounted())
+        GTEST_SKIP() << "mounting a tmpfs is refused here";
+    const QString keep = Path("full/keep.ini");
+    pp.SetDisplayName("Old");
+    ASSERT_TRUE(pp.SaveAs(keep, false));
+    ASSERT_TRUE(TestSupport::BlockFolder(mount, TestSupport::EBlocked::Full));
+    pp.SetDisplayName(QString(300 * 1024, QLatin1Char('N')));
+    EXPECT_FALSE(pp.SaveAs(keep, false));
+    EXPECT_EQ(QDir(Path("full")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);  // keep.ini, filler
     CPostProcessing back;
-    back.SetFileName(Path("keep.ini"));
+    back.SetFileName(keep);
     ASSERT_TRUE(back.Load());
     EXPECT_EQ(back.m_strDisplayName, "Old");
 }

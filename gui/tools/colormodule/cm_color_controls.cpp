@@ -2,6 +2,7 @@
 
 #include "foundation/color_module_statics.h"
 #include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 #include "foundation/screen.h"
 #include "foundation/shortcuts.h"
 #include "gui/shell/hdr_mainwindow.h"
@@ -572,7 +573,7 @@ bool CColorControls::CheckSettingsFile(const QString& path, QString* error)
         return LayerFileError(error, reason);
     if (!Helper::SettingsLinesComplete(text))
         return LayerFileError(error, QStringLiteral("%1: the file is truncated or has a damaged line").arg(path));
-    const QSettings settings(path, QSettings::IniFormat);
+    const Helper::CSettingsFile settings(path);
     if (settings.status() != QSettings::NoError)
         return LayerFileError(error, QStringLiteral("%1: the file is damaged and cannot be parsed").arg(path));
     return true;
@@ -586,13 +587,11 @@ std::function<QString(bool)>& CColorControls::FileNameHook()
 
 bool CColorControls::SaveLayerFile(const QString& path, QString* error)
 {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.clear();
+    Helper::CSettingsFile settings(path, Helper::ReadLimit::Settings, Helper::CSettingsFile::Empty);
     settings.setValue(QLatin1String(VersionMajorKey()), 1);
     settings.setValue(QLatin1String(VersionMinorKey()), 0);
     tSave(settings);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (!settings.save() || settings.status() != QSettings::NoError)
         return LayerFileError(error, QStringLiteral("%1: the layers could not be written").arg(path));
     return true;
 }
@@ -601,7 +600,7 @@ bool CColorControls::LoadLayerFile(const QString& path, QString* error)
 {
     if (!CheckSettingsFile(path, error))
         return false;
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     const int major = settings.value(QLatin1String(VersionMajorKey()), -1).toInt();
     const int minor = settings.value(QLatin1String(VersionMinorKey()), -1).toInt();
     GUI::LogLine(QStringLiteral("ColorModule::CColorControls::OnLoadLayerSettings() -> Found data version  V%1.%2")

@@ -4,6 +4,7 @@
 #include "gui/tools/colormodule/color_module.h"
 
 #include "foundation/color_module_statics.h"
+#include "foundation/safe_save.h"
 #include "gui/tools/colormodule/cm_color_controls.h"
 #include "gui/tools/colormodule/cm_sections.h"
 #include "gui/widgets/gui_support.h"
@@ -81,14 +82,13 @@ void CColorModule::SaveProject(QSettings* /*settings*/, const QString& dataFolde
                 ::unlink(QFile::encodeName(dir.filePath(name)).constData());
         }
 
-        QSettings ms(dir.filePath(ini), QSettings::IniFormat);
+        Helper::CSettingsFile ms(dir.filePath(ini));
         ms.setValue(QLatin1String(VersionMajorKey()), 1);
         ms.setValue(QLatin1String(VersionMinorKey()), 0);
         GUI::LogLine(QStringLiteral("CColorModule::SaveProject() -> Saving data version  V1.0"));
         m_pDisplayControls->Save(ms);
         m_pColorControls->tSave(ms);
-        ms.sync();
-        if (ms.status() != QSettings::NoError) {
+        if (!ms.save() || ms.status() != QSettings::NoError) {
             GUI::LogLine(QStringLiteral("CColorModule::SaveProject() -> %1 could not be written").arg(dir.filePath(ini)));
             ReportSaveFailure();
         }
@@ -112,7 +112,7 @@ void CColorModule::LoadProject(QSettings* /*settings*/, const QString& dataFolde
             ReportFileProblem(this, tr("Projekt laden"), error);
             return;
         }
-        QSettings ms(path, QSettings::IniFormat);
+        Helper::CSettingsFile ms(path);
         const int major = ms.value(QLatin1String(VersionMajorKey()), -1).toInt();
         const int minor = ms.value(QLatin1String(VersionMinorKey()), -1).toInt();
         GUI::LogLine(QStringLiteral("CColorModule::LoadProject() -> Found data version  V%1.%2").arg(major).arg(minor));

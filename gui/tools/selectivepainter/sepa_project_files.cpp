@@ -1,5 +1,6 @@
 #include "gui/tools/selectivepainter/sepa_project_files.h"
 
+#include "foundation/safe_save.h"
 #include "foundation/selective_painter_statics.h"
 #include "gui/tools/selectivepainter/sepa_image_container.h"
 #include "gui/tools/selectivepainter/sepa_mask_container.h"
@@ -125,14 +126,13 @@ bool CSePa_ProjectFiles::Save(const QString& dataFolder, CSePa_MaskContainer& ma
     // Everything into the new folder first.
     QString reason;
     try {
-        QSettings settings(CSePa_SettingsFile::GetSettingsFilePath(saving), QSettings::IniFormat);
+        Helper::CSettingsFile settings(CSePa_SettingsFile::GetSettingsFilePath(saving));
         CSePa_SettingsFile::WriteVersion(settings);
         masks.tSave(settings, saving);
         images.tSave(settings, saving);
         if (more)
             more(settings);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
+        if (!settings.save() || settings.status() != QSettings::NoError)
             reason = QStringLiteral("%1: the settings could not be written").arg(saving);
     } catch (const std::exception& e) {
         reason = QStringLiteral("%1: %2").arg(saving, QString::fromLatin1(e.what()));
@@ -198,7 +198,7 @@ bool CSePa_ProjectFiles::Load(const QString& dataFolder, CSePa_MaskContainer& ma
     QString reason;
     if (!CSePa_SettingsFile::Check(path, &version, &reason))
         return fail(reason);
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     const int versionPair[2] = {version.iMajor, version.iMinor};
     // Both containers are checked before either changes.
     if (!masks.tLoad(settings, folder, versionPair, photoSize, &reason, false) ||

@@ -4,6 +4,7 @@
 #include "foundation/file_guard.h"
 #include "foundation/helper_rectf.h"
 #include "foundation/helper_exceptions.h"
+#include "foundation/safe_save.h"
 #include "foundation/selective_painter_statics.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/tools/selectivepainter/sepa_buffer_container.h"
@@ -483,7 +484,7 @@ void CSelectivePainter::LoadProject(QSettings* settings, const QString& dataFold
     const QString path = CSePa_SettingsFile::GetSettingsFilePath(CSePa_ProjectFiles::PainterFolder(dataFolder));
     // Only a file the guard passes is probed (the load below refuses the rest with its reason).
     if (QFileInfo(path).isFile() && Helper::CheckSettingsFile(path)) {
-        const QSettings probe(path, QSettings::IniFormat);
+        const Helper::CSettingsFile probe(path);
         const SSePa_DataVersion version = CSePa_SettingsFile::ReadVersion(probe);
         GUI::LogLine(QStringLiteral("CSelectivePainter::LoadProject() -> Found data version  V%1.%2")
                          .arg(version.iMajor)

@@ -1,6 +1,7 @@
 #include "gui/tools/selectivepainter/sepa_settings_file.h"
 
 #include "foundation/file_guard.h"
+#include "foundation/safe_save.h"
 #include "foundation/selective_painter_statics.h"
 #include "gui/tools/selectivepainter/sepa_effect_params.h"
 #include "gui/tools/selectivepainter/sepa_mask_description.h"
@@ -138,7 +139,7 @@ bool CheckSettingsBasics(const QString& path, qint64 maxBytes, QString* error)
         return SetSettingsError(error, reason);
     if (!Helper::SettingsLinesComplete(text))
         return SetSettingsError(error, QStringLiteral("%1: the file is truncated or has a damaged line").arg(path));
-    const QSettings settings(path, QSettings::IniFormat);
+    const Helper::CSettingsFile settings(path);
     if (settings.status() != QSettings::NoError)
         return SetSettingsError(error, QStringLiteral("%1: the file is damaged and cannot be parsed").arg(path));
     return true;
@@ -211,7 +212,7 @@ bool CSePa_SettingsFile::Check(const QString& path, SSePa_DataVersion* version, 
 {
     if (!CheckSettingsBasics(path, Helper::ReadLimit::Settings, error))
         return false;
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     const SSePa_DataVersion v = ReadVersion(settings);
     if (version)
         *version = v;
@@ -249,11 +250,9 @@ bool CSePa_SettingsFile::WriteReplacing(const QString& path, const std::function
     if ((siblingInfo.exists() || siblingInfo.isSymLink()) && !QFile::remove(sibling))
         return SetSettingsError(error, QStringLiteral("%1: cannot remove %2").arg(path, sibling));
     {
-        QSettings settings(sibling, QSettings::IniFormat);
-        settings.clear();
+        Helper::CSettingsFile settings(sibling, Helper::ReadLimit::Settings, Helper::CSettingsFile::Empty);
         fill(settings);
-        settings.sync();
-        if (settings.status() != QSettings::NoError) {
+        if (!settings.save() || settings.status() != QSettings::NoError) {
             QFile::remove(sibling);
             return SetSettingsError(error, QStringLiteral("%1: the file could not be written").arg(path));
         }
@@ -302,7 +301,7 @@ bool CSePa_SettingsFile::LoadRecords(const QString& path, const QList<SSePa_Mask
         GUI::LogLine(QStringLiteral("CSePa_SettingsFile::LoadRecords() -> Refused: ") + reason);
         return SetSettingsError(error, reason);
     }
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     for (SSePa_MaskEffectParam* effect : effects)
         if (effect)
             effect->LoadData(settings);
@@ -354,7 +353,7 @@ bool CSePa_BrushFile::Load(const QString& path, CSePa_PaintParam& param, QString
     bool ok = CheckSettingsBasics(path, kMaxBytes, &reason);
     SSePa_DataVersion version;
     if (ok) {
-        QSettings settings(path, QSettings::IniFormat);
+        Helper::CSettingsFile settings(path);
         version = CSePa_SettingsFile::ReadVersion(settings);
         if (version.iMajor != CSePa_SettingsFile::kVersionMajor && otherVersion != nullptr)
             *otherVersion = true;
@@ -370,7 +369,7 @@ bool CSePa_BrushFile::Load(const QString& path, CSePa_PaintParam& param, QString
         GUI::LogLine(QStringLiteral("CSePa_BrushFile::Load() -> Refused: ") + reason);
         return SetSettingsError(error, reason);
     }
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     settings.beginGroup(Group());
     param.LoadData(settings, version);
     settings.endGroup();

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/mp_defs.h"
 #include "foundation/helper_exceptions.h"
+#include "foundation/safe_save.h"
 #include "gui/widgets/gui_support.h"
 #include "model/buffer_files.h"
 
@@ -116,7 +117,7 @@ bool SSePa_TaskParam::CheckStoredHeader(const QSettings& settings, const QString
     QString reason;
     if (photoSize.isValid() && found != photoSize)
         reason = QStringLiteral("%1: %2 are %3 x %4 pixels, the photo %5 x %6: they are not loaded")
-                     .arg(settings.fileName(), what)
+                     .arg(Helper::SettingsFilePath(settings), what)
                      .arg(found.width())
                      .arg(found.height())
                      .arg(photoSize.width())

@@ -6,6 +6,7 @@
 
 #include "foundation/file_guard.h"
 #include "foundation/file_helpers.h"
+#include "foundation/safe_save.h"
 #include "foundation/stencil_painter_statics.h"
 #include "gui/shell/hdr_mainwindow.h"
 #include "gui/widgets/gui_support.h"
@@ -104,8 +105,7 @@ bool CStencilPainter::SaveStencilFile(const QString& path, QString* error) const
     const QFileInfo info(path);
     if (info.isSymLink() || (info.exists() && !info.isFile()))
         Helper::RemoveFile(path);
-    QSettings settings(path, QSettings::IniFormat);
-    settings.clear();
+    Helper::CSettingsFile settings(path, Helper::ReadLimit::Settings, Helper::CSettingsFile::Empty);
     settings.setValue(QLatin1String(VersionMajorKey()), 1);
     settings.setValue(QLatin1String(VersionMinorKey()), 0);
     settings.beginGroup(QLatin1String(UnitListGroup()));
@@ -119,8 +119,7 @@ bool CStencilPainter::SaveStencilFile(const QString& path, QString* error) const
         settings.endGroup();
     }
     settings.endGroup();
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
+    if (!settings.save() || settings.status() != QSettings::NoError)
         return StencilFileError(error, tr("%1: die Korrekturen konnten nicht geschrieben werden.").arg(path));
     return true;
 }
@@ -135,7 +134,7 @@ bool CStencilPainter::LoadStencilFile(const QString& path, QString* error)
     const QString refused = tr("%1: keine gültige Korrekturdatei.").arg(path);
     if (!Helper::SettingsLinesComplete(text))
         return StencilFileError(error, refused);
-    QSettings settings(path, QSettings::IniFormat);
+    Helper::CSettingsFile settings(path);
     if (settings.status() != QSettings::NoError)
         return StencilFileError(error, refused);
     int major = -1, minor = -1;

@@ -244,7 +244,8 @@ TEST_F(RawDevelopmentSettingsFile, HostileFilesLoadWhatIsSound)
         if (c.logged >= 0) {
             EXPECT_EQ(log.str().find("loadSettings()") != std::string::npos, c.logged == 1) << log.str();
         }
-        // storing never replaces a folder, a FIFO or a link, and never hangs
+        // storing never replaces a folder or a FIFO, never hangs, and replaces a
+        // link to a file by a file of its own (the target is left as it was)
         const QFileInfo before(ini);
         const bool wasDir = before.isDir(), wasFile = before.isFile(), wasLink = before.isSymLink();
         std::cout.rdbuf(log.rdbuf());
@@ -254,13 +255,13 @@ TEST_F(RawDevelopmentSettingsFile, HostileFilesLoadWhatIsSound)
         EXPECT_LT(timer.elapsed(), 10000);
         const QFileInfo after(ini);
         EXPECT_EQ(after.isDir(), wasDir);
-        EXPECT_EQ(after.isSymLink(), wasLink);
+        EXPECT_EQ(after.isSymLink(), wasLink && !wasFile);
         EXPECT_EQ(after.isFile(), wasFile || !before.exists());
     }
     QFile::remove(ini);
 }
 
-TEST_F(RawDevelopmentSettingsFile, SavingKeepsUnknownKeysAndWritesThroughALink)
+TEST_F(RawDevelopmentSettingsFile, SavingKeepsUnknownKeysAndReplacesALinkLeavingItsTarget)
 {
     WriteIni("[General]\nm_pFutureOption=42\nm_pColorspaceComboBox=3\n[Other]\nkept=yes\n");
     W& w = window();
@@ -273,15 +274,22 @@ TEST_F(RawDevelopmentSettingsFile, SavingKeepsUnknownKeysAndWritesThroughALink)
         EXPECT_EQ(file.value(QStringLiteral("Other/kept")).toString(), QStringLiteral("yes"));
         EXPECT_EQ(file.value(QStringLiteral("m_pColorspaceComboBox")).toInt(), 4);
     }
-    // a link stays a link and its target takes the settings
+    // a link is read, then replaced by a file with the settings; its target stays as it was
     const QString target = m_Home.path() + QStringLiteral("/target.ini");
     ASSERT_TRUE(QFile::rename(iniPath(), target));
     ASSERT_TRUE(QFile::link(target, iniPath()));
+    QFile targetFile(target);
+    ASSERT_TRUE(targetFile.open(QIODevice::ReadOnly));
+    const QByteArray targetBytes = targetFile.readAll();
+    targetFile.close();
     w.m_pColorspaceComboBox->setCurrentIndex(6);
     w.saveSettings(QStringLiteral("rawdev"));
-    EXPECT_TRUE(QFileInfo(iniPath()).isSymLink());
-    QSettings file(target, QSettings::IniFormat);
+    EXPECT_FALSE(QFileInfo(iniPath()).isSymLink());
+    ASSERT_TRUE(targetFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(targetFile.readAll(), targetBytes);
+    QSettings file(iniPath(), QSettings::IniFormat);
     EXPECT_EQ(file.value(QStringLiteral("m_pColorspaceComboBox")).toInt(), 6);
+    EXPECT_EQ(file.value(QStringLiteral("m_pFutureOption")).toInt(), 42);
 }
 
 } // namespace

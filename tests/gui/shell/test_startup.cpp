@@ -113,7 +113,11 @@ TEST_F(StartupTest, SecondStartHandsItsCommandLineOverAndExits)
 TEST_F(StartupTest, SettingsFilesThatArePipesLinksOrHugeNeitherStopNorLeakTheStart)
 {
     using namespace TestSupport;
-    const char* const names[] = {"statistic.ini", "nndatabasepath.ini", "lutdatabasepath.ini", "pptoolbar.ini"};
+    const char* const names[] = {"statistic.ini", "nndatabasepath.ini", "lutdatabasepath.ini", "pptoolbar.ini",
+                                 "language.ini",  "starttime.ini",      "options.ini",         "registry.ini",
+                                 "plugin.ini",    "instance.lock",      "startup.log"};
+    // Written at every start.
+    const char* const written[] = {"statistic.ini", "language.ini", "starttime.ini", "instance.lock", "startup.log"};
     for (const EHostile kind : {EHostile::Fifo, EHostile::Link, EHostile::Sparse}) {
         SCOPED_TRACE(HostileName(kind));
         QDir(userFolder()).removeRecursively();
@@ -135,7 +139,8 @@ TEST_F(StartupTest, SettingsFilesThatArePipesLinksOrHugeNeitherStopNorLeakTheSta
             for (const auto& [target, bytes] : linked)
                 EXPECT_EQ(FileBytes(target), bytes) << target.toStdString();
         // What the program wrote replaced the names, never what they pointed to.
-        EXPECT_TRUE(IsRegularNotLink(userFolder() + QStringLiteral("statistic.ini")));
+        for (const char* name : written)
+            EXPECT_TRUE(IsRegularNotLink(userFolder() + QLatin1String(name))) << name;
         for (auto& p : m_Running) {
             p->kill();
             p->waitForFinished(5000);
