@@ -10,6 +10,27 @@ float g_afWeightTable2D[MP_WEIGHT_TABLE_2D_SIDE * MP_WEIGHT_TABLE_2D_SIDE];
 
 namespace {
 
+// Rows without shapes: the shape blend at opacity 1 gives the layered colour
+// itself (0 S + 1 L with S, L within 0..1), so it is left out. M >= 0 fixes
+// the layer method at compile time.
+template <int M>
+void BlendEffectImagePlainRows(const SOperatorJob& job, int y0, int y1)
+{
+    const int method = M >= 0 ? M : job.layertype;
+    const std::size_t w = static_cast<std::size_t>(job.width);
+    const std::size_t end = static_cast<std::size_t>(y1) * w * 3;
+    for (std::size_t i = static_cast<std::size_t>(y0) * w * 3; i < end; i += 3) {
+        // Both read before the write: the output may be the effect image.
+        float S[3], E[3], L[3];
+        MP_UnitLoad(S, job.source + i);
+        MP_UnitLoad(E, job.effect + i);
+        MP_calcLayerMethodOpacity(L, S, E, method, job.layeropa);
+        unsigned short* out = job.dest + i;
+        for (int c = 0; c < 3; ++c)
+            out[c] = MP_UnitStore(L[c]);
+    }
+}
+
 template <int G>
 void BlendEffectImageGeo(TaskFuncParams t)
 {
@@ -17,6 +38,20 @@ void BlendEffectImageGeo(TaskFuncParams t)
     const MP_Params* params = t.params;
     const int w = job.width, h = job.height;
     const bool geometry = params && params->geometry_needed != 0;
+    if (!geometry) {
+        switch (job.layertype) {
+        case 0:
+            BlendEffectImagePlainRows<0>(job, t.y0, t.y1);
+            break;
+        case 1:
+            BlendEffectImagePlainRows<1>(job, t.y0, t.y1);
+            break;
+        default:
+            BlendEffectImagePlainRows<-1>(job, t.y0, t.y1);
+            break;
+        }
+        return;
+    }
     for (int y = t.y0; y < t.y1; ++y)
         for (int x = 0; x < w; ++x) {
             const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +

@@ -38,19 +38,29 @@ struct SMaskImageJob
     float colour[3];               // picked colour
 };
 
+template <EMaskRawKind K, bool Linear>
+void MaskShapedRows(const SMaskImageJob& job, std::size_t first, std::size_t end)
+{
+    for (std::size_t i = first; i < end; ++i) {
+        const unsigned short* s = job.source + i * 3;
+        const int l = job.lum[i];
+        const float u = MP_MaskRawValue(K, s[0], s[1], s[2], l, job.colour);
+        // pow(v, 1) is v: the middle slider's shaping is the floor alone.
+        const float m = Linear ? u * (1.0f - job.floor) + job.floor : MP_MaskShapeRaw(u, job.floor, job.exponent);
+        job.work[i] = static_cast<unsigned short>(MP_MaskMapValue(m, job.omega, l));
+    }
+}
+
 template <EMaskRawKind K>
 void MaskShapedBand(TaskFuncParams t)
 {
     const SMaskImageJob& job = *static_cast<const SMaskImageJob*>(t.job);
     const std::size_t first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(job.width);
     const std::size_t end = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(job.width);
-    for (std::size_t i = first; i < end; ++i) {
-        const unsigned short* s = job.source + i * 3;
-        const int l = job.lum[i];
-        const float u = MP_MaskRawValue(K, s[0], s[1], s[2], l, job.colour);
-        job.work[i] = static_cast<unsigned short>(
-            MP_MaskMapValue(MP_MaskShapeRaw(u, job.floor, job.exponent), job.omega, l));
-    }
+    if (job.exponent == 1.0f)
+        MaskShapedRows<K, true>(job, first, end);
+    else
+        MaskShapedRows<K, false>(job, first, end);
 }
 
 // Maps that depend on the luminance alone: the value of every l is worked

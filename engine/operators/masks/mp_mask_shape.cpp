@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -32,6 +33,7 @@ struct SMaskShapeJob
     float x1, y1, dx, dy, invD, g, q;
     // Vignettes: centre, 1 / d, exponent
     float cx, cy, G, exponent;
+    const float* columns;  // exponential vignette: the x term per column, or null
     // Colour likelihood: strength, horizon
     float c, z;
 };
@@ -78,6 +80,11 @@ void MaskExpVignetteBand(TaskFuncParams t)
     for (int y = t.y0; y < t.y1; ++y) {
         unsigned short* row = j.work + static_cast<std::size_t>(y) * static_cast<std::size_t>(j.width);
         const float fy = std::pow(std::fabs((static_cast<float>(y) * invH - j.cy) * j.G), j.exponent);
+        if (j.columns) {
+            for (int x = 0; x < j.width; ++x)
+                row[x] = static_cast<unsigned short>((1.0f - std::sqrt(std::min(j.columns[x] + fy, 1.0f))) * 65535.0f);
+            continue;
+        }
         for (int x = 0; x < j.width; ++x) {
             const float fx = std::pow(std::fabs((static_cast<float>(x) * invW - j.cx) * j.G), j.exponent);
             row[x] = static_cast<unsigned short>((1.0f - std::sqrt(std::min(fx + fy, 1.0f))) * 65535.0f);
@@ -217,7 +224,19 @@ int RunShapeMask(EMaskShape shape, int width, int height, unsigned short* src, u
         job.G = 1.0f / (std::sqrt(2.0f) * rho + 0.01f);
         band = MaskExpVignetteBand;
     }
+    // The x term of the exponential vignette once per column (the same
+    // expression as in the band, so the same values); per pixel without memory.
+    float* columns = nullptr;
+    if (band == MaskExpVignetteBand)
+        columns = static_cast<float*>(MP_Alloc(static_cast<std::uint64_t>(width) * sizeof(float)));
+    if (columns) {
+        const float invW = 1.0f / static_cast<float>(width);
+        for (int x = 0; x < width; ++x)
+            columns[x] = std::pow(std::fabs((static_cast<float>(x) * invW - job.cx) * job.G), job.exponent);
+        job.columns = columns;
+    }
     RunShapePass(band, job, p);
+    MP_Free(columns);
     MP_MT_InvertGrey16(work, width, height, invert, p);
     if (MP_GetMaskVRMode() == 1)
         MP_MT_Grey16ToSideBySide(work, width, height, p);

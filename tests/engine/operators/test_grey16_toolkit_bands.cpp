@@ -225,4 +225,51 @@ TEST_F(SharedBandTasks, BlendPassKeepsSourceOutsideShapesAndMayWriteIntoEffect)
     }
 }
 
+// Without shapes every pixel is the layer method at its opacity, then the
+// shape blend at full opacity, as the pass with shapes works it per pixel.
+TEST_F(SharedBandTasks, BlendPassWithoutShapesIsTheLayerMethodOfEveryPixel)
+{
+    const int w = 37, h = 23;
+    const SharedBandImage source = MakeSharedBandNoise(size_t(w * h * 3), 41);
+    const SharedBandImage effect = MakeSharedBandNoise(size_t(w * h * 3), 42);
+    const TaskFunc passes[] = {MP_BlendEffectImageBandGeo3, MP_BlendEffectImageBandGeo7,
+                               MP_BlendEffectImageBandGeo9};
+    for (int method : {0, 1, 2, 3, 7, 15, 30, 60})
+        for (float opacity : {1.0f, 0.8f, 0.35f}) {
+            SharedBandImage expect(source.size());
+            for (size_t i = 0; i < source.size(); i += 3) {
+                float S[3], E[3], L[3], D[3];
+                MP_UnitLoad(S, &source[i]);
+                MP_UnitLoad(E, &effect[i]);
+                MP_calcLayerMethodOpacity(L, S, E, method, opacity);
+                MP_calcGeometryMethodBlend(D, S, L, 1.0f);
+                for (int c = 0; c < 3; ++c)
+                    expect[i + size_t(c)] = MP_UnitStore(D[c]);
+            }
+            for (TaskFunc pass : passes) {
+                auto params = std::make_unique<MP_Params>();
+                MP_InitParams(params.get(), w, h, w, h);
+                ASSERT_EQ(params->geometry_needed, 0);
+                SOperatorJob job{};
+                job.width = w;
+                job.height = h;
+                job.source = source.data();
+                job.layertype = method;
+                job.layeropa = opacity;
+                SharedBandImage out(source.size(), 1), inPlace = effect;
+                job.effect = effect.data();
+                job.dest = out.data();
+                TaskFuncParams t{};
+                t.job = &job;
+                t.params = params.get();
+                MP_MT_RunGrey16Bands(pass, &t, h, 3);
+                EXPECT_EQ(out, expect) << "method " << method << " opacity " << opacity;
+                job.effect = inPlace.data();
+                job.dest = inPlace.data();
+                MP_MT_RunGrey16Bands(pass, &t, h, 8);
+                EXPECT_EQ(inPlace, expect) << "in place, method " << method << " opacity " << opacity;
+            }
+        }
+}
+
 }  // namespace grey16_toolkit_bands_test

@@ -266,6 +266,47 @@ TEST_F(MaskImage, EveryShapedDriverMatchesTheWorkedMapOnTheFixtures)
             }
 }
 
+// Noise covers the value range far more densely than the fixtures: every
+// colour-dependent map equals the per-pixel shaping (floor, then the power),
+// at the middle slider (exponent 1) and beside it.
+TEST_F(MaskImage, ColourMapsOnNoiseEqualTheShapingOfEveryPixel)
+{
+    const int w = 61, h = 47, n = w * h;
+    const MaskRGB src = MakeMaskImageNoise(w, h, 205u);
+    const std::pair<MP_KernelDriverFn*, EMaskRawKind> drivers[] = {
+        {MP_calcPixelMaskSaturation, eMaskRawSaturation}, {MP_calcPixelMaskColor, eMaskRawColor},
+        {MP_calcPixelMaskChannelR, eMaskRawChannelR},     {MP_calcPixelMaskChannelG, eMaskRawChannelG},
+        {MP_calcPixelMaskChannelB, eMaskRawChannelB},
+    };
+    const float colour[3] = {0.25f, 0.5f, 0.75f};
+    for (auto [fn, kind] : drivers)
+        for (float s : {0.5f, 0.3f, 0.8f})
+            for (float lumAdd : {0.5f, 0.9f}) {
+                MP_Params p = MakeMaskImageParams(w, h);
+                p.p[0][0] = s;
+                p.p[1][0] = 0.0f;
+                p.p[2][0] = lumAdd;
+                p.p[5][2] = colour[0];
+                p.p[5][3] = colour[1];
+                p.p[5][4] = colour[2];
+                const float f = MP_MaskShapeFloor(s), e = MP_MaskShapeExponent(s);
+                const float omega = MP_MaskLuminanceWeight(lumAdd);
+                MaskMap expect(n);
+                for (int i = 0; i < n; ++i) {
+                    const unsigned short* px = &src[size_t(i) * 3];
+                    const int l = MaskImageLum(px);
+                    const float u = MP_MaskRawValue(kind, px[0], px[1], px[2], l, colour);
+                    const float m = std::pow(u * (1.0f - f) + f, e);
+                    expect[size_t(i)] = static_cast<unsigned short>(MP_MaskMapValue(m, omega, l));
+                }
+                NormaliseMaskImageRef(expect);
+                MP_AllocPipelineBuffers(w, h, 1);
+                MaskRGB img = src;
+                ASSERT_EQ(fn(w, h, img.data(), img.data(), 6, 6, &p), 0) << kind;
+                EXPECT_EQ(MaskImageWorkCopy(n), expect) << "kind " << kind << " s " << s << " l " << lumAdd;
+            }
+}
+
 TEST_F(MaskImage, LuminanceAtHalfUsesExponentOneAndTheSmallFloor)
 {
     const int w = 3, h = 2, n = w * h;

@@ -188,6 +188,36 @@ TEST_F(MaskShape, ExponentialVignetteAtSquareTwoIsTheVignette)
     EXPECT_GT(c[size_t(2 * w + 3)], a[size_t(2 * w + 3)]);
 }
 
+// The exponential vignette worked per pixel; the same map when the memory
+// for its column terms is refused.
+TEST_F(MaskShape, ExponentialVignetteFollowsTheWorkedFormulaWithAndWithoutMemory)
+{
+    const int w = 53, h = 31, n = w * h;
+    const ShapeRGB src(size_t(n) * 3, 100);
+    MP_Params p = MakeMaskShapeParams(w, h);
+    MaskShapeExpRows(&p, 0.0f);
+    const float G = 1.0f / (std::sqrt(2.0f) * 0.4f + 0.01f), e = 1.7f * 1.7f;
+    ShapeMap expect(n);
+    for (int y = 0; y < h; ++y) {
+        const float fy = std::pow(std::fabs((float(y) * (1.0f / float(h)) - 0.6f) * G), e);
+        for (int x = 0; x < w; ++x) {
+            const float fx = std::pow(std::fabs((float(x) * (1.0f / float(w)) - 0.4f) * G), e);
+            expect[size_t(y * w + x)] =
+                static_cast<unsigned short>((1.0f - std::sqrt(std::min(fx + fy, 1.0f))) * 65535.0f);
+        }
+    }
+    for (bool refuse : {false, true}) {
+        MP_AllocPipelineBuffers(w, h, 1);
+        ShapeRGB img = src;
+        MP_Params q = p;
+        if (refuse)
+            MP_SetAllocFailAt(1);
+        EXPECT_EQ(MP_calcPixelMaskExpVignette(w, h, img.data(), img.data(), 6, 6, &q), 0);
+        MP_SetAllocFailAt(0);
+        EXPECT_EQ(MaskShapeWork(n), expect) << (refuse ? "memory refused" : "column terms");
+    }
+}
+
 TEST_F(MaskShape, GradientBandsFollowTheWorkedFormula)
 {
     const int w = 13, h = 9, n = w * h;
