@@ -195,6 +195,10 @@ int main(int argc, char** argv)
 
         QDir().mkpath(userFolder);
         QDir::setCurrent(programFolder);
+        // The check runs while the translations, the splash screen, the engine
+        // and the window are set up; the window's OpenCL set-up waits for it.
+        COpenCLCheck openCLCheck;
+        openCLCheck.start(programFolder + QStringLiteral("/tarvo-openclcheck"), c_iCheckTimeoutMs);
         OpenPartnerPage();
 
         g_Options.init();
@@ -233,7 +237,7 @@ int main(int argc, char** argv)
 
         // OpenCL only when the check program, run in its own process with a
         // time limit, allows it.
-        const bool openCL = StartOpenCL(programFolder + QStringLiteral("/tarvo-openclcheck"), c_iCheckTimeoutMs);
+        const bool openCL = FinishOpenCL(openCLCheck);
         const int siErrorFlag = openCL ? 0 : -1;
         MP_InstallFreeImageMessageHandler();
 

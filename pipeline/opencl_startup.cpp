@@ -1,7 +1,6 @@
 #include "pipeline/opencl_startup.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <iostream>
 #include <string>
@@ -10,40 +9,62 @@
 #include "engine/runtime/mp_settings.h"
 #include "pipeline/opencl_manager.h"
 
-namespace {
-
-// The check program's exit code; -2 when it cannot be started, -1 when it
-// crashes or gives no answer within timeoutMs (it is killed then).
-int RunCheckProgram(const QString& checkProgram, int timeoutMs)
+COpenCLCheck::~COpenCLCheck()
 {
-    QProcess check;
-    check.setProcessChannelMode(QProcess::ForwardedChannels);
-    check.start(checkProgram, QStringList());
-    if (!check.waitForStarted(timeoutMs))
+    if (m_Process.state() != QProcess::NotRunning) {
+        m_Process.kill();
+        m_Process.waitForFinished(1000);
+    }
+}
+
+void COpenCLCheck::start(const QString& checkProgram, int timeoutMs)
+{
+    if (m_bStarted)
+        return;
+    m_bStarted = true;
+    m_strProgram = checkProgram;
+    m_Deadline.setRemainingTime(timeoutMs);
+    m_Process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_Process.start(checkProgram, QStringList());
+}
+
+int COpenCLCheck::result()
+{
+    if (!m_bCollected) {
+        m_iResult = collect();
+        m_bCollected = true;
+    }
+    return m_iResult;
+}
+
+int COpenCLCheck::collect()
+{
+    if (!m_bStarted)
         return -2;
-    if (!check.waitForFinished(timeoutMs)) {
-        check.kill();
-        check.waitForFinished(1000);
+    // The process may have ended (or failed) while events were processed.
+    if (m_Process.error() == QProcess::FailedToStart)
+        return -2;
+    if (m_Process.state() == QProcess::Starting && !m_Process.waitForStarted(int(m_Deadline.remainingTime()))) {
+        m_Process.kill();
+        m_Process.waitForFinished(1000);
+        return -2;
+    }
+    if (m_Process.state() == QProcess::Running && !m_Process.waitForFinished(int(m_Deadline.remainingTime()))) {
+        m_Process.kill();
+        m_Process.waitForFinished(1000);
         std::cout << "OpenCL check: no answer in time" << std::endl;
         return -1;
     }
-    return check.exitStatus() == QProcess::NormalExit ? check.exitCode() : -1;
+    return m_Process.exitStatus() == QProcess::NormalExit ? m_Process.exitCode() : -1;
 }
 
-bool CheckProgramAllows(const QString& checkProgram, int timeoutMs)
+bool FinishOpenCL(COpenCLCheck& check)
 {
-    const int result = RunCheckProgram(checkProgram, timeoutMs);
-    std::cout << "OpenCL check program " << QDir::toNativeSeparators(checkProgram).toStdString() << " = " << result
+    const int result = check.result();
+    std::cout << "OpenCL check program " << QDir::toNativeSeparators(check.program()).toStdString() << " = " << result
               << std::endl;
-    return result == 0;
-}
-
-}  // namespace
-
-bool StartOpenCL(const QString& checkProgram, int timeoutMs)
-{
     bool ready = false;
-    if (CheckProgramAllows(checkProgram, timeoutMs)) {
+    if (result == 0) {
         OpenCLManager* manager = OpenCLManager::getInstance();
         if (manager->loadLibrary()) {
             const int probed = manager->setMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU);
@@ -81,4 +102,11 @@ bool StartOpenCL(const QString& checkProgram, int timeoutMs)
     std::cout << std::string(61, '_') << std::endl;
     std::cout << "OpenCL initialisation finished" << std::endl;
     return ready;
+}
+
+bool StartOpenCL(const QString& checkProgram, int timeoutMs)
+{
+    COpenCLCheck check;
+    check.start(checkProgram, timeoutMs);
+    return FinishOpenCL(check);
 }

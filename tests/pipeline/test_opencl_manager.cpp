@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -392,6 +393,77 @@ TEST_F(OpenCLManagerTest, StartUpLogsTheCheckResult)
         EXPECT_TRUE(HasLine(lines, "OpenCL init failed"));
         EXPECT_EQ(MP_GetCalcForceMode(), MP_CALCMODE_CPU);
     }
+}
+
+// Started ahead, the check runs while start-up goes on; its answer is
+// collected later, also when the process has long been reaped meanwhile.
+TEST_F(OpenCLManagerTest, CheckStartedAheadRunsBeforeItsResultIsAsked)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct SCase
+    {
+        const char* name;
+        const char* ending; // shell line after the marker is written
+        int result;
+        const char* logged;
+    };
+    const SCase cases[] = {
+        { "exits", "exit 3", 3, " = 3" },
+        { "crashes", "kill -SEGV $$", -1, " = -1" },
+        { "allows", "exit 0", 0, nullptr },
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString program = dir.path() + "/check-" + c.name;
+        const QString marker = program + ".pid";
+        {
+            QFile script(program);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho $$ > '" + marker.toUtf8() + ".tmp' && mv '" + marker.toUtf8() + ".tmp' '" +
+                         marker.toUtf8() + "'\n" + c.ending + "\n");
+        }
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        COpenCLCheck check;
+        check.start(program, 20000);
+        ASSERT_TRUE(check.isStarted());
+        // Nobody waits for it: the events of the loop reap it.
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(marker) && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(QFileInfo::exists(marker));
+        QFile pidFile(marker);
+        ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+        const QString proc = "/proc/" + QString::fromLatin1(pidFile.readAll().trimmed());
+        while (QFileInfo::exists(proc) && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_FALSE(QFileInfo::exists(proc));
+        if (c.logged == nullptr) {
+            EXPECT_EQ(check.result(), c.result);
+            EXPECT_EQ(check.result(), c.result); // asked again, the same
+            continue;
+        }
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(FinishOpenCL(check));
+        const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(HasLine(lines, "OpenCL check program " + program.toStdString() + c.logged));
+        EXPECT_FALSE(HasLine(lines, "OpenCL check: no answer in time"));
+        EXPECT_TRUE(HasLine(lines, "siErrorFlag: -1"));
+        EXPECT_EQ(check.result(), c.result);
+        EXPECT_EQ(MP_GetCalcForceMode(), MP_CALCMODE_CPU);
+    }
+}
+
+TEST_F(OpenCLManagerTest, CheckNeverStartedCountsAsNotStartable)
+{
+    COpenCLCheck check;
+    EXPECT_FALSE(check.isStarted());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(FinishOpenCL(check));
+    const std::vector<std::string> lines = Lines(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(HasLine(lines, "OpenCL check program  = -2"));
+    EXPECT_EQ(g_OpenCLManager, nullptr);
 }
 
 TEST_F(OpenCLManagerTest, StartUpSkipsOpenCLWhenTheCheckFails)
