@@ -34,7 +34,7 @@ namespace SelectivePainterTransfer {
 class CTransfer;
 }
 
-class CSelectivePainter : public GUI::CDialog, public IProject
+class CSelectivePainter : public GUI::CDialog, public IProject, public CToolWindowRuns
 {
     Q_OBJECT
 

@@ -1,16 +1,15 @@
 #pragma once
 // The shared shown main window with a real fused series, for the
 // post-processing dock's tool, focus-peaking and fusion-shortcut tests: the
-// real tool windows answer "cancelled" unless told otherwise (the painter's
-// transfer window is answered by each test), the engine's tool flags start
-// cleared, and a brightening setting can be bound to the dock.
+// tool windows answer "cancelled" unless told otherwise (the painter's real
+// transfer window is answered by each test), the engine's tool
+// flags start cleared, and a brightening setting can be bound to the dock.
 
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "engine/runtime/mp_memory.h"
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/tools/tool_windows.h"
-#include "tests/support/tool_window_runs.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
 #include <QEvent>
@@ -174,8 +173,7 @@ protected:
     static std::vector<CToolWindowRuns*> toolRuns()
     {
         HDRMainWindow& w = window();
-        return {&CStencilRuns::For(w.m_pStencilPainter), &CPainterRuns::For(w.m_pSelectivePainter),
-                &CColourModuleRuns::For(w.m_pColorModule)};
+        return {&CStencilRuns::For(w.m_pStencilPainter), w.m_pSelectivePainter, &CColourModuleRuns::For(w.m_pColorModule)};
     }
     // A fused series in the post-processing view with a brightening setting
     // bound to the dock, at full size or preview size.

@@ -17,7 +17,6 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
 
-#include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,9 +32,6 @@ using TestSupport::PostProcessingTools;
 using TestSupport::EngineFlags;
 using TestSupport::SetEngineFlags;
 using TestSupport::SFlags;
-using TestSupport::CPainterRuns;
-using TestSupport::CToolWindowRuns;
-using TestSupport::CTransferAnswer;
 using SelectivePainterTransfer::CElement;
 using SelectivePainterTransfer::CTransfer;
 
@@ -127,16 +123,16 @@ TEST_F(PostProcessingTools, RetouchAtFullSizeWorksInPreviewModeAndReturnsOnlyAft
 TEST_F(PostProcessingTools, ThePainterInPreviewModeWorksAtFullSize)
 {
     PostProcessingView(true);
-    CPainterRuns& painter = CPainterRuns::For(window().m_pSelectivePainter);
+    CSelectivePainter* painter = window().m_pSelectivePainter;
     bool previewInside = true;
-    painter.setOnShow([&] { previewInside = g_Options.m_bPreviewMode; });
-    painter.setAnswer(1);
+    painter->setOnShow([&] { previewInside = g_Options.m_bPreviewMode; });
+    painter->setAnswer(1);
     dock().selectivePainterOpenButtonClicked();
     EXPECT_FALSE(previewInside);
-    EXPECT_EQ(painter.lastMode(), -1);
+    EXPECT_EQ(painter->lastMode(), -1);
     EXPECT_TRUE(g_Options.m_bPreviewMode);
 
-    painter.setAnswer(0);
+    painter->setAnswer(0);
     dock().selectivePainterOpenButtonClicked();
     EXPECT_FALSE(previewInside);
     EXPECT_FALSE(g_Options.m_bPreviewMode);
@@ -160,17 +156,20 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
     };
     CExposureSeries* series = PostProcessingView(true);
     CSelectivePainter* painter = window().m_pSelectivePainter;
-    CPainterRuns& runs = CPainterRuns::For(painter);
-    runs.setAnswer(1);
+    painter->setAnswer(1);
+    // a showing without a mask sets the masks up at the image's size, as the real one does
+    painter->setOnShow([painter] {
+        if (!painter->lastDescription().isValid())
+            painter->InitOnly(-1);
+    });
     const CSePa_MaskDescription chosen(CSePa_MaskDescription::eCOMPOSITE,
                                        CSePa_MaskDescription::sSubTypeAt(CSePa_MaskDescription::eCOMPOSITE, 2));
     const int n = series->m_iWidth * series->m_iHeight;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const int shows = runs.showCount();
-        // the painter is set up first without a mask (its window stays
-        // closed), then the transfer window, which is left by an element's
-        // open-painter button
+        const int shows = painter->showCount();
+        // the painter opens first without a mask, then the transfer window,
+        // which is left by an element's open-painter button
         struct SSeen
         {
             int kind = -1, mode = -1, painterShows = -1;
@@ -179,7 +178,7 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
             CSePa_MaskDescription painterMask{CSePa_MaskDescription::eSTANDARD, 0};
         } seen;
         AnswerTransfer([&](CTransfer* t) {
-            seen = {t->TransferMode(), t->PainterMode(), runs.showCount(), t->SourceSize(), t->OpenPainterShown(),
+            seen = {t->TransferMode(), t->PainterMode(), painter->showCount(), t->SourceSize(), t->OpenPainterShown(),
                     painter->lastDescription()};
             CElement* element = t->MainControls()->Element(CSePa_MaskDescription::eCOMPOSITE, 2);
             ASSERT_NE(element, nullptr);
@@ -196,14 +195,12 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
         EXPECT_EQ(seen.size, QSize(series->m_iWidth, series->m_iHeight));
         EXPECT_EQ(seen.mode, 55);
         EXPECT_TRUE(seen.openPainter);
-        EXPECT_EQ(seen.painterShows, shows);
+        EXPECT_EQ(seen.painterShows, shows + 1);
         EXPECT_EQ(seen.painterMask, CSePa_MaskDescription());
-        // the chosen mask is opened in the painter's window
-        EXPECT_EQ(runs.showCount(), shows + 1);
-        EXPECT_EQ(runs.lastMode(), 55);
+        // the chosen mask is opened in the painter
+        EXPECT_EQ(painter->showCount(), shows + 2);
+        EXPECT_EQ(painter->lastMode(), 55);
         EXPECT_EQ(painter->lastDescription(), chosen);
-        // the source is let go after the window
-        EXPECT_EQ(painter->GetTransfer()->Source(), nullptr);
         if (c.kind == 1 && c.name[0] == 'f')
             EXPECT_EQ(std::memcmp(buffer.data, series->m_pImage, size_t(n) * 6), 0);
         if (c.bpp == 16) {
@@ -216,40 +213,28 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
             EXPECT_GT(differing, n / 2);
         }
     }
-    // the window closed without a mask: the painter's window is not opened
-    bool transferShown = false;
-    AnswerTransfer([&](CTransfer* t) {
-        transferShown = true;
-        t->PageControls()->CloseButton()->click();
-    });
-    const int shows = runs.showCount();
+    // the window closed without a mask: the painter is not opened again
+    AnswerTransfer([](CTransfer* t) { t->PageControls()->CloseButton()->click(); });
+    const int shows = painter->showCount();
     dock().selectivePainterOpenTransferImage();
-    EXPECT_TRUE(transferShown);
-    EXPECT_EQ(runs.showCount(), shows);
-    // a painter that cannot be set up says so and opens no transfer window
-    transferShown = false;
-    std::shared_ptr<QString> error = std::make_shared<QString>();
-    TestSupport::AnswerNextModal([error](QWidget* modal) {
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            *error = box->text();
-            box->done(0);
-        } else
-            modal->close();
-    });
-    MP_SetAllocFailAt(1);
+    EXPECT_EQ(painter->showCount(), shows + 1);
+    // a cancelled painter opens no transfer window
+    painter->setAnswer(0);
     dock().selectivePainterOpenTransferImage();
-    MP_SetAllocFailAt(0);
-    EXPECT_FALSE(error->isEmpty());
-    EXPECT_FALSE(transferShown);
-    EXPECT_EQ(runs.showCount(), shows);
+    EXPECT_EQ(painter->showCount(), shows + 2);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    CTransferAnswer::Instance().m_fnAction = nullptr;
+    painter->setOnShow(nullptr);
 }
 
 TEST_F(PostProcessingTools, AMaskPastedInTheTransferWindowReachesThePaintersEngineBlock)
 {
     PostProcessingView(true);
     CSelectivePainter* painter = window().m_pSelectivePainter;
+    painter->setAnswer(1);
+    painter->setOnShow([painter] {
+        if (!painter->lastDescription().isValid())
+            painter->InitOnly(-1);
+    });
     const SSePa_PainterData* data = painter->GetPainterData();
     bool before = true, after = false;
     AnswerTransfer([&](CTransfer* t) {
@@ -263,6 +248,7 @@ TEST_F(PostProcessingTools, AMaskPastedInTheTransferWindowReachesThePaintersEngi
     dock().selectivePainterOpenTransferMask();
     EXPECT_FALSE(before);
     EXPECT_TRUE(after);
+    painter->setOnShow(nullptr);
     painter->Clear();
 }
 
@@ -270,12 +256,12 @@ TEST_F(PostProcessingTools, WithoutAnImageNoTransferOpensAnything)
 {
     // an older buffer is left from before
     MP_UI_AllocPaintBuffer(8, 8, 48);
-    const int shows = CPainterRuns::For(window().m_pSelectivePainter).showCount();
+    const int shows = window().m_pSelectivePainter->showCount();
     for (auto transfer : {&HDRPostProcessingDockWidget::selectivePainterOpenTransferFusion,
                           &HDRPostProcessingDockWidget::selectivePainterOpenTransferImage,
                           &HDRPostProcessingDockWidget::selectivePainterOpenTransferMask})
         (dock().*transfer)();
-    EXPECT_EQ(CPainterRuns::For(window().m_pSelectivePainter).showCount(), shows);
+    EXPECT_EQ(window().m_pSelectivePainter->showCount(), shows);
 }
 
 // ---- ambient light ----

@@ -3,7 +3,6 @@
 #include "engine/runtime/mp_memory.h"
 #include "gui/docks/hdr_exposure_groupbox.h"
 #include "gui/docks/hdr_exposure_label.h"
-#include "gui/tools/selective_painter_transfer.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_combobox.h"
 #include "model/project.h"
@@ -47,17 +46,6 @@ protected:
         CCalcWindowTest::TearDown();
     }
     static HDRExposureDockWidget& dock() { return *window().m_pExposureSeriesDock; }
-    // Closes the painter's transfer window of the next hand-over without a
-    // choice (any other window that shows instead is closed too).
-    static void CloseNextTransfer()
-    {
-        TestSupport::AnswerNextModal([](QWidget* modal) {
-            if (auto* transfer = qobject_cast<SelectivePainterTransfer::CTransfer*>(modal))
-                transfer->PageControls()->CloseButton()->click();
-            else
-                modal->close();
-        });
-    }
     static HDRExposureGroupBox& box(int i) { return *dock().groupBox(i); }
     // A click on a part the box draws itself.
     static void Click(int i, const CExposureBoxPart* part)
@@ -490,7 +478,7 @@ TEST_F(ExposureDock, ImageTransferCopiesThePixels)
 {
     CExposureSeries* s = Load(2);
     ASSERT_NE(s, nullptr);
-    CloseNextTransfer();
+    window().m_pSelectivePainter->setAnswer(0);  // the painter answers without its window
     const int opened = window().m_pPostProcessingDockWidget->selectivePainterOpenCount();
     CExposure* e = s->m_vExposures[1];
     box(1).selectivePainterOpenTransferImage();
@@ -515,6 +503,7 @@ TEST_F(ExposureDock, MaskTransferIsTheClampedSum)
 {
     CExposureSeries* s = Load(2);
     ASSERT_NE(s, nullptr);
+    window().m_pSelectivePainter->setAnswer(0);  // the painter answers without its window
     CExposure* e = s->m_vExposures[0];
     const size_t n = size_t(e->m_iWidth) * size_t(e->m_iHeight);
     ASSERT_NE(e->m_pWeight, nullptr);
@@ -562,7 +551,6 @@ TEST_F(ExposureDock, MaskTransferIsTheClampedSum)
     window().previewModeToggled(true);
     int toggles = 0;
     QObject::connect(mode, &QPushButton::toggled, [&] { ++toggles; });
-    CloseNextTransfer();
     box(0).selectivePainterOpenTransferMask();
     EXPECT_EQ(toggles, 2);
     EXPECT_TRUE(g_Options.m_bPreviewMode);
