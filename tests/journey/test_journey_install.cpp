@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "tests/gui/shell/xvfb_run.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST(JourneyInstall, InstalledProgramStartsAndShowsItsWindow)
         "done\n"
         "kill $p; wait $p; exit 1\n");
     const QString shown = RunInstallStep(xvfb,
-                                         { QStringLiteral("-a"), QStringLiteral("-s"),
+                                         TestSupport::XvfbDisplayArgs() + QStringList{ QStringLiteral("-s"),
                                            QStringLiteral("-screen 0 1920x1080x24"), QStringLiteral("sh"),
                                            QStringLiteral("-c"), watch, command.absoluteFilePath() },
                                          &code, env);

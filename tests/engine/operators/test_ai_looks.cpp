@@ -451,10 +451,15 @@ TEST_F(AILookTest, ThreadCountsGiveTheSameBytes)
 }
 
 // Grows the calling thread's scratch block and fills it, as any operator
-// that takes it mid-call would.
+// that takes it mid-call would: past the allocator's mapping threshold on the
+// first report of a run, by a page on every later one (the block moves each
+// time; growing by a megabyte per report made the fills quadratic).
+std::uint64_t g_aiScratchGrowth = std::uint64_t(1) << 20;
+
 void GrowAIScratch()
 {
-    const std::uint64_t grow = MP_GetBufferSize() + (std::uint64_t(1) << 20);
+    const std::uint64_t grow = MP_GetBufferSize() + g_aiScratchGrowth;
+    g_aiScratchGrowth = 4096;
     if (unsigned short* scratch = MP_GetBuffer(grow))
         std::memset(scratch, 0xAB, grow);
 }
@@ -483,6 +488,8 @@ TEST_F(AILookTest, GrowingTheScratchBlockMidCallChangesNothing)
             // looks (chained operators may hold the block while they report).
             const bool networkOnly = c.family == EAILookFamily::Single ||
                                      (c.family == EAILookFamily::Composite && c.slot != 43);
+            MP_ClearBuffer();
+            g_aiScratchGrowth = std::uint64_t(1) << 20;
             if (networkOnly)
                 MP_SetProgressHook(GrowAIScratchOnProgress);
             MP_AISetChainObserver(GrowAIScratchOnStep, nullptr);

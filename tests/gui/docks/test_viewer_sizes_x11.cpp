@@ -4,6 +4,7 @@
 
 #include "engine/runtime/mp_init.h"
 #include "gui/docks/hdr_view_docks.h"
+#include "tests/gui/shell/xvfb_run.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -56,7 +57,7 @@ TEST(ViewerSizesUnderXvfb, RunsOnBothScreens)
         env.insert(QStringLiteral("TARVO_EXPECT_VIEW"), QString::fromLatin1(s.view));
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(xvfb, { QStringLiteral("-a"), QStringLiteral("-s"), QString::fromLatin1(s.screen),
+        run.start(xvfb, TestSupport::XvfbDisplayArgs() + QStringList{ QStringLiteral("-s"), QString::fromLatin1(s.screen),
                           QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=ViewerSizeX11.*") });
         ASSERT_TRUE(run.waitForFinished(120000));
         const QString out = QString::fromLocal8Bit(run.readAll());

@@ -8,9 +8,20 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <cstdio>
+#include <unistd.h>
 
 namespace TestSupport {
+
+// xvfb-run's arguments for a free display. "-a" alone starts every search at
+// :99, so runs started at the same moment can pick one number and all but one
+// X server fail; each process starts its search at its own number.
+inline QStringList XvfbDisplayArgs()
+{
+    return { QStringLiteral("-a"), QStringLiteral("-n"), QString::number(200 + int(getpid() % 30000)) };
+}
 
 // screen: "WIDTHxHEIGHTx24"; filter: the gtest filter of the inner run, which
 // must report passedLine (for example "[  PASSED  ] 3 tests").
@@ -27,8 +38,9 @@ inline void RunUnderXvfb(const QString& screen, const QString& filter, const QSt
     env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(xvfb, { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 ") + screen,
-                      QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter });
+    run.start(xvfb, XvfbDisplayArgs() + QStringList{ QStringLiteral("-s"), QStringLiteral("-screen 0 ") + screen,
+                                                     QCoreApplication::applicationFilePath(),
+                                                     QStringLiteral("--gtest_filter=") + filter });
     ASSERT_TRUE(run.waitForFinished(timeoutMs));
     const QString out = QString::fromLocal8Bit(run.readAll());
     // Measured figures of the inner run reach the outer run's log.
