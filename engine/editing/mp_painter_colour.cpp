@@ -101,10 +101,12 @@ MP_VECTOR_LOOP void ColorFilterBlock(unsigned short* px, const float* a, int cou
     }
 }
 
-void ColorFilterRows(TaskFuncParams t)
+// The rows of a band a block of kFilterBlock pixels at a time: the block's
+// layer weights from the mask, then block(pixels, weights, count) where any
+// weight is not 0.
+template <class Block>
+void ColourLayerBlocks(const TaskFuncParams& t, const SColourLayerJob& job, Block block)
 {
-    const SColourLayerJob& job = *static_cast<const SColourLayerJob*>(t.job);
-    const bool divide = job.weightSum > 0.0f;
     float a[kFilterBlock];
     for (int y = t.y0; y < t.y1; ++y) {
         const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
@@ -117,9 +119,18 @@ void ColorFilterRows(TaskFuncParams t)
                 any = any || a[j] != 0.0f;
             }
             if (any)
-                ColorFilterBlock(c, a, count, job.weight[0], job.weight[1], job.weight[2], job.weightSum, divide);
+                block(c, a, count);
         }
     }
+}
+
+void ColorFilterRows(TaskFuncParams t)
+{
+    const SColourLayerJob& job = *static_cast<const SColourLayerJob*>(t.job);
+    const bool divide = job.weightSum > 0.0f;
+    ColourLayerBlocks(t, job, [&](unsigned short* c, const float* a, int count) {
+        ColorFilterBlock(c, a, count, job.weight[0], job.weight[1], job.weight[2], job.weightSum, divide);
+    });
 }
 
 struct SCurveJob
@@ -172,22 +183,9 @@ MP_VECTOR_LOOP void ColorizeBlock(unsigned short* px, const float* a, int count,
 void ColorizeRows(TaskFuncParams t)
 {
     const SColourLayerJob& job = *static_cast<const SColourLayerJob*>(t.job);
-    float a[kFilterBlock];
-    for (int y = t.y0; y < t.y1; ++y) {
-        const unsigned short* maskRow = job.mask + size_t(job.rowMap[y]) * job.maskWidth;
-        unsigned short* c = job.image + (size_t(y) * job.width + size_t(job.x0)) * 3;
-        for (int x = job.x0; x < job.x1; x += kFilterBlock, c += 3 * kFilterBlock) {
-            const int count = std::min(kFilterBlock, job.x1 - x);
-            bool any = false;
-            for (int j = 0; j < count; ++j) {
-                a[j] = ColourLayerWeight(job, maskRow[job.colMap[x + j]]);
-                any = any || a[j] != 0.0f;
-            }
-            if (any)
-                ColorizeBlock(c, a, count, job.curve, job.luminance, job.contrast, job.dst[0], job.dst[1],
-                              job.dst[2]);
-        }
-    }
+    ColourLayerBlocks(t, job, [&](unsigned short* c, const float* a, int count) {
+        ColorizeBlock(c, a, count, job.curve, job.luminance, job.contrast, job.dst[0], job.dst[1], job.dst[2]);
+    });
 }
 
 void ColorizeMethodRows(TaskFuncParams t)

@@ -154,16 +154,22 @@ MP_VECTOR_LOOP void ColorIntensityRun(unsigned short* __restrict C, const int* _
     }
 }
 
+// The saturation of a pixel, (max - min) / max of its channels, as 0..255.
+inline int SaturationByte(int v0, int v1, int v2)
+{
+    const float c0 = float(v0) / 65535.0f, c1 = float(v1) / 65535.0f, c2 = float(v2) / 65535.0f;
+    const float h12 = c1 < c2 ? c2 : c1, l12 = c2 < c1 ? c2 : c1;
+    const float hi = c0 < h12 ? h12 : c0, lo = l12 < c0 ? l12 : c0;
+    return int(255.0f * ((hi - lo) / (hi + 1e-20f)));
+}
+
 MP_VECTOR_LOOP void ColorIntensitySmartRun(unsigned short* __restrict C, const int* __restrict m, int n, int k)
 {
     for (int i = 0; i < n; ++i) {
         const int W = (k * m[i]) >> 16;
         const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
         const int M = (v0 + v1 + v2) / 3;
-        const float c0 = float(v0) / 65535.0f, c1 = float(v1) / 65535.0f, c2 = float(v2) / 65535.0f;
-        const float h12 = c1 < c2 ? c2 : c1, l12 = c2 < c1 ? c2 : c1;
-        const float hi = c0 < h12 ? h12 : c0, lo = l12 < c0 ? l12 : c0;
-        const int t = 255 - int(255.0f * ((hi - lo) / (hi + 1e-20f)));
+        const int t = 255 - SaturationByte(v0, v1, v2);
         const int v[3] = {v0, v1, v2};
         for (int c = 0; c < 3; ++c) {
             const int o = v[c] + ((((W * (v[c] - M)) >> 14) * t * 2) >> 8);
@@ -317,11 +323,8 @@ MP_VECTOR_LOOP void ColorIntensityNegSmartRun(unsigned short* __restrict C, cons
         const int W = (k * m[i]) >> 16;
         const int v0 = C[3 * i], v1 = C[3 * i + 1], v2 = C[3 * i + 2];
         const int M = (v0 + v1 + v2) / 3;
-        const float c0 = float(v0) / 65535.0f, c1 = float(v1) / 65535.0f, c2 = float(v2) / 65535.0f;
-        const float h12 = c1 < c2 ? c2 : c1, l12 = c2 < c1 ? c2 : c1;
-        const float hi = c0 < h12 ? h12 : c0, lo = l12 < c0 ? l12 : c0;
         const int e = (W * W) >> 14;
-        const int q = (e * int(255.0f * ((hi - lo) / (hi + 1e-20f)))) >> 8;
+        const int q = (e * SaturationByte(v0, v1, v2)) >> 8;
         const int v[3] = {v0, v1, v2};
         for (int c = 0; c < 3; ++c) {
             const int D = (M * e + (16384 - e) * v[c]) >> 14;
