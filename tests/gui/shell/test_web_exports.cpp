@@ -31,6 +31,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -645,7 +646,7 @@ SAIStub g_AIStub;
 void FillStubMask(unsigned short* mask, int w, int h)
 {
     for (int p = 0; p < w * h; ++p)
-        mask[p] = g_AIStub.uniform ? 1234 : (unsigned short)(1000 + (p * 7919) % 30000);
+        mask[p] = g_AIStub.uniform ? 1234 : (unsigned short)(1000 + (std::int64_t(p) * 7919) % 30000);
 }
 int StubSky(float x, int w, int h, const unsigned short*, unsigned short* mask, MP_Params*, int, float, float)
 {
