@@ -1,9 +1,9 @@
 #pragma once
 // Answers the modal windows that the presets dock and the combination window
 // open (file dialogs, message boxes, input dialogs) from a timer, one action
-// per modal window in order. A window beyond the expected ones, or one left
-// unanswered after the give-up time, is rejected, so a test never hangs in a
-// dialog.
+// per modal window in order. A window beyond the expected ones, or one still
+// open the give-up time after it was seen, is rejected, so a test never hangs
+// in a dialog.
 
 #include <QApplication>
 #include <QDialog>
@@ -54,19 +54,23 @@ inline std::shared_ptr<SPresetModalLog> AnswerPresetModals(std::deque<PresetModa
             return;
         }
         QWidget* modal = QApplication::activeModalWidget();
-        if (clock->elapsed() > giveUpMs) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                ++alive->iRejectedLate;
-                dialog->reject();
-                return;
+        const bool fresh = modal && modal->isVisible() && modal != last->data();
+        // The give-up time counts from the last window seen, and a new window
+        // always gets its answer: a window built slowly under load (the GUI
+        // thread busy for longer than the give-up time) must not find the
+        // watch already gone. The watch ends with the log.
+        if (!fresh) {
+            if (clock->elapsed() > giveUpMs) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                    ++alive->iRejectedLate;
+                    dialog->reject();
+                    clock->restart();
+                }
             }
-            timer->stop();
-            timer->deleteLater();
             return;
         }
-        if (!modal || !modal->isVisible() || modal == last->data())
-            return;
         *last = modal;
+        clock->restart();
         // a window nobody expected is closed at once
         if (pending->empty()) {
             if (auto* dialog = qobject_cast<QDialog*>(modal)) {
