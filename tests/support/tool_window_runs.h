@@ -77,7 +77,8 @@ public:
     }
 
 private:
-    CSelectivePainter* m_pPainter = nullptr;
+    // guarded: a later window's painter may be made at the same address
+    QPointer<CSelectivePainter> m_pPainter;
 };
 
 // Answers the transfer window once when it is shown.

@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    CColorModule* m_pModule = nullptr;
+    QPointer<CColorModule> m_pModule;
 };
 
 // The stencil painter's runs: each show counts and is answered by the
@@ -96,7 +96,7 @@ public:
     }
 
 private:
-    CStencilPainter* m_pPainter = nullptr;
+    QPointer<CStencilPainter> m_pPainter;
 };
 
 struct SFlags

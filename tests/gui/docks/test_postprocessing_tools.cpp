@@ -83,7 +83,8 @@ TEST_F(PostProcessingTools, AfterAWindowTheEngineFlagsAreAsBeforeButTheOpenedToo
                     // painter's window cannot be set up: it says so instead.
                     const bool opens = image || t.tool == 2;
                     EXPECT_EQ(runs->showCount(), shows + (opens ? 1 : 0));
-                    EXPECT_EQ(boxes.texts().size(), !image && t.tool == 1 ? 1 : 0) << boxes.texts().join(u'|').toStdString();
+                    EXPECT_EQ(boxes.texts().size(), !image && t.tool == 1 ? 1 : 0)
+                        << boxes.texts().join(u'|').toStdString();
                     SFlags expected = before;
                     (t.tool == 0 ? expected.stencil : t.tool == 1 ? expected.painter : expected.colour) = 1;
                     EXPECT_EQ(EngineFlags(), expected);
@@ -248,7 +249,8 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
         dock().selectivePainterOpenTransferImage();
         painter->SetMaskContainer(masks);
         ASSERT_EQ(boxes.texts().size(), 1);
-        EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("A system error has occurred"))) << boxes.texts()[0].toStdString();
+        EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("A system error has occurred")))
+            << boxes.texts()[0].toStdString();
     }
     EXPECT_FALSE(transferShown);
     EXPECT_EQ(runs.showCount(), shows);
