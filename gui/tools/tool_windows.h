@@ -42,47 +42,6 @@ inline void TakeShortcutGroup(CShortcutManager* manager, const char* group)
         manager->SetGroup(QString::fromLatin1(group));
 }
 
-// The modal run of a tool window until its tool is built: each Show is
-// counted with its mode, runs the hook set for it (standing for the time the
-// window is open) and gives the answer set with setAnswer (1 accepted; 0,
-// cancelled, unless set).
-class CToolWindowRuns
-{
-public:
-    void setAnswer(int answer)
-    {
-        m_iAnswer = answer;
-        m_bScripted = true;
-    }
-    void setOnShow(std::function<void()> hook)
-    {
-        m_fnOnShow = std::move(hook);
-        m_bScripted = true;
-    }
-    // Whether an answer or hook was set (a window with its own modal run
-    // then takes them in place of running).
-    bool isScripted() const { return m_bScripted; }
-    int showCount() const { return m_iShows; }
-    int lastMode() const { return m_iLastMode; }
-
-protected:
-    int run(int mode)
-    {
-        ++m_iShows;
-        m_iLastMode = mode;
-        if (m_fnOnShow)
-            m_fnOnShow();
-        return m_iAnswer;
-    }
-
-private:
-    std::function<void()> m_fnOnShow;
-    int m_iAnswer = 0;
-    bool m_bScripted = false;
-    int m_iShows = 0;
-    int m_iLastMode = 0;
-};
-
 // The geometry painter's window: gui/tools/geometry/geometry_painter.h.
 class CGeometryPainter;
 

@@ -330,8 +330,6 @@ bool CSelectivePainter::InitOnly(int mode)
 bool CSelectivePainter::Show(int mode)
 {
     m_LastDescription = CSePa_MaskDescription();
-    if (isScripted())
-        return run(mode) != 0;
     bool result = false;
     if (Init(mode))
         result = GUI::CDialog::Show() != GUI::CDialog::eCONTROLLED_CLOSED;
@@ -343,8 +341,6 @@ bool CSelectivePainter::Show(int mode)
 bool CSelectivePainter::Show(int mode, const CSePa_MaskDescription& description)
 {
     m_LastDescription = description;
-    if (isScripted())
-        return run(mode) != 0;
     bool result = false;
     if (Init(mode)) {
         if (CSePa_MaskDescription::IsValid(description)) {

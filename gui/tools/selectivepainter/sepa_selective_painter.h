@@ -34,7 +34,7 @@ namespace SelectivePainterTransfer {
 class CTransfer;
 }
 
-class CSelectivePainter : public GUI::CDialog, public IProject, public CToolWindowRuns
+class CSelectivePainter : public GUI::CDialog, public IProject
 {
     Q_OBJECT
 

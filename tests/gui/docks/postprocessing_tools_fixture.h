@@ -1,15 +1,16 @@
 #pragma once
 // The shared shown main window with a real fused series, for the
 // post-processing dock's tool, focus-peaking and fusion-shortcut tests: the
-// tool windows answer "cancelled" unless told otherwise (the painter's real
-// transfer window is answered by each test), the engine's tool
-// flags start cleared, and a brightening setting can be bound to the dock.
+// real tool windows answer "cancelled" unless told otherwise (the painter's
+// transfer window is answered by each test), the engine's tool flags start
+// cleared, and a brightening setting can be bound to the dock.
 
 #include "tests/gui/shell/calc_fixture.h"
 
 #include "engine/runtime/mp_memory.h"
 #include "gui/tools/selective_painter_transfer.h"
 #include "gui/tools/tool_windows.h"
+#include "tests/support/tool_window_runs.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 
 #include <QEvent>
@@ -64,7 +65,7 @@ public:
     }
 
 private:
-    CColorModule* m_pModule = nullptr;
+    QPointer<CColorModule> m_pModule;
 };
 
 // The stencil painter's runs: each show counts and is answered by the
@@ -95,30 +96,7 @@ public:
     }
 
 private:
-    CStencilPainter* m_pPainter = nullptr;
-};
-
-// Answers the transfer window once when it is shown.
-class CTransferAnswer : public QObject
-{
-public:
-    static CTransferAnswer& Instance()
-    {
-        static CTransferAnswer answer;
-        return answer;
-    }
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        auto* transfer = qobject_cast<SelectivePainterTransfer::CTransfer*>(object);
-        if (transfer != nullptr && event->type() == QEvent::Show && m_fnAction) {
-            std::function<void(SelectivePainterTransfer::CTransfer*)> action = std::move(m_fnAction);
-            m_fnAction = nullptr;
-            QTimer::singleShot(0, transfer, [transfer, action] { action(transfer); });
-        }
-        return false;
-    }
-
-    std::function<void(SelectivePainterTransfer::CTransfer*)> m_fnAction;
+    QPointer<CStencilPainter> m_pPainter;
 };
 
 struct SFlags
@@ -173,7 +151,8 @@ protected:
     static std::vector<CToolWindowRuns*> toolRuns()
     {
         HDRMainWindow& w = window();
-        return {&CStencilRuns::For(w.m_pStencilPainter), w.m_pSelectivePainter, &CColourModuleRuns::For(w.m_pColorModule)};
+        return {&CStencilRuns::For(w.m_pStencilPainter), &CPainterRuns::For(w.m_pSelectivePainter),
+                &CColourModuleRuns::For(w.m_pColorModule)};
     }
     // A fused series in the post-processing view with a brightening setting
     // bound to the dock, at full size or preview size.

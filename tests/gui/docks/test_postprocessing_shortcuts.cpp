@@ -119,14 +119,8 @@ TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
     MP_CalcFocusPeakingMap(w, h, shown, map.data(), int(0.5f * 65535.0f));
     MP_ConvertRGB48ToGrey16(map.data(), grey.data(), w, h);
 
-    CSelectivePainter* painter = window().m_pSelectivePainter;
-    painter->setAnswer(1);
-    // a showing without a mask sets the masks up at the image's size, as the real one does
-    painter->setOnShow([painter] {
-        if (!painter->lastDescription().isValid())
-            painter->InitOnly(-1);
-    });
-    const int shows = painter->showCount();
+    TestSupport::CPainterRuns& painter = TestSupport::CPainterRuns::For(window().m_pSelectivePainter);
+    const int shows = painter.showCount();
     int kind = -1;
     QSize size;
     AnswerTransfer([&](CTransfer* t) {
@@ -135,7 +129,8 @@ TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
         t->PageControls()->CloseButton()->click();
     });
     d.m_pFocusPeakingTransferMaskButton->click();
-    EXPECT_EQ(painter->showCount(), shows + 1);
+    // the painter is set up without opening its window, then the transfer window shows
+    EXPECT_EQ(painter.showCount(), shows);
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(size, QSize(w, h));
     const MP_PaintBufferRecord buffer = MP_GetPaintBuffer();
@@ -151,9 +146,11 @@ TEST_F(PostProcessingShortcuts, TheMaskTransferHandsTheGreyFocusMapToThePainter)
     window().updateDockWidgets(1);
     delete window().m_pExposureSeries;
     window().m_pExposureSeries = nullptr;
+    kind = -1;
     d.m_pFocusPeakingTransferMaskButton->click();
-    EXPECT_EQ(painter->showCount(), shows + 1);
-    painter->setOnShow(nullptr);
+    EXPECT_EQ(painter.showCount(), shows);
+    EXPECT_EQ(kind, -1);
+    TestSupport::CTransferAnswer::Instance().m_fnAction = nullptr;
 }
 
 TEST_F(PostProcessingShortcuts, ThresholdIsTheTruncatedSixteenBitValueOfTheSlider)
@@ -197,9 +194,13 @@ TEST_F(PostProcessingShortcuts, AMapThatCannotBeMadeIsReportedAndNeitherSavedNor
                 static_cast<QDialog*>(dialog)->accept();
             }
         });
-        CSelectivePainter* painter = window().m_pSelectivePainter;
-        painter->setAnswer(0);  // a hand-over would be counted, never shown
-        const int transfers = painter->showCount();
+        // a hand-over would show the transfer window
+        bool transferShown = false;
+        AnswerTransfer([&transferShown](CTransfer* t) {
+            transferShown = true;
+            t->PageControls()->CloseButton()->click();
+        });
+        const int transfers = TestSupport::CPainterRuns::For(window().m_pSelectivePainter).showCount();
         MP_UI_ClearPaintBuffer();
         MP_SetAllocFailAt(1);  // the map's scratch plane
         (transfer ? d.m_pFocusPeakingTransferMaskButton : d.m_pFocusPeakingSaveMaskButton)->click();
@@ -208,7 +209,9 @@ TEST_F(PostProcessingShortcuts, AMapThatCannotBeMadeIsReportedAndNeitherSavedNor
         EXPECT_EQ(text, QStringLiteral("Es steht nicht genügend Arbeitsspeicher zur Verfügung."));
         EXPECT_EQ(dialogs, 0);
         EXPECT_FALSE(QFileInfo::exists(path));
-        EXPECT_EQ(painter->showCount(), transfers);
+        EXPECT_EQ(TestSupport::CPainterRuns::For(window().m_pSelectivePainter).showCount(), transfers);
+        EXPECT_FALSE(transferShown);
+        TestSupport::CTransferAnswer::Instance().m_fnAction = nullptr;
         EXPECT_EQ(MP_GetPaintBuffer().data, nullptr);
     }
 }

@@ -17,6 +17,7 @@
 #include "gui/widgets/gui_pushbutton.h"
 #include "gui/widgets/hdr_slider.h"
 
+#include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -32,6 +33,9 @@ using TestSupport::PostProcessingTools;
 using TestSupport::EngineFlags;
 using TestSupport::SetEngineFlags;
 using TestSupport::SFlags;
+using TestSupport::CPainterRuns;
+using TestSupport::CToolWindowRuns;
+using TestSupport::CTransferAnswer;
 using SelectivePainterTransfer::CElement;
 using SelectivePainterTransfer::CTransfer;
 
@@ -54,33 +58,46 @@ TEST_F(PostProcessingTools, AfterAWindowTheEngineFlagsAreAsBeforeButTheOpenedToo
     HDRPostProcessingDockWidget& d = dock();
     GUI::CPushButton* const active[3] = {d.m_pStencilActiveButton, d.m_pSelectivePainterActiveButton,
                                          d.m_pColorModuleActiveButton};
-    for (const SToolCase& t : kTools)
-        for (int answer : {0, 1})
-            for (const SFlags& before : {SFlags{0, 0, 0, 0, 0}, SFlags{1, 1, 1, 1, 1}, SFlags{1, 0, 1, 0, 0}}) {
-                SCOPED_TRACE(std::string(t.name) + (answer ? " accepted" : " cancelled"));
-                CToolWindowRuns* runs = toolRuns()[t.tool];
-                runs->setAnswer(answer);
-                SFlags inside{};
-                runs->setOnShow([&] { inside = EngineFlags(); });
-                for (GUI::CPushButton* b : active)
-                    b->setChecked(false);
-                SetEngineFlags(before);
-                const int shows = runs->showCount();
-                (d.*t.open)();
-                // Without a post-processed image the retouch window does not open.
-                const bool opens = t.tool != 0;
-                EXPECT_EQ(runs->showCount(), shows + (opens ? 1 : 0));
-                SFlags expected = before;
-                (t.tool == 0 ? expected.stencil : t.tool == 1 ? expected.painter : expected.colour) = 1;
-                EXPECT_EQ(EngineFlags(), expected);
-                for (int i = 0; i < 3; ++i)
-                    EXPECT_EQ(active[i]->isChecked(), i == t.tool) << i;
-                // Only the painter keeps its window's own flags suspended while it is open.
-                SFlags seen = before;
-                if (t.tool == 1)
-                    seen = {0, before.painter, 0, 1, 1};
-                EXPECT_EQ(inside, opens ? seen : SFlags{});
-            }
+    TestSupport::CMessageBoxAnswers boxes;
+    // first without an image, then with a post-processed series
+    for (bool image : {false, true}) {
+        if (image)
+            PostProcessingView(false);
+        for (const SToolCase& t : kTools)
+            for (int answer : {0, 1})
+                for (const SFlags& before :
+                     {SFlags{0, 0, 0, 0, 0}, SFlags{1, 1, 1, 1, 1}, SFlags{1, 0, 1, 0, 0}}) {
+                    SCOPED_TRACE(std::string(t.name) + (answer ? " accepted" : " cancelled") +
+                                 (image ? " with an image" : " without an image"));
+                    CToolWindowRuns* runs = toolRuns()[t.tool];
+                    runs->setAnswer(answer);
+                    SFlags inside{};
+                    runs->setOnShow([&] { inside = EngineFlags(); });
+                    for (GUI::CPushButton* b : active)
+                        b->setChecked(false);
+                    SetEngineFlags(before);
+                    boxes.clear();
+                    const int shows = runs->showCount();
+                    (d.*t.open)();
+                    // Without an image the retouch window does not open, and the
+                    // painter's window cannot be set up: it says so instead.
+                    const bool opens = image || t.tool == 2;
+                    EXPECT_EQ(runs->showCount(), shows + (opens ? 1 : 0));
+                    EXPECT_EQ(boxes.texts().size(), !image && t.tool == 1 ? 1 : 0)
+                        << boxes.texts().join(u'|').toStdString();
+                    SFlags expected = before;
+                    (t.tool == 0 ? expected.stencil : t.tool == 1 ? expected.painter : expected.colour) = 1;
+                    EXPECT_EQ(EngineFlags(), expected);
+                    for (int i = 0; i < 3; ++i)
+                        EXPECT_EQ(active[i]->isChecked(), i == t.tool) << i;
+                    // Only the painter keeps its window's own flags suspended while it is open.
+                    SFlags seen = before;
+                    if (t.tool == 1)
+                        seen = {0, before.painter, 0, 1, 1};
+                    EXPECT_EQ(inside, opens ? seen : SFlags{});
+                    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+                }
+    }
 }
 
 TEST_F(PostProcessingTools, RetouchAtFullSizeWorksInPreviewModeAndReturnsOnlyAfterAccept)
@@ -123,16 +140,16 @@ TEST_F(PostProcessingTools, RetouchAtFullSizeWorksInPreviewModeAndReturnsOnlyAft
 TEST_F(PostProcessingTools, ThePainterInPreviewModeWorksAtFullSize)
 {
     PostProcessingView(true);
-    CSelectivePainter* painter = window().m_pSelectivePainter;
+    CPainterRuns& painter = CPainterRuns::For(window().m_pSelectivePainter);
     bool previewInside = true;
-    painter->setOnShow([&] { previewInside = g_Options.m_bPreviewMode; });
-    painter->setAnswer(1);
+    painter.setOnShow([&] { previewInside = g_Options.m_bPreviewMode; });
+    painter.setAnswer(1);
     dock().selectivePainterOpenButtonClicked();
     EXPECT_FALSE(previewInside);
-    EXPECT_EQ(painter->lastMode(), -1);
+    EXPECT_EQ(painter.lastMode(), -1);
     EXPECT_TRUE(g_Options.m_bPreviewMode);
 
-    painter->setAnswer(0);
+    painter.setAnswer(0);
     dock().selectivePainterOpenButtonClicked();
     EXPECT_FALSE(previewInside);
     EXPECT_FALSE(g_Options.m_bPreviewMode);
@@ -156,20 +173,17 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
     };
     CExposureSeries* series = PostProcessingView(true);
     CSelectivePainter* painter = window().m_pSelectivePainter;
-    painter->setAnswer(1);
-    // a showing without a mask sets the masks up at the image's size, as the real one does
-    painter->setOnShow([painter] {
-        if (!painter->lastDescription().isValid())
-            painter->InitOnly(-1);
-    });
+    CPainterRuns& runs = CPainterRuns::For(painter);
+    runs.setAnswer(1);
     const CSePa_MaskDescription chosen(CSePa_MaskDescription::eCOMPOSITE,
                                        CSePa_MaskDescription::sSubTypeAt(CSePa_MaskDescription::eCOMPOSITE, 2));
     const int n = series->m_iWidth * series->m_iHeight;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const int shows = painter->showCount();
-        // the painter opens first without a mask, then the transfer window,
-        // which is left by an element's open-painter button
+        const int shows = runs.showCount();
+        // the painter is set up first without a mask (its window stays
+        // closed), then the transfer window, which is left by an element's
+        // open-painter button
         struct SSeen
         {
             int kind = -1, mode = -1, painterShows = -1;
@@ -178,7 +192,7 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
             CSePa_MaskDescription painterMask{CSePa_MaskDescription::eSTANDARD, 0};
         } seen;
         AnswerTransfer([&](CTransfer* t) {
-            seen = {t->TransferMode(), t->PainterMode(), painter->showCount(), t->SourceSize(), t->OpenPainterShown(),
+            seen = {t->TransferMode(), t->PainterMode(), runs.showCount(), t->SourceSize(), t->OpenPainterShown(),
                     painter->lastDescription()};
             CElement* element = t->MainControls()->Element(CSePa_MaskDescription::eCOMPOSITE, 2);
             ASSERT_NE(element, nullptr);
@@ -195,12 +209,14 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
         EXPECT_EQ(seen.size, QSize(series->m_iWidth, series->m_iHeight));
         EXPECT_EQ(seen.mode, 55);
         EXPECT_TRUE(seen.openPainter);
-        EXPECT_EQ(seen.painterShows, shows + 1);
+        EXPECT_EQ(seen.painterShows, shows);
         EXPECT_EQ(seen.painterMask, CSePa_MaskDescription());
-        // the chosen mask is opened in the painter
-        EXPECT_EQ(painter->showCount(), shows + 2);
-        EXPECT_EQ(painter->lastMode(), 55);
+        // the chosen mask is opened in the painter's window
+        EXPECT_EQ(runs.showCount(), shows + 1);
+        EXPECT_EQ(runs.lastMode(), 55);
         EXPECT_EQ(painter->lastDescription(), chosen);
+        // the source is let go after the window
+        EXPECT_EQ(painter->GetTransfer()->Source(), nullptr);
         if (c.kind == 1 && c.name[0] == 'f')
             EXPECT_EQ(std::memcmp(buffer.data, series->m_pImage, size_t(n) * 6), 0);
         if (c.bpp == 16) {
@@ -213,28 +229,39 @@ TEST_F(PostProcessingTools, TransfersFillThePaintBufferAtFullSizeAndOpenTheTrans
             EXPECT_GT(differing, n / 2);
         }
     }
-    // the window closed without a mask: the painter is not opened again
-    AnswerTransfer([](CTransfer* t) { t->PageControls()->CloseButton()->click(); });
-    const int shows = painter->showCount();
+    // the window closed without a mask: the painter's window is not opened
+    bool transferShown = false;
+    AnswerTransfer([&](CTransfer* t) {
+        transferShown = true;
+        t->PageControls()->CloseButton()->click();
+    });
+    const int shows = runs.showCount();
     dock().selectivePainterOpenTransferImage();
-    EXPECT_EQ(painter->showCount(), shows + 1);
-    // a cancelled painter opens no transfer window
-    painter->setAnswer(0);
-    dock().selectivePainterOpenTransferImage();
-    EXPECT_EQ(painter->showCount(), shows + 2);
+    EXPECT_TRUE(transferShown);
+    EXPECT_EQ(runs.showCount(), shows);
+    // a painter that cannot be set up (its masks are not there) says so and
+    // opens no transfer window
+    transferShown = false;
+    CSePa_MaskContainer* const masks = painter->GetMaskContainer();
+    {
+        TestSupport::CMessageBoxAnswers boxes;
+        painter->SetMaskContainer(nullptr);
+        dock().selectivePainterOpenTransferImage();
+        painter->SetMaskContainer(masks);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("A system error has occurred")))
+            << boxes.texts()[0].toStdString();
+    }
+    EXPECT_FALSE(transferShown);
+    EXPECT_EQ(runs.showCount(), shows);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    painter->setOnShow(nullptr);
+    CTransferAnswer::Instance().m_fnAction = nullptr;
 }
 
 TEST_F(PostProcessingTools, AMaskPastedInTheTransferWindowReachesThePaintersEngineBlock)
 {
     PostProcessingView(true);
     CSelectivePainter* painter = window().m_pSelectivePainter;
-    painter->setAnswer(1);
-    painter->setOnShow([painter] {
-        if (!painter->lastDescription().isValid())
-            painter->InitOnly(-1);
-    });
     const SSePa_PainterData* data = painter->GetPainterData();
     bool before = true, after = false;
     AnswerTransfer([&](CTransfer* t) {
@@ -248,7 +275,6 @@ TEST_F(PostProcessingTools, AMaskPastedInTheTransferWindowReachesThePaintersEngi
     dock().selectivePainterOpenTransferMask();
     EXPECT_FALSE(before);
     EXPECT_TRUE(after);
-    painter->setOnShow(nullptr);
     painter->Clear();
 }
 
@@ -256,12 +282,12 @@ TEST_F(PostProcessingTools, WithoutAnImageNoTransferOpensAnything)
 {
     // an older buffer is left from before
     MP_UI_AllocPaintBuffer(8, 8, 48);
-    const int shows = window().m_pSelectivePainter->showCount();
+    const int shows = CPainterRuns::For(window().m_pSelectivePainter).showCount();
     for (auto transfer : {&HDRPostProcessingDockWidget::selectivePainterOpenTransferFusion,
                           &HDRPostProcessingDockWidget::selectivePainterOpenTransferImage,
                           &HDRPostProcessingDockWidget::selectivePainterOpenTransferMask})
         (dock().*transfer)();
-    EXPECT_EQ(window().m_pSelectivePainter->showCount(), shows);
+    EXPECT_EQ(CPainterRuns::For(window().m_pSelectivePainter).showCount(), shows);
 }
 
 // ---- ambient light ----

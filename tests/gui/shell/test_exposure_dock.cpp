@@ -3,9 +3,11 @@
 #include "engine/runtime/mp_memory.h"
 #include "gui/docks/hdr_exposure_groupbox.h"
 #include "gui/docks/hdr_exposure_label.h"
+#include "gui/tools/selective_painter_transfer.h"
 #include "gui/tools/selectivepainter/sepa_selective_painter.h"
 #include "gui/widgets/gui_combobox.h"
 #include "model/project.h"
+#include "tests/support/tool_window_runs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -43,9 +46,25 @@ protected:
         dock().clearWeightColors();
         dock().updateExposureList(nullptr, false);
         MP_UI_ClearPaintBuffer();
+        TestSupport::CTransferAnswer::Instance().m_fnAction = nullptr;
         CCalcWindowTest::TearDown();
     }
     static HDRExposureDockWidget& dock() { return *window().m_pExposureSeriesDock; }
+    // Closes the painter's transfer window of the next hand-over without a
+    // choice once it shows; the flag tells whether it did.
+    static std::shared_ptr<bool> CloseNextTransfer()
+    {
+        auto shown = std::make_shared<bool>(false);
+        SelectivePainterTransfer::CTransfer* transfer = window().m_pSelectivePainter->GetTransfer();
+        TestSupport::CTransferAnswer& answer = TestSupport::CTransferAnswer::Instance();
+        transfer->removeEventFilter(&answer);
+        transfer->installEventFilter(&answer);
+        answer.m_fnAction = [shown](SelectivePainterTransfer::CTransfer* t) {
+            *shown = true;
+            t->PageControls()->CloseButton()->click();
+        };
+        return shown;
+    }
     static HDRExposureGroupBox& box(int i) { return *dock().groupBox(i); }
     // A click on a part the box draws itself.
     static void Click(int i, const CExposureBoxPart* part)
@@ -478,10 +497,13 @@ TEST_F(ExposureDock, ImageTransferCopiesThePixels)
 {
     CExposureSeries* s = Load(2);
     ASSERT_NE(s, nullptr);
-    window().m_pSelectivePainter->setAnswer(0);  // the painter answers without its window
+    TestSupport::CMessageBoxAnswers boxes;
+    const std::shared_ptr<bool> transferShown = CloseNextTransfer();
     const int opened = window().m_pPostProcessingDockWidget->selectivePainterOpenCount();
     CExposure* e = s->m_vExposures[1];
     box(1).selectivePainterOpenTransferImage();
+    EXPECT_TRUE(*transferShown);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
     const MP_PaintBufferRecord rec = MP_GetPaintBuffer();
     ASSERT_NE(rec.data, nullptr);
     EXPECT_EQ(rec.bpp, 48);
@@ -503,7 +525,6 @@ TEST_F(ExposureDock, MaskTransferIsTheClampedSum)
 {
     CExposureSeries* s = Load(2);
     ASSERT_NE(s, nullptr);
-    window().m_pSelectivePainter->setAnswer(0);  // the painter answers without its window
     CExposure* e = s->m_vExposures[0];
     const size_t n = size_t(e->m_iWidth) * size_t(e->m_iHeight);
     ASSERT_NE(e->m_pWeight, nullptr);
@@ -551,7 +572,11 @@ TEST_F(ExposureDock, MaskTransferIsTheClampedSum)
     window().previewModeToggled(true);
     int toggles = 0;
     QObject::connect(mode, &QPushButton::toggled, [&] { ++toggles; });
+    TestSupport::CMessageBoxAnswers boxes;
+    const std::shared_ptr<bool> transferShown = CloseNextTransfer();
     box(0).selectivePainterOpenTransferMask();
+    EXPECT_TRUE(*transferShown);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'|').toStdString();
     EXPECT_EQ(toggles, 2);
     EXPECT_TRUE(g_Options.m_bPreviewMode);
     EXPECT_EQ(MP_GetPaintBuffer().bpp, 16);

@@ -52,23 +52,26 @@ protected:
             m_Rgb.insert(m_Rgb.end(), {g, g, g});
     }
 
-    void TearDown() override { m_Owner.setOnShow(nullptr); }
-
     unsigned short* Mask(int type, int slot) { return m_Masks.GetMask(type, slot)->HandleClearPolicy(); }
 
-    // Runs the transfer modally; action sees the window once it is shown.
+    // Fills the transfer window and runs it modally (the painter's own set-up
+    // needs the main window's picture); action sees the window once it is
+    // shown. The chosen mask, or (-1, -1).
     TTransferWinDesc RunTransfer(int mode, const unsigned short* source, const QSize& size,
                                  std::function<void(CTransfer*)> action)
     {
-        m_Owner.setAnswer(1);
         TestSupport::AnswerNextModal([this, action](QWidget* modal) {
             ASSERT_EQ(modal, m_pTransfer);
             action(m_pTransfer);
         });
         testing::internal::CaptureStdout();
-        const TTransferWinDesc chosen = m_pTransfer->Show(mode, source, size, 55, true);
+        bool shown = false;
+        if (m_pTransfer->Init(mode, 55, source, size, true)) {
+            static_cast<GUI::CDialog*>(m_pTransfer)->Show();
+            shown = true;
+        }
         testing::internal::GetCapturedStdout();
-        return chosen;
+        return shown ? m_pTransfer->Choice() : TTransferWinDesc();
     }
 
     // Answers the next message box with its only button; its text lands in
@@ -113,7 +116,6 @@ TEST_F(SePaTransferWindow, OpensAfterTheAcceptedPainterAndClosesWithoutAChoice)
 {
     EXPECT_EQ(m_pTransfer->objectName(), QStringLiteral("selective_painter_window_transfer"));
     EXPECT_EQ(m_Owner.GetTransfer(), m_pTransfer);
-    const int shows = m_Owner.showCount();
     bool sourceShown = false;
     const TTransferWinDesc chosen = RunTransfer(2, m_Grey.data(), m_Size, [&](CTransfer* t) {
         sourceShown = t->TopControls()->SourceElement()->Image(0)->HasContent();
@@ -123,20 +125,27 @@ TEST_F(SePaTransferWindow, OpensAfterTheAcceptedPainterAndClosesWithoutAChoice)
     EXPECT_EQ(chosen, TTransferWinDesc());
     EXPECT_EQ(chosen.m_eType, TTransferWinDesc::eNONE);
     EXPECT_EQ(chosen.m_iSubType, -1);
-    EXPECT_EQ(m_Owner.showCount(), shows + 1);
-    EXPECT_EQ(m_Owner.lastMode(), 55);
-    EXPECT_EQ(m_Owner.lastDescription(), TTransferWinDesc());
-    // the source is let go after the window
-    EXPECT_EQ(m_pTransfer->Source(), nullptr);
+    EXPECT_EQ(m_pTransfer->PainterMode(), 55);
 
-    // a cancelled painter shows no transfer window
-    m_Owner.setAnswer(0);
-    bool shown = false;
-    m_Owner.setOnShow([&] { shown = m_pTransfer->isVisible(); });
-    Quiet([&] { EXPECT_EQ(m_pTransfer->Show(2, m_Grey.data(), m_Size, 55, true), TTransferWinDesc()); });
-    EXPECT_EQ(m_Owner.showCount(), shows + 2);
+    // a painter that cannot be set up (here: no main window's picture) says
+    // so, shows no transfer window and lets the source go
+    bool shown = true;
+    const std::shared_ptr<QString> text = std::make_shared<QString>();
+    TestSupport::AnswerNextModal([&shown, text, this](QWidget* modal) {
+        shown = m_pTransfer->isVisible();
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            *text = box->text();
+        modal->close();
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(m_pTransfer->Show(2, m_Grey.data(), m_Size, 55, true), TTransferWinDesc());
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("CSelectivePainter::Show()"), std::string::npos);
+    EXPECT_FALSE(text->isEmpty());
     EXPECT_FALSE(shown);
     EXPECT_FALSE(m_pTransfer->isVisible());
+    EXPECT_EQ(m_Owner.lastDescription(), TTransferWinDesc());
+    EXPECT_EQ(m_pTransfer->Source(), nullptr);
 }
 
 TEST_F(SePaTransferWindow, OpenPainterButtonEndsWithTheElementsMask)
@@ -333,8 +342,6 @@ TEST_F(SePaTransferWindow, PicturePasteFillsTheCompositeSlotAndMarksItsMask)
 
 TEST_F(SePaTransferWindow, ASourceWithoutPixelsOpensNothingAndSaysWhy)
 {
-    const int shows = m_Owner.showCount();
-    m_Owner.setAnswer(1);
     const struct
     {
         const unsigned short* source;
@@ -342,10 +349,12 @@ TEST_F(SePaTransferWindow, ASourceWithoutPixelsOpensNothingAndSaysWhy)
     } cases[] = {{nullptr, QSize(5, 2)}, {m_Grey.data(), QSize(0, 2)}, {m_Grey.data(), QSize(5, -1)}};
     for (const auto& c : cases) {
         const std::shared_ptr<QString> text = AnswerNotice();
-        Quiet([&] { EXPECT_EQ(m_pTransfer->Show(2, c.source, c.size, 55, true), TTransferWinDesc()); });
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(m_pTransfer->Show(2, c.source, c.size, 55, true), TTransferWinDesc());
+        // the painter is not asked
+        EXPECT_EQ(testing::internal::GetCapturedStdout().find("CSelectivePainter::Show()"), std::string::npos);
         EXPECT_FALSE(text->isEmpty());
     }
-    EXPECT_EQ(m_Owner.showCount(), shows);
     // no masks in the painter: nothing to list, and a paste says so and changes nothing
     m_Owner.SetMaskContainer(nullptr);
     EXPECT_FALSE(Init(2, m_Grey.data(), m_Size));

@@ -197,7 +197,6 @@ TEST_F(SePaTransferX11, TheWindowTakesNinetyPercentOfTheScreenAndClosesByItsButt
     masks.tCreateMasks(QSize(160, 120));
     testing::internal::GetCapturedStdout();
     owner.SetMaskContainer(&masks);
-    owner.setAnswer(1);
     SelectivePainterTransfer::CTransfer* transfer = owner.GetTransfer();
     const QSize expected(screen.width() * 9 / 10, screen.height() * 9 / 10);
     EXPECT_EQ(transfer->minimumSize(), expected);
@@ -221,7 +220,10 @@ TEST_F(SePaTransferX11, TheWindowTakesNinetyPercentOfTheScreenAndClosesByItsButt
             close->click();
     });
     testing::internal::CaptureStdout();
-    const CSePa_MaskDescription chosen = transfer->Show(2, grey.data(), QSize(160, 120), 55, true);
+    // filled and run directly: the painter's own set-up needs the main window's picture
+    ASSERT_TRUE(transfer->Init(2, 55, grey.data(), QSize(160, 120), true));
+    static_cast<GUI::CDialog*>(transfer)->Show();
+    const CSePa_MaskDescription chosen = transfer->Choice();
     testing::internal::GetCapturedStdout();
     EXPECT_TRUE(clicked);
     EXPECT_EQ(chosen, CSePa_MaskDescription());
