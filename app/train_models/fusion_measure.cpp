@@ -193,10 +193,12 @@ SFrame Fuse(const std::vector<SFrame>& frames, const char* weightOperator)
     series.m_pMaster = series.m_vExposures[series.m_vExposures.size() / 2];
     series.m_pMaster->m_bMaster = true;
     series.m_strFusionOperator = QString::fromLatin1(weightOperator);
-    // "Durchschnitt"'s slider defaults
-    const float defaults[5] = {0.01f, 0.5f, 0.0f, 0.0f, 0.0f};
+    // What the fusion dock hands over for "Durchschnitt" at its defaults: its
+    // one visible slider (row 3, 0) and zero elsewhere. Row 4 at 0 and a shape
+    // offset of 0 for these operators leave the weight maps unsmoothed, in the
+    // window as here.
     for (int r = 0; r < 5; ++r)
-        series.m_fParams[r][0] = defaults[r];
+        series.m_fParams[r][0] = 0.0f;
     FusionServices::Reset();
     const bool preview = ExposureServices::PreviewMode();
     const int debug = MP_GetDebugOutput();

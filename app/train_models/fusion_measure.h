@@ -15,7 +15,7 @@ struct SFrame
 
 // The frames (same size, darkest first) fused by a series with the given
 // weight operator, every exposure's global weight 1, the master the middle
-// frame and the fusion parameters of "Durchschnitt"'s defaults. Empty when
+// frame and the parameters the fusion dock gives at its defaults. Empty when
 // the fusion did not run.
 SFrame Fuse(const std::vector<SFrame>& frames, const char* weightOperator);
 

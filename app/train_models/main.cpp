@@ -13,7 +13,8 @@
 // DIR holds the pictures drawn by resources/ai/make_training_pairs.py. The
 // targets of the looks are made here by the program's own colour, tone and
 // smoothing operators; denoise nets learn the clean scenes from their noisy
-// copies; the weight, depth and sky nets learn the drawn maps. Each net
+// copies; the depth and sky nets learn the drawn maps, the fusion weight nets
+// the well-exposedness of their frames' blur (an input the engine builds). Each net
 // trains on a mosaic of several pictures, reports its error on a held-out
 // picture and must reach its stated training error (else the tool fails;
 // --iterations replaces the counts and drops that check). The nets are small
@@ -23,6 +24,9 @@
 // stripe's sum does not depend on the order in which the tasks run.
 
 #include "app/train_models/fusion_measure.h"
+#include "engine/imaging/mp_blur.h"
+#include "engine/nn/mp_nn_features.h"
+#include "engine/nn/mp_nn_infer.h"
 #include "engine/nn/mp_nn_network.h"
 #include "engine/nn/mp_nn_store.h"
 #include "engine/nn/mp_nn_train.h"
@@ -177,6 +181,8 @@ struct SModel
     int start = 0;                // 1: from the best 3 x 3 smoothing, 2: from the least-squares 3 x 3 filter,
                                   // 3: from the least-squares colour matrix
     QString heldSource, heldTarget;
+    int blurBit = -1;             // fusion weights: the grey blur input (feature bit 0..3) their target is made of
+    float sigma = 0.0f;           // fusion weights: width of the well-exposedness around mid grey
 };
 
 QStringList Suffixed(const QString& base, const QStringList& suffixes)
@@ -185,6 +191,47 @@ QStringList Suffixed(const QString& base, const QStringList& suffixes)
     for (const QString& s : suffixes)
         r << base + s;
     return r;
+}
+
+// The fusion weight targets (see Models()): both from the widest blur
+// (32 % of the long side), Soft around mid grey with a wider bell.
+constexpr int kFusionBlurBalanced = 3, kFusionBlurSoft = 3;
+constexpr float kFusionSigmaBalanced = 0.2f, kFusionSigmaSoft = 0.3f;
+
+// The grey of the network's blur input of a feature bit 0..3: the blur the
+// network engine builds for that bit (radius 0.5, 2, 8 or 32 % of the long
+// side, two passes), averaged over the channels as a grey input is.
+std::vector<float> BlurredGrey(const SPicture& src, int bit)
+{
+    static const int kShare[4] = {5, 20, 80, 320};
+    const int L = std::max(src.w, src.h);
+    const int radius = std::max(2, kShare[bit & 3] * L / 1000);
+    Image blurred(src.px.size()), temp(src.px.size());
+    std::vector<float> g(size_t(src.w) * src.h, 0.0f);
+    if (MP_MT_BlurRGB48BufferWithTemp(radius, 2, src.w, src.h, src.px.data(), blurred.data(), 6, 6, temp.data()) < 0)
+        return {};
+    for (size_t i = 0; i < g.size(); ++i)
+        g[i] = float(int(blurred[3 * i]) + int(blurred[3 * i + 1]) + int(blurred[3 * i + 2])) / 3.0f / 65535.0f;
+    return g;
+}
+
+// Fusion weight target of a frame: f = exp(-(g - 0.5)^2 / (2 sigma^2)) of
+// the blurred grey g. The operator turns a net output v into a weight of
+// min(1, 2 sqrt(v)) at its default gain and exponent, so the net learns
+// v = f^2 / 4; every channel holds it.
+SPicture FusionTarget(const SPicture& src, int bit, float sigma)
+{
+    const std::vector<float> g = BlurredGrey(src, bit);
+    SPicture t{src.w, src.h, Image(src.px.size(), 0)};
+    if (g.empty())
+        return {};
+    for (size_t i = 0; i < g.size(); ++i) {
+        const float d = g[i] - 0.5f;
+        const float f = std::exp(-d * d / (2.0f * sigma * sigma));
+        const auto v = (unsigned short)std::lround(f * f * 0.25f * 65535.0f);
+        t.px[3 * i] = t.px[3 * i + 1] = t.px[3 * i + 2] = v;
+    }
+    return t;
 }
 
 std::vector<SModel> Models()
@@ -265,16 +312,22 @@ std::vector<SModel> Models()
             x.heldTarget = QStringLiteral("scene_h");
             m.push_back(std::move(x));
         }
-    for (const char* kind : {"balanced", "soft"}) {
+    // Fusion weights: the well-exposedness of the frame's grey blurred over
+    // a share of the picture, so that the weights change slowly and the
+    // fusion keeps each frame's local structure. Soft has the wider bell.
+    for (const bool balanced : {true, false}) {
         SModel x;
-        x.file = QStringLiteral("HDR/Fusion%1.ai").arg(kind[0] == 'b' ? QStringLiteral("Balanced") : QStringLiteral("Soft"));
-        x.sources = {QStringLiteral("exposure_dark"), QStringLiteral("exposure_bright")};
-        x.targets = {QStringLiteral("weight_%1_dark").arg(QLatin1String(kind)),
-                     QStringLiteral("weight_%1_bright").arg(QLatin1String(kind))};
+        x.file = balanced ? QStringLiteral("HDR/FusionBalanced.ai") : QStringLiteral("HDR/FusionSoft.ai");
+        for (int k = 0; k < 3; ++k)
+            for (int e = 0; e < 5; ++e)
+                x.sources << QStringLiteral("bracket_%1_%2").arg(k).arg(e);
+        x.patch = 1;
+        x.hidden = 8;
+        x.blurBit = balanced ? kFusionBlurBalanced : kFusionBlurSoft;
+        x.sigma = balanced ? kFusionSigmaBalanced : kFusionSigmaSoft;
         x.maxError = 0.005f;
-        x.minGain = 0.12f;
-        x.heldSource = QStringLiteral("exposure_dark_h");
-        x.heldTarget = QStringLiteral("weight_%1_dark_h").arg(QLatin1String(kind));
+        x.minGain = 0.01f;
+        x.heldSource = QStringLiteral("bracket_h_1");
         m.push_back(std::move(x));
     }
     const QStringList three = {QString(), QStringLiteral("_1"), QStringLiteral("_2")};
@@ -308,6 +361,20 @@ SPicture SideBySide(const std::vector<SPicture>& parts)
         for (int y = 0; y < r.h; ++y)
             std::memcpy(&r.px[(size_t(y) * r.w + left) * 3], &p.px[size_t(y) * p.w * 3], size_t(p.w) * 6);
         left += p.w;
+    }
+    return r;
+}
+
+// Pictures of one size in rows of cols.
+SPicture Grid(const std::vector<SPicture>& parts, int cols)
+{
+    const int rows = (int(parts.size()) + cols - 1) / cols;
+    const int w = parts.front().w, h = parts.front().h;
+    SPicture r{w * cols, h * rows, Image(size_t(w) * cols * h * rows * 3, 0)};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const int left = int(i) % cols * w, top = int(i) / cols * h;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&r.px[(size_t(top + y) * r.w + left) * 3], &parts[i].px[size_t(y) * w * 3], size_t(w) * 6);
     }
     return r;
 }
@@ -596,27 +663,55 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
         }
         return true;
     };
+    const bool fusion = model.blurBit >= 0;
     std::vector<SPicture> srcs(size_t(model.sources.size())), tgts(srcs.size());
     for (qsizetype i = 0; i < model.sources.size(); ++i)
-        if (!pair(model.sources[i], model.targets.isEmpty() ? QString() : model.targets[i], &srcs[size_t(i)],
-                  &tgts[size_t(i)]))
+        if (fusion ? !load(model.sources[i], &srcs[size_t(i)])
+                   : !pair(model.sources[i], model.targets.isEmpty() ? QString() : model.targets[i],
+                           &srcs[size_t(i)], &tgts[size_t(i)]))
             return false;
-    const SPicture src = SideBySide(srcs), tgt = SideBySide(tgts);
+    // A bracket per row: the blur of a frame reaches its neighbours less than
+    // in one long row. Fusion targets come from the blur of the whole mosaic,
+    // the input the network sees while it trains.
+    const int cols = fusion ? 5 : int(srcs.size()), rows = int(srcs.size()) / cols;
+    const SPicture src = fusion ? Grid(srcs, cols) : SideBySide(srcs);
+    SPicture tgt = fusion ? FusionTarget(src, model.blurBit, model.sigma) : SideBySide(tgts);
     SPicture heldSrc, heldTgt;
-    if (!pair(model.heldSource, model.heldTarget, &heldSrc, &heldTgt))
+    if (fusion ? !load(model.heldSource, &heldSrc) : !pair(model.heldSource, model.heldTarget, &heldSrc, &heldTgt))
         return false;
-    const int mosaic = int(srcs.size());
+    if (fusion)
+        heldTgt = FusionTarget(heldSrc, model.blurBit, model.sigma);
+    if (tgt.px.empty() || heldTgt.px.empty())
+        return false;
+    const int mosaic = cols;
 
     const int sx = model.patch, sy = model.patch, sc = 3, dx = 1, dy = 1, dc = 3;
-    const int inputs = sx * sy * sc + (model.position ? 3 : 0);
+    const std::uint64_t features = fusion ? std::uint64_t(1) << model.blurBit : 0;
+    const int inputs = sx * sy * sc + (model.position ? 3 : 0) + (fusion ? 1 : 0);
     const int s4 = model.start ? 3 * kStairs : model.hidden / 2 < 3 ? 3 : model.hidden / 2;
-    MP_NN_CreateNetwork(sx, sy, dx, dy, kStep, 1, sc, dc, mosaic, 1, model.position, 0, 0, 0, 0, 0, 0, 0, 1, inputs,
-                        model.hidden, model.hidden, s4, dx * dy * dc, seed);
+    MP_NN_CreateNetwork(sx, sy, dx, dy, kStep, 1, sc, dc, mosaic, rows, model.position, 0, 0, 0, 0, 0, 0, features, 1,
+                        inputs, model.hidden, model.hidden, s4, dx * dy * dc, seed);
     if (!MP_NN_HasWeights()) {
         std::fprintf(stderr, "tarvo-train-models: %s: no network\n", qPrintable(model.file));
         return false;
     }
     MP_NN_InitWeights();
+    if (fusion) {
+        // The target must be a function of the network's own blur input.
+        if (!MP_NN_CreateFeatureImages(src.px.data(), src.w, src.h)) {
+            std::fprintf(stderr, "tarvo-train-models: %s: no blur input\n", qPrintable(model.file));
+            return false;
+        }
+        const std::vector<float> g = BlurredGrey(src, model.blurBit);
+        const unsigned short* f = MP_NN_GetFeatureImage(model.blurBit);
+        for (size_t i = 0; i < g.size(); ++i)
+            if (std::fabs(float(int(f[3 * i]) + int(f[3 * i + 1]) + int(f[3 * i + 2])) / 3.0f / 65535.0f - g[i]) >
+                1e-6f) {
+                std::fprintf(stderr, "tarvo-train-models: %s: the target's blur is not the network's\n",
+                             qPrintable(model.file));
+                return false;
+            }
+    }
     if (model.start) {
         const bool smoothing = model.start == 1;
         const SSmoothing k = smoothing ? BestSmoothing(srcs, tgts)
@@ -643,11 +738,14 @@ bool Train(const SModel& model, const QString& pairs, const QString& outDir, std
             return false;
     }
     // The held-out pair is one picture, not a mosaic.
-    g_NNNetwork.traingridsizew = 1;
+    g_NNNetwork.traingridsizew = g_NNNetwork.traingridsizeh = 1;
+    if (fusion && !MP_NN_CreateFeatureImages(heldSrc.px.data(), heldSrc.w, heldSrc.h))
+        return false;
     const float held = MP_NN_EvaluateTrainingError(heldSrc.px.data(), heldTgt.px.data(), heldSrc.w, heldSrc.h,
                                                    g_NNNetwork.weights[0], g_NNNetwork.weights[1],
                                                    g_NNNetwork.weights[2], g_NNNetwork.weights[3], kStep, 16, 0);
     g_NNNetwork.traingridsizew = mosaic;
+    g_NNNetwork.traingridsizeh = rows;
     const float trained = MP_NN_GetError();
     std::printf("%s: error %.6f (held out %.6f, stated %.3f) after %d iterations\n", qPrintable(model.file),
                 double(trained), double(held), double(model.maxError), MP_NN_GetIter());
@@ -763,7 +861,9 @@ bool Measure(const SModel& model, const QString& pairs, const QString& modelDir)
     }
     SPicture src, truth, out;
     if (!load(model.heldSource, &src) ||
-        !(model.heldTarget.isEmpty() ? (truth = src, Apply(model.steps, truth)) : load(model.heldTarget, &truth)) ||
+        !(model.blurBit >= 0 ? (truth = FusionTarget(src, model.blurBit, model.sigma), !truth.px.empty())
+          : model.heldTarget.isEmpty() ? (truth = src, Apply(model.steps, truth))
+                                       : load(model.heldTarget, &truth)) ||
         !RunSlot(slot, src, &out)) {
         std::printf("%-36s held-out pictures missing or the network failed\n", qPrintable(model.file));
         MP_NN_FreeAIBuffer(slot);

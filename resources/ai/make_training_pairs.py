@@ -9,11 +9,12 @@ picture ("_h") that no network sees while it trains and that the measures
 use: scene_0 .. scene_3 and scene_h (smooth colour scenes with edges),
 noisy_012 .. noisy_100 (the scene with seeded Gaussian noise of 1.2 % to
 10 % of full scale), sky_scene with sky_map, depth_scene with depth_map
-(three training pictures each), and exposure_dark / exposure_bright of
-scene_0 and scene_h with their weight maps weight_balanced_* and
-weight_soft_*, and bracket_h_0 .. bracket_h_4 (192 x 144, EV -2 .. +2 of a
-held-out scene taken as linear radiance). tarvo-train-models makes the other targets with the program's
-own operators. The same seed gives the same bytes.
+(three training pictures each), the training brackets bracket_0_0 ..
+bracket_2_4 (three scenes, EV -2 .. +2 each) and the held-out bracket
+bracket_h_0 .. bracket_h_4 (192 x 144), scenes taken as linear radiance.
+tarvo-train-models makes the other targets with the program's own
+operators, the fusion weights from its own blur of the brackets. The same
+seed gives the same bytes.
 """
 import math
 import os
@@ -108,21 +109,6 @@ def depth(rng):
     return scene_px, dmap
 
 
-def weights(px, sigma):
-    """Fusion weight maps: the operator turns a net output v into a weight of
-    min(1, 2 sqrt(v)) at its default gain and exponent, so the target is
-    f^2 / 4 for the weight f = exp(-(lum - 0.5)^2 / (2 sigma^2)). A wide sigma
-    keeps the weights close to even: without smoothing of the maps, steep
-    weights break the structure where they change and fuse worse than an
-    even average."""
-    out = []
-    for p in px:
-        lum = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]
-        f = math.exp(-((lum - 0.5) ** 2) / (2 * sigma * sigma))
-        out.append([f * f / 4.0] * 3)
-    return out
-
-
 def bracket(rng, w, h, evs):
     """A scene taken as linear radiance with its range widened (luma to the
     power 1.5), scaled so its 99.9th percentile sits two stops above clipping
@@ -175,11 +161,6 @@ def main():
     dp, dm = depth(rng)
     put("depth_scene", dp)
     put("depth_map", dm)
-    for name, gain in (("dark", 0.45), ("bright", 1.8)):
-        ex = [[min(1.0, v * gain) for v in p] for p in s0]
-        put("exposure_%s" % name, ex)
-        put("weight_balanced_%s" % name, weights(ex, 0.7))
-        put("weight_soft_%s" % name, weights(ex, 1.0))
     # Further training pictures and the held-out set, from a generator of
     # their own so that the pictures above keep their bytes.
     rng = random.Random(seed * 7919 + 1)
@@ -200,15 +181,15 @@ def main():
         dp, dm = depth(rng)
         put("depth_scene" + suffix, dp)
         put("depth_map" + suffix, dm)
-    for name, gain in (("dark", 0.45), ("bright", 1.8)):
-        ex = [[min(1.0, v * gain) for v in p] for p in scenes["_h"]]
-        put("exposure_%s_h" % name, ex)
-        put("weight_balanced_%s_h" % name, weights(ex, 0.7))
-        put("weight_soft_%s_h" % name, weights(ex, 1.0))
     # A held-out bracket of five frames for the fusion measure.
     rng = random.Random(seed * 104729 + 3)
     for i, frame in enumerate(bracket(rng, BW, BH, (-2, -1, 0, 1, 2))):
         write_ppm(os.path.join(out, "bracket_h_%d.ppm" % i), frame, (BW, BH))
+    # Training brackets for the fusion weights, from scenes of their own.
+    rng = random.Random(seed * 15485863 + 5)
+    for k in range(3):
+        for i, frame in enumerate(bracket(rng, W, H, (-2, -1, 0, 1, 2))):
+            put("bracket_%d_%d" % (k, i), frame)
 
 
 if __name__ == "__main__":

@@ -495,23 +495,28 @@ TEST(NetworkModels, FusionWeightsFuseTheBracketAtLeastAsWellAsTheAverage)
 }
 
 // A shipped model is the tool's output for the committed pictures and seed:
-// retraining it gives the same bytes.
+// retraining it gives the same bytes (a filter start, and a fusion net whose
+// target comes from the engine's blur of a grid of brackets).
 TEST(NetworkModels, AShippedModelIsReproducedFromItsSeed)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString model = QStringLiteral("Sharpen/MD Sharpen Q1");
-    QProcess p;
-    p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
-                                                 QStringLiteral("--only"), model + QStringLiteral(".ai"), dir.path()});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    for (const char* ext : {".ai", ".dat"}) {
-        QFile made(dir.path() + QLatin1Char('/') + model + QLatin1String(ext));
-        QFile shipped(QStringLiteral(TARVO_AI_SOURCE_DIR "/") + model + QLatin1String(ext));
-        ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << ext;
-        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << ext;
-        EXPECT_EQ(made.readAll(), shipped.readAll()) << ext;
+    for (const char* name : {"Sharpen/MD Sharpen Q1", "HDR/FusionSoft"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString model = QString::fromLatin1(name);
+        QProcess p;
+        p.start(QStringLiteral(TARVO_TRAIN_MODELS), {QStringLiteral("--pairs"), QStringLiteral(TARVO_AI_PAIRS),
+                                                     QStringLiteral("--only"), model + QStringLiteral(".ai"),
+                                                     dir.path()});
+        ASSERT_TRUE(p.waitForFinished(300000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+        for (const char* ext : {".ai", ".dat"}) {
+            QFile made(dir.path() + QLatin1Char('/') + model + QLatin1String(ext));
+            QFile shipped(QStringLiteral(TARVO_AI_SOURCE_DIR "/") + model + QLatin1String(ext));
+            ASSERT_TRUE(made.open(QIODevice::ReadOnly)) << ext;
+            ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << ext;
+            EXPECT_EQ(made.readAll(), shipped.readAll()) << ext;
+        }
     }
 }
 
