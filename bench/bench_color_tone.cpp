@@ -26,6 +26,8 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -81,24 +83,46 @@ std::unique_ptr<MP_Params> MakeParams(int d, float opacity)
     return p;
 }
 
+// Processor time of the whole process (every thread), in ms.
+double CpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Processor time of the last RunMs call.
+double g_lastCpuMs = 0.0;
+
 double RunMs(int d, float opacity, Image& dst)
 {
     auto p = MakeParams(d, opacity);
+    const double cpu0 = CpuMs();
     QElapsedTimer t;
     t.start();
     const int rc = MP_ExecuteKernelCPU(kDrivers[d].name, g_w, g_h, g_src.data(), dst.data(), 6, 6, p.get(), -1,
                                        0.0f, 1.0f);
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    g_lastCpuMs = CpuMs() - cpu0;
     if (rc != MP_SUCCESS)
         std::printf("%s returned %d\n", kDrivers[d].name, rc);
     return ms;
 }
 
-double BestRunMs(int d, float opacity, Image& dst, int runs)
+// Best of `runs` calls; cpuMs (when given) gets the processor time of that
+// call: beside the wall time it tells a serial part (processor time near the
+// wall time) from a loaded machine (processor time well above it).
+double BestRunMs(int d, float opacity, Image& dst, int runs, double* cpuMs = nullptr)
 {
     double best = 1e30;
-    for (int i = 0; i < runs; ++i)
-        best = std::min(best, RunMs(d, opacity, dst));
+    for (int i = 0; i < runs; ++i) {
+        const double ms = RunMs(d, opacity, dst);
+        if (ms < best) {
+            best = ms;
+            if (cpuMs)
+                *cpuMs = g_lastCpuMs;
+        }
+    }
     return best;
 }
 
@@ -245,7 +269,7 @@ int main(int argc, char** argv)
     const int threads = MP_GetThreadCount();
     Image dst(g_src.size());
     const double copyMs = benchimages::PrintImageAndMemcpyFloor(g_src, g_w, g_h, dst);
-    std::printf("%-18s %6s %8s %10s %10s %8s\n", "driver", "path", "threads", "ms", "x memcpy", "error");
+    std::printf("%-18s %6s %8s %10s %10s %8s %8s\n", "driver", "path", "threads", "ms", "x memcpy", "cpu ms", "error");
     bool speedGoal = true, accuracyGoal = true;
     for (int d = 0; d < kDriverCount; ++d) {
         if (!benchimages::BenchCaseSelected(kDrivers[d].label))
@@ -254,20 +278,23 @@ int main(int argc, char** argv)
             const float opacity = full ? 99.0f : 100.0f;
             for (int t : {1, 8}) {
                 MP_InitThreadCount(t);
-                const double ms = BestRunMs(d, opacity, dst, 2);
-                std::printf("%-18s %6s %8d %10.1f %10.2f\n", kDrivers[d].label, full ? "full" : "plain", t, ms,
-                            ms / copyMs);
+                double cpu = 0.0;
+                const double ms = BestRunMs(d, opacity, dst, 2, &cpu);
+                std::printf("%-18s %6s %8d %10.1f %10.2f %8.1f\n", kDrivers[d].label, full ? "full" : "plain", t, ms,
+                            ms / copyMs, cpu);
             }
             MP_InitThreadCount(threads);
-            const double ms = BestRunMs(d, opacity, dst, 3);
+            double cpu = 0.0;
+            const double ms = BestRunMs(d, opacity, dst, 3, &cpu);
             speedGoal = speedGoal && ms <= 3.0 * copyMs;
             if (!full) {
                 const int error = MaxError(d, dst);
                 accuracyGoal = accuracyGoal && error <= 1;
-                std::printf("%-18s %6s %8s %10.1f %10.2f %8d\n", kDrivers[d].label, "plain", "default", ms,
-                            ms / copyMs, error);
+                std::printf("%-18s %6s %8s %10.1f %10.2f %8.1f %8d\n", kDrivers[d].label, "plain", "default", ms,
+                            ms / copyMs, cpu, error);
             } else {
-                std::printf("%-18s %6s %8s %10.1f %10.2f\n", kDrivers[d].label, "full", "default", ms, ms / copyMs);
+                std::printf("%-18s %6s %8s %10.1f %10.2f %8.1f\n", kDrivers[d].label, "full", "default", ms,
+                            ms / copyMs, cpu);
             }
         }
     }

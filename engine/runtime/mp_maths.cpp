@@ -141,6 +141,20 @@ void MP_SetRandomSeed(int seed)
     s_seed.store(static_cast<uint32_t>(seed), std::memory_order_relaxed);
 }
 
+std::uint32_t MP_RandomSeedAfter(std::uint32_t seed, std::uint64_t draws)
+{
+    // The step x -> a x + c applied twice is x -> a a x + (a c + c): square
+    // it per bit of draws, applying the powers whose bits are set.
+    std::uint32_t a = 214013u, c = 2531011u;
+    for (; draws != 0; draws >>= 1) {
+        if (draws & 1u)
+            seed = seed * a + c;
+        c = a * c + c;
+        a = a * a;
+    }
+    return seed;
+}
+
 int MP_GetRandomSeed()
 {
     return static_cast<int>(s_seed.load(std::memory_order_relaxed));

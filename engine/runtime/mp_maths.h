@@ -7,6 +7,7 @@
 // of the same names.
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/runtime/mp_defs.h"
 
@@ -249,6 +250,18 @@ float MP_HueRYBtoRGB(float degrees);
 void MP_SetRandomSeed(int seed);
 // The global seed as it stands (what the next draw advances).
 int MP_GetRandomSeed();
+// One step of a seed and the value a draw returns for the stepped seed.
+inline std::uint32_t MP_RandomNextSeed(std::uint32_t seed)
+{
+    return seed * 214013u + 2531011u;
+}
+inline int MP_RandomOutput(std::uint32_t seed)
+{
+    return static_cast<int>((seed >> 16) & 0x7FFFu);
+}
+// The seed `draws` steps after `seed` (what that many draws leave), in
+// log2(draws) steps: a sequence's parts can be drawn on separate bands.
+std::uint32_t MP_RandomSeedAfter(std::uint32_t seed, std::uint64_t draws);
 // Advances the global seed; returns 0..32767.
 int MP_Random();
 // Replaces the global seed by its next output value.

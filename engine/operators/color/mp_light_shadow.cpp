@@ -43,18 +43,21 @@ inline void Entries(const float* T, I i, V& lo, V& hi)
 }
 
 #if defined(__SSE2__)
-inline void Entries(const float* T, oprows::Vec8i i, oprows::Vec8& lo, oprows::Vec8& hi)
+// Eight pairs by two gathers of 64 bits (scale 4: T + i, unaligned), split
+// into the first and second entries of each pair.
+__attribute__((target("avx2"))) inline void Entries(const float* T, oprows::Vec8i i, oprows::Vec8& lo,
+                                                    oprows::Vec8& hi)
 {
-    using oprows::Vec4;
-    Vec4 q[4];
-    for (int k = 0; k < 4; ++k) {
-        const __m128 a = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(T + i[2 * k]));
-        q[k] = Vec4(_mm_loadh_pi(a, reinterpret_cast<const __m64*>(T + i[2 * k + 1])));
-    }
-    const Vec4 lo0 = __builtin_shufflevector(q[0], q[1], 0, 2, 4, 6), hi0 = __builtin_shufflevector(q[0], q[1], 1, 3, 5, 7);
-    const Vec4 lo1 = __builtin_shufflevector(q[2], q[3], 0, 2, 4, 6), hi1 = __builtin_shufflevector(q[2], q[3], 1, 3, 5, 7);
-    lo = __builtin_shufflevector(lo0, lo1, 0, 1, 2, 3, 4, 5, 6, 7);
-    hi = __builtin_shufflevector(hi0, hi1, 0, 1, 2, 3, 4, 5, 6, 7);
+    const auto* pairs = reinterpret_cast<const double*>(T);
+    const __m256i idx = __m256i(i);
+    const __m256d none = _mm256_setzero_pd(), all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256 a = _mm256_castpd_ps(_mm256_mask_i32gather_pd(none, pairs, _mm256_castsi256_si128(idx), all, 4));
+    const __m256 b = _mm256_castpd_ps(_mm256_mask_i32gather_pd(none, pairs, _mm256_extracti128_si256(idx, 1), all, 4));
+    // Per 128-bit half: entries 0 1 4 5 | 2 3 6 7, then the 64-bit quarters in order.
+    const __m256 l = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256 h = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+    lo = oprows::Vec8(_mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(l), _MM_SHUFFLE(3, 1, 2, 0))));
+    hi = oprows::Vec8(_mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(h), _MM_SHUFFLE(3, 1, 2, 0))));
 }
 #endif
 
@@ -84,11 +87,34 @@ inline V CurveAt(const float* T, V v)
     return lo + f * (hi - lo);
 }
 
+// v limited to 0..65535 (NaN 0), as CurveAt limits it.
+template <class V>
+inline V ClampIndex(V v)
+{
+    const V zero = V{} + 0.0f, top = zero + 65535.0f;
+    return v > zero ? (v < top ? v : top) : zero;
+}
+
+// Whether the light curve's table of the run holds T[i] = i (its exponent 1,
+// as at the defaults), set by the driver under the operator lock. CurveAt of
+// that table is then v limited to 0..65535 with the same bits: i + f (1) with
+// f = x - i exact is x.
+bool g_LightCurveIdentity = false;
+
+bool LightTableIsIdentity()
+{
+    for (int i = 0; i < MP_CURVE_TABLE_SIZE; ++i)
+        if (MP_OperatorTable[i] != static_cast<float>(i))
+            return false;
+    return true;
+}
+
 // Clips (when Clip) and the two curves on c scaled by `unit` (1 or 65535);
 // L is the luminance on the unit scale 0..1. Each curve step is written as
-// c + w (T(c) - c), so an identity curve leaves c exactly. Branch-free, for
-// one pixel, four or eight (V = float, oprows::Vec4 or oprows::Vec8).
-template <bool Clip, class V>
+// c + w (T(c) - c), so an identity curve leaves c exactly. Identity: the
+// light table holds T[i] = i (unit 65535 only). Branch-free, for one pixel,
+// four or eight (V = float, oprows::Vec4 or oprows::Vec8).
+template <bool Clip, bool Identity = false, class V>
 inline void LightShadowCurves(float white, float black, V L, float unit, const V in[3], V out[3])
 {
     V c[3] = {in[0], in[1], in[2]};
@@ -102,33 +128,39 @@ inline void LightShadowCurves(float white, float black, V L, float unit, const V
     const V wh = L * L, ws = (1.0f - L) * 0.5f;
     const float toIndex = 65535.0f / unit;
     for (int k = 0; k < 3; ++k) {
-        const V c1 = c[k] + wh * (CurveAt(MP_OperatorTable, c[k] * toIndex) - c[k]);
+        V t;
+        if constexpr (Identity)
+            t = ClampIndex(c[k] * toIndex);
+        else
+            t = CurveAt(MP_OperatorTable, c[k] * toIndex);
+        const V c1 = c[k] + wh * (t - c[k]);
         out[k] = c1 + ws * (CurveAt(MP_MaskCurveTable, c1 * toIndex) - c1);
     }
 }
 
 // Plain rows on the 0..65535 scale with the per-pixel copy's weights.
-template <bool Clip>
+template <bool Clip, bool Identity>
 inline void LightShadowPerPixel(const unsigned short* in, unsigned short* out, const unsigned short* weights,
                                 std::size_t first, std::size_t end, float white, float black)
 {
     for (std::size_t i = first; i < end; i += 3) {
         const float c[3] = {static_cast<float>(in[i]), static_cast<float>(in[i + 1]), static_cast<float>(in[i + 2])};
         float r[3];
-        LightShadowCurves<Clip>(white, black, Luminance(c, weights + i) / 65535.0f, 65535.0f, c, r);
+        LightShadowCurves<Clip, Identity>(white, black, Luminance(c, weights + i) / 65535.0f, 65535.0f, c, r);
         for (int k = 0; k < 3; ++k)
             out[i + k] = oprows::Sat16(r[k]);
     }
 }
 
-template <bool Clip>
-void LightShadowPlainBand(TaskFuncParams t)
+template <bool Clip, bool Identity>
+void LightShadowPlainRows(const TaskFuncParams& t)
 {
     const MP_OperatorJob& job = *static_cast<const MP_OperatorJob*>(t.job);
     const MP_Params* p = t.params;
     if (job.colmap) {
         const auto [first, end] = MP_BandValues(t, job.width);
-        LightShadowPerPixel<Clip>(job.source, job.dest, job.colmap, first, end, job.clipwhite, job.clipblack);
+        LightShadowPerPixel<Clip, Identity>(job.source, job.dest, job.colmap, first, end, job.clipwhite,
+                                            job.clipblack);
         return;
     }
     const float lr = p->lumr, lg = p->lumg, lb = p->lumb, white = job.clipwhite, black = job.clipblack;
@@ -136,11 +168,20 @@ void LightShadowPlainBand(TaskFuncParams t)
         using V = std::remove_reference_t<decltype(r)>;
         const V c[3] = {r, g, b};
         V o[3];
-        LightShadowCurves<Clip>(white, black, (lr * r + lg * g + lb * b) / 65535.0f, 65535.0f, c, o);
+        LightShadowCurves<Clip, Identity>(white, black, (lr * r + lg * g + lb * b) / 65535.0f, 65535.0f, c, o);
         r = o[0];
         g = o[1];
         b = o[2];
     });
+}
+
+template <bool Clip>
+void LightShadowPlainBand(TaskFuncParams t)
+{
+    if (g_LightCurveIdentity)
+        LightShadowPlainRows<Clip, true>(t);
+    else
+        LightShadowPlainRows<Clip, false>(t);
 }
 
 template <bool Clip>
@@ -243,6 +284,7 @@ int MP_calcPixelLightShadow(int width, int height, unsigned short* source, unsig
         StoreLightShadowExponents(job, params);
         job.colmap = copy;
         MP_RunTableTask(full ? MP_LightShadowTables : MP_LightShadowTables16, params);
+        g_LightCurveIdentity = !full && LightTableIsIdentity();
         MP_RunOperatorMultiPass(full ? LightShadowFullBand<true> : LightShadowPlainBand<true>, params, height);
         job.colmap = nullptr;
         MP_Free(copy);
@@ -265,6 +307,7 @@ int MP_calcLightShadowTMStep(int width, int height, unsigned short* source, unsi
         StoreLightShadowExponents(job, params);
         job.colmap = perPixel ? filterCopy : nullptr;
         MP_RunTableTask(full ? MP_LightShadowTables : MP_LightShadowTables16, params);
+        g_LightCurveIdentity = !full && LightTableIsIdentity();
         MP_RunPointPass(full ? LightShadowFullBand<false> : LightShadowPlainBand<false>, params, height);
         MP_ReportKernelProgress(1.0f);
         job.colmap = nullptr;

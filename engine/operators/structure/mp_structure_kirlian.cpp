@@ -120,12 +120,30 @@ void KirlianLayeredBand(TaskFuncParams t)
     });
 }
 
-// Noise pairs in the driver's thread, row by row from the top.
-void DrawKirlianNoise(std::int16_t* noise, std::size_t pixels)
+constexpr std::uint32_t kKirlianNoiseSeed = 0x12345678u;
+
+struct SKirlianPrepare
 {
-    MP_SetRandomSeed(0x12345678);
-    for (std::size_t i = 0; i < pixels * 2; ++i)
-        noise[i] = static_cast<std::int16_t>((MP_Random() & 32767) * 2 - 32767);
+    std::int16_t* noise;
+    std::int64_t* acc;
+    int width;
+};
+SKirlianPrepare s_prepare;
+
+// Rows [y0, y1): the noise pairs of the global generator's sequence from its
+// seed 0x12345678, row by row from the top (each band starts at its first
+// pair's seed), and the accumulator cleared.
+void KirlianPrepareBand(TaskFuncParams t)
+{
+    const SKirlianPrepare& j = s_prepare;
+    const std::size_t w = static_cast<std::size_t>(j.width);
+    const std::size_t first = static_cast<std::size_t>(t.y0) * w, end = static_cast<std::size_t>(t.y1) * w;
+    std::uint32_t seed = MP_RandomSeedAfter(kKirlianNoiseSeed, first * 2);
+    for (std::size_t i = first * 2; i < end * 2; ++i) {
+        seed = MP_RandomNextSeed(seed);
+        j.noise[i] = static_cast<std::int16_t>((MP_RandomOutput(seed) & 32767) * 2 - 32767);
+    }
+    std::memset(j.acc + first * 3, 0, (end - first) * 3 * sizeof(std::int64_t));
 }
 
 inline float ColourPart(float v)
@@ -203,8 +221,11 @@ int MP_calcPixelKirlian(int width, int height, unsigned short* source, unsigned 
         MP_Free(smooth);
         return -1;
     }
-    DrawKirlianNoise(noise, static_cast<std::size_t>(pixels));
-    std::memset(acc, 0, static_cast<std::size_t>(pixels) * 24);
+    s_prepare = {noise, acc, width};
+    MP_StructureRunSinglePass(KirlianPrepareBand, params, &g_GlowJob, height);
+    s_prepare = {};
+    // The generator left where the draws of the pairs in order leave it.
+    MP_SetRandomSeed(static_cast<int>(MP_RandomSeedAfter(kKirlianNoiseSeed, pixels * 2)));
     r.smooth = smooth;
     r.field = field;
     r.noise = noise;
@@ -218,7 +239,9 @@ int MP_calcPixelKirlian(int width, int height, unsigned short* source, unsigned 
     for (int j = 1; j <= passes; ++j) {
         const float e = static_cast<float>(j) / static_cast<float>(passes) * fh;
         const int end = e < fh ? static_cast<int>(e) : height;
-        MP_StructureRunIndexPass(KirlianStreakBand, params, &job, start, end, threads * MP_BAND_MULTIPLIER);
+        // Four column strips a thread: the pool hands them to threads as they come
+        // free (streak lengths follow the picture); the sums are exact in any order.
+        MP_StructureRunIndexPass(KirlianStreakBand, params, &job, start, end, threads * 4);
         MP_ReportKernelProgress(static_cast<float>(end) / fh);
         start = std::max(start, end);
     }

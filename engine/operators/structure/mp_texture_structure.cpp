@@ -7,6 +7,7 @@
 #include "engine/operators/structure/mp_structure_frame.h"
 #include "engine/operators/structure/mp_structure_textures.h"
 #include "engine/runtime/mp_maths.h"
+#include "engine/runtime/mp_memory.h"
 
 #include <cmath>
 #include <cstring>
@@ -79,6 +80,25 @@ inline float PuzzleFactor(const SOverlayRun& r, int x, int y)
     return PuzzleTable[MP_TableIndex(K * 65535.0f)];
 }
 
+// Cloth's effect at pixel (x, y) from the texture's green G (units): the
+// emboss factor and the source sampled at the displaced point.
+inline void ClothFromGreen(const SOperatorJob& job, const SOverlayRun& r, int x, int y, float G, const float S[3],
+                           float F[3])
+{
+    const float f = 1.0f - r.e + 1.8f * G * r.e;
+    MP_RGBFloat c;
+    if (r.a == 0.0f) {
+        // No displacement: the pixel itself (also when writing in place).
+        c = MP_RGBFloat{S[0], S[1], S[2]};
+    } else {
+        const float d = (2.0f * G - 1.0f) * r.a;
+        c = Sample(job, static_cast<float>(x) - d, static_cast<float>(y) + d);
+    }
+    F[0] = c.r * f;
+    F[1] = c.g * f;
+    F[2] = c.b * f;
+}
+
 // Effect colour of pixel (x, y) in units; S is the source pixel in units.
 // For the wave the relief's factors are returned in O and shade.
 template <int Kind>
@@ -87,15 +107,11 @@ inline void OverlayEffect(const SOperatorJob& job, int x, int y, const float S[3
 {
     const SOverlayRun& r = s_overlay;
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    if constexpr (Kind == eOV_CLOTH || Kind == eOV_STONE) {
-        float G, f;
-        if constexpr (Kind == eOV_CLOTH) {
-            G = MP_BilinearGreen8Wrap(TexX(r, x), TexY(r, y), r.tw, r.th, r.tex);
-            f = 1.0f - r.e + 1.8f * G * r.e;
-        } else {
-            G = MP_BilinearGreen16Wrap(TexX(r, x), TexY(r, y), r.tw, r.th, r.tex16);
-            f = 1.0f - r.e + 2.5f * G * r.e;
-        }
+    if constexpr (Kind == eOV_CLOTH) {
+        ClothFromGreen(job, r, x, y, MP_BilinearGreen8Wrap(TexX(r, x), TexY(r, y), r.tw, r.th, r.tex), S, F);
+    } else if constexpr (Kind == eOV_STONE) {
+        const float G = MP_BilinearGreen16Wrap(TexX(r, x), TexY(r, y), r.tw, r.th, r.tex16);
+        const float f = 1.0f - r.e + 2.5f * G * r.e;
         MP_RGBFloat c;
         if (r.a == 0.0f) {
             // No displacement: the pixel itself (also when writing in place).
@@ -196,15 +212,103 @@ void OverlayLayeredBand(TaskFuncParams t)
 
 }  // namespace
 
+namespace {
+
+// The wrapped taps of the 8-bit texture for a band: a column's taps and
+// weight are the same on every row, so they are worked out once per band (the
+// wrap's remainder was most of a pixel's time), a row's once per row. Same
+// taps and weights as MP_SamplerWrapTaps, so the same green.
+struct SClothColumns
+{
+    int* cols = nullptr;  // per column: first and second tap (values, x 3), weight
+    std::size_t r0 = 0, r1 = 0;  // the row's two texture rows (values)
+    int wy = 0;
+    int row = -1;
+
+    ~SClothColumns() { MP_Free(cols); }
+
+    bool Begin(const SOverlayRun& r, int width)
+    {
+        if (MP_SamplerEmpty(r.tw, r.th, r.tex) || width <= 0)
+            return false;
+        cols = static_cast<int*>(MP_Alloc(static_cast<std::uint64_t>(width) * 3u * sizeof(int)));
+        if (!cols)
+            return false;
+        for (int x = 0; x < width; ++x) {
+            int i0, i1;
+            float f;
+            MP_SamplerWrapAxis(TexX(r, x), r.tw, i0, i1, f);
+            cols[3 * x] = i0 * 3;
+            cols[3 * x + 1] = i1 * 3;
+            cols[3 * x + 2] = MP_SamplerWeight14(f);
+        }
+        return true;
+    }
+
+    void Row(const SOverlayRun& r, int y)
+    {
+        int i0, i1;
+        float f;
+        MP_SamplerWrapAxis(TexY(r, y), r.th, i0, i1, f);
+        r0 = static_cast<std::size_t>(i0) * static_cast<std::size_t>(r.tw) * 3u;
+        r1 = static_cast<std::size_t>(i1) * static_cast<std::size_t>(r.tw) * 3u;
+        wy = MP_SamplerWeight14(f);
+        row = y;
+    }
+
+    // Green of column x on the current row, in units.
+    float Green(const unsigned char* tex, int x) const
+    {
+        const int* c = cols + 3 * x;
+        const unsigned char* g = tex + 1;
+        const int v = MP_SamplerMix8(g[r0 + c[0]], g[r1 + c[0]], g[r0 + c[1]], g[r1 + c[1]], c[2], wy);
+        return static_cast<float>(v) * MP_INV65535;
+    }
+};
+
+}  // namespace
+
 // The band tasks of cloth, linen and crack.
 void MP_calcStructureClothLayeredBand(TaskFuncParams t)
 {
-    OverlayLayeredBand<eOV_CLOTH>(t);
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const SOverlayRun& r = s_overlay;
+    SClothColumns cols;
+    if (!cols.Begin(r, job.width)) {
+        OverlayLayeredBand<eOV_CLOTH>(t);
+        return;
+    }
+    MP_FrameBlendRows(t, [&](int x, int y, const float S[3], float F[3]) {
+        if (y != cols.row)
+            cols.Row(r, y);
+        ClothFromGreen(job, r, x, y, cols.Green(r.tex, x), S, F);
+        return 1.0f;
+    });
 }
 
 void MP_calcStructureClothPlainBand(TaskFuncParams t)
 {
-    OverlayPlainBand<eOV_CLOTH>(t);
+    const SOperatorJob& job = *static_cast<const SOperatorJob*>(t.job);
+    const SOverlayRun& r = s_overlay;
+    SClothColumns cols;
+    if (!cols.Begin(r, job.width)) {
+        OverlayPlainBand<eOV_CLOTH>(t);
+        return;
+    }
+    const int w = job.width;
+    for (int y = t.y0; y < t.y1; ++y) {
+        cols.Row(r, y);
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 3;
+        const unsigned short* in = job.source + row;
+        unsigned short* out = job.dest + row;
+        for (int x = 0; x < w; ++x, in += 3, out += 3) {
+            float S[3], F[3];
+            MP_UnitLoad(S, in);
+            ClothFromGreen(job, r, x, y, cols.Green(r.tex, x), S, F);
+            for (int k = 0; k < 3; ++k)
+                out[k] = MP_UnitStore(MP_ClampF(F[k], 0.0f, 1.0f));
+        }
+    }
 }
 
 namespace {

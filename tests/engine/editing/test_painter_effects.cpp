@@ -389,6 +389,37 @@ TEST_F(PainterEffects, EveryPerPixelEffectGivesItsIntegerResult)
     }
 }
 
+// The smart colour intensity weighs by the saturation byte S = trunc(255 (max
+// - min) / max): the positive effect adds (((W (C - M)) >> 14) 2 (255 - S)) >> 8
+// to each channel, the negative one mixes towards the mean by q = (e S) >> 8
+// after D (e = W W >> 14). Inputs where S is 0 (grey), 255 (one channel lit)
+// and a fraction whose byte a scale of 254 would change (0.75 -> 191, 0.6 ->
+// 153), at intensity 1 (W = 16383) and 0.5 (W = 8191, e = 4095).
+TEST_F(PainterEffects, SmartColourIntensityWeighsByTheSaturationByte)
+{
+    const SPixelCase cases[] = {
+        {"grey", MP_SP_COLORINTENSITY, 1, 1.0f, 65535, {30000, 30000, 30000}, {}, {30000, 30000, 30000}},
+        {"grey neg", MP_SP_COLORINTENSITY_NEG, 1, 1.0f, 65535, {30000, 30000, 30000}, {}, {30000, 30000, 30000}},
+        // S = 255: 255 - S = 0 leaves the colour; a byte of 254 would add 208 to red.
+        {"saturated", MP_SP_COLORINTENSITY, 1, 1.0f, 65535, {40000, 0, 0}, {}, {40000, 0, 0}},
+        {"saturated half", MP_SP_COLORINTENSITY, 1, 0.5f, 65535, {40000, 0, 0}, {}, {40000, 0, 0}},
+        // q = (4095 x 255) >> 8 = 4079 (4063 with 254).
+        {"saturated neg half", MP_SP_COLORINTENSITY_NEG, 1, 0.5f, 65535, {40000, 0, 0}, {}, {28354, 5821, 5821}},
+        {"green neg half", MP_SP_COLORINTENSITY_NEG, 1, 0.5f, 65535, {0, 65535, 0}, {}, {9538, 46456, 9538}},
+        // S = 191, M = 20000: 40000 + ((19998 x 128) >> 8), 10000 + ((-10000 x 128) >> 8).
+        {"three quarters", MP_SP_COLORINTENSITY, 1, 1.0f, 65535, {40000, 10000, 10000}, {}, {49999, 5000, 5000}},
+        {"three quarters neg half", MP_SP_COLORINTENSITY_NEG, 1, 0.5f, 65535, {40000, 10000, 10000}, {},
+         {32203, 13897, 13897}},
+        // S = 153, M = 36666.
+        {"mid half", MP_SP_COLORINTENSITY, 1, 0.5f, 65535, {50000, 40000, 20000}, {}, {55311, 41327, 13360}},
+        {"mid neg half", MP_SP_COLORINTENSITY_NEG, 1, 0.5f, 65535, {50000, 40000, 20000}, {}, {45173, 38792, 26032}},
+    };
+    for (const SPixelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunPixel(c), c.expected);
+    }
+}
+
 // Whole rows (runs of many pixels, several runs a row) give the bytes of the
 // same driver called one pixel column at a time, for noise, unpainted and
 // fully painted pixels, grey and clipped values.

@@ -630,6 +630,67 @@ TEST_F(ColorTone, LightShadowDriversStayWithinACodeOfDoublePrecision)
     }
 }
 
+// The plain path's bytes, restated one pixel at a time in single precision
+// from the tables in double precision: on a random picture with white and
+// black clips that cut, at the defaults (an identity light curve) and with
+// curves of both kinds, on one thread and on several.
+TEST_F(ColorTone, LightShadowPlainPathGivesTheBytesOfItsScalarStatement)
+{
+    const int w = 37, h = 23;
+    Image src = fusiontest::Noise(w, h, 2051);
+    src[0] = src[1] = src[2] = 0;
+    src[3] = src[4] = src[5] = 65535;
+    struct SCase
+    {
+        float sliders[4];
+    };
+    const SCase cases[] = {
+        {{1.0f, 0.0f, 0.5f, 0.5f}},  // defaults: the light curve is the identity
+        {{0.3f, 0.1f, 0.5f, 0.2f}},  // clips cut, identity light curve
+        {{0.6f, 0.05f, 0.8f, 0.3f}},
+        {{1.0f, 0.0f, 0.1f, 0.9f}},
+    };
+    std::vector<float> T(65536), M(65536);
+    // The curve read between its two entries around v (index scale).
+    const auto curveAt = [](const std::vector<float>& t, float v) {
+        const float x = v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f;
+        const int i = std::min(int(x), 65534);
+        const float f = x - float(i);
+        return t[size_t(i)] + f * (t[size_t(i) + 1] - t[size_t(i)]);
+    };
+    for (const SCase& c : cases) {
+        auto p = LightShadowParams();
+        for (int k = 0; k < 4; ++k)
+            p->p[k][0] = c.sliders[k];
+        const float a = (1.0f - c.sliders[2]) * 1.9f + 0.05f, a2 = a * a;
+        const float e = (1.0f - c.sliders[3]) * 1.9f + 0.05f;
+        for (int i = 0; i < 65536; ++i) {
+            const double x = i / 65535.0;
+            T[size_t(i)] = float(std::clamp(std::pow(x, double(a2)), 0.0, 1.0) * 65535.0);
+            M[size_t(i)] = float(std::clamp(std::pow(0.999 * x + 0.001, double(e)), 0.0, 1.0) * 65535.0);
+        }
+        const float white = c.sliders[0] * 0.5f + 0.5f, black = c.sliders[1] * 0.5f;
+        Image want(src.size());
+        for (size_t i = 0; i < src.size(); i += 3) {
+            float v[3] = {float(src[i]), float(src[i + 1]), float(src[i + 2])};
+            const float L = (p->lumr * v[0] + p->lumg * v[1] + p->lumb * v[2]) / 65535.0f;
+            for (float& x : v)
+                x = L < black ? 0.0f : (L > white ? x * (white / L) : x);
+            const float wh = L * L, ws = (1.0f - L) * 0.5f;
+            for (int k = 0; k < 3; ++k) {
+                const float c1 = v[k] + wh * (curveAt(T, v[k]) - v[k]);
+                want[i + size_t(k)] = oprows::Sat16(c1 + ws * (curveAt(M, c1) - c1));
+            }
+        }
+        for (int threads : {1, 3}) {
+            MP_InitThreadCount(threads);
+            EXPECT_EQ(ColorToneRunOp("MP_calcPixelLightShadow", src, w, h, p.get()), want)
+                << c.sliders[0] << " " << c.sliders[1] << " " << c.sliders[2] << " " << c.sliders[3] << " threads "
+                << threads;
+        }
+    }
+}
+
 TEST_F(ColorTone, LightShadowStepSkipsTheClipsAndNeedsItsBuffers)
 {
     const int w = 12, h = 5;

@@ -442,6 +442,26 @@ void GlowRunChecks(const char* name, int w, int h, const Image& img, const MP_Pa
     EXPECT_GE(failures, minFailures);
 }
 
+// The noise pairs are the global generator's draws from 0x12345678, row by
+// row: the run leaves the generator where 2 x pixels draws leave it, on one
+// thread and on several (each band starts from its first pair's seed).
+TEST_F(GlowKirlianTest, NoiseLeavesTheGeneratorWhereItsDrawsDo)
+{
+    const int w = 37, h = 29;
+    const Image img = GlowSpotImage(w, h);
+    const MP_Params p = KirlianParams(0.2f, 0.5f, 0.6f, 0.8f, 0.3f, 0.8f, 0.4f);
+    MP_SetRandomSeed(0x12345678);
+    for (int i = 0; i < 2 * w * h; ++i)
+        MP_Random();
+    const int after = MP_GetRandomSeed();
+    for (int threads : {1, 3}) {
+        MP_InitThreadCount(threads);
+        MP_SetRandomSeed(5);
+        optest::RunOp("MP_calcPixelKirlian", w, h, img, p);
+        EXPECT_EQ(MP_GetRandomSeed(), after) << threads;
+    }
+}
+
 TEST_F(GlowKirlianTest, ThreadsInPlaceFloatWalkAndFailures)
 {
     const int w = 26, h = 19;

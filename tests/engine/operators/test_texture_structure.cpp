@@ -2,9 +2,11 @@
 // displacement without "Unschärfe", no emboss without "Prägung", the paper
 // tint, stone's direct path, puzzle's stretch, refused slots, threads,
 // in place and abort.
+#include "engine/imaging/mp_samplers.h"
 #include "engine/operators/structure/mp_structure_textures.h"
 #include "tests/engine/operators/structure_texture_test_util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -195,6 +197,65 @@ TEST_F(TextureStructure, EmbossByHandOnAFlatTexture)
         EXPECT_EQ(inplace, out);
         for (size_t i = 0; i < img.size(); ++i)
             ASSERT_NEAR(out[i], std::min(65535.0, std::floor(img[i] * c.f)), 1.0) << i;
+    }
+}
+
+// Cloth's plain path restated per pixel with the public samplers: the green
+// of the tiled texture (wrapped on both axes) sets the emboss factor and the
+// displacement of the source sample. A noise texture, so every texel row and
+// column tells; odd image sizes, several settings, one thread and several.
+TEST_F(TextureStructure, ClothGivesTheBytesOfItsScalarStatement)
+{
+    const OverlayKernel& k = kOverlays[0];
+    int tw = 0, th = 0, bpp = 0;
+    ASSERT_TRUE(MP_StructureTextureFormat(k.first, &tw, &th, &bpp));
+    auto* tex = static_cast<unsigned char*>(std::malloc(size_t(tw) * size_t(th) * 3));
+    uint32_t seed = 99;
+    for (size_t i = 0; i < size_t(tw) * size_t(th) * 3; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        tex[i] = static_cast<unsigned char>(seed >> 24);
+    }
+    MP_UI_SetImageSlot(k.first, tw, th, tex, 3);
+    m_slots.insert(k.first);
+    const int w = 53, h = 41;
+    Image img(size_t(w) * h * 3);
+    for (auto& v : img) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<unsigned short>(seed >> 16);
+    }
+    struct SCase
+    {
+        float size, emboss, blur;
+    } cases[] = {{0.1f, 0.5f, 0.25f}, {0.6f, 0.9f, 1.0f}, {0.0f, 0.3f, 0.0f}};
+    for (const SCase& c : cases) {
+        MP_Params p = OverlayParams(k);
+        p.p[1][0] = c.size;
+        p.p[k.embossRow][0] = c.emboss;
+        p.p[k.blurRow][0] = c.blur;
+        const float W = float(w), H = float(h), scale = 1.0f + 5.0f * c.size, m = (W < H ? W : H) * 1.0f;
+        const float sx = float(tw) * scale / m, sy = float(th) * scale / m;
+        const float ox = W * 0.5f * sx + float(tw) * 0.0f, oy = H * 0.5f * sy + float(th) * 0.0f;
+        const float e = c.emboss, a = 20.0f * c.blur * 1.0f;
+        Image want(img.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = (size_t(y) * w + x) * 3;
+                const float G = MP_BilinearGreen8Wrap(float(x) * sx - ox, float(y) * sy - oy, tw, th, tex);
+                const float f = 1.0f - e + 1.8f * G * e;
+                MP_RGBFloat s{img[i] * MP_INV65535, img[i + 1] * MP_INV65535, img[i + 2] * MP_INV65535};
+                if (a != 0.0f) {
+                    const float d = (2.0f * G - 1.0f) * a;
+                    s = MP_BilinearRGB16Clamp(float(x) - d, float(y) + d, w, h, img.data());
+                }
+                const float F[3] = {s.r * f, s.g * f, s.b * f};
+                for (int ch = 0; ch < 3; ++ch)
+                    want[i + size_t(ch)] = static_cast<unsigned short>(int(std::clamp(F[ch], 0.0f, 1.0f) * 65535.0f));
+            }
+        for (int threads : {1, 3}) {
+            MP_InitThreadCount(threads);
+            EXPECT_EQ(optest::RunOp(k.name, w, h, img, p), want)
+                << "size " << c.size << " emboss " << c.emboss << " blur " << c.blur << " threads " << threads;
+        }
     }
 }
 

@@ -346,6 +346,25 @@ TEST(MathsRandom, GlobalGeneratorFollowsCRule)
         EXPECT_EQ(MP_Random(), advanced[i]) << i;
 }
 
+// A jump of n steps lands on the seed n draws leave, for counts around the
+// powers of two the jump squares through, from seeds with high bits set.
+TEST(MathsRandom, SeedAfterNDrawsIsWhereTheDrawsLeaveIt)
+{
+    for (int seed : {0, 0x12345678, -1, -559038737}) {
+        MP_SetRandomSeed(seed);
+        std::uint64_t drawn = 0;
+        for (std::uint64_t n : {0ull, 1ull, 2ull, 3ull, 7ull, 8ull, 255ull, 4096ull, 65537ull, 1000003ull}) {
+            for (; drawn < n; ++drawn)
+                MP_Random();
+            ASSERT_EQ(MP_RandomSeedAfter(static_cast<std::uint32_t>(seed), n),
+                      static_cast<std::uint32_t>(MP_GetRandomSeed()))
+                << seed << " " << n;
+        }
+        const std::uint32_t s = MP_RandomSeedAfter(static_cast<std::uint32_t>(seed), drawn);
+        EXPECT_EQ(MP_Random(), MP_RandomOutput(MP_RandomNextSeed(s)));
+    }
+}
+
 TEST(MathsRandom, IndexedGeneratorsAreIndependentAndRangeChecked)
 {
     MP_SetRandomSeed(0);
