@@ -3,6 +3,9 @@
 #include "engine/align/mp_align.h"
 #include "engine/align/mp_align_internal.h"
 #include "engine/imaging/mp_samplers.h"
+#include "engine/runtime/mp_vector_loop.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +93,90 @@ float FitScale(const uint8_t* master, const uint8_t* image, int w, int h, float 
     return s;
 }
 
+// Byte-permute form (AVX-512 VBMI): runs of samples whose image columns
+// and master offsets each lie within 128 bytes are picked from two 64-byte
+// loads per side. The loads read only the bytes a run uses.
+struct PermuteRun
+{
+    alignas(64) uint8_t imageIndex[64];
+    alignas(64) uint8_t masterIndex[64];
+    int imageBase, masterBase;
+    uint64_t valid, imageLow, imageHigh, masterLow, masterHigh;
+};
+constexpr int kMaxPermuteRuns = 64;
+
+inline uint64_t LowBits(int n)
+{
+    return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1;
+}
+
+// The runs of one measure; 0 when they do not fit the table.
+int BuildPermuteRuns(const int* columns, int count, int cs, PermuteRun* runs)
+{
+    int n = 0;
+    for (int i = 0; i < count;) {
+        if (n == kMaxPermuteRuns)
+            return 0;
+        PermuteRun& r = runs[n++];
+        r.imageBase = columns[i];
+        r.masterBase = i * cs;
+        int k = 0;
+        int imageSpan = 0, masterSpan = 0;
+        while (i + k < count && k < 64) {
+            const int di = columns[i + k] - r.imageBase, dm = (i + k) * cs - r.masterBase;
+            if (di < 0 || di > 127 || dm > 127)
+                break;
+            r.imageIndex[k] = uint8_t(di);
+            r.masterIndex[k] = uint8_t(dm);
+            imageSpan = std::max(imageSpan, di + 1);
+            masterSpan = dm + 1;
+            ++k;
+        }
+        for (int j = k; j < 64; ++j)
+            r.imageIndex[j] = r.masterIndex[j] = 0;
+        r.valid = LowBits(k);
+        r.imageLow = LowBits(imageSpan);
+        r.imageHigh = LowBits(imageSpan - 64);
+        r.masterLow = LowBits(masterSpan);
+        r.masterHigh = LowBits(masterSpan - 64);
+        i += k;
+    }
+    return n;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) long long CountRowPermute(const uint8_t* m,
+                                                                                     const uint8_t* im,
+                                                                                     const PermuteRun* runs,
+                                                                                     int runCount)
+{
+    long long n = 0;
+    for (int j = 0; j < runCount; ++j) {
+        const PermuteRun& r = runs[j];
+        const uint8_t* a = im + r.imageBase;
+        const uint8_t* b = m + r.masterBase;
+        const __m512i ia = _mm512_permutex2var_epi8(
+            _mm512_maskz_loadu_epi8(r.imageLow, a), _mm512_load_si512(r.imageIndex),
+            _mm512_maskz_loadu_epi8(r.imageHigh, a + 64));
+        const __m512i mb = _mm512_permutex2var_epi8(
+            _mm512_maskz_loadu_epi8(r.masterLow, b), _mm512_load_si512(r.masterIndex),
+            _mm512_maskz_loadu_epi8(r.masterHigh, b + 64));
+        n += __builtin_popcountll(_mm512_mask_cmpeq_epi8_mask(r.valid, ia, mb));
+    }
+    return n;
+}
+#endif
+
+bool HasPermute()
+{
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+    static const bool vbmi = MP_CpuHasAVX512() && __builtin_cpu_supports("avx512vbmi");
+    return vbmi;
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const uint8_t* image, int w, int h,
@@ -152,6 +239,9 @@ float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const 
     if (g <= 0)
         return 0.0f;
     const long long limit = bound > 0.0f ? (long long)((1.0f - bound) * float(g)) : g;
+    // runs of the byte-permute count (0: one sample at a time)
+    PermuteRun runs[kMaxPermuteRuns];
+    const int runCount = HasPermute() ? BuildPermuteRuns(columnTable, count, cs, runs) : 0;
     long long matches = 0, misses = 0;
     for (int y = 0; y < h; y += rs) {
         const int sy = TruncIndex(e.y0 + float(y) * (e.y1 - e.y0) / float(h) + 0.5f);
@@ -160,8 +250,13 @@ float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const 
         const uint8_t* m = master + Pixels(w, y) + first;
         const uint8_t* im = image + Pixels(w, sy);
         long long rowMatches = 0;
-        for (int i = 0; i < count; ++i)
-            rowMatches += m[size_t(i) * size_t(cs)] == im[columnTable[i]];
+#if defined(__x86_64__)
+        if (runCount > 0)
+            rowMatches = CountRowPermute(m, im, runs, runCount);
+        else
+#endif
+            for (int i = 0; i < count; ++i)
+                rowMatches += m[size_t(i) * size_t(cs)] == im[columnTable[i]];
         matches += rowMatches;
         misses += count - rowMatches;
         if (misses > limit)
