@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace mp_align;
 
@@ -175,6 +176,109 @@ bool HasPermute()
 #else
     return false;
 #endif
+}
+
+// Candidates of the zoom search in the sequential search's order, each
+// measured against the best found before it. Bands measure runs of them at
+// once, each against the best of its own run so far, which is never above
+// the sequential best at that candidate; the measure only stops early below
+// its bound and counts no more with a higher one, so a candidate whose
+// value and bound both stay at or below the sequential best would not have
+// won there either. The rest are measured again in order against the
+// sequential best: the outcome is the sequential search's.
+struct ZoomCandidates
+{
+    // the grid: centre (iy, ix) of (2k+1)^2, scale step I of allowed[]; or
+    // the fine steps about one centre (k < 0)
+    int k, n;
+    float r, mcx, mcy, sc, cx, cy;
+    int w, h;
+    const int* steps;
+    int stepCount;
+
+    int Count() const { return k >= 0 ? (2 * k + 1) * (2 * k + 1) * stepCount : stepCount; }
+
+    void At(int index, float& s, float& x, float& y) const
+    {
+        if (k < 0) {
+            s = sc - r * float(steps[index]) / float(n * n);
+            x = cx;
+            y = cy;
+            return;
+        }
+        const int centre = index / stepCount, iy = centre / (2 * k + 1), ix = centre % (2 * k + 1);
+        y = mcy + float(Alternate(iy)) / float(k + 1) * float(h) * MP_align_zoom_centerspan / 2.0f;
+        x = mcx + float(Alternate(ix)) / float(k + 1) * float(w) * MP_align_zoom_centerspan / 2.0f;
+        s = 1.0f - r * float(steps[index % stepCount]) / float(n);
+    }
+};
+
+struct ZoomSearchJob
+{
+    const ZoomCandidates* c;
+    const uint8_t* master;
+    const uint8_t* image;
+    float start;
+    float* value;
+    float* bound;
+    int* columns;  // one table of `columnCount` ints per band
+    int columnCount;
+};
+
+void ZoomSearchTask(TaskFuncParams t)
+{
+    const ZoomSearchJob* job = static_cast<const ZoomSearchJob*>(t.job);
+    const ZoomCandidates& c = *job->c;
+    int* columns = job->columns + size_t(t.task_index) * size_t(job->columnCount);
+    float best = job->start;
+    for (int i = t.y0; i < t.y1; ++i) {
+        float s, x, y;
+        c.At(i, s, x, y);
+        const float v = MP_CalcZoomedMTBCongruence(columns, job->master, job->image, c.w, c.h, s, x, y, best);
+        job->value[i] = v;
+        job->bound[i] = best;
+        if (v > best)
+            best = v;
+    }
+}
+
+// The sequential search over the candidates: best, and the winner's scale
+// and centre, updated on every strictly better measure.
+void SearchZoom(int group, const ZoomCandidates& c, const uint8_t* master, const uint8_t* image, int* columns,
+                float& best, float& bestS, float& bestCx, float& bestCy)
+{
+    const int count = c.Count();
+    if (count <= 0)
+        return;
+    const int bands = DirectGroup(group) ? 1 : std::max(1, std::min(MP_GetThreadCount(), count));
+    const int columnCount = std::min(c.w, kMaxTableColumns);
+    // values, bounds and the bands' column tables (none: all measured in order here)
+    void* block = bands > 1 ? std::malloc(sizeof(float) * 2 * size_t(count) +
+                                          sizeof(int) * size_t(bands) * size_t(columnCount))
+                            : nullptr;
+    float* value = static_cast<float*>(block);
+    float* bound = value ? value + count : nullptr;
+    if (value) {
+        ZoomSearchJob job{&c, master, image, best, value, bound, reinterpret_cast<int*>(bound + count),
+                          columnCount};
+        TaskFuncParams t{};
+        t.job = &job;
+        MP_MT_RunBands(ZoomSearchTask, &t, count, bands, group);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (value && bound[i] <= best && value[i] <= best)
+            continue;
+        float s, x, y;
+        c.At(i, s, x, y);
+        const float v = MP_CalcZoomedMTBCongruence(columns, master, image, c.w, c.h, s, x, y, best);
+        if (v > best) {
+            best = v;
+            bestS = s;
+            bestCx = x;
+            bestCy = y;
+        }
+    }
+    std::free(block);
 }
 
 } // namespace
@@ -355,36 +459,22 @@ int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48
         const int k = std::max(0, MP_align_zoom_centersteps);
         const int n = std::max(1, MP_align_zoom_steps);
         const float r = MP_align_zoom_percent * std::pow(MP_align_zoom_pass_factor, float(std::max(1, pass) - 1));
-        for (int iy = 0; iy <= 2 * k; ++iy) {
-            const float cy = mcy + float(Alternate(iy)) / float(k + 1) * float(h) * MP_align_zoom_centerspan / 2.0f;
-            for (int ix = 0; ix <= 2 * k; ++ix) {
-                const float cx =
-                    mcx + float(Alternate(ix)) / float(k + 1) * float(w) * MP_align_zoom_centerspan / 2.0f;
-                for (int j = 0; j < 2 * n; ++j) {
-                    const int I = AlternateSigned(j);
-                    if ((side < 0 && I < 0) || (side > 0 && I > 0))
-                        continue;
-                    const float s = 1.0f - r * float(I) / float(n);
-                    const float L = measure(s, cx, cy, best);
-                    if (L > best) {
-                        best = L;
-                        bestS = s;
-                        bestCx = cx;
-                        bestCy = cy;
-                    }
-                }
-            }
+        // scale steps in the order tried: -1, +1, -2, +2, ... (one side when predicted)
+        std::vector<int> steps;
+        steps.reserve(size_t(2 * n));
+        for (int j = 0; j < 2 * n; ++j) {
+            const int I = AlternateSigned(j);
+            if (!((side < 0 && I < 0) || (side > 0 && I > 0)))
+                steps.push_back(I);
         }
-        const float sc = bestS;
-        for (int j = 0; j < 2 * (n - 1); ++j) {
-            const int C = AlternateSigned(j);
-            const float s = sc - r * float(C) / float(n * n);
-            const float L = measure(s, bestCx, bestCy, best);
-            if (L > best) {
-                best = L;
-                bestS = s;
-            }
-        }
+        ZoomCandidates grid{k, n, r, mcx, mcy, 0.0f, 0.0f, 0.0f, w, h, steps.data(), int(steps.size())};
+        SearchZoom(group, grid, masterBitmap, img, columns, best, bestS, bestCx, bestCy);
+        steps.clear();
+        for (int j = 0; j < 2 * (n - 1); ++j)
+            steps.push_back(AlternateSigned(j));
+        const ZoomCandidates fine{-1, n, r, mcx, mcy, bestS, bestCx, bestCy, w, h, steps.data(), int(steps.size())};
+        float fineCx = bestCx, fineCy = bestCy;
+        SearchZoom(group, fine, masterBitmap, img, columns, best, bestS, fineCx, fineCy);
 
         // Sub-pixel fit of the best zoom; taken when it moves some corner by a
         // quarter pixel and the measure does not lose by it (as in the

@@ -606,6 +606,37 @@ TEST_F(AlignPassTest, ZoomMeasureCountsEverySampleOfItsDefinition)
     MP_UI_SetAlignQuality(1);
 }
 
+TEST_F(AlignPassTest, ZoomSearchInBandsEndsAsInTheCallingThread)
+{
+    MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
+    const int w = 480, h = 360;
+    const auto master = CoordImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    // group -1 measures every candidate in order here; group 9 in bands of the pool
+    for (const int quality : {1, 2})
+        for (const float scale : {1.02f, 0.985f, 1.0015f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "quality " << quality << " scale " << scale);
+            MP_UI_SetAlignQuality(quality);
+            auto serial = ZoomedImage(w, h, scale);
+            auto banded = serial;
+            float before[2], after[2];
+            Rect r[2] = {{0, 0, w, h}, {0, 0, w, h}};
+            const int a = MP_AlignZoom(1, -1, nullptr, master.data(), serial.data(), w, h, 1, 0.1f, 0.1f, 0.9f,
+                                       &before[0], &after[0], &r[0].x0, &r[0].y0, &r[0].x1, &r[0].y1, bm.data());
+            const int b = MP_AlignZoom(1, 9, nullptr, master.data(), banded.data(), w, h, 1, 0.1f, 0.1f, 0.9f,
+                                       &before[1], &after[1], &r[1].x0, &r[1].y0, &r[1].x1, &r[1].y1, bm.data());
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(before[0], before[1]);
+            EXPECT_EQ(after[0], after[1]);
+            EXPECT_EQ(r[0].x0, r[1].x0);
+            EXPECT_EQ(r[0].y1, r[1].y1);
+            EXPECT_TRUE(serial == banded);
+            if (scale != 1.0f)
+                EXPECT_EQ(a, MP_ALIGN_OK);
+        }
+    MP_UI_SetAlignQuality(1);
+}
+
 TEST_F(AlignPassTest, MeshWarpHalvesTheEndPointError)
 {
     MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
