@@ -101,7 +101,7 @@ struct PermuteRun
 {
     alignas(64) uint8_t imageIndex[64];
     alignas(64) uint8_t masterIndex[64];
-    int imageBase, masterBase;
+    int imageBase, masterBase, sample;
     uint64_t valid, imageLow, imageHigh, masterLow, masterHigh;
 };
 constexpr int kMaxPermuteRuns = 64;
@@ -121,6 +121,7 @@ int BuildPermuteRuns(const int* columns, int count, int cs, PermuteRun* runs)
         PermuteRun& r = runs[n++];
         r.imageBase = columns[i];
         r.masterBase = i * cs;
+        r.sample = i;
         int k = 0;
         int imageSpan = 0, masterSpan = 0;
         while (i + k < count && k < 64) {
@@ -166,6 +167,26 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) long long CountRowPe
     }
     return n;
 }
+
+// The same with the master's samples side by side (mc: the row's first
+// sample in the sample grid).
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) long long CountRowPermuteGrid(const uint8_t* mc,
+                                                                                         const uint8_t* im,
+                                                                                         const PermuteRun* runs,
+                                                                                         int runCount)
+{
+    long long n = 0;
+    for (int j = 0; j < runCount; ++j) {
+        const PermuteRun& r = runs[j];
+        const uint8_t* a = im + r.imageBase;
+        const __m512i ia = _mm512_permutex2var_epi8(
+            _mm512_maskz_loadu_epi8(r.imageLow, a), _mm512_load_si512(r.imageIndex),
+            _mm512_maskz_loadu_epi8(r.imageHigh, a + 64));
+        const __m512i mb = _mm512_maskz_loadu_epi8(r.valid, mc + r.sample);
+        n += __builtin_popcountll(_mm512_mask_cmpeq_epi8_mask(r.valid, ia, mb));
+    }
+    return n;
+}
 #endif
 
 bool HasPermute()
@@ -177,6 +198,18 @@ bool HasPermute()
     return false;
 #endif
 }
+
+// The master's samples at one sample rate side by side, row by row.
+struct SampleGrid
+{
+    const uint8_t* samples;
+    int cs, rs, stride;
+};
+
+// MP_CalcZoomedMTBCongruence, taking the master's samples from the grid when
+// it was made at the measure's rate.
+float ZoomedCongruence(int* columnTable, const uint8_t* master, const SampleGrid* grid, const uint8_t* image, int w,
+                       int h, float s, float cx, float cy, float bound);
 
 // Candidates of the zoom search in the sequential search's order, each
 // measured against the best found before it. Bands measure runs of them at
@@ -217,6 +250,7 @@ struct ZoomSearchJob
 {
     const ZoomCandidates* c;
     const uint8_t* master;
+    const SampleGrid* grid;
     const uint8_t* image;
     float start;
     float* value;
@@ -234,7 +268,7 @@ void ZoomSearchTask(TaskFuncParams t)
     for (int i = t.y0; i < t.y1; ++i) {
         float s, x, y;
         c.At(i, s, x, y);
-        const float v = MP_CalcZoomedMTBCongruence(columns, job->master, job->image, c.w, c.h, s, x, y, best);
+        const float v = ZoomedCongruence(columns, job->master, job->grid, job->image, c.w, c.h, s, x, y, best);
         job->value[i] = v;
         job->bound[i] = best;
         if (v > best)
@@ -244,7 +278,8 @@ void ZoomSearchTask(TaskFuncParams t)
 
 // The sequential search over the candidates: best, and the winner's scale
 // and centre, updated on every strictly better measure.
-void SearchZoom(int group, const ZoomCandidates& c, const uint8_t* master, const uint8_t* image, int* columns,
+void SearchZoom(int group, const ZoomCandidates& c, const uint8_t* master, const SampleGrid* grid,
+                const uint8_t* image, int* columns,
                 float& best, float& bestS, float& bestCx, float& bestCy)
 {
     const int count = c.Count();
@@ -259,7 +294,7 @@ void SearchZoom(int group, const ZoomCandidates& c, const uint8_t* master, const
     float* value = static_cast<float*>(block);
     float* bound = value ? value + count : nullptr;
     if (value) {
-        ZoomSearchJob job{&c, master, image, best, value, bound, reinterpret_cast<int*>(bound + count),
+        ZoomSearchJob job{&c, master, grid, image, best, value, bound, reinterpret_cast<int*>(bound + count),
                           columnCount};
         TaskFuncParams t{};
         t.job = &job;
@@ -270,7 +305,7 @@ void SearchZoom(int group, const ZoomCandidates& c, const uint8_t* master, const
             continue;
         float s, x, y;
         c.At(i, s, x, y);
-        const float v = MP_CalcZoomedMTBCongruence(columns, master, image, c.w, c.h, s, x, y, best);
+        const float v = ZoomedCongruence(columns, master, grid, image, c.w, c.h, s, x, y, best);
         if (v > best) {
             best = v;
             bestS = s;
@@ -281,10 +316,8 @@ void SearchZoom(int group, const ZoomCandidates& c, const uint8_t* master, const
     std::free(block);
 }
 
-} // namespace
-
-float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const uint8_t* image, int w, int h,
-                                 float s, float cx, float cy, float bound)
+float ZoomedCongruence(int* columnTable, const uint8_t* master, const SampleGrid* grid, const uint8_t* image, int w,
+                       int h, float s, float cx, float cy, float bound)
 {
     if (!master || !image || w <= 0 || h <= 0)
         return 0.0f;
@@ -346,6 +379,7 @@ float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const 
     // runs of the byte-permute count (0: one sample at a time)
     PermuteRun runs[kMaxPermuteRuns];
     const int runCount = HasPermute() ? BuildPermuteRuns(columnTable, count, cs, runs) : 0;
+    const bool useGrid = grid && grid->cs == cs && grid->rs == rs;
     long long matches = 0, misses = 0;
     for (int y = 0; y < h; y += rs) {
         const int sy = TruncIndex(e.y0 + float(y) * (e.y1 - e.y0) / float(h) + 0.5f);
@@ -355,7 +389,10 @@ float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const 
         const uint8_t* im = image + Pixels(w, sy);
         long long rowMatches = 0;
 #if defined(__x86_64__)
-        if (runCount > 0)
+        if (runCount > 0 && useGrid)
+            rowMatches = CountRowPermuteGrid(grid->samples + size_t(y / rs) * size_t(grid->stride) + size_t(first / cs),
+                                             im, runs, runCount);
+        else if (runCount > 0)
             rowMatches = CountRowPermute(m, im, runs, runCount);
         else
 #endif
@@ -367,6 +404,14 @@ float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const 
             break;
     }
     return float(matches) / float(g);
+}
+
+} // namespace
+
+float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const uint8_t* image, int w, int h,
+                                 float s, float cx, float cy, float bound)
+{
+    return ZoomedCongruence(columnTable, master, nullptr, image, w, h, s, cx, cy, bound);
 }
 
 void MP_ZoomRowsRGB48(int curve, int w, int h, int rowBegin, int rowEnd, float TLx, float TLy, float TRx,
@@ -440,8 +485,20 @@ int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48
         const uint8_t* img = blocks.bitmap;
         int columns[kMaxTableColumns];
         const float mcx = float(w) / 2.0f, mcy = float(h) / 2.0f;
+        // the master's samples at the off-centre rate, shared by every measure
+        const int gcs = MP_align_zoom_abtastrate > 0 && w / MP_align_zoom_abtastrate > 1 ? w / MP_align_zoom_abtastrate : 1;
+        const int grs = MP_align_zoom_abtastrate > 0 && h / MP_align_zoom_abtastrate > 1 ? h / MP_align_zoom_abtastrate : 1;
+        const int gw = (w + gcs - 1) / gcs, gh = (h + grs - 1) / grs;
+        std::vector<uint8_t> samples(size_t(gw) * size_t(gh));
+        for (int gy = 0; gy < gh; ++gy) {
+            const uint8_t* row = masterBitmap + Pixels(w, gy * grs);
+            uint8_t* out = samples.data() + size_t(gy) * size_t(gw);
+            for (int gx = 0; gx < gw; ++gx)
+                out[gx] = row[size_t(gx) * size_t(gcs)];
+        }
+        const SampleGrid grid{samples.data(), gcs, grs, gw};
         auto measure = [&](float s, float cx, float cy, float bound) {
-            return MP_CalcZoomedMTBCongruence(columns, masterBitmap, img, w, h, s, cx, cy, bound);
+            return ZoomedCongruence(columns, masterBitmap, &grid, img, w, h, s, cx, cy, bound);
         };
         float best = measure(1.0f, mcx, mcy, 0.0f);
         float bestS = 1.0f, bestCx = mcx, bestCy = mcy;
@@ -467,14 +524,14 @@ int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48
             if (!((side < 0 && I < 0) || (side > 0 && I > 0)))
                 steps.push_back(I);
         }
-        ZoomCandidates grid{k, n, r, mcx, mcy, 0.0f, 0.0f, 0.0f, w, h, steps.data(), int(steps.size())};
-        SearchZoom(group, grid, masterBitmap, img, columns, best, bestS, bestCx, bestCy);
+        const ZoomCandidates centres{k, n, r, mcx, mcy, 0.0f, 0.0f, 0.0f, w, h, steps.data(), int(steps.size())};
+        SearchZoom(group, centres, masterBitmap, &grid, img, columns, best, bestS, bestCx, bestCy);
         steps.clear();
         for (int j = 0; j < 2 * (n - 1); ++j)
             steps.push_back(AlternateSigned(j));
         const ZoomCandidates fine{-1, n, r, mcx, mcy, bestS, bestCx, bestCy, w, h, steps.data(), int(steps.size())};
         float fineCx = bestCx, fineCy = bestCy;
-        SearchZoom(group, fine, masterBitmap, img, columns, best, bestS, fineCx, fineCy);
+        SearchZoom(group, fine, masterBitmap, &grid, img, columns, best, bestS, fineCx, fineCy);
 
         // Sub-pixel fit of the best zoom; taken when it moves some corner by a
         // quarter pixel and the measure does not lose by it (as in the
