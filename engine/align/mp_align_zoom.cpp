@@ -5,7 +5,9 @@
 #include "engine/imaging/mp_samplers.h"
 #include "engine/runtime/mp_vector_loop.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -379,7 +381,7 @@ float ZoomedCongruence(int* columnTable, const uint8_t* master, const SampleGrid
     // runs of the byte-permute count (0: one sample at a time)
     PermuteRun runs[kMaxPermuteRuns];
     const int runCount = HasPermute() ? BuildPermuteRuns(columnTable, count, cs, runs) : 0;
-    const bool useGrid = grid && grid->cs == cs && grid->rs == rs;
+    [[maybe_unused]] const bool useGrid = grid && grid->cs == cs && grid->rs == rs;
     long long matches = 0, misses = 0;
     for (int y = 0; y < h; y += rs) {
         const int sy = TruncIndex(e.y0 + float(y) * (e.y1 - e.y0) / float(h) + 0.5f);
