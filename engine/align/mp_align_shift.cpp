@@ -1,10 +1,12 @@
 // Shift alignment: whole-pixel offset search on the threshold bitmaps.
 #include "engine/align/mp_align.h"
 #include "engine/align/mp_align_internal.h"
+#include "engine/runtime/mp_vector_loop.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 using namespace mp_align;
 
@@ -12,13 +14,55 @@ namespace {
 
 struct ShiftSearch
 {
-    const uint8_t* master;
+    const uint8_t* master;  // both bitmaps regrouped (RegroupTask)
     const uint8_t* image;
+    const int* offset;      // start of each column remainder in a regrouped row
     int w, h;
     int cs, rs;
     float best;  // best score so far (0 before the identity)
     int bestDx, bestDy;
 };
+
+// Each row's columns regrouped by their remainder modulo cs: the columns r,
+// r + cs, r + 2cs, ... side by side from offset[r], so that samples cs apart
+// lie next to each other.
+struct RegroupJob
+{
+    const uint8_t* src;
+    uint8_t* dst;
+    const int* offset;
+    int w, cs;
+};
+
+void RegroupTask(TaskFuncParams t)
+{
+    const RegroupJob* job = static_cast<const RegroupJob*>(t.job);
+    const int w = job->w, cs = job->cs;
+    for (int y = t.y0; y < t.y1; ++y) {
+        const uint8_t* in = job->src + Pixels(w, y);
+        uint8_t* out = job->dst + Pixels(w, y);
+        for (int r = 0; r < cs; ++r) {
+            uint8_t* o = out + job->offset[r];
+            for (int x = r; x < w; x += cs)
+                *o++ = in[x];
+        }
+    }
+}
+
+// Column x of a row regrouped by cs.
+inline int RegroupedColumn(const int* offset, int cs, int x)
+{
+    return offset[x % cs] + x / cs;
+}
+
+// Equal bytes of a[0 .. n-1] and b[0 .. n-1].
+MP_VECTOR_LOOP long long CountEqualBytes(const uint8_t* a, const uint8_t* b, int n)
+{
+    int equal = 0;
+    for (int i = 0; i < n; ++i)
+        equal += a[i] == b[i];
+    return equal;
+}
 
 // Scores (dx, dy) against the best so far; true when it wins.
 bool TryOffset(ShiftSearch& s, int dx, int dy)
@@ -40,11 +84,10 @@ bool TryOffset(ShiftSearch& s, int dx, int dy)
     const long long need = (long long)(float(total) * s.best);
     long long matches = 0;
     long long remaining = total;
+    // the samples of a row, cs apart from xStart, side by side in the regrouped rows
+    const int mx = RegroupedColumn(s.offset, s.cs, xStart), ix = RegroupedColumn(s.offset, s.cs, xStart + dx);
     for (int y = yStart; y < yEnd; y += s.rs) {
-        const uint8_t* m = s.master + Pixels(w, y);
-        const uint8_t* im = s.image + Pixels(w, y + dy);
-        for (int x = xStart; x < xEnd; x += s.cs)
-            matches += m[x] == im[x + dx];
+        matches += CountEqualBytes(s.master + Pixels(w, y) + mx, s.image + Pixels(w, y + dy) + ix, int(cols));
         remaining -= cols;
         if (matches + remaining < need)
             return false;
@@ -135,9 +178,24 @@ int MP_AlignScroll(int group, uint8_t* work, const uint16_t* masterRGB48, uint16
     PassBlocks blocks;
     int result = PassBegin(group, work, image, w, h, masterBitmap, true, blocks, before);
     if (result == MP_ALIGN_OK) {
-        ShiftSearch s{masterBitmap, blocks.bitmap, w, h, 1, 1, 0.0f, 0, 0};
-        s.cs = MP_align_scroll_abtastrate > 0 && w / MP_align_scroll_abtastrate > 1 ? w / MP_align_scroll_abtastrate : 1;
-        s.rs = MP_align_scroll_abtastrate > 0 && h / MP_align_scroll_abtastrate > 1 ? h / MP_align_scroll_abtastrate : 1;
+        const int cs =
+            MP_align_scroll_abtastrate > 0 && w / MP_align_scroll_abtastrate > 1 ? w / MP_align_scroll_abtastrate : 1;
+        const int rs =
+            MP_align_scroll_abtastrate > 0 && h / MP_align_scroll_abtastrate > 1 ? h / MP_align_scroll_abtastrate : 1;
+        // both bitmaps regrouped into the working copy, free until the shift
+        std::vector<int> offset(size_t(cs), 0);
+        for (int r = 1; r < cs; ++r)
+            offset[size_t(r)] = offset[size_t(r - 1)] + (w - (r - 1) + cs - 1) / cs;
+        uint8_t* regrouped = reinterpret_cast<uint8_t*>(blocks.copy);
+        const size_t n = Pixels(w, h);
+        RegroupJob masterJob{masterBitmap, regrouped, offset.data(), w, cs};
+        RegroupJob imageJob{blocks.bitmap, regrouped + n, offset.data(), w, cs};
+        TaskFuncParams rt{};
+        rt.job = &masterJob;
+        RunRows(RegroupTask, rt, h, group);
+        rt.job = &imageJob;
+        RunRows(RegroupTask, rt, h, group);
+        ShiftSearch s{regrouped, regrouped + n, offset.data(), w, h, cs, rs, 0.0f, 0, 0};
         SearchShift(s, R > 0 ? R : 0);
         if (s.bestDx == 0 && s.bestDy == 0) {
             result = MP_ALIGN_NOIMPROVEMENT;

@@ -3,12 +3,18 @@
 #include "engine/align/mp_align.h"
 #include "engine/align/mp_align_internal.h"
 #include "engine/imaging/mp_samplers.h"
+#include "engine/runtime/mp_vector_loop.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace mp_align;
 
@@ -90,10 +96,230 @@ float FitScale(const uint8_t* master, const uint8_t* image, int w, int h, float 
     return s;
 }
 
-} // namespace
+// Byte-permute form (AVX-512 VBMI): runs of samples whose image columns
+// and master offsets each lie within 128 bytes are picked from two 64-byte
+// loads per side. The loads read only the bytes a run uses.
+struct PermuteRun
+{
+    alignas(64) uint8_t imageIndex[64];
+    alignas(64) uint8_t masterIndex[64];
+    int imageBase, masterBase, sample;
+    uint64_t valid, imageLow, imageHigh, masterLow, masterHigh;
+};
+constexpr int kMaxPermuteRuns = 64;
 
-float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const uint8_t* image, int w, int h,
-                                 float s, float cx, float cy, float bound)
+inline uint64_t LowBits(int n)
+{
+    return n >= 64 ? ~uint64_t(0) : n <= 0 ? 0 : (uint64_t(1) << n) - 1;
+}
+
+// The runs of one measure; 0 when they do not fit the table.
+int BuildPermuteRuns(const int* columns, int count, int cs, PermuteRun* runs)
+{
+    int n = 0;
+    for (int i = 0; i < count;) {
+        if (n == kMaxPermuteRuns)
+            return 0;
+        PermuteRun& r = runs[n++];
+        r.imageBase = columns[i];
+        r.masterBase = i * cs;
+        r.sample = i;
+        int k = 0;
+        int imageSpan = 0, masterSpan = 0;
+        while (i + k < count && k < 64) {
+            const int di = columns[i + k] - r.imageBase, dm = (i + k) * cs - r.masterBase;
+            if (di < 0 || di > 127 || dm > 127)
+                break;
+            r.imageIndex[k] = uint8_t(di);
+            r.masterIndex[k] = uint8_t(dm);
+            imageSpan = std::max(imageSpan, di + 1);
+            masterSpan = dm + 1;
+            ++k;
+        }
+        for (int j = k; j < 64; ++j)
+            r.imageIndex[j] = r.masterIndex[j] = 0;
+        r.valid = LowBits(k);
+        r.imageLow = LowBits(imageSpan);
+        r.imageHigh = LowBits(imageSpan - 64);
+        r.masterLow = LowBits(masterSpan);
+        r.masterHigh = LowBits(masterSpan - 64);
+        i += k;
+    }
+    return n;
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) long long CountRowPermute(const uint8_t* m,
+                                                                                     const uint8_t* im,
+                                                                                     const PermuteRun* runs,
+                                                                                     int runCount)
+{
+    long long n = 0;
+    for (int j = 0; j < runCount; ++j) {
+        const PermuteRun& r = runs[j];
+        const uint8_t* a = im + r.imageBase;
+        const uint8_t* b = m + r.masterBase;
+        const __m512i ia = _mm512_permutex2var_epi8(
+            _mm512_maskz_loadu_epi8(r.imageLow, a), _mm512_load_si512(r.imageIndex),
+            _mm512_maskz_loadu_epi8(r.imageHigh, a + 64));
+        const __m512i mb = _mm512_permutex2var_epi8(
+            _mm512_maskz_loadu_epi8(r.masterLow, b), _mm512_load_si512(r.masterIndex),
+            _mm512_maskz_loadu_epi8(r.masterHigh, b + 64));
+        n += __builtin_popcountll(_mm512_mask_cmpeq_epi8_mask(r.valid, ia, mb));
+    }
+    return n;
+}
+
+// The same with the master's samples side by side (mc: the row's first
+// sample in the sample grid).
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) long long CountRowPermuteGrid(const uint8_t* mc,
+                                                                                         const uint8_t* im,
+                                                                                         const PermuteRun* runs,
+                                                                                         int runCount)
+{
+    long long n = 0;
+    for (int j = 0; j < runCount; ++j) {
+        const PermuteRun& r = runs[j];
+        const uint8_t* a = im + r.imageBase;
+        const __m512i ia = _mm512_permutex2var_epi8(
+            _mm512_maskz_loadu_epi8(r.imageLow, a), _mm512_load_si512(r.imageIndex),
+            _mm512_maskz_loadu_epi8(r.imageHigh, a + 64));
+        const __m512i mb = _mm512_maskz_loadu_epi8(r.valid, mc + r.sample);
+        n += __builtin_popcountll(_mm512_mask_cmpeq_epi8_mask(r.valid, ia, mb));
+    }
+    return n;
+}
+#endif
+
+bool HasPermute()
+{
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+    static const bool vbmi = MP_CpuHasAVX512() && __builtin_cpu_supports("avx512vbmi");
+    return vbmi;
+#else
+    return false;
+#endif
+}
+
+// The master's samples at one sample rate side by side, row by row.
+struct SampleGrid
+{
+    const uint8_t* samples;
+    int cs, rs, stride;
+};
+
+// MP_CalcZoomedMTBCongruence, taking the master's samples from the grid when
+// it was made at the measure's rate.
+float ZoomedCongruence(int* columnTable, const uint8_t* master, const SampleGrid* grid, const uint8_t* image, int w,
+                       int h, float s, float cx, float cy, float bound);
+
+// Candidates of the zoom search in the sequential search's order, each
+// measured against the best found before it. Bands measure runs of them at
+// once, each against the best of its own run so far, which is never above
+// the sequential best at that candidate; the measure only stops early below
+// its bound and counts no more with a higher one, so a candidate whose
+// value and bound both stay at or below the sequential best would not have
+// won there either. The rest are measured again in order against the
+// sequential best: the outcome is the sequential search's.
+struct ZoomCandidates
+{
+    // the grid: centre (iy, ix) of (2k+1)^2, scale step I of allowed[]; or
+    // the fine steps about one centre (k < 0)
+    int k, n;
+    float r, mcx, mcy, sc, cx, cy;
+    int w, h;
+    const int* steps;
+    int stepCount;
+
+    int Count() const { return k >= 0 ? (2 * k + 1) * (2 * k + 1) * stepCount : stepCount; }
+
+    void At(int index, float& s, float& x, float& y) const
+    {
+        if (k < 0) {
+            s = sc - r * float(steps[index]) / float(n * n);
+            x = cx;
+            y = cy;
+            return;
+        }
+        const int centre = index / stepCount, iy = centre / (2 * k + 1), ix = centre % (2 * k + 1);
+        y = mcy + float(Alternate(iy)) / float(k + 1) * float(h) * MP_align_zoom_centerspan / 2.0f;
+        x = mcx + float(Alternate(ix)) / float(k + 1) * float(w) * MP_align_zoom_centerspan / 2.0f;
+        s = 1.0f - r * float(steps[index % stepCount]) / float(n);
+    }
+};
+
+struct ZoomSearchJob
+{
+    const ZoomCandidates* c;
+    const uint8_t* master;
+    const SampleGrid* grid;
+    const uint8_t* image;
+    float start;
+    float* value;
+    float* bound;
+    int* columns;  // one table of `columnCount` ints per band
+    int columnCount;
+};
+
+void ZoomSearchTask(TaskFuncParams t)
+{
+    const ZoomSearchJob* job = static_cast<const ZoomSearchJob*>(t.job);
+    const ZoomCandidates& c = *job->c;
+    int* columns = job->columns + size_t(t.task_index) * size_t(job->columnCount);
+    float best = job->start;
+    for (int i = t.y0; i < t.y1; ++i) {
+        float s, x, y;
+        c.At(i, s, x, y);
+        const float v = ZoomedCongruence(columns, job->master, job->grid, job->image, c.w, c.h, s, x, y, best);
+        job->value[i] = v;
+        job->bound[i] = best;
+        if (v > best)
+            best = v;
+    }
+}
+
+// The sequential search over the candidates: best, and the winner's scale
+// and centre, updated on every strictly better measure.
+void SearchZoom(int group, const ZoomCandidates& c, const uint8_t* master, const SampleGrid* grid,
+                const uint8_t* image, int* columns,
+                float& best, float& bestS, float& bestCx, float& bestCy)
+{
+    const int count = c.Count();
+    if (count <= 0)
+        return;
+    const int bands = DirectGroup(group) ? 1 : std::max(1, std::min(MP_GetThreadCount(), count));
+    const int columnCount = std::min(c.w, kMaxTableColumns);
+    // values, bounds and the bands' column tables (none: all measured in order here)
+    void* block = bands > 1 ? std::malloc(sizeof(float) * 2 * size_t(count) +
+                                          sizeof(int) * size_t(bands) * size_t(columnCount))
+                            : nullptr;
+    float* value = static_cast<float*>(block);
+    float* bound = value ? value + count : nullptr;
+    if (value) {
+        ZoomSearchJob job{&c, master, grid, image, best, value, bound, reinterpret_cast<int*>(bound + count),
+                          columnCount};
+        TaskFuncParams t{};
+        t.job = &job;
+        MP_MT_RunBands(ZoomSearchTask, &t, count, bands, group);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (value && bound[i] <= best && value[i] <= best)
+            continue;
+        float s, x, y;
+        c.At(i, s, x, y);
+        const float v = ZoomedCongruence(columns, master, grid, image, c.w, c.h, s, x, y, best);
+        if (v > best) {
+            best = v;
+            bestS = s;
+            bestCx = x;
+            bestCy = y;
+        }
+    }
+    std::free(block);
+}
+
+float ZoomedCongruence(int* columnTable, const uint8_t* master, const SampleGrid* grid, const uint8_t* image, int w,
+                       int h, float s, float cx, float cy, float bound)
 {
     if (!master || !image || w <= 0 || h <= 0)
         return 0.0f;
@@ -152,6 +378,10 @@ float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const 
     if (g <= 0)
         return 0.0f;
     const long long limit = bound > 0.0f ? (long long)((1.0f - bound) * float(g)) : g;
+    // runs of the byte-permute count (0: one sample at a time)
+    PermuteRun runs[kMaxPermuteRuns];
+    const int runCount = HasPermute() ? BuildPermuteRuns(columnTable, count, cs, runs) : 0;
+    [[maybe_unused]] const bool useGrid = grid && grid->cs == cs && grid->rs == rs;
     long long matches = 0, misses = 0;
     for (int y = 0; y < h; y += rs) {
         const int sy = TruncIndex(e.y0 + float(y) * (e.y1 - e.y0) / float(h) + 0.5f);
@@ -160,14 +390,30 @@ float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const 
         const uint8_t* m = master + Pixels(w, y) + first;
         const uint8_t* im = image + Pixels(w, sy);
         long long rowMatches = 0;
-        for (int i = 0; i < count; ++i)
-            rowMatches += m[size_t(i) * size_t(cs)] == im[columnTable[i]];
+#if defined(__x86_64__)
+        if (runCount > 0 && useGrid)
+            rowMatches = CountRowPermuteGrid(grid->samples + size_t(y / rs) * size_t(grid->stride) + size_t(first / cs),
+                                             im, runs, runCount);
+        else if (runCount > 0)
+            rowMatches = CountRowPermute(m, im, runs, runCount);
+        else
+#endif
+            for (int i = 0; i < count; ++i)
+                rowMatches += m[size_t(i) * size_t(cs)] == im[columnTable[i]];
         matches += rowMatches;
         misses += count - rowMatches;
         if (misses > limit)
             break;
     }
     return float(matches) / float(g);
+}
+
+} // namespace
+
+float MP_CalcZoomedMTBCongruence(int* columnTable, const uint8_t* master, const uint8_t* image, int w, int h,
+                                 float s, float cx, float cy, float bound)
+{
+    return ZoomedCongruence(columnTable, master, nullptr, image, w, h, s, cx, cy, bound);
 }
 
 void MP_ZoomRowsRGB48(int curve, int w, int h, int rowBegin, int rowEnd, float TLx, float TLy, float TRx,
@@ -241,8 +487,20 @@ int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48
         const uint8_t* img = blocks.bitmap;
         int columns[kMaxTableColumns];
         const float mcx = float(w) / 2.0f, mcy = float(h) / 2.0f;
+        // the master's samples at the off-centre rate, shared by every measure
+        const int gcs = MP_align_zoom_abtastrate > 0 && w / MP_align_zoom_abtastrate > 1 ? w / MP_align_zoom_abtastrate : 1;
+        const int grs = MP_align_zoom_abtastrate > 0 && h / MP_align_zoom_abtastrate > 1 ? h / MP_align_zoom_abtastrate : 1;
+        const int gw = (w + gcs - 1) / gcs, gh = (h + grs - 1) / grs;
+        std::vector<uint8_t> samples(size_t(gw) * size_t(gh));
+        for (int gy = 0; gy < gh; ++gy) {
+            const uint8_t* row = masterBitmap + Pixels(w, gy * grs);
+            uint8_t* out = samples.data() + size_t(gy) * size_t(gw);
+            for (int gx = 0; gx < gw; ++gx)
+                out[gx] = row[size_t(gx) * size_t(gcs)];
+        }
+        const SampleGrid grid{samples.data(), gcs, grs, gw};
         auto measure = [&](float s, float cx, float cy, float bound) {
-            return MP_CalcZoomedMTBCongruence(columns, masterBitmap, img, w, h, s, cx, cy, bound);
+            return ZoomedCongruence(columns, masterBitmap, &grid, img, w, h, s, cx, cy, bound);
         };
         float best = measure(1.0f, mcx, mcy, 0.0f);
         float bestS = 1.0f, bestCx = mcx, bestCy = mcy;
@@ -260,36 +518,22 @@ int MP_AlignZoom(int pass, int group, uint8_t* work, const uint16_t* masterRGB48
         const int k = std::max(0, MP_align_zoom_centersteps);
         const int n = std::max(1, MP_align_zoom_steps);
         const float r = MP_align_zoom_percent * std::pow(MP_align_zoom_pass_factor, float(std::max(1, pass) - 1));
-        for (int iy = 0; iy <= 2 * k; ++iy) {
-            const float cy = mcy + float(Alternate(iy)) / float(k + 1) * float(h) * MP_align_zoom_centerspan / 2.0f;
-            for (int ix = 0; ix <= 2 * k; ++ix) {
-                const float cx =
-                    mcx + float(Alternate(ix)) / float(k + 1) * float(w) * MP_align_zoom_centerspan / 2.0f;
-                for (int j = 0; j < 2 * n; ++j) {
-                    const int I = AlternateSigned(j);
-                    if ((side < 0 && I < 0) || (side > 0 && I > 0))
-                        continue;
-                    const float s = 1.0f - r * float(I) / float(n);
-                    const float L = measure(s, cx, cy, best);
-                    if (L > best) {
-                        best = L;
-                        bestS = s;
-                        bestCx = cx;
-                        bestCy = cy;
-                    }
-                }
-            }
+        // scale steps in the order tried: -1, +1, -2, +2, ... (one side when predicted)
+        std::vector<int> steps;
+        steps.reserve(size_t(2 * n));
+        for (int j = 0; j < 2 * n; ++j) {
+            const int I = AlternateSigned(j);
+            if (!((side < 0 && I < 0) || (side > 0 && I > 0)))
+                steps.push_back(I);
         }
-        const float sc = bestS;
-        for (int j = 0; j < 2 * (n - 1); ++j) {
-            const int C = AlternateSigned(j);
-            const float s = sc - r * float(C) / float(n * n);
-            const float L = measure(s, bestCx, bestCy, best);
-            if (L > best) {
-                best = L;
-                bestS = s;
-            }
-        }
+        const ZoomCandidates centres{k, n, r, mcx, mcy, 0.0f, 0.0f, 0.0f, w, h, steps.data(), int(steps.size())};
+        SearchZoom(group, centres, masterBitmap, &grid, img, columns, best, bestS, bestCx, bestCy);
+        steps.clear();
+        for (int j = 0; j < 2 * (n - 1); ++j)
+            steps.push_back(AlternateSigned(j));
+        const ZoomCandidates fine{-1, n, r, mcx, mcy, bestS, bestCx, bestCy, w, h, steps.data(), int(steps.size())};
+        float fineCx = bestCx, fineCy = bestCy;
+        SearchZoom(group, fine, masterBitmap, &grid, img, columns, best, bestS, fineCx, fineCy);
 
         // Sub-pixel fit of the best zoom; taken when it moves some corner by a
         // quarter pixel and the measure does not lose by it (as in the

@@ -521,6 +521,7 @@ struct CenteredJob
     short* dst;
     const BoxSpan* cols;
     int hy;
+    bool singleColumns;  // every column's box one pixel wide
 };
 
 void CenteredRows(const CenteredJob& job, int j0, int j1)
@@ -529,6 +530,13 @@ void CenteredRows(const CenteredJob& job, int j0, int j1)
     for (int j = j0; j < j1; ++j) {
         const BoxSpan ys = MakeBoxSpan(j, rg.sy, rg.y0, job.hy, rg.sh);
         short* o = job.dst + size_t(j) * rg.S;
+        if (job.singleColumns && ys.lo == ys.hi) {
+            // boxes of one pixel: the mean is that pixel
+            const short* p = job.src + size_t(ys.lo) * rg.sw;
+            for (int i = 0; i < rg.W; ++i)
+                o[i] = p[job.cols[size_t(i)].lo];
+            continue;
+        }
         for (int i = 0; i < rg.W; ++i) {
             const BoxSpan xs = job.cols[size_t(i)];
             int64_t sum = 0;
@@ -557,9 +565,12 @@ void RunCentered(float W, float H, float S, float sw, float sh, float x0, float 
         return;
     const int hx = Trunc(rg.sx * 0.5f), hy = Trunc(rg.sy * 0.5f);
     std::vector<BoxSpan> cols(size_t(rg.W));
-    for (int i = 0; i < rg.W; ++i)
+    bool single = true;
+    for (int i = 0; i < rg.W; ++i) {
         cols[size_t(i)] = MakeBoxSpan(i, rg.sx, rg.x0, hx, rg.sw);
-    CenteredJob job{rg, src, dst, cols.data(), hy};
+        single = single && cols[size_t(i)].lo == cols[size_t(i)].hi;
+    }
+    CenteredJob job{rg, src, dst, cols.data(), hy, single};
     if (banded) {
         TaskFuncParams tmpl{};
         tmpl.job = &job;

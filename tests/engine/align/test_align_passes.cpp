@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -505,6 +506,135 @@ TEST_F(AlignPassTest, ZoomMeasureBorderAndWideImages)
     const float c = MP_CalcZoomedMTBCongruence(columns.data(), a.data(), b.data(), W, H, 1.0f, W / 2.0f, H / 2.0f, 0.99f);
     EXPECT_GT(c, 0.0f);
     EXPECT_LT(c, 1.0f);
+}
+
+namespace {
+
+// The zoom measure counted sample by sample from its definition: nearest
+// source column and row, the border strips left out, the running column
+// position added up step by step.
+float ZoomMeasureByDefinition(const std::vector<uint8_t>& master, const std::vector<uint8_t>& image, int w, int h,
+                              float s, float cx, float cy)
+{
+    const bool centred = std::fabs(w / 2.0f - cx) < 0.001f && std::fabs(h / 2.0f - cy) < 0.001f;
+    const int rate = centred ? MP_align_zoom_centerabtastrate : MP_align_zoom_abtastrate;
+    const int cs = std::max(1, w / rate > 1 ? w / rate : 1), rs = std::max(1, h / rate > 1 ? h / rate : 1);
+    const float x0 = (0.0f - cx) * s + cx, x1 = (float(w) - cx) * s + cx;
+    const float y0 = (0.0f - cy) * s + cy, y1 = (float(h) - cy) * s + cy;
+    const int u = int(float(rate) * float(MP_align_zoom_border_percent) / 100.0f);
+    const int bx = u * cs, by = u * rs;
+    auto index = [](float v) { return v > -1.0f ? int(v) : -1; };
+    std::vector<std::pair<int, int>> cols;  // master column, image column
+    bool started = false;
+    float sx = x0;
+    for (int x = 0; x < w; x += cs, sx += float(cs) * (x1 - x0) / float(w)) {
+        const int c = index(sx + 0.5f);
+        if (!started && c < bx)
+            continue;
+        started = true;
+        if (c >= w - bx)
+            break;
+        cols.emplace_back(x, c);
+    }
+    long long matches = 0, g = 0;
+    for (int y = 0; y < h; y += rs) {
+        const int sy = index(y0 + float(y) * (y1 - y0) / float(h) + 0.5f);
+        if (sy < by || sy > h - by - 1)
+            continue;
+        for (const auto& [mx, ix] : cols) {
+            matches += master[size_t(y) * w + mx] == image[size_t(sy) * w + ix];
+            ++g;
+        }
+    }
+    return g > 0 ? float(matches) / float(g) : 0.0f;
+}
+
+// Level map of a few values with some structure (blobs of one level), and a
+// copy of it with a share of its pixels changed.
+std::vector<uint8_t> LevelMap(int w, int h, unsigned seed)
+{
+    std::vector<uint8_t> m(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            m[size_t(y) * w + x] = uint8_t(std::min(5.0f, 6.0f * Texture(float(x), float(y), seed)));
+    return m;
+}
+
+} // namespace
+
+TEST_F(AlignPassTest, ZoomMeasureCountsEverySampleOfItsDefinition)
+{
+    struct Case
+    {
+        int quality, w, h;
+        float s, cx, cy;
+    };
+    // centred and off-centre (their sample rates differ), scales across the
+    // pass's range, odd sizes, a border-less quality, samples 1 pixel apart,
+    // and samples more than 128 pixels apart
+    const Case cases[] = {
+        {1, 1152, 864, 1.0f, 576.0f, 432.0f},   {1, 1152, 864, 0.86f, 576.0f, 432.0f},
+        {1, 1152, 864, 1.14f, 576.0f, 432.0f},  {1, 1152, 864, 1.0123f, 300.0f, 700.0f},
+        {1, 1152, 864, 0.9377f, 900.0f, 100.0f}, {1, 641, 479, 1.05f, 320.5f, 239.5f},
+        {1, 641, 479, 0.97f, 10.0f, 470.0f},     {4, 641, 479, 1.0f, 320.5f, 239.5f},
+        {4, 641, 479, 1.08f, 200.0f, 239.5f},    {4, 2047, 300, 0.93f, 1023.5f, 150.0f},
+        {1, 16000, 130, 1.02f, 8000.0f, 65.0f},  {1, 16000, 130, 0.98f, 4000.0f, 65.0f},
+    };
+    std::vector<int> columns(30000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.quality << " " << c.w << "x" << c.h << " s " << c.s << " at " << c.cx
+                                        << "," << c.cy);
+        MP_UI_SetAlignQuality(c.quality);
+        const auto master = LevelMap(c.w, c.h, 3);
+        auto image = LevelMap(c.w, c.h, 3);
+        for (size_t i = 0; i < image.size(); i += 7)
+            image[i] = uint8_t((image[i] + 1 + i % 3) % 6);
+        const float expected = ZoomMeasureByDefinition(master, image, c.w, c.h, c.s, c.cx, c.cy);
+        ASSERT_GT(expected, 0.05f);
+        ASSERT_LT(expected, 0.99f);
+        EXPECT_EQ(MP_CalcZoomedMTBCongruence(columns.data(), master.data(), image.data(), c.w, c.h, c.s, c.cx,
+                                             c.cy, 0.0f),
+                  expected);
+        // a bound below the value changes nothing; above it the count may stop early but stays below
+        EXPECT_EQ(MP_CalcZoomedMTBCongruence(columns.data(), master.data(), image.data(), c.w, c.h, c.s, c.cx,
+                                             c.cy, expected - 0.01f),
+                  expected);
+        EXPECT_LE(MP_CalcZoomedMTBCongruence(columns.data(), master.data(), image.data(), c.w, c.h, c.s, c.cx,
+                                             c.cy, std::min(1.0f, expected + 0.05f)),
+                  expected + 0.05f);
+    }
+    MP_UI_SetAlignQuality(1);
+}
+
+TEST_F(AlignPassTest, ZoomSearchInBandsEndsAsInTheCallingThread)
+{
+    MP_UI_SetLuminanceWeights(0.0f, 1.0f, 0.0f);
+    const int w = 480, h = 360;
+    const auto master = CoordImage(w, h, Identity);
+    const auto bm = MasterBitmap(master, w, h);
+    // group -1 measures every candidate in order here; group 9 in bands of the pool
+    for (const int quality : {1, 2})
+        for (const float scale : {1.02f, 0.985f, 1.0015f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << "quality " << quality << " scale " << scale);
+            MP_UI_SetAlignQuality(quality);
+            auto serial = ZoomedImage(w, h, scale);
+            auto banded = serial;
+            float before[2], after[2];
+            Rect r[2] = {{0, 0, w, h}, {0, 0, w, h}};
+            const int a = MP_AlignZoom(1, -1, nullptr, master.data(), serial.data(), w, h, 1, 0.1f, 0.1f, 0.9f,
+                                       &before[0], &after[0], &r[0].x0, &r[0].y0, &r[0].x1, &r[0].y1, bm.data());
+            const int b = MP_AlignZoom(1, 9, nullptr, master.data(), banded.data(), w, h, 1, 0.1f, 0.1f, 0.9f,
+                                       &before[1], &after[1], &r[1].x0, &r[1].y0, &r[1].x1, &r[1].y1, bm.data());
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(before[0], before[1]);
+            EXPECT_EQ(after[0], after[1]);
+            EXPECT_EQ(r[0].x0, r[1].x0);
+            EXPECT_EQ(r[0].y1, r[1].y1);
+            EXPECT_TRUE(serial == banded);
+            if (scale != 1.0f)
+                EXPECT_EQ(a, MP_ALIGN_OK);
+        }
+    MP_UI_SetAlignQuality(1);
 }
 
 TEST_F(AlignPassTest, MeshWarpHalvesTheEndPointError)

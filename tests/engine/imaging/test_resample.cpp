@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -153,6 +154,36 @@ TEST(Resample, CentredBoxAveragesAroundEachSample)
     EXPECT_EQ(out[0], -5);   // -22 / 4 truncated toward zero
     EXPECT_EQ(out[3], -22);
     EXPECT_EQ(out[1], -(2 + 5));  // columns 1..3, rows 0..1
+}
+
+TEST(Resample, CentredBoxOfOnePixelTakesThatPixel)
+{
+    const int w = 7, h = 5;
+    std::vector<short> src(size_t(w) * h);
+    for (size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<short>(int(i * 7919 % 65536) - 32768);
+    struct Case
+    {
+        float W, H, x0, y0, x1, y1;
+    };
+    // the whole map, a part of it, a part overhanging the right and bottom
+    // edges, and a stretch (two samples per source pixel)
+    const Case cases[] = {{7, 5, 0, 0, 7, 5}, {4, 3, 2, 1, 6, 4}, {4, 3, 5, 3, 9, 6}, {6, 4, 1, 1, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " " << c.W << "x" << c.H);
+        const int W = int(c.W), H = int(c.H);
+        std::vector<short> out(size_t(W) * H, 1), banded(out.size(), 2);
+        MP_ResampleRegionCentered(c.W, c.H, c.W, w, h, c.x0, c.y0, c.x1, c.y1, src.data(), out.data());
+        MP_MT_ResampleRegionCentered(c.W, c.H, c.W, w, h, c.x0, c.y0, c.x1, c.y1, src.data(), banded.data());
+        EXPECT_EQ(out, banded);
+        const float sx = (c.x1 - c.x0) / c.W, sy = (c.y1 - c.y0) / c.H;
+        for (int j = 0; j < H; ++j)
+            for (int i = 0; i < W; ++i) {
+                const int x = std::min(w - 1, int(c.x0) + int(float(i) * sx));
+                const int y = std::min(h - 1, int(c.y0) + int(float(j) * sy));
+                EXPECT_EQ(out[size_t(j) * W + i], src[size_t(y) * w + x]) << i << "," << j;
+            }
+    }
 }
 
 TEST(Resample, Grey16BilinearMatchesTheRGB48Arithmetic)
