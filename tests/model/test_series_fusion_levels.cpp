@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,38 +118,47 @@ protected:
 // Every operator, flat frames of one colour: every pixel of the result is the
 // output curve of that colour, within one unit (weights, normalisation,
 // smoothing and the focus-stack sharpening add no offset of their own).
-TEST_F(SeriesFusionLevels, FlatSeriesFusesToTheOutputCurveOfItsLevel)
+// One case per operator (each case fuses seven series).
+class SeriesFusionFlat : public SeriesFusionLevels, public ::testing::WithParamInterface<SOp>
+{
+};
+
+TEST_P(SeriesFusionFlat, FlatSeriesFusesToTheOutputCurveOfItsLevel)
 {
     constexpr int kW = 160, kH = 120;
     const uint16_t colours[][3] = {
         {0, 0, 0}, {1200, 1200, 1200}, {16384, 16384, 16384}, {32768, 32768, 32768},
         {50000, 50000, 50000}, {65535, 65535, 65535}, {9000, 30000, 52000},
     };
-    for (const SOp& op : kOperators) {
-        for (const auto& col : colours) {
-            std::vector<uint16_t> frame(size_t(kW) * kH * 3);
-            for (size_t i = 0; i < frame.size(); ++i)
-                frame[i] = col[i % 3];
-            auto s = Series({frame, frame, frame}, kW, kH, op);
-            ASSERT_TRUE(s);
-            ASSERT_TRUE(s->CalcHDR(true, true));
-            ASSERT_NE(s->m_pImage, nullptr);
-            int worst = 0;
-            size_t where = 0;
-            for (size_t i = 0; i < size_t(kW) * kH * 3; ++i) {
-                const int want = int(OutputCurve(col[i % 3], 0.5));
-                const int d = std::abs(int(s->m_pImage[i]) - want);
-                if (d > worst) {
-                    worst = d;
-                    where = i;
-                }
+    const SOp& op = GetParam();
+    for (const auto& col : colours) {
+        std::vector<uint16_t> frame(size_t(kW) * kH * 3);
+        for (size_t i = 0; i < frame.size(); ++i)
+            frame[i] = col[i % 3];
+        auto s = Series({frame, frame, frame}, kW, kH, op);
+        ASSERT_TRUE(s);
+        ASSERT_TRUE(s->CalcHDR(true, true));
+        ASSERT_NE(s->m_pImage, nullptr);
+        int worst = 0;
+        size_t where = 0;
+        for (size_t i = 0; i < size_t(kW) * kH * 3; ++i) {
+            const int want = int(OutputCurve(col[i % 3], 0.5));
+            const int d = std::abs(int(s->m_pImage[i]) - want);
+            if (d > worst) {
+                worst = d;
+                where = i;
             }
-            EXPECT_LE(worst, 1) << op.kernel << " colour " << col[0] << "," << col[1] << "," << col[2]
-                                << ": value " << s->m_pImage[where] << " at pixel " << where / 3 << " channel "
-                                << where % 3 << ", curve " << OutputCurve(col[where % 3], 0.5);
         }
+        EXPECT_LE(worst, 1) << op.kernel << " colour " << col[0] << "," << col[1] << "," << col[2]
+                            << ": value " << s->m_pImage[where] << " at pixel " << where / 3 << " channel "
+                            << where % 3 << ", curve " << OutputCurve(col[where % 3], 0.5);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Operators, SeriesFusionFlat, ::testing::ValuesIn(kOperators),
+                         [](const ::testing::TestParamInfo<SOp>& info) {
+                             return std::string(info.param.kernel + std::strlen("MP_calcPixel"));
+                         });
 
 // The reference curve the flat table is judged by: at compression 0.5 black
 // and white stay and the middle rises by 552 units (0.84 % of full scale).
