@@ -1,7 +1,8 @@
 // Output bits of the texture overlays (toning, double exposure, film frame,
-// projection) on a random picture with random textures, plain and layered,
-// against the checksums of the per-pixel code they were written from; and the
-// sector turn over rows against the turn of one colour, bit for bit.
+// projection) and of the fog on a random picture with random textures, plain
+// and layered, against the checksums of the per-pixel code they were written
+// from; and the sector turn over rows against the turn of one colour, bit for
+// bit.
 #include "tests/engine/operators/structure_texture_test_util.h"
 
 #include "engine/operators/mp_kernels.h"
@@ -88,7 +89,8 @@ protected:
         MP_UI_SetImageSlot(281, 768, 768, RandomTexture<unsigned char>(768, 768, 12u, 255), 3);
         MP_UI_SetImageSlot(300, 1024, 1024, RandomTexture<unsigned char>(1024, 1024, 13u, 255), 3);
         MP_UI_SetImageSlot(340, 1024, 1024, RandomTexture<unsigned char>(1024, 1024, 14u, 255), 3);
-        m_slots.insert({140, 281, 300, 340});
+        MP_UI_SetImageSlot(520, 512, 512, RandomTexture<unsigned char>(512, 512, 15u, 255), 3);
+        m_slots.insert({140, 281, 300, 340, 520});
     }
 };
 
@@ -131,6 +133,19 @@ TEST_F(StructureOverlayBits, OutputsKeepTheirChecksums)
     doubleAt.p[4][1] = 0.6f;
     MP_Params doubleLayered = doubleAt;
     doubleLayered.p[6][1] = 60.0f;
+    // Fog: the line from (x1, y1) to (x2, y2) in row 4, the colour in row 5.
+    const auto fog = [](std::vector<float> sliders, float x1, float y1, float x2, float y2, float method,
+                        float opacity) {
+        MP_Params p = Make(std::move(sliders), -1, 0, 0, 6, method, opacity);
+        p.p[4][0] = x1;
+        p.p[4][1] = y1;
+        p.p[4][2] = x2;
+        p.p[4][3] = y2;
+        p.p[5][2] = 0.9f;
+        p.p[5][3] = 0.8f;
+        p.p[5][4] = 0.95f;
+        return p;
+    };
     const Case cases[] = {
         {"MP_calcPixelStructureTone", Make({0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.1f, 0.1f}, 7, 1.0f, 1.0f, 8, 0, 100),
          0x77aa0f152c30ff5full},
@@ -149,6 +164,9 @@ TEST_F(StructureOverlayBits, OutputsKeepTheirChecksums)
         {"MP_calcPixelStructureProjection", Make({0.0f, 0.498f, 0.7f, 1.0f}, -1, 0, 0, 4, 0, 100), 0x726e594476c1828ull},
         {"MP_calcPixelStructureProjection", Make({0.0f, 0.8f, 0.2f, 0.0f}, -1, 0, 0, 4, 0, 100), 0x681a6378b183eabdull},
         {"MP_calcPixelStructureProjection", Make({0.0f, 0.3f, 1.0f, 0.0f}, -1, 0, 0, 4, 1, 50), 0xafb2e3b00c4e61e1ull},
+        {"MP_calcPixelTiltFog", fog({0.0f, 0.5f, 0.6f, 0.5f}, 0.0f, 0.6f, 1.0f, 0.5f, 0, 100), 0x9c0d9a3ddb647600ull},
+        {"MP_calcPixelTiltFog", fog({0.0f, 0.9f, 1.0f, 0.2f}, 0.3f, -0.2f, 0.7f, 1.3f, 0, 100), 0xae1d2138009ac1b4ull},
+        {"MP_calcPixelTiltFog", fog({0.0f, 0.7f, 0.8f, 0.9f}, 0.0f, 0.6f, 1.0f, 0.5f, 1, 60), 0x5c8cbe9c6627d4a9ull},
     };
     int i = 0;
     for (const Case& c : cases) {
