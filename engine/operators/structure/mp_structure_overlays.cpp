@@ -400,8 +400,8 @@ int MP_calcPixelStructureTone(int width, int height, unsigned short* source, uns
     if (!tex.Acquire(MP_LightSlot(140, 32, MP_SliderValue(params, 0))))
         return -1;
     // One block: the turned texture, then the column taps of the plain run.
-    const std::uint64_t texBytes =
-        (static_cast<std::uint64_t>(tex.width) * static_cast<std::uint64_t>(tex.height) * 6u + 15u) & ~std::uint64_t{15};
+    const std::uint64_t texels = static_cast<std::uint64_t>(tex.width) * static_cast<std::uint64_t>(tex.height);
+    const std::uint64_t texBytes = (texels * 6u + 15u) & ~std::uint64_t{15};
     SOverlayBlock turned;
     turned.data = MP_Alloc(texBytes + static_cast<std::uint64_t>(width) * 3u * sizeof(int));
     if (!turned.data)
